@@ -12,7 +12,16 @@
   with OR).
 
 White (0xFFFFFF) outside the dial is the icons' transparent colour, so no
-drawn pixel is pure white. Run it again after changing the drawing:
+drawn pixel is pure white.
+
+- Bitmap 17059: the up/down strip of the day views, two images of 16 x 10:
+  image 0 an arrow head pointing up (appointments hidden above), image 1 one
+  pointing down (hidden below).
+- Bitmap 17062: the view image strip, images of 16 x 16: image 0 marks an
+  occurrence of a recurring appointment (a ring with an arrow head), image 1
+  an exception occurrence (the same ring crossed out).
+
+Magenta (0xFF00FF) is the transparent colour of these two strips. Run it again after changing the drawing:
 
     python3 tools/plannerart/make_planner_art.py
 """
@@ -109,6 +118,45 @@ def minute_hand(index):
     return pixel
 
 
+MAGENTA = (255, 0, 255)
+ARROW_EDGE = (64, 64, 64)
+ARROW_FILL = (240, 240, 240)
+RING = (40, 90, 160)
+CROSS = (200, 30, 30)
+UPDOWN_W = 16
+UPDOWN_H = 10
+
+
+def up_down(index):
+    """An arrow head 12 wide and 6 high in a 16 x 10 cell, up for 0, down for 1."""
+    def pixel(x, y):
+        row = y - 2 if index == 0 else 7 - y  # 0 at the tip
+        if row < 0 or row > 5:
+            return MAGENTA
+        half = row + 0.5
+        d = abs(x - 7.5)
+        if d > half + 0.5:
+            return MAGENTA
+        if d > half - 0.5 or row == 5:
+            return ARROW_EDGE
+        return ARROW_FILL
+    return pixel
+
+
+def view_image(index):
+    def pixel(x, y):
+        r2 = (x - 7.5) ** 2 + (y - 7.5) ** 2
+        if index == 1 and abs(x - y) <= 1 and 1 <= x <= 14:
+            return CROSS
+        if 16 <= r2 <= 36 and not (x >= 8 and y <= 4):
+            return RING
+        # the arrow head at the ring's open end
+        if 8 <= x <= 12 and 0 <= y <= 4 and x - 8 <= 4 - abs(y - 2) * 2:
+            return RING
+        return MAGENTA
+    return pixel
+
+
 def strip(count, make):
     cells = [make(i) for i in range(count)]
     return bmp24(SIZE * count, SIZE, lambda x, y: cells[x // SIZE](x % SIZE, y))
@@ -119,14 +167,23 @@ def main():
         f.write(strip(48, face))
     with open(os.path.join(RES, "ruza_planner_clock_hands.bmp"), "wb") as f:
         f.write(strip(24, minute_hand))
+    updown = [up_down(i) for i in range(2)]
+    with open(os.path.join(RES, "ruza_planner_updown.bmp"), "wb") as f:
+        f.write(bmp24(UPDOWN_W * 2, UPDOWN_H, lambda x, y: updown[x // UPDOWN_W](x % UPDOWN_W, y)))
+    with open(os.path.join(RES, "ruza_planner_view_images.bmp"), "wb") as f:
+        f.write(strip(2, view_image))
     with open(os.path.join(RES, "ruza_planner.h"), "w") as f:
         f.write("// Ids of the planner's resources (written by tools/plannerart).\n#pragma once\n\n"
+                "#define IDB_RUZA_PLANNER_UPDOWN 17059\n"
                 "#define IDB_RUZA_PLANNER_CLOCK_FACES 17060\n"
-                "#define IDB_RUZA_PLANNER_CLOCK_HANDS 17061\n")
+                "#define IDB_RUZA_PLANNER_CLOCK_HANDS 17061\n"
+                "#define IDB_RUZA_PLANNER_VIEW_IMAGES 17062\n")
     with open(os.path.join(RES, "ruza_planner.rc"), "w") as f:
         f.write("// Resources of the planner (written by tools/plannerart).\n#include \"ruza_planner.h\"\n\n"
+                "IDB_RUZA_PLANNER_UPDOWN BITMAP \"ruza_planner_updown.bmp\"\n"
                 "IDB_RUZA_PLANNER_CLOCK_FACES BITMAP \"ruza_planner_clock_faces.bmp\"\n"
-                "IDB_RUZA_PLANNER_CLOCK_HANDS BITMAP \"ruza_planner_clock_hands.bmp\"\n")
+                "IDB_RUZA_PLANNER_CLOCK_HANDS BITMAP \"ruza_planner_clock_hands.bmp\"\n"
+                "IDB_RUZA_PLANNER_VIEW_IMAGES BITMAP \"ruza_planner_view_images.bmp\"\n")
 
 
 if __name__ == "__main__":

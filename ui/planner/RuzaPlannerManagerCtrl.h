@@ -127,6 +127,10 @@ public:
     virtual void QueryAppointments();
     // Empties the query array, deleting the occurrences in it.
     virtual void ClearQuery();
+    // Our own: sorts the query array again after an interval changed in place.
+    void SortQueryedAppointments();
+    // Counts every deletion of appointments the control may hold.
+    DWORD GetRemovalCount() const { return m_dwRemovals; }
     int GetQueryedAppointmentsCount() const { return (int)m_arQueryApps.GetSize(); }
     const XAppointmentArray& GetQueryedAppointments() const { return m_arQueryApps; }
     // Empties the storage (RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS when it held
@@ -200,16 +204,74 @@ public:
     // The day of the last accepted drop, the zero date after it ended.
     COleDateTime GetLastDropDate() const { return m_dateLastDrop; }
 
+    // Drawing flags the views read (bits in CRuzaPlannerView); our own
+    // setter lays the current view out again.
+    DWORD GetDrawFlags() const { return m_dwDrawFlags; }
+    void SetDrawFlags(DWORD dwFlags, BOOL bRedraw = TRUE);
+    // Our own setters of the scroll-bar settings: the control's scroll bars
+    // shown, and the header bar allowed for views that scroll their header;
+    // each lays the current view out again.
+    BOOL IsScrollBarVisible() const { return m_bScrollVisible; }
+    void SetScrollBarVisible(BOOL bVisible, BOOL bRedraw = TRUE);
+    BOOL IsHeaderScrollingEnabled() const { return m_bHeaderScrollingEnabled; }
+    void SetHeaderScrollingEnabled(BOOL bEnabled, BOOL bRedraw = TRUE);
+    // The control's two vertical scroll bars (children made with its window).
+    CScrollBar* GetScrollBarCtrl(int nBar) const override;
+    CScrollBar* GetHeaderScrollBarCtrl(int nBar) const;
+    // The icons a day view draws over appointments hidden above (0) and
+    // below (1); the caller destroys the icon. Our own setter takes a strip
+    // of two images the control then owns (NULL: none).
+    void SetUpDownImageList(HIMAGELIST hImages);
+    // Loads the strip (two images side by side) from a bitmap resource, the
+    // layer's own for 0; transparent -1 for none. FALSE when it does not load.
+    BOOL SetUpDownImages(UINT nResID = 0, COLORREF clrTransparent = RGB(255, 0, 255));
+    // The views' small images, shared by every control: cx wide each.
+    static void InitViewImages(UINT nResID, int cx, COLORREF clrTransparent);
+    static void EnsureViewImages();
+    static CSize GetViewImageSize();
+    static void DrawViewImage(CDC* pDC, const CPoint& pt, int nIndex);
+    CSize GetUpDownIconSize() const { return m_sizeUpDown; }
+    HICON GetUpDownIcon(int nIndex) const;
+    // Paints the current view into a memory bitmap cut at the view
+    // rectangle's right edge (the scroll bar is not painted over).
+    virtual void OnDraw(CDC* pDC);
+    virtual void OnDrawView(CDC* pDC, const CRect& rect);
+
+    // A resize capture and an OLE drag of the selection (their input comes
+    // with the control's input).
+    BOOL IsCaptured() const { return m_bCaptured; }
+    BOOL IsDragDrop() const { return m_bDragDrop; }
+    DROPEFFECT GetDragDropEffect() const { return m_dragEffect; }
+
     COLORREF m_clrBackground = 0xFF000000;
     Type m_Type = TypeWeek;
 
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    // The view gets its own copy of a sent font: the sender keeps and frees
+    // its font (a dialog's), whatever the view does with the copy.
+    afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+    BOOL m_bCaptured = FALSE;
+    BOOL m_bDragDrop = FALSE;
+    DROPEFFECT m_dragEffect = DROPEFFECT_NONE;
+
 private:
+    void AdjustViewLayout(BOOL bRedraw);
+
     // Sends one notification when notifying (the reply to pReply, 0 when
     // nothing was sent) and answers whether the control survived it.
     BOOL Notify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pReply = NULL);
 
     // Deletes what a removal count says nothing may hold any more.
-    void NoteRemoval() { ++m_dwRemovals; }
+    void NoteRemoval();
     // Drops the entries of removed appointments from the query array.
     void CompactQuery();
     void RedrawNow();
@@ -233,4 +295,11 @@ private:
     CRuzaPlannerView* m_pCurrentView = NULL;
     COleDateTime m_dateDrop;
     COleDateTime m_dateLastDrop;
+    DWORD m_dwDrawFlags = 0;
+    BOOL m_bScrollVisible = TRUE;
+    BOOL m_bHeaderScrollingEnabled = TRUE;
+    CScrollBar* m_pScrollVert = NULL;
+    CScrollBar* m_pScrollHeader = NULL;
+    HIMAGELIST m_hUpDownImages = NULL;
+    CSize m_sizeUpDown = CSize(0, 0);
 };

@@ -1,21 +1,57 @@
 // The base of the planner's views (day, work week, week, month, several
-// resources): what a view shows of its planner control.
+// resources): what a view shows of its planner control. A view is no
+// window: the control owns it and hands it its painting and input.
 #pragma once
 
+#include "core/collections.h"
 #include "core/object.h"
 #include "core/oledate.h"
+#include "gdi/afxgdi.h"
+#include "ole/dragdrop.h"
+#include "ui/planner/RuzaAppointmentPropertyList.h"
 
 class CDC;
+class CScrollBar;
+class CWnd;
 class CRuzaAppointment;
 class CRuzaAppointmentDrawStruct;
+class CRuzaAppointmentStorage;
 class CRuzaPlannerManagerCtrl;
 
 class CRuzaPlannerView : public CObject {
     DECLARE_DYNAMIC(CRuzaPlannerView)
 public:
-    ~CRuzaPlannerView() override = default;
+    // Hit codes of HitTestArea, HitTestAppointment and HitTest.
+    enum {
+        HitNowhere = 0,
+        HitTimeBar = 1,
+        HitWeekBar = 2,
+        HitHeader = 3,
+        HitAllDay = 4,
+        HitResourceCaption = 5,
+        HitClient = 6,
+        HitDayCaption = 7,
+        HitWeekItem = 8,
+        HitUpIcon = 9,
+        HitDownIcon = 10,
+        HitAppointment = 11,
+        HitAppointmentMove = 12,
+        HitAppointmentTop = 13,
+        HitAppointmentBottom = 14,
+        HitAppointmentLeft = 15,
+        HitAppointmentRight = 16
+    };
+    // Bits of the control's drawing flags the base reads.
+    enum {
+        DrawCaptionBold = 0x0400,
+        DrawShortCaptions = 0x0800,
+        DrawNoUpDownIcons = 0x1000
+    };
+
+    ~CRuzaPlannerView() override;
 
     CRuzaPlannerManagerCtrl* GetPlanner() const { return m_pPlanner; }
+    BOOL IsActive() const { return m_bActive; }
 
     // The resource the view shows; 0 for none (the control then takes the
     // storage's current resource). The multi-resource view overrides these.
@@ -24,15 +60,177 @@ public:
     // Re-reads the resources of a multi-resource storage; TRUE when they changed.
     virtual BOOL UpdateResources() { return FALSE; }
 
-    // The current date (no time) and the first and last moments shown.
-    const COleDateTime& GetDate() const { return m_Date; }
-    const COleDateTime& GetDateStart() const { return m_DateStart; }
-    const COleDateTime& GetDateEnd() const { return m_DateEnd; }
+    // The first date the view shows for a date.
+    virtual COleDateTime CalculateDateStart(const COleDateTime& date) const = 0;
+    // Both bounds included, in either order.
+    virtual BOOL IsDateInSelection(const COleDateTime& date) const;
+    // Clamps both bounds into the range (not reordered); bRedraw repaints a
+    // visible control even when nothing changed.
+    virtual void SetSelection(const COleDateTime& start, const COleDateTime& end, BOOL bRedraw = TRUE);
+    // The day under the point (range start + n days), the zero date when none.
+    virtual COleDateTime GetDateFromPoint(const CPoint& point) const;
+    virtual int GetWeekFromPoint(const CPoint& /*point*/) const { return -1; }
+    virtual UINT GetResourceIDFromPoint(const CPoint& point) const;
+    virtual CRuzaAppointment* GetAppointmentFromPoint(const CPoint& point) const;
+    // The day rectangle of the date; empty outside the range or before the
+    // day rectangles are laid out.
+    virtual CRect GetRectFromDate(const COleDateTime& date) const;
+    // The views set their range and then call the base: the current date
+    // becomes the date's day, the appointments are queried, the selection
+    // is the day and the view laid out.
+    virtual void SetDate(const COleDateTime& date);
+    virtual void SetDateInterval(const COleDateTime& /*start*/, const COleDateTime& /*end*/) {}
+    virtual void SetCompressWeekend(BOOL /*bCompress*/) {}
+    virtual BOOL IsCompressWeekend() const { return FALSE; }
+    virtual void SetDrawTimeFinish(BOOL /*bDraw*/) {}
+    virtual BOOL IsDrawTimeFinish() const { return FALSE; }
+    virtual void SetDrawTimeAsIcons(BOOL /*bDraw*/) {}
+    virtual BOOL IsDrawTimeAsIcons() const { return FALSE; }
+    virtual BOOL IsDrawShadow() const { return FALSE; }
+    // Re-queries the control's appointments for the range.
+    virtual void QueryAppointments();
+    // The view's caption date pictures, longest first.
+    virtual void GetCaptionFormatStrings(CStringArray& formats) = 0;
+
+    // Layout: the caption height, the view rectangle, the scroll bars, the
+    // day rectangles, the caption format and the appointments' places.
+    virtual void AdjustLayout(BOOL bRedraw = TRUE);
+    virtual void AdjustScrollSizes(CDC* pDC, const CRect& rectClient) = 0;
+    virtual void AdjustRects() = 0;
+    virtual void AdjustAppointments() = 0;
+    // Takes the longest of the view's caption pictures whose texts fit the
+    // day rectangles.
+    virtual void AdjustCaptionFormat(CDC* pDC);
+    virtual void UpdateScrollBars();
+
+    virtual int HitTest(const CPoint& point) const;
+    virtual int HitTestArea(const CPoint& point) const;
+    virtual int HitTestAppointment(const CPoint& point) const;
+
+    // Marks which appointments of the date are visible inside rect (wholly
+    // with bFullVisible); the zero date visits every appointment.
+    virtual void CheckVisibleAppointments(const COleDateTime& date, const CRect& rect, BOOL bFullVisible);
+    virtual void ClearVisibleUpDownIcons();
+    virtual void CheckVisibleUpDownIcons(BOOL bFullVisible);
+
+    virtual void OnPaint(CDC* pDC, const CRect& rectClient) = 0;
+    virtual void OnDrawClient(CDC* pDC, const CRect& rect) = 0;
+    // Draws the appointments of the date visible in rect; answers bit 1 when
+    // some are hidden above, bit 2 below.
+    virtual BYTE OnDrawAppointments(CDC* pDC, const CRect& rect, const COleDateTime& date);
+    virtual void OnDrawUpDownIcons(CDC* pDC);
+    virtual void OnDrawHeader(CDC* pDC, const CRect& rect, int nItemWidth);
+    virtual void OnDrawCaptionText(CDC* pDC, const CRect& rect, const CString& text, COLORREF clrText, int nAlign,
+                                   BOOL bHighlight);
+    virtual void OnDrawCaptionDate(CDC* pDC, const CRect& rect, const COleDateTime& date, COLORREF clrText, int nAlign,
+                                   BOOL bHighlight);
 
     // Draws one piece of an appointment; the appointment's own drawing calls
     // it for each visible piece. The base drawing comes with the views'
     // painting; until then the base draws nothing.
     virtual void DrawAppointment(CDC* pDC, CRuzaAppointment* pApp, CRuzaAppointmentDrawStruct* pDS);
+
+    // Input. Each answers whether it handled the message.
+    virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
+    virtual BOOL OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    virtual BOOL OnLButtonDown(UINT nFlags, CPoint point);
+    virtual BOOL OnRButtonDown(UINT nFlags, CPoint point);
+    virtual BOOL OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) = 0;
+    // The control's drag scrolling; the vertical code in the high byte.
+    virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE);
+    virtual void GetDragScrollRect(CRect& rect) const { rect = m_rectApps; }
+
+    // Attaches the font (the view deletes it when replaced or destroyed)
+    // and answers the one it held, which the caller owns again.
+    virtual HFONT SetFont(HFONT hFont);
+    virtual void OnActivate(CRuzaPlannerManagerCtrl* pPlanner, const CRuzaPlannerView* pOldView);
+    virtual void OnDeactivate(CRuzaPlannerManagerCtrl* pPlanner);
+
+    virtual COleDateTimeSpan GetMinimumSpan() const { return COleDateTimeSpan(1, 0, 0, 0); }
+    virtual BOOL IsCaptured() const;
+
+    // Capture: the control takes the mouse and calls StartCapture; moves
+    // grow the date selection or resize the appointment under a resize edge
+    // (codes 13 to 16); StopCapture files the resized appointment through
+    // the control's update, restoring it when refused.
+    virtual BOOL CanCaptureAppointment(int nHit) const;
+    virtual void StartCapture();
+    virtual BOOL OnMouseMove(UINT nFlags, CPoint point);
+    virtual void StopCapture();
+    virtual void RestoreCapturedAppointment();
+    // On an appointment, not on a resize edge.
+    virtual BOOL CanStartDragDrop();
+    virtual BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    // Our own: the control re-queried or removed appointments during a
+    // capture: what was captured is forgotten, nothing is filed.
+    void CancelCapture();
+    CRuzaAppointment* GetCapturedAppointment() const { return m_pCapturedAppointment; }
+
+    // In-place editing starts a third of the double-click time after a
+    // plain click on a selected appointment's text.
+    enum { EditTimerID = 2005 };
+    virtual BOOL OnLButtonUp(UINT nFlags, CPoint point);
+    virtual BOOL OnLButtonDblClk(UINT nFlags, CPoint point);
+    virtual BOOL OnTimer(UINT_PTR nIDEvent);
+    virtual void EditAppointment(CRuzaAppointment* pApp);
+    // Ends every open in-place editor, applying its text.
+    virtual void StopEditing();
+    void StartEditTimer();
+    void StopEditTimer();
+    BOOL IsEditTimerRunning() const { return m_nEditTimer != 0; }
+
+    // Drag over the view (the drop itself is the control's).
+    virtual DROPEFFECT GetDropEffect(DWORD dwKeyState, CPoint point);
+    virtual DROPEFFECT GetDragEffect(DWORD dwKeyState, CPoint point);
+    virtual DROPEFFECT OnDragScroll(DWORD /*dwKeyState*/, CPoint /*point*/) { return DROPEFFECT_NONE; }
+    void ClearDraggedAppointments();
+
+    virtual COLORREF GetHourLineColor(BOOL bWorkingHours, BOOL bHour);
+    virtual void OnFillPlanner(CDC* pDC, const CRect& rect, BOOL bWorkingArea);
+    virtual COLORREF OnFillCaption(CDC* pDC, const CRect& rect, BOOL bToday, BOOL bSelected, BOOL bNoBorder);
+    // Places the icons of a day's hidden appointments (bit 1 above, bit 2 below).
+    virtual void AddUpDownRect(UINT /*nType*/, const CRect& /*rect*/) {}
+    virtual BOOL IsHeaderScrollingEnabled() const { return FALSE; }
+    // The tooltip of the appointment under the point; empty when none.
+    virtual CString GetToolTipText(const CPoint& point);
+    virtual CString GetAccName() const { return CString(); }
+    // The selected interval as "date time - [date ]time".
+    virtual CString GetAccValue() const;
+    virtual CString GetAccDescription() const { return CString(); }
+
+    // Number of days shown.
+    int GetViewDuration() const;
+    // The caption font (bold with the drawing flag) or the view's font;
+    // the layer's fonts when the view has none.
+    HFONT GetFont(BOOL bCaption = FALSE) const;
+    HFONT SelectFont(CDC* pDC, BOOL bCaption = FALSE);
+    HFONT GetVerticalFont() const;
+    static void FormatDate(const COleDateTime& date, CString& text, const CString& picture);
+    void ScreenToClient(POINT& point) const;
+    CSize GetClockIconSize() const;
+    BOOL IsReadOnly() const;
+    const CArray<CRuzaAppointment*, CRuzaAppointment*>* GetQueryedAppointments() const;
+    // The capture or drag is still where it began (date, area and resource).
+    virtual BOOL IsCaptureMatched() const;
+    BOOL IsCaptureDateMatched() const { return OleDateTimeSame(m_dtCaptureCurrent, m_dtCaptureStart); }
+
+    // The current date (no time) and the first and last moments shown.
+    const COleDateTime& GetDate() const { return m_Date; }
+    const COleDateTime& GetDateStart() const { return m_DateStart; }
+    const COleDateTime& GetDateEnd() const { return m_DateEnd; }
+    const COleDateTime& GetSelectionStart() const { return m_SelectionStart; }
+    const COleDateTime& GetSelectionEnd() const { return m_SelectionEnd; }
+    const CRect& GetAppsRect() const { return m_rectApps; }
+    const CString& GetCaptionFormat() const { return m_strCaptionFormat; }
+    int GetScrollPos() const { return m_nScrollOffset; }
+    int GetScrollTotal() const { return m_nScrollTotal; }
+    int GetScrollPage() const { return m_nScrollPage; }
+    int GetHeaderScrollPos() const { return m_nHeaderScrollOffset; }
+    int GetHeaderScrollTotal() const { return m_nHeaderScrollTotal; }
+    int GetHeaderScrollPage() const { return m_nHeaderScrollPage; }
+    const CArray<CRect, const CRect&>& GetDayRects() const { return m_ViewRects; }
+    const CArray<CRect, const CRect&>& GetUpRects() const { return m_UpRects; }
+    const CArray<CRect, const CRect&>& GetDownRects() const { return m_DownRects; }
 
     // The height of one caption line, which day views use as their row height.
     int GetRowHeight() const { return m_nRowHeight; }
@@ -46,11 +244,54 @@ public:
     static CString FormatDateRange(const COleDateTime& start, const COleDateTime& finish);
 
 protected:
-    CRuzaPlannerView() : m_pPlanner(NULL) {}
+    CRuzaPlannerView();
 
+    // Same status and, for valid dates, the same value.
+    static BOOL OleDateTimeSame(const COleDateTime& a, const COleDateTime& b);
+    // The control's window when the view is active on a control with one.
+    CWnd* GetPlannerWindow() const;
+    void RedrawPlanner() const;
+    // The dragged appointments are shown (see CheckVisibleAppointments).
+    BOOL IsDraggedPass() const;
+
+    CRect m_rectApps;
     int m_nRowHeight = 0;
+    int m_nHeaderScrollOffset = 0;
+    int m_nHeaderScrollTotal = 0;
+    int m_nHeaderScrollPage = 0;
+    int m_nScrollOffset = 0;
+    int m_nScrollTotal = 0;
+    int m_nScrollPage = 0;
     COleDateTime m_Date = COleDateTime(0.0);
     COleDateTime m_DateStart = COleDateTime(0.0);
     COleDateTime m_DateEnd = COleDateTime(0.0);
+    COleDateTime m_SelectionStart = COleDateTime(0.0);
+    COleDateTime m_SelectionEnd = COleDateTime(0.0);
+    CArray<CRect, const CRect&> m_ViewRects;
+    CArray<CRect, const CRect&> m_UpRects;
+    CArray<CRect, const CRect&> m_DownRects;
+    COleDateTime m_dtCaptureStart = COleDateTime(0.0);
+    COleDateTime m_dtCaptureCurrent = COleDateTime(0.0);
+    int m_nDragChanged = 0;
     CRuzaPlannerManagerCtrl* m_pPlanner;
+    CString m_strCaptionFormat;
+    CFont m_Font;
+    CFont m_FontBold;
+    CFont m_FontVert;
+    BYTE m_bActive = FALSE;
+    CRuzaAppointmentStorage* m_pDragAppointments = NULL;
+    CArray<CRuzaAppointment*, CRuzaAppointment*> m_DragAppointments;
+    UINT_PTR m_nEditTimer = 0;
+    HCURSOR m_hHorzResizeCursor = NULL;
+    HCURSOR m_hVertResizeCursor = NULL;
+    CRuzaAppointment* m_pCapturedAppointment = NULL;
+    int m_nCaptureHit = 0;
+    COleDateTime m_dtCapturedStartBefore = COleDateTime(0.0);
+    BOOL m_bCaptureChanged = FALSE;
+    CRuzaAppointmentPropertyList m_SavedInterval;
+    int m_nCaptureStartArea = 0;
+    int m_nCaptureArea = 0;
+    UINT m_nCaptureStartResource = 0;
+    UINT m_nCaptureResource = 0;
+    BOOL m_bUpdateToolTipInfo = FALSE;
 };

@@ -4,8 +4,9 @@
 #include "ui/planner/RuzaPlannerView.h"
 
 class CRuzaPlannerViewDay : public CRuzaPlannerView {
-    DECLARE_DYNCREATE(CRuzaPlannerViewDay)
+    DECLARE_DYNAMIC(CRuzaPlannerViewDay)
 public:
+    // Abstract until its layout and painting are built.
     CRuzaPlannerViewDay() = default;
     ~CRuzaPlannerViewDay() override = default;
 };

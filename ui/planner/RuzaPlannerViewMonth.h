@@ -1,10 +1,10 @@
-// The planner's month view.
+// The planner's month view: the weeks of a month as rows of day cells.
 #pragma once
 
 #include "ui/planner/RuzaPlannerView.h"
 
 class CRuzaPlannerViewMonth : public CRuzaPlannerView {
-    DECLARE_DYNCREATE(CRuzaPlannerViewMonth)
+    DECLARE_DYNAMIC(CRuzaPlannerViewMonth)
 public:
     CRuzaPlannerViewMonth() = default;
     ~CRuzaPlannerViewMonth() override = default;

@@ -1,5 +1,6 @@
 // Appointments: interval and all-day rules, texts, exported properties,
 // occurrences of a master, drawing pieces and hit testing.
+#include "PlannerTestView.h"
 #include "PlannerTestSupport.h"
 
 #include "ui/grid/RuzaVariantHelpers.h"
@@ -196,7 +197,7 @@ TEST_F(PlannerAppointmentTest, HitTestZonesOfVerticalAndHorizontalAppointments) 
 namespace {
 // Records the pieces the appointment asks it to draw, and writes back an
 // editor and text rectangle as a view's drawing does.
-class PlannerRecordingView : public CRuzaPlannerView {
+class PlannerRecordingView : public PlannerTestView {
 public:
     std::vector<std::pair<CRect, DWORD>> drawn;
     void DrawAppointment(CDC*, CRuzaAppointment*, CRuzaAppointmentDrawStruct* pDS) override {

@@ -2,6 +2,7 @@
 // selecting with the owner's questions, owners that re-query or destroy the
 // control while asked, the selection kept across a re-query, removing all,
 // changing the storage, resources.
+#include "PlannerTestView.h"
 #include "PlannerSeries.h"
 #include "PlannerStorageSupport.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 // A view that shows a fixed range.
-class PlannerCtrlSelView : public CRuzaPlannerView {
+class PlannerCtrlSelView : public PlannerTestView {
 public:
     void Show(const COleDateTime& from, const COleDateTime& to) {
         m_Date = from;

@@ -2,6 +2,7 @@
 // how keys and focus loss end it.
 #include "PlannerSeries.h"
 #include "PlannerTestSupport.h"
+#include "PlannerTestView.h"
 
 #include "afx/editctrl.h"
 #include "afx/wnd.h"
@@ -37,7 +38,7 @@ protected:
     }
 };
 
-class PlannerEditView : public CRuzaPlannerView {
+class PlannerEditView : public PlannerTestView {
 public:
     explicit PlannerEditView(int rowHeight) { m_nRowHeight = rowHeight; }
 };

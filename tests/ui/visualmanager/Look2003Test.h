@@ -5,6 +5,7 @@
 
 #include "XPLookTest.h"
 
+#include "PlannerLookView.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/grid/RuzaGridCtrl.h"
@@ -169,9 +170,9 @@ public:
 };
 
 // A planner view of a planner control the test owns.
-class TestPlannerView : public CRuzaPlannerViewDay {
+class TestPlannerView : public PlannerLookView<CRuzaPlannerViewDay> {
 public:
-    explicit TestPlannerView(CRuzaPlannerManagerCtrl* planner) { m_pPlanner = planner; }
+    explicit TestPlannerView(CRuzaPlannerManagerCtrl* planner) : PlannerLookView<CRuzaPlannerViewDay>(planner) {}
 };
 
 class Look2003Test : public testing::Test {

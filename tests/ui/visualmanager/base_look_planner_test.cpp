@@ -5,6 +5,7 @@
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/planner/RuzaPlannerColors.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
+#include "PlannerLookView.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
 #include "ui/planner/RuzaPlannerViewMonth.h"
 
@@ -17,15 +18,9 @@ constexpr COLORREF kDefaultItem = RGB(255, 255, 0);
 
 // Views of each kind over a planner control a test sets up.
 template <typename View>
-class TestView : public View {
-public:
-    explicit TestView(CRuzaPlannerManagerCtrl* planner) { this->m_pPlanner = planner; }
-};
+using TestView = PlannerLookView<View>;
 
-class OtherView : public CRuzaPlannerView {
-public:
-    explicit OtherView(CRuzaPlannerManagerCtrl* planner) { m_pPlanner = planner; }
-};
+using OtherView = PlannerLookView<CRuzaPlannerView>;
 
 class PlannerLook : public BaseLookTest {
 protected:

@@ -5,6 +5,7 @@
 // themed branches of the fake theme module.
 #include "BaseLookTest.h"
 
+#include "PlannerLookView.h"
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaGroup.h"
@@ -58,9 +59,9 @@ public:
 };
 
 template <typename View>
-class StateView : public View {
+class StateView : public PlannerLookView<View> {
 public:
-    explicit StateView(CRuzaPlannerManagerCtrl* planner) { this->m_pPlanner = planner; }
+    explicit StateView(CRuzaPlannerManagerCtrl* planner) : PlannerLookView<View>(planner) {}
 };
 
 class StateGrid : public CRuzaGridCtrl {

@@ -5,6 +5,7 @@
 #include "Look2003Test.h"
 
 #include "controls/commctrl.h"
+#include "PlannerLookView.h"
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaCalculator.h"
 #include "ui/controls/RuzaCalendar.h"
@@ -328,7 +329,7 @@ protected:
     CRuzaTask m_separatorTask;
     CRuzaGridCtrl m_grid;
     LookModeGrid m_lookGrid;
-    CRuzaPlannerViewDay m_view;
+    PlannerLookView<CRuzaPlannerViewDay> m_view;
     CRuzaRibbonBar m_ribbonBar;
     CRuzaRibbonCategory m_category;
     CRuzaRibbonButtonsGroup m_group2;

@@ -3,6 +3,7 @@
 // region, in rich colour, on glass and in the fall-back scheme.
 #include "XPLookTest.h"
 
+#include "PlannerLookView.h"
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaCalendarBar.h"
 #include "ui/controls/RuzaColorBar.h"
@@ -286,7 +287,7 @@ protected:
     CRuzaRibbonPanel m_panel;
     CRuzaRibbonMainPanel m_mainPanel;
     CRuzaGridCtrl m_grid;
-    CRuzaPlannerViewDay m_view;
+    PlannerLookView<CRuzaPlannerViewDay> m_view;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // 8-bit screens.
 #include "XPLookTest.h"
 
+#include "PlannerLookView.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/grid/RuzaGridColorData.h"
 #include "ui/grid/RuzaGridCtrl.h"
@@ -236,7 +237,7 @@ TEST_F(XPRibbon, ColumnChooserAndHeaderMenuButton) {
 }
 
 TEST_F(XPRibbon, TodaysPlannerCaptionAndTheHeader) {
-    CRuzaPlannerViewDay view;
+    PlannerLookView<CRuzaPlannerViewDay> view;
     ProbeCanvas canvas(60, 30);
     const CRect rect(5, 5, 55, 25);
     EXPECT_EQ(ButtonText(), m_xp->OnFillPlannerCaption(canvas.DC(), &view, rect, TRUE, FALSE));

@@ -2,6 +2,7 @@
 
 #include "afx/oledataobject.h"
 #include "ui/controls/RuzaCalendar.h"
+#include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
@@ -46,6 +47,7 @@ CRuzaPlannerManagerCtrl::CRuzaPlannerManagerCtrl(CRuntimeClass* pStorageClass, C
     GetClipboardFormat();
     SetStorage(pStorageClass, TRUE);
     SetClockIcons(pClockIconsClass, TRUE);
+    SetUpDownImages(0, RGB(255, 0, 255));
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleDaily));
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleWeekly));
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleMonthly));
@@ -56,7 +58,24 @@ BOOL CRuzaPlannerManagerCtrl::RegisterRule(CRuntimeClass* pClass) {
     return CRuzaRecurrenceRuleRegistrator::GetInstance().RegisterRule(pClass);
 }
 
+BEGIN_MESSAGE_MAP(CRuzaPlannerManagerCtrl, CRuzaWnd)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_MESSAGE(WM_PRINTCLIENT, &CRuzaPlannerManagerCtrl::OnPrintClient)
+ON_MESSAGE(WM_SETFONT, &CRuzaPlannerManagerCtrl::OnSetFont)
+ON_MESSAGE(WM_GETFONT, &CRuzaPlannerManagerCtrl::OnGetFont)
+END_MESSAGE_MAP()
+
 CRuzaPlannerManagerCtrl::~CRuzaPlannerManagerCtrl() {
+    if (m_hUpDownImages != NULL) ::ImageList_Destroy(m_hUpDownImages);
+    m_hUpDownImages = NULL;
+    delete m_pScrollVert;
+    m_pScrollVert = NULL;
+    delete m_pScrollHeader;
+    m_pScrollHeader = NULL;
     // The occurrences of the query array are the control's.
     m_lsSelectedApps.RemoveAll();
     CRuzaPlannerManagerCtrl::ClearQuery();
@@ -505,4 +524,227 @@ void CRuzaPlannerManagerCtrl::UpdateCalendarsState(CRuzaCalendar* pCalendar) {
     for (INT_PTR i = 0; i < ar.GetSize(); ++i)
         if (ar[i] != NULL && ar[i]->IsRecurrenceClone()) delete ar[i];
     pCalendar->MarkDates(dates, TRUE);
+}
+
+int CRuzaPlannerManagerCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CRuzaWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    // The two vertical bars the views place: the main one and the header's.
+    for (CScrollBar** ppBar : {&m_pScrollVert, &m_pScrollHeader}) {
+        delete *ppBar;
+        *ppBar = new CScrollBar;
+        if (!(*ppBar)->Create(WS_CHILD | SBS_VERT, CRect(0, 0, 0, 0), this, 0)) {
+            delete *ppBar;
+            *ppBar = NULL;
+        }
+    }
+    return 0;
+}
+
+void CRuzaPlannerManagerCtrl::OnDestroy() {
+    if (m_pCurrentView != NULL) m_pCurrentView->OnDeactivate(this);
+    CRuzaWnd::OnDestroy();
+}
+
+CScrollBar* CRuzaPlannerManagerCtrl::GetScrollBarCtrl(int nBar) const {
+    if (nBar == SB_VERT && m_pScrollVert != NULL && m_pScrollVert->GetSafeHwnd() != NULL) return m_pScrollVert;
+    return NULL;
+}
+
+CScrollBar* CRuzaPlannerManagerCtrl::GetHeaderScrollBarCtrl(int nBar) const {
+    if (nBar == SB_VERT && m_pScrollHeader != NULL && m_pScrollHeader->GetSafeHwnd() != NULL) return m_pScrollHeader;
+    return NULL;
+}
+
+void CRuzaPlannerManagerCtrl::AdjustViewLayout(BOOL bRedraw) {
+    if (m_pCurrentView != NULL && GetSafeHwnd() != NULL) m_pCurrentView->AdjustLayout(bRedraw);
+}
+
+void CRuzaPlannerManagerCtrl::SetDrawFlags(DWORD dwFlags, BOOL bRedraw) {
+    if (m_dwDrawFlags == dwFlags) return;
+    m_dwDrawFlags = dwFlags;
+    AdjustViewLayout(bRedraw);
+}
+
+void CRuzaPlannerManagerCtrl::SetScrollBarVisible(BOOL bVisible, BOOL bRedraw) {
+    bVisible = bVisible ? TRUE : FALSE;
+    if (m_bScrollVisible == bVisible) return;
+    m_bScrollVisible = bVisible;
+    AdjustViewLayout(bRedraw);
+}
+
+void CRuzaPlannerManagerCtrl::SetHeaderScrollingEnabled(BOOL bEnabled, BOOL bRedraw) {
+    bEnabled = bEnabled ? TRUE : FALSE;
+    if (m_bHeaderScrollingEnabled == bEnabled) return;
+    m_bHeaderScrollingEnabled = bEnabled;
+    AdjustViewLayout(bRedraw);
+}
+
+void CRuzaPlannerManagerCtrl::SetUpDownImageList(HIMAGELIST hImages) {
+    if (m_hUpDownImages != NULL && m_hUpDownImages != hImages) ::ImageList_Destroy(m_hUpDownImages);
+    m_hUpDownImages = hImages;
+    m_sizeUpDown = CSize(0, 0);
+    int cx = 0, cy = 0;
+    if (hImages != NULL && ::ImageList_GetIconSize(hImages, &cx, &cy)) m_sizeUpDown = CSize(cx, cy);
+}
+
+HICON CRuzaPlannerManagerCtrl::GetUpDownIcon(int nIndex) const {
+    if (m_hUpDownImages == NULL || nIndex < 0 || nIndex >= ::ImageList_GetImageCount(m_hUpDownImages)) return NULL;
+    return ::ImageList_GetIcon(m_hUpDownImages, nIndex, ILD_NORMAL);
+}
+
+void CRuzaPlannerManagerCtrl::OnSize(UINT nType, int cx, int cy) {
+    CRuzaWnd::OnSize(nType, cx, cy);
+    AdjustViewLayout(TRUE);
+}
+
+LRESULT CRuzaPlannerManagerCtrl::OnSetFont(WPARAM wParam, LPARAM) {
+    if (m_pCurrentView == NULL) return 0;
+    HFONT hCopy = NULL;
+    LOGFONT lf = {};
+    if (wParam != 0 && ::GetObject((HFONT)wParam, sizeof(lf), &lf) != 0) hCopy = ::CreateFontIndirect(&lf);
+    HFONT hOld = m_pCurrentView->SetFont(hCopy);
+    // The font the view held was its copy of an earlier one.
+    if (hOld != NULL && hOld != hCopy) ::DeleteObject(hOld);
+    AdjustViewLayout(TRUE);
+    return 0;
+}
+
+LRESULT CRuzaPlannerManagerCtrl::OnGetFont(WPARAM, LPARAM) {
+    return m_pCurrentView != NULL ? (LRESULT)m_pCurrentView->GetFont(FALSE) : 0;
+}
+
+void CRuzaPlannerManagerCtrl::NoteRemoval() {
+    ++m_dwRemovals;
+    // A capture never outlives what it captured.
+    if (m_pCurrentView != NULL) m_pCurrentView->CancelCapture();
+}
+
+void CRuzaPlannerManagerCtrl::SortQueryedAppointments() {
+    CompactQuery();
+    SortAppointments(m_arQueryApps, (int)m_arQueryApps.GetSize());
+}
+
+namespace {
+constexpr UINT kRuzaPlannerUpDownID = 17059;
+constexpr UINT kRuzaPlannerViewImagesID = 17062;
+
+// A bitmap resource loaded as a section, with its bits per pixel.
+HBITMAP RuzaPlannerLoadStrip(UINT nResID, BITMAP& info) {
+    CRuzaLocalResource scope;
+    HBITMAP hbmp = (HBITMAP)::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nResID), IMAGE_BITMAP, 0, 0,
+                                         LR_CREATEDIBSECTION);
+    if (hbmp == NULL) return NULL;
+    if (::GetObject(hbmp, sizeof(info), &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) {
+        ::DeleteObject(hbmp);
+        return NULL;
+    }
+    return hbmp;
+}
+
+// An image list of cx-wide images of the strip: masked by the colour unless
+// it is -1; a 32-bit strip without colour keeps its alpha.
+HIMAGELIST RuzaPlannerMakeList(HBITMAP hbmp, const BITMAP& info, int cx, COLORREF clrTransparent) {
+    const BOOL masked = clrTransparent != (COLORREF)-1;
+    UINT flags = masked ? ILC_MASK : 0;
+    switch (info.bmBitsPixel) {
+        case 4: flags |= ILC_COLOR4; break;
+        case 8: flags |= ILC_COLOR8; break;
+        case 16: flags |= ILC_COLOR16; break;
+        case 24: flags |= ILC_COLOR24; break;
+        case 32: flags |= ILC_COLOR32 | (masked ? 0 : ILC_MASK); break;
+        default: flags |= ILC_COLOR24; break;
+    }
+    if (cx < 1) return NULL;
+    HIMAGELIST list = ::ImageList_Create(cx, info.bmHeight, flags, std::max(1, (int)info.bmWidth / cx), 0);
+    if (list == NULL) return NULL;
+    if (info.bmBitsPixel == 32 && !masked)
+        ::ImageList_Add(list, hbmp, NULL);
+    else
+        ::ImageList_AddMasked(list, hbmp, clrTransparent);
+    return list;
+}
+
+HIMAGELIST g_hRuzaPlannerViewImages = NULL;
+CSize g_sizeRuzaPlannerViewImage(0, 0);
+}  // namespace
+
+BOOL CRuzaPlannerManagerCtrl::SetUpDownImages(UINT nResID, COLORREF clrTransparent) {
+    BITMAP info = {};
+    HBITMAP hbmp = RuzaPlannerLoadStrip(nResID != 0 ? nResID : kRuzaPlannerUpDownID, info);
+    if (hbmp == NULL) return FALSE;
+    HIMAGELIST list = RuzaPlannerMakeList(hbmp, info, info.bmWidth / 2, clrTransparent);
+    ::DeleteObject(hbmp);
+    if (list == NULL) return FALSE;
+    SetUpDownImageList(list);
+    return TRUE;
+}
+
+void CRuzaPlannerManagerCtrl::InitViewImages(UINT nResID, int cx, COLORREF clrTransparent) {
+    if (g_hRuzaPlannerViewImages != NULL) ::ImageList_Destroy(g_hRuzaPlannerViewImages);
+    g_hRuzaPlannerViewImages = NULL;
+    g_sizeRuzaPlannerViewImage = CSize(0, 0);
+    if (nResID == 0 || cx < 1) return;
+    BITMAP info = {};
+    HBITMAP hbmp = RuzaPlannerLoadStrip(nResID, info);
+    if (hbmp == NULL) return;
+    g_hRuzaPlannerViewImages = RuzaPlannerMakeList(hbmp, info, cx, clrTransparent);
+    ::DeleteObject(hbmp);
+    if (g_hRuzaPlannerViewImages != NULL) g_sizeRuzaPlannerViewImage = CSize(cx, info.bmHeight);
+}
+
+void CRuzaPlannerManagerCtrl::EnsureViewImages() {
+    if (g_sizeRuzaPlannerViewImage.cx == 0 && g_sizeRuzaPlannerViewImage.cy == 0)
+        InitViewImages(kRuzaPlannerViewImagesID, 16, RGB(255, 0, 255));
+}
+
+CSize CRuzaPlannerManagerCtrl::GetViewImageSize() { return g_sizeRuzaPlannerViewImage; }
+
+void CRuzaPlannerManagerCtrl::DrawViewImage(CDC* pDC, const CPoint& pt, int nIndex) {
+    EnsureViewImages();
+    if (pDC == NULL || pDC->GetSafeHdc() == NULL || nIndex < 0 || g_hRuzaPlannerViewImages == NULL ||
+        nIndex >= ::ImageList_GetImageCount(g_hRuzaPlannerViewImages))
+        return;
+    ::ImageList_Draw(g_hRuzaPlannerViewImages, nIndex, pDC->GetSafeHdc(), pt.x, pt.y, ILD_NORMAL);
+}
+
+void CRuzaPlannerManagerCtrl::OnPaint() {
+    CPaintDC dc(this);
+    OnDraw(&dc);
+}
+
+BOOL CRuzaPlannerManagerCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
+
+LRESULT CRuzaPlannerManagerCtrl::OnPrintClient(WPARAM wParam, LPARAM lParam) {
+    if ((lParam & PRF_CLIENT) != 0) {
+        CDC* pDC = CDC::FromHandle((HDC)wParam);
+        if (pDC != NULL) OnDraw(pDC);
+    }
+    return 0;
+}
+
+void CRuzaPlannerManagerCtrl::OnDraw(CDC* pDC) {
+    if (pDC == NULL || pDC->GetSafeHdc() == NULL || m_pCurrentView == NULL) return;
+    CRect rect;
+    GetClientRect(rect);
+    rect.right = m_pCurrentView->GetAppsRect().right;
+    if (rect.IsRectEmpty()) return;
+    CDC memDC;
+    CBitmap bmp;
+    CDC* pDraw = pDC;
+    CBitmap* pOldBmp = NULL;
+    if (memDC.CreateCompatibleDC(pDC) && bmp.CreateCompatibleBitmap(pDC, rect.Width(), rect.Height())) {
+        pOldBmp = memDC.SelectObject(&bmp);
+        pDraw = &memDC;
+    }
+    pDraw->SetBkMode(TRANSPARENT);
+    HFONT hOldFont = m_pCurrentView->SelectFont(pDraw, FALSE);
+    OnDrawView(pDraw, rect);
+    if (pDraw == &memDC)
+        pDC->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &memDC, rect.left, rect.top, SRCCOPY);
+    if (hOldFont != NULL) ::SelectObject(pDraw->GetSafeHdc(), hOldFont);
+    if (pOldBmp != NULL) memDC.SelectObject(pOldBmp);
+}
+
+void CRuzaPlannerManagerCtrl::OnDrawView(CDC* pDC, const CRect& rect) {
+    if (m_pCurrentView != NULL) m_pCurrentView->OnPaint(pDC, rect);
 }

@@ -1,3 +1,3 @@
 #include "ui/planner/RuzaPlannerViewDay.h"
 
-IMPLEMENT_DYNCREATE(CRuzaPlannerViewDay, CRuzaPlannerView)
+IMPLEMENT_DYNAMIC(CRuzaPlannerViewDay, CRuzaPlannerView)

@@ -1,3 +1,3 @@
 #include "ui/planner/RuzaPlannerViewMonth.h"
 
-IMPLEMENT_DYNCREATE(CRuzaPlannerViewMonth, CRuzaPlannerView)
+IMPLEMENT_DYNAMIC(CRuzaPlannerViewMonth, CRuzaPlannerView)

@@ -1,0 +1,3 @@
+#include "ui/planner/RuzaPlannerViewMulti.h"
+
+IMPLEMENT_DYNAMIC(CRuzaPlannerViewMulti, CRuzaPlannerViewDay)

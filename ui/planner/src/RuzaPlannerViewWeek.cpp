@@ -1,0 +1,3 @@
+#include "ui/planner/RuzaPlannerViewWeek.h"
+
+IMPLEMENT_DYNAMIC(CRuzaPlannerViewWeek, CRuzaPlannerView)

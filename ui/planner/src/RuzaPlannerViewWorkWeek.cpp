@@ -1,0 +1,3 @@
+#include "ui/planner/RuzaPlannerViewWorkWeek.h"
+
+IMPLEMENT_DYNAMIC(CRuzaPlannerViewWorkWeek, CRuzaPlannerViewDay)
