@@ -23,15 +23,20 @@ void TasksLayoutPump() {
     }
 }
 
-// A frame that records the commands it gets.
+// A frame that records the commands and message strings it gets.
 class TasksLayoutFrame : public CFrameWnd {
 public:
     std::vector<UINT> commands;
+    std::vector<WPARAM> messageStrings;
 
 protected:
     void PostNcDestroy() override {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+        if (message == WM_SETMESSAGESTRING) {
+            messageStrings.push_back(wParam);
+            return 0;
+        }
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }
 };
@@ -253,8 +258,12 @@ TEST_F(TasksPaneLayout, BottomGroupMovesDownOnlyWhileThePageDoesNotScroll) {
     for (int i = 0; i < 40; ++i) pane->AddTask(g0, L"more", -1, 100 + i);
     Relayout();
     ASSERT_GT(pane->GetScrollRange(), 0);
-    EXPECT_EQ(pane->GetGroup(g0)->GetBodyRect().bottom + Metric(TasksMetric::GroupSpacing),
-              pane->GetGroup(g1)->GetRect().top);
+    for (UINT code : {SB_TOP, SB_BOTTOM}) {
+        pane->SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), 0);
+        EXPECT_EQ(pane->GetGroup(g0)->GetBodyRect().bottom + Metric(TasksMetric::GroupSpacing),
+                  pane->GetGroup(g1)->GetRect().top)
+            << code;
+    }
 }
 
 TEST_F(TasksPaneLayout, ScrollButtonsWheelAndPan) {
@@ -333,8 +342,12 @@ TEST_F(TasksPaneLayout, CalcOnlyChangesNoRectangle) {
     Fill(2, 3);
     pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
     pane->GetTask(1, 2)->m_rect = CRect(1, 2, 3, 4);
+    pane->GetGroup(1)->m_rect = CRect(5, 6, 7, 8);
+    pane->GetGroup(1)->m_rectGroup = CRect(9, 10, 11, 12);
     pane->LayoutTasks(TRUE);
     EXPECT_EQ(CRect(1, 2, 3, 4), pane->GetTask(1, 2)->GetRect());
+    EXPECT_EQ(CRect(5, 6, 7, 8), pane->GetGroup(1)->GetRect());
+    EXPECT_EQ(CRect(9, 10, 11, 12), pane->GetGroup(1)->GetBodyRect());
     pane->LayoutTasks(FALSE);
     EXPECT_NE(CRect(1, 2, 3, 4), pane->GetTask(1, 2)->GetRect());
 }
@@ -362,4 +375,32 @@ TEST_F(TasksPaneLayout, PaintingDrawsTasksThroughTheLookInsideTheirRectangles) {
         for (int y = task.top; y < task.bottom; ++y) ink += dc.GetPixel(x, y) != dc.GetPixel(task.left, task.top);
     EXPECT_GT(ink, 0) << "the task's text";
     dc.SelectObject(old);
+}
+
+TEST_F(TasksPaneLayout, ClickedTasksPostTheirCommandToTheOwner) {
+    const int g = pane->AddGroup(0, L"G");
+    pane->AddTask(g, L"go", -1, 0x4321);
+    pane->AddLabel(g, L"label");
+    pane->ClickTask(pane->GetTask(g, 0));
+    pane->ClickTask(pane->GetTask(g, 1));
+    EXPECT_TRUE(frame.commands.empty()) << "posted, not sent";
+    TasksLayoutPump();
+    EXPECT_EQ((std::vector<UINT>{0x4321}), frame.commands);
+
+    pane->ShowCommandMessageString(0x4321);
+    pane->ShowCommandMessageString((UINT)-1);
+    EXPECT_EQ((std::vector<WPARAM>{0x4321, 0xE001}), frame.messageStrings);
+}
+
+TEST_F(TasksPaneLayout, DestroyingThePaneDropsItsGroupsAndPointers) {
+    const int g = pane->AddGroup(0, L"G");
+    pane->AddTask(g, L"go", -1, 1);
+    pane->SetHotTask(pane->GetTask(g, 0));
+    pane->SetFocusedGroup(pane->GetGroup(g));
+    pane->SetAnimatedGroup(pane->GetGroup(g), 20);
+    pane->DestroyWindow();
+    EXPECT_EQ(0, pane->GetGroupCount());
+    EXPECT_EQ(nullptr, pane->GetHotTask());
+    EXPECT_EQ(nullptr, pane->GetFocusedGroup());
+    EXPECT_EQ(nullptr, pane->GetAnimatedGroup());
 }

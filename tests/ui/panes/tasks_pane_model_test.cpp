@@ -242,7 +242,7 @@ TEST(TasksPaneModel, WindowTaskOwnedIsDestroyedWithItsTask) {
         EXPECT_EQ(0, pane.AddWindow(0, owned, 40, TRUE));
         EXPECT_EQ(1, pane.AddWindow(0, kept, 40, FALSE));
         EXPECT_EQ(-1, pane.AddWindow(0, NULL, 40));
-        EXPECT_EQ(-1, pane.AddWindow(3, kept, 40)) << "refused: the window stays the caller's";
+        EXPECT_EQ(-1, pane.AddWindow(3, kept, 40, TRUE)) << "refused: the window stays the caller's";
         EXPECT_TRUE(::IsWindow(kept));
         int group = -1;
         int task = -1;
