@@ -8,6 +8,7 @@
 #include "afx/afx.h"
 #include "controls/commctrl.h"
 #include "controls/controls.h"
+#include "user/input.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,7 @@ protected:
         delete pane;
         frame.DestroyWindow();
         TasksLayoutPump();
+        TavResetInput();  // the held-button test moves the cursor
     }
     void Relayout() {
         pane->RecalcPaneLayout();
@@ -403,4 +405,86 @@ TEST_F(TasksPaneLayout, DestroyingThePaneDropsItsGroupsAndPointers) {
     EXPECT_EQ(nullptr, pane->GetHotTask());
     EXPECT_EQ(nullptr, pane->GetFocusedGroup());
     EXPECT_EQ(nullptr, pane->GetAnimatedGroup());
+}
+
+TEST_F(TasksPaneLayout, HeldScrollButtonScrollsUntilTheCursorLeaves) {
+    Fill(10, 10);
+    ASSERT_FALSE(pane->GetScrollDownRect().IsRectEmpty());
+    struct Step {
+        int hot;           // the hot scroll button
+        bool onDown;       // the cursor over the down button, else in the content
+        int offsetChange;
+        int hotAfter;
+    } steps[] = {
+        {1, true, 1, 1},
+        {1, true, 1, 1},
+        {-1, true, 0, 0},  // the up button is not over the cursor
+        {1, false, 0, 0},  // left the button: the timer stops
+    };
+    for (const Step& step : steps) {
+        pane->SetHotScrollButton(step.hot);
+        CPoint point = step.onDown ? pane->GetScrollDownRect().CenterPoint() : pane->GetContentRect().CenterPoint();
+        pane->ClientToScreen(&point);
+        ::SetCursorPos(point.x, point.y);
+        const int before = pane->GetScrollOffset();
+        pane->SendMessage(WM_TIMER, CRuzaTasksPane::kScrollTimer, 0);
+        EXPECT_EQ(before + step.offsetChange, pane->GetScrollOffset());
+        EXPECT_EQ(step.hotAfter, pane->GetHotScrollButton());
+    }
+}
+
+// Records the scroll buttons the pane asks the look to draw.
+class TasksLayoutRecordingLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(TasksLayoutRecordingLook)
+public:
+    struct Button {
+        CRect rect;
+        int glyph;
+        BOOL hot;
+    };
+    static std::vector<Button> buttons;
+    void OnDrawTasksPaneScrollButton(CDC*, CRect rect, int, int glyph, BOOL hot) override {
+        buttons.push_back({rect, glyph, hot});
+    }
+};
+IMPLEMENT_DYNCREATE(TasksLayoutRecordingLook, CRuzaVisualManager)
+std::vector<TasksLayoutRecordingLook::Button> TasksLayoutRecordingLook::buttons;
+
+TEST_F(TasksPaneLayout, ScrollButtonsAreDrawnOnlyWhereThePageCanScroll) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(TasksLayoutRecordingLook));
+    struct LookBack {
+        ~LookBack() { CRuzaVisualManager::SetDefaultManager(NULL); }
+    } lookBack;
+    Fill(10, 10);
+    CClientDC dc(pane);
+    CRect client;
+    pane->GetClientRect(client);
+    auto draw = [&] {
+        TasksLayoutRecordingLook::buttons.clear();
+        pane->OnDrawTasks(&dc, client);
+        return TasksLayoutRecordingLook::buttons;
+    };
+    auto buttons = draw();
+    ASSERT_EQ(1u, buttons.size()) << "at the top: the down button only";
+    EXPECT_EQ(pane->GetScrollDownRect(), buttons[0].rect);
+    EXPECT_EQ(0, buttons[0].glyph);
+    EXPECT_FALSE(buttons[0].hot);
+
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    pane->SetHotScrollButton(-1);
+    buttons = draw();
+    ASSERT_EQ(2u, buttons.size());
+    EXPECT_EQ(pane->GetScrollUpRect(), buttons[0].rect);
+    EXPECT_EQ(7, buttons[0].glyph);
+    EXPECT_TRUE(buttons[0].hot);
+    EXPECT_FALSE(buttons[1].hot);
+
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    buttons = draw();
+    ASSERT_EQ(1u, buttons.size()) << "at the end: the up button only";
+    EXPECT_EQ(7, buttons[0].glyph);
+
+    pane->EnableScrollButtons(FALSE);
+    pane->RecalcAndRedraw(FALSE);
+    EXPECT_TRUE(draw().empty()) << "the scroll bar instead";
 }
