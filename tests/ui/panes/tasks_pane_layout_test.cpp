@@ -488,3 +488,19 @@ TEST_F(TasksPaneLayout, ScrollButtonsAreDrawnOnlyWhereThePageCanScroll) {
     pane->RecalcAndRedraw(FALSE);
     EXPECT_TRUE(draw().empty()) << "the scroll bar instead";
 }
+
+TEST_F(TasksPaneLayout, PaneFontSetsTheLineHeight) {
+    Fill(1, 1);
+    const int small = pane->GetLineHeight();
+    ASSERT_GT(small, 0);
+    CFont big;
+    LOGFONT lf = {};
+    lf.lfHeight = -3 * small;
+    wcscpy(lf.lfFaceName, L"Sans");
+    ASSERT_TRUE(big.CreateFontIndirect(&lf));
+    pane->SendMessage(WM_SETFONT, (WPARAM)big.GetSafeHandle(), TRUE);
+    EXPECT_EQ((LRESULT)big.GetSafeHandle(), pane->SendMessage(WM_GETFONT));
+    EXPECT_GT(pane->GetLineHeight(), 2 * small) << "the bold font made from the pane's";
+    pane->SendMessage(WM_SETFONT, 0, TRUE);
+    EXPECT_EQ(small, pane->GetLineHeight());
+}
