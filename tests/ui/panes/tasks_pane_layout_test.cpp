@@ -504,3 +504,16 @@ TEST_F(TasksPaneLayout, PaneFontSetsTheLineHeight) {
     pane->SendMessage(WM_SETFONT, 0, TRUE);
     EXPECT_EQ(small, pane->GetLineHeight());
 }
+
+TEST_F(TasksPaneLayout, WindowTextShowsThePageNameUntilThereAreMorePages) {
+    pane->SetCaption(L"Renamed");
+    CString text;
+    pane->GetWindowText(text);
+    EXPECT_STREQ(L"Tasks", (LPCTSTR)text) << "one page: its name";
+    EXPECT_STREQ(L"Renamed", (LPCTSTR)pane->GetCaption()) << "the window text does not replace the caption";
+    pane->SetActivePage(pane->AddPage(L"Second"));
+    pane->GetWindowText(text);
+    EXPECT_STREQ(L"Renamed", (LPCTSTR)text);
+    pane->SetWindowText(L"From outside");
+    EXPECT_STREQ(L"From outside", (LPCTSTR)pane->GetCaption());
+}
