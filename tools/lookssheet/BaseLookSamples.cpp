@@ -20,8 +20,8 @@
 #include "ui/panes/RuzaOutlookButton.h"
 #include "ui/panes/RuzaTabInfo.h"
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/panes/RuzaTask.h"
-#include "ui/panes/RuzaTasksGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/planner/RuzaPlannerClockIcons.h"
@@ -277,7 +277,7 @@ void AddPanes(std::vector<Sample>& s, CRuzaVisualManager& vm) {
     s.push_back({L"Tasks pane: groups", [&vm](CDC* dc, CRect a) {
                      static CRuzaTasksPane pane;
                      vm.OnFillTasksPaneBackground(dc, a);
-                     CRuzaTasksGroup group;
+                     CRuzaTasksPaneGroup group;
                      group.m_pPane = &pane;
                      group.m_strName = L"File tasks";
                      group.m_rect.SetRect(a.left + 4, a.top + 2, a.right - 4, a.top + 27);
@@ -290,12 +290,12 @@ void AddPanes(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                  }});
     s.push_back({L"Tasks: normal, hot, off, label", [&vm](CDC* dc, CRect a) {
                      static CRuzaTasksPane pane;
-                     static CRuzaTasksGroup group;
+                     static CRuzaTasksPaneGroup group;
                      group.m_pPane = &pane;
                      vm.OnFillTasksPaneBackground(dc, a);
                      const wchar_t* names[] = {L"Open file", L"Save file", L"Print file", L"Recent"};
                      for (int i = 0; i < 4; ++i) {
-                         CRuzaTask task;
+                         CRuzaTasksPaneTask task;
                          task.m_pGroup = &group;
                          task.m_strName = names[i];
                          task.m_uiCommandID = i == 3 ? 0 : 1;
@@ -308,7 +308,7 @@ void AddPanes(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                  }});
     s.push_back({L"Toolbox group, scroll", [&vm](CDC* dc, CRect a) {
                      static CRuzaToolBoxEx toolbox;
-                     CRuzaTasksGroup group;
+                     CRuzaTasksPaneGroup group;
                      group.m_pPane = &toolbox;
                      group.m_strName = L"Controls";
                      group.m_rect.SetRect(a.left + 4, a.top + 4, a.right - 4, a.top + 26);

@@ -57,8 +57,8 @@ class CRuzaSlider;
 class CRuzaSpinButtonCtrl;
 class CRuzaStatusBar;
 class CRuzaTabWnd;
-class CRuzaTask;
-class CRuzaTasksGroup;
+class CRuzaTasksPaneTask;
+class CRuzaTasksPaneGroup;
 class CRuzaToolBar;
 class CRuzaToolTipCtrl;
 class CRuzaToolTipParams;
@@ -291,12 +291,14 @@ public:
 
     // ---- tasks pane
     virtual void OnFillTasksPaneBackground(CDC* pDC, CRect rect);
-    virtual void OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* group, BOOL highlighted = FALSE,
+    // A group's body; nothing here.
+    virtual void OnFillTasksGroupInterior(CDC* pDC, CRect rect, BOOL special = FALSE) {}
+    virtual void OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGroup* group, BOOL highlighted = FALSE,
                                              BOOL selected = FALSE, BOOL canCollapse = FALSE);
-    virtual void OnDrawTasksPaneGroupIcon(CDC* pDC, CRuzaTasksGroup* group, int horzOffset, BOOL, BOOL, BOOL);
-    virtual void OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTask* task, CRect rect);
+    virtual void OnDrawTasksPaneGroupIcon(CDC* pDC, CRuzaTasksPaneGroup* group, int horzOffset, BOOL, BOOL, BOOL);
+    virtual void OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTasksPaneTask* task, CRect rect);
     virtual void OnDrawTasksPaneGroupFrame(CDC* pDC, CRect rect, BOOL special, BOOL noCaption);
-    virtual void OnDrawTasksPaneTask(CDC* pDC, CRuzaTask* task, CImageList* icons, BOOL highlighted,
+    virtual void OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList* icons, BOOL highlighted,
                                      BOOL selected);
     virtual void OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, int borderSize, int glyph, BOOL highlighted);
     virtual void OnDrawTasksPaneBorder(CDC* pDC, CRect rect);

@@ -117,11 +117,11 @@ public:
 
     // ---- tasks pane
     void OnFillTasksPaneBackground(CDC* pDC, CRect rect) override;
-    void OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* group, BOOL highlighted = FALSE,
+    void OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGroup* group, BOOL highlighted = FALSE,
                                      BOOL selected = FALSE, BOOL canCollapse = FALSE) override;
-    void OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTask* task, CRect rect) override;
+    void OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTasksPaneTask* task, CRect rect) override;
     void OnDrawTasksPaneGroupFrame(CDC* pDC, CRect rect, BOOL special, BOOL noCaption) override;
-    void OnDrawTasksPaneTask(CDC* pDC, CRuzaTask* task, CImageList* icons, BOOL highlighted, BOOL selected) override;
+    void OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList* icons, BOOL highlighted, BOOL selected) override;
     void OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, int borderSize, int glyph, BOOL highlighted) override;
 
     // ---- grid

@@ -107,10 +107,10 @@ public:
                                CRuzaTabWnd* tabs) override;
 
     // ---- tasks pane, lists and small controls
-    void OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* group, BOOL highlighted = FALSE,
+    void OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGroup* group, BOOL highlighted = FALSE,
                                      BOOL selected = FALSE, BOOL canCollapse = FALSE) override;
-    void OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTask* task, CRect rect) override;
-    void OnDrawTasksPaneTask(CDC* pDC, CRuzaTask* task, CImageList* icons, BOOL highlighted, BOOL selected) override;
+    void OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTasksPaneTask* task, CRect rect) override;
+    void OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList* icons, BOOL highlighted, BOOL selected) override;
     void OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, int borderSize, int glyph, BOOL highlighted) override;
     COLORREF OnFillListBoxItem(CDC* pDC, CWnd* listBox, int item, CRect rect, BOOL highlighted,
                                BOOL selected) override;

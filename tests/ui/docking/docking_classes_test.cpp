@@ -6,7 +6,7 @@
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
-#include "ui/docking/RuzaTaskPaneMiniFrameWnd.h"
+#include "ui/panes/RuzaTaskPaneMiniFrameWnd.h"
 #include "ui/panes/RuzaTabWnd.h"
 
 #include <gtest/gtest.h>

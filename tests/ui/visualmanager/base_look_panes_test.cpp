@@ -9,8 +9,8 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/panes/RuzaCaptionBar.h"
-#include "ui/panes/RuzaTask.h"
-#include "ui/panes/RuzaTasksGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -275,7 +275,7 @@ TEST_F(PanesLook, MiniFrameCaptionAndBorder) {
 
 TEST_F(PanesLook, TasksPaneGroupCaption) {
     CRuzaTasksPane pane;
-    CRuzaTasksGroup group;
+    CRuzaTasksPaneGroup group;
     group.m_pPane = &pane;
     group.m_strName = L"Tasks";
     group.m_rect.SetRect(10, 10, 150, 35);
@@ -310,7 +310,7 @@ TEST_F(PanesLook, TasksPaneGroupCaption) {
 
 TEST_F(PanesLook, ToolBoxGroupCaptionHasAnExpandBox) {
     CRuzaToolBoxEx toolbox;
-    CRuzaTasksGroup group;
+    CRuzaTasksPaneGroup group;
     group.m_pPane = &toolbox;
     group.m_strName = L"Controls";
     group.m_rect.SetRect(10, 10, 150, 35);
@@ -328,7 +328,7 @@ TEST_F(PanesLook, ToolBoxGroupCaptionHasAnExpandBox) {
 
 TEST_F(PanesLook, TasksPaneGroupIconAndFrame) {
     CRuzaTasksPane pane;
-    CRuzaTasksGroup group;
+    CRuzaTasksPaneGroup group;
     group.m_pPane = &pane;
     group.m_rect.SetRect(10, 10, 150, 40);
     ProbeCanvas none(160, 50);
@@ -350,9 +350,9 @@ TEST_F(PanesLook, TasksPaneGroupIconAndFrame) {
 
 TEST_F(PanesLook, TasksPaneTasks) {
     CRuzaTasksPane pane;
-    CRuzaTasksGroup group;
+    CRuzaTasksPaneGroup group;
     group.m_pPane = &pane;
-    CRuzaTask task;
+    CRuzaTasksPaneTask task;
     task.m_pGroup = &group;
     task.m_rect.SetRect(10, 10, 150, 40);
     task.m_strName = L"Open\r\nfile";
@@ -366,11 +366,11 @@ TEST_F(PanesLook, TasksPaneTasks) {
     EXPECT_EQ(0, canvas.Count(CRect(10, 10, 150, 19), WindowText())) << "a single centred line";
 
     // Wrapping tasks: two lines from the top.
-    pane.m_bWrapTasks = TRUE;
+    pane.SetWrapTaskText(TRUE);
     canvas.Clear();
     m_vm->OnDrawTasksPaneTask(canvas.DC(), &task, NULL, FALSE, FALSE);
     EXPECT_GT(canvas.Count(CRect(10, 10, 150, 19), WindowText()), 0);
-    pane.m_bWrapTasks = FALSE;
+    pane.SetWrapTaskText(FALSE);
 
     struct Case {
         UINT command;
@@ -392,7 +392,7 @@ TEST_F(PanesLook, TasksPaneTasks) {
         EXPECT_GT(canvas.Count(task.m_rect, c.text), 0) << c.command << c.enabled << c.highlighted;
     }
 
-    CRuzaTask separator;
+    CRuzaTasksPaneTask separator;
     separator.m_bIsSeparator = TRUE;
     separator.m_rect.SetRect(10, 10, 150, 20);
     canvas.Clear();

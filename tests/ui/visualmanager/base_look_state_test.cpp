@@ -20,8 +20,8 @@
 #include "ui/panes/RuzaOutlookBarPane.h"
 #include "ui/panes/RuzaTabInfo.h"
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/panes/RuzaTask.h"
-#include "ui/panes/RuzaTasksGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/planner/RuzaPlannerColors.h"
@@ -127,9 +127,9 @@ struct Elements {
     CRuzaSlider slider;
     CRuzaTasksPane pane;
     CRuzaToolBoxEx toolbox;
-    CRuzaTasksGroup group;
-    CRuzaTasksGroup toolGroup;
-    CRuzaTask task;
+    CRuzaTasksPaneGroup group;
+    CRuzaTasksPaneGroup toolGroup;
+    CRuzaTasksPaneTask task;
     CRuzaHeaderCtrl header;
     CRuzaEdit edit;
     CRuzaButton pushed;

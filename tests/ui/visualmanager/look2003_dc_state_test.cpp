@@ -20,8 +20,8 @@
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/panes/RuzaTask.h"
-#include "ui/panes/RuzaTasksGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaToolBox.h"
 #include "ui/panes/RuzaToolBoxEx.h"
@@ -324,9 +324,9 @@ protected:
     TestTabWnd m_tabs3d;
     CRuzaTasksPane m_pane;
     CRuzaToolBoxEx m_toolBox;
-    CRuzaTasksGroup m_group;
-    CRuzaTasksGroup m_toolGroup;
-    CRuzaTask m_separatorTask;
+    CRuzaTasksPaneGroup m_group;
+    CRuzaTasksPaneGroup m_toolGroup;
+    CRuzaTasksPaneTask m_separatorTask;
     CRuzaGridCtrl m_grid;
     LookModeGrid m_lookGrid;
     PlannerLookView<CRuzaPlannerViewDay> m_view;

@@ -10,8 +10,8 @@
 #include "ui/grid/RuzaGridColorData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/panes/RuzaTask.h"
-#include "ui/panes/RuzaTasksGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/planner/RuzaPlannerColors.h"
@@ -301,7 +301,7 @@ TEST_F(Look2003Panes, TasksPaneBackgroundAndGroupCaptions) {
               canvas.At(50, 59));
 
     CRuzaTasksPane tasksPane;
-    CRuzaTasksGroup group;
+    CRuzaTasksPaneGroup group;
     group.m_pPane = &tasksPane;
     group.m_rect.SetRect(10, 10, 150, 30);
     canvas.Clear();
@@ -323,7 +323,7 @@ TEST_F(Look2003Panes, TasksPaneBackgroundAndGroupCaptions) {
 
 TEST_F(Look2003Panes, GroupCaptionTextColoursAndCollapseGlyph) {
     CRuzaTasksPane tasksPane;
-    CRuzaTasksGroup group;
+    CRuzaTasksPaneGroup group;
     group.m_pPane = &tasksPane;
     group.m_rect.SetRect(0, 0, 150, 20);
     group.m_strName = L"Group";
@@ -351,7 +351,7 @@ TEST_F(Look2003Panes, GroupCaptionTextColoursAndCollapseGlyph) {
 
 TEST_F(Look2003Panes, ToolBoxGroupCaptionWithAnExpandBox) {
     CRuzaToolBoxEx toolBox;
-    CRuzaTasksGroup group;
+    CRuzaTasksPaneGroup group;
     group.m_pPane = &toolBox;
     group.m_rect.SetRect(0, 0, 150, 21);
     group.m_strName = L"Tools";
@@ -374,8 +374,8 @@ TEST_F(Look2003Panes, ToolBoxGroupCaptionWithAnExpandBox) {
 }
 
 TEST_F(Look2003Panes, TasksPaneSeparatorsFramesTasksAndScrollButtons) {
-    CRuzaTasksGroup group;
-    CRuzaTask task;
+    CRuzaTasksPaneGroup group;
+    CRuzaTasksPaneTask task;
     task.m_pGroup = &group;
     const CRect rect(0, 0, 60, 10);
     ProbeCanvas canvas(60, 30);

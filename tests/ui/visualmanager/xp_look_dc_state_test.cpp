@@ -13,12 +13,12 @@
 #include "ui/docking/RuzaDockingBarScrollButton.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
-#include "ui/docking/RuzaTaskPaneMiniFrameWnd.h"
+#include "ui/panes/RuzaTaskPaneMiniFrameWnd.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/panes/RuzaTask.h"
-#include "ui/panes/RuzaTasksGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
@@ -273,9 +273,9 @@ protected:
     CRuzaTabWnd m_tabs;
     CRuzaTasksPane m_pane;
     CRuzaToolBoxEx m_toolBox;
-    CRuzaTasksGroup m_group;
-    CRuzaTasksGroup m_toolGroup;
-    CRuzaTask m_task;
+    CRuzaTasksPaneGroup m_group;
+    CRuzaTasksPaneGroup m_toolGroup;
+    CRuzaTasksPaneTask m_task;
     CRuzaButton m_pushButton;
     CRuzaEdit m_edit;
     CRuzaRibbonButton m_ribbonButton;

@@ -8,8 +8,8 @@
 #include "ui/docking/RuzaDockingBarScrollButton.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/panes/RuzaTask.h"
-#include "ui/panes/RuzaTasksGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPane.h"
 
 using namespace xplooktest;
@@ -279,8 +279,8 @@ struct PaneTask {
         task.m_strName = name;
     }
     CRuzaTasksPane pane;
-    CRuzaTasksGroup group;
-    CRuzaTask task;
+    CRuzaTasksPaneGroup group;
+    CRuzaTasksPaneTask task;
 };
 
 TEST_F(XPPanes, TaskTextWithLineBreaksIsOneLineUnlessThePaneWraps) {
@@ -293,7 +293,7 @@ TEST_F(XPPanes, TaskTextWithLineBreaksIsOneLineUnlessThePaneWraps) {
     EXPECT_GT(brokenCanvas.Count(CRect(0, 0, 200, 40), WindowText()), 0);
     EXPECT_TRUE(SameCanvas(brokenCanvas, joinedCanvas)) << "the breaks are removed";
 
-    broken.pane.m_bWrapTasks = TRUE;
+    broken.pane.SetWrapTaskText(TRUE);
     brokenCanvas.Clear();
     m_xp->OnDrawTasksPaneTask(brokenCanvas.DC(), &broken.task, NULL, FALSE, FALSE);
     const int top = brokenCanvas.Count(CRect(0, 0, 200, 15), WindowText());
@@ -304,7 +304,7 @@ TEST_F(XPPanes, TaskTextWithLineBreaksIsOneLineUnlessThePaneWraps) {
 
 TEST_F(XPPanes, TaskColoursByKind) {
     PaneTask paneTask(L"Repair", CRect(0, 0, 200, 20));
-    CRuzaTask& task = paneTask.task;
+    CRuzaTasksPaneTask& task = paneTask.task;
     auto count = [&](COLORREF color, BOOL highlighted) {
         ProbeCanvas canvas(200, 20);
         m_xp->OnDrawTasksPaneTask(canvas.DC(), &task, NULL, highlighted, FALSE);

@@ -354,7 +354,7 @@ BOOL CRuzaVisualManager::SpareQueryB() {
     return FALSE;
 }
 
-void CRuzaVisualManager::OnDrawTasksPaneSeparator(CDC*, CRuzaTask*, CRect) {}
+void CRuzaVisualManager::OnDrawTasksPaneSeparator(CDC*, CRuzaTasksPaneTask*, CRect) {}
 
 int CRuzaVisualManager::GetAuxiliaryMetric() {
     return m_nAuxiliaryMetric;

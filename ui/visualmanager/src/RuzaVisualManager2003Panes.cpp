@@ -12,8 +12,8 @@
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaPropSheetTab.h"
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/panes/RuzaTask.h"
-#include "ui/panes/RuzaTasksGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -396,7 +396,7 @@ void CRuzaVisualManager2003::OnFillTasksPaneBackground(CDC* pDC, CRect rect) {
     look2003::Gradient(pDC, rect, m_clrTasksPaneFrom, m_clrTasksPaneTo, TRUE);
 }
 
-void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* group, BOOL highlighted,
+void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGroup* group, BOOL highlighted,
                                                          BOOL selected, BOOL canCollapse) {
     if (!IsRichColor()) {
         CRuzaVisualManagerXP::OnDrawTasksPaneGroupCaption(pDC, group, highlighted, selected, canCollapse);
@@ -479,7 +479,7 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGro
                                CRuzaMenuGlyphImages::stateBlack);
 }
 
-void CRuzaVisualManager2003::OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTask* task, CRect rect) {
+void CRuzaVisualManager2003::OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTasksPaneTask* task, CRect rect) {
     if (!IsRichColor()) {
         CRuzaVisualManagerXP::OnDrawTasksPaneSeparator(pDC, task, rect);
         return;
@@ -506,7 +506,7 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupFrame(CDC* pDC, CRect rect, BOO
     pDC->Polyline(outline, 5);
 }
 
-void CRuzaVisualManager2003::OnDrawTasksPaneTask(CDC* pDC, CRuzaTask* task, CImageList* icons, BOOL highlighted,
+void CRuzaVisualManager2003::OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList* icons, BOOL highlighted,
                                                  BOOL selected) {
     if (task == NULL || !task->IsSeparator()) {
         CRuzaVisualManagerXP::OnDrawTasksPaneTask(pDC, task, icons, highlighted, selected);

@@ -9,8 +9,8 @@
 #include "ui/docking/RuzaSlider.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/panes/RuzaCaptionBar.h"
-#include "ui/panes/RuzaTask.h"
-#include "ui/panes/RuzaTasksGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
@@ -41,7 +41,7 @@ int PaneValue(int own, int fallback) {
     return own != -1 ? own : fallback;
 }
 
-const CRuzaTasksPane* PaneOf(const CRuzaTasksGroup* group) {
+const CRuzaTasksPane* PaneOf(const CRuzaTasksPaneGroup* group) {
     return group != NULL ? group->GetPane() : NULL;
 }
 
@@ -251,7 +251,7 @@ void CRuzaVisualManager::OnFillGridBackground(CDC* pDC, CRect rect) {
     pDC->FillRect(rect, &Sys().brushWindow);
 }
 
-void CRuzaVisualManager::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* group, BOOL highlighted, BOOL,
+void CRuzaVisualManager::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGroup* group, BOOL highlighted, BOOL,
                                                      BOOL canCollapse) {
     if (group == NULL) {
         return;
@@ -296,8 +296,8 @@ void CRuzaVisualManager::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* 
     pDC->SetTextColor(clrText);
     pDC->SetBkMode(TRANSPARENT);
 
-    const int captionHorz = PaneValue(pane != NULL ? pane->GetGroupCaptionHorzOffset() : -1, m_nGroupCaptionHorzOffset);
-    const int captionVert = PaneValue(pane != NULL ? pane->GetGroupCaptionVertOffset() : -1, m_nGroupCaptionVertOffset);
+    const int captionHorz = PaneValue(pane != NULL ? pane->GetCaptionTextIndent() : -1, m_nGroupCaptionHorzOffset);
+    const int captionVert = PaneValue(pane != NULL ? pane->GetCaptionTextTop() : -1, m_nGroupCaptionVertOffset);
     CRect rectText = rect;
     if (textLeftAfterBox >= 0) {
         rectText.left = textLeftAfterBox;
@@ -330,13 +330,13 @@ void CRuzaVisualManager::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* 
     DrawGlyph(pDC, group->IsCollapsed() ? kGlyphArrowDown : kGlyphArrowUp, rectGlyph, kGlyphBlack);
 }
 
-void CRuzaVisualManager::OnDrawTasksPaneGroupIcon(CDC* pDC, CRuzaTasksGroup* group, int horzOffset, BOOL, BOOL,
+void CRuzaVisualManager::OnDrawTasksPaneGroupIcon(CDC* pDC, CRuzaTasksPaneGroup* group, int horzOffset, BOOL, BOOL,
                                                   BOOL) {
     if (group == NULL || group->GetIcon() == NULL) {
         return;
     }
     const CRuzaTasksPane* pane = PaneOf(group);
-    const int captionVert = PaneValue(pane != NULL ? pane->GetGroupCaptionVertOffset() : -1, m_nGroupCaptionVertOffset);
+    const int captionVert = PaneValue(pane != NULL ? pane->GetCaptionTextTop() : -1, m_nGroupCaptionVertOffset);
     const CRect& rect = group->GetRect();
     const int top = rect.top + captionVert;
     const int x = rect.left + horzOffset;
@@ -360,7 +360,7 @@ void CRuzaVisualManager::OnDrawTasksPaneGroupFrame(CDC* pDC, CRect rect, BOOL sp
     pDC->SelectObject(oldPen);
 }
 
-void CRuzaVisualManager::OnDrawTasksPaneTask(CDC* pDC, CRuzaTask* task, CImageList* icons, BOOL highlighted,
+void CRuzaVisualManager::OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList* icons, BOOL highlighted,
                                              BOOL) {
     if (task == NULL) {
         return;

@@ -10,7 +10,7 @@
 #include "ui/docking/RuzaAutoHideDockBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
-#include "ui/docking/RuzaTaskPaneMiniFrameWnd.h"
+#include "ui/panes/RuzaTaskPaneMiniFrameWnd.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaScopedPen.h"

@@ -22,8 +22,8 @@
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaPropSheetTab.h"
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/panes/RuzaTask.h"
-#include "ui/panes/RuzaTasksGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
@@ -367,7 +367,7 @@ void CRuzaVisualManagerXP::OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaBut
 
 // ---------------------------------------------------------------- tasks pane
 
-void CRuzaVisualManagerXP::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup* group, BOOL highlighted,
+void CRuzaVisualManagerXP::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGroup* group, BOOL highlighted,
                                                        BOOL selected, BOOL canCollapse) {
     CRuzaSystemData& sys = GetGlobalData();
     CRuzaTasksPane* pane = group->GetPane();
@@ -438,14 +438,14 @@ void CRuzaVisualManagerXP::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksGroup
                                CRuzaMenuGlyphImages::stateBlack);
 }
 
-void CRuzaVisualManagerXP::OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTask*, CRect rect) {
+void CRuzaVisualManagerXP::OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTasksPaneTask*, CRect rect) {
     CRuzaDCStateScope scope(pDC);
     pDC->SelectObject(&GetGlobalData().penBarShadow);
     pDC->MoveTo(rect.left, rect.top);
     pDC->LineTo(rect.right, rect.top);
 }
 
-void CRuzaVisualManagerXP::OnDrawTasksPaneTask(CDC* pDC, CRuzaTask* task, CImageList* icons, BOOL highlighted,
+void CRuzaVisualManagerXP::OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList* icons, BOOL highlighted,
                                                BOOL) {
     CRuzaSystemData& sys = GetGlobalData();
     CRuzaDCStateScope scope(pDC);

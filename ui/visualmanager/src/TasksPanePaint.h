@@ -6,8 +6,8 @@
 
 #include "gdi/afxgdi.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/panes/RuzaTask.h"
-#include "ui/panes/RuzaTasksGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPane.h"
 
 namespace baselook {
@@ -19,7 +19,7 @@ namespace baselook {
 // colour or window text. The text wraps where the pane wraps that kind of
 // task; otherwise it is one line without its line breaks. The caller
 // restores the DC's font and text colour.
-inline void DrawTaskContent(CDC* pDC, const CRuzaTask* task, CImageList* icons, BOOL highlighted,
+inline void DrawTaskContent(CDC* pDC, const CRuzaTasksPaneTask* task, CImageList* icons, BOOL highlighted,
                             COLORREF clrHotDefault, int defaultIconOffset) {
     constexpr COLORREF kNone = (COLORREF)-1;
     auto orDefault = [](COLORREF clr, COLORREF clrFallback) { return clr != kNone ? clr : clrFallback; };
@@ -32,7 +32,7 @@ inline void DrawTaskContent(CDC* pDC, const CRuzaTask* task, CImageList* icons, 
         icons->GetIconSize(&cx, &cy);
         if (cx > 0) {
             icons->Draw(pDC, task->GetIcon(), task->GetRect().TopLeft(), ILD_TRANSPARENT);
-            const int own = pane != NULL ? pane->GetTaskIconOffset() : -1;
+            const int own = pane != NULL ? pane->GetIconTextGap() : -1;
             rectText.left += cx + (own != -1 ? own : defaultIconOffset);
         }
     }
@@ -51,7 +51,7 @@ inline void DrawTaskContent(CDC* pDC, const CRuzaTask* task, CImageList* icons, 
     pDC->SelectObject(font);
     pDC->SetTextColor(clrText);
 
-    const BOOL wrap = pane != NULL && (label ? pane->IsWrapLabels() : pane->IsWrapTasks());
+    const BOOL wrap = pane != NULL && (label ? pane->IsWrapLabelText() : pane->IsWrapTaskText());
     if (wrap) {
         pDC->DrawText(task->GetName(), rectText, DT_WORDBREAK);
         return;
@@ -66,13 +66,13 @@ inline void DrawTaskContent(CDC* pDC, const CRuzaTask* task, CImageList* icons, 
 // or after the icon, else the horizontal offset in; down by the vertical
 // offset; its right end short of the collapse glyph (or the offset), never
 // left of its left end. The pane's own offsets win over the look's.
-inline CRect GroupCaptionTextRect(const CRuzaTasksGroup* group, int textLeft, BOOL iconDrawn, int iconOffset,
+inline CRect GroupCaptionTextRect(const CRuzaTasksPaneGroup* group, int textLeft, BOOL iconDrawn, int iconOffset,
                                   BOOL canCollapse, int horzDefault, int vertDefault) {
     const CRuzaTasksPane* pane = group->GetPane();
     const int horzOffset =
-        pane != NULL && pane->GetGroupCaptionHorzOffset() != -1 ? pane->GetGroupCaptionHorzOffset() : horzDefault;
+        pane != NULL && pane->GetCaptionTextIndent() != -1 ? pane->GetCaptionTextIndent() : horzDefault;
     const int vertOffset =
-        pane != NULL && pane->GetGroupCaptionVertOffset() != -1 ? pane->GetGroupCaptionVertOffset() : vertDefault;
+        pane != NULL && pane->GetCaptionTextTop() != -1 ? pane->GetCaptionTextTop() : vertDefault;
     const CRect rectCaption = group->GetRect();
     CRect rectText = rectCaption;
     if (textLeft >= 0) {

@@ -1,3 +1,3 @@
-#include "ui/docking/RuzaTaskPaneMiniFrameWnd.h"
+#include "ui/panes/RuzaTaskPaneMiniFrameWnd.h"
 
 IMPLEMENT_SERIAL(CRuzaTaskPaneMiniFrameWnd, CRuzaMiniFrameWnd, VERSIONABLE_SCHEMA | 2)

@@ -1,0 +1,8 @@
+// Resources of the tasks pane.
+#pragma once
+
+#define IDS_RUZA_TASKS_PANE 17019
+#define IDS_RUZA_TASKS_BACK 17020
+#define IDS_RUZA_TASKS_FORWARD 17021
+#define IDS_RUZA_TASKS_HOME 17022
+#define IDS_RUZA_TASKS_OTHER_PAGES 17024

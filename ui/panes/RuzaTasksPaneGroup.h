@@ -1,0 +1,49 @@
+// A group of a tasks pane: its caption and its tasks.
+#pragma once
+
+#include "core/collections.h"
+#include "core/object.h"
+#include "core/cstring.h"
+#include "core/geometry.h"
+
+class CRuzaTasksPane;
+class CRuzaTasksPanePage;
+
+class CRuzaTasksPaneGroup : public CObject {
+    DECLARE_DYNAMIC(CRuzaTasksPaneGroup)
+public:
+    CRuzaTasksPaneGroup() = default;
+    CRuzaTasksPaneGroup(CRuzaTasksPane* pane, CRuzaTasksPanePage* page, LPCTSTR name, BOOL bottom = FALSE,
+                        BOOL special = FALSE, HICON icon = NULL, CSize iconSize = CSize(0, 0));
+    // Deletes its tasks.
+    ~CRuzaTasksPaneGroup() override;
+
+    // The looks' queries of the fields below.
+    const CString& GetName() const { return m_strName; }
+    const CRect& GetRect() const { return m_rect; }
+    const CRect& GetBodyRect() const { return m_rectGroup; }
+    HICON GetIcon() const { return m_hIcon; }
+    CSize GetIconSize() const { return m_sizeIcon; }
+    BOOL IsSpecial() const { return m_bIsSpecial; }
+    BOOL IsCollapsed() const { return m_bIsCollapsed; }
+    BOOL IsBottom() const { return m_bIsBottom; }
+    COLORREF GetTextColor() const { return m_clrText; }
+    COLORREF GetTextHotColor() const { return m_clrTextHot; }
+    CRuzaTasksPane* GetPane() const { return m_pPane; }
+    CRuzaTasksPanePage* GetPage() const { return m_pPage; }
+    int GetTaskCount() const { return (int)m_lstTasks.GetCount(); }
+
+    CRuzaTasksPanePage* m_pPage = NULL;
+    CString m_strName;  // empty: no caption, never collapses
+    CObList m_lstTasks;  // CRuzaTasksPaneTask*, in display order
+    BOOL m_bIsBottom = FALSE;
+    BOOL m_bIsSpecial = FALSE;
+    CRect m_rect;       // the caption
+    CRect m_rectGroup;  // the body (the tasks' area)
+    BOOL m_bIsCollapsed = FALSE;
+    HICON m_hIcon = NULL;
+    CSize m_sizeIcon = CSize(0, 0);
+    COLORREF m_clrText = (COLORREF)-1;
+    COLORREF m_clrTextHot = (COLORREF)-1;
+    CRuzaTasksPane* m_pPane = NULL;  // the pane whose group list holds it
+};

@@ -1,0 +1,51 @@
+// One task of a tasks pane group: a command link, a label, a separator or a
+// hosted child window.
+#pragma once
+
+#include "core/object.h"
+#include "core/cstring.h"
+#include "core/geometry.h"
+
+class CRuzaTasksPaneGroup;
+
+class CRuzaTasksPaneTask : public CObject {
+    DECLARE_DYNAMIC(CRuzaTasksPaneTask)
+public:
+    CRuzaTasksPaneTask() = default;
+    CRuzaTasksPaneTask(CRuzaTasksPaneGroup* group, LPCTSTR name, int icon, UINT command, DWORD userData = 0,
+                       HWND window = NULL, BOOL ownsWindow = FALSE, int windowHeight = 0);
+    // Destroys the hosted window when the task owns it.
+    ~CRuzaTasksPaneTask() override;
+
+    // The looks' queries of the fields below.
+    const CString& GetName() const { return m_strName; }
+    const CRect& GetRect() const { return m_rect; }
+    int GetIcon() const { return m_nIcon; }
+    UINT GetCommandID() const { return m_uiCommandID; }
+    BOOL IsSeparator() const { return m_bIsSeparator; }
+    BOOL IsEnabled() const { return m_bEnabled; }
+    BOOL IsBold() const { return m_bIsBold; }
+    BOOL IsVisible() const { return m_bVisible; }
+    COLORREF GetTextColor() const { return m_clrText; }
+    COLORREF GetTextHotColor() const { return m_clrTextHot; }
+    CRuzaTasksPaneGroup* GetGroup() const { return m_pGroup; }
+    HWND GetWindow() const { return m_hwndTask; }
+
+    CRuzaTasksPaneGroup* m_pGroup = NULL;
+    CString m_strName;  // wrapping tasks may hold line breaks
+    int m_nIcon = -1;   // negative: none
+    UINT m_uiCommandID = 0;  // 0: a label
+    DWORD m_dwUserData = 0;
+    HWND m_hwndTask = NULL;
+    CRect m_rect;
+    BOOL m_bVisible = TRUE;
+    BOOL m_bEnabled = TRUE;
+    int m_nWindowHeight = 0;
+    int m_nWindowWidth = 0;
+    int m_nWindowAlign = 0;  // 0 fill, 1 left, 2 right, 3 centred
+    BOOL m_bIsSeparator = FALSE;
+    COLORREF m_clrText = (COLORREF)-1;
+    COLORREF m_clrTextHot = (COLORREF)-1;
+    BOOL m_bIsBold = FALSE;
+    BOOL m_bAutoDestroyWindow = FALSE;  // the task destroys its window
+};

@@ -1,3 +1,0 @@
-#include "ui/panes/RuzaTask.h"
-
-IMPLEMENT_DYNAMIC(CRuzaTask, CObject)

@@ -1,3 +1,0 @@
-#include "ui/panes/RuzaTasksGroup.h"
-
-IMPLEMENT_DYNAMIC(CRuzaTasksGroup, CObject)

@@ -1,0 +1,19 @@
+#include "ui/panes/RuzaTasksPaneGroup.h"
+
+#include "ui/panes/RuzaTasksPaneTask.h"
+
+IMPLEMENT_DYNAMIC(CRuzaTasksPaneGroup, CObject)
+
+CRuzaTasksPaneGroup::CRuzaTasksPaneGroup(CRuzaTasksPane* pane, CRuzaTasksPanePage* page, LPCTSTR name,
+                                         BOOL bottom, BOOL special, HICON icon, CSize iconSize)
+    : m_pPage(page),
+      m_strName(name != NULL ? name : L""),
+      m_bIsBottom(bottom),
+      m_bIsSpecial(special),
+      m_hIcon(icon),
+      m_sizeIcon(iconSize),
+      m_pPane(pane) {}
+
+CRuzaTasksPaneGroup::~CRuzaTasksPaneGroup() {
+    while (!m_lstTasks.IsEmpty()) delete static_cast<CRuzaTasksPaneTask*>(m_lstTasks.RemoveHead());
+}
