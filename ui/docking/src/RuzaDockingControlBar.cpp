@@ -144,6 +144,9 @@ CRuzaDockingControlBar::CRuzaDockingControlBar()
 }
 
 CRuzaDockingControlBar::~CRuzaDockingControlBar() {
+    // The bar owns its tooltip even when its window went without WM_DESTROY
+    // reaching it (an object deleted with its window still there).
+    CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     RemoveCaptionButtons();
     for (CRuzaDockingBarScrollButton*& button : m_arrScrollButtons) {
         delete button;
