@@ -1,6 +1,7 @@
 #include "ui/frames/RuzaControlsLayout.h"
 
 #include "ui/controls/RuzaPropertyPage.h"
+#include "ui/docking/RuzaDialogBar.h"
 #include "ui/frames/RuzaPropertySheet.h"
 
 #include <algorithm>
@@ -24,8 +25,14 @@ void CRuzaControlsLayout::GetHostWndRect(CRect& rect) const {
             rect.OffsetRect(-rect.left, -rect.top);
         }
     }
-    // Dialog bars and form views that scroll their content are not built
-    // yet; their area is the client area.
+    // A dialog bar that scrolls its content: the area's origin follows the
+    // content, its right and bottom edges stay at the client area's.
+    if (const auto* bar = DYNAMIC_DOWNCAST(CRuzaDialogBar, m_pHostWnd)) {
+        const CSize scroll = bar->GetScrollPosition();
+        rect.right += scroll.cx;
+        rect.bottom += scroll.cy;
+        rect.OffsetRect(-scroll.cx, -scroll.cy);
+    }
     rect.right = rect.left + std::max<int>(m_MinSize.cx, rect.Width());
     rect.bottom = rect.top + std::max<int>(m_MinSize.cy, rect.Height());
 }
