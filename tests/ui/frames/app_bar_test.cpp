@@ -9,6 +9,7 @@
 #include "controls/shell.h"
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppBarWnd.h"
 #include "user/user.h"
 
@@ -456,6 +457,73 @@ TEST_F(AppBarTest, AMoveLoopWithoutAChangeStillLetsTheBarRedock) {
     bar.SetWindowPos(NULL, 0, 0, w, 90, SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(bar.GetDockedThickness(1), 90);
     EXPECT_EQ(Work(), WorkWithout(1, 90));
+}
+
+// The non-client area is painted by the look around a client area left
+// alone: the caption band in the bar face colour.
+TEST_F(AppBarTest, CaptionAndBordersArePaintedAroundAnUntouchedClientArea) {
+    CAppBarTestBar& bar = NewBar();
+    ASSERT_TRUE(bar.SetSide(-2));
+    const COLORREF sentinel = RGB(1, 2, 3);
+    CRect window = bar.Window(), client;
+    bar.GetClientRect(client);
+    bar.ClientToScreen(client);
+    {
+        CWindowDC dc(&bar);
+        dc.FillSolidRect(0, 0, window.Width(), window.Height(), sentinel);
+    }
+    bar.SendMessage(WM_NCPAINT, 1, 0);
+    CWindowDC dc(&bar);
+    CRect caption;
+    bar.GetCaptionRect(caption);
+    EXPECT_EQ(dc.GetPixel(caption.right - 3, caption.CenterPoint().y), GetGlobalData().colorBarFace);
+    EXPECT_NE(dc.GetPixel(0, window.Height() / 2), sentinel) << "left border";
+    const CPoint inside(client.CenterPoint().x - window.left, client.CenterPoint().y - window.top);
+    EXPECT_EQ(dc.GetPixel(inside.x, inside.y), sentinel) << "client area";
+}
+
+TEST_F(AppBarTest, CaptionTextComesFromItsSourceWindowWhenThatHasAnObject) {
+    CAppBarTestBar& bar = NewBar();
+    EXPECT_EQ(bar.GetCaptionText(), CString(_T("SideBar")));
+    CWnd source;
+    ASSERT_TRUE(source.CreateEx(0, AfxRegisterWndClass(0), _T("Tools"), WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    bar.SetCaptionSource(source.GetSafeHwnd());
+    EXPECT_EQ(bar.GetCaptionText(), CString(_T("Tools")));
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.lpszClassName = L"RuzaAppBarRawSource";
+    ::RegisterClassW(&wc);
+    HWND raw = ::CreateWindowExW(0, wc.lpszClassName, L"raw", WS_POPUP, 0, 0, 10, 10, NULL, NULL, nullptr, nullptr);
+    ASSERT_NE(raw, (HWND)NULL);
+    ASSERT_EQ(CWnd::FromHandlePermanent(raw), nullptr);
+    bar.SetCaptionSource(raw);
+    EXPECT_EQ(bar.GetCaptionText(), CString());
+    ::DestroyWindow(raw);
+    source.DestroyWindow();
+}
+
+// A full-screen application sends the bar to the bottom; when it closes the
+// bar goes back behind the window that stood above it.
+TEST_F(AppBarTest, FullScreenApplicationsPushTheBarDownAndBack) {
+    CAppBarTestBar& bar = NewBar();
+    ASSERT_TRUE(bar.SetSide(0));
+    CWnd above;
+    ASSERT_TRUE(above.CreateEx(0, AfxRegisterWndClass(0), _T("above"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 10, 10),
+                               nullptr, 0));
+    above.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    bar.SetWindowPos(&above, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    CWnd below;
+    ASSERT_TRUE(below.CreateEx(0, AfxRegisterWndClass(0), _T("below"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 10, 10),
+                               nullptr, 0));
+    below.SetWindowPos(&bar, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    ASSERT_EQ(::GetWindow(bar.GetSafeHwnd(), GW_HWNDPREV), above.GetSafeHwnd());
+    ASSERT_EQ(::GetWindow(bar.GetSafeHwnd(), GW_HWNDNEXT), below.GetSafeHwnd());
+    TavAppBarNotify(ABN_FULLSCREENAPP, TRUE);
+    EXPECT_EQ(::GetWindow(bar.GetSafeHwnd(), GW_HWNDNEXT), (HWND)NULL) << "at the bottom";
+    TavAppBarNotify(ABN_FULLSCREENAPP, FALSE);
+    EXPECT_EQ(::GetWindow(bar.GetSafeHwnd(), GW_HWNDPREV), above.GetSafeHwnd());
+    below.DestroyWindow();
+    above.DestroyWindow();
 }
 
 // ---------------------------------------------------------------- saved state
