@@ -459,6 +459,35 @@ TEST_F(AppBarTest, AMoveLoopWithoutAChangeStillLetsTheBarRedock) {
     EXPECT_EQ(Work(), WorkWithout(1, 90));
 }
 
+TEST_F(AppBarTest, DeactivationAndTheShowOnceTimerDriveAutoHide) {
+    TavSetManualClock(TRUE, 1000);
+    CAppBarTestBar& bar = NewBar();
+    ASSERT_TRUE(bar.SetSide(1));
+    MouseTo(CPoint(w / 2, h / 2));
+    ASSERT_TRUE(bar.SetAutoHide(TRUE));
+    bar.recording = TRUE;  // steps the clock so that slides end
+    bar.stepMs = 50;
+    TavAdvanceClock(500);
+    Pump();
+    ASSERT_TRUE(bar.IsHidden());
+    // Timer 2 shows a hidden bar once.
+    bar.SetTimer(2, 100, NULL);
+    TavAdvanceClock(100);
+    Pump();
+    EXPECT_FALSE(bar.IsHidden());
+    EXPECT_EQ(bar.Window(), Strip(1, 60));
+    // Deactivation starts the hide timer again.
+    bar.KillTimer(1);
+    TavAdvanceClock(600);
+    Pump();
+    EXPECT_FALSE(bar.IsHidden()) << "no timer, no hide";
+    bar.SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    TavAdvanceClock(500);
+    Pump();
+    EXPECT_TRUE(bar.IsHidden());
+    bar.recording = FALSE;
+}
+
 // The non-client area is painted by the look around a client area left
 // alone: the caption band in the bar face colour.
 TEST_F(AppBarTest, CaptionAndBordersArePaintedAroundAnUntouchedClientArea) {
