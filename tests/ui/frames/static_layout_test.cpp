@@ -6,6 +6,7 @@
 #include "controls/controls.h"
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaDlgImpl.h"
+#include "ui/controls/RuzaFormView.h"
 #include "ui/docking/RuzaDialogBar.h"
 #include "ui/frames/RuzaStaticLayout.h"
 #include "user/user.h"
@@ -260,6 +261,39 @@ TEST(StaticLayoutAreaTest, ScrolledDialogBarFollowsItsContent) {
     bar.ScreenToClient(rect);
     EXPECT_EQ(rect, CRect(-20, -30, 170, -10));
     bar.DestroyWindow();
+    frame.DestroyWindow();
+}
+
+// A form view deletes itself when its window goes.
+class CStaticLayoutForm : public CRuzaFormView {
+public:
+    CStaticLayoutForm() : CRuzaFormView(1u) {}
+};
+
+// A form view's area follows its scroll bars' positions as a dialog bar's
+// follows its scroll position.
+TEST(StaticLayoutAreaTest, ScrolledFormViewFollowsItsScrollBars) {
+    CLayoutHost frame;
+    ASSERT_TRUE(frame.CreateAt(400, 300));
+    auto* form = new CStaticLayoutForm;
+    ASSERT_TRUE(form->CreateEx(0, AfxRegisterWndClass(0), _T("form"), WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
+                               CRect(0, 0, 220, 160), &frame, 1));
+    CRect client;
+    form->GetClientRect(client);
+    CRuzaStaticLayout layout;
+    ASSERT_TRUE(layout.Create(form));
+    form->SetScrollRange(SB_HORZ, 0, 200, FALSE);
+    form->SetScrollRange(SB_VERT, 0, 200, FALSE);
+    struct Case {
+        int sx, sy;
+    } cases[] = {{0, 0}, {30, 40}, {0, 15}, {120, 0}};
+    for (const Case& c : cases) {
+        form->SetScrollPos(SB_HORZ, c.sx, FALSE);
+        form->SetScrollPos(SB_VERT, c.sy, FALSE);
+        CRect area;
+        layout.GetHostWndRect(area);
+        EXPECT_EQ(area, CRect(-c.sx, -c.sy, client.Width(), client.Height())) << c.sx << "," << c.sy;
+    }
     frame.DestroyWindow();
 }
 
