@@ -33,7 +33,7 @@ public:
     BOOL AddAnchorById(UINT id, int moveType, int sizeType, const CSize& movePercent = CSize(100, 100),
                        const CSize& sizePercent = CSize(100, 100));
     // FALSE unless hwnd is a window below the host (at any depth) that has
-    // no anchor yet.
+    // no anchor yet and the host has a layout area to anchor it in.
     BOOL AddAnchor(HWND hwnd, int moveType, int sizeType, const CSize& movePercent = CSize(100, 100),
                    const CSize& sizePercent = CSize(100, 100));
     BOOL AddAnchorItem(HWND hwnd, int moveType, int sizeType, const CSize& movePercent, const CSize& sizePercent);

@@ -3,11 +3,13 @@
 #include "controls/shell.h"
 #include "shell_internal.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -307,23 +309,151 @@ HRESULT SHGetSpecialFolderLocation(HWND hwnd, int csidl, PIDLIST_ABSOLUTE* ppidl
 }
 
 // ---------------------------------------------------------------- app bars
+// The desktop's app bar host: registered bars, the strips they reserve on
+// the primary monitor (its work area shrinks by them), one auto-hide bar per
+// edge, and the taskbar's state that tests set.
 namespace {
+
+struct AppBarEntry {
+    HWND hwnd;
+    UINT callback;
+    UINT edge;
+    RECT rc;
+    bool reserved;
+};
+
+struct AppBarHost {
+    std::vector<AppBarEntry> bars;
+    HWND autoHide[4] = {};
+    bool haveBase = false;  // the work area before any strip was reserved
+    RECT baseWork{};
+    bool taskbarOnTop = false;
+};
+
 int g_autoHideTaskbarEdge = -1;  // -1: no auto-hide taskbar
+
+AppBarHost& Host() {
+    static AppBarHost host;
+    return host;
+}
+
+AppBarEntry* FindBar(HWND hwnd) {
+    for (auto& bar : Host().bars)
+        if (bar.hwnd == hwnd) return &bar;
+    return nullptr;
+}
+
+bool ValidEdge(UINT edge) { return edge <= ABE_BOTTOM; }
+
+// The base work area less every reserved strip but skip's.
+RECT WorkAreaWithout(HWND skip) {
+    AppBarHost& host = Host();
+    RECT work = host.baseWork;
+    if (!host.haveBase) ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    for (const auto& bar : host.bars) {
+        if (!bar.reserved || bar.hwnd == skip) continue;
+        switch (bar.edge) {
+        case ABE_LEFT: work.left = std::max(work.left, bar.rc.right); break;
+        case ABE_TOP: work.top = std::max(work.top, bar.rc.bottom); break;
+        case ABE_RIGHT: work.right = std::min(work.right, bar.rc.left); break;
+        default: work.bottom = std::min(work.bottom, bar.rc.top); break;
+        }
+    }
+    return work;
+}
+
+// The primary monitor's work area follows the reserved strips; without any
+// it goes back to what it was.
+void ApplyWorkArea() {
+    AppBarHost& host = Host();
+    bool anyReserved = false;
+    for (const auto& bar : host.bars) anyReserved = anyReserved || bar.reserved;
+    if (!anyReserved) {
+        if (host.haveBase) ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &host.baseWork, 0);
+        host.haveBase = false;
+        return;
+    }
+    RECT work = WorkAreaWithout(NULL);
+    ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &work, 0);
+}
+
+// Tells every registered bar but skip.
+void NotifyBars(HWND skip, UINT code, LPARAM lParam) {
+    const std::vector<AppBarEntry> bars = Host().bars;  // a bar may leave meanwhile
+    for (const auto& bar : bars)
+        if (bar.hwnd != skip && ::IsWindow(bar.hwnd) && FindBar(bar.hwnd) != nullptr)
+            ::SendMessageW(bar.hwnd, bar.callback, code, lParam);
+}
+
+// A bar's rectangle kept inside the work area left by the other bars: its
+// outer edge and its two ends.
+void QueryPos(APPBARDATA& data) {
+    const RECT work = WorkAreaWithout(data.hWnd);
+    RECT& rc = data.rc;
+    switch (data.uEdge) {
+    case ABE_LEFT: rc.left = std::max(rc.left, work.left); break;
+    case ABE_TOP: rc.top = std::max(rc.top, work.top); break;
+    case ABE_RIGHT: rc.right = std::min(rc.right, work.right); break;
+    default: rc.bottom = std::min(rc.bottom, work.bottom); break;
+    }
+    if (data.uEdge == ABE_LEFT || data.uEdge == ABE_RIGHT) {
+        rc.top = std::max(rc.top, work.top);
+        rc.bottom = std::min(rc.bottom, work.bottom);
+    } else {
+        rc.left = std::max(rc.left, work.left);
+        rc.right = std::min(rc.right, work.right);
+    }
+}
+
+bool RemoveBar(HWND hwnd) {
+    AppBarHost& host = Host();
+    for (size_t i = 0; i < host.bars.size(); ++i) {
+        if (host.bars[i].hwnd != hwnd) continue;
+        const bool reserved = host.bars[i].reserved;
+        host.bars.erase(host.bars.begin() + (long)i);
+        for (HWND& slot : host.autoHide)
+            if (slot == hwnd) slot = NULL;
+        if (reserved) {
+            ApplyWorkArea();
+            NotifyBars(hwnd, ABN_POSCHANGED, 0);
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TavSetAutoHideTaskbar(int edge) {
     g_autoHideTaskbarEdge = edge >= ABE_LEFT && edge <= ABE_BOTTOM ? edge : -1;
 }
 
+void TavSetTaskbarAlwaysOnTop(BOOL onTop) { Host().taskbarOnTop = onTop != FALSE; }
+
+void TavAppBarNotify(UINT code, LPARAM lParam) { NotifyBars(NULL, code, lParam); }
+
+void TavResetAppBars() {
+    AppBarHost& host = Host();
+    host.bars.clear();
+    for (HWND& slot : host.autoHide) slot = NULL;
+    ApplyWorkArea();
+    host.taskbarOnTop = false;
+}
+
 UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData) {
+    if (pData == nullptr) return 0;
+    AppBarHost& host = Host();
     switch (dwMessage) {
     case ABM_GETAUTOHIDEBAR:
-        return pData != nullptr && g_autoHideTaskbarEdge >= 0 && (int)pData->uEdge == g_autoHideTaskbarEdge
+        if (!ValidEdge(pData->uEdge)) return 0;
+        if (host.autoHide[pData->uEdge] != NULL) return (UINT_PTR)host.autoHide[pData->uEdge];
+        return g_autoHideTaskbarEdge >= 0 && (int)pData->uEdge == g_autoHideTaskbarEdge
                    ? (UINT_PTR)::GetDesktopWindow()
                    : 0;
-    case ABM_GETSTATE: return g_autoHideTaskbarEdge >= 0 ? ABS_AUTOHIDE : 0;
+    case ABM_GETSTATE:
+        return (g_autoHideTaskbarEdge >= 0 ? ABS_AUTOHIDE : 0) | (host.taskbarOnTop ? ABS_ALWAYSONTOP : 0);
     case ABM_GETTASKBARPOS: {
-        if (pData == nullptr || g_autoHideTaskbarEdge < 0) return FALSE;
+        if (g_autoHideTaskbarEdge < 0) return FALSE;
         const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
         pData->uEdge = (UINT)g_autoHideTaskbarEdge;
         switch (g_autoHideTaskbarEdge) {
@@ -334,10 +464,54 @@ UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData) {
         }
         return TRUE;
     }
-    case ABM_NEW: return FALSE;
-    case ABM_REMOVE: return TRUE;
+    case ABM_NEW:
+        if (!::IsWindow(pData->hWnd) || FindBar(pData->hWnd) != nullptr) return FALSE;
+        host.bars.push_back(AppBarEntry{pData->hWnd, pData->uCallbackMessage, ABE_TOP, RECT{}, false});
+        return TRUE;
+    case ABM_REMOVE: return RemoveBar(pData->hWnd) ? TRUE : FALSE;
     case ABM_QUERYPOS:
-    case ABM_SETPOS: return pData != nullptr;
+        if (FindBar(pData->hWnd) == nullptr || !ValidEdge(pData->uEdge)) return FALSE;
+        QueryPos(*pData);
+        return TRUE;
+    case ABM_SETPOS: {
+        AppBarEntry* bar = FindBar(pData->hWnd);
+        if (bar == nullptr || !ValidEdge(pData->uEdge)) return FALSE;
+        QueryPos(*pData);
+        const bool changed = !bar->reserved || bar->edge != pData->uEdge || !::EqualRect(&bar->rc, &pData->rc);
+        if (!host.haveBase) {
+            ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &host.baseWork, 0);
+            host.haveBase = true;
+        }
+        bar->edge = pData->uEdge;
+        bar->rc = pData->rc;
+        bar->reserved = true;
+        if (changed) {
+            ApplyWorkArea();
+            NotifyBars(pData->hWnd, ABN_POSCHANGED, 0);
+        }
+        return TRUE;
+    }
+    case ABM_SETAUTOHIDEBAR: {
+        if (!ValidEdge(pData->uEdge)) return FALSE;
+        HWND& slot = host.autoHide[pData->uEdge];
+        if (pData->lParam != 0) {
+            const bool taskbar = g_autoHideTaskbarEdge == (int)pData->uEdge;
+            if ((slot != NULL && slot != pData->hWnd) || taskbar || !::IsWindow(pData->hWnd)) return FALSE;
+            slot = pData->hWnd;
+            // An auto-hide bar reserves nothing.
+            if (AppBarEntry* bar = FindBar(pData->hWnd); bar != nullptr && bar->reserved) {
+                bar->reserved = false;
+                ApplyWorkArea();
+                NotifyBars(pData->hWnd, ABN_POSCHANGED, 0);
+            }
+            return TRUE;
+        }
+        if (slot != pData->hWnd) return FALSE;
+        slot = NULL;
+        return TRUE;
+    }
+    case ABM_ACTIVATE:
+    case ABM_WINDOWPOSCHANGED: return FindBar(pData->hWnd) != nullptr;
     default: return FALSE;
     }
 }

@@ -4,12 +4,17 @@
 // one deferred batch that leaves still children alone.
 #include "afx/afx.h"
 #include "controls/controls.h"
+#include "ui/controls/RuzaDialog.h"
+#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/controls/RuzaFormView.h"
+#include "ui/docking/RuzaDialogBar.h"
 #include "ui/frames/RuzaStaticLayout.h"
 #include "user/user.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -151,11 +156,14 @@ TEST_F(StaticLayoutTest, DropDownComboBoxesOnlyWiden) {
 }
 
 TEST_F(StaticLayoutTest, AnchorsBeforeTheHostHasAnAreaAreDroppedAndDestroyedChildrenSkipped) {
-    // An empty client area at 0, 0: reported as added, nothing stored.
+    // An empty client area at 0, 0: nothing stored, and the answer says so.
     ResizeHost(0, 0);
     HWND early = Child(1, CRect(0, 0, 10, 10));
-    EXPECT_TRUE(layout->AddAnchor(early, 1, 0));
+    EXPECT_FALSE(layout->AddAnchor(early, 1, 0));
+    EXPECT_FALSE(layout->AddAnchorById(1, 1, 0));
     EXPECT_EQ(layout->GetItemCount(), 0);
+    CRuzaStaticLayout::XWndItem dropped;
+    EXPECT_FALSE(layout->FindItem(early, dropped));
 
     ResizeHost(200, 100);
     HWND gone = Child(2, CRect(10, 10, 30, 30));
@@ -190,6 +198,154 @@ TEST_F(StaticLayoutTest, StillChildrenAreLeftOutOfTheBatch) {
     ResizeHost(260, 120);
     EXPECT_EQ(Recorder::changes, 0);
     EXPECT_EQ(RectOf(moving), CRect(100, 10, 120, 30));
+}
+
+// A dialog bar scrolled by a fixed amount; its scrolling itself is the
+// bar's own business.
+class CStaticLayoutScrolledBar : public CRuzaDialogBar {
+public:
+    CSize GetScrollPosition() const override { return scroll; }
+    CSize scroll{0, 0};
+};
+
+// In a scrolled dialog bar the area's origin follows the content while its
+// right and bottom edges stay at the client area's.
+TEST(StaticLayoutAreaTest, ScrolledDialogBarFollowsItsContent) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    CLayoutHost frame;
+    ASSERT_TRUE(frame.CreateAt(400, 300));
+    CStaticLayoutScrolledBar bar;
+    ASSERT_TRUE(bar.CreateEx(0, AfxRegisterWndClass(0), _T("bar"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100),
+                             &frame, 1));
+    CRuzaStaticLayout layout;
+    ASSERT_TRUE(layout.Create(&bar));
+    struct Case {
+        CSize scroll;
+        CRect area;
+    } cases[] = {
+        {{0, 0}, CRect(0, 0, 200, 100)},
+        {{30, 40}, CRect(-30, -40, 200, 100)},
+        {{0, 15}, CRect(0, -15, 200, 100)},
+    };
+    for (const Case& c : cases) {
+        bar.scroll = c.scroll;
+        CRect area;
+        layout.GetHostWndRect(area);
+        EXPECT_EQ(area, c.area) << c.scroll.cx << "," << c.scroll.cy;
+    }
+    // Anchors made unscrolled; then the content scrolls by (30, 40) and the
+    // bar grows by (60, 30). A right and bottom anchor keeps its distance to
+    // the client area's edges; a still one goes where the content puts it.
+    bar.scroll = CSize(0, 0);
+    HWND right = ::CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 150, 10, 40, 20, bar.GetSafeHwnd(),
+                                   NULL, nullptr, nullptr);
+    HWND wide = ::CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, bar.GetSafeHwnd(), NULL,
+                                  nullptr, nullptr);
+    ASSERT_TRUE(layout.AddAnchor(right, 3, 0));
+    ASSERT_TRUE(layout.AddAnchor(wide, 0, 1));
+    // Scrolling moves the children with the content, as the bar does.
+    bar.scroll = CSize(30, 40);
+    for (HWND child : {right, wide}) {
+        CRect rect;
+        ::GetWindowRect(child, rect);
+        bar.ScreenToClient(rect);
+        ::SetWindowPos(child, NULL, rect.left - 30, rect.top - 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    bar.SetWindowPos(NULL, 0, 0, 260, 130, SWP_NOMOVE | SWP_NOZORDER);
+    layout.AdjustLayout();
+    CRect rect;
+    ::GetWindowRect(right, rect);
+    bar.ScreenToClient(rect);
+    EXPECT_EQ(rect, CRect(210, 40, 250, 60));
+    ::GetWindowRect(wide, rect);
+    bar.ScreenToClient(rect);
+    EXPECT_EQ(rect, CRect(-20, -30, 170, -10));
+    bar.DestroyWindow();
+    frame.DestroyWindow();
+}
+
+// A form view deletes itself when its window goes.
+class CStaticLayoutForm : public CRuzaFormView {
+public:
+    CStaticLayoutForm() : CRuzaFormView(1u) {}
+};
+
+// A form view's area follows its scroll bars' positions as a dialog bar's
+// follows its scroll position.
+TEST(StaticLayoutAreaTest, ScrolledFormViewFollowsItsScrollBars) {
+    CLayoutHost frame;
+    ASSERT_TRUE(frame.CreateAt(400, 300));
+    auto* form = new CStaticLayoutForm;
+    ASSERT_TRUE(form->CreateEx(0, AfxRegisterWndClass(0), _T("form"), WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
+                               CRect(0, 0, 220, 160), &frame, 1));
+    CRect client;
+    form->GetClientRect(client);
+    CRuzaStaticLayout layout;
+    ASSERT_TRUE(layout.Create(form));
+    form->SetScrollRange(SB_HORZ, 0, 200, FALSE);
+    form->SetScrollRange(SB_VERT, 0, 200, FALSE);
+    struct Case {
+        int sx, sy;
+    } cases[] = {{0, 0}, {30, 40}, {0, 15}, {120, 0}};
+    for (const Case& c : cases) {
+        form->SetScrollPos(SB_HORZ, c.sx, FALSE);
+        form->SetScrollPos(SB_VERT, c.sy, FALSE);
+        CRect area;
+        layout.GetHostWndRect(area);
+        EXPECT_EQ(area, CRect(-c.sx, -c.sy, client.Width(), client.Height())) << c.sx << "," << c.sy;
+    }
+    frame.DestroyWindow();
+}
+
+// A dialog with a template of its own size and no items.
+class CStaticLayoutDialog : public CRuzaDialog {
+public:
+    BOOL CreateSized(short cx, short cy) {
+        words.assign(64, 0);
+        auto* t = reinterpret_cast<DLGTEMPLATE*>(words.data());
+        t->style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME;
+        t->cx = cx;
+        t->cy = cy;
+        return CreateIndirect(t, nullptr);
+    }
+    std::vector<WORD> words;
+};
+
+// Resizing a resizable dialog moves and grows its anchored controls through
+// its own size handling.
+TEST(StaticLayoutDialogTest, ResizingTheDialogMovesItsAnchoredControls) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    CStaticLayoutDialog dlg;
+    dlg.EnableLayout(TRUE, NULL, FALSE);
+    ASSERT_TRUE(dlg.CreateSized(120, 80));
+    auto* layout = DYNAMIC_DOWNCAST(CRuzaStaticLayout, dlg.GetImpl().GetLayout());
+    ASSERT_NE(layout, nullptr);
+    CRect client;
+    dlg.GetClientRect(client);
+    const CRect okStart(client.right - 60, client.bottom - 30, client.right - 10, client.bottom - 10);
+    HWND ok = ::CreateWindowExW(0, L"Button", L"OK", WS_CHILD | WS_VISIBLE, okStart.left, okStart.top,
+                                okStart.Width(), okStart.Height(), dlg.GetSafeHwnd(), (HMENU)1, nullptr, nullptr);
+    HWND list = ::CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 10, 10, client.Width() - 20,
+                                  client.Height() - 50, dlg.GetSafeHwnd(), (HMENU)2, nullptr, nullptr);
+    HWND half = ::CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 10, client.bottom - 30, 40, 20,
+                                  dlg.GetSafeHwnd(), (HMENU)3, nullptr, nullptr);
+    ASSERT_TRUE(layout->AddAnchorById(1, 3, 0));
+    ASSERT_TRUE(layout->AddAnchorById(2, 0, 3));
+    ASSERT_TRUE(layout->AddAnchorById(3, 3, 0, CSize(50, 100)));
+
+    CRect window;
+    dlg.GetWindowRect(window);
+    dlg.SetWindowPos(NULL, 0, 0, window.Width() + 100, window.Height() + 60, SWP_NOMOVE | SWP_NOZORDER);
+    auto rectOf = [&](HWND hwnd) {
+        CRect rect;
+        ::GetWindowRect(hwnd, rect);
+        dlg.ScreenToClient(rect);
+        return rect;
+    };
+    EXPECT_EQ(rectOf(ok), CRect(okStart.left + 100, okStart.top + 60, okStart.right + 100, okStart.bottom + 60));
+    EXPECT_EQ(rectOf(list), CRect(10, 10, client.Width() - 10 + 100, client.Height() - 40 + 60));
+    EXPECT_EQ(rectOf(half), CRect(60, client.bottom - 30 + 60, 100, client.bottom - 10 + 60));
+    dlg.DestroyWindow();
 }
 
 }  // namespace

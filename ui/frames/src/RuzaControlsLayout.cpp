@@ -1,6 +1,8 @@
 #include "ui/frames/RuzaControlsLayout.h"
 
+#include "ui/controls/RuzaFormView.h"
 #include "ui/controls/RuzaPropertyPage.h"
+#include "ui/docking/RuzaDialogBar.h"
 #include "ui/frames/RuzaPropertySheet.h"
 
 #include <algorithm>
@@ -24,8 +26,17 @@ void CRuzaControlsLayout::GetHostWndRect(CRect& rect) const {
             rect.OffsetRect(-rect.left, -rect.top);
         }
     }
-    // Dialog bars and form views that scroll their content are not built
-    // yet; their area is the client area.
+    // A dialog bar that scrolls its content: the area's origin follows the
+    // content, its right and bottom edges stay at the client area's.
+    // A form view does the same with its scroll bars' positions.
+    CSize scroll(0, 0);
+    if (const auto* bar = DYNAMIC_DOWNCAST(CRuzaDialogBar, m_pHostWnd))
+        scroll = bar->GetScrollPosition();
+    else if (m_pHostWnd->IsKindOf(RUNTIME_CLASS(CRuzaFormView)))
+        scroll = CSize(m_pHostWnd->GetScrollPos(SB_HORZ), m_pHostWnd->GetScrollPos(SB_VERT));
+    rect.right += scroll.cx;
+    rect.bottom += scroll.cy;
+    rect.OffsetRect(-scroll.cx, -scroll.cy);
     rect.right = rect.left + std::max<int>(m_MinSize.cx, rect.Width());
     rect.bottom = rect.top + std::max<int>(m_MinSize.cy, rect.Height());
 }

@@ -49,9 +49,10 @@ BOOL CRuzaStaticLayout::AddAnchorItem(HWND hwnd, int moveType, int sizeType, con
     CorrectItem(item);
     NormalizeAnchor(item.m_nMoveType, item.m_szMovePercent);
     NormalizeAnchor(item.m_nSizeType, item.m_szSizePercent);
-    // An item that cannot be prepared (no layout area yet) is dropped, as
-    // asked, and still reported as added.
-    if (PrepareItem(item)) m_lstItems.AddTail(item);
+    // An item that cannot be prepared (no layout area yet) is dropped and
+    // reported as not added.
+    if (!PrepareItem(item)) return FALSE;
+    m_lstItems.AddTail(item);
     return TRUE;
 }
 

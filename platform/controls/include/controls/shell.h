@@ -242,9 +242,14 @@ typedef struct _AppBarData {
     LPARAM lParam;
 } APPBARDATA, *PAPPBARDATA;
 
-// The host has no app bars and no task bar: ABM_GETAUTOHIDEBAR answers
-// null, ABM_GETTASKBARPOS and ABM_NEW FALSE, ABM_GETSTATE 0, ABM_QUERYPOS
-// and ABM_SETPOS leave the rectangle as asked.
+// The desktop's app bar host. ABM_NEW registers a window once; ABM_SETPOS
+// reserves the bar's strip along its edge of the primary monitor, whose
+// work area shrinks by it (ABM_QUERYPOS keeps a rectangle off the strips of
+// the other bars), and the other bars get ABN_POSCHANGED; ABM_REMOVE gives
+// the strip back. One auto-hide bar per edge (ABM_SETAUTOHIDEBAR refuses an
+// edge held by another bar or by the auto-hiding taskbar); an auto-hide bar
+// reserves nothing. Without bars ABM_GETAUTOHIDEBAR answers null,
+// ABM_GETTASKBARPOS FALSE and ABM_GETSTATE 0.
 UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData);
 
 // For tests: the taskbar auto-hides on edge (ABE_LEFT .. ABE_BOTTOM), or
@@ -253,6 +258,14 @@ UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData);
 // primary monitor's strip of 2 pixels along it. The work areas are
 // TavSetMonitors'.
 void TavSetAutoHideTaskbar(int edge);
+// For tests: the taskbar is always on top (ABM_GETSTATE ABS_ALWAYSONTOP).
+void TavSetTaskbarAlwaysOnTop(BOOL onTop);
+// For tests: sends every registered bar its callback message with the
+// notification code (ABN_STATECHANGE ...) and lParam.
+void TavAppBarNotify(UINT code, LPARAM lParam);
+// For tests: forgets every bar and auto-hide slot and gives the work area
+// back.
+void TavResetAppBars();
 
 // ---------------------------------------------------------------- allocator and versions
 // The shell's allocator: the task allocator (CoGetMalloc), with a reference.
