@@ -370,6 +370,12 @@ TEST_F(DockState, BarsHiddenInPlaceComeBackExactly) {
     CRuzaDockingControlBar* inPlaceHidden =
         Pane(_T("In place, hidden"), CBRS_ALIGN_BOTTOM, kDockStatePaneStyle, CBRS_HIDE_INPLACE);
     CRuzaDockingControlBar* other = Pane(_T("Other"), CBRS_ALIGN_RIGHT);
+    // Pinned and slid in: hidden in place all the same, by its button.
+    CRuzaDockingControlBar* pinned = Pane(_T("Pinned"), CBRS_ALIGN_TOP, kDockStatePaneStyle, CBRS_HIDE_INPLACE);
+    CRuzaAutoHideToolBar* toolbar = pinned->SetAutoHideMode(TRUE, CBRS_ALIGN_TOP, NULL, FALSE);
+    ASSERT_NE(toolbar, nullptr);
+    Layout();
+    ASSERT_EQ(toolbar->GetVisibleCount(), 1);
     ASSERT_NE(inPlace->GetBarStyle() & CBRS_HIDE_INPLACE, 0u);
     inPlaceHidden->ShowControlBar(FALSE, FALSE, FALSE);
     const BOOL optionWas = CRuzaDockManager::m_bAutoHideVisibleOption;
@@ -378,6 +384,7 @@ TEST_F(DockState, BarsHiddenInPlaceComeBackExactly) {
     EXPECT_TRUE(Manager().IsBarsHiddenForDelay());
     EXPECT_FALSE(Shown(inPlace));
     EXPECT_TRUE(Shown(other));
+    EXPECT_EQ(toolbar->GetVisibleCount(), 0);
     EXPECT_EQ(CRuzaDockManager::m_bAutoHideVisibleOption, optionWas);
     EXPECT_FALSE(CRuzaDockManager::m_bLayoutSuspended);
 
@@ -386,6 +393,7 @@ TEST_F(DockState, BarsHiddenInPlaceComeBackExactly) {
     EXPECT_TRUE(Shown(inPlace));
     EXPECT_FALSE(Shown(inPlaceHidden));
     EXPECT_TRUE(Shown(other));
+    EXPECT_EQ(toolbar->GetVisibleCount(), 1);
 }
 
 // ---------------------------------------------------------------- messages to all
