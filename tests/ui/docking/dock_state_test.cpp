@@ -11,6 +11,7 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "afx/menu.h"
@@ -586,6 +587,47 @@ TEST_F(DockState, AutoHideRecordBadInputRefused) {
         record.m_dwBarAlignment = e.alignment;
         EXPECT_EQ(record.HasOneEdge(), e.one) << std::hex << e.alignment;
     }
+}
+
+TEST_F(DockState, BarsMenuOfMdiFrameListsHiddenMdiTabbedPanesLast) {
+    auto* mdi = new CRuzaMDIFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(mdi->Create(NULL, _T("mdi"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 900, 700)));
+    const HWND hwndMdi = mdi->GetSafeHwnd();
+    CRuzaDockManager& manager = mdi->m_dockManager;
+    ASSERT_TRUE(manager.EnableDocking(CBRS_ALIGN_ANY));
+    std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
+    for (LPCTSTR title : {_T("Output"), _T("Document")}) {
+        auto* pane = new CRuzaDockingControlBar;
+        panes.emplace_back(pane);
+        ASSERT_TRUE(pane->CreateWithRect(title, mdi, CRect(0, 0, 160, 120), TRUE, 0x7680 + (UINT)panes.size(),
+                                         WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, kDockStatePaneStyle));
+        pane->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(pane->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE));
+    }
+    // Taken out of the docking layout as a tabbed document, then hidden.
+    CRuzaDockingControlBar* document = panes[1].get();
+    document->UndockControlBar(FALSE);
+    document->ShowWindow(SW_HIDE);
+    manager.AddHiddenMDITabbedBar(document);
+    manager.EnableControlBarsMenu(TRUE);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    manager.BuildControlBarsMenu(menu, FALSE);
+    // The hidden document follows the panes without a separator, and comes
+    // back from the menu.
+    EXPECT_EQ(Items(menu), (std::vector<std::wstring>{L"Output", L"Document"}));
+    menu.DestroyMenu();
+    EXPECT_TRUE(manager.ProcessControlBarsMenuCommand((UINT)document->GetDlgCtrlID(), CN_COMMAND, NULL, NULL));
+    EXPECT_TRUE(document->IsWindowVisible());
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    manager.BuildControlBarsMenu(menu, TRUE);
+    EXPECT_TRUE(Items(menu).empty()) << "toolbars only: no documents";
+    menu.DestroyMenu();
+    for (auto& pane : panes)
+        pane->DestroyWindow();
+    if (::IsWindow(hwndMdi))
+        mdi->DestroyWindow();
+    DockStatePump();
 }
 
 }  // namespace
