@@ -8,7 +8,10 @@
 #include "core/object.h"
 
 class CFrameWnd;
+class CArchive;
 class CMenu;
+class CPrintPreviewState;
+struct AFX_CMDHANDLERINFO;
 struct CRuntimeClass;
 class CRuzaAutoHideDockBar;
 class CRuzaAutoHideToolBar;
@@ -22,6 +25,35 @@ class CRuzaSlider;
 class CRuzaSmartDockingManager;
 class CRuzaDockingControlBar;
 class CWnd;
+
+// ---- state56: the saved state of one auto-hidden docking pane
+// One record of the docking layout: the pane's id, the edge it is pinned
+// to, whether it shows, its rectangle and its auto-hide toolbar's group
+// flags. Sibling ids are read but never written by this system.
+struct RUZA_AUTOHIDEBAR_SAVE_INFO {
+    RUZA_AUTOHIDEBAR_SAVE_INFO() = default;
+    RUZA_AUTOHIDEBAR_SAVE_INFO(const RUZA_AUTOHIDEBAR_SAVE_INFO& src) { *this = src; }
+    // Copies everything but the pane pointer.
+    RUZA_AUTOHIDEBAR_SAVE_INFO& operator=(const RUZA_AUTOHIDEBAR_SAVE_INFO& src);
+    ~RUZA_AUTOHIDEBAR_SAVE_INFO() { m_lstSiblingBars.RemoveAll(); }
+    // Storing writes the state of m_pSavedBar (which must be set); loading
+    // reads the members. A short or damaged record throws.
+    void Serialize(CArchive& ar);
+    // Whether the record names exactly one edge: only such a record may
+    // dock and pin its pane.
+    BOOL HasOneEdge() const;
+
+    int m_nBarID = -1;
+    DWORD m_dwBarAlignment = 0;
+    BOOL m_bIsVisible = FALSE;
+    CRect m_rectBar = CRect(0, 0, 0, 0);
+    CList<UINT, UINT> m_lstSiblingBars;
+    BOOL m_bFirstInGroup = TRUE;
+    BOOL m_bLastInGroup = TRUE;
+    BOOL m_bActiveInGroup = TRUE;
+    CRuzaDockingControlBar* m_pSavedBar = NULL;
+};
+// ---- end state56
 
 class CRuzaDockManager : public CObject {
 public:
@@ -192,10 +224,41 @@ public:
     BOOL IsControlBarsMenuRebarPanes() const { return m_bControlBarsMenuRebarPanes; }
     UINT GetCustomizeCommand() const { return m_uiCustomizeCmd; }
     const CString& GetCustomizeText() const { return m_strCustomizeText; }
-    void BuildControlBarsMenu(CMenu& menu, BOOL toolbarsOnly) const;
-    // Shows the bars menu at the screen point and toggles the chosen bar;
-    // FALSE when the menu is off.
+    // ---- state56: hidden states, broadcasts and the bars menu
+    // (RuzaDockManagerState.cpp)
+    // Fills menu with the bars menu: toolbars, then (unless toolbarsOnly)
+    // a separator and the other closable bars, tabs each as an item, the
+    // hidden MDI-tabbed bars, last the customize command. The items are
+    // remembered by command id until the next build or toggle.
+    void BuildControlBarsMenu(CMenu& menu, BOOL toolbarsOnly);
+    // Shows the bars menu at the screen point, owned by the top-level
+    // frame, which routes its commands back through
+    // ProcessControlBarsMenuCommand. FALSE when the menu is off.
     BOOL OnControlBarContextMenu(CPoint point);
+    // A command or update-UI request of the last built bars menu: toggles
+    // the bar or checks its item. FALSE for ids that are not the menu's.
+    BOOL ProcessControlBarsMenuCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info);
+    // A popup menu of the frame closed: the bars menu is no longer shown.
+    void OnClosePopupMenu() { m_bControlBarsMenuIsShown = FALSE; }
+    BOOL IsControlBarsMenuShown() const { return m_bControlBarsMenuIsShown; }
+    // The floating frames hide while the backstage view is open (FALSE)
+    // and come back when it closes (TRUE).
+    void ShowAllMiniFrames(BOOL show);
+    // Print preview hides the auto-hidden panes, floating frames and bars
+    // that agree to hide, and leaving shows the ones still alive again.
+    void SetPrintPreviewMode(BOOL preview, CPrintPreviewState* state);
+    BOOL IsPrintPreviewMode() const { return m_bIsPrintPreviewMode; }
+    // The message sent to every floating frame; always TRUE.
+    BOOL SendMessageToMiniFrames(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    // The message sent to every listed bar and its children, then to every
+    // auto-hidden pane and its children; always TRUE.
+    BOOL SendMessageToControlBars(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Every visible floating frame repaints, frame and children.
+    void RedrawAllMiniFrames();
+    // The floating frames listed in their z-order, topmost first; frames
+    // not found on that level are dropped.
+    void ResortMiniFramesForZOrder();
+    // ---- end state56
 
     // ---- auto-hidden panes (RuzaDockManagerAutoHide.cpp)
     // Puts the pane's button on a toolbar (a new one of the class below when
@@ -305,7 +368,7 @@ private:
     DWORD m_clkLastTime;
     int m_statusLast;
     BOOL m_bIsPrintPreviewMode;
-    CObList m_lstBarsHiddenInPreview;
+    CList<HWND, HWND> m_lstBarsHiddenInPreview;  // by handle: windows may go meanwhile
     BOOL m_bAdjustingBarLayout;         // in layout
     BOOL m_bInRecalcLayout;             // in recalc
     BOOL m_bDisableRestoreDockState;    // the last load failed
@@ -313,7 +376,7 @@ private:
     CList<HWND, HWND> m_lstDelayedHidden;
     CList<HWND, HWND> m_lstHiddenMDITabbedBars;
     CList<HWND, HWND> m_lstHiddenForBackstage;
-    CMap<UINT, UINT, CWnd*, CWnd*> m_mapControlBarsInMenu;
+    CMap<UINT, UINT, HWND, HWND> m_mapControlBarsInMenu;  // by handle: bars may go meanwhile
     BOOL m_bControlBarsMenuIsShown;
     BOOL m_bControlBarsContextMenu;     // the bars menu is offered
     BOOL m_bControlBarsContextMenuToolbarsOnly;

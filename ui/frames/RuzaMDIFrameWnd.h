@@ -35,6 +35,8 @@ public:
     virtual BOOL AreTabbedDocumentsAllowed() const { return m_bCanConvertControlBarToMDIChild; }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The bars menu's commands and check marks are the dock manager's.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The workspace's placement before the window is made.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // The default menu's resource and the toolbar parameters before the

@@ -19,8 +19,11 @@ public:                                                                         
 // The same without OnShowPopupMenu, for a frame that adds to it.
 #define RUZA_POPUP_MENU_CALLS_BUT_SHOW()                                                                         \
 public:                                                                                                          \
-    /* The popup closes; the active menu is forgotten. */                                                        \
-    virtual void OnClosePopupMenu(CRuzaPopupMenu* menu) { CRuzaFrameImpl::OnClosePopupMenu(menu); }             \
+    /* The popup closes; the active menu is forgotten, the bars menu too. */                                     \
+    virtual void OnClosePopupMenu(CRuzaPopupMenu* menu) {                                                        \
+        m_dockManager.OnClosePopupMenu();                                                                        \
+        CRuzaFrameImpl::OnClosePopupMenu(menu);                                                                  \
+    }                                                                                                            \
     /* Draws a popup's logo strip; nothing by default. */                                                        \
     virtual void OnDrawMenuLogo(CDC* pDC, CRuzaPopupMenu* menu, const CRect& rect) {}                            \
     /* TRUE: the menu may be torn off into the bar. */                                                           \

@@ -20,6 +20,7 @@
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "user/input.h"
 #include "user/timers.h"
 
@@ -553,18 +554,30 @@ TEST_F(BarDockDrag, ThePositionMenuNeedsAContextMenuManagerAndActsOnTheChoice) {
     EXPECT_EQ(0u, menus.states.count(kMenuHide)) << "with the remove option the item is deleted";
 }
 
+// Records the check mark an update-UI request gives.
+class CBarsMenuCheck : public CCmdUI {
+public:
+    void SetCheck(int check) override { checked = check; }
+    int checked = -1;
+};
+
 TEST_F(BarDockDrag, TheFrameLetsTheBarsMenuShowAndItTogglesTheChosenBar) {
     EXPECT_EQ(TRUE, frame->SendMessage(VERUDAVODU_POPUPMENU, (WPARAM)bar->GetSafeHwnd(), 0));
-    CScriptedMenus menus;
-    menus.answer = kBarId;
     EXPECT_FALSE(bar->OnShowControlBarMenu(frame, CPoint(20, 20))) << "the bars menu is off by default";
-    EXPECT_EQ(0, menus.shown);
+    EXPECT_EQ(nullptr, CRuzaPopupMenu::GetActiveMenu());
     frame->m_dockManager.EnableControlBarsMenu(TRUE);
     bar->SetWindowText(_T("Standard"));
     EXPECT_TRUE(bar->OnShowControlBarMenu(frame, CPoint(20, 20)));
-    EXPECT_EQ(1, menus.shown);
-    EXPECT_NE(0u, menus.states[kBarId] & MF_CHECKED) << "a shown bar is checked";
+    CRuzaPopupMenu* popup = CRuzaPopupMenu::GetActiveMenu();
+    ASSERT_NE(nullptr, popup) << "the bars menu shows as the frame's popup";
+    // The frame answers the menu's check marks and commands.
+    CBarsMenuCheck check;
+    check.m_nID = kBarId;
+    check.DoUpdate(frame, FALSE);
+    EXPECT_EQ(1, check.checked) << "a shown bar is checked";
+    frame->SendMessage(WM_COMMAND, kBarId, 0);
     EXPECT_FALSE(bar->IsWindowVisible()) << "choosing it hid it";
+    popup->DestroyWindow();
 }
 
 TEST_F(BarDockDrag, DraggedPastItsNeighboursPlaceTheBarTakesItsTurnInTheRow) {

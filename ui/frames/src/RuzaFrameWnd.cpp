@@ -235,6 +235,11 @@ LRESULT CRuzaFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
+BOOL CRuzaFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (m_dockManager.ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {
     if (m_Impl.PreTranslateFrameMessage(pMsg, TRUE)) return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);

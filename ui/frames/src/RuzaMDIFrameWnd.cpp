@@ -244,6 +244,11 @@ LRESULT CRuzaMDIFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
+BOOL CRuzaMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (m_dockManager.ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
     if (m_Impl.PreTranslateFrameMessage(pMsg, FALSE)) return TRUE;
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
