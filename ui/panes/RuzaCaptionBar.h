@@ -22,7 +22,7 @@ class CToolTipCtrl;
 // index among the hyperlink parts, lParam 0; the answer is ignored.
 extern const UINT RUZA_ON_CLICK_CAPTIONBAR_HYPERLINK;
 
-class CRuzaCaptionBar : public CRuzaControlBar, public CRuzaGestureBase {
+class CRuzaCaptionBar : public CRuzaControlBar {  // gestures come with the window base
     DECLARE_DYNCREATE(CRuzaCaptionBar)
 public:
     // Alignments of the image, the button and the text.

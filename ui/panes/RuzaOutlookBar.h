@@ -15,7 +15,7 @@
 class CRuzaOutlookBarPane;
 class CRuzaOutlookWnd;
 
-class CRuzaOutlookBar : public CRuzaBaseTabbedBar, public CRuzaGestureBase {
+class CRuzaOutlookBar : public CRuzaBaseTabbedBar {  // gestures come with the window base
     DECLARE_SERIAL(CRuzaOutlookBar)
 public:
     CRuzaOutlookBar();

@@ -10,7 +10,7 @@
 
 class CRuzaOutlookButton;
 
-class CRuzaOutlookBarPane : public CRuzaToolBar, public CRuzaGestureBase {
+class CRuzaOutlookBarPane : public CRuzaToolBar {  // gestures come with the window base
     DECLARE_SERIAL(CRuzaOutlookBarPane)
 public:
     CRuzaOutlookBarPane();

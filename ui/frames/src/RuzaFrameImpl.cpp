@@ -23,10 +23,10 @@
 // The frame list is made with the bar layer's shared objects.
 
 CRuzaFrameImpl::CRuzaFrameImpl(CFrameWnd* frame)
-    : m_FullScreenMgr(this),
-      m_pCustomUserToolBarRTC(RUNTIME_CLASS(CRuzaToolBar)),
-      m_pFrame(frame),
+    : m_pFrame(frame),
       m_pDockManager(NULL),
+      m_FullScreenMgr(this),
+      m_pCustomUserToolBarRTC(RUNTIME_CLASS(CRuzaToolBar)),
       m_pRibbonBar(NULL),
       m_bIsMDIChildFrame(frame != NULL && frame->IsKindOf(RUNTIME_CLASS(CMDIChildWnd))) {
     m_rectRedraw.SetRectEmpty();
