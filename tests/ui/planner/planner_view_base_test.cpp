@@ -602,6 +602,8 @@ TEST_F(PlannerViewBaseFixture, ResizingEdgesSetTheIntervalWithinItsBounds) {
         EXPECT_EQ(nullptr, view.GetCapturedAppointment());
         // The selection follows the appointment (a zero-length one: one span).
         EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), std::max(c.wantStart, view.GetDateStart())));
+        // The control lets go of what it queried before the storage frees it.
+        ctrl->ClearQuery();
         ctrl->GetStorage()->Remove(app);
         ctrl->QueryAppointments();
     }

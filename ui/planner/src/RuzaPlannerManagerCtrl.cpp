@@ -193,7 +193,11 @@ BOOL CRuzaPlannerManagerCtrl::UpdateAppointment(CRuzaAppointment* pApp, const CO
                                                 BOOL bRedraw) {
     if (pApp == NULL || m_pAppsStorage == NULL) return FALSE;
     LRESULT reply = 0;
+    const DWORD removals = m_dwRemovals;
     if (!Notify(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, (LPARAM)pApp, &reply) || reply == -1) return FALSE;
+    // The owner's answer may have queried again or removed appointments,
+    // freeing pApp (an occurrence goes with every query): it is not read.
+    if (m_dwRemovals != removals) return FALSE;
     if (!m_pAppsStorage->Update(pApp, dtOld, FALSE)) return FALSE;
     // An occurrence that the re-query below frees is announced as NULL.
     const BOOL bFreedByQuery = bQuery && pApp->IsRecurrenceClone();
