@@ -1,6 +1,7 @@
 // The frame implementation's object, its frame list and the input it routes
 // while popup menus are open.
 #include "ui/frames/RuzaFrameImpl.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 
 #include "afx/docview.h"
 #include "afx/wnd.h"
@@ -64,9 +65,7 @@ void CRuzaFrameImpl::RemoveFrame(CFrameWnd* frame) {
 }
 
 CFrameWnd* CRuzaFrameImpl::LiveFrame() const {
-    if (m_pFrame == NULL) return NULL;
-    const HWND hwnd = m_pFrame->GetSafeHwnd();
-    if (hwnd == NULL || !::IsWindow(hwnd) || CWnd::FromHandlePermanent(hwnd) != m_pFrame) return NULL;
+    if (!CRuzaWindowGuard::HasLiveWindow(m_pFrame) || !CRuzaWindowGuard(m_pFrame).IsAlive()) return NULL;
     return m_pFrame;
 }
 

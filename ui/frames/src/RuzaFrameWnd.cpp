@@ -2,6 +2,7 @@
 
 #include "afx/app.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -88,14 +89,14 @@ void CRuzaFrameWnd::OnDestroy() {
 void CRuzaFrameWnd::OnClose() {
     // A close that destroys the frame may delete it: after the base only
     // the kept handle is looked at.
-    const HWND hwnd = m_hWnd;
+    const CRuzaWindowGuard guard(this);
     m_bClosing = TRUE;
     m_Impl.OnCloseFrame();
-    if (!::IsWindow(hwnd) || CWnd::FromHandlePermanent(hwnd) != this) return;
+    if (!guard.IsAlive()) return;
     CFrameWnd::OnClose();
     // A close that was refused (a save prompt cancelled) leaves the frame
     // open: docking bars lay it out again.
-    if (::IsWindow(hwnd) && CWnd::FromHandlePermanent(hwnd) == this) m_bClosing = FALSE;
+    if (guard.IsAlive()) m_bClosing = FALSE;
 }
 
 void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {

@@ -3,6 +3,7 @@
 #include "afx/docview.h"
 #include "afx/wnd.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -59,14 +60,14 @@ void CRuzaFullScreenImpl::OnGetMinMaxInfo(MINMAXINFO* info) const {
 
 void CRuzaFullScreenImpl::RestoreState(CFrameWnd* frame) {
     if (m_uiFullScreenID == (UINT)-1 || frame == NULL) return;
-    const HWND hwnd = frame->GetSafeHwnd();
+    const CRuzaWindowGuard guard(frame);
     DestroyFullScreenBar();
     m_bFullScreen = FALSE;
-    if (hwnd == NULL || !::IsWindow(hwnd)) return;
+    if (!CRuzaWindowGuard::HasLiveWindow(frame) || !guard.IsAlive()) return;
 
     frame->SetWindowPos(NULL, m_rectFramePrev.left, m_rectFramePrev.top, m_rectFramePrev.Width(),
                         m_rectFramePrev.Height(), SWP_NOZORDER);
-    if (!::IsWindow(hwnd)) return;
+    if (!guard.IsAlive()) return;
 
     // The bars as they were saved when full screen began.
     frame->SendMessage(WM_SETREDRAW, FALSE);
@@ -77,7 +78,7 @@ void CRuzaFullScreenImpl::RestoreState(CFrameWnd* frame) {
         else if (auto* sdi = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame))
             workspace->LoadFrameState(sdi, m_strRegSection);
     }
-    if (!::IsWindow(hwnd)) return;
+    if (!guard.IsAlive()) return;
     frame->SendMessage(WM_SETREDRAW, TRUE);
     frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
@@ -88,6 +89,6 @@ void CRuzaFullScreenImpl::RestoreState(CFrameWnd* frame) {
     }
     if (menuBar != NULL && (menuBar = m_pImpl->GetMenuBar()) != NULL && menuBar->IsAutoHideMode())
         menuBar->ShowControlBar(FALSE, FALSE, FALSE);
-    if (!::IsWindow(hwnd)) return;
+    if (!guard.IsAlive()) return;
     if (m_pImpl != NULL) m_pImpl->OnChangeVisualManager();
 }

@@ -2,6 +2,7 @@
 
 #include "afx/app.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -98,14 +99,13 @@ void CRuzaMDIFrameWnd::OnDestroy() {
 
 // ---- dock53: the closing flag
 void CRuzaMDIFrameWnd::OnClose() {
-    const HWND hwnd = m_hWnd;
+    const CRuzaWindowGuard guard(this);
     m_bClosing = TRUE;
     m_Impl.OnCloseFrame();
-    if (!::IsWindow(hwnd) || CWnd::FromHandlePermanent(hwnd) != this) return;
+    if (!guard.IsAlive()) return;
     CMDIFrameWnd::OnClose();  // may destroy the frame, and delete it
     // A close that was refused leaves the frame open.
-    if (::IsWindow(hwnd) && CWnd::FromHandlePermanent(hwnd) == this)
-        m_bClosing = FALSE;
+    if (guard.IsAlive()) m_bClosing = FALSE;
 }
 // ---- end dock53
 
