@@ -27,9 +27,9 @@ if [ -z "$build" ]; then
     -DTAVIRO_FUZZ=ON -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=OFF -DTAVIRO_UNITY=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 fi
-targets=(fuzz_mask_edit)
-for target in "${readers[@]}"; do targets+=("fuzz_${target#*/}"); done
-cmake --build "$build" --target "${targets[@]}"
+# Every reader and the masked edit are one program, reached through links
+# named after them (fuzz_<reader> in its test folder).
+cmake --build "$build" --target fuzz_ui
 # --build-only: tools/fuzz.sh builds every target before its timed runs.
 [ "$build_only" = 0 ] || exit 0
 mkdir -p "$build/artifacts"

@@ -130,6 +130,53 @@ function(taviro_test_path target name value)
   set_source_files_properties(${out} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# _taviro_dispatcher(<out> <program> <link prefix> <stems...>): the main of a
+# program that holds several programs, each one's main renamed to
+# taviro_run_<stem> (see _taviro_rename_main). The program runs the one its
+# name names (a link <link prefix><stem> to it) or, called by its own name,
+# the one its first argument names.
+function(_taviro_dispatcher out program link_prefix)
+  set(decls "")
+  set(table "")
+  foreach(stem IN LISTS ARGN)
+    string(APPEND decls "int taviro_run_${stem}(int, char**);\n")
+    string(APPEND table "    {\"${stem}\", taviro_run_${stem}},\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${out} CONTENT "// Generated: runs the program its name or first argument names.
+#include <cstdio>
+#include <cstring>
+${decls}
+namespace {
+struct TaviroEntry { const char* stem; int (*run)(int, char**); };
+const TaviroEntry kTaviroEntries[] = {
+${table}};
+const char* TaviroBaseName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* name = TaviroBaseName(argc > 0 ? argv[0] : \"\");
+    const char* prefix = \"${link_prefix}\";
+    const size_t prefixLength = std::strlen(prefix);
+    if (std::strcmp(name, \"${program}\") == 0 && argc > 1) {
+        name = argv[1];
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    } else if (std::strncmp(name, prefix, prefixLength) == 0) {
+        name += prefixLength;
+    }
+    for (const TaviroEntry& entry : kTaviroEntries)
+        if (std::strcmp(entry.stem, name) == 0) return entry.run(argc, argv);
+    std::fprintf(stderr, \"usage: ${program} <name> [arguments], or one of its links ${link_prefix}<name>; names:\\n\");
+    for (const TaviroEntry& entry : kTaviroEntries) std::fprintf(stderr, \"  %s\\n\", entry.stem);
+    return 2;
+}
+")
+endfunction()
+
 # taviro_benches(<prefix> LIBS <libs...> [RESOURCES <scripts...>])
 # One program bench_<prefix> of every .cpp in the calling folder, each
 # benchmark's main renamed so that they link together, and a link
@@ -140,50 +187,14 @@ function(taviro_benches prefix)
   cmake_parse_arguments(A "" "" "LIBS;RESOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(program bench_${prefix})
-  set(decls "")
-  set(table "")
   set(stems "")
   foreach(src IN LISTS srcs)
     get_filename_component(stem ${src} NAME_WE)
-    set_source_files_properties(${src} PROPERTIES COMPILE_DEFINITIONS "main=taviro_bench_${stem}")
-    string(APPEND decls "int taviro_bench_${stem}(int, char**);\n")
-    string(APPEND table "    {\"${stem}\", taviro_bench_${stem}},\n")
+    set_source_files_properties(${src} PROPERTIES COMPILE_DEFINITIONS "main=taviro_run_${stem}")
     list(APPEND stems ${stem})
   endforeach()
   set(dispatch ${CMAKE_CURRENT_BINARY_DIR}/${program}_main.cpp)
-  file(CONFIGURE OUTPUT ${dispatch} CONTENT "// Generated: runs the benchmark its program name or first argument names.
-#include <cstdio>
-#include <cstring>
-${decls}
-namespace {
-struct TaviroBench { const char* stem; int (*run)(int, char**); };
-const TaviroBench kTaviroBenches[] = {
-${table}};
-const char* TaviroBenchBase(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    return slash ? slash + 1 : path;
-}
-}  // namespace
-
-int main(int argc, char** argv) {
-    const char* name = TaviroBenchBase(argc > 0 ? argv[0] : \"\");
-    const char* prefix = \"${program}_\";
-    const size_t prefixLength = std::strlen(prefix);
-    if (std::strncmp(name, prefix, prefixLength) == 0) {
-        name += prefixLength;
-    } else if (argc > 1) {
-        name = argv[1];
-        argv[1] = argv[0];
-        --argc;
-        ++argv;
-    }
-    for (const TaviroBench& bench : kTaviroBenches)
-        if (std::strcmp(bench.stem, name) == 0) return bench.run(argc, argv);
-    std::fprintf(stderr, \"usage: ${program} <benchmark> [arguments], or one of its links ${program}_<benchmark>; benchmarks:\\n\");
-    for (const TaviroBench& bench : kTaviroBenches) std::fprintf(stderr, \"  %s\\n\", bench.stem);
-    return 2;
-}
-")
+  _taviro_dispatcher(${dispatch} ${program} ${program}_ ${stems})
   add_executable(${program} ${srcs} ${dispatch})
   target_link_libraries(${program} PRIVATE ${A_LIBS})
   if(A_RESOURCES)
@@ -193,6 +204,89 @@ int main(int argc, char** argv) {
     add_custom_command(TARGET ${program} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E create_symlink ${program} ${program}_${stem}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
+  endforeach()
+endfunction()
+
+# taviro_sheet(<name> SOURCES <cpp...> [LIBS <libs...>] [RESOURCES <scripts...>]
+#              [PATHS <symbol> <value> ...])
+# A sample sheet on the layer. Every sheet is part of one program,
+# tools/sheets/sheets (made by taviro_sheets_program once every folder is
+# read), so a change of the layer relinks one program instead of one per
+# sheet; the sheet's folder gets a link <name> to it, which runs the sheet.
+# The sheet's main and the symbols of PATHS (taviro_test_path's, each one's
+# name renamed per sheet by a define) are its own.
+function(taviro_sheet name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;RESOURCES;PATHS" ${ARGN})
+  set(srcs "")
+  foreach(s IN LISTS A_SOURCES)
+    get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND srcs ${abs})
+  endforeach()
+  set(scripts "")
+  foreach(s IN LISTS A_RESOURCES)
+    get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND scripts ${abs})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY TAVIRO_SHEETS ${name})
+  set_property(GLOBAL PROPERTY TAVIRO_SHEET_${name}_SOURCES ${srcs})
+  set_property(GLOBAL PROPERTY TAVIRO_SHEET_${name}_DIR ${CMAKE_CURRENT_BINARY_DIR})
+  set_property(GLOBAL PROPERTY TAVIRO_SHEET_${name}_PATHS ${A_PATHS})
+  set_property(GLOBAL APPEND PROPERTY TAVIRO_SHEET_LIBS ${A_LIBS})
+  set_property(GLOBAL APPEND PROPERTY TAVIRO_SHEET_RESOURCES ${scripts})
+endfunction()
+
+function(taviro_sheets_program)
+  get_property(names GLOBAL PROPERTY TAVIRO_SHEETS)
+  if(NOT names)
+    return()
+  endif()
+  set(program sheets)
+  set(all_srcs "")
+  foreach(name IN LISTS names)
+    get_property(srcs GLOBAL PROPERTY TAVIRO_SHEET_${name}_SOURCES)
+    get_property(paths GLOBAL PROPERTY TAVIRO_SHEET_${name}_PATHS)
+    set(defs "main=taviro_run_${name}")
+    set(symbols "")
+    list(LENGTH paths n)
+    set(i 0)
+    while(i LESS n)
+      list(GET paths ${i} symbol)
+      math(EXPR j "${i} + 1")
+      list(GET paths ${j} value)
+      list(APPEND defs "${symbol}=${symbol}_${name}")
+      list(APPEND symbols "${symbol}_${name}" "${value}")
+      math(EXPR i "${i} + 2")
+    endwhile()
+    set_source_files_properties(${srcs} PROPERTIES COMPILE_DEFINITIONS "${defs}")
+    list(APPEND all_srcs ${srcs})
+    set_property(GLOBAL PROPERTY TAVIRO_SHEET_${name}_SYMBOLS ${symbols})
+  endforeach()
+  set(dispatch ${CMAKE_CURRENT_BINARY_DIR}/${program}_main.cpp)
+  _taviro_dispatcher(${dispatch} ${program} "" ${names})
+  add_executable(${program} ${all_srcs} ${dispatch})
+  get_property(libs GLOBAL PROPERTY TAVIRO_SHEET_LIBS)
+  list(REMOVE_DUPLICATES libs)
+  target_link_libraries(${program} PRIVATE ${libs})
+  get_property(scripts GLOBAL PROPERTY TAVIRO_SHEET_RESOURCES)
+  if(scripts)
+    list(REMOVE_DUPLICATES scripts)
+    taviro_resources(${program} ${scripts})
+  endif()
+  foreach(name IN LISTS names)
+    get_property(symbols GLOBAL PROPERTY TAVIRO_SHEET_${name}_SYMBOLS)
+    list(LENGTH symbols n)
+    set(i 0)
+    while(i LESS n)
+      list(GET symbols ${i} symbol)
+      math(EXPR j "${i} + 1")
+      list(GET symbols ${j} value)
+      taviro_test_path(${program} ${symbol} "${value}")
+      math(EXPR i "${i} + 2")
+    endwhile()
+    get_property(dir GLOBAL PROPERTY TAVIRO_SHEET_${name}_DIR)
+    add_custom_command(TARGET ${program} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${program}> ${dir}/${name}
+      VERBATIM)
   endforeach()
 endfunction()
 
@@ -291,4 +385,106 @@ include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
 function(taviro_ui_folder)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   target_sources(ui PRIVATE ${srcs})
+endfunction()
+
+# taviro_fuzz(<name> SOURCE <cpp> [RESOURCES <scripts...>])
+# A libFuzzer target of the layer (clang, TAVIRO_FUZZ). Every such target is
+# part of one program, tests/fuzz_ui (made by taviro_fuzz_program once every
+# test folder is read), each source's LLVMFuzzerTestOneInput and
+# LLVMFuzzerInitialize renamed by a define; the calling folder gets a link
+# fuzz_<name> to it, which fuzzes that target. The sanitized layer is then
+# linked once for every target instead of once each.
+function(taviro_fuzz name)
+  cmake_parse_arguments(A "" "SOURCE" "RESOURCES" ${ARGN})
+  get_filename_component(src ${A_SOURCE} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(scripts "")
+  foreach(s IN LISTS A_RESOURCES)
+    get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND scripts ${abs})
+  endforeach()
+  file(STRINGS ${src} init REGEX "LLVMFuzzerInitialize")
+  set_property(GLOBAL APPEND PROPERTY TAVIRO_FUZZ_TARGETS ${name})
+  set_property(GLOBAL PROPERTY TAVIRO_FUZZ_${name}_SOURCE ${src})
+  set_property(GLOBAL PROPERTY TAVIRO_FUZZ_${name}_DIR ${CMAKE_CURRENT_BINARY_DIR})
+  set_property(GLOBAL PROPERTY TAVIRO_FUZZ_${name}_INIT "${init}")
+  set_property(GLOBAL APPEND PROPERTY TAVIRO_FUZZ_RESOURCES ${scripts})
+endfunction()
+
+function(taviro_fuzz_program)
+  get_property(names GLOBAL PROPERTY TAVIRO_FUZZ_TARGETS)
+  if(NOT names)
+    return()
+  endif()
+  set(program fuzz_ui)
+  set(srcs "")
+  set(decls "")
+  set(table "")
+  foreach(name IN LISTS names)
+    get_property(src GLOBAL PROPERTY TAVIRO_FUZZ_${name}_SOURCE)
+    get_property(init GLOBAL PROPERTY TAVIRO_FUZZ_${name}_INIT)
+    set_source_files_properties(${src} PROPERTIES COMPILE_DEFINITIONS
+      "LLVMFuzzerTestOneInput=taviro_fuzz_one_${name};LLVMFuzzerInitialize=taviro_fuzz_init_${name}")
+    list(APPEND srcs ${src})
+    string(APPEND decls "extern \"C\" int taviro_fuzz_one_${name}(const uint8_t*, size_t);\n")
+    if(init)
+      string(APPEND decls "extern \"C\" int taviro_fuzz_init_${name}(int*, char***);\n")
+      string(APPEND table "    {\"${name}\", taviro_fuzz_one_${name}, taviro_fuzz_init_${name}},\n")
+    else()
+      string(APPEND table "    {\"${name}\", taviro_fuzz_one_${name}, nullptr},\n")
+    endif()
+  endforeach()
+  set(dispatch ${CMAKE_CURRENT_BINARY_DIR}/${program}_main.cpp)
+  file(CONFIGURE OUTPUT ${dispatch} CONTENT "// Generated: fuzzes the target its program name fuzz_<name> names.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+${decls}
+namespace {
+struct TaviroFuzzEntry {
+    const char* name;
+    int (*one)(const uint8_t*, size_t);
+    int (*init)(int*, char***);
+};
+const TaviroFuzzEntry kTaviroFuzzEntries[] = {
+${table}};
+const TaviroFuzzEntry* gTaviroFuzzEntry = nullptr;
+}  // namespace
+
+extern \"C\" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    const char* path = *argc > 0 ? (*argv)[0] : \"\";
+    const char* slash = std::strrchr(path, '/');
+    const char* name = slash ? slash + 1 : path;
+    if (std::strncmp(name, \"fuzz_\", 5) == 0) name += 5;
+    for (const TaviroFuzzEntry& entry : kTaviroFuzzEntries)
+        if (std::strcmp(entry.name, name) == 0) gTaviroFuzzEntry = &entry;
+    if (!gTaviroFuzzEntry) {
+        std::fprintf(stderr, \"${program}: run it through a link fuzz_<name>; names:\\\\n\");
+        for (const TaviroFuzzEntry& entry : kTaviroFuzzEntries) std::fprintf(stderr, \"  %s\\\\n\", entry.name);
+        std::exit(2);
+    }
+    return gTaviroFuzzEntry->init ? gTaviroFuzzEntry->init(argc, argv) : 0;
+}
+
+extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return gTaviroFuzzEntry->one(data, size);
+}
+")
+  add_executable(${program} ${srcs} ${dispatch} ${TAVIRO_ROOT}/tests/lsan_suppressions.cpp)
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${program} PRIVATE ui)
+  target_compile_options(${program} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${program} PRIVATE -fsanitize=fuzzer)
+  get_property(scripts GLOBAL PROPERTY TAVIRO_FUZZ_RESOURCES)
+  if(scripts)
+    list(REMOVE_DUPLICATES scripts)
+    taviro_resources(${program} ${scripts})
+  endif()
+  foreach(name IN LISTS names)
+    get_property(dir GLOBAL PROPERTY TAVIRO_FUZZ_${name}_DIR)
+    add_custom_command(TARGET ${program} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${program}> ${dir}/fuzz_${name}
+      VERBATIM)
+  endforeach()
 endfunction()
