@@ -21,6 +21,12 @@ public:
     // any other window docks anywhere. Always TRUE.
     virtual BOOL SetWrappedWnd(CWnd* wnd);
     virtual CWnd* GetWrappedWnd() const { return m_pWnd; }
+    // The rectangle a wrapper is created with, (30, 30, 180, 180).
+    const CRect& GetRecentFloatingRect() const { return m_rectRecentFloating; }
+    // A wrapper made by a tab window (or any wrapper made with new and
+    // handed over) deletes itself once its window is gone.
+    void SetDeleteWithWindow(BOOL on) { m_bDeleteWithWindow = on; }
+    BOOL IsDeleteWithWindow() const { return m_bDeleteWithWindow; }
 
     // The wrapper's key for a profile path (BuildStateKey with its name).
     static CString BuildWrapperKey(LPCTSTR path, int index, UINT id, int defaultIndex);
@@ -35,10 +41,12 @@ public:
 
 protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
+    void PostNcDestroy() override;
     DECLARE_MESSAGE_MAP()
 
 private:
-    CRect m_rectRecentFloating;       // (30, 30, 180, 180); nothing reads it yet
+    CRect m_rectRecentFloating;       // (30, 30, 180, 180): the rectangle a tab window creates it with
     DWORD m_dwDefaultAlignment;       // sides for a wrapped window that is not a bar
     CWnd* m_pWnd = NULL;              // the window shown in the wrapper
+    BOOL m_bDeleteWithWindow = FALSE;  // delete the object after WM_NCDESTROY
 };

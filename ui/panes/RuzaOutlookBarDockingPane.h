@@ -12,10 +12,6 @@ public:
     BOOL IsListedInBarsMenu() const override { return FALSE; }
     CRuntimeClass* GetTabbedBarClass() const { return m_pTabbedBarRTC; }
 
-protected:
-    afx_msg void OnNcDestroy();
-    DECLARE_MESSAGE_MAP()
-
 private:
     CRuntimeClass* m_pTabbedBarRTC;
 };

@@ -48,6 +48,14 @@ BOOL CRuzaDockingCBWrapper::SetWrappedWnd(CWnd* wnd) {
     return TRUE;
 }
 
+void CRuzaDockingCBWrapper::PostNcDestroy() {
+    // The wrapped window went with the wrapper's window, as its child.
+    m_pWnd = NULL;
+    CRuzaDockingControlBar::PostNcDestroy();
+    if (m_bDeleteWithWindow)
+        delete this;
+}
+
 void CRuzaDockingCBWrapper::OnSize(UINT type, int cx, int cy) {
     CRuzaDockingControlBar::OnSize(type, cx, cy);
     if (m_pWnd != NULL && m_pWnd->GetSafeHwnd() != NULL)

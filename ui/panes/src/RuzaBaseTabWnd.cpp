@@ -1049,13 +1049,44 @@ void CRuzaBaseTabWnd::SetTabsHeight() {
 
 // ---- wrapping
 
-CWnd* CRuzaBaseTabWnd::CreateWrapper(CWnd* pWndToWrap, LPCTSTR, BOOL bDetachable) {
+CWnd* CRuzaBaseTabWnd::CreateWrapper(CWnd* pWndToWrap, LPCTSTR lpszTabLabel, BOOL bDetachable) {
     if (pWndToWrap == NULL || pWndToWrap->IsKindOf(RUNTIME_CLASS(CRuzaDockingControlBar)) || !bDetachable ||
         !m_bEnableWrapping)
         return pWndToWrap;
-    // The docking wrapper cannot host a window yet (it has no creation and
-    // no SetWrappedWnd): the window goes into the tab as it is.
-    return pWndToWrap;
+    CRuzaDockingCBWrapper* wrapper = NULL;
+    if (m_pDockingBarWrapperRTC != NULL) {
+        // A class set by name that makes no wrapper is not taken for one.
+        CObject* made = m_pDockingBarWrapperRTC->CreateObject();
+        wrapper = DYNAMIC_DOWNCAST(CRuzaDockingCBWrapper, made);
+        if (wrapper == NULL)
+            delete made;
+    }
+    if (wrapper == NULL)
+        wrapper = new CRuzaDockingCBWrapper;
+    // Creation picks the tabbed-bar class from the tabbed style; a class the
+    // wrapper chose before (an outlook page's) is kept.
+    CRuntimeClass* const tabbedClass = wrapper->GetTabbedControlBarRTC();
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    DWORD barStyle = RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_AUTOHIDE | RUZA_BAR_CAN_RESIZE | RUZA_BAR_CAN_CLOSE;
+    if (auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, pWndToWrap)) {
+        style |= bar->GetBarStyle();
+        barStyle = bar->GetControlBarStyle();
+    }
+    const CRect rect = wrapper->GetRecentFloatingRect();
+    const UINT id = pWndToWrap->GetSafeHwnd() != NULL ? (UINT)pWndToWrap->GetDlgCtrlID() : 0;
+    // Deleted here, not by itself, when its window fails to come.
+    wrapper->SetDeleteWithWindow(FALSE);
+    if (!wrapper->CreateEx(0, lpszTabLabel, this, rect, TRUE, id, style, 0x20, barStyle)) {
+        delete wrapper;
+        return pWndToWrap;
+    }
+    wrapper->SetDeleteWithWindow(TRUE);
+    wrapper->EnableGripper(FALSE);
+    wrapper->SetWrappedWnd(pWndToWrap);
+    wrapper->RecentDockInfo().m_rectRecentFloatingRect = rect;
+    if (tabbedClass != NULL)
+        wrapper->SetTabbedControlBarRTC(tabbedClass);
+    return wrapper;
 }
 
 // ---- accessibility

@@ -4,13 +4,9 @@
 
 IMPLEMENT_SERIAL(CRuzaOutlookBarDockingPane, CRuzaDockingCBWrapper, VERSIONABLE_SCHEMA | 2)
 
-BEGIN_MESSAGE_MAP(CRuzaOutlookBarDockingPane, CRuzaDockingCBWrapper)
-    ON_WM_NCDESTROY()
-END_MESSAGE_MAP()
-
-CRuzaOutlookBarDockingPane::CRuzaOutlookBarDockingPane() : m_pTabbedBarRTC(RUNTIME_CLASS(CRuzaOutlookBar)) {}
-
-void CRuzaOutlookBarDockingPane::OnNcDestroy() {
-    CRuzaDockingCBWrapper::OnNcDestroy();
-    delete this;
+CRuzaOutlookBarDockingPane::CRuzaOutlookBarDockingPane() : m_pTabbedBarRTC(RUNTIME_CLASS(CRuzaOutlookBar)) {
+    // A tabbed bar made from this pane is an outlook bar; the pane goes
+    // with its window.
+    SetTabbedControlBarRTC(m_pTabbedBarRTC);
+    SetDeleteWithWindow(TRUE);
 }

@@ -117,10 +117,12 @@ BOOL CRuzaBaseControlBar::IsTabbed() const {
 
 BOOL CRuzaBaseControlBar::IsVisible() const {
     if (IsTabbed()) {
-        auto* tabs = static_cast<CRuzaBaseTabWnd*>(GetParent());
-        if (!tabs->IsWindowVisible())
+        // The tab may be the bar's wrapper's.
+        HWND tabHwnd = NULL;
+        CRuzaBaseTabWnd* tabs = GetParentTabWnd(tabHwnd);
+        if (tabs == NULL || !tabs->IsWindowVisible())
             return FALSE;
-        const int tab = tabs->GetTabFromHwnd(m_hWnd);
+        const int tab = tabs->GetTabFromHwnd(tabHwnd);
         return tab >= 0 && tab < tabs->GetTabsNum() && tabs->IsTabVisible(tab);
     }
     if (CRuzaDockManager::m_bRestoringDockState)
@@ -129,11 +131,12 @@ BOOL CRuzaBaseControlBar::IsVisible() const {
 }
 
 BOOL CRuzaBaseControlBar::CanFloat() const {
-    if (IsTabbed()) {
-        auto* tabs = static_cast<CRuzaBaseTabWnd*>(GetParent());
+    HWND tabHwnd = NULL;
+    CRuzaBaseTabWnd* tabs = IsTabbed() ? GetParentTabWnd(tabHwnd) : NULL;
+    if (tabs != NULL) {
         // A bar whose tab was just taken out (a tab floating away) answers
         // for itself.
-        const int tab = tabs->GetTabFromHwnd(m_hWnd);
+        const int tab = tabs->GetTabFromHwnd(tabHwnd);
         if (tab >= 0)
             return tabs->IsTabDetachable(tab);
     }
