@@ -79,6 +79,11 @@ public:
     BOOL OnMenuChar(UINT ch);
     // F1 down, not repeated, without Shift, Ctrl or Alt.
     static BOOL IsHelpKey(const tagMSG* pMsg);
+    // The frames' WinHelp and HtmlHelp: help on nothing (data 0) asked
+    // outside help mode runs the context-help mode with the toolbars'
+    // hot-tracking hook, the help-mode flag raised meanwhile; TRUE when it
+    // ran, else the request is the platform's.
+    static BOOL RunContextHelp(CFrameWnd* frame, DWORD_PTR data, BOOL& helpMode);
     // The full-screen command to the frame, when full screen was entered.
     void SendFullScreenCommand();
     // Every button of the frame's toolbars leaves its tracking.

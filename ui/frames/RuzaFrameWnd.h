@@ -36,6 +36,10 @@ public:
     // menu (NULL: the default menu).
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Help on nothing runs the context-help mode (see CRuzaFrameImpl).
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+    void HtmlHelp(DWORD_PTR dwData, UINT nCmd = 0x000F) override;
+    BOOL IsInContextHelp() const { return m_bContextHelp; }
     // The bars menu's commands and check marks are the dock manager's.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The workspace's placement before the window is made.
@@ -90,6 +94,7 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    BOOL m_bContextHelp = FALSE;  // set while the frame runs context help
     BOOL m_bWasMaximized = FALSE;
     BOOL m_bIsMinimized = FALSE;
     BOOL m_bClosing = FALSE;

@@ -35,6 +35,12 @@ public:
     virtual BOOL AreTabbedDocumentsAllowed() const { return m_bCanConvertControlBarToMDIChild; }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Help on nothing runs the context-help mode (see CRuzaFrameImpl).
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+    void HtmlHelp(DWORD_PTR dwData, UINT nCmd = 0x000F) override;
+    BOOL IsInContextHelp() const { return m_bContextHelp; }
+    // ID_CONTEXT_HELP: the context-help mode.
+    afx_msg void OnContextHelpCommand();
     // The bars menu's commands and check marks are the dock manager's.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The workspace's placement before the window is made.
@@ -125,6 +131,7 @@ public:
 
 private:
     HMENU m_hmenuWindow = NULL;
+    BOOL m_bContextHelp = FALSE;  // set while the frame runs context help
     BOOL m_bWasMaximized = FALSE;
     BOOL m_bIsMinimized = FALSE;
     BOOL m_bClosing = FALSE;  // dock53

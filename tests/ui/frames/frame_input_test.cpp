@@ -37,8 +37,18 @@ constexpr UINT kFrameInputFullScreen = 0x8102;
 class CFrameInputProbe : public CRuzaFrameWnd {
 public:
     std::vector<UINT> commands;
+    // What a message dispatched in the context-help mode saw.
+    BOOL helpSeen = FALSE, hookSeen = FALSE;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_APP + 7) {
+            helpSeen = IsInContextHelp();
+            hookSeen = CRuzaToolBar::IsHotTrackingHookInstalled();
+            return 0;
+        }
+        return CRuzaFrameWnd::WindowProc(message, wParam, lParam);
+    }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         const UINT id = LOWORD(wParam);
         if (id == kFrameInputCommand || id == kFrameInputFullScreen) {
@@ -113,6 +123,36 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(FrameInput, HelpOnNothingRunsContextHelpWithTheHotTrackingHookAndAClickAsksForHelp) {
+    frame->m_nIDHelp = 0x80;
+    CPoint at(20, 5);
+    edit.ClientToScreen(&at);
+    frame->PostMessage(WM_APP + 7);
+    TavMouseInput(MOUSEEVENTF_MOVE, at.x, at.y);
+    TavMouseInput(MOUSEEVENTF_LEFTDOWN, at.x, at.y);
+    const int before = TavGetLastHelpRequest().nCount;
+    frame->WinHelp(0);
+    EXPECT_TRUE(frame->helpSeen) << "the flag is up while the mode runs";
+    EXPECT_TRUE(frame->hookSeen) << "the toolbars track the mouse in the mode";
+    EXPECT_FALSE(frame->IsInContextHelp());
+    EXPECT_FALSE(CRuzaToolBar::IsHotTrackingHookInstalled());
+    ASSERT_EQ(before + 1, TavGetLastHelpRequest().nCount);
+    EXPECT_EQ((DWORD_PTR)(HID_BASE_RESOURCE + 0x80), TavGetLastHelpRequest().dwData)
+        << "the edit has no id of its own: the frame's";
+    EXPECT_EQ((UINT)HELP_CONTEXT, TavGetLastHelpRequest().nCmd);
+    TavMouseInput(MOUSEEVENTF_LEFTUP, at.x, at.y);
+    ctltest::Pump();
+
+    // Help on something goes to the help viewer at once (an Escape queued
+    // would end a mode that ran instead).
+    TavKeyInput(VK_ESCAPE, TRUE);
+    frame->HtmlHelp(0x1234);
+    EXPECT_EQ(before + 2, TavGetLastHelpRequest().nCount);
+    EXPECT_EQ((DWORD_PTR)0x1234, TavGetLastHelpRequest().dwData);
+    TavKeyInput(VK_ESCAPE, FALSE);
+    ctltest::Pump();
+}
 
 TEST_F(FrameInput, AnAcceleratorRunsOnlyWithoutAnOpenPopupMenu) {
     CtrlKey('N');

@@ -101,6 +101,25 @@ void CRuzaFrameImpl::OnClosePopupMenu(CRuzaPopupMenu* menu) {
 
 // ---------------------------------------------------------------- keys
 
+BOOL CRuzaFrameImpl::RunContextHelp(CFrameWnd* frame, DWORD_PTR data, BOOL& helpMode) {
+    if (frame == NULL || data != 0 || helpMode)
+        return FALSE;
+    helpMode = TRUE;
+    const CRuzaWindowGuard guard(frame);
+    BOOL hooked = FALSE;
+    if (frame->m_bHelpMode == CFrameWnd::HELP_INACTIVE && frame->CanEnterHelpMode()) {
+        CRuzaToolBar::SetHotTrackingHook(TRUE);
+        hooked = TRUE;
+    }
+    frame->OnContextHelp();
+    if (hooked)
+        CRuzaToolBar::SetHotTrackingHook(FALSE);
+    // The flag is a member of a frame that may have gone in the mode.
+    if (guard.IsAlive())
+        helpMode = FALSE;
+    return TRUE;
+}
+
 BOOL CRuzaFrameImpl::IsHelpKey(const MSG* pMsg) {
     return pMsg != NULL && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 && (pMsg->lParam & (1 << 30)) == 0 &&
            ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0;

@@ -241,6 +241,16 @@ BOOL CRuzaFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+void CRuzaFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd) {
+    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp))
+        CFrameWnd::WinHelp(dwData, nCmd);
+}
+
+void CRuzaFrameWnd::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
+    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp))
+        CFrameWnd::HtmlHelp(dwData, nCmd);
+}
+
 BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {
     if (m_Impl.PreTranslateFrameMessage(pMsg, TRUE)) return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);

@@ -47,6 +47,7 @@ BEGIN_MESSAGE_MAP(CRuzaMDIFrameWnd, CMDIFrameWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_SYSCOMMAND()
+    ON_COMMAND(ID_CONTEXT_HELP, &CRuzaMDIFrameWnd::OnContextHelpCommand)
     ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CRuzaMDIFrameWnd::OnViewBar)
     ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CRuzaMDIFrameWnd::OnViewBar)
     ON_COMMAND_EX(ID_VIEW_REBAR, &CRuzaMDIFrameWnd::OnViewBar)
@@ -247,6 +248,20 @@ LRESULT CRuzaMDIFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
 BOOL CRuzaMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     if (m_dockManager.ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CRuzaMDIFrameWnd::OnContextHelpCommand() {
+    CRuzaFrameImpl::RunContextHelp(this, 0, m_bContextHelp);
+}
+
+void CRuzaMDIFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd) {
+    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp))
+        CFrameWnd::WinHelp(dwData, nCmd);
+}
+
+void CRuzaMDIFrameWnd::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
+    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp))
+        CFrameWnd::HtmlHelp(dwData, nCmd);
 }
 
 BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {

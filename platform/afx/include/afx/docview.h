@@ -322,6 +322,22 @@ public:
     UINT m_nIDLastMessage = 0;
     BOOL m_bInRecalcLayout = FALSE;
 
+    // Context help: the mode a Shift+F1 (ID_CONTEXT_HELP) starts. The
+    // cursor turns into the help cursor until a click, Escape, a right click
+    // or a lost capture ends the mode; a click asks the window under it and
+    // its parents for a help id (WM_HELPHITTEST) and asks for help on it
+    // (HELP_CONTEXT), or on the frame when none answers; -1 means a window
+    // gave its help itself. m_bHelpMode holds HELP_ACTIVE while it runs.
+    enum { HELP_INACTIVE = 0, HELP_ACTIVE = 1 };
+    int m_bHelpMode = HELP_INACTIVE;
+    virtual BOOL CanEnterHelpMode();
+    afx_msg void OnContextHelp();
+    // Ends a running context-help mode (from a handler it dispatched).
+    void ExitHelpMode();
+    // The help id of the window under a screen point, asked as the mode
+    // asks: 0 when no window answers.
+    static LRESULT PASCAL HelpIdFromPoint(POINT screen);
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnClose();
@@ -337,6 +353,7 @@ protected:
     afx_msg void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
     // Tooltip text of a command: its string after "\n".
     afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
 
 public:
     // Runs the update handlers (CCmdUI) over the items of a menu that is
@@ -370,6 +387,11 @@ public:
 #define ID_FILE_PRINT 0xE107
 #define ID_APP_EXIT 0xE141
 #define ID_APP_ABOUT 0xE140
+#ifndef ID_CONTEXT_HELP
+#define ID_CONTEXT_HELP 0xE145
+#endif
+// A frame's help id: its resource id plus this base.
+#define HID_BASE_RESOURCE 0x00020000UL
 #define ID_VIEW_TOOLBAR 0xE800
 #define ID_VIEW_STATUS_BAR 0xE801
 #define ID_VIEW_REBAR 0xE804
