@@ -167,9 +167,8 @@ public:
     // both pointers are set and its marked days brought up to date.
     void AttachCalendar(CRuzaCalendar* pCalendar);
     CRuzaCalendar* GetCalendar() const { return m_pCalendar; }
-    // pCalendar NULL: the attached one. Marks the days when its shown
-    // months changed since the last call. (Its selection follows the
-    // views' ranges, which come with the view base.)
+    // pCalendar NULL: the attached one. Selects the current view's days in
+    // it, and marks the days when its shown months changed since the last call.
     void UpdateCalendars(CRuzaCalendar* pCalendar = NULL);
     // Marks every day of the calendar's shown months that an appointment
     // touches: not all-day ones, and not the finish day of one that ends
@@ -243,11 +242,96 @@ public:
     BOOL IsDragDrop() const { return m_bDragDrop; }
     DROPEFFECT GetDragDropEffect() const { return m_dragEffect; }
 
+    // ---- views, dates and hours
+
+    // The control's window, of the layer's planner window class.
+    virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // A new view of the type's class (day, work week, week, month, several
+    // resources); NULL for another type or a class that cannot be made yet.
+    // The window is not created unless every view is made.
+    virtual CRuzaPlannerView* OnCreateView(int nType);
+    // The control's view of that type; NULL outside 0..4 and before creation.
+    CRuzaPlannerView* GetView(int nType) const;
+    // The class a view of the type must be of.
+    static CRuntimeClass* GetViewClass(int nType);
+    // The current view's layout.
+    virtual void AdjustLayout(BOOL bRedraw = TRUE);
+
+    // Switches the view: the selection and the shown dates follow where they
+    // can, the appointment selection is restored, RUZA_PLANNER_TYPE_CHANGED
+    // told. The multi-resource type needs a multi-resource storage.
+    void SetType(int nType, BOOL bRedraw = TRUE);
+    // Shows the date's day in the current view (RUZA_PLANNER_DATE_CHANGED
+    // when it changed); the time selection keeps its time of day when it can.
+    void SetDate(const COleDateTime& date, BOOL bRedraw = TRUE);
+    // Shows from .. to: a whole week in the week view, more in the month view,
+    // fewer days in the day (or multi-resource) view.
+    void SetDateInterval(const COleDateTime& from, const COleDateTime& to, BOOL bRedraw = TRUE);
+    virtual void OnDateChanged();
+    // The current view's date and range; the zero date without a view.
+    COleDateTime GetDate() const;
+    COleDateTime GetDateStart() const;
+    COleDateTime GetDateEnd() const;
+    int GetViewDuration() const;
+    COleDateTime GetSelectionStart() const;
+    COleDateTime GetSelectionEnd() const;
+    // The first moment of the date a new selection takes: the first shown
+    // working time, its minutes rounded down to the time scale.
+    COleDateTime GetFirstViewTime(const COleDateTime& date) const;
+    // The earliest and latest moment a view may show (1 January 100 and
+    // 31 December 9999, 23:59:59).
+    static COleDateTime GetMinDate();
+    static COleDateTime GetMaxDate();
+
+    // 0 Sunday .. 6 Saturday, from the user's locale at construction.
+    static int GetFirstDayOfWeek();
+    // The locale's first day: 0 Sunday .. 6 Saturday when bSundayBased,
+    // else 0 Monday .. 6 Sunday.
+    static int GetLocaleFirstDayOfWeek(BOOL bSundayBased);
+
+    // Hours as hour.minutes (9.30 is half past nine). The working hours are
+    // the current resource's when a multi-resource storage has them, unless
+    // bOwnOnly.
+    int GetFirstWorkingHour(BOOL bOwnOnly = FALSE) const;
+    int GetFirstWorkingMinute(BOOL bOwnOnly = FALSE) const;
+    int GetLastWorkingHour(BOOL bOwnOnly = FALSE) const;
+    int GetLastWorkingMinute(BOOL bOwnOnly = FALSE) const;
+    int GetFirstViewHour() const;
+    int GetFirstViewMinute() const;
+    int GetLastViewHour() const;
+    int GetLastViewMinute() const;
+    double GetFirstPrintHour() const { return m_nFirstPrintHour; }
+    double GetLastPrintHour() const { return m_nLastPrintHour; }
+    // Our own setters. Working and shown hours: FALSE unless
+    // 0 <= first < last < 24 with minutes below 60; the current view is laid
+    // out again. Printed hours are read by the next print job only.
+    BOOL SetWorkingHourInterval(double dFirst, double dLast, BOOL bRedraw = TRUE);
+    BOOL SetViewHourInterval(double dFirst, double dLast, BOOL bRedraw = TRUE);
+    BOOL SetPrintHourInterval(double dFirst, double dLast);
+    // Index of the minutes-per-row table (0 = 60 minutes .. 10 = 1 minute);
+    // FALSE outside it. The current view is laid out again.
+    int GetTimeDelta() const { return m_nTimeDelta; }
+    BOOL SetTimeDelta(int nDelta, BOOL bRedraw = TRUE);
+    // Days of the work-week view, 1..7; the work-week view, when current,
+    // shows its range again.
+    int GetWorkWeekLength() const { return m_nWorkWeekLength; }
+    BOOL SetWorkWeekLength(int nLength, BOOL bRedraw = TRUE);
+    // Tooltips (on, and for every appointment instead of clipped ones only).
+    BOOL IsToolTipsEnabled() const { return m_bToolTipsEnabled; }
+    void SetToolTipsEnabled(BOOL bEnabled) { m_bToolTipsEnabled = bEnabled ? TRUE : FALSE; }
+    BOOL IsToolTipsForAll() const { return m_bToolTipsForAll; }
+    void SetToolTipsForAll(BOOL bAll) { m_bToolTipsForAll = bAll ? TRUE : FALSE; }
+    // With it set a seven-day interval shows in the day view, not the week view.
+    BOOL IsNoWeekViewForWeekInterval() const { return m_bNoWeekViewForWeekInterval; }
+    void SetNoWeekViewForWeekInterval(BOOL bNo) { m_bNoWeekViewForWeekInterval = bNo ? TRUE : FALSE; }
+
     COLORREF m_clrBackground = 0xFF000000;
-    Type m_Type = TypeWeek;
+    Type m_Type = TypeDay;
 
 protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg LRESULT OnTimeChange(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnPaint();
@@ -264,7 +348,14 @@ protected:
     DROPEFFECT m_dragEffect = DROPEFFECT_NONE;
 
 private:
+    static void ReadLocaleFirstDayOfWeek();
     void AdjustViewLayout(BOOL bRedraw);
+    void SetRedraw(BOOL bRedraw);
+    void DeleteViews();
+    // The selection s .. e moved to the view's current date (SetDate's rule).
+    void MoveSelectionToDate(CRuzaPlannerView* pView, const COleDateTime& s, const COleDateTime& e);
+    // Selects the current view's days in the calendar.
+    void UpdateCalendarsSelection(CRuzaCalendar* pCalendar);
 
     // Sends one notification when notifying (the reply to pReply, 0 when
     // nothing was sent) and answers whether the control survived it.
@@ -300,6 +391,18 @@ private:
     BOOL m_bHeaderScrollingEnabled = TRUE;
     CScrollBar* m_pScrollVert = NULL;
     CScrollBar* m_pScrollHeader = NULL;
+    double m_nFirstWorkingHour = 9.0;
+    double m_nLastWorkingHour = 18.0;
+    double m_nFirstViewHour = 0.0;
+    double m_nLastViewHour = 23.0;
+    double m_nFirstPrintHour = 0.0;
+    double m_nLastPrintHour = 23.0;
+    int m_nWorkWeekLength = 5;
+    int m_nTimeDelta = 0;
+    BOOL m_bToolTipsEnabled = TRUE;
+    BOOL m_bToolTipsForAll = FALSE;
+    BOOL m_bNoWeekViewForWeekInterval = FALSE;
+    CRuzaPlannerView* m_pViews[5] = {NULL, NULL, NULL, NULL, NULL};
     HIMAGELIST m_hUpDownImages = NULL;
     CSize m_sizeUpDown = CSize(0, 0);
 };

@@ -79,6 +79,8 @@ public:
     // becomes the date's day, the appointments are queried, the selection
     // is the day and the view laid out.
     virtual void SetDate(const COleDateTime& date);
+    // Our own: the current date within the range, which stays.
+    void SetCurrentDate(const COleDateTime& date);
     virtual void SetDateInterval(const COleDateTime& /*start*/, const COleDateTime& /*end*/) {}
     virtual void SetCompressWeekend(BOOL /*bCompress*/) {}
     virtual BOOL IsCompressWeekend() const { return FALSE; }

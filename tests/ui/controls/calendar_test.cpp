@@ -2,6 +2,7 @@
 // colour-tagged probes, selection by mouse and by call, scrolling on the
 // test clock, Today on the test clock's "now", bad dates, and drops for a
 // linked planner.
+#include "../planner/PlannerTestCtrl.h"
 #include "ui/controls/RuzaCalendar.h"
 
 #include "ControlsTestSupport.h"
@@ -576,8 +577,8 @@ TEST_F(CalendarTest, PlannerDropTargetFiltersByFormat) {
 }
 
 namespace {
-// A planner window that counts the keys it is sent.
-class CKeyCountingPlanner : public CRuzaPlannerManagerCtrl {
+// A planner window (with the planner tests' views) that counts the keys it is sent.
+class CKeyCountingPlanner : public PlannerTestCtrl {
 public:
     int keys = 0;
     WPARAM lastKey = 0;

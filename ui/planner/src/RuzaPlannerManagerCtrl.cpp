@@ -52,6 +52,7 @@ CRuzaPlannerManagerCtrl::CRuzaPlannerManagerCtrl(CRuntimeClass* pStorageClass, C
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleWeekly));
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleMonthly));
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleYearly));
+    ReadLocaleFirstDayOfWeek();
 }
 
 BOOL CRuzaPlannerManagerCtrl::RegisterRule(CRuntimeClass* pClass) {
@@ -67,9 +68,12 @@ ON_WM_ERASEBKGND()
 ON_MESSAGE(WM_PRINTCLIENT, &CRuzaPlannerManagerCtrl::OnPrintClient)
 ON_MESSAGE(WM_SETFONT, &CRuzaPlannerManagerCtrl::OnSetFont)
 ON_MESSAGE(WM_GETFONT, &CRuzaPlannerManagerCtrl::OnGetFont)
+ON_MESSAGE(WM_TIMECHANGE, &CRuzaPlannerManagerCtrl::OnTimeChange)
 END_MESSAGE_MAP()
 
 CRuzaPlannerManagerCtrl::~CRuzaPlannerManagerCtrl() {
+    // Views made for a window that was never created, or outlived it.
+    DeleteViews();
     if (m_hUpDownImages != NULL) ::ImageList_Destroy(m_hUpDownImages);
     m_hUpDownImages = NULL;
     delete m_pScrollVert;
@@ -175,15 +179,24 @@ BOOL CRuzaPlannerManagerCtrl::AddAppointment(CRuzaAppointment* pApp, BOOL bQuery
     LRESULT reply = 0;
     if (!Notify(RUZA_PLANNER_ADD_APPOINTMENT, 0, (LPARAM)pApp, &reply) || reply == -1) return FALSE;
     if (pApp->GetResourceID() == 0) pApp->SetResourceID(GetCurrentResourceID());
+    // A day-like view lays itself out fully for one in its all-day area.
+    const BOOL bFullLayout = (m_Type == TypeDay || m_Type == TypeWorkWeek || m_Type == TypeMulti) &&
+                             (pApp->IsAllDay() || pApp->IsMultiDay());
     // The storage may free pApp (an occurrence becomes an exception of its
     // series): nothing reads it after.
     if (!m_pAppsStorage->Add(pApp)) return FALSE;
+    const CRuzaWindowGuard guard(this);
     if (bQuery) {
-        const CRuzaWindowGuard guard(this);
         QueryAppointments();
         if (!guard.IsAlive()) return TRUE;
     }
-    // The views' relayout comes with the view base's layout.
+    if (m_pCurrentView != NULL && GetSafeHwnd() != NULL) {
+        if (bFullLayout)
+            m_pCurrentView->AdjustLayout(FALSE);
+        else
+            m_pCurrentView->AdjustAppointments();
+        if (!guard.IsAlive()) return TRUE;
+    }
     if (bRedraw) RedrawNow();
     if (bQuery) UpdateCalendarsState(NULL);
     return TRUE;
@@ -467,8 +480,8 @@ BOOL CRuzaPlannerManagerCtrl::SetCurrentResourceID(UINT nResourceID, BOOL bRedra
     if (m_pCurrentView->SetCurrentResourceID(nResourceID, FALSE, FALSE)) pMulti->SetCurrentResourceID(0);
     const BOOL bChanged = m_pCurrentView->UpdateResources();
     if (pMulti->GetCurrentResourceID() != nOld || bChanged) {
-        // The views' layout comes with the view base; the range is queried again.
         QueryAppointments();
+        AdjustViewLayout(FALSE);
         if (bRedraw) RedrawNow();
     } else if (bRedraw) {
         RedrawNow();
@@ -491,6 +504,7 @@ void CRuzaPlannerManagerCtrl::AttachCalendar(CRuzaCalendar* pCalendar) {
 void CRuzaPlannerManagerCtrl::UpdateCalendars(CRuzaCalendar* pCalendar) {
     if (pCalendar == NULL) pCalendar = m_pCalendar;
     if (pCalendar == NULL || pCalendar->GetSafeHwnd() == NULL) return;
+    UpdateCalendarsSelection(pCalendar);
     if (OleDateTimeEquals(pCalendar->GetFirstShownDate(), m_dateCalendarFirst) &&
         OleDateTimeEquals(pCalendar->GetLastShownDate(), m_dateCalendarLast))
         return;
@@ -545,7 +559,11 @@ int CRuzaPlannerManagerCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CRuzaPlannerManagerCtrl::OnDestroy() {
+    // The storage is emptied with the window (the owner is told).
+    RemoveAllAppointments(FALSE);
     if (m_pCurrentView != NULL) m_pCurrentView->OnDeactivate(this);
+    DeleteViews();
+    m_pCurrentView = NULL;
     CRuzaWnd::OnDestroy();
 }
 
