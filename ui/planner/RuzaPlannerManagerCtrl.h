@@ -1,7 +1,9 @@
 // The planner control: its views, appointments and colours.
 #pragma once
 
+#include "core/archive.h"
 #include "core/collections.h"
+#include "core/file.h"
 #include "core/oledate.h"
 #include "ui/foundation/RuzaWnd.h"
 
@@ -99,6 +101,35 @@ public:
     // The appointment clipboard and drag format "RuzaPlannerManagerClpFmt",
     // registered on first use.
     static CLIPFORMAT GetClipboardFormat();
+    static LPCTSTR GetClipboardFormatName() { return _T("RuzaPlannerManagerClpFmt"); }
+
+    // ---- clipboard
+    // With the in-place editor open these act on its text (and answer FALSE).
+    // Copy puts the selected appointments in the planner format and their
+    // descriptions as text; cut copies, then removes them (a change
+    // operation); paste adds the clipboard's appointments moved so the
+    // earliest starts at dtTo (the zero date: the view's selection start).
+    virtual BOOL EditCut();
+    virtual BOOL IsEditCutEnabled() const;
+    virtual BOOL EditCopy();
+    virtual BOOL IsEditCopyEnabled() const;
+    virtual BOOL EditPaste(const COleDateTime& dtTo = COleDateTime());
+    virtual BOOL IsEditPasteEnabled() const;
+    // The planner block: a count, then the appointments that can be copied
+    // as archive objects. FALSE when none can.
+    BOOL SerializeTo(CFile& file);
+    static BOOL SerializeTo(CFile& file, CArray<CRuzaAppointment*, CRuzaAppointment*>& apps);
+    static BOOL SerializeTo(CArchive& ar, CArray<CRuzaAppointment*, CRuzaAppointment*>& apps);
+    // Reads a block into apps (the caller owns them) moved to dtTo by the
+    // view type's rule. Any failure of the read (short or damaged data,
+    // another class, an unknown value inside) counts as damaged data:
+    // what was read is deleted, apps is empty, FALSE.
+    static BOOL SerializeFrom(CFile& file, CArray<CRuzaAppointment*, CRuzaAppointment*>& apps, int nViewType, const COleDateTime& dtTo);
+    static BOOL SerializeFrom(CArchive& ar, CArray<CRuzaAppointment*, CRuzaAppointment*>& apps, int nViewType, const COleDateTime& dtTo);
+    // Reads a block and adds its appointments as plain ones of the current
+    // resource; those the owner or the storage refuses are deleted.
+    BOOL SerializeFrom(CFile& file, const COleDateTime& dtTo);
+    static void MoveAppointments(CArray<CRuzaAppointment*, CRuzaAppointment*>& apps, const COleDateTimeSpan& span, BOOL bForward);
     // The data object offers the appointment format.
     static BOOL IsAppointmentDataAvailable(COleDataObject* pDataObject);
     // An attached calendar's drop on one of its days: FALSE when read-only or
