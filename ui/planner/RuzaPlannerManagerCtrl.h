@@ -6,6 +6,7 @@
 #include "core/file.h"
 #include "core/oledate.h"
 #include "ui/foundation/RuzaWnd.h"
+#include "ui/planner/RuzaPlannerDropTarget.h"
 
 #include <vector>
 
@@ -132,11 +133,23 @@ public:
     static void MoveAppointments(CArray<CRuzaAppointment*, CRuzaAppointment*>& apps, const COleDateTimeSpan& span, BOOL bForward);
     // The data object offers the appointment format.
     static BOOL IsAppointmentDataAvailable(COleDataObject* pDataObject);
-    // An attached calendar's drop on one of its days: FALSE when read-only or
-    // the effect is neither copy nor move; otherwise the dragged block is
-    // read for that date (the appointments themselves come with the planner).
+    // An attached calendar's drop on one of its days: the dragged block,
+    // moved by whole days to the date, added as new appointments (clones as
+    // plain ones), and the date shown; a drop operation the owner may
+    // refuse. FALSE when read-only, for an effect other than copy or move,
+    // and for data that does not read.
     virtual BOOL OnDropAppointmentToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect,
                                              const COleDateTime& date);
+    // Drops from another control or program: what the view allows at the
+    // point (none when read-only or without the planner format).
+    virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual void OnDragLeave();
+    // Adds the dropped block at the date under the point, on the resource
+    // under it; in a day-like view the all-day area makes the appointments
+    // all-day and the hour grid timed. Appointments the owner or the
+    // storage refuses are deleted.
+    virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
 
     typedef CArray<CRuzaAppointment*, CRuzaAppointment*> XAppointmentArray;
     typedef CList<CRuzaAppointment*, CRuzaAppointment*> XAppointmentList;
@@ -379,6 +392,14 @@ protected:
     DROPEFFECT m_dragEffect = DROPEFFECT_NONE;
 
 private:
+    // Reads the dragged block of the data object moved to dtTo by the type's
+    // rule; FALSE without data or for data that does not read.
+    static BOOL ReadDropped(COleDataObject* pDataObject, XAppointmentArray& apps, int nViewType,
+                            const COleDateTime& dtTo);
+    // Files dropped appointments (clones as plain ones); refused ones are
+    // deleted. FALSE when the control went meanwhile.
+    BOOL AddDropped(XAppointmentArray& apps, UINT nResource, BOOL bSetResource, int nAllDay,
+                    const COleDateTime& dropDate, COleDateTime* pStart, COleDateTime* pEnd);
     static void ReadLocaleFirstDayOfWeek();
     void AdjustViewLayout(BOOL bRedraw);
     void SetRedraw(BOOL bRedraw);
@@ -434,6 +455,7 @@ private:
     BOOL m_bToolTipsForAll = FALSE;
     BOOL m_bNoWeekViewForWeekInterval = FALSE;
     CRuzaPlannerView* m_pViews[5] = {NULL, NULL, NULL, NULL, NULL};
+    CRuzaPlannerDropTarget m_DropTarget;
     HIMAGELIST m_hUpDownImages = NULL;
     CSize m_sizeUpDown = CSize(0, 0);
 };

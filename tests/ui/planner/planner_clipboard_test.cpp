@@ -1,6 +1,7 @@
 // The planner control's clipboard: the block and the text it copies, cut
 // as a change operation, paste moved to its target, the in-place editor's
 // text, and damaged blocks, each refused whole with nothing added or leaked.
+#include "PlannerBlockCases.h"
 #include "PlannerSeries.h"
 #include "PlannerTestCtrl.h"
 #include "PlannerTestSupport.h"
@@ -87,27 +88,7 @@ void PlannerClipPump() {
     while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
 }
 
-// The bytes of a block of the appointments (deleted after unless kept).
-std::vector<BYTE> PlannerClipBlock(const std::vector<CRuzaAppointment*>& list, bool keep = false) {
-    CArray<CRuzaAppointment*, CRuzaAppointment*> apps;
-    for (CRuzaAppointment* p : list) apps.Add(p);
-    CMemFile file;
-    CRuzaPlannerManagerCtrl::SerializeTo(file, apps);
-    std::vector<BYTE> bytes((size_t)file.GetLength());
-    file.SeekToBegin();
-    if (!bytes.empty()) file.Read(bytes.data(), (UINT)bytes.size());
-    if (!keep)
-        for (CRuzaAppointment* p : list) delete p;
-    return bytes;
-}
 
-// A block of a count and raw object bytes.
-std::vector<BYTE> PlannerClipRaw(LONG count, const std::vector<BYTE>& objects) {
-    std::vector<BYTE> bytes(4);
-    PlannerPut32(bytes, 0, (uint32_t)count);
-    bytes.insert(bytes.end(), objects.begin(), objects.end());
-    return bytes;
-}
 
 void PlannerClipPut(const std::vector<BYTE>& bytes) {
     ASSERT_TRUE(::OpenClipboard(NULL));
@@ -144,18 +125,7 @@ std::wstring PlannerClipText() {
     return text;
 }
 
-// Moved dates carry the rounding of day fractions: equal to the second.
-bool PlannerClipSameSecond(const COleDateTime& a, const COleDateTime& b) {
-    return a.GetStatus() == COleDateTime::valid && b.GetStatus() == COleDateTime::valid &&
-           std::abs((a - b).GetTotalSeconds()) < 0.5;
-}
 
-CRuzaAppointment* PlannerClipApp(const COleDateTime& from, const COleDateTime& to, LPCTSTR text = _T("")) {
-    CRuzaAppointment* app = new CRuzaAppointment;
-    app->SetInterval(from, to);
-    app->SetDescription(text);
-    return app;
-}
 
 struct PlannerClipFixture : ::testing::Test {
     CWinApp app;
@@ -429,59 +399,16 @@ TEST_F(PlannerClipFixture, RefusedPastesLeaveNothingBehind) {
     EXPECT_EQ(2, PlannerClipCountedApp::s_nDeleted);
 }
 
-namespace {
-// A master whose exception holds a value of a type with no stored form.
-std::vector<BYTE> PlannerClipUnknownVariantBlock() {
-    CRuzaRecurrenceRuleDaily rule;
-    rule.SetDateStart(PlannerDate(2024, 5, 1));
-    std::unique_ptr<CRuzaAppointment> master =
-        PlannerMakeMaster(rule, COleDateTimeSpan(0, 9, 0, 0), COleDateTimeSpan(0, 10, 0, 0), 2);
-    CRuzaAppointmentPropertyList list;
-    list.Add(4, new CRuzaAppointmentProperty(7L));
-    master->GetRecurrence()->SetException(PlannerDate(2024, 5, 3), list, FALSE);
-    std::vector<BYTE> bytes = PlannerClipBlock({master.get()}, true);
-    // The value's type follows the class name (VT_I4); VT_RECORD has no stored form.
-    const char* name = "CRuzaAppointmentProperty\x03";
-    for (size_t i = 0; i + std::strlen(name) <= bytes.size(); ++i)
-        if (std::memcmp(&bytes[i], name, std::strlen(name)) == 0) {
-            bytes[i + std::strlen(name) - 1] = 0x24;
-            return bytes;
-        }
-    ADD_FAILURE() << "no property record";
-    return bytes;
-}
-}  // namespace
 
 // Damaged and foreign blocks, pasted: each refused whole (FALSE, nothing
 // added, no message, the operation ended with FALSE).
 TEST_F(PlannerClipFixture, BadBlocksArePastedAsNothing) {
-    std::vector<BYTE> one = PlannerClipBlock({PlannerClipApp(PlannerDate(2024, 5, 8, 9), PlannerDate(2024, 5, 8, 10))});
-    const std::vector<BYTE> oneObject(one.begin() + 4, one.end());
+    const std::vector<PlannerBlockCase> cases = PlannerBadBlockCases();
     std::vector<CRuzaAppointment*> three;
     for (int i = 0; i < 3; ++i)
         three.push_back(PlannerClipApp(PlannerDate(2024, 5, 8, 9 + i), PlannerDate(2024, 5, 8, 10 + i), _T("three")));
     const std::vector<BYTE> threeBlock = PlannerClipBlock(three);
-    CRuzaRecurrenceRuleDaily foreign;
-    struct Case {
-        std::string name;
-        std::vector<BYTE> bytes;
-    };
-    std::vector<Case> cases = {
-        {"empty block", {}},
-        {"count 0", PlannerClipRaw(0, oneObject)},
-        {"count -1", PlannerClipRaw(-1, oneObject)},
-        {"count 0x7FFFFFFF", PlannerClipRaw(0x7FFFFFFF, oneObject)},
-        {"count 2 over one", PlannerClipRaw(2, oneObject)},
-        {"another class", PlannerClipRaw(1, PlannerStore(&foreign))},
-        {"unknown variant type", PlannerClipUnknownVariantBlock()},
-        {"count only", PlannerClipRaw(1, {})},
-        {"dense zeros", std::vector<BYTE>(4096, 0)},
-        {"dense ones", std::vector<BYTE>(4096, 0xFF)},
-    };
-    for (size_t cut = 1; cut < threeBlock.size(); ++cut)
-        cases.push_back({"three cut at " + std::to_string(cut),
-                         std::vector<BYTE>(threeBlock.begin(), threeBlock.begin() + cut)});
-    for (const Case& c : cases) {
+    for (const PlannerBlockCase& c : cases) {
         PlannerClipPut(c.bytes);
         owner.heard.clear();
         EXPECT_FALSE(ctrl->EditPaste(PlannerDate(2024, 5, 9, 9))) << c.name;

@@ -308,19 +308,6 @@ BOOL CRuzaPlannerManagerCtrl::IsAppointmentDataAvailable(COleDataObject* pDataOb
     return pDataObject != NULL && pDataObject->IsDataAvailable(GetClipboardFormat());
 }
 
-BOOL CRuzaPlannerManagerCtrl::OnDropAppointmentToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect,
-                                                          const COleDateTime& date) {
-    if (m_bReadOnly || (dropEffect != DROPEFFECT_MOVE && dropEffect != DROPEFFECT_COPY)) return FALSE;
-    if (date.GetStatus() != COleDateTime::valid || !IsAppointmentDataAvailable(pDataObject)) return FALSE;
-    m_dateDrop = date;
-    HGLOBAL block = pDataObject->GetGlobalData(GetClipboardFormat());
-    const BOOL read = block != NULL && ::GlobalSize(block) > 0;
-    if (block != NULL) ::GlobalFree(block);
-    if (read) m_dateLastDrop = m_dateDrop;
-    m_dateDrop = COleDateTime();
-    return read;
-}
-
 // ---------------------------------------------------------------- query and selection
 
 void CRuzaPlannerManagerCtrl::RedrawNow() {
@@ -555,6 +542,9 @@ int CRuzaPlannerManagerCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
             *ppBar = NULL;
         }
     }
+    // Appointments dragged from other controls and programs.
+    m_DropTarget.Register(this);
+    AdjustLayout(FALSE);
     return 0;
 }
 
