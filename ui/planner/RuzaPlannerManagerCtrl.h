@@ -280,8 +280,28 @@ public:
     virtual void OnDraw(CDC* pDC);
     virtual void OnDrawView(CDC* pDC, const CRect& rect);
 
-    // A resize capture and an OLE drag of the selection (their input comes
-    // with the control's input).
+    // The mouse capture of an accepted left-button press: the view starts
+    // its capture; the window that had the capture before gets it back
+    // afterwards when it still exists.
+    void StartCapture();
+    void StopCapture();
+    CPoint GetCapturePoint() const { return m_ptCapture; }
+    CPoint GetLastCapturePoint() const { return m_ptCaptureLast; }
+    // A swept time range (the hosting view's hook; nothing here).
+    virtual void OnSelectionChanged(const COleDateTime& /*start*/, const COleDateTime& /*end*/) {}
+
+    // Accessibility: the control ("Calendar") and its first selected
+    // appointment.
+    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT get_accValue(VARIANT varChild, BSTR* pszValue) override;
+    HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription) override;
+    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+
+    // A resize capture and an OLE drag of the selection.
     BOOL IsCaptured() const { return m_bCaptured; }
     BOOL IsDragDrop() const { return m_bDragDrop; }
     DROPEFFECT GetDragDropEffect() const { return m_dragEffect; }
@@ -374,6 +394,20 @@ public:
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // While captured: clicks of other buttons, wheels and WM_CANCELMODE end
+    // the capture; Escape puts a resized appointment back first.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnCancelMode();
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg LRESULT OnTimeChange(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
@@ -388,6 +422,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     BOOL m_bCaptured = FALSE;
+    // Kept as a handle: the window may be gone when the capture ends.
+    HWND m_hwndCapturePrev = NULL;
+    CPoint m_ptCapture = CPoint(0, 0);
+    CPoint m_ptCaptureLast = CPoint(0, 0);
     BOOL m_bDragDrop = FALSE;
     DROPEFFECT m_dragEffect = DROPEFFECT_NONE;
 

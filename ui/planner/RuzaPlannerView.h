@@ -215,6 +215,9 @@ public:
     // The capture or drag is still where it began (date, area and resource).
     virtual BOOL IsCaptureMatched() const;
     BOOL IsCaptureDateMatched() const { return OleDateTimeSame(m_dtCaptureCurrent, m_dtCaptureStart); }
+    // Where the capture or drag began and the date under it now.
+    const COleDateTime& GetCaptureStartDate() const { return m_dtCaptureStart; }
+    const COleDateTime& GetCaptureCurrentDate() const { return m_dtCaptureCurrent; }
 
     // The current date (no time) and the first and last moments shown.
     const COleDateTime& GetDate() const { return m_Date; }

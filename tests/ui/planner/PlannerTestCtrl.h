@@ -23,6 +23,12 @@ struct PlannerRangeRecord {
     int deactivations = 0;
     std::vector<COleDateTime> dates;                               // SetDate
     std::vector<std::pair<COleDateTime, COleDateTime>> intervals;  // SetDateInterval
+    // Set by tests: the hit code every point gets (-1: the view's own), the
+    // week under every point, and the days a wheel notch moves the date.
+    int forcedHit = -1;
+    int forcedWeek = -1;
+    int wheelDays = 0;
+    CString accName;
     virtual ~PlannerRangeRecord() = default;
 };
 
@@ -63,6 +69,18 @@ public:
         }
         PlannerTestViewOf<Base>::SetDate(date);
     }
+    int HitTest(const CPoint& point) const override {
+        return forcedHit >= 0 ? forcedHit : PlannerTestViewOf<Base>::HitTest(point);
+    }
+    int GetWeekFromPoint(const CPoint& point) const override {
+        return forcedWeek >= 0 ? forcedWeek : PlannerTestViewOf<Base>::GetWeekFromPoint(point);
+    }
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point) override {
+        if (wheelDays == 0) return PlannerTestViewOf<Base>::OnMouseWheel(nFlags, zDelta, point);
+        this->SetCurrentDate(this->m_Date + COleDateTimeSpan(zDelta < 0 ? wheelDays : -wheelDays, 0, 0, 0));
+        return TRUE;
+    }
+    CString GetAccName() const override { return accName; }
     void SetDateInterval(const COleDateTime& from, const COleDateTime& to) override {
         intervals.push_back({from, to});
         this->m_DateStart = RuzaPlannerDateOnly(from);
