@@ -287,8 +287,8 @@ public:
     void StopCapture();
     CPoint GetCapturePoint() const { return m_ptCapture; }
     CPoint GetLastCapturePoint() const { return m_ptCaptureLast; }
-    // A swept time range (the hosting view's hook; nothing here).
-    virtual void OnSelectionChanged(const COleDateTime& /*start*/, const COleDateTime& /*end*/) {}
+    // A swept time range: handed to a hosting planner view.
+    virtual void OnSelectionChanged(const COleDateTime& start, const COleDateTime& end);
 
     // Accessibility: the control ("Calendar") and its first selected
     // appointment.

@@ -6,6 +6,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaPlannerManagerView.h"
 #include "ui/planner/RuzaPlannerView.h"
 
 #include <utility>
@@ -138,6 +139,11 @@ void CRuzaPlannerManagerCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
         if (RuzaPlannerInputIsDayLike(m_Type)) end += m_pCurrentView->GetMinimumSpan();
         OnSelectionChanged(start, end);
     }
+}
+
+void CRuzaPlannerManagerCtrl::OnSelectionChanged(const COleDateTime& start, const COleDateTime& end) {
+    if (CRuzaPlannerManagerView* pHost = DYNAMIC_DOWNCAST(CRuzaPlannerManagerView, GetParent()))
+        pHost->OnSelectionChanged(start, end);
 }
 
 void CRuzaPlannerManagerCtrl::OnMouseMove(UINT nFlags, CPoint point) {
