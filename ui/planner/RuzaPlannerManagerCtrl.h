@@ -11,6 +11,7 @@
 #include <vector>
 
 class COleDataObject;
+class CToolTipCtrl;
 class CRuzaAppointment;
 class CRuzaAppointmentBaseStorage;
 class CRuzaCalendar;
@@ -290,6 +291,16 @@ public:
     // A swept time range: handed to a hosting planner view.
     virtual void OnSelectionChanged(const COleDateTime& start, const COleDateTime& end);
 
+    // Tooltips: one tool per appointment whose text did not fit (every
+    // shown appointment with the for-all flag), text from the view.
+    virtual void UpdateToolTips();
+    virtual void AddAppointmentToolTips(CRuzaAppointment* pApp);
+    virtual void AddToolTipRect(const CRect& rect);
+    virtual void ClearToolTips();
+    int GetToolTipCount() const { return m_nTipCount; }
+    CToolTipCtrl* GetToolTipCtrl() const { return m_pToolTip; }
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     // Accessibility: the control ("Calendar") and its first selected
     // appointment.
     HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
@@ -408,6 +419,8 @@ protected:
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnCancelMode();
+    afx_msg BOOL OnNeedToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM lParam);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg LRESULT OnTimeChange(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
@@ -494,6 +507,8 @@ private:
     BOOL m_bNoWeekViewForWeekInterval = FALSE;
     CRuzaPlannerView* m_pViews[5] = {NULL, NULL, NULL, NULL, NULL};
     CRuzaPlannerDropTarget m_DropTarget;
+    CToolTipCtrl* m_pToolTip = NULL;
+    int m_nTipCount = 0;
     HIMAGELIST m_hUpDownImages = NULL;
     CSize m_sizeUpDown = CSize(0, 0);
 };

@@ -195,6 +195,9 @@ public:
     virtual BOOL IsHeaderScrollingEnabled() const { return FALSE; }
     // The tooltip of the appointment under the point; empty when none.
     virtual CString GetToolTipText(const CPoint& point);
+    // Tools of the view's own (the multi-resource view's captions); the
+    // control adds the appointments' after.
+    virtual void UpdateToolTips() {}
     virtual CString GetAccName() const { return CString(); }
     // The selected interval as "date time - [date ]time".
     virtual CString GetAccValue() const;

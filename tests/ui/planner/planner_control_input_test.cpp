@@ -4,7 +4,10 @@
 #include "PlannerTestCtrl.h"
 #include "PlannerTestSupport.h"
 
+#include "afx/commonctrls.h"
 #include "afx/wnd.h"
+#include "controls/controls.h"
+#include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentBaseStorage.h"
@@ -53,6 +56,7 @@ struct PlannerInputFixture : ::testing::Test {
     PlannerTestCtrl* ctrl = NULL;
 
     void SetUp() override {
+        ASSERT_TRUE(TavRegisterControlClasses());
         ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 0, 0, 720, 420,
                                    nullptr, nullptr));
         ctrl = new PlannerTestCtrl;
@@ -304,4 +308,57 @@ TEST_F(PlannerInputFixture, AccessibleAnswers) {
     EXPECT_EQ(S_FALSE, bare.get_accName(self, &b));
     EXPECT_EQ(S_FALSE, bare.accLocation(&x, &y, &w, &h, self));
     EXPECT_EQ(S_FALSE, bare.accHitTest(1, 1, &out));
+}
+
+// One tool per appointment whose text did not fit, or per shown appointment
+// with the for-all flag; the text comes from the view at the cursor.
+TEST_F(PlannerInputFixture, ToolTipsForClippedOrEveryAppointment) {
+    ASSERT_NE(nullptr, ctrl->GetToolTipCtrl());
+    CRuzaAppointment* clipped = Add(9);
+    CRuzaAppointment* fitting = Add(11);
+    clipped->SetDescription(_T("a long description"));
+    ctrl->QueryAppointments();
+    auto place = [](CRuzaAppointment* app, const CRect& rect, BOOL needed) {
+        app->SetRectDraw(rect);
+        app->SetRectEditDraw(rect);
+        app->SetRectTextDraw(rect);
+        app->SetVisibleDraw(TRUE);
+        app->SetToolTipNeeded(needed);
+    };
+    place(clipped, CRect(20, 40, 120, 100), TRUE);
+    place(fitting, CRect(20, 140, 120, 200), FALSE);
+    struct Case {
+        BOOL enabled, forAll;
+        int tools;
+    } cases[] = {{TRUE, FALSE, 1}, {TRUE, TRUE, 2}, {FALSE, TRUE, 0}};
+    for (const Case& c : cases) {
+        ctrl->SetToolTipsEnabled(c.enabled);
+        ctrl->SetToolTipsForAll(c.forAll);
+        ctrl->UpdateToolTips();
+        EXPECT_EQ(c.tools, ctrl->GetToolTipCount()) << c.enabled << c.forAll;
+        EXPECT_EQ(c.tools, ctrl->GetToolTipCtrl()->GetToolCount()) << c.enabled << c.forAll;
+    }
+    ctrl->SetToolTipsEnabled(TRUE);
+    ctrl->SetToolTipsForAll(FALSE);
+    ctrl->UpdateToolTips();
+    CPoint over(70, 70);
+    ctrl->ClientToScreen(&over);
+    ::SetCursorPos(over.x, over.y);
+    NMTTDISPINFOW info = {};
+    info.hdr.hwndFrom = ctrl->GetToolTipCtrl()->GetSafeHwnd();
+    info.hdr.idFrom = 1;
+    info.hdr.code = TTN_NEEDTEXTW;
+    ctrl->SendMessage(WM_NOTIFY, 1, (LPARAM)&info);
+    ASSERT_NE(nullptr, info.lpszText);
+    EXPECT_STREQ((LPCTSTR)clipped->GetToolTip(), info.lpszText);
+    // From another window, or with tooltips off: no text.
+    NMTTDISPINFOW foreign = info;
+    foreign.lpszText = NULL;
+    foreign.hdr.hwndFrom = owner.GetSafeHwnd();
+    ctrl->SendMessage(WM_NOTIFY, 1, (LPARAM)&foreign);
+    EXPECT_EQ(nullptr, foreign.lpszText);
+    // The layer's tooltip change re-creates the tooltip with its tools.
+    ctrl->SendMessage(RUZA_UPDATETOOLTIPS, RUZA_TOOLTIP_TYPE_PLANNER);
+    ASSERT_NE(nullptr, ctrl->GetToolTipCtrl());
+    EXPECT_EQ(1, ctrl->GetToolTipCtrl()->GetToolCount());
 }

@@ -3,6 +3,7 @@
 #include "afx/oledataobject.h"
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/foundation/RuzaLocalResource.h"
+#include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
@@ -80,11 +81,14 @@ ON_WM_VSCROLL()
 ON_WM_KEYDOWN()
 ON_WM_TIMER()
 ON_WM_CANCELMODE()
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CRuzaPlannerManagerCtrl::OnNeedToolTipText)
+ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CRuzaPlannerManagerCtrl::OnUpdateToolTips)
 END_MESSAGE_MAP()
 
 CRuzaPlannerManagerCtrl::~CRuzaPlannerManagerCtrl() {
     // Views made for a window that was never created, or outlived it.
     DeleteViews();
+    if (m_pToolTip != NULL) CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     if (m_hUpDownImages != NULL) ::ImageList_Destroy(m_hUpDownImages);
     m_hUpDownImages = NULL;
     delete m_pScrollVert;
@@ -555,11 +559,18 @@ int CRuzaPlannerManagerCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     }
     // Appointments dragged from other controls and programs.
     m_DropTarget.Register(this);
+    if (CRuzaTooltipFactory::CreateToolTip(m_pToolTip, this, RUZA_TOOLTIP_TYPE_PLANNER)) {
+        m_pToolTip->SendMessage(TTM_ACTIVATE, TRUE);
+        m_pToolTip->SendMessage(TTM_SETMAXTIPWIDTH, 0, 150);
+        m_pToolTip->SetWindowPos(&CWnd::wndTop, -1, -1, -1, -1, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     AdjustLayout(FALSE);
     return 0;
 }
 
 void CRuzaPlannerManagerCtrl::OnDestroy() {
+    m_nTipCount = 0;
+    CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     // The storage is emptied with the window (the owner is told).
     RemoveAllAppointments(FALSE);
     if (m_pCurrentView != NULL) m_pCurrentView->OnDeactivate(this);

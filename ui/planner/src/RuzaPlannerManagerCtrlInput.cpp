@@ -2,7 +2,9 @@
 // timers, cancelling, and its accessible answers.
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 
+#include "afx/commonctrls.h"
 #include "ui/foundation/RuzaAccessibleAnswers.h"
+#include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
@@ -341,4 +343,77 @@ HRESULT CRuzaPlannerManagerCtrl::accHitTest(long xLeft, long yTop, VARIANT* pvar
     if (m_pCurrentView == NULL) return S_FALSE;
     if (GetFirstSelected() != NULL) return RuzaAcc::AnswerNumber(MAKELONG(xLeft, yTop), pvarChild);
     return RuzaAcc::AnswerNumber(CHILDID_SELF, pvarChild);
+}
+
+// ---------------------------------------------------------------- tooltips
+
+void CRuzaPlannerManagerCtrl::ClearToolTips() {
+    if (m_nTipCount > 0 && m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL)
+        for (int id = 1; id <= m_nTipCount; ++id) m_pToolTip->DelTool(this, id);
+    m_nTipCount = 0;
+}
+
+void CRuzaPlannerManagerCtrl::AddToolTipRect(const CRect& rect) {
+    if (m_pToolTip == NULL || m_pToolTip->GetSafeHwnd() == NULL || rect.IsRectEmpty()) return;
+    ++m_nTipCount;
+    m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACK, rect, m_nTipCount);
+}
+
+void CRuzaPlannerManagerCtrl::AddAppointmentToolTips(CRuzaAppointment* pApp) {
+    if (pApp == NULL) return;
+    const BOOL bVertical = RuzaPlannerInputIsDayLike(m_Type);
+    const CRuzaAppointmentDSExMap& pieces = pApp->GetDSDraw();
+    if (pieces.GetCount() > 0) {
+        for (INT_PTR i = 0; i < pieces.GetCount(); ++i) {
+            const auto* pDS = static_cast<const CRuzaAppointmentDrawStructEx*>(pieces.GetByIndex(i));
+            if (pDS == NULL || !pDS->IsVisible() || !(m_bToolTipsForAll || pDS->IsToolTipNeeded())) continue;
+            CRect rect = pDS->GetRectText();
+            pApp->ExcludeResizeZones(rect, bVertical);
+            AddToolTipRect(rect);
+        }
+        return;
+    }
+    if (pApp->IsVisibleDraw() && (m_bToolTipsForAll || pApp->IsToolTipNeeded())) {
+        CRect rect = pApp->GetTextRectDraw();
+        pApp->ExcludeResizeZones(rect, bVertical);
+        AddToolTipRect(rect);
+    }
+}
+
+void CRuzaPlannerManagerCtrl::UpdateToolTips() {
+    ClearToolTips();
+    if (!m_bToolTipsEnabled) return;
+    if (m_pCurrentView != NULL) m_pCurrentView->UpdateToolTips();
+    for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i) AddAppointmentToolTips(m_arQueryApps[i]);
+}
+
+BOOL CRuzaPlannerManagerCtrl::PreTranslateMessage(MSG* pMsg) {
+    if (m_nTipCount > 0 && m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL) m_pToolTip->RelayEvent(pMsg);
+    return CRuzaWnd::PreTranslateMessage(pMsg);
+}
+
+BOOL CRuzaPlannerManagerCtrl::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
+    static CString s_strTipText;
+    if (!m_bToolTipsEnabled || m_nTipCount == 0 || m_pToolTip == NULL || m_pToolTip->GetSafeHwnd() == NULL ||
+        pNMHDR == NULL || pNMHDR->hwndFrom != m_pToolTip->GetSafeHwnd() || m_pCurrentView == NULL)
+        return FALSE;
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    const CString text = m_pCurrentView->GetToolTipText(point);
+    if (text.IsEmpty()) return FALSE;
+    s_strTipText = text;
+    NMTTDISPINFOW* pInfo = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+    pInfo->lpszText = const_cast<LPTSTR>((LPCTSTR)s_strTipText);
+    m_pToolTip->SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), FALSE);
+    if (pResult != NULL) *pResult = 0;
+    return TRUE;
+}
+
+LRESULT CRuzaPlannerManagerCtrl::OnUpdateToolTips(WPARAM wParam, LPARAM) {
+    if (m_pToolTip == NULL || (wParam & RUZA_TOOLTIP_TYPE_PLANNER) == 0) return 0;
+    ClearToolTips();
+    CRuzaTooltipFactory::CreateToolTip(m_pToolTip, this, RUZA_TOOLTIP_TYPE_PLANNER);
+    if (m_pToolTip != NULL) UpdateToolTips();
+    return 0;
 }

@@ -378,6 +378,8 @@ void CRuzaPlannerView::AdjustLayout(BOOL bRedraw) {
     AdjustCaptionFormat(&dc);
     AdjustAppointments();
     SetSelection(m_SelectionStart, m_SelectionEnd, FALSE);
+    // The appointments' tools follow their new places.
+    m_pPlanner->UpdateToolTips();
     if (bRedraw) pWnd->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     if (hOldFont != NULL) ::SelectObject(dc.GetSafeHdc(), hOldFont);
 }
