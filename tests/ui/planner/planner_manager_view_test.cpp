@@ -68,6 +68,13 @@ public:
     void OnTypeChanged(int, int) override { calls.push_back("type"); }
     void OnSelectionChanged(const COleDateTime&, const COleDateTime&) override { calls.push_back("swept"); }
     void PostNcDestroy() override {}  // the test owns the object
+    std::vector<CPoint> menus;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CONTEXTMENU) menus.push_back(CPoint((short)LOWORD(lParam), (short)HIWORD(lParam)));
+        return CRuzaPlannerManagerView::WindowProc(message, wParam, lParam);
+    }
 };
 
 struct PlannerHostFixture : ::testing::Test {
@@ -196,4 +203,32 @@ TEST_F(PlannerHostFixture, TheOperationsAnswersRuleTheControl) {
     // A swept range reaches the host through the control.
     Ctrl()->OnSelectionChanged(Ctrl()->GetDate(), Ctrl()->GetDate());
     EXPECT_EQ("swept", view.calls.back());
+}
+
+// The menu key asks the host for its menu at the first selected
+// appointment's first piece, else at the selected time's cell.
+TEST_F(PlannerHostFixture, TheMenuKeyPlacesTheHostsMenu) {
+    Ctrl()->AdjustLayout(FALSE);
+    // A click's point passes as it is.
+    Ctrl()->SendMessage(WM_CONTEXTMENU, (WPARAM)Ctrl()->GetSafeHwnd(), MAKELPARAM(300, 200));
+    ASSERT_EQ(1u, view.menus.size());
+    EXPECT_EQ(CPoint(300, 200), view.menus.back());
+    // The selected time: its cell's top-left.
+    const CRect cell = Ctrl()->GetCurrentView()->GetRectFromDate(Ctrl()->GetSelectionStart());
+    ASSERT_FALSE(cell.IsRectEmpty());
+    CPoint expected = cell.TopLeft();
+    Ctrl()->ClientToScreen(&expected);
+    Ctrl()->SendMessage(WM_CONTEXTMENU, (WPARAM)Ctrl()->GetSafeHwnd(), MAKELPARAM(-1, -1));
+    ASSERT_EQ(2u, view.menus.size());
+    EXPECT_EQ(expected, view.menus.back());
+    // A selected appointment: its first visible piece.
+    CRuzaAppointment* a = Add(10);
+    Ctrl()->SelectAppointment(a, TRUE);
+    a->SetRectDraw(CRect(40, 50, 140, 90));
+    a->SetVisibleDraw(TRUE);
+    expected = CPoint(40, 50);
+    Ctrl()->ClientToScreen(&expected);
+    Ctrl()->SendMessage(WM_CONTEXTMENU, (WPARAM)Ctrl()->GetSafeHwnd(), MAKELPARAM(-1, -1));
+    ASSERT_EQ(3u, view.menus.size());
+    EXPECT_EQ(expected, view.menus.back());
 }

@@ -417,3 +417,30 @@ LRESULT CRuzaPlannerManagerCtrl::OnUpdateToolTips(WPARAM wParam, LPARAM) {
     if (m_pToolTip != NULL) UpdateToolTips();
     return 0;
 }
+
+// ---------------------------------------------------------------- context menu
+
+void CRuzaPlannerManagerCtrl::OnContextMenu(CWnd* pWnd, CPoint point) {
+    CRuzaPlannerManagerView* pHost = DYNAMIC_DOWNCAST(CRuzaPlannerManagerView, GetParent());
+    if (pHost == NULL) return;
+    if (point.x == -1 && point.y == -1 && m_pCurrentView != NULL) {
+        const CRect& rectView = m_pCurrentView->GetAppsRect();
+        CRect rect;
+        if (const CRuzaAppointment* pApp = GetFirstSelected()) {
+            const CRect visible = pApp->GetVisibleRectDraw(TRUE);
+            if (!rect.IntersectRect(visible, rectView)) rect = visible;
+        }
+        if (rect.IsRectEmpty()) {
+            COleDateTime s = GetSelectionStart(), e = GetSelectionEnd();
+            if (e < s) std::swap(s, e);
+            const CRect cell = m_pCurrentView->GetRectFromDate(s);
+            if (!rect.IntersectRect(cell, rectView)) rect = CRect(cell.left, rectView.top, cell.right, rectView.bottom);
+        }
+        if (!rect.IsRectEmpty()) {
+            point = rect.TopLeft();
+            ClientToScreen(&point);
+        }
+    }
+    pHost->SendMessage(WM_CONTEXTMENU, (WPARAM)(pWnd != NULL ? pWnd->GetSafeHwnd() : NULL),
+                       MAKELPARAM(point.x, point.y));
+}
