@@ -19,7 +19,7 @@
 #include <vector>
 
 namespace {
-constexpr int kPlannerClipBenchRuns = 7;
+constexpr int kPlannerClipBenchRuns = 21;
 
 long PlannerClipPeakKb() {
     rusage usage = {};
@@ -59,13 +59,13 @@ int main(int, char**) {
         selected.push_back(source.GetNextSelectedAppointment(pos));
 
     int pasted = 0, read = 0;
-    const double clipboardMs = benchtiming::MedianMs(kPlannerClipBenchRuns, [&] {
+    auto clipboard = [&] {
         source.EditCopy();
         target.EditPaste(COleDateTime(2024, 6, 3, 9, 0, 0));
         pasted = PlannerClipStored(target);
         target.RemoveAllAppointments(FALSE);
-    });
-    const double archiveMs = benchtiming::MedianMs(kPlannerClipBenchRuns, [&] {
+    };
+    auto archive = [&] {
         CMemFile file;
         {
             CArchive ar(&file, CArchive::store);
@@ -81,7 +81,15 @@ int main(int, char**) {
         }
         read = (int)objects.size();
         for (CObject* p : objects) delete p;
-    });
+    };
+    // Interleaved, so that a change of the machine's load hits both sides.
+    std::vector<double> clipboardTimes, archiveTimes;
+    for (int run = 0; run < kPlannerClipBenchRuns; ++run) {
+        clipboardTimes.push_back(benchtiming::MedianMs(1, clipboard));
+        archiveTimes.push_back(benchtiming::MedianMs(1, archive));
+    }
+    const double clipboardMs = benchtiming::Median(clipboardTimes);
+    const double archiveMs = benchtiming::Median(archiveTimes);
     const double ratio = clipboardMs / archiveMs;
     std::printf("1,000 appointments: copy and paste %.2f ms (%d pasted), archive write and read %.2f ms (%d read)\n",
                 clipboardMs, pasted, archiveMs, read);
