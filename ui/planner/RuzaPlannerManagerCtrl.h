@@ -1,13 +1,17 @@
 // The planner control: its views, appointments and colours.
 #pragma once
 
+#include "core/archive.h"
 #include "core/collections.h"
+#include "core/file.h"
 #include "core/oledate.h"
 #include "ui/foundation/RuzaWnd.h"
+#include "ui/planner/RuzaPlannerDropTarget.h"
 
 #include <vector>
 
 class COleDataObject;
+class CToolTipCtrl;
 class CRuzaAppointment;
 class CRuzaAppointmentBaseStorage;
 class CRuzaCalendar;
@@ -99,13 +103,54 @@ public:
     // The appointment clipboard and drag format "RuzaPlannerManagerClpFmt",
     // registered on first use.
     static CLIPFORMAT GetClipboardFormat();
+    static LPCTSTR GetClipboardFormatName() { return _T("RuzaPlannerManagerClpFmt"); }
+
+    // ---- clipboard
+    // With the in-place editor open these act on its text (and answer FALSE).
+    // Copy puts the selected appointments in the planner format and their
+    // descriptions as text; cut copies, then removes them (a change
+    // operation); paste adds the clipboard's appointments moved so the
+    // earliest starts at dtTo (the zero date: the view's selection start).
+    virtual BOOL EditCut();
+    virtual BOOL IsEditCutEnabled() const;
+    virtual BOOL EditCopy();
+    virtual BOOL IsEditCopyEnabled() const;
+    virtual BOOL EditPaste(const COleDateTime& dtTo = COleDateTime());
+    virtual BOOL IsEditPasteEnabled() const;
+    // The planner block: a count, then the appointments that can be copied
+    // as archive objects. FALSE when none can.
+    BOOL SerializeTo(CFile& file);
+    static BOOL SerializeTo(CFile& file, CArray<CRuzaAppointment*, CRuzaAppointment*>& apps);
+    static BOOL SerializeTo(CArchive& ar, CArray<CRuzaAppointment*, CRuzaAppointment*>& apps);
+    // Reads a block into apps (the caller owns them) moved to dtTo by the
+    // view type's rule. Any failure of the read (short or damaged data,
+    // another class, an unknown value inside) counts as damaged data:
+    // what was read is deleted, apps is empty, FALSE.
+    static BOOL SerializeFrom(CFile& file, CArray<CRuzaAppointment*, CRuzaAppointment*>& apps, int nViewType, const COleDateTime& dtTo);
+    static BOOL SerializeFrom(CArchive& ar, CArray<CRuzaAppointment*, CRuzaAppointment*>& apps, int nViewType, const COleDateTime& dtTo);
+    // Reads a block and adds its appointments as plain ones of the current
+    // resource; those the owner or the storage refuses are deleted.
+    BOOL SerializeFrom(CFile& file, const COleDateTime& dtTo);
+    static void MoveAppointments(CArray<CRuzaAppointment*, CRuzaAppointment*>& apps, const COleDateTimeSpan& span, BOOL bForward);
     // The data object offers the appointment format.
     static BOOL IsAppointmentDataAvailable(COleDataObject* pDataObject);
-    // An attached calendar's drop on one of its days: FALSE when read-only or
-    // the effect is neither copy nor move; otherwise the dragged block is
-    // read for that date (the appointments themselves come with the planner).
+    // An attached calendar's drop on one of its days: the dragged block,
+    // moved by whole days to the date, added as new appointments (clones as
+    // plain ones), and the date shown; a drop operation the owner may
+    // refuse. FALSE when read-only, for an effect other than copy or move,
+    // and for data that does not read.
     virtual BOOL OnDropAppointmentToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect,
                                              const COleDateTime& date);
+    // Drops from another control or program: what the view allows at the
+    // point (none when read-only or without the planner format).
+    virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual void OnDragLeave();
+    // Adds the dropped block at the date under the point, on the resource
+    // under it; in a day-like view the all-day area makes the appointments
+    // all-day and the hour grid timed. Appointments the owner or the
+    // storage refuses are deleted.
+    virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
 
     typedef CArray<CRuzaAppointment*, CRuzaAppointment*> XAppointmentArray;
     typedef CList<CRuzaAppointment*, CRuzaAppointment*> XAppointmentList;
@@ -167,9 +212,8 @@ public:
     // both pointers are set and its marked days brought up to date.
     void AttachCalendar(CRuzaCalendar* pCalendar);
     CRuzaCalendar* GetCalendar() const { return m_pCalendar; }
-    // pCalendar NULL: the attached one. Marks the days when its shown
-    // months changed since the last call. (Its selection follows the
-    // views' ranges, which come with the view base.)
+    // pCalendar NULL: the attached one. Selects the current view's days in
+    // it, and marks the days when its shown months changed since the last call.
     void UpdateCalendars(CRuzaCalendar* pCalendar = NULL);
     // Marks every day of the calendar's shown months that an appointment
     // touches: not all-day ones, and not the finish day of one that ends
@@ -237,17 +281,151 @@ public:
     virtual void OnDraw(CDC* pDC);
     virtual void OnDrawView(CDC* pDC, const CRect& rect);
 
-    // A resize capture and an OLE drag of the selection (their input comes
-    // with the control's input).
+    // The mouse capture of an accepted left-button press: the view starts
+    // its capture; the window that had the capture before gets it back
+    // afterwards when it still exists.
+    void StartCapture();
+    void StopCapture();
+    CPoint GetCapturePoint() const { return m_ptCapture; }
+    CPoint GetLastCapturePoint() const { return m_ptCaptureLast; }
+    // A swept time range: handed to a hosting planner view.
+    virtual void OnSelectionChanged(const COleDateTime& start, const COleDateTime& end);
+
+    // Tooltips: one tool per appointment whose text did not fit (every
+    // shown appointment with the for-all flag), text from the view.
+    virtual void UpdateToolTips();
+    virtual void AddAppointmentToolTips(CRuzaAppointment* pApp);
+    virtual void AddToolTipRect(const CRect& rect);
+    virtual void ClearToolTips();
+    int GetToolTipCount() const { return m_nTipCount; }
+    CToolTipCtrl* GetToolTipCtrl() const { return m_pToolTip; }
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Accessibility: the control ("Calendar") and its first selected
+    // appointment.
+    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT get_accValue(VARIANT varChild, BSTR* pszValue) override;
+    HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription) override;
+    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+
+    // A resize capture and an OLE drag of the selection.
     BOOL IsCaptured() const { return m_bCaptured; }
     BOOL IsDragDrop() const { return m_bDragDrop; }
     DROPEFFECT GetDragDropEffect() const { return m_dragEffect; }
 
+    // ---- views, dates and hours
+
+    // The control's window, of the layer's planner window class.
+    virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // A new view of the type's class (day, work week, week, month, several
+    // resources); NULL for another type or a class that cannot be made yet.
+    // The window is not created unless every view is made.
+    virtual CRuzaPlannerView* OnCreateView(int nType);
+    // The control's view of that type; NULL outside 0..4 and before creation.
+    CRuzaPlannerView* GetView(int nType) const;
+    // The class a view of the type must be of.
+    static CRuntimeClass* GetViewClass(int nType);
+    // The current view's layout.
+    virtual void AdjustLayout(BOOL bRedraw = TRUE);
+
+    // Switches the view: the selection and the shown dates follow where they
+    // can, the appointment selection is restored, RUZA_PLANNER_TYPE_CHANGED
+    // told. The multi-resource type needs a multi-resource storage.
+    void SetType(int nType, BOOL bRedraw = TRUE);
+    // Shows the date's day in the current view (RUZA_PLANNER_DATE_CHANGED
+    // when it changed); the time selection keeps its time of day when it can.
+    void SetDate(const COleDateTime& date, BOOL bRedraw = TRUE);
+    // Shows from .. to: a whole week in the week view, more in the month view,
+    // fewer days in the day (or multi-resource) view.
+    void SetDateInterval(const COleDateTime& from, const COleDateTime& to, BOOL bRedraw = TRUE);
+    virtual void OnDateChanged();
+    // The current view's date and range; the zero date without a view.
+    COleDateTime GetDate() const;
+    COleDateTime GetDateStart() const;
+    COleDateTime GetDateEnd() const;
+    int GetViewDuration() const;
+    COleDateTime GetSelectionStart() const;
+    COleDateTime GetSelectionEnd() const;
+    // The first moment of the date a new selection takes: the first shown
+    // working time, its minutes rounded down to the time scale.
+    COleDateTime GetFirstViewTime(const COleDateTime& date) const;
+    // The earliest and latest moment a view may show (1 January 100 and
+    // 31 December 9999, 23:59:59).
+    static COleDateTime GetMinDate();
+    static COleDateTime GetMaxDate();
+
+    // 0 Sunday .. 6 Saturday, from the user's locale at construction.
+    static int GetFirstDayOfWeek();
+    // The locale's first day: 0 Sunday .. 6 Saturday when bSundayBased,
+    // else 0 Monday .. 6 Sunday.
+    static int GetLocaleFirstDayOfWeek(BOOL bSundayBased);
+
+    // Hours as hour.minutes (9.30 is half past nine). The working hours are
+    // the current resource's when a multi-resource storage has them, unless
+    // bOwnOnly.
+    int GetFirstWorkingHour(BOOL bOwnOnly = FALSE) const;
+    int GetFirstWorkingMinute(BOOL bOwnOnly = FALSE) const;
+    int GetLastWorkingHour(BOOL bOwnOnly = FALSE) const;
+    int GetLastWorkingMinute(BOOL bOwnOnly = FALSE) const;
+    int GetFirstViewHour() const;
+    int GetFirstViewMinute() const;
+    int GetLastViewHour() const;
+    int GetLastViewMinute() const;
+    double GetFirstPrintHour() const { return m_nFirstPrintHour; }
+    double GetLastPrintHour() const { return m_nLastPrintHour; }
+    // Our own setters. Working and shown hours: FALSE unless
+    // 0 <= first < last < 24 with minutes below 60; the current view is laid
+    // out again. Printed hours are read by the next print job only.
+    BOOL SetWorkingHourInterval(double dFirst, double dLast, BOOL bRedraw = TRUE);
+    BOOL SetViewHourInterval(double dFirst, double dLast, BOOL bRedraw = TRUE);
+    BOOL SetPrintHourInterval(double dFirst, double dLast);
+    // Index of the minutes-per-row table (0 = 60 minutes .. 10 = 1 minute);
+    // FALSE outside it. The current view is laid out again.
+    int GetTimeDelta() const { return m_nTimeDelta; }
+    BOOL SetTimeDelta(int nDelta, BOOL bRedraw = TRUE);
+    // Days of the work-week view, 1..7; the work-week view, when current,
+    // shows its range again.
+    int GetWorkWeekLength() const { return m_nWorkWeekLength; }
+    BOOL SetWorkWeekLength(int nLength, BOOL bRedraw = TRUE);
+    // Tooltips (on, and for every appointment instead of clipped ones only).
+    BOOL IsToolTipsEnabled() const { return m_bToolTipsEnabled; }
+    void SetToolTipsEnabled(BOOL bEnabled) { m_bToolTipsEnabled = bEnabled ? TRUE : FALSE; }
+    BOOL IsToolTipsForAll() const { return m_bToolTipsForAll; }
+    void SetToolTipsForAll(BOOL bAll) { m_bToolTipsForAll = bAll ? TRUE : FALSE; }
+    // With it set a seven-day interval shows in the day view, not the week view.
+    BOOL IsNoWeekViewForWeekInterval() const { return m_bNoWeekViewForWeekInterval; }
+    void SetNoWeekViewForWeekInterval(BOOL bNo) { m_bNoWeekViewForWeekInterval = bNo ? TRUE : FALSE; }
+
     COLORREF m_clrBackground = 0xFF000000;
-    Type m_Type = TypeWeek;
+    Type m_Type = TypeDay;
 
 protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // While captured: clicks of other buttons, wheels and WM_CANCELMODE end
+    // the capture; Escape puts a resized appointment back first.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnCancelMode();
+    // Only under a hosting planner view, which shows the menu; the menu key
+    // places it at the first selected appointment or the selected time.
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+    afx_msg BOOL OnNeedToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM lParam);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg LRESULT OnTimeChange(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnPaint();
@@ -260,11 +438,30 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     BOOL m_bCaptured = FALSE;
+    // Kept as a handle: the window may be gone when the capture ends.
+    HWND m_hwndCapturePrev = NULL;
+    CPoint m_ptCapture = CPoint(0, 0);
+    CPoint m_ptCaptureLast = CPoint(0, 0);
     BOOL m_bDragDrop = FALSE;
     DROPEFFECT m_dragEffect = DROPEFFECT_NONE;
 
 private:
+    // Reads the dragged block of the data object moved to dtTo by the type's
+    // rule; FALSE without data or for data that does not read.
+    static BOOL ReadDropped(COleDataObject* pDataObject, XAppointmentArray& apps, int nViewType,
+                            const COleDateTime& dtTo);
+    // Files dropped appointments (clones as plain ones); refused ones are
+    // deleted. FALSE when the control went meanwhile.
+    BOOL AddDropped(XAppointmentArray& apps, UINT nResource, BOOL bSetResource, int nAllDay,
+                    const COleDateTime& dropDate, COleDateTime* pStart, COleDateTime* pEnd);
+    static void ReadLocaleFirstDayOfWeek();
     void AdjustViewLayout(BOOL bRedraw);
+    void SetRedraw(BOOL bRedraw);
+    void DeleteViews();
+    // The selection s .. e moved to the view's current date (SetDate's rule).
+    void MoveSelectionToDate(CRuzaPlannerView* pView, const COleDateTime& s, const COleDateTime& e);
+    // Selects the current view's days in the calendar.
+    void UpdateCalendarsSelection(CRuzaCalendar* pCalendar);
 
     // Sends one notification when notifying (the reply to pReply, 0 when
     // nothing was sent) and answers whether the control survived it.
@@ -300,6 +497,21 @@ private:
     BOOL m_bHeaderScrollingEnabled = TRUE;
     CScrollBar* m_pScrollVert = NULL;
     CScrollBar* m_pScrollHeader = NULL;
+    double m_nFirstWorkingHour = 9.0;
+    double m_nLastWorkingHour = 18.0;
+    double m_nFirstViewHour = 0.0;
+    double m_nLastViewHour = 23.0;
+    double m_nFirstPrintHour = 0.0;
+    double m_nLastPrintHour = 23.0;
+    int m_nWorkWeekLength = 5;
+    int m_nTimeDelta = 0;
+    BOOL m_bToolTipsEnabled = TRUE;
+    BOOL m_bToolTipsForAll = FALSE;
+    BOOL m_bNoWeekViewForWeekInterval = FALSE;
+    CRuzaPlannerView* m_pViews[5] = {NULL, NULL, NULL, NULL, NULL};
+    CRuzaPlannerDropTarget m_DropTarget;
+    CToolTipCtrl* m_pToolTip = NULL;
+    int m_nTipCount = 0;
     HIMAGELIST m_hUpDownImages = NULL;
     CSize m_sizeUpDown = CSize(0, 0);
 };

@@ -79,6 +79,8 @@ public:
     // becomes the date's day, the appointments are queried, the selection
     // is the day and the view laid out.
     virtual void SetDate(const COleDateTime& date);
+    // Our own: the current date within the range, which stays.
+    void SetCurrentDate(const COleDateTime& date);
     virtual void SetDateInterval(const COleDateTime& /*start*/, const COleDateTime& /*end*/) {}
     virtual void SetCompressWeekend(BOOL /*bCompress*/) {}
     virtual BOOL IsCompressWeekend() const { return FALSE; }
@@ -193,6 +195,9 @@ public:
     virtual BOOL IsHeaderScrollingEnabled() const { return FALSE; }
     // The tooltip of the appointment under the point; empty when none.
     virtual CString GetToolTipText(const CPoint& point);
+    // Tools of the view's own (the multi-resource view's captions); the
+    // control adds the appointments' after.
+    virtual void UpdateToolTips() {}
     virtual CString GetAccName() const { return CString(); }
     // The selected interval as "date time - [date ]time".
     virtual CString GetAccValue() const;
@@ -213,6 +218,9 @@ public:
     // The capture or drag is still where it began (date, area and resource).
     virtual BOOL IsCaptureMatched() const;
     BOOL IsCaptureDateMatched() const { return OleDateTimeSame(m_dtCaptureCurrent, m_dtCaptureStart); }
+    // Where the capture or drag began and the date under it now.
+    const COleDateTime& GetCaptureStartDate() const { return m_dtCaptureStart; }
+    const COleDateTime& GetCaptureCurrentDate() const { return m_dtCaptureCurrent; }
 
     // The current date (no time) and the first and last moments shown.
     const COleDateTime& GetDate() const { return m_Date; }

@@ -2,6 +2,8 @@
 // colour-tagged probes, selection by mouse and by call, scrolling on the
 // test clock, Today on the test clock's "now", bad dates, and drops for a
 // linked planner.
+#include "../planner/PlannerBlockCases.h"
+#include "../planner/PlannerTestCtrl.h"
 #include "ui/controls/RuzaCalendar.h"
 
 #include "ControlsTestSupport.h"
@@ -13,6 +15,7 @@
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -438,6 +441,18 @@ TEST_F(CalendarTest, TodayButtonShowsTodaysMonth) {
     EXPECT_TRUE(cal.IsDateSelected(CalDay(2023, 6, 5)));
 }
 
+namespace {
+// A planner block of one appointment, as a drag carries it.
+HGLOBAL CalPlannerBlock() {
+    const std::vector<BYTE> bytes =
+        PlannerClipBlock({PlannerClipApp(COleDateTime(2024, 3, 1, 9, 0, 0), COleDateTime(2024, 3, 1, 10, 0, 0))});
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(::GlobalLock(block), bytes.data(), bytes.size());
+    ::GlobalUnlock(block);
+    return block;
+}
+}  // namespace
+
 // A linked planner takes appointment drops on the days of the shown month:
 // move by default, copy with Control; a read-only planner refuses.
 TEST_F(CalendarTest, PlannerDropsLandOnTheDayUnderTheCursor) {
@@ -446,7 +461,7 @@ TEST_F(CalendarTest, PlannerDropsLandOnTheDayUnderTheCursor) {
     CRuzaPlannerManagerCtrl planner;
     cal.SetPlanner(&planner);
     COleDataSource source;
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, 16);
+    HGLOBAL block = CalPlannerBlock();
     source.CacheGlobalData(CRuzaPlannerManagerCtrl::GetClipboardFormat(), block);
     IDataObject* object = nullptr;
     ASSERT_EQ(S_OK, source.ExternalQueryInterface(&IID_IDataObject, (void**)&object));
@@ -552,7 +567,9 @@ TEST_F(CalendarTest, PlannerDropTargetFiltersByFormat) {
     CRuzaPlannerDropTarget target;
     target.RegisterCalendar(&cal);
     auto dataWith = [](CLIPFORMAT format, COleDataSource& source, COleDataObject& data) {
-        source.CacheGlobalData(format, ::GlobalAlloc(GMEM_MOVEABLE, 8));
+        source.CacheGlobalData(format, format == CRuzaPlannerManagerCtrl::GetClipboardFormat()
+                                           ? CalPlannerBlock()
+                                           : ::GlobalAlloc(GMEM_MOVEABLE, 8));
         IDataObject* object = nullptr;
         ASSERT_EQ(S_OK, source.ExternalQueryInterface(&IID_IDataObject, (void**)&object));
         data.Attach(object, TRUE);
@@ -576,8 +593,8 @@ TEST_F(CalendarTest, PlannerDropTargetFiltersByFormat) {
 }
 
 namespace {
-// A planner window that counts the keys it is sent.
-class CKeyCountingPlanner : public CRuzaPlannerManagerCtrl {
+// A planner window (with the planner tests' views) that counts the keys it is sent.
+class CKeyCountingPlanner : public PlannerTestCtrl {
 public:
     int keys = 0;
     WPARAM lastKey = 0;

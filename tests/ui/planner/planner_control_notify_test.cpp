@@ -1,6 +1,7 @@
 // The planner control's storage and clock icons by class, and its
 // notifications: the one route to the owner, the notify flag and window,
 // and change operations.
+#include "PlannerTestCtrl.h"
 #include "PlannerTestSupport.h"
 
 #include "afx/wnd.h"
@@ -72,10 +73,10 @@ void PlannerCtrlNotifyPump() {
 
 struct PlannerCtrlNotifyFixture : ::testing::Test {
     PlannerCtrlNotifyOwner owner;
-    CRuzaPlannerManagerCtrl* ctrl = NULL;
+    PlannerTestCtrl* ctrl = NULL;
     void SetUp() override {
         ASSERT_TRUE(owner.Make());
-        ctrl = new CRuzaPlannerManagerCtrl;
+        ctrl = new PlannerTestCtrl;
         ASSERT_TRUE(ctrl->CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_CHILD, 0, 0, 40, 40,
                                    owner.GetSafeHwnd(), nullptr));
     }
@@ -222,7 +223,7 @@ TEST_F(PlannerCtrlNotifyFixture, ChangeOperationsStartOnceAndEndPosted) {
 }
 
 TEST_F(PlannerCtrlNotifyFixture, WithoutAnOwnerEveryQuestionIsAllowed) {
-    CRuzaPlannerManagerCtrl lonely;
+    PlannerTestCtrl lonely;
     ASSERT_TRUE(lonely.CreateEx(0, AfxRegisterWndClass(0), _T("lonely"), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     EXPECT_TRUE(lonely.StartChangeOperation(CRuzaPlannerManagerCtrl::ChangeDrag));
     EXPECT_FALSE(lonely.StartChangeOperation(CRuzaPlannerManagerCtrl::ChangeNone));
@@ -236,7 +237,7 @@ TEST_F(PlannerCtrlNotifyFixture, AnOwnerThatDestroysTheControlInsideAQuestion) {
     // The begin question and the update question each destroy the window.
     for (UINT question : {RUZA_PLANNER_BEGIN_CHANGE_OPERATION, RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT}) {
         if (ctrl == NULL) {
-            ctrl = new CRuzaPlannerManagerCtrl;
+            ctrl = new PlannerTestCtrl;
             ASSERT_TRUE(ctrl->CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_CHILD, 0, 0, 40, 40,
                                        owner.GetSafeHwnd(), nullptr));
         }
@@ -260,7 +261,7 @@ TEST_F(PlannerCtrlNotifyFixture, AnOwnerThatDestroysTheControlInsideAQuestion) {
 }
 
 namespace {
-class PlannerCtrlNotifyPaintCounter : public CRuzaPlannerManagerCtrl {
+class PlannerCtrlNotifyPaintCounter : public PlannerTestCtrl {
 public:
     int paints = 0;
 

@@ -2,6 +2,7 @@
 // selecting with the owner's questions, owners that re-query or destroy the
 // control while asked, the selection kept across a re-query, removing all,
 // changing the storage, resources.
+#include "PlannerTestCtrl.h"
 #include "PlannerTestView.h"
 #include "PlannerSeries.h"
 #include "PlannerStorageSupport.h"
@@ -61,14 +62,14 @@ void PlannerCtrlNotifyPumpSel() {
 
 struct PlannerCtrlSelFixture : ::testing::Test {
     PlannerCtrlSelOwner owner;
-    CRuzaPlannerManagerCtrl* ctrl = NULL;
+    PlannerTestCtrl* ctrl = NULL;
     PlannerCtrlSelView view;
     CRuzaAppointment* monday = NULL;
     CRuzaAppointment* master = NULL;
 
     void SetUp() override {
         ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
-        ctrl = new CRuzaPlannerManagerCtrl;
+        ctrl = new PlannerTestCtrl;
         ASSERT_TRUE(ctrl->CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_CHILD, 0, 0, 40, 40,
                                    owner.GetSafeHwnd(), nullptr));
         view.Show(PlannerDate(2024, 5, 6), PlannerDate(2024, 5, 12, 23, 59, 59));
@@ -204,7 +205,8 @@ TEST_F(PlannerCtrlSelFixture, AnOwnerThatChangesThingsWhileAskedIsSurvived) {
     owner.heard.clear();
     ctrl->ClearAppointmentSelection();
     EXPECT_EQ(nullptr, ctrl);
-    EXPECT_EQ(std::vector<UINT>{RUZA_PLANNER_SELECT_APPOINTMENT}, Messages());
+    // The window empties the storage as it goes (and says so); nothing after.
+    EXPECT_EQ((std::vector<UINT>{RUZA_PLANNER_SELECT_APPOINTMENT, RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS}), Messages());
 }
 
 TEST_F(PlannerCtrlSelFixture, OccurrencesAreSelectedAgainBySeriesAndDate) {

@@ -1,5 +1,6 @@
 // The in-place editor of an appointment: when it opens, how it is made, and
 // how keys and focus loss end it.
+#include "PlannerTestCtrl.h"
 #include "PlannerSeries.h"
 #include "PlannerTestSupport.h"
 #include "PlannerTestView.h"
@@ -75,13 +76,16 @@ protected:
     }
 
     PlannerEditOwner owner;
-    CRuzaPlannerManagerCtrl ctrl;
+    PlannerTestCtrl ctrl;
     CWnd other;
     CRuzaAppointment app;
 };
 }  // namespace
 
 TEST_F(PlannerEditTest, OpensOnlyOnceForASelectedAppointment) {
+    // A row as tall as the editor: one line.
+    PlannerEditView row(20);
+    ctrl.SetCurrentView(&row);
     EXPECT_FALSE(app.OnEdit(nullptr));
     app.SetSelected(FALSE);
     EXPECT_FALSE(app.OnEdit(&ctrl));

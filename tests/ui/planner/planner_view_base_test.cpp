@@ -1,6 +1,7 @@
 // The planner view base over a planner control's window: the range and the
 // selection, clicks, layout and scroll bars, hit codes, the wheel, fonts,
 // visibility marks and caption pictures.
+#include "PlannerTestCtrl.h"
 #include "PlannerStorageSupport.h"
 #include "PlannerTestSupport.h"
 #include "PlannerTestView.h"
@@ -47,9 +48,9 @@ public:
 };
 
 // The control with its capture flag in the test's hands.
-class PlannerViewBaseCtrl : public CRuzaPlannerManagerCtrl {
+class PlannerViewBaseCtrl : public PlannerTestCtrl {
 public:
-    using CRuzaPlannerManagerCtrl::m_bCaptured;
+    using PlannerTestCtrl::m_bCaptured;
 };
 
 // An owner that answers the planner's notifications through a function.

@@ -13,26 +13,28 @@ BOOL CRuzaPlannerDropTarget::RegisterCalendar(CRuzaCalendar* calendar) {
     return calendar != nullptr && COleDropTarget::Register(calendar);
 }
 
-// The planner control's own drag handling comes with the planner; until
-// then only a calendar takes drops.
 DROPEFFECT CRuzaPlannerDropTarget::OnDragEnter(CWnd*, COleDataObject* pDataObject, DWORD dwKeyState,
                                                CPoint point) {
     if (!CRuzaPlannerManagerCtrl::IsAppointmentDataAvailable(pDataObject)) return DROPEFFECT_NONE;
+    if (m_pPlanner != nullptr) return m_pPlanner->OnDragEnter(pDataObject, dwKeyState, point);
     return m_pCalendar != nullptr ? m_pCalendar->OnDragEnter(pDataObject, dwKeyState, point) : DROPEFFECT_NONE;
 }
 
 DROPEFFECT CRuzaPlannerDropTarget::OnDragOver(CWnd*, COleDataObject* pDataObject, DWORD dwKeyState,
                                               CPoint point) {
     if (!CRuzaPlannerManagerCtrl::IsAppointmentDataAvailable(pDataObject)) return DROPEFFECT_NONE;
+    if (m_pPlanner != nullptr) return m_pPlanner->OnDragOver(pDataObject, dwKeyState, point);
     return m_pCalendar != nullptr ? m_pCalendar->OnDragOver(pDataObject, dwKeyState, point) : DROPEFFECT_NONE;
 }
 
 BOOL CRuzaPlannerDropTarget::OnDrop(CWnd*, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
     if (!CRuzaPlannerManagerCtrl::IsAppointmentDataAvailable(pDataObject)) return FALSE;
+    if (m_pPlanner != nullptr) return m_pPlanner->OnDrop(pDataObject, dropEffect, point);
     return m_pCalendar != nullptr && m_pCalendar->OnDrop(pDataObject, dropEffect, point);
 }
 
 void CRuzaPlannerDropTarget::OnDragLeave(CWnd*) {
+    if (m_pPlanner != nullptr) m_pPlanner->OnDragLeave();
     if (m_pCalendar != nullptr) m_pCalendar->OnDragLeave();
 }
 

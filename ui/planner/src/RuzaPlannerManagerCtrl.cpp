@@ -3,6 +3,7 @@
 #include "afx/oledataobject.h"
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/foundation/RuzaLocalResource.h"
+#include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
@@ -52,6 +53,7 @@ CRuzaPlannerManagerCtrl::CRuzaPlannerManagerCtrl(CRuntimeClass* pStorageClass, C
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleWeekly));
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleMonthly));
     RegisterRule(RUNTIME_CLASS(CRuzaRecurrenceRuleYearly));
+    ReadLocaleFirstDayOfWeek();
 }
 
 BOOL CRuzaPlannerManagerCtrl::RegisterRule(CRuntimeClass* pClass) {
@@ -67,9 +69,27 @@ ON_WM_ERASEBKGND()
 ON_MESSAGE(WM_PRINTCLIENT, &CRuzaPlannerManagerCtrl::OnPrintClient)
 ON_MESSAGE(WM_SETFONT, &CRuzaPlannerManagerCtrl::OnSetFont)
 ON_MESSAGE(WM_GETFONT, &CRuzaPlannerManagerCtrl::OnGetFont)
+ON_MESSAGE(WM_TIMECHANGE, &CRuzaPlannerManagerCtrl::OnTimeChange)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_SETCURSOR()
+ON_WM_MOUSEWHEEL()
+ON_WM_VSCROLL()
+ON_WM_KEYDOWN()
+ON_WM_TIMER()
+ON_WM_CANCELMODE()
+ON_WM_CONTEXTMENU()
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CRuzaPlannerManagerCtrl::OnNeedToolTipText)
+ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CRuzaPlannerManagerCtrl::OnUpdateToolTips)
 END_MESSAGE_MAP()
 
 CRuzaPlannerManagerCtrl::~CRuzaPlannerManagerCtrl() {
+    // Views made for a window that was never created, or outlived it.
+    DeleteViews();
+    if (m_pToolTip != NULL) CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     if (m_hUpDownImages != NULL) ::ImageList_Destroy(m_hUpDownImages);
     m_hUpDownImages = NULL;
     delete m_pScrollVert;
@@ -175,15 +195,24 @@ BOOL CRuzaPlannerManagerCtrl::AddAppointment(CRuzaAppointment* pApp, BOOL bQuery
     LRESULT reply = 0;
     if (!Notify(RUZA_PLANNER_ADD_APPOINTMENT, 0, (LPARAM)pApp, &reply) || reply == -1) return FALSE;
     if (pApp->GetResourceID() == 0) pApp->SetResourceID(GetCurrentResourceID());
+    // A day-like view lays itself out fully for one in its all-day area.
+    const BOOL bFullLayout = (m_Type == TypeDay || m_Type == TypeWorkWeek || m_Type == TypeMulti) &&
+                             (pApp->IsAllDay() || pApp->IsMultiDay());
     // The storage may free pApp (an occurrence becomes an exception of its
     // series): nothing reads it after.
     if (!m_pAppsStorage->Add(pApp)) return FALSE;
+    const CRuzaWindowGuard guard(this);
     if (bQuery) {
-        const CRuzaWindowGuard guard(this);
         QueryAppointments();
         if (!guard.IsAlive()) return TRUE;
     }
-    // The views' relayout comes with the view base's layout.
+    if (m_pCurrentView != NULL && GetSafeHwnd() != NULL) {
+        if (bFullLayout)
+            m_pCurrentView->AdjustLayout(FALSE);
+        else
+            m_pCurrentView->AdjustAppointments();
+        if (!guard.IsAlive()) return TRUE;
+    }
     if (bRedraw) RedrawNow();
     if (bQuery) UpdateCalendarsState(NULL);
     return TRUE;
@@ -293,19 +322,6 @@ CLIPFORMAT CRuzaPlannerManagerCtrl::GetClipboardFormat() {
 
 BOOL CRuzaPlannerManagerCtrl::IsAppointmentDataAvailable(COleDataObject* pDataObject) {
     return pDataObject != NULL && pDataObject->IsDataAvailable(GetClipboardFormat());
-}
-
-BOOL CRuzaPlannerManagerCtrl::OnDropAppointmentToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect,
-                                                          const COleDateTime& date) {
-    if (m_bReadOnly || (dropEffect != DROPEFFECT_MOVE && dropEffect != DROPEFFECT_COPY)) return FALSE;
-    if (date.GetStatus() != COleDateTime::valid || !IsAppointmentDataAvailable(pDataObject)) return FALSE;
-    m_dateDrop = date;
-    HGLOBAL block = pDataObject->GetGlobalData(GetClipboardFormat());
-    const BOOL read = block != NULL && ::GlobalSize(block) > 0;
-    if (block != NULL) ::GlobalFree(block);
-    if (read) m_dateLastDrop = m_dateDrop;
-    m_dateDrop = COleDateTime();
-    return read;
 }
 
 // ---------------------------------------------------------------- query and selection
@@ -467,8 +483,8 @@ BOOL CRuzaPlannerManagerCtrl::SetCurrentResourceID(UINT nResourceID, BOOL bRedra
     if (m_pCurrentView->SetCurrentResourceID(nResourceID, FALSE, FALSE)) pMulti->SetCurrentResourceID(0);
     const BOOL bChanged = m_pCurrentView->UpdateResources();
     if (pMulti->GetCurrentResourceID() != nOld || bChanged) {
-        // The views' layout comes with the view base; the range is queried again.
         QueryAppointments();
+        AdjustViewLayout(FALSE);
         if (bRedraw) RedrawNow();
     } else if (bRedraw) {
         RedrawNow();
@@ -491,6 +507,7 @@ void CRuzaPlannerManagerCtrl::AttachCalendar(CRuzaCalendar* pCalendar) {
 void CRuzaPlannerManagerCtrl::UpdateCalendars(CRuzaCalendar* pCalendar) {
     if (pCalendar == NULL) pCalendar = m_pCalendar;
     if (pCalendar == NULL || pCalendar->GetSafeHwnd() == NULL) return;
+    UpdateCalendarsSelection(pCalendar);
     if (OleDateTimeEquals(pCalendar->GetFirstShownDate(), m_dateCalendarFirst) &&
         OleDateTimeEquals(pCalendar->GetLastShownDate(), m_dateCalendarLast))
         return;
@@ -541,11 +558,25 @@ int CRuzaPlannerManagerCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
             *ppBar = NULL;
         }
     }
+    // Appointments dragged from other controls and programs.
+    m_DropTarget.Register(this);
+    if (CRuzaTooltipFactory::CreateToolTip(m_pToolTip, this, RUZA_TOOLTIP_TYPE_PLANNER)) {
+        m_pToolTip->SendMessage(TTM_ACTIVATE, TRUE);
+        m_pToolTip->SendMessage(TTM_SETMAXTIPWIDTH, 0, 150);
+        m_pToolTip->SetWindowPos(&CWnd::wndTop, -1, -1, -1, -1, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    AdjustLayout(FALSE);
     return 0;
 }
 
 void CRuzaPlannerManagerCtrl::OnDestroy() {
+    m_nTipCount = 0;
+    CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
+    // The storage is emptied with the window (the owner is told).
+    RemoveAllAppointments(FALSE);
     if (m_pCurrentView != NULL) m_pCurrentView->OnDeactivate(this);
+    DeleteViews();
+    m_pCurrentView = NULL;
     CRuzaWnd::OnDestroy();
 }
 

@@ -76,8 +76,22 @@ int CRuzaPlannerView::GetViewDuration() const {
     return (int)std::max<long long>(0, RuzaPlannerWholeDays(span.m_span)) + 1;
 }
 
+void CRuzaPlannerView::SetCurrentDate(const COleDateTime& date) {
+    const COleDateTime day = RuzaPlannerDateOnly(date);
+    if (day.GetStatus() == COleDateTime::valid) m_Date = day;
+}
+
 void CRuzaPlannerView::SetDate(const COleDateTime& date) {
+    // Near either end of the calendar a view's range is cut to the dates
+    // that exist (a week or a month reaching past them is not representable).
+    const COleDateTime lo(100, 1, 1, 0, 0, 0);
+    const COleDateTime hi(9999, 12, 31, 23, 59, 59);
+    if (m_DateStart.GetStatus() != COleDateTime::valid || m_DateStart < lo) m_DateStart = lo;
+    if (m_DateEnd.GetStatus() != COleDateTime::valid || m_DateEnd > hi) m_DateEnd = hi;
+    if (m_DateEnd < m_DateStart) m_DateEnd = m_DateStart;
     m_Date = RuzaPlannerDateOnly(date);
+    if (m_Date.GetStatus() != COleDateTime::valid || m_Date < lo) m_Date = lo;
+    if (m_Date > hi) m_Date = RuzaPlannerDateOnly(hi);
     QueryAppointments();
     SetSelection(m_Date, m_Date, FALSE);
     AdjustLayout(TRUE);
@@ -364,6 +378,8 @@ void CRuzaPlannerView::AdjustLayout(BOOL bRedraw) {
     AdjustCaptionFormat(&dc);
     AdjustAppointments();
     SetSelection(m_SelectionStart, m_SelectionEnd, FALSE);
+    // The appointments' tools follow their new places.
+    m_pPlanner->UpdateToolTips();
     if (bRedraw) pWnd->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     if (hOldFont != NULL) ::SelectObject(dc.GetSafeHdc(), hOldFont);
 }
