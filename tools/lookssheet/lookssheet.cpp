@@ -32,6 +32,7 @@
 #include "MenuItemSamples.h"
 #include "ToolbarEndSamples.h"
 #include "StyleSamples.h"
+#include "FrameSamples.h"
 
 #include <cstdio>
 #include <functional>
@@ -357,5 +358,10 @@ int main(int argc, char** argv) {
         fwprintf(written ? stdout : stderr, written ? L"%ls\n" : L"cannot write %ls\n", page.c_str());
         saved = saved && written;
     }
+    // The frames the Office 2007 look paints: <sheet>_frames.png.
+    const std::wstring frames = stem + L"_frames.png";
+    const BOOL framesWritten = WriteFramePage(frames.c_str());
+    fwprintf(framesWritten ? stdout : stderr, framesWritten ? L"%ls\n" : L"cannot write %ls\n", frames.c_str());
+    saved = saved && framesWritten;
     return saved ? 0 : 1;
 }

@@ -65,12 +65,32 @@ public:
     CBrush* GetGridCaptionBrush(CRuzaGridCtrl* grid) override;
     CBrush* GetDialogBackgroundBrush(CWnd* dialog) override;
 
+    // ---- frames: activation, regions, the non-client area
+    void OnActivateApp(CWnd* wnd, BOOL active) override;
+    BOOL OnNcActivate(CWnd* wnd, BOOL active) override;
+    BOOL OnNcPaint(CWnd* wnd, const CObList& captionButtons, CRect rectRedraw) override;
+    BOOL OnSetWindowRegion(CWnd* wnd, CSize sizeWindow) override;
+    CSize GetNcCaptionButtonSize(BOOL small) override;
+    CFont* GetNcCaptionTextFont() override;
+    COLORREF GetNcCaptionTextColor(BOOL active, BOOL title) override;
+
+    // The caption's two parts of a frame's window text: with FWS_ADDTOTITLE
+    // the frame's own title (with the three separator characters) and the
+    // document name; prefix tells that the document comes first. Without
+    // FWS_ADDTOTITLE the whole text is the title. The ribbon caption uses
+    // it as well.
+    static void SplitCaptionTitle(CWnd* wnd, CString& title, CString& document, BOOL& prefix);
+    // The number of glyph rows a caption button strip holds (0 without a
+    // bitmap): the rows past it are never read.
+    static int GetStripRows(const CRuzaToolBarImages& strip);
+
     // ---- operations this look adds, in this order
     // Frees everything taken from the style.
     virtual void ResetStyle();
     virtual BOOL IsSmallMenuSystemButtons() const { return FALSE; }
-    // Separators and frame captions. Only the double separator draws yet;
-    // the caption painting comes with the frame painting of this look.
+    // Separators and frame captions: two one-pixel lines across the
+    // rectangle's middle; a frame caption (background, icon, buttons,
+    // text); its text in two colours; one caption button.
     virtual void DrawDoubleSeparator(CDC* pDC, const CRect& rect, CPen& first, CPen& second, BOOL horizontal);
     virtual void DrawStyleSeparator(CDC* pDC, const CRect& rect, BOOL horizontal);
     virtual void DrawNcCaptionButton(CDC* pDC, CRect& rect, UINT command, int state, BOOL small, BOOL active,
@@ -129,6 +149,21 @@ protected:
     void SetPopupDefaults();
     void SetCalculatorDefaults();
 
+    // ---- the steps of the non-client painting
+    // The caption without a ribbon: its rectangle, the title split and the
+    // caption itself. FALSE when the window is maximized (no borders).
+    BOOL NcPaintCaption(CDC* pDC, CWnd* wnd, CRect& rectCaption, const CObList& buttons, BOOL active,
+                        const CSize& border);
+    // The caption strip under a ribbon that replaces the frame caption.
+    void NcPaintRibbonCaption(CDC* pDC, CRect& rectCaption, int ribbonCaptionHeight, BOOL active);
+    // The borders of a frame, MDI child or dialog.
+    void NcPaintBorders(CDC* pDC, CWnd* wnd, const CRect& rectWindow, BOOL dialog, BOOL active);
+    // The status bar's back continued into the bottom border.
+    void NcPaintStatusBar(CDC* pDC, CWnd* wnd, const CRect& rectWindow, const CSize& border, BOOL active);
+    // The caption background of DrawNcCaption, at the caption's place.
+    void DrawNcCaptionBack(CDC* pDC, const CRect& rectCaption, int image, BOOL shortDialog, BOOL maximized,
+                           const CSize& border, BOOL active);
+
     // ---- parts of the longer readers
     void ParseCaption(const CString& text);
     void ParseCaptionButtons(const CString& text);
@@ -151,6 +186,9 @@ protected:
 
     // ---- state
     BOOL m_bLoaded;
+    // The window whose caption DrawNcCaption draws for OnNcPaint; NULL
+    // outside that call.
+    CWnd* m_pNcPaintedWnd = NULL;
     CSize m_szNcBtnSize[2];  // normal and small caption buttons
     BOOL m_bNcTextCenter;
 

@@ -35,6 +35,11 @@ public:
     using CRuzaVisualManager2007::m_nMenuBorderSize;
     using CRuzaVisualManager2007::m_nType;
     using CRuzaVisualManager2007::m_szNcBtnSize;
+    using CRuzaVisualManager2007::m_SysBtnBack;
+    using CRuzaVisualManager2007::m_SysBtnBackC;
+    using CRuzaVisualManager2007::m_SysBtnClose;
+    using CRuzaVisualManager2007::m_SysBtnRestore;
+    using CRuzaVisualManager2007::m_SysBtnHelp;
     using CRuzaVisualManager2007::m_ToolTipParams;
     using CRuzaVisualManager2007::m_ActivateFlag;
     using CRuzaVisualManager2007::m_clrBase;

@@ -1,0 +1,125 @@
+// Frames, dialogs and tool windows of the layer as each Office 2007 style
+// paints their non-client area, beside the 2003 look: real windows, painted
+// through their messages and copied from their window DCs.
+#include "FrameSamples.h"
+
+#include "afx/docview.h"
+#include "ui/controls/RuzaDialog.h"
+#include "ui/controls/RuzaStatusBar.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "user/user.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFramePageWidth = 1140;
+constexpr int kFrameRowHeight = 200;
+constexpr int kFrameLabelHeight = 18;
+constexpr int kFrameWidth = 300;
+constexpr int kFrameHeight = 170;
+
+// A frame showing a document name after its title.
+class CFrameSampleWnd : public CRuzaFrameWnd {
+public:
+    void OnUpdateFrameTitle(BOOL) override { UpdateFrameTitleForDocument(_T("damaged.pdf")); }
+};
+
+// Copies a window as it is on screen (its window DC) into the page.
+void FrameSampleCopy(CDC& page, CWnd& wnd, int x, int y) {
+    wnd.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    wnd.SendMessage(WM_NCPAINT, 1, 0);
+    CRect window;
+    wnd.GetWindowRect(window);
+    CWindowDC dc(&wnd);
+    page.BitBlt(x, y, window.Width(), window.Height(), &dc, 0, 0, SRCCOPY);
+}
+
+// One row: an active frame with a status bar, the same inactive, a dialog
+// with a caption and a tool window.
+void FrameSampleRow(CDC& page, int top) {
+    auto* frame = new CFrameSampleWnd;  // deletes itself with its window
+    if (!frame->Create(NULL, _T("Repair - damaged.pdf"), WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | WS_VISIBLE,
+                       CRect(40, 40, 40 + kFrameWidth, 40 + kFrameHeight))) {
+        return;
+    }
+    frame->ModifyStyle(0, FWS_ADDTOTITLE);
+    frame->SetTitle(_T("Repair"));
+    frame->OnUpdateFrameTitle(TRUE);
+    auto* bar = new CRuzaStatusBar;
+    if (bar->Create(frame)) {
+        static const UINT kIndicators[] = {ID_SEPARATOR, ID_SEPARATOR};
+        bar->SetIndicators(kIndicators, 2);
+        bar->SetPaneText(0, _T("Ready"));
+        bar->SetExtendedAreaWidth(90);
+    }
+    frame->RecalcLayout();
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    look->OnNcActivate(frame, TRUE);
+    FrameSampleCopy(page, *frame, 4, top);
+    look->OnNcActivate(frame, FALSE);
+    FrameSampleCopy(page, *frame, 4 + kFrameWidth + 8, top);
+    frame->DestroyWindow();
+
+    CRuzaDialog dialog;
+    alignas(4) WORD words[32] = {};
+    auto* t = reinterpret_cast<DLGTEMPLATE*>(words);
+    t->style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t->cx = 150;
+    t->cy = 80;
+    dialog.EnableVisualManagerStyle(TRUE, TRUE);
+    if (dialog.CreateIndirect(t, NULL)) {
+        dialog.SetWindowText(_T("Options"));
+        dialog.MoveWindow(40, 40, 240, 150);
+        look->OnNcActivate(&dialog, TRUE);
+        FrameSampleCopy(page, dialog, 4 + 2 * (kFrameWidth + 8), top);
+        dialog.DestroyWindow();
+    }
+
+    auto* tool = new CRuzaFrameWnd;
+    if (tool->Create(NULL, _T("Tools"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 220, 160), NULL, NULL,
+                     WS_EX_TOOLWINDOW)) {
+        look->OnNcActivate(tool, TRUE);
+        FrameSampleCopy(page, *tool, 4 + 2 * (kFrameWidth + 8) + 250, top);
+        tool->DestroyWindow();
+    }
+}
+
+}  // namespace
+
+BOOL WriteFramePage(const wchar_t* path) {
+    const wchar_t* const names[] = {L"2003", L"Office 2007 blue", L"Office 2007 black", L"Office 2007 aqua",
+                                    L"Office 2007 silver"};
+    const int rows = 5;
+    CDC page;
+    page.CreateCompatibleDC(NULL);
+    CBitmap sheet;
+    CClientDC screen(NULL);
+    sheet.CreateCompatibleBitmap(&screen, kFramePageWidth, rows * (kFrameRowHeight + kFrameLabelHeight));
+    CBitmap* old = page.SelectObject(&sheet);
+    page.FillSolidRect(CRect(0, 0, kFramePageWidth, rows * (kFrameRowHeight + kFrameLabelHeight)), RGB(255, 255, 255));
+    CFont* oldFont = page.SelectObject(&GetGlobalData().fontRegular);
+    for (int row = 0; row < rows; ++row) {
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+        CRuzaVisualManager::GetInstance();
+        if (row > 0) {
+            CRuzaVisualManager2007::SetStyle(row - 1);
+            CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2007));
+            CRuzaVisualManager::GetInstance();
+        }
+        const int top = row * (kFrameRowHeight + kFrameLabelHeight);
+        page.SetBkMode(TRANSPARENT);
+        page.SetTextColor(RGB(0, 0, 0));
+        page.TextOut(4, top + 2, names[row], (int)wcslen(names[row]));
+        FrameSampleRow(page, top + kFrameLabelHeight);
+    }
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+    page.SelectObject(oldFont);
+    page.SelectObject(old);
+    return TavSaveBitmapToPng((HBITMAP)sheet.GetSafeHandle(), path);
+}

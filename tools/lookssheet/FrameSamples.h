@@ -1,0 +1,9 @@
+// The sample sheet's page of frames painted by the Office 2007 look.
+#pragma once
+
+#include "core/cstring.h"
+
+// Frames of the layer (active and inactive, with a status bar and its
+// extended area), a dialog and a tool window, in each Office 2007 style
+// beside the 2003 look, saved as a PNG.
+BOOL WriteFramePage(const wchar_t* path);
