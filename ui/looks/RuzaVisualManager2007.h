@@ -15,6 +15,7 @@
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
 class CRuzaTagManager;
+class CRuzaPopupMenuBar;
 
 class CRuzaVisualManager2007 : public CRuzaVisualManager2003 {
     DECLARE_DYNCREATE(CRuzaVisualManager2007)
@@ -73,6 +74,37 @@ public:
     CSize GetNcCaptionButtonSize(BOOL small) override;
     CFont* GetNcCaptionTextFont() override;
     COLORREF GetNcCaptionTextColor(BOOL active, BOOL title) override;
+
+    // ---- bars, buttons and captions
+    void OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, CRect rectClient, CRect rectClip,
+                             BOOL ncArea = FALSE) override;
+    void OnDrawBarGripper(CDC* pDC, CRect rectGripper, BOOL horizontal, CRuzaBaseControlBar* bar) override;
+    void OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar, CRect rect, BOOL horizontal) override;
+    COLORREF OnFillDockingBarCaption(CDC* pDC, CRuzaDockingControlBar* bar, BOOL active, CRect rectCaption,
+                                     CRect rectButtons) override;
+    void OnDrawStatusBarPaneBorder(CDC* pDC, CRuzaStatusBar* bar, CRect rect, UINT paneId, UINT paneStyle) override;
+    COLORREF GetStatusBarPaneTextColor(CRuzaStatusBar* bar, const RUZA_STATUSBAR_PANE* pane) override;
+    void OnDrawStatusBarSizeBox(CDC* pDC, CRuzaStatusBar* bar, CRect rect) override;
+    void OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL disabled, BOOL pressed, BOOL highlighted,
+                               CRuzaToolbarComboBoxButton* button) override;
+    void OnDrawComboBorder(CDC* pDC, CRect rect, BOOL disabled, BOOL highlighted, BOOL droppedDown,
+                           CRuzaToolbarComboBoxButton* button) override;
+    void OnDrawEditBorder(CDC* pDC, CRect rect, CRuzaToolbarEditBoxButton* button, BOOL drawBorder,
+                          BOOL unused) override;
+    void OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) override;
+    void OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) override;
+    COLORREF GetToolbarButtonTextColor(CRuzaToolbarButton* button, int state) override;
+    COLORREF GetCaptionBarTextColor(CRuzaCaptionBar* bar) override;
+    COLORREF OnFillMiniFrameCaption(CDC* pDC, CRect rect, CRuzaMiniFrameWnd* frame, BOOL active) override;
+    void OnDrawMiniFrameBorder(CDC* pDC, CRuzaMiniFrameWnd* frame, CRect rectBorder, CRect rectBorderSize) override;
+    void OnDrawFloatingToolbarBorder(CDC* pDC, CRuzaBaseToolBar* bar, CRect rectBorder,
+                                     CRect rectBorderSize) override;
+    CBrush* GetAuxAreaBrush(CWnd* wnd, COLORREF* clrLine = NULL) override;
+
+    // The image of BARS/TOOLBAR/BUTTON for a button's checked, disabled and
+    // pressed bits and its state (0 regular, 1 pressed, 2 highlighted); -1
+    // when nothing is drawn.
+    static int ToolbarButtonImage(BOOL checked, BOOL disabled, BOOL pressed, int state);
 
     // The caption's two parts of a frame's window text: with FWS_ADDTOTITLE
     // the frame's own title (with the three separator characters) and the
@@ -163,6 +195,17 @@ protected:
     // The caption background of DrawNcCaption, at the caption's place.
     void DrawNcCaptionBack(CDC* pDC, const CRect& rectCaption, int image, BOOL shortDialog, BOOL maximized,
                            const CSize& border, BOOL active);
+
+    // ---- the steps of the bar drawing
+    void FillPopupMenuBarBackground(CDC* pDC, CRuzaPopupMenuBar* bar, const CRect& rectClient);
+    void FillStatusBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, const CRect& rectClient);
+    void FillComboDropButtonColors(CDC* pDC, const CRect& rect, BOOL disabled, BOOL pressed, BOOL highlighted,
+                                   BOOL ribbonColors);
+    // The docking and mini frame caption gradient; the text colour.
+    COLORREF FillCaptionGradient(CDC* pDC, const CRect& rect, BOOL active);
+    // Floating toolbar and task pane mini frame borders: an outer ring in
+    // the floating border brush, an inner one in the bar face.
+    void DrawTwoRingBorder(CDC* pDC, CRect rectBorder, CRect sizes);
 
     // ---- parts of the longer readers
     void ParseCaption(const CString& text);

@@ -570,13 +570,19 @@ void CRuzaVisualManager2007::DrawDoubleSeparator(CDC* pDC, const CRect& rect, CP
         }
         return;
     }
-    HGDIOBJ previous = ::SelectObject(pDC->GetSafeHdc(), first.GetSafeHandle());
-    pDC->MoveTo(from[0]);
-    pDC->LineTo(to[0]);
-    ::SelectObject(pDC->GetSafeHdc(), second.GetSafeHandle());
-    pDC->MoveTo(from[1]);
-    pDC->LineTo(to[1]);
-    ::SelectObject(pDC->GetSafeHdc(), previous);
+    // A pen without a handle (a style without its colour) draws nothing.
+    const HDC hdc = pDC->GetSafeHdc();
+    const HGDIOBJ previous = ::GetCurrentObject(hdc, OBJ_PEN);
+    CPen* pens[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        if (pens[i]->GetSafeHandle() == NULL) {
+            continue;
+        }
+        ::SelectObject(hdc, pens[i]->GetSafeHandle());
+        pDC->MoveTo(from[i]);
+        pDC->LineTo(to[i]);
+    }
+    ::SelectObject(hdc, previous);
 }
 
 void CRuzaVisualManager2007::DrawStyleSeparator(CDC* pDC, const CRect& rect, BOOL horizontal) {
