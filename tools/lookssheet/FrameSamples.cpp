@@ -9,6 +9,10 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "user/user.h"
 
@@ -18,7 +22,7 @@
 
 namespace {
 
-constexpr int kFramePageWidth = 1140;
+constexpr int kFramePageWidth = 1500;
 constexpr int kFrameRowHeight = 200;
 constexpr int kFrameLabelHeight = 18;
 constexpr int kFrameWidth = 300;
@@ -28,6 +32,16 @@ constexpr int kFrameHeight = 170;
 class CFrameSampleWnd : public CRuzaFrameWnd {
 public:
     void OnUpdateFrameTitle(BOOL) override { UpdateFrameTitleForDocument(_T("damaged.pdf")); }
+};
+
+// Bars whose hot item the page sets.
+class CFrameSampleToolBar : public CRuzaToolBar {
+public:
+    void SetHot(int index) { m_iHighlighted = index; }
+};
+class CFrameSampleMenuItems : public CRuzaPopupMenuBar {
+public:
+    void SetHot(int index) { m_iHighlighted = index; }
 };
 
 // Copies a window as it is on screen (its window DC) into the page.
@@ -90,6 +104,69 @@ void FrameSampleRow(CDC& page, int top) {
     }
 }
 
+// A menu bar with its second title hot, a toolbar of text buttons in their
+// states (normal, hot, pressed, checked, disabled) and the items of a popup
+// menu (a checked item, a separator, a hot item), on one host window.
+void FrameSampleBars(CDC& page, int left, int top) {
+    CWnd host;
+    if (!host.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), _T("bars"), WS_POPUP | WS_VISIBLE,
+                       CRect(40, 40, 40 + 300, 40 + 200), NULL, 0)) {
+        return;
+    }
+    HMENU menu = ::CreateMenu();
+    for (const wchar_t* title : {L"&File", L"&Edit", L"&View", L"&Help"}) {
+        HMENU sub = ::CreatePopupMenu();
+        ::AppendMenu(sub, MF_STRING, 0x8001, L"Item");
+        ::AppendMenu(menu, MF_POPUP, (UINT_PTR)sub, title);
+    }
+    CRuzaMenuBar menuBar;
+    menuBar.Create(&host, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE806);
+    menuBar.CreateFromMenu(menu, TRUE, FALSE);
+    ::MoveWindow(menuBar.GetSafeHwnd(), 0, 0, 300, 24, FALSE);
+    menuBar.AdjustLocations();
+    menuBar.SetHotButton(menuBar.GetButton(1));
+
+    CFrameSampleToolBar toolbar;
+    toolbar.Create(&host, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0x2001);
+    const UINT ids[] = {0x8001, 0x8002, 0x8003, 0, 0x8004, 0x8005};
+    const wchar_t* const labels[] = {L"Open", L"Hot", L"Down", L"", L"On", L"Off"};
+    for (int i = 0; i < 6; ++i) {
+        if (ids[i] == 0) {
+            toolbar.InsertSeparator(-1);
+            continue;
+        }
+        CRuzaToolbarButton button(ids[i], -1, labels[i], FALSE, FALSE);
+        button.m_bText = TRUE;
+        button.m_bImage = FALSE;
+        toolbar.InsertButton(button, -1);
+    }
+    toolbar.SetButtonStyle(2, CRuzaToolbarButton::kStylePressed);
+    toolbar.SetButtonStyle(4, TBBS_CHECKBOX | CRuzaToolbarButton::kStyleChecked);
+    toolbar.SetButtonStyle(5, CRuzaToolbarButton::kStyleDisabled);
+    ::MoveWindow(toolbar.GetSafeHwnd(), 0, 26, 300, 30, FALSE);
+    toolbar.AdjustLocations();
+    toolbar.SetHot(1);
+
+    HMENU popup = ::CreatePopupMenu();
+    ::AppendMenu(popup, MF_STRING, 0x8001, L"&Open...");
+    ::AppendMenu(popup, MF_STRING | MF_CHECKED, 0x8002, L"&Status bar");
+    ::AppendMenu(popup, MF_SEPARATOR, 0, NULL);
+    ::AppendMenu(popup, MF_STRING, 0x8003, L"&Repair");
+    ::AppendMenu(popup, MF_STRING | MF_GRAYED, 0x8004, L"&Undo");
+    CFrameSampleMenuItems items;
+    items.Create(&host, WS_CHILD | WS_VISIBLE | 0x402808, 1);
+    items.ImportFromMenu(popup, TRUE);
+    const CSize size = items.CalcButtonsExtent(FALSE);
+    ::MoveWindow(items.GetSafeHwnd(), 20, 60, size.cx, size.cy, FALSE);
+    items.AdjustLocations();
+    items.SetHot(3);
+
+    FrameSampleCopy(page, host, left, top);
+    host.DestroyWindow();
+    ::DestroyMenu(menu);
+    ::DestroyMenu(popup);
+}
+
 }  // namespace
 
 BOOL WriteFramePage(const wchar_t* path) {
@@ -117,6 +194,7 @@ BOOL WriteFramePage(const wchar_t* path) {
         page.SetTextColor(RGB(0, 0, 0));
         page.TextOut(4, top + 2, names[row], (int)wcslen(names[row]));
         FrameSampleRow(page, top + kFrameLabelHeight);
+        FrameSampleBars(page, 4 + 2 * (kFrameWidth + 8) + 250 + 190, top + kFrameLabelHeight);
     }
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
     page.SelectObject(oldFont);
