@@ -16,6 +16,7 @@
 
 class CRuzaTagManager;
 class CRuzaPopupMenuBar;
+class CRuzaRibbonPanelMenuBar;
 
 class CRuzaVisualManager2007 : public CRuzaVisualManager2003 {
     DECLARE_DYNCREATE(CRuzaVisualManager2007)
@@ -100,6 +101,27 @@ public:
     void OnDrawFloatingToolbarBorder(CDC* pDC, CRuzaBaseToolBar* bar, CRect rectBorder,
                                      CRect rectBorderSize) override;
     CBrush* GetAuxAreaBrush(CWnd* wnd, COLORREF* clrLine = NULL) override;
+
+    // ---- menus
+    void OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CRect rect) override;
+    void OnDrawMenuSystemButton(CDC* pDC, CRect rect, UINT sysCommand, UINT buttonStyle, BOOL highlighted) override;
+    void OnDrawTearOffCaption(CDC* pDC, CRect rect, BOOL active) override;
+    void OnDrawMenuResizeBar(CDC* pDC, CRect rect, int gripperMode) override;
+    void OnDrawMenuScrollButton(CDC* pDC, CRect rect, BOOL scrollDown, BOOL highlighted, BOOL pressed,
+                                BOOL disabled) override;
+    void OnDrawMenuButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state,
+                                BOOL horizontal) override;
+    void OnFillHighlightedMenuItem(CDC* pDC, CRuzaToolbarButton* button, CRect rect, CBrush*& brush) override;
+    COLORREF GetHighlightedMenuItemTextColor(CRuzaToolbarButton* button) override;
+    BOOL IsHighlightWholeMenuItem() override;
+    COLORREF GetMenuItemTextColor(CRuzaToolbarMenuButton* button, BOOL highlighted, BOOL disabled) override;
+    void OnHighlightRarelyUsedMenuItems(CDC* pDC, CRect rect) override;
+    void OnDrawMenuCheck(CDC* pDC, CRuzaToolbarMenuButton* button, CRect rect, BOOL highlighted, BOOL radio) override;
+    void OnDrawMenuItemVertSeparator(CDC* pDC, CRuzaToolbarMenuButton* button, CRect rect, BOOL highlighted,
+                                     BOOL unused) override;
+    BOOL IsCheckedMenuImageUnframed() override;
+    int GetShowAllMenuItemsHeight(CDC* pDC, const CSize& sizeDefault) override;
+    void OnDrawShowAllMenuItems(CDC* pDC, CRect rect, int state) override;
 
     // The image of BARS/TOOLBAR/BUTTON for a button's checked, disabled and
     // pressed bits and its state (0 regular, 1 pressed, 2 highlighted); -1
@@ -201,6 +223,9 @@ protected:
     void FillStatusBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, const CRect& rectClient);
     void FillComboDropButtonColors(CDC* pDC, const CRect& rect, BOOL disabled, BOOL pressed, BOOL highlighted,
                                    BOOL ribbonColors);
+    // The border of a ribbon popup by its kind; FALSE when the general
+    // rule of popup menus decides.
+    BOOL DrawRibbonPopupBorder(CDC* pDC, CRuzaRibbonPanelMenuBar* bar, const CRect& rect);
     // The docking and mini frame caption gradient; the text colour.
     COLORREF FillCaptionGradient(CDC* pDC, const CRect& rect, BOOL active);
     // Floating toolbar and task pane mini frame borders: an outer ring in

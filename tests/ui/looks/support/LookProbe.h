@@ -40,6 +40,8 @@ public:
     using CRuzaVisualManager2007::m_SysBtnClose;
     using CRuzaVisualManager2007::m_SysBtnRestore;
     using CRuzaVisualManager2007::m_SysBtnHelp;
+    using CRuzaVisualManager2007::m_SysBtnMinimize;
+    using CRuzaVisualManager2007::m_ctrlRibbonBtn;
     using CRuzaVisualManager2007::m_ToolTipParams;
     using CRuzaVisualManager2007::m_ActivateFlag;
     using CRuzaVisualManager2007::m_clrBase;
