@@ -101,6 +101,18 @@ public:
     void OnDrawFloatingToolbarBorder(CDC* pDC, CRuzaBaseToolBar* bar, CRect rectBorder,
                                      CRect rectBorderSize) override;
     CBrush* GetAuxAreaBrush(CWnd* wnd, COLORREF* clrLine = NULL) override;
+    void OnFillHighlightedArea(CDC* pDC, CRect rect, CBrush* brush, CRuzaToolbarButton* element) override;
+    void OnFillSpinButton(CDC* pDC, CRuzaSpinButtonCtrl* spin, CRect rect, BOOL disabled) override;
+    void OnDrawCaptionBarInfoArea(CDC* pDC, CRuzaCaptionBar* bar, CRect rect) override;
+    void OnFillOutlookScrollButton(CDC* pDC, CRect& rect, BOOL highlighted, BOOL down, COLORREF& clrText) override;
+    void OnDrawOutlookScrollButtonBorder(CDC* pDC, CRect& rect, BOOL highlighted, BOOL pressed) override;
+    void OnDrawOutlookSplitter(CDC* pDC, CRect rect) override;
+    void OnFillOutlookCaption(CDC* pDC, CRect rect, COLORREF& clrText) override;
+    // The MENU/ItemPin strip: image 0 unpinned, 1 pinned, alpha 100 when
+    // disabled; resized once to the global image scale.
+    CSize GetPinButtonSize(BOOL pinned) override;
+    void OnDrawPinButton(CDC* pDC, const CRect& rect, BOOL pinned, BOOL highlighted, BOOL, BOOL,
+                         BOOL disabled) override;
 
     // ---- menus
     void OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CRect rect) override;
@@ -223,6 +235,9 @@ protected:
     void FillStatusBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, const CRect& rectClient);
     void FillComboDropButtonColors(CDC* pDC, const CRect& rect, BOOL disabled, BOOL pressed, BOOL highlighted,
                                    BOOL ribbonColors);
+    // Resizes the pin strip to the global image scale the first time it is
+    // asked at another scale than 1.0.
+    void ScalePinStrip();
     // The border of a ribbon popup by its kind; FALSE when the general
     // rule of popup menus decides.
     BOOL DrawRibbonPopupBorder(CDC* pDC, CRuzaRibbonPanelMenuBar* bar, const CRect& rect);

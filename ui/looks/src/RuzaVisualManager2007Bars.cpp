@@ -9,6 +9,8 @@
 #include "ui/controls/RuzaColorBar.h"
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaReBar.h"
+#include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
@@ -84,6 +86,18 @@ CSize Bars2007StatusBorder(CWnd* bar) {
 
 void CRuzaVisualManager2007::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, CRect rectClient,
                                                  CRect rectClip, BOOL ncArea) {
+    if (pDC != NULL && bar != NULL) {
+        // On glass and in a rebar before the style is asked.
+        if (bar->IsAeroMode()) {
+            pDC->FillSolidRect(rectClient, RGB(0, 0, 0));
+            return;
+        }
+        CWnd* parent = bar->GetParent();
+        if (bar->IsKindOf(RUNTIME_CLASS(CRuzaReBar)) || (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaReBar)))) {
+            DrawRebarBackground(pDC, bar, rectClient);
+            return;
+        }
+    }
     if (pDC == NULL || bar == NULL || !IsDrawable() || Bars2007IsDialogHosted(bar) ||
         bar->IsKindOf(RUNTIME_CLASS(CRuzaCalendarBar))) {
         CRuzaVisualManager2003::OnFillBarBackground(pDC, bar, rectClient, rectClip, ncArea);
@@ -113,6 +127,15 @@ void CRuzaVisualManager2007::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
     }
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaStatusBar)) || bar->IsKindOf(RUNTIME_CLASS(CZOROZevuziRtatusBar))) {
         FillStatusBarBackground(pDC, bar, rectClient);
+        return;
+    }
+    if (bar->IsKindOf(RUNTIME_CLASS(CRuzaOutlookBarToolBar))) {
+        if (m_ctrlOutlookWndBar.IsValid()) {
+            m_ctrlOutlookWndBar.Draw(pDC, rectClient);
+        } else {
+            CRuzaDrawManager dm(*pDC);
+            dm.FillGradient(rectClient, m_clrToolBarFrom, m_clrToolBarTo, TRUE, 0, 0);
+        }
         return;
     }
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBoxPage)) || bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBox)) ||
@@ -623,4 +646,167 @@ CBrush* CRuzaVisualManager2007::GetAuxAreaBrush(CWnd* wnd, COLORREF* clrLine) {
     }
     // The base look's answer: the bar's dark shadow colour and its brush.
     return CRuzaVisualManager::GetAuxAreaBrush(wnd, clrLine);
+}
+
+// ==================================================================== highlighted areas and spin buttons
+
+void CRuzaVisualManager2007::OnFillHighlightedArea(CDC* pDC, CRect rect, CBrush* brush, CRuzaToolbarButton* element) {
+    if (pDC == NULL || !IsDrawable()) {
+        CRuzaVisualManager2003::OnFillHighlightedArea(pDC, rect, brush, element);
+        return;
+    }
+    const BOOL horizontal = element != NULL ? element->IsHorizontal() : TRUE;
+    COLORREF first = (COLORREF)-1;
+    COLORREF second = (COLORREF)-1;
+    auto* customize = DYNAMIC_DOWNCAST(CCustomizeButton, element);
+    if (customize != NULL && customize->IsDroppedDown()) {
+        first = m_clrPressedFrom;
+        second = m_clrPressedTo;
+    }
+    if (brush == &m_brHighlight) {
+        first = m_clrHotFrom;
+        second = m_clrHotTo;
+    } else if (brush == &m_brHighlightPressed) {
+        first = m_clrPressedFrom;
+        second = m_clrPressedTo;
+    } else if (brush == &m_brHighlightChecked) {
+        first = m_clrCheckedFrom;
+        second = m_clrCheckedTo;
+    }
+    if (first == (COLORREF)-1 || second == (COLORREF)-1) {
+        CRuzaVisualManager2003::OnFillHighlightedArea(pDC, rect, brush, element);
+        return;
+    }
+    CRuzaDrawManager dm(*pDC);
+    dm.FillGradient(rect, first, second, horizontal, 0, 0);
+}
+
+void CRuzaVisualManager2007::OnFillSpinButton(CDC* pDC, CRuzaSpinButtonCtrl* spin, CRect rect, BOOL disabled) {
+    if (pDC == NULL || !IsDrawable()) {
+        CRuzaVisualManagerXP::OnFillSpinButton(pDC, spin, rect, disabled);
+        return;
+    }
+    const COLORREF start = disabled ? m_clrComboBtnStartDisabled : m_clrComboBtnStart;
+    const COLORREF finish = disabled ? m_clrComboBtnFinishDisabled : m_clrComboBtnFinish;
+    const COLORREF border = disabled ? m_clrComboBtnBorderDisabled : m_clrComboBtnBorder;
+    if (border != (COLORREF)-1) {
+        Bars2007Frame(pDC, rect, border);
+        rect.DeflateRect(1, 1);
+    }
+    CRuzaDrawManager dm(*pDC);
+    dm.FillGradient(rect, start, finish, TRUE, 0, 0);
+}
+
+// ==================================================================== caption bar and outlook bar
+
+void CRuzaVisualManager2007::OnDrawCaptionBarInfoArea(CDC* pDC, CRuzaCaptionBar* bar, CRect rect) {
+    if (pDC == NULL || !IsDrawable()) {
+        CRuzaVisualManagerXP::OnDrawCaptionBarInfoArea(pDC, bar, rect);
+        return;
+    }
+    // The caption bar keeps no info-area colour of its own: the bar face
+    // running to white, framed in the bar's dark shadow.
+    const CRuzaSystemData& sys = GetGlobalData();
+    CRuzaDrawManager dm(*pDC);
+    dm.FillGradient(rect, sys.colorBarFace, RGB(255, 255, 255), TRUE, 0, 0);
+    Bars2007Frame(pDC, rect, sys.colorBarDarkShadow);
+}
+
+void CRuzaVisualManager2007::OnFillOutlookScrollButton(CDC* pDC, CRect& rect, BOOL highlighted, BOOL down,
+                                                      COLORREF& clrText) {
+    if (pDC == NULL || !IsDrawable()) {
+        CRuzaVisualManager2003::OnFillOutlookScrollButton(pDC, rect, highlighted, down, clrText);
+        return;
+    }
+    if (m_ctrlOutlookWndPageBtn.IsValid()) {
+        const UINT image = down && highlighted ? 3 : down ? 2 : highlighted ? 1 : 0;
+        m_ctrlOutlookWndPageBtn.Draw(pDC, rect, image);
+    } else {
+        COLORREF first = m_clrFrameFrom;
+        COLORREF second = m_clrFrameTo;
+        if (down && highlighted) {
+            first = m_clrPressedFrom;
+            second = m_clrPressedTo;
+        } else if (down) {
+            first = m_clrCheckedTo;
+            second = m_clrCheckedFrom;
+        } else if (highlighted) {
+            first = m_clrHotFrom;
+            second = m_clrHotTo;
+        }
+        CRuzaDrawManager dm(*pDC);
+        dm.FillGradient(rect, first, second, TRUE, 0, 0);
+    }
+    clrText = down ? m_clrOutlookPageTextPressed : highlighted ? m_clrOutlookPageTextHighlighted : m_clrOutlookPageTextNormal;
+}
+
+void CRuzaVisualManager2007::OnDrawOutlookScrollButtonBorder(CDC* pDC, CRect& rect, BOOL highlighted, BOOL pressed) {
+    if (pDC == NULL || !IsDrawable()) {
+        CRuzaVisualManager2003::OnDrawOutlookScrollButtonBorder(pDC, rect, highlighted, pressed);
+        return;
+    }
+    const COLORREF back = pDC->GetBkColor();
+    pDC->Draw3dRect(rect, GetGlobalData().colorButtonHighlight, m_clrToolBarEdge);
+    pDC->SetBkColor(back);
+}
+
+void CRuzaVisualManager2007::OnDrawOutlookSplitter(CDC* pDC, CRect rect) {
+    if (pDC == NULL || !IsDrawable()) {
+        CRuzaVisualManager2003::OnDrawOutlookSplitter(pDC, rect);
+        return;
+    }
+    if (m_ctrlOutlookSplitter.IsValid()) {
+        m_ctrlOutlookSplitter.Draw(pDC, rect);
+        return;
+    }
+    CRuzaDrawManager dm(*pDC);
+    dm.FillGradient(rect, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE, 0, 0);
+    CRect tear = rect;
+    tear.OffsetRect(0, 1);
+    m_ToolBarTear.DrawAligned(pDC, tear, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre);
+    if (m_penBottomLine.GetSafeHandle() != NULL) {
+        CPen* previous = pDC->SelectObject(&m_penBottomLine);
+        pDC->MoveTo(rect.left, rect.top);
+        pDC->LineTo(rect.right, rect.top);
+        pDC->MoveTo(rect.left, rect.bottom - 1);
+        pDC->LineTo(rect.right, rect.bottom - 1);
+        pDC->SelectObject(previous);
+    }
+}
+
+void CRuzaVisualManager2007::OnFillOutlookCaption(CDC* pDC, CRect rect, COLORREF& clrText) {
+    CRuzaVisualManager2003::OnFillOutlookCaption(pDC, rect, clrText);
+    if (IsDrawable()) {
+        clrText = m_clrOutlookCaptionTextNormal;
+    }
+}
+
+// ==================================================================== pins
+
+void CRuzaVisualManager2007::ScalePinStrip() {
+    const CRuzaSystemData& sys = GetGlobalData();
+    const double scale = sys.GetImageScale();
+    if (scale != 1.0 && m_MenuItemMarkerPin.GetScale() == 1.0) {
+        m_MenuItemMarkerPin.SmoothResize(scale);
+    }
+}
+
+CSize CRuzaVisualManager2007::GetPinButtonSize(BOOL pinned) {
+    if (!IsDrawable() || m_MenuItemMarkerPin.GetCount() == 0) {
+        return CRuzaVisualManager::GetPinButtonSize(pinned);
+    }
+    ScalePinStrip();
+    return m_MenuItemMarkerPin.GetImageSize();
+}
+
+void CRuzaVisualManager2007::OnDrawPinButton(CDC* pDC, const CRect& rect, BOOL pinned, BOOL highlighted, BOOL a,
+                                            BOOL b, BOOL disabled) {
+    if (pDC == NULL || !IsDrawable() || m_MenuItemMarkerPin.GetCount() == 0) {
+        CRuzaVisualManager::OnDrawPinButton(pDC, rect, pinned, highlighted, a, b, disabled);
+        return;
+    }
+    ScalePinStrip();
+    // An image the strip does not hold draws nothing.
+    m_MenuItemMarkerPin.DrawAligned(pDC, rect, pinned ? 1 : 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre,
+                                    CRect(), disabled ? 100 : 255);
 }

@@ -8,6 +8,7 @@
 #include "LookDraw.h"
 #include "VisualManagerHarness.h"
 
+#include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
@@ -409,6 +410,114 @@ TEST_F(BarsDrawTest, FloatingToolbarBorderHasTwoRings) {
     EXPECT_EQ(canvas.At(30, 20), kBarsDrawSentinel);
 }
 
+// ---------------------------------------------------------------- pins, outlook, spin, highlight
+
+// A bar on glass: the client filled black before the style is asked; a bar
+// in a rebar: the rebar background of the theme wrapper.
+class CBarsDrawGlassBar : public CRuzaToolBar {
+public:
+    void SetGlass(BOOL glass) { aeroMode = glass; }
+};
+
+TEST_F(BarsDrawTest, GlassBarsAreBlackBeforeTheStyle) {
+    CBarsDrawGlassBar bar;
+    bar.SetGlass(TRUE);
+    look->OnFillBarBackground(&canvas.dc, &bar, CRect(0, 0, 100, 30), CRect(0, 0, 100, 30));
+    EXPECT_EQ(canvas.At(50, 15), RGB(0, 0, 0));
+    GetGlobalData().bitsPerPixel = 8;
+    canvas.Clear();
+    look->OnFillBarBackground(&canvas.dc, &bar, CRect(0, 0, 100, 30), CRect(0, 0, 100, 30));
+    EXPECT_EQ(canvas.At(50, 15), RGB(0, 0, 0)) << "also when not drawable";
+}
+
+// The pin strip: image 1 pinned, 0 not, centred; a disabled pin at alpha
+// 100; the strip resized once to an image scale of 1.5.
+TEST_F(BarsDrawTest, PinsByStateAlphaAndScale) {
+    CRuzaToolBarImages& pin = Member<CRuzaToolBarImages>(look, "MENU/ItemPin");
+    // Two images side by side: unpinned red, pinned blue.
+    pin.Clear();
+    pin.SetImageSize(CSize(6, 6));
+    for (const COLORREF clr : {RGB(250, 0, 0), RGB(0, 0, 250)}) {
+        HBITMAP image = looksdraw::MakeStateBitmap(6, 6, {clr});
+        ASSERT_GE(pin.AddImage(image, TRUE), 0);
+        ::DeleteObject(image);
+    }
+    EXPECT_EQ(look->GetPinButtonSize(FALSE), CSize(6, 6));
+    look->OnDrawPinButton(&canvas.dc, CRect(10, 10, 30, 30), FALSE, FALSE, FALSE, FALSE, FALSE);
+    EXPECT_EQ(canvas.At(20, 20), RGB(250, 0, 0));
+    EXPECT_EQ(canvas.At(12, 12), kBarsDrawSentinel);
+    canvas.Clear();
+    look->OnDrawPinButton(&canvas.dc, CRect(10, 10, 30, 30), TRUE, FALSE, FALSE, FALSE, FALSE);
+    EXPECT_EQ(canvas.At(20, 20), RGB(0, 0, 250));
+    // Disabled: blended over the sentinel at alpha 100.
+    canvas.dc.FillSolidRect(0, 0, 120, 60, RGB(0, 0, 0));
+    look->OnDrawPinButton(&canvas.dc, CRect(10, 10, 30, 30), TRUE, FALSE, FALSE, FALSE, TRUE);
+    const COLORREF faded = canvas.At(20, 20);
+    EXPECT_GT(GetBValue(faded), 80);
+    EXPECT_LT(GetBValue(faded), 120);
+
+    GetGlobalData().imageScaling = TRUE;
+    GetGlobalData().dpiScale = 1.5;
+    EXPECT_EQ(look->GetPinButtonSize(FALSE), CSize(9, 9));
+    EXPECT_EQ(look->GetPinButtonSize(FALSE), CSize(9, 9)) << "resized once";
+}
+
+// Outlook scroll buttons: the page button's image by state and the text
+// colour of the state; without it the state's gradient.
+TEST_F(BarsDrawTest, OutlookScrollButtonsByState) {
+    CRuzaControlRenderer& page = Member<CRuzaControlRenderer>(look, "OUTLOOK/PAGEBUTTON/BACK");
+    MakeSolidRenderer(page, {kBarsDrawButton[0], kBarsDrawButton[1], kBarsDrawButton[2], kBarsDrawButton[3]});
+    struct Case {
+        BOOL highlighted, down;
+        int image;
+        const char* text;
+    };
+    const Case cases[] = {{FALSE, FALSE, 0, "OUTLOOK/PAGEBUTTON/TextNormal"},
+                          {TRUE, FALSE, 1, "OUTLOOK/PAGEBUTTON/TextHighlighted"},
+                          {FALSE, TRUE, 2, "OUTLOOK/PAGEBUTTON/TextPressed"},
+                          {TRUE, TRUE, 3, "OUTLOOK/PAGEBUTTON/TextPressed"}};
+    int tag = 1;
+    for (const Case& c : cases) Member<COLORREF>(look, c.text) = RGB(tag++, 3, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        canvas.Clear();
+        CRect rect(10, 10, 60, 30);
+        COLORREF text = 0;
+        look->OnFillOutlookScrollButton(&canvas.dc, rect, c.highlighted, c.down, text);
+        EXPECT_EQ(canvas.At(30, 20), kBarsDrawButton[c.image]);
+        EXPECT_EQ(text, Member<COLORREF>(look, c.text));
+    }
+    page.CleanUp();
+    canvas.Clear();
+    CRect rect(10, 10, 60, 30);
+    COLORREF text = 0;
+    look->OnFillOutlookScrollButton(&canvas.dc, rect, TRUE, FALSE, text);
+    EXPECT_NE(canvas.At(30, 20), kBarsDrawSentinel) << "the highlighted gradient";
+}
+
+// A spin button: a frame in the border colour when the style gives one,
+// none when it is unset; the highlighted area takes the gradient of the
+// brush asked for.
+TEST_F(BarsDrawTest, SpinButtonBorderAndHighlightedAreaGradients) {
+    Member<COLORREF>(look, "COMBO/BUTTON/BtnBorderNormal") = RGB(0, 99, 0);
+    Member<COLORREF>(look, "COMBO/BUTTON/GradientStartNormal") = RGB(99, 0, 99);
+    Member<COLORREF>(look, "COMBO/BUTTON/GradientFinishNormal") = RGB(99, 0, 99);
+    CRuzaSpinButtonCtrl spin;
+    look->OnFillSpinButton(&canvas.dc, &spin, CRect(10, 10, 30, 30), FALSE);
+    EXPECT_EQ(canvas.At(10, 20), RGB(0, 99, 0));
+    EXPECT_EQ(canvas.At(20, 20), RGB(99, 0, 99));
+    Member<COLORREF>(look, "COMBO/BUTTON/BtnBorderNormal") = (COLORREF)-1;
+    canvas.Clear();
+    look->OnFillSpinButton(&canvas.dc, &spin, CRect(10, 10, 30, 30), FALSE);
+    EXPECT_EQ(canvas.At(10, 20), RGB(99, 0, 99));
+
+    Member<COLORREF>(look, "GLOBALS/HighlightGradientDark") = RGB(7, 70, 170);
+    Member<COLORREF>(look, "GLOBALS/HighlightGradientLight") = RGB(7, 70, 170);
+    canvas.Clear();
+    look->OnFillHighlightedArea(&canvas.dc, CRect(10, 10, 30, 30), &look->m_brHighlight, nullptr);
+    EXPECT_EQ(canvas.At(20, 20), RGB(7, 70, 170));
+}
+
 // ---------------------------------------------------------------- fallbacks
 
 // Each operation of the table drawn by the look not drawable (8 bits per
@@ -445,6 +554,9 @@ std::vector<vmtest::NamedOperation> BarsDrawOperations(LookProbe* look, bool bas
         {"size box", [look, base](CDC* dc) { base ? look->V3::OnDrawStatusBarSizeBox(dc, &statusBar, CRect(60, 20, 80, 40)) : look->OnDrawStatusBarSizeBox(dc, &statusBar, CRect(60, 20, 80, 40)); }},
         {"combo border", [look, base](CDC* dc) { base ? look->V3::OnDrawComboBorder(dc, CRect(5, 5, 80, 25), FALSE, TRUE, FALSE, &combo) : look->OnDrawComboBorder(dc, CRect(5, 5, 80, 25), FALSE, TRUE, FALSE, &combo); }},
         {"combo drop button", [look, base](CDC* dc) { base ? look->V3::OnDrawComboDropButton(dc, CRect(60, 5, 80, 25), FALSE, FALSE, TRUE, &combo) : look->OnDrawComboDropButton(dc, CRect(60, 5, 80, 25), FALSE, FALSE, TRUE, &combo); }},
+        {"outlook splitter", [look, base](CDC* dc) { base ? look->V3::OnDrawOutlookSplitter(dc, CRect(0, 20, 100, 28)) : look->OnDrawOutlookSplitter(dc, CRect(0, 20, 100, 28)); }},
+        {"pin", [look, base](CDC* dc) { base ? look->CRuzaVisualManager::OnDrawPinButton(dc, CRect(5, 5, 25, 25), TRUE, FALSE, FALSE, FALSE, TRUE) : look->OnDrawPinButton(dc, CRect(5, 5, 25, 25), TRUE, FALSE, FALSE, FALSE, TRUE); }},
+        {"spin", [look, base](CDC* dc) { static CRuzaSpinButtonCtrl spin; base ? look->CRuzaVisualManagerXP::OnFillSpinButton(dc, &spin, CRect(5, 5, 25, 25), FALSE) : look->OnFillSpinButton(dc, &spin, CRect(5, 5, 25, 25), FALSE); }},
         {"floating border", [look, base](CDC* dc) { base ? look->V3::OnDrawFloatingToolbarBorder(dc, NULL, CRect(0, 0, 100, 50), CRect(3, 3, 3, 3)) : look->OnDrawFloatingToolbarBorder(dc, NULL, CRect(0, 0, 100, 50), CRect(3, 3, 3, 3)); }},
     };
 }

@@ -42,6 +42,7 @@ public:
     using CRuzaVisualManager2007::m_SysBtnHelp;
     using CRuzaVisualManager2007::m_SysBtnMinimize;
     using CRuzaVisualManager2007::m_ctrlRibbonBtn;
+    using CRuzaVisualManager2007::m_brHighlight;
     using CRuzaVisualManager2007::m_ToolTipParams;
     using CRuzaVisualManager2007::m_ActivateFlag;
     using CRuzaVisualManager2007::m_clrBase;
