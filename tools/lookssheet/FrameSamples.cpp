@@ -14,8 +14,11 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "display/xdisplay.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "user/user.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -200,4 +203,82 @@ BOOL WriteFramePage(const wchar_t* path) {
     page.SelectObject(oldFont);
     page.SelectObject(old);
     return TavSaveBitmapToPng((HBITMAP)sheet.GetSafeHandle(), path);
+}
+
+int ShowFrameOnDisplay() {
+    if (!TavStartDisplay()) {
+        std::fprintf(stderr, "lookssheet: no X display (DISPLAY is not set or cannot be opened)\n");
+        return 1;
+    }
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+    CRuzaVisualManager::GetInstance();
+    CRuzaVisualManager2007::SetStyle(CRuzaVisualManager2007::VS2007_LunaBlue);
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2007));
+    CRuzaVisualManager::GetInstance();
+
+    auto* frame = new CFrameSampleWnd;  // deletes itself with its window
+    if (!frame->Create(NULL, _T("Repair"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 700, 520))) {
+        TavStopDisplay();
+        return 1;
+    }
+    frame->ModifyStyle(0, FWS_ADDTOTITLE);
+    frame->SetTitle(_T("Repair"));
+    frame->OnUpdateFrameTitle(TRUE);
+    HMENU menu = ::CreateMenu();
+    for (const wchar_t* title : {L"&File", L"&Edit", L"&View", L"&Help"}) {
+        HMENU sub = ::CreatePopupMenu();
+        ::AppendMenu(sub, MF_STRING, 0x8001, L"Item");
+        ::AppendMenu(menu, MF_POPUP, (UINT_PTR)sub, title);
+    }
+    auto* menuBar = new CRuzaMenuBar;
+    menuBar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0xE806);
+    menuBar->CreateFromMenu(menu, TRUE, FALSE);
+    auto* toolbar = new CFrameSampleToolBar;
+    toolbar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 0x2001);
+    const wchar_t* const labels[] = {L"Open", L"Save", L"Repair", L"Check", L"Undo"};
+    for (int i = 0; i < 5; ++i) {
+        CRuzaToolbarButton button(0x8001 + i, -1, labels[i], FALSE, FALSE);
+        button.m_bText = TRUE;
+        button.m_bImage = FALSE;
+        toolbar->InsertButton(button, -1);
+    }
+    toolbar->SetButtonStyle(3, TBBS_CHECKBOX | CRuzaToolbarButton::kStyleChecked);
+    toolbar->SetButtonStyle(4, CRuzaToolbarButton::kStyleDisabled);
+    auto* status = new CRuzaStatusBar;
+    if (status->Create(frame)) {
+        static const UINT kIndicators[] = {ID_SEPARATOR, ID_SEPARATOR};
+        status->SetIndicators(kIndicators, 2);
+        status->SetPaneText(0, _T("Ready"));
+    }
+    frame->RecalcLayout();
+    CRect bar;
+    menuBar->GetWindowRect(bar);
+    ::MoveWindow(menuBar->GetSafeHwnd(), 0, 0, 640, 24, TRUE);
+    ::MoveWindow(toolbar->GetSafeHwnd(), 0, 24, 640, 30, TRUE);
+    menuBar->AdjustLocations();
+    toolbar->AdjustLocations();
+    toolbar->SetHot(1);
+    frame->SetActiveWindow();
+
+    HMENU popup = ::CreatePopupMenu();
+    ::AppendMenu(popup, MF_STRING, 0x8001, L"&Open...\tCtrl+O");
+    ::AppendMenu(popup, MF_STRING | MF_CHECKED, 0x8002, L"&Status bar");
+    ::AppendMenu(popup, MF_SEPARATOR, 0, NULL);
+    ::AppendMenu(popup, MF_STRING, 0x8003, L"&Repair");
+    ::AppendMenu(popup, MF_STRING | MF_GRAYED, 0x8004, L"&Undo");
+    auto* popupMenu = new CRuzaPopupMenu;  // deletes itself with its window
+    CRect window;
+    frame->GetWindowRect(window);
+    if (!popupMenu->Create(frame, window.left + 200, window.top + 140, popup, FALSE, TRUE)) {
+        delete popupMenu;
+    }
+    MSG msg;
+    const HWND hwnd = frame->GetSafeHwnd();
+    while (::IsWindow(hwnd) && ::GetMessage(&msg, NULL, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    ::DestroyMenu(popup);
+    TavStopDisplay();
+    return 0;
 }

@@ -216,6 +216,9 @@ protected:
     void SetCalculatorDefaults();
 
     // ---- the steps of the non-client painting
+    // Invalidates the frame's status bar, whose back follows the frame's
+    // activation.
+    void RedrawFrameStatusBar(CWnd* wnd);
     // The caption without a ribbon: its rectangle, the title split and the
     // caption itself. FALSE when the window is maximized (no borders).
     BOOL NcPaintCaption(CDC* pDC, CWnd* wnd, CRect& rectCaption, const CObList& buttons, BOOL active,

@@ -106,6 +106,16 @@ BOOL Frame2007StatusExtendedArea(CWnd* bar, CRect& area) {
 
 // ==================================================================== activation
 
+// The status bar continues the frame's pictures of the active or inactive
+// state: it is painted again with the frame.
+void CRuzaVisualManager2007::RedrawFrameStatusBar(CWnd* wnd) {
+    CWnd* bar = wnd->GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE);
+    if (bar != NULL && bar->GetSafeHwnd() != NULL &&
+        (bar->IsKindOf(RUNTIME_CLASS(CRuzaStatusBar)) || bar->IsKindOf(RUNTIME_CLASS(CZOROZevuziRtatusBar)))) {
+        bar->Invalidate();
+    }
+}
+
 void CRuzaVisualManager2007::OnActivateApp(CWnd* wnd, BOOL active) {
     if (wnd == NULL || wnd->GetSafeHwnd() == NULL) {
         return;
@@ -114,7 +124,11 @@ void CRuzaVisualManager2007::OnActivateApp(CWnd* wnd, BOOL active) {
         return;
     }
     m_ActivateFlag.SetAt(wnd->GetSafeHwnd(), wnd->IsWindowEnabled() ? active : FALSE);
+    const HWND hwnd = wnd->GetSafeHwnd();
     wnd->SendMessage(WM_NCPAINT, 0, 0);
+    if (CWnd::FromHandlePermanent(hwnd) == wnd) {
+        RedrawFrameStatusBar(wnd);
+    }
 }
 
 BOOL CRuzaVisualManager2007::OnNcActivate(CWnd* wnd, BOOL active) {
@@ -131,7 +145,11 @@ BOOL CRuzaVisualManager2007::OnNcActivate(CWnd* wnd, BOOL active) {
         state = TRUE;
     }
     m_ActivateFlag.SetAt(wnd->GetSafeHwnd(), state);
+    const HWND hwnd = wnd->GetSafeHwnd();
     wnd->SendMessage(WM_NCPAINT, 0, 0);
+    if (CWnd::FromHandlePermanent(hwnd) == wnd) {
+        RedrawFrameStatusBar(wnd);
+    }
     return TRUE;
 }
 

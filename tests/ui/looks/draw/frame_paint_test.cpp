@@ -657,6 +657,30 @@ TEST_F(FrameDrawTest, StatusBarContinuesIntoTheBottomBorder) {
     EXPECT_EQ(FrameDrawPixel(frame, window.Width() / 4, bottom), kFrameDrawStatusInactive);
 }
 
+// The status bar's own back follows the frame's activation: WM_NCACTIVATE
+// paints it again in the inactive picture and back.
+TEST_F(FrameDrawTest, StatusBarBackFollowsTheFrameActivation) {
+    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400));
+    auto* bar = new CRuzaStatusBar;
+    ASSERT_TRUE(bar->Create(frame));
+    frame->RecalcLayout();
+    bar->UpdateWindow();
+    CRect client;
+    bar->GetClientRect(client);
+    const CPoint probe(client.CenterPoint().x, client.bottom - 2);
+    auto pixel = [&] {
+        CClientDC dc(bar);
+        return dc.GetPixel(probe.x, probe.y);
+    };
+    EXPECT_EQ(pixel(), kFrameDrawStatusActive);
+    frame->SendMessage(WM_NCACTIVATE, FALSE, 0);
+    bar->UpdateWindow();
+    EXPECT_EQ(pixel(), kFrameDrawStatusInactive);
+    look->OnActivateApp(frame, TRUE);
+    bar->UpdateWindow();
+    EXPECT_EQ(pixel(), kFrameDrawStatusActive);
+}
+
 // A maximized frame gets its caption but no borders; a minimized one is all
 // caption.
 TEST_F(FrameDrawTest, MaximizedFramesGetNoBorders) {
