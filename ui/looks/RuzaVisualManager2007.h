@@ -2,9 +2,9 @@
 // a style text resource (type "STYLE_XML", blue, black, aqua or silver).
 // Every system colour change throws the previous style away, lets the 2003
 // look compute its colours and, when the display allows it, reads the
-// style's sections one by one. Until its drawing is built the look paints
-// as the 2003 look does, with the style's colours where that look reads
-// the fields the style overwrites.
+// style's sections one by one. It paints frames, bars, buttons and menus
+// from the style; the rest still paints as the 2003 look does, with the
+// style's colours where that look reads the fields the style overwrites.
 #pragma once
 
 #include "ui/grid/RuzaGridColorData.h"

@@ -704,10 +704,15 @@ void CRuzaVisualManager2007::OnDrawCaptionBarInfoArea(CDC* pDC, CRuzaCaptionBar*
         CRuzaVisualManagerXP::OnDrawCaptionBarInfoArea(pDC, bar, rect);
         return;
     }
-    // The caption bar keeps no info-area colour of its own: the bar face
-    // running to white, framed in the bar's dark shadow.
+    // The bar's own colour when it has one, else the bar face to white.
     const CRuzaSystemData& sys = GetGlobalData();
+    const COLORREF own = bar != NULL ? bar->GetBackgroundColor() : (COLORREF)-1;
     CRuzaDrawManager dm(*pDC);
+    if (own != (COLORREF)-1) {
+        dm.FillGradient(rect, own, CRuzaDrawManager::ScaleColor(own, 150), TRUE, 0, 0);
+        Bars2007Frame(pDC, rect, CRuzaDrawManager::ScaleColor(own, 80));
+        return;
+    }
     dm.FillGradient(rect, sys.colorBarFace, RGB(255, 255, 255), TRUE, 0, 0);
     Bars2007Frame(pDC, rect, sys.colorBarDarkShadow);
 }

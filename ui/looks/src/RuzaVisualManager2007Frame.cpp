@@ -305,9 +305,9 @@ void CRuzaVisualManager2007::NcPaintRibbonCaption(CDC* pDC, CRect& rectCaption, 
     rectCaption.bottom += ribbonCaptionHeight;
     const UINT image = active ? 0 : 1;
     if (m_nType < kFrame2007WholeCaptionType) {
-        const CRect& corners = m_ctrlMainBorderCaption.GetParams().m_rectSides;
+        const CRect& sides = m_ctrlMainBorderCaption.GetParams().m_rectSides;
         CRect inner = rectCaption;
-        inner.DeflateRect(corners.left, corners.top, corners.right, corners.bottom);
+        inner.DeflateRect(sides.left, sides.top, sides.right, sides.bottom);
         CRuzaDrawManager dm(*pDC);
         const COLORREF start = active ? m_clrAppCaptionActiveStart : m_clrAppCaptionInactiveStart;
         const COLORREF finish = active ? m_clrAppCaptionActiveFinish : m_clrAppCaptionInactiveFinish;

@@ -11,6 +11,7 @@
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/panes/RuzaCaptionBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
@@ -518,6 +519,28 @@ TEST_F(BarsDrawTest, SpinButtonBorderAndHighlightedAreaGradients) {
     EXPECT_EQ(canvas.At(20, 20), RGB(7, 70, 170));
 }
 
+// The caption bar's info area: the bar's own colour running to its 150
+// percent shade in a frame of its 80 percent shade; without one, the bar
+// face running to white in the bar's dark shadow.
+TEST_F(BarsDrawTest, CaptionBarInfoAreaByTheBarColour) {
+    // A channel of the interior lies between the gradient's two colours.
+    auto between = [this](COLORREF from, COLORREF to) {
+        const int red = GetRValue(canvas.At(50, 25));
+        return red >= std::min(GetRValue(from), GetRValue(to)) && red <= std::max(GetRValue(from), GetRValue(to));
+    };
+    CRuzaCaptionBar bar;
+    look->OnDrawCaptionBarInfoArea(&canvas.dc, &bar, CRect(10, 10, 90, 40));
+    EXPECT_EQ(canvas.At(10, 25), GetGlobalData().colorBarDarkShadow);
+    EXPECT_TRUE(between(GetGlobalData().colorBarFace, RGB(255, 255, 255)));
+    const COLORREF own = RGB(100, 60, 20);
+    bar.SetBackgroundColor(own);
+    canvas.Clear();
+    look->OnDrawCaptionBarInfoArea(&canvas.dc, &bar, CRect(10, 10, 90, 40));
+    EXPECT_EQ(canvas.At(10, 25), CRuzaDrawManager::ScaleColor(own, 80));
+    EXPECT_TRUE(between(own, CRuzaDrawManager::ScaleColor(own, 150)));
+    EXPECT_NE(canvas.At(50, 25), GetGlobalData().colorBarFace);
+}
+
 // ---------------------------------------------------------------- fallbacks
 
 // Each operation of the table drawn by the look not drawable (8 bits per
@@ -557,6 +580,13 @@ std::vector<vmtest::NamedOperation> BarsDrawOperations(LookProbe* look, bool bas
         {"outlook splitter", [look, base](CDC* dc) { base ? look->V3::OnDrawOutlookSplitter(dc, CRect(0, 20, 100, 28)) : look->OnDrawOutlookSplitter(dc, CRect(0, 20, 100, 28)); }},
         {"pin", [look, base](CDC* dc) { base ? look->CRuzaVisualManager::OnDrawPinButton(dc, CRect(5, 5, 25, 25), TRUE, FALSE, FALSE, FALSE, TRUE) : look->OnDrawPinButton(dc, CRect(5, 5, 25, 25), TRUE, FALSE, FALSE, FALSE, TRUE); }},
         {"spin", [look, base](CDC* dc) { static CRuzaSpinButtonCtrl spin; base ? look->CRuzaVisualManagerXP::OnFillSpinButton(dc, &spin, CRect(5, 5, 25, 25), FALSE) : look->OnFillSpinButton(dc, &spin, CRect(5, 5, 25, 25), FALSE); }},
+        {"docking caption", [look, base](CDC* dc) { static CRuzaDockingControlBar pane; base ? (void)look->V3::OnFillDockingBarCaption(dc, &pane, TRUE, CRect(0, 0, 100, 18), CRect()) : (void)look->OnFillDockingBarCaption(dc, &pane, TRUE, CRect(0, 0, 100, 18), CRect()); }},
+        {"mini frame caption", [look, base](CDC* dc) { static CRuzaMiniFrameWnd mini; base ? (void)look->CRuzaVisualManagerXP::OnFillMiniFrameCaption(dc, CRect(0, 0, 100, 18), &mini, FALSE) : (void)look->OnFillMiniFrameCaption(dc, CRect(0, 0, 100, 18), &mini, FALSE); }},
+        {"edit border", [look, base](CDC* dc) { base ? look->CRuzaVisualManagerXP::OnDrawEditBorder(dc, CRect(5, 5, 80, 25), NULL, TRUE, FALSE) : look->OnDrawEditBorder(dc, CRect(5, 5, 80, 25), NULL, TRUE, FALSE); }},
+        {"status bar background", [look, base](CDC* dc) { base ? look->V3::OnFillBarBackground(dc, &statusBar, CRect(0, 30, 100, 50), CRect(0, 30, 100, 50)) : look->OnFillBarBackground(dc, &statusBar, CRect(0, 30, 100, 50), CRect(0, 30, 100, 50)); }},
+        {"outlook scroll button", [look, base](CDC* dc) { CRect r(5, 5, 60, 25); COLORREF text = 0; base ? look->V3::OnFillOutlookScrollButton(dc, r, TRUE, TRUE, text) : look->OnFillOutlookScrollButton(dc, r, TRUE, TRUE, text); }},
+        {"highlighted area", [look, base](CDC* dc) { base ? look->V3::OnFillHighlightedArea(dc, CRect(5, 5, 60, 25), &look->m_brHighlight, NULL) : look->OnFillHighlightedArea(dc, CRect(5, 5, 60, 25), &look->m_brHighlight, NULL); }},
+        {"caption bar info area", [look, base](CDC* dc) { base ? look->CRuzaVisualManagerXP::OnDrawCaptionBarInfoArea(dc, NULL, CRect(5, 5, 60, 25)) : look->OnDrawCaptionBarInfoArea(dc, NULL, CRect(5, 5, 60, 25)); }},
         {"floating border", [look, base](CDC* dc) { base ? look->V3::OnDrawFloatingToolbarBorder(dc, NULL, CRect(0, 0, 100, 50), CRect(3, 3, 3, 3)) : look->OnDrawFloatingToolbarBorder(dc, NULL, CRect(0, 0, 100, 50), CRect(3, 3, 3, 3)); }},
     };
 }
