@@ -446,6 +446,51 @@ TEST_F(FrameDrawTest, TitleAndDocumentInTheirOwnColours) {
     }
 }
 
+// Right to left, the first part (the title) is drawn at the right and the
+// document at its left; left to right the other way round. Both centred and
+// not.
+TEST_F(FrameDrawTest, CaptionTextPartsSwapSidesRightToLeft) {
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(400, 30, 1, 32, NULL);
+    CBitmap* previous = dc.SelectObject(&bitmap);
+    auto span = [&dc](COLORREF clr) {
+        FrameDrawSpan found;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (dc.GetPixel(x, y) == clr) {
+                    found.first = std::min(found.first, x);
+                    found.last = std::max(found.last, x);
+                }
+        return found;
+    };
+    for (const BOOL rtl : {FALSE, TRUE}) {
+        for (const BOOL centred : {FALSE, TRUE}) {
+            SCOPED_TRACE(::testing::Message() << "rtl " << rtl << " centred " << centred);
+            dc.FillSolidRect(0, 0, 400, 30, kFrameDrawSentinel);
+            CRect rect(0, 0, 400, 30);
+            look->DrawNcCaptionText(&dc, rect, _T("Appl - "), _T("Document"), FALSE, TRUE, rtl, centred, FALSE, 0,
+                                    (COLORREF)-1);
+            const FrameDrawSpan title = span(kFrameDrawTitle);
+            const FrameDrawSpan document = span(kFrameDrawDocument);
+            ASSERT_TRUE(title.Found());
+            ASSERT_TRUE(document.Found());
+            if (rtl) {
+                EXPECT_LT(document.last, title.first);
+            } else {
+                EXPECT_LT(title.last, document.first);
+            }
+            if (centred) {
+                EXPECT_GT(std::min(title.first, document.first), 100);
+            } else if (!rtl) {
+                EXPECT_LT(title.first, 10);
+            }
+        }
+    }
+    dc.SelectObject(previous);
+}
+
 // The fault mended: the caption text leaves the DC's background mode (and
 // its text colour) as the caller had them, as the ribbon caption draws
 // through it on its own DC; nothing for empty strings or an empty area.
