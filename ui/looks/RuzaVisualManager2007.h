@@ -108,6 +108,11 @@ public:
     void OnDrawOutlookScrollButtonBorder(CDC* pDC, CRect& rect, BOOL highlighted, BOOL pressed) override;
     void OnDrawOutlookSplitter(CDC* pDC, CRect rect) override;
     void OnFillOutlookCaption(CDC* pDC, CRect rect, COLORREF& clrText) override;
+    // The 2003 look's colours, then those the style gives for flat or 3D
+    // tabs; a tab window with dialog colours keeps the 2003 ones.
+    void GetTabFrameColors(const CRuzaBaseTabWnd* tabs, COLORREF& clrDark, COLORREF& clrBlack, COLORREF& clrHighlight,
+                           COLORREF& clrFace, COLORREF& clrDarkShadow, COLORREF& clrLight, CBrush*& brushFace,
+                           CBrush*& brushBlack) override;
     // The MENU/ItemPin strip: image 0 unpinned, 1 pinned, alpha 100 when
     // disabled; resized once to the global image scale.
     CSize GetPinButtonSize(BOOL pinned) override;

@@ -16,6 +16,7 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaOutlookBarToolBar.h"
 #include "ui/panes/RuzaTaskPaneMiniFrameWnd.h"
@@ -814,4 +815,29 @@ void CRuzaVisualManager2007::OnDrawPinButton(CDC* pDC, const CRect& rect, BOOL p
     // An image the strip does not hold draws nothing.
     m_MenuItemMarkerPin.DrawAligned(pDC, rect, pinned ? 1 : 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre,
                                     CRect(), disabled ? 100 : 255);
+}
+
+// ==================================================================== tab frame colours
+
+void CRuzaVisualManager2007::GetTabFrameColors(const CRuzaBaseTabWnd* tabs, COLORREF& clrDark, COLORREF& clrBlack,
+                                               COLORREF& clrHighlight, COLORREF& clrFace, COLORREF& clrDarkShadow,
+                                               COLORREF& clrLight, CBrush*& brushFace, CBrush*& brushBlack) {
+    CRuzaVisualManager2003::GetTabFrameColors(tabs, clrDark, clrBlack, clrHighlight, clrFace, clrDarkShadow, clrLight,
+                                              brushFace, brushBlack);
+    // A tab window that paints its own area (dialog colours) keeps them.
+    if (!IsDrawable() || (tabs != NULL && tabs->IsDialogControl())) {
+        return;
+    }
+    const BOOL flat = tabs != NULL && tabs->IsFlatTab();
+    auto take = [](COLORREF& out, COLORREF style) {
+        if (style != (COLORREF)0xFF000000) {
+            out = style;
+        }
+    };
+    take(clrDark, flat ? m_clrTabFlatDark : m_clrTab3DDark);
+    take(clrBlack, flat ? m_clrTabFlatBlack : m_clrTab3DBlack);
+    take(clrHighlight, flat ? m_clrTabFlatHighlight : m_clrTab3DHighlight);
+    take(clrFace, flat ? m_clrTabFlatFace : m_clrTab3DFace);
+    take(clrDarkShadow, flat ? m_clrTabFlatDarkShadow : m_clrTab3DDarkShadow);
+    take(clrLight, flat ? m_clrTabFlatLight : m_clrTab3DLight);
 }

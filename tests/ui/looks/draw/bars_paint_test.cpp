@@ -12,6 +12,7 @@
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/panes/RuzaCaptionBar.h"
+#include "ui/panes/RuzaTabWnd.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
@@ -539,6 +540,44 @@ TEST_F(BarsDrawTest, CaptionBarInfoAreaByTheBarColour) {
     EXPECT_EQ(canvas.At(10, 25), CRuzaDrawManager::ScaleColor(own, 80));
     EXPECT_TRUE(between(own, CRuzaDrawManager::ScaleColor(own, 150)));
     EXPECT_NE(canvas.At(50, 25), GetGlobalData().colorBarFace);
+}
+
+// Tab frame colours: the 2003 look's first, then the style's flat or 3D
+// colours where it gives them; a tab window with dialog colours keeps the
+// 2003 ones, and so does every colour the style left unset.
+class CBarsDrawTabs : public CRuzaTabWnd {
+public:
+    void SetDialogColors(BOOL dialog) { m_bIsDlgControl = dialog; }
+};
+
+TEST_F(BarsDrawTest, TabFrameColoursFromTheStyleByTabKind) {
+    const char* const names[] = {"Dark", "Black", "Highlight", "Face", "DarkShadow", "Light"};
+    int tag = 1;
+    for (const char* kind : {"TABS/3D/", "TABS/FLAT/"})
+        for (const char* name : names) Member<COLORREF>(look, std::string(kind) + name) = RGB(tag++, 9, 9);
+    Member<COLORREF>(look, "TABS/3D/Light") = 0xFF000000;  // not given
+
+    auto colours = [this](const CRuzaBaseTabWnd* tabs, CRuzaVisualManager* vm) {
+        std::vector<COLORREF> out(6, 0);
+        CBrush* face = nullptr;
+        CBrush* black = nullptr;
+        vm->GetTabFrameColors(tabs, out[0], out[1], out[2], out[3], out[4], out[5], face, black);
+        return out;
+    };
+    CBarsDrawTabs tabs;
+    const std::vector<COLORREF> got = colours(&tabs, look);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(got[i], RGB(1 + i, 9, 9)) << names[i];
+    std::vector<COLORREF> base(6, 0);
+    CBrush* face = nullptr;
+    CBrush* black = nullptr;
+    look->CRuzaVisualManager2003::GetTabFrameColors(&tabs, base[0], base[1], base[2], base[3], base[4], base[5], face,
+                                                   black);
+    EXPECT_EQ(got[5], base[5]) << "an unset style colour keeps the 2003 one";
+
+    tabs.ModifyTabStyle(CRuzaTabWnd::STYLE_FLAT);
+    EXPECT_EQ(colours(&tabs, look)[0], RGB(7, 9, 9));
+    tabs.SetDialogColors(TRUE);
+    EXPECT_NE(colours(&tabs, look)[0], RGB(7, 9, 9));
 }
 
 // ---------------------------------------------------------------- fallbacks
