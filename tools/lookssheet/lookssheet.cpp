@@ -4,6 +4,8 @@
 // Beside it, a page per Office 2007 style (out_blue.png and so on) shows every
 // renderer and strip of that style.
 // Usage: lookssheet [out.png]   (default: lookssheet.png in the build folder)
+//        lookssheet --show      (a frame in the blue Office 2007 style on the X
+//                               display named by DISPLAY, until it closes)
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
@@ -32,6 +34,7 @@
 #include "MenuItemSamples.h"
 #include "ToolbarEndSamples.h"
 #include "StyleSamples.h"
+#include "FrameSamples.h"
 
 #include <cstdio>
 #include <functional>
@@ -287,6 +290,7 @@ extern const char kLooksManifest[];  // the style images' manifest
 }
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--show") return ShowFrameOnDisplay();
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
 
@@ -357,5 +361,10 @@ int main(int argc, char** argv) {
         fwprintf(written ? stdout : stderr, written ? L"%ls\n" : L"cannot write %ls\n", page.c_str());
         saved = saved && written;
     }
+    // The frames the Office 2007 look paints: <sheet>_frames.png.
+    const std::wstring frames = stem + L"_frames.png";
+    const BOOL framesWritten = WriteFramePage(frames.c_str());
+    fwprintf(framesWritten ? stdout : stderr, framesWritten ? L"%ls\n" : L"cannot write %ls\n", frames.c_str());
+    saved = saved && framesWritten;
     return saved ? 0 : 1;
 }

@@ -88,6 +88,19 @@ public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     void DoPaint(CDC* pDC) override;
 
+    // ---- office72: what the looks read for the bar's back and borders
+    // The part of the bar at its right end that the look paints with its
+    // extended back, in client coordinates; FALSE when the bar has none.
+    // None until an owner gives it a width.
+    virtual BOOL GetExtendedArea(CRect& rect) const;
+    // The extended area's width from the bar's right edge; 0 removes it.
+    void SetExtendedAreaWidth(int cx);
+    int GetExtendedAreaWidth() const { return m_cxExtendedArea; }
+    // While set, the looks draw no border around the stretching pane.
+    void SetStretchPaneBorderHidden(BOOL hidden) { m_bStretchPaneBorderHidden = hidden; }
+    BOOL IsStretchPaneBorderHidden() const { return m_bStretchPaneBorderHidden; }
+    // ---- end office72
+
 protected:
     BOOL IsValidIndex(int nIndex) const { return nIndex >= 0 && (size_t)nIndex < m_panes.size(); }
     int TextWidth(LPCTSTR lpszText) const;
@@ -112,4 +125,8 @@ private:
     std::vector<RUZA_STATUSBAR_PANE> m_panes;
     HFONT m_hPaneFont = NULL;  // set by WM_SETFONT, not owned; NULL: the bar's font
     BOOL m_bSizeGrip = FALSE;
+    // ---- office72
+    int m_cxExtendedArea = 0;
+    BOOL m_bStretchPaneBorderHidden = FALSE;
+    // ---- end office72
 };

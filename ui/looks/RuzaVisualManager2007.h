@@ -2,9 +2,9 @@
 // a style text resource (type "STYLE_XML", blue, black, aqua or silver).
 // Every system colour change throws the previous style away, lets the 2003
 // look compute its colours and, when the display allows it, reads the
-// style's sections one by one. Until its drawing is built the look paints
-// as the 2003 look does, with the style's colours where that look reads
-// the fields the style overwrites.
+// style's sections one by one. It paints frames, bars, buttons and menus
+// from the style; the rest still paints as the 2003 look does, with the
+// style's colours where that look reads the fields the style overwrites.
 #pragma once
 
 #include "ui/grid/RuzaGridColorData.h"
@@ -15,6 +15,8 @@
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
 class CRuzaTagManager;
+class CRuzaPopupMenuBar;
+class CRuzaRibbonPanelMenuBar;
 
 class CRuzaVisualManager2007 : public CRuzaVisualManager2003 {
     DECLARE_DYNCREATE(CRuzaVisualManager2007)
@@ -65,12 +67,101 @@ public:
     CBrush* GetGridCaptionBrush(CRuzaGridCtrl* grid) override;
     CBrush* GetDialogBackgroundBrush(CWnd* dialog) override;
 
+    // ---- frames: activation, regions, the non-client area
+    void OnActivateApp(CWnd* wnd, BOOL active) override;
+    BOOL OnNcActivate(CWnd* wnd, BOOL active) override;
+    BOOL OnNcPaint(CWnd* wnd, const CObList& captionButtons, CRect rectRedraw) override;
+    BOOL OnSetWindowRegion(CWnd* wnd, CSize sizeWindow) override;
+    CSize GetNcCaptionButtonSize(BOOL small) override;
+    CFont* GetNcCaptionTextFont() override;
+    COLORREF GetNcCaptionTextColor(BOOL active, BOOL title) override;
+
+    // ---- bars, buttons and captions
+    void OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, CRect rectClient, CRect rectClip,
+                             BOOL ncArea = FALSE) override;
+    void OnDrawBarGripper(CDC* pDC, CRect rectGripper, BOOL horizontal, CRuzaBaseControlBar* bar) override;
+    void OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar, CRect rect, BOOL horizontal) override;
+    COLORREF OnFillDockingBarCaption(CDC* pDC, CRuzaDockingControlBar* bar, BOOL active, CRect rectCaption,
+                                     CRect rectButtons) override;
+    void OnDrawStatusBarPaneBorder(CDC* pDC, CRuzaStatusBar* bar, CRect rect, UINT paneId, UINT paneStyle) override;
+    COLORREF GetStatusBarPaneTextColor(CRuzaStatusBar* bar, const RUZA_STATUSBAR_PANE* pane) override;
+    void OnDrawStatusBarSizeBox(CDC* pDC, CRuzaStatusBar* bar, CRect rect) override;
+    void OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL disabled, BOOL pressed, BOOL highlighted,
+                               CRuzaToolbarComboBoxButton* button) override;
+    void OnDrawComboBorder(CDC* pDC, CRect rect, BOOL disabled, BOOL highlighted, BOOL droppedDown,
+                           CRuzaToolbarComboBoxButton* button) override;
+    void OnDrawEditBorder(CDC* pDC, CRect rect, CRuzaToolbarEditBoxButton* button, BOOL drawBorder,
+                          BOOL unused) override;
+    void OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) override;
+    void OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) override;
+    COLORREF GetToolbarButtonTextColor(CRuzaToolbarButton* button, int state) override;
+    COLORREF GetCaptionBarTextColor(CRuzaCaptionBar* bar) override;
+    COLORREF OnFillMiniFrameCaption(CDC* pDC, CRect rect, CRuzaMiniFrameWnd* frame, BOOL active) override;
+    void OnDrawMiniFrameBorder(CDC* pDC, CRuzaMiniFrameWnd* frame, CRect rectBorder, CRect rectBorderSize) override;
+    void OnDrawFloatingToolbarBorder(CDC* pDC, CRuzaBaseToolBar* bar, CRect rectBorder,
+                                     CRect rectBorderSize) override;
+    CBrush* GetAuxAreaBrush(CWnd* wnd, COLORREF* clrLine = NULL) override;
+    void OnFillHighlightedArea(CDC* pDC, CRect rect, CBrush* brush, CRuzaToolbarButton* element) override;
+    void OnFillSpinButton(CDC* pDC, CRuzaSpinButtonCtrl* spin, CRect rect, BOOL disabled) override;
+    void OnDrawCaptionBarInfoArea(CDC* pDC, CRuzaCaptionBar* bar, CRect rect) override;
+    void OnFillOutlookScrollButton(CDC* pDC, CRect& rect, BOOL highlighted, BOOL down, COLORREF& clrText) override;
+    void OnDrawOutlookScrollButtonBorder(CDC* pDC, CRect& rect, BOOL highlighted, BOOL pressed) override;
+    void OnDrawOutlookSplitter(CDC* pDC, CRect rect) override;
+    void OnFillOutlookCaption(CDC* pDC, CRect rect, COLORREF& clrText) override;
+    // The 2003 look's colours, then those the style gives for flat or 3D
+    // tabs; a tab window with dialog colours keeps the 2003 ones.
+    void GetTabFrameColors(const CRuzaBaseTabWnd* tabs, COLORREF& clrDark, COLORREF& clrBlack, COLORREF& clrHighlight,
+                           COLORREF& clrFace, COLORREF& clrDarkShadow, COLORREF& clrLight, CBrush*& brushFace,
+                           CBrush*& brushBlack) override;
+    // The MENU/ItemPin strip: image 0 unpinned, 1 pinned, alpha 100 when
+    // disabled; resized once to the global image scale.
+    CSize GetPinButtonSize(BOOL pinned) override;
+    void OnDrawPinButton(CDC* pDC, const CRect& rect, BOOL pinned, BOOL highlighted, BOOL, BOOL,
+                         BOOL disabled) override;
+
+    // ---- menus
+    void OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CRect rect) override;
+    void OnDrawMenuSystemButton(CDC* pDC, CRect rect, UINT sysCommand, UINT buttonStyle, BOOL highlighted) override;
+    void OnDrawTearOffCaption(CDC* pDC, CRect rect, BOOL active) override;
+    void OnDrawMenuResizeBar(CDC* pDC, CRect rect, int gripperMode) override;
+    void OnDrawMenuScrollButton(CDC* pDC, CRect rect, BOOL scrollDown, BOOL highlighted, BOOL pressed,
+                                BOOL disabled) override;
+    void OnDrawMenuButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state,
+                                BOOL horizontal) override;
+    void OnFillHighlightedMenuItem(CDC* pDC, CRuzaToolbarButton* button, CRect rect, CBrush*& brush) override;
+    COLORREF GetHighlightedMenuItemTextColor(CRuzaToolbarButton* button) override;
+    BOOL IsHighlightWholeMenuItem() override;
+    COLORREF GetMenuItemTextColor(CRuzaToolbarMenuButton* button, BOOL highlighted, BOOL disabled) override;
+    void OnHighlightRarelyUsedMenuItems(CDC* pDC, CRect rect) override;
+    void OnDrawMenuCheck(CDC* pDC, CRuzaToolbarMenuButton* button, CRect rect, BOOL highlighted, BOOL radio) override;
+    void OnDrawMenuItemVertSeparator(CDC* pDC, CRuzaToolbarMenuButton* button, CRect rect, BOOL highlighted,
+                                     BOOL unused) override;
+    BOOL IsCheckedMenuImageUnframed() override;
+    int GetShowAllMenuItemsHeight(CDC* pDC, const CSize& sizeDefault) override;
+    void OnDrawShowAllMenuItems(CDC* pDC, CRect rect, int state) override;
+
+    // The image of BARS/TOOLBAR/BUTTON for a button's checked, disabled and
+    // pressed bits and its state (0 regular, 1 pressed, 2 highlighted); -1
+    // when nothing is drawn.
+    static int ToolbarButtonImage(BOOL checked, BOOL disabled, BOOL pressed, int state);
+
+    // The caption's two parts of a frame's window text: with FWS_ADDTOTITLE
+    // the frame's own title (with the three separator characters) and the
+    // document name; prefix tells that the document comes first. Without
+    // FWS_ADDTOTITLE the whole text is the title. The ribbon caption uses
+    // it as well.
+    static void SplitCaptionTitle(CWnd* wnd, CString& title, CString& document, BOOL& prefix);
+    // The number of glyph rows a caption button strip holds (0 without a
+    // bitmap): the rows past it are never read.
+    static int GetStripRows(const CRuzaToolBarImages& strip);
+
     // ---- operations this look adds, in this order
     // Frees everything taken from the style.
     virtual void ResetStyle();
     virtual BOOL IsSmallMenuSystemButtons() const { return FALSE; }
-    // Separators and frame captions. Only the double separator draws yet;
-    // the caption painting comes with the frame painting of this look.
+    // Separators and frame captions: two one-pixel lines across the
+    // rectangle's middle; a frame caption (background, icon, buttons,
+    // text); its text in two colours; one caption button.
     virtual void DrawDoubleSeparator(CDC* pDC, const CRect& rect, CPen& first, CPen& second, BOOL horizontal);
     virtual void DrawStyleSeparator(CDC* pDC, const CRect& rect, BOOL horizontal);
     virtual void DrawNcCaptionButton(CDC* pDC, CRect& rect, UINT command, int state, BOOL small, BOOL active,
@@ -129,6 +220,41 @@ protected:
     void SetPopupDefaults();
     void SetCalculatorDefaults();
 
+    // ---- the steps of the non-client painting
+    // Invalidates the frame's status bar, whose back follows the frame's
+    // activation.
+    void RedrawFrameStatusBar(CWnd* wnd);
+    // The caption without a ribbon: its rectangle, the title split and the
+    // caption itself. FALSE when the window is maximized (no borders).
+    BOOL NcPaintCaption(CDC* pDC, CWnd* wnd, CRect& rectCaption, const CObList& buttons, BOOL active,
+                        const CSize& border);
+    // The caption strip under a ribbon that replaces the frame caption.
+    void NcPaintRibbonCaption(CDC* pDC, CRect& rectCaption, int ribbonCaptionHeight, BOOL active);
+    // The borders of a frame, MDI child or dialog.
+    void NcPaintBorders(CDC* pDC, CWnd* wnd, const CRect& rectWindow, BOOL dialog, BOOL active);
+    // The status bar's back continued into the bottom border.
+    void NcPaintStatusBar(CDC* pDC, CWnd* wnd, const CRect& rectWindow, const CSize& border, BOOL active);
+    // The caption background of DrawNcCaption, at the caption's place.
+    void DrawNcCaptionBack(CDC* pDC, const CRect& rectCaption, int image, BOOL shortDialog, BOOL maximized,
+                           const CSize& border, BOOL active);
+
+    // ---- the steps of the bar drawing
+    void FillPopupMenuBarBackground(CDC* pDC, CRuzaPopupMenuBar* bar, const CRect& rectClient);
+    void FillStatusBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, const CRect& rectClient);
+    void FillComboDropButtonColors(CDC* pDC, const CRect& rect, BOOL disabled, BOOL pressed, BOOL highlighted,
+                                   BOOL ribbonColors);
+    // Resizes the pin strip to the global image scale the first time it is
+    // asked at another scale than 1.0.
+    void ScalePinStrip();
+    // The border of a ribbon popup by its kind; FALSE when the general
+    // rule of popup menus decides.
+    BOOL DrawRibbonPopupBorder(CDC* pDC, CRuzaRibbonPanelMenuBar* bar, const CRect& rect);
+    // The docking and mini frame caption gradient; the text colour.
+    COLORREF FillCaptionGradient(CDC* pDC, const CRect& rect, BOOL active);
+    // Floating toolbar and task pane mini frame borders: an outer ring in
+    // the floating border brush, an inner one in the bar face.
+    void DrawTwoRingBorder(CDC* pDC, CRect rectBorder, CRect sizes);
+
     // ---- parts of the longer readers
     void ParseCaption(const CString& text);
     void ParseCaptionButtons(const CString& text);
@@ -151,6 +277,9 @@ protected:
 
     // ---- state
     BOOL m_bLoaded;
+    // The window whose caption DrawNcCaption draws for OnNcPaint; NULL
+    // outside that call.
+    CWnd* m_pNcPaintedWnd = NULL;
     CSize m_szNcBtnSize[2];  // normal and small caption buttons
     BOOL m_bNcTextCenter;
 

@@ -8,4 +8,26 @@ class CZOROZevuziRtatusBar : public CRuzaRibbonBar {
 public:
     CZOROZevuziRtatusBar() = default;
     ~CZOROZevuziRtatusBar() override = default;
+
+    // ---- office72: what the looks read for the bar's back
+    // The part of the bar at its right end drawn with the extended back,
+    // in client coordinates; FALSE when there is none (until an owner
+    // gives it a width).
+    virtual BOOL GetExtendedArea(CRect& rect) const {
+        rect.SetRectEmpty();
+        if (m_cxExtendedArea <= 0 || GetSafeHwnd() == NULL) return FALSE;
+        GetClientRect(rect);
+        rect.left = rect.right - m_cxExtendedArea < rect.left ? rect.left : rect.right - m_cxExtendedArea;
+        return !rect.IsRectEmpty();
+    }
+    void SetExtendedAreaWidth(int cx) { m_cxExtendedArea = cx > 0 ? cx : 0; }
+    // Set when the bar's height already includes the frame's bottom
+    // border: the looks do not lengthen it into that border.
+    BOOL IsBottomFrame() const { return m_bBottomFrame; }
+    void SetBottomFrame(BOOL bottomFrame) { m_bBottomFrame = bottomFrame; }
+
+private:
+    int m_cxExtendedArea = 0;
+    BOOL m_bBottomFrame = FALSE;
+    // ---- end office72
 };

@@ -361,3 +361,25 @@ void CRuzaStatusBar::OnSize(UINT nType, int cx, int cy) {
     // The stretching pane and the grip follow the width.
     Invalidate();
 }
+
+// ---- office72: the extended area
+
+BOOL CRuzaStatusBar::GetExtendedArea(CRect& rect) const {
+    rect.SetRectEmpty();
+    if (m_cxExtendedArea <= 0 || GetSafeHwnd() == NULL) {
+        return FALSE;
+    }
+    CRect client;
+    GetClientRect(client);
+    rect = client;
+    rect.left = std::max<int>(client.left, client.right - m_cxExtendedArea);
+    return !rect.IsRectEmpty();
+}
+
+void CRuzaStatusBar::SetExtendedAreaWidth(int cx) {
+    m_cxExtendedArea = std::max(0, cx);
+    if (GetSafeHwnd() != NULL) {
+        Invalidate();
+    }
+}
+// ---- end office72

@@ -1,6 +1,7 @@
 #include "ui/looks/RuzaVisualManager2007.h"
 
 #include "afx/app.h"
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/looks/src/StyleReader.h"
@@ -549,41 +550,43 @@ void CRuzaVisualManager2007::DrawDoubleSeparator(CDC* pDC, const CRect& rect, CP
     if (pDC == NULL) {
         return;
     }
-    CRect line = rect;
-    HGDIOBJ previous = pDC->SelectObject(&first)->GetSafeHandle();
-    if (horizontal) {
-        line.top = rect.CenterPoint().y;
-        pDC->MoveTo(line.left, line.top);
-        pDC->LineTo(line.right, line.top);
-        pDC->SelectObject(&second);
-        pDC->MoveTo(line.left, line.top + 1);
-        pDC->LineTo(line.right, line.top + 1);
-    } else {
-        line.left = rect.CenterPoint().x;
-        pDC->MoveTo(line.left, line.top);
-        pDC->LineTo(line.left, line.bottom);
-        pDC->SelectObject(&second);
-        pDC->MoveTo(line.left + 1, line.top);
-        pDC->LineTo(line.left + 1, line.bottom);
+    // Two adjacent lines across the middle: the first one pixel before it.
+    const int x = rect.left + rect.Width() / 2 - 1;
+    const int y = rect.top + rect.Height() / 2 - 1;
+    CPoint from[2];
+    CPoint to[2];
+    for (int i = 0; i < 2; ++i) {
+        from[i] = horizontal ? CPoint(rect.left, y + i) : CPoint(x + i, rect.top);
+        to[i] = horizontal ? CPoint(rect.right, y + i) : CPoint(x + i, rect.bottom);
     }
-    ::SelectObject(pDC->GetSafeHdc(), previous);
+    if (CRuzaToolBarImages::IsDrawOnGlass()) {
+        CRuzaDrawManager dm(*pDC);
+        CPen* pens[2] = {&first, &second};
+        for (int i = 0; i < 2; ++i) {
+            LOGPEN pen{};
+            if (pens[i]->GetSafeHandle() != NULL && pens[i]->GetLogPen(&pen)) {
+                dm.DrawLine(from[i].x, from[i].y, to[i].x, to[i].y, pen.lopnColor);
+            }
+        }
+        return;
+    }
+    // A pen without a handle (a style without its colour) draws nothing.
+    const HDC hdc = pDC->GetSafeHdc();
+    const HGDIOBJ previous = ::GetCurrentObject(hdc, OBJ_PEN);
+    CPen* pens[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        if (pens[i]->GetSafeHandle() == NULL) {
+            continue;
+        }
+        ::SelectObject(hdc, pens[i]->GetSafeHandle());
+        pDC->MoveTo(from[i]);
+        pDC->LineTo(to[i]);
+    }
+    ::SelectObject(hdc, previous);
 }
 
 void CRuzaVisualManager2007::DrawStyleSeparator(CDC* pDC, const CRect& rect, BOOL horizontal) {
     // The style's separator pens; the second falls back to the first.
     CPen* second = m_penSeparator2.GetSafeHandle() != NULL ? &m_penSeparator2 : SeparatorPen();
     DrawDoubleSeparator(pDC, rect, *SeparatorPen(), *second, horizontal);
-}
-
-void CRuzaVisualManager2007::DrawNcCaptionButton(CDC*, CRect&, UINT, int, BOOL, BOOL, BOOL, BOOL) {
-    // The frame painting of this look draws here; until then frames keep
-    // the system's caption.
-}
-
-void CRuzaVisualManager2007::DrawNcCaptionText(CDC*, CRect&, const CString&, const CString&, BOOL, BOOL, BOOL, BOOL,
-                                               BOOL, int, COLORREF) {
-}
-
-void CRuzaVisualManager2007::DrawNcCaption(CDC*, CRect, DWORD, DWORD, const CString&, const CString&, HICON, BOOL,
-                                           BOOL, BOOL, const CObList&) {
 }

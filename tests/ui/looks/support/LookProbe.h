@@ -35,6 +35,14 @@ public:
     using CRuzaVisualManager2007::m_nMenuBorderSize;
     using CRuzaVisualManager2007::m_nType;
     using CRuzaVisualManager2007::m_szNcBtnSize;
+    using CRuzaVisualManager2007::m_SysBtnBack;
+    using CRuzaVisualManager2007::m_SysBtnBackC;
+    using CRuzaVisualManager2007::m_SysBtnClose;
+    using CRuzaVisualManager2007::m_SysBtnRestore;
+    using CRuzaVisualManager2007::m_SysBtnHelp;
+    using CRuzaVisualManager2007::m_SysBtnMinimize;
+    using CRuzaVisualManager2007::m_ctrlRibbonBtn;
+    using CRuzaVisualManager2007::m_brHighlight;
     using CRuzaVisualManager2007::m_ToolTipParams;
     using CRuzaVisualManager2007::m_ActivateFlag;
     using CRuzaVisualManager2007::m_clrBase;

@@ -1,0 +1,77 @@
+#include "LookDraw.h"
+
+#include "ui/visualmanager/RuzaControlRendererParams.h"
+
+namespace looksdraw {
+
+HBITMAP MakeStateBitmap(int w, int h, const std::vector<COLORREF>& states) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h * (int)states.size();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    if (bitmap == NULL || bits == nullptr) {
+        return bitmap;
+    }
+    auto* pixels = static_cast<DWORD*>(bits);
+    for (size_t state = 0; state < states.size(); ++state) {
+        const COLORREF c = states[state];
+        const DWORD bgra = 0xFF000000u | (DWORD)GetRValue(c) << 16 | (DWORD)GetGValue(c) << 8 | GetBValue(c);
+        for (int i = 0; i < w * h; ++i) {
+            pixels[state * w * h + i] = bgra;
+        }
+    }
+    return bitmap;
+}
+
+void MakeSolidRenderer(CRuzaControlRenderer& renderer, const std::vector<COLORREF>& states, int edge, int w,
+                       int h) {
+    HBITMAP bitmap = MakeStateBitmap(w, h, states);
+    renderer.CleanUp();
+    const CRect corners(edge, edge, edge, edge);
+    ASSERT_TRUE(renderer.Create(CRuzaControlRendererParams(bitmap, kRendererNoColor, CRect(0, 0, w, h), corners,
+                                                           corners)));
+    ::DeleteObject(bitmap);
+    ASSERT_TRUE(renderer.IsValid());
+}
+
+void MakeSolidStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& rows, int w, int h) {
+    HBITMAP bitmap = MakeStateBitmap(w, h, rows);
+    strip.Clear();
+    strip.SetImageSize(CSize(w, h));
+    ASSERT_GE(strip.AddImage(bitmap, TRUE), 0);
+    ::DeleteObject(bitmap);
+}
+
+void LookDrawTest::SetUp() {
+    CRuzaVisualManager2007::CleanStyle();
+    m_savedBits = GetGlobalData().bitsPerPixel;
+    m_savedScale = GetGlobalData().dpiScale;
+    m_savedScaling = GetGlobalData().imageScaling;
+}
+
+void LookDrawTest::TearDown() {
+    GetGlobalData().bitsPerPixel = m_savedBits;
+    GetGlobalData().dpiScale = m_savedScale;
+    GetGlobalData().imageScaling = m_savedScaling;
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    CRuzaVisualManager2007::CleanStyle();
+    GetGlobalData().UpdateSysColors();
+}
+
+LookProbe* LookDrawTest::Load(int style) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+    CRuzaVisualManager::GetInstance();
+    CRuzaVisualManager2007::SetStyle(style);
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(LookProbe));
+    look = static_cast<LookProbe*>(CRuzaVisualManager::GetInstance());
+    EXPECT_TRUE(look->IsStyleLoaded());
+    return look;
+}
+
+}  // namespace looksdraw

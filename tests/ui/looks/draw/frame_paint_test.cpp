@@ -1,0 +1,779 @@
+// The Office 2007 look painting the non-client area of the layer's frames
+// and dialogs through real messages (WM_NCACTIVATE, WM_ACTIVATEAPP,
+// WM_NCPAINT): the activation it records, window regions on the region and
+// on hit tests, the caption in two text colours, caption buttons by state
+// and scale, borders and the status bar continued into the bottom border.
+// Renderers and strips are swapped for solid tag colours so that each probe
+// names the picture it expects.
+#include "LookDraw.h"
+
+#include "afx/docview.h"
+#include "afx/mdi.h"
+#include "ui/controls/RuzaDialog.h"
+#include "ui/controls/RuzaStatusBar.h"
+#include "ui/docking/RuzaCaptionButton.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/frames/RuzaFrameImpl.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "core/module.h"
+#include "user/dwmapi.h"
+#include "user/user.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using looksdraw::LookDrawTest;
+using looksdraw::LookProbe;
+using looksdraw::MakeSolidRenderer;
+using looksdraw::MakeSolidStrip;
+using looksdraw::Member;
+
+constexpr COLORREF kFrameDrawSentinel = RGB(1, 2, 3);
+constexpr COLORREF kFrameDrawBorderActive = RGB(200, 0, 0);
+constexpr COLORREF kFrameDrawBorderInactive = RGB(100, 0, 0);
+constexpr COLORREF kFrameDrawMdiActive = RGB(0, 200, 0);
+constexpr COLORREF kFrameDrawMdiInactive = RGB(0, 100, 0);
+constexpr COLORREF kFrameDrawDialogActive = RGB(0, 0, 200);
+constexpr COLORREF kFrameDrawDialogInactive = RGB(0, 0, 100);
+constexpr COLORREF kFrameDrawStatusActive = RGB(250, 250, 0);
+constexpr COLORREF kFrameDrawStatusInactive = RGB(120, 120, 0);
+constexpr COLORREF kFrameDrawStatusExt = RGB(0, 250, 250);
+constexpr COLORREF kFrameDrawStatusExtInactive = RGB(0, 120, 120);
+constexpr COLORREF kFrameDrawCaption[6] = {RGB(90, 0, 0), RGB(90, 0, 90), RGB(0, 90, 0),
+                                           RGB(0, 90, 90), RGB(0, 0, 90), RGB(90, 90, 0)};
+constexpr COLORREF kFrameDrawTitle = RGB(255, 0, 255);
+constexpr COLORREF kFrameDrawDocument = RGB(0, 128, 255);
+constexpr COLORREF kFrameDrawInactiveTitle = RGB(128, 0, 128);
+constexpr COLORREF kFrameDrawInactiveDocument = RGB(0, 64, 128);
+
+// A frame of the layer that counts its WM_NCPAINT messages.
+class CFrameDrawProbe : public CRuzaFrameWnd {
+public:
+    int ncPaints = 0;
+    static int& Flags(CWnd& wnd) { return static_cast<CFrameDrawProbe&>(wnd).m_nFlags; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_NCPAINT) ++ncPaints;
+        return CRuzaFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A pixel of a window in window coordinates.
+COLORREF FrameDrawPixel(CWnd* wnd, int x, int y) {
+    CWindowDC dc(wnd);
+    return dc.GetPixel(x, y);
+}
+
+// The leftmost and rightmost x of the colour along the caption's rows.
+struct FrameDrawSpan {
+    int first = INT_MAX;
+    int last = -1;
+    bool Found() const { return last >= 0; }
+};
+FrameDrawSpan FrameDrawFind(CWnd* wnd, const CRect& area, COLORREF clr) {
+    CWindowDC dc(wnd);
+    FrameDrawSpan span;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (dc.GetPixel(x, y) == clr) {
+                span.first = std::min(span.first, x);
+                span.last = std::max(span.last, x);
+            }
+        }
+    }
+    return span;
+}
+
+HRESULT WINAPI FrameDrawCompositionOn(BOOL* enabled) {
+    *enabled = TRUE;
+    return S_OK;
+}
+
+class FrameDrawTest : public LookDrawTest {
+protected:
+    void SetUp() override {
+        LookDrawTest::SetUp();
+        Load(0);
+        // Tag colours for the pictures the frame painting picks.
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MAINWND/CAPTION/APP_BORDER"),
+                          std::vector<COLORREF>(std::begin(kFrameDrawCaption), std::end(kFrameDrawCaption)));
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MAINWND/BORDER"),
+                          {kFrameDrawBorderActive, kFrameDrawBorderInactive});
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MAINWND/BORDER_MDICHILD"),
+                          {kFrameDrawMdiActive, kFrameDrawMdiInactive});
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MAINWND/BORDER_DIALOG"),
+                          {kFrameDrawDialogActive, kFrameDrawDialogInactive});
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "BARS/STATUSBAR/BACK"),
+                          {kFrameDrawStatusActive, kFrameDrawStatusInactive});
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "BARS/STATUSBAR/BACK_EXT"),
+                          {kFrameDrawStatusExt, kFrameDrawStatusExtInactive});
+        Member<COLORREF>(look, "MAINWND/CAPTION/ActiveTitleText") = kFrameDrawTitle;
+        Member<COLORREF>(look, "MAINWND/CAPTION/ActiveText") = kFrameDrawDocument;
+        Member<COLORREF>(look, "MAINWND/CAPTION/InactiveTitleText") = kFrameDrawInactiveTitle;
+        Member<COLORREF>(look, "MAINWND/CAPTION/InactiveText") = kFrameDrawInactiveDocument;
+        Member<BOOL>(look, "MAINWND/CAPTION/TextCenter") = FALSE;
+    }
+    void TearDown() override {
+        for (HWND hwnd : windows) {
+            if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
+        }
+        TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled", nullptr);
+        GetGlobalData().Resume();
+        LookDrawTest::TearDown();
+    }
+    CFrameDrawProbe* Open(DWORD style = WS_OVERLAPPEDWINDOW, CRect rect = CRect(100, 100, 500, 400),
+                          LPCTSTR text = _T("frame")) {
+        auto* frame = new CFrameDrawProbe;  // deletes itself with its window
+        EXPECT_TRUE(frame->Create(NULL, text, style | WS_VISIBLE, rect));
+        windows.push_back(frame->GetSafeHwnd());
+        return frame;
+    }
+    // Paints the frame's non-client area over a sentinel fill.
+    static void Repaint(CWnd* wnd) {
+        CRect window;
+        wnd->GetWindowRect(window);
+        {
+            CWindowDC dc(wnd);
+            dc.FillSolidRect(0, 0, window.Width(), window.Height(), kFrameDrawSentinel);
+        }
+        wnd->SendMessage(WM_NCPAINT, 1, 0);
+    }
+    // The caption's text row: the rectangle between the left border and
+    // the caption buttons.
+    static CRect CaptionArea(CWnd* wnd) {
+        const CSize border = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)wnd->GetStyle());
+        CRect window;
+        wnd->GetWindowRect(window);
+        return CRect(border.cx, border.cy, window.Width() - 80, border.cy + ::GetSystemMetrics(SM_CYCAPTION));
+    }
+
+    std::vector<HWND> windows;
+};
+
+// ---------------------------------------------------------------- activation
+
+// WM_NCACTIVATE records the state the look paints with: a disabled window
+// always as inactive, a window with the stay-active flag as active, and
+// repaints the non-client area; WM_ACTIVATEAPP records the argument unless
+// the window is disabled.
+TEST_F(FrameDrawTest, ActivationIsRecordedByWindowStateAndRepaints) {
+    struct Case {
+        const char* name;
+        BOOL enabled;
+        BOOL stayActive;
+        BOOL argument;
+        BOOL ncActivate;  // recorded through WM_NCACTIVATE
+        BOOL activateApp;  // recorded through WM_ACTIVATEAPP
+    };
+    const Case cases[] = {
+        {"active", TRUE, FALSE, TRUE, TRUE, TRUE},
+        {"inactive", TRUE, FALSE, FALSE, FALSE, FALSE},
+        {"disabled, activated", FALSE, FALSE, TRUE, FALSE, FALSE},
+        {"stay active, deactivated", TRUE, TRUE, FALSE, TRUE, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFrameDrawProbe* frame = Open();
+        frame->EnableWindow(c.enabled);
+        if (c.stayActive) CFrameDrawProbe::Flags(*frame) |= WF_STAYACTIVE;
+
+        const int paintsBefore = frame->ncPaints;
+        look->OnNcActivate(frame, c.argument);
+        EXPECT_EQ(look->IsWindowActive(frame), c.ncActivate);
+        EXPECT_GT(frame->ncPaints, paintsBefore);
+
+        frame->SendMessage(WM_ACTIVATEAPP, !c.activateApp, 0);
+        look->OnActivateApp(frame, c.argument);
+        EXPECT_EQ(look->IsWindowActive(frame), c.activateApp);
+        frame->EnableWindow(TRUE);
+        frame->DestroyWindow();
+    }
+}
+
+// The caption and the borders follow the recorded state: WM_NCACTIVATE to
+// the frame repaints them in the inactive pictures and back.
+TEST_F(FrameDrawTest, CaptionAndBordersFollowActivationThroughMessages) {
+    CFrameDrawProbe* frame = Open();
+    CRect window;
+    frame->GetWindowRect(window);
+    const CSize border = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)frame->GetStyle());
+    const CPoint left(0, window.Height() / 2);
+    const CRect caption = CaptionArea(frame);
+
+    frame->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    Repaint(frame);
+    EXPECT_EQ(FrameDrawPixel(frame, left.x, left.y), kFrameDrawBorderActive);
+    EXPECT_EQ(FrameDrawPixel(frame, window.Width() - 1, left.y), kFrameDrawBorderActive);
+    const int middle = caption.CenterPoint().y;
+    EXPECT_EQ(FrameDrawPixel(frame, caption.right - 2, middle), kFrameDrawCaption[0]);
+
+    frame->SendMessage(WM_NCACTIVATE, FALSE, 0);
+    EXPECT_FALSE(look->IsWindowActive(frame));
+    Repaint(frame);
+    EXPECT_EQ(FrameDrawPixel(frame, left.x, left.y), kFrameDrawBorderInactive);
+    EXPECT_EQ(FrameDrawPixel(frame, caption.right - 2, middle), kFrameDrawCaption[1]);
+
+    // Style types below 20: a two-part gradient between the style's start
+    // and finish colours under the picture's frame.
+    look->m_nType = 10;
+    Repaint(frame);
+    const COLORREF inactiveCaption = FrameDrawPixel(frame, caption.right - 2, middle);
+    const COLORREF start = Member<COLORREF>(look, "MAINWND/CAPTION/InactiveStart");
+    const COLORREF finish = Member<COLORREF>(look, "MAINWND/CAPTION/InactiveFinish");
+    ASSERT_NE(start, finish);
+    EXPECT_GE(GetRValue(inactiveCaption), std::min(GetRValue(start), GetRValue(finish)));
+    EXPECT_LE(GetRValue(inactiveCaption), std::max(GetRValue(start), GetRValue(finish)));
+    EXPECT_EQ(FrameDrawPixel(frame, window.Width() / 2, 0), kFrameDrawCaption[1]);
+
+    // The client area is never painted.
+    CRect client;
+    frame->GetClientRect(client);
+    frame->ClientToScreen(client);
+    client.OffsetRect(-window.TopLeft());
+    EXPECT_EQ(FrameDrawPixel(frame, client.CenterPoint().x, client.CenterPoint().y), kFrameDrawSentinel);
+    EXPECT_EQ(FrameDrawPixel(frame, client.left, client.top), kFrameDrawSentinel);
+    (void)border;
+}
+
+// With composition reported on (a fake bound here only), activation and
+// regions stay with the platform and the caption is not owner-drawn.
+TEST_F(FrameDrawTest, CompositionLeavesActivationAndRegionsToThePlatform) {
+    CFrameDrawProbe* frame = Open();
+    TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled", (void*)&FrameDrawCompositionOn);
+    GetGlobalData().Resume();
+    ASSERT_TRUE(GetGlobalData().DwmIsCompositionEnabled());
+    EXPECT_FALSE(look->IsOwnerDrawCaption());
+    const int paints = frame->ncPaints;
+    EXPECT_FALSE(look->OnNcActivate(frame, FALSE));
+    look->OnActivateApp(frame, FALSE);
+    EXPECT_EQ(frame->ncPaints, paints);
+    EXPECT_TRUE(look->IsWindowActive(frame));
+    EXPECT_FALSE(look->OnSetWindowRegion(frame, CSize(400, 300)));
+}
+
+// ---------------------------------------------------------------- regions
+
+// 9 x 9 corners for frames, top corners only for MDI children and dialogs
+// with a caption, a plain rectangle for a dialog without one, the region
+// removed for a maximized window; checked on the region and on hit tests.
+TEST_F(FrameDrawTest, WindowRegionsByWindowKind) {
+    enum Kind { kFrame, kMdiChild, kDialogCaption, kDialogNoCaption, kMaximized };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool topCorners;     // the top-left corner pixel lies outside
+        bool bottomCorners;  // the bottom-left corner pixel lies outside
+        bool region;         // a region is set at all
+    };
+    const Case cases[] = {
+        {"frame", kFrame, true, true, true},
+        {"MDI child", kMdiChild, true, false, true},
+        {"dialog with caption", kDialogCaption, true, false, true},
+        {"dialog without caption", kDialogNoCaption, false, false, true},
+        {"maximized frame", kMaximized, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd* wnd = nullptr;
+        std::unique_ptr<CRuzaDialog> dialog;
+        const CRect rect(300, 300, 500, 450);
+        if (c.kind == kFrame || c.kind == kMaximized) {
+            wnd = Open(WS_OVERLAPPEDWINDOW, rect);
+            if (c.kind == kMaximized) wnd->ShowWindow(SW_MAXIMIZE);
+        } else if (c.kind == kMdiChild) {
+            auto* child = new CMDIChildWnd;  // deletes itself with its window
+            ASSERT_TRUE(child->CWnd::CreateEx(0, AfxRegisterWndClass(0), _T("child"), WS_POPUP | WS_VISIBLE |
+                                                  WS_CAPTION | WS_THICKFRAME, rect, NULL, 0));
+            windows.push_back(child->GetSafeHwnd());
+            wnd = child;
+        } else {
+            dialog = std::make_unique<CRuzaDialog>();
+            const DWORD style = WS_POPUP | WS_VISIBLE | (c.kind == kDialogCaption ? WS_CAPTION : WS_BORDER);
+            alignas(4) WORD words[32] = {};
+            auto* t = reinterpret_cast<DLGTEMPLATE*>(words);
+            t->style = style;
+            t->cx = 120;
+            t->cy = 80;
+            ASSERT_TRUE(dialog->CreateIndirect(t, NULL));
+            dialog->MoveWindow(rect);
+            wnd = dialog.get();
+        }
+        CRect window;
+        wnd->GetWindowRect(window);
+        ASSERT_EQ(look->OnSetWindowRegion(wnd, window.Size()), TRUE);
+        CRgn region;
+        region.CreateRectRgn(0, 0, 0, 0);
+        const bool has = ::GetWindowRgn(wnd->GetSafeHwnd(), (HRGN)region.GetSafeHandle()) != ERROR;
+        EXPECT_EQ(has, c.region);
+        if (has) {
+            const int h = window.Height();
+            EXPECT_EQ(!region.PtInRegion(0, 0), c.topCorners);
+            EXPECT_EQ(!region.PtInRegion(window.Width() - 1, 0), c.topCorners);
+            EXPECT_EQ(!region.PtInRegion(0, h - 1), c.bottomCorners);
+            EXPECT_TRUE(region.PtInRegion(window.Width() / 2, 0));
+            EXPECT_TRUE(region.PtInRegion(window.Width() / 2, h / 2));
+            // Hit tests honour the region: the corner goes to what lies below.
+            if (c.topCorners) {
+                EXPECT_NE(::WindowFromPoint(window.TopLeft()), wnd->GetSafeHwnd());
+            }
+            EXPECT_EQ(::WindowFromPoint(window.TopLeft() + CPoint(window.Width() / 2, 1)), wnd->GetSafeHwnd());
+        }
+        wnd->DestroyWindow();
+    }
+}
+
+// A popup menu gets 3 x 3 corners on all four sides; the regions are made
+// for the size given, 0 x 0 and 32767 x 32767 included.
+TEST_F(FrameDrawTest, WindowRegionSizesFromTheCallerSize) {
+    CFrameDrawProbe* frame = Open();
+    for (const CSize size : {CSize(0, 0), CSize(1, 1), CSize(32767, 32767)}) {
+        SCOPED_TRACE(size.cx);
+        EXPECT_TRUE(look->OnSetWindowRegion(frame, size));
+        CRect box;
+        ASSERT_NE(::GetWindowRgnBox(frame->GetSafeHwnd(), &box), ERROR);
+        EXPECT_LE(box.right, size.cx + 1);
+        EXPECT_LE(box.bottom, size.cy + 1);
+    }
+    // Not loaded: nothing is touched.
+    look->ResetStyle();
+    ::SetWindowRgn(frame->GetSafeHwnd(), NULL, FALSE);
+    EXPECT_FALSE(look->OnSetWindowRegion(frame, CSize(400, 300)));
+    CRect box;
+    EXPECT_EQ(::GetWindowRgnBox(frame->GetSafeHwnd(), &box), ERROR);
+}
+
+// ---------------------------------------------------------------- title and text
+
+// The title split: the frame title with the three separator characters
+// and the document name, by FWS_ADDTOTITLE and FWS_PREFIXTITLE.
+TEST_F(FrameDrawTest, TitleSplitByFrameTitleAndStyle) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        LPCTSTR frameTitle;
+        LPCTSTR text;
+        LPCTSTR title;
+        LPCTSTR document;
+        BOOL prefix;
+    };
+    const Case cases[] = {
+        {"no add-to-title", 0, _T("App"), _T("App - Doc"), _T("App - Doc"), _T(""), FALSE},
+        {"title first", FWS_ADDTOTITLE, _T("App"), _T("App - Doc"), _T("App - "), _T("Doc"), FALSE},
+        {"document first", FWS_ADDTOTITLE | FWS_PREFIXTITLE, _T("App"), _T("Doc - App"), _T(" - App"), _T("Doc"),
+         TRUE},
+        {"text is the title alone", FWS_ADDTOTITLE, _T("App"), _T("App"), _T("App"), _T(""), FALSE},
+        {"title not in the text", FWS_ADDTOTITLE, _T("App"), _T("Other"), _T("App"), _T(""), FALSE},
+        {"text shorter than title", FWS_ADDTOTITLE, _T("Application"), _T("App"), _T("Application"), _T(""), FALSE},
+        {"empty frame title", FWS_ADDTOTITLE, _T(""), _T("Doc"), _T(""), _T("Doc"), FALSE},
+        {"empty text", FWS_ADDTOTITLE, _T("App"), _T(""), _T("App"), _T(""), FALSE},
+        {"tab and ampersand", FWS_ADDTOTITLE, _T("A&p"), _T("A&p - D\toc"), _T("A&p - "), _T("D\toc"), FALSE},
+    };
+    CFrameDrawProbe* frame = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->ModifyStyle(FWS_ADDTOTITLE | FWS_PREFIXTITLE, c.style);
+        frame->SetTitle(c.frameTitle);
+        frame->SetWindowText(c.text);
+        CString title, document;
+        BOOL prefix = -1;
+        CRuzaVisualManager2007::SplitCaptionTitle(frame, title, document, prefix);
+        EXPECT_EQ(title, CString(c.title));
+        EXPECT_EQ(document, CString(c.document));
+        EXPECT_EQ(prefix, c.prefix);
+    }
+}
+
+// Window texts of 32,767 characters: the title part never runs past the
+// text, in both orders.
+TEST_F(FrameDrawTest, TitleSplitOfHugeTexts) {
+    CFrameDrawProbe* frame = Open();
+    const CString huge(_T('x'), 32767);
+    frame->SetTitle(huge.Left(32766));
+    for (const DWORD style : {(DWORD)FWS_ADDTOTITLE, (DWORD)(FWS_ADDTOTITLE | FWS_PREFIXTITLE)}) {
+        frame->ModifyStyle(FWS_ADDTOTITLE | FWS_PREFIXTITLE, style);
+        frame->SetWindowText(huge);
+        CString title, document;
+        BOOL prefix = FALSE;
+        CRuzaVisualManager2007::SplitCaptionTitle(frame, title, document, prefix);
+        EXPECT_EQ(title.GetLength() + document.GetLength(), 32767);
+    }
+    Repaint(frame);  // draws, clipped to the caption
+}
+
+// The frame title in the title colour and the document in the caption text
+// colour, in the order of FWS_PREFIXTITLE, active and inactive.
+TEST_F(FrameDrawTest, TitleAndDocumentInTheirOwnColours) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        LPCTSTR text;
+        BOOL active;
+        BOOL centred;
+        bool titleFirst;
+    };
+    const Case cases[] = {
+        {"title first, active", FWS_ADDTOTITLE, _T("Appl - Document"), TRUE, FALSE, true},
+        {"document first, active", FWS_ADDTOTITLE | FWS_PREFIXTITLE, _T("Document - Appl"), TRUE, FALSE, false},
+        {"title first, inactive", FWS_ADDTOTITLE, _T("Appl - Document"), FALSE, FALSE, true},
+        {"title first, centred", FWS_ADDTOTITLE, _T("Appl - Document"), TRUE, TRUE, true},
+        {"document first, centred", FWS_ADDTOTITLE | FWS_PREFIXTITLE, _T("Document - Appl"), TRUE, TRUE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Member<BOOL>(look, "MAINWND/CAPTION/TextCenter") = c.centred;
+        CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 300));
+        frame->ModifyStyle(FWS_ADDTOTITLE | FWS_PREFIXTITLE, c.style);
+        frame->SetTitle(_T("Appl"));
+        frame->SetWindowText(c.text);
+        look->OnNcActivate(frame, c.active);
+        Repaint(frame);
+        const CRect area = CaptionArea(frame);
+        const FrameDrawSpan title = FrameDrawFind(frame, area, c.active ? kFrameDrawTitle : kFrameDrawInactiveTitle);
+        const FrameDrawSpan document =
+            FrameDrawFind(frame, area, c.active ? kFrameDrawDocument : kFrameDrawInactiveDocument);
+        ASSERT_TRUE(title.Found());
+        ASSERT_TRUE(document.Found());
+        if (c.titleFirst) {
+            EXPECT_LT(title.last, document.first);
+        } else {
+            EXPECT_LT(document.last, title.first);
+        }
+        frame->DestroyWindow();
+    }
+}
+
+// Right to left, the first part (the title) is drawn at the right and the
+// document at its left; left to right the other way round. Both centred and
+// not.
+TEST_F(FrameDrawTest, CaptionTextPartsSwapSidesRightToLeft) {
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(400, 30, 1, 32, NULL);
+    CBitmap* previous = dc.SelectObject(&bitmap);
+    auto span = [&dc](COLORREF clr) {
+        FrameDrawSpan found;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (dc.GetPixel(x, y) == clr) {
+                    found.first = std::min(found.first, x);
+                    found.last = std::max(found.last, x);
+                }
+        return found;
+    };
+    for (const BOOL rtl : {FALSE, TRUE}) {
+        for (const BOOL centred : {FALSE, TRUE}) {
+            SCOPED_TRACE(::testing::Message() << "rtl " << rtl << " centred " << centred);
+            dc.FillSolidRect(0, 0, 400, 30, kFrameDrawSentinel);
+            CRect rect(0, 0, 400, 30);
+            look->DrawNcCaptionText(&dc, rect, _T("Appl - "), _T("Document"), FALSE, TRUE, rtl, centred, FALSE, 0,
+                                    (COLORREF)-1);
+            const FrameDrawSpan title = span(kFrameDrawTitle);
+            const FrameDrawSpan document = span(kFrameDrawDocument);
+            ASSERT_TRUE(title.Found());
+            ASSERT_TRUE(document.Found());
+            if (rtl) {
+                EXPECT_LT(document.last, title.first);
+            } else {
+                EXPECT_LT(title.last, document.first);
+            }
+            if (centred) {
+                EXPECT_GT(std::min(title.first, document.first), 100);
+            } else if (!rtl) {
+                EXPECT_LT(title.first, 10);
+            }
+        }
+    }
+    dc.SelectObject(previous);
+}
+
+// The fault mended: the caption text leaves the DC's background mode (and
+// its text colour) as the caller had them, as the ribbon caption draws
+// through it on its own DC; nothing for empty strings or an empty area.
+TEST_F(FrameDrawTest, CaptionTextLeavesTheDCAsTheCallerHadIt) {
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(300, 30, 1, 32, NULL);
+    CBitmap* previous = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 300, 30, kFrameDrawSentinel);
+    struct Case {
+        LPCTSTR title;
+        LPCTSTR document;
+        CRect rect;
+        BOOL rtl;
+        bool draws;
+    };
+    const Case cases[] = {
+        {_T("Appl - "), _T("Doc"), CRect(0, 0, 300, 30), FALSE, true},
+        {_T("Appl - "), _T("Doc"), CRect(0, 0, 300, 30), TRUE, true},
+        {_T("Appl"), _T(""), CRect(0, 0, 300, 30), FALSE, true},
+        {_T(""), _T(""), CRect(0, 0, 300, 30), FALSE, false},
+        {_T("Appl"), _T("Doc"), CRect(0, 0, 0, 0), FALSE, false},
+    };
+    for (const Case& c : cases) {
+        dc.FillSolidRect(0, 0, 300, 30, kFrameDrawSentinel);
+        dc.SetBkMode(OPAQUE);
+        dc.SetTextColor(RGB(9, 9, 9));
+        CRect rect = c.rect;
+        look->DrawNcCaptionText(&dc, rect, c.title, c.document, FALSE, TRUE, c.rtl, TRUE, FALSE, 0, (COLORREF)-1);
+        EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+        EXPECT_EQ(dc.GetTextColor(), RGB(9, 9, 9));
+        bool drew = false;
+        for (int x = 0; x < 300 && !drew; ++x)
+            for (int y = 0; y < 30 && !drew; ++y) drew = dc.GetPixel(x, y) != kFrameDrawSentinel;
+        EXPECT_EQ(drew, c.draws);
+    }
+    dc.SelectObject(previous);
+}
+
+// ---------------------------------------------------------------- caption buttons
+
+class FrameDrawButtonTest : public FrameDrawTest {
+protected:
+    void SetUp() override {
+        FrameDrawTest::SetUp();
+        for (int size = 0; size < 2; ++size) {
+            MakeSolidRenderer(look->m_SysBtnBack[size], {kBackHot[size], kBackPressed[size]}, 3, 23, 21);
+            look->m_SysBtnBackC[size].CleanUp();
+            const std::vector<COLORREF> rows = {kRowNormal, kRowHot, kRowPressed, kRowInactive};
+            MakeSolidStrip(look->m_SysBtnClose[size], rows, size == 0 ? 12 : 8, size == 0 ? 12 : 8);
+            MakeSolidStrip(look->m_SysBtnRestore[size], rows, size == 0 ? 12 : 8, size == 0 ? 12 : 8);
+            MakeSolidStrip(look->m_SysBtnHelp[size], rows, size == 0 ? 12 : 8, size == 0 ? 12 : 8);
+        }
+        dc.CreateCompatibleDC(NULL);
+        bitmap.CreateBitmap(100, 100, 1, 32, NULL);
+        previous = dc.SelectObject(&bitmap);
+    }
+    void TearDown() override {
+        dc.SelectObject(previous);
+        FrameDrawTest::TearDown();
+    }
+    void Clear() { dc.FillSolidRect(0, 0, 100, 100, kFrameDrawSentinel); }
+
+    static constexpr COLORREF kBackHot[2] = {RGB(255, 200, 0), RGB(255, 150, 0)};
+    static constexpr COLORREF kBackPressed[2] = {RGB(200, 100, 0), RGB(150, 50, 0)};
+    static constexpr COLORREF kRowNormal = RGB(10, 10, 10);
+    static constexpr COLORREF kRowHot = RGB(20, 20, 20);
+    static constexpr COLORREF kRowPressed = RGB(30, 30, 30);
+    static constexpr COLORREF kRowInactive = RGB(40, 40, 40);
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* previous = nullptr;
+};
+
+// The back and the glyph row by state: highlighted and pressed get the
+// back's image 0 and 1 with glyph rows 1 and 2; normal no back and row 0,
+// or row 3 inactive or disabled; at image scales 1.0 and 1.5, centred.
+TEST_F(FrameDrawButtonTest, BackAndGlyphRowByState) {
+    struct Case {
+        const char* name;
+        int state;
+        BOOL active;
+        BOOL enabled;
+        COLORREF back;  // at the button's corner area; the sentinel: none
+        COLORREF glyph;
+    };
+    const Case cases[] = {
+        {"normal", 0, TRUE, TRUE, kFrameDrawSentinel, kRowNormal},
+        {"pressed", 1, TRUE, TRUE, kBackPressed[0], kRowPressed},
+        {"highlighted", 2, TRUE, TRUE, kBackHot[0], kRowHot},
+        {"inactive", 0, FALSE, TRUE, kFrameDrawSentinel, kRowInactive},
+        {"disabled", 0, TRUE, FALSE, kFrameDrawSentinel, kRowInactive},
+    };
+    for (const double scale : {1.0, 1.5}) {
+        GetGlobalData().imageScaling = TRUE;
+        GetGlobalData().dpiScale = scale;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (scale == 1.0 ? " at 1.0" : " at 1.5"));
+            Clear();
+            CRect rect(10, 10, 10 + 30, 10 + 26);
+            look->DrawNcCaptionButton(&dc, rect, SC_CLOSE, c.state, FALSE, c.active, FALSE, c.enabled);
+            EXPECT_EQ(dc.GetPixel(rect.left + 4, rect.top + 4), c.back);
+            EXPECT_EQ(dc.GetPixel(rect.CenterPoint().x, rect.CenterPoint().y), c.glyph);
+            // The glyph is its size times the scale, centred.
+            const int half = (int)(12 * scale / 2);
+            EXPECT_EQ(dc.GetPixel(rect.CenterPoint().x - half + 1, rect.CenterPoint().y), c.glyph);
+            EXPECT_NE(dc.GetPixel(rect.CenterPoint().x - half - 2, rect.CenterPoint().y), c.glyph);
+        }
+    }
+}
+
+// Buttons too small for the normal glyph inside the back's corners take the
+// small back and glyphs; SC_CONTEXTHELP the help glyph; another command a
+// back only.
+TEST_F(FrameDrawButtonTest, SmallVariantHelpAndUnknownCommands) {
+    Clear();
+    CRect small(10, 10, 10 + 14, 10 + 14);  // 14 - 6 < 12
+    look->DrawNcCaptionButton(&dc, small, SC_CLOSE, 2, FALSE, TRUE, FALSE, TRUE);
+    EXPECT_EQ(dc.GetPixel(small.left + 1, small.top + 1), kBackHot[1]);
+
+    Clear();
+    CRect rect(10, 10, 40, 36);
+    look->DrawNcCaptionButton(&dc, rect, SC_CONTEXTHELP, 0, FALSE, TRUE, FALSE, TRUE);
+    EXPECT_EQ(dc.GetPixel(rect.CenterPoint().x, rect.CenterPoint().y), kRowNormal);
+
+    Clear();
+    look->DrawNcCaptionButton(&dc, rect, SC_MOVE, 2, FALSE, TRUE, FALSE, TRUE);
+    EXPECT_EQ(dc.GetPixel(rect.left + 4, rect.top + 4), kBackHot[0]);
+    EXPECT_EQ(dc.GetPixel(rect.CenterPoint().x, rect.CenterPoint().y), kBackHot[0]);
+}
+
+// A strip of one row only: the rows past it (highlighted, pressed,
+// inactive) are not drawn and nothing is read past the bitmap; a missing
+// strip draws the back alone.
+TEST_F(FrameDrawButtonTest, RowsTheStripDoesNotHoldAreNotDrawn) {
+    MakeSolidStrip(look->m_SysBtnClose[0], {kRowNormal}, 12, 12);
+    EXPECT_EQ(CRuzaVisualManager2007::GetStripRows(look->m_SysBtnClose[0]), 1);
+    const CRect base(10, 10, 40, 36);
+    for (int state : {0, 1, 2}) {
+        for (BOOL active : {TRUE, FALSE}) {
+            Clear();
+            CRect rect = base;
+            look->DrawNcCaptionButton(&dc, rect, SC_CLOSE, state, FALSE, active, FALSE, TRUE);
+            const COLORREF centre = dc.GetPixel(rect.CenterPoint().x, rect.CenterPoint().y);
+            const bool normalRow = state == 0 && active;
+            EXPECT_EQ(centre == kRowNormal, normalRow) << state << active;
+        }
+    }
+    look->m_SysBtnClose[0].Clear();
+    EXPECT_EQ(CRuzaVisualManager2007::GetStripRows(look->m_SysBtnClose[0]), 0);
+    Clear();
+    CRect rect = base;
+    look->DrawNcCaptionButton(&dc, rect, SC_CLOSE, 2, FALSE, TRUE, FALSE, TRUE);
+    EXPECT_EQ(dc.GetPixel(rect.CenterPoint().x, rect.CenterPoint().y), kBackHot[0]);
+}
+
+// The frame's own caption buttons drawn in its caption through WM_NCPAINT:
+// a highlighted button shows the highlighted back and glyph row.
+TEST_F(FrameDrawButtonTest, FrameCaptionButtonsThroughNcPaint) {
+    CFrameDrawProbe* frame = Open();
+    const CObList& buttons = frame->m_Impl.GetCaptionButtons();
+    ASSERT_FALSE(buttons.IsEmpty());
+    auto* close = static_cast<CRuzaCaptionButton*>(buttons.GetHead());
+    ASSERT_EQ(close->GetHit(), 19u);
+    close->m_bHighlighted = TRUE;
+    Repaint(frame);
+    const CRect rect = close->GetRect();
+    EXPECT_EQ(FrameDrawPixel(frame, rect.left + 3, rect.top + 3), kBackHot[0]);
+    EXPECT_EQ(FrameDrawPixel(frame, rect.CenterPoint().x, rect.CenterPoint().y), kRowHot);
+    close->m_bPushed = TRUE;
+    Repaint(frame);
+    EXPECT_EQ(FrameDrawPixel(frame, rect.CenterPoint().x, rect.CenterPoint().y), kRowPressed);
+    close->m_bPushed = close->m_bHighlighted = FALSE;
+}
+
+// ---------------------------------------------------------------- borders and the status bar
+
+// The status bar's back continues into the bottom border, its extended area
+// in the extended back; without a status bar the border is the frame's.
+TEST_F(FrameDrawTest, StatusBarContinuesIntoTheBottomBorder) {
+    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400));
+    CRect window;
+    frame->GetWindowRect(window);
+    Repaint(frame);
+    const int bottom = window.Height() - 1;
+    EXPECT_EQ(FrameDrawPixel(frame, window.Width() / 4, bottom), kFrameDrawBorderActive);
+
+    auto* bar = new CRuzaStatusBar;
+    ASSERT_TRUE(bar->Create(frame));
+    frame->RecalcLayout();
+    Repaint(frame);
+    EXPECT_EQ(FrameDrawPixel(frame, window.Width() / 4, bottom), kFrameDrawStatusActive);
+    EXPECT_EQ(FrameDrawPixel(frame, 0, bottom - 2), kFrameDrawStatusActive);
+    EXPECT_EQ(FrameDrawPixel(frame, window.Width() - 1, bottom - 2), kFrameDrawStatusActive);
+    // Above the bar the border is the frame's again.
+    CRect barRect;
+    bar->GetWindowRect(barRect);
+    EXPECT_EQ(FrameDrawPixel(frame, 0, barRect.top - window.top - 20), kFrameDrawBorderActive);
+
+    bar->SetExtendedAreaWidth(100);
+    Repaint(frame);
+    EXPECT_EQ(FrameDrawPixel(frame, window.Width() - 20, bottom), kFrameDrawStatusExt);
+    EXPECT_EQ(FrameDrawPixel(frame, window.Width() / 4, bottom), kFrameDrawStatusActive);
+
+    look->OnNcActivate(frame, FALSE);
+    Repaint(frame);
+    EXPECT_EQ(FrameDrawPixel(frame, window.Width() - 20, bottom), kFrameDrawStatusExtInactive);
+    EXPECT_EQ(FrameDrawPixel(frame, window.Width() / 4, bottom), kFrameDrawStatusInactive);
+}
+
+// The status bar's own back follows the frame's activation: WM_NCACTIVATE
+// paints it again in the inactive picture and back.
+TEST_F(FrameDrawTest, StatusBarBackFollowsTheFrameActivation) {
+    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400));
+    auto* bar = new CRuzaStatusBar;
+    ASSERT_TRUE(bar->Create(frame));
+    frame->RecalcLayout();
+    bar->UpdateWindow();
+    CRect client;
+    bar->GetClientRect(client);
+    const CPoint probe(client.CenterPoint().x, client.bottom - 2);
+    auto pixel = [&] {
+        CClientDC dc(bar);
+        return dc.GetPixel(probe.x, probe.y);
+    };
+    EXPECT_EQ(pixel(), kFrameDrawStatusActive);
+    frame->SendMessage(WM_NCACTIVATE, FALSE, 0);
+    bar->UpdateWindow();
+    EXPECT_EQ(pixel(), kFrameDrawStatusInactive);
+    look->OnActivateApp(frame, TRUE);
+    bar->UpdateWindow();
+    EXPECT_EQ(pixel(), kFrameDrawStatusActive);
+}
+
+// A maximized frame gets its caption but no borders; a minimized one is all
+// caption.
+TEST_F(FrameDrawTest, MaximizedFramesGetNoBorders) {
+    CFrameDrawProbe* frame = Open();
+    frame->ShowWindow(SW_MAXIMIZE);
+    ASSERT_TRUE(frame->IsZoomed());
+    CRect window;
+    frame->GetWindowRect(window);
+    Repaint(frame);
+    EXPECT_NE(FrameDrawPixel(frame, 0, window.Height() / 2), kFrameDrawBorderActive);
+    EXPECT_NE(FrameDrawPixel(frame, window.Width() / 2, window.Height() - 1), kFrameDrawBorderActive);
+}
+
+// Not drawable (8 bits per pixel): the platform paints (FALSE); a window
+// without a handle: FALSE.
+TEST_F(FrameDrawTest, NotDrawableLeavesThePaintingToTheCaller) {
+    CFrameDrawProbe* frame = Open();
+    GetGlobalData().bitsPerPixel = 8;
+    EXPECT_FALSE(look->OnNcPaint(frame, frame->m_Impl.GetCaptionButtons(), CRect()));
+    GetGlobalData().bitsPerPixel = 32;
+    EXPECT_TRUE(look->OnNcPaint(frame, frame->m_Impl.GetCaptionButtons(), CRect()));
+    CWnd none;
+    EXPECT_FALSE(look->OnNcPaint(&none, frame->m_Impl.GetCaptionButtons(), CRect()));
+    EXPECT_FALSE(look->OnNcActivate(&none, TRUE));
+    EXPECT_FALSE(look->OnSetWindowRegion(&none, CSize(10, 10)));
+}
+
+// Dialogs: the dialog border; without a dialog border renderer the MDI
+// child's over the dialog's background.
+TEST_F(FrameDrawTest, DialogBordersAndTheirFallback) {
+    for (const bool withDialogBorder : {true, false}) {
+        SCOPED_TRACE(withDialogBorder ? "dialog border" : "no dialog border");
+        if (!withDialogBorder) Member<CRuzaControlRenderer>(look, "MAINWND/BORDER_DIALOG").CleanUp();
+        CRuzaDialog dialog;
+        alignas(4) WORD words[32] = {};
+        auto* t = reinterpret_cast<DLGTEMPLATE*>(words);
+        t->style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME;
+        t->cx = 150;
+        t->cy = 100;
+        ASSERT_TRUE(dialog.CreateIndirect(t, NULL));
+        CRect window;
+        dialog.GetWindowRect(window);
+        look->m_ActivateFlag.SetAt(dialog.GetSafeHwnd(), TRUE);
+        ASSERT_TRUE(look->OnNcPaint(&dialog, CObList(), CRect()));
+        EXPECT_EQ(FrameDrawPixel(&dialog, 0, window.Height() / 2),
+                  withDialogBorder ? kFrameDrawDialogActive : kFrameDrawMdiActive);
+        dialog.DestroyWindow();
+    }
+}
+
+}  // namespace

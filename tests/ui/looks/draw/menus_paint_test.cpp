@@ -1,0 +1,356 @@
+// The Office 2007 look drawing menus, probed on pixels with the style's
+// pictures swapped for tag colours: popup borders by the menu's kind,
+// highlighted items and text colours, checks (the disabled row, mirrored
+// in right-to-left), scroll and resize bars, tear-off captions, the
+// show-all item and the MDI system buttons of the menu bar; each with its
+// images missing, not drawable (the 2003 look's pixels exactly) and keeping
+// the caller's DC.
+#include "LookDraw.h"
+#include "VisualManagerHarness.h"
+
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+
+namespace {
+
+using looksdraw::LookDrawTest;
+using looksdraw::LookProbe;
+using looksdraw::MakeSolidRenderer;
+using looksdraw::MakeSolidStrip;
+using looksdraw::MakeStateBitmap;
+using looksdraw::Member;
+
+constexpr COLORREF kMenusDrawSentinel = RGB(1, 2, 3);
+constexpr COLORREF kMenusDrawBorder = RGB(200, 10, 10);
+constexpr COLORREF kMenusDrawHighlighted = RGB(10, 200, 10);
+constexpr COLORREF kMenusDrawHighlightedDisabled = RGB(10, 100, 10);
+constexpr COLORREF kMenusDrawCheck = RGB(10, 10, 200);
+constexpr COLORREF kMenusDrawCheckDisabled = RGB(10, 10, 100);
+constexpr COLORREF kMenusDrawScroll[2] = {RGB(100, 100, 10), RGB(150, 150, 10)};
+constexpr COLORREF kMenusDrawShowAll[2] = {RGB(90, 10, 90), RGB(180, 10, 180)};
+constexpr COLORREF kMenusDrawSmallBack[2] = {RGB(250, 200, 0), RGB(200, 100, 0)};
+constexpr COLORREF kMenusDrawRows[4] = {RGB(11, 11, 11), RGB(22, 22, 22), RGB(33, 33, 33), RGB(44, 44, 44)};
+constexpr COLORREF kMenusDrawCategory = RGB(5, 5, 250);
+
+class MenusDrawCanvas {
+public:
+    MenusDrawCanvas() {
+        dc.CreateCompatibleDC(NULL);
+        bitmap.CreateBitmap(120, 60, 1, 32, NULL);
+        previous = dc.SelectObject(&bitmap);
+        Clear();
+    }
+    ~MenusDrawCanvas() { dc.SelectObject(previous); }
+    void Clear() { dc.FillSolidRect(0, 0, 120, 60, kMenusDrawSentinel); }
+    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+    std::vector<COLORREF> Pixels() {
+        std::vector<COLORREF> all;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x) all.push_back(dc.GetPixel(x, y));
+        return all;
+    }
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* previous = nullptr;
+};
+
+// A popup menu whose parent button the test gives, and whose menu bar may
+// be a ribbon's.
+class CMenusDrawPopup : public CRuzaPopupMenu {
+public:
+    void SetParentButton(CRuzaToolbarMenuButton* button) { m_pParentBtn = button; }
+    CRuzaPopupMenuBar* GetMenuBar() override { return ribbonBar != nullptr ? ribbonBar : CRuzaPopupMenu::GetMenuBar(); }
+    CRuzaPopupMenuBar* ribbonBar = nullptr;
+};
+
+class MenusDrawTest : public LookDrawTest {
+protected:
+    void SetUp() override {
+        LookDrawTest::SetUp();
+        Load(0);
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "BARS/POPUPBAR/BORDER"), {kMenusDrawBorder});
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MENU/Highlighted"), {kMenusDrawHighlighted});
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MENU/HighlightedDisabled"),
+                          {kMenusDrawHighlightedDisabled});
+        MakeSolidStrip(Member<CRuzaToolBarImages>(look, "MENU/ItemCheck"), {kMenusDrawCheck, kMenusDrawCheckDisabled},
+                       8, 8);
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MENU/ScrollBtn_T"),
+                          {kMenusDrawScroll[0], kMenusDrawScroll[1]});
+        Member<CRuzaControlRenderer>(look, "MENU/ScrollBtn_B").CleanUp();
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MENU/ItemShowAll"),
+                          {kMenusDrawShowAll[0], kMenusDrawShowAll[1]}, 2, 12, 10);
+        MakeSolidRenderer(look->m_ctrlRibbonBtn[0], {kMenusDrawSmallBack[0], kMenusDrawSmallBack[1]});
+        const std::vector<COLORREF> rows(std::begin(kMenusDrawRows), std::end(kMenusDrawRows));
+        for (int size = 0; size < 2; ++size) {
+            MakeSolidStrip(look->m_SysBtnClose[size], rows, 8, 8);
+            MakeSolidStrip(look->m_SysBtnRestore[size], rows, 8, 8);
+            MakeSolidStrip(look->m_SysBtnMinimize[size], rows, 8, 8);
+        }
+    }
+    void TearDown() override {
+        GetGlobalData().isRTL = 0;
+        LookDrawTest::TearDown();
+    }
+    MenusDrawCanvas canvas;
+};
+
+// ---------------------------------------------------------------- borders
+
+// A context menu and the sub-menus opened from popup menu items get the
+// style's border; a menu dropped from a toolbar or the menu bar keeps the
+// 2003 border.
+TEST_F(MenusDrawTest, MenuBorderByWhereTheMenuWasOpened) {
+    CRuzaPopupMenuBar popupBar;
+    CRuzaToolBar toolbar;
+    CRuzaMenuBar menuBar;
+    struct Case {
+        const char* name;
+        CWnd* opener;  // the parent button's bar; nullptr: no parent button
+        bool styleBorder;
+    };
+    const Case cases[] = {
+        {"context menu", nullptr, true},
+        {"sub-menu of a popup menu", &popupBar, true},
+        {"dropped from a toolbar", &toolbar, false},
+        {"dropped from the menu bar", &menuBar, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMenusDrawPopup menu;
+        CRuzaToolbarMenuButton button;
+        button.m_pWndParent = c.opener;
+        if (c.opener != nullptr) menu.SetParentButton(&button);
+        canvas.Clear();
+        look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
+        EXPECT_EQ(canvas.At(10, 30) == kMenusDrawBorder, c.styleBorder);
+        EXPECT_NE(canvas.At(10, 30), kMenusDrawSentinel);
+        menu.SetParentButton(nullptr);
+    }
+}
+
+// A minimized ribbon's category popup: the category back's frame with style
+// type 10, no border at all with any other type.
+TEST_F(MenusDrawTest, RibbonCategoryPopupBorderOnlyForStyleType10) {
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CATEGORY/BACK"), {kMenusDrawCategory});
+    CRuzaRibbonCategory category;  // the bar shows a copy
+    CRuzaRibbonPanelMenuBar ribbonBar(&category, CSize(50, 40));
+    CMenusDrawPopup menu;
+    menu.ribbonBar = &ribbonBar;
+    for (const int type : {10, 20}) {
+        SCOPED_TRACE(type);
+        look->m_nType = type;
+        canvas.Clear();
+        look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
+        EXPECT_EQ(canvas.At(10, 30), type == 10 ? kMenusDrawCategory : kMenusDrawSentinel);
+    }
+}
+
+// ---------------------------------------------------------------- items
+
+// The highlighted item's back by its enabled state; the item text colour
+// does not follow the highlight.
+TEST_F(MenusDrawTest, HighlightedItemsAndTextColours) {
+    for (const bool disabled : {false, true}) {
+        CRuzaToolbarMenuButton button;
+        button.m_nStyle = disabled ? 0x40000 : 0;
+        CBrush* brush = nullptr;
+        canvas.Clear();
+        look->OnFillHighlightedMenuItem(&canvas.dc, &button, CRect(5, 5, 80, 25), brush);
+        EXPECT_EQ(canvas.At(40, 15), disabled ? kMenusDrawHighlightedDisabled : kMenusDrawHighlighted);
+        EXPECT_EQ(brush, nullptr);
+    }
+    Member<COLORREF>(look, "MENU/TextNormal") = RGB(1, 1, 1);
+    Member<COLORREF>(look, "MENU/TextDisabled") = RGB(2, 2, 2);
+    Member<COLORREF>(look, "MENU/TextHighlighted") = RGB(3, 3, 3);
+    CRuzaToolbarMenuButton button;
+    EXPECT_EQ(look->GetMenuItemTextColor(&button, TRUE, FALSE), RGB(1, 1, 1));
+    EXPECT_EQ(look->GetMenuItemTextColor(&button, FALSE, FALSE), RGB(1, 1, 1));
+    EXPECT_EQ(look->GetMenuItemTextColor(&button, TRUE, TRUE), RGB(2, 2, 2));
+    EXPECT_EQ(look->GetHighlightedMenuItemTextColor(&button), RGB(3, 3, 3));
+    EXPECT_TRUE(look->IsHighlightWholeMenuItem());
+    EXPECT_FALSE(look->IsCheckedMenuImageUnframed());
+}
+
+// The check: the first image, the second row when disabled; a strip of one
+// row draws nothing for a disabled item (nothing read past the bitmap).
+TEST_F(MenusDrawTest, MenuCheckRowsAndTheirLimits) {
+    CRuzaToolbarMenuButton button;
+    look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
+    EXPECT_EQ(canvas.At(20, 20), kMenusDrawCheck);
+    EXPECT_EQ(canvas.At(15, 15), kMenusDrawSentinel) << "centred, at its own size";
+    button.m_nStyle = 0x40000;
+    canvas.Clear();
+    look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
+    EXPECT_EQ(canvas.At(20, 20), kMenusDrawCheckDisabled);
+
+    MakeSolidStrip(Member<CRuzaToolBarImages>(look, "MENU/ItemCheck"), {kMenusDrawCheck}, 8, 8);
+    canvas.Clear();
+    look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
+    EXPECT_EQ(canvas.At(20, 20), kMenusDrawSentinel);
+}
+
+// In right-to-left layout the check is drawn mirrored and the strip is
+// left as it was.
+TEST_F(MenusDrawTest, MenuCheckMirroredInRightToLeft) {
+    // Left half one colour, right half another, opaque.
+    CRuzaToolBarImages& strip = Member<CRuzaToolBarImages>(look, "MENU/ItemCheck");
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 8;
+    info.bmiHeader.biHeight = -8;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    ASSERT_NE(bits, nullptr);
+    auto* pixels = static_cast<DWORD*>(bits);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) pixels[y * 8 + x] = x < 4 ? 0xFF0000C8u : 0xFF00C800u;  // blue, green
+    strip.Clear();
+    strip.SetImageSize(CSize(8, 8));
+    ASSERT_GE(strip.AddImage(bitmap, TRUE), 0);
+    ::DeleteObject(bitmap);
+
+    CRuzaToolbarMenuButton button;
+    look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
+    const COLORREF leftToRight = canvas.At(17, 20);
+    EXPECT_EQ(leftToRight, RGB(0, 0, 200));
+    GetGlobalData().isRTL = WS_EX_LAYOUTRTL;
+    canvas.Clear();
+    look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
+    EXPECT_EQ(canvas.At(17, 20), RGB(0, 200, 0));
+    GetGlobalData().isRTL = 0;
+    canvas.Clear();
+    look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
+    EXPECT_EQ(canvas.At(17, 20), leftToRight) << "the strip is back as it was";
+}
+
+// ---------------------------------------------------------------- scroll, show all, system buttons
+
+// Scroll buttons: image 1 highlighted, else 0, one row higher; pressed and
+// disabled draw the same; the down button takes the up picture when its own
+// is missing.
+TEST_F(MenusDrawTest, MenuScrollButtonsIgnorePressedAndDisabled) {
+    for (const BOOL down : {FALSE, TRUE}) {
+        for (const BOOL highlighted : {FALSE, TRUE}) {
+            std::vector<COLORREF> first;
+            for (const BOOL pressed : {FALSE, TRUE}) {
+                for (const BOOL disabled : {FALSE, TRUE}) {
+                    SCOPED_TRACE(::testing::Message() << down << highlighted << pressed << disabled);
+                    canvas.Clear();
+                    look->OnDrawMenuScrollButton(&canvas.dc, CRect(10, 10, 60, 30), down, highlighted, pressed, disabled);
+                    EXPECT_EQ(canvas.At(12, 9), kMenusDrawScroll[highlighted ? 1 : 0]);
+                    if (first.empty()) first = canvas.Pixels();
+                    EXPECT_TRUE(canvas.Pixels() == first);
+                }
+            }
+        }
+    }
+}
+
+// The show-all item: its picture's height plus 6; image 1 highlighted.
+TEST_F(MenusDrawTest, ShowAllItemHeightAndImage) {
+    EXPECT_EQ(look->GetShowAllMenuItemsHeight(&canvas.dc, CSize(10, 10)), 10 + 6);
+    for (const int state : {0, 2}) {
+        canvas.Clear();
+        look->OnDrawShowAllMenuItems(&canvas.dc, CRect(10, 10, 60, 30), state);
+        EXPECT_EQ(canvas.At(35, 20), kMenusDrawShowAll[state == 2 ? 1 : 0]);
+    }
+}
+
+// The MDI child's buttons in the menu bar: the row by state, the back only
+// while highlighted (image 1 with the pressed bit), nothing for another
+// command; the normal strips when the small close strip is missing.
+TEST_F(MenusDrawTest, MenuSystemButtonsByState) {
+    struct Case {
+        const char* name;
+        UINT command;
+        UINT style;
+        BOOL highlighted;
+        COLORREF corner;  // the back, or the sentinel
+        COLORREF centre;  // the glyph row, or the sentinel
+    };
+    const Case cases[] = {
+        {"close", SC_CLOSE, 0, FALSE, kMenusDrawSentinel, kMenusDrawRows[0]},
+        {"close, highlighted", SC_CLOSE, 0, TRUE, kMenusDrawSmallBack[0], kMenusDrawRows[0]},
+        {"restore, highlighted and pressed", SC_RESTORE, 0x20000, TRUE, kMenusDrawSmallBack[1], kMenusDrawRows[0]},
+        {"minimize, pressed without the mouse", SC_MINIMIZE, 0x20000, FALSE, kMenusDrawSentinel, kMenusDrawRows[0]},
+        {"close, disabled", SC_CLOSE, 0x40000, TRUE, kMenusDrawSentinel, kMenusDrawRows[3]},
+        {"another command", SC_MOVE, 0, TRUE, kMenusDrawSentinel, kMenusDrawSentinel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas.Clear();
+        look->OnDrawMenuSystemButton(&canvas.dc, CRect(10, 10, 30, 30), c.command, c.style, c.highlighted);
+        EXPECT_EQ(canvas.At(11, 11), c.corner);
+        EXPECT_EQ(canvas.At(20, 20), c.centre);
+    }
+    // A strip of one row: the disabled row is not drawn.
+    MakeSolidStrip(look->m_SysBtnClose[0], {kMenusDrawRows[0]}, 8, 8);
+    canvas.Clear();
+    look->OnDrawMenuSystemButton(&canvas.dc, CRect(10, 10, 30, 30), SC_CLOSE, 0x40000, FALSE);
+    EXPECT_EQ(canvas.At(20, 20), kMenusDrawSentinel);
+}
+
+// ---------------------------------------------------------------- fallbacks and the DC
+
+std::vector<vmtest::NamedOperation> MenusDrawOperations(LookProbe* look, bool base = false) {
+    using V3 = CRuzaVisualManager2003;
+    static CMenusDrawPopup menu;
+    static CRuzaToolbarMenuButton button;
+    return {
+        {"menu border", [=](CDC* dc) { base ? look->V3::OnDrawMenuBorder(dc, &menu, CRect(5, 5, 100, 50)) : look->OnDrawMenuBorder(dc, &menu, CRect(5, 5, 100, 50)); }},
+        {"system button", [=](CDC* dc) { base ? look->V3::OnDrawMenuSystemButton(dc, CRect(5, 5, 25, 25), SC_CLOSE, 0, TRUE) : look->OnDrawMenuSystemButton(dc, CRect(5, 5, 25, 25), SC_CLOSE, 0, TRUE); }},
+        {"tear-off caption", [=](CDC* dc) { base ? look->V3::OnDrawTearOffCaption(dc, CRect(5, 5, 100, 15), TRUE) : look->OnDrawTearOffCaption(dc, CRect(5, 5, 100, 15), TRUE); }},
+        {"resize bar", [=](CDC* dc) { base ? look->V3::OnDrawMenuResizeBar(dc, CRect(5, 40, 100, 50), 1) : look->OnDrawMenuResizeBar(dc, CRect(5, 40, 100, 50), 1); }},
+        {"scroll button", [=](CDC* dc) { base ? look->V3::OnDrawMenuScrollButton(dc, CRect(5, 5, 100, 20), TRUE, TRUE, FALSE, FALSE) : look->OnDrawMenuScrollButton(dc, CRect(5, 5, 100, 20), TRUE, TRUE, FALSE, FALSE); }},
+        {"menu button border", [=](CDC* dc) { base ? look->V3::OnDrawMenuButtonBorder(dc, &button, CRect(5, 5, 50, 25), 2, TRUE) : look->OnDrawMenuButtonBorder(dc, &button, CRect(5, 5, 50, 25), 2, TRUE); }},
+        {"highlighted item", [=](CDC* dc) { CBrush* brush = nullptr; base ? look->V3::OnFillHighlightedMenuItem(dc, &button, CRect(5, 5, 100, 25), brush) : look->OnFillHighlightedMenuItem(dc, &button, CRect(5, 5, 100, 25), brush); }},
+        {"rarely used", [=](CDC* dc) { base ? look->V3::OnHighlightRarelyUsedMenuItems(dc, CRect(5, 5, 100, 45)) : look->OnHighlightRarelyUsedMenuItems(dc, CRect(5, 5, 100, 45)); }},
+        {"check", [=](CDC* dc) { base ? look->V3::OnDrawMenuCheck(dc, &button, CRect(5, 5, 25, 25), TRUE, FALSE) : look->OnDrawMenuCheck(dc, &button, CRect(5, 5, 25, 25), TRUE, FALSE); }},
+        {"radio", [=](CDC* dc) { base ? look->V3::OnDrawMenuCheck(dc, &button, CRect(5, 5, 25, 25), FALSE, TRUE) : look->OnDrawMenuCheck(dc, &button, CRect(5, 5, 25, 25), FALSE, TRUE); }},
+        {"item separator", [=](CDC* dc) { base ? look->V3::OnDrawMenuItemVertSeparator(dc, &button, CRect(50, 5, 52, 25), FALSE, FALSE) : look->OnDrawMenuItemVertSeparator(dc, &button, CRect(50, 5, 52, 25), FALSE, FALSE); }},
+        {"show all", [=](CDC* dc) { base ? look->V3::OnDrawShowAllMenuItems(dc, CRect(5, 5, 100, 25), 2) : look->OnDrawShowAllMenuItems(dc, CRect(5, 5, 100, 25), 2); }},
+    };
+}
+
+TEST_F(MenusDrawTest, NotDrawableDrawsExactlyTheFallbackLook) {
+    GetGlobalData().bitsPerPixel = 8;
+    MenusDrawCanvas other;
+    const auto mine = MenusDrawOperations(look);
+    const auto theirs = MenusDrawOperations(look, true);
+    for (size_t i = 0; i < mine.size(); ++i) {
+        SCOPED_TRACE(mine[i].name);
+        canvas.Clear();
+        other.Clear();
+        mine[i].run(&canvas.dc);
+        theirs[i].run(&other.dc);
+        EXPECT_TRUE(canvas.Pixels() == other.Pixels());
+    }
+}
+
+TEST_F(MenusDrawTest, EveryMenuOperationKeepsTheDC) {
+    {
+        SCOPED_TRACE("loaded");
+        vmtest::ExpectEveryOperationKeepsDCState(MenusDrawOperations(look));
+    }
+    {
+        SCOPED_TRACE("images missing");
+        look->ResetStyle();
+        look->m_bLoaded = TRUE;
+        vmtest::ExpectEveryOperationKeepsDCState(MenusDrawOperations(look));
+        for (const auto& op : MenusDrawOperations(look)) op.run(&canvas.dc);
+    }
+    {
+        SCOPED_TRACE("not drawable");
+        GetGlobalData().bitsPerPixel = 8;
+        vmtest::ExpectEveryOperationKeepsDCState(MenusDrawOperations(look));
+    }
+}
+
+}  // namespace
