@@ -5,6 +5,7 @@
 #include "afx/oledataobject.h"
 #include "core/exceptions.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaPlannerView.h"
