@@ -4,11 +4,13 @@
 
 #include "afx/mdi.h"
 #include "ui/frames/RuzaFrameImpl.h"
+#include "ui/frames/RuzaMainClientAreaWnd.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
 #include "ui/frames/RuzaPopupMenuCalls.h"
 #include "controls/tooltip.h"
 
 class CRuzaDockingControlBar;
+class CRuzaTabWnd;
 class CRuzaMiniFrameWnd;
 class CRuzaToolbarButton;
 class CRuzaToolbarMenuButton;
@@ -51,6 +53,25 @@ public:
     // the Window menu lists the MDI children, the active one checked.
     virtual BOOL OnShowPopupMenu(CRuzaPopupMenu* menu);
 
+    // ---- mdi61: the client area and its MDI tabs
+    // The client area subclasses the MDI client window.
+    CRuzaMainClientAreaWnd m_wndClientArea;
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    // Switches the MDI tabs on or off with these options.
+    void EnableMDITabs(BOOL enable = TRUE, const CRuzaMDITabOptions& options = CRuzaMDITabOptions());
+    // The object of a new tab group window: a plain tab window.
+    virtual CRuzaTabWnd* CreateMDITabGroupWnd();
+    // The frame may erase the empty client itself (TRUE when it did).
+    virtual BOOL OnEraseMDIClientBackground(CDC*) { return FALSE; }
+    // The client moved from old to new (the frame's client coordinates).
+    virtual void OnSizeMDIClient(const CRect& rectOld, const CRect& rectNew) {}
+    // Places the client area (with its tab row) on what the docked bars leave.
+    void AdjustClientArea();
+    // Class-wide: while FALSE the client switches redraw off around a
+    // child's destruction. Nothing in the layer changes it.
+    static BOOL m_bDisableSetRedraw;
+    // ---- end mdi61
+
     CRuzaFrameImpl m_Impl;
 
     RUZA_DOCK_SITE_CALLS()
@@ -86,12 +107,10 @@ public:
     // The MDI tabs or tabbed groups are on; type gets 1 for tabs (they win
     // when both are on), 2 for tabbed groups, 0 for neither.
     BOOL AreMDITabs(int* type = NULL) const {
-        const int kind = m_bMDITabs ? 1 : m_bMDITabbedGroups ? 2 : 0;
+        const int kind = m_wndClientArea.IsMDITabsMode() ? 1 : m_wndClientArea.IsTabbedGroupsMode() ? 2 : 0;
         if (type != NULL) *type = kind;
         return kind != 0;
     }
-    BOOL m_bMDITabs = FALSE;
-    BOOL m_bMDITabbedGroups = FALSE;
     afx_msg void OnClose();
     // ---- end dock53
     // A mnemonic typed with Alt goes to the menu bar and the frame's

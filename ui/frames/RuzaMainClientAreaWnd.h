@@ -1,12 +1,97 @@
-// The MDI client area of the layer's MDI frames. Only its class record
-// exists so far: tab windows test whether their parent is one.
+// The MDI client area of the layer's MDI frames. The frame subclasses the
+// system MDI client window with it. Three modes: plain MDI, MDI tabs (one
+// tab window along an edge of the client, a tab per child) and tabbed
+// groups (several tab windows sharing the client).
 #pragma once
 
 #include "afx/afx.h"
+#include "core/collections.h"
+#include "gdi/afxgdi.h"
+#include "ui/frames/RuzaMDITabOptions.h"
+#include "ui/panes/RuzaTabWnd.h"
+
+class CRuzaMDIChildWnd;
 
 class CRuzaMainClientAreaWnd : public CWnd {
     DECLARE_DYNAMIC(CRuzaMainClientAreaWnd)
 public:
-    CRuzaMainClientAreaWnd() = default;
-    ~CRuzaMainClientAreaWnd() override = default;
+    CRuzaMainClientAreaWnd();
+    ~CRuzaMainClientAreaWnd() override;
+
+    // Creates, reuses or configures a tab window of the client area: the
+    // main tab window when one is given, a new group with NULL. NULL when
+    // no window could be made.
+    virtual CRuzaTabWnd* CreateTabWnd(CRuzaTabWnd* tab);
+
+    void EnableMDITabs(BOOL enable, const CRuzaMDITabOptions& options);
+    void ApplyMDITabOptions(CRuzaTabWnd* tab);
+    // Brings the tabs in step with the MDI children.
+    void UpdateTabs(BOOL ensureActiveVisible = FALSE);
+    // Selects the tab of that child.
+    void SetActiveTab(HWND hwndChild);
+    // Closes the children of one group, or every MDI child.
+    void CloseAllWindows(CRuzaTabWnd* group);
+    // Plain MDI with an active child that has a system menu.
+    BOOL IsActiveChildWithSysMenu() const;
+
+    BOOL IsMDITabsMode() const { return m_bMDITabs; }
+    BOOL IsTabbedGroupsMode() const { return m_bTabbedGroups; }
+    BOOL AreTabsShown() const { return m_bTabsShown; }
+    // The frame hides the tab row for its print preview and shows it again.
+    void SetTabsShown(BOOL shown) { m_bTabsShown = shown; }
+    CRuzaTabWnd& GetMDITabs() { return m_wndTab; }
+    const CRuzaMDITabOptions& GetMDITabOptions() const { return m_options; }
+    CImageList& GetTabIcons() { return m_TabIcons; }
+    BOOL IsRestoring() const { return m_bRestoring; }
+    BOOL IsFocusInside() const { return m_bFocusInside; }
+
+    // A window of this client area's tabs: the main tab window or a group.
+    BOOL IsMemberOfMDITabGroup(CWnd* wnd) const;
+
+    // Public switch: tab windows created from now on activate the
+    // previously active tab when the active one goes.
+    BOOL m_bActivatePrevTabOnClose;
+
+    void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = 0) override;
+
+protected:
+    void PreSubclassWindow() override;
+
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnStyleChanging(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
+    afx_msg LRESULT OnMDICreate(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMDIRefreshMenu(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMDIDestroy(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMDINext(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnUpdateTabs(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Steps of UpdateTabs.
+    int TabIconOf(CWnd* wnd);
+    void SizeMaximizedPages(const CRect& client);
+    void MoveIconsDown(int heightChange);
+    void RedrawClient(UINT flags);
+    BOOL IsFrameClosing() const;
+
+    CRuzaTabWnd m_wndTab;                              // the main tab window
+    BOOL m_bTabsShown;                              // tabs shown
+    BOOL m_bMDITabs;                              // the MDI-tabs mode
+    CImageList m_TabIcons;                             // the children's small icons
+    CMap<HICON, HICON, int, int> m_mapIcons;        // icon handle to image
+    CRuzaMDITabOptions m_options;                 // the options of both tab modes
+    CObList m_lstGroups;                         // live groups, in screen order
+    CMap<HWND, HWND, CImageList*, CImageList*> m_mapGroupIcons;  // one icon list per group
+    BOOL m_bTabbedGroups;                          // the tabbed-groups mode
+    CObList m_lstRemovedGroups;                  // hidden groups kept for reuse
+    int m_nGroupOrientation;                              // 0 none, 1 side by side, 2 stacked
+    int m_nMinGroupSize;                               // the minimum group size
+    CRect m_rectDragMarker;                           // the drop marker (screen)
+    BOOL m_bMarkerVertical;                           // the marker stands for a group to the right
+    int m_nNewGroupZone;                             // the new-group zone
+    BOOL m_bRestoring;                        // restoring
+    BOOL m_bResizingGroups;                         // resizing groups
+    CStringList m_lstRestoredDocuments;               // documents opened by a restore
+    BOOL m_bFocusInside;                                 // the focus was inside at the last idle update
 };

@@ -97,6 +97,32 @@ void CRuzaMDIFrameWnd::OnDestroy() {
     CMDIFrameWnd::OnDestroy();
 }
 
+// ---- mdi61: the client area and its MDI tabs
+BOOL CRuzaMDIFrameWnd::m_bDisableSetRedraw = TRUE;
+
+BOOL CRuzaMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) {
+    if (!CMDIFrameWnd::OnCreateClient(lpcs, pContext)) return FALSE;
+    return m_wndClientArea.SubclassWindow(m_hWndMDIClient);
+}
+
+void CRuzaMDIFrameWnd::EnableMDITabs(BOOL enable, const CRuzaMDITabOptions& options) {
+    m_wndClientArea.EnableMDITabs(enable, options);
+}
+
+CRuzaTabWnd* CRuzaMDIFrameWnd::CreateMDITabGroupWnd() {
+    return new CRuzaTabWnd;
+}
+
+void CRuzaMDIFrameWnd::AdjustClientArea() {
+    if (m_wndClientArea.GetSafeHwnd() == NULL) return;
+    // The layout left the client on the area the bars leave.
+    CRect rect;
+    m_wndClientArea.GetWindowRect(rect);
+    ScreenToClient(rect);
+    m_wndClientArea.CalcWindowRect(rect, 0);
+}
+// ---- end mdi61
+
 // ---- dock53: the closing flag
 void CRuzaMDIFrameWnd::OnClose() {
     const CRuzaWindowGuard guard(this);
