@@ -28,6 +28,10 @@ public:
     virtual COLORREF GetTabBkColor() const { return (COLORREF)-1; }
     virtual COLORREF GetTabTextColor() const { return (COLORREF)-1; }
     virtual BOOL CanShowOnMDITabs() { return TRUE; }
+    // The name the saved MDI layout keeps for this window: the active
+    // document's path, NULL without one. An application may hand out an
+    // object to save with it (the caller deletes it).
+    virtual LPCTSTR GetDocumentName(CObject** ppObj);
 
     // The group holding this child's tab (tabbed groups).
     CRuzaTabWnd* GetRelatedTabGroup() const { return m_pRelatedTabGroup; }

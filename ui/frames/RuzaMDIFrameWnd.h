@@ -11,6 +11,7 @@
 
 class CRuzaDockingControlBar;
 class CRuzaTabWnd;
+class CRuzaMDIChildWnd;
 class CRuzaMiniFrameWnd;
 class CRuzaToolbarButton;
 class CRuzaToolbarMenuButton;
@@ -70,6 +71,15 @@ public:
     // Class-wide: while FALSE the client switches redraw off around a
     // child's destruction. Nothing in the layer changes it.
     static BOOL m_bDisableSetRedraw;
+    // The saved MDI layout under this index.
+    BOOL LoadMDIState(LPCTSTR profile) { return m_wndClientArea.LoadState(profile, m_nMDIStateIndex); }
+    BOOL SaveMDIState(LPCTSTR profile) { return m_wndClientArea.SaveState(profile, m_nMDIStateIndex); }
+    int m_nMDIStateIndex = 0;
+    // A restored layout opens its documents through these: the window of a
+    // document by name (NULL: an application overrides it to open one) and
+    // a further window of a document already open.
+    virtual CRuzaMDIChildWnd* CreateDocumentWindow(LPCTSTR lpcszDocName, CObject* pObj) { return NULL; }
+    virtual CRuzaMDIChildWnd* CreateNewWindow(LPCTSTR lpcszDocName, CObject* pObj);
     // ---- end mdi61
 
     CRuzaFrameImpl m_Impl;

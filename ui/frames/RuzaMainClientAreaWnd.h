@@ -45,6 +45,17 @@ public:
     BOOL IsRestoring() const { return m_bRestoring; }
     BOOL IsFocusInside() const { return m_bFocusInside; }
 
+    // The saved layout, value "MDITabsState" under
+    // "<path of MDIClientArea><profile>MDIClientArea-<index>". Loading reads
+    // and checks the whole value before it touches a window: FALSE and
+    // nothing changed for a value that is missing or does not parse.
+    BOOL SaveState(LPCTSTR profile, int index);
+    BOOL LoadState(LPCTSTR profile, int index);
+    // Storing writes the layout; loading rebuilds it (a value that does not
+    // parse throws an archive exception before any window changes).
+    void Serialize(CArchive& ar) override;
+    const CStringList& GetRestoredDocuments() const { return m_lstRestoredDocuments; }
+
     // A window of this client area's tabs: the main tab window or a group.
     BOOL IsMemberOfMDITabGroup(CWnd* wnd) const;
 
@@ -68,6 +79,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    friend struct RuzaMDIStateApply;
+    // Steps of storing.
+    void StoreTabWnd(CArchive& ar, CRuzaTabWnd* tab);
+    void StoreMDIWindows(CArchive& ar);
     // Steps of UpdateTabs.
     int TabIconOf(CWnd* wnd);
     void SizeMaximizedPages(const CRect& client);

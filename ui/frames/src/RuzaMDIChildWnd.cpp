@@ -34,6 +34,12 @@ HICON CRuzaMDIChildWnd::GetFrameIcon() const {
     return icon;
 }
 
+LPCTSTR CRuzaMDIChildWnd::GetDocumentName(CObject**) {
+    CDocument* document = GetActiveDocument();
+    if (document == NULL) return NULL;
+    return document->GetPathName();
+}
+
 CRuzaMainClientAreaWnd* CRuzaMDIChildWnd::ClientArea() const {
     if (GetSafeHwnd() == NULL) return NULL;
     return DYNAMIC_DOWNCAST(CRuzaMainClientAreaWnd, CWnd::FromHandlePermanent(::GetParent(m_hWnd)));

@@ -3,6 +3,7 @@
 #include "afx/app.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -111,6 +112,24 @@ void CRuzaMDIFrameWnd::EnableMDITabs(BOOL enable, const CRuzaMDITabOptions& opti
 
 CRuzaTabWnd* CRuzaMDIFrameWnd::CreateMDITabGroupWnd() {
     return new CRuzaTabWnd;
+}
+
+CRuzaMDIChildWnd* CRuzaMDIFrameWnd::CreateNewWindow(LPCTSTR lpcszDocName, CObject*) {
+    if (AreMDITabs()) {
+        // A further window of the active document.
+        CMDIChildWnd* before = MDIGetActive();
+        const CRuzaWindowGuard guard(this);
+        SendMessage(WM_COMMAND, ID_WINDOW_NEW);
+        if (!guard.IsAlive()) return NULL;
+        CMDIChildWnd* after = MDIGetActive();
+        return after != before ? DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, after) : NULL;
+    }
+    CWinApp* app = AfxGetApp();
+    CDocument* document = app != NULL && lpcszDocName != NULL ? app->OpenDocumentFile(lpcszDocName) : NULL;
+    if (document == NULL) return NULL;
+    POSITION pos = document->GetFirstViewPosition();
+    CView* view = pos != NULL ? document->GetNextView(pos) : NULL;
+    return view != NULL ? DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, view->GetParentFrame()) : NULL;
 }
 
 void CRuzaMDIFrameWnd::AdjustClientArea() {

@@ -333,8 +333,10 @@ void CRuzaMainClientAreaWnd::UpdateTabs(BOOL ensureActiveVisible) {
                 changed = TRUE;
             }
         }
-        if (m_wndTab.GetTabBkColor(tab) != back) m_wndTab.SetTabBkColor(tab, back);
-        if (m_wndTab.GetTabTextColor(tab) != text) m_wndTab.SetTabTextColor(tab, text);
+        // A child without colours of its own (-1) leaves the tab's as they
+        // are: colours restored with the layout or set on the tab stay.
+        if (back != (COLORREF)-1 && m_wndTab.GetTabBkColor(tab) != back) m_wndTab.SetTabBkColor(tab, back);
+        if (text != (COLORREF)-1 && m_wndTab.GetTabTextColor(tab) != text) m_wndTab.SetTabTextColor(tab, text);
     }
     const HWND active = (HWND)::SendMessage(m_hWnd, WM_MDIGETACTIVE, 0, 0);
     if (active != NULL && ::IsWindow(active))
