@@ -71,6 +71,12 @@ public:
     // Class-wide: while FALSE the client switches redraw off around a
     // child's destruction. Nothing in the layer changes it.
     static BOOL m_bDisableSetRedraw;
+    // The tab context menu at a screen point with the items the client
+    // allows (a tab dropped on its own group: tabDrop); TRUE when a menu
+    // took over. The layer offers none of the group items (an application
+    // overriding this does, acting through the client area's
+    // CreateNewTabGroup and MoveWindowToTabGroup).
+    virtual BOOL ShowMDITabContextMenu(CPoint point, DWORD allowedItems, BOOL tabDrop) { return FALSE; }
     // The saved MDI layout under this index.
     BOOL LoadMDIState(LPCTSTR profile) { return m_wndClientArea.LoadState(profile, m_nMDIStateIndex); }
     BOOL SaveMDIState(LPCTSTR profile) { return m_wndClientArea.SaveState(profile, m_nMDIStateIndex); }

@@ -12,6 +12,10 @@
 
 class CRuzaMDIChildWnd;
 
+// Sent to the MDI frame after a tab moved between groups: wParam the
+// source group's window, lParam the destination's.
+extern const UINT RUZA_ON_MOVETOTABGROUP;
+
 class CRuzaMainClientAreaWnd : public CWnd {
     DECLARE_DYNAMIC(CRuzaMainClientAreaWnd)
 public:
@@ -45,6 +49,38 @@ public:
     BOOL IsRestoring() const { return m_bRestoring; }
     BOOL IsFocusInside() const { return m_bFocusInside; }
 
+    // ---- tabbed groups
+    void EnableMDITabbedGroups(BOOL enable, const CRuzaMDITabOptions& options);
+    // Puts new children into a group, keeps labels and icons in step and
+    // removes hidden children.
+    void UpdateTabGroups(BOOL ensureActiveVisible = FALSE);
+    // Lays the groups out in rect (the client's place in its frame).
+    void AdjustTabGroups(LPRECT lpRect);
+    // Sizes the pages of a group to its pane area.
+    void AdjustTabGroupChildren(CRuzaTabWnd* group);
+    // A new group after a live one, from a screen rectangle; NULL when
+    // after is no live group or no window could be made.
+    CRuzaTabWnd* CreateNewTabGroup(CRuzaTabWnd* after, CRect rect, BOOL vertical);
+    // Moves a tab (-1: the active one) of source to destination.
+    BOOL MoveWindowToTabGroup(CRuzaTabWnd* source, CRuzaTabWnd* destination, int index = -1);
+    // Takes an emptied group out of the layout (kept hidden for reuse).
+    void RemoveTabGroup(CRuzaTabWnd* group);
+    CRuzaTabWnd* GetActiveTabGroup() const;
+    CRuzaTabWnd* GetTabGroupOfActiveChild() const;
+    CRuzaTabWnd* FindTabGroupByChild(HWND child, int& index) const;
+    CRuzaTabWnd* GetNextTabGroup(CRuzaTabWnd* group) const;
+    CRuzaTabWnd* TabGroupFromPoint(CPoint screen) const;
+    // The tab context-menu items the groups allow (0x01 new vertical group,
+    // 0x02 new horizontal group, 0x04 to the previous group, 0x08 to the
+    // next group, 0x10 tabbed document).
+    DWORD GetMDITabsContextMenuAllowedItems() const;
+    const CObList& GetTabGroups() const { return m_lstGroups; }
+    int GetGroupOrientation() const { return m_nGroupOrientation; }
+    int GetMinGroupSize() const { return m_nMinGroupSize; }
+    const CRect& GetDragMarker() const { return m_rectDragMarker; }
+    // The drop marker: an XOR frame on the desktop (the old one erased).
+    void DrawDragMarker(LPCRECT lpNew, LPCRECT lpOld);
+
     // The saved layout, value "MDITabsState" under
     // "<path of MDIClientArea><profile>MDIClientArea-<index>". Loading reads
     // and checks the whole value before it touches a window: FALSE and
@@ -76,6 +112,11 @@ protected:
     afx_msg LRESULT OnMDINext(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnUpdateTabs(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetDragBounds(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDragComplete(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTabGroupMouseMove(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMoveTabComplete(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCancelTabMove(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -89,6 +130,10 @@ private:
     void MoveIconsDown(int heightChange);
     void RedrawClient(UINT flags);
     BOOL IsFrameClosing() const;
+    // Steps of the groups.
+    BOOL IsLiveGroup(CRuzaTabWnd* group) const { return group != NULL && m_lstGroups.Find(group) != NULL; }
+    void SetMarker(const CRect& marker, BOOL vertical);
+    int GroupIconOf(CRuzaTabWnd* group, CRuzaMDIChildWnd* child);
 
     CRuzaTabWnd m_wndTab;                              // the main tab window
     BOOL m_bTabsShown;                              // tabs shown

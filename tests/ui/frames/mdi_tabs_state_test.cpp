@@ -258,12 +258,13 @@ TEST_F(MDITabsState, ValuesThatDoNotParseLeaveTheWindowsUntouched) {
         {"style out of range", patched(4, 42)},
         {"negative group size", patched(48, -1)},
         {"mode flag not a flag", patched(32, 2)},
-        {"tabbed groups (not rebuilt here)", patched(32, 0).size() ? [&] {
+        {"huge group count", [&] {
              std::vector<BYTE> bytes = patched(32, 0);
-             const LONG on = 1;
+             const LONG on = 1, huge = 0x7FFFFFFF;
              std::memcpy(&bytes[36], &on, sizeof(LONG));
+             std::memcpy(&bytes[56], &huge, sizeof(LONG));
              return bytes;
-         }() : good},
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

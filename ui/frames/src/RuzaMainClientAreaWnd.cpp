@@ -67,6 +67,11 @@ BEGIN_MESSAGE_MAP(CRuzaMainClientAreaWnd, CWnd)
     ON_MESSAGE(WM_MDINEXT, &CRuzaMainClientAreaWnd::OnMDINext)
     ON_MESSAGE(kRuzaClientAreaUpdateTabs, &CRuzaMainClientAreaWnd::OnUpdateTabs)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CRuzaMainClientAreaWnd::OnIdleUpdateCmdUI)
+    ON_REGISTERED_MESSAGE(RUZA_GETDRAGBOUNDS, &CRuzaMainClientAreaWnd::OnGetDragBounds)
+    ON_REGISTERED_MESSAGE(RUZA_ON_DRAGCOMPLETE, &CRuzaMainClientAreaWnd::OnDragComplete)
+    ON_REGISTERED_MESSAGE(RUZA_ON_TABGROUPMOUSEMOVE, &CRuzaMainClientAreaWnd::OnTabGroupMouseMove)
+    ON_REGISTERED_MESSAGE(RUZA_ON_MOVETABCOMPLETE, &CRuzaMainClientAreaWnd::OnMoveTabComplete)
+    ON_REGISTERED_MESSAGE(RUZA_ON_CANCELTABMOVE, &CRuzaMainClientAreaWnd::OnCancelTabMove)
 END_MESSAGE_MAP()
 
 void CRuzaMainClientAreaWnd::PreSubclassWindow() {
@@ -158,13 +163,14 @@ void CRuzaMainClientAreaWnd::ApplyMDITabOptions(CRuzaTabWnd* tab) {
 
 BOOL CRuzaMainClientAreaWnd::IsMemberOfMDITabGroup(CWnd* wnd) const {
     if (wnd == NULL) return FALSE;
-    if (wnd == &m_wndTab) return TRUE;
-    return m_lstGroups.Find(wnd) != NULL;
+    if (wnd == &m_wndTab) return m_bMDITabs;
+    return m_bTabbedGroups && m_lstGroups.Find(wnd) != NULL;
 }
 
 // ---- the MDI-tabs mode
 
 void CRuzaMainClientAreaWnd::EnableMDITabs(BOOL enable, const CRuzaMDITabOptions& options) {
+    if (m_bTabbedGroups) EnableMDITabbedGroups(FALSE, options);
     m_bMDITabs = enable;
     m_bTabsShown = enable;
     m_options = options;
@@ -194,6 +200,11 @@ BOOL CRuzaMainClientAreaWnd::IsActiveChildWithSysMenu() const {
 
 void CRuzaMainClientAreaWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {
     if (m_bRestoring || lpClientRect == NULL) return;
+    if (m_bTabbedGroups) {
+        AdjustTabGroups(lpClientRect);
+        CWnd::CalcWindowRect(lpClientRect, nAdjustType);
+        return;
+    }
     CRect rect(lpClientRect);
     if (m_wndTab.GetSafeHwnd() != NULL) {
         if (m_bTabsShown) {
@@ -286,7 +297,10 @@ int CRuzaMainClientAreaWnd::TabIconOf(CWnd* wnd) {
 }
 
 void CRuzaMainClientAreaWnd::UpdateTabs(BOOL ensureActiveVisible) {
-    if (m_bTabbedGroups) return;  // the groups keep their own tabs
+    if (m_bTabbedGroups) {
+        UpdateTabGroups(ensureActiveVisible);
+        return;
+    }
     if (m_bRestoring || m_wndTab.GetSafeHwnd() == NULL || !m_bTabsShown) return;
     const BOOL wasEmpty = m_wndTab.GetTabsNum() == 0;
     BOOL changed = FALSE;
@@ -436,6 +450,7 @@ LRESULT CRuzaMainClientAreaWnd::OnMDIDestroy(WPARAM wParam, LPARAM) {
     if (lockRedraw) SetRedraw(FALSE);
     auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, CWnd::FromHandlePermanent(hwndChild));
     BOOL heightChanged = FALSE;
+    HWND next = NULL;
     if (child != NULL && child->GetRelatedTabGroup() != NULL) {
         CRuzaTabWnd* group = child->GetRelatedTabGroup();
         child->SetRelatedTabGroup(NULL);
@@ -445,6 +460,16 @@ LRESULT CRuzaMainClientAreaWnd::OnMDIDestroy(WPARAM wParam, LPARAM) {
             const int height = group->GetTabsHeight();
             group->RemoveTab(tab, TRUE);
             heightChanged = height != group->GetTabsHeight();
+        }
+        if (group->GetTabsNum() == 0 && IsLiveGroup(group)) {
+            if (m_lstGroups.GetCount() > 1 && group->IsActiveTabGroup()) {
+                CRuzaTabWnd* following = GetNextTabGroup(group);
+                if (following == NULL) following = static_cast<CRuzaTabWnd*>(m_lstGroups.GetHead());
+                const int active = following->GetActiveTab();
+                if (CWnd* wnd = following->GetTabWnd(active >= 0 ? active : 0)) next = wnd->GetSafeHwnd();
+            }
+            RemoveTabGroup(group);
+            heightChanged = FALSE;
         }
     }
     if (m_wndTab.GetSafeHwnd() != NULL) {
@@ -462,6 +487,9 @@ LRESULT CRuzaMainClientAreaWnd::OnMDIDestroy(WPARAM wParam, LPARAM) {
     if (!guard.IsAlive()) return result;
     if (heightChanged) {
         if (CFrameWnd* frame = DYNAMIC_DOWNCAST(CFrameWnd, GetParent())) frame->RecalcLayout();
+    }
+    if (!IsFrameClosing() && next != NULL && ::IsWindow(next)) {
+        SetActiveTab(next);
     }
     if (lockRedraw) {
         SetRedraw(TRUE);

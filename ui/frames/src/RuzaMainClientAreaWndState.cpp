@@ -219,7 +219,7 @@ void RuzaMDIStateRead(CArchive& ar, UINT size, RuzaMDIStateRecord& record) {
     if (record.mdiTabs) {
         RuzaMDIStateReadTabWnd(in, record.mainTabs);
     } else if (record.groups) {
-        const LONG count = in.Count(3 * sizeof(LONG) + 4 * sizeof(LONG) + 3 * sizeof(LONG) + sizeof(RECT));
+        const LONG count = in.Count(8 * sizeof(LONG) + sizeof(RECT));  // a record without tabs
         record.groupRecords.resize((size_t)count);
         for (RuzaMDIStateTabWnd& group : record.groupRecords) RuzaMDIStateReadTabWnd(in, group);
     } else {
@@ -246,6 +246,16 @@ struct RuzaMDIStateApply {
 
     void TabWnd(const RuzaMDIStateTabWnd& record, CRuzaTabWnd* tab, BOOL isGroup) {
         const CRuzaWindowGuard guard(&client);
+        if (record.activeGroup) {
+            for (POSITION pos = client.m_lstGroups.GetHeadPosition(); pos != NULL;) {
+                auto* other = static_cast<CRuzaTabWnd*>(client.m_lstGroups.GetNext(pos));
+                if (other->IsActiveTabGroup()) {
+                    other->SetActiveTabGroup(FALSE);
+                    other->InvalidateTab(other->GetActiveTab());
+                }
+            }
+            tab->SetActiveTabGroup(TRUE);
+        }
         // The colour table first: setting it clears every tab's colour.
         tab->EnableAutoColor(record.autoColor);
         if (!record.autoColors.empty()) {
@@ -420,9 +430,6 @@ void CRuzaMainClientAreaWnd::Serialize(CArchive& ar) {
     const ULONGLONG length = file != NULL ? file->GetLength() : 0;
     RuzaMDIStateRecord record;
     RuzaMDIStateRead(ar, (UINT)std::min<ULONGLONG>(length, 0x7FFFFFFF), record);
-    // Tabbed groups are not rebuilt by this client area: such a value is
-    // refused before anything changes.
-    if (record.groups && !record.mdiTabs) RuzaMDIStateCorrupt();
 
     CRuzaMDITabOptions options = m_options;
     options.m_nTabsLocation = (int)record.options[0];
@@ -454,11 +461,46 @@ void CRuzaMainClientAreaWnd::Serialize(CArchive& ar) {
         EnableMDITabs(TRUE, m_options);
         if (!guard.IsAlive()) return;
         m_bRestoring = TRUE;
+    } else if (record.groups) {
+        m_bTabbedGroups = TRUE;
+        for (const RuzaMDIStateTabWnd& groupRecord : record.groupRecords) {
+            // A group that cannot be made is left out; its documents stay closed.
+            CRuzaTabWnd* group = CreateTabWnd(NULL);
+            if (group == NULL) continue;
+            apply.TabWnd(groupRecord, group, TRUE);
+            if (!guard.IsAlive()) return;
+            if (group->GetTabsNum() == 0) {
+                CImageList* icons = NULL;
+                if (m_mapGroupIcons.Lookup(group->GetSafeHwnd(), icons)) {
+                    delete icons;
+                    m_mapGroupIcons.RemoveKey(group->GetSafeHwnd());
+                }
+                group->DestroyWindow();
+                delete group;
+                continue;
+            }
+            m_lstGroups.AddTail(group);
+        }
+        if (!m_lstGroups.IsEmpty()) static_cast<CRuzaTabWnd*>(m_lstGroups.GetTail())->SetResizeMode(0);
+        if (m_lstGroups.GetCount() < 2) m_nGroupOrientation = 0;
+        m_bRestoring = FALSE;
+        EnableMDITabbedGroups(TRUE, options);
+        if (!guard.IsAlive()) return;
+        m_bRestoring = TRUE;
     } else {
         apply.Windows(record.windows);
         if (!guard.IsAlive()) return;
     }
     m_bRestoring = FALSE;
+    if (m_bTabbedGroups) {
+        UpdateTabGroups(TRUE);
+        if (!guard.IsAlive()) return;
+        for (POSITION pos = m_lstGroups.GetHeadPosition(); pos != NULL;)
+            static_cast<CRuzaTabWnd*>(m_lstGroups.GetNext(pos))->RecalcLayout();
+        if (CRuzaTabWnd* active = GetActiveTabGroup()) {
+            if (CWnd* wnd = active->GetActiveWnd()) ::PostMessage(m_hWnd, WM_MDIACTIVATE, (WPARAM)wnd->GetSafeHwnd(), 0);
+        }
+    }
     if (m_bMDITabs) {
         UpdateTabs(TRUE);
         if (m_wndTab.GetSafeHwnd() != NULL) m_wndTab.RecalcLayout();
@@ -518,7 +560,7 @@ BOOL CRuzaMainClientAreaWnd::LoadState(LPCTSTR profile, int index) {
             CMemFile file(bytes, size);
             CArchive ar(&file, CArchive::load, kRuzaMDIStateArchiveBuffer);
             RuzaMDIStateRead(ar, size, record);
-            parsed = !(record.groups && !record.mdiTabs);
+            parsed = TRUE;
         } catch (CException* e) {
             e->Delete();
         }
