@@ -176,6 +176,7 @@ void CRuzaMainClientAreaWnd::EnableMDITabs(BOOL enable, const CRuzaMDITabOptions
     m_options = options;
     ApplyMDITabOptions(&m_wndTab);
     if (GetSafeHwnd() == NULL) return;
+    SetScrollStylesFor(enable);
     if (enable) {
         UpdateTabs(FALSE);
         if (!IsActiveChildWithSysMenu()) ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
@@ -189,6 +190,19 @@ void CRuzaMainClientAreaWnd::EnableMDITabs(BOOL enable, const CRuzaMDITabOptions
         const UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
         if (m_wndTab.GetSafeHwnd() != NULL) m_wndTab.RedrawWindow(NULL, NULL, flags);
         RedrawWindow(NULL, NULL, flags);
+    }
+}
+
+void CRuzaMainClientAreaWnd::SetScrollStylesFor(BOOL tabModeOn) {
+    if (GetSafeHwnd() == NULL) return;
+    if (tabModeOn) {
+        const DWORD scroll = GetStyle() & (WS_HSCROLL | WS_VSCROLL);
+        if (scroll == 0) return;
+        m_dwScrollStyles |= scroll;
+        ModifyStyle(scroll, 0, SWP_FRAMECHANGED);
+    } else if (m_dwScrollStyles != 0) {
+        ModifyStyle(0, m_dwScrollStyles, SWP_FRAMECHANGED);
+        m_dwScrollStyles = 0;
     }
 }
 

@@ -106,6 +106,7 @@ void CRuzaMainClientAreaWnd::EnableMDITabbedGroups(BOOL enable, const CRuzaMDITa
     m_bTabbedGroups = enable;
     m_bTabsShown = enable;
     if (GetSafeHwnd() == NULL) return;
+    SetScrollStylesFor(enable);
     if (!enable) {
         if (!IsActiveChildWithSysMenu()) ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
         CArray<HWND, HWND> children;
