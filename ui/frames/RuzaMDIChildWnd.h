@@ -49,6 +49,9 @@ protected:
     afx_msg LRESULT OnSetTextMsg(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetIconMsg(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
+    // The system menu removed: the child remembers its place and covers the
+    // MDI client; given back: it returns there.
+    afx_msg void OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -58,4 +61,7 @@ private:
     CRuzaTabWnd* m_pRelatedTabGroup = NULL;
     CRuzaMDIFrameWnd* m_pMDIFrame = NULL;
     BOOL m_bToBeDestroyed = FALSE;
+    CRect m_rectNormal;  // the place to return to when the system menu comes back (client coordinates)
+    // Places the child so that its client area covers the MDI client's.
+    void CoverClient();
 };

@@ -314,6 +314,39 @@ TEST_F(MDITabs, TheClientGainsItsEdgeOnlyWithAnActiveChildThatHasASystemMenu) {
     EXPECT_EQ(Client().GetExStyle() & WS_EX_CLIENTEDGE, 0u);
 }
 
+// A child whose system menu goes covers the MDI client with its client
+// area; given the menu back it returns to its place.
+TEST_F(MDITabs, AChildWithoutItsSystemMenuCoversTheClientAndReturnsWithIt) {
+    Enable();
+    CRuzaMDIChildWnd* child = Open(_T("A"));
+    child->SetWindowPos(NULL, 20, 15, 220, 160, SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect before;
+    child->GetWindowRect(before);
+    child->ModifyStyle(WS_SYSMENU, 0);
+    ctltest::Pump();
+    CRect inner, area;
+    child->GetClientRect(inner);
+    child->ClientToScreen(inner);
+    Client().GetClientRect(area);
+    Client().ClientToScreen(area);
+    EXPECT_EQ(inner, area);
+    EXPECT_EQ(Client().GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+    // The frame's layout keeps it so.
+    frame->RecalcLayout();
+    child->GetClientRect(inner);
+    child->ClientToScreen(inner);
+    Client().GetClientRect(area);
+    Client().ClientToScreen(area);
+    EXPECT_EQ(inner, area);
+
+    child->ModifyStyle(0, WS_SYSMENU);
+    ctltest::Pump();
+    CRect after;
+    child->GetWindowRect(after);
+    EXPECT_EQ(after.Size(), before.Size());
+    EXPECT_NE(Client().GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+}
+
 // The client area in a frame of the platform: that frame is never closing,
 // and children come and go with their tabs.
 TEST(MDITabsPlainFrame, AClientAreaUnderAnotherFrameCountsItAsNotClosing) {

@@ -16,6 +16,7 @@ BEGIN_MESSAGE_MAP(CRuzaMDIChildWnd, CMDIChildWnd)
     ON_REGISTERED_MESSAGE(VERUDAVODU_POPUPMENU, &CRuzaMDIChildWnd::OnToolbarContextMenu)
     ON_WM_CREATE()
     ON_WM_DESTROY()
+    ON_WM_STYLECHANGED()
     ON_MESSAGE(WM_MDIACTIVATE, &CRuzaMDIChildWnd::OnMDIActivateMsg)
     ON_MESSAGE(WM_SETTEXT, &CRuzaMDIChildWnd::OnSetTextMsg)
     ON_MESSAGE(WM_SETICON, &CRuzaMDIChildWnd::OnSetIconMsg)
@@ -91,4 +92,48 @@ LRESULT CRuzaMDIChildWnd::OnSetIconMsg(WPARAM, LPARAM) {
     const LRESULT result = Default();
     if (CRuzaMainClientAreaWnd* client = ClientArea()) client->UpdateTabs(FALSE);
     return result;
+}
+
+void CRuzaMDIChildWnd::CoverClient() {
+    CWnd* client = GetParent();
+    if (client == NULL) return;
+    CRect area;
+    client->GetClientRect(area);
+    if (area.IsRectEmpty()) return;
+    // The client rectangle grown by the child's own non-client borders.
+    CRect window, inner;
+    GetWindowRect(window);
+    GetClientRect(inner);
+    ClientToScreen(inner);
+    area.left -= inner.left - window.left;
+    area.top -= inner.top - window.top;
+    area.right += window.right - inner.right;
+    area.bottom += window.bottom - inner.bottom;
+    SetWindowPos(NULL, area.left, area.top, area.Width(), area.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CRuzaMDIChildWnd::OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct) {
+    Default();
+    if (nStyleType != GWL_STYLE || lpStyleStruct == NULL) return;
+    const DWORD changed = lpStyleStruct->styleOld ^ lpStyleStruct->styleNew;
+    if ((changed & WS_SYSMENU) == 0) return;
+    CRuzaMainClientAreaWnd* client = ClientArea();
+    const BOOL groups = client != NULL && client->IsTabbedGroupsMode();
+    if ((lpStyleStruct->styleNew & WS_SYSMENU) == 0) {
+        if ((lpStyleStruct->styleOld & (WS_MAXIMIZE | WS_MINIMIZE)) == 0) {
+            GetWindowRect(m_rectNormal);
+            GetParent()->ScreenToClient(m_rectNormal);
+        }
+        if (CWnd* parent = GetParent()) parent->ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
+        if (!groups) CoverClient();
+        return;
+    }
+    if (groups) return;
+    if (CWnd* parent = GetParent()) parent->ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
+    if (!IsZoomed()) {
+        ::SetWindowRgn(m_hWnd, NULL, TRUE);
+        if (!m_rectNormal.IsRectNull())
+            SetWindowPos(NULL, m_rectNormal.left, m_rectNormal.top, m_rectNormal.Width(), m_rectNormal.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }

@@ -244,7 +244,12 @@ void CRuzaMainClientAreaWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustTyp
     if (!m_bTabsShown) MoveIconsDown(rect.Height() - old.Height());
     *lpClientRect = rect;
     CWnd::CalcWindowRect(lpClientRect, nAdjustType);
-    if (m_bTabsShown) SizeMaximizedPages(CRect(0, 0, rect.Width(), rect.Height()));
+    if (m_bTabsShown) {
+        // The pages cover the client area (inside the client's own border).
+        CRect inner;
+        GetClientRect(inner);
+        SizeMaximizedPages(inner);
+    }
 }
 
 void CRuzaMainClientAreaWnd::MoveIconsDown(int heightChange) {
