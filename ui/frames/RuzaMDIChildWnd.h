@@ -42,6 +42,9 @@ public:
     void MarkBeingDestroyed() { m_bToBeDestroyed = TRUE; }
     CRuzaMDIFrameWnd* GetRuzaMDIFrame() const { return m_pMDIFrame; }
 
+    // Escape while the child's group drags a tab ends the drag.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     RUZA_DOCK_SITE_CALLS()
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);

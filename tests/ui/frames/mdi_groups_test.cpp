@@ -191,6 +191,46 @@ TEST_F(MDIGroups, ATabDroppedInTheZoneMakesAGroupAndOneEmptiedByADropGoes) {
     EXPECT_FALSE(second->IsWindowVisible());
 }
 
+// Escape during a drag ends it: the marker goes and the release makes no
+// group. A child closed during a drag empties nothing twice.
+TEST_F(MDIGroups, EscapeEndsATabDragAndAChildClosedMidDragIsForgotten) {
+    EnableGroups();
+    Open(_T("A"));
+    CRuzaMDIChildWnd* b = Open(_T("B"));
+    CRuzaTabWnd* first = Groups()[0];
+    CRect screen;
+    first->GetWindowRect(screen);
+    const CPoint zone(screen.right - 10, screen.CenterPoint().y);
+    auto startDrag = [&] {
+        ctltest::MouseDown(*first, TabCentre(first, first->GetActiveTab()));
+        const CPoint start = ctltest::ToScreen(*first, TabCentre(first, first->GetActiveTab()));
+        for (int step = 1; step <= 4; ++step) {
+            TavMouseInput(MOUSEEVENTF_MOVE, start.x + (zone.x - start.x) * step / 4, start.y + (zone.y - start.y) * step / 4);
+            ctltest::Pump();
+        }
+    };
+    startDrag();
+    ASSERT_FALSE(Client().GetDragMarker().IsRectEmpty());
+    b->SetFocus();
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_TRUE(Client().GetDragMarker().IsRectEmpty());
+    EXPECT_NE(::GetCapture(), first->GetSafeHwnd());
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, zone.x, zone.y);
+    ctltest::Pump();
+    EXPECT_EQ(Groups().size(), 1u);
+
+    // The dragged child closes while the drag goes on.
+    startDrag();
+    ASSERT_EQ(::GetCapture(), first->GetSafeHwnd());
+    frame->MDIGetActive()->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, zone.x, zone.y);
+    ctltest::Pump();
+    ASSERT_EQ(Groups().size(), 1u);
+    EXPECT_EQ(Groups()[0]->GetTabsNum(), 1);
+    EXPECT_TRUE(Client().GetDragMarker().IsRectEmpty());
+}
+
 TEST_F(MDIGroups, DraggingTheOnlyTabOfTheOnlyGroupDoesNothing) {
     EnableGroups();
     Open(_T("A"));

@@ -137,3 +137,12 @@ void CRuzaMDIChildWnd::OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruc
                          SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
+
+BOOL CRuzaMDIChildWnd::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_pRelatedTabGroup != NULL &&
+        CRuzaWindowGuard::HasLiveWindow(m_pRelatedTabGroup) && ::GetCapture() == m_pRelatedTabGroup->GetSafeHwnd()) {
+        m_pRelatedTabGroup->PostMessage(WM_CANCELMODE);
+        return TRUE;
+    }
+    return CMDIChildWnd::PreTranslateMessage(pMsg);
+}
