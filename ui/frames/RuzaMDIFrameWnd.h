@@ -77,6 +77,10 @@ public:
     // overriding this does, acting through the client area's
     // CreateNewTabGroup and MoveWindowToTabGroup).
     virtual BOOL ShowMDITabContextMenu(CPoint point, DWORD allowedItems, BOOL tabDrop) { return FALSE; }
+    // Asked by the client area for WM_MDISETMENU: with a menu bar, the bar
+    // shows the menu (the default menu for NULL) and the window gets none
+    // (TRUE); otherwise FALSE and the window shows it.
+    virtual BOOL OnSetMDIMenu(HMENU hMenu);
     // The saved MDI layout under this index.
     BOOL LoadMDIState(LPCTSTR profile) { return m_wndClientArea.LoadState(profile, m_nMDIStateIndex); }
     BOOL SaveMDIState(LPCTSTR profile) { return m_wndClientArea.SaveState(profile, m_nMDIStateIndex); }

@@ -107,6 +107,7 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnStyleChanging(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
     afx_msg LRESULT OnMDICreate(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMDISetMenu(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMDIRefreshMenu(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMDIDestroy(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMDINext(WPARAM wParam, LPARAM lParam);

@@ -11,6 +11,8 @@
 #include "ui/frames/RuzaMainClientAreaWnd.h"
 #include "ui/frames/RuzaMDITabOptions.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "user/menu.h"
 
 #include <string>
 #include <vector>
@@ -345,6 +347,50 @@ TEST_F(MDITabs, AChildWithoutItsSystemMenuCoversTheClientAndReturnsWithIt) {
     child->GetWindowRect(after);
     EXPECT_EQ(after.Size(), before.Size());
     EXPECT_NE(Client().GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+}
+
+// A frame with a menu bar: the active child's menu goes to the bar and the
+// window shows no menu of its own; the last child gone, the default again.
+TEST(MDITabsMenuBar, AChildsMenuGoesToTheMenuBarNotTheWindow) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    auto makeMenu = [](std::initializer_list<LPCTSTR> titles) {
+        HMENU menu = ::CreateMenu();
+        for (LPCTSTR title : titles) {
+            HMENU sub = ::CreatePopupMenu();
+            ::AppendMenu(sub, MF_STRING, 0xE132, _T("&Cascade"));
+            ::AppendMenu(menu, MF_POPUP, (UINT_PTR)sub, title);
+        }
+        return menu;
+    };
+    HMENU frameMenu = makeMenu({_T("&File"), _T("&Window")});
+    HMENU childMenu = makeMenu({_T("&File"), _T("&Edit"), _T("&View"), _T("&Window")});
+    auto* frame = new CRuzaMDIFrameWnd;
+    frame->m_hMenuDefault = frameMenu;
+    ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+    ::SetMenu(frame->GetSafeHwnd(), frameMenu);
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    CRuzaMenuBar bar;
+    ASSERT_TRUE(bar.Create(frame));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&bar);
+    ctltest::Pump();
+    ASSERT_EQ(frame->m_Impl.GetMenuBar(), &bar);
+    ASSERT_EQ(::GetMenu(frame->GetSafeHwnd()), (HMENU)NULL);
+
+    auto* child = new CRuzaMDIChildWnd;
+    child->m_hMenuShared = childMenu;
+    ASSERT_TRUE(child->Create(NULL, _T("A"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150),
+                              frame));
+    ctltest::Pump();
+    EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), (HMENU)NULL);
+    EXPECT_EQ(bar.GetHMenu(), childMenu);
+    child->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+    EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), (HMENU)NULL);
+    EXPECT_EQ(bar.GetHMenu(), frame->m_Impl.GetDefaultMenu());
+    frame->DestroyWindow();
+    ctltest::Pump();
+    ::DestroyMenu(childMenu);
 }
 
 // The client area in a frame of the platform: that frame is never closing,

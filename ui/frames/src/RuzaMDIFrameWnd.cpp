@@ -132,6 +132,13 @@ CRuzaMDIChildWnd* CRuzaMDIFrameWnd::CreateNewWindow(LPCTSTR lpcszDocName, CObjec
     return view != NULL ? DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, view->GetParentFrame()) : NULL;
 }
 
+BOOL CRuzaMDIFrameWnd::OnSetMDIMenu(HMENU hMenu) {
+    CRuzaMenuBar* bar = m_Impl.GetMenuBar();
+    if (bar == NULL) return FALSE;
+    bar->CreateFromMenu(hMenu != NULL ? hMenu : m_Impl.GetDefaultMenu(), FALSE, FALSE);
+    return TRUE;
+}
+
 void CRuzaMDIFrameWnd::AdjustClientArea() {
     if (m_wndClientArea.GetSafeHwnd() == NULL) return;
     // The layout left the client on the area the bars leave.

@@ -62,6 +62,7 @@ BEGIN_MESSAGE_MAP(CRuzaMainClientAreaWnd, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_STYLECHANGING()
     ON_MESSAGE(WM_MDICREATE, &CRuzaMainClientAreaWnd::OnMDICreate)
+    ON_MESSAGE(WM_MDISETMENU, &CRuzaMainClientAreaWnd::OnMDISetMenu)
     ON_MESSAGE(WM_MDIREFRESHMENU, &CRuzaMainClientAreaWnd::OnMDIRefreshMenu)
     ON_MESSAGE(WM_MDIDESTROY, &CRuzaMainClientAreaWnd::OnMDIDestroy)
     ON_MESSAGE(WM_MDINEXT, &CRuzaMainClientAreaWnd::OnMDINext)
@@ -457,6 +458,16 @@ LRESULT CRuzaMainClientAreaWnd::OnMDICreate(WPARAM, LPARAM) {
     const LRESULT result = Default();
     if (result != 0 && guard.IsAlive()) UpdateTabs(FALSE);
     return result;
+}
+
+LRESULT CRuzaMainClientAreaWnd::OnMDISetMenu(WPARAM wParam, LPARAM lParam) {
+    HMENU frameMenu = (HMENU)wParam;
+    CRuzaMDIFrameWnd* frame = RuzaClientAreaFrame(this);
+    // The layer's frame may show the menu itself (its menu bar); then the
+    // window gets none.
+    if (frame == NULL || frame->OnSetMDIMenu(frameMenu)) frameMenu = NULL;
+    if (!::IsWindow(m_hWnd)) return 0;
+    return DefWindowProc(WM_MDISETMENU, (WPARAM)frameMenu, lParam);
 }
 
 LRESULT CRuzaMainClientAreaWnd::OnMDIRefreshMenu(WPARAM, LPARAM) {
