@@ -4,11 +4,14 @@
 
 #include "afx/mdi.h"
 #include "ui/frames/RuzaFrameImpl.h"
+#include "ui/frames/RuzaMainClientAreaWnd.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
 #include "ui/frames/RuzaPopupMenuCalls.h"
 #include "controls/tooltip.h"
 
 class CRuzaDockingControlBar;
+class CRuzaTabWnd;
+class CRuzaMDIChildWnd;
 class CRuzaMiniFrameWnd;
 class CRuzaToolbarButton;
 class CRuzaToolbarMenuButton;
@@ -57,6 +60,44 @@ public:
     // the Window menu lists the MDI children, the active one checked.
     virtual BOOL OnShowPopupMenu(CRuzaPopupMenu* menu);
 
+    // ---- mdi61: the client area and its MDI tabs
+    // The client area subclasses the MDI client window.
+    CRuzaMainClientAreaWnd m_wndClientArea;
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    // Switches the MDI tabs on or off with these options.
+    void EnableMDITabs(BOOL enable = TRUE, const CRuzaMDITabOptions& options = CRuzaMDITabOptions());
+    // The object of a new tab group window: a plain tab window.
+    virtual CRuzaTabWnd* CreateMDITabGroupWnd();
+    // The frame may erase the empty client itself (TRUE when it did).
+    virtual BOOL OnEraseMDIClientBackground(CDC*) { return FALSE; }
+    // The client moved from old to new (the frame's client coordinates).
+    virtual void OnSizeMDIClient(const CRect& rectOld, const CRect& rectNew) {}
+    // Places the client area (with its tab row) on what the docked bars leave.
+    void AdjustClientArea();
+    // Class-wide: while FALSE the client switches redraw off around a
+    // child's destruction. Nothing in the layer changes it.
+    static BOOL m_bDisableSetRedraw;
+    // The tab context menu at a screen point with the items the client
+    // allows (a tab dropped on its own group: tabDrop); TRUE when a menu
+    // took over. The layer offers none of the group items (an application
+    // overriding this does, acting through the client area's
+    // CreateNewTabGroup and MoveWindowToTabGroup).
+    virtual BOOL ShowMDITabContextMenu(CPoint point, DWORD allowedItems, BOOL tabDrop) { return FALSE; }
+    // Asked by the client area for WM_MDISETMENU: with a menu bar, the bar
+    // shows the menu (the default menu for NULL) and the window gets none
+    // (TRUE); otherwise FALSE and the window shows it.
+    virtual BOOL OnSetMDIMenu(HMENU hMenu);
+    // The saved MDI layout under this index.
+    BOOL LoadMDIState(LPCTSTR profile) { return m_wndClientArea.LoadState(profile, m_nMDIStateIndex); }
+    BOOL SaveMDIState(LPCTSTR profile) { return m_wndClientArea.SaveState(profile, m_nMDIStateIndex); }
+    int m_nMDIStateIndex = 0;
+    // A restored layout opens its documents through these: the window of a
+    // document by name (NULL: an application overrides it to open one) and
+    // a further window of a document already open.
+    virtual CRuzaMDIChildWnd* CreateDocumentWindow(LPCTSTR lpcszDocName, CObject* pObj) { return NULL; }
+    virtual CRuzaMDIChildWnd* CreateNewWindow(LPCTSTR lpcszDocName, CObject* pObj);
+    // ---- end mdi61
+
     CRuzaFrameImpl m_Impl;
 
     RUZA_DOCK_SITE_CALLS()
@@ -92,12 +133,10 @@ public:
     // The MDI tabs or tabbed groups are on; type gets 1 for tabs (they win
     // when both are on), 2 for tabbed groups, 0 for neither.
     BOOL AreMDITabs(int* type = NULL) const {
-        const int kind = m_bMDITabs ? 1 : m_bMDITabbedGroups ? 2 : 0;
+        const int kind = m_wndClientArea.IsMDITabsMode() ? 1 : m_wndClientArea.IsTabbedGroupsMode() ? 2 : 0;
         if (type != NULL) *type = kind;
         return kind != 0;
     }
-    BOOL m_bMDITabs = FALSE;
-    BOOL m_bMDITabbedGroups = FALSE;
     afx_msg void OnClose();
     // ---- end dock53
     // A mnemonic typed with Alt goes to the menu bar and the frame's

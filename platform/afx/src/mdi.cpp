@@ -19,6 +19,7 @@ struct ClientData {
     UINT idFirstChild = AFX_IDM_FIRST_MDICHILD;
     std::vector<HWND> order;   // the children in creation order (their menu numbers)
     BOOL listed = FALSE;       // the window menu holds the list (after a separator)
+    BOOL swapping = FALSE;     // a maximized child is handing over to another
 };
 
 std::unordered_map<HWND, ClientData>& Clients() {
@@ -97,7 +98,7 @@ void ListChildren(HWND hClient, ClientData* d, HWND hExclude = nullptr) {
 
 void Activate(HWND hClient, ClientData* d, HWND hNew) {
     HWND hOld = d->active;
-    if (hOld == hNew) return;
+    if (hOld == hNew || d->swapping) return;
     if (hOld != nullptr && !::IsWindow(hOld)) hOld = nullptr;
     d->active = hNew;
     if (hOld != nullptr) {
@@ -105,9 +106,14 @@ void Activate(HWND hClient, ClientData* d, HWND hNew) {
         ::SendMessageW(hOld, WM_MDIACTIVATE, (WPARAM)hOld, (LPARAM)hNew);
     }
     if (hNew != nullptr) {
-        if (d->maximized && hOld != nullptr) {
+        if (d->maximized && hOld != nullptr && !d->swapping) {
+            // Restoring the old child and maximizing the new one activate
+            // them as children; those activations belong to this one.
+            d->swapping = TRUE;
             ::ShowWindow(hOld, SW_SHOWNORMAL);
             ::ShowWindow(hNew, SW_SHOWMAXIMIZED);
+            if ((d = FindClient(hClient)) == nullptr) return;
+            d->swapping = FALSE;
         }
         ::SetWindowPos(hNew, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ::SendMessageW(hNew, WM_NCACTIVATE, TRUE, 0);

@@ -10,6 +10,7 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -87,6 +88,9 @@ void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager) {
         frame->GetClientRect(inner);
     // Bars of the platform and the view share what the docked bars leave.
     frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposDefault, NULL, inner);
+    // ---- mdi61: the MDI client area places its tab row and itself there
+    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) mdi->AdjustClientArea();
+    // ---- end mdi61
     frame->m_bInRecalcLayout = FALSE;
 }
 

@@ -3,6 +3,7 @@
 #include "afx/app.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -97,6 +98,57 @@ void CRuzaMDIFrameWnd::OnDestroy() {
     CRuzaFrameImpl::RemoveFrame(this);
     CMDIFrameWnd::OnDestroy();
 }
+
+// ---- mdi61: the client area and its MDI tabs
+BOOL CRuzaMDIFrameWnd::m_bDisableSetRedraw = TRUE;
+
+BOOL CRuzaMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) {
+    if (!CMDIFrameWnd::OnCreateClient(lpcs, pContext)) return FALSE;
+    return m_wndClientArea.SubclassWindow(m_hWndMDIClient);
+}
+
+void CRuzaMDIFrameWnd::EnableMDITabs(BOOL enable, const CRuzaMDITabOptions& options) {
+    m_wndClientArea.EnableMDITabs(enable, options);
+}
+
+CRuzaTabWnd* CRuzaMDIFrameWnd::CreateMDITabGroupWnd() {
+    return new CRuzaTabWnd;
+}
+
+CRuzaMDIChildWnd* CRuzaMDIFrameWnd::CreateNewWindow(LPCTSTR lpcszDocName, CObject*) {
+    if (AreMDITabs()) {
+        // A further window of the active document.
+        CMDIChildWnd* before = MDIGetActive();
+        const CRuzaWindowGuard guard(this);
+        SendMessage(WM_COMMAND, ID_WINDOW_NEW);
+        if (!guard.IsAlive()) return NULL;
+        CMDIChildWnd* after = MDIGetActive();
+        return after != before ? DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, after) : NULL;
+    }
+    CWinApp* app = AfxGetApp();
+    CDocument* document = app != NULL && lpcszDocName != NULL ? app->OpenDocumentFile(lpcszDocName) : NULL;
+    if (document == NULL) return NULL;
+    POSITION pos = document->GetFirstViewPosition();
+    CView* view = pos != NULL ? document->GetNextView(pos) : NULL;
+    return view != NULL ? DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, view->GetParentFrame()) : NULL;
+}
+
+BOOL CRuzaMDIFrameWnd::OnSetMDIMenu(HMENU hMenu) {
+    CRuzaMenuBar* bar = m_Impl.GetMenuBar();
+    if (bar == NULL) return FALSE;
+    bar->CreateFromMenu(hMenu != NULL ? hMenu : m_Impl.GetDefaultMenu(), FALSE, FALSE);
+    return TRUE;
+}
+
+void CRuzaMDIFrameWnd::AdjustClientArea() {
+    if (m_wndClientArea.GetSafeHwnd() == NULL) return;
+    // The layout left the client on the area the bars leave.
+    CRect rect;
+    m_wndClientArea.GetWindowRect(rect);
+    ScreenToClient(rect);
+    m_wndClientArea.CalcWindowRect(rect, 0);
+}
+// ---- end mdi61
 
 // ---- dock53: the closing flag
 void CRuzaMDIFrameWnd::OnClose() {
