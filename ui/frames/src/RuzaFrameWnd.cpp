@@ -4,6 +4,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaShadowManager.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -100,6 +101,9 @@ void CRuzaFrameWnd::OnClose() {
 }
 
 void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {
+    // ---- ribbon: the ribbon bar hides in a frame too small for it
+    if (m_Impl.m_pRibbonBar != NULL && nType != SIZE_MINIMIZED) m_Impl.m_pRibbonBar->CheckFrameSize(cx, cy);
+    // ---- end ribbon
     if (nType == SIZE_MINIMIZED) m_bIsMinimized = TRUE;
     else m_bIsMinimized = FALSE;
     if (m_Impl.IsOwnerDrawCaption()) {

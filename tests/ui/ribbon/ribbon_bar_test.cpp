@@ -1,0 +1,642 @@
+// The ribbon bar hosted in a frame of the layer and driven by real input:
+// its layout (application button, quick access toolbar, tabs, tab-row
+// elements, the active category), tab clicks and double clicks, the
+// minimized popup, the frame-size check, the caption, caption buttons of
+// a maximized MDI child, print preview, lookups and menu images; and the
+// elements it holds going away under it.
+#include "RibbonTestSupport.h"
+
+#include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/ribbon/RuzaRibbonCaptionButton.h"
+#include "ui/ribbon/RuzaRibbonCategoryScroll.h"
+#include "ui/ribbon/RuzaRibbonMainButton.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A frame that records what the bar sends it.
+class CRibbonBarTestFrame : public CRuzaFrameWnd {
+public:
+    std::vector<UINT> commands;
+    std::vector<WPARAM> sysCommands;
+    std::vector<LPARAM> categoryChanges;
+    std::vector<CPoint> captionPresses;
+    void PostNcDestroy() override {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND && HIWORD(wParam) == 0) {
+            commands.push_back(LOWORD(wParam));
+            return 0;
+        }
+        if (message == WM_SYSCOMMAND) {
+            sysCommands.push_back(wParam);
+            return 0;
+        }
+        if (message == RUZA_ON_CHANGE_RIBBON_CATEGORY) {
+            categoryChanges.push_back(lParam);
+            return 0;
+        }
+        if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+            captionPresses.push_back(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+            return 0;
+        }
+        return CRuzaFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A button that repeats while held and runs an action on each repeat.
+class CRibbonBarRepeatButton : public CRuzaRibbonButton {
+public:
+    CRibbonBarRepeatButton(UINT id, LPCTSTR text) : CRuzaRibbonButton(id, text) {}
+    BOOL IsAutoRepeatMode(int& delay) const override {
+        delay = 50;
+        return TRUE;
+    }
+    BOOL OnAutoRepeat() override {
+        ++repeats;
+        if (onRepeat) onRepeat();
+        return TRUE;
+    }
+    int repeats = 0;
+    std::function<void()> onRepeat;
+};
+
+class RibbonBarTest : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        m_animation = CRuzaPopupMenu::m_AnimationType;
+        CRuzaPopupMenu::m_AnimationType = CRuzaPopupMenu::NO_ANIMATION;
+        ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(40, 40, 1240, 640)));
+        frame.m_bAutoMenuEnable = FALSE;
+        ASSERT_TRUE(bar.Create(&frame));
+        frame.AddControlBar(&bar);
+        const LPCTSTR names[] = {L"Home", L"Insert", L"Page Layout", L"View"};
+        for (int c = 0; c < 4; ++c) {
+            auto* category = new CRuzaRibbonCategory(&bar, names[c]);
+            ribbontest::FillCategory(*category);
+            for (int p = 0; p < 3; ++p) {
+                auto* panel = new CRuzaRibbonPanel(p == 0 ? L"Clipboard" : p == 1 ? L"Font" : L"Editing");
+                for (UINT i = 0; i < 3; ++i)
+                    panel->Add(new CRuzaRibbonButton(1000 + 100 * c + 10 * p + i,
+                                                     i == 0 ? L"Paste special" : i == 1 ? L"Format" : L"Clear all",
+                                                     (int)i, i == 0 ? 0 : -1));
+                category->AddPanel(panel);
+            }
+            bar.AddCategory(category);
+        }
+        bar.SetActiveCategory(bar.GetCategory(0));
+        Relayout();
+        frame.categoryChanges.clear();
+    }
+    void TearDown() override {
+        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        if (frame.GetSafeHwnd() != NULL) frame.DestroyWindow();
+        ctltest::Pump();
+        CRuzaPopupMenu::m_AnimationType = m_animation;
+        CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+        ControlsTest::TearDown();
+    }
+    void Relayout() {
+        frame.RecalcLayout();
+        ctltest::Pump();
+        bar.UpdateWindow();
+    }
+    void ResizeFrame(int cx, int cy) {
+        frame.SetWindowPos(NULL, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ctltest::Pump();
+        Relayout();
+    }
+    CRect BarRect() const {
+        CRect rect;
+        bar.GetWindowRect(rect);
+        frame.ScreenToClient(rect);
+        return rect;
+    }
+    CRuzaRibbonTab& Tab(int index) { return bar.GetCategory(index)->m_Tab; }
+    // Two presses within the double-click time.
+    void DoubleClick(CPoint client) {
+        ctltest::Click(bar, client);
+        const CPoint p = ctltest::ToScreen(bar, client);
+        TavAdvanceClock(20);
+        TavMouseInput(MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+        ctltest::Pump();
+        TavMouseInput(MOUSEEVENTF_LEFTUP, p.x, p.y);
+        ctltest::Pump();
+    }
+
+    CRibbonBarTestFrame frame;
+    CRuzaRibbonBar bar;
+    CRuzaPopupMenu::ANIMATION_TYPE m_animation = CRuzaPopupMenu::NO_ANIMATION;
+};
+
+}  // namespace
+
+TEST_F(RibbonBarTest, TheBarLiesAlongTheFramesTopWithItsTabsAndTheActiveCategoryBelowThem) {
+    EXPECT_EQ(bar.GetDlgCtrlID(), (int)CRuzaRibbonBar::kDefaultID);
+    const CRect rect = BarRect();
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.Width(), 1200);
+    EXPECT_EQ(rect.Height(), bar.GetTabsHeight() + bar.GetCategoryHeight());
+    EXPECT_GT(bar.GetCategoryHeight(), 0);
+    int right = bar.GetTabsRect().left;
+    for (int i = 0; i < bar.GetCategoryCount(); ++i) {
+        const CRect tab = Tab(i).m_rect;
+        ASSERT_FALSE(tab.IsRectEmpty()) << i;
+        EXPECT_EQ(tab.left, right) << "side by side " << i;
+        EXPECT_EQ(tab.top, bar.GetTabsRect().top);
+        EXPECT_FALSE(Tab(i).m_bIsTruncated);
+        right = tab.right;
+    }
+    EXPECT_EQ(bar.GetTabTruncateRatio(), 0);
+    CRuzaRibbonCategory* active = bar.GetActiveCategory();
+    ASSERT_EQ(active, bar.GetCategory(0));
+    EXPECT_EQ(active->GetRect(), CRect(0, bar.GetTabsRect().bottom, 1200, rect.Height()));
+    EXPECT_FALSE(active->GetPanel(2)->GetElement(0)->m_rect.IsRectEmpty()) << "panels laid out";
+    EXPECT_TRUE(bar.GetCategory(1)->GetRect().IsRectEmpty());
+    EXPECT_EQ(frame.m_Impl.m_pRibbonBar, &bar) << "the frame knows its ribbon";
+}
+
+TEST_F(RibbonBarTest, TheApplicationButtonQuickAccessToolbarAndTabRowElementsTakeTheirPlaces) {
+    bar.SetApplicationButton(new CRuzaRibbonMainButton, CSize(0, 0));
+    auto* qatButton = new CRuzaRibbonButton(1000, L"Paste special", 0);
+    ASSERT_TRUE(bar.GetQuickAccessToolbar().AddButton(qatButton));
+    auto* help = new CRuzaRibbonButton(77, L"Help", 1);
+    ASSERT_TRUE(bar.AddToTabs(help));
+    Relayout();
+    const CRect main = bar.GetApplicationButton()->m_rect;
+    const CRect qat = bar.GetQuickAccessToolbar().m_rect;
+    ASSERT_FALSE(main.IsRectEmpty());
+    EXPECT_EQ(main.TopLeft(), CPoint(0, 0));
+    ASSERT_FALSE(qat.IsRectEmpty());
+    EXPECT_GE(qat.left, main.right);
+    EXPECT_GE(Tab(0).m_rect.left, qat.right) << "tabs after the toolbar";
+    ASSERT_FALSE(help->m_rect.IsRectEmpty());
+    EXPECT_EQ(help->m_rect.right, 1200 - 2) << "at the row's right end";
+    EXPECT_GE(help->m_rect.left, Tab(3).m_rect.right);
+    // Hit testing finds each one.
+    EXPECT_EQ(bar.HitTest(main.CenterPoint()), bar.GetApplicationButton());
+    EXPECT_EQ(bar.HitTest(help->m_rect.CenterPoint()), help);
+    EXPECT_EQ(bar.HitTest(Tab(2).m_rect.CenterPoint()), &Tab(2));
+    EXPECT_EQ(bar.HitTest(qatButton->m_rect.CenterPoint()), qatButton);
+}
+
+TEST_F(RibbonBarTest, NarrowTabsAreTruncatedAndNeverOverlapOrLeaveTheRow) {
+    struct Case {
+        int width;
+        bool truncated;
+    };
+    for (int c = 0; c < 4; ++c) bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Review and share"));
+    const Case cases[] = {{1200, false}, {500, true}, {310, true}};
+    for (const Case& c : cases) {
+        ResizeFrame(c.width, 600);
+        EXPECT_EQ(bar.GetTabTruncateRatio() > 0, c.truncated) << c.width;
+        int right = 0;
+        for (int i = 0; i < bar.GetCategoryCount(); ++i) {
+            const CRect tab = Tab(i).m_rect;
+            if (tab.IsRectEmpty()) continue;
+            EXPECT_GE(tab.left, right) << c.width << " tab " << i;
+            EXPECT_LE(tab.right, c.width) << c.width << " tab " << i;
+            right = tab.right;
+        }
+        if (c.truncated) EXPECT_TRUE(Tab(4).m_bIsTruncated) << "a long name";
+    }
+}
+
+TEST_F(RibbonBarTest, AClickOnATabActivatesItsCategoryAndTellsTheFrameOnce) {
+    ctltest::Click(bar, Tab(2).m_rect.CenterPoint());
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(2));
+    ASSERT_EQ(frame.categoryChanges.size(), 1u);
+    EXPECT_EQ(frame.categoryChanges[0], (LPARAM)bar.GetCategory(2));
+    EXPECT_TRUE(bar.GetCategory(0)->GetRect().IsRectEmpty());
+    EXPECT_FALSE(bar.GetCategory(2)->GetRect().IsRectEmpty());
+    ctltest::Click(bar, Tab(2).m_rect.CenterPoint());
+    EXPECT_EQ(frame.categoryChanges.size(), 1u) << "no change, no message";
+    EXPECT_EQ(bar.GetPressed(), nullptr) << "released";
+}
+
+TEST_F(RibbonBarTest, ADoubleClickMinimizesTheTabOpensAPopupAndCtrlF1RestoresClosingIt) {
+    const int fullHeight = BarRect().Height();
+    TavAdvanceClock(5000);
+    DoubleClick(Tab(0).m_rect.CenterPoint());
+    ctltest::Pump();
+    EXPECT_EQ(bar.GetHideFlags(), CRuzaRibbonBar::kHideMinimized);
+    Relayout();
+    EXPECT_EQ(BarRect().Height(), bar.GetTabsHeight()) << "tabs only";
+
+    // A click on a tab opens its category in a popup below the tabs.
+    TavAdvanceClock(5000);
+    ctltest::Click(bar, Tab(1).m_rect.CenterPoint());
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(1));
+    CRuzaPopupMenu* popup = Tab(1).GetPopupMenu();
+    ASSERT_NE(popup, nullptr);
+    const HWND popupWnd = popup->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(popupWnd));
+    CRect popupRect;
+    popup->GetWindowRect(popupRect);
+    EXPECT_EQ(popupRect.top, ctltest::ToScreen(bar, CPoint(0, bar.GetTabsRect().bottom)).y);
+    EXPECT_EQ(bar.GetDroppedDown(), &Tab(1));
+
+    // Ctrl+F1 restores and the popup does not stay open over the ribbon.
+    bar.ToggleMinimized();
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(popupWnd));
+    EXPECT_EQ(Tab(1).GetPopupMenu(), nullptr);
+    EXPECT_EQ(bar.GetHideFlags(), 0u);
+    Relayout();
+    EXPECT_EQ(BarRect().Height(), fullHeight);
+}
+
+TEST_F(RibbonBarTest, TheFrameSizeCheckHidesTheRibbonBelow300By250AndPostsOnlyOnAChange) {
+    struct Case {
+        int cx, cy;
+        bool hidden;
+    };
+    const Case cases[] = {{299, 600, true}, {300, 250, false}, {800, 249, true}, {32767, 600, false}};
+    for (const Case& c : cases) {
+        bar.CheckFrameSize(c.cx, c.cy);
+        MSG msg;
+        EXPECT_TRUE(::PeekMessage(&msg, bar.GetSafeHwnd(), RUZA_POSTRECALCLAYOUT, RUZA_POSTRECALCLAYOUT, PM_NOREMOVE))
+            << c.cx << " x " << c.cy;
+        ctltest::Pump();
+        EXPECT_EQ((bar.GetHideFlags() & CRuzaRibbonBar::kHideTooSmall) != 0, c.hidden) << c.cx << " x " << c.cy;
+        // The same state again posts nothing.
+        bar.CheckFrameSize(c.cx, c.cy);
+        EXPECT_FALSE(::PeekMessage(&msg, bar.GetSafeHwnd(), RUZA_POSTRECALCLAYOUT, RUZA_POSTRECALCLAYOUT, PM_NOREMOVE));
+    }
+}
+
+TEST_F(RibbonBarTest, AFrameNarrowedTo400CollapsesThePanelsScrollsOnTimer1AndBelow300By250HidesTheBar) {
+    CRuzaRibbonCategory* active = bar.GetActiveCategory();
+    for (int p = 0; p < 9; ++p) {
+        auto* panel = new CRuzaRibbonPanel(L"More commands");
+        for (UINT i = 0; i < 3; ++i) panel->Add(new CRuzaRibbonButton(3000 + 10 * p + i, L"A longer command", 0, 0));
+        active->AddPanel(panel);
+    }
+    bar.ForceRecalcLayout();
+    ResizeFrame(400, 400);
+    int collapsed = 0;
+    for (int p = 0; p < active->GetPanelCount(); ++p) collapsed += active->GetPanel(p)->IsCollapsed() ? 1 : 0;
+    EXPECT_GT(collapsed, 0);
+    EXPECT_GT(BarRect().Height(), 0);
+    // Held on the right scroll button, the category scrolls step by step.
+    CRuzaRibbonCategoryScroll& right = active->m_ScrollRight;
+    ASSERT_FALSE(right.m_rect.IsRectEmpty());
+    const CPoint at = right.m_rect.CenterPoint();
+    ctltest::MouseMove(bar, at);
+    ctltest::MouseDown(bar, at);
+    EXPECT_TRUE(bar.IsAutoRepeating());
+    EXPECT_EQ(bar.GetAutoRepeatDelay(), 100);
+    const int first = active->GetScrollOffset();
+    EXPECT_GT(first, 0);
+    ctltest::Advance(250);
+    EXPECT_GT(active->GetScrollOffset(), first) << "timer 1 repeats";
+    ctltest::MouseUp(bar, at);
+    EXPECT_FALSE(bar.IsAutoRepeating());
+
+    ResizeFrame(280, 240);
+    EXPECT_NE(bar.GetHideFlags() & CRuzaRibbonBar::kHideTooSmall, 0u);
+    EXPECT_EQ(BarRect().Height(), 0) << "hidden";
+    EXPECT_EQ(bar.HitTest(CPoint(5, 5)), nullptr);
+    // Zero by zero does nothing worse.
+    ResizeFrame(0, 0);
+    ResizeFrame(900, 500);
+    EXPECT_EQ(bar.GetHideFlags() & CRuzaRibbonBar::kHideTooSmall, 0u);
+    EXPECT_GT(BarRect().Height(), 0);
+}
+
+TEST_F(RibbonBarTest, AHeldRepeatingElementRepeatsOnTimer1UntilReleased) {
+    auto* repeat = new CRibbonBarRepeatButton(5000, L"Spin");
+    bar.GetCategory(0)->GetPanel(0)->Add(repeat);
+    bar.ForceRecalcLayout();
+    Relayout();
+    ASSERT_FALSE(repeat->m_rect.IsRectEmpty());
+    ctltest::MouseMove(bar, repeat->m_rect.CenterPoint());
+    ctltest::MouseDown(bar, repeat->m_rect.CenterPoint());
+    EXPECT_TRUE(bar.IsAutoRepeating());
+    EXPECT_EQ(bar.GetAutoRepeatDelay(), 50) << "the element's own delay";
+    ctltest::Advance(260);
+    EXPECT_GE(repeat->repeats, 4);
+    ctltest::MouseUp(bar, repeat->m_rect.CenterPoint());
+    EXPECT_FALSE(bar.IsAutoRepeating());
+    const int repeats = repeat->repeats;
+    ctltest::Advance(200);
+    EXPECT_EQ(repeat->repeats, repeats);
+}
+
+TEST_F(RibbonBarTest, ARepeatThatDeletesItsOwnCategoryLeavesTheBarHoldingNothingOfIt) {
+    auto* repeat = new CRibbonBarRepeatButton(5000, L"Spin");
+    bar.GetCategory(0)->GetPanel(0)->Add(repeat);
+    bar.ForceRecalcLayout();
+    Relayout();
+    repeat->onRepeat = [this]() { bar.RemoveCategory(0); };
+    ctltest::MouseMove(bar, repeat->m_rect.CenterPoint());
+    ctltest::MouseDown(bar, repeat->m_rect.CenterPoint());
+    ctltest::Advance(200);  // the first repeat deletes the button with its category
+    EXPECT_EQ(bar.GetPressed(), nullptr);
+    EXPECT_EQ(bar.GetHighlighted(), nullptr);
+    EXPECT_FALSE(bar.IsAutoRepeating());
+    EXPECT_EQ(bar.GetCategoryCount(), 3);
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(0));
+    ctltest::MouseUp(bar, CPoint(300, 80));
+    ctltest::MouseMove(bar, CPoint(310, 90));
+}
+
+TEST_F(RibbonBarTest, ACommandThatDeletesItsCategoryDuringTheClickIsNotTouchedAfterwards) {
+    // The frame removes the category when the command arrives (sent, not posted).
+    class CRemovingFrameButton : public CRuzaRibbonButton {
+    public:
+        CRemovingFrameButton(CRuzaRibbonBar* bar) : CRuzaRibbonButton(5001, L"Remove"), m_bar(bar) {}
+        void OnLButtonUp(CPoint) override { m_bar->RemoveCategory(0); }
+
+    private:
+        CRuzaRibbonBar* m_bar;
+    };
+    auto* button = new CRemovingFrameButton(&bar);
+    bar.GetCategory(0)->GetPanel(1)->Add(button);
+    bar.ForceRecalcLayout();
+    Relayout();
+    ASSERT_FALSE(button->m_rect.IsRectEmpty());
+    ctltest::MouseMove(bar, button->m_rect.CenterPoint());
+    ctltest::Click(bar, button->m_rect.CenterPoint());
+    EXPECT_EQ(bar.GetCategoryCount(), 3);
+    EXPECT_EQ(bar.GetPressed(), nullptr);
+    EXPECT_EQ(bar.GetHighlighted(), nullptr);
+}
+
+TEST_F(RibbonBarTest, APressOnTheFreeCaptionMovesTheFrameButNotInsideTheNonDragArea) {
+    bar.SetReplaceFrameCaption(TRUE);
+    Relayout();
+    ASSERT_GT(bar.GetCaptionHeight(), 0);
+    const CRect caption = bar.GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    ctltest::Click(bar, CPoint(600, caption.CenterPoint().y));
+    ASSERT_EQ(frame.captionPresses.size(), 1u);
+    EXPECT_EQ(frame.captionPresses[0], ctltest::ToScreen(bar, CPoint(600, caption.CenterPoint().y)));
+    bar.SetNonDragRect(CRect(500, 0, 700, caption.bottom));
+    ctltest::Click(bar, CPoint(600, caption.CenterPoint().y));
+    EXPECT_EQ(frame.captionPresses.size(), 1u);
+    // The tabs sit below the caption.
+    EXPECT_EQ(bar.GetTabsRect().top, caption.bottom);
+}
+
+TEST_F(RibbonBarTest, PendingLayoutRunsBeforePaintingNeverInsideIt) {
+    bar.SetRecalcPending(FALSE);
+    EXPECT_TRUE(bar.IsRecalcPending());
+    bar.UpdateWindow();
+    EXPECT_FALSE(bar.IsRecalcPending());
+    EXPECT_FALSE(bar.GetUpdateRect(NULL)) << "nothing left unpainted";
+}
+
+// ---------------------------------------------------------------- caption buttons of an MDI child
+
+namespace {
+
+class RibbonBarMaximize : public RibbonBarTest {
+protected:
+    // A child window with the style, whose system menu exists.
+    HWND MakeChild(DWORD style) {
+        CWnd* child = new CWnd;
+        EXPECT_TRUE(child->CreateEx(0, AfxRegisterWndClass(0), L"child", WS_CHILD | WS_SYSMENU | style,
+                                    CRect(0, 300, 200, 400), &frame, 0x300 + (UINT)children.size()));
+        children.push_back(child);
+        return child->GetSafeHwnd();
+    }
+    void TearDown() override {
+        for (CWnd* child : children) {
+            if (child->GetSafeHwnd() != NULL) child->DestroyWindow();
+            delete child;
+        }
+        RibbonBarTest::TearDown();
+    }
+    std::vector<UINT> CaptionCommands() {
+        std::vector<UINT> ids;
+        for (int i = 0; i < bar.GetTabRowGroup().GetCount(); ++i)
+            if (auto* b = DYNAMIC_DOWNCAST(CRuzaRibbonCaptionButton, bar.GetTabRowGroup().GetButton(i)))
+                ids.push_back(b->GetID());
+        return ids;
+    }
+    std::vector<CWnd*> children;
+    BOOL laterDeleted = FALSE;  // outlives the bar's elements
+};
+
+}  // namespace
+
+TEST_F(RibbonBarMaximize, CaptionButtonsFollowTheChildsStyleAndAreAddedOnce) {
+    struct Case {
+        DWORD style;
+        std::vector<UINT> ids;
+    };
+    const Case cases[] = {
+        {WS_MINIMIZEBOX | WS_MAXIMIZEBOX, {SC_MINIMIZE, SC_RESTORE, SC_CLOSE}},
+        {WS_MINIMIZEBOX, {SC_MINIMIZE, SC_CLOSE}},
+        {WS_MAXIMIZEBOX, {SC_RESTORE, SC_CLOSE}},
+        {0, {SC_CLOSE}},
+    };
+    for (const Case& c : cases) {
+        CWnd* child = CWnd::FromHandle(MakeChild(c.style));
+        bar.SetMaximizeMode(TRUE, child);
+        bar.SetMaximizeMode(TRUE, child);  // twice: once
+        EXPECT_EQ(CaptionCommands(), c.ids) << c.style;
+        for (int i = 0; i < bar.GetTabRowGroup().GetCount(); ++i)
+            EXPECT_EQ(static_cast<CRuzaRibbonCaptionButton*>(bar.GetTabRowGroup().GetButton(i))->GetTarget(),
+                      child->GetSafeHwnd());
+        bar.SetMaximizeMode(FALSE);
+        EXPECT_TRUE(CaptionCommands().empty());
+    }
+}
+
+TEST_F(RibbonBarMaximize, RestoringRemovesExactlyTheCaptionButtonsNotALaterElement) {
+    CWnd* child = CWnd::FromHandle(MakeChild(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    bar.SetMaximizeMode(TRUE, child);
+    auto* later = new ribbontest::CDeletionButton(88, L"Later", &laterDeleted);
+    ASSERT_TRUE(bar.AddToTabs(later));
+    bar.SetMaximizeMode(FALSE);
+    EXPECT_FALSE(laterDeleted);
+    ASSERT_EQ(bar.GetTabRowGroup().GetCount(), 1);
+    EXPECT_EQ(bar.GetTabRowGroup().GetButton(0), later);
+    bar.GetTabRowGroup().RemoveAll();
+    EXPECT_TRUE(laterDeleted);
+}
+
+TEST_F(RibbonBarMaximize, ACaptionButtonClickPostsItsCommandToTheChildAndAReleaseElsewhereNothing) {
+    std::vector<WPARAM> got;
+    class CRecordingChild : public CWnd {
+    public:
+        std::vector<WPARAM>* got = nullptr;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_SYSCOMMAND) {
+                got->push_back(wParam);
+                return 0;
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+    auto* child = new CRecordingChild;
+    child->got = &got;
+    ASSERT_TRUE(child->CreateEx(0, AfxRegisterWndClass(0), L"child", WS_CHILD | WS_SYSMENU | WS_MINIMIZEBOX,
+                                CRect(0, 300, 200, 400), &frame, 0x3FF));
+    children.push_back(child);
+    bar.SetMaximizeMode(TRUE, child);
+    Relayout();
+    CRuzaBaseRibbonElement* minimize = bar.GetTabRowGroup().GetButton(0);
+    ASSERT_FALSE(minimize->m_rect.IsRectEmpty());
+    ctltest::Click(bar, minimize->m_rect.CenterPoint());
+    ctltest::Pump();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], (WPARAM)SC_MINIMIZE);
+    // Pressed, then released away from it: nothing.
+    ctltest::MouseDown(bar, minimize->m_rect.CenterPoint());
+    ctltest::MouseUp(bar, CPoint(600, bar.GetTabsRect().bottom + 30));
+    ctltest::Pump();
+    EXPECT_EQ(got.size(), 1u);
+    // The frame as target when the child goes.
+    bar.UpdateCaptionButtonsMDIChild(NULL);
+    ctltest::Click(bar, minimize->m_rect.CenterPoint());
+    ctltest::Pump();
+    ASSERT_EQ(frame.sysCommands.size(), 1u);
+    EXPECT_EQ(frame.sysCommands[0], (WPARAM)SC_MINIMIZE);
+}
+
+// ---------------------------------------------------------------- print preview
+
+namespace {
+
+class CRibbonBarPreviewKeys : public CRuzaRibbonBar {
+public:
+    std::vector<CRuzaRibbonPanel*> panels;
+    int calls = 0;
+    void OnSetPrintPreviewKeys(CRuzaRibbonPanel* a, CRuzaRibbonPanel* b, CRuzaRibbonPanel* c) override {
+        ++calls;
+        panels = {a, b, c};
+    }
+};
+
+CRuzaRibbonCategory* RibbonBarPreviewCategory(int panels) {
+    auto* category = new CRuzaRibbonCategory(NULL, L"Print Preview");
+    for (int p = 0; p < panels; ++p) category->AddPanel(new CRuzaRibbonPanel(L"Preview"));
+    return category;
+}
+
+}  // namespace
+
+TEST(RibbonBarPreview, EnteringTwiceLeavingWithoutEnteringAndNoPreviewCategoryKeepTheUsersCategories) {
+    CRibbonBarPreviewKeys bar;
+    for (int c = 0; c < 3; ++c) bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Tab"));
+    bar.SetActiveCategory(bar.GetCategory(1));
+    bar.EnablePrintPreview(TRUE);
+    bar.SetPrintPreviewMode(TRUE);  // no preview category: nothing
+    EXPECT_FALSE(bar.IsPrintPreviewMode());
+    EXPECT_EQ(bar.calls, 0);
+
+    bar.SetPrintPreviewMode(FALSE);  // leaving without entering: nothing
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(1));
+
+    bar.SetPrintPreviewCategory(RibbonBarPreviewCategory(2));
+    CRuzaRibbonCategory* preview = bar.GetPrintPreviewCategory();
+    EXPECT_FALSE(preview->IsVisible());
+    bar.SetPrintPreviewMode(TRUE);
+    bar.SetPrintPreviewMode(TRUE);  // a second time: nothing more
+    EXPECT_EQ(bar.calls, 1);
+    ASSERT_EQ(bar.panels.size(), 3u);
+    EXPECT_EQ(bar.panels[0], preview->GetPanel(0));
+    EXPECT_EQ(bar.panels[2], nullptr) << "a missing panel reaches the hook as NULL";
+    EXPECT_EQ(bar.GetActiveCategory(), preview);
+    for (int c = 0; c < 3; ++c) EXPECT_FALSE(bar.GetCategory(c)->IsVisible()) << c;
+
+    bar.SetPrintPreviewMode(FALSE);
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(bar.GetCategory(c)->IsVisible()) << c;
+    EXPECT_FALSE(preview->IsVisible());
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(1));
+    EXPECT_FALSE(bar.IsNoActiveCategory());
+}
+
+TEST(RibbonBarPreview, LeavingWithoutAPreviousCategoryLeavesNoneAndEnteringAgainClearsThat) {
+    CRibbonBarPreviewKeys bar;
+    bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Tab"));
+    bar.SetPrintPreviewCategory(RibbonBarPreviewCategory(3));
+    bar.SetPrintPreviewMode(TRUE);
+    bar.SetPrintPreviewMode(FALSE);
+    EXPECT_EQ(bar.GetActiveCategory(), nullptr);
+    EXPECT_TRUE(bar.IsNoActiveCategory());
+    bar.SetPrintPreviewMode(TRUE);
+    EXPECT_FALSE(bar.IsNoActiveCategory());
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetPrintPreviewCategory());
+}
+
+// ---------------------------------------------------------------- lookups and menu images
+
+TEST_F(RibbonBarTest, FindByIDLooksInTheToolbarTheTabRowAndTheCategoriesInOrder) {
+    auto* qat = new CRuzaRibbonButton(1101, L"Quick copy", 0);
+    ASSERT_TRUE(bar.GetQuickAccessToolbar().AddButton(qat));
+    EXPECT_EQ(bar.FindByID(1101, FALSE, FALSE), qat);
+    EXPECT_EQ(bar.FindByID(1101, FALSE, TRUE), bar.GetCategory(1)->GetPanel(0)->GetElement(1));
+    EXPECT_EQ(bar.FindByID(9999), nullptr);
+    // A hidden category is searched only when hidden ones count.
+    bar.GetCategory(3)->SetVisible(FALSE);
+    EXPECT_EQ(bar.FindByID(1300, TRUE), nullptr);
+    EXPECT_NE(bar.FindByID(1300, FALSE), nullptr);
+}
+
+TEST_F(RibbonBarTest, VisibleContextCaptionsGiveOnePerContextAndAnswerTheCategoryCount) {
+    bar.SetContextCaption(L"Picture tools", 7, 2);
+    auto* a = new CRuzaRibbonCategory(&bar, L"Format");
+    a->m_uiContextID = 7;
+    auto* b = new CRuzaRibbonCategory(&bar, L"Arrange");
+    b->m_uiContextID = 7;
+    bar.AddCategory(a);
+    bar.AddCategory(b);
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> captions;
+    // Kept as it has always been: the count of categories.
+    EXPECT_EQ(bar.GetVisibleContextCaptions(captions), 6);
+    ASSERT_EQ(captions.GetSize(), 1);
+    EXPECT_EQ(captions[0], bar.FindContextCaption(7));
+    EXPECT_EQ(bar.FindContextCaption(8), nullptr);
+}
+
+TEST_F(RibbonBarTest, DrawMenuImageDrawsTheCommandsSmallImageCentredAndMapsThePseudoIds) {
+    auto* copy = new CRuzaRibbonButton(57634, L"Copy", 2);
+    bar.GetCategory(0)->GetPanel(0)->Add(copy);
+    CRuzaToolbarMenuButton item(57634, NULL, -1, L"Copy");
+    HDC screen = ::GetDC(NULL);
+    CDC dc;
+    dc.Attach(::CreateCompatibleDC(screen));
+    CBitmap bitmap;
+    bitmap.Attach(::CreateCompatibleBitmap(screen, 40, 40));
+    ::ReleaseDC(NULL, screen);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    const COLORREF sentinel = RGB(1, 2, 3);
+    struct Case {
+        UINT id;
+        CRect rect;
+        BOOL drawn;
+    };
+    const Case cases[] = {
+        {57634, CRect(0, 0, 24, 24), TRUE},
+        {(UINT)-10003, CRect(0, 0, 24, 24), TRUE},
+        {57634, CRect(0, 0, 12, 24), FALSE},  // does not fit
+        {4242, CRect(0, 0, 24, 24), FALSE},   // no element
+        {0, CRect(0, 0, 24, 24), FALSE},
+    };
+    for (const Case& c : cases) {
+        dc.FillSolidRect(CRect(0, 0, 40, 40), sentinel);
+        item.m_nID = c.id;
+        EXPECT_EQ(bar.DrawMenuImage(&dc, &item, c.rect), c.drawn) << (int)c.id;
+        if (c.drawn) {
+            EXPECT_NE(dc.GetPixel(12, 12), sentinel) << "the image in the centre";
+            EXPECT_EQ(dc.GetPixel(2, 2), sentinel) << "a 16 x 16 image centred in 24 x 24";
+        }
+    }
+    dc.SelectObject(old);
+}
