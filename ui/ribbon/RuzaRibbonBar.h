@@ -35,7 +35,10 @@ public:
 
     // The bar's own look when one was set, else the visual manager's.
     BOOL IsScenicLook() const;
-    void SetScenicLook(BOOL scenic) { m_nScenicLook = scenic ? 1 : 0; }
+    void SetScenicLook(BOOL scenic) {
+        m_nScenicLook = scenic ? 1 : 0;
+        SetRecalcPending(FALSE);
+    }
     // With NULL, clears the current tooltip help command.
     void UpdateToolTipHelpID(CObject* element);
     UINT GetToolTipHelpID() const { return m_nToolTipHelpID; }
@@ -174,6 +177,10 @@ public:
     void SetReplaceFrameCaption(BOOL replace);
     void SetNonDragRect(const CRect& rect) { m_rectNonDrag = rect; }
     BOOL IsFrameActive() const { return m_bIsFrameActive; }
+
+    // Runs the command update over the application button, the quick
+    // access toolbar, the tab-row elements and the active category.
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
     // ---- element lookup and context captions
     CRuzaBaseRibbonElement* FindByID(UINT id, BOOL visibleOnly = TRUE, BOOL skipQAT = FALSE,

@@ -10,6 +10,8 @@
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
 #include "ui/ribbon/RuzaRibbonCategoryScroll.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
+#include "ui/ribbon/RuzaRibbonMainPanel.h"
+#include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -29,7 +31,12 @@ public:
     std::vector<WPARAM> sysCommands;
     std::vector<LPARAM> categoryChanges;
     std::vector<CPoint> captionPresses;
+    BOOL refuseMenus = FALSE;
     void PostNcDestroy() override {}
+    BOOL OnShowPopupMenu(CRuzaPopupMenu* menu) override {
+        if (refuseMenus) return FALSE;
+        return CRuzaFrameWnd::OnShowPopupMenu(menu);
+    }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -639,4 +646,107 @@ TEST_F(RibbonBarTest, DrawMenuImageDrawsTheCommandsSmallImageCentredAndMapsThePs
         }
     }
     dc.SelectObject(old);
+}
+
+// ---------------------------------------------------------------- application button
+
+namespace {
+
+// A bar whose frame may refuse the application menu (its popups).
+class RibbonBarMainButton : public RibbonBarTest {
+protected:
+    void SetUp() override {
+        RibbonBarTest::SetUp();
+        if (HasFatalFailure()) return;
+        main = new CRuzaRibbonMainButton;
+        ribbontest::FillStrip(main->GetImage(), CSize(32, 32), 1);
+        bar.SetApplicationButton(main, CSize(0, 0));
+        auto* category = new CRuzaRibbonCategory(&bar, L"File");
+        auto* panel = new CRuzaRibbonMainPanel;
+        panel->Add(new CRuzaRibbonButton(4001, L"New"));
+        panel->Add(new CRuzaRibbonButton(4002, L"Open"));
+        category->AddPanel(panel);
+        bar.SetMainCategory(category);
+        Relayout();
+    }
+    CRuzaRibbonMainPanel* MainPanel() {
+        return static_cast<CRuzaRibbonMainPanel*>(bar.GetMainCategory()->GetPanel(0));
+    }
+    CRuzaRibbonMainButton* main = NULL;
+};
+
+}  // namespace
+
+TEST_F(RibbonBarMainButton, APressOpensTheApplicationMenuBelowTheButtonsCentreAndSetsThePanel) {
+    ASSERT_FALSE(main->m_rect.IsRectEmpty());
+    ctltest::MouseMove(bar, main->m_rect.CenterPoint());
+    ctltest::MouseDown(bar, main->m_rect.CenterPoint());
+    ASSERT_TRUE(main->IsDroppedDown());
+    CRuzaPopupMenu* popup = main->GetPopupMenu();
+    ASSERT_NE(popup, nullptr);
+    CRect popupRect;
+    popup->GetWindowRect(popupRect);
+    const CRect screen(ctltest::ToScreen(bar, main->m_rect.TopLeft()), main->m_rect.Size());
+    EXPECT_EQ(popupRect.left, screen.left);
+    EXPECT_EQ(popupRect.top, screen.CenterPoint().y);
+    EXPECT_EQ(MainPanel()->GetMainButton(), main);
+    EXPECT_EQ(MainPanel()->GetTopMargin(), screen.Height() / 2 - 2);
+    ctltest::MouseUp(bar, main->m_rect.CenterPoint());
+    main->ClosePopupMenu();
+    ctltest::Pump();
+}
+
+TEST_F(RibbonBarMainButton, AMenuThatCannotOpenIsNotRecordedAndTheButtonStays) {
+    frame.refuseMenus = TRUE;
+    EXPECT_FALSE(main->ShowMainMenu());
+    EXPECT_FALSE(main->IsDroppedDown());
+    EXPECT_EQ(main->GetPopupMenu(), nullptr);
+    EXPECT_EQ(bar.GetApplicationButton(), main);
+    // Without categories, or with an empty one, nothing opens either.
+    frame.refuseMenus = FALSE;
+    bar.SetMainCategory(new CRuzaRibbonCategory(&bar, L"Empty"));
+    EXPECT_FALSE(main->ShowMainMenu());
+    bar.SetMainCategory(NULL);
+    EXPECT_FALSE(main->ShowMainMenu());
+}
+
+TEST_F(RibbonBarMainButton, ADoubleClickClosesTheFrameUnlessScenicAndTheAccessibleNameIsKnown) {
+    main->OnLButtonDblClk(main->m_rect.CenterPoint());
+    ctltest::Pump();
+    ASSERT_EQ(frame.sysCommands.size(), 1u);
+    EXPECT_EQ(frame.sysCommands[0], (WPARAM)SC_CLOSE);
+    bar.SetScenicLook(TRUE);
+    main->OnLButtonDblClk(main->m_rect.CenterPoint());
+    ctltest::Pump();
+    EXPECT_EQ(frame.sysCommands.size(), 1u) << "scenic: nothing";
+    CRuzaAccessibilityData data;
+    ASSERT_TRUE(main->GetAccData(&bar, data));
+    EXPECT_EQ(data.m_strAccName, CString(L"Application menu"));
+    EXPECT_EQ(data.m_nAccRole, ROLE_SYSTEM_BUTTONDROPDOWNGRID);
+    EXPECT_NE(data.m_dwAccState & STATE_SYSTEM_HASPOPUP, 0u);
+}
+
+TEST_F(RibbonBarMainButton, TheScenicLookSizesTheButtonByItsTextAndDrawsIt) {
+    bar.SetScenicLook(TRUE);
+    main->SetScenicText(L"File");
+    Relayout();
+    EXPECT_GT(main->GetScenicTextSize().cx, 0);
+    EXPECT_EQ(main->GetImageSize(0), main->GetScenicTextSize());
+    EXPECT_EQ(main->m_rect.top, bar.GetTabsRect().top) << "a flat button in the tab row";
+    bar.SetScenicLook(FALSE);
+    Relayout();
+    EXPECT_EQ(main->GetScenicTextSize(), CSize(0, 0));
+    EXPECT_EQ(main->GetImageSize(0), CSize(32, 32));
+}
+
+TEST_F(RibbonBarMaximize, CommandUpdateLeavesCaptionButtonsEnabledAndDisablesCommandsWithoutHandlers) {
+    CWnd* child = CWnd::FromHandle(MakeChild(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    bar.SetMaximizeMode(TRUE, child);
+    auto* orphan = new CRuzaRibbonButton(4242, L"No handler");
+    ASSERT_TRUE(bar.AddToTabs(orphan));
+    bar.OnUpdateCmdUI(&frame, TRUE);
+    for (int i = 0; i < bar.GetTabRowGroup().GetCount(); ++i) {
+        CRuzaBaseRibbonElement* element = bar.GetTabRowGroup().GetButton(i);
+        EXPECT_EQ(element->IsDisabled(), element == orphan) << element->GetID();
+    }
 }

@@ -11,6 +11,7 @@
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonCmdUI.h"
 #include "ui/ribbon/RuzaRibbonContextCaption.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
@@ -288,6 +289,17 @@ BOOL CRuzaRibbonBar::OnBeforeShowBackstageView() {
     CWnd* parent = GetParent();
     if (parent == NULL) return TRUE;
     return parent->SendMessage(RUZA_ON_BEFORE_RIBBON_BACKSTAGE_VIEW, 0, (LPARAM)this) == 0;
+}
+
+void CRuzaRibbonBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+    if (GetSafeHwnd() == NULL) return;
+    CRuzaRibbonCmdUI cmdUI;
+    cmdUI.m_pOther = this;
+    if (m_pMainButton != NULL) m_pMainButton->OnUpdateCmdUI(&cmdUI, target, disableIfNoHandler);
+    m_QAToolbar.OnUpdateCmdUI(&cmdUI, target, disableIfNoHandler);
+    m_TabElements.OnUpdateCmdUI(&cmdUI, target, disableIfNoHandler);
+    if (m_pActiveCategory != NULL && (m_dwHideFlags & kHideTooSmall) == 0)
+        m_pActiveCategory->OnUpdateCmdUI(&cmdUI, target, disableIfNoHandler);
 }
 
 // ---------------------------------------------------------------- lookup

@@ -219,9 +219,9 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
     int left = 0;
     if (m_pMainButton != NULL) {
         CSize size = m_sizeMainButton;
+        m_pMainButton->OnCalcTextSize(pDC);
         if (scenic) {
             // A flat button in the tab row, as wide as its image or text.
-            m_pMainButton->OnCalcTextSize(pDC);
             const CSize image = m_pMainButton->GetImageSize(0);
             size = CSize(std::max<int>(image.cx + 2 * kRibbonBarTabMinMargin, 2 * m_nTabsHeight), m_nTabsHeight);
             m_pMainButton->m_rect.SetRect(0, tabsTop, size.cx, tabsTop + size.cy);
