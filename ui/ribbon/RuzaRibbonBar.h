@@ -236,8 +236,8 @@ public:
     virtual BOOL OnBeforeShowBackstageView();
     // Print preview's three panels (NULL for a panel the category lacks).
     virtual void OnSetPrintPreviewKeys(CRuzaRibbonPanel* preview, CRuzaRibbonPanel* zoom, CRuzaRibbonPanel* close) {}
-    // A character typed in key-tip mode that no key tip took; TRUE: used.
-    virtual BOOL TranslateChar(UINT ch) { return FALSE; }
+    // The character a key in key-tip mode stands for (the key itself).
+    virtual UINT TranslateChar(UINT key) { return key; }
     // Whether an element found by the application menu's search is shown.
     virtual BOOL IsSearchResult(CRuzaBaseRibbonElement* element) const { return TRUE; }
     virtual void OnBackstageViewShow(BOOL show) { m_bBackstageViewActive = show; }
@@ -293,8 +293,36 @@ public:
     // goes back to the frame.
     void DeactivateKeyboardFocus(BOOL setFocus = TRUE);
     void RemoveAllKeyTips();
+    // The key tips of a category or panel (level 1), or with NULL those of
+    // the application button, tabs and toolbars (level 0).
+    BOOL ShowKeyTips(CCmdTarget* level = NULL, BOOL setFocus = TRUE);
+    // A virtual-key code typed while key tips are shown; TRUE when used.
+    BOOL ProcessKey(int key);
+    void RefreshKeyTips(BOOL reposition = FALSE);
+    // System keys from the frame: F10 and Alt; TRUE when the bar took it.
+    BOOL OnSysKeyDown(CFrameWnd* frame, UINT key, UINT flags);
+    BOOL OnSysKeyUp(CFrameWnd* frame, UINT key, UINT flags);
+    void EnableKeyTips(BOOL enable = TRUE) { m_bKeyTipsEnabled = enable; }
+    BOOL IsKeyTipsEnabled() const { return m_bKeyTipsEnabled; }
+    int GetKeyTipLevel() const { return m_nKeyTipLevel; }
+    CCmdTarget* GetKeyTipTarget() const { return m_pKeyTipTarget; }
+    CCmdTarget* GetKeyTipReturnLevel() const { return m_pKeyTipReturn; }
+    WCHAR GetFirstKeyTipLetter() const { return m_chFirstKey; }
+    const CArray<CRuzaRibbonKeyTip*, CRuzaRibbonKeyTip*>& GetKeyTips() const { return m_arKeyTips; }
+
+protected:
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg LRESULT OnSysKeyDownRaw(WPARAM key, LPARAM flags);
+    afx_msg void OnKillFocus(CWnd* newWnd);
+    // Escape in key-tip mode: back one level, or out.
+    void OnKeyTipEscape();
 
 private:
+    BOOL m_bKeyTipsEnabled = TRUE;
+    CCmdTarget* m_pKeyTipReturn = NULL;
+    CCmdTarget* m_pKeyTipTarget = NULL;
+    WCHAR m_chFirstKey = 0;
+    BOOL m_bKeyTipsByHeldAlt = FALSE;
     BOOL m_bInLayout = FALSE;
     BOOL m_bPaintSkipped = FALSE;
 

@@ -11,6 +11,7 @@
 #include "ui/ribbon/RuzaRibbonCategoryScroll.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
+#include "ui/ribbon/RuzaRibbonKeyTip.h"
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
@@ -749,4 +750,292 @@ TEST_F(RibbonBarMaximize, CommandUpdateLeavesCaptionButtonsEnabledAndDisablesCom
         CRuzaBaseRibbonElement* element = bar.GetTabRowGroup().GetButton(i);
         EXPECT_EQ(element->IsDisabled(), element == orphan) << element->GetID();
     }
+}
+
+// ---------------------------------------------------------------- key tips and keys
+
+namespace {
+
+class CRibbonBarLayeredLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CRibbonBarLayeredLook)
+public:
+    BOOL IsLayeredRibbonKeyTip() const override { return TRUE; }
+};
+IMPLEMENT_DYNCREATE(CRibbonBarLayeredLook, CRuzaVisualManager)
+
+// A button whose key runs an action of the test.
+class CRibbonBarKeyButton : public CRuzaRibbonButton {
+public:
+    CRibbonBarKeyButton(UINT id, LPCTSTR text, LPCTSTR keys) : CRuzaRibbonButton(id, text, 0) { SetKeys(keys); }
+    BOOL OnKey(BOOL menuKey) override {
+        ++keyed;
+        if (onKey) return onKey();
+        return CRuzaRibbonButton::OnKey(menuKey);
+    }
+    int keyed = 0;
+    std::function<BOOL()> onKey;
+};
+
+class RibbonBarKeys : public RibbonBarTest {
+protected:
+    void SetUp() override {
+        RibbonBarTest::SetUp();
+        if (HasFatalFailure()) return;
+        const LPCTSTR keys[] = {L"H", L"N", L"P", L"W"};
+        for (int c = 0; c < 4; ++c) {
+            bar.GetCategory(c)->m_Tab.SetKeys(keys[c]);
+            for (int p = 0; p < 3; ++p)
+                for (int i = 0; i < 3; ++i) {
+                    CString k;
+                    k.Format(L"%c%d", L'A' + p, i + 1);
+                    bar.GetCategory(c)->GetPanel(p)->GetElement(i)->SetKeys(k);
+                }
+        }
+        frame.SetFocus();
+        ctltest::Pump();
+    }
+    std::vector<CRuzaRibbonKeyTip*> Shown() const {
+        std::vector<CRuzaRibbonKeyTip*> shown;
+        for (INT_PTR i = 0; i < bar.GetKeyTips().GetSize(); ++i)
+            if (bar.GetKeyTips()[i]->GetSafeHwnd() != NULL && bar.GetKeyTips()[i]->IsWindowVisible())
+                shown.push_back(bar.GetKeyTips()[i]);
+        return shown;
+    }
+    static void KeyDown(WORD vk) {
+        TavKeyInput(vk, TRUE);
+        ctltest::Pump();
+    }
+    static void KeyUp(WORD vk) {
+        TavKeyInput(vk, FALSE);
+        ctltest::Pump();
+    }
+};
+
+}  // namespace
+
+TEST_F(RibbonBarKeys, AltHeld200msShowsTheTopLevelKeyTipsAndATabsKeyShowsItsCategorysLevel) {
+    KeyDown(VK_MENU);
+    ctltest::Advance(150);
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1) << "not before 200 ms";
+    ctltest::Advance(80);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 0);
+    ASSERT_EQ(Shown().size(), 4u) << "one per tab";
+    EXPECT_TRUE(Tab(0).IsFocused()) << "the active tab";
+    for (CRuzaRibbonKeyTip* tip : Shown()) {
+        EXPECT_NE(tip->GetExStyle() & WS_EX_TOPMOST, 0u);
+        EXPECT_EQ(tip->GetParent(), nullptr) << "owner-less";
+        EXPECT_EQ(tip->GetExStyle() & WS_EX_LAYERED, 0u);
+    }
+    EXPECT_NE(::GetFocus(), Shown()[0]->GetSafeHwnd()) << "key tips never take the focus";
+    KeyUp(VK_MENU);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 0) << "they stay for typing";
+
+    ctltest::Key('N');
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(1));
+    EXPECT_EQ(bar.GetKeyTipLevel(), 1);
+    EXPECT_EQ(bar.GetKeyTipTarget(), bar.GetCategory(1));
+    EXPECT_EQ(Shown().size(), 9u) << "its elements";
+    // Two letters: B then 2 runs the Font panel's second command.
+    ctltest::Key('B');
+    EXPECT_EQ(bar.GetFirstKeyTipLetter(), L'B');
+    EXPECT_EQ(Shown().size(), 3u);
+    ctltest::Key('2');
+    ctltest::Pump();
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], 1111u);
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1) << "the command ended key-tip mode";
+    EXPECT_TRUE(bar.GetKeyTips().IsEmpty());
+    EXPECT_EQ(::GetFocus(), frame.GetSafeHwnd());
+}
+
+TEST_F(RibbonBarKeys, EscapeGoesBackALevelThenOut) {
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    ASSERT_TRUE(bar.ProcessKey('P'));
+    EXPECT_EQ(bar.GetKeyTipLevel(), 1);
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 0);
+    EXPECT_EQ(Shown().size(), 4u);
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1);
+    EXPECT_TRUE(bar.GetKeyTips().IsEmpty());
+}
+
+TEST_F(RibbonBarKeys, AltTappedAndF10MoveTheFocusBetweenFrameAndRibbonShiftF10DoesNot) {
+    struct Step {
+        WORD vk;
+        BOOL shift;
+        BOOL ribbonFocused;
+    };
+    const Step steps[] = {{VK_MENU, FALSE, TRUE}, {VK_MENU, FALSE, FALSE}, {VK_F10, FALSE, TRUE},
+                          {VK_F10, FALSE, FALSE}, {VK_F10, TRUE, FALSE}};
+    for (const Step& step : steps) {
+        if (step.shift) KeyDown(VK_SHIFT);
+        KeyDown(step.vk);
+        ctltest::Advance(50);  // a tap: shorter than the key-tip timer
+        KeyUp(step.vk);
+        if (step.shift) KeyUp(VK_SHIFT);
+        EXPECT_EQ(::GetFocus() == bar.GetSafeHwnd(), step.ribbonFocused) << step.vk << " " << step.shift;
+        EXPECT_EQ(bar.GetKeyTipLevel(), -1);
+    }
+}
+
+TEST_F(RibbonBarKeys, TwoLetterKeyTipsNarrowAndAOneLetterKeyTipFirstRunsAtOnce) {
+    struct Case {
+        std::vector<const wchar_t*> keys;
+        std::vector<WORD> typed;
+        int runs;     // index of the button that ran
+        size_t shownAfterFirst;
+    };
+    const Case cases[] = {
+        {{L"FP", L"FN", L"F"}, {'F', 'N'}, 1, 2},
+        {{L"F", L"FP", L"FN"}, {'F'}, 0, 0},
+        {{L"fp", L"fn"}, {'F', 'P'}, 0, 2},  // lower-case keys match upper-case keys
+        {{L"", L"!", L"Q"}, {'Q'}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        bar.GetTabRowGroup().RemoveAll();
+        std::vector<CRibbonBarKeyButton*> buttons;
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            auto* button = new CRibbonBarKeyButton(6000 + (UINT)i, L"Quick", c.keys[i]);
+            ASSERT_TRUE(bar.AddToTabs(button));
+            buttons.push_back(button);
+        }
+        bar.SetRecalcPending(TRUE);
+        frame.commands.clear();
+        ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+        EXPECT_TRUE(bar.ProcessKey(c.typed[0]));
+        if (c.typed.size() > 1) {
+            EXPECT_EQ(Shown().size(), c.shownAfterFirst);
+
+            EXPECT_TRUE(bar.ProcessKey(c.typed[1]));
+        }
+        ctltest::Pump();
+        for (size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i]->keyed, (int)i == c.runs ? 1 : 0) << i;
+        bar.DeactivateKeyboardFocus(FALSE);
+    }
+    // Keys that match nothing, and every other key code, do nothing harmful.
+    bar.GetTabRowGroup().RemoveAll();
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    for (int vk = 0; vk < 256; ++vk)
+        if (vk != 'H' && vk != 'N' && vk != 'P' && vk != 'W') bar.ProcessKey(vk);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 0) << "not stuck, not left";
+    bar.DeactivateKeyboardFocus(FALSE);
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1);
+}
+
+TEST_F(RibbonBarKeys, KeyTipsStayInsideTheWorkAreaOfTheirMonitor) {
+    const RECT monitors[] = {{0, 0, 1000, 800}, {1000, 0, 1600, 800}};
+    const RECT work[] = {{0, 0, 1000, 760}, {1000, 40, 1600, 800}};
+    ASSERT_TRUE(TavSetMonitors(2, monitors, work));
+    struct Case {
+        CPoint frameAt;
+        CRect area;
+    };
+    // A frame over the first monitor's right edge, and one above the
+    // second's work area.
+    const Case cases[] = {{CPoint(-300, 300), CRect(work[0])}, {CPoint(1100, 0), CRect(work[1])}};
+    for (const Case& c : cases) {
+        frame.SetWindowPos(NULL, c.frameAt.x, c.frameAt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ctltest::Pump();
+        ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+        for (CRuzaRibbonKeyTip* tip : Shown()) {
+            CRect rect;
+            tip->GetWindowRect(rect);
+            CRect inside;
+            EXPECT_TRUE(inside.IntersectRect(rect, c.area) && inside == rect) << rect.left << "," << rect.top;
+        }
+        bar.DeactivateKeyboardFocus(FALSE);
+    }
+    TavSetMonitors(0, NULL, NULL);
+}
+
+TEST_F(RibbonBarKeys, ADisabledElementsKeyTipIsHalfTransparentWhenTheLookAsks) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRibbonBarLayeredLook));
+    CRuzaBaseRibbonElement* disabled = bar.GetCategory(0)->GetPanel(0)->GetElement(0);
+    disabled->m_bIsDisabled = TRUE;
+    ASSERT_TRUE(bar.ShowKeyTips(bar.GetCategory(0), TRUE));
+    BOOL seen = FALSE;
+    for (CRuzaRibbonKeyTip* tip : Shown()) {
+        const BOOL layered = (tip->GetExStyle() & WS_EX_LAYERED) != 0;
+        EXPECT_EQ(layered, tip->GetElement() == disabled);
+        if (!layered) continue;
+        seen = TRUE;
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        ASSERT_TRUE(::GetLayeredWindowAttributes(tip->GetSafeHwnd(), NULL, &alpha, &flags));
+        EXPECT_EQ(alpha, 128);
+    }
+    EXPECT_TRUE(seen);
+    bar.DeactivateKeyboardFocus(FALSE);
+}
+
+TEST_F(RibbonBarKeys, KeyTipsGoWithTheirElementsAndPopups) {
+    // Caption buttons removed under their key tips.
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), L"child", WS_CHILD | WS_SYSMENU | WS_MINIMIZEBOX,
+                               CRect(0, 300, 200, 400), &frame, 0x3FE));
+    bar.SetMaximizeMode(TRUE, &child);
+    for (int i = 0; i < bar.GetTabRowGroup().GetCount(); ++i) bar.GetTabRowGroup().GetButton(i)->SetKeys(L"Z");
+    Relayout();
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    const INT_PTR withButtons = bar.GetKeyTips().GetSize();
+    bar.SetMaximizeMode(FALSE);
+    EXPECT_EQ(bar.GetKeyTips().GetSize(), withButtons - 2);
+    EXPECT_FALSE(bar.ProcessKey('Z'));
+    bar.DeactivateKeyboardFocus(FALSE);
+    child.DestroyWindow();
+
+    // A popup closed under its key tips: minimized, a tab's key opens its
+    // category in a popup with its elements' key tips.
+    bar.ToggleMinimized();
+    Relayout();
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    ASSERT_TRUE(bar.ProcessKey('N'));
+    CRuzaPopupMenu* popup = Tab(1).GetPopupMenu();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 1);
+    EXPECT_EQ(Shown().size(), 9u);
+    Tab(1).ClosePopupMenu();
+    ctltest::Pump();
+    EXPECT_FALSE(bar.ProcessKey('A'));
+    EXPECT_TRUE(bar.GetKeyTips().IsEmpty()) << "dropped with their popup";
+    bar.DeactivateKeyboardFocus(FALSE);
+}
+
+TEST_F(RibbonBarKeys, AKeyTipWhoseActionRebuildsTheKeyTipsIsNotUsedAfterwards) {
+    auto* button = new CRibbonBarKeyButton(6100, L"Rebuild", L"R");
+    button->onKey = [this]() {
+        bar.ShowKeyTips(NULL, FALSE);  // deletes the key tip being run
+        return FALSE;
+    };
+    ASSERT_TRUE(bar.AddToTabs(button));
+    bar.SetRecalcPending(TRUE);
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    EXPECT_TRUE(bar.ProcessKey('R'));
+    EXPECT_EQ(button->keyed, 1);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 0);
+    EXPECT_EQ(Shown().size(), 5u);
+    // And one that deletes its own category.
+    auto* remover = new CRibbonBarKeyButton(6101, L"Remove", L"Y");
+    bar.GetCategory(0)->GetPanel(0)->Add(remover);
+    remover->onKey = [this]() {
+        bar.RemoveCategory(0);
+        return FALSE;
+    };
+    ASSERT_TRUE(bar.ShowKeyTips(bar.GetCategory(0), TRUE));
+    EXPECT_TRUE(bar.ProcessKey('Y'));
+    EXPECT_EQ(bar.GetCategoryCount(), 3);
+    EXPECT_FALSE(bar.ProcessKey('A'));
+    bar.DeactivateKeyboardFocus(FALSE);
+}
+
+TEST_F(RibbonBarKeys, KeyTipsDoNotStartInAFrameTooSmallOrWhenDisabled) {
+    bar.CheckFrameSize(200, 200);
+    EXPECT_FALSE(bar.ShowKeyTips(NULL, TRUE));
+    bar.CheckFrameSize(1200, 600);
+    bar.EnableKeyTips(FALSE);
+    EXPECT_FALSE(bar.ShowKeyTips(NULL, TRUE));
+    EXPECT_TRUE(bar.OnSysKeyDown(&frame, VK_MENU, 0)) << "reported as handled";
+    ctltest::Advance(300);
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1);
 }

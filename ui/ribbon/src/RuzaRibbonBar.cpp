@@ -113,14 +113,6 @@ IAccessible* CRuzaRibbonBar::GetAccessibleObject() {
     return accessible;
 }
 
-void CRuzaRibbonBar::HideKeyTips() {
-    for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
-        if (m_arKeyTips[i]->GetSafeHwnd() != NULL) {
-            m_arKeyTips[i]->ShowWindow(SW_HIDE);
-        }
-    }
-}
-
 BOOL CRuzaRibbonBar::GetSeparatorLabel(CString& label) const {
     if (m_strSeparatorLabel.IsEmpty()) {
         return FALSE;

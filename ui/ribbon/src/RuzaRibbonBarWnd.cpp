@@ -58,6 +58,9 @@ BEGIN_MESSAGE_MAP(CRuzaRibbonBar, CRuzaControlBar)
     ON_REGISTERED_MESSAGE(RUZA_POSTRECALCLAYOUT, &CRuzaRibbonBar::OnPostRecalcLayout)
     ON_MESSAGE(WM_SETFONT, &CRuzaRibbonBar::OnSetFont)
     ON_MESSAGE(WM_GETFONT, &CRuzaRibbonBar::OnGetFont)
+    ON_WM_KEYDOWN()
+    ON_MESSAGE(WM_SYSKEYDOWN, &CRuzaRibbonBar::OnSysKeyDownRaw)
+    ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 BOOL CRuzaRibbonBar::Create(CWnd* parent, DWORD style, UINT id) {
@@ -236,6 +239,8 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
         left = m_pMainButton->m_rect.right + kRibbonBarElementGap;
     }
     m_QAToolbar.m_rect.SetRectEmpty();
+    m_QAToolbar.SetParentRibbonBar(this);
+    m_TabElements.SetParentRibbonBar(this);
     if (m_QAToolbar.GetCount() > 0) {
         const CSize size = m_QAToolbar.GetRegularSize(pDC);
         if (m_nCaptionHeight > 0) {
