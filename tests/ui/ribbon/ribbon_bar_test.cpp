@@ -1039,3 +1039,87 @@ TEST_F(RibbonBarKeys, KeyTipsDoNotStartInAFrameTooSmallOrWhenDisabled) {
     ctltest::Advance(300);
     EXPECT_EQ(bar.GetKeyTipLevel(), -1);
 }
+
+// ---------------------------------------------------------------- panel keys in popups
+
+namespace {
+
+class RibbonBarPanelKeys : public RibbonBarKeys {
+protected:
+    // A menu of four commands opened from the bar; its panel.
+    CRuzaRibbonPanel* OpenMenu() {
+        CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> items;
+        for (UINT i = 0; i < 4; ++i) {
+            CString text;
+            text.Format(L"&%c command", L'A' + i);
+            auto* item = new CRuzaRibbonButton(7000 + i, text);
+            item->SetKeys(CString((wchar_t)(L'A' + i)));
+            item->SetParentRibbonBar(&bar);
+            owned.push_back(item);
+            items.Add(item);
+        }
+        menu = new CRuzaRibbonPanelMenu(&bar, items, FALSE);
+        const CPoint at = ctltest::ToScreen(bar, CPoint(100, bar.GetTabsRect().bottom));
+        if (!menu->Create(&bar, at.x, at.y, (HMENU)NULL)) {
+            delete menu;
+            menu = NULL;
+            return NULL;
+        }
+        menuWnd = menu->GetSafeHwnd();
+        ctltest::Pump();
+        return menu->GetRibbonMenuBar().GetPanel();
+    }
+    void TearDown() override {
+        if (::IsWindow(menuWnd)) menu->DestroyWindow();
+        ctltest::Pump();
+        for (CRuzaRibbonButton* item : owned) delete item;
+        RibbonBarKeys::TearDown();
+    }
+    static int Index(CRuzaRibbonPanel* panel) {
+        for (int i = 0; i < panel->GetCount(); ++i)
+            if (panel->GetElement(i)->IsHighlighted()) return i;
+        return -1;
+    }
+    CRuzaRibbonPanelMenu* menu = NULL;
+    HWND menuWnd = NULL;
+    std::vector<CRuzaRibbonButton*> owned;
+};
+
+}  // namespace
+
+TEST_F(RibbonBarPanelKeys, SearchNavigationWalksOnlyTheResultsAndDoesNotWrapOtherwiseTheMenuWraps) {
+    CRuzaRibbonPanel* panel = OpenMenu();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->GetCount(), 4);
+    struct Case {
+        BOOL search;
+        std::vector<int> walk;  // highlighted index after each VK_DOWN
+    };
+    const Case cases[] = {{FALSE, {0, 1, 2, 3, 0}}, {TRUE, {0, 2, 2}}};
+    for (const Case& c : cases) {
+        panel->SetFocused(NULL);
+        panel->m_bSearchNavigation = c.search;
+        for (int i = 0; i < 4; ++i) panel->GetElement(i)->m_bSearchResultMode = i % 2 == 0;
+        for (size_t step = 0; step < c.walk.size(); ++step) {
+            panel->OnKey(VK_DOWN);
+            EXPECT_EQ(Index(panel), c.walk[step]) << c.search << " step " << step;
+        }
+    }
+}
+
+TEST_F(RibbonBarPanelKeys, EnterOnAPopupCommandEndsKeyTipModeRunsItAndGivesTheFrameTheFocus) {
+    CRuzaRibbonPanel* panel = OpenMenu();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(bar.ShowKeyTips(panel, FALSE));
+    EXPECT_EQ(bar.GetKeyTipLevel(), 1);
+    EXPECT_EQ(Shown().size(), 4u);
+    panel->OnKey(VK_END);
+    ASSERT_EQ(Index(panel), 3);
+    EXPECT_TRUE(panel->OnKey(VK_RETURN));  // the popup and the panel go here
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(menuWnd));
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1);
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], 7003u);
+    EXPECT_EQ(::GetFocus(), frame.GetSafeHwnd());
+}
