@@ -275,6 +275,7 @@ protected:
     BOOL HoldsActiveCategory() const;
     // Whether the element is still one of the bar's (compared only).
     BOOL HoldsElement(const CRuzaBaseRibbonElement* element) const;
+    void CollectHeldElements(CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& all) const;
     // Forgets the element wherever the bar holds it (highlighted, pressed,
     // key tips); before it is deleted.
     void ForgetElement(const CRuzaBaseRibbonElement* element);

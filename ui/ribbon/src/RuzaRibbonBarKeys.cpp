@@ -14,6 +14,9 @@
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
+#include <algorithm>
+#include <vector>
+
 void CRuzaRibbonBar::HideKeyTips() {
     for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) m_arKeyTips[i]->Hide();
 }
@@ -44,7 +47,8 @@ void CRuzaRibbonBar::DeactivateKeyboardFocus(BOOL setFocus) {
     if (GetSafeHwnd() == NULL) return;
     if (setFocus)
         if (CWnd* frame = GetParentFrame()) frame->SetFocus();
-    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    // The focused element was redrawn above: nothing else on the bar changed.
+    UpdateWindow();
 }
 
 void CRuzaRibbonBar::ForgetKeyTipsOf(const CRuzaBaseRibbonElement* element) {
@@ -58,12 +62,20 @@ void CRuzaRibbonBar::ForgetKeyTipsOf(const CRuzaBaseRibbonElement* element) {
 }
 
 void CRuzaRibbonBar::ForgetLostKeyTips() {
+    if (m_arKeyTips.GetSize() == 0) return;
+    // The bar's elements, gathered once and sorted for the look-ups.
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> held;
+    CollectHeldElements(held);
+    std::vector<const CRuzaBaseRibbonElement*> sorted(held.GetData(), held.GetData() + held.GetSize());
+    std::sort(sorted.begin(), sorted.end());
     for (INT_PTR i = m_arKeyTips.GetSize() - 1; i >= 0; --i) {
         CRuzaRibbonKeyTip* tip = m_arKeyTips[i];
         // A key tip of a popup's element goes with the popup's window; one
         // of the bar's own elements goes with the element.
         const HWND owner = tip->GetOwnerWnd();
-        const BOOL lost = owner != NULL && owner != GetSafeHwnd() ? !::IsWindow(owner) : !HoldsElement(tip->GetElement());
+        const BOOL lost = owner != NULL && owner != GetSafeHwnd()
+                              ? !::IsWindow(owner)
+                              : !std::binary_search(sorted.begin(), sorted.end(), tip->GetElement());
         if (!lost) continue;
         m_arKeyTips.RemoveAt(i);
         if (tip->GetSafeHwnd() != NULL) tip->DestroyWindow();
@@ -141,7 +153,9 @@ BOOL CRuzaRibbonBar::ShowKeyTips(CCmdTarget* level, BOOL setFocus) {
         m_arKeyTips[i]->SetOwnerWnd(owner != NULL ? owner->GetSafeHwnd() : GetSafeHwnd());
     }
     RefreshKeyTips(FALSE);
-    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    // Only the focused element changed on the bar itself.
+    if (CRuzaBaseRibbonElement* focused = GetFocused()) RedrawElement(focused, 0);
+    UpdateWindow();
     return TRUE;
 }
 

@@ -376,11 +376,10 @@ CRuzaBaseRibbonElement* CRuzaRibbonBar::GetFocused() const {
     return m_pActiveCategory != NULL ? m_pActiveCategory->GetFocused() : NULL;
 }
 
-// Whether the element is still one of the bar's (compared, never followed).
-BOOL CRuzaRibbonBar::HoldsElement(const CRuzaBaseRibbonElement* element) const {
-    if (element == NULL) return FALSE;
-    if (element == m_pMainButton) return TRUE;
-    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> all;
+// Every element the bar holds (compared, never followed).
+void CRuzaRibbonBar::CollectHeldElements(CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& all) const {
+    all.RemoveAll();
+    if (m_pMainButton != NULL) all.Add(m_pMainButton);
     const_cast<CRuzaRibbonQuickAccessToolbar&>(m_QAToolbar).GetElements(all);
     const_cast<CTabRow&>(m_TabElements).GetElements(all);
     for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i) all.Add(m_arContextCaptions[i]);
@@ -397,6 +396,13 @@ BOOL CRuzaRibbonBar::HoldsElement(const CRuzaBaseRibbonElement* element) const {
         category->GetElements(elements);  // empties its array first
         all.Append(elements);
     }
+}
+
+BOOL CRuzaRibbonBar::HoldsElement(const CRuzaBaseRibbonElement* element) const {
+    if (element == NULL) return FALSE;
+    if (element == m_pMainButton) return TRUE;
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> all;
+    CollectHeldElements(all);
     for (INT_PTR i = 0; i < all.GetSize(); ++i)
         if (all[i] == element) return TRUE;
     return FALSE;
@@ -432,7 +438,10 @@ void CRuzaRibbonBar::OnPaint() {
         m_bPaintSkipped = TRUE;  // painted again once the layout is done
         return;
     }
-    CRuzaMemDC memory(paint, this);
+    // Only the part to paint is buffered (a focus change repaints one tab).
+    CRect update(paint.m_ps.rcPaint);
+    if (update.IsRectEmpty()) return;
+    CRuzaMemDC memory(paint, update);
     CDC* pDC = &memory.GetDC();
     CFont* old = pDC->SelectObject(CFont::FromHandle((HFONT)SendMessage(WM_GETFONT)));
     DrawBar(pDC);
