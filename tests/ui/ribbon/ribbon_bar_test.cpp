@@ -1123,3 +1123,15 @@ TEST_F(RibbonBarPanelKeys, EnterOnAPopupCommandEndsKeyTipModeRunsItAndGivesTheFr
     EXPECT_EQ(frame.commands[0], 7003u);
     EXPECT_EQ(::GetFocus(), frame.GetSafeHwnd());
 }
+
+TEST(RibbonBarInASmallFrame, ABarCreatedInAFrameTooSmallIsHiddenFromTheStart) {
+    CRibbonBarTestFrame frame;
+    ASSERT_TRUE(frame.Create(NULL, _T("small"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 280, 240)));
+    CRuzaRibbonBar bar;
+    ASSERT_TRUE(bar.Create(&frame));
+    EXPECT_NE(bar.GetHideFlags() & CRuzaRibbonBar::kHideTooSmall, 0u);
+    EXPECT_EQ(bar.CalcFixedLayout(FALSE, TRUE).cy, 0);
+    bar.DestroyWindow();
+    frame.DestroyWindow();
+    ctltest::Pump();
+}

@@ -75,7 +75,13 @@ int CRuzaRibbonBar::OnCreate(LPCREATESTRUCT lpcs) {
     SetBarAlignment(CBRS_ALIGN_TOP);
     m_bRecalcPending = TRUE;
     // The frame's implementation drives its ribbon bar (size check, keys).
-    if (CRuzaFrameImpl* impl = FrameImpl()) impl->m_pRibbonBar = this;
+    if (CRuzaFrameImpl* impl = FrameImpl()) {
+        impl->m_pRibbonBar = this;
+        // A frame already too small hides the bar from the start.
+        CRect client;
+        GetParent()->GetClientRect(client);
+        CheckFrameSize(client.Width(), client.Height());
+    }
     return 0;
 }
 
@@ -145,6 +151,9 @@ void CRuzaRibbonBar::MeasureHeights(CDC* pDC) {
 }
 
 CSize CRuzaRibbonBar::CalcFixedLayout(BOOL, BOOL) {
+    // The frame lays itself out: the bar lays out again before its next
+    // paint (its toolbar or elements may have changed meanwhile).
+    if (GetSafeHwnd() != NULL && !m_bInLayout) SetRecalcPending(FALSE);
     if ((m_dwHideFlags & kHideTooSmall) != 0) return CSize(32767, 0);
     if (GetSafeHwnd() != NULL) {
         CClientDC dc(this);
