@@ -214,6 +214,24 @@ public:
     void PopTooltip();
     BOOL DrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* item, const CRect& rect);
 
+    // ---- edits on the bar
+    // The ribbon's context menu of an edit window (cut, copy, paste, select
+    // all) at the screen point, or at the window's top-left for (-1, -1).
+    void OnEditContextMenu(CWnd* edit, int x, int y);
+    // The menu's commands (the pseudo ids menu images map), enabled by the
+    // edit's selection, read-only state and the clipboard; the caller
+    // destroys it.
+    static HMENU BuildEditContextMenu(CWnd* edit);
+    // Runs one of those commands on the edit window; FALSE for another id.
+    static BOOL RunEditCommand(CWnd* edit, UINT command);
+    static constexpr UINT kEditCut = (UINT)-10002;
+    static constexpr UINT kEditCopy = (UINT)-10003;
+    static constexpr UINT kEditPaste = (UINT)-10004;
+    static constexpr UINT kEditSelectAll = (UINT)-10005;
+    // Set by an edit on the bar just before it gives the bar the focus.
+    void SetFocusReturn(BOOL set) { m_bFocusReturn = set; }
+    BOOL IsFocusReturn() const { return m_bFocusReturn; }
+
     // ---- tooltips and help
     void OnNeedTipText(CRuzaToolTipCtrl* tooltip, CRuzaBaseRibbonElement* element, CPoint location);
     void EnableToolTipsF1Help(BOOL enable, LPCTSTR prompt = NULL) {
@@ -319,6 +337,7 @@ protected:
     void OnKeyTipEscape();
 
 private:
+    BOOL m_bFocusReturn = FALSE;
     BOOL m_bKeyTipsEnabled = TRUE;
     CCmdTarget* m_pKeyTipReturn = NULL;
     CCmdTarget* m_pKeyTipTarget = NULL;

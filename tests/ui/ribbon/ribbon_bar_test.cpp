@@ -12,6 +12,8 @@
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonKeyTip.h"
+#include "ui/ribbon/RuzaRibbonEdit.h"
+#include "ui/ribbon/RuzaRibbonEditCtrl.h"
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
@@ -1134,4 +1136,91 @@ TEST(RibbonBarInASmallFrame, ABarCreatedInAFrameTooSmallIsHiddenFromTheStart) {
     bar.DestroyWindow();
     frame.DestroyWindow();
     ctltest::Pump();
+}
+
+// ---------------------------------------------------------------- edits on the bar
+
+namespace {
+
+class RibbonBarEdit : public ribbontest::RibbonPopupTest {
+protected:
+    void SetUp() override {
+        RibbonPopupTest::SetUp();
+        auto* panel = new CRuzaRibbonPanel(L"Font");
+        category->AddPanel(panel);
+        edit = new CRuzaRibbonEdit(41, 120, L"Size", -1);
+        ASSERT_TRUE(panel->Add(edit));
+        Place(*edit, CRect(10, 10, 210, 34));
+        CClientDC dc(&bar);
+        edit->OnAfterChangeRect(&dc);
+        ctltest::Pump();
+        ASSERT_NE(edit->GetEditCtrl(), nullptr);
+    }
+    void TearDown() override {
+        edit->DestroyCtrl();
+        RibbonPopupTest::TearDown();
+    }
+    static UINT State(HMENU menu, UINT id) { return ::GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED); }
+    CRuzaRibbonEdit* edit = NULL;  // the panel owns it
+};
+
+}  // namespace
+
+TEST_F(RibbonBarEdit, TheEditContextMenuFollowsTheSelectionReadOnlyAndClipboardAndRunsItsCommands) {
+    CRuzaRibbonEditCtrl* box = edit->GetEditCtrl();
+    box->SetWindowText(L"12345");
+    struct Case {
+        int from, to;
+        BOOL readOnly;
+        BOOL cut, copy, selectAll;
+    };
+    const Case cases[] = {
+        {0, 0, FALSE, FALSE, FALSE, TRUE},
+        {1, 3, FALSE, TRUE, TRUE, TRUE},
+        {1, 3, TRUE, FALSE, TRUE, TRUE},
+    };
+    for (const Case& c : cases) {
+        box->SetReadOnly(c.readOnly);
+        box->SetSel(c.from, c.to);
+        HMENU menu = CRuzaRibbonBar::BuildEditContextMenu(box);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(State(menu, CRuzaRibbonBar::kEditCut) == 0, c.cut) << c.from << c.readOnly;
+        EXPECT_EQ(State(menu, CRuzaRibbonBar::kEditCopy) == 0, c.copy);
+        EXPECT_EQ(State(menu, CRuzaRibbonBar::kEditSelectAll) == 0, c.selectAll);
+        if (c.readOnly) EXPECT_NE(State(menu, CRuzaRibbonBar::kEditPaste), 0u);
+        ::DestroyMenu(menu);
+    }
+    box->SetReadOnly(FALSE);
+    // Select all, copy, then paste over a one-character selection.
+    EXPECT_TRUE(CRuzaRibbonBar::RunEditCommand(box, CRuzaRibbonBar::kEditSelectAll));
+    long start = 0, end = 0;
+    box->GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 5);
+    EXPECT_TRUE(CRuzaRibbonBar::RunEditCommand(box, CRuzaRibbonBar::kEditCopy));
+    HMENU menu = CRuzaRibbonBar::BuildEditContextMenu(box);
+    EXPECT_EQ(State(menu, CRuzaRibbonBar::kEditPaste), 0u) << "text on the clipboard";
+    ::DestroyMenu(menu);
+    box->SetSel(5, 5);
+    EXPECT_TRUE(CRuzaRibbonBar::RunEditCommand(box, CRuzaRibbonBar::kEditPaste));
+    CString text;
+    box->GetWindowText(text);
+    EXPECT_EQ(text, CString(L"1234512345"));
+    EXPECT_FALSE(CRuzaRibbonBar::RunEditCommand(box, 4242));
+    EXPECT_FALSE(CRuzaRibbonBar::RunEditCommand(NULL, CRuzaRibbonBar::kEditCopy));
+    EXPECT_EQ(CRuzaRibbonBar::BuildEditContextMenu(NULL), nullptr);
+    // An empty box offers no select all.
+    box->SetWindowText(L"");
+    menu = CRuzaRibbonBar::BuildEditContextMenu(box);
+    EXPECT_NE(State(menu, CRuzaRibbonBar::kEditSelectAll), 0u);
+    ::DestroyMenu(menu);
+}
+
+TEST_F(RibbonBarEdit, AnEditGivingUpTheFocusOnTheBarSetsTheFocusReturnFlag) {
+    edit->GetEditCtrl()->SetFocus();
+    ctltest::Pump();
+    EXPECT_FALSE(bar.IsFocusReturn());
+    edit->OnSetFocus(FALSE);
+    EXPECT_TRUE(bar.IsFocusReturn());
+    EXPECT_EQ(::GetFocus(), bar.GetSafeHwnd());
 }

@@ -408,6 +408,62 @@ BOOL CRuzaRibbonBar::DrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* item,
     return drawn;
 }
 
+// ---------------------------------------------------------------- edits on the bar
+
+HMENU CRuzaRibbonBar::BuildEditContextMenu(CWnd* edit) {
+    if (edit == NULL || edit->GetSafeHwnd() == NULL) return NULL;
+    DWORD start = 0;
+    DWORD end = 0;
+    edit->SendMessage(EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    const BOOL selection = end > start;
+    const BOOL readOnly = (edit->GetStyle() & ES_READONLY) != 0;
+    const BOOL pasteable = ::IsClipboardFormatAvailable(CF_UNICODETEXT) || ::IsClipboardFormatAvailable(CF_TEXT);
+    const BOOL empty = edit->GetWindowTextLength() == 0;
+    HMENU menu = ::CreatePopupMenu();
+    if (menu == NULL) return NULL;
+    auto add = [&](UINT id, LPCTSTR text, BOOL enabled) {
+        ::AppendMenu(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, text);
+    };
+    add(kEditCut, L"Cu&t", selection && !readOnly);
+    add(kEditCopy, L"&Copy", selection);
+    add(kEditPaste, L"&Paste", pasteable && !readOnly);
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    add(kEditSelectAll, L"Select &All", !empty);
+    return menu;
+}
+
+BOOL CRuzaRibbonBar::RunEditCommand(CWnd* edit, UINT command) {
+    if (edit == NULL || edit->GetSafeHwnd() == NULL) return FALSE;
+    switch (command) {
+    case kEditCut: edit->SendMessage(WM_CUT); return TRUE;
+    case kEditCopy: edit->SendMessage(WM_COPY); return TRUE;
+    case kEditPaste: edit->SendMessage(WM_PASTE); return TRUE;
+    case kEditSelectAll: edit->SendMessage(EM_SETSEL, 0, -1); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void CRuzaRibbonBar::OnEditContextMenu(CWnd* edit, int x, int y) {
+    if (edit == NULL || edit->GetSafeHwnd() == NULL || GetSafeHwnd() == NULL) return;
+    if (x == -1 && y == -1) {
+        CRect rect;
+        edit->GetWindowRect(rect);
+        x = rect.left;
+        y = rect.top;
+    }
+    HMENU menu = BuildEditContextMenu(edit);
+    if (menu == NULL) return;
+    const HWND hwndEdit = edit->GetSafeHwnd();
+    UINT command = 0;
+    if (CRuzaContextMenuManager* manager = GetContextMenuManager())
+        command = manager->TrackPopupMenu(menu, x, y, edit, FALSE);
+    else
+        command = (UINT)::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, x, y, 0, hwndEdit, NULL);
+    ::DestroyMenu(menu);
+    // The edit (or the bar) may have gone while the menu ran.
+    if (command != 0 && ::IsWindow(hwndEdit)) RunEditCommand(CWnd::FromHandle(hwndEdit), command);
+}
+
 // ---------------------------------------------------------------- tooltips and help
 
 void CRuzaRibbonBar::PopTooltip() {
