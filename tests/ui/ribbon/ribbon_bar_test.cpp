@@ -12,6 +12,7 @@
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonKeyTip.h"
+#include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonEditCtrl.h"
 #include "ui/foundation/RuzaAccessibilityData.h"
@@ -1223,4 +1224,48 @@ TEST_F(RibbonBarEdit, AnEditGivingUpTheFocusOnTheBarSetsTheFocusReturnFlag) {
     edit->OnSetFocus(FALSE);
     EXPECT_TRUE(bar.IsFocusReturn());
     EXPECT_EQ(::GetFocus(), bar.GetSafeHwnd());
+}
+
+// ---------------------------------------------------------------- tooltips and F1 help
+
+TEST_F(RibbonBarTest, TheTooltipHelpIdFollowsTheF1ListAndTheTooltipGetsTheBarsTexts) {
+    CRuzaBaseRibbonElement* paste = bar.GetCategory(0)->GetPanel(0)->GetElement(0);  // 1000
+    CRuzaBaseRibbonElement* format = bar.GetCategory(0)->GetPanel(0)->GetElement(1);  // 1001
+    struct Case {
+        BOOL f1;
+        std::vector<UINT> list;
+        CRuzaBaseRibbonElement* element;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {FALSE, {}, paste, 0},           // F1 help off
+        {TRUE, {}, paste, 1000},         // an empty list: every button
+        {TRUE, {1001}, paste, 0},        // not in the list
+        {TRUE, {1001}, format, 1001},
+        {TRUE, {}, &Tab(1), 0},          // not a button
+        {TRUE, {}, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        bar.EnableToolTipsF1Help(c.f1, L"Press F1 for more help.");
+        CList<UINT, UINT> ids;
+        for (UINT id : c.list) ids.AddTail(id);
+        bar.SetHelpIDs(ids);
+        bar.UpdateToolTipHelpID(c.element);
+        EXPECT_EQ(bar.GetToolTipHelpID(), c.expected) << c.f1 << " " << c.list.size();
+    }
+    // The tooltip gets the description, the F1 prompt for a listed button,
+    // the widths and a forced location.
+    CRuzaToolTipCtrl tooltip;
+    paste->SetDescription(L"Paste from the clipboard");
+    bar.EnableToolTipDescriptions(TRUE, 200, 300);
+    bar.EnableToolTipsF1Help(TRUE, L"Press F1 for more help.");
+    bar.SetHelpIDs(CList<UINT, UINT>());
+    bar.OnNeedTipText(&tooltip, paste, CPoint(-1, -1));
+    EXPECT_EQ(tooltip.GetDescription(), CString(L"Paste from the clipboard"));
+    EXPECT_EQ(tooltip.GetExtraText(), CString(L"Press F1 for more help."));
+    EXPECT_EQ(tooltip.m_nFixedWidthRegular, 200);
+    EXPECT_EQ(tooltip.m_nFixedWidthWithImage, 300);
+    bar.EnableToolTipsF1Help(FALSE);
+    bar.OnNeedTipText(&tooltip, paste, CPoint(-1, -1));
+    EXPECT_TRUE(tooltip.GetExtraText().IsEmpty());
 }
