@@ -12,14 +12,20 @@
 // colour, automatic, disabled, plain) and an open colour popup; saves them
 // as one PNG for a person to look at. A second page shows one panel at
 // each of its levels and a category of panels (launch buttons, a gallery)
-// laid out at 1600, 1000, 700 and 400 pixels.
-// Usage: ribbonsheet [out.png [categories.png]]   (default: ribbonsheet.png
-// and ribbonsheet-categories.png in the build folder)
+// laid out at 1600, 1000, 700 and 400 pixels. A third page shows the bar
+// in frames: normal with the application button and quick access toolbar,
+// minimized, hidden in a frame too small, the scenic application button
+// with its text, a maximized MDI child's caption buttons, and key tips.
+// Usage: ribbonsheet [out.png [categories.png [bars.png]]]   (default:
+// ribbonsheet.png, ribbonsheet-categories.png and ribbonsheet-bars.png in
+// the build folder)
 #include "afx/afx.h"
 #include "controls/controls.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/frames/RuzaFrameWnd.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
@@ -39,6 +45,7 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
+#include "user/sysparams.h"
 
 #include <memory>
 #include <string>
@@ -660,6 +667,150 @@ private:
     CRuzaRibbonCategory* m_inactive = NULL;
 };
 
+
+// ---------------------------------------------------------------- the bars page
+
+constexpr int kBarsWidth = 1240;
+constexpr int kBarsHeight = 1680;
+
+class CRibbonBarsSheetFrame : public CRuzaFrameWnd {
+public:
+    void PostNcDestroy() override {}
+
+protected:
+    // No view: the client area below the bar is plain white.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ERASEBKGND) {
+            CRect client;
+            GetClientRect(client);
+            ::FillRect((HDC)wParam, client, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+            return TRUE;
+        }
+        return CRuzaFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Frames one above the other on the screen, each with a ribbon bar in
+// one state; the composed screen is the page.
+class CRibbonBarsSheet : public CWnd {
+public:
+    BOOL Build() {
+        // A screen tall enough for every frame of the page.
+        TavSetScreen(kBarsWidth + 40, kBarsHeight + 40, 0, 0);
+        struct Row {
+            LPCTSTR title;
+            int width, height;
+        };
+        const Row rows[] = {{L"normal", 1200, 260},  {L"minimized", 1200, 260}, {L"hidden: frame 280 x 240", 280, 240},
+                            {L"scenic", 900, 260}, {L"MDI caption buttons", 900, 260}, {L"key tips", 1200, 260}};
+        int top = 0;
+        for (int i = 0; i < 6; ++i) {
+            auto frame = std::make_unique<CRibbonBarsSheetFrame>();
+            if (!frame->Create(NULL, rows[i].title, WS_POPUP | WS_VISIBLE | WS_BORDER,
+                               CRect(10, top + kLabelHeight, 10 + rows[i].width, top + kLabelHeight + rows[i].height)))
+                return FALSE;
+            auto bar = std::make_unique<CRuzaRibbonBar>();
+            if (!bar->Create(frame.get())) return FALSE;
+            frame->AddControlBar(bar.get());
+            Fill(*bar, i);
+            frame->RecalcLayout();
+            m_labels.push_back(std::make_pair(top, CString(rows[i].title)));
+            const int height = i == 2 ? 240 : 260;
+            frame->SetWindowPos(NULL, 0, 0, rows[i].width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            frame->RecalcLayout();
+            Pump();
+            if (i == 1) {
+                bar->ToggleMinimized();
+                frame->RecalcLayout();
+            }
+            if (i == 4) {
+                m_child = std::make_unique<CWnd>();
+                m_child->CreateEx(0, AfxRegisterWndClass(0), L"child", WS_CHILD | WS_SYSMENU | WS_MINIMIZEBOX |
+                                  WS_MAXIMIZEBOX, CRect(0, 0, 10, 10), frame.get(), 0x400);
+                bar->SetMaximizeMode(TRUE, m_child.get());
+            }
+            Pump();
+            if (i == 5) {
+                frame->SetFocus();
+                bar->ShowKeyTips(NULL, TRUE);
+            }
+            frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Pump();
+            top += kLabelHeight + height + 12;
+            m_bars.push_back(std::move(bar));
+            m_frames.push_back(std::move(frame));
+        }
+        return TRUE;
+    }
+    void CaptureInto(CDC& sheet, int top) {
+        looksheets::CopyComposedScreen(sheet, top, kBarsWidth, kBarsHeight);
+        sheet.SetTextColor(RGB(0, 0, 0));
+        for (const auto& label : m_labels) {
+            sheet.FillSolidRect(CRect(0, top + label.first, kBarsWidth, top + label.first + kLabelHeight),
+                                RGB(255, 255, 255));
+            sheet.TextOut(10, top + label.first, label.second);
+        }
+    }
+    BOOL DestroyWindow() {
+        for (auto& bar : m_bars) bar->DestroyWindow();
+        if (m_child != nullptr && m_child->GetSafeHwnd() != NULL) m_child->DestroyWindow();
+        for (auto& frame : m_frames) frame->DestroyWindow();
+        return TRUE;
+    }
+
+private:
+    static void Pump() {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    }
+    static void Fill(CRuzaRibbonBar& bar, int row) {
+        const LPCTSTR names[] = {L"Home", L"Insert", L"Page Layout", L"References", L"Review", L"View"};
+        const LPCTSTR keys[] = {L"H", L"N", L"P", L"S", L"R", L"W"};
+        for (int c = 0; c < 6; ++c) {
+            auto* category = new CRuzaRibbonCategory(&bar, names[c]);
+            category->m_Tab.SetKeys(keys[c]);
+            MakeStrip(category->GetSmallImages(), 16, 6);
+            MakeStrip(category->GetLargeImages(), 32, 6);
+            const UINT base = 2000 + 100 * c;
+            auto* clipboard = new CRuzaRibbonPanel(L"Clipboard");
+            clipboard->Add(new CRuzaRibbonButton(base, L"Paste", 0, 0));
+            clipboard->Add(new CRuzaRibbonButton(base + 1, L"Cut", 1, -1));
+            clipboard->Add(new CRuzaRibbonButton(base + 2, L"Copy", 2, -1));
+            category->AddPanel(clipboard);
+            auto* editing = new CRuzaRibbonPanel(L"Editing");
+            editing->Add(new CRuzaRibbonButton(base + 10, L"Find", 3, 3));
+            editing->Add(new CRuzaRibbonButton(base + 11, L"Replace", 4, -1));
+            editing->Add(new CRuzaRibbonButton(base + 12, L"Select", 5, -1));
+            category->AddPanel(editing);
+            for (int p = 0; p < 2; ++p)
+                for (int e = 0; e < 3; ++e) {
+                    CString k;
+                    k.Format(L"%c%d", L'A' + p, e + 1);
+                    category->GetPanel(p)->GetElement(e)->SetKeys(k);
+                }
+            bar.AddCategory(category);
+        }
+        bar.SetActiveCategory(bar.GetCategory(0));
+        auto* main = new CRuzaRibbonMainButton;
+        MakeStrip(main->GetImage(), 32, 1);
+        main->SetKeys(L"F");
+        if (row == 3) {
+            bar.SetScenicLook(TRUE);
+            main->SetScenicText(L"File");
+        }
+        bar.SetApplicationButton(main, CSize(0, 0));
+        for (int q = 0; q < 4; ++q) {
+            auto* quick = new CRuzaRibbonButton(3000 + q, L"Quick", q, -1);
+            quick->SetKeys(CString((wchar_t)(L'1' + q)));
+            bar.GetQuickAccessToolbar().AddButton(quick);
+        }
+    }
+
+    std::vector<std::unique_ptr<CRibbonBarsSheetFrame>> m_frames;
+    std::vector<std::unique_ptr<CRuzaRibbonBar>> m_bars;
+    std::unique_ptr<CWnd> m_child;
+    std::vector<std::pair<int, CString>> m_labels;
+};
 }  // namespace
 
 namespace taviro_test {
@@ -678,6 +829,14 @@ int main(int argc, char** argv) {
         const size_t dot = second.rfind(".png");
         second = (dot == std::string::npos ? second : second.substr(0, dot)) + "-categories.png";
     }
-    return looksheets::CaptureInEachLook<CRibbonCategorySheet>(std::wstring(second.begin(), second.end()), kLooks,
-                                                               kCategoriesWidth, kCategoriesHeight, kTitleHeight);
+    const int categories = looksheets::CaptureInEachLook<CRibbonCategorySheet>(
+        std::wstring(second.begin(), second.end()), kLooks, kCategoriesWidth, kCategoriesHeight, kTitleHeight);
+    if (categories != 0) return categories;
+    std::string third = argc > 3 ? argv[3] : arg;
+    if (argc <= 3) {
+        const size_t dot = third.rfind(".png");
+        third = (dot == std::string::npos ? third : third.substr(0, dot)) + "-bars.png";
+    }
+    return looksheets::CaptureInEachLook<CRibbonBarsSheet>(std::wstring(third.begin(), third.end()), kLooks,
+                                                           kBarsWidth, kBarsHeight, kTitleHeight);
 }

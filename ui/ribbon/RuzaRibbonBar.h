@@ -8,11 +8,24 @@
 #include "ole/oleacc.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonCustomizationData.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 
 class CRuzaBaseAccessibleObject;
+class CRuzaFrameImpl;
 class CRuzaBaseRibbonElement;
 class CRuzaRibbonCategory;
 class CRuzaRibbonKeyTip;
+class CRuzaRibbonMainButton;
+class CRuzaRibbonPanel;
+class CRuzaToolTipCtrl;
+class CRuzaToolbarMenuButton;
+
+// The bar's registered messages (RegisterWindowMessage, once per process).
+extern const UINT RUZA_POSTRECALCLAYOUT;
+extern const UINT RUZA_ON_CHANGE_RIBBON_CATEGORY;
+extern const UINT RUZA_ON_RIBBON_CUSTOMIZE;
+extern const UINT RUZA_ON_BEFORE_SHOW_PALETTE_CONTEXTMENU;
+extern const UINT RUZA_ON_BEFORE_RIBBON_BACKSTAGE_VIEW;
 
 class CRuzaRibbonBar : public CRuzaControlBar {
     DECLARE_DYNCREATE(CRuzaRibbonBar)
@@ -22,13 +35,16 @@ public:
 
     // The bar's own look when one was set, else the visual manager's.
     BOOL IsScenicLook() const;
-    void SetScenicLook(BOOL scenic) { m_nScenicLook = scenic ? 1 : 0; }
+    void SetScenicLook(BOOL scenic) {
+        m_nScenicLook = scenic ? 1 : 0;
+        SetRecalcPending(FALSE);
+    }
     // With NULL, clears the current tooltip help command.
     void UpdateToolTipHelpID(CObject* element);
     UINT GetToolTipHelpID() const { return m_nToolTipHelpID; }
 
     // Bit 0x1: categories hidden (the ribbon minimized to its tabs); bit
-    // 0x2: the caption shows the application's small icon.
+    // 0x2: the frame is too small for the ribbon (the bar is hidden).
     DWORD GetHideFlags() const { return m_dwHideFlags; }
     // 0 while the tabs are not truncated; grows as they are squeezed.
     int GetTabTruncateRatio() const { return m_nTabTruncateRatio; }
@@ -38,6 +54,8 @@ public:
 
     // The bar's categories; the bar owns them.
     void AddCategory(CRuzaRibbonCategory* category);
+    // Deletes the category; the next shown one becomes active when it was.
+    BOOL RemoveCategory(int index);
     int GetCategoryCount() const { return (int)m_arCategories.GetSize(); }
     CRuzaRibbonCategory* GetCategory(int index) const;
     // Empties the array and collects every element with the id from every
@@ -101,6 +119,233 @@ public:
     static CRuzaBaseRibbonElement* GetElementFromPoint(
         CPoint point, const CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements);
 
+    // ---- the bar window: creation, layout, painting and the mouse
+    static constexpr UINT kDefaultID = 0xE806;
+    static constexpr UINT kAutoRepeatTimer = 1;  // a pressed element repeats
+    static constexpr UINT kKeyTipTimer = 2;      // key tips 200 ms after Alt
+    static constexpr int kMinFrameWidth = 300;   // narrower frames hide the ribbon
+    static constexpr int kMinFrameHeight = 250;
+    // A child of the frame along its top edge (no floating, no docking).
+    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = kDefaultID);
+    using CRuzaControlBar::Create;
+    // The height the bar needs: caption, tab row and the tallest category,
+    // less what the hide flags take away; 0 while the frame is too small.
+    CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
+    // Places the application button, the quick access toolbar, the tabs
+    // (truncating them to fit), the tab-row elements, the context captions
+    // and the active category; the rectangles the key tips read.
+    virtual void RecalcLayout();
+    // The bar's own elements (and, when asked, the active category's)
+    // under the point.
+    virtual CRuzaBaseRibbonElement* HitTest(CPoint point, BOOL checkActiveCategory = FALSE,
+                                            BOOL checkPanelCaption = FALSE);
+    CRuzaBaseRibbonElement* GetFocused() const;
+    CRuzaBaseRibbonElement* GetHighlighted() const { return m_pHighlighted; }
+    CRuzaBaseRibbonElement* GetPressed() const { return m_pPressed; }
+    // Marks the layout stale; it runs before the next paint (never inside
+    // it) or at once with `now`.
+    void SetRecalcPending(BOOL now = FALSE);
+    BOOL IsRecalcPending() const { return m_bRecalcPending; }
+    const CRect& GetCaptionRect() const { return m_rectCaption; }
+    const CRect& GetTabsRect() const { return m_rectTabs; }
+    int GetCaptionHeight() const { return m_nCaptionHeight; }
+    int GetTabsHeight() const { return m_nTabsHeight; }
+    int GetCategoryHeight() const { return m_nCategoryHeight; }
+    // The element whose popup is open; NULL when none.
+    BOOL IsAutoRepeating() const { return m_bAutoRepeatTimer; }
+    // Interval of the element's auto-repeat (100 ms unless it asks another).
+    int GetAutoRepeatDelay() const { return m_nAutoRepeatDelay; }
+
+    // The application button (the bar owns it; NULL removes it).
+    void SetApplicationButton(CRuzaRibbonMainButton* button, CSize size);
+    CRuzaRibbonMainButton* GetApplicationButton() const { return m_pMainButton; }
+    CRuzaRibbonQuickAccessToolbar& GetQuickAccessToolbar() { return m_QAToolbar; }
+    // An element at the right end of the tab row (owned); FALSE when refused.
+    BOOL AddToTabs(CRuzaBaseRibbonElement* element);
+    // The categories that hold the application menu, the backstage view
+    // and the print-preview panels (owned).
+    void SetMainCategory(CRuzaRibbonCategory* category);
+    void SetBackstageCategory(CRuzaRibbonCategory* category);
+    void SetPrintPreviewCategory(CRuzaRibbonCategory* category);
+    CRuzaRibbonCategory* GetMainCategory() const { return m_pMainCategory; }
+    CRuzaRibbonCategory* GetBackstageCategory() const { return m_pBackstageCategory; }
+    CRuzaRibbonCategory* GetPrintPreviewCategory() const { return m_pPrintPreviewCategory; }
+    BOOL IsBackstageViewActive() const { return m_bBackstageViewActive; }
+    BOOL IsBackstageMode() const { return m_bBackstageMode; }
+    void SetBackstageMode(BOOL on = TRUE) { m_bBackstageMode = on; }
+    // The frame-caption flags: the ribbon draws the frame's caption.
+    void SetReplaceFrameCaption(BOOL replace);
+    void SetNonDragRect(const CRect& rect) { m_rectNonDrag = rect; }
+    BOOL IsFrameActive() const { return m_bIsFrameActive; }
+
+    // Runs the command update over the application button, the quick
+    // access toolbar, the tab-row elements and the active category.
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+
+    // ---- element lookup and context captions
+    CRuzaBaseRibbonElement* FindByID(UINT id, BOOL visibleOnly = TRUE, BOOL skipQAT = FALSE,
+                                     BOOL nonCustom = FALSE);
+    void GetElementsByName(LPCTSTR text, CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements,
+                           DWORD flags = 0);
+    // A caption above the tabs of the categories of the context (owned).
+    void SetContextCaption(LPCTSTR name, UINT contextID, int color);
+    CRuzaBaseRibbonElement* FindContextCaption(UINT contextID) const;
+    // Kept as the bar has always answered: the number of categories, not
+    // of the captions collected.
+    int GetVisibleContextCaptions(CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& captions) const;
+
+    // ---- frame services
+    void SetFrameActive(BOOL active);
+    // The frame's client size: hides the ribbon below 300 x 250.
+    void CheckFrameSize(int cx, int cy);
+    // Ctrl+F1: minimizes or restores the ribbon.
+    void ToggleMinimized();
+    BOOL ShowSysMenu(CPoint screenPoint);
+    void SetMaximizeMode(BOOL maximized, CWnd* mdiChild = NULL);
+    BOOL IsMaximizeMode() const { return m_bMaximizeMode; }
+    void UpdateCaptionButtonsMDIChild(CWnd* mdiChild);
+    void SetPrintPreviewMode(BOOL on = TRUE);
+    BOOL IsPrintPreviewMode() const { return m_bPrintPreviewMode; }
+    BOOL IsNoActiveCategory() const { return m_bNoActiveCategory; }
+    void ForceRecalcLayout();
+    void SetBackstageHorzOffset(int offset);
+    // Ends pressing, highlighting, tracking and keyboard focus (cancel mode).
+    void ResetState();
+    void PopTooltip();
+    BOOL DrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* item, const CRect& rect);
+
+    // ---- edits on the bar
+    // The ribbon's context menu of an edit window (cut, copy, paste, select
+    // all) at the screen point, or at the window's top-left for (-1, -1).
+    void OnEditContextMenu(CWnd* edit, int x, int y);
+    // The menu's commands (the pseudo ids menu images map), enabled by the
+    // edit's selection, read-only state and the clipboard; the caller
+    // destroys it.
+    static HMENU BuildEditContextMenu(CWnd* edit);
+    // Runs one of those commands on the edit window; FALSE for another id.
+    static BOOL RunEditCommand(CWnd* edit, UINT command);
+    static constexpr UINT kEditCut = (UINT)-10002;
+    static constexpr UINT kEditCopy = (UINT)-10003;
+    static constexpr UINT kEditPaste = (UINT)-10004;
+    static constexpr UINT kEditSelectAll = (UINT)-10005;
+    // Set by an edit on the bar just before it gives the bar the focus.
+    void SetFocusReturn(BOOL set) { m_bFocusReturn = set; }
+    BOOL IsFocusReturn() const { return m_bFocusReturn; }
+
+    // ---- tooltips and help
+    void OnNeedTipText(CRuzaToolTipCtrl* tooltip, CRuzaBaseRibbonElement* element, CPoint location);
+    void EnableToolTipsF1Help(BOOL enable, LPCTSTR prompt = NULL) {
+        m_bToolTipsF1Help = enable;
+        m_strF1Prompt = prompt != NULL ? prompt : L"";
+    }
+    // Ids whose tooltips offer F1 help; empty: every button's.
+    void SetHelpIDs(const CList<UINT, UINT>& ids);
+    void EnableToolTipDescriptions(BOOL show, int widthSmall = 0, int widthLarge = 0) {
+        m_bShowToolTipDescription = show;
+        m_nTooltipWidthRegular = widthSmall;
+        m_nTooltipWidthLargeImage = widthLarge;
+    }
+    CRuzaToolTipCtrl* GetToolTip() const { return m_pToolTip; }
+
+    // ---- hooks (plain defaults)
+    // Before the backstage view opens: FALSE keeps it closed. Sends
+    // RUZA_ON_BEFORE_RIBBON_BACKSTAGE_VIEW to the parent; a non-zero
+    // answer refuses.
+    virtual BOOL OnBeforeShowBackstageView();
+    // Print preview's three panels (NULL for a panel the category lacks).
+    virtual void OnSetPrintPreviewKeys(CRuzaRibbonPanel* preview, CRuzaRibbonPanel* zoom, CRuzaRibbonPanel* close) {}
+    // The character a key in key-tip mode stands for (the key itself).
+    virtual UINT TranslateChar(UINT key) { return key; }
+    // Whether an element found by the application menu's search is shown.
+    virtual BOOL IsSearchResult(CRuzaBaseRibbonElement* element) const { return TRUE; }
+    virtual void OnBackstageViewShow(BOOL show) { m_bBackstageViewActive = show; }
+    virtual BOOL ShowQATCustomizeMenu(CPoint point) { return FALSE; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg LRESULT OnMouseLeave(WPARAM, LPARAM);
+    afx_msg void OnCancelMode();
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg LRESULT OnPostRecalcLayout(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetFont(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetFont(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+    // Named steps of the layout and the painting.
+    void LayoutCaptionAndButton(CDC* pDC, int width);
+    void LayoutTabs(CDC* pDC, int left, int right);
+    int LayoutTabElements(CDC* pDC, int right);
+    void LayoutContextCaptions();
+    void DrawBar(CDC* pDC);
+    void MeasureHeights(CDC* pDC);
+    BOOL IsCategoryShown(const CRuzaRibbonCategory* category) const;
+    BOOL IsInSysMenuArea(CPoint point) const;
+    BOOL ShowCategoryPopup(CRuzaRibbonCategory* category);
+    void RedrawElement(const CRuzaBaseRibbonElement* element, int inflate);
+    BOOL HoldsActiveCategory() const;
+    // Whether the element is still one of the bar's (compared only).
+    BOOL HoldsElement(const CRuzaBaseRibbonElement* element) const;
+    void CollectHeldElements(CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& all) const;
+    // Forgets the element wherever the bar holds it (highlighted, pressed,
+    // key tips); before it is deleted.
+    void ForgetElement(const CRuzaBaseRibbonElement* element);
+    // After a call that reached the application: forgets what is gone.
+    void ForgetLostElements();
+    void ForgetKeyTipsOf(const CRuzaBaseRibbonElement* element);
+    void ForgetLostKeyTips();
+    void OnKeyTipTimer();
+    // The implementation of the layer's frame the bar lies in; NULL for
+    // another parent.
+    CRuzaFrameImpl* FrameImpl() const;
+
+public:
+    // ---- key tips and keyboard
+    // Ends key-tip mode and keyboard navigation; with setFocus the focus
+    // goes back to the frame.
+    void DeactivateKeyboardFocus(BOOL setFocus = TRUE);
+    void RemoveAllKeyTips();
+    // The key tips of a category or panel (level 1), or with NULL those of
+    // the application button, tabs and toolbars (level 0).
+    BOOL ShowKeyTips(CCmdTarget* level = NULL, BOOL setFocus = TRUE);
+    // A virtual-key code typed while key tips are shown; TRUE when used.
+    BOOL ProcessKey(int key);
+    void RefreshKeyTips(BOOL reposition = FALSE);
+    // System keys from the frame: F10 and Alt; TRUE when the bar took it.
+    BOOL OnSysKeyDown(CFrameWnd* frame, UINT key, UINT flags);
+    BOOL OnSysKeyUp(CFrameWnd* frame, UINT key, UINT flags);
+    void EnableKeyTips(BOOL enable = TRUE) { m_bKeyTipsEnabled = enable; }
+    BOOL IsKeyTipsEnabled() const { return m_bKeyTipsEnabled; }
+    int GetKeyTipLevel() const { return m_nKeyTipLevel; }
+    CCmdTarget* GetKeyTipTarget() const { return m_pKeyTipTarget; }
+    CCmdTarget* GetKeyTipReturnLevel() const { return m_pKeyTipReturn; }
+    WCHAR GetFirstKeyTipLetter() const { return m_chFirstKey; }
+    const CArray<CRuzaRibbonKeyTip*, CRuzaRibbonKeyTip*>& GetKeyTips() const { return m_arKeyTips; }
+
+protected:
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg LRESULT OnSysKeyDownRaw(WPARAM key, LPARAM flags);
+    afx_msg void OnKillFocus(CWnd* newWnd);
+    // Escape in key-tip mode: back one level, or out.
+    void OnKeyTipEscape();
+
+private:
+    BOOL m_bFocusReturn = FALSE;
+    BOOL m_bKeyTipsEnabled = TRUE;
+    CCmdTarget* m_pKeyTipReturn = NULL;
+    CCmdTarget* m_pKeyTipTarget = NULL;
+    WCHAR m_chFirstKey = 0;
+    BOOL m_bKeyTipsByHeldAlt = FALSE;
+    BOOL m_bInLayout = FALSE;
+    BOOL m_bPaintSkipped = FALSE;
+
 private:
     // The tab group lists the tabs its categories embed: it never owns them.
     class CTabList : public CRuzaRibbonButtonsGroup {
@@ -108,15 +353,67 @@ private:
         ~CTabList() override { m_arButtons.RemoveAll(); }
         void Rebuild(const CArray<CRuzaRibbonCategory*, CRuzaRibbonCategory*>& categories);
     };
+    // The tab-row group: owns its elements; the bar removes its caption
+    // buttons one by one.
+    class CTabRow : public CRuzaRibbonButtonsGroup {
+    public:
+        void RemoveAndDelete(int index) {
+            CRuzaBaseRibbonElement* element = GetButton(index);
+            if (element == NULL) return;
+            element->ClosePopupMenu();
+            m_arButtons.RemoveAt(index);
+            delete element;
+        }
+    };
     CRuzaRibbonCustomizationData m_CustomizationData;
     BOOL m_bIsPrintPreviewSupported = FALSE;
     BOOL m_bDirectTabActivation = FALSE;
-    CRuzaRibbonButtonsGroup m_TabElements;
+    CTabRow m_TabElements;
     CTabList m_Tabs;
     CRuzaRibbonCategory* m_pActiveCategory = NULL;
     // ---- end of categories, panels and tabs
 
     CArray<CRuzaRibbonCategory*, CRuzaRibbonCategory*> m_arCategories;
+    int m_nCaptionHeight = 0;
+    BOOL m_bRecalcPending = TRUE;
+    BOOL m_bRecalcPendingFrame = FALSE;
+    CRuzaRibbonCategory* m_pPrevActiveCategory = NULL;
+    CArray<int, int> m_arHiddenForPreview;
+    CRect m_rectCaption = CRect(0, 0, 0, 0);
+    CRuzaRibbonMainButton* m_pMainButton = NULL;
+    CRuzaRibbonCategory* m_pMainCategory = NULL;
+    CRuzaRibbonCategory* m_pBackstageCategory = NULL;
+    CRuzaRibbonCategory* m_pPrintPreviewCategory = NULL;
+    CRuzaBaseRibbonElement* m_pHighlighted = NULL;
+    CRuzaBaseRibbonElement* m_pPressed = NULL;
+    BOOL m_bTracked = FALSE;
+    BOOL m_bQuickAccessToolbarOnTop = FALSE;  // the two frame-caption flags
+    CRuzaToolTipCtrl* m_pToolTip = NULL;
+    int m_nSystemButtonsNum = 0;
+    BOOL m_bMaximizeMode = FALSE;
+    BOOL m_bAutoRepeatTimer = FALSE;
+    int m_nAutoRepeatDelay = 100;
+    BOOL m_bPrintPreviewMode = FALSE;
+    BOOL m_bBackstageViewActive = FALSE;
+    CRect m_rectNonDrag = CRect(0, 0, 0, 0);
+    BOOL m_bShowToolTipDescription = TRUE;
+    int m_nTooltipWidthRegular = 0;
+    int m_nTooltipWidthLargeImage = 0;
+    BOOL m_bNoActiveCategory = FALSE;
+    CRect m_rectBackstageOffset = CRect(0, 0, 0, 0);
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> m_arContextCaptions;
+    CRuzaRibbonQuickAccessToolbar m_QAToolbar;
+    BOOL m_bBackstageMode = FALSE;
+    int m_nBackstageHorzOffset = 0;
+    BOOL m_bIsFrameActive = TRUE;
+    BOOL m_bToolTipsF1Help = FALSE;
+    CString m_strF1Prompt;
+    CList<UINT, UINT> m_lstHelpIDs;
+    // Not among the fields the callers read: the bar's own layout values.
+    CRect m_rectTabs = CRect(0, 0, 0, 0);
+    int m_nTabsHeight = 0;
+    int m_nCategoryHeight = 0;
+    CFont* m_pFont = NULL;  // WM_SETFONT; NULL: the regular font
     CString m_strSeparatorLabel;
     int m_nScenicLook;  // -1: not set
     UINT m_nToolTipHelpID;

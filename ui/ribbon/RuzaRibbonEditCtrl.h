@@ -36,6 +36,8 @@ protected:
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg void OnPaint();
+    // The ribbon's context menu of the edit (none while a popup menu runs).
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
     afx_msg BOOL OnTextChange();
     afx_msg void OnEnable(BOOL bEnable);
     afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);

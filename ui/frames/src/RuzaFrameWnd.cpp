@@ -4,6 +4,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaShadowManager.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -100,6 +101,9 @@ void CRuzaFrameWnd::OnClose() {
 }
 
 void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {
+    // ---- ribbon: the ribbon bar hides in a frame too small for it
+    if (m_Impl.m_pRibbonBar != NULL && nType != SIZE_MINIMIZED) m_Impl.m_pRibbonBar->CheckFrameSize(cx, cy);
+    // ---- end ribbon
     if (nType == SIZE_MINIMIZED) m_bIsMinimized = TRUE;
     else m_bIsMinimized = FALSE;
     if (m_Impl.IsOwnerDrawCaption()) {
@@ -252,6 +256,19 @@ void CRuzaFrameWnd::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
 }
 
 BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {
+    // ---- ribbon: system keys, F10 and Alt, go to the ribbon bar first; Ctrl+F1
+    // minimizes or restores it
+    if (CRuzaRibbonBar* ribbon = m_Impl.m_pRibbonBar; ribbon != NULL && ribbon->GetSafeHwnd() != NULL) {
+        const UINT key = (UINT)pMsg->wParam;
+        const UINT flags = (UINT)pMsg->lParam;
+        if (pMsg->message == WM_SYSKEYDOWN && ribbon->OnSysKeyDown(this, key, flags)) return TRUE;
+        if (pMsg->message == WM_SYSKEYUP && ribbon->OnSysKeyUp(this, key, flags)) return TRUE;
+        if (pMsg->message == WM_KEYDOWN && key == VK_F1 && ::GetKeyState(VK_CONTROL) < 0) {
+            ribbon->ToggleMinimized();
+            return TRUE;
+        }
+    }
+    // ---- end ribbon
     if (m_Impl.PreTranslateFrameMessage(pMsg, TRUE)) return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);
 }

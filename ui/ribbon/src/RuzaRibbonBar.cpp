@@ -6,6 +6,7 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/ribbon/RuzaRibbonKeyTip.h"
+#include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -23,6 +24,8 @@ CRuzaRibbonBar::CRuzaRibbonBar()
       m_pAccNextObject(NULL),
       m_nScenicLook(-1),
       m_nToolTipHelpID(0) {
+    m_QAToolbar.SetParentRibbonBar(this);
+    m_TabElements.SetParentRibbonBar(this);
 }
 
 BOOL CRuzaRibbonBar::IsScenicLook() const {
@@ -32,15 +35,6 @@ BOOL CRuzaRibbonBar::IsScenicLook() const {
     return CRuzaVisualManager::GetInstance()->IsRibbonScenicLook();
 }
 
-void CRuzaRibbonBar::UpdateToolTipHelpID(CObject* element) {
-    if (element == NULL) {
-        m_nToolTipHelpID = 0;
-        return;
-    }
-    if (element->IsKindOf(RUNTIME_CLASS(CRuzaBaseRibbonElement))) {
-        m_nToolTipHelpID = static_cast<CRuzaBaseRibbonElement*>(element)->GetID();
-    }
-}
 
 CRuzaRibbonBar::~CRuzaRibbonBar() {
     for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
@@ -49,6 +43,10 @@ CRuzaRibbonBar::~CRuzaRibbonBar() {
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
         delete m_arCategories[i];
     }
+    delete m_pMainButton;
+    delete m_pMainCategory;
+    delete m_pBackstageCategory;
+    for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i) delete m_arContextCaptions[i];
 }
 
 void CRuzaRibbonBar::AddCategory(CRuzaRibbonCategory* category) {
@@ -57,11 +55,43 @@ void CRuzaRibbonBar::AddCategory(CRuzaRibbonCategory* category) {
     m_Tabs.Rebuild(m_arCategories);
 }
 
+BOOL CRuzaRibbonBar::RemoveCategory(int index) {
+    CRuzaRibbonCategory* category = GetCategory(index);
+    if (category == NULL) return FALSE;
+    category->m_Tab.ClosePopupMenu();
+    const BOOL wasActive = category == m_pActiveCategory;
+    m_arCategories.RemoveAt(index);
+    m_Tabs.Rebuild(m_arCategories);
+    if (category == m_pPrintPreviewCategory) m_pPrintPreviewCategory = NULL;
+    if (category == m_pPrevActiveCategory) m_pPrevActiveCategory = NULL;
+    m_arHiddenForPreview.RemoveAll();
+    if (wasActive) m_pActiveCategory = NULL;
+    delete category;
+    // What pointed into it goes with it.
+    ForgetLostElements();
+    if (wasActive) {
+        for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
+            if (IsCategoryShown(m_arCategories[i])) {
+                m_pActiveCategory = m_arCategories[i];
+                m_pActiveCategory->SetActive(TRUE);
+                break;
+            }
+    }
+    SetRecalcPending(FALSE);
+    return TRUE;
+}
+
 CRuzaRibbonCategory* CRuzaRibbonBar::GetCategory(int index) const {
     return index >= 0 && index < GetCategoryCount() ? m_arCategories[index] : NULL;
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonBar::GetDroppedDown() const {
+    if (m_pMainButton != NULL && m_pMainButton->IsDroppedDown()) return m_pMainButton;
+    if (CRuzaBaseRibbonElement* element = const_cast<CRuzaRibbonQuickAccessToolbar&>(m_QAToolbar).GetDroppedDown())
+        return element;
+    if (CRuzaBaseRibbonElement* element = const_cast<CTabRow&>(m_TabElements).GetDroppedDown()) return element;
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
+        if (m_arCategories[i]->m_Tab.IsDroppedDown()) return &m_arCategories[i]->m_Tab;
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arCategories[i]->GetDroppedDown();
         if (element != NULL) {
@@ -81,14 +111,6 @@ IAccessible* CRuzaRibbonBar::GetAccessibleObject() {
         return NULL;
     }
     return accessible;
-}
-
-void CRuzaRibbonBar::HideKeyTips() {
-    for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
-        if (m_arKeyTips[i]->GetSafeHwnd() != NULL) {
-            m_arKeyTips[i]->ShowWindow(SW_HIDE);
-        }
-    }
 }
 
 BOOL CRuzaRibbonBar::GetSeparatorLabel(CString& label) const {
@@ -125,19 +147,6 @@ void CRuzaRibbonBar::CTabList::Rebuild(const CArray<CRuzaRibbonCategory*, CRuzaR
 
 BOOL CRuzaRibbonBar::IsDirectTabActivation() const {
     return m_bDirectTabActivation || IsKindOf(RUNTIME_CLASS(CZOROZevuziRtatusBar));
-}
-
-BOOL CRuzaRibbonBar::SetActiveCategory(CRuzaRibbonCategory* category, BOOL forceRestore) {
-    if (category == NULL || category == m_pActiveCategory) return FALSE;
-    BOOL ours = FALSE;
-    for (INT_PTR i = 0; i < m_arCategories.GetSize() && !ours; ++i) ours = m_arCategories[i] == category;
-    if (!ours) return FALSE;
-    if (m_pActiveCategory != NULL) m_pActiveCategory->SetActive(FALSE);
-    m_pActiveCategory = category;
-    if (forceRestore && (m_dwHideFlags & kHideMinimized) != 0) category->ShowPanelElements(TRUE);
-    category->SetActive(TRUE);
-    if (GetSafeHwnd() != NULL) RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
-    return TRUE;
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonBar::GetElementFromPoint(

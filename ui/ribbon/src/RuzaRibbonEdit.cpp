@@ -386,7 +386,8 @@ void CRuzaRibbonEdit::OnSetFocus(BOOL bSet) {
         m_pWndEdit->SetSel(0, -1);
     } else {
         CWnd* pParent = m_pWndEdit->GetParent();
-        if (DYNAMIC_DOWNCAST(CRuzaRibbonBar, pParent) != NULL) {
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaRibbonBar, pParent)) {
+            bar->SetFocusReturn(TRUE);
             pParent->SetFocus();
         } else if (DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenuBar, pParent) != NULL && pParent->GetParent() != NULL) {
             pParent->GetParent()->SetFocus();

@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(CRuzaRibbonEditCtrl, CRichEditCtrl)
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
     ON_WM_PAINT()
+    ON_WM_CONTEXTMENU()
     ON_CONTROL_REFLECT_EX(EN_CHANGE, &CRuzaRibbonEditCtrl::OnTextChange)
     ON_WM_ENABLE()
     ON_MESSAGE(WM_MOUSELEAVE, &CRuzaRibbonEditCtrl::OnMouseLeave)
@@ -407,4 +408,15 @@ HRESULT CRuzaRibbonEditCtrl::get_accDescription(VARIANT varChild, BSTR* pszDescr
 HRESULT CRuzaRibbonEditCtrl::get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut) {
     if (varChild.vt != VT_I4 || varChild.lVal != CHILDID_SELF) return S_FALSE;
     return m_pOwner->get_accKeyboardShortcut(varChild, pszKeyboardShortcut);
+}
+
+void CRuzaRibbonEditCtrl::OnContextMenu(CWnd*, CPoint point) {
+    if (CRuzaPopupMenu::GetActiveMenu() != NULL || m_pOwner == NULL) return;
+    CRuzaRibbonBar* bar = m_pOwner->GetTopLevelRibbonBar();
+    if (bar == NULL || bar->GetSafeHwnd() == NULL) return;
+    const HWND self = GetSafeHwnd();
+    m_bIsContextMenu = TRUE;
+    bar->OnEditContextMenu(this, point.x, point.y);
+    // The menu's command may have destroyed this window.
+    if (::IsWindow(self) && CWnd::FromHandlePermanent(self) == this) m_bIsContextMenu = FALSE;
 }

@@ -1,3 +1,202 @@
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 
+#include "ui/foundation/RuzaAccessibilityData.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonMainPanel.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
 IMPLEMENT_DYNCREATE(CRuzaRibbonMainButton, CRuzaRibbonButton)
+
+BOOL CRuzaRibbonMainButton::IsScenic() const {
+    const CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    return bar != NULL && bar->IsScenicLook();
+}
+
+// ---------------------------------------------------------------- accessibility
+
+HRESULT CRuzaRibbonMainButton::get_accParent(IDispatch** ppdispParent) {
+    if (ppdispParent == NULL) return E_INVALIDARG;
+    *ppdispParent = NULL;
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    if (bar == NULL || bar->GetSafeHwnd() == NULL) return S_FALSE;
+    *ppdispParent = bar->GetAccessibleObject();
+    return S_OK;
+}
+
+HRESULT CRuzaRibbonMainButton::accNavigate(long navDir, VARIANT varStart, VARIANT* pvarEndUpAt) {
+    if (pvarEndUpAt == NULL) return E_INVALIDARG;
+    pvarEndUpAt->vt = VT_EMPTY;
+    if (varStart.vt != VT_I4) return E_INVALIDARG;
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    if (varStart.lVal != 0 || bar == NULL || bar->GetSafeHwnd() == NULL) return S_FALSE;
+    if (navDir != NAVDIR_RIGHT && navDir != NAVDIR_NEXT) return S_FALSE;
+    CRuzaRibbonQuickAccessToolbar& qat = bar->GetQuickAccessToolbar();
+    if (qat.m_rect.IsRectEmpty()) return S_FALSE;
+    pvarEndUpAt->vt = VT_DISPATCH;
+    pvarEndUpAt->pdispVal = qat.GetAccessible();
+    return S_OK;
+}
+
+BOOL CRuzaRibbonMainButton::GetAccData(CWnd* pParent, CRuzaAccessibilityData& data) {
+    CRuzaRibbonButton::GetAccData(pParent, data);
+    data.m_strAccName = m_strText.IsEmpty() ? CString(L"Application menu") : m_strText;
+    data.m_nAccRole = ROLE_SYSTEM_BUTTONDROPDOWNGRID;
+    data.m_dwAccState = STATE_SYSTEM_HASPOPUP | STATE_SYSTEM_FOCUSABLE;
+    if (IsHighlighted() || IsFocused()) data.m_dwAccState |= STATE_SYSTEM_FOCUSED;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- image and text
+
+CSize CRuzaRibbonMainButton::GetImageSize(int) const {
+    if (m_sizeScenicText.cx > 0) return m_sizeScenicText;
+    if (IsScenic() && m_ImageScenic.GetCount() > 0) return m_ImageScenic.GetImageSize();
+    return m_Image.GetImageSize();
+}
+
+void CRuzaRibbonMainButton::OnCalcTextSize(CDC* pDC) {
+    m_sizeScenicText = CSize(0, 0);
+    if (pDC == NULL || !IsScenic() || m_strScenicText.IsEmpty()) return;
+    ::GetTextExtentPoint32W(pDC->GetSafeHdc(), m_strScenicText, m_strScenicText.GetLength(), &m_sizeScenicText);
+}
+
+void CRuzaRibbonMainButton::DrawScenicText(CDC* pDC, const CRect& rect) {
+    CRect rectText = rect;
+    rectText.left = m_rect.left + 1;
+    rectText.right = m_rect.right - 1;
+    rectText.OffsetRect(0, 1);
+    CRect rectShadow = rectText;
+    rectShadow.OffsetRect(1, 1);
+    m_nGlowSize = 0;
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    CString text = m_strScenicText;
+    if (CRuzaVisualManager::GetInstance()->IsTopLevelCaptionUpperCase()) text.MakeUpper();
+    const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    if (GetGlobalData().IsHighContrast()) {
+        DoDrawText(pDC, text, rectText, flags, GetGlobalData().colorWindow);
+    } else {
+        DoDrawText(pDC, text, rectShadow, flags, RGB(0x64, 0x64, 0x64));
+        DoDrawText(pDC, text, rectText, flags, RGB(0xFF, 0xFF, 0xFF));
+    }
+    pDC->SetBkMode(oldMode);
+}
+
+void CRuzaRibbonMainButton::DrawImage(CDC* pDC, int, CRect rect) {
+    if (pDC == NULL) return;
+    const BOOL scenic = IsScenic();
+    if (scenic && !m_strScenicText.IsEmpty()) {
+        DrawScenicText(pDC, rect);
+        return;
+    }
+    CRuzaToolBarImages* strip = &m_Image;
+    if (scenic && m_ImageScenic.GetCount() > 0) strip = &m_ImageScenic;
+    if (strip->GetCount() == 0) return;
+    const CSize size = strip->GetImageSize();
+    CRect rectImage(CPoint(rect.CenterPoint().x - size.cx / 2, rect.CenterPoint().y - size.cy / 2), size);
+    if (scenic) {
+        // A small arrow right of the image, black one pixel lower and then
+        // white (grey when disabled).
+        const CSize glyph = CRuzaMenuGlyphImages::GetSize();
+        const CPoint at(rectImage.right - glyph.cx / 2 + 2, rectImage.top + (size.cy - glyph.cy) / 2);
+        CRuzaMenuGlyphImages::Draw(pDC, 0, at + CPoint(0, 1), 0);
+        CRuzaMenuGlyphImages::Draw(pDC, 0, at, IsDisabled() ? 1 : 3);
+        rectImage.OffsetRect(-glyph.cx / 2, 0);
+    }
+    strip->DrawAligned(pDC, rectImage, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre, CRect(),
+                       255);
+}
+
+void CRuzaRibbonMainButton::OnDraw(CDC* pDC) {
+    if (pDC == NULL || m_rect.IsRectEmpty()) return;
+    CRuzaVisualManager::GetInstance()->OnFillRibbonMainButton(pDC, this);
+    DrawImage(pDC, 0, m_rect);
+}
+
+// ---------------------------------------------------------------- input
+
+BOOL CRuzaRibbonMainButton::OnKey(BOOL bIsMenuKey) {
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    if (bar == NULL) return FALSE;
+    if (bar->m_nKeyTipLevel == 0) bar->RemoveAllKeyTips();
+    if (bar->GetMainCategory() == NULL && bar->GetBackstageCategory() == NULL)
+        return CRuzaRibbonButton::OnKey(bIsMenuKey);
+    if (ShowMainMenu() && m_pPopupMenu != NULL && m_pPopupMenu->GetSafeHwnd() != NULL)
+        m_pPopupMenu->SendMessage(WM_KEYDOWN, VK_HOME);
+    return FALSE;
+}
+
+void CRuzaRibbonMainButton::OnLButtonDown(CPoint point) {
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    if (bar != NULL && (bar->GetMainCategory() != NULL || bar->GetBackstageCategory() != NULL)) {
+        CRuzaBaseRibbonElement::OnLButtonDown(point);
+        if (ShowMainMenu()) return;
+    }
+    CRuzaRibbonButton::OnLButtonDown(point);
+}
+
+void CRuzaRibbonMainButton::OnLButtonDblClk(CPoint) {
+    if (IsScenic()) return;
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    CWnd* parent = bar != NULL && bar->GetSafeHwnd() != NULL ? bar->GetParent() : NULL;
+    if (parent != NULL) parent->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+}
+
+void CRuzaRibbonMainButton::OnAccDefaultAction() { ShowMainMenu(); }
+
+// ---------------------------------------------------------------- the menu
+
+BOOL CRuzaRibbonMainButton::ShowMainMenu() {
+    CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
+    if (bar == NULL || bar->GetSafeHwnd() == NULL || bar->IsBackstageViewActive()) return FALSE;
+    CRuzaRibbonCategory* main = bar->GetMainCategory();
+    CRuzaRibbonCategory* backstage = bar->GetBackstageCategory();
+    CRuzaRibbonCategory* category = main != NULL && backstage != NULL ? (bar->IsBackstageMode() ? backstage : main)
+                                    : main != NULL                   ? main
+                                                                     : backstage;
+    if (category == NULL || category->GetPanelCount() == 0) return FALSE;
+    if (category == backstage && bar->IsPrintPreviewMode()) return FALSE;
+    CRuzaWindowGuard guard(bar);
+    OnShowPopupMenu();
+    if (!guard.IsAlive()) return FALSE;
+    CRect rect = m_rect;
+    bar->ClientToScreen(&rect);
+    const BOOL rtl = (bar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    CRuzaRibbonPanel* panel = category->GetPanel(0);
+    const BOOL scenic = IsScenic();
+    if (auto* mainPanel = DYNAMIC_DOWNCAST(CRuzaRibbonMainPanel, panel)) {
+        mainPanel->SetTopMargin(panel->IsBackstageView() ? 6
+                                : scenic                 ? bar->GetCaptionHeight() - 1
+                                                         : rect.Height() / 2 - 2);
+        mainPanel->SetMainButton(this);
+    }
+    panel->m_nXMargin = CRuzaVisualManager::GetInstance()->GetRibbonPanelMargin(category);
+    {
+        CClientDC dc(bar);
+        CFont* old = dc.SelectObject(CFont::FromHandle((HFONT)bar->SendMessage(WM_GETFONT)));
+        panel->RecalcWidths(&dc, 32767);
+        dc.SelectObject(old);
+    }
+    if (panel->IsBackstageView()) {
+        // The backstage view window comes with the backstage issue: after
+        // the hook, nothing is opened nor recorded.
+        if (!bar->OnBeforeShowBackstageView()) return FALSE;
+        return FALSE;
+    }
+    auto* menu = new CRuzaRibbonPanelMenu(panel);
+    menu->SetParentRibbonElement(this);
+    const int x = rtl ? rect.right : rect.left;
+    const int y = scenic ? rect.bottom - bar->GetCaptionHeight() - 1 : rect.CenterPoint().y;
+    if (!menu->Create(bar, x, y, (HMENU)NULL)) {
+        // A popup that could not be made is not recorded as open.
+        delete menu;
+        return FALSE;
+    }
+    SetDroppedDown(menu);
+    return TRUE;
+}

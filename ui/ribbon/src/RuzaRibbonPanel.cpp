@@ -621,6 +621,9 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetLastTabStop() const {
 CRuzaBaseRibbonElement* CRuzaRibbonPanel::FindNextByKey(UINT key, CRuzaBaseRibbonElement* current) const {
     CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> visible;
     GetVisibleElements(visible);
+    if (m_bSearchNavigation)
+        for (INT_PTR i = visible.GetSize() - 1; i >= 0; --i)
+            if (!visible[i]->m_bSearchResultMode && visible[i] != current) visible.RemoveAt(i);
     int index = -1;
     for (INT_PTR i = 0; i < visible.GetSize(); ++i)
         if (visible[i] == current) index = (int)i;
@@ -700,6 +703,14 @@ BOOL CRuzaRibbonPanel::ActivateHighlighted() {
     const HWND hwndFrame = bar != NULL && bar->GetSafeHwnd() != NULL && bar->GetTopLevelFrame() != NULL
                                ? bar->GetTopLevelFrame()->GetSafeHwnd()
                                : NULL;
+    // ---- ribbon keyboard: a command run from this panel's key tips ends
+    // key-tip mode first; the frame takes the focus after the click (taken
+    // before it, the popup would close without running the command)
+    if (bar != NULL && bar->GetSafeHwnd() != NULL && bar->GetKeyTipTarget() == this) {
+        bar->DeactivateKeyboardFocus(FALSE);
+        if (!RibbonPanelHostAlive(hostGuard)) return TRUE;
+    }
+    // ---- end ribbon keyboard
     button->OnClick(button->m_rect.TopLeft());
     if (hwndFrame != NULL && ::IsWindow(hwndFrame)) ::SetFocus(hwndFrame);
     return TRUE;
@@ -736,6 +747,14 @@ BOOL CRuzaRibbonPanel::OnKey(UINT key) {
             (m_pHighlighted == NULL || !m_pHighlighted->HandlesLeftArrowKey())) {
             CRuzaPopupMenu* popup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, pWnd->GetParent());
             if (popup != NULL && popup->GetParentPopupMenu() != NULL) {
+                // ---- ribbon keyboard: the key tips go back to the level
+                // this panel returns to
+                CRuzaRibbonBar* bar = m_pParentMenuBar->GetTopLevelRibbonBar();
+                if (bar != NULL && bar->GetSafeHwnd() != NULL && bar->GetKeyTipTarget() == this) {
+                    bar->ShowKeyTips(bar->GetKeyTipReturnLevel(), TRUE);
+                    if (!RibbonPanelHostAlive(hostGuard)) return TRUE;
+                }
+                // ---- end ribbon keyboard
                 popup->CloseMenu(FALSE);
                 return TRUE;
             }
@@ -748,7 +767,9 @@ BOOL CRuzaRibbonPanel::OnKey(UINT key) {
             target = key == VK_TAB || key == VK_RIGHT || key == VK_DOWN ? GetFirstTabStop() : GetLastTabStop();
         } else {
             target = FindNextByKey(key, m_pHighlighted);
-            if (target == NULL && m_bMenuMode) target = key == VK_DOWN ? GetFirstTabStop() : GetLastTabStop();
+            // The search's navigation walks its results and does not wrap.
+            if (target == NULL && m_bMenuMode && !m_bSearchNavigation)
+                target = key == VK_DOWN ? GetFirstTabStop() : GetLastTabStop();
         }
         break;
     default:

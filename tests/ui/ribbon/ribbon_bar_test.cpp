@@ -1,0 +1,1271 @@
+// The ribbon bar hosted in a frame of the layer and driven by real input:
+// its layout (application button, quick access toolbar, tabs, tab-row
+// elements, the active category), tab clicks and double clicks, the
+// minimized popup, the frame-size check, the caption, caption buttons of
+// a maximized MDI child, print preview, lookups and menu images; and the
+// elements it holds going away under it.
+#include "RibbonTestSupport.h"
+
+#include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/ribbon/RuzaRibbonCaptionButton.h"
+#include "ui/ribbon/RuzaRibbonCategoryScroll.h"
+#include "ui/ribbon/RuzaRibbonMainButton.h"
+#include "ui/ribbon/RuzaRibbonMainPanel.h"
+#include "ui/ribbon/RuzaRibbonKeyTip.h"
+#include "ui/foundation/RuzaToolTipCtrl.h"
+#include "ui/ribbon/RuzaRibbonEdit.h"
+#include "ui/ribbon/RuzaRibbonEditCtrl.h"
+#include "ui/foundation/RuzaAccessibilityData.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A frame that records what the bar sends it.
+class CRibbonBarTestFrame : public CRuzaFrameWnd {
+public:
+    std::vector<UINT> commands;
+    std::vector<WPARAM> sysCommands;
+    std::vector<LPARAM> categoryChanges;
+    std::vector<CPoint> captionPresses;
+    BOOL refuseMenus = FALSE;
+    void PostNcDestroy() override {}
+    BOOL OnShowPopupMenu(CRuzaPopupMenu* menu) override {
+        if (refuseMenus) return FALSE;
+        return CRuzaFrameWnd::OnShowPopupMenu(menu);
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND && HIWORD(wParam) == 0) {
+            commands.push_back(LOWORD(wParam));
+            return 0;
+        }
+        if (message == WM_SYSCOMMAND) {
+            sysCommands.push_back(wParam);
+            return 0;
+        }
+        if (message == RUZA_ON_CHANGE_RIBBON_CATEGORY) {
+            categoryChanges.push_back(lParam);
+            return 0;
+        }
+        if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+            captionPresses.push_back(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+            return 0;
+        }
+        return CRuzaFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A button that repeats while held and runs an action on each repeat.
+class CRibbonBarRepeatButton : public CRuzaRibbonButton {
+public:
+    CRibbonBarRepeatButton(UINT id, LPCTSTR text) : CRuzaRibbonButton(id, text) {}
+    BOOL IsAutoRepeatMode(int& delay) const override {
+        delay = 50;
+        return TRUE;
+    }
+    BOOL OnAutoRepeat() override {
+        ++repeats;
+        if (onRepeat) onRepeat();
+        return TRUE;
+    }
+    int repeats = 0;
+    std::function<void()> onRepeat;
+};
+
+class RibbonBarTest : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        m_animation = CRuzaPopupMenu::m_AnimationType;
+        CRuzaPopupMenu::m_AnimationType = CRuzaPopupMenu::NO_ANIMATION;
+        ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(40, 40, 1240, 640)));
+        frame.m_bAutoMenuEnable = FALSE;
+        ASSERT_TRUE(bar.Create(&frame));
+        frame.AddControlBar(&bar);
+        const LPCTSTR names[] = {L"Home", L"Insert", L"Page Layout", L"View"};
+        for (int c = 0; c < 4; ++c) {
+            auto* category = new CRuzaRibbonCategory(&bar, names[c]);
+            ribbontest::FillCategory(*category);
+            for (int p = 0; p < 3; ++p) {
+                auto* panel = new CRuzaRibbonPanel(p == 0 ? L"Clipboard" : p == 1 ? L"Font" : L"Editing");
+                for (UINT i = 0; i < 3; ++i)
+                    panel->Add(new CRuzaRibbonButton(1000 + 100 * c + 10 * p + i,
+                                                     i == 0 ? L"Paste special" : i == 1 ? L"Format" : L"Clear all",
+                                                     (int)i, i == 0 ? 0 : -1));
+                category->AddPanel(panel);
+            }
+            bar.AddCategory(category);
+        }
+        bar.SetActiveCategory(bar.GetCategory(0));
+        Relayout();
+        frame.categoryChanges.clear();
+    }
+    void TearDown() override {
+        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        if (frame.GetSafeHwnd() != NULL) frame.DestroyWindow();
+        ctltest::Pump();
+        CRuzaPopupMenu::m_AnimationType = m_animation;
+        CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+        ControlsTest::TearDown();
+    }
+    void Relayout() {
+        frame.RecalcLayout();
+        ctltest::Pump();
+        bar.UpdateWindow();
+    }
+    void ResizeFrame(int cx, int cy) {
+        frame.SetWindowPos(NULL, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ctltest::Pump();
+        Relayout();
+    }
+    CRect BarRect() const {
+        CRect rect;
+        bar.GetWindowRect(rect);
+        frame.ScreenToClient(rect);
+        return rect;
+    }
+    CRuzaRibbonTab& Tab(int index) { return bar.GetCategory(index)->m_Tab; }
+    // Two presses within the double-click time.
+    void DoubleClick(CPoint client) {
+        ctltest::Click(bar, client);
+        const CPoint p = ctltest::ToScreen(bar, client);
+        TavAdvanceClock(20);
+        TavMouseInput(MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+        ctltest::Pump();
+        TavMouseInput(MOUSEEVENTF_LEFTUP, p.x, p.y);
+        ctltest::Pump();
+    }
+
+    CRibbonBarTestFrame frame;
+    CRuzaRibbonBar bar;
+    CRuzaPopupMenu::ANIMATION_TYPE m_animation = CRuzaPopupMenu::NO_ANIMATION;
+};
+
+}  // namespace
+
+TEST_F(RibbonBarTest, TheBarLiesAlongTheFramesTopWithItsTabsAndTheActiveCategoryBelowThem) {
+    EXPECT_EQ(bar.GetDlgCtrlID(), (int)CRuzaRibbonBar::kDefaultID);
+    const CRect rect = BarRect();
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.Width(), 1200);
+    EXPECT_EQ(rect.Height(), bar.GetTabsHeight() + bar.GetCategoryHeight());
+    EXPECT_GT(bar.GetCategoryHeight(), 0);
+    int right = bar.GetTabsRect().left;
+    for (int i = 0; i < bar.GetCategoryCount(); ++i) {
+        const CRect tab = Tab(i).m_rect;
+        ASSERT_FALSE(tab.IsRectEmpty()) << i;
+        EXPECT_EQ(tab.left, right) << "side by side " << i;
+        EXPECT_EQ(tab.top, bar.GetTabsRect().top);
+        EXPECT_FALSE(Tab(i).m_bIsTruncated);
+        right = tab.right;
+    }
+    EXPECT_EQ(bar.GetTabTruncateRatio(), 0);
+    CRuzaRibbonCategory* active = bar.GetActiveCategory();
+    ASSERT_EQ(active, bar.GetCategory(0));
+    EXPECT_EQ(active->GetRect(), CRect(0, bar.GetTabsRect().bottom, 1200, rect.Height()));
+    EXPECT_FALSE(active->GetPanel(2)->GetElement(0)->m_rect.IsRectEmpty()) << "panels laid out";
+    EXPECT_TRUE(bar.GetCategory(1)->GetRect().IsRectEmpty());
+    EXPECT_EQ(frame.m_Impl.m_pRibbonBar, &bar) << "the frame knows its ribbon";
+}
+
+TEST_F(RibbonBarTest, TheApplicationButtonQuickAccessToolbarAndTabRowElementsTakeTheirPlaces) {
+    bar.SetApplicationButton(new CRuzaRibbonMainButton, CSize(0, 0));
+    auto* qatButton = new CRuzaRibbonButton(1000, L"Paste special", 0);
+    ASSERT_TRUE(bar.GetQuickAccessToolbar().AddButton(qatButton));
+    auto* help = new CRuzaRibbonButton(77, L"Help", 1);
+    ASSERT_TRUE(bar.AddToTabs(help));
+    Relayout();
+    const CRect main = bar.GetApplicationButton()->m_rect;
+    const CRect qat = bar.GetQuickAccessToolbar().m_rect;
+    ASSERT_FALSE(main.IsRectEmpty());
+    EXPECT_EQ(main.TopLeft(), CPoint(0, 0));
+    ASSERT_FALSE(qat.IsRectEmpty());
+    EXPECT_GE(qat.left, main.right);
+    EXPECT_GE(Tab(0).m_rect.left, qat.right) << "tabs after the toolbar";
+    ASSERT_FALSE(help->m_rect.IsRectEmpty());
+    EXPECT_EQ(help->m_rect.right, 1200 - 2) << "at the row's right end";
+    EXPECT_GE(help->m_rect.left, Tab(3).m_rect.right);
+    // Hit testing finds each one.
+    EXPECT_EQ(bar.HitTest(main.CenterPoint()), bar.GetApplicationButton());
+    EXPECT_EQ(bar.HitTest(help->m_rect.CenterPoint()), help);
+    EXPECT_EQ(bar.HitTest(Tab(2).m_rect.CenterPoint()), &Tab(2));
+    EXPECT_EQ(bar.HitTest(qatButton->m_rect.CenterPoint()), qatButton);
+}
+
+TEST_F(RibbonBarTest, NarrowTabsAreTruncatedAndNeverOverlapOrLeaveTheRow) {
+    struct Case {
+        int width;
+        bool truncated;
+    };
+    for (int c = 0; c < 4; ++c) bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Review and share"));
+    const Case cases[] = {{1200, false}, {500, true}, {310, true}};
+    for (const Case& c : cases) {
+        ResizeFrame(c.width, 600);
+        EXPECT_EQ(bar.GetTabTruncateRatio() > 0, c.truncated) << c.width;
+        int right = 0;
+        for (int i = 0; i < bar.GetCategoryCount(); ++i) {
+            const CRect tab = Tab(i).m_rect;
+            if (tab.IsRectEmpty()) continue;
+            EXPECT_GE(tab.left, right) << c.width << " tab " << i;
+            EXPECT_LE(tab.right, c.width) << c.width << " tab " << i;
+            right = tab.right;
+        }
+        if (c.truncated) EXPECT_TRUE(Tab(4).m_bIsTruncated) << "a long name";
+    }
+}
+
+TEST_F(RibbonBarTest, AClickOnATabActivatesItsCategoryAndTellsTheFrameOnce) {
+    ctltest::Click(bar, Tab(2).m_rect.CenterPoint());
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(2));
+    ASSERT_EQ(frame.categoryChanges.size(), 1u);
+    EXPECT_EQ(frame.categoryChanges[0], (LPARAM)bar.GetCategory(2));
+    EXPECT_TRUE(bar.GetCategory(0)->GetRect().IsRectEmpty());
+    EXPECT_FALSE(bar.GetCategory(2)->GetRect().IsRectEmpty());
+    ctltest::Click(bar, Tab(2).m_rect.CenterPoint());
+    EXPECT_EQ(frame.categoryChanges.size(), 1u) << "no change, no message";
+    EXPECT_EQ(bar.GetPressed(), nullptr) << "released";
+}
+
+TEST_F(RibbonBarTest, ADoubleClickMinimizesTheTabOpensAPopupAndCtrlF1RestoresClosingIt) {
+    const int fullHeight = BarRect().Height();
+    TavAdvanceClock(5000);
+    DoubleClick(Tab(0).m_rect.CenterPoint());
+    ctltest::Pump();
+    EXPECT_EQ(bar.GetHideFlags(), CRuzaRibbonBar::kHideMinimized);
+    Relayout();
+    EXPECT_EQ(BarRect().Height(), bar.GetTabsHeight()) << "tabs only";
+
+    // A click on a tab opens its category in a popup below the tabs.
+    TavAdvanceClock(5000);
+    ctltest::Click(bar, Tab(1).m_rect.CenterPoint());
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(1));
+    CRuzaPopupMenu* popup = Tab(1).GetPopupMenu();
+    ASSERT_NE(popup, nullptr);
+    const HWND popupWnd = popup->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(popupWnd));
+    CRect popupRect;
+    popup->GetWindowRect(popupRect);
+    EXPECT_EQ(popupRect.top, ctltest::ToScreen(bar, CPoint(0, bar.GetTabsRect().bottom)).y);
+    EXPECT_EQ(bar.GetDroppedDown(), &Tab(1));
+
+    // Ctrl+F1 restores and the popup does not stay open over the ribbon.
+    bar.ToggleMinimized();
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(popupWnd));
+    EXPECT_EQ(Tab(1).GetPopupMenu(), nullptr);
+    EXPECT_EQ(bar.GetHideFlags(), 0u);
+    Relayout();
+    EXPECT_EQ(BarRect().Height(), fullHeight);
+}
+
+TEST_F(RibbonBarTest, TheFrameSizeCheckHidesTheRibbonBelow300By250AndPostsOnlyOnAChange) {
+    struct Case {
+        int cx, cy;
+        bool hidden;
+    };
+    const Case cases[] = {{299, 600, true}, {300, 250, false}, {800, 249, true}, {32767, 600, false}};
+    for (const Case& c : cases) {
+        bar.CheckFrameSize(c.cx, c.cy);
+        MSG msg;
+        EXPECT_TRUE(::PeekMessage(&msg, bar.GetSafeHwnd(), RUZA_POSTRECALCLAYOUT, RUZA_POSTRECALCLAYOUT, PM_NOREMOVE))
+            << c.cx << " x " << c.cy;
+        ctltest::Pump();
+        EXPECT_EQ((bar.GetHideFlags() & CRuzaRibbonBar::kHideTooSmall) != 0, c.hidden) << c.cx << " x " << c.cy;
+        // The same state again posts nothing.
+        bar.CheckFrameSize(c.cx, c.cy);
+        EXPECT_FALSE(::PeekMessage(&msg, bar.GetSafeHwnd(), RUZA_POSTRECALCLAYOUT, RUZA_POSTRECALCLAYOUT, PM_NOREMOVE));
+    }
+}
+
+TEST_F(RibbonBarTest, AFrameNarrowedTo400CollapsesThePanelsScrollsOnTimer1AndBelow300By250HidesTheBar) {
+    CRuzaRibbonCategory* active = bar.GetActiveCategory();
+    for (int p = 0; p < 9; ++p) {
+        auto* panel = new CRuzaRibbonPanel(L"More commands");
+        for (UINT i = 0; i < 3; ++i) panel->Add(new CRuzaRibbonButton(3000 + 10 * p + i, L"A longer command", 0, 0));
+        active->AddPanel(panel);
+    }
+    bar.ForceRecalcLayout();
+    ResizeFrame(400, 400);
+    int collapsed = 0;
+    for (int p = 0; p < active->GetPanelCount(); ++p) collapsed += active->GetPanel(p)->IsCollapsed() ? 1 : 0;
+    EXPECT_GT(collapsed, 0);
+    EXPECT_GT(BarRect().Height(), 0);
+    // Held on the right scroll button, the category scrolls step by step.
+    CRuzaRibbonCategoryScroll& right = active->m_ScrollRight;
+    ASSERT_FALSE(right.m_rect.IsRectEmpty());
+    const CPoint at = right.m_rect.CenterPoint();
+    ctltest::MouseMove(bar, at);
+    ctltest::MouseDown(bar, at);
+    EXPECT_TRUE(bar.IsAutoRepeating());
+    EXPECT_EQ(bar.GetAutoRepeatDelay(), 100);
+    const int first = active->GetScrollOffset();
+    EXPECT_GT(first, 0);
+    ctltest::Advance(250);
+    EXPECT_GT(active->GetScrollOffset(), first) << "timer 1 repeats";
+    ctltest::MouseUp(bar, at);
+    EXPECT_FALSE(bar.IsAutoRepeating());
+
+    ResizeFrame(280, 240);
+    EXPECT_NE(bar.GetHideFlags() & CRuzaRibbonBar::kHideTooSmall, 0u);
+    EXPECT_EQ(BarRect().Height(), 0) << "hidden";
+    EXPECT_EQ(bar.HitTest(CPoint(5, 5)), nullptr);
+    // Zero by zero does nothing worse.
+    ResizeFrame(0, 0);
+    ResizeFrame(900, 500);
+    EXPECT_EQ(bar.GetHideFlags() & CRuzaRibbonBar::kHideTooSmall, 0u);
+    EXPECT_GT(BarRect().Height(), 0);
+}
+
+TEST_F(RibbonBarTest, AHeldRepeatingElementRepeatsOnTimer1UntilReleased) {
+    auto* repeat = new CRibbonBarRepeatButton(5000, L"Spin");
+    bar.GetCategory(0)->GetPanel(0)->Add(repeat);
+    bar.ForceRecalcLayout();
+    Relayout();
+    ASSERT_FALSE(repeat->m_rect.IsRectEmpty());
+    ctltest::MouseMove(bar, repeat->m_rect.CenterPoint());
+    ctltest::MouseDown(bar, repeat->m_rect.CenterPoint());
+    EXPECT_TRUE(bar.IsAutoRepeating());
+    EXPECT_EQ(bar.GetAutoRepeatDelay(), 50) << "the element's own delay";
+    ctltest::Advance(260);
+    EXPECT_GE(repeat->repeats, 4);
+    ctltest::MouseUp(bar, repeat->m_rect.CenterPoint());
+    EXPECT_FALSE(bar.IsAutoRepeating());
+    const int repeats = repeat->repeats;
+    ctltest::Advance(200);
+    EXPECT_EQ(repeat->repeats, repeats);
+}
+
+TEST_F(RibbonBarTest, ARepeatThatDeletesItsOwnCategoryLeavesTheBarHoldingNothingOfIt) {
+    auto* repeat = new CRibbonBarRepeatButton(5000, L"Spin");
+    bar.GetCategory(0)->GetPanel(0)->Add(repeat);
+    bar.ForceRecalcLayout();
+    Relayout();
+    repeat->onRepeat = [this]() { bar.RemoveCategory(0); };
+    ctltest::MouseMove(bar, repeat->m_rect.CenterPoint());
+    ctltest::MouseDown(bar, repeat->m_rect.CenterPoint());
+    ctltest::Advance(200);  // the first repeat deletes the button with its category
+    EXPECT_EQ(bar.GetPressed(), nullptr);
+    EXPECT_EQ(bar.GetHighlighted(), nullptr);
+    EXPECT_FALSE(bar.IsAutoRepeating());
+    EXPECT_EQ(bar.GetCategoryCount(), 3);
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(0));
+    ctltest::MouseUp(bar, CPoint(300, 80));
+    ctltest::MouseMove(bar, CPoint(310, 90));
+}
+
+TEST_F(RibbonBarTest, ACommandThatDeletesItsCategoryDuringTheClickIsNotTouchedAfterwards) {
+    // The frame removes the category when the command arrives (sent, not posted).
+    class CRemovingFrameButton : public CRuzaRibbonButton {
+    public:
+        CRemovingFrameButton(CRuzaRibbonBar* bar) : CRuzaRibbonButton(5001, L"Remove"), m_bar(bar) {}
+        void OnLButtonUp(CPoint) override { m_bar->RemoveCategory(0); }
+
+    private:
+        CRuzaRibbonBar* m_bar;
+    };
+    auto* button = new CRemovingFrameButton(&bar);
+    bar.GetCategory(0)->GetPanel(1)->Add(button);
+    bar.ForceRecalcLayout();
+    Relayout();
+    ASSERT_FALSE(button->m_rect.IsRectEmpty());
+    ctltest::MouseMove(bar, button->m_rect.CenterPoint());
+    ctltest::Click(bar, button->m_rect.CenterPoint());
+    EXPECT_EQ(bar.GetCategoryCount(), 3);
+    EXPECT_EQ(bar.GetPressed(), nullptr);
+    EXPECT_EQ(bar.GetHighlighted(), nullptr);
+}
+
+TEST_F(RibbonBarTest, APressOnTheFreeCaptionMovesTheFrameButNotInsideTheNonDragArea) {
+    bar.SetReplaceFrameCaption(TRUE);
+    Relayout();
+    ASSERT_GT(bar.GetCaptionHeight(), 0);
+    const CRect caption = bar.GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    ctltest::Click(bar, CPoint(600, caption.CenterPoint().y));
+    ASSERT_EQ(frame.captionPresses.size(), 1u);
+    EXPECT_EQ(frame.captionPresses[0], ctltest::ToScreen(bar, CPoint(600, caption.CenterPoint().y)));
+    bar.SetNonDragRect(CRect(500, 0, 700, caption.bottom));
+    ctltest::Click(bar, CPoint(600, caption.CenterPoint().y));
+    EXPECT_EQ(frame.captionPresses.size(), 1u);
+    // The tabs sit below the caption.
+    EXPECT_EQ(bar.GetTabsRect().top, caption.bottom);
+}
+
+TEST_F(RibbonBarTest, PendingLayoutRunsBeforePaintingNeverInsideIt) {
+    bar.SetRecalcPending(FALSE);
+    EXPECT_TRUE(bar.IsRecalcPending());
+    bar.UpdateWindow();
+    EXPECT_FALSE(bar.IsRecalcPending());
+    EXPECT_FALSE(bar.GetUpdateRect(NULL)) << "nothing left unpainted";
+}
+
+// ---------------------------------------------------------------- caption buttons of an MDI child
+
+namespace {
+
+class RibbonBarMaximize : public RibbonBarTest {
+protected:
+    // A child window with the style, whose system menu exists.
+    HWND MakeChild(DWORD style) {
+        CWnd* child = new CWnd;
+        EXPECT_TRUE(child->CreateEx(0, AfxRegisterWndClass(0), L"child", WS_CHILD | WS_SYSMENU | style,
+                                    CRect(0, 300, 200, 400), &frame, 0x300 + (UINT)children.size()));
+        children.push_back(child);
+        return child->GetSafeHwnd();
+    }
+    void TearDown() override {
+        for (CWnd* child : children) {
+            if (child->GetSafeHwnd() != NULL) child->DestroyWindow();
+            delete child;
+        }
+        RibbonBarTest::TearDown();
+    }
+    std::vector<UINT> CaptionCommands() {
+        std::vector<UINT> ids;
+        for (int i = 0; i < bar.GetTabRowGroup().GetCount(); ++i)
+            if (auto* b = DYNAMIC_DOWNCAST(CRuzaRibbonCaptionButton, bar.GetTabRowGroup().GetButton(i)))
+                ids.push_back(b->GetID());
+        return ids;
+    }
+    std::vector<CWnd*> children;
+    BOOL laterDeleted = FALSE;  // outlives the bar's elements
+};
+
+}  // namespace
+
+TEST_F(RibbonBarMaximize, CaptionButtonsFollowTheChildsStyleAndAreAddedOnce) {
+    struct Case {
+        DWORD style;
+        std::vector<UINT> ids;
+    };
+    const Case cases[] = {
+        {WS_MINIMIZEBOX | WS_MAXIMIZEBOX, {SC_MINIMIZE, SC_RESTORE, SC_CLOSE}},
+        {WS_MINIMIZEBOX, {SC_MINIMIZE, SC_CLOSE}},
+        {WS_MAXIMIZEBOX, {SC_RESTORE, SC_CLOSE}},
+        {0, {SC_CLOSE}},
+    };
+    for (const Case& c : cases) {
+        CWnd* child = CWnd::FromHandle(MakeChild(c.style));
+        bar.SetMaximizeMode(TRUE, child);
+        bar.SetMaximizeMode(TRUE, child);  // twice: once
+        EXPECT_EQ(CaptionCommands(), c.ids) << c.style;
+        for (int i = 0; i < bar.GetTabRowGroup().GetCount(); ++i)
+            EXPECT_EQ(static_cast<CRuzaRibbonCaptionButton*>(bar.GetTabRowGroup().GetButton(i))->GetTarget(),
+                      child->GetSafeHwnd());
+        bar.SetMaximizeMode(FALSE);
+        EXPECT_TRUE(CaptionCommands().empty());
+    }
+}
+
+TEST_F(RibbonBarMaximize, RestoringRemovesExactlyTheCaptionButtonsNotALaterElement) {
+    CWnd* child = CWnd::FromHandle(MakeChild(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    bar.SetMaximizeMode(TRUE, child);
+    auto* later = new ribbontest::CDeletionButton(88, L"Later", &laterDeleted);
+    ASSERT_TRUE(bar.AddToTabs(later));
+    bar.SetMaximizeMode(FALSE);
+    EXPECT_FALSE(laterDeleted);
+    ASSERT_EQ(bar.GetTabRowGroup().GetCount(), 1);
+    EXPECT_EQ(bar.GetTabRowGroup().GetButton(0), later);
+    bar.GetTabRowGroup().RemoveAll();
+    EXPECT_TRUE(laterDeleted);
+}
+
+TEST_F(RibbonBarMaximize, ACaptionButtonClickPostsItsCommandToTheChildAndAReleaseElsewhereNothing) {
+    std::vector<WPARAM> got;
+    class CRecordingChild : public CWnd {
+    public:
+        std::vector<WPARAM>* got = nullptr;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_SYSCOMMAND) {
+                got->push_back(wParam);
+                return 0;
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+    auto* child = new CRecordingChild;
+    child->got = &got;
+    ASSERT_TRUE(child->CreateEx(0, AfxRegisterWndClass(0), L"child", WS_CHILD | WS_SYSMENU | WS_MINIMIZEBOX,
+                                CRect(0, 300, 200, 400), &frame, 0x3FF));
+    children.push_back(child);
+    bar.SetMaximizeMode(TRUE, child);
+    Relayout();
+    CRuzaBaseRibbonElement* minimize = bar.GetTabRowGroup().GetButton(0);
+    ASSERT_FALSE(minimize->m_rect.IsRectEmpty());
+    ctltest::Click(bar, minimize->m_rect.CenterPoint());
+    ctltest::Pump();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], (WPARAM)SC_MINIMIZE);
+    // Pressed, then released away from it: nothing.
+    ctltest::MouseDown(bar, minimize->m_rect.CenterPoint());
+    ctltest::MouseUp(bar, CPoint(600, bar.GetTabsRect().bottom + 30));
+    ctltest::Pump();
+    EXPECT_EQ(got.size(), 1u);
+    // The frame as target when the child goes.
+    bar.UpdateCaptionButtonsMDIChild(NULL);
+    ctltest::Click(bar, minimize->m_rect.CenterPoint());
+    ctltest::Pump();
+    ASSERT_EQ(frame.sysCommands.size(), 1u);
+    EXPECT_EQ(frame.sysCommands[0], (WPARAM)SC_MINIMIZE);
+}
+
+// ---------------------------------------------------------------- print preview
+
+namespace {
+
+class CRibbonBarPreviewKeys : public CRuzaRibbonBar {
+public:
+    std::vector<CRuzaRibbonPanel*> panels;
+    int calls = 0;
+    void OnSetPrintPreviewKeys(CRuzaRibbonPanel* a, CRuzaRibbonPanel* b, CRuzaRibbonPanel* c) override {
+        ++calls;
+        panels = {a, b, c};
+    }
+};
+
+CRuzaRibbonCategory* RibbonBarPreviewCategory(int panels) {
+    auto* category = new CRuzaRibbonCategory(NULL, L"Print Preview");
+    for (int p = 0; p < panels; ++p) category->AddPanel(new CRuzaRibbonPanel(L"Preview"));
+    return category;
+}
+
+}  // namespace
+
+TEST(RibbonBarPreview, EnteringTwiceLeavingWithoutEnteringAndNoPreviewCategoryKeepTheUsersCategories) {
+    CRibbonBarPreviewKeys bar;
+    for (int c = 0; c < 3; ++c) bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Tab"));
+    bar.SetActiveCategory(bar.GetCategory(1));
+    bar.EnablePrintPreview(TRUE);
+    bar.SetPrintPreviewMode(TRUE);  // no preview category: nothing
+    EXPECT_FALSE(bar.IsPrintPreviewMode());
+    EXPECT_EQ(bar.calls, 0);
+
+    bar.SetPrintPreviewMode(FALSE);  // leaving without entering: nothing
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(1));
+
+    bar.SetPrintPreviewCategory(RibbonBarPreviewCategory(2));
+    CRuzaRibbonCategory* preview = bar.GetPrintPreviewCategory();
+    EXPECT_FALSE(preview->IsVisible());
+    bar.SetPrintPreviewMode(TRUE);
+    bar.SetPrintPreviewMode(TRUE);  // a second time: nothing more
+    EXPECT_EQ(bar.calls, 1);
+    ASSERT_EQ(bar.panels.size(), 3u);
+    EXPECT_EQ(bar.panels[0], preview->GetPanel(0));
+    EXPECT_EQ(bar.panels[2], nullptr) << "a missing panel reaches the hook as NULL";
+    EXPECT_EQ(bar.GetActiveCategory(), preview);
+    for (int c = 0; c < 3; ++c) EXPECT_FALSE(bar.GetCategory(c)->IsVisible()) << c;
+
+    bar.SetPrintPreviewMode(FALSE);
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(bar.GetCategory(c)->IsVisible()) << c;
+    EXPECT_FALSE(preview->IsVisible());
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(1));
+    EXPECT_FALSE(bar.IsNoActiveCategory());
+}
+
+TEST(RibbonBarPreview, LeavingWithoutAPreviousCategoryLeavesNoneAndEnteringAgainClearsThat) {
+    CRibbonBarPreviewKeys bar;
+    bar.AddCategory(new CRuzaRibbonCategory(&bar, L"Tab"));
+    bar.SetPrintPreviewCategory(RibbonBarPreviewCategory(3));
+    bar.SetPrintPreviewMode(TRUE);
+    bar.SetPrintPreviewMode(FALSE);
+    EXPECT_EQ(bar.GetActiveCategory(), nullptr);
+    EXPECT_TRUE(bar.IsNoActiveCategory());
+    bar.SetPrintPreviewMode(TRUE);
+    EXPECT_FALSE(bar.IsNoActiveCategory());
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetPrintPreviewCategory());
+}
+
+// ---------------------------------------------------------------- lookups and menu images
+
+TEST_F(RibbonBarTest, FindByIDLooksInTheToolbarTheTabRowAndTheCategoriesInOrder) {
+    auto* qat = new CRuzaRibbonButton(1101, L"Quick copy", 0);
+    ASSERT_TRUE(bar.GetQuickAccessToolbar().AddButton(qat));
+    EXPECT_EQ(bar.FindByID(1101, FALSE, FALSE), qat);
+    EXPECT_EQ(bar.FindByID(1101, FALSE, TRUE), bar.GetCategory(1)->GetPanel(0)->GetElement(1));
+    EXPECT_EQ(bar.FindByID(9999), nullptr);
+    // A hidden category is searched only when hidden ones count.
+    bar.GetCategory(3)->SetVisible(FALSE);
+    EXPECT_EQ(bar.FindByID(1300, TRUE), nullptr);
+    EXPECT_NE(bar.FindByID(1300, FALSE), nullptr);
+}
+
+TEST_F(RibbonBarTest, VisibleContextCaptionsGiveOnePerContextAndAnswerTheCategoryCount) {
+    bar.SetContextCaption(L"Picture tools", 7, 2);
+    auto* a = new CRuzaRibbonCategory(&bar, L"Format");
+    a->m_uiContextID = 7;
+    auto* b = new CRuzaRibbonCategory(&bar, L"Arrange");
+    b->m_uiContextID = 7;
+    bar.AddCategory(a);
+    bar.AddCategory(b);
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> captions;
+    // Kept as it has always been: the count of categories.
+    EXPECT_EQ(bar.GetVisibleContextCaptions(captions), 6);
+    ASSERT_EQ(captions.GetSize(), 1);
+    EXPECT_EQ(captions[0], bar.FindContextCaption(7));
+    EXPECT_EQ(bar.FindContextCaption(8), nullptr);
+}
+
+TEST_F(RibbonBarTest, DrawMenuImageDrawsTheCommandsSmallImageCentredAndMapsThePseudoIds) {
+    auto* copy = new CRuzaRibbonButton(57634, L"Copy", 2);
+    bar.GetCategory(0)->GetPanel(0)->Add(copy);
+    CRuzaToolbarMenuButton item(57634, NULL, -1, L"Copy");
+    HDC screen = ::GetDC(NULL);
+    CDC dc;
+    dc.Attach(::CreateCompatibleDC(screen));
+    CBitmap bitmap;
+    bitmap.Attach(::CreateCompatibleBitmap(screen, 40, 40));
+    ::ReleaseDC(NULL, screen);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    const COLORREF sentinel = RGB(1, 2, 3);
+    struct Case {
+        UINT id;
+        CRect rect;
+        BOOL drawn;
+    };
+    const Case cases[] = {
+        {57634, CRect(0, 0, 24, 24), TRUE},
+        {(UINT)-10003, CRect(0, 0, 24, 24), TRUE},
+        {57634, CRect(0, 0, 12, 24), FALSE},  // does not fit
+        {4242, CRect(0, 0, 24, 24), FALSE},   // no element
+        {0, CRect(0, 0, 24, 24), FALSE},
+    };
+    for (const Case& c : cases) {
+        dc.FillSolidRect(CRect(0, 0, 40, 40), sentinel);
+        item.m_nID = c.id;
+        EXPECT_EQ(bar.DrawMenuImage(&dc, &item, c.rect), c.drawn) << (int)c.id;
+        if (c.drawn) {
+            EXPECT_NE(dc.GetPixel(12, 12), sentinel) << "the image in the centre";
+            EXPECT_EQ(dc.GetPixel(2, 2), sentinel) << "a 16 x 16 image centred in 24 x 24";
+        }
+    }
+    dc.SelectObject(old);
+}
+
+// ---------------------------------------------------------------- application button
+
+namespace {
+
+// A bar whose frame may refuse the application menu (its popups).
+class RibbonBarMainButton : public RibbonBarTest {
+protected:
+    void SetUp() override {
+        RibbonBarTest::SetUp();
+        if (HasFatalFailure()) return;
+        main = new CRuzaRibbonMainButton;
+        ribbontest::FillStrip(main->GetImage(), CSize(32, 32), 1);
+        bar.SetApplicationButton(main, CSize(0, 0));
+        auto* category = new CRuzaRibbonCategory(&bar, L"File");
+        auto* panel = new CRuzaRibbonMainPanel;
+        panel->Add(new CRuzaRibbonButton(4001, L"New"));
+        panel->Add(new CRuzaRibbonButton(4002, L"Open"));
+        category->AddPanel(panel);
+        bar.SetMainCategory(category);
+        Relayout();
+    }
+    CRuzaRibbonMainPanel* MainPanel() {
+        return static_cast<CRuzaRibbonMainPanel*>(bar.GetMainCategory()->GetPanel(0));
+    }
+    CRuzaRibbonMainButton* main = NULL;
+};
+
+}  // namespace
+
+TEST_F(RibbonBarMainButton, APressOpensTheApplicationMenuBelowTheButtonsCentreAndSetsThePanel) {
+    ASSERT_FALSE(main->m_rect.IsRectEmpty());
+    ctltest::MouseMove(bar, main->m_rect.CenterPoint());
+    ctltest::MouseDown(bar, main->m_rect.CenterPoint());
+    ASSERT_TRUE(main->IsDroppedDown());
+    CRuzaPopupMenu* popup = main->GetPopupMenu();
+    ASSERT_NE(popup, nullptr);
+    CRect popupRect;
+    popup->GetWindowRect(popupRect);
+    const CRect screen(ctltest::ToScreen(bar, main->m_rect.TopLeft()), main->m_rect.Size());
+    EXPECT_EQ(popupRect.left, screen.left);
+    EXPECT_EQ(popupRect.top, screen.CenterPoint().y);
+    EXPECT_EQ(MainPanel()->GetMainButton(), main);
+    EXPECT_EQ(MainPanel()->GetTopMargin(), screen.Height() / 2 - 2);
+    ctltest::MouseUp(bar, main->m_rect.CenterPoint());
+    main->ClosePopupMenu();
+    ctltest::Pump();
+}
+
+TEST_F(RibbonBarMainButton, AMenuThatCannotOpenIsNotRecordedAndTheButtonStays) {
+    frame.refuseMenus = TRUE;
+    EXPECT_FALSE(main->ShowMainMenu());
+    EXPECT_FALSE(main->IsDroppedDown());
+    EXPECT_EQ(main->GetPopupMenu(), nullptr);
+    EXPECT_EQ(bar.GetApplicationButton(), main);
+    // Without categories, or with an empty one, nothing opens either.
+    frame.refuseMenus = FALSE;
+    bar.SetMainCategory(new CRuzaRibbonCategory(&bar, L"Empty"));
+    EXPECT_FALSE(main->ShowMainMenu());
+    bar.SetMainCategory(NULL);
+    EXPECT_FALSE(main->ShowMainMenu());
+}
+
+TEST_F(RibbonBarMainButton, ADoubleClickClosesTheFrameUnlessScenicAndTheAccessibleNameIsKnown) {
+    main->OnLButtonDblClk(main->m_rect.CenterPoint());
+    ctltest::Pump();
+    ASSERT_EQ(frame.sysCommands.size(), 1u);
+    EXPECT_EQ(frame.sysCommands[0], (WPARAM)SC_CLOSE);
+    bar.SetScenicLook(TRUE);
+    main->OnLButtonDblClk(main->m_rect.CenterPoint());
+    ctltest::Pump();
+    EXPECT_EQ(frame.sysCommands.size(), 1u) << "scenic: nothing";
+    CRuzaAccessibilityData data;
+    ASSERT_TRUE(main->GetAccData(&bar, data));
+    EXPECT_EQ(data.m_strAccName, CString(L"Application menu"));
+    EXPECT_EQ(data.m_nAccRole, ROLE_SYSTEM_BUTTONDROPDOWNGRID);
+    EXPECT_NE(data.m_dwAccState & STATE_SYSTEM_HASPOPUP, 0u);
+}
+
+TEST_F(RibbonBarMainButton, TheScenicLookSizesTheButtonByItsTextAndDrawsIt) {
+    bar.SetScenicLook(TRUE);
+    main->SetScenicText(L"File");
+    Relayout();
+    EXPECT_GT(main->GetScenicTextSize().cx, 0);
+    EXPECT_EQ(main->GetImageSize(0), main->GetScenicTextSize());
+    EXPECT_EQ(main->m_rect.top, bar.GetTabsRect().top) << "a flat button in the tab row";
+    bar.SetScenicLook(FALSE);
+    Relayout();
+    EXPECT_EQ(main->GetScenicTextSize(), CSize(0, 0));
+    EXPECT_EQ(main->GetImageSize(0), CSize(32, 32));
+}
+
+TEST_F(RibbonBarMaximize, CommandUpdateLeavesCaptionButtonsEnabledAndDisablesCommandsWithoutHandlers) {
+    CWnd* child = CWnd::FromHandle(MakeChild(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    bar.SetMaximizeMode(TRUE, child);
+    auto* orphan = new CRuzaRibbonButton(4242, L"No handler");
+    ASSERT_TRUE(bar.AddToTabs(orphan));
+    bar.OnUpdateCmdUI(&frame, TRUE);
+    for (int i = 0; i < bar.GetTabRowGroup().GetCount(); ++i) {
+        CRuzaBaseRibbonElement* element = bar.GetTabRowGroup().GetButton(i);
+        EXPECT_EQ(element->IsDisabled(), element == orphan) << element->GetID();
+    }
+}
+
+// ---------------------------------------------------------------- key tips and keys
+
+namespace {
+
+class CRibbonBarLayeredLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CRibbonBarLayeredLook)
+public:
+    BOOL IsLayeredRibbonKeyTip() const override { return TRUE; }
+};
+IMPLEMENT_DYNCREATE(CRibbonBarLayeredLook, CRuzaVisualManager)
+
+// A button whose key runs an action of the test.
+class CRibbonBarKeyButton : public CRuzaRibbonButton {
+public:
+    CRibbonBarKeyButton(UINT id, LPCTSTR text, LPCTSTR keys) : CRuzaRibbonButton(id, text, 0) { SetKeys(keys); }
+    BOOL OnKey(BOOL menuKey) override {
+        ++keyed;
+        if (onKey) return onKey();
+        return CRuzaRibbonButton::OnKey(menuKey);
+    }
+    int keyed = 0;
+    std::function<BOOL()> onKey;
+};
+
+class RibbonBarKeys : public RibbonBarTest {
+protected:
+    void SetUp() override {
+        RibbonBarTest::SetUp();
+        if (HasFatalFailure()) return;
+        const LPCTSTR keys[] = {L"H", L"N", L"P", L"W"};
+        for (int c = 0; c < 4; ++c) {
+            bar.GetCategory(c)->m_Tab.SetKeys(keys[c]);
+            for (int p = 0; p < 3; ++p)
+                for (int i = 0; i < 3; ++i) {
+                    CString k;
+                    k.Format(L"%c%d", L'A' + p, i + 1);
+                    bar.GetCategory(c)->GetPanel(p)->GetElement(i)->SetKeys(k);
+                }
+        }
+        frame.SetFocus();
+        ctltest::Pump();
+    }
+    std::vector<CRuzaRibbonKeyTip*> Shown() const {
+        std::vector<CRuzaRibbonKeyTip*> shown;
+        for (INT_PTR i = 0; i < bar.GetKeyTips().GetSize(); ++i)
+            if (bar.GetKeyTips()[i]->GetSafeHwnd() != NULL && bar.GetKeyTips()[i]->IsWindowVisible())
+                shown.push_back(bar.GetKeyTips()[i]);
+        return shown;
+    }
+    static void KeyDown(WORD vk) {
+        TavKeyInput(vk, TRUE);
+        ctltest::Pump();
+    }
+    static void KeyUp(WORD vk) {
+        TavKeyInput(vk, FALSE);
+        ctltest::Pump();
+    }
+};
+
+}  // namespace
+
+TEST_F(RibbonBarKeys, AltHeld200msShowsTheTopLevelKeyTipsAndATabsKeyShowsItsCategorysLevel) {
+    KeyDown(VK_MENU);
+    ctltest::Advance(150);
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1) << "not before 200 ms";
+    ctltest::Advance(80);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 0);
+    ASSERT_EQ(Shown().size(), 4u) << "one per tab";
+    EXPECT_TRUE(Tab(0).IsFocused()) << "the active tab";
+    for (CRuzaRibbonKeyTip* tip : Shown()) {
+        EXPECT_NE(tip->GetExStyle() & WS_EX_TOPMOST, 0u);
+        EXPECT_EQ(tip->GetParent(), nullptr) << "owner-less";
+        EXPECT_EQ(tip->GetExStyle() & WS_EX_LAYERED, 0u);
+    }
+    EXPECT_NE(::GetFocus(), Shown()[0]->GetSafeHwnd()) << "key tips never take the focus";
+    KeyUp(VK_MENU);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 0) << "they stay for typing";
+
+    ctltest::Key('N');
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(1));
+    EXPECT_EQ(bar.GetKeyTipLevel(), 1);
+    EXPECT_EQ(bar.GetKeyTipTarget(), bar.GetCategory(1));
+    EXPECT_EQ(Shown().size(), 9u) << "its elements";
+    // Two letters: B then 2 runs the Font panel's second command.
+    ctltest::Key('B');
+    EXPECT_EQ(bar.GetFirstKeyTipLetter(), L'B');
+    EXPECT_EQ(Shown().size(), 3u);
+    ctltest::Key('2');
+    ctltest::Pump();
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], 1111u);
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1) << "the command ended key-tip mode";
+    EXPECT_TRUE(bar.GetKeyTips().IsEmpty());
+    EXPECT_EQ(::GetFocus(), frame.GetSafeHwnd());
+}
+
+TEST_F(RibbonBarKeys, EscapeGoesBackALevelThenOut) {
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    ASSERT_TRUE(bar.ProcessKey('P'));
+    EXPECT_EQ(bar.GetKeyTipLevel(), 1);
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 0);
+    EXPECT_EQ(Shown().size(), 4u);
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1);
+    EXPECT_TRUE(bar.GetKeyTips().IsEmpty());
+}
+
+TEST_F(RibbonBarKeys, AltTappedAndF10MoveTheFocusBetweenFrameAndRibbonShiftF10DoesNot) {
+    struct Step {
+        WORD vk;
+        BOOL shift;
+        BOOL ribbonFocused;
+    };
+    const Step steps[] = {{VK_MENU, FALSE, TRUE}, {VK_MENU, FALSE, FALSE}, {VK_F10, FALSE, TRUE},
+                          {VK_F10, FALSE, FALSE}, {VK_F10, TRUE, FALSE}};
+    for (const Step& step : steps) {
+        if (step.shift) KeyDown(VK_SHIFT);
+        KeyDown(step.vk);
+        ctltest::Advance(50);  // a tap: shorter than the key-tip timer
+        KeyUp(step.vk);
+        if (step.shift) KeyUp(VK_SHIFT);
+        EXPECT_EQ(::GetFocus() == bar.GetSafeHwnd(), step.ribbonFocused) << step.vk << " " << step.shift;
+        EXPECT_EQ(bar.GetKeyTipLevel(), -1);
+    }
+}
+
+TEST_F(RibbonBarKeys, TwoLetterKeyTipsNarrowAndAOneLetterKeyTipFirstRunsAtOnce) {
+    struct Case {
+        std::vector<const wchar_t*> keys;
+        std::vector<WORD> typed;
+        int runs;     // index of the button that ran
+        size_t shownAfterFirst;
+    };
+    const Case cases[] = {
+        {{L"FP", L"FN", L"F"}, {'F', 'N'}, 1, 2},
+        {{L"F", L"FP", L"FN"}, {'F'}, 0, 0},
+        {{L"fp", L"fn"}, {'F', 'P'}, 0, 2},  // lower-case keys match upper-case keys
+        {{L"", L"!", L"Q"}, {'Q'}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        bar.GetTabRowGroup().RemoveAll();
+        std::vector<CRibbonBarKeyButton*> buttons;
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            auto* button = new CRibbonBarKeyButton(6000 + (UINT)i, L"Quick", c.keys[i]);
+            ASSERT_TRUE(bar.AddToTabs(button));
+            buttons.push_back(button);
+        }
+        bar.SetRecalcPending(TRUE);
+        frame.commands.clear();
+        ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+        EXPECT_TRUE(bar.ProcessKey(c.typed[0]));
+        if (c.typed.size() > 1) {
+            EXPECT_EQ(Shown().size(), c.shownAfterFirst);
+
+            EXPECT_TRUE(bar.ProcessKey(c.typed[1]));
+        }
+        ctltest::Pump();
+        for (size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i]->keyed, (int)i == c.runs ? 1 : 0) << i;
+        bar.DeactivateKeyboardFocus(FALSE);
+    }
+    // Keys that match nothing, and every other key code, do nothing harmful.
+    bar.GetTabRowGroup().RemoveAll();
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    for (int vk = 0; vk < 256; ++vk)
+        if (vk != 'H' && vk != 'N' && vk != 'P' && vk != 'W') bar.ProcessKey(vk);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 0) << "not stuck, not left";
+    bar.DeactivateKeyboardFocus(FALSE);
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1);
+}
+
+TEST_F(RibbonBarKeys, KeyTipsStayInsideTheWorkAreaOfTheirMonitor) {
+    const RECT monitors[] = {{0, 0, 1000, 800}, {1000, 0, 1600, 800}};
+    const RECT work[] = {{0, 0, 1000, 760}, {1000, 40, 1600, 800}};
+    ASSERT_TRUE(TavSetMonitors(2, monitors, work));
+    struct Case {
+        CPoint frameAt;
+        CRect area;
+    };
+    // A frame over the first monitor's right edge, and one above the
+    // second's work area.
+    const Case cases[] = {{CPoint(-300, 300), CRect(work[0])}, {CPoint(1100, 0), CRect(work[1])}};
+    for (const Case& c : cases) {
+        frame.SetWindowPos(NULL, c.frameAt.x, c.frameAt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ctltest::Pump();
+        ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+        for (CRuzaRibbonKeyTip* tip : Shown()) {
+            CRect rect;
+            tip->GetWindowRect(rect);
+            CRect inside;
+            EXPECT_TRUE(inside.IntersectRect(rect, c.area) && inside == rect) << rect.left << "," << rect.top;
+        }
+        bar.DeactivateKeyboardFocus(FALSE);
+    }
+    TavSetMonitors(0, NULL, NULL);
+}
+
+TEST_F(RibbonBarKeys, ADisabledElementsKeyTipIsHalfTransparentWhenTheLookAsks) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRibbonBarLayeredLook));
+    CRuzaBaseRibbonElement* disabled = bar.GetCategory(0)->GetPanel(0)->GetElement(0);
+    disabled->m_bIsDisabled = TRUE;
+    ASSERT_TRUE(bar.ShowKeyTips(bar.GetCategory(0), TRUE));
+    BOOL seen = FALSE;
+    for (CRuzaRibbonKeyTip* tip : Shown()) {
+        const BOOL layered = (tip->GetExStyle() & WS_EX_LAYERED) != 0;
+        EXPECT_EQ(layered, tip->GetElement() == disabled);
+        if (!layered) continue;
+        seen = TRUE;
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        ASSERT_TRUE(::GetLayeredWindowAttributes(tip->GetSafeHwnd(), NULL, &alpha, &flags));
+        EXPECT_EQ(alpha, 128);
+    }
+    EXPECT_TRUE(seen);
+    bar.DeactivateKeyboardFocus(FALSE);
+}
+
+TEST_F(RibbonBarKeys, KeyTipsGoWithTheirElementsAndPopups) {
+    // Caption buttons removed under their key tips.
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), L"child", WS_CHILD | WS_SYSMENU | WS_MINIMIZEBOX,
+                               CRect(0, 300, 200, 400), &frame, 0x3FE));
+    bar.SetMaximizeMode(TRUE, &child);
+    for (int i = 0; i < bar.GetTabRowGroup().GetCount(); ++i) bar.GetTabRowGroup().GetButton(i)->SetKeys(L"Z");
+    Relayout();
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    const INT_PTR withButtons = bar.GetKeyTips().GetSize();
+    bar.SetMaximizeMode(FALSE);
+    EXPECT_EQ(bar.GetKeyTips().GetSize(), withButtons - 2);
+    EXPECT_FALSE(bar.ProcessKey('Z'));
+    bar.DeactivateKeyboardFocus(FALSE);
+    child.DestroyWindow();
+
+    // A popup closed under its key tips: minimized, a tab's key opens its
+    // category in a popup with its elements' key tips.
+    bar.ToggleMinimized();
+    Relayout();
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    ASSERT_TRUE(bar.ProcessKey('N'));
+    CRuzaPopupMenu* popup = Tab(1).GetPopupMenu();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 1);
+    EXPECT_EQ(Shown().size(), 9u);
+    Tab(1).ClosePopupMenu();
+    ctltest::Pump();
+    EXPECT_FALSE(bar.ProcessKey('A'));
+    EXPECT_TRUE(bar.GetKeyTips().IsEmpty()) << "dropped with their popup";
+    bar.DeactivateKeyboardFocus(FALSE);
+}
+
+TEST_F(RibbonBarKeys, AKeyTipWhoseActionRebuildsTheKeyTipsIsNotUsedAfterwards) {
+    auto* button = new CRibbonBarKeyButton(6100, L"Rebuild", L"R");
+    button->onKey = [this]() {
+        bar.ShowKeyTips(NULL, FALSE);  // deletes the key tip being run
+        return FALSE;
+    };
+    ASSERT_TRUE(bar.AddToTabs(button));
+    bar.SetRecalcPending(TRUE);
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    EXPECT_TRUE(bar.ProcessKey('R'));
+    EXPECT_EQ(button->keyed, 1);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 0);
+    EXPECT_EQ(Shown().size(), 5u);
+    // And one that deletes its own category.
+    auto* remover = new CRibbonBarKeyButton(6101, L"Remove", L"Y");
+    bar.GetCategory(0)->GetPanel(0)->Add(remover);
+    remover->onKey = [this]() {
+        bar.RemoveCategory(0);
+        return FALSE;
+    };
+    ASSERT_TRUE(bar.ShowKeyTips(bar.GetCategory(0), TRUE));
+    EXPECT_TRUE(bar.ProcessKey('Y'));
+    EXPECT_EQ(bar.GetCategoryCount(), 3);
+    EXPECT_FALSE(bar.ProcessKey('A'));
+    bar.DeactivateKeyboardFocus(FALSE);
+}
+
+TEST_F(RibbonBarKeys, KeyTipsDoNotStartInAFrameTooSmallOrWhenDisabled) {
+    bar.CheckFrameSize(200, 200);
+    EXPECT_FALSE(bar.ShowKeyTips(NULL, TRUE));
+    bar.CheckFrameSize(1200, 600);
+    bar.EnableKeyTips(FALSE);
+    EXPECT_FALSE(bar.ShowKeyTips(NULL, TRUE));
+    EXPECT_TRUE(bar.OnSysKeyDown(&frame, VK_MENU, 0)) << "reported as handled";
+    ctltest::Advance(300);
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1);
+}
+
+// ---------------------------------------------------------------- panel keys in popups
+
+namespace {
+
+class RibbonBarPanelKeys : public RibbonBarKeys {
+protected:
+    // A menu of four commands opened from the bar; its panel.
+    CRuzaRibbonPanel* OpenMenu() {
+        CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> items;
+        for (UINT i = 0; i < 4; ++i) {
+            CString text;
+            text.Format(L"&%c command", L'A' + i);
+            auto* item = new CRuzaRibbonButton(7000 + i, text);
+            item->SetKeys(CString((wchar_t)(L'A' + i)));
+            item->SetParentRibbonBar(&bar);
+            owned.push_back(item);
+            items.Add(item);
+        }
+        menu = new CRuzaRibbonPanelMenu(&bar, items, FALSE);
+        const CPoint at = ctltest::ToScreen(bar, CPoint(100, bar.GetTabsRect().bottom));
+        if (!menu->Create(&bar, at.x, at.y, (HMENU)NULL)) {
+            delete menu;
+            menu = NULL;
+            return NULL;
+        }
+        menuWnd = menu->GetSafeHwnd();
+        ctltest::Pump();
+        return menu->GetRibbonMenuBar().GetPanel();
+    }
+    void TearDown() override {
+        if (::IsWindow(menuWnd)) menu->DestroyWindow();
+        ctltest::Pump();
+        for (CRuzaRibbonButton* item : owned) delete item;
+        RibbonBarKeys::TearDown();
+    }
+    static int Index(CRuzaRibbonPanel* panel) {
+        for (int i = 0; i < panel->GetCount(); ++i)
+            if (panel->GetElement(i)->IsHighlighted()) return i;
+        return -1;
+    }
+    CRuzaRibbonPanelMenu* menu = NULL;
+    HWND menuWnd = NULL;
+    std::vector<CRuzaRibbonButton*> owned;
+};
+
+}  // namespace
+
+TEST_F(RibbonBarPanelKeys, SearchNavigationWalksOnlyTheResultsAndDoesNotWrapOtherwiseTheMenuWraps) {
+    CRuzaRibbonPanel* panel = OpenMenu();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->GetCount(), 4);
+    struct Case {
+        BOOL search;
+        std::vector<int> walk;  // highlighted index after each VK_DOWN
+    };
+    const Case cases[] = {{FALSE, {0, 1, 2, 3, 0}}, {TRUE, {0, 2, 2}}};
+    for (const Case& c : cases) {
+        panel->SetFocused(NULL);
+        panel->m_bSearchNavigation = c.search;
+        for (int i = 0; i < 4; ++i) panel->GetElement(i)->m_bSearchResultMode = i % 2 == 0;
+        for (size_t step = 0; step < c.walk.size(); ++step) {
+            panel->OnKey(VK_DOWN);
+            EXPECT_EQ(Index(panel), c.walk[step]) << c.search << " step " << step;
+        }
+    }
+}
+
+TEST_F(RibbonBarPanelKeys, EnterOnAPopupCommandEndsKeyTipModeRunsItAndGivesTheFrameTheFocus) {
+    CRuzaRibbonPanel* panel = OpenMenu();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(bar.ShowKeyTips(panel, FALSE));
+    EXPECT_EQ(bar.GetKeyTipLevel(), 1);
+    EXPECT_EQ(Shown().size(), 4u);
+    panel->OnKey(VK_END);
+    ASSERT_EQ(Index(panel), 3);
+    EXPECT_TRUE(panel->OnKey(VK_RETURN));  // the popup and the panel go here
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(menuWnd));
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1);
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], 7003u);
+    EXPECT_EQ(::GetFocus(), frame.GetSafeHwnd());
+}
+
+TEST(RibbonBarInASmallFrame, ABarCreatedInAFrameTooSmallIsHiddenFromTheStart) {
+    CRibbonBarTestFrame frame;
+    ASSERT_TRUE(frame.Create(NULL, _T("small"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 280, 240)));
+    CRuzaRibbonBar bar;
+    ASSERT_TRUE(bar.Create(&frame));
+    EXPECT_NE(bar.GetHideFlags() & CRuzaRibbonBar::kHideTooSmall, 0u);
+    EXPECT_EQ(bar.CalcFixedLayout(FALSE, TRUE).cy, 0);
+    bar.DestroyWindow();
+    frame.DestroyWindow();
+    ctltest::Pump();
+}
+
+// ---------------------------------------------------------------- edits on the bar
+
+namespace {
+
+class RibbonBarEdit : public ribbontest::RibbonPopupTest {
+protected:
+    void SetUp() override {
+        RibbonPopupTest::SetUp();
+        auto* panel = new CRuzaRibbonPanel(L"Font");
+        category->AddPanel(panel);
+        edit = new CRuzaRibbonEdit(41, 120, L"Size", -1);
+        ASSERT_TRUE(panel->Add(edit));
+        Place(*edit, CRect(10, 10, 210, 34));
+        CClientDC dc(&bar);
+        edit->OnAfterChangeRect(&dc);
+        ctltest::Pump();
+        ASSERT_NE(edit->GetEditCtrl(), nullptr);
+    }
+    void TearDown() override {
+        edit->DestroyCtrl();
+        RibbonPopupTest::TearDown();
+    }
+    static UINT State(HMENU menu, UINT id) { return ::GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED); }
+    CRuzaRibbonEdit* edit = NULL;  // the panel owns it
+};
+
+}  // namespace
+
+TEST_F(RibbonBarEdit, TheEditContextMenuFollowsTheSelectionReadOnlyAndClipboardAndRunsItsCommands) {
+    CRuzaRibbonEditCtrl* box = edit->GetEditCtrl();
+    box->SetWindowText(L"12345");
+    struct Case {
+        int from, to;
+        BOOL readOnly;
+        BOOL cut, copy, selectAll;
+    };
+    const Case cases[] = {
+        {0, 0, FALSE, FALSE, FALSE, TRUE},
+        {1, 3, FALSE, TRUE, TRUE, TRUE},
+        {1, 3, TRUE, FALSE, TRUE, TRUE},
+    };
+    for (const Case& c : cases) {
+        box->SetReadOnly(c.readOnly);
+        box->SetSel(c.from, c.to);
+        HMENU menu = CRuzaRibbonBar::BuildEditContextMenu(box);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(State(menu, CRuzaRibbonBar::kEditCut) == 0, c.cut) << c.from << c.readOnly;
+        EXPECT_EQ(State(menu, CRuzaRibbonBar::kEditCopy) == 0, c.copy);
+        EXPECT_EQ(State(menu, CRuzaRibbonBar::kEditSelectAll) == 0, c.selectAll);
+        if (c.readOnly) EXPECT_NE(State(menu, CRuzaRibbonBar::kEditPaste), 0u);
+        ::DestroyMenu(menu);
+    }
+    box->SetReadOnly(FALSE);
+    // Select all, copy, then paste over a one-character selection.
+    EXPECT_TRUE(CRuzaRibbonBar::RunEditCommand(box, CRuzaRibbonBar::kEditSelectAll));
+    long start = 0, end = 0;
+    box->GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 5);
+    EXPECT_TRUE(CRuzaRibbonBar::RunEditCommand(box, CRuzaRibbonBar::kEditCopy));
+    HMENU menu = CRuzaRibbonBar::BuildEditContextMenu(box);
+    EXPECT_EQ(State(menu, CRuzaRibbonBar::kEditPaste), 0u) << "text on the clipboard";
+    ::DestroyMenu(menu);
+    box->SetSel(5, 5);
+    EXPECT_TRUE(CRuzaRibbonBar::RunEditCommand(box, CRuzaRibbonBar::kEditPaste));
+    CString text;
+    box->GetWindowText(text);
+    EXPECT_EQ(text, CString(L"1234512345"));
+    EXPECT_FALSE(CRuzaRibbonBar::RunEditCommand(box, 4242));
+    EXPECT_FALSE(CRuzaRibbonBar::RunEditCommand(NULL, CRuzaRibbonBar::kEditCopy));
+    EXPECT_EQ(CRuzaRibbonBar::BuildEditContextMenu(NULL), nullptr);
+    // An empty box offers no select all.
+    box->SetWindowText(L"");
+    menu = CRuzaRibbonBar::BuildEditContextMenu(box);
+    EXPECT_NE(State(menu, CRuzaRibbonBar::kEditSelectAll), 0u);
+    ::DestroyMenu(menu);
+}
+
+TEST_F(RibbonBarEdit, AnEditGivingUpTheFocusOnTheBarSetsTheFocusReturnFlag) {
+    edit->GetEditCtrl()->SetFocus();
+    ctltest::Pump();
+    EXPECT_FALSE(bar.IsFocusReturn());
+    edit->OnSetFocus(FALSE);
+    EXPECT_TRUE(bar.IsFocusReturn());
+    EXPECT_EQ(::GetFocus(), bar.GetSafeHwnd());
+}
+
+// ---------------------------------------------------------------- tooltips and F1 help
+
+TEST_F(RibbonBarTest, TheTooltipHelpIdFollowsTheF1ListAndTheTooltipGetsTheBarsTexts) {
+    CRuzaBaseRibbonElement* paste = bar.GetCategory(0)->GetPanel(0)->GetElement(0);  // 1000
+    CRuzaBaseRibbonElement* format = bar.GetCategory(0)->GetPanel(0)->GetElement(1);  // 1001
+    struct Case {
+        BOOL f1;
+        std::vector<UINT> list;
+        CRuzaBaseRibbonElement* element;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {FALSE, {}, paste, 0},           // F1 help off
+        {TRUE, {}, paste, 1000},         // an empty list: every button
+        {TRUE, {1001}, paste, 0},        // not in the list
+        {TRUE, {1001}, format, 1001},
+        {TRUE, {}, &Tab(1), 0},          // not a button
+        {TRUE, {}, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        bar.EnableToolTipsF1Help(c.f1, L"Press F1 for more help.");
+        CList<UINT, UINT> ids;
+        for (UINT id : c.list) ids.AddTail(id);
+        bar.SetHelpIDs(ids);
+        bar.UpdateToolTipHelpID(c.element);
+        EXPECT_EQ(bar.GetToolTipHelpID(), c.expected) << c.f1 << " " << c.list.size();
+    }
+    // The tooltip gets the description, the F1 prompt for a listed button,
+    // the widths and a forced location.
+    CRuzaToolTipCtrl tooltip;
+    paste->SetDescription(L"Paste from the clipboard");
+    bar.EnableToolTipDescriptions(TRUE, 200, 300);
+    bar.EnableToolTipsF1Help(TRUE, L"Press F1 for more help.");
+    bar.SetHelpIDs(CList<UINT, UINT>());
+    bar.OnNeedTipText(&tooltip, paste, CPoint(-1, -1));
+    EXPECT_EQ(tooltip.GetDescription(), CString(L"Paste from the clipboard"));
+    EXPECT_EQ(tooltip.GetExtraText(), CString(L"Press F1 for more help."));
+    EXPECT_EQ(tooltip.m_nFixedWidthRegular, 200);
+    EXPECT_EQ(tooltip.m_nFixedWidthWithImage, 300);
+    bar.EnableToolTipsF1Help(FALSE);
+    bar.OnNeedTipText(&tooltip, paste, CPoint(-1, -1));
+    EXPECT_TRUE(tooltip.GetExtraText().IsEmpty());
+}

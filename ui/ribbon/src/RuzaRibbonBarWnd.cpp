@@ -1,0 +1,782 @@
+// The ribbon bar's window: creation, its own layout (application button,
+// quick access toolbar, tabs, tab-row elements, context captions, the
+// active category), painting through the visual manager, mouse routing,
+// the auto-repeat timer and the minimized category's popup.
+#include "ui/ribbon/RuzaRibbonBar.h"
+
+#include "ui/foundation/RuzaMemDC.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaTrackMouseLeave.h"
+#include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaFrameImpl.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/ribbon/RuzaBaseRibbonElement.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonContextCaption.h"
+#include "ui/ribbon/RuzaRibbonMainButton.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <algorithm>
+
+const UINT RUZA_POSTRECALCLAYOUT = ::RegisterWindowMessage(_T("RUZA_POSTRECALCLAYOUT"));
+const UINT RUZA_ON_CHANGE_RIBBON_CATEGORY = ::RegisterWindowMessage(_T("RUZA_ON_CHANGE_RIBBON_CATEGORY"));
+const UINT RUZA_ON_RIBBON_CUSTOMIZE = ::RegisterWindowMessage(_T("RUZA_ON_RIBBON_CUSTOMIZE"));
+const UINT RUZA_ON_BEFORE_SHOW_PALETTE_CONTEXTMENU =
+    ::RegisterWindowMessage(_T("RUZA_ON_BEFORE_SHOW_PALETTE_CONTEXTMENU"));
+const UINT RUZA_ON_BEFORE_RIBBON_BACKSTAGE_VIEW = ::RegisterWindowMessage(_T("RUZA_ON_BEFORE_RIBBON_BACKSTAGE_VIEW"));
+
+namespace {
+
+// Our layout values (the bar's own layout is ours to choose).
+constexpr int kRibbonBarTabMargin = 12;     // text to tab edge, untruncated
+constexpr int kRibbonBarTabMinMargin = 4;   // text to tab edge, truncated
+constexpr int kRibbonBarTabRowPadding = 8;  // text height to tab row height
+constexpr int kRibbonBarElementGap = 2;
+
+CFont* RibbonBarRegularFont() { return &GetGlobalData().fontRegular; }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CRuzaRibbonBar, CRuzaControlBar)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_MOUSELEAVE, &CRuzaRibbonBar::OnMouseLeave)
+    ON_WM_CANCELMODE()
+    ON_WM_TIMER()
+    ON_REGISTERED_MESSAGE(RUZA_POSTRECALCLAYOUT, &CRuzaRibbonBar::OnPostRecalcLayout)
+    ON_MESSAGE(WM_SETFONT, &CRuzaRibbonBar::OnSetFont)
+    ON_MESSAGE(WM_GETFONT, &CRuzaRibbonBar::OnGetFont)
+    ON_WM_KEYDOWN()
+    ON_MESSAGE(WM_SYSKEYDOWN, &CRuzaRibbonBar::OnSysKeyDownRaw)
+    ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+BOOL CRuzaRibbonBar::Create(CWnd* parent, DWORD style, UINT id) {
+    if (parent == NULL) return FALSE;
+    // Neither floating nor docking: the bar stays along the frame's top.
+    return CRuzaControlBar::Create(NULL, style, CRect(0, 0, 0, 0), parent, id, 0);
+
+}
+
+int CRuzaRibbonBar::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CRuzaControlBar::OnCreate(lpcs) == -1) return -1;
+    SetBarAlignment(CBRS_ALIGN_TOP);
+    m_bRecalcPending = TRUE;
+    // The frame's implementation drives its ribbon bar (size check, keys).
+    if (CRuzaFrameImpl* impl = FrameImpl()) {
+        impl->m_pRibbonBar = this;
+        // A frame already too small hides the bar from the start.
+        CRect client;
+        GetParent()->GetClientRect(client);
+        CheckFrameSize(client.Width(), client.Height());
+    }
+    return 0;
+}
+
+CRuzaFrameImpl* CRuzaRibbonBar::FrameImpl() const {
+    CWnd* parent = GetParent();
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, parent)) return &frame->m_Impl;
+    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, parent)) return &frame->m_Impl;
+    return NULL;
+}
+
+void CRuzaRibbonBar::OnDestroy() {
+    if (m_bAutoRepeatTimer) KillTimer(kAutoRepeatTimer);
+    m_bAutoRepeatTimer = FALSE;
+    KillTimer(kKeyTipTimer);
+    RemoveAllKeyTips();
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) m_arCategories[i]->m_Tab.ClosePopupMenu();
+    m_pHighlighted = m_pPressed = NULL;
+    if (CRuzaFrameImpl* impl = FrameImpl(); impl != NULL && impl->m_pRibbonBar == this) impl->m_pRibbonBar = NULL;
+    CRuzaControlBar::OnDestroy();
+}
+
+void CRuzaRibbonBar::OnSize(UINT type, int cx, int cy) {
+    CRuzaControlBar::OnSize(type, cx, cy);
+    RecalcLayout();
+}
+
+LRESULT CRuzaRibbonBar::OnSetFont(WPARAM wParam, LPARAM lParam) {
+    m_pFont = wParam != 0 ? CFont::FromHandle((HFONT)wParam) : NULL;
+    SetRecalcPending(LOWORD(lParam) != 0);
+    return 0;
+}
+
+LRESULT CRuzaRibbonBar::OnGetFont(WPARAM, LPARAM) {
+    CFont* font = m_pFont != NULL ? m_pFont : RibbonBarRegularFont();
+    return (LRESULT)font->GetSafeHandle();
+}
+
+void CRuzaRibbonBar::SetRecalcPending(BOOL now) {
+    m_bRecalcPending = TRUE;
+    if (GetSafeHwnd() == NULL) return;
+    if (now)
+        RecalcLayout();
+    else
+        Invalidate();
+}
+
+LRESULT CRuzaRibbonBar::OnPostRecalcLayout(WPARAM, LPARAM) {
+    if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
+    RecalcLayout();
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
+    return 0;
+}
+
+// ---------------------------------------------------------------- sizes
+
+void CRuzaRibbonBar::MeasureHeights(CDC* pDC) {
+    TEXTMETRIC tm;
+    pDC->GetTextMetrics(&tm);
+    const int textHeight = tm.tmHeight;
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    m_nTabsHeight = textHeight + kRibbonBarTabRowPadding + look->GetRibbonTabsExtraHeight();
+    m_nCaptionHeight = m_bReplaceFrameCaption ? std::max<int>(::GetSystemMetrics(SM_CYCAPTION), textHeight + 8) : 0;
+    int categoryHeight = 0;
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
+        categoryHeight = std::max(categoryHeight, m_arCategories[i]->GetMaxHeight(pDC));
+    m_nCategoryHeight = categoryHeight;
+}
+
+CSize CRuzaRibbonBar::CalcFixedLayout(BOOL, BOOL) {
+    // The frame lays itself out: the bar lays out again before its next
+    // paint (its toolbar or elements may have changed meanwhile).
+    if (GetSafeHwnd() != NULL && !m_bInLayout) SetRecalcPending(FALSE);
+    if ((m_dwHideFlags & kHideTooSmall) != 0) return CSize(32767, 0);
+    if (GetSafeHwnd() != NULL) {
+        CClientDC dc(this);
+        CFont* old = dc.SelectObject(CFont::FromHandle((HFONT)SendMessage(WM_GETFONT)));
+        MeasureHeights(&dc);
+        dc.SelectObject(old);
+    }
+    int height = m_nCaptionHeight + m_nTabsHeight;
+    if ((m_dwHideFlags & kHideMinimized) == 0) height += m_nCategoryHeight;
+    if (m_pMainButton != NULL && !IsScenicLook()) height = std::max<int>(height, m_sizeMainButton.cy);
+    return CSize(32767, height);
+}
+
+// ---------------------------------------------------------------- layout
+
+BOOL CRuzaRibbonBar::IsCategoryShown(const CRuzaRibbonCategory* category) const {
+    return category != NULL && category->IsVisible() && !m_CustomizationData.IsCategoryHidden(category);
+}
+
+void CRuzaRibbonBar::RecalcLayout() {
+    if (GetSafeHwnd() == NULL || m_bInLayout) return;
+    m_bInLayout = TRUE;
+    m_bRecalcPending = FALSE;
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(CFont::FromHandle((HFONT)SendMessage(WM_GETFONT)));
+    MeasureHeights(&dc);
+    CRect client;
+    GetClientRect(client);
+
+    auto emptyAll = [&]() {
+        m_rectCaption.SetRectEmpty();
+        m_rectTabs.SetRectEmpty();
+        if (m_pMainButton != NULL) m_pMainButton->m_rect.SetRectEmpty();
+        m_QAToolbar.m_rect.SetRectEmpty();
+        m_TabElements.m_rect.SetRectEmpty();
+        for (int i = 0; i < m_TabElements.GetCount(); ++i) m_TabElements.GetButton(i)->m_rect.SetRectEmpty();
+        for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) m_arCategories[i]->m_Tab.m_rect.SetRectEmpty();
+        for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i) m_arContextCaptions[i]->m_rect.SetRectEmpty();
+    };
+    if ((m_dwHideFlags & kHideTooSmall) != 0 || client.Width() <= 0) {
+        emptyAll();
+    } else {
+        LayoutCaptionAndButton(&dc, client.Width());
+        const int right = LayoutTabElements(&dc, client.right);
+        int left = m_rectTabs.left;
+        LayoutTabs(&dc, left, right);
+        LayoutContextCaptions();
+    }
+    // The categories: the active one below the tabs; the rest have no
+    // place. A minimized bar lays the active one out to hide its panels.
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
+        CRuzaRibbonCategory* category = m_arCategories[i];
+        if (category != m_pActiveCategory || m_bNoActiveCategory || (m_dwHideFlags & kHideTooSmall) != 0 ||
+            client.Width() <= 0) {
+            category->m_rect.SetRectEmpty();
+            continue;
+        }
+        const int top = m_rectTabs.bottom;
+        category->m_rect.SetRect(0, top, client.Width(), top + m_nCategoryHeight);
+        category->RecalcLayout(&dc);
+    }
+    dc.SelectObject(old);
+    m_bInLayout = FALSE;
+    if (m_bPaintSkipped) {
+        m_bPaintSkipped = FALSE;
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
+    }
+}
+
+void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
+    m_rectCaption = m_nCaptionHeight > 0 ? CRect(0, 0, width, m_nCaptionHeight) : CRect(0, 0, 0, 0);
+    const int tabsTop = m_nCaptionHeight;
+    m_rectTabs.SetRect(0, tabsTop, width, tabsTop + m_nTabsHeight);
+    const BOOL scenic = IsScenicLook();
+    int left = 0;
+    if (m_pMainButton != NULL) {
+        CSize size = m_sizeMainButton;
+        m_pMainButton->OnCalcTextSize(pDC);
+        if (scenic) {
+            // A flat button in the tab row, as wide as its image or text.
+            const CSize image = m_pMainButton->GetImageSize(0);
+            size = CSize(std::max<int>(image.cx + 2 * kRibbonBarTabMinMargin, 2 * m_nTabsHeight), m_nTabsHeight);
+            m_pMainButton->m_rect.SetRect(0, tabsTop, size.cx, tabsTop + size.cy);
+        } else {
+            if (size.cx <= 0 || size.cy <= 0) {
+                const int side = m_nCaptionHeight + m_nTabsHeight + 6;
+                size = CSize(side, side);
+            }
+            m_sizeMainButton = size;
+            m_pMainButton->m_rect.SetRect(0, 0, size.cx, size.cy);
+        }
+        left = m_pMainButton->m_rect.right + kRibbonBarElementGap;
+    }
+    m_QAToolbar.m_rect.SetRectEmpty();
+    m_QAToolbar.SetParentRibbonBar(this);
+    m_TabElements.SetParentRibbonBar(this);
+    if (m_QAToolbar.GetCount() > 0) {
+        const CSize size = m_QAToolbar.GetRegularSize(pDC);
+        if (m_nCaptionHeight > 0) {
+            // In the caption beside the application button.
+            const int top = std::max(0, (m_nCaptionHeight - size.cy) / 2);
+            m_QAToolbar.m_rect.SetRect(left, top, left + size.cx, top + size.cy);
+        } else {
+            const int top = tabsTop + std::max(0, (m_nTabsHeight - size.cy) / 2);
+            m_QAToolbar.m_rect.SetRect(left, top, left + size.cx, top + size.cy);
+            left = m_QAToolbar.m_rect.right + 2 * kRibbonBarElementGap;
+        }
+        if (m_QAToolbar.m_rect.right > width) m_QAToolbar.m_rect.SetRectEmpty();
+        m_QAToolbar.OnAfterChangeRect(pDC);
+    }
+    m_rectTabs.left = std::min(left, width);
+}
+
+int CRuzaRibbonBar::LayoutTabElements(CDC* pDC, int right) {
+    m_TabElements.m_rect.SetRectEmpty();
+    if (m_TabElements.GetCount() == 0) return right;
+    int x = right - kRibbonBarElementGap;
+    const int top = m_rectTabs.top;
+    for (int i = m_TabElements.GetCount() - 1; i >= 0; --i) {
+        CRuzaBaseRibbonElement* element = m_TabElements.GetButton(i);
+        element->SetInitialMode(TRUE);
+        const CSize size = element->GetSize(pDC);
+        const int y = top + std::max(0, (m_nTabsHeight - size.cy) / 2);
+        if (x - size.cx < m_rectTabs.left) {
+            // No room: the element is not shown.
+            element->m_rect.SetRectEmpty();
+            continue;
+        }
+        element->m_rect.SetRect(x - size.cx, y, x, y + size.cy);
+        element->OnAfterChangeRect(pDC);
+        x -= size.cx;
+    }
+    m_TabElements.m_rect.SetRect(x, top, right - kRibbonBarElementGap, top + m_nTabsHeight);
+    return x - kRibbonBarElementGap;
+}
+
+void CRuzaRibbonBar::LayoutTabs(CDC* pDC, int left, int right) {
+    m_nTabTruncateRatio = 0;
+    CArray<CRuzaRibbonCategory*, CRuzaRibbonCategory*> shown;
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
+        CRuzaRibbonCategory* category = m_arCategories[i];
+        category->m_Tab.m_bIsTruncated = FALSE;
+        if (IsCategoryShown(category)) {
+            shown.Add(category);
+            CRect text(0, 0, 0, 0);
+            pDC->DrawText(category->GetDisplayName(TRUE), text, DT_CALCRECT | DT_SINGLELINE);
+            category->m_Tab.m_nFullWidth = text.Width() + 2 * kRibbonBarTabMargin;
+            category->m_Tab.m_nMinWidth =
+                std::min<int>(category->m_Tab.m_nFullWidth, 2 * kRibbonBarTabMinMargin + m_nTabsHeight);
+        } else {
+            category->m_Tab.m_rect.SetRectEmpty();
+        }
+    }
+    const int available = std::max(0, right - left);
+    int sumFull = 0;
+    int sumMin = 0;
+    for (INT_PTR i = 0; i < shown.GetSize(); ++i) {
+        sumFull += shown[i]->m_Tab.m_nFullWidth;
+        sumMin += shown[i]->m_Tab.m_nMinWidth;
+    }
+    if (sumFull > available && sumFull > 0) {
+        // The share of the full widths lost, in percent: the looks draw
+        // separators between truncated tabs by it.
+        m_nTabTruncateRatio = std::min(100, (int)((sumFull - available) * 100LL / sumFull));
+        if (m_nTabTruncateRatio == 0) m_nTabTruncateRatio = 1;
+    }
+    int x = left;
+    const int spare = available - sumMin;
+    for (INT_PTR i = 0; i < shown.GetSize(); ++i) {
+        CRuzaRibbonTab& tab = shown[i]->m_Tab;
+        int width = tab.m_nFullWidth;
+        if (sumFull > available) {
+            width = tab.m_nMinWidth;
+            if (spare > 0 && sumFull > sumMin)
+                width += (int)((long long)(tab.m_nFullWidth - tab.m_nMinWidth) * spare / (sumFull - sumMin));
+            tab.m_bIsTruncated = width < tab.m_nFullWidth;
+        }
+        if (x + width > right || width <= 0) {
+            tab.m_rect.SetRectEmpty();  // no room left in the row
+            continue;
+        }
+        tab.m_rect.SetRect(x, m_rectTabs.top, x + width, m_rectTabs.bottom);
+        x += width;
+    }
+}
+
+void CRuzaRibbonBar::LayoutContextCaptions() {
+    for (INT_PTR c = 0; c < m_arContextCaptions.GetSize(); ++c) {
+        CRuzaBaseRibbonElement* caption = m_arContextCaptions[c];
+        CRect span(0, 0, 0, 0);
+        for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
+            const CRuzaRibbonCategory* category = m_arCategories[i];
+            if (category->GetContextID() != caption->GetID() || category->m_Tab.m_rect.IsRectEmpty()) continue;
+            span.UnionRect(span, category->m_Tab.m_rect);
+        }
+        // Above its tabs, in the caption when the ribbon draws it.
+        if (span.IsRectEmpty() || m_nCaptionHeight <= 0)
+            caption->m_rect.SetRectEmpty();
+        else
+            caption->m_rect.SetRect(span.left, 0, span.right, m_nCaptionHeight);
+    }
+}
+
+CRuzaBaseRibbonElement* CRuzaRibbonBar::HitTest(CPoint point, BOOL checkActiveCategory, BOOL checkPanelCaption) {
+    if (m_pMainButton != NULL && m_pMainButton->m_rect.PtInRect(point)) return m_pMainButton;
+    if (m_QAToolbar.m_rect.PtInRect(point)) {
+        CRuzaBaseRibbonElement* hit = m_QAToolbar.HitTest(point);
+        if (hit != NULL && hit != &m_QAToolbar) return hit;
+    }
+    if (m_TabElements.m_rect.PtInRect(point)) {
+        CRuzaBaseRibbonElement* hit = m_TabElements.HitTest(point);
+        if (hit != NULL && hit != &m_TabElements) return hit;
+    }
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
+        if (m_arCategories[i]->m_Tab.m_rect.PtInRect(point)) return &m_arCategories[i]->m_Tab;
+    if (checkActiveCategory && m_pActiveCategory != NULL && (m_dwHideFlags & (kHideMinimized | kHideTooSmall)) == 0)
+        return m_pActiveCategory->HitTest(point, checkPanelCaption);
+    return NULL;
+}
+
+CRuzaBaseRibbonElement* CRuzaRibbonBar::GetFocused() const {
+    if (m_pMainButton != NULL && m_pMainButton->IsFocused()) return m_pMainButton;
+    CRuzaRibbonQuickAccessToolbar& qat = const_cast<CRuzaRibbonQuickAccessToolbar&>(m_QAToolbar);
+    if (CRuzaBaseRibbonElement* focused = qat.GetFocused()) return focused;
+    if (CRuzaBaseRibbonElement* focused = const_cast<CTabRow&>(m_TabElements).GetFocused())
+        return focused;
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
+        if (m_arCategories[i]->m_Tab.IsFocused()) return &m_arCategories[i]->m_Tab;
+    return m_pActiveCategory != NULL ? m_pActiveCategory->GetFocused() : NULL;
+}
+
+// Every element the bar holds (compared, never followed).
+void CRuzaRibbonBar::CollectHeldElements(CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& all) const {
+    all.RemoveAll();
+    if (m_pMainButton != NULL) all.Add(m_pMainButton);
+    const_cast<CRuzaRibbonQuickAccessToolbar&>(m_QAToolbar).GetElements(all);
+    const_cast<CTabRow&>(m_TabElements).GetElements(all);
+    for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i) all.Add(m_arContextCaptions[i]);
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
+        CRuzaRibbonCategory* category = m_arCategories[i];
+        all.Add(&category->m_Tab);
+        all.Add(&category->m_ScrollLeft);
+        all.Add(&category->m_ScrollRight);
+        for (int p = 0; p < category->GetPanelCount(); ++p) {
+            all.Add(&category->GetPanel(p)->GetDefaultButton());
+            all.Add(&category->GetPanel(p)->GetLaunchButton());
+        }
+        CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> elements;
+        category->GetElements(elements);  // empties its array first
+        all.Append(elements);
+    }
+}
+
+BOOL CRuzaRibbonBar::HoldsElement(const CRuzaBaseRibbonElement* element) const {
+    if (element == NULL) return FALSE;
+    if (element == m_pMainButton) return TRUE;
+    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> all;
+    CollectHeldElements(all);
+    for (INT_PTR i = 0; i < all.GetSize(); ++i)
+        if (all[i] == element) return TRUE;
+    return FALSE;
+}
+
+void CRuzaRibbonBar::ForgetElement(const CRuzaBaseRibbonElement* element) {
+    if (element == NULL) return;
+    if (m_pHighlighted == element) m_pHighlighted = NULL;
+    if (m_pPressed == element) {
+        m_pPressed = NULL;
+        if (m_bAutoRepeatTimer && GetSafeHwnd() != NULL) KillTimer(kAutoRepeatTimer);
+        m_bAutoRepeatTimer = FALSE;
+    }
+    ForgetKeyTipsOf(element);
+}
+
+void CRuzaRibbonBar::ForgetLostElements() {
+    if (m_pHighlighted != NULL && !HoldsElement(m_pHighlighted)) ForgetElement(m_pHighlighted);
+    if (m_pPressed != NULL && !HoldsElement(m_pPressed)) ForgetElement(m_pPressed);
+    ForgetLostKeyTips();
+}
+
+// ---------------------------------------------------------------- painting
+
+BOOL CRuzaRibbonBar::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CRuzaRibbonBar::OnPaint() {
+    // Pending layouts run before painting, never inside it (the category
+    // layout redraws at once).
+    if (m_bRecalcPending && !m_bInLayout) RecalcLayout();
+    CPaintDC paint(this);
+    if (m_bInLayout) {
+        m_bPaintSkipped = TRUE;  // painted again once the layout is done
+        return;
+    }
+    // Only the part to paint is buffered (a focus change repaints one tab).
+    CRect update(paint.m_ps.rcPaint);
+    if (update.IsRectEmpty()) return;
+    CRuzaMemDC memory(paint, update);
+    CDC* pDC = &memory.GetDC();
+    CFont* old = pDC->SelectObject(CFont::FromHandle((HFONT)SendMessage(WM_GETFONT)));
+    DrawBar(pDC);
+    pDC->SelectObject(old);
+}
+
+void CRuzaRibbonBar::DrawBar(CDC* pDC) {
+    CRect client;
+    GetClientRect(client);
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    pDC->FillRect(client, &GetGlobalData().brushBarFace);
+    look->OnDrawRibbonBarBackground(pDC, this, client);
+    if ((m_dwHideFlags & kHideTooSmall) != 0) return;
+    if (!m_rectCaption.IsRectEmpty()) {
+        CRect text = m_rectCaption;
+        if (m_pMainButton != NULL) text.left = std::max<int>(text.left, m_pMainButton->m_rect.right);
+        if (!m_QAToolbar.m_rect.IsRectEmpty()) text.left = std::max<int>(text.left, m_QAToolbar.m_rect.right);
+        look->OnDrawRibbonCaption(pDC, this, m_rectCaption, text);
+    }
+    if (m_pActiveCategory != NULL && !m_bNoActiveCategory && (m_dwHideFlags & kHideMinimized) == 0 &&
+        !m_pActiveCategory->m_rect.IsRectEmpty())
+        m_pActiveCategory->OnDraw(pDC);
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
+        if (!m_arCategories[i]->m_Tab.m_rect.IsRectEmpty()) m_arCategories[i]->m_Tab.OnDraw(pDC);
+    for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i)
+        if (!m_arContextCaptions[i]->m_rect.IsRectEmpty()) m_arContextCaptions[i]->OnDraw(pDC);
+    for (int i = 0; i < m_TabElements.GetCount(); ++i)
+        if (!m_TabElements.GetButton(i)->m_rect.IsRectEmpty()) m_TabElements.GetButton(i)->OnDraw(pDC);
+    if (!m_QAToolbar.m_rect.IsRectEmpty()) m_QAToolbar.OnDraw(pDC);
+    if (m_pMainButton != NULL && !m_pMainButton->m_rect.IsRectEmpty()) m_pMainButton->OnDraw(pDC);
+}
+
+void CRuzaRibbonBar::RedrawElement(const CRuzaBaseRibbonElement* element, int inflate) {
+    if (element == NULL || GetSafeHwnd() == NULL || element->m_rect.IsRectEmpty()) return;
+    CRect rect = element->m_rect;
+    rect.InflateRect(inflate, inflate);
+    RedrawWindow(rect, NULL, RDW_INVALIDATE | RDW_ERASE);
+}
+
+// ---------------------------------------------------------------- mouse
+
+BOOL CRuzaRibbonBar::IsInSysMenuArea(CPoint point) const {
+    if ((m_dwHideFlags & kHideTooSmall) == 0 && !IsScenicLook()) return FALSE;
+    if (m_bBackstageViewActive && CRuzaVisualManager::GetInstance()->IsRibbonMainButtonExtendedInCaption())
+        return FALSE;
+    CRect area = m_rectCaption;
+    if (area.IsRectEmpty()) return FALSE;
+    area.right = area.left + area.Height();
+    if (m_bReplaceFrameCaption && m_bQuickAccessToolbarOnTop && !m_QAToolbar.m_rect.IsRectEmpty())
+        area.right = m_QAToolbar.m_rect.left - 1;
+    return area.PtInRect(point);
+}
+
+void CRuzaRibbonBar::OnLButtonDown(UINT flags, CPoint point) {
+    CRuzaWindowGuard guard(this);
+    CRuzaControlBar::OnLButtonDown(flags, point);
+    if (!guard.IsAlive()) return;
+    DeactivateKeyboardFocus(TRUE);
+    if (CRuzaBaseRibbonElement* dropped = GetDroppedDown()) dropped->ClosePopupMenu();
+    if (!guard.IsAlive()) return;
+    if (IsInSysMenuArea(point)) {
+        CPoint at(m_rectCaption.left, m_rectCaption.bottom);
+        ClientToScreen(&at);
+        ShowSysMenu(at);
+        return;
+    }
+    OnMouseMove(flags, point);
+    if (!guard.IsAlive()) return;
+    CRuzaBaseRibbonElement* element = HitTest(point, FALSE, FALSE);
+    if (element != NULL) {
+        const UINT id = element->GetID();
+        (void)id;
+        element->OnLButtonDown(point);
+        if (!guard.IsAlive()) return;
+        ForgetLostElements();
+        if (!HoldsElement(element)) return;
+        element->m_bIsPressed = TRUE;
+        RedrawElement(element, 1);
+        UpdateWindow();
+        m_pPressed = element;
+    } else {
+        CRect caption = m_rectCaption;
+        CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+        if (look->IsRibbonMainButtonExtended() ||
+            (m_bBackstageViewActive && look->IsRibbonMainButtonExtendedInCaption()))
+            caption.bottom += m_nCaptionHeight;
+        if (caption.PtInRect(point)) {
+            if (CRuzaPopupMenu* popup = CRuzaPopupMenu::GetActiveMenu()) {
+                if (popup->GetSafeHwnd() != NULL) popup->SendMessage(WM_CLOSE);
+                if (!guard.IsAlive()) return;
+            }
+            if (m_rectNonDrag.PtInRect(point)) return;
+            // The frame moves by its ribbon caption.
+            CPoint screen = point;
+            ClientToScreen(&screen);
+            if (CWnd* parent = GetParent())
+                parent->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
+            return;
+        }
+        if (m_pActiveCategory != NULL && (m_dwHideFlags & (kHideMinimized | kHideTooSmall)) == 0) {
+            CRuzaBaseRibbonElement* pressed = m_pActiveCategory->OnLButtonDown(point);
+            if (!guard.IsAlive()) return;
+            ForgetLostElements();
+            m_pPressed = HoldsElement(pressed) ? pressed : NULL;
+        }
+    }
+    if (m_pPressed != NULL) {
+        int delay = 100;
+        if (m_pPressed->IsAutoRepeatMode(delay)) {
+            m_nAutoRepeatDelay = delay;
+            SetTimer(kAutoRepeatTimer, delay, NULL);
+            m_bAutoRepeatTimer = TRUE;
+        }
+    }
+}
+
+void CRuzaRibbonBar::OnLButtonUp(UINT flags, CPoint point) {
+    CRuzaWindowGuard guard(this);
+    CRuzaControlBar::OnLButtonUp(flags, point);
+    if (!guard.IsAlive()) return;
+    if (m_bAutoRepeatTimer) {
+        KillTimer(kAutoRepeatTimer);
+        m_bAutoRepeatTimer = FALSE;
+    }
+    CRuzaBaseRibbonElement* element = HitTest(point, FALSE, FALSE);
+    if (element != NULL) {
+        element->OnLButtonUp(point);
+        if (!guard.IsAlive()) return;
+        ForgetLostElements();
+        if (HoldsElement(element)) {
+            element->m_bIsPressed = FALSE;
+            RedrawElement(element, 1);
+        }
+    }
+    if (m_pActiveCategory != NULL && HoldsActiveCategory()) {
+        m_pActiveCategory->OnLButtonUp(point);
+        if (!guard.IsAlive()) return;
+        ForgetLostElements();
+    }
+    if (m_pPressed != NULL) {
+        CRuzaBaseRibbonElement* pressed = m_pPressed;
+        m_pPressed = NULL;
+        pressed->m_bIsPressed = FALSE;
+        RedrawElement(pressed, 1);
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        ScreenToClient(&cursor);
+        OnMouseMove(flags & ~MK_LBUTTON, cursor);
+    }
+}
+
+BOOL CRuzaRibbonBar::HoldsActiveCategory() const {
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
+        if (m_arCategories[i] == m_pActiveCategory) return TRUE;
+    return FALSE;
+}
+
+void CRuzaRibbonBar::OnLButtonDblClk(UINT flags, CPoint point) {
+    CRuzaWindowGuard guard(this);
+    CRuzaBaseRibbonElement* element = HitTest(point, TRUE, FALSE);
+    if (element != NULL) {
+        element->OnLButtonDblClk(point);
+        if (!guard.IsAlive()) return;
+        ForgetLostElements();
+        return;
+    }
+    // A double click on the caption maximizes or restores the frame.
+    if (m_rectCaption.PtInRect(point) && !m_rectNonDrag.PtInRect(point)) {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(screen.x, screen.y));
+    }
+}
+
+LRESULT CRuzaRibbonBar::OnMouseLeave(WPARAM, LPARAM) {
+    OnMouseMove(0, CPoint(-1, -1));
+    return 0;
+}
+
+void CRuzaRibbonBar::OnMouseMove(UINT flags, CPoint point) {
+    CRuzaWindowGuard guard(this);
+    if (point != CPoint(-1, -1)) CRuzaControlBar::OnMouseMove(flags, point);
+    if (!guard.IsAlive()) return;
+    CRuzaBaseRibbonElement* hit = point == CPoint(-1, -1) ? NULL : HitTest(point, FALSE, FALSE);
+    if (point == CPoint(-1, -1)) {
+        m_bTracked = FALSE;
+    } else if (!m_bTracked) {
+        TrackMouseLeaveOnce(GetSafeHwnd(), m_bTracked);
+        if (m_pPressed != NULL && (flags & MK_LBUTTON) == 0) m_pPressed->m_bIsPressed = FALSE;
+    }
+    if (hit != m_pHighlighted) {
+        PopTooltip();
+        if (m_pHighlighted != NULL) {
+            CRuzaBaseRibbonElement* old = m_pHighlighted;
+            m_pHighlighted = NULL;
+            old->m_bIsHighlighted = FALSE;
+            old->OnHighlight(FALSE);
+            if (!guard.IsAlive()) return;
+            RedrawElement(old, 0);
+        }
+        if (hit != NULL && ((flags & MK_LBUTTON) == 0 || hit->IsPressed())) {
+            m_pHighlighted = hit;
+            hit->OnHighlight(TRUE);
+            if (!guard.IsAlive()) return;
+            hit->m_bIsHighlighted = TRUE;
+            RedrawElement(hit, 0);
+            hit->OnMouseMove(point);
+            if (!guard.IsAlive()) return;
+        }
+        UpdateWindow();
+    } else if (hit != NULL) {
+        if (!hit->m_bIsHighlighted) {
+            hit->m_bIsHighlighted = TRUE;
+            RedrawElement(hit, 0);
+        }
+        hit->OnMouseMove(point);
+        if (!guard.IsAlive()) return;
+    }
+    if (m_pActiveCategory != NULL && (m_dwHideFlags & (kHideMinimized | kHideTooSmall)) == 0)
+        m_pActiveCategory->OnMouseMove(point);
+}
+
+void CRuzaRibbonBar::OnCancelMode() {
+    ResetState();
+}
+
+void CRuzaRibbonBar::ResetState() {
+    if (GetSafeHwnd() != NULL) CRuzaControlBar::OnCancelMode();
+    DeactivateKeyboardFocus(FALSE);
+    if (m_bAutoRepeatTimer && GetSafeHwnd() != NULL) KillTimer(kAutoRepeatTimer);
+    m_bAutoRepeatTimer = FALSE;
+    m_bTracked = FALSE;
+    PopTooltip();
+    if (m_pActiveCategory != NULL) m_pActiveCategory->OnCancelMode();
+    if (m_pHighlighted != NULL) {
+        CRuzaBaseRibbonElement* old = m_pHighlighted;
+        m_pHighlighted = NULL;
+        if (old == m_pPressed) m_pPressed = NULL;
+        old->OnHighlight(FALSE);
+        old->m_bIsHighlighted = old->m_bIsPressed = FALSE;
+        RedrawElement(old, 0);
+    }
+    if (m_pPressed != NULL) {
+        CRuzaBaseRibbonElement* old = m_pPressed;
+        m_pPressed = NULL;
+        old->m_bIsHighlighted = old->m_bIsPressed = FALSE;
+        RedrawElement(old, 0);
+    }
+}
+
+void CRuzaRibbonBar::OnTimer(UINT_PTR id) {
+    if (id == kAutoRepeatTimer) {
+        CRuzaWindowGuard guard(this);
+        if (m_pPressed == NULL || (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0) {
+            KillTimer(kAutoRepeatTimer);
+            m_bAutoRepeatTimer = FALSE;
+            return;
+        }
+        m_pPressed->OnAutoRepeat();
+        if (!guard.IsAlive()) return;
+        // The repeat may have removed the element (or its category).
+        ForgetLostElements();
+        return;
+    }
+    if (id == kKeyTipTimer) {
+        KillTimer(kKeyTipTimer);
+        OnKeyTipTimer();
+        return;
+    }
+    CRuzaControlBar::OnTimer(id);
+}
+
+// ---------------------------------------------------------------- the active category
+
+BOOL CRuzaRibbonBar::SetActiveCategory(CRuzaRibbonCategory* category, BOOL forceRestore) {
+    if (category == NULL) return FALSE;
+    BOOL ours = FALSE;
+    for (INT_PTR i = 0; i < m_arCategories.GetSize() && !ours; ++i) ours = m_arCategories[i] == category;
+    if (!ours) return FALSE;
+    const BOOL minimized = (m_dwHideFlags & kHideMinimized) != 0;
+    const BOOL popup = minimized && !forceRestore && !IsDirectTabActivation() && GetSafeHwnd() != NULL;
+    if (category == m_pActiveCategory && !popup) return FALSE;
+    CRuzaWindowGuard guard(this);
+    const BOOL changed = category != m_pActiveCategory;
+    if (changed) {
+        if (m_pActiveCategory != NULL) m_pActiveCategory->SetActive(FALSE);
+        m_pActiveCategory = category;
+        m_bNoActiveCategory = FALSE;
+        if (forceRestore && minimized) category->ShowPanelElements(TRUE);
+        category->SetActive(TRUE);
+    } else if (forceRestore && minimized) {
+        category->ShowPanelElements(TRUE);
+    }
+    if (GetSafeHwnd() != NULL) {
+        RecalcLayout();
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
+        if (changed) {
+            if (CWnd* parent = GetParent()) parent->SendMessage(RUZA_ON_CHANGE_RIBBON_CATEGORY, 0, (LPARAM)category);
+            if (!guard.IsAlive()) return TRUE;
+            ForgetLostElements();
+        }
+    }
+    if (popup && HoldsActiveCategory() && m_pActiveCategory == category) ShowCategoryPopup(category);
+    return TRUE;
+}
+
+BOOL CRuzaRibbonBar::ShowCategoryPopup(CRuzaRibbonCategory* category) {
+    if (category->m_Tab.GetPopupMenu() != NULL) {
+        // A second click on the tab closes its popup.
+        category->m_Tab.ClosePopupMenu();
+        category->m_Tab.SetDroppedDown(NULL);
+        return FALSE;
+    }
+    CRect client;
+    GetClientRect(client);
+    int height = m_nCategoryHeight;
+    if (height <= 0) return FALSE;
+    CPoint at(client.left, m_rectTabs.bottom);
+    ClientToScreen(&at);
+    auto* menu = new CRuzaRibbonPanelMenu(category, CSize(client.Width(), height));
+    menu->SetParentRibbonElement(&category->m_Tab);
+    if (!menu->Create(this, at.x, at.y, (HMENU)NULL)) {
+        delete menu;  // a failed popup is not kept open
+        return FALSE;
+    }
+    category->m_Tab.SetDroppedDown(menu);
+    return TRUE;
+}
