@@ -181,6 +181,19 @@ public:
     void SetWindowTasksSpaced(BOOL spaced) { m_bOffsetCustomControls = spaced; }
     void EnableAnimation(BOOL enable) { m_bAnimationEnabled = enable; }
 
+    // ---- saved state (the docking bar's record, then the pane's)
+    void Serialize(CArchive& ar) override;
+    // Both answer FALSE when either the docking bar's state or the pane's
+    // "Settings" could not be written or read.
+    BOOL SaveState(LPCTSTR profile = NULL, int index = -1, UINT id = (UINT)-1) override;
+    BOOL LoadState(LPCTSTR profile = NULL, int index = -1, UINT id = (UINT)-1) override;
+    // The registry key of the pane's state.
+    CString StateKey(LPCTSTR profile, int index, UINT id) const;
+    static const TCHAR* const kSection;
+    static const TCHAR* const kValueSettings;
+    // A stored metric outside -1 and 0 to this is damage.
+    static constexpr int kLargestStoredMetric = 4096;
+
     // ---- layout, scrolling and painting
     void RecalcPaneLayout();
     void AdjustScrollBar();
