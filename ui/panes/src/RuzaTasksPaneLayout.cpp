@@ -69,9 +69,7 @@ void CRuzaTasksPane::RecalcPaneLayout() {
     const CRect oldUp = m_rectScrollUp;
     const CRect oldDown = m_rectScrollDn;
 
-    // The navigation toolbar comes with its own Part; until then it takes no
-    // room.
-    m_rectToolbar.SetRectEmpty();
+    PlaceNavigationToolbar(client);
 
     m_rectTasks = client;
     AdjustScrollBar();
