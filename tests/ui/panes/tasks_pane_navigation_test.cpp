@@ -2,7 +2,10 @@
 // buttons, the navigation toolbar, its commands and history drop-downs.
 #include "ui/docking/RuzaCaptionButton.h"
 #include "ui/docking/RuzaCaptionMenuButton.h"
+#include "ui/docking/RuzaMultiMiniFrameWnd.h"
+#include "ui/frames/RuzaFrameWnd.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/panes/RuzaTaskPaneMiniFrameWnd.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaTasksPaneToolBar.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -302,4 +306,105 @@ TEST_F(TasksPaneNavigation, HistoryDropDownsListAndJumpSeveralPages) {
     pane->SendMessage(WM_COMMAND, 17021);
     EXPECT_EQ(2, pane->GetActivePage());
     EXPECT_EQ(CString(L"P1;P0;"), names(back));
+}
+
+TEST_F(TasksPaneNavigation, TheFloatingFrameCarriesBackForwardAndPages) {
+    Make({L"Home", L"Second", L"Third"}, false);
+    auto* floating = new CRuzaTaskPaneMiniFrameWnd;
+    ASSERT_TRUE(floating->Create(L"float", WS_POPUP | WS_VISIBLE, CRect(600, 100, 900, 500), nullptr));
+    pane->SetParent(floating);
+    floating->AddControlBar(pane.get());
+    floating->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose | CRuzaMiniFrameWnd::kButtonMenu);
+    // Back, forward and pages lead; the menu bit adds no second menu button.
+    std::vector<UINT> hits;
+    for (POSITION pos = floating->GetCaptionButtons().GetHeadPosition(); pos != NULL;)
+        hits.push_back(static_cast<CRuzaCaptionButton*>(floating->GetCaptionButtons().GetNext(pos))->GetHit());
+    ASSERT_GE(hits.size(), 3u);
+    EXPECT_EQ((std::vector<UINT>{23, 24, 25}), std::vector<UINT>(hits.begin(), hits.begin() + 3));
+    EXPECT_EQ(1, std::count(hits.begin(), hits.end(), 25u));
+    EXPECT_EQ(0x72u, floating->GetCaptionButtonFlags());
+    EXPECT_TRUE(floating->FindButton(23)->m_bLeftAlign);
+    EXPECT_FALSE(floating->FindButton(25)->m_bLeftAlign);
+    CRect border;
+    floating->GetBorderSize(border);
+    EXPECT_EQ(CRect(3, 3, 3, 3), border);
+    EXPECT_FALSE(pane->IsHostedWithoutCaptionButtons()) << "its own frame has the buttons";
+
+    // Shown with pages, enabled by the history; the buttons walk it.
+    pane->SetActivePage(2);
+    floating->SendMessage(WM_NCPAINT, 1);
+    EXPECT_FALSE(floating->FindButton(23)->m_bHidden);
+    EXPECT_TRUE(floating->FindButton(23)->m_bEnabled);
+    EXPECT_FALSE(floating->FindButton(24)->m_bEnabled);
+    floating->OnPressButton(23);
+    EXPECT_EQ(0, pane->GetActivePage());
+    floating->SendMessage(WM_NCPAINT, 1);
+    EXPECT_TRUE(floating->FindButton(24)->m_bEnabled);
+    floating->OnPressButton(24);
+    EXPECT_EQ(2, pane->GetActivePage());
+    // With the navigation toolbar on they hide.
+    pane->EnableNavigationToolbar(TRUE);
+    floating->SendMessage(WM_NCPAINT, 1);
+    EXPECT_TRUE(floating->FindButton(23)->m_bHidden);
+    pane->EnableNavigationToolbar(FALSE);
+    floating->SendMessage(WM_NCPAINT, 1);
+    EXPECT_FALSE(floating->FindButton(23)->m_bHidden) << "hidden before does not count here";
+
+    // Its tooltips: fixed texts, the pages button's differs from the pane's.
+    if (CToolTipCtrl* tips = floating->GetToolTip(); tips != nullptr && tips->GetSafeHwnd() != NULL) {
+        const wchar_t* want[] = {L"Back", L"Forward", L"Other Tasks Pane"};
+        for (UINT id = 1; id <= 3; ++id) {
+            NMTTDISPINFOW info = {};
+            info.hdr.hwndFrom = tips->GetSafeHwnd();
+            info.hdr.idFrom = id;
+            info.hdr.code = TTN_NEEDTEXTW;
+            floating->SendMessage(WM_NOTIFY, id, (LPARAM)&info);
+            ASSERT_NE(nullptr, info.lpszText) << id;
+            EXPECT_STREQ(want[id - 1], info.lpszText) << id;
+        }
+    } else {
+        ADD_FAILURE() << "the frame has no tooltip control";
+    }
+
+    floating->RemoveControlBar(pane.get());
+    pane->SetParent(&frame);
+    floating->DestroyWindow();
+    delete floating;
+}
+
+TEST_F(TasksPaneNavigation, AnotherFloatingFrameShowsTheToolbarInstead) {
+    Make({L"Home", L"Second"}, false);
+    auto* floating = new CRuzaMiniFrameWnd;
+    ASSERT_TRUE(floating->Create(L"float", WS_POPUP | WS_VISIBLE, CRect(600, 100, 900, 500), nullptr));
+    pane->SetParent(floating);
+    floating->AddControlBar(pane.get());
+    EXPECT_TRUE(pane->IsHostedWithoutCaptionButtons());
+    pane->RecalcAndRedraw(FALSE);
+    EXPECT_TRUE(Bar().IsWindowVisible());
+    EXPECT_FALSE(pane->GetToolbarRect().IsRectEmpty());
+    floating->RemoveControlBar(pane.get());
+    pane->SetParent(&frame);
+    floating->DestroyWindow();
+    delete floating;
+
+    // The pane's default floating frame: its own kind, or the multi-bar
+    // frame for the 0x40 style.
+    auto* site = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(site->Create(NULL, L"site", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 550)));
+    ASSERT_TRUE(site->EnableDocking(CBRS_ALIGN_ANY));
+    auto docked = std::make_unique<CRuzaTasksPane>();
+    ASSERT_TRUE(docked->CreateWithRect(L"Docked", site, CRect(0, 0, 200, 300), TRUE, 0x7602,
+                                       WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+    for (bool multi : {false, true}) {
+        docked->ModifyStyle(multi ? 0 : 0x40, multi ? 0x40 : 0);
+        CRuzaMiniFrameWnd* made = docked->CreateDefaultMiniframe(CRect(600, 100, 800, 300));
+        ASSERT_NE(nullptr, made) << multi;
+        EXPECT_TRUE(made->IsKindOf(multi ? RUNTIME_CLASS(CRuzaMultiMiniFrameWnd)
+                                         : RUNTIME_CLASS(CRuzaTaskPaneMiniFrameWnd)))
+            << multi;
+        made->DestroyWindow();  // deletes itself
+    }
+    docked->DestroyWindow();
+    docked.reset();
+    site->DestroyWindow();
 }

@@ -8,8 +8,10 @@
 #include "res/ruza_tasks.h"
 #include "ui/docking/RuzaCaptionButton.h"
 #include "ui/docking/RuzaCaptionMenuButton.h"
+#include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/panes/RuzaTaskPaneMiniFrameWnd.h"
 #include "ui/panes/RuzaTasksPaneToolBar.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
@@ -185,6 +187,12 @@ void CRuzaTasksPane::ShowPagesMenu(CRuzaCaptionMenuButton* button, CWnd* parent)
     // The items are the pages in order: the chosen position is the page.
     if (button->GetChosenCommand() != 0 && CRuzaPopupMenuBar::LastCommandIndex() >= 0)
         SetActivePage(CRuzaPopupMenuBar::LastCommandIndex());
+}
+
+CRuzaMiniFrameWnd* CRuzaTasksPane::CreateDefaultMiniframe(CRect rect) {
+    m_pMiniFrameRTC = (GetStyle() & 0x40) != 0 ? RUNTIME_CLASS(CRuzaMultiMiniFrameWnd)
+                                               : RUNTIME_CLASS(CRuzaTaskPaneMiniFrameWnd);
+    return CRuzaDockingControlBar::CreateDefaultMiniframe(rect);
 }
 
 void CRuzaTasksPane::OnTrackCaptionButtons(CPoint screen) {
