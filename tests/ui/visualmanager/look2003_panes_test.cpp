@@ -821,3 +821,28 @@ TEST_F(Look2003Panes, GlossyBarSplitsAtTheClampedFraction) {
     m_look->OnFillAuxSolidRect2(NULL, canvas.DC(), rect, color, 0.5);
     EXPECT_EQ(20 * 40, canvas.Count(rect, color));
 }
+
+TEST_F(Look2003Panes, TasksGroupBodyIsAGradientInNormalOrSpecialColours) {
+    const CRect body(10, 20, 110, 80);
+    ProbeCanvas canvas(120, 90);
+    struct Case {
+        BOOL special;
+        COLORREF from, to;
+    } cases[] = {
+        {FALSE, m_look->m_clrGroupSeparatorFrom, m_look->m_clrGroupSeparatorTo},
+        {TRUE, m_look->m_clrSpecialGroupBack, m_look->m_clrSpecialCaptionTo},
+    };
+    for (const Case& c : cases) {
+        canvas.Clear();
+        m_look->OnFillTasksGroupInterior(canvas.DC(), body, c.special);
+        for (CPoint at : {CPoint(12, 22), CPoint(60, 50), CPoint(108, 78)})
+            EXPECT_EQ(GradientAt(body, c.from, c.to, TRUE, at), canvas.At(at.x, at.y)) << c.special;
+        EXPECT_EQ(kSentinel, canvas.At(60, 19)) << c.special;
+        EXPECT_EQ(kSentinel, canvas.At(60, 80)) << c.special;
+    }
+    // The special body differs from the normal one in this scheme.
+    ASSERT_NE(m_look->m_clrSpecialGroupBack, m_look->m_clrGroupSeparatorFrom);
+    vmtest::DCStateCheck check;
+    const std::string diff = check.Run([&](CDC* pDC) { m_look->OnFillTasksGroupInterior(pDC, body, TRUE); });
+    EXPECT_TRUE(diff.empty()) << diff;
+}

@@ -471,3 +471,23 @@ TEST_F(XPPanes, AuxiliaryFramesFallBackWithoutRichColour) {
         EXPECT_TRUE(SameCanvas(base, xp)) << "operation " << op;
     }
 }
+
+TEST_F(XPPanes, TasksGroupBodyHasALineAlongItsTopEdge) {
+    ProbeCanvas canvas(120, 60);
+    for (BOOL special : {FALSE, TRUE}) {
+        canvas.Clear();
+        m_xp->OnFillTasksGroupInterior(canvas.DC(), CRect(10, 20, 110, 50), special);
+        EXPECT_EQ(m_xp->m_clrSeparator, canvas.At(10, 20)) << special;
+        EXPECT_EQ(m_xp->m_clrSeparator, canvas.At(109, 20)) << special;
+        EXPECT_EQ(kSentinel, canvas.At(60, 21)) << special << ": the body is left as it is";
+        EXPECT_EQ(kSentinel, canvas.At(60, 19)) << special;
+    }
+    // An empty body draws nothing.
+    canvas.Clear();
+    m_xp->OnFillTasksGroupInterior(canvas.DC(), CRect(10, 20, 10, 50), FALSE);
+    EXPECT_EQ(kSentinel, canvas.At(10, 20));
+    vmtest::DCStateCheck check;
+    const std::string diff =
+        check.Run([&](CDC* pDC) { m_xp->OnFillTasksGroupInterior(pDC, CRect(10, 20, 110, 50), FALSE); });
+    EXPECT_TRUE(diff.empty()) << diff;
+}

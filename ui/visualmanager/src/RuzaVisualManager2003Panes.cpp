@@ -506,6 +506,20 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupFrame(CDC* pDC, CRect rect, BOO
     pDC->Polyline(outline, 5);
 }
 
+// ---- tasks pane group body
+void CRuzaVisualManager2003::OnFillTasksGroupInterior(CDC* pDC, CRect rect, BOOL special) {
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnFillTasksGroupInterior(pDC, rect, special);
+        return;
+    }
+    if (pDC == NULL || rect.IsRectEmpty()) return;
+    if (special)
+        look2003::Gradient(pDC, rect, m_clrSpecialGroupBack, m_clrSpecialCaptionTo, TRUE);
+    else
+        look2003::Gradient(pDC, rect, m_clrGroupSeparatorFrom, m_clrGroupSeparatorTo, TRUE);
+}
+// ---- end tasks pane group body
+
 void CRuzaVisualManager2003::OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList* icons, BOOL highlighted,
                                                  BOOL selected) {
     if (task == NULL || !task->IsSeparator()) {
