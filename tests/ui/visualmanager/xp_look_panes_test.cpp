@@ -272,11 +272,11 @@ TEST_F(XPTabs, TabButtonsOnTheHotFill) {
 // A command task in a group of a tasks pane.
 struct PaneTask {
     PaneTask(LPCTSTR name, const CRect& rect) {
-        group.m_pPane = &pane;
-        task.m_pGroup = &group;
-        task.m_uiCommandID = 100;
-        task.m_rect = rect;
-        task.m_strName = name;
+        group.SetPane(&pane);
+        task.SetGroup(&group);
+        task.SetCommandID(100);
+        task.SetRect(rect);
+        task.SetName(name);
     }
     CRuzaTasksPane pane;
     CRuzaTasksPaneGroup group;
@@ -311,13 +311,13 @@ TEST_F(XPPanes, TaskColoursByKind) {
         return canvas.Count(CRect(0, 0, 200, 20), color);
     };
     EXPECT_GT(count(m_xp->m_clrTaskHotText, TRUE), 0) << "a hot task";
-    task.m_bEnabled = FALSE;
+    task.SetEnabled(FALSE);
     EXPECT_GT(count(GrayText(), TRUE), 0) << "a disabled task";
-    task.m_uiCommandID = 0;
-    task.m_clrText = RGB(9, 90, 190);
+    task.SetCommandID(0);
+    task.SetTextColors(RGB(9, 90, 190), task.GetTextHotColor());
     EXPECT_GT(count(RGB(9, 90, 190), TRUE), 0) << "a label in its own colour";
 
-    task.m_bIsSeparator = TRUE;
+    task.SetSeparator(TRUE);
     ProbeCanvas canvas(200, 20);
     m_xp->OnDrawTasksPaneTask(canvas.DC(), &task, NULL, FALSE, FALSE);
     EXPECT_EQ(kBarShadow, canvas.At(100, 10));

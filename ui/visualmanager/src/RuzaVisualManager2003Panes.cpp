@@ -484,7 +484,7 @@ void CRuzaVisualManager2003::OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTasksPaneTa
         CRuzaVisualManagerXP::OnDrawTasksPaneSeparator(pDC, task, rect);
         return;
     }
-    const BOOL special = task != NULL && task->GetGroup() != NULL && task->GetGroup()->m_bIsSpecial;
+    const BOOL special = task != NULL && task->GetGroup() != NULL && task->GetGroup()->IsSpecial();
     if (special) {
         look2003::Gradient(pDC, rect, m_clrSpecialCaptionFrom, m_clrSpecialCaptionTo, TRUE);
     } else {
