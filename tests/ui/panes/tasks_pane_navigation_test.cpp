@@ -253,6 +253,18 @@ TEST_F(TasksPaneNavigation, TheToolbarButtonsFollowTheHistory) {
     EXPECT_TRUE(disabled(17020));
     EXPECT_FALSE(disabled(17021));
     EXPECT_FALSE(disabled(17023)) << "the pane's owner is no tasks pane";
+    // Owned by another tasks pane, close follows whether that one closes.
+    CRuzaTasksPane owner;
+    ASSERT_TRUE(owner.CreateWithRect(L"Owner", &frame, CRect(250, 0, 450, 300), FALSE, 0x7603,
+                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+    pane->SetOwner(&owner);
+    for (bool closes : {false, true}) {
+        owner.SetControlBarStyle(closes ? RUZA_BAR_CAN_CLOSE : 0);
+        Bar().UpdateButtons(pane.get());
+        EXPECT_EQ(!closes, disabled(17023)) << closes;
+    }
+    pane->SetOwner(&frame);
+    owner.DestroyWindow();
 }
 
 TEST_F(TasksPaneNavigation, HistoryDropDownsListAndJumpSeveralPages) {

@@ -551,7 +551,8 @@ int CRuzaTasksPane::OnCreate(LPCREATESTRUCT lpcs) {
     SetCaption(m_strCaption);
     CreateFonts();
     m_wndScrollVert.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, 1);
-    if (!CreateNavigationToolbar()) return 0;
+    // Without its toolbar the pane still works: only the toolbar is missing.
+    CreateNavigationToolbar();
     UpdateCaption();
     if (m_bUseScrollButtons) {
         CRuzaGestureConfig config;
