@@ -213,6 +213,18 @@ public:
     static constexpr UINT kCommandHome = 17022;
     static constexpr UINT kCommandClose = 17023;
 
+    // ---- mouse and the collapse animation
+    // Collapses or expands the group, rolling it on timer 4 unless noAnimation.
+    void ToggleGroup(CRuzaTasksPaneGroup* group, BOOL noAnimation = FALSE);
+    virtual void OnAnimationFinished(CRuzaTasksPaneGroup*) {}
+    virtual void OnHighlightTask(CRuzaTasksPaneTask*) {}
+    virtual void OnHighlightGroup(CRuzaTasksPaneGroup*) {}
+    // The focus on a task or a group caption (one of them NULL), redrawn.
+    virtual void SetFocusedItem(CRuzaTasksPaneTask* task, CRuzaTasksPaneGroup* group);
+    int GetAnimationHeight() const { return m_nRollUpHeight; }
+    static constexpr UINT_PTR kAnimationTimer = 4;
+    static constexpr UINT kAnimationTimerDelay = 30;
+
     // ---- saved state (the docking bar's record, then the pane's)
     void Serialize(CArchive& ar) override;
     // Both answer FALSE when either the docking bar's state or the pane's
@@ -300,6 +312,14 @@ protected:
     afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     afx_msg void OnTimer(UINT_PTR id);
+    afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnCancelMode();
+    // One tick of the collapse animation.
+    void AnimationStep();
+    void RedrawTaskOrGroup(CRuzaTasksPaneTask* task, CRuzaTasksPaneGroup* group);
     afx_msg void OnBack();
     afx_msg void OnForward();
     afx_msg void OnHome();

@@ -578,6 +578,7 @@ BOOL CRuzaTasksPane::OnPanGesture(const CPoint& from, const CPoint& to, CSize& o
 }
 
 void CRuzaTasksPane::OnTimer(UINT_PTR id) {
+    if (id == kAnimationTimer) AnimationStep();
     if (id == kScrollTimer) {
         CPoint cursor;
         ::GetCursorPos(&cursor);
