@@ -222,6 +222,19 @@ public:
     // The focus on a task or a group caption (one of them NULL), redrawn.
     virtual void SetFocusedItem(CRuzaTasksPaneTask* task, CRuzaTasksPaneGroup* group);
     int GetAnimationHeight() const { return m_nRollUpHeight; }
+
+    // ---- keyboard focus: enabled non-separator tasks of open groups and
+    // the captions of named groups, on the shown page
+    virtual void FocusNextItem();
+    virtual void FocusPrevItem();
+    // Clicks the focused task or toggles the focused group; FALSE without.
+    virtual BOOL ActivateFocusedItem();
+    // Tab, Shift+Tab, the arrows, Enter, plus and minus; TRUE when acted on.
+    virtual BOOL ProcessNavigationKey(UINT key);
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void EnsureFocusedVisible();
+    CRuzaTasksPaneGroup* GetNextPageGroup(CRuzaTasksPaneGroup* group, BOOL forward) const;
+    CRuzaTasksPaneTask* GetNextFocusTask(CRuzaTasksPaneGroup* group, CRuzaTasksPaneTask* task, BOOL forward) const;
     static constexpr UINT_PTR kAnimationTimer = 4;
     static constexpr UINT kAnimationTimerDelay = 30;
 

@@ -193,3 +193,66 @@ TEST_F(TasksPaneMouse, GroupsRemovedOrThePaneDestroyedMidAnimation) {
     TasksMousePump();
     EXPECT_EQ(nullptr, pane->GetAnimatedGroup());
 }
+
+TEST_F(TasksPaneMouse, TheKeyboardWalksTasksAndCaptions) {
+    pane->RemoveAllGroups();
+    const int a = pane->AddGroup(0, L"A");
+    pane->AddTask(a, L"a1", -1, 701);
+    pane->AddTask(a, L"a2", -1, 702);
+    pane->GetTask(a, 1)->SetEnabled(FALSE);
+    pane->AddSeparator(a);
+    pane->AddLabel(a, L"a3");
+    const int u = pane->AddGroup(0, L"");
+    pane->AddTask(u, L"u1", -1, 711);
+    const int b = pane->AddGroup(0, L"B");
+    pane->AddTask(b, L"b1", -1, 721);
+    pane->GetGroup(b)->SetCollapsed(TRUE);
+    pane->RecalcAndRedraw(FALSE);
+    auto focus = [&]() -> CString {
+        if (pane->GetFocusedTask() != nullptr) return pane->GetFocusedTask()->GetName();
+        if (pane->GetFocusedGroup() != nullptr) return L"[" + pane->GetFocusedGroup()->GetName() + L"]";
+        return L"-";
+    };
+    struct Step {
+        UINT key;
+        bool shift;
+        bool handled;
+        const wchar_t* want;
+    } steps[] = {
+        {VK_TAB, false, true, L"[A]"},   {VK_DOWN, false, true, L"a1"},  {VK_TAB, false, true, L"a3"},
+        {VK_TAB, false, true, L"u1"},    {VK_DOWN, false, true, L"[B]"}, {VK_TAB, false, true, L"[B]"},  // no wrap
+        {VK_LEFT, false, false, L"[B]"},  // already collapsed
+        {VK_ADD, false, true, L"[B]"},   {VK_DOWN, false, true, L"b1"},  {VK_UP, false, true, L"[B]"},
+        {VK_SUBTRACT, false, true, L"[B]"}, {VK_TAB, true, true, L"u1"},  {VK_UP, false, true, L"a3"},
+        {VK_UP, false, true, L"a1"},     {VK_TAB, true, true, L"[A]"},   {VK_UP, false, true, L"[A]"},
+        {VK_F5, false, false, L"[A]"},
+    };
+    for (const Step& s : steps) {
+        if (s.shift) TavKeyInput(VK_SHIFT, TRUE);
+        EXPECT_EQ(s.handled, pane->ProcessNavigationKey(s.key) != FALSE) << s.key;
+        if (s.shift) TavKeyInput(VK_SHIFT, FALSE);
+        EXPECT_EQ(CString(s.want), focus()) << s.key << " to " << CStringA(s.want).GetString();
+    }
+    EXPECT_TRUE(pane->GetGroup(b)->IsCollapsed()) << "minus collapsed it again";
+    // Enter toggles a caption at once and clicks a task.
+    EXPECT_TRUE(pane->ProcessNavigationKey(VK_RETURN));
+    EXPECT_TRUE(pane->GetGroup(a)->IsCollapsed());
+    EXPECT_EQ(nullptr, pane->GetAnimatedGroup());
+    pane->ProcessNavigationKey(VK_RETURN);
+    pane->ProcessNavigationKey(VK_DOWN);
+    frame.commands.clear();
+    EXPECT_TRUE(pane->ProcessNavigationKey(VK_RETURN));
+    TasksMousePump();
+    EXPECT_EQ(std::vector<UINT>{701}, frame.commands);
+    // The key reaches the walk through the message filter; double clicks
+    // inside the pane are eaten.
+    MSG msg = {pane->GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 0};
+    EXPECT_TRUE(pane->PreTranslateMessage(&msg));
+    EXPECT_EQ(CString(L"a3"), focus());
+    MSG dbl = {pane->GetSafeHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(20, 20)};
+    EXPECT_TRUE(pane->PreTranslateMessage(&dbl));
+    // A click on empty space focuses the first item.
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 495));
+    pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 495));
+    EXPECT_EQ(CString(L"[A]"), focus());
+}

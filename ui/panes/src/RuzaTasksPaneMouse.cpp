@@ -151,10 +151,21 @@ void CRuzaTasksPane::OnCancelMode() {
 }
 
 void CRuzaTasksPane::SetFocusedItem(CRuzaTasksPaneTask* task, CRuzaTasksPaneGroup* group) {
+    if (IsToolBox() || (task == m_pFocusedTask && group == m_pFocusedGroup)) return;
     RedrawTaskOrGroup(m_pFocusedTask, m_pFocusedGroup);
     m_pFocusedTask = task;
     m_pFocusedGroup = task != NULL ? NULL : group;
-    RedrawTaskOrGroup(m_pFocusedTask, m_pFocusedGroup);
+    if (GetSafeHwnd() == NULL) return;
+    EnsureFocusedVisible();
+    const HWND focus = ::GetFocus();
+    if (focus != NULL && (focus == m_hWnd || ::IsChild(m_hWnd, focus))) {
+        const HWND window = m_pFocusedTask != NULL ? m_pFocusedTask->m_hwndTask : NULL;
+        if (window != NULL && ::IsChild(m_hWnd, window))
+            ::SetFocus(window);
+        else
+            SetFocus();
+    }
+    Invalidate();
 }
 
 void CRuzaTasksPane::ToggleGroup(CRuzaTasksPaneGroup* group, BOOL noAnimation) {
