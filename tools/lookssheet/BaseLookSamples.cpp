@@ -278,30 +278,30 @@ void AddPanes(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                      static CRuzaTasksPane pane;
                      vm.OnFillTasksPaneBackground(dc, a);
                      CRuzaTasksPaneGroup group;
-                     group.m_pPane = &pane;
-                     group.m_strName = L"File tasks";
-                     group.m_rect.SetRect(a.left + 4, a.top + 2, a.right - 4, a.top + 27);
+                     group.SetPane(&pane);
+                     group.SetName(L"File tasks");
+                     group.SetRect(CRect(a.left + 4, a.top + 2, a.right - 4, a.top + 27));
                      vm.OnDrawTasksPaneGroupCaption(dc, &group, TRUE, FALSE, TRUE);
-                     group.m_bIsSpecial = TRUE;
-                     group.m_bIsCollapsed = TRUE;
-                     group.m_rect.OffsetRect(0, 32);
+                     group.SetSpecial(TRUE);
+                     group.SetCollapsed(TRUE);
+                     group.SetRect(group.GetRect() + CPoint(0, 32));
                      vm.OnDrawTasksPaneGroupCaption(dc, &group, FALSE, FALSE, TRUE);
                      vm.OnDrawTasksPaneGroupFrame(dc, CRect(a.left + 4, a.top + 59, a.right - 4, a.bottom - 1), TRUE, FALSE);
                  }});
     s.push_back({L"Tasks: normal, hot, off, label", [&vm](CDC* dc, CRect a) {
                      static CRuzaTasksPane pane;
                      static CRuzaTasksPaneGroup group;
-                     group.m_pPane = &pane;
+                     group.SetPane(&pane);
                      vm.OnFillTasksPaneBackground(dc, a);
                      const wchar_t* names[] = {L"Open file", L"Save file", L"Print file", L"Recent"};
                      for (int i = 0; i < 4; ++i) {
                          CRuzaTasksPaneTask task;
-                         task.m_pGroup = &group;
-                         task.m_strName = names[i];
-                         task.m_uiCommandID = i == 3 ? 0 : 1;
-                         task.m_bEnabled = i != 2;
-                         task.m_bIsBold = i == 3;
-                         task.m_rect.SetRect(a.left + 8, a.top + 2 + i * 16, a.right - 4, a.top + 18 + i * 16);
+                         task.SetGroup(&group);
+                         task.SetName(names[i]);
+                         task.SetCommandID(i == 3 ? 0 : 1);
+                         task.SetEnabled(i != 2);
+                         task.SetBold(i == 3);
+                         task.SetRect(CRect(a.left + 8, a.top + 2 + i * 16, a.right - 4, a.top + 18 + i * 16));
                          dc->SetBkMode(TRANSPARENT);
                          vm.OnDrawTasksPaneTask(dc, &task, NULL, i == 1, FALSE);
                      }
@@ -309,9 +309,9 @@ void AddPanes(std::vector<Sample>& s, CRuzaVisualManager& vm) {
     s.push_back({L"Toolbox group, scroll", [&vm](CDC* dc, CRect a) {
                      static CRuzaToolBoxEx toolbox;
                      CRuzaTasksPaneGroup group;
-                     group.m_pPane = &toolbox;
-                     group.m_strName = L"Controls";
-                     group.m_rect.SetRect(a.left + 4, a.top + 4, a.right - 4, a.top + 26);
+                     group.SetPane(&toolbox);
+                     group.SetName(L"Controls");
+                     group.SetRect(CRect(a.left + 4, a.top + 4, a.right - 4, a.top + 26));
                      vm.OnDrawTasksPaneGroupCaption(dc, &group, FALSE, FALSE, TRUE);
                      vm.OnDrawTasksPaneScrollButton(dc, CRect(a.left + 4, a.top + 36, a.left + 70, a.top + 50), 2, 7, TRUE);
                      vm.OnDrawTasksPaneScrollButton(dc, CRect(a.left + 80, a.top + 36, a.right - 4, a.top + 50), 2, 0, FALSE);

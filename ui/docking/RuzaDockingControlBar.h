@@ -220,6 +220,9 @@ public:
     BOOL ButtonsHoldCapture() const { return m_bCaptionButtonsCaptured; }
     int GetCaptionButtonCount() const { return (int)m_arrButtons.GetSize(); }
     CRuzaCaptionButton* GetCaptionButton(int index) const { return m_arrButtons[index]; }
+    // Appends a caption button; the bar owns it from now on (a pane's own
+    // buttons after the bar's, from its SetCaptionButtons).
+    void AddCaptionButton(CRuzaCaptionButton* button) { m_arrButtons.Add(button); }
     CRuzaDockingBarScrollButton* GetScrollButton(int index) const { return m_arrScrollButtons[index]; }
     CToolTipCtrl* GetToolTip() const { return m_pToolTip; }
     // The return-by-showing flag the record loaded.

@@ -155,6 +155,8 @@ public:
     BOOL IsRolledUp() const { return m_bRolledUp; }
     BOOL IsActive() const { return m_bActive; }
     DWORD GetCaptionButtonFlags() const { return m_dwCaptionButtons; }
+    // The stored button set, for a frame kind that adds buttons of its own.
+    void SetCaptionButtonFlags(DWORD flags) { m_dwCaptionButtons = flags; }
     const CRect& GetRestoreRect() const { return m_rectRestore; }
     // Asks the dock manager again after delay ms (0 stops asking).
     void SetDockCheckTimer(UINT delay);

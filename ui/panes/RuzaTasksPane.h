@@ -10,11 +10,13 @@
 #include "ui/controls/RuzaScrollBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/foundation/RuzaGestureBase.h"
+#include "ui/panes/RuzaTasksPaneToolBar.h"
 
 class CRuzaTasksPane;
 class CRuzaTasksPaneGroup;
 class CRuzaTasksPaneTask;
 class CRecentFileList;
+class CRuzaCaptionMenuButton;
 
 // One page of a tasks pane: its name and the pane.
 class CRuzaTasksPanePage : public CObject {
@@ -181,6 +183,74 @@ public:
     void SetWindowTasksSpaced(BOOL spaced) { m_bOffsetCustomControls = spaced; }
     void EnableAnimation(BOOL enable) { m_bAnimationEnabled = enable; }
 
+    // ---- navigation: caption buttons and the navigation toolbar
+    // The toolbar shows above the groups when there is more than one page;
+    // a bitmap id of 0 takes the built-in images.
+    void EnableNavigationToolbar(BOOL enable = TRUE, UINT bitmapId = 0, CSize imageSize = CSize(0, 0),
+                                 CSize buttonSize = CSize(0, 0));
+    // Back and forward of the toolbar drop down the pages before and after.
+    void EnableHistoryMenuButtons(BOOL enable = TRUE) { m_bHistoryMenuButtons = enable; }
+    BOOL IsHistoryMenuButtonsOn() const { return m_bHistoryMenuButtons; }
+    virtual BOOL CreateNavigationToolbar();
+    CRuzaTasksPaneToolBar& GetNavigationToolBar() { return m_wndToolBar; }
+    const CRect& GetToolbarRect() const { return m_rectToolbar; }
+    void SetCaptionButtons() override;
+    void DrawCaptionBar(CDC* pDC, CRect rectCaption) override;
+    // Back, forward and the pages menu of the caption.
+    void OnPressOtherCaptionButton(UINT hit) override;
+    virtual void ShowPagesMenu(CRuzaCaptionMenuButton* button, CWnd* parent);
+    void OnTrackCaptionButtons(CPoint screen) override;
+    void StopCaptionButtonsTracking() override;
+    BOOL IsPagesMenuShown() const { return m_bPagesMenuShown; }
+    // The floating frame: the multi-bar frame for the 0x40 style, else the
+    // pane's own.
+    CRuzaMiniFrameWnd* CreateDefaultMiniframe(CRect rect) override;
+    // Caption hit code of the pages menu button.
+    static constexpr UINT kCaptionPages = 25;
+    // The navigation toolbar's commands.
+    static constexpr UINT kCommandBack = 17020;
+    static constexpr UINT kCommandForward = 17021;
+    static constexpr UINT kCommandHome = 17022;
+    static constexpr UINT kCommandClose = 17023;
+
+    // ---- mouse and the collapse animation
+    // Collapses or expands the group, rolling it on timer 4 unless noAnimation.
+    void ToggleGroup(CRuzaTasksPaneGroup* group, BOOL noAnimation = FALSE);
+    virtual void OnAnimationFinished(CRuzaTasksPaneGroup*) {}
+    virtual void OnHighlightTask(CRuzaTasksPaneTask*) {}
+    virtual void OnHighlightGroup(CRuzaTasksPaneGroup*) {}
+    // The focus on a task or a group caption (one of them NULL), redrawn.
+    virtual void SetFocusedItem(CRuzaTasksPaneTask* task, CRuzaTasksPaneGroup* group);
+    int GetAnimationHeight() const { return m_nRollUpHeight; }
+
+    // ---- keyboard focus: enabled non-separator tasks of open groups and
+    // the captions of named groups, on the shown page
+    virtual void FocusNextItem();
+    virtual void FocusPrevItem();
+    // Clicks the focused task or toggles the focused group; FALSE without.
+    virtual BOOL ActivateFocusedItem();
+    // Tab, Shift+Tab, the arrows, Enter, plus and minus; TRUE when acted on.
+    virtual BOOL ProcessNavigationKey(UINT key);
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void EnsureFocusedVisible();
+    CRuzaTasksPaneGroup* GetNextPageGroup(CRuzaTasksPaneGroup* group, BOOL forward) const;
+    CRuzaTasksPaneTask* GetNextFocusTask(CRuzaTasksPaneGroup* group, CRuzaTasksPaneTask* task, BOOL forward) const;
+    static constexpr UINT_PTR kAnimationTimer = 4;
+    static constexpr UINT kAnimationTimerDelay = 30;
+
+    // ---- saved state (the docking bar's record, then the pane's)
+    void Serialize(CArchive& ar) override;
+    // Both answer FALSE when either the docking bar's state or the pane's
+    // "Settings" could not be written or read.
+    BOOL SaveState(LPCTSTR profile = NULL, int index = -1, UINT id = (UINT)-1) override;
+    BOOL LoadState(LPCTSTR profile = NULL, int index = -1, UINT id = (UINT)-1) override;
+    // The registry key of the pane's state.
+    CString StateKey(LPCTSTR profile, int index, UINT id) const;
+    static const TCHAR* const kSection;
+    static const TCHAR* const kValueSettings;
+    // A stored metric outside -1 and 0 to this is damage.
+    static constexpr int kLargestStoredMetric = 4096;
+
     // ---- layout, scrolling and painting
     void RecalcPaneLayout();
     void AdjustScrollBar();
@@ -255,6 +325,26 @@ protected:
     afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     afx_msg void OnTimer(UINT_PTR id);
+    afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnCancelMode();
+    // One tick of the collapse animation.
+    void AnimationStep();
+    void RedrawTaskOrGroup(CRuzaTasksPaneTask* task, CRuzaTasksPaneGroup* group);
+    afx_msg void OnBack();
+    afx_msg void OnForward();
+    afx_msg void OnHome();
+    afx_msg void OnClose();
+    afx_msg void OnOtherPage();
+    afx_msg void OnUpdateBack(CCmdUI* cmdUI);
+    afx_msg void OnUpdateForward(CCmdUI* cmdUI);
+    afx_msg void OnUpdateClose(CCmdUI* cmdUI);
+    afx_msg BOOL OnNeedTipText(UINT id, NMHDR* nmhdr, LRESULT* result);
+    // Places the navigation toolbar; the client rectangle's top moves below
+    // it.
+    void PlaceNavigationToolbar(CRect& client);
     // One scroll step; TRUE when the position changed.
     BOOL ScrollStep(UINT code, int thumb);
     // The text task's height and width (wrapped: the rectangle's width).
@@ -293,6 +383,7 @@ private:
     CSize m_sizeToolbarImage = CSize(0, 0);
     CSize m_sizeToolbarButton = CSize(0, 0);
     CRect m_rectToolbar;
+    CRuzaTasksPaneToolBar m_wndToolBar;
     BOOL m_bUseScrollButtons = TRUE;
     CRect m_rectScrollUp;
     CRect m_rectScrollDn;

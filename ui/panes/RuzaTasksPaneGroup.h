@@ -8,6 +8,7 @@
 
 class CRuzaTasksPane;
 class CRuzaTasksPanePage;
+class CRuzaTaskCmdUI;
 
 class CRuzaTasksPaneGroup : public CObject {
     DECLARE_DYNAMIC(CRuzaTasksPaneGroup)
@@ -32,6 +33,30 @@ public:
     CRuzaTasksPane* GetPane() const { return m_pPane; }
     CRuzaTasksPanePage* GetPage() const { return m_pPage; }
     int GetTaskCount() const { return (int)m_lstTasks.GetCount(); }
+    // The tasks, CRuzaTasksPaneTask*, in display order.
+    const CObList& GetTasks() const { return m_lstTasks; }
+
+    // The pane's layout sets the rectangles; a caller changing the fields
+    // has the pane lay out again.
+    void SetPane(CRuzaTasksPane* pane) { m_pPane = pane; }
+    void SetName(LPCTSTR name) { m_strName = name != NULL ? name : L""; }
+    void SetRect(const CRect& rect) { m_rect = rect; }
+    void SetBodyRect(const CRect& rect) { m_rectGroup = rect; }
+    void SetSpecial(BOOL special) { m_bIsSpecial = special; }
+    void SetCollapsed(BOOL collapsed) { m_bIsCollapsed = collapsed; }
+    void SetIcon(HICON icon, CSize size) {
+        m_hIcon = icon;
+        m_sizeIcon = size;
+    }
+    // -1: the look's colour.
+    void SetTextColors(COLORREF normal, COLORREF hot = (COLORREF)-1) {
+        m_clrText = normal;
+        m_clrTextHot = hot;
+    }
+
+private:
+    friend class CRuzaTasksPane;
+    friend class CRuzaTaskCmdUI;
 
     CRuzaTasksPanePage* m_pPage = NULL;
     CString m_strName;  // empty: no caption, never collapses

@@ -7,6 +7,8 @@
 #include "core/geometry.h"
 
 class CRuzaTasksPaneGroup;
+class CRuzaTasksPane;
+class CRuzaTaskCmdUI;
 
 class CRuzaTasksPaneTask : public CObject {
     DECLARE_DYNAMIC(CRuzaTasksPaneTask)
@@ -30,6 +32,39 @@ public:
     COLORREF GetTextHotColor() const { return m_clrTextHot; }
     CRuzaTasksPaneGroup* GetGroup() const { return m_pGroup; }
     HWND GetWindow() const { return m_hwndTask; }
+    DWORD GetUserData() const { return m_dwUserData; }
+    int GetWindowHeight() const { return m_nWindowHeight; }
+    int GetWindowWidth() const { return m_nWindowWidth; }
+    int GetWindowAlign() const { return m_nWindowAlign; }
+    BOOL OwnsWindow() const { return m_bAutoDestroyWindow; }
+
+    // The pane's layout sets the rectangle; a caller changing the fields
+    // has the pane lay out again.
+    void SetGroup(CRuzaTasksPaneGroup* group) { m_pGroup = group; }
+    void SetName(LPCTSTR name) { m_strName = name != NULL ? name : L""; }
+    void SetRect(const CRect& rect) { m_rect = rect; }
+    void SetIcon(int icon) { m_nIcon = icon; }
+    void SetCommandID(UINT command) { m_uiCommandID = command; }
+    void SetUserData(DWORD data) { m_dwUserData = data; }
+    void SetSeparator(BOOL separator) { m_bIsSeparator = separator; }
+    void SetEnabled(BOOL enabled) { m_bEnabled = enabled; }
+    void SetBold(BOOL bold) { m_bIsBold = bold; }
+    void SetVisible(BOOL visible) { m_bVisible = visible; }
+    // A hosted window's width (0: the group's) and alignment (0 fill, 1
+    // left, 2 right, 3 centred).
+    void SetWindowLayout(int width, int align) {
+        m_nWindowWidth = width;
+        m_nWindowAlign = align;
+    }
+    // -1: the look's colour.
+    void SetTextColors(COLORREF normal, COLORREF hot = (COLORREF)-1) {
+        m_clrText = normal;
+        m_clrTextHot = hot;
+    }
+
+private:
+    friend class CRuzaTasksPane;
+    friend class CRuzaTaskCmdUI;
 
     CRuzaTasksPaneGroup* m_pGroup = NULL;
     CString m_strName;  // wrapping tasks may hold line breaks

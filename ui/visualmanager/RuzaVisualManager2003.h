@@ -121,6 +121,10 @@ public:
                                      BOOL selected = FALSE, BOOL canCollapse = FALSE) override;
     void OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTasksPaneTask* task, CRect rect) override;
     void OnDrawTasksPaneGroupFrame(CDC* pDC, CRect rect, BOOL special, BOOL noCaption) override;
+    // ---- tasks pane group body: a top-down gradient in the normal or the
+    // special group colours (the flat look's line without rich colour)
+    void OnFillTasksGroupInterior(CDC* pDC, CRect rect, BOOL special = FALSE) override;
+    // ---- end tasks pane group body
     void OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList* icons, BOOL highlighted, BOOL selected) override;
     void OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, int borderSize, int glyph, BOOL highlighted) override;
 

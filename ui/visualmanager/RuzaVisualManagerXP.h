@@ -47,6 +47,9 @@ public:
     BOOL IsToolbarButtonTextWhite(CRuzaToolbarButton* button, int state) override;
     COLORREF GetToolbarButtonTextColor(CRuzaToolbarButton* button, int state) override;
     void OnDrawTasksPaneGroupFrame(CDC* pDC, CRect rect, BOOL special, BOOL noCaption) override;
+    // ---- tasks pane group body: a separator line along its top edge
+    void OnFillTasksGroupInterior(CDC* pDC, CRect rect, BOOL special = FALSE) override;
+    // ---- end tasks pane group body
 
     // ---- bars, menus and toolbar buttons
     void OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, CRect rectClient, CRect rectClip,

@@ -160,8 +160,8 @@ TEST_F(TasksPaneLayout, CollapsedGroupsTakeNoRoomOnlyWhenTheyMayCollapse) {
     pane->AddTask(g0, L"a", -1, 1);
     const int g1 = pane->AddGroup(0, L"");
     pane->AddTask(g1, L"b", -1, 2);
-    pane->GetGroup(g0)->m_bIsCollapsed = TRUE;
-    pane->GetGroup(g1)->m_bIsCollapsed = TRUE;
+    pane->GetGroup(g0)->SetCollapsed(TRUE);
+    pane->GetGroup(g1)->SetCollapsed(TRUE);
     Relayout();
     EXPECT_TRUE(pane->GetTask(g0, 0)->GetRect().IsRectEmpty());
     EXPECT_FALSE(pane->GetTask(g1, 0)->GetRect().IsRectEmpty()) << "a group without name never collapses";
@@ -185,10 +185,10 @@ TEST_F(TasksPaneLayout, HitTestsSkipLabelsSeparatorsHiddenTasksAndOtherPages) {
     pane->AddSeparator(g);
     pane->AddTask(g, L"disabled", -1, 9);
     pane->AddTask(g, L"hidden", -1, 10);
-    pane->GetTask(g, 2)->m_bEnabled = FALSE;
+    pane->GetTask(g, 2)->SetEnabled(FALSE);
     Relayout();
     const CRect hiddenRect = pane->GetTask(g, 3)->GetRect();
-    pane->GetTask(g, 3)->m_bVisible = FALSE;
+    pane->GetTask(g, 3)->SetVisible(FALSE);
     EXPECT_EQ(nullptr, pane->TaskHitTest(pane->GetTask(g, 0)->GetRect().CenterPoint()));
     EXPECT_EQ(nullptr, pane->TaskHitTest(pane->GetTask(g, 1)->GetRect().CenterPoint()));
     EXPECT_EQ(pane->GetTask(g, 2), pane->TaskHitTest(pane->GetTask(g, 2)->GetRect().CenterPoint()))
@@ -214,8 +214,8 @@ TEST_F(TasksPaneLayout, WindowTasksAreAlignedAndShownOnlyOnTheirPage) {
         int width;
     } cases[] = {{0, 50}, {1, 50}, {2, 50}, {3, 50}, {3, 5000}};
     for (const Case& c : cases) {
-        task->m_nWindowAlign = c.align;
-        task->m_nWindowWidth = c.width;
+        task->SetWindowLayout(task->GetWindowWidth(), c.align);
+        task->SetWindowLayout(c.width, task->GetWindowAlign());
         Relayout();
         const CRect group = pane->GetGroup(g)->GetBodyRect();
         const int indent = Metric(TasksMetric::TaskIndent);
@@ -241,7 +241,7 @@ TEST_F(TasksPaneLayout, WindowTasksAreAlignedAndShownOnlyOnTheirPage) {
     EXPECT_FALSE(::IsWindowVisible(child));
     pane->GoBack();
     EXPECT_TRUE(::IsWindowVisible(child));
-    pane->GetGroup(g)->m_bIsCollapsed = TRUE;
+    pane->GetGroup(g)->SetCollapsed(TRUE);
     Relayout();
     EXPECT_FALSE(::IsWindowVisible(child));
 }
@@ -343,9 +343,9 @@ TEST_F(TasksPaneLayout, ShortContentNeverScrolls) {
 TEST_F(TasksPaneLayout, CalcOnlyChangesNoRectangle) {
     Fill(2, 3);
     pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
-    pane->GetTask(1, 2)->m_rect = CRect(1, 2, 3, 4);
-    pane->GetGroup(1)->m_rect = CRect(5, 6, 7, 8);
-    pane->GetGroup(1)->m_rectGroup = CRect(9, 10, 11, 12);
+    pane->GetTask(1, 2)->SetRect(CRect(1, 2, 3, 4));
+    pane->GetGroup(1)->SetRect(CRect(5, 6, 7, 8));
+    pane->GetGroup(1)->SetBodyRect(CRect(9, 10, 11, 12));
     pane->LayoutTasks(TRUE);
     EXPECT_EQ(CRect(1, 2, 3, 4), pane->GetTask(1, 2)->GetRect());
     EXPECT_EQ(CRect(5, 6, 7, 8), pane->GetGroup(1)->GetRect());

@@ -139,7 +139,7 @@ TEST(TasksPaneModel, GroupsTasksAndLookups) {
     EXPECT_EQ(files, open->GetGroup());
     EXPECT_EQ(100u, open->GetCommandID());
     EXPECT_EQ(2, open->GetIcon());
-    EXPECT_EQ(7u, open->m_dwUserData);
+    EXPECT_EQ(7u, open->GetUserData());
     EXPECT_TRUE(pane.GetTask(0, 1)->IsBold());
     EXPECT_EQ(0u, pane.GetTask(0, 1)->GetCommandID());
     EXPECT_TRUE(pane.GetTask(0, 2)->IsSeparator());
@@ -249,7 +249,7 @@ TEST(TasksPaneModel, WindowTaskOwnedIsDestroyedWithItsTask) {
         EXPECT_TRUE(pane.FindTaskByWindow(kept, group, task));
         EXPECT_EQ(0, group);
         EXPECT_EQ(1, task);
-        EXPECT_EQ(40, pane.GetTask(0, 0)->m_nWindowHeight);
+        EXPECT_EQ(40, pane.GetTask(0, 0)->GetWindowHeight());
     }
     EXPECT_FALSE(::IsWindow(owned));
     EXPECT_TRUE(::IsWindow(kept));
@@ -318,7 +318,7 @@ TEST(TasksPaneModel, CommandUpdateEnablesAndRenamesByCommandInItsGroup) {
 
     target.disable = 300;
     target.handled = {300};
-    pane.GetTask(0, 3)->m_bEnabled = TRUE;
+    pane.GetTask(0, 3)->SetEnabled(TRUE);
     pane.OnUpdateCmdUI(&target, TRUE);
     EXPECT_FALSE(pane.GetTask(0, 3)->IsEnabled());
 }

@@ -276,23 +276,23 @@ TEST_F(PanesLook, MiniFrameCaptionAndBorder) {
 TEST_F(PanesLook, TasksPaneGroupCaption) {
     CRuzaTasksPane pane;
     CRuzaTasksPaneGroup group;
-    group.m_pPane = &pane;
-    group.m_strName = L"Tasks";
-    group.m_rect.SetRect(10, 10, 150, 35);
+    group.SetPane(&pane);
+    group.SetName(L"Tasks");
+    group.SetRect(CRect(10, 10, 150, 35));
     ProbeCanvas canvas(160, 50);
     m_vm->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, FALSE);
     EXPECT_EQ(kBarFace, canvas.At(11, 11));
-    EXPECT_GT(canvas.Count(group.m_rect, WindowText()), 0) << "bold text in window text";
-    EXPECT_TRUE(canvas.UntouchedOutside(group.m_rect));
+    EXPECT_GT(canvas.Count(group.GetRect(), WindowText()), 0) << "bold text in window text";
+    EXPECT_TRUE(canvas.UntouchedOutside(group.GetRect()));
 
     // Special group: highlight, text in window colour; collapsible and hot:
     // the hot colour, and the arrow glyph in a framed box.
-    group.m_bIsSpecial = TRUE;
-    group.m_clrTextHot = RGB(200, 10, 10);
+    group.SetSpecial(TRUE);
+    group.SetTextColors(group.GetTextColor(), RGB(200, 10, 10));
     canvas.Clear();
     m_vm->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, TRUE, FALSE, TRUE);
     EXPECT_EQ(Selection(), canvas.At(11, 11));
-    EXPECT_GT(canvas.Count(group.m_rect, RGB(200, 10, 10)), 0);
+    EXPECT_GT(canvas.Count(group.GetRect(), RGB(200, 10, 10)), 0);
     const CSize glyph = CRuzaMenuGlyphImages::GetSize();
     const int radius = (25 + 1) / 2;
     const CRect rectGlyph(CPoint(150 - radius - glyph.cx / 2, 35 - radius - glyph.cy / 2), glyph);
@@ -301,7 +301,7 @@ TEST_F(PanesLook, TasksPaneGroupCaption) {
     EXPECT_TRUE(GlyphMatches(canvas, CRect(rectGlyph.left + 1, rectGlyph.top + 1, rectGlyph.right - 1,
                                            rectGlyph.bottom - 1),
                              7, 0));
-    group.m_bIsCollapsed = TRUE;
+    group.SetCollapsed(TRUE);
     canvas.Clear();
     m_vm->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, TRUE);
     EXPECT_EQ(Selection(), canvas.At(rectGlyph.left, rectGlyph.top + 2)) << "no frame when not hot";
@@ -311,9 +311,9 @@ TEST_F(PanesLook, TasksPaneGroupCaption) {
 TEST_F(PanesLook, ToolBoxGroupCaptionHasAnExpandBox) {
     CRuzaToolBoxEx toolbox;
     CRuzaTasksPaneGroup group;
-    group.m_pPane = &toolbox;
-    group.m_strName = L"Controls";
-    group.m_rect.SetRect(10, 10, 150, 35);
+    group.SetPane(&toolbox);
+    group.SetName(L"Controls");
+    group.SetRect(CRect(10, 10, 150, 35));
     ProbeCanvas canvas(160, 50);
     m_vm->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, TRUE, FALSE, TRUE);
     EXPECT_EQ(kSentinel, canvas.At(10, 20)) << "one pixel in on the left";
@@ -329,8 +329,8 @@ TEST_F(PanesLook, ToolBoxGroupCaptionHasAnExpandBox) {
 TEST_F(PanesLook, TasksPaneGroupIconAndFrame) {
     CRuzaTasksPane pane;
     CRuzaTasksPaneGroup group;
-    group.m_pPane = &pane;
-    group.m_rect.SetRect(10, 10, 150, 40);
+    group.SetPane(&pane);
+    group.SetRect(CRect(10, 10, 150, 40));
     ProbeCanvas none(160, 50);
     m_vm->OnDrawTasksPaneGroupIcon(none.DC(), &group, 5, FALSE, FALSE, FALSE);
     EXPECT_TRUE(none.UntouchedInside(CRect(0, 0, 160, 50)));
@@ -351,12 +351,12 @@ TEST_F(PanesLook, TasksPaneGroupIconAndFrame) {
 TEST_F(PanesLook, TasksPaneTasks) {
     CRuzaTasksPane pane;
     CRuzaTasksPaneGroup group;
-    group.m_pPane = &pane;
+    group.SetPane(&pane);
     CRuzaTasksPaneTask task;
-    task.m_pGroup = &group;
-    task.m_rect.SetRect(10, 10, 150, 40);
-    task.m_strName = L"Open\r\nfile";
-    task.m_uiCommandID = 7;
+    task.SetGroup(&group);
+    task.SetRect(CRect(10, 10, 150, 40));
+    task.SetName(L"Open\r\nfile");
+    task.SetCommandID(7);
     ProbeCanvas canvas(160, 50);
     canvas.DC()->SetBkMode(TRANSPARENT);
 
@@ -377,7 +377,7 @@ TEST_F(PanesLook, TasksPaneTasks) {
         BOOL enabled, highlighted;
         COLORREF text;
     };
-    task.m_clrTextHot = RGB(5, 150, 5);
+    task.SetTextColors(task.GetTextColor(), RGB(5, 150, 5));
     const Case cases[] = {
         {7, FALSE, TRUE, GrayText()},
         {7, TRUE, TRUE, RGB(5, 150, 5)},
@@ -385,16 +385,16 @@ TEST_F(PanesLook, TasksPaneTasks) {
         {0, TRUE, TRUE, WindowText()},  // a label is never hot
     };
     for (const Case& c : cases) {
-        task.m_uiCommandID = c.command;
-        task.m_bEnabled = c.enabled;
+        task.SetCommandID(c.command);
+        task.SetEnabled(c.enabled);
         canvas.Clear();
         m_vm->OnDrawTasksPaneTask(canvas.DC(), &task, NULL, c.highlighted, FALSE);
-        EXPECT_GT(canvas.Count(task.m_rect, c.text), 0) << c.command << c.enabled << c.highlighted;
+        EXPECT_GT(canvas.Count(task.GetRect(), c.text), 0) << c.command << c.enabled << c.highlighted;
     }
 
     CRuzaTasksPaneTask separator;
-    separator.m_bIsSeparator = TRUE;
-    separator.m_rect.SetRect(10, 10, 150, 20);
+    separator.SetSeparator(TRUE);
+    separator.SetRect(CRect(10, 10, 150, 20));
     canvas.Clear();
     m_vm->OnDrawTasksPaneTask(canvas.DC(), &separator, NULL, FALSE, FALSE);
     EXPECT_EQ(kBarFace, canvas.At(80, 15));

@@ -85,16 +85,16 @@ struct Elements {
         captionButton.m_bHighlighted = TRUE;
         scrollButton.m_rect.SetRect(30, 10, 45, 27);
         captionBar.SetBackgroundColor(RGB(200, 100, 50));
-        group.m_pPane = &pane;
-        group.m_strName = L"Group";
-        group.m_rect.SetRect(5, 5, 150, 30);
-        toolGroup.m_pPane = &toolbox;
-        toolGroup.m_strName = L"Tools";
-        toolGroup.m_rect.SetRect(5, 5, 150, 30);
-        task.m_pGroup = &group;
-        task.m_strName = L"Open\nfile";
-        task.m_uiCommandID = 3;
-        task.m_rect.SetRect(5, 40, 150, 60);
+        group.SetPane(&pane);
+        group.SetName(L"Group");
+        group.SetRect(CRect(5, 5, 150, 30));
+        toolGroup.SetPane(&toolbox);
+        toolGroup.SetName(L"Tools");
+        toolGroup.SetRect(CRect(5, 5, 150, 30));
+        task.SetGroup(&group);
+        task.SetName(L"Open\nfile");
+        task.SetCommandID(3);
+        task.SetRect(CRect(5, 40, 150, 60));
         item.m_strText = L"Item";
         item.m_rect.SetRect(5, 5, 80, 30);
         pushed.m_bPushed = TRUE;
@@ -255,9 +255,9 @@ std::vector<NamedOperation> Operations(CRuzaVisualManager& vm, Elements& e) {
     add("OnDrawTasksPaneGroupFrame", [&](CDC* dc) { vm.OnDrawTasksPaneGroupFrame(dc, r, TRUE, FALSE); });
     add("OnDrawTasksPaneTask", [&](CDC* dc) {
         vm.OnDrawTasksPaneTask(dc, &e.task, NULL, TRUE, FALSE);
-        e.task.m_bIsSeparator = TRUE;
+        e.task.SetSeparator(TRUE);
         vm.OnDrawTasksPaneTask(dc, &e.task, NULL, TRUE, FALSE);
-        e.task.m_bIsSeparator = FALSE;
+        e.task.SetSeparator(FALSE);
     });
     add("OnDrawTasksPaneScrollButton", [&](CDC* dc) { vm.OnDrawTasksPaneScrollButton(dc, r, 2, 0, TRUE); });
     add("OnDrawTasksPaneBorder", [&](CDC* dc) { vm.OnDrawTasksPaneBorder(dc, r); });

@@ -85,15 +85,15 @@ protected:
         }
         m_tabs4.ModifyTabStyle(CRuzaTabWnd::STYLE_3D_NOTEBOOK);
         m_tabs4.SetHot(1);
-        m_group.m_pPane = &m_pane;
-        m_group.m_rect.SetRect(5, 5, 150, 25);
-        m_group.m_strName = L"Group";
-        m_toolGroup.m_pPane = &m_toolBox;
-        m_toolGroup.m_rect = m_group.m_rect;
-        m_toolGroup.m_strName = L"Tools";
-        m_separatorTask.m_pGroup = &m_group;
-        m_separatorTask.m_bIsSeparator = TRUE;
-        m_separatorTask.m_rect.SetRect(5, 30, 150, 40);
+        m_group.SetPane(&m_pane);
+        m_group.SetRect(CRect(5, 5, 150, 25));
+        m_group.SetName(L"Group");
+        m_toolGroup.SetPane(&m_toolBox);
+        m_toolGroup.SetRect(m_group.GetRect());
+        m_toolGroup.SetName(L"Tools");
+        m_separatorTask.SetGroup(&m_group);
+        m_separatorTask.SetSeparator(TRUE);
+        m_separatorTask.SetRect(CRect(5, 30, 150, 40));
         m_category.m_pParentRibbonBar = &m_ribbonBar;
         m_category.m_Tab.m_pParent = &m_category;
         m_category.m_Tab.m_pRibbonBar = &m_ribbonBar;

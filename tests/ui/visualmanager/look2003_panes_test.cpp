@@ -302,21 +302,21 @@ TEST_F(Look2003Panes, TasksPaneBackgroundAndGroupCaptions) {
 
     CRuzaTasksPane tasksPane;
     CRuzaTasksPaneGroup group;
-    group.m_pPane = &tasksPane;
-    group.m_rect.SetRect(10, 10, 150, 30);
+    group.SetPane(&tasksPane);
+    group.SetRect(CRect(10, 10, 150, 30));
     canvas.Clear();
     m_look->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, FALSE);
     // A rounded top-left corner, the normal caption pair from the left.
     EXPECT_EQ(kSentinel, canvas.At(10, 10));
     EXPECT_EQ(kSentinel, canvas.At(10, 11));
     EXPECT_NE(kSentinel, canvas.At(10, 15));
-    EXPECT_EQ(GradientAt(group.m_rect, m_look->m_clrGroupCaptionFrom, m_look->m_clrGroupCaptionTo, FALSE,
+    EXPECT_EQ(GradientAt(group.GetRect(), m_look->m_clrGroupCaptionFrom, m_look->m_clrGroupCaptionTo, FALSE,
                          CPoint(10, 25)),
               canvas.At(10, 25));
-    group.m_bIsSpecial = TRUE;
+    group.SetSpecial(TRUE);
     canvas.Clear();
     m_look->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, FALSE);
-    EXPECT_EQ(GradientAt(group.m_rect, m_look->m_clrSpecialCaptionFrom, m_look->m_clrSpecialCaptionTo, FALSE,
+    EXPECT_EQ(GradientAt(group.GetRect(), m_look->m_clrSpecialCaptionFrom, m_look->m_clrSpecialCaptionTo, FALSE,
                          CPoint(10, 25)),
               canvas.At(10, 25));
 }
@@ -324,9 +324,9 @@ TEST_F(Look2003Panes, TasksPaneBackgroundAndGroupCaptions) {
 TEST_F(Look2003Panes, GroupCaptionTextColoursAndCollapseGlyph) {
     CRuzaTasksPane tasksPane;
     CRuzaTasksPaneGroup group;
-    group.m_pPane = &tasksPane;
-    group.m_rect.SetRect(0, 0, 150, 20);
-    group.m_strName = L"Group";
+    group.SetPane(&tasksPane);
+    group.SetRect(CRect(0, 0, 150, 20));
+    group.SetName(L"Group");
     ProbeCanvas canvas(150, 20);
     // Without own colours: the task hot text, and the group frame colour
     // for a special group.
@@ -334,13 +334,13 @@ TEST_F(Look2003Panes, GroupCaptionTextColoursAndCollapseGlyph) {
     m_look->m_clrGroupFrame = RGB(44, 55, 66);
     m_look->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, FALSE);
     EXPECT_GT(canvas.Count(CRect(0, 0, 150, 20), RGB(11, 22, 33)), 0);
-    group.m_bIsSpecial = TRUE;
+    group.SetSpecial(TRUE);
     canvas.Clear();
     m_look->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, FALSE);
     EXPECT_GT(canvas.Count(CRect(0, 0, 150, 20), RGB(44, 55, 66)), 0);
     // Hot and collapsible: the hot colour, and the collapse glyph framed
     // with its centre half the height from the right and bottom edges.
-    group.m_clrTextHot = RGB(77, 88, 99);
+    group.SetTextColors(group.GetTextColor(), RGB(77, 88, 99));
     canvas.Clear();
     m_look->OnDrawTasksPaneGroupCaption(canvas.DC(), &group, TRUE, FALSE, TRUE);
     EXPECT_GT(canvas.Count(CRect(0, 0, 130, 20), RGB(77, 88, 99)), 0);
@@ -352,9 +352,9 @@ TEST_F(Look2003Panes, GroupCaptionTextColoursAndCollapseGlyph) {
 TEST_F(Look2003Panes, ToolBoxGroupCaptionWithAnExpandBox) {
     CRuzaToolBoxEx toolBox;
     CRuzaTasksPaneGroup group;
-    group.m_pPane = &toolBox;
-    group.m_rect.SetRect(0, 0, 150, 21);
-    group.m_strName = L"Tools";
+    group.SetPane(&toolBox);
+    group.SetRect(CRect(0, 0, 150, 21));
+    group.SetName(L"Tools");
     ProbeCanvas canvas(150, 21);
     FakeThemeProvider& provider = FakeThemeProvider::Get();
     provider.ClearCalls();
@@ -376,13 +376,13 @@ TEST_F(Look2003Panes, ToolBoxGroupCaptionWithAnExpandBox) {
 TEST_F(Look2003Panes, TasksPaneSeparatorsFramesTasksAndScrollButtons) {
     CRuzaTasksPaneGroup group;
     CRuzaTasksPaneTask task;
-    task.m_pGroup = &group;
+    task.SetGroup(&group);
     const CRect rect(0, 0, 60, 10);
     ProbeCanvas canvas(60, 30);
     m_look->OnDrawTasksPaneSeparator(canvas.DC(), &task, rect);
     EXPECT_EQ(GradientAt(rect, m_look->m_clrGroupSeparatorFrom, m_look->m_clrGroupSeparatorTo, TRUE, CPoint(5, 9)),
               canvas.At(5, 9));
-    group.m_bIsSpecial = TRUE;
+    group.SetSpecial(TRUE);
     m_look->OnDrawTasksPaneSeparator(canvas.DC(), &task, rect);
     EXPECT_EQ(GradientAt(rect, m_look->m_clrSpecialCaptionFrom, m_look->m_clrSpecialCaptionTo, TRUE, CPoint(5, 9)),
               canvas.At(5, 9));
@@ -392,8 +392,8 @@ TEST_F(Look2003Panes, TasksPaneSeparatorsFramesTasksAndScrollButtons) {
     EXPECT_TRUE(IsFrame3d(canvas, CRect(0, 0, 60, 30), m_look->m_clrGroupFrame, m_look->m_clrGroupFrame));
 
     // A separator task: one line across its middle in the separator pen.
-    task.m_bIsSeparator = TRUE;
-    task.m_rect.SetRect(0, 10, 60, 20);
+    task.SetSeparator(TRUE);
+    task.SetRect(CRect(0, 10, 60, 20));
     canvas.Clear();
     m_look->OnDrawTasksPaneTask(canvas.DC(), &task, NULL, FALSE, FALSE);
     EXPECT_EQ(PenColor(m_look->m_penSeparator), canvas.At(30, 15));
@@ -820,4 +820,29 @@ TEST_F(Look2003Panes, GlossyBarSplitsAtTheClampedFraction) {
     SetScreenBits(8);
     m_look->OnFillAuxSolidRect2(NULL, canvas.DC(), rect, color, 0.5);
     EXPECT_EQ(20 * 40, canvas.Count(rect, color));
+}
+
+TEST_F(Look2003Panes, TasksGroupBodyIsAGradientInNormalOrSpecialColours) {
+    const CRect body(10, 20, 110, 80);
+    ProbeCanvas canvas(120, 90);
+    struct Case {
+        BOOL special;
+        COLORREF from, to;
+    } cases[] = {
+        {FALSE, m_look->m_clrGroupSeparatorFrom, m_look->m_clrGroupSeparatorTo},
+        {TRUE, m_look->m_clrSpecialGroupBack, m_look->m_clrSpecialCaptionTo},
+    };
+    for (const Case& c : cases) {
+        canvas.Clear();
+        m_look->OnFillTasksGroupInterior(canvas.DC(), body, c.special);
+        for (CPoint at : {CPoint(12, 22), CPoint(60, 50), CPoint(108, 78)})
+            EXPECT_EQ(GradientAt(body, c.from, c.to, TRUE, at), canvas.At(at.x, at.y)) << c.special;
+        EXPECT_EQ(kSentinel, canvas.At(60, 19)) << c.special;
+        EXPECT_EQ(kSentinel, canvas.At(60, 80)) << c.special;
+    }
+    // The special body differs from the normal one in this scheme.
+    ASSERT_NE(m_look->m_clrSpecialGroupBack, m_look->m_clrGroupSeparatorFrom);
+    vmtest::DCStateCheck check;
+    const std::string diff = check.Run([&](CDC* pDC) { m_look->OnFillTasksGroupInterior(pDC, body, TRUE); });
+    EXPECT_TRUE(diff.empty()) << diff;
 }

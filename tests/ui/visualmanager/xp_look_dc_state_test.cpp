@@ -62,16 +62,16 @@ protected:
         for (const wchar_t* label : {L"one", L"two"}) {
             m_tabs.AddTab(NULL, label);
         }
-        m_group.m_pPane = &m_pane;
-        m_group.m_rect.SetRect(5, 5, 150, 30);
-        m_group.m_strName = L"Group";
-        m_toolGroup.m_pPane = &m_toolBox;
-        m_toolGroup.m_rect = m_group.m_rect;
-        m_toolGroup.m_strName = L"Tools";
-        m_task.m_pGroup = &m_group;
-        m_task.m_uiCommandID = 1;
-        m_task.m_rect.SetRect(5, 35, 150, 55);
-        m_task.m_strName = L"Task\nwith break";
+        m_group.SetPane(&m_pane);
+        m_group.SetRect(CRect(5, 5, 150, 30));
+        m_group.SetName(L"Group");
+        m_toolGroup.SetPane(&m_toolBox);
+        m_toolGroup.SetRect(m_group.GetRect());
+        m_toolGroup.SetName(L"Tools");
+        m_task.SetGroup(&m_group);
+        m_task.SetCommandID(1);
+        m_task.SetRect(CRect(5, 35, 150, 55));
+        m_task.SetName(L"Task\nwith break");
         m_pushButton.m_bHighlighted = TRUE;
         m_edit.m_bVisualManagerStyle = TRUE;
         m_ribbonButton.m_rect.SetRect(5, 5, 100, 60);

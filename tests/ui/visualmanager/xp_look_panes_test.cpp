@@ -272,11 +272,11 @@ TEST_F(XPTabs, TabButtonsOnTheHotFill) {
 // A command task in a group of a tasks pane.
 struct PaneTask {
     PaneTask(LPCTSTR name, const CRect& rect) {
-        group.m_pPane = &pane;
-        task.m_pGroup = &group;
-        task.m_uiCommandID = 100;
-        task.m_rect = rect;
-        task.m_strName = name;
+        group.SetPane(&pane);
+        task.SetGroup(&group);
+        task.SetCommandID(100);
+        task.SetRect(rect);
+        task.SetName(name);
     }
     CRuzaTasksPane pane;
     CRuzaTasksPaneGroup group;
@@ -311,13 +311,13 @@ TEST_F(XPPanes, TaskColoursByKind) {
         return canvas.Count(CRect(0, 0, 200, 20), color);
     };
     EXPECT_GT(count(m_xp->m_clrTaskHotText, TRUE), 0) << "a hot task";
-    task.m_bEnabled = FALSE;
+    task.SetEnabled(FALSE);
     EXPECT_GT(count(GrayText(), TRUE), 0) << "a disabled task";
-    task.m_uiCommandID = 0;
-    task.m_clrText = RGB(9, 90, 190);
+    task.SetCommandID(0);
+    task.SetTextColors(RGB(9, 90, 190), task.GetTextHotColor());
     EXPECT_GT(count(RGB(9, 90, 190), TRUE), 0) << "a label in its own colour";
 
-    task.m_bIsSeparator = TRUE;
+    task.SetSeparator(TRUE);
     ProbeCanvas canvas(200, 20);
     m_xp->OnDrawTasksPaneTask(canvas.DC(), &task, NULL, FALSE, FALSE);
     EXPECT_EQ(kBarShadow, canvas.At(100, 10));
@@ -470,4 +470,24 @@ TEST_F(XPPanes, AuxiliaryFramesFallBackWithoutRichColour) {
         }
         EXPECT_TRUE(SameCanvas(base, xp)) << "operation " << op;
     }
+}
+
+TEST_F(XPPanes, TasksGroupBodyHasALineAlongItsTopEdge) {
+    ProbeCanvas canvas(120, 60);
+    for (BOOL special : {FALSE, TRUE}) {
+        canvas.Clear();
+        m_xp->OnFillTasksGroupInterior(canvas.DC(), CRect(10, 20, 110, 50), special);
+        EXPECT_EQ(m_xp->m_clrSeparator, canvas.At(10, 20)) << special;
+        EXPECT_EQ(m_xp->m_clrSeparator, canvas.At(109, 20)) << special;
+        EXPECT_EQ(kSentinel, canvas.At(60, 21)) << special << ": the body is left as it is";
+        EXPECT_EQ(kSentinel, canvas.At(60, 19)) << special;
+    }
+    // An empty body draws nothing.
+    canvas.Clear();
+    m_xp->OnFillTasksGroupInterior(canvas.DC(), CRect(10, 20, 10, 50), FALSE);
+    EXPECT_EQ(kSentinel, canvas.At(10, 20));
+    vmtest::DCStateCheck check;
+    const std::string diff =
+        check.Run([&](CDC* pDC) { m_xp->OnFillTasksGroupInterior(pDC, CRect(10, 20, 110, 50), FALSE); });
+    EXPECT_TRUE(diff.empty()) << diff;
 }

@@ -27,6 +27,20 @@ BEGIN_MESSAGE_MAP(CRuzaTasksPane, CRuzaDockingControlBar)
     ON_WM_VSCROLL()
     ON_WM_MOUSEWHEEL()
     ON_WM_TIMER()
+    ON_WM_SETCURSOR()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_CANCELMODE()
+    ON_COMMAND(CRuzaTasksPane::kCommandBack, &CRuzaTasksPane::OnBack)
+    ON_UPDATE_COMMAND_UI(CRuzaTasksPane::kCommandBack, &CRuzaTasksPane::OnUpdateBack)
+    ON_COMMAND(CRuzaTasksPane::kCommandForward, &CRuzaTasksPane::OnForward)
+    ON_UPDATE_COMMAND_UI(CRuzaTasksPane::kCommandForward, &CRuzaTasksPane::OnUpdateForward)
+    ON_COMMAND(CRuzaTasksPane::kCommandHome, &CRuzaTasksPane::OnHome)
+    ON_COMMAND(CRuzaTasksPane::kCommandClose, &CRuzaTasksPane::OnClose)
+    ON_UPDATE_COMMAND_UI(CRuzaTasksPane::kCommandClose, &CRuzaTasksPane::OnUpdateClose)
+    ON_COMMAND(CRuzaTasksPane::kPagesMenuCommand, &CRuzaTasksPane::OnOtherPage)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CRuzaTasksPane::OnNeedTipText)
 END_MESSAGE_MAP()
 
 CRuzaTasksPane::CRuzaTasksPane() {
@@ -137,6 +151,8 @@ void CRuzaTasksPane::UpdateHistoryState() {
         EnableCaptionButton(kCaptionBack, m_iActivePage > 0);
         EnableCaptionButton(kCaptionForward, m_iActivePage < GetHistoryCount() - 1);
     }
+    m_wndToolBar.RebuildHistoryMenus();
+    if (CRuzaTasksPaneMenuButton* pages = m_wndToolBar.GetPagesButton()) pages->CreateFromMenu(m_menuPages.GetSafeHmenu());
 }
 
 HMENU CRuzaTasksPane::CreatePagesMenu() const {
@@ -366,6 +382,7 @@ void CRuzaTasksPane::UpdateCaption() {
     const CString keep = m_strCaption;
     CRuzaDockingControlBar::SetWindowText(text);
     m_strCaption = keep;
+    if (const CRuzaTasksPanePage* page = GetPage(GetActivePage())) m_wndToolBar.SetPageName(page->m_strName);
     constexpr UINT kFrameChanged = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
     if (CRuzaMiniFrameWnd* frame = GetParentMiniFrame(TRUE))
         frame->SetWindowPos(NULL, 0, 0, 0, 0, kFrameChanged);
@@ -539,6 +556,9 @@ int CRuzaTasksPane::OnCreate(LPCREATESTRUCT lpcs) {
     SetCaption(m_strCaption);
     CreateFonts();
     m_wndScrollVert.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, 1);
+    // Without its toolbar the pane still works: only the toolbar is missing.
+    CreateNavigationToolbar();
+    UpdateCaption();
     if (m_bUseScrollButtons) {
         CRuzaGestureConfig config;
         config.EnablePan(TRUE, GC_PAN_WITH_SINGLE_FINGER_VERTICALLY | GC_PAN_WITH_GUTTER | GC_PAN_WITH_INERTIA);

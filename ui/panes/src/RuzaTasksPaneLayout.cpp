@@ -69,9 +69,7 @@ void CRuzaTasksPane::RecalcPaneLayout() {
     const CRect oldUp = m_rectScrollUp;
     const CRect oldDown = m_rectScrollDn;
 
-    // The navigation toolbar comes with its own Part; until then it takes no
-    // room.
-    m_rectToolbar.SetRectEmpty();
+    PlaceNavigationToolbar(client);
 
     m_rectTasks = client;
     AdjustScrollBar();
@@ -468,9 +466,17 @@ void CRuzaTasksPane::OnDrawTasks(CDC* pDC, CRect) {
     GetGroupFrameSize(frame);
     const BOOL active = IsActive();
     const CRuzaTasksPanePage* shown = GetPage(GetActivePage());
+    // What lies wholly outside the window is scrolled away: not drawn.
+    CRect client;
+    GetClientRect(client);
+    auto seen = [&client](const CRect& rect) {
+        return rect.right > client.left && rect.left < client.right && rect.bottom > client.top &&
+               rect.top < client.bottom;
+    };
     for (POSITION pos = m_lstTaskGroups.GetHeadPosition(); pos != NULL;) {
         auto* group = TasksPaneItemAt<CRuzaTasksPaneGroup>(pos, m_lstTaskGroups);
         if (group->m_pPage != shown) continue;
+        if (!seen(group->m_rect) && !seen(group->m_rectGroup)) continue;
         const BOOL open = !CountsAsCollapsed(group) || IsAnimating(group);
         if (open && !group->m_rectGroup.IsRectEmpty()) OnFillGroupInterior(pDC, group);
         if (!group->m_rect.IsRectEmpty())
@@ -481,7 +487,7 @@ void CRuzaTasksPane::OnDrawTasks(CDC* pDC, CRect) {
                                                 group->m_strName.IsEmpty());
             for (POSITION t = group->m_lstTasks.GetHeadPosition(); t != NULL;) {
                 auto* task = TasksPaneItemAt<CRuzaTasksPaneTask>(t, group->m_lstTasks);
-                if (!task->m_bVisible || task->m_hwndTask != NULL) continue;
+                if (!task->m_bVisible || task->m_hwndTask != NULL || !seen(task->m_rect)) continue;
                 const BOOL focused = active && task == m_pFocusedTask;
                 CRgn clip;
                 clip.CreateRectRgnIndirect(task->m_rect);
@@ -572,6 +578,7 @@ BOOL CRuzaTasksPane::OnPanGesture(const CPoint& from, const CPoint& to, CSize& o
 }
 
 void CRuzaTasksPane::OnTimer(UINT_PTR id) {
+    if (id == kAnimationTimer) AnimationStep();
     if (id == kScrollTimer) {
         CPoint cursor;
         ::GetCursorPos(&cursor);

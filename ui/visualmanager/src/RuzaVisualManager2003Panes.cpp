@@ -484,7 +484,7 @@ void CRuzaVisualManager2003::OnDrawTasksPaneSeparator(CDC* pDC, CRuzaTasksPaneTa
         CRuzaVisualManagerXP::OnDrawTasksPaneSeparator(pDC, task, rect);
         return;
     }
-    const BOOL special = task != NULL && task->GetGroup() != NULL && task->GetGroup()->m_bIsSpecial;
+    const BOOL special = task != NULL && task->GetGroup() != NULL && task->GetGroup()->IsSpecial();
     if (special) {
         look2003::Gradient(pDC, rect, m_clrSpecialCaptionFrom, m_clrSpecialCaptionTo, TRUE);
     } else {
@@ -505,6 +505,20 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupFrame(CDC* pDC, CRect rect, BOO
     pDC->SelectObject(&m_penGroupFrame);
     pDC->Polyline(outline, 5);
 }
+
+// ---- tasks pane group body
+void CRuzaVisualManager2003::OnFillTasksGroupInterior(CDC* pDC, CRect rect, BOOL special) {
+    if (!IsRichColor()) {
+        CRuzaVisualManagerXP::OnFillTasksGroupInterior(pDC, rect, special);
+        return;
+    }
+    if (pDC == NULL || rect.IsRectEmpty()) return;
+    if (special)
+        look2003::Gradient(pDC, rect, m_clrSpecialGroupBack, m_clrSpecialCaptionTo, TRUE);
+    else
+        look2003::Gradient(pDC, rect, m_clrGroupSeparatorFrom, m_clrGroupSeparatorTo, TRUE);
+}
+// ---- end tasks pane group body
 
 void CRuzaVisualManager2003::OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList* icons, BOOL highlighted,
                                                  BOOL selected) {

@@ -485,3 +485,13 @@ COLORREF CRuzaVisualManagerXP::GetToolbarButtonTextColor(CRuzaToolbarButton* but
 }
 
 void CRuzaVisualManagerXP::OnDrawTasksPaneGroupFrame(CDC*, CRect, BOOL, BOOL) {}
+
+// ---- tasks pane group body
+void CRuzaVisualManagerXP::OnFillTasksGroupInterior(CDC* pDC, CRect rect, BOOL) {
+    if (pDC == NULL || rect.IsRectEmpty() || m_penSeparator.GetSafeHandle() == NULL) return;
+    CRuzaDCStateScope scope(pDC);
+    pDC->SelectObject(&m_penSeparator);
+    pDC->MoveTo(rect.left, rect.top);
+    pDC->LineTo(rect.right, rect.top);
+}
+// ---- end tasks pane group body

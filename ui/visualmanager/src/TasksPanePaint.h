@@ -24,7 +24,7 @@ inline void DrawTaskContent(CDC* pDC, const CRuzaTasksPaneTask* task, CImageList
     constexpr COLORREF kNone = (COLORREF)-1;
     auto orDefault = [](COLORREF clr, COLORREF clrFallback) { return clr != kNone ? clr : clrFallback; };
     CRuzaSystemData& sys = GetGlobalData();
-    const CRuzaTasksPane* pane = task->GetGroup() != NULL ? task->GetGroup()->m_pPane : NULL;
+    const CRuzaTasksPane* pane = task->GetGroup() != NULL ? task->GetGroup()->GetPane() : NULL;
     CRect rectText = task->GetRect();
     if (icons != NULL && task->GetIcon() >= 0) {
         int cx = 0;

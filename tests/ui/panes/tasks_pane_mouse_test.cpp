@@ -1,0 +1,258 @@
+// The tasks pane under the mouse: hot tracking with the hand cursor, task
+// clicks, caption clicks collapsing a group with the animation on the test
+// clock.
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/panes/RuzaTasksPane.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+
+#include "afx/afx.h"
+#include "controls/commctrl.h"
+#include "controls/controls.h"
+#include "user/input.h"
+#include "user/timers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+void TasksMousePump() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+class TasksMouseFrame : public CFrameWnd {
+public:
+    std::vector<UINT> commands;
+    std::vector<WPARAM> messageStrings;
+
+protected:
+    void PostNcDestroy() override {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+        if (message == WM_SETMESSAGESTRING) {
+            messageStrings.push_back(wParam);
+            return 0;
+        }
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Records the animation's end.
+class TasksMousePane : public CRuzaTasksPane {
+public:
+    int finished = 0;
+    void OnAnimationFinished(CRuzaTasksPaneGroup*) override { ++finished; }
+};
+
+LPARAM TasksMouseAt(const CRect& rect) { return MAKELPARAM(rect.left + 4, rect.CenterPoint().y); }
+
+}  // namespace
+
+class TasksPaneMouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitCommonControls();
+        ASSERT_TRUE(TavRegisterControlClasses());
+        TavSetManualClock(TRUE, 5000000);
+        ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"frame", WS_POPUP | WS_VISIBLE, 0, 0, 400, 600,
+                                   nullptr, nullptr));
+        pane = std::make_unique<TasksMousePane>();
+        ASSERT_TRUE(pane->CreateWithRect(L"Tasks", &frame, CRect(0, 0, 220, 500), FALSE, 0x7901,
+                                         WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+        group = pane->AddGroup(0, L"Group");
+        pane->AddTask(group, L"Command", -1, 501);
+        pane->AddLabel(group, L"Label");
+        pane->AddTask(group, L"Disabled", -1, 503);
+        pane->GetTask(group, 2)->SetEnabled(FALSE);
+        for (int i = 0; i < 6; ++i) pane->AddTask(group, L"More", -1, 510 + (UINT)i);
+        pane->RecalcAndRedraw(FALSE);
+        TasksMousePump();
+    }
+    void TearDown() override {
+        if (pane != nullptr && pane->GetSafeHwnd() != NULL) pane->DestroyWindow();
+        pane.reset();
+        frame.DestroyWindow();
+        TasksMousePump();
+        TavResetInput();
+        TavSetManualClock(FALSE);
+    }
+    CRect TaskRect(int task) { return pane->GetTask(group, task)->GetRect(); }
+
+    TasksMouseFrame frame;
+    std::unique_ptr<TasksMousePane> pane;
+    int group = -1;
+};
+
+TEST_F(TasksPaneMouse, HotTrackingHandCursorAndClicks) {
+    struct Case {
+        const char* name;
+        int task;
+        bool hot, posts;
+    } cases[] = {
+        {"command", 0, true, true},
+        {"label", 1, false, false},  // labels are not hit
+        {"disabled", 2, false, false},
+    };
+    for (const Case& c : cases) {
+        frame.commands.clear();
+        frame.messageStrings.clear();
+        const LPARAM at = TasksMouseAt(TaskRect(c.task));
+        pane->SendMessage(WM_MOUSEMOVE, 0, at);
+        EXPECT_EQ(c.hot ? pane->GetTask(group, c.task) : nullptr, pane->GetHotTask()) << c.name;
+        CPoint screen(GET_X_LPARAM(at), GET_Y_LPARAM(at));
+        pane->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ::SetCursor(::LoadCursor(NULL, IDC_ARROW));
+        pane->SendMessage(WM_SETCURSOR, (WPARAM)pane->GetSafeHwnd(), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(c.hot, ::GetCursor() == GetGlobalData().GetHandCursor()) << c.name;
+        if (c.task == 0) {
+            ASSERT_FALSE(frame.messageStrings.empty()) << c.name;
+            EXPECT_EQ(501u, frame.messageStrings.back()) << "the command's prompt";
+        }
+        pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        pane->SendMessage(WM_LBUTTONUP, 0, at);
+        TasksMousePump();
+        EXPECT_EQ(c.posts ? std::vector<UINT>{501} : std::vector<UINT>{}, frame.commands) << c.name;
+        EXPECT_EQ(nullptr, pane->GetPressedTask()) << c.name;
+        // Leaving clears the hot task and restores the idle prompt.
+        pane->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(200, 495));
+        EXPECT_EQ(nullptr, pane->GetHotTask()) << c.name;
+    }
+    // A release away from the pressed task sends nothing.
+    frame.commands.clear();
+    pane->SendMessage(WM_MOUSEMOVE, 0, TasksMouseAt(TaskRect(0)));
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, TasksMouseAt(TaskRect(0)));
+    pane->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, TasksMouseAt(TaskRect(3)));
+    pane->SendMessage(WM_LBUTTONUP, 0, TasksMouseAt(TaskRect(3)));
+    TasksMousePump();
+    EXPECT_TRUE(frame.commands.empty());
+}
+
+TEST_F(TasksPaneMouse, ACaptionClickCollapsesTheGroupWithTheAnimation) {
+    CRuzaTasksPaneGroup* g = pane->GetGroup(group);
+    const int bodyHeight = g->GetBodyRect().Height();
+    ASSERT_GT(bodyHeight, 0);
+    const LPARAM caption = TasksMouseAt(g->GetRect());
+    pane->SendMessage(WM_MOUSEMOVE, 0, caption);
+    EXPECT_EQ(g, pane->GetHotGroup());
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, caption);
+    EXPECT_EQ(g, pane->GetFocusedGroup());
+    pane->SendMessage(WM_LBUTTONUP, 0, caption);
+    EXPECT_TRUE(g->IsCollapsed());
+    EXPECT_EQ(g, pane->GetAnimatedGroup());
+    EXPECT_EQ(bodyHeight, pane->GetAnimationHeight()) << "the roll starts at the full body";
+    // The test clock drives the roll: the height only shrinks, then ends.
+    int last = pane->GetAnimationHeight();
+    for (int tick = 0; tick < 100 && pane->GetAnimatedGroup() != nullptr; ++tick) {
+        TavAdvanceClock(30);
+        pane->SendMessage(WM_TIMER, CRuzaTasksPane::kAnimationTimer);
+        if (pane->GetAnimatedGroup() != nullptr) {
+            EXPECT_LT(pane->GetAnimationHeight(), last);
+            last = pane->GetAnimationHeight();
+        }
+    }
+    EXPECT_EQ(nullptr, pane->GetAnimatedGroup());
+    EXPECT_TRUE(g->GetBodyRect().IsRectEmpty()) << "collapsed";
+    pane->SendMessage(WM_TIMER, CRuzaTasksPane::kAnimationTimer);
+    EXPECT_EQ(1, pane->finished) << "the timer's next tick reports the end";
+    // Without animation a second click expands at once.
+    pane->EnableAnimation(FALSE);
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, caption);
+    pane->SendMessage(WM_LBUTTONUP, 0, caption);
+    EXPECT_FALSE(g->IsCollapsed());
+    EXPECT_EQ(nullptr, pane->GetAnimatedGroup());
+    EXPECT_EQ(bodyHeight, g->GetBodyRect().Height());
+}
+
+TEST_F(TasksPaneMouse, GroupsRemovedOrThePaneDestroyedMidAnimation) {
+    CRuzaTasksPaneGroup* g = pane->GetGroup(group);
+    pane->ToggleGroup(g);
+    ASSERT_EQ(g, pane->GetAnimatedGroup());
+    pane->SendMessage(WM_MOUSEMOVE, 0, TasksMouseAt(g->GetRect()));
+    ASSERT_TRUE(pane->RemoveGroup(group));
+    EXPECT_EQ(nullptr, pane->GetAnimatedGroup());
+    EXPECT_EQ(nullptr, pane->GetHotGroup());
+    TavAdvanceClock(30);
+    pane->SendMessage(WM_TIMER, CRuzaTasksPane::kAnimationTimer);
+    EXPECT_EQ(1, pane->finished);
+    // A second group rolling while its pane goes.
+    const int other = pane->AddGroup(0, L"Other");
+    pane->AddTask(other, L"Task", -1, 600);
+    pane->RecalcAndRedraw(FALSE);
+    pane->ToggleGroup(pane->GetGroup(other));
+    ASSERT_NE(nullptr, pane->GetAnimatedGroup());
+    pane->DestroyWindow();
+    TavAdvanceClock(60);
+    TasksMousePump();
+    EXPECT_EQ(nullptr, pane->GetAnimatedGroup());
+}
+
+TEST_F(TasksPaneMouse, TheKeyboardWalksTasksAndCaptions) {
+    pane->RemoveAllGroups();
+    const int a = pane->AddGroup(0, L"A");
+    pane->AddTask(a, L"a1", -1, 701);
+    pane->AddTask(a, L"a2", -1, 702);
+    pane->GetTask(a, 1)->SetEnabled(FALSE);
+    pane->AddSeparator(a);
+    pane->AddLabel(a, L"a3");
+    const int u = pane->AddGroup(0, L"");
+    pane->AddTask(u, L"u1", -1, 711);
+    const int b = pane->AddGroup(0, L"B");
+    pane->AddTask(b, L"b1", -1, 721);
+    pane->GetGroup(b)->SetCollapsed(TRUE);
+    pane->RecalcAndRedraw(FALSE);
+    auto focus = [&]() -> CString {
+        if (pane->GetFocusedTask() != nullptr) return pane->GetFocusedTask()->GetName();
+        if (pane->GetFocusedGroup() != nullptr) return L"[" + pane->GetFocusedGroup()->GetName() + L"]";
+        return L"-";
+    };
+    struct Step {
+        UINT key;
+        bool shift;
+        bool handled;
+        const wchar_t* want;
+    } steps[] = {
+        {VK_TAB, false, true, L"[A]"},   {VK_DOWN, false, true, L"a1"},  {VK_TAB, false, true, L"a3"},
+        {VK_TAB, false, true, L"u1"},    {VK_DOWN, false, true, L"[B]"}, {VK_TAB, false, true, L"[B]"},  // no wrap
+        {VK_LEFT, false, false, L"[B]"},  // already collapsed
+        {VK_ADD, false, true, L"[B]"},   {VK_DOWN, false, true, L"b1"},  {VK_UP, false, true, L"[B]"},
+        {VK_SUBTRACT, false, true, L"[B]"}, {VK_TAB, true, true, L"u1"},  {VK_UP, false, true, L"a3"},
+        {VK_UP, false, true, L"a1"},     {VK_TAB, true, true, L"[A]"},   {VK_UP, false, true, L"[A]"},
+        {VK_F5, false, false, L"[A]"},
+    };
+    for (const Step& s : steps) {
+        if (s.shift) TavKeyInput(VK_SHIFT, TRUE);
+        EXPECT_EQ(s.handled, pane->ProcessNavigationKey(s.key) != FALSE) << s.key;
+        if (s.shift) TavKeyInput(VK_SHIFT, FALSE);
+        EXPECT_EQ(CString(s.want), focus()) << s.key << " to " << CStringA(s.want).GetString();
+    }
+    EXPECT_TRUE(pane->GetGroup(b)->IsCollapsed()) << "minus collapsed it again";
+    // Enter toggles a caption at once and clicks a task.
+    EXPECT_TRUE(pane->ProcessNavigationKey(VK_RETURN));
+    EXPECT_TRUE(pane->GetGroup(a)->IsCollapsed());
+    EXPECT_EQ(nullptr, pane->GetAnimatedGroup());
+    pane->ProcessNavigationKey(VK_RETURN);
+    pane->ProcessNavigationKey(VK_DOWN);
+    frame.commands.clear();
+    EXPECT_TRUE(pane->ProcessNavigationKey(VK_RETURN));
+    TasksMousePump();
+    EXPECT_EQ(std::vector<UINT>{701}, frame.commands);
+    // The key reaches the walk through the message filter; double clicks
+    // inside the pane are eaten.
+    MSG msg = {pane->GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 0};
+    EXPECT_TRUE(pane->PreTranslateMessage(&msg));
+    EXPECT_EQ(CString(L"a3"), focus());
+    MSG dbl = {pane->GetSafeHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(20, 20)};
+    EXPECT_TRUE(pane->PreTranslateMessage(&dbl));
+    // A click on empty space focuses the first item.
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 495));
+    pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 495));
+    EXPECT_EQ(CString(L"[A]"), focus());
+}

@@ -1,0 +1,111 @@
+// Shows the tasks pane in each look that is built: a page with a special
+// group, a normal one with a hot and a focused task, a label and a
+// separator, and a collapsed group; a short pane scrolled by its scroll
+// buttons; a pane of two pages with the navigation toolbar; saves them as
+// one PNG for a person to look at.
+// Usage: taskssheet [out.png]   (default: taskssheet.png in the build folder)
+#include "ui/panes/RuzaTasksPane.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+
+#include "../sheetcommon/LookSheets.h"
+#include "controls/controls.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSheetWidth = 760;
+constexpr int kSheetHeight = 420;
+constexpr int kTitleHeight = 20;
+constexpr int kPaneWidth = 230;
+constexpr int kPaneHeight = 380;
+
+const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
+
+class CTasksSheet {
+public:
+    BOOL Build() {
+        if (!m_wnd.CreateEx(0, AfxRegisterWndClass(0, nullptr, (HBRUSH)(COLOR_BTNFACE + 1)), L"Tasks",
+                            WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kSheetWidth, kSheetHeight, nullptr,
+                            nullptr))
+            return FALSE;
+        // 1. Groups: special, normal with hot and focused tasks, collapsed.
+        CRuzaTasksPane* main = AddPane(5, kPaneHeight, L"Repair tasks", FALSE);
+        const int special = main->AddGroup(0, L"Start here", FALSE, TRUE);
+        main->AddTask(special, L"Open a damaged file", -1, 2001);
+        main->AddTask(special, L"Repair it", -1, 2002);
+        const int normal = main->AddGroup(0, L"File tasks");
+        main->AddTask(normal, L"Save the report", -1, 2003);
+        main->AddTask(normal, L"Hot: compare repairs", -1, 2004);
+        main->AddSeparator(normal);
+        main->AddTask(normal, L"Focused: show the log", -1, 2005);
+        main->AddLabel(normal, L"A label, not a link");
+        const int closed = main->AddGroup(0, L"Collapsed details");
+        main->AddTask(closed, L"Hidden", -1, 2006);
+        main->GetGroup(closed)->SetCollapsed(TRUE);
+        main->RecalcAndRedraw(FALSE);
+        main->SetHotTask(main->GetTask(normal, 1));
+        main->SetFocusedTask(main->GetTask(normal, 3));
+        main->SendMessage(WM_NCACTIVATE, TRUE);  // focus shows on an active caption
+
+        // 2. A short pane scrolled down two lines: both scroll buttons.
+        CRuzaTasksPane* scrolled = AddPane(5 + kPaneWidth + 10, 200, L"Scroll buttons", FALSE);
+        for (int g = 0; g < 3; ++g) {
+            const int group = scrolled->AddGroup(0, L"Pages");
+            for (int t = 0; t < 5; ++t) {
+                CString text;
+                text.Format(L"Page %d", g * 5 + t + 1);
+                scrolled->AddTask(group, text, -1, 3000 + (UINT)(g * 5 + t));
+            }
+        }
+        scrolled->RecalcAndRedraw(FALSE);
+        scrolled->SendMessage(WM_VSCROLL, SB_LINEDOWN);
+        scrolled->SendMessage(WM_VSCROLL, SB_LINEDOWN);
+
+        // 3. Two pages and the navigation toolbar, the second page shown.
+        CRuzaTasksPane* pages = AddPane(5 + 2 * (kPaneWidth + 10), 260, L"Home page", TRUE);
+        pages->AddPage(L"Second page");
+        pages->AddTask(pages->AddGroup(0, L"On the home page"), L"Go on", -1, 4001);
+        pages->AddTask(pages->AddGroup(1, L"On the second page"), L"Back with the toolbar", -1, 4002);
+        pages->SetActivePage(1);
+        pages->RecalcAndRedraw(FALSE);
+        m_wnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return TRUE;
+    }
+    HWND GetSafeHwnd() const { return m_wnd.GetSafeHwnd(); }
+    void DestroyWindow() {
+        for (auto& pane : m_panes)
+            if (pane->GetSafeHwnd() != nullptr) pane->DestroyWindow();
+        m_panes.clear();
+        if (m_wnd.GetSafeHwnd() != nullptr) m_wnd.DestroyWindow();
+    }
+
+private:
+    CRuzaTasksPane* AddPane(int x, int height, const wchar_t* caption, BOOL toolbar) {
+        auto pane = std::make_unique<CRuzaTasksPane>();
+        if (toolbar) pane->EnableNavigationToolbar(TRUE);
+        pane->CreateWithRect(caption, &m_wnd, CRect(x, 5, x + kPaneWidth, 5 + height), TRUE,
+                             0x7800 + (UINT)m_panes.size(), WS_CHILD | WS_VISIBLE | CBRS_LEFT);
+        m_panes.push_back(std::move(pane));
+        return m_panes.back().get();
+    }
+
+    CWnd m_wnd;
+    std::vector<std::unique_ptr<CRuzaTasksPane>> m_panes;
+};
+
+}  // namespace
+
+namespace taviro_test {
+extern const char kDefaultOutput[];
+}
+
+int main(int argc, char** argv) {
+    if (!TavRegisterControlClasses()) return 1;
+    const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
+    const std::wstring path(arg.begin(), arg.end());
+    return looksheets::CaptureInEachLook<CTasksSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+}
