@@ -193,6 +193,8 @@ private:
     void DrawWizardSeparatorAndHeader(CDC* dc);
     CWnd* GetSideNavigation();
     void LoadBackButtonImages();
+    void ReactivatePage();
+    void FollowPlainPage();
     void PlaceBackButton();
 
     int m_look;

@@ -314,7 +314,7 @@ void CRuzaPropertySheet::LayoutWithSideNavigation(CWnd* navigation) {
     if (m_bBackstageMode) rect.left += 10;
     navigation->SetWindowPos(&CWnd::wndTop, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
 
-    if (CPropertyPage* page = GetActivePage()) CPropertySheet::SetActivePage(page);
+    ReactivatePage();
     RepositionButtons(FALSE);
 }
 
@@ -352,7 +352,7 @@ void CRuzaPropertySheet::LayoutWithoutNavigation() {
                                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
-    if (CPropertyPage* page = GetActivePage()) CPropertySheet::SetActivePage(page);
+    ReactivatePage();
     RepositionButtons(FALSE);
 }
 
@@ -471,6 +471,8 @@ BOOL CRuzaPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (m_Impl.OnCommand(wParam, lParam)) return TRUE;
     const UINT id = LOWORD(wParam);
     if (m_nEffect != effectNone && (id == ID_WIZNEXT || id == ID_WIZBACK) && HIWORD(wParam) == BN_CLICKED) {
+        HWND button = ::GetDlgItem(GetSafeHwnd(), (int)id);
+        if (button != NULL && !::IsWindowEnabled(button)) return TRUE;
         CPropertyPage* page = GetActivePage();
         if (page != nullptr) {
             const LRESULT answer = id == ID_WIZNEXT ? page->OnWizardNext() : page->OnWizardBack();
@@ -586,13 +588,29 @@ void CRuzaPropertySheet::OnActivatePage(CPropertyPage* page) {
         return;
     }
     if ((GetStyle() & WS_CHILD) && GetNavigationWidth() > 0) {
+        // Beside the navigation: the rest of the width, not past the edge.
         CRect client;
         GetClientRect(client);
-        client.OffsetRect(GetNavigationWidth(), 0);
+        client.left += GetNavigationWidth();
         page->SetWindowPos(NULL, client.left, client.top, client.Width(), client.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE);
         m_bIsInitialized = TRUE;
     }
+}
+
+void CRuzaPropertySheet::ReactivatePage() {
+    // The platform only puts the active page back in its place; the sheet
+    // then places it for its look.
+    CPropertyPage* active = GetActivePage();
+    if (active == nullptr) return;
+    CPropertySheet::SetActivePage(active);
+    OnActivatePage(active);
+}
+
+void CRuzaPropertySheet::FollowPlainPage() {
+    // Plain platform pages do not tell the sheet they became active.
+    CPropertyPage* active = GetActivePage();
+    if (active != nullptr && !active->IsKindOf(RUNTIME_CLASS(CRuzaPropertyPage))) OnActivatePage(active);
 }
 
 BOOL CRuzaPropertySheet::ActivateAdjacentPage(CPropertyPage* page, BOOL next) {
@@ -650,6 +668,7 @@ void CRuzaPropertySheet::OnTransitionFinished() {
         const int pending = m_nPendingPage;
         m_nPendingPage = -1;
         CPropertySheet::SetActivePage(pending);
+        FollowPlainPage();
     }
     CPropertyPage* page = GetActivePage();
     if (page != nullptr && page->GetSafeHwnd() != NULL && !page->IsWindowVisible()) page->ShowWindow(SW_SHOW);
@@ -683,7 +702,8 @@ void CRuzaPropertySheet::RemovePage(int index) {
     if (m_nBarHighlighted == index) m_nBarHighlighted = -1;
     else if (m_nBarHighlighted > index) --m_nBarHighlighted;
     if (wasRunning) OnTransitionFinished();
-    else if (CPropertyPage* active = GetActivePage()) OnActivatePage(active);
+    else if (CPropertyPage* active = GetActivePage(); active != nullptr && active->GetSafeHwnd() != NULL)
+        OnActivatePage(active);
 }
 
 void CRuzaPropertySheet::DrawActivePageBackground(CDC* dc, CWnd* child) {
@@ -761,7 +781,7 @@ void CRuzaPropertySheet::AdjustLayout() {
     CPropertyPage* active = GetActivePage();
     if (active != nullptr && (GetStyle() & WS_CHILD)) m_bIsInitialized = FALSE;
     if ((m_psh.dwFlags & PSH_WIZARD) && m_Impl.GetLayout() != nullptr) {
-        if (active != nullptr) CPropertySheet::SetActivePage(active);
+        ReactivatePage();
         OnWizardPageResize(0, 0);
     } else {
         if (host != nullptr) {
@@ -782,8 +802,7 @@ void CRuzaPropertySheet::AdjustLayout() {
                 active->SetWindowPos(NULL, area.left, area.top, area.Width(), area.Height(),
                                      SWP_NOZORDER | SWP_NOACTIVATE);
             } else {
-                CPropertySheet::SetActivePage(active);
-                if ((GetStyle() & WS_CHILD) && GetNavigationWidth() > 0) OnActivatePage(active);
+                ReactivatePage();
             }
         }
     }
@@ -817,7 +836,7 @@ void CRuzaPropertySheet::OnShowWindow(BOOL, UINT) {
             const int tab = m_wndTab.FindTab(active);
             if (tab >= 0) m_wndTab.SetActiveTab(tab);
         } else if (m_Impl.GetLayout() != nullptr && active != nullptr && PropSheetIsSideLook(m_look)) {
-            CPropertySheet::SetActivePage(active);
+            ReactivatePage();
         }
     }
     Default();

@@ -69,7 +69,7 @@ BOOL CRuzaPropSheetPane::OnClick(CRuzaToolbarButton* button) {
         return TRUE;
     }
     CWaitCursor wait;
-    m_pSheet->CPropertySheet::SetActivePage(index);
+    if (m_pSheet->CPropertySheet::SetActivePage(index)) m_pSheet->FollowPlainPage();
     return TRUE;
 }
 
@@ -329,7 +329,9 @@ LRESULT CRuzaPropertySheet::OnNavigationRefresh(WPARAM, LPARAM) {
 BOOL CRuzaPropertySheet::ActivatePageFromNavigation(int index) {
     if (IsAnimated()) return SetActivePageWithTransition(index);
     CWaitCursor wait;
-    return CPropertySheet::SetActivePage(index);
+    if (!CPropertySheet::SetActivePage(index)) return FALSE;
+    FollowPlainPage();
+    return TRUE;
 }
 
 void CRuzaPropertySheet::OnListSelChange() {
