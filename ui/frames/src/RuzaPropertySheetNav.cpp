@@ -153,15 +153,18 @@ CWnd* CRuzaPropertySheet::CreateNavigationControl() {
         if (!m_wndOutlookBar.Create(_T(""), this, CRect(0, 0, 100, 100), AFX_IDW_CONTROLBAR_FIRST,
                                     WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 0))
             return nullptr;
-        if (auto* outlook = DYNAMIC_DOWNCAST(CRuzaOutlookWnd, m_wndOutlookBar.GetUnderlinedWindow()))
+        if (CRuzaOutlookWnd* outlook = m_wndOutlookBar.GetOutlookWnd()) {
             outlook->EnablePageLine(FALSE);
-        if (CRuzaBaseTabWnd* bar = m_wndOutlookBar.GetUnderlinedWindow()) bar->HideSingleTab(TRUE);
+            outlook->HideSingleTab(TRUE);
+        }
         m_wndPane.SetOwnImageList(TRUE);
         if (!m_wndPane.Create(&m_wndOutlookBar, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_HIDE_INPLACE, 1,
                               0))
             return nullptr;
         m_wndPane.m_pSheet = this;
-        m_wndOutlookBar.AddTab(&m_wndPane, TRUE, TRUE, TRUE);
+        // The bar's own AddTab wants a page there already: the first page
+        // goes in as a page.
+        m_wndOutlookBar.AddPage(&m_wndPane);
         m_wndPane.EnableTextLabels(TRUE);
         m_wndPane.SetOwner(this);
         for (int i = 0; i < count; ++i) AddNavigationItem(i);
@@ -174,6 +177,7 @@ CWnd* CRuzaPropertySheet::CreateNavigationControl() {
         if (!m_wndTree.CreateEx(styled ? 0 : WS_EX_CLIENTEDGE, style, CRect(0, 0, 0, 0), this, kTreeId))
             return nullptr;
         if (styled) m_wndTree.SetVisualManagerStyle(TRUE);
+        m_wndTree.SetFont(&GetGlobalData().fontRegular, FALSE);
         if (m_Icons.GetSafeHandle() != NULL) {
             m_wndTree.SendMessage(TVM_SETIMAGELIST, TVSIL_NORMAL, (LPARAM)m_Icons.GetSafeHandle());
             m_wndTree.SendMessage(TVM_SETIMAGELIST, TVSIL_STATE, (LPARAM)m_Icons.GetSafeHandle());
@@ -191,6 +195,7 @@ CWnd* CRuzaPropertySheet::CreateNavigationControl() {
             return nullptr;
         if (!child) m_wndList.ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);
         m_wndList.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+        m_wndList.SetFont(&GetGlobalData().fontRegular, FALSE);
         if (m_bBackstageMode) m_wndList.SendMessage(RUZA_ONSETCONTROBACKSTAGEMMODE);
         if (m_Icons.GetSafeHandle() != NULL) m_wndList.SetImageList(m_Icons.GetSafeHandle(), 2);
         for (int i = 0; i < count; ++i) AddNavigationItem(i);
