@@ -387,6 +387,28 @@ TEST_F(PropertySheetTest, ListCaptionsStandBeforeTheirPagesAndEntriesOpenPages) 
     EXPECT_EQ(list.GetCurSel(), 5) << "the list follows a page turned elsewhere";
 }
 
+TEST_F(PropertySheetTest, RemovingAListPageKeepsTheCaptionsOnTheirEntries) {
+    sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List);
+    sheet->AddListCaption(L"Common", 0);
+    sheet->AddListCaption(L"Advanced", 2);
+    AddPages(4);
+    Open();
+    CRuzaListBox& list = sheet->GetList();
+    sheet->RemovePage(1);  // above the second caption
+    ASSERT_EQ(list.GetCount(), 5);
+    const wchar_t* const expected[] = {L"Common", L"General", L"Advanced", L"Colours and fonts", L"Keys"};
+    const bool captions[] = {true, false, true, false, false};
+    for (int i = 0; i < 5; ++i) {
+        CString text;
+        list.GetText(i, text);
+        EXPECT_EQ(std::wstring(text), expected[i]) << i;
+        EXPECT_EQ(list.IsCaptionItem(i) != FALSE, captions[i]) << i;
+    }
+    list.ResetContent();
+    list.AddString(L"after a reset");
+    EXPECT_FALSE(list.IsCaptionItem(0)) << "a reset forgets the captions";
+}
+
 // ------------------------------------------------------------ outlook pane
 
 TEST_F(PropertySheetTest, OutlookPaneButtonsOpenPagesAndTheActiveOneIsChecked) {
