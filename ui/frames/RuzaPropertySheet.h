@@ -130,6 +130,7 @@ public:
     BOOL IsBackstageMode() const { return m_bBackstageMode; }
     BOOL IsGlassHeader() const { return m_bGlassHeader; }
     BOOL IsDrawPageSeparator() const { return m_bDrawPageSeparator; }
+    void SetDrawPageSeparator(BOOL draw) { m_bDrawPageSeparator = draw; }
     int GetPendingPage() const { return m_nPendingPage; }
     CRuzaDlgImpl& GetImpl() { return m_Impl; }
     const CRuzaDlgImpl& GetImpl() const { return m_Impl; }
@@ -190,6 +191,8 @@ private:
     void SelectTreeItemOfPage(CPropertyPage* page);
     void InvalidateTreeItem(CPropertyPage* page);
     void RemoveNavigationItem(CPropertyPage* page);
+    void ForgetPageInCategories(CPropertyPage* page, _TREEITEM* item = nullptr);
+    _TREEITEM* FindTreeItem(_TREEITEM* item, const CObject* data) const;
     void DrawWizardSeparatorAndHeader(CDC* dc);
     CWnd* GetSideNavigation();
     void LoadBackButtonImages();

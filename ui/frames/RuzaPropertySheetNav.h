@@ -7,6 +7,7 @@
 #include "ui/controls/RuzaButton.h"
 #include "ui/panes/RuzaOutlookBarPane.h"
 
+class CPropertyPage;
 class CRuzaPropertyPage;
 class CRuzaPropertySheet;
 struct _TREEITEM;
@@ -29,6 +30,15 @@ public:
     _TREEITEM* GetLastSelectedItem() const { return m_hLastSelectedItem; }
     const CList<CRuzaPropSheetCategory*, CRuzaPropSheetCategory*>& GetSubCategories() const { return m_lstSubCategories; }
     const CList<CRuzaPropertyPage*, CRuzaPropertyPage*>& GetPages() const { return m_lstPages; }
+
+    // For the sheet's walks over its categories.
+    struct Access {
+        static CList<CRuzaPropSheetCategory*, CRuzaPropSheetCategory*>& SubCategories(CRuzaPropSheetCategory& c) {
+            return c.m_lstSubCategories;
+        }
+        // Drops the page from the category's pages (by address).
+        static void ForgetPage(CRuzaPropSheetCategory& c, const CPropertyPage* page, _TREEITEM* item);
+    };
 
 private:
     friend class CRuzaPropertySheet;

@@ -348,6 +348,16 @@ TEST_F(PropertySheetTest, TreeCategoryOpensItsFirstLeafThenTheLastPageChosenInIt
     sheet.reset();  // deletes the categories before the pages go
 }
 
+TEST_F(PropertySheetTest, APageGoingBeforeItsSheetLeavesItsCategory) {
+    CRuzaPropSheetCategory* category = sheet->AddTreeCategory(L"Files");
+    auto page = std::make_unique<CPropSheetTestPage>(L"Paper");
+    sheet->AddPageToTree(category, page.get());
+    ASSERT_EQ(category->GetPages().GetCount(), 1);
+    page.reset();  // before the sheet has a window
+    EXPECT_TRUE(category->GetPages().IsEmpty()) << "the category would touch a freed page when it goes";
+    EXPECT_EQ(sheet->GetPageCount(), 0);
+}
+
 // ------------------------------------------------------------ list
 
 TEST_F(PropertySheetTest, ListCaptionsStandBeforeTheirPagesAndEntriesOpenPages) {
@@ -672,6 +682,64 @@ TEST_F(PropertySheetTest, AnEmptyPartOfTheNavigationDragsTheSheetAnItemDoesNot) 
     msg.lParam = MAKELPARAM(client.CenterPoint().x, client.bottom - 3);
     EXPECT_TRUE(sheet->PreTranslateMessage(&msg));
     EXPECT_EQ(sheet->captionDrags, 1);
+}
+
+// ------------------------------------------------------------ the sheet as a control
+
+// A parent that records the caption drags handed up to it.
+class CPropSheetCtrlHost : public CWnd {
+public:
+    int captionDrags = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+            ++captionDrags;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(PropertySheetCtrlTest, TheControlsPagesFillItAndACaptionDragMovesTheDialog) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    for (int look : {CRuzaPropertySheet::PropSheetLook_OneNoteTabs, CRuzaPropertySheet::PropSheetLook_Tabs}) {
+        SCOPED_TRACE(look);
+        CPropSheetCtrlHost host;
+        ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 700, 500,
+                                  nullptr, nullptr));
+        auto* control = new CRuzaPropertySheetCtrl(_T(""), &host);  // deletes itself with its window
+        control->SetLook(look);
+        CPropSheetTestPage first(L"First"), second(L"Second");
+        control->AddPage(&first);
+        control->AddPage(&second);
+        ASSERT_TRUE(control->Create(&host, WS_CHILD | WS_VISIBLE, 0));
+        EXPECT_TRUE(control->GetExStyle() & WS_EX_CONTROLPARENT);
+        for (CSize size : {CSize(420, 300), CSize(520, 360), CSize(380, 260)}) {
+            SCOPED_TRACE(size.cx);
+            control->SetWindowPos(NULL, 10, 10, size.cx, size.cy, SWP_NOZORDER);
+            CRect client;
+            control->GetClientRect(client);
+            CRect page = PropSheetTestRectIn(first, *control);
+            if (control->GetTab().GetSafeHwnd() != NULL) {
+                EXPECT_EQ(PropSheetTestRectIn(control->GetTab(), *control), client) << "the strip fills the control";
+                CRect area;
+                control->GetTab().GetWndArea(area);
+                control->GetTab().MapWindowPoints(control, area);
+                EXPECT_EQ(page, area) << "the page fills the strip's page area";
+            } else {
+                EXPECT_EQ(page.right, client.right);
+                EXPECT_EQ(page.bottom, client.bottom);
+            }
+        }
+        control->GetImpl().SetDragClientArea(TRUE);
+        control->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(20, 20));
+        EXPECT_EQ(host.captionDrags, 1);
+        control->GetImpl().SetDragClientArea(FALSE);
+        control->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(20, 20));
+        EXPECT_EQ(host.captionDrags, 1);
+        host.DestroyWindow();
+    }
 }
 
 }  // namespace

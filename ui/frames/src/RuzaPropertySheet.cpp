@@ -682,6 +682,8 @@ void CRuzaPropertySheet::RemovePage(int index) {
     CPropertyPage* page = GetPage(index);
     if (page == nullptr) return;
     if (GetSafeHwnd() == NULL) {
+        // Its category must not keep a page that may be freed next.
+        ForgetPageInCategories(page);
         CPropertySheet::RemovePage(index);
         return;
     }

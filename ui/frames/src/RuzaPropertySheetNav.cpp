@@ -55,6 +55,15 @@ CRuzaPropSheetCategory::~CRuzaPropSheetCategory() {
     }
 }
 
+void CRuzaPropSheetCategory::Access::ForgetPage(CRuzaPropSheetCategory& c, const CPropertyPage* page,
+                                                _TREEITEM* item) {
+    if (item != nullptr && c.m_hLastSelectedItem == item) c.m_hLastSelectedItem = nullptr;
+    for (POSITION pos = c.m_lstPages.GetHeadPosition(); pos != NULL;) {
+        const POSITION at = pos;
+        if (static_cast<const CPropertyPage*>(c.m_lstPages.GetNext(pos)) == page) c.m_lstPages.RemoveAt(at);
+    }
+}
+
 // ------------------------------------------------------------ outlook pane
 
 CRuzaPropSheetPane::CRuzaPropSheetPane() : m_pSheet(nullptr) {}
@@ -458,6 +467,32 @@ BOOL CRuzaPropertySheet::OnRemoveTreePage(CPropertyPage* plain) {
     return deleted;
 }
 
+HTREEITEM CRuzaPropertySheet::FindTreeItem(HTREEITEM item, const CObject* data) const {
+    for (; item != nullptr; item = m_wndTree.GetNextSiblingItem(item)) {
+        if ((const CObject*)m_wndTree.GetItemData(item) == data) return item;
+        if (HTREEITEM found = FindTreeItem(m_wndTree.GetChildItem(item), data)) return found;
+    }
+    return nullptr;
+}
+
+namespace {
+
+void PropSheetNavForgetPage(CList<CRuzaPropSheetCategory*, CRuzaPropSheetCategory*>& categories,
+                            const CPropertyPage* page, HTREEITEM item) {
+    for (POSITION pos = categories.GetHeadPosition(); pos != NULL;) {
+        CRuzaPropSheetCategory* category = categories.GetNext(pos);
+        CRuzaPropSheetCategory::Access::ForgetPage(*category, page, item);
+        PropSheetNavForgetPage(CRuzaPropSheetCategory::Access::SubCategories(*category), page, item);
+    }
+}
+
+}  // namespace
+
+void CRuzaPropertySheet::ForgetPageInCategories(CPropertyPage* page, HTREEITEM item) {
+    // Compared by address only: the page may be half destroyed.
+    PropSheetNavForgetPage(m_lstTreeCategories, page, item);
+}
+
 void CRuzaPropertySheet::RemoveNavigationItem(CPropertyPage* page) {
     const int index = GetPageIndex(page);
     if (m_wndPane.GetSafeHwnd() != NULL && index >= 0 && index < m_wndPane.GetCount()) {
@@ -465,7 +500,14 @@ void CRuzaPropertySheet::RemoveNavigationItem(CPropertyPage* page) {
         m_wndPane.AdjustLocations();
         PropSheetNavRedraw(m_wndPane);
     }
-    if (m_wndTree.GetSafeHwnd() != NULL) OnRemoveTreePage(page);
+    HTREEITEM item = nullptr;
+    if (m_wndTree.GetSafeHwnd() != NULL && !OnRemoveTreePage(page)) {
+        // A page being destroyed is no longer known as one of the layer's
+        // pages: its item is found by its data.
+        item = FindTreeItem(m_wndTree.GetRootItem(), page);
+        if (item != nullptr) m_wndTree.DeleteItem(item);
+    }
+    ForgetPageInCategories(page, item);
     if (m_wndList.GetSafeHwnd() != NULL) {
         const int entry = FindListEntry(page);
         if (entry >= 0) m_wndList.DeleteString(entry);
