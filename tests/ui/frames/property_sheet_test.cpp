@@ -11,6 +11,7 @@
 #include "ui/frames/RuzaPropertySheet.h"
 #include "ui/frames/RuzaPropertySheetCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaAppWorkspace.h"
 #include "user/user.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,62 @@ TEST_F(PropertySheetTest, SideLookGrowsTheClientByTheNavigationAndKeepsItsFrame)
     EXPECT_EQ(client.Width(), plainClient.Width() + 150) << "the client, not the window, takes the measured width";
     EXPECT_EQ(window.Width() - client.Width(), plainWindow.Width() - plainClient.Width()) << "the frame stays";
     EXPECT_EQ(window.Height() - client.Height(), plainWindow.Height() - plainClient.Height()) << "the caption stays";
+}
+
+TEST_F(PropertySheetTest, AResizableSheetGrowsItsNavigationAndPageWithItself) {
+    struct Case {
+        int look;
+        BOOL styled;
+    };
+    const Case cases[] = {{CRuzaPropertySheet::PropSheetLook_Tabs, TRUE},
+                          {CRuzaPropertySheet::PropSheetLook_Tree, TRUE},
+                          {CRuzaPropertySheet::PropSheetLook_List, FALSE},
+                          {CRuzaPropertySheet::PropSheetLook_OutlookBar, TRUE},
+                          {CRuzaPropertySheet::PropSheetLook_PointerTabs, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        TearDown();
+        SetUp();
+        sheet->SetLook(c.look);
+        if (c.styled) sheet->EnableVisualManagerStyle(TRUE);
+        sheet->GetImpl().EnableLayout(TRUE, NULL, FALSE);
+        AddPages(2);
+        Open();
+        CWnd* nav = Navigation();
+        const CRect navBefore = nav != nullptr ? PropSheetTestRectIn(*nav, *sheet) : CRect();
+        const CRect pageBefore = PropSheetTestRectIn(*sheet->GetActivePage(), *sheet);
+        CRect window;
+        sheet->GetWindowRect(window);
+        sheet->SetWindowPos(NULL, 0, 0, window.Width() + 40, window.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+        PropSheetTestPump();
+        const CRect pageAfter = PropSheetTestRectIn(*sheet->GetActivePage(), *sheet);
+        EXPECT_EQ(pageAfter.Width(), pageBefore.Width() + 40);
+        EXPECT_EQ(pageAfter.Height(), pageBefore.Height() + 30);
+        if (nav != nullptr && nav != &sheet->GetTab())
+            EXPECT_EQ(PropSheetTestRectIn(*nav, *sheet).Height(), navBefore.Height() + 30);
+        CRect client;
+        sheet->GetClientRect(client);
+        const CRect ok = PropSheetTestRectIn(*sheet->GetDlgItem(IDOK), *sheet);
+        EXPECT_EQ(ok.bottom, client.bottom - 5) << "the buttons follow the bottom edge";
+        EXPECT_GE(ok.top, pageAfter.bottom);
+    }
+}
+
+TEST_F(PropertySheetTest, BackstageModeReachesTheListAndThePagesAndDropsTheSeparator) {
+    sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List);
+    sheet->EnableVisualManagerStyle(TRUE);
+    AddPages(2);
+    Open();
+    EXPECT_TRUE(sheet->IsDrawPageSeparator());
+    sheet->SendMessage(RUZA_ONSETCONTROBACKSTAGEMMODE);
+    EXPECT_TRUE(sheet->IsBackstageMode());
+    EXPECT_FALSE(sheet->IsDrawPageSeparator());
+    EXPECT_TRUE(sheet->GetList().IsBackstageMode());
+    for (auto& page : pages) EXPECT_TRUE(page->GetImpl().IsBackstageMode());
+    // A page added later is in backstage mode at once.
+    CPropSheetTestPage& late = AddPage(L"Late");
+    EXPECT_TRUE(late.GetImpl().IsBackstageMode());
+    EXPECT_EQ(sheet->GetList().GetCount(), 3) << "and gets its entry";
 }
 
 // ------------------------------------------------------------ tabs

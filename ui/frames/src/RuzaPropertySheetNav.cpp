@@ -17,8 +17,6 @@ IMPLEMENT_DYNCREATE(CRuzaPropSheetBtn, CRuzaButton)
 
 namespace {
 
-constexpr UINT kMsgPropSheetNavRefreshNav = WM_USER + 1001;
-
 void PropSheetNavRedraw(CWnd& wnd) {
     if (wnd.GetSafeHwnd() != NULL) wnd.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
