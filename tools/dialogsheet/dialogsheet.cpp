@@ -2,7 +2,9 @@
 // in the look's style with its size grip, the same dialog in the platform's
 // style, a dialog with a drop shadow, a backstage page with white content,
 // a property sheet whose page has a header band, and an edit with its dialog
-// popup open, and the colour dialog on its standard and its custom page. Every window is a real
+// popup open, and the colour dialog on its standard and its custom page; a
+// second picture (-propsheets) shows the property sheet in each of its looks
+// and the Back button's four pictures. Every window is a real
 // top-level window; the screen under them is composed into one PNG for a
 // person to look at.
 // Usage: dialogsheet [out.png]   (default: dialogsheet.png in the build folder)
@@ -83,11 +85,11 @@ void AddControls(CWnd& dialog, int width, int height, bool buttons = true) {
 // A page of the sample sheet.
 class CSamplePage : public CRuzaPropertyPage {
 public:
-    CSamplePage() : m_template(WS_CHILD | DS_CONTROL, 140, 90) {
+    explicit CSamplePage(const wchar_t* title = L"General") : m_template(WS_CHILD | DS_CONTROL, 140, 90) {
         m_psp.dwFlags |= PSP_DLGINDIRECT;
         m_psp.pResource = m_template.Get();
         m_psp.dwFlags |= PSP_USETITLE;
-        m_psp.pszTitle = _T("General");
+        m_psp.pszTitle = title;
     }
     BOOL OnInitDialog() override {
         CRect client;
@@ -241,6 +243,106 @@ private:
 };
 
 
+// The Back button's four pictures (disabled, normal, highlighted,
+// pressed) drawn twice their size, from the sheet's strip.
+class CBackStates : public CWnd {
+public:
+    CRuzaPropertySheet* m_pSheet = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(client);
+        dc.FillSolidRect(client, GetGlobalData().colorButtonFace);
+        dc.SetBkMode(TRANSPARENT);
+        CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+        dc.DrawText(CString(L"Back button: disabled, normal, highlighted, pressed"), CRect(8, 4, client.right, 22),
+                    DT_SINGLELINE);
+        dc.SelectObject(old);
+        if (m_pSheet == nullptr) return 0;
+        CRuzaToolBarImages& images = m_pSheet->GetBackImages();
+        for (int state = 0; state < images.GetCount(); ++state) {
+            const CRect place(8 + state * 44, 28, 8 + state * 44 + 25, 53);
+            images.DrawAligned(&dc, place, state, CRuzaToolBarImages::alignNear, CRuzaToolBarImages::alignNear,
+                               CRect(), 255);
+        }
+        return 0;
+    }
+};
+
+constexpr int kSheetsWidth = 1460;
+constexpr int kSheetsHeight = 760;
+
+// The property sheet in each of its eight looks, in the look's style.
+class CPropertySheetsPage {
+public:
+    BOOL Build() {
+        if (!m_backdrop.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), L"backdrop",
+                                 WS_POPUP | WS_VISIBLE, 0, 0, kSheetsWidth, kSheetsHeight, nullptr, nullptr))
+            return FALSE;
+        static const wchar_t* const kNames[] = {L"Tabs", L"Outlook bar", L"Tree", L"Notebook tabs",
+                                                L"List", L"Wizard", L"Aero wizard", L"Pointer tabs"};
+        int x = 0, y = 0, rowHeight = 0;
+        for (int look = 0; look < 8; ++look) {
+            auto sheet = std::make_unique<CRuzaPropertySheet>(kNames[look]);
+            sheet->SetLook(look, look == CRuzaPropertySheet::PropSheetLook_List ? -1 : 110);
+            sheet->EnableVisualManagerStyle(TRUE);
+            CRuzaPropSheetCategory* category = nullptr;
+            if (look == CRuzaPropertySheet::PropSheetLook_Tree) category = sheet->AddTreeCategory(L"Document");
+            if (look == CRuzaPropertySheet::PropSheetLook_List) sheet->AddListCaption(L"Settings", 0);
+            for (const wchar_t* title : {L"General", L"Layout", L"Advanced"}) {
+                m_pages.push_back(std::make_unique<CSamplePage>(title));
+                if (category != nullptr && title != std::wstring(L"Advanced"))
+                    sheet->AddPageToTree(category, m_pages.back().get());
+                else
+                    sheet->AddPage(m_pages.back().get());
+            }
+            if (!sheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0)) return FALSE;
+            if (look >= CRuzaPropertySheet::PropSheetLook_Wizard && look <= CRuzaPropertySheet::PropSheetLook_AeroWizard) {
+                sheet->SetActivePage(1);
+                sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+            }
+            CRect window;
+            sheet->GetWindowRect(window);
+            if (x + window.Width() > kSheetsWidth) {
+                x = 0;
+                y += rowHeight + 6;
+                rowHeight = 0;
+            }
+            sheet->SetWindowPos(NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            x += window.Width() + 6;
+            rowHeight = std::max(rowHeight, window.Height());
+            m_sheets.push_back(std::move(sheet));
+        }
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+        m_states.m_pSheet = m_sheets[CRuzaPropertySheet::PropSheetLook_AeroWizard].get();
+        if (!m_states.CreateEx(0, AfxRegisterWndClass(0), L"states", WS_POPUP | WS_VISIBLE, x, y, 240, 62, nullptr,
+                               nullptr))
+            return FALSE;
+        for (auto& sheet : m_sheets)
+            sheet->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        return TRUE;
+    }
+    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kSheetsWidth, kSheetsHeight); }
+    void DestroyWindow() {
+        m_states.DestroyWindow();
+        for (auto& sheet : m_sheets)
+            if (sheet->GetSafeHwnd() != NULL) sheet->DestroyWindow();
+        m_sheets.clear();
+        m_pages.clear();
+        m_backdrop.DestroyWindow();
+    }
+
+private:
+    CWnd m_backdrop;
+    CBackStates m_states;
+    std::vector<std::unique_ptr<CRuzaPropertySheet>> m_sheets;
+    std::vector<std::unique_ptr<CSamplePage>> m_pages;
+};
+
 }  // namespace
 
 namespace taviro_test {
@@ -252,5 +354,12 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
 
-    return looksheets::CaptureInEachLook<CDialogSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    const int dialogs = looksheets::CaptureInEachLook<CDialogSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    if (dialogs != 0) return dialogs;
+    // The property sheet's looks go to a second picture beside the first.
+    std::wstring sheets = path;
+    const size_t dot = sheets.rfind(L'.');
+    sheets.insert(dot == std::wstring::npos ? sheets.size() : dot, L"-propsheets");
+    return looksheets::CaptureInEachLook<CPropertySheetsPage>(sheets, kLooks, kSheetsWidth, kSheetsHeight,
+                                                                kTitleHeight);
 }

@@ -101,6 +101,8 @@ protected:
     afx_msg LRESULT OnLBGetItemData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLBSetItemData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLBSetTabStops(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLBDeleteString(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLBResetContent(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetControlAero(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetControlVMMode(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetControlBackstageMode(WPARAM wParam, LPARAM lParam);
@@ -113,6 +115,8 @@ protected:
     int GetMargin() const;
     int GetTextHeight() const;
     void RedrawItem(int nIndex);
+    // Caption indexes at or after from move by the given count.
+    void ShiftCaptionIndexes(int from, int by);
     void RedrawAll();
     // Re-applies the fixed item height when the style asks for one.
     void ApplyFixedItemHeight();

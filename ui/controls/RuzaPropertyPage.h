@@ -44,6 +44,16 @@ public:
     CRect GetBackgroundImageRect() const { return m_rectBackgroundImage; }
     CRect GetHeaderRect() const { return m_rectHeader; }
     BOOL HasSheetTopBand() const { return m_bIsAeroWizard; }
+    // The page's images in the sheet's page icons (tree look), and its
+    // category there.
+    void SetNavigationImages(int image, int selectedImage) {
+        m_nIcon = image;
+        m_nSelIconNum = selectedImage;
+    }
+    int GetNavigationImage() const { return m_nIcon; }
+    int GetNavigationSelectedImage() const { return m_nSelIconNum; }
+    CRuzaPropSheetCategory* GetCategory() const { return m_pCategory; }
+    _TREEITEM* GetTreeItem() const { return m_hTreeNode; }
     CRuzaDlgImpl& GetImpl() { return m_Impl; }
 
 protected:
@@ -64,6 +74,7 @@ protected:
     BOOL m_bVisualManagerStyle;
 
 private:
+    friend class CRuzaPropertySheet;  // files the page under its category and tree item
     void CommonInit();
     CRuzaPropertySheet* GetParentSheet() const;
     void DrawBackstageBackground(CDC* dc, const CRect& client);

@@ -106,6 +106,8 @@ public:
     void SetDrawFrame(BOOL draw = TRUE) { m_bDrawFrame = draw; }
     void SetFlatFrame(BOOL flat = TRUE, BOOL redraw = TRUE);
     void ShowNavigationButtons(BOOL show);
+    // Tab windows take the window area on every layout (the default).
+    void EnableResizeTabWindows(BOOL resize) { m_bIsResizeTabWnd = resize; }
     void SetTabCloseButtonMode(int mode);
     int GetTabCloseButtonMode() const { return m_nTabCloseMode; }
     void EnableActiveTabCloseButton(BOOL enable = TRUE) { SetTabCloseButtonMode(enable ? TAB_CLOSE_ACTIVE : 0); }

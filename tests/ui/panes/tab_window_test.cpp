@@ -1,6 +1,6 @@
 // What the looks read of tab windows: labels, icons, colours, the first and
 // active tab, and the style queries.
-#include "ui/panes/RuzaPropSheetTab.h"
+#include "ui/frames/RuzaPropSheetTab.h"
 #include "ui/panes/RuzaTabWnd.h"
 
 #include <gtest/gtest.h>

@@ -36,6 +36,8 @@ BEGIN_MESSAGE_MAP(CRuzaListBox, CListBox)
     ON_MESSAGE(LB_GETITEMDATA, &CRuzaListBox::OnLBGetItemData)
     ON_MESSAGE(LB_SETITEMDATA, &CRuzaListBox::OnLBSetItemData)
     ON_MESSAGE(LB_SETTABSTOPS, &CRuzaListBox::OnLBSetTabStops)
+    ON_MESSAGE(LB_DELETESTRING, &CRuzaListBox::OnLBDeleteString)
+    ON_MESSAGE(LB_RESETCONTENT, &CRuzaListBox::OnLBResetContent)
     ON_REGISTERED_MESSAGE(RUZA_ONSETCONTROLAERO, &CRuzaListBox::OnSetControlAero)
     ON_REGISTERED_MESSAGE(RUZA_ONSETCONTROLVMMODE, &CRuzaListBox::OnSetControlVMMode)
     ON_REGISTERED_MESSAGE(RUZA_ONSETCONTROBACKSTAGEMMODE, &CRuzaListBox::OnSetControlBackstageMode)
@@ -135,7 +137,31 @@ LRESULT CRuzaListBox::AddOrInsert(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CRuzaListBox::OnLBAddString(WPARAM wParam, LPARAM lParam) { return AddOrInsert(LB_ADDSTRING, wParam, lParam); }
 
 LRESULT CRuzaListBox::OnLBInsertString(WPARAM wParam, LPARAM lParam) {
-    return AddOrInsert(LB_INSERTSTRING, wParam, lParam);
+    const LRESULT index = AddOrInsert(LB_INSERTSTRING, wParam, lParam);
+    // Captions at or after the new item moved down by one.
+    if (index >= 0 && !m_bInAddingCaption) ShiftCaptionIndexes((int)index, 1);
+    return index;
+}
+
+LRESULT CRuzaListBox::OnLBDeleteString(WPARAM wParam, LPARAM) {
+    const LRESULT left = Default();
+    if (left == LB_ERR) return left;
+    // The deleted item is no caption any more; captions after it moved up.
+    if (POSITION pos = m_lstCaptionIndexes.Find((int)wParam)) m_lstCaptionIndexes.RemoveAt(pos);
+    ShiftCaptionIndexes((int)wParam + 1, -1);
+    return left;
+}
+
+LRESULT CRuzaListBox::OnLBResetContent(WPARAM, LPARAM) {
+    m_lstCaptionIndexes.RemoveAll();
+    return Default();
+}
+
+void CRuzaListBox::ShiftCaptionIndexes(int from, int by) {
+    for (POSITION pos = m_lstCaptionIndexes.GetHeadPosition(); pos != NULL;) {
+        int& index = m_lstCaptionIndexes.GetNext(pos);
+        if (index >= from) index += by;
+    }
 }
 
 void CRuzaListBox::DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct) {

@@ -1,16 +1,92 @@
 #include "ui/frames/RuzaPropertySheetCtrl.h"
 
+#include "user/user.h"
+
 IMPLEMENT_DYNAMIC(CRuzaPropertySheetCtrl, CRuzaPropertySheet)
 
+BEGIN_MESSAGE_MAP(CRuzaPropertySheetCtrl, CRuzaPropertySheet)
+    ON_WM_SIZE()
+    ON_WM_NCLBUTTONDOWN()
+END_MESSAGE_MAP()
+
 CRuzaPropertySheetCtrl::CRuzaPropertySheetCtrl(LPCTSTR caption, CWnd* parent, UINT firstPage)
-    : CRuzaPropertySheet(caption, parent, firstPage), m_bAutoDelete(TRUE) {}
+    : CRuzaPropertySheet(caption, parent, firstPage), m_bAutoDelete(TRUE), m_hAccel(NULL) {}
 
 void CRuzaPropertySheetCtrl::PostNcDestroy() {
     CRuzaPropertySheet::PostNcDestroy();
     if (m_bAutoDelete) delete this;
 }
 
+BOOL CRuzaPropertySheetCtrl::OnInitDialog() {
+    const BOOL result = CRuzaPropertySheet::OnInitDialog();
+    ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    SetDrawPageSeparator(FALSE);
+    AdjustControl();
+    return result;
+}
+
+void CRuzaPropertySheetCtrl::AdjustControl() {
+    if (GetSafeHwnd() == NULL) return;
+    CWnd* host = GetTabControl();
+    if (GetTab().GetSafeHwnd() != NULL) {
+        host = &GetTab();
+        GetTab().ShowNavigationButtons(FALSE);
+    }
+    if (host == nullptr) return;
+    CRect client;
+    GetClientRect(client);
+    // Beside a side navigation the host keeps its left edge.
+    const int left = GetNavigationWidth();
+    CRect before;
+    host->GetWindowRect(before);
+    ScreenToClient(before);
+    host->SetWindowPos(NULL, left, 0, client.Width() - left, client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect after;
+    host->GetWindowRect(after);
+    ScreenToClient(after);
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CPropertyPage* page = GetPage(i);
+        if (page == nullptr || page->GetSafeHwnd() == NULL) continue;
+        CRect rect;
+        page->GetWindowRect(rect);
+        ScreenToClient(rect);
+        rect.OffsetRect(after.left - before.left, after.top - before.top);
+        // The page ends at the control's edges, whatever its left and top.
+        page->SetWindowPos(NULL, rect.left, rect.top, client.right - rect.left, client.bottom - rect.top,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CRuzaPropertySheetCtrl::OnSize(UINT type, int cx, int cy) {
+    SendMessage(WM_SETREDRAW, FALSE);
+    CRuzaPropertySheet::OnSize(type, cx, cy);
+    AdjustControl();
+    if (GetTab().GetSafeHwnd() != NULL) {
+        const int tab = GetTab().FindTab(GetActivePage());
+        if (tab >= 0) GetTab().SetActiveTab(tab);
+    }
+    SendMessage(WM_SETREDRAW, TRUE);
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+BOOL CRuzaPropertySheetCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header != nullptr && header->code == TCN_SELCHANGE) AdjustControl();
+    return CRuzaPropertySheet::OnNotify(wParam, lParam, result);
+}
+
+void CRuzaPropertySheetCtrl::OnNcLButtonDown(UINT hit, CPoint point) {
+    CWnd* parent = GetParent();
+    if (GetImpl().IsDragClientArea() && hit == HTCAPTION && parent != nullptr) {
+        parent->SendMessage(WM_NCLBUTTONDOWN, hit, MAKELPARAM(point.x, point.y));
+        return;
+    }
+    Default();
+}
+
 BOOL CRuzaPropertySheetCtrl::PreTranslateMessage(MSG* msg) {
+    if (m_hAccel != NULL && ::TranslateAccelerator(GetSafeHwnd(), m_hAccel, msg)) return TRUE;
     if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
         const BOOL pageKey = msg->message == WM_KEYDOWN && (::GetKeyState(VK_CONTROL) & 0x8000) &&
                              (msg->wParam == VK_TAB || msg->wParam == VK_NEXT || msg->wParam == VK_PRIOR);

@@ -10,7 +10,6 @@
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
-#include "ui/panes/RuzaPropSheetTab.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/panes/RuzaTasksPaneTask.h"
 #include "ui/panes/RuzaTasksPaneGroup.h"
@@ -43,7 +42,7 @@ BOOL IsTabStyle(const CRuzaBaseTabWnd* tabs, BOOL (CRuzaTabWnd::*style)() const)
 }
 
 BOOL IsPropertySheetTabs(const CRuzaBaseTabWnd* tabs) {
-    return tabs != NULL && (tabs->IsPropSheet() || tabs->IsKindOf(RUNTIME_CLASS(CRuzaPropSheetTab)));
+    return tabs != NULL && tabs->IsPropSheet();
 }
 
 BOOL IsTabsOnTop(const CRuzaBaseTabWnd* tabs) {

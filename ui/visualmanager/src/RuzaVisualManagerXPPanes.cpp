@@ -20,7 +20,6 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaCaptionBar.h"
-#include "ui/panes/RuzaPropSheetTab.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/panes/RuzaTasksPaneTask.h"
 #include "ui/panes/RuzaTasksPaneGroup.h"
@@ -57,7 +56,7 @@ BOOL IsShapedStyle(const CRuzaBaseTabWnd* tabs) {
 }
 
 BOOL IsPropertySheetTabs(const CRuzaBaseTabWnd* tabs) {
-    return tabs != NULL && (tabs->IsPropSheet() || tabs->IsKindOf(RUNTIME_CLASS(CRuzaPropSheetTab)));
+    return tabs != NULL && tabs->IsPropSheet();
 }
 
 // The tab window that holds a tab-area button.

@@ -275,7 +275,7 @@ public:
 
     void AddPage(CPropertyPage* pPage);
     void RemovePage(CPropertyPage* pPage);
-    void RemovePage(int nPage);
+    virtual void RemovePage(int nPage);
     int GetPageCount() const;
     CPropertyPage* GetPage(int nPage) const;
     int GetPageIndex(CPropertyPage* pPage);

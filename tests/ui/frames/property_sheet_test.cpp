@@ -1,0 +1,802 @@
+// The layer's property sheet through live windows: every look as a
+// top-level and a child sheet, with and without the look's style; pages
+// chosen through each navigation by mouse and by messages; tree categories,
+// list captions and the outlook pane's buttons; wizards with Back, Next and
+// a vetoing page; the aero wizard's header and Back button; pages removed
+// (the active one, one a transition is heading for); the automatic width;
+// dragging the sheet by an empty part of the navigation.
+#include "afx/afx.h"
+#include "controls/controls.h"
+#include "ui/controls/RuzaPropertyPage.h"
+#include "ui/frames/RuzaPropertySheet.h"
+#include "ui/frames/RuzaPropertySheetCtrl.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "user/user.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A page template in memory with no controls.
+struct PropSheetTestTemplate {
+    alignas(4) WORD words[32] = {};
+    PropSheetTestTemplate() {
+        auto* t = reinterpret_cast<DLGTEMPLATE*>(words);
+        t->style = WS_CHILD | DS_CONTROL;
+        t->cx = 160;
+        t->cy = 100;
+    }
+};
+
+// A page of the layer with a title; it may refuse to be left or to go on.
+class CPropSheetTestPage : public CRuzaPropertyPage {
+public:
+    explicit CPropSheetTestPage(const wchar_t* title) : m_title(title) {
+        m_psp.dwFlags |= PSP_DLGINDIRECT | PSP_USETITLE;
+        m_psp.pResource = reinterpret_cast<const DLGTEMPLATE*>(m_template.words);
+        m_psp.pszTitle = m_title.c_str();
+    }
+    BOOL OnKillActive() override { return refuseLeave ? FALSE : CRuzaPropertyPage::OnKillActive(); }
+    LRESULT OnWizardNext() override { return refuseNext ? -1 : CRuzaPropertyPage::OnWizardNext(); }
+    BOOL refuseLeave = FALSE;
+    BOOL refuseNext = FALSE;
+
+private:
+    std::wstring m_title;
+    PropSheetTestTemplate m_template;
+};
+
+// A plain platform page: no navigation entry but in the tree and list looks.
+class CPropSheetPlainPage : public CPropertyPage {
+public:
+    explicit CPropSheetPlainPage(const wchar_t* title) : m_title(title) {
+        m_psp.dwFlags |= PSP_DLGINDIRECT | PSP_USETITLE;
+        m_psp.pResource = reinterpret_cast<const DLGTEMPLATE*>(m_template.words);
+        m_psp.pszTitle = m_title.c_str();
+    }
+
+private:
+    std::wstring m_title;
+    PropSheetTestTemplate m_template;
+};
+
+// A sheet that records the caption drags it is asked for (no move loop).
+class CPropSheetTestSheet : public CRuzaPropertySheet {
+public:
+    CPropSheetTestSheet() : CRuzaPropertySheet(_T("sheet")) {}
+    int captionDrags = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+            ++captionDrags;
+            return 0;
+        }
+        return CRuzaPropertySheet::WindowProc(message, wParam, lParam);
+    }
+};
+
+void PropSheetTestPump() {
+    MSG msg;
+    for (int i = 0; i < 200 && ::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE); ++i) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+CRect PropSheetTestRectIn(CWnd& wnd, CWnd& in) {
+    CRect rect;
+    wnd.GetWindowRect(rect);
+    in.ScreenToClient(rect);
+    return rect;
+}
+
+void PropSheetTestClick(CWnd& wnd, CPoint point) {
+    wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    wnd.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+}
+
+class PropertySheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TavRegisterControlClasses());
+        sheet = std::make_unique<CPropSheetTestSheet>();
+    }
+    void TearDown() override {
+        CRuzaPropertySheet::SetTreeSingleExpansion(FALSE);
+        if (sheet && sheet->GetSafeHwnd() != NULL) sheet->DestroyWindow();
+        sheet.reset();
+        pages.clear();
+        plainPages.clear();
+        if (parent.GetSafeHwnd() != NULL) parent.DestroyWindow();
+    }
+    CPropSheetTestPage& AddPage(const wchar_t* title) {
+        pages.push_back(std::make_unique<CPropSheetTestPage>(title));
+        sheet->AddPage(pages.back().get());
+        return *pages.back();
+    }
+    void AddPages(int count) {
+        static const wchar_t* const kTitles[] = {L"General", L"Layout", L"Colours and fonts", L"Keys", L"Files", L"End"};
+        for (int i = 0; i < count; ++i) AddPage(kTitles[i % 6]);
+    }
+    void Open(BOOL child = FALSE) {
+        if (child) {
+            ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 900, 700,
+                                        nullptr, nullptr));
+            ASSERT_TRUE(sheet->Create(&parent, WS_CHILD | WS_VISIBLE, 0));
+        } else {
+            ASSERT_TRUE(sheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0));
+        }
+        PropSheetTestPump();
+    }
+    CWnd* Navigation() {
+        for (CWnd* wnd : std::initializer_list<CWnd*>{&sheet->GetTab(), &sheet->GetTree(), &sheet->GetList(),
+                                                      &sheet->GetOutlookBar()})
+            if (wnd->GetSafeHwnd() != NULL) return wnd;
+        return nullptr;
+    }
+    int ActiveIndex() { return sheet->GetActiveIndex(); }
+
+    std::unique_ptr<CPropSheetTestSheet> sheet;
+    std::vector<std::unique_ptr<CPropSheetTestPage>> pages;
+    std::vector<std::unique_ptr<CPropSheetPlainPage>> plainPages;
+    CWnd parent;
+};
+
+// ------------------------------------------------------------ every look
+
+TEST_F(PropertySheetTest, EveryLookPlacesItsNavigationAndThePageApartAndTheButtonsBelow) {
+    enum Nav { kNone, kTabs, kTree, kList, kOutlook };
+    struct Case {
+        int look;
+        BOOL styled;
+        Nav nav;
+    };
+    const Case cases[] = {
+        {CRuzaPropertySheet::PropSheetLook_Tabs, FALSE, kNone},
+        {CRuzaPropertySheet::PropSheetLook_Tabs, TRUE, kTabs},
+        {CRuzaPropertySheet::PropSheetLook_OutlookBar, FALSE, kOutlook},
+        {CRuzaPropertySheet::PropSheetLook_OutlookBar, TRUE, kOutlook},
+        {CRuzaPropertySheet::PropSheetLook_Tree, FALSE, kTree},
+        {CRuzaPropertySheet::PropSheetLook_Tree, TRUE, kTree},
+        {CRuzaPropertySheet::PropSheetLook_OneNoteTabs, FALSE, kTabs},
+        {CRuzaPropertySheet::PropSheetLook_List, FALSE, kList},
+        {CRuzaPropertySheet::PropSheetLook_List, TRUE, kList},
+        {CRuzaPropertySheet::PropSheetLook_Wizard, TRUE, kNone},
+        {CRuzaPropertySheet::PropSheetLook_AeroWizard, FALSE, kNone},
+        {CRuzaPropertySheet::PropSheetLook_PointerTabs, TRUE, kTabs},
+    };
+    for (BOOL child : {FALSE, TRUE}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "look " << c.look << (c.styled ? " styled" : "") << (child ? " child" : ""));
+            TearDown();
+            SetUp();
+            sheet->SetLook(c.look, 120);
+            if (c.styled) sheet->EnableVisualManagerStyle(TRUE);
+            AddPages(3);
+            Open(child);
+            CWnd* nav = Navigation();
+            switch (c.nav) {
+            case kNone: EXPECT_EQ(nav, nullptr); break;
+            case kTabs: EXPECT_EQ(nav, &sheet->GetTab()); break;
+            case kTree: EXPECT_EQ(nav, &sheet->GetTree()); break;
+            case kList: EXPECT_EQ(nav, &sheet->GetList()); break;
+            case kOutlook: EXPECT_EQ(nav, &sheet->GetOutlookBar()); break;
+            }
+            CRect client;
+            sheet->GetClientRect(client);
+            CPropertyPage* page = sheet->GetActivePage();
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(page->IsWindowVisible());
+            CRect pageRect = PropSheetTestRectIn(*page, *sheet);
+            EXPECT_FALSE(pageRect.IsRectEmpty());
+            EXPECT_GE(pageRect.left, client.left);
+            EXPECT_LE(pageRect.right, client.right) << "the page stays inside the sheet";
+            if (nav != nullptr && nav != &sheet->GetTab()) {
+                CRect navRect = PropSheetTestRectIn(*nav, *sheet);
+                CRect overlap;
+                EXPECT_FALSE(overlap.IntersectRect(navRect, pageRect)) << "navigation beside the page";
+                EXPECT_EQ(sheet->GetNavigationWidth(), 120);
+            }
+            if (!child) {
+                for (int id : {IDOK, IDCANCEL, ID_WIZNEXT}) {
+                    CWnd* button = sheet->GetDlgItem(id);
+                    if (button == nullptr || !button->IsWindowVisible()) continue;
+                    CRect rect = PropSheetTestRectIn(*button, *sheet);
+                    EXPECT_GE(rect.top, pageRect.bottom) << "button " << id << " below the page";
+                    EXPECT_LE(rect.bottom, client.bottom) << "button " << id << " inside the client";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PropertySheetTest, SideLookGrowsTheClientByTheNavigationAndKeepsItsFrame) {
+    AddPages(2);
+    Open();
+    CRect plainClient, plainWindow;
+    sheet->GetClientRect(plainClient);
+    sheet->GetWindowRect(plainWindow);
+    TearDown();
+    SetUp();
+    sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List, 150);
+    AddPages(2);
+    Open();
+    CRect client, window;
+    sheet->GetClientRect(client);
+    sheet->GetWindowRect(window);
+    EXPECT_EQ(client.Width(), plainClient.Width() + 150) << "the client, not the window, takes the measured width";
+    EXPECT_EQ(window.Width() - client.Width(), plainWindow.Width() - plainClient.Width()) << "the frame stays";
+    EXPECT_EQ(window.Height() - client.Height(), plainWindow.Height() - plainClient.Height()) << "the caption stays";
+}
+
+TEST_F(PropertySheetTest, AResizableSheetGrowsItsNavigationAndPageWithItself) {
+    struct Case {
+        int look;
+        BOOL styled;
+    };
+    const Case cases[] = {{CRuzaPropertySheet::PropSheetLook_Tabs, TRUE},
+                          {CRuzaPropertySheet::PropSheetLook_Tree, TRUE},
+                          {CRuzaPropertySheet::PropSheetLook_List, FALSE},
+                          {CRuzaPropertySheet::PropSheetLook_OutlookBar, TRUE},
+                          {CRuzaPropertySheet::PropSheetLook_PointerTabs, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        TearDown();
+        SetUp();
+        sheet->SetLook(c.look);
+        if (c.styled) sheet->EnableVisualManagerStyle(TRUE);
+        sheet->GetImpl().EnableLayout(TRUE, NULL, FALSE);
+        AddPages(2);
+        Open();
+        CWnd* nav = Navigation();
+        const CRect navBefore = nav != nullptr ? PropSheetTestRectIn(*nav, *sheet) : CRect();
+        const CRect pageBefore = PropSheetTestRectIn(*sheet->GetActivePage(), *sheet);
+        CRect window;
+        sheet->GetWindowRect(window);
+        sheet->SetWindowPos(NULL, 0, 0, window.Width() + 40, window.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+        PropSheetTestPump();
+        const CRect pageAfter = PropSheetTestRectIn(*sheet->GetActivePage(), *sheet);
+        EXPECT_EQ(pageAfter.Width(), pageBefore.Width() + 40);
+        EXPECT_EQ(pageAfter.Height(), pageBefore.Height() + 30);
+        if (nav != nullptr && nav != &sheet->GetTab())
+            EXPECT_EQ(PropSheetTestRectIn(*nav, *sheet).Height(), navBefore.Height() + 30);
+        CRect client;
+        sheet->GetClientRect(client);
+        const CRect ok = PropSheetTestRectIn(*sheet->GetDlgItem(IDOK), *sheet);
+        EXPECT_EQ(ok.bottom, client.bottom - 5) << "the buttons follow the bottom edge";
+        EXPECT_GE(ok.top, pageAfter.bottom);
+    }
+}
+
+TEST_F(PropertySheetTest, BackstageModeReachesTheListAndThePagesAndDropsTheSeparator) {
+    sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List);
+    sheet->EnableVisualManagerStyle(TRUE);
+    AddPages(2);
+    Open();
+    EXPECT_TRUE(sheet->IsDrawPageSeparator());
+    sheet->SendMessage(RUZA_ONSETCONTROBACKSTAGEMMODE);
+    EXPECT_TRUE(sheet->IsBackstageMode());
+    EXPECT_FALSE(sheet->IsDrawPageSeparator());
+    EXPECT_TRUE(sheet->GetList().IsBackstageMode());
+    for (auto& page : pages) EXPECT_TRUE(page->GetImpl().IsBackstageMode());
+    // A page added later is in backstage mode at once.
+    CPropSheetTestPage& late = AddPage(L"Late");
+    EXPECT_TRUE(late.GetImpl().IsBackstageMode());
+    EXPECT_EQ(sheet->GetList().GetCount(), 3) << "and gets its entry";
+}
+
+// ------------------------------------------------------------ tabs
+
+TEST_F(PropertySheetTest, TabsStandForTheirPagesWhenPlainPagesHaveNone) {
+    for (int look : {CRuzaPropertySheet::PropSheetLook_Tabs, CRuzaPropertySheet::PropSheetLook_OneNoteTabs,
+                     CRuzaPropertySheet::PropSheetLook_PointerTabs}) {
+        SCOPED_TRACE(look);
+        TearDown();
+        SetUp();
+        sheet->SetLook(look);
+        sheet->EnableVisualManagerStyle(TRUE);
+        AddPage(L"First");
+        plainPages.push_back(std::make_unique<CPropSheetPlainPage>(L"Plain"));
+        sheet->AddPage(plainPages.back().get());
+        CPropSheetTestPage& last = AddPage(L"Last");
+        Open();
+        CRuzaPropSheetTab& tabs = sheet->GetTab();
+        ASSERT_EQ(tabs.GetTabsNum(), 2) << "a plain page gets no tab";
+        CRect tab;
+        ASSERT_TRUE(tabs.GetTabRect(1, tab));
+        PropSheetTestClick(tabs, tab.CenterPoint());
+        PropSheetTestPump();
+        EXPECT_EQ(sheet->GetActivePage(), &last) << "the second tab opens the page it stands for";
+        EXPECT_EQ(tabs.GetActiveTab(), 1);
+        // The page lies in the strip's page area.
+        CRect area;
+        tabs.GetWndArea(area);
+        tabs.MapWindowPoints(sheet.get(), area);
+        EXPECT_EQ(PropSheetTestRectIn(last, *sheet), area);
+        // Turned from elsewhere (Ctrl+Tab's way), the strip follows.
+        sheet->SetActivePage(0);
+        EXPECT_EQ(tabs.GetActiveTab(), 0);
+    }
+}
+
+TEST_F(PropertySheetTest, ARefusingPageKeepsTheTabAndTheListEntry) {
+    for (int look : {CRuzaPropertySheet::PropSheetLook_OneNoteTabs, CRuzaPropertySheet::PropSheetLook_List,
+                     CRuzaPropertySheet::PropSheetLook_Tree}) {
+        SCOPED_TRACE(look);
+        TearDown();
+        SetUp();
+        sheet->SetLook(look);
+        AddPages(3);
+        Open();
+        pages[0]->refuseLeave = TRUE;
+        if (look == CRuzaPropertySheet::PropSheetLook_OneNoteTabs) {
+            EXPECT_FALSE(sheet->GetTab().SetActiveTab(2));
+            EXPECT_EQ(sheet->GetTab().GetActiveTab(), 0);
+        } else if (look == CRuzaPropertySheet::PropSheetLook_List) {
+            CRuzaListBox& list = sheet->GetList();
+            list.SetCurSel(2);
+            sheet->SendMessage(WM_COMMAND, MAKEWPARAM(CRuzaPropertySheet::kListId, LBN_SELCHANGE),
+                               (LPARAM)list.GetSafeHwnd());
+            EXPECT_EQ(list.GetCurSel(), 0) << "the still active page's entry is selected again";
+        } else {
+            CRuzaTreeCtrl& tree = sheet->GetTree();
+            tree.SelectItem(pages[2]->GetTreeItem());
+            EXPECT_EQ(tree.GetSelectedItem(), pages[0]->GetTreeItem());
+        }
+        EXPECT_EQ(ActiveIndex(), 0);
+        pages[0]->refuseLeave = FALSE;
+    }
+}
+
+// ------------------------------------------------------------ tree
+
+TEST_F(PropertySheetTest, TreeCategoryOpensItsFirstLeafThenTheLastPageChosenInIt) {
+    CRuzaPropertySheet::SetTreeSingleExpansion(TRUE);
+    sheet->SetLook(CRuzaPropertySheet::PropSheetLook_Tree);
+    CRuzaPropSheetCategory* office = sheet->AddTreeCategory(L"Office");
+    CRuzaPropSheetCategory* print = sheet->AddTreeCategory(L"Print", -1, -1, office);
+    CRuzaPropSheetCategory* other = sheet->AddTreeCategory(L"Other");
+    std::vector<std::unique_ptr<CPropSheetTestPage>> owned;
+    for (const wchar_t* title : {L"Paper", L"Margins", L"Intro", L"Misc"})
+        owned.push_back(std::make_unique<CPropSheetTestPage>(title));
+    sheet->AddPageToTree(other, owned[3].get());
+    sheet->AddPageToTree(print, owned[0].get());
+    sheet->AddPageToTree(print, owned[1].get());
+    sheet->AddPageToTree(office, owned[2].get());
+    Open();
+    CRuzaTreeCtrl& tree = sheet->GetTree();
+    ASSERT_NE(office->GetTreeItem(), nullptr);
+    EXPECT_EQ(tree.GetParentItem(print->GetTreeItem()), office->GetTreeItem());
+    EXPECT_EQ(tree.GetParentItem(owned[0]->GetTreeItem()), print->GetTreeItem());
+    EXPECT_EQ(tree.GetStyle() & TVS_HASLINES, 0u) << "single expansion: no lines";
+
+    tree.SelectItem(office->GetTreeItem());
+    EXPECT_EQ(sheet->GetActivePage(), owned[0].get()) << "the first page of the first leaf category";
+    EXPECT_TRUE(tree.GetItemState(office->GetTreeItem(), TVIS_EXPANDED) & TVIS_EXPANDED);
+    tree.SelectItem(owned[1]->GetTreeItem());
+    EXPECT_EQ(sheet->GetActivePage(), owned[1].get());
+    tree.SelectItem(other->GetTreeItem());
+    EXPECT_EQ(sheet->GetActivePage(), owned[3].get());
+    EXPECT_FALSE(tree.GetItemState(office->GetTreeItem(), TVIS_EXPANDED) & TVIS_EXPANDED)
+        << "the category left collapses";
+    tree.SelectItem(office->GetTreeItem());
+    EXPECT_EQ(sheet->GetActivePage(), owned[1].get()) << "back to the page last chosen inside";
+
+    // The item images ask the page: the active one shows its selected image.
+    owned[1]->SetNavigationImages(4, 5);
+    NMTVDISPINFOW info{};
+    info.hdr.hwndFrom = tree.GetSafeHwnd();
+    info.hdr.idFrom = CRuzaPropertySheet::kTreeId;
+    info.hdr.code = TVN_GETDISPINFOW;
+    info.item.lParam = (LPARAM)(CObject*)owned[1].get();
+    sheet->SendMessage(WM_NOTIFY, CRuzaPropertySheet::kTreeId, (LPARAM)&info);
+    EXPECT_EQ(info.item.iImage, 5);
+    sheet->SetActivePage(0);
+    sheet->SendMessage(WM_NOTIFY, CRuzaPropertySheet::kTreeId, (LPARAM)&info);
+    EXPECT_EQ(info.item.iImage, 4);
+
+    sheet->DestroyWindow();
+    sheet.reset();  // deletes the categories before the pages go
+}
+
+TEST_F(PropertySheetTest, APageGoingBeforeItsSheetLeavesItsCategory) {
+    CRuzaPropSheetCategory* category = sheet->AddTreeCategory(L"Files");
+    auto page = std::make_unique<CPropSheetTestPage>(L"Paper");
+    sheet->AddPageToTree(category, page.get());
+    ASSERT_EQ(category->GetPages().GetCount(), 1);
+    page.reset();  // before the sheet has a window
+    EXPECT_TRUE(category->GetPages().IsEmpty()) << "the category would touch a freed page when it goes";
+    EXPECT_EQ(sheet->GetPageCount(), 0);
+}
+
+// ------------------------------------------------------------ list
+
+TEST_F(PropertySheetTest, ListCaptionsStandBeforeTheirPagesAndEntriesOpenPages) {
+    sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List, -1);
+    sheet->AddListCaption(L"Common", 0);
+    sheet->AddListCaption(L"Advanced", 2);
+    AddPages(4);
+    Open();
+    CRuzaListBox& list = sheet->GetList();
+    ASSERT_EQ(list.GetCount(), 6);
+    const wchar_t* const expected[] = {L"Common", L"General", L"Layout", L"Advanced", L"Colours and fonts", L"Keys"};
+    for (int i = 0; i < 6; ++i) {
+        CString text;
+        list.GetText(i, text);
+        EXPECT_EQ(std::wstring(text), expected[i]) << i;
+    }
+    EXPECT_TRUE(list.IsCaptionItem(0));
+    EXPECT_TRUE(list.IsCaptionItem(3));
+    const int images[] = {-1, 0, 1, -1, 2, 3};
+    for (int i : {1, 2, 4, 5}) EXPECT_EQ(list.GetItemImageIndex(i), images[i]) << i;
+
+    // The automatic width: the widest label or caption, plus ten.
+    CClientDC dc(sheet.get());
+    CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+    int widest = dc.GetTextExtent(CString(L"Colours and fonts")).cx;
+    dc.SelectObject(&GetGlobalData().fontLarge);
+    for (const wchar_t* caption : {L"Common", L"Advanced"}) widest = std::max(widest, (int)dc.GetTextExtent(CString(caption)).cx);
+    dc.SelectObject(old);
+    EXPECT_EQ(sheet->GetNavigationWidth(), widest + 10);
+
+    CRect item;
+    list.GetItemRect(4, item);
+    PropSheetTestClick(list, item.CenterPoint());
+    PropSheetTestPump();
+    EXPECT_EQ(ActiveIndex(), 2);
+    sheet->SetActivePage(3);
+    EXPECT_EQ(list.GetCurSel(), 5) << "the list follows a page turned elsewhere";
+}
+
+TEST_F(PropertySheetTest, RemovingAListPageKeepsTheCaptionsOnTheirEntries) {
+    sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List);
+    sheet->AddListCaption(L"Common", 0);
+    sheet->AddListCaption(L"Advanced", 2);
+    AddPages(4);
+    Open();
+    CRuzaListBox& list = sheet->GetList();
+    sheet->RemovePage(1);  // above the second caption
+    ASSERT_EQ(list.GetCount(), 5);
+    const wchar_t* const expected[] = {L"Common", L"General", L"Advanced", L"Colours and fonts", L"Keys"};
+    const bool captions[] = {true, false, true, false, false};
+    for (int i = 0; i < 5; ++i) {
+        CString text;
+        list.GetText(i, text);
+        EXPECT_EQ(std::wstring(text), expected[i]) << i;
+        EXPECT_EQ(list.IsCaptionItem(i) != FALSE, captions[i]) << i;
+    }
+    list.ResetContent();
+    list.AddString(L"after a reset");
+    EXPECT_FALSE(list.IsCaptionItem(0)) << "a reset forgets the captions";
+}
+
+// ------------------------------------------------------------ outlook pane
+
+TEST_F(PropertySheetTest, OutlookPaneButtonsOpenPagesAndTheActiveOneIsChecked) {
+    sheet->SetLook(CRuzaPropertySheet::PropSheetLook_OutlookBar);
+    sheet->EnableVisualManagerStyle(TRUE);
+    AddPages(3);
+    plainPages.push_back(std::make_unique<CPropSheetPlainPage>(L"Plain"));
+    sheet->AddPage(plainPages.back().get());
+    Open();
+    CRuzaPropSheetPane& pane = sheet->GetPane();
+    ASSERT_EQ(pane.GetCount(), 4) << "every page has a button, plain ones too";
+    CRect button;
+    pane.GetItemRect(3, button);
+    PropSheetTestClick(pane, button.CenterPoint());
+    PropSheetTestPump();
+    EXPECT_EQ(ActiveIndex(), 3);
+    EXPECT_EQ(sheet->GetHighlightedPaneButton(), 3);
+    EXPECT_TRUE(pane.GetButtonStyle(3) & TBBS_CHECKED);
+    EXPECT_FALSE(pane.GetButtonStyle(0) & TBBS_CHECKED);
+    sheet->SetActivePage(1);
+    PropSheetTestPump();
+    EXPECT_TRUE(pane.GetButtonStyle(1) & TBBS_CHECKED);
+    EXPECT_FALSE(pane.GetButtonStyle(3) & TBBS_CHECKED);
+}
+
+// ------------------------------------------------------------ removing pages
+
+TEST_F(PropertySheetTest, RemovingPagesTakesTheirEntriesAndTheActivePageHandsOver) {
+    struct Case {
+        int look;
+        BOOL styled;
+    };
+    const Case cases[] = {{CRuzaPropertySheet::PropSheetLook_Tabs, TRUE},
+                          {CRuzaPropertySheet::PropSheetLook_OutlookBar, FALSE},
+                          {CRuzaPropertySheet::PropSheetLook_Tree, FALSE},
+                          {CRuzaPropertySheet::PropSheetLook_List, TRUE},
+                          {CRuzaPropertySheet::PropSheetLook_OneNoteTabs, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        TearDown();
+        SetUp();
+        sheet->SetLook(c.look);
+        if (c.styled) sheet->EnableVisualManagerStyle(TRUE);
+        AddPages(4);
+        Open();
+        auto entries = [&]() -> int {
+            switch (c.look) {
+            case CRuzaPropertySheet::PropSheetLook_OutlookBar: return sheet->GetPane().GetCount();
+            case CRuzaPropertySheet::PropSheetLook_Tree: return (int)sheet->GetTree().GetCount();
+            case CRuzaPropertySheet::PropSheetLook_List: return sheet->GetList().GetCount();
+            default: return sheet->GetTab().GetTabsNum();
+            }
+        };
+        sheet->SetActivePage(1);
+        PropSheetTestPump();
+        CPropertyPage* second = pages[1].get();
+        CPropertyPage* third = pages[2].get();
+        sheet->RemovePage(second);  // the active page
+        PropSheetTestPump();
+        EXPECT_EQ(entries(), 3);
+        EXPECT_EQ(sheet->GetActivePage(), third) << "the next page took over";
+        ASSERT_NE(third->GetSafeHwnd(), (HWND)NULL);
+        EXPECT_TRUE(third->IsWindowVisible());
+        sheet->RemovePage(0);  // before the active page
+        PropSheetTestPump();
+        EXPECT_EQ(entries(), 2);
+        EXPECT_EQ(sheet->GetActivePage(), third);
+        switch (c.look) {
+        case CRuzaPropertySheet::PropSheetLook_OutlookBar:
+            EXPECT_EQ(sheet->GetHighlightedPaneButton(), 0);
+            EXPECT_TRUE(sheet->GetPane().GetButtonStyle(0) & TBBS_CHECKED);
+            break;
+        case CRuzaPropertySheet::PropSheetLook_Tree:
+            EXPECT_EQ(sheet->GetTree().GetSelectedItem(), pages[2]->GetTreeItem());
+            break;
+        case CRuzaPropertySheet::PropSheetLook_List:
+            EXPECT_EQ(sheet->GetList().GetCurSel(), 0);
+            break;
+        default:
+            EXPECT_EQ(sheet->GetTab().GetActiveTab(), 0);
+            EXPECT_EQ(sheet->GetTab().GetTabPage(0), third);
+            break;
+        }
+        // Clicking what is left still opens the right page.
+        if (c.look == CRuzaPropertySheet::PropSheetLook_List) {
+            sheet->GetList().SetCurSel(1);
+            sheet->SendMessage(WM_COMMAND, MAKEWPARAM(CRuzaPropertySheet::kListId, LBN_SELCHANGE),
+                               (LPARAM)sheet->GetList().GetSafeHwnd());
+            EXPECT_EQ(sheet->GetActivePage(), pages[3].get());
+        }
+    }
+}
+
+TEST_F(PropertySheetTest, PageChangesAnimateAndEndOnThePendingPageWhateverHappensMeanwhile) {
+    enum Meanwhile { kSize, kRemoveTarget, kRemoveBefore, kDestroy };
+    for (Meanwhile meanwhile : {kSize, kRemoveTarget, kRemoveBefore, kDestroy}) {
+        SCOPED_TRACE(meanwhile);
+        TearDown();
+        SetUp();
+        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List);
+        sheet->EnableVisualManagerStyle(TRUE);
+        sheet->GetImpl().EnableLayout(TRUE, NULL, FALSE);
+        sheet->m_nEffect = CRuzaPageTransitionManager::effectSlide;
+        sheet->m_nDuration = 100000;  // it never ends by itself here
+        AddPages(4);
+        Open();
+        ASSERT_TRUE(sheet->SetActivePageWithTransition(2));
+        ASSERT_TRUE(sheet->IsRunning());
+        EXPECT_EQ(sheet->GetPendingPage(), 2);
+        CPropertyPage* target = pages[2].get();
+        switch (meanwhile) {
+        case kSize: {
+            CRect window;
+            sheet->GetWindowRect(window);
+            sheet->SetWindowPos(NULL, 0, 0, window.Width() + 30, window.Height() + 20, SWP_NOMOVE | SWP_NOZORDER);
+            EXPECT_EQ(sheet->GetActivePage(), target);
+            break;
+        }
+        case kRemoveTarget:
+            sheet->RemovePage(2);
+            EXPECT_EQ(sheet->GetPendingPage(), -1);
+            EXPECT_NE(sheet->GetActivePage(), nullptr);
+            EXPECT_EQ(sheet->GetActivePage(), pages[0].get()) << "it ends where it started";
+            break;
+        case kRemoveBefore:
+            sheet->RemovePage(1);
+            EXPECT_EQ(sheet->GetActivePage(), target) << "the pending index moved with its page";
+            break;
+        case kDestroy:
+            sheet->DestroyWindow();
+            break;
+        }
+        EXPECT_FALSE(sheet->IsRunning());
+        if (meanwhile != kDestroy) {
+            ASSERT_NE(sheet->GetActivePage(), nullptr);
+            EXPECT_TRUE(sheet->GetActivePage()->IsWindowVisible());
+            EXPECT_EQ(sheet->GetList().GetCurSel(), sheet->FindListEntry(sheet->GetActivePage()));
+        }
+        PropSheetTestPump();
+    }
+}
+
+// ------------------------------------------------------------ wizards
+
+TEST_F(PropertySheetTest, WizardGoesOnAndBackAndAVetoingPageKeepsIt) {
+    for (int effect : {CRuzaPageTransitionManager::effectNone, CRuzaPageTransitionManager::effectFade}) {
+        SCOPED_TRACE(effect);
+        TearDown();
+        SetUp();
+        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_Wizard);
+        sheet->EnableVisualManagerStyle(TRUE);
+        sheet->m_nEffect = effect;
+        AddPages(3);
+        Open();
+        sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+        PropSheetTestPump();
+        auto press = [&](int id) {
+            sheet->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)::GetDlgItem(sheet->GetSafeHwnd(), id));
+            if (sheet->IsRunning()) {
+                sheet->StopTransition();
+                sheet->SendMessage(WM_SIZE, SIZE_RESTORED, 0);  // ends nothing more; the page is set already
+            }
+            PropSheetTestPump();
+        };
+        EXPECT_EQ(sheet->GetPageHeaderHeight(), 1) << "a styled plain wizard gets the separator band";
+        press(ID_WIZNEXT);
+        if (effect != CRuzaPageTransitionManager::effectNone) {
+            // The transition was stopped by hand: the page comes when it ends.
+            EXPECT_EQ(sheet->GetPendingPage(), 1);
+            sheet->SetActivePage(1);
+        }
+        EXPECT_EQ(ActiveIndex(), 1);
+        pages[1]->refuseNext = TRUE;
+        press(ID_WIZNEXT);
+        EXPECT_EQ(ActiveIndex(), 1) << "the page said no";
+        pages[1]->refuseNext = FALSE;
+        press(ID_WIZBACK);
+        if (effect != CRuzaPageTransitionManager::effectNone) sheet->SetActivePage(0);
+        EXPECT_EQ(ActiveIndex(), 0);
+    }
+}
+
+TEST_F(PropertySheetTest, AeroWizardHasAHeaderBandWithTheDrawnBackButton) {
+    sheet->SetLook(CRuzaPropertySheet::PropSheetLook_AeroWizard, 100, FALSE);
+    sheet->EnableVisualManagerStyle(TRUE);
+    AddPages(2);
+    Open();
+    ASSERT_EQ(sheet->GetBackImages().GetCount(), 4) << "four states: disabled, normal, highlighted, pressed";
+    EXPECT_EQ(sheet->GetBackImages().GetImageSize(), CSize(25, 25));
+    EXPECT_EQ(sheet->GetHeaderHeight(), 37);
+    CRuzaPropSheetBtn& back = sheet->GetBackButton();
+    ASSERT_EQ(back.GetSafeHwnd(), ::GetDlgItem(sheet->GetSafeHwnd(), ID_WIZBACK)) << "the standard Back button, drawn";
+    EXPECT_EQ(PropSheetTestRectIn(back, *sheet), CRect(6, 6, 31, 31));
+    EXPECT_TRUE((back.GetStyle() & 0xF) == BS_OWNERDRAW);
+    CString text;
+    back.GetWindowText(text);
+    EXPECT_TRUE(text.IsEmpty());
+    // The page sits below the band.
+    EXPECT_GE(PropSheetTestRectIn(*sheet->GetActivePage(), *sheet).top, 37);
+
+    // The states by mouse and enabling.
+    sheet->SetActivePage(1);
+    PropSheetTestPump();
+    back.EnableWindow(TRUE);
+    EXPECT_EQ(back.GetStateImage(), 1);
+    back.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(back.GetStateImage(), 3);
+    back.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(50, 50));
+    back.EnableWindow(FALSE);
+    EXPECT_EQ(back.GetStateImage(), 0);
+
+    // The band drags the sheet; below it does not.
+    sheet->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 10));
+    EXPECT_EQ(sheet->captionDrags, 1);
+    CRect client;
+    sheet->GetClientRect(client);
+    sheet->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 2, client.bottom - 2));
+    EXPECT_EQ(sheet->captionDrags, 1);
+}
+
+// ------------------------------------------------------------ buttons and dragging
+
+TEST_F(PropertySheetTest, ButtonsEndAtTheRightAndExcludedOnesStayWhereTheyAre) {
+    AddPages(1);
+    Open();
+    CWnd* help = sheet->GetDlgItem(IDHELP);
+    ASSERT_NE(help, nullptr);
+    const CRect helpBefore = PropSheetTestRectIn(*help, *sheet);
+    CRect window;
+    sheet->GetWindowRect(window);
+    sheet->SetWindowPos(NULL, 0, 0, window.Width() + 60, window.Height() + 40, SWP_NOMOVE | SWP_NOZORDER);
+    const int tallest = sheet->RepositionButtons(FALSE);
+    CRect client;
+    sheet->GetClientRect(client);
+    int right = 0;
+    for (int id : {IDOK, IDCANCEL, ID_APPLY_NOW}) {
+        CRect rect = PropSheetTestRectIn(*sheet->GetDlgItem(id), *sheet);
+        EXPECT_EQ(rect.bottom, client.bottom - 5) << id;
+        EXPECT_LE(rect.Height(), tallest);
+        right = std::max(right, (int)rect.right);
+    }
+    EXPECT_EQ(right, client.right - 5);
+    EXPECT_EQ(PropSheetTestRectIn(*help, *sheet), helpBefore) << "no PSH_HASHELP: left alone";
+}
+
+TEST_F(PropertySheetTest, AnEmptyPartOfTheNavigationDragsTheSheetAnItemDoesNot) {
+    sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List);
+    sheet->GetImpl().SetDragClientArea(TRUE);
+    AddPages(2);
+    Open();
+    CRuzaListBox& list = sheet->GetList();
+    CRect item, client;
+    list.GetItemRect(0, item);
+    list.GetClientRect(client);
+    MSG msg{};
+    msg.hwnd = list.GetSafeHwnd();
+    msg.message = WM_LBUTTONDOWN;
+    msg.lParam = MAKELPARAM(item.CenterPoint().x, item.CenterPoint().y);
+    EXPECT_FALSE(sheet->PreTranslateMessage(&msg));
+    EXPECT_EQ(sheet->captionDrags, 0);
+    msg.lParam = MAKELPARAM(client.CenterPoint().x, client.bottom - 3);
+    EXPECT_TRUE(sheet->PreTranslateMessage(&msg));
+    EXPECT_EQ(sheet->captionDrags, 1);
+}
+
+// ------------------------------------------------------------ the sheet as a control
+
+// A parent that records the caption drags handed up to it.
+class CPropSheetCtrlHost : public CWnd {
+public:
+    int captionDrags = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+            ++captionDrags;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(PropertySheetCtrlTest, TheControlsPagesFillItAndACaptionDragMovesTheDialog) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    for (int look : {CRuzaPropertySheet::PropSheetLook_OneNoteTabs, CRuzaPropertySheet::PropSheetLook_Tabs}) {
+        SCOPED_TRACE(look);
+        CPropSheetCtrlHost host;
+        ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 700, 500,
+                                  nullptr, nullptr));
+        auto* control = new CRuzaPropertySheetCtrl(_T(""), &host);  // deletes itself with its window
+        control->SetLook(look);
+        CPropSheetTestPage first(L"First"), second(L"Second");
+        control->AddPage(&first);
+        control->AddPage(&second);
+        ASSERT_TRUE(control->Create(&host, WS_CHILD | WS_VISIBLE, 0));
+        EXPECT_TRUE(control->GetExStyle() & WS_EX_CONTROLPARENT);
+        for (CSize size : {CSize(420, 300), CSize(520, 360), CSize(380, 260)}) {
+            SCOPED_TRACE(size.cx);
+            control->SetWindowPos(NULL, 10, 10, size.cx, size.cy, SWP_NOZORDER);
+            CRect client;
+            control->GetClientRect(client);
+            CRect page = PropSheetTestRectIn(first, *control);
+            if (control->GetTab().GetSafeHwnd() != NULL) {
+                EXPECT_EQ(PropSheetTestRectIn(control->GetTab(), *control), client) << "the strip fills the control";
+                CRect area;
+                control->GetTab().GetWndArea(area);
+                control->GetTab().MapWindowPoints(control, area);
+                EXPECT_EQ(page, area) << "the page fills the strip's page area";
+            } else {
+                EXPECT_EQ(page.right, client.right);
+                EXPECT_EQ(page.bottom, client.bottom);
+            }
+        }
+        control->GetImpl().SetDragClientArea(TRUE);
+        control->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(20, 20));
+        EXPECT_EQ(host.captionDrags, 1);
+        control->GetImpl().SetDragClientArea(FALSE);
+        control->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(20, 20));
+        EXPECT_EQ(host.captionDrags, 1);
+        host.DestroyWindow();
+    }
+}
+
+}  // namespace
