@@ -64,13 +64,28 @@ STRINGS = [
     (16103, "IDS_RUZA_CUSTOMIZE_TITLE", "Customize"),
     (16110, "IDS_RUZA_ALL_COMMANDS", "All Commands"),
     (16014, "IDS_RUZA_NEW_MENU", "New Menu"),
+    (16112, "IDS_RUZA_RESET_ALL_TOOLBARS",
+     "All your changes will be lost! Do you really want to reset all toolbars and menus?"),
+    (16109, "IDS_RUZA_DELETE_TOOLBAR", "Do you really want to delete the toolbar '%s'?"),
 ]
 
-COMMANDS_PAGE = 16104
+TEMPLATES = [
+    (16104, "IDD_RUZA_CUSTOMIZE_COMMANDS"),
+    (16105, "IDD_RUZA_CUSTOMIZE_TOOLBARS"),
+    (16130, "IDD_RUZA_TOOLBAR_NAME"),
+]
 CONTROLS = [
     (16601, "IDC_RUZA_CUSTOMIZE_CATEGORIES"),
     (16602, "IDC_RUZA_CUSTOMIZE_COMMANDS"),
     (16603, "IDC_RUZA_CUSTOMIZE_DESCRIPTION"),
+    (16611, "IDC_RUZA_TOOLBARS_LIST"),
+    (16612, "IDC_RUZA_TOOLBARS_TEXT_LABELS"),
+    (16613, "IDC_RUZA_TOOLBARS_RESET"),
+    (16614, "IDC_RUZA_TOOLBARS_RESET_ALL"),
+    (16615, "IDC_RUZA_TOOLBARS_NEW"),
+    (16616, "IDC_RUZA_TOOLBARS_RENAME"),
+    (16617, "IDC_RUZA_TOOLBARS_DELETE"),
+    (16516, "IDC_RUZA_TOOLBAR_NAME"),
 ]
 
 
@@ -120,7 +135,7 @@ def header():
     lines = [f"// {NOTE}", "// Ids of the customize sheet's strings, page templates, controls and images.",
              "#pragma once", ""]
     lines += [f"#define {name} {sid}" for sid, name, _ in STRINGS]
-    lines += ["", f"#define IDD_RUZA_CUSTOMIZE_COMMANDS {COMMANDS_PAGE}"]
+    lines += [""] + [f"#define {name} {tid}" for tid, name in TEMPLATES]
     lines += [f"#define {name} {cid}" for cid, name in CONTROLS]
     lines += ["", f"#define IDB_RUZA_CUSTOMIZE_HELP {HELP_LOW}", f"#define IDB_RUZA_CUSTOMIZE_HELP24 {HELP_HIGH}"]
     return "\n".join(lines) + "\n"
@@ -150,6 +165,32 @@ BEGIN
     LISTBOX         IDC_RUZA_CUSTOMIZE_COMMANDS, 104, 18, 154, 108, LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP
     LTEXT           "Description:", -1, 7, 132, 80, 8
     LTEXT           "<descr>", IDC_RUZA_CUSTOMIZE_DESCRIPTION, 7, 143, 251, 14, SS_LEFTNOWORDWRAP
+END
+
+IDD_RUZA_CUSTOMIZE_TOOLBARS DIALOGEX 0, 0, 265, 163
+STYLE DS_SETFONT | DS_CONTROL | WS_CHILD | WS_CAPTION
+CAPTION "Toolbars"
+FONT 8, "MS Shell Dlg", 0, 0, 0x1
+BEGIN
+    LTEXT           "&Toolbars:", -1, 7, 7, 80, 8
+    LISTBOX         IDC_RUZA_TOOLBARS_LIST, 7, 18, 170, 138, LBS_NOTIFY | LBS_SORT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP
+    PUSHBUTTON      "&Reset", IDC_RUZA_TOOLBARS_RESET, 184, 18, 74, 14, WS_DISABLED
+    PUSHBUTTON      "Reset &All", IDC_RUZA_TOOLBARS_RESET_ALL, 184, 36, 74, 14
+    PUSHBUTTON      "&New...", IDC_RUZA_TOOLBARS_NEW, 184, 62, 74, 14
+    PUSHBUTTON      "Rena&me...", IDC_RUZA_TOOLBARS_RENAME, 184, 80, 74, 14, WS_DISABLED
+    PUSHBUTTON      "&Delete", IDC_RUZA_TOOLBARS_DELETE, 184, 98, 74, 14, WS_DISABLED
+    AUTOCHECKBOX    "&Show text labels", IDC_RUZA_TOOLBARS_TEXT_LABELS, 184, 124, 74, 10, WS_DISABLED
+END
+
+IDD_RUZA_TOOLBAR_NAME DIALOGEX 0, 0, 241, 46
+STYLE DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Toolbar Name"
+FONT 8, "MS Shell Dlg", 0, 0, 0x1
+BEGIN
+    LTEXT           "&Toolbar Name:", -1, 7, 7, 170, 8
+    EDITTEXT        IDC_RUZA_TOOLBAR_NAME, 7, 18, 170, 14, ES_AUTOHSCROLL
+    DEFPUSHBUTTON   "OK", IDOK, 184, 7, 50, 14, WS_DISABLED
+    PUSHBUTTON      "Cancel", IDCANCEL, 184, 25, 50, 14
 END
 """
 

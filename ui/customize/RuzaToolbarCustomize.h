@@ -10,6 +10,7 @@
 #include "ui/controls/RuzaButton.h"
 
 class CRuzaCustomizePage;
+class CRuzaToolbarsPage;
 class CRuzaToolBar;
 class CRuzaToolbarButton;
 class CRuzaUserTool;
@@ -77,6 +78,10 @@ public:
     // A toolbar was shown or hidden while the sheet is open: the toolbars
     // page keeps its check mark in step.
     void ShowToolBar(CRuzaToolBar* bar, BOOL show);
+    // Lets the user make, rename and delete toolbars of the user's own (the
+    // frame answers VERUDAVODU_CREATE and VERUDAVODU_DELETE); set before
+    // Create.
+    void EnableUserDefinedToolbars(BOOL enable = TRUE);
     // Frame children other than bars are disabled while on; every toolbar
     // switches and the frame hears VERUDAVODU_CUSTOMIZE.
     void SetFrameCustomizeMode(BOOL on);
@@ -92,6 +97,7 @@ public:
     UINT GetFlags() const { return m_uiFlags; }
     CFrameWnd* GetParentFrame() const { return m_pParentFrame; }
     CRuzaCustomizePage* GetCommandsPage() const { return m_pCustomizePage; }
+    CRuzaToolbarsPage* GetToolbarsPage() const { return m_pToolbarsPage; }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -116,6 +122,7 @@ private:
     CMapStringToPtr m_mapCategories;   // category -> CObList* of CRuzaToolbarButton*, owned
     CStringList m_lstCategories;       // creation order; never "All Commands"
     CRuzaCustomizePage* m_pCustomizePage = NULL;
+    CRuzaToolbarsPage* m_pToolbarsPage = NULL;
     CList<CPropertyPage*, CPropertyPage*> m_listExtraPages;  // owned
     CString m_strAllCommands;
     CFrameWnd* m_pParentFrame;

@@ -10,6 +10,7 @@
 #include "ui/customize/RuzaToolbarCustomize.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,49 @@ inline HMENU MakeMenu() {
     ::AppendMenu(bar, MF_STRING, ID_CZ_LOWER, _T("&lower"));
     return bar;
 }
+
+// Runs a step inside the next modal dialog: when a message is read while
+// the active window holds the control `probe` (the dialog is up), the step
+// gets that window. Input queued behind the click that opens the dialog
+// makes sure its loop reads a message.
+class CModalStep {
+public:
+    CModalStep(int probe, std::function<void(HWND)> step) {
+        Probe() = probe;
+        Step() = std::move(step);
+        Hook() = ::SetWindowsHookEx(WH_GETMESSAGE, &CModalStep::OnMessage, NULL, ::GetCurrentThreadId());
+    }
+    ~CModalStep() {
+        if (Hook() != NULL) ::UnhookWindowsHookEx(Hook());
+        Hook() = NULL;
+        Step() = nullptr;
+    }
+    CModalStep(const CModalStep&) = delete;
+    CModalStep& operator=(const CModalStep&) = delete;
+    bool Ran() const { return !Step(); }
+
+private:
+    static std::function<void(HWND)>& Step() {
+        static std::function<void(HWND)> step;
+        return step;
+    }
+    static HHOOK& Hook() {
+        static HHOOK hook = NULL;
+        return hook;
+    }
+    static int& Probe() {
+        static int probe = 0;
+        return probe;
+    }
+    static LRESULT CALLBACK OnMessage(int code, WPARAM wParam, LPARAM lParam) {
+        HWND active = ::GetActiveWindow();
+        if (code >= 0 && Step() && active != NULL && ::GetDlgItem(active, Probe()) != NULL) {
+            auto step = std::exchange(Step(), nullptr);
+            step(active);
+        }
+        return ::CallNextHookEx(NULL, code, wParam, lParam);
+    }
+};
 
 // A frame window whose default menu is the tests' menu; the menu goes
 // with the fixture.

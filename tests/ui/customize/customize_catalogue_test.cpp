@@ -6,6 +6,7 @@
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/customize/RuzaCustomizePage.h"
+#include "ui/customize/RuzaToolbarsPage.h"
 #include "ui/customize/RuzaUserTool.h"
 
 using cztest::Entry;
@@ -199,10 +200,11 @@ TEST_F(CustomizeCatalogue, ExtraPagesAreMadeFromTheirClassesAndOthersDropped) {
     extra.AddTail(RUNTIME_CLASS(CRuzaCustomizePage));
     extra.AddTail(RUNTIME_CLASS(CRuzaToolbarButton));  // no page: left out
     CRuzaToolbarCustomize sheet(&frame, FALSE, 0, &extra);
-    ASSERT_EQ(sheet.GetPageCount(), 2);
+    ASSERT_EQ(sheet.GetPageCount(), 3);
     EXPECT_EQ(sheet.GetPage(0), (CPropertyPage*)sheet.GetCommandsPage());
-    EXPECT_TRUE(sheet.GetPage(1)->IsKindOf(RUNTIME_CLASS(CRuzaCustomizePage)));
-    EXPECT_NE(sheet.GetPage(1), (CPropertyPage*)sheet.GetCommandsPage());
+    EXPECT_EQ(sheet.GetPage(1), (CPropertyPage*)sheet.GetToolbarsPage());
+    EXPECT_TRUE(sheet.GetPage(2)->IsKindOf(RUNTIME_CLASS(CRuzaCustomizePage)));
+    EXPECT_NE(sheet.GetPage(2), (CPropertyPage*)sheet.GetCommandsPage());
 }
 
 }  // namespace

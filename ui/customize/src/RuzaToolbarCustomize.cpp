@@ -8,6 +8,7 @@
 #include "res/ruza_bars.h"
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaCustomizePage.h"
+#include "ui/customize/RuzaToolbarsPage.h"
 #include "ui/customize/RuzaUserTool.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -131,7 +132,9 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
         m_uiFlags &= ~RUZA_CUSTOMIZE_LOOK_2000;
 
     m_pCustomizePage = new CRuzaCustomizePage;
+    m_pToolbarsPage = new CRuzaToolbarsPage(frame);
     AddPage(m_pCustomizePage);
+    AddPage(m_pToolbarsPage);
 
     for (POSITION pos = m_listExtraPages.GetHeadPosition(); pos != NULL;)
         AddPage(m_listExtraPages.GetNext(pos));
@@ -163,6 +166,7 @@ CRuzaToolbarCustomize::~CRuzaToolbarCustomize() {
     }
     m_mapCategories.RemoveAll();
     delete m_pCustomizePage;
+    delete m_pToolbarsPage;
     while (!m_listExtraPages.IsEmpty())
         delete m_listExtraPages.RemoveHead();
 }
@@ -394,8 +398,14 @@ int CRuzaToolbarCustomize::CountByText(LPCTSTR text, const CObList& list) {
     return count;
 }
 
-void CRuzaToolbarCustomize::ShowToolBar(CRuzaToolBar*, BOOL) {
-    // The toolbars page keeps its check marks in step once it is built.
+void CRuzaToolbarCustomize::ShowToolBar(CRuzaToolBar* bar, BOOL show) {
+    if (m_pToolbarsPage != NULL)
+        m_pToolbarsPage->ShowToolBar(bar, show);
+}
+
+void CRuzaToolbarCustomize::EnableUserDefinedToolbars(BOOL enable) {
+    if (m_pToolbarsPage != NULL)
+        m_pToolbarsPage->EnableUserDefinedToolbars(enable);
 }
 
 // ------------------------------------------------------------------ the window
