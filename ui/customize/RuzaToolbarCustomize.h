@@ -11,6 +11,7 @@
 
 class CRuzaCustomizePage;
 class CRuzaToolbarsPage;
+class CRuzaToolsPage;
 class CRuzaToolBar;
 class CRuzaToolbarButton;
 class CRuzaUserTool;
@@ -98,6 +99,8 @@ public:
     CFrameWnd* GetParentFrame() const { return m_pParentFrame; }
     CRuzaCustomizePage* GetCommandsPage() const { return m_pCustomizePage; }
     CRuzaToolbarsPage* GetToolbarsPage() const { return m_pToolbarsPage; }
+    // NULL with flag 0x80.
+    CRuzaToolsPage* GetToolsPage() const { return m_pToolsPage; }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -123,6 +126,7 @@ private:
     CStringList m_lstCategories;       // creation order; never "All Commands"
     CRuzaCustomizePage* m_pCustomizePage = NULL;
     CRuzaToolbarsPage* m_pToolbarsPage = NULL;
+    CRuzaToolsPage* m_pToolsPage = NULL;
     CList<CPropertyPage*, CPropertyPage*> m_listExtraPages;  // owned
     CString m_strAllCommands;
     CFrameWnd* m_pParentFrame;

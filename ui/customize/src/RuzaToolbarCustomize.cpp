@@ -9,6 +9,7 @@
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaCustomizePage.h"
 #include "ui/customize/RuzaToolbarsPage.h"
+#include "ui/customize/RuzaToolsPage.h"
 #include "ui/customize/RuzaUserTool.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -135,6 +136,11 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
     m_pToolbarsPage = new CRuzaToolbarsPage(frame);
     AddPage(m_pCustomizePage);
     AddPage(m_pToolbarsPage);
+    if ((m_uiFlags & RUZA_CUSTOMIZE_NOTOOLS) == 0) {
+        m_pToolsPage = new CRuzaToolsPage;
+        if (GetUserToolsManager() != NULL)
+            AddPage(m_pToolsPage);
+    }
 
     for (POSITION pos = m_listExtraPages.GetHeadPosition(); pos != NULL;)
         AddPage(m_listExtraPages.GetNext(pos));
@@ -167,6 +173,7 @@ CRuzaToolbarCustomize::~CRuzaToolbarCustomize() {
     m_mapCategories.RemoveAll();
     delete m_pCustomizePage;
     delete m_pToolbarsPage;
+    delete m_pToolsPage;
     while (!m_listExtraPages.IsEmpty())
         delete m_listExtraPages.RemoveHead();
 }
@@ -488,6 +495,13 @@ void CRuzaToolbarCustomize::PlaceCloseAndHelp() {
 BOOL CRuzaToolbarCustomize::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
     case IDCANCEL:
+        if (CRuzaUserToolsManager* tools = GetUserToolsManager();
+            tools != NULL && m_pToolsPage != NULL && !ValidateTools(tools->GetUserTools())) {
+            // The tools need the user's attention: their page, and the sheet stays.
+            if (GetActivePage() != m_pToolsPage)
+                SetActivePage(m_pToolsPage);
+            return TRUE;
+        }
         DestroyWindow();
         return TRUE;
     case IDHELP:
