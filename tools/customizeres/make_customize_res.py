@@ -68,6 +68,10 @@ STRINGS = [
      "All your changes will be lost! Do you really want to reset all toolbars and menus?"),
     (16109, "IDS_RUZA_DELETE_TOOLBAR", "Do you really want to delete the toolbar '%s'?"),
     (16024, "IDS_RUZA_TOOLS_LIMIT", "You may define up to %d tools."),
+    (16244, "IDS_RUZA_RESET_USAGE_DATA",
+     "This will delete the record of commands you've used in this application and restore the default set "
+     "of visible commands to the menus and toolbars. It will not undo any explicit customizations. "
+     "Are you sure you want to do this?"),
 ]
 
 TEMPLATES = [
@@ -75,6 +79,7 @@ TEMPLATES = [
     (16105, "IDD_RUZA_CUSTOMIZE_TOOLBARS"),
     (16130, "IDD_RUZA_TOOLBAR_NAME"),
     (16928, "IDD_RUZA_CUSTOMIZE_TOOLS"),
+    (16137, "IDD_RUZA_CUSTOMIZE_OPTIONS"),
 ]
 CONTROLS = [
     (16601, "IDC_RUZA_CUSTOMIZE_CATEGORIES"),
@@ -95,6 +100,15 @@ CONTROLS = [
     (16925, "IDC_RUZA_TOOLS_DIRECTORY"),
     (16989, "IDC_RUZA_TOOLS_ARGUMENTS_MENU"),
     (16997, "IDC_RUZA_TOOLS_DIRECTORY_MENU"),
+    (16651, "IDC_RUZA_OPTIONS_SCREENTIPS"),
+    (16652, "IDC_RUZA_OPTIONS_SHORTCUT_KEYS"),
+    (16653, "IDC_RUZA_OPTIONS_LARGE_ICONS"),
+    (16654, "IDC_RUZA_OPTIONS_FLAT_LOOK"),
+    (16655, "IDC_RUZA_OPTIONS_RECENTLY_USED"),
+    (16656, "IDC_RUZA_OPTIONS_SHOW_ALL_DELAY"),
+    (16657, "IDC_RUZA_OPTIONS_RESET_USAGE"),
+    (16538, "IDC_RUZA_OPTIONS_PERSONALIZED_LABEL"),
+    (16539, "IDC_RUZA_OPTIONS_PERSONALIZED_LINE"),
 ]
 
 
@@ -206,6 +220,24 @@ BEGIN
     LTEXT           "&Initial directory:", -1, 7, 124, 62, 8
     EDITTEXT        IDC_RUZA_TOOLS_DIRECTORY, 72, 122, 176, 13, ES_AUTOHSCROLL
     PUSHBUTTON      "", IDC_RUZA_TOOLS_DIRECTORY_MENU, 251, 122, 16, 13, NOT WS_VISIBLE
+END
+
+IDD_RUZA_CUSTOMIZE_OPTIONS DIALOGEX 0, 0, 265, 146
+STYLE DS_SETFONT | DS_CONTROL | WS_CHILD | WS_CAPTION
+CAPTION "Options"
+FONT 8, "MS Shell Dlg", 0, 0, 0x1
+BEGIN
+    LTEXT           "Toolbar", -1, 7, 7, 40, 8
+    CONTROL         "", -1, "Static", SS_ETCHEDHORZ, 50, 11, 208, 1
+    AUTOCHECKBOX    "Show Screen&Tips on toolbars", IDC_RUZA_OPTIONS_SCREENTIPS, 14, 20, 240, 10
+    AUTOCHECKBOX    "Show shortcut &keys in ScreenTips", IDC_RUZA_OPTIONS_SHORTCUT_KEYS, 26, 33, 228, 10
+    AUTOCHECKBOX    "&Large Icons", IDC_RUZA_OPTIONS_LARGE_ICONS, 14, 46, 240, 10
+    AUTOCHECKBOX    "&Flat look", IDC_RUZA_OPTIONS_FLAT_LOOK, 14, 59, 240, 10
+    LTEXT           "Personalized Menus and Toolbars", IDC_RUZA_OPTIONS_PERSONALIZED_LABEL, 7, 78, 110, 8
+    CONTROL         "", IDC_RUZA_OPTIONS_PERSONALIZED_LINE, "Static", SS_ETCHEDHORZ, 120, 82, 138, 1
+    AUTOCHECKBOX    "Me&nus show recently used commands first", IDC_RUZA_OPTIONS_RECENTLY_USED, 14, 91, 240, 10
+    AUTOCHECKBOX    "Show f&ull menus after a short delay", IDC_RUZA_OPTIONS_SHOW_ALL_DELAY, 26, 104, 228, 10
+    PUSHBUTTON      "&Reset my usage data", IDC_RUZA_OPTIONS_RESET_USAGE, 14, 122, 100, 14
 END
 
 IDD_RUZA_TOOLBAR_NAME DIALOGEX 0, 0, 241, 46

@@ -12,6 +12,7 @@
 class CRuzaCustomizePage;
 class CRuzaToolbarsPage;
 class CRuzaToolsPage;
+class CRuzaOptionsPage;
 class CRuzaToolBar;
 class CRuzaToolbarButton;
 class CRuzaUserTool;
@@ -101,6 +102,7 @@ public:
     CRuzaToolbarsPage* GetToolbarsPage() const { return m_pToolbarsPage; }
     // NULL with flag 0x80.
     CRuzaToolsPage* GetToolsPage() const { return m_pToolsPage; }
+    CRuzaOptionsPage* GetOptionsPage() const { return m_pOptionsPage; }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -126,6 +128,7 @@ private:
     CStringList m_lstCategories;       // creation order; never "All Commands"
     CRuzaCustomizePage* m_pCustomizePage = NULL;
     CRuzaToolbarsPage* m_pToolbarsPage = NULL;
+    CRuzaOptionsPage* m_pOptionsPage = NULL;
     CRuzaToolsPage* m_pToolsPage = NULL;
     CList<CPropertyPage*, CPropertyPage*> m_listExtraPages;  // owned
     CString m_strAllCommands;

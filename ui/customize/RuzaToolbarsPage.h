@@ -3,6 +3,7 @@
 // when the application allows them, toolbars of the user's own.
 #pragma once
 
+#include "afx/ctrls.h"
 #include "afx/propsheet.h"
 #include "ui/controls/RuzaExCheckList.h"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afx/menu.h"
+#include "afx/ctrls.h"
 #include "afx/propsheet.h"
 #include "ui/controls/RuzaMenuButton.h"
 #include "ui/customize/ToolsList.h"

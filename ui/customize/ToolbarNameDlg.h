@@ -2,6 +2,7 @@
 // empty.
 #pragma once
 
+#include "afx/ctrls.h"
 #include "afx/dialog.h"
 
 class CToolbarNameDlg : public CDialog {

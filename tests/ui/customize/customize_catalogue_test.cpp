@@ -6,6 +6,7 @@
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/customize/RuzaCustomizePage.h"
+#include "ui/customize/RuzaOptionsPage.h"
 #include "ui/customize/RuzaToolbarsPage.h"
 #include "ui/customize/RuzaUserTool.h"
 
@@ -200,11 +201,12 @@ TEST_F(CustomizeCatalogue, ExtraPagesAreMadeFromTheirClassesAndOthersDropped) {
     extra.AddTail(RUNTIME_CLASS(CRuzaCustomizePage));
     extra.AddTail(RUNTIME_CLASS(CRuzaToolbarButton));  // no page: left out
     CRuzaToolbarCustomize sheet(&frame, FALSE, 0, &extra);
-    ASSERT_EQ(sheet.GetPageCount(), 3);
+    ASSERT_EQ(sheet.GetPageCount(), 4);
     EXPECT_EQ(sheet.GetPage(0), (CPropertyPage*)sheet.GetCommandsPage());
     EXPECT_EQ(sheet.GetPage(1), (CPropertyPage*)sheet.GetToolbarsPage());
     EXPECT_TRUE(sheet.GetPage(2)->IsKindOf(RUNTIME_CLASS(CRuzaCustomizePage)));
     EXPECT_NE(sheet.GetPage(2), (CPropertyPage*)sheet.GetCommandsPage());
+    EXPECT_EQ(sheet.GetPage(3), (CPropertyPage*)sheet.GetOptionsPage()) << "Options comes last";
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(ToolsPage, WithoutToolsFlagOrManagerTheresNoPageAndCloseAsksNothing) {
         CToolsCheckingSheet* sheet = Open(RUZA_CUSTOMIZE_NOTOOLS);
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->GetToolsPage(), nullptr);
-        EXPECT_EQ(sheet->GetPageCount(), 2);
+        EXPECT_EQ(sheet->GetPageCount(), 3);
         sheet->valid = FALSE;
         ClickClose(sheet);
         EXPECT_EQ(CRuzaToolbarCustomize::GetActiveSheet(), nullptr);
@@ -106,7 +106,7 @@ TEST_F(ToolsPage, WithoutToolsFlagOrManagerTheresNoPageAndCloseAsksNothing) {
     CToolsCheckingSheet* sheet = Open();
     ASSERT_NE(sheet, nullptr);
     EXPECT_NE(sheet->GetToolsPage(), nullptr) << "made, but not shown without a manager";
-    EXPECT_EQ(sheet->GetPageCount(), 2);
+    EXPECT_EQ(sheet->GetPageCount(), 3);
     sheet->DestroyWindow();
 }
 

@@ -9,6 +9,7 @@
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaCustomizePage.h"
 #include "ui/customize/RuzaToolbarsPage.h"
+#include "ui/customize/RuzaOptionsPage.h"
 #include "ui/customize/RuzaToolsPage.h"
 #include "ui/customize/RuzaUserTool.h"
 #include "ui/docking/RuzaDockBar.h"
@@ -144,6 +145,8 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
 
     for (POSITION pos = m_listExtraPages.GetHeadPosition(); pos != NULL;)
         AddPage(m_listExtraPages.GetNext(pos));
+    m_pOptionsPage = new CRuzaOptionsPage(RuzaCustomizeFrameMenuBar(frame) != NULL);
+    AddPage(m_pOptionsPage);
 
     SetTitle(RuzaCustomizeLoad(IDS_RUZA_CUSTOMIZE_TITLE));
     m_strAllCommands = RuzaCustomizeLoad(IDS_RUZA_ALL_COMMANDS);
@@ -174,6 +177,7 @@ CRuzaToolbarCustomize::~CRuzaToolbarCustomize() {
     delete m_pCustomizePage;
     delete m_pToolbarsPage;
     delete m_pToolsPage;
+    delete m_pOptionsPage;
     while (!m_listExtraPages.IsEmpty())
         delete m_listExtraPages.RemoveHead();
 }
