@@ -233,8 +233,8 @@ BEGIN
     AUTOCHECKBOX    "Show shortcut &keys in ScreenTips", IDC_RUZA_OPTIONS_SHORTCUT_KEYS, 26, 33, 228, 10
     AUTOCHECKBOX    "&Large Icons", IDC_RUZA_OPTIONS_LARGE_ICONS, 14, 46, 240, 10
     AUTOCHECKBOX    "&Flat look", IDC_RUZA_OPTIONS_FLAT_LOOK, 14, 59, 240, 10
-    LTEXT           "Personalized Menus and Toolbars", IDC_RUZA_OPTIONS_PERSONALIZED_LABEL, 7, 78, 110, 8
-    CONTROL         "", IDC_RUZA_OPTIONS_PERSONALIZED_LINE, "Static", SS_ETCHEDHORZ, 120, 82, 138, 1
+    LTEXT           "Personalized Menus and Toolbars", IDC_RUZA_OPTIONS_PERSONALIZED_LABEL, 7, 78, 140, 8
+    CONTROL         "", IDC_RUZA_OPTIONS_PERSONALIZED_LINE, "Static", SS_ETCHEDHORZ, 150, 82, 108, 1
     AUTOCHECKBOX    "Me&nus show recently used commands first", IDC_RUZA_OPTIONS_RECENTLY_USED, 14, 91, 240, 10
     AUTOCHECKBOX    "Show f&ull menus after a short delay", IDC_RUZA_OPTIONS_SHOW_ALL_DELAY, 26, 104, 228, 10
     PUSHBUTTON      "&Reset my usage data", IDC_RUZA_OPTIONS_RESET_USAGE, 14, 122, 100, 14

@@ -115,6 +115,12 @@ TEST_F(CustomizeSheetWindow, TheWindowHoldsCustomizeModeAndCloseEndsIt) {
     close->GetWindowText(text);
     EXPECT_EQ(text, _T("Close"));
     EXPECT_NE(close->GetStyle() & BS_DEFPUSHBUTTON, 0u);
+    // The modeless sheet shows no OK and no Apply.
+    for (int id : {IDOK, ID_APPLY_NOW}) {
+        CWnd* other = sheet->GetDlgItem(id);
+        EXPECT_TRUE(other == nullptr || !other->IsWindowVisible()) << id;
+    }
+    EXPECT_TRUE(close->IsWindowVisible());
     CRect rect;
     close->GetClientRect(rect);
     ctltest::Click(*close, rect.CenterPoint());

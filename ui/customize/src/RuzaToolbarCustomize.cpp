@@ -457,23 +457,35 @@ void CRuzaToolbarCustomize::PlaceCloseAndHelp() {
     CWnd* close = GetDlgItem(IDCANCEL);
     if (close == NULL)
         return;
+    // A modeless sheet lives by its Close button alone. Our platform's sheet
+    // keeps its button row shown when modeless: OK and Apply go, and the
+    // row it already has takes Close (the sheet grows for it otherwise).
+    CWnd* ok = GetDlgItem(IDOK);
+    const BOOL rowShown = ok != NULL && ok->IsWindowVisible();
+    for (int id : {IDOK, ID_APPLY_NOW}) {
+        if (CWnd* other = GetDlgItem(id)) {
+            other->ModifyStyle(BS_DEFPUSHBUTTON, 0);
+            other->ShowWindow(SW_HIDE);
+            other->EnableWindow(FALSE);
+        }
+    }
     close->ShowWindow(SW_SHOW);
     close->EnableWindow();
     close->ModifyStyle(0, BS_DEFPUSHBUTTON);
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->ModifyStyle(BS_DEFPUSHBUTTON, 0);
-    close->SetWindowText(RuzaCustomizeLoad(IDS_RUZA_CLOSE_MINIFRAME)  /* "Close" */);
+    close->SetWindowText(RuzaCustomizeLoad(IDS_RUZA_CLOSE_MINIFRAME) /* "Close" */);
 
     CRect button;
     close->GetWindowRect(button);
     ScreenToClient(button);
-    CRect sheet;
-    GetWindowRect(sheet);
-    SetWindowPos(NULL, 0, 0, sheet.Width(), sheet.Height() + button.Height() + 16,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!rowShown) {
+        CRect sheet;
+        GetWindowRect(sheet);
+        SetWindowPos(NULL, 0, 0, sheet.Width(), sheet.Height() + button.Height() + 16,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     CRect client;
     GetClientRect(client);
-    const int closeTop = button.top + 4;
+    const int closeTop = rowShown ? button.top : button.top + 4;
     close->SetWindowPos(NULL, client.Width() - button.Width() - 8, closeTop, 0, 0,
                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
