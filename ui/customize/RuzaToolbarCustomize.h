@@ -13,6 +13,7 @@ class CRuzaCustomizePage;
 class CRuzaToolbarsPage;
 class CRuzaToolsPage;
 class CRuzaOptionsPage;
+class CRuzaMousePage;
 class CRuzaToolBar;
 class CRuzaToolbarButton;
 class CRuzaUserTool;
@@ -103,6 +104,7 @@ public:
     // NULL with flag 0x80.
     CRuzaToolsPage* GetToolsPage() const { return m_pToolsPage; }
     CRuzaOptionsPage* GetOptionsPage() const { return m_pOptionsPage; }
+    CRuzaMousePage* GetMousePage() const { return m_pMousePage; }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -128,6 +130,7 @@ private:
     CStringList m_lstCategories;       // creation order; never "All Commands"
     CRuzaCustomizePage* m_pCustomizePage = NULL;
     CRuzaToolbarsPage* m_pToolbarsPage = NULL;
+    CRuzaMousePage* m_pMousePage = NULL;
     CRuzaOptionsPage* m_pOptionsPage = NULL;
     CRuzaToolsPage* m_pToolsPage = NULL;
     CList<CPropertyPage*, CPropertyPage*> m_listExtraPages;  // owned

@@ -9,6 +9,7 @@
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaCustomizePage.h"
 #include "ui/customize/RuzaToolbarsPage.h"
+#include "ui/customize/RuzaMousePage.h"
 #include "ui/customize/RuzaOptionsPage.h"
 #include "ui/customize/RuzaToolsPage.h"
 #include "ui/customize/RuzaUserTool.h"
@@ -23,6 +24,7 @@
 #include "ui/panes/RuzaOutlookBar.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaMouseManager.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
@@ -143,6 +145,9 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
             AddPage(m_pToolsPage);
     }
 
+    m_pMousePage = new CRuzaMousePage;
+    if (GetMouseManager() != NULL)
+        AddPage(m_pMousePage);
     for (POSITION pos = m_listExtraPages.GetHeadPosition(); pos != NULL;)
         AddPage(m_listExtraPages.GetNext(pos));
     m_pOptionsPage = new CRuzaOptionsPage(RuzaCustomizeFrameMenuBar(frame) != NULL);
@@ -178,6 +183,7 @@ CRuzaToolbarCustomize::~CRuzaToolbarCustomize() {
     delete m_pToolbarsPage;
     delete m_pToolsPage;
     delete m_pOptionsPage;
+    delete m_pMousePage;
     while (!m_listExtraPages.IsEmpty())
         delete m_listExtraPages.RemoveHead();
 }
