@@ -31,6 +31,9 @@ public:
     // Repair, and rows of the file list between the buttons and the footer.
     static constexpr int kMinViewWidth = 640;
     static constexpr int kMinViewHeight = 400;
+    // The ids of the user's own toolbars.
+    static constexpr UINT kFirstUserToolbar = 59432;
+    static constexpr UINT kLastUserToolbar = 59441;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -45,6 +48,9 @@ protected:
     // while it is shown.
     afx_msg BOOL OnViewStatusBar(UINT id);
     afx_msg void OnUpdateViewStatusBar(CCmdUI* pCmdUI);
+    // Customize... (from the bars menu of a right click on a bar): the
+    // customize sheet over the frame.
+    afx_msg void OnViewCustomize();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -21,6 +21,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
                                &CMainFrame::OnUpdateApplicationLook)
     ON_COMMAND(ID_SOFTWARE_HELP, &CMainFrame::OnSoftwareHelp)
     ON_COMMAND(ID_VISIT_HOMEPAGE, &CMainFrame::OnVisitHomepage)
+    ON_COMMAND(ID_VIEW_CUSTOMIZE, &CMainFrame::OnViewCustomize)
     ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CMainFrame::OnUpdateViewStatusBar)
 END_MESSAGE_MAP()
@@ -139,9 +140,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     // The images of the menu commands: the 24-bit strip when the
     // application asks for high-colour icons.
     CMFCToolBar::AddToolBarForImageCollection(IDR_MENU_IMAGES, theApp.m_bUseHighColorIcons ? IDR_MENU_IMAGES_24 : 0);
-    // Buttons and menu titles move when dragged with Alt held. User
-    // toolbars and user images come with the layer's customization.
+    // Buttons and menu titles move when dragged with Alt held.
     CMFCToolBar::EnableQuickCustomization();
+    // The bars menu of a right click on any bar ends with Customize...;
+    // the user's own toolbars take the ids the wizard reserves for them.
+    CString customize;
+    customize.LoadString(IDS_TOOLBAR_CUSTOMIZE);
+    EnablePaneMenu(TRUE, ID_VIEW_CUSTOMIZE, customize);
+    InitUserToolbars(nullptr, kFirstUserToolbar, kLastUserToolbar);
     // The personalised menus show these commands from the start; the others
     // once they have been used.
     CList<UINT, UINT> basicCommands;
@@ -150,6 +156,22 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     CMFCToolBar::SetBasicCommands(basicCommands);
     g_strCurrentDirectory = FrameCurrentDirectory();
     return 0;
+}
+
+void CMainFrame::OnViewCustomize() {
+    // One sheet at a time: a second request brings the open one forward.
+    if (CRuzaToolbarCustomize* open = CRuzaToolbarCustomize::GetActiveSheet()) {
+        open->SetActiveWindow();
+        return;
+    }
+    // The menus are catalogued; shadows, labels, flat look and animations
+    // may be switched.
+    constexpr UINT kCustomizeFlags = AFX_CUSTOMIZE_MENU_SHADOWS | AFX_CUSTOMIZE_TEXT_LABELS |
+                                     RUZA_CUSTOMIZE_LOOK_2000 | AFX_CUSTOMIZE_MENU_ANIMATIONS;
+    auto* dialog = new CMFCToolBarsCustomizeDialog(this, TRUE, kCustomizeFlags);
+    dialog->EnableUserDefinedToolbars();
+    if (!dialog->Create())
+        delete dialog;  // no window: the sheet is still ours
 }
 
 void CMainFrame::OnApplicationLook(UINT id) {

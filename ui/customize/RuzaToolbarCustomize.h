@@ -1,35 +1,147 @@
-// The "Customize" property sheet of a frame. Started with what the bars
-// use: while its window exists every toolbar is in customize mode and the
-// sheet is the active one; the frame hears of each switch. Its pages come
-// with the customize dialogs.
+// The modeless "Customize" sheet of a frame. It catalogues the
+// application's commands by category from its menus, hosts the customize
+// pages and, while its window exists, keeps the frame and every toolbar in
+// customize mode (the sheet is then the active one). Constructed without a
+// window it still names commands (GetCommandName).
 #pragma once
 
 #include "afx/propsheet.h"
+#include "core/collections.h"
+#include "ui/controls/RuzaButton.h"
 
+class CRuzaCustomizePage;
+class CRuzaToolbarsPage;
+class CRuzaToolsPage;
+class CRuzaOptionsPage;
+class CRuzaMousePage;
 class CRuzaToolBar;
+class CRuzaToolbarButton;
+class CRuzaUserTool;
+class CListBox;
+class CComboBox;
+struct tagACCEL;
+
+// Creation flags of the sheet.
+#define RUZA_CUSTOMIZE_MENU_SHADOWS 0x0001
+#define RUZA_CUSTOMIZE_TEXT_LABELS 0x0002
+#define RUZA_CUSTOMIZE_LOOK_2000 0x0004
+#define RUZA_CUSTOMIZE_MENU_ANIMATIONS 0x0008
+#define RUZA_CUSTOMIZE_NOHELP 0x0010
+#define RUZA_CUSTOMIZE_CONTEXT_HELP 0x0020
+#define RUZA_CUSTOMIZE_NOTOOLS 0x0080
+#define RUZA_CUSTOMIZE_MENUAMPERS 0x0100
+#define RUZA_CUSTOMIZE_NO_LARGE_ICONS 0x0200
 
 class CRuzaToolbarCustomize : public CPropertySheet {
     DECLARE_DYNAMIC(CRuzaToolbarCustomize)
 public:
-    explicit CRuzaToolbarCustomize(CFrameWnd* parentFrame);
+    // Builds the catalogue (from the application's menus when
+    // autoSetFromMenus) and the pages; extraPages (may be NULL) names the
+    // classes of pages added before the Options page.
+    CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromMenus = FALSE,
+                          UINT flags = RUZA_CUSTOMIZE_MENU_SHADOWS | RUZA_CUSTOMIZE_TEXT_LABELS |
+                                       RUZA_CUSTOMIZE_LOOK_2000 | RUZA_CUSTOMIZE_MENU_ANIMATIONS,
+                          CList<CRuntimeClass*, CRuntimeClass*>* extraPages = NULL);
     ~CRuzaToolbarCustomize() override;
 
+    // ------------------------------------------------------------ overridables, in slot order
+    // Every "All Commands" entry: its qualified name, else its text; the
+    // command id as item data.
+    virtual void ListAllCommands(CListBox& list) const;
+    virtual void OnToolsPageInit() {}
+    virtual void OnToolSelChanging(CRuzaUserTool*) {}
+    virtual void OnToolSelChanged(CRuzaUserTool*) {}
+    // Asked before the Tools page is left and before the sheet closes.
+    virtual BOOL ValidateTools(const CObList&) { return TRUE; }
+    // Asked by the Keyboard page before a key is assigned.
+    virtual BOOL CanAssignAccel(tagACCEL*) { return TRUE; }
+    // The modeless window, with the frame as parent; customize mode goes
+    // on when it exists.
+    virtual BOOL Create();
+
+    // ------------------------------------------------------------ catalogue
+    // Catalogues a copy of the button in the category (insertBefore -1:
+    // appended) and, outside "All Commands", in "All Commands" too;
+    // excluded, locked, non-permitted and textless buttons are left out.
+    void AddCommandButton(LPCTSTR category, const CRuzaToolbarButton& button, int insertBefore = -1);
+    // The commands of the document templates' menus and the frame's menu.
+    void CollectMenuCommands();
+    // One button per user tool into the category.
+    void AddToolButtons(LPCTSTR category);
+    // One item per category in creation order (all FALSE: without the
+    // categories holding only separators and sub-menus), then "All
+    // Commands"; each with its command list as item data.
+    void FillCategoryCombo(CComboBox& combo, BOOL all = TRUE) const;
+    void FillCategoryList(CListBox& list, BOOL all = TRUE) const;
+    // The text of the "All Commands" entry of the command; NULL when none.
+    LPCTSTR GetCommandName(UINT id) const;
+    // How many buttons of the list have exactly this text.
+    static int CountByText(LPCTSTR text, const CObList& list);
+
     // A toolbar was shown or hidden while the sheet is open: the toolbars
-    // page keeps its check mark in step (the page comes with the dialogs).
+    // page keeps its check mark in step.
     void ShowToolBar(CRuzaToolBar* bar, BOOL show);
+    // Lets the user make, rename and delete toolbars of the user's own (the
+    // frame answers VERUDAVODU_CREATE and VERUDAVODU_DELETE); set before
+    // Create.
+    void EnableUserDefinedToolbars(BOOL enable = TRUE);
+    // Frame children other than bars are disabled while on; every toolbar
+    // switches and the frame hears VERUDAVODU_CUSTOMIZE.
+    void SetFrameCustomizeMode(BOOL on);
 
     // The sheet whose window exists; NULL when none does.
     static CRuzaToolbarCustomize* GetActiveSheet() { return m_pActiveSheet; }
 
+    // Queries of the catalogue (pages and tests).
+    const CStringList& GetCategoryNames() const { return m_lstCategories; }
+    // The command list of a category; NULL when there is none.
+    const CObList* GetCategoryCommands(LPCTSTR category) const;
+    const CString& GetAllCommandsText() const { return m_strAllCommands; }
+    UINT GetFlags() const { return m_uiFlags; }
+    CFrameWnd* GetParentFrame() const { return m_pParentFrame; }
+    CRuzaCustomizePage* GetCommandsPage() const { return m_pCustomizePage; }
+    CRuzaToolbarsPage* GetToolbarsPage() const { return m_pToolbarsPage; }
+    // NULL with flag 0x80.
+    CRuzaToolsPage* GetToolsPage() const { return m_pToolsPage; }
+    CRuzaOptionsPage* GetOptionsPage() const { return m_pOptionsPage; }
+    CRuzaMousePage* GetMousePage() const { return m_pMousePage; }
+
 protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnInitDialog() override;
+    void PostNcDestroy() override;
+
     afx_msg int OnCreate(LPCREATESTRUCT create);
-    afx_msg void OnDestroy();
+    afx_msg BOOL OnHelpInfo(HELPINFO* info);
+    afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
     DECLARE_MESSAGE_MAP()
 
-private:
-    // Switches every toolbar and tells the frame.
-    void SwitchCustomizeMode(BOOL on);
+    // Walks a menu's items: sub-menus by their category and path, commands
+    // into the category (or "All Commands" when none).
+    void AddMenuItems(HMENU menu, LPCTSTR category, LPCTSTR path, int depth = 0);
 
+private:
+    void PlaceCloseAndHelp();
+    static void EnableFrameChild(CWnd* wnd, BOOL customizeOn);
+    // The frame's window still exists and is still this frame's.
+    BOOL IsFrameAlive() const;
+
+    CMapStringToPtr m_mapCategories;   // category -> CObList* of CRuzaToolbarButton*, owned
+    CStringList m_lstCategories;       // creation order; never "All Commands"
+    CRuzaCustomizePage* m_pCustomizePage = NULL;
+    CRuzaToolbarsPage* m_pToolbarsPage = NULL;
+    CRuzaMousePage* m_pMousePage = NULL;
+    CRuzaOptionsPage* m_pOptionsPage = NULL;
+    CRuzaToolsPage* m_pToolsPage = NULL;
+    CList<CPropertyPage*, CPropertyPage*> m_listExtraPages;  // owned
+    CString m_strAllCommands;
     CFrameWnd* m_pParentFrame;
+    HWND m_hWndFrame;  // the frame's window, checked before the frame is touched
+    BOOL m_bAutoSetFromMenus;
+    UINT m_uiFlags;
+    BOOL m_bSaveMenuAmps;
+    CRuzaButton m_btnHelp;
+    UINT m_uiControlbarsMenuEntryID = 0;  // a command never catalogued; no frame sets one
+
     static CRuzaToolbarCustomize* m_pActiveSheet;
 };

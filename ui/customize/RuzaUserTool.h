@@ -30,7 +30,8 @@ public:
     void DrawToolIcon(CDC* pDC, const CRect& rect);
     // The icon, at the small-icon size on the button face, goes to the
     // clipboard as a bitmap; FALSE (with a message) when the bitmap cannot
-    // be made or the clipboard cannot be opened or emptied.
+    // be made, the clipboard cannot be opened or emptied, or it refuses the
+    // bitmap.
     BOOL CopyIconToClipboard();
     // The tool's own icon (the tool keeps it); NULL draws the default one.
     void SetIcon(HICON icon) { m_hIcon = icon; }

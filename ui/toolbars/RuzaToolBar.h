@@ -404,6 +404,9 @@ public:
     // The command's image in the default strip as the toolbar resources
     // loaded it; FALSE when none did.
     static BOOL GetDefaultImage(UINT uiCmd, int& iImage);
+    // Every command's default strip image (the customize sheet's Reset All
+    // registers them again).
+    static const CMap<UINT, UINT, int, int>& GetDefaultImages() { return m_DefaultImages; }
     static void SetDefaultImage(UINT uiCmd, int iImage);
     // Commands the personalised menus always show.
     static const CList<UINT, UINT>& GetBasicCommands() { return m_lstBasicCommands; }

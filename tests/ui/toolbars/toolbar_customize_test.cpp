@@ -358,12 +358,13 @@ TEST_F(ToolbarCustomize, TheSheetSwitchesTheModeWhileItsWindowLives) {
     } frame;
     ASSERT_TRUE(frame.Create(NULL, _T("frame")));
     {
-        CRuzaToolbarCustomize sheet(&frame);
+        // The sheet deletes itself with its window.
+        auto* sheet = new CRuzaToolbarCustomize(&frame);
         EXPECT_EQ(CRuzaToolbarCustomize::GetActiveSheet(), nullptr);
-        ASSERT_TRUE(sheet.Create(&frame));
-        EXPECT_EQ(CRuzaToolbarCustomize::GetActiveSheet(), &sheet);
+        ASSERT_TRUE(sheet->Create());
+        EXPECT_EQ(CRuzaToolbarCustomize::GetActiveSheet(), sheet);
         EXPECT_TRUE(CRuzaToolBar::IsCustomizeMode());
-        sheet.DestroyWindow();
+        sheet->DestroyWindow();
         EXPECT_FALSE(CRuzaToolBar::IsCustomizeMode());
         EXPECT_EQ(CRuzaToolbarCustomize::GetActiveSheet(), nullptr);
     }

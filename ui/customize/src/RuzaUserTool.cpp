@@ -42,7 +42,6 @@ BOOL CRuzaUserTool::CopyIconToClipboard() {
     const CSize small = data.smallIconSize.cx > 0 ? data.smallIconSize : CSize(16, 16);
     CWindowDC screen(NULL);
     HBITMAP bitmap = ::CreateCompatibleBitmap(screen.GetSafeHdc(), small.cx, small.cy);
-    BOOL copied = FALSE;
     BOOL handedOver = FALSE;
     if (bitmap != NULL) {
         CDC dc;
@@ -54,10 +53,8 @@ BOOL CRuzaUserTool::CopyIconToClipboard() {
         ::SelectObject(dc.GetSafeHdc(), old);
         CWnd* main = AfxGetMainWnd();
         if (::OpenClipboard(main != NULL ? main->GetSafeHwnd() : NULL)) {
-            if (::EmptyClipboard()) {
-                copied = TRUE;
+            if (::EmptyClipboard())
                 handedOver = ::SetClipboardData(CF_BITMAP, bitmap) != NULL;
-            }
             ::CloseClipboard();
         }
     }
@@ -67,8 +64,9 @@ BOOL CRuzaUserTool::CopyIconToClipboard() {
         CRuzaLocalResource local;
         AfxMessageBox(IDS_RUZA_CLIPBOARD_COPY_FAILED);
     }
-    // A refused hand-over has shown the message but counts as copied.
-    return copied;
+    // A refused hand-over copied nothing: FALSE, and the bitmap stays ours
+    // to delete (deleted above).
+    return handedOver;
 }
 
 void CRuzaUserTool::Serialize(CArchive& ar) {

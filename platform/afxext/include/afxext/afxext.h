@@ -3,5 +3,6 @@
 
 #include "afxext/appex.h"
 #include "afxext/controlsex.h"
+#include "afxext/customizeex.h"
 #include "afxext/frameex.h"
 #include "afxext/visualmanagers.h"

@@ -28,6 +28,20 @@ public:
     // The bar with that id: one of the class library's bars, else one of
     // the layer's (the menu bar, the status bar); NULL when none.
     CWnd* GetControlBar(UINT nID);
+    // The bars menu of a right click on a bar; a customize command (0:
+    // none) ends it with that text.
+    void EnablePaneMenu(BOOL enable, UINT customizeCmd, const CString& customizeText, BOOL toolbarsOnly = FALSE) {
+        m_dockManager.EnableControlBarsMenu(enable, customizeCmd, customizeText, toolbarsOnly);
+    }
+    // Toolbars of the user's own take the ids first to last (the registry
+    // entry is not used: the workspace keeps the bars with the frame).
+    BOOL InitUserToolbars(LPCTSTR registryEntry, UINT first, UINT last) {
+        (void)registryEntry;
+        if (first > last)
+            return FALSE;
+        m_Impl.SetUserToolbarIds(first, last);
+        return TRUE;
+    }
 
 protected:
     DECLARE_MESSAGE_MAP()
