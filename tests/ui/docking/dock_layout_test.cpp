@@ -25,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -99,7 +100,7 @@ protected:
         for (auto& pane : panes)
             if (pane != nullptr && ::IsWindow(pane->GetSafeHwnd()))
                 pane->DestroyWindow();
-        panes.clear();
+        panes.clear();  // the panes' objects go
         if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd()))
             frame->DestroyWindow();
         frame = nullptr;
@@ -110,7 +111,7 @@ protected:
     // Pane n (ids from kDockLayoutFirstId), docked at the left edge.
     CRuzaDockingControlBar* Pane(int n, DWORD edge = CBRS_ALIGN_LEFT) {
         auto* pane = new CRuzaDockingControlBar;
-        panes.push_back(pane);
+        panes.emplace_back(pane);
         CString title;
         title.Format(_T("pane %d"), n);
         EXPECT_TRUE(pane->CreateWithRect(title, frame, CRect(0, 0, 160, 120), TRUE, kDockLayoutFirstId + n,
@@ -122,7 +123,7 @@ protected:
     }
     // Pane n of the present frame, wherever it is.
     CRuzaDockingControlBar* ById(int n) {
-        return n < (int)panes.size() && ::IsWindow(panes[n]->GetSafeHwnd()) ? panes[n] : nullptr;
+        return n < (int)panes.size() && ::IsWindow(panes[n]->GetSafeHwnd()) ? panes[n].get() : nullptr;
     }
     void Layout() {
         Manager().AdjustDockingLayout(NULL);
@@ -251,7 +252,7 @@ protected:
     }
 
     CRuzaFrameWnd* frame = nullptr;
-    std::vector<CRuzaDockingControlBar*> panes;
+    std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
 };
 
 TEST_F(DockLayout, AFrameWithNothingDockedWritesTheFiveZeroCounts) {
