@@ -397,6 +397,11 @@ private:
     CList<RUZA_AUTOHIDEBAR_SAVE_INFO, RUZA_AUTOHIDEBAR_SAVE_INFO&> m_lstLoadedAutoHideBars;
     // The slider each loaded pane belongs to, by handles.
     CMap<HWND, HWND, HWND, HWND> m_mapLoadedBarSliders;
+    // The windows the last load made (groups, their tabbed panes, floating
+    // frames) until SetDockState applies them; a load before that destroys
+    // them first.
+    CList<HWND, HWND> m_lstLoadMadeWindows;
+    void DestroyPendingWindows();
     void SerializeStore(CArchive& ar);
     void SerializeLoad(CArchive& ar);
     // The per-bar states (save TRUE) or their loading.

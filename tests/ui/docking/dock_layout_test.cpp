@@ -494,6 +494,27 @@ TEST_F(DockLayout, DamagedStoredLayoutsLeaveEveryPaneInPlaceAndNoWindowBehind) {
     EXPECT_EQ(L"floating", PlaceOf(4).where);
 }
 
+TEST_F(DockLayout, ALayoutLoadedAgainBeforeItIsAppliedLeavesNothingOfTheFirstLoad) {
+    BuildSample();
+    ASSERT_TRUE(Save());
+    CloseFrame();
+    NewFrame();
+    for (int n = 0; n < kSamplePanes; ++n)
+        Pane(n);
+    const std::set<HWND> windows = Windows();
+    ASSERT_TRUE(Manager().LoadState(kDockLayoutProfile, kDockLayoutFrameId));
+    const size_t made = Windows().size() - windows.size();
+    ASSERT_GT(made, 0u) << "groups and floating frames wait as windows";
+    ASSERT_TRUE(Manager().LoadState(kDockLayoutProfile, kDockLayoutFrameId));
+    EXPECT_EQ(windows.size() + made, Windows().size());
+    // A damaged record read next takes the waiting windows too.
+    std::vector<BYTE> cut = StoredLayout();
+    cut.resize(cut.size() / 2);
+    StoreLayout(cut);
+    EXPECT_FALSE(Manager().LoadState(kDockLayoutProfile, kDockLayoutFrameId));
+    EXPECT_EQ(windows, Windows());
+}
+
 TEST_F(DockLayout, NoStoredLayoutChangesNothingAndKeepsWhatWasPending) {
     BuildSample();
     const std::map<int, DockLayoutPlace> before = Places(kSamplePanes);

@@ -593,6 +593,9 @@ BOOL CRuzaDockManager::LoadState(LPCTSTR profile, UINT id) {
         if (!registry.Open(key) || !registry.ReadBinary(kRuzaDockLayoutValue, &bytes, &size))
             return FALSE;  // nothing stored: nothing pending changes
     }
+    // What an earlier load made and nothing applied goes: its lists are
+    // about to be replaced.
+    DestroyPendingWindows();
     CList<HWND, HWND> before;
     RuzaDockLayoutWindows(m_pParentWnd, before);
     BOOL loaded = FALSE;
@@ -610,9 +613,35 @@ BOOL CRuzaDockManager::LoadState(LPCTSTR profile, UINT id) {
     }
     delete[] bytes;
     CRuzaMiniFrameWnd::m_pParentWndForSerialize = NULL;
-    if (!loaded)
+    if (!loaded) {
         ForgetFailedLoad(before);
-    return loaded;
+        return FALSE;
+    }
+    CList<HWND, HWND> after;
+    RuzaDockLayoutWindows(m_pParentWnd, after);
+    for (POSITION pos = after.GetHeadPosition(); pos != NULL;) {
+        const HWND hwnd = after.GetNext(pos);
+        if (before.Find(hwnd) == NULL)
+            m_lstLoadMadeWindows.AddTail(hwnd);
+    }
+    return TRUE;
+}
+
+void CRuzaDockManager::DestroyPendingWindows() {
+    CList<HWND, HWND> made;
+    made.AddTail(&m_lstLoadMadeWindows);
+    m_lstLoadMadeWindows.RemoveAll();
+    if (made.IsEmpty())
+        return;
+    // The pending lists named them.
+    m_lstLoadedBars.RemoveAll();
+    m_lstLoadedMiniFrames.RemoveAll();
+    m_mapLoadedBarSliders.RemoveAll();
+    for (POSITION pos = made.GetHeadPosition(); pos != NULL;) {
+        const HWND hwnd = made.GetNext(pos);
+        if (::IsWindow(hwnd))
+            ::DestroyWindow(hwnd);
+    }
 }
 
 void CRuzaDockManager::ForgetFailedLoad(const CList<HWND, HWND>& before) {
@@ -1001,6 +1030,7 @@ void CRuzaDockManager::SetDockState() {
     ReleaseEmptyAfterLoad();
     RecalcFrameLayout(TRUE);
     m_mapLoadedBarSliders.RemoveAll();
+    m_lstLoadMadeWindows.RemoveAll();  // part of the layout now
     m_bRestoringDockState = FALSE;
 }
 
