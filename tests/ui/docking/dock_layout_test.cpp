@@ -515,6 +515,56 @@ TEST_F(DockLayout, ALayoutLoadedAgainBeforeItIsAppliedLeavesNothingOfTheFirstLoa
     EXPECT_EQ(windows, Windows());
 }
 
+TEST_F(DockLayout, ATabbedPaneTakesBackItsSavedTabsFromWhereverTheyAreNow) {
+    enum class Away { Floating, AutoHidden, OtherTabs };
+    const struct {
+        const char* name;
+        Away away;
+    } cases[] = {{"floating", Away::Floating}, {"auto-hidden", Away::AutoHidden}, {"other tabs", Away::OtherTabs}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseFrame();
+        NewFrame();
+        CRuzaDockingControlBar* p0 = Pane(0);
+        CRuzaDockingControlBar* tabbed = nullptr;
+        ASSERT_NE(nullptr, Pane(1, CBRS_ALIGN_RIGHT)->AttachToTabWnd(p0, RUZA_DM_MOUSE, TRUE, &tabbed));
+        ASSERT_NE(nullptr, Pane(2, CBRS_ALIGN_RIGHT)->AttachToTabWnd(p0, RUZA_DM_MOUSE, TRUE, NULL));
+        auto* owner = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabbed);
+        ASSERT_NE(nullptr, owner);
+        ASSERT_EQ(3, owner->GetTabsNum());
+        CMemFile record;
+        {
+            CArchive ar(&record, CArchive::store);
+            owner->SerializeTabWindow(ar);
+        }
+
+        CRuzaDockingControlBar* p2 = ById(2);
+        ASSERT_TRUE(owner->FloatTab(p2, 2, RUZA_DM_PLAIN, FALSE));
+        ASSERT_TRUE(p2->IsFloating());
+        if (c.away != Away::Floating) {
+            ASSERT_TRUE(p2->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
+            if (c.away == Away::AutoHidden)
+                ASSERT_NE(nullptr, p2->SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT, NULL, FALSE));
+            else
+                ASSERT_NE(nullptr, p2->AttachToTabWnd(Pane(3, CBRS_ALIGN_BOTTOM), RUZA_DM_MOUSE, TRUE, NULL));
+        }
+        Layout();
+        ASSERT_EQ(2, owner->GetTabsNum());
+
+        record.SeekToBegin();
+        {
+            CArchive ar(&record, CArchive::load);
+            owner->SerializeTabWindow(ar);
+        }
+        owner->ApplyRestoredTabInfo(TRUE);
+        dockingtest::Pump();
+        ASSERT_EQ(3, owner->GetTabsNum());
+        EXPECT_EQ(p2, owner->GetTabBar(2, FALSE)) << "back at its saved place";
+        EXPECT_FALSE(p2->IsAutoHideMode());
+        EXPECT_TRUE(p2->IsTabbed());
+    }
+}
+
 TEST_F(DockLayout, NoStoredLayoutChangesNothingAndKeepsWhatWasPending) {
     BuildSample();
     const std::map<int, DockLayoutPlace> before = Places(kSamplePanes);

@@ -3,6 +3,7 @@
 #include "afx/docview.h"
 #include "afx/menu.h"
 #include "ui/docking/RuzaAutoHideDockBar.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
@@ -403,6 +404,8 @@ CRuzaBaseControlBar* CRuzaDockManager::FindListedBarByID(UINT id) const {
         CWnd* found = NULL;
         if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, bar))
             found = dockBar->FindBarByID(id);
+        else if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar); tabbed != NULL && tabbed->GetSafeHwnd() != NULL)
+            found = tabbed->FindBarByID(id);  // layout56: the tabs of a docked tabbed pane
         else if (bar->IsKindOf(RUNTIME_CLASS(CRuzaReBar)) && bar->GetSafeHwnd() != NULL)
             found = bar->GetDlgItem((int)id);
         if (auto* result = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, found))
