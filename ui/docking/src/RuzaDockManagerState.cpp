@@ -145,7 +145,7 @@ void CRuzaDockManager::SetPrintPreviewMode(BOOL preview, CPrintPreviewState*) {
         auto hideBars = [this](const CObList& list) {
             for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
                 auto* bar = static_cast<CRuzaBaseControlBar*>(list.GetNext(pos));
-                if (bar->GetSafeHwnd() == NULL || !bar->IsVisible())
+                if (bar->GetSafeHwnd() == NULL || !bar->IsVisible() || !bar->HideInPrintPreviewMode())
                     continue;
                 const HWND hwnd = bar->GetSafeHwnd();
                 bar->ShowControlBar(FALSE, TRUE, FALSE);
