@@ -131,6 +131,9 @@ public:
     virtual void SetDockState();
     // The last load failed: SetDockState does nothing.
     BOOL IsDockStateLoadFailed() const { return m_bDisableRestoreDockState; }
+    // A pane is going: the groups and floating frames of a layout waiting
+    // to be applied forget it.
+    void ForgetLoadedBar(CRuzaBaseControlBar* bar);
     // The registry value of the layout record.
     static const CString m_strDockManagersSection;  // "RuzaDockManagers"
     // ---- end layout56
@@ -401,7 +404,13 @@ private:
     // frames) until SetDockState applies them; a load before that destroys
     // them first.
     CList<HWND, HWND> m_lstLoadMadeWindows;
+    // The pending lists by handle, as SetDockState walks them: an entry may
+    // be destroyed before the layout is applied.
+    CList<HWND, HWND> m_lstLoadedBarWnds;
+    CList<HWND, HWND> m_lstLoadedTabbedBarWnds;
+    CList<HWND, HWND> m_lstLoadedMiniFrameWnds;
     void DestroyPendingWindows();
+    void ForgetPendingLists();
     void SerializeStore(CArchive& ar);
     void SerializeLoad(CArchive& ar);
     // The per-bar states (save TRUE) or their loading.

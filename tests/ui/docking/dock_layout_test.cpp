@@ -565,6 +565,35 @@ TEST_F(DockLayout, ATabbedPaneTakesBackItsSavedTabsFromWhereverTheyAreNow) {
     }
 }
 
+TEST_F(DockLayout, PanesAndFloatingFramesDestroyedBeforeTheLayoutIsAppliedArePassedOver) {
+    BuildSample();
+    ASSERT_TRUE(Save());
+    CloseFrame();
+    NewFrame();
+    for (int n = 0; n < kSamplePanes; ++n)
+        Pane(n);
+    ASSERT_TRUE(Manager().LoadState(kDockLayoutProfile, kDockLayoutFrameId));
+    // A pane of a loaded group, the floating pane and every floating frame
+    // the load made go before the layout is applied.
+    ById(1)->DestroyWindow();
+    ById(4)->DestroyWindow();
+    const CList<HWND, HWND>& frames = CRuzaMiniFrameWnd::GetFrameList();
+    std::vector<HWND> made(frames.GetCount());
+    POSITION pos = frames.GetHeadPosition();
+    for (HWND& hwnd : made)
+        hwnd = frames.GetNext(pos);
+    ASSERT_FALSE(made.empty());
+    for (HWND hwnd : made)
+        ::DestroyWindow(hwnd);
+    dockingtest::Pump();
+    Manager().SetDockState();
+    dockingtest::Pump();
+    EXPECT_EQ(L"tab", PlaceOf(0).where);
+    EXPECT_EQ(L"tab", PlaceOf(6).where);
+    EXPECT_EQ(L"auto-hide", PlaceOf(5).where);
+    EXPECT_EQ(L"docked", PlaceOf(2).where);
+}
+
 TEST_F(DockLayout, NoStoredLayoutChangesNothingAndKeepsWhatWasPending) {
     BuildSample();
     const std::map<int, DockLayoutPlace> before = Places(kSamplePanes);

@@ -18,6 +18,8 @@
 #include "core/file.h"
 #include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaDockBar.h"
+#include "ui/docking/RuzaMultiMiniFrameWnd.h"
+#include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/frames/RuzaAppWorkspace.h"
@@ -627,6 +629,35 @@ BOOL CRuzaDockManager::LoadState(LPCTSTR profile, UINT id) {
     return TRUE;
 }
 
+void CRuzaDockManager::ForgetLoadedBar(CRuzaBaseControlBar* bar) {
+    if (bar == NULL)
+        return;
+    while (POSITION pos = m_lstLoadedBars.Find(bar))
+        m_lstLoadedBars.RemoveAt(pos);
+    const HWND hwnd = bar->GetSafeHwnd();
+    if (POSITION pos = hwnd != NULL ? m_lstLoadedBarWnds.Find(hwnd) : NULL)
+        m_lstLoadedBarWnds.RemoveAt(pos);
+    // The loaded groups and floating groups hold the pane itself.
+    for (POSITION pos = m_lstLoadedBarWnds.GetHeadPosition(); pos != NULL;) {
+        auto* slider = RuzaDockStateLive(CRuzaSlider, m_lstLoadedBarWnds.GetNext(pos));
+        if (CRuzaBarContainerManager* group = slider != NULL ? slider->GetContainerManager() : NULL)
+            group->RemoveControlBar(bar);
+    }
+    for (POSITION pos = m_lstLoadedMiniFrameWnds.GetHeadPosition(); pos != NULL;)
+        if (auto* frame = RuzaDockStateLive(CRuzaMultiMiniFrameWnd, m_lstLoadedMiniFrameWnds.GetNext(pos)))
+            frame->GetContainerManager().RemoveControlBar(bar);
+}
+
+void CRuzaDockManager::ForgetPendingLists() {
+    m_lstLoadedBars.RemoveAll();
+    m_lstLoadedTabbedBars.RemoveAll();
+    m_lstLoadedMiniFrames.RemoveAll();
+    m_lstLoadedBarWnds.RemoveAll();
+    m_lstLoadedTabbedBarWnds.RemoveAll();
+    m_lstLoadedMiniFrameWnds.RemoveAll();
+    m_mapLoadedBarSliders.RemoveAll();
+}
+
 void CRuzaDockManager::DestroyPendingWindows() {
     CList<HWND, HWND> made;
     made.AddTail(&m_lstLoadMadeWindows);
@@ -634,9 +665,7 @@ void CRuzaDockManager::DestroyPendingWindows() {
     if (made.IsEmpty())
         return;
     // The pending lists named them.
-    m_lstLoadedBars.RemoveAll();
-    m_lstLoadedMiniFrames.RemoveAll();
-    m_mapLoadedBarSliders.RemoveAll();
+    ForgetPendingLists();
     for (POSITION pos = made.GetHeadPosition(); pos != NULL;) {
         const HWND hwnd = made.GetNext(pos);
         if (::IsWindow(hwnd))
@@ -652,11 +681,8 @@ void CRuzaDockManager::ForgetFailedLoad(const CList<HWND, HWND>& before) {
         if (!bar->IsKindOf(RUNTIME_CLASS(CRuzaSlider)) && ::IsWindow(bar->GetSafeHwnd()))
             bar->SetRestoredFromRegistry(FALSE);
     }
-    m_lstLoadedBars.RemoveAll();
-    m_lstLoadedTabbedBars.RemoveAll();
-    m_lstLoadedMiniFrames.RemoveAll();
+    ForgetPendingLists();
     m_lstLoadedAutoHideBars.RemoveAll();
-    m_mapLoadedBarSliders.RemoveAll();
     m_bDisableRestoreDockState = TRUE;
     // Every window the read made goes: sliders, the tabbed panes of their
     // groups, floating frames (shown or not). Handles first: destroying one
@@ -778,11 +804,8 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
 }
 
 void CRuzaDockManager::SerializeLoad(CArchive& ar) {
-    m_lstLoadedBars.RemoveAll();
-    m_lstLoadedTabbedBars.RemoveAll();
+    ForgetPendingLists();
     m_lstLoadedAutoHideBars.RemoveAll();
-    m_lstLoadedMiniFrames.RemoveAll();
-    m_mapLoadedBarSliders.RemoveAll();
     CWnd* site = m_pParentWnd;
 
     // Fixed tabbed panes read their tabs' records. One that is gone leaves
@@ -907,7 +930,15 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
         }
     }
 
-    // The whole record is read: now the live panes change.
+    // The whole record is read: now the live panes change. The pending
+    // lists are kept by handle from here on.
+    auto handles = [](const CObList& objects, CList<HWND, HWND>& wnds) {
+        for (POSITION pos = objects.GetHeadPosition(); pos != NULL;)
+            wnds.AddTail(static_cast<CWnd*>(objects.GetNext(pos))->GetSafeHwnd());
+    };
+    handles(m_lstLoadedBars, m_lstLoadedBarWnds);
+    handles(m_lstLoadedTabbedBars, m_lstLoadedTabbedBarWnds);
+    handles(m_lstLoadedMiniFrames, m_lstLoadedMiniFrameWnds);
     for (POSITION pos = autoHidden.GetHeadPosition(); pos != NULL;)
         m_lstLoadedAutoHideBars.AddTail(autoHidden.GetNext(pos));
     for (POSITION pos = joins.GetHeadPosition(); pos != NULL;) {
@@ -954,13 +985,13 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
 void CRuzaDockManager::SetDockState() {
     if (m_bDisableRestoreDockState || m_pParentWnd == NULL || m_pParentWnd->GetSafeHwnd() == NULL)
         return;
-    if (m_lstLoadedBars.IsEmpty() && m_lstLoadedMiniFrames.IsEmpty() && m_lstLoadedTabbedBars.IsEmpty() &&
+    if (m_lstLoadedBarWnds.IsEmpty() && m_lstLoadedMiniFrameWnds.IsEmpty() && m_lstLoadedTabbedBarWnds.IsEmpty() &&
         m_lstLoadedAutoHideBars.IsEmpty() && m_lstControlBars.IsEmpty())
         return;
     // Without a layout record only the bars' own states apply: auto-hidden
     // and grouped panes stay as they are (our choice: applying nothing must
     // not unpin or float a pane).
-    if (m_lstLoadedBars.IsEmpty() && m_lstLoadedMiniFrames.IsEmpty() && m_lstLoadedTabbedBars.IsEmpty() &&
+    if (m_lstLoadedBarWnds.IsEmpty() && m_lstLoadedMiniFrameWnds.IsEmpty() && m_lstLoadedTabbedBarWnds.IsEmpty() &&
         m_lstLoadedAutoHideBars.IsEmpty()) {
         m_bRestoringDockState = TRUE;
         RestoreBarPlaces(FALSE);
@@ -974,15 +1005,17 @@ void CRuzaDockManager::SetDockState() {
     // Everything below goes by handle: a step may destroy what a later one
     // would touch (a tabbed pane losing its last tab, a slider letting go).
     CList<HWND, HWND> loaded, frames, tabbedBars;
-    for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != NULL;)
-        loaded.AddTail(static_cast<CWnd*>(m_lstLoadedBars.GetNext(pos))->GetSafeHwnd());
-    for (POSITION pos = m_lstLoadedMiniFrames.GetHeadPosition(); pos != NULL;)
-        frames.AddTail(static_cast<CWnd*>(m_lstLoadedMiniFrames.GetNext(pos))->GetSafeHwnd());
-    for (POSITION pos = m_lstLoadedTabbedBars.GetHeadPosition(); pos != NULL;)
-        tabbedBars.AddTail(static_cast<CWnd*>(m_lstLoadedTabbedBars.GetNext(pos))->GetSafeHwnd());
+    loaded.AddTail(&m_lstLoadedBarWnds);
+    frames.AddTail(&m_lstLoadedMiniFrameWnds);
+    tabbedBars.AddTail(&m_lstLoadedTabbedBarWnds);
+    // The lists empty now; the panes' sliders are looked up as they are
+    // placed.
     m_lstLoadedBars.RemoveAll();
-    m_lstLoadedMiniFrames.RemoveAll();
     m_lstLoadedTabbedBars.RemoveAll();
+    m_lstLoadedMiniFrames.RemoveAll();
+    m_lstLoadedBarWnds.RemoveAll();
+    m_lstLoadedTabbedBarWnds.RemoveAll();
+    m_lstLoadedMiniFrameWnds.RemoveAll();
 
     // Auto-hidden panes now on screen leave auto-hide mode, group by group.
     CList<HWND, HWND> pinned;
