@@ -109,13 +109,14 @@ protected:
     CRuzaDockManager& Manager() { return frame->m_dockManager; }
 
     // Pane n (ids from kDockLayoutFirstId), docked at the left edge.
-    CRuzaDockingControlBar* Pane(int n, DWORD edge = CBRS_ALIGN_LEFT) {
+    // style: more window style bits (CBRS_FLOAT_MULTI: floats in a group frame).
+    CRuzaDockingControlBar* Pane(int n, DWORD edge = CBRS_ALIGN_LEFT, DWORD style = 0) {
         auto* pane = new CRuzaDockingControlBar;
         panes.emplace_back(pane);
         CString title;
         title.Format(_T("pane %d"), n);
         EXPECT_TRUE(pane->CreateWithRect(title, frame, CRect(0, 0, 160, 120), TRUE, kDockLayoutFirstId + n,
-                                         WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, kDockLayoutPaneStyle));
+                                         WS_CHILD | WS_VISIBLE | CBRS_LEFT | style, 0x20, kDockLayoutPaneStyle));
         pane->EnableDocking(CBRS_ALIGN_ANY);
         EXPECT_TRUE(pane->DockToFrameWindow(edge, NULL, 1, NULL, -1, FALSE));
         Layout();
@@ -196,7 +197,7 @@ protected:
                                                         : nullptr) {
                 place.alignment = slider->GetCurrentAlignment();
             }
-        } else if (pane->IsFloating()) {
+        } else if (pane->GetParentMiniFrame(TRUE) != nullptr) {
             place.where = L"floating";
             pane->GetParentMiniFrame(TRUE)->GetWindowRect(place.rect);
             if (auto* multi = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, pane->GetParentMiniFrame(TRUE)))
@@ -592,6 +593,34 @@ TEST_F(DockLayout, PanesAndFloatingFramesDestroyedBeforeTheLayoutIsAppliedArePas
     EXPECT_EQ(L"tab", PlaceOf(6).where);
     EXPECT_EQ(L"auto-hide", PlaceOf(5).where);
     EXPECT_EQ(L"docked", PlaceOf(2).where);
+}
+
+TEST_F(DockLayout, AFloatingGroupOfPanesComesBackAsOneFrame) {
+    CRuzaDockingControlBar* a = Pane(0, CBRS_ALIGN_LEFT, CBRS_FLOAT_MULTI);
+    CRuzaDockingControlBar* b = Pane(1, CBRS_ALIGN_RIGHT, CBRS_FLOAT_MULTI);
+    ASSERT_TRUE(a->FloatControlBar(CRect(350, 250, 650, 450), RUZA_DM_PLAIN, TRUE));
+    dockingtest::Pump();
+    auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, group);
+    // b joins on a's right side, as a drag over that edge would.
+    CRect rect;
+    a->GetWindowRect(rect);
+    dockingtest::Mouse(0, CPoint(rect.right - 3, rect.CenterPoint().y));
+    ASSERT_FALSE(group->InsertDraggedBar(b));
+    dockingtest::Pump();
+    Layout();
+    const std::map<int, DockLayoutPlace> saved = Places(2);
+    ASSERT_EQ(L"floating", saved.at(1).where);
+    ASSERT_EQ((std::set<UINT>{kDockLayoutFirstId, kDockLayoutFirstId + 1}), saved.at(0).group);
+    ASSERT_TRUE(Save());
+
+    CloseFrame();
+    NewFrame();
+    Pane(0, CBRS_ALIGN_LEFT, CBRS_FLOAT_MULTI);
+    Pane(1, CBRS_ALIGN_RIGHT, CBRS_FLOAT_MULTI);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(saved, Places(2));
+    EXPECT_EQ(ById(0)->GetParentMiniFrame(TRUE), ById(1)->GetParentMiniFrame(TRUE));
 }
 
 TEST_F(DockLayout, NoStoredLayoutChangesNothingAndKeepsWhatWasPending) {
