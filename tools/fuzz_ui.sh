@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_only=0
 if [ "${1:-}" = --build-only ]; then build_only=1; shift; fi
 total=${1:-60}
-readers=(foundation/style_text looks/style_load foundation/registry_values grid/grid_image controls/calculator toolbars/button_kinds controls/color_bar_archive planner/appointment_archive docking/group_record ribbon/ribbon_customization)
+readers=(foundation/style_text looks/style_load foundation/registry_values grid/grid_image controls/calculator toolbars/button_kinds controls/color_bar_archive planner/appointment_archive docking/group_record docking/dock_layout ribbon/ribbon_customization)
 seconds=$(( total / ${#readers[@]} ))
 [ "$seconds" -ge 5 ] || seconds=5
 # TAVIRO_FUZZ_BUILD names a build that is already configured for fuzzing

@@ -62,7 +62,15 @@ public:
     ~CRuzaDockManager() override;
 
     // The virtual operations keep the order of their slots (Serialize,
-    // the layout record, is CObject's until the record is built).
+    // the layout record, first).
+
+    // ---- layout56: the saved docking layout (RuzaDockManagerState.cpp)
+    // Storing writes the layout record; loading reads it into the pending
+    // lists that SetDockState applies. Loading touches no live pane: what
+    // it would change is done once the whole record has been read, so a
+    // record that throws leaves the current layout whole.
+    void Serialize(CArchive& ar) override;
+    // ---- end layout56
 
     // The bar under the point (ControlBarFromPoint, exact) when the point
     // is near one of its edges; alignment gets that edge.
@@ -108,11 +116,27 @@ public:
     virtual BOOL OnMoveMiniFrame(CWnd* frame);
     // Every bar and mini frame recomputes its non-client area.
     virtual void UpdateFramesAfterStyleChange();
-    // Every bar's own state under the profile (index -1: its control id).
+    // ---- layout56
+    // Every bar's and floating frame's own state under the profile, then
+    // the layout record as the binary value "DockingCBAndSliders" under
+    // "<path>RuzaDockManager-<id>". TRUE when the record was written.
     virtual BOOL SaveState(LPCTSTR profile = NULL, UINT id = (UINT)-1);
+    // Every bar's and floating frame's own state, then the layout record
+    // into the pending lists. TRUE when the whole record was read; a
+    // missing value leaves the pending lists as they were; a damaged one
+    // destroys every window the read made, leaves every live pane where it
+    // is and stops SetDockState until the next good load.
     virtual BOOL LoadState(LPCTSTR profile = NULL, UINT id = (UINT)-1);
-    // Every bar that can dock goes back to where its state says.
+    // Applies the pending layout once every bar of the frame exists.
     virtual void SetDockState();
+    // The last load failed: SetDockState does nothing.
+    BOOL IsDockStateLoadFailed() const { return m_bDisableRestoreDockState; }
+    // A pane is going: the groups and floating frames of a layout waiting
+    // to be applied forget it.
+    void ForgetLoadedBar(CRuzaBaseControlBar* bar);
+    // The registry value of the layout record.
+    static const CString m_strDockManagersSection;  // "RuzaDockManagers"
+    // ---- end layout56
     // Hides (show FALSE) the bars with CBRS_HIDE_INPLACE and shows them
     // again; always FALSE.
     virtual BOOL ShowDelayedControlBars(BOOL show);
@@ -372,6 +396,34 @@ private:
     BOOL m_bAdjustingBarLayout;         // in layout
     BOOL m_bInRecalcLayout;             // in recalc
     BOOL m_bDisableRestoreDockState;    // the last load failed
+    // ---- layout56: what a load read, waiting for SetDockState
+    CList<RUZA_AUTOHIDEBAR_SAVE_INFO, RUZA_AUTOHIDEBAR_SAVE_INFO&> m_lstLoadedAutoHideBars;
+    // The slider each loaded pane belongs to, by handles.
+    CMap<HWND, HWND, HWND, HWND> m_mapLoadedBarSliders;
+    // The windows the last load made (groups, their tabbed panes, floating
+    // frames) until SetDockState applies them; a load before that destroys
+    // them first.
+    CList<HWND, HWND> m_lstLoadMadeWindows;
+    // The pending lists by handle, as SetDockState walks them: an entry may
+    // be destroyed before the layout is applied.
+    CList<HWND, HWND> m_lstLoadedBarWnds;
+    CList<HWND, HWND> m_lstLoadedTabbedBarWnds;
+    CList<HWND, HWND> m_lstLoadedMiniFrameWnds;
+    void DestroyPendingWindows();
+    void ForgetPendingLists();
+    void SerializeStore(CArchive& ar);
+    void SerializeLoad(CArchive& ar);
+    // The per-bar states (save TRUE) or their loading.
+    BOOL SaveLoadBarStates(LPCTSTR profile, BOOL save);
+    // A load threw: every window it made goes, the pending lists empty.
+    void ForgetFailedLoad(const CList<HWND, HWND>& before);
+    // The steps of SetDockState. floatPanes: restored panes first float
+    // out of the groups they are in (a layout record re-docks them).
+    void RestoreBarPlaces(BOOL floatPanes);
+    void ApplyLoadedBar(HWND hwnd);
+    void ApplyLoadedAutoHideBars();
+    void ReleaseEmptyAfterLoad();
+    // ---- end layout56
     CList<HWND, HWND> m_lstHiddenOnDeactivate;
     CList<HWND, HWND> m_lstDelayedHidden;
     CList<HWND, HWND> m_lstHiddenMDITabbedBars;

@@ -181,6 +181,8 @@ public:
     void UpdateTooltips();
     HWND GetDefaultSlider() const { return m_hDefaultSlider; }
     void SetDefaultSlider(HWND slider) { m_hDefaultSlider = slider; }
+    // layout56: a pane restored hidden as an MDI tabbed document.
+    void SetMDITabbed(BOOL tabbed) { m_bIsMDITabbed = tabbed; }
     void SetAutoHideParents(CRuzaAutoHideToolBar* toolbar, CRuzaAutoHideButton* button) {
         m_pAutoHideBar = toolbar;
         m_pAutoHideButton = button;

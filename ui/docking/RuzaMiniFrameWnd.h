@@ -199,6 +199,11 @@ public:
     // Redraws (frame, erase, children, at once) every mini frame.
     static void RedrawAll();
     static const CList<HWND, HWND>& GetFrameList() { return m_lstFrames; }
+    // ---- layout56: the frame a floating frame read from a layout record is
+    // made for (its owner and dock manager); set by the dock manager before
+    // each record.
+    static inline CWnd* m_pParentWndForSerialize = NULL;
+    // ---- end layout56
 
     // Fields other classes set while a bar floats; the bar's own pointer
     // is kept (a bar leaving its frame tells it so).

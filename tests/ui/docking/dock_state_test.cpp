@@ -308,6 +308,31 @@ TEST_F(DockState, PrintPreviewHidesOnceAndShowsOnlyWhatItHid) {
     EXPECT_FALSE(Shown(docked));
 }
 
+// A pane that keeps itself on screen in print preview.
+class CDockStatePreviewPane : public CRuzaDockingControlBar {
+public:
+    BOOL HideInPrintPreviewMode() const override { return FALSE; }
+};
+
+TEST_F(DockState, PrintPreviewLeavesABarThatAsksToStayAndShowsNothingOfItLater) {
+    auto* stays = new CDockStatePreviewPane;
+    bars.emplace_back(stays);
+    ASSERT_TRUE(stays->CreateWithRect(_T("Stays"), frame, CRect(0, 0, 160, 120), TRUE, 0x7690,
+                                      WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, kDockStatePaneStyle));
+    stays->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(stays->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE));
+    CRuzaDockingControlBar* other = Pane(_T("Other"), CBRS_ALIGN_RIGHT);
+    Layout();
+    Manager().SetPrintPreviewMode(TRUE, NULL);
+    EXPECT_TRUE(Shown(stays));
+    EXPECT_FALSE(Shown(other));
+    // Hidden by its user meanwhile, it stays hidden after the preview.
+    stays->ShowControlBar(FALSE, FALSE, FALSE);
+    Manager().SetPrintPreviewMode(FALSE, NULL);
+    EXPECT_FALSE(Shown(stays));
+    EXPECT_TRUE(Shown(other));
+}
+
 TEST_F(DockState, PrintPreviewLeftAfterPaneAndFloatingFrameWereDestroyed) {
     CRuzaDockingControlBar* gone = Pane(_T("Gone"));
     CRuzaDockingControlBar* floating = Float(Pane(_T("Floating"), CBRS_ALIGN_RIGHT), CPoint(400, 300));

@@ -291,6 +291,32 @@ TEST(SmartDocking, DroppingOnTheCentreMakesThePaneATabOfTheTarget) {
     EXPECT_EQ(site.dragged->GetParentTabWnd(draggedTab), site.target->GetParentTabWnd(targetTab));
 }
 
+TEST(SmartDocking, EscapeThatReachesTheFrameEndsTheDragWithoutDocking) {
+    SmartDockSite site;
+    ASSERT_TRUE(site.created);
+    site.DragTo(CPoint(520, 520));
+    const CPoint marker = site.MarkerCentre(0);
+    dockingtest::Mouse(0, marker);
+    dockingtest::Mouse(0, marker + CPoint(1, 0));
+    ASSERT_TRUE(site.Smart()->IsStarted());
+    CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE);
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(mini->IsInDragMode());
+    // The key as the frame's message loop hands it on.
+    MSG msg{};
+    msg.hwnd = site.frame->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_ESCAPE;
+    EXPECT_TRUE(site.frame->PreTranslateMessage(&msg));
+    dockingtest::Pump();
+    EXPECT_FALSE(site.Smart()->IsStarted());
+    EXPECT_FALSE(site.Smart()->GetMarker(0)->GetMarkerWnd().IsWindowVisible());
+    EXPECT_FALSE(mini->IsInDragMode());
+    EXPECT_EQ(site.dragged->GetParentMiniFrame(TRUE), mini) << "the pane did not dock";
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, marker);
+    EXPECT_EQ(site.dragged->GetParentMiniFrame(TRUE), mini);
+}
+
 TEST(SmartDocking, EscapeEndsTheDragWithTheMarkersAndThePreviewGone) {
     SmartDockSite site;
     ASSERT_TRUE(site.created);

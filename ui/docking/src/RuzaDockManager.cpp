@@ -3,6 +3,7 @@
 #include "afx/docview.h"
 #include "afx/menu.h"
 #include "ui/docking/RuzaAutoHideDockBar.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
@@ -403,6 +404,8 @@ CRuzaBaseControlBar* CRuzaDockManager::FindListedBarByID(UINT id) const {
         CWnd* found = NULL;
         if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, bar))
             found = dockBar->FindBarByID(id);
+        else if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar); tabbed != NULL && tabbed->GetSafeHwnd() != NULL)
+            found = tabbed->FindBarByID(id);  // layout56: the tabs of a docked tabbed pane
         else if (bar->IsKindOf(RUNTIME_CLASS(CRuzaReBar)) && bar->GetSafeHwnd() != NULL)
             found = bar->GetDlgItem((int)id);
         if (auto* result = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, found))
@@ -857,42 +860,7 @@ void CRuzaDockManager::CollectStateBars(CObList& bars) const {
             bars.AddTail(bar);
 }
 
-BOOL CRuzaDockManager::SaveState(LPCTSTR profile, UINT id) {
-    BOOL saved = TRUE;
-    CObList bars;
-    CollectStateBars(bars);
-    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
-        auto* bar = static_cast<CRuzaBaseControlBar*>(bars.GetNext(pos));
-        if (bar->GetSafeHwnd() != NULL && bar->GetDlgCtrlID() != 0)
-            saved = bar->SaveState(profile, -1, id) && saved;
-    }
-    return saved;
-}
-
-BOOL CRuzaDockManager::LoadState(LPCTSTR profile, UINT id) {
-    BOOL loaded = TRUE;
-    CObList bars;
-    CollectStateBars(bars);
-    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
-        auto* bar = static_cast<CRuzaBaseControlBar*>(bars.GetNext(pos));
-        if (bar->GetSafeHwnd() != NULL && bar->GetDlgCtrlID() != 0)
-            loaded = bar->LoadState(profile, -1, id) && loaded;
-    }
-    return loaded;
-}
-
-void CRuzaDockManager::SetDockState() {
-    CObList bars;
-    CollectStateBars(bars);
-    m_bRestoringDockState = TRUE;
-    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
-        auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, bars.GetNext(pos));
-        if (bar != NULL && bar->GetSafeHwnd() != NULL && bar->IsRestoredFromRegistry())
-            bar->SetDockState(this);
-    }
-    m_bRestoringDockState = FALSE;
-    AdjustDockingLayout(NULL);
-}
+// Saving, loading and applying the layout: RuzaDockManagerState.cpp.
 
 // ---- dock53: floating frames and docking panes
 BOOL CRuzaDockManager::m_bAutoHideVisibleOption = FALSE;

@@ -14,6 +14,15 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaReBar.h"
 #include "ui/docking/RuzaSlider.h"
+#include "core/exceptions.h"
+#include "core/file.h"
+#include "ui/docking/RuzaBarContainer.h"
+#include "ui/docking/RuzaDockBar.h"
+#include "ui/docking/RuzaMultiMiniFrameWnd.h"
+#include "ui/docking/RuzaBarContainerManager.h"
+#include "ui/foundation/RuzaRegistry.h"
+#include "ui/foundation/RuzaRegistryHolder.h"
+#include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
@@ -138,7 +147,7 @@ void CRuzaDockManager::SetPrintPreviewMode(BOOL preview, CPrintPreviewState*) {
         auto hideBars = [this](const CObList& list) {
             for (POSITION pos = list.GetHeadPosition(); pos != NULL;) {
                 auto* bar = static_cast<CRuzaBaseControlBar*>(list.GetNext(pos));
-                if (bar->GetSafeHwnd() == NULL || !bar->IsVisible())
+                if (bar->GetSafeHwnd() == NULL || !bar->IsVisible() || !bar->HideInPrintPreviewMode())
                     continue;
                 const HWND hwnd = bar->GetSafeHwnd();
                 bar->ShowControlBar(FALSE, TRUE, FALSE);
@@ -429,6 +438,820 @@ void RUZA_AUTOHIDEBAR_SAVE_INFO::Serialize(CArchive& ar) {
     m_bFirstInGroup = (BOOL)first;
     m_bLastInGroup = (BOOL)last;
     m_bActiveInGroup = (BOOL)active;
+}
+
+
+// ---------------------------------------------------------------- the saved layout
+
+const CString CRuzaDockManager::m_strDockManagersSection(_T("RuzaDockManagers"));
+
+namespace {
+
+const TCHAR kRuzaDockLayoutValue[] = _T("DockingCBAndSliders");
+// Layouts written by data versions up to this one end before the hidden
+// MDI-tabbed panes.
+constexpr int kRuzaDockLayoutLastShortVersion = 0x901FF;
+// Our own bound on every count of the record: no frame holds that many
+// bars, and a larger count is refused before anything is read for it.
+constexpr LONG kRuzaDockLayoutMaxCount = 0x10000;
+
+LONG RuzaDockLayoutReadCount(CArchive& ar) {
+    LONG count = 0;
+    ar >> count;
+    if (count < 0 || count > kRuzaDockLayoutMaxCount)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    return count;
+}
+
+CString RuzaDockLayoutKey(LPCTSTR profile, UINT id) {
+    const CString path = GetRegistryPath(CRuzaDockManager::m_strDockManagersSection, profile);
+    if (path.IsEmpty())
+        return CString();
+    CString key;
+    key.Format(_T("%sRuzaDockManager-%d"), (LPCTSTR)path, (int)id);
+    return key;
+}
+
+// The fields after the auto-hide records are read unless a workspace says
+// the layout was written by an older version.
+BOOL RuzaDockLayoutHasHiddenMDITabbed() {
+    const CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    const int version = workspace != NULL ? workspace->GetDataVersion() : -1;
+    return version == -1 || version > kRuzaDockLayoutLastShortVersion;
+}
+
+// The tabbed pane a pane is a tab of; NULL when it is none.
+CRuzaBaseTabbedBar* RuzaDockLayoutTabHolder(CRuzaBaseControlBar* bar) {
+    if (bar == NULL || !bar->IsTabbed())
+        return NULL;
+    CWnd* tabs = bar->GetParent();
+    return DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabs != NULL ? tabs->GetParent() : NULL);
+}
+
+// The windows a load may make: the dock site's children and every
+// floating frame.
+void RuzaDockLayoutWindows(CWnd* site, CList<HWND, HWND>& windows) {
+    if (site != NULL && site->GetSafeHwnd() != NULL)
+        for (HWND child = ::GetWindow(site->GetSafeHwnd(), GW_CHILD); child != NULL;
+             child = ::GetWindow(child, GW_HWNDNEXT))
+            windows.AddTail(child);
+    windows.AddTail(const_cast<CList<HWND, HWND>*>(&CRuzaMiniFrameWnd::GetFrameList()));
+}
+
+// What reading the bars and sliders would do to a live pane, done once the
+// whole record has been read.
+struct RuzaDockLayoutJoin {
+    HWND bar;
+    HWND slider;  // NULL: no slider before it
+};
+
+}  // namespace
+
+BOOL CRuzaDockManager::SaveLoadBarStates(LPCTSTR profile, BOOL save) {
+    // The listed panes and control bars that are no toolbars, the panes
+    // behind the auto-hide sliders, the bars docked in the dock bars; then
+    // the floating frames (each for its bars). Each bar once.
+    CObList bars;
+    auto add = [&bars](CObject* object) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, object);
+        if (bar != NULL && bar->GetSafeHwnd() != NULL && bars.Find(bar) == NULL)
+            bars.AddTail(bar);
+    };
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CObject* object = m_lstControlBars.GetNext(pos);
+        if (object->IsKindOf(RUNTIME_CLASS(CRuzaDockingControlBar)) ||
+            (object->IsKindOf(RUNTIME_CLASS(CRuzaControlBar)) && !object->IsKindOf(RUNTIME_CLASS(CRuzaToolBar))))
+            add(object);
+    }
+    for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != NULL;)
+        if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, m_lstAutoHideBars.GetNext(pos)))
+            if (slider->GetSafeHwnd() != NULL)
+                add(DYNAMIC_DOWNCAST(CRuzaDockingControlBar, slider->GetFirstBar()));
+    CObList docked;
+    CollectStateBars(docked);
+    for (POSITION pos = docked.GetHeadPosition(); pos != NULL;) {
+        CObject* object = docked.GetNext(pos);
+        // Floating bars come with their frames below.
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, object);
+        if (bar != NULL && bar->GetSafeHwnd() != NULL && bar->GetDlgCtrlID() != 0 && !bar->IsFloating())
+            add(object);
+    }
+    BOOL ok = TRUE;
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaBaseControlBar*>(bars.GetNext(pos));
+        if (bar->GetSafeHwnd() != NULL)
+            ok = (save ? bar->SaveState(profile, -1, (UINT)-1) : bar->LoadState(profile, -1, (UINT)-1)) && ok;
+    }
+    CObList frames;
+    frames.AddTail(&m_lstMiniFrames);
+    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(frames.GetNext(pos));
+        if (m_lstMiniFrames.Find(frame) != NULL && frame->GetSafeHwnd() != NULL)
+            ok = (save ? frame->SaveState(profile, (UINT)-1) : frame->LoadState(profile, (UINT)-1)) && ok;
+    }
+    return ok;
+}
+
+BOOL CRuzaDockManager::SaveState(LPCTSTR profile, UINT id) {
+    SaveLoadBarStates(profile, TRUE);
+    const CString key = RuzaDockLayoutKey(profile, id);
+    if (key.IsEmpty())
+        return FALSE;  // no place to keep it
+    BOOL written = FALSE;
+    try {
+        CMemFile file(1024);
+        {
+            CArchive ar(&file, CArchive::store, 4096);
+            Serialize(ar);
+            ar.Flush();
+            ar.Close();
+        }
+        const UINT size = (UINT)file.GetLength();
+        BYTE* bytes = file.Detach();
+        if (bytes != NULL) {
+            CRuzaRegistryHolder holder;
+            CRuzaRegistry& registry = holder.Create(FALSE, FALSE);
+            written = registry.CreateKey(key) && registry.WriteBinary(kRuzaDockLayoutValue, bytes, size);
+            free(bytes);
+        }
+    } catch (CException* e) {
+        // Nothing or the whole record is written.
+        e->Delete();
+        written = FALSE;
+    }
+    return written;
+}
+
+BOOL CRuzaDockManager::LoadState(LPCTSTR profile, UINT id) {
+    SaveLoadBarStates(profile, FALSE);
+    const CString key = RuzaDockLayoutKey(profile, id);
+    if (key.IsEmpty() || m_pParentWnd == NULL || m_pParentWnd->GetSafeHwnd() == NULL)
+        return FALSE;
+    LPBYTE bytes = NULL;
+    UINT size = 0;
+    {
+        CRuzaRegistryHolder holder;
+        CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
+        if (!registry.Open(key) || !registry.ReadBinary(kRuzaDockLayoutValue, &bytes, &size))
+            return FALSE;  // nothing stored: nothing pending changes
+    }
+    // What an earlier load made and nothing applied goes: its lists are
+    // about to be replaced.
+    DestroyPendingWindows();
+    CList<HWND, HWND> before;
+    RuzaDockLayoutWindows(m_pParentWnd, before);
+    BOOL loaded = FALSE;
+    try {
+        // An empty value reads as a record cut off at its start.
+        static BYTE none = 0;
+        CMemFile file(bytes != NULL ? bytes : &none, size);
+        CArchive ar(&file, CArchive::load, 4096);
+        Serialize(ar);
+        loaded = TRUE;
+        m_bDisableRestoreDockState = FALSE;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    delete[] bytes;
+    CRuzaMiniFrameWnd::m_pParentWndForSerialize = NULL;
+    if (!loaded) {
+        ForgetFailedLoad(before);
+        return FALSE;
+    }
+    CList<HWND, HWND> after;
+    RuzaDockLayoutWindows(m_pParentWnd, after);
+    for (POSITION pos = after.GetHeadPosition(); pos != NULL;) {
+        const HWND hwnd = after.GetNext(pos);
+        if (before.Find(hwnd) == NULL)
+            m_lstLoadMadeWindows.AddTail(hwnd);
+    }
+    return TRUE;
+}
+
+void CRuzaDockManager::ForgetLoadedBar(CRuzaBaseControlBar* bar) {
+    if (bar == NULL)
+        return;
+    while (POSITION pos = m_lstLoadedBars.Find(bar))
+        m_lstLoadedBars.RemoveAt(pos);
+    const HWND hwnd = bar->GetSafeHwnd();
+    if (POSITION pos = hwnd != NULL ? m_lstLoadedBarWnds.Find(hwnd) : NULL)
+        m_lstLoadedBarWnds.RemoveAt(pos);
+    // The loaded groups and floating groups hold the pane itself.
+    for (POSITION pos = m_lstLoadedBarWnds.GetHeadPosition(); pos != NULL;) {
+        auto* slider = RuzaDockStateLive(CRuzaSlider, m_lstLoadedBarWnds.GetNext(pos));
+        if (CRuzaBarContainerManager* group = slider != NULL ? slider->GetContainerManager() : NULL)
+            group->RemoveControlBar(bar);
+    }
+    for (POSITION pos = m_lstLoadedMiniFrameWnds.GetHeadPosition(); pos != NULL;)
+        if (auto* frame = RuzaDockStateLive(CRuzaMultiMiniFrameWnd, m_lstLoadedMiniFrameWnds.GetNext(pos)))
+            frame->GetContainerManager().RemoveControlBar(bar);
+}
+
+void CRuzaDockManager::ForgetPendingLists() {
+    m_lstLoadedBars.RemoveAll();
+    m_lstLoadedTabbedBars.RemoveAll();
+    m_lstLoadedMiniFrames.RemoveAll();
+    m_lstLoadedBarWnds.RemoveAll();
+    m_lstLoadedTabbedBarWnds.RemoveAll();
+    m_lstLoadedMiniFrameWnds.RemoveAll();
+    m_mapLoadedBarSliders.RemoveAll();
+}
+
+void CRuzaDockManager::DestroyPendingWindows() {
+    CList<HWND, HWND> made;
+    made.AddTail(&m_lstLoadMadeWindows);
+    m_lstLoadMadeWindows.RemoveAll();
+    if (made.IsEmpty())
+        return;
+    // The pending lists named them.
+    ForgetPendingLists();
+    for (POSITION pos = made.GetHeadPosition(); pos != NULL;) {
+        const HWND hwnd = made.GetNext(pos);
+        if (::IsWindow(hwnd))
+            ::DestroyWindow(hwnd);
+    }
+}
+
+void CRuzaDockManager::ForgetFailedLoad(const CList<HWND, HWND>& before) {
+    // Panes that were found keep their places; they are no longer taken
+    // as restored.
+    for (POSITION pos = m_lstLoadedBars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstLoadedBars.GetNext(pos));
+        if (!bar->IsKindOf(RUNTIME_CLASS(CRuzaSlider)) && ::IsWindow(bar->GetSafeHwnd()))
+            bar->SetRestoredFromRegistry(FALSE);
+    }
+    ForgetPendingLists();
+    m_lstLoadedAutoHideBars.RemoveAll();
+    m_bDisableRestoreDockState = TRUE;
+    // Every window the read made goes: sliders, the tabbed panes of their
+    // groups, floating frames (shown or not). Handles first: destroying one
+    // may take others with it.
+    CList<HWND, HWND> after, made;
+    RuzaDockLayoutWindows(m_pParentWnd, after);
+    for (POSITION pos = after.GetHeadPosition(); pos != NULL;) {
+        const HWND hwnd = after.GetNext(pos);
+        if (before.Find(hwnd) == NULL && made.Find(hwnd) == NULL)
+            made.AddTail(hwnd);
+    }
+    for (POSITION pos = made.GetHeadPosition(); pos != NULL;) {
+        const HWND hwnd = made.GetNext(pos);
+        if (::IsWindow(hwnd))
+            ::DestroyWindow(hwnd);
+    }
+}
+
+void CRuzaDockManager::Serialize(CArchive& ar) {
+    if (ar.IsStoring())
+        SerializeStore(ar);
+    else
+        SerializeLoad(ar);
+}
+
+void CRuzaDockManager::SerializeStore(CArchive& ar) {
+    // Empty tabbed panes that could float leave their places first (kept:
+    // saving changes the layout that way).
+    CList<HWND, HWND> listed;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;)
+        listed.AddTail(static_cast<CWnd*>(m_lstControlBars.GetNext(pos))->GetSafeHwnd());
+    for (POSITION pos = listed.GetHeadPosition(); pos != NULL;) {
+        auto* tabbed = RuzaDockStateLive(CRuzaBaseTabbedBar, listed.GetNext(pos));
+        if (tabbed != NULL && tabbed->GetTabsNum() == 0 && tabbed->CanFloat())
+            tabbed->UndockControlBar(TRUE);
+    }
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
+        if (frame->GetSafeHwnd() != NULL)
+            frame->OnBarRecalcLayout();
+    }
+
+    // One pass counts both: floating panes and groups, fixed tabbed panes.
+    LONG tabbedCount = 0, barCount = 0;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CObject* object = m_lstControlBars.GetNext(pos);
+        if (auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, object)) {
+            if (pane->CanFloat())
+                ++barCount;
+            else if (pane->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)))
+                ++tabbedCount;
+        } else if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, object)) {
+            if (slider->CanBarsFloat())
+                ++barCount;
+        }
+    }
+    ar << tabbedCount;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, m_lstControlBars.GetNext(pos));
+        if (tabbed == NULL || tabbed->CanFloat())
+            continue;
+        ar << (LONG)tabbed->GetDlgCtrlID();
+        tabbed->SerializeTabWindow(ar);
+    }
+    ar << barCount;
+    for (POSITION pos = m_lstControlBars.GetTailPosition(); pos != NULL;) {
+        CObject* object = m_lstControlBars.GetPrev(pos);
+        if (auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, object)) {
+            if (!pane->CanFloat())
+                continue;
+            const int id = pane->GetDlgCtrlID();
+            ar << (LONG)1 << (LONG)id;
+            if (id == -1) {
+                // A tabbed pane made on the fly is found again by its first tab.
+                auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, pane);
+                CWnd* first = tabbed != NULL ? tabbed->GetTabBar(0, FALSE) : NULL;
+                ar << (LONG)(first != NULL && first->GetSafeHwnd() != NULL ? first->GetDlgCtrlID() : -1);
+            }
+        } else if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, object)) {
+            if (!slider->CanBarsFloat())
+                continue;
+            ar << (LONG)0;
+            slider->Serialize(ar);
+        }
+    }
+    LONG frameCount = 0;
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
+        if (frame->GetSafeHwnd() != NULL && frame->GetControlBarCount() > 0)
+            ++frameCount;
+    }
+    ar << frameCount;
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
+        if (frame->GetSafeHwnd() != NULL && frame->GetControlBarCount() > 0)
+            ar.WriteObject(frame);
+    }
+    // The count is of the records written, not of the list's entries.
+    CObList autoHidden;
+    for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != NULL;) {
+        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, m_lstAutoHideBars.GetNext(pos));
+        auto* pane = slider != NULL && slider->GetSafeHwnd() != NULL
+                         ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, slider->GetFirstBar())
+                         : NULL;
+        if (pane != NULL && pane->GetSafeHwnd() != NULL)
+            autoHidden.AddTail(pane);
+    }
+    ar << (LONG)autoHidden.GetCount();
+    for (POSITION pos = autoHidden.GetHeadPosition(); pos != NULL;) {
+        RUZA_AUTOHIDEBAR_SAVE_INFO info;
+        info.m_pSavedBar = static_cast<CRuzaDockingControlBar*>(autoHidden.GetNext(pos));
+        info.Serialize(ar);
+    }
+    ar << (LONG)m_lstHiddenMDITabbedBars.GetCount();
+    for (POSITION pos = m_lstHiddenMDITabbedBars.GetHeadPosition(); pos != NULL;) {
+        auto* pane = RuzaDockStateLive(CRuzaDockingControlBar, m_lstHiddenMDITabbedBars.GetNext(pos));
+        ar << (LONG)(pane != NULL ? pane->GetDlgCtrlID() : -1);
+    }
+}
+
+void CRuzaDockManager::SerializeLoad(CArchive& ar) {
+    ForgetPendingLists();
+    m_lstLoadedAutoHideBars.RemoveAll();
+    CWnd* site = m_pParentWnd;
+
+    // Fixed tabbed panes read their tabs' records. One that is gone leaves
+    // its record unread: what follows then misreads and the load fails.
+    for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
+        LONG id = 0;
+        ar >> id;
+        auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, FindBarByID((UINT)id, TRUE));
+        if (tabbed == NULL)
+            continue;
+        tabbed->SerializeTabWindow(ar);
+        if (m_lstLoadedTabbedBars.Find(tabbed) == NULL)
+            m_lstLoadedTabbedBars.AddTail(tabbed);
+    }
+
+    // Panes and groups, read back into list order. Nothing is done to a
+    // live pane yet: the joins wait for the end of the record.
+    CList<RuzaDockLayoutJoin, RuzaDockLayoutJoin&> joins;
+    CList<LONG, LONG> pending;
+    CRuzaSlider* lastSlider = NULL;
+    auto join = [&](CRuzaDockingControlBar* pane, CRuzaSlider* slider) {
+        if (m_lstLoadedBars.Find(pane) != NULL)
+            return;  // a pane named twice joins once
+        RuzaDockLayoutJoin entry{pane->GetSafeHwnd(), slider != NULL ? slider->GetSafeHwnd() : NULL};
+        joins.AddTail(entry);
+        m_lstLoadedBars.AddHead(pane);
+    };
+    for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
+        LONG flag = 0;
+        ar >> flag;
+        if (flag == 1) {
+            LONG id = 0;
+            ar >> id;
+            CRuzaDockingControlBar* pane = NULL;
+            if (id == -1) {
+                ar >> id;
+                pane = lastSlider != NULL ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, lastSlider->FindTabbedBar((UINT)id))
+                                          : NULL;
+            } else {
+                pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, FindBarByID((UINT)id, TRUE));
+            }
+            if (pane != NULL && pane->GetSafeHwnd() != NULL)
+                join(pane, lastSlider);
+            else if (pending.Find(id) == NULL)
+                pending.AddTail(id);
+            continue;
+        }
+        if (flag != 0)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        CRuntimeClass* sliderClass = CRuzaDockingControlBar::m_pDefaultSliderRTC != NULL
+                                         ? CRuzaDockingControlBar::m_pDefaultSliderRTC
+                                         : RUNTIME_CLASS(CRuzaSlider);
+        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, sliderClass->CreateObject());
+        if (slider == NULL)
+            AfxThrowArchiveException(CArchiveException::badClass);
+        slider->Init(TRUE, site);
+        try {
+            slider->Serialize(ar);
+        } catch (...) {
+            // A slider whose window exists goes with it.
+            if (slider->GetSafeHwnd() != NULL)
+                slider->DestroyWindow();
+            else
+                delete slider;
+            throw;
+        }
+        m_lstLoadedBars.AddHead(slider);
+        lastSlider = slider;
+        for (POSITION pos = pending.GetHeadPosition(); pos != NULL;) {
+            const POSITION at = pos;
+            const LONG id = pending.GetNext(pos);
+            auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, slider->FindTabbedBar((UINT)id));
+            if (pane == NULL || pane->GetSafeHwnd() == NULL)
+                continue;
+            join(pane, slider);
+            pending.RemoveAt(at);
+        }
+    }
+
+    // Floating frames, each made for this frame. Only a floating frame
+    // class is made.
+    for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
+        CRuzaMiniFrameWnd::m_pParentWndForSerialize = site;
+        UINT schema = 0;
+        DWORD tag = 0;
+        CRuntimeClass* frameClass = ar.ReadClass(RUNTIME_CLASS(CRuzaMiniFrameWnd), &schema, &tag);
+        if (frameClass == NULL)
+            AfxThrowArchiveException(CArchiveException::badClass);  // no reference to an earlier object
+        auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, frameClass->CreateObject());
+        if (frame == NULL)
+            AfxThrowArchiveException(CArchiveException::badClass);
+        try {
+            ar.MapObject(frame);
+            const UINT savedSchema = ar.GetObjectSchema();
+            ar.SetObjectSchema(schema);
+            frame->Serialize(ar);
+            ar.SetObjectSchema(savedSchema);
+        } catch (...) {
+            if (frame->GetSafeHwnd() != NULL)
+                frame->DestroyWindow();  // deletes the object
+            else
+                delete frame;
+            throw;
+        }
+        m_lstLoadedMiniFrames.AddTail(frame);
+    }
+    CRuzaMiniFrameWnd::m_pParentWndForSerialize = NULL;
+
+    CList<RUZA_AUTOHIDEBAR_SAVE_INFO, RUZA_AUTOHIDEBAR_SAVE_INFO&> autoHidden;
+    for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
+        RUZA_AUTOHIDEBAR_SAVE_INFO info;
+        info.Serialize(ar);
+        autoHidden.AddTail(info);
+    }
+
+    CList<LONG, LONG> hiddenIds;
+    if (RuzaDockLayoutHasHiddenMDITabbed()) {
+        for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
+            LONG id = 0;
+            ar >> id;
+            hiddenIds.AddTail(id);
+        }
+    }
+
+    // The whole record is read: now the live panes change. The pending
+    // lists are kept by handle from here on.
+    auto handles = [](const CObList& objects, CList<HWND, HWND>& wnds) {
+        for (POSITION pos = objects.GetHeadPosition(); pos != NULL;)
+            wnds.AddTail(static_cast<CWnd*>(objects.GetNext(pos))->GetSafeHwnd());
+    };
+    handles(m_lstLoadedBars, m_lstLoadedBarWnds);
+    handles(m_lstLoadedTabbedBars, m_lstLoadedTabbedBarWnds);
+    handles(m_lstLoadedMiniFrames, m_lstLoadedMiniFrameWnds);
+    for (POSITION pos = autoHidden.GetHeadPosition(); pos != NULL;)
+        m_lstLoadedAutoHideBars.AddTail(autoHidden.GetNext(pos));
+    for (POSITION pos = joins.GetHeadPosition(); pos != NULL;) {
+        const RuzaDockLayoutJoin& entry = joins.GetNext(pos);
+        auto* pane = RuzaDockStateLive(CRuzaDockingControlBar, entry.bar);
+        if (pane == NULL)
+            continue;
+        if (pane->IsAutoHideMode())
+            pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
+        auto* slider = RuzaDockStateLive(CRuzaSlider, entry.slider);
+        if (slider != NULL && ::IsWindow(entry.bar)) {
+            m_mapLoadedBarSliders.SetAt(entry.bar, entry.slider);
+            pane->SetBarAlignment(slider->GetCurrentAlignment());
+        }
+    }
+    for (POSITION pos = hiddenIds.GetHeadPosition(); pos != NULL;) {
+        const LONG id = hiddenIds.GetNext(pos);
+        auto* pane = id != -1 ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, FindBarByID((UINT)id, TRUE)) : NULL;
+        if (pane == NULL || pane->GetSafeHwnd() == NULL)
+            continue;
+        const HWND hwnd = pane->GetSafeHwnd();
+        if (CRuzaMiniFrameWnd* frame = pane->IsFloating() ? pane->GetParentMiniFrame(TRUE) : NULL) {
+            frame->RemoveControlBar(pane, FALSE, FALSE);
+            if (::IsWindow(hwnd))
+                pane->SetParent(site);
+        } else if (pane->IsAutoHideMode()) {
+            pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
+        } else if (CRuzaBaseTabbedBar* holder = RuzaDockLayoutTabHolder(pane)) {
+            pane->SetParent(site);
+            holder->RemoveControlBar(pane);
+        } else {
+            pane->UndockControlBar(FALSE);
+        }
+        if (!::IsWindow(hwnd))
+            continue;
+        pane->ShowWindow(SW_HIDE);
+        AddHiddenMDITabbedBar(pane);
+        pane->SetMDITabbed(TRUE);
+    }
+}
+
+// ---------------------------------------------------------------- applying the layout
+
+void CRuzaDockManager::SetDockState() {
+    if (m_bDisableRestoreDockState || m_pParentWnd == NULL || m_pParentWnd->GetSafeHwnd() == NULL)
+        return;
+    if (m_lstLoadedBarWnds.IsEmpty() && m_lstLoadedMiniFrameWnds.IsEmpty() && m_lstLoadedTabbedBarWnds.IsEmpty() &&
+        m_lstLoadedAutoHideBars.IsEmpty() && m_lstControlBars.IsEmpty())
+        return;
+    // Without a layout record only the bars' own states apply: auto-hidden
+    // and grouped panes stay as they are (our choice: applying nothing must
+    // not unpin or float a pane).
+    if (m_lstLoadedBarWnds.IsEmpty() && m_lstLoadedMiniFrameWnds.IsEmpty() && m_lstLoadedTabbedBarWnds.IsEmpty() &&
+        m_lstLoadedAutoHideBars.IsEmpty()) {
+        m_bRestoringDockState = TRUE;
+        RestoreBarPlaces(FALSE);
+        m_bRestoringDockState = FALSE;
+        AdjustDockingLayout(NULL);
+        return;
+    }
+    const BOOL suspendedWas = m_bLayoutSuspended;
+    m_bRestoringDockState = TRUE;
+    m_bLayoutSuspended = TRUE;
+    // Everything below goes by handle: a step may destroy what a later one
+    // would touch (a tabbed pane losing its last tab, a slider letting go).
+    CList<HWND, HWND> loaded, frames, tabbedBars;
+    loaded.AddTail(&m_lstLoadedBarWnds);
+    frames.AddTail(&m_lstLoadedMiniFrameWnds);
+    tabbedBars.AddTail(&m_lstLoadedTabbedBarWnds);
+    // The lists empty now; the panes' sliders are looked up as they are
+    // placed.
+    m_lstLoadedBars.RemoveAll();
+    m_lstLoadedTabbedBars.RemoveAll();
+    m_lstLoadedMiniFrames.RemoveAll();
+    m_lstLoadedBarWnds.RemoveAll();
+    m_lstLoadedTabbedBarWnds.RemoveAll();
+    m_lstLoadedMiniFrameWnds.RemoveAll();
+
+    // Auto-hidden panes now on screen leave auto-hide mode, group by group.
+    CList<HWND, HWND> pinned;
+    for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != NULL;) {
+        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, m_lstAutoHideBars.GetNext(pos));
+        auto* pane = slider != NULL && slider->GetSafeHwnd() != NULL
+                         ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, slider->GetFirstBar())
+                         : NULL;
+        CRuzaAutoHideToolBar* toolbar = pane != NULL ? pane->GetAutoHideToolBar() : NULL;
+        if (toolbar != NULL && toolbar->IsFirstInGroup())
+            pinned.AddTail(pane->GetSafeHwnd());
+    }
+    for (POSITION pos = pinned.GetHeadPosition(); pos != NULL;)
+        if (auto* pane = RuzaDockStateLive(CRuzaDockingControlBar, pinned.GetNext(pos)))
+            if (pane->IsAutoHideMode())
+                pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
+
+    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = RuzaDockStateLive(CRuzaMiniFrameWnd, frames.GetNext(pos));
+        if (frame == NULL)
+            continue;
+        frame->SetWindowPos(NULL, 0, 0, 0, 0,
+                            SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        frame->SetDockState(this);
+    }
+
+    RestoreBarPlaces(TRUE);
+    for (POSITION pos = loaded.GetHeadPosition(); pos != NULL;)
+        ApplyLoadedBar(loaded.GetNext(pos));
+
+    for (POSITION pos = loaded.GetHeadPosition(); pos != NULL;) {
+        auto* bar = RuzaDockStateLive(CRuzaBaseControlBar, loaded.GetNext(pos));
+        if (bar != NULL && m_lstControlBars.Find(bar) == NULL)
+            m_lstControlBars.AddTail(bar);
+    }
+    m_bLayoutSuspended = suspendedWas;
+    AdjustDockingLayout(NULL);
+
+    ApplyLoadedAutoHideBars();
+
+    for (POSITION pos = tabbedBars.GetHeadPosition(); pos != NULL;)
+        if (auto* tabbed = RuzaDockStateLive(CRuzaBaseTabbedBar, tabbedBars.GetNext(pos)))
+            tabbed->ApplyRestoredTabInfo(TRUE);
+
+    ReleaseEmptyAfterLoad();
+    RecalcFrameLayout(TRUE);
+    m_mapLoadedBarSliders.RemoveAll();
+    m_lstLoadMadeWindows.RemoveAll();  // part of the layout now
+    m_bRestoringDockState = FALSE;
+}
+
+void CRuzaDockManager::RestoreBarPlaces(BOOL floatPanes) {
+    // The bars docked in the dock bars, the other listed bars that can
+    // float, the toolbars of the floating frames.
+    CList<HWND, HWND> bars;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CObject* object = m_lstControlBars.GetNext(pos);
+        if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, object)) {
+            for (POSITION each = dockBar->GetDockedBars().GetHeadPosition(); each != NULL;)
+                if (auto* docked = DYNAMIC_DOWNCAST(CWnd, dockBar->GetDockedBars().GetNext(each)))
+                    bars.AddTail(docked->GetSafeHwnd());
+            continue;
+        }
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, object);
+        if (bar == NULL || bar->GetSafeHwnd() == NULL)
+            continue;
+        if (bar->CanFloat()) {
+            bars.AddTail(bar->GetSafeHwnd());
+        } else if (bar->IsRestoredFromRegistry()) {
+            CRect rect = bar->RecentDockInfo().GetRecentDockedRect(TRUE);
+            bar->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
+                              SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            bar->ShowControlBar(bar->GetRecentVisibleState(), TRUE, FALSE);
+        }
+    }
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
+        if (auto* toolbar = DYNAMIC_DOWNCAST(CRuzaBaseToolBar, frame->GetControlBar()))
+            bars.AddTail(toolbar->GetSafeHwnd());
+    }
+    // Restored panes float first, out of the groups they are in now; the
+    // other bars go back to their recent places (their own restore).
+    for (POSITION pos = floatPanes ? bars.GetHeadPosition() : NULL; pos != NULL;) {
+        auto* pane = RuzaDockStateLive(CRuzaDockingControlBar, bars.GetNext(pos));
+        if (pane != NULL && pane->IsRestoredFromRegistry() && !pane->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)) &&
+            !pane->IsFloating())
+            pane->FloatControlBar(pane->GetRecentDockInfo().m_rectRecentFloatingRect, 3, FALSE);
+    }
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = RuzaDockStateLive(CRuzaControlBar, bars.GetNext(pos));
+        if (bar == NULL || !bar->IsRestoredFromRegistry() || bar->IsKindOf(RUNTIME_CLASS(CRuzaDockingControlBar)))
+            continue;
+        bar->SetDockState(this);
+        if (bar->GetSafeHwnd() != NULL)
+            bar->UpdateVirtualRect();
+    }
+}
+
+void CRuzaDockManager::ApplyLoadedBar(HWND hwnd) {
+    CWnd* site = m_pParentWnd;
+    auto* bar = RuzaDockStateLive(CRuzaBaseControlBar, hwnd);
+    if (bar == NULL)
+        return;
+    if (CRuzaBaseTabbedBar* holder = RuzaDockLayoutTabHolder(bar)) {
+        bar->SetParent(site);
+        holder->RemoveControlBar(bar);
+        if (!::IsWindow(hwnd))
+            return;
+        bar->EnableGripper(TRUE);
+        bar->ShowWindow(SW_SHOW);
+    }
+    if (CRuzaMiniFrameWnd* frame = bar->GetParentMiniFrame(TRUE)) {
+        frame->RemoveControlBar(bar, FALSE, FALSE);
+        if (!::IsWindow(hwnd))
+            return;
+    }
+    bar->SetParent(site);
+    auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar);
+    if (pane == NULL)
+        return;  // a slider: its group is in place
+    // The pane takes its loaded group's slider only now: floating it out
+    // of its present group (above) lets go of the slider it had.
+    HWND loadedSlider = NULL;
+    if (m_mapLoadedBarSliders.Lookup(hwnd, loadedSlider))
+        pane->SetDefaultSlider(::IsWindow(loadedSlider) ? loadedSlider : NULL);
+    // Docked in its group from now on.
+    pane->SetBarStyle(pane->GetBarStyle() & ~CBRS_FLOATING);
+    const CRect rect = pane->RecentDockInfo().GetRecentDockedRect(TRUE);
+    pane->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    const BOOL visible = pane->GetRecentVisibleState();
+    pane->ShowWindow(visible ? SW_SHOWNORMAL : SW_HIDE);
+    if (auto* slider = RuzaDockStateLive(CRuzaSlider, pane->GetDefaultSlider())) {
+        pane->SetBarAlignment(slider->GetCurrentAlignment());
+        slider->OnShowControlBar(pane, visible);
+    }
+    auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, pane);
+    auto* slider = tabbed != NULL && ::IsWindow(hwnd) ? RuzaDockStateLive(CRuzaSlider, tabbed->GetDefaultSlider())
+                                                      : NULL;
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = slider != NULL ? slider->FindContainer(tabbed, isLeft) : NULL;
+    CList<UINT, UINT>* saved = node != NULL ? node->GetTabIdList(tabbed) : NULL;
+    if (saved == NULL)
+        return;
+    // A copy: attaching may change the node.
+    CList<UINT, UINT> ids;
+    ids.AddTail(saved);
+    for (POSITION pos = ids.GetHeadPosition(); pos != NULL && ::IsWindow(hwnd);) {
+        auto* tab = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, FindBarByID(ids.GetNext(pos), TRUE));
+        if (tab == NULL || tab == tabbed || tab->GetSafeHwnd() == NULL)
+            continue;
+        const HWND tabHwnd = tab->GetSafeHwnd();
+        if (CRuzaBaseTabbedBar* holder = RuzaDockLayoutTabHolder(tab)) {
+            if (holder == tabbed)
+                continue;
+            tab->SetParent(m_pParentWnd);
+            holder->RemoveControlBar(tab);
+        } else if (tab->IsAutoHideMode()) {
+            tab->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
+        }
+        if (::IsWindow(tabHwnd) && ::IsWindow(hwnd))
+            tab->AttachToTabWnd(tabbed, 0, FALSE, NULL);
+    }
+    if (::IsWindow(hwnd) && tabbed->GetTabsNum() > 0) {
+        tabbed->ApplyRestoredTabInfo(FALSE);
+        if (::IsWindow(hwnd))
+            tabbed->RecalcLayout();
+    }
+}
+
+void CRuzaDockManager::ApplyLoadedAutoHideBars() {
+    for (POSITION pos = m_lstLoadedAutoHideBars.GetHeadPosition(); pos != NULL;) {
+        RUZA_AUTOHIDEBAR_SAVE_INFO& info = m_lstLoadedAutoHideBars.GetNext(pos);
+        info.m_pSavedBar = NULL;
+        // A record without exactly one edge would dock and pin nowhere.
+        if (!info.HasOneEdge())
+            continue;
+        auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, FindBarByID((UINT)info.m_nBarID, TRUE));
+        if (pane == NULL || pane->GetSafeHwnd() == NULL)
+            continue;
+        const HWND hwnd = pane->GetSafeHwnd();
+        if (pane->IsFloating()) {
+            pane->DockToFrameWindow(info.m_dwBarAlignment, NULL, 1, NULL, -1, FALSE);
+        } else if (pane->IsAutoHideMode()) {
+            pane->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
+        } else if (CRuzaBaseTabbedBar* holder = RuzaDockLayoutTabHolder(pane)) {
+            pane->SetParent(m_pParentWnd);
+            holder->RemoveControlBar(pane);
+            if (::IsWindow(hwnd)) {
+                pane->EnableGripper(TRUE);
+                pane->DockToFrameWindow(info.m_dwBarAlignment, NULL, 1, NULL, -1, FALSE);
+            }
+        } else {
+            pane->DockToFrameWindow(info.m_dwBarAlignment, NULL, 1, NULL, -1, FALSE);
+        }
+        if (!::IsWindow(hwnd))
+            continue;
+        pane->SetWindowPos(NULL, info.m_rectBar.left, info.m_rectBar.top, info.m_rectBar.Width(),
+                           info.m_rectBar.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        CRuzaAutoHideToolBar* toolbar = pane->SetAutoHideMode(TRUE, info.m_dwBarAlignment, NULL, FALSE);
+        if (toolbar != NULL && ::IsWindow(hwnd)) {
+            toolbar->SetFirstInGroup(info.m_bFirstInGroup);
+            toolbar->SetLastInGroup(info.m_bLastInGroup);
+            toolbar->SetActiveInGroup(info.m_bActiveInGroup);
+            info.m_pSavedBar = pane;
+            toolbar->SetRecentVisibleState(info.m_bIsVisible);
+        }
+    }
+    if (!m_bAutoHideVisibleOption)
+        return;
+    for (POSITION pos = m_lstLoadedAutoHideBars.GetHeadPosition(); pos != NULL;) {
+        RUZA_AUTOHIDEBAR_SAVE_INFO& info = m_lstLoadedAutoHideBars.GetNext(pos);
+        const HWND hwnd = info.m_pSavedBar != NULL ? info.m_pSavedBar->GetSafeHwnd() : NULL;
+        if (auto* pane = RuzaDockStateLive(CRuzaDockingControlBar, hwnd))
+            pane->ShowControlBar(info.m_bIsVisible, FALSE, FALSE);
+        else
+            info.m_pSavedBar = NULL;
+    }
+}
+
+void CRuzaDockManager::ReleaseEmptyAfterLoad() {
+    CList<HWND, HWND> listed;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;)
+        listed.AddTail(static_cast<CWnd*>(m_lstControlBars.GetNext(pos))->GetSafeHwnd());
+    for (POSITION pos = listed.GetHeadPosition(); pos != NULL;) {
+        const HWND hwnd = listed.GetNext(pos);
+        if (auto* slider = RuzaDockStateLive(CRuzaSlider, hwnd)) {
+            slider->ReleaseIfEmpty();
+        } else if (auto* tabbed = RuzaDockStateLive(CRuzaBaseTabbedBar, hwnd)) {
+            if (tabbed->GetTabsNum() != 0 || !tabbed->CanFloat())
+                continue;
+            tabbed->UndockControlBar(TRUE);
+            if (::IsWindow(hwnd))
+                ::DestroyWindow(hwnd);
+        }
+    }
 }
 
 #undef RuzaDockStateLive

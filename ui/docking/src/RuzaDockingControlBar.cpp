@@ -259,6 +259,9 @@ void CRuzaDockingControlBar::OnDestroy() {
         miniFrame->RemoveControlBar(this, FALSE, FALSE);
     else
         UndockControlBar(TRUE);
+    // layout56: a layout waiting to be applied forgets the pane.
+    if (CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd()))
+        manager->ForgetLoadedBar(this);
     if (IsMDITabbed()) {
         if (CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd())) {
             manager->RemoveHiddenMDITabbedBar(this);

@@ -2147,7 +2147,8 @@ void CRuzaMiniFrameWnd::Serialize(CArchive& ar) {
     const DWORD windowStyle = ((DWORD)style & ~(DWORD)(WS_CHILD | WS_VISIBLE)) | WS_POPUP;
 
     CRuzaDockManager* manager = m_pDockManager;
-    CWnd* parent = manager != NULL ? manager->GetDockSiteFrameWnd() : NULL;
+    // layout56: a frame made from a layout record belongs to the loading frame.
+    CWnd* parent = manager != NULL ? manager->GetDockSiteFrameWnd() : m_pParentWndForSerialize;
     if (!Create(_T(""), windowStyle, rect, parent)) {
         AfxThrowArchiveException(CArchiveException::none, NULL);
     }

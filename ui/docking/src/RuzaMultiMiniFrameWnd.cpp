@@ -274,6 +274,16 @@ BOOL CRuzaMultiMiniFrameWnd::LoadState(LPCTSTR profile, UINT id) {
     return TRUE;
 }
 
+// ---- layout56: the record
+void CRuzaMultiMiniFrameWnd::Serialize(CArchive& ar) {
+    // Loading: the base record makes the window (and with it the group's
+    // root); a group record that throws then leaves a window the reader
+    // destroys.
+    CRuzaMiniFrameWnd::Serialize(ar);
+    m_barContainerManager.Serialize(ar);
+}
+// ---- end layout56
+
 void CRuzaMultiMiniFrameWnd::StoreRecentDockSiteInfo(CRuzaBaseControlBar* bar) {
     auto* docking = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar);
     BOOL isLeft = FALSE;

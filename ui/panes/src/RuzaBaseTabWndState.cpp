@@ -73,19 +73,51 @@ void CRuzaBaseTabWnd::Serialize(CArchive& ar) {
 void CRuzaBaseTabWnd::ApplyRestoredTabInfo(BOOL bUseTabIndexes) {
     const CRuzaWindowGuard guard(this);
     CRuzaDockManager* manager = GetSafeHwnd() != NULL ? GetGlobalUtils().GetDockManager(GetOwnerFrameWnd(this)) : NULL;
-    // Pulling saved bars back from other places needs a dock manager and
-    // the docking attach operations; without them the pass is skipped.
-    if (manager != NULL) {
-        for (POSITION pos = m_lstRestoredTabInfo.GetHeadPosition(); pos != NULL;) {
-            const CRuzaRestoredTabInfo& record = m_lstRestoredTabInfo.GetNext(pos);
+    // Saved bars that are elsewhere now come back as tabs here: out of
+    // another tabbed bar, auto-hide or a floating frame. Without a dock
+    // manager (or a tabbed bar holding this window) the pass is skipped.
+    auto* owner = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, GetParent());
+    if (manager != NULL && owner != NULL) {
+        // The ids first: what a step does may change the records' owner.
+        CList<int, int> ids;
+        for (POSITION pos = m_lstRestoredTabInfo.GetHeadPosition(); pos != NULL;)
+            ids.AddTail(m_lstRestoredTabInfo.GetNext(pos).m_nControlBarID);
+        for (POSITION pos = ids.GetHeadPosition(); pos != NULL && guard.IsAlive();) {
+            const int id = ids.GetNext(pos);
             CRuzaTabInfo* found = NULL;
-            if (GetTabByCtrlID(record.m_nControlBarID, found) >= 0)
+            if (GetTabByCtrlID(id, found) >= 0)
                 continue;
-            auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, manager->FindBarByID(record.m_nControlBarID, TRUE));
-            if (bar == NULL)
+            auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, manager->FindBarByID((UINT)id, TRUE));
+            if (bar == NULL || bar == owner || bar->GetSafeHwnd() == NULL || !bar->CanBeAttached())
                 continue;
-            // AttachToTabWnd is not there yet: the bar stays where it is.
+            const HWND hwnd = bar->GetSafeHwnd();
+            CWnd* site = owner->GetParent();
+            if (bar->IsTabbed()) {
+                CWnd* tabs = bar->GetParent();
+                auto* holder = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabs != NULL ? tabs->GetParent() : NULL);
+                if (holder == owner)
+                    continue;
+                bar->SetParent(site);
+                if (holder != NULL)
+                    holder->RemoveControlBar(bar);
+                if (!guard.IsAlive() || !::IsWindow(hwnd))
+                    continue;
+                bar->EnableGripper(TRUE);
+                bar->ShowWindow(SW_SHOW);
+            }
+            if (bar->IsAutoHideMode())
+                bar->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
+            if (!guard.IsAlive() || !::IsWindow(hwnd))
+                continue;
+            if (CRuzaMiniFrameWnd* frame = bar->GetParentMiniFrame(TRUE))
+                frame->RemoveControlBar(bar, FALSE, FALSE);
+            if (!guard.IsAlive() || !::IsWindow(hwnd) || !::IsWindow(owner->GetSafeHwnd()))
+                continue;
+            bar->SetParent(owner->GetParent());
+            bar->AttachToTabWnd(owner, CRuzaDockingControlBar::RUZA_DM_RECENT_SHOW, FALSE, NULL);
         }
+        if (!guard.IsAlive())
+            return;
     }
 
     int position = 0;

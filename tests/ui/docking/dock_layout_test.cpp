@@ -1,0 +1,636 @@
+// The saved docking layout: a frame's panes, groups, floating frames,
+// auto-hidden panes and hidden MDI tabbed panes written to the registry
+// and applied to a second frame made with the same panes in their default
+// places; damaged stored layouts refused with every pane left in place and
+// no window left over.
+#include "ui/docking/RuzaAutoHideToolBar.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaMultiMiniFrameWnd.h"
+#include "ui/docking/RuzaSlider.h"
+#include "ui/foundation/RuzaRegistry.h"
+#include "ui/foundation/RuzaRegistryHolder.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/panes/RuzaBaseTabWnd.h"
+#include "core/archive.h"
+#include "core/file.h"
+#include "user/input.h"
+#include "user/timers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DockingTestInput.h"
+
+namespace {
+
+constexpr TCHAR kDockLayoutProfile[] = _T("Software\\Taviro\\Tests\\DockLayout\\");
+constexpr UINT kDockLayoutFrameId = 7;
+constexpr DWORD kDockLayoutPaneStyle = RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_AUTOHIDE | RUZA_BAR_CAN_CLOSE |
+                                       RUZA_BAR_CAN_RESIZE;
+constexpr UINT kDockLayoutFirstId = 0x7A00;
+
+// Where a pane is, as far as a layout keeps it.
+struct DockLayoutPlace {
+    std::wstring where;   // "docked", "floating", "auto-hide", "tab", "hidden"
+    DWORD alignment = 0;  // edge when docked or auto-hidden
+    std::set<UINT> group; // ids of the panes in the same group (docked) or frame (floating)
+    UINT tabbedIn = 0;    // the first tab's id of the tabbed pane holding it
+    int tabIndex = -1;
+    BOOL visible = FALSE;
+    CRect rect;           // docked: in the frame's client area; floating: its frame's on screen
+    bool operator==(const DockLayoutPlace& o) const {
+        // Shares come back to the pixel, give or take one of rounding.
+        auto near = [](LONG a, LONG b) { return a - b <= 1 && b - a <= 1; };
+        return where == o.where && alignment == o.alignment && group == o.group && tabbedIn == o.tabbedIn &&
+               tabIndex == o.tabIndex && visible == o.visible && near(rect.left, o.rect.left) &&
+               near(rect.top, o.rect.top) && near(rect.right, o.rect.right) && near(rect.bottom, o.rect.bottom);
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const DockLayoutPlace& p) {
+    std::string where(p.where.begin(), p.where.end());
+    os << where << " align=" << std::hex << p.alignment << std::dec << " visible=" << p.visible << " group={";
+    for (UINT id : p.group)
+        os << std::hex << id << std::dec << ' ';
+    return os << "} tabbedIn=" << std::hex << p.tabbedIn << std::dec << " #" << p.tabIndex << " rect=("
+              << p.rect.left << ',' << p.rect.top << ',' << p.rect.right << ',' << p.rect.bottom << ')';
+}
+
+class DockLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TavSetManualClock(TRUE, 9000000);
+        TavResetInput();
+        TavMouseInput(MOUSEEVENTF_MOVE, 0, 0);
+        DeleteLayoutKeys();
+        NewFrame();
+    }
+    void TearDown() override {
+        CloseFrame();
+        DeleteLayoutKeys();
+        TavResetInput();
+        TavSetManualClock(FALSE);
+        CRuzaDockManager::m_bAutoHideVisibleOption = FALSE;
+    }
+    static void DeleteLayoutKeys() {
+        CRuzaRegistryHolder holder;
+        holder.Create(FALSE, FALSE).DeleteKey(kDockLayoutProfile, FALSE);
+    }
+    void NewFrame() {
+        frame = new CRuzaFrameWnd;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, _T("layout"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 900, 700)));
+        ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_ANY));
+        ASSERT_TRUE(Manager().EnableAutoHideBars(CBRS_ALIGN_ANY));
+        dockingtest::Pump();
+    }
+    // Ends the frame and every pane, as a program ending would.
+    void CloseFrame() {
+        dockingtest::Pump();
+        for (auto& pane : panes)
+            if (pane != nullptr && ::IsWindow(pane->GetSafeHwnd()))
+                pane->DestroyWindow();
+        panes.clear();  // the panes' objects go
+        if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd()))
+            frame->DestroyWindow();
+        frame = nullptr;
+        dockingtest::Pump();
+    }
+    CRuzaDockManager& Manager() { return frame->m_dockManager; }
+
+    // Pane n (ids from kDockLayoutFirstId), docked at the left edge.
+    // style: more window style bits (CBRS_FLOAT_MULTI: floats in a group frame).
+    CRuzaDockingControlBar* Pane(int n, DWORD edge = CBRS_ALIGN_LEFT, DWORD style = 0) {
+        auto* pane = new CRuzaDockingControlBar;
+        panes.emplace_back(pane);
+        CString title;
+        title.Format(_T("pane %d"), n);
+        EXPECT_TRUE(pane->CreateWithRect(title, frame, CRect(0, 0, 160, 120), TRUE, kDockLayoutFirstId + n,
+                                         WS_CHILD | WS_VISIBLE | CBRS_LEFT | style, 0x20, kDockLayoutPaneStyle));
+        pane->EnableDocking(CBRS_ALIGN_ANY);
+        EXPECT_TRUE(pane->DockToFrameWindow(edge, NULL, 1, NULL, -1, FALSE));
+        Layout();
+        return pane;
+    }
+    // Pane n of the present frame, wherever it is.
+    CRuzaDockingControlBar* ById(int n) {
+        return n < (int)panes.size() && ::IsWindow(panes[n]->GetSafeHwnd()) ? panes[n].get() : nullptr;
+    }
+    void Layout() {
+        Manager().AdjustDockingLayout(NULL);
+        dockingtest::Pump();
+    }
+    BOOL Save() { return Manager().SaveState(kDockLayoutProfile, kDockLayoutFrameId); }
+    BOOL Load() {
+        const BOOL loaded = Manager().LoadState(kDockLayoutProfile, kDockLayoutFrameId);
+        Manager().SetDockState();
+        dockingtest::Pump();
+        return loaded;
+    }
+    static CString LayoutKey() {
+        CString key;
+        key.Format(_T("%sRuzaDockManager-%d"), kDockLayoutProfile, (int)kDockLayoutFrameId);
+        return key;
+    }
+    static std::vector<BYTE> StoredLayout() {
+        CRuzaRegistryHolder holder;
+        CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
+        std::vector<BYTE> bytes;
+        LPBYTE data = nullptr;
+        UINT size = 0;
+        if (registry.Open(LayoutKey()) && registry.ReadBinary(_T("DockingCBAndSliders"), &data, &size) &&
+            data != nullptr)
+            bytes.assign(data, data + size);
+        delete[] data;
+        return bytes;
+    }
+    static void StoreLayout(const std::vector<BYTE>& bytes) {
+        CRuzaRegistryHolder holder;
+        CRuzaRegistry& registry = holder.Create(FALSE, FALSE);
+        ASSERT_TRUE(registry.CreateKey(LayoutKey()));
+        ASSERT_TRUE(registry.WriteBinary(_T("DockingCBAndSliders"), const_cast<BYTE*>(bytes.data()),
+                                         (UINT)bytes.size()));
+    }
+
+    // The place of pane n as the layout keeps it.
+    DockLayoutPlace PlaceOf(int n) {
+        DockLayoutPlace place;
+        CRuzaDockingControlBar* pane = ById(n);
+        if (pane == nullptr || pane->GetSafeHwnd() == NULL) {
+            place.where = L"gone";
+            return place;
+        }
+        place.visible = pane->IsVisible();
+        auto ids = [](const CObList& bars, std::set<UINT>& group) {
+            for (POSITION pos = bars.GetHeadPosition(); pos != NULL;)
+                if (auto* bar = DYNAMIC_DOWNCAST(CWnd, bars.GetNext(pos)); bar != nullptr && bar->GetSafeHwnd() != NULL)
+                    group.insert((UINT)bar->GetDlgCtrlID());
+        };
+        if (pane->IsMDITabbed() && !pane->IsWindowVisible()) {
+            place.where = L"hidden";
+        } else if (pane->IsAutoHideMode()) {
+            place.where = L"auto-hide";
+            place.alignment = pane->GetCurrentAlignment();
+        } else if (pane->IsTabbed()) {
+            place.where = L"tab";
+            auto* holder = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, pane->GetParent()->GetParent());
+            CWnd* first = holder != nullptr ? holder->GetTabBar(0, FALSE) : nullptr;
+            place.tabbedIn = first != nullptr ? (UINT)first->GetDlgCtrlID() : 0;
+            for (int i = 0; holder != nullptr && i < holder->GetTabsNum(); ++i)
+                if (holder->GetTabBar(i, FALSE) == pane)
+                    place.tabIndex = i;
+            // The holder's own place.
+            if (holder != nullptr && holder->IsFloating()) {
+                place.where = L"tab floating";
+            } else if (auto* slider = holder != nullptr ? DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(
+                                                                                            holder->GetDefaultSlider()))
+                                                        : nullptr) {
+                place.alignment = slider->GetCurrentAlignment();
+            }
+        } else if (pane->GetParentMiniFrame(TRUE) != nullptr) {
+            place.where = L"floating";
+            pane->GetParentMiniFrame(TRUE)->GetWindowRect(place.rect);
+            if (auto* multi = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, pane->GetParentMiniFrame(TRUE)))
+                ids(multi->GetContainerManager().GetBars(), place.group);
+        } else {
+            place.where = L"docked";
+            place.alignment = pane->GetCurrentAlignment();
+            pane->GetWindowRect(place.rect);
+            frame->ScreenToClient(place.rect);
+            if (auto* slider =
+                    DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(pane->GetDefaultSlider()))) {
+                if (CRuzaBarContainerManager* group = slider->GetContainerManager())
+                    ids(group->GetBars(), place.group);
+            }
+        }
+        return place;
+    }
+    std::map<int, DockLayoutPlace> Places(int count) {
+        std::map<int, DockLayoutPlace> places;
+        for (int n = 0; n < count; ++n)
+            places[n] = PlaceOf(n);
+        return places;
+    }
+    // Every top-level window and every child of the frame.
+    std::set<HWND> Windows() {
+        std::set<HWND> windows;
+        for (HWND child = ::GetWindow(frame->GetSafeHwnd(), GW_CHILD); child != NULL;
+             child = ::GetWindow(child, GW_HWNDNEXT))
+            windows.insert(child);
+        for (POSITION pos = CRuzaMiniFrameWnd::GetFrameList().GetHeadPosition(); pos != NULL;)
+            windows.insert(CRuzaMiniFrameWnd::GetFrameList().GetNext(pos));
+        return windows;
+    }
+
+    static constexpr int kSamplePanes = 7;
+    // A left group of pane 0 (pane 6 its second tab) over pane 1, pane 2 on
+    // the right, pane 3 at the bottom, pane 4 floating alone, pane 5
+    // auto-hidden at the top.
+    void BuildSample() {
+        CRuzaDockingControlBar* p0 = Pane(0);
+        CRuzaDockingControlBar* p1 = Pane(1);
+        ASSERT_TRUE(p1->DockToWindow(p0, CBRS_ALIGN_BOTTOM));
+        Pane(2, CBRS_ALIGN_RIGHT);
+        Pane(3, CBRS_ALIGN_BOTTOM);
+        CRuzaDockingControlBar* p4 = Pane(4);
+        ASSERT_TRUE(p4->FloatControlBar(CRect(300, 320, 500, 470), RUZA_DM_PLAIN, TRUE));
+        CRuzaDockingControlBar* p5 = Pane(5, CBRS_ALIGN_TOP);
+        ASSERT_NE(nullptr, p5->SetAutoHideMode(TRUE, CBRS_ALIGN_TOP, NULL, FALSE));
+        CRuzaDockingControlBar* p6 = Pane(6, CBRS_ALIGN_RIGHT);
+        CRuzaDockingControlBar* tabbed = nullptr;
+        ASSERT_NE(nullptr, p6->AttachToTabWnd(p0, RUZA_DM_MOUSE, TRUE, &tabbed));
+        Layout();
+    }
+
+    CRuzaFrameWnd* frame = nullptr;
+    std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
+};
+
+TEST_F(DockLayout, AFrameWithNothingDockedWritesTheFiveZeroCounts) {
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> stored = StoredLayout();
+    EXPECT_EQ(std::vector<BYTE>(20, 0), stored);
+    EXPECT_TRUE(Load());
+    EXPECT_FALSE(Manager().IsDockStateLoadFailed());
+}
+
+TEST_F(DockLayout, GroupsTabsFloatingFramesAndAutoHiddenPanesComeBackInASecondFrame) {
+    BuildSample();
+    const std::map<int, DockLayoutPlace> saved = Places(kSamplePanes);
+    ASSERT_EQ(L"docked", saved.at(1).where);
+    ASSERT_EQ(L"tab", saved.at(6).where);
+    ASSERT_EQ(1, saved.at(6).tabIndex);
+    ASSERT_EQ(L"floating", saved.at(4).where);
+    ASSERT_EQ(L"auto-hide", saved.at(5).where);
+    CRuzaAutoHideToolBar* toolbar = ById(5)->GetAutoHideToolBar();
+    ASSERT_NE(nullptr, toolbar);
+    toolbar->SetLastInGroup(FALSE);
+    toolbar->SetActiveInGroup(FALSE);
+    ASSERT_TRUE(Save());
+
+    // The program ends; the next run makes the same panes all docked left.
+    CloseFrame();
+    NewFrame();
+    for (int n = 0; n < kSamplePanes; ++n)
+        Pane(n);
+    ASSERT_NE(saved, Places(kSamplePanes));
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(saved, Places(kSamplePanes));
+    toolbar = ById(5)->GetAutoHideToolBar();
+    ASSERT_NE(nullptr, toolbar);
+    EXPECT_TRUE(toolbar->IsFirstInGroup());
+    EXPECT_FALSE(toolbar->IsLastInGroup());
+    EXPECT_FALSE(toolbar->IsActiveInGroup());
+}
+
+TEST_F(DockLayout, AHiddenMDITabbedPaneComesBackHiddenAndListedWithOrWithoutAWorkspace) {
+    // Without a workspace and under one of a newer data version the
+    // record's last part is read.
+    for (int minor : {-1, 20}) {
+        SCOPED_TRACE(minor);
+        CRuzaAppWorkspace* workspace = nullptr;
+        if (minor != -1) {
+            workspace = new CRuzaAppWorkspace;
+            workspace->m_nMajorVersion = 9;
+            workspace->m_nMinorVersion = minor;
+            ASSERT_EQ(workspace, GetAppWorkspace());
+        }
+        Pane(0);
+        CRuzaDockingControlBar* hidden = Pane(1, CBRS_ALIGN_RIGHT);
+        hidden->UndockControlBar(FALSE);
+        hidden->ShowWindow(SW_HIDE);
+        hidden->SetMDITabbed(TRUE);
+        Manager().AddHiddenMDITabbedBar(hidden);
+        ASSERT_TRUE(Save());
+        CloseFrame();
+        NewFrame();
+        Pane(0);
+        Pane(1, CBRS_ALIGN_RIGHT);
+        ASSERT_TRUE(Load());
+        hidden = ById(1);
+        ASSERT_NE(nullptr, hidden);
+        EXPECT_FALSE(hidden->IsWindowVisible());
+        EXPECT_TRUE(hidden->IsMDITabbed());
+        EXPECT_NE(nullptr, Manager().GetHiddenMDITabbedBars().Find(hidden->GetSafeHwnd()));
+        EXPECT_EQ(L"docked", PlaceOf(0).where);
+        CloseFrame();
+        delete workspace;
+        NewFrame();
+    }
+}
+
+TEST_F(DockLayout, ALayoutOfAnOlderDataVersionEndsAfterTheAutoHiddenPanes) {
+    BuildSample();
+    const std::map<int, DockLayoutPlace> saved = Places(kSamplePanes);
+    ASSERT_TRUE(Save());
+    std::vector<BYTE> bytes = StoredLayout();
+    ASSERT_GE(bytes.size(), 4u);
+    ASSERT_EQ(std::vector<BYTE>(4, 0), std::vector<BYTE>(bytes.end() - 4, bytes.end())) << "no hidden panes";
+    bytes.resize(bytes.size() - 4);  // as older versions wrote it
+    StoreLayout(bytes);
+
+    struct Case {
+        const char* name;
+        int minor;  // of version 9; -1: no workspace
+        BOOL reads;
+    } cases[] = {{"older workspace", 10, TRUE}, {"newer workspace", 20, FALSE}, {"no workspace", -1, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseFrame();
+        NewFrame();
+        for (int n = 0; n < kSamplePanes; ++n)
+            Pane(n);
+        const std::map<int, DockLayoutPlace> before = Places(kSamplePanes);
+        CRuzaAppWorkspace* workspace = nullptr;
+        if (c.minor != -1) {
+            workspace = new CRuzaAppWorkspace;
+            workspace->m_nMajorVersion = 9;
+            workspace->m_nMinorVersion = c.minor;
+        }
+        EXPECT_EQ(c.reads, Load());
+        delete workspace;
+        EXPECT_EQ(!c.reads, Manager().IsDockStateLoadFailed());
+        EXPECT_EQ(c.reads ? saved : before, Places(kSamplePanes));
+    }
+}
+
+TEST_F(DockLayout, AnAutoHideListEntryWithoutAPaneWritesNoRecord) {
+    Pane(0);
+    CRuzaSlider* empty = CRuzaDockingControlBar::CreateDefaultSlider(CBRS_ALIGN_LEFT, frame);
+    ASSERT_NE(nullptr, empty);
+    ASSERT_TRUE(Manager().AddControlBar(empty, TRUE, TRUE));
+    ASSERT_TRUE(Save());
+    CloseFrame();
+    NewFrame();
+    Pane(0, CBRS_ALIGN_RIGHT);
+    EXPECT_TRUE(Load()) << "the auto-hide count names the records that follow";
+    EXPECT_EQ(static_cast<DWORD>(CBRS_ALIGN_LEFT), PlaceOf(0).alignment);
+}
+
+TEST_F(DockLayout, AutoHideRecordsWithoutOneEdgePinNothing) {
+    Pane(0);
+    CRuzaDockingControlBar* pinned = Pane(1, CBRS_ALIGN_RIGHT);
+    ASSERT_NE(nullptr, pinned->SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT, NULL, FALSE));
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> stored = StoredLayout();
+    // The auto-hide record (44 bytes: id, alignment, ...) comes before the
+    // hidden panes' count.
+    const size_t alignmentAt = stored.size() - 4 /* H */ - 44 /* record */ + 4 /* id */;
+    LONG id = 0;
+    std::memcpy(&id, &stored[alignmentAt - 4], 4);
+    ASSERT_EQ((LONG)(kDockLayoutFirstId + 1), id);
+    for (DWORD alignment : {0u, (DWORD)CBRS_ALIGN_ANY, (DWORD)(CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP), 0x12345u}) {
+        SCOPED_TRACE(alignment);
+        std::vector<BYTE> bytes = stored;
+        std::memcpy(&bytes[alignmentAt], &alignment, 4);
+        StoreLayout(bytes);
+        CloseFrame();
+        NewFrame();
+        Pane(0);
+        Pane(1, CBRS_ALIGN_BOTTOM);
+        EXPECT_TRUE(Load());
+        // The pane is left where the rest of the layout put it: out of its
+        // group, floating at its saved floating place, on screen.
+        const DockLayoutPlace place = PlaceOf(1);
+        EXPECT_EQ(L"floating", place.where);
+        EXPECT_TRUE(place.visible);
+        EXPECT_FALSE(ById(1)->IsAutoHideMode());
+        EXPECT_EQ(L"docked", PlaceOf(0).where);
+    }
+}
+
+TEST_F(DockLayout, DamagedStoredLayoutsLeaveEveryPaneInPlaceAndNoWindowBehind) {
+    BuildSample();
+    ASSERT_TRUE(Save());
+    const std::vector<BYTE> good = StoredLayout();
+    ASSERT_GT(good.size(), 100u);
+    auto with = [&good](size_t at, LONG value) {
+        std::vector<BYTE> bytes = good;
+        std::memcpy(&bytes[at], &value, 4);
+        return bytes;
+    };
+    auto longs = [](std::initializer_list<LONG> values) {
+        std::vector<BYTE> bytes;
+        for (LONG value : values) {
+            const BYTE* raw = reinterpret_cast<const BYTE*>(&value);
+            bytes.insert(bytes.end(), raw, raw + 4);
+        }
+        return bytes;
+    };
+    // A group whose container tree nests far deeper than any split: a
+    // default slider record, then node after node with a left child.
+    std::vector<BYTE> nested = longs({0, 1, 0});
+    {
+        const std::vector<BYTE> slider = longs({CBRS_ALIGN_LEFT, 1, -1, -1, 0, 0, 4, 400, 1, 2, 4, 1, 0, 0});
+        nested.insert(nested.end(), slider.begin(), slider.end());
+        for (int depth = 0; depth < 5000; ++depth) {
+            const std::vector<BYTE> node = longs({0, 0, 0, 1});
+            nested.insert(nested.end(), node.begin(), node.end());
+        }
+    }
+    std::vector<BYTE> garbage(good.size());
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = (BYTE)(i * 131 + 7);
+    const std::vector<BYTE> dense(1 << 20, 0xFF);
+    const std::vector<BYTE> text = {'<', 0, 'x', 0, 'm', 0, 'l', 0, '>', 0};
+
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"one byte", {0}},
+        {"huge tabbed-bar count", longs({0x7FFFFFFF})},
+        {"negative bar count", longs({0, -5})},
+        {"huge bar count", longs({0, 0x10000000, 1, (LONG)kDockLayoutFirstId})},
+        {"unknown bar flag", longs({0, 1, 7, 0, 0, 0, 0})},
+        {"garbage", garbage},
+        {"dense", dense},
+        {"foreign text", text},
+        {"deeply nested group", nested},
+        {"huge auto-hide count", with(good.size() - 4 - 44 - 4, 0x40000000)},
+        {"auto-hide count past the end", with(good.size() - 4 - 44 - 4, 2)},
+        {"trailing part cut", std::vector<BYTE>(good.begin(), good.end() - 1)},
+    };
+    auto check = [&](const char* name, const std::vector<BYTE>& bytes) {
+        SCOPED_TRACE(name);
+        StoreLayout(bytes);
+        CloseFrame();
+        NewFrame();
+        for (int n = 0; n < kSamplePanes; ++n)
+            Pane(n);
+        const std::map<int, DockLayoutPlace> before = Places(kSamplePanes);
+        const std::set<HWND> windows = Windows();
+        EXPECT_FALSE(Load());
+        EXPECT_TRUE(Manager().IsDockStateLoadFailed());
+        EXPECT_EQ(before, Places(kSamplePanes));
+        EXPECT_EQ(windows, Windows());
+    };
+    for (const Case& c : cases)
+        check(c.name, c.bytes);
+    // Cut at every length: nothing short of the whole record loads.
+    for (size_t length = 0; length < good.size(); length += 3) {
+        const std::string name = "cut to " + std::to_string(length);
+        check(name.c_str(), std::vector<BYTE>(good.begin(), good.begin() + length));
+    }
+
+    // A good layout after a bad one applies again.
+    StoreLayout(good);
+    CloseFrame();
+    NewFrame();
+    for (int n = 0; n < kSamplePanes; ++n)
+        Pane(n);
+    EXPECT_TRUE(Load());
+    EXPECT_FALSE(Manager().IsDockStateLoadFailed());
+    EXPECT_EQ(L"floating", PlaceOf(4).where);
+}
+
+TEST_F(DockLayout, ALayoutLoadedAgainBeforeItIsAppliedLeavesNothingOfTheFirstLoad) {
+    BuildSample();
+    ASSERT_TRUE(Save());
+    CloseFrame();
+    NewFrame();
+    for (int n = 0; n < kSamplePanes; ++n)
+        Pane(n);
+    const std::set<HWND> windows = Windows();
+    ASSERT_TRUE(Manager().LoadState(kDockLayoutProfile, kDockLayoutFrameId));
+    const size_t made = Windows().size() - windows.size();
+    ASSERT_GT(made, 0u) << "groups and floating frames wait as windows";
+    ASSERT_TRUE(Manager().LoadState(kDockLayoutProfile, kDockLayoutFrameId));
+    EXPECT_EQ(windows.size() + made, Windows().size());
+    // A damaged record read next takes the waiting windows too.
+    std::vector<BYTE> cut = StoredLayout();
+    cut.resize(cut.size() / 2);
+    StoreLayout(cut);
+    EXPECT_FALSE(Manager().LoadState(kDockLayoutProfile, kDockLayoutFrameId));
+    EXPECT_EQ(windows, Windows());
+}
+
+TEST_F(DockLayout, ATabbedPaneTakesBackItsSavedTabsFromWhereverTheyAreNow) {
+    enum class Away { Floating, AutoHidden, OtherTabs };
+    const struct {
+        const char* name;
+        Away away;
+    } cases[] = {{"floating", Away::Floating}, {"auto-hidden", Away::AutoHidden}, {"other tabs", Away::OtherTabs}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseFrame();
+        NewFrame();
+        CRuzaDockingControlBar* p0 = Pane(0);
+        CRuzaDockingControlBar* tabbed = nullptr;
+        ASSERT_NE(nullptr, Pane(1, CBRS_ALIGN_RIGHT)->AttachToTabWnd(p0, RUZA_DM_MOUSE, TRUE, &tabbed));
+        ASSERT_NE(nullptr, Pane(2, CBRS_ALIGN_RIGHT)->AttachToTabWnd(p0, RUZA_DM_MOUSE, TRUE, NULL));
+        auto* owner = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabbed);
+        ASSERT_NE(nullptr, owner);
+        ASSERT_EQ(3, owner->GetTabsNum());
+        CMemFile record;
+        {
+            CArchive ar(&record, CArchive::store);
+            owner->SerializeTabWindow(ar);
+        }
+
+        CRuzaDockingControlBar* p2 = ById(2);
+        ASSERT_TRUE(owner->FloatTab(p2, 2, RUZA_DM_PLAIN, FALSE));
+        ASSERT_TRUE(p2->IsFloating());
+        if (c.away != Away::Floating) {
+            ASSERT_TRUE(p2->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
+            if (c.away == Away::AutoHidden)
+                ASSERT_NE(nullptr, p2->SetAutoHideMode(TRUE, CBRS_ALIGN_RIGHT, NULL, FALSE));
+            else
+                ASSERT_NE(nullptr, p2->AttachToTabWnd(Pane(3, CBRS_ALIGN_BOTTOM), RUZA_DM_MOUSE, TRUE, NULL));
+        }
+        Layout();
+        ASSERT_EQ(2, owner->GetTabsNum());
+
+        record.SeekToBegin();
+        {
+            CArchive ar(&record, CArchive::load);
+            owner->SerializeTabWindow(ar);
+        }
+        owner->ApplyRestoredTabInfo(TRUE);
+        dockingtest::Pump();
+        ASSERT_EQ(3, owner->GetTabsNum());
+        EXPECT_EQ(p2, owner->GetTabBar(2, FALSE)) << "back at its saved place";
+        EXPECT_FALSE(p2->IsAutoHideMode());
+        EXPECT_TRUE(p2->IsTabbed());
+    }
+}
+
+TEST_F(DockLayout, PanesAndFloatingFramesDestroyedBeforeTheLayoutIsAppliedArePassedOver) {
+    BuildSample();
+    ASSERT_TRUE(Save());
+    CloseFrame();
+    NewFrame();
+    for (int n = 0; n < kSamplePanes; ++n)
+        Pane(n);
+    ASSERT_TRUE(Manager().LoadState(kDockLayoutProfile, kDockLayoutFrameId));
+    // A pane of a loaded group, the floating pane and every floating frame
+    // the load made go before the layout is applied.
+    ById(1)->DestroyWindow();
+    ById(4)->DestroyWindow();
+    const CList<HWND, HWND>& frames = CRuzaMiniFrameWnd::GetFrameList();
+    std::vector<HWND> made(frames.GetCount());
+    POSITION pos = frames.GetHeadPosition();
+    for (HWND& hwnd : made)
+        hwnd = frames.GetNext(pos);
+    ASSERT_FALSE(made.empty());
+    for (HWND hwnd : made)
+        ::DestroyWindow(hwnd);
+    dockingtest::Pump();
+    Manager().SetDockState();
+    dockingtest::Pump();
+    EXPECT_EQ(L"tab", PlaceOf(0).where);
+    EXPECT_EQ(L"tab", PlaceOf(6).where);
+    EXPECT_EQ(L"auto-hide", PlaceOf(5).where);
+    EXPECT_EQ(L"docked", PlaceOf(2).where);
+}
+
+TEST_F(DockLayout, AFloatingGroupOfPanesComesBackAsOneFrame) {
+    CRuzaDockingControlBar* a = Pane(0, CBRS_ALIGN_LEFT, CBRS_FLOAT_MULTI);
+    CRuzaDockingControlBar* b = Pane(1, CBRS_ALIGN_RIGHT, CBRS_FLOAT_MULTI);
+    ASSERT_TRUE(a->FloatControlBar(CRect(350, 250, 650, 450), RUZA_DM_PLAIN, TRUE));
+    dockingtest::Pump();
+    auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, a->GetParentMiniFrame(TRUE));
+    ASSERT_NE(nullptr, group);
+    // b joins on a's right side, as a drag over that edge would.
+    CRect rect;
+    a->GetWindowRect(rect);
+    dockingtest::Mouse(0, CPoint(rect.right - 3, rect.CenterPoint().y));
+    ASSERT_FALSE(group->InsertDraggedBar(b));
+    dockingtest::Pump();
+    Layout();
+    const std::map<int, DockLayoutPlace> saved = Places(2);
+    ASSERT_EQ(L"floating", saved.at(1).where);
+    ASSERT_EQ((std::set<UINT>{kDockLayoutFirstId, kDockLayoutFirstId + 1}), saved.at(0).group);
+    ASSERT_TRUE(Save());
+
+    CloseFrame();
+    NewFrame();
+    Pane(0, CBRS_ALIGN_LEFT, CBRS_FLOAT_MULTI);
+    Pane(1, CBRS_ALIGN_RIGHT, CBRS_FLOAT_MULTI);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(saved, Places(2));
+    EXPECT_EQ(ById(0)->GetParentMiniFrame(TRUE), ById(1)->GetParentMiniFrame(TRUE));
+}
+
+TEST_F(DockLayout, NoStoredLayoutChangesNothingAndKeepsWhatWasPending) {
+    BuildSample();
+    const std::map<int, DockLayoutPlace> before = Places(kSamplePanes);
+    const std::set<HWND> windows = Windows();
+    EXPECT_FALSE(Load());
+    EXPECT_FALSE(Manager().IsDockStateLoadFailed());
+    EXPECT_EQ(before, Places(kSamplePanes));
+    EXPECT_EQ(windows, Windows());
+}
+
+}  // namespace
