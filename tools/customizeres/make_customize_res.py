@@ -2,8 +2,9 @@
 """Writes the resources of the customize sheet into res/:
 
 - ruza_customize.rc and its ids in ruza_customize.h: the sheet's strings
-  (title, "All Commands", "New Menu", the Close button) and the template of
-  the Commands page (16104, 265 x 163 dialog units);
+  (title, "All Commands", "New Menu", the Close button, the Menu page's)
+  and the templates of the pages (the Menu page's animation combo box
+  filled from its dialog init data);
 - the Help button's image, a blue question mark in a white balloon, 16 x 16
   at 24 bits per pixel (17067) and at 4 (16131) for screens without
   high-colour images.
@@ -72,6 +73,11 @@ STRINGS = [
      "This will delete the record of commands you've used in this application and restore the default set "
      "of visible commands to the menus and toolbars. It will not undo any explicit customizations. "
      "Are you sure you want to do this?"),
+    (16106, "IDS_RUZA_DEFAULT_MENU", "Default Menu"),
+    (16107, "IDS_RUZA_DEFAULT_MENU_DESCRIPTION", "Default application menu. Appears when no documents are open."),
+    (16108, "IDS_RUZA_CONTEXT_MENU_NONE", "-" * 91),
+    (16113, "IDS_RUZA_RESET_MENU", "All your changes will be lost! Do you really want to reset the menu '%s'?"),
+    (16007, "IDS_RUZA_CANT_CUSTOMIZE_MENUS", "Can't customize menues!"),
 ]
 
 TEMPLATES = [
@@ -81,6 +87,7 @@ TEMPLATES = [
     (16928, "IDD_RUZA_CUSTOMIZE_TOOLS"),
     (16137, "IDD_RUZA_CUSTOMIZE_OPTIONS"),
     (16135, "IDD_RUZA_CUSTOMIZE_MOUSE"),
+    (16134, "IDD_RUZA_CUSTOMIZE_MENU"),
 ]
 CONTROLS = [
     (16601, "IDC_RUZA_CUSTOMIZE_CATEGORIES"),
@@ -115,6 +122,18 @@ CONTROLS = [
     (16633, "IDC_RUZA_MOUSE_USE_DBLCLICK"),
     (16634, "IDC_RUZA_MOUSE_COMMANDS"),
     (16514, "IDC_RUZA_MOUSE_DESCRIPTION"),
+    (16621, "IDC_RUZA_MENU_FRAME_MENUS"),
+    (16507, "IDC_RUZA_MENU_TEMPLATE_ICON"),
+    (16624, "IDC_RUZA_MENU_RESET_FRAME_MENU"),
+    (16506, "IDC_RUZA_MENU_DESCRIPTION"),
+    (16520, "IDC_RUZA_MENU_CONTEXT_FRAME"),
+    (16508, "IDC_RUZA_MENU_CONTEXT_LABEL"),
+    (16622, "IDC_RUZA_MENU_CONTEXT_MENUS"),
+    (16623, "IDC_RUZA_MENU_RESET_CONTEXT_MENU"),
+    (16519, "IDC_RUZA_MENU_CONTEXT_HINT"),
+    (16543, "IDC_RUZA_MENU_ANIMATION_LABEL"),
+    (16625, "IDC_RUZA_MENU_ANIMATION"),
+    (16626, "IDC_RUZA_MENU_SHADOWS"),
 ]
 
 
@@ -258,6 +277,36 @@ BEGIN
     RADIOBUTTON     "&Associate double-click event with:", IDC_RUZA_MOUSE_USE_DBLCLICK, 110, 35, 140, 10
     LISTBOX         IDC_RUZA_MOUSE_COMMANDS, 110, 48, 142, 60, LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP
     LTEXT           "Static", IDC_RUZA_MOUSE_DESCRIPTION, 110, 112, 142, 22, SS_SUNKEN
+END
+
+IDD_RUZA_CUSTOMIZE_MENU DIALOGEX 0, 0, 265, 163
+STYLE DS_SETFONT | DS_CONTROL | WS_CHILD | WS_CAPTION
+CAPTION "Menu"
+FONT 8, "MS Shell Dlg", 0, 0, 0x1
+BEGIN
+    GROUPBOX        "Application Frame Menus: ", -1, 7, 4, 251, 62
+    LTEXT           "&Show Menus for:", -1, 14, 17, 60, 8
+    COMBOBOX        IDC_RUZA_MENU_FRAME_MENUS, 76, 15, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP
+    ICON            "", IDC_RUZA_MENU_TEMPLATE_ICON, 14, 32, 20, 20
+    PUSHBUTTON      "&Reset", IDC_RUZA_MENU_RESET_FRAME_MENU, 202, 15, 50, 14
+    LTEXT           "<.....>", IDC_RUZA_MENU_DESCRIPTION, 40, 34, 212, 26
+    GROUPBOX        "Context Menus: ", IDC_RUZA_MENU_CONTEXT_FRAME, 7, 70, 251, 62
+    LTEXT           "Select &context menu:", IDC_RUZA_MENU_CONTEXT_LABEL, 14, 83, 74, 8
+    COMBOBOX        IDC_RUZA_MENU_CONTEXT_MENUS, 90, 81, 106, 80, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP
+    PUSHBUTTON      "R&eset", IDC_RUZA_MENU_RESET_CONTEXT_MENU, 202, 81, 50, 14, WS_DISABLED
+    LTEXT           "Hint: select the context menu, change the page to 'Commands' and drag the toolbar buttons into the menu window.", IDC_RUZA_MENU_CONTEXT_HINT, 14, 100, 238, 28
+    LTEXT           "&Menu animations:", IDC_RUZA_MENU_ANIMATION_LABEL, 7, 142, 64, 8
+    COMBOBOX        IDC_RUZA_MENU_ANIMATION, 74, 140, 80, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP
+    AUTOCHECKBOX    "Menu s&hadows", IDC_RUZA_MENU_SHADOWS, 168, 142, 90, 10
+END
+
+IDD_RUZA_CUSTOMIZE_MENU DLGINIT
+BEGIN
+    IDC_RUZA_MENU_ANIMATION, 0x403, "None"
+    IDC_RUZA_MENU_ANIMATION, 0x403, "Unfold"
+    IDC_RUZA_MENU_ANIMATION, 0x403, "Slide"
+    IDC_RUZA_MENU_ANIMATION, 0x403, "Fade"
+    IDC_RUZA_MENU_ANIMATION, 0x403, "[Default]"
 END
 
 IDD_RUZA_TOOLBAR_NAME DIALOGEX 0, 0, 241, 46

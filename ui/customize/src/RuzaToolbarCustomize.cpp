@@ -9,6 +9,7 @@
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaCustomizePage.h"
 #include "ui/customize/RuzaToolbarsPage.h"
+#include "ui/customize/RuzaMenuPage.h"
 #include "ui/customize/RuzaMousePage.h"
 #include "ui/customize/RuzaOptionsPage.h"
 #include "ui/customize/RuzaToolsPage.h"
@@ -23,6 +24,7 @@
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/panes/RuzaOutlookBar.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
+#include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaMouseManager.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -145,6 +147,10 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
             AddPage(m_pToolsPage);
     }
 
+    // Menu page: with context menus to edit or a menu bar to show menus on.
+    m_pMenuPage = new CRuzaMenuPage(frame, autoSetFromMenus);
+    if (GetContextMenuManager() != NULL || RuzaCustomizeFrameMenuBar(frame) != NULL)
+        AddPage(m_pMenuPage);
     m_pMousePage = new CRuzaMousePage;
     if (GetMouseManager() != NULL)
         AddPage(m_pMousePage);
@@ -184,6 +190,7 @@ CRuzaToolbarCustomize::~CRuzaToolbarCustomize() {
     delete m_pToolsPage;
     delete m_pOptionsPage;
     delete m_pMousePage;
+    delete m_pMenuPage;
     while (!m_listExtraPages.IsEmpty())
         delete m_listExtraPages.RemoveHead();
 }

@@ -8,6 +8,7 @@
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaDlgImpl.h"
 #include "ui/controls/RuzaPropertyPage.h"
+#include "ui/customize/RuzaMenuPage.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaOleDocIPFrameWnd.h"
@@ -930,6 +931,11 @@ void CRuzaPopupMenu::OnDestroy() {
         CMiniFrameWnd::OnDestroy();
         return;
     }
+
+    // The customize Menu page's context popup: the page archives it and
+    // forgets it.
+    if (auto* menuPage = DYNAMIC_DOWNCAST(CRuzaMenuPage, m_pObjCustomize))
+        menuPage->CloseContextMenu(this);
 
     CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
     if (m_pParentRibbonElement != NULL) {

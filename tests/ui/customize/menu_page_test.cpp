@@ -1,0 +1,369 @@
+// The Menu page: frame menus shown, edited and reset on the menu bar; named
+// context menus opened as floating popups; animation and shadows written
+// back when the page goes.
+#include "CustomizeTestSupport.h"
+#include "data/menupage.h"
+
+#include "res/ruza_customize.h"
+#include "ui/customize/RuzaMenuPage.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/toolbars/RuzaContextMenuManager.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaMenuHash.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<std::wstring, UINT>> g_menuPageBoxes;
+int g_menuPageAnswer = IDYES;
+int MenuPageRecordBox(HWND, LPCTSTR text, LPCTSTR, UINT type) {
+    g_menuPageBoxes.emplace_back(text, type);
+    return g_menuPageAnswer;
+}
+
+std::vector<UINT> MenuPageCommandsOf(CRuzaToolBar& bar) {
+    std::vector<UINT> ids;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        ids.push_back(bar.GetButton(i)->m_nID);
+    return ids;
+}
+
+class MenuPage : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+        savedAnimation = CRuzaPopupMenu::m_AnimationType;
+        savedShadows = CRuzaPopupMenu::m_bMenuShadows;
+        frame = new CRuzaFrameWnd;
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 900, 700)));
+        ASSERT_TRUE(menuBar.Create(frame));
+        defaultMenu = ::LoadMenu(::AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_CZ_MENUPAGE_FRAME));
+        ASSERT_NE(defaultMenu, nullptr);
+        menuBar.SetDefaultMenuResId(IDR_CZ_MENUPAGE_FRAME);
+        ASSERT_TRUE(menuBar.CreateFromMenu(defaultMenu, TRUE, TRUE));
+        frame->m_hMenuDefault = defaultMenu;
+        previousBox = TavSetMessageBoxProc(&MenuPageRecordBox);
+        g_menuPageBoxes.clear();
+        g_menuPageAnswer = IDYES;
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        TavSetMessageBoxProc(previousBox);
+        if (CRuzaToolbarCustomize* open = CRuzaToolbarCustomize::GetActiveSheet()) open->DestroyWindow();
+        ctltest::Pump();
+        delete contextMenus;
+        CRuzaPopupMenu::SetAnimationType(savedAnimation);
+        CRuzaPopupMenu::m_bMenuShadows = savedShadows;
+        CRuzaMenuPage::m_nContextPopupX = 100;
+        CRuzaMenuPage::m_nContextPopupY = 100;
+        // The frame destroys the default menu it was given last.
+        const HMENU shown = frame->m_hMenuDefault;
+        frame->m_hMenuDefault = NULL;
+        if (menuBar.GetSafeHwnd() != NULL) menuBar.DestroyWindow();
+        if (::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();  // deletes itself
+        if (shown != NULL && ::IsMenu(shown)) g_RuzaMenuHash.DestroyMenu(shown);
+        ctltest::Pump();
+        OleUninitialize();
+        ControlsTest::TearDown();
+    }
+    void AddContextMenus() {
+        contextMenus = new CRuzaContextMenuManager;
+        ASSERT_TRUE(contextMenus->AddMenu(_T("Alpha"), IDR_CZ_MENUPAGE_ALPHA));
+        ASSERT_TRUE(contextMenus->AddMenu(_T("Beta"), IDR_CZ_MENUPAGE_BETA));
+    }
+    CRuzaToolbarCustomize* OpenOnMenuPage(UINT flags = RUZA_CUSTOMIZE_MENU_SHADOWS | RUZA_CUSTOMIZE_MENU_ANIMATIONS) {
+        auto* sheet = new CRuzaToolbarCustomize(frame, FALSE, flags, NULL);
+        if (!sheet->Create()) {
+            delete sheet;
+            return NULL;
+        }
+        page = sheet->GetMenuPage();
+        sheet->SetActivePage((CPropertyPage*)page);
+        ctltest::Pump();
+        return sheet;
+    }
+    CWnd* Item(int id) const { return page->GetDlgItem(id); }
+    void ClickItem(int id) {
+        CRect rect;
+        Item(id)->GetClientRect(rect);
+        ctltest::Click(*Item(id), rect.CenterPoint());
+    }
+    // Moves the combo box's choice down by keyboard.
+    void ComboDown(int id) {
+        Item(id)->SetFocus();
+        ctltest::Key(VK_DOWN);
+    }
+
+    CRuzaFrameWnd* frame = nullptr;
+    CRuzaMenuBar menuBar;
+    HMENU defaultMenu = NULL;
+    CRuzaMenuPage* page = nullptr;
+    CRuzaContextMenuManager* contextMenus = nullptr;
+    TAVMESSAGEBOXPROC previousBox = nullptr;
+    CRuzaPopupMenu::ANIMATION_TYPE savedAnimation = CRuzaPopupMenu::NO_ANIMATION;
+    BOOL savedShadows = TRUE;
+};
+
+TEST_F(MenuPage, OpensOnTheShownMenuAndHandsItBackWhenItGoes) {
+    CRuzaToolbarCustomize* sheet = OpenOnMenuPage();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(menuBar.GetMenuPage(), page);
+    EXPECT_EQ(page->GetMenuBar(), &menuBar);
+    EXPECT_EQ(page->GetCurrentMenu(), defaultMenu);
+    EXPECT_EQ(page->GetEditedMenu(), defaultMenu);
+    auto* frameMenus = static_cast<CComboBox*>(Item(IDC_RUZA_MENU_FRAME_MENUS));
+    ASSERT_EQ(frameMenus->GetCount(), 1);
+    CString text;
+    frameMenus->GetLBText(frameMenus->GetCurSel(), text);
+    EXPECT_STREQ(text, _T("Default Menu"));
+    Item(IDC_RUZA_MENU_DESCRIPTION)->GetWindowText(text);
+    EXPECT_STREQ(text, _T("Default application menu. Appears when no documents are open."));
+    // No context-menu manager: that half is hidden.
+    EXPECT_FALSE(Item(IDC_RUZA_MENU_CONTEXT_MENUS)->IsWindowVisible());
+    EXPECT_FALSE(Item(IDC_RUZA_MENU_CONTEXT_HINT)->IsWindowVisible());
+    sheet->DestroyWindow();
+    ctltest::Pump();
+    EXPECT_EQ(menuBar.GetMenuPage(), nullptr);
+    EXPECT_EQ(menuBar.GetHMenu(), defaultMenu);
+}
+
+// A reset replaces the default menu with a fresh copy of its resource and
+// destroys the old one; the page then edits the fresh menu, never the
+// destroyed handle. Without a resource id there is nothing to reload and
+// nothing is destroyed.
+TEST_F(MenuPage, FrameMenuResetEditsTheFreshMenuAndDestroysOnlyWhatItReplaced) {
+    struct Case {
+        UINT resId;
+        bool reloaded;
+    };
+    const std::vector<UINT> resourceItems = MenuPageCommandsOf(menuBar);
+    ASSERT_EQ(resourceItems.back(), (UINT)ID_CZ_ABOUT);
+    for (const Case& c : {Case{IDR_CZ_MENUPAGE_FRAME, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.resId);
+        const HMENU before = frame->m_hMenuDefault;
+        // Each case starts from the resource's items.
+        g_RuzaMenuHash.RemoveMenu(before);
+        ASSERT_TRUE(menuBar.CreateFromMenu(before, TRUE, TRUE));
+        ASSERT_EQ(MenuPageCommandsOf(menuBar), resourceItems);
+        menuBar.SetDefaultMenuResId(c.resId);
+        CRuzaToolbarCustomize* sheet = OpenOnMenuPage();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(page->GetEditedMenu(), before);
+        // The user's edit: the last item leaves the bar.
+        menuBar.RemoveButton(menuBar.GetCount() - 1);
+        g_menuPageBoxes.clear();
+        ClickItem(IDC_RUZA_MENU_RESET_FRAME_MENU);
+        ASSERT_EQ(g_menuPageBoxes.size(), 1u);
+        EXPECT_EQ(g_menuPageBoxes[0].first,
+                  L"All your changes will be lost! Do you really want to reset the menu 'Default Menu'?");
+        EXPECT_EQ(g_menuPageBoxes[0].second, (UINT)(MB_YESNO | MB_ICONQUESTION));
+
+        const HMENU edited = page->GetEditedMenu();
+        EXPECT_TRUE(::IsMenu(edited));
+        EXPECT_EQ(edited, menuBar.GetDefaultMenu());
+        EXPECT_EQ(edited, menuBar.GetHMenu());
+        EXPECT_EQ(page->GetCurrentMenu(), edited);
+        EXPECT_EQ(frame->m_hMenuDefault, edited);
+        EXPECT_EQ(edited != before, c.reloaded);
+        EXPECT_EQ(::IsMenu(before) != FALSE, !c.reloaded);
+        if (c.reloaded) {
+            EXPECT_EQ(MenuPageCommandsOf(menuBar), resourceItems);
+        }
+
+        // A later edit is archived under the menu in use when the page goes.
+        const int count = menuBar.GetCount();
+        menuBar.InsertButton(CRuzaToolbarButton(ID_CZ_COPY, -1, _T("Copy")));
+        sheet->DestroyWindow();
+        ctltest::Pump();
+        EXPECT_EQ(menuBar.GetHMenu(), edited);
+        EXPECT_EQ(menuBar.GetCount(), count + 1);
+        EXPECT_EQ(MenuPageCommandsOf(menuBar).back(), (UINT)ID_CZ_COPY);
+        EXPECT_TRUE(g_RuzaMenuHash.HasMenu(edited));
+        if (c.reloaded) {
+            EXPECT_FALSE(g_RuzaMenuHash.HasMenu(before));
+        }
+    }
+}
+
+TEST_F(MenuPage, FrameMenuResetAnsweredNoChangesNothing) {
+    CRuzaToolbarCustomize* sheet = OpenOnMenuPage();
+    ASSERT_NE(sheet, nullptr);
+    g_menuPageAnswer = IDNO;
+    ClickItem(IDC_RUZA_MENU_RESET_FRAME_MENU);
+    EXPECT_EQ(g_menuPageBoxes.size(), 1u);
+    EXPECT_EQ(page->GetEditedMenu(), defaultMenu);
+    EXPECT_TRUE(::IsMenu(defaultMenu));
+    EXPECT_EQ(menuBar.GetDefaultMenu(), defaultMenu);
+    sheet->DestroyWindow();
+}
+
+// Choosing another context menu while one is open closes the first and
+// opens the one chosen, where the user left the first; the dashes row only
+// closes.
+TEST_F(MenuPage, ContextMenuChoiceOpensTheChosenMenuWhereTheLastWasLeft) {
+    AddContextMenus();
+    CRuzaToolbarCustomize* sheet = OpenOnMenuPage();
+    ASSERT_NE(sheet, nullptr);
+    auto* combo = static_cast<CComboBox*>(Item(IDC_RUZA_MENU_CONTEXT_MENUS));
+    ASSERT_TRUE(combo->IsWindowVisible());
+    ASSERT_TRUE(combo->IsWindowEnabled());
+    ASSERT_EQ(combo->GetCount(), 3);
+    EXPECT_FALSE(Item(IDC_RUZA_MENU_RESET_CONTEXT_MENU)->IsWindowEnabled());
+
+    ComboDown(IDC_RUZA_MENU_CONTEXT_MENUS);  // Alpha
+    CRuzaPopupMenu* alpha = page->GetContextMenu();
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(page->GetContextMenuResId(), (UINT)IDR_CZ_MENUPAGE_ALPHA);
+    EXPECT_EQ(MenuPageCommandsOf(*alpha->GetMenuBar()), (std::vector<UINT>{ID_CZ_COPY, ID_CZ_ABOUT}));
+    CRect rect;
+    alpha->GetWindowRect(rect);
+    EXPECT_EQ(rect.TopLeft(), CPoint(100, 100));
+    EXPECT_TRUE(Item(IDC_RUZA_MENU_RESET_CONTEXT_MENU)->IsWindowEnabled());
+    alpha->SetWindowPos(NULL, 300, 220, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const HWND alphaWnd = alpha->GetSafeHwnd();
+
+    ComboDown(IDC_RUZA_MENU_CONTEXT_MENUS);  // Beta
+    EXPECT_FALSE(::IsWindow(alphaWnd));
+    CRuzaPopupMenu* beta = page->GetContextMenu();
+    ASSERT_NE(beta, nullptr);
+    EXPECT_EQ(combo->GetCurSel(), 2);
+    EXPECT_EQ(page->GetContextMenuResId(), (UINT)IDR_CZ_MENUPAGE_BETA);
+    EXPECT_EQ(MenuPageCommandsOf(*beta->GetMenuBar()), (std::vector<UINT>{ID_CZ_OPEN}));
+    beta->GetWindowRect(rect);
+    EXPECT_EQ(rect.TopLeft(), CPoint(300, 220));
+    EXPECT_TRUE(Item(IDC_RUZA_MENU_RESET_CONTEXT_MENU)->IsWindowEnabled());
+    const HWND betaWnd = beta->GetSafeHwnd();
+
+    // Back up to the dashes row: Beta closes, nothing opens.
+    Item(IDC_RUZA_MENU_CONTEXT_MENUS)->SetFocus();
+    ctltest::Key(VK_UP);
+    ctltest::Key(VK_UP);
+    EXPECT_FALSE(::IsWindow(betaWnd));
+    EXPECT_EQ(page->GetContextMenu(), nullptr);
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    EXPECT_FALSE(Item(IDC_RUZA_MENU_RESET_CONTEXT_MENU)->IsWindowEnabled());
+    sheet->DestroyWindow();
+}
+
+// The popup closed by itself or by the sheet going: the page forgets it
+// and keeps its place and its edited items.
+TEST_F(MenuPage, ClosedContextPopupIsArchivedAndForgotten) {
+    AddContextMenus();
+    for (bool closeSheet : {false, true}) {
+        SCOPED_TRACE(closeSheet);
+        CRuzaToolbarCustomize* sheet = OpenOnMenuPage();
+        ASSERT_NE(sheet, nullptr);
+        ComboDown(IDC_RUZA_MENU_CONTEXT_MENUS);  // Alpha
+        CRuzaPopupMenu* popup = page->GetContextMenu();
+        ASSERT_NE(popup, nullptr);
+        const HMENU menu = popup->GetHMenu();
+        popup->GetMenuBar()->RemoveButton(0);  // the user's edit: Copy leaves
+        popup->SetWindowPos(NULL, 240, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const HWND popupWnd = popup->GetSafeHwnd();
+        if (closeSheet) {
+            sheet->DestroyWindow();
+            ctltest::Pump();
+        } else {
+            popup->SendMessage(WM_CLOSE);
+            ctltest::Pump();
+            EXPECT_EQ(page->GetContextMenu(), nullptr);
+            EXPECT_EQ(static_cast<CComboBox*>(Item(IDC_RUZA_MENU_CONTEXT_MENUS))->GetCurSel(), 0);
+            EXPECT_FALSE(Item(IDC_RUZA_MENU_RESET_CONTEXT_MENU)->IsWindowEnabled());
+            EXPECT_EQ(page->GetContextMenuResId(), 0u);
+        }
+        EXPECT_FALSE(::IsWindow(popupWnd));
+        EXPECT_TRUE(::IsMenu(menu));  // the manager's menu outlives the popup
+        EXPECT_EQ(CPoint(CRuzaMenuPage::m_nContextPopupX, CRuzaMenuPage::m_nContextPopupY), CPoint(240, 160));
+        CRuzaPopupMenuBar stored;
+        ASSERT_TRUE(g_RuzaMenuHash.LoadMenuBar(menu, &stored));
+        EXPECT_EQ(MenuPageCommandsOf(stored), (std::vector<UINT>{ID_CZ_ABOUT}));
+        if (!closeSheet) sheet->DestroyWindow();
+        ctltest::Pump();
+        g_RuzaMenuHash.RemoveMenu(menu);
+    }
+}
+
+TEST_F(MenuPage, ContextMenuResetBringsBackTheResourceItems) {
+    AddContextMenus();
+    CRuzaToolbarCustomize* sheet = OpenOnMenuPage();
+    ASSERT_NE(sheet, nullptr);
+    ComboDown(IDC_RUZA_MENU_CONTEXT_MENUS);  // Alpha
+    CRuzaPopupMenu* popup = page->GetContextMenu();
+    ASSERT_NE(popup, nullptr);
+    popup->GetMenuBar()->RemoveButton(0);
+    ClickItem(IDC_RUZA_MENU_RESET_CONTEXT_MENU);
+    ASSERT_EQ(g_menuPageBoxes.size(), 1u);
+    EXPECT_EQ(g_menuPageBoxes[0].first, L"All your changes will be lost! Do you really want to reset the menu 'Alpha'?");
+    CRuzaPopupMenu* fresh = page->GetContextMenu();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(MenuPageCommandsOf(*fresh->GetMenuBar()), (std::vector<UINT>{ID_CZ_COPY, ID_CZ_ABOUT}));
+    const HMENU menu = fresh->GetHMenu();
+    sheet->DestroyWindow();
+    ctltest::Pump();
+    g_RuzaMenuHash.RemoveMenu(menu);
+}
+
+// The animation and shadow choices are written back when the page goes,
+// also when the sheet's flags hide their controls; "[Default]" is the
+// system's setting.
+TEST_F(MenuPage, AnimationAndShadowsAreWrittenBackWhenThePageGoes) {
+    struct Case {
+        UINT flags;
+        int steps;  // arrow keys in the combo box: up when negative
+        BOOL shadows;
+        CRuzaPopupMenu::ANIMATION_TYPE expected;
+    };
+    const Case cases[] = {
+        {RUZA_CUSTOMIZE_MENU_SHADOWS | RUZA_CUSTOMIZE_MENU_ANIMATIONS, 1, FALSE,
+         CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION},
+        {RUZA_CUSTOMIZE_MENU_SHADOWS | RUZA_CUSTOMIZE_MENU_ANIMATIONS, -1, TRUE, CRuzaPopupMenu::SLIDE},
+        {0, 0, FALSE, CRuzaPopupMenu::FADE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::FADE);
+        CRuzaPopupMenu::m_bMenuShadows = !c.shadows;
+        CRuzaToolbarCustomize* sheet = OpenOnMenuPage(c.flags);
+        ASSERT_NE(sheet, nullptr);
+        auto* animation = static_cast<CComboBox*>(Item(IDC_RUZA_MENU_ANIMATION));
+        ASSERT_EQ(animation->GetCount(), 5);
+        EXPECT_EQ(animation->GetCurSel(), 3);
+        EXPECT_EQ(animation->IsWindowVisible() != FALSE, (c.flags & RUZA_CUSTOMIZE_MENU_ANIMATIONS) != 0);
+        EXPECT_EQ(Item(IDC_RUZA_MENU_SHADOWS)->IsWindowVisible() != FALSE, (c.flags & RUZA_CUSTOMIZE_MENU_SHADOWS) != 0);
+        for (int i = 0; i < std::abs(c.steps); ++i) {
+            animation->SetFocus();
+            ctltest::Key(c.steps > 0 ? VK_DOWN : VK_UP);
+        }
+        if (c.flags & RUZA_CUSTOMIZE_MENU_SHADOWS)
+            ClickItem(IDC_RUZA_MENU_SHADOWS);
+        else
+            static_cast<CButton*>(Item(IDC_RUZA_MENU_SHADOWS))->SetCheck(c.shadows ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_EQ(CRuzaPopupMenu::m_bMenuShadows, !c.shadows);  // not before the page goes
+        sheet->DestroyWindow();
+        ctltest::Pump();
+        EXPECT_EQ(CRuzaPopupMenu::m_AnimationType, c.expected);
+        EXPECT_EQ(CRuzaPopupMenu::m_bMenuShadows, c.shadows);
+    }
+}
+
+TEST_F(MenuPage, SystemAnimationShowsAsTheLastItem) {
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
+    CRuzaToolbarCustomize* sheet = OpenOnMenuPage();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(static_cast<CComboBox*>(Item(IDC_RUZA_MENU_ANIMATION))->GetCurSel(), 4);
+    sheet->DestroyWindow();
+    ctltest::Pump();
+    EXPECT_EQ(CRuzaPopupMenu::m_AnimationType, CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
+}
+
+}  // namespace
