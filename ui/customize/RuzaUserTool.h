@@ -33,6 +33,10 @@ public:
     // be made, the clipboard cannot be opened or emptied, or it refuses the
     // bitmap.
     BOOL CopyIconToClipboard();
+    // The shared icon of a tool without its own: the address icon for a
+    // command that is a web, file-transfer or mail address, else the tool
+    // icon; each loaded once, at the small-icon size.
+    HICON GetDefaultIcon() const;
     // The tool's own icon (the tool keeps it); NULL draws the default one.
     void SetIcon(HICON icon) { m_hIcon = icon; }
 

@@ -3,6 +3,7 @@
 #include "afx/app.h"
 #include "core/process.h"
 #include "gdi/afxgdi.h"
+#include "res/ruza_customize.h"
 #include "res/ruza_customize_art.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -21,11 +22,7 @@ CRuzaUserTool::CRuzaUserTool() : m_uiCmdId(0), m_hIcon(NULL) {
 
 void CRuzaUserTool::DrawToolIcon(CDC* pDC, const CRect& rect) {
     CRuzaSystemData& data = GetGlobalData();
-    HICON icon = m_hIcon;
-    if (icon == NULL)
-        icon = data.iconUserTool;
-    if (icon == NULL)
-        icon = data.iconUserTool = ::LoadIcon(NULL, IDI_APPLICATION);
+    const HICON icon = m_hIcon != NULL ? m_hIcon : GetDefaultIcon();
     if (icon == NULL)
         return;
     const CSize small = data.smallIconSize.cx > 0 ? data.smallIconSize : CSize(16, 16);
@@ -33,6 +30,24 @@ void CRuzaUserTool::DrawToolIcon(CDC* pDC, const CRect& rect) {
     const int cy = std::min((int)small.cy, (int)rect.Height());
     ::DrawIconEx(pDC->GetSafeHdc(), rect.left + (rect.Width() - cx) / 2, rect.top + (rect.Height() - cy) / 2, icon,
                  cx, cy, 0, NULL, DI_NORMAL);
+}
+
+HICON CRuzaUserTool::GetDefaultIcon() const {
+    CString command = m_strCommand;
+    command.MakeLower();
+    BOOL address = FALSE;
+    for (LPCTSTR prefix : {_T("http://"), _T("https://"), _T("ftp://"), _T("mailto:")})
+        address = address || command.Find(prefix) == 0;
+    CRuzaSystemData& data = GetGlobalData();
+    HICON& shared = address ? data.iconUserToolMenu : data.iconUserTool;
+    if (shared == NULL) {
+        const CSize small = data.smallIconSize.cx > 0 ? data.smallIconSize : CSize(16, 16);
+        CRuzaLocalResource local;
+        shared = (HICON)::LoadImage(::AfxGetResourceHandle(),
+                                    MAKEINTRESOURCE(address ? IDI_RUZA_USER_TOOL_ADDRESS : IDI_RUZA_USER_TOOL),
+                                    IMAGE_ICON, small.cx, small.cy, LR_SHARED);
+    }
+    return shared;
 }
 
 CRuzaUserTool::~CRuzaUserTool() = default;
