@@ -54,6 +54,9 @@ protected:
 
 private:
     CFrameWnd* Frame() const;
+    // The menu bar still has its window (a frame closed under the sheet
+    // takes it): NULL otherwise.
+    CRuzaMenuBar* LiveBar() const;
     // The bar closes its dropped item and archives its items under the menu.
     void ArchiveBar(HMENU menu);
     // Opens the named context menu at the shared place.
@@ -76,6 +79,7 @@ private:
     int m_iMenuAnimationType = 0;
     BOOL m_bMenuShadows = TRUE;
     CRuzaMenuBar* m_pMenuBar = NULL;        // not owned
+    HWND m_hWndMenuBar = NULL;              // checked before the bar is touched
     HMENU m_hmenuCurr = NULL;
     HMENU m_hmenuSelected = NULL;
     CRuzaPopupMenu* m_pContextMenu = NULL;  // deletes itself with its window

@@ -65,11 +65,11 @@ protected:
         CRuzaPopupMenu::m_bMenuShadows = savedShadows;
         CRuzaMenuPage::m_nContextPopupX = 100;
         CRuzaMenuPage::m_nContextPopupY = 100;
-        // The frame destroys the default menu it was given last.
-        const HMENU shown = frame->m_hMenuDefault;
-        frame->m_hMenuDefault = NULL;
+        // The default menu the frame was given last goes with the test.
+        const HMENU shown = frame != nullptr ? frame->m_hMenuDefault : NULL;
+        if (frame != nullptr) frame->m_hMenuDefault = NULL;
         if (menuBar.GetSafeHwnd() != NULL) menuBar.DestroyWindow();
-        if (::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();  // deletes itself
+        if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();  // deletes itself
         if (shown != NULL && ::IsMenu(shown)) g_RuzaMenuHash.DestroyMenu(shown);
         ctltest::Pump();
         OleUninitialize();
@@ -311,6 +311,30 @@ TEST_F(MenuPage, ContextMenuResetBringsBackTheResourceItems) {
     sheet->DestroyWindow();
     ctltest::Pump();
     g_RuzaMenuHash.RemoveMenu(menu);
+}
+
+// The frame closed under the sheet, a context popup open: the sheet, the
+// page and the popup go with it and nothing touches the bar afterwards.
+TEST_F(MenuPage, FrameClosedUnderTheSheetWithAContextPopupOpen) {
+    AddContextMenus();
+    CRuzaToolbarCustomize* sheet = OpenOnMenuPage();
+    ASSERT_NE(sheet, nullptr);
+    ComboDown(IDC_RUZA_MENU_CONTEXT_MENUS);  // Alpha
+    CRuzaPopupMenu* popup = page->GetContextMenu();
+    ASSERT_NE(popup, nullptr);
+    const HWND popupWnd = popup->GetSafeHwnd();
+    const HMENU menu = popup->GetHMenu();
+    const HWND sheetWnd = sheet->GetSafeHwnd();
+    frame->m_hMenuDefault = NULL;  // the fixture's menu: destroyed by the test
+    frame->DestroyWindow();        // deletes itself
+    frame = nullptr;
+    ctltest::Pump();
+    EXPECT_FALSE(::IsWindow(sheetWnd));
+    EXPECT_FALSE(::IsWindow(popupWnd));
+    EXPECT_EQ(CRuzaToolbarCustomize::GetActiveSheet(), nullptr);
+    EXPECT_EQ(menuBar.GetMenuPage(), nullptr);
+    g_RuzaMenuHash.RemoveMenu(menu);
+    if (::IsMenu(defaultMenu)) g_RuzaMenuHash.DestroyMenu(defaultMenu);
 }
 
 // The animation and shadow choices are written back when the page goes,

@@ -50,8 +50,15 @@ CRuzaMenuPage::CRuzaMenuPage(CFrameWnd* frame, BOOL autoSetFromMenus)
       m_pParentFrame(frame) {}
 
 CRuzaMenuPage::~CRuzaMenuPage() {
-    if (m_pMenuBar != NULL && m_pMenuBar->GetMenuPage() == this)
-        m_pMenuBar->SetMenuPage(NULL);
+    if (CRuzaMenuBar* bar = LiveBar(); bar != NULL && bar->GetMenuPage() == this)
+        bar->SetMenuPage(NULL);
+}
+
+CRuzaMenuBar* CRuzaMenuPage::LiveBar() const {
+    if (m_pMenuBar == NULL || !::IsWindow(m_hWndMenuBar) ||
+        CWnd::FromHandlePermanent(m_hWndMenuBar) != m_pMenuBar)
+        return NULL;
+    return m_pMenuBar;
 }
 
 void CRuzaMenuPage::DoDataExchange(CDataExchange* pDX) {
@@ -99,6 +106,7 @@ BOOL CRuzaMenuPage::OnInitDialog() {
     }
 
     if (m_pMenuBar != NULL) {
+        m_hWndMenuBar = m_pMenuBar->GetSafeHwnd();
         m_pMenuBar->SetMenuPage(this);
         m_hmenuCurr = m_pMenuBar->GetHMenu();
         ArchiveBar(m_hmenuCurr);
@@ -167,14 +175,14 @@ BOOL CRuzaMenuPage::OnInitDialog() {
 }
 
 void CRuzaMenuPage::ArchiveBar(HMENU menu) {
-    if (m_pMenuBar == NULL || menu == NULL)
+    if (LiveBar() == NULL || menu == NULL)
         return;
     m_pMenuBar->OnChangeHot(-1);
     g_RuzaMenuHash.SaveMenuBar(menu, m_pMenuBar);
 }
 
 void CRuzaMenuPage::OnSelChangeFrameMenus() {
-    if (m_pMenuBar == NULL)
+    if (LiveBar() == NULL)
         return;
     UpdateData(TRUE);
     ArchiveBar(m_hmenuSelected);
@@ -214,7 +222,7 @@ BOOL CRuzaMenuPage::AskReset(const CString& name) const {
 }
 
 void CRuzaMenuPage::OnResetFrameMenu() {
-    if (m_pMenuBar == NULL)
+    if (LiveBar() == NULL)
         return;
     UpdateData(TRUE);
     const int index = m_wndFrameMenus.GetCurSel();
@@ -267,9 +275,9 @@ void CRuzaMenuPage::OnResetFrameMenu() {
     // the one in use.
     if (old != NULL && old != fresh)
         g_RuzaMenuHash.DestroyMenu(old);
-    if (::IsWindow(m_pMenuBar->GetSafeHwnd())) {
-        m_pMenuBar->Invalidate();
-        m_pMenuBar->UpdateWindow();
+    if (CRuzaMenuBar* bar = LiveBar()) {
+        bar->Invalidate();
+        bar->UpdateWindow();
     }
 }
 
@@ -375,7 +383,7 @@ BOOL CRuzaMenuPage::SelectDocTemplateMenu(CObject* docTemplate, BOOL keepEdited)
             continue;
         if (!keepEdited)
             m_hmenuSelected = NULL;
-        if (m_pMenuBar != NULL)
+        if (LiveBar() != NULL)
             m_hmenuCurr = m_pMenuBar->GetHMenu();
         m_wndFrameMenus.SetCurSel(i);
         OnSelChangeFrameMenus();
@@ -397,16 +405,14 @@ void CRuzaMenuPage::OnDestroy() {
     CRuzaPopupMenu::SetAnimationType(m_iMenuAnimationType == kRuzaMenuPageAnimationItems - 1
                                          ? CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION
                                          : (CRuzaPopupMenu::ANIMATION_TYPE)std::max(0, m_iMenuAnimationType));
-    if (m_pMenuBar != NULL) {
-        if (m_pMenuBar->GetMenuPage() == this)
-            m_pMenuBar->SetMenuPage(NULL);
-        if (::IsWindow(m_pMenuBar->GetSafeHwnd())) {
-            ArchiveBar(m_hmenuSelected);
-            if (m_hmenuCurr != NULL && ::IsMenu(m_hmenuCurr))
-                m_pMenuBar->CreateFromMenu(m_hmenuCurr, FALSE, FALSE);
-        }
-        m_pMenuBar = NULL;
+    if (CRuzaMenuBar* bar = LiveBar()) {
+        if (bar->GetMenuPage() == this)
+            bar->SetMenuPage(NULL);
+        ArchiveBar(m_hmenuSelected);
+        if (m_hmenuCurr != NULL && ::IsMenu(m_hmenuCurr))
+            bar->CreateFromMenu(m_hmenuCurr, FALSE, FALSE);
     }
+    m_pMenuBar = NULL;
     if (CRuzaPopupMenu* open = m_pContextMenu) {
         open->GetMenuBar()->SendMessage(WM_CANCELMODE);
         SaveContextMenu();
