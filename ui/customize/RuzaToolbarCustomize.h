@@ -14,6 +14,7 @@ class CRuzaToolbarsPage;
 class CRuzaToolsPage;
 class CRuzaOptionsPage;
 class CRuzaMousePage;
+class CRuzaKeyboardPage;
 class CRuzaToolBar;
 class CRuzaToolbarButton;
 class CRuzaUserTool;
@@ -105,6 +106,8 @@ public:
     CRuzaToolsPage* GetToolsPage() const { return m_pToolsPage; }
     CRuzaOptionsPage* GetOptionsPage() const { return m_pOptionsPage; }
     CRuzaMousePage* GetMousePage() const { return m_pMousePage; }
+    // Added only while the keyboard manager is on.
+    CRuzaKeyboardPage* GetKeyboardPage() const { return m_pKeyboardPage; }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -131,6 +134,7 @@ private:
     CRuzaCustomizePage* m_pCustomizePage = NULL;
     CRuzaToolbarsPage* m_pToolbarsPage = NULL;
     CRuzaMousePage* m_pMousePage = NULL;
+    CRuzaKeyboardPage* m_pKeyboardPage = NULL;
     CRuzaOptionsPage* m_pOptionsPage = NULL;
     CRuzaToolsPage* m_pToolsPage = NULL;
     CList<CPropertyPage*, CPropertyPage*> m_listExtraPages;  // owned

@@ -45,6 +45,21 @@ public:
     // The text of one accelerator entry.
     static CString FormatKeys(const ACCEL& accel);
 
+    // ------------------------------------------------------------ keyboard manager (customize)
+    // Switches the keyboard manager on (the customize sheet then has its
+    // Keyboard page); FALSE switches it off again.
+    static void InitKeyboardManager(BOOL bOn = TRUE) { m_bKeyboardManager = bOn; }
+    static BOOL IsKeyboardManagerOn() { return m_bKeyboardManager; }
+    // A key bound to another command may be given to a new one; on.
+    static BOOL IsReassignAllowed() { return m_bAllowReassign; }
+    static void AllowReassign(BOOL bAllow) { m_bAllowReassign = bAllow; }
+    // Every template's table from its resource and the frame's (NULL: the
+    // main window when it is a frame) from the resource it was loaded
+    // from; tables this class made go. FALSE when a resource was missing
+    // (that table is left as it is).
+    static BOOL ResetAll(CFrameWnd* pFrame = NULL);
+    // ------------------------------------------------------------ end keyboard manager
+
 private:
     // A copy of one frame's table, refreshed when the frame's handle is
     // another one.
@@ -67,4 +82,6 @@ private:
     static std::vector<HACCEL> m_OwnTables;
     // Report every key of a command instead of the first; off.
     static BOOL m_bAllAccelerators;
+    static BOOL m_bKeyboardManager;  // off until InitKeyboardManager
+    static BOOL m_bAllowReassign;    // on
 };

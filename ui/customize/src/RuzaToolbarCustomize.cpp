@@ -9,6 +9,7 @@
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaCustomizePage.h"
 #include "ui/customize/RuzaToolbarsPage.h"
+#include "ui/customize/RuzaKeyboardPage.h"
 #include "ui/customize/RuzaMousePage.h"
 #include "ui/customize/RuzaOptionsPage.h"
 #include "ui/customize/RuzaToolsPage.h"
@@ -24,6 +25,7 @@
 #include "ui/panes/RuzaOutlookBar.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaMouseManager.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
@@ -145,6 +147,11 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
             AddPage(m_pToolsPage);
     }
 
+    // ---- keyboard page
+    m_pKeyboardPage = new CRuzaKeyboardPage(frame, autoSetFromMenus);
+    if (CRuzaAcceleratorManager::IsKeyboardManagerOn())
+        AddPage(m_pKeyboardPage);
+    // ---- end keyboard page
     m_pMousePage = new CRuzaMousePage;
     if (GetMouseManager() != NULL)
         AddPage(m_pMousePage);
@@ -156,6 +163,7 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
     SetTitle(RuzaCustomizeLoad(IDS_RUZA_CUSTOMIZE_TITLE));
     m_strAllCommands = RuzaCustomizeLoad(IDS_RUZA_ALL_COMMANDS);
     m_pCustomizePage->SetAllCommandsLabel(m_strAllCommands);
+    m_pKeyboardPage->SetAllCommandsLabel(m_strAllCommands);
 
     if (m_bAutoSetFromMenus)
         CollectMenuCommands();
@@ -184,6 +192,7 @@ CRuzaToolbarCustomize::~CRuzaToolbarCustomize() {
     delete m_pToolsPage;
     delete m_pOptionsPage;
     delete m_pMousePage;
+    delete m_pKeyboardPage;
     while (!m_listExtraPages.IsEmpty())
         delete m_listExtraPages.RemoveHead();
 }

@@ -56,6 +56,8 @@ BOOL CALLBACK AccelFindHolder(HWND hwnd, LPARAM lParam) {
 }  // namespace
 
 BOOL CRuzaAcceleratorManager::m_bAllAccelerators = FALSE;
+BOOL CRuzaAcceleratorManager::m_bKeyboardManager = FALSE;
+BOOL CRuzaAcceleratorManager::m_bAllowReassign = TRUE;
 
 CString CRuzaAcceleratorManager::FormatKeys(const ACCEL& accel) {
     CString strKeys;
@@ -210,4 +212,37 @@ BOOL CRuzaAcceleratorManager::UpdateAcceleratorTable(CDocTemplate* pTemplate, co
         return FALSE;
     }
     return TRUE;
+}
+
+// ------------------------------------------------------------------ keyboard manager (customize)
+
+BOOL CRuzaAcceleratorManager::ResetAll(CFrameWnd* pFrame) {
+    BOOL bAll = TRUE;
+    HINSTANCE hInst = ::AfxGetResourceHandle();
+    if (CWinApp* app = AfxGetApp()) {
+        for (POSITION pos = app->GetFirstDocTemplatePosition(); pos != NULL;) {
+            CDocTemplate* pTemplate = app->GetNextDocTemplate(pos);
+            if (pTemplate->m_hAccelTable == NULL)
+                continue;
+            const HACCEL hAccel = ::LoadAcceleratorsW(hInst, MAKEINTRESOURCEW(pTemplate->m_nIDResource));
+            if (hAccel == NULL) {
+                bAll = FALSE;
+                continue;
+            }
+            SetAccelTable(pTemplate, hAccel);
+        }
+    }
+    if (pFrame == NULL) {
+        CWnd* main = AfxGetMainWnd();
+        if (main != NULL && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            pFrame = static_cast<CFrameWnd*>(main);
+    }
+    if (pFrame != NULL && pFrame->m_nIDHelp != 0) {
+        const HACCEL hAccel = ::LoadAcceleratorsW(hInst, MAKEINTRESOURCEW(pFrame->m_nIDHelp));
+        if (hAccel != NULL)
+            SetAccelTable(NULL, hAccel, pFrame);
+        else if (pFrame->m_hAccelTable != NULL)
+            bAll = FALSE;
+    }
+    return bAll;
 }
