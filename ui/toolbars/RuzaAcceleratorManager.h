@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afx/afx.h"
+#include "core/collections.h"
 
 #include <vector>
 
@@ -58,6 +59,23 @@ public:
     // from; tables this class made go. FALSE when a resource was missing
     // (that table is left as it is).
     static BOOL ResetAll(CFrameWnd* pFrame = NULL);
+
+    // The changed tables (those this class made) of the templates and the
+    // frame (NULL: the main window) into the registry key regPath, a
+    // binary value per table ("Default", "Template<resource id>") of
+    // 6-byte entries: flags, 0, key and command (little-endian); values
+    // of unchanged tables go. The key is remembered for ResetAll, which
+    // deletes it.
+    static BOOL SaveState(LPCTSTR regPath, CFrameWnd* pFrame = NULL);
+    // Installs the saved tables. A value that is empty, not whole entries,
+    // longer than kMaxSavedEntries entries or holding unknown flags is
+    // refused and its table kept; FALSE when any was refused. No key:
+    // TRUE, nothing changes.
+    static BOOL LoadState(LPCTSTR regPath, CFrameWnd* pFrame = NULL);
+    static constexpr int kMaxSavedEntries = 4096;
+    // A saved table's value, and reading one back (FALSE: refused).
+    static void EncodeEntries(const ACCEL* lpEntries, int nCount, CByteArray& bytes);
+    static BOOL DecodeEntries(const BYTE* data, UINT size, std::vector<ACCEL>& entries);
     // ------------------------------------------------------------ end keyboard manager
 
 private:
@@ -84,4 +102,5 @@ private:
     static BOOL m_bAllAccelerators;
     static BOOL m_bKeyboardManager;  // off until InitKeyboardManager
     static BOOL m_bAllowReassign;    // on
+    static CString m_strStatePath;   // where SaveState/LoadState last went
 };

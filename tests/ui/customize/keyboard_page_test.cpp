@@ -4,6 +4,8 @@
 
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaKeyboardPage.h"
+#include "ui/foundation/RuzaRegistry.h"
+#include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 
@@ -424,6 +426,105 @@ TEST_F(KeyboardPage, ACommandReplacingItsOwnTableDuringTranslation) {
     TavKeyInput(VK_CONTROL, FALSE);
     ctltest::Pump();
     EXPECT_EQ(frame.commands, (std::vector<UINT>{ID_CZ_COPY, ID_CZ_OPEN}));
+}
+
+// The saved tables, in a key of this process's own.
+class KeyboardTables : public KeyboardPage {
+protected:
+    void SetUp() override {
+        path.Format(_T("SOFTWARE\\TaviroTests\\KeyTables%lu"), (unsigned long)::GetCurrentProcessId());
+        KeyboardPage::SetUp();
+        resourceTable = frame.m_hAccelTable;
+    }
+    void TearDown() override {
+        CRuzaRegistryHolder holder;
+        holder.Create(FALSE, FALSE).DeleteKey(path);
+        KeyboardPage::TearDown();
+    }
+    void WriteDefault(const std::vector<BYTE>& bytes) {
+        CRuzaRegistryHolder holder;
+        CRuzaRegistry& reg = holder.Create(FALSE, FALSE);
+        ASSERT_TRUE(reg.CreateKey(path));
+        ASSERT_TRUE(reg.WriteBinary(_T("Default"), const_cast<BYTE*>(bytes.data()), (UINT)bytes.size()));
+    }
+    bool KeyExists() {
+        CRuzaRegistryHolder holder;
+        return holder.Create(FALSE, TRUE).Open(path) != FALSE;
+    }
+    CString path;
+    HACCEL resourceTable = NULL;
+};
+
+TEST_F(KeyboardTables, AssignedKeysComeBackAtTheNextStartAndResetAllForgetsThem) {
+    std::vector<ACCEL> entries = KeyboardPageTableOf(frame.m_hAccelTable);
+    entries.push_back({FVIRTKEY | FCONTROL | FNOINVERT, 'K', ID_CZ_COPY});
+    ASSERT_TRUE(CRuzaAcceleratorManager::UpdateAcceleratorTable(NULL, entries.data(), (int)entries.size(), &frame));
+    ASSERT_TRUE(CRuzaAcceleratorManager::SaveState(path, &frame));
+
+    // The next start: the frame has its resource table again.
+    CRuzaAcceleratorManager::SetAccelTable(NULL, resourceTable, &frame);
+    EXPECT_FALSE(KeyboardPageHas(KeyboardPageTableOf(frame.m_hAccelTable), FVIRTKEY | FCONTROL | FNOINVERT, 'K', ID_CZ_COPY));
+    EXPECT_TRUE(CRuzaAcceleratorManager::LoadState(path, &frame));
+    const std::vector<ACCEL> loaded = KeyboardPageTableOf(frame.m_hAccelTable);
+    EXPECT_EQ(loaded.size(), entries.size());
+    EXPECT_TRUE(KeyboardPageHas(loaded, FVIRTKEY | FCONTROL | FNOINVERT, 'K', ID_CZ_COPY));
+    EXPECT_TRUE(KeyboardPageHas(loaded, FVIRTKEY | FCONTROL, 'O', ID_CZ_OPEN));
+
+    // Reset All: the resource table and nothing saved.
+    EXPECT_TRUE(CRuzaAcceleratorManager::ResetAll(&frame));
+    EXPECT_EQ(frame.m_hAccelTable, resourceTable);
+    EXPECT_FALSE(KeyExists());
+    EXPECT_TRUE(CRuzaAcceleratorManager::LoadState(path, &frame)) << "older data without tables loads as before";
+    EXPECT_EQ(frame.m_hAccelTable, resourceTable);
+
+    // An unchanged table writes no value.
+    ASSERT_TRUE(CRuzaAcceleratorManager::SaveState(path, &frame));
+    CRuzaRegistryHolder holder;
+    CRuzaRegistry& reg = holder.Create(FALSE, TRUE);
+    ASSERT_TRUE(reg.Open(path));
+    EXPECT_FALSE(reg.VerifyValue(_T("Default")));
+}
+
+TEST_F(KeyboardTables, BadSavedTablesAreRefusedAndTheTableKept) {
+    const std::vector<BYTE> entry = {FVIRTKEY | FCONTROL, 0, 'Q', 0, ID_CZ_COPY & 0xFF, ID_CZ_COPY >> 8};
+    auto repeated = [&](size_t count) {
+        std::vector<BYTE> bytes;
+        for (size_t i = 0; i < count; ++i) bytes.insert(bytes.end(), entry.begin(), entry.end());
+        return bytes;
+    };
+    std::vector<BYTE> truncated = repeated(2);
+    truncated.pop_back();
+    std::vector<BYTE> unknownFlag = entry;
+    unknownFlag[0] |= 0x80;
+    std::vector<BYTE> padded = entry;
+    padded[1] = 1;
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+        bool accepted;
+    } cases[] = {
+        {"empty", {}, false},
+        {"truncated", truncated, false},
+        {"shorter than an entry", {FVIRTKEY, 0, 'Q'}, false},
+        {"unknown flag", unknownFlag, false},
+        {"padding set", padded, false},
+        {"beyond the entry limit", repeated(CRuzaAcceleratorManager::kMaxSavedEntries + 1), false},
+        {"1 MB", repeated(1048578 / 6), false},
+        {"dense, at the limit", repeated(CRuzaAcceleratorManager::kMaxSavedEntries), true},
+        {"one entry", entry, true},
+    };
+    for (const auto& c : cases) {
+        CRuzaAcceleratorManager::SetAccelTable(NULL, resourceTable, &frame);
+        WriteDefault(c.bytes);
+        EXPECT_EQ(CRuzaAcceleratorManager::LoadState(path, &frame) != FALSE, c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(KeyboardPageTableOf(frame.m_hAccelTable).size(), c.bytes.size() / 6) << c.name;
+            EXPECT_TRUE(KeyboardPageHas(KeyboardPageTableOf(frame.m_hAccelTable), FVIRTKEY | FCONTROL, 'Q', ID_CZ_COPY))
+                << c.name;
+        } else {
+            EXPECT_EQ(frame.m_hAccelTable, resourceTable) << c.name;
+        }
+    }
 }
 
 }  // namespace

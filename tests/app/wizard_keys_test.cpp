@@ -1,0 +1,71 @@
+// The wizard's shortcut keys: the Keyboard page in its customize sheet, a
+// key given to About kept over a restart, and Reset All bringing back the
+// resource's table for good.
+#include "ShellTestSupport.h"
+
+#include "res/quillon.h"
+#include "ui/customize/RuzaKeyboardPage.h"
+#include "ui/customize/RuzaToolbarCustomize.h"
+#include "ui/toolbars/RuzaAcceleratorManager.h"
+
+#include <vector>
+
+using shelltest::MessageBoxes;
+using shelltest::StartWizard;
+
+namespace {
+
+CMainFrame* WizardKeysRestart() {
+    {
+        MessageBoxes boxes;
+        StartWizard()->SendMessage(WM_CLOSE);
+    }
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    return StartWizard();
+}
+
+bool WizardKeysHas(HACCEL table, BYTE fVirt, WORD key, WORD cmd) {
+    const int count = table != NULL ? ::CopyAcceleratorTable(table, NULL, 0) : 0;
+    std::vector<ACCEL> entries((size_t)std::max(0, count));
+    if (count > 0) entries.resize((size_t)::CopyAcceleratorTable(table, entries.data(), count));
+    for (const ACCEL& a : entries)
+        if (a.fVirt == fVirt && a.key == key && a.cmd == cmd) return true;
+    return false;
+}
+
+TEST(WizardKeys, TheSheetHasTheKeyboardPageAndAssignedKeysSurviveARestartUntilResetAll) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(CRuzaAcceleratorManager::IsKeyboardManagerOn());
+    frame->SendMessage(WM_COMMAND, ID_VIEW_CUSTOMIZE);
+    CRuzaToolbarCustomize* sheet = CRuzaToolbarCustomize::GetActiveSheet();
+    ASSERT_NE(sheet, nullptr);
+    bool hasPage = false;
+    for (int i = 0; i < sheet->GetPageCount(); ++i) hasPage = hasPage || sheet->GetPage(i) == sheet->GetKeyboardPage();
+    EXPECT_TRUE(hasPage);
+    sheet->DestroyWindow();
+
+    // Ctrl+K runs About, as the page installs it.
+    const HACCEL resourceTable = frame->m_hAccelTable;
+    ASSERT_FALSE(WizardKeysHas(resourceTable, FVIRTKEY | FCONTROL, 'K', ID_APP_ABOUT));
+    const int count = ::CopyAcceleratorTable(resourceTable, NULL, 0);
+    ASSERT_GT(count, 0);
+    std::vector<ACCEL> entries((size_t)count);
+    ::CopyAcceleratorTable(resourceTable, entries.data(), count);
+    entries.push_back({FVIRTKEY | FCONTROL, 'K', ID_APP_ABOUT});
+    ASSERT_TRUE(CRuzaAcceleratorManager::UpdateAcceleratorTable(NULL, entries.data(), (int)entries.size(), frame));
+
+    frame = WizardKeysRestart();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(WizardKeysHas(frame->m_hAccelTable, FVIRTKEY | FCONTROL, 'K', ID_APP_ABOUT)) << "kept over the restart";
+    EXPECT_EQ(::CopyAcceleratorTable(frame->m_hAccelTable, NULL, 0), count + 1);
+
+    // Reset All, then a restart: the resource's table.
+    ASSERT_TRUE(CRuzaAcceleratorManager::ResetAll(frame));
+    frame = WizardKeysRestart();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(WizardKeysHas(frame->m_hAccelTable, FVIRTKEY | FCONTROL, 'K', ID_APP_ABOUT));
+    EXPECT_EQ(::CopyAcceleratorTable(frame->m_hAccelTable, NULL, 0), count) << "the resource's table";
+}
+
+}  // namespace
