@@ -4,10 +4,13 @@
 #include "ShellTestSupport.h"
 
 #include "res/quillon.h"
+#include "res/ruza_customize.h"
 #include "ui/customize/RuzaKeyboardPage.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 using shelltest::MessageBoxes;
@@ -22,6 +25,18 @@ CMainFrame* WizardKeysRestart() {
     }
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
     return StartWizard();
+}
+
+void WizardKeysPump() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            break;
+        if (theApp.PreTranslateMessage(&msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
 }
 
 bool WizardKeysHas(HACCEL table, BYTE fVirt, WORD key, WORD cmd) {
@@ -43,6 +58,27 @@ TEST(WizardKeys, TheSheetHasTheKeyboardPageAndAssignedKeysSurviveARestartUntilRe
     bool hasPage = false;
     for (int i = 0; i < sheet->GetPageCount(); ++i) hasPage = hasPage || sheet->GetPage(i) == sheet->GetKeyboardPage();
     EXPECT_TRUE(hasPage);
+
+    // A key pressed in its capture edit, through the application's loop.
+    CRuzaKeyboardPage* page = sheet->GetKeyboardPage();
+    sheet->SetActivePage(page);
+    WizardKeysPump();
+    CWnd* capture = page->GetDlgItem(IDC_RUZA_KEYBOARD_NEW_KEY);
+    ASSERT_NE(capture, nullptr);
+    ASSERT_TRUE(capture->IsWindowEnabled()) << "a command of the default table is chosen";
+    CRect rect;
+    capture->GetWindowRect(rect);
+    TavAdvanceClock(1000);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, rect.CenterPoint().x, rect.CenterPoint().y);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, rect.CenterPoint().x, rect.CenterPoint().y);
+    WizardKeysPump();
+    for (auto [vk, down] : {std::pair<WORD, BOOL>{VK_CONTROL, TRUE}, {'K', TRUE}, {'K', FALSE}, {VK_CONTROL, FALSE}}) {
+        TavKeyInput(vk, down);
+        WizardKeysPump();
+    }
+    CString text;
+    capture->GetWindowText(text);
+    EXPECT_EQ(std::wstring((LPCTSTR)text), std::wstring(L"Ctrl+K"));
     sheet->DestroyWindow();
 
     // Ctrl+K runs About, as the page installs it.
