@@ -527,4 +527,53 @@ TEST_F(KeyboardTables, BadSavedTablesAreRefusedAndTheTableKept) {
     }
 }
 
+TEST_F(KeyboardTables, ATemplatesTableIsListedAssignedSavedAndReset) {
+    CWinApp app;
+    if (AfxGetApp() != &app) GTEST_SKIP() << "the program has an application object of its own";
+    auto* keys = new CMultiDocTemplate(IDR_CZ_KEYS, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CMDIChildWnd),
+                                       RUNTIME_CLASS(CView));
+    app.AddDocTemplate(keys);
+    ASSERT_EQ(keys->m_hAccelTable, resourceTable);
+    const HACCEL frameTable = frame.m_hAccelTable;
+
+    ASSERT_NE(Open(), nullptr);
+    auto* tables = Item<CComboBox>(IDC_RUZA_KEYBOARD_TABLES);
+    ASSERT_EQ(tables->GetCount(), 2);
+    CString shown;
+    tables->GetLBText(tables->GetCurSel(), shown);
+    EXPECT_EQ(std::wstring((LPCTSTR)shown), L"Default");
+    const int keysItem = tables->FindStringExact(-1, _T("Key sheet"));
+    ASSERT_GE(keysItem, 0);
+    tables->SetCurSel(keysItem);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RUZA_KEYBOARD_TABLES, CBN_SELCHANGE), (LPARAM)tables->GetSafeHwnd());
+    EXPECT_EQ(page->GetSelectedTemplate(), keys);
+
+    ChooseCommand(ID_CZ_COPY);
+    ClickItem(IDC_RUZA_KEYBOARD_NEW_KEY);
+    Press({VK_CONTROL}, 'K');
+    ClickItem(IDC_RUZA_KEYBOARD_ASSIGN);
+    EXPECT_TRUE(KeyboardPageHas(KeyboardPageTableOf(keys->m_hAccelTable), FVIRTKEY | FCONTROL, 'K', ID_CZ_COPY));
+    EXPECT_EQ(frame.m_hAccelTable, frameTable) << "the frame's own table is another one";
+    CRuzaToolbarCustomize::GetActiveSheet()->DestroyWindow();
+    ctltest::Pump();
+
+    ASSERT_TRUE(CRuzaAcceleratorManager::SaveState(path, &frame));
+    EXPECT_TRUE(CRuzaAcceleratorManager::ResetAll(&frame));
+    EXPECT_EQ(keys->m_hAccelTable, resourceTable);
+    EXPECT_TRUE(CRuzaAcceleratorManager::LoadState(path, &frame)) << "nothing saved after Reset All";
+    EXPECT_EQ(keys->m_hAccelTable, resourceTable);
+
+    // Saved before the reset, loaded at the next start.
+    std::vector<ACCEL> entries = KeyboardPageTableOf(resourceTable);
+    entries.push_back({FVIRTKEY | FCONTROL, 'K', ID_CZ_COPY});
+    ASSERT_TRUE(CRuzaAcceleratorManager::UpdateAcceleratorTable(keys, entries.data(), (int)entries.size()));
+    ASSERT_TRUE(CRuzaAcceleratorManager::SaveState(path, &frame));
+    CRuzaAcceleratorManager::SetAccelTable(keys, resourceTable);
+    EXPECT_TRUE(CRuzaAcceleratorManager::LoadState(path, &frame));
+    EXPECT_TRUE(KeyboardPageHas(KeyboardPageTableOf(keys->m_hAccelTable), FVIRTKEY | FCONTROL, 'K', ID_CZ_COPY));
+    EXPECT_EQ(frame.m_hAccelTable, frameTable) << "no value for the frame's table";
+    // The template's own table goes before the application does.
+    CRuzaAcceleratorManager::SetAccelTable(keys, NULL);
+}
+
 }  // namespace
