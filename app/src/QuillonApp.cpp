@@ -73,8 +73,7 @@ BOOL CQuillonApp::InitInstance() {
     SetRegistryKey(_T("Taviro for PDF Repair"));
     LoadStdProfileSettings(4);
     InitContextMenuManager();
-    // The keyboard manager belongs to the toolbar customization, which is
-    // not built yet.
+    InitKeyboardManager();
 
     if (g_dwInstanceMutexError == ERROR_ALREADY_EXISTS) {
         AfxMessageBox(_T("Another Instance of Taviro for PDF Repair is running "), MB_OK);

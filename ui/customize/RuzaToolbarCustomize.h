@@ -14,6 +14,7 @@ class CRuzaToolbarsPage;
 class CRuzaToolsPage;
 class CRuzaOptionsPage;
 class CRuzaMousePage;
+class CRuzaKeyboardPage;
 class CRuzaMenuPage;
 class CRuzaToolBar;
 class CRuzaToolbarButton;
@@ -106,6 +107,8 @@ public:
     CRuzaToolsPage* GetToolsPage() const { return m_pToolsPage; }
     CRuzaOptionsPage* GetOptionsPage() const { return m_pOptionsPage; }
     CRuzaMousePage* GetMousePage() const { return m_pMousePage; }
+    // Added only while the keyboard manager is on.
+    CRuzaKeyboardPage* GetKeyboardPage() const { return m_pKeyboardPage; }
     CRuzaMenuPage* GetMenuPage() const { return m_pMenuPage; }
 
 protected:
@@ -133,6 +136,7 @@ private:
     CRuzaCustomizePage* m_pCustomizePage = NULL;
     CRuzaToolbarsPage* m_pToolbarsPage = NULL;
     CRuzaMousePage* m_pMousePage = NULL;
+    CRuzaKeyboardPage* m_pKeyboardPage = NULL;
     CRuzaMenuPage* m_pMenuPage = NULL;
     CRuzaOptionsPage* m_pOptionsPage = NULL;
     CRuzaToolsPage* m_pToolsPage = NULL;

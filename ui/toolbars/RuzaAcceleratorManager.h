@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afx/afx.h"
+#include "core/collections.h"
 
 #include <vector>
 
@@ -45,6 +46,38 @@ public:
     // The text of one accelerator entry.
     static CString FormatKeys(const ACCEL& accel);
 
+    // ------------------------------------------------------------ keyboard manager (customize)
+    // Switches the keyboard manager on (the customize sheet then has its
+    // Keyboard page); FALSE switches it off again.
+    static void InitKeyboardManager(BOOL bOn = TRUE) { m_bKeyboardManager = bOn; }
+    static BOOL IsKeyboardManagerOn() { return m_bKeyboardManager; }
+    // A key bound to another command may be given to a new one; on.
+    static BOOL IsReassignAllowed() { return m_bAllowReassign; }
+    static void AllowReassign(BOOL bAllow) { m_bAllowReassign = bAllow; }
+    // Every template's table from its resource and the frame's (NULL: the
+    // main window when it is a frame) from the resource it was loaded
+    // from; tables this class made go. FALSE when a resource was missing
+    // (that table is left as it is).
+    static BOOL ResetAll(CFrameWnd* pFrame = NULL);
+
+    // The changed tables (those this class made) of the templates and the
+    // frame (NULL: the main window) into the registry key regPath, a
+    // binary value per table ("Default", "Template<resource id>") of
+    // 6-byte entries: flags, 0, key and command (little-endian); values
+    // of unchanged tables go. The key is remembered for ResetAll, which
+    // deletes it.
+    static BOOL SaveState(LPCTSTR regPath, CFrameWnd* pFrame = NULL);
+    // Installs the saved tables. A value that is empty, not whole entries,
+    // longer than kMaxSavedEntries entries or holding unknown flags is
+    // refused and its table kept; FALSE when any was refused. No key:
+    // TRUE, nothing changes.
+    static BOOL LoadState(LPCTSTR regPath, CFrameWnd* pFrame = NULL);
+    static constexpr int kMaxSavedEntries = 4096;
+    // A saved table's value, and reading one back (FALSE: refused).
+    static void EncodeEntries(const ACCEL* lpEntries, int nCount, CByteArray& bytes);
+    static BOOL DecodeEntries(const BYTE* data, UINT size, std::vector<ACCEL>& entries);
+    // ------------------------------------------------------------ end keyboard manager
+
 private:
     // A copy of one frame's table, refreshed when the frame's handle is
     // another one.
@@ -67,4 +100,7 @@ private:
     static std::vector<HACCEL> m_OwnTables;
     // Report every key of a command instead of the first; off.
     static BOOL m_bAllAccelerators;
+    static BOOL m_bKeyboardManager;  // off until InitKeyboardManager
+    static BOOL m_bAllowReassign;    // on
+    static CString m_strStatePath;   // where SaveState/LoadState last went
 };

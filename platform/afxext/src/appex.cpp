@@ -7,6 +7,7 @@
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 
 namespace {
@@ -129,6 +130,11 @@ BOOL CWinAppEx::LoadState(LPCTSTR section, CRuzaFrameImpl* frameImpl) {
         dock->SetDockState();
     }
     if (CRuzaMenuBar* menuBar = AppExLooseMenuBar(frameImpl)) menuBar->LoadState(bars);
+    // ---- key tables: the changed ones, saved with the workspace
+    if (CRuzaAcceleratorManager::IsKeyboardManagerOn())
+        CRuzaAcceleratorManager::LoadState(SectionPath(section, _T("\\") + CString(kKeyTablesKey)),
+                                           frameImpl != nullptr ? frameImpl->GetFrame() : nullptr);
+    // ---- end key tables
     return TRUE;
 }
 
@@ -148,6 +154,12 @@ BOOL CWinAppEx::SaveFrameBars(CRuzaFrameImpl* frameImpl, LPCTSTR section) {
     if (CRuzaDockManager* dock = frameImpl != nullptr ? frameImpl->m_pDockManager : nullptr)
         saved = dock->SaveState(bars) && saved;
     if (CRuzaMenuBar* menuBar = AppExLooseMenuBar(frameImpl)) saved = menuBar->SaveState(bars) && saved;
+    // ---- key tables
+    if (CRuzaAcceleratorManager::IsKeyboardManagerOn())
+        saved = CRuzaAcceleratorManager::SaveState(SectionPath(section, _T("\\") + CString(kKeyTablesKey)),
+                                                   frameImpl != nullptr ? frameImpl->GetFrame() : nullptr) &&
+                saved;
+    // ---- end key tables
     return saved;
 }
 
@@ -205,3 +217,10 @@ int CWinAppEx::GetInt(LPCTSTR lpszEntry, int nDefault) {
 }
 
 BOOL CWinAppEx::WriteInt(LPCTSTR lpszEntry, int nValue) { return WriteProfileInt(kSettingsSection, lpszEntry, nValue); }
+
+// ---- key tables
+BOOL CWinAppEx::InitKeyboardManager() {
+    CRuzaAcceleratorManager::InitKeyboardManager(TRUE);
+    return TRUE;
+}
+// ---- end key tables

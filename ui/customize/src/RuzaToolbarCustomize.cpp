@@ -9,6 +9,7 @@
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaCustomizePage.h"
 #include "ui/customize/RuzaToolbarsPage.h"
+#include "ui/customize/RuzaKeyboardPage.h"
 #include "ui/customize/RuzaMenuPage.h"
 #include "ui/customize/RuzaMousePage.h"
 #include "ui/customize/RuzaOptionsPage.h"
@@ -26,6 +27,7 @@
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaMouseManager.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
@@ -147,6 +149,11 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
             AddPage(m_pToolsPage);
     }
 
+    // ---- keyboard page
+    m_pKeyboardPage = new CRuzaKeyboardPage(frame, autoSetFromMenus);
+    if (CRuzaAcceleratorManager::IsKeyboardManagerOn())
+        AddPage(m_pKeyboardPage);
+    // ---- end keyboard page
     // Menu page: with context menus to edit or a menu bar to show menus on.
     m_pMenuPage = new CRuzaMenuPage(frame, autoSetFromMenus);
     if (GetContextMenuManager() != NULL || RuzaCustomizeFrameMenuBar(frame) != NULL)
@@ -162,6 +169,7 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
     SetTitle(RuzaCustomizeLoad(IDS_RUZA_CUSTOMIZE_TITLE));
     m_strAllCommands = RuzaCustomizeLoad(IDS_RUZA_ALL_COMMANDS);
     m_pCustomizePage->SetAllCommandsLabel(m_strAllCommands);
+    m_pKeyboardPage->SetAllCommandsLabel(m_strAllCommands);
 
     if (m_bAutoSetFromMenus)
         CollectMenuCommands();
@@ -190,6 +198,7 @@ CRuzaToolbarCustomize::~CRuzaToolbarCustomize() {
     delete m_pToolsPage;
     delete m_pOptionsPage;
     delete m_pMousePage;
+    delete m_pKeyboardPage;
     delete m_pMenuPage;
     while (!m_listExtraPages.IsEmpty())
         delete m_listExtraPages.RemoveHead();

@@ -3,6 +3,8 @@
 #include "afx/app.h"
 #include "afx/docview.h"
 #include "ui/foundation/RuzaKeyHelper.h"
+#include "ui/foundation/RuzaRegistry.h"
+#include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 
 #include <algorithm>
@@ -56,6 +58,9 @@ BOOL CALLBACK AccelFindHolder(HWND hwnd, LPARAM lParam) {
 }  // namespace
 
 BOOL CRuzaAcceleratorManager::m_bAllAccelerators = FALSE;
+BOOL CRuzaAcceleratorManager::m_bKeyboardManager = FALSE;
+BOOL CRuzaAcceleratorManager::m_bAllowReassign = TRUE;
+CString CRuzaAcceleratorManager::m_strStatePath;
 
 CString CRuzaAcceleratorManager::FormatKeys(const ACCEL& accel) {
     CString strKeys;
@@ -210,4 +215,160 @@ BOOL CRuzaAcceleratorManager::UpdateAcceleratorTable(CDocTemplate* pTemplate, co
         return FALSE;
     }
     return TRUE;
+}
+
+// ------------------------------------------------------------------ keyboard manager (customize)
+
+BOOL CRuzaAcceleratorManager::ResetAll(CFrameWnd* pFrame) {
+    BOOL bAll = TRUE;
+    HINSTANCE hInst = ::AfxGetResourceHandle();
+    if (CWinApp* app = AfxGetApp()) {
+        for (POSITION pos = app->GetFirstDocTemplatePosition(); pos != NULL;) {
+            CDocTemplate* pTemplate = app->GetNextDocTemplate(pos);
+            if (pTemplate->m_hAccelTable == NULL)
+                continue;
+            const HACCEL hAccel = ::LoadAcceleratorsW(hInst, MAKEINTRESOURCEW(pTemplate->m_nIDResource));
+            if (hAccel == NULL) {
+                bAll = FALSE;
+                continue;
+            }
+            SetAccelTable(pTemplate, hAccel);
+        }
+    }
+    if (pFrame == NULL) {
+        CWnd* main = AfxGetMainWnd();
+        if (main != NULL && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            pFrame = static_cast<CFrameWnd*>(main);
+    }
+    if (pFrame != NULL && pFrame->m_nIDHelp != 0) {
+        const HACCEL hAccel = ::LoadAcceleratorsW(hInst, MAKEINTRESOURCEW(pFrame->m_nIDHelp));
+        if (hAccel != NULL)
+            SetAccelTable(NULL, hAccel, pFrame);
+        else if (pFrame->m_hAccelTable != NULL)
+            bAll = FALSE;
+    }
+    if (!m_strStatePath.IsEmpty()) {
+        CRuzaRegistryHolder holder;
+        CRuzaRegistry& reg = holder.Create(FALSE, FALSE);
+        reg.DeleteKey(m_strStatePath);
+    }
+    return bAll;
+}
+
+namespace {
+
+constexpr UINT kAccelSavedEntrySize = 6;
+constexpr BYTE kAccelSavedFlags = FVIRTKEY | FNOINVERT | FSHIFT | FCONTROL | FALT;
+const TCHAR kAccelSavedDefault[] = _T("Default");
+
+CString AccelSavedTemplateName(const CDocTemplate* pTemplate) {
+    CString name;
+    name.Format(_T("Template%u"), pTemplate->m_nIDResource);
+    return name;
+}
+
+CFrameWnd* AccelSavedFrame(CFrameWnd* pFrame) {
+    if (pFrame != NULL)
+        return pFrame;
+    CWnd* main = AfxGetMainWnd();
+    return main != NULL && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(main) : NULL;
+}
+
+}  // namespace
+
+void CRuzaAcceleratorManager::EncodeEntries(const ACCEL* lpEntries, int nCount, CByteArray& bytes) {
+    bytes.RemoveAll();
+    for (int i = 0; i < nCount; ++i) {
+        const ACCEL& a = lpEntries[i];
+        const BYTE entry[kAccelSavedEntrySize] = {a.fVirt, 0, (BYTE)(a.key & 0xFF), (BYTE)(a.key >> 8),
+                                                  (BYTE)(a.cmd & 0xFF), (BYTE)(a.cmd >> 8)};
+        for (BYTE b : entry)
+            bytes.Add(b);
+    }
+}
+
+BOOL CRuzaAcceleratorManager::DecodeEntries(const BYTE* data, UINT size, std::vector<ACCEL>& entries) {
+    entries.clear();
+    if (data == NULL || size == 0 || size % kAccelSavedEntrySize != 0 ||
+        size / kAccelSavedEntrySize > (UINT)kMaxSavedEntries)
+        return FALSE;
+    std::vector<ACCEL> read;
+    read.reserve(size / kAccelSavedEntrySize);
+    for (UINT at = 0; at < size; at += kAccelSavedEntrySize) {
+        const BYTE* e = data + at;
+        if ((e[0] & ~kAccelSavedFlags) != 0 || e[1] != 0)
+            return FALSE;
+        ACCEL a{};
+        a.fVirt = e[0];
+        a.key = (WORD)(e[2] | (e[3] << 8));
+        a.cmd = (WORD)(e[4] | (e[5] << 8));
+        read.push_back(a);
+    }
+    entries = std::move(read);
+    return TRUE;
+}
+
+BOOL CRuzaAcceleratorManager::SaveState(LPCTSTR regPath, CFrameWnd* pFrame) {
+    if (regPath == NULL || *regPath == 0)
+        return FALSE;
+    m_strStatePath = regPath;
+    CRuzaRegistryHolder holder;
+    CRuzaRegistry& reg = holder.Create(FALSE, FALSE);
+    if (!reg.CreateKey(regPath))
+        return FALSE;
+    BOOL saved = TRUE;
+    auto saveOne = [&](LPCTSTR name, HACCEL hAccel) {
+        const bool changed = hAccel != NULL && std::find(m_OwnTables.begin(), m_OwnTables.end(), hAccel) != m_OwnTables.end();
+        if (!changed) {
+            reg.DeleteValue(name);
+            return;
+        }
+        std::vector<ACCEL> entries((size_t)std::max(0, ::CopyAcceleratorTable(hAccel, NULL, 0)));
+        if (entries.empty())
+            return;
+        entries.resize((size_t)std::max(0, ::CopyAcceleratorTable(hAccel, entries.data(), (int)entries.size())));
+        CByteArray bytes;
+        EncodeEntries(entries.data(), (int)entries.size(), bytes);
+        saved = reg.WriteBinary(name, bytes.GetData(), (UINT)bytes.GetSize()) && saved;
+    };
+    if (CWinApp* app = AfxGetApp()) {
+        for (POSITION pos = app->GetFirstDocTemplatePosition(); pos != NULL;) {
+            CDocTemplate* pTemplate = app->GetNextDocTemplate(pos);
+            saveOne(AccelSavedTemplateName(pTemplate), pTemplate->m_hAccelTable);
+        }
+    }
+    if (CFrameWnd* frame = AccelSavedFrame(pFrame))
+        saveOne(kAccelSavedDefault, frame->m_hAccelTable);
+    return saved;
+}
+
+BOOL CRuzaAcceleratorManager::LoadState(LPCTSTR regPath, CFrameWnd* pFrame) {
+    if (regPath == NULL || *regPath == 0)
+        return FALSE;
+    m_strStatePath = regPath;
+    CRuzaRegistryHolder holder;
+    CRuzaRegistry& reg = holder.Create(FALSE, TRUE);
+    if (!reg.Open(regPath))
+        return TRUE;  // nothing saved: the tables stay as loaded
+    BOOL all = TRUE;
+    auto loadOne = [&](LPCTSTR name, CDocTemplate* pTemplate, CFrameWnd* frame) {
+        if (!reg.VerifyValue(name))
+            return;
+        LPBYTE data = NULL;
+        UINT size = 0;
+        std::vector<ACCEL> entries;
+        const BOOL read = reg.ReadBinary(name, &data, &size) && DecodeEntries(data, size, entries);
+        delete[] data;
+        if (!read || !UpdateAcceleratorTable(pTemplate, entries.data(), (int)entries.size(), frame))
+            all = FALSE;
+    };
+    if (CWinApp* app = AfxGetApp()) {
+        for (POSITION pos = app->GetFirstDocTemplatePosition(); pos != NULL;) {
+            CDocTemplate* pTemplate = app->GetNextDocTemplate(pos);
+            loadOne(AccelSavedTemplateName(pTemplate), pTemplate, NULL);
+        }
+    }
+    if (CFrameWnd* frame = AccelSavedFrame(pFrame))
+        loadOne(kAccelSavedDefault, NULL, frame);
+    return all;
 }

@@ -80,6 +80,13 @@ public:
     BOOL InitContextMenuManager();
     BOOL InitShellManager();
     BOOL InitTooltipManager();
+    // ---- key tables
+    // The keyboard manager on: the customize sheet gets its Keyboard page
+    // and changed key tables are saved with the workspace ("KeyTables")
+    // and loaded with it.
+    BOOL InitKeyboardManager();
+    static constexpr LPCTSTR kKeyTablesKey = _T("KeyTables");
+    // ---- end key tables
     CContextMenuManager* GetContextMenuManager() const { return m_pContextMenuManager; }
     CTooltipManager* GetTooltipManager() const { return m_pTooltipManager; }
 

@@ -11,3 +11,6 @@
 #define ID_CZ_EXTRA 41008
 #define ID_CZ_LOWER 41009
 #define ID_CZ_FORBIDDEN 41020  // made non-permitted by a test
+
+// The keyboard tests' table resource: Ctrl+O opens, F1 runs a command no menu has.
+#define IDR_CZ_KEYS 41100

@@ -1,0 +1,107 @@
+// The wizard's shortcut keys: the Keyboard page in its customize sheet, a
+// key given to About kept over a restart, and Reset All bringing back the
+// resource's table for good.
+#include "ShellTestSupport.h"
+
+#include "res/quillon.h"
+#include "res/ruza_customize.h"
+#include "ui/customize/RuzaKeyboardPage.h"
+#include "ui/customize/RuzaToolbarCustomize.h"
+#include "ui/toolbars/RuzaAcceleratorManager.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using shelltest::MessageBoxes;
+using shelltest::StartWizard;
+
+namespace {
+
+CMainFrame* WizardKeysRestart() {
+    {
+        MessageBoxes boxes;
+        StartWizard()->SendMessage(WM_CLOSE);
+    }
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    return StartWizard();
+}
+
+void WizardKeysPump() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            break;
+        if (theApp.PreTranslateMessage(&msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+bool WizardKeysHas(HACCEL table, BYTE fVirt, WORD key, WORD cmd) {
+    const int count = table != NULL ? ::CopyAcceleratorTable(table, NULL, 0) : 0;
+    std::vector<ACCEL> entries((size_t)std::max(0, count));
+    if (count > 0) entries.resize((size_t)::CopyAcceleratorTable(table, entries.data(), count));
+    for (const ACCEL& a : entries)
+        if (a.fVirt == fVirt && a.key == key && a.cmd == cmd) return true;
+    return false;
+}
+
+TEST(WizardKeys, TheSheetHasTheKeyboardPageAndAssignedKeysSurviveARestartUntilResetAll) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(CRuzaAcceleratorManager::IsKeyboardManagerOn());
+    frame->SendMessage(WM_COMMAND, ID_VIEW_CUSTOMIZE);
+    CRuzaToolbarCustomize* sheet = CRuzaToolbarCustomize::GetActiveSheet();
+    ASSERT_NE(sheet, nullptr);
+    bool hasPage = false;
+    for (int i = 0; i < sheet->GetPageCount(); ++i) hasPage = hasPage || sheet->GetPage(i) == sheet->GetKeyboardPage();
+    EXPECT_TRUE(hasPage);
+
+    // A key pressed in its capture edit, through the application's loop.
+    CRuzaKeyboardPage* page = sheet->GetKeyboardPage();
+    sheet->SetActivePage(page);
+    WizardKeysPump();
+    CWnd* capture = page->GetDlgItem(IDC_RUZA_KEYBOARD_NEW_KEY);
+    ASSERT_NE(capture, nullptr);
+    ASSERT_TRUE(capture->IsWindowEnabled()) << "a command of the default table is chosen";
+    CRect rect;
+    capture->GetWindowRect(rect);
+    TavAdvanceClock(1000);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, rect.CenterPoint().x, rect.CenterPoint().y);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, rect.CenterPoint().x, rect.CenterPoint().y);
+    WizardKeysPump();
+    for (auto [vk, down] : {std::pair<WORD, BOOL>{VK_CONTROL, TRUE}, {'K', TRUE}, {'K', FALSE}, {VK_CONTROL, FALSE}}) {
+        TavKeyInput(vk, down);
+        WizardKeysPump();
+    }
+    CString text;
+    capture->GetWindowText(text);
+    EXPECT_EQ(std::wstring((LPCTSTR)text), std::wstring(L"Ctrl+K"));
+    sheet->DestroyWindow();
+
+    // Ctrl+K runs About, as the page installs it.
+    const HACCEL resourceTable = frame->m_hAccelTable;
+    ASSERT_FALSE(WizardKeysHas(resourceTable, FVIRTKEY | FCONTROL, 'K', ID_APP_ABOUT));
+    const int count = ::CopyAcceleratorTable(resourceTable, NULL, 0);
+    ASSERT_GT(count, 0);
+    std::vector<ACCEL> entries((size_t)count);
+    ::CopyAcceleratorTable(resourceTable, entries.data(), count);
+    entries.push_back({FVIRTKEY | FCONTROL, 'K', ID_APP_ABOUT});
+    ASSERT_TRUE(CRuzaAcceleratorManager::UpdateAcceleratorTable(NULL, entries.data(), (int)entries.size(), frame));
+
+    frame = WizardKeysRestart();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(WizardKeysHas(frame->m_hAccelTable, FVIRTKEY | FCONTROL, 'K', ID_APP_ABOUT)) << "kept over the restart";
+    EXPECT_EQ(::CopyAcceleratorTable(frame->m_hAccelTable, NULL, 0), count + 1);
+
+    // Reset All, then a restart: the resource's table.
+    ASSERT_TRUE(CRuzaAcceleratorManager::ResetAll(frame));
+    frame = WizardKeysRestart();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(WizardKeysHas(frame->m_hAccelTable, FVIRTKEY | FCONTROL, 'K', ID_APP_ABOUT));
+    EXPECT_EQ(::CopyAcceleratorTable(frame->m_hAccelTable, NULL, 0), count) << "the resource's table";
+}
+
+}  // namespace
