@@ -21,7 +21,7 @@ void CRuzaToolBoxButton::OnDraw(CDC* pDC) {
     if (m_iImageIndex >= 0 && m_pPage->IsDrawingImages()) {
         const int x = grid ? rect.left + (rect.Width() - image.cx) / 2 : rect.left + 4;
         const int y = rect.top + (rect.Height() - image.cy) / 2;
-        m_pPage->GetImages().Draw(pDC, x, y, m_iImageIndex, m_bIsHighlighted);
+        m_pPage->GetImages().Draw(pDC, x, y, m_iImageIndex);
     }
     if (image.cx > 0) textLeft += image.cx + 6;
     if (grid) return;
