@@ -34,6 +34,19 @@ public:
     void DoPaint(CDC* pDC) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnPanGesture(const CPoint& from, const CPoint& to, CSize& overPan) override;
+    // Accessibility: the page is a list, child k is tool k - 1.
+    HRESULT get_accParent(IDispatch** ppdispParent) override;
+    HRESULT get_accChildCount(long* pcountChildren) override;
+    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT get_accName(VARIANT varChild, BSTR* pszName) override;
+    HRESULT get_accDescription(VARIANT varChild, BSTR* pszDescription) override;
+    HRESULT get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+    HRESULT get_accState(VARIANT varChild, VARIANT* pvarState) override;
+    HRESULT get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
+    HRESULT accSelect(long flagsSelect, VARIANT varChild) override;
+    HRESULT accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+    HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+    HRESULT accDoDefaultAction(VARIANT varChild) override;
 
     // ---- operations
     BOOL SelectButton(int index);
@@ -88,6 +101,8 @@ protected:
 
 private:
     void CreateToolTip();
+    // The tool a child id names, NULL for the page or no tool.
+    CRuzaToolBoxButton* AccTool(const VARIANT& child) const;
     void UpdateScrollButtons();
 
     // ---- members in declared order

@@ -1,5 +1,6 @@
 #include "ui/panes/RuzaToolBoxPage.h"
 
+#include "ui/foundation/RuzaAccessibleAnswers.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
@@ -430,4 +431,111 @@ BOOL CRuzaToolBoxPage::OnNeedToolTipText(UINT, NMHDR* pNMH, LRESULT*) {
     s_toolBoxTipText = button->m_strLabel;
     reinterpret_cast<TOOLTIPTEXTW*>(pNMH)->lpszText = const_cast<LPWSTR>((LPCWSTR)s_toolBoxTipText);
     return TRUE;
+}
+
+// ---------------------------------------------------------------- accessibility
+
+CRuzaToolBoxButton* CRuzaToolBoxPage::AccTool(const VARIANT& child) const {
+    return RuzaAcc::IsChild(child) ? GetButton((int)child.lVal - 1) : NULL;
+}
+
+HRESULT CRuzaToolBoxPage::get_accParent(IDispatch** ppdispParent) {
+    if (ppdispParent == NULL) return E_INVALIDARG;
+    *ppdispParent = NULL;
+    CWnd* host = m_pToolBoxEx != NULL ? static_cast<CWnd*>(m_pToolBoxEx) : static_cast<CWnd*>(m_pToolBox);
+    if (host == NULL || host->GetSafeHwnd() == NULL) return S_FALSE;
+    ::AccessibleObjectFromWindow(host->GetSafeHwnd(), (DWORD)OBJID_WINDOW, IID_IAccessible, (void**)ppdispParent);
+    return *ppdispParent != NULL ? S_OK : S_FALSE;
+}
+
+HRESULT CRuzaToolBoxPage::get_accChildCount(long* pcountChildren) {
+    if (pcountChildren == NULL) return E_INVALIDARG;
+    *pcountChildren = GetButtonCount();
+    return S_OK;
+}
+
+HRESULT CRuzaToolBoxPage::get_accChild(VARIANT, IDispatch** ppdispChild) {
+    if (ppdispChild == NULL) return E_INVALIDARG;
+    *ppdispChild = NULL;
+    return S_FALSE;  // tools are simple children
+}
+
+HRESULT CRuzaToolBoxPage::get_accName(VARIANT varChild, BSTR* pszName) {
+    if (pszName == NULL) return E_INVALIDARG;
+    *pszName = NULL;
+    if (RuzaAcc::IsSelf(varChild)) {
+        CString text = L"Toolbox Page";
+        if (GetSafeHwnd() != NULL) GetWindowText(text);
+        return RuzaAcc::AnswerText(text, pszName, FALSE);
+    }
+    const CRuzaToolBoxButton* tool = AccTool(varChild);
+    return tool != NULL ? RuzaAcc::AnswerText(tool->m_strLabel, pszName, FALSE) : S_FALSE;
+}
+
+HRESULT CRuzaToolBoxPage::get_accDescription(VARIANT varChild, BSTR* pszDescription) {
+    if (pszDescription == NULL) return E_INVALIDARG;
+    *pszDescription = NULL;
+    if (RuzaAcc::IsSelf(varChild)) return RuzaAcc::AnswerText(L"Toolbox Page", pszDescription, FALSE);
+    return AccTool(varChild) != NULL ? RuzaAcc::AnswerText(L"Toolbox Item", pszDescription, FALSE) : S_FALSE;
+}
+
+HRESULT CRuzaToolBoxPage::get_accRole(VARIANT varChild, VARIANT* pvarRole) {
+    if (pvarRole == NULL) return E_INVALIDARG;
+    if (RuzaAcc::IsSelf(varChild)) return RuzaAcc::AnswerNumber(ROLE_SYSTEM_LIST, pvarRole);
+    return AccTool(varChild) != NULL ? RuzaAcc::AnswerNumber(ROLE_SYSTEM_LISTITEM, pvarRole) : S_FALSE;
+}
+
+HRESULT CRuzaToolBoxPage::get_accState(VARIANT varChild, VARIANT* pvarState) {
+    if (pvarState == NULL) return E_INVALIDARG;
+    if (RuzaAcc::IsSelf(varChild)) return RuzaAcc::AnswerNumber(0, pvarState);
+    const CRuzaToolBoxButton* tool = AccTool(varChild);
+    if (tool == NULL) return S_FALSE;
+    LONG state = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
+    if (tool->m_bIsSelected) state |= STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED;
+    return RuzaAcc::AnswerNumber(state, pvarState);
+}
+
+HRESULT CRuzaToolBoxPage::get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) {
+    if (pszDefaultAction == NULL) return E_INVALIDARG;
+    *pszDefaultAction = NULL;
+    return AccTool(varChild) != NULL ? RuzaAcc::AnswerText(L"Double-click", pszDefaultAction, FALSE) : S_FALSE;
+}
+
+HRESULT CRuzaToolBoxPage::accSelect(long flagsSelect, VARIANT varChild) {
+    if (AccTool(varChild) == NULL || (flagsSelect != SELFLAG_TAKEFOCUS && flagsSelect != SELFLAG_TAKESELECTION))
+        return S_FALSE;
+    SelectButton((int)varChild.lVal - 1);
+    return S_OK;
+}
+
+HRESULT CRuzaToolBoxPage::accDoDefaultAction(VARIANT varChild) {
+    if (AccTool(varChild) == NULL) return S_FALSE;
+    return SetSelected((int)varChild.lVal - 1) ? S_OK : S_FALSE;
+}
+
+HRESULT CRuzaToolBoxPage::accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) {
+    if (pxLeft == NULL || pyTop == NULL || pcxWidth == NULL || pcyHeight == NULL) return E_INVALIDARG;
+    if (GetSafeHwnd() == NULL) return S_FALSE;
+    CRect rect;
+    if (RuzaAcc::IsSelf(varChild)) {
+        GetWindowRect(rect);
+    } else if (const CRuzaToolBoxButton* tool = AccTool(varChild)) {
+        rect = tool->m_Rect;
+        ClientToScreen(rect);
+    } else {
+        return S_FALSE;
+    }
+    *pxLeft = rect.left;
+    *pyTop = rect.top;
+    *pcxWidth = rect.Width();
+    *pcyHeight = rect.Height();
+    return S_OK;
+}
+
+HRESULT CRuzaToolBoxPage::accHitTest(long xLeft, long yTop, VARIANT* pvarChild) {
+    if (pvarChild == NULL) return E_INVALIDARG;
+    CPoint point(xLeft, yTop);
+    if (GetSafeHwnd() != NULL) ScreenToClient(&point);
+    const int tool = HitTest(point.x, point.y);
+    return RuzaAcc::AnswerNumber(tool >= 0 ? tool + 1 : CHILDID_SELF, pvarChild);
 }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace outlooktest;
@@ -431,4 +432,84 @@ TEST_F(ToolBoxTest, TasksPaneFormClearsOtherPagesAndSizesTasks) {
     boxEx->OnSetTaskWindowOffset(pages[1]->GetSafeHwnd(), 7);
     EXPECT_EQ(7, pages[1]->GetPixelOffset());
     EXPECT_EQ(0, pages[0]->GetPixelOffset());
+}
+
+TEST_F(ToolBoxTest, PageAnswersAccessibilityClients) {
+    MakeBox();
+    CRuzaToolBoxPage* page = box->AddToolsPage(L"Shapes", 0, bitmap);
+    ToolBoxFill(page, 3);
+    PumpOutlookTest();
+    page->SelectButton(1);
+    auto id = [](long value) {
+        VARIANT v{};
+        v.vt = VT_I4;
+        v.lVal = value;
+        return v;
+    };
+    // The call's answer as text: "<false>" unless S_OK.
+    auto text = [](auto call) {
+        BSTR value = nullptr;
+        const HRESULT hr = call(&value);
+        std::wstring out = value != nullptr ? std::wstring(value) : std::wstring(L"<none>");
+        if (value != nullptr) ::SysFreeString(value);
+        return hr == S_OK ? out : std::wstring(L"<false>");
+    };
+    long count = 0;
+    EXPECT_EQ(S_OK, page->get_accChildCount(&count));
+    EXPECT_EQ(3, count);
+    struct Case {
+        const char* name;
+        long child;
+        const wchar_t *accName, *description;
+        long role, state;
+    } cases[] = {
+        {"the page", CHILDID_SELF, L"Shapes", L"Toolbox Page", ROLE_SYSTEM_LIST, 0},
+        {"a tool", 1, L"Tool 0", L"Toolbox Item", ROLE_SYSTEM_LISTITEM, 0x300000},
+        {"the selected tool", 2, L"Tool 1", L"Toolbox Item", ROLE_SYSTEM_LISTITEM, 0x300006},
+        {"no such tool", 9, L"<false>", L"<false>", -1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.accName, text([&](BSTR* v) { return page->get_accName(id(c.child), v); })) << c.name;
+        EXPECT_EQ(c.description, text([&](BSTR* v) { return page->get_accDescription(id(c.child), v); }))
+            << c.name;
+        VARIANT out{};
+        const HRESULT role = page->get_accRole(id(c.child), &out);
+        EXPECT_EQ(c.role, role == S_OK ? out.lVal : -1) << c.name;
+        const HRESULT state = page->get_accState(id(c.child), &out);
+        EXPECT_EQ(c.state, state == S_OK ? out.lVal : -1) << c.name;
+    }
+    BSTR action = nullptr;
+    EXPECT_EQ(L"Double-click", text([&](BSTR* v) { return page->get_accDefaultAction(id(1), v); }));
+    EXPECT_EQ(S_FALSE, page->get_accDefaultAction(id(CHILDID_SELF), &action));
+    EXPECT_EQ(E_INVALIDARG, page->get_accName(id(1), nullptr));
+
+    // Selecting through accessibility sends nothing; the default action does.
+    EXPECT_EQ(S_OK, page->accSelect(SELFLAG_TAKESELECTION, id(3)));
+    EXPECT_EQ(2, page->GetSelected());
+    EXPECT_EQ(S_FALSE, page->accSelect(SELFLAG_ADDSELECTION, id(1)));
+    EXPECT_EQ(S_FALSE, page->accSelect(SELFLAG_TAKEFOCUS, id(CHILDID_SELF)));
+    PumpOutlookTest();
+    EXPECT_TRUE(frame.commands.empty());
+    EXPECT_EQ(S_OK, page->accDoDefaultAction(id(1)));
+    PumpOutlookTest();
+    EXPECT_EQ(0, page->GetSelected());
+    EXPECT_EQ(1u, frame.commands.size());
+    EXPECT_EQ(S_FALSE, page->accDoDefaultAction(id(4)));
+
+    // Location and hit test agree on a tool's screen rectangle.
+    long x = 0, y = 0, w = 0, h = 0;
+    EXPECT_EQ(S_OK, page->accLocation(&x, &y, &w, &h, id(2)));
+    CRect expected = page->GetButton(1)->m_Rect;
+    page->ClientToScreen(expected);
+    EXPECT_EQ(expected, CRect(x, y, x + w, y + h));
+    VARIANT hit{};
+    EXPECT_EQ(S_OK, page->accHitTest(x + 2, y + 2, &hit));
+    EXPECT_EQ(2, hit.lVal);
+
+    IDispatch* parent = nullptr;
+    EXPECT_EQ(S_OK, page->get_accParent(&parent));
+    if (parent != nullptr) parent->Release();
+    CRuzaToolBoxPage* loose = MakeLoosePage(0, CSize(100, 100), 1);
+    EXPECT_EQ(S_FALSE, loose->get_accParent(&parent));
+    loose->DestroyWindow();
 }
