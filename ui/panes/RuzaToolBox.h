@@ -41,6 +41,10 @@ public:
     virtual void OnScroll(BOOL down);
 
     void AdjustLayout() override;
+    // Accessibility: child k is the client object of page k - 1.
+    HRESULT get_accChildCount(long* pcountChildren) override;
+    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
 
     // ---- pages
     // Makes a page of the given mode and image strip (a bitmap of images of

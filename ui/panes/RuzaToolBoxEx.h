@@ -20,6 +20,10 @@ public:
 
     int GetDockingMode() const override { return CRuzaControlBar::GetDockingMode(); }
     void AdjustLayout() override;
+    // Accessibility: child k is the client object of page k - 1.
+    HRESULT get_accChildCount(long* pcountChildren) override;
+    HRESULT get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
     BOOL IsToolBox() const override { return TRUE; }
     void OnFillBackground(CDC* pDC, CRect rectFill) override;
     void OnSetTaskWindowOffset(HWND window, int hiddenTop) override;

@@ -513,3 +513,42 @@ TEST_F(ToolBoxTest, PageAnswersAccessibilityClients) {
     EXPECT_EQ(S_FALSE, loose->get_accParent(&parent));
     loose->DestroyWindow();
 }
+
+TEST_F(ToolBoxTest, ToolboxWindowsListTheirPagesToAccessibility) {
+    MakeBox();
+    MakeBoxEx(CSize(200, 400));
+    CRuzaToolBoxPage* tab = box->AddToolsPage(L"Tab", 0, bitmap);
+    box->AddToolsPage(L"Tab 2", 0, bitmap);
+    CRuzaToolBoxPage* group = boxEx->AddToolsPage(L"Group", 0, bitmap);
+    ToolBoxFill(tab, 2);
+    ToolBoxFill(group, 2);
+    boxEx->AdjustLayout();
+    PumpOutlookTest();
+    struct Case {
+        const char* name;
+        CWnd* host;
+        CRuzaToolBoxPage* first;
+        long pages;
+    } cases[] = {{"tabs", box.get(), tab, 2}, {"groups", boxEx.get(), group, 1}};
+    for (const Case& c : cases) {
+        long count = 0;
+        EXPECT_EQ(S_OK, c.host->get_accChildCount(&count)) << c.name;
+        EXPECT_EQ(c.pages, count) << c.name;
+        VARIANT child{};
+        child.vt = VT_I4;
+        child.lVal = 1;
+        IDispatch* object = nullptr;
+        EXPECT_EQ(S_OK, c.host->get_accChild(child, &object)) << c.name;
+        EXPECT_NE(nullptr, object) << c.name;
+        if (object != nullptr) object->Release();
+        child.lVal = c.pages + 1;
+        EXPECT_EQ(S_FALSE, c.host->get_accChild(child, &object)) << c.name;
+        // Over a tool of the first page: that page's client object.
+        CPoint point = c.first->GetButton(0)->m_Rect.CenterPoint();
+        c.first->ClientToScreen(&point);
+        VARIANT hit{};
+        EXPECT_EQ(S_OK, c.host->accHitTest(point.x, point.y, &hit)) << c.name;
+        EXPECT_EQ(VT_DISPATCH, hit.vt) << c.name;
+        if (hit.vt == VT_DISPATCH && hit.pdispVal != nullptr) hit.pdispVal->Release();
+    }
+}
