@@ -552,3 +552,36 @@ TEST_F(ToolBoxTest, ToolboxWindowsListTheirPagesToAccessibility) {
         if (hit.vt == VT_DISPATCH && hit.pdispVal != nullptr) hit.pdispVal->Release();
     }
 }
+
+namespace {
+class ToolBoxTestBoxEx : public CRuzaToolBoxEx {
+public:
+    BOOL OnShowToolboxMenu(CPoint, CRuzaToolBoxPage* page, int tool) override {
+        menus.emplace_back(page, tool);
+        return TRUE;
+    }
+    std::vector<std::pair<CRuzaToolBoxPage*, int>> menus;
+};
+}  // namespace
+
+TEST_F(ToolBoxTest, RightClickOutsideAPageAsksTheToolboxWithoutPage) {
+    MakeBox();
+    CPoint inside(20, 20);
+    box->GetToolBoxBar().ClientToScreen(&inside);
+    box->GetToolBoxBar().SendMessage(WM_CONTEXTMENU, (WPARAM)box->GetToolBoxBar().GetSafeHwnd(),
+                                     MAKELPARAM(inside.x, inside.y));
+    ASSERT_EQ(1u, box->menus.size());
+    EXPECT_EQ(nullptr, box->menus[0].first);
+    EXPECT_EQ(-1, box->menus[0].second);
+
+    auto ex = std::make_unique<ToolBoxTestBoxEx>();
+    ASSERT_TRUE(ex->CreateWithRect(L"Toolbox", &frame, CRect(0, 0, 200, 300), FALSE, kToolBoxTestId + 2,
+                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+    CPoint point(20, 280);
+    ex->ClientToScreen(&point);
+    ex->SendMessage(WM_CONTEXTMENU, (WPARAM)ex->GetSafeHwnd(), MAKELPARAM(point.x, point.y));
+    ASSERT_EQ(1u, ex->menus.size());
+    EXPECT_EQ(nullptr, ex->menus[0].first);
+    EXPECT_EQ(-1, ex->menus[0].second);
+    ex->DestroyWindow();
+}
