@@ -2,11 +2,16 @@
 // group, a normal one with a hot and a focused task, a label and a
 // separator, and a collapsed group; a short pane scrolled by its scroll
 // buttons; a pane of two pages with the navigation toolbar; saves them as
-// one PNG for a person to look at.
+// one PNG for a person to look at. Beside them the toolbox in both forms:
+// tab pages with a list page scrolled one row (a selected and a hot tool),
+// and the tasks-pane form with a list page and a grid page.
 // Usage: taskssheet [out.png]   (default: taskssheet.png in the build folder)
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPaneTask.h"
+#include "ui/panes/RuzaToolBox.h"
+#include "ui/panes/RuzaToolBoxEx.h"
+#include "ui/panes/RuzaToolBoxPage.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"
@@ -17,7 +22,7 @@
 
 namespace {
 
-constexpr int kSheetWidth = 760;
+constexpr int kSheetWidth = 1240;
 constexpr int kSheetHeight = 420;
 constexpr int kTitleHeight = 20;
 constexpr int kPaneWidth = 230;
@@ -72,11 +77,49 @@ public:
         pages->AddTask(pages->AddGroup(1, L"On the second page"), L"Back with the toolbar", -1, 4002);
         pages->SetActivePage(1);
         pages->RecalcAndRedraw(FALSE);
+
+        // 4. The toolbox: a list page scrolled one row, a selected and a
+        // hot tool; a grid page behind the second page button.
+        HBITMAP strip = MakeToolStrip();
+        const int boxX = 5 + 3 * (kPaneWidth + 10);
+        m_box = std::make_unique<CRuzaToolBox>();
+        m_box->CreateWithRect(L"Toolbox", &m_wnd, CRect(boxX, 5, boxX + kPaneWidth, 5 + kPaneHeight), FALSE, 0x7880,
+                              WS_CHILD | WS_VISIBLE | CBRS_LEFT);
+        m_box->SetWindowPos(NULL, boxX, 5, kPaneWidth, kPaneHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (CRuzaToolBoxPage* list = m_box->AddToolsPage(L"List tools", 0, strip)) {
+            FillTools(list, 16, L"Tool");
+            m_box->OnScroll(TRUE);
+            list->SelectButton(3);
+            list->HighlightButton(5);
+        }
+        if (CRuzaToolBoxPage* grid = m_box->AddToolsPage(L"Grid tools", 1, strip)) FillTools(grid, 9, L"Shape");
+
+        // 5. The tasks-pane form: every page at once.
+        const int exX = boxX + kPaneWidth + 10;
+        m_boxEx = std::make_unique<CRuzaToolBoxEx>();
+        m_boxEx->CreateWithRect(L"Toolbox pages", &m_wnd, CRect(exX, 5, exX + kPaneWidth, 5 + kPaneHeight), FALSE,
+                                0x7881, WS_CHILD | WS_VISIBLE | CBRS_LEFT);
+        m_boxEx->SetWindowPos(NULL, exX, 5, kPaneWidth, kPaneHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (CRuzaToolBoxPage* list = m_boxEx->AddToolsPage(L"Common", 0, strip)) {
+            FillTools(list, 4, L"Tool");
+            list->SelectButton(1);
+        }
+        if (CRuzaToolBoxPage* grid = m_boxEx->AddToolsPage(L"Shapes", 1, strip)) {
+            FillTools(grid, 11, L"Shape");
+            grid->HighlightButton(2);
+        }
+        if (CRuzaToolBoxPage* more = m_boxEx->AddToolsPage(L"More", 0, strip)) FillTools(more, 3, L"Extra");
+        m_boxEx->AdjustLayout();
+        ::DeleteObject(strip);
         m_wnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return TRUE;
     }
     HWND GetSafeHwnd() const { return m_wnd.GetSafeHwnd(); }
     void DestroyWindow() {
+        if (m_box != nullptr && m_box->GetSafeHwnd() != nullptr) m_box->DestroyWindow();
+        m_box.reset();
+        if (m_boxEx != nullptr && m_boxEx->GetSafeHwnd() != nullptr) m_boxEx->DestroyWindow();
+        m_boxEx.reset();
         for (auto& pane : m_panes)
             if (pane->GetSafeHwnd() != nullptr) pane->DestroyWindow();
         m_panes.clear();
@@ -93,8 +136,36 @@ private:
         return m_panes.back().get();
     }
 
+    // Eight 16 x 16 tool images: a coloured square with a dark frame each.
+    static HBITMAP MakeToolStrip() {
+        static const COLORREF colors[] = {RGB(200, 40, 40), RGB(40, 150, 40), RGB(40, 70, 200), RGB(220, 160, 20),
+                                          RGB(150, 40, 170), RGB(20, 160, 170), RGB(120, 90, 40), RGB(90, 90, 90)};
+        CClientDC screen(nullptr);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen.GetSafeHdc(), 16 * 8, 16);
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+        for (int i = 0; i < 8; ++i) {
+            dc.FillSolidRect(i * 16, 0, 16, 16, RGB(192, 192, 192));
+            dc.FillSolidRect(i * 16 + 2, 2, 12, 12, RGB(30, 30, 30));
+            dc.FillSolidRect(i * 16 + 3, 3, 10, 10, colors[i]);
+        }
+        ::SelectObject(dc.GetSafeHdc(), old);
+        return bitmap;
+    }
+    static void FillTools(CRuzaToolBoxPage* page, int count, const wchar_t* name) {
+        page->GetImages().SetTransparentColor(RGB(192, 192, 192));
+        for (int i = 0; i < count; ++i) {
+            CString label;
+            label.Format(L"%s %d", name, i + 1);
+            page->AddButton(label, i % 8);
+        }
+    }
+
     CWnd m_wnd;
     std::vector<std::unique_ptr<CRuzaTasksPane>> m_panes;
+    std::unique_ptr<CRuzaToolBox> m_box;
+    std::unique_ptr<CRuzaToolBoxEx> m_boxEx;
 };
 
 }  // namespace

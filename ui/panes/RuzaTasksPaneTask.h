@@ -34,6 +34,8 @@ public:
     HWND GetWindow() const { return m_hwndTask; }
     DWORD GetUserData() const { return m_dwUserData; }
     int GetWindowHeight() const { return m_nWindowHeight; }
+    // toolbox: a page's task follows the page's height
+    void SetWindowHeight(int height) { m_nWindowHeight = height; }
     int GetWindowWidth() const { return m_nWindowWidth; }
     int GetWindowAlign() const { return m_nWindowAlign; }
     BOOL OwnsWindow() const { return m_bAutoDestroyWindow; }

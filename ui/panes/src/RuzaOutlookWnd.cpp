@@ -437,6 +437,12 @@ BOOL CRuzaOutlookWnd::SetActiveTab(int iTab) {
         wnd->RedrawWindow();
     }
 
+    // The bar's hook after a tab became active (toolbox: its scroll buttons).
+    if (bar != NULL) {
+        bar->OnActivateTab(m_iActiveTab);
+        if (!guard.IsAlive()) return FALSE;
+    }
+
     // 6. The bar's caption follows the active page.
     if (bar != NULL && bar->IsCaptionFromActiveTab()) {
         CString label;
