@@ -42,4 +42,7 @@ public:
     CRect m_rectToolSet;
     CRect m_rectCloseToolSet;
     BOOL m_bShowToolPending = FALSE;  // set by the layout's measuring pass
+    // The window's handle when the tab was made: a tab whose window went
+    // (its object maybe deleted) is known by it without touching the object.
+    HWND m_hWndAtInsert = NULL;
 };

@@ -184,6 +184,8 @@ public:
     // the press closed the popup the panel is shown in.
     virtual CRuzaBaseRibbonElement* MouseButtonDown(CPoint point);
     virtual void MouseButtonUp(CPoint point);
+    // The panel has not been deleted (compared only, never followed).
+    static BOOL IsLivePanel(const CRuzaRibbonPanel* panel);
     // Opens the collapsed panel (or, with a button, the panel below that
     // button) as a popup; NULL without a window to open it from.
     virtual CRuzaRibbonPanelMenu* ShowPopup(CRuzaRibbonDefaultPanelButton* button = NULL);

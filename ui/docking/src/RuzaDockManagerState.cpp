@@ -897,6 +897,7 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
         auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, frameClass->CreateObject());
         if (frame == NULL)
             AfxThrowArchiveException(CArchiveException::badClass);
+        frame->m_bAutoDelete = TRUE;  // goes with its window, as a frame a bar floats in
         try {
             ar.MapObject(frame);
             const UINT savedSchema = ar.GetObjectSchema();

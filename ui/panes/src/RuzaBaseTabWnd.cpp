@@ -244,6 +244,7 @@ void CRuzaBaseTabWnd::InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsert
 
     auto* info = new CRuzaTabInfo(lpszTabLabel != NULL ? lpszTabLabel : L"", uiImageId, pNewWnd, m_nNextTabID,
                                   bDetachable);
+    info->m_hWndAtInsert = pNewWnd != NULL ? pNewWnd->GetSafeHwnd() : NULL;
     m_arTabs.InsertAt(nInsertAt, info);
     ++m_iTabsNum;
     m_nVisibleTabsCache = -1;
@@ -415,7 +416,9 @@ void CRuzaBaseTabWnd::CleanUpTabInfos() {
         CWnd* wnd = info->m_pWnd;
         // A window whose handle names no window any more (destroyed
         // elsewhere, its object maybe gone) is not touched.
-        const BOOL stale = wnd != NULL && wnd->GetSafeHwnd() != NULL && !::IsWindow(wnd->GetSafeHwnd());
+        const BOOL stale = info->m_hWndAtInsert != NULL ? !::IsWindow(info->m_hWndAtInsert)
+                                                        : wnd != NULL && wnd->GetSafeHwnd() != NULL &&
+                                                              !::IsWindow(wnd->GetSafeHwnd());
         delete info;
         if (!stale && m_bAutoDestoyWindow && CRuzaWindowGuard::HasLiveWindow(wnd)) {
             wnd->DestroyWindow();

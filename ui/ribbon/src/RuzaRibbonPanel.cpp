@@ -18,6 +18,7 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 IMPLEMENT_DYNCREATE(CRuzaRibbonPanel, CRuzaBaseAccessibleObject)
 
@@ -26,6 +27,14 @@ namespace {
 // The panel's host window is still there, or the panel had none to lose.
 BOOL RibbonPanelHostAlive(const CRuzaWindowGuard& guard) {
     return guard.GetHwnd() == NULL || guard.IsAlive();
+}
+
+// Every panel that exists: a command run from a panel's element may delete
+// the panel (with its category) while its host window lives on.
+std::unordered_set<const CRuzaRibbonPanel*>& RibbonLivePanels() {
+    // Never destroyed: panels that are static objects go after it.
+    static auto* panels = new std::unordered_set<const CRuzaRibbonPanel*>;
+    return *panels;
 }
 
 }  // namespace
@@ -104,6 +113,11 @@ void CRuzaRibbonPanel::CommonInit(LPCTSTR name, HICON icon, BOOL destroyIcon) {
     m_btnLaunch.m_pParentPanel = this;
     m_btnDefault.SetText(m_strName);
     m_btnDefault.SetID((UINT)NextDefaultButtonID());
+    RibbonLivePanels().insert(this);
+}
+
+BOOL CRuzaRibbonPanel::IsLivePanel(const CRuzaRibbonPanel* panel) {
+    return panel != NULL && RibbonLivePanels().count(panel) != 0;
 }
 
 CString CRuzaRibbonPanel::GetDisplayName() const {
@@ -119,7 +133,10 @@ BOOL CRuzaRibbonPanel::IsScenicLook() const {
     return m_pParent->GetParentRibbonBar()->IsScenicLook();
 }
 
-CRuzaRibbonPanel::~CRuzaRibbonPanel() { RemoveAll(); }
+CRuzaRibbonPanel::~CRuzaRibbonPanel() {
+    RibbonLivePanels().erase(this);
+    RemoveAll();
+}
 
 // ---------------------------------------------------------------- elements
 
@@ -462,7 +479,7 @@ void CRuzaRibbonPanel::MouseButtonUp(CPoint point) {
     // or rebuild the panel. Nothing held before is touched after it: the
     // element is found again by its id.
     element->OnLButtonUp(point);
-    if (!RibbonPanelHostAlive(hostGuard) || hostGuard.GetHwnd() == NULL) return;
+    if (!RibbonPanelHostAlive(hostGuard) || hostGuard.GetHwnd() == NULL || !IsLivePanel(this)) return;
     CRuzaBaseRibbonElement* again = ownButton ? element : FindByID(id);
     if (again == NULL || !again->m_bIsPressed) return;
     again->m_bIsPressed = FALSE;

@@ -21,6 +21,7 @@
 #include "user/user.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace {
@@ -152,6 +153,8 @@ protected:
     }
 
     std::vector<HWND> windows;
+    // Status bars live as long as the test; their windows go with the frames.
+    std::vector<std::unique_ptr<CRuzaStatusBar>> statusBars;
 };
 
 // ---------------------------------------------------------------- activation
@@ -245,6 +248,8 @@ TEST_F(FrameDrawTest, CompositionLeavesActivationAndRegionsToThePlatform) {
     CFrameDrawProbe* frame = Open();
     TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled", (void*)&FrameDrawCompositionOn);
     GetGlobalData().Resume();
+    // The system data's resume makes the look anew.
+    look = static_cast<LookProbe*>(CRuzaVisualManager::GetInstance());
     ASSERT_TRUE(GetGlobalData().DwmIsCompositionEnabled());
     EXPECT_FALSE(look->IsOwnerDrawCaption());
     const int paints = frame->ncPaints;
@@ -679,7 +684,7 @@ TEST_F(FrameDrawTest, StatusBarContinuesIntoTheBottomBorder) {
     const int bottom = window.Height() - 1;
     EXPECT_EQ(FrameDrawPixel(frame, window.Width() / 4, bottom), kFrameDrawBorderActive);
 
-    auto* bar = new CRuzaStatusBar;
+    CRuzaStatusBar* bar = statusBars.emplace_back(std::make_unique<CRuzaStatusBar>()).get();
     ASSERT_TRUE(bar->Create(frame));
     frame->RecalcLayout();
     Repaint(frame);
@@ -706,7 +711,7 @@ TEST_F(FrameDrawTest, StatusBarContinuesIntoTheBottomBorder) {
 // paints it again in the inactive picture and back.
 TEST_F(FrameDrawTest, StatusBarBackFollowsTheFrameActivation) {
     CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400));
-    auto* bar = new CRuzaStatusBar;
+    CRuzaStatusBar* bar = statusBars.emplace_back(std::make_unique<CRuzaStatusBar>()).get();
     ASSERT_TRUE(bar->Create(frame));
     frame->RecalcLayout();
     bar->UpdateWindow();
