@@ -103,6 +103,10 @@ public:
     // activated (never itself).
     HWND GetPreviousActiveFrame() const { return m_hwndPrevActiveFrame; }
     BOOL IsInContextHelp() const { return m_bContextHelp; }
+    // The frame's border size when it was last activated ((0, 0) before);
+    // the ribbon's caption drawing reads it when the border it finds is
+    // (0, 0).
+    CSize GetFrameSize() const { return m_sizeFrame; }
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // Help on nothing runs the context-help mode (see CRuzaFrameImpl).
@@ -146,4 +150,5 @@ protected:
 private:
     BOOL m_bContextHelp = FALSE;  // raised while the context-help routine runs
     HWND m_hwndPrevActiveFrame = NULL;
+    CSize m_sizeFrame{0, 0};
 };

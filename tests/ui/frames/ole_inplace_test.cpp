@@ -9,6 +9,7 @@
 
 #include "afx/oleframes.h"
 #include "ui/docking/RuzaDockManager.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/frames/RuzaOleCntrFrameWnd.h"
 #include "ui/frames/RuzaOleDocIPFrameWnd.h"
 #include "ui/frames/RuzaOleIPFrameWnd.h"
@@ -112,6 +113,18 @@ protected:
             return 0;
         }
         return Base::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A window that keeps the idle updates it gets (their wParam).
+class COleInPlaceIdleProbe : public CWnd {
+public:
+    std::vector<WPARAM> idle;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_IDLEUPDATECMDUI) idle.push_back(wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
     }
 };
 
@@ -366,7 +379,7 @@ TEST_F(OleInPlace, TheBarsMenuCommandsCheckAndToggleTheBarOfTheirId) {
 
 // A press is offered to the frame implementation (an open popup menu
 // closes on a press outside it); a release is not.
-TEST_F(OleInPlace, APressReachesTheFrameImplementationAReleaseDoesNot) {
+TEST_F(OleInPlace, APressClosesAnOpenMenuThroughTheFrameAReleaseLeavesItOpen) {
     auto* frame = MakeFrame<CRuzaOleIPFrameWnd>();
     CEdit edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(150, 150, 250, 170), frame, 7));
@@ -449,6 +462,43 @@ TEST_F(OleInPlace, DeactivationClosesAnOpenPopupMenu) {
         frame->DestroyWindow();
         ctltest::Pump();
     }
+}
+
+// The in-place frame's idle update reaches the controls of the bars the
+// server docked into the container (with wParam TRUE), through the layer's
+// wrapper.
+TEST_F(OleInPlace, TheIdleUpdateReachesTheBarsDockedInTheContainer) {
+    auto* frame = MakeFrame<CRuzaOleIPFrameWnd>();
+    ASSERT_TRUE(frame->ActivateInPlace(container, &site));
+    auto* wrapper = static_cast<CRuzaOleCntrFrameWnd*>(frame->m_pMainFrame);
+    ASSERT_TRUE(wrapper->EnableDocking(CBRS_ALIGN_ANY));
+    COleInPlaceBar* bar = MakeBar(wrapper, 0xEB03);
+    ASSERT_NE(bar, nullptr);
+    wrapper->DockControlBar(bar);
+    COleInPlaceIdleProbe control;
+    ASSERT_TRUE(control.Create(NULL, _T("control"), WS_CHILD | WS_VISIBLE, CRect(2, 2, 20, 20), bar, 5));
+    frame->SendMessage(WM_IDLEUPDATECMDUI);
+    ASSERT_FALSE(control.idle.empty());
+    EXPECT_EQ(control.idle.back(), (WPARAM)TRUE);
+    control.DestroyWindow();
+    frame->DestroyWindow();
+    ctltest::Pump();
+    bars.clear();
+}
+
+// Each in-place frame records its border size when activated.
+TEST_F(OleInPlace, ActivationRecordsTheFramesBorderSize) {
+    auto* frame = MakeFrame<CRuzaOleIPFrameWnd>();
+    auto* twin = MakeFrame<CRuzaOleDocIPFrameWnd>();
+    const CSize border = GetGlobalUtils().GetWindowFrameSize(frame);
+    ASSERT_NE(border, CSize(0, 0)) << "a sizing frame has a border";
+    frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    twin->SendMessage(WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_EQ(frame->GetFrameSize(), border);
+    EXPECT_EQ(twin->GetFrameSize(), GetGlobalUtils().GetWindowFrameSize(twin));
+    frame->DestroyWindow();
+    twin->DestroyWindow();
+    ctltest::Pump();
 }
 
 }  // namespace

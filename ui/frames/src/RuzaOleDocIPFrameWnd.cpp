@@ -1,5 +1,6 @@
 #include "ui/frames/RuzaOleDocIPFrameWnd.h"
 
+#include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -113,6 +114,7 @@ void CRuzaOleDocIPFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) 
         if (!guard.IsAlive()) return;
     }
     if (state == WA_CLICKACTIVE) UpdateWindow();
+    if (state != WA_INACTIVE) m_sizeFrame = GetGlobalUtils().GetWindowFrameSize(this);
     RuzaOleFrameOnActivate(this, m_hwndPrevActiveFrame, state != WA_INACTIVE);
 }
 

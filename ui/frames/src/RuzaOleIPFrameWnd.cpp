@@ -1,5 +1,6 @@
 #include "ui/frames/RuzaOleIPFrameWnd.h"
 
+#include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaOleCntrFrameWnd.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
@@ -115,6 +116,7 @@ void CRuzaOleIPFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
         if (!guard.IsAlive()) return;
     }
     if (state == WA_CLICKACTIVE) UpdateWindow();
+    if (state != WA_INACTIVE) m_sizeFrame = GetGlobalUtils().GetWindowFrameSize(this);
     RuzaOleFrameOnActivate(this, m_hwndPrevActiveFrame, state != WA_INACTIVE);
 }
 
