@@ -38,6 +38,9 @@ public:
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     BOOL OnCreateControlBars(CFrameWnd* pWndFrame, CFrameWnd* pWndDoc) override;
+    // The dock manager hides or shows the layer's bars, the platform its
+    // own, then the frame is laid out again.
+    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
 
     CRuzaFrameImpl m_Impl;
 

@@ -42,6 +42,9 @@ void RuzaOleFrameIdleUpdate(COleIPFrameWnd* frame, CRuzaDockManager& manager);
 // and the toggle. FALSE without such a bar.
 BOOL RuzaOleFrameUpdateBarMenu(CRuzaDockManager& manager, CCmdUI* pCmdUI);
 BOOL RuzaOleFrameBarCheck(CRuzaDockManager& manager, UINT id);
+// A preview view of the frame, while the dock manager is in print preview,
+// takes the area the docked bars leave.
+void RuzaOleFramePlacePreview(CFrameWnd* frame, CRuzaDockManager& manager);
 
 // The bar calls of the OLE frames: the dock site calls of every frame,
 // with the docking layout a virtual of the frame (the container wrapper
@@ -118,6 +121,9 @@ public:
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     BOOL OnCreateControlBars(CFrameWnd* pWndFrame, CFrameWnd* pWndDoc) override;
+    // The dock manager hides or shows the layer's bars, the platform its
+    // own, then the frame is laid out again.
+    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
 
     CRuzaFrameImpl m_Impl;
 

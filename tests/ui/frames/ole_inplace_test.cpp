@@ -8,6 +8,7 @@
 #include "../controls/ControlsTestSupport.h"
 
 #include "afx/oleframes.h"
+#include "afx/preview.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/frames/RuzaOleCntrFrameWnd.h"
@@ -75,6 +76,16 @@ public:
 class COleInPlaceView : public CView {
 public:
     void OnDraw(CDC*) override {}
+};
+
+// A view of three pages for a preview.
+class COleInPlacePagesView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
+        pInfo->SetMaxPage(3);
+        return DoPreparePrinting(pInfo);
+    }
 };
 
 // A bar of a fixed size: 120 x 26 along a horizontal edge.
@@ -499,6 +510,68 @@ TEST_F(OleInPlace, ActivationRecordsTheFramesBorderSize) {
     frame->DestroyWindow();
     twin->DestroyWindow();
     ctltest::Pump();
+}
+
+// A preview in either in-place frame: the dock manager hides the docked
+// bar, the preview view takes the frame's client area, and closing the
+// preview brings the bar and the printing view back.
+TEST_F(OleInPlace, APreviewHidesTheDockedBarsTakesTheAreaAndGivesThemBack) {
+    const struct Case {
+        const char* what;
+        std::function<CFrameWnd*(OleInPlace*)> make;
+        std::function<void(CFrameWnd*, CRuzaBaseControlBar*)> dock;
+    } frames[] = {
+        {"in-place frame",
+         [](OleInPlace* t) -> CFrameWnd* {
+             auto* f = t->MakeFrame<CRuzaOleIPFrameWnd>();
+             f->EnableDocking(CBRS_ALIGN_ANY);
+             return f;
+         },
+         [](CFrameWnd* f, CRuzaBaseControlBar* bar) { static_cast<CRuzaOleIPFrameWnd*>(f)->DockControlBar(bar); }},
+        {"document in-place frame",
+         [](OleInPlace* t) -> CFrameWnd* {
+             auto* f = t->MakeFrame<CRuzaOleDocIPFrameWnd>();
+             f->EnableDocking(CBRS_ALIGN_ANY);
+             return f;
+         },
+         [](CFrameWnd* f, CRuzaBaseControlBar* bar) {
+             static_cast<CRuzaOleDocIPFrameWnd*>(f)->DockControlBar(bar);
+         }},
+    };
+    for (const Case& c : frames) {
+        CFrameWnd* frame = c.make(this);
+        COleInPlaceBar* bar = MakeBar(frame, 0xEB04);
+        ASSERT_NE(bar, nullptr);
+        c.dock(frame, bar);
+        // The printing view replaces the document's view as the main pane.
+        frame->GetActiveView()->DestroyWindow();
+        auto* view = new COleInPlacePagesView;  // deletes itself with its window
+        ASSERT_TRUE(view->Create(NULL, _T("pages"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
+                                 AFX_IDW_PANE_FIRST));
+        frame->SetActiveView(view);
+        frame->RecalcLayout();
+        ASSERT_TRUE(bar->IsWindowVisible()) << c.what;
+
+        CPrintPreviewState state;
+        ASSERT_TRUE(AfxDoPrintPreview(view, RUNTIME_CLASS(CPreviewView), &state)) << c.what;
+        ctltest::Pump();
+        auto* preview = DYNAMIC_DOWNCAST(CPreviewView, frame->GetActiveView());
+        ASSERT_NE(preview, nullptr) << c.what;
+        EXPECT_FALSE(bar->IsWindowVisible()) << c.what << ": the layer's bar hides";
+        CRect client, placed;
+        frame->GetClientRect(client);
+        preview->GetWindowRect(placed);
+        frame->ScreenToClient(placed);
+        EXPECT_EQ(placed, client) << c.what << ": the preview takes the area the hidden bar left";
+
+        preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        ctltest::Pump();
+        EXPECT_EQ(frame->GetActiveView(), view) << c.what;
+        EXPECT_TRUE(bar->IsWindowVisible()) << c.what << ": the layer's bar is back";
+        frame->DestroyWindow();
+        ctltest::Pump();
+        bars.clear();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/frames/RuzaOleDocIPFrameWnd.h"
 
+#include "afx/preview.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
@@ -55,7 +56,14 @@ void CRuzaOleDocIPFrameWnd::RecalcLayout(BOOL bNotify) {
     if (m_bInRecalcLayout) return;
     m_bInRecalcLayout = TRUE;
     m_dockManager.RecalcFrameLayout(bNotify);
+    RuzaOleFramePlacePreview(this, m_dockManager);
     m_bInRecalcLayout = FALSE;
+}
+
+void CRuzaOleDocIPFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
+    m_dockManager.SetPrintPreviewMode(bPreview, pState);
+    COleDocIPFrameWnd::OnSetPreviewMode(bPreview, pState);
+    RecalcLayout(TRUE);
 }
 
 BOOL CRuzaOleDocIPFrameWnd::OnShowPopupMenu(CRuzaPopupMenu* menu) {

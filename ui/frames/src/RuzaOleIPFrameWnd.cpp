@@ -1,5 +1,6 @@
 #include "ui/frames/RuzaOleIPFrameWnd.h"
 
+#include "afx/preview.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaOleCntrFrameWnd.h"
@@ -57,7 +58,14 @@ void CRuzaOleIPFrameWnd::RecalcLayout(BOOL bNotify) {
     m_bInRecalcLayout = TRUE;
     m_dockManager.AdjustDockingLayout(NULL);
     m_dockManager.RecalcFrameLayout(bNotify);
+    RuzaOleFramePlacePreview(this, m_dockManager);
     m_bInRecalcLayout = FALSE;
+}
+
+void CRuzaOleIPFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
+    m_dockManager.SetPrintPreviewMode(bPreview, pState);
+    COleIPFrameWnd::OnSetPreviewMode(bPreview, pState);
+    RecalcLayout(TRUE);
 }
 
 BOOL CRuzaOleIPFrameWnd::OnShowPopupMenu(CRuzaPopupMenu* menu) {
@@ -261,4 +269,13 @@ BOOL RuzaOleFrameBarCheck(CRuzaDockManager& manager, UINT id) {
     if (bar == NULL) return FALSE;
     bar->ShowControlBar((bar->GetStyle() & WS_VISIBLE) == 0, FALSE, FALSE);
     return TRUE;
+}
+
+void RuzaOleFramePlacePreview(CFrameWnd* frame, CRuzaDockManager& manager) {
+    // The layer's preview view is one of the platform's preview views.
+    auto* preview = DYNAMIC_DOWNCAST(CPreviewView, frame->GetActiveView());
+    if (preview == NULL || !manager.IsPrintPreviewMode() || preview->GetSafeHwnd() == NULL) return;
+    CRect inner = manager.GetInnerDockRect();
+    if (inner.IsRectEmpty()) frame->GetClientRect(inner);
+    preview->SetWindowPos(NULL, inner.left, inner.top, inner.Width(), inner.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
