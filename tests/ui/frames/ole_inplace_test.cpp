@@ -266,6 +266,20 @@ TEST_F(OleInPlace, TheLayersWrapperTakesTheContainerOverDocksTheBarsAndHandsItBa
             EXPECT_TRUE(r.frame) << c.what;
         }
 
+        // A proposed size while the user drags the container's border: only
+        // a different one re-negotiates.
+        ::GetWindowRect(container, placed);
+        const struct {
+            int grow;
+            bool negotiates;
+        } sizing[] = {{0, false}, {25, true}};
+        for (const auto& z : sizing) {
+            doc.resizes.clear();
+            RECT proposed = {placed.left, placed.top, placed.right + z.grow, placed.bottom};
+            ::SendMessageW(container, WM_SIZING, WMSZ_RIGHT, (LPARAM)&proposed);
+            EXPECT_EQ(!doc.resizes.empty(), z.negotiates) << c.what << " grown by " << z.grow;
+        }
+
         frame->DeactivateInPlace();
         EXPECT_EQ(frame->m_pMainFrame, nullptr) << c.what;
         EXPECT_FALSE(::IsWindow(hwndBar)) << c.what << ": the server's bar goes with the activation";
