@@ -4,6 +4,7 @@
 // program's own tables (an ordinary static initialiser runs after those of
 // the resource compiler), so a program's resource of the same number wins.
 #include "afx/docview.h"
+#include "afx/preview.h"
 #include "ole/cursorart.h"
 #include "resources/resources.h"
 
@@ -190,6 +191,9 @@ struct LibraryResources {
             {AFX_IDS_SCRESTORE, L"Gives the window its usual size again"},
             {AFX_IDS_SCTASKLIST, L"Shows the list of running programs"},
             {AFX_IDS_MDICHILD, L"Shows this window"},
+            {AFX_IDS_ONEPAGE, L"&One Page"},
+            {AFX_IDS_TWOPAGE, L"&Two Page"},
+            {AFX_IDS_PREVIEWPAGEDESC, L"Page %u\nPages %u-%u\n"},
         };
         for (auto& [block, bytes] : StringBlocks(strings)) Add((WORD)(ULONG_PTR)RT_STRING, block, std::move(bytes));
         for (size_t i = 0; i < entries.size(); ++i) {

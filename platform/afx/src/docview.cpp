@@ -324,6 +324,8 @@ void CView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     if (pInfo == nullptr || pInfo->m_pPD == nullptr) return FALSE;
+    // A preview draws on the screen: it needs no dialog and no printer.
+    if (pInfo->m_bPreview) return TRUE;
     CPrintDialog* pDialog = pInfo->m_pPD;
     if (pDialog->m_pd.hDC != nullptr) {
         ::DeleteDC(pDialog->m_pd.hDC);

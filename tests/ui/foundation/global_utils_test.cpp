@@ -150,7 +150,7 @@ TEST(GlobalUtilsTest, DockManagersOfFramesAndMiniFrames) {
     EXPECT_EQ(utils.GetDockManager(&inPlace), &inPlace.m_dockManager);
     CRuzaOleDocIPFrameWnd docInPlace;
     EXPECT_EQ(utils.GetDockManager(&docInPlace), &docInPlace.m_dockManager);
-    CRuzaOleCntrFrameWnd container;
+    CRuzaOleCntrFrameWnd container(&inPlace);
     EXPECT_EQ(utils.GetDockManager(&container), &container.m_dockManager);
     // A frame of the class library without the layer's frame has none.
     COleIPFrameWnd plainInPlace;

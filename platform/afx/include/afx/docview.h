@@ -261,6 +261,10 @@ public:
     void PostNcDestroy() override { delete this; }
 
     virtual void RecalcLayout(BOOL bNotify = TRUE);
+    // ---- print preview: the frame puts its bars and main pane aside while
+    // a preview runs (TRUE) and brings back what is still there (FALSE).
+    virtual void OnSetPreviewMode(BOOL bPreview, class CPrintPreviewState* pState);
+    // ---- end print preview
     virtual CDocument* GetActiveDocument();
     CView* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);

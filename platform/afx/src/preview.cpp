@@ -1,0 +1,264 @@
+// Print preview: a view that draws another view's pages through its
+// printing hooks, on the screen, with no printer.
+#include "afx/preview.h"
+
+#include "afx/msgmap.h"
+
+IMPLEMENT_DYNCREATE(CPreviewView, CScrollView)
+
+BEGIN_MESSAGE_MAP(CPreviewView, CScrollView)
+ON_WM_CREATE()
+ON_WM_ERASEBKGND()
+ON_COMMAND(AFX_ID_PREVIEW_CLOSE, &CPreviewView::OnPreviewClose)
+ON_COMMAND(AFX_ID_PREVIEW_NUMPAGE, &CPreviewView::OnNumPageChange)
+ON_COMMAND(AFX_ID_PREVIEW_NEXT, &CPreviewView::OnNextPage)
+ON_COMMAND(AFX_ID_PREVIEW_PREV, &CPreviewView::OnPrevPage)
+ON_COMMAND(AFX_ID_PREVIEW_PRINT, &CPreviewView::OnPreviewPrint)
+ON_COMMAND(AFX_ID_PREVIEW_ZOOMIN, &CPreviewView::OnZoomIn)
+ON_COMMAND(AFX_ID_PREVIEW_ZOOMOUT, &CPreviewView::OnZoomOut)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NUMPAGE, &CPreviewView::OnUpdateNumPageChange)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NEXT, &CPreviewView::OnUpdateNextPage)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_PREV, &CPreviewView::OnUpdatePrevPage)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMIN, &CPreviewView::OnUpdateZoomIn)
+ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMOUT, &CPreviewView::OnUpdateZoomOut)
+END_MESSAGE_MAP()
+
+CPreviewView::CPreviewView() = default;
+
+CPreviewView::~CPreviewView() { delete m_pPreviewInfo; }
+
+int CPreviewView::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CScrollView::OnCreate(lpcs) == -1) return -1;
+    return 0;
+}
+
+BOOL CPreviewView::OnEraseBkgnd(CDC* pDC) {
+    CRect rect;
+    GetClientRect(rect);
+    pDC->FillSolidRect(rect, ::GetSysColor(COLOR_APPWORKSPACE));
+    return TRUE;
+}
+
+void CPreviewView::SetCurrentPage(UINT nPage, BOOL) {
+    const UINT first = m_pPreviewInfo != nullptr ? m_pPreviewInfo->GetMinPage() : 1;
+    const UINT last = m_pPreviewInfo != nullptr ? m_pPreviewInfo->GetMaxPage() : 0xFFFF;
+    if (nPage > last) nPage = last;
+    if (nPage < first) nPage = first;
+    m_nCurrentPage = nPage;
+    if (GetSafeHwnd() != nullptr) Invalidate();
+    UINT shown = m_nPages;
+    if (m_nCurrentPage + shown - 1 > last) shown = last - m_nCurrentPage + 1;
+    OnDisplayPageNumber(m_nCurrentPage, shown);
+}
+
+void CPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed) {
+    CFrameWnd* frame = GetParentFrame();
+    if (frame == nullptr || m_pPreviewInfo == nullptr) return;
+    CString format;
+    if (!AfxExtractSubString(format, m_pPreviewInfo->m_strPageDesc, nPagesDisplayed == 1 ? 0 : 1)) return;
+    CString text;
+    if (nPagesDisplayed == 1)
+        text.Format(format, nPage);
+    else
+        text.Format(format, nPage, nPage + nPagesDisplayed - 1);
+    frame->SetMessageText(text);
+}
+
+void CPreviewView::OnDraw(CDC* pDC) {
+    if (m_pPrintView == nullptr || m_pPreviewInfo == nullptr) return;
+    CRect client;
+    GetClientRect(client);
+    const int gap = 8;
+    const int n = (int)m_nPages;
+    // Pages of A4 proportions, side by side, as large as the view allows.
+    int height = client.Height() - 2 * gap;
+    int width = height * 210 / 297;
+    const int room = (client.Width() - (n + 1) * gap) / n;
+    if (width > room) {
+        width = room;
+        height = width * 297 / 210;
+    }
+    if (width <= 0 || height <= 0) return;
+    for (int i = 0; i < n; ++i) {
+        const UINT page = m_nCurrentPage + (UINT)i;
+        if (page > m_pPreviewInfo->GetMaxPage()) break;
+        CRect rect(gap + i * (width + gap), gap, gap + i * (width + gap) + width, gap + height);
+        pDC->FillSolidRect(rect, RGB(255, 255, 255));
+        pDC->FrameRect(rect, CBrush::FromHandle((HBRUSH)::GetStockObject(BLACK_BRUSH)));
+        const int saved = pDC->SaveDC();
+        pDC->IntersectClipRect(rect);
+        pDC->SetViewportOrg(rect.left, rect.top);
+        const BOOL wasPrinting = pDC->m_bPrinting;
+        pDC->m_bPrinting = TRUE;
+        m_pPreviewInfo->m_nCurPage = page;
+        m_pPreviewInfo->m_rectDraw.SetRect(0, 0, rect.Width(), rect.Height());
+        m_pPrintView->OnPrepareDC(pDC, m_pPreviewInfo);
+        m_pPrintView->OnPrint(pDC, m_pPreviewInfo);
+        pDC->m_bPrinting = wasPrinting;
+        pDC->RestoreDC(saved);
+    }
+}
+
+void CPreviewView::OnNextPage() { SetCurrentPage(m_nCurrentPage + 1); }
+void CPreviewView::OnPrevPage() {
+    if (m_nCurrentPage > 1) SetCurrentPage(m_nCurrentPage - 1);
+}
+
+void CPreviewView::OnNumPageChange() {
+    if (m_nZoomState != ZOOM_OUT) return;
+    m_nPages = m_nPages == 1 ? 2 : 1;
+    m_nZoomOutPages = m_nPages;
+    SetCurrentPage(m_nCurrentPage);
+}
+
+void CPreviewView::OnZoomIn() {
+    if (m_nZoomState == ZOOM_IN) return;
+    if (m_nZoomState == ZOOM_OUT) m_nZoomOutPages = m_nPages;
+    m_nZoomState = m_nZoomState == ZOOM_OUT ? ZOOM_MIDDLE : ZOOM_IN;
+    m_nPages = 1;
+    SetCurrentPage(m_nCurrentPage);
+}
+
+void CPreviewView::OnZoomOut() {
+    if (m_nZoomState == ZOOM_OUT) return;
+    m_nZoomState = m_nZoomState == ZOOM_IN ? ZOOM_MIDDLE : ZOOM_OUT;
+    if (m_nZoomState == ZOOM_OUT) m_nPages = m_nZoomOutPages;
+    SetCurrentPage(m_nCurrentPage);
+}
+
+void CPreviewView::OnPreviewPrint() {
+    CView* view = m_pPrintView;
+    ClosePreview();
+    // The printing view takes the command as if the preview had not run.
+    if (view != nullptr && ::IsWindow(view->GetSafeHwnd())) view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+}
+
+void CPreviewView::OnPreviewClose() { ClosePreview(); }
+
+void CPreviewView::OnUpdateNumPageChange(CCmdUI* pCmdUI) {
+    CString text;
+    text.LoadString(GetZoomedOutPages() == 1 ? AFX_IDS_TWOPAGE : AFX_IDS_ONEPAGE);
+    pCmdUI->SetText(text);
+    pCmdUI->Enable(m_nZoomState == ZOOM_OUT && m_pPreviewInfo != nullptr &&
+                   m_pPreviewInfo->GetMaxPage() > m_pPreviewInfo->GetMinPage());
+}
+
+void CPreviewView::OnUpdateNextPage(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pPreviewInfo != nullptr && m_nCurrentPage + m_nPages - 1 < m_pPreviewInfo->GetMaxPage());
+}
+
+void CPreviewView::OnUpdatePrevPage(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pPreviewInfo != nullptr && m_nCurrentPage > m_pPreviewInfo->GetMinPage());
+}
+
+void CPreviewView::OnUpdateZoomIn(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nZoomState != ZOOM_IN); }
+void CPreviewView::OnUpdateZoomOut(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nZoomState != ZOOM_OUT); }
+
+void CPreviewView::ClosePreview() {
+    if (m_bClosing) return;
+    m_bClosing = TRUE;
+    CFrameWnd* frame = GetParentFrame();
+    if (m_pToolBar != nullptr && ::IsWindow(m_pToolBar->GetSafeHwnd())) m_pToolBar->DestroyWindow();
+    m_pToolBar = nullptr;
+    if (frame != nullptr) {
+        frame->OnSetPreviewMode(FALSE, m_pPreviewState);
+        if (m_pPrintView != nullptr && ::IsWindow(m_pPrintView->GetSafeHwnd())) frame->SetActiveView(m_pPrintView);
+        else if (frame->GetActiveView() == this) frame->SetActiveView(nullptr);
+    }
+    if (m_pPrintView != nullptr && ::IsWindow(m_pPrintView->GetSafeHwnd()) && m_pPreviewInfo != nullptr)
+        m_pPrintView->OnEndPrinting(nullptr, m_pPreviewInfo);
+    DestroyWindow();
+    if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) frame->RecalcLayout();
+}
+
+void CPreviewView::PostNcDestroy() {
+    // The frame no longer names a destroyed view as its active one.
+    if (CFrameWnd* frame = GetParentFrame(); frame != nullptr && frame->GetActiveView() == this)
+        frame->SetActiveView(nullptr, FALSE);
+    CScrollView::PostNcDestroy();
+}
+
+// ---------------------------------------------------------------- the frame's side
+void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
+    if (pState == nullptr || bPreview == pState->bActive) return;
+    if (bPreview) {
+        pState->hWndFocus = ::GetFocus();
+        pState->hiddenBars.clear();
+        // The platform's visible bars hide, except the status bar that shows
+        // the page numbers; the main pane steps aside under another id so
+        // the preview view takes its place.
+        for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            auto* bar = DYNAMIC_DOWNCAST(CControlBar, CWnd::FromHandlePermanent(child));
+            if (bar != nullptr && ::IsWindowVisible(child) && ::GetDlgCtrlID(child) != AFX_IDW_STATUS_BAR) {
+                ::ShowWindow(child, SW_HIDE);
+                pState->hiddenBars.push_back(child);
+            }
+        }
+        if (CWnd* pane = GetDlgItem((int)pState->nIDMainPane)) {
+            pane->ShowWindow(SW_HIDE);
+            pane->SetDlgCtrlID(AFX_IDW_PANE_SAVE);
+        }
+        pState->bActive = TRUE;
+    } else {
+        if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_SAVE)) {
+            pane->SetDlgCtrlID((int)pState->nIDMainPane);
+            pane->ShowWindow(SW_SHOW);
+        }
+        // Bars destroyed meanwhile are passed over.
+        for (HWND bar : pState->hiddenBars)
+            if (::IsWindow(bar) && ::GetParent(bar) == m_hWnd) ::ShowWindow(bar, SW_SHOWNOACTIVATE);
+        pState->hiddenBars.clear();
+        pState->bActive = FALSE;
+        if (pState->hWndFocus != nullptr && ::IsWindow(pState->hWndFocus) && ::IsChild(m_hWnd, pState->hWndFocus))
+            ::SetFocus(pState->hWndFocus);
+        pState->hWndFocus = nullptr;
+    }
+    RecalcLayout();
+}
+
+BOOL AfxDoPrintPreview(CView* pPrintView, CRuntimeClass* pPreviewViewClass, CPrintPreviewState* pState) {
+    if (pPrintView == nullptr || pState == nullptr || pState->bActive || pPreviewViewClass == nullptr ||
+        !pPreviewViewClass->IsDerivedFrom(RUNTIME_CLASS(CPreviewView)))
+        return FALSE;
+    CFrameWnd* frame = pPrintView->GetParentFrame();
+    if (frame == nullptr) return FALSE;
+    auto* info = new CPrintInfo;
+    info->m_bPreview = TRUE;
+    info->m_strPageDesc.LoadString(AFX_IDS_PREVIEWPAGEDESC);
+    if (!pPrintView->OnPreparePrinting(info)) {
+        delete info;
+        return FALSE;
+    }
+    auto* view = DYNAMIC_DOWNCAST(CPreviewView, pPreviewViewClass->CreateObject());
+    if (view == nullptr) {
+        delete info;
+        return FALSE;
+    }
+    frame->OnSetPreviewMode(TRUE, pState);
+    auto* bar = new CDialogBar;
+    bar->m_bAutoDelete = TRUE;
+    bar->m_sizeDefault = CSize(0, 30);
+    bar->SetBarStyle(CBRS_TOP);
+    const BOOL barMade = bar->CreateEx(0, AfxRegisterWndClass(0, nullptr, (HBRUSH)(COLOR_BTNFACE + 1)), nullptr,
+                                       WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 30), frame, AFX_IDW_PREVIEW_BAR);
+    if (!barMade) delete bar;
+    view->m_pToolBar = barMade ? bar : nullptr;
+    view->m_pPrintView = pPrintView;
+    view->m_pPreviewState = pState;
+    view->m_pPreviewInfo = info;
+    CRect client;
+    frame->GetClientRect(client);
+    if (!barMade || !view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, frame, AFX_IDW_PANE_FIRST)) {
+        // A view that never got a window is deleted here; one whose
+        // creation failed part-way has deleted itself.
+        if (view->GetSafeHwnd() == nullptr) delete view;
+        if (barMade && ::IsWindow(bar->GetSafeHwnd())) bar->DestroyWindow();
+        frame->OnSetPreviewMode(FALSE, pState);
+        frame->RecalcLayout();
+        return FALSE;
+    }
+    frame->SetActiveView(view);
+    frame->RecalcLayout();
+    view->SetCurrentPage(info->GetMinPage());
+    return TRUE;
+}
