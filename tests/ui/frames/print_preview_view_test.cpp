@@ -7,6 +7,10 @@
 #include "afx/preview.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/frames/RuzaMDITabOptions.h"
+#include "ui/frames/RuzaMainClientAreaWnd.h"
 #include "ui/frames/RuzaPrintPreviewView.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
@@ -312,6 +316,75 @@ TEST_F(RuzaPrintPreviewRibbonTest, RibbonLeavesItsModeExactlyWhenItEnteredIt) {
     EXPECT_TRUE(::IsWindow(preview->GetToolBar().GetSafeHwnd()));
     EXPECT_FALSE(ribbon.IsPrintPreviewMode());
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+}
+
+// ---------------------------------------------------------------- MDI
+
+class RuzaPrintPreviewMDITest : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        frame = new CRuzaMDIFrameWnd;
+        ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+        hFrame = frame->GetSafeHwnd();
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7001));
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(&bar);
+        frame->EnableMDITabs(TRUE, CRuzaMDITabOptions());
+        child = new CRuzaMDIChildWnd;
+        ASSERT_TRUE(child->Create(NULL, _T("Doc"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150),
+                                  frame));
+        view = new CRuzaPreviewDocView;
+        ASSERT_TRUE(view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), child, AFX_IDW_PANE_FIRST));
+        child->SetActiveView(view);
+        frame->RecalcLayout();
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        if (::IsWindow(hFrame)) frame->DestroyWindow();
+        ctltest::Pump();
+        ControlsTest::TearDown();
+    }
+    CRuzaMDIFrameWnd* frame = NULL;
+    HWND hFrame = NULL;
+    CRuzaToolBar bar;
+    CRuzaMDIChildWnd* child = NULL;
+    CRuzaPreviewDocView* view = NULL;
+    CPrintPreviewState state;
+};
+
+TEST_F(RuzaPrintPreviewMDITest, PreviewTakesTheClientAreaAndHidesTheTabRow) {
+    CRuzaTabWnd& tabs = frame->m_wndClientArea.GetMDITabs();
+    ASSERT_TRUE(frame->m_wndClientArea.AreTabsShown());
+    ASSERT_TRUE(tabs.IsWindowVisible());
+    ASSERT_TRUE(AfxDoPrintPreview(view, RUNTIME_CLASS(CRuzaPrintPreviewView), &state));
+    auto* preview = DYNAMIC_DOWNCAST(CRuzaPrintPreviewView, frame->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetParent(), frame);
+    EXPECT_FALSE(frame->m_wndClientArea.IsWindowVisible());
+    EXPECT_FALSE(tabs.IsWindowVisible());
+    EXPECT_FALSE(bar.IsWindowVisible());
+    EXPECT_TRUE(frame->m_dockManager.IsPrintPreviewMode());
+    // The layout keeps the tab row hidden while the preview runs.
+    frame->RecalcLayout();
+    EXPECT_FALSE(tabs.IsWindowVisible());
+
+    frame->SendMessage(WM_CLOSE);  // ends the preview only
+    ASSERT_TRUE(::IsWindow(hFrame));
+    EXPECT_EQ(frame->GetActiveView(), nullptr);
+    EXPECT_EQ(child->GetActiveView(), view);
+    EXPECT_TRUE(frame->m_wndClientArea.IsWindowVisible());
+    EXPECT_TRUE(frame->m_wndClientArea.AreTabsShown());
+    EXPECT_TRUE(tabs.IsWindowVisible());
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_FALSE(frame->m_dockManager.IsPrintPreviewMode());
+}
+
+TEST_F(RuzaPrintPreviewMDITest, FrameDestroyedMidPreview) {
+    ASSERT_TRUE(AfxDoPrintPreview(view, RUNTIME_CLASS(CRuzaPrintPreviewView), &state));
+    frame->DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hFrame));
 }
 
 }  // namespace
