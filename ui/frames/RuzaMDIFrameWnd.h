@@ -130,6 +130,10 @@ public:
     // Whether the frame lets a floating frame or a docking pane close.
     virtual BOOL OnCloseMiniFrame(CRuzaMiniFrameWnd*) { return TRUE; }
     virtual BOOL OnCloseDockingBar(CRuzaDockingControlBar*) { return TRUE; }
+    // ---- preview61: the MDI tab row and the dock manager's bars hide for
+    // a print preview; leaving shows the tab row as it was
+    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+    // ---- end preview61
     // The MDI tabs or tabbed groups are on; type gets 1 for tabs (they win
     // when both are on), 2 for tabbed groups, 0 for neither.
     BOOL AreMDITabs(int* type = NULL) const {
@@ -169,6 +173,9 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // ---- preview61
+    BOOL m_bTabsShownBeforePreview = FALSE;
+    // ---- end preview61
     HMENU m_hmenuWindow = NULL;
     BOOL m_bContextHelp = FALSE;  // set while the frame runs context help
     BOOL m_bWasMaximized = FALSE;

@@ -2,6 +2,7 @@
 // printing hooks, on the screen, with no printer.
 #include "afx/preview.h"
 
+#include "afx/mdi.h"
 #include "afx/msgmap.h"
 
 IMPLEMENT_DYNCREATE(CPreviewView, CScrollView)
@@ -162,8 +163,17 @@ void CPreviewView::ClosePreview() {
     m_pToolBar = nullptr;
     if (frame != nullptr) {
         frame->OnSetPreviewMode(FALSE, m_pPreviewState);
-        if (m_pPrintView != nullptr && ::IsWindow(m_pPrintView->GetSafeHwnd())) frame->SetActiveView(m_pPrintView);
-        else if (frame->GetActiveView() == this) frame->SetActiveView(nullptr);
+        CFrameWnd* printFrame = m_pPrintView != nullptr && ::IsWindow(m_pPrintView->GetSafeHwnd())
+                                    ? m_pPrintView->GetParentFrame()
+                                    : nullptr;
+        if (printFrame == frame) {
+            frame->SetActiveView(m_pPrintView);
+        } else {
+            // An MDI child's view: the child keeps it active, the MDI frame
+            // names no view of its own again.
+            if (frame->GetActiveView() == this) frame->SetActiveView(nullptr, FALSE);
+            if (printFrame != nullptr) printFrame->SetActiveView(m_pPrintView);
+        }
     }
     if (m_pPrintView != nullptr && ::IsWindow(m_pPrintView->GetSafeHwnd()) && m_pPreviewInfo != nullptr)
         m_pPrintView->OnEndPrinting(nullptr, m_pPreviewInfo);
@@ -220,7 +230,9 @@ BOOL AfxDoPrintPreview(CView* pPrintView, CRuntimeClass* pPreviewViewClass, CPri
     if (pPrintView == nullptr || pState == nullptr || pState->bActive || pPreviewViewClass == nullptr ||
         !pPreviewViewClass->IsDerivedFrom(RUNTIME_CLASS(CPreviewView)))
         return FALSE;
+    // A view of an MDI child is previewed in place of the MDI client.
     CFrameWnd* frame = pPrintView->GetParentFrame();
+    if (frame != nullptr && frame->IsKindOf(RUNTIME_CLASS(CMDIChildWnd))) frame = frame->GetTopLevelFrame();
     if (frame == nullptr) return FALSE;
     auto* info = new CPrintInfo;
     info->m_bPreview = TRUE;

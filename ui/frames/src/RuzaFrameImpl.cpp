@@ -1,6 +1,7 @@
 // The frame implementation's object, its frame list and the input it routes
 // while popup menus are open.
 #include "ui/frames/RuzaFrameImpl.h"
+#include "ui/frames/RuzaPrintPreviewView.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 
 #include "afx/docview.h"
@@ -86,6 +87,17 @@ void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager) {
     CRect inner = manager.GetInnerDockRect();
     if (inner.IsRectEmpty() && manager.GetControlBars().IsEmpty())
         frame->GetClientRect(inner);
+    // ---- preview61: a running preview of the layer takes what the docked
+    // bars leave (its toolbar among them); the dialog bar under the toolbar
+    // is placed by the view
+    if (auto* preview = DYNAMIC_DOWNCAST(CRuzaPrintPreviewView, frame->GetActiveView());
+        preview != NULL && manager.IsPrintPreviewMode() && preview->GetToolBar().GetSafeHwnd() != NULL) {
+        preview->SetWindowPos(NULL, inner.left, inner.top, inner.Width(), inner.Height(),
+                              SWP_NOZORDER | SWP_NOACTIVATE);
+        frame->m_bInRecalcLayout = FALSE;
+        return;
+    }
+    // ---- end preview61
     // Bars of the platform and the view share what the docked bars leave.
     frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposDefault, NULL, inner);
     // ---- mdi61: the MDI client area places its tab row and itself there

@@ -1,5 +1,7 @@
 #include "ui/frames/RuzaMDIFrameWnd.h"
 
+#include "afx/preview.h"
+
 #include "afx/app.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
@@ -150,8 +152,31 @@ void CRuzaMDIFrameWnd::AdjustClientArea() {
 }
 // ---- end mdi61
 
+// ---- preview61
+void CRuzaMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
+    if (pState != NULL && bPreview != pState->bActive) {
+        if (bPreview) {
+            m_bTabsShownBeforePreview = m_wndClientArea.AreTabsShown();
+            m_wndClientArea.SetTabsShown(FALSE);
+            if (m_wndClientArea.GetMDITabs().GetSafeHwnd() != NULL)
+                m_wndClientArea.GetMDITabs().ShowWindow(SW_HIDE);
+        } else {
+            m_wndClientArea.SetTabsShown(m_bTabsShownBeforePreview);
+        }
+        m_dockManager.SetPrintPreviewMode(bPreview, pState);
+    }
+    CMDIFrameWnd::OnSetPreviewMode(bPreview, pState);
+}
+// ---- end preview61
+
 // ---- dock53: the closing flag
 void CRuzaMDIFrameWnd::OnClose() {
+    // ---- preview61: closing a frame that shows a preview ends the preview
+    if (CView* view = GetActiveView(); view != NULL && view->IsKindOf(RUNTIME_CLASS(CPreviewView))) {
+        view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        return;
+    }
+    // ---- end preview61
     const CRuzaWindowGuard guard(this);
     m_bClosing = TRUE;
     m_Impl.OnCloseFrame();
