@@ -2,6 +2,7 @@
 // loop: moves and copies within the control, Ctrl switching on the way, a
 // drop on its own start, read-only, refusals at each question, Escape, the
 // drag box of a plain click, and the drop source's cursors.
+#include "PlannerSeries.h"
 #include "PlannerTestCtrl.h"
 #include "PlannerTestSupport.h"
 
@@ -12,6 +13,8 @@
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentBaseStorage.h"
 #include "ui/planner/RuzaPlannerDropSource.h"
+#include "ui/planner/RuzaPlannerTime.h"
+#include "ui/planner/RuzaRecurrenceRuleDaily.h"
 #include "user/cursor.h"
 #include "user/input.h"
 
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -320,4 +324,86 @@ TEST(PlannerOwnDragSource, CursorsOfEachEffect) {
     EXPECT_EQ(nullptr, source.GetCopyCursor());
     EXPECT_EQ(nullptr, source.GetMoveCursor());
     EXPECT_EQ(DRAGDROP_S_USEDEFAULTCURSORS, source.GiveFeedback(DROPEFFECT_COPY));
+}
+
+// An occurrence moved within the control becomes an exception of its series
+// at the new place (the series keeps its other days); copied, it arrives as
+// a plain appointment and the series is left as it was.
+TEST_F(PlannerOwnDragFixture, AMovedOccurrenceBecomesAnExceptionACopyAPlainAppointment) {
+    struct Case {
+        const char* name;
+        bool copy;
+    } cases[] = {{"move", false}, {"copy", true}};
+    for (const Case& c : cases) {
+        Fresh();
+        ctrl->GetStorage()->RemoveAll();
+        CRuzaRecurrenceRuleDaily rule;
+        rule.SetDateStart(PlannerDate(2024, 5, 1));
+        std::unique_ptr<CRuzaAppointment> master =
+            PlannerMakeMaster(rule, COleDateTimeSpan(0, 9, 0, 0), COleDateTimeSpan(0, 10, 0, 0), 0);
+        ASSERT_TRUE(ctrl->AddAppointment(master.release()));
+        Relayout();
+        owner.heard.clear();
+        Drag({10}, c.copy ? std::function<void()>([] { ::TavKeyInput(VK_CONTROL, TRUE); }) : nullptr);
+        ::TavKeyInput(VK_CONTROL, FALSE);
+        PlannerOwnDragPump();
+        int on8 = 0, on10 = 0, exceptions = 0, plain = 0;
+        const auto& apps = ctrl->GetQueryedAppointments();
+        for (INT_PTR i = 0; i < apps.GetSize(); ++i) {
+            const CRuzaAppointment* a = apps[i];
+            if (a == NULL) continue;
+            const COleDateTime day = RuzaPlannerDateOnly(a->GetStart());
+            on8 += Same(day, PlannerDate(2024, 5, 8));
+            on10 += Same(day, PlannerDate(2024, 5, 10));
+            exceptions += a->IsRecurrenceException() ? 1 : 0;
+            plain += !a->IsRecurrenceClone() && !a->IsRecurrence();
+        }
+        EXPECT_EQ(c.copy ? 1 : 0, on8) << c.name;
+        EXPECT_EQ(2, on10) << c.name;
+        EXPECT_EQ(c.copy ? 0 : 1, exceptions) << c.name;
+        EXPECT_EQ(c.copy ? 1 : 0, plain) << c.name;
+        CArray<CRuzaAppointment*, CRuzaAppointment*> stored;
+        ctrl->GetStorage()->QueryAll(stored);
+        EXPECT_EQ(c.copy ? 2 : 1, stored.GetSize()) << c.name;
+        EXPECT_EQ(CRuzaPlannerManagerCtrl::ChangeNone, ctrl->GetChangeOperation()) << c.name;
+    }
+}
+
+// Owners that destroy the control while told about the drag or its drop:
+// the drag ends without filing anything more or touching the control again.
+TEST_F(PlannerOwnDragFixture, OwnersThatDestroyTheControlMidDrag) {
+    struct Case {
+        const char* name;
+        UINT message;
+        int wParam;  // -1: any
+    } cases[] = {
+        {"drop operation", RUZA_PLANNER_BEGIN_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
+        {"before update", RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, -1},
+        {"update", RUZA_PLANNER_UPDATE_APPOINTMENT, -1},
+        {"drop", RUZA_PLANNER_DROP_APPOINTMENTS, -1},
+        {"drag", RUZA_PLANNER_DRAG_APPOINTMENTS, -1},
+        {"end of the drop", RUZA_PLANNER_END_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        bool destroyed = false;
+        owner.reply = [&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+            if (message == c.message && (c.wParam < 0 || (int)wParam == c.wParam) && !destroyed) {
+                destroyed = true;
+                ctrl->DestroyWindow();
+            }
+            return 0;
+        };
+        Drag({10});
+        PlannerOwnDragPump();
+        owner.reply = nullptr;
+        EXPECT_TRUE(destroyed) << c.name;
+        EXPECT_EQ(NULL, ctrl->GetSafeHwnd()) << c.name;
+        EXPECT_EQ(NULL, ::GetCapture()) << c.name;
+        // The window took its appointments with it; nothing read for the
+        // drop was filed after.
+        CArray<CRuzaAppointment*, CRuzaAppointment*> stored;
+        ctrl->GetStorage()->QueryAll(stored);
+        EXPECT_EQ(0, stored.GetSize()) << c.name;
+    }
 }
