@@ -322,6 +322,12 @@ public:
     void StartDragDrop();
     void StopDragDrop();
     CRuzaPlannerDropSource& GetDropSource() { return m_DropSource; }
+    // Drag scrolling, the view's: what it answers near its scrolling edge,
+    // the rectangle it scrolls within and the step (vertical code in the
+    // high byte, 0xFF none; bDoScroll FALSE asks only whether it can).
+    virtual DROPEFFECT OnDragScroll(DWORD dwKeyState, CPoint point);
+    virtual void GetDragScrollRect(CRect& rect);
+    virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE);
 
     // A resize capture and an OLE drag of the selection.
     BOOL IsCaptured() const { return m_bCaptured; }

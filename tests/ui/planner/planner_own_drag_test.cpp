@@ -13,10 +13,12 @@
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentBaseStorage.h"
 #include "ui/planner/RuzaPlannerDropSource.h"
+#include "ui/planner/RuzaPlannerDropTarget.h"
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaRecurrenceRuleDaily.h"
 #include "user/cursor.h"
 #include "user/input.h"
+#include "user/timers.h"
 
 #include <gtest/gtest.h>
 
@@ -406,4 +408,77 @@ TEST_F(PlannerOwnDragFixture, OwnersThatDestroyTheControlMidDrag) {
         ctrl->GetStorage()->QueryAll(stored);
         EXPECT_EQ(0, stored.GetSize()) << c.name;
     }
+}
+
+// Drag scrolling over the control, on the test clock: only where the view
+// answers SCROLL, within the inset of the scroll rectangle's edges; the
+// first step after the delay, the next after the interval; Ctrl copies;
+// a view that cannot scroll there gives nothing.
+TEST_F(PlannerOwnDragFixture, DragScrollsNearTheEdgeAfterTheDelay) {
+    struct ManualClock {
+        const BOOL was = ::TavIsManualClock();
+        ManualClock() { ::TavSetManualClock(TRUE, ::TavClockNow()); }
+        ~ManualClock() { ::TavSetManualClock(was, ::TavClockNow()); }
+    } clock;
+    ctrl->SetType(CRuzaPlannerManagerCtrl::TypeDay);
+    ctrl->AdjustLayout(FALSE);
+    auto* view = dynamic_cast<PlannerRangeRecord*>(ctrl->GetCurrentView());
+    ASSERT_NE(nullptr, view);
+    CRuzaPlannerDropTarget target;
+    target.Register(ctrl);  // the control has its own registered: only the pointer is kept
+    CRect rect;
+    ctrl->GetDragScrollRect(rect);
+    ASSERT_FALSE(rect.IsRectEmpty());
+    const int inset = COleDropTarget::nScrollInset;
+    const CPoint middle = rect.CenterPoint();
+    const CPoint nearTop(middle.x, rect.top + inset / 2);
+    const CPoint nearBottom(middle.x, rect.bottom - inset / 2);
+    const CPoint nearLeft(rect.left + inset / 2, middle.y);
+
+    // The view does not scroll (the base answer): nothing asked.
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, target.OnDragScroll(ctrl, 0, nearTop));
+    EXPECT_TRUE(view->scrolls.empty());
+
+    view->dragScroll = DROPEFFECT_SCROLL;
+    struct Case {
+        const char* name;
+        CPoint point;
+        UINT code;
+    } cases[] = {
+        {"top", nearTop, MAKEWORD(0xFF, SB_LINEUP)},
+        {"bottom", nearBottom, MAKEWORD(0xFF, SB_LINEDOWN)},
+        {"left", nearLeft, MAKEWORD(SB_LINEUP, 0xFF)},
+    };
+    for (const Case& c : cases) {
+        view->scrolls.clear();
+        EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, target.OnDragScroll(ctrl, 0, middle)) << c.name;
+        EXPECT_EQ((DROPEFFECT)(DROPEFFECT_SCROLL | DROPEFFECT_MOVE), target.OnDragScroll(ctrl, 0, c.point)) << c.name;
+        EXPECT_EQ((DROPEFFECT)(DROPEFFECT_SCROLL | DROPEFFECT_COPY), target.OnDragScroll(ctrl, MK_CONTROL, c.point))
+            << c.name;
+        // Only asked so far: the delay has not passed.
+        for (const auto& s : view->scrolls) EXPECT_FALSE(s.second) << c.name;
+        ::TavAdvanceClock(COleDropTarget::nScrollDelay + 1);
+        target.OnDragScroll(ctrl, 0, c.point);
+        ASSERT_FALSE(view->scrolls.empty()) << c.name;
+        EXPECT_EQ(c.code, view->scrolls.back().first) << c.name;
+        EXPECT_TRUE(view->scrolls.back().second) << c.name;
+        // The next step waits for the interval.
+        view->scrolls.clear();
+        target.OnDragScroll(ctrl, 0, c.point);
+        for (const auto& s : view->scrolls) EXPECT_FALSE(s.second) << c.name;
+        ::TavAdvanceClock(COleDropTarget::nScrollInterval + 1);
+        target.OnDragScroll(ctrl, 0, c.point);
+        ASSERT_FALSE(view->scrolls.empty()) << c.name;
+        EXPECT_TRUE(view->scrolls.back().second) << c.name;
+    }
+    // The view cannot scroll that way: no step, no scroll answer.
+    view->canScroll = FALSE;
+    view->scrolls.clear();
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, target.OnDragScroll(ctrl, 0, middle));
+    ::TavAdvanceClock(COleDropTarget::nScrollDelay + 1);
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, target.OnDragScroll(ctrl, 0, nearTop));
+    for (const auto& s : view->scrolls) EXPECT_FALSE(s.second);
+    // A target serving nothing answers nothing.
+    CRuzaPlannerDropTarget none;
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, none.OnDragScroll(ctrl, 0, nearTop));
 }

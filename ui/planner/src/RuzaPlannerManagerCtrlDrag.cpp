@@ -274,3 +274,18 @@ BOOL CRuzaPlannerManagerCtrl::OnDropOwn(COleDataObject* pDataObject, DROPEFFECT 
     m_dateDrop = COleDateTime();
     return bResult;
 }
+
+DROPEFFECT CRuzaPlannerManagerCtrl::OnDragScroll(DWORD dwKeyState, CPoint point) {
+    return m_pCurrentView != NULL ? m_pCurrentView->OnDragScroll(dwKeyState, point) : DROPEFFECT_NONE;
+}
+
+void CRuzaPlannerManagerCtrl::GetDragScrollRect(CRect& rect) {
+    if (m_pCurrentView != NULL)
+        m_pCurrentView->GetDragScrollRect(rect);
+    else
+        rect.SetRectEmpty();
+}
+
+BOOL CRuzaPlannerManagerCtrl::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll) {
+    return m_pCurrentView != NULL && m_pCurrentView->OnScroll(nScrollCode, nPos, bDoScroll);
+}
