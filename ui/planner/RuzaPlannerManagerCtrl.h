@@ -6,6 +6,7 @@
 #include "core/file.h"
 #include "core/oledate.h"
 #include "ui/foundation/RuzaWnd.h"
+#include "ui/planner/RuzaPlannerDropSource.h"
 #include "ui/planner/RuzaPlannerDropTarget.h"
 
 #include <vector>
@@ -312,6 +313,22 @@ public:
     HRESULT accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
     HRESULT accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
 
+    // The own drag of the selection: it starts once the pointer, with the
+    // left button down, leaves the drag box around the press on a selected
+    // appointment; a move within the control changes the appointments in
+    // place (moved occurrences become exceptions of their series), a move
+    // elsewhere removes them here, Ctrl copies.
+    BOOL IsDragDropStart();
+    void StartDragDrop();
+    void StopDragDrop();
+    CRuzaPlannerDropSource& GetDropSource() { return m_DropSource; }
+    // Drag scrolling, the view's: what it answers near its scrolling edge,
+    // the rectangle it scrolls within and the step (vertical code in the
+    // high byte, 0xFF none; bDoScroll FALSE asks only whether it can).
+    virtual DROPEFFECT OnDragScroll(DWORD dwKeyState, CPoint point);
+    virtual void GetDragScrollRect(CRect& rect);
+    virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE);
+
     // A resize capture and an OLE drag of the selection.
     BOOL IsCaptured() const { return m_bCaptured; }
     BOOL IsDragDrop() const { return m_bDragDrop; }
@@ -454,6 +471,9 @@ private:
     // deleted. FALSE when the control went meanwhile.
     BOOL AddDropped(XAppointmentArray& apps, UINT nResource, BOOL bSetResource, int nAllDay,
                     const COleDateTime& dropDate, COleDateTime* pStart, COleDateTime* pEnd);
+    // The drop of an own drag: the dragged appointments moved from where the
+    // drag began to the date under the drop (or copied there).
+    BOOL OnDropOwn(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
     static void ReadLocaleFirstDayOfWeek();
     void AdjustViewLayout(BOOL bRedraw);
     void SetRedraw(BOOL bRedraw);
@@ -510,6 +530,9 @@ private:
     BOOL m_bNoWeekViewForWeekInterval = FALSE;
     CRuzaPlannerView* m_pViews[5] = {NULL, NULL, NULL, NULL, NULL};
     CRuzaPlannerDropTarget m_DropTarget;
+    CRuzaPlannerDropSource m_DropSource;
+    // A refused own drop: the layout is refreshed when the drag ends.
+    BOOL m_bRelayoutAfterDrag = FALSE;
     CToolTipCtrl* m_pToolTip = NULL;
     int m_nTipCount = 0;
     HIMAGELIST m_hUpDownImages = NULL;

@@ -157,6 +157,9 @@ public:
     // the control's update, restoring it when refused.
     virtual BOOL CanCaptureAppointment(int nHit) const;
     virtual void StartCapture();
+    // Our own: the capture of a press at point (client coordinates);
+    // StartCapture takes the cursor's place.
+    void StartCaptureAt(const CPoint& point);
     virtual BOOL OnMouseMove(UINT nFlags, CPoint point);
     virtual void StopCapture();
     virtual void RestoreCapturedAppointment();
@@ -186,6 +189,10 @@ public:
     virtual DROPEFFECT GetDragEffect(DWORD dwKeyState, CPoint point);
     virtual DROPEFFECT OnDragScroll(DWORD /*dwKeyState*/, CPoint /*point*/) { return DROPEFFECT_NONE; }
     void ClearDraggedAppointments();
+    // Our own: during the control's own drag, the date, area and resource
+    // under the pointer become the capture's current ones; TRUE when one
+    // of them changed.
+    virtual BOOL TrackDrag(const CPoint& point);
 
     virtual COLORREF GetHourLineColor(BOOL bWorkingHours, BOOL bHour);
     virtual void OnFillPlanner(CDC* pDC, const CRect& rect, BOOL bWorkingArea);
@@ -299,6 +306,9 @@ protected:
     CRuzaAppointmentPropertyList m_SavedInterval;
     int m_nCaptureStartArea = 0;
     int m_nCaptureArea = 0;
+    // What the press that began the capture hit (a drag judges it, not
+    // where the pointer went since).
+    int m_nCapturePressHit = 0;
     UINT m_nCaptureStartResource = 0;
     UINT m_nCaptureResource = 0;
     BOOL m_bUpdateToolTipInfo = FALSE;

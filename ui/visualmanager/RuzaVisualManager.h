@@ -401,7 +401,12 @@ public:
     virtual void GetAppointmentColors(CRuzaPlannerView* view, BOOL selected, BOOL keepOwnColors, DWORD drawFlags,
                                       COLORREF& clrFill, COLORREF& clrFill2, COLORREF& clrFrame,
                                       COLORREF& clrFrame2, COLORREF& clrText);
-    virtual COLORREF GetAppointmentTextColor(CRuzaPlannerView* view, CRuzaAppointment* appointment);
+    // The text colour of one drawn appointment piece: the appointment for a
+    // selected piece, NULL otherwise; notMultiDay for a piece of a timed
+    // appointment within one day; the view's drawing flags. The base keeps
+    // the appointment's own colour (0xFF000000).
+    virtual COLORREF GetAppointmentTextColor(CRuzaPlannerView* view, CRuzaAppointment* appointment, BOOL notMultiDay,
+                                             DWORD drawFlags);
     virtual COLORREF GetPlannerHourLineColor(CRuzaPlannerView* view, BOOL workingTime, BOOL fullHour);
     virtual COLORREF OnFillPlannerTimeBar(CDC* pDC, CRuzaPlannerView* view, CRect rect, COLORREF& clrLine);
     virtual void OnFillPlannerHeader(CDC* pDC, CRuzaPlannerView* view, CRect rect);

@@ -29,6 +29,11 @@ struct PlannerRangeRecord {
     int forcedWeek = -1;
     int wheelDays = 0;
     CString accName;
+    // Drag scrolling: the answer near the edge and the steps asked for
+    // (code, done).
+    DROPEFFECT dragScroll = DROPEFFECT_NONE;
+    BOOL canScroll = TRUE;
+    std::vector<std::pair<UINT, BOOL>> scrolls;
     virtual ~PlannerRangeRecord() = default;
 };
 
@@ -81,6 +86,11 @@ public:
         return TRUE;
     }
     CString GetAccName() const override { return accName; }
+    DROPEFFECT OnDragScroll(DWORD, CPoint) override { return dragScroll; }
+    BOOL OnScroll(UINT nScrollCode, UINT, BOOL bDoScroll) override {
+        scrolls.push_back({nScrollCode, bDoScroll});
+        return canScroll;
+    }
     void SetDateInterval(const COleDateTime& from, const COleDateTime& to) override {
         intervals.push_back({from, to});
         this->m_DateStart = RuzaPlannerDateOnly(from);

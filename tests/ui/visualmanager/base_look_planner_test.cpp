@@ -237,7 +237,7 @@ TEST_F(PlannerLook, BarsHeadersAndAreas) {
     EXPECT_EQ(RGB(128, 128, 128), m_vm->GetPlannerHourLineColor(NULL, TRUE, FALSE));
     EXPECT_EQ(Selection(), m_vm->GetPlannerSelectionColor(NULL));
     EXPECT_EQ(WindowFrame(), m_vm->GetPlannerGridLineColor(NULL));
-    EXPECT_EQ(kNoPlannerColor, m_vm->GetAppointmentTextColor(NULL, NULL));
+    EXPECT_EQ(kNoPlannerColor, m_vm->GetAppointmentTextColor(NULL, NULL, TRUE, 0));
 }
 
 TEST_F(PlannerLook, DrawingStateAndOption) {

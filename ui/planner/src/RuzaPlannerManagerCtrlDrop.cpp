@@ -81,8 +81,19 @@ DROPEFFECT CRuzaPlannerManagerCtrl::OnDragEnter(COleDataObject* pDataObject, DWO
 DROPEFFECT CRuzaPlannerManagerCtrl::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
     if (m_bReadOnly || m_pCurrentView == NULL || !IsAppointmentDataAvailable(pDataObject)) return DROPEFFECT_NONE;
     const DROPEFFECT effect = m_pCurrentView->GetDropEffect(dwKeyState, point);
-    if (!m_bDragDrop) m_dragEffect = effect;
-    return effect;
+    if (!m_bDragDrop) {
+        m_dragEffect = effect;
+        return effect;
+    }
+    // The own drag: the view follows the pointer; Ctrl switches copy and
+    // move on the way.
+    const BOOL bMoved = m_pCurrentView->TrackDrag(point);
+    if (bMoved || effect != m_dragEffect) {
+        m_dragEffect = effect;
+        m_pCurrentView->AdjustAppointments();
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+    return m_dragEffect;
 }
 
 void CRuzaPlannerManagerCtrl::OnDragLeave() {
@@ -94,6 +105,7 @@ BOOL CRuzaPlannerManagerCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT dro
     if (dropEffect != DROPEFFECT_MOVE && dropEffect != DROPEFFECT_COPY) return FALSE;
     if (m_bReadOnly || m_pCurrentView == NULL || GetSafeHwnd() == NULL) return FALSE;
     if (!IsAppointmentDataAvailable(pDataObject)) return FALSE;
+    if (m_bDragDrop) return OnDropOwn(pDataObject, dropEffect, point);
     // A drop from elsewhere lands on the date under the point.
     const COleDateTime target = m_pCurrentView->GetDateFromPoint(point);
     if (target.m_dt == 0.0) return FALSE;

@@ -149,7 +149,13 @@ void CRuzaPlannerManagerCtrl::OnSelectionChanged(const COleDateTime& start, cons
 }
 
 void CRuzaPlannerManagerCtrl::OnMouseMove(UINT nFlags, CPoint point) {
-    if (m_bCaptured) m_ptCaptureLast = point;
+    if (m_bCaptured) {
+        m_ptCaptureLast = point;
+        if ((nFlags & MK_LBUTTON) != 0 && IsDragDropStart()) {
+            StartDragDrop();
+            return;
+        }
+    }
     if (m_pCurrentView == NULL || !m_pCurrentView->OnMouseMove(nFlags, point)) Default();
 }
 

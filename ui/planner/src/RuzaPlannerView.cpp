@@ -662,11 +662,16 @@ void CRuzaPlannerView::StartCapture() {
     CPoint pt;
     ::GetCursorPos(&pt);
     ScreenToClient(pt);
+    StartCaptureAt(pt);
+}
+
+void CRuzaPlannerView::StartCaptureAt(const CPoint& pt) {
     m_dtCaptureStart = GetDateFromPoint(pt);
     m_dtCaptureCurrent = m_dtCaptureStart;
     m_nDragChanged = 0;
     m_pCapturedAppointment = NULL;
     const int hit = HitTest(pt);
+    m_nCapturePressHit = hit;
     m_bCaptureChanged = FALSE;
     if (CanCaptureAppointment(hit)) {
         m_nCaptureHit = hit;
@@ -750,6 +755,7 @@ void CRuzaPlannerView::StopCapture() {
     m_nDragChanged = 0;
     m_nCaptureStartArea = m_nCaptureArea = 0;
     m_nCaptureStartResource = m_nCaptureResource = 0;
+    m_nCapturePressHit = 0;
     if (m_pCapturedAppointment != NULL && m_bCaptureChanged && m_pPlanner != NULL) {
         CRuzaAppointment* pApp = m_pCapturedAppointment;
         CRuzaPlannerManagerCtrl* pPlanner = m_pPlanner;
@@ -800,7 +806,9 @@ void CRuzaPlannerView::RestoreCapturedAppointment() {
 
 BOOL CRuzaPlannerView::CanStartDragDrop() {
     int code = m_nCaptureHit;
-    if (m_pCapturedAppointment == NULL) {
+    if (m_pCapturedAppointment == NULL && IsCaptured()) {
+        code = m_nCapturePressHit;
+    } else if (m_pCapturedAppointment == NULL) {
         CPoint pt;
         ::GetCursorPos(&pt);
         ScreenToClient(pt);
@@ -903,6 +911,20 @@ DROPEFFECT CRuzaPlannerView::GetDropEffect(DWORD dwKeyState, CPoint point) {
 
 DROPEFFECT CRuzaPlannerView::GetDragEffect(DWORD dwKeyState, CPoint) {
     return (dwKeyState & MK_CONTROL) != 0 ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+BOOL CRuzaPlannerView::TrackDrag(const CPoint& point) {
+    const int area = HitTestArea(point);
+    if (area == HitNowhere) return FALSE;
+    const COleDateTime date = GetDateFromPoint(point);
+    if (OleDateTimeSame(date, COleDateTime(0.0))) return FALSE;
+    const UINT resource = GetResourceIDFromPoint(point);
+    const BOOL changed =
+        !OleDateTimeSame(date, m_dtCaptureCurrent) || area != m_nCaptureArea || resource != m_nCaptureResource;
+    m_dtCaptureCurrent = date;
+    m_nCaptureArea = area;
+    m_nCaptureResource = resource;
+    return changed;
 }
 
 void CRuzaPlannerView::ClearDraggedAppointments() {

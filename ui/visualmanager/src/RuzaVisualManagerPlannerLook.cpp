@@ -184,7 +184,7 @@ void CRuzaVisualManager::GetAppointmentColors(CRuzaPlannerView* view, BOOL selec
     }
 }
 
-COLORREF CRuzaVisualManager::GetAppointmentTextColor(CRuzaPlannerView*, CRuzaAppointment*) {
+COLORREF CRuzaVisualManager::GetAppointmentTextColor(CRuzaPlannerView*, CRuzaAppointment*, BOOL, DWORD) {
     return kPlannerNoColor;  // keep the appointment's own text colour
 }
 

@@ -1,0 +1,484 @@
+// The planner control's own drag through real input and the platform's drag
+// loop: moves and copies within the control, Ctrl switching on the way, a
+// drop on its own start, read-only, refusals at each question, Escape, the
+// drag box of a plain click, and the drop source's cursors.
+#include "PlannerSeries.h"
+#include "PlannerTestCtrl.h"
+#include "PlannerTestSupport.h"
+
+#include "afx/wnd.h"
+#include "ole/dragdrop.h"
+#include "gdi/wingdi.h"
+#include "ui/grid/RuzaVariantHelpers.h"
+#include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaAppointmentBaseStorage.h"
+#include "ui/planner/RuzaPlannerDropSource.h"
+#include "ui/planner/RuzaPlannerDropTarget.h"
+#include "ui/planner/RuzaPlannerTime.h"
+#include "ui/planner/RuzaRecurrenceRuleDaily.h"
+#include "user/cursor.h"
+#include "user/input.h"
+#include "user/timers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+class PlannerOwnDragOwner : public CWnd {
+public:
+    struct Heard {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Heard> heard;
+    std::function<LRESULT(UINT, WPARAM, LPARAM)> reply;
+    size_t Count(UINT message) const {
+        size_t n = 0;
+        for (const Heard& h : heard) n += h.message == message;
+        return n;
+    }
+    const Heard* Last(UINT message) const {
+        for (auto it = heard.rbegin(); it != heard.rend(); ++it)
+            if (it->message == message) return &*it;
+        return nullptr;
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= 0xC000) {
+            heard.push_back({message, wParam, lParam});
+            if (reply) return reply(message, wParam, lParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+void PlannerOwnDragPump() {
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+struct PlannerOwnDragFixture : ::testing::Test {
+    PlannerOwnDragOwner owner;
+    PlannerTestCtrl* ctrl = NULL;
+    CRuzaAppointment* app = NULL;
+
+    bool oleUp = false;
+
+    void SetUp() override {
+        ::TavResetInput();
+        // Before the control registers its drop target.
+        ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+        oleUp = true;
+        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 0, 0, 760, 420,
+                                   nullptr, nullptr));
+        ctrl = new PlannerTestCtrl;
+        ASSERT_TRUE(ctrl->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 400), &owner, 5));
+        ctrl->SetType(CRuzaPlannerManagerCtrl::TypeWeek);
+        ctrl->SetDate(PlannerDate(2024, 5, 8));
+        app = new CRuzaAppointment;
+        app->SetInterval(PlannerDate(2024, 5, 8, 10), PlannerDate(2024, 5, 8, 11));
+        app->SetDescription(_T("a"));
+        ASSERT_TRUE(ctrl->GetStorage()->Add(app));
+        Relayout();
+        owner.heard.clear();
+    }
+    void TearDown() override {
+        owner.reply = nullptr;
+        ::TavResetInput();
+        if (ctrl != NULL) {
+            if (ctrl->GetSafeHwnd() != NULL) ctrl->DestroyWindow();
+            delete ctrl;
+            ctrl = NULL;
+        }
+        if (owner.GetSafeHwnd() != NULL) owner.DestroyWindow();
+        if (oleUp) ::OleUninitialize();
+        oleUp = false;
+    }
+    // Each case of a table starts afresh.
+    void Fresh() {
+        TearDown();
+        SetUp();
+    }
+    // The test views lay out no appointments: each stored one gets a box
+    // in its day's column.
+    void Relayout() {
+        ctrl->QueryAppointments();
+        ctrl->AdjustLayout(FALSE);
+        const auto& apps = ctrl->GetQueryedAppointments();
+        for (INT_PTR i = 0; i < apps.GetSize(); ++i) {
+            CRuzaAppointment* a = apps[i];
+            const CRect day = ctrl->GetCurrentView()->GetRectFromDate(RuzaPlannerDateOnly(a->GetStart()));
+            a->SetRectDraw(CRect(day.left + 4, day.top + 40, day.right - 4, day.top + 160));
+            a->SetVisibleDraw(TRUE);
+        }
+    }
+    CPoint Screen(CPoint client) const {
+        ctrl->ClientToScreen(&client);
+        return client;
+    }
+    CPoint DayPoint(int day, int dy = 0) const {
+        const CRect r = ctrl->GetCurrentView()->GetRectFromDate(PlannerDate(2024, 5, day));
+        return Screen(CPoint(r.CenterPoint().x, r.top + 100 + dy));
+    }
+    // Presses on the 8th's appointment, leaves the drag box, wanders off
+    // (so that the platform's start box is left too), goes through the
+    // days given and releases on the last; beforeRelease queues keys.
+    void Drag(std::vector<int> days, const std::function<void()>& beforeRelease = nullptr) {
+        const CPoint press = DayPoint(8);
+        ::TavAdvanceClock(1000);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
+        PlannerOwnDragPump();
+        ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y + 30);
+        ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y - 60);
+        for (int d : days) {
+            const CPoint p = DayPoint(d);
+            ::TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
+        }
+        if (beforeRelease) beforeRelease();
+        const CPoint last = DayPoint(days.back());
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, last.x, last.y);
+        PlannerOwnDragPump();
+    }
+    std::vector<COleDateTime> Starts() const {
+        CArray<CRuzaAppointment*, CRuzaAppointment*> all;
+        ctrl->GetStorage()->QueryAll(all);
+        std::vector<COleDateTime> out;
+        for (INT_PTR i = 0; i < all.GetSize(); ++i) out.push_back(all[i]->GetStart());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static bool Same(const COleDateTime& a, const COleDateTime& b) { return OleDateTimeEquals(a, b); }
+};
+}  // namespace
+
+// A move within the control changes the appointment in place, silently (no
+// add or remove is told), and reports the drag; Ctrl held at the drop copies
+// it, Ctrl let go before the drop moves again.
+TEST_F(PlannerOwnDragFixture, MovesInPlaceAndCopiesWithCtrl) {
+    struct Case {
+        const char* name;
+        std::function<void()> keys;
+        std::vector<COleDateTime> starts;
+        DROPEFFECT effect;
+    } cases[] = {
+        {"move", nullptr, {PlannerDate(2024, 5, 10, 10)}, DROPEFFECT_MOVE},
+        {"ctrl copies", [] { ::TavKeyInput(VK_CONTROL, TRUE); },
+         {PlannerDate(2024, 5, 8, 10), PlannerDate(2024, 5, 10, 10)}, DROPEFFECT_COPY},
+        {"ctrl let go", [] { ::TavKeyInput(VK_CONTROL, TRUE); ::TavKeyInput(VK_CONTROL, FALSE); },
+         {PlannerDate(2024, 5, 10, 10)}, DROPEFFECT_MOVE},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Drag({9, 10}, c.keys);
+        ::TavKeyInput(VK_CONTROL, FALSE);
+        PlannerOwnDragPump();
+        const std::vector<COleDateTime> starts = Starts();
+        ASSERT_EQ(c.starts.size(), starts.size()) << c.name;
+        for (size_t i = 0; i < starts.size(); ++i) EXPECT_TRUE(Same(c.starts[i], starts[i])) << c.name << " " << i;
+        ASSERT_NE(nullptr, owner.Last(RUZA_PLANNER_DRAG_APPOINTMENTS)) << c.name;
+        EXPECT_EQ((WPARAM)c.effect, owner.Last(RUZA_PLANNER_DRAG_APPOINTMENTS)->wParam) << c.name;
+        EXPECT_EQ(1u, owner.Count(RUZA_PLANNER_DROP_APPOINTMENTS)) << c.name;
+        const bool move = c.effect == DROPEFFECT_MOVE;
+        // A move is silent: the update is told, not an add and a removal.
+        EXPECT_EQ(move ? 0u : 1u, owner.Count(RUZA_PLANNER_ADD_APPOINTMENT)) << c.name;
+        EXPECT_EQ(0u, owner.Count(RUZA_PLANNER_REMOVE_APPOINTMENT)) << c.name;
+        EXPECT_EQ(move ? 1u : 0u, owner.Count(RUZA_PLANNER_UPDATE_APPOINTMENT)) << c.name;
+        EXPECT_FALSE(ctrl->IsDragDrop()) << c.name;
+        EXPECT_FALSE(ctrl->IsCaptured()) << c.name;
+        EXPECT_EQ(CRuzaPlannerManagerCtrl::ChangeNone, ctrl->GetChangeOperation()) << c.name;
+        EXPECT_EQ(0, ctrl->GetSelectedAppointmentsCount()) << c.name;
+    }
+}
+
+// Dropped back where it began, cancelled by Escape, a plain click or a move
+// within the drag box, read-only (copy only, and the control refuses its own
+// drop): the appointment stays where it was.
+TEST_F(PlannerOwnDragFixture, DragsThatLeaveTheAppointmentAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(PlannerOwnDragFixture&)> run;
+        bool dragged;  // the drag loop ran
+    } cases[] = {
+        {"dropped on its start", [](PlannerOwnDragFixture& f) { f.Drag({10, 8}); }, true},
+        {"escape", [](PlannerOwnDragFixture& f) { f.Drag({10}, [] { ::TavKeyInput(VK_ESCAPE, TRUE); }); }, true},
+        {"within the drag box",
+         [](PlannerOwnDragFixture& f) {
+             const CPoint press = f.DayPoint(8);
+             ::TavAdvanceClock(1000);
+             ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
+             PlannerOwnDragPump();
+             const int cx = ::GetSystemMetrics(SM_CXDRAG) / 2 - 1, cy = ::GetSystemMetrics(SM_CYDRAG) / 2 - 1;
+             ::TavMouseInput(MOUSEEVENTF_MOVE, press.x + cx, press.y + cy);
+             ::TavMouseInput(MOUSEEVENTF_MOVE, press.x - cx, press.y - cy);
+             PlannerOwnDragPump();
+             EXPECT_TRUE(f.ctrl->IsCaptured());
+             ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, press.x, press.y);
+             PlannerOwnDragPump();
+         },
+         false},
+        {"read-only",
+         [](PlannerOwnDragFixture& f) {
+             f.ctrl->SetReadOnly(TRUE);
+             f.Drag({10});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        c.run(*this);
+        ::TavKeyInput(VK_ESCAPE, FALSE);
+        PlannerOwnDragPump();
+        const std::vector<COleDateTime> starts = Starts();
+        ASSERT_EQ(1u, starts.size()) << c.name;
+        EXPECT_TRUE(Same(PlannerDate(2024, 5, 8, 10), starts[0])) << c.name;
+        EXPECT_EQ(0u, owner.Count(RUZA_PLANNER_DROP_APPOINTMENTS)) << c.name;
+        EXPECT_EQ(0u, owner.Count(RUZA_PLANNER_DRAG_APPOINTMENTS)) << c.name;
+        EXPECT_EQ(0u, owner.Count(RUZA_PLANNER_REMOVE_APPOINTMENT)) << c.name;
+        // The drag operation was asked for and ended unsuccessful.
+        const auto* end = owner.Last(RUZA_PLANNER_END_CHANGE_OPERATION);
+        if (c.dragged) {
+            ASSERT_NE(nullptr, end) << c.name;
+            EXPECT_EQ((WPARAM)CRuzaPlannerManagerCtrl::ChangeDrag, end->wParam) << c.name;
+            EXPECT_EQ(FALSE, end->lParam) << c.name;
+        } else {
+            EXPECT_EQ(nullptr, end) << c.name;
+        }
+        EXPECT_FALSE(ctrl->IsDragDrop()) << c.name;
+        EXPECT_EQ(CRuzaPlannerManagerCtrl::ChangeNone, ctrl->GetChangeOperation()) << c.name;
+    }
+}
+
+// The owner refuses the drag (3), the drop (4) or the update of the moved
+// appointment: nothing starts, nothing moves, or a plain appointment still
+// moves (it is filed at its new place).
+TEST_F(PlannerOwnDragFixture, RefusedAtEachQuestion) {
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        COleDateTime start;
+        bool dropped;
+    } cases[] = {
+        {"drag refused", RUZA_PLANNER_BEGIN_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrag,
+         PlannerDate(2024, 5, 8, 10), false},
+        {"drop refused", RUZA_PLANNER_BEGIN_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop,
+         PlannerDate(2024, 5, 8, 10), false},
+        {"update refused", RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, PlannerDate(2024, 5, 10, 10), true},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        owner.reply = [&c](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+            return message == c.message && wParam == c.wParam ? 1 : 0;
+        };
+        Drag({10});
+        owner.reply = nullptr;
+        const std::vector<COleDateTime> starts = Starts();
+        ASSERT_EQ(1u, starts.size()) << c.name;
+        EXPECT_TRUE(Same(c.start, starts[0])) << c.name;
+        EXPECT_EQ(c.dropped ? 1u : 0u, owner.Count(RUZA_PLANNER_DROP_APPOINTMENTS)) << c.name;
+        EXPECT_EQ(0u, owner.Count(RUZA_PLANNER_UPDATE_APPOINTMENT)) << c.name;
+        EXPECT_FALSE(ctrl->IsDragDrop()) << c.name;
+        EXPECT_FALSE(ctrl->IsCaptured()) << c.name;
+        EXPECT_EQ(CRuzaPlannerManagerCtrl::ChangeNone, ctrl->GetChangeOperation()) << c.name;
+    }
+}
+
+namespace {
+class PlannerOwnDragCursorSource : public CRuzaPlannerDropSource {
+public:
+    void Set(HCURSOR hCopy, HCURSOR hMove) {
+        m_hCopyCursor = hCopy;
+        m_hMoveCursor = hMove;
+    }
+};
+}  // namespace
+
+// Without cursors the standard drag cursors show; a set cursor is shown for
+// its effect (with the scroll bit too) and Reset frees both.
+TEST(PlannerOwnDragSource, CursorsOfEachEffect) {
+    PlannerOwnDragCursorSource source;
+    EXPECT_EQ(DRAGDROP_S_USEDEFAULTCURSORS, source.GiveFeedback(DROPEFFECT_COPY));
+    EXPECT_EQ(DRAGDROP_S_USEDEFAULTCURSORS, source.GiveFeedback(DROPEFFECT_MOVE));
+    HCURSOR hCopy = ::CopyCursor(::LoadCursor(NULL, IDC_ARROW));
+    HCURSOR hMove = ::CopyCursor(::LoadCursor(NULL, IDC_CROSS));
+    ASSERT_NE(nullptr, hCopy);
+    ASSERT_NE(nullptr, hMove);
+    source.Set(hCopy, NULL);
+    EXPECT_EQ(S_OK, source.GiveFeedback(DROPEFFECT_COPY | DROPEFFECT_SCROLL));
+    EXPECT_EQ(hCopy, ::GetCursor());
+    EXPECT_EQ(DRAGDROP_S_USEDEFAULTCURSORS, source.GiveFeedback(DROPEFFECT_MOVE));
+    source.Set(hCopy, hMove);
+    EXPECT_EQ(S_OK, source.GiveFeedback(DROPEFFECT_MOVE));
+    EXPECT_EQ(hMove, ::GetCursor());
+    EXPECT_EQ(DRAGDROP_S_USEDEFAULTCURSORS, source.GiveFeedback(DROPEFFECT_NONE));
+    ::SetCursor(NULL);
+    source.Reset();
+    EXPECT_EQ(nullptr, source.GetCopyCursor());
+    EXPECT_EQ(nullptr, source.GetMoveCursor());
+    EXPECT_EQ(DRAGDROP_S_USEDEFAULTCURSORS, source.GiveFeedback(DROPEFFECT_COPY));
+}
+
+// An occurrence moved within the control becomes an exception of its series
+// at the new place (the series keeps its other days); copied, it arrives as
+// a plain appointment and the series is left as it was.
+TEST_F(PlannerOwnDragFixture, AMovedOccurrenceBecomesAnExceptionACopyAPlainAppointment) {
+    struct Case {
+        const char* name;
+        bool copy;
+    } cases[] = {{"move", false}, {"copy", true}};
+    for (const Case& c : cases) {
+        Fresh();
+        ctrl->GetStorage()->RemoveAll();
+        CRuzaRecurrenceRuleDaily rule;
+        rule.SetDateStart(PlannerDate(2024, 5, 1));
+        std::unique_ptr<CRuzaAppointment> master =
+            PlannerMakeMaster(rule, COleDateTimeSpan(0, 9, 0, 0), COleDateTimeSpan(0, 10, 0, 0), 0);
+        ASSERT_TRUE(ctrl->AddAppointment(master.release()));
+        Relayout();
+        owner.heard.clear();
+        Drag({10}, c.copy ? std::function<void()>([] { ::TavKeyInput(VK_CONTROL, TRUE); }) : nullptr);
+        ::TavKeyInput(VK_CONTROL, FALSE);
+        PlannerOwnDragPump();
+        int on8 = 0, on10 = 0, exceptions = 0, plain = 0;
+        const auto& apps = ctrl->GetQueryedAppointments();
+        for (INT_PTR i = 0; i < apps.GetSize(); ++i) {
+            const CRuzaAppointment* a = apps[i];
+            if (a == NULL) continue;
+            const COleDateTime day = RuzaPlannerDateOnly(a->GetStart());
+            on8 += Same(day, PlannerDate(2024, 5, 8));
+            on10 += Same(day, PlannerDate(2024, 5, 10));
+            exceptions += a->IsRecurrenceException() ? 1 : 0;
+            plain += !a->IsRecurrenceClone() && !a->IsRecurrence();
+        }
+        EXPECT_EQ(c.copy ? 1 : 0, on8) << c.name;
+        EXPECT_EQ(2, on10) << c.name;
+        EXPECT_EQ(c.copy ? 0 : 1, exceptions) << c.name;
+        EXPECT_EQ(c.copy ? 1 : 0, plain) << c.name;
+        CArray<CRuzaAppointment*, CRuzaAppointment*> stored;
+        ctrl->GetStorage()->QueryAll(stored);
+        EXPECT_EQ(c.copy ? 2 : 1, stored.GetSize()) << c.name;
+        EXPECT_EQ(CRuzaPlannerManagerCtrl::ChangeNone, ctrl->GetChangeOperation()) << c.name;
+    }
+}
+
+// Owners that destroy the control while told about the drag or its drop:
+// the drag ends without filing anything more or touching the control again.
+TEST_F(PlannerOwnDragFixture, OwnersThatDestroyTheControlMidDrag) {
+    struct Case {
+        const char* name;
+        UINT message;
+        int wParam;  // -1: any
+    } cases[] = {
+        {"drop operation", RUZA_PLANNER_BEGIN_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
+        {"before update", RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, -1},
+        {"update", RUZA_PLANNER_UPDATE_APPOINTMENT, -1},
+        {"drop", RUZA_PLANNER_DROP_APPOINTMENTS, -1},
+        {"drag", RUZA_PLANNER_DRAG_APPOINTMENTS, -1},
+        {"end of the drop", RUZA_PLANNER_END_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        bool destroyed = false;
+        owner.reply = [&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+            if (message == c.message && (c.wParam < 0 || (int)wParam == c.wParam) && !destroyed) {
+                destroyed = true;
+                ctrl->DestroyWindow();
+            }
+            return 0;
+        };
+        Drag({10});
+        PlannerOwnDragPump();
+        owner.reply = nullptr;
+        EXPECT_TRUE(destroyed) << c.name;
+        EXPECT_EQ(NULL, ctrl->GetSafeHwnd()) << c.name;
+        EXPECT_EQ(NULL, ::GetCapture()) << c.name;
+        // The window took its appointments with it; nothing read for the
+        // drop was filed after.
+        CArray<CRuzaAppointment*, CRuzaAppointment*> stored;
+        ctrl->GetStorage()->QueryAll(stored);
+        EXPECT_EQ(0, stored.GetSize()) << c.name;
+    }
+}
+
+// Drag scrolling over the control, on the test clock: only where the view
+// answers SCROLL, within the inset of the scroll rectangle's edges; the
+// first step after the delay, the next after the interval; Ctrl copies;
+// a view that cannot scroll there gives nothing.
+TEST_F(PlannerOwnDragFixture, DragScrollsNearTheEdgeAfterTheDelay) {
+    struct ManualClock {
+        const BOOL was = ::TavIsManualClock();
+        ManualClock() { ::TavSetManualClock(TRUE, ::TavClockNow()); }
+        ~ManualClock() { ::TavSetManualClock(was, ::TavClockNow()); }
+    } clock;
+    ctrl->SetType(CRuzaPlannerManagerCtrl::TypeDay);
+    ctrl->AdjustLayout(FALSE);
+    auto* view = dynamic_cast<PlannerRangeRecord*>(ctrl->GetCurrentView());
+    ASSERT_NE(nullptr, view);
+    CRuzaPlannerDropTarget target;
+    target.Register(ctrl);  // the control has its own registered: only the pointer is kept
+    CRect rect;
+    ctrl->GetDragScrollRect(rect);
+    ASSERT_FALSE(rect.IsRectEmpty());
+    const int inset = COleDropTarget::nScrollInset;
+    const CPoint middle = rect.CenterPoint();
+    const CPoint nearTop(middle.x, rect.top + inset / 2);
+    const CPoint nearBottom(middle.x, rect.bottom - inset / 2);
+    const CPoint nearLeft(rect.left + inset / 2, middle.y);
+
+    // The view does not scroll (the base answer): nothing asked.
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, target.OnDragScroll(ctrl, 0, nearTop));
+    EXPECT_TRUE(view->scrolls.empty());
+
+    view->dragScroll = DROPEFFECT_SCROLL;
+    struct Case {
+        const char* name;
+        CPoint point;
+        UINT code;
+    } cases[] = {
+        {"top", nearTop, MAKEWORD(0xFF, SB_LINEUP)},
+        {"bottom", nearBottom, MAKEWORD(0xFF, SB_LINEDOWN)},
+        {"left", nearLeft, MAKEWORD(SB_LINEUP, 0xFF)},
+    };
+    for (const Case& c : cases) {
+        view->scrolls.clear();
+        EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, target.OnDragScroll(ctrl, 0, middle)) << c.name;
+        EXPECT_EQ((DROPEFFECT)(DROPEFFECT_SCROLL | DROPEFFECT_MOVE), target.OnDragScroll(ctrl, 0, c.point)) << c.name;
+        EXPECT_EQ((DROPEFFECT)(DROPEFFECT_SCROLL | DROPEFFECT_COPY), target.OnDragScroll(ctrl, MK_CONTROL, c.point))
+            << c.name;
+        // Only asked so far: the delay has not passed.
+        for (const auto& s : view->scrolls) EXPECT_FALSE(s.second) << c.name;
+        ::TavAdvanceClock(COleDropTarget::nScrollDelay + 1);
+        target.OnDragScroll(ctrl, 0, c.point);
+        ASSERT_FALSE(view->scrolls.empty()) << c.name;
+        EXPECT_EQ(c.code, view->scrolls.back().first) << c.name;
+        EXPECT_TRUE(view->scrolls.back().second) << c.name;
+        // The next step waits for the interval.
+        view->scrolls.clear();
+        target.OnDragScroll(ctrl, 0, c.point);
+        for (const auto& s : view->scrolls) EXPECT_FALSE(s.second) << c.name;
+        ::TavAdvanceClock(COleDropTarget::nScrollInterval + 1);
+        target.OnDragScroll(ctrl, 0, c.point);
+        ASSERT_FALSE(view->scrolls.empty()) << c.name;
+        EXPECT_TRUE(view->scrolls.back().second) << c.name;
+    }
+    // The view cannot scroll that way: no step, no scroll answer.
+    view->canScroll = FALSE;
+    view->scrolls.clear();
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, target.OnDragScroll(ctrl, 0, middle));
+    ::TavAdvanceClock(COleDropTarget::nScrollDelay + 1);
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, target.OnDragScroll(ctrl, 0, nearTop));
+    for (const auto& s : view->scrolls) EXPECT_FALSE(s.second);
+    // A target serving nothing answers nothing.
+    CRuzaPlannerDropTarget none;
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, none.OnDragScroll(ctrl, 0, nearTop));
+}

@@ -1,0 +1,291 @@
+// The planner control's own drag: starting it from a captured press, the
+// drag loop, the drop back into the control and what a move elsewhere
+// leaves behind.
+#include "ui/planner/RuzaPlannerManagerCtrl.h"
+
+#include "afx/oledataobject.h"
+#include "afx/oledatasource.h"
+#include "core/file.h"
+#include "core/exceptions.h"
+#include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/grid/RuzaVariantHelpers.h"
+#include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaPlannerTime.h"
+#include "ui/planner/RuzaPlannerView.h"
+
+#include <vector>
+
+namespace {
+BOOL RuzaPlannerDragIsDayLike(int nType) {
+    return nType == CRuzaPlannerManagerCtrl::TypeDay || nType == CRuzaPlannerManagerCtrl::TypeWorkWeek ||
+           nType == CRuzaPlannerManagerCtrl::TypeMulti;
+}
+
+// Deletes what a drop read and did not file.
+void RuzaPlannerDragDeleteRest(CRuzaPlannerManagerCtrl::XAppointmentArray& apps, INT_PTR from) {
+    for (INT_PTR i = from; i < apps.GetSize(); ++i) {
+        delete apps[i];
+        apps[i] = NULL;
+    }
+}
+}  // namespace
+
+BOOL CRuzaPlannerManagerCtrl::IsDragDropStart() {
+    if (m_bDragDrop || m_pCurrentView == NULL || m_lsSelectedApps.IsEmpty()) return FALSE;
+    if (!m_pCurrentView->CanStartDragDrop()) return FALSE;
+    const int cx = ::GetSystemMetrics(SM_CXDRAG), cy = ::GetSystemMetrics(SM_CYDRAG);
+    CRect box(m_ptCapture, CSize(cx, cy));
+    box.OffsetRect(-cx / 2, -cy / 2);
+    return !box.PtInRect(m_ptCaptureLast);
+}
+
+void CRuzaPlannerManagerCtrl::StartDragDrop() {
+    if (m_pCurrentView == NULL || m_bDragDrop || !IsDragDropStart()) return;
+    const CRuzaWindowGuard guard(this);
+    if (!StartChangeOperation(ChangeDrag, FALSE)) return;
+    if (!guard.IsAlive()) return;
+    COleDataSource* pSource = new COleDataSource;
+    BOOL bDragging = FALSE;
+    try {
+        CSharedFile file(GMEM_MOVEABLE, 4096);
+        bDragging = SerializeTo(file);
+        if (bDragging) pSource->CacheGlobalData(GetClipboardFormat(), file.Detach());
+    } catch (COleException* e) {
+        e->Delete();
+        bDragging = FALSE;
+    } catch (CNotSupportedException* e) {
+        e->Delete();
+        bDragging = FALSE;
+    }
+    if (!bDragging) {
+        pSource->InternalRelease();
+        StartChangeOperation(ChangeNone, FALSE);
+        return;
+    }
+    m_bDragDrop = TRUE;
+    const CPoint ptPress = m_ptCapture;
+    StopCapture();
+    if (!guard.IsAlive() || m_pCurrentView == NULL) {
+        pSource->InternalRelease();
+        if (guard.IsAlive()) {
+            m_bDragDrop = FALSE;
+            StartChangeOperation(ChangeNone, FALSE);
+        }
+        return;
+    }
+    // The view notes where the drag began (the press, not where the pointer
+    // has gone since): the drop measures the move from it.
+    m_pCurrentView->StartCaptureAt(ptPress);
+    m_dragEffect = DROPEFFECT_NONE;
+    m_DropSource.Reset();
+
+    const DROPEFFECT allowed = DROPEFFECT_COPY | DROPEFFECT_SCROLL | (m_bReadOnly ? 0 : DROPEFFECT_MOVE);
+    const DROPEFFECT effect = pSource->DoDragDrop(allowed, NULL, &m_DropSource) & ~DROPEFFECT_SCROLL;
+    if (!guard.IsAlive()) {
+        pSource->InternalRelease();
+        return;
+    }
+    const BOOL bSuccess = effect == DROPEFFECT_COPY || effect == DROPEFFECT_MOVE;
+
+    if (m_pCurrentView != NULL) m_pCurrentView->StopCapture();
+    StopDragDrop();
+    // A drop into this control has already cleared the selection: what is
+    // still selected went to another window.
+    const BOOL bRemove = effect == DROPEFFECT_MOVE && !m_lsSelectedApps.IsEmpty();
+    if (bRemove) {
+        RemoveSelectedAppointments(FALSE, FALSE);
+        if (!guard.IsAlive()) {
+            pSource->InternalRelease();
+            return;
+        }
+    }
+    if (m_pCurrentView != NULL) m_pCurrentView->ClearDraggedAppointments();
+    BOOL bAlive = TRUE;
+    if (bRemove) {
+        ClearAppointmentSelection(FALSE);
+        bAlive = guard.IsAlive();
+        if (bAlive) QueryAppointments();
+        bAlive = bAlive && guard.IsAlive();
+        if (bAlive) {
+            AdjustLayout(TRUE);
+            UpdateCalendarsState(NULL);
+        }
+    } else if (m_bRelayoutAfterDrag && !bSuccess) {
+        m_bRelayoutAfterDrag = FALSE;
+        AdjustLayout(TRUE);
+    }
+    m_bRelayoutAfterDrag = FALSE;
+    if (bAlive && bSuccess && !Notify(RUZA_PLANNER_DRAG_APPOINTMENTS, (WPARAM)effect, 0)) bAlive = FALSE;
+    if (bAlive) {
+        StartChangeOperation(ChangeNone, bSuccess);
+        if (m_bNotifyParent) NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
+    }
+    pSource->InternalRelease();
+}
+
+void CRuzaPlannerManagerCtrl::StopDragDrop() {
+    if (m_pCurrentView == NULL || !m_bDragDrop) return;
+    m_DropSource.Reset();
+    m_bDragDrop = FALSE;
+    m_dragEffect = DROPEFFECT_NONE;
+}
+
+BOOL CRuzaPlannerManagerCtrl::OnDropOwn(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
+    CRuzaPlannerView* pView = m_pCurrentView;
+    pView->TrackDrag(point);
+    // A move back onto its own start does nothing.
+    if (pView->IsCaptureMatched() && dropEffect != DROPEFFECT_COPY) return FALSE;
+    const COleDateTime dropDate = pView->GetCaptureCurrentDate();
+    if (dropDate.m_dt == 0.0) return FALSE;
+    const CRuzaWindowGuard guard(this);
+    m_dateDrop = dropDate;
+    LRESULT reply = 0;
+    if (!Notify(RUZA_PLANNER_BEGIN_CHANGE_OPERATION, ChangeDrop, 0, &reply)) return FALSE;
+    if (reply != 0) {
+        m_dateDrop = COleDateTime();
+        m_bRelayoutAfterDrag = TRUE;
+        return FALSE;
+    }
+    pView = m_pCurrentView;
+    BOOL bResult = FALSE;
+    if (pView != NULL) {
+        const COleDateTime startDate = pView->GetCaptureStartDate();
+        pView->ClearDraggedAppointments();
+        XAppointmentArray apps;
+        // The zero date keeps the dragged dates: the move is measured below.
+        bResult = ReadDropped(pDataObject, apps, m_Type, COleDateTime());
+        const UINT nResource = pView->GetResourceIDFromPoint(point);
+        const UINT nOldResource = pView->GetCurrentResourceID();
+        if (bResult) {
+            const BOOL bDayLike = RuzaPlannerDragIsDayLike(m_Type);
+            const int nHit = bDayLike ? pView->HitTestArea(point) : CRuzaPlannerView::HitNowhere;
+            const BOOL bAllDayArea = nHit == CRuzaPlannerView::HitHeader || nHit == CRuzaPlannerView::HitAllDay ||
+                                     nHit == CRuzaPlannerView::HitResourceCaption;
+            if (!OleDateTimeEquals(dropDate, startDate)) {
+                const BOOL bForward = startDate < dropDate;
+                MoveAppointments(apps, bForward ? dropDate - startDate : startDate - dropDate, bForward);
+            }
+            const BOOL bQuiet = dropEffect != DROPEFFECT_COPY;
+            const BOOL bConvert = !bQuiet;
+            const BOOL bNotify = m_bNotifyParent;
+            if (bQuiet) m_bNotifyParent = FALSE;
+            // Moved occurrences of the drop's resource become exceptions of
+            // their series when they are added: they are not removed.
+            for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i) {
+                CRuzaAppointment* pApp = m_arQueryApps[i];
+                if (pApp == NULL || !pApp->IsSelected() || !pApp->IsRecurrenceClone()) continue;
+                if (pApp->GetResourceID() != nResource) continue;
+                if (POSITION pos = m_lsSelectedApps.Find(pApp)) m_lsSelectedApps.RemoveAt(pos);
+            }
+            if (bQuiet) RemoveSelectedAppointments(FALSE, FALSE);
+            BOOL bAlive = guard.IsAlive();
+            COleDateTime s = GetSelectionStart(), e = GetSelectionEnd();
+            for (INT_PTR i = 0; bAlive && i < apps.GetSize(); ++i) {
+                CRuzaAppointment* pApp = apps[i];
+                apps[i] = NULL;
+                if (pApp == NULL) continue;
+                if (pApp->IsRecurrenceClone() && (bConvert || pApp->GetResourceID() != nResource))
+                    pApp->RemoveRecurrence();
+                pApp->SetResourceID(nResource);
+                if (bDayLike) {
+                    const BOOL bHorizontal = pApp->IsAllDay() || pApp->IsMultiDay();
+                    if (bHorizontal && !bAllDayArea) {
+                        pApp->SetAllDay(FALSE);
+                        pApp->SetInterval(dropDate, dropDate);
+                    } else if (!bHorizontal && bAllDayArea) {
+                        pApp->SetAllDay(TRUE);
+                        pApp->SetInterval(dropDate, dropDate);
+                    }
+                }
+                // Decided before the add, which may free an occurrence (it
+                // becomes an exception of its series).
+                const BOOL bClone = pApp->IsRecurrenceClone();
+                LRESULT before = 0;
+                if (bQuiet && bNotify) {
+                    before = NotifyParent(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, (LPARAM)pApp, FALSE);
+                    if (!guard.IsAlive()) {
+                        delete pApp;
+                        bAlive = FALSE;
+                        break;
+                    }
+                }
+                if (before != 0) {
+                    // Refused: an occurrence stays in its series where it was.
+                    if (bClone || !AddAppointment(pApp, FALSE, FALSE)) delete pApp;
+                    bAlive = guard.IsAlive();
+                    continue;
+                }
+                const COleDateTime start = pApp->GetStart(), finish = pApp->GetFinish();
+                if (!AddAppointment(pApp, FALSE, FALSE)) {
+                    // Refused by the owner or the storage: nobody holds it.
+                    delete pApp;
+                    bAlive = guard.IsAlive();
+                    continue;
+                }
+                s = start;
+                e = finish;
+                if (!guard.IsAlive()) {
+                    bAlive = FALSE;
+                    break;
+                }
+                if (bQuiet && bNotify) {
+                    NotifyParent(RUZA_PLANNER_UPDATE_APPOINTMENT, 0, bClone ? 0 : (LPARAM)pApp, FALSE);
+                    bAlive = guard.IsAlive();
+                }
+            }
+            if (!bAlive) {
+                RuzaPlannerDragDeleteRest(apps, 0);
+                return FALSE;
+            }
+            pView = m_pCurrentView;
+            UINT nShown = nResource;
+            if (pView != NULL) {
+                if (bDayLike) {
+                    if (OleDateTimeEquals(s, e)) e = e + pView->GetMinimumSpan();
+                    e = e - COleDateTimeSpan(0, 0, 0, 1);
+                } else {
+                    s = RuzaPlannerDateOnly(s);
+                    e = RuzaPlannerDateOnly(e);
+                }
+                if (!pView->SetCurrentResourceID(nResource, FALSE, FALSE)) nShown = nOldResource;
+                pView->SetSelection(s, e, FALSE);
+            }
+            ClearAppointmentSelection(FALSE);
+            if (guard.IsAlive()) QueryAppointments();
+            if (guard.IsAlive()) {
+                AdjustLayout(TRUE);
+                UpdateCalendarsState(NULL);
+            }
+            if (!guard.IsAlive()) return FALSE;
+            m_bNotifyParent = bNotify;
+            m_dateLastDrop = dropDate;
+            if (m_bNotifyParent) {
+                NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
+                if (!Notify(RUZA_PLANNER_DROP_APPOINTMENTS, 0, 0)) return FALSE;
+                if (nShown != nOldResource && !Notify(RUZA_PLANNER_RESOURCEID_CHANGED, nOldResource, nShown))
+                    return FALSE;
+            }
+        }
+    }
+    if (m_bNotifyParent) {
+        NotifyParent(RUZA_PLANNER_END_CHANGE_OPERATION, ChangeDrop, bResult, FALSE);
+        if (!guard.IsAlive()) return FALSE;
+    }
+    m_dateDrop = COleDateTime();
+    return bResult;
+}
+
+DROPEFFECT CRuzaPlannerManagerCtrl::OnDragScroll(DWORD dwKeyState, CPoint point) {
+    return m_pCurrentView != NULL ? m_pCurrentView->OnDragScroll(dwKeyState, point) : DROPEFFECT_NONE;
+}
+
+void CRuzaPlannerManagerCtrl::GetDragScrollRect(CRect& rect) {
+    if (m_pCurrentView != NULL)
+        m_pCurrentView->GetDragScrollRect(rect);
+    else
+        rect.SetRectEmpty();
+}
+
+BOOL CRuzaPlannerManagerCtrl::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll) {
+    return m_pCurrentView != NULL && m_pCurrentView->OnScroll(nScrollCode, nPos, bDoScroll);
+}
