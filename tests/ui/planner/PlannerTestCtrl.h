@@ -14,6 +14,7 @@
 #include "ui/planner/RuzaPlannerViewWeek.h"
 #include "ui/planner/RuzaPlannerViewWorkWeek.h"
 
+#include <functional>
 #include <vector>
 
 // What a range view was asked.
@@ -159,3 +160,36 @@ public:
 };
 
 using PlannerTestCtrl = PlannerTestCtrlOf<>;
+
+// An owner window that keeps the registered notifications it hears and
+// answers them through reply (0 without one).
+class PlannerNoticeOwner : public CWnd {
+public:
+    struct Heard {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Heard> heard;
+    std::function<LRESULT(UINT, WPARAM, LPARAM)> reply;
+    size_t Count(UINT message) const {
+        size_t n = 0;
+        for (const Heard& h : heard) n += h.message == message;
+        return n;
+    }
+    const Heard* Last(UINT message) const {
+        for (auto it = heard.rbegin(); it != heard.rend(); ++it)
+            if (it->message == message) return &*it;
+        return nullptr;
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= 0xC000) {
+            heard.push_back({message, wParam, lParam});
+            if (reply) return reply(message, wParam, lParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};

@@ -28,36 +28,7 @@
 #include <vector>
 
 namespace {
-class PlannerOwnDragOwner : public CWnd {
-public:
-    struct Heard {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    std::vector<Heard> heard;
-    std::function<LRESULT(UINT, WPARAM, LPARAM)> reply;
-    size_t Count(UINT message) const {
-        size_t n = 0;
-        for (const Heard& h : heard) n += h.message == message;
-        return n;
-    }
-    const Heard* Last(UINT message) const {
-        for (auto it = heard.rbegin(); it != heard.rend(); ++it)
-            if (it->message == message) return &*it;
-        return nullptr;
-    }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message >= 0xC000) {
-            heard.push_back({message, wParam, lParam});
-            if (reply) return reply(message, wParam, lParam);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
+using PlannerOwnDragOwner = PlannerNoticeOwner;
 
 void PlannerOwnDragPump() {
     MSG msg;
