@@ -309,7 +309,7 @@ TEST_F(PlannerOwnDragFixture, AMovedOccurrenceBecomesAnExceptionACopyAPlainAppoi
     } cases[] = {{"move", false}, {"copy", true}};
     for (const Case& c : cases) {
         Fresh();
-        ctrl->GetStorage()->RemoveAll();
+        ctrl->RemoveAllAppointments(FALSE);
         CRuzaRecurrenceRuleDaily rule;
         rule.SetDateStart(PlannerDate(2024, 5, 1));
         std::unique_ptr<CRuzaAppointment> master =
