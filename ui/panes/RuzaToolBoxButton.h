@@ -17,6 +17,17 @@ public:
     // the visual manager, the image, and in list mode the label beside it.
     virtual void OnDraw(CDC* pDC);
 
+    const CString& GetLabel() const { return m_strLabel; }
+    BOOL IsHighlighted() const { return m_bIsHighlighted; }
+    BOOL IsSelected() const { return m_bIsSelected; }
+    const CRect& GetRect() const { return m_Rect; }
+    int GetID() const { return m_iID; }
+    int GetImageIndex() const { return m_iImageIndex; }
+
+private:
+    // The page lays its tools out and marks them.
+    friend class CRuzaToolBoxPage;
+
     CString m_strLabel;
     BOOL m_bIsHighlighted = FALSE;
     BOOL m_bIsSelected = FALSE;

@@ -98,9 +98,9 @@ protected:
         boxEx->SetWindowPos(NULL, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     void Click(CRuzaToolBoxPage* page, int tool, UINT message = WM_LBUTTONDOWN) {
-        ASSERT_FALSE(page->GetButton(tool)->m_Rect.IsRectEmpty());
-        page->SendMessage(message, MK_LBUTTON, ToolBoxAt(page->GetButton(tool)->m_Rect));
-        page->SendMessage(WM_LBUTTONUP, 0, ToolBoxAt(page->GetButton(tool)->m_Rect));
+        ASSERT_FALSE(page->GetButton(tool)->GetRect().IsRectEmpty());
+        page->SendMessage(message, MK_LBUTTON, ToolBoxAt(page->GetButton(tool)->GetRect()));
+        page->SendMessage(WM_LBUTTONUP, 0, ToolBoxAt(page->GetButton(tool)->GetRect()));
         PumpOutlookTest();
     }
     // A free-standing page of the given client size.
@@ -127,8 +127,8 @@ TEST_F(ToolBoxTest, ListAndGridGeometry) {
     CRuzaToolBoxPage* list = MakeLoosePage(0, CSize(120, 200), 10);
     EXPECT_EQ(CSize(120, 20), list->GetCellSize());
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(CRect(0, 4 + 20 * i, 120, 24 + 20 * i), list->GetButton(i)->m_Rect) << i;
-    EXPECT_TRUE(list->GetButton(9)->m_Rect.IsRectEmpty());
+        EXPECT_EQ(CRect(0, 4 + 20 * i, 120, 24 + 20 * i), list->GetButton(i)->GetRect()) << i;
+    EXPECT_TRUE(list->GetButton(9)->GetRect().IsRectEmpty());
     EXPECT_EQ(1, list->GetRowsBelow());
     EXPECT_EQ(10 * 20 + 8, list->GetRequiredHeight());
     list->DestroyWindow();
@@ -146,8 +146,8 @@ TEST_F(ToolBoxTest, ListAndGridGeometry) {
         CRuzaToolBoxPage* grid = MakeLoosePage(1, CSize(c.width, 300), c.tools);
         EXPECT_EQ(c.height, grid->GetRequiredHeight()) << c.name;
         if (c.tools == 7 && c.width == 100) {
-            EXPECT_EQ(CRect(56, 4, 84, 32), grid->GetButton(2)->m_Rect) << c.name;
-            EXPECT_EQ(CRect(0, 32, 28, 60), grid->GetButton(3)->m_Rect) << c.name;
+            EXPECT_EQ(CRect(56, 4, 84, 32), grid->GetButton(2)->GetRect()) << c.name;
+            EXPECT_EQ(CRect(0, 32, 28, 60), grid->GetButton(3)->GetRect()) << c.name;
         }
         grid->DestroyWindow();
     }
@@ -171,11 +171,11 @@ TEST_F(ToolBoxTest, ClickPostsTheToolboxCommandRightClickOnlySelects) {
     EXPECT_EQ(MAKEWPARAM(kToolBoxTestId, 0), frame.commands[0].first);
     EXPECT_EQ((LPARAM)box->GetSafeHwnd(), frame.commands[0].second);
     EXPECT_EQ(2, first->GetSelected());
-    EXPECT_TRUE(first->GetButton(2)->m_bIsSelected);
+    EXPECT_TRUE(first->GetButton(2)->IsSelected());
     // The selected tool again sends again; a double click sends nothing more.
     Click(first, 2);
     EXPECT_EQ(2u, frame.commands.size());
-    first->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, ToolBoxAt(first->GetButton(2)->m_Rect));
+    first->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, ToolBoxAt(first->GetButton(2)->GetRect()));
     PumpOutlookTest();
     EXPECT_EQ(2u, frame.commands.size());
     // Empty space changes nothing.
@@ -185,13 +185,13 @@ TEST_F(ToolBoxTest, ClickPostsTheToolboxCommandRightClickOnlySelects) {
     EXPECT_EQ(2, first->GetSelected());
 
     // A right click selects without a command and asks the host for a menu.
-    CPoint screen = first->GetButton(1)->m_Rect.CenterPoint();
+    CPoint screen = first->GetButton(1)->GetRect().CenterPoint();
     first->ClientToScreen(&screen);
     first->SendMessage(WM_CONTEXTMENU, (WPARAM)first->GetSafeHwnd(), MAKELPARAM(screen.x, screen.y));
     PumpOutlookTest();
     EXPECT_EQ(2u, frame.commands.size());
     EXPECT_EQ(1, first->GetSelected());
-    EXPECT_FALSE(first->GetButton(2)->m_bIsSelected);
+    EXPECT_FALSE(first->GetButton(2)->IsSelected());
     ASSERT_EQ(1u, box->menus.size());
     EXPECT_EQ(first, box->menus[0].first);
     EXPECT_EQ(1, box->menus[0].second);
@@ -218,13 +218,13 @@ TEST_F(ToolBoxTest, HotToolFollowsThePointer) {
     CRuzaToolBoxPage* page = box->AddToolsPage(L"Page", 0, bitmap);
     ToolBoxFill(page, 3);
     PumpOutlookTest();
-    page->SendMessage(WM_MOUSEMOVE, 0, ToolBoxAt(page->GetButton(1)->m_Rect));
+    page->SendMessage(WM_MOUSEMOVE, 0, ToolBoxAt(page->GetButton(1)->GetRect()));
     EXPECT_EQ(1, page->GetHighlighted());
-    EXPECT_TRUE(page->GetButton(1)->m_bIsHighlighted);
+    EXPECT_TRUE(page->GetButton(1)->IsHighlighted());
     EXPECT_EQ(page->GetSafeHwnd(), ::GetCapture());
-    page->SendMessage(WM_MOUSEMOVE, 0, ToolBoxAt(page->GetButton(0)->m_Rect));
+    page->SendMessage(WM_MOUSEMOVE, 0, ToolBoxAt(page->GetButton(0)->GetRect()));
     EXPECT_EQ(0, page->GetHighlighted());
-    EXPECT_FALSE(page->GetButton(1)->m_bIsHighlighted);
+    EXPECT_FALSE(page->GetButton(1)->IsHighlighted());
     page->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 280));
     EXPECT_EQ(-1, page->GetHighlighted());
     EXPECT_NE(page->GetSafeHwnd(), ::GetCapture());
@@ -239,7 +239,7 @@ TEST_F(ToolBoxTest, ScrollButtonsMoveRowsAndSizingBringsTheFirstRowBack) {
     ASSERT_TRUE(tabs->HasScrollButtons());
     EXPECT_EQ(0, page->GetScrollRows());
     EXPECT_GT(page->GetRowsBelow(), 0);
-    const CRect firstRect = page->GetButton(0)->m_Rect;
+    const CRect firstRect = page->GetButton(0)->GetRect();
     ASSERT_FALSE(firstRect.IsRectEmpty());
 
     // The outlook window's down button: one row a press.
@@ -247,18 +247,18 @@ TEST_F(ToolBoxTest, ScrollButtonsMoveRowsAndSizingBringsTheFirstRowBack) {
         box->GetToolBoxBar().OnScroll(TRUE);
         EXPECT_EQ(press, page->GetScrollRows());
     }
-    EXPECT_TRUE(page->GetButton(0)->m_Rect.IsRectEmpty());
-    EXPECT_TRUE(page->GetButton(1)->m_Rect.IsRectEmpty());
-    EXPECT_EQ(firstRect, page->GetButton(2)->m_Rect);
+    EXPECT_TRUE(page->GetButton(0)->GetRect().IsRectEmpty());
+    EXPECT_TRUE(page->GetButton(1)->GetRect().IsRectEmpty());
+    EXPECT_EQ(firstRect, page->GetButton(2)->GetRect());
     box->GetToolBoxBar().OnScroll(FALSE);
     EXPECT_EQ(1, page->GetScrollRows());
-    EXPECT_EQ(firstRect, page->GetButton(1)->m_Rect);
+    EXPECT_EQ(firstRect, page->GetButton(1)->GetRect());
 
     // Resizing resets the rows.
     box->SetWindowPos(NULL, 0, 0, 210, 320, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     PumpOutlookTest();
     EXPECT_EQ(0, page->GetScrollRows());
-    EXPECT_FALSE(page->GetButton(0)->m_Rect.IsRectEmpty());
+    EXPECT_FALSE(page->GetButton(0)->GetRect().IsRectEmpty());
 
     // Up never goes above the first row.
     box->GetToolBoxBar().OnScroll(FALSE);
@@ -351,15 +351,15 @@ TEST_F(ToolBoxTest, TooltipTextOnlyInGridMode) {
         page->SendMessage(WM_NOTIFY, (WPARAM)id, (LPARAM)&text);
         return text.lpszText != nullptr ? CString(text.lpszText) : CString();
     };
-    const int id = page->GetButton(1)->m_iID;
+    const int id = page->GetButton(1)->GetID();
     EXPECT_EQ(L"", ask(tip->GetSafeHwnd(), id)) << "list mode";
     page->SetMode(1);
     EXPECT_EQ(L"Tool 1", ask(tip->GetSafeHwnd(), id));
     EXPECT_EQ(L"", ask(page->GetSafeHwnd(), id)) << "not from the page's tooltip";
     EXPECT_EQ(L"", ask(tip->GetSafeHwnd(), 999)) << "no such tool";
     // Ids are unique within the page.
-    EXPECT_NE(page->GetButton(0)->m_iID, page->GetButton(1)->m_iID);
-    EXPECT_EQ(page->GetButton(2), page->FindButtonByID(page->GetButton(2)->m_iID));
+    EXPECT_NE(page->GetButton(0)->GetID(), page->GetButton(1)->GetID());
+    EXPECT_EQ(page->GetButton(2), page->FindButtonByID(page->GetButton(2)->GetID()));
     EXPECT_EQ(nullptr, page->FindButtonByID(999));
 }
 
@@ -422,7 +422,7 @@ TEST_F(ToolBoxTest, TasksPaneFormClearsOtherPagesAndSizesTasks) {
     EXPECT_EQ(-1, pages[0]->GetSelected());
     EXPECT_EQ(-1, pages[1]->GetSelected());
     EXPECT_EQ(-1, pages[1]->GetHighlighted());
-    EXPECT_FALSE(pages[1]->GetButton(2)->m_bIsHighlighted);
+    EXPECT_FALSE(pages[1]->GetButton(2)->IsHighlighted());
     EXPECT_EQ(1, pages[2]->GetSelected());
 
     // A pan is the pane's business here.
@@ -499,7 +499,7 @@ TEST_F(ToolBoxTest, PageAnswersAccessibilityClients) {
     // Location and hit test agree on a tool's screen rectangle.
     long x = 0, y = 0, w = 0, h = 0;
     EXPECT_EQ(S_OK, page->accLocation(&x, &y, &w, &h, id(2)));
-    CRect expected = page->GetButton(1)->m_Rect;
+    CRect expected = page->GetButton(1)->GetRect();
     page->ClientToScreen(expected);
     EXPECT_EQ(expected, CRect(x, y, x + w, y + h));
     VARIANT hit{};
@@ -544,7 +544,7 @@ TEST_F(ToolBoxTest, ToolboxWindowsListTheirPagesToAccessibility) {
         child.lVal = c.pages + 1;
         EXPECT_EQ(S_FALSE, c.host->get_accChild(child, &object)) << c.name;
         // Over a tool of the first page: that page's client object.
-        CPoint point = c.first->GetButton(0)->m_Rect.CenterPoint();
+        CPoint point = c.first->GetButton(0)->GetRect().CenterPoint();
         c.first->ClientToScreen(&point);
         VARIANT hit{};
         EXPECT_EQ(S_OK, c.host->accHitTest(point.x, point.y, &hit)) << c.name;
