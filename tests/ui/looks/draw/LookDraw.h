@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LookProbe.h"
+#include "VisualManagerHarness.h"
 
 #include "afx/app.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -16,6 +17,46 @@
 #include <vector>
 
 namespace looksdraw {
+
+// A 120 x 60 memory canvas filled with the sentinel, for the operations'
+// drawings.
+constexpr COLORREF kDrawSentinel = RGB(1, 2, 3);
+class DrawCanvas {
+public:
+    DrawCanvas() {
+        dc.CreateCompatibleDC(NULL);
+        bitmap.CreateBitmap(120, 60, 1, 32, NULL);
+        previous = dc.SelectObject(&bitmap);
+        Clear();
+    }
+    ~DrawCanvas() { dc.SelectObject(previous); }
+    void Clear() { dc.FillSolidRect(0, 0, 120, 60, kDrawSentinel); }
+    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+    // Every pixel, for comparing two drawings.
+    std::vector<COLORREF> Pixels() {
+        std::vector<COLORREF> all;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x) all.push_back(dc.GetPixel(x, y));
+        return all;
+    }
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* previous = nullptr;
+};
+
+// Each of mine draws on a fresh canvas exactly what its twin of theirs draws.
+inline void ExpectSameDrawings(const std::vector<vmtest::NamedOperation>& mine,
+                               const std::vector<vmtest::NamedOperation>& theirs) {
+    DrawCanvas one, other;
+    for (size_t i = 0; i < mine.size(); ++i) {
+        SCOPED_TRACE(mine[i].name);
+        one.Clear();
+        other.Clear();
+        mine[i].run(&one.dc);
+        theirs[i].run(&other.dc);
+        EXPECT_TRUE(one.Pixels() == other.Pixels());
+    }
+}
 
 using lookstest::LookProbe;
 

@@ -28,13 +28,15 @@
 
 namespace {
 
+using looksdraw::DrawCanvas;
+using looksdraw::ExpectSameDrawings;
+using looksdraw::kDrawSentinel;
 using looksdraw::LookDrawTest;
 using looksdraw::LookProbe;
 using looksdraw::MakeSolidRenderer;
 using looksdraw::MakeSolidStrip;
 using looksdraw::Member;
 
-constexpr COLORREF kBarsDrawSentinel = RGB(1, 2, 3);
 constexpr COLORREF kBarsDrawButton[6] = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0),
                                          RGB(40, 0, 0), RGB(50, 0, 0), RGB(60, 0, 0)};
 constexpr COLORREF kBarsDrawMenuBar[2] = {RGB(0, 10, 0), RGB(0, 20, 0)};
@@ -48,29 +50,6 @@ constexpr COLORREF kBarsDrawCombo[7] = {RGB(100, 0, 0), RGB(110, 0, 0), RGB(120,
                                         RGB(140, 0, 0), RGB(150, 0, 0), RGB(160, 0, 0)};
 
 // A canvas of 120 x 60 pixels filled with the sentinel.
-class BarsDrawCanvas {
-public:
-    BarsDrawCanvas() {
-        dc.CreateCompatibleDC(NULL);
-        bitmap.CreateBitmap(120, 60, 1, 32, NULL);
-        previous = dc.SelectObject(&bitmap);
-        Clear();
-    }
-    ~BarsDrawCanvas() { dc.SelectObject(previous); }
-    void Clear() { dc.FillSolidRect(0, 0, 120, 60, kBarsDrawSentinel); }
-    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
-    // Every pixel, for comparing two drawings.
-    std::vector<COLORREF> Pixels() {
-        std::vector<COLORREF> all;
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 120; ++x) all.push_back(dc.GetPixel(x, y));
-        return all;
-    }
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap* previous = nullptr;
-};
-
 class BarsDrawTest : public LookDrawTest {
 protected:
     void SetUp() override {
@@ -96,7 +75,7 @@ protected:
         CRuzaToolBar::SetCustomizeMode(savedCustomize);
         LookDrawTest::TearDown();
     }
-    BarsDrawCanvas canvas;
+    DrawCanvas canvas;
     BOOL savedCustomize = FALSE;
 };
 
@@ -127,8 +106,8 @@ TEST_F(BarsDrawTest, ToolbarButtonImageByStyleAndState) {
         button.m_nStyle = c.style;
         canvas.Clear();
         look->OnFillButtonInterior(&canvas.dc, &button, CRect(10, 10, 40, 40), c.state);
-        EXPECT_EQ(canvas.At(25, 25), c.image < 0 ? kBarsDrawSentinel : kBarsDrawButton[c.image]);
-        EXPECT_EQ(canvas.At(45, 25), kBarsDrawSentinel);
+        EXPECT_EQ(canvas.At(25, 25), c.image < 0 ? kDrawSentinel : kBarsDrawButton[c.image]);
+        EXPECT_EQ(canvas.At(45, 25), kDrawSentinel);
     }
 }
 
@@ -149,7 +128,7 @@ TEST_F(BarsDrawTest, ButtonImagesTheStyleDoesNotHoldAreNotDrawn) {
         button.m_nStyle = c.style;
         canvas.Clear();
         look->OnFillButtonInterior(&canvas.dc, &button, CRect(10, 10, 40, 40), c.state);
-        EXPECT_EQ(canvas.At(25, 25), c.drawn ? kBarsDrawButton[0] : kBarsDrawSentinel);
+        EXPECT_EQ(canvas.At(25, 25), c.drawn ? kBarsDrawButton[0] : kDrawSentinel);
     }
 }
 
@@ -168,14 +147,14 @@ TEST_F(BarsDrawTest, MenuBarAndMenuItemBacks) {
         COLORREF belowRect;  // the row under the rectangle
     };
     const Case cases[] = {
-        {"menu bar, regular", &menuBar, 0, 0, kBarsDrawSentinel, kBarsDrawSentinel},
-        {"menu bar, highlighted", &menuBar, 0, 2, kBarsDrawMenuBar[0], kBarsDrawSentinel},
-        {"menu bar, pressed", &menuBar, 0, 1, kBarsDrawMenuBar[0], kBarsDrawSentinel},
+        {"menu bar, regular", &menuBar, 0, 0, kDrawSentinel, kDrawSentinel},
+        {"menu bar, highlighted", &menuBar, 0, 2, kBarsDrawMenuBar[0], kDrawSentinel},
+        {"menu bar, pressed", &menuBar, 0, 1, kBarsDrawMenuBar[0], kDrawSentinel},
         {"menu item, checked", &popupBar, 0x10000, 0, kBarsDrawItemBack[0], kBarsDrawItemBack[0]},
         {"menu item, checked, disabled", &popupBar, 0x10000 | 0x40000, 0, kBarsDrawItemBack[1], kBarsDrawItemBack[1]},
-        {"menu item, highlighted", &popupBar, 0, 2, kBarsDrawHighlighted, kBarsDrawSentinel},
-        {"menu item, highlighted, disabled", &popupBar, 0x40000, 2, kBarsDrawHighlightedDisabled, kBarsDrawSentinel},
-        {"menu item, regular", &popupBar, 0, 0, kBarsDrawSentinel, kBarsDrawSentinel},
+        {"menu item, highlighted", &popupBar, 0, 2, kBarsDrawHighlighted, kDrawSentinel},
+        {"menu item, highlighted, disabled", &popupBar, 0x40000, 2, kBarsDrawHighlightedDisabled, kDrawSentinel},
+        {"menu item, regular", &popupBar, 0, 0, kDrawSentinel, kDrawSentinel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,7 +177,7 @@ TEST_F(BarsDrawTest, CustomizeModeHidesUnlockedButtons) {
         button.m_bLocked = locked;
         canvas.Clear();
         look->OnFillButtonInterior(&canvas.dc, &button, CRect(10, 10, 40, 40), 2);
-        EXPECT_EQ(canvas.At(25, 25), locked ? kBarsDrawButton[1] : kBarsDrawSentinel);
+        EXPECT_EQ(canvas.At(25, 25), locked ? kBarsDrawButton[1] : kDrawSentinel);
     }
 }
 
@@ -243,12 +222,12 @@ TEST_F(BarsDrawTest, SeparatorsByBarKind) {
     // Vertical lines at left + width / 2 - 1 and the next column.
     const int x = 10 + 10 / 2 - 1;
     EXPECT_EQ(canvas.At(x + 1, 22), RGB(255, 255, 255));
-    EXPECT_NE(canvas.At(x, 22), kBarsDrawSentinel);
+    EXPECT_NE(canvas.At(x, 22), kDrawSentinel);
     EXPECT_NE(canvas.At(x, 22), RGB(255, 255, 255));
-    EXPECT_EQ(canvas.At(x, 10 + 4), kBarsDrawSentinel) << "the first fifth";
-    EXPECT_NE(canvas.At(x, 10 + 5), kBarsDrawSentinel);
-    EXPECT_NE(canvas.At(x, 35 - 6), kBarsDrawSentinel);
-    EXPECT_EQ(canvas.At(x, 35 - 5), kBarsDrawSentinel) << "the last fifth";
+    EXPECT_EQ(canvas.At(x, 10 + 4), kDrawSentinel) << "the first fifth";
+    EXPECT_NE(canvas.At(x, 10 + 5), kDrawSentinel);
+    EXPECT_NE(canvas.At(x, 35 - 6), kDrawSentinel);
+    EXPECT_EQ(canvas.At(x, 35 - 5), kDrawSentinel) << "the last fifth";
 
     for (const BOOL framed : {FALSE, TRUE}) {
         SCOPED_TRACE(framed ? "bottom frame" : "no bottom frame");
@@ -259,9 +238,9 @@ TEST_F(BarsDrawTest, SeparatorsByBarKind) {
         // Aligned right in the pane widened by 1.
         EXPECT_EQ(canvas.At(40, 30), kBarsDrawPaneBorder);
         EXPECT_EQ(canvas.At(40, 20 - 5), kBarsDrawPaneBorder);
-        EXPECT_EQ(canvas.At(40, 20 - 6), kBarsDrawSentinel);
+        EXPECT_EQ(canvas.At(40, 20 - 6), kDrawSentinel);
         EXPECT_EQ(canvas.At(40, 40 + (framed ? 1 : 4)), kBarsDrawPaneBorder);
-        EXPECT_EQ(canvas.At(40, 40 + (framed ? 2 : 5)), kBarsDrawSentinel);
+        EXPECT_EQ(canvas.At(40, 40 + (framed ? 2 : 5)), kDrawSentinel);
     }
 }
 
@@ -269,11 +248,11 @@ TEST_F(BarsDrawTest, SeparatorsByBarKind) {
 // pixels left on each side.
 TEST_F(BarsDrawTest, GripperImagesCentredAlongTheGripper) {
     look->OnDrawBarGripper(&canvas.dc, CRect(10, 10, 13, 30), TRUE, nullptr);
-    EXPECT_EQ(canvas.At(11, 10), kBarsDrawSentinel);
-    EXPECT_EQ(canvas.At(11, 11), kBarsDrawSentinel);
+    EXPECT_EQ(canvas.At(11, 10), kDrawSentinel);
+    EXPECT_EQ(canvas.At(11, 11), kDrawSentinel);
     EXPECT_EQ(canvas.At(11, 12), kBarsDrawGripper);
     EXPECT_EQ(canvas.At(11, 27), kBarsDrawGripper);
-    EXPECT_EQ(canvas.At(11, 28), kBarsDrawSentinel);
+    EXPECT_EQ(canvas.At(11, 28), kDrawSentinel);
 }
 
 // ---------------------------------------------------------------- status bars
@@ -291,15 +270,15 @@ TEST_F(BarsDrawTest, StatusPaneBordersAndSizeBox) {
             canvas.Clear();
             look->OnDrawStatusBarPaneBorder(&canvas.dc, &bar, CRect(10, 10, 50, 30), 1, style);
             const bool drawn = !(hidden && style == kStretch);
-            EXPECT_EQ(canvas.At(50, 20), drawn ? kBarsDrawPaneBorder : kBarsDrawSentinel);
-            EXPECT_EQ(canvas.At(48, 20), kBarsDrawSentinel);
+            EXPECT_EQ(canvas.At(50, 20), drawn ? kBarsDrawPaneBorder : kDrawSentinel);
+            EXPECT_EQ(canvas.At(48, 20), kDrawSentinel);
         }
     }
     canvas.Clear();
     look->OnDrawStatusBarSizeBox(&canvas.dc, &bar, CRect(10, 10, 30, 30));
     EXPECT_EQ(canvas.At(29, 29), kBarsDrawSizeBox);
     EXPECT_EQ(canvas.At(24, 24), kBarsDrawSizeBox);
-    EXPECT_EQ(canvas.At(23, 23), kBarsDrawSentinel);
+    EXPECT_EQ(canvas.At(23, 23), kDrawSentinel);
 
     RUZA_STATUSBAR_PANE pane;
     EXPECT_EQ(look->GetStatusBarPaneTextColor(&bar, &pane), Member<COLORREF>(look, "BARS/STATUSBAR/TextNormal"));
@@ -334,7 +313,7 @@ TEST_F(BarsDrawTest, ComboDropButtonByStateWithAndWithoutTheImage) {
         EXPECT_EQ(canvas.At(12, 12), kBarsDrawCombo[c.image]);
         EXPECT_EQ(canvas.At(30, 20), kBarsDrawCombo[c.image]) << "one more column";
         EXPECT_EQ(canvas.At(20, 9), kBarsDrawCombo[c.image]) << "one more row on top";
-        EXPECT_EQ(canvas.At(9, 20), kBarsDrawSentinel);
+        EXPECT_EQ(canvas.At(9, 20), kDrawSentinel);
     }
     // Without the image: a disabled button without its border colour.
     Member<CRuzaControlRenderer>(look, "COMBO/BUTTON/IMAGE").CleanUp();
@@ -344,7 +323,7 @@ TEST_F(BarsDrawTest, ComboDropButtonByStateWithAndWithoutTheImage) {
     canvas.Clear();
     look->OnDrawComboDropButton(&canvas.dc, CRect(10, 10, 30, 30), TRUE, FALSE, FALSE, &button);
     EXPECT_EQ(canvas.At(13, 25), RGB(200, 0, 200));
-    EXPECT_EQ(canvas.At(20, 10), kBarsDrawSentinel) << "no border; the fill shrunk at the top";
+    EXPECT_EQ(canvas.At(20, 10), kDrawSentinel) << "no border; the fill shrunk at the top";
     // With the border colour: a frame.
     Member<COLORREF>(look, "COMBO/BUTTON/BtnBorderDisabled") = RGB(0, 200, 200);
     canvas.Clear();
@@ -393,8 +372,8 @@ TEST_F(BarsDrawTest, DockingAndMiniFrameCaptions) {
     EXPECT_EQ(activeText, GetGlobalData().colorCaptionText);
     EXPECT_EQ(canvas.At(0, 10), GetGlobalData().colorBarFace) << "the frame's left side";
     EXPECT_EQ(canvas.At(50, 0), GetGlobalData().colorBarFace) << "its top";
-    EXPECT_NE(canvas.At(50, 10), kBarsDrawSentinel);
-    EXPECT_NE(canvas.At(50, 21), kBarsDrawSentinel) << "lowered by 2";
+    EXPECT_NE(canvas.At(50, 10), kDrawSentinel);
+    EXPECT_NE(canvas.At(50, 21), kDrawSentinel) << "lowered by 2";
 }
 
 // The two rings of a floating toolbar's border: the floating-border brush
@@ -409,7 +388,7 @@ TEST_F(BarsDrawTest, FloatingToolbarBorderHasTwoRings) {
     EXPECT_EQ(canvas.At(0, 20), outer.lbColor);
     EXPECT_EQ(canvas.At(1, 20), outer.lbColor);
     EXPECT_EQ(canvas.At(2, 20), GetGlobalData().colorBarFace);
-    EXPECT_EQ(canvas.At(30, 20), kBarsDrawSentinel);
+    EXPECT_EQ(canvas.At(30, 20), kDrawSentinel);
 }
 
 // ---------------------------------------------------------------- pins, outlook, spin, highlight
@@ -447,7 +426,7 @@ TEST_F(BarsDrawTest, PinsByStateAlphaAndScale) {
     EXPECT_EQ(look->GetPinButtonSize(FALSE), CSize(6, 6));
     look->OnDrawPinButton(&canvas.dc, CRect(10, 10, 30, 30), FALSE, FALSE, FALSE, FALSE, FALSE);
     EXPECT_EQ(canvas.At(20, 20), RGB(250, 0, 0));
-    EXPECT_EQ(canvas.At(12, 12), kBarsDrawSentinel);
+    EXPECT_EQ(canvas.At(12, 12), kDrawSentinel);
     canvas.Clear();
     look->OnDrawPinButton(&canvas.dc, CRect(10, 10, 30, 30), TRUE, FALSE, FALSE, FALSE, FALSE);
     EXPECT_EQ(canvas.At(20, 20), RGB(0, 0, 250));
@@ -494,7 +473,7 @@ TEST_F(BarsDrawTest, OutlookScrollButtonsByState) {
     CRect rect(10, 10, 60, 30);
     COLORREF text = 0;
     look->OnFillOutlookScrollButton(&canvas.dc, rect, TRUE, FALSE, text);
-    EXPECT_NE(canvas.At(30, 20), kBarsDrawSentinel) << "the highlighted gradient";
+    EXPECT_NE(canvas.At(30, 20), kDrawSentinel) << "the highlighted gradient";
 }
 
 // A spin button: a frame in the border colour when the style gives one,
@@ -632,17 +611,7 @@ std::vector<vmtest::NamedOperation> BarsDrawOperations(LookProbe* look, bool bas
 
 TEST_F(BarsDrawTest, NotDrawableDrawsExactlyTheFallbackLook) {
     GetGlobalData().bitsPerPixel = 8;
-    BarsDrawCanvas other;
-    const auto mine = BarsDrawOperations(look);
-    const auto theirs = BarsDrawOperations(look, true);
-    for (size_t i = 0; i < mine.size(); ++i) {
-        SCOPED_TRACE(mine[i].name);
-        canvas.Clear();
-        other.Clear();
-        mine[i].run(&canvas.dc);
-        theirs[i].run(&other.dc);
-        EXPECT_TRUE(canvas.Pixels() == other.Pixels());
-    }
+    ExpectSameDrawings(BarsDrawOperations(look), BarsDrawOperations(look, true));
 }
 
 TEST_F(BarsDrawTest, EveryBarOperationKeepsTheDC) {

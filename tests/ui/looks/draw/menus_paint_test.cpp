@@ -18,6 +18,9 @@
 
 namespace {
 
+using looksdraw::DrawCanvas;
+using looksdraw::ExpectSameDrawings;
+using looksdraw::kDrawSentinel;
 using looksdraw::LookDrawTest;
 using looksdraw::LookProbe;
 using looksdraw::MakeSolidRenderer;
@@ -25,7 +28,6 @@ using looksdraw::MakeSolidStrip;
 using looksdraw::MakeStateBitmap;
 using looksdraw::Member;
 
-constexpr COLORREF kMenusDrawSentinel = RGB(1, 2, 3);
 constexpr COLORREF kMenusDrawBorder = RGB(200, 10, 10);
 constexpr COLORREF kMenusDrawHighlighted = RGB(10, 200, 10);
 constexpr COLORREF kMenusDrawHighlightedDisabled = RGB(10, 100, 10);
@@ -36,28 +38,6 @@ constexpr COLORREF kMenusDrawShowAll[2] = {RGB(90, 10, 90), RGB(180, 10, 180)};
 constexpr COLORREF kMenusDrawSmallBack[2] = {RGB(250, 200, 0), RGB(200, 100, 0)};
 constexpr COLORREF kMenusDrawRows[4] = {RGB(11, 11, 11), RGB(22, 22, 22), RGB(33, 33, 33), RGB(44, 44, 44)};
 constexpr COLORREF kMenusDrawCategory = RGB(5, 5, 250);
-
-class MenusDrawCanvas {
-public:
-    MenusDrawCanvas() {
-        dc.CreateCompatibleDC(NULL);
-        bitmap.CreateBitmap(120, 60, 1, 32, NULL);
-        previous = dc.SelectObject(&bitmap);
-        Clear();
-    }
-    ~MenusDrawCanvas() { dc.SelectObject(previous); }
-    void Clear() { dc.FillSolidRect(0, 0, 120, 60, kMenusDrawSentinel); }
-    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
-    std::vector<COLORREF> Pixels() {
-        std::vector<COLORREF> all;
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 120; ++x) all.push_back(dc.GetPixel(x, y));
-        return all;
-    }
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap* previous = nullptr;
-};
 
 // A popup menu whose parent button the test gives, and whose menu bar may
 // be a ribbon's.
@@ -96,7 +76,7 @@ protected:
         GetGlobalData().isRTL = 0;
         LookDrawTest::TearDown();
     }
-    MenusDrawCanvas canvas;
+    DrawCanvas canvas;
 };
 
 // ---------------------------------------------------------------- borders
@@ -128,7 +108,7 @@ TEST_F(MenusDrawTest, MenuBorderByWhereTheMenuWasOpened) {
         canvas.Clear();
         look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
         EXPECT_EQ(canvas.At(10, 30) == kMenusDrawBorder, c.styleBorder);
-        EXPECT_NE(canvas.At(10, 30), kMenusDrawSentinel);
+        EXPECT_NE(canvas.At(10, 30), kDrawSentinel);
         menu.SetParentButton(nullptr);
     }
 }
@@ -146,7 +126,7 @@ TEST_F(MenusDrawTest, RibbonCategoryPopupBorderOnlyForStyleType10) {
         look->m_nType = type;
         canvas.Clear();
         look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
-        EXPECT_EQ(canvas.At(10, 30), type == 10 ? kMenusDrawCategory : kMenusDrawSentinel);
+        EXPECT_EQ(canvas.At(10, 30), type == 10 ? kMenusDrawCategory : kDrawSentinel);
     }
 }
 
@@ -182,7 +162,7 @@ TEST_F(MenusDrawTest, MenuCheckRowsAndTheirLimits) {
     CRuzaToolbarMenuButton button;
     look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
     EXPECT_EQ(canvas.At(20, 20), kMenusDrawCheck);
-    EXPECT_EQ(canvas.At(15, 15), kMenusDrawSentinel) << "centred, at its own size";
+    EXPECT_EQ(canvas.At(15, 15), kDrawSentinel) << "centred, at its own size";
     button.m_nStyle = 0x40000;
     canvas.Clear();
     look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
@@ -191,7 +171,7 @@ TEST_F(MenusDrawTest, MenuCheckRowsAndTheirLimits) {
     MakeSolidStrip(Member<CRuzaToolBarImages>(look, "MENU/ItemCheck"), {kMenusDrawCheck}, 8, 8);
     canvas.Clear();
     look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
-    EXPECT_EQ(canvas.At(20, 20), kMenusDrawSentinel);
+    EXPECT_EQ(canvas.At(20, 20), kDrawSentinel);
 }
 
 // In right-to-left layout the check is drawn mirrored and the strip is
@@ -276,12 +256,12 @@ TEST_F(MenusDrawTest, MenuSystemButtonsByState) {
         COLORREF centre;  // the glyph row, or the sentinel
     };
     const Case cases[] = {
-        {"close", SC_CLOSE, 0, FALSE, kMenusDrawSentinel, kMenusDrawRows[0]},
+        {"close", SC_CLOSE, 0, FALSE, kDrawSentinel, kMenusDrawRows[0]},
         {"close, highlighted", SC_CLOSE, 0, TRUE, kMenusDrawSmallBack[0], kMenusDrawRows[0]},
         {"restore, highlighted and pressed", SC_RESTORE, 0x20000, TRUE, kMenusDrawSmallBack[1], kMenusDrawRows[0]},
-        {"minimize, pressed without the mouse", SC_MINIMIZE, 0x20000, FALSE, kMenusDrawSentinel, kMenusDrawRows[0]},
-        {"close, disabled", SC_CLOSE, 0x40000, TRUE, kMenusDrawSentinel, kMenusDrawRows[3]},
-        {"another command", SC_MOVE, 0, TRUE, kMenusDrawSentinel, kMenusDrawSentinel},
+        {"minimize, pressed without the mouse", SC_MINIMIZE, 0x20000, FALSE, kDrawSentinel, kMenusDrawRows[0]},
+        {"close, disabled", SC_CLOSE, 0x40000, TRUE, kDrawSentinel, kMenusDrawRows[3]},
+        {"another command", SC_MOVE, 0, TRUE, kDrawSentinel, kDrawSentinel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,7 +274,7 @@ TEST_F(MenusDrawTest, MenuSystemButtonsByState) {
     MakeSolidStrip(look->m_SysBtnClose[0], {kMenusDrawRows[0]}, 8, 8);
     canvas.Clear();
     look->OnDrawMenuSystemButton(&canvas.dc, CRect(10, 10, 30, 30), SC_CLOSE, 0x40000, FALSE);
-    EXPECT_EQ(canvas.At(20, 20), kMenusDrawSentinel);
+    EXPECT_EQ(canvas.At(20, 20), kDrawSentinel);
 }
 
 // ---------------------------------------------------------------- fallbacks and the DC
@@ -321,17 +301,7 @@ std::vector<vmtest::NamedOperation> MenusDrawOperations(LookProbe* look, bool ba
 
 TEST_F(MenusDrawTest, NotDrawableDrawsExactlyTheFallbackLook) {
     GetGlobalData().bitsPerPixel = 8;
-    MenusDrawCanvas other;
-    const auto mine = MenusDrawOperations(look);
-    const auto theirs = MenusDrawOperations(look, true);
-    for (size_t i = 0; i < mine.size(); ++i) {
-        SCOPED_TRACE(mine[i].name);
-        canvas.Clear();
-        other.Clear();
-        mine[i].run(&canvas.dc);
-        theirs[i].run(&other.dc);
-        EXPECT_TRUE(canvas.Pixels() == other.Pixels());
-    }
+    ExpectSameDrawings(MenusDrawOperations(look), MenusDrawOperations(look, true));
 }
 
 TEST_F(MenusDrawTest, EveryMenuOperationKeepsTheDC) {
