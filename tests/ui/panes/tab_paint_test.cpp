@@ -1,9 +1,11 @@
-// Painting of the tab window in every style, location and look: the pane
-// area is never drawn over, the row is, the active tab is drawn last, the
+// Painting of the tab window in every style, location and look, at full
+// colour, 8 bits per pixel and in both high-contrast schemes: the pane area
+// is never drawn over, the row is, the active tab is drawn last, the
 // caller's DC state comes back, and an empty window shows the face colour.
 #include "TabTestParent.h"
 
 #include "VisualManagerHarness.h"
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
@@ -24,8 +26,24 @@ protected:
     void TearDown() override {
         if (tabs.GetSafeHwnd() != nullptr) tabs.DestroyWindow();
         parent.DestroyWindow();
+        SetDisplay(FULL_COLOUR);
         CRuzaVisualManager::SetDefaultManager(NULL);
         vmtest::SysColorTags::Restore();
+    }
+    enum Display { FULL_COLOUR, EIGHT_BITS, BLACK_CONTRAST, WHITE_CONTRAST };
+    // The screen as the system data and the current look see it; the tagged
+    // colours stay.
+    static void SetDisplay(Display display) {
+        TavSetScreenSettings(1920, 1080, display == EIGHT_BITS ? 8 : 32, 96);
+        CRuzaSystemData& sys = GetGlobalData();
+        sys.UpdateSysColors();
+        sys.isBlackHighContrast = display == BLACK_CONTRAST;
+        sys.isWhiteHighContrast = display == WHITE_CONTRAST;
+        CRuzaVisualManager::GetInstance()->OnUpdateSystemColors();
+    }
+    static const char* Name(Display display) {
+        static const char* names[] = {"full colour", "8 bits", "black high contrast", "white high contrast"};
+        return names[display];
     }
     void Make(int style, int location, int count = 3) {
         if (tabs.GetSafeHwnd() != nullptr) tabs.DestroyWindow();
@@ -43,10 +61,12 @@ TEST_F(TabPaintTest, EveryStyleDrawsItsRowLeavesThePaneAndKeepsTheDCState) {
                               RUNTIME_CLASS(CRuzaVisualManager2003)};
     for (CRuntimeClass* look : looks) {
         CRuzaVisualManager::SetDefaultManager(look);
+        for (Display display : {FULL_COLOUR, EIGHT_BITS, BLACK_CONTRAST, WHITE_CONTRAST}) {
+        SetDisplay(display);
         for (int style = CRuzaTabWnd::STYLE_3D; style <= CRuzaTabWnd::STYLE_POINTER; ++style) {
             for (int location : {CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP}) {
-                SCOPED_TRACE(testing::Message() << look->m_lpszClassName << " style " << style << " location "
-                                                << location);
+                SCOPED_TRACE(testing::Message() << look->m_lpszClassName << ", " << Name(display) << ", style "
+                                                << style << " location " << location);
                 Make(style, location);
                 for (int mode : {0, 4}) {
                     tabs.SetTabCloseButtonMode(mode);
@@ -60,6 +80,50 @@ TEST_F(TabPaintTest, EveryStyleDrawsItsRowLeavesThePaneAndKeepsTheDCState) {
                     const std::string diff = check.Run([&](CDC* dc) { tabs.DrawTabs(dc); });
                     EXPECT_TRUE(diff.empty()) << "left changed: " << diff;
                 }
+            }
+        }
+        }
+    }
+}
+
+// A tab's own colour shades its edges only where the screen shows shades:
+// at 8 bits and in high contrast the edges keep the bar's pens.
+TEST_F(TabPaintTest, AnOwnColouredTabShadesItsEdgesOnlyAtFullColour) {
+    const COLORREF own = RGB(200, 40, 40);
+    const COLORREF light = CRuzaDrawManager::ScaleColor(own, 120);
+    for (Display display : {FULL_COLOUR, EIGHT_BITS, BLACK_CONTRAST, WHITE_CONTRAST}) {
+        SCOPED_TRACE(Name(display));
+        SetDisplay(display);
+        Make(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_TOP);
+        tabs.SetTabBkColor(0, own);
+        vmtest::ProbeCanvas canvas(300, 120);
+        tabs.DrawTabs(canvas.DC());
+        CRect tab;
+        tabs.GetTabRect(0, tab);
+        tab.InflateRect(1, 1);
+        EXPECT_EQ(display == FULL_COLOUR, canvas.Count(tab, light) > 0) << "the light edge in the tab's own shade";
+        EXPECT_GT(canvas.Count(tab, own), 0) << "the tab is filled with its own colour in every mode";
+    }
+}
+
+// The active slanted and trapezoid tabs stand out in the window colour,
+// except in high contrast, where they keep the face the scheme gives.
+TEST_F(TabPaintTest, TheActiveShapedTabTakesTheWindowColourExceptInHighContrast) {
+    for (int style : {CRuzaTabWnd::STYLE_3D_NOTEBOOK, CRuzaTabWnd::STYLE_3D_TRAPEZOID}) {
+        for (Display display : {FULL_COLOUR, EIGHT_BITS, BLACK_CONTRAST, WHITE_CONTRAST}) {
+            SCOPED_TRACE(testing::Message() << Name(display) << ", style " << style);
+            SetDisplay(display);
+            Make(style, CRuzaBaseTabWnd::LOCATION_TOP);
+            vmtest::ProbeCanvas canvas(300, 120);
+            tabs.DrawTabs(canvas.DC());
+            CRect active;
+            tabs.GetTabRect(1, active);
+            const bool contrast = display == BLACK_CONTRAST || display == WHITE_CONTRAST;
+            const int window = canvas.Count(active, GetGlobalData().colorWindow);
+            if (contrast) {
+                EXPECT_EQ(0, window);
+            } else {
+                EXPECT_GT(window, active.Width() * active.Height() / 4);
             }
         }
     }
