@@ -3,9 +3,8 @@
 // keeps the panes it made itself while loading its state (custom pages) and
 // writes them with its state under "RuzaOutlookBars".
 //
-// The tabbed-bar base keeps its tab window as a CRuzaTabWnd; the outlook
-// window is a CRuzaBaseTabWnd of its own, so the bar keeps it here and
-// answers the tab queries it needs itself.
+// The outlook window is the tabbed-bar base's tab window: the base counts,
+// shows, floats and removes the pages, sizes the window and deletes it.
 #pragma once
 
 #include "core/collections.h"
@@ -33,7 +32,7 @@ public:
     virtual BOOL IsTabsStateLoaded() const { return !m_bIsMode2003; }
     // FALSE while the outlook window holds at most one page.
     virtual BOOL AddTab(CWnd* bar, BOOL visible = TRUE, BOOL activate = TRUE, BOOL detachable = TRUE);
-    virtual BOOL IsCaptionFromActiveTab() const { return m_bIsMode2003 ? TRUE : m_bCaptionFromActiveTab; }
+    virtual BOOL IsCaptionFromActiveTab() const { return m_bIsMode2003 ? TRUE : GetCaptionFromActiveTab(); }
     // Called by the outlook window's scroll buttons; nothing here.
     virtual void OnScroll(BOOL down) {}
     virtual BOOL Create(LPCTSTR name, CWnd* parent, const RECT& rect, UINT id, DWORD style,
@@ -43,12 +42,13 @@ public:
     using CRuzaDockingControlBar::Create;
 
     // ---- operations
-    CRuzaOutlookWnd* GetOutlookWnd() const { return m_pOutlookWnd; }
+    // The tab window; NULL before creation and once the window is gone.
+    CRuzaOutlookWnd* GetOutlookWnd() const;
     // Adds a page at the end of the outlook window, labelled with the
     // window's text, and makes it the active one.
     BOOL AddPage(CWnd* page);
     const CObList& GetCustomPages() const { return m_lstCustomPages; }
-    void EnableSetCaptionTextToTabName(BOOL enable) { m_bCaptionFromActiveTab = enable; }
+    void EnableSetCaptionTextToTabName(BOOL enable) { SetCaptionFromActiveTab(enable); }
     // Records the tab ids in the current tab order (the options dialog's
     // Reset goes back to them).
     void StoreTabIDs();
@@ -68,7 +68,6 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnPaint();
-    afx_msg void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -81,7 +80,5 @@ private:
     CFont* m_pFontButtons;
     CString m_strBarName;
 
-    CRuzaOutlookWnd* m_pOutlookWnd = NULL;
-    BOOL m_bCaptionFromActiveTab = TRUE;
     CArray<int, int> m_arTabIDs;
 };

@@ -80,22 +80,24 @@ BOOL OutlookBarReadRecord(BYTE* bytes, UINT size, OutlookBarRecord& record) {
 BEGIN_MESSAGE_MAP(CRuzaOutlookBar, CRuzaBaseTabbedBar)
     ON_WM_CREATE()
     ON_WM_PAINT()
-    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CRuzaOutlookBar::CRuzaOutlookBar() : m_bIsMode2003(FALSE), m_pFontButtons(NULL) {}
 
 CRuzaOutlookBar::~CRuzaOutlookBar() {
-    // The outlook window goes first: its tabs name the custom pages.
-    if (m_pOutlookWnd != NULL && CRuzaWindowGuard::HasLiveWindow(m_pOutlookWnd)) m_pOutlookWnd->DestroyWindow();
+    // The outlook window goes first: its tabs name the custom pages. The
+    // base deletes its object.
+    if (m_pTabWnd != NULL && CRuzaWindowGuard::HasLiveWindow(m_pTabWnd)) m_pTabWnd->DestroyWindow();
     while (!m_lstCustomPages.IsEmpty()) {
         auto* page = static_cast<CRuzaOutlookBarPane*>(m_lstCustomPages.RemoveHead());
         if (page == NULL) continue;
         if (CRuzaWindowGuard::HasLiveWindow(page)) page->DestroyWindow();
         delete page;
     }
-    delete m_pOutlookWnd;
-    m_pOutlookWnd = NULL;
+}
+
+CRuzaOutlookWnd* CRuzaOutlookBar::GetOutlookWnd() const {
+    return static_cast<CRuzaOutlookWnd*>(m_pTabWnd);
 }
 
 BOOL CRuzaOutlookBar::Create(LPCTSTR name, CWnd* parent, const RECT& rect, UINT id, DWORD style,
@@ -113,26 +115,16 @@ BOOL CRuzaOutlookBar::Create(LPCTSTR name, CWnd* parent, const RECT& rect, UINT 
 
 int CRuzaOutlookBar::OnCreate(LPCREATESTRUCT lpcs) {
     if (CRuzaBaseTabbedBar::OnCreate(lpcs) == -1) return -1;
-    m_pOutlookWnd = new CRuzaOutlookWnd;
-    m_pOutlookWnd->EnableWrapping(TRUE);
-    if (!m_pOutlookWnd->Create(CRect(0, 0, 0, 0), this, kOutlookBarTabWndId)) {
-        delete m_pOutlookWnd;
-        m_pOutlookWnd = NULL;
+    auto* outlook = new CRuzaOutlookWnd;
+    outlook->EnableWrapping(TRUE);
+    if (!outlook->Create(CRect(0, 0, 0, 0), this, kOutlookBarTabWndId)) {
+        delete outlook;
         return -1;
     }
-    m_pOutlookWnd->SetWrapperClass(RUNTIME_CLASS(CRuzaOutlookBarDockingPane));
-    if (CanFloat()) m_pOutlookWnd->HideSingleTab(TRUE);
+    m_pTabWnd = outlook;
+    outlook->SetWrapperClass(RUNTIME_CLASS(CRuzaOutlookBarDockingPane));
+    if (CanFloat()) outlook->HideSingleTab(TRUE);
     return 0;
-}
-
-void CRuzaOutlookBar::OnSize(UINT type, int cx, int cy) {
-    CRuzaBaseTabbedBar::OnSize(type, cx, cy);
-    if (CRuzaWindowGuard::HasLiveWindow(m_pOutlookWnd)) {
-        CRect client;
-        GetClientRect(client);
-        m_pOutlookWnd->SetWindowPos(NULL, client.left, client.top, client.Width(), client.Height(),
-                                    SWP_NOZORDER | SWP_NOACTIVATE);
-    }
 }
 
 void CRuzaOutlookBar::OnPaint() {
@@ -145,47 +137,48 @@ void CRuzaOutlookBar::OnPaint() {
 
 void CRuzaOutlookBar::SetMode2003(BOOL navigationPane) {
     m_bIsMode2003 = navigationPane;
-    if (CRuzaWindowGuard::HasLiveWindow(m_pOutlookWnd)) {
-        if (navigationPane) m_pOutlookWnd->EnableScrollButtons(FALSE);
-        m_pOutlookWnd->RecalcLayout();
+    CRuzaOutlookWnd* outlook = GetOutlookWnd();
+    if (CRuzaWindowGuard::HasLiveWindow(outlook)) {
+        if (navigationPane) outlook->EnableScrollButtons(FALSE);
+        outlook->RecalcLayout();
     }
 }
 
 void CRuzaOutlookBar::SetButtonsFont(CFont* font, BOOL redraw) {
     m_pFontButtons = font;
-    if (redraw && CRuzaWindowGuard::HasLiveWindow(m_pOutlookWnd)) m_pOutlookWnd->RedrawWindow();
+    if (redraw && CRuzaWindowGuard::HasLiveWindow(m_pTabWnd)) m_pTabWnd->RedrawWindow();
 }
 
 // ---------------------------------------------------------------- pages
 
 BOOL CRuzaOutlookBar::AddTab(CWnd* bar, BOOL visible, BOOL activate, BOOL detachable) {
-    if (m_pOutlookWnd == NULL || m_pOutlookWnd->GetTabsNum() <= 1 || bar == NULL) return FALSE;
+    if (m_pTabWnd == NULL || m_pTabWnd->GetTabsNum() <= 1 || bar == NULL) return FALSE;
     CString label;
     bar->GetWindowText(label);
-    m_pOutlookWnd->AddTab(bar, label, (UINT)-1, detachable);
-    const int tab = m_pOutlookWnd->GetTabsNum() - 1;
-    if (!visible) m_pOutlookWnd->ShowTab(tab, FALSE);
-    if (activate) m_pOutlookWnd->SetActiveTab(tab);
+    m_pTabWnd->AddTab(bar, label, (UINT)-1, detachable);
+    const int tab = m_pTabWnd->GetTabsNum() - 1;
+    if (!visible) m_pTabWnd->ShowTab(tab, FALSE);
+    if (activate) m_pTabWnd->SetActiveTab(tab);
     return TRUE;
 }
 
 BOOL CRuzaOutlookBar::AddPage(CWnd* page) {
-    if (m_pOutlookWnd == NULL || page == NULL) return FALSE;
+    if (m_pTabWnd == NULL || page == NULL) return FALSE;
     CString label;
     page->GetWindowText(label);
-    m_pOutlookWnd->AddTab(page, label, (UINT)-1, TRUE);
-    const int tab = m_pOutlookWnd->GetTabsNum() - 1;
+    m_pTabWnd->AddTab(page, label, (UINT)-1, TRUE);
+    const int tab = m_pTabWnd->GetTabsNum() - 1;
     if (tab < 0) return FALSE;
-    m_pOutlookWnd->SetTabLabel(tab, label);
-    m_pOutlookWnd->SetActiveTab(tab);
+    m_pTabWnd->SetTabLabel(tab, label);
+    m_pTabWnd->SetActiveTab(tab);
     return TRUE;
 }
 
 void CRuzaOutlookBar::StoreTabIDs() {
     m_arTabIDs.RemoveAll();
-    if (m_pOutlookWnd == NULL) return;
-    for (int i = 0; i < m_pOutlookWnd->GetTabsNum(); ++i)
-        m_arTabIDs.Add(m_pOutlookWnd->GetTabID(i));
+    if (m_pTabWnd == NULL) return;
+    for (int i = 0; i < m_pTabWnd->GetTabsNum(); ++i)
+        m_arTabIDs.Add(m_pTabWnd->GetTabID(i));
 }
 
 BOOL CRuzaOutlookBar::CanAcceptBar(const CRuzaBaseControlBar* bar) const {
@@ -199,7 +192,7 @@ void CRuzaOutlookBar::GetTabArea(CRect& rectTop, CRect& rectBottom) const {
     rectTop.SetRectEmpty();
     rectBottom.SetRectEmpty();
     if (CanFloat()) {
-        if (m_pOutlookWnd != NULL && m_pOutlookWnd->GetSafeHwnd() != NULL) m_pOutlookWnd->GetTabArea(rectTop, rectBottom);
+        if (m_pTabWnd != NULL && m_pTabWnd->GetSafeHwnd() != NULL) m_pTabWnd->GetTabArea(rectTop, rectBottom);
         return;
     }
     GetClientRect(rectTop);
@@ -207,8 +200,8 @@ void CRuzaOutlookBar::GetTabArea(CRect& rectTop, CRect& rectBottom) const {
 }
 
 int CRuzaOutlookBar::GetDockingStatus(CPoint point, int sensitivity) {
-    if (m_pOutlookWnd == NULL) return 0;
-    if (m_pOutlookWnd->GetTabsNum() == 0 || m_pOutlookWnd->GetVisibleTabsNum() == 0) return 3;
+    if (m_pTabWnd == NULL) return 0;
+    if (m_pTabWnd->GetTabsNum() == 0 || m_pTabWnd->GetVisibleTabsNum() == 0) return 3;
     const int hit = HitTest(point, TRUE);
     CRect top, bottom;
     GetTabArea(top, bottom);
@@ -248,15 +241,15 @@ BOOL CRuzaOutlookBar::SaveState(LPCTSTR profile, int index, UINT id) {
             for (POSITION pos = m_lstCustomPages.GetHeadPosition(); pos != NULL;) {
                 auto* page = static_cast<CRuzaOutlookBarPane*>(m_lstCustomPages.GetNext(pos));
                 CString name;
-                const int tab = m_pOutlookWnd != NULL ? m_pOutlookWnd->GetTabFromHwnd(page->GetSafeHwnd()) : -1;
+                const int tab = m_pTabWnd != NULL ? m_pTabWnd->GetTabFromHwnd(page->GetSafeHwnd()) : -1;
                 if (tab >= 0)
-                    m_pOutlookWnd->GetTabLabel(tab, name);
+                    m_pTabWnd->GetTabLabel(tab, name);
                 else if (page->GetParent() != NULL)
                     page->GetParent()->GetWindowText(name);
                 ar << (LONG)page->GetDlgCtrlID();
                 ar << name;
             }
-            ar << (LONG)(m_pOutlookWnd != NULL ? m_pOutlookWnd->GetButtonsShown() : -1);
+            ar << (LONG)(GetOutlookWnd() != NULL ? GetOutlookWnd()->GetButtonsShown() : -1);
             ar.Close();
         }
         const UINT size = (UINT)file.GetLength();
@@ -291,8 +284,9 @@ BOOL CRuzaOutlookBar::LoadState(LPCTSTR profile, int index, UINT id) {
     OutlookBarRecord record;
     const BOOL complete = OutlookBarReadRecord(bytes, size, record);
     delete[] bytes;
-    if (!complete || m_pOutlookWnd == NULL) return FALSE;
-    const int pagesAfter = m_pOutlookWnd->GetTabsNum() + (int)record.pages.size();
+    CRuzaOutlookWnd* outlook = GetOutlookWnd();
+    if (!complete || outlook == NULL) return FALSE;
+    const int pagesAfter = outlook->GetTabsNum() + (int)record.pages.size();
     if (record.hasShown && (record.shown < -1 || record.shown > pagesAfter)) return FALSE;
 
     CWnd* owner = GetOwner();
@@ -305,8 +299,8 @@ BOOL CRuzaOutlookBar::LoadState(LPCTSTR profile, int index, UINT id) {
         page->SetOwner(owner);
         page->LoadState(profile, (int)entry.id, (UINT)entry.id);
         m_lstCustomPages.AddTail(page);
-        m_pOutlookWnd->AddTab(page, entry.name, (UINT)-1, TRUE);
+        outlook->AddTab(page, entry.name, (UINT)-1, TRUE);
     }
-    if (record.hasShown) m_pOutlookWnd->SetButtonsShown((int)record.shown);
+    if (record.hasShown) outlook->SetButtonsShown((int)record.shown);
     return TRUE;
 }

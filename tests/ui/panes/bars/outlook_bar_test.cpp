@@ -759,6 +759,60 @@ TEST(OutlookPaneDocking, ThePaneFindsTheOutlookBarUnderTheCursor) {
     frame->DestroyWindow();
 }
 
+// A plain page torn off one outlook bar and dropped on another: the
+// docking framework finds the second bar's outlook window as its tab
+// window and makes the page its newest, active tab; the first bar keeps
+// its other pages.
+TEST(OutlookPageMoving, APageTornOffOneOutlookBarBecomesATabOfAnother) {
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 760, 560)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CRuzaOutlookBar* bars[2] = {new CRuzaOutlookBar, new CRuzaOutlookBar};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(bars[i]->Create(L"Outlook", frame, CRect(i * 250, 0, i * 250 + 200, 300), kOutlookBarTestId + i,
+                                    WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0));
+        EXPECT_EQ(static_cast<CRuzaBaseTabWnd*>(bars[i]->GetOutlookWnd()), bars[i]->GetUnderlinedWindow())
+            << "the outlook window is the bar's tab window";
+    }
+    // Two plain pages on the first bar, one on the second.
+    std::vector<CWnd*> plain;
+    auto addPage = [&](CRuzaOutlookBar* bar, const wchar_t* text) {
+        auto* wnd = new CWnd;
+        plain.push_back(wnd);
+        EXPECT_TRUE(wnd->CreateEx(0, AfxRegisterWndClass(0), text, WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40),
+                                  bar->GetOutlookWnd(), 0x7400 + (UINT)plain.size()));
+        EXPECT_TRUE(bar->AddPage(wnd));
+    };
+    addPage(bars[0], L"Mail");
+    addPage(bars[0], L"Notes");
+    addPage(bars[1], L"Tasks");
+    CRuzaOutlookWnd* from = bars[0]->GetOutlookWnd();
+    CRuzaOutlookWnd* to = bars[1]->GetOutlookWnd();
+    auto* page = DYNAMIC_DOWNCAST(CRuzaOutlookBarDockingPane, from->GetTabWnd(1));
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(2, bars[0]->GetTabsNum()) << "the base counts the outlook window's pages";
+
+    ASSERT_TRUE(from->DetachTab(2, 1, FALSE)) << "torn off to a floating frame";
+    EXPECT_EQ(1, from->GetTabsNum());
+    ASSERT_NE(nullptr, page->GetParentMiniFrame(TRUE));
+    EXPECT_NE(nullptr, page->AttachToTabWnd(bars[1], 1)) << "dropped on the second bar";
+    ASSERT_EQ(2, to->GetTabsNum());
+    EXPECT_EQ(static_cast<CWnd*>(page), to->GetTabWnd(1));
+    EXPECT_EQ(1, to->GetActiveTab());
+    CString label;
+    to->GetTabLabel(1, label);
+    EXPECT_EQ(CString(L"Notes"), label);
+    EXPECT_EQ(static_cast<CWnd*>(to), page->GetParent());
+    EXPECT_EQ(1, from->GetTabsNum()) << "the first bar keeps its other page";
+
+    for (CRuzaOutlookBar* bar : bars) {
+        bar->DestroyWindow();
+        delete bar;
+    }
+    for (CWnd* wnd : plain) delete wnd;
+    frame->DestroyWindow();
+}
+
 // A page destroyed while it is a page: the bar lays out and goes without
 // touching it (the sanitizer build checks).
 TEST_F(OutlookBarTest, APaneDestroyedWhileAPage) {
