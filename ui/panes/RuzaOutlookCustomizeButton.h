@@ -17,6 +17,11 @@ public:
     // Set while drawn by the bar (read by the looks).
     BOOL IsDrawn() const { return m_bDrawn; }
     void SetMessageTarget(CWnd* wnd) { m_pMessageTarget = wnd; }
+    // The menu opens beside the button, to its right and top-aligned.
+    void OpenBeside() {
+        SetMenuOpensDown(FALSE);
+        m_bOpensRight = TRUE;
+    }
 
 private:
     BOOL m_bDrawn = FALSE;

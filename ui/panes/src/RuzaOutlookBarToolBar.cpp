@@ -85,7 +85,7 @@ void CRuzaOutlookBarToolBar::ReplaceChevron(CWnd* target) {
     chevron->CopyFrom(*m_pCustomizeBtn);
     chevron->m_pWndParentToolbar = this;
     chevron->m_bIsEnd = TRUE;
-    chevron->SetMenuOpensDown(FALSE);  // beside the button, top-aligned
+    chevron->OpenBeside();
     chevron->SetMessageTarget(target);
     // The two options the generic chevron starts with are off here.
     chevron->m_bExtraSizeUsed = FALSE;

@@ -782,6 +782,9 @@ void CRuzaOutlookWnd::OnToolbarCommand(UINT id) {
         ShowOptionsDialog();
         break;
     default:
+        // A page's icon chosen in the chevron's menu: as a click on it.
+        if (id >= RUZA_OUTLOOK_FIRST_PAGE_COMMAND && (int)(id - RUZA_OUTLOOK_FIRST_PAGE_COMMAND) < m_wndToolBar.GetCount())
+            m_wndToolBar.OnClick(m_wndToolBar.GetButton((int)(id - RUZA_OUTLOOK_FIRST_PAGE_COMMAND)));
         break;
     }
 }

@@ -438,6 +438,55 @@ TEST_F(OutlookBarTest, IconsThatDoNotFitGoToTheChevronMenuWithTheCommands) {
     EXPECT_EQ(CString(L"Navigation Pane Options..."), popup->GetMenuItem(5)->m_strText);
 }
 
+// Pressing the chevron opens its menu on the screen, beside the chevron
+// and level with its top, and a page chosen there becomes the active page.
+TEST_F(OutlookBarTest, TheChevronOpensItsMenuOnScreenAndAPageChosenThereActivates) {
+    Make(5, CSize(200, 420));
+    bar->SetMode2003(TRUE);
+    for (int i = 0; i < 4; ++i) Wnd()->ShowFewerButtons();
+    CRuzaOutlookBarToolBar& toolbar = Wnd()->GetToolBar();
+    auto* chevron = DYNAMIC_DOWNCAST(CRuzaOutlookCustomizeButton, toolbar.GetButton(toolbar.GetCount() - 1));
+    ASSERT_NE(nullptr, chevron);
+    CRect rect;
+    toolbar.GetWindowRect(rect);
+    const int pitch = toolbar.GetButton(0)->GetRect().Width() - 2;
+    toolbar.SetWindowPos(NULL, 0, 0, chevron->GetRect().Width() - 2 + 2 * pitch + 1, rect.Height(),
+                         SWP_NOMOVE | SWP_NOZORDER);
+    toolbar.AdjustLocations();
+    ASSERT_EQ(2, chevron->GetInvisibleButtons().GetCount());
+    ASSERT_FALSE(chevron->IsDroppedDown());
+
+    const CPoint at = chevron->GetRect().CenterPoint();
+    CPoint screen = at;
+    toolbar.ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    toolbar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    toolbar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    CRuzaPopupMenu* popup = chevron->GetPopupMenu();
+    ASSERT_NE(nullptr, popup) << "the menu is open";
+    ASSERT_NE(nullptr, popup->GetSafeHwnd());
+    EXPECT_TRUE(popup->IsWindowVisible());
+    CRect menuRect, chevronRect = chevron->GetRect();
+    popup->GetWindowRect(menuRect);
+    toolbar.ClientToScreen(chevronRect);
+    EXPECT_FALSE(menuRect.IsRectEmpty());
+    CRect screenRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    CRect onScreen;
+    EXPECT_TRUE(onScreen.IntersectRect(menuRect, screenRect) && onScreen == menuRect) << "wholly on the screen";
+    EXPECT_EQ(chevronRect.right - 1, menuRect.left) << "beside the chevron";
+    EXPECT_EQ(chevronRect.top, menuRect.top) << "top-aligned";
+
+    // The first hidden page's item: the page becomes active, the menu goes.
+    ASSERT_EQ(static_cast<CWnd*>(Wnd()), popup->GetMessageWnd()) << "the commands go to the outlook window";
+    ASSERT_EQ(3, toolbar.GetPageOfButton(2)) << "page 0 is on the stack";
+    frame.notices.clear();
+    Wnd()->SendMessage(WM_COMMAND, RUZA_OUTLOOK_FIRST_PAGE_COMMAND + 2);
+    popup->SendMessage(WM_CLOSE);
+    EXPECT_EQ(3, Wnd()->GetActiveTab());
+    EXPECT_EQ(1, frame.Count(RUZA_ONCHANGE_ACTIVE_TAB)) << "the frame is told as for a click";
+    EXPECT_FALSE(chevron->IsDroppedDown());
+}
+
 // ---------------------------------------------------------------- options dialog
 
 class CScriptedOutlookOptions : public CRuzaOutlookOptionsDlg {
