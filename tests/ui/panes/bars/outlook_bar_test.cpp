@@ -862,6 +862,76 @@ TEST(OutlookPageMoving, APageTornOffOneOutlookBarBecomesATabOfAnother) {
     frame->DestroyWindow();
 }
 
+// A resizable outlook bar floated in its own frame: the outlook window
+// fills the bar, a single page hides its button, a second page brings the
+// buttons back and they switch pages on a click; the tab areas are on the
+// screen where the buttons are; the last page gone takes the bar with it.
+TEST(OutlookFloating, AFloatingOutlookBarLaysOutSwitchesPagesAndGoesWithItsLastPage) {
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 760, 560)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    auto* bar = new CRuzaOutlookBar;
+    ASSERT_TRUE(bar->Create(L"Outlook", frame, CRect(0, 0, 200, 300), kOutlookBarTestId,
+                            WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI));
+    ASSERT_TRUE(bar->CanFloat());
+    CRuzaOutlookWnd* outlook = bar->GetOutlookWnd();
+    std::vector<CRuzaOutlookBarPane*> panes;
+    auto addPane = [&](const wchar_t* text) {
+        auto* pane = new CRuzaOutlookBarPane;
+        panes.push_back(pane);
+        EXPECT_TRUE(pane->Create(outlook, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7500 + (UINT)panes.size(), 0));
+        FillOutlookTestPane(*pane, 3);
+        pane->SetWindowText(text);
+        outlook->AddTab(pane, text, (UINT)-1, FALSE);
+    };
+    addPane(L"Mail");
+
+    ASSERT_TRUE(bar->FloatControlBar(CRect(300, 200, 520, 560), RUZA_DM_PLAIN, TRUE));
+    ASSERT_NE(nullptr, bar->GetParentMiniFrame(TRUE)) << "the bar floats";
+    CRect barClient, windowRect;
+    bar->GetClientRect(barClient);
+    outlook->GetWindowRect(windowRect);
+    bar->ScreenToClient(windowRect);
+    EXPECT_EQ(barClient, windowRect) << "the outlook window fills the floating bar";
+    CRect inner;
+    outlook->GetClientRect(inner);
+    inner.DeflateRect(1, 1);
+    EXPECT_EQ(inner, outlook->GetPageRect()) << "one page: no button, the page fills the window";
+
+    addPane(L"Calendar");
+    outlook->RecalcLayout();
+    CRect button;
+    outlook->GetTabRect(1, button);
+    ASSERT_FALSE(button.IsRectEmpty()) << "two pages show their buttons";
+    CRect top, bottom;
+    bar->GetTabArea(top, bottom);
+    CPoint onButton = button.CenterPoint();
+    outlook->ClientToScreen(&onButton);
+    EXPECT_TRUE(top.PtInRect(onButton) || bottom.PtInRect(onButton)) << "the tab areas are on the screen";
+    EXPECT_EQ(3, bar->GetDockingStatus(onButton, 0)) << "over a page button";
+    const CPoint at = button.CenterPoint();
+    ::SetCursorPos(onButton.x, onButton.y);
+    outlook->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    outlook->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(1, outlook->GetActiveTab());
+    EXPECT_TRUE(panes[1]->IsWindowVisible());
+    EXPECT_FALSE(panes[0]->IsWindowVisible());
+
+    // Both pages go: the floating-capable bar is removed with its last one.
+    EXPECT_TRUE(bar->DestroyWhenEmpty());
+    const HWND barWnd = bar->GetSafeHwnd();
+    EXPECT_TRUE(bar->RemoveControlBar(panes[1]));
+    EXPECT_TRUE(::IsWindow(barWnd));
+    bar->RemoveControlBar(panes[0]);
+    EXPECT_FALSE(::IsWindow(barWnd)) << "the emptied bar is gone";
+    delete bar;
+    for (CRuzaOutlookBarPane* pane : panes) {
+        if (pane->GetSafeHwnd() != nullptr) pane->DestroyWindow();
+        delete pane;
+    }
+    frame->DestroyWindow();
+}
+
 // A page destroyed while it is a page: the bar lays out and goes without
 // touching it (the sanitizer build checks).
 TEST_F(OutlookBarTest, APaneDestroyedWhileAPage) {
