@@ -22,6 +22,8 @@ class CRuzaCaptionMenuButton;
 class CRuzaTasksPanePage : public CObject {
 public:
     CRuzaTasksPanePage(LPCTSTR name, CRuzaTasksPane* pane) : m_strName(name != NULL ? name : L""), m_pTaskPane(pane) {}
+    // The page as a page tab, named after the page.
+    virtual void SetACCData(CRuzaAccessibilityData& data);
 
     CString m_strName;
     CRuzaTasksPane* m_pTaskPane;
@@ -217,8 +219,9 @@ public:
     // Collapses or expands the group, rolling it on timer 4 unless noAnimation.
     void ToggleGroup(CRuzaTasksPaneGroup* group, BOOL noAnimation = FALSE);
     virtual void OnAnimationFinished(CRuzaTasksPaneGroup*) {}
-    virtual void OnHighlightTask(CRuzaTasksPaneTask*) {}
-    virtual void OnHighlightGroup(CRuzaTasksPaneGroup*) {}
+    // A task or caption became hot: the hover is announced again.
+    virtual void OnHighlightTask(CRuzaTasksPaneTask* task);
+    virtual void OnHighlightGroup(CRuzaTasksPaneGroup* group);
     // The focus on a task or a group caption (one of them NULL), redrawn.
     virtual void SetFocusedItem(CRuzaTasksPaneTask* task, CRuzaTasksPaneGroup* group);
     int GetAnimationHeight() const { return m_nRollUpHeight; }
@@ -280,6 +283,24 @@ public:
     BOOL IsHostedWithoutCaptionButtons() const;
     virtual void RedrawFocusedItem();
     virtual void FocusFirstItem();
+    // IDOK and IDCANCEL go to the pane's child holding the focus; Cancel
+    // then gives the focus back to the frame.
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    // ---- accessibility: child 0x10000 is what lies under the cursor,
+    // 0x20000 the focus item; events only while the layer's support is on
+    static constexpr long kAccHoverChild = 0x10000;
+    static constexpr long kAccFocusChild = 0x20000;
+    BOOL UsesOwnAccessibility() override { return TRUE; }
+    BOOL UpdateAccChildData(long childId) override;
+    // The focus event for a task found by its group and task indexes.
+    virtual void NotifyAccTaskFocus(int group, int task);
+    // hover: the item under the cursor (once until the next highlight),
+    // else the focus item.
+    void NotifyAccFocus(int hover) override;
+    BOOL IsHoverAnnounced() const { return m_bHoverAnnounced; }
+    const CRuzaAccessibilityData& GetAccData() const { return m_AccData; }
 
     const CRect& GetContentRect() const { return m_rectTasks; }
     const CRect& GetScrollUpRect() const { return m_rectScrollUp; }
@@ -330,6 +351,10 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnCancelMode();
+    afx_msg void OnSetFocus(CWnd* oldWnd);
+    afx_msg void OnKillFocus(CWnd* newWnd);
+    afx_msg void OnCommandOK();
+    afx_msg void OnCommandCancel();
     // One tick of the collapse animation.
     void AnimationStep();
     void RedrawTaskOrGroup(CRuzaTasksPaneTask* task, CRuzaTasksPaneGroup* group);

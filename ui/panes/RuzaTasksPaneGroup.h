@@ -6,6 +6,9 @@
 #include "core/cstring.h"
 #include "core/geometry.h"
 
+class CRuzaAccessibilityData;
+class CWnd;
+
 class CRuzaTasksPane;
 class CRuzaTasksPanePage;
 class CRuzaTaskCmdUI;
@@ -19,6 +22,9 @@ public:
     // Deletes its tasks.
     ~CRuzaTasksPaneGroup() override;
 
+    // The caption for accessibility clients: its name, an outline button
+    // expanded or collapsed, its place on the screen (pane: the window).
+    virtual void SetACCData(CWnd* pane, CRuzaAccessibilityData& data);
     // The looks' queries of the fields below.
     const CString& GetName() const { return m_strName; }
     const CRect& GetRect() const { return m_rect; }

@@ -6,6 +6,9 @@
 #include "core/cstring.h"
 #include "core/geometry.h"
 
+class CRuzaAccessibilityData;
+class CWnd;
+
 class CRuzaTasksPaneGroup;
 class CRuzaTasksPane;
 class CRuzaTaskCmdUI;
@@ -19,6 +22,9 @@ public:
     // Destroys the hosted window when the task owns it.
     ~CRuzaTasksPaneTask() override;
 
+    // The task for accessibility clients: a link for a command, a text for
+    // a label, a separator or a client for a window; its state and place.
+    virtual void SetACCData(CWnd* pane, CRuzaAccessibilityData& data);
     // The looks' queries of the fields below.
     const CString& GetName() const { return m_strName; }
     const CRect& GetRect() const { return m_rect; }

@@ -9,6 +9,7 @@
 #include "afx/afx.h"
 #include "controls/commctrl.h"
 #include "controls/controls.h"
+#include "ole/oleacc.h"
 #include "user/input.h"
 #include "user/timers.h"
 
@@ -44,11 +45,28 @@ protected:
     }
 };
 
-// Records the animation's end.
+// Records the animation's end and the paints of the tasks.
 class TasksMousePane : public CRuzaTasksPane {
 public:
     int finished = 0;
+    int paints = 0;
     void OnAnimationFinished(CRuzaTasksPaneGroup*) override { ++finished; }
+    void OnDrawTasks(CDC* pDC, CRect rect) override {
+        ++paints;
+        CRuzaTasksPane::OnDrawTasks(pDC, rect);
+    }
+};
+
+// A window task that records the commands it is sent.
+class TasksMouseChild : public CWnd {
+public:
+    std::vector<std::pair<WPARAM, LPARAM>> commands;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND) commands.emplace_back(wParam, lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
 };
 
 LPARAM TasksMouseAt(const CRect& rect) { return MAKELPARAM(rect.left + 4, rect.CenterPoint().y); }
@@ -255,4 +273,158 @@ TEST_F(TasksPaneMouse, TheKeyboardWalksTasksAndCaptions) {
     pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 495));
     pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 495));
     EXPECT_EQ(CString(L"[A]"), focus());
+}
+
+// ---------------------------------------------------------------- accessibility
+
+// The focus events: a hover once per new hot item, a press, the focus
+// item; the records served for the hover and the focus children, and the
+// same answers through the window's accessible object.
+TEST_F(TasksPaneMouse, AccessibilityServesTheHoverAndTheFocusItemAndRaisesTheirEvents) {
+    CRuzaSystemData& sys = GetGlobalData();
+    const BOOL support = sys.accessibilitySupport;
+    sys.accessibilitySupport = TRUE;
+    auto events = [&](LONG child) {
+        int n = 0;
+        for (const TAVWINEVENT& e : TavGetWinEvents())
+            n += e.event == EVENT_OBJECT_FOCUS && e.hwnd == pane->GetSafeHwnd() && e.idObject == OBJID_CLIENT &&
+                         e.idChild == child
+                     ? 1
+                     : 0;
+        return n;
+    };
+    auto hoverAt = [&](LPARAM at) {
+        CPoint screen(GET_X_LPARAM(at), GET_Y_LPARAM(at));
+        pane->ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        pane->SendMessage(WM_MOUSEMOVE, 0, at);
+    };
+    TavClearWinEvents();
+    const LPARAM onTask = TasksMouseAt(TaskRect(0));
+    hoverAt(onTask);
+    EXPECT_EQ(1, events(CRuzaTasksPane::kAccHoverChild)) << "the new hot task is announced";
+    ASSERT_TRUE(pane->UpdateAccChildData(CRuzaTasksPane::kAccHoverChild));
+    const CRuzaAccessibilityData& data = pane->GetAccData();
+    EXPECT_EQ(CString(L"Command"), data.m_strAccName);
+    EXPECT_EQ(ROLE_SYSTEM_LINK, data.m_nAccRole);
+    EXPECT_EQ((DWORD)(STATE_SYSTEM_FOCUSED | STATE_SYSTEM_HOTTRACKED),
+              data.m_dwAccState & (STATE_SYSTEM_FOCUSED | STATE_SYSTEM_HOTTRACKED));
+    CRect screenTask = TaskRect(0);
+    pane->ClientToScreen(screenTask);
+    EXPECT_EQ(screenTask, data.m_rectAccLocation);
+
+    // The press raises the hover event; the task becomes the focus item,
+    // which is announced and stops the hover being served.
+    TavClearWinEvents();
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, onTask);
+    EXPECT_EQ(1, events(CRuzaTasksPane::kAccHoverChild)) << "the press";
+    EXPECT_EQ(1, events(CRuzaTasksPane::kAccFocusChild)) << "the focus item";
+    EXPECT_TRUE(pane->IsHoverAnnounced());
+    TavClearWinEvents();
+    pane->NotifyAccFocus(TRUE);
+    EXPECT_EQ(0, events(CRuzaTasksPane::kAccHoverChild)) << "after the focus item, no hover until a new hot item";
+    pane->SendMessage(WM_LBUTTONUP, 0, onTask);
+    TasksMousePump();
+    ASSERT_TRUE(pane->UpdateAccChildData(CRuzaTasksPane::kAccFocusChild));
+    EXPECT_EQ(CString(L"Command"), data.m_strAccName);
+    EXPECT_EQ(STATE_SYSTEM_FOCUSED, data.m_dwAccState & (STATE_SYSTEM_FOCUSED | STATE_SYSTEM_HOTTRACKED));
+
+    // Through the accessible object of the window.
+    IAccessible* acc = nullptr;
+    ASSERT_EQ(S_OK, ::AccessibleObjectFromWindow(pane->GetSafeHwnd(), (DWORD)OBJID_CLIENT, IID_IAccessible,
+                                                 (void**)&acc));
+    ASSERT_NE(nullptr, acc);
+    VARIANT child;
+    child.vt = VT_I4;
+    child.lVal = CRuzaTasksPane::kAccFocusChild;
+    BSTR name = nullptr;
+    ASSERT_EQ(S_OK, acc->get_accName(child, &name));
+    EXPECT_EQ(CString(L"Command"), CString(name));
+    ::SysFreeString(name);
+    acc->Release();
+
+    // A caption as the focus item; a disabled task's state; the page
+    // when nothing lies under the cursor; other children change nothing.
+    pane->SetFocusedItem(nullptr, pane->GetGroup(group));
+    ASSERT_TRUE(pane->UpdateAccChildData(CRuzaTasksPane::kAccFocusChild));
+    EXPECT_EQ(CString(L"Group"), data.m_strAccName);
+    EXPECT_EQ(ROLE_SYSTEM_OUTLINEBUTTON, data.m_nAccRole);
+    EXPECT_NE(0u, data.m_dwAccState & STATE_SYSTEM_EXPANDED);
+    CRuzaAccessibilityData disabled;
+    pane->GetTask(group, 2)->SetACCData(pane.get(), disabled);
+    EXPECT_NE(0u, disabled.m_dwAccState & STATE_SYSTEM_UNAVAILABLE);
+    EXPECT_EQ(0u, disabled.m_dwAccState & STATE_SYSTEM_FOCUSABLE);
+    hoverAt(MAKELPARAM(200, 495));
+    pane->OnHighlightGroup(pane->GetGroup(group));  // the hover is served again
+    ASSERT_TRUE(pane->UpdateAccChildData(CRuzaTasksPane::kAccHoverChild));
+    EXPECT_EQ(ROLE_SYSTEM_PAGETAB, data.m_nAccRole) << "nothing under the cursor: the page";
+    CRect content = pane->GetContentRect();
+    pane->ClientToScreen(content);
+    EXPECT_EQ(content, data.m_rectAccLocation);
+    EXPECT_TRUE(pane->UpdateAccChildData(3));
+    EXPECT_EQ(ROLE_SYSTEM_PAGETAB, data.m_nAccRole);
+
+    // A task found by its indexes; none without.
+    TavClearWinEvents();
+    pane->NotifyAccTaskFocus(group, 0);
+    pane->NotifyAccTaskFocus(group, 99);
+    pane->NotifyAccTaskFocus(-1, 0);
+    EXPECT_EQ(1, events(CHILDID_SELF));
+    // With the support off nothing is raised.
+    sys.accessibilitySupport = FALSE;
+    TavClearWinEvents();
+    hoverAt(onTask);
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, onTask);
+    pane->SendMessage(WM_LBUTTONUP, 0, onTask);
+    TasksMousePump();
+    EXPECT_TRUE(TavGetWinEvents().empty());
+    sys.accessibilitySupport = support;
+}
+
+// ---------------------------------------------------------------- focus, OK and Cancel
+
+TEST_F(TasksPaneMouse, TheFocusItemIsRedrawnAsThePaneGainsAndLosesTheFocus) {
+    struct Case {
+        const char* name;
+        bool item;
+        UINT message;
+    } cases[] = {{"gain", true, WM_SETFOCUS}, {"loss", true, WM_KILLFOCUS}, {"no item", false, WM_SETFOCUS}};
+    for (const Case& c : cases) {
+        pane->SetFocusedItem(c.item ? pane->GetTask(group, 0) : nullptr, nullptr);
+        if (!c.item) pane->SetFocusedItem(nullptr, nullptr);
+        pane->UpdateWindow();
+        pane->ValidateRect(nullptr);
+        const int before = pane->paints;
+        pane->SendMessage(c.message, (WPARAM)frame.GetSafeHwnd());
+        EXPECT_EQ(c.item, pane->paints > before) << c.name;
+    }
+}
+
+TEST_F(TasksPaneMouse, OKAndCancelGoToTheChildHoldingTheFocusAndCancelGivesTheFocusBack) {
+    TasksMouseChild child;
+    ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), L"child", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                               CRect(0, 0, 100, 24), pane.get(), 0x7911));
+    TasksMouseChild inner;
+    ASSERT_TRUE(inner.CreateEx(0, AfxRegisterWndClass(0), L"inner", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &child,
+                               0x7912));
+    pane->AddWindow(group, child.GetSafeHwnd(), 24);
+    pane->RecalcAndRedraw(FALSE);
+    inner.SetFocus();
+    ASSERT_EQ(inner.GetSafeHwnd(), ::GetFocus());
+    const LPARAM from = (LPARAM)0x1234;
+    pane->SendMessage(WM_COMMAND, IDOK, from);
+    ASSERT_EQ(1u, child.commands.size()) << "the pane's direct child holding the focus";
+    EXPECT_EQ((WPARAM)IDOK, child.commands[0].first);
+    EXPECT_EQ(from, child.commands[0].second);
+    EXPECT_TRUE(inner.commands.empty());
+    EXPECT_EQ(inner.GetSafeHwnd(), ::GetFocus()) << "OK leaves the focus";
+    pane->SendMessage(WM_COMMAND, IDCANCEL, from);
+    ASSERT_EQ(2u, child.commands.size());
+    EXPECT_EQ((WPARAM)IDCANCEL, child.commands[1].first);
+    EXPECT_EQ(frame.GetSafeHwnd(), ::GetFocus()) << "Cancel gives the focus to the frame";
+    // The focus outside the pane: nothing is sent.
+    pane->SendMessage(WM_COMMAND, IDOK, from);
+    EXPECT_EQ(2u, child.commands.size());
+    pane->RemoveAllGroups();
+    child.DestroyWindow();
 }

@@ -6,6 +6,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPaneTask.h"
+#include "ole/oleacc.h"
 #include "user/timers.h"
 
 #include <cmath>
@@ -99,6 +100,8 @@ void CRuzaTasksPane::OnMouseMove(UINT flags, CPoint point) {
 void CRuzaTasksPane::OnLButtonDown(UINT flags, CPoint point) {
     m_pClickedGroupCaption = GroupCaptionHitTest(point);
     m_pClickedTask = TaskHitTest(point);
+    if (m_pClickedTask != NULL && GetGlobalData().accessibilitySupport)
+        GetGlobalData().NotifyWinEvent(EVENT_OBJECT_FOCUS, GetSafeHwnd(), OBJID_CLIENT, kAccHoverChild);
     CRect client;
     GetClientRect(client);
     if (!client.PtInRect(point) || m_rectToolbar.PtInRect(point)) {
@@ -166,6 +169,7 @@ void CRuzaTasksPane::SetFocusedItem(CRuzaTasksPaneTask* task, CRuzaTasksPaneGrou
             SetFocus();
     }
     Invalidate();
+    if (m_pFocusedTask != NULL || m_pFocusedGroup != NULL) NotifyAccFocus(FALSE);
 }
 
 void CRuzaTasksPane::ToggleGroup(CRuzaTasksPaneGroup* group, BOOL noAnimation) {
