@@ -30,6 +30,8 @@ public:
     // The owning pane becomes the parent when it is a tasks pane.
     void OnChangeParentWnd(CWnd* parent) override;
     HMENU CreateMenu() const override;
+    // The pages menu drops aligned with the button's left edge.
+    CRuzaPopupMenu* CreatePopupMenu() override;
     CRuzaTasksPane* GetOwningPane() const { return m_pParentTaskPane; }
 
 protected:

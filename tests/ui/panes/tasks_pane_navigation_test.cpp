@@ -8,6 +8,7 @@
 #include "ui/panes/RuzaTaskPaneMiniFrameWnd.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaTasksPaneToolBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
 #include "afx/afx.h"
@@ -419,4 +420,27 @@ TEST_F(TasksPaneNavigation, AnotherFloatingFrameShowsTheToolbarInstead) {
     docked->DestroyWindow();
     docked.reset();
     site->DestroyWindow();
+}
+
+// The pages menu of the toolbar drops from its button's left edge (the
+// button stretches to the toolbar's right end) and lists the pages.
+TEST_F(TasksPaneNavigation, ThePagesMenuDropsFromItsButtonsLeftEdge) {
+    Make({L"Home", L"Second", L"Third"}, true);
+    CRuzaTasksPaneMenuButton* pages = Bar().GetPagesButton();
+    ASSERT_NE(nullptr, pages);
+    CRect button = pages->GetRect();
+    Bar().ClientToScreen(button);
+    ::SetCursorPos(button.left + 4, button.CenterPoint().y);
+    ASSERT_TRUE(pages->OnClick(&Bar(), FALSE));
+    CRuzaPopupMenu* popup = pages->GetPopupMenu();
+    ASSERT_NE(nullptr, popup);
+    ASSERT_NE(nullptr, popup->GetSafeHwnd());
+    EXPECT_EQ(3, popup->GetMenuItemCount());
+    CRect menu;
+    popup->GetWindowRect(menu);
+    EXPECT_EQ(button.left, menu.left) << "aligned with the button's left edge";
+    EXPECT_EQ(button.bottom - 1, menu.top) << "under the button";
+    popup->SendMessage(WM_CLOSE);
+    TasksNavPump();
+    EXPECT_EQ(nullptr, pages->GetPopupMenu());
 }

@@ -1,5 +1,7 @@
 #include "ui/panes/RuzaTasksPaneToolBar.h"
 
+#include "ui/toolbars/RuzaPopupMenu.h"
+
 #include "afx/cmdtarget.h"
 #include "afx/controlbar.h"
 #include "afx/menu.h"
@@ -46,6 +48,12 @@ CRuzaTasksPane* TasksPaneOfParent(CWnd* parent) { return DYNAMIC_DOWNCAST(CRuzaT
 void CRuzaTasksPaneMenuButton::OnChangeParentWnd(CWnd* parent) {
     CRuzaToolbarMenuButton::OnChangeParentWnd(parent);
     m_pParentTaskPane = TasksPaneOfParent(parent);
+}
+
+CRuzaPopupMenu* CRuzaTasksPaneMenuButton::CreatePopupMenu() {
+    auto* popup = new CRuzaPopupMenu;
+    popup->SetRightAlign(FALSE);
+    return popup;
 }
 
 HMENU CRuzaTasksPaneMenuButton::CreateMenu() const {
