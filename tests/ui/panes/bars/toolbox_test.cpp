@@ -3,7 +3,11 @@
 // pages that are not there, and pages destroyed while shown.
 #include "OutlookTestSupport.h"
 
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/panes/RuzaOutlookWnd.h"
 #include "ui/panes/RuzaTasksPaneTask.h"
 #include "ui/panes/RuzaToolBox.h"
@@ -584,4 +588,76 @@ TEST_F(ToolBoxTest, RightClickOutsideAPageAsksTheToolboxWithoutPage) {
     EXPECT_EQ(nullptr, ex->menus[0].first);
     EXPECT_EQ(-1, ex->menus[0].second);
     ex->DestroyWindow();
+}
+
+// Toolboxes whose host shows no menu of its own, docked in a frame with a
+// dock manager: a right click on a tool still selects it, the host is
+// asked, and the dock manager's bars menu comes up instead; a right click
+// in the toolbox outside any page falls back the same way.
+namespace {
+template <class Base>
+class ToolBoxNoMenu : public Base {
+public:
+    BOOL OnShowToolboxMenu(CPoint, CRuzaToolBoxPage* page, int tool) override {
+        menus.emplace_back(page, tool);
+        return FALSE;
+    }
+    std::vector<std::pair<CRuzaToolBoxPage*, int>> menus;
+};
+}  // namespace
+
+TEST(ToolBoxInAFrame, WithoutAMenuOfItsOwnTheDockManagersBarsMenuComesUp) {
+    InitCommonControls();
+    const HBITMAP bitmap = MakeOutlookTestBitmap(CSize(16, 16), RGB(0, 0, 160));
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(60, 60, 760, 600)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(frame);
+    ASSERT_NE(nullptr, manager);
+    manager->EnableControlBarsMenu(TRUE);
+
+    auto box = std::make_unique<ToolBoxNoMenu<CRuzaToolBox>>();
+    ASSERT_TRUE(box->CreateWithRect(L"Toolbox", frame, CRect(0, 0, 200, 400), TRUE, kToolBoxTestId,
+                                    WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI));
+    box->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(box.get());
+    CRuzaToolBoxPage* page = box->AddToolsPage(L"Tools", 0, bitmap);
+    ASSERT_NE(nullptr, page);
+    ToolBoxFill(page, 4);
+    frame->RecalcLayout();
+    PumpOutlookTest();
+    CPoint screen = page->GetButton(1)->GetRect().CenterPoint();
+    page->ClientToScreen(&screen);
+    ASSERT_FALSE(manager->IsControlBarsMenuShown());
+    page->SendMessage(WM_CONTEXTMENU, (WPARAM)page->GetSafeHwnd(), MAKELPARAM(screen.x, screen.y));
+    ASSERT_EQ(1u, box->menus.size());
+    EXPECT_EQ(page, box->menus[0].first);
+    EXPECT_EQ(1, box->menus[0].second);
+    EXPECT_EQ(1, page->GetSelected()) << "the tool is selected";
+    EXPECT_TRUE(manager->IsControlBarsMenuShown()) << "the bars menu instead";
+    // The menu goes before the next request (an open menu refuses another).
+    if (CRuzaPopupMenu* open = CRuzaPopupMenu::GetActiveMenu()) open->SendMessage(WM_CLOSE);
+    PumpOutlookTest();
+    manager->OnClosePopupMenu();
+    ASSERT_EQ(nullptr, CRuzaPopupMenu::GetActiveMenu());
+
+    auto ex = std::make_unique<ToolBoxNoMenu<CRuzaToolBoxEx>>();
+    ASSERT_TRUE(ex->CreateWithRect(L"Toolbox", frame, CRect(0, 0, 200, 400), TRUE, kToolBoxTestId + 1,
+                                   WS_CHILD | WS_VISIBLE | CBRS_RIGHT | CBRS_FLOAT_MULTI));
+    ex->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(ex.get());
+    frame->RecalcLayout();
+    PumpOutlookTest();
+    CRect client;
+    ex->GetClientRect(client);
+    CPoint inside(client.left + 10, client.bottom - 10);
+    ex->ClientToScreen(&inside);
+    ex->SendMessage(WM_CONTEXTMENU, (WPARAM)ex->GetSafeHwnd(), MAKELPARAM(inside.x, inside.y));
+    ASSERT_EQ(1u, ex->menus.size());
+    EXPECT_EQ(nullptr, ex->menus[0].first);
+    EXPECT_TRUE(manager->IsControlBarsMenuShown()) << "the docking bar's menu";
+
+    frame->DestroyWindow();
+    PumpOutlookTest();
+    ::DeleteObject(bitmap);
 }
