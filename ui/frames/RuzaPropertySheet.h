@@ -176,6 +176,10 @@ protected:
     afx_msg LRESULT OnChangeVisualManager(WPARAM, LPARAM);
     afx_msg LRESULT OnSetBackstageMode(WPARAM, LPARAM);
     afx_msg LRESULT OnSetText(WPARAM, LPARAM);
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlType);
+    afx_msg LRESULT OnNcActivate(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnEnable(BOOL enable);
+    afx_msg LRESULT OnDWMCompositionChanged(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -81,6 +81,8 @@ public:
     COLORREF GetBackgroundColor() const { return m_clrBackColor; }
     int GetScrollOffset() const { return m_nOffset; }
     int GetFirstVisibleButton() const { return m_iFirstVisibleButton; }
+    // Back to the first button, unscrolled, laid out again.
+    void ResetScroll();
     BOOL IsMoreButtonsBelow() const { return m_bScrollDown; }
     BOOL IsOwnImageList() const { return m_bUseOwnImageList; }
     BOOL IsAlphaHighlight() const { return m_bIsBackgroundTexture; }

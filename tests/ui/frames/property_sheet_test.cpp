@@ -12,6 +12,9 @@
 #include "ui/frames/RuzaPropertySheetCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaPropertySheetNav.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "user/dwmapi.h"
 #include "user/user.h"
 
 #include <gtest/gtest.h>
@@ -800,3 +803,192 @@ TEST(PropertySheetCtrlTest, TheControlsPagesFillItAndACaptionDragMovesTheDialog)
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ the other transitions
+
+// Every effect besides slide and fade: the two vertical slides take the
+// pages between (the plain vertical one) or only the end pages, zoom and
+// the first-to-last slide only the end pages; zoom has no offset past the
+// navigation; each paints its frames and ends on the target page.
+TEST_F(PropertySheetTest, EveryOtherTransitionTakesItsPagesPaintsAndEndsOnTheTarget) {
+    struct Case {
+        int effect;
+        int captured;
+    } cases[] = {{CRuzaPageTransitionManager::effectSlideFirstLast, 2},
+                 {CRuzaPageTransitionManager::effectZoom, 2},
+                 {CRuzaPageTransitionManager::effectVertSlide, 4},
+                 {CRuzaPageTransitionManager::effectVertSlideFirstLast, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        TearDown();
+        SetUp();
+        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List);
+        sheet->EnableVisualManagerStyle(TRUE);
+        sheet->m_nEffect = c.effect;
+        sheet->m_nDuration = 100000;  // ended by hand below
+        AddPages(4);
+        Open();
+        ASSERT_TRUE(sheet->SetActivePageWithTransition(3));
+        ASSERT_TRUE(sheet->IsRunning());
+        EXPECT_EQ(sheet->GetPageImages().GetCount(), c.captured);
+        const CRect running = sheet->GetTransitionRect();
+        ASSERT_FALSE(running.IsRectEmpty());
+        // The pictures leave out the navigation's width, except zoom's.
+        CRect list;
+        sheet->GetList().GetWindowRect(list);
+        EXPECT_EQ(sheet->GetPageImages().GetImageSize().cx,
+                  running.Width() - (c.effect == CRuzaPageTransitionManager::effectZoom ? 0 : list.Width()));
+        sheet->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);  // a frame of the effect
+        EXPECT_FALSE(pages[3]->IsWindowVisible()) << "the page shows when the effect ends";
+        sheet->SendMessage(WM_SIZE, SIZE_RESTORED, 0);
+        EXPECT_FALSE(sheet->IsRunning());
+        EXPECT_EQ(ActiveIndex(), 3);
+        EXPECT_TRUE(pages[3]->IsWindowVisible());
+        PropSheetTestPump();
+    }
+}
+
+// ------------------------------------------------------------ the frame's messages
+
+// A recording look: the drawn caption follows the sheet's activation.
+class CPropSheetCaptionLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CPropSheetCaptionLook)
+public:
+    BOOL IsOwnerDrawCaption() override { return TRUE; }
+    BOOL OnNcActivate(CWnd* wnd, BOOL active) override {
+        activations.push_back(active);
+        return CRuzaVisualManager::OnNcActivate(wnd, active);
+    }
+    static std::vector<BOOL> activations;
+};
+std::vector<BOOL> CPropSheetCaptionLook::activations;
+IMPLEMENT_DYNCREATE(CPropSheetCaptionLook, CRuzaVisualManager)
+
+// A child window that records the look changes it is told of.
+class CPropSheetLookChild : public CWnd {
+public:
+    int lookChanges = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == RUZA_CHANGEVISUALMANAGER) ++lookChanges;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(PropertySheetTest, ActivationEnablingCompositionAndStaticColoursReachTheDialogImplementation) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CPropSheetCaptionLook));
+    CPropSheetCaptionLook::activations.clear();
+    sheet->EnableVisualManagerStyle(TRUE, TRUE);
+    AddPages(2);
+    Open();
+    // Non-client activation and enabling: the drawn caption follows.
+    CPropSheetCaptionLook::activations.clear();
+    sheet->SendMessage(WM_NCACTIVATE, FALSE);
+    sheet->SendMessage(WM_NCACTIVATE, TRUE);
+    sheet->SendMessage(WM_ENABLE, FALSE);
+    EXPECT_EQ((std::vector<BOOL>{FALSE, TRUE, FALSE}), CPropSheetCaptionLook::activations);
+
+    // A composition change re-applies the look down to the children.
+    CPropSheetLookChild child;
+    ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), L"probe", WS_CHILD, CRect(0, 0, 10, 10), sheet.get(), 0x7A01));
+    EXPECT_EQ(0, sheet->SendMessage(WM_DWMCOMPOSITIONCHANGED));
+    EXPECT_EQ(1, child.lookChanges);
+
+    // Static controls take the implementation's colours only with the page
+    // header in the sheet's header.
+    CWnd label;
+    ASSERT_TRUE(label.CreateEx(0, L"Static", L"label", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 12), sheet.get(), 0x7A02));
+    CClientDC dc(sheet.get());
+    for (BOOL inHeader : {FALSE, TRUE}) {
+        SCOPED_TRACE(inHeader);
+        sheet->SetPageHeaderInHeader(inHeader);
+        ::SetBkMode(dc.GetSafeHdc(), OPAQUE);
+        sheet->SendMessage(WM_CTLCOLORSTATIC, (WPARAM)dc.GetSafeHdc(), (LPARAM)label.GetSafeHwnd());
+        EXPECT_EQ(inHeader ? TRANSPARENT : OPAQUE, ::GetBkMode(dc.GetSafeHdc()));
+    }
+    label.DestroyWindow();
+    child.DestroyWindow();
+    sheet->DestroyWindow();
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+// A look change takes the outlook pane back to its first button.
+TEST_F(PropertySheetTest, ALookChangeScrollsTheOutlookPaneBackToItsFirstButton) {
+    sheet->SetLook(CRuzaPropertySheet::PropSheetLook_OutlookBar);
+    sheet->EnableVisualManagerStyle(TRUE);
+    AddPages(6);
+    Open();
+    CRuzaPropSheetPane& pane = sheet->GetPane();
+    CRect client;
+    pane.GetClientRect(client);
+    pane.SetWindowPos(NULL, 0, 0, client.Width(), 90, SWP_NOMOVE | SWP_NOZORDER);  // room for a few buttons
+    CSize over;
+    pane.ScrollBy(-40, over);
+    ASSERT_GT(pane.GetScrollOffset(), 0) << "scrolled";
+    sheet->SendMessage(RUZA_CHANGEVISUALMANAGER);
+    EXPECT_EQ(0, pane.GetScrollOffset());
+    EXPECT_EQ(0, pane.GetFirstVisibleButton());
+}
+
+// ------------------------------------------------------------ the glass header
+
+HRESULT WINAPI PropSheetFakeCompositionOn(BOOL* enabled) {
+    *enabled = TRUE;
+    return S_OK;
+}
+std::vector<MARGINS> g_propSheetExtended;
+HRESULT WINAPI PropSheetFakeExtendFrame(HWND, const MARGINS* margins) {
+    g_propSheetExtended.push_back(*margins);
+    return S_OK;
+}
+
+// With composition on (the composition module supplied to the platform for
+// the test) the aero wizard's header is glass: the frame is extended by
+// the header height, the band is painted black for the glass to show and
+// the Back button draws on glass; with glass disallowed nothing of it.
+TEST_F(PropertySheetTest, WithCompositionOnTheAeroWizardsHeaderIsGlass) {
+    TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmExtendFrameIntoClientArea", (void*)&PropSheetFakeExtendFrame);
+    TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled", (void*)&PropSheetFakeCompositionOn);
+    GetGlobalData().Resume();
+    for (BOOL allowed : {TRUE, FALSE}) {
+        SCOPED_TRACE(allowed);
+        TearDown();
+        SetUp();
+        g_propSheetExtended.clear();
+        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_AeroWizard, 100, allowed);
+        sheet->EnableVisualManagerStyle(TRUE);
+        AddPages(2);
+        Open();
+        EXPECT_EQ(allowed, sheet->IsGlassHeader());
+        EXPECT_EQ(allowed, sheet->GetBackButton().IsOnGlass());
+        if (allowed) {
+            ASSERT_EQ(1u, g_propSheetExtended.size());
+            const MARGINS& m = g_propSheetExtended[0];
+            EXPECT_EQ(0, m.cxLeftWidth);
+            EXPECT_EQ(0, m.cxRightWidth);
+            EXPECT_EQ(sheet->GetHeaderHeight(), m.cyTopHeight);
+            EXPECT_EQ(0, m.cyBottomHeight);
+        } else {
+            EXPECT_TRUE(g_propSheetExtended.empty());
+        }
+        CRect client;
+        sheet->GetClientRect(client);
+        CClientDC screen(sheet.get());
+        CDC mem;
+        mem.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+        CBitmap* old = mem.SelectObject(&bitmap);
+        mem.FillSolidRect(client, RGB(1, 2, 3));
+        sheet->SendMessage(WM_ERASEBKGND, (WPARAM)mem.GetSafeHdc());
+        const int y = sheet->GetHeaderHeight() / 2;
+        EXPECT_EQ(allowed, mem.GetPixel(client.right - 5, y) == RGB(0, 0, 0)) << "the band";
+        EXPECT_EQ(allowed, mem.GetPixel(client.right - 5, sheet->GetHeaderHeight()) != GetGlobalData().colorBarShadow)
+            << "no separator under glass";
+        mem.SelectObject(old);
+    }
+    TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmExtendFrameIntoClientArea", nullptr);
+    TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled", nullptr);
+    GetGlobalData().Resume();
+}

@@ -94,6 +94,10 @@ BEGIN_MESSAGE_MAP(CRuzaPropertySheet, CPropertySheet)
     ON_MESSAGE(WM_USER + 1002, &CRuzaPropertySheet::OnRefreshWizardButtons)
     ON_MESSAGE(WM_USER + 1003, &CRuzaPropertySheet::OnWizardPageResize)
     ON_MESSAGE(WM_SETTEXT, &CRuzaPropertySheet::OnSetText)
+    ON_WM_CTLCOLOR()
+    ON_MESSAGE(WM_NCACTIVATE, &CRuzaPropertySheet::OnNcActivate)
+    ON_WM_ENABLE()
+    ON_MESSAGE(WM_DWMCOMPOSITIONCHANGED, &CRuzaPropertySheet::OnDWMCompositionChanged)
     ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaPropertySheet::OnChangeVisualManager)
     ON_REGISTERED_MESSAGE(RUZA_ONSETCONTROBACKSTAGEMMODE, &CRuzaPropertySheet::OnSetBackstageMode)
 END_MESSAGE_MAP()
@@ -932,10 +936,37 @@ LRESULT CRuzaPropertySheet::OnSetText(WPARAM, LPARAM) {
     return result;
 }
 
+HBRUSH CRuzaPropertySheet::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType) {
+    if (m_bDrawPageHeaderInHeader) {
+        if (HBRUSH brush = m_Impl.OnCtlColor(dc, control, ctlType)) return brush;
+    }
+    return CPropertySheet::OnCtlColor(dc, control, ctlType);
+}
+
+LRESULT CRuzaPropertySheet::OnNcActivate(WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = DefWindowProc(WM_NCACTIVATE, wParam, lParam);
+    if (result != 0) {
+        BOOL active = (BOOL)wParam;
+        m_Impl.OnNcActivate(active);
+    }
+    return result;
+}
+
+void CRuzaPropertySheet::OnEnable(BOOL enable) {
+    Default();
+    m_Impl.OnNcActivate(enable);
+}
+
+LRESULT CRuzaPropertySheet::OnDWMCompositionChanged(WPARAM, LPARAM) {
+    m_Impl.OnDWMCompositionChanged();
+    return 0;
+}
+
 LRESULT CRuzaPropertySheet::OnChangeVisualManager(WPARAM, LPARAM) {
     m_Impl.OnChangeVisualManager();
+    // The outlook pane starts again from its first button.
     if (m_wndPane.GetSafeHwnd() != NULL) {
-        m_wndPane.AdjustLocations();
+        m_wndPane.ResetScroll();
         PropSheetRedraw(m_wndPane);
     }
     return 0;

@@ -206,13 +206,17 @@ void CRuzaOutlookBarPane::SetButtonSpacing(int spacing) {
 
 void CRuzaOutlookBarPane::RemoveAllButtons() {
     CRuzaToolBar::RemoveAllButtons();
-    m_iFirstVisibleButton = 0;
-    m_nOffset = 0;
-    AdjustLocations();
+    ResetScroll();
     if (GetSafeHwnd() != NULL) {
         UpdateWindow();
         Invalidate();
     }
+}
+
+void CRuzaOutlookBarPane::ResetScroll() {
+    m_iFirstVisibleButton = 0;
+    m_nOffset = 0;
+    AdjustLocations();
 }
 
 void CRuzaOutlookBarPane::CopyButtons(const CObList& source) {
