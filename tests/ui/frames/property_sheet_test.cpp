@@ -992,3 +992,31 @@ TEST_F(PropertySheetTest, WithCompositionOnTheAeroWizardsHeaderIsGlass) {
     TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled", nullptr);
     GetGlobalData().Resume();
 }
+
+// ------------------------------------------------------------ the low-colour Back button
+
+// At 8 bits the Back button draws from the low-colour strip, which cuts
+// out the button face its background turns into as it loads.
+TEST_F(PropertySheetTest, TheLowColourBackStripCutsOutTheButtonFace) {
+    TavSetScreenSettings(1920, 1080, 8, 96);
+    GetGlobalData().UpdateSysColors();
+    sheet->SetLook(CRuzaPropertySheet::PropSheetLook_AeroWizard, 100, FALSE);
+    CRuzaToolBarImages& low = sheet->GetBackImagesLowColor();
+    EXPECT_EQ(GetGlobalData().colorButtonFace, low.GetTransparentColor());
+    ASSERT_EQ(4, low.GetCount());
+    ASSERT_EQ(CSize(25, 25), low.GetImageSize());
+    CClientDC screen(nullptr);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 25, 25);
+    CBitmap* old = mem.SelectObject(&bitmap);
+    const COLORREF sentinel = RGB(1, 254, 3);
+    mem.FillSolidRect(0, 0, 25, 25, sentinel);
+    low.DrawAligned(&mem, CRect(0, 0, 25, 25), 1, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre);
+    EXPECT_EQ(sentinel, mem.GetPixel(1, 1)) << "the corner around the disc is cut out";
+    EXPECT_NE(sentinel, mem.GetPixel(12, 4)) << "the disc is drawn";
+    mem.SelectObject(old);
+    TavSetScreenSettings(1920, 1080, 32, 96);
+    GetGlobalData().UpdateSysColors();
+}

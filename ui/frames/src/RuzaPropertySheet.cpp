@@ -123,7 +123,9 @@ void CRuzaPropertySheet::LoadBackButtonImages() {
     const CSize size = large ? CSize(32, 32) : CSize(25, 25);
     m_imagesBackLow.Clear();
     m_imagesBackLow.SetImageSize(size);
-    m_imagesBackLow.SetTransparentColor(kPropSheetArtKey);
+    // The low-colour strip stands on the 3D face, mapped to the button face
+    // as it loads: that colour is cut out.
+    m_imagesBackLow.SetTransparentColor(GetGlobalData().colorButtonFace);
     m_imagesBackLow.Load(IDB_RUZA_PROPSHEET_BACK_LOWCOLOR);
     m_imagesBack.Clear();
     m_imagesBack.SetImageSize(size);
