@@ -30,6 +30,9 @@ public:
     int GetDockingStatus(CPoint point, int sensitivity) override;
     virtual BOOL DestroyWhenEmpty() const { return CanFloat(); }
     virtual BOOL IsTabsStateLoaded() const { return !m_bIsMode2003; }
+    // The tabbed base asks these under its own names.
+    BOOL IsDestroyedWhenEmpty() const override { return DestroyWhenEmpty(); }
+    BOOL LoadsTabBarStates() const override { return IsTabsStateLoaded(); }
     // FALSE while the outlook window holds at most one page.
     virtual BOOL AddTab(CWnd* bar, BOOL visible = TRUE, BOOL activate = TRUE, BOOL detachable = TRUE);
     virtual BOOL IsCaptionFromActiveTab() const { return m_bIsMode2003 ? TRUE : GetCaptionFromActiveTab(); }

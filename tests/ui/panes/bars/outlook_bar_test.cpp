@@ -255,6 +255,20 @@ TEST_F(OutlookBarTest, AFixedBarAnswersNoneOverItsWindowAndThreeOverItsButtons) 
     EXPECT_FALSE(bar->CanAcceptBar(&pane)) << "never in navigation-pane mode";
 }
 
+// A fixed bar keeps its window when its last page goes; the tabbed base
+// asks it under its own names.
+TEST_F(OutlookBarTest, AFixedBarOutlivesItsLastPage) {
+    Make(1);
+    ASSERT_FALSE(bar->CanFloat());
+    EXPECT_FALSE(bar->IsDestroyedWhenEmpty());
+    EXPECT_TRUE(bar->LoadsTabBarStates());
+    bar->SetMode2003(TRUE);
+    EXPECT_FALSE(bar->LoadsTabBarStates()) << "the navigation pane loads no page states";
+    EXPECT_FALSE(bar->RemoveControlBar(panes[0]));
+    EXPECT_EQ(0, Wnd()->GetTabsNum());
+    EXPECT_NE(nullptr, bar->GetSafeHwnd()) << "the bar stays";
+}
+
 TEST_F(OutlookBarTest, AddTabNeedsTwoPagesAlready) {
     for (int count : {0, 1, 2}) {
         Make(count);
