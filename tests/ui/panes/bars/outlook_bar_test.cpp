@@ -89,6 +89,23 @@ protected:
         Wnd()->GetClientRect(rect);
         return rect;
     }
+    // A navigation pane of five pages with one button on the stack, its
+    // toolbar narrowed until two icons fit; the chevron, NULL without.
+    CRuzaOutlookCustomizeButton* NarrowToTwoIcons() {
+        Make(5, CSize(200, 420));
+        bar->SetMode2003(TRUE);
+        for (int i = 0; i < 4; ++i) Wnd()->ShowFewerButtons();
+        CRuzaOutlookBarToolBar& toolbar = Wnd()->GetToolBar();
+        auto* chevron = DYNAMIC_DOWNCAST(CRuzaOutlookCustomizeButton, toolbar.GetButton(toolbar.GetCount() - 1));
+        if (chevron == nullptr) return nullptr;
+        CRect rect;
+        toolbar.GetWindowRect(rect);
+        const int pitch = toolbar.GetButton(0)->GetRect().Width() - 2;
+        toolbar.SetWindowPos(NULL, 0, 0, chevron->GetRect().Width() - 2 + 2 * pitch + 1, rect.Height(),
+                             SWP_NOMOVE | SWP_NOZORDER);
+        toolbar.AdjustLocations();
+        return chevron;
+    }
 
     COutlookTestFrame frame;
     CRuzaOutlookBar* bar = nullptr;
@@ -418,20 +435,11 @@ TEST_F(OutlookBarTest, AToolbarClickActivatesThePageAndTellsTheFrame) {
 }
 
 TEST_F(OutlookBarTest, IconsThatDoNotFitGoToTheChevronMenuWithTheCommands) {
-    Make(5, CSize(200, 420));
-    bar->SetMode2003(TRUE);
-    for (int i = 0; i < 4; ++i) Wnd()->ShowFewerButtons();
+    CRuzaOutlookCustomizeButton* chevron = NarrowToTwoIcons();
+    ASSERT_NE(nullptr, chevron);
     CRuzaOutlookBarToolBar& toolbar = Wnd()->GetToolBar();
     ASSERT_EQ(5, toolbar.GetCount());
-    auto* chevron = DYNAMIC_DOWNCAST(CRuzaOutlookCustomizeButton, toolbar.GetButton(4));
-    ASSERT_NE(nullptr, chevron);
     // Narrowed until two icons fit: the first pages' icons are kept.
-    CRect rect;
-    toolbar.GetWindowRect(rect);
-    const int pitch = toolbar.GetButton(0)->GetRect().Width() - 2;
-    toolbar.SetWindowPos(NULL, 0, 0, chevron->GetRect().Width() - 2 + 2 * pitch + 1, rect.Height(),
-                         SWP_NOMOVE | SWP_NOZORDER);
-    toolbar.AdjustLocations();
     ASSERT_EQ(2, chevron->GetInvisibleButtons().GetCount());
     EXPECT_TRUE(toolbar.GetButton(2)->GetRect().IsRectEmpty());
     EXPECT_TRUE(toolbar.GetButton(3)->GetRect().IsRectEmpty());
@@ -455,18 +463,9 @@ TEST_F(OutlookBarTest, IconsThatDoNotFitGoToTheChevronMenuWithTheCommands) {
 // Pressing the chevron opens its menu on the screen, beside the chevron
 // and level with its top, and a page chosen there becomes the active page.
 TEST_F(OutlookBarTest, TheChevronOpensItsMenuOnScreenAndAPageChosenThereActivates) {
-    Make(5, CSize(200, 420));
-    bar->SetMode2003(TRUE);
-    for (int i = 0; i < 4; ++i) Wnd()->ShowFewerButtons();
-    CRuzaOutlookBarToolBar& toolbar = Wnd()->GetToolBar();
-    auto* chevron = DYNAMIC_DOWNCAST(CRuzaOutlookCustomizeButton, toolbar.GetButton(toolbar.GetCount() - 1));
+    CRuzaOutlookCustomizeButton* chevron = NarrowToTwoIcons();
     ASSERT_NE(nullptr, chevron);
-    CRect rect;
-    toolbar.GetWindowRect(rect);
-    const int pitch = toolbar.GetButton(0)->GetRect().Width() - 2;
-    toolbar.SetWindowPos(NULL, 0, 0, chevron->GetRect().Width() - 2 + 2 * pitch + 1, rect.Height(),
-                         SWP_NOMOVE | SWP_NOZORDER);
-    toolbar.AdjustLocations();
+    CRuzaOutlookBarToolBar& toolbar = Wnd()->GetToolBar();
     ASSERT_EQ(2, chevron->GetInvisibleButtons().GetCount());
     ASSERT_FALSE(chevron->IsDroppedDown());
 

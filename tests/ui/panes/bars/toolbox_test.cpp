@@ -47,15 +47,19 @@ protected:
     }
 };
 
-// Records the menu requests; answers with show.
-class ToolBoxTestBox : public CRuzaToolBox {
+// Records the menu requests of either toolbox form; shows (TRUE) or leaves
+// it to the bar's own menu (FALSE).
+template <class Base, BOOL shows>
+class ToolBoxMenuProbe : public Base {
 public:
     BOOL OnShowToolboxMenu(CPoint, CRuzaToolBoxPage* page, int tool) override {
         menus.emplace_back(page, tool);
-        return TRUE;
+        return shows;
     }
     std::vector<std::pair<CRuzaToolBoxPage*, int>> menus;
 };
+using ToolBoxTestBox = ToolBoxMenuProbe<CRuzaToolBox, TRUE>;
+using ToolBoxTestBoxEx = ToolBoxMenuProbe<CRuzaToolBoxEx, TRUE>;
 
 void ToolBoxFill(CRuzaToolBoxPage* page, int count) {
     for (int i = 0; i < count; ++i) {
@@ -557,17 +561,6 @@ TEST_F(ToolBoxTest, ToolboxWindowsListTheirPagesToAccessibility) {
     }
 }
 
-namespace {
-class ToolBoxTestBoxEx : public CRuzaToolBoxEx {
-public:
-    BOOL OnShowToolboxMenu(CPoint, CRuzaToolBoxPage* page, int tool) override {
-        menus.emplace_back(page, tool);
-        return TRUE;
-    }
-    std::vector<std::pair<CRuzaToolBoxPage*, int>> menus;
-};
-}  // namespace
-
 TEST_F(ToolBoxTest, RightClickOutsideAPageAsksTheToolboxWithoutPage) {
     MakeBox();
     CPoint inside(20, 20);
@@ -594,18 +587,6 @@ TEST_F(ToolBoxTest, RightClickOutsideAPageAsksTheToolboxWithoutPage) {
 // dock manager: a right click on a tool still selects it, the host is
 // asked, and the dock manager's bars menu comes up instead; a right click
 // in the toolbox outside any page falls back the same way.
-namespace {
-template <class Base>
-class ToolBoxNoMenu : public Base {
-public:
-    BOOL OnShowToolboxMenu(CPoint, CRuzaToolBoxPage* page, int tool) override {
-        menus.emplace_back(page, tool);
-        return FALSE;
-    }
-    std::vector<std::pair<CRuzaToolBoxPage*, int>> menus;
-};
-}  // namespace
-
 TEST(ToolBoxInAFrame, WithoutAMenuOfItsOwnTheDockManagersBarsMenuComesUp) {
     InitCommonControls();
     const HBITMAP bitmap = MakeOutlookTestBitmap(CSize(16, 16), RGB(0, 0, 160));
@@ -616,7 +597,7 @@ TEST(ToolBoxInAFrame, WithoutAMenuOfItsOwnTheDockManagersBarsMenuComesUp) {
     ASSERT_NE(nullptr, manager);
     manager->EnableControlBarsMenu(TRUE);
 
-    auto box = std::make_unique<ToolBoxNoMenu<CRuzaToolBox>>();
+    auto box = std::make_unique<ToolBoxMenuProbe<CRuzaToolBox, FALSE>>();
     ASSERT_TRUE(box->CreateWithRect(L"Toolbox", frame, CRect(0, 0, 200, 400), TRUE, kToolBoxTestId,
                                     WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI));
     box->EnableDocking(CBRS_ALIGN_ANY);
@@ -641,7 +622,7 @@ TEST(ToolBoxInAFrame, WithoutAMenuOfItsOwnTheDockManagersBarsMenuComesUp) {
     manager->OnClosePopupMenu();
     ASSERT_EQ(nullptr, CRuzaPopupMenu::GetActiveMenu());
 
-    auto ex = std::make_unique<ToolBoxNoMenu<CRuzaToolBoxEx>>();
+    auto ex = std::make_unique<ToolBoxMenuProbe<CRuzaToolBoxEx, FALSE>>();
     ASSERT_TRUE(ex->CreateWithRect(L"Toolbox", frame, CRect(0, 0, 200, 400), TRUE, kToolBoxTestId + 1,
                                    WS_CHILD | WS_VISIBLE | CBRS_RIGHT | CBRS_FLOAT_MULTI));
     ex->EnableDocking(CBRS_ALIGN_ANY);
