@@ -84,6 +84,21 @@ protected:
     }
 };
 
+// A memory canvas of the screen's kind, filled with one colour.
+struct PropSheetCanvas {
+    PropSheetCanvas(CSize size, COLORREF fill) {
+        CClientDC screen(nullptr);
+        dc.CreateCompatibleDC(&screen);
+        bitmap.CreateCompatibleBitmap(&screen, size.cx, size.cy);
+        old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, size.cx, size.cy, fill);
+    }
+    ~PropSheetCanvas() { dc.SelectObject(old); }
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+};
+
 void PropSheetTestPump() {
     MSG msg;
     for (int i = 0; i < 200 && ::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE); ++i) {
@@ -974,19 +989,13 @@ TEST_F(PropertySheetTest, WithCompositionOnTheAeroWizardsHeaderIsGlass) {
         }
         CRect client;
         sheet->GetClientRect(client);
-        CClientDC screen(sheet.get());
-        CDC mem;
-        mem.CreateCompatibleDC(&screen);
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
-        CBitmap* old = mem.SelectObject(&bitmap);
-        mem.FillSolidRect(client, RGB(1, 2, 3));
+        PropSheetCanvas canvas(client.Size(), RGB(1, 2, 3));
+        CDC& mem = canvas.dc;
         sheet->SendMessage(WM_ERASEBKGND, (WPARAM)mem.GetSafeHdc());
         const int y = sheet->GetHeaderHeight() / 2;
         EXPECT_EQ(allowed, mem.GetPixel(client.right - 5, y) == RGB(0, 0, 0)) << "the band";
         EXPECT_EQ(allowed, mem.GetPixel(client.right - 5, sheet->GetHeaderHeight()) != GetGlobalData().colorBarShadow)
             << "no separator under glass";
-        mem.SelectObject(old);
     }
     TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmExtendFrameIntoClientArea", nullptr);
     TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled", nullptr);
@@ -1005,18 +1014,12 @@ TEST_F(PropertySheetTest, TheLowColourBackStripCutsOutTheButtonFace) {
     EXPECT_EQ(GetGlobalData().colorButtonFace, low.GetTransparentColor());
     ASSERT_EQ(4, low.GetCount());
     ASSERT_EQ(CSize(25, 25), low.GetImageSize());
-    CClientDC screen(nullptr);
-    CDC mem;
-    mem.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 25, 25);
-    CBitmap* old = mem.SelectObject(&bitmap);
     const COLORREF sentinel = RGB(1, 254, 3);
-    mem.FillSolidRect(0, 0, 25, 25, sentinel);
+    PropSheetCanvas canvas(CSize(25, 25), sentinel);
+    CDC& mem = canvas.dc;
     low.DrawAligned(&mem, CRect(0, 0, 25, 25), 1, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre);
     EXPECT_EQ(sentinel, mem.GetPixel(1, 1)) << "the corner around the disc is cut out";
     EXPECT_NE(sentinel, mem.GetPixel(12, 4)) << "the disc is drawn";
-    mem.SelectObject(old);
     TavSetScreenSettings(1920, 1080, 32, 96);
     GetGlobalData().UpdateSysColors();
 }
