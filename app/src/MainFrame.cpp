@@ -87,14 +87,18 @@ CRuntimeClass* CMainFrame::LookManagerClass(UINT nLook) {
         return RUNTIME_CLASS(CMFCVisualManagerWindows);
     case ID_VIEW_APPLOOK_VS_2005:
         return RUNTIME_CLASS(CMFCVisualManagerVS2005);
+    case ID_VIEW_APPLOOK_OFF_2007_BLUE:
+    case ID_VIEW_APPLOOK_OFF_2007_BLACK:
+    case ID_VIEW_APPLOOK_OFF_2007_SILVER:
+    case ID_VIEW_APPLOOK_OFF_2007_AQUA:
+        return RUNTIME_CLASS(CMFCVisualManagerOffice2007);
     default:
-        // 213, and the 2007 looks, which show the 2003 look until they exist.
         return RUNTIME_CLASS(CMFCVisualManagerOffice2003);
     }
 }
 
 BOOL CMainFrame::IsLookAvailable(UINT nLook) {
-    return nLook >= ID_VIEW_APPLOOK_WIN_2000 && nLook < ID_VIEW_APPLOOK_OFF_2007_BLUE;
+    return nLook >= ID_VIEW_APPLOOK_WIN_2000 && nLook <= ID_VIEW_APPLOOK_OFF_2007_AQUA;
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -179,6 +183,22 @@ void CMainFrame::OnApplicationLook(UINT id) {
     theApp.m_nApplicationLook = id;
     if (id == ID_VIEW_APPLOOK_WIN_XP)
         CMFCVisualManagerWindows::m_b3DTabsXPTheme = TRUE;
+    switch (id) {
+    case ID_VIEW_APPLOOK_OFF_2007_BLUE:
+        CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_LunaBlue);
+        break;
+    case ID_VIEW_APPLOOK_OFF_2007_BLACK:
+        CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_ObsidianBlack);
+        break;
+    case ID_VIEW_APPLOOK_OFF_2007_SILVER:
+        CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_Silver);
+        break;
+    case ID_VIEW_APPLOOK_OFF_2007_AQUA:
+        CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_Aqua);
+        break;
+    default:
+        break;
+    }
     CMFCVisualManager::SetDefaultManager(LookManagerClass(id));
     if (id >= ID_VIEW_APPLOOK_OFF_2003)
         CDockingManager::SetDockingMode(DT_SMART);

@@ -291,10 +291,11 @@ TEST(WizardFrame, LookCommandsInstallTheirLookAndOnlyExistingLooksCanBeChosen) {
         {ID_VIEW_APPLOOK_WIN_XP, "CMFCVisualManagerWindows", TRUE},
         {ID_VIEW_APPLOOK_OFF_2003, "CMFCVisualManagerOffice2003", TRUE},
         {ID_VIEW_APPLOOK_VS_2005, "CMFCVisualManagerVS2005", TRUE},
-        {ID_VIEW_APPLOOK_OFF_2007_BLUE, nullptr, FALSE},
-        {ID_VIEW_APPLOOK_OFF_2007_BLACK, nullptr, FALSE},
-        {ID_VIEW_APPLOOK_OFF_2007_SILVER, nullptr, FALSE},
-        {ID_VIEW_APPLOOK_OFF_2007_AQUA, nullptr, FALSE},
+        {ID_VIEW_APPLOOK_OFF_2007_BLUE, "CMFCVisualManagerOffice2007", TRUE},
+        {ID_VIEW_APPLOOK_OFF_2007_BLACK, "CMFCVisualManagerOffice2007", TRUE},
+        {ID_VIEW_APPLOOK_OFF_2007_SILVER, "CMFCVisualManagerOffice2007", TRUE},
+        {ID_VIEW_APPLOOK_OFF_2007_AQUA, "CMFCVisualManagerOffice2007", TRUE},
+        {ID_VIEW_APPLOOK_WIN_2000, "CMFCVisualManager", TRUE},
     };
     for (const Case& c : cases) {
         const UINT before = theApp.m_nApplicationLook;
@@ -313,11 +314,10 @@ TEST(WizardFrame, LookCommandsInstallTheirLookAndOnlyExistingLooksCanBeChosen) {
             EXPECT_EQ(UpdateOf(frame, id).radio, id == theApp.m_nApplicationLook) << c.id << " " << id;
     }
     // The looks the layer lacks draw as their nearest: the system's themed
-    // look as the base look, the development environment's as 2003, and the
-    // 2007 looks as 2003 while their value stays stored.
+    // look as the base look, the development environment's as 2003.
     EXPECT_FALSE(CMainFrame::LookManagerClass(ID_VIEW_APPLOOK_WIN_XP)->IsDerivedFrom(RUNTIME_CLASS(CRuzaVisualManagerXP)));
     EXPECT_TRUE(CMainFrame::LookManagerClass(ID_VIEW_APPLOOK_VS_2005)->IsDerivedFrom(RUNTIME_CLASS(CRuzaVisualManager2003)));
-    EXPECT_EQ(CMainFrame::LookManagerClass(ID_VIEW_APPLOOK_OFF_2007_SILVER), RUNTIME_CLASS(CMFCVisualManagerOffice2003));
+    EXPECT_EQ(CMainFrame::LookManagerClass(ID_VIEW_APPLOOK_OFF_2007_SILVER), RUNTIME_CLASS(CMFCVisualManagerOffice2007));
 }
 
 TEST(WizardFrame, ClosingIsRefusedWhileBusyAndConfirmedAfter) {

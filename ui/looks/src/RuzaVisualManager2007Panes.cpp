@@ -2,6 +2,7 @@
 // check boxes and radio buttons. Each draws from the style and hands its
 // arguments to the look it derives from when it cannot.
 #include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/looks/src/LookPaint.h"
 
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaHeaderCtrl.h"
@@ -24,9 +25,6 @@ namespace {
 
 constexpr COLORREF kPanes2007Unset = (COLORREF)-1;
 
-// A one-pixel frame in one colour.
-void Panes2007Frame(CDC* pDC, const CRect& rect, COLORREF clr) { pDC->Draw3dRect(rect, clr, clr); }
-
 // A line from (x1, y1) to (x2, y2), the end point left out.
 void Panes2007Line(CDC* pDC, int x1, int y1, int x2, int y2, CPen* pen) {
     CPen* old = pDC->SelectObject(pen);
@@ -38,17 +36,6 @@ void Panes2007Line(CDC* pDC, int x1, int y1, int x2, int y2, CPen* pen) {
 void Panes2007Line(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF clr) {
     CPen pen(PS_SOLID, 1, clr);
     Panes2007Line(pDC, x1, y1, x2, y2, &pen);
-}
-
-void Panes2007Gradient(CDC* pDC, const CRect& rect, COLORREF first, COLORREF second, BOOL horizontal) {
-    CRuzaDrawManager dm(*pDC);
-    dm.FillGradient(rect, first, second, horizontal, 0, 0);
-}
-
-void Panes2007TwoPart(CDC* pDC, const CRect& rect, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4,
-                      BOOL horizontal) {
-    CRuzaDrawManager dm(*pDC);
-    dm.FillTwoPartGradient(rect, c1, c2, c3, c4, horizontal, 50);
 }
 
 // A hue-keeping shade: saturation and value multiplied, each capped at 1.
@@ -94,9 +81,9 @@ void CRuzaVisualManager2007::OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBa
         return;
     }
     if (bottom) {
-        Panes2007Gradient(pDC, rect, m_clrFrameFrom, m_clrFrameTo, TRUE);
+        looks2007paint::Gradient(pDC, rect, m_clrFrameFrom, m_clrFrameTo, TRUE);
     } else {
-        Panes2007Gradient(pDC, rect, m_clrFrameTo, m_clrFrameFrom, TRUE);
+        looks2007paint::Gradient(pDC, rect, m_clrFrameTo, m_clrFrameFrom, TRUE);
     }
 }
 
@@ -286,7 +273,7 @@ void CRuzaVisualManager2007::OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaB
         return;
     }
     if (button->IsPushed() || button->IsHighlighted()) {
-        Panes2007Frame(pDC, rect, GetGlobalData().colorBarDarkShadow);
+        looks2007paint::Frame(pDC, rect, GetGlobalData().colorBarDarkShadow);
     }
 }
 
@@ -322,7 +309,7 @@ void CRuzaVisualManager2007::OnDrawTabButton(CDC* pDC, CRect rect, const CRuzaBa
     }
     CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, state);
     if (highlighted) {
-        Panes2007Frame(pDC, rect, m_clrHighlightBorder);
+        looks2007paint::Frame(pDC, rect, m_clrHighlightBorder);
     }
 }
 
@@ -353,7 +340,7 @@ void CRuzaVisualManager2007::OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC
         finish = m_clrHeaderHighlightedFinish;
         border = m_clrHeaderHighlightedBorder;
     }
-    Panes2007Gradient(pDC, rect, finish, start, TRUE);
+    looks2007paint::Gradient(pDC, rect, finish, start, TRUE);
     CPen pen(PS_SOLID, 1, border);
     CPen* old = pDC->SelectObject(&pen);
     if (!pressed && !highlighted) {
@@ -396,15 +383,15 @@ void CRuzaVisualManager2007::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
             light = special ? m_clrSpecialCaptionTo : m_clrGroupCaptionTo;
         }
         if (m_nType < 20) {
-            Panes2007Gradient(pDC, rectCaption, light, dark, TRUE);
+            looks2007paint::Gradient(pDC, rectCaption, light, dark, TRUE);
         } else {
-            Panes2007TwoPart(pDC, rectCaption, dark, light, light, dark, FALSE);
+            looks2007paint::TwoPart(pDC, rectCaption, dark, light, light, dark, FALSE);
         }
     } else {
         CRect fill = rectCaption;
         fill.DeflateRect(1, 1);
         fill.bottom--;
-        Panes2007Gradient(pDC, fill, CRuzaDrawManager::ScaleColor(m_clrToolBarFrom, 105),
+        looks2007paint::Gradient(pDC, fill, CRuzaDrawManager::ScaleColor(m_clrToolBarFrom, 105),
                           CRuzaDrawManager::ScaleColor(m_clrToolBarFrom, 120), TRUE);
         pDC->FillSolidRect(CRect(rectCaption.left + 1, rectCaption.bottom - 1, rectCaption.right - 1, rectCaption.bottom),
                            CRuzaDrawManager::ScaleColor(m_clrToolBarFrom, 120));
@@ -423,7 +410,7 @@ void CRuzaVisualManager2007::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
     if (!toolBox) {
         rectFrame.bottom++;
     }
-    Panes2007Frame(pDC, rectFrame, m_clrGroupFrame);
+    looks2007paint::Frame(pDC, rectFrame, m_clrGroupFrame);
 
     // 3. The icon.
     const BOOL iconDrawn =
@@ -476,7 +463,7 @@ void CRuzaVisualManager2007::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
         return;
     }
     if (highlighted) {
-        pDC->Draw3dRect(rectButton, sys.colorWindow, sys.colorBarShadow);
+        looks2007paint::Frame3d(pDC, rectButton, sys.colorWindow, sys.colorBarShadow);
     }
     CRuzaMenuGlyphImages::Draw(pDC, group->IsCollapsed() ? 0 : 7, rectButton.TopLeft(),
                                CRuzaMenuGlyphImages::stateBlack);
@@ -490,7 +477,7 @@ void CRuzaVisualManager2007::OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* t
     }
     const CRect& rect = task->GetRect();
     const int y = rect.top + rect.Height() / 2;
-    Panes2007TwoPart(pDC, CRect(rect.left, y, rect.right, y + 1), m_clrTaskPaneGroupAreaLight,
+    looks2007paint::TwoPart(pDC, CRect(rect.left, y, rect.right, y + 1), m_clrTaskPaneGroupAreaLight,
                      m_clrGroupFrame, m_clrGroupFrame, m_clrTaskPaneGroupAreaLight, FALSE);
 }
 
@@ -540,7 +527,7 @@ BOOL CRuzaVisualManager2007::OnDrawGridHeaderItemBorder(CRuzaGridCtrl* grid, CDC
     const COLORREF start = pressed ? m_clrGridHeaderPressedStart : m_clrGridHeaderNormalStart;
     const COLORREF finish = pressed ? m_clrGridHeaderPressedFinish : m_clrGridHeaderNormalFinish;
     const COLORREF border = pressed ? m_clrGridHeaderPressedBorder : m_clrGridHeaderNormalBorder;
-    Panes2007Gradient(pDC, rect, finish, start, TRUE);
+    looks2007paint::Gradient(pDC, rect, finish, start, TRUE);
     const BOOL full = grid != NULL && (grid->GetHeaderFlags() & CRuzaGridCtrl::kHeaderUnused) != 0;
     const int inset = full ? 0 : rect.Height() / 5;
     if (m_penGridSeparator.GetSafeHandle() != NULL) {
@@ -560,7 +547,7 @@ BOOL CRuzaVisualManager2007::OnDrawGridRowHeaderItemBorder(CRuzaGridCtrl* grid, 
     const COLORREF border = pressed ? m_clrGridHeaderPressedBorder : m_clrGridHeaderNormalBorder;
     CRect fill = rect;
     fill.top++;
-    Panes2007Gradient(pDC, fill, start, finish, FALSE);
+    looks2007paint::Gradient(pDC, fill, start, finish, FALSE);
     if (m_penGridSeparator.GetSafeHandle() != NULL) {
         Panes2007Line(pDC, rect.left, rect.bottom, rect.right, rect.bottom, &m_penGridSeparator);
     }
@@ -576,9 +563,9 @@ void CRuzaVisualManager2007::OnFillGridSelectAllAreaBackground(CRuzaGridCtrl* gr
         return;
     }
     if (pressed) {
-        Panes2007Gradient(pDC, rect, m_clrGridHeaderAllPressedBackFinish, m_clrGridHeaderAllPressedBackStart, TRUE);
+        looks2007paint::Gradient(pDC, rect, m_clrGridHeaderAllPressedBackFinish, m_clrGridHeaderAllPressedBackStart, TRUE);
     } else {
-        Panes2007Gradient(pDC, rect, m_clrGridHeaderAllNormalBackFinish, m_clrGridHeaderAllNormalBackStart, TRUE);
+        looks2007paint::Gradient(pDC, rect, m_clrGridHeaderAllNormalBackFinish, m_clrGridHeaderAllNormalBackStart, TRUE);
     }
 }
 
@@ -595,9 +582,9 @@ void CRuzaVisualManager2007::OnDrawGridSelectAllAreaMarker(CRuzaGridCtrl* grid, 
     triangle.CreatePolygonRgn(points, 3, WINDING);
     pDC->SelectClipRgn(&triangle, RGN_AND);
     if (pressed) {
-        Panes2007Gradient(pDC, rect, m_clrGridHeaderAllPressedSignFinish, m_clrGridHeaderAllPressedSignStart, TRUE);
+        looks2007paint::Gradient(pDC, rect, m_clrGridHeaderAllPressedSignFinish, m_clrGridHeaderAllPressedSignStart, TRUE);
     } else {
-        Panes2007Gradient(pDC, rect, m_clrGridHeaderAllNormalSignFinish, m_clrGridHeaderAllNormalSignStart, TRUE);
+        looks2007paint::Gradient(pDC, rect, m_clrGridHeaderAllNormalSignFinish, m_clrGridHeaderAllNormalSignStart, TRUE);
     }
 }
 
@@ -605,12 +592,12 @@ BOOL CRuzaVisualManager2007::OnDrawGridSelectAllAreaBorder(CRuzaGridCtrl* grid, 
     if (pDC == NULL || !IsDrawable()) {
         return CRuzaVisualManager2003::OnDrawGridSelectAllAreaBorder(grid, pDC, rect, pressed);
     }
-    Panes2007Frame(pDC, rect, pressed ? m_clrGridHeaderPressedBorder : m_clrGridHeaderNormalBorder);
+    looks2007paint::Frame(pDC, rect, pressed ? m_clrGridHeaderPressedBorder : m_clrGridHeaderNormalBorder);
     rect.DeflateRect(1, 1);
     if (pressed) {
-        pDC->Draw3dRect(rect, m_clrGridHeaderAllPressedBorderHighlighted, m_clrGridHeaderAllPressedBorderShadow);
+        looks2007paint::Frame3d(pDC, rect, m_clrGridHeaderAllPressedBorderHighlighted, m_clrGridHeaderAllPressedBorderShadow);
     } else {
-        pDC->Draw3dRect(rect, m_clrGridHeaderAllNormalBorderHighlighted, m_clrGridHeaderAllNormalBorderShadow);
+        looks2007paint::Frame3d(pDC, rect, m_clrGridHeaderAllNormalBorderHighlighted, m_clrGridHeaderAllNormalBorderShadow);
     }
     return FALSE;
 }
@@ -635,8 +622,8 @@ void CRuzaVisualManager2007::OnFillGridHeaderItem(CRuzaGridCtrl* grid, CDC* pDC,
         CRuzaVisualManager::OnFillGridHeaderItem(grid, pDC, rect);
         return;
     }
-    Panes2007Gradient(pDC, rect, m_clrGridHeaderNormalFinish, m_clrGridHeaderNormalStart, TRUE);
-    Panes2007Frame(pDC, rect, m_clrGridHeaderNormalBorder);
+    looks2007paint::Gradient(pDC, rect, m_clrGridHeaderNormalFinish, m_clrGridHeaderNormalStart, TRUE);
+    looks2007paint::Frame(pDC, rect, m_clrGridHeaderNormalBorder);
 }
 
 COLORREF CRuzaVisualManager2007::GetGridLeftOffsetColor(CRuzaGridCtrl* grid) {
@@ -660,8 +647,8 @@ void CRuzaVisualManager2007::OnDrawGridDataBar(CRuzaGridItem* item, CDC* pDC, CR
         CRuzaVisualManager::OnDrawGridDataBar(item, pDC, rect);
         return;
     }
-    Panes2007Gradient(pDC, rect, RGB(0x63, 0xC3, 0x84), RGB(0xDF, 0xF3, 0xE5), FALSE);
-    Panes2007Frame(pDC, rect, RGB(0x63, 0xC3, 0x84));
+    looks2007paint::Gradient(pDC, rect, RGB(0x63, 0xC3, 0x84), RGB(0xDF, 0xF3, 0xE5), FALSE);
+    looks2007paint::Frame(pDC, rect, RGB(0x63, 0xC3, 0x84));
 }
 
 BOOL CRuzaVisualManager2007::OnSetGridColorTheme(CRuzaGridCtrl* grid, RUZA_GRID_COLOR_DATA& data) {
@@ -703,7 +690,7 @@ void CRuzaVisualManager2007::OnDrawAuxRaisedBox(CWnd* owner, CDC* pDC, CRect* re
         return;
     }
     const CRect r = *rect;
-    Panes2007Gradient(pDC, r, m_clrGridHeaderNormalFinish, m_clrGridHeaderNormalStart, TRUE);
+    looks2007paint::Gradient(pDC, r, m_clrGridHeaderNormalFinish, m_clrGridHeaderNormalStart, TRUE);
     const int inset = r.Height() / 5;
     if (m_penGridSeparator.GetSafeHandle() != NULL) {
         Panes2007Line(pDC, r.right - 1, r.top + inset, r.right - 1, r.bottom - inset, &m_penGridSeparator);

@@ -6,6 +6,7 @@
 // from the style and hands its arguments to the look it derives from when
 // it cannot.
 #include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/looks/src/LookPaint.h"
 
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaCalculator.h"
@@ -34,24 +35,6 @@ namespace {
 constexpr COLORREF kWidgets2007Unset = (COLORREF)-1;
 constexpr COLORREF kWidgets2007PlannerUnset = 0xFF000000;
 
-void Widgets2007Frame(CDC* pDC, const CRect& rect, COLORREF clr) { pDC->Draw3dRect(rect, clr, clr); }
-
-void Widgets2007Gradient(CDC* pDC, const CRect& rect, COLORREF first, COLORREF second, BOOL horizontal) {
-    CRuzaDrawManager dm(*pDC);
-    dm.FillGradient(rect, first, second, horizontal, 0, 0);
-}
-
-void Widgets2007TwoPart(CDC* pDC, const CRect& rect, COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4,
-                        BOOL horizontal) {
-    CRuzaDrawManager dm(*pDC);
-    dm.FillTwoPartGradient(rect, c1, c2, c3, c4, horizontal, 50);
-}
-
-void Widgets2007Fill(CDC* pDC, const CRect& rect, COLORREF clr) {
-    CBrush brush(clr);
-    pDC->FillRect(rect, &brush);
-}
-
 // A framed gradient: a one-pixel frame when the border is set (on glass
 // through the draw manager), the rest filled top to bottom.
 void Widgets2007FramedGradient(CDC* pDC, CRect rect, COLORREF start, COLORREF finish, COLORREF border, BOOL glass) {
@@ -60,11 +43,11 @@ void Widgets2007FramedGradient(CDC* pDC, CRect rect, COLORREF start, COLORREF fi
             CRuzaDrawManager dm(*pDC);
             dm.DrawRect(rect, kWidgets2007Unset, border);
         } else {
-            Widgets2007Frame(pDC, rect, border);
+            looks2007paint::Frame(pDC, rect, border);
         }
         rect.DeflateRect(1, 1);
     }
-    Widgets2007Gradient(pDC, rect, start, finish, TRUE);
+    looks2007paint::Gradient(pDC, rect, start, finish, TRUE);
 }
 
 BOOL Widgets2007IsDayView(const CRuzaPlannerView* view) {
@@ -178,7 +161,7 @@ COLORREF CRuzaVisualManager2007::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
             dm.FillTwoPartGradient(rect, PlannerShade(b, 0.2, 1.12), PlannerShade(b, 0.4, 1.09),
                                    PlannerShade(b, 0.48, 1.08), PlannerShade(b, 0.37, 1.1), FALSE, 50);
         } else {
-            Widgets2007TwoPart(pDC, rect, PlannerShade(b, 0.4, 1.09), PlannerShade(b, 0.2, 1.12),
+            looks2007paint::TwoPart(pDC, rect, PlannerShade(b, 0.4, 1.09), PlannerShade(b, 0.2, 1.12),
                                PlannerShade(b, 0.37, 1.1), PlannerShade(b, 0.48, 1.08), TRUE);
         }
         if (!day) {
@@ -188,12 +171,12 @@ COLORREF CRuzaVisualManager2007::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
         const COLORREF* c = m_clrPlannerTodayCaption;
         if (!horizontal) {
             const int middle = rect.left + rect.Width() / 2;
-            Widgets2007TwoPart(pDC, CRect(rect.left, rect.top, middle, rect.bottom), c[1], c[0], c[0], c[1], TRUE);
-            Widgets2007TwoPart(pDC, CRect(middle, rect.top, rect.right, rect.bottom), c[3], c[2], c[2], c[3], TRUE);
+            looks2007paint::TwoPart(pDC, CRect(rect.left, rect.top, middle, rect.bottom), c[1], c[0], c[0], c[1], TRUE);
+            looks2007paint::TwoPart(pDC, CRect(middle, rect.top, rect.right, rect.bottom), c[3], c[2], c[2], c[3], TRUE);
         } else {
             const int middle = rect.top + rect.Height() / 2;
-            Widgets2007TwoPart(pDC, CRect(rect.left, rect.top, rect.right, middle), c[0], c[1], c[1], c[0], FALSE);
-            Widgets2007TwoPart(pDC, CRect(rect.left, middle, rect.right, rect.bottom), c[2], c[3], c[3], c[2], FALSE);
+            looks2007paint::TwoPart(pDC, CRect(rect.left, rect.top, rect.right, middle), c[0], c[1], c[1], c[0], FALSE);
+            looks2007paint::TwoPart(pDC, CRect(rect.left, middle, rect.right, rect.bottom), c[2], c[3], c[3], c[2], FALSE);
         }
         frame = m_clrPlannerTodayBorder;
     }
@@ -202,7 +185,7 @@ COLORREF CRuzaVisualManager2007::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
         if (!day) {
             rectFrame.InflateRect(1, 0);
         }
-        Widgets2007Frame(pDC, rectFrame, frame);
+        looks2007paint::Frame(pDC, rectFrame, frame);
     }
     // Black, as the look always answered, today's caption too.
     return 0;
@@ -230,11 +213,11 @@ void CRuzaVisualManager2007::OnDrawAppointment(CDC* pDC, CRuzaPlannerView* view,
     if (m_nPlannerDrawState[1] == 0) {
         CRuzaVisualManager2003::OnDrawAppointment(pDC, view, rect, workingTime);
     } else {
-        Widgets2007Fill(pDC, rect, GetPlannerHourLineColor(view, TRUE, FALSE));
+        looks2007paint::Fill(pDC, rect, GetPlannerHourLineColor(view, TRUE, FALSE));
     }
     if (m_nPlannerDrawState[0] != 0 && !Widgets2007IsDayView(view)) {
-        Widgets2007Frame(pDC, CRect(rect.left, rect.top, rect.right - 1, rect.bottom), m_clrPlannerTodayBorder);
-        Widgets2007Frame(pDC, CRect(rect.left - 1, rect.top, rect.right, rect.bottom + 1), m_clrPlannerTodayBorder);
+        looks2007paint::Frame(pDC, CRect(rect.left, rect.top, rect.right - 1, rect.bottom), m_clrPlannerTodayBorder);
+        looks2007paint::Frame(pDC, CRect(rect.left - 1, rect.top, rect.right, rect.bottom + 1), m_clrPlannerTodayBorder);
     }
 }
 
@@ -249,11 +232,11 @@ void CRuzaVisualManager2007::OnFillPlannerWindowArea(CDC* pDC, CRuzaPlannerView*
     const int left = rect.left;
     rect.left++;
     if (clrBack != kWidgets2007Unset && clrBack != kWidgets2007PlannerUnset) {
-        Widgets2007Fill(pDC, rect, GetPlannerSelectionColor(view));
+        looks2007paint::Fill(pDC, rect, GetPlannerSelectionColor(view));
     }
     if (matchingDay) {
-        Widgets2007Frame(pDC, CRect(left + 1, rect.top - 1, rect.right - 1, rect.bottom), m_clrPlannerTodayBorder);
-        Widgets2007Frame(pDC, CRect(left, rect.top - 1, rect.right, rect.bottom + 1), m_clrPlannerTodayBorder);
+        looks2007paint::Frame(pDC, CRect(left + 1, rect.top - 1, rect.right - 1, rect.bottom), m_clrPlannerTodayBorder);
+        looks2007paint::Frame(pDC, CRect(left, rect.top - 1, rect.right, rect.bottom + 1), m_clrPlannerTodayBorder);
     }
 }
 
@@ -262,7 +245,7 @@ void CRuzaVisualManager2007::OnFillPlannerShadowArea(CDC* pDC, CRuzaPlannerView*
         CRuzaVisualManager::OnFillPlannerShadowArea(pDC, view, rect);
         return;
     }
-    Widgets2007Fill(pDC, rect, GetPlannerHourLineColor(view, FALSE, TRUE));
+    looks2007paint::Fill(pDC, rect, GetPlannerHourLineColor(view, FALSE, TRUE));
 }
 
 COLORREF CRuzaVisualManager2007::OnFillPlannerTimeBar(CDC* pDC, CRuzaPlannerView* view, CRect rect,
@@ -270,7 +253,7 @@ COLORREF CRuzaVisualManager2007::OnFillPlannerTimeBar(CDC* pDC, CRuzaPlannerView
     if (pDC == NULL || !IsDrawable()) {
         return CRuzaVisualManager::OnFillPlannerTimeBar(pDC, view, rect, clrLine);
     }
-    Widgets2007Fill(pDC, rect, m_clrPlannerNcArea);
+    looks2007paint::Fill(pDC, rect, m_clrPlannerNcArea);
     clrLine = m_clrPlannerNcLine;
     return m_clrPlannerNcText;
 }
@@ -280,7 +263,7 @@ void CRuzaVisualManager2007::OnFillPlannerWeekBar(CDC* pDC, CRuzaPlannerView* vi
         CRuzaVisualManager::OnFillPlannerWeekBar(pDC, view, rect);
         return;
     }
-    Widgets2007Fill(pDC, rect, m_clrPlannerNcArea);
+    looks2007paint::Fill(pDC, rect, m_clrPlannerNcArea);
 }
 
 void CRuzaVisualManager2007::OnFillPlannerHeaderItem(CDC* pDC, CRuzaPlannerView* view, CRect rect) {
@@ -288,7 +271,7 @@ void CRuzaVisualManager2007::OnFillPlannerHeaderItem(CDC* pDC, CRuzaPlannerView*
         CRuzaVisualManager::OnFillPlannerHeaderItem(pDC, view, rect);
         return;
     }
-    Widgets2007Fill(pDC, rect, Widgets2007IsMonthView(view) ? m_clrPlannerNcArea : GetPlannerBackColor(view));
+    looks2007paint::Fill(pDC, rect, Widgets2007IsMonthView(view) ? m_clrPlannerNcArea : GetPlannerBackColor(view));
 }
 
 void CRuzaVisualManager2007::OnDrawPlannerHeaderItemBorder(CDC* pDC, CRuzaPlannerView* view, CRect rect) {
@@ -297,7 +280,7 @@ void CRuzaVisualManager2007::OnDrawPlannerHeaderItemBorder(CDC* pDC, CRuzaPlanne
         return;
     }
     if (Widgets2007IsMonthView(view)) {
-        Widgets2007Frame(pDC, CRect(rect.right - 1, rect.top - 2, rect.right, rect.bottom + 2), m_clrPlannerNcText);
+        looks2007paint::Frame(pDC, CRect(rect.right - 1, rect.top - 2, rect.right, rect.bottom + 2), m_clrPlannerNcText);
     }
 }
 
@@ -344,7 +327,7 @@ void CRuzaVisualManager2007::OnFillAuxButton(CDC* pDC, CRect rect) {
         CRuzaVisualManager2003::OnFillAuxButton(pDC, rect);
         return;
     }
-    Widgets2007Gradient(pDC, rect, m_clrPopupGradientDark, m_clrPopupGradientLight, TRUE);
+    looks2007paint::Gradient(pDC, rect, m_clrPopupGradientDark, m_clrPopupGradientLight, TRUE);
 }
 
 COLORREF CRuzaVisualManager2007::OnFillAuxCheckedButton(CDC* pDC, CRect rect, CRuzaButton* element) {
@@ -352,7 +335,7 @@ COLORREF CRuzaVisualManager2007::OnFillAuxCheckedButton(CDC* pDC, CRect rect, CR
         return CRuzaVisualManager2003::OnFillAuxCheckedButton(pDC, rect, element);
     }
     if (element != NULL && element->IsChecked() && !element->IsPushed()) {
-        Widgets2007Fill(pDC, rect, m_clrPopupGradientLight);
+        looks2007paint::Fill(pDC, rect, m_clrPopupGradientLight);
         return m_clrOutlookCaptionTextNormal;
     }
     CRuzaVisualManager2003::OnFillAuxCheckedButton(pDC, rect, element);
@@ -446,7 +429,7 @@ void CRuzaVisualManager2007::OnErasePropertySheetBackground(CDC* pDC, CRuzaPrope
     const BOOL blue = m_Style == VS2007_LunaBlue;
     const COLORREF c1 = blue ? m_clrAppCaptionActiveStart : sys.colorBarHighlight;
     const COLORREF c2 = blue ? m_clrAppCaptionActiveFinish : sys.colorBarLight;
-    Widgets2007TwoPart(pDC, rect, c1, c2, c2, c1, TRUE);
+    looks2007paint::TwoPart(pDC, rect, c1, c2, c2, c1, TRUE);
 }
 
 BOOL CRuzaVisualManager2007::OnEraseWorkspaceArea(CDC* pDC, CRect rect, CWnd* wnd) {
@@ -693,11 +676,11 @@ void CRuzaVisualManager2007::OnDrawSliderChannel(CDC* pDC, CRuzaSliderCtrl* slid
     }
     CRuzaDrawManager dm(*pDC);
     if (!onGlass) {
-        Widgets2007Fill(pDC, rect, m_clrToolBarTo);
+        looks2007paint::Fill(pDC, rect, m_clrToolBarTo);
         if (!selection.IsRectEmpty()) {
             pDC->FillRect(selection, const_cast<CBrush*>(&sys.brushHighlight));
         }
-        pDC->Draw3dRect(rect, sys.colorBarShadow, sys.colorBarHighlight);
+        looks2007paint::Frame3d(pDC, rect, sys.colorBarShadow, sys.colorBarHighlight);
     } else {
         dm.DrawRect(rect, m_clrToolBarTo, kWidgets2007Unset);
         if (!selection.IsRectEmpty()) {
@@ -781,8 +764,8 @@ BOOL CRuzaVisualManager2007::OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const
         (calculator != NULL && calculator->m_bBorder && !calculator->m_bVisualManagerStyle)) {
         return CRuzaVisualManager2003::OnDrawCalculatorDisplay(pDC, rect, text, memory, calculator);
     }
-    Widgets2007Gradient(pDC, rect, m_clrRibbonEditHighlighted, m_clrRibbonEdit, TRUE);
-    Widgets2007Frame(pDC, rect, m_clrRibbonEditBorder);
+    looks2007paint::Gradient(pDC, rect, m_clrRibbonEditHighlighted, m_clrRibbonEdit, TRUE);
+    looks2007paint::Frame(pDC, rect, m_clrRibbonEditBorder);
     return TRUE;
 }
 
