@@ -3,6 +3,7 @@
 // calculator and planner views, drawn through the active look: the 2003
 // look in the first row, an Office 2007 style in each row after it.
 #include "ControlSamples.h"
+#include "SheetSample.h"
 
 #include "afx/docview.h"
 #include "ui/controls/RuzaButton.h"
@@ -42,20 +43,6 @@ public:
     }
 };
 
-// A planner view of a kind with the operations the views leave open.
-template <typename View>
-class CControlSampleView : public View {
-public:
-    COleDateTime CalculateDateStart(const COleDateTime& date) const override { return date; }
-    void GetCaptionFormatStrings(CStringArray& formats) override { formats.Add(_T("d")); }
-    void AdjustScrollSizes(CDC*, const CRect&) override {}
-    void AdjustRects() override {}
-    void AdjustAppointments() override {}
-    void OnPaint(CDC*, const CRect&) override {}
-    void OnDrawClient(CDC*, const CRect&) override {}
-    BOOL OnKeyDown(UINT, UINT, UINT) override { return FALSE; }
-};
-
 struct ControlSample {
     const wchar_t* label;
     std::function<void(CRuzaVisualManager*, CDC*, CRect)> draw;
@@ -63,8 +50,8 @@ struct ControlSample {
 
 std::vector<ControlSample> ControlSamples() {
     static CControlSampleTabs tabs;
-    static CControlSampleView<CRuzaPlannerViewDay> day;
-    static CControlSampleView<CRuzaPlannerViewMonth> month;
+    static SheetView<CRuzaPlannerViewDay> day;
+    static SheetView<CRuzaPlannerViewMonth> month;
     static CRuzaGroup group;
     static CRuzaScrollBar scroll;
     static CRuzaSpinButtonCtrl spin;
