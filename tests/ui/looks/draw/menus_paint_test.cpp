@@ -9,6 +9,7 @@
 #include "VisualManagerHarness.h"
 
 #include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -128,6 +129,32 @@ TEST_F(MenusDrawTest, RibbonCategoryPopupBorderOnlyForStyleType10) {
         look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
         EXPECT_EQ(canvas.At(10, 30), type == 10 ? kMenusDrawCategory : kDrawSentinel);
     }
+}
+
+// The quick access toolbar's customize popup: RIBBON/BORDERS/QAT's frame;
+// without that picture the panel popup's rule (BORDERS/PANEL).
+TEST_F(MenusDrawTest, QuickAccessCustomizePopupTakesItsOwnBorder) {
+    const COLORREF qat = RGB(0, 120, 1);
+    const COLORREF panelBorder = RGB(0, 121, 1);
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/BORDERS/QAT"), {qat});
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/BORDERS/PANEL"), {panelBorder});
+    look->m_nType = 20;
+    CRuzaRibbonPanel panel;
+    CRuzaRibbonPanelMenuBar ribbonBar(&panel);
+    ribbonBar.m_bQuickAccessOverflow = TRUE;
+    CMenusDrawPopup menu;
+    menu.ribbonBar = &ribbonBar;
+    look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
+    EXPECT_EQ(canvas.At(10, 30), qat);
+    Member<CRuzaControlRenderer>(look, "RIBBON/BORDERS/QAT").CleanUp();
+    canvas.Clear();
+    look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
+    EXPECT_EQ(canvas.At(10, 30), panelBorder);
+    ribbonBar.m_bQuickAccessOverflow = FALSE;
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/BORDERS/QAT"), {qat});
+    canvas.Clear();
+    look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
+    EXPECT_EQ(canvas.At(10, 30), panelBorder) << "a panel popup that is not the customize popup";
 }
 
 // ---------------------------------------------------------------- items
