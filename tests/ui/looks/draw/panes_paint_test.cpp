@@ -6,6 +6,7 @@
 #include "LookDraw.h"
 #include "VisualManagerHarness.h"
 
+#include "controls/controls.h"
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaGroup.h"
 #include "ui/controls/RuzaScrollBar.h"
@@ -155,6 +156,47 @@ TEST_F(PanesDrawTest, DialogTabsDrawAsTheFallbackLook) {
     EXPECT_EQ(look->GetTabHorzOffset(&tabs), 0);
     tabs.Set(TRUE, FALSE, -1);
     EXPECT_EQ(look->GetTabHorzOffset(&tabs), 20 / 2 - 2);
+}
+
+// A highlighted button of a 3D tab window shows the tab area behind it and
+// the toolbar button picture, inside the caller's clip, which it gives
+// back; a button that is not highlighted is left alone.
+TEST_F(PanesDrawTest, TabAreaButtonKeepsTheCallersClip) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "BARS/TOOLBAR/BUTTON"), Tags(3, 30));
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, NULL, NULL));
+    CRuzaTabWnd tabs;
+    ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_3D, CRect(0, 0, 300, 200), &host, 1, CRuzaTabWnd::LOCATION_TOP));
+    CRuzaButton button;
+    ASSERT_TRUE(button.Create(_T(""), WS_CHILD | WS_VISIBLE, CRect(250, 2, 270, 20), &tabs, 2));
+    button.m_bHighlighted = TRUE;
+    CRgn callers;
+    callers.CreateRectRgn(0, 0, 40, 60);
+    canvas.dc.SelectClipRgn(&callers);
+    look->OnFillTabButton(&canvas.dc, CRect(20, 10, 60, 30), &button);
+    CRect box;
+    canvas.dc.GetClipBox(box);
+    EXPECT_EQ(box, CRect(0, 0, 40, 60));
+    canvas.dc.SelectClipRgn(NULL);
+    EXPECT_EQ(canvas.At(30, 20), RGB(20, 30, 7)) << "highlighted: image 1";
+    EXPECT_EQ(canvas.At(50, 20), kDrawSentinel) << "outside the caller's clip";
+    button.m_bPushed = TRUE;
+    look->OnFillTabButton(&canvas.dc, CRect(20, 10, 60, 30), &button);
+    EXPECT_EQ(canvas.At(30, 20), RGB(30, 30, 7)) << "pushed and highlighted: image 2";
+    button.m_bHighlighted = FALSE;
+    canvas.Clear();
+    look->OnFillTabButton(&canvas.dc, CRect(20, 10, 60, 30), &button);
+    EXPECT_EQ(canvas.At(30, 20), kDrawSentinel);
+    // A disabled push button: image 6 and the disabled text colour.
+    CRuzaButton disabled;
+    ASSERT_TRUE(disabled.Create(_T("x"), WS_CHILD | WS_VISIBLE | WS_DISABLED, CRect(0, 0, 50, 30), &host, 3));
+    COLORREF text = 0;
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_PUSH"), Tags(7, 7));
+    look->OnDrawPushButton(&canvas.dc, CRect(10, 10, 60, 40), &disabled, text);
+    EXPECT_EQ(canvas.At(30, 25), RGB(70, 7, 7));
+    EXPECT_EQ(text, Member<COLORREF>(look, "RIBBON/PANEL/BUTTONS/TextDisabled"));
+    host.DestroyWindow();
 }
 
 // ---------------------------------------------------------------- check boxes and radio buttons
