@@ -6,6 +6,7 @@
 // Prints the median time of each and the ratios.
 //   bench_looks_office_grid_bench [runs]
 #include "../BenchTiming.h"
+#include "LookBench.h"
 #include "ui/controls/RuzaScrollBar.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -75,15 +76,7 @@ void DrawPage(CDC& dc, CRuzaGridCtrl& grid, CRuzaScrollBar& scroll) {
     vm.OnDrawScrollBarThumb(&dc, &scroll, CRect(60, horz.top, 300, horz.bottom), TRUE, TRUE, FALSE, FALSE);
 }
 
-void UseLook(CRuntimeClass* look, int style) {
-    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
-    CRuzaVisualManager::GetInstance();
-    if (look == RUNTIME_CLASS(CRuzaVisualManager2007)) {
-        CRuzaVisualManager2007::SetStyle(style);
-    }
-    CRuzaVisualManager::SetDefaultManager(look);
-    CRuzaVisualManager::GetInstance();
-}
+using lookbench::UseLook;
 
 double PageMs(int runs, CDC& dc, CRuntimeClass* look, int style) {
     UseLook(look, style);

@@ -38,6 +38,20 @@ std::vector<COLORREF> Tags(int count, int green) {
     return tags;
 }
 
+// Runs the drawing with a caller's clip of (0, 0, clipRight, 60), checks
+// that the clip is given back, and removes it for reading the pixels.
+template <class Draw>
+void DrawInCallersClip(CDC& dc, int clipRight, Draw draw) {
+    CRgn callers;
+    callers.CreateRectRgn(0, 0, clipRight, 60);
+    dc.SelectClipRgn(&callers);
+    draw();
+    CRect box;
+    dc.GetClipBox(box);
+    EXPECT_EQ(box, CRect(0, 0, clipRight, 60)) << "the caller's clip given back";
+    dc.SelectClipRgn(NULL);
+}
+
 // A tab window whose state the look reads, set by the test.
 class PanesTabs : public CRuzaTabWnd {
 public:
@@ -130,14 +144,7 @@ TEST_F(PanesDrawTest, FlatTabAreaAndFrameBySide) {
 TEST_F(PanesDrawTest, FlatTabSlantStaysInsideTheCallersClip) {
     PanesTabs tabs;
     tabs.Set(TRUE, FALSE, -1);
-    CRgn callers;
-    callers.CreateRectRgn(0, 0, 40, 60);
-    canvas.dc.SelectClipRgn(&callers);
-    look->OnDrawTab(&canvas.dc, CRect(10, 10, 90, 30), 0, TRUE, &tabs);
-    CRect box;
-    canvas.dc.GetClipBox(box);
-    EXPECT_EQ(box, CRect(0, 0, 40, 60));
-    canvas.dc.SelectClipRgn(NULL);
+    DrawInCallersClip(canvas.dc, 40, [&] { look->OnDrawTab(&canvas.dc, CRect(10, 10, 90, 30), 0, TRUE, &tabs); });
     EXPECT_EQ(canvas.At(20, 20), RGB(30, 3, 7)) << "active: image 2";
     EXPECT_EQ(canvas.At(50, 20), kDrawSentinel) << "outside the caller's clip";
     canvas.Clear();
@@ -171,14 +178,7 @@ TEST_F(PanesDrawTest, TabAreaButtonKeepsTheCallersClip) {
     CRuzaButton button;
     ASSERT_TRUE(button.Create(_T(""), WS_CHILD | WS_VISIBLE, CRect(250, 2, 270, 20), &tabs, 2));
     button.m_bHighlighted = TRUE;
-    CRgn callers;
-    callers.CreateRectRgn(0, 0, 40, 60);
-    canvas.dc.SelectClipRgn(&callers);
-    look->OnFillTabButton(&canvas.dc, CRect(20, 10, 60, 30), &button);
-    CRect box;
-    canvas.dc.GetClipBox(box);
-    EXPECT_EQ(box, CRect(0, 0, 40, 60));
-    canvas.dc.SelectClipRgn(NULL);
+    DrawInCallersClip(canvas.dc, 40, [&] { look->OnFillTabButton(&canvas.dc, CRect(20, 10, 60, 30), &button); });
     EXPECT_EQ(canvas.At(30, 20), RGB(20, 30, 7)) << "highlighted: image 1";
     EXPECT_EQ(canvas.At(50, 20), kDrawSentinel) << "outside the caller's clip";
     button.m_bPushed = TRUE;
@@ -257,14 +257,7 @@ TEST_F(PanesDrawTest, GridHeaderItemsAndSelectAllAreaByState) {
     Member<COLORREF>(look, "GRID/HEADER/ALL_AREA/NormalSignStart") = RGB(0, 150, 0);
     Member<COLORREF>(look, "GRID/HEADER/ALL_AREA/NormalSignFinish") = RGB(0, 150, 0);
     canvas.Clear();
-    CRgn callers;
-    callers.CreateRectRgn(0, 0, 40, 60);
-    canvas.dc.SelectClipRgn(&callers);
-    look->OnDrawGridSelectAllAreaMarker(NULL, &canvas.dc, CRect(0, 0, 60, 60), FALSE, FALSE);
-    CRect box;
-    canvas.dc.GetClipBox(box);
-    EXPECT_EQ(box, CRect(0, 0, 40, 60));
-    canvas.dc.SelectClipRgn(NULL);
+    DrawInCallersClip(canvas.dc, 40, [&] { look->OnDrawGridSelectAllAreaMarker(NULL, &canvas.dc, CRect(0, 0, 60, 60), FALSE, FALSE); });
     EXPECT_EQ(canvas.At(35, 50), RGB(0, 150, 0));
     EXPECT_EQ(canvas.At(5, 2), kDrawSentinel) << "above the triangle";
     EXPECT_EQ(canvas.At(50, 50), kDrawSentinel) << "outside the caller's clip";
@@ -301,14 +294,7 @@ TEST_F(PanesDrawTest, PushButtonInItsSevenStates) {
 // by half an "A".
 TEST_F(PanesDrawTest, GroupBoxKeepsTheCallersClipAndANamelessOneSitsLower) {
     CRuzaGroup group;
-    CRgn callers;
-    callers.CreateRectRgn(0, 0, 100, 60);
-    canvas.dc.SelectClipRgn(&callers);
-    look->OnDrawGroup(&canvas.dc, &group, CRect(5, 5, 115, 55), _T("Name"));
-    CRect box;
-    canvas.dc.GetClipBox(box);
-    EXPECT_EQ(box, CRect(0, 0, 100, 60));
-    canvas.dc.SelectClipRgn(NULL);
+    DrawInCallersClip(canvas.dc, 100, [&] { look->OnDrawGroup(&canvas.dc, &group, CRect(5, 5, 115, 55), _T("Name")); });
     const int half = canvas.dc.GetTextExtent(_T("Name")).cy / 2;
     EXPECT_EQ(canvas.At(5, 30), RGB(200, 8, 8)) << "the frame's left side";
     EXPECT_EQ(canvas.At(6 + half + 2, 5 + half), kDrawSentinel) << "no frame under the caption";
