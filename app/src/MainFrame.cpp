@@ -53,6 +53,12 @@ constexpr UINT kBasicCommands[] = {ID_FILE_NEW,
                                    148,
                                    145};
 
+// The Office 2007 style of each of the looks 215 to 218.
+constexpr int kOffice2007Styles[] = {CMFCVisualManagerOffice2007::Office2007_LunaBlue,
+                                     CMFCVisualManagerOffice2007::Office2007_ObsidianBlack,
+                                     CMFCVisualManagerOffice2007::Office2007_Silver,
+                                     CMFCVisualManagerOffice2007::Office2007_Aqua};
+
 // The process's current folder, of any length, ending with a backslash.
 CString FrameCurrentDirectory() {
     std::vector<wchar_t> buffer(MAX_PATH);
@@ -183,22 +189,8 @@ void CMainFrame::OnApplicationLook(UINT id) {
     theApp.m_nApplicationLook = id;
     if (id == ID_VIEW_APPLOOK_WIN_XP)
         CMFCVisualManagerWindows::m_b3DTabsXPTheme = TRUE;
-    switch (id) {
-    case ID_VIEW_APPLOOK_OFF_2007_BLUE:
-        CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_LunaBlue);
-        break;
-    case ID_VIEW_APPLOOK_OFF_2007_BLACK:
-        CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_ObsidianBlack);
-        break;
-    case ID_VIEW_APPLOOK_OFF_2007_SILVER:
-        CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_Silver);
-        break;
-    case ID_VIEW_APPLOOK_OFF_2007_AQUA:
-        CMFCVisualManagerOffice2007::SetStyle(CMFCVisualManagerOffice2007::Office2007_Aqua);
-        break;
-    default:
-        break;
-    }
+    if (id >= ID_VIEW_APPLOOK_OFF_2007_BLUE && id <= ID_VIEW_APPLOOK_OFF_2007_AQUA)
+        CMFCVisualManagerOffice2007::SetStyle(kOffice2007Styles[id - ID_VIEW_APPLOOK_OFF_2007_BLUE]);
     CMFCVisualManager::SetDefaultManager(LookManagerClass(id));
     if (id >= ID_VIEW_APPLOOK_OFF_2003)
         CDockingManager::SetDockingMode(DT_SMART);
