@@ -53,6 +53,12 @@ constexpr UINT kBasicCommands[] = {ID_FILE_NEW,
                                    148,
                                    145};
 
+// The Office 2007 style of each of the looks 215 to 218.
+constexpr int kOffice2007Styles[] = {CMFCVisualManagerOffice2007::Office2007_LunaBlue,
+                                     CMFCVisualManagerOffice2007::Office2007_ObsidianBlack,
+                                     CMFCVisualManagerOffice2007::Office2007_Silver,
+                                     CMFCVisualManagerOffice2007::Office2007_Aqua};
+
 // The process's current folder, of any length, ending with a backslash.
 CString FrameCurrentDirectory() {
     std::vector<wchar_t> buffer(MAX_PATH);
@@ -87,14 +93,18 @@ CRuntimeClass* CMainFrame::LookManagerClass(UINT nLook) {
         return RUNTIME_CLASS(CMFCVisualManagerWindows);
     case ID_VIEW_APPLOOK_VS_2005:
         return RUNTIME_CLASS(CMFCVisualManagerVS2005);
+    case ID_VIEW_APPLOOK_OFF_2007_BLUE:
+    case ID_VIEW_APPLOOK_OFF_2007_BLACK:
+    case ID_VIEW_APPLOOK_OFF_2007_SILVER:
+    case ID_VIEW_APPLOOK_OFF_2007_AQUA:
+        return RUNTIME_CLASS(CMFCVisualManagerOffice2007);
     default:
-        // 213, and the 2007 looks, which show the 2003 look until they exist.
         return RUNTIME_CLASS(CMFCVisualManagerOffice2003);
     }
 }
 
 BOOL CMainFrame::IsLookAvailable(UINT nLook) {
-    return nLook >= ID_VIEW_APPLOOK_WIN_2000 && nLook < ID_VIEW_APPLOOK_OFF_2007_BLUE;
+    return nLook >= ID_VIEW_APPLOOK_WIN_2000 && nLook <= ID_VIEW_APPLOOK_OFF_2007_AQUA;
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -179,6 +189,8 @@ void CMainFrame::OnApplicationLook(UINT id) {
     theApp.m_nApplicationLook = id;
     if (id == ID_VIEW_APPLOOK_WIN_XP)
         CMFCVisualManagerWindows::m_b3DTabsXPTheme = TRUE;
+    if (id >= ID_VIEW_APPLOOK_OFF_2007_BLUE && id <= ID_VIEW_APPLOOK_OFF_2007_AQUA)
+        CMFCVisualManagerOffice2007::SetStyle(kOffice2007Styles[id - ID_VIEW_APPLOOK_OFF_2007_BLUE]);
     CMFCVisualManager::SetDefaultManager(LookManagerClass(id));
     if (id >= ID_VIEW_APPLOOK_OFF_2003)
         CDockingManager::SetDockingMode(DT_SMART);

@@ -11,6 +11,7 @@
 // Prints the median time of each and the ratios.
 //   bench_looks_office_bars_bench [runs]
 #include "../BenchTiming.h"
+#include "LookBench.h"
 #include "afx/docview.h"
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -117,15 +118,7 @@ struct BenchBars {
     }
 };
 
-void UseLook(CRuntimeClass* look, int style) {
-    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
-    CRuzaVisualManager::GetInstance();
-    if (look == RUNTIME_CLASS(CRuzaVisualManager2007)) {
-        CRuzaVisualManager2007::SetStyle(style);
-    }
-    CRuzaVisualManager::SetDefaultManager(look);
-    CRuzaVisualManager::GetInstance();
-}
+using lookbench::UseLook;
 
 double PaintBarsMs(int runs, CRuntimeClass* look, int style) {
     UseLook(look, style);

@@ -7,6 +7,7 @@
 #include "controls/commctrl.h"
 #include "res/quillon.h"
 #include "ui/foundation/RuzaImageDrawScope.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaCommandManager.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -291,10 +292,11 @@ TEST(WizardFrame, LookCommandsInstallTheirLookAndOnlyExistingLooksCanBeChosen) {
         {ID_VIEW_APPLOOK_WIN_XP, "CMFCVisualManagerWindows", TRUE},
         {ID_VIEW_APPLOOK_OFF_2003, "CMFCVisualManagerOffice2003", TRUE},
         {ID_VIEW_APPLOOK_VS_2005, "CMFCVisualManagerVS2005", TRUE},
-        {ID_VIEW_APPLOOK_OFF_2007_BLUE, nullptr, FALSE},
-        {ID_VIEW_APPLOOK_OFF_2007_BLACK, nullptr, FALSE},
-        {ID_VIEW_APPLOOK_OFF_2007_SILVER, nullptr, FALSE},
-        {ID_VIEW_APPLOOK_OFF_2007_AQUA, nullptr, FALSE},
+        {ID_VIEW_APPLOOK_OFF_2007_BLUE, "CMFCVisualManagerOffice2007", TRUE},
+        {ID_VIEW_APPLOOK_OFF_2007_BLACK, "CMFCVisualManagerOffice2007", TRUE},
+        {ID_VIEW_APPLOOK_OFF_2007_SILVER, "CMFCVisualManagerOffice2007", TRUE},
+        {ID_VIEW_APPLOOK_OFF_2007_AQUA, "CMFCVisualManagerOffice2007", TRUE},
+        {ID_VIEW_APPLOOK_WIN_2000, "CMFCVisualManager", TRUE},
     };
     for (const Case& c : cases) {
         const UINT before = theApp.m_nApplicationLook;
@@ -313,11 +315,57 @@ TEST(WizardFrame, LookCommandsInstallTheirLookAndOnlyExistingLooksCanBeChosen) {
             EXPECT_EQ(UpdateOf(frame, id).radio, id == theApp.m_nApplicationLook) << c.id << " " << id;
     }
     // The looks the layer lacks draw as their nearest: the system's themed
-    // look as the base look, the development environment's as 2003, and the
-    // 2007 looks as 2003 while their value stays stored.
+    // look as the base look, the development environment's as 2003.
     EXPECT_FALSE(CMainFrame::LookManagerClass(ID_VIEW_APPLOOK_WIN_XP)->IsDerivedFrom(RUNTIME_CLASS(CRuzaVisualManagerXP)));
     EXPECT_TRUE(CMainFrame::LookManagerClass(ID_VIEW_APPLOOK_VS_2005)->IsDerivedFrom(RUNTIME_CLASS(CRuzaVisualManager2003)));
-    EXPECT_EQ(CMainFrame::LookManagerClass(ID_VIEW_APPLOOK_OFF_2007_SILVER), RUNTIME_CLASS(CMFCVisualManagerOffice2003));
+    EXPECT_EQ(CMainFrame::LookManagerClass(ID_VIEW_APPLOOK_OFF_2007_SILVER), RUNTIME_CLASS(CMFCVisualManagerOffice2007));
+}
+
+// The four Office 2007 looks load their style (215 blue 0, 216 black 1,
+// 217 silver 3, 218 aqua 2); a restart opens with the stored one; going
+// back to 210 gives the base look again; at 8 bits per pixel 215 stays
+// chosen and stored and answers as the 2003 look.
+TEST(WizardFrame, TheOffice2007LooksLoadTheirStyleAndAStoredOneOpensWithIt) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    const struct {
+        UINT id;
+        int style;
+    } cases[] = {{ID_VIEW_APPLOOK_OFF_2007_BLUE, 0},
+                 {ID_VIEW_APPLOOK_OFF_2007_BLACK, 1},
+                 {ID_VIEW_APPLOOK_OFF_2007_SILVER, 3},
+                 {ID_VIEW_APPLOOK_OFF_2007_AQUA, 2}};
+    for (const auto& c : cases) {
+        frame->SendMessage(WM_COMMAND, c.id);
+        auto* look = DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance());
+        ASSERT_NE(look, nullptr) << c.id;
+        EXPECT_EQ(CRuzaVisualManager2007::GetStyle(), c.style) << c.id;
+        EXPECT_TRUE(look->IsStyleLoaded()) << c.id;
+        EXPECT_TRUE(UpdateOf(frame, c.id).radio);
+        EXPECT_EQ(theApp.GetInt(CMainFrame::kLookEntry, 0), (int)c.id);
+    }
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+    theApp.WriteInt(CMainFrame::kLookEntry, ID_VIEW_APPLOOK_OFF_2007_SILVER);
+    frame = ReopenIn(here);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(theApp.m_nApplicationLook, (UINT)ID_VIEW_APPLOOK_OFF_2007_SILVER);
+    EXPECT_STREQ(ManagerName(), "CMFCVisualManagerOffice2007");
+    EXPECT_EQ(CRuzaVisualManager2007::GetStyle(), 3);
+
+    frame->SendMessage(WM_COMMAND, ID_VIEW_APPLOOK_WIN_2000);
+    EXPECT_STREQ(ManagerName(), "CMFCVisualManager");
+
+    frame->SendMessage(WM_COMMAND, ID_VIEW_APPLOOK_OFF_2007_BLUE);
+    auto* look = DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance());
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->GetPlannerDrawFlags(), 0x6F1Fu);
+    const int bits = GetGlobalData().bitsPerPixel;
+    GetGlobalData().bitsPerPixel = 8;
+    EXPECT_EQ(look->GetPlannerDrawFlags(), 0u) << "the 2003 look's answer";
+    EXPECT_EQ(theApp.GetInt(CMainFrame::kLookEntry, 0), (int)ID_VIEW_APPLOOK_OFF_2007_BLUE);
+    GetGlobalData().bitsPerPixel = bits;
+    frame->SendMessage(WM_COMMAND, ID_VIEW_APPLOOK_WIN_2000);
 }
 
 TEST(WizardFrame, ClosingIsRefusedWhileBusyAndConfirmedAfter) {

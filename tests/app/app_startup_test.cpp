@@ -118,22 +118,22 @@ TEST(WizardStartup, SecondInstanceIsRefusedUntilTheFirstEnds) {
 
 TEST(WizardStartup, ChosenLookIsTheLookOfTheNextStart) {
     apptest::ScratchDir dir("look");
-    // A fresh installation starts with the 2007 blue look, shown as 2003.
+    // A fresh installation starts with the 2007 blue look.
     Probe first(dir, "start", "211");
     const std::vector<std::string> chosen = first.Finish();
     EXPECT_TRUE(Has(chosen, "look 215"));
-    EXPECT_TRUE(Has(chosen, "manager CMFCVisualManagerOffice2003"));
+    EXPECT_TRUE(Has(chosen, "manager CMFCVisualManagerOffice2007"));
     EXPECT_TRUE(Has(chosen, "stored 211"));
     EXPECT_TRUE(Has(chosen, "manager CMFCVisualManagerOfficeXP"));
 
-    // A 2007 look cannot be chosen while it does not exist: the stored look stays.
     Probe second(dir, "start", "216");
-    const std::vector<std::string> refused = second.Finish();
-    EXPECT_TRUE(Has(refused, "look 211"));
-    EXPECT_TRUE(Has(refused, "stored 211"));
+    const std::vector<std::string> black = second.Finish();
+    EXPECT_TRUE(Has(black, "look 211"));
+    EXPECT_TRUE(Has(black, "stored 216"));
+    EXPECT_TRUE(Has(black, "manager CMFCVisualManagerOffice2007"));
 
     Probe third(dir, "start");
     const std::vector<std::string> restarted = third.Finish();
-    EXPECT_TRUE(Has(restarted, "look 211"));
-    EXPECT_TRUE(Has(restarted, "manager CMFCVisualManagerOfficeXP"));
+    EXPECT_TRUE(Has(restarted, "look 216"));
+    EXPECT_TRUE(Has(restarted, "manager CMFCVisualManagerOffice2007"));
 }

@@ -67,20 +67,6 @@ public:
     }
 };
 
-template <typename View>
-class SheetView : public View {
-public:
-    explicit SheetView(CRuzaPlannerManagerCtrl* planner) { this->OnActivate(planner, NULL); }
-    COleDateTime CalculateDateStart(const COleDateTime& date) const override { return date; }
-    void GetCaptionFormatStrings(CStringArray& formats) override { formats.Add(_T("d")); }
-    void AdjustScrollSizes(CDC*, const CRect&) override {}
-    void AdjustRects() override {}
-    void AdjustAppointments() override {}
-    void OnPaint(CDC*, const CRect&) override {}
-    void OnDrawClient(CDC*, const CRect&) override {}
-    BOOL OnKeyDown(UINT, UINT, UINT) override { return FALSE; }
-};
-
 class SheetBar : public CRuzaBaseControlBar {
 public:
     SheetBar() { SetBarStyle(CBRS_BORDER_LEFT | CBRS_BORDER_TOP | CBRS_BORDER_RIGHT | CBRS_BORDER_BOTTOM); }

@@ -2,7 +2,8 @@
 // one sheet and saves it as a PNG for a person to look at; each element in
 // the base look stands beside the same element in the XP and 2003 looks.
 // Beside it, a page per Office 2007 style (out_blue.png and so on) shows every
-// renderer and strip of that style.
+// renderer and strip of that style, and two pages show frames and controls
+// as each style paints them.
 // Usage: lookssheet [out.png]   (default: lookssheet.png in the build folder)
 //        lookssheet --show      (a frame in the blue Office 2007 style on the X
 //                               display named by DISPLAY, until it closes)
@@ -35,6 +36,7 @@
 #include "ToolbarEndSamples.h"
 #include "StyleSamples.h"
 #include "FrameSamples.h"
+#include "ControlSamples.h"
 
 #include <cstdio>
 #include <functional>
@@ -366,5 +368,11 @@ int main(int argc, char** argv) {
     const BOOL framesWritten = WriteFramePage(frames.c_str());
     fwprintf(framesWritten ? stdout : stderr, framesWritten ? L"%ls\n" : L"cannot write %ls\n", frames.c_str());
     saved = saved && framesWritten;
+    // Tabs, headers, grid headers, checks, controls and planner views in each
+    // Office 2007 style: <sheet>_controls.png.
+    const std::wstring controls = stem + L"_controls.png";
+    const BOOL controlsWritten = WriteControlPage(controls.c_str());
+    fwprintf(controlsWritten ? stdout : stderr, controlsWritten ? L"%ls\n" : L"cannot write %ls\n", controls.c_str());
+    saved = saved && controlsWritten;
     return saved ? 0 : 1;
 }

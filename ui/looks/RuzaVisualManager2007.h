@@ -140,6 +140,123 @@ public:
     int GetShowAllMenuItemsHeight(CDC* pDC, const CSize& sizeDefault) override;
     void OnDrawShowAllMenuItems(CDC* pDC, CRect rect, int state) override;
 
+    // ---- tabs, task panes, headers and grids
+    void OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) override;
+    void OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL active, const CRuzaBaseTabWnd* tabs) override;
+    void OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int tab, BOOL active, const CRuzaBaseTabWnd* tabs) override;
+    void OnDrawTabButton(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs, int glyph, BOOL highlighted, BOOL pressed,
+                         BOOL disabled) override;
+    void OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton* button) override;
+    void OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaButton* button, UINT drawState, CRuzaTabWnd* tabs) override;
+    BOOL OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) override;
+    // The text colour of the tab being drawn (the slot keeps its name).
+    COLORREF GetTabBackColor(const CRuzaBaseTabWnd* tabs) override;
+    int GetTabHorzOffset(const CRuzaBaseTabWnd* tabs) override;
+    COLORREF GetHeaderTextColor(CRuzaHeaderCtrl* header) override;
+    void OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC* pDC, CRect& rect, BOOL pressed,
+                                BOOL highlighted) override;
+    void OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGroup* group, BOOL highlighted = FALSE,
+                                     BOOL selected = FALSE, BOOL canCollapse = FALSE) override;
+    void OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList* icons, BOOL highlighted,
+                             BOOL selected) override;
+    void OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, int borderSize, int glyph, BOOL highlighted) override;
+    CSize GetCheckRadioDefaultSize() override;
+    void OnFillGridRowHeaderBackground(CRuzaGridCtrl* grid, CDC* pDC, CRect rect) override;
+    BOOL OnDrawGridHeaderItemBorder(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL pressed) override;
+    void OnFillGridHeaderBackground(CRuzaGridCtrl* grid, CDC* pDC, CRect rect) override;
+    BOOL OnDrawGridRowHeaderItemBorder(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL pressed) override;
+    void OnFillGridSelectAllAreaBackground(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL pressed) override;
+    void OnDrawGridSelectAllAreaMarker(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL, BOOL pressed) override;
+    BOOL OnDrawGridSelectAllAreaBorder(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL pressed) override;
+    COLORREF OnFillGridGroupByBoxBackground(CDC* pDC, CRect rect) override;
+    COLORREF OnFillGridGroupByBoxTitleBackground(CDC* pDC, CRect rect) override;
+    void OnFillGridHeaderItem(CRuzaGridCtrl* grid, CDC* pDC, CRect rect) override;
+    COLORREF GetGridLeftOffsetColor(CRuzaGridCtrl* grid) override;
+    COLORREF OnFillGridGroupRow(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL selected) override;
+    void OnDrawGridDataBar(CRuzaGridItem* item, CDC* pDC, CRect rect) override;
+    BOOL OnSetGridColorTheme(CRuzaGridCtrl* grid, RUZA_GRID_COLOR_DATA& data) override;
+    COLORREF GetAuxItemColors(CWnd* owner, RUZA_PLANNER_COLORS& colors, COLORREF clrBase) override;
+    void OnDrawAuxRaisedBox(CWnd* owner, CDC* pDC, CRect* rect) override;
+    COLORREF GetAuxItemTextColor(BOOL hot) override;
+    BOOL DrawCheckBox(CDC* pDC, CRect rect, BOOL highlighted, int check, BOOL enabled, BOOL pressed) override;
+    BOOL DrawRadioButton(CDC* pDC, CRect rect, BOOL highlighted, BOOL checked, BOOL enabled, BOOL pressed) override;
+
+    // ---- planner and controls
+    COLORREF OnDrawMenuLabel(CDC* pDC, CRect rect) override;
+    COLORREF OnFillCaptionBarButton(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed, BOOL highlighted,
+                                    BOOL disabled, BOOL hasDropDown, BOOL isClose) override;
+    COLORREF OnFillListBoxItem(CDC* pDC, CWnd* listBox, int item, CRect rect, BOOL focused, BOOL selected) override;
+    COLORREF OnFillComboBoxItem(CDC* pDC, CWnd* comboBox, int item, CRect rect, BOOL focused,
+                                BOOL selected) override;
+    HBRUSH GetListCtrlBackgroundBrush(CWnd* list) override;
+    COLORREF GetListCtrlTextColor(CWnd* list) override;
+    COLORREF GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected) override;
+    COLORREF GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected) override;
+    void OnErasePropertySheetBackground(CDC* pDC, CRuzaPropertySheet* sheet, CRect rect) override;
+    void OnDrawDateTimeDropButton(CDC* pDC, CRect rect, BOOL disabled, BOOL pressed, BOOL highlighted,
+                                  CRuzaDateTimeCtrl* owner) override;
+    void GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PALETTE& colors) override;
+    void OnDrawControlBorder(CDC* pDC, CRect rect, CWnd* control, BOOL onGlass) override;
+    BOOL OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton* button, int state, BOOL user,
+                                BOOL unused) override;
+    BOOL OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const CString& text, BOOL memory,
+                                 CRuzaCalculator* calculator) override;
+    COLORREF GetCalculatorButtonTextColor(BOOL userCommand, UINT command) override;
+    BOOL OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF clrText) override;
+    void OnDrawClearButton(CDC* pDC, CRuzaButton* button, CRect rect) override;
+    void OnDrawSpinButtons(CDC* pDC, CRect rect, int state, BOOL horizontal, CRuzaSpinButtonCtrl* spin) override;
+    int GetSmartDockingTheme() override;
+    void OnFillAuxButton(CDC* pDC, CRect rect) override;
+    COLORREF OnFillAuxCheckedButton(CDC* pDC, CRect rect, CRuzaButton* element) override;
+    COLORREF GetAuxCaptionTextColor(CRuzaToolbarButton* element, BOOL flag) override;
+    COLORREF OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView* view, CRect rect, BOOL today, BOOL selected,
+                                  BOOL noBorder = FALSE, BOOL horizontal = TRUE) override;
+    void OnDrawPlannerCaptionText(CDC* pDC, CRuzaPlannerView* view, CRect rect, const CString& text,
+                                  COLORREF clrText, int alignment = 0, BOOL highlight = FALSE) override;
+    // Fills a month view's day cell by the two planner drawing values.
+    void OnDrawAppointment(CDC* pDC, CRuzaPlannerView* view, CRect rect, BOOL workingTime) override;
+    COLORREF GetAppointmentTextColor(CRuzaPlannerView* view, CRuzaAppointment* appointment, BOOL notMultiDay,
+                                     DWORD drawFlags) override;
+    COLORREF GetPlannerHourLineColor(CRuzaPlannerView* view, BOOL workingTime, BOOL fullHour) override;
+    COLORREF OnFillPlannerTimeBar(CDC* pDC, CRuzaPlannerView* view, CRect rect, COLORREF& clrLine) override;
+    void OnFillPlannerWeekBar(CDC* pDC, CRuzaPlannerView* view, CRect rect) override;
+    DWORD GetPlannerDrawFlags() const override;
+    void OnFillPlannerHeaderItem(CDC* pDC, CRuzaPlannerView* view, CRect rect) override;
+    void OnDrawPlannerHeaderItemBorder(CDC* pDC, CRuzaPlannerView* view, CRect rect) override;
+    void OnFillPlannerShadowArea(CDC* pDC, CRuzaPlannerView* view, CRect rect) override;
+    void OnFillPlannerWindowArea(CDC* pDC, CRuzaPlannerView* view, CRect rect, COLORREF clrBack,
+                                 BOOL matchingDay) override;
+    COLORREF GetPlannerSelectionColor(CRuzaPlannerView* view) override;
+    COLORREF GetPlannerGridLineColor(CRuzaPlannerView* view) override;
+    BOOL OnFillDialogBackground(CDC* pDC, CWnd* dialog, CRect rect) override;
+    void OnDrawDialogSizeBox(CDC* pDC, CWnd* dialog, CRect rect) override;
+    BOOL OnEraseWorkspaceArea(CDC* pDC, CRect rect, CWnd* wnd) override;
+    BOOL GetToolTipParams(CRuzaToolTipParams& params, UINT kind = (UINT)-1) override;
+    void OnDrawScrollBarThumb(CDC* pDC, CWnd* scrollBar, CRect rect, BOOL horizontal, BOOL highlighted, BOOL pressed,
+                              BOOL disabled) override;
+    void OnDrawScrollBarButton(CDC* pDC, CWnd* scrollBar, CRect rect, BOOL horizontal, BOOL highlighted,
+                               BOOL pressed, BOOL first, BOOL disabled) override;
+    void OnFillScrollBarBackground(CDC* pDC, CWnd* scrollBar, CRect rect, BOOL horizontal, BOOL highlighted,
+                                   BOOL pressed, BOOL first, BOOL disabled) override;
+    BOOL OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) override;
+    void OnDrawGroup(CDC* pDC, CRuzaGroup* group, CRect rect, const CString& text) override;
+    void OnDrawStaticFrame(CDC* pDC, CRect rect, CWnd* frame) override;
+    void OnDrawSliderChannel(CDC* pDC, CRuzaSliderCtrl* slider, BOOL vertical, CRect rect, BOOL onGlass) override;
+    void OnDrawSliderThumb(CDC* pDC, CRuzaSliderCtrl* slider, CRect rect, BOOL highlighted, BOOL pressed,
+                           BOOL disabled, BOOL vertical, BOOL ticksLeftTop, BOOL ticksRightBottom,
+                           BOOL onGlass) override;
+    COLORREF GetPlannerBackColor(CRuzaPlannerView* view) override;
+    COLORREF GetPlannerWorkingHoursColor(CRuzaPlannerView* view) override;
+    COLORREF GetPlannerOffHoursColor(CRuzaPlannerView* view) override;
+
+    // A hue-keeping shade: saturation and value multiplied, the value (and
+    // with capSaturation the saturation) capped at 1.
+    static COLORREF PlannerShade(COLORREF clr, double saturation, double value, BOOL capSaturation = FALSE);
+    // The calculator button image of CALCULATOR/BUTTON by state (1
+    // pressed, 2 highlighted) and command.
+    static UINT CalculatorButtonImage(int state, UINT command);
+    static BOOL IsExtendedCalculatorCommand(UINT command);
+
     // The image of BARS/TOOLBAR/BUTTON for a button's checked, disabled and
     // pressed bits and its state (0 regular, 1 pressed, 2 highlighted); -1
     // when nothing is drawn.
@@ -254,6 +371,20 @@ protected:
     // Floating toolbar and task pane mini frame borders: an outer ring in
     // the floating border brush, an inner one in the bar face.
     void DrawTwoRingBorder(CDC* pDC, CRect rectBorder, CRect sizes);
+
+    // ---- the steps of the tab, list and check drawing
+    // Not in the dialog colours, notebook, slanted or trapezoid styles nor
+    // with per-tab colours; the pointer style only when allowed.
+    BOOL IsOwnTabStyle(const CRuzaBaseTabWnd* tabs, BOOL pointerAllowed) const;
+    // A flat tab's slanted shape, its picture and its two edge lines,
+    // within the caller's clip.
+    void DrawFlatTabShape2007(CDC* pDC, CRect rectTab, BOOL active, BOOL highlighted, BOOL bottom);
+    // A list or combo item's back: BUTTON_NORMAL_S, or a plain rectangle
+    // when the item is lower than minHeight.
+    BOOL FillItemBack(CDC* pDC, CRect rect, BOOL highlighted, BOOL selected, int minHeight);
+    static int ScrollBarVariant(CWnd* scrollBar);
+    static int CheckRadioStateOffset(BOOL highlighted, BOOL enabled, BOOL pressed);
+    BOOL DrawCheckRadioImage(CDC* pDC, CRect rect, CRuzaControlRenderer& renderer, int index);
 
     // ---- parts of the longer readers
     void ParseCaption(const CString& text);

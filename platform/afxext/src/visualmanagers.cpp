@@ -5,5 +5,6 @@ IMPLEMENT_DYNCREATE(CMFCVisualManagerOfficeXP, CRuzaVisualManagerXP)
 IMPLEMENT_DYNCREATE(CMFCVisualManagerWindows, CMFCVisualManager)
 IMPLEMENT_DYNCREATE(CMFCVisualManagerOffice2003, CRuzaVisualManager2003)
 IMPLEMENT_DYNCREATE(CMFCVisualManagerVS2005, CMFCVisualManagerOffice2003)
+IMPLEMENT_DYNCREATE(CMFCVisualManagerOffice2007, CRuzaVisualManager2007)
 
 BOOL CMFCVisualManagerWindows::m_b3DTabsXPTheme = FALSE;

@@ -260,12 +260,14 @@ void CRuzaVisualManager2007::OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar,
         return;
     }
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar)) && !horizontal) {
-        const BOOL adjusted = !bar->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPanelMenuBar)) &&
-                              !bar->IsKindOf(RUNTIME_CLASS(CRuzaColorBar)) &&
+        const BOOL plainRibbonMenu = bar->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPanelMenuBar)) &&
+                                     !static_cast<CRuzaRibbonPanelMenuBar*>(bar)->m_bMenuGutter;
+        const BOOL adjusted = !plainRibbonMenu && !bar->IsKindOf(RUNTIME_CLASS(CRuzaColorBar)) &&
                               !bar->IsKindOf(RUNTIME_CLASS(CRuzaCalculator)) &&
                               !bar->IsKindOf(RUNTIME_CLASS(CRuzaCalendarBar));
         if (adjusted) {
             auto* menuBar = static_cast<CRuzaPopupMenuBar*>(bar);
+            const int separatorLeft = rect.left;
             rect.left += CRuzaToolBar::GetMenuImageSize().cx + GetMenuImageMargin() + 1;
             CRect client;
             bar->GetClientRect(client);
@@ -274,6 +276,11 @@ void CRuzaVisualManager2007::OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar,
             }
             if (!menuBar->HasImageColumn()) {
                 rect.left = 0;
+            }
+            // A popup of two image columns starts its separators after both.
+            CRuzaPopupMenu* popup = menuBar->GetParentPopup();
+            if (popup != NULL && popup->GetGutterMode() == 0) {
+                rect.left = separatorLeft + 2 * CRuzaToolBar::GetMenuImageSize().cx + 3 * GetMenuImageMargin() + 2;
             }
         }
         DrawStyleSeparator(pDC, rect, TRUE);

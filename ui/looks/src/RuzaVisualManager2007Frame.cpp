@@ -87,11 +87,9 @@ void Frame2007WindowRects(CWnd* wnd, CRect& window, CRect& client) {
     window = CRect(0, 0, screen.Width(), screen.Height());
 }
 
-// The height of the caption strip a ribbon draws for its frame. The bar
-// does not keep a caption height of its own yet: the system caption's.
-int Frame2007RibbonCaptionHeight(CRuzaRibbonBar*) {
-    return ::GetSystemMetrics(SM_CYCAPTION);
-}
+// The height of the caption strip a ribbon draws for its frame: the bar's
+// own caption height.
+int Frame2007RibbonCaptionHeight(CRuzaRibbonBar* ribbon) { return ribbon->GetCaptionHeight(); }
 
 // The extended area of a status bar of either kind, in its client
 // coordinates; FALSE when it has none.

@@ -68,6 +68,11 @@ BOOL CRuzaVisualManager2007::DrawRibbonPopupBorder(CDC* pDC, CRuzaRibbonPanelMen
     if (bar->IsMenuMode()) {
         return FALSE;
     }
+    // The quick access toolbar's customize popup.
+    if (bar->m_bQuickAccessOverflow && m_ctrlRibbonBorder_QAT.IsValid()) {
+        m_ctrlRibbonBorder_QAT.DrawFrame(pDC, rect);
+        return TRUE;
+    }
     if (bar->GetCategory() != NULL) {
         // A minimized ribbon's category: no border outside style type 10.
         if (m_nType == kMenus2007CategoryBorderType) {

@@ -3,6 +3,7 @@
 // as the nearest one it has (see docs/platform.md).
 #pragma once
 
+#include "ui/looks/RuzaVisualManager2007.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
@@ -40,4 +41,18 @@ class CMFCVisualManagerVS2005 : public CMFCVisualManagerOffice2003 {
     DECLARE_DYNCREATE(CMFCVisualManagerVS2005)
 public:
     CMFCVisualManagerVS2005() = default;
+};
+
+// The Office 2007 look; its style is the class-wide index set before the
+// look is installed (0 blue, 1 black, 2 aqua, 3 silver).
+class CMFCVisualManagerOffice2007 : public CRuzaVisualManager2007 {
+    DECLARE_DYNCREATE(CMFCVisualManagerOffice2007)
+public:
+    enum Style {
+        Office2007_LunaBlue = VS2007_LunaBlue,
+        Office2007_ObsidianBlack = VS2007_ObsidianBlack,
+        Office2007_Aqua = VS2007_Aqua,
+        Office2007_Silver = VS2007_Silver
+    };
+    CMFCVisualManagerOffice2007() = default;
 };

@@ -6,6 +6,7 @@
 // Renderers and strips are swapped for solid tag colours so that each probe
 // names the picture it expects.
 #include "LookDraw.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
 
 #include "afx/docview.h"
 #include "afx/mdi.h"
@@ -733,6 +734,32 @@ TEST_F(FrameDrawTest, StatusBarBackFollowsTheFrameActivation) {
 
 // A maximized frame gets its caption but no borders; a minimized one is all
 // caption.
+// A ribbon that replaces the frame caption: the caption strip takes the
+// bar's own caption height below the top border, in the caption picture;
+// the side borders start below it.
+TEST_F(FrameDrawTest, RibbonCaptionStripTakesTheBarsCaptionHeight) {
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MAINWND/CAPTION/BORDER"), {kFrameDrawCaption[2]}, 4);
+    look->m_nType = 20;  // the picture drawn whole
+    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 900, 500));
+    CRuzaRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    ribbon.SetReplaceFrameCaption(TRUE);
+    // A large font makes the bar's caption taller than the system's.
+    CFont large;
+    large.CreatePointFont(240, _T("Sans"));
+    ribbon.SetFont(&large, FALSE);
+    frame->RecalcLayout();
+    ribbon.ForceRecalcLayout();
+    const int height = ribbon.GetCaptionHeight();
+    ASSERT_GT(height, 0);
+    ASSERT_NE(height, ::GetSystemMetrics(SM_CYCAPTION)) << "the check needs a caption height of the bar's own";
+    Repaint(frame);
+    const int top = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)frame->GetStyle()).cy;
+    EXPECT_EQ(FrameDrawPixel(frame, 0, top + height - 1), kFrameDrawCaption[2]);
+    EXPECT_EQ(FrameDrawPixel(frame, 0, top + height + 1), kFrameDrawBorderActive);
+    ribbon.DestroyWindow();
+}
+
 TEST_F(FrameDrawTest, MaximizedFramesGetNoBorders) {
     CFrameDrawProbe* frame = Open();
     frame->ShowWindow(SW_MAXIMIZE);

@@ -9,6 +9,7 @@
 #include "VisualManagerHarness.h"
 
 #include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -128,6 +129,62 @@ TEST_F(MenusDrawTest, RibbonCategoryPopupBorderOnlyForStyleType10) {
         look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
         EXPECT_EQ(canvas.At(10, 30), type == 10 ? kMenusDrawCategory : kDrawSentinel);
     }
+}
+
+// The quick access toolbar's customize popup: RIBBON/BORDERS/QAT's frame;
+// without that picture the panel popup's rule (BORDERS/PANEL).
+TEST_F(MenusDrawTest, QuickAccessCustomizePopupTakesItsOwnBorder) {
+    const COLORREF qat = RGB(0, 120, 1);
+    const COLORREF panelBorder = RGB(0, 121, 1);
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/BORDERS/QAT"), {qat});
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/BORDERS/PANEL"), {panelBorder});
+    look->m_nType = 20;
+    CRuzaRibbonPanel panel;
+    CRuzaRibbonPanelMenuBar ribbonBar(&panel);
+    ribbonBar.m_bQuickAccessOverflow = TRUE;
+    CMenusDrawPopup menu;
+    menu.ribbonBar = &ribbonBar;
+    look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
+    EXPECT_EQ(canvas.At(10, 30), qat);
+    Member<CRuzaControlRenderer>(look, "RIBBON/BORDERS/QAT").CleanUp();
+    canvas.Clear();
+    look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
+    EXPECT_EQ(canvas.At(10, 30), panelBorder);
+    ribbonBar.m_bQuickAccessOverflow = FALSE;
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/BORDERS/QAT"), {qat});
+    canvas.Clear();
+    look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
+    EXPECT_EQ(canvas.At(10, 30), panelBorder) << "a panel popup that is not the customize popup";
+}
+
+// A popup menu's separator starts after its image column, after both
+// columns in a popup of two image columns.
+TEST_F(MenusDrawTest, SeparatorOfATwoColumnPopupStartsAfterBothColumns) {
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, NULL, NULL));
+    const int image = CRuzaToolBar::GetMenuImageSize().cx;
+    const int margin = look->GetMenuImageMargin();
+    const int oneColumn = 2 + image + margin + 1;
+    const int twoColumns = 2 + 2 * image + 3 * margin + 2;
+    ASSERT_LT(oneColumn + 2, twoColumns);
+    for (const int gutterMode : {2, 0}) {
+        SCOPED_TRACE(gutterMode);
+        HMENU items = ::CreatePopupMenu();
+        ::AppendMenu(items, MF_STRING, 0x8001, L"Open");
+        ::AppendMenu(items, MF_SEPARATOR, 0, NULL);
+        ::AppendMenu(items, MF_STRING, 0x8002, L"Close");
+        auto* popup = new CRuzaPopupMenu;  // deletes itself with its window
+        popup->SetGutterMode(gutterMode);
+        ASSERT_TRUE(popup->Create(&host, 20, 20, items, FALSE, TRUE));
+        canvas.Clear();
+        look->OnDrawSeparator(&canvas.dc, popup->GetMenuBar(), CRect(2, 20, 110, 25), FALSE);
+        const int left = gutterMode == 0 ? twoColumns : oneColumn;
+        EXPECT_NE(canvas.At(left + 1, 22), kDrawSentinel);
+        EXPECT_EQ(canvas.At(left - 2, 22), kDrawSentinel);
+        popup->DestroyWindow();
+        ::DestroyMenu(items);
+    }
+    host.DestroyWindow();
 }
 
 // ---------------------------------------------------------------- items

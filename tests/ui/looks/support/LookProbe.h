@@ -47,6 +47,13 @@ public:
     using CRuzaVisualManager2007::m_ActivateFlag;
     using CRuzaVisualManager2007::m_clrBase;
     using CRuzaVisualManager2007::m_clrTarget;
+    using CRuzaVisualManager2007::m_ctrlTab3D;
+    using CRuzaVisualManager2007::m_ctrlTabFlat;
+    using CRuzaVisualManager2007::m_ctrlScrollBar_Back;
+    using CRuzaVisualManager2007::m_ctrlScrollBar_Item;
+    using CRuzaVisualManager2007::m_ctrlScrollBar_ThumbBack;
+    using CRuzaVisualManager2007::m_nPlannerDrawState;
+    using CRuzaVisualManager2007::m_nPlannerDrawOption;
 
     // Reads a whole style text as the load does after finding the resource.
     void LoadText(const CString& text) {

@@ -1,0 +1,596 @@
+// The Office 2007 look drawing tabs, task panes, headers, grid headers,
+// check boxes, radio buttons, planner views and common controls, probed on
+// pixels with the style's pictures swapped for tag colours; each also with
+// the style not drawable (the inherited look's pixels exactly), with its
+// images missing, and keeping the caller's DC (clip regions included).
+#include "LookDraw.h"
+#include "VisualManagerHarness.h"
+
+#include "controls/controls.h"
+#include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaGroup.h"
+#include "ui/controls/RuzaScrollBar.h"
+#include "ui/controls/RuzaSliderCtrl.h"
+#include "ui/controls/RuzaSpinButtonCtrl.h"
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/grid/RuzaGridCtrl.h"
+#include "ui/panes/RuzaTabWnd.h"
+#include "ui/planner/RuzaPlannerColors.h"
+#include "ui/planner/RuzaPlannerViewDay.h"
+#include "ui/planner/RuzaPlannerViewMonth.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+
+#include "../../visualmanager/PlannerLookView.h"
+
+namespace {
+
+using looksdraw::DrawCanvas;
+using looksdraw::kDrawSentinel;
+using looksdraw::LookDrawTest;
+using looksdraw::LookProbe;
+using looksdraw::MakeSolidRenderer;
+using looksdraw::Member;
+
+// Tag colours of state images: image i is kTag[i].
+std::vector<COLORREF> Tags(int count, int green) {
+    std::vector<COLORREF> tags;
+    for (int i = 0; i < count; ++i) tags.push_back(RGB(10 + 10 * i, green, 7));
+    return tags;
+}
+
+// Runs the drawing with a caller's clip of (0, 0, clipRight, 60), checks
+// that the clip is given back, and removes it for reading the pixels.
+template <class Draw>
+void DrawInCallersClip(CDC& dc, int clipRight, Draw draw) {
+    CRgn callers;
+    callers.CreateRectRgn(0, 0, clipRight, 60);
+    dc.SelectClipRgn(&callers);
+    draw();
+    CRect box;
+    dc.GetClipBox(box);
+    EXPECT_EQ(box, CRect(0, 0, clipRight, 60)) << "the caller's clip given back";
+    dc.SelectClipRgn(NULL);
+}
+
+// A tab window whose state the look reads, set by the test.
+class PanesTabs : public CRuzaTabWnd {
+public:
+    void Set(BOOL flat, BOOL bottom, int highlighted, BOOL dialog = FALSE) {
+        ModifyTabStyle(flat ? CRuzaTabWnd::STYLE_FLAT : CRuzaTabWnd::STYLE_3D);
+        m_location = bottom ? LOCATION_BOTTOM : LOCATION_TOP;
+        m_iHighlighted = highlighted;
+        m_bIsDlgControl = dialog;
+        m_nTabsHeight = 20;
+    }
+};
+
+class PanesDrawTest : public LookDrawTest {
+protected:
+    void SetUp() override {
+        LookDrawTest::SetUp();
+        Load(0);
+        MakeSolidRenderer(look->m_ctrlTab3D[0], Tags(6, 1));
+        MakeSolidRenderer(look->m_ctrlTab3D[1], Tags(6, 2));
+        MakeSolidRenderer(look->m_ctrlTabFlat[0], Tags(3, 3));
+        MakeSolidRenderer(look->m_ctrlTabFlat[1], Tags(3, 4));
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_CHECK"), Tags(12, 5), 2, 12,
+                          12);
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_RADIO"), Tags(8, 6), 2, 12,
+                          12);
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_PUSH"), Tags(7, 7));
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_GROUP"), {RGB(200, 8, 8)});
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_NORMAL_S"), Tags(3, 9), 4);
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "CALCULATOR/BUTTON"), Tags(5, 10));
+        const char* thumbs[] = {"SLIDER/THUMB_B", "SLIDER/THUMB_H", "SLIDER/THUMB_T",
+                                "SLIDER/THUMB_R", "SLIDER/THUMB_V", "SLIDER/THUMB_L"};
+        for (int k = 0; k < 6; ++k) MakeSolidRenderer(Member<CRuzaControlRenderer>(look, thumbs[k]), Tags(4, 20 + k), 3);
+        for (int d = 0; d < 2; ++d)
+            for (int v = 0; v < 2; ++v) {
+                MakeSolidRenderer(look->m_ctrlScrollBar_Back[d][v], Tags(2, 40 + 2 * d + v), 1);
+                MakeSolidRenderer(look->m_ctrlScrollBar_Item[d][v], Tags(4, 50 + 2 * d + v), 1);
+                MakeSolidRenderer(look->m_ctrlScrollBar_ThumbBack[d][v], Tags(3, 60 + 2 * d + v), 1);
+            }
+    }
+    DrawCanvas canvas;
+};
+
+// ---------------------------------------------------------------- tabs
+
+// 3D tab fill: active 3, inactive 0, plus 1 highlighted, the flipped
+// renderer for tabs at the bottom; with style type 10 active 2 and an
+// inactive, not highlighted tab left unfilled.
+TEST_F(PanesDrawTest, ThreeDTabFillByStateLocationAndStyleType) {
+    struct Case {
+        int type;
+        BOOL bottom, active, highlighted;
+        int image;  // -1: nothing drawn
+    };
+    const Case cases[] = {{20, FALSE, FALSE, FALSE, 0}, {20, FALSE, TRUE, FALSE, 3}, {20, FALSE, TRUE, TRUE, 4},
+                          {20, FALSE, FALSE, TRUE, 1},  {20, TRUE, TRUE, FALSE, 3},  {10, FALSE, FALSE, FALSE, -1},
+                          {10, FALSE, FALSE, TRUE, 0},  {10, FALSE, TRUE, FALSE, 2}, {10, TRUE, TRUE, TRUE, 3}};
+    PanesTabs tabs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.type << " " << c.bottom << c.active << c.highlighted);
+        look->m_nType = c.type;
+        tabs.Set(FALSE, c.bottom, c.highlighted ? 1 : -1);
+        canvas.Clear();
+        look->OnFillTab(&canvas.dc, CRect(10, 10, 60, 30), NULL, 1, c.active, &tabs);
+        EXPECT_EQ(canvas.At(30, 20), c.image < 0 ? kDrawSentinel : RGB(10 + 10 * c.image, c.bottom ? 2 : 1, 7));
+    }
+}
+
+// Flat tabs: the area from the renderer of their side; the frame white
+// with the black line under the tabs only when they are on top; a flat tab
+// window answers 3D fills by the 2003 look.
+TEST_F(PanesDrawTest, FlatTabAreaAndFrameBySide) {
+    Member<COLORREF>(look, "TABS/FLAT/Black") = RGB(1, 1, 1);
+    PanesTabs tabs;
+    for (BOOL bottom : {FALSE, TRUE}) {
+        tabs.Set(TRUE, bottom, -1);
+        canvas.Clear();
+        look->OnEraseTabsArea(&canvas.dc, CRect(0, 0, 120, 20), &tabs);
+        EXPECT_EQ(canvas.At(60, 10), RGB(10, bottom ? 4 : 3, 7));
+        canvas.Clear();
+        EXPECT_TRUE(look->OnEraseTabsFrame(&canvas.dc, CRect(0, 0, 120, 50), &tabs));
+        EXPECT_EQ(canvas.At(60, 21), bottom ? GetGlobalData().colorWindow : RGB(1, 1, 1));
+        EXPECT_EQ(canvas.At(60, 40), GetGlobalData().colorWindow);
+    }
+    tabs.Set(FALSE, FALSE, -1);
+    EXPECT_FALSE(look->OnEraseTabsFrame(&canvas.dc, CRect(0, 0, 120, 50), &tabs));
+}
+
+// A flat tab on top is clipped to its slanted right edge, inside the
+// caller's clip, which it gives back.
+TEST_F(PanesDrawTest, FlatTabSlantStaysInsideTheCallersClip) {
+    PanesTabs tabs;
+    tabs.Set(TRUE, FALSE, -1);
+    DrawInCallersClip(canvas.dc, 40, [&] { look->OnDrawTab(&canvas.dc, CRect(10, 10, 90, 30), 0, TRUE, &tabs); });
+    EXPECT_EQ(canvas.At(20, 20), RGB(30, 3, 7)) << "active: image 2";
+    EXPECT_EQ(canvas.At(50, 20), kDrawSentinel) << "outside the caller's clip";
+    canvas.Clear();
+    look->OnDrawTab(&canvas.dc, CRect(10, 10, 90, 30), 0, FALSE, &tabs);
+    EXPECT_EQ(canvas.At(20, 20), RGB(20, 3, 7)) << "inactive: image 1";
+    EXPECT_EQ(canvas.At(89, 11), kDrawSentinel) << "the slant cuts the top right corner";
+}
+
+// Tab windows with dialog colours draw as the 2003 look: nothing of the
+// style's tab pictures shows.
+TEST_F(PanesDrawTest, DialogTabsDrawAsTheFallbackLook) {
+    PanesTabs tabs;
+    tabs.Set(FALSE, FALSE, -1, TRUE);
+    look->OnFillTab(&canvas.dc, CRect(10, 10, 60, 30), NULL, 1, TRUE, &tabs);
+    EXPECT_NE(canvas.At(30, 20), RGB(40, 1, 7));
+    EXPECT_EQ(look->GetTabHorzOffset(&tabs), 0);
+    tabs.Set(TRUE, FALSE, -1);
+    EXPECT_EQ(look->GetTabHorzOffset(&tabs), 20 / 2 - 2);
+}
+
+// A highlighted button of a 3D tab window shows the tab area behind it and
+// the toolbar button picture, inside the caller's clip, which it gives
+// back; a button that is not highlighted is left alone.
+TEST_F(PanesDrawTest, TabAreaButtonKeepsTheCallersClip) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "BARS/TOOLBAR/BUTTON"), Tags(3, 30));
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, NULL, NULL));
+    CRuzaTabWnd tabs;
+    ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_3D, CRect(0, 0, 300, 200), &host, 1, CRuzaTabWnd::LOCATION_TOP));
+    CRuzaButton button;
+    ASSERT_TRUE(button.Create(_T(""), WS_CHILD | WS_VISIBLE, CRect(250, 2, 270, 20), &tabs, 2));
+    button.m_bHighlighted = TRUE;
+    DrawInCallersClip(canvas.dc, 40, [&] { look->OnFillTabButton(&canvas.dc, CRect(20, 10, 60, 30), &button); });
+    EXPECT_EQ(canvas.At(30, 20), RGB(20, 30, 7)) << "highlighted: image 1";
+    EXPECT_EQ(canvas.At(50, 20), kDrawSentinel) << "outside the caller's clip";
+    button.m_bPushed = TRUE;
+    look->OnFillTabButton(&canvas.dc, CRect(20, 10, 60, 30), &button);
+    EXPECT_EQ(canvas.At(30, 20), RGB(30, 30, 7)) << "pushed and highlighted: image 2";
+    button.m_bHighlighted = FALSE;
+    canvas.Clear();
+    look->OnFillTabButton(&canvas.dc, CRect(20, 10, 60, 30), &button);
+    EXPECT_EQ(canvas.At(30, 20), kDrawSentinel);
+    // A disabled push button: image 6 and the disabled text colour.
+    CRuzaButton disabled;
+    ASSERT_TRUE(disabled.Create(_T("x"), WS_CHILD | WS_VISIBLE | WS_DISABLED, CRect(0, 0, 50, 30), &host, 3));
+    COLORREF text = 0;
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_PUSH"), Tags(7, 7));
+    look->OnDrawPushButton(&canvas.dc, CRect(10, 10, 60, 40), &disabled, text);
+    EXPECT_EQ(canvas.At(30, 25), RGB(70, 7, 7));
+    EXPECT_EQ(text, Member<COLORREF>(look, "RIBBON/PANEL/BUTTONS/TextDisabled"));
+    host.DestroyWindow();
+}
+
+// ---------------------------------------------------------------- check boxes and radio buttons
+
+// Check images: check x 4, plus 3 disabled, else 2 pressed and hot, 1 hot;
+// radio images: 4 when checked. Right to left draws through the mirrored
+// renderer and gives it back unmirrored.
+TEST_F(PanesDrawTest, CheckBoxesThroughTwelveImagesAndRadioButtonsThroughEight) {
+    struct State {
+        BOOL hot, enabled, pressed;
+        int offset;
+    };
+    const State states[] = {{FALSE, TRUE, FALSE, 0}, {TRUE, TRUE, FALSE, 1}, {TRUE, TRUE, TRUE, 2},
+                            {FALSE, FALSE, FALSE, 3}, {TRUE, FALSE, TRUE, 3}, {FALSE, TRUE, TRUE, 0}};
+    for (DWORD rtl : {(DWORD)0, (DWORD)WS_EX_LAYOUTRTL}) {
+        GetGlobalData().isRTL = rtl;
+        for (const State& s : states) {
+            for (int check = 0; check < 3; ++check) {
+                canvas.Clear();
+                EXPECT_TRUE(look->DrawCheckBox(&canvas.dc, CRect(10, 10, 30, 30), s.hot, check, s.enabled, s.pressed));
+                EXPECT_EQ(canvas.At(20, 20), RGB(10 + 10 * (check * 4 + s.offset), 5, 7)) << check << " " << rtl;
+            }
+            for (BOOL checked : {FALSE, TRUE}) {
+                canvas.Clear();
+                EXPECT_TRUE(
+                    look->DrawRadioButton(&canvas.dc, CRect(10, 10, 30, 30), s.hot, checked, s.enabled, s.pressed));
+                EXPECT_EQ(canvas.At(20, 20), RGB(10 + 10 * ((checked ? 4 : 0) + s.offset), 6, 7));
+            }
+        }
+        EXPECT_FALSE(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_CHECK").IsMirror());
+    }
+    GetGlobalData().isRTL = 0;
+    EXPECT_EQ(look->GetCheckRadioDefaultSize(), CSize(14, 14));
+}
+
+// ---------------------------------------------------------------- headers and grid
+
+// Grid header items: the gradient from the finish to the start colour, top
+// and bottom lines in the border colour; pressed takes the pressed colours.
+TEST_F(PanesDrawTest, GridHeaderItemsAndSelectAllAreaByState) {
+    for (BOOL pressed : {FALSE, TRUE}) {
+        const std::string state = pressed ? "Pressed" : "Normal";
+        Member<COLORREF>(look, "GRID/HEADER/" + state + "Start") = RGB(0, 0, 200);
+        Member<COLORREF>(look, "GRID/HEADER/" + state + "Finish") = RGB(0, 0, 200);
+        Member<COLORREF>(look, "GRID/HEADER/" + state + "Border") = RGB(pressed ? 99 : 88, 0, 0);
+        canvas.Clear();
+        EXPECT_FALSE(look->OnDrawGridHeaderItemBorder(NULL, &canvas.dc, CRect(0, 0, 50, 20), pressed));
+        EXPECT_EQ(canvas.At(20, 0), RGB(pressed ? 99 : 88, 0, 0));
+        EXPECT_EQ(canvas.At(20, 19), RGB(pressed ? 99 : 88, 0, 0));
+        EXPECT_EQ(canvas.At(20, 10), RGB(0, 0, 200));
+        canvas.Clear();
+        look->OnDrawGridRowHeaderItemBorder(NULL, &canvas.dc, CRect(0, 0, 50, 20), pressed);
+        EXPECT_EQ(canvas.At(0, 10), RGB(pressed ? 99 : 88, 0, 0));
+        EXPECT_EQ(canvas.At(49, 10), RGB(pressed ? 99 : 88, 0, 0));
+    }
+    // The select-all marker: the lower right triangle only, inside the
+    // caller's clip, which it gives back.
+    Member<COLORREF>(look, "GRID/HEADER/ALL_AREA/NormalSignStart") = RGB(0, 150, 0);
+    Member<COLORREF>(look, "GRID/HEADER/ALL_AREA/NormalSignFinish") = RGB(0, 150, 0);
+    canvas.Clear();
+    DrawInCallersClip(canvas.dc, 40, [&] { look->OnDrawGridSelectAllAreaMarker(NULL, &canvas.dc, CRect(0, 0, 60, 60), FALSE, FALSE); });
+    EXPECT_EQ(canvas.At(35, 50), RGB(0, 150, 0));
+    EXPECT_EQ(canvas.At(5, 2), kDrawSentinel) << "above the triangle";
+    EXPECT_EQ(canvas.At(50, 50), kDrawSentinel) << "outside the caller's clip";
+}
+
+// ---------------------------------------------------------------- push buttons and group boxes
+
+// The push button's image: normal 0, hot 1, pressed 2, checked 3, checked
+// and hot 4, default 5 (not while hot).
+TEST_F(PanesDrawTest, PushButtonInItsSevenStates) {
+    struct Case {
+        BOOL highlighted, pushed, checked, isDefault;
+        int image;
+    };
+    const Case cases[] = {{FALSE, FALSE, FALSE, FALSE, 0}, {TRUE, FALSE, FALSE, FALSE, 1},
+                          {TRUE, TRUE, FALSE, FALSE, 2},  {FALSE, FALSE, TRUE, FALSE, 3},
+                          {TRUE, FALSE, TRUE, FALSE, 4},  {FALSE, FALSE, FALSE, TRUE, 5},
+                          {TRUE, FALSE, FALSE, TRUE, 1},  {TRUE, TRUE, TRUE, TRUE, 2}};
+    for (const Case& c : cases) {
+        CRuzaButton button;
+        button.m_bHighlighted = c.highlighted;
+        button.m_bPushed = c.pushed;
+        button.m_bChecked = c.checked;
+        button.m_bDefaultButton = c.isDefault;
+        COLORREF text = 0;
+        canvas.Clear();
+        EXPECT_TRUE(look->OnDrawPushButton(&canvas.dc, CRect(10, 10, 60, 40), &button, text));
+        EXPECT_EQ(canvas.At(30, 25), RGB(10 + 10 * c.image, 7, 7)) << c.image;
+    }
+}
+
+// A group box: its frame lowered by half the caption, the caption kept
+// out of the frame, the caller's clip given back; a nameless one lowered
+// by half an "A".
+TEST_F(PanesDrawTest, GroupBoxKeepsTheCallersClipAndANamelessOneSitsLower) {
+    CRuzaGroup group;
+    DrawInCallersClip(canvas.dc, 100, [&] { look->OnDrawGroup(&canvas.dc, &group, CRect(5, 5, 115, 55), _T("Name")); });
+    const int half = canvas.dc.GetTextExtent(_T("Name")).cy / 2;
+    EXPECT_EQ(canvas.At(5, 30), RGB(200, 8, 8)) << "the frame's left side";
+    EXPECT_EQ(canvas.At(6 + half + 2, 5 + half), kDrawSentinel) << "no frame under the caption";
+    EXPECT_EQ(canvas.At(80, 5 + half), RGB(200, 8, 8)) << "the frame's top right of the caption";
+    EXPECT_EQ(canvas.At(114, 30), kDrawSentinel) << "outside the caller's clip";
+    canvas.Clear();
+    look->OnDrawGroup(&canvas.dc, &group, CRect(5, 5, 95, 55), _T(""));
+    const int halfA = canvas.dc.GetTextExtent(_T("A")).cy / 2;
+    EXPECT_EQ(canvas.At(50, 5 + halfA), RGB(200, 8, 8));
+    EXPECT_EQ(canvas.At(50, 5 + halfA - 1), kDrawSentinel);
+}
+
+// ---------------------------------------------------------------- scroll bars, spins, sliders, lists
+
+// Scroll bars: the back by direction and variant (the _1 pictures for
+// visual style 2), the thumb's picture by state, the button's item by
+// state; nothing at all when the style is not drawable.
+TEST_F(PanesDrawTest, ScrollBarsByVariantAndState) {
+    CRuzaScrollBar bar;
+    bar.SetVisualStyle(2, FALSE);
+    look->OnFillScrollBarBackground(&canvas.dc, &bar, CRect(0, 0, 100, 17), TRUE, FALSE, TRUE, FALSE, FALSE);
+    EXPECT_EQ(canvas.At(50, 8), RGB(20, 40, 7)) << "horizontal, variant 0, pressed image 1";
+    bar.SetVisualStyle(1, FALSE);
+    look->OnDrawScrollBarThumb(&canvas.dc, &bar, CRect(0, 0, 17, 60), FALSE, TRUE, FALSE, FALSE);
+    EXPECT_EQ(canvas.At(8, 3), RGB(20, 63, 7)) << "vertical, variant 1, highlighted thumb";
+    look->OnDrawScrollBarButton(&canvas.dc, &bar, CRect(0, 0, 17, 17), FALSE, FALSE, TRUE, TRUE, FALSE);
+    EXPECT_EQ(canvas.At(2, 2), RGB(40, 53, 7)) << "pressed button image 3";
+    GetGlobalData().bitsPerPixel = 8;
+    canvas.Clear();
+    look->OnDrawScrollBarThumb(&canvas.dc, &bar, CRect(0, 0, 17, 60), FALSE, TRUE, FALSE, FALSE);
+    look->OnDrawScrollBarButton(&canvas.dc, &bar, CRect(20, 0, 37, 17), FALSE, FALSE, TRUE, TRUE, FALSE);
+    look->OnFillScrollBarBackground(&canvas.dc, &bar, CRect(40, 0, 100, 17), TRUE, FALSE, TRUE, FALSE, FALSE);
+    look->OnDrawStaticFrame(&canvas.dc, CRect(0, 30, 100, 40), NULL);
+    EXPECT_TRUE(canvas.Pixels() == std::vector<COLORREF>(120 * 60, kDrawSentinel));
+}
+
+// Spin halves: state 12 highlights the first half; state 3 marks neither
+// half as pressed (both keep the plain fill).
+TEST_F(PanesDrawTest, SpinStatesMarkTheirHalves) {
+    Member<COLORREF>(look, "COMBO/BUTTON/GradientStartHighlighted") = RGB(0, 200, 0);
+    Member<COLORREF>(look, "COMBO/BUTTON/GradientFinishHighlighted") = RGB(0, 200, 0);
+    Member<COLORREF>(look, "COMBO/BUTTON/GradientStartPressed") = RGB(0, 0, 200);
+    Member<COLORREF>(look, "COMBO/BUTTON/GradientFinishPressed") = RGB(0, 0, 200);
+    CRuzaSpinButtonCtrl spin;
+    look->OnDrawSpinButtons(&canvas.dc, CRect(0, 0, 20, 40), 12, FALSE, &spin);
+    EXPECT_EQ(canvas.At(3, 3), RGB(0, 200, 0));
+    EXPECT_NE(canvas.At(3, 36), RGB(0, 200, 0));
+    canvas.Clear();
+    look->OnDrawSpinButtons(&canvas.dc, CRect(0, 0, 20, 40), 3, FALSE, &spin);
+    EXPECT_NE(canvas.At(3, 3), RGB(0, 0, 200));
+    EXPECT_NE(canvas.At(3, 36), RGB(0, 0, 200));
+    canvas.Clear();
+    look->OnDrawSpinButtons(&canvas.dc, CRect(0, 0, 20, 40), 2, FALSE, &spin);
+    EXPECT_EQ(canvas.At(3, 36), RGB(0, 0, 200)) << "state 2: the second half pressed";
+}
+
+// Slider thumbs: the picture by ticks and direction, the image by state;
+// a rectangle too small for the picture's sides gets the base thumb.
+TEST_F(PanesDrawTest, SliderThumbPictureByTicksAndSize) {
+    struct Case {
+        BOOL vertical, leftTop, rightBottom;
+        int k;
+    };
+    const Case cases[] = {{FALSE, FALSE, FALSE, 0}, {FALSE, TRUE, TRUE, 1}, {FALSE, TRUE, FALSE, 2},
+                          {FALSE, FALSE, TRUE, 0},  {TRUE, FALSE, FALSE, 3}, {TRUE, TRUE, TRUE, 4},
+                          {TRUE, TRUE, FALSE, 5},   {TRUE, FALSE, TRUE, 3}};
+    for (const Case& c : cases) {
+        canvas.Clear();
+        look->OnDrawSliderThumb(&canvas.dc, NULL, CRect(10, 10, 30, 40), FALSE, TRUE, FALSE, c.vertical, c.leftTop,
+                                c.rightBottom, FALSE);
+        EXPECT_EQ(canvas.At(20, 25), RGB(30, 20 + c.k, 7)) << c.k;
+    }
+    canvas.Clear();
+    look->OnDrawSliderThumb(&canvas.dc, NULL, CRect(10, 10, 15, 40), FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE);
+    EXPECT_NE(canvas.At(12, 25), RGB(10, 20, 7)) << "narrower than the sides: the base thumb";
+}
+
+// List items: the picture by state; lower than its corners a plain
+// rectangle. Combo items: window colours when neither highlighted nor
+// selected.
+TEST_F(PanesDrawTest, ListAndComboItemsByStateAndHeight) {
+    look->OnFillListBoxItem(&canvas.dc, NULL, 0, CRect(0, 0, 100, 22), TRUE, TRUE);
+    EXPECT_EQ(canvas.At(50, 10), RGB(20, 9, 7));
+    look->OnFillListBoxItem(&canvas.dc, NULL, 0, CRect(0, 30, 100, 52), FALSE, TRUE);
+    EXPECT_EQ(canvas.At(50, 40), RGB(30, 9, 7));
+    canvas.Clear();
+    Member<COLORREF>(look, "RIBBON/PANEL/EDIT/BUTTON/GradientFinishHighlighted") = RGB(0, 111, 0);
+    look->OnFillListBoxItem(&canvas.dc, NULL, 0, CRect(0, 0, 100, 8), FALSE, FALSE);
+    EXPECT_EQ(canvas.At(50, 3), RGB(0, 111, 0)) << "lower than the corners: a plain rectangle";
+    canvas.Clear();
+    EXPECT_EQ(look->OnFillComboBoxItem(&canvas.dc, NULL, 0, CRect(0, 0, 100, 22), FALSE, FALSE),
+              GetGlobalData().colorWindowText);
+    EXPECT_EQ(canvas.At(50, 10), GetGlobalData().colorWindow);
+}
+
+// Calculator buttons: images by state and command, text colours by command.
+TEST_F(PanesDrawTest, CalculatorCommands) {
+    struct Case {
+        UINT command;
+        int image;
+        const char* text;
+    };
+    const Case cases[] = {{0, 0, "TextNumber"},     {1, 1, "TextExtended"}, {16, 1, "TextExtended"},
+                          {17, 0, "TextNumber"},    {49, 0, "TextNumber"},  {50, 1, "TextExtended"},
+                          {59, 1, "TextExtended"},  {60, 0, "TextNumber"},  {99, 0, "TextNumber"},
+                          {100, 2, "TextNumber"},   {150, 2, "TextNumber"}};
+    Member<COLORREF>(look, "CALCULATOR/TextNumber") = RGB(1, 0, 0);
+    Member<COLORREF>(look, "CALCULATOR/TextExtended") = RGB(2, 0, 0);
+    Member<COLORREF>(look, "CALCULATOR/TextUser") = RGB(3, 0, 0);
+    for (const Case& c : cases) {
+        CRuzaToolbarButton button(c.command, 0);
+        canvas.Clear();
+        EXPECT_TRUE(look->OnFillCalculatorButton(&canvas.dc, CRect(10, 10, 40, 30), &button, 0, FALSE, FALSE));
+        EXPECT_EQ(canvas.At(25, 20), RGB(10 + 10 * c.image, 10, 7)) << c.command;
+        EXPECT_EQ(look->GetCalculatorButtonTextColor(FALSE, c.command),
+                  Member<COLORREF>(look, std::string("CALCULATOR/") + c.text));
+    }
+    EXPECT_EQ(look->GetCalculatorButtonTextColor(TRUE, 5), RGB(3, 0, 0));
+    EXPECT_EQ(CRuzaVisualManager2007::CalculatorButtonImage(1, 5), 4u);
+    EXPECT_EQ(CRuzaVisualManager2007::CalculatorButtonImage(2, 200), 3u);
+}
+
+// ---------------------------------------------------------------- planner
+
+// The planner shades of the work colour (no planner control) against the
+// factors: hue kept, saturation and value scaled and capped.
+TEST_F(PanesDrawTest, PlannerShadesFollowTheirFactors) {
+    const COLORREF work = RGB(100, 150, 200);
+    Member<COLORREF>(look, "PLANNER/WorkColor") = work;
+    auto expected = [work](double s, double v) {
+        double h = 0, sat = 0, val = 0;
+        CRuzaDrawManager::RGBToHSV(work, &h, &sat, &val);
+        return CRuzaDrawManager::HSVToRGB(h, std::min(1.0, sat * s), std::min(1.0, val * v));
+    };
+    PlannerLookView<CRuzaPlannerViewDay> day;
+    PlannerLookView<CRuzaPlannerViewMonth> month;
+    EXPECT_EQ(look->GetPlannerSelectionColor(&day), expected(1.88, 0.56));
+    EXPECT_EQ(look->GetPlannerGridLineColor(&day), expected(1.6, 0.85));
+    EXPECT_EQ(look->GetPlannerHourLineColor(&day, TRUE, FALSE), expected(0.2, 1.14));
+    EXPECT_EQ(look->GetPlannerHourLineColor(&day, FALSE, TRUE), expected(0.77, 1.03));
+    EXPECT_EQ(look->GetPlannerHourLineColor(&day, FALSE, FALSE), expected(0.34, 1.12));
+    EXPECT_EQ(look->GetPlannerOffHoursColor(&day), expected(0.2, 1.14));
+    EXPECT_EQ(look->GetPlannerOffHoursColor(&month), expected(0.77, 1.03));
+    EXPECT_EQ(look->GetPlannerWorkingHoursColor(&month), RGB(255, 255, 255));
+    EXPECT_EQ(look->GetAppointmentTextColor(&day, NULL, FALSE, 0), expected(1.88, 0.5));
+    EXPECT_EQ(look->GetPlannerDrawFlags(), 0x6F1Fu);
+    RUZA_PLANNER_COLORS colors;
+    look->GetAuxItemColors(NULL, colors, 0xFF000000);
+    EXPECT_EQ(colors.clr[7], GetGlobalData().colorBarFace);
+    EXPECT_EQ(colors.clr[6], expected(1.6, 0.85));
+    EXPECT_EQ(colors.clr[10], colors.clr[6]);
+}
+
+// Planner captions: today's framed in the today border colour; a day
+// view's other captions shrink by one and get no frame; a month view's
+// caption paints nothing while the drawing option is set. All answer black
+// but the month view's skipped one.
+TEST_F(PanesDrawTest, PlannerCaptionsTodayAndNotByView) {
+    Member<COLORREF>(look, "PLANNER/TODAY/BorderColor") = RGB(250, 0, 0);
+    Member<COLORREF>(look, "PLANNER/NcTextColor") = RGB(0, 0, 250);
+    PlannerLookView<CRuzaPlannerViewDay> day;
+    PlannerLookView<CRuzaPlannerViewMonth> month;
+    EXPECT_EQ(look->OnFillPlannerCaption(&canvas.dc, &day, CRect(10, 10, 60, 30), TRUE, FALSE, FALSE, TRUE), 0u);
+    EXPECT_EQ(canvas.At(10, 20), RGB(250, 0, 0));
+    canvas.Clear();
+    look->OnFillPlannerCaption(&canvas.dc, &day, CRect(10, 10, 60, 30), FALSE, FALSE, FALSE, TRUE);
+    EXPECT_EQ(canvas.At(10, 20), kDrawSentinel) << "shrunk by one";
+    EXPECT_NE(canvas.At(11, 20), RGB(250, 0, 0));
+    EXPECT_NE(canvas.At(11, 20), kDrawSentinel);
+    canvas.Clear();
+    look->OnFillPlannerCaption(&canvas.dc, &month, CRect(10, 10, 60, 30), TRUE, FALSE, TRUE, TRUE);
+    EXPECT_NE(canvas.At(10, 20), RGB(250, 0, 0)) << "no border asked for";
+    canvas.Clear();
+    look->m_nPlannerDrawOption = 1;
+    EXPECT_EQ(look->OnFillPlannerCaption(&canvas.dc, &month, CRect(10, 10, 60, 30), TRUE, FALSE, FALSE, TRUE),
+              RGB(0, 0, 250));
+    EXPECT_EQ(canvas.At(30, 20), kDrawSentinel);
+    look->m_nPlannerDrawOption = 0;
+    // Month day cells: the second value fills, the first frames (not in day views).
+    canvas.Clear();
+    look->m_nPlannerDrawState[0] = 1;
+    look->m_nPlannerDrawState[1] = 1;
+    look->OnDrawAppointment(&canvas.dc, &month, CRect(10, 10, 60, 40), TRUE);
+    EXPECT_EQ(canvas.At(30, 25), look->GetPlannerHourLineColor(&month, TRUE, FALSE));
+    EXPECT_EQ(canvas.At(10, 25), RGB(250, 0, 0));
+    canvas.Clear();
+    look->OnDrawAppointment(&canvas.dc, &day, CRect(10, 10, 60, 40), TRUE);
+    EXPECT_NE(canvas.At(10, 25), RGB(250, 0, 0));
+    look->m_nPlannerDrawState[0] = look->m_nPlannerDrawState[1] = 0;
+}
+
+// ---------------------------------------------------------------- fallbacks and the DC
+
+// Every drawing operation of these parts; with `base` each runs the
+// operation of the look it falls back to, on the same look object.
+#define PANES_OP(name, Base, ...)                                  \
+    {                                                              \
+        name, [=](CDC* dc) {                                       \
+            if (base)                                              \
+                (void)look->Base::__VA_ARGS__;                     \
+            else                                                   \
+                (void)look->__VA_ARGS__;                           \
+        }                                                          \
+    }
+using V3 = CRuzaVisualManager2003;
+using VXP = CRuzaVisualManagerXP;
+using VM = CRuzaVisualManager;
+std::vector<vmtest::NamedOperation> PanesOperations(LookProbe* look, bool base = false) {
+    static PanesTabs tabs3d, tabsFlat, tabsFlatBottom;
+    tabs3d.Set(FALSE, FALSE, 0);
+    tabsFlat.Set(TRUE, FALSE, 1);
+    tabsFlatBottom.Set(TRUE, TRUE, -1);
+    static CRuzaButton button;
+    button.m_bHighlighted = TRUE;
+    static CRuzaGroup group;
+    static CRuzaSliderCtrl slider;
+    static CRuzaSpinButtonCtrl spin;
+    static PlannerLookView<CRuzaPlannerViewDay> day;
+    static PlannerLookView<CRuzaPlannerViewMonth> month;
+    static CRuzaToolbarButton calc(101, 0);
+    return {
+        PANES_OP("tabs area 3D", V3, OnEraseTabsArea(dc, CRect(0, 0, 120, 20), &tabs3d)),
+        PANES_OP("tabs area flat bottom", V3, OnEraseTabsArea(dc, CRect(0, 0, 120, 20), &tabsFlatBottom)),
+        PANES_OP("tab flat", V3, OnDrawTab(dc, CRect(10, 10, 90, 30), 0, TRUE, &tabsFlat)),
+        PANES_OP("tab flat bottom", V3, OnDrawTab(dc, CRect(10, 10, 90, 30), 0, FALSE, &tabsFlatBottom)),
+        PANES_OP("tab fill", V3, OnFillTab(dc, CRect(10, 10, 90, 30), NULL, 0, TRUE, &tabs3d)),
+        PANES_OP("tabs frame flat", V3, OnEraseTabsFrame(dc, CRect(0, 0, 120, 60), &tabsFlat)),
+        PANES_OP("tab button", VXP, OnDrawTabButton(dc, CRect(5, 5, 20, 20), &tabs3d, 3, TRUE, TRUE, FALSE)),
+        PANES_OP("tab button plain", VXP, OnDrawTabButton(dc, CRect(5, 5, 20, 20), &tabsFlat, 3, FALSE, FALSE, FALSE)),
+        {"tab button border", [=](CDC* dc) { CRect r(5, 5, 20, 20); if (base) (void)look->V3::OnDrawTabButtonBorder(dc, r, &button, 0, NULL); else (void)look->OnDrawTabButtonBorder(dc, r, &button, 0, NULL); }},
+        {"header border", [=](CDC* dc) { CRect r(0, 0, 80, 20); if (base) (void)look->V3::OnDrawHeaderCtrlBorder(NULL, dc, r, FALSE, TRUE); else (void)look->OnDrawHeaderCtrlBorder(NULL, dc, r, FALSE, TRUE); }},
+        PANES_OP("tasks scroll button", V3, OnDrawTasksPaneScrollButton(dc, CRect(0, 5, 100, 20), 1, 0, TRUE)),
+        PANES_OP("grid row header back", V3, OnFillGridRowHeaderBackground(NULL, dc, CRect(0, 0, 20, 60))),
+        PANES_OP("grid header item border", V3, OnDrawGridHeaderItemBorder(NULL, dc, CRect(0, 0, 60, 20), TRUE)),
+        PANES_OP("grid row header item border", V3, OnDrawGridRowHeaderItemBorder(NULL, dc, CRect(0, 0, 20, 20), FALSE)),
+        PANES_OP("grid select-all back", V3, OnFillGridSelectAllAreaBackground(NULL, dc, CRect(0, 0, 20, 20), TRUE)),
+        PANES_OP("grid select-all marker", V3, OnDrawGridSelectAllAreaMarker(NULL, dc, CRect(0, 0, 20, 20), FALSE, FALSE)),
+        PANES_OP("grid select-all border", V3, OnDrawGridSelectAllAreaBorder(NULL, dc, CRect(0, 0, 20, 20), FALSE)),
+        PANES_OP("grid group-by box", VM, OnFillGridGroupByBoxBackground(dc, CRect(0, 0, 120, 20))),
+        PANES_OP("grid group row", VM, OnFillGridGroupRow(NULL, dc, CRect(0, 0, 120, 20), FALSE)),
+        {"aux raised box", [=](CDC* dc) { CRect r(0, 0, 40, 20); if (base) (void)look->V3::OnDrawAuxRaisedBox(NULL, dc, &r); else (void)look->OnDrawAuxRaisedBox(NULL, dc, &r); }},
+        PANES_OP("check box", V3, DrawCheckBox(dc, CRect(5, 5, 25, 25), TRUE, 2, FALSE, FALSE)),
+        PANES_OP("radio button", V3, DrawRadioButton(dc, CRect(5, 5, 25, 25), TRUE, TRUE, TRUE, TRUE)),
+        PANES_OP("menu label", VXP, OnDrawMenuLabel(dc, CRect(0, 0, 120, 20))),
+        PANES_OP("list item", VXP, OnFillListBoxItem(dc, NULL, 0, CRect(0, 0, 120, 20), TRUE, FALSE)),
+        PANES_OP("combo item", VXP, OnFillComboBoxItem(dc, NULL, 0, CRect(0, 0, 120, 6), TRUE, TRUE)),
+        PANES_OP("date-time button", VXP, OnDrawDateTimeDropButton(dc, CRect(0, 0, 20, 20), FALSE, TRUE, FALSE, NULL)),
+        PANES_OP("control border", V3, OnDrawControlBorder(dc, CRect(0, 0, 60, 40), NULL, FALSE)),
+        PANES_OP("calculator button", V3, OnFillCalculatorButton(dc, CRect(0, 0, 30, 20), &calc, 2, FALSE, FALSE)),
+        PANES_OP("calculator display", V3, OnDrawCalculatorDisplay(dc, CRect(0, 0, 100, 20), _T("12"), FALSE, NULL)),
+        PANES_OP("browse button", V3, OnDrawBrowseButton(dc, CRect(0, 0, 20, 20), NULL, 1, 0)),
+        PANES_OP("clear button", VXP, OnDrawClearButton(dc, &button, CRect(0, 0, 20, 20))),
+        PANES_OP("spin", VXP, OnDrawSpinButtons(dc, CRect(0, 0, 20, 40), 4, FALSE, &spin)),
+        PANES_OP("spin horizontal", VXP, OnDrawSpinButtons(dc, CRect(0, 0, 40, 20), 18, TRUE, &spin)),
+        PANES_OP("aux button", V3, OnFillAuxButton(dc, CRect(0, 0, 40, 20))),
+        PANES_OP("planner caption today", V3, OnFillPlannerCaption(dc, &month, CRect(0, 0, 100, 20), TRUE, FALSE, FALSE, FALSE)),
+        PANES_OP("planner caption", V3, OnFillPlannerCaption(dc, &day, CRect(0, 0, 100, 20), FALSE, FALSE, FALSE, TRUE)),
+        PANES_OP("planner caption zero size", V3, OnFillPlannerCaption(dc, &day, CRect(0, 0, 0, 0), FALSE, FALSE, FALSE, TRUE)),
+        PANES_OP("planner caption text", VM, OnDrawPlannerCaptionText(dc, &day, CRect(0, 0, 100, 20), _T("Monday"), RGB(9, 9, 9), 0, FALSE)),
+        PANES_OP("planner cell", V3, OnDrawAppointment(dc, &month, CRect(0, 0, 50, 30), TRUE)),
+        {"planner time bar", [=](CDC* dc) { COLORREF line = 0; if (base) (void)look->VM::OnFillPlannerTimeBar(dc, &day, CRect(0, 0, 40, 60), line); else (void)look->OnFillPlannerTimeBar(dc, &day, CRect(0, 0, 40, 60), line); }},
+        PANES_OP("planner week bar", VM, OnFillPlannerWeekBar(dc, &month, CRect(0, 0, 20, 60))),
+        PANES_OP("planner header item", VM, OnFillPlannerHeaderItem(dc, &month, CRect(0, 0, 60, 20))),
+        PANES_OP("planner header border", VM, OnDrawPlannerHeaderItemBorder(dc, &month, CRect(0, 2, 60, 20))),
+        PANES_OP("planner shadow", VM, OnFillPlannerShadowArea(dc, &day, CRect(0, 0, 60, 20))),
+        PANES_OP("planner window area", VM, OnFillPlannerWindowArea(dc, &day, CRect(0, 2, 60, 20), RGB(1, 1, 1), TRUE)),
+        PANES_OP("dialog size box", V3, OnDrawDialogSizeBox(dc, NULL, CRect(100, 40, 118, 58))),
+        {"push button", [=](CDC* dc) { COLORREF text = 0; if (base) (void)look->VXP::OnDrawPushButton(dc, CRect(0, 0, 60, 25), &button, text); else (void)look->OnDrawPushButton(dc, CRect(0, 0, 60, 25), &button, text); }},
+        PANES_OP("group", VM, OnDrawGroup(dc, &group, CRect(2, 2, 100, 50), _T("Options"))),
+        PANES_OP("group nameless", VM, OnDrawGroup(dc, &group, CRect(2, 2, 100, 50), _T(""))),
+        PANES_OP("slider channel", VM, OnDrawSliderChannel(dc, &slider, FALSE, CRect(0, 20, 100, 24), FALSE)),
+        PANES_OP("slider thumb", VM, OnDrawSliderThumb(dc, &slider, CRect(10, 10, 20, 30), TRUE, FALSE, FALSE, FALSE, TRUE, TRUE, FALSE)),
+    };
+}
+
+TEST_F(PanesDrawTest, NotDrawableDrawsExactlyTheFallbackLook) {
+    GetGlobalData().bitsPerPixel = 8;
+    looksdraw::ExpectSameDrawings(PanesOperations(look), PanesOperations(look, true));
+}
+
+TEST_F(PanesDrawTest, EveryOperationKeepsTheDC) {
+    {
+        SCOPED_TRACE("loaded");
+        vmtest::ExpectEveryOperationKeepsDCState(PanesOperations(look));
+    }
+    {
+        SCOPED_TRACE("images missing");
+        look->ResetStyle();
+        look->m_bLoaded = TRUE;
+        vmtest::ExpectEveryOperationKeepsDCState(PanesOperations(look));
+    }
+    {
+        SCOPED_TRACE("not drawable");
+        GetGlobalData().bitsPerPixel = 8;
+        vmtest::ExpectEveryOperationKeepsDCState(PanesOperations(look));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// Tabs, header items, grid headers, check boxes, radio buttons, push
+// buttons, group boxes, scroll bars, spins, sliders, list items, the
+// calculator and planner views, drawn through the active look: the 2003
+// look in the first row, an Office 2007 style in each row after it.
+#include "ControlSamples.h"
+#include "SheetSample.h"
+
+#include "afx/docview.h"
+#include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaCalendar.h"
+#include "ui/controls/RuzaGroup.h"
+#include "ui/controls/RuzaScrollBar.h"
+#include "ui/controls/RuzaSliderCtrl.h"
+#include "ui/controls/RuzaSpinButtonCtrl.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/panes/RuzaTabWnd.h"
+#include "ui/planner/RuzaPlannerViewDay.h"
+#include "ui/planner/RuzaPlannerViewMonth.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kControlCellWidth = 110;
+constexpr int kControlCellHeight = 56;
+constexpr int kControlLabelHeight = 14;
+constexpr int kControlRowLabel = 18;
+constexpr int kControlColumns = 12;
+
+// A tab window whose kind and state the page sets.
+class CControlSampleTabs : public CRuzaTabWnd {
+public:
+    void Set(BOOL flat, BOOL bottom, int highlighted) {
+        ModifyTabStyle(flat ? CRuzaTabWnd::STYLE_FLAT : CRuzaTabWnd::STYLE_3D);
+        m_location = bottom ? LOCATION_BOTTOM : LOCATION_TOP;
+        m_iHighlighted = highlighted;
+        m_nTabsHeight = 22;
+    }
+};
+
+struct ControlSample {
+    const wchar_t* label;
+    std::function<void(CRuzaVisualManager*, CDC*, CRect)> draw;
+};
+
+std::vector<ControlSample> ControlSamples() {
+    static CControlSampleTabs tabs;
+    static SheetView<CRuzaPlannerViewDay> day;
+    static SheetView<CRuzaPlannerViewMonth> month;
+    static CRuzaGroup group;
+    static CRuzaScrollBar scroll;
+    static CRuzaSpinButtonCtrl spin;
+    std::vector<ControlSample> samples;
+    auto add = [&samples](const wchar_t* label, std::function<void(CRuzaVisualManager*, CDC*, CRect)> draw) {
+        samples.push_back({label, std::move(draw)});
+    };
+    for (BOOL flat : {FALSE, TRUE}) {
+        for (BOOL bottom : {FALSE, TRUE}) {
+            add(flat ? (bottom ? L"flat tabs, bottom" : L"flat tabs, top") : (bottom ? L"3D tabs, bottom" : L"3D tabs, top"),
+                [flat, bottom](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+                    tabs.Set(flat, bottom, 1);
+                    CRect strip(area.left, area.top + 14, area.right, area.top + 38);
+                    vm->OnEraseTabsArea(dc, strip, &tabs);
+                    const int y = bottom ? strip.top : strip.top + 2;
+                    for (int tab = 0; tab < 3; ++tab) {
+                        CRect rect(strip.left + 2 + tab * 34, y, strip.left + 2 + tab * 34 + 34 + (flat ? 10 : 0),
+                                   y + 22);
+                        if (!flat) vm->OnFillTab(dc, rect, NULL, tab, tab == 0, &tabs);
+                        vm->OnDrawTab(dc, rect, tab, tab == 0, &tabs);
+                    }
+                });
+        }
+    }
+    for (int state = 0; state < 3; ++state) {
+        add(state == 0 ? L"header normal" : state == 1 ? L"header hot" : L"header pressed",
+            [state](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+                CRect rect(area.left + 8, area.top + 14, area.right - 8, area.top + 36);
+                vm->OnDrawHeaderCtrlBorder(NULL, dc, rect, state == 2, state == 1);
+            });
+    }
+    for (BOOL pressed : {FALSE, TRUE}) {
+        add(pressed ? L"grid headers pressed" : L"grid headers", [pressed](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+            const CRect corner(area.left + 4, area.top + 8, area.left + 24, area.top + 28);
+            vm->OnFillGridSelectAllAreaBackground(NULL, dc, corner, pressed);
+            vm->OnDrawGridSelectAllAreaMarker(NULL, dc, CRect(corner.left + 4, corner.top + 4, corner.right - 4, corner.bottom - 4), FALSE, pressed);
+            vm->OnDrawGridSelectAllAreaBorder(NULL, dc, corner, pressed);
+            vm->OnDrawGridHeaderItemBorder(NULL, dc, CRect(corner.right, corner.top, corner.right + 40, corner.bottom), pressed);
+            vm->OnDrawGridHeaderItemBorder(NULL, dc, CRect(corner.right + 40, corner.top, area.right - 4, corner.bottom), FALSE);
+            vm->OnDrawGridRowHeaderItemBorder(NULL, dc, CRect(corner.left, corner.bottom, corner.right, corner.bottom + 18), pressed);
+        });
+    }
+    add(L"group-by box, group row", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        vm->OnFillGridGroupByBoxBackground(dc, CRect(area.left + 4, area.top + 6, area.right - 4, area.top + 20));
+        vm->OnFillGridGroupRow(NULL, dc, CRect(area.left + 4, area.top + 22, area.right - 4, area.top + 34), FALSE);
+        vm->OnDrawGridDataBar(NULL, dc, CRect(area.left + 4, area.top + 36, area.right - 30, area.top + 48));
+    });
+    add(L"check boxes", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        int x = area.left + 4;
+        for (int check = 0; check < 3; ++check) {
+            vm->DrawCheckBox(dc, CRect(x, area.top + 8, x + 16, area.top + 24), FALSE, check, TRUE, FALSE);
+            vm->DrawCheckBox(dc, CRect(x, area.top + 28, x + 16, area.top + 44), TRUE, check, check != 2, FALSE);
+            x += 20;
+        }
+        for (BOOL checked : {FALSE, TRUE}) {
+            vm->DrawRadioButton(dc, CRect(x, area.top + 8, x + 16, area.top + 24), FALSE, checked, TRUE, FALSE);
+            vm->DrawRadioButton(dc, CRect(x, area.top + 28, x + 16, area.top + 44), TRUE, checked, TRUE, TRUE);
+            x += 20;
+        }
+    });
+    const wchar_t* const pushStates[] = {L"push normal", L"push hot", L"push pressed", L"push checked",
+                                         L"push default"};
+    for (int state = 0; state < 5; ++state) {
+        add(pushStates[state], [state](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+            CRuzaButton button;
+            button.m_bHighlighted = state == 1 || state == 2;
+            button.m_bPushed = state == 2;
+            button.m_bChecked = state == 3;
+            button.m_bDefaultButton = state == 4;
+            COLORREF text = GetGlobalData().colorButtonText;
+            const CRect rect(area.left + 10, area.top + 10, area.right - 10, area.top + 34);
+            vm->OnDrawPushButton(dc, rect, &button, text);
+            dc->SetTextColor(text);
+            dc->SetBkMode(TRANSPARENT);
+            dc->DrawText(_T("Repair"), CRect(rect), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        });
+    }
+    add(L"group box, etched line", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        vm->OnDrawGroup(dc, &group, CRect(area.left + 4, area.top + 2, area.right - 4, area.top + 30), _T("Options"));
+        vm->OnDrawStaticFrame(dc, CRect(area.left + 4, area.top + 34, area.right - 4, area.top + 40), NULL);
+    });
+    for (int variant : {1, 2}) {
+        add(variant == 2 ? L"scroll bar (style 2)" : L"scroll bar", [variant](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+            scroll.SetVisualStyle(variant, FALSE);
+            const int top = area.top + 12;
+            vm->OnFillScrollBarBackground(dc, &scroll, CRect(area.left + 4, top, area.right - 4, top + 17), TRUE, FALSE, FALSE, FALSE, FALSE);
+            vm->OnDrawScrollBarButton(dc, &scroll, CRect(area.left + 4, top, area.left + 21, top + 17), TRUE, FALSE, FALSE, TRUE, FALSE);
+            vm->OnDrawScrollBarThumb(dc, &scroll, CRect(area.left + 30, top, area.left + 70, top + 17), TRUE, TRUE, FALSE, FALSE);
+            vm->OnDrawScrollBarButton(dc, &scroll, CRect(area.right - 21, top, area.right - 4, top + 17), TRUE, TRUE, TRUE, FALSE, FALSE);
+        });
+    }
+    add(L"spin, date-time button", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        vm->OnDrawSpinButtons(dc, CRect(area.left + 8, area.top + 4, area.left + 24, area.top + 36), 4, FALSE, &spin);
+        vm->OnDrawSpinButtons(dc, CRect(area.left + 30, area.top + 4, area.left + 46, area.top + 36), 2, FALSE, &spin);
+        vm->OnDrawDateTimeDropButton(dc, CRect(area.left + 56, area.top + 8, area.left + 74, area.top + 28), FALSE, FALSE, TRUE, NULL);
+        vm->OnDrawDateTimeDropButton(dc, CRect(area.left + 80, area.top + 8, area.left + 98, area.top + 28), FALSE, TRUE, FALSE, NULL);
+    });
+    add(L"slider", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        vm->OnDrawSliderChannel(dc, NULL, FALSE, CRect(area.left + 6, area.top + 20, area.right - 6, area.top + 24), FALSE);
+        vm->OnDrawSliderThumb(dc, NULL, CRect(area.left + 30, area.top + 12, area.left + 41, area.top + 32), TRUE, FALSE, FALSE, FALSE, FALSE, TRUE, FALSE);
+        vm->OnDrawSliderThumb(dc, NULL, CRect(area.left + 70, area.top + 12, area.left + 81, area.top + 32), FALSE, FALSE, FALSE, FALSE, TRUE, TRUE, FALSE);
+    });
+    add(L"list and combo items", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        vm->OnFillListBoxItem(dc, NULL, 0, CRect(area.left + 4, area.top + 2, area.right - 4, area.top + 20), TRUE, FALSE);
+        vm->OnFillListBoxItem(dc, NULL, 1, CRect(area.left + 4, area.top + 20, area.right - 4, area.top + 38), TRUE, TRUE);
+        vm->OnFillComboBoxItem(dc, NULL, 2, CRect(area.left + 4, area.top + 38, area.right - 4, area.top + 46), FALSE, TRUE);
+    });
+    add(L"calculator", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        vm->OnDrawCalculatorDisplay(dc, CRect(area.left + 4, area.top + 2, area.right - 4, area.top + 16), _T("0."), FALSE, NULL);
+        const UINT commands[] = {7, 3, 50, 120};
+        for (int i = 0; i < 4; ++i) {
+            CRuzaToolbarButton button(commands[i], 0);
+            const CRect rect(area.left + 4 + i * 25, area.top + 20, area.left + 26 + i * 25, area.top + 40);
+            vm->OnFillCalculatorButton(dc, rect, &button, i == 3 ? 2 : 0, FALSE, FALSE);
+        }
+    });
+    for (BOOL today : {FALSE, TRUE}) {
+        add(today ? L"planner captions today" : L"planner captions", [today](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+            vm->OnFillPlannerCaption(dc, &day, CRect(area.left + 4, area.top + 2, area.right - 4, area.top + 18), today, FALSE, FALSE, TRUE);
+            vm->OnFillPlannerCaption(dc, &month, CRect(area.left + 4, area.top + 22, area.right - 4, area.top + 38), today, FALSE, FALSE, FALSE);
+        });
+    }
+    add(L"planner bars and cells", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        COLORREF line = 0;
+        vm->OnFillPlannerTimeBar(dc, &day, CRect(area.left + 4, area.top + 2, area.left + 30, area.top + 40), line);
+        CBrush working(vm->GetPlannerHourLineColor(&day, TRUE, FALSE));
+        dc->FillRect(CRect(area.left + 32, area.top + 2, area.right - 4, area.top + 20), &working);
+        vm->OnFillPlannerShadowArea(dc, &day, CRect(area.left + 32, area.top + 20, area.right - 4, area.top + 40));
+        vm->OnFillPlannerWindowArea(dc, &day, CRect(area.left + 60, area.top + 24, area.right - 8, area.top + 36), RGB(1, 1, 1), TRUE);
+    });
+    return samples;
+}
+
+}  // namespace
+
+BOOL WriteControlPage(const wchar_t* path) {
+    const wchar_t* const names[] = {L"2003", L"Office 2007 blue", L"Office 2007 black", L"Office 2007 aqua",
+                                    L"Office 2007 silver"};
+    const std::vector<ControlSample> samples = ControlSamples();
+    const int rows = 5;
+    const int lines = ((int)samples.size() + kControlColumns - 1) / kControlColumns;
+    const int width = kControlColumns * kControlCellWidth;
+    const int lineHeight = kControlLabelHeight + kControlCellHeight;
+    const int rowHeight = kControlRowLabel + lines * lineHeight;
+    CDC page;
+    page.CreateCompatibleDC(NULL);
+    CBitmap sheet;
+    CClientDC screen(NULL);
+    sheet.CreateCompatibleBitmap(&screen, width, rows * rowHeight);
+    CBitmap* old = page.SelectObject(&sheet);
+    page.FillSolidRect(CRect(0, 0, width, rows * rowHeight), RGB(255, 255, 255));
+    CFont* oldFont = page.SelectObject(&GetGlobalData().fontRegular);
+    for (int row = 0; row < rows; ++row) {
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+        CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
+        if (row > 0) {
+            CRuzaVisualManager2007::SetStyle(row - 1);
+            CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2007));
+            vm = CRuzaVisualManager::GetInstance();
+        }
+        const int top = row * rowHeight;
+        page.SetBkMode(TRANSPARENT);
+        page.SetTextColor(RGB(0, 0, 0));
+        page.TextOut(4, top + 2, names[row], (int)wcslen(names[row]));
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const int left = (int)i % kControlColumns * kControlCellWidth;
+            const int labelTop = top + kControlRowLabel + (int)i / kControlColumns * lineHeight;
+            page.SetTextColor(RGB(0, 0, 0));
+            page.DrawText(samples[i].label, CRect(left + 2, labelTop, left + kControlCellWidth, labelTop + kControlLabelHeight),
+                          DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
+            const CRect area(left + 1, labelTop + kControlLabelHeight, left + kControlCellWidth - 1,
+                             labelTop + kControlLabelHeight + kControlCellHeight);
+            page.FillSolidRect(area, GetGlobalData().colorBarFace);
+            const int saved = page.SaveDC();
+            CRgn clip;
+            clip.CreateRectRgnIndirect(area);
+            page.SelectClipRgn(&clip);
+            samples[i].draw(vm, &page, area);
+            page.RestoreDC(saved);
+        }
+    }
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+    page.SelectObject(oldFont);
+    page.SelectObject(old);
+    return TavSaveBitmapToPng((HBITMAP)sheet.GetSafeHandle(), path);
+}

@@ -1,0 +1,749 @@
+// The Office 2007 look's tabs, task panes, header controls, grid headers,
+// check boxes and radio buttons. Each draws from the style and hands its
+// arguments to the look it derives from when it cannot.
+#include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/looks/src/LookPaint.h"
+
+#include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaHeaderCtrl.h"
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/grid/RuzaGridCtrl.h"
+#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/panes/RuzaTabWnd.h"
+#include "ui/panes/RuzaTasksPane.h"
+#include "ui/panes/RuzaTasksPaneGroup.h"
+#include "ui/panes/RuzaTasksPaneTask.h"
+#include "ui/panes/RuzaToolBoxEx.h"
+#include "ui/planner/RuzaPlannerColors.h"
+#include "ui/visualmanager/RuzaDCStateScope.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr COLORREF kPanes2007Unset = (COLORREF)-1;
+
+// A line from (x1, y1) to (x2, y2), the end point left out.
+void Panes2007Line(CDC* pDC, int x1, int y1, int x2, int y2, CPen* pen) {
+    CPen* old = pDC->SelectObject(pen);
+    pDC->MoveTo(x1, y1);
+    pDC->LineTo(x2, y2);
+    pDC->SelectObject(old);
+}
+
+void Panes2007Line(CDC* pDC, int x1, int y1, int x2, int y2, COLORREF clr) {
+    CPen pen(PS_SOLID, 1, clr);
+    Panes2007Line(pDC, x1, y1, x2, y2, &pen);
+}
+
+// A hue-keeping shade: saturation and value multiplied, each capped at 1.
+COLORREF Panes2007Shade(COLORREF clr, double saturation, double value) {
+    double h = 0, s = 0, v = 0;
+    CRuzaDrawManager::RGBToHSV(clr, &h, &s, &v);
+    return CRuzaDrawManager::HSVToRGB(h, std::min(1.0, s * saturation), std::min(1.0, v * value));
+}
+
+// Blue or green made light: lightness at least 0.85, then 0.3 less.
+COLORREF Panes2007Lightened(COLORREF clr) {
+    double h = 0, l = 0, s = 0;
+    CRuzaDrawManager::RGBToHLS(clr, &h, &s, &l);
+    l = std::max(l, 0.85) - 0.3;
+    return CRuzaDrawManager::HLSToRGB(h, l, s);
+}
+
+}  // namespace
+
+// ==================================================================== tab windows
+
+BOOL CRuzaVisualManager2007::IsOwnTabStyle(const CRuzaBaseTabWnd* tabs, BOOL pointerAllowed) const {
+    if (tabs == NULL || tabs->IsDialogControl() || tabs->IsNotebookStyle() || tabs->HasTabColors() ||
+        tabs->IsSlantedStyle() || tabs->IsTrapezoidStyle()) {
+        return FALSE;
+    }
+    return pointerAllowed || !tabs->IsPointerStyle();
+}
+
+void CRuzaVisualManager2007::OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) {
+    if (pDC == NULL || !IsDrawable() || !IsOwnTabStyle(tabs, FALSE)) {
+        CRuzaVisualManager2003::OnEraseTabsArea(pDC, rect, tabs);
+        return;
+    }
+    const BOOL bottom = tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_BOTTOM;
+    if (tabs->IsFlatTab()) {
+        CRuzaControlRenderer& renderer = m_ctrlTabFlat[bottom ? 1 : 0];
+        if (!renderer.IsValid()) {
+            CRuzaVisualManager2003::OnEraseTabsArea(pDC, rect, tabs);
+            return;
+        }
+        renderer.Draw(pDC, rect, 0);
+        return;
+    }
+    if (bottom) {
+        looks2007paint::Gradient(pDC, rect, m_clrFrameFrom, m_clrFrameTo, TRUE);
+    } else {
+        looks2007paint::Gradient(pDC, rect, m_clrFrameTo, m_clrFrameFrom, TRUE);
+    }
+}
+
+void CRuzaVisualManager2007::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL active, const CRuzaBaseTabWnd* tabs) {
+    if (pDC == NULL || !IsDrawable() || !IsOwnTabStyle(tabs, FALSE)) {
+        CRuzaVisualManager2003::OnDrawTab(pDC, rectTab, tab, active, tabs);
+        return;
+    }
+    const BOOL bottom = tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_BOTTOM;
+    const BOOL highlighted = tab == tabs->GetHighlightedTab();
+    COLORREF clrText = tabs->GetTabTextColor(tab);
+    if (!tabs->IsFlatTab()) {
+        CRuzaControlRenderer& renderer = m_ctrlTab3D[bottom ? 1 : 0];
+        if (!renderer.IsValid()) {
+            CRuzaVisualManager2003::OnDrawTab(pDC, rectTab, tab, active, tabs);
+            return;
+        }
+        if (clrText == kPanes2007Unset) {
+            clrText = active ? m_clrTab3DTextActive : highlighted ? m_clrTab3DTextHighlighted : m_clrTab3DTextInactive;
+        }
+        renderer.Draw(pDC, rectTab, (active ? 3 : 0) + (highlighted ? 1 : 0));
+        if (tabs->IsDialogControl()) {
+            clrText = GetGlobalData().colorButtonText;
+        }
+        OnDrawTabContent(pDC, rectTab, tab, active, tabs, clrText);
+        return;
+    }
+    CRuzaControlRenderer& renderer = m_ctrlTabFlat[bottom ? 1 : 0];
+    if (!renderer.IsValid()) {
+        CRuzaVisualManager2003::OnDrawTab(pDC, rectTab, tab, active, tabs);
+        return;
+    }
+    DrawFlatTabShape2007(pDC, rectTab, active, highlighted, bottom);
+    if (clrText == kPanes2007Unset) {
+        clrText = active ? m_clrTabFlatTextActive : highlighted ? m_clrTabFlatTextHighlighted : m_clrTabFlatTextInactive;
+    }
+    if (clrText == kPanes2007Unset) {
+        clrText = GetGlobalData().colorBarText;
+    }
+    CRect rectContent = rectTab;
+    if (!bottom) {
+        rectContent.right -= rectTab.Height() / 2;
+    }
+    const COLORREF previous = pDC->SetTextColor(clrText);
+    OnDrawTabContent(pDC, rectContent, tab, active, tabs, clrText);
+    pDC->SetTextColor(previous);
+}
+
+void CRuzaVisualManager2007::DrawFlatTabShape2007(CDC* pDC, CRect rectTab, BOOL active, BOOL highlighted,
+                                                  BOOL bottom) {
+    const int height = rectTab.bottom - rectTab.top;
+    CRuzaDCStateScope scope(pDC);
+    CRgn shape;
+    if (!bottom) {
+        const POINT points[] = {{rectTab.left, rectTab.bottom + 1},
+                                {rectTab.left, rectTab.top},
+                                {rectTab.right - height + 1, rectTab.top},
+                                {rectTab.right + 1, rectTab.bottom + 1}};
+        shape.CreatePolygonRgn(points, 4, WINDING);
+    } else {
+        const POINT points[] = {{rectTab.left, rectTab.bottom + 2},
+                                {rectTab.left, rectTab.top},
+                                {rectTab.right + 1, rectTab.top},
+                                {rectTab.right - (rectTab.bottom + 1 - rectTab.top) + 1, rectTab.bottom + 2}};
+        shape.CreatePolygonRgn(points, 4, WINDING);
+        rectTab.OffsetRect(0, 1);
+    }
+    // Within the caller's clip; the scope gives the caller's clip back.
+    pDC->SelectClipRgn(&shape, RGN_AND);
+    m_ctrlTabFlat[bottom ? 1 : 0].Draw(pDC, rectTab, active || highlighted ? 2 : 1);
+    CPen& outer = m_penTabFlatOuter[active ? 1 : 0];
+    CPen& inner = m_penTabFlatInner[active ? 1 : 0];
+    if (!bottom) {
+        const int h = rectTab.Height();
+        if (outer.GetSafeHandle() != NULL) {
+            Panes2007Line(pDC, rectTab.right - h, rectTab.top, rectTab.right, rectTab.bottom, &outer);
+        }
+        if (inner.GetSafeHandle() != NULL) {
+            Panes2007Line(pDC, rectTab.right - h, rectTab.top + 1, rectTab.right - 1, rectTab.bottom, &inner);
+        }
+    } else {
+        const int h = rectTab.bottom - rectTab.top;
+        if (outer.GetSafeHandle() != NULL) {
+            Panes2007Line(pDC, rectTab.right + 1, rectTab.top, rectTab.right - h, rectTab.bottom + 1, &outer);
+        }
+        if (inner.GetSafeHandle() != NULL) {
+            Panes2007Line(pDC, rectTab.right - 1, rectTab.top + 1, rectTab.right - h, rectTab.bottom, &inner);
+        }
+    }
+}
+
+void CRuzaVisualManager2007::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int tab, BOOL active,
+                                      const CRuzaBaseTabWnd* tabs) {
+    const BOOL bottom = tabs != NULL && tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_BOTTOM;
+    if (pDC == NULL || !IsDrawable() || !IsOwnTabStyle(tabs, FALSE) || tabs->IsFlatTab() ||
+        !m_ctrlTab3D[bottom ? 1 : 0].IsValid()) {
+        CRuzaVisualManager2003::OnFillTab(pDC, rect, brush, tab, active, tabs);
+        return;
+    }
+    const BOOL highlighted = tab == tabs->GetHighlightedTab();
+    const BOOL older = m_nType < 20;
+    if (older && !active && !highlighted) {
+        return;
+    }
+    const int index = (active ? (older ? 2 : 3) : (older ? -1 : 0)) + (highlighted ? 1 : 0);
+    m_ctrlTab3D[bottom ? 1 : 0].Draw(pDC, rect, (UINT)index);
+}
+
+COLORREF CRuzaVisualManager2007::GetTabBackColor(const CRuzaBaseTabWnd* tabs) {
+    // The look answers the text colour of the tab being drawn.
+    if (!IsDrawable() || tabs == NULL || tabs->IsDialogControl() || tabs->IsPointerStyle()) {
+        return CRuzaVisualManager2003::GetTabBackColor(tabs);
+    }
+    const int tab = m_nCurrDrawedTab;
+    const COLORREF own = tab >= 0 ? tabs->GetTabTextColor(tab) : kPanes2007Unset;
+    if (own != kPanes2007Unset) {
+        return own;
+    }
+    if (!tabs->IsNotebookStyle() && (tab < 0 || tabs->GetTabBkColor(tab) == kPanes2007Unset)) {
+        return tab == tabs->GetActiveTab() ? m_clrTabTextActive : m_clrTabTextInactive;
+    }
+    return kPanes2007Unset;
+}
+
+int CRuzaVisualManager2007::GetTabHorzOffset(const CRuzaBaseTabWnd* tabs) {
+    if (!IsDrawable() || !IsOwnTabStyle(tabs, TRUE)) {
+        return CRuzaVisualManager2003::GetTabHorzOffset(tabs);
+    }
+    if (tabs->IsFlatTab()) {
+        return m_ctrlTabFlat[0].IsValid() ? tabs->GetTabsHeight() / 2 - 2 : 0;
+    }
+    return m_ctrlTab3D[0].IsValid() ? m_ctrlTab3D[0].GetParams().m_rectSides.right / 2 : 0;
+}
+
+BOOL CRuzaVisualManager2007::OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) {
+    if (pDC == NULL || !IsDrawable() || !IsOwnTabStyle(tabs, TRUE)) {
+        return CRuzaVisualManager2003::OnEraseTabsFrame(pDC, rect, tabs);
+    }
+    if (!tabs->IsFlatTab()) {
+        return FALSE;
+    }
+    pDC->FillRect(rect, &GetGlobalData().brushWindow);
+    if (tabs->GetLocation() != CRuzaBaseTabWnd::LOCATION_BOTTOM) {
+        const int y = rect.top + 1 + tabs->GetTabsHeight();
+        Panes2007Line(pDC, rect.left, y, rect.right, y, m_clrTabFlatBlack);
+    }
+    return TRUE;
+}
+
+void CRuzaVisualManager2007::OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton* button) {
+    CRuzaTabWnd* tabs = button != NULL ? DYNAMIC_DOWNCAST(CRuzaTabWnd, button->GetParent()) : NULL;
+    if (pDC == NULL || !IsDrawable() || tabs == NULL || !IsOwnTabStyle(tabs, FALSE) || tabs->IsFlatTab()) {
+        CRuzaVisualManager2003::OnFillTabButton(pDC, rect, button);
+        return;
+    }
+    if (!button->IsHighlighted()) {
+        return;
+    }
+    {
+        // The tab area's background behind the button, inside the caller's
+        // clip; the caller's clip comes back with the scope.
+        CRuzaDCStateScope scope(pDC);
+        CRgn clip;
+        clip.CreateRectRgnIndirect(rect);
+        pDC->SelectClipRgn(&clip, RGN_AND);
+        CRect client, wndArea;
+        tabs->GetClientRect(client);
+        tabs->GetWndArea(wndArea);
+        if (tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_BOTTOM) {
+            client.top = wndArea.bottom;
+        } else {
+            client.bottom = wndArea.top;
+        }
+        CRect rectButton;
+        button->GetWindowRect(rectButton);
+        tabs->ScreenToClient(rectButton);
+        client.OffsetRect(rect.left - rectButton.left, rect.top - rectButton.top);
+        OnEraseTabsArea(pDC, client, tabs);
+    }
+    m_ctrlToolBarBtn.Draw(pDC, rect, button->IsPushed() && button->IsHighlighted() ? 2 : 1);
+}
+
+void CRuzaVisualManager2007::OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaButton* button, UINT drawState,
+                                                  CRuzaTabWnd* tabs) {
+    if (pDC == NULL || !IsDrawable() || button == NULL) {
+        CRuzaVisualManager2003::OnDrawTabButtonBorder(pDC, rect, button, drawState, tabs);
+        return;
+    }
+    if (button->IsPushed() || button->IsHighlighted()) {
+        looks2007paint::Frame(pDC, rect, GetGlobalData().colorBarDarkShadow);
+    }
+}
+
+void CRuzaVisualManager2007::OnDrawTabButton(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs, int glyph,
+                                            BOOL highlighted, BOOL pressed, BOOL disabled) {
+    if (pDC == NULL || !IsDrawable() || tabs == NULL) {
+        CRuzaVisualManagerXP::OnDrawTabButton(pDC, rect, tabs, glyph, highlighted, pressed, disabled);
+        return;
+    }
+    const CRuzaSystemData& sys = GetGlobalData();
+    int state = CRuzaMenuGlyphImages::stateBlack;
+    if (!highlighted && tabs->IsPointerStyle()) {
+        CRuzaMenuGlyphImages::DrawCentered(pDC, 5, rect, CRuzaMenuGlyphImages::StateFromColor(sys.colorBarFace));
+        return;
+    }
+    if (!highlighted) {
+        const int tab = m_nCurrDrawedTab;
+        COLORREF clr;
+        if (tabs->IsFlatTab()) {
+            clr = tab == tabs->GetActiveTab() ? m_clrTabFlatTextActive : m_clrTabFlatTextInactive;
+        } else {
+            clr = GetTabBackColor(tabs);
+        }
+        if (clr == kPanes2007Unset) {
+            clr = sys.colorBarText;
+        }
+        // Light only when all three channels exceed 100, as the look always had it.
+        if (GetRValue(clr) > 100 && GetGValue(clr) > 100 && GetBValue(clr) > 100) {
+            state = CRuzaMenuGlyphImages::stateSilver;
+        }
+    } else {
+        CRuzaVisualManagerXP::OnFillHighlightedArea(pDC, rect, pressed ? &m_brHighlightPressed : &m_brHighlight, NULL);
+    }
+    CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, state);
+    if (highlighted) {
+        looks2007paint::Frame(pDC, rect, m_clrHighlightBorder);
+    }
+}
+
+// ==================================================================== header controls
+
+COLORREF CRuzaVisualManager2007::GetHeaderTextColor(CRuzaHeaderCtrl* header) {
+    // The slot gives no state: the normal text colour.
+    if (!IsDrawable() || (header != NULL && !header->IsVisualManagerStyle())) {
+        return CRuzaVisualManager2003::GetHeaderTextColor(header);
+    }
+    return m_clrHeaderNormalText;
+}
+
+
+void CRuzaVisualManager2007::OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC* pDC, CRect& rect, BOOL pressed,
+                                                   BOOL highlighted) {
+    if (pDC == NULL || !IsDrawable() || (header != NULL && !header->IsVisualManagerStyle())) {
+        CRuzaVisualManager2003::OnDrawHeaderCtrlBorder(header, pDC, rect, pressed, highlighted);
+        return;
+    }
+    COLORREF start = m_clrHeaderNormalStart, finish = m_clrHeaderNormalFinish, border = m_clrHeaderNormalBorder;
+    if (pressed) {
+        start = m_clrHeaderPressedStart;
+        finish = m_clrHeaderPressedFinish;
+        border = m_clrHeaderPressedBorder;
+    } else if (highlighted) {
+        start = m_clrHeaderHighlightedStart;
+        finish = m_clrHeaderHighlightedFinish;
+        border = m_clrHeaderHighlightedBorder;
+    }
+    looks2007paint::Gradient(pDC, rect, finish, start, TRUE);
+    CPen pen(PS_SOLID, 1, border);
+    CPen* old = pDC->SelectObject(&pen);
+    if (!pressed && !highlighted) {
+        pDC->MoveTo(rect.right - 1, rect.top);
+        pDC->LineTo(rect.right - 1, rect.bottom - 1);
+        pDC->LineTo(rect.left - 1, rect.bottom - 1);
+    } else {
+        pDC->MoveTo(rect.right - 1, rect.top);
+        pDC->LineTo(rect.right - 1, rect.bottom - 1);
+        pDC->LineTo(rect.left, rect.bottom - 1);
+        pDC->LineTo(rect.left, rect.top - 1);
+    }
+    pDC->SelectObject(old);
+}
+
+// ==================================================================== task pane
+
+void CRuzaVisualManager2007::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGroup* group, BOOL highlighted,
+                                                        BOOL selected, BOOL canCollapse) {
+    if (pDC == NULL || group == NULL || !IsDrawable()) {
+        CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(pDC, group, highlighted, selected, canCollapse);
+        return;
+    }
+    const CRuzaSystemData& sys = GetGlobalData();
+    const CRuzaTasksPane* pane = group->GetPane();
+    const BOOL toolBox = pane != NULL && pane->IsKindOf(RUNTIME_CLASS(CRuzaToolBoxEx));
+    const CRect rectCaption = group->GetRect();
+    CRuzaDCStateScope scope(pDC);
+
+    // 1. The background, and the expanding box of a toolbox.
+    int boxRight = -1;
+    if (!toolBox) {
+        const BOOL special = group->IsSpecial();
+        COLORREF dark, light;
+        if (highlighted) {
+            dark = special ? m_clrTaskPaneGroupCaptionHighSpecDark : m_clrTaskPaneGroupCaptionHighDark;
+            light = special ? m_clrTaskPaneGroupCaptionHighSpecLight : m_clrTaskPaneGroupCaptionHighLight;
+        } else {
+            dark = special ? m_clrSpecialCaptionFrom : m_clrGroupCaptionFrom;
+            light = special ? m_clrSpecialCaptionTo : m_clrGroupCaptionTo;
+        }
+        if (m_nType < 20) {
+            looks2007paint::Gradient(pDC, rectCaption, light, dark, TRUE);
+        } else {
+            looks2007paint::TwoPart(pDC, rectCaption, dark, light, light, dark, FALSE);
+        }
+    } else {
+        CRect fill = rectCaption;
+        fill.DeflateRect(1, 1);
+        fill.bottom--;
+        looks2007paint::Gradient(pDC, fill, CRuzaDrawManager::ScaleColor(m_clrToolBarFrom, 105),
+                          CRuzaDrawManager::ScaleColor(m_clrToolBarFrom, 120), TRUE);
+        pDC->FillSolidRect(CRect(rectCaption.left + 1, rectCaption.bottom - 1, rectCaption.right - 1, rectCaption.bottom),
+                           CRuzaDrawManager::ScaleColor(m_clrToolBarFrom, 120));
+        if (canCollapse) {
+            const double scale = sys.GetImageScale();
+            const int side = scale != 1.0 ? (int)(9 * scale) : 9;
+            const CRect box(CPoint(rectCaption.left + 6, rectCaption.top + (rectCaption.Height() - side) / 2),
+                            CSize(side, side));
+            OnDrawExpandingBox(pDC, box, !group->IsCollapsed(), sys.colorBarText);
+            boxRight = box.right + 6;
+        }
+    }
+
+    // 2. The frame.
+    CRect rectFrame = rectCaption;
+    if (!toolBox) {
+        rectFrame.bottom++;
+    }
+    looks2007paint::Frame(pDC, rectFrame, m_clrGroupFrame);
+
+    // 3. The icon.
+    const BOOL iconDrawn =
+        group->GetIcon() != NULL && rectCaption.Width() - rectCaption.Height() > group->GetIconSize().cx;
+    if (iconDrawn) {
+        OnDrawTasksPaneGroupIcon(pDC, group, 5, highlighted, selected, canCollapse);
+    }
+
+    // 4. The text.
+    COLORREF clrText = sys.colorBarText;
+    if (!toolBox) {
+        const BOOL special = group->IsSpecial();
+        if (canCollapse && highlighted) {
+            clrText = group->GetTextHotColor();
+            if (clrText == kPanes2007Unset) {
+                clrText = special ? m_clrTaskPaneGroupCaptionTextSpecHighlighted : m_clrTaskPaneGroupCaptionTextHighlighted;
+            }
+        } else {
+            clrText = group->GetTextColor();
+            if (clrText == kPanes2007Unset) {
+                clrText = special ? m_clrTaskPaneGroupCaptionTextSpecNormal : m_clrTaskPaneGroupCaptionTextNormal;
+            }
+        }
+    }
+    const int horzMargin = pane != NULL && pane->GetCaptionTextIndent() != -1 ? pane->GetCaptionTextIndent()
+                                                                                  : m_nGroupCaptionHorzOffset;
+    const int vertMargin = pane != NULL && pane->GetCaptionTextTop() != -1 ? pane->GetCaptionTextTop()
+                                                                                  : m_nGroupCaptionVertOffset;
+    CRect rectText = rectCaption;
+    rectText.left = boxRight >= 0 ? boxRight
+                                  : rectCaption.left + 5 + (iconDrawn ? group->GetIconSize().cx + 5 : horzMargin);
+    rectText.top = rectCaption.top + vertMargin;
+    rectText.right = std::max(rectText.left, rectCaption.right - (canCollapse ? rectCaption.Height() : horzMargin));
+    pDC->SelectObject(const_cast<CFont*>(&sys.fontBold));
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(clrText);
+    pDC->DrawText(group->GetName(), rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+
+    // 5. The collapse glyph.
+    if (!canCollapse || toolBox || group->GetName().IsEmpty()) {
+        return;
+    }
+    const CSize glyph = CRuzaMenuGlyphImages::GetSize();
+    const int side = rectCaption.Height();
+    CRect rectButton(CPoint(rectCaption.right - side + (side - glyph.cx) / 2, rectCaption.top + (side - glyph.cy) / 2),
+                     glyph);
+    rectButton.OffsetRect(std::max(0L, (long)(rectCaption.left - rectButton.left)),
+                          std::max(0L, (long)(rectCaption.top - rectButton.top)));
+    if (rectButton.right > rectCaption.right || rectButton.bottom > rectCaption.bottom) {
+        return;
+    }
+    if (highlighted) {
+        looks2007paint::Frame3d(pDC, rectButton, sys.colorWindow, sys.colorBarShadow);
+    }
+    CRuzaMenuGlyphImages::Draw(pDC, group->IsCollapsed() ? 0 : 7, rectButton.TopLeft(),
+                               CRuzaMenuGlyphImages::stateBlack);
+}
+
+void CRuzaVisualManager2007::OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList* icons,
+                                                BOOL highlighted, BOOL selected) {
+    if (pDC == NULL || task == NULL || !IsDrawable() || !task->IsSeparator()) {
+        CRuzaVisualManager2003::OnDrawTasksPaneTask(pDC, task, icons, highlighted, selected);
+        return;
+    }
+    const CRect& rect = task->GetRect();
+    const int y = rect.top + rect.Height() / 2;
+    looks2007paint::TwoPart(pDC, CRect(rect.left, y, rect.right, y + 1), m_clrTaskPaneGroupAreaLight,
+                     m_clrGroupFrame, m_clrGroupFrame, m_clrTaskPaneGroupAreaLight, FALSE);
+}
+
+void CRuzaVisualManager2007::OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, int borderSize, int glyph,
+                                                        BOOL highlighted) {
+    if (pDC == NULL || !IsDrawable() || !m_ctrlTaskScrollBtn.IsValid()) {
+        CRuzaVisualManager2003::OnDrawTasksPaneScrollButton(pDC, rect, borderSize, glyph, highlighted);
+        return;
+    }
+    CRect back = rect;
+    back.top--;
+    m_ctrlTaskScrollBtn.Draw(pDC, back, highlighted ? 1 : 0);
+    CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, CRuzaMenuGlyphImages::stateBlack);
+}
+
+CSize CRuzaVisualManager2007::GetCheckRadioDefaultSize() {
+    if (!IsDrawable() || !m_ctrlRibbonBtnCheck.IsValid()) {
+        return CRuzaVisualManager::GetCheckRadioDefaultSize();
+    }
+    const CSize size = m_ctrlRibbonBtnCheck.GetParams().m_rectImage.Size();
+    return CSize(size.cx + 2, size.cy + 2);
+}
+
+// ==================================================================== grid
+
+void CRuzaVisualManager2007::OnFillGridRowHeaderBackground(CRuzaGridCtrl* grid, CDC* pDC, CRect rect) {
+    if (pDC == NULL || !IsDrawable()) {
+        CRuzaVisualManager2003::OnFillGridRowHeaderBackground(grid, pDC, rect);
+        return;
+    }
+    pDC->FillRect(rect, &GetGlobalData().brushBarFace);
+}
+
+void CRuzaVisualManager2007::OnFillGridHeaderBackground(CRuzaGridCtrl* grid, CDC* pDC, CRect rect) {
+    if (pDC == NULL || !IsDrawable()) {
+        CRuzaVisualManager::OnFillGridHeaderBackground(grid, pDC, rect);
+        return;
+    }
+    rect.top++;
+    pDC->FillRect(rect, &GetGlobalData().brushBarFace);
+}
+
+BOOL CRuzaVisualManager2007::OnDrawGridHeaderItemBorder(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL pressed) {
+    if (pDC == NULL || !IsDrawable()) {
+        return CRuzaVisualManager2003::OnDrawGridHeaderItemBorder(grid, pDC, rect, pressed);
+    }
+    const COLORREF start = pressed ? m_clrGridHeaderPressedStart : m_clrGridHeaderNormalStart;
+    const COLORREF finish = pressed ? m_clrGridHeaderPressedFinish : m_clrGridHeaderNormalFinish;
+    const COLORREF border = pressed ? m_clrGridHeaderPressedBorder : m_clrGridHeaderNormalBorder;
+    looks2007paint::Gradient(pDC, rect, finish, start, TRUE);
+    const BOOL full = grid != NULL && (grid->GetHeaderFlags() & CRuzaGridCtrl::kHeaderUnused) != 0;
+    const int inset = full ? 0 : rect.Height() / 5;
+    if (m_penGridSeparator.GetSafeHandle() != NULL) {
+        Panes2007Line(pDC, rect.right - 1, rect.top + inset, rect.right - 1, rect.bottom - inset, &m_penGridSeparator);
+    }
+    Panes2007Line(pDC, rect.left, rect.top, rect.right, rect.top, border);
+    Panes2007Line(pDC, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1, border);
+    return FALSE;
+}
+
+BOOL CRuzaVisualManager2007::OnDrawGridRowHeaderItemBorder(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL pressed) {
+    if (pDC == NULL || !IsDrawable()) {
+        return CRuzaVisualManager2003::OnDrawGridRowHeaderItemBorder(grid, pDC, rect, pressed);
+    }
+    const COLORREF start = pressed ? m_clrGridHeaderPressedStart : m_clrGridHeaderNormalStart;
+    const COLORREF finish = pressed ? m_clrGridHeaderPressedFinish : m_clrGridHeaderNormalFinish;
+    const COLORREF border = pressed ? m_clrGridHeaderPressedBorder : m_clrGridHeaderNormalBorder;
+    CRect fill = rect;
+    fill.top++;
+    looks2007paint::Gradient(pDC, fill, start, finish, FALSE);
+    if (m_penGridSeparator.GetSafeHandle() != NULL) {
+        Panes2007Line(pDC, rect.left, rect.bottom, rect.right, rect.bottom, &m_penGridSeparator);
+    }
+    Panes2007Line(pDC, rect.left, rect.top, rect.left, rect.bottom + 1, border);
+    Panes2007Line(pDC, rect.right - 1, rect.top, rect.right - 1, rect.bottom + 1, border);
+    return FALSE;
+}
+
+void CRuzaVisualManager2007::OnFillGridSelectAllAreaBackground(CRuzaGridCtrl* grid, CDC* pDC, CRect rect,
+                                                              BOOL pressed) {
+    if (pDC == NULL || !IsDrawable()) {
+        CRuzaVisualManager2003::OnFillGridSelectAllAreaBackground(grid, pDC, rect, pressed);
+        return;
+    }
+    if (pressed) {
+        looks2007paint::Gradient(pDC, rect, m_clrGridHeaderAllPressedBackFinish, m_clrGridHeaderAllPressedBackStart, TRUE);
+    } else {
+        looks2007paint::Gradient(pDC, rect, m_clrGridHeaderAllNormalBackFinish, m_clrGridHeaderAllNormalBackStart, TRUE);
+    }
+}
+
+void CRuzaVisualManager2007::OnDrawGridSelectAllAreaMarker(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL a,
+                                                          BOOL pressed) {
+    if (pDC == NULL || !IsDrawable()) {
+        CRuzaVisualManager2003::OnDrawGridSelectAllAreaMarker(grid, pDC, rect, a, pressed);
+        return;
+    }
+    // The triangle within the caller's clip, which comes back afterwards.
+    CRuzaDCStateScope scope(pDC);
+    const POINT points[] = {{rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}};
+    CRgn triangle;
+    triangle.CreatePolygonRgn(points, 3, WINDING);
+    pDC->SelectClipRgn(&triangle, RGN_AND);
+    if (pressed) {
+        looks2007paint::Gradient(pDC, rect, m_clrGridHeaderAllPressedSignFinish, m_clrGridHeaderAllPressedSignStart, TRUE);
+    } else {
+        looks2007paint::Gradient(pDC, rect, m_clrGridHeaderAllNormalSignFinish, m_clrGridHeaderAllNormalSignStart, TRUE);
+    }
+}
+
+BOOL CRuzaVisualManager2007::OnDrawGridSelectAllAreaBorder(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL pressed) {
+    if (pDC == NULL || !IsDrawable()) {
+        return CRuzaVisualManager2003::OnDrawGridSelectAllAreaBorder(grid, pDC, rect, pressed);
+    }
+    looks2007paint::Frame(pDC, rect, pressed ? m_clrGridHeaderPressedBorder : m_clrGridHeaderNormalBorder);
+    rect.DeflateRect(1, 1);
+    if (pressed) {
+        looks2007paint::Frame3d(pDC, rect, m_clrGridHeaderAllPressedBorderHighlighted, m_clrGridHeaderAllPressedBorderShadow);
+    } else {
+        looks2007paint::Frame3d(pDC, rect, m_clrGridHeaderAllNormalBorderHighlighted, m_clrGridHeaderAllNormalBorderShadow);
+    }
+    return FALSE;
+}
+
+COLORREF CRuzaVisualManager2007::OnFillGridGroupByBoxBackground(CDC* pDC, CRect rect) {
+    if (pDC == NULL || !IsDrawable()) {
+        return CRuzaVisualManager::OnFillGridGroupByBoxBackground(pDC, rect);
+    }
+    pDC->FillRect(rect, &GetGlobalData().brushBarFace);
+    return GetGlobalData().colorBarText;
+}
+
+COLORREF CRuzaVisualManager2007::OnFillGridGroupByBoxTitleBackground(CDC* pDC, CRect rect) {
+    if (pDC == NULL || !IsDrawable()) {
+        return CRuzaVisualManager::OnFillGridGroupByBoxTitleBackground(pDC, rect);
+    }
+    return GetGlobalData().colorBarText;
+}
+
+void CRuzaVisualManager2007::OnFillGridHeaderItem(CRuzaGridCtrl* grid, CDC* pDC, CRect rect) {
+    if (pDC == NULL || !IsDrawable()) {
+        CRuzaVisualManager::OnFillGridHeaderItem(grid, pDC, rect);
+        return;
+    }
+    looks2007paint::Gradient(pDC, rect, m_clrGridHeaderNormalFinish, m_clrGridHeaderNormalStart, TRUE);
+    looks2007paint::Frame(pDC, rect, m_clrGridHeaderNormalBorder);
+}
+
+COLORREF CRuzaVisualManager2007::GetGridLeftOffsetColor(CRuzaGridCtrl* grid) {
+    return IsDrawable() ? m_clrGridLeftOffset : CRuzaVisualManager::GetGridLeftOffsetColor(grid);
+}
+
+COLORREF CRuzaVisualManager2007::OnFillGridGroupRow(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL selected) {
+    const COLORREF base = CRuzaVisualManager::OnFillGridGroupRow(grid, pDC, rect, selected);
+    if (!IsDrawable()) {
+        return base;
+    }
+    const CRuzaSystemData& sys = GetGlobalData();
+    if (grid != NULL && grid->IsGroupStyle()) {
+        return grid->IsControlBarColors() ? sys.colorBarText : sys.colorButtonShadow;
+    }
+    return sys.colorWindowText;
+}
+
+void CRuzaVisualManager2007::OnDrawGridDataBar(CRuzaGridItem* item, CDC* pDC, CRect rect) {
+    if (pDC == NULL || !IsDrawable()) {
+        CRuzaVisualManager::OnDrawGridDataBar(item, pDC, rect);
+        return;
+    }
+    looks2007paint::Gradient(pDC, rect, RGB(0x63, 0xC3, 0x84), RGB(0xDF, 0xF3, 0xE5), FALSE);
+    looks2007paint::Frame(pDC, rect, RGB(0x63, 0xC3, 0x84));
+}
+
+BOOL CRuzaVisualManager2007::OnSetGridColorTheme(CRuzaGridCtrl* grid, RUZA_GRID_COLOR_DATA& data) {
+    if (!IsDrawable()) {
+        return CRuzaVisualManager2003::OnSetGridColorTheme(grid, data);
+    }
+    data = m_GridColors;
+    return TRUE;
+}
+
+// ==================================================================== auxiliary colours
+
+COLORREF CRuzaVisualManager2007::GetAuxItemColors(CWnd* owner, RUZA_PLANNER_COLORS& colors, COLORREF clrBase) {
+    if (!IsDrawable()) {
+        return CRuzaVisualManager2003::GetAuxItemColors(owner, colors, clrBase);
+    }
+    const CRuzaSystemData& sys = GetGlobalData();
+    const BOOL none = clrBase == 0xFF000000;
+    const COLORREF base = none ? m_clrPlannerWork : clrBase;
+    PlannerColorsFromBase(base, colors);
+    COLORREF* entry = colors.clr;
+    entry[0] = sys.colorWindow;
+    entry[1] = RGB(255, 255, 255);
+    entry[2] = Panes2007Shade(base, 0.2, 1.14);
+    entry[6] = Panes2007Shade(base, 1.6, 0.85);
+    entry[7] = none ? sys.colorBarFace : Panes2007Shade(base, 0.77, 1.03);
+    entry[8] = Panes2007Shade(base, 1.88, 0.56);
+    entry[9] = m_clrPopupShadow;
+    entry[10] = entry[6];
+    entry[11] = entry[8];
+    entry[3] = Panes2007Lightened(RGB(0, 0, 255));
+    entry[5] = Panes2007Lightened(RGB(0, 255, 0));
+    return base;
+}
+
+void CRuzaVisualManager2007::OnDrawAuxRaisedBox(CWnd* owner, CDC* pDC, CRect* rect) {
+    if (pDC == NULL || rect == NULL || !IsDrawable()) {
+        CRuzaVisualManager2003::OnDrawAuxRaisedBox(owner, pDC, rect);
+        return;
+    }
+    const CRect r = *rect;
+    looks2007paint::Gradient(pDC, r, m_clrGridHeaderNormalFinish, m_clrGridHeaderNormalStart, TRUE);
+    const int inset = r.Height() / 5;
+    if (m_penGridSeparator.GetSafeHandle() != NULL) {
+        Panes2007Line(pDC, r.right - 1, r.top + inset, r.right - 1, r.bottom - inset, &m_penGridSeparator);
+    }
+    // The owner's flag is not settled: the top edge.
+    Panes2007Line(pDC, r.left, r.top, r.right, r.top, m_clrGridHeaderNormalBorder);
+}
+
+COLORREF CRuzaVisualManager2007::GetAuxItemTextColor(BOOL hot) {
+    if (!IsDrawable()) {
+        return CRuzaVisualManager::GetAuxItemTextColor(hot);
+    }
+    return hot ? GetGlobalData().colorHotLight : GetGlobalData().colorButtonText;
+}
+
+// ==================================================================== check boxes and radio buttons
+
+BOOL CRuzaVisualManager2007::DrawCheckRadioImage(CDC* pDC, CRect rect, CRuzaControlRenderer& renderer, int index) {
+    const BOOL rtl = GetGlobalData().isRTL != 0;
+    if (rtl) {
+        renderer.Mirror();
+    }
+    renderer.FillInterior(pDC, rect, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre, (UINT)index);
+    if (rtl) {
+        renderer.Mirror();
+    }
+    return TRUE;
+}
+
+int CRuzaVisualManager2007::CheckRadioStateOffset(BOOL highlighted, BOOL enabled, BOOL pressed) {
+    if (!enabled) {
+        return 3;
+    }
+    if (pressed && highlighted) {
+        return 2;
+    }
+    return highlighted && !pressed ? 1 : 0;
+}
+
+BOOL CRuzaVisualManager2007::DrawCheckBox(CDC* pDC, CRect rect, BOOL highlighted, int check, BOOL enabled,
+                                         BOOL pressed) {
+    if (pDC == NULL || !IsDrawable() || !m_ctrlRibbonBtnCheck.IsValid()) {
+        return CRuzaVisualManager2003::DrawCheckBox(pDC, rect, highlighted, check, enabled, pressed);
+    }
+    const int index = std::clamp(check, 0, 2) * 4 + CheckRadioStateOffset(highlighted, enabled, pressed);
+    return DrawCheckRadioImage(pDC, rect, m_ctrlRibbonBtnCheck, index);
+}
+
+BOOL CRuzaVisualManager2007::DrawRadioButton(CDC* pDC, CRect rect, BOOL highlighted, BOOL checked, BOOL enabled,
+                                            BOOL pressed) {
+    if (pDC == NULL || !IsDrawable() || !m_ctrlRibbonBtnRadio.IsValid()) {
+        return CRuzaVisualManager2003::DrawRadioButton(pDC, rect, highlighted, checked, enabled, pressed);
+    }
+    const int index = (checked ? 4 : 0) + CheckRadioStateOffset(highlighted, enabled, pressed);
+    return DrawCheckRadioImage(pDC, rect, m_ctrlRibbonBtnRadio, index);
+}
