@@ -935,6 +935,10 @@ BOOL CRuzaMiniFrameWnd::PreTranslateMessage(MSG* msg) {
 // ---------------------------------------------------------------- non-client painting
 
 void CRuzaMiniFrameWnd::OnNcPaint() {
+    // A hidden frame shows nothing; showing it paints the frame again.
+    if (!IsWindowVisible()) {
+        return;
+    }
     CRuzaDockManager* manager = GetDockManagerOfFrame();
     if (manager != NULL && manager->IsWindowUpdateLocked()) {
         return;
