@@ -280,7 +280,14 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
     // A floating frame under the point answers for its bar; with no bar to
     // exclude there is no frame to exclude either.
     CRuzaMiniFrameWnd* excludeFrame = exclude != NULL ? exclude->GetParentMiniFrame(TRUE) : NULL;
-    if (CRuzaMiniFrameWnd* frame = MiniFrameFromPoint(point, excludeFrame, FALSE)) {
+    // When no floating frame holds a bar of the class asked for (dock bars
+    // never float), the frame under the point cannot answer.
+    BOOL frameMayAnswer = barClass == NULL;
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL && !frameMayAnswer;) {
+        CRuzaBaseControlBar* bar = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos))->GetControlBar();
+        frameMayAnswer = bar != NULL && bar->IsKindOf(barClass);
+    }
+    if (CRuzaMiniFrameWnd* frame = frameMayAnswer ? MiniFrameFromPoint(point, excludeFrame, FALSE) : NULL) {
         CRuzaBaseControlBar* bar = frame->GetControlBar();
         CRect rect;
         if (bar != NULL && bar->GetSafeHwnd() != NULL && bar != exclude &&

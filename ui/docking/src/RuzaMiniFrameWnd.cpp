@@ -1388,6 +1388,11 @@ void CRuzaMiniFrameWnd::SetDockCheckTimer(UINT delay) {
     if (m_hWnd == NULL) {
         return;
     }
+    // No timer running and none asked for: nothing to do (every drag move
+    // comes here).
+    if (m_nDockTimerID == 0 && delay == 0) {
+        return;
+    }
     KillTimer(kTimerDockCheck);
     m_nDockTimerID = 0;
     if (delay != 0) {
