@@ -303,13 +303,12 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
         auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
         if ((barClass != NULL && !bar->IsKindOf(barClass)) || bar == exclude || bar->GetSafeHwnd() == NULL)
             continue;
-        if (checkVisible && (bar->GetStyle() & WS_VISIBLE) == 0)
-            continue;
+        // The place first: most bars are not under the point.
         CRect rect;
         bar->GetWindowRect(rect);
         if (!exactBar)
             rect.InflateRect(sensitivity, sensitivity);
-        if (rect.PtInRect(point))
+        if (rect.PtInRect(point) && (!checkVisible || (bar->GetStyle() & WS_VISIBLE) != 0))
             return bar;
     }
     return NULL;
@@ -333,13 +332,13 @@ CRuzaMiniFrameWnd* CRuzaDockManager::MiniFrameFromPoint(CPoint point, CRuzaMiniF
                                                         BOOL multiOnly) const {
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
         auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
-        if (frame == exclude || frame->GetSafeHwnd() == NULL || !frame->IsWindowVisible())
+        if (frame == exclude || frame->GetSafeHwnd() == NULL)
             continue;
         if (multiOnly && !frame->IsKindOf(RUNTIME_CLASS(CRuzaMultiMiniFrameWnd)))
             continue;
         CRect rect;
         frame->GetWindowRect(rect);
-        if (rect.PtInRect(point))
+        if (rect.PtInRect(point) && frame->IsWindowVisible())
             return frame;
     }
     return NULL;
