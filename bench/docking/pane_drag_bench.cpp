@@ -27,6 +27,7 @@
 
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
+#include "DockBenchPlaces.h"
 
 namespace {
 
@@ -156,13 +157,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the pane docked during the smart drag\n");
             return 1;
         }
-        const auto moveBegin = Clock::now();
-        for (int step = 0; step < kMoves; ++step) {
-            mini->SetWindowPos(NULL, places[step].left, places[step].top, 0, 0,
-                               SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-            Pump();
-        }
-        moveRuns.push_back(std::chrono::duration<double, std::milli>(Clock::now() - moveBegin).count());
+        moveRuns.push_back(dockbench::MoveFrameThrough(mini, places));
 
         // Outline mode: the outline follows the cursor, the frame stays.
         CRuzaDockManager::SetDockingMode(kOutline);
