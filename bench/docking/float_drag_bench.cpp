@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../BenchPump.h"
+#include "DockBenchPlaces.h"
 
 namespace {
 
@@ -129,13 +130,7 @@ int main(int argc, char** argv) {
         }
 
         // The baseline: the same window to the same places.
-        const auto bareBegin = Clock::now();
-        for (int step = 0; step < kMoves; ++step) {
-            mini->SetWindowPos(NULL, places[step].left, places[step].top, 0, 0,
-                               SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-            Pump();
-        }
-        bareRuns.push_back(std::chrono::duration<double, std::milli>(Clock::now() - bareBegin).count());
+        bareRuns.push_back(dockbench::MoveFrameThrough(mini, places));
     }
     const double dragMs = Median(dragRuns);
     const double bareMs = Median(bareRuns);

@@ -17,16 +17,21 @@
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "core/archive.h"
 #include "core/file.h"
+#include "registry/registry.h"
 #include "user/input.h"
 #include "user/timers.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,6 +260,33 @@ protected:
     CRuzaFrameWnd* frame = nullptr;
     std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
 };
+
+// A place as one line of text, and back: what one process saw, for the next.
+std::string PlaceLine(const DockLayoutPlace& p) {
+    std::ostringstream os;
+    os << std::string(p.where.begin(), p.where.end()) << ' ' << p.alignment << ' ' << p.tabbedIn << ' '
+       << p.tabIndex << ' ' << p.visible << ' ' << p.rect.left << ' ' << p.rect.top << ' ' << p.rect.right << ' '
+       << p.rect.bottom << ' ' << p.group.size();
+    for (UINT id : p.group)
+        os << ' ' << id;
+    return os.str();
+}
+
+DockLayoutPlace PlaceFromLine(const std::string& line) {
+    DockLayoutPlace p;
+    std::istringstream is(line);
+    std::string where;
+    size_t count = 0;
+    is >> where >> p.alignment >> p.tabbedIn >> p.tabIndex >> p.visible >> p.rect.left >> p.rect.top >>
+        p.rect.right >> p.rect.bottom >> count;
+    p.where.assign(where.begin(), where.end());
+    for (size_t i = 0; i < count; ++i) {
+        UINT id = 0;
+        is >> id;
+        p.group.insert(id);
+    }
+    return p;
+}
 
 TEST_F(DockLayout, AFrameWithNothingDockedWritesTheFiveZeroCounts) {
     ASSERT_TRUE(Save());
@@ -631,6 +663,136 @@ TEST_F(DockLayout, NoStoredLayoutChangesNothingAndKeepsWhatWasPending) {
     EXPECT_FALSE(Manager().IsDockStateLoadFailed());
     EXPECT_EQ(before, Places(kSamplePanes));
     EXPECT_EQ(windows, Windows());
+}
+
+// Run in a child process by the next test: the first run of a program,
+// which builds its layout, saves it to the store named by TAVIRO_REGISTRY,
+// writes down what it saw and ends. The exit code says how it went.
+TEST_F(DockLayout, ChildProcessSavesItsLayoutAndEnds) {
+    const char* run = std::getenv("TAV_DOCK_LAYOUT_RUN");  // "<panes> <file>"
+    if (run == nullptr)
+        GTEST_SKIP() << "run by the next test";
+    std::istringstream args(run);
+    int count = 0;
+    std::string seen;
+    args >> count >> seen;
+    std::ofstream out(seen);
+    if (count != 0) {
+        BuildSample();
+        CRuzaDockingControlBar* hidden = Pane(kSamplePanes, CBRS_ALIGN_RIGHT);
+        hidden->UndockControlBar(FALSE);
+        hidden->ShowWindow(SW_HIDE);
+        hidden->SetMDITabbed(TRUE);
+        Manager().AddHiddenMDITabbedBar(hidden);
+        CRuzaAutoHideToolBar* toolbar = ById(5)->GetAutoHideToolBar();
+        if (toolbar == nullptr)
+            std::exit(2);
+        toolbar->SetLastInGroup(FALSE);
+        toolbar->SetActiveInGroup(FALSE);
+        for (int n = 0; n < count; ++n)
+            out << PlaceLine(PlaceOf(n)) << '\n';
+        out << "flags " << toolbar->IsFirstInGroup() << ' ' << toolbar->IsLastInGroup() << ' '
+            << toolbar->IsActiveInGroup() << '\n';
+    }
+    const BOOL saved = Save();
+    out << "bytes " << StoredLayout().size() << '\n';
+    out.close();
+    CloseFrame();
+    std::exit(saved && out.good() ? 4 : 3);
+}
+
+TEST_F(DockLayout, ALayoutSavedByOneProcessComesBackInTheNext) {
+    // One store on disk for both processes.
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string base = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/dock_layout_" +
+                             std::to_string((unsigned long)::GetCurrentProcessId());
+    const std::string store = base + ".db", seen = base + ".txt";
+    auto wide = [](const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); };
+    TCHAR exe[MAX_PATH];
+    ASSERT_GT(::GetModuleFileNameW(nullptr, exe, MAX_PATH), 0u);
+    struct Case {
+        const char* what;
+        int panes;  // 0: nothing docked, the 20-byte record
+    } cases[] = {{"the sample with a hidden MDI-tabbed pane", kSamplePanes + 1}, {"nothing docked", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(store.c_str());
+        std::remove(seen.c_str());
+        // The first run: a program of its own on the store.
+        CString cmd, run;
+        cmd.Format(_T("\"%s\" --gtest_filter=DockLayout.ChildProcessSavesItsLayoutAndEnds"), exe);
+        run.Format(_T("%d %s"), c.panes, (LPCTSTR)wide(seen));
+        TCHAR registry[MAX_PATH] = {}, shards[16] = {}, shard[16] = {};
+        const BOOL hadRegistry = ::GetEnvironmentVariableW(L"TAVIRO_REGISTRY", registry, MAX_PATH) > 0;
+        const BOOL sharded = ::GetEnvironmentVariableW(L"GTEST_TOTAL_SHARDS", shards, 16) > 0 &&
+                             ::GetEnvironmentVariableW(L"GTEST_SHARD_INDEX", shard, 16) > 0;
+        ::SetEnvironmentVariableW(L"GTEST_TOTAL_SHARDS", nullptr);
+        ::SetEnvironmentVariableW(L"GTEST_SHARD_INDEX", nullptr);
+        ::SetEnvironmentVariableW(L"TAVIRO_REGISTRY", wide(store));
+        ::SetEnvironmentVariableW(L"TAV_DOCK_LAYOUT_RUN", run);
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi{};
+        const BOOL started =
+            ::CreateProcessW(nullptr, cmd.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+        cmd.ReleaseBuffer();
+        ::SetEnvironmentVariableW(L"TAV_DOCK_LAYOUT_RUN", nullptr);
+        ::SetEnvironmentVariableW(L"TAVIRO_REGISTRY", hadRegistry ? registry : nullptr);
+        if (sharded) {
+            ::SetEnvironmentVariableW(L"GTEST_TOTAL_SHARDS", shards);
+            ::SetEnvironmentVariableW(L"GTEST_SHARD_INDEX", shard);
+        }
+        ASSERT_TRUE(started);
+        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(pi.hProcess, 60000));
+        DWORD code = 0;
+        ::GetExitCodeProcess(pi.hProcess, &code);
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+        ASSERT_EQ(4u, code);
+        std::vector<std::string> lines;
+        {
+            std::ifstream in(seen);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+        }
+        ASSERT_EQ((size_t)c.panes + (c.panes != 0 ? 2 : 1), lines.size());
+
+        // The next run, through the store alone: the same panes, all
+        // docked left, then the saved layout.
+        TavRegistrySetStore(store.c_str());
+        CloseFrame();
+        NewFrame();
+        for (int n = 0; n < c.panes; ++n)
+            Pane(n);
+        const std::vector<BYTE> stored = StoredLayout();
+        EXPECT_EQ("bytes " + std::to_string(stored.size()), lines.back());
+        if (c.panes == 0)
+            EXPECT_EQ(std::vector<BYTE>(20, 0), stored);
+        else
+            EXPECT_NE(PlaceFromLine(lines[1]), PlaceOf(1)) << "pane 1 starts elsewhere";
+        EXPECT_TRUE(Load());
+        EXPECT_FALSE(Manager().IsDockStateLoadFailed());
+        for (int n = 0; n < c.panes; ++n)
+            EXPECT_EQ(PlaceFromLine(lines[n]), PlaceOf(n)) << "pane " << n;
+        if (c.panes != 0) {
+            CRuzaDockingControlBar* hidden = ById(kSamplePanes);
+            ASSERT_NE(nullptr, hidden);
+            EXPECT_FALSE(hidden->IsWindowVisible());
+            EXPECT_TRUE(hidden->IsMDITabbed());
+            EXPECT_NE(nullptr, Manager().GetHiddenMDITabbedBars().Find(hidden->GetSafeHwnd()));
+            CRuzaAutoHideToolBar* toolbar = ById(5)->GetAutoHideToolBar();
+            ASSERT_NE(nullptr, toolbar);
+            std::ostringstream flags;
+            flags << "flags " << toolbar->IsFirstInGroup() << ' ' << toolbar->IsLastInGroup() << ' '
+                  << toolbar->IsActiveInGroup();
+            EXPECT_EQ(lines[c.panes], flags.str());
+        }
+        CloseFrame();
+        TavRegistrySetStore(NULL);
+        NewFrame();
+    }
+    std::remove(store.c_str());
+    std::remove(seen.c_str());
 }
 
 }  // namespace

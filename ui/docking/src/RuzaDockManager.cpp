@@ -280,7 +280,14 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
     // A floating frame under the point answers for its bar; with no bar to
     // exclude there is no frame to exclude either.
     CRuzaMiniFrameWnd* excludeFrame = exclude != NULL ? exclude->GetParentMiniFrame(TRUE) : NULL;
-    if (CRuzaMiniFrameWnd* frame = MiniFrameFromPoint(point, excludeFrame, FALSE)) {
+    // When no floating frame holds a bar of the class asked for (dock bars
+    // never float), the frame under the point cannot answer.
+    BOOL frameMayAnswer = barClass == NULL;
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL && !frameMayAnswer;) {
+        CRuzaBaseControlBar* bar = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos))->GetControlBar();
+        frameMayAnswer = bar != NULL && bar->IsKindOf(barClass);
+    }
+    if (CRuzaMiniFrameWnd* frame = frameMayAnswer ? MiniFrameFromPoint(point, excludeFrame, FALSE) : NULL) {
         CRuzaBaseControlBar* bar = frame->GetControlBar();
         CRect rect;
         if (bar != NULL && bar->GetSafeHwnd() != NULL && bar != exclude &&
@@ -296,13 +303,12 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
         auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
         if ((barClass != NULL && !bar->IsKindOf(barClass)) || bar == exclude || bar->GetSafeHwnd() == NULL)
             continue;
-        if (checkVisible && (bar->GetStyle() & WS_VISIBLE) == 0)
-            continue;
+        // The place first: most bars are not under the point.
         CRect rect;
         bar->GetWindowRect(rect);
         if (!exactBar)
             rect.InflateRect(sensitivity, sensitivity);
-        if (rect.PtInRect(point))
+        if (rect.PtInRect(point) && (!checkVisible || (bar->GetStyle() & WS_VISIBLE) != 0))
             return bar;
     }
     return NULL;
@@ -326,13 +332,13 @@ CRuzaMiniFrameWnd* CRuzaDockManager::MiniFrameFromPoint(CPoint point, CRuzaMiniF
                                                         BOOL multiOnly) const {
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
         auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
-        if (frame == exclude || frame->GetSafeHwnd() == NULL || !frame->IsWindowVisible())
+        if (frame == exclude || frame->GetSafeHwnd() == NULL)
             continue;
         if (multiOnly && !frame->IsKindOf(RUNTIME_CLASS(CRuzaMultiMiniFrameWnd)))
             continue;
         CRect rect;
         frame->GetWindowRect(rect);
-        if (rect.PtInRect(point))
+        if (rect.PtInRect(point) && frame->IsWindowVisible())
             return frame;
     }
     return NULL;

@@ -935,6 +935,10 @@ BOOL CRuzaMiniFrameWnd::PreTranslateMessage(MSG* msg) {
 // ---------------------------------------------------------------- non-client painting
 
 void CRuzaMiniFrameWnd::OnNcPaint() {
+    // A hidden frame shows nothing; showing it paints the frame again.
+    if (!IsWindowVisible()) {
+        return;
+    }
     CRuzaDockManager* manager = GetDockManagerOfFrame();
     if (manager != NULL && manager->IsWindowUpdateLocked()) {
         return;
@@ -1382,6 +1386,11 @@ void CRuzaMiniFrameWnd::OnMovingFrame() {
 
 void CRuzaMiniFrameWnd::SetDockCheckTimer(UINT delay) {
     if (m_hWnd == NULL) {
+        return;
+    }
+    // No timer running and none asked for: nothing to do (every drag move
+    // comes here).
+    if (m_nDockTimerID == 0 && delay == 0) {
         return;
     }
     KillTimer(kTimerDockCheck);
