@@ -334,4 +334,136 @@ TEST(MultiMiniFrame, TheFocusGoesBackToThePaneThatHadItLast) {
     EXPECT_EQ(::GetFocus(), g.a->GetSafeHwnd());
 }
 
+TEST(MultiMiniFrame, AGroupDockedWholeToAnEdgeTakesANewDefaultSliderThere) {
+    struct Case {
+        const char* name;
+        DWORD edge;
+        CPoint cursor;  // the frame's client is (100, 100)-(700, 500) on screen
+        BOOL inner;     // at the docked target's inner side instead
+    };
+    const Case cases[] = {
+        {"top", CBRS_ALIGN_TOP, CPoint(400, 95), FALSE},
+        {"bottom", CBRS_ALIGN_BOTTOM, CPoint(400, 505), FALSE},
+        {"right", CBRS_ALIGN_RIGHT, CPoint(705, 300), FALSE},
+        {"left, outside the docked target", CBRS_ALIGN_LEFT, CPoint(95, 300), FALSE},
+        {"left, inside the docked target", CBRS_ALIGN_LEFT, CPoint(0, 300), TRUE},
+    };
+    for (const Case& c : cases) {
+        MultiFrameSite site;
+        ASSERT_TRUE(site.created) << c.name;
+        MultiFrameGroup g(site);
+        ASSERT_NE(g.group, nullptr) << c.name;
+        const HWND frameHwnd = g.group->GetSafeHwnd();
+        const HWND targetSlider = site.target->GetDefaultSlider();
+        CPoint cursor = c.cursor;
+        if (c.inner) {
+            CRect sliderRect;
+            ::GetWindowRect(targetSlider, sliderRect);
+            cursor.x = sliderRect.right - 2;
+        }
+        dockingtest::Mouse(0, cursor);
+        EXPECT_FALSE(g.group->DockFrame(1, NULL, RUZA_DM_OUTLINE)) << c.name << ": docked";
+        dockingtest::Pump();
+        site.Layout();
+        EXPECT_FALSE(::IsWindow(frameHwnd) && ::IsWindowVisible(frameHwnd)) << c.name;
+        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(g.a->GetDefaultSlider()));
+        ASSERT_NE(slider, nullptr) << c.name;
+        EXPECT_NE(slider->GetSafeHwnd(), targetSlider) << c.name << ": a group of its own";
+        EXPECT_TRUE(slider->IsDefault()) << c.name;
+        EXPECT_EQ(slider->GetCurrentAlignment() & CBRS_ALIGN_ANY, c.edge) << c.name;
+        ASSERT_NE(slider->GetContainerManager(), nullptr);
+        EXPECT_EQ(slider->GetContainerManager()->GetBarCount(), 2) << c.name;
+        EXPECT_TRUE(site.frame->m_dockManager.GetControlBars().Find(slider) != NULL) << c.name;
+        for (CRuzaDockingControlBar* pane : {g.a, g.b}) {
+            EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr) << c.name;
+            EXPECT_EQ(pane->GetParent(), site.frame) << c.name;
+            EXPECT_EQ(pane->GetDefaultSlider(), slider->GetSafeHwnd()) << c.name;
+            EXPECT_EQ(pane->GetCurrentAlignment() & CBRS_ALIGN_ANY, c.edge) << c.name;
+            EXPECT_TRUE(pane->IsWindowVisible()) << c.name;
+            EXPECT_TRUE(site.frame->m_dockManager.GetControlBars().Find(pane) != NULL) << c.name;
+            EXPECT_EQ(CRuzaMiniFrameWnd::FindFloatingBarByID(pane->GetDlgCtrlID()), nullptr) << c.name;
+        }
+        // The two panes lie side by side along the edge, inside the frame.
+        CRect a, b, client;
+        g.a->GetWindowRect(a);
+        g.b->GetWindowRect(b);
+        site.frame->GetWindowRect(client);
+        EXPECT_TRUE(CRect().IntersectRect(a, client)) << c.name;
+        EXPECT_FALSE(CRect().IntersectRect(a, b)) << c.name;
+        if (c.edge == CBRS_ALIGN_LEFT) {
+            CRect target;
+            site.target->GetWindowRect(target);
+            if (c.inner)
+                EXPECT_GE(a.left, target.right) << c.name;
+            else
+                EXPECT_LE(a.right, target.left) << c.name << ": the outer edge, before the target";
+        }
+    }
+}
+
+TEST(MultiMiniFrame, AGroupAwayFromEveryEdgeAndPaneStaysAFloatingGroup) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    dockingtest::Mouse(0, CPoint(450, 300));
+    EXPECT_TRUE(g.group->DockFrame(1, NULL, RUZA_DM_OUTLINE));
+    EXPECT_EQ(g.a->GetParentMiniFrame(TRUE), g.group);
+    EXPECT_EQ(g.b->GetParentMiniFrame(TRUE), g.group);
+    EXPECT_EQ(g.group->GetControlBarCount(), 2);
+}
+
+// A group dragged by its caption (outline mode) and dropped on a pane of
+// another floating group: on the pane's caption its panes become tabs
+// there, near the pane's border they join the group beside it; the
+// dragged frame goes in its own mouse handling.
+TEST(MultiMiniFrame, AGroupDroppedOnAnotherGroupJoinsItAsTabsOrBeside) {
+    for (const BOOL onCaption : {TRUE, FALSE}) {
+        MultiFrameSite site;
+        ASSERT_TRUE(site.created);
+        MultiFrameGroup g(site);
+        ASSERT_NE(g.group, nullptr);
+        CRuzaDockingControlBar* c = site.AddPane(L"C");
+        ASSERT_NE(c, nullptr);
+        // A pane joins a pane of a floating group only with the multi bit.
+        c->SetControlBarStyle(c->GetControlBarStyle() | 0x40);
+        ASSERT_TRUE(c->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+        site.Layout();
+        CRuzaMultiMiniFrameWnd* other = MultiFrameSite::Float(c);
+        ASSERT_NE(other, nullptr);
+        other->SetWindowPos(&CWnd::wndTop, 120, 150, 200, 150, SWP_NOACTIVATE);
+        g.group->SetWindowPos(&CWnd::wndTop, 350, 250, 300, 200, SWP_NOACTIVATE);
+        dockingtest::Pump();
+        const HWND otherHwnd = other->GetSafeHwnd();
+        CRuzaDockManager::SetDockingMode(2);
+        CRect frameRect;
+        other->GetWindowRect(frameRect);
+        const CPoint grab(frameRect.left + 30, frameRect.top + other->GetCaptionHeight() / 2 + 1);
+        CRect aRect;
+        g.a->GetWindowRect(aRect);
+        const CPoint drop = onCaption ? MultiFrameSite::CaptionPoint(g.a, 8)
+                                      : CPoint(aRect.CenterPoint().x, aRect.bottom - 3);
+        dockingtest::Mouse(0, grab);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
+        for (int i = 1; i <= 8; ++i)
+            dockingtest::Mouse(0, grab + CSize((drop.x - grab.x) * i / 8, (drop.y - grab.y) * i / 8));
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, drop);
+        dockingtest::Pump();
+        CRuzaDockManager::SetDockingMode(1);
+        EXPECT_FALSE(::IsWindow(otherHwnd) && ::IsWindowVisible(otherHwnd)) << onCaption;
+        EXPECT_EQ(c->GetParentMiniFrame(TRUE), g.group) << onCaption;
+        if (onCaption) {
+            auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, g.a->GetParent()->GetParent());
+            ASSERT_NE(tabbed, nullptr);
+            ASSERT_EQ(tabbed->GetTabsNum(), 2);
+            EXPECT_EQ(tabbed->GetTabBar(0), g.a);
+            EXPECT_EQ(tabbed->GetTabBar(1), c);
+        } else {
+            EXPECT_EQ(g.group->GetControlBarCount(), 3);
+            EXPECT_EQ(c->GetParent(), g.group);
+        }
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+}
+
 }  // namespace

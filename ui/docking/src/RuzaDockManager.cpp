@@ -912,6 +912,18 @@ void CRuzaDockManager::CalcExpectedDockedRect(CWnd* dragged, CPoint point, CRect
     target = NULL;
     if (::GetKeyState(VK_CONTROL) < 0 || dragged == NULL || m_pParentWnd == NULL) return;
     auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, dragged);
+    // A floating group under the point places the dragged window itself.
+    if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, MiniFrameFromPoint(point, frame, FALSE));
+        group != NULL && group != dragged) {
+        CRuzaBaseControlBar* draggedBar =
+            frame != NULL ? frame->GetFirstVisibleBar() : DYNAMIC_DOWNCAST(CRuzaBaseControlBar, dragged);
+        group->GetCaptionButtonsRect(draggedBar, point, rect, onCaptionOrTab, NULL);
+        if (!rect.IsRectEmpty() || onCaptionOrTab) {
+            target = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, group->ControlBarFromPoint(point, m_nDockSensitivity, TRUE));
+            return;
+        }
+        onCaptionOrTab = FALSE;
+    }
     const BOOL smart = m_pSDManager != NULL && m_pSDManager->IsCreated() && m_pSDManager->IsStarted();
     const CRuzaBaseControlBar* exclude = NULL;
     if (smart && frame != NULL) exclude = frame->GetControlBar();

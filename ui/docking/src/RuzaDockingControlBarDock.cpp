@@ -191,6 +191,11 @@ void CRuzaDockingControlBar::UndockControlBar(BOOL delay) {
 }
 
 BOOL CRuzaDockingControlBar::ReplaceControlBar(CRuzaDockingControlBar* other, int /*method*/, BOOL registerWithFrame) {
+    // A floating pane's frame swaps the two itself.
+    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE); miniFrame != NULL && other != NULL) {
+        miniFrame->ReplaceControlBar(this, other);
+        return TRUE;
+    }
     CRuzaSlider* slider = DockSliderFromHandle(m_hDefaultSlider);
     if (slider == NULL || other == NULL || !slider->ReplaceControlBar(this, other))
         return FALSE;
@@ -568,7 +573,9 @@ void CRuzaDockingControlBar::ConvertToTabbedDocument(BOOL /*activate*/) {
 }
 
 void CRuzaDockingControlBar::DrawDragRect(CRect rectNew, CRect rectOld) {
-    CRuzaControlBar::DrawDragRect(rectNew, rectOld);
+    // An inverted frame on the desktop: drawing the old one again erases it.
+    CWindowDC dc(CWnd::GetDesktopWindow());
+    dc.DrawDragRect(rectNew, CSize(1, 1), rectOld, CSize(1, 1));
 }
 
 void CRuzaDockingControlBar::OnAfterDock(CRuzaBaseControlBar* /*dockBar*/, LPCRECT /*rect*/, int /*method*/) {

@@ -334,14 +334,6 @@ BOOL CRuzaMultiMiniFrameWnd::DockFrame(int state, CWnd* target, int dockMethod) 
     CRuzaDockManager* manager = GetDockManagerOfFrame();
     if (manager == NULL)
         return TRUE;
-    if (targetBar == NULL) {
-        // A frame edge takes a lone pane as the single frame would; a whole
-        // group at an edge is not docked here.
-        if (GetVisibleBarCount() != 1 || GetControlBarCount() != 1)
-            return TRUE;
-        return CRuzaMiniFrameWnd::DockFrame(state, target, dockMethod);
-    }
-
     auto* firstVisible = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, GetFirstVisibleBar());
     CPoint cursor;
     ::GetCursorPos(&cursor);
@@ -355,6 +347,8 @@ BOOL CRuzaMultiMiniFrameWnd::DockFrame(int state, CWnd* target, int dockMethod) 
                 handles.AddTail(bar->GetSafeHwnd());
             }
     }
+    if (targetBar == NULL)
+        return DockGroupToEdge(manager, cursor, handles, firstVisible, dockMethod);
     auto* firstBar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, m_barContainerManager.GetFirstBar());
     if (firstBar == NULL || !firstBar->CanAcceptBar(targetBar) || !targetBar->CanAcceptBar(firstBar))
         return TRUE;
@@ -413,6 +407,76 @@ BOOL CRuzaMultiMiniFrameWnd::DockFrame(int state, CWnd* target, int dockMethod) 
     return FALSE;
 }
 
+CRuzaDockingControlBar* CRuzaMultiMiniFrameWnd::DockToTarget(BOOL* docked) {
+    *docked = FALSE;
+    if (!CanDock())
+        return NULL;
+    CList<HWND, HWND> handles;
+    GetVisibleBarHandles(handles);
+    const HWND focus = ::GetFocus();
+    CRuzaDockingControlBar* target = GetDragFrameImpl().GetFinalTarget();
+    const int state = GetDragFrameImpl().m_bDockToTab ? 2 : 1;
+    auto* otherGroup = target != NULL ? DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, target->GetParentMiniFrame(TRUE))
+                                      : NULL;
+    if (otherGroup != NULL && otherGroup != this)
+        *docked = !otherGroup->DockMultiMiniFrame(this, RUZA_DM_OUTLINE);
+    else
+        *docked = !DockFrame(state, target, RUZA_DM_OUTLINE);
+    if (focus != NULL && ::IsWindow(focus))
+        ::SetFocus(focus);
+    if (*docked)
+        for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
+            if (auto* bar =
+                    DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
+                bar->OnAfterDockFromMiniFrame();
+    return NULL;
+}
+
+BOOL CRuzaMultiMiniFrameWnd::DockGroupToEdge(CRuzaDockManager* manager, CPoint cursor,
+                                             const CList<HWND, HWND>& handles, CRuzaDockingControlBar* firstVisible,
+                                             int dockMethod) {
+    DWORD alignment = 0;
+    BOOL outer = FALSE;
+    CFrameWnd* site = manager->GetDockSiteFrameWnd();
+    if (site == NULL || handles.IsEmpty() || !manager->IsPointNearDockSite(cursor, alignment, outer))
+        return TRUE;
+    CRuzaSlider* slider = CRuzaDockingControlBar::CreateDefaultSlider(alignment, site, NULL);
+    if (slider == NULL)
+        return TRUE;
+    slider->SetBarAlignment(alignment);
+    m_barContainerManager.EnableGrippers(TRUE);
+    CRect rect;
+    m_barContainerManager.GetWindowRect(rect);
+    ScreenToClient(rect);
+    manager->AdjustRectToClientArea(rect, alignment);
+    m_barContainerManager.ResizeBarContainers(rect, NULL);
+    for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
+            UpdateBarMap(bar, FALSE);
+    if (!slider->AddContainerManager(m_barContainerManager, outer)) {
+        slider->DestroyWindow();
+        return TRUE;
+    }
+    manager->AddControlBar(slider, !outer, FALSE, outer);
+
+    const CRuzaWindowGuard guard(this);
+    SendMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
+    if (guard.IsAlive() && !m_rectRecentFloatingRect.IsRectEmpty())
+        SetWindowPos(NULL, m_rectRecentFloatingRect.left, m_rectRecentFloatingRect.top,
+                     m_rectRecentFloatingRect.Width(), m_rectRecentFloatingRect.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    if (dockMethod == RUZA_DM_MOUSE && firstVisible != NULL && CRuzaWindowGuard::HasLiveWindow(firstVisible))
+        firstVisible->EnterDragMode(FALSE);
+    if (firstVisible != NULL && CRuzaWindowGuard::HasLiveWindow(firstVisible))
+        firstVisible->AdjustDockingLayout(NULL);
+    if (guard.IsAlive())
+        IsRollDown();
+    for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
+            bar->OnAfterDockFromMiniFrame();
+    return FALSE;
+}
+
 void CRuzaMultiMiniFrameWnd::DockToRecentPos() {
     if (!GetRestoreRect().IsRectEmpty())
         Restore();
@@ -464,11 +528,9 @@ BOOL CRuzaMultiMiniFrameWnd::DockMultiMiniFrame(CRuzaMultiMiniFrameWnd* other, i
     BOOL done = FALSE;
     if (tabArea || caption) {
         for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
-            if (auto* bar =
-                    DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos)))) {
+            if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
                 UpdateBarMap(bar, FALSE);
-                done = bar->AttachToTabWnd(target, method, TRUE, NULL) != NULL || done;
-            }
+        done = m_barContainerManager.AddContainerManagerToTabWnd(target, other->m_barContainerManager);
     } else {
         done = m_barContainerManager.InsertContainerManager(target, alignment, other->m_barContainerManager, TRUE);
         if (done)
