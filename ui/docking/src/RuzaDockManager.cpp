@@ -585,8 +585,15 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
         if (dockBar != NULL && bar->DockByMouse(dockBar))
             return FALSE;
     }
-    // Docking a floating frame to a docking bar, a frame edge or as a tab
-    // is the floating frame's own docking, which toolbars do not use.
+    // Beside a pane or at a frame edge, or as a tab: the floating frame
+    // docks itself (toolbars never get these states).
+    if (status == 2 && !smart)
+        return frame->DockFrame(1, target, RUZA_DM_MOUSE);
+    if (status == 3 && !smart) {
+        const BOOL keepFloating = frame->DockFrame(2, target, RUZA_DM_MOUSE);
+        AdjustDockingLayout(NULL);
+        return keepFloating;
+    }
     return TRUE;
 }
 
