@@ -466,4 +466,46 @@ TEST(MultiMiniFrame, AGroupDroppedOnAnotherGroupJoinsItAsTabsOrBeside) {
     }
 }
 
+// Immediate mode: a group dragged by its caption and held over a pane of
+// another floating group of the frame for the dock delay joins that group
+// there; the dragged frame goes in its own mouse handling.
+TEST(MultiMiniFrame, AGroupHeldOverAnotherInImmediateModeJoinsItAfterTheDelay) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    CRuzaDockingControlBar* c = site.AddPane(L"C");
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+    site.Layout();
+    CRuzaMultiMiniFrameWnd* other = MultiFrameSite::Float(c);
+    ASSERT_NE(other, nullptr);
+    other->SetWindowPos(&CWnd::wndTop, 120, 150, 200, 150, SWP_NOACTIVATE);
+    g.group->SetWindowPos(&CWnd::wndTop, 350, 250, 300, 200, SWP_NOACTIVATE);
+    dockingtest::Pump();
+    const HWND otherHwnd = other->GetSafeHwnd();
+    CRect frameRect;
+    other->GetWindowRect(frameRect);
+    const CPoint grab(frameRect.left + 30, frameRect.top + other->GetCaptionHeight() / 2 + 1);
+    CRect aRect;
+    g.a->GetWindowRect(aRect);
+    const CPoint hold(aRect.CenterPoint().x, aRect.bottom - 3);
+    dockingtest::Mouse(0, grab);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
+    ASSERT_TRUE(other->IsInDragMode());
+    for (int i = 1; i <= 6; ++i)
+        dockingtest::Mouse(0, grab + CSize((hold.x - grab.x) * i / 6, (hold.y - grab.y) * i / 6));
+    EXPECT_EQ(c->GetParentMiniFrame(TRUE), other) << "not before the delay";
+    for (int waited = 0; waited < 600 && c->GetParentMiniFrame(TRUE) != g.group; waited += 20) {
+        ::Sleep(20);
+        dockingtest::Pump();
+    }
+    EXPECT_EQ(c->GetParentMiniFrame(TRUE), g.group);
+    EXPECT_EQ(g.group->GetControlBarCount(), 3);
+    EXPECT_FALSE(::IsWindow(otherHwnd));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, hold);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(c->GetParentMiniFrame(TRUE), g.group);
+}
+
 }  // namespace

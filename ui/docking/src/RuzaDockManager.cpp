@@ -550,8 +550,28 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     if (window != before)
         frame->SetWindowPos(NULL, window.left, window.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, frame->GetControlBar());
-    // Joining a multi mini frame comes with the floating groups; a frame
-    // that only waits for one forgets it here.
+    // A floating group of the same frame under the cursor takes the dragged
+    // group in once the cursor rested there for the dock delay.
+    if (bar == NULL || (!smart && (bar->GetBarStyle() & CBRS_FLOAT_MULTI) != 0 &&
+                        bar->IsKindOf(RUNTIME_CLASS(CRuzaDockingControlBar)))) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, MiniFrameFromPoint(cursor, frame, TRUE));
+        if (group != NULL && group->GetOwnerHwnd() == frame->GetOwnerHwnd()) {
+            if (group != m_pLastMultiMiniFrame) {
+                m_pLastMultiMiniFrame = group;
+                m_clkLastTime = ::GetTickCount();
+                frame->SetDockCheckTimer(m_nDockingBarDockDelay);
+                return TRUE;
+            }
+            if (::GetTickCount() - m_clkLastTime <= m_nDockingBarDockDelay)
+                return TRUE;
+            m_clkLastTime = ::GetTickCount();
+            m_pLastMultiMiniFrame = NULL;
+            frame->SetDockCheckTimer(0);
+            return group->DockMultiMiniFrame(DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, frame), RUZA_DM_MOUSE);
+        }
+    }
     m_pLastMultiMiniFrame = NULL;
     if (bar == NULL || (bar->GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0)
         return TRUE;

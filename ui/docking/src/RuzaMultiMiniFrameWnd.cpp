@@ -550,6 +550,9 @@ BOOL CRuzaMultiMiniFrameWnd::DockMultiMiniFrame(CRuzaMultiMiniFrameWnd* other, i
                             SWP_NOZORDER | SWP_NOACTIVATE);
     AdjustLayout();
     CheckGripperVisibility();
+    // A mouse drag goes on with the pane that came first.
+    if (method == RUZA_DM_MOUSE && CRuzaWindowGuard::HasLiveWindow(otherFirst))
+        otherFirst->EnterDragMode(TRUE);
     IsRollDown();
     return FALSE;
 }
