@@ -114,11 +114,15 @@ BOOL CRuzaDockingControlBar::DockToFrameWindow(DWORD alignment, LPCRECT rect, DW
         SetWindowPos(NULL, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     slider->AddControlBar(this);
-    // The outer edge's place in the dock manager's list comes with the
-    // frame's outer docking; both go to the list's end.
-    (void)outer;
-    AddControlBarToFrame(this);
-    AddControlBarToFrame(slider);
+    // At the outer edge both go before the first bar that lets others in
+    // before it; otherwise to the list's end.
+    if (outer && dockManager != NULL) {
+        dockManager->AddControlBar(slider, FALSE, FALSE, TRUE);
+        dockManager->AddControlBar(this, FALSE, FALSE, TRUE);
+    } else {
+        AddControlBarToFrame(this);
+        AddControlBarToFrame(slider);
+    }
     SetBarAlignment(alignment);
     slider->SetBarAlignment(alignment);
     m_recentDockInfo.m_dwRecentAlignmentToFrame = alignment;
