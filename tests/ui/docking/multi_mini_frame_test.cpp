@@ -508,4 +508,45 @@ TEST(MultiMiniFrame, AGroupHeldOverAnotherInImmediateModeJoinsItAfterTheDelay) {
     EXPECT_EQ(c->GetParentMiniFrame(TRUE), g.group);
 }
 
+// A docked pane dragged by its caption (outline mode) and dropped near the
+// border of a pane in a floating group joins that group beside it when it
+// may share a floating group; otherwise it floats there on its own.
+TEST(MultiMiniFrame, ADockedPaneDroppedOnAGroupsPaneJoinsTheGroupOnlyWithTheMultiBit) {
+    for (const BOOL multi : {TRUE, FALSE}) {
+        MultiFrameSite site;
+        ASSERT_TRUE(site.created);
+        MultiFrameGroup g(site);
+        ASSERT_NE(g.group, nullptr);
+        CRuzaDockingControlBar* c = site.AddPane(L"C");
+        ASSERT_NE(c, nullptr);
+        if (multi)
+            c->SetControlBarStyle(c->GetControlBarStyle() | 0x40);
+        ASSERT_TRUE(c->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
+        site.Layout();
+        g.group->SetWindowPos(&CWnd::wndTop, 350, 250, 300, 200, SWP_NOACTIVATE);
+        dockingtest::Pump();
+        CRuzaDockManager::SetDockingMode(2);
+        const CPoint grab = MultiFrameSite::CaptionPoint(c, 8);
+        CRect aRect;
+        g.a->GetWindowRect(aRect);
+        const CPoint drop(aRect.CenterPoint().x, aRect.bottom - 3);
+        dockingtest::Mouse(0, grab);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
+        for (int i = 1; i <= 8; ++i)
+            dockingtest::Mouse(0, grab + CSize((drop.x - grab.x) * i / 8, (drop.y - grab.y) * i / 8));
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, drop);
+        dockingtest::Pump();
+        CRuzaDockManager::SetDockingMode(1);
+        if (multi) {
+            EXPECT_EQ(c->GetParentMiniFrame(TRUE), g.group);
+            EXPECT_EQ(g.group->GetControlBarCount(), 3);
+            EXPECT_EQ(c->GetDefaultSlider(), nullptr);
+        } else {
+            EXPECT_NE(c->GetParentMiniFrame(TRUE), g.group);
+            EXPECT_EQ(g.group->GetControlBarCount(), 2);
+        }
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+}
+
 }  // namespace

@@ -463,11 +463,18 @@ CRuzaBaseControlBar* CRuzaDockingControlBar::ProcessDragMove(int* status) {
         return NULL;
     auto* targetPane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, target);
     if (dockStatus == 2) {
-        if (targetPane != NULL &&
-            DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, targetPane->GetParentMiniFrame(TRUE)) != NULL) {
-            // Only a pane that may share a floating group joins one; the
-            // group's own placing at the cursor comes with that frame.
-            return NULL;
+        auto* group = targetPane != NULL
+                          ? DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, targetPane->GetParentMiniFrame(TRUE))
+                          : NULL;
+        if (group != NULL) {
+            // Only a pane that may share a floating group joins one, where
+            // the group places it at the cursor.
+            if ((GetControlBarStyle() & RUZA_CBRS_FLOAT_MULTI) == 0)
+                return NULL;
+            const BOOL docked = !group->InsertDraggedBar(this);
+            if (status != NULL)
+                *status = docked;
+            return this;
         }
         const BOOL docked =
             DockControlBar(reinterpret_cast<CRuzaDockBar*>(static_cast<CObject*>(target)), NULL, RUZA_DM_OUTLINE);
