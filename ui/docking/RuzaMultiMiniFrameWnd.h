@@ -104,6 +104,12 @@ protected:
     // default slider (FALSE: done).
     BOOL DockGroupToEdge(CRuzaDockManager* manager, CPoint cursor, const CList<HWND, HWND>& handles,
                          CRuzaDockingControlBar* firstVisible, int dockMethod);
+    // After the group docked: the emptied frame goes (or hides at its
+    // floating place), a mouse drag goes on with the first pane, the layout
+    // follows and every pane takes its after-dock step. FALSE: done.
+    BOOL FinishGroupDock(const CList<HWND, HWND>& handles, CRuzaDockingControlBar* firstVisible,
+                         CRuzaDockingControlBar* target, int dockMethod);
+    void MoveToRecentFloatingRect();
 
 private:
     CRuzaBarContainerManager m_barContainerManager;

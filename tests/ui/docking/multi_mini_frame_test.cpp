@@ -84,6 +84,30 @@ public:
         dockingtest::Mouse(0, CPoint(rect.right - 3, rect.CenterPoint().y));
         return !group->InsertDraggedBar(b);
     }
+    // A pane docked below the target; multi: it may share a floating group.
+    CRuzaDockingControlBar* AddBelowTarget(const wchar_t* title, BOOL multi) {
+        CRuzaDockingControlBar* pane = AddPane(title);
+        if (pane == nullptr)
+            return nullptr;
+        if (multi)
+            pane->SetControlBarStyle(pane->GetControlBarStyle() | 0x40);
+        if (!pane->DockToWindow(target, CBRS_ALIGN_BOTTOM))
+            return nullptr;
+        Layout();
+        return pane;
+    }
+    static CPoint FrameCaptionPoint(CRuzaMiniFrameWnd* frame) {
+        CRect rect;
+        frame->GetWindowRect(rect);
+        return CPoint(rect.left + 30, rect.top + frame->GetCaptionHeight() / 2 + 1);
+    }
+    // The button pressed at grab and the cursor taken to drop in steps.
+    static void DragTo(CPoint grab, CPoint drop) {
+        dockingtest::Mouse(0, grab);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
+        for (int i = 1; i <= 8; ++i)
+            dockingtest::Mouse(0, grab + CSize((drop.x - grab.x) * i / 8, (drop.y - grab.y) * i / 8));
+    }
     static std::wstring Caption(CRuzaMiniFrameWnd* frame) {
         CString text;
         frame->GetCaptionText(text);
@@ -423,12 +447,9 @@ TEST(MultiMiniFrame, AGroupDroppedOnAnotherGroupJoinsItAsTabsOrBeside) {
         ASSERT_TRUE(site.created);
         MultiFrameGroup g(site);
         ASSERT_NE(g.group, nullptr);
-        CRuzaDockingControlBar* c = site.AddPane(L"C");
-        ASSERT_NE(c, nullptr);
         // A pane joins a pane of a floating group only with the multi bit.
-        c->SetControlBarStyle(c->GetControlBarStyle() | 0x40);
-        ASSERT_TRUE(c->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
-        site.Layout();
+        CRuzaDockingControlBar* c = site.AddBelowTarget(L"C", TRUE);
+        ASSERT_NE(c, nullptr);
         CRuzaMultiMiniFrameWnd* other = MultiFrameSite::Float(c);
         ASSERT_NE(other, nullptr);
         other->SetWindowPos(&CWnd::wndTop, 120, 150, 200, 150, SWP_NOACTIVATE);
@@ -436,17 +457,11 @@ TEST(MultiMiniFrame, AGroupDroppedOnAnotherGroupJoinsItAsTabsOrBeside) {
         dockingtest::Pump();
         const HWND otherHwnd = other->GetSafeHwnd();
         CRuzaDockManager::SetDockingMode(2);
-        CRect frameRect;
-        other->GetWindowRect(frameRect);
-        const CPoint grab(frameRect.left + 30, frameRect.top + other->GetCaptionHeight() / 2 + 1);
         CRect aRect;
         g.a->GetWindowRect(aRect);
         const CPoint drop = onCaption ? MultiFrameSite::CaptionPoint(g.a, 8)
                                       : CPoint(aRect.CenterPoint().x, aRect.bottom - 3);
-        dockingtest::Mouse(0, grab);
-        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
-        for (int i = 1; i <= 8; ++i)
-            dockingtest::Mouse(0, grab + CSize((drop.x - grab.x) * i / 8, (drop.y - grab.y) * i / 8));
+        MultiFrameSite::DragTo(MultiFrameSite::FrameCaptionPoint(other), drop);
         dockingtest::Mouse(MOUSEEVENTF_LEFTUP, drop);
         dockingtest::Pump();
         CRuzaDockManager::SetDockingMode(1);
@@ -474,27 +489,19 @@ TEST(MultiMiniFrame, AGroupHeldOverAnotherInImmediateModeJoinsItAfterTheDelay) {
     ASSERT_TRUE(site.created);
     MultiFrameGroup g(site);
     ASSERT_NE(g.group, nullptr);
-    CRuzaDockingControlBar* c = site.AddPane(L"C");
+    CRuzaDockingControlBar* c = site.AddBelowTarget(L"C", FALSE);
     ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(c->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
-    site.Layout();
     CRuzaMultiMiniFrameWnd* other = MultiFrameSite::Float(c);
     ASSERT_NE(other, nullptr);
     other->SetWindowPos(&CWnd::wndTop, 120, 150, 200, 150, SWP_NOACTIVATE);
     g.group->SetWindowPos(&CWnd::wndTop, 350, 250, 300, 200, SWP_NOACTIVATE);
     dockingtest::Pump();
     const HWND otherHwnd = other->GetSafeHwnd();
-    CRect frameRect;
-    other->GetWindowRect(frameRect);
-    const CPoint grab(frameRect.left + 30, frameRect.top + other->GetCaptionHeight() / 2 + 1);
     CRect aRect;
     g.a->GetWindowRect(aRect);
     const CPoint hold(aRect.CenterPoint().x, aRect.bottom - 3);
-    dockingtest::Mouse(0, grab);
-    dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
+    MultiFrameSite::DragTo(MultiFrameSite::FrameCaptionPoint(other), hold);
     ASSERT_TRUE(other->IsInDragMode());
-    for (int i = 1; i <= 6; ++i)
-        dockingtest::Mouse(0, grab + CSize((hold.x - grab.x) * i / 6, (hold.y - grab.y) * i / 6));
     EXPECT_EQ(c->GetParentMiniFrame(TRUE), other) << "not before the delay";
     for (int waited = 0; waited < 600 && c->GetParentMiniFrame(TRUE) != g.group; waited += 20) {
         ::Sleep(20);
@@ -517,23 +524,15 @@ TEST(MultiMiniFrame, ADockedPaneDroppedOnAGroupsPaneJoinsTheGroupOnlyWithTheMult
         ASSERT_TRUE(site.created);
         MultiFrameGroup g(site);
         ASSERT_NE(g.group, nullptr);
-        CRuzaDockingControlBar* c = site.AddPane(L"C");
+        CRuzaDockingControlBar* c = site.AddBelowTarget(L"C", multi);
         ASSERT_NE(c, nullptr);
-        if (multi)
-            c->SetControlBarStyle(c->GetControlBarStyle() | 0x40);
-        ASSERT_TRUE(c->DockToWindow(site.target, CBRS_ALIGN_BOTTOM));
-        site.Layout();
         g.group->SetWindowPos(&CWnd::wndTop, 350, 250, 300, 200, SWP_NOACTIVATE);
         dockingtest::Pump();
         CRuzaDockManager::SetDockingMode(2);
-        const CPoint grab = MultiFrameSite::CaptionPoint(c, 8);
         CRect aRect;
         g.a->GetWindowRect(aRect);
         const CPoint drop(aRect.CenterPoint().x, aRect.bottom - 3);
-        dockingtest::Mouse(0, grab);
-        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
-        for (int i = 1; i <= 8; ++i)
-            dockingtest::Mouse(0, grab + CSize((drop.x - grab.x) * i / 8, (drop.y - grab.y) * i / 8));
+        MultiFrameSite::DragTo(MultiFrameSite::CaptionPoint(c, 8), drop);
         dockingtest::Mouse(MOUSEEVENTF_LEFTUP, drop);
         dockingtest::Pump();
         CRuzaDockManager::SetDockingMode(1);

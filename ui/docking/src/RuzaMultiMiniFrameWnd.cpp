@@ -387,24 +387,37 @@ BOOL CRuzaMultiMiniFrameWnd::DockFrame(int state, CWnd* target, int dockMethod) 
         return TRUE;
     if (!targetBar->DockContainer(m_barContainerManager, alignment, dockMethod))
         return TRUE;
+    return FinishGroupDock(handles, firstVisible, targetBar, dockMethod);
+}
+
+BOOL CRuzaMultiMiniFrameWnd::FinishGroupDock(const CList<HWND, HWND>& handles, CRuzaDockingControlBar* firstVisible,
+                                             CRuzaDockingControlBar* target, int dockMethod) {
     for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
         if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
             UpdateBarMap(bar, FALSE);
-    if (guard.IsAlive()) {
-        SendMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
-        if (guard.IsAlive() && !m_rectRecentFloatingRect.IsRectEmpty())
-            SetWindowPos(NULL, m_rectRecentFloatingRect.left, m_rectRecentFloatingRect.top,
-                         m_rectRecentFloatingRect.Width(), m_rectRecentFloatingRect.Height(),
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    if (dockMethod == RUZA_DM_MOUSE && firstVisible != NULL && CRuzaWindowGuard::HasLiveWindow(firstVisible))
+    // The emptied frame goes, or waits hidden at its floating place.
+    const CRuzaWindowGuard guard(this);
+    SendMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
+    if (guard.IsAlive())
+        MoveToRecentFloatingRect();
+    if (dockMethod == RUZA_DM_MOUSE && CRuzaWindowGuard::HasLiveWindow(firstVisible))
         firstVisible->EnterDragMode(FALSE);
-    if (CRuzaWindowGuard::HasLiveWindow(targetBar))
-        targetBar->RecalcLayout();
+    if (CRuzaWindowGuard::HasLiveWindow(target))
+        target->RecalcLayout();
+    else if (CRuzaWindowGuard::HasLiveWindow(firstVisible))
+        firstVisible->AdjustDockingLayout(NULL);
+    if (guard.IsAlive())
+        IsRollDown();
     for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
         if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
             bar->OnAfterDockFromMiniFrame();
     return FALSE;
+}
+
+void CRuzaMultiMiniFrameWnd::MoveToRecentFloatingRect() {
+    const CRect& back = m_rectRecentFloatingRect;
+    if (!back.IsRectEmpty())
+        SetWindowPos(NULL, back.left, back.top, back.Width(), back.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 CRuzaDockingControlBar* CRuzaMultiMiniFrameWnd::DockToTarget(BOOL* docked) {
@@ -450,31 +463,12 @@ BOOL CRuzaMultiMiniFrameWnd::DockGroupToEdge(CRuzaDockManager* manager, CPoint c
     ScreenToClient(rect);
     manager->AdjustRectToClientArea(rect, alignment);
     m_barContainerManager.ResizeBarContainers(rect, NULL);
-    for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
-        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
-            UpdateBarMap(bar, FALSE);
     if (!slider->AddContainerManager(m_barContainerManager, outer)) {
         slider->DestroyWindow();
         return TRUE;
     }
     manager->AddControlBar(slider, !outer, FALSE, outer);
-
-    const CRuzaWindowGuard guard(this);
-    SendMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
-    if (guard.IsAlive() && !m_rectRecentFloatingRect.IsRectEmpty())
-        SetWindowPos(NULL, m_rectRecentFloatingRect.left, m_rectRecentFloatingRect.top,
-                     m_rectRecentFloatingRect.Width(), m_rectRecentFloatingRect.Height(),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    if (dockMethod == RUZA_DM_MOUSE && firstVisible != NULL && CRuzaWindowGuard::HasLiveWindow(firstVisible))
-        firstVisible->EnterDragMode(FALSE);
-    if (firstVisible != NULL && CRuzaWindowGuard::HasLiveWindow(firstVisible))
-        firstVisible->AdjustDockingLayout(NULL);
-    if (guard.IsAlive())
-        IsRollDown();
-    for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
-        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
-            bar->OnAfterDockFromMiniFrame();
-    return FALSE;
+    return FinishGroupDock(handles, firstVisible, NULL, dockMethod);
 }
 
 void CRuzaMultiMiniFrameWnd::DockToRecentPos() {
@@ -544,10 +538,8 @@ BOOL CRuzaMultiMiniFrameWnd::DockMultiMiniFrame(CRuzaMultiMiniFrameWnd* other, i
         return TRUE;
     const CRuzaWindowGuard otherGuard(other);
     other->SendMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
-    if (otherGuard.IsAlive() && !other->m_rectRecentFloatingRect.IsRectEmpty())
-        other->SetWindowPos(NULL, other->m_rectRecentFloatingRect.left, other->m_rectRecentFloatingRect.top,
-                            other->m_rectRecentFloatingRect.Width(), other->m_rectRecentFloatingRect.Height(),
-                            SWP_NOZORDER | SWP_NOACTIVATE);
+    if (otherGuard.IsAlive())
+        other->MoveToRecentFloatingRect();
     AdjustLayout();
     CheckGripperVisibility();
     // A mouse drag goes on with the pane that came first.
@@ -593,10 +585,8 @@ BOOL CRuzaMultiMiniFrameWnd::DockRecentControlBar(CRuzaDockingControlBar* bar) {
         CWnd* result = m_barContainerManager.AddRecentControlBar(bar, node);
         if (CRuzaMiniFrameWnd::GetControlBar() == NULL)
             m_pHostedBar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, result);
-        if (GetVisibleBarCount() == 1 && result == bar && !m_rectRecentFloatingRect.IsRectEmpty())
-            SetWindowPos(NULL, m_rectRecentFloatingRect.left, m_rectRecentFloatingRect.top,
-                         m_rectRecentFloatingRect.Width(), m_rectRecentFloatingRect.Height(),
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+        if (GetVisibleBarCount() == 1 && result == bar)
+            MoveToRecentFloatingRect();
         if (auto* shown = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, result))
             OnShowControlBar(shown, TRUE);
     } else if (CRuzaBarContainer* tabNode = floating.m_pRecentTabContainer) {
