@@ -147,6 +147,28 @@ struct MultiFrameGroup {
     CRuzaMultiMiniFrameWnd* group = nullptr;
 };
 
+// A group of A and B, and pane C floated in a group frame of its own to
+// its left; multi: C may share a floating group.
+struct TwoFloatingGroups {
+    TwoFloatingGroups(MultiFrameSite& site, BOOL multi) : g(site) {
+        if (g.group == nullptr || (c = site.AddBelowTarget(L"C", multi)) == nullptr ||
+            (other = MultiFrameSite::Float(c)) == nullptr)
+            return;
+        other->SetWindowPos(&CWnd::wndTop, 120, 150, 200, 150, SWP_NOACTIVATE);
+        g.group->SetWindowPos(&CWnd::wndTop, 350, 250, 300, 200, SWP_NOACTIVATE);
+        dockingtest::Pump();
+    }
+    // On A's caption, or just inside its bottom border.
+    CPoint OnA(BOOL caption) const {
+        CRect rect;
+        g.a->GetWindowRect(rect);
+        return caption ? MultiFrameSite::CaptionPoint(g.a, 8) : CPoint(rect.CenterPoint().x, rect.bottom - 3);
+    }
+    MultiFrameGroup g;
+    CRuzaDockingControlBar* c = nullptr;
+    CRuzaMultiMiniFrameWnd* other = nullptr;
+};
+
 TEST(MultiMiniFrame, TheCaptionAndGrippersFollowTheVisiblePanes) {
     MultiFrameSite site;
     ASSERT_TRUE(site.created);
@@ -445,23 +467,15 @@ TEST(MultiMiniFrame, AGroupDroppedOnAnotherGroupJoinsItAsTabsOrBeside) {
     for (const BOOL onCaption : {TRUE, FALSE}) {
         MultiFrameSite site;
         ASSERT_TRUE(site.created);
-        MultiFrameGroup g(site);
-        ASSERT_NE(g.group, nullptr);
         // A pane joins a pane of a floating group only with the multi bit.
-        CRuzaDockingControlBar* c = site.AddBelowTarget(L"C", TRUE);
-        ASSERT_NE(c, nullptr);
-        CRuzaMultiMiniFrameWnd* other = MultiFrameSite::Float(c);
-        ASSERT_NE(other, nullptr);
-        other->SetWindowPos(&CWnd::wndTop, 120, 150, 200, 150, SWP_NOACTIVATE);
-        g.group->SetWindowPos(&CWnd::wndTop, 350, 250, 300, 200, SWP_NOACTIVATE);
-        dockingtest::Pump();
-        const HWND otherHwnd = other->GetSafeHwnd();
+        TwoFloatingGroups two(site, TRUE);
+        ASSERT_NE(two.other, nullptr);
+        MultiFrameGroup& g = two.g;
+        CRuzaDockingControlBar* c = two.c;
+        const HWND otherHwnd = two.other->GetSafeHwnd();
         CRuzaDockManager::SetDockingMode(2);
-        CRect aRect;
-        g.a->GetWindowRect(aRect);
-        const CPoint drop = onCaption ? MultiFrameSite::CaptionPoint(g.a, 8)
-                                      : CPoint(aRect.CenterPoint().x, aRect.bottom - 3);
-        MultiFrameSite::DragTo(MultiFrameSite::FrameCaptionPoint(other), drop);
+        const CPoint drop = two.OnA(onCaption);
+        MultiFrameSite::DragTo(MultiFrameSite::FrameCaptionPoint(two.other), drop);
         dockingtest::Mouse(MOUSEEVENTF_LEFTUP, drop);
         dockingtest::Pump();
         CRuzaDockManager::SetDockingMode(1);
@@ -487,19 +501,13 @@ TEST(MultiMiniFrame, AGroupDroppedOnAnotherGroupJoinsItAsTabsOrBeside) {
 TEST(MultiMiniFrame, AGroupHeldOverAnotherInImmediateModeJoinsItAfterTheDelay) {
     MultiFrameSite site;
     ASSERT_TRUE(site.created);
-    MultiFrameGroup g(site);
-    ASSERT_NE(g.group, nullptr);
-    CRuzaDockingControlBar* c = site.AddBelowTarget(L"C", FALSE);
-    ASSERT_NE(c, nullptr);
-    CRuzaMultiMiniFrameWnd* other = MultiFrameSite::Float(c);
-    ASSERT_NE(other, nullptr);
-    other->SetWindowPos(&CWnd::wndTop, 120, 150, 200, 150, SWP_NOACTIVATE);
-    g.group->SetWindowPos(&CWnd::wndTop, 350, 250, 300, 200, SWP_NOACTIVATE);
-    dockingtest::Pump();
+    TwoFloatingGroups two(site, FALSE);
+    ASSERT_NE(two.other, nullptr);
+    MultiFrameGroup& g = two.g;
+    CRuzaDockingControlBar* c = two.c;
+    CRuzaMultiMiniFrameWnd* other = two.other;
     const HWND otherHwnd = other->GetSafeHwnd();
-    CRect aRect;
-    g.a->GetWindowRect(aRect);
-    const CPoint hold(aRect.CenterPoint().x, aRect.bottom - 3);
+    const CPoint hold = two.OnA(FALSE);
     MultiFrameSite::DragTo(MultiFrameSite::FrameCaptionPoint(other), hold);
     ASSERT_TRUE(other->IsInDragMode());
     EXPECT_EQ(c->GetParentMiniFrame(TRUE), other) << "not before the delay";
