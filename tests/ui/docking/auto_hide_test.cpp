@@ -1017,13 +1017,14 @@ TEST_F(AutoHide, ATabbedPaneIsPinnedAsOneButtonGroupAndUnpinnedBackAsTabs) {
             EXPECT_EQ(back->GetSafeHwnd(), tabbedHwnd) << "the tabbed pane that kept their place";
             EXPECT_TRUE(dockBar->GetDockedBars().IsEmpty());
         }
+        // The tabbed panes delete themselves with their windows.
+        const HWND backHwnd = back->GetSafeHwnd();
         for (CRuzaDockingControlBar* pane : panes)
             if (pane->GetSafeHwnd() != NULL)
                 pane->DestroyWindow();
-        if (::IsWindow(tabbedHwnd))
-            ::DestroyWindow(tabbedHwnd);
-        if (::IsWindow(back->GetSafeHwnd()))
-            back->DestroyWindow();
+        for (HWND hwnd : {tabbedHwnd, backHwnd})
+            if (::IsWindow(hwnd))
+                ::DestroyWindow(hwnd);
         Layout();
     }
 }
