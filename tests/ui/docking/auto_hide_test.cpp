@@ -497,6 +497,14 @@ TEST_F(AutoHide, APinToNoEdgeOrToAnEdgeWithoutAutoHideDockBarIsRefused) {
     CRuzaDockingControlBar* pane = AddPane(CBRS_ALIGN_LEFT);
     const CRect docked = InFrame(pane);
     CRuzaSlider* slider = SliderOf(pane);
+    // A tabbed pane of two at the top keeps both tabs.
+    CRuzaDockingControlBar* first = AddPane(CBRS_ALIGN_TOP, _T("First"));
+    CRuzaDockingControlBar* second = AddPane(CBRS_ALIGN_BOTTOM, _T("Second"));
+    CRuzaDockingControlBar* made = nullptr;
+    ASSERT_EQ(second->AttachToTabWnd(first, RUZA_DM_MOUSE, TRUE, &made), second);
+    auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, made);
+    ASSERT_NE(tabbed, nullptr);
+    Layout();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(pane->SetAutoHideMode(TRUE, c.alignment, NULL, TRUE), nullptr);
@@ -507,6 +515,12 @@ TEST_F(AutoHide, APinToNoEdgeOrToAnEdgeWithoutAutoHideDockBarIsRefused) {
         EXPECT_EQ(InFrame(pane), docked);
         EXPECT_TRUE(pane->IsWindowVisible());
         EXPECT_FALSE(pane->IsSliding());
+        EXPECT_EQ(tabbed->SetAutoHideMode(TRUE, c.alignment, NULL, TRUE), nullptr);
+        ASSERT_EQ(tabbed->GetTabsNum(), 2);
+        for (CRuzaDockingControlBar* tab : {first, second})
+            EXPECT_FALSE(tab->IsAutoHideMode());
+        EXPECT_FALSE(tabbed->IsAutoHideMode());
+        EXPECT_TRUE(tabbed->IsWindowVisible());
     }
     EXPECT_TRUE(Manager().GetAutoHideSliders().IsEmpty());
     // The left edge still takes it.

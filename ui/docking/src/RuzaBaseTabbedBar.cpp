@@ -436,6 +436,9 @@ CRuzaAutoHideToolBar* CRuzaBaseTabbedBar::SetAutoHideMode(BOOL mode, DWORD align
                                                           BOOL useTimer) {
     if (!mode || IsAutoHideMode() || m_pTabWnd == NULL)
         return CRuzaDockingControlBar::SetAutoHideMode(mode, alignment, toolbar, useTimer);
+    // A pin nowhere leaves every tab where it is.
+    if (!CanPinTo(alignment))
+        return NULL;
     const BOOL oldMinSize = CRuzaDockManager::m_bMinSizeHandling;
     CRuzaDockManager::m_bMinSizeHandling = FALSE;
     CRuzaAutoHideToolBar* result = toolbar;
