@@ -1,17 +1,19 @@
 // Shows auto-hidden docking panes in each look that is built: buttons on
-// the four frame edges (a group of two on the left, only its active member
-// titled; a titled and an untitled button at the top; a highlighted one at
-// the bottom) and the right edge's pane slid out over the view; saves the
-// frames as one PNG for a person to look at.
+// the four frame edges (a tabbed pane of three pinned whole on the left,
+// only its active tab titled; a titled and an untitled button at the top;
+// a highlighted one at the bottom) and the right edge's pane slid out over
+// the view; saves the frames as one PNG for a person to look at.
 // Usage: autohidesheet [out.png]   (default: autohidesheet.png in the build folder)
 //        autohidesheet --show      (the frame on the X display named by
 //                                   DISPLAY until it is closed: hover the
 //                                   buttons by hand or by xdotool)
 #include "ui/docking/RuzaAutoHideButton.h"
 #include "ui/docking/RuzaAutoHideToolBar.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/panes/RuzaBaseTabWnd.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"
@@ -20,6 +22,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,21 +74,16 @@ public:
             return FALSE;
         m_view.CreateEx(WS_EX_CLIENTEDGE, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_APPWORKSPACE + 1)),
                         _T("view"), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 100, 100), m_frame, AFX_IDW_PANE_FIRST);
-        CRuzaDockingControlBar* solution = Pin(CBRS_ALIGN_LEFT, _T("Solution Explorer"));
-        CRuzaDockingControlBar* classes = Pin(CBRS_ALIGN_LEFT, _T("Class View"));
+        // A tabbed pane pinned whole: its tabs one group, the active one titled.
+        if (!PinTabbed(CBRS_ALIGN_LEFT, {_T("Solution Explorer"), _T("Class View"), _T("Resource View")}, 1))
+            return FALSE;
         Pin(CBRS_ALIGN_TOP, _T("Output"));
         Pin(CBRS_ALIGN_TOP, _T(""));
         CRuzaDockingControlBar* errors = Pin(CBRS_ALIGN_BOTTOM, _T("Error List"));
         Pin(CBRS_ALIGN_BOTTOM, _T("Find Results"));
         m_out = Pin(CBRS_ALIGN_RIGHT, _T("Properties"));
-        if (solution == NULL || classes == NULL || errors == NULL || m_out == NULL)
+        if (errors == NULL || m_out == NULL)
             return FALSE;
-        // The left two as one group, the first one active.
-        CRuzaAutoHideToolBar* first = solution->GetAutoHideToolBar();
-        CRuzaAutoHideToolBar* second = classes->GetAutoHideToolBar();
-        first->SetLastInGroup(FALSE);
-        second->SetFirstInGroup(FALSE);
-        first->SetBarFlag(TRUE);
         errors->GetAutoHideButton()->HighlightButton(TRUE);
         m_frame->RecalcLayout();
         AutoHideSheetPump();
@@ -134,6 +132,37 @@ private:
             return NULL;
         m_frame->m_dockManager.AdjustDockingLayout(NULL);
         return pane->SetAutoHideMode(TRUE, edge, NULL, FALSE) != NULL ? pane : NULL;
+    }
+
+    // Panes made tabs of the first, tab active made active, then the tabbed
+    // pane pinned.
+    BOOL PinTabbed(DWORD edge, std::initializer_list<LPCTSTR> titles, int active) {
+        CRuzaDockingControlBar* first = NULL;
+        CRuzaDockingControlBar* tabbed = NULL;
+        for (LPCTSTR title : titles) {
+            auto* pane = new CAutoHideSheetPane;
+            m_panes.emplace_back(pane);
+            const UINT style = RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_AUTOHIDE | RUZA_BAR_CAN_CLOSE;
+            if (!pane->CreateWithRect(title, m_frame, CRect(0, 0, 200, 140), TRUE, 0x2400 + (UINT)m_panes.size(),
+                                      WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, style))
+                return FALSE;
+            pane->EnableDocking(CBRS_ALIGN_ANY);
+            if (first == NULL) {
+                first = pane;
+                if (!pane->DockToFrameWindow(edge, NULL, 1, NULL, -1, FALSE))
+                    return FALSE;
+            } else if (pane->AttachToTabWnd(tabbed != NULL ? tabbed : first, RUZA_DM_MOUSE, TRUE,
+                                            tabbed == NULL ? &tabbed : NULL) == NULL) {
+                return FALSE;
+            }
+        }
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabbed);
+        if (bar == NULL)
+            return FALSE;
+        bar->GetUnderlinedWindow()->SetActiveTab(active);
+        m_frame->m_dockManager.AdjustDockingLayout(NULL);
+        bar->SetAutoHideMode(TRUE, edge, NULL, FALSE);
+        return first->IsAutoHideMode();
     }
 
     CRuzaFrameWnd* m_frame = NULL;

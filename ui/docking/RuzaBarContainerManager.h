@@ -75,6 +75,13 @@ public:
     // group; with copy the source keeps its hidden part.
     virtual BOOL InsertContainerManager(CWnd* targetBar, DWORD alignment, CRuzaBarContainerManager& source,
                                         BOOL copy);
+    // Fills this empty group with the visible part of another group; the
+    // bars go to the dock manager's list (before the first outer bar when
+    // outer).
+    virtual BOOL AddContainerManager(CRuzaBarContainerManager& source, BOOL outer);
+    // Every visible pane of another group becomes a tab of one bar of this
+    // group (of the tabbed pane the first attachment makes).
+    virtual BOOL AddContainerManagerToTabWnd(CWnd* targetBar, CRuzaBarContainerManager& source);
     void Serialize(CArchive& ar) override;
 
     // A slider over the gap of a split; id -1 takes the next free id.

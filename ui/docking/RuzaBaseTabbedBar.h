@@ -41,6 +41,11 @@ public:
     // Every tab's bar records this bar's node, then the bar's own place.
     void StoreRecentDockInfo() override;
     void OnCaptionActivated() override;
+    // Pinning pins every detachable visible tab on its own, the buttons
+    // shown as one group (only the formerly active one titled); tabs that
+    // stay keep this bar, which then pins itself.
+    CRuzaAutoHideToolBar* SetAutoHideMode(BOOL mode, DWORD alignment, CRuzaAutoHideToolBar* toolbar = NULL,
+                                          BOOL useTimer = TRUE) override;
     // Marks the drag of a tabbed bar (the global flag below).
     void SetDragMode(BOOL drag) override;
 

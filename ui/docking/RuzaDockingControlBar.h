@@ -215,6 +215,9 @@ public:
     CRuntimeClass* GetTabbedControlBarRTC() const { return m_pTabbedControlBarRTC; }
     void SetTabbedControlBarRTC(CRuntimeClass* rtc) { m_pTabbedControlBarRTC = rtc; }
     CRuzaAutoHideToolBar* GetAutoHideToolBar() const { return m_pAutoHideBar; }
+    // Pinning needs one of the four edges with an auto-hide dock bar of the
+    // dock site: anything else would never stop sliding or leave no button.
+    BOOL CanPinTo(DWORD alignment) const;
     CRuzaAutoHideButton* GetAutoHideButton() const { return m_pAutoHideButton; }
     BOOL IsDragArmed() const { return m_bPrepareToFloat != 0; }
     UINT GetHotButton() const { return m_nHotHit; }

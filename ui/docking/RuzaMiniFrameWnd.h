@@ -275,6 +275,8 @@ protected:
     // ---- smart56: the drag frame tracker (the dock manager and tests read it)
 public:
     CRuzaDragFrameImpl& GetDragFrameImpl() { return m_dragFrameImpl; }
+    // The frame the mini frame was made for.
+    HWND GetOwnerHwnd() const { return m_hWndOwner; }
 protected:
     // a smart drag's move (FALSE: smart docking not started)
     BOOL MoveSmart(CPoint cursor);

@@ -40,6 +40,9 @@ public:
     // Docks the whole group: beside a pane (1), as its tabs (2), or at a
     // frame edge. FALSE: done.
     BOOL DockFrame(int state, CWnd* target, int dockMethod) override;
+    // The drop: onto a pane of another group that group takes this one,
+    // else the whole group docks (as tabs when the drag showed a tab).
+    CRuzaDockingControlBar* DockToTarget(BOOL* docked) override;
     // Every visible bar goes back to its recent docked place.
     void DockToRecentPos() override;
     // One visible bar: its title; else the application's name.
@@ -97,6 +100,16 @@ protected:
 
     // The visible bars of the group, as windows (they may go meanwhile).
     void GetVisibleBarHandles(CList<HWND, HWND>& handles) const;
+    // The whole group docks at the frame edge near the cursor under a new
+    // default slider (FALSE: done).
+    BOOL DockGroupToEdge(CRuzaDockManager* manager, CPoint cursor, const CList<HWND, HWND>& handles,
+                         CRuzaDockingControlBar* firstVisible, int dockMethod);
+    // After the group docked: the emptied frame goes (or hides at its
+    // floating place), a mouse drag goes on with the first pane, the layout
+    // follows and every pane takes its after-dock step. FALSE: done.
+    BOOL FinishGroupDock(const CList<HWND, HWND>& handles, CRuzaDockingControlBar* firstVisible,
+                         CRuzaDockingControlBar* target, int dockMethod);
+    void MoveToRecentFloatingRect();
 
 private:
     CRuzaBarContainerManager m_barContainerManager;

@@ -58,6 +58,8 @@ public:
     // manager gives; the rectangle comes back in client coordinates.
     virtual void RepositionBars(CRect& rect, HDWP& hdwp);
     virtual BOOL InsertContainerManager(CWnd* targetBar, CRuzaBarContainerManager& source, DWORD alignment);
+    // This default slider's empty group takes the visible part of another.
+    virtual BOOL AddContainerManager(CRuzaBarContainerManager& source, BOOL outer);
     // A default slider shows itself while its group has a visible part.
     virtual BOOL CheckVisibility();
     virtual void OnShowControlBar(CWnd* bar, BOOL show);

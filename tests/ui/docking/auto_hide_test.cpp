@@ -11,12 +11,14 @@
 #include "ui/docking/RuzaAutoHideButton.h"
 #include "ui/docking/RuzaAutoHideDockBar.h"
 #include "ui/docking/RuzaAutoHideToolBar.h"
+#include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaCaptionButton.h"
 #include "ui/docking/RuzaDockBarRow.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/input.h"
@@ -495,6 +497,14 @@ TEST_F(AutoHide, APinToNoEdgeOrToAnEdgeWithoutAutoHideDockBarIsRefused) {
     CRuzaDockingControlBar* pane = AddPane(CBRS_ALIGN_LEFT);
     const CRect docked = InFrame(pane);
     CRuzaSlider* slider = SliderOf(pane);
+    // A tabbed pane of two at the top keeps both tabs.
+    CRuzaDockingControlBar* first = AddPane(CBRS_ALIGN_TOP, _T("First"));
+    CRuzaDockingControlBar* second = AddPane(CBRS_ALIGN_BOTTOM, _T("Second"));
+    CRuzaDockingControlBar* made = nullptr;
+    ASSERT_EQ(second->AttachToTabWnd(first, RUZA_DM_MOUSE, TRUE, &made), second);
+    auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, made);
+    ASSERT_NE(tabbed, nullptr);
+    Layout();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(pane->SetAutoHideMode(TRUE, c.alignment, NULL, TRUE), nullptr);
@@ -505,6 +515,12 @@ TEST_F(AutoHide, APinToNoEdgeOrToAnEdgeWithoutAutoHideDockBarIsRefused) {
         EXPECT_EQ(InFrame(pane), docked);
         EXPECT_TRUE(pane->IsWindowVisible());
         EXPECT_FALSE(pane->IsSliding());
+        EXPECT_EQ(tabbed->SetAutoHideMode(TRUE, c.alignment, NULL, TRUE), nullptr);
+        ASSERT_EQ(tabbed->GetTabsNum(), 2);
+        for (CRuzaDockingControlBar* tab : {first, second})
+            EXPECT_FALSE(tab->IsAutoHideMode());
+        EXPECT_FALSE(tabbed->IsAutoHideMode());
+        EXPECT_TRUE(tabbed->IsWindowVisible());
     }
     EXPECT_TRUE(Manager().GetAutoHideSliders().IsEmpty());
     // The left edge still takes it.
@@ -924,6 +940,107 @@ TEST_F(AutoHide, ToolbarsThatGoBeforeTheirPanesLeaveThemNoPointer) {
     }
     for (int i = 0; i < 10; ++i)
         Wait(100);
+}
+
+// ---------------------------------------------------------------- tabbed panes
+
+// A tabbed pane pinned by its pin button: every detachable tab is pinned
+// on its own, their buttons one group on the edge with only the formerly
+// active tab titled; a tab that may not be detached stays with the tabbed
+// pane, which is pinned too. Unpinned, the tabs come back in their order.
+TEST_F(AutoHide, ATabbedPaneIsPinnedAsOneButtonGroupAndUnpinnedBackAsTabs) {
+    for (const BOOL keepOne : {FALSE, TRUE}) {
+        SCOPED_TRACE(keepOne ? "with a tab that may not be detached" : "every tab detachable");
+        CRuzaDockingControlBar* a = AddPane(CBRS_ALIGN_LEFT, _T("Alpha"));
+        CRuzaDockingControlBar* tabs[3] = {a, nullptr, nullptr};
+        const LPCTSTR titles[] = {_T("Alpha"), _T("Beta"), _T("Gamma")};
+        CRuzaDockingControlBar* made = nullptr;
+        for (int i = 1; i < 3; ++i) {
+            auto* pane = new CRuzaDockingControlBar;
+            ASSERT_TRUE(pane->CreateWithRect(titles[i], frame, CRect(0, 0, 160, 120), TRUE, 0x7490 + i,
+                                             WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, kAutoHideTestBarStyle));
+            pane->EnableDocking(CBRS_ALIGN_ANY);
+            panes.push_back(pane);
+            tabs[i] = pane;
+            ASSERT_EQ(pane->AttachToTabWnd(made != nullptr ? made : a, RUZA_DM_MOUSE, TRUE, i == 1 ? &made : NULL),
+                      pane);
+        }
+        auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, made);
+        ASSERT_NE(tabbed, nullptr);
+        tabbed->SetControlBarStyle(kAutoHideTestBarStyle);
+        CRuzaDockingControlBar* kept = nullptr;
+        if (keepOne) {
+            kept = new CRuzaDockingControlBar;
+            ASSERT_TRUE(kept->CreateWithRect(_T("Kept"), frame, CRect(0, 0, 160, 120), TRUE, 0x7499,
+                                             WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, kAutoHideTestBarStyle));
+            panes.push_back(kept);
+            ASSERT_TRUE(tabbed->AddTab(kept, TRUE, FALSE, FALSE));
+        }
+        tabbed->GetUnderlinedWindow()->SetActiveTab(1);  // Beta
+        Layout();
+        const HWND tabbedHwnd = tabbed->GetSafeHwnd();
+
+        Click(CaptionButtonCentre(tabbed, CRuzaDockingControlBar::kHitPin));
+        EXPECT_GE(RunSlide(tabs[1]), 0);
+        MoveTo(CPoint(500, 400));
+        CRuzaAutoHideDockBar* dockBar = AutoHideDockBar(CBRS_ALIGN_LEFT);
+        ASSERT_NE(dockBar, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            CRuzaDockingControlBar* pane = tabs[i];
+            EXPECT_TRUE(pane->IsAutoHideMode());
+            EXPECT_FALSE(pane->IsTabbed());
+            EXPECT_FALSE(pane->IsWindowVisible());
+            CRuzaAutoHideToolBar* toolbar = pane->GetAutoHideToolBar();
+            ASSERT_NE(toolbar, nullptr);
+            EXPECT_EQ(toolbar->GetParent(), dockBar);
+            EXPECT_EQ(toolbar->IsFirstInGroup(), i == 0);
+            EXPECT_EQ(toolbar->IsLastInGroup(), i == 2);
+            EXPECT_EQ(toolbar->IsActiveInGroup(), i == 1) << "the formerly active tab";
+            // A left-edge button runs its title downwards.
+            EXPECT_EQ(pane->GetAutoHideButton()->GetTextSize().cy > 0, i == 1) << "only it is titled";
+        }
+        ASSERT_TRUE(::IsWindow(tabbedHwnd));
+        if (keepOne) {
+            EXPECT_TRUE(tabbed->IsAutoHideMode()) << "it went with its kept tab";
+            ASSERT_EQ(tabbed->GetTabsNum(), 1);
+            EXPECT_EQ(tabbed->GetTabBar(0), kept);
+            EXPECT_EQ(dockBar->GetDockedBars().GetCount(), 4);
+        } else {
+            EXPECT_FALSE(tabbed->IsAutoHideMode());
+            EXPECT_EQ(tabbed->GetTabsNum(), 0);
+            EXPECT_FALSE(tabbed->IsWindowVisible());
+            EXPECT_EQ(dockBar->GetDockedBars().GetCount(), 3);
+        }
+
+        // The unpin of one brings its whole group back as tabs, in order.
+        HoverOut(tabs[2]);
+        ASSERT_GE(RunSlide(tabs[2]), 0);
+        Click(CaptionButtonCentre(tabs[2], CRuzaDockingControlBar::kHitPin));
+        dockingtest::Pump();
+        Layout();
+        CRuzaBaseTabbedBar* back = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, a->GetParent()->GetParent());
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->GetTabsNum(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(tabs[i]->IsAutoHideMode()) << i;
+            EXPECT_EQ(back->GetTabBar(i), tabs[i]) << i;
+        }
+        EXPECT_TRUE(back->IsWindowVisible());
+        if (!keepOne) {
+            EXPECT_EQ(back->GetSafeHwnd(), tabbedHwnd) << "the tabbed pane that kept their place";
+            EXPECT_TRUE(dockBar->GetDockedBars().IsEmpty());
+        }
+        // The tabbed panes delete themselves with their windows.
+        const HWND backHwnd = back->GetSafeHwnd();
+        for (CRuzaDockingControlBar* pane : panes)
+            if (pane->GetSafeHwnd() != NULL)
+                pane->DestroyWindow();
+        for (HWND hwnd : {tabbedHwnd, backHwnd})
+            if (::IsWindow(hwnd))
+                ::DestroyWindow(hwnd);
+        Layout();
+    }
 }
 
 }  // namespace

@@ -84,6 +84,30 @@ public:
         dockingtest::Mouse(0, CPoint(rect.right - 3, rect.CenterPoint().y));
         return !group->InsertDraggedBar(b);
     }
+    // A pane docked below the target; multi: it may share a floating group.
+    CRuzaDockingControlBar* AddBelowTarget(const wchar_t* title, BOOL multi) {
+        CRuzaDockingControlBar* pane = AddPane(title);
+        if (pane == nullptr)
+            return nullptr;
+        if (multi)
+            pane->SetControlBarStyle(pane->GetControlBarStyle() | 0x40);
+        if (!pane->DockToWindow(target, CBRS_ALIGN_BOTTOM))
+            return nullptr;
+        Layout();
+        return pane;
+    }
+    static CPoint FrameCaptionPoint(CRuzaMiniFrameWnd* frame) {
+        CRect rect;
+        frame->GetWindowRect(rect);
+        return CPoint(rect.left + 30, rect.top + frame->GetCaptionHeight() / 2 + 1);
+    }
+    // The button pressed at grab and the cursor taken to drop in steps.
+    static void DragTo(CPoint grab, CPoint drop) {
+        dockingtest::Mouse(0, grab);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
+        for (int i = 1; i <= 8; ++i)
+            dockingtest::Mouse(0, grab + CSize((drop.x - grab.x) * i / 8, (drop.y - grab.y) * i / 8));
+    }
     static std::wstring Caption(CRuzaMiniFrameWnd* frame) {
         CString text;
         frame->GetCaptionText(text);
@@ -121,6 +145,28 @@ struct MultiFrameGroup {
     CRuzaDockingControlBar* a = nullptr;
     CRuzaDockingControlBar* b = nullptr;
     CRuzaMultiMiniFrameWnd* group = nullptr;
+};
+
+// A group of A and B, and pane C floated in a group frame of its own to
+// its left; multi: C may share a floating group.
+struct TwoFloatingGroups {
+    TwoFloatingGroups(MultiFrameSite& site, BOOL multi) : g(site) {
+        if (g.group == nullptr || (c = site.AddBelowTarget(L"C", multi)) == nullptr ||
+            (other = MultiFrameSite::Float(c)) == nullptr)
+            return;
+        other->SetWindowPos(&CWnd::wndTop, 120, 150, 200, 150, SWP_NOACTIVATE);
+        g.group->SetWindowPos(&CWnd::wndTop, 350, 250, 300, 200, SWP_NOACTIVATE);
+        dockingtest::Pump();
+    }
+    // On A's caption, or just inside its bottom border.
+    CPoint OnA(BOOL caption) const {
+        CRect rect;
+        g.a->GetWindowRect(rect);
+        return caption ? MultiFrameSite::CaptionPoint(g.a, 8) : CPoint(rect.CenterPoint().x, rect.bottom - 3);
+    }
+    MultiFrameGroup g;
+    CRuzaDockingControlBar* c = nullptr;
+    CRuzaMultiMiniFrameWnd* other = nullptr;
 };
 
 TEST(MultiMiniFrame, TheCaptionAndGrippersFollowTheVisiblePanes) {
@@ -332,6 +378,182 @@ TEST(MultiMiniFrame, TheFocusGoesBackToThePaneThatHadItLast) {
     site.frame->SetFocus();
     g.group->SetFocus();
     EXPECT_EQ(::GetFocus(), g.a->GetSafeHwnd());
+}
+
+TEST(MultiMiniFrame, AGroupDockedWholeToAnEdgeTakesANewDefaultSliderThere) {
+    struct Case {
+        const char* name;
+        DWORD edge;
+        CPoint cursor;  // the frame's client is (100, 100)-(700, 500) on screen
+        BOOL inner;     // at the docked target's inner side instead
+    };
+    const Case cases[] = {
+        {"top", CBRS_ALIGN_TOP, CPoint(400, 95), FALSE},
+        {"bottom", CBRS_ALIGN_BOTTOM, CPoint(400, 505), FALSE},
+        {"right", CBRS_ALIGN_RIGHT, CPoint(705, 300), FALSE},
+        {"left, outside the docked target", CBRS_ALIGN_LEFT, CPoint(95, 300), FALSE},
+        {"left, inside the docked target", CBRS_ALIGN_LEFT, CPoint(0, 300), TRUE},
+    };
+    for (const Case& c : cases) {
+        MultiFrameSite site;
+        ASSERT_TRUE(site.created) << c.name;
+        MultiFrameGroup g(site);
+        ASSERT_NE(g.group, nullptr) << c.name;
+        const HWND frameHwnd = g.group->GetSafeHwnd();
+        const HWND targetSlider = site.target->GetDefaultSlider();
+        CPoint cursor = c.cursor;
+        if (c.inner) {
+            CRect sliderRect;
+            ::GetWindowRect(targetSlider, sliderRect);
+            cursor.x = sliderRect.right - 2;
+        }
+        dockingtest::Mouse(0, cursor);
+        EXPECT_FALSE(g.group->DockFrame(1, NULL, RUZA_DM_OUTLINE)) << c.name << ": docked";
+        dockingtest::Pump();
+        site.Layout();
+        EXPECT_FALSE(::IsWindow(frameHwnd) && ::IsWindowVisible(frameHwnd)) << c.name;
+        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(g.a->GetDefaultSlider()));
+        ASSERT_NE(slider, nullptr) << c.name;
+        EXPECT_NE(slider->GetSafeHwnd(), targetSlider) << c.name << ": a group of its own";
+        EXPECT_TRUE(slider->IsDefault()) << c.name;
+        EXPECT_EQ(slider->GetCurrentAlignment() & CBRS_ALIGN_ANY, c.edge) << c.name;
+        ASSERT_NE(slider->GetContainerManager(), nullptr);
+        EXPECT_EQ(slider->GetContainerManager()->GetBarCount(), 2) << c.name;
+        EXPECT_TRUE(site.frame->m_dockManager.GetControlBars().Find(slider) != NULL) << c.name;
+        for (CRuzaDockingControlBar* pane : {g.a, g.b}) {
+            EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr) << c.name;
+            EXPECT_EQ(pane->GetParent(), site.frame) << c.name;
+            EXPECT_EQ(pane->GetDefaultSlider(), slider->GetSafeHwnd()) << c.name;
+            EXPECT_EQ(pane->GetCurrentAlignment() & CBRS_ALIGN_ANY, c.edge) << c.name;
+            EXPECT_TRUE(pane->IsWindowVisible()) << c.name;
+            EXPECT_TRUE(site.frame->m_dockManager.GetControlBars().Find(pane) != NULL) << c.name;
+            EXPECT_EQ(CRuzaMiniFrameWnd::FindFloatingBarByID(pane->GetDlgCtrlID()), nullptr) << c.name;
+        }
+        // The two panes lie side by side along the edge, inside the frame.
+        CRect a, b, client;
+        g.a->GetWindowRect(a);
+        g.b->GetWindowRect(b);
+        site.frame->GetWindowRect(client);
+        EXPECT_TRUE(CRect().IntersectRect(a, client)) << c.name;
+        EXPECT_FALSE(CRect().IntersectRect(a, b)) << c.name;
+        if (c.edge == CBRS_ALIGN_LEFT) {
+            CRect target;
+            site.target->GetWindowRect(target);
+            if (c.inner)
+                EXPECT_GE(a.left, target.right) << c.name;
+            else
+                EXPECT_LE(a.right, target.left) << c.name << ": the outer edge, before the target";
+        }
+    }
+}
+
+TEST(MultiMiniFrame, AGroupAwayFromEveryEdgeAndPaneStaysAFloatingGroup) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    dockingtest::Mouse(0, CPoint(450, 300));
+    EXPECT_TRUE(g.group->DockFrame(1, NULL, RUZA_DM_OUTLINE));
+    EXPECT_EQ(g.a->GetParentMiniFrame(TRUE), g.group);
+    EXPECT_EQ(g.b->GetParentMiniFrame(TRUE), g.group);
+    EXPECT_EQ(g.group->GetControlBarCount(), 2);
+}
+
+// A group dragged by its caption (outline mode) and dropped on a pane of
+// another floating group: on the pane's caption its panes become tabs
+// there, near the pane's border they join the group beside it; the
+// dragged frame goes in its own mouse handling.
+TEST(MultiMiniFrame, AGroupDroppedOnAnotherGroupJoinsItAsTabsOrBeside) {
+    for (const BOOL onCaption : {TRUE, FALSE}) {
+        MultiFrameSite site;
+        ASSERT_TRUE(site.created);
+        // A pane joins a pane of a floating group only with the multi bit.
+        TwoFloatingGroups two(site, TRUE);
+        ASSERT_NE(two.other, nullptr);
+        MultiFrameGroup& g = two.g;
+        CRuzaDockingControlBar* c = two.c;
+        const HWND otherHwnd = two.other->GetSafeHwnd();
+        CRuzaDockManager::SetDockingMode(2);
+        const CPoint drop = two.OnA(onCaption);
+        MultiFrameSite::DragTo(MultiFrameSite::FrameCaptionPoint(two.other), drop);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, drop);
+        dockingtest::Pump();
+        CRuzaDockManager::SetDockingMode(1);
+        EXPECT_FALSE(::IsWindow(otherHwnd) && ::IsWindowVisible(otherHwnd)) << onCaption;
+        EXPECT_EQ(c->GetParentMiniFrame(TRUE), g.group) << onCaption;
+        if (onCaption) {
+            auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, g.a->GetParent()->GetParent());
+            ASSERT_NE(tabbed, nullptr);
+            ASSERT_EQ(tabbed->GetTabsNum(), 2);
+            EXPECT_EQ(tabbed->GetTabBar(0), g.a);
+            EXPECT_EQ(tabbed->GetTabBar(1), c);
+        } else {
+            EXPECT_EQ(g.group->GetControlBarCount(), 3);
+            EXPECT_EQ(c->GetParent(), g.group);
+        }
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+}
+
+// Immediate mode: a group dragged by its caption and held over a pane of
+// another floating group of the frame for the dock delay joins that group
+// there; the dragged frame goes in its own mouse handling.
+TEST(MultiMiniFrame, AGroupHeldOverAnotherInImmediateModeJoinsItAfterTheDelay) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    TwoFloatingGroups two(site, FALSE);
+    ASSERT_NE(two.other, nullptr);
+    MultiFrameGroup& g = two.g;
+    CRuzaDockingControlBar* c = two.c;
+    CRuzaMultiMiniFrameWnd* other = two.other;
+    const HWND otherHwnd = other->GetSafeHwnd();
+    const CPoint hold = two.OnA(FALSE);
+    MultiFrameSite::DragTo(MultiFrameSite::FrameCaptionPoint(other), hold);
+    ASSERT_TRUE(other->IsInDragMode());
+    EXPECT_EQ(c->GetParentMiniFrame(TRUE), other) << "not before the delay";
+    for (int waited = 0; waited < 600 && c->GetParentMiniFrame(TRUE) != g.group; waited += 20) {
+        ::Sleep(20);
+        dockingtest::Pump();
+    }
+    EXPECT_EQ(c->GetParentMiniFrame(TRUE), g.group);
+    EXPECT_EQ(g.group->GetControlBarCount(), 3);
+    EXPECT_FALSE(::IsWindow(otherHwnd));
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, hold);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(c->GetParentMiniFrame(TRUE), g.group);
+}
+
+// A docked pane dragged by its caption (outline mode) and dropped near the
+// border of a pane in a floating group joins that group beside it when it
+// may share a floating group; otherwise it floats there on its own.
+TEST(MultiMiniFrame, ADockedPaneDroppedOnAGroupsPaneJoinsTheGroupOnlyWithTheMultiBit) {
+    for (const BOOL multi : {TRUE, FALSE}) {
+        MultiFrameSite site;
+        ASSERT_TRUE(site.created);
+        MultiFrameGroup g(site);
+        ASSERT_NE(g.group, nullptr);
+        CRuzaDockingControlBar* c = site.AddBelowTarget(L"C", multi);
+        ASSERT_NE(c, nullptr);
+        g.group->SetWindowPos(&CWnd::wndTop, 350, 250, 300, 200, SWP_NOACTIVATE);
+        dockingtest::Pump();
+        CRuzaDockManager::SetDockingMode(2);
+        CRect aRect;
+        g.a->GetWindowRect(aRect);
+        const CPoint drop(aRect.CenterPoint().x, aRect.bottom - 3);
+        MultiFrameSite::DragTo(MultiFrameSite::CaptionPoint(c, 8), drop);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, drop);
+        dockingtest::Pump();
+        CRuzaDockManager::SetDockingMode(1);
+        if (multi) {
+            EXPECT_EQ(c->GetParentMiniFrame(TRUE), g.group);
+            EXPECT_EQ(g.group->GetControlBarCount(), 3);
+            EXPECT_EQ(c->GetDefaultSlider(), nullptr);
+        } else {
+            EXPECT_NE(c->GetParentMiniFrame(TRUE), g.group);
+            EXPECT_EQ(g.group->GetControlBarCount(), 2);
+        }
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
 }
 
 }  // namespace

@@ -57,6 +57,16 @@ public:
         frame->m_dockManager.AdjustDockingLayout(NULL);
         dockingtest::Pump();
     }
+    // A 200-wide target docked at the left edge and a pane not docked yet.
+    BOOL TargetAtLeftAndPane(CRuzaDockingControlBar*& target, CRuzaDockingControlBar*& pane) {
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        target = AddPane(CSize(200, 120));
+        pane = AddPane();
+        if (target == nullptr || pane == nullptr || !target->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE))
+            return FALSE;
+        Layout();
+        return TRUE;
+    }
 
     CRuzaFrameWnd* frame;
     std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
@@ -260,12 +270,9 @@ TEST(PaneDocking, DroppedByMouseItDocksAtTheEdgeOrBesideThePaneUnderTheCursor) {
     for (const Case& c : cases) {
         PaneDockingSite site;
         ASSERT_TRUE(site.created);
-        site.frame->EnableDocking(CBRS_ALIGN_ANY);
-        CRuzaDockingControlBar* target = site.AddPane(CSize(200, 120));
-        CRuzaDockingControlBar* pane = site.AddPane();
-        ASSERT_TRUE(target && pane);
-        ASSERT_TRUE(target->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE));
-        site.Layout();
+        CRuzaDockingControlBar* target = nullptr;
+        CRuzaDockingControlBar* pane = nullptr;
+        ASSERT_TRUE(site.TargetAtLeftAndPane(target, pane));
         TavResetInput();
         TavMouseInput(MOUSEEVENTF_MOVE, c.cursor.x, c.cursor.y);
         dockingtest::Pump();
@@ -280,6 +287,40 @@ TEST(PaneDocking, DroppedByMouseItDocksAtTheEdgeOrBesideThePaneUnderTheCursor) {
             EXPECT_EQ(slider == PaneDockingSite::SliderOf(target), c.besideTarget) << c.name;
         } else {
             EXPECT_EQ(pane->GetDefaultSlider(), nullptr) << c.name;
+        }
+        TavResetInput();
+    }
+}
+
+// A pane dropped at the frame's left edge with a group already docked
+// there: just outside the frame it goes outside that group, just inside
+// the group's inner side it goes inside it.
+TEST(PaneDocking, AtTheOuterEdgeAPaneDocksOutsideTheGroupsAlreadyThere) {
+    for (const BOOL outer : {TRUE, FALSE}) {
+        PaneDockingSite site;
+        ASSERT_TRUE(site.created);
+        CRuzaDockingControlBar* target = nullptr;
+        CRuzaDockingControlBar* pane = nullptr;
+        ASSERT_TRUE(site.TargetAtLeftAndPane(target, pane));
+        CRect targetSlider;
+        PaneDockingSite::SliderOf(target)->GetWindowRect(targetSlider);
+        const CPoint cursor = outer ? CPoint(95, 300) : CPoint(targetSlider.right - 2, 300);
+        TavResetInput();
+        TavMouseInput(MOUSEEVENTF_MOVE, cursor.x, cursor.y);
+        dockingtest::Pump();
+        ASSERT_TRUE(pane->DockControlBarToDockBar(NULL, NULL, RUZA_DM_MOUSE)) << outer;
+        site.Layout();
+        CRuzaSlider* slider = PaneDockingSite::SliderOf(pane);
+        ASSERT_NE(slider, nullptr);
+        EXPECT_NE(slider, PaneDockingSite::SliderOf(target)) << "a group of its own";
+        const CRect paneRect = site.Client(pane);
+        const CRect targetRect = site.Client(target);
+        if (outer) {
+            EXPECT_EQ(paneRect.left, 0) << PaneDockingRectText(paneRect);
+            EXPECT_LE(paneRect.right, targetRect.left) << PaneDockingRectText(targetRect);
+        } else {
+            EXPECT_EQ(targetRect.left, 0) << PaneDockingRectText(targetRect);
+            EXPECT_GE(paneRect.left, targetRect.right) << PaneDockingRectText(paneRect);
         }
         TavResetInput();
     }

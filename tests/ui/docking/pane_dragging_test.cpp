@@ -318,4 +318,67 @@ TEST(PaneTabbing, AFloatingPaneDroppedOnACaptionThatCannotTabStaysInItsMiniFrame
     EXPECT_EQ(miniFrame->GetControlBarCount(), 1);
 }
 
+// Immediate mode: a floating pane dragged by its frame's caption and held
+// near a docked pane's border (or on its caption) for the dock delay docks
+// beside it (or becomes its tab) while the button is still down; the drag
+// goes on with the pane. With Ctrl held nothing docks.
+TEST(PaneDragging, AFloatingFrameHeldNearAPaneInImmediateModeDocksThereDuringTheDrag) {
+    struct Case {
+        const char* name;
+        BOOL onCaption;
+        BOOL ctrl;
+    };
+    const Case cases[] = {{"beside", FALSE, FALSE}, {"as a tab", TRUE, FALSE}, {"Ctrl held", FALSE, TRUE}};
+    for (const Case& c : cases) {
+        PaneDragSite site;
+        ASSERT_TRUE(site.created) << c.name;
+        CRuzaDockingControlBar* pane = site.pane;
+        ASSERT_TRUE(pane->FloatControlBar(CRect(450, 250, 600, 370), RUZA_DM_PLAIN, TRUE)) << c.name;
+        dockingtest::Pump();
+        CRuzaMiniFrameWnd* miniFrame = pane->GetParentMiniFrame(TRUE);
+        ASSERT_NE(miniFrame, nullptr) << c.name;
+        const HWND miniHwnd = miniFrame->GetSafeHwnd();
+        CRect frameRect;
+        miniFrame->GetWindowRect(frameRect);
+        const CPoint grab(frameRect.left + 20, frameRect.top + miniFrame->GetCaptionHeight() / 2 + 1);
+        CRect target;
+        site.target->GetWindowRect(target);
+        const CPoint hold = c.onCaption ? PaneDragSite::CaptionPoint(site.target)
+                                        : CPoint(target.right - 4, target.CenterPoint().y);
+        dockingtest::Mouse(0, grab);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
+        ASSERT_TRUE(miniFrame->IsInDragMode()) << c.name;
+        if (c.ctrl)
+            TavKeyInput(VK_CONTROL, TRUE);
+        for (int i = 1; i <= 6; ++i)
+            dockingtest::Mouse(0, grab + CSize((hold.x - grab.x) * i / 6, (hold.y - grab.y) * i / 6));
+        // The dock delay passes; the frame's timer asks again.
+        for (int waited = 0; waited < 600 && pane->GetParentMiniFrame(TRUE) != nullptr; waited += 20) {
+            ::Sleep(20);
+            dockingtest::Pump();
+        }
+        if (c.ctrl) {
+            EXPECT_EQ(pane->GetParentMiniFrame(TRUE), miniFrame) << c.name;
+            TavKeyInput(VK_CONTROL, FALSE);
+            dockingtest::Mouse(MOUSEEVENTF_LEFTUP, hold);
+            EXPECT_EQ(pane->GetDefaultSlider(), nullptr) << c.name;
+            continue;
+        }
+        EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr) << c.name;
+        if (c.onCaption) {
+            auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, pane->GetParent()->GetParent());
+            ASSERT_NE(tabbed, nullptr) << c.name;
+            EXPECT_EQ(tabbed->GetTabBar(0), site.target);
+            EXPECT_EQ(tabbed->GetTabBar(1), pane);
+        } else {
+            EXPECT_EQ(pane->GetDefaultSlider(), site.target->GetDefaultSlider()) << c.name;
+            EXPECT_TRUE(site.Listed(pane)) << c.name;
+        }
+        EXPECT_FALSE(::IsWindow(miniHwnd) && ::IsWindowVisible(miniHwnd)) << c.name;
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, hold);
+        EXPECT_EQ(::GetCapture(), nullptr) << c.name;
+        EXPECT_TRUE(pane->IsWindowVisible()) << c.name;
+    }
+}
+
 }  // namespace

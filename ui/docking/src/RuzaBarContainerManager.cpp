@@ -944,3 +944,64 @@ BOOL CRuzaBarContainerManager::InsertContainerManager(CWnd* targetBar, DWORD ali
     m_pRootContainer->CalcRecentPercents();
     return TRUE;
 }
+
+BOOL CRuzaBarContainerManager::AddContainerManager(CRuzaBarContainerManager& source, BOOL outer) {
+    if (m_pRootContainer == NULL || !m_pRootContainer->IsEmpty() || source.m_pRootContainer == NULL ||
+        &source == this)
+        return FALSE;
+    CRuzaDockManager* dockManager = GetGlobalUtils().GetDockManager(m_pDockSite);
+    if (dockManager == NULL)
+        return FALSE;
+    m_lstControlBars.RemoveAll();
+    m_lstSliders.RemoveAll();
+    source.AddControlBarsToList(&m_lstControlBars, &m_lstSliders);
+    source.RemoveVisibleBarsAndSliders();
+
+    CRuzaBarContainer* node = source.m_pRootContainer->CopyContainer(m_pRootContainer);
+    m_pRootContainer->SetContainer(node, TRUE);
+    node->SetContainerManager(this, TRUE);
+
+    GetGlobalUtils().ReparentBars(m_lstControlBars, m_pDockSite, FALSE);
+    GetGlobalUtils().ReparentBars(m_lstSliders, m_pDockSite, FALSE);
+    for (POSITION pos = m_lstSliders.GetHeadPosition(); pos != NULL;)
+        if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, m_lstSliders.GetNext(pos)))
+            slider->SetContainerManager(this);
+
+    const HWND defaultSlider = m_pDefaultSlider != NULL ? m_pDefaultSlider->GetSafeHwnd() : NULL;
+    const DWORD alignment = m_pDefaultSlider != NULL ? m_pDefaultSlider->GetCurrentAlignment() : 0;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_lstControlBars.GetNext(pos));
+        if (bar == NULL)
+            continue;
+        if (auto* dockingBar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar))
+            dockingBar->SetDefaultSlider(defaultSlider);
+        bar->SetBarAlignment(alignment);
+        dockManager->AddControlBar(bar, !outer, FALSE, outer);
+        bar->EnableGripper(TRUE);
+    }
+    m_pRootContainer->CheckSliderVisibility();
+    m_pRootContainer->CalcRecentPercents();
+    return TRUE;
+}
+
+BOOL CRuzaBarContainerManager::AddContainerManagerToTabWnd(CWnd* targetBar, CRuzaBarContainerManager& source) {
+    BOOL isLeft = FALSE;
+    auto* target = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, targetBar);
+    if (target == NULL || &source == this || FindContainer(target, isLeft) == NULL ||
+        m_lstControlBars.Find(target) == NULL)
+        return FALSE;
+    CObList bars;
+    source.AddControlBarsToList(&bars, NULL);
+    // Once a tabbed pane exists every later pane joins it.
+    CRuzaDockingControlBar* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, target) != NULL ? target : NULL;
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bars.GetNext(pos));
+        if (bar == NULL || bar->GetSafeHwnd() == NULL)
+            continue;
+        CRuzaDockingControlBar* made = NULL;
+        bar->AttachToTabWnd(tabbed != NULL ? tabbed : target, RUZA_DM_MOUSE, TRUE, &made);
+        if (tabbed == NULL && made != NULL)
+            tabbed = made;
+    }
+    return TRUE;
+}

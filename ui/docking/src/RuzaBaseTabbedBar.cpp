@@ -1,6 +1,8 @@
 #include "ui/docking/RuzaBaseTabbedBar.h"
 
 #include "core/archive.h"
+#include "ui/docking/RuzaAutoHideDockBar.h"
+#include "ui/docking/RuzaAutoHideToolBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingCBWrapper.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
@@ -429,6 +431,85 @@ BOOL CRuzaBaseTabbedBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT 
 }
 
 // ---------------------------------------------------------------- messages
+
+CRuzaAutoHideToolBar* CRuzaBaseTabbedBar::SetAutoHideMode(BOOL mode, DWORD alignment, CRuzaAutoHideToolBar* toolbar,
+                                                          BOOL useTimer) {
+    if (!mode || IsAutoHideMode() || m_pTabWnd == NULL)
+        return CRuzaDockingControlBar::SetAutoHideMode(mode, alignment, toolbar, useTimer);
+    // A pin nowhere leaves every tab where it is.
+    if (!CanPinTo(alignment))
+        return NULL;
+    const BOOL oldMinSize = CRuzaDockManager::m_bMinSizeHandling;
+    CRuzaDockManager::m_bMinSizeHandling = FALSE;
+    CRuzaAutoHideToolBar* result = toolbar;
+    const CRuzaWindowGuard guard(this);
+    CFrameWnd* site = GetDockSiteFrameWnd();
+
+    const int active = m_pTabWnd->GetActiveTab();
+    ShowControlBar(FALSE, TRUE, FALSE);
+    // Taken out from the last tab to the first; the list ends in tab order.
+    CList<HWND, HWND> pinned;
+    HWND activeBar = NULL;
+    for (int tab = m_pTabWnd->GetTabsNum() - 1; tab >= 0; --tab) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, m_pTabWnd->GetTabWnd(tab));
+        if (bar == NULL || !m_pTabWnd->IsTabVisible(tab) || !m_pTabWnd->IsTabDetachable(tab))
+            continue;
+        m_pTabWnd->RemoveTab(tab, FALSE);
+        bar->EnableGripper(TRUE);
+        bar->DetachFromTabbedBar();
+        CWnd* oldParent = bar->GetParent();
+        bar->OnBeforeChangeParent(site, FALSE);
+        bar->SetParent(site);
+        bar->SetOwner(site);
+        bar->OnAfterChangeParent(oldParent);
+        pinned.AddHead(bar->GetSafeHwnd());
+        if (tab == active)
+            activeBar = bar->GetSafeHwnd();
+    }
+
+    // Each pins on its own; their buttons form one group.
+    CRuzaAutoHideToolBar* last = NULL;
+    BOOL anyActive = FALSE;
+    for (POSITION pos = pinned.GetHeadPosition(); pos != NULL;) {
+        const POSITION at = pos;
+        const HWND hwnd = pinned.GetNext(pos);
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(hwnd));
+        if (bar == NULL)
+            continue;
+        CRuzaAutoHideToolBar* got =
+            bar->SetAutoHideMode(TRUE, alignment, NULL, hwnd == activeBar ? useTimer : FALSE);
+        if (got == NULL)
+            continue;
+        got->SetFirstInGroup(at == pinned.GetHeadPosition());
+        got->SetLastInGroup(pos == NULL);
+        got->SetActiveInGroup(hwnd == activeBar);
+        anyActive = anyActive || hwnd == activeBar;
+        last = got;
+    }
+    if (last != NULL) {
+        if (!anyActive)
+            last->SetActiveInGroup(TRUE);
+        if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaAutoHideDockBar, last->GetParent()))
+            dockBar->ResizeToRect(CRect(0, 0, 0, 0));
+    }
+
+    if (guard.IsAlive() && m_pTabWnd->GetTabsNum() > 0 && m_pTabWnd->GetVisibleTabsNum() > 0) {
+        // The tabs that stayed keep this bar, which pins itself.
+        if (m_pTabWnd->GetActiveTab() < 0 || !m_pTabWnd->IsTabVisible(m_pTabWnd->GetActiveTab())) {
+            int first = -1;
+            GetFirstVisibleTab(first);
+            if (first >= 0)
+                m_pTabWnd->SetActiveTab(first);
+        }
+        m_pTabWnd->RecalcLayout();
+        ShowControlBar(TRUE, TRUE, FALSE);
+        result = CRuzaDockingControlBar::SetAutoHideMode(mode, alignment, toolbar, useTimer);
+    }
+    if (result != NULL)
+        result->UpdateVisibleState();
+    CRuzaDockManager::m_bMinSizeHandling = oldMinSize;
+    return result;
+}
 
 void CRuzaBaseTabbedBar::OnSize(UINT type, int cx, int cy) {
     CRuzaDockingControlBar::OnSize(type, cx, cy);

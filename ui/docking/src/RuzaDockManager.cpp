@@ -556,8 +556,28 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     if (window != before)
         frame->SetWindowPos(NULL, window.left, window.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, frame->GetControlBar());
-    // Joining a multi mini frame comes with the floating groups; a frame
-    // that only waits for one forgets it here.
+    // A floating group of the same frame under the cursor takes the dragged
+    // group in once the cursor rested there for the dock delay.
+    if (bar == NULL || (!smart && (bar->GetBarStyle() & CBRS_FLOAT_MULTI) != 0 &&
+                        bar->IsKindOf(RUNTIME_CLASS(CRuzaDockingControlBar)))) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, MiniFrameFromPoint(cursor, frame, TRUE));
+        if (group != NULL && group->GetOwnerHwnd() == frame->GetOwnerHwnd()) {
+            if (group != m_pLastMultiMiniFrame) {
+                m_pLastMultiMiniFrame = group;
+                m_clkLastTime = ::GetTickCount();
+                frame->SetDockCheckTimer(m_nDockingBarDockDelay);
+                return TRUE;
+            }
+            if (::GetTickCount() - m_clkLastTime <= m_nDockingBarDockDelay)
+                return TRUE;
+            m_clkLastTime = ::GetTickCount();
+            m_pLastMultiMiniFrame = NULL;
+            frame->SetDockCheckTimer(0);
+            return group->DockMultiMiniFrame(DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, frame), RUZA_DM_MOUSE);
+        }
+    }
     m_pLastMultiMiniFrame = NULL;
     if (bar == NULL || (bar->GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0)
         return TRUE;
@@ -591,8 +611,15 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
         if (dockBar != NULL && bar->DockByMouse(dockBar))
             return FALSE;
     }
-    // Docking a floating frame to a docking bar, a frame edge or as a tab
-    // is the floating frame's own docking, which toolbars do not use.
+    // Beside a pane or at a frame edge, or as a tab: the floating frame
+    // docks itself (toolbars never get these states).
+    if (status == 2 && !smart)
+        return frame->DockFrame(1, target, RUZA_DM_MOUSE);
+    if (status == 3 && !smart) {
+        const BOOL keepFloating = frame->DockFrame(2, target, RUZA_DM_MOUSE);
+        AdjustDockingLayout(NULL);
+        return keepFloating;
+    }
     return TRUE;
 }
 
@@ -918,6 +945,18 @@ void CRuzaDockManager::CalcExpectedDockedRect(CWnd* dragged, CPoint point, CRect
     target = NULL;
     if (::GetKeyState(VK_CONTROL) < 0 || dragged == NULL || m_pParentWnd == NULL) return;
     auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, dragged);
+    // A floating group under the point places the dragged window itself.
+    if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, MiniFrameFromPoint(point, frame, FALSE));
+        group != NULL && group != dragged) {
+        CRuzaBaseControlBar* draggedBar =
+            frame != NULL ? frame->GetFirstVisibleBar() : DYNAMIC_DOWNCAST(CRuzaBaseControlBar, dragged);
+        group->GetCaptionButtonsRect(draggedBar, point, rect, onCaptionOrTab, NULL);
+        if (!rect.IsRectEmpty() || onCaptionOrTab) {
+            target = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, group->ControlBarFromPoint(point, m_nDockSensitivity, TRUE));
+            return;
+        }
+        onCaptionOrTab = FALSE;
+    }
     const BOOL smart = m_pSDManager != NULL && m_pSDManager->IsCreated() && m_pSDManager->IsStarted();
     const CRuzaBaseControlBar* exclude = NULL;
     if (smart && frame != NULL) exclude = frame->GetControlBar();

@@ -60,16 +60,12 @@ CRuzaAutoHideToolBar* CRuzaDockingControlBar::SetAutoHideMode(BOOL mode, DWORD a
         return toolbar;
     }
 
-    // Only the four frame edges slide: anything else would never meet its
-    // stop test. An edge without an auto-hide dock bar would leave the pane
-    // without a button to bring it back. Both are refused before the pane
-    // moves.
+    // Refused before the pane moves.
+    if (!CanPinTo(alignment))
+        return NULL;
     alignment &= CBRS_ALIGN_ANY;
     CFrameWnd* site = GetDockSiteFrameWnd();
     CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(site);
-    if (!AutoHidePaneIsEdge(alignment) || site == NULL || manager == NULL ||
-        DYNAMIC_DOWNCAST(CRuzaAutoHideDockBar, manager->FindControlBarByID(alignment, FALSE)) == NULL)
-        return NULL;
 
     const CRect oldRect = AutoHidePaneRectIn(this, site);
     StoreRecentDockInfo();
@@ -120,6 +116,16 @@ CRuzaAutoHideToolBar* CRuzaDockingControlBar::SetAutoHideMode(BOOL mode, DWORD a
     SetWindowPos(NULL, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return result;
+}
+
+BOOL CRuzaDockingControlBar::CanPinTo(DWORD alignment) const {
+    // Only the four frame edges slide: anything else would never meet its
+    // stop test. An edge without an auto-hide dock bar would leave the pane
+    // without a button to bring it back.
+    alignment &= CBRS_ALIGN_ANY;
+    CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd());
+    return AutoHidePaneIsEdge(alignment) && manager != NULL &&
+           DYNAMIC_DOWNCAST(CRuzaAutoHideDockBar, manager->FindControlBarByID(alignment, FALSE)) != NULL;
 }
 
 BOOL CRuzaDockingControlBar::UnSetAutoHideMode(CRuzaDockingControlBar* firstInGroup) {

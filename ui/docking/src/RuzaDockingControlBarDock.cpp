@@ -114,11 +114,15 @@ BOOL CRuzaDockingControlBar::DockToFrameWindow(DWORD alignment, LPCRECT rect, DW
         SetWindowPos(NULL, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     slider->AddControlBar(this);
-    // The outer edge's place in the dock manager's list comes with the
-    // frame's outer docking; both go to the list's end.
-    (void)outer;
-    AddControlBarToFrame(this);
-    AddControlBarToFrame(slider);
+    // At the outer edge both go before the first bar that lets others in
+    // before it; otherwise to the list's end.
+    if (outer && dockManager != NULL) {
+        dockManager->AddControlBar(slider, FALSE, FALSE, TRUE);
+        dockManager->AddControlBar(this, FALSE, FALSE, TRUE);
+    } else {
+        AddControlBarToFrame(this);
+        AddControlBarToFrame(slider);
+    }
     SetBarAlignment(alignment);
     slider->SetBarAlignment(alignment);
     m_recentDockInfo.m_dwRecentAlignmentToFrame = alignment;
@@ -191,6 +195,11 @@ void CRuzaDockingControlBar::UndockControlBar(BOOL delay) {
 }
 
 BOOL CRuzaDockingControlBar::ReplaceControlBar(CRuzaDockingControlBar* other, int /*method*/, BOOL registerWithFrame) {
+    // A floating pane's frame swaps the two itself.
+    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE); miniFrame != NULL && other != NULL) {
+        miniFrame->ReplaceControlBar(this, other);
+        return TRUE;
+    }
     CRuzaSlider* slider = DockSliderFromHandle(m_hDefaultSlider);
     if (slider == NULL || other == NULL || !slider->ReplaceControlBar(this, other))
         return FALSE;
@@ -454,11 +463,18 @@ CRuzaBaseControlBar* CRuzaDockingControlBar::ProcessDragMove(int* status) {
         return NULL;
     auto* targetPane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, target);
     if (dockStatus == 2) {
-        if (targetPane != NULL &&
-            DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, targetPane->GetParentMiniFrame(TRUE)) != NULL) {
-            // Only a pane that may share a floating group joins one; the
-            // group's own placing at the cursor comes with that frame.
-            return NULL;
+        auto* group = targetPane != NULL
+                          ? DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, targetPane->GetParentMiniFrame(TRUE))
+                          : NULL;
+        if (group != NULL) {
+            // Only a pane that may share a floating group joins one, where
+            // the group places it at the cursor.
+            if ((GetControlBarStyle() & RUZA_CBRS_FLOAT_MULTI) == 0)
+                return NULL;
+            const BOOL docked = !group->InsertDraggedBar(this);
+            if (status != NULL)
+                *status = docked;
+            return this;
         }
         const BOOL docked =
             DockControlBar(reinterpret_cast<CRuzaDockBar*>(static_cast<CObject*>(target)), NULL, RUZA_DM_OUTLINE);
@@ -568,7 +584,9 @@ void CRuzaDockingControlBar::ConvertToTabbedDocument(BOOL /*activate*/) {
 }
 
 void CRuzaDockingControlBar::DrawDragRect(CRect rectNew, CRect rectOld) {
-    CRuzaControlBar::DrawDragRect(rectNew, rectOld);
+    // An inverted frame on the desktop: drawing the old one again erases it.
+    CWindowDC dc(CWnd::GetDesktopWindow());
+    dc.DrawDragRect(rectNew, CSize(1, 1), rectOld, CSize(1, 1));
 }
 
 void CRuzaDockingControlBar::OnAfterDock(CRuzaBaseControlBar* /*dockBar*/, LPCRECT /*rect*/, int /*method*/) {

@@ -1906,7 +1906,13 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::DockControlBarByAlignment(BOOL* docke
         }
         if (m_nMode == 1 && hosted != NULL) {
             auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, static_cast<CWnd*>(m_pDockingTarget));
-            *docked = hosted->DockByMouse(dockBar);
+            // Beside a pane, or at the frame edge without one: the pane's own
+            // docking by the cursor.
+            if (dockBar == NULL)
+                *docked = hosted->DockControlBar(
+                    reinterpret_cast<CRuzaDockBar*>(static_cast<CObject*>(m_pDockingTarget)), NULL, RUZA_DM_MOUSE);
+            else
+                *docked = hosted->DockByMouse(dockBar);
         }
         if (!guard.IsAlive()) {
             return hosted;

@@ -334,14 +334,6 @@ BOOL CRuzaMultiMiniFrameWnd::DockFrame(int state, CWnd* target, int dockMethod) 
     CRuzaDockManager* manager = GetDockManagerOfFrame();
     if (manager == NULL)
         return TRUE;
-    if (targetBar == NULL) {
-        // A frame edge takes a lone pane as the single frame would; a whole
-        // group at an edge is not docked here.
-        if (GetVisibleBarCount() != 1 || GetControlBarCount() != 1)
-            return TRUE;
-        return CRuzaMiniFrameWnd::DockFrame(state, target, dockMethod);
-    }
-
     auto* firstVisible = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, GetFirstVisibleBar());
     CPoint cursor;
     ::GetCursorPos(&cursor);
@@ -355,6 +347,8 @@ BOOL CRuzaMultiMiniFrameWnd::DockFrame(int state, CWnd* target, int dockMethod) 
                 handles.AddTail(bar->GetSafeHwnd());
             }
     }
+    if (targetBar == NULL)
+        return DockGroupToEdge(manager, cursor, handles, firstVisible, dockMethod);
     auto* firstBar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, m_barContainerManager.GetFirstBar());
     if (firstBar == NULL || !firstBar->CanAcceptBar(targetBar) || !targetBar->CanAcceptBar(firstBar))
         return TRUE;
@@ -393,24 +387,88 @@ BOOL CRuzaMultiMiniFrameWnd::DockFrame(int state, CWnd* target, int dockMethod) 
         return TRUE;
     if (!targetBar->DockContainer(m_barContainerManager, alignment, dockMethod))
         return TRUE;
+    return FinishGroupDock(handles, firstVisible, targetBar, dockMethod);
+}
+
+BOOL CRuzaMultiMiniFrameWnd::FinishGroupDock(const CList<HWND, HWND>& handles, CRuzaDockingControlBar* firstVisible,
+                                             CRuzaDockingControlBar* target, int dockMethod) {
     for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
         if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
             UpdateBarMap(bar, FALSE);
-    if (guard.IsAlive()) {
-        SendMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
-        if (guard.IsAlive() && !m_rectRecentFloatingRect.IsRectEmpty())
-            SetWindowPos(NULL, m_rectRecentFloatingRect.left, m_rectRecentFloatingRect.top,
-                         m_rectRecentFloatingRect.Width(), m_rectRecentFloatingRect.Height(),
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    if (dockMethod == RUZA_DM_MOUSE && firstVisible != NULL && CRuzaWindowGuard::HasLiveWindow(firstVisible))
+    // The emptied frame goes, or waits hidden at its floating place.
+    const CRuzaWindowGuard guard(this);
+    SendMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
+    if (guard.IsAlive())
+        MoveToRecentFloatingRect();
+    if (dockMethod == RUZA_DM_MOUSE && CRuzaWindowGuard::HasLiveWindow(firstVisible))
         firstVisible->EnterDragMode(FALSE);
-    if (CRuzaWindowGuard::HasLiveWindow(targetBar))
-        targetBar->RecalcLayout();
+    if (CRuzaWindowGuard::HasLiveWindow(target))
+        target->RecalcLayout();
+    else if (CRuzaWindowGuard::HasLiveWindow(firstVisible))
+        firstVisible->AdjustDockingLayout(NULL);
+    if (guard.IsAlive())
+        IsRollDown();
     for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
         if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
             bar->OnAfterDockFromMiniFrame();
     return FALSE;
+}
+
+void CRuzaMultiMiniFrameWnd::MoveToRecentFloatingRect() {
+    const CRect& back = m_rectRecentFloatingRect;
+    if (!back.IsRectEmpty())
+        SetWindowPos(NULL, back.left, back.top, back.Width(), back.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+CRuzaDockingControlBar* CRuzaMultiMiniFrameWnd::DockToTarget(BOOL* docked) {
+    *docked = FALSE;
+    if (!CanDock())
+        return NULL;
+    CList<HWND, HWND> handles;
+    GetVisibleBarHandles(handles);
+    const HWND focus = ::GetFocus();
+    CRuzaDockingControlBar* target = GetDragFrameImpl().GetFinalTarget();
+    const int state = GetDragFrameImpl().m_bDockToTab ? 2 : 1;
+    auto* otherGroup = target != NULL ? DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, target->GetParentMiniFrame(TRUE))
+                                      : NULL;
+    if (otherGroup != NULL && otherGroup != this)
+        *docked = !otherGroup->DockMultiMiniFrame(this, RUZA_DM_OUTLINE);
+    else
+        *docked = !DockFrame(state, target, RUZA_DM_OUTLINE);
+    if (focus != NULL && ::IsWindow(focus))
+        ::SetFocus(focus);
+    if (*docked)
+        for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
+            if (auto* bar =
+                    DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
+                bar->OnAfterDockFromMiniFrame();
+    return NULL;
+}
+
+BOOL CRuzaMultiMiniFrameWnd::DockGroupToEdge(CRuzaDockManager* manager, CPoint cursor,
+                                             const CList<HWND, HWND>& handles, CRuzaDockingControlBar* firstVisible,
+                                             int dockMethod) {
+    DWORD alignment = 0;
+    BOOL outer = FALSE;
+    CFrameWnd* site = manager->GetDockSiteFrameWnd();
+    if (site == NULL || handles.IsEmpty() || !manager->IsPointNearDockSite(cursor, alignment, outer))
+        return TRUE;
+    CRuzaSlider* slider = CRuzaDockingControlBar::CreateDefaultSlider(alignment, site, NULL);
+    if (slider == NULL)
+        return TRUE;
+    slider->SetBarAlignment(alignment);
+    m_barContainerManager.EnableGrippers(TRUE);
+    CRect rect;
+    m_barContainerManager.GetWindowRect(rect);
+    ScreenToClient(rect);
+    manager->AdjustRectToClientArea(rect, alignment);
+    m_barContainerManager.ResizeBarContainers(rect, NULL);
+    if (!slider->AddContainerManager(m_barContainerManager, outer)) {
+        slider->DestroyWindow();
+        return TRUE;
+    }
+    manager->AddControlBar(slider, !outer, FALSE, outer);
+    return FinishGroupDock(handles, firstVisible, NULL, dockMethod);
 }
 
 void CRuzaMultiMiniFrameWnd::DockToRecentPos() {
@@ -464,11 +522,9 @@ BOOL CRuzaMultiMiniFrameWnd::DockMultiMiniFrame(CRuzaMultiMiniFrameWnd* other, i
     BOOL done = FALSE;
     if (tabArea || caption) {
         for (POSITION pos = handles.GetHeadPosition(); pos != NULL;)
-            if (auto* bar =
-                    DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos)))) {
+            if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(handles.GetNext(pos))))
                 UpdateBarMap(bar, FALSE);
-                done = bar->AttachToTabWnd(target, method, TRUE, NULL) != NULL || done;
-            }
+        done = m_barContainerManager.AddContainerManagerToTabWnd(target, other->m_barContainerManager);
     } else {
         done = m_barContainerManager.InsertContainerManager(target, alignment, other->m_barContainerManager, TRUE);
         if (done)
@@ -482,12 +538,13 @@ BOOL CRuzaMultiMiniFrameWnd::DockMultiMiniFrame(CRuzaMultiMiniFrameWnd* other, i
         return TRUE;
     const CRuzaWindowGuard otherGuard(other);
     other->SendMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
-    if (otherGuard.IsAlive() && !other->m_rectRecentFloatingRect.IsRectEmpty())
-        other->SetWindowPos(NULL, other->m_rectRecentFloatingRect.left, other->m_rectRecentFloatingRect.top,
-                            other->m_rectRecentFloatingRect.Width(), other->m_rectRecentFloatingRect.Height(),
-                            SWP_NOZORDER | SWP_NOACTIVATE);
+    if (otherGuard.IsAlive())
+        other->MoveToRecentFloatingRect();
     AdjustLayout();
     CheckGripperVisibility();
+    // A mouse drag goes on with the pane that came first.
+    if (method == RUZA_DM_MOUSE && CRuzaWindowGuard::HasLiveWindow(otherFirst))
+        otherFirst->EnterDragMode(TRUE);
     IsRollDown();
     return FALSE;
 }
@@ -528,10 +585,8 @@ BOOL CRuzaMultiMiniFrameWnd::DockRecentControlBar(CRuzaDockingControlBar* bar) {
         CWnd* result = m_barContainerManager.AddRecentControlBar(bar, node);
         if (CRuzaMiniFrameWnd::GetControlBar() == NULL)
             m_pHostedBar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, result);
-        if (GetVisibleBarCount() == 1 && result == bar && !m_rectRecentFloatingRect.IsRectEmpty())
-            SetWindowPos(NULL, m_rectRecentFloatingRect.left, m_rectRecentFloatingRect.top,
-                         m_rectRecentFloatingRect.Width(), m_rectRecentFloatingRect.Height(),
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+        if (GetVisibleBarCount() == 1 && result == bar)
+            MoveToRecentFloatingRect();
         if (auto* shown = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, result))
             OnShowControlBar(shown, TRUE);
     } else if (CRuzaBarContainer* tabNode = floating.m_pRecentTabContainer) {

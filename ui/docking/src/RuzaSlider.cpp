@@ -582,6 +582,14 @@ BOOL CRuzaSlider::InsertContainerManager(CWnd* targetBar, CRuzaBarContainerManag
     return inserted;
 }
 
+BOOL CRuzaSlider::AddContainerManager(CRuzaBarContainerManager& source, BOOL outer) {
+    if (m_pContainerManager == NULL)
+        return FALSE;
+    const BOOL added = m_pContainerManager->AddContainerManager(source, outer);
+    CheckVisibility();
+    return added;
+}
+
 void CRuzaSlider::CalcExpectedDockedRect(CWnd* dragged, CPoint point, CRect& rect, BOOL& onCaption,
                                          CRuzaDockingControlBar*& target) {
     if (m_pContainerManager != NULL)
