@@ -11,6 +11,7 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
@@ -102,6 +103,8 @@ void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager) {
     frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposDefault, NULL, inner);
     // ---- mdi61: the MDI client area places its tab row and itself there
     if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) mdi->AdjustClientArea();
+    // A tabbed document's bar takes the child's view place.
+    if (auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, frame)) child->AdjustClientArea();
     // ---- end mdi61
     frame->m_bInRecalcLayout = FALSE;
 }

@@ -83,6 +83,11 @@ DWORD CRuzaMainClientAreaWnd::GetMDITabsContextMenuAllowedItems() const {
     }
     if (m_lstGroups.GetHead() != group) items |= 0x04;
     if (m_lstGroups.GetTail() != group) items |= 0x08;
+    // A tabbed document may go back to docking (not in full screen).
+    auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, group->GetTabWnd(group->GetActiveTab()));
+    CRuzaMDIFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetParent());
+    if (child != NULL && child->GetTabbedControlBar() != NULL && frame != NULL && !frame->m_Impl.IsFullScreen())
+        items |= 0x10;
     return items;
 }
 
@@ -581,4 +586,23 @@ LRESULT CRuzaMainClientAreaWnd::OnMoveTabComplete(WPARAM wParam, LPARAM lParam) 
 LRESULT CRuzaMainClientAreaWnd::OnCancelTabMove(WPARAM, LPARAM) {
     SetMarker(CRect(0, 0, 0, 0), m_bMarkerVertical);
     return 0;
+}
+
+CRuzaMDIChildWnd* CRuzaMainClientAreaWnd::FindNextRegisteredChild(CRuzaMDIChildWnd* child) const {
+    if (!IsTabbedGroupsMode() || child == NULL) return NULL;
+    BOOL found = FALSE;
+    for (POSITION pos = m_lstGroups.GetHeadPosition(); pos != NULL;) {
+        auto* group = static_cast<CRuzaTabWnd*>(m_lstGroups.GetNext(pos));
+        if (group->GetSafeHwnd() == NULL) continue;
+        for (int i = 0; i < group->GetTabsNum(); ++i) {
+            auto* other = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, group->GetTabWnd(i));
+            if (other == child) {
+                found = TRUE;
+                continue;
+            }
+            if (found && other != NULL && other->GetSafeHwnd() != NULL && other->IsRegisteredWithTaskbarTabs())
+                return other;
+        }
+    }
+    return NULL;
 }
