@@ -319,6 +319,11 @@ void CRuzaMainClientAreaWnd::AdjustTabGroupChildren(CRuzaTabWnd* group) {
         else
             page->SetWindowPos(NULL, area.left, area.top, area.Width(), area.Height(),
                                SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
+        // Taskbar tabs follow the layout order.
+        if (auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, page); child != NULL && child->IsRegisteredWithTaskbarTabs()) {
+            child->InvalidateIconicBitmaps();
+            child->SetTaskbarTabOrder(NULL);
+        }
     }
 }
 
