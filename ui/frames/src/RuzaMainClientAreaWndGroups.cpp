@@ -6,6 +6,8 @@
 #include "afx/mdi.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "res/ruza_mdi.h"
+#include "ui/foundation/RuzaLocalResource.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 
@@ -490,6 +492,24 @@ void CRuzaMainClientAreaWnd::SetMarker(const CRect& marker, BOOL vertical) {
     m_bMarkerVertical = vertical;
 }
 
+// The two cursors of a tab dragged between groups, loaded once from the
+// layer's resources (the system's move and no-drop cursors without them).
+static HCURSOR RuzaTabDragCursor(BOOL drop) {
+    static HCURSOR move = NULL;
+    static HCURSOR noDrop = NULL;
+    static BOOL loaded = FALSE;
+    if (!loaded) {
+        CRuzaLocalResource local;
+        move = ::LoadCursor(::AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_RUZA_MDI_TAB_MOVE));
+        noDrop = ::LoadCursor(::AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_RUZA_MDI_TAB_NODROP));
+        loaded = TRUE;
+    }
+    if (drop) return move != NULL ? move : ::LoadCursor(NULL, IDC_SIZEALL);
+    return noDrop != NULL ? noDrop : ::LoadCursor(NULL, IDC_NO);
+}
+
+HCURSOR CRuzaMainClientAreaWnd::GetTabDragCursor(BOOL drop) { return RuzaTabDragCursor(drop); }
+
 LRESULT CRuzaMainClientAreaWnd::OnTabGroupMouseMove(WPARAM, LPARAM lParam) {
     auto* dragging = DYNAMIC_DOWNCAST(CRuzaTabWnd, CWnd::FromHandlePermanent(::GetCapture()));
     if (dragging == NULL) return 0;
@@ -504,11 +524,11 @@ LRESULT CRuzaMainClientAreaWnd::OnTabGroupMouseMove(WPARAM, LPARAM lParam) {
     CRect client;
     GetWindowRect(client);
     if (!client.PtInRect(point)) {
-        ::SetCursor(::LoadCursor(NULL, IDC_NO));
+        ::SetCursor(RuzaTabDragCursor(FALSE));
         SetMarker(CRect(0, 0, 0, 0), m_bMarkerVertical);
         return TRUE;
     }
-    ::SetCursor(::LoadCursor(NULL, IDC_SIZEALL));
+    ::SetCursor(RuzaTabDragCursor(TRUE));
     CRuzaTabWnd* target = TabGroupFromPoint(point);
     if (target == NULL) {
         SetMarker(CRect(0, 0, 0, 0), m_bMarkerVertical);
