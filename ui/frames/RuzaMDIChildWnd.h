@@ -112,6 +112,7 @@ private:
     CRuzaMDIFrameWnd* m_pMDIFrame = NULL;
     BOOL m_bToBeDestroyed = FALSE;
     CRuzaDockingControlBar* m_pTabbedControlBar = NULL;
+    BOOL m_bWasMaximized = FALSE;  // the last WM_SIZE maximized the child
     CRuzaMDITabProxyWnd m_tabProxyWnd;
     // The top-level layer MDI frame, or NULL.
     CRuzaMDIFrameWnd* TopFrame() const;

@@ -6,6 +6,7 @@
 
 #include "afx/docview.h"
 #include "afx/mdi.h"
+#include "afx/oleframes.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
@@ -162,6 +163,46 @@ TEST_F(MDITabbedDocument, ARightClickOnATabActivatesItAndAsksForTheMenuButNotOnI
 TEST_F(MDITabbedDocument, TheLayersOwnTabMenuNeedsTheWayBackToDocking) {
     // Without item 0x10 the frame's own menu is not shown.
     EXPECT_FALSE(frame->CRuzaMDIFrameWnd::ShowMDITabContextMenu(CPoint(10, 10), 0x0F, FALSE));
+}
+
+// The hook an in-place item would keep on a frame, counting its layouts.
+class CCountingFrameHook : public COleFrameHook {
+public:
+    using COleFrameHook::COleFrameHook;
+    void OnRecalcLayout() override { ++layouts; }
+    int layouts = 0;
+};
+
+TEST(FrameNotifyHook, AnInPlaceItemsHookLaysOutWithItsFrameAndItsChildGetsItsFrameBack) {
+    ctltest::Pump();
+    auto* frame = new CRuzaMDIFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, _T("hook"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+    CCountingFrameHook frameHook(frame);
+    frame->m_pNotifyHook = &frameHook;
+    frame->RecalcLayout();
+    EXPECT_EQ(frameHook.layouts, 1);
+
+    // Restored from maximized while it hosts an item, a child gets the
+    // overlapped frame back; without an item it keeps what it had.
+    for (BOOL hosting : {TRUE, FALSE}) {
+        auto* child = new CRuzaMDIChildWnd;
+        ASSERT_TRUE(child->Create(NULL, _T("item"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                  CRect(0, 0, 300, 200), frame));
+        CCountingFrameHook childHook(child);
+        if (hosting) child->m_pNotifyHook = &childHook;
+        frame->MDIMaximize(child);
+        ctltest::Pump();
+        child->ModifyStyle(WS_THICKFRAME | WS_MINIMIZEBOX, 0);
+        frame->MDIRestore(child);
+        ctltest::Pump();
+        EXPECT_EQ((child->GetStyle() & WS_THICKFRAME) != 0, hosting != FALSE);
+        child->m_pNotifyHook = nullptr;
+        child->DestroyWindow();
+        ctltest::Pump();
+    }
+    frame->m_pNotifyHook = nullptr;
+    frame->DestroyWindow();
+    ctltest::Pump();
 }
 
 TEST(FrameBorderSpace, AFrameGivesTheRoomItsBarsLeaveAndKeepsWidthsThatFit) {

@@ -1,6 +1,8 @@
 // The frame implementation's object, its frame list and the input it routes
 // while popup menus are open.
 #include "ui/frames/RuzaFrameImpl.h"
+
+#include "afx/oleframes.h"
 #include "ui/frames/RuzaPrintPreviewView.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 
@@ -85,6 +87,8 @@ void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager) {
         return;
     frame->m_bInRecalcLayout = TRUE;
     manager.AdjustDockingLayout(NULL);
+    // An in-place item of this frame lays its border space out again.
+    if (frame->m_pNotifyHook != NULL) frame->m_pNotifyHook->OnRecalcLayout();
     CRect inner = manager.GetInnerDockRect();
     if (inner.IsRectEmpty() && manager.GetControlBars().IsEmpty())
         frame->GetClientRect(inner);

@@ -5,6 +5,7 @@
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaMainClientAreaWnd.h"
 #include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
@@ -230,7 +231,13 @@ void CRuzaMDIChildWnd::AdjustClientArea() {
 void CRuzaMDIChildWnd::OnSize(UINT type, int cx, int cy) {
     if (m_bToBeDestroyed) return;
     InvalidateIconicBitmaps();
+    const BOOL restoredFromMaximized = m_bWasMaximized && type == SIZE_RESTORED;
     CMDIChildWnd::OnSize(type, cx, cy);
+    // A child hosting an in-place item gets its frame back when restored
+    // (the MDI tabs keep their children frameless).
+    if (restoredFromMaximized && m_pNotifyHook != NULL && (m_pMDIFrame == NULL || !m_pMDIFrame->AreMDITabs()))
+        ModifyStyle(0, WS_OVERLAPPEDWINDOW);
+    m_bWasMaximized = type == SIZE_MAXIMIZED;
     if (type != SIZE_MINIMIZED) AdjustClientArea();
 }
 
@@ -285,6 +292,13 @@ LRESULT CRuzaMDIChildWnd::OnMDIActivateMsg(WPARAM wParam, LPARAM lParam) {
         if (activate) SetTaskbarTabActive();
     }
     s_bRuzaMDIChildInActivate = FALSE;
+    // An in-place item of the frame or of this child: the frame's layout
+    // and look are made again around it.
+    if (guard.IsAlive() && activate && m_pMDIFrame != NULL &&
+        (m_pMDIFrame->m_pNotifyHook != NULL || m_pNotifyHook != NULL)) {
+        GetGlobalUtils().ForceAdjustLayout(&m_pMDIFrame->m_dockManager, TRUE, FALSE, TRUE);
+        m_pMDIFrame->m_Impl.OnChangeVisualManager();
+    }
     if (guard.IsAlive() && (!IsRegisteredWithTaskbarTabs() || (activate && !IsTaskbarTabsSupportEnabled())))
         SetTaskbarThumbnailClipRect(CRect(0, 0, 0, 0));
     return 0;
