@@ -164,22 +164,17 @@ public:
 };
 
 // Views of each kind the thumbnail draws, filled with one colour.
-class CSolidView : public CView {
+template <class Base, COLORREF kColour>
+class CSolidViewOf : public Base {
 public:
     void OnDraw(CDC* pDC) override {
         CRect rect;
-        GetClientRect(rect);
-        pDC->FillSolidRect(rect, RGB(200, 0, 0));
+        this->GetClientRect(rect);
+        pDC->FillSolidRect(rect, kColour);
     }
 };
-class CSolidScrollView : public CScrollView {
-public:
-    void OnDraw(CDC* pDC) override {
-        CRect rect;
-        GetClientRect(rect);
-        pDC->FillSolidRect(rect, RGB(0, 0, 200));
-    }
-};
+using CSolidView = CSolidViewOf<CView, RGB(200, 0, 0)>;
+using CSolidScrollView = CSolidViewOf<CScrollView, RGB(0, 0, 200)>;
 // A plain window that paints itself only when asked to print.
 class CPrintedPane : public CWnd {
 protected:
