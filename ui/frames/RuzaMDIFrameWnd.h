@@ -82,7 +82,14 @@ public:
     // took over. The layer offers none of the group items (an application
     // overriding this does, acting through the client area's
     // CreateNewTabGroup and MoveWindowToTabGroup).
-    virtual BOOL ShowMDITabContextMenu(CPoint point, DWORD allowedItems, BOOL tabDrop) { return FALSE; }
+    // The layer's own menu offers the way back to docking (item 0x10) only.
+    virtual BOOL ShowMDITabContextMenu(CPoint point, DWORD allowedItems, BOOL tabDrop);
+    // A docking bar shown as an MDI child of its own (NULL when the child
+    // cannot be made; the bar stays), and back to its recent dock place.
+    virtual CRuzaMDIChildWnd* ControlBarToTabbedDocument(CRuzaDockingControlBar* bar);
+    virtual BOOL TabbedDocumentToControlBar(CRuzaMDIChildWnd* child);
+    // The MDI children that have a taskbar tab.
+    int GetTaskbarTabChildCount() const;
     // Asked by the client area for WM_MDISETMENU: with a menu bar, the bar
     // shows the menu (the default menu for NULL) and the window gets none
     // (TRUE); otherwise FALSE and the window shows it.
@@ -170,6 +177,8 @@ public:
     afx_msg LRESULT OnCreateUserToolbar(WPARAM, LPARAM lParam);
     afx_msg LRESULT OnDeleteUserToolbar(WPARAM, LPARAM lParam);
     afx_msg LRESULT OnChangeVisualManager(WPARAM, LPARAM);
+    afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+    afx_msg LRESULT OnAfterTaskbarActivate(WPARAM wParam, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

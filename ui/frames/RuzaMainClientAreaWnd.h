@@ -94,6 +94,13 @@ public:
 
     // A window of this client area's tabs: the main tab window or a group.
     BOOL IsMemberOfMDITabGroup(CWnd* wnd) const;
+    // The cursor of a tab dragged between groups: where it can go (drop)
+    // or outside the client area.
+    static HCURSOR GetTabDragCursor(BOOL drop);
+    // The first child with a taskbar tab after this one in the tab groups
+    // (the rest of its group, then the following groups); NULL outside
+    // the tabbed groups or when none follows.
+    class CRuzaMDIChildWnd* FindNextRegisteredChild(class CRuzaMDIChildWnd* child) const;
 
     // Public switch: tab windows created from now on activate the
     // previously active tab when the active one goes.

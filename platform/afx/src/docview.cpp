@@ -817,6 +817,38 @@ void CFrameWnd::RecalcLayout(BOOL bNotify) {
     m_bInRecalcLayout = FALSE;
 }
 
+BOOL CFrameWnd::NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder) {
+    CRect room;
+    switch (nBorderCmd) {
+    case borderGet:
+        if (lpRectBorder == nullptr) return FALSE;
+        GetClientRect(room);
+        RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &room, &room);
+        *lpRectBorder = room;
+        return TRUE;
+    case borderRequest: {
+        if (lpRectBorder == nullptr) return FALSE;
+        const CRect& want = *lpRectBorder;
+        if (want.left < 0 || want.top < 0 || want.right < 0 || want.bottom < 0) return FALSE;
+        NegotiateBorderSpace(borderGet, room);
+        return (LONGLONG)want.left + want.right <= room.Width() && (LONGLONG)want.top + want.bottom <= room.Height();
+    }
+    case borderSet: {
+        CRect widths(0, 0, 0, 0);
+        if (lpRectBorder != nullptr) {
+            if (!NegotiateBorderSpace(borderRequest, lpRectBorder)) return FALSE;
+            widths = *lpRectBorder;
+        }
+        if (widths == m_rectBorder) return TRUE;
+        m_rectBorder = widths;
+        RecalcLayout();
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
 CDocument* CFrameWnd::GetActiveDocument() {
     CView* pView = GetActiveView();
     return pView != nullptr ? pView->GetDocument() : nullptr;

@@ -120,6 +120,7 @@ protected:
             ctltest::Pump();
         }
         const CRect marker = Client().GetDragMarker();
+        cursorAtTarget = ::GetCursor();
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, screenTarget.x, screenTarget.y);
         ctltest::Pump();
         return marker;
@@ -127,6 +128,7 @@ protected:
 
     CMDIGroupsFrame* frame = nullptr;
     HWND hwnd = NULL;
+    HCURSOR cursorAtTarget = NULL;  // the cursor just before DragTab's release
 };
 
 TEST_F(MDIGroups, ChildrenJoinOneGroupWithoutTheirFramesAndGetThemBackWhenSwitchedOff) {
@@ -167,8 +169,11 @@ TEST_F(MDIGroups, ATabDroppedInTheZoneMakesAGroupAndOneEmptiedByADropGoes) {
     CRect screen;
     first->GetWindowRect(screen);
     const CRect marker = DragTab(first, first->GetActiveTab(), CPoint(screen.right - 10, screen.CenterPoint().y));
-    // The marker showed the right half of the group while dragging.
+    // The marker showed the right half of the group while dragging, under
+    // the layer's own move cursor.
     EXPECT_EQ(marker, CRect(screen.right - screen.Width() / 2, screen.top, screen.right, screen.bottom));
+    EXPECT_EQ(cursorAtTarget, CRuzaMainClientAreaWnd::GetTabDragCursor(TRUE));
+    EXPECT_NE(cursorAtTarget, ::LoadCursor(NULL, IDC_SIZEALL));
     EXPECT_TRUE(Client().GetDragMarker().IsRectEmpty());
     ASSERT_EQ(Groups().size(), 2u);
     EXPECT_EQ(Client().GetGroupOrientation(), 1);
@@ -189,6 +194,24 @@ TEST_F(MDIGroups, ATabDroppedInTheZoneMakesAGroupAndOneEmptiedByADropGoes) {
     EXPECT_EQ(Client().GetGroupOrientation(), 0);
     EXPECT_EQ(InClient(first), whole);
     EXPECT_FALSE(second->IsWindowVisible());
+}
+
+// A tab dragged outside the client area shows the no-drop cursor, and its
+// release there changes nothing.
+TEST_F(MDIGroups, ATabDraggedOutsideTheClientShowsNoDropAndStays) {
+    EnableGroups();
+    Open(_T("A"));
+    Open(_T("B"));
+    CRuzaTabWnd* first = Groups()[0];
+    CRect frameRect;
+    frame->GetWindowRect(frameRect);
+    const CRect marker = DragTab(first, first->GetActiveTab(), CPoint(frameRect.right + 40, frameRect.top + 60));
+    EXPECT_TRUE(marker.IsRectEmpty());
+    EXPECT_EQ(cursorAtTarget, CRuzaMainClientAreaWnd::GetTabDragCursor(FALSE));
+    EXPECT_NE(cursorAtTarget, ::LoadCursor(NULL, IDC_NO));
+    EXPECT_NE(cursorAtTarget, CRuzaMainClientAreaWnd::GetTabDragCursor(TRUE));
+    ASSERT_EQ(Groups().size(), 1u);
+    EXPECT_EQ(Labels(first), (std::vector<std::wstring>{L"A", L"B"}));
 }
 
 // Escape during a drag ends it: the marker goes and the release makes no

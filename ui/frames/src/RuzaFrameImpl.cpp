@@ -1,6 +1,8 @@
 // The frame implementation's object, its frame list and the input it routes
 // while popup menus are open.
 #include "ui/frames/RuzaFrameImpl.h"
+
+#include "afx/oleframes.h"
 #include "ui/frames/RuzaPrintPreviewView.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 
@@ -11,6 +13,7 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
@@ -84,6 +87,8 @@ void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager) {
         return;
     frame->m_bInRecalcLayout = TRUE;
     manager.AdjustDockingLayout(NULL);
+    // An in-place item of this frame lays its border space out again.
+    if (frame->m_pNotifyHook != NULL) frame->m_pNotifyHook->OnRecalcLayout();
     CRect inner = manager.GetInnerDockRect();
     if (inner.IsRectEmpty() && manager.GetControlBars().IsEmpty())
         frame->GetClientRect(inner);
@@ -102,6 +107,8 @@ void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager) {
     frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposDefault, NULL, inner);
     // ---- mdi61: the MDI client area places its tab row and itself there
     if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) mdi->AdjustClientArea();
+    // A tabbed document's bar takes the child's view place.
+    if (auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, frame)) child->AdjustClientArea();
     // ---- end mdi61
     frame->m_bInRecalcLayout = FALSE;
 }

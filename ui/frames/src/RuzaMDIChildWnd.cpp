@@ -4,7 +4,12 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaMainClientAreaWnd.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
+#include "user/dwmapi.h"
 
 IMPLEMENT_DYNCREATE(CRuzaMDIChildWnd, CMDIChildWnd)
 
@@ -17,6 +22,9 @@ BEGIN_MESSAGE_MAP(CRuzaMDIChildWnd, CMDIChildWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_STYLECHANGED()
+    ON_WM_SIZE()
+    ON_WM_NCACTIVATE()
+    ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_MDIACTIVATE, &CRuzaMDIChildWnd::OnMDIActivateMsg)
     ON_MESSAGE(WM_SETTEXT, &CRuzaMDIChildWnd::OnSetTextMsg)
     ON_MESSAGE(WM_SETICON, &CRuzaMDIChildWnd::OnSetIconMsg)
@@ -46,13 +54,211 @@ CRuzaMainClientAreaWnd* CRuzaMDIChildWnd::ClientArea() const {
     return DYNAMIC_DOWNCAST(CRuzaMainClientAreaWnd, CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
 }
 
+CRuzaMDIFrameWnd* CRuzaMDIChildWnd::TopFrame() const {
+    if (GetSafeHwnd() == NULL) return NULL;
+    return DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetTopLevelFrame());
+}
+
 int CRuzaMDIChildWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_pMDIFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetMDIFrame());
     if (CMDIChildWnd::OnCreate(lpcs) == -1) return -1;
+    RegisterTaskbarTab(NULL);
+    if (IsRegisteredWithTaskbarTabs()) InvalidateIconicBitmaps();
     return 0;
 }
 
+// ---------------------------------------------------------------- taskbar tabs
+BOOL CRuzaMDIChildWnd::IsTaskbarTabsSupportEnabled() {
+    if (!CanShowOnTaskBarTabs() || !GetGlobalData().isWindows7OrLater) return FALSE;
+    if (GetSafeHwnd() != NULL && (GetStyle() & WS_SYSMENU) != 0) return FALSE;
+    CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    return workspace == NULL || workspace->m_bTaskbarTabs;
+}
+
+void CRuzaMDIChildWnd::RegisterTaskbarTab(CRuzaMDIChildWnd* pWndBefore) {
+    if (!IsTaskbarTabsSupportEnabled() || IsRegisteredWithTaskbarTabs()) return;
+    m_tabProxyWnd.SetRelatedMDIChildFrame(this);
+    CString title;
+    GetWindowText(title);
+    const CString className = GetGlobalData().RegisterWindowClass(L"RUZA_TASKBAR_TAB");
+    if (!m_tabProxyWnd.CreateEx(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, className, title,
+                                WS_POPUP | WS_OVERLAPPEDWINDOW, CRect(-32000, -32000, -31990, -31990), NULL, 0))
+        return;
+    CRuzaMDIFrameWnd* frame = TopFrame();
+    CRuzaSystemData& data = GetGlobalData();
+    // Registered means the taskbar took the proxy: a refused one goes.
+    if (!data.TaskbarRegisterTab(m_tabProxyWnd.m_hWnd, frame != NULL ? frame->m_hWnd : NULL)) {
+        m_tabProxyWnd.DestroyWindow();
+        return;
+    }
+    if (pWndBefore == NULL && m_pMDIFrame != NULL) pWndBefore = m_pMDIFrame->m_wndClientArea.FindNextRegisteredChild(this);
+    HWND before = pWndBefore != NULL ? pWndBefore->m_tabProxyWnd.GetSafeHwnd() : NULL;
+    if (!data.TaskbarSetTabOrder(m_tabProxyWnd.m_hWnd, before)) return;
+    const BOOL on = TRUE;
+    if (!data.DwmSetWindowAttribute(m_tabProxyWnd.m_hWnd, DWMWA_HAS_ICONIC_BITMAP, &on, sizeof(on))) return;
+    if (!data.DwmSetWindowAttribute(m_tabProxyWnd.m_hWnd, DWMWA_FORCE_ICONIC_REPRESENTATION, &on, sizeof(on)))
+        return;
+    SetTaskbarTabProperties(0x2 | 0x8, FALSE);
+}
+
+void CRuzaMDIChildWnd::UnregisterTaskbarTab(BOOL checkFrame) {
+    if (IsRegisteredWithTaskbarTabs()) {
+        GetGlobalData().TaskbarUnregisterTab(m_tabProxyWnd.m_hWnd);
+        m_tabProxyWnd.DestroyWindow();
+    }
+    if (!checkFrame) return;
+    CRuzaMDIFrameWnd* frame = TopFrame();
+    if (frame != NULL && frame->GetTaskbarTabChildCount() == 0) GetGlobalData().TaskbarSetThumbnailClip(frame->m_hWnd, NULL);
+}
+
+BOOL CRuzaMDIChildWnd::InvalidateIconicBitmaps() {
+    if (!IsTaskbarTabsSupportEnabled() || !IsRegisteredWithTaskbarTabs()) return FALSE;
+    SetTaskbarThumbnailClipRect(m_bTaskbarThumbnailClip ? GetTaskbarThumbnailClipRect() : CRect(0, 0, 0, 0));
+    return GetGlobalData().DwmInvalidateIconicBitmaps(m_tabProxyWnd.m_hWnd);
+}
+
+void CRuzaMDIChildWnd::SetTaskbarTabOrder(CRuzaMDIChildWnd* pWndBefore) {
+    if (!IsTaskbarTabsSupportEnabled() || !IsRegisteredWithTaskbarTabs()) return;
+    GetGlobalData().TaskbarSetTabOrder(m_tabProxyWnd.m_hWnd,
+                                       pWndBefore != NULL ? pWndBefore->m_tabProxyWnd.GetSafeHwnd() : NULL);
+}
+
+void CRuzaMDIChildWnd::SetTaskbarTabProperties(DWORD flags, BOOL invalidate) {
+    if (!IsTaskbarTabsSupportEnabled() || !IsRegisteredWithTaskbarTabs()) return;
+    GetGlobalData().TaskbarSetTabProperties(m_tabProxyWnd.m_hWnd, flags);
+    if (invalidate) InvalidateIconicBitmaps();
+}
+
+void CRuzaMDIChildWnd::SetTaskbarTabActive() {
+    if (!IsTaskbarTabsSupportEnabled()) return;
+    CRuzaMDIFrameWnd* frame = TopFrame();
+    GetGlobalData().TaskbarSetTabActive(m_tabProxyWnd.GetSafeHwnd(), frame != NULL ? frame->m_hWnd : NULL, 0);
+}
+
+void CRuzaMDIChildWnd::SetTaskbarTabIcon(HICON icon) {
+    if (m_tabProxyWnd.GetSafeHwnd() != NULL) m_tabProxyWnd.SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)icon);
+}
+
+CRect CRuzaMDIChildWnd::GetTaskbarThumbnailClipRect() const {
+    CRect rect;
+    if (GetSafeHwnd() != NULL) GetWindowRect(rect);
+    return rect;
+}
+
+BOOL CRuzaMDIChildWnd::SetTaskbarThumbnailClipRect(CRect rect) {
+    if (!GetGlobalData().isWindows7OrLater) return FALSE;
+    CRuzaMDIFrameWnd* frame = TopFrame();
+    if (frame == NULL || frame->MDIGetActive() != this) return FALSE;
+    if (rect.IsRectNull() || rect.IsRectEmpty()) return GetGlobalData().TaskbarSetThumbnailClip(frame->m_hWnd, NULL);
+    frame->ScreenToClient(rect);
+    return GetGlobalData().TaskbarSetThumbnailClip(frame->m_hWnd, rect);
+}
+
+CWnd* CRuzaMDIChildWnd::GetTaskbarPreviewWnd() {
+    CWnd* pane = GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE);
+    if (pane != NULL) {
+        CWnd* parent = pane->GetParent();
+        if (parent != NULL && parent != this && parent->IsKindOf(RUNTIME_CLASS(CSplitterWnd))) return parent;
+        return pane;
+    }
+    return GetWindow(GW_CHILD);
+}
+
+void CRuzaMDIChildWnd::OnTaskbarTabActivate() {
+    CRuzaMDIFrameWnd* frame = TopFrame();
+    if (frame == NULL) return;
+    const BOOL minimized = frame->IsIconic();
+    const CRuzaWindowGuard guard(this);
+    ActivateFrame(-1);
+    if (!guard.IsAlive()) return;
+    frame->SetForegroundWindow();
+    frame->ShowWindow(minimized ? SW_RESTORE : SW_SHOW);
+    frame->PostMessage(RUZA_ON_AFTER_TASKBAR_ACTIVATE, (WPARAM)minimized);
+    if (guard.IsAlive()) SetFocus();
+}
+
+void CRuzaMDIChildWnd::OnTabProxyActivate(UINT state, CWnd*, BOOL) {
+    if (state != WA_ACTIVE) return;
+    OnTaskbarTabActivate();
+}
+
+int CRuzaMDIChildWnd::OnTabProxyMouseActivate(CWnd*, UINT, UINT message) {
+    if (message == WM_LBUTTONUP) OnTaskbarTabActivate();
+    return MA_ACTIVATE;
+}
+
+BOOL CRuzaMDIChildWnd::OnTabProxyClose() {
+    CRuzaMDIFrameWnd* frame = TopFrame();
+    if (frame == NULL || !frame->IsWindowEnabled()) return FALSE;
+    CDocument* document = GetActiveDocument();
+    // The save prompt then shows over the right document.
+    if (document != NULL && document->IsModified()) OnTaskbarTabActivate();
+    if (GetSafeHwnd() != NULL) PostMessage(WM_CLOSE);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- tabbed documents
+void CRuzaMDIChildWnd::AddTabbedControlBar(CRuzaDockingControlBar* bar) {
+    if (bar == NULL) return;
+    m_pTabbedControlBar = bar;
+    bar->OnBeforeChangeParent(this);
+    bar->EnableGripper(FALSE);
+    bar->SetParent(this);
+    bar->ShowWindow(SW_SHOW);
+    bar->SetMDITabbed(TRUE);
+    if (m_pMDIFrame != NULL) m_pMDIFrame->m_dockManager.RemoveHiddenMDITabbedBar(bar);
+    AdjustClientArea();
+}
+
+void CRuzaMDIChildWnd::AdjustClientArea() {
+    if (GetSafeHwnd() == NULL) return;
+    CWnd* content = NULL;
+    if (m_pTabbedControlBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pTabbedControlBar) &&
+        m_pTabbedControlBar->IsMDITabbed() && m_pTabbedControlBar->GetParent() == this)
+        content = m_pTabbedControlBar;
+    else
+        content = GetDlgItem(AFX_IDW_PANE_FIRST);
+    if (content == NULL) return;
+    const BOOL clipChildren =
+        !content->IsKindOf(RUNTIME_CLASS(CSplitterWnd)) && !content->IsKindOf(RUNTIME_CLASS(CFormView));
+    content->ModifyStyle(0, WS_CLIPSIBLINGS | (clipChildren ? WS_CLIPCHILDREN : 0));
+    CRect area = m_dockManager.GetInnerDockRect();
+    if (area.IsRectEmpty() && m_dockManager.GetControlBars().IsEmpty()) GetClientRect(area);
+    area.DeflateRect(m_rectBorder);
+    content->SetWindowPos(&CWnd::wndBottom, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE);
+}
+
+void CRuzaMDIChildWnd::OnSize(UINT type, int cx, int cy) {
+    if (m_bToBeDestroyed) return;
+    InvalidateIconicBitmaps();
+    const BOOL restoredFromMaximized = m_bWasMaximized && type == SIZE_RESTORED;
+    CMDIChildWnd::OnSize(type, cx, cy);
+    // A child hosting an in-place item gets its frame back when restored
+    // (the MDI tabs keep their children frameless).
+    if (restoredFromMaximized && m_pNotifyHook != NULL && (m_pMDIFrame == NULL || !m_pMDIFrame->AreMDITabs()))
+        ModifyStyle(0, WS_OVERLAPPEDWINDOW);
+    m_bWasMaximized = type == SIZE_MAXIMIZED;
+    if (type != SIZE_MINIMIZED) AdjustClientArea();
+}
+
+BOOL CRuzaMDIChildWnd::OnNcActivate(BOOL active) {
+    const BOOL result = CMDIChildWnd::OnNcActivate(active);
+    InvalidateIconicBitmaps();
+    return result;
+}
+
 void CRuzaMDIChildWnd::OnDestroy() {
+    UnregisterTaskbarTab(TRUE);
+    // A tabbed document's bar goes back to its frame, hidden, unless the
+    // frame closes.
+    if (m_pTabbedControlBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pTabbedControlBar) &&
+        m_pTabbedControlBar->GetParent() == this && m_pMDIFrame != NULL && !m_pMDIFrame->IsClosing()) {
+        m_pTabbedControlBar->ShowWindow(SW_HIDE);
+        CFrameWnd* site = m_pTabbedControlBar->GetDockSiteFrameWnd();
+        m_pTabbedControlBar->SetParent(site != NULL ? site : m_pMDIFrame);
+        m_pMDIFrame->m_dockManager.AddHiddenMDITabbedBar(m_pTabbedControlBar);
+    }
+    m_pTabbedControlBar = NULL;
     // Collected first: a window destroyed may take others with it.
     CArray<HWND, HWND> children;
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT))
@@ -78,13 +284,39 @@ LRESULT CRuzaMDIChildWnd::OnMDIActivateMsg(WPARAM wParam, LPARAM lParam) {
     if (guard.IsAlive() && activate) {
         if (CRuzaMainClientAreaWnd* client = ClientArea()) client->SetActiveTab(hwnd);
     }
+    if (guard.IsAlive() && IsTaskbarTabsSupportEnabled()) {
+        InvalidateIconicBitmaps();
+        if (auto* other = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, CWnd::FromHandlePermanent((HWND)wParam));
+            other != NULL && other != this)
+            other->InvalidateIconicBitmaps();
+        if (activate) SetTaskbarTabActive();
+    }
     s_bRuzaMDIChildInActivate = FALSE;
+    // An in-place item of the frame or of this child: the frame's layout
+    // and look are made again around it.
+    if (guard.IsAlive() && activate && m_pMDIFrame != NULL &&
+        (m_pMDIFrame->m_pNotifyHook != NULL || m_pNotifyHook != NULL)) {
+        GetGlobalUtils().ForceAdjustLayout(&m_pMDIFrame->m_dockManager, TRUE, FALSE, TRUE);
+        m_pMDIFrame->m_Impl.OnChangeVisualManager();
+    }
+    if (guard.IsAlive() && (!IsRegisteredWithTaskbarTabs() || (activate && !IsTaskbarTabsSupportEnabled())))
+        SetTaskbarThumbnailClipRect(CRect(0, 0, 0, 0));
     return 0;
 }
 
-LRESULT CRuzaMDIChildWnd::OnSetTextMsg(WPARAM, LPARAM) {
+LRESULT CRuzaMDIChildWnd::OnSetTextMsg(WPARAM, LPARAM lParam) {
     const LRESULT result = Default();
     if (CRuzaMainClientAreaWnd* client = ClientArea()) client->UpdateTabs(TRUE);
+    if (IsRegisteredWithTaskbarTabs()) {
+        const CString text = lParam != 0 ? CString((LPCTSTR)lParam) : CString();
+        CString tab = text;
+        CRuzaMDIFrameWnd* frame = TopFrame();
+        if (frame != NULL && (frame->GetStyle() & FWS_ADDTOTITLE) != 0) {
+            const CString title = frame->GetTitle();
+            tab = (frame->GetStyle() & FWS_PREFIXTITLE) != 0 ? text + L" - " + title : title + L" - " + text;
+        }
+        m_tabProxyWnd.SetWindowText(tab);
+    }
     return result;
 }
 
@@ -114,6 +346,8 @@ void CRuzaMDIChildWnd::CoverClient() {
 
 void CRuzaMDIChildWnd::OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct) {
     Default();
+    if (IsTaskbarTabsSupportEnabled()) RegisterTaskbarTab(NULL);
+    else UnregisterTaskbarTab(TRUE);
     if (nStyleType != GWL_STYLE || lpStyleStruct == NULL) return;
     const DWORD changed = lpStyleStruct->styleOld ^ lpStyleStruct->styleNew;
     if ((changed & WS_SYSMENU) == 0) return;

@@ -3,7 +3,12 @@
 #include "afx/preview.h"
 
 #include "afx/app.h"
+#include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/panes/RuzaTabWnd.h"
+#include "res/ruza_bars.h"
+#include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaShadowManager.h"
@@ -30,7 +35,9 @@ BEGIN_MESSAGE_MAP(CRuzaMDIFrameWnd, CMDIFrameWnd)
     ON_REGISTERED_MESSAGE(VERUDAVODU_CREATE, &CRuzaMDIFrameWnd::OnCreateUserToolbar)
     ON_REGISTERED_MESSAGE(VERUDAVODU_DELETE, &CRuzaMDIFrameWnd::OnDeleteUserToolbar)
     ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaMDIFrameWnd::OnChangeVisualManager)
+    ON_REGISTERED_MESSAGE(RUZA_ON_AFTER_TASKBAR_ACTIVATE, &CRuzaMDIFrameWnd::OnAfterTaskbarActivate)
     ON_MESSAGE(WM_POWERBROADCAST, &CRuzaMDIFrameWnd::OnPowerBroadcast)
+    ON_WM_CONTEXTMENU()
     ON_WM_MENUCHAR()
     ON_WM_CLOSE()  // dock53
     ON_WM_CREATE()
@@ -393,4 +400,113 @@ BOOL CRuzaMDIFrameWnd::OnShowPopupMenu(CRuzaPopupMenu* menu) {
         bar->InsertButton(item);
     }
     return TRUE;
+}
+
+// ---------------------------------------------------------------- MDI tab menu and tabbed documents
+namespace {
+constexpr UINT kRuzaTabbedDocumentCommand = (UINT)-106;
+constexpr DWORD kRuzaMDITabBackToDocking = 0x10;
+}  // namespace
+
+void CRuzaMDIFrameWnd::OnContextMenu(CWnd* wnd, CPoint point) {
+    if (m_wndClientArea.GetMDITabs().GetSafeHwnd() == NULL) {
+        Default();
+        return;
+    }
+    if (CRuzaPopupMenu::GetActiveMenu() != NULL || (::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) return;
+    // A tab window under the point: its tab there is activated, and the
+    // menu shows unless the point is on that tab's close button.
+    CWnd* under = CWnd::WindowFromPoint(point);
+    CRuzaTabWnd* tabs = NULL;
+    if (under != NULL && (under == &m_wndClientArea.GetMDITabs() || m_wndClientArea.IsMemberOfMDITabGroup(under)))
+        tabs = DYNAMIC_DOWNCAST(CRuzaTabWnd, under);
+    if (tabs != NULL) {
+        CPoint local = point;
+        tabs->ScreenToClient(&local);
+        const int tab = tabs->GetTabFromPoint(local);
+        if (tab < 0) return;
+        tabs->SetActiveTab(tab);
+        CRect close;
+        if (tabs->GetTabCloseButton(tab, close) && close.PtInRect(local)) return;
+        ShowMDITabContextMenu(point, m_wndClientArea.GetMDITabsContextMenuAllowedItems(), FALSE);
+        return;
+    }
+    if (wnd != NULL && wnd->m_hWnd == m_hWndMDIClient) {
+        if (SendMessage(VERUDAVODU_POPUPMENU, (WPARAM)m_hWnd, MAKELPARAM(point.x, point.y)) != 0)
+            m_dockManager.OnControlBarContextMenu(point);
+        return;
+    }
+    Default();
+}
+
+BOOL CRuzaMDIFrameWnd::ShowMDITabContextMenu(CPoint point, DWORD allowedItems, BOOL) {
+    CRuzaContextMenuManager* manager = GetContextMenuManager();
+    if ((allowedItems & kRuzaMDITabBackToDocking) == 0 || manager == NULL) return FALSE;
+    CString text;
+    text.LoadString(IDS_RUZA_TABBED_DOCUMENT);
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenu(menu, MF_STRING | MF_CHECKED, kRuzaTabbedDocumentCommand, text);
+    const CRuzaWindowGuard guard(this);
+    const UINT command = manager->TrackPopupMenu(menu, point.x, point.y, this);
+    ::DestroyMenu(menu);
+    if (command == kRuzaTabbedDocumentCommand && guard.IsAlive()) {
+        if (auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, MDIGetActive())) TabbedDocumentToControlBar(child);
+    }
+    return TRUE;
+}
+
+CRuzaMDIChildWnd* CRuzaMDIFrameWnd::ControlBarToTabbedDocument(CRuzaDockingControlBar* bar) {
+    if (bar == NULL || bar->GetSafeHwnd() == NULL) return NULL;
+    CString title;
+    bar->GetWindowText(title);
+    const HICON icon = (HICON)bar->SendMessage(WM_GETICON, ICON_SMALL, 0);
+    const LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS, NULL, (HBRUSH)(COLOR_BTNFACE + 1), icon);
+    auto* child = new CRuzaMDIChildWnd;
+    if (!child->Create(className, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                       CFrameWnd::rectDefault, this)) {
+        return NULL;  // a child that could not be made deleted itself
+    }
+    child->SetTitle(title);
+    child->AddTabbedControlBar(bar);
+    return child;
+}
+
+BOOL CRuzaMDIFrameWnd::TabbedDocumentToControlBar(CRuzaMDIChildWnd* child) {
+    if (child == NULL || child->GetSafeHwnd() == NULL) return FALSE;
+    CRuzaDockingControlBar* bar = child->GetTabbedControlBar();
+    if (bar == NULL) return FALSE;
+    if (CRuzaWindowGuard::HasLiveWindow(bar)) {
+        bar->ShowWindow(SW_HIDE);
+        bar->SetParent(this);
+        bar->SetMDITabbed(FALSE);
+        bar->EnableGripper(TRUE);
+        child->ReleaseTabbedControlBar();
+        bar->DockToRecentPos();
+    }
+    child->SendMessage(WM_CLOSE);
+    return TRUE;
+}
+
+int CRuzaMDIFrameWnd::GetTaskbarTabChildCount() const {
+    int count = 0;
+    if (m_hWndMDIClient == NULL) return 0;
+    for (HWND hwnd = ::GetWindow(m_hWndMDIClient, GW_CHILD); hwnd != NULL; hwnd = ::GetWindow(hwnd, GW_HWNDNEXT)) {
+        auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, CWnd::FromHandlePermanent(hwnd));
+        if (child != NULL && child->IsRegisteredWithTaskbarTabs()) ++count;
+    }
+    return count;
+}
+
+LRESULT CRuzaMDIFrameWnd::OnAfterTaskbarActivate(WPARAM wParam, LPARAM) {
+    CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    if (!GetGlobalData().isWindows7OrLater || (workspace != NULL && !workspace->m_bTaskbarTabs)) return 0;
+    if (wParam != 0) {
+        m_dockManager.AdjustDockingLayout(NULL);
+        RecalcLayout(TRUE);
+    }
+    SetWindowPos(NULL, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    m_dockManager.RedrawAllMiniFrames();
+    return 0;
 }

@@ -6,6 +6,8 @@
 #include "afx/mdi.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "res/ruza_mdi.h"
+#include "ui/foundation/RuzaLocalResource.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 
@@ -83,6 +85,11 @@ DWORD CRuzaMainClientAreaWnd::GetMDITabsContextMenuAllowedItems() const {
     }
     if (m_lstGroups.GetHead() != group) items |= 0x04;
     if (m_lstGroups.GetTail() != group) items |= 0x08;
+    // A tabbed document may go back to docking (not in full screen).
+    auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, group->GetTabWnd(group->GetActiveTab()));
+    CRuzaMDIFrameWnd* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetParent());
+    if (child != NULL && child->GetTabbedControlBar() != NULL && frame != NULL && !frame->m_Impl.IsFullScreen())
+        items |= 0x10;
     return items;
 }
 
@@ -314,6 +321,11 @@ void CRuzaMainClientAreaWnd::AdjustTabGroupChildren(CRuzaTabWnd* group) {
         else
             page->SetWindowPos(NULL, area.left, area.top, area.Width(), area.Height(),
                                SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
+        // Taskbar tabs follow the layout order.
+        if (auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, page); child != NULL && child->IsRegisteredWithTaskbarTabs()) {
+            child->InvalidateIconicBitmaps();
+            child->SetTaskbarTabOrder(NULL);
+        }
     }
 }
 
@@ -480,6 +492,24 @@ void CRuzaMainClientAreaWnd::SetMarker(const CRect& marker, BOOL vertical) {
     m_bMarkerVertical = vertical;
 }
 
+// The two cursors of a tab dragged between groups, loaded once from the
+// layer's resources (the system's move and no-drop cursors without them).
+static HCURSOR RuzaTabDragCursor(BOOL drop) {
+    static HCURSOR move = NULL;
+    static HCURSOR noDrop = NULL;
+    static BOOL loaded = FALSE;
+    if (!loaded) {
+        CRuzaLocalResource local;
+        move = ::LoadCursor(::AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_RUZA_MDI_TAB_MOVE));
+        noDrop = ::LoadCursor(::AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_RUZA_MDI_TAB_NODROP));
+        loaded = TRUE;
+    }
+    if (drop) return move != NULL ? move : ::LoadCursor(NULL, IDC_SIZEALL);
+    return noDrop != NULL ? noDrop : ::LoadCursor(NULL, IDC_NO);
+}
+
+HCURSOR CRuzaMainClientAreaWnd::GetTabDragCursor(BOOL drop) { return RuzaTabDragCursor(drop); }
+
 LRESULT CRuzaMainClientAreaWnd::OnTabGroupMouseMove(WPARAM, LPARAM lParam) {
     auto* dragging = DYNAMIC_DOWNCAST(CRuzaTabWnd, CWnd::FromHandlePermanent(::GetCapture()));
     if (dragging == NULL) return 0;
@@ -494,11 +524,11 @@ LRESULT CRuzaMainClientAreaWnd::OnTabGroupMouseMove(WPARAM, LPARAM lParam) {
     CRect client;
     GetWindowRect(client);
     if (!client.PtInRect(point)) {
-        ::SetCursor(::LoadCursor(NULL, IDC_NO));
+        ::SetCursor(RuzaTabDragCursor(FALSE));
         SetMarker(CRect(0, 0, 0, 0), m_bMarkerVertical);
         return TRUE;
     }
-    ::SetCursor(::LoadCursor(NULL, IDC_SIZEALL));
+    ::SetCursor(RuzaTabDragCursor(TRUE));
     CRuzaTabWnd* target = TabGroupFromPoint(point);
     if (target == NULL) {
         SetMarker(CRect(0, 0, 0, 0), m_bMarkerVertical);
@@ -581,4 +611,23 @@ LRESULT CRuzaMainClientAreaWnd::OnMoveTabComplete(WPARAM wParam, LPARAM lParam) 
 LRESULT CRuzaMainClientAreaWnd::OnCancelTabMove(WPARAM, LPARAM) {
     SetMarker(CRect(0, 0, 0, 0), m_bMarkerVertical);
     return 0;
+}
+
+CRuzaMDIChildWnd* CRuzaMainClientAreaWnd::FindNextRegisteredChild(CRuzaMDIChildWnd* child) const {
+    if (!IsTabbedGroupsMode() || child == NULL) return NULL;
+    BOOL found = FALSE;
+    for (POSITION pos = m_lstGroups.GetHeadPosition(); pos != NULL;) {
+        auto* group = static_cast<CRuzaTabWnd*>(m_lstGroups.GetNext(pos));
+        if (group->GetSafeHwnd() == NULL) continue;
+        for (int i = 0; i < group->GetTabsNum(); ++i) {
+            auto* other = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, group->GetTabWnd(i));
+            if (other == child) {
+                found = TRUE;
+                continue;
+            }
+            if (found && other != NULL && other->GetSafeHwnd() != NULL && other->IsRegisteredWithTaskbarTabs())
+                return other;
+        }
+    }
+    return NULL;
 }

@@ -322,6 +322,17 @@ public:
     HMENU m_hMenuDefault = nullptr;
     HACCEL m_hAccelTable = nullptr;
     CRect m_rectBorder;
+    // Border space for an in-place object's bars around the view:
+    // borderGet gives the room the frame's bars leave (client
+    // coordinates), borderRequest answers whether those widths fit there,
+    // borderSet keeps the widths (NULL: none) in m_rectBorder and lays the
+    // frame out again. FALSE for widths that do not fit or an unknown
+    // command.
+    enum BorderCmd { borderGet = 1, borderRequest = 2, borderSet = 3 };
+    virtual BOOL NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder);
+    // Set while an in-place active item of this frame hooks its messages
+    // (none outside an in-place activation).
+    class COleFrameHook* m_pNotifyHook = nullptr;
     UINT m_nIDTracking = 0;
     UINT m_nIDLastMessage = 0;
     BOOL m_bInRecalcLayout = FALSE;

@@ -49,6 +49,19 @@ public:
 };
 
 class COleCntrFrameWnd;
+
+// The hook an in-place active item keeps on a frame of its container
+// (CFrameWnd::m_pNotifyHook) while it is active: the frame asks it to lay
+// the item's border space out again when the frame's layout changes. No
+// container item makes one here; a frame only reads it.
+class COleFrameHook : public CCmdTarget {
+public:
+    explicit COleFrameHook(CFrameWnd* pFrameWnd = nullptr) : m_pFrameWnd(pFrameWnd) {}
+    ~COleFrameHook() override = default;
+    // The item's border space laid out again (nothing without an item).
+    virtual void OnRecalcLayout() {}
+    CFrameWnd* m_pFrameWnd;
+};
 // ---- end ole61
 
 class COleIPFrameWnd : public CFrameWnd {
