@@ -33,6 +33,18 @@ public:
     void AddUpDownRect(UINT nType, const CRect& rect) override;
     virtual void AddUpDownRectAllDay(UINT nType, const CRect& rect);
 
+    // Caption pictures, widest first: day and name with the short-caption
+    // flag, else in the locale's day-month order.
+    void GetCaptionFormatStrings(CStringArray& formats) override;
+    // Areas: the time bar below the band, the header, the band, the time
+    // area and the up/down icons of the time area and of the band.
+    int HitTestArea(const CPoint& point) const override;
+    int HitTest(const CPoint& point) const override;
+    // Scrolls the time area in rows, the band (the header bar) in band rows.
+    BOOL OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    // The control's drop target always scrolls the view near its edge.
+    DROPEFFECT OnDragScroll(DWORD /*dwKeyState*/, CPoint /*point*/) override { return DROPEFFECT_SCROLL; }
+
     // The current time lies in the shown days between the first and the
     // last displayed hour (both included).
     BOOL IsCurrentTimeVisible() const;

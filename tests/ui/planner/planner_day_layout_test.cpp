@@ -1,7 +1,8 @@
 // The day view's layout on a planner control's window: the time bar, rows
 // that scroll or stretch, the all-day band and its half-height limit, the
 // day columns, overlapping appointments side by side, pieces across
-// midnight, the band's stacking and the up/down icons.
+// midnight, the band's stacking and the up/down icons; the areas under
+// points, the caption pictures and the scrolling of both areas.
 #include "PlannerTestCtrl.h"
 #include "PlannerTestSupport.h"
 
@@ -23,7 +24,6 @@ namespace {
 class PlannerDayLayoutView : public CRuzaPlannerViewDay {
 public:
     COleDateTime CalculateDateStart(const COleDateTime& date) const override { return RuzaPlannerDateOnly(date); }
-    void GetCaptionFormatStrings(CStringArray& formats) override { formats.Add(_T("d")); }
     void OnPaint(CDC*, const CRect&) override {}
     void OnDrawClient(CDC*, const CRect&) override {}
     BOOL OnKeyDown(UINT, UINT, UINT) override { return FALSE; }
@@ -285,6 +285,81 @@ TEST_F(PlannerDayLayoutFixture, HiddenAppointmentsGiveOneIconPerAreaOrOnePerDay)
     const CRect& last = view.GetDayRects()[2];
     EXPECT_EQ(CPoint(last.right - icon.cx, last.top + c), view.GetUpRects()[2].TopLeft());
     EXPECT_EQ(CPoint(last.right - icon.cx, last.bottom - icon.cy - c - 1), view.GetDownRects()[2].TopLeft());
+}
+
+TEST_F(PlannerDayLayoutFixture, AreasUnderPointsIncludeTheIconsAndTheRightEdge) {
+    ASSERT_TRUE(ctrl->SetUpDownImages());
+    const COleDateTime day = PlannerDate(2024, 5, 6);
+    Add(day + COleDateTimeSpan(0, 1, 0, 0), day + COleDateTimeSpan(0, 2, 0, 0));
+    for (int i = 0; i < 6; ++i) Add(day, day, TRUE);
+    ctrl->SetHeaderScrollingEnabled(TRUE, FALSE);
+    ctrl->SetDrawFlags(0, FALSE);
+    Layout(250);
+    Requery();
+    view.Scroll(8);
+    ASSERT_EQ(1, view.GetUpRects().GetSize());
+    ASSERT_EQ(1, view.GetDownRectsAllDay().GetSize());
+    const CRect bar = view.GetTimeBarRect(), apps = view.GetAppsRect();
+    const int header = view.GetHeaderHeight(), band = view.GetAllDayHeight();
+    struct Case {
+        CPoint point;
+        int area;
+    } cases[] = {
+        {CPoint(2, 2), CRuzaPlannerView::HitNowhere},                       // the bar's corner
+        {CPoint(2, header + band + 5), CRuzaPlannerView::HitTimeBar},
+        {CPoint(apps.left + 5, 2), CRuzaPlannerView::HitHeader},
+        {CPoint(apps.right, 2), CRuzaPlannerView::HitHeader},               // inclusive right edge
+        {CPoint(apps.left + 5, header + 2), CRuzaPlannerView::HitAllDay},
+        {CPoint(apps.right, header + 2), CRuzaPlannerView::HitAllDay},
+        {CPoint(apps.left + 5, apps.bottom - 3), CRuzaPlannerView::HitClient},
+        {CPoint(apps.right, apps.bottom - 3), CRuzaPlannerView::HitNowhere}, // not in the time area
+        {view.GetUpRects()[0].CenterPoint(), CRuzaPlannerView::HitUpIcon},
+        {view.GetDownRectsAllDay()[0].CenterPoint(), CRuzaPlannerView::HitDownIcon},  // beside the band
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+        EXPECT_EQ(c.area, view.HitTestArea(c.point));
+    }
+    // Without icons (0x1000) the icon's place is its area.
+    ctrl->SetDrawFlags(0x1000, FALSE);
+    EXPECT_EQ(CRuzaPlannerView::HitTimeBar, view.HitTestArea(view.GetUpRects()[0].CenterPoint()));
+    EXPECT_EQ(bar.right, apps.left);
+}
+
+TEST_F(PlannerDayLayoutFixture, CaptionPicturesFollowTheShortFlagAndTheLocaleOrder) {
+    CStringArray pictures;
+    ctrl->SetDrawFlags(0x0800, FALSE);
+    view.GetCaptionFormatStrings(pictures);
+    ASSERT_EQ(3, pictures.GetSize());
+    EXPECT_EQ(CString(_T("d\ndddd")), pictures[0]);
+    EXPECT_EQ(CString(_T("d")), pictures[2]);
+    ctrl->SetDrawFlags(0, FALSE);
+    view.GetCaptionFormatStrings(pictures);
+    ASSERT_EQ(4, pictures.GetSize());
+    const CString sep = GetLocaleDateSeparator();
+    EXPECT_EQ(IsLocaleDayFirst() ? _T("d") + sep + _T("M") : _T("M") + sep + _T("d"), pictures[3]);
+    EXPECT_EQ(CString(IsLocaleDayFirst() ? _T("dddd d MMMM") : _T("dddd MMMM d")), pictures[0]);
+}
+
+TEST_F(PlannerDayLayoutFixture, ScrollCodesMoveTheTimeAreaInRowsWithinItsRange) {
+    Layout(300);
+    const int page = view.GetScrollPage();
+    const int upper = 23 - page + 1;
+    ASSERT_GT(upper, 2);
+    struct Step {
+        UINT code;
+        UINT pos;
+        int expected;
+        BOOL handled;
+    } steps[] = {{SB_BOTTOM, 0, upper, TRUE},     {SB_LINEDOWN, 0, upper, FALSE}, {SB_LINEUP, 0, upper - 1, TRUE},
+                 {SB_TOP, 0, 0, TRUE},            {SB_LINEUP, 0, 0, FALSE},       {SB_PAGEDOWN, 0, std::min(page, upper), TRUE},
+                 {SB_THUMBTRACK, 2, 2, TRUE},     {SB_THUMBPOSITION, 999, upper, TRUE}, {SB_ENDSCROLL, 0, upper, FALSE}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.code);
+        EXPECT_EQ(s.handled, view.OnVScroll(s.code, s.pos, NULL));
+        EXPECT_EQ(s.expected, view.GetScrollPos());
+    }
+    EXPECT_EQ(DROPEFFECT_SCROLL, view.OnDragScroll(0, CPoint(0, 0)));
 }
 
 TEST_F(PlannerDayLayoutFixture, TheCurrentTimeTimerRunsWhileNowIsInView) {

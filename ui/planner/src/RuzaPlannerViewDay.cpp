@@ -103,6 +103,94 @@ void CRuzaPlannerViewDay::OnDeactivate(CRuzaPlannerManagerCtrl* pPlanner) {
     CRuzaPlannerView::OnDeactivate(pPlanner);
 }
 
+// ---- captions, hit testing, scrolling ----
+
+void CRuzaPlannerViewDay::GetCaptionFormatStrings(CStringArray& formats) {
+    formats.RemoveAll();
+    if (m_pPlanner != NULL && (m_pPlanner->GetDrawFlags() & DrawShortCaptions) != 0) {
+        formats.Add(_T("d\ndddd"));
+        formats.Add(_T("d\nddd"));
+        formats.Add(_T("d"));
+        return;
+    }
+    const CString sep = GetLocaleDateSeparator();
+    if (IsLocaleDayFirst()) {
+        formats.Add(_T("dddd d MMMM"));
+        formats.Add(_T("dddd d MMM"));
+        formats.Add(_T("ddd d MMM"));
+        formats.Add(_T("d") + sep + _T("M"));
+    } else {
+        formats.Add(_T("dddd MMMM d"));
+        formats.Add(_T("dddd MMM d"));
+        formats.Add(_T("ddd MMM d"));
+        formats.Add(_T("M") + sep + _T("d"));
+    }
+}
+
+int CRuzaPlannerViewDay::HitTestArea(const CPoint& point) const {
+    int area = HitNowhere;
+    BOOL inBar = FALSE;
+    if (m_rectTimeBar.PtInRect(point)) {
+        area = point.y > m_rectTimeBar.top + m_nHeaderHeight + m_nHeaderAllDayHeight ? HitTimeBar : HitNowhere;
+        inBar = TRUE;
+    } else if (m_rectApps.left <= point.x && point.x <= m_rectApps.right) {
+        if (0 <= point.y && point.y < m_nHeaderHeight)
+            area = HitHeader;
+        else if (m_nHeaderHeight <= point.y && point.y < m_nHeaderHeight + m_nHeaderAllDayHeight)
+            area = HitAllDay;
+        else if (m_rectApps.PtInRect(point))
+            area = HitClient;
+    }
+    const BOOL noIcons = m_pPlanner != NULL && (m_pPlanner->GetDrawFlags() & DrawNoUpDownIcons) != 0;
+    if (noIcons) return area;
+    auto iconAt = [&](const CArray<CRect, const CRect&>& up, const CArray<CRect, const CRect&>& down) {
+        for (INT_PTR i = 0; i < up.GetSize(); ++i)
+            if (up[i].PtInRect(point)) return (int)HitUpIcon;
+        for (INT_PTR i = 0; i < down.GetSize(); ++i)
+            if (down[i].PtInRect(point)) return (int)HitDownIcon;
+        return 0;
+    };
+    int icon = 0;
+    if (area == HitTimeBar || area == HitClient)
+        icon = iconAt(m_UpRects, m_DownRects);
+    else if (area == HitAllDay || (inBar && area == HitNowhere))
+        icon = iconAt(m_UpRectsAllDay, m_DownRectsAllDay);
+    return icon != 0 ? icon : area;
+}
+
+int CRuzaPlannerViewDay::HitTest(const CPoint& point) const {
+    const int area = HitTestArea(point);
+    if (area == HitClient || area == HitAllDay) {
+        const int app = HitTestAppointment(point);
+        if (app != HitNowhere) return app;
+    }
+    return area;
+}
+
+BOOL CRuzaPlannerViewDay::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    const BOOL band = m_pPlanner != NULL && pScrollBar != NULL && pScrollBar == m_pPlanner->GetHeaderScrollBarCtrl(SB_VERT);
+    int& pos = band ? m_nHeaderScrollOffset : m_nScrollOffset;
+    const int total = band ? m_nHeaderScrollTotal : m_nScrollTotal;
+    const int page = band ? m_nHeaderScrollPage : m_nScrollPage;
+    int next = pos;
+    switch (nSBCode) {
+        case SB_LINEUP: next = pos - 1; break;
+        case SB_LINEDOWN: next = pos + 1; break;
+        case SB_PAGEUP: next = pos - page; break;
+        case SB_PAGEDOWN: next = pos + page; break;
+        case SB_TOP: next = 0; break;
+        case SB_BOTTOM: next = total; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: next = (int)nPos; break;
+        default: return FALSE;
+    }
+    const int upper = total == page ? 1 : total - page + 1;
+    next = std::max(0, std::min(next, upper));
+    if (next == pos) return FALSE;
+    pos = next;
+    return CRuzaPlannerView::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
 // ---- layout ----
 
 // The band rows of the busiest day of the range.
