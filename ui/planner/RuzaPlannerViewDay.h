@@ -33,6 +33,21 @@ public:
     void AddUpDownRect(UINT nType, const CRect& rect) override;
     virtual void AddUpDownRectAllDay(UINT nType, const CRect& rect);
 
+    // Dates: the range keeps its length; the selection aligns to rows and
+    // marks the days it covers whole; points and rows map to times.
+    COleDateTime CalculateDateStart(const COleDateTime& date) const override;
+    BOOL IsDateInSelection(const COleDateTime& date) const override;
+    void SetSelection(const COleDateTime& start, const COleDateTime& end, BOOL bRedraw = TRUE) override;
+    COleDateTime GetDateFromPoint(const CPoint& point) const override;
+    CRect GetRectFromDate(const COleDateTime& date) const override;
+    void SetDate(const COleDateTime& date) override;
+    void SetDateInterval(const COleDateTime& start, const COleDateTime& end) override;
+    COleDateTimeSpan GetMinimumSpan() const override;
+    void GetDragScrollRect(CRect& rect) const override;
+    CString GetAccName() const override { return _T("Day View"); }
+    virtual COleDateTime GetNextDateStart() const;
+    virtual COleDateTime GetPrevDateStart() const;
+
     // Caption pictures, widest first: day and name with the short-caption
     // flag, else in the locale's day-month order.
     void GetCaptionFormatStrings(CStringArray& formats) override;

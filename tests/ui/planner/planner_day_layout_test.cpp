@@ -3,7 +3,7 @@
 // day columns, overlapping appointments side by side, pieces across
 // midnight, the band's stacking and the up/down icons; the areas under
 // points, the caption pictures and the scrolling of both areas.
-#include "PlannerTestCtrl.h"
+#include "PlannerHostedView.h"
 #include "PlannerTestSupport.h"
 
 #include "afx/wnd.h"
@@ -23,7 +23,6 @@ namespace {
 // view's own.
 class PlannerDayLayoutView : public CRuzaPlannerViewDay {
 public:
-    COleDateTime CalculateDateStart(const COleDateTime& date) const override { return RuzaPlannerDateOnly(date); }
     void OnPaint(CDC*, const CRect&) override {}
     void OnDrawClient(CDC*, const CRect&) override {}
     BOOL OnKeyDown(UINT, UINT, UINT) override { return FALSE; }
@@ -38,29 +37,11 @@ public:
     }
 };
 
-struct PlannerDayLayoutFixture : ::testing::Test {
-    CWnd owner;
-    PlannerTestCtrl* ctrl = NULL;
-    PlannerDayLayoutView view;
-
+struct PlannerDayLayoutFixture : PlannerHostedViewFixture<PlannerDayLayoutView> {
     void SetUp() override {
-        ASSERT_TRUE(TavRegisterControlClasses());
-        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, 900, 1300, nullptr, nullptr));
-        ctrl = new PlannerTestCtrl;
-        ASSERT_TRUE(ctrl->CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_CHILD | WS_VISIBLE, 0, 0, 600, 300,
-                                   owner.GetSafeHwnd(), nullptr));
+        Host(600, 300);
+        if (HasFatalFailure()) return;
         ctrl->SetScrollBarVisible(FALSE, FALSE);
-        ctrl->SetCurrentView(&view);
-        view.OnActivate(ctrl, NULL);
-    }
-    void TearDown() override {
-        if (ctrl != NULL) {
-            ctrl->SetCurrentView(NULL);
-            view.OnDeactivate(ctrl);
-            if (ctrl->GetSafeHwnd() != NULL) ctrl->DestroyWindow();
-            delete ctrl;
-        }
-        owner.DestroyWindow();
     }
     // The control's client made width x height, the days shown, laid out.
     void Layout(int height, const COleDateTime& from = PlannerDate(2024, 5, 6), int days = 1, int width = 600) {
@@ -360,6 +341,72 @@ TEST_F(PlannerDayLayoutFixture, ScrollCodesMoveTheTimeAreaInRowsWithinItsRange) 
         EXPECT_EQ(s.expected, view.GetScrollPos());
     }
     EXPECT_EQ(DROPEFFECT_SCROLL, view.OnDragScroll(0, CPoint(0, 0)));
+}
+
+TEST_F(PlannerDayLayoutFixture, SelectionsAlignToRowsAndMarkWholeDays) {
+    ASSERT_TRUE(ctrl->SetTimeDelta(1, FALSE));
+    const COleDateTime day = PlannerDate(2024, 5, 6), next = day + COleDateTimeSpan(1, 0, 0, 0);
+    Layout(300, day, 2);
+    struct Case {
+        COleDateTime start, end, wantStart, wantEnd;
+    } cases[] = {
+        // Equal off a row start: the row that holds it (not minute 74).
+        {PlannerDate(2024, 5, 6, 9, 45), PlannerDate(2024, 5, 6, 9, 45), PlannerDate(2024, 5, 6, 9, 30),
+         PlannerDate(2024, 5, 6, 9, 59, 59)},
+        {PlannerDate(2024, 5, 6, 9, 10), PlannerDate(2024, 5, 6, 10, 40), PlannerDate(2024, 5, 6, 9, 0),
+         PlannerDate(2024, 5, 6, 10, 59, 59)},
+        // Backwards: the end is the earlier row's start.
+        {PlannerDate(2024, 5, 6, 11, 0), PlannerDate(2024, 5, 6, 9, 59, 59), PlannerDate(2024, 5, 6, 11, 29, 59),
+         PlannerDate(2024, 5, 6, 9, 30)},
+    };
+    for (const Case& c : cases) {
+        view.SetSelection(c.start, c.end, FALSE);
+        EXPECT_TRUE(view.GetSelectionStart() == c.wantStart);
+        EXPECT_TRUE(view.GetSelectionEnd() == c.wantEnd);
+        EXPECT_EQ(0, view.GetWholeDayFlags()[0]);
+    }
+    view.SetSelection(day, next + COleDateTimeSpan(0, 23, 59, 59), FALSE);
+    EXPECT_EQ(1, view.GetWholeDayFlags()[0]);
+    EXPECT_EQ(1, view.GetWholeDayFlags()[1]);
+    view.SetSelection(next, next + COleDateTimeSpan(0, 23, 59, 59), FALSE);
+    EXPECT_EQ(0, view.GetWholeDayFlags()[0]);
+    EXPECT_EQ(1, view.GetWholeDayFlags()[1]);
+    // The row's own start is in the selection of that row.
+    view.SetSelection(PlannerDate(2024, 5, 6, 9, 30), PlannerDate(2024, 5, 6, 9, 30), FALSE);
+    EXPECT_TRUE(view.IsDateInSelection(PlannerDate(2024, 5, 6, 9, 30)));
+    EXPECT_FALSE(view.IsDateInSelection(PlannerDate(2024, 5, 6, 10, 0)));
+    EXPECT_EQ(COleDateTimeSpan(0, 0, 30, 0), view.GetMinimumSpan());
+}
+
+TEST_F(PlannerDayLayoutFixture, PointsAndRowsMapToEachOtherAndTheRangeKeepsItsLength) {
+    ASSERT_TRUE(ctrl->SetTimeDelta(1, FALSE));
+    const COleDateTime day = PlannerDate(2024, 5, 6);
+    Layout(300, day, 2);
+    view.Scroll(16);
+    for (int d = 0; d < 2; ++d) {
+        for (int minutes : {8 * 60, 8 * 60 + 30, 12 * 60}) {
+            const COleDateTime t = day + COleDateTimeSpan(d, 0, minutes, 0);
+            const CRect r = view.GetRectFromDate(t);
+            ASSERT_FALSE(r.IsRectEmpty());
+            EXPECT_EQ(view.GetRowHeight(), r.Height());
+            EXPECT_TRUE(view.GetDateFromPoint(CPoint(r.left + 2, r.top + 1)) == t) << d << " " << minutes;
+        }
+    }
+    // Above the time area: the day at midnight; outside the range: no rectangle.
+    const CRect second = view.GetDayRects()[1];
+    EXPECT_TRUE(view.GetDateFromPoint(CPoint(second.left + 2, 2)) == day + COleDateTimeSpan(1, 0, 0, 0));
+    EXPECT_TRUE(view.GetRectFromDate(day + COleDateTimeSpan(2, 1, 0, 0)).IsRectEmpty());
+
+    view.SetDate(PlannerDate(2024, 6, 1, 15, 0));
+    EXPECT_TRUE(view.GetDateStart() == PlannerDate(2024, 6, 1));
+    EXPECT_TRUE(view.GetDateEnd() == PlannerDate(2024, 6, 2, 23, 59, 59));
+    EXPECT_TRUE(view.CalculateDateStart(PlannerDate(2024, 6, 3, 1)) == PlannerDate(2024, 6, 2));
+    EXPECT_TRUE(view.CalculateDateStart(PlannerDate(2024, 5, 31)) == PlannerDate(2024, 5, 31));
+    EXPECT_TRUE(view.GetNextDateStart() == PlannerDate(2024, 6, 2));
+    EXPECT_EQ(CString(_T("Day View")), view.GetAccName());
+    CRect drag;
+    view.GetDragScrollRect(drag);
+    EXPECT_EQ(view.GetTimeBarRect().left, drag.left);
 }
 
 TEST_F(PlannerDayLayoutFixture, TheCurrentTimeTimerRunsWhileNowIsInView) {

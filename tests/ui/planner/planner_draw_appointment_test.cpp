@@ -3,7 +3,7 @@
 // shadows, times as text and as clock icons, the recurrence and image
 // icons, the record's rectangles and tooltip flag, and the DC kept.
 #include "PlannerSeries.h"
-#include "PlannerTestCtrl.h"
+#include "PlannerHostedView.h"
 #include "PlannerTestSupport.h"
 #include "VisualManagerHarness.h"
 
@@ -43,30 +43,14 @@ public:
     BOOL IsDrawShadow() const override { return shadow; }
 };
 
-struct PlannerPieceFixture : ::testing::Test {
-    CWnd owner;
-    PlannerTestCtrl* ctrl = NULL;
-    PlannerPieceView view;
-
+struct PlannerPieceFixture : PlannerHostedViewFixture<PlannerPieceView> {
     void SetUp() override {
         SysColorTags::Apply();
         CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
-        ASSERT_TRUE(TavRegisterControlClasses());
-        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, 600, 400, nullptr, nullptr));
-        ctrl = new PlannerTestCtrl;
-        ASSERT_TRUE(ctrl->CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_CHILD | WS_VISIBLE, 0, 0, 500, 300,
-                                   owner.GetSafeHwnd(), nullptr));
-        ctrl->SetCurrentView(&view);
-        view.OnActivate(ctrl, NULL);
+        Host(500, 300);
     }
     void TearDown() override {
-        if (ctrl != NULL) {
-            ctrl->SetCurrentView(NULL);
-            view.OnDeactivate(ctrl);
-            if (ctrl->GetSafeHwnd() != NULL) ctrl->DestroyWindow();
-            delete ctrl;
-        }
-        owner.DestroyWindow();
+        PlannerHostedViewFixture<PlannerPieceView>::TearDown();
         CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
         SysColorTags::Restore();
     }

@@ -103,6 +103,126 @@ void CRuzaPlannerViewDay::OnDeactivate(CRuzaPlannerManagerCtrl* pPlanner) {
     CRuzaPlannerView::OnDeactivate(pPlanner);
 }
 
+// ---- dates and the selection ----
+
+COleDateTime CRuzaPlannerViewDay::CalculateDateStart(const COleDateTime& date) const {
+    if (date < m_DateStart) return RuzaDayAfter(m_DateStart, -1);
+    if (date > m_DateEnd) return RuzaDayAfter(m_DateStart, 1);
+    return m_DateStart;
+}
+
+COleDateTime CRuzaPlannerViewDay::GetNextDateStart() const { return RuzaDayAfter(m_DateStart, 1); }
+
+COleDateTime CRuzaPlannerViewDay::GetPrevDateStart() const { return RuzaDayAfter(m_DateStart, -1); }
+
+void CRuzaPlannerViewDay::SetDate(const COleDateTime& date) {
+    const int days = GetViewDuration();
+    const COleDateTime day = RuzaPlannerDateOnly(date);
+    m_DateStart = day;
+    m_DateEnd = day + COleDateTimeSpan(days - 1, 23, 59, 59);
+    CRuzaPlannerView::SetDate(day);
+}
+
+void CRuzaPlannerViewDay::SetDateInterval(const COleDateTime& start, const COleDateTime& end) {
+    m_DateStart = start;
+    m_DateEnd = end;
+    SetDate(start);
+}
+
+COleDateTimeSpan CRuzaPlannerViewDay::GetMinimumSpan() const {
+    const int m = GetMinutesPerRow();
+    return COleDateTimeSpan(0, m / 60, m % 60, 0);
+}
+
+void CRuzaPlannerViewDay::GetDragScrollRect(CRect& rect) const {
+    CRuzaPlannerView::GetDragScrollRect(rect);
+    rect.left = m_rectTimeBar.left;
+}
+
+namespace {
+COleDateTime RuzaDayAt(const COleDateTime& t, int minute, int second) {
+    return COleDateTime(t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), 0, 0) +
+           COleDateTimeSpan(0, 0, minute, second);
+}
+}  // namespace
+
+void CRuzaPlannerViewDay::SetSelection(const COleDateTime& start, const COleDateTime& end, BOOL bRedraw) {
+    if (!m_bActive) return;
+    const int m = GetMinutesPerRow();
+    const BOOL equal = start == end;
+    auto align = [m](const COleDateTime& t) {
+        if (t.GetSecond() == 59) return RuzaDayAt(t, (t.GetMinute() / m) * m + m - 1, 59);
+        return RuzaDayAt(t, (t.GetMinute() / m) * m, 0);
+    };
+    COleDateTime s = start, e = end;
+    if (!equal) {
+        s = align(s);
+        e = align(e);
+    } else {
+        // Our own: equal times off a row start are aligned first, so the
+        // row end below stays within its hour.
+        s = e = RuzaDayAt(start, (start.GetMinute() / m) * m, 0);
+    }
+    if (s < e || equal) {
+        if (s.GetSecond() == 59) s = RuzaDayAt(s, s.GetMinute() - m + 1, 0);
+        if (e.GetSecond() == 0) e = RuzaDayAt(e, (equal ? s.GetMinute() : e.GetMinute()) + m - 1, 59);
+    } else {
+        if (e.GetSecond() == 59) e = RuzaDayAt(e, e.GetMinute() - m + 1, 0);
+        if (s.GetSecond() == 0) s = RuzaDayAt(s, s.GetMinute() + m - 1, 59);
+    }
+    const int days = GetViewDuration();
+    if (m_SelectedWholeDays.GetSize() == days) {
+        const COleDateTime lo = s < e ? s : e;
+        const COleDateTime hi = s < e ? e : s;
+        for (int i = 0; i < days; ++i) {
+            const COleDateTime d = RuzaDayAfter(RuzaPlannerDateOnly(m_DateStart), i);
+            m_SelectedWholeDays[i] = (d >= lo && d + COleDateTimeSpan(0, 23, 59, 59) <= hi) ? 1 : 0;
+        }
+    }
+    CRuzaPlannerView::SetSelection(s, e, bRedraw);
+}
+
+BOOL CRuzaPlannerViewDay::IsDateInSelection(const COleDateTime& date) const {
+    const COleDateTime lo = m_SelectionStart < m_SelectionEnd ? m_SelectionStart : m_SelectionEnd;
+    const COleDateTime hi = m_SelectionStart < m_SelectionEnd ? m_SelectionEnd : m_SelectionStart;
+    if (IsOneDay(date, lo) && IsOneDay(date, hi) && date.GetHour() == lo.GetHour() &&
+        date.GetMinute() == lo.GetMinute() && date.GetSecond() == lo.GetSecond())
+        return TRUE;
+    return CRuzaPlannerView::IsDateInSelection(date);
+}
+
+COleDateTime CRuzaPlannerViewDay::GetDateFromPoint(const CPoint& point) const {
+    CRect area = m_rectApps;
+    if (!m_rectTimeBar.IsRectEmpty()) area.left = m_rectTimeBar.right;
+    const int dx = point.x - area.left;
+    const int dy = point.y - area.top;
+    const int days = GetViewDuration();
+    const int w = RoundToInt((double)area.Width() / days);
+    const int column = w > 0 ? dx / w : 0;
+    COleDateTime date = RuzaDayAfter(RuzaPlannerDateOnly(m_DateStart), column);
+    if (date > m_DateEnd) date = m_DateEnd;
+    if (point.y <= area.top) return RuzaPlannerDateOnly(date);
+    const int h = std::max(1, m_nRowHeight);
+    const int row = (GetFirstVisibleRow() * h + dy) / h;
+    date += COleDateTimeSpan(0, 0, row * GetMinutesPerRow(), 0);
+    if (!m_rectTimeBar.IsRectEmpty() && m_rectTimeBar.PtInRect(point)) {
+        const COleDateTime day = RuzaPlannerDateOnly(m_Date);
+        return day + COleDateTimeSpan(0, date.GetHour(), date.GetMinute(), date.GetSecond());
+    }
+    return date;
+}
+
+CRect CRuzaPlannerViewDay::GetRectFromDate(const COleDateTime& date) const {
+    const int days = GetViewDuration();
+    if (date < m_DateStart || date > m_DateEnd || m_ViewRects.GetSize() != days) return CRect(0, 0, 0, 0);
+    const int i = RuzaDayWholeDays(RuzaPlannerDateOnly(date), RuzaPlannerDateOnly(m_DateStart));
+    if (i < 0 || i >= days) return CRect(0, 0, 0, 0);
+    CRect r = m_ViewRects[i];
+    r.top = ((date.GetHour() * 60 + date.GetMinute()) / GetMinutesPerRow() - m_nScrollOffset) * m_nRowHeight + r.top;
+    r.bottom = r.top + m_nRowHeight;
+    return r;
+}
+
 // ---- captions, hit testing, scrolling ----
 
 void CRuzaPlannerViewDay::GetCaptionFormatStrings(CStringArray& formats) {
