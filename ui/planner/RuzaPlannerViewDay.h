@@ -109,4 +109,6 @@ private:
     void PlaceColumns(CArray<CRuzaAppointment*, CRuzaAppointment*>& day, const COleDateTime& date, int left,
                       int right) const;
     void PlaceBand(const CArray<CRuzaAppointment*, CRuzaAppointment*>& band, int bandScrollPx);
+    void AddUpDownIcons(UINT nType, const CRect& area, CArray<CRect, const CRect&>& up,
+                        CArray<CRect, const CRect&>& down, int upBarY, int downBarY);
 };

@@ -657,44 +657,34 @@ void CRuzaPlannerViewDay::CheckVisibleUpDownIcons(BOOL) {
     }
 }
 
-namespace {
-// One up/down icon of an area: per day at the area's right edge, else one
-// per area at the time bar's right edge (y given by the caller).
-void RuzaDayAddIcon(CArray<CRect, const CRect&>& list, BOOL perDay, const CSize& icon, const CPoint& dayPoint,
-                    const CPoint& barPoint) {
-    if (!perDay && list.GetSize() > 0) return;
-    CRect r(0, 0, icon.cx, icon.cy);
-    r.OffsetRect(perDay ? dayPoint : barPoint);
-    list.Add(r);
-}
-}  // namespace
-
-void CRuzaPlannerViewDay::AddUpDownRect(UINT nType, const CRect& area) {
+// The up and down icons of one area: per day at the area's right edge (a
+// row's centre with 0x4000), else one each per area at the time bar's
+// right edge, at the given heights.
+void CRuzaPlannerViewDay::AddUpDownIcons(UINT nType, const CRect& area, CArray<CRect, const CRect&>& up,
+                                         CArray<CRect, const CRect&>& down, int upBarY, int downBarY) {
     if (m_pPlanner == NULL) return;
     const CSize icon = m_pPlanner->GetUpDownIconSize();
     const DWORD flags = m_pPlanner->GetDrawFlags();
     const BOOL perDay = (flags & DrawUpDownPerDay) != 0;
     const int c = (flags & DrawUpDownCentred) != 0 ? (m_nRowHeight - icon.cy) / 2 : 0;
-    const int barX = m_rectTimeBar.right - icon.cx;
-    if (nType & 1)
-        RuzaDayAddIcon(m_UpRects, perDay, icon, CPoint(area.right - icon.cx, area.top + c),
-                       CPoint(barX, m_rectTimeBar.top + m_nHeaderHeight + m_nHeaderAllDayHeight + 1));
-    if (nType & 2)
-        RuzaDayAddIcon(m_DownRects, perDay, icon, CPoint(area.right - icon.cx, area.bottom - icon.cy - c - 1),
-                       CPoint(barX, m_rectTimeBar.bottom - icon.cy - 1));
+    auto add = [&](CArray<CRect, const CRect&>& list, const CPoint& dayPoint, int barY) {
+        if (!perDay && list.GetSize() > 0) return;
+        CRect r(0, 0, icon.cx, icon.cy);
+        r.OffsetRect(perDay ? dayPoint : CPoint(m_rectTimeBar.right - icon.cx, barY));
+        list.Add(r);
+    };
+    if (nType & 1) add(up, CPoint(area.right - icon.cx, area.top + c), upBarY);
+    if (nType & 2) add(down, CPoint(area.right - icon.cx, area.bottom - icon.cy - c - 1), downBarY);
+}
+
+void CRuzaPlannerViewDay::AddUpDownRect(UINT nType, const CRect& area) {
+    const int cy = m_pPlanner != NULL ? m_pPlanner->GetUpDownIconSize().cy : 0;
+    AddUpDownIcons(nType, area, m_UpRects, m_DownRects,
+                   m_rectTimeBar.top + m_nHeaderHeight + m_nHeaderAllDayHeight + 1, m_rectTimeBar.bottom - cy - 1);
 }
 
 void CRuzaPlannerViewDay::AddUpDownRectAllDay(UINT nType, const CRect& area) {
-    if (m_pPlanner == NULL) return;
-    const CSize icon = m_pPlanner->GetUpDownIconSize();
-    const DWORD flags = m_pPlanner->GetDrawFlags();
-    const BOOL perDay = (flags & DrawUpDownPerDay) != 0;
-    const int c = (flags & DrawUpDownCentred) != 0 ? (m_nRowHeight - icon.cy) / 2 : 0;
-    const int barX = m_rectTimeBar.right - icon.cx;
-    if (nType & 1)
-        RuzaDayAddIcon(m_UpRectsAllDay, perDay, icon, CPoint(area.right - icon.cx, area.top + c),
-                       CPoint(barX, m_rectTimeBar.top + m_nHeaderHeight + 1));
-    if (nType & 2)
-        RuzaDayAddIcon(m_DownRectsAllDay, perDay, icon, CPoint(area.right - icon.cx, area.bottom - icon.cy - c - 1),
-                       CPoint(barX, m_rectTimeBar.top + m_nHeaderHeight + m_nHeaderAllDayHeight - icon.cy - 1));
+    const int cy = m_pPlanner != NULL ? m_pPlanner->GetUpDownIconSize().cy : 0;
+    AddUpDownIcons(nType, area, m_UpRectsAllDay, m_DownRectsAllDay, m_rectTimeBar.top + m_nHeaderHeight + 1,
+                   m_rectTimeBar.top + m_nHeaderHeight + m_nHeaderAllDayHeight - cy - 1);
 }
