@@ -33,6 +33,9 @@ public:
 
     INT_PTR GetCount() const { return m_Intervals.GetSize(); }
     const XDateInterval& GetInterval(INT_PTR index) const { return m_Intervals[index]; }
+    // The day views end a piece's run at a date the appointment only
+    // touches at midnight.
+    void SetIntervalFinish(INT_PTR index, const COleDateTime& date) { m_Intervals[index].m_dtFinish = date; }
     CRuzaAppointmentDrawStruct* GetByIndex(INT_PTR index) const { return m_Intervals[index].m_pDS; }
 
     // The piece of the first interval holding date, else NULL.

@@ -392,6 +392,9 @@ public:
     int GetFirstViewMinute() const;
     int GetLastViewHour() const;
     int GetLastViewMinute() const;
+    // The first and last hour rows the day views show (hour.minutes).
+    double GetFirstDisplayHour() const { return m_nFirstViewHour; }
+    double GetLastDisplayHour() const { return m_nLastViewHour; }
     double GetFirstPrintHour() const { return m_nFirstPrintHour; }
     double GetLastPrintHour() const { return m_nLastPrintHour; }
     // Our own setters. Working and shown hours: FALSE unless

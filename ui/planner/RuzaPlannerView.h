@@ -128,9 +128,13 @@ public:
                                    BOOL bHighlight);
 
     // Draws one piece of an appointment; the appointment's own drawing calls
-    // it for each visible piece. The base drawing comes with the views'
-    // painting; until then the base draws nothing.
+    // it for each visible piece (the month and week views keep this one).
+    // The extended record gets its text and editor rectangles and whether
+    // the piece needs a tooltip.
     virtual void DrawAppointment(CDC* pDC, CRuzaAppointment* pApp, CRuzaAppointmentDrawStruct* pDS);
+    // The clock icon of a time through the control's clock icons; nothing
+    // when there are none.
+    void DrawClockIcon(CDC* pDC, const CPoint& pt, const COleDateTime& time);
 
     // Input. Each answers whether it handled the message.
     virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);

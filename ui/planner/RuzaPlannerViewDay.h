@@ -1,4 +1,6 @@
-// The planner's day view.
+// The planner's day view: a time bar of hours at the left, then one column
+// of time rows per day shown; a header row of day captions and an all-day
+// band above the time area.
 #pragma once
 
 #include "ui/planner/RuzaPlannerView.h"
@@ -6,7 +8,107 @@
 class CRuzaPlannerViewDay : public CRuzaPlannerView {
     DECLARE_DYNAMIC(CRuzaPlannerViewDay)
 public:
-    // Abstract until its layout and painting are built.
-    CRuzaPlannerViewDay() = default;
-    ~CRuzaPlannerViewDay() override = default;
+    // The current-time mark's timer on the control's window.
+    enum { CurrentTimeTimerID = 1974, CurrentTimeTimerPeriod = 60000 };
+    // Drawing flags the day layout reads.
+    enum { DrawDayGap = 0x0100, DrawUpDownPerDay = 0x2000, DrawUpDownCentred = 0x4000 };
+
+    // Abstract until its painting and interaction are built; the layout is.
+    CRuzaPlannerViewDay();
+    ~CRuzaPlannerViewDay() override;
+
+    BOOL IsDrawShadow() const override { return TRUE; }
+    BOOL IsHeaderScrollingEnabled() const override { return TRUE; }
+
+    // Layout: the time bar, the header and all-day heights, the row height
+    // and the scroll triples; the day columns; the appointments' pieces,
+    // side-by-side columns and band rows, visibility and up/down icons.
+    void AdjustScrollSizes(CDC* pDC, const CRect& rectClient) override;
+    void AdjustRects() override;
+    void AdjustAppointments() override;
+    void UpdateScrollBars() override;
+    void CheckVisibleAppointments(const COleDateTime& date, const CRect& rect, BOOL bFullVisible) override;
+    void ClearVisibleUpDownIcons() override;
+    void CheckVisibleUpDownIcons(BOOL bFullVisible) override;
+    void AddUpDownRect(UINT nType, const CRect& rect) override;
+    virtual void AddUpDownRectAllDay(UINT nType, const CRect& rect);
+
+    // Dates: the range keeps its length; the selection aligns to rows and
+    // marks the days it covers whole; points and rows map to times.
+    COleDateTime CalculateDateStart(const COleDateTime& date) const override;
+    BOOL IsDateInSelection(const COleDateTime& date) const override;
+    void SetSelection(const COleDateTime& start, const COleDateTime& end, BOOL bRedraw = TRUE) override;
+    COleDateTime GetDateFromPoint(const CPoint& point) const override;
+    CRect GetRectFromDate(const COleDateTime& date) const override;
+    void SetDate(const COleDateTime& date) override;
+    void SetDateInterval(const COleDateTime& start, const COleDateTime& end) override;
+    COleDateTimeSpan GetMinimumSpan() const override;
+    void GetDragScrollRect(CRect& rect) const override;
+    CString GetAccName() const override { return _T("Day View"); }
+    virtual COleDateTime GetNextDateStart() const;
+    virtual COleDateTime GetPrevDateStart() const;
+
+    // Caption pictures, widest first: day and name with the short-caption
+    // flag, else in the locale's day-month order.
+    void GetCaptionFormatStrings(CStringArray& formats) override;
+    // Areas: the time bar below the band, the header, the band, the time
+    // area and the up/down icons of the time area and of the band.
+    int HitTestArea(const CPoint& point) const override;
+    int HitTest(const CPoint& point) const override;
+    // Scrolls the time area in rows, the band (the header bar) in band rows.
+    BOOL OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    // The control's drop target always scrolls the view near its edge.
+    DROPEFFECT OnDragScroll(DWORD /*dwKeyState*/, CPoint /*point*/) override { return DROPEFFECT_SCROLL; }
+
+    // The current time lies in the shown days between the first and the
+    // last displayed hour (both included).
+    BOOL IsCurrentTimeVisible() const;
+    void StartCurrentTimeTimer(BOOL bRedraw);
+    void StopCurrentTimeTimer(BOOL bRedraw);
+    // Stops the current-time timer without redrawing, then unbinds.
+    void OnDeactivate(CRuzaPlannerManagerCtrl* pPlanner) override;
+    BOOL IsCurrentTimeTimerRunning() const { return m_nTimerCurrentTime != 0; }
+    const COleDateTime& GetCurrentTimeRead() const { return m_CurrentTime; }
+
+    // Minutes per row, displayed hours, rows per day and the time area's
+    // top row counted from midnight.
+    int GetMinutesPerRow() const;
+    // The control's displayed hours, truncated.
+    int GetFirstDisplayHour() const;
+    int GetLastDisplayHour() const;
+    int GetDisplayHoursCount() const;
+    int GetRowsPerDay() const;
+    int GetFirstVisibleRow() const;
+
+    const CRect& GetTimeBarRect() const { return m_rectTimeBar; }
+    int GetHeaderHeight() const { return m_nHeaderHeight; }
+    int GetAllDayHeight() const { return m_nHeaderAllDayHeight; }
+    const CArray<CRect, const CRect&>& GetUpRectsAllDay() const { return m_UpRectsAllDay; }
+    const CArray<CRect, const CRect&>& GetDownRectsAllDay() const { return m_DownRectsAllDay; }
+    const CArray<int, int>& GetWholeDayFlags() const { return m_SelectedWholeDays; }
+
+protected:
+    // The dragged copies take part in the layout and painting.
+    BOOL IsDraggedInUse() const { return IsDraggedPass(); }
+    // Whether the appointment goes to the all-day band.
+    static BOOL IsBandAppointment(const CRuzaAppointment* pApp);
+
+    CRect m_rectTimeBar;
+    int m_nHeaderHeight = 0;
+    int m_nHeaderAllDayHeight = 0;
+    CArray<CRect, const CRect&> m_UpRectsAllDay;
+    CArray<CRect, const CRect&> m_DownRectsAllDay;
+    COleDateTime m_CurrentTime = COleDateTime(0.0);
+    UINT_PTR m_nTimerCurrentTime = 0;
+    CArray<int, int> m_SelectedWholeDays;
+
+private:
+    int CountAllDayRows() const;
+    void PlaceDay(int nDay, const COleDateTime& date, const CArray<CRuzaAppointment*, CRuzaAppointment*>& list,
+                  CArray<CRuzaAppointment*, CRuzaAppointment*>& band);
+    void PlaceColumns(CArray<CRuzaAppointment*, CRuzaAppointment*>& day, const COleDateTime& date, int left,
+                      int right) const;
+    void PlaceBand(const CArray<CRuzaAppointment*, CRuzaAppointment*>& band, int bandScrollPx);
+    void AddUpDownIcons(UINT nType, const CRect& area, CArray<CRect, const CRect&>& up,
+                        CArray<CRect, const CRect&>& down, int upBarY, int downBarY);
 };

@@ -417,11 +417,14 @@ public:
     virtual void OnFillPlannerHeaderItem(CDC* pDC, CRuzaPlannerView* view, CRect rect);
     virtual void OnDrawPlannerHeaderItemBorder(CDC* pDC, CRuzaPlannerView* view, CRect rect);
     virtual void OnFillPlannerShadowArea(CDC* pDC, CRuzaPlannerView* view, CRect rect);
-    virtual void OnFillPlannerWindowArea(CDC* pDC, CRuzaPlannerView* view, CRect rect, COLORREF clrBack,
-                                         BOOL matchingDay);
+    // Fills a day view's area (the base: with the window brush when
+    // selected); the today flag is for looks that mark today.
+    virtual void OnFillPlannerWindowArea(CDC* pDC, CRuzaPlannerView* view, CRect rect, BOOL today, BOOL selected);
     virtual COLORREF GetPlannerSelectionColor(CRuzaPlannerView* view);
     virtual COLORREF GetPlannerGridLineColor(CRuzaPlannerView* view);
-    virtual void OnBeginPlannerDraw(CDC* pDC, CRuzaPlannerView* view);
+    // Before a view fills its cells: the day drawn is today's, selected.
+    // The base clears its two planner drawing values.
+    virtual void OnBeginPlannerDraw(CDC* pDC, CRuzaPlannerView* view, BOOL today = FALSE, BOOL selected = FALSE);
     virtual void SetPlannerDrawOption(int option);
 
     // ---- grid

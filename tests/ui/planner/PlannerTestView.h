@@ -52,6 +52,21 @@ public:
     void OnDrawClient(CDC*, const CRect&) override {}
     BOOL OnKeyDown(UINT, UINT, UINT) override { return FALSE; }
 
+    // The date and selection rules of the view base, whichever view class
+    // the test view stands for (the control's tests pin them).
+    void SetDate(const COleDateTime& date) override { CRuzaPlannerView::SetDate(date); }
+    void SetDateInterval(const COleDateTime& from, const COleDateTime& to) override {
+        CRuzaPlannerView::SetDateInterval(from, to);
+    }
+    void SetSelection(const COleDateTime& start, const COleDateTime& end, BOOL bRedraw = TRUE) override {
+        CRuzaPlannerView::SetSelection(start, end, bRedraw);
+    }
+    BOOL IsDateInSelection(const COleDateTime& date) const override { return CRuzaPlannerView::IsDateInSelection(date); }
+    COleDateTime GetDateFromPoint(const CPoint& point) const override { return CRuzaPlannerView::GetDateFromPoint(point); }
+    CRect GetRectFromDate(const COleDateTime& date) const override { return CRuzaPlannerView::GetRectFromDate(date); }
+    COleDateTimeSpan GetMinimumSpan() const override { return CRuzaPlannerView::GetMinimumSpan(); }
+    void GetDragScrollRect(CRect& rect) const override { CRuzaPlannerView::GetDragScrollRect(rect); }
+
     // Shows from .. to as the range and sets the date as a view does.
     void ShowRange(const COleDateTime& from, const COleDateTime& to) {
         this->m_DateStart = from;

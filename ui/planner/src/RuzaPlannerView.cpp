@@ -645,8 +645,6 @@ COLORREF CRuzaPlannerView::OnFillCaption(CDC* pDC, const CRect& rect, BOOL bToda
     return CRuzaVisualManager::GetInstance()->OnFillPlannerCaption(pDC, this, rect, bToday, bSelected, bNoBorder, TRUE);
 }
 
-void CRuzaPlannerView::DrawAppointment(CDC*, CRuzaAppointment*, CRuzaAppointmentDrawStruct*) {}
-
 CString CRuzaPlannerView::GetToolTipText(const CPoint& point) {
     const CRuzaAppointment* pApp = GetAppointmentFromPoint(point);
     return pApp != NULL ? pApp->GetToolTip() : CString();

@@ -220,9 +220,9 @@ void CRuzaVisualManager::OnFillPlannerShadowArea(CDC* pDC, CRuzaPlannerView*, CR
     FillSolid(pDC, rect, Sys().colorButtonShadow);
 }
 
-void CRuzaVisualManager::OnFillPlannerWindowArea(CDC* pDC, CRuzaPlannerView*, CRect rect, COLORREF,
-                                                 BOOL matchingDay) {
-    if (matchingDay) {
+void CRuzaVisualManager::OnFillPlannerWindowArea(CDC* pDC, CRuzaPlannerView*, CRect rect, BOOL /*today*/,
+                                                 BOOL selected) {
+    if (selected) {
         pDC->FillRect(rect, &Sys().brushWindow);
     }
 }
@@ -235,7 +235,7 @@ COLORREF CRuzaVisualManager::GetPlannerGridLineColor(CRuzaPlannerView*) {
     return Sys().colorWindowFrame;
 }
 
-void CRuzaVisualManager::OnBeginPlannerDraw(CDC*, CRuzaPlannerView*) {
+void CRuzaVisualManager::OnBeginPlannerDraw(CDC*, CRuzaPlannerView*, BOOL /*today*/, BOOL /*selected*/) {
     m_nPlannerDrawState[0] = 0;
     m_nPlannerDrawState[1] = 0;
 }
