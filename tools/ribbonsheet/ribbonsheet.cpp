@@ -15,7 +15,8 @@
 // laid out at 1600, 1000, 700 and 400 pixels. A third page shows the bar
 // in frames: normal with the application button and quick access toolbar,
 // minimized, hidden in a frame too small, the scenic application button
-// with its text, a maximized MDI child's caption buttons, and key tips.
+// with its text, a maximized MDI child's caption buttons, key tips, and a
+// quick access toolbar too long for its frame with its overflow open.
 // Usage: ribbonsheet [out.png [categories.png [bars.png]]]   (default:
 // ribbonsheet.png, ribbonsheet-categories.png and ribbonsheet-bars.png in
 // the build folder)
@@ -38,6 +39,7 @@
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessCustomizeButton.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonUndoButton.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
@@ -671,7 +673,7 @@ private:
 // ---------------------------------------------------------------- the bars page
 
 constexpr int kBarsWidth = 1240;
-constexpr int kBarsHeight = 1680;
+constexpr int kBarsHeight = 1980;
 
 class CRibbonBarsSheetFrame : public CRuzaFrameWnd {
 public:
@@ -702,9 +704,10 @@ public:
             int width, height;
         };
         const Row rows[] = {{L"normal", 1200, 260},  {L"minimized", 1200, 260}, {L"hidden: frame 280 x 240", 280, 240},
-                            {L"scenic", 900, 260}, {L"MDI caption buttons", 900, 260}, {L"key tips", 1200, 260}};
+                            {L"scenic", 900, 260}, {L"MDI caption buttons", 900, 260}, {L"key tips", 1200, 260},
+                            {L"quick access toolbar overflowing", 600, 260}};
         int top = 0;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             auto frame = std::make_unique<CRibbonBarsSheetFrame>();
             if (!frame->Create(NULL, rows[i].title, WS_POPUP | WS_VISIBLE | WS_BORDER,
                                CRect(10, top + kLabelHeight, 10 + rows[i].width, top + kLabelHeight + rows[i].height)))
@@ -733,6 +736,11 @@ public:
             if (i == 5) {
                 frame->SetFocus();
                 bar->ShowKeyTips(NULL, TRUE);
+            }
+            if (i == 6) {
+                CRuzaBaseRibbonElement* more = bar->GetQuickAccessToolbar().GetCustomizeButton();
+                bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+                more->OnLButtonDown(more->m_rect.TopLeft());
             }
             frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             Pump();
@@ -799,8 +807,8 @@ private:
             main->SetScenicText(L"File");
         }
         bar.SetApplicationButton(main, CSize(0, 0));
-        for (int q = 0; q < 4; ++q) {
-            auto* quick = new CRuzaRibbonButton(3000 + q, L"Quick", q, -1);
+        for (int q = 0; q < (row == 6 ? 30 : 4); ++q) {
+            auto* quick = new CRuzaRibbonButton(3000 + q, L"Quick", q % 6, -1);
             quick->SetKeys(CString((wchar_t)(L'1' + q)));
             bar.GetQuickAccessToolbar().AddButton(quick);
         }
