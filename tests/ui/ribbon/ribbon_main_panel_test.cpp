@@ -10,11 +10,13 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/ribbon/RuzaRibbonRecentFilesList.h"
 #include "ui/ribbon/ZOROZevuziRearchBox.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -299,4 +301,41 @@ TEST_F(RibbonMainPanelTest, APressOnTheButtonImageClosesTheMenuAndAPressThatClos
     ctltest::Pump();
     EXPECT_EQ(main->GetPopupMenu(), nullptr);
     EXPECT_FALSE(main->IsDroppedDown());
+}
+
+TEST_F(RibbonMainPanelTest, EachOpeningRefillsTheRecentFilesAndAClickOpensOne) {
+    std::unique_ptr<CWinApp> ownApp;
+    if (AfxGetApp() == nullptr) ownApp = std::make_unique<CWinApp>(_T("MainPanelTest"));
+    CRecentFileList recent(0, _T("Recent File List"), _T("File%d"), 8);
+    CRecentFileList* oldRecent = AfxGetApp()->m_pRecentFileList;
+    AfxGetApp()->m_pRecentFileList = &recent;
+    recent.Add(_T("C:\\docs\\first.pdf"));
+    auto* list = new CRuzaRibbonRecentFilesList(L"Recent");
+    ASSERT_TRUE(panel->AddToRight(list, 300));
+    CRuzaRibbonMainPanel* shown = Open();
+    ASSERT_NE(shown, nullptr);
+    auto* copy = DYNAMIC_DOWNCAST(CRuzaRibbonRecentFilesList, shown->GetElementOnRight());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetCount(), 2) << "the caption and one file";
+    EXPECT_EQ(copy->GetRect().top, shown->GetCommandsFrame().top) << "the full height of the column";
+    main->ClosePopupMenu();
+    ctltest::Pump();
+    recent.Add(_T("C:\\docs\\second.pdf"));
+    shown = Open();
+    ASSERT_NE(shown, nullptr);
+    copy = DYNAMIC_DOWNCAST(CRuzaRibbonRecentFilesList, shown->GetElementOnRight());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetCount(), 3) << "filled again from the current list";
+    EXPECT_EQ(copy->GetButton(1)->GetText().Left(3), CString(L"&1 "));
+    EXPECT_NE(copy->GetButton(1)->GetText().Find(L"second.pdf"), -1);
+    // A click on an entry sends its recent-file command and closes the menu.
+    frame.commands.clear();
+    const CPoint at = copy->GetButton(2)->m_rect.CenterPoint();
+    ctltest::MouseMove(*MenuBar(), at);
+    ctltest::Click(*MenuBar(), at);
+    ctltest::Pump();
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], 57616u + 1);
+    EXPECT_EQ(main->GetPopupMenu(), nullptr);
+    AfxGetApp()->m_pRecentFileList = oldRecent;
 }

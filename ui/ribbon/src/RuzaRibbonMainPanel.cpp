@@ -11,6 +11,7 @@
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
+#include "ui/ribbon/RuzaRibbonRecentFilesList.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/ribbon/ZOROZevuziRearchBox.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -98,6 +99,9 @@ void CRuzaRibbonMainPanel::CopyFrom(const CRuzaRibbonPanel& s) {
     if (right >= 0) m_pElementOnRight = GetElement(right);
     const int search = src->GetIndex(src->m_pSearchBox);
     if (search >= 0) m_pSearchBox = DYNAMIC_DOWNCAST(CZOROZevuziRearchBox, GetElement(search));
+    // The recent files refill themselves from the current lists at the
+    // copy's first layout.
+    if (auto* list = DYNAMIC_DOWNCAST(CRuzaRibbonRecentFilesList, m_pElementOnRight)) list->RemoveAll();
     // A copy holds no search results of its source.
     m_nSearchResults = 0;
     m_bSearchMode = FALSE;
@@ -186,6 +190,8 @@ int CRuzaRibbonMainPanel::LayoutCommands(CDC* pDC, const CRect& rect, int y) {
 
 void CRuzaRibbonMainPanel::LayoutElementOnRight(CDC* pDC) {
     CRuzaBaseRibbonElement* element = m_pElementOnRight;
+    auto* list = DYNAMIC_DOWNCAST(CRuzaRibbonRecentFilesList, element);
+    if (list != NULL && list->GetCount() == 0) list->FillList();
     element->SetInitialMode(FALSE);
     element->OnCalcTextSize(pDC);
     const CSize size = element->GetSize(pDC);
@@ -196,8 +202,8 @@ void CRuzaRibbonMainPanel::LayoutElementOnRight(CDC* pDC) {
         m_rectMenuElements.bottom = m_rectMenuElements.top + size.cy;
     CRect r(m_rectMenuElements.right, m_rectMenuElements.top, m_rectMenuElements.right + width,
             m_rectMenuElements.bottom);
-    // A recent files list keeps the full height (comes with that list).
-    r.DeflateRect(0, 1);
+    // A recent files list keeps the full height.
+    if (!element->IsKindOf(RUNTIME_CLASS(CRuzaRibbonRecentFilesList))) r.DeflateRect(0, 1);
     element->m_rect = r;
     if (!m_bLayoutOnly) m_nFullWidth += width;
 }
