@@ -166,6 +166,9 @@ TEST_F(RibbonMainPanelTest, TheMenuLaysOutItsColumnTheRightElementAndABottomRowF
     EXPECT_EQ(options.top, exit.top);
     EXPECT_GE(exit.top, shown->GetElement(4)->m_rect.bottom);
     EXPECT_LE(exit.bottom, shown->GetRect().bottom);
+    CRect client;
+    MenuBar()->GetClientRect(client);
+    EXPECT_GE(client.bottom, exit.bottom) << "the popup shows the bottom row whole";
 }
 
 TEST_F(RibbonMainPanelTest, ABottomRowWiderThanThePanelWrapsAndNoBottomRowLeavesATextHeight) {
