@@ -35,16 +35,12 @@ public:
 std::function<void()> CPressButton::onPress;
 IMPLEMENT_DYNCREATE(CPressButton, CRuzaRibbonButton)
 
-class RibbonMainPanelTest : public ctltest::ControlsTest {
+class RibbonMainPanelTest : public ribbontest::RibbonFrameTest<CRuzaRibbonBar> {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        m_animation = CRuzaPopupMenu::m_AnimationType;
-        CRuzaPopupMenu::m_AnimationType = CRuzaPopupMenu::NO_ANIMATION;
-        ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(40, 40, 1240, 840)));
-        frame.m_bAutoMenuEnable = FALSE;
-        ASSERT_TRUE(bar.Create(&frame));
-        frame.AddControlBar(&bar);
+        OpenFrame(CRect(40, 40, 1240, 840));
+        if (HasFatalFailure()) return;
         main = new CRuzaRibbonMainButton;
         ribbontest::FillStrip(main->GetImage(), CSize(32, 32), 1);
         bar.SetApplicationButton(main, CSize(0, 0));
@@ -69,18 +65,7 @@ protected:
         CPressButton::onPress = nullptr;
         if (main != NULL && main->GetPopupMenu() != NULL) main->ClosePopupMenu();
         ctltest::Pump();
-        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
-        if (frame.GetSafeHwnd() != NULL) frame.DestroyWindow();
-        ctltest::Pump();
-        CRuzaPopupMenu::m_AnimationType = m_animation;
-        CRuzaPopupMenu::m_pActivePopupMenu = NULL;
-        ControlsTest::TearDown();
-    }
-    void Relayout() {
-        bar.SetRecalcPending(TRUE);
-        frame.RecalcLayout();
-        ctltest::Pump();
-        bar.UpdateWindow();
+        RibbonFrameTest::TearDown();
     }
     // Opens the menu by a click on the application button; its panel.
     CRuzaRibbonMainPanel* Open() {
@@ -94,11 +79,8 @@ protected:
     }
     CWnd* MenuBar() { return &static_cast<CRuzaRibbonPanelMenu*>(main->GetPopupMenu())->GetRibbonMenuBar(); }
 
-    ribbontest::CRibbonFrame frame;
-    CRuzaRibbonBar bar;
     CRuzaRibbonMainButton* main = NULL;
     CRuzaRibbonMainPanel* panel = NULL;
-    CRuzaPopupMenu::ANIMATION_TYPE m_animation = CRuzaPopupMenu::NO_ANIMATION;
 };
 
 }  // namespace

@@ -28,16 +28,12 @@ public:
     }
 };
 
-class RibbonQuickAccessTest : public ctltest::ControlsTest {
+class RibbonQuickAccessTest : public ribbontest::RibbonFrameTest<CQuickAccessTestBar> {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        m_animation = CRuzaPopupMenu::m_AnimationType;
-        CRuzaPopupMenu::m_AnimationType = CRuzaPopupMenu::NO_ANIMATION;
-        ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(40, 40, 1240, 640)));
-        frame.m_bAutoMenuEnable = FALSE;
-        ASSERT_TRUE(bar.Create(&frame));
-        frame.AddControlBar(&bar);
+        OpenFrame(CRect(40, 40, 1240, 640));
+        if (HasFatalFailure()) return;
         bar.SetApplicationButton(new CRuzaRibbonMainButton, CSize(0, 0));
         category = new CRuzaRibbonCategory(&bar, L"Home");
         ribbontest::FillCategory(*category);
@@ -47,20 +43,6 @@ protected:
         bar.AddCategory(category);
         bar.SetActiveCategory(category);
         Relayout();
-    }
-    void TearDown() override {
-        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
-        if (frame.GetSafeHwnd() != NULL) frame.DestroyWindow();
-        ctltest::Pump();
-        CRuzaPopupMenu::m_AnimationType = m_animation;
-        CRuzaPopupMenu::m_pActivePopupMenu = NULL;
-        ControlsTest::TearDown();
-    }
-    void Relayout() {
-        bar.SetRecalcPending(TRUE);
-        frame.RecalcLayout();
-        ctltest::Pump();
-        bar.UpdateWindow();
     }
     void ResizeFrame(int cx) {
         frame.SetWindowPos(NULL, 0, 0, cx, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -76,11 +58,8 @@ protected:
     CRuzaRibbonQuickAccessCustomizeButton& Customize() { return *Qat().GetCustomizeButton(); }
     int Commands() { return Qat().GetCount() - 1; }
 
-    ribbontest::CRibbonFrame frame;
-    CQuickAccessTestBar bar;
     CRuzaRibbonCategory* category = NULL;
     CRuzaRibbonPanel* panel = NULL;
-    CRuzaPopupMenu::ANIMATION_TYPE m_animation = CRuzaPopupMenu::NO_ANIMATION;
 };
 
 }  // namespace
