@@ -282,3 +282,26 @@ TEST_F(RibbonQuickAccessTest, TheToolbarsAccessibleAnswersAndNeighbours) {
     ASSERT_EQ(frame.commands.size(), 1u);
     EXPECT_EQ(frame.commands[0], 3001u);
 }
+
+TEST_F(RibbonQuickAccessTest, KeyTipsOneToNineThenZeroZeroOpensTheOverflow) {
+    AddCommands(40);
+    ResizeFrame(600);
+    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_EQ(Customize().GetKeys(), CString(L"00"));
+    frame.SetFocus();
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    // "1" runs the first command at once.
+    frame.commands.clear();
+    EXPECT_TRUE(bar.ProcessKey('1'));
+    ctltest::Pump();
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], 3000u);
+    // "0" then "0" opens the overflow popup.
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    EXPECT_TRUE(bar.ProcessKey('0'));
+    EXPECT_TRUE(bar.ProcessKey('0'));
+    ctltest::Pump();
+    EXPECT_TRUE(Customize().IsDroppedDown());
+    EXPECT_NE(Customize().GetPopupMenu(), nullptr);
+    bar.DeactivateKeyboardFocus(FALSE);
+}
