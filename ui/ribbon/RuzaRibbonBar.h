@@ -261,6 +261,8 @@ public:
     // Whether an element found by the application menu's search is shown.
     virtual BOOL IsSearchResult(CRuzaBaseRibbonElement* element) const { return TRUE; }
     virtual void OnBackstageViewShow(BOOL show) { m_bBackstageViewActive = show; }
+    // The quick access toolbar's customization menu at the point (screen):
+    // the layer has none and answers FALSE; an application overrides it.
     virtual BOOL ShowQATCustomizeMenu(CPoint point) { return FALSE; }
 
 protected:
