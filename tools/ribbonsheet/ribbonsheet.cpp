@@ -15,7 +15,10 @@
 // laid out at 1600, 1000, 700 and 400 pixels. A third page shows the bar
 // in frames: normal with the application button and quick access toolbar,
 // minimized, hidden in a frame too small, the scenic application button
-// with its text, a maximized MDI child's caption buttons, and key tips.
+// with its text, a maximized MDI child's caption buttons, key tips, and a
+// quick access toolbar too long for its frame with its overflow open, and
+// the application menu open (commands, recent files, a bottom row with a
+// search box), once plain and once showing search results.
 // Usage: ribbonsheet [out.png [categories.png [bars.png]]]   (default:
 // ribbonsheet.png, ribbonsheet-categories.png and ribbonsheet-bars.png in
 // the build folder)
@@ -37,8 +40,11 @@
 #include "ui/ribbon/RuzaRibbonLabel.h"
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
+#include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/ribbon/RuzaRibbonRecentFilesList.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessCustomizeButton.h"
 #include "ui/ribbon/RuzaRibbonUndoButton.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -671,7 +677,7 @@ private:
 // ---------------------------------------------------------------- the bars page
 
 constexpr int kBarsWidth = 1240;
-constexpr int kBarsHeight = 1680;
+constexpr int kBarsHeight = 2900;
 
 class CRibbonBarsSheetFrame : public CRuzaFrameWnd {
 public:
@@ -702,9 +708,11 @@ public:
             int width, height;
         };
         const Row rows[] = {{L"normal", 1200, 260},  {L"minimized", 1200, 260}, {L"hidden: frame 280 x 240", 280, 240},
-                            {L"scenic", 900, 260}, {L"MDI caption buttons", 900, 260}, {L"key tips", 1200, 260}};
+                            {L"scenic", 900, 260}, {L"MDI caption buttons", 900, 260}, {L"key tips", 1200, 260},
+                            {L"quick access toolbar overflowing", 600, 260}, {L"application menu", 900, 420},
+                            {L"application menu searching \"co\"", 900, 420}};
         int top = 0;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 9; ++i) {
             auto frame = std::make_unique<CRibbonBarsSheetFrame>();
             if (!frame->Create(NULL, rows[i].title, WS_POPUP | WS_VISIBLE | WS_BORDER,
                                CRect(10, top + kLabelHeight, 10 + rows[i].width, top + kLabelHeight + rows[i].height)))
@@ -715,7 +723,7 @@ public:
             Fill(*bar, i);
             frame->RecalcLayout();
             m_labels.push_back(std::make_pair(top, CString(rows[i].title)));
-            const int height = i == 2 ? 240 : 260;
+            const int height = rows[i].height;
             frame->SetWindowPos(NULL, 0, 0, rows[i].width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             frame->RecalcLayout();
             Pump();
@@ -733,6 +741,17 @@ public:
             if (i == 5) {
                 frame->SetFocus();
                 bar->ShowKeyTips(NULL, TRUE);
+            }
+            if (i == 6) {
+                CRuzaBaseRibbonElement* more = bar->GetQuickAccessToolbar().GetCustomizeButton();
+                bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+                more->OnLButtonDown(more->m_rect.TopLeft());
+            }
+            if (i >= 7 && bar->GetApplicationButton()->ShowMainMenu() && i == 8) {
+                auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, bar->GetApplicationButton()->GetPopupMenu());
+                auto* shown = popup != NULL ? DYNAMIC_DOWNCAST(CRuzaRibbonMainPanel, popup->GetRibbonMenuBar().GetPanel())
+                                            : NULL;
+                if (shown != NULL) shown->OnSearch(L"co");
             }
             frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             Pump();
@@ -799,8 +818,22 @@ private:
             main->SetScenicText(L"File");
         }
         bar.SetApplicationButton(main, CSize(0, 0));
-        for (int q = 0; q < 4; ++q) {
-            auto* quick = new CRuzaRibbonButton(3000 + q, L"Quick", q, -1);
+        if (row >= 7) {
+            auto* file = new CRuzaRibbonCategory(&bar, L"File");
+            MakeStrip(file->GetSmallImages(), 16, 6);
+            MakeStrip(file->GetLargeImages(), 32, 6);
+            auto* menu = new CRuzaRibbonMainPanel;
+            const LPCTSTR commands[] = {L"New", L"Open", L"Save", L"Save As", L"Print", L"Close"};
+            for (int c = 0; c < 6; ++c) menu->Add(new CRuzaRibbonButton(2900 + c, commands[c], -1, c));
+            menu->AddToRight(new CRuzaRibbonRecentFilesList(L"Recent Documents"), 300);
+            menu->AddToBottom(new CRuzaRibbonButton(2950, L"Options", 0));
+            menu->AddToBottom(new CRuzaRibbonButton(2951, L"Exit", 1));
+            menu->AddSearchBox(160);
+            file->AddPanel(menu);
+            bar.SetMainCategory(file);
+        }
+        for (int q = 0; q < (row == 6 ? 30 : 4); ++q) {
+            auto* quick = new CRuzaRibbonButton(3000 + q, L"Quick", q % 6, -1);
             quick->SetKeys(CString((wchar_t)(L'1' + q)));
             bar.GetQuickAccessToolbar().AddButton(quick);
         }

@@ -51,6 +51,8 @@ public:
     BOOL IsOnGlass() const { return m_bIsOnGlass; }
     CSize GetApplicationButtonSize() const { return m_sizeMainButton; }
     BOOL IsReplaceFrameCaption() const { return m_bReplaceFrameCaption; }
+    // The quick access toolbar sits in the caption the ribbon draws.
+    BOOL IsQuickAccessToolbarOnTop() const { return m_bQuickAccessToolbarOnTop; }
 
     // The bar's categories; the bar owns them.
     void AddCategory(CRuzaRibbonCategory* category);
@@ -259,6 +261,8 @@ public:
     // Whether an element found by the application menu's search is shown.
     virtual BOOL IsSearchResult(CRuzaBaseRibbonElement* element) const { return TRUE; }
     virtual void OnBackstageViewShow(BOOL show) { m_bBackstageViewActive = show; }
+    // The quick access toolbar's customization menu at the point (screen):
+    // the layer has none and answers FALSE; an application overrides it.
     virtual BOOL ShowQATCustomizeMenu(CPoint point) { return FALSE; }
 
 protected:

@@ -78,9 +78,42 @@ protected:
     }
 };
 
+// A frame of the given class with a ribbon bar of the given class across
+// its top, popups without animation; Relayout lays it out again.
+template <class Bar, class Frame = CRibbonFrame>
+class RibbonFrameTest : public ctltest::ControlsTest {
+protected:
+    void OpenFrame(const CRect& rect) {
+        m_animation = CRuzaPopupMenu::m_AnimationType;
+        CRuzaPopupMenu::m_AnimationType = CRuzaPopupMenu::NO_ANIMATION;
+        ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, rect));
+        frame.m_bAutoMenuEnable = FALSE;
+        ASSERT_TRUE(bar.Create(&frame));
+        frame.AddControlBar(&bar);
+    }
+    void TearDown() override {
+        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        if (frame.GetSafeHwnd() != NULL) frame.DestroyWindow();
+        ctltest::Pump();
+        CRuzaPopupMenu::m_AnimationType = m_animation;
+        CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+        ControlsTest::TearDown();
+    }
+    void Relayout() {
+        bar.SetRecalcPending(TRUE);
+        frame.RecalcLayout();
+        ctltest::Pump();
+        bar.UpdateWindow();
+    }
+
+    Frame frame;
+    Bar bar;
+    CRuzaPopupMenu::ANIMATION_TYPE m_animation = CRuzaPopupMenu::NO_ANIMATION;
+};
+
 // A frame at (100, 100), 500 x 400, with a ribbon bar window across its
 // top (0, 0, 500, 120) and a category that has image strips.
-class RibbonPopupTest : public ctltest::ControlsTest {
+class RibbonPopupTest : public RibbonFrameTest<CRuzaRibbonBar> {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
@@ -96,14 +129,6 @@ protected:
         frame.SetFocus();
         ctltest::Pump();
     }
-    void TearDown() override {
-        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
-        if (frame.GetSafeHwnd() != NULL) frame.DestroyWindow();
-        ctltest::Pump();
-        CRuzaPopupMenu::m_AnimationType = m_animation;
-        CRuzaPopupMenu::m_pActivePopupMenu = NULL;
-        ControlsTest::TearDown();
-    }
     // A button of the bar at the rectangle, laid out large or not.
     void Place(CRuzaRibbonButton& button, const CRect& rect) {
         button.SetParentCategory(category);
@@ -113,10 +138,7 @@ protected:
     // Runs what was posted (the commands of closed popups).
     static void Drain() { ctltest::Pump(); }
 
-    CRibbonFrame frame;
-    CRuzaRibbonBar bar;
     CRuzaRibbonCategory* category = NULL;
-    CRuzaPopupMenu::ANIMATION_TYPE m_animation = CRuzaPopupMenu::NO_ANIMATION;
 };
 
 }  // namespace ribbontest

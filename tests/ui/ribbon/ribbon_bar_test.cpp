@@ -81,16 +81,12 @@ public:
     std::function<void()> onRepeat;
 };
 
-class RibbonBarTest : public ctltest::ControlsTest {
+class RibbonBarTest : public ribbontest::RibbonFrameTest<CRuzaRibbonBar, CRibbonBarTestFrame> {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        m_animation = CRuzaPopupMenu::m_AnimationType;
-        CRuzaPopupMenu::m_AnimationType = CRuzaPopupMenu::NO_ANIMATION;
-        ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_POPUP | WS_VISIBLE, CRect(40, 40, 1240, 640)));
-        frame.m_bAutoMenuEnable = FALSE;
-        ASSERT_TRUE(bar.Create(&frame));
-        frame.AddControlBar(&bar);
+        OpenFrame(CRect(40, 40, 1240, 640));
+        if (HasFatalFailure()) return;
         const LPCTSTR names[] = {L"Home", L"Insert", L"Page Layout", L"View"};
         for (int c = 0; c < 4; ++c) {
             auto* category = new CRuzaRibbonCategory(&bar, names[c]);
@@ -108,14 +104,6 @@ protected:
         bar.SetActiveCategory(bar.GetCategory(0));
         Relayout();
         frame.categoryChanges.clear();
-    }
-    void TearDown() override {
-        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
-        if (frame.GetSafeHwnd() != NULL) frame.DestroyWindow();
-        ctltest::Pump();
-        CRuzaPopupMenu::m_AnimationType = m_animation;
-        CRuzaPopupMenu::m_pActivePopupMenu = NULL;
-        ControlsTest::TearDown();
     }
     void Relayout() {
         frame.RecalcLayout();
@@ -145,9 +133,6 @@ protected:
         ctltest::Pump();
     }
 
-    CRibbonBarTestFrame frame;
-    CRuzaRibbonBar bar;
-    CRuzaPopupMenu::ANIMATION_TYPE m_animation = CRuzaPopupMenu::NO_ANIMATION;
 };
 
 }  // namespace

@@ -314,7 +314,8 @@ TEST(RibbonButtonCopies, QuickAccessCopiesOfCheckAndRadioKinds) {
         CRuzaRibbonButton button(10 + c.type, L"Bold");
         button.SetQATType(c.type);
         ASSERT_TRUE(qat.Add(&button)) << c.type;
-        CRuzaBaseRibbonElement* copy = qat.GetButton(qat.GetCount() - 1);
+        // The customize button stays last.
+        CRuzaBaseRibbonElement* copy = qat.GetButton(qat.GetCount() - 2);
         EXPECT_EQ(copy->GetRuntimeClass(), c.kind);
         EXPECT_TRUE(copy->IsQuickAccessMode());
         EXPECT_EQ(copy->GetOriginal(), &button);

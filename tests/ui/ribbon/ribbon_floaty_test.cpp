@@ -201,8 +201,9 @@ TEST(RibbonButtonsGroup, PlacesOfOneToThreeChildrenAndThoseThatDoNotFit) {
     const CSize size = qat.GetRegularSize(canvas.DC());
     qat.m_rect = CRect(0, 0, size.cx - 20, size.cy);
     qat.OnAfterChangeRect(canvas.DC());
-    EXPECT_FALSE(qat.GetButton(2)->m_rect.IsRectEmpty()) << "the customize button stays";
-    EXPECT_TRUE(qat.GetButton(1)->m_rect.IsRectEmpty());
+    EXPECT_FALSE(qat.GetButton(3)->m_rect.IsRectEmpty()) << "the customize button stays";
+    EXPECT_TRUE(qat.GetButton(2)->m_rect.IsRectEmpty());
+    EXPECT_FALSE(qat.GetButton(1)->m_rect.IsRectEmpty());
 
     // Replacing a child of a nested group deletes the old one there.
     CRuzaRibbonButtonsGroup outer;

@@ -251,7 +251,8 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
     m_QAToolbar.SetParentRibbonBar(this);
     m_TabElements.SetParentRibbonBar(this);
     if (m_QAToolbar.GetCount() > 0) {
-        const CSize size = m_QAToolbar.GetRegularSize(pDC);
+        CSize size = m_QAToolbar.GetRegularSize(pDC);
+        size.cx += 2;  // the toolbar places its commands 2 pixels in
         if (m_nCaptionHeight > 0) {
             // In the caption beside the application button.
             const int top = std::max(0, (m_nCaptionHeight - size.cy) / 2);
@@ -261,7 +262,14 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
             m_QAToolbar.m_rect.SetRect(left, top, left + size.cx, top + size.cy);
             left = m_QAToolbar.m_rect.right + 2 * kRibbonBarElementGap;
         }
-        if (m_QAToolbar.m_rect.right > width) m_QAToolbar.m_rect.SetRectEmpty();
+        if (m_QAToolbar.m_rect.right > width) {
+            // Cut at the bar's edge: the commands that do not fit go to the
+            // customize button's popup; no room for that button hides it.
+            m_QAToolbar.m_rect.right = width;
+            CRuzaBaseRibbonElement* customize = m_QAToolbar.GetButton(m_QAToolbar.GetCount() - 1);
+            if (customize == NULL || m_QAToolbar.m_rect.Width() < customize->GetSize(pDC).cx + 2)
+                m_QAToolbar.m_rect.SetRectEmpty();
+        }
         m_QAToolbar.OnAfterChangeRect(pDC);
     }
     m_rectTabs.left = std::min(left, width);

@@ -395,7 +395,8 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
         m_pPanel->Reposition(&dc, CRect(0, 0, m_pPanel->GetLevelWidth(0) + 4 * hm, height - 2 * vm));
     }
     size = m_pPanel->GetRect().Size();
-    if (IsMenuMode() && !m_bQuickAccessOverflow && m_pPanel->GetCount() > 0) {
+    // The application menu's panel sizes itself (margins, right element, bottom row).
+    if (IsMenuMode() && !m_bQuickAccessOverflow && m_pPanel->GetCount() > 0 && !m_pPanel->IsMainPanel()) {
         CRect rectUnion(0, 0, 0, 0);
         for (int i = 0; i < m_pPanel->GetCount(); ++i) rectUnion.UnionRect(rectUnion, m_pPanel->GetElement(i)->m_rect);
         size = CSize(rectUnion.Width() + 2 * hm, rectUnion.Height() + 2 * vm);

@@ -1,0 +1,307 @@
+// The quick access toolbar on a ribbon bar in a frame: commands added
+// until they overflow, key tips by position, the customize button's menu
+// and its one-row overflow popup, and the toolbar's accessible answers.
+#include "RibbonTestSupport.h"
+
+#include "ui/foundation/RuzaAccessibilityData.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/ribbon/RuzaRibbonMainButton.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessCustomizeButton.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A bar that records the customization menu requests and answers as told.
+class CQuickAccessTestBar : public CRuzaRibbonBar {
+public:
+    std::vector<CPoint> menuRequests;
+    BOOL answer = FALSE;
+    BOOL ShowQATCustomizeMenu(CPoint point) override {
+        menuRequests.push_back(point);
+        return answer;
+    }
+};
+
+class RibbonQuickAccessTest : public ribbontest::RibbonFrameTest<CQuickAccessTestBar> {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        OpenFrame(CRect(40, 40, 1240, 640));
+        if (HasFatalFailure()) return;
+        bar.SetApplicationButton(new CRuzaRibbonMainButton, CSize(0, 0));
+        category = new CRuzaRibbonCategory(&bar, L"Home");
+        ribbontest::FillCategory(*category);
+        panel = new CRuzaRibbonPanel(L"Commands");
+        for (UINT i = 0; i < 50; ++i) panel->Add(new CRuzaRibbonButton(3000 + i, L"Command", (int)(i % 4)));
+        category->AddPanel(panel);
+        bar.AddCategory(category);
+        bar.SetActiveCategory(category);
+        Relayout();
+    }
+    void ResizeFrame(int cx) {
+        frame.SetWindowPos(NULL, 0, 0, cx, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ctltest::Pump();
+        Relayout();
+    }
+    // Adds quick-access copies of the panel's first n commands.
+    void AddCommands(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(Qat().Add(panel->GetElement(i)));
+        Relayout();
+    }
+    CRuzaRibbonQuickAccessToolbar& Qat() { return bar.GetQuickAccessToolbar(); }
+    CRuzaRibbonQuickAccessCustomizeButton& Customize() { return *Qat().GetCustomizeButton(); }
+    int Commands() { return Qat().GetCount() - 1; }
+
+    CRuzaRibbonCategory* category = NULL;
+    CRuzaRibbonPanel* panel = NULL;
+};
+
+}  // namespace
+
+TEST_F(RibbonQuickAccessTest, CommandsGoBeforeTheCustomizeButtonWithKeysByPlace) {
+    ASSERT_EQ(Qat().GetCount(), 1) << "the customize button comes with the toolbar";
+    EXPECT_FALSE(Customize().m_rect.IsRectEmpty()) << "shown alone";
+    AddCommands(46);
+    ASSERT_EQ(Commands(), 46);
+    EXPECT_EQ(Qat().GetButton(46), &Customize()) << "always last";
+    struct Case {
+        int index;
+        const wchar_t* keys;
+    };
+    const Case cases[] = {{0, L"1"},   {8, L"9"},   {9, L"09"},  {17, L"01"}, {18, L"0a"},
+                          {19, L"0b"}, {43, L"0z"}, {44, L""},   {45, L""}};
+    for (const Case& c : cases) EXPECT_EQ(Qat().GetButton(c.index)->GetKeys(), CString(c.keys)) << c.index;
+    // Removing the commands keeps the customize button and its place.
+    Qat().RemoveAll();
+    ASSERT_EQ(Qat().GetCount(), 1);
+    EXPECT_EQ(Qat().GetButton(0), &Customize());
+    ASSERT_TRUE(Qat().Add(panel->GetElement(5)));
+    EXPECT_EQ(Qat().GetButton(0)->GetKeys(), CString(L"1"));
+    EXPECT_EQ(Qat().GetButton(1), &Customize());
+}
+
+TEST_F(RibbonQuickAccessTest, WhenEveryCommandFitsTheArrowOpensTheBarsMenuAndStaysOnlyWhileItIsShown) {
+    AddCommands(3);
+    EXPECT_EQ(Customize().GetHiddenCommands().GetSize(), 0);
+    EXPECT_TRUE(Customize().GetKeys().IsEmpty()) << "no key tip of its own";
+    EXPECT_NE(Customize().GetToolTipText(), CString(L"More Buttons"));
+    const CRect commands = Qat().GetCommandsRect();
+    EXPECT_EQ(commands.right, Customize().m_rect.left);
+    EXPECT_GE(Customize().m_rect.left, Qat().GetButton(2)->m_rect.right);
+
+    ctltest::Click(bar, Customize().m_rect.CenterPoint());
+    ASSERT_EQ(bar.menuRequests.size(), 1u);
+    EXPECT_EQ(bar.menuRequests[0], ctltest::ToScreen(bar, CPoint(Customize().m_rect.left, Customize().m_rect.bottom)));
+    EXPECT_FALSE(Customize().IsDroppedDown()) << "the menu was not shown";
+    bar.answer = TRUE;
+    ctltest::Click(bar, Customize().m_rect.CenterPoint());
+    EXPECT_EQ(bar.menuRequests.size(), 2u);
+    EXPECT_TRUE(Customize().IsDroppedDown());
+    // The base bar has no customization menu: it shows nothing.
+    CRuzaRibbonBar plain;
+    EXPECT_FALSE(plain.ShowQATCustomizeMenu(CPoint(0, 0)));
+}
+
+TEST_F(RibbonQuickAccessTest, CommandsThatDoNotFitGoToAOneRowPopupWithTheArrowLast) {
+    AddCommands(40);
+    ResizeFrame(600);
+    std::vector<CRuzaBaseRibbonElement*> hidden;
+    for (int i = 0; i < Commands(); ++i)
+        if (Qat().GetButton(i)->m_rect.IsRectEmpty()) hidden.push_back(Qat().GetButton(i));
+    ASSERT_FALSE(hidden.empty());
+    EXPECT_FALSE(Qat().GetButton(0)->m_rect.IsRectEmpty());
+    EXPECT_LE(Qat().m_rect.right, 600);
+    const CRuzaRibbonElementArray& list = Customize().GetHiddenCommands();
+    ASSERT_EQ(list.GetSize(), (INT_PTR)hidden.size() + 1);
+    for (size_t i = 0; i < hidden.size(); ++i) EXPECT_EQ(list[i], hidden[i]) << i;
+    EXPECT_EQ(list[list.GetSize() - 1], &Customize()) << "the menu is still offered";
+    EXPECT_EQ(Customize().GetToolTipText(), CString(L"More Buttons"));
+    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(Customize().GetKeys(), CString(L"00"));
+
+    ctltest::Click(bar, Customize().m_rect.CenterPoint());
+    ASSERT_TRUE(Customize().IsDroppedDown());
+    auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, Customize().GetPopupMenu());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(bar.menuRequests.empty());
+    CRuzaRibbonPanel* shown = popup->GetRibbonMenuBar().GetPanel();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->GetCount(), (int)list.GetSize());
+    EXPECT_TRUE(popup->GetRibbonMenuBar().m_bQuickAccessOverflow);
+    const int top = shown->GetElement(0)->m_rect.top;
+    for (int i = 0; i < shown->GetCount(); ++i) {
+        EXPECT_EQ(shown->GetElement(i)->m_rect.top, top) << "one row " << i;
+        EXPECT_EQ(shown->GetElement(i)->GetID(), list[i]->GetID()) << i;
+        EXPECT_EQ(shown->GetElement(i)->GetRuntimeClass(), list[i]->GetRuntimeClass()) << i;
+    }
+    EXPECT_EQ(shown->GetElement(shown->GetCount() - 1)->m_rect.bottom, shown->GetElement(0)->m_rect.bottom)
+        << "the arrow stretched to the row";
+    EXPECT_TRUE(Customize().GetToolTipText().IsEmpty()) << "no tooltip while dropped down";
+    // A second press while it is open only highlights.
+    CRuzaPopupMenu* before = Customize().GetPopupMenu();
+    Customize().OnLButtonDown(Customize().m_rect.TopLeft());
+    EXPECT_EQ(Customize().GetPopupMenu(), before);
+    EXPECT_TRUE(Customize().IsHighlighted());
+    ctltest::Key(VK_ESCAPE);
+    ctltest::Pump();
+    EXPECT_FALSE(Customize().IsDroppedDown());
+}
+
+TEST_F(RibbonQuickAccessTest, AnOverflowPopupThatCannotBeMadeLeavesTheButtonClosed) {
+    AddCommands(40);
+    ResizeFrame(600);
+    ASSERT_GT(Customize().GetHiddenCommands().GetSize(), 0);
+    frame.refuse = TRUE;
+    ctltest::Click(bar, Customize().m_rect.CenterPoint());
+    EXPECT_FALSE(Customize().IsDroppedDown());
+    EXPECT_EQ(Customize().GetPopupMenu(), nullptr);
+    frame.refuse = FALSE;
+    ctltest::Click(bar, Customize().m_rect.CenterPoint());
+    EXPECT_TRUE(Customize().IsDroppedDown()) << "the next press opens it";
+}
+
+TEST_F(RibbonQuickAccessTest, ThePlaceOfTheArrowBelowTheRibbonAndAloneInTheToolbar) {
+    CRuzaRibbonQuickAccessToolbar qat;
+    qat.SetParentCategory(category);
+    CClientDC dc(&bar);
+    // Alone: where the group put it.
+    qat.m_rect = CRect(10, 0, 200, 26);
+    qat.OnAfterChangeRect(&dc);
+    CRuzaBaseRibbonElement* arrow = qat.GetButton(0);
+    EXPECT_EQ(arrow->m_rect.left, 12);
+    EXPECT_EQ(qat.GetCommandsRect(), CRect(10, 0, 12, 26));
+    // With room to spare it moves 6 pixels right and one down.
+    ASSERT_TRUE(qat.Add(panel->GetElement(0)));
+    qat.OnAfterChangeRect(&dc);
+    const CRect command = qat.GetButton(0)->m_rect;
+    ASSERT_FALSE(command.IsRectEmpty());
+    arrow = qat.GetButton(1);
+    EXPECT_EQ(arrow->m_rect.left, command.right + 6);
+    // Usable height 26 - 2 - 1, one less for the arrow, then one down.
+    EXPECT_EQ(arrow->m_rect.bottom, 0 + 22 + 1);
+    EXPECT_EQ(qat.GetCommandsRect().right, command.right);
+    // Its size: the glyph and 4 pixels wide, two glyphs high, plus padding.
+    const CSize glyph = CRuzaMenuGlyphImages::GetSize();
+    arrow->SetPadding(CSize(3, 1));
+    EXPECT_EQ(arrow->GetCompactSize(&dc), CSize(glyph.cx + 7, 2 * glyph.cy + 1));
+}
+
+TEST_F(RibbonQuickAccessTest, TheToolbarsAccessibleAnswersAndNeighbours) {
+    AddCommands(3);
+    CRuzaRibbonQuickAccessToolbar& qat = Qat();
+    CRuzaAccessibilityData data;
+    ASSERT_TRUE(qat.GetAccData(&bar, data));
+    EXPECT_EQ(data.m_strAccName, CString(L"Quick Access Toolbar"));
+    EXPECT_EQ(data.m_strAccValue, CString(L"Quick Access Toolbar"));
+    EXPECT_EQ(data.m_nAccRole, ROLE_SYSTEM_TOOLBAR);
+    long count = 0;
+    ASSERT_EQ(qat.get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 4) << "three commands and the arrow";
+    IDispatch* parent = NULL;
+    EXPECT_EQ(qat.get_accParent(&parent), S_OK);
+    EXPECT_NE(parent, nullptr);
+    if (parent != NULL) parent->Release();
+
+    auto navigate = [&](long dir, long start, VARIANT& out) {
+        VARIANT from;
+        from.vt = VT_I4;
+        from.lVal = start;
+        return qat.accNavigate(dir, from, &out);
+    };
+    struct Case {
+        long dir, start;
+        HRESULT hr;
+        long to;  // VT_I4 answers
+    };
+    const Case cases[] = {{NAVDIR_LEFT, 1, S_FALSE, 0},       {NAVDIR_PREVIOUS, 2, S_OK, 1},
+                          {NAVDIR_RIGHT, 3, S_OK, 4},         {NAVDIR_NEXT, 4, S_FALSE, 0},
+                          {NAVDIR_FIRSTCHILD, 0, S_OK, 1},    {NAVDIR_LASTCHILD, 0, S_OK, 4},
+                          {NAVDIR_FIRSTCHILD, 2, S_FALSE, 0}, {NAVDIR_UP, 2, S_FALSE, 0}};
+    for (const Case& c : cases) {
+        VARIANT out;
+        EXPECT_EQ(navigate(c.dir, c.start, out), c.hr) << c.dir << " from " << c.start;
+        if (c.hr == S_OK) {
+            EXPECT_EQ(out.vt, VT_I4);
+            EXPECT_EQ(out.lVal, c.to);
+        }
+    }
+    // From the toolbar itself: the application button, then the tabs or a
+    // context caption.
+    VARIANT out;
+    ASSERT_EQ(navigate(NAVDIR_LEFT, 0, out), S_OK);
+    ASSERT_EQ(out.vt, VT_DISPATCH);
+    IDispatch* expected = bar.GetApplicationButton()->GetAccessible();
+    EXPECT_EQ(out.pdispVal, expected);
+    out.pdispVal->Release();
+    expected->Release();
+    ASSERT_EQ(navigate(NAVDIR_RIGHT, 0, out), S_OK);
+    expected = bar.GetTabGroup().GetAccessible();
+    EXPECT_EQ(out.pdispVal, expected);
+    out.pdispVal->Release();
+    expected->Release();
+    bar.SetContextCaption(L"Picture tools", 7, 2);
+    auto* context = new CRuzaRibbonCategory(&bar, L"Format");
+    context->m_uiContextID = 7;
+    bar.AddCategory(context);
+    Relayout();
+    ASSERT_EQ(navigate(NAVDIR_NEXT, 0, out), S_OK);
+    CRuzaRibbonElementArray captions;
+    bar.GetVisibleContextCaptions(captions);
+    ASSERT_GT(captions.GetSize(), 0);
+    expected = captions[0]->GetAccessible();
+    EXPECT_EQ(out.pdispVal, expected);
+    out.pdispVal->Release();
+    expected->Release();
+
+    // Hit test and default action by number.
+    const CPoint second = ctltest::ToScreen(bar, qat.GetButton(1)->m_rect.CenterPoint());
+    VARIANT hit;
+    ASSERT_EQ(qat.accHitTest(second.x, second.y, &hit), S_OK);
+    EXPECT_EQ(hit.vt, VT_I4);
+    EXPECT_EQ(hit.lVal, 2);
+    long x = 0, y = 0, cx = 0, cy = 0;
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    ASSERT_EQ(qat.accLocation(&x, &y, &cx, &cy, self), S_OK);
+    EXPECT_EQ(CRect(x, y, x + cx, y + cy).TopLeft(), ctltest::ToScreen(bar, qat.m_rect.TopLeft()));
+    VARIANT child = self;
+    EXPECT_EQ(qat.accDoDefaultAction(child), S_FALSE);
+    child.lVal = 9;
+    EXPECT_EQ(qat.accDoDefaultAction(child), E_INVALIDARG);
+    child.lVal = 2;
+    frame.commands.clear();
+    EXPECT_EQ(qat.accDoDefaultAction(child), S_OK);
+    ctltest::Pump();
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], 3001u);
+}
+
+TEST_F(RibbonQuickAccessTest, KeyTipsOneToNineThenZeroZeroOpensTheOverflow) {
+    AddCommands(40);
+    ResizeFrame(600);
+    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_EQ(Customize().GetKeys(), CString(L"00"));
+    frame.SetFocus();
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    // "1" runs the first command at once.
+    frame.commands.clear();
+    EXPECT_TRUE(bar.ProcessKey('1'));
+    ctltest::Pump();
+    ASSERT_EQ(frame.commands.size(), 1u);
+    EXPECT_EQ(frame.commands[0], 3000u);
+    // "0" then "0" opens the overflow popup.
+    ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+    EXPECT_TRUE(bar.ProcessKey('0'));
+    EXPECT_TRUE(bar.ProcessKey('0'));
+    ctltest::Pump();
+    EXPECT_TRUE(Customize().IsDroppedDown());
+    EXPECT_NE(Customize().GetPopupMenu(), nullptr);
+    bar.DeactivateKeyboardFocus(FALSE);
+}
