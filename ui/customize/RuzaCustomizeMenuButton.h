@@ -25,6 +25,9 @@ public:
     CSize OnCalculateSize(CDC* pDC, const CSize& defaultSize, BOOL horz) override;
     // TRUE when the entry took the click (the menu stays open).
     BOOL OnClickMenuItem() override;
+    // An entry stands for a button, not for running its command: the
+    // command's update state never disables it (its own enabled flag does).
+    void SetStyle(UINT style) override;
     // The check mark of a shown entry.
     virtual void DrawCheckArea(CDC* pDC, CRect rect, BOOL highlight);
 

@@ -52,6 +52,10 @@ void CRuzaCustomizeMenuButton::CopyFrom(const CRuzaToolbarButton& src) {
     m_bBrothers = source.m_bBrothers;
 }
 
+void CRuzaCustomizeMenuButton::SetStyle(UINT style) {
+    CRuzaToolbarMenuButton::SetStyle(style & ~TBBS_DISABLED);
+}
+
 void CRuzaCustomizeMenuButton::SetItem(int index, BOOL exists, BOOL addSeparator) {
     m_iIndex = index;
     m_bExist = exists;

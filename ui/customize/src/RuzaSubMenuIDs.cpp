@@ -60,15 +60,17 @@ UINT CRuzaSubMenuIDs::DecodeMenuText(CString& text) const {
     const int end = text.Find(kSubMenuIdMark, 1);
     if (end <= 1)
         return 0;
-    UINT id = 0;
+    unsigned long long id = 0;
     for (int i = 1; i < end; ++i) {
         const TCHAR c = text[i];
-        if (c < _T('0') || c > _T('9') || id > 0xFFFFFFFFu / 10)
+        if (c < _T('0') || c > _T('9'))
             return 0;
-        id = id * 10 + (UINT)(c - _T('0'));
+        id = id * 10 + (unsigned long long)(c - _T('0'));
+        if (id > 0xFFFFFFFFull)
+            return 0;  // no id: the text stays as it is
     }
     text = text.Mid(text.ReverseFind(kSubMenuIdMark) + 1);
-    return id;
+    return (UINT)id;
 }
 
 void CRuzaSubMenuIDs::EncodeMenuText(UINT id, CString& text) const {
