@@ -8,6 +8,7 @@
 #include "afx/dialog.h"
 #include "core/collections.h"
 #include "ui/customize/ButtonsList.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 
 class CRuzaToolbarButton;
 class CRuzaToolBarImages;
@@ -52,6 +53,9 @@ protected:
     void EnableControls();
 
 private:
+    // The edited button still exists: a toolbar given as parent still holds
+    // it. When it has gone, the dialog ends (IDCANCEL) and FALSE comes back.
+    BOOL CheckButton();
     // The command's default image, -1 without one.
     int DefaultImage() const;
     // Runs the editor on the bitmap: the open customize sheet's, else our own.
@@ -80,4 +84,7 @@ private:
     CRect m_rectDefaultImage;
     CString m_strAccel;
     CRuzaUserTool* m_pUserTool;
+    CRuzaWindowGuard m_parentGuard;  // the parent the button belongs to
+    BOOL m_bWatchParent;
+    UINT m_nCommand;  // the button's command, read once
 };

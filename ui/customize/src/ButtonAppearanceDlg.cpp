@@ -51,7 +51,9 @@ CButtonAppearanceDlg::CButtonAppearanceDlg(CRuzaToolbarButton* button, CRuzaTool
                                            int firstUserImage, BOOL menuMode)
     : CDialog(IDD_RUZA_BUTTON_APPEARANCE, parent), m_pButton(button), m_pImages(userImages),
       m_iStartImage(std::max(0, firstUserImage)), m_iSelImage(-1), m_bImage(FALSE), m_bText(FALSE),
-      m_bMenuMode(menuMode), m_bUserButton(FALSE), m_rectDefaultImage(0, 0, 0, 0), m_pUserTool(NULL) {
+      m_bMenuMode(menuMode), m_bUserButton(FALSE), m_rectDefaultImage(0, 0, 0, 0), m_pUserTool(NULL),
+      m_parentGuard(parent), m_bWatchParent(parent != NULL && parent->GetSafeHwnd() != NULL),
+      m_nCommand(button != NULL ? button->m_nID : 0) {
     if (button == NULL)
         return;
     if (CRuzaUserToolsManager* tools = GetUserToolsManager())
@@ -79,7 +81,23 @@ void CButtonAppearanceDlg::DeleteListButtons() {
 }
 
 int CButtonAppearanceDlg::DefaultImage() const {
-    return m_pButton != NULL ? CRuzaCommandManager::GetInstance()->GetCmdImage(m_pButton->m_nID, FALSE) : -1;
+    return m_pButton != NULL ? CRuzaCommandManager::GetInstance()->GetCmdImage(m_nCommand, FALSE) : -1;
+}
+
+BOOL CButtonAppearanceDlg::CheckButton() {
+    if (m_pButton == NULL)
+        return FALSE;
+    if (!m_bWatchParent)
+        return TRUE;
+    CWnd* owner = m_parentGuard.GetLiveWindow();
+    auto* bar = owner != NULL ? DYNAMIC_DOWNCAST(CRuzaToolBar, owner) : NULL;
+    if (owner != NULL && (bar == NULL || bar->ButtonToIndex(m_pButton) >= 0))
+        return TRUE;
+    // The toolbar, or the button on it, went while the dialog was open.
+    m_pButton = NULL;
+    if (GetSafeHwnd() != NULL)
+        EndDialog(IDCANCEL);
+    return FALSE;
 }
 
 void CButtonAppearanceDlg::DoDataExchange(CDataExchange* pDX) {
@@ -100,7 +118,7 @@ BOOL CButtonAppearanceDlg::OnInitDialog() {
     CWnd* main = AfxGetMainWnd();
     if (main != NULL && main->GetSafeHwnd() != NULL && (main->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
         ModifyStyleEx(0, WS_EX_LAYOUTRTL);
-    if (m_pButton == NULL) {
+    if (!CheckButton()) {
         EndDialog(IDCANCEL);
         return TRUE;
     }
@@ -164,7 +182,7 @@ BOOL CButtonAppearanceDlg::OnInitDialog() {
 }
 
 void CButtonAppearanceDlg::EnableControls() {
-    if (m_pButton == NULL || GetSafeHwnd() == NULL)
+    if (GetSafeHwnd() == NULL || !CheckButton())
         return;
     const BOOL locked = m_pButton->m_bLocked;
     const BOOL images = m_pImages != NULL;
@@ -205,8 +223,9 @@ void CButtonAppearanceDlg::OnUserImage() {
 }
 
 void CButtonAppearanceDlg::OnDefaultImage() {
-    if (m_pButton != NULL)
-        m_iSelImage = ButtonImage(m_pButton);
+    if (!CheckButton())
+        return;
+    m_iSelImage = ButtonImage(m_pButton);
     m_bUserButton = FALSE;
     m_wndUserImageRadio.SetCheck(BST_UNCHECKED);
     EnableControls();
@@ -348,10 +367,8 @@ void CButtonAppearanceDlg::OnEditImage() {
 }
 
 void CButtonAppearanceDlg::OnOK() {
-    if (m_pButton == NULL) {
-        CDialog::OnOK();
+    if (!CheckButton())
         return;
-    }
     UpdateData();
     int image = m_iSelImage;
     if (!m_bUserButton)
@@ -382,7 +399,7 @@ void CButtonAppearanceDlg::OnOK() {
 
 void CButtonAppearanceDlg::OnPaint() {
     CPaintDC dc(this);
-    if (m_pButton == NULL)
+    if (!CheckButton())
         return;
     if (m_pUserTool != NULL) {
         m_pUserTool->DrawToolIcon(&dc, m_rectDefaultImage);
