@@ -53,8 +53,9 @@ protected:
     void EnableControls();
 
 private:
-    // The edited button still exists: a toolbar given as parent still holds
-    // it. When it has gone, the dialog ends (IDCANCEL) and FALSE comes back.
+    // The edited button still exists: the toolbar given as parent, when it
+    // held the button, still holds it. When it has gone, the dialog ends
+    // (IDCANCEL) and FALSE comes back.
     BOOL CheckButton();
     // The command's default image, -1 without one.
     int DefaultImage() const;
@@ -85,6 +86,6 @@ private:
     CString m_strAccel;
     CRuzaUserTool* m_pUserTool;
     CRuzaWindowGuard m_parentGuard;  // the parent the button belongs to
-    BOOL m_bWatchParent;
+    BOOL m_bWatchParent;             // the button was the parent toolbar's
     UINT m_nCommand;  // the button's command, read once
 };

@@ -52,10 +52,13 @@ CButtonAppearanceDlg::CButtonAppearanceDlg(CRuzaToolbarButton* button, CRuzaTool
     : CDialog(IDD_RUZA_BUTTON_APPEARANCE, parent), m_pButton(button), m_pImages(userImages),
       m_iStartImage(std::max(0, firstUserImage)), m_iSelImage(-1), m_bImage(FALSE), m_bText(FALSE),
       m_bMenuMode(menuMode), m_bUserButton(FALSE), m_rectDefaultImage(0, 0, 0, 0), m_pUserTool(NULL),
-      m_parentGuard(parent), m_bWatchParent(parent != NULL && parent->GetSafeHwnd() != NULL),
-      m_nCommand(button != NULL ? button->m_nID : 0) {
+      m_parentGuard(parent), m_bWatchParent(FALSE), m_nCommand(button != NULL ? button->m_nID : 0) {
     if (button == NULL)
         return;
+    // A button of the toolbar that opens the dialog is watched: it goes
+    // with the toolbar.
+    auto* bar = parent != NULL && parent->GetSafeHwnd() != NULL ? DYNAMIC_DOWNCAST(CRuzaToolBar, parent) : NULL;
+    m_bWatchParent = bar != NULL && bar->ButtonToIndex(button) >= 0;
     if (CRuzaUserToolsManager* tools = GetUserToolsManager())
         m_pUserTool = tools->FindTool(button->m_nID);
     m_bUserButton = button->m_bUserButton;
@@ -88,10 +91,10 @@ BOOL CButtonAppearanceDlg::CheckButton() {
     if (m_pButton == NULL)
         return FALSE;
     if (!m_bWatchParent)
-        return TRUE;
+        return TRUE;  // a button of no toolbar's (a new one) stays its caller's
     CWnd* owner = m_parentGuard.GetLiveWindow();
     auto* bar = owner != NULL ? DYNAMIC_DOWNCAST(CRuzaToolBar, owner) : NULL;
-    if (owner != NULL && (bar == NULL || bar->ButtonToIndex(m_pButton) >= 0))
+    if (bar != NULL && bar->ButtonToIndex(m_pButton) >= 0)
         return TRUE;
     // The toolbar, or the button on it, went while the dialog was open.
     m_pButton = NULL;
