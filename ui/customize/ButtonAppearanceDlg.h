@@ -59,6 +59,9 @@ private:
     BOOL CheckButton();
     // The command's default image, -1 without one.
     int DefaultImage() const;
+    // A working bitmap of the user images' size: a 32-bit one for a 32-bit
+    // strip, else one like the list's screen.
+    BOOL MakeWorkBitmap(CBitmap& bitmap, BOOL deep);
     // Runs the editor on the bitmap: the open customize sheet's, else our own.
     BOOL EditBitmap(CBitmap& bitmap, int bitsPerPixel);
     void DeleteListButtons();

@@ -92,6 +92,17 @@ protected:
         delete dialog;
         dialog = nullptr;
     }
+    // A click on the control that opens a modal dialog, with input behind
+    // it for the dialog's loop to read.
+    void ClickIntoModal(int id) {
+        CRect rect;
+        dialog->GetDlgItem(id)->GetWindowRect(&rect);
+        const CPoint at = rect.CenterPoint();
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, at.x, at.y);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, at.x, at.y);
+        TavMouseInput(MOUSEEVENTF_MOVE, at.x + 1, at.y);
+        ctltest::Pump();
+    }
     BOOL Enabled(int id) { return dialog->GetDlgItem(id)->IsWindowEnabled(); }
     BOOL Checked(int id) { return dialog->IsDlgButtonChecked(id) == BST_CHECKED; }
     void ClickControl(int id) {
@@ -135,7 +146,9 @@ TEST_F(ButtonAppearance, ButtonKindsAgainstRadiosAndEnabledControls) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CRuzaUserToolsManager* tools = row.userTool ? new CRuzaUserToolsManager(50000, kToolFirst, 50003) : nullptr;
-        if (tools != nullptr) ASSERT_EQ(tools->CreateNewTool()->GetCommandId(), kToolFirst);
+        if (tools != nullptr) {
+            ASSERT_EQ(tools->CreateNewTool()->GetCommandId(), kToolFirst);
+        }
         CRuzaToolBarImages images;
         FillStrip(images, 3, 24);
         CRuzaToolbarButton* button = AddButton(row.command, row.command == kCmdWithImage ? 0 : -1, _T("Open"));
@@ -258,13 +271,7 @@ TEST_F(ButtonAppearance, NewAndEditThroughTheEditorOnBothKindsOfStrip) {
         };
         {
             cztest::CModalStep step(IDC_RUZA_EDIT_PICTURE, drawAndConfirm);
-            CWnd* control = dialog->GetDlgItem(IDC_RUZA_APPEARANCE_NEW);
-            CRect rect;
-            control->GetWindowRect(&rect);
-            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, rect.CenterPoint().x, rect.CenterPoint().y);
-            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, rect.CenterPoint().x, rect.CenterPoint().y);
-            TavMouseInput(MOUSEEVENTF_MOVE, rect.CenterPoint().x + 1, rect.CenterPoint().y);
-            ctltest::Pump();
+            ClickIntoModal(IDC_RUZA_APPEARANCE_NEW);
             EXPECT_TRUE(step.Ran());
         }
         ASSERT_EQ(images.GetCount(), 3) << "the new image is appended";
@@ -278,13 +285,7 @@ TEST_F(ButtonAppearance, NewAndEditThroughTheEditorOnBothKindsOfStrip) {
         const COLORREF before = StripPixel(images, 0, 10, 10);
         {
             cztest::CModalStep step(IDC_RUZA_EDIT_PICTURE, drawAndConfirm);
-            CWnd* control = dialog->GetDlgItem(IDC_RUZA_APPEARANCE_EDIT);
-            CRect rect;
-            control->GetWindowRect(&rect);
-            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, rect.CenterPoint().x, rect.CenterPoint().y);
-            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, rect.CenterPoint().x, rect.CenterPoint().y);
-            TavMouseInput(MOUSEEVENTF_MOVE, rect.CenterPoint().x + 1, rect.CenterPoint().y);
-            ctltest::Pump();
+            ClickIntoModal(IDC_RUZA_APPEARANCE_EDIT);
             EXPECT_TRUE(step.Ran());
         }
         EXPECT_EQ(images.GetCount(), 3) << "replaced in place";

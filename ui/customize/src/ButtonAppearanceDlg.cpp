@@ -261,6 +261,16 @@ BOOL CButtonAppearanceDlg::EditBitmap(CBitmap& bitmap, int bitsPerPixel) {
     return editor.DoModal() == IDOK;
 }
 
+BOOL CButtonAppearanceDlg::MakeWorkBitmap(CBitmap& bitmap, BOOL deep) {
+    const CSize size = m_pImages->GetImageSize();
+    if (deep) {
+        HBITMAP made = CRuzaDrawManager::CreateBitmap32(size, NULL);
+        return made != NULL && bitmap.Attach(made);
+    }
+    CClientDC dc(&m_wndButtonList);
+    return bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy);
+}
+
 void CButtonAppearanceDlg::OnNewImage() {
     if (m_pImages == NULL)
         return;
@@ -268,17 +278,10 @@ void CButtonAppearanceDlg::OnNewImage() {
         const CSize size = m_pImages->GetImageSize();
         const BOOL deep = m_pImages->GetBitsPerPixel() == 32;
         CBitmap bitmap;
-        if (deep) {
-            HBITMAP made = CRuzaDrawManager::CreateBitmap32(size, NULL);
-            if (made == NULL)
-                return;
-            bitmap.Attach(made);
-        } else {
-            CClientDC dc(&m_wndButtonList);
-            if (!bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy)) {
+        if (!MakeWorkBitmap(bitmap, deep)) {
+            if (!deep)
                 AfxMessageBox(AppearanceString(IDS_RUZA_CANT_CREATE_IMAGE));
-                return;
-            }
+            return;
         }
         {
             CDC memory;
@@ -316,16 +319,8 @@ void CButtonAppearanceDlg::OnEditImage() {
         const CSize size = m_pImages->GetImageSize();
         const BOOL deep = m_pImages->GetBitsPerPixel() == 32;
         CBitmap bitmap;
-        if (deep) {
-            HBITMAP made = CRuzaDrawManager::CreateBitmap32(size, NULL);
-            if (made == NULL)
-                return;
-            bitmap.Attach(made);
-        } else {
-            CClientDC dc(&m_wndButtonList);
-            if (!bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy))
-                return;
-        }
+        if (!MakeWorkBitmap(bitmap, deep))
+            return;  // silently, as a failed edit leaves the images alone
         {
             CDC memory;
             memory.CreateCompatibleDC(NULL);
