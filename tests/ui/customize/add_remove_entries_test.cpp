@@ -75,11 +75,14 @@ protected:
         add(kCmdD, _T("Delta"), 3, TRUE);
         add((UINT)-20, _T("&Reset Toolbar"), CRuzaCustomizeMenuButton::kResetIndex, TRUE);
         ASSERT_TRUE(popup->Create(frame, 200, 200, NULL, FALSE, TRUE));
+        popupHwnd = popup->GetSafeHwnd();
         ctltest::Pump();
     }
+    // The popup deletes itself with its window (a click that closes the menu).
     void CloseMenu() {
-        if (popup != nullptr && ::IsWindow(popup->GetSafeHwnd())) popup->DestroyWindow();
+        if (popup != nullptr && ::IsWindow(popupHwnd)) popup->DestroyWindow();
         popup = nullptr;
+        popupHwnd = NULL;
         ctltest::Pump();
     }
     CRuzaCustomizeMenuButton* Entry(int i) {
@@ -101,6 +104,7 @@ protected:
     CRuzaFrameWnd* frame = nullptr;
     CEntriesBar* bar = nullptr;
     CRuzaPopupMenu* popup = nullptr;
+    HWND popupHwnd = NULL;
 };
 
 TEST_F(AddRemoveEntries, HidingAButtonHidesTheSeparatorAfterIt) {
@@ -179,6 +183,7 @@ TEST_F(AddRemoveEntries, TheRowsEntryDrawsAndSizesAsAMenuButton) {
     plain.SetItem(0, TRUE, FALSE);
     popup->InsertItem(plain);
     ASSERT_TRUE(popup->Create(frame, 200, 200, NULL, FALSE, TRUE));
+    popupHwnd = popup->GetSafeHwnd();
     ctltest::Pump();
     CRuzaPopupMenuBar* items = popup->GetMenuBar();
     // An entry is wider than the plain item: room for the check column.
