@@ -14,8 +14,21 @@ the two cursors of a docking slider (32 x 32, hot spot in the middle):
                                  a slider between parts side by side
   ruza_slider_horz.cur    30981  the same turned: parts above and below
 
+the tool cursors of the button image editor (32 x 32, hot spot where the
+tool touches the picture; the select-colour tool uses the colour dropper):
+
+  ruza_edit_rect.cur      16140  a cross with a small rectangle
+  ruza_edit_ellipse.cur   16141  a cross with a small ellipse
+  ruza_edit_fill.cur      16142  a tipped bucket pouring
+  ruza_edit_line.cur      16143  a cross with a short slanted line
+  ruza_edit_pencil.cur    16144  a pencil, its point at the hot spot
+
+the editor's tool palette, nine images 16 x 15 in one strip: pencil, fill,
+select colour, line, rectangle, ellipse, copy, paste, clear, at 4 bits per
+pixel (ruza_edit_tools.bmp, 16138) and at 24 (ruza_edit_tools24.bmp, 16139),
+
 and the script ruza_customize_art.rc with its ids in ruza_customize_art.h
-(the customize menu 16102 and the chevron's texts).
+(the customize menu 16102, the chevron's texts, the editor's toolbar 16138).
 
 Run from anywhere: python3 tools/customizeart/make_customize_art.py
 """
@@ -110,8 +123,72 @@ def cursor_pixels(kind):
     return px
 
 
+def rimmed(px, body, colour=BLACK):
+    """The body in colour with a one-pixel white rim around it."""
+    for (x, y) in body:
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                p = (x + dx, y + dy)
+                if p not in body and 0 <= p[0] < CURSOR and 0 <= p[1] < CURSOR:
+                    px[p] = WHITE
+    for p in body:
+        px[p] = colour
+
+
+def shape_points(kind, x0, y0, x1, y1):
+    """Outline points of a small line, rectangle or ellipse."""
+    pts = set()
+    if kind == "line":
+        for i in range(0, x1 - x0 + 1):
+            pts.add((x0 + i, y1 - i * (y1 - y0) // max(1, x1 - x0)))
+    elif kind == "rect":
+        for x in range(x0, x1 + 1):
+            pts.add((x, y0))
+            pts.add((x, y1))
+        for y in range(y0, y1 + 1):
+            pts.add((x0, y))
+            pts.add((x1, y))
+    else:
+        cx, cy, rx, ry = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2
+        for x in range(x0, x1 + 1):
+            for y in range(y0, y1 + 1):
+                d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+                if 0.6 <= d <= 1.15:
+                    pts.add((x, y))
+    return pts
+
+
+def editor_cursor_pixels(kind):
+    px = {}
+    if kind == "pencil":
+        body = {(1 + i + d, 30 - i) for i in range(0, 22) for d in (0, 1, 2)}
+        rimmed(px, body)
+        for i in range(3, 20):
+            px[(2 + i, 30 - i)] = (230, 190, 60)
+        for i in range(17, 22):
+            px[(2 + i, 30 - i)] = (210, 90, 90)
+        return px
+    if kind == "fill":
+        body = set()
+        for y in range(8, 20):
+            for x in range(8 + (y - 8) // 3, 22 - (y - 8) // 3):
+                if y in (8, 19) or x in (8 + (y - 8) // 3, 21 - (y - 8) // 3):
+                    body.add((x, y))
+        for i in range(0, 6):
+            body.add((7 - i // 2, 12 + i))
+        rimmed(px, body)
+        for y in range(20, 28):
+            px[(4, y)] = (30, 90, 200)
+            px[(5, y)] = (30, 90, 200)
+        return px
+    cross = {(x, 8) for x in range(0, 17)} | {(8, y) for y in range(0, 17)}
+    rimmed(px, cross)
+    rimmed(px, shape_points(kind, 13, 13, 27, 24))
+    return px
+
+
 def cursor_bytes(kind, hotspot=HOTSPOT):
-    px = cursor_pixels(kind)
+    px = editor_cursor_pixels(kind[5:]) if kind.startswith("edit_") else cursor_pixels(kind)
     xor = bytearray()
     and_mask = bytearray()
     for row in range(CURSOR - 1, -1, -1):  # bottom-up rows
@@ -129,6 +206,85 @@ def cursor_bytes(kind, hotspot=HOTSPOT):
     directory = struct.pack("<HHH", 0, 2, 1)
     entry = struct.pack("<BBBBHHII", CURSOR, CURSOR, 0, 0, hotspot[0], hotspot[1], len(image), 6 + 16)
     return directory + entry + image
+
+
+TOOL_W, TOOL_H = 16, 15
+PALETTE_16 = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
+    (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+# Colour of a letter at 24 bits and its nearest of the 16 colours.
+TOOL_COLOURS = {
+    "k": ((0, 0, 0), (0, 0, 0)),
+    "g": ((128, 128, 128), (128, 128, 128)),
+    "w": ((255, 255, 255), (255, 255, 255)),
+    "y": ((230, 190, 60), (255, 255, 0)),
+    "r": ((200, 60, 60), (255, 0, 0)),
+    "b": ((30, 90, 200), (0, 0, 255)),
+}
+TOOLS = [
+    ["............kk..", "...........krrk.", "..........krrrk.", ".........kyyrk..", "........kyyyk...",
+     ".......kyyyk....", "......kyyyk.....", ".....kyyyk......", "....kyyyk.......", "...kgyyk........",
+     "...kggk.........", "..kkkk..........", "..kk............", "................", "................"],
+    ["................", "......kk........", ".....kwwk.......", "....kwwwwk......", "...kwwwwwwk.....",
+     "..kwwwwwwwwk....", ".kwwwwwwwwwwk...", "..kwwwwwwwwk.b..", "...kwwwwwwk..bb.", "....kwwwwk...bb.",
+     ".....kwwk....bb.", "......kk......b.", "................", "................", "................"],
+    ["................", "...........kkk..", "..........kkkkk.", ".........kkkkkk.", "........wkkkkk..",
+     ".......wbwkk....", "......wbbbw.....", ".....wbbbw......", "....wbbbw.......", "...wbbbw........",
+     "..wbbbw.........", "..bbbw..........", ".bbw............", ".b..............", "................"],
+    ["................", "..............k.", ".............k..", "............k...", "...........k....",
+     "..........k.....", ".........k......", "........k.......", ".......k........", "......k.........",
+     ".....k..........", "....k...........", "...k............", "..k.............", "................"],
+    ["................", "................", "..kkkkkkkkkkkk..", "..k..........k..", "..k..........k..",
+     "..k..........k..", "..k..........k..", "..k..........k..", "..k..........k..", "..k..........k..",
+     "..k..........k..", "..kkkkkkkkkkkk..", "................", "................", "................"],
+    ["................", "................", ".....kkkkkk.....", "...kk......kk...", "..k..........k..",
+     ".k............k.", ".k............k.", ".k............k.", ".k............k.", "..k..........k..",
+     "...kk......kk...", ".....kkkkkk.....", "................", "................", "................"],
+    ["................", ".kkkkkkk........", ".kwwwwwk........", ".kwggwwk........", ".kwwwkkkkkkk....",
+     ".kwggkwwwwwk....", ".kwwwkwggggk....", ".kkkkkwwwwwk....", ".....kwggggk....", ".....kwwwwwk....",
+     ".....kwggggk....", ".....kwwwwwk....", ".....kkkkkkk....", "................", "................"],
+    ["................", ".....kkkk.......", "..kkkkyykkkk....", "..kgggkkgggk....", "..kggkkkkkkkkk..",
+     "..kggkwwwwwwwk..", "..kggkwggggwwk..", "..kggkwwwwwwwk..", "..kggkwggggggk..", "..kggkwwwwwwwk..",
+     "..kggkwggggggk..", "..kkkkwwwwwwwk..", "......kkkkkkkk..", "................", "................"],
+    ["................", "................", "......kkkkkkk...", ".....krrrrrrk...", "....krrrrrrkk...",
+     "...krrrrrrkwk...", "..kkkkkkkkwwk...", "..kwwwwwwkwk....", "..kwwwwwwkk.....", "..kkkkkkkk......",
+     "................", "..gggggggggggg..", "................", "................", "................"],
+]
+FACE_HIGH = (192, 192, 192)  # the palette's transparent colour
+
+
+def tools_bitmap(bits):
+    """The nine palette images side by side, bottom-up rows."""
+    width = TOOL_W * len(TOOLS)
+    rows = []
+    for y in range(TOOL_H):
+        row = []
+        for tool in TOOLS:
+            for letter in tool[y]:
+                if letter == ".":
+                    row.append(FACE_HIGH)
+                else:
+                    row.append(TOOL_COLOURS[letter][0 if bits == 24 else 1])
+        rows.append(row)
+    if bits == 24:
+        stride = (width * 3 + 3) // 4 * 4
+        pixels = b"".join(b"".join(bytes((c[2], c[1], c[0])) for c in row).ljust(stride, b"\0")
+                          for row in reversed(rows))
+        palette = []
+    else:
+        stride = (width // 2 + 3) // 4 * 4
+        def packed(row):
+            idx = [PALETTE_16.index(c) for c in row]
+            return bytes((idx[i] << 4) | idx[i + 1] for i in range(0, len(idx), 2))
+        pixels = b"".join(packed(row).ljust(stride, b"\0") for row in reversed(rows))
+        palette = PALETTE_16
+    colours = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
+    offset = 14 + 40 + len(colours)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, TOOL_H, 1, bits, 0, len(pixels), 2835, 2835, len(palette), 0)
+    return header + info + colours + pixels
 
 
 HEADER = """// %s
@@ -158,6 +314,24 @@ HEADER = """// %s
 #define IDS_RUZA_BUTTONS_ONE_ROW 17027
 #define IDS_RUZA_BUTTONS_TWO_ROWS 17028
 #define IDS_RUZA_CLIPBOARD_COPY_FAILED 16010  // an image could not go to the clipboard
+
+#define IDC_RUZA_EDIT_RECT 16140  // the image editor's tool cursors
+#define IDC_RUZA_EDIT_ELLIPSE 16141
+#define IDC_RUZA_EDIT_FILL 16142
+#define IDC_RUZA_EDIT_LINE 16143
+#define IDC_RUZA_EDIT_PENCIL 16144
+
+#define IDR_RUZA_EDIT_TOOLS 16138  // the image editor's tool palette
+#define IDB_RUZA_EDIT_TOOLS_HOT 16139
+#define ID_RUZA_EDIT_FILL 16901
+#define ID_RUZA_EDIT_PENCIL 16902
+#define ID_RUZA_EDIT_PICK_COLOR 16903
+#define ID_RUZA_EDIT_LINE 16904
+#define ID_RUZA_EDIT_RECT 16905
+#define ID_RUZA_EDIT_ELLIPSE 16906
+#define ID_RUZA_EDIT_COPY 16907
+#define ID_RUZA_EDIT_PASTE 16908
+#define ID_RUZA_EDIT_CLEAR 16909
 """ % NOTE
 
 SCRIPT = """// %s
@@ -168,6 +342,28 @@ IDC_RUZA_BUTTON_MOVE CURSOR "ruza_button_move.cur"
 IDC_RUZA_BUTTON_COPY CURSOR "ruza_button_copy.cur"
 IDC_RUZA_SLIDER_VERT CURSOR "ruza_slider_vert.cur"
 IDC_RUZA_SLIDER_HORZ CURSOR "ruza_slider_horz.cur"
+IDC_RUZA_EDIT_RECT CURSOR "ruza_edit_rect.cur"
+IDC_RUZA_EDIT_ELLIPSE CURSOR "ruza_edit_ellipse.cur"
+IDC_RUZA_EDIT_FILL CURSOR "ruza_edit_fill.cur"
+IDC_RUZA_EDIT_LINE CURSOR "ruza_edit_line.cur"
+IDC_RUZA_EDIT_PENCIL CURSOR "ruza_edit_pencil.cur"
+
+IDR_RUZA_EDIT_TOOLS BITMAP "ruza_edit_tools.bmp"
+IDB_RUZA_EDIT_TOOLS_HOT BITMAP "ruza_edit_tools24.bmp"
+
+IDR_RUZA_EDIT_TOOLS TOOLBAR 16, 15
+BEGIN
+    BUTTON ID_RUZA_EDIT_PENCIL
+    BUTTON ID_RUZA_EDIT_FILL
+    BUTTON ID_RUZA_EDIT_PICK_COLOR
+    BUTTON ID_RUZA_EDIT_LINE
+    BUTTON ID_RUZA_EDIT_RECT
+    BUTTON ID_RUZA_EDIT_ELLIPSE
+    SEPARATOR
+    BUTTON ID_RUZA_EDIT_COPY
+    BUTTON ID_RUZA_EDIT_PASTE
+    BUTTON ID_RUZA_EDIT_CLEAR
+END
 
 IDR_RUZA_CUSTOMIZE_MENU MENU
 BEGIN
@@ -193,17 +389,36 @@ BEGIN
     IDS_RUZA_BUTTONS_ONE_ROW "S&how Buttons on One Row"
     IDS_RUZA_BUTTONS_TWO_ROWS "S&how Buttons on Two Rows"
     IDS_RUZA_CLIPBOARD_COPY_FAILED "Can't copy bitmap image into the clipboard!"
+    ID_RUZA_EDIT_PENCIL "Pencil Tool\\nPencil"
+    ID_RUZA_EDIT_FILL "Fill Tool\\nFill"
+    ID_RUZA_EDIT_PICK_COLOR "Select Color Tool\\nSelect Color"
+    ID_RUZA_EDIT_LINE "Line Tool\\nLine"
+    ID_RUZA_EDIT_RECT "Rectangle Tool\\nRectangle"
+    ID_RUZA_EDIT_ELLIPSE "Ellipse Tools\\nEllipse"
+    ID_RUZA_EDIT_COPY "Copy Tool\\nCopy"
+    ID_RUZA_EDIT_PASTE "Paste Tool\\nPaste"
+    ID_RUZA_EDIT_CLEAR "Clear Tool\\nClear"
 END
 """ % NOTE
 
 
 def main():
+    for tool in TOOLS:
+        if len(tool) != TOOL_H or any(len(row) != TOOL_W for row in tool):
+            raise SystemExit("tool images are 16 x 15 letters")
     files = {
         "ruza_button_remove.cur": cursor_bytes("remove"),
         "ruza_button_move.cur": cursor_bytes("move"),
         "ruza_button_copy.cur": cursor_bytes("copy"),
         "ruza_slider_vert.cur": cursor_bytes("slider_vert", (16, 16)),
         "ruza_slider_horz.cur": cursor_bytes("slider_horz", (16, 16)),
+        "ruza_edit_rect.cur": cursor_bytes("edit_rect", (8, 8)),
+        "ruza_edit_ellipse.cur": cursor_bytes("edit_ellipse", (8, 8)),
+        "ruza_edit_line.cur": cursor_bytes("edit_line", (8, 8)),
+        "ruza_edit_fill.cur": cursor_bytes("edit_fill", (4, 27)),
+        "ruza_edit_pencil.cur": cursor_bytes("edit_pencil", (1, 30)),
+        "ruza_edit_tools.bmp": tools_bitmap(4),
+        "ruza_edit_tools24.bmp": tools_bitmap(24),
         "ruza_customize_art.h": HEADER.encode(),
         "ruza_customize_art.rc": SCRIPT.encode(),
     }

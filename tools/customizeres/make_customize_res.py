@@ -2,9 +2,11 @@
 """Writes the resources of the customize sheet into res/:
 
 - ruza_customize.rc and its ids in ruza_customize.h: the sheet's strings
-  (title, "All Commands", "New Menu", the Close button, the Menu page's)
-  and the templates of the pages (the Menu page's animation combo box
-  filled from its dialog init data);
+  (title, "All Commands", "New Menu", the Close button, the Menu page's,
+  the button appearance dialog's and the image editor's messages) and the
+  templates of the pages (the Menu page's animation combo box filled from
+  its dialog init data), of the button appearance dialog and of the button
+  image editor;
 - the Help button's image, a blue question mark in a white balloon, 16 x 16
   at 24 bits per pixel (17067) and at 4 (16131) for screens without
   high-colour images;
@@ -131,6 +133,10 @@ STRINGS = [
      "All your changes will be lost! Do you really want to reset the keyboard assignments?"),
     (16009, "IDS_RUZA_KEYBOARD_UNASSIGNED", "[Unassigned]"),
     (16116, "IDS_RUZA_KEYBOARD_REBUILD_FAILED", "The shortcut keys could not be changed; the table is kept as it was."),
+    (16001, "IDS_RUZA_SELECT_IMAGE", "You should select an image!"),
+    (16002, "IDS_RUZA_ENTER_TEXT", "You should enter a text!"),
+    (16003, "IDS_RUZA_CANT_CREATE_IMAGE", "Can't create a new image!"),
+    (16004, "IDS_RUZA_CANT_PASTE_IMAGE", "Can't paste bitmap image from the clipboard!"),
 ]
 
 TEMPLATES = [
@@ -142,6 +148,8 @@ TEMPLATES = [
     (16135, "IDD_RUZA_CUSTOMIZE_MOUSE"),
     (16134, "IDD_RUZA_CUSTOMIZE_MENU"),
     (16136, "IDD_RUZA_CUSTOMIZE_KEYBOARD"),
+    (16132, "IDD_RUZA_BUTTON_APPEARANCE"),
+    (16133, "IDD_RUZA_EDIT_IMAGE"),
 ]
 CONTROLS = [
     (16601, "IDC_RUZA_CUSTOMIZE_CATEGORIES"),
@@ -198,6 +206,20 @@ CONTROLS = [
     (16526, "IDC_RUZA_KEYBOARD_TABLE_ICON"),
     (16527, "IDC_RUZA_KEYBOARD_ASSIGNED_TO"),
     (16528, "IDC_RUZA_KEYBOARD_ASSIGNED_LABEL"),
+    (16505, "IDC_RUZA_APPEARANCE_IMAGE_ONLY"),
+    (16506, "IDC_RUZA_APPEARANCE_TEXT_ONLY"),
+    (16507, "IDC_RUZA_APPEARANCE_IMAGE_AND_TEXT"),
+    (16500, "IDC_RUZA_APPEARANCE_TEXT"),
+    (16530, "IDC_RUZA_APPEARANCE_DEFAULT_IMAGE"),
+    (16529, "IDC_RUZA_APPEARANCE_USER_IMAGE"),
+    (16508, "IDC_RUZA_APPEARANCE_IMAGES"),
+    (16531, "IDC_RUZA_APPEARANCE_DEFAULT_PREVIEW"),
+    (16509, "IDC_RUZA_APPEARANCE_NEW"),
+    (16510, "IDC_RUZA_APPEARANCE_EDIT"),
+    (16513, "IDC_RUZA_EDIT_PICTURE"),
+    (16516, "IDC_RUZA_EDIT_COLORS"),
+    (16533, "IDC_RUZA_EDIT_TOOLS"),
+    (16519, "IDC_RUZA_EDIT_PREVIEW"),
 ]
 
 
@@ -424,6 +446,47 @@ BEGIN
     PUSHBUTTON      "&Assign", IDC_RUZA_KEYBOARD_ASSIGN, 202, 43, 56, 14, WS_DISABLED
     PUSHBUTTON      "&Remove", IDC_RUZA_KEYBOARD_REMOVE, 202, 61, 56, 14, WS_DISABLED
     PUSHBUTTON      "Re&set All", IDC_RUZA_KEYBOARD_RESET_ALL, 202, 79, 56, 14
+END
+
+IDD_RUZA_BUTTON_APPEARANCE DIALOGEX 0, 0, 254, 153
+STYLE DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Button Appearance"
+FONT 8, "MS Shell Dlg", 0, 0, 0x1
+BEGIN
+    AUTORADIOBUTTON "&Image only", IDC_RUZA_APPEARANCE_IMAGE_ONLY, 7, 7, 70, 10, WS_GROUP | WS_TABSTOP
+    AUTORADIOBUTTON "&Text only", IDC_RUZA_APPEARANCE_TEXT_ONLY, 86, 7, 70, 10
+    AUTORADIOBUTTON "Image &and text", IDC_RUZA_APPEARANCE_IMAGE_AND_TEXT, 165, 7, 82, 10
+    LTEXT           "Description:", -1, 7, 22, 50, 8, WS_GROUP
+    LTEXT           "<descr>", IDC_RUZA_CUSTOMIZE_DESCRIPTION, 60, 22, 187, 8, SS_LEFTNOWORDWRAP
+    LTEXT           "&Button text:", -1, 7, 35, 50, 8
+    EDITTEXT        IDC_RUZA_APPEARANCE_TEXT, 60, 33, 187, 13, ES_AUTOHSCROLL
+    GROUPBOX        "", -1, 7, 50, 240, 76
+    AUTORADIOBUTTON "Use &Default Image: ", IDC_RUZA_APPEARANCE_DEFAULT_IMAGE, 13, 58, 90, 10, WS_GROUP | WS_TABSTOP
+    LTEXT           "", IDC_RUZA_APPEARANCE_DEFAULT_PREVIEW, 106, 56, 16, 14
+    AUTORADIOBUTTON "Select &User-defined Image: ", IDC_RUZA_APPEARANCE_USER_IMAGE, 13, 73, 120, 10, WS_GROUP | WS_TABSTOP
+    CONTROL         "Images", IDC_RUZA_APPEARANCE_IMAGES, "Button", BS_OWNERDRAW | WS_GROUP | WS_TABSTOP, 13, 86, 176, 35
+    PUSHBUTTON      "&New...", IDC_RUZA_APPEARANCE_NEW, 195, 86, 46, 14
+    PUSHBUTTON      "&Edit...", IDC_RUZA_APPEARANCE_EDIT, 195, 104, 46, 14
+    DEFPUSHBUTTON   "OK", IDOK, 143, 132, 50, 14
+    PUSHBUTTON      "Cancel", IDCANCEL, 197, 132, 50, 14
+END
+
+IDD_RUZA_EDIT_IMAGE DIALOGEX 0, 0, 211, 206
+STYLE DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Edit Button Image"
+FONT 8, "MS Shell Dlg", 0, 0, 0x1
+BEGIN
+    LTEXT           "Picture:", -1, 7, 7, 25, 8
+    CONTROL         "Draw", IDC_RUZA_EDIT_PICTURE, "Button", BS_OWNERDRAW | WS_TABSTOP, 7, 17, 110, 110
+    LTEXT           "Colors:", -1, 138, 7, 22, 8
+    LTEXT           "", IDC_RUZA_EDIT_COLORS, 138, 18, 66, 72, SS_ETCHEDFRAME, WS_EX_DLGMODALFRAME
+    LTEXT           "Tools:", -1, 138, 94, 20, 8
+    LTEXT           "", IDC_RUZA_EDIT_TOOLS, 138, 105, 66, 58, SS_ETCHEDFRAME, WS_EX_DLGMODALFRAME
+    GROUPBOX        "Preview: ", -1, 7, 135, 65, 36
+    LTEXT           "", IDC_RUZA_EDIT_PREVIEW, 29, 147, 26, 16, SS_BLACKFRAME | NOT WS_VISIBLE
+    CONTROL         "", -1, "Static", SS_ETCHEDHORZ, 7, 178, 197, 1
+    DEFPUSHBUTTON   "OK", IDOK, 127, 185, 36, 14
+    PUSHBUTTON      "Cancel", IDCANCEL, 168, 185, 36, 14
 END
 
 IDD_RUZA_TOOLBAR_NAME DIALOGEX 0, 0, 241, 46

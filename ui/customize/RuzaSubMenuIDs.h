@@ -30,10 +30,15 @@ public:
     // Frees the ids written in the menu's texts (NULL: the whole pool).
     void ReleaseMenuIDs(HMENU hMenu);
 
+    // The first free id of the range, now counted once; 0 when the range
+    // is unset or full.
+    UINT AllocID();
+
     int GetUseCount(UINT id) const;
+    UINT GetFirstID() const { return m_nFirst; }
+    UINT GetLastID() const { return m_nLast; }
 
 private:
-    UINT NewID();
     void AssignAt(HMENU hMenu, int depth);
     void ReleaseAt(HMENU hMenu, int depth);
 

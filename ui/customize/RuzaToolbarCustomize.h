@@ -18,6 +18,7 @@ class CRuzaKeyboardPage;
 class CRuzaMenuPage;
 class CRuzaToolBar;
 class CRuzaToolbarButton;
+class CBitmap;
 class CRuzaUserTool;
 class CListBox;
 class CComboBox;
@@ -60,6 +61,9 @@ public:
     // The modeless window, with the frame as parent; customize mode goes
     // on when it exists.
     virtual BOOL Create();
+    // Runs the button image editor on the bitmap (bitsPerPixel -1: the
+    // bitmap's own); TRUE when it ended with OK.
+    virtual BOOL EditButtonImage(CWnd* parent, CBitmap* bitmap, int bitsPerPixel);
 
     // ------------------------------------------------------------ catalogue
     // Catalogues a copy of the button in the category (insertBefore -1:

@@ -166,7 +166,9 @@ void PaintPush(HWND h, const ButtonState& st, HDC dc, const RECT& rc, const std:
     }
     if (!IsWindowEnabled(h)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     SetBkMode(dc, TRANSPARENT);
-    FillRect(dc, &rc, brush);
+    // A group box draws its frame and caption only: the controls and
+    // drawings inside it stay as they are.
+    if (type != BS_GROUPBOX) FillRect(dc, &rc, brush);
     const std::wstring text = tavctl::WindowText(h);
     if (type == BS_GROUPBOX)
         PaintGroupBox(dc, rc, brush, text);

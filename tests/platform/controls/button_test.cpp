@@ -233,6 +233,23 @@ TEST_F(ButtonTest, AsksTheParentForColoursByKind) {
     EXPECT_EQ(asked(group), std::vector<UINT>{WM_CTLCOLORSTATIC});
 }
 
+TEST_F(ButtonTest, GroupBoxLeavesItsInsideAlone) {
+    HWND g = Button(BS_GROUPBOX, 10, 10, 48, L"Group", 200, 100);
+    Pump();
+    POINT inside = At(g, 100, 60);
+    HDC dc = GetDC(g);
+    RECT spot{95, 55, 105, 65};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &spot, red);
+    ReleaseDC(g, dc);
+    InvalidateRect(g, nullptr, TRUE);
+    UpdateWindow(g);
+    EXPECT_EQ(TavGetScreenPixel(inside.x, inside.y), RGB(255, 0, 0)) << "only the frame and caption are drawn";
+    POINT edge = At(g, 0, 60);
+    EXPECT_NE(TavGetScreenPixel(edge.x, edge.y), RGB(255, 0, 0));
+    DeleteObject(red);
+}
+
 TEST_F(ButtonTest, GroupBoxLetsClicksThroughAndNeverNotifies) {
     HWND g = Button(BS_GROUPBOX, 10, 10, 45, L"Group", 200, 100);
     Click(At(g, 100, 50));

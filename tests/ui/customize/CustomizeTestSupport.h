@@ -79,17 +79,22 @@ inline HMENU MakeMenu() {
 // Runs a step inside the next modal dialog: when a message is read while
 // the active window holds the control `probe` (the dialog is up), the step
 // gets that window. Input queued behind the click that opens the dialog
-// makes sure its loop reads a message.
+// makes sure its loop reads a message; a dialog that shows itself only once
+// its loop is idle is sent one more (a null message) when it tells its
+// parent it is idle.
 class CModalStep {
 public:
     CModalStep(int probe, std::function<void(HWND)> step) {
         Probe() = probe;
         Step() = std::move(step);
         Hook() = ::SetWindowsHookEx(WH_GETMESSAGE, &CModalStep::OnMessage, NULL, ::GetCurrentThreadId());
+        IdleHook() = ::SetWindowsHookEx(WH_CALLWNDPROC, &CModalStep::OnSent, NULL, ::GetCurrentThreadId());
     }
     ~CModalStep() {
         if (Hook() != NULL) ::UnhookWindowsHookEx(Hook());
         Hook() = NULL;
+        if (IdleHook() != NULL) ::UnhookWindowsHookEx(IdleHook());
+        IdleHook() = NULL;
         Step() = nullptr;
     }
     CModalStep(const CModalStep&) = delete;
@@ -105,6 +110,16 @@ private:
         static HHOOK hook = NULL;
         return hook;
     }
+    static HHOOK& IdleHook() {
+        static HHOOK hook = NULL;
+        return hook;
+    }
+    static LRESULT CALLBACK OnSent(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code >= 0 && Step() && sent != nullptr && sent->message == WM_ENTERIDLE && sent->lParam != 0)
+            ::PostMessage((HWND)sent->lParam, WM_NULL, 0, 0);
+        return ::CallNextHookEx(NULL, code, wParam, lParam);
+    }
     static int& Probe() {
         static int probe = 0;
         return probe;
@@ -118,6 +133,48 @@ private:
         return ::CallNextHookEx(NULL, code, wParam, lParam);
     }
 };
+
+// A file in the system's temporary folder.
+inline CString TempPath(LPCTSTR name) {
+    TCHAR folder[MAX_PATH] = {};
+    ::GetTempPath(MAX_PATH, folder);
+    return CString(folder) + name;
+}
+
+// Writes a bottom-up BMP file of count 16 x 16 images side by side at 24 or
+// 32 bits (opaque); image i has the colour (10 i, 100, 200 - i).
+inline bool WriteImageStrip(LPCTSTR path, int count, int bits) {
+    const int width = 16 * count, height = 16, bytes = bits / 8;
+    const int stride = (width * bytes + 3) / 4 * 4;
+    std::vector<unsigned char> file(54 + (size_t)stride * height, 0);
+    auto put32 = [&](size_t at, unsigned value) {
+        for (int i = 0; i < 4; ++i) file[at + i] = (unsigned char)(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, (unsigned)file.size());
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, (unsigned)width);
+    put32(22, (unsigned)height);
+    file[26] = 1;
+    file[28] = (unsigned char)bits;
+    put32(34, (unsigned)(stride * height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int image = x / 16;
+            unsigned char* pixel = &file[54 + (size_t)y * stride + (size_t)x * bytes];
+            pixel[0] = (unsigned char)(200 - image);  // blue
+            pixel[1] = 100;
+            pixel[2] = (unsigned char)(10 * image);
+            if (bytes == 4) pixel[3] = 255;
+        }
+    CFile out;
+    if (!out.Open(path, CFile::modeCreate | CFile::modeWrite)) return false;
+    out.Write(file.data(), (UINT)file.size());
+    out.Close();
+    return true;
+}
 
 // A frame window whose default menu is the tests' menu; the menu goes
 // with the fixture.

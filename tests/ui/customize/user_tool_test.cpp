@@ -3,6 +3,7 @@
 
 #include "ui/customize/RuzaUserTool.h"
 #include "user/clipboard.h"
+#include "ui/toolbars/RuzaUserToolsManager.h"
 
 #include <chrono>
 #include <filesystem>
@@ -115,6 +116,70 @@ TEST_F(UserToolLaunch, ArgumentsReachTheProgramUnreadByAShell) {
     CRuzaUserTool missing;
     missing.SetCommand(CString((root / "no such program").wstring().c_str()));
     EXPECT_FALSE(missing.Launch());
+}
+
+// The stored tool list at its extremes: many tools and a very long path
+// come back whole; the same list cut short anywhere is refused and the
+// tools in use are kept.
+TEST(StoredUserTools, AThousandToolsAndAMegabytePath) {
+    auto store = [](CRuzaUserToolsManager& tools) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            tools.SerializeTools(ar);
+            ar.Close();
+        }
+        std::vector<BYTE> bytes((size_t)file.GetLength());
+        file.SeekToBegin();
+        file.Read(bytes.data(), (UINT)bytes.size());
+        return bytes;
+    };
+    auto load = [](CRuzaUserToolsManager& tools, std::vector<BYTE> bytes) {
+        CMemFile file(bytes.data(), (UINT)bytes.size());
+        try {
+            CArchive ar(&file, CArchive::load);
+            const BOOL ok = tools.SerializeTools(ar);
+            ar.Close();
+            return ok;
+        } catch (CException* e) {
+            e->Delete();
+            return FALSE;
+        }
+    };
+    const CString longPath = CString(_T("C:\\")) + CString(_T('p'), 1024 * 1024) + _T(".exe");
+    std::vector<BYTE> image;
+    {
+        CRuzaUserToolsManager many(0, 1, 1000);
+        for (int i = 0; i < 1000; ++i) {
+            CRuzaUserTool* tool = many.CreateNewTool();
+            ASSERT_NE(tool, nullptr) << i;
+            tool->m_strLabel.Format(_T("tool %d"), i);
+        }
+        EXPECT_EQ(many.CreateNewTool(), nullptr) << "the range is full";
+        static_cast<CRuzaUserTool*>(many.GetUserTools().GetTail())->m_strArguments = longPath;
+        image = store(many);
+    }
+    {
+        CRuzaUserToolsManager loaded(0, 1, 1000);
+        ASSERT_TRUE(load(loaded, image));
+        ASSERT_EQ(loaded.GetUserTools().GetCount(), 1000);
+        const auto* last = static_cast<CRuzaUserTool*>(loaded.GetUserTools().GetTail());
+        EXPECT_EQ(last->m_strLabel, CString(_T("tool 999")));
+        EXPECT_EQ(last->m_strArguments.GetLength(), longPath.GetLength());
+    }
+    // Cut short at a few places, even inside the long path: refused, nothing lost.
+    for (size_t cut : {size_t(0), size_t(1), image.size() / 2, image.size() - 1024, image.size() - 1}) {
+        CRuzaUserToolsManager target(0, 1, 1000);
+        target.CreateNewTool()->m_strLabel = _T("kept");
+        std::vector<BYTE> part(image.begin(), image.begin() + (std::ptrdiff_t)cut);
+        EXPECT_FALSE(load(target, part)) << cut;
+        ASSERT_EQ(target.GetUserTools().GetCount(), 1) << cut;
+        EXPECT_EQ(static_cast<CRuzaUserTool*>(target.GetUserTools().GetHead())->m_strLabel, CString(_T("kept")));
+    }
+    // A tool's own command may be a megabyte long: it is kept as given.
+    CRuzaUserTool tool;
+    tool.SetCommand(longPath);
+    EXPECT_EQ(tool.GetCommand().GetLength(), longPath.GetLength());
 }
 
 }  // namespace

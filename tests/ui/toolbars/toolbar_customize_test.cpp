@@ -251,6 +251,9 @@ protected:
             HWND dialog = ::FindWindow(_T("#32770"), _T("Button Appearance"));
             seen = dialog != NULL;
             if (during) during();
+            // OK wants a text for a button shown with its text.
+            if (dialog != NULL && ::IsWindow(dialog) && ::GetWindowTextLength(::GetDlgItem(dialog, 16500)) == 0)
+                ::SetDlgItemText(dialog, 16500, _T("Menu"));
             if (dialog != NULL && ::IsWindow(dialog)) ::PostMessage(dialog, WM_COMMAND, answer, 0);
             return 0;
         }

@@ -32,16 +32,20 @@ int CRuzaSubMenuIDs::GetUseCount(UINT id) const {
     return count;
 }
 
-UINT CRuzaSubMenuIDs::NewID() {
-    for (UINT id = m_nFirst; id <= m_nLast && id != 0; ++id) {
-        if (GetUseCount(id) == 0)
+UINT CRuzaSubMenuIDs::AllocID() {
+    if (m_nFirst == 0 || m_nLast < m_nFirst)
+        return 0;
+    for (UINT id = m_nFirst; id != 0 && id <= m_nLast; ++id) {
+        if (GetUseCount(id) == 0) {
+            m_UseCounts.SetAt(id, 1);
             return id;
+        }
     }
     return 0;
 }
 
 void CRuzaSubMenuIDs::AddRefID(UINT id, BOOL add) {
-    if (id == 0)
+    if (id == 0 || id < m_nFirst || id > m_nLast)
         return;
     const int count = GetUseCount(id) + (add ? 1 : -1);
     if (count > 0)
@@ -56,15 +60,17 @@ UINT CRuzaSubMenuIDs::DecodeMenuText(CString& text) const {
     const int end = text.Find(kSubMenuIdMark, 1);
     if (end <= 1)
         return 0;
-    UINT id = 0;
+    unsigned long long id = 0;
     for (int i = 1; i < end; ++i) {
         const TCHAR c = text[i];
-        if (c < _T('0') || c > _T('9') || id > 0xFFFFFFFFu / 10)
+        if (c < _T('0') || c > _T('9'))
             return 0;
-        id = id * 10 + (UINT)(c - _T('0'));
+        id = id * 10 + (unsigned long long)(c - _T('0'));
+        if (id > 0xFFFFFFFFull)
+            return 0;  // no id: the text stays as it is
     }
-    text = text.Mid(end + 1);
-    return id;
+    text = text.Mid(text.ReverseFind(kSubMenuIdMark) + 1);
+    return (UINT)id;
 }
 
 void CRuzaSubMenuIDs::EncodeMenuText(UINT id, CString& text) const {
@@ -88,13 +94,12 @@ void CRuzaSubMenuIDs::AssignAt(HMENU hMenu, int depth) {
         CString text = SubMenuItemText(hMenu, i);
         CString decoded = text;
         if (DecodeMenuText(decoded) == 0) {
-            const UINT id = NewID();
-            if (id != 0) {
-                AddRefID(id, TRUE);
-                EncodeMenuText(id, text);
-                const UINT state = ::GetMenuState(hMenu, i, MF_BYPOSITION) & ~0xFF00u & ~(UINT)MF_POPUP;
-                ::ModifyMenu(hMenu, i, MF_BYPOSITION | MF_POPUP | MF_STRING | state, (UINT_PTR)sub, text);
-            }
+            const UINT id = AllocID();
+            if (id == 0)
+                return;  // the pool is full
+            EncodeMenuText(id, text);
+            const UINT state = ::GetMenuState(hMenu, i, MF_BYPOSITION) & ~0xFF00u & ~(UINT)MF_POPUP;
+            ::ModifyMenu(hMenu, i, MF_BYPOSITION | MF_POPUP | MF_STRING | state, (UINT_PTR)sub, text);
         }
         AssignAt(sub, depth + 1);
     }
@@ -117,7 +122,8 @@ void CRuzaSubMenuIDs::ReleaseAt(HMENU hMenu, int depth) {
         if (sub == NULL)
             continue;
         CString text = SubMenuItemText(hMenu, i);
-        if (const UINT id = DecodeMenuText(text))
+        const UINT id = DecodeMenuText(text);
+        if (id != 0 && id >= m_nFirst && id <= m_nLast)
             m_UseCounts.RemoveKey(id);
         ReleaseAt(sub, depth + 1);
     }

@@ -8,6 +8,7 @@
 #include "res/ruza_bars.h"
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaCustomizePage.h"
+#include "ui/customize/RuzaImageEditDlg.h"
 #include "ui/customize/RuzaToolbarsPage.h"
 #include "ui/customize/RuzaKeyboardPage.h"
 #include "ui/customize/RuzaMenuPage.h"
@@ -446,6 +447,11 @@ void CRuzaToolbarCustomize::EnableUserDefinedToolbars(BOOL enable) {
 BOOL CRuzaToolbarCustomize::IsFrameAlive() const {
     const HWND hwnd = m_hWndFrame != NULL ? m_hWndFrame : NULL;
     return hwnd != NULL && ::IsWindow(hwnd) && CWnd::FromHandlePermanent(hwnd) == m_pParentFrame;
+}
+
+BOOL CRuzaToolbarCustomize::EditButtonImage(CWnd* parent, CBitmap* bitmap, int bitsPerPixel) {
+    CRuzaImageEditDlg dialog(bitmap, parent, bitsPerPixel);
+    return dialog.DoModal() == IDOK;
 }
 
 BOOL CRuzaToolbarCustomize::Create() {

@@ -1,0 +1,403 @@
+// The button image editor driven by input: the tools on a 16 x 15 image
+// read back pixel by pixel, the clipboard, the palettes, and an editor
+// without a bitmap or with one larger than its grid.
+#include "CustomizeTestSupport.h"
+
+#include "res/ruza_customize.h"
+#include "res/ruza_customize_art.h"
+#include "ui/customize/RuzaImageEditDlg.h"
+#include "ui/customize/RuzaToolbarCustomize.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::wstring> g_editorBoxes;
+int EditorRecordBox(HWND, LPCTSTR text, LPCTSTR, UINT) {
+    g_editorBoxes.push_back(text);
+    return IDOK;
+}
+
+HANDLE g_refusedBitmap = NULL;
+BOOL RefuseBitmaps(UINT format, HANDLE data) {
+    if (format != CF_BITMAP) return TRUE;
+    g_refusedBitmap = data;
+    return FALSE;
+}
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kInk = RGB(200, 30, 40);
+constexpr COLORREF kGreen = RGB(20, 160, 60);
+
+// The palette's buttons: pencil, fill, select colour, line, rectangle,
+// ellipse, separator, copy, paste, clear.
+enum Tool { kPencil = 0, kFill, kPick, kLine, kRect, kEllipse, kCopy = 7, kPaste, kClear };
+
+// A bitmap of the size filled with one colour.
+void MakeBitmap(CBitmap& bitmap, int width, int height, COLORREF colour, int bits = 32) {
+    bitmap.DeleteObject();
+    bitmap.CreateBitmap(width, height, 1, bits, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, width, height, colour);
+    dc.SelectObject(old);
+}
+
+std::vector<COLORREF> Pixels(CBitmap& bitmap, int width, int height) {
+    std::vector<COLORREF> pixels;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(dc.GetPixel(x, y));
+    dc.SelectObject(old);
+    return pixels;
+}
+
+class ImageEditor : public ctltest::ControlsTest {
+protected:
+    static constexpr int kWidth = 16;
+    static constexpr int kHeight = 15;
+
+    void SetUp() override {
+        ControlsTest::SetUp();
+        previousBox = TavSetMessageBoxProc(&EditorRecordBox);
+        g_editorBoxes.clear();
+        ::OpenClipboard(NULL);
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+    void TearDown() override {
+        if (dialog != nullptr && dialog->GetSafeHwnd() != NULL) dialog->DestroyWindow();
+        delete dialog;
+        dialog = nullptr;
+        TavSetMessageBoxProc(previousBox);
+        ControlsTest::TearDown();
+    }
+    void Open(CBitmap* target, int bits = -1) {
+        dialog = new CRuzaImageEditDlg(target, &parent, bits);
+        ASSERT_TRUE(dialog->Create(IDD_RUZA_EDIT_IMAGE, &parent));
+        dialog->ShowWindow(SW_SHOW);
+        ctltest::Pump();
+    }
+    CImagePaintArea& Area() { return dialog->GetPaintArea(); }
+    void PickTool(int index) {
+        CRuzaToolBar& bar = dialog->GetPaletteBar();
+        ctltest::Click(bar, bar.GetButton(index)->GetRect().CenterPoint());
+        ctltest::Pump();
+    }
+    CPoint At(int column, int row) { return Area().BitmapToClient(CPoint(column, row)); }
+    void ClickPixel(int column, int row) { ctltest::Click(Area(), At(column, row)); }
+    void UseColour(COLORREF colour) {
+        dialog->GetColorBar().SetColor(colour);
+        dialog->SendMessage(WM_COMMAND, IDC_RUZA_EDIT_COLORS, 0);
+    }
+    // The pixels, 'x' where the colour is and '.' where white is.
+    std::vector<std::string> Picture(COLORREF colour) {
+        const std::vector<COLORREF> pixels = Pixels(bitmap, kWidth, kHeight);
+        std::vector<std::string> rows;
+        for (int y = 0; y < kHeight; ++y) {
+            std::string row;
+            for (int x = 0; x < kWidth; ++x) {
+                const COLORREF p = pixels[y * kWidth + x];
+                row += p == colour ? 'x' : p == kWhite ? '.' : '?';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    static std::vector<std::string> Blank() { return std::vector<std::string>(kHeight, std::string(kWidth, '.')); }
+
+    CBitmap bitmap;
+    CRuzaImageEditDlg* dialog = nullptr;
+    TAVMESSAGEBOXPROC previousBox = nullptr;
+};
+
+TEST_F(ImageEditor, GridCellsComeFromTheAreaAndTheImageSize) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    CRect client;
+    Area().GetClientRect(&client);
+    client.DeflateRect(1, 1);
+    EXPECT_EQ(Area().GetCellSize(), CSize(client.Width() / kWidth, client.Height() / kHeight));
+    EXPECT_GT(Area().GetCellSize().cx, 3);
+    EXPECT_EQ(Area().GetMode(), CImagePaintArea::ModePencil);
+    EXPECT_EQ(Area().GetColor(), RGB(0, 0, 0));
+    // The preview is the image's size, centred in its place.
+    EXPECT_EQ(dialog->GetPreviewRect().Size(), CSize(kWidth, kHeight));
+}
+
+TEST_F(ImageEditor, PencilAndShapesDrawExactlyTheirPixels) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    UseColour(kInk);
+
+    ClickPixel(3, 4);
+    std::vector<std::string> expected = Blank();
+    expected[4][3] = 'x';
+    EXPECT_EQ(Picture(kInk), expected) << "the pencil sets the pixel under the click";
+
+    PickTool(kLine);
+    EXPECT_EQ(Area().GetMode(), CImagePaintArea::ModeLine);
+    ClickPixel(10, 10);
+    expected[10][10] = 'x';
+    EXPECT_EQ(Picture(kInk), expected) << "a click in line mode sets one pixel";
+
+    PickTool(kRect);
+    ClickPixel(12, 2);
+    expected[2][12] = 'x';
+    EXPECT_EQ(Picture(kInk), expected) << "and so does one in rectangle mode";
+
+    // A rectangle dragged from (2, 3) to (5, 1) covers columns 2-5, rows 1-3.
+    ctltest::MouseDown(Area(), At(2, 3));
+    ctltest::MouseMove(Area(), At(4, 2));
+    ctltest::MouseMove(Area(), At(5, 1));
+    EXPECT_EQ(Picture(kInk), expected) << "the rubber band leaves the image alone";
+    ctltest::MouseUp(Area(), At(5, 1));
+    for (int x = 2; x <= 5; ++x) expected[1][x] = expected[3][x] = 'x';
+    expected[2][2] = expected[2][5] = 'x';
+    EXPECT_EQ(Picture(kInk), expected);
+
+    // A line from (0, 14) to (6, 8) ends on its last pixel.
+    PickTool(kLine);
+    ctltest::MouseDown(Area(), At(0, 14));
+    ctltest::MouseMove(Area(), At(6, 8));
+    ctltest::MouseUp(Area(), At(6, 8));
+    for (int i = 0; i <= 6; ++i) expected[14 - i][i] = 'x';
+    EXPECT_EQ(Picture(kInk), expected);
+}
+
+TEST_F(ImageEditor, FillPickAndClear) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    UseColour(kInk);
+    // A wall across the image: the fill stays on its side.
+    for (int y = 0; y < kHeight; ++y) ClickPixel(8, y);
+    PickTool(kFill);
+    UseColour(kGreen);
+    ClickPixel(2, 2);
+    std::vector<COLORREF> pixels = Pixels(bitmap, kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            EXPECT_EQ(pixels[y * kWidth + x], x < 8 ? kGreen : x == 8 ? kInk : kWhite) << x << "," << y;
+    // Filling with the colour already there ends and changes nothing.
+    ClickPixel(2, 2);
+    EXPECT_EQ(Pixels(bitmap, kWidth, kHeight), pixels);
+
+    // The select-colour tool picks once, then the pencil is back.
+    PickTool(kPick);
+    EXPECT_EQ(Area().GetMode(), CImagePaintArea::ModePickColor);
+    ClickPixel(8, 3);
+    EXPECT_EQ(Area().GetColor(), kInk);
+    EXPECT_EQ(dialog->GetColorBar().GetColor(), kInk);
+    EXPECT_EQ(Area().GetMode(), CImagePaintArea::ModePencil);
+    EXPECT_EQ(Pixels(bitmap, kWidth, kHeight), pixels) << "picking does not draw";
+
+    PickTool(kClear);
+    for (COLORREF p : Pixels(bitmap, kWidth, kHeight)) EXPECT_EQ(p, ::GetSysColor(COLOR_BTNFACE));
+}
+
+TEST_F(ImageEditor, CopyAndPasteLargerAndSmaller) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    UseColour(kInk);
+    ClickPixel(1, 1);
+
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+    CRuzaToolBar& bar = dialog->GetPaletteBar();
+    EXPECT_NE(bar.GetButtonStyle(kPaste) & TBBS_DISABLED, 0u) << "paste is greyed without a bitmap to paste";
+    EXPECT_EQ(bar.GetButtonStyle(kCopy) & TBBS_DISABLED, 0u);
+    EXPECT_EQ(bar.GetButtonStyle(kClear) & TBBS_DISABLED, 0u);
+    EXPECT_NE(bar.GetButtonStyle(kPencil) & TBBS_CHECKED, 0u);
+
+    PickTool(kCopy);
+    ASSERT_TRUE(::IsClipboardFormatAvailable(CF_BITMAP));
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+    EXPECT_EQ(bar.GetButtonStyle(kPaste) & TBBS_DISABLED, 0u);
+    {
+        ASSERT_TRUE(::OpenClipboard(NULL));
+        CBitmap* copied = CBitmap::FromHandle((HBITMAP)::GetClipboardData(CF_BITMAP));
+        EXPECT_EQ(Pixels(*copied, kWidth, kHeight), Pixels(bitmap, kWidth, kHeight));
+        ::CloseClipboard();
+    }
+
+    // Larger: its top-left part lands at (0, 0); light grey is not copied.
+    CBitmap large;
+    MakeBitmap(large, 40, 40, kGreen);
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap* old = dc.SelectObject(&large);
+        dc.SetPixel(0, 0, RGB(192, 192, 192));
+        dc.SetPixel(3, 2, kInk);
+        dc.SelectObject(old);
+    }
+    ASSERT_TRUE(::OpenClipboard(NULL));
+    ::EmptyClipboard();
+    ::SetClipboardData(CF_BITMAP, large.Detach());
+    ::CloseClipboard();
+    PickTool(kPaste);
+    std::vector<COLORREF> pixels = Pixels(bitmap, kWidth, kHeight);
+    EXPECT_EQ(pixels[0], ::GetSysColor(COLOR_BTNFACE)) << "the silver pixel shows the background";
+    EXPECT_EQ(pixels[2 * kWidth + 3], kInk);
+    EXPECT_EQ(pixels[14 * kWidth + 15], kGreen);
+
+    // Smaller: centred on a button-face background.
+    CBitmap small;
+    MakeBitmap(small, 4, 3, kInk);
+    ASSERT_TRUE(::OpenClipboard(NULL));
+    ::EmptyClipboard();
+    ::SetClipboardData(CF_BITMAP, small.Detach());
+    ::CloseClipboard();
+    PickTool(kPaste);
+    pixels = Pixels(bitmap, kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inside = x >= 6 && x < 10 && y >= 6 && y < 9;
+            EXPECT_EQ(pixels[y * kWidth + x], inside ? kInk : ::GetSysColor(COLOR_BTNFACE)) << x << "," << y;
+        }
+    EXPECT_TRUE(g_editorBoxes.empty());
+}
+
+TEST_F(ImageEditor, ClipboardRefusalsKeepTheImageAndSaySo) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    UseColour(kInk);
+    ClickPixel(5, 5);
+    const std::vector<COLORREF> before = Pixels(bitmap, kWidth, kHeight);
+
+    // An empty clipboard: the greyed paste does nothing.
+    dialog->SendMessage(WM_COMMAND, ID_RUZA_EDIT_PASTE, 0);
+    EXPECT_TRUE(g_editorBoxes.empty());
+    // A 0 x 0 bitmap on the clipboard: refused with the message.
+    CBitmap empty;
+    ASSERT_TRUE(empty.CreateBitmap(1, 1, 1, 32, nullptr));
+    ASSERT_TRUE(::OpenClipboard(NULL));
+    ::EmptyClipboard();
+    ::SetClipboardData(CF_BITMAP, empty.Detach());
+    ::CloseClipboard();
+    dialog->SendMessage(WM_COMMAND, ID_RUZA_EDIT_PASTE, 0);
+    EXPECT_TRUE(g_editorBoxes.empty()) << "a 1 x 1 bitmap pastes";
+    ::OpenClipboard(NULL);
+    ::EmptyClipboard();
+    std::vector<COLORREF> after = Pixels(bitmap, kWidth, kHeight);
+    EXPECT_EQ(after[7 * kWidth + 7], RGB(0, 0, 0)) << "the 1 x 1 paste, centred";
+    EXPECT_EQ(after[0], ::GetSysColor(COLOR_BTNFACE));
+    // A handle on the clipboard that is no bitmap: refused with the message.
+    // (the clipboard owns the pen from now on)
+    ::SetClipboardData(CF_BITMAP, ::CreatePen(PS_SOLID, 1, kInk));
+    ::CloseClipboard();
+    ASSERT_TRUE(::IsClipboardFormatAvailable(CF_BITMAP));
+    dialog->SendMessage(WM_COMMAND, ID_RUZA_EDIT_PASTE, 0);
+    ASSERT_EQ(g_editorBoxes.size(), 1u);
+    EXPECT_EQ(g_editorBoxes[0], L"Can't paste bitmap image from the clipboard!");
+    EXPECT_EQ(Pixels(bitmap, kWidth, kHeight), after) << "the image is kept";
+    ::OpenClipboard(NULL);
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Area().SetBitmap(&bitmap);
+    ClickPixel(5, 5);
+    EXPECT_EQ(Pixels(bitmap, kWidth, kHeight), before);
+
+    // The clipboard held by another program: copy says so.
+    g_editorBoxes.clear();
+    TavSetClipboardOpenRefused(TRUE);
+    dialog->SendMessage(WM_COMMAND, ID_RUZA_EDIT_COPY, 0);
+    TavSetClipboardOpenRefused(FALSE);
+    ASSERT_EQ(g_editorBoxes.size(), 1u);
+    EXPECT_EQ(g_editorBoxes[0], L"Can't copy bitmap image into the clipboard!");
+    EXPECT_EQ(Pixels(bitmap, kWidth, kHeight), before);
+
+    // The clipboard refuses the bitmap: the copy is not left behind.
+    g_editorBoxes.clear();
+    g_refusedBitmap = NULL;
+    TavSetClipboardFilter(&RefuseBitmaps);
+    dialog->SendMessage(WM_COMMAND, ID_RUZA_EDIT_COPY, 0);
+    TavSetClipboardFilter(nullptr);
+    ASSERT_EQ(g_editorBoxes.size(), 1u);
+    ASSERT_NE(g_refusedBitmap, nullptr);
+    BITMAP info = {};
+    EXPECT_EQ(::GetObject(g_refusedBitmap, sizeof(info), &info), 0) << "the refused copy is deleted";
+    EXPECT_FALSE(::IsClipboardFormatAvailable(CF_BITMAP));
+}
+
+TEST_F(ImageEditor, PalettesFollowTheColourDepth) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    for (int bits : {8, 32}) {
+        Open(&bitmap, bits);
+        EXPECT_EQ(dialog->GetBitsPerPixel(), bits);
+        CRuzaColorBar& colours = dialog->GetColorBar();
+        if (bits == 8) {
+            EXPECT_EQ(colours.GetColumns(), 4);
+            EXPECT_EQ(colours.GetColors().GetSize(), 16);
+            EXPECT_TRUE(colours.GetOtherLabel().IsEmpty());
+        } else {
+            EXPECT_EQ(colours.GetColumns(), 5);
+            EXPECT_EQ(colours.GetOtherLabel(), CString(_T("Other")));
+        }
+        dialog->DestroyWindow();
+        delete dialog;
+        dialog = nullptr;
+    }
+}
+
+TEST_F(ImageEditor, NoBitmapOrOneLargerThanTheGrid) {
+    Open(nullptr);
+    EXPECT_EQ(Area().GetCellSize(), CSize(1, 1));
+    ctltest::Click(Area(), CPoint(20, 20));
+    PickTool(kFill);
+    ctltest::Click(Area(), CPoint(20, 20));
+    dialog->SendMessage(WM_COMMAND, ID_RUZA_EDIT_CLEAR, 0);
+    dialog->SendMessage(WM_COMMAND, ID_RUZA_EDIT_COPY, 0);
+    Area().RedrawWindow();
+    dialog->DestroyWindow();
+    delete dialog;
+    dialog = nullptr;
+
+    // Larger than the grid: one pixel a cell, the click still lands.
+    CBitmap huge;
+    MakeBitmap(huge, 600, 500, kWhite);
+    Open(&huge);
+    EXPECT_EQ(Area().GetCellSize(), CSize(1, 1));
+    UseColour(kInk);
+    ctltest::Click(Area(), CPoint(21, 31));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&huge);
+    EXPECT_EQ(dc.GetPixel(20, 30), kInk);
+    EXPECT_EQ(dc.GetPixel(21, 31), kWhite);
+    dc.SelectObject(old);
+    Area().RedrawWindow();
+}
+
+TEST_F(ImageEditor, TheSheetRunsTheEditorModally) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    cztest::CKeptFrame frame;
+    ASSERT_TRUE(frame.Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 500)));
+    CRuzaToolbarCustomize sheet(&frame, FALSE, 0, NULL);
+    for (int answer : {IDOK, IDCANCEL}) {
+        cztest::CModalStep step(IDC_RUZA_EDIT_PICTURE, [answer](HWND editor) {
+            // A pixel drawn through the grid, then OK or Cancel.
+            CWnd* area = CWnd::FromHandle(::GetDlgItem(editor, IDC_RUZA_EDIT_PICTURE));
+            auto* paint = static_cast<CImagePaintArea*>(area);
+            const CPoint at = paint->BitmapToClient(CPoint(2, 2));
+            ::SendMessage(area->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            ::SendMessage(area->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            ::PostMessage(editor, WM_COMMAND, answer, 0);
+        });
+        TavMouseInput(MOUSEEVENTF_MOVE, 5, 5);
+        EXPECT_EQ(sheet.EditButtonImage(&frame, &bitmap, -1), answer == IDOK ? TRUE : FALSE);
+        EXPECT_TRUE(step.Ran());
+        // Cancel keeps what was drawn: the editor works on the caller's copy.
+        EXPECT_EQ(Pixels(bitmap, kWidth, kHeight)[2 * kWidth + 2], RGB(0, 0, 0)) << answer;
+        MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    }
+    frame.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Shows the customize dialogs' pieces once per look: a toolbar's "Add or
+// Remove Buttons" entries (checked, one highlighted, the reset entry of a
+// user toolbar disabled), the button appearance dialog with its list of
+// user images, and the button image editor with its grid, palettes and
+// preview. Every window is a real top-level window; the screen under them
+// is composed into one PNG for a person to look at.
+// Usage: customizesheet [out.png]   (default: customizesheet.png in the build folder)
+#include "afx/controlbar.h"
+#include "res/ruza_customize.h"
+#include "ui/customize/ButtonAppearanceDlg.h"
+#include "ui/customize/RuzaCustomizeMenuButton.h"
+#include "ui/customize/RuzaImageEditDlg.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+#include "../sheetcommon/LookSheets.h"
+
+#include "controls/controls.h"
+#include "user/display.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kSheetWidth = 1000;
+constexpr int kSheetHeight = 460;
+constexpr int kTitleHeight = 20;
+const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
+
+constexpr UINT kCommands[] = {57600, 57601, 57603, 57607};  // new, open, save, print
+const wchar_t* const kNames[] = {L"New", L"Open", L"Save", L"Print"};
+
+// A 16 x 16 face with a coloured diamond, the k-th of a few colours.
+HBITMAP Picture(int k) {
+    static const COLORREF colours[] = {RGB(200, 40, 40), RGB(40, 140, 60), RGB(40, 80, 200), RGB(220, 160, 20)};
+    CClientDC screen(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 16, 16);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 16, 16, RGB(192, 192, 192));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (std::abs(x - 7) + std::abs(y - 7) <= 5 - (k % 2)) dc.SetPixel(x, y, colours[k % 4]);
+    dc.SelectObject(old);
+    return (HBITMAP)bitmap.Detach();
+}
+
+class CCustomizeSheet {
+public:
+    BOOL Build() {
+        // A user toolbar (its id in the frame's user range) with four buttons.
+        m_frame = new CRuzaFrameWnd;
+        if (!m_frame->Create(NULL, _T("Customize"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 260, 190))) return FALSE;
+        m_frame->m_Impl.SetUserToolbarIds(0xE800, 0xE803);
+        if (!m_bar.Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE801)) return FALSE;
+        m_bar.SetButtons(kCommands, 4);
+        m_bar.GetButton(2)->m_bVisible = FALSE;
+
+        m_images.SetImageSize(CSize(16, 16));
+        for (int k = 0; k < 14; ++k) {
+            HBITMAP picture = Picture(k);
+            m_images.AddImage(picture);
+            ::DeleteObject(picture);
+        }
+
+        // The add-or-remove entries, the second highlighted.
+        CRuzaCustomizeMenuButton::m_pWndToolBar = &m_bar;
+        m_popup = new CRuzaPopupMenu;
+        for (int i = 0; i < 4; ++i) {
+            CRuzaCustomizeMenuButton entry(kCommands[i], NULL, i, kNames[i]);
+            entry.SetItem(i, TRUE, FALSE);
+            m_popup->InsertItem(entry);
+        }
+        CRuzaCustomizeMenuButton reset((UINT)-20, NULL, -1, _T("&Reset Toolbar"));
+        reset.SetItem(CRuzaCustomizeMenuButton::kResetIndex, TRUE, FALSE);
+        m_popup->InsertItem(reset);
+        if (!m_popup->Create(m_frame, 10, 40, NULL, FALSE, TRUE)) return FALSE;
+        m_popup->GetMenuBar()->SetHotButton(m_popup->GetMenuBar()->GetButton(1));
+
+        // The appearance dialog for the first button, user images chosen.
+        CRuzaToolbarButton* button = m_bar.GetButton(0);
+        button->m_strText = _T("New\tCtrl+N");
+        button->m_bImage = TRUE;
+        m_appearance = std::make_unique<CButtonAppearanceDlg>(button, &m_images, &m_bar, 0, FALSE);
+        if (!m_appearance->Create(IDD_RUZA_BUTTON_APPEARANCE, m_frame)) return FALSE;
+        m_appearance->SetWindowPos(NULL, 215, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        m_appearance->SendDlgItemMessage(IDC_RUZA_APPEARANCE_USER_IMAGE, BM_CLICK);
+        m_appearance->GetButtonsList().SelectButton(5);
+
+        // The editor on a picture.
+        m_editBitmap.Attach(Picture(2));
+        m_editor = std::make_unique<CRuzaImageEditDlg>(&m_editBitmap, m_frame);
+        if (!m_editor->Create(IDD_RUZA_EDIT_IMAGE, m_frame)) return FALSE;
+        m_editor->SetWindowPos(NULL, 640, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        m_editor->SendMessage(WM_KICKIDLE);
+        return TRUE;
+    }
+    void CaptureInto(CDC& sheet, int top) {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+        looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight);
+    }
+    void DestroyWindow() {
+        if (m_editor && m_editor->GetSafeHwnd() != NULL) m_editor->DestroyWindow();
+        if (m_appearance && m_appearance->GetSafeHwnd() != NULL) m_appearance->DestroyWindow();
+        if (m_popup != nullptr && ::IsWindow(m_popup->GetSafeHwnd())) m_popup->DestroyWindow();
+        m_bar.DestroyWindow();
+        CRuzaCustomizeMenuButton::m_pWndToolBar = NULL;
+        if (::IsWindow(m_frame->GetSafeHwnd())) m_frame->DestroyWindow();
+    }
+    HWND GetSafeHwnd() const { return m_frame != nullptr ? m_frame->GetSafeHwnd() : NULL; }
+
+private:
+    CRuzaFrameWnd* m_frame = nullptr;  // deletes itself with its window
+    CRuzaToolBar m_bar;
+    CRuzaToolBarImages m_images;
+    CRuzaPopupMenu* m_popup = nullptr;  // deletes itself with its window
+    std::unique_ptr<CButtonAppearanceDlg> m_appearance;
+    CBitmap m_editBitmap;
+    std::unique_ptr<CRuzaImageEditDlg> m_editor;
+};
+
+}  // namespace
+
+namespace taviro_test {
+extern const char kDefaultOutput[];  // generated by the build
+}
+
+int main(int argc, char** argv) {
+    const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
+    const std::wstring path(arg.begin(), arg.end());
+    if (!TavRegisterControlClasses()) return 1;
+    return looksheets::CaptureInEachLook<CCustomizeSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+}

@@ -1,0 +1,394 @@
+#include "ui/customize/RuzaImageEditDlg.h"
+
+#include "afx/app.h"
+#include "afx/controlbar.h"
+#include "res/ruza_customize.h"
+#include "res/ruza_customize_art.h"
+#include "res/ruza_images.h"
+#include "ui/foundation/RuzaLocalResource.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <algorithm>
+
+BEGIN_MESSAGE_MAP(CRuzaImageEditDlg, CRuzaDialog)
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_KICKIDLE, &CRuzaImageEditDlg::OnKickIdle)
+    ON_COMMAND(IDC_RUZA_EDIT_COLORS, &CRuzaImageEditDlg::OnColors)
+    ON_COMMAND(ID_RUZA_EDIT_PENCIL, &CRuzaImageEditDlg::OnToolPencil)
+    ON_COMMAND(ID_RUZA_EDIT_FILL, &CRuzaImageEditDlg::OnToolFill)
+    ON_COMMAND(ID_RUZA_EDIT_LINE, &CRuzaImageEditDlg::OnToolLine)
+    ON_COMMAND(ID_RUZA_EDIT_RECT, &CRuzaImageEditDlg::OnToolRect)
+    ON_COMMAND(ID_RUZA_EDIT_ELLIPSE, &CRuzaImageEditDlg::OnToolEllipse)
+    ON_COMMAND(ID_RUZA_EDIT_PICK_COLOR, &CRuzaImageEditDlg::OnToolPickColor)
+    ON_COMMAND(ID_RUZA_EDIT_COPY, &CRuzaImageEditDlg::OnToolCopy)
+    ON_COMMAND(ID_RUZA_EDIT_PASTE, &CRuzaImageEditDlg::OnToolPaste)
+    ON_COMMAND(ID_RUZA_EDIT_CLEAR, &CRuzaImageEditDlg::OnToolClear)
+    ON_UPDATE_COMMAND_UI(ID_RUZA_EDIT_PENCIL, &CRuzaImageEditDlg::OnUpdateToolPencil)
+    ON_UPDATE_COMMAND_UI(ID_RUZA_EDIT_FILL, &CRuzaImageEditDlg::OnUpdateToolFill)
+    ON_UPDATE_COMMAND_UI(ID_RUZA_EDIT_LINE, &CRuzaImageEditDlg::OnUpdateToolLine)
+    ON_UPDATE_COMMAND_UI(ID_RUZA_EDIT_RECT, &CRuzaImageEditDlg::OnUpdateToolRect)
+    ON_UPDATE_COMMAND_UI(ID_RUZA_EDIT_ELLIPSE, &CRuzaImageEditDlg::OnUpdateToolEllipse)
+    ON_UPDATE_COMMAND_UI(ID_RUZA_EDIT_PICK_COLOR, &CRuzaImageEditDlg::OnUpdateToolPickColor)
+    ON_UPDATE_COMMAND_UI(ID_RUZA_EDIT_PASTE, &CRuzaImageEditDlg::OnUpdateToolPaste)
+END_MESSAGE_MAP()
+
+namespace {
+constexpr UINT kPaletteBarId = 0xE800;
+constexpr DWORD kTransparentBarStyle = 0x8000;  // TBSTYLE_TRANSPARENT
+constexpr COLORREF kPreviewTransparent = RGB(192, 192, 192);
+
+// Runs the dialog's update handlers for the tool palette's buttons: checks
+// and enables are written into the buttons' styles.
+class CPaletteCmdUI : public CCmdUI {
+public:
+    explicit CPaletteCmdUI(CRuzaToolBar& bar) : m_bar(bar) {}
+    void Enable(BOOL on) override {
+        m_bEnableChanged = TRUE;
+        Apply(TBBS_DISABLED, !on);
+    }
+    void SetCheck(int check) override { Apply(TBBS_CHECKED, check != 0); }
+
+private:
+    void Apply(UINT bit, BOOL set) {
+        const UINT old = m_bar.GetButtonStyle((int)m_nIndex);
+        const UINT style = set ? (old | bit) : (old & ~bit);
+        if (style != old)
+            m_bar.SetButtonStyle((int)m_nIndex, style);
+    }
+    CRuzaToolBar& m_bar;
+};
+
+CString MessageText(UINT id) {
+    CRuzaLocalResource local;
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+}  // namespace
+
+CRuzaImageEditDlg::CRuzaImageEditDlg(CBitmap* bitmap, CWnd* parent, int bitsPerPixel)
+    : CRuzaDialog(IDD_RUZA_EDIT_IMAGE, parent), m_wndLargeDrawArea(this), m_pBitmap(bitmap), m_sizeImage(0, 0),
+      m_nBitsPixel(bitsPerPixel) {
+    BITMAP info = {};
+    if (bitmap != NULL && bitmap->GetSafeHandle() != NULL && bitmap->GetBitmap(&info) != 0) {
+        m_sizeImage = CSize(info.bmWidth, info.bmHeight);
+        if (m_nBitsPixel == -1)
+            m_nBitsPixel = info.bmBitsPixel;
+    }
+    m_bUsesLibraryResources = TRUE;
+    EnableVisualManagerStyle(GetGlobalData().dialogsUseVisualManager, TRUE);
+}
+
+void CRuzaImageEditDlg::DoDataExchange(CDataExchange* pDX) {
+    CRuzaDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_RUZA_EDIT_COLORS, m_wndColorPickerLocation);
+    DDX_Control(pDX, IDC_RUZA_EDIT_TOOLS, m_wndPaletteBarLocation);
+    DDX_Control(pDX, IDC_RUZA_EDIT_PREVIEW, m_wndPreview);
+    DDX_Control(pDX, IDC_RUZA_EDIT_PICTURE, m_wndLargeDrawArea);
+}
+
+BOOL CRuzaImageEditDlg::CreateColorPalette16(CPalette& palette) {
+    // The twenty system colours without the four of the middle.
+    static const COLORREF colours[16] = {
+        RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0), RGB(0, 0, 128),   RGB(128, 0, 128),
+        RGB(0, 128, 128),   RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0),  RGB(255, 255, 0),
+        RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+    struct {
+        LOGPALETTE header;
+        PALETTEENTRY more[15];
+    } logical = {};
+    logical.header.palVersion = 0x300;
+    logical.header.palNumEntries = 16;
+    PALETTEENTRY* entries = logical.header.palPalEntry;
+    for (int i = 0; i < 16; ++i) {
+        entries[i].peRed = GetRValue(colours[i]);
+        entries[i].peGreen = GetGValue(colours[i]);
+        entries[i].peBlue = GetBValue(colours[i]);
+        entries[i].peFlags = 0;
+    }
+    palette.DeleteObject();
+    return palette.CreatePalette(&logical.header);
+}
+
+BOOL CRuzaImageEditDlg::OnInitDialog() {
+    CRuzaDialog::OnInitDialog();
+    CWnd* main = AfxGetMainWnd();
+    if (main != NULL && main->GetSafeHwnd() != NULL && (main->GetExStyle() & WS_EX_LAYOUTRTL) != 0)
+        ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    CRuzaSystemData& data = GetGlobalData();
+
+    // The tool palette.
+    m_wndPaletteBarLocation.ShowWindow(SW_HIDE);
+    CRect paletteRect;
+    m_wndPaletteBarLocation.GetClientRect(&paletteRect);
+    m_wndPaletteBarLocation.MapWindowPoints(this, &paletteRect);
+    paletteRect.DeflateRect(1, 1);
+    m_wndPaletteBar.EnableLargeIcons(FALSE);
+    m_wndPaletteBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM |
+                                     CBRS_HIDE_INPLACE, kPaletteBarId);
+    m_wndPaletteBar.InheritVMModeFromParent(this);
+    m_wndPaletteBar.ModifyStyle(0, kTransparentBarStyle);
+    {
+        CRuzaLocalResource local;
+        const BOOL hot = data.highColorImagesAllowed && data.bitsPerPixel >= 16 && !data.IsHighContrast();
+        m_wndPaletteBar.LoadToolBar(IDR_RUZA_EDIT_TOOLS, 0, 0, TRUE, 0, 0, hot ? IDB_RUZA_EDIT_TOOLS_HOT : 0);
+    }
+    m_wndPaletteBar.SetBarStyle((m_wndPaletteBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY) &
+                                ~(CBRS_GRIPPER | CBRS_BORDER_ANY));
+    m_wndPaletteBar.SetBorders(10, 5, 10, 5);
+    const CSize button = m_wndPaletteBar.GetButtonSize();
+    m_wndPaletteBar.WrapButtons(button.cx * 3, 0x7FFF);
+
+    const CSize extent = m_wndPaletteBar.CalcButtonsExtent(FALSE);
+    m_wndPaletteBar.SetWindowPos(&CWnd::wndTop, paletteRect.left, paletteRect.top, paletteRect.Width(),
+                                 extent.cy + 10, SWP_NOACTIVATE);
+    CRect placeholder;
+    m_wndPaletteBarLocation.GetWindowRect(&placeholder);
+    if (extent.cy + 10 > placeholder.Height())
+        m_wndPaletteBarLocation.SetWindowPos(NULL, 0, 0, placeholder.Width(), extent.cy + 17,
+                                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_wndPaletteBar.SetOwner(this);
+    m_wndPaletteBar.SetRouteCommandsViaFrame(FALSE);
+    if (data.GetImageScale() != 0) {
+        m_wndPaletteBarLocation.GetWindowRect(&placeholder);
+        m_wndPaletteBarLocation.SetWindowPos(NULL, 0, 0, placeholder.Width(), extent.cy + 20,
+                                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The colour palette.
+    m_wndColorPickerLocation.ShowWindow(SW_HIDE);
+    CRect colorRect;
+    m_wndColorPickerLocation.GetClientRect(&colorRect);
+    m_wndColorPickerLocation.MapWindowPoints(this, &colorRect);
+    colorRect.DeflateRect(1, 1);
+    int columns = 4;
+    CPalette* palette = NULL;
+    if (m_nBitsPixel <= 8) {
+        CreateColorPalette16(m_palColorPicker);
+        palette = &m_palColorPicker;
+    } else {
+        m_wndColorBar.EnableOtherButton(_T("Other"), TRUE, TRUE);
+        columns = 5;
+        m_wndColorBar.SetHorzMargin(1);
+        m_wndColorBar.SetVertMargin(1);
+    }
+    m_wndColorBar.CreateControl(this, colorRect, IDC_RUZA_EDIT_COLORS, columns, palette);
+    m_wndColorBar.InheritVMModeFromParent(this);
+    m_wndColorBar.SetColor(RGB(0, 0, 0));
+
+    // The pixel grid: square when it fits left of the palettes.
+    CRect areaRect;
+    m_wndLargeDrawArea.GetWindowRect(&areaRect);
+    ScreenToClient(&areaRect);
+    CRect colorWindow, paletteWindow;
+    m_wndColorBar.GetWindowRect(&colorWindow);
+    m_wndPaletteBar.GetWindowRect(&paletteWindow);
+    ScreenToClient(&colorWindow);
+    ScreenToClient(&paletteWindow);
+    const int limit = std::min(colorWindow.left, paletteWindow.left);
+    if (areaRect.Width() < areaRect.Height() && areaRect.left + areaRect.Height() + 10 < limit)
+        m_wndLargeDrawArea.SetWindowPos(NULL, 0, 0, areaRect.Height(), areaRect.Height(),
+                                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_wndLargeDrawArea.SetBitmap(m_pBitmap);
+
+    // The preview.
+    CRect previewPlace;
+    m_wndPreview.GetClientRect(&previewPlace);
+    m_wndPreview.MapWindowPoints(this, &previewPlace);
+    m_rectPreviewImage.left = (previewPlace.left + previewPlace.right - m_sizeImage.cx) / 2;
+    m_rectPreviewImage.top = (previewPlace.top + previewPlace.bottom - m_sizeImage.cy) / 2;
+    m_rectPreviewImage.right = m_rectPreviewImage.left + m_sizeImage.cx;
+    m_rectPreviewImage.bottom = m_rectPreviewImage.top + m_sizeImage.cy;
+    m_rectPreviewFrame = m_rectPreviewImage;
+    m_rectPreviewFrame.InflateRect(4, 4);
+    m_wndLargeDrawArea.SetPreviewRect(m_rectPreviewImage);
+
+    m_wndLargeDrawArea.ModifyStyle(WS_TABSTOP, 0);
+    return TRUE;
+}
+
+void CRuzaImageEditDlg::OnPaint() {
+    CPaintDC dc(this);
+    const BOOL look = IsVisualManagerStyle();
+    CRuzaSystemData& data = GetGlobalData();
+    dc.FillRect(&m_rectPreviewFrame, look ? &data.brushBarFace : &data.brushButtonFace);
+    if (m_pBitmap != NULL && m_pBitmap->GetSafeHandle() != NULL) {
+        CDC memory;
+        memory.CreateCompatibleDC(&dc);
+        CBitmap* old = memory.SelectObject(m_pBitmap);
+        CRuzaToolBarImages::BlitTransparent(dc.GetSafeHdc(), m_rectPreviewImage.left, m_rectPreviewImage.top,
+                                            m_sizeImage.cx, m_sizeImage.cy, &memory, 0, 0, kPreviewTransparent);
+        memory.SelectObject(old);
+    }
+    if (look)
+        dc.Draw3dRect(&m_rectPreviewFrame, data.colorBarHighlight, data.colorBarShadow);
+    else
+        dc.Draw3dRect(&m_rectPreviewFrame, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
+
+    const COLORREF frame = look ? CRuzaVisualManager::GetInstance()->GetSeparatorColor() : ::GetSysColor(COLOR_BTNSHADOW);
+    for (CWnd* bar : {static_cast<CWnd*>(&m_wndPaletteBar), static_cast<CWnd*>(&m_wndColorBar)}) {
+        if (bar->GetSafeHwnd() == NULL)
+            continue;
+        CRect rect;
+        bar->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        rect.InflateRect(1, 1);
+        dc.Draw3dRect(&rect, frame, frame);
+    }
+}
+
+LRESULT CRuzaImageEditDlg::OnKickIdle(WPARAM, LPARAM) {
+    if (m_wndPaletteBar.GetSafeHwnd() == NULL)
+        return 0;
+    CPaletteCmdUI state(m_wndPaletteBar);
+    state.m_pOther = &m_wndPaletteBar;
+    state.m_nIndexMax = (UINT)m_wndPaletteBar.GetCount();
+    for (UINT index = 0; index < state.m_nIndexMax; ++index) {
+        CRuzaToolbarButton* button = m_wndPaletteBar.GetButton((int)index);
+        if (button == NULL || button->m_nID == 0 || (button->m_nStyle & TBBS_SEPARATOR) != 0)
+            continue;
+        state.m_nIndex = index;
+        state.m_nID = button->m_nID;
+        state.DoUpdate(this, TRUE);
+    }
+    return 0;
+}
+
+void CRuzaImageEditDlg::SetMode(CImagePaintArea::Mode mode) {
+    m_wndLargeDrawArea.SetMode(mode);
+    OnKickIdle(0, 0);
+}
+
+void CRuzaImageEditDlg::OnColors() {
+    m_wndLargeDrawArea.SetColor(m_wndColorBar.GetColor());
+}
+
+void CRuzaImageEditDlg::OnPickColor(COLORREF color) {
+    m_wndColorBar.SetColor(color);
+    m_wndLargeDrawArea.SetColor(color);
+    SetMode(CImagePaintArea::ModePencil);
+}
+
+void CRuzaImageEditDlg::OnToolPencil() { SetMode(CImagePaintArea::ModePencil); }
+void CRuzaImageEditDlg::OnToolFill() { SetMode(CImagePaintArea::ModeFill); }
+void CRuzaImageEditDlg::OnToolLine() { SetMode(CImagePaintArea::ModeLine); }
+void CRuzaImageEditDlg::OnToolRect() { SetMode(CImagePaintArea::ModeRect); }
+void CRuzaImageEditDlg::OnToolEllipse() { SetMode(CImagePaintArea::ModeEllipse); }
+void CRuzaImageEditDlg::OnToolPickColor() { SetMode(CImagePaintArea::ModePickColor); }
+
+void CRuzaImageEditDlg::OnUpdateToolPencil(CCmdUI* ui) {
+    ui->SetCheck(m_wndLargeDrawArea.GetMode() == CImagePaintArea::ModePencil);
+}
+void CRuzaImageEditDlg::OnUpdateToolFill(CCmdUI* ui) {
+    ui->SetCheck(m_wndLargeDrawArea.GetMode() == CImagePaintArea::ModeFill);
+}
+void CRuzaImageEditDlg::OnUpdateToolLine(CCmdUI* ui) {
+    ui->SetCheck(m_wndLargeDrawArea.GetMode() == CImagePaintArea::ModeLine);
+}
+void CRuzaImageEditDlg::OnUpdateToolRect(CCmdUI* ui) {
+    ui->SetCheck(m_wndLargeDrawArea.GetMode() == CImagePaintArea::ModeRect);
+}
+void CRuzaImageEditDlg::OnUpdateToolEllipse(CCmdUI* ui) {
+    ui->SetCheck(m_wndLargeDrawArea.GetMode() == CImagePaintArea::ModeEllipse);
+}
+void CRuzaImageEditDlg::OnUpdateToolPickColor(CCmdUI* ui) {
+    ui->SetCheck(m_wndLargeDrawArea.GetMode() == CImagePaintArea::ModePickColor);
+}
+void CRuzaImageEditDlg::OnUpdateToolPaste(CCmdUI* ui) {
+    ui->Enable(::IsClipboardFormatAvailable(CF_BITMAP));
+}
+
+void CRuzaImageEditDlg::AfterImageChange() {
+    InvalidateRect(&m_rectPreviewImage, TRUE);
+    m_wndLargeDrawArea.Invalidate(TRUE);
+}
+
+void CRuzaImageEditDlg::ShowMessage(UINT id) {
+    AfxMessageBox(MessageText(id), MB_OK);
+}
+
+void CRuzaImageEditDlg::OnToolClear() {
+    if (m_pBitmap == NULL || m_pBitmap->GetSafeHandle() == NULL)
+        return;
+    CDC memory;
+    memory.CreateCompatibleDC(NULL);
+    CBitmap* old = memory.SelectObject(m_pBitmap);
+    memory.FillSolidRect(0, 0, m_sizeImage.cx, m_sizeImage.cy, ::GetSysColor(COLOR_BTNFACE));
+    memory.SelectObject(old);
+    AfterImageChange();
+}
+
+void CRuzaImageEditDlg::OnToolCopy() {
+    if (m_pBitmap == NULL || m_pBitmap->GetSafeHandle() == NULL)
+        return;
+    CRuzaLocalResource local;
+    CClientDC windowDC(this);
+    CBitmap copy;
+    if (!copy.CreateCompatibleBitmap(&windowDC, m_sizeImage.cx, m_sizeImage.cy)) {
+        ShowMessage(IDS_RUZA_CLIPBOARD_COPY_FAILED);
+        return;
+    }
+    {
+        CDC source, target;
+        source.CreateCompatibleDC(&windowDC);
+        target.CreateCompatibleDC(&windowDC);
+        CBitmap* oldSource = source.SelectObject(m_pBitmap);
+        CBitmap* oldTarget = target.SelectObject(&copy);
+        target.BitBlt(0, 0, m_sizeImage.cx, m_sizeImage.cy, &source, 0, 0, SRCCOPY);
+        source.SelectObject(oldSource);
+        target.SelectObject(oldTarget);
+    }
+    if (!OpenClipboard()) {
+        ShowMessage(IDS_RUZA_CLIPBOARD_COPY_FAILED);
+        return;  // the copy goes with its object
+    }
+    if (!::EmptyClipboard()) {
+        ShowMessage(IDS_RUZA_CLIPBOARD_COPY_FAILED);
+        ::CloseClipboard();
+        return;
+    }
+    // The clipboard owns the bitmap only once it took it; a refused one is
+    // deleted with its object here.
+    if (::SetClipboardData(CF_BITMAP, copy.GetSafeHandle()) != NULL)
+        copy.Detach();
+    else
+        ShowMessage(IDS_RUZA_CLIPBOARD_COPY_FAILED);
+    ::CloseClipboard();
+}
+
+void CRuzaImageEditDlg::OnToolPaste() {
+    if (m_pBitmap == NULL || m_pBitmap->GetSafeHandle() == NULL)
+        return;
+    if (!::IsClipboardFormatAvailable(CF_BITMAP) || !OpenClipboard()) {
+        ShowMessage(IDS_RUZA_CANT_PASTE_IMAGE);
+        return;
+    }
+    HBITMAP pasted = (HBITMAP)::GetClipboardData(CF_BITMAP);
+    BITMAP info = {};
+    if (pasted == NULL || ::GetObject(pasted, sizeof(info), &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) {
+        ::CloseClipboard();
+        ShowMessage(IDS_RUZA_CANT_PASTE_IMAGE);
+        return;
+    }
+    CDC source, target;
+    if (!source.CreateCompatibleDC(NULL) || !target.CreateCompatibleDC(NULL)) {
+        ::CloseClipboard();
+        ShowMessage(IDS_RUZA_CANT_PASTE_IMAGE);
+        return;
+    }
+    HGDIOBJ oldSource = ::SelectObject(source.GetSafeHdc(), pasted);
+    CBitmap* oldTarget = target.SelectObject(m_pBitmap);
+    target.FillRect(CRect(0, 0, m_sizeImage.cx, m_sizeImage.cy), &GetGlobalData().brushButtonFace);
+    const int x = std::max(0, (int)(m_sizeImage.cx - info.bmWidth) / 2);
+    const int y = std::max(0, (int)(m_sizeImage.cy - info.bmHeight) / 2);
+    const int width = std::min((int)info.bmWidth, (int)m_sizeImage.cx - x);
+    const int height = std::min((int)info.bmHeight, (int)m_sizeImage.cy - y);
+    CRuzaToolBarImages::BlitTransparent(target.GetSafeHdc(), x, y, width, height, &source, 0, 0, kPreviewTransparent);
+    target.SelectObject(oldTarget);
+    ::SelectObject(source.GetSafeHdc(), oldSource);
+    ::CloseClipboard();
+    AfterImageChange();
+}
