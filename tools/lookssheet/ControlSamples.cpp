@@ -180,7 +180,7 @@ std::vector<ControlSample> ControlSamples() {
         CBrush working(vm->GetPlannerHourLineColor(&day, TRUE, FALSE));
         dc->FillRect(CRect(area.left + 32, area.top + 2, area.right - 4, area.top + 20), &working);
         vm->OnFillPlannerShadowArea(dc, &day, CRect(area.left + 32, area.top + 20, area.right - 4, area.top + 40));
-        vm->OnFillPlannerWindowArea(dc, &day, CRect(area.left + 60, area.top + 24, area.right - 8, area.top + 36), RGB(1, 1, 1), TRUE);
+        vm->OnFillPlannerWindowArea(dc, &day, CRect(area.left + 60, area.top + 24, area.right - 8, area.top + 36), TRUE, TRUE);
     });
     return samples;
 }

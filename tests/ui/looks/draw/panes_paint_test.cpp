@@ -473,17 +473,20 @@ TEST_F(PanesDrawTest, PlannerCaptionsTodayAndNotByView) {
               RGB(0, 0, 250));
     EXPECT_EQ(canvas.At(30, 20), kDrawSentinel);
     look->m_nPlannerDrawOption = 0;
-    // Month day cells: the second value fills, the first frames (not in day views).
+    // Month day cells: the second value fills, the first frames (not in day
+    // views); the look keeps both values from its start-of-drawing call.
     canvas.Clear();
-    look->m_nPlannerDrawState[0] = 1;
-    look->m_nPlannerDrawState[1] = 1;
+    look->OnBeginPlannerDraw(&canvas.dc, &month, TRUE, TRUE);
     look->OnDrawAppointment(&canvas.dc, &month, CRect(10, 10, 60, 40), TRUE);
     EXPECT_EQ(canvas.At(30, 25), look->GetPlannerHourLineColor(&month, TRUE, FALSE));
     EXPECT_EQ(canvas.At(10, 25), RGB(250, 0, 0));
     canvas.Clear();
     look->OnDrawAppointment(&canvas.dc, &day, CRect(10, 10, 60, 40), TRUE);
     EXPECT_NE(canvas.At(10, 25), RGB(250, 0, 0));
-    look->m_nPlannerDrawState[0] = look->m_nPlannerDrawState[1] = 0;
+    look->OnBeginPlannerDraw(&canvas.dc, &month, FALSE, FALSE);
+    canvas.Clear();
+    look->OnDrawAppointment(&canvas.dc, &month, CRect(10, 10, 60, 40), TRUE);
+    EXPECT_NE(canvas.At(10, 25), RGB(250, 0, 0)) << "values of the last call";
 }
 
 // ---------------------------------------------------------------- fallbacks and the DC
@@ -560,7 +563,7 @@ std::vector<vmtest::NamedOperation> PanesOperations(LookProbe* look, bool base =
         PANES_OP("planner header item", VM, OnFillPlannerHeaderItem(dc, &month, CRect(0, 0, 60, 20))),
         PANES_OP("planner header border", VM, OnDrawPlannerHeaderItemBorder(dc, &month, CRect(0, 2, 60, 20))),
         PANES_OP("planner shadow", VM, OnFillPlannerShadowArea(dc, &day, CRect(0, 0, 60, 20))),
-        PANES_OP("planner window area", VM, OnFillPlannerWindowArea(dc, &day, CRect(0, 2, 60, 20), RGB(1, 1, 1), TRUE)),
+        PANES_OP("planner window area", VM, OnFillPlannerWindowArea(dc, &day, CRect(0, 2, 60, 20), TRUE, TRUE)),
         PANES_OP("dialog size box", V3, OnDrawDialogSizeBox(dc, NULL, CRect(100, 40, 118, 58))),
         {"push button", [=](CDC* dc) { COLORREF text = 0; if (base) (void)look->VXP::OnDrawPushButton(dc, CRect(0, 0, 60, 25), &button, text); else (void)look->OnDrawPushButton(dc, CRect(0, 0, 60, 25), &button, text); }},
         PANES_OP("group", VM, OnDrawGroup(dc, &group, CRect(2, 2, 100, 50), _T("Options"))),
