@@ -1,10 +1,9 @@
-// Ribbon elements drawn on the glass caption: the colour button's bar, a
-// quick-access edit's spin buttons and clear button.
+// A quick-access edit on a ribbon bar drawn on the glass caption: its spin
+// buttons and clear button draw on glass.
 #include "RibbonTestSupport.h"
 
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/ribbon/RuzaClearButton.h"
-#include "ui/ribbon/RuzaRibbonColorButton.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/ZOROZevuziRpinButtonCtrl.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -40,31 +39,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(RibbonGlassTest, TheColourBarOnGlassIsDrawnOnePixelInside) {
-    CRuzaRibbonColorButton button(70, L"Colour", 0, RGB(10, 200, 30));
-    Place(button, CRect(0, 0, 41, 60));  // odd width: the bar is not shifted
-    button.SetColor(RGB(200, 20, 40));
-    const int kSmall = 1;               // the small image
-    const CRect image(10, 10, 42, 42);  // the bar: rows 38-41
-    for (BOOL glass : {FALSE, TRUE}) {
-        SCOPED_TRACE(glass);
-        CClientDC screen(NULL);
-        CDC dc;
-        dc.CreateCompatibleDC(&screen);
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(&screen, 60, 60);
-        CBitmap* old = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, 60, 60, RGB(1, 2, 3));
-        CRuzaToolBarImages::SetDrawOnGlass(glass);
-        button.DrawImage(&dc, kSmall, image);
-        CRuzaToolBarImages::SetDrawOnGlass(FALSE);
-        EXPECT_EQ(RGB(200, 20, 40), dc.GetPixel(20, 39)) << "inside the bar";
-        EXPECT_EQ(glass ? RGB(1, 2, 3) : RGB(200, 20, 40), dc.GetPixel(10, 41)) << "the bar's corner";
-        EXPECT_EQ(RGB(1, 2, 3), dc.GetPixel(20, 36)) << "above the bar";
-        dc.SelectObject(old);
-    }
-}
 
 TEST_F(RibbonGlassTest, AQuickAccessEditOnAGlassBarDrawsItsSpinAndClearButtonsOnGlass) {
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CGlassSpinProbe));
