@@ -189,5 +189,9 @@ protected:
 
 private:
     void CommonPaletteInit();
+    // Rebuilds the strip's derived copies made for another button face.
+    void RefreshDerivedImages();
     int m_nImageSessions = 0;
+    // The button face the strip's derived copies were made for.
+    COLORREF m_clrDerivedFace = (COLORREF)-1;
 };

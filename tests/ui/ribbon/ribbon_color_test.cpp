@@ -8,6 +8,7 @@
 #include "controls/stddlg.h"
 #include "ui/controls/RuzaColorBar.h"
 #include "ui/controls/RuzaColorButton.h"
+#include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/ribbon/RuzaRibbonColorButton.h"
 #include "ui/ribbon/RuzaRibbonColorMenuButton.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
@@ -126,8 +127,9 @@ protected:
     CRuzaRibbonColorButton* color = NULL;  // the panel owns it
 };
 
-// The colour of the button image's bar, drawn on a sentinel canvas.
-COLORREF ColorTestBarColor(CRuzaRibbonColorButton& button, COLORREF* frameColor = NULL) {
+// The colour of the button image's bar, drawn on a sentinel canvas; its
+// bottom-left corner pixel when asked.
+COLORREF ColorTestBarColor(CRuzaRibbonColorButton& button, COLORREF* frameColor = NULL, COLORREF* cornerColor = NULL) {
     CClientDC screen(NULL);
     CDC dc;
     dc.CreateCompatibleDC(&screen);
@@ -138,15 +140,22 @@ COLORREF ColorTestBarColor(CRuzaRibbonColorButton& button, COLORREF* frameColor 
     button.DrawImage(&dc, 1, CRect(4, 4, 20, 20));
     const COLORREF inside = dc.GetPixel(11, 17);
     if (frameColor != NULL) *frameColor = dc.GetPixel(5, 18);
+    if (cornerColor != NULL) *cornerColor = dc.GetPixel(button.m_rect.Width() % 2 == 0 ? 5 : 4, 19);
     dc.SelectObject(old);
     return inside;
 }
 
 }  // namespace
 
-TEST_F(RibbonColorTest, TheImageBarShowsTheColourTheAutomaticOneOrTheDisabledShade) {
+TEST_F(RibbonColorTest, TheImageBarShowsTheColourTheAutomaticOneOrTheDisabledShadeAndSitsOnePixelInOnGlass) {
     color->SetColor(RGB(200, 30, 40));
-    EXPECT_EQ(ColorTestBarColor(*color), RGB(200, 30, 40));
+    COLORREF corner = 0;
+    EXPECT_EQ(ColorTestBarColor(*color, NULL, &corner), RGB(200, 30, 40));
+    EXPECT_EQ(corner, RGB(200, 30, 40));
+    CRuzaToolBarImages::SetDrawOnGlass(TRUE);
+    EXPECT_EQ(ColorTestBarColor(*color, NULL, &corner), RGB(200, 30, 40));
+    CRuzaToolBarImages::SetDrawOnGlass(FALSE);
+    EXPECT_EQ(corner, RGB(1, 2, 3)) << "on glass the bar is one pixel smaller on every side";
     color->EnableAutomaticButton(L"Automatic", RGB(0, 90, 0), TRUE, NULL, TRUE, TRUE);
     color->SetColor((COLORREF)-1);
     COLORREF frameColor = 0;

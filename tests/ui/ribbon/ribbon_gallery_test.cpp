@@ -604,3 +604,51 @@ TEST_F(RibbonGalleryTest, IconsDescribeThemselvesToAccessibilityAndTheirTooltips
     EXPECT_EQ(open.m_strAccDefAction, CString(L"Close"));
     EXPECT_TRUE(open.m_dwAccState & STATE_SYSTEM_PRESSED);
 }
+
+TEST_F(RibbonGalleryTest, TheStripsDerivedCopiesAreRemadeWhenTheButtonFaceChanges) {
+    // One item of a single colour: its shadow copy keeps the pixels of the
+    // face colour and paints every other pixel.
+    Fill(gallery, 1, CSize(16, 16));
+    LayOut(gallery, 1, 1);
+    const COLORREF item = RGB(40, 90, 200);
+    const COLORREF oldFace = ::GetSysColor(COLOR_BTNFACE);
+    ASSERT_NE(oldFace, item);
+    CRuzaToolBarImages& strip = gallery.GetImages();
+    auto shadowPixel = [&strip]() {
+        HBITMAP copy = strip.GetDerivedBitmap(CRuzaToolBarImages::derivedShadow);
+        if (copy == NULL) return (COLORREF)-1;
+        HDC dc = ::CreateCompatibleDC(NULL);
+        HGDIOBJ old = ::SelectObject(dc, copy);
+        const COLORREF pixel = ::GetPixel(dc, 3, 3);
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+        return pixel;
+    };
+    auto draw = [this]() {
+        CClientDC client(&bar);
+        CDC dc;
+        dc.CreateCompatibleDC(&client);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&client, 300, 200);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        gallery.OnDraw(&dc);
+        dc.SelectObject(old);
+    };
+    draw();
+    ASSERT_TRUE(strip.CreateDerivedImages(CRuzaToolBarImages::derivedShadow));
+    const COLORREF shadowed = shadowPixel();
+    ASSERT_NE(shadowed, item) << "made for the old face, the item's pixels are shadowed";
+    draw();
+    EXPECT_EQ(shadowPixel(), shadowed) << "the same face: nothing remade";
+
+    const INT indexes[] = {COLOR_BTNFACE};
+    const COLORREF faces[] = {item};
+    TavSetSysColors(1, indexes, faces);
+    GetGlobalData().UpdateSysColors();
+    draw();
+    const COLORREF remade = shadowPixel();
+    const COLORREF restore[] = {oldFace};
+    TavSetSysColors(1, indexes, restore);
+    GetGlobalData().UpdateSysColors();
+    EXPECT_EQ(remade, item) << "remade for the new face, which the item's pixels now match";
+}

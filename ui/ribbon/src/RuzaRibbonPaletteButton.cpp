@@ -520,8 +520,21 @@ void CRuzaRibbonPaletteButton::OnDraw(CDC* pDC) {
     if (bSession) EndImageSession(scope);
 }
 
+void CRuzaRibbonPaletteButton::RefreshDerivedImages() {
+    const COLORREF clrFace = GetGlobalData().colorButtonFace;
+    if (clrFace == m_clrDerivedFace) return;
+    // Only copies already made are remade: the session makes missing ones
+    // against the current face itself.
+    if (m_clrDerivedFace != (COLORREF)-1)
+        for (int kind : {CRuzaToolBarImages::derivedLighter, CRuzaToolBarImages::derivedShadow})
+            if (m_imagesPalette.HasDerivedImage(kind)) m_imagesPalette.CreateDerivedImages(kind);
+    m_clrDerivedFace = clrFace;
+}
+
 BOOL CRuzaRibbonPaletteButton::BeginImageSession(CRuzaImageDrawScope& scope, CSize size) {
-    if (m_imagesPalette.GetCount() <= 0 || !m_imagesPalette.BeginDraw(scope, size.cx, size.cy)) return FALSE;
+    if (m_imagesPalette.GetCount() <= 0) return FALSE;
+    RefreshDerivedImages();
+    if (!m_imagesPalette.BeginDraw(scope, size.cx, size.cy)) return FALSE;
     ++m_nImageSessions;
     return TRUE;
 }
