@@ -474,6 +474,9 @@ private:
     // The drop of an own drag: the dragged appointments moved from where the
     // drag began to the date under the drop (or copied there).
     BOOL OnDropOwn(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    // The drop of an own drag on the attached calendar: moved to that day
+    // (times kept) as a move within the control is, or copied there.
+    BOOL OnDropOwnToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect, const COleDateTime& date);
     static void ReadLocaleFirstDayOfWeek();
     void AdjustViewLayout(BOOL bRedraw);
     void SetRedraw(BOOL bRedraw);

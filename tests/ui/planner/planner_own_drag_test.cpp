@@ -9,6 +9,7 @@
 #include "afx/wnd.h"
 #include "ole/dragdrop.h"
 #include "gdi/wingdi.h"
+#include "ui/controls/RuzaCalendar.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentBaseStorage.h"
@@ -452,4 +453,101 @@ TEST_F(PlannerOwnDragFixture, DragScrollsNearTheEdgeAfterTheDelay) {
     // A target serving nothing answers nothing.
     CRuzaPlannerDropTarget none;
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, none.OnDragScroll(ctrl, 0, nearTop));
+}
+
+// The own drag dropped on the control's attached calendar: a move takes the
+// appointments to the day dropped on (times kept) and leaves nothing behind,
+// told as updates like a move within the control; an occurrence becomes an
+// exception of its series there; Ctrl copies; a refused update leaves the
+// appointment where it was, not doubled.
+TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
+    struct Case {
+        const char* name;
+        bool series;
+        bool copy;
+        bool refuse;
+    } cases[] = {
+        {"move", false, false, false},
+        {"copy", false, true, false},
+        {"refused", false, false, true},
+        {"occurrence moved", true, false, false},
+        {"occurrence copied", true, true, false},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        PlannerOwnDragOwner calendarOwner;
+        ASSERT_TRUE(calendarOwner.CreateEx(0, AfxRegisterWndClass(0), _T("calendar owner"), WS_POPUP | WS_VISIBLE,
+                                           800, 0, 300, 300, nullptr, nullptr));
+        CRuzaCalendar calendar;
+        ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 280), &calendarOwner, 7));
+        calendar.SetDate(PlannerDate(2024, 5, 8));
+        calendar.RecalcLayout(FALSE);
+        ctrl->AttachCalendar(&calendar);
+        if (c.series) {
+            ctrl->RemoveAllAppointments(FALSE);
+            CRuzaRecurrenceRuleDaily rule;
+            rule.SetDateStart(PlannerDate(2024, 5, 1));
+            std::unique_ptr<CRuzaAppointment> master =
+                PlannerMakeMaster(rule, COleDateTimeSpan(0, 10, 0, 0), COleDateTimeSpan(0, 11, 0, 0), 0);
+            ASSERT_TRUE(ctrl->AddAppointment(master.release()));
+        }
+        Relayout();
+        owner.heard.clear();
+        if (c.refuse)
+            owner.reply = [](UINT message, WPARAM, LPARAM) -> LRESULT {
+                return message == RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT ? 1 : 0;
+            };
+        CRect day;
+        ASSERT_TRUE(calendar.GetDayRect(2024, 5, 20, day)) << c.name;
+        CPoint onDay = day.CenterPoint();
+        calendar.ClientToScreen(&onDay);
+        const CPoint press = DayPoint(8);
+        ::TavAdvanceClock(1000);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
+        PlannerOwnDragPump();
+        ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y + 30);
+        ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y - 60);
+        ::TavMouseInput(MOUSEEVENTF_MOVE, onDay.x, onDay.y);
+        if (c.copy) ::TavKeyInput(VK_CONTROL, TRUE);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, onDay.x, onDay.y);
+        PlannerOwnDragPump();
+        ::TavKeyInput(VK_CONTROL, FALSE);
+        owner.reply = nullptr;
+
+        // What the storage answers for the two days, each appointment once.
+        CArray<CRuzaAppointment*, CRuzaAppointment*> on8, on20;
+        ctrl->GetStorage()->Query(on8, PlannerDate(2024, 5, 8), PlannerDate(2024, 5, 8, 23, 59));
+        ctrl->GetStorage()->Query(on20, PlannerDate(2024, 5, 20), PlannerDate(2024, 5, 20, 23, 59));
+        const bool moved = !c.refuse;
+        EXPECT_EQ(c.copy || !moved ? 1 : 0, on8.GetSize()) << c.name;
+        // The daily series has its own occurrence on the 20th besides.
+        ASSERT_EQ((moved ? 1 : 0) + (c.series ? 1 : 0), on20.GetSize()) << c.name;
+        int exceptions = 0;
+        for (INT_PTR i = 0; i < on20.GetSize(); ++i) {
+            EXPECT_TRUE(Same(PlannerDate(2024, 5, 20, 10), on20[i]->GetStart())) << c.name;
+            exceptions += on20[i]->IsRecurrenceException() ? 1 : 0;
+        }
+        EXPECT_EQ(c.series && !c.copy ? 1 : 0, exceptions) << c.name;
+        CArray<CRuzaAppointment*, CRuzaAppointment*> stored;
+        ctrl->GetStorage()->QueryAll(stored);
+        // A series is one master (and a plain copy); otherwise one each.
+        EXPECT_EQ(1 + (c.copy ? 1 : 0), stored.GetSize()) << c.name;
+        for (CArray<CRuzaAppointment*, CRuzaAppointment*>* ar : {&on8, &on20})
+            for (INT_PTR i = 0; i < ar->GetSize(); ++i)
+                if ((*ar)[i]->IsRecurrenceClone()) delete (*ar)[i];
+
+        const bool told = !c.copy;
+        EXPECT_EQ(told ? 1u : 0u, owner.Count(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT)) << c.name;
+        EXPECT_EQ(told && moved ? 1u : 0u, owner.Count(RUZA_PLANNER_UPDATE_APPOINTMENT)) << c.name;
+        EXPECT_EQ(c.copy ? 1u : 0u, owner.Count(RUZA_PLANNER_ADD_APPOINTMENT)) << c.name;
+        EXPECT_EQ(0u, owner.Count(RUZA_PLANNER_REMOVE_APPOINTMENT)) << c.name;
+        ASSERT_NE(nullptr, owner.Last(RUZA_PLANNER_DRAG_APPOINTMENTS)) << c.name;
+        EXPECT_EQ((WPARAM)(c.copy ? DROPEFFECT_COPY : DROPEFFECT_MOVE), owner.Last(RUZA_PLANNER_DRAG_APPOINTMENTS)->wParam)
+            << c.name;
+        EXPECT_FALSE(ctrl->IsDragDrop()) << c.name;
+        EXPECT_EQ(CRuzaPlannerManagerCtrl::ChangeNone, ctrl->GetChangeOperation()) << c.name;
+        ctrl->AttachCalendar(NULL);
+        calendar.DestroyWindow();
+        calendarOwner.DestroyWindow();
+    }
 }
