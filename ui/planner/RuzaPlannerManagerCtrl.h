@@ -7,6 +7,7 @@
 #include "core/oledate.h"
 #include "ui/foundation/RuzaWnd.h"
 #include "ui/planner/RuzaPlannerDropSource.h"
+#include "ui/planner/RuzaPlannerCellColors.h"
 #include "ui/planner/RuzaPlannerDropTarget.h"
 
 #include <vector>
@@ -342,6 +343,10 @@ public:
     // resources); NULL for another type or a class that cannot be made yet.
     // The window is not created unless every view is made.
     virtual CRuzaPlannerView* OnCreateView(int nType);
+    // A view's question about cell colours (the view base's GetCellColors):
+    // the hosting planner view's answer, 0 without one.
+    virtual int OnGetCellColors(int nResourceID, const COleDateTime& start, const COleDateTime& finish,
+                                XRuzaPlannerCellColors& colors);
     // The control's view of that type; NULL outside 0..4 and before creation.
     CRuzaPlannerView* GetView(int nType) const;
     // The class a view of the type must be of.
