@@ -52,7 +52,11 @@ private:
     // so that filing does not walk the list.
     class XDayList : public CList<XDayEntry, const XDayEntry&> {
     public:
-        XDayList() : CList<XDayEntry, const XDayEntry&>(10) {}
+        XDayList() : CList<XDayEntry, const XDayEntry&>(10) {
+            // Room for a day's usual starts: no reallocation per few filings.
+            m_RunEnd.reserve(16);
+            m_PairEnd.reserve(16);
+        }
         void File(CRuzaAppointment* pApp, int nStart, int nFinish);
         // Unlinks the first node holding pApp; FALSE when there is none.
         BOOL Unfile(CRuzaAppointment* pApp);
