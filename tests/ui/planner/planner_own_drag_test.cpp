@@ -121,6 +121,24 @@ struct PlannerOwnDragFixture : ::testing::Test {
         ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, last.x, last.y);
         PlannerOwnDragPump();
     }
+    // Presses on the 8th's appointment and releases on the calendar's 20 May.
+    void DragToCalendar(CRuzaCalendar& calendar, bool copy) {
+        CRect day;
+        ASSERT_TRUE(calendar.GetDayRect(2024, 5, 20, day));
+        CPoint onDay = day.CenterPoint();
+        calendar.ClientToScreen(&onDay);
+        const CPoint press = DayPoint(8);
+        ::TavAdvanceClock(1000);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
+        PlannerOwnDragPump();
+        ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y + 30);
+        ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y - 60);
+        ::TavMouseInput(MOUSEEVENTF_MOVE, onDay.x, onDay.y);
+        if (copy) ::TavKeyInput(VK_CONTROL, TRUE);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, onDay.x, onDay.y);
+        PlannerOwnDragPump();
+        ::TavKeyInput(VK_CONTROL, FALSE);
+    }
     std::vector<COleDateTime> Starts() const {
         CArray<CRuzaAppointment*, CRuzaAppointment*> all;
         ctrl->GetStorage()->QueryAll(all);
@@ -497,21 +515,7 @@ TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
             owner.reply = [](UINT message, WPARAM, LPARAM) -> LRESULT {
                 return message == RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT ? 1 : 0;
             };
-        CRect day;
-        ASSERT_TRUE(calendar.GetDayRect(2024, 5, 20, day)) << c.name;
-        CPoint onDay = day.CenterPoint();
-        calendar.ClientToScreen(&onDay);
-        const CPoint press = DayPoint(8);
-        ::TavAdvanceClock(1000);
-        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
-        PlannerOwnDragPump();
-        ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y + 30);
-        ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y - 60);
-        ::TavMouseInput(MOUSEEVENTF_MOVE, onDay.x, onDay.y);
-        if (c.copy) ::TavKeyInput(VK_CONTROL, TRUE);
-        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, onDay.x, onDay.y);
-        PlannerOwnDragPump();
-        ::TavKeyInput(VK_CONTROL, FALSE);
+        DragToCalendar(calendar, c.copy);
         owner.reply = nullptr;
 
         // What the storage answers for the two days, each appointment once.
@@ -549,5 +553,77 @@ TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
         ctrl->AttachCalendar(NULL);
         calendar.DestroyWindow();
         calendarOwner.DestroyWindow();
+    }
+}
+
+// Owners that query again, remove everything or destroy the control while
+// told about a move onto the attached calendar: nothing freed is touched,
+// nothing is filed twice, and a control that survives ends the drag.
+TEST_F(PlannerOwnDragFixture, OwnersThatMeddleWithAMoveOntoTheCalendar) {
+    struct Case {
+        const char* name;
+        UINT message;
+        int wParam;  // -1: any
+    } questions[] = {
+        {"drop operation", RUZA_PLANNER_BEGIN_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
+        {"before update", RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, -1},
+        {"update", RUZA_PLANNER_UPDATE_APPOINTMENT, -1},
+        {"drop", RUZA_PLANNER_DROP_APPOINTMENTS, -1},
+        {"end of the drop", RUZA_PLANNER_END_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
+    };
+    enum Action { Requery, RemoveAll, Destroy };
+    for (const Case& c : questions) {
+        for (Action action : {Requery, RemoveAll, Destroy}) {
+            Fresh();
+            PlannerOwnDragOwner calendarOwner;
+            ASSERT_TRUE(calendarOwner.CreateEx(0, AfxRegisterWndClass(0), _T("calendar owner"),
+                                               WS_POPUP | WS_VISIBLE, 800, 0, 300, 300, nullptr, nullptr));
+            CRuzaCalendar calendar;
+            ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 280), &calendarOwner, 7));
+            calendar.SetDate(PlannerDate(2024, 5, 8));
+            calendar.RecalcLayout(FALSE);
+            ctrl->AttachCalendar(&calendar);
+            owner.heard.clear();
+            bool done = false;
+            owner.reply = [&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+                if (done || message != c.message || (c.wParam >= 0 && (int)wParam != c.wParam)) return 0;
+                done = true;
+                if (action == Requery)
+                    ctrl->QueryAppointments();
+                else if (action == RemoveAll)
+                    ctrl->RemoveAllAppointments(FALSE);
+                else
+                    ctrl->DestroyWindow();
+                return 0;
+            };
+            DragToCalendar(calendar, false);
+            owner.reply = nullptr;
+            const std::string name = std::string(c.name) + " " + std::to_string((int)action);
+            EXPECT_TRUE(done) << name;
+            CArray<CRuzaAppointment*, CRuzaAppointment*> stored;
+            ctrl->GetStorage()->QueryAll(stored);
+            if (action == Requery) {
+                // Never doubled; moved unless the re-query came before the
+                // block was read (it let go of what was dragged).
+                std::vector<COleDateTime> starts = Starts();
+                ASSERT_EQ(1u, starts.size()) << name;
+                const bool early = c.message == RUZA_PLANNER_BEGIN_CHANGE_OPERATION;
+                EXPECT_TRUE(Same(early ? PlannerDate(2024, 5, 8, 10) : PlannerDate(2024, 5, 20, 10), starts[0]))
+                    << name;
+            } else if (action == Destroy) {
+                EXPECT_EQ(NULL, ctrl->GetSafeHwnd()) << name;
+                EXPECT_EQ(0, stored.GetSize()) << name;
+            } else {
+                // Emptied on the way: at most what was filed after, once.
+                EXPECT_LE(stored.GetSize(), 1) << name;
+            }
+            if (ctrl->GetSafeHwnd() != NULL) {
+                EXPECT_FALSE(ctrl->IsDragDrop()) << name;
+                EXPECT_EQ(CRuzaPlannerManagerCtrl::ChangeNone, ctrl->GetChangeOperation()) << name;
+                ctrl->AttachCalendar(NULL);
+            }
+            calendar.DestroyWindow();
+            calendarOwner.DestroyWindow();
+        }
     }
 }
