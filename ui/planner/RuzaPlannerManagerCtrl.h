@@ -482,6 +482,9 @@ private:
     // The drop of an own drag on the attached calendar: moved to that day
     // (times kept) as a move within the control is, or copied there.
     BOOL OnDropOwnToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect, const COleDateTime& date);
+    // Asks the owner for the drop of an own drag at dropDate, inside the
+    // drag's change operation; FALSE when refused or the control went.
+    BOOL AskOwnDrop(const COleDateTime& dropDate);
     static void ReadLocaleFirstDayOfWeek();
     void AdjustViewLayout(BOOL bRedraw);
     void SetRedraw(BOOL bRedraw);

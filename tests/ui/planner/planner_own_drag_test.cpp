@@ -31,6 +31,24 @@
 namespace {
 using PlannerOwnDragOwner = PlannerNoticeOwner;
 
+// What the owner is told during an own drag and its drop.
+struct PlannerDropQuestion {
+    const char* name;
+    UINT message;
+    int wParam;  // -1: any
+};
+// Made when asked: the messages are registered at start-up.
+std::vector<PlannerDropQuestion> PlannerDropQuestions() {
+    return {
+        {"drop operation", RUZA_PLANNER_BEGIN_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
+        {"before update", RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, -1},
+        {"update", RUZA_PLANNER_UPDATE_APPOINTMENT, -1},
+        {"drop", RUZA_PLANNER_DROP_APPOINTMENTS, -1},
+        {"drag", RUZA_PLANNER_DRAG_APPOINTMENTS, -1},
+        {"end of the drop", RUZA_PLANNER_END_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
+    };
+}
+
 void PlannerOwnDragPump() {
     MSG msg;
     while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
@@ -364,19 +382,7 @@ TEST_F(PlannerOwnDragFixture, AMovedOccurrenceBecomesAnExceptionACopyAPlainAppoi
 // Owners that destroy the control while told about the drag or its drop:
 // the drag ends without filing anything more or touching the control again.
 TEST_F(PlannerOwnDragFixture, OwnersThatDestroyTheControlMidDrag) {
-    struct Case {
-        const char* name;
-        UINT message;
-        int wParam;  // -1: any
-    } cases[] = {
-        {"drop operation", RUZA_PLANNER_BEGIN_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
-        {"before update", RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, -1},
-        {"update", RUZA_PLANNER_UPDATE_APPOINTMENT, -1},
-        {"drop", RUZA_PLANNER_DROP_APPOINTMENTS, -1},
-        {"drag", RUZA_PLANNER_DRAG_APPOINTMENTS, -1},
-        {"end of the drop", RUZA_PLANNER_END_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
-    };
-    for (const Case& c : cases) {
+    for (const PlannerDropQuestion& c : PlannerDropQuestions()) {
         Fresh();
         bool destroyed = false;
         owner.reply = [&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
@@ -560,19 +566,8 @@ TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
 // told about a move onto the attached calendar: nothing freed is touched,
 // nothing is filed twice, and a control that survives ends the drag.
 TEST_F(PlannerOwnDragFixture, OwnersThatMeddleWithAMoveOntoTheCalendar) {
-    struct Case {
-        const char* name;
-        UINT message;
-        int wParam;  // -1: any
-    } questions[] = {
-        {"drop operation", RUZA_PLANNER_BEGIN_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
-        {"before update", RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, -1},
-        {"update", RUZA_PLANNER_UPDATE_APPOINTMENT, -1},
-        {"drop", RUZA_PLANNER_DROP_APPOINTMENTS, -1},
-        {"end of the drop", RUZA_PLANNER_END_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
-    };
     enum Action { Requery, RemoveAll, Destroy };
-    for (const Case& c : questions) {
+    for (const PlannerDropQuestion& c : PlannerDropQuestions()) {
         for (Action action : {Requery, RemoveAll, Destroy}) {
             Fresh();
             PlannerOwnDragOwner calendarOwner;

@@ -212,15 +212,7 @@ BOOL CRuzaPlannerManagerCtrl::OnDropOwnToCalendar(COleDataObject* pDataObject, D
                                                   const COleDateTime& date) {
     const CRuzaWindowGuard guard(this);
     const COleDateTime dropDate = RuzaPlannerDateOnly(date);
-    m_dateDrop = dropDate;
-    // The drag is the change operation under way: the drop is asked inside it.
-    LRESULT reply = 0;
-    if (!Notify(RUZA_PLANNER_BEGIN_CHANGE_OPERATION, ChangeDrop, 0, &reply)) return FALSE;
-    if (reply != 0) {
-        m_dateDrop = COleDateTime();
-        m_bRelayoutAfterDrag = TRUE;
-        return FALSE;
-    }
+    if (!AskOwnDrop(dropDate)) return FALSE;
     if (m_pCurrentView != NULL) m_pCurrentView->ClearDraggedAppointments();
     // The dragged appointments in the order the block holds them.
     std::vector<XSelectionKey> originals;
