@@ -57,6 +57,27 @@ void PlannerOwnDragPump() {
     }
 }
 
+// A calendar in a window of its own beside the control, showing May 2024,
+// attached to the control while it lives.
+struct PlannerOwnDragCalendar {
+    CRuzaPlannerManagerCtrl& ctrl;
+    PlannerNoticeOwner window;
+    CRuzaCalendar calendar;
+    explicit PlannerOwnDragCalendar(CRuzaPlannerManagerCtrl& planner) : ctrl(planner) {
+        EXPECT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), _T("calendar owner"), WS_POPUP | WS_VISIBLE, 800, 0,
+                                    300, 300, nullptr, nullptr));
+        EXPECT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 280), &window, 7));
+        calendar.SetDate(PlannerDate(2024, 5, 8));
+        calendar.RecalcLayout(FALSE);
+        ctrl.AttachCalendar(&calendar);
+    }
+    ~PlannerOwnDragCalendar() {
+        if (ctrl.GetSafeHwnd() != NULL) ctrl.AttachCalendar(NULL);
+        calendar.DestroyWindow();
+        window.DestroyWindow();
+    }
+};
+
 struct PlannerOwnDragFixture : ::testing::Test {
     PlannerOwnDragOwner owner;
     PlannerTestCtrl* ctrl = NULL;
@@ -156,6 +177,16 @@ struct PlannerOwnDragFixture : ::testing::Test {
         ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, onDay.x, onDay.y);
         PlannerOwnDragPump();
         ::TavKeyInput(VK_CONTROL, FALSE);
+    }
+    // The storage holds one daily series from 1 May 2024 instead, an hour
+    // from the hour given.
+    void ReplaceByDailySeries(int hour) {
+        ctrl->RemoveAllAppointments(FALSE);
+        CRuzaRecurrenceRuleDaily rule;
+        rule.SetDateStart(PlannerDate(2024, 5, 1));
+        std::unique_ptr<CRuzaAppointment> master =
+            PlannerMakeMaster(rule, COleDateTimeSpan(0, hour, 0, 0), COleDateTimeSpan(0, hour + 1, 0, 0), 0);
+        ASSERT_TRUE(ctrl->AddAppointment(master.release()));
     }
     std::vector<COleDateTime> Starts() const {
         CArray<CRuzaAppointment*, CRuzaAppointment*> all;
@@ -346,12 +377,7 @@ TEST_F(PlannerOwnDragFixture, AMovedOccurrenceBecomesAnExceptionACopyAPlainAppoi
     } cases[] = {{"move", false}, {"copy", true}};
     for (const Case& c : cases) {
         Fresh();
-        ctrl->RemoveAllAppointments(FALSE);
-        CRuzaRecurrenceRuleDaily rule;
-        rule.SetDateStart(PlannerDate(2024, 5, 1));
-        std::unique_ptr<CRuzaAppointment> master =
-            PlannerMakeMaster(rule, COleDateTimeSpan(0, 9, 0, 0), COleDateTimeSpan(0, 10, 0, 0), 0);
-        ASSERT_TRUE(ctrl->AddAppointment(master.release()));
+        ReplaceByDailySeries(9);
         Relayout();
         owner.heard.clear();
         Drag({10}, c.copy ? std::function<void()>([] { ::TavKeyInput(VK_CONTROL, TRUE); }) : nullptr);
@@ -499,22 +525,9 @@ TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
     };
     for (const Case& c : cases) {
         Fresh();
-        PlannerOwnDragOwner calendarOwner;
-        ASSERT_TRUE(calendarOwner.CreateEx(0, AfxRegisterWndClass(0), _T("calendar owner"), WS_POPUP | WS_VISIBLE,
-                                           800, 0, 300, 300, nullptr, nullptr));
-        CRuzaCalendar calendar;
-        ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 280), &calendarOwner, 7));
-        calendar.SetDate(PlannerDate(2024, 5, 8));
-        calendar.RecalcLayout(FALSE);
-        ctrl->AttachCalendar(&calendar);
-        if (c.series) {
-            ctrl->RemoveAllAppointments(FALSE);
-            CRuzaRecurrenceRuleDaily rule;
-            rule.SetDateStart(PlannerDate(2024, 5, 1));
-            std::unique_ptr<CRuzaAppointment> master =
-                PlannerMakeMaster(rule, COleDateTimeSpan(0, 10, 0, 0), COleDateTimeSpan(0, 11, 0, 0), 0);
-            ASSERT_TRUE(ctrl->AddAppointment(master.release()));
-        }
+        PlannerOwnDragCalendar attached(*ctrl);
+        CRuzaCalendar& calendar = attached.calendar;
+        if (c.series) ReplaceByDailySeries(10);
         Relayout();
         owner.heard.clear();
         if (c.refuse)
@@ -556,9 +569,6 @@ TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
             << c.name;
         EXPECT_FALSE(ctrl->IsDragDrop()) << c.name;
         EXPECT_EQ(CRuzaPlannerManagerCtrl::ChangeNone, ctrl->GetChangeOperation()) << c.name;
-        ctrl->AttachCalendar(NULL);
-        calendar.DestroyWindow();
-        calendarOwner.DestroyWindow();
     }
 }
 
@@ -570,14 +580,8 @@ TEST_F(PlannerOwnDragFixture, OwnersThatMeddleWithAMoveOntoTheCalendar) {
     for (const PlannerDropQuestion& c : PlannerDropQuestions()) {
         for (Action action : {Requery, RemoveAll, Destroy}) {
             Fresh();
-            PlannerOwnDragOwner calendarOwner;
-            ASSERT_TRUE(calendarOwner.CreateEx(0, AfxRegisterWndClass(0), _T("calendar owner"),
-                                               WS_POPUP | WS_VISIBLE, 800, 0, 300, 300, nullptr, nullptr));
-            CRuzaCalendar calendar;
-            ASSERT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 280), &calendarOwner, 7));
-            calendar.SetDate(PlannerDate(2024, 5, 8));
-            calendar.RecalcLayout(FALSE);
-            ctrl->AttachCalendar(&calendar);
+            PlannerOwnDragCalendar attached(*ctrl);
+            CRuzaCalendar& calendar = attached.calendar;
             owner.heard.clear();
             bool done = false;
             owner.reply = [&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
@@ -615,10 +619,7 @@ TEST_F(PlannerOwnDragFixture, OwnersThatMeddleWithAMoveOntoTheCalendar) {
             if (ctrl->GetSafeHwnd() != NULL) {
                 EXPECT_FALSE(ctrl->IsDragDrop()) << name;
                 EXPECT_EQ(CRuzaPlannerManagerCtrl::ChangeNone, ctrl->GetChangeOperation()) << name;
-                ctrl->AttachCalendar(NULL);
             }
-            calendar.DestroyWindow();
-            calendarOwner.DestroyWindow();
         }
     }
 }
