@@ -143,39 +143,32 @@ struct PlannerOwnDragFixture : ::testing::Test {
     }
     // Presses on the 8th's appointment, leaves the drag box, wanders off
     // (so that the platform's start box is left too), goes through the
-    // days given and releases on the last; beforeRelease queues keys.
-    void Drag(std::vector<int> days, const std::function<void()>& beforeRelease = nullptr) {
+    // screen points given and releases on the last; beforeRelease queues keys.
+    void DragThrough(const std::vector<CPoint>& points, const std::function<void()>& beforeRelease) {
         const CPoint press = DayPoint(8);
         ::TavAdvanceClock(1000);
         ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
         PlannerOwnDragPump();
         ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y + 30);
         ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y - 60);
-        for (int d : days) {
-            const CPoint p = DayPoint(d);
-            ::TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
-        }
+        for (const CPoint& p : points) ::TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
         if (beforeRelease) beforeRelease();
-        const CPoint last = DayPoint(days.back());
-        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, last.x, last.y);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, points.back().x, points.back().y);
         PlannerOwnDragPump();
     }
-    // Presses on the 8th's appointment and releases on the calendar's 20 May.
+    // Through the days given, released on the last.
+    void Drag(std::vector<int> days, const std::function<void()>& beforeRelease = nullptr) {
+        std::vector<CPoint> points;
+        for (int d : days) points.push_back(DayPoint(d));
+        DragThrough(points, beforeRelease);
+    }
+    // Released on the calendar's 20 May, Ctrl held for a copy.
     void DragToCalendar(CRuzaCalendar& calendar, bool copy) {
         CRect day;
         ASSERT_TRUE(calendar.GetDayRect(2024, 5, 20, day));
         CPoint onDay = day.CenterPoint();
         calendar.ClientToScreen(&onDay);
-        const CPoint press = DayPoint(8);
-        ::TavAdvanceClock(1000);
-        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
-        PlannerOwnDragPump();
-        ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y + 30);
-        ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y - 60);
-        ::TavMouseInput(MOUSEEVENTF_MOVE, onDay.x, onDay.y);
-        if (copy) ::TavKeyInput(VK_CONTROL, TRUE);
-        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, onDay.x, onDay.y);
-        PlannerOwnDragPump();
+        DragThrough({onDay}, copy ? std::function<void()>([] { ::TavKeyInput(VK_CONTROL, TRUE); }) : nullptr);
         ::TavKeyInput(VK_CONTROL, FALSE);
     }
     // The storage holds one daily series from 1 May 2024 instead, an hour
