@@ -6,6 +6,7 @@
 
 #include "ui/planner/RuzaAppointmentBaseStorage.h"
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     void SetAutoDelete(BOOL bAutoDelete) { m_bAutoDelete = bAutoDelete; }
     DWORD GetLastRecurrenceID() const { return m_dwLastRecurrenceID; }
     // The long appointments, in the planner order.
-    const XAppointmentArray& GetMultiDayList() const { return m_arMultiDay; }
+    const XAppointmentArray& GetMultiDayList() const;
 
 protected:
     virtual BOOL AddRecurrence(CRuzaAppointment* pApp);
@@ -51,7 +52,11 @@ private:
     // so that filing does not walk the list.
     class XDayList : public CList<XDayEntry, const XDayEntry&> {
     public:
-        XDayList() : CList<XDayEntry, const XDayEntry&>(10) {}
+        XDayList() : CList<XDayEntry, const XDayEntry&>(10) {
+            // Room for a day's usual starts: no reallocation per few filings.
+            m_RunEnd.reserve(16);
+            m_PairEnd.reserve(16);
+        }
         void File(CRuzaAppointment* pApp, int nStart, int nFinish);
         // Unlinks the first node holding pApp; FALSE when there is none.
         BOOL Unfile(CRuzaAppointment* pApp);
@@ -63,7 +68,23 @@ private:
         XEnds m_RunEnd;   // start minute -> last node of that start
         XEnds m_PairEnd;  // start and finish -> last node of that pair
     };
-    typedef CMap<int, int, XDayList*, XDayList*> XDayMap;
+    // The day lists of one year by day of the year (-1 for a date that does
+    // not convert), held in place: no hashing, no chain to walk.
+    class XDayMap {
+    public:
+        BOOL Lookup(int nDay, XDayList*& pList) const;
+        void SetAt(int nDay, XDayList* pList);
+        void RemoveKey(int nDay);
+        BOOL IsEmpty() const { return m_nCount == 0; }
+        void RemoveAll();
+        // The days holding a list, ascending.
+        std::vector<int> SortedKeys() const;
+
+    private:
+        static constexpr int kFirstDay = -1, kLastDay = 366;
+        XDayList* m_Lists[kLastDay - kFirstDay + 1] = {};
+        int m_nCount = 0;
+    };
     typedef CMap<int, int, XDayMap*, XDayMap*> XYearMap;
 
     XDayList* FindDay(const COleDateTime& date) const;
@@ -77,14 +98,22 @@ private:
 
     BOOL m_bAutoDelete;
     XYearMap m_mapDays;
-    XAppointmentArray m_arMultiDay;
-    // Beside each long appointment, what places it without reading it: its
+    // A long appointment with what places it without reading it: its
     // resource and the calendar day of its start (-1e9 for an invalid one).
-    struct XLongKey {
+    struct XLongEntry {
+        CRuzaAppointment* pApp;
         UINT nResource;
         double dDay;
     };
-    std::vector<XLongKey> m_LongKeys;
+    // The planner order (resource first).
+    struct XLongLess {
+        bool operator()(const XLongEntry& a, const XLongEntry& b) const;
+    };
+    // The long appointments in order; one of equal place goes after those
+    // already there. The list form is made again when read after a change.
+    std::multiset<XLongEntry, XLongLess> m_LongSet;
+    mutable XAppointmentArray m_arMultiDay;
+    mutable bool m_bMultiDayStale = false;
     DWORD m_dwLastRecurrenceID;
     CMap<DWORD, DWORD, CRuzaAppointment*, CRuzaAppointment*> m_mapRecurrences;
 };

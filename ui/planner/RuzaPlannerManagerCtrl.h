@@ -7,6 +7,7 @@
 #include "core/oledate.h"
 #include "ui/foundation/RuzaWnd.h"
 #include "ui/planner/RuzaPlannerDropSource.h"
+#include "ui/planner/RuzaPlannerCellColors.h"
 #include "ui/planner/RuzaPlannerDropTarget.h"
 
 #include <vector>
@@ -342,6 +343,10 @@ public:
     // resources); NULL for another type or a class that cannot be made yet.
     // The window is not created unless every view is made.
     virtual CRuzaPlannerView* OnCreateView(int nType);
+    // A view's question about cell colours (the view base's GetCellColors):
+    // the hosting planner view's answer, 0 without one.
+    virtual int OnGetCellColors(int nResourceID, const COleDateTime& start, const COleDateTime& finish,
+                                XRuzaPlannerCellColors& colors);
     // The control's view of that type; NULL outside 0..4 and before creation.
     CRuzaPlannerView* GetView(int nType) const;
     // The class a view of the type must be of.
@@ -477,6 +482,12 @@ private:
     // The drop of an own drag: the dragged appointments moved from where the
     // drag began to the date under the drop (or copied there).
     BOOL OnDropOwn(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    // The drop of an own drag on the attached calendar: moved to that day
+    // (times kept) as a move within the control is, or copied there.
+    BOOL OnDropOwnToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect, const COleDateTime& date);
+    // Asks the owner for the drop of an own drag at dropDate, inside the
+    // drag's change operation; FALSE when refused or the control went.
+    BOOL AskOwnDrop(const COleDateTime& dropDate);
     static void ReadLocaleFirstDayOfWeek();
     void AdjustViewLayout(BOOL bRedraw);
     void SetRedraw(BOOL bRedraw);

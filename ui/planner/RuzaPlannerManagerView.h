@@ -50,6 +50,11 @@ public:
     virtual void OnTypeChanged(int /*nOldType*/, int /*nNewType*/) {}
     virtual void OnDateChanged() {}
     virtual void OnResourceIDChanged() {}
+    // Colours of the cells start .. finish of a resource; 0: not answered.
+    virtual LRESULT OnGetCellColors(UINT /*nResourceID*/, const COleDateTime& /*start*/,
+                                    const COleDateTime& /*finish*/, XRuzaPlannerCellColors& /*colors*/) {
+        return 0;
+    }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -6,6 +6,9 @@
 #include "core/oledate.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -53,3 +56,30 @@ inline bool PlannerLoadFails(const std::vector<BYTE>& bytes, const CRuntimeClass
 inline void PlannerPut32(std::vector<BYTE>& bytes, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = (BYTE)(v >> (8 * i));
 }
+
+// Sets TZ for a scope, the earlier zone (or none) back at its end.
+class PlannerZoneScope {
+public:
+    PlannerZoneScope() {
+        const char* saved = std::getenv("TZ");
+        m_bHad = saved != nullptr;
+        if (m_bHad) m_before = saved;
+    }
+    ~PlannerZoneScope() {
+        if (m_bHad)
+            setenv("TZ", m_before.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    PlannerZoneScope(const PlannerZoneScope&) = delete;
+    PlannerZoneScope& operator=(const PlannerZoneScope&) = delete;
+    void Set(const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+
+private:
+    bool m_bHad = false;
+    std::string m_before;
+};

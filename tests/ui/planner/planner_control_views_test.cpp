@@ -5,6 +5,7 @@
 #include "PlannerTestSupport.h"
 
 #include "afx/wnd.h"
+#include "core/datetime.h"
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentMultiStorage.h"
@@ -104,7 +105,7 @@ TEST_F(PlannerCtrlViewsFixture, CreationMakesEveryViewAndShowsTodayAtTheFirstVie
     EXPECT_TRUE(ctrl->GetCurrentView()->IsActive());
     EXPECT_FALSE(ctrl->GetView(2)->IsActive());
 
-    const COleDateTime today = RuzaPlannerDateOnly(COleDateTime((time_t)::time(NULL)));
+    const COleDateTime today = RuzaPlannerDateOnly(COleDateTime::GetCurrentTime());
     EXPECT_PLANNER_DATE(today, ctrl->GetDate());
     EXPECT_PLANNER_DATE(today + COleDateTimeSpan(0, 9, 0, 0), ctrl->GetSelectionStart());
     EXPECT_PLANNER_DATE(today + COleDateTimeSpan(0, 9, 0, 0), ctrl->GetSelectionEnd());
@@ -122,6 +123,43 @@ TEST_F(PlannerCtrlViewsFixture, CreationMakesEveryViewAndShowsTodayAtTheFirstVie
     EXPECT_EQ(nullptr, ctrl->GetCurrentView());
     EXPECT_TRUE(ctrl->GetStorage()->IsEmpty());
     EXPECT_EQ(std::vector<UINT>{RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS}, owner.Messages());
+}
+
+// Created at the test's "now": today's day view with the 09:00 selection,
+// whatever the time of day, just before and after midnight and around the
+// summer-time changes of two zones.
+TEST_F(PlannerCtrlViewsFixture, CreationShowsTheDayOfTheTestsNowInEveryZone) {
+    struct Case {
+        const char* zone;
+        SYSTEMTIME local;
+    } cases[] = {
+        // The last second before midnight, the night before the spring change.
+        {"CET-1CEST,M3.5.0,M10.5.0/3", {2024, 3, 6, 30, 23, 59, 59, 0}},
+        // Midnight of the day of the change; then just after the skipped hour.
+        {"CET-1CEST,M3.5.0,M10.5.0/3", {2024, 3, 0, 31, 0, 0, 0, 0}},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", {2024, 3, 0, 31, 3, 0, 0, 0}},
+        // Inside the hour that comes twice in autumn; the last second of that day.
+        {"CET-1CEST,M3.5.0,M10.5.0/3", {2024, 10, 0, 27, 2, 30, 0, 0}},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", {2024, 10, 0, 27, 23, 59, 59, 0}},
+        {"EST5EDT,M3.2.0,M11.1.0", {2024, 3, 6, 9, 23, 59, 59, 0}},
+        {"EST5EDT,M3.2.0,M11.1.0", {2024, 3, 0, 10, 3, 0, 0, 0}},
+        {"EST5EDT,M3.2.0,M11.1.0", {2024, 11, 0, 3, 1, 30, 0, 0}},
+        {"EST5EDT,M3.2.0,M11.1.0", {2024, 11, 1, 4, 0, 0, 0, 0}},
+    };
+    PlannerZoneScope zone;
+    for (const Case& c : cases) {
+        zone.Set(c.zone);
+        ASSERT_TRUE(TavSetLocalNow(c.local)) << c.zone << " " << c.local.wMonth << "/" << c.local.wDay;
+        Make(NULL);
+        const COleDateTime day = PlannerDate(c.local.wYear, c.local.wMonth, c.local.wDay);
+        const std::string name = std::string(c.zone) + " " + std::to_string(c.local.wMonth) + "/" +
+                                 std::to_string(c.local.wDay) + " " + std::to_string(c.local.wHour);
+        EXPECT_EQ(CRuzaPlannerManagerCtrl::TypeDay, ctrl->GetType()) << name;
+        EXPECT_PLANNER_DATE(day, ctrl->GetDate()) << name;
+        EXPECT_PLANNER_DATE(day + COleDateTimeSpan(0, 9, 0, 0), ctrl->GetSelectionStart()) << name;
+        EXPECT_PLANNER_DATE(day + COleDateTimeSpan(0, 9, 0, 0), ctrl->GetSelectionEnd()) << name;
+    }
+    TavClearNow();
 }
 
 // No window unless every view is made, of its type's class; the control's

@@ -320,8 +320,7 @@ TEST_F(PlannerGanttOwnerFixture, AnOwnerOfAnotherThreadHearsTheRecordBeforeTheSe
 }
 
 TEST(PlannerGantt, ANewItemStartsNowAndEndsADayLaterInEveryZone) {
-    const char* saved = std::getenv("TZ");
-    const std::string before = saved ? saved : "";
+    PlannerZoneScope zone;
     struct Case {
         const char* zone;
         SYSTEMTIME local;
@@ -330,8 +329,7 @@ TEST(PlannerGantt, ANewItemStartsNowAndEndsADayLaterInEveryZone) {
     const Case cases[] = {{"CET-1CEST,M3.5.0,M10.5.0/3", {2024, 3, 0, 30, 14, 15, 0, 0}},
                           {"EST5EDT,M3.2.0,M11.1.0", {2024, 3, 0, 9, 23, 45, 10, 0}}};
     for (const Case& c : cases) {
-        setenv("TZ", c.zone, 1);
-        tzset();
+        zone.Set(c.zone);
         ASSERT_TRUE(TavSetLocalNow(c.local));
         CRuzaGanttItem item;
         const COleDateTime now(c.local.wYear, c.local.wMonth, c.local.wDay, c.local.wHour, c.local.wMinute,
@@ -343,11 +341,6 @@ TEST(PlannerGantt, ANewItemStartsNowAndEndsADayLaterInEveryZone) {
         EXPECT_EQ(CRuzaGanttItem::kColorNotSet, item.GetFirstColor());
     }
     TavClearNow();
-    if (saved)
-        setenv("TZ", before.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 TEST(PlannerGantt, TimeScaleTables) {

@@ -67,6 +67,20 @@ public:
     void OnDateChanged() override { calls.push_back("date"); }
     void OnTypeChanged(int, int) override { calls.push_back("type"); }
     void OnSelectionChanged(const COleDateTime&, const COleDateTime&) override { calls.push_back("swept"); }
+    // Mode 2 with a working colour for resource 3, unanswered otherwise.
+    LRESULT OnGetCellColors(UINT nResourceID, const COleDateTime& start, const COleDateTime& finish,
+                            XRuzaPlannerCellColors& colors) override {
+        cellAsked.push_back({nResourceID, start, finish, colors.pView});
+        if (nResourceID != 3) return 0;
+        colors.clrWorking = RGB(1, 2, 3);
+        return 2;
+    }
+    struct CellQuestion {
+        UINT resource;
+        COleDateTime start, finish;
+        CRuzaPlannerView* view;
+    };
+    std::vector<CellQuestion> cellAsked;
     void PostNcDestroy() override {}  // the test owns the object
     std::vector<CPoint> menus;
 
@@ -203,6 +217,34 @@ TEST_F(PlannerHostFixture, TheOperationsAnswersRuleTheControl) {
     // A swept range reaches the host through the control.
     Ctrl()->OnSelectionChanged(Ctrl()->GetDate(), Ctrl()->GetDate());
     EXPECT_EQ("swept", view.calls.back());
+}
+
+// A view's cell-colour question goes through the control to its host with
+// its arguments, the host's answer coming back; a control without a host
+// answers 0 and leaves the colours alone.
+TEST_F(PlannerHostFixture, CellColoursAreTheHostsAnswer) {
+    const COleDateTime start(2024, 5, 8, 9, 0, 0), finish(2024, 5, 8, 17, 59, 59);
+    XRuzaPlannerCellColors colors;
+    colors.pView = Ctrl()->GetCurrentView();
+    EXPECT_EQ(2, Ctrl()->OnGetCellColors(3, start, finish, colors));
+    EXPECT_EQ(RGB(1, 2, 3), colors.clrWorking);
+    EXPECT_EQ(0xFF000000u, colors.clrNonWorking);
+    ASSERT_EQ(1u, view.cellAsked.size());
+    EXPECT_EQ(3u, view.cellAsked[0].resource);
+    EXPECT_EQ(start, view.cellAsked[0].start);
+    EXPECT_EQ(finish, view.cellAsked[0].finish);
+    EXPECT_EQ(Ctrl()->GetCurrentView(), view.cellAsked[0].view);
+    XRuzaPlannerCellColors unanswered;
+    EXPECT_EQ(0, Ctrl()->OnGetCellColors(1, start, finish, unanswered));
+    EXPECT_EQ(0xFF000000u, unanswered.clrWorking);
+
+    PlannerTestCtrl bare;
+    ASSERT_TRUE(bare.Create(WS_CHILD, CRect(0, 0, 300, 200), &frame, 9));
+    XRuzaPlannerCellColors none;
+    EXPECT_EQ(0, bare.OnGetCellColors(3, start, finish, none));
+    EXPECT_EQ(0xFF000000u, none.clrWorking);
+    EXPECT_EQ(2u, view.cellAsked.size());
+    bare.DestroyWindow();
 }
 
 // The menu key asks the host for its menu at the first selected

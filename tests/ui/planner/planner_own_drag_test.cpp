@@ -9,6 +9,7 @@
 #include "afx/wnd.h"
 #include "ole/dragdrop.h"
 #include "gdi/wingdi.h"
+#include "ui/controls/RuzaCalendar.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentBaseStorage.h"
@@ -30,6 +31,24 @@
 namespace {
 using PlannerOwnDragOwner = PlannerNoticeOwner;
 
+// What the owner is told during an own drag and its drop.
+struct PlannerDropQuestion {
+    const char* name;
+    UINT message;
+    int wParam;  // -1: any
+};
+// Made when asked: the messages are registered at start-up.
+std::vector<PlannerDropQuestion> PlannerDropQuestions() {
+    return {
+        {"drop operation", RUZA_PLANNER_BEGIN_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
+        {"before update", RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, -1},
+        {"update", RUZA_PLANNER_UPDATE_APPOINTMENT, -1},
+        {"drop", RUZA_PLANNER_DROP_APPOINTMENTS, -1},
+        {"drag", RUZA_PLANNER_DRAG_APPOINTMENTS, -1},
+        {"end of the drop", RUZA_PLANNER_END_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
+    };
+}
+
 void PlannerOwnDragPump() {
     MSG msg;
     while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
@@ -37,6 +56,27 @@ void PlannerOwnDragPump() {
         ::DispatchMessage(&msg);
     }
 }
+
+// A calendar in a window of its own beside the control, showing May 2024,
+// attached to the control while it lives.
+struct PlannerOwnDragCalendar {
+    CRuzaPlannerManagerCtrl& ctrl;
+    PlannerNoticeOwner window;
+    CRuzaCalendar calendar;
+    explicit PlannerOwnDragCalendar(CRuzaPlannerManagerCtrl& planner) : ctrl(planner) {
+        EXPECT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), _T("calendar owner"), WS_POPUP | WS_VISIBLE, 800, 0,
+                                    300, 300, nullptr, nullptr));
+        EXPECT_TRUE(calendar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 280), &window, 7));
+        calendar.SetDate(PlannerDate(2024, 5, 8));
+        calendar.RecalcLayout(FALSE);
+        ctrl.AttachCalendar(&calendar);
+    }
+    ~PlannerOwnDragCalendar() {
+        if (ctrl.GetSafeHwnd() != NULL) ctrl.AttachCalendar(NULL);
+        calendar.DestroyWindow();
+        window.DestroyWindow();
+    }
+};
 
 struct PlannerOwnDragFixture : ::testing::Test {
     PlannerOwnDragOwner owner;
@@ -103,22 +143,43 @@ struct PlannerOwnDragFixture : ::testing::Test {
     }
     // Presses on the 8th's appointment, leaves the drag box, wanders off
     // (so that the platform's start box is left too), goes through the
-    // days given and releases on the last; beforeRelease queues keys.
-    void Drag(std::vector<int> days, const std::function<void()>& beforeRelease = nullptr) {
+    // screen points given and releases on the last; beforeRelease queues keys.
+    void DragThrough(const std::vector<CPoint>& points, const std::function<void()>& beforeRelease) {
         const CPoint press = DayPoint(8);
         ::TavAdvanceClock(1000);
         ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
         PlannerOwnDragPump();
         ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y + 30);
         ::TavMouseInput(MOUSEEVENTF_MOVE, press.x, press.y - 60);
-        for (int d : days) {
-            const CPoint p = DayPoint(d);
-            ::TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
-        }
+        for (const CPoint& p : points) ::TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
         if (beforeRelease) beforeRelease();
-        const CPoint last = DayPoint(days.back());
-        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, last.x, last.y);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, points.back().x, points.back().y);
         PlannerOwnDragPump();
+    }
+    // Through the days given, released on the last.
+    void Drag(std::vector<int> days, const std::function<void()>& beforeRelease = nullptr) {
+        std::vector<CPoint> points;
+        for (int d : days) points.push_back(DayPoint(d));
+        DragThrough(points, beforeRelease);
+    }
+    // Released on the calendar's 20 May, Ctrl held for a copy.
+    void DragToCalendar(CRuzaCalendar& calendar, bool copy) {
+        CRect day;
+        ASSERT_TRUE(calendar.GetDayRect(2024, 5, 20, day));
+        CPoint onDay = day.CenterPoint();
+        calendar.ClientToScreen(&onDay);
+        DragThrough({onDay}, copy ? std::function<void()>([] { ::TavKeyInput(VK_CONTROL, TRUE); }) : nullptr);
+        ::TavKeyInput(VK_CONTROL, FALSE);
+    }
+    // The storage holds one daily series from 1 May 2024 instead, an hour
+    // from the hour given.
+    void ReplaceByDailySeries(int hour) {
+        ctrl->RemoveAllAppointments(FALSE);
+        CRuzaRecurrenceRuleDaily rule;
+        rule.SetDateStart(PlannerDate(2024, 5, 1));
+        std::unique_ptr<CRuzaAppointment> master =
+            PlannerMakeMaster(rule, COleDateTimeSpan(0, hour, 0, 0), COleDateTimeSpan(0, hour + 1, 0, 0), 0);
+        ASSERT_TRUE(ctrl->AddAppointment(master.release()));
     }
     std::vector<COleDateTime> Starts() const {
         CArray<CRuzaAppointment*, CRuzaAppointment*> all;
@@ -309,12 +370,7 @@ TEST_F(PlannerOwnDragFixture, AMovedOccurrenceBecomesAnExceptionACopyAPlainAppoi
     } cases[] = {{"move", false}, {"copy", true}};
     for (const Case& c : cases) {
         Fresh();
-        ctrl->RemoveAllAppointments(FALSE);
-        CRuzaRecurrenceRuleDaily rule;
-        rule.SetDateStart(PlannerDate(2024, 5, 1));
-        std::unique_ptr<CRuzaAppointment> master =
-            PlannerMakeMaster(rule, COleDateTimeSpan(0, 9, 0, 0), COleDateTimeSpan(0, 10, 0, 0), 0);
-        ASSERT_TRUE(ctrl->AddAppointment(master.release()));
+        ReplaceByDailySeries(9);
         Relayout();
         owner.heard.clear();
         Drag({10}, c.copy ? std::function<void()>([] { ::TavKeyInput(VK_CONTROL, TRUE); }) : nullptr);
@@ -345,19 +401,7 @@ TEST_F(PlannerOwnDragFixture, AMovedOccurrenceBecomesAnExceptionACopyAPlainAppoi
 // Owners that destroy the control while told about the drag or its drop:
 // the drag ends without filing anything more or touching the control again.
 TEST_F(PlannerOwnDragFixture, OwnersThatDestroyTheControlMidDrag) {
-    struct Case {
-        const char* name;
-        UINT message;
-        int wParam;  // -1: any
-    } cases[] = {
-        {"drop operation", RUZA_PLANNER_BEGIN_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
-        {"before update", RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, -1},
-        {"update", RUZA_PLANNER_UPDATE_APPOINTMENT, -1},
-        {"drop", RUZA_PLANNER_DROP_APPOINTMENTS, -1},
-        {"drag", RUZA_PLANNER_DRAG_APPOINTMENTS, -1},
-        {"end of the drop", RUZA_PLANNER_END_CHANGE_OPERATION, CRuzaPlannerManagerCtrl::ChangeDrop},
-    };
-    for (const Case& c : cases) {
+    for (const PlannerDropQuestion& c : PlannerDropQuestions()) {
         Fresh();
         bool destroyed = false;
         owner.reply = [&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
@@ -452,4 +496,123 @@ TEST_F(PlannerOwnDragFixture, DragScrollsNearTheEdgeAfterTheDelay) {
     // A target serving nothing answers nothing.
     CRuzaPlannerDropTarget none;
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, none.OnDragScroll(ctrl, 0, nearTop));
+}
+
+// The own drag dropped on the control's attached calendar: a move takes the
+// appointments to the day dropped on (times kept) and leaves nothing behind,
+// told as updates like a move within the control; an occurrence becomes an
+// exception of its series there; Ctrl copies; a refused update leaves the
+// appointment where it was, not doubled.
+TEST_F(PlannerOwnDragFixture, AMoveOntoTheAttachedCalendarMoves) {
+    struct Case {
+        const char* name;
+        bool series;
+        bool copy;
+        bool refuse;
+    } cases[] = {
+        {"move", false, false, false},
+        {"copy", false, true, false},
+        {"refused", false, false, true},
+        {"occurrence moved", true, false, false},
+        {"occurrence copied", true, true, false},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        PlannerOwnDragCalendar attached(*ctrl);
+        CRuzaCalendar& calendar = attached.calendar;
+        if (c.series) ReplaceByDailySeries(10);
+        Relayout();
+        owner.heard.clear();
+        if (c.refuse)
+            owner.reply = [](UINT message, WPARAM, LPARAM) -> LRESULT {
+                return message == RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT ? 1 : 0;
+            };
+        DragToCalendar(calendar, c.copy);
+        owner.reply = nullptr;
+
+        // What the storage answers for the two days, each appointment once.
+        CArray<CRuzaAppointment*, CRuzaAppointment*> on8, on20;
+        ctrl->GetStorage()->Query(on8, PlannerDate(2024, 5, 8), PlannerDate(2024, 5, 8, 23, 59));
+        ctrl->GetStorage()->Query(on20, PlannerDate(2024, 5, 20), PlannerDate(2024, 5, 20, 23, 59));
+        const bool moved = !c.refuse;
+        EXPECT_EQ(c.copy || !moved ? 1 : 0, on8.GetSize()) << c.name;
+        // The daily series has its own occurrence on the 20th besides.
+        ASSERT_EQ((moved ? 1 : 0) + (c.series ? 1 : 0), on20.GetSize()) << c.name;
+        int exceptions = 0;
+        for (INT_PTR i = 0; i < on20.GetSize(); ++i) {
+            EXPECT_TRUE(Same(PlannerDate(2024, 5, 20, 10), on20[i]->GetStart())) << c.name;
+            exceptions += on20[i]->IsRecurrenceException() ? 1 : 0;
+        }
+        EXPECT_EQ(c.series && !c.copy ? 1 : 0, exceptions) << c.name;
+        CArray<CRuzaAppointment*, CRuzaAppointment*> stored;
+        ctrl->GetStorage()->QueryAll(stored);
+        // A series is one master (and a plain copy); otherwise one each.
+        EXPECT_EQ(1 + (c.copy ? 1 : 0), stored.GetSize()) << c.name;
+        for (CArray<CRuzaAppointment*, CRuzaAppointment*>* ar : {&on8, &on20})
+            for (INT_PTR i = 0; i < ar->GetSize(); ++i)
+                if ((*ar)[i]->IsRecurrenceClone()) delete (*ar)[i];
+
+        const bool told = !c.copy;
+        EXPECT_EQ(told ? 1u : 0u, owner.Count(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT)) << c.name;
+        EXPECT_EQ(told && moved ? 1u : 0u, owner.Count(RUZA_PLANNER_UPDATE_APPOINTMENT)) << c.name;
+        EXPECT_EQ(c.copy ? 1u : 0u, owner.Count(RUZA_PLANNER_ADD_APPOINTMENT)) << c.name;
+        EXPECT_EQ(0u, owner.Count(RUZA_PLANNER_REMOVE_APPOINTMENT)) << c.name;
+        ASSERT_NE(nullptr, owner.Last(RUZA_PLANNER_DRAG_APPOINTMENTS)) << c.name;
+        EXPECT_EQ((WPARAM)(c.copy ? DROPEFFECT_COPY : DROPEFFECT_MOVE), owner.Last(RUZA_PLANNER_DRAG_APPOINTMENTS)->wParam)
+            << c.name;
+        EXPECT_FALSE(ctrl->IsDragDrop()) << c.name;
+        EXPECT_EQ(CRuzaPlannerManagerCtrl::ChangeNone, ctrl->GetChangeOperation()) << c.name;
+    }
+}
+
+// Owners that query again, remove everything or destroy the control while
+// told about a move onto the attached calendar: nothing freed is touched,
+// nothing is filed twice, and a control that survives ends the drag.
+TEST_F(PlannerOwnDragFixture, OwnersThatMeddleWithAMoveOntoTheCalendar) {
+    enum Action { Requery, RemoveAll, Destroy };
+    for (const PlannerDropQuestion& c : PlannerDropQuestions()) {
+        for (Action action : {Requery, RemoveAll, Destroy}) {
+            Fresh();
+            PlannerOwnDragCalendar attached(*ctrl);
+            CRuzaCalendar& calendar = attached.calendar;
+            owner.heard.clear();
+            bool done = false;
+            owner.reply = [&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+                if (done || message != c.message || (c.wParam >= 0 && (int)wParam != c.wParam)) return 0;
+                done = true;
+                if (action == Requery)
+                    ctrl->QueryAppointments();
+                else if (action == RemoveAll)
+                    ctrl->RemoveAllAppointments(FALSE);
+                else
+                    ctrl->DestroyWindow();
+                return 0;
+            };
+            DragToCalendar(calendar, false);
+            owner.reply = nullptr;
+            const std::string name = std::string(c.name) + " " + std::to_string((int)action);
+            EXPECT_TRUE(done) << name;
+            CArray<CRuzaAppointment*, CRuzaAppointment*> stored;
+            ctrl->GetStorage()->QueryAll(stored);
+            if (action == Requery) {
+                // Never doubled; moved unless the re-query came before the
+                // block was read (it let go of what was dragged).
+                std::vector<COleDateTime> starts = Starts();
+                ASSERT_EQ(1u, starts.size()) << name;
+                const bool early = c.message == RUZA_PLANNER_BEGIN_CHANGE_OPERATION;
+                EXPECT_TRUE(Same(early ? PlannerDate(2024, 5, 8, 10) : PlannerDate(2024, 5, 20, 10), starts[0]))
+                    << name;
+            } else if (action == Destroy) {
+                EXPECT_EQ(NULL, ctrl->GetSafeHwnd()) << name;
+                EXPECT_EQ(0, stored.GetSize()) << name;
+            } else {
+                // Emptied on the way: at most what was filed after, once.
+                EXPECT_LE(stored.GetSize(), 1) << name;
+            }
+            if (ctrl->GetSafeHwnd() != NULL) {
+                EXPECT_FALSE(ctrl->IsDragDrop()) << name;
+                EXPECT_EQ(CRuzaPlannerManagerCtrl::ChangeNone, ctrl->GetChangeOperation()) << name;
+            }
+        }
+    }
 }

@@ -121,12 +121,10 @@ TEST(PlannerRecurrence, LongOccurrencesReachBackIntoTheRange) {
 }
 
 TEST(PlannerRecurrence, ASpringForwardSeriesKeepsItsTimeInEveryZone) {
-    const char* saved = std::getenv("TZ");
-    const std::string before = saved ? saved : "";
+    PlannerZoneScope scope;
     std::vector<std::vector<double>> results;
     for (const char* zone : {"CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0", "UTC0"}) {
-        setenv("TZ", zone, 1);
-        tzset();
+        scope.Set(zone);
         std::unique_ptr<CRuzaAppointment> master =
             PlannerDailyMaster(2024, 3, 8, COleDateTimeSpan(0, 2, 30, 0), COleDateTimeSpan(0, 3, 30, 0));
         PlannerOccurrences out;
@@ -139,9 +137,6 @@ TEST(PlannerRecurrence, ASpringForwardSeriesKeepsItsTimeInEveryZone) {
         }
         results.push_back(starts);
     }
-    if (saved) setenv("TZ", before.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
     ASSERT_EQ(26u, results[0].size());
     EXPECT_EQ(results[0], results[1]);
     EXPECT_EQ(results[0], results[2]);

@@ -121,6 +121,39 @@ BOOL CRuzaAppointmentStorage::XDayList::Unfile(CRuzaAppointment* pApp) {
     return TRUE;
 }
 
+// ---------------------------------------------------------------- day map
+
+BOOL CRuzaAppointmentStorage::XDayMap::Lookup(int nDay, XDayList*& pList) const {
+    pList = nDay >= kFirstDay && nDay <= kLastDay ? m_Lists[nDay - kFirstDay] : NULL;
+    return pList != NULL;
+}
+
+void CRuzaAppointmentStorage::XDayMap::SetAt(int nDay, XDayList* pList) {
+    ASSERT(nDay >= kFirstDay && nDay <= kLastDay);
+    if (nDay < kFirstDay || nDay > kLastDay) return;
+    XDayList*& slot = m_Lists[nDay - kFirstDay];
+    if (slot == NULL && pList != NULL)
+        ++m_nCount;
+    else if (slot != NULL && pList == NULL)
+        --m_nCount;
+    slot = pList;
+}
+
+void CRuzaAppointmentStorage::XDayMap::RemoveKey(int nDay) { SetAt(nDay, NULL); }
+
+void CRuzaAppointmentStorage::XDayMap::RemoveAll() {
+    std::fill(std::begin(m_Lists), std::end(m_Lists), (XDayList*)NULL);
+    m_nCount = 0;
+}
+
+std::vector<int> CRuzaAppointmentStorage::XDayMap::SortedKeys() const {
+    std::vector<int> keys;
+    keys.reserve((size_t)m_nCount);
+    for (int i = 0; i <= kLastDay - kFirstDay; ++i)
+        if (m_Lists[i] != NULL) keys.push_back(i + kFirstDay);
+    return keys;
+}
+
 // ---------------------------------------------------------------- storage
 
 CRuzaAppointmentStorage::CRuzaAppointmentStorage()
@@ -156,33 +189,32 @@ BOOL CRuzaAppointmentStorage::TakesRecurrencePath(CRuzaAppointment* pApp, const 
     return GetRecurrence(pApp->GetRecurrenceID()) != NULL && !IsFiled(pApp, dateFiled);
 }
 
+bool CRuzaAppointmentStorage::XLongLess::operator()(const XLongEntry& a, const XLongEntry& b) const {
+    if (a.nResource != b.nResource) return a.nResource < b.nResource;
+    if (a.dDay > -1e9 && b.dDay > -1e9 && (a.dDay - b.dDay >= 2.0 || b.dDay - a.dDay >= 2.0))
+        // Starts two or more calendar days apart (an OLE date's day is its
+        // integer part) compare by start alone, without the planner order's
+        // same-day conversions.
+        return a.pApp->GetStart() < b.pApp->GetStart();
+    return CompareAppointments(a.pApp, b.pApp) < 0;
+}
+
 void CRuzaAppointmentStorage::InsertMultiDay(CRuzaAppointment* pApp) {
-    // In place, after the last element that does not come after pApp: the
-    // same order as appending and sorting, without sorting every time.
+    // In place, after the last one that does not come after pApp: the same
+    // order as appending and sorting, without sorting or moving the others.
     const COleDateTime& start = pApp->GetStart();
-    const XLongKey key{pApp->GetResourceID(),
-                       start.GetStatus() == COleDateTime::valid ? std::trunc(start.m_dt) : -1e9};
-    INT_PTR lo = 0, hi = m_arMultiDay.GetSize();
-    while (lo < hi) {
-        const INT_PTR mid = lo + (hi - lo) / 2;
-        const XLongKey& other = m_LongKeys[(size_t)mid];
-        bool bBefore;
-        if (key.nResource != other.nResource)
-            bBefore = key.nResource < other.nResource;
-        else if (key.dDay > -1e9 && other.dDay > -1e9 && (key.dDay - other.dDay >= 2.0 || other.dDay - key.dDay >= 2.0))
-            // Starts two or more calendar days apart (an OLE date's day is
-            // its integer part) compare by start alone, without the planner
-            // order's same-day conversions.
-            bBefore = start < m_arMultiDay[mid]->GetStart();
-        else
-            bBefore = CompareAppointments(pApp, m_arMultiDay[mid]) < 0;
-        if (bBefore)
-            hi = mid;
-        else
-            lo = mid + 1;
+    m_LongSet.insert({pApp, pApp->GetResourceID(), start.GetStatus() == COleDateTime::valid ? std::trunc(start.m_dt) : -1e9});
+    m_bMultiDayStale = true;
+}
+
+const CRuzaAppointmentStorage::XAppointmentArray& CRuzaAppointmentStorage::GetMultiDayList() const {
+    if (m_bMultiDayStale) {
+        m_arMultiDay.SetSize((INT_PTR)m_LongSet.size());
+        INT_PTR i = 0;
+        for (const XLongEntry& entry : m_LongSet) m_arMultiDay[i++] = entry.pApp;
+        m_bMultiDayStale = false;
     }
-    m_arMultiDay.InsertAt(lo, pApp);
-    m_LongKeys.insert(m_LongKeys.begin() + lo, key);
+    return m_arMultiDay;
 }
 
 BOOL CRuzaAppointmentStorage::Add(CRuzaAppointment* pApp) {
@@ -196,7 +228,7 @@ BOOL CRuzaAppointmentStorage::Add(CRuzaAppointment* pApp) {
     const RuzaStorageDayKey start(pApp->GetStart()), finish(pApp->GetFinish());
     XDayMap* pDays = NULL;
     if (!m_mapDays.Lookup(start.nYear, pDays) || pDays == NULL) {
-        pDays = new XDayMap(10);
+        pDays = new XDayMap;
         m_mapDays.SetAt(start.nYear, pDays);
     }
     XDayList* pList = NULL;
@@ -228,10 +260,11 @@ BOOL CRuzaAppointmentStorage::Remove(CRuzaAppointment* pApp) {
             m_mapDays.RemoveKey(nYear);
         }
     }
-    for (INT_PTR i = 0; i < m_arMultiDay.GetSize(); ++i)
-        if (m_arMultiDay[i] == pApp) {
-            m_arMultiDay.RemoveAt(i);
-            m_LongKeys.erase(m_LongKeys.begin() + i);
+    // By address: the appointment's dates may have changed since it was filed.
+    for (auto it = m_LongSet.begin(); it != m_LongSet.end(); ++it)
+        if (it->pApp == pApp) {
+            m_LongSet.erase(it);
+            m_bMultiDayStale = true;
             break;
         }
     if (m_bAutoDelete) delete pApp;
@@ -264,7 +297,7 @@ BOOL CRuzaAppointmentStorage::RemoveAll() {
         XDayMap* pDays = NULL;
         m_mapDays.Lookup(nYear, pDays);
         if (pDays == NULL) continue;
-        for (int nDay : RuzaStorageSortedKeys(*pDays)) {
+        for (int nDay : pDays->SortedKeys()) {
             XDayList* pList = NULL;
             pDays->Lookup(nDay, pList);
             if (pList == NULL) continue;
@@ -277,22 +310,24 @@ BOOL CRuzaAppointmentStorage::RemoveAll() {
         delete pDays;
     }
     m_mapDays.RemoveAll();
+    m_LongSet.clear();
     m_arMultiDay.RemoveAll();
-    m_LongKeys.clear();
+    m_bMultiDayStale = false;
     return TRUE;
 }
 
 void CRuzaAppointmentStorage::AppendEarlierLong(XAppointmentArray& ar, const COleDateTime& date1,
                                                 const COleDateTime& date2) const {
     const COleDateTime midnight = RuzaPlannerDateOnly(date1);
-    const INT_PTR n = m_arMultiDay.GetSize();
+    const XAppointmentArray& list = GetMultiDayList();
+    const INT_PTR n = list.GetSize();
     INT_PTR i = 0;
     // The list is ordered by resource first: each resource's run is walked
     // while its starts lie before the range.
     while (i < n) {
-        const UINT nResource = m_arMultiDay[i]->GetResourceID();
-        for (; i < n && m_arMultiDay[i]->GetResourceID() == nResource; ++i) {
-            CRuzaAppointment* pApp = m_arMultiDay[i];
+        const UINT nResource = list[i]->GetResourceID();
+        for (; i < n && list[i]->GetResourceID() == nResource; ++i) {
+            CRuzaAppointment* pApp = list[i];
             if (!(pApp->GetStart() < date1)) break;
             const COleDateTime& finish = pApp->GetFinish();
             const BOOL bReaches = (date1 <= finish && finish <= date2) || finish > date2;
@@ -302,7 +337,7 @@ void CRuzaAppointmentStorage::AppendEarlierLong(XAppointmentArray& ar, const COl
         INT_PTR lo = i, hi = n;
         while (lo < hi) {
             const INT_PTR mid = lo + (hi - lo) / 2;
-            if (m_arMultiDay[mid]->GetResourceID() <= nResource)
+            if (list[mid]->GetResourceID() <= nResource)
                 lo = mid + 1;
             else
                 hi = mid;
@@ -343,7 +378,7 @@ void CRuzaAppointmentStorage::QueryAll(XAppointmentArray& ar) {
         XDayMap* pDays = NULL;
         m_mapDays.Lookup(nYear, pDays);
         if (pDays == NULL) continue;
-        for (int nDay : RuzaStorageSortedKeys(*pDays)) {
+        for (int nDay : pDays->SortedKeys()) {
             XDayList* pList = NULL;
             pDays->Lookup(nDay, pList);
             if (pList == NULL) continue;

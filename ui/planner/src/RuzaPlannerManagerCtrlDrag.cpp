@@ -138,14 +138,7 @@ BOOL CRuzaPlannerManagerCtrl::OnDropOwn(COleDataObject* pDataObject, DROPEFFECT 
     const COleDateTime dropDate = pView->GetCaptureCurrentDate();
     if (dropDate.m_dt == 0.0) return FALSE;
     const CRuzaWindowGuard guard(this);
-    m_dateDrop = dropDate;
-    LRESULT reply = 0;
-    if (!Notify(RUZA_PLANNER_BEGIN_CHANGE_OPERATION, ChangeDrop, 0, &reply)) return FALSE;
-    if (reply != 0) {
-        m_dateDrop = COleDateTime();
-        m_bRelayoutAfterDrag = TRUE;
-        return FALSE;
-    }
+    if (!AskOwnDrop(dropDate)) return FALSE;
     pView = m_pCurrentView;
     BOOL bResult = FALSE;
     if (pView != NULL) {
@@ -273,6 +266,17 @@ BOOL CRuzaPlannerManagerCtrl::OnDropOwn(COleDataObject* pDataObject, DROPEFFECT 
     }
     m_dateDrop = COleDateTime();
     return bResult;
+}
+
+BOOL CRuzaPlannerManagerCtrl::AskOwnDrop(const COleDateTime& dropDate) {
+    m_dateDrop = dropDate;
+    // The drag is the change operation under way: the drop is asked inside it.
+    LRESULT reply = 0;
+    if (!Notify(RUZA_PLANNER_BEGIN_CHANGE_OPERATION, ChangeDrop, 0, &reply)) return FALSE;
+    if (reply == 0) return TRUE;
+    m_dateDrop = COleDateTime();
+    m_bRelayoutAfterDrag = TRUE;
+    return FALSE;
 }
 
 DROPEFFECT CRuzaPlannerManagerCtrl::OnDragScroll(DWORD dwKeyState, CPoint point) {

@@ -10,12 +10,19 @@
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaPlannerView.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 BOOL RuzaPlannerDropIsDayLike(int nType) {
     return nType == CRuzaPlannerManagerCtrl::TypeDay || nType == CRuzaPlannerManagerCtrl::TypeWorkWeek ||
            nType == CRuzaPlannerManagerCtrl::TypeMulti;
+}
+
+void RuzaPlannerDropDeleteAll(CRuzaPlannerManagerCtrl::XAppointmentArray& apps) {
+    for (INT_PTR i = 0; i < apps.GetSize(); ++i) delete apps[i];
+    apps.RemoveAll();
 }
 
 // -1 leaves the all-day state alone.
@@ -166,6 +173,7 @@ BOOL CRuzaPlannerManagerCtrl::OnDropAppointmentToCalendar(COleDataObject* pDataO
                                                           const COleDateTime& date) {
     if (m_bReadOnly || (dropEffect != DROPEFFECT_MOVE && dropEffect != DROPEFFECT_COPY)) return FALSE;
     if (date.GetStatus() != COleDateTime::valid || !IsAppointmentDataAvailable(pDataObject)) return FALSE;
+    if (m_bDragDrop) return OnDropOwnToCalendar(pDataObject, dropEffect, date);
     const CRuzaWindowGuard guard(this);
     const BOOL bWindow = GetSafeHwnd() != NULL;
     m_dateDrop = RuzaPlannerDateOnly(date);
@@ -197,5 +205,132 @@ BOOL CRuzaPlannerManagerCtrl::OnDropAppointmentToCalendar(COleDataObject* pDataO
     }
     m_dateDrop = COleDateTime();
     StartChangeOperation(ChangeNone, bResult);
+    return bResult;
+}
+
+BOOL CRuzaPlannerManagerCtrl::OnDropOwnToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect,
+                                                  const COleDateTime& date) {
+    const CRuzaWindowGuard guard(this);
+    const COleDateTime dropDate = RuzaPlannerDateOnly(date);
+    if (!AskOwnDrop(dropDate)) return FALSE;
+    if (m_pCurrentView != NULL) m_pCurrentView->ClearDraggedAppointments();
+    // The dragged appointments in the order the block holds them.
+    std::vector<XSelectionKey> originals;
+    for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) {
+        CRuzaAppointment* pApp = m_lsSelectedApps.GetNext(pos);
+        if (pApp != NULL && pApp->CanBeCopied())
+            originals.push_back({pApp, pApp->IsRecurrenceClone(), pApp->GetRecurrenceID(), pApp->GetRecurrenceDate()});
+    }
+    XAppointmentArray apps;
+    BOOL bResult = ReadDropped(pDataObject, apps, TypeWeek, dropDate);
+    if (bResult && (size_t)apps.GetSize() != originals.size()) {
+        // Not the block this drag wrote: nothing of it.
+        RuzaPlannerDropDeleteAll(apps);
+        bResult = FALSE;
+    }
+    if (bResult) {
+        const BOOL bMove = dropEffect == DROPEFFECT_MOVE;
+        const BOOL bNotify = m_bNotifyParent;
+        std::vector<XSelectionKey> moved;
+        std::vector<const CRuzaAppointment*> filed;
+        BOOL bAlive = TRUE;
+        for (INT_PTR i = 0; i < apps.GetSize(); ++i) {
+            CRuzaAppointment* pApp = apps[i];
+            apps[i] = NULL;
+            if (!bAlive || pApp == NULL) {
+                delete pApp;
+                continue;
+            }
+            if (!bMove) {
+                // A copy arrives as a plain appointment, told as an add.
+                if (pApp->IsRecurrenceClone()) pApp->RemoveRecurrence();
+                if (!AddAppointment(pApp, FALSE, FALSE)) delete pApp;
+                bAlive = guard.IsAlive();
+                continue;
+            }
+            // A move is told as an update. Decided before the add, which may
+            // free an occurrence (it becomes an exception of its series).
+            const BOOL bClone = pApp->IsRecurrenceClone();
+            if (bNotify) {
+                const LRESULT before = NotifyParent(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, (LPARAM)pApp, FALSE);
+                if (!guard.IsAlive()) {
+                    delete pApp;
+                    bAlive = FALSE;
+                    continue;
+                }
+                if (before != 0) {
+                    // Refused: the original stays where it was.
+                    delete pApp;
+                    continue;
+                }
+            }
+            m_bNotifyParent = FALSE;
+            const BOOL bAdded = AddAppointment(pApp, FALSE, FALSE);
+            bAlive = guard.IsAlive();
+            if (!bAlive) {
+                if (!bAdded) delete pApp;
+                continue;
+            }
+            m_bNotifyParent = bNotify;
+            if (!bAdded) {
+                // Refused by the storage: nobody holds it; the original stays.
+                delete pApp;
+                continue;
+            }
+            // An occurrence filed at its new date is the exception that moves
+            // it; a plain appointment leaves its original to remove.
+            if (!bClone) {
+                moved.push_back(originals[(size_t)i]);
+                filed.push_back(pApp);
+            }
+            if (bNotify) {
+                NotifyParent(RUZA_PLANNER_UPDATE_APPOINTMENT, 0, bClone ? 0 : (LPARAM)pApp, FALSE);
+                bAlive = guard.IsAlive();
+            }
+        }
+        if (!bAlive) return FALSE;
+        if (!moved.empty()) {
+            // The originals, looked up in the query array again (an owner's
+            // answer may have queried anew), go quietly: the move was told.
+            XAppointmentList rest, gone;
+            for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) rest.AddTail(m_lsSelectedApps.GetNext(pos));
+            for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i) {
+                CRuzaAppointment* pApp = m_arQueryApps[i];
+                if (pApp == NULL || pApp->IsRecurrenceClone()) continue;
+                if (std::find(filed.begin(), filed.end(), pApp) != filed.end()) continue;
+                const BOOL bMoved = std::any_of(moved.begin(), moved.end(),
+                                                [pApp](const XSelectionKey& key) { return key.pApp == pApp; });
+                if (!bMoved) continue;
+                gone.AddTail(pApp);
+                if (POSITION pos = rest.Find(pApp)) rest.RemoveAt(pos);
+            }
+            m_lsSelectedApps.RemoveAll();
+            m_lsSelectedApps.AddTail(&gone);
+            m_bNotifyParent = FALSE;
+            RemoveSelectedAppointments(FALSE, FALSE);
+            if (!guard.IsAlive()) return FALSE;
+            m_bNotifyParent = bNotify;
+            m_lsSelectedApps.RemoveAll();
+            m_lsSelectedApps.AddTail(&rest);
+        }
+        ClearAppointmentSelection(FALSE);
+        if (!guard.IsAlive()) return FALSE;
+        QueryAppointments();
+        if (!guard.IsAlive()) return FALSE;
+        SetDate(dropDate, FALSE);
+        if (!guard.IsAlive()) return FALSE;
+        AdjustLayout(TRUE);
+        UpdateCalendarsState(NULL);
+        m_dateLastDrop = dropDate;
+        if (m_bNotifyParent) {
+            NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
+            if (!Notify(RUZA_PLANNER_DROP_APPOINTMENTS, 0, 0)) return FALSE;
+        }
+    }
+    if (m_bNotifyParent) {
+        NotifyParent(RUZA_PLANNER_END_CHANGE_OPERATION, ChangeDrop, bResult, FALSE);
+        if (!guard.IsAlive()) return FALSE;
+    }
+    m_dateDrop = COleDateTime();
     return bResult;
 }

@@ -148,6 +148,12 @@ void CRuzaPlannerManagerCtrl::OnSelectionChanged(const COleDateTime& start, cons
         pHost->OnSelectionChanged(start, end);
 }
 
+int CRuzaPlannerManagerCtrl::OnGetCellColors(int nResourceID, const COleDateTime& start, const COleDateTime& finish,
+                                             XRuzaPlannerCellColors& colors) {
+    CRuzaPlannerManagerView* pHost = DYNAMIC_DOWNCAST(CRuzaPlannerManagerView, GetParent());
+    return pHost != NULL ? (int)pHost->OnGetCellColors((UINT)nResourceID, start, finish, colors) : 0;
+}
+
 void CRuzaPlannerManagerCtrl::OnMouseMove(UINT nFlags, CPoint point) {
     if (m_bCaptured) {
         m_ptCaptureLast = point;

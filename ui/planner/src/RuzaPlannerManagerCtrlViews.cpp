@@ -120,7 +120,8 @@ BOOL CRuzaPlannerManagerCtrl::PreCreateWindow(CREATESTRUCT& cs) {
     m_pCurrentView = GetView(m_Type);
     if (m_pCurrentView == NULL) return FALSE;
     m_pCurrentView->OnActivate(this, NULL);
-    COleDateTime today((time_t)::time(NULL));
+    // The local "now" (a test may set it), not the process clock.
+    COleDateTime today = COleDateTime::GetCurrentTime();
     if (!RuzaPlannerCtrlValid(today)) today = COleDateTime(2000, 1, 1, 0, 0, 0);
     m_pCurrentView->SetDate(today);
     const COleDateTime t = GetFirstViewTime(m_pCurrentView->GetDate());
