@@ -328,12 +328,25 @@ BOOL DeleteDC(HDC hdc) {
     return TRUE;
 }
 
-HDC TavCreateSurfaceDC(HBITMAP surface, int orgX, int orgY, const RECT* vis, int nVis) {
-    auto* b = As<Bitmap>(surface, OBJ_BITMAP);
-    if (!b) return nullptr;
+namespace {
+DC* SurfaceDC(HBITMAP surface, POINT org) {
+    if (!As<Bitmap>(surface, OBJ_BITMAP)) return nullptr;
     DC* dc = NewDC(DCKind::Window, OBJ_DC);
     dc->st.bitmap = surface;
-    dc->dcOrg = POINT{orgX, orgY};
+    dc->dcOrg = org;
+    return dc;
+}
+}  // namespace
+
+HDC tgdi::NewSurfaceDC(HBITMAP surface, POINT org, std::vector<RECT>&& visible) {
+    DC* dc = SurfaceDC(surface, org);
+    if (dc) dc->visRgn = std::move(visible);
+    return (HDC)dc;
+}
+
+HDC TavCreateSurfaceDC(HBITMAP surface, int orgX, int orgY, const RECT* vis, int nVis) {
+    DC* dc = SurfaceDC(surface, POINT{orgX, orgY});
+    if (!dc) return nullptr;
     if (vis) {
         std::vector<RECT> acc;
         for (int i = 0; i < nVis; ++i) acc = rgn::Combine(acc, rgn::FromRect(vis[i]), RGN_OR);

@@ -322,6 +322,10 @@ inline uint32_t SourcePixel(const Surface& s, int x, int y) {
     return s.alpha ? p : (p & 0x00FFFFFFu);
 }
 
+// A DC on a window surface whose visible region is already in banded form
+// (as rgn::Combine leaves it), taken over as it is.
+HDC NewSurfaceDC(HBITMAP surface, POINT org, std::vector<RECT>&& visible);
+
 }  // namespace tgdi
 
 // Called when a handle is deleted, so the class wrappers forget it.

@@ -15,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tuser {
 
@@ -109,8 +110,23 @@ void MarkPending(Queue& q, unsigned bits) {
     q.cv.notify_all();
 }
 
+namespace {
+// The windows given something to paint since they were last seen with
+// nothing to paint: the tree is searched for painting only while one is
+// left. Held under Lock().
+std::unordered_set<HWND>& PaintCandidates() {
+    static auto* s = new std::unordered_set<HWND>;
+    return *s;
+}
+}  // namespace
+
 void MarkPaint(Window* w) {
-    if (w && w->queue) MarkPending(*w->queue, kPendingQueue);
+    if (!w) return;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        PaintCandidates().insert(w->handle);
+    }
+    if (w->queue) MarkPending(*w->queue, kPendingQueue);
 }
 
 void PostInput(Queue& q, const MSG& msg) {
@@ -266,13 +282,25 @@ bool NeedsPaint(const Window* w) { return !w->update.empty() || w->internalPaint
 
 // The first window of the thread that needs painting: parents before
 // their children, windows in z-order.
-Window* FindPaint(Window* w, DWORD tid, HWND filter) {
+Window* FindPaintIn(Window* w, DWORD tid, HWND filter) {
     for (Window* c : w->children) {
         if (!(c->style & WS_VISIBLE)) continue;
         if (c->threadId == tid && NeedsPaint(c) && MatchesWindow(filter, c->handle)) return c;
-        if (Window* d = FindPaint(c, tid, filter)) return d;
+        if (Window* d = FindPaintIn(c, tid, filter)) return d;
     }
     return nullptr;
+}
+
+// The same for the whole screen; the caller holds Lock(). Candidates gone
+// or with nothing left to paint are dropped first.
+Window* FindPaint(DWORD tid, HWND filter) {
+    auto& candidates = PaintCandidates();
+    for (auto it = candidates.begin(); it != candidates.end();) {
+        Window* w = FromHandle(*it);
+        if (w && NeedsPaint(w)) ++it;
+        else it = candidates.erase(it);
+    }
+    return candidates.empty() ? nullptr : FindPaintIn(Desktop(), tid, filter);
 }
 
 UINT TypeOf(UINT msg) {
@@ -361,7 +389,7 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     // Painting.
     if ((types & QS_PAINT) && InRange(WM_PAINT, lo, hi)) {
         std::unique_lock<std::recursive_mutex> g(Lock());
-        Window* w = FindPaint(Desktop(), q.threadId, hwnd);
+        Window* w = FindPaint(q.threadId, hwnd);
         if (w) {
             MSG m{w->handle, WM_PAINT, 0, 0, MessageClock(), MessageCursorPos()};
             if (remove && w->update.empty()) w->internalPaint = false;
@@ -434,7 +462,7 @@ bool AnythingPending(Queue& q) {
     }
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        if (FindPaint(Desktop(), q.threadId, nullptr)) return true;
+        if (FindPaint(q.threadId, nullptr)) return true;
     }
     return input::TimerWait && input::TimerWait(q) == 0;
 }
@@ -511,7 +539,7 @@ DWORD GetQueueStatus(UINT flags) {
     }
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        if (FindPaint(Desktop(), q.threadId, nullptr)) have |= QS_PAINT;
+        if (FindPaint(q.threadId, nullptr)) have |= QS_PAINT;
     }
     if (input::TimerWait && input::TimerWait(q) == 0) have |= QS_TIMER;
     // Display events become input once read.

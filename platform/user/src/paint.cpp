@@ -211,7 +211,7 @@ void UpdateTree(HWND h, UINT flags, bool paint) {
 }  // namespace
 
 // ---------------------------------------------------------------- visible regions
-Region VisibleRegion(Window* w, bool client, DWORD flags) {
+Region VisibleRegion(Window* w, bool client, DWORD flags, const Region* within) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     Window* top = TopLevelOf(w);
     if (!top || !ReallyVisible(w)) return {};
@@ -220,16 +220,25 @@ Region VisibleRegion(Window* w, bool client, DWORD flags) {
     RECT base = client ? ClientInWindow(w) : WholeRect(w);
     OffsetRect(&base, off.x, off.y);
     Region r = rgn::FromRect(base);
+    if (within) r = rgn::Combine(r, *within, RGN_AND);
+    if (r.empty()) return r;
     if (w->region) r = rgn::Combine(r, WindowRegionInTop(w, off), RGN_AND);
+    // What lies off the region so far cuts nothing from it.
+    RECT box = r.empty() ? RECT{} : rgn::Box(r);
+    auto cut = [&](Window* c, POINT co) {
+        RECT cw{co.x, co.y, co.x + c->rcWindow.right - c->rcWindow.left, co.y + c->rcWindow.bottom - c->rcWindow.top};
+        RECT meet;
+        if (r.empty() || !IntersectRect(&meet, &cw, &box)) return;
+        Region cr = rgn::FromRect(cw);
+        if (c->region) cr = rgn::Combine(cr, WindowRegionInTop(c, co), RGN_AND);
+        r = rgn::Combine(r, cr, RGN_DIFF);
+        box = r.empty() ? RECT{} : rgn::Box(r);
+    };
     // Children.
     if ((w->style & WS_CLIPCHILDREN) || (flags & DCX_CLIPCHILDREN)) {
         for (Window* c : w->children) {
             if (!(c->style & WS_VISIBLE)) continue;
-            POINT co = OffsetInTop(c);
-            Region cr = rgn::FromRect(RECT{co.x, co.y, co.x + c->rcWindow.right - c->rcWindow.left,
-                                           co.y + c->rcWindow.bottom - c->rcWindow.top});
-            if (c->region) cr = rgn::Combine(cr, WindowRegionInTop(c, co), RGN_AND);
-            r = rgn::Combine(r, cr, RGN_DIFF);
+            cut(c, OffsetInTop(c));
         }
     }
     // Ancestors' client areas and clipped siblings.
@@ -238,18 +247,21 @@ Region VisibleRegion(Window* w, bool client, DWORD flags) {
         POINT po = OffsetInTop(p);
         RECT pc = ClientInWindow(p);
         OffsetRect(&pc, po.x, po.y);
-        r = rgn::Combine(r, rgn::FromRect(pc), RGN_AND);
-        if (p->region) r = rgn::Combine(r, WindowRegionInTop(p, po), RGN_AND);
+        RECT inside;
+        if (!IntersectRect(&inside, &pc, &box) || !EqualRect(&inside, &box)) {
+            r = rgn::Combine(r, rgn::FromRect(pc), RGN_AND);
+            box = r.empty() ? RECT{} : rgn::Box(r);
+        }
+        if (p->region) {
+            r = rgn::Combine(r, WindowRegionInTop(p, po), RGN_AND);
+            box = r.empty() ? RECT{} : rgn::Box(r);
+        }
         bool clipSiblings = (c->style & WS_CLIPSIBLINGS) || (c == w && (flags & DCX_CLIPSIBLINGS));
         if (clipSiblings) {
             for (Window* s : p->children) {
                 if (s == c) break;
                 if (!(s->style & WS_VISIBLE)) continue;
-                POINT so = OffsetInTop(s);
-                Region sr = rgn::FromRect(RECT{so.x, so.y, so.x + s->rcWindow.right - s->rcWindow.left,
-                                               so.y + s->rcWindow.bottom - s->rcWindow.top});
-                if (s->region) sr = rgn::Combine(sr, WindowRegionInTop(s, so), RGN_AND);
-                r = rgn::Combine(r, sr, RGN_DIFF);
+                cut(s, OffsetInTop(s));
             }
         }
         if (r.empty()) break;
@@ -460,13 +472,61 @@ int ExcludeUpdateRgn(HDC hdc, HWND hwnd) {
 }
 
 // ---------------------------------------------------------------- DCs
+namespace {
+void RememberDC(HDC dc, HWND hwnd, bool screen) {
+    if (!dc) return;
+    std::lock_guard<std::mutex> g(tuser::DcLock());
+    tuser::Dcs()[dc] = tuser::DcInfo{hwnd, screen};
+}
+
+// A DC on the surface of the window's top-level window; `limit` (surface
+// coordinates) is intersected with or cut from its visible region as
+// DCX_INTERSECTRGN or DCX_EXCLUDERGN ask.
+HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
+    Window* top = TopLevelOf(w);
+    if (!top) return nullptr;
+    SyncSurface(top);
+    if (!top->surface) {
+        // A window without area draws nowhere.
+        HDC dc = tgdi::NewSurfaceDC(TavGetScreenBitmap(), POINT{0, 0}, {});
+        RememberDC(dc, w->handle, false);
+        return dc;
+    }
+    const bool client = !(flags & DCX_WINDOW);
+    Window* visOf = w;
+    if ((flags & DCX_PARENTCLIP) && w->parent && !IsTopLevel(w)) visOf = w->parent;
+    const bool within = limit && (flags & DCX_INTERSECTRGN);
+    Region vis = VisibleRegion(visOf, visOf == w ? client : true, flags, within ? limit : nullptr);
+    POINT off = tuser::OffsetInTop(w);
+    RECT area = client ? tuser::ClientInWindow(w) : tuser::WholeRect(w);
+    if (visOf != w && !vis.empty()) {
+        RECT a = area;
+        OffsetRect(&a, off.x, off.y);
+        vis = rgn::Combine(vis, rgn::FromRect(a), RGN_AND);
+    }
+    POINT org{off.x + area.left, off.y + area.top};
+    if (limit && !within && (flags & DCX_EXCLUDERGN) && !vis.empty()) vis = rgn::Combine(vis, *limit, RGN_DIFF);
+    if (flags & (DCX_INTERSECTUPDATE | DCX_EXCLUDEUPDATE)) {
+        if (!vis.empty()) {
+            Region u = w->update;
+            rgn::Offset(u, off.x, off.y);
+            vis = rgn::Combine(vis, u, (flags & DCX_INTERSECTUPDATE) ? RGN_AND : RGN_DIFF);
+        }
+        if ((flags & DCX_VALIDATE) && (flags & DCX_INTERSECTUPDATE)) {
+            w->update.clear();
+            w->erase = w->ncPaint = false;
+        }
+    }
+    HDC dc = tgdi::NewSurfaceDC(top->surface, org, std::move(vis));
+    RememberDC(dc, w->handle, false);
+    return dc;
+}
+}  // namespace
+
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
     if (!hwnd || hwnd == GetDesktopWindow()) {
         HDC dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
-        if (dc) {
-            std::lock_guard<std::mutex> g(tuser::DcLock());
-            tuser::Dcs()[dc] = tuser::DcInfo{hwnd, true};
-        }
+        RememberDC(dc, hwnd, true);
         return dc;
     }
     Window* w = FromHandle(hwnd);
@@ -474,63 +534,20 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    Window* top = TopLevelOf(w);
-    if (!top) return nullptr;
-    SyncSurface(top);
-    if (!top->surface) {
-        // A window without area draws nowhere.
-        HDC dc = TavCreateSurfaceDC(TavGetScreenBitmap(), 0, 0, nullptr, 0);
-        tgdi::DC* d = tgdi::GetDC(dc);
-        if (d) {
-            d->visRgn = std::vector<RECT>{};
-            d->InvalidateClip();
-        }
-        std::lock_guard<std::mutex> g(tuser::DcLock());
-        tuser::Dcs()[dc] = tuser::DcInfo{hwnd, false};
-        return dc;
-    }
-    const bool client = !(flags & DCX_WINDOW);
-    Window* visOf = w;
-    if ((flags & DCX_PARENTCLIP) && w->parent && !IsTopLevel(w)) visOf = w->parent;
-    Region vis = VisibleRegion(visOf, visOf == w ? client : true, flags);
-    POINT off = tuser::OffsetInTop(w);
-    RECT area = client ? tuser::ClientInWindow(w) : tuser::WholeRect(w);
-    if (visOf != w) {
-        RECT a = area;
-        OffsetRect(&a, off.x, off.y);
-        vis = rgn::Combine(vis, rgn::FromRect(a), RGN_AND);
-    }
-    POINT org{off.x + area.left, off.y + area.top};
+    Region limit;
+    bool haveLimit = false;
     if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
         if (auto* r = tgdi::As<tgdi::Region>(clip, OBJ_REGION)) {
             // The clip region is in screen coordinates.
-            Region c = r->rects;
-            RECT tr = ScreenWindowRect(top);
-            rgn::Offset(c, -tr.left, -tr.top);
-            vis = rgn::Combine(vis, c, (flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
+            if (Window* top = TopLevelOf(w)) {
+                limit = r->rects;
+                RECT tr = ScreenWindowRect(top);
+                rgn::Offset(limit, -tr.left, -tr.top);
+                haveLimit = true;
+            }
         }
     }
-    if (flags & (DCX_INTERSECTUPDATE | DCX_EXCLUDEUPDATE)) {
-        Region u = w->update;
-        rgn::Offset(u, off.x, off.y);
-        vis = rgn::Combine(vis, u, (flags & DCX_INTERSECTUPDATE) ? RGN_AND : RGN_DIFF);
-        if ((flags & DCX_VALIDATE) && (flags & DCX_INTERSECTUPDATE)) {
-            w->update.clear();
-            w->erase = w->ncPaint = false;
-        }
-    }
-    HDC dc = TavCreateSurfaceDC(top->surface, org.x, org.y, vis.empty() ? &area : vis.data(), vis.empty() ? 0 : (int)vis.size());
-    if (vis.empty()) {
-        if (tgdi::DC* d = tgdi::GetDC(dc)) {
-            d->visRgn = std::vector<RECT>{};
-            d->InvalidateClip();
-        }
-    }
-    if (dc) {
-        std::lock_guard<std::mutex> g(tuser::DcLock());
-        tuser::Dcs()[dc] = tuser::DcInfo{hwnd, false};
-    }
-    return dc;
+    return WindowDC(w, haveLimit ? &limit : nullptr, flags);
 }
 
 HDC GetDC(HWND hwnd) {
@@ -610,21 +627,11 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     if (w->style & WS_CLIPCHILDREN) flags |= DCX_CLIPCHILDREN;
     if (w->style & WS_CLIPSIBLINGS) flags |= DCX_CLIPSIBLINGS;
     if (w->cls->style & CS_PARENTDC) flags |= DCX_PARENTCLIP;
-    HRGN clip = nullptr;
-    {
-        // Limit the DC to the update region (screen coordinates).
-        RECT wr = ScreenWindowRect(w);
-        clip = CreateRectRgn(0, 0, 0, 0);
-        for (const RECT& r : u) {
-            RECT s = r;
-            OffsetRect(&s, wr.left, wr.top);
-            HRGN part = CreateRectRgnIndirect(&s);
-            CombineRgn(clip, clip, part, RGN_OR);
-            DeleteObject(part);
-        }
-    }
-    HDC hdc = GetDCEx(hwnd, clip, flags | DCX_INTERSECTRGN);
-    DeleteObject(clip);
+    // The DC reaches no further than the update region.
+    Region limit = u;
+    POINT off = tuser::OffsetInTop(w);
+    rgn::Offset(limit, off.x, off.y);
+    HDC hdc = WindowDC(w, &limit, flags | DCX_INTERSECTRGN);
     memset(ps, 0, sizeof(*ps));
     ps->hdc = hdc;
     RECT box = u.empty() ? RECT{0, 0, 0, 0} : rgn::Box(u);

@@ -212,6 +212,14 @@ std::vector<Monitor> Monitors() {
     return S().monitors;
 }
 
+// Runs f on the monitor list under the settings lock, without a copy; f
+// must not come back into the settings.
+template <class F>
+auto WithMonitors(F&& f) {
+    std::lock_guard<std::mutex> g(S().m);
+    return f(static_cast<const std::vector<Monitor>&>(S().monitors));
+}
+
 const COLORREF kHighContrast[31] = {
     RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(128, 0, 128),   RGB(0, 128, 0),   RGB(0, 0, 0),
     RGB(0, 0, 0),       RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
@@ -229,14 +237,13 @@ void SendChange(UINT action, UINT winIni) {
 
 int MetricValue(int index) {
     NONCLIENTMETRICSW n = ScaledNcm();
-    auto ms = Monitors();
-    const RECT& primary = ms[0].rc;
-    const RECT& work = ms[0].work;
     int frameX = 1 + 3;  // border plus dialog frame
     int pad = n.iPaddedBorderWidth;
-    RECT virt = Union(ms);
     std::lock_guard<std::mutex> g(S().m);
     Settings& s = S();
+    const RECT primary = s.monitors[0].rc;
+    const RECT work = s.monitors[0].work;
+    const RECT virt = Union(s.monitors);
     switch (index) {
     case SM_CXSCREEN: return primary.right - primary.left;
     case SM_CYSCREEN: return primary.bottom - primary.top;
@@ -303,7 +310,7 @@ int MetricValue(int index) {
     case SM_YVIRTUALSCREEN: return virt.top;
     case SM_CXVIRTUALSCREEN: return virt.right - virt.left;
     case SM_CYVIRTUALSCREEN: return virt.bottom - virt.top;
-    case SM_CMONITORS: return (int)ms.size();
+    case SM_CMONITORS: return (int)s.monitors.size();
     case SM_SAMEDISPLAYFORMAT: return 1;
     case SM_IMMENABLED: return 0;
     case SM_CXFOCUSBORDER: return (int)s.values[SPI_GETFOCUSBORDERWIDTH];
@@ -335,8 +342,10 @@ bool ButtonsSwapped() {
     std::lock_guard<std::mutex> g(S().m);
     return S().swapped;
 }
-RECT PrimaryRect() { return Monitors()[0].rc; }
-RECT VirtualScreenRect() { return Union(Monitors()); }
+RECT PrimaryRect() {
+    return WithMonitors([](const std::vector<Monitor>& ms) { return ms[0].rc; });
+}
+RECT VirtualScreenRect() { return WithMonitors(Union); }
 
 namespace {
 BOOL CALLBACK CollectTop(HWND hwnd, LPARAM lp) {
@@ -513,7 +522,7 @@ BOOL SystemParametersInfoW(UINT action, UINT uiParam, PVOID pvParam, UINT winIni
     }
     case SPI_GETWORKAREA: {
         if (!pvParam) return fail();
-        *(RECT*)pvParam = Monitors()[0].work;
+        *(RECT*)pvParam = WithMonitors([](const std::vector<Monitor>& ms) { return ms[0].work; });
         return TRUE;
     }
     case SPI_SETWORKAREA: {
@@ -638,7 +647,8 @@ long DistanceSq(const RECT& r, POINT p) {
     long dy = p.y < r.top ? r.top - p.y : (p.y >= r.bottom ? p.y - r.bottom + 1 : 0);
     return dx * dx + dy * dy;
 }
-HMONITOR Fallback(const std::vector<Monitor>& ms, DWORD flags, std::function<long(const RECT&)> distance) {
+template <class Distance>
+HMONITOR Fallback(const std::vector<Monitor>& ms, DWORD flags, Distance distance) {
     if (flags == MONITOR_DEFAULTTOPRIMARY) return MonitorHandle(0);
     if (flags != MONITOR_DEFAULTTONEAREST) return nullptr;
     size_t best = 0;
@@ -655,35 +665,37 @@ HMONITOR Fallback(const std::vector<Monitor>& ms, DWORD flags, std::function<lon
 }  // namespace
 
 HMONITOR MonitorFromPoint(POINT pt, DWORD flags) {
-    auto ms = Monitors();
-    for (size_t i = 0; i < ms.size(); ++i)
-        if (PtInRect(&ms[i].rc, pt)) return MonitorHandle(i);
-    return Fallback(ms, flags, [&](const RECT& r) { return DistanceSq(r, pt); });
+    return WithMonitors([&](const std::vector<Monitor>& ms) {
+        for (size_t i = 0; i < ms.size(); ++i)
+            if (PtInRect(&ms[i].rc, pt)) return MonitorHandle(i);
+        return Fallback(ms, flags, [&](const RECT& r) { return DistanceSq(r, pt); });
+    });
 }
 
 HMONITOR MonitorFromRect(LPCRECT rc, DWORD flags) {
     if (!rc) return nullptr;
-    auto ms = Monitors();
-    long bestArea = 0;
-    int best = -1;
-    for (size_t i = 0; i < ms.size(); ++i) {
-        RECT x;
-        if (IntersectRect(&x, &ms[i].rc, rc)) {
-            long area = (long)(x.right - x.left) * (x.bottom - x.top);
-            if (area > bestArea) {
-                bestArea = area;
-                best = (int)i;
+    return WithMonitors([&](const std::vector<Monitor>& ms) -> HMONITOR {
+        long bestArea = 0;
+        int best = -1;
+        for (size_t i = 0; i < ms.size(); ++i) {
+            RECT x;
+            if (IntersectRect(&x, &ms[i].rc, rc)) {
+                long area = (long)(x.right - x.left) * (x.bottom - x.top);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = (int)i;
+                }
             }
         }
-    }
-    if (best >= 0) return MonitorHandle(best);
-    POINT c{(rc->left + rc->right) / 2, (rc->top + rc->bottom) / 2};
-    return Fallback(ms, flags, [&](const RECT& r) {
-        // Nearest by the gap between the rectangles.
-        long dx = std::max({0L, (long)r.left - rc->right + 1, (long)rc->left - r.right + 1});
-        long dy = std::max({0L, (long)r.top - rc->bottom + 1, (long)rc->top - r.bottom + 1});
-        (void)c;
-        return dx * dx + dy * dy;
+        if (best >= 0) return MonitorHandle(best);
+        POINT c{(rc->left + rc->right) / 2, (rc->top + rc->bottom) / 2};
+        return Fallback(ms, flags, [&](const RECT& r) {
+            // Nearest by the gap between the rectangles.
+            long dx = std::max({0L, (long)r.left - rc->right + 1, (long)rc->left - r.right + 1});
+            long dy = std::max({0L, (long)r.top - rc->bottom + 1, (long)rc->top - r.bottom + 1});
+            (void)c;
+            return dx * dx + dy * dy;
+        });
     });
 }
 
@@ -710,14 +722,18 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
 }
 
 BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info) {
-    auto ms = Monitors();
-    int i = MonitorIndex(monitor, ms.size());
+    Monitor m{};
+    const int i = WithMonitors([&](const std::vector<Monitor>& ms) {
+        int at = MonitorIndex(monitor, ms.size());
+        if (at >= 0) m = ms[at];
+        return at;
+    });
     if (i < 0 || !info || (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(MONITORINFOEXW))) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    info->rcMonitor = ms[i].rc;
-    info->rcWork = ms[i].work;
+    info->rcMonitor = m.rc;
+    info->rcWork = m.work;
     info->dwFlags = i == 0 ? MONITORINFOF_PRIMARY : 0;
     if (info->cbSize == sizeof(MONITORINFOEXW))
         swprintf(((MONITORINFOEXW*)info)->szDevice, CCHDEVICENAME, L"\\\\.\\DISPLAY%d", i + 1);

@@ -300,8 +300,9 @@ bool NextDragMessage(HWND hwnd, MSG* m);
 void AddUpdate(Window* w, const Region& rgn, bool erase);
 // Visible region of a window DC in the surface coordinates of its
 // top-level window: the window (or its client area), cut by the parents'
-// client areas, clipped siblings and clipped children.
-Region VisibleRegion(Window* w, bool client, DWORD dcxFlags);
+// client areas, clipped siblings and clipped children; with `within`
+// (surface coordinates too) no more than that.
+Region VisibleRegion(Window* w, bool client, DWORD dcxFlags, const Region* within = nullptr);
 // Tells the display listener about a top-level window.
 void NotifyDisplay(Window* top, UINT event, const RECT* rc);
 // The display puts its pointer where the program put the cursor.

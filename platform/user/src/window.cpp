@@ -104,20 +104,23 @@ static Window* MessageRoot() {
 
 namespace {
 // Bumped whenever a handle leaves the table: the per-thread memory of the
-// last handle looked up holds only while it is unchanged.
+// handles last looked up holds only while it is unchanged.
 std::atomic<unsigned> g_handleTableGeneration{1};
 struct LastHandle {
     HWND hwnd = nullptr;
     Window* window = nullptr;
     unsigned generation = 0;
 };
-thread_local LastHandle t_lastHandle;
+// A few slots, one per handle by its low bits (handles step by 4).
+constexpr size_t kHandleSlots = 16;
+thread_local LastHandle t_lastHandles[kHandleSlots];
+LastHandle& SlotOf(HWND hwnd) { return t_lastHandles[((ULONG_PTR)hwnd >> 2) % kHandleSlots]; }
 }  // namespace
 
 Window* FromHandle(HWND hwnd) {
     if (!hwnd) return nullptr;
     // Messages look up the same window again and again.
-    LastHandle& last = t_lastHandle;
+    LastHandle& last = SlotOf(hwnd);
     if (last.hwnd == hwnd && last.generation == g_handleTableGeneration.load(std::memory_order_acquire))
         return last.window;
     std::lock_guard<std::recursive_mutex> g(Lock());

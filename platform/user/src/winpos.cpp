@@ -25,7 +25,7 @@ void LinkChild(Window* parent, Window* w, HWND after) {
     if (w->parent) UnlinkChild(w);
     w->parent = parent;
     auto& v = parent->children;
-    const bool top = parent == Desktop();
+    const bool top = IsDesktop(parent);
     // Top-level windows: topmost ones stay above the others.
     size_t firstNormal = 0;
     if (top)
@@ -77,8 +77,7 @@ RECT ScreenClientRect(const Window* w) {
 }
 
 bool ReallyVisible(const Window* w) {
-    const Window* desktop = Desktop();
-    for (const Window* c = w; c && c != desktop; c = c->parent)
+    for (const Window* c = w; c && !IsDesktop(c); c = c->parent)
         if (!(c->style & WS_VISIBLE)) return false;
     return w != nullptr;
 }
@@ -196,7 +195,7 @@ Window* PrevSibling(Window* w) {
 
 void InvalidateParentArea(Window* w, const RECT& rcInParent) {
     Window* p = w->parent;
-    if (!p || p == Desktop()) return;
+    if (!p || IsDesktop(p)) return;
     RECT r = rcInParent;
     // Parent client coordinates to parent window coordinates.
     OffsetRect(&r, p->rcClient.left - p->rcWindow.left, p->rcClient.top - p->rcWindow.top);
@@ -889,7 +888,7 @@ HWND GetParent(HWND hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    if (w == Desktop()) return nullptr;
+    if (IsDesktop(w)) return nullptr;
     if (IsTopLevel(w)) return (w->style & WS_POPUP) && w->owner ? w->owner->handle : nullptr;
     if (!IsChildStyle(w)) return w->owner ? w->owner->handle : nullptr;
     return w->parent ? w->parent->handle : nullptr;

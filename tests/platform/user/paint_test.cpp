@@ -156,6 +156,58 @@ TEST_F(PaintTest, SuccessiveInvalidationsOfOneWindowAddUp) {
     DeleteObject(update);
 }
 
+// The loop finds every window with something to paint: after others were
+// painted, validated or destroyed, and when a hidden parent shows a child
+// invalidated meanwhile.
+TEST_F(PaintTest, PaintIsFoundAfterValidationDestructionAndShowing) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, WS_EX_NOACTIVATE);
+    HWND a = Make(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top);
+    HWND gone = Make(WS_CHILD | WS_VISIBLE, 60, 0, 50, 50, top);
+    HWND hidden = Make(WS_CHILD, 0, 60, 100, 100, top);
+    HWND inner = Make(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, hidden);
+    recordOnly = {top, a, hidden, inner};
+    Pump();
+    paints.clear();
+    auto painted = [&] {
+        std::vector<HWND> out;
+        for (const Paint& p : paints) out.push_back(p.hwnd);
+        paints.clear();
+        return out;
+    };
+
+    InvalidateRect(a, nullptr, FALSE);
+    ValidateRect(a, nullptr);
+    EXPECT_EQ(GetQueueStatus(QS_PAINT) & QS_PAINT, 0u);
+    Pump();
+    EXPECT_TRUE(painted().empty());
+
+    InvalidateRect(gone, nullptr, FALSE);
+    DestroyWindow(gone);
+    Pump();
+    paints.clear();  // the parent shows where the window was
+    InvalidateRect(a, nullptr, FALSE);
+    EXPECT_NE(GetQueueStatus(QS_PAINT) & QS_PAINT, 0u);
+    Pump();
+    EXPECT_EQ(painted(), std::vector<HWND>{a});
+    EXPECT_EQ(GetQueueStatus(QS_PAINT) & QS_PAINT, 0u);
+
+    // Invalidated under a hidden parent: painted once the parent shows.
+    InvalidateRect(inner, nullptr, FALSE);
+    Pump();
+    EXPECT_TRUE(painted().empty());
+    for (int round = 0; round < 2; ++round) {
+        InvalidateRect(a, nullptr, FALSE);
+        Pump();
+        EXPECT_EQ(painted(), std::vector<HWND>{a});
+    }
+    ShowWindow(hidden, SW_SHOWNA);
+    Pump();
+    std::vector<HWND> shown = painted();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), inner), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), hidden), shown.end());
+    EXPECT_EQ(Pump(), 0);
+}
+
 TEST_F(PaintTest, SetRedrawSuppressesPainting) {
     HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, WS_EX_NOACTIVATE);
     recordOnly = {top};
