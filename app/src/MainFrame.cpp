@@ -167,6 +167,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     CString customize;
     customize.LoadString(IDS_TOOLBAR_CUSTOMIZE);
     EnablePaneMenu(TRUE, ID_VIEW_CUSTOMIZE, customize);
+    // The user's toolbars end with a Customize button whose menu adds and
+    // removes their buttons.
+    theApp.EnableUserToolbarCustomizeButton(ID_VIEW_CUSTOMIZE, customize);
     InitUserToolbars(nullptr, kFirstUserToolbar, kLastUserToolbar);
     // The personalised menus show these commands from the start; the others
     // once they have been used.
