@@ -543,17 +543,30 @@ std::string PosixPath(const std::wstring& path) {
     return s;
 }
 
-bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& out) {
+namespace {
+
+// A regular file opened for reading, with its size; null for anything else
+// (opening a pipe would wait for a writer).
+FILE* OpenRegularFile(const std::wstring& path, uint64_t& size) {
     std::string p = PosixPath(path);
-    // Regular files only: opening a pipe would wait for a writer.
     int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
+    if (fd < 0) return nullptr;
     struct stat st;
     FILE* f = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
     if (!f) {
         close(fd);
-        return false;
+        return nullptr;
     }
+    size = (uint64_t)st.st_size;
+    return f;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& out) {
+    uint64_t size = 0;
+    FILE* f = OpenRegularFile(path, size);
+    if (!f) return false;
     out.clear();
     uint8_t buf[65536];
     size_t n;
@@ -564,17 +577,10 @@ bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& out) {
 }
 
 bool ReadBmpFileBytes(const std::wstring& path, std::vector<uint8_t>& out) {
-    std::string p = PosixPath(path);
-    int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat st;
-    FILE* f = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
-    if (!f) {
-        close(fd);
-        return false;
-    }
+    uint64_t fileSize = 0;
+    FILE* f = OpenRegularFile(path, fileSize);
+    if (!f) return false;
     std::unique_ptr<FILE, int (*)(FILE*)> closer(f, &std::fclose);
-    const uint64_t fileSize = (uint64_t)st.st_size;
     // File header and the info header's fixed part.
     uint8_t head[14 + 40] = {};
     if (fileSize < 14 + 12 || std::fread(head, 1, std::min<size_t>(sizeof head, fileSize), f) < 14 + 12) return false;
