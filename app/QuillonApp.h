@@ -10,6 +10,10 @@ public:
 
     BOOL InitInstance() override;
     void PreLoadState() override;
+    // The workspace with the user's edited images: saved beside the bars,
+    // read back over the file's.
+    BOOL LoadState(LPCTSTR section, CRuzaFrameImpl* frameImpl) override;
+    void OnClosingMainFrame(CRuzaFrameImpl* frameImpl) override;
 
     // The application look: one of the look commands 210-218.
     UINT m_nApplicationLook = 0;

@@ -2,6 +2,7 @@
 
 #include "app/ProductLinks.h"
 #include "app/QuillonApp.h"
+#include "app/UserImages.h"
 #include "app/WizardMessages.h"
 #include "res/quillon.h"
 #include "ui/foundation/RuzaWindowGuard.h"
@@ -152,11 +153,23 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     CMFCToolBar::AddToolBarForImageCollection(IDR_MENU_IMAGES, theApp.m_bUseHighColorIcons ? IDR_MENU_IMAGES_24 : 0);
     // Buttons and menu titles move when dragged with Alt held.
     CMFCToolBar::EnableQuickCustomization();
+    // The user's own images, once per process; a file that is no strip of
+    // 16 x 16 images leaves the wizard without them.
+    if (!CMFCToolBar::HasUserImages()) {
+        const userimages::Result loaded = userimages::LoadFile(userimages::kFileName, m_userImages);
+        if (loaded == userimages::loaded && m_userImages.CopyTo(CMFCToolBar::GetUserImages()))
+            CMFCToolBar::SetUserImagesInUse(TRUE);
+        else if (loaded != userimages::missing)
+            TRACE(_T("%s\n"), (LPCTSTR)userimages::Describe(loaded));
+    }
     // The bars menu of a right click on any bar ends with Customize...;
     // the user's own toolbars take the ids the wizard reserves for them.
     CString customize;
     customize.LoadString(IDS_TOOLBAR_CUSTOMIZE);
     EnablePaneMenu(TRUE, ID_VIEW_CUSTOMIZE, customize);
+    // The user's toolbars end with a Customize button whose menu adds and
+    // removes their buttons.
+    theApp.EnableUserToolbarCustomizeButton(ID_VIEW_CUSTOMIZE, customize);
     InitUserToolbars(nullptr, kFirstUserToolbar, kLastUserToolbar);
     // The personalised menus show these commands from the start; the others
     // once they have been used.

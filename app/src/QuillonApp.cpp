@@ -7,6 +7,7 @@
 #include "app/QuillonDoc.h"
 #include "app/QuillonView.h"
 #include "app/RepairRun.h"
+#include "app/UserImages.h"
 #include "app/WizardMessages.h"
 #include "controls/commctrl.h"
 #include "res/quillon.h"
@@ -54,6 +55,19 @@ void CQuillonApp::PreLoadState() {
     menus->AddMenu(name, IDR_POPUP_EDIT);
     name.LoadString(IDS_EXPLORER);
     menus->AddMenu(name, IDR_POPUP_EXPLORER);
+}
+
+BOOL CQuillonApp::LoadState(LPCTSTR section, CRuzaFrameImpl* frameImpl) {
+    if (!CWinAppEx::LoadState(section, frameImpl))
+        return FALSE;
+    if (section == nullptr)
+        userimages::LoadState(GetRegSectionPath(_T("\\") + CString(userimages::kStateKey)));
+    return TRUE;
+}
+
+void CQuillonApp::OnClosingMainFrame(CRuzaFrameImpl* frameImpl) {
+    CWinAppEx::OnClosingMainFrame(frameImpl);
+    userimages::SaveState(GetRegSectionPath(_T("\\") + CString(userimages::kStateKey)));
 }
 
 BOOL CQuillonApp::InitInstance() {

@@ -6,6 +6,7 @@
 #include "res/quillon.h"
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaToolbarsPage.h"
+#include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
@@ -101,6 +102,9 @@ TEST(WizardCustomize, CustomizeFromTheBarsMenuOpensTheSheetAndMakesAToolbar) {
     mine->GetWindowText(name);
     EXPECT_EQ(name, _T("Mine"));
     EXPECT_TRUE(mine->IsUserDefined());
+    // It ends with a Customize button, the way to its Add or Remove Buttons.
+    ASSERT_NE(mine->GetCustomizeButton(), nullptr);
+    EXPECT_EQ(mine->GetCustomizeButton()->GetCustomizeCmdId(), (int)ID_VIEW_CUSTOMIZE);
 
     sheet->SendMessage(WM_COMMAND, IDCANCEL);
     WizardCustomizePump();

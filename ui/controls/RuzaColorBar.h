@@ -113,6 +113,11 @@ public:
     // palette built for a popup.
     BOOL IsStandalone() const { return m_bStdalone; }
 
+    // An embedded palette (one in a dialog) keeps answering the mouse
+    // while toolbar customization runs; others ignore it then.
+    void SetEmbedded(BOOL embedded) { m_bEmbedded = embedded; }
+    BOOL IsEmbedded() const { return m_bEmbedded; }
+
     // The grid whose colour cell opened the popup; NULL otherwise.
     void SetOwnerGrid(CRuzaGridCtrl* grid) { m_pWndPropList = grid; }
     CRuzaGridCtrl* GetOwnerGrid() const { return m_pWndPropList; }
@@ -171,6 +176,9 @@ protected:
 
 private:
     void CommonInit();
+    // Toolbar customization runs and the palette is not embedded.
+    BOOL IgnoresMouse() const { return IsCustomizeMode() && !m_bEmbedded; }
+    BOOL m_bEmbedded = FALSE;
     // The steps of OnClick.
     BOOL ChooseOtherColor(CRuzaToolbarButton* button, COLORREF& chosen);
     void Deliver(COLORREF chosen);

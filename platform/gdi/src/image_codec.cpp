@@ -23,7 +23,7 @@ void Put16(std::vector<uint8_t>& v, uint16_t x) { v.push_back(x & 0xFF); v.push_
 void Put32(std::vector<uint8_t>& v, uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back((x >> (8 * i)) & 0xFF); }
 
 constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6;
-constexpr int kMaxSide = 1 << 15;
+constexpr int kMaxSide = 1 << 16;
 // Larger images are refused before anything is allocated for them.
 constexpr long long kMaxPixels = 1LL << 26;
 bool TooBig(long long w, long long h) { return w * h > kMaxPixels; }
@@ -543,17 +543,30 @@ std::string PosixPath(const std::wstring& path) {
     return s;
 }
 
-bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& out) {
+namespace {
+
+// A regular file opened for reading, with its size; null for anything else
+// (opening a pipe would wait for a writer).
+FILE* OpenRegularFile(const std::wstring& path, uint64_t& size) {
     std::string p = PosixPath(path);
-    // Regular files only: opening a pipe would wait for a writer.
     int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
+    if (fd < 0) return nullptr;
     struct stat st;
     FILE* f = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
     if (!f) {
         close(fd);
-        return false;
+        return nullptr;
     }
+    size = (uint64_t)st.st_size;
+    return f;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& out) {
+    uint64_t size = 0;
+    FILE* f = OpenRegularFile(path, size);
+    if (!f) return false;
     out.clear();
     uint8_t buf[65536];
     size_t n;
@@ -561,6 +574,49 @@ bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& out) {
     bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
+}
+
+bool ReadBmpFileBytes(const std::wstring& path, std::vector<uint8_t>& out) {
+    uint64_t fileSize = 0;
+    FILE* f = OpenRegularFile(path, fileSize);
+    if (!f) return false;
+    std::unique_ptr<FILE, int (*)(FILE*)> closer(f, &std::fclose);
+    // File header and the info header's fixed part.
+    uint8_t head[14 + 40] = {};
+    if (fileSize < 14 + 12 || std::fread(head, 1, std::min<size_t>(sizeof head, fileSize), f) < 14 + 12) return false;
+    if (!IsBmp(head, sizeof head)) return false;
+    const uint32_t offBits = U32(head + 10);
+    const uint32_t hsize = U32(head + 14);
+    long long width, height;
+    int bpp;
+    uint32_t compression = kBiRgb, sizeImage = 0;
+    if (hsize == 12) {
+        width = U16(head + 18);
+        height = (int16_t)U16(head + 20);
+        bpp = U16(head + 24);
+    } else if (hsize >= 40 && fileSize >= 14 + 40) {
+        width = S32(head + 18);
+        height = S32(head + 22);
+        bpp = U16(head + 28);
+        compression = U32(head + 30);
+        sizeImage = U32(head + 34);
+    } else {
+        return false;
+    }
+    if (height < 0) height = -height;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || TooBig(width, height)) return false;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+    const bool rle = compression == kBiRle8 || compression == kBiRle4;
+    const uint64_t stride = (uint64_t)((width * bpp + 31) / 32) * 4;
+    // Writers may drop the last row's padding; compressed pixels take what
+    // their header says, bounded by the file.
+    const uint64_t pixels = rle ? (sizeImage ? sizeImage : fileSize) : stride * (uint64_t)(height - 1) + ((uint64_t)width * bpp + 7) / 8;
+    const uint64_t needed = std::min<uint64_t>((uint64_t)offBits + pixels, rle ? fileSize : UINT64_MAX);
+    if (offBits < 14 + 12 || needed > fileSize) return false;
+    const uint64_t wanted = std::min<uint64_t>(fileSize, rle ? needed : (uint64_t)offBits + stride * (uint64_t)height);
+    out.resize((size_t)wanted);
+    if (std::fseek(f, 0, SEEK_SET) != 0) return false;
+    return std::fread(out.data(), 1, out.size(), f) == out.size();
 }
 
 bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& data) {

@@ -78,6 +78,10 @@ int PickIcon(const std::vector<IconEntry>& entries, int cx, int cy, int bpp);
 // Reads a whole file given in the platform's path form.
 bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& out);
 bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& data);
+// Reads a bitmap file: its headers first, then only the bytes they give
+// (headers, colour table and pixels), after checking the file holds them
+// and the image is of a size this platform makes. False for anything else.
+bool ReadBmpFileBytes(const std::wstring& path, std::vector<uint8_t>& out);
 // The POSIX form of a path ("Z:\a\b" -> "/a/b"; POSIX paths unchanged).
 std::string PosixPath(const std::wstring& path);
 

@@ -290,7 +290,8 @@ HANDLE LoadImageImpl(HINSTANCE inst, LPCWSTR name, UINT type, int cx, int cy, UI
         Dib d;
         if (flags & LR_LOADFROMFILE) {
             std::vector<uint8_t> file;
-            if (!ReadFileBytes(name, file) || !ParseBmpFile(file.data(), file.size(), d)) {
+            // The headers are checked against the file before its pixels are read.
+            if (!ReadBmpFileBytes(name, file) || !ParseBmpFile(file.data(), file.size(), d)) {
                 SetLastError(ERROR_FILE_NOT_FOUND);
                 return nullptr;
             }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -204,6 +205,99 @@ TEST(ImageLoad, BitmapFile) {
     DeleteObject(b);
     unlink(std::string(path.begin(), path.end()).c_str());
     EXPECT_EQ(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+}
+
+// 24- and 32-bit bitmaps written to bytes and read back: the same pixels,
+// through a file and through GetDIBits.
+TEST(ImageLoad, DeepBitmapsRoundTripThroughBytes) {
+    for (int bpp : {24, 32}) {
+        SCOPED_TRACE(bpp);
+        tav::img::Dib d;
+        d.width = 37;
+        d.height = 5;
+        d.bpp = bpp;
+        d.bits.assign((size_t)d.Stride() * d.height, 0);
+        for (size_t i = 0; i < d.bits.size(); ++i) d.bits[i] = (uint8_t)(i * 29 + 7);
+        if (bpp == 32)
+            for (size_t i = 3; i < d.bits.size(); i += 4) d.bits[i] = 0xFF;  // opaque
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(tav::img::EncodeBmp(d, file));
+        const std::wstring path = TempPath("deep.bmp");
+        ASSERT_TRUE(tav::img::WriteFileBytes(path, file));
+        HBITMAP b = (HBITMAP)LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+        ASSERT_NE(b, nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = d.width;
+        info.bmiHeader.biHeight = -d.height;  // top-down, as the Dib's rows
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = (WORD)bpp;
+        info.bmiHeader.biCompression = BI_RGB;
+        std::vector<uint8_t> back(d.bits.size());
+        HDC dc = CreateCompatibleDC(nullptr);
+        EXPECT_EQ(GetDIBits(dc, b, 0, (UINT)d.height, back.data(), &info, DIB_RGB_COLORS), d.height);
+        DeleteDC(dc);
+        DeleteObject(b);
+        for (int y = 0; y < d.height; ++y)
+            EXPECT_EQ(std::memcmp(back.data() + (size_t)y * d.Stride(), d.Row(y), (size_t)d.width * bpp / 8), 0) << y;
+        unlink(std::string(path.begin(), path.end()).c_str());
+    }
+}
+
+// Bitmap files whose headers the file cannot hold are refused before their
+// pixels are read; one with bytes after its pixels loads.
+TEST(ImageLoad, BitmapFilesAreCheckedAgainstTheirHeaders) {
+    tav::img::Dib d;
+    d.width = 16;
+    d.height = 16;
+    d.bpp = 24;
+    d.bits.assign((size_t)d.Stride() * d.height, 0x40);
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(tav::img::EncodeBmp(d, good));
+    auto with = [&](size_t at, uint32_t value) {
+        std::vector<uint8_t> b = good;
+        std::memcpy(b.data() + at, &value, 4);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"two bytes", {'B', 'M'}},
+        {"file header only", std::vector<uint8_t>(good.begin(), good.begin() + 14)},
+        {"headers only", std::vector<uint8_t>(good.begin(), good.begin() + 54)},
+        {"cut in the pixels", std::vector<uint8_t>(good.begin(), good.end() - 100)},
+        {"65535 x 65535", with(22, 65535)},
+        {"huge width", with(18, 0x7FFFFFFF)},
+        {"32768 x 32768", [&] { auto b = with(18, 32768); std::memcpy(b.data() + 22, "\x00\x80\x00\x00", 4); return b; }()},
+        {"pixels past the end", with(10, 1 << 30)},
+        {"header size 0", with(14, 0)},
+    };
+    const std::wstring path = TempPath("bad.bmp");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tav::img::WriteFileBytes(path, c.bytes));
+        EXPECT_EQ(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    }
+    // A directory and a pipe of the name.
+    const std::string host(path.begin(), path.end());
+    unlink(host.c_str());
+    ASSERT_EQ(mkdir(host.c_str(), 0700), 0);
+    EXPECT_EQ(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    rmdir(host.c_str());
+    ASSERT_EQ(mkfifo(host.c_str(), 0600), 0);
+    EXPECT_EQ(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    unlink(host.c_str());
+    // Trailing bytes (a sparse 64 MB tail) are not read.
+    std::vector<uint8_t> tail = good;
+    ASSERT_TRUE(tav::img::WriteFileBytes(path, tail));
+    ASSERT_EQ(truncate(host.c_str(), 64 << 20), 0);
+    HBITMAP b = (HBITMAP)LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(PixelOf(b, 15, 15), RGB(0x40, 0x40, 0x40));
+    DeleteObject(b);
+    unlink(host.c_str());
 }
 
 TEST(ImageLoad, IconsAndCursors) {

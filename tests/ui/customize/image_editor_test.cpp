@@ -5,6 +5,7 @@
 
 #include "res/ruza_customize.h"
 #include "res/ruza_customize_art.h"
+#include "ui/controls/RuzaToolBarColorButton.h"
 #include "ui/customize/RuzaImageEditDlg.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
 #include "ui/foundation/RuzaToolBarImages.h"
@@ -344,6 +345,34 @@ TEST_F(ImageEditor, PalettesFollowTheColourDepth) {
         delete dialog;
         dialog = nullptr;
     }
+}
+
+TEST_F(ImageEditor, ThePaletteTakesTheMouseWhileToolbarsAreCustomized) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap, 32);
+    CRuzaColorBar& colours = dialog->GetColorBar();
+    EXPECT_TRUE(colours.IsEmbedded());
+    const BOOL wasCustomizing = CRuzaToolBar::IsCustomizeMode();
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+    // The cell of a colour other than black, the colour at the start.
+    int cell = -1;
+    for (int i = 0; i < colours.GetCount() && cell < 0; ++i) {
+        auto* button = DYNAMIC_DOWNCAST(CRuzaToolBarColorButton, colours.GetButton(i));
+        if (button != nullptr && button->GetColor() != RGB(0, 0, 0) && button->GetColor() != (COLORREF)-1) cell = i;
+    }
+    ASSERT_GE(cell, 0);
+    const COLORREF wanted = static_cast<CRuzaToolBarColorButton*>(colours.GetButton(cell))->GetColor();
+    ctltest::Click(colours, colours.GetButton(cell)->GetRect().CenterPoint());
+    ctltest::Pump();
+    EXPECT_EQ(colours.GetColor(), wanted);
+    // Not embedded: the same click is a customization click and chooses
+    // nothing.
+    colours.SetColor(RGB(0, 0, 0));
+    colours.SetEmbedded(FALSE);
+    ctltest::Click(colours, colours.GetButton(cell)->GetRect().CenterPoint());
+    ctltest::Pump();
+    EXPECT_EQ(colours.GetColor(), RGB(0, 0, 0));
+    CRuzaToolBar::SetCustomizeMode(wasCustomizing);
 }
 
 TEST_F(ImageEditor, NoBitmapOrOneLargerThanTheGrid) {

@@ -121,7 +121,7 @@ TEST_F(UserToolLaunch, ArgumentsReachTheProgramUnreadByAShell) {
 // The stored tool list at its extremes: many tools and a very long path
 // come back whole; the same list cut short anywhere is refused and the
 // tools in use are kept.
-TEST(StoredUserTools, AThousandToolsAndAMegabytePath) {
+TEST(StoredUserTools, TenThousandToolsAndAMegabytePath) {
     auto store = [](CRuzaUserToolsManager& tools) {
         CMemFile file;
         {
@@ -149,27 +149,37 @@ TEST(StoredUserTools, AThousandToolsAndAMegabytePath) {
     const CString longPath = CString(_T("C:\\")) + CString(_T('p'), 1024 * 1024) + _T(".exe");
     std::vector<BYTE> image;
     {
-        CRuzaUserToolsManager many(0, 1, 1000);
-        for (int i = 0; i < 1000; ++i) {
+        CRuzaUserToolsManager many(0, 1, 10000);
+        for (int i = 0; i < 10000; ++i) {
             CRuzaUserTool* tool = many.CreateNewTool();
             ASSERT_NE(tool, nullptr) << i;
+            ASSERT_EQ(tool->GetCommandId(), (UINT)(1 + i)) << "the lowest free id";
             tool->m_strLabel.Format(_T("tool %d"), i);
         }
         EXPECT_EQ(many.CreateNewTool(), nullptr) << "the range is full";
+        // A removed tool's id is the next one given.
+        for (UINT gone : {5000u, 17u}) {
+            ASSERT_TRUE(many.RemoveTool(many.FindTool(gone)));
+            CRuzaUserTool* again = many.CreateNewTool();
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->GetCommandId(), gone);
+            again->m_strLabel.Format(_T("again %u"), gone);
+        }
+        EXPECT_EQ(many.CreateNewTool(), nullptr);
         static_cast<CRuzaUserTool*>(many.GetUserTools().GetTail())->m_strArguments = longPath;
         image = store(many);
     }
     {
-        CRuzaUserToolsManager loaded(0, 1, 1000);
+        CRuzaUserToolsManager loaded(0, 1, 10000);
         ASSERT_TRUE(load(loaded, image));
-        ASSERT_EQ(loaded.GetUserTools().GetCount(), 1000);
+        ASSERT_EQ(loaded.GetUserTools().GetCount(), 10000);
         const auto* last = static_cast<CRuzaUserTool*>(loaded.GetUserTools().GetTail());
-        EXPECT_EQ(last->m_strLabel, CString(_T("tool 999")));
+        EXPECT_EQ(last->m_strLabel, CString(_T("again 17")));
         EXPECT_EQ(last->m_strArguments.GetLength(), longPath.GetLength());
     }
     // Cut short at a few places, even inside the long path: refused, nothing lost.
     for (size_t cut : {size_t(0), size_t(1), image.size() / 2, image.size() - 1024, image.size() - 1}) {
-        CRuzaUserToolsManager target(0, 1, 1000);
+        CRuzaUserToolsManager target(0, 1, 10000);
         target.CreateNewTool()->m_strLabel = _T("kept");
         std::vector<BYTE> part(image.begin(), image.begin() + (std::ptrdiff_t)cut);
         EXPECT_FALSE(load(target, part)) << cut;

@@ -448,25 +448,25 @@ void CRuzaColorBar::OnNcPaint() {
 }
 
 void CRuzaColorBar::OnMouseMove(UINT flags, CPoint point) {
-    if (IsCustomizeMode()) return;
+    if (IgnoresMouse()) return;
     CRuzaToolBar::OnMouseMove(flags, point);
 }
 
 void CRuzaColorBar::OnLButtonDown(UINT flags, CPoint point) {
-    if (IsCustomizeMode()) return;
+    if (IgnoresMouse()) return;
     // A press on a cell does nothing by itself: the release chooses.
     if (HitTest(point) < 0) CRuzaToolBar::OnLButtonDown(flags, point);
 }
 
 void CRuzaColorBar::OnLButtonUp(UINT flags, CPoint point) {
-    if (IsCustomizeMode()) return;
+    if (IgnoresMouse()) return;
     const int index = HitTest(point);
     if (index >= 0) m_iButtonCapture = index;
     CRuzaToolBar::OnLButtonUp(flags, point);
 }
 
 void CRuzaColorBar::OnLButtonDblClk(UINT flags, CPoint point) {
-    if (IsCustomizeMode()) return;
+    if (IgnoresMouse()) return;
     CRuzaPopupMenuBar::OnLButtonDblClk(flags, point);
 }
 

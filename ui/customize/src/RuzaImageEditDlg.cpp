@@ -175,6 +175,8 @@ BOOL CRuzaImageEditDlg::OnInitDialog() {
         m_wndColorBar.SetHorzMargin(1);
         m_wndColorBar.SetVertMargin(1);
     }
+    // The palette takes the mouse while the Customize sheet is open.
+    m_wndColorBar.SetEmbedded(TRUE);
     m_wndColorBar.CreateControl(this, colorRect, IDC_RUZA_EDIT_COLORS, columns, palette);
     m_wndColorBar.InheritVMModeFromParent(this);
     m_wndColorBar.SetColor(RGB(0, 0, 0));

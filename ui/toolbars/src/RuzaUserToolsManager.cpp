@@ -3,6 +3,9 @@
 #include "ui/customize/RuzaUserTool.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 CRuzaUserToolsManager* g_pUserToolsManager = nullptr;
@@ -49,20 +52,30 @@ CRuzaUserTool* CRuzaUserToolsManager::FindTool(UINT uiCmd) const {
 CRuzaUserTool* CRuzaUserToolsManager::CreateNewTool() {
     if (m_uiCmdLast < m_uiCmdFirst || m_lstUserTools.GetCount() >= (INT_PTR)GetMaxTools())
         return NULL;
-    for (UINT uiCmd = m_uiCmdFirst; uiCmd <= m_uiCmdLast && uiCmd >= m_uiCmdFirst; ++uiCmd) {
-        if (FindTool(uiCmd) != NULL)
-            continue;
-        CObject* object = m_pToolRTC->CreateObject();
-        auto* tool = DYNAMIC_DOWNCAST(CRuzaUserTool, object);
-        if (tool == NULL) {
-            delete object;
-            return NULL;
-        }
-        tool->m_uiCmdId = uiCmd;
-        m_lstUserTools.AddTail(tool);
-        return tool;
+    // The lowest free id of the range: n tools leave one of the first n + 1
+    // free, so only those are marked, in one pass over the list.
+    const size_t span = (size_t)std::min<ULONGLONG>((ULONGLONG)m_lstUserTools.GetCount() + 1,
+                                                    (ULONGLONG)m_uiCmdLast - m_uiCmdFirst + 1);
+    std::vector<bool> taken(span, false);
+    for (POSITION pos = m_lstUserTools.GetHeadPosition(); pos != NULL;) {
+        const UINT uiCmd = static_cast<CRuzaUserTool*>(m_lstUserTools.GetNext(pos))->GetCommandId();
+        if (uiCmd >= m_uiCmdFirst && (ULONGLONG)uiCmd - m_uiCmdFirst < span)
+            taken[uiCmd - m_uiCmdFirst] = true;
     }
-    return NULL;
+    size_t free = 0;
+    while (free < span && taken[free])
+        ++free;
+    if (free == span)
+        return NULL;
+    CObject* object = m_pToolRTC->CreateObject();
+    auto* tool = DYNAMIC_DOWNCAST(CRuzaUserTool, object);
+    if (tool == NULL) {
+        delete object;
+        return NULL;
+    }
+    tool->m_uiCmdId = m_uiCmdFirst + (UINT)free;
+    m_lstUserTools.AddTail(tool);
+    return tool;
 }
 
 BOOL CRuzaUserToolsManager::RemoveTool(CRuzaUserTool* pTool) {
