@@ -224,8 +224,7 @@ public:
     void OnFillPlannerHeaderItem(CDC* pDC, CRuzaPlannerView* view, CRect rect) override;
     void OnDrawPlannerHeaderItemBorder(CDC* pDC, CRuzaPlannerView* view, CRect rect) override;
     void OnFillPlannerShadowArea(CDC* pDC, CRuzaPlannerView* view, CRect rect) override;
-    void OnFillPlannerWindowArea(CDC* pDC, CRuzaPlannerView* view, CRect rect, COLORREF clrBack,
-                                 BOOL matchingDay) override;
+    void OnFillPlannerWindowArea(CDC* pDC, CRuzaPlannerView* view, CRect rect, BOOL today, BOOL selected) override;
     COLORREF GetPlannerSelectionColor(CRuzaPlannerView* view) override;
     COLORREF GetPlannerGridLineColor(CRuzaPlannerView* view) override;
     BOOL OnFillDialogBackground(CDC* pDC, CWnd* dialog, CRect rect) override;

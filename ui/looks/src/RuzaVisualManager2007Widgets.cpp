@@ -221,20 +221,18 @@ void CRuzaVisualManager2007::OnDrawAppointment(CDC* pDC, CRuzaPlannerView* view,
     }
 }
 
-void CRuzaVisualManager2007::OnFillPlannerWindowArea(CDC* pDC, CRuzaPlannerView* view, CRect rect, COLORREF clrBack,
-                                                    BOOL matchingDay) {
+void CRuzaVisualManager2007::OnFillPlannerWindowArea(CDC* pDC, CRuzaPlannerView* view, CRect rect, BOOL today,
+                                                    BOOL selected) {
     if (pDC == NULL || !IsDrawable()) {
-        CRuzaVisualManager::OnFillPlannerWindowArea(pDC, view, rect, clrBack, matchingDay);
+        CRuzaVisualManager::OnFillPlannerWindowArea(pDC, view, rect, today, selected);
         return;
     }
-    // The slot passes a colour and whether the area is today's: a colour
-    // other than the unset marker asks for the selection fill.
     const int left = rect.left;
     rect.left++;
-    if (clrBack != kWidgets2007Unset && clrBack != kWidgets2007PlannerUnset) {
+    if (selected) {
         looks2007paint::Fill(pDC, rect, GetPlannerSelectionColor(view));
     }
-    if (matchingDay) {
+    if (today) {
         looks2007paint::Frame(pDC, CRect(left + 1, rect.top - 1, rect.right - 1, rect.bottom), m_clrPlannerTodayBorder);
         looks2007paint::Frame(pDC, CRect(left, rect.top - 1, rect.right, rect.bottom + 1), m_clrPlannerTodayBorder);
     }
