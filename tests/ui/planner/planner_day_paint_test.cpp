@@ -32,398 +32,327 @@ const COLORREF kOff = RGB(40, 50, 160);
 
 // The day view as the control would make it, with a host answering the
 // cell colours as the test says.
-template <typename Base> class PlannerPaintViewOf : public Base {
+template <typename Base>
+class PlannerPaintViewOf : public Base {
 public:
-  int mode = -1; // -1: the view's own answer
-  int asked = 0;
-  int GetCellColors(UINT nResourceID, const COleDateTime &start,
-                    const COleDateTime &finish,
-                    RUZA_PLANNER_CELL_COLORS &colors) override {
-    const int own = Base::GetCellColors(nResourceID, start, finish, colors);
-    ++asked;
-    if (mode < 0)
-      return own;
-    colors.clrWorking = kWork;
-    colors.clrNonWorking = kOff;
-    return mode;
-  }
-  void Show(const COleDateTime &from, int days) {
-    this->m_DateStart = from;
-    this->m_DateEnd = from + COleDateTimeSpan(days - 1, 23, 59, 59);
-    CRuzaPlannerView::SetDate(from);
-  }
+    int mode = -1;  // -1: the view's own answer
+    int asked = 0;
+    int GetCellColors(UINT nResourceID, const COleDateTime& start, const COleDateTime& finish,
+                      RUZA_PLANNER_CELL_COLORS& colors) override {
+        const int own = Base::GetCellColors(nResourceID, start, finish, colors);
+        ++asked;
+        if (mode < 0) return own;
+        colors.clrWorking = kWork;
+        colors.clrNonWorking = kOff;
+        return mode;
+    }
+    void Show(const COleDateTime& from, int days) {
+        this->m_DateStart = from;
+        this->m_DateEnd = from + COleDateTimeSpan(days - 1, 23, 59, 59);
+        CRuzaPlannerView::SetDate(from);
+    }
 };
 using PlannerPaintView = PlannerPaintViewOf<CRuzaPlannerViewDay>;
 
 template <typename View>
 struct PlannerPaintFixtureOf : PlannerHostedViewFixture<View> {
-  void SetUp() override {
-    SysColorTags::Apply();
-    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
-    this->Host(700, 300);
-    if (this->HasFatalFailure())
-      return;
-    this->ctrl->SetScrollBarVisible(FALSE, FALSE);
-  }
-  void TearDown() override {
-    PlannerHostedViewFixture<View>::TearDown();
-    SysColorTags::Restore();
-    TavClearNow();
-  }
-  // Every row shown (a tall client), the days from `from`.
-  void Layout(const COleDateTime &from, int days, int height = 1000) {
-    this->ctrl->SetWindowPos(NULL, 0, 0, 700, height,
-                             SWP_NOZORDER | SWP_NOMOVE);
-    this->view.Show(from, days);
-    this->view.AdjustLayout(FALSE);
-  }
-  // A point well inside the cell of a time (away from the day strip).
-  CPoint Cell(const COleDateTime &t) const {
-    const CRect r = this->view.GetRectFromDate(t);
-    return CPoint(r.left + 20, r.top + r.Height() / 2);
-  }
-  CRuzaAppointment *Add(const COleDateTime &from, const COleDateTime &to,
-                        BOOL allDay = FALSE) {
-    auto *app = new CRuzaAppointment;
-    app->SetInterval(from, to);
-    app->SetAllDay(allDay);
-    EXPECT_TRUE(this->ctrl->GetStorage()->Add(app));
-    return app;
-  }
+    void SetUp() override {
+        SysColorTags::Apply();
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+        this->Host(700, 300);
+        if (this->HasFatalFailure()) return;
+        this->ctrl->SetScrollBarVisible(FALSE, FALSE);
+    }
+    void TearDown() override {
+        PlannerHostedViewFixture<View>::TearDown();
+        SysColorTags::Restore();
+        TavClearNow();
+    }
+    // Every row shown (a tall client), the days from `from`.
+    void Layout(const COleDateTime& from, int days, int height = 1000) {
+        this->ctrl->SetWindowPos(NULL, 0, 0, 700, height, SWP_NOZORDER | SWP_NOMOVE);
+        this->view.Show(from, days);
+        this->view.AdjustLayout(FALSE);
+    }
+    // A point well inside the cell of a time (away from the day strip).
+    CPoint Cell(const COleDateTime& t) const {
+        const CRect r = this->view.GetRectFromDate(t);
+        return CPoint(r.left + 20, r.top + r.Height() / 2);
+    }
+    CRuzaAppointment* Add(const COleDateTime& from, const COleDateTime& to, BOOL allDay = FALSE) {
+        auto* app = new CRuzaAppointment;
+        app->SetInterval(from, to);
+        app->SetAllDay(allDay);
+        EXPECT_TRUE(this->ctrl->GetStorage()->Add(app));
+        return app;
+    }
 };
 using PlannerDayPaintFixture = PlannerPaintFixtureOf<PlannerPaintView>;
 
 // The same second (sums of spans may differ in the last bits).
-bool SameSecond(const COleDateTime &a, const COleDateTime &b) {
-  return a.GetStatus() == COleDateTime::valid &&
-         b.GetStatus() == COleDateTime::valid &&
-         std::llround(a.m_dt * 86400.0) == std::llround(b.m_dt * 86400.0);
+bool SameSecond(const COleDateTime& a, const COleDateTime& b) {
+    return a.GetStatus() == COleDateTime::valid && b.GetStatus() == COleDateTime::valid &&
+           std::llround(a.m_dt * 86400.0) == std::llround(b.m_dt * 86400.0);
 }
 
 TEST_F(PlannerDayPaintFixture, CellsFollowTheHostsModesAndTheWorkingHours) {
-  // Monday to Sunday; the selection covers a whole day so no cell shows it.
-  Layout(PlannerDate(2024, 5, 6), 7);
-  view.SetSelection(PlannerDate(2024, 5, 6) + COleDateTimeSpan(2, 0, 0, 0),
-                    PlannerDate(2024, 5, 6) + COleDateTimeSpan(2, 23, 59, 59),
-                    FALSE);
-  struct Case {
-    int mode;
-    COLORREF mon10, mon20, sat10, sat20;
-  } cases[] = {
-      {1, kOff, kOff, kOff, kOff},
-      {2, kWork, kWork, kWork, kWork},
-      {3, kWork, kOff, kWork, kOff},
-      {7, kWork, kOff, kOff, kOff},
-  };
-  const COleDateTime saturday =
-      PlannerDate(2024, 5, 6) + COleDateTimeSpan(5, 0, 0, 0);
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.mode);
-    ProbeCanvas canvas(700, 1000);
-    view.mode = c.mode;
-    view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
-    auto at = [&](const COleDateTime &t) {
-      const CPoint p = Cell(t);
-      return canvas.At(p.x, p.y);
+    // Monday to Sunday; the selection covers a whole day so no cell shows it.
+    Layout(PlannerDate(2024, 5, 6), 7);
+    view.SetSelection(PlannerDate(2024, 5, 6) + COleDateTimeSpan(2, 0, 0, 0),
+                      PlannerDate(2024, 5, 6) + COleDateTimeSpan(2, 23, 59, 59), FALSE);
+    struct Case {
+        int mode;
+        COLORREF mon10, mon20, sat10, sat20;
+    } cases[] = {
+        {1, kOff, kOff, kOff, kOff},
+        {2, kWork, kWork, kWork, kWork},
+        {3, kWork, kOff, kWork, kOff},
+        {7, kWork, kOff, kOff, kOff},
     };
-    EXPECT_EQ(c.mon10,
-              at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 10, 0, 0)));
-    EXPECT_EQ(c.mon20,
-              at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 20, 0, 0)));
-    EXPECT_EQ(c.sat10, at(saturday + COleDateTimeSpan(0, 10, 0, 0)));
-    EXPECT_EQ(c.sat20, at(saturday + COleDateTimeSpan(0, 20, 0, 0)));
-    // 08:00 and 18:00 lie outside the working hours 09:00 to 18:00.
-    if (c.mode == 3) {
-      EXPECT_EQ(kOff,
-                at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 8, 0, 0)));
-      EXPECT_EQ(kWork,
-                at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 17, 0, 0)));
-      EXPECT_EQ(kOff,
-                at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 18, 0, 0)));
+    const COleDateTime saturday = PlannerDate(2024, 5, 6) + COleDateTimeSpan(5, 0, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ProbeCanvas canvas(700, 1000);
+        view.mode = c.mode;
+        view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+        auto at = [&](const COleDateTime& t) {
+            const CPoint p = Cell(t);
+            return canvas.At(p.x, p.y);
+        };
+        EXPECT_EQ(c.mon10, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 10, 0, 0)));
+        EXPECT_EQ(c.mon20, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 20, 0, 0)));
+        EXPECT_EQ(c.sat10, at(saturday + COleDateTimeSpan(0, 10, 0, 0)));
+        EXPECT_EQ(c.sat20, at(saturday + COleDateTimeSpan(0, 20, 0, 0)));
+        // 08:00 and 18:00 lie outside the working hours 09:00 to 18:00.
+        if (c.mode == 3) {
+            EXPECT_EQ(kOff, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 8, 0, 0)));
+            EXPECT_EQ(kWork, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 17, 0, 0)));
+            EXPECT_EQ(kOff, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 18, 0, 0)));
+        }
     }
-  }
-  // A day answer is asked once per day; an unanswered one per cell.
-  view.mode = 0;
-  view.asked = 0;
-  ProbeCanvas canvas(700, 1000);
-  view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
-  EXPECT_EQ(7 * (1 + 24), view.asked);
-  view.mode = 2;
-  view.asked = 0;
-  view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
-  EXPECT_EQ(7, view.asked);
+    // A day answer is asked once per day; an unanswered one per cell.
+    view.mode = 0;
+    view.asked = 0;
+    ProbeCanvas canvas(700, 1000);
+    view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+    EXPECT_EQ(7 * (1 + 24), view.asked);
+    view.mode = 2;
+    view.asked = 0;
+    view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+    EXPECT_EQ(7, view.asked);
 }
 
-TEST_F(PlannerDayPaintFixture,
-       ThePartialSelectionShowsInTheCellsAndAWholeDayDoesNot) {
-  Layout(PlannerDate(2024, 5, 6), 2);
-  view.mode = 2;
-  const COLORREF highlight = SysColorTags::Tag(COLOR_HIGHLIGHT);
-  view.SetSelection(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 10, 0, 0),
-                    PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 11, 59, 59),
-                    FALSE);
-  ProbeCanvas canvas(700, 1000);
-  view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
-  auto at = [&](const COleDateTime &t) {
-    const CPoint p = Cell(t);
-    return canvas.At(p.x, p.y);
-  };
-  EXPECT_EQ(highlight,
-            at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 10, 0, 0)));
-  EXPECT_EQ(highlight,
-            at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 11, 0, 0)));
-  EXPECT_EQ(kWork, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 9, 0, 0)));
-  EXPECT_EQ(kWork, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 12, 0, 0)));
-  EXPECT_EQ(kWork, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 10, 0, 0)));
+TEST_F(PlannerDayPaintFixture, ThePartialSelectionShowsInTheCellsAndAWholeDayDoesNot) {
+    Layout(PlannerDate(2024, 5, 6), 2);
+    view.mode = 2;
+    const COLORREF highlight = SysColorTags::Tag(COLOR_HIGHLIGHT);
+    view.SetSelection(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 10, 0, 0),
+                      PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 11, 59, 59), FALSE);
+    ProbeCanvas canvas(700, 1000);
+    view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+    auto at = [&](const COleDateTime& t) {
+        const CPoint p = Cell(t);
+        return canvas.At(p.x, p.y);
+    };
+    EXPECT_EQ(highlight, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 10, 0, 0)));
+    EXPECT_EQ(highlight, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 11, 0, 0)));
+    EXPECT_EQ(kWork, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 9, 0, 0)));
+    EXPECT_EQ(kWork, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 12, 0, 0)));
+    EXPECT_EQ(kWork, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 10, 0, 0)));
 
-  view.SetSelection(PlannerDate(2024, 5, 6),
-                    PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 23, 59, 59),
-                    FALSE);
-  EXPECT_EQ(1, view.GetWholeDayFlags()[0]);
-  canvas.Clear();
-  view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
-  for (int hour : {0, 10, 23})
-    EXPECT_EQ(kWork,
-              at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, hour, 0, 0)))
-        << hour;
+    view.SetSelection(PlannerDate(2024, 5, 6), PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 23, 59, 59), FALSE);
+    EXPECT_EQ(1, view.GetWholeDayFlags()[0]);
+    canvas.Clear();
+    view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+    for (int hour : {0, 10, 23})
+        EXPECT_EQ(kWork, at(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, hour, 0, 0))) << hour;
 }
 
 TEST_F(PlannerDayPaintFixture, DurationBarsFillTheDayStripsFromStartToFinish) {
-  const COLORREF bar = RGB(220, 30, 90);
-  // A timed appointment over three days: from 10:00 on Monday to 06:00 on
-  // Wednesday; an all-day one on Thursday.
-  CRuzaAppointment *timed =
-      Add(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 10, 0, 0),
-          PlannerDate(2024, 5, 6) + COleDateTimeSpan(2, 6, 0, 0));
-  timed->SetDurationColor(bar);
-  CRuzaAppointment *whole =
-      Add(PlannerDate(2024, 5, 6) + COleDateTimeSpan(3, 0, 0, 0),
-          PlannerDate(2024, 5, 6) + COleDateTimeSpan(3, 0, 0, 0), TRUE);
-  whole->SetDurationColor(bar);
-  ctrl->QueryAppointments();
-  Layout(PlannerDate(2024, 5, 6), 4);
-  ProbeCanvas canvas(700, 1000);
-  view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
-  auto strip = [&](const COleDateTime &t) {
-    const CRect r = view.GetRectFromDate(t);
-    return canvas.At(r.left + 3, r.top + r.Height() / 2);
-  };
-  EXPECT_NE(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 9, 0, 0)));
-  EXPECT_EQ(bar,
-            strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 10, 0, 0)));
-  EXPECT_EQ(bar,
-            strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 23, 0, 0)));
-  EXPECT_EQ(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 0, 0, 0)));
-  EXPECT_EQ(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(2, 5, 0, 0)));
-  EXPECT_NE(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(2, 6, 0, 0)));
-  for (int hour : {0, 12, 23})
-    EXPECT_EQ(bar,
-              strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(3, hour, 0, 0)))
-        << hour;
-  // Flag 0x0100: no strips, no bars.
-  ctrl->SetDrawFlags(0x0100, FALSE);
-  canvas.Clear();
-  view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
-  EXPECT_NE(bar,
-            strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(3, 12, 0, 0)));
+    const COLORREF bar = RGB(220, 30, 90);
+    // A timed appointment over three days: from 10:00 on Monday to 06:00 on
+    // Wednesday; an all-day one on Thursday.
+    CRuzaAppointment* timed = Add(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 10, 0, 0),
+                                  PlannerDate(2024, 5, 6) + COleDateTimeSpan(2, 6, 0, 0));
+    timed->SetDurationColor(bar);
+    CRuzaAppointment* whole = Add(PlannerDate(2024, 5, 6) + COleDateTimeSpan(3, 0, 0, 0),
+                                  PlannerDate(2024, 5, 6) + COleDateTimeSpan(3, 0, 0, 0), TRUE);
+    whole->SetDurationColor(bar);
+    ctrl->QueryAppointments();
+    Layout(PlannerDate(2024, 5, 6), 4);
+    ProbeCanvas canvas(700, 1000);
+    view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+    auto strip = [&](const COleDateTime& t) {
+        const CRect r = view.GetRectFromDate(t);
+        return canvas.At(r.left + 3, r.top + r.Height() / 2);
+    };
+    EXPECT_NE(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 9, 0, 0)));
+    EXPECT_EQ(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 10, 0, 0)));
+    EXPECT_EQ(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 23, 0, 0)));
+    EXPECT_EQ(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 0, 0, 0)));
+    EXPECT_EQ(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(2, 5, 0, 0)));
+    EXPECT_NE(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(2, 6, 0, 0)));
+    for (int hour : {0, 12, 23})
+        EXPECT_EQ(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(3, hour, 0, 0))) << hour;
+    // Flag 0x0100: no strips, no bars.
+    ctrl->SetDrawFlags(0x0100, FALSE);
+    canvas.Clear();
+    view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+    EXPECT_NE(bar, strip(PlannerDate(2024, 5, 6) + COleDateTimeSpan(3, 12, 0, 0)));
 }
 
 TEST_F(PlannerDayPaintFixture, TheCurrentTimeMarkSitsAtNowInTheTimeBar) {
-  SYSTEMTIME now = {};
-  now.wYear = 2024;
-  now.wMonth = 5;
-  now.wDay = 6;
-  now.wHour = 10;
-  now.wMinute = 30;
-  ASSERT_TRUE(TavSetLocalNow(now));
-  Layout(PlannerDate(2024, 5, 6), 1);
-  ASSERT_TRUE(view.IsCurrentTimeTimerRunning());
-  const COLORREF mark = SysColorTags::Tag(COLOR_ACTIVECAPTION);
-  ProbeCanvas canvas(700, 1000);
-  view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
-  const CRect bar = view.GetTimeBarRect();
-  const int h = view.GetRowHeight();
-  const int y1 = view.GetAppsRect().top - 1 + RoundToInt(10.5 * h);
-  EXPECT_EQ(mark, canvas.At(bar.right - 3, y1 - 1));
-  EXPECT_NE(mark, canvas.At(bar.right - 3, y1 - h));
-  EXPECT_NE(mark, canvas.At(bar.right - 3, y1 + 2));
-  // The timer repaints the bar on the control's window; the next day
-  // has no mark.
-  EXPECT_TRUE(view.OnTimer(CRuzaPlannerViewDay::CurrentTimeTimerID));
-  Layout(PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 0, 0, 0), 1);
-  EXPECT_FALSE(view.IsCurrentTimeTimerRunning());
-  canvas.Clear();
-  view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
-  EXPECT_EQ(
-      0, canvas.Count(CRect(bar.left, bar.top, bar.right, bar.bottom), mark));
+    SYSTEMTIME now = {};
+    now.wYear = 2024;
+    now.wMonth = 5;
+    now.wDay = 6;
+    now.wHour = 10;
+    now.wMinute = 30;
+    ASSERT_TRUE(TavSetLocalNow(now));
+    Layout(PlannerDate(2024, 5, 6), 1);
+    ASSERT_TRUE(view.IsCurrentTimeTimerRunning());
+    const COLORREF mark = SysColorTags::Tag(COLOR_ACTIVECAPTION);
+    ProbeCanvas canvas(700, 1000);
+    view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+    const CRect bar = view.GetTimeBarRect();
+    const int h = view.GetRowHeight();
+    const int y1 = view.GetAppsRect().top - 1 + RoundToInt(10.5 * h);
+    EXPECT_EQ(mark, canvas.At(bar.right - 3, y1 - 1));
+    EXPECT_NE(mark, canvas.At(bar.right - 3, y1 - h));
+    EXPECT_NE(mark, canvas.At(bar.right - 3, y1 + 2));
+    // The timer repaints the bar on the control's window; the next day
+    // has no mark.
+    EXPECT_TRUE(view.OnTimer(CRuzaPlannerViewDay::CurrentTimeTimerID));
+    Layout(PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 0, 0, 0), 1);
+    EXPECT_FALSE(view.IsCurrentTimeTimerRunning());
+    canvas.Clear();
+    view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+    EXPECT_EQ(0, canvas.Count(CRect(bar.left, bar.top, bar.right, bar.bottom), mark));
 }
 
-TEST_F(PlannerDayPaintFixture,
-       KeysMoveTheSelectionByRowsAndDaysAcrossTheRange) {
-  Layout(PlannerDate(2024, 5, 6), 3, 300);
-  const COleDateTime nine =
-      PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 9, 0, 0);
-  view.SetSelection(nine, nine, FALSE);
-  EXPECT_TRUE(
-      SameSecond(view.GetSelectionEnd(),
-                 PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 9, 59, 59)));
-  EXPECT_TRUE(view.OnKeyDown(VK_DOWN, 1, 0));
-  EXPECT_TRUE(
-      SameSecond(view.GetSelectionStart(),
-                 PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 10, 0, 0)));
-  EXPECT_TRUE(view.OnKeyDown(VK_UP, 1, 0));
-  EXPECT_TRUE(view.OnKeyDown(VK_UP, 1, 0));
-  EXPECT_TRUE(
-      SameSecond(view.GetSelectionStart(),
-                 PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 8, 0, 0)));
-  // End: the last working row (working hours end at 18:00).
-  EXPECT_TRUE(view.OnKeyDown(VK_END, 1, 0));
-  EXPECT_TRUE(
-      SameSecond(view.GetSelectionStart(),
-                 PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 17, 0, 0)));
-  EXPECT_TRUE(
-      SameSecond(view.GetSelectionEnd(),
-                 PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 17, 59, 59)));
-  EXPECT_TRUE(view.OnKeyDown(VK_HOME, 1, 0));
-  EXPECT_TRUE(SameSecond(view.GetSelectionStart(), nine));
-  // Right within the range moves a day; on the last day the range moves.
-  EXPECT_TRUE(view.OnKeyDown(VK_RIGHT, 1, 0));
-  EXPECT_TRUE(SameSecond(view.GetSelectionStart(),
-                         nine + COleDateTimeSpan(1, 0, 0, 0)));
-  EXPECT_TRUE(view.OnKeyDown(VK_RIGHT, 1, 0));
-  EXPECT_TRUE(view.OnKeyDown(VK_RIGHT, 1, 0));
-  EXPECT_TRUE(SameSecond(view.GetSelectionStart(),
-                         nine + COleDateTimeSpan(3, 0, 0, 0)));
-  EXPECT_TRUE(
-      SameSecond(view.GetDateStart(),
-                 PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 0, 0, 0)));
-  EXPECT_TRUE(SameSecond(view.GetDate(), PlannerDate(2024, 5, 6) +
-                                             COleDateTimeSpan(3, 0, 0, 0)));
-  EXPECT_FALSE(view.OnKeyDown('A', 1, 0));
+TEST_F(PlannerDayPaintFixture, KeysMoveTheSelectionByRowsAndDaysAcrossTheRange) {
+    Layout(PlannerDate(2024, 5, 6), 3, 300);
+    const COleDateTime nine = PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 9, 0, 0);
+    view.SetSelection(nine, nine, FALSE);
+    EXPECT_TRUE(SameSecond(view.GetSelectionEnd(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 9, 59, 59)));
+    EXPECT_TRUE(view.OnKeyDown(VK_DOWN, 1, 0));
+    EXPECT_TRUE(SameSecond(view.GetSelectionStart(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 10, 0, 0)));
+    EXPECT_TRUE(view.OnKeyDown(VK_UP, 1, 0));
+    EXPECT_TRUE(view.OnKeyDown(VK_UP, 1, 0));
+    EXPECT_TRUE(SameSecond(view.GetSelectionStart(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 8, 0, 0)));
+    // End: the last working row (working hours end at 18:00).
+    EXPECT_TRUE(view.OnKeyDown(VK_END, 1, 0));
+    EXPECT_TRUE(SameSecond(view.GetSelectionStart(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 17, 0, 0)));
+    EXPECT_TRUE(SameSecond(view.GetSelectionEnd(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 17, 59, 59)));
+    EXPECT_TRUE(view.OnKeyDown(VK_HOME, 1, 0));
+    EXPECT_TRUE(SameSecond(view.GetSelectionStart(), nine));
+    // Right within the range moves a day; on the last day the range moves.
+    EXPECT_TRUE(view.OnKeyDown(VK_RIGHT, 1, 0));
+    EXPECT_TRUE(SameSecond(view.GetSelectionStart(), nine + COleDateTimeSpan(1, 0, 0, 0)));
+    EXPECT_TRUE(view.OnKeyDown(VK_RIGHT, 1, 0));
+    EXPECT_TRUE(view.OnKeyDown(VK_RIGHT, 1, 0));
+    EXPECT_TRUE(SameSecond(view.GetSelectionStart(), nine + COleDateTimeSpan(3, 0, 0, 0)));
+    EXPECT_TRUE(SameSecond(view.GetDateStart(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 0, 0, 0)));
+    EXPECT_TRUE(SameSecond(view.GetDate(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(3, 0, 0, 0)));
+    EXPECT_FALSE(view.OnKeyDown('A', 1, 0));
 }
 
 TEST_F(PlannerDayPaintFixture, PageDownAtTheBottomTakesTheLastRow) {
-  Layout(PlannerDate(2024, 5, 6), 1, 300);
-  ASSERT_GT(view.GetScrollTotal(), view.GetScrollPage());
-  for (int i = 0; i < 10; ++i)
-    view.OnKeyDown(VK_NEXT, 1, 0);
-  EXPECT_TRUE(
-      SameSecond(view.GetSelectionStart(),
-                 PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 23, 0, 0)));
-  EXPECT_TRUE(
-      SameSecond(view.GetSelectionEnd(),
-                 PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 23, 59, 59)));
-  const int bottom = view.GetScrollPos();
-  EXPECT_GT(bottom, 0);
-  view.OnKeyDown(VK_PRIOR, 1, 0);
-  EXPECT_LT(view.GetScrollPos(), bottom);
+    Layout(PlannerDate(2024, 5, 6), 1, 300);
+    ASSERT_GT(view.GetScrollTotal(), view.GetScrollPage());
+    for (int i = 0; i < 10; ++i) view.OnKeyDown(VK_NEXT, 1, 0);
+    EXPECT_TRUE(SameSecond(view.GetSelectionStart(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 23, 0, 0)));
+    EXPECT_TRUE(SameSecond(view.GetSelectionEnd(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 23, 59, 59)));
+    const int bottom = view.GetScrollPos();
+    EXPECT_GT(bottom, 0);
+    view.OnKeyDown(VK_PRIOR, 1, 0);
+    EXPECT_LT(view.GetScrollPos(), bottom);
 }
 
 TEST_F(PlannerDayPaintFixture, ACaptionClickSelectsItsWholeDay) {
-  Layout(PlannerDate(2024, 5, 6), 3, 300);
-  const CRect day1 = view.GetDayRects()[1];
-  EXPECT_TRUE(view.OnLButtonDown(
-      0, CPoint(day1.left + 20, view.GetHeaderHeight() / 2)));
-  EXPECT_TRUE(
-      SameSecond(view.GetSelectionStart(),
-                 PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 0, 0, 0)));
-  EXPECT_TRUE(
-      SameSecond(view.GetSelectionEnd(),
-                 PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 23, 59, 59)));
-  EXPECT_EQ(0, view.GetWholeDayFlags()[0]);
-  EXPECT_EQ(1, view.GetWholeDayFlags()[1]);
-  EXPECT_TRUE(SameSecond(view.GetDate(), PlannerDate(2024, 5, 6) +
-                                             COleDateTimeSpan(1, 0, 0, 0)));
+    Layout(PlannerDate(2024, 5, 6), 3, 300);
+    const CRect day1 = view.GetDayRects()[1];
+    EXPECT_TRUE(view.OnLButtonDown(0, CPoint(day1.left + 20, view.GetHeaderHeight() / 2)));
+    EXPECT_TRUE(SameSecond(view.GetSelectionStart(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 0, 0, 0)));
+    EXPECT_TRUE(SameSecond(view.GetSelectionEnd(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 23, 59, 59)));
+    EXPECT_EQ(0, view.GetWholeDayFlags()[0]);
+    EXPECT_EQ(1, view.GetWholeDayFlags()[1]);
+    EXPECT_TRUE(SameSecond(view.GetDate(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 0, 0, 0)));
 }
 
 TEST_F(PlannerDayPaintFixture, EnsureVisibleScrollsAHiddenAppointmentIntoView) {
-  PlannerPaintView fresh;
-  CRuzaAppointment loose;
-  EXPECT_FALSE(fresh.EnsureVisible(&loose, FALSE)); // before any layout
-  EXPECT_FALSE(view.EnsureVisible(NULL, FALSE));
+    PlannerPaintView fresh;
+    CRuzaAppointment loose;
+    EXPECT_FALSE(fresh.EnsureVisible(&loose, FALSE));  // before any layout
+    EXPECT_FALSE(view.EnsureVisible(NULL, FALSE));
 
-  Add(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 1, 0, 0),
-      PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 2, 0, 0));
-  Add(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 20, 0, 0),
-      PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 21, 0, 0));
-  ctrl->QueryAppointments();
-  Layout(PlannerDate(2024, 5, 6), 1, 300);
-  const auto &list = ctrl->GetQueryedAppointments();
-  ASSERT_EQ(2, list.GetSize());
-  CRuzaAppointment *early =
-      list[0]->GetStart().GetHour() == 1 ? list[0] : list[1];
-  CRuzaAppointment *late = early == list[0] ? list[1] : list[0];
-  // Scrolled to the working hours: the early one is hidden above.
-  view.OnVScroll(SB_THUMBPOSITION, 8, NULL);
-  view.AdjustLayout(FALSE);
-  ASSERT_EQ(8, view.GetScrollPos());
-  EXPECT_TRUE(view.EnsureVisible(early, FALSE));
-  EXPECT_EQ(1, view.GetScrollPos());
-  view.AdjustLayout(FALSE);
-  EXPECT_TRUE(view.EnsureVisible(early, FALSE)); // shown: no scroll
-  EXPECT_EQ(1, view.GetScrollPos());
-  EXPECT_TRUE(view.EnsureVisible(late, FALSE));
-  EXPECT_GT(view.GetScrollPos(), 1);
-  view.AdjustLayout(FALSE);
-  EXPECT_TRUE(late->IsVisibleDraw(COleDateTime(0.0)) ||
-              late->IsVisibleDraw(PlannerDate(2024, 5, 6)));
+    Add(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 1, 0, 0), PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 2, 0, 0));
+    Add(PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 20, 0, 0),
+        PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 21, 0, 0));
+    ctrl->QueryAppointments();
+    Layout(PlannerDate(2024, 5, 6), 1, 300);
+    const auto& list = ctrl->GetQueryedAppointments();
+    ASSERT_EQ(2, list.GetSize());
+    CRuzaAppointment* early = list[0]->GetStart().GetHour() == 1 ? list[0] : list[1];
+    CRuzaAppointment* late = early == list[0] ? list[1] : list[0];
+    // Scrolled to the working hours: the early one is hidden above.
+    view.OnVScroll(SB_THUMBPOSITION, 8, NULL);
+    view.AdjustLayout(FALSE);
+    ASSERT_EQ(8, view.GetScrollPos());
+    EXPECT_TRUE(view.EnsureVisible(early, FALSE));
+    EXPECT_EQ(1, view.GetScrollPos());
+    view.AdjustLayout(FALSE);
+    EXPECT_TRUE(view.EnsureVisible(early, FALSE));  // shown: no scroll
+    EXPECT_EQ(1, view.GetScrollPos());
+    EXPECT_TRUE(view.EnsureVisible(late, FALSE));
+    EXPECT_GT(view.GetScrollPos(), 1);
+    view.AdjustLayout(FALSE);
+    EXPECT_TRUE(late->IsVisibleDraw(COleDateTime(0.0)) || late->IsVisibleDraw(PlannerDate(2024, 5, 6)));
 }
 
 using PlannerWorkWeekView = PlannerPaintViewOf<CRuzaPlannerViewWorkWeek>;
 using PlannerWorkWeekFixture = PlannerPaintFixtureOf<PlannerWorkWeekView>;
 
 TEST_F(PlannerWorkWeekFixture, TheRangeIsMondayToFridayAndStepsByAWeek) {
-  struct Case {
-    COleDateTime date;
-    COleDateTime monday;
-  } cases[] = {
-      {PlannerDate(2024, 5, 6), PlannerDate(2024, 5, 6)},
-      {PlannerDate(2024, 5, 10, 15), PlannerDate(2024, 5, 6)},
-      {PlannerDate(2024, 5, 11), PlannerDate(2024, 5, 6)},
-      {PlannerDate(2024, 5, 12), PlannerDate(2024, 5, 6)},
-      {PlannerDate(2024, 5, 13), PlannerDate(2024, 5, 13)},
-  };
-  for (const Case &c : cases) {
-    view.SetDate(c.date);
-    EXPECT_TRUE(SameSecond(view.GetDateStart(), c.monday) << c.date.GetDay());
-    EXPECT_TRUE(SameSecond(view.GetDateEnd(),
-                           c.monday + COleDateTimeSpan(4, 23, 59, 59)));
-  }
-  EXPECT_EQ(CString(_T("Work Week View")), view.GetAccName());
-  view.SetDate(PlannerDate(2024, 5, 6));
-  view.SetDateInterval(PlannerDate(2024, 6, 1), PlannerDate(2024, 6, 2));
-  EXPECT_TRUE(SameSecond(view.GetDateStart(), PlannerDate(2024, 5, 6)));
-  EXPECT_TRUE(
-      SameSecond(view.GetNextDateStart(),
-                 PlannerDate(2024, 5, 6) + COleDateTimeSpan(7, 0, 0, 0)));
-  EXPECT_TRUE(
-      SameSecond(view.GetPrevDateStart(),
-                 PlannerDate(2024, 5, 6) - COleDateTimeSpan(7, 0, 0, 0)));
+    struct Case {
+        COleDateTime date;
+        COleDateTime monday;
+    } cases[] = {
+        {PlannerDate(2024, 5, 6), PlannerDate(2024, 5, 6)},   {PlannerDate(2024, 5, 10, 15), PlannerDate(2024, 5, 6)},
+        {PlannerDate(2024, 5, 11), PlannerDate(2024, 5, 6)},  {PlannerDate(2024, 5, 12), PlannerDate(2024, 5, 6)},
+        {PlannerDate(2024, 5, 13), PlannerDate(2024, 5, 13)},
+    };
+    for (const Case& c : cases) {
+        view.SetDate(c.date);
+        EXPECT_TRUE(SameSecond(view.GetDateStart(), c.monday) << c.date.GetDay());
+        EXPECT_TRUE(SameSecond(view.GetDateEnd(), c.monday + COleDateTimeSpan(4, 23, 59, 59)));
+    }
+    EXPECT_EQ(CString(_T("Work Week View")), view.GetAccName());
+    view.SetDate(PlannerDate(2024, 5, 6));
+    view.SetDateInterval(PlannerDate(2024, 6, 1), PlannerDate(2024, 6, 2));
+    EXPECT_TRUE(SameSecond(view.GetDateStart(), PlannerDate(2024, 5, 6)));
+    EXPECT_TRUE(SameSecond(view.GetNextDateStart(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(7, 0, 0, 0)));
+    EXPECT_TRUE(SameSecond(view.GetPrevDateStart(), PlannerDate(2024, 5, 6) - COleDateTimeSpan(7, 0, 0, 0)));
 
-  // Right on Friday: the selection, the date and the range a week on.
-  ctrl->SetWindowPos(NULL, 0, 0, 700, 300, SWP_NOZORDER | SWP_NOMOVE);
-  view.AdjustLayout(FALSE);
-  const COleDateTime friday =
-      PlannerDate(2024, 5, 6) + COleDateTimeSpan(4, 9, 0, 0);
-  view.SetSelection(friday, friday, FALSE);
-  EXPECT_TRUE(view.OnKeyDown(VK_RIGHT, 1, 0));
-  EXPECT_TRUE(SameSecond(view.GetSelectionStart(),
-                         friday + COleDateTimeSpan(7, 0, 0, 0)));
-  EXPECT_TRUE(
-      SameSecond(view.GetDateStart(),
-                 PlannerDate(2024, 5, 6) + COleDateTimeSpan(7, 0, 0, 0)));
-  EXPECT_EQ(5, view.GetDayRects().GetSize());
+    // Right on Friday: the selection, the date and the range a week on.
+    ctrl->SetWindowPos(NULL, 0, 0, 700, 300, SWP_NOZORDER | SWP_NOMOVE);
+    view.AdjustLayout(FALSE);
+    const COleDateTime friday = PlannerDate(2024, 5, 6) + COleDateTimeSpan(4, 9, 0, 0);
+    view.SetSelection(friday, friday, FALSE);
+    EXPECT_TRUE(view.OnKeyDown(VK_RIGHT, 1, 0));
+    EXPECT_TRUE(SameSecond(view.GetSelectionStart(), friday + COleDateTimeSpan(7, 0, 0, 0)));
+    EXPECT_TRUE(SameSecond(view.GetDateStart(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(7, 0, 0, 0)));
+    EXPECT_EQ(5, view.GetDayRects().GetSize());
 }
 
 TEST(PlannerDayViewClasses, TheDayAndWorkWeekViewsAreCreatable) {
-  for (CRuntimeClass *cls : {RUNTIME_CLASS(CRuzaPlannerViewDay),
-                             RUNTIME_CLASS(CRuzaPlannerViewWorkWeek)}) {
-    CObject *made = cls->CreateObject();
-    ASSERT_NE(nullptr, made) << cls->m_lpszClassName;
-    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CRuzaPlannerViewDay)));
-    EXPECT_EQ(cls, made->GetRuntimeClass());
-    delete made;
-  }
+    for (CRuntimeClass* cls : {RUNTIME_CLASS(CRuzaPlannerViewDay), RUNTIME_CLASS(CRuzaPlannerViewWorkWeek)}) {
+        CObject* made = cls->CreateObject();
+        ASSERT_NE(nullptr, made) << cls->m_lpszClassName;
+        EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CRuzaPlannerViewDay)));
+        EXPECT_EQ(cls, made->GetRuntimeClass());
+        delete made;
+    }
 }
 
-} // namespace
+}  // namespace
