@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -308,6 +309,30 @@ TEST_F(PlannerDayPaintFixture, EnsureVisibleScrollsAHiddenAppointmentIntoView) {
     EXPECT_GT(view.GetScrollPos(), 1);
     view.AdjustLayout(FALSE);
     EXPECT_TRUE(late->IsVisibleDraw(COleDateTime(0.0)) || late->IsVisibleDraw(PlannerDate(2024, 5, 6)));
+}
+
+TEST_F(PlannerDayPaintFixture, BadDataPaintsAndHitTestsWithoutAFaultAndKeepsTheDC) {
+    const COleDateTime day = PlannerDate(2024, 5, 6);
+    for (int i = 0; i < 500; ++i) Add(day + COleDateTimeSpan(0, 9, 0, i % 60), day + COleDateTimeSpan(0, 10, 0, 0));
+    Add(day, day);                                                                  // zero length at midnight
+    Add(day + COleDateTimeSpan(0, 14, 0, 0), day + COleDateTimeSpan(0, 13, 0, 0));  // finish before start
+    Add(day + COleDateTimeSpan(0, 16, 10, 0), day + COleDateTimeSpan(0, 15, 20, 0));
+    CRuzaAppointment* band = Add(day + COleDateTimeSpan(1, 0, 0, 0), day, TRUE);  // all-day, reversed
+    band->SetDurationColor(RGB(9, 9, 9));
+    ctrl->QueryAppointments();
+    ctrl->SetDrawFlags(0x0002 | 0x0001, FALSE);
+    for (double first : {0.0, 24.0, 9.75}) {
+        SCOPED_TRACE(first);
+        ctrl->SetViewHourInterval(first, 8.0, FALSE);
+        Layout(day, 2, 400);
+        ProbeCanvas canvas(700, 400);
+        view.OnPaint(canvas.DC(), CRect(0, 0, 700, 400));
+        for (int y = 0; y < 400; y += 7)
+            for (int x = 0; x < 700; x += 13) view.HitTest(CPoint(x, y));
+        vmtest::DCStateCheck check;
+        const std::string diff = check.Run([&](CDC* pDC) { view.OnPaint(pDC, CRect(0, 0, 700, 400)); });
+        EXPECT_TRUE(diff.empty()) << diff;
+    }
 }
 
 using PlannerWorkWeekView = PlannerPaintViewOf<CRuzaPlannerViewWorkWeek>;

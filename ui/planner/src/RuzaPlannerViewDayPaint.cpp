@@ -23,6 +23,27 @@ void RuzaPaintLine(CDC* pDC, int x0, int y0, int x1, int y1) {
     pDC->LineTo(x1, y1);
 }
 
+// A rectangle clip within the caller's, which comes back at the end.
+class RuzaPaintClip {
+public:
+    RuzaPaintClip(CDC* pDC, const CRect& rect) : m_pDC(pDC) {
+        m_saved.CreateRectRgn(0, 0, 0, 0);
+        m_had = ::GetClipRgn(pDC->GetSafeHdc(), (HRGN)m_saved.GetSafeHandle()) == 1;
+        CRgn clip;
+        clip.CreateRectRgnIndirect(&rect);
+        if (m_had) clip.CombineRgn(&clip, &m_saved, RGN_AND);
+        pDC->SelectClipRgn(&clip);
+    }
+    ~RuzaPaintClip() { m_pDC->SelectClipRgn(m_had ? &m_saved : NULL); }
+    RuzaPaintClip(const RuzaPaintClip&) = delete;
+    RuzaPaintClip& operator=(const RuzaPaintClip&) = delete;
+
+private:
+    CDC* m_pDC;
+    CRgn m_saved;
+    BOOL m_had = FALSE;
+};
+
 BOOL RuzaPaintUsable(CDC* pDC) { return pDC != NULL && pDC->GetSafeHdc() != NULL; }
 }  // namespace
 
@@ -41,18 +62,12 @@ void CRuzaPlannerViewDay::OnPaint(CDC* pDC, const CRect& rectClient) {
     if (m_nHeaderAllDayHeight != 0) {
         const CRect band(m_rectApps.left, m_rectApps.top - m_nHeaderAllDayHeight, m_rectApps.right, m_rectApps.top);
         OnDrawAllDayArea(pDC, band);
-        CRgn clip;
-        clip.CreateRectRgnIndirect(&band);
-        pDC->SelectClipRgn(&clip);
+        RuzaPaintClip clip(pDC, band);
         OnDrawAppointments(pDC, band, COleDateTime(0.0));
-        pDC->SelectClipRgn(NULL);
     }
     {
-        CRgn clip;
-        clip.CreateRectRgnIndirect(&m_rectApps);
-        pDC->SelectClipRgn(&clip);
+        RuzaPaintClip clip(pDC, m_rectApps);
         OnDrawAppointments(pDC, m_rectApps, COleDateTime(0.0));
-        pDC->SelectClipRgn(NULL);
     }
     if (!m_rectTimeBar.IsRectEmpty()) OnDrawTimeBar(pDC, m_rectTimeBar, IsCurrentTimeVisible());
     OnDrawUpDownIcons(pDC);
