@@ -9,6 +9,7 @@
 #include "afx/wnd.h"
 #include "controls/controls.h"
 #include "core/datetime.h"
+#include "core/nls.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentStorage.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -333,6 +335,41 @@ TEST_F(PlannerDayPaintFixture, BadDataPaintsAndHitTestsWithoutAFaultAndKeepsTheD
         const std::string diff = check.Run([&](CDC* pDC) { view.OnPaint(pDC, CRect(0, 0, 700, 400)); });
         EXPECT_TRUE(diff.empty()) << diff;
     }
+}
+
+// The pixels of one hour's label in the time bar, as painted.
+std::vector<COLORREF> PlannerHourLabel(PlannerPaintView& view, const ProbeCanvas& canvas, int hour) {
+    const CRect bar = view.GetTimeBarRect();
+    const int h = view.GetRowHeight() * 60 / view.GetMinutesPerRow();
+    const int top = view.GetAppsRect().top - 1 + (hour - view.GetScrollPos()) * h;
+    std::vector<COLORREF> pixels;
+    for (int y = top + 1; y < top + h; ++y)
+        for (int x = bar.left + 5; x < bar.right - 5; ++x) pixels.push_back(canvas.At(x, y));
+    return pixels;
+}
+
+TEST_F(PlannerDayPaintFixture, TimeBarLabelsFollowTheLocalesHourFormat) {
+    // 60-minute rows: midnight and noon read "12 am" / "12 pm" in a
+    // 12-hour locale, " 0:00" and "12:00" in a 24-hour one; one o'clock
+    // is " 1:00" in both; 13:00 is " 1:00" only in the 12-hour one.
+    std::vector<COLORREF> labels[2][4];
+    const LCID locales[2] = {0x0409, 0x0407};
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(TavSetDefaultLocale(locales[k]));
+        Layout(PlannerDate(2024, 5, 6), 1);
+        ProbeCanvas canvas(700, 1000);
+        view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+        const int hours[4] = {0, 1, 12, 13};
+        for (int i = 0; i < 4; ++i) labels[k][i] = PlannerHourLabel(view, canvas, hours[i]);
+    }
+    TavResetLocale();
+    EXPECT_NE(labels[0][0], labels[1][0]);
+    EXPECT_EQ(labels[0][1], labels[1][1]);
+    EXPECT_NE(labels[0][2], labels[1][2]);
+    EXPECT_NE(labels[0][3], labels[1][3]);
+    EXPECT_EQ(labels[0][1], labels[0][3]);  // 1:00 twice in the 12-hour form
+    EXPECT_NE(labels[1][1], labels[1][3]);
+    EXPECT_NE(labels[0][0], labels[0][2]);  // am and pm differ
 }
 
 using PlannerWorkWeekView = PlannerPaintViewOf<CRuzaPlannerViewWorkWeek>;
