@@ -283,6 +283,33 @@ TEST_F(PlannerDayPaintFixture, ACaptionClickSelectsItsWholeDay) {
     EXPECT_TRUE(SameSecond(view.GetDate(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 0, 0, 0)));
 }
 
+TEST_F(PlannerDayPaintFixture, ShiftClicksAndCaptionDragsSelectWholeDays) {
+    const COleDateTime day = PlannerDate(2024, 5, 6);
+    Layout(day, 3, 300);
+    const auto& days = view.GetDayRects();
+    auto caption = [&](int i) { return CPoint(days[i].left + 20, view.GetHeaderHeight() / 2); };
+    auto flags = [&]() {
+        const auto& f = view.GetWholeDayFlags();
+        return f[0] * 100 + f[1] * 10 + f[2];
+    };
+    // Shift+click before the selected day: both days, backwards.
+    view.OnLButtonDown(0, caption(1));
+    view.OnLButtonDown(MK_SHIFT, caption(0));
+    EXPECT_TRUE(SameSecond(view.GetSelectionStart(), day + COleDateTimeSpan(1, 23, 59, 59)));
+    EXPECT_TRUE(SameSecond(view.GetSelectionEnd(), day));
+    EXPECT_EQ(110, flags());
+    // A drag over the captions while the control holds the mouse.
+    view.OnLButtonDown(0, caption(0));
+    ctrl->StartCapture();
+    ASSERT_TRUE(ctrl->IsCaptured());
+    EXPECT_TRUE(view.OnMouseMove(MK_LBUTTON, caption(2)));
+    EXPECT_TRUE(SameSecond(view.GetSelectionEnd(), day + COleDateTimeSpan(2, 23, 59, 59)));
+    EXPECT_EQ(111, flags());
+    EXPECT_TRUE(view.OnMouseMove(MK_LBUTTON, caption(1)));
+    EXPECT_EQ(110, flags());
+    ctrl->StopCapture();
+}
+
 TEST_F(PlannerDayPaintFixture, EnsureVisibleScrollsAHiddenAppointmentIntoView) {
     PlannerPaintView fresh;
     CRuzaAppointment loose;
