@@ -205,13 +205,7 @@ TEST_F(PlannerDayPaintFixture, DurationBarsFillTheDayStripsFromStartToFinish) {
 }
 
 TEST_F(PlannerDayPaintFixture, TheCurrentTimeMarkSitsAtNowInTheTimeBar) {
-    SYSTEMTIME now = {};
-    now.wYear = 2024;
-    now.wMonth = 5;
-    now.wDay = 6;
-    now.wHour = 10;
-    now.wMinute = 30;
-    ASSERT_TRUE(TavSetLocalNow(now));
+    ASSERT_TRUE(TavSetLocalNow(PlannerLocalTime(2024, 5, 6, 10, 30)));
     Layout(PlannerDate(2024, 5, 6), 1);
     ASSERT_TRUE(view.IsCurrentTimeTimerRunning());
     const COLORREF mark = SysColorTags::Tag(COLOR_ACTIVECAPTION);
