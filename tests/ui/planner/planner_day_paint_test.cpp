@@ -393,6 +393,48 @@ TEST_F(PlannerDayPaintFixture, TimeBarLabelsFollowTheLocalesHourFormat) {
     EXPECT_NE(labels[0][0], labels[0][2]);  // am and pm differ
 }
 
+TEST_F(PlannerDayPaintFixture, ShorterRowsWriteMinutesBesideTheHourAndMarkTheRows) {
+    // The minute column of an hour, 18 pixels or the width of "000" wide
+    // at the time bar's right, one row high.
+    auto minutes = [&](const ProbeCanvas& canvas, int hour) {
+        const CRect bar = view.GetTimeBarRect();
+        const int h = view.GetRowHeight() * 60 / view.GetMinutesPerRow();
+        const int top = view.GetAppsRect().top - 1 + hour * h;
+        std::vector<COLORREF> pixels;
+        for (int y = top + 1; y < top + view.GetRowHeight(); ++y)
+            for (int x = bar.right - 5 - 18; x < bar.right - 5; ++x) pixels.push_back(canvas.At(x, y));
+        return pixels;
+    };
+    ASSERT_TRUE(ctrl->SetTimeDelta(1, FALSE));  // 30-minute rows
+    for (LCID locale : {0x0409, 0x0407}) {
+        SCOPED_TRACE(locale);
+        ASSERT_TRUE(TavSetDefaultLocale(locale));
+        Layout(PlannerDate(2024, 5, 6), 1, 1700);
+        ASSERT_EQ(0, view.GetScrollPos());
+        ProbeCanvas canvas(700, 1700);
+        view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1700));
+        // "am" on the first label and at noon ("pm") in the 12-hour form,
+        // "00" everywhere in the 24-hour one.
+        EXPECT_EQ(locale == 0x0407, minutes(canvas, 0) == minutes(canvas, 1));
+        EXPECT_EQ(locale == 0x0407, minutes(canvas, 12) == minutes(canvas, 1));
+        EXPECT_EQ(minutes(canvas, 1), minutes(canvas, 2));
+    }
+    TavResetLocale();
+    // 15-minute rows: three short lines per hour in the minute column,
+    // none with 30-minute rows.
+    for (int delta : {1, 3}) {
+        SCOPED_TRACE(delta);
+        ASSERT_TRUE(ctrl->SetTimeDelta(delta, FALSE));
+        Layout(PlannerDate(2024, 5, 6), 1, 300);
+        ProbeCanvas canvas(700, 300);
+        view.OnPaint(canvas.DC(), CRect(0, 0, 700, 300));
+        const CRect bar = view.GetTimeBarRect();
+        const int y = view.GetAppsRect().top - 1 + view.GetRowHeight();
+        const COLORREF line = SysColorTags::Tag(COLOR_BTNSHADOW);
+        EXPECT_EQ(delta == 3, canvas.At(bar.right - 7, y) == line);
+    }
+}
+
 using PlannerWorkWeekView = PlannerPaintViewOf<CRuzaPlannerViewWorkWeek>;
 using PlannerWorkWeekFixture = PlannerPaintFixtureOf<PlannerWorkWeekView>;
 
