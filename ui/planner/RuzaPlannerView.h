@@ -9,6 +9,7 @@
 #include "gdi/afxgdi.h"
 #include "ole/dragdrop.h"
 #include "ui/planner/RuzaAppointmentPropertyList.h"
+#include "ui/planner/RuzaPlannerCellColors.h"
 
 class CDC;
 class CScrollBar;
@@ -52,6 +53,11 @@ public:
 
     CRuzaPlannerManagerCtrl* GetPlanner() const { return m_pPlanner; }
     BOOL IsActive() const { return m_bActive; }
+
+    // Colours of the cells from start to finish: both set to "not set", then
+    // the control's (its host's) answer, 0 when nobody answers.
+    virtual int GetCellColors(UINT nResourceID, const COleDateTime& start, const COleDateTime& finish,
+                              XRuzaPlannerCellColors& colors);
 
     // The resource the view shows; 0 for none (the control then takes the
     // storage's current resource). The multi-resource view overrides these.

@@ -6,14 +6,13 @@
 #include "ui/planner/RuzaPlannerView.h"
 
 class CRuzaPlannerViewDay : public CRuzaPlannerView {
-    DECLARE_DYNAMIC(CRuzaPlannerViewDay)
+    DECLARE_DYNCREATE(CRuzaPlannerViewDay)
 public:
     // The current-time mark's timer on the control's window.
     enum { CurrentTimeTimerID = 1974, CurrentTimeTimerPeriod = 60000 };
     // Drawing flags the day layout reads.
     enum { DrawDayGap = 0x0100, DrawUpDownPerDay = 0x2000, DrawUpDownCentred = 0x4000 };
 
-    // Abstract until its painting and interaction are built; the layout is.
     CRuzaPlannerViewDay();
     ~CRuzaPlannerViewDay() override;
 
@@ -60,6 +59,33 @@ public:
     // The control's drop target always scrolls the view near its edge.
     DROPEFFECT OnDragScroll(DWORD /*dwKeyState*/, CPoint /*point*/) override { return DROPEFFECT_SCROLL; }
 
+    // Painting: cells and grid, duration bars, the band, appointments, the
+    // time bar with the current-time mark, up/down icons, day captions.
+    void OnPaint(CDC* pDC, const CRect& rectClient) override;
+    void OnDrawClient(CDC* pDC, const CRect& area) override;
+    BYTE OnDrawAppointments(CDC* pDC, const CRect& area, const COleDateTime& date) override;
+    void OnDrawUpDownIcons(CDC* pDC) override;
+    virtual void OnDrawDayCaptions(CDC* pDC, const CRect& header);
+    virtual void OnDrawAllDayArea(CDC* pDC, const CRect& band);
+    virtual void OnDrawTimeMarker(CDC* pDC, const CRect& mark);
+    virtual void OnDrawTimeBar(CDC* pDC, const CRect& bar, BOOL bNowVisible);
+    virtual void OnDrawDurationBars(CDC* pDC);
+    // The mode of the cells from start to finish (0 unanswered, 1 none
+    // working, 2 all working, 3 the working hours every day) and their
+    // colours; the control's host answers.
+
+    // Interaction: the navigation keys, whole-day selection by the captions
+    // and the band, scrolling an appointment into view, editing, the timer.
+    BOOL OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    BOOL OnLButtonDown(UINT nFlags, CPoint point) override;
+    BOOL OnMouseMove(UINT nFlags, CPoint point) override;
+    BOOL OnTimer(UINT_PTR nIDEvent) override;
+    void EditAppointment(CRuzaAppointment* pApp) override;
+    void OnActivate(CRuzaPlannerManagerCtrl* pPlanner, const CRuzaPlannerView* pOldView) override;
+    // TRUE when no scrolling is needed, FALSE when none is possible (also
+    // before the first layout), else whether the scroll happened.
+    virtual BOOL EnsureVisible(CRuzaAppointment* pApp, BOOL bPartialOK);
+
     // The current time lies in the shown days between the first and the
     // last displayed hour (both included).
     BOOL IsCurrentTimeVisible() const;
@@ -101,6 +127,8 @@ protected:
     COleDateTime m_CurrentTime = COleDateTime(0.0);
     UINT_PTR m_nTimerCurrentTime = 0;
     CArray<int, int> m_SelectedWholeDays;
+
+    void UpdateToolTipsIfNeeded();
 
 private:
     int CountAllDayRows() const;

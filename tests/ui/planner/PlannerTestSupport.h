@@ -16,6 +16,17 @@ inline COleDateTime PlannerDate(int y, int m, int d, int h = 0, int mi = 0, int 
     return COleDateTime(y, m, d, h, mi, s);
 }
 
+// A local time of day for the test clock.
+inline SYSTEMTIME PlannerLocalTime(int y, int m, int d, int h, int mi) {
+    SYSTEMTIME t = {};
+    t.wYear = (WORD)y;
+    t.wMonth = (WORD)m;
+    t.wDay = (WORD)d;
+    t.wHour = (WORD)h;
+    t.wMinute = (WORD)mi;
+    return t;
+}
+
 // The bytes an object is stored as through the platform's object form.
 inline std::vector<BYTE> PlannerStore(const CObject* pOb) {
     CMemFile file;

@@ -410,13 +410,7 @@ TEST_F(PlannerDayLayoutFixture, PointsAndRowsMapToEachOtherAndTheRangeKeepsItsLe
 }
 
 TEST_F(PlannerDayLayoutFixture, TheCurrentTimeTimerRunsWhileNowIsInView) {
-    SYSTEMTIME now = {};
-    now.wYear = 2024;
-    now.wMonth = 5;
-    now.wDay = 7;
-    now.wHour = 10;
-    now.wMinute = 30;
-    ASSERT_TRUE(TavSetLocalNow(now));
+    ASSERT_TRUE(TavSetLocalNow(PlannerLocalTime(2024, 5, 7, 10, 30)));
     Layout(300, PlannerDate(2024, 5, 6), 1);
     EXPECT_FALSE(view.IsCurrentTimeTimerRunning());
     Layout(300, PlannerDate(2024, 5, 6), 2);

@@ -115,7 +115,11 @@ BOOL CRuzaPlannerManagerCtrl::PreCreateWindow(CREATESTRUCT& cs) {
     DeleteViews();
     for (int nType = 0; nType < 5; ++nType) {
         m_pViews[nType] = OnCreateView(nType);
-        if (m_pViews[nType] == NULL || !m_pViews[nType]->IsKindOf(GetViewClass(nType))) return FALSE;
+        if (m_pViews[nType] == NULL || !m_pViews[nType]->IsKindOf(GetViewClass(nType))) {
+            // A failed creation keeps none of the views made so far.
+            DeleteViews();
+            return FALSE;
+        }
     }
     m_pCurrentView = GetView(m_Type);
     if (m_pCurrentView == NULL) return FALSE;

@@ -40,6 +40,13 @@ CRuzaPlannerView::~CRuzaPlannerView() {
     m_hHorzResizeCursor = NULL;
 }
 
+int CRuzaPlannerView::GetCellColors(UINT nResourceID, const COleDateTime& start, const COleDateTime& finish,
+                                    XRuzaPlannerCellColors& colors) {
+    colors.clrWorking = 0xFF000000;
+    colors.clrNonWorking = 0xFF000000;
+    return m_pPlanner != NULL ? m_pPlanner->OnGetCellColors((int)nResourceID, start, finish, colors) : 0;
+}
+
 BOOL CRuzaPlannerView::OleDateTimeSame(const COleDateTime& a, const COleDateTime& b) {
     if (a.GetStatus() != b.GetStatus()) return FALSE;
     return a.GetStatus() != COleDateTime::valid || a.m_dt == b.m_dt;

@@ -6,9 +6,10 @@
 #include "ui/planner/RuzaPlannerTime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
-IMPLEMENT_DYNAMIC(CRuzaPlannerViewDay, CRuzaPlannerView)
+IMPLEMENT_DYNCREATE(CRuzaPlannerViewDay, CRuzaPlannerView)
 
 namespace {
 using RuzaDayList = CArray<CRuzaAppointment*, CRuzaAppointment*>;
@@ -140,6 +141,8 @@ void CRuzaPlannerViewDay::GetDragScrollRect(CRect& rect) const {
 }
 
 namespace {
+long long RuzaDaySecond(const COleDateTime& t) { return std::llround(t.m_dt * 86400.0); }
+
 COleDateTime RuzaDayAt(const COleDateTime& t, int minute, int second) {
     return COleDateTime(t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), 0, 0) +
            COleDateTimeSpan(0, 0, minute, second);
@@ -176,7 +179,9 @@ void CRuzaPlannerViewDay::SetSelection(const COleDateTime& start, const COleDate
         const COleDateTime hi = s < e ? e : s;
         for (int i = 0; i < days; ++i) {
             const COleDateTime d = RuzaDayAfter(RuzaPlannerDateOnly(m_DateStart), i);
-            m_SelectedWholeDays[i] = (d >= lo && d + COleDateTimeSpan(0, 23, 59, 59) <= hi) ? 1 : 0;
+            // Compared by whole seconds: sums of spans differ in the last bits.
+            const long long ds = RuzaDaySecond(d);
+            m_SelectedWholeDays[i] = (ds >= RuzaDaySecond(lo) && ds + 86399 <= RuzaDaySecond(hi)) ? 1 : 0;
         }
     }
     CRuzaPlannerView::SetSelection(s, e, bRedraw);
