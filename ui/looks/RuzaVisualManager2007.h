@@ -67,6 +67,20 @@ public:
     CBrush* GetGridCaptionBrush(CRuzaGridCtrl* grid) override;
     CBrush* GetDialogBackgroundBrush(CWnd* dialog) override;
 
+    // ---- the ribbon's frame parts
+    void OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) override;
+    void OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory* category, CRect rectCategory) override;
+    void OnDrawRibbonCategoryScroll(CDC* pDC, CRuzaRibbonCategoryScroll* scroll) override;
+    COLORREF OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTab* tab, BOOL active) override;
+    COLORREF OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* panel, CRect rectPanel, CRect rectCaption) override;
+    void OnDrawRibbonPanelCaption(CDC* pDC, CRuzaRibbonPanel* panel, CRect rectCaption) override;
+    void OnDrawRibbonLaunchButton(CDC* pDC, CRuzaRibbonLaunchButton* button, CRuzaRibbonPanel* panel) override;
+    int GetRibbonQuickAccessToolbarImage() override;
+    void OnDrawRibbonCaptionButton(CDC* pDC, CRuzaRibbonCaptionButton* button) override;
+    COLORREF OnDrawRibbonContextCategoryCaption(CDC* pDC, CRuzaRibbonContextCaption* caption) override;
+    // The set of a context colour 1 to 7; NULL for any other value.
+    CRuzaRibbonContextColorSet* ContextColorSet(int color);
+
     // ---- frames: activation, regions, the non-client area
     void OnActivateApp(CWnd* wnd, BOOL active) override;
     BOOL OnNcActivate(CWnd* wnd, BOOL active) override;
@@ -354,6 +368,16 @@ protected:
     // The caption background of DrawNcCaption, at the caption's place.
     void DrawNcCaptionBack(CDC* pDC, const CRect& rectCaption, int image, BOOL shortDialog, BOOL maximized,
                            const CSize& border, BOOL active);
+
+    // ---- the steps of the ribbon drawing
+    // A category's context set, unless it shows in a quick-access copy's popup.
+    CRuzaRibbonContextColorSet* CategoryContextSet(CRuzaRibbonCategory* category);
+    // Through the cache keyed by height: fixed sides, the middle stretched.
+    void DrawCachedSides(CDC* pDC, CRuzaControlRenderer& renderer, CRuzaBitmapCache& cache, const CRect& rect,
+                         int index);
+    // Through the cache keyed by size: the image whole.
+    void DrawCachedWhole(CDC* pDC, CRuzaControlRenderer& renderer, CRuzaBitmapCache& cache, const CRect& rect,
+                         int index);
 
     // ---- the steps of the bar drawing
     void FillPopupMenuBarBackground(CDC* pDC, CRuzaPopupMenuBar* bar, const CRect& rectClient);
