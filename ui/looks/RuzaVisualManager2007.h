@@ -78,6 +78,41 @@ public:
     int GetRibbonQuickAccessToolbarImage() override;
     void OnDrawRibbonCaptionButton(CDC* pDC, CRuzaRibbonCaptionButton* button) override;
     COLORREF OnDrawRibbonContextCategoryCaption(CDC* pDC, CRuzaRibbonContextCaption* caption) override;
+    // ---- the ribbon's contents
+    COLORREF OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton* button) override;
+    void OnDrawRibbonDefaultPaneButton(CDC* pDC, CRuzaRibbonButton* button) override;
+    void OnDrawRibbonDefaultPaneButtonIndicator(CDC* pDC, CRuzaRibbonButton* button, CRect rect, BOOL selected,
+                                                BOOL highlighted) override;
+    COLORREF GetRibbonEditBackgroundColor(CRuzaRibbonEdit* edit, BOOL highlighted, BOOL unused,
+                                          BOOL disabled) override;
+    void OnDrawRibbonButtonBorder(CDC* pDC, CRuzaRibbonButton* button) override;
+    COLORREF OnDrawRibbonHorzLine(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect) override;
+    void OnDrawDefaultRibbonImage(CDC* pDC, CRect rectImage, BOOL disabled = FALSE, BOOL pressed = FALSE,
+                                  BOOL highlighted = FALSE) override;
+    void OnDrawRibbonProgressBar(CDC* pDC, CRuzaRibbonProgressBar* progress, CRect rectBar, CRect rectChunk,
+                                 BOOL infinite) override;
+    void OnDrawRibbonKeyTip(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect, CString text) override;
+    void OnDrawRibbonCheckBoxMark(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect, BOOL disabled,
+                                  BOOL pressed) override;
+    void OnDrawRibbonRadioMark(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect, BOOL disabled,
+                               BOOL pressed) override;
+    // Paints a ribbon status-bar pane (the element passed as the tab).
+    COLORREF OnDrawRibbonContextCategoryTab(CDC* pDC, int context, CRuzaRibbonTab* tab) override;
+    void OnDrawRibbonSliderZoomButton(CDC* pDC, CZOROZevuziRlider* slider, CRect rect, BOOL zoomOut,
+                                      BOOL highlighted, BOOL pressed, BOOL disabled) override;
+    void OnDrawRibbonSliderChannel(CDC* pDC, CZOROZevuziRlider* slider, CRect rect) override;
+    void OnDrawRibbonSliderThumb(CDC* pDC, CZOROZevuziRlider* slider, CRect rect, BOOL highlighted, BOOL pressed,
+                                 BOOL disabled) override;
+    void OnFillRibbonMenuFrame(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect) override;
+    void OnDrawRibbonMainPanelBorder(CDC* pDC, CRuzaRibbonMainPanel* panel, CRect rect) override;
+    COLORREF OnFillRibbonMenuButton(CDC* pDC, CRuzaRibbonButton* button) override;
+    void OnDrawRibbonMenuButtonBorder(CDC* pDC, CRuzaRibbonButton* button) override;
+    void OnDrawRibbonMenuCheckFrame(CDC* pDC, CRuzaRibbonButton* button, CRect rect) override;
+    void OnDrawRibbonPaletteBorder(CDC* pDC, CRuzaRibbonPaletteButton* palette, CRect rect) override;
+    COLORREF GetRibbonAuxTextColor() override;
+    // The marquee image of a position: -1 without images or for an empty or
+    // inverted range; computed in 64 bits.
+    static int MarqueeImageIndex(int images, int minimum, int maximum, int position);
     // The set of a context colour 1 to 7; NULL for any other value.
     CRuzaRibbonContextColorSet* ContextColorSet(int color);
 
@@ -378,6 +413,9 @@ protected:
     // Through the cache keyed by size: the image whole.
     void DrawCachedWhole(CDC* pDC, CRuzaControlRenderer& renderer, CRuzaBitmapCache& cache, const CRect& rect,
                          int index);
+
+    // A check or radio mark: centred at scale 1, else stretched inside 5 pixels.
+    void DrawRibbonMark(CDC* pDC, CRuzaToolBarImages& strip, CRect rect);
 
     // ---- the steps of the bar drawing
     void FillPopupMenuBarBackground(CDC* pDC, CRuzaPopupMenuBar* bar, const CRect& rectClient);
