@@ -110,6 +110,13 @@ public:
     void OnDrawRibbonMenuCheckFrame(CDC* pDC, CRuzaRibbonButton* button, CRect rect) override;
     void OnDrawRibbonPaletteBorder(CDC* pDC, CRuzaRibbonPaletteButton* palette, CRect rect) override;
     COLORREF GetRibbonAuxTextColor() override;
+    COLORREF OnFillRibbonRecentFileButton(CDC* pDC, CRuzaRibbonButton* button, BOOL* ownBorder) override;
+    void OnDrawRibbonRecentFileButtonBorder(CDC* pDC, CRuzaRibbonButton* button) override;
+    COLORREF OnDrawRibbonButtonsGroup(CDC* pDC, CRuzaRibbonButtonsGroup* group, CRect rectGroup) override;
+    void OnFillRibbonMainPanelMenu(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect) override;
+    void OnFillRibbonMainPanelButtonsArea(CDC* pDC, CRuzaRibbonMainPanel* panel, CRect rect) override;
+    void OnDrawRibbonPaletteIcon(CDC* pDC, CRuzaRibbonPaletteIcon* icon) override;
+    COLORREF GetRibbonLinkTextColor(CRuzaBaseRibbonElement* link) override;
     // The marquee image of a position: -1 without images or for an empty or
     // inverted range; computed in 64 bits.
     static int MarqueeImageIndex(int images, int minimum, int maximum, int position);
@@ -414,6 +421,8 @@ protected:
     void DrawCachedWhole(CDC* pDC, CRuzaControlRenderer& renderer, CRuzaBitmapCache& cache, const CRect& rect,
                          int index);
 
+    // Whether the element lies in its ribbon status bar's extended area.
+    static BOOL IsOnStatusBarExtendedArea(CRuzaBaseRibbonElement* element);
     // A check or radio mark: centred at scale 1, else stretched inside 5 pixels.
     void DrawRibbonMark(CDC* pDC, CRuzaToolBarImages& strip, CRect rect);
 

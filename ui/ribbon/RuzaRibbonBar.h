@@ -51,6 +51,8 @@ public:
     BOOL IsOnGlass() const { return m_bIsOnGlass; }
     CSize GetApplicationButtonSize() const { return m_sizeMainButton; }
     BOOL IsReplaceFrameCaption() const { return m_bReplaceFrameCaption; }
+    // Both frame-caption flags: the quick access toolbar sits in the frame caption.
+    BOOL IsQuickAccessToolbarOnTop() const { return m_bQuickAccessToolbarOnTop; }
 
     // The bar's categories; the bar owns them.
     void AddCategory(CRuzaRibbonCategory* category);

@@ -12,6 +12,9 @@
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonPaletteIcon.h"
+#include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRlider.h"
@@ -578,4 +581,85 @@ void CRuzaVisualManager2007::OnDrawRibbonPaletteBorder(CDC* pDC, CRuzaRibbonPale
 COLORREF CRuzaVisualManager2007::GetRibbonAuxTextColor() {
     if (!IsDrawable()) return CRuzaVisualManager::GetRibbonAuxTextColor();
     return m_clrStatusBarText;
+}
+
+COLORREF CRuzaVisualManager2007::OnFillRibbonRecentFileButton(CDC* pDC, CRuzaRibbonButton* button, BOOL* ownBorder) {
+    if (!IsDrawable() || button == NULL)
+        return CRuzaVisualManagerXP::OnFillRibbonRecentFileButton(pDC, button, ownBorder);
+    if (ownBorder != NULL) *ownBorder = TRUE;
+    if (button->IsCommandAreaHighlighted() || button->IsFocused())
+        m_ctrlRibbonBtn[0].Draw(pDC, button->GetRect(), 0);
+    else if (button->IsMenuAreaHighlighted())
+        m_ctrlRibbonBtn[0].Draw(pDC, button->GetMenuRect(), 0);
+    return (COLORREF)-1;
+}
+
+void CRuzaVisualManager2007::OnDrawRibbonRecentFileButtonBorder(CDC* pDC, CRuzaRibbonButton* button) {
+    if (!IsDrawable()) CRuzaVisualManagerXP::OnDrawRibbonRecentFileButtonBorder(pDC, button);
+}
+
+COLORREF CRuzaVisualManager2007::OnDrawRibbonButtonsGroup(CDC* pDC, CRuzaRibbonButtonsGroup* group, CRect rectGroup) {
+    if (!IsDrawable() || group == NULL) return CRuzaVisualManager2003::OnDrawRibbonButtonsGroup(pDC, group, rectGroup);
+    CRuzaRibbonBar* bar = group->GetParentRibbonBar();
+    if (group->IsQuickAccessToolbar() && m_ctrlRibbonPanelQAT.IsValid() && bar != NULL &&
+        (bar->GetHideFlags() & CRuzaRibbonBar::kHideTooSmall) == 0 && !bar->IsQuickAccessToolbarOnTop())
+        m_ctrlRibbonPanelQAT.Draw(pDC, rectGroup, 0);
+    return (COLORREF)-1;
+}
+
+void CRuzaVisualManager2007::OnFillRibbonMainPanelMenu(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect) {
+    if (!IsDrawable()) {
+        CRuzaVisualManagerXP::OnFillRibbonMainPanelMenu(pDC, menu, rect);
+        return;
+    }
+    pDC->FillRect(rect, &m_brMenuBackground);
+}
+
+void CRuzaVisualManager2007::OnFillRibbonMainPanelButtonsArea(CDC* pDC, CRuzaRibbonMainPanel* panel, CRect rect) {
+    if (!IsDrawable()) {
+        CRuzaVisualManagerXP::OnFillRibbonMainPanelButtonsArea(pDC, panel, rect);
+        return;
+    }
+    CRect fill = rect;
+    fill.right += 2;
+    pDC->FillRect(fill, &m_brMainPanelBkgnd);
+    DrawStyleSeparator(pDC, CRect(rect.left, rect.top, rect.left + 2, rect.bottom), FALSE);
+}
+
+void CRuzaVisualManager2007::OnDrawRibbonPaletteIcon(CDC* pDC, CRuzaRibbonPaletteIcon* icon) {
+    if (!IsDrawable() || icon == NULL) {
+        CRuzaVisualManager::OnDrawRibbonPaletteIcon(pDC, icon);
+        return;
+    }
+    const BOOL highlighted = icon->IsHighlighted() || icon->IsFocused();
+    const BOOL pressed = icon->IsPressed();
+    int index = 0;
+    if (icon->IsDisabled())
+        index = 3;
+    else if (pressed)
+        index = highlighted ? 2 : 0;
+    else if (highlighted)
+        index = 1;
+    CRuzaControlRenderer& renderer = icon->IsMenuIcon()       ? m_ctrlRibbonBtnPalette[2]
+                                     : icon->IsScrollUpIcon() ? m_ctrlRibbonBtnPalette[0]
+                                                              : m_ctrlRibbonBtnPalette[1];
+    renderer.Draw(pDC, icon->GetRect(), index);
+}
+
+COLORREF CRuzaVisualManager2007::GetRibbonLinkTextColor(CRuzaBaseRibbonElement* link) {
+    if (!IsDrawable() || link == NULL || link->IsDisabled()) return CRuzaVisualManager::GetRibbonLinkTextColor(link);
+    const BOOL highlighted = link->IsHighlighted();
+    COLORREF clr = highlighted ? m_clrRibbonHyperlinkActive : m_clrRibbonHyperlinkInactive;
+    if (m_clrRibbonStatusbarHyperlinkActive != (COLORREF)-1 && m_clrRibbonStatusbarHyperlinkInactive != (COLORREF)-1 &&
+        link->m_bIsOnStatusBar && !IsOnStatusBarExtendedArea(link))
+        clr = highlighted ? m_clrRibbonStatusbarHyperlinkActive : m_clrRibbonStatusbarHyperlinkInactive;
+    return clr == (COLORREF)-1 ? CRuzaVisualManager::GetRibbonLinkTextColor(link) : clr;
+}
+
+BOOL CRuzaVisualManager2007::IsOnStatusBarExtendedArea(CRuzaBaseRibbonElement* element) {
+    // The extended area is the right end of the status bar whose width it sets.
+    auto* bar = DYNAMIC_DOWNCAST(CZOROZevuziRtatusBar, element->GetParentRibbonBar());
+    CRect area;
+    if (bar == NULL || !bar->GetExtendedArea(area)) return FALSE;
+    return area.PtInRect(element->GetRect().CenterPoint());
 }

@@ -6,6 +6,7 @@
 
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
 
 #include <climits>
@@ -259,6 +260,33 @@ TEST_F(RibbonButtonsDrawTest, ProgressBarFillEdgeAndMarquee) {
     EXPECT_EQ(canvas.At(50, 10), ButtonTag(0, 200));
 }
 
+TEST_F(RibbonButtonsDrawTest, GalleryButtonsByKindAndState) {
+    const char* paths[] = {"BUTTON_PNL_T", "BUTTON_PNL_M", "BUTTON_PNL_B"};
+    for (int i = 0; i < 3; ++i)
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, std::string("RIBBON/PANEL/BUTTONS/") + paths[i]),
+                          ButtonTags(4, 180 + i));
+    struct Case {
+        BOOL highlighted, pressed, disabled;
+        int index;
+    };
+    const Case cases[] = {{FALSE, FALSE, FALSE, 0}, {TRUE, FALSE, FALSE, 1}, {TRUE, TRUE, FALSE, 2},
+                          {FALSE, TRUE, FALSE, 0},  {TRUE, TRUE, TRUE, 3}};
+    // Scroll up (-1), scroll down (-2) and the menu button (-3).
+    for (int kind : {-1, -2, -3}) {
+        CRuzaRibbonPaletteIcon icon(NULL, kind);
+        icon.m_rect = CRect(10, 10, 30, 30);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << kind << c.highlighted << c.pressed << c.disabled);
+            icon.m_bIsHighlighted = c.highlighted;
+            icon.m_bIsPressed = c.pressed;
+            icon.m_bIsDisabled = c.disabled;
+            canvas.Clear();
+            look->OnDrawRibbonPaletteIcon(&canvas.dc, &icon);
+            EXPECT_EQ(canvas.At(20, 20), ButtonTag(c.index, 180 + (-kind - 1)));
+        }
+    }
+}
+
 std::vector<vmtest::NamedOperation> RibbonButtonOperations(LookProbe* look, bool base = false) {
     using V = CRuzaVisualManager;
     using XP = CRuzaVisualManagerXP;
@@ -288,6 +316,10 @@ std::vector<vmtest::NamedOperation> RibbonButtonOperations(LookProbe* look, bool
         {"menu check frame", [=](CDC* dc) { base ? look->XP::OnDrawRibbonMenuCheckFrame(dc, &button, CRect(5, 5, 25, 25)) : look->OnDrawRibbonMenuCheckFrame(dc, &button, CRect(5, 5, 25, 25)); }},
         {"palette border", [=](CDC* dc) { base ? look->V::OnDrawRibbonPaletteBorder(dc, NULL, CRect(0, 0, 80, 40)) : look->OnDrawRibbonPaletteBorder(dc, NULL, CRect(0, 0, 80, 40)); }},
         {"default image", [=](CDC* dc) { base ? look->V::OnDrawDefaultRibbonImage(dc, CRect(5, 5, 25, 25), TRUE) : look->OnDrawDefaultRibbonImage(dc, CRect(5, 5, 25, 25), TRUE); }},
+        {"recent file", [=](CDC* dc) { BOOL own = FALSE; base ? (void)look->XP::OnFillRibbonRecentFileButton(dc, &button, &own) : (void)look->OnFillRibbonRecentFileButton(dc, &button, &own); }},
+        {"recent file border", [=](CDC* dc) { base ? look->XP::OnDrawRibbonRecentFileButtonBorder(dc, &button) : look->OnDrawRibbonRecentFileButtonBorder(dc, &button); }},
+        {"main panel menu", [=](CDC* dc) { base ? look->XP::OnFillRibbonMainPanelMenu(dc, NULL, CRect(0, 0, 80, 40)) : look->OnFillRibbonMainPanelMenu(dc, NULL, CRect(0, 0, 80, 40)); }},
+        {"main panel buttons area", [=](CDC* dc) { base ? look->XP::OnFillRibbonMainPanelButtonsArea(dc, NULL, CRect(10, 0, 80, 40)) : look->OnFillRibbonMainPanelButtonsArea(dc, NULL, CRect(10, 0, 80, 40)); }},
         {"button border", [=](CDC* dc) { base ? look->XP::OnDrawRibbonButtonBorder(dc, &button) : look->OnDrawRibbonButtonBorder(dc, &button); }},
     };
 }
