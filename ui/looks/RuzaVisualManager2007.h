@@ -76,6 +76,7 @@ public:
     void OnDrawRibbonPanelCaption(CDC* pDC, CRuzaRibbonPanel* panel, CRect rectCaption) override;
     void OnDrawRibbonLaunchButton(CDC* pDC, CRuzaRibbonLaunchButton* button, CRuzaRibbonPanel* panel) override;
     int GetRibbonQuickAccessToolbarImage() override;
+    void OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, CRect rectCaption, CRect rectText) override;
     void OnDrawRibbonCaptionButton(CDC* pDC, CRuzaRibbonCaptionButton* button) override;
     COLORREF OnDrawRibbonContextCategoryCaption(CDC* pDC, CRuzaRibbonContextCaption* caption) override;
     // ---- the ribbon's contents

@@ -3,6 +3,7 @@
 // captions and launch buttons, context captions and the caption buttons.
 #include "ui/looks/RuzaVisualManager2007.h"
 
+#include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/looks/src/LookPaint.h"
@@ -16,6 +17,7 @@
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 
 CRuzaRibbonContextColorSet* CRuzaVisualManager2007::ContextColorSet(int color) {
@@ -311,4 +313,96 @@ COLORREF CRuzaVisualManager2007::OnDrawRibbonContextCategoryCaption(CDC* pDC, CR
         m_ctrlRibbonContextSeparator.DrawFrame(pDC, CRect(rect.left, category.top, right, category.bottom), 0);
     }
     return set->m_clrCaptionText;
+}
+
+void CRuzaVisualManager2007::OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, CRect rectCaption, CRect rectText) {
+    CWnd* frame = bar != NULL ? bar->GetParent() : NULL;
+    if (!IsDrawable() || frame == NULL) {
+        CRuzaVisualManager::OnDrawRibbonCaption(pDC, bar, rectCaption, rectText);
+        return;
+    }
+    const BOOL rtl = (frame->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    const BOOL active = IsWindowActive(frame);
+    const BOOL glass = bar->IsOnGlass();
+    CSize border = GetGlobalUtils().GetWindowFrameSize(frame);
+    if (border == CSize(0, 0)) {
+        if (CWnd* top = bar->GetTopLevelFrame()) border = GetGlobalUtils().GetWindowFrameSize(top);
+    }
+    CRuzaRibbonQuickAccessToolbar& qat = bar->GetQuickAccessToolbar();
+    const CRect q = qat.GetRect();
+    if (q.left > q.right) rectText.left = q.left + 1;
+    CRect outer = rectCaption;
+    outer.left -= border.cx;
+    outer.top -= border.cy;
+    outer.right += border.cx;
+    const BOOL hidden = (bar->GetHideFlags() & CRuzaRibbonBar::kHideTooSmall) != 0;
+    const BOOL qatInCaption = !hidden && bar->IsQuickAccessToolbarOnTop() && q.left < q.right &&
+                              (qat.GetCount() >= 2 || m_nType == 10);
+    const BOOL scenic = bar->IsScenicLook();
+    const int image = active ? 0 : 1;
+
+    if (!glass) {
+        if (m_nType < 20) {
+            CRect fill = outer;
+            const CRect& sides = m_ctrlMainBorderCaption.GetParams().m_rectSides;
+            fill.DeflateRect(sides.left, sides.top, sides.right, sides.bottom);
+            const COLORREF start = active ? m_clrAppCaptionActiveStart : m_clrAppCaptionInactiveStart;
+            const COLORREF finish = active ? m_clrAppCaptionActiveFinish : m_clrAppCaptionInactiveFinish;
+            looks2007paint::TwoPart(pDC, fill, start, finish, finish, start, FALSE);
+            m_ctrlMainBorderCaption.DrawFrame(pDC, outer, image);
+        } else {
+            m_ctrlMainBorderCaption.Draw(pDC, outer, image);
+        }
+    }
+    const BOOL drawIcon = (hidden && !qatInCaption) || scenic;
+
+    if (qatInCaption) {
+        CRuzaControlRenderer& renderer = glass ? m_ctrlRibbonCaptionQA_Glass : m_ctrlRibbonCaptionQA;
+        if (!scenic) {
+            if (renderer.IsValid()) {
+                const CRuzaControlRendererParams& params = renderer.GetParams();
+                CRect back(q.left - (params.m_rectCorners.left - 2), q.top - 1,
+                           q.right + 1 + GetRibbonQuickAccessToolbarImage(), q.bottom + 1);
+                if (back.Height() < params.m_rectImage.Height()) back.top = back.bottom - params.m_rectImage.Height();
+                if (glass) {
+                    back.left++;
+                    back.top += GetGlobalData().GetImageScale() != 1.0 ? -2 : 1;
+                    back.right -= ::GetSystemMetrics(SM_CXFRAME) / 2;
+                }
+                renderer.Draw(pDC, back, image);
+            }
+        } else {
+            CPen white(PS_SOLID, 1, RGB(255, 255, 255));
+            DrawDoubleSeparator(pDC, CRect(q.left - 2, q.top + 3, q.left, q.bottom - 5), m_penBottomLine, white, FALSE);
+            DrawDoubleSeparator(pDC, CRect(rectText.left - 6, q.top + 3, rectText.left - 4, q.bottom - 5),
+                                m_penBottomLine, white, FALSE);
+        }
+    }
+    if (drawIcon) {
+        BOOL destroy = FALSE;
+        HICON icon = GetGlobalUtils().GetWindowSmallIcon(frame, &destroy, FALSE);
+        if (icon != NULL) {
+            const CSize size(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
+            const int x = rectCaption.left + 2;
+            int y = rectCaption.top + (rectCaption.Height() - size.cy) / 2;
+            if (y < rectCaption.top) y = rectCaption.top;
+            const CRect rectIcon(CPoint(x, y), size);
+            if (!glass)
+                ::DrawIconEx(pDC->GetSafeHdc(), x, y, icon, size.cx, size.cy, 0, NULL, DI_NORMAL);
+            else
+                GetGlobalData().DrawIconOnGlass(m_hThemeWindow, pDC, icon, rectIcon);
+            if (rectText.left < x + size.cx + 4) rectText.left = x + size.cx + 4;
+            if (destroy) ::DestroyIcon(icon);
+        }
+    }
+    CString title, document;
+    BOOL prefix = FALSE;
+    SplitCaptionTitle(frame, title, document, prefix);
+    CFont* previous = pDC->SelectObject(GetNcCaptionTextFont());
+    const BOOL white = frame->IsZoomed() && !GetGlobalData().isWindows7OrLater;
+    const COLORREF clrText = white ? RGB(255, 255, 255) : (COLORREF)-1;
+    const int glow = white ? 0 : 10;
+    DrawNcCaptionText(pDC, rectText, title, document, prefix, active, rtl, m_bNcTextCenter && !scenic, glass, glow,
+                      clrText);
+    pDC->SelectObject(previous);
 }

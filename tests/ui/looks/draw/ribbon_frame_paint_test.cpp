@@ -6,6 +6,7 @@
 #include "LookDraw.h"
 #include "VisualManagerHarness.h"
 
+#include "ui/frames/RuzaFrameWnd.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
@@ -289,6 +290,40 @@ TEST_F(RibbonFrameDrawTest, ContextCaptionWithItsSetOrTheFallback) {
     }
 }
 
+TEST_F(RibbonFrameDrawTest, CaptionBackByStyleTypeAndActivation) {
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, _T("Report - Taviro"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+    CRuzaRibbonBar captionBar;
+    ASSERT_TRUE(captionBar.Create(frame));
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MAINWND/CAPTION/BORDER"), RibbonTags(2, 90), 3);
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CAPTION/QA"), RibbonTags(2, 91), 3);
+    const int image = look->IsWindowActive(frame) ? 0 : 1;
+    for (int type : {10, 20}) {
+        SCOPED_TRACE(type);
+        look->m_nType = type;
+        canvas.Clear();
+        look->OnDrawRibbonCaption(&canvas.dc, &captionBar, CRect(0, 0, 120, 30), CRect(30, 0, 120, 30));
+        // The frame of the border renderer at the edge; the middle is its
+        // interior (type 20) or the two-part gradient (type 10).
+        EXPECT_EQ(canvas.At(60, 29), RibbonTag(image, 90)) << "the bottom edge (the others lie in the frame border)";
+        if (type == 20)
+            EXPECT_EQ(canvas.At(110, 15), RibbonTag(image, 90));
+        else
+            EXPECT_NE(canvas.At(110, 15), RibbonTag(image, 90));
+    }
+    // The toolbar with fewer than two buttons stays out of the caption.
+    captionBar.GetQuickAccessToolbar().m_rect = CRect(5, 5, 25, 25);
+    look->m_nType = 20;
+    canvas.Clear();
+    look->OnDrawRibbonCaption(&canvas.dc, &captionBar, CRect(0, 0, 120, 30), CRect(30, 0, 120, 30));
+    EXPECT_EQ(canvas.At(15, 15), RibbonTag(image, 90));
+    vmtest::ExpectEveryOperationKeepsDCState({{"caption", [&](CDC* dc) {
+        look->OnDrawRibbonCaption(dc, &captionBar, CRect(0, 0, 120, 30), CRect(30, 0, 120, 30));
+    }}});
+    captionBar.DestroyWindow();
+    frame->DestroyWindow();
+}
+
 // Every operation of this file, by the look or (base) by the look it
 // falls back to.
 std::vector<vmtest::NamedOperation> RibbonFrameOperations(LookProbe* look, CRuzaRibbonCategory* category,
@@ -318,6 +353,7 @@ std::vector<vmtest::NamedOperation> RibbonFrameOperations(LookProbe* look, CRuza
         {"panel caption", [=](CDC* dc) { base ? look->V::OnDrawRibbonPanelCaption(dc, panel, CRect(0, 45, 100, 60)) : look->OnDrawRibbonPanelCaption(dc, panel, CRect(0, 45, 100, 60)); }},
         {"launch", [=](CDC* dc) { base ? look->V::OnDrawRibbonLaunchButton(dc, launch, panel) : look->OnDrawRibbonLaunchButton(dc, launch, panel); }},
         {"caption button", [=](CDC* dc) { base ? look->V::OnDrawRibbonCaptionButton(dc, &close) : look->OnDrawRibbonCaptionButton(dc, &close); }},
+        {"caption without a frame", [=](CDC* dc) { static CRuzaRibbonBar loose; base ? look->V::OnDrawRibbonCaption(dc, &loose, CRect(0, 0, 100, 25), CRect(20, 0, 100, 25)) : look->OnDrawRibbonCaption(dc, &loose, CRect(0, 0, 100, 25), CRect(20, 0, 100, 25)); }},
         {"context caption", [=](CDC* dc) { base ? (void)look->V3::OnDrawRibbonContextCategoryCaption(dc, &caption) : (void)look->OnDrawRibbonContextCategoryCaption(dc, &caption); }},
     };
 }
