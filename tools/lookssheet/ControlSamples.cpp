@@ -17,6 +17,14 @@
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
 #include "ui/planner/RuzaPlannerViewMonth.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonButton.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonContextCaption.h"
+#include "ui/ribbon/RuzaRibbonLaunchButton.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonProgressBar.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
@@ -47,6 +55,131 @@ struct ControlSample {
     const wchar_t* label;
     std::function<void(CRuzaVisualManager*, CDC*, CRect)> draw;
 };
+
+// A collapsed panel's button.
+class CSamplePanelButton : public CRuzaRibbonButton {
+public:
+    BOOL IsDefaultPanelButton() const override { return TRUE; }
+};
+
+// The ribbon's parts: tabs, category and panel backs, launch buttons,
+// split, group and collapsed-panel buttons, the progress bar and key tips.
+template <class Add>
+void AddRibbonSamples(Add add) {
+    static CRuzaRibbonBar bar;
+    static CRuzaRibbonCategory* home = [] {
+        auto* category = new CRuzaRibbonCategory(&bar, L"Home");
+        bar.AddCategory(category);
+        category->m_Tab.SetParentCategory(category);
+        return category;
+    }();
+    static CRuzaRibbonCategory* context = [] {
+        auto* category = new CRuzaRibbonCategory(&bar, L"Format");
+        bar.AddCategory(category);
+        category->m_Tab.SetParentCategory(category);
+        category->m_nContextColor = 3;
+        return category;
+    }();
+    static CRuzaRibbonPanel panel(L"Clipboard");
+    static CRuzaRibbonPanel contextPanel(L"Shape");
+    panel.m_pParent = home;
+    contextPanel.m_pParent = context;
+    auto tab = [](CRuzaVisualManager* vm, CDC* dc, CRuzaRibbonCategory* category, CRect rect, BOOL active, BOOL hot) {
+        CRuzaRibbonTab& t = category->m_Tab;
+        t.m_rect = rect;
+        t.m_bIsHighlighted = hot;
+        const COLORREF clr = vm->OnDrawRibbonCategoryTab(dc, &t, active);
+        const COLORREF previous = dc->SetTextColor(clr == (COLORREF)-1 ? RGB(0, 0, 0) : clr);
+        dc->DrawText(category->m_strName, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc->SetTextColor(previous);
+        t.m_bIsHighlighted = FALSE;
+    };
+    add(L"ribbon tabs", [tab](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        vm->OnDrawRibbonCategory(dc, home, CRect(area.left, area.top + 24, area.right, area.bottom));
+        tab(vm, dc, home, CRect(area.left + 2, area.top + 4, area.left + 36, area.top + 24), TRUE, FALSE);
+        tab(vm, dc, home, CRect(area.left + 38, area.top + 4, area.left + 72, area.top + 24), FALSE, TRUE);
+        tab(vm, dc, context, CRect(area.left + 74, area.top + 4, area.left + 108, area.top + 24), FALSE, FALSE);
+    });
+    add(L"context tabs, caption", [tab](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        static CRuzaRibbonContextCaption caption;
+        caption.m_nColor = 3;
+        caption.m_rect = CRect(area.left + 2, area.top + 2, area.right - 2, area.top + 18);
+        vm->OnDrawRibbonContextCategoryCaption(dc, &caption);
+        vm->OnDrawRibbonCategory(dc, context, CRect(area.left, area.top + 38, area.right, area.bottom));
+        tab(vm, dc, context, CRect(area.left + 2, area.top + 18, area.left + 52, area.top + 38), TRUE, FALSE);
+        tab(vm, dc, context, CRect(area.left + 54, area.top + 18, area.left + 104, area.top + 38), TRUE, TRUE);
+    });
+    for (int kind = 0; kind < 3; ++kind) {
+        add(kind == 0 ? L"ribbon panel" : kind == 1 ? L"panel hot" : L"context panel",
+            [kind](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+                CRuzaRibbonPanel& p = kind == 2 ? contextPanel : panel;
+                p.m_bIsHighlighted = kind == 1;
+                const CRect rect(area.left + 4, area.top + 2, area.right - 4, area.bottom - 2);
+                const CRect caption(rect.left, rect.bottom - 14, rect.right, rect.bottom);
+                vm->OnDrawRibbonCategory(dc, p.m_pParent, area);
+                vm->OnDrawRibbonPanel(dc, &p, rect, caption);
+                CFont* old = dc->SelectObject(&GetGlobalData().fontRegular);
+                vm->OnDrawRibbonPanelCaption(dc, &p, caption);
+                dc->SelectObject(old);
+                static CRuzaRibbonLaunchButton launch;
+                launch.m_rect = CRect(rect.right - 14, rect.bottom - 14, rect.right - 1, rect.bottom - 1);
+                launch.m_bIsHighlighted = kind == 1;
+                vm->OnDrawRibbonLaunchButton(dc, &launch, &p);
+                p.m_bIsHighlighted = FALSE;
+            });
+    }
+    const wchar_t* const splitNames[] = {L"split hot command", L"split hot menu", L"split dropped"};
+    for (int state = 0; state < 3; ++state) {
+        add(splitNames[state], [state](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+            CRuzaRibbonButton button;
+            button.m_rect = CRect(area.left + 20, area.top + 4, area.left + 60, area.bottom - 4);
+            button.m_rectCommand = CRect(button.m_rect.left, button.m_rect.top, button.m_rect.right, area.top + 30);
+            button.m_rectMenu = CRect(button.m_rect.left, area.top + 30, button.m_rect.right, button.m_rect.bottom);
+            button.m_bMenuOnBottom = TRUE;
+            button.m_bIsHighlighted = state < 2;
+            button.m_bIsCommandHighlighted = state == 0;
+            button.m_bIsMenuHighlighted = state == 1;
+            button.m_bIsDroppedDown = state == 2;
+            vm->OnDrawRibbonPanel(dc, &panel, area, CRect(area.left, area.bottom, area.right, area.bottom));
+            vm->OnFillRibbonButton(dc, &button);
+        });
+    }
+    add(L"group buttons", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        for (int i = 0; i < 4; ++i) {
+            CRuzaRibbonButton button;
+            button.m_rect = CRect(area.left + 4 + i * 24, area.top + 10, area.left + 28 + i * 24, area.top + 32);
+            button.m_Location = i == 0 ? 2 : i == 3 ? 3 : 4;
+            button.m_bIsHighlighted = i == 1;
+            button.m_bIsChecked = i == 2;
+            vm->OnFillRibbonButton(dc, &button);
+        }
+    });
+    add(L"collapsed panels", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        for (int i = 0; i < 2; ++i) {
+            CSamplePanelButton button;
+            button.m_rect = CRect(area.left + 4 + i * 52, area.top + 2, area.left + 52 + i * 52, area.bottom - 2);
+            button.SetParentCategory(i == 0 ? home : context);
+            button.m_bIsHighlighted = i == 1;
+            vm->OnFillRibbonButton(dc, &button);
+            button.SetParentCategory(NULL);
+        }
+    });
+    add(L"progress, key tip", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
+        static CRuzaRibbonProgressBar progress(1, 100);
+        progress.m_nMin = 0;
+        progress.m_nMax = 100;
+        progress.m_nPos = 60;
+        const CRect rect(area.left + 4, area.top + 4, area.right - 4, area.top + 18);
+        CRect chunk = rect;
+        chunk.DeflateRect(1, 1);
+        chunk.right = chunk.left + chunk.Width() * 60 / 100;
+        vm->OnDrawRibbonProgressBar(dc, &progress, rect, chunk, FALSE);
+        vm->OnDrawRibbonProgressBar(dc, &progress, CRect(rect.left, rect.top + 18, rect.right, rect.bottom + 18),
+                                    CRect(), TRUE);
+        CRuzaRibbonButton button;
+        vm->OnDrawRibbonKeyTip(dc, &button, CRect(area.left + 40, area.top + 40, area.left + 58, area.top + 54), L"h");
+    });
+}
 
 std::vector<ControlSample> ControlSamples() {
     static CControlSampleTabs tabs;
@@ -182,6 +315,7 @@ std::vector<ControlSample> ControlSamples() {
         vm->OnFillPlannerShadowArea(dc, &day, CRect(area.left + 32, area.top + 20, area.right - 4, area.top + 40));
         vm->OnFillPlannerWindowArea(dc, &day, CRect(area.left + 60, area.top + 24, area.right - 8, area.top + 36), TRUE, TRUE);
     });
+    AddRibbonSamples(add);
     return samples;
 }
 

@@ -67,6 +67,63 @@ public:
     CBrush* GetGridCaptionBrush(CRuzaGridCtrl* grid) override;
     CBrush* GetDialogBackgroundBrush(CWnd* dialog) override;
 
+    // ---- the ribbon's frame parts
+    void OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) override;
+    void OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory* category, CRect rectCategory) override;
+    void OnDrawRibbonCategoryScroll(CDC* pDC, CRuzaRibbonCategoryScroll* scroll) override;
+    COLORREF OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTab* tab, BOOL active) override;
+    COLORREF OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* panel, CRect rectPanel, CRect rectCaption) override;
+    void OnDrawRibbonPanelCaption(CDC* pDC, CRuzaRibbonPanel* panel, CRect rectCaption) override;
+    void OnDrawRibbonLaunchButton(CDC* pDC, CRuzaRibbonLaunchButton* button, CRuzaRibbonPanel* panel) override;
+    int GetRibbonQuickAccessToolbarImage() override;
+    void OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, CRect rectCaption, CRect rectText) override;
+    void OnDrawRibbonCaptionButton(CDC* pDC, CRuzaRibbonCaptionButton* button) override;
+    COLORREF OnDrawRibbonContextCategoryCaption(CDC* pDC, CRuzaRibbonContextCaption* caption) override;
+    // ---- the ribbon's contents
+    COLORREF OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton* button) override;
+    void OnDrawRibbonDefaultPaneButton(CDC* pDC, CRuzaRibbonButton* button) override;
+    void OnDrawRibbonDefaultPaneButtonIndicator(CDC* pDC, CRuzaRibbonButton* button, CRect rect, BOOL selected,
+                                                BOOL highlighted) override;
+    COLORREF GetRibbonEditBackgroundColor(CRuzaRibbonEdit* edit, BOOL highlighted, BOOL unused,
+                                          BOOL disabled) override;
+    void OnDrawRibbonButtonBorder(CDC* pDC, CRuzaRibbonButton* button) override;
+    COLORREF OnDrawRibbonHorzLine(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect) override;
+    void OnDrawDefaultRibbonImage(CDC* pDC, CRect rectImage, BOOL disabled = FALSE, BOOL pressed = FALSE,
+                                  BOOL highlighted = FALSE) override;
+    void OnDrawRibbonProgressBar(CDC* pDC, CRuzaRibbonProgressBar* progress, CRect rectBar, CRect rectChunk,
+                                 BOOL infinite) override;
+    void OnDrawRibbonKeyTip(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect, CString text) override;
+    void OnDrawRibbonCheckBoxMark(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect, BOOL disabled,
+                                  BOOL pressed) override;
+    void OnDrawRibbonRadioMark(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect, BOOL disabled,
+                               BOOL pressed) override;
+    // Paints a ribbon status-bar pane (the element passed as the tab).
+    COLORREF OnDrawRibbonContextCategoryTab(CDC* pDC, int context, CRuzaRibbonTab* tab) override;
+    void OnDrawRibbonSliderZoomButton(CDC* pDC, CZOROZevuziRlider* slider, CRect rect, BOOL zoomOut,
+                                      BOOL highlighted, BOOL pressed, BOOL disabled) override;
+    void OnDrawRibbonSliderChannel(CDC* pDC, CZOROZevuziRlider* slider, CRect rect) override;
+    void OnDrawRibbonSliderThumb(CDC* pDC, CZOROZevuziRlider* slider, CRect rect, BOOL highlighted, BOOL pressed,
+                                 BOOL disabled) override;
+    void OnFillRibbonMenuFrame(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect) override;
+    void OnDrawRibbonMainPanelBorder(CDC* pDC, CRuzaRibbonMainPanel* panel, CRect rect) override;
+    COLORREF OnFillRibbonMenuButton(CDC* pDC, CRuzaRibbonButton* button) override;
+    void OnDrawRibbonMenuButtonBorder(CDC* pDC, CRuzaRibbonButton* button) override;
+    void OnDrawRibbonMenuCheckFrame(CDC* pDC, CRuzaRibbonButton* button, CRect rect) override;
+    void OnDrawRibbonPaletteBorder(CDC* pDC, CRuzaRibbonPaletteButton* palette, CRect rect) override;
+    COLORREF GetRibbonAuxTextColor() override;
+    COLORREF OnFillRibbonRecentFileButton(CDC* pDC, CRuzaRibbonButton* button, BOOL* ownBorder) override;
+    void OnDrawRibbonRecentFileButtonBorder(CDC* pDC, CRuzaRibbonButton* button) override;
+    COLORREF OnDrawRibbonButtonsGroup(CDC* pDC, CRuzaRibbonButtonsGroup* group, CRect rectGroup) override;
+    void OnFillRibbonMainPanelMenu(CDC* pDC, CRuzaRibbonPanelMenu* menu, CRect rect) override;
+    void OnFillRibbonMainPanelButtonsArea(CDC* pDC, CRuzaRibbonMainPanel* panel, CRect rect) override;
+    void OnDrawRibbonPaletteIcon(CDC* pDC, CRuzaRibbonPaletteIcon* icon) override;
+    COLORREF GetRibbonLinkTextColor(CRuzaBaseRibbonElement* link) override;
+    // The marquee image of a position: -1 without images or for an empty or
+    // inverted range; computed in 64 bits.
+    static int MarqueeImageIndex(int images, int minimum, int maximum, int position);
+    // The set of a context colour 1 to 7; NULL for any other value.
+    CRuzaRibbonContextColorSet* ContextColorSet(int color);
+
     // ---- frames: activation, regions, the non-client area
     void OnActivateApp(CWnd* wnd, BOOL active) override;
     BOOL OnNcActivate(CWnd* wnd, BOOL active) override;
@@ -354,6 +411,21 @@ protected:
     // The caption background of DrawNcCaption, at the caption's place.
     void DrawNcCaptionBack(CDC* pDC, const CRect& rectCaption, int image, BOOL shortDialog, BOOL maximized,
                            const CSize& border, BOOL active);
+
+    // ---- the steps of the ribbon drawing
+    // A category's context set, unless it shows in a quick-access copy's popup.
+    CRuzaRibbonContextColorSet* CategoryContextSet(CRuzaRibbonCategory* category);
+    // Through the cache keyed by height: fixed sides, the middle stretched.
+    void DrawCachedSides(CDC* pDC, CRuzaControlRenderer& renderer, CRuzaBitmapCache& cache, const CRect& rect,
+                         int index);
+    // Through the cache keyed by size: the image whole.
+    void DrawCachedWhole(CDC* pDC, CRuzaControlRenderer& renderer, CRuzaBitmapCache& cache, const CRect& rect,
+                         int index);
+
+    // Whether the element lies in its ribbon status bar's extended area.
+    static BOOL IsOnStatusBarExtendedArea(CRuzaBaseRibbonElement* element);
+    // A check or radio mark: centred at scale 1, else stretched inside 5 pixels.
+    void DrawRibbonMark(CDC* pDC, CRuzaToolBarImages& strip, CRect rect);
 
     // ---- the steps of the bar drawing
     void FillPopupMenuBarBackground(CDC* pDC, CRuzaPopupMenuBar* bar, const CRect& rectClient);

@@ -13,4 +13,5 @@ public:
     int GetColor() const { return m_nColor; }
 
     int m_nColor = 0;
+    int m_nRightTabX = 0;  // where the tabs of its context end; 0 unknown
 };

@@ -1,0 +1,150 @@
+// A ribbon page through the Office 2007 look against the same page through
+// the base look: the category back, 5 tabs, 6 panels with captions and
+// launch buttons, and 40 buttons in mixed states (plain, split, grouped),
+// with a progress bar and a key tip. Each Office 2007 style in turn, warm
+// caches, the goal at most 3 times the base look; the first (cold) paint of
+// each style is reported beside.
+// Prints the median time of each and the ratios.
+//   bench_looks_office_ribbon_bench [runs]
+#include "../BenchTiming.h"
+#include "LookBench.h"
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonButton.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonLaunchButton.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 900;
+constexpr int kHeight = 140;
+constexpr int kPanels = 6;
+constexpr int kButtons = 40;
+constexpr int kPagesPerRun = 10;
+constexpr double kGoal = 3.0;
+
+struct RibbonPage {
+    CRuzaRibbonBar bar;
+    CRuzaRibbonCategory* category = nullptr;
+    std::vector<std::unique_ptr<CRuzaRibbonPanel>> panels;
+    std::vector<std::unique_ptr<CRuzaRibbonLaunchButton>> launches;
+    std::vector<std::unique_ptr<CRuzaRibbonButton>> buttons;
+
+    RibbonPage() {
+        category = new CRuzaRibbonCategory(&bar, L"Home");
+        bar.AddCategory(category);
+        category->m_Tab.SetParentCategory(category);
+        const int panelWidth = kWidth / kPanels;
+        for (int p = 0; p < kPanels; ++p) {
+            auto panel = std::make_unique<CRuzaRibbonPanel>(L"Clipboard");
+            panel->m_pParent = category;
+            panel->m_bIsHighlighted = p == 2;
+            auto launch = std::make_unique<CRuzaRibbonLaunchButton>();
+            launch->m_rect = CRect((p + 1) * panelWidth - 16, kHeight - 16, (p + 1) * panelWidth - 2, kHeight - 2);
+            panels.push_back(std::move(panel));
+            launches.push_back(std::move(launch));
+        }
+        for (int b = 0; b < kButtons; ++b) {
+            auto button = std::make_unique<CRuzaRibbonButton>();
+            const int column = b / 3, row = b % 3;
+            button->m_rect = CRect(4 + column * 66, 28 + row * 30, 66 + column * 66, 54 + row * 30);
+            switch (b % 5) {
+                case 0: button->m_bIsHighlighted = TRUE; break;
+                case 1: button->m_bIsChecked = TRUE; break;
+                case 2:
+                    button->m_rectCommand = CRect(button->m_rect.left, button->m_rect.top, button->m_rect.right - 14,
+                                                  button->m_rect.bottom);
+                    button->m_rectMenu = CRect(button->m_rect.right - 14, button->m_rect.top, button->m_rect.right,
+                                               button->m_rect.bottom);
+                    button->m_bIsHighlighted = TRUE;
+                    button->m_bIsCommandHighlighted = TRUE;
+                    break;
+                case 3: button->m_Location = 2 + (b % 3); button->m_bIsHighlighted = b % 2; break;
+                default: break;
+            }
+            buttons.push_back(std::move(button));
+        }
+    }
+    ~RibbonPage() {
+        for (auto& panel : panels) panel->m_pParent = NULL;
+    }
+
+    void Draw(CDC& dc) {
+        CRuzaVisualManager& vm = *CRuzaVisualManager::GetInstance();
+        vm.OnDrawRibbonCategory(&dc, category, CRect(0, 24, kWidth, kHeight));
+        for (int t = 0; t < 5; ++t) {
+            category->m_Tab.m_rect = CRect(4 + t * 70, 2, 70 + t * 70, 24);
+            category->m_Tab.m_bIsHighlighted = t == 2;
+            vm.OnDrawRibbonCategoryTab(&dc, &category->m_Tab, t == 0);
+        }
+        const int panelWidth = kWidth / kPanels;
+        for (int p = 0; p < kPanels; ++p) {
+            const CRect rect(p * panelWidth + 2, 26, (p + 1) * panelWidth - 2, kHeight);
+            const CRect caption(rect.left, kHeight - 16, rect.right, kHeight);
+            vm.OnDrawRibbonPanel(&dc, panels[p].get(), rect, caption);
+            vm.OnDrawRibbonPanelCaption(&dc, panels[p].get(), caption);
+            vm.OnDrawRibbonLaunchButton(&dc, launches[p].get(), panels[p].get());
+        }
+        for (auto& button : buttons) vm.OnFillRibbonButton(&dc, button.get());
+    }
+};
+
+using lookbench::UseLook;
+
+// The first paint (cold caches) and the median warm paint, in ms.
+std::pair<double, double> PageMs(int runs, CDC& dc, CRuntimeClass* look, int style) {
+    UseLook(look, style);
+    RibbonPage page;
+    const auto start = std::chrono::steady_clock::now();
+    page.Draw(dc);
+    ::GdiFlush();
+    const double cold = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double warm = benchtiming::MedianMs(runs, [&] {
+                            for (int i = 0; i < kPagesPerRun; ++i) page.Draw(dc);
+                            ::GdiFlush();
+                        }) /
+                        kPagesPerRun;
+    return {cold, warm};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    GetGlobalData();
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap bitmap;
+    bitmap.Attach(CRuzaDrawManager::CreateBitmap32(CSize(kWidth, -kHeight), NULL));
+    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
+    CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
+    dc.SetBkMode(TRANSPARENT);
+
+    const char* const names[] = {"blue", "black", "aqua", "silver"};
+    const double base = PageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager), 0).second;
+    std::printf("ribbon page, base look: %.3f ms\n", base);
+    BOOL met = base > 0;
+    for (int style = 0; style < 4; ++style) {
+        const auto [cold, warm] = PageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager2007), style);
+        const double ratio = warm / base;
+        std::printf("ribbon page, Office 2007 %s: %.3f ms warm, ratio %.2f (goal at most %.1f); first paint %.3f ms\n",
+                    names[style], warm, ratio, kGoal, cold);
+        met = met && warm > 0 && ratio <= kGoal;
+    }
+    dc.SelectObject(oldFont);
+    dc.SelectObject(oldBitmap);
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    std::printf(met ? "goals met\n" : "goal missed\n");
+    return 0;
+}

@@ -1,0 +1,388 @@
+// The Office 2007 look drawing the ribbon's frame parts (category
+// backgrounds, tabs, scroll buttons, panels, captions, launch buttons and
+// context captions), probed on pixels with the style's pictures swapped for
+// tag colours; each also with the style not drawable (the inherited look's
+// pixels exactly), with its images missing, and keeping the caller's DC.
+#include "LookDraw.h"
+#include "VisualManagerHarness.h"
+
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonCaptionButton.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonCategoryScroll.h"
+#include "ui/ribbon/RuzaRibbonContextCaption.h"
+#include "ui/ribbon/RuzaRibbonLaunchButton.h"
+#include "ui/ribbon/RuzaRibbonMainButton.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
+
+namespace {
+
+using looksdraw::DrawCanvas;
+using looksdraw::ExpectSameDrawings;
+using looksdraw::kDrawSentinel;
+using looksdraw::LookDrawTest;
+using looksdraw::LookProbe;
+using looksdraw::MakeSolidRenderer;
+using looksdraw::Member;
+
+std::vector<COLORREF> RibbonTags(int count, int green) {
+    std::vector<COLORREF> tags;
+    for (int i = 0; i < count; ++i) tags.push_back(RGB(10 + 10 * i, green, 7));
+    return tags;
+}
+COLORREF RibbonTag(int index, int green) { return RGB(10 + 10 * index, green, 7); }
+
+// A strip of `colors.size()` solid w x h images side by side.
+void MakeRowStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& colors, int w, int h) {
+    const int width = w * (int)colors.size();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    ASSERT_NE(bits, nullptr);
+    auto* pixels = static_cast<DWORD*>(bits);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = colors[x / w];
+            pixels[y * width + x] = 0xFF000000u | (DWORD)GetRValue(c) << 16 | (DWORD)GetGValue(c) << 8 | GetBValue(c);
+        }
+    strip.Clear();
+    strip.SetImageSize(CSize(w, h));
+    ASSERT_GE(strip.AddImage(bitmap, TRUE), 0);
+    ::DeleteObject(bitmap);
+}
+
+class RibbonFrameDrawTest : public LookDrawTest {
+protected:
+    void SetUp() override {
+        LookDrawTest::SetUp();
+        Load(0);
+        category = new CRuzaRibbonCategory(&bar, L"Home");
+        bar.AddCategory(category);
+        category->m_Tab.SetParentCategory(category);
+        category->m_Tab.m_rect = CRect(10, 10, 60, 30);
+        panel.m_pParent = category;
+        launch.m_rect = CRect(40, 20, 56, 36);
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CATEGORY/TAB/BUTTON"), RibbonTags(5, 1));
+        for (int i = 0; i < LookProbe::kContextColors; ++i) {
+            MakeSolidRenderer(look->m_ctrlRibbonContextCategory[i].m_ctrlTab, RibbonTags(5, 20 + i));
+            MakeSolidRenderer(look->m_ctrlRibbonContextCategory[i].m_ctrlBack, RibbonTags(1, 40 + i));
+            MakeSolidRenderer(look->m_ctrlRibbonContextCategory[i].m_ctrlCaption, RibbonTags(1, 60 + i));
+            look->m_ctrlRibbonContextCategory[i].m_clrTabText = RGB(i, 1, 1);
+            look->m_ctrlRibbonContextCategory[i].m_clrTabTextHighlighted = RGB(i, 2, 2);
+            look->m_ctrlRibbonContextCategory[i].m_clrTabTextActive = RGB(i, 3, 3);
+            look->m_ctrlRibbonContextCategory[i].m_clrCaptionText = RGB(i, 4, 4);
+        }
+        Member<COLORREF>(look, "RIBBON/CATEGORY/TAB/TextNormal") = RGB(100, 1, 1);
+        Member<COLORREF>(look, "RIBBON/CATEGORY/TAB/TextHighlighted") = RGB(100, 2, 2);
+        Member<COLORREF>(look, "RIBBON/CATEGORY/TAB/TextActive") = RGB(100, 3, 3);
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CATEGORY/BACK"), RibbonTags(1, 2));
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CATEGORY/BUTTON_PAGE_L"), RibbonTags(3, 3));
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CATEGORY/BUTTON_PAGE_R"), RibbonTags(3, 4));
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BACK/TOP"), RibbonTags(2, 5));
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BACK/BOTTOM"), RibbonTags(2, 6));
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CONTEXT/PANEL/BACK/TOP"), RibbonTags(2, 7));
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CONTEXT/PANEL/BACK/BOTTOM"), RibbonTags(2, 8));
+        MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/CAPTION/LAUNCH_BTN"), RibbonTags(1, 9));
+        Member<COLORREF>(look, "RIBBON/PANEL/TextNormal") = RGB(200, 1, 1);
+        Member<COLORREF>(look, "RIBBON/PANEL/TextHighlighted") = RGB(200, 2, 2);
+        Member<COLORREF>(look, "RIBBON/CONTEXT/PANEL/TextNormal") = RGB(201, 1, 1);
+        Member<COLORREF>(look, "RIBBON/CONTEXT/PANEL/TextHighlighted") = RGB(201, 2, 2);
+    }
+    void TearDown() override {
+        panel.m_pParent = NULL;
+        LookDrawTest::TearDown();
+    }
+    CRuzaRibbonTab& Tab() { return category->m_Tab; }
+
+    CRuzaRibbonBar bar;
+    CRuzaRibbonCategory* category = nullptr;  // the bar owns it
+    CRuzaRibbonPanel panel{L"Clipboard"};
+    CRuzaRibbonLaunchButton launch;
+    DrawCanvas canvas;
+};
+
+TEST_F(RibbonFrameDrawTest, ContextColoursOutsideOneToSevenAreNoContextColour) {
+    for (int color : {0, 8, -1, 1000, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(color);
+        EXPECT_EQ(look->ContextColorSet(color), nullptr);
+        category->m_nContextColor = color;
+        canvas.Clear();
+        look->OnDrawRibbonCategory(&canvas.dc, category, CRect(0, 0, 100, 50));
+        EXPECT_EQ(canvas.At(50, 25), RibbonTag(0, 2)) << "the plain category back";
+        canvas.Clear();
+        look->OnDrawRibbonCategoryTab(&canvas.dc, &Tab(), FALSE);
+        EXPECT_EQ(canvas.At(30, 20), RibbonTag(0, 1)) << "the plain tab";
+    }
+    for (int color = 1; color <= 7; ++color) {
+        SCOPED_TRACE(color);
+        EXPECT_EQ(look->ContextColorSet(color), &look->m_ctrlRibbonContextCategory[color - 1]);
+        category->m_nContextColor = color;
+        canvas.Clear();
+        look->OnDrawRibbonCategory(&canvas.dc, category, CRect(0, 0, 100, 50));
+        EXPECT_EQ(canvas.At(50, 25), RibbonTag(0, 40 + color - 1));
+        EXPECT_EQ(look->m_ctrlRibbonContextCategory[color - 1].m_cacheBack.GetCount(), 1) << "drawn through the cache";
+    }
+}
+
+TEST_F(RibbonFrameDrawTest, TabImagesAndTextColoursByState) {
+    struct Case {
+        const char* name;
+        int context;
+        BOOL active, highlighted, pressed, focused;
+        int green, index;  // which renderer (1 the plain tab, 20 + set) and image
+        COLORREF text;
+    };
+    const Case cases[] = {
+        {"normal", 0, FALSE, FALSE, FALSE, FALSE, 1, 0, RGB(100, 1, 1)},
+        {"highlighted", 0, FALSE, TRUE, FALSE, FALSE, 1, 1, RGB(100, 2, 2)},
+        {"pressed and highlighted", 0, FALSE, TRUE, TRUE, FALSE, 1, 2, RGB(100, 2, 2)},
+        {"pressed only", 0, FALSE, FALSE, TRUE, FALSE, 1, 0, RGB(100, 1, 1)},
+        {"active", 0, TRUE, FALSE, FALSE, FALSE, 1, 3, RGB(100, 3, 3)},
+        {"active highlighted", 0, TRUE, TRUE, FALSE, FALSE, 1, 4, RGB(100, 3, 3)},
+        {"active pressed and highlighted", 0, TRUE, TRUE, TRUE, FALSE, 1, 3, RGB(100, 3, 3)},
+        {"focused: the orange set", 0, FALSE, FALSE, FALSE, TRUE, 21, 0, RGB(1, 1, 1)},
+        {"context 3: the yellow set", 3, FALSE, FALSE, FALSE, FALSE, 22, 0, RGB(2, 1, 1)},
+        {"context 3 active", 3, TRUE, FALSE, FALSE, FALSE, 22, 3, RGB(2, 3, 3)},
+        {"context 3 active highlighted: orange", 3, TRUE, TRUE, FALSE, FALSE, 21, 4, RGB(1, 3, 3)},
+        {"context 7", 7, FALSE, TRUE, FALSE, FALSE, 26, 1, RGB(6, 2, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        category->m_nContextColor = c.context;
+        Tab().m_bIsHighlighted = c.highlighted;
+        Tab().m_bIsPressed = c.pressed;
+        Tab().m_bIsFocused = c.focused;
+        canvas.Clear();
+        EXPECT_EQ(look->OnDrawRibbonCategoryTab(&canvas.dc, &Tab(), c.active), c.text);
+        EXPECT_EQ(canvas.At(30, 20), RibbonTag(c.index, c.green));
+        EXPECT_EQ(canvas.At(30, 30), RibbonTag(c.index, c.green)) << "one pixel lower than the tab";
+    }
+}
+
+TEST_F(RibbonFrameDrawTest, MinimizedBarShowsTheActiveTabInactiveUntilDroppedDown) {
+    bar.m_dwHideFlags = CRuzaRibbonBar::kHideMinimized;
+    look->OnDrawRibbonCategoryTab(&canvas.dc, &Tab(), TRUE);
+    EXPECT_EQ(canvas.At(30, 20), RibbonTag(0, 1));
+    Tab().m_bIsFocused = TRUE;  // focused counts as highlighted while minimized: the orange set
+    look->OnDrawRibbonCategoryTab(&canvas.dc, &Tab(), TRUE);
+    EXPECT_EQ(canvas.At(30, 20), RibbonTag(1, 21));
+    Tab().m_bIsFocused = FALSE;
+    Tab().m_bIsDroppedDown = TRUE;
+    look->OnDrawRibbonCategoryTab(&canvas.dc, &Tab(), TRUE);
+    EXPECT_EQ(canvas.At(30, 20), RibbonTag(3, 1));
+    Tab().m_bIsDroppedDown = FALSE;
+}
+
+TEST_F(RibbonFrameDrawTest, PanelBackInTwoPartsWithTheContextRenderers) {
+    const CRect rect(0, 0, 100, 60), caption(0, 45, 100, 60);
+    struct Case {
+        int context;
+        BOOL highlighted;
+        int top, bottom, index;
+        COLORREF text;
+    };
+    const Case cases[] = {{0, FALSE, 5, 6, 0, RGB(200, 1, 1)},
+                          {0, TRUE, 5, 6, 1, RGB(200, 2, 2)},
+                          {2, FALSE, 7, 8, 0, RGB(201, 1, 1)},
+                          {2, TRUE, 7, 8, 1, RGB(201, 2, 2)},
+                          {9, FALSE, 5, 6, 0, RGB(200, 1, 1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.context << " " << c.highlighted);
+        category->m_nContextColor = c.context;
+        panel.m_bIsHighlighted = c.highlighted;
+        canvas.Clear();
+        EXPECT_EQ(look->OnDrawRibbonPanel(&canvas.dc, &panel, rect, caption), c.text);
+        EXPECT_EQ(canvas.At(50, 20), RibbonTag(c.index, c.top));
+        EXPECT_EQ(canvas.At(50, 44), RibbonTag(c.index, c.top));
+        EXPECT_EQ(canvas.At(50, 45), RibbonTag(c.index, c.bottom));
+    }
+    panel.m_bIsHighlighted = FALSE;
+    category->m_nContextColor = 0;
+    // A collapsed panel and a zero-height caption draw nothing.
+    canvas.Clear();
+    look->OnDrawRibbonPanel(&canvas.dc, &panel, rect, CRect(0, 60, 100, 60));
+    EXPECT_EQ(canvas.At(50, 20), kDrawSentinel);
+    panel.m_btnDefault.m_rect = CRect(0, 0, 40, 60);
+    look->OnDrawRibbonPanel(&canvas.dc, &panel, rect, caption);
+    EXPECT_EQ(canvas.At(50, 20), kDrawSentinel);
+    panel.m_btnDefault.m_rect.SetRectEmpty();
+    // Without the bottom image the top one takes the whole panel.
+    Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BACK/BOTTOM").CleanUp();
+    look->OnDrawRibbonPanel(&canvas.dc, &panel, rect, caption);
+    EXPECT_EQ(canvas.At(50, 55), RibbonTag(0, 5));
+}
+
+TEST_F(RibbonFrameDrawTest, LaunchButtonIconByState) {
+    CRuzaToolBarImages& icon = Member<CRuzaToolBarImages>(look, "RIBBON/PANEL/CAPTION/LAUNCH_ICON");
+    struct Case {
+        int icons;
+        BOOL highlighted, pressed, disabled;
+        int index;
+    };
+    const Case cases[] = {{4, FALSE, FALSE, FALSE, 0}, {4, TRUE, FALSE, FALSE, 1}, {4, TRUE, TRUE, FALSE, 2},
+                          {4, FALSE, TRUE, FALSE, 0},  {4, TRUE, TRUE, TRUE, 3},   {3, FALSE, FALSE, TRUE, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.icons << c.highlighted << c.pressed << c.disabled);
+        MakeRowStrip(icon, RibbonTags(c.icons, 11), 6, 6);
+        ASSERT_EQ(icon.GetCount(), c.icons);
+        launch.m_bIsHighlighted = c.highlighted;
+        launch.m_bIsPressed = c.pressed;
+        launch.m_bIsDisabled = c.disabled;
+        canvas.Clear();
+        look->OnDrawRibbonLaunchButton(&canvas.dc, &launch, &panel);
+        EXPECT_EQ(canvas.At(48, 28), RibbonTag(c.index, 11)) << "the icon centred";
+        EXPECT_EQ(canvas.At(41, 21), RibbonTag(0, 9)) << "the button under it";
+    }
+    // Style type 20 leaves the last column and row out.
+    look->m_nType = 20;
+    canvas.Clear();
+    look->OnDrawRibbonLaunchButton(&canvas.dc, &launch, &panel);
+    EXPECT_EQ(canvas.At(55, 25), kDrawSentinel);
+    look->m_nType = 10;
+    canvas.Clear();
+    look->OnDrawRibbonLaunchButton(&canvas.dc, &launch, &panel);
+    EXPECT_EQ(canvas.At(55, 25), RibbonTag(0, 9));
+}
+
+TEST_F(RibbonFrameDrawTest, CategoryScrollButtonsByState) {
+    for (BOOL left : {TRUE, FALSE}) {
+        CRuzaRibbonCategoryScroll scroll;
+        scroll.m_bIsLeft = left;
+        scroll.m_rect = CRect(10, 10, 40, 40);
+        const int green = left ? 3 : 4;
+        const struct {
+            BOOL highlighted, pressed;
+            int index;
+        } cases[] = {{FALSE, FALSE, 0}, {TRUE, FALSE, 1}, {FALSE, TRUE, 1}, {TRUE, TRUE, 2}};
+        for (const auto& c : cases) {
+            scroll.m_bIsHighlighted = c.highlighted;
+            scroll.m_bIsPressed = c.pressed;
+            canvas.Clear();
+            look->OnDrawRibbonCategoryScroll(&canvas.dc, &scroll);
+            EXPECT_EQ(canvas.At(12, 12), RibbonTag(c.index, green));
+        }
+    }
+}
+
+TEST_F(RibbonFrameDrawTest, ContextCaptionWithItsSetOrTheFallback) {
+    CRuzaRibbonContextCaption caption;
+    caption.m_rect = CRect(10, 0, 70, 20);
+    caption.m_nColor = 4;
+    canvas.Clear();
+    EXPECT_EQ(look->OnDrawRibbonContextCategoryCaption(&canvas.dc, &caption), RGB(3, 4, 4));
+    EXPECT_EQ(canvas.At(40, 10), RibbonTag(0, 63));
+    for (int color : {0, 8, -1, 1000}) {
+        SCOPED_TRACE(color);
+        caption.m_nColor = color;
+        DrawCanvas mine, theirs;
+        const COLORREF a = look->OnDrawRibbonContextCategoryCaption(&mine.dc, &caption);
+        const COLORREF b = look->CRuzaVisualManager2003::OnDrawRibbonContextCategoryCaption(&theirs.dc, &caption);
+        EXPECT_EQ(a, b);
+        EXPECT_TRUE(mine.Pixels() == theirs.Pixels());
+    }
+}
+
+TEST_F(RibbonFrameDrawTest, CaptionBackByStyleTypeAndActivation) {
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, _T("Report - Taviro"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+    CRuzaRibbonBar captionBar;
+    ASSERT_TRUE(captionBar.Create(frame));
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MAINWND/CAPTION/BORDER"), RibbonTags(2, 90), 3);
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CAPTION/QA"), RibbonTags(2, 91), 3);
+    const int image = look->IsWindowActive(frame) ? 0 : 1;
+    for (int type : {10, 20}) {
+        SCOPED_TRACE(type);
+        look->m_nType = type;
+        canvas.Clear();
+        look->OnDrawRibbonCaption(&canvas.dc, &captionBar, CRect(0, 0, 120, 30), CRect(30, 0, 120, 30));
+        // The frame of the border renderer at the edge; the middle is its
+        // interior (type 20) or the two-part gradient (type 10).
+        EXPECT_EQ(canvas.At(60, 29), RibbonTag(image, 90)) << "the bottom edge (the others lie in the frame border)";
+        if (type == 20)
+            EXPECT_EQ(canvas.At(110, 15), RibbonTag(image, 90));
+        else
+            EXPECT_NE(canvas.At(110, 15), RibbonTag(image, 90));
+    }
+    // The toolbar with fewer than two buttons stays out of the caption.
+    captionBar.GetQuickAccessToolbar().m_rect = CRect(5, 5, 25, 25);
+    look->m_nType = 20;
+    canvas.Clear();
+    look->OnDrawRibbonCaption(&canvas.dc, &captionBar, CRect(0, 0, 120, 30), CRect(30, 0, 120, 30));
+    EXPECT_EQ(canvas.At(15, 15), RibbonTag(image, 90));
+    vmtest::ExpectEveryOperationKeepsDCState({{"caption", [&](CDC* dc) {
+        look->OnDrawRibbonCaption(dc, &captionBar, CRect(0, 0, 120, 30), CRect(30, 0, 120, 30));
+    }}});
+    captionBar.DestroyWindow();
+    frame->DestroyWindow();
+}
+
+// Every operation of this file, by the look or (base) by the look it
+// falls back to.
+std::vector<vmtest::NamedOperation> RibbonFrameOperations(LookProbe* look, CRuzaRibbonCategory* category,
+                                                          CRuzaRibbonPanel* panel, CRuzaRibbonLaunchButton* launch,
+                                                          bool base = false) {
+    using V = CRuzaVisualManager;
+    using XP = CRuzaVisualManagerXP;
+    using V3 = CRuzaVisualManager2003;
+    static CRuzaRibbonCategoryScroll scroll;
+    scroll.m_rect = CRect(5, 5, 20, 30);
+    static CRuzaRibbonContextCaption caption;
+    caption.m_rect = CRect(5, 0, 80, 18);
+    caption.m_nColor = 2;
+    static CRuzaRibbonMainButton main;
+    main.m_rect = CRect(2, 2, 40, 40);
+    static CRuzaRibbonCaptionButton close(SC_CLOSE);
+    close.m_rect = CRect(80, 2, 100, 20);
+    CRuzaRibbonTab* tab = &category->m_Tab;
+    return {
+        {"main button", [=](CDC* dc) { base ? look->V::OnFillRibbonMainButton(dc, &main) : look->OnFillRibbonMainButton(dc, &main); }},
+        {"category", [=](CDC* dc) { base ? look->V::OnDrawRibbonCategory(dc, category, CRect(0, 0, 100, 50)) : look->OnDrawRibbonCategory(dc, category, CRect(0, 0, 100, 50)); }},
+        {"category empty", [=](CDC* dc) { base ? look->V::OnDrawRibbonCategory(dc, category, CRect(0, 0, 0, 0)) : look->OnDrawRibbonCategory(dc, category, CRect(0, 0, 0, 0)); }},
+        {"scroll", [=](CDC* dc) { base ? look->XP::OnDrawRibbonCategoryScroll(dc, &scroll) : look->OnDrawRibbonCategoryScroll(dc, &scroll); }},
+        {"tab", [=](CDC* dc) { base ? (void)look->V3::OnDrawRibbonCategoryTab(dc, tab, TRUE) : (void)look->OnDrawRibbonCategoryTab(dc, tab, TRUE); }},
+        {"panel", [=](CDC* dc) { base ? (void)look->XP::OnDrawRibbonPanel(dc, panel, CRect(0, 0, 100, 60), CRect(0, 45, 100, 60)) : (void)look->OnDrawRibbonPanel(dc, panel, CRect(0, 0, 100, 60), CRect(0, 45, 100, 60)); }},
+        {"panel zero size", [=](CDC* dc) { base ? (void)look->XP::OnDrawRibbonPanel(dc, panel, CRect(0, 0, 0, 0), CRect(0, 0, 0, 0)) : (void)look->OnDrawRibbonPanel(dc, panel, CRect(0, 0, 0, 0), CRect(0, 0, 0, 0)); }},
+        {"panel caption", [=](CDC* dc) { base ? look->V::OnDrawRibbonPanelCaption(dc, panel, CRect(0, 45, 100, 60)) : look->OnDrawRibbonPanelCaption(dc, panel, CRect(0, 45, 100, 60)); }},
+        {"launch", [=](CDC* dc) { base ? look->V::OnDrawRibbonLaunchButton(dc, launch, panel) : look->OnDrawRibbonLaunchButton(dc, launch, panel); }},
+        {"caption button", [=](CDC* dc) { base ? look->V::OnDrawRibbonCaptionButton(dc, &close) : look->OnDrawRibbonCaptionButton(dc, &close); }},
+        {"caption without a frame", [=](CDC* dc) { static CRuzaRibbonBar loose; base ? look->V::OnDrawRibbonCaption(dc, &loose, CRect(0, 0, 100, 25), CRect(20, 0, 100, 25)) : look->OnDrawRibbonCaption(dc, &loose, CRect(0, 0, 100, 25), CRect(20, 0, 100, 25)); }},
+        {"context caption", [=](CDC* dc) { base ? (void)look->V3::OnDrawRibbonContextCategoryCaption(dc, &caption) : (void)look->OnDrawRibbonContextCategoryCaption(dc, &caption); }},
+    };
+}
+
+TEST_F(RibbonFrameDrawTest, NotDrawableDrawsExactlyTheFallbackLooks) {
+    GetGlobalData().bitsPerPixel = 8;
+    ExpectSameDrawings(RibbonFrameOperations(look, category, &panel, &launch),
+                       RibbonFrameOperations(look, category, &panel, &launch, true));
+    EXPECT_EQ(look->GetRibbonQuickAccessToolbarImage(), look->CRuzaVisualManager::GetRibbonQuickAccessToolbarImage());
+}
+
+TEST_F(RibbonFrameDrawTest, EveryRibbonFrameOperationKeepsTheDC) {
+    launch.m_nID = 7;  // the caption ends at the launch button
+    {
+        SCOPED_TRACE("loaded");
+        vmtest::ExpectEveryOperationKeepsDCState(RibbonFrameOperations(look, category, &panel, &launch));
+    }
+    {
+        SCOPED_TRACE("images missing");
+        look->ResetStyle();
+        look->m_bLoaded = TRUE;
+        vmtest::ExpectEveryOperationKeepsDCState(RibbonFrameOperations(look, category, &panel, &launch));
+        EXPECT_EQ(look->GetRibbonQuickAccessToolbarImage(), 0);
+    }
+    {
+        SCOPED_TRACE("not drawable");
+        GetGlobalData().bitsPerPixel = 8;
+        vmtest::ExpectEveryOperationKeepsDCState(RibbonFrameOperations(look, category, &panel, &launch));
+    }
+}
+
+}  // namespace
