@@ -27,6 +27,7 @@ private:
     void CopyBack();
     BOOL TakeSpare();
     void ClearCopiedArea();
+    void Clear(const RECT& rect);
 
     CDC& m_dcTarget;
     BOOL isMemDC = FALSE;

@@ -115,19 +115,23 @@ void CRuzaMemDC::ClearCopiedArea() {
         clip.SetRectRgn(box);
     const int bytes = clip.GetRegionData(nullptr, 0);
     if (bytes <= 0) {
-        m_dcMem.PatBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), BLACKNESS);
+        Clear(m_rect);
         return;
     }
     std::vector<BYTE> data((size_t)bytes);
     auto* rgnData = reinterpret_cast<RGNDATA*>(data.data());
     if (clip.GetRegionData(rgnData, bytes) <= 0) {
-        m_dcMem.PatBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), BLACKNESS);
+        Clear(m_rect);
         return;
     }
     const RECT* rects = reinterpret_cast<const RECT*>(rgnData->Buffer);
     for (DWORD i = 0; i < rgnData->rdh.nCount; ++i)
-        m_dcMem.PatBlt(rects[i].left, rects[i].top, rects[i].right - rects[i].left, rects[i].bottom - rects[i].top,
-                       BLACKNESS);
+        Clear(rects[i]);
+}
+
+void CRuzaMemDC::Clear(const RECT& rect) {
+    // Black, as a fresh bitmap's pixels.
+    ::FillRect(m_dcMem.GetSafeHdc(), &rect, (HBRUSH)::GetStockObject(BLACK_BRUSH));
 }
 
 CRuzaMemDC::~CRuzaMemDC() {
