@@ -737,7 +737,8 @@ void CRuzaTabWnd::OnSize(UINT nType, int cx, int cy) {
         if (m_iActiveTab >= 0)
             EnsureTabVisible(m_iActiveTab);
         SetRedraw(TRUE);
-        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        // Painted with the next paint, as the other layouts are.
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     } else {
         RecalcLayout();
         if (m_iActiveTab >= 0)
