@@ -25,6 +25,9 @@ public:
 private:
     void Begin();
     void CopyBack();
+    BOOL TakeSpare();
+    void ClearCopiedArea();
+    void Clear(const RECT& rect);
 
     CDC& m_dcTarget;
     BOOL isMemDC = FALSE;
@@ -32,6 +35,7 @@ private:
     CDC m_dcMem;
     CBitmap m_bmp;
     CBitmap* m_pOldBmp = nullptr;
+    BOOL m_bSpare = FALSE;  // drawing on the kept bitmap
     CRect m_rect;
     BYTE m_nAlpha;
     double m_dScale;

@@ -150,4 +150,49 @@ TEST_F(MemDCTest, AScrolledWindowGetsAWiderBuffer) {
     wnd.DestroyWindow();
 }
 
+// A window's DC: the bitmap kept between paints starts black where the
+// picture goes back, as a fresh one, also inside a clip of several pieces
+// and for a memory DC made while another is drawing.
+TEST_F(MemDCTest, AKeptBitmapStartsBlackAsAFreshOne) {
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), _T("k"), WS_POPUP | WS_VISIBLE, 0, 0, 160, 120, nullptr,
+                             nullptr));
+    wnd.UpdateWindow();
+    CClientDC dc(&wnd);
+    auto pixel = [&](int x, int y) { return dc.GetPixel(x, y); };
+    const CRect whole(0, 0, 160, 120);
+    {
+        CRuzaMemDC mem(dc, whole);
+        ASSERT_TRUE(mem.IsMemDC());
+        mem.GetDC().FillSolidRect(whole, kRed);
+    }
+    EXPECT_EQ(pixel(100, 100), kRed);
+    {
+        // Drawn only on the left half: the right half goes back black.
+        CRuzaMemDC mem(dc, CRect(0, 0, 150, 110));
+        mem.GetDC().FillSolidRect(0, 0, 75, 110, RGB(0, 0, 255));
+        {
+            CRuzaMemDC inner(dc, CRect(0, 0, 20, 20));
+            ASSERT_TRUE(inner.IsMemDC());
+            EXPECT_NE(&inner.GetDC(), &mem.GetDC());
+        }
+    }
+    EXPECT_EQ(pixel(10, 10), RGB(0, 0, 255));  // the outer picture went back last
+    EXPECT_EQ(pixel(70, 50), RGB(0, 0, 255));
+    EXPECT_EQ(pixel(100, 50), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(155, 115), kRed);  // outside the rectangle
+    // A clip with a hole: black around it, the hole untouched.
+    dc.FillSolidRect(whole, kRed);
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 160, 120);
+    dc.SelectClipRgn(&clip);
+    dc.ExcludeClipRect(40, 40, 80, 80);
+    { CRuzaMemDC mem(dc, whole); }
+    ::SelectClipRgn(dc.GetSafeHdc(), nullptr);
+    EXPECT_EQ(pixel(20, 20), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(100, 100), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(60, 60), kRed);
+    wnd.DestroyWindow();
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "ui/foundation/RuzaSystemData.h"
 
+#include <algorithm>
+#include <vector>
+
 BOOL CRuzaMemDC::useMemoryDC = TRUE;
 
 CRuzaMemDC::CRuzaMemDC(CDC& target, CWnd* window, BYTE alpha, double scale)
@@ -34,6 +37,15 @@ void CRuzaMemDC::Begin() {
     }
     if (!useMemoryDC || !m_dcMem.CreateCompatibleDC(&m_dcTarget))
         return;
+    if (m_dScale == 1.0 && TakeSpare()) {
+        isMemDC = TRUE;
+        m_dcMem.SetWindowOrg(m_rect.left, m_rect.top);
+        // As a fresh bitmap: bounded by the rectangle, black where the
+        // picture goes back.
+        m_dcMem.IntersectClipRect(m_rect);
+        ClearCopiedArea();
+        return;
+    }
     if (!m_bmp.CreateCompatibleBitmap(&m_dcTarget, m_rect.Width(), m_rect.Height()))
         return;
     isMemDC = TRUE;
@@ -41,6 +53,85 @@ void CRuzaMemDC::Begin() {
     // The caller draws in the target's coordinates: the bitmap's top-left
     // corner is the rectangle's.
     m_dcMem.SetWindowOrg(m_rect.left, m_rect.top);
+}
+
+namespace {
+
+// One bitmap kept between paints of a window's DC, grown to the largest
+// rectangle asked for; a nested memory DC makes its own.
+struct SpareBitmap {
+    CBitmap bmp;
+    CSize size;
+    BOOL busy = FALSE;
+};
+
+SpareBitmap& Spare() {
+    thread_local SpareBitmap spare;
+    return spare;
+}
+
+}  // namespace
+
+BOOL CRuzaMemDC::TakeSpare() {
+    // Only a window's DC: a memory target makes bitmaps of its own format.
+    if (::GetObjectType(m_dcTarget.GetSafeHdc()) != OBJ_DC)
+        return FALSE;
+    SpareBitmap& spare = Spare();
+    if (spare.busy || m_rect.Width() <= 0 || m_rect.Height() <= 0)
+        return FALSE;
+    if (spare.bmp.GetSafeHandle() == NULL || spare.size.cx < m_rect.Width() || spare.size.cy < m_rect.Height()) {
+        const CSize size(std::max<LONG>(spare.size.cx, m_rect.Width()), std::max<LONG>(spare.size.cy, m_rect.Height()));
+        spare.bmp.DeleteObject();
+        spare.size = CSize(0, 0);
+        if (!spare.bmp.CreateCompatibleBitmap(&m_dcTarget, size.cx, size.cy))
+            return FALSE;
+        spare.size = size;
+    }
+    m_pOldBmp = m_dcMem.SelectObject(&spare.bmp);
+    spare.busy = TRUE;
+    m_bSpare = TRUE;
+    return TRUE;
+}
+
+void CRuzaMemDC::ClearCopiedArea() {
+    // Only what goes back to the target need be black: the target's clip
+    // region within the rectangle.
+    CRect box;
+    if (m_dcTarget.GetClipBox(box) == NULLREGION)
+        return;
+    if (!box.IntersectRect(box, m_rect))
+        return;
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 0, 0);
+    CRgn bounds;
+    bounds.CreateRectRgnIndirect(box);
+    // The application's clip is in device units: used only where they are
+    // the drawing's.
+    const BOOL plain = m_dcTarget.GetWindowOrg() == CPoint(0, 0) && m_dcTarget.GetViewportOrg() == CPoint(0, 0) &&
+                       m_dcTarget.GetMapMode() == MM_TEXT;
+    if (plain && ::GetClipRgn(m_dcTarget.GetSafeHdc(), (HRGN)clip.GetSafeHandle()) == 1)
+        clip.CombineRgn(&clip, &bounds, RGN_AND);
+    else
+        clip.SetRectRgn(box);
+    const int bytes = clip.GetRegionData(nullptr, 0);
+    if (bytes <= 0) {
+        Clear(m_rect);
+        return;
+    }
+    std::vector<BYTE> data((size_t)bytes);
+    auto* rgnData = reinterpret_cast<RGNDATA*>(data.data());
+    if (clip.GetRegionData(rgnData, bytes) <= 0) {
+        Clear(m_rect);
+        return;
+    }
+    const RECT* rects = reinterpret_cast<const RECT*>(rgnData->Buffer);
+    for (DWORD i = 0; i < rgnData->rdh.nCount; ++i)
+        Clear(rects[i]);
+}
+
+void CRuzaMemDC::Clear(const RECT& rect) {
+    // Black, as a fresh bitmap's pixels.
+    ::FillRect(m_dcMem.GetSafeHdc(), &rect, (HBRUSH)::GetStockObject(BLACK_BRUSH));
 }
 
 CRuzaMemDC::~CRuzaMemDC() {
@@ -56,6 +147,8 @@ CRuzaMemDC::~CRuzaMemDC() {
         return;
     CopyBack();
     m_dcMem.SelectObject(m_pOldBmp);
+    if (m_bSpare)
+        Spare().busy = FALSE;
 }
 
 void CRuzaMemDC::CopyBack() {

@@ -717,8 +717,9 @@ BOOL CRuzaTabWnd::EnsureTabVisible(int iTab) {
     if (oldOffset != m_nTabsHorzOffset || oldFirst != m_nFirstVisibleTab) {
         AdjustTabs();
         AdjustScroll();
+        // Painted with the next paint: a resize or a layout in a row paints once.
         if (GetSafeHwnd() != NULL)
-            RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
     }
     return TRUE;
 }
@@ -736,7 +737,8 @@ void CRuzaTabWnd::OnSize(UINT nType, int cx, int cy) {
         if (m_iActiveTab >= 0)
             EnsureTabVisible(m_iActiveTab);
         SetRedraw(TRUE);
-        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        // Painted with the next paint, as the other layouts are.
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     } else {
         RecalcLayout();
         if (m_iActiveTab >= 0)

@@ -13,11 +13,12 @@
 void CRuzaTabWnd::OnPaint() {
     CPaintDC dcPaint(this);
     dcPaint.GetClipBox(&m_rectCurrClip);
+    // The pane's area is never drawn here: left out before the off-screen
+    // picture is cleared and copied back.
+    dcPaint.ExcludeClipRect(m_rectWndArea);
     {
         CRuzaMemDC memDC(dcPaint, this);
         DrawTabs(&memDC.GetDC());
-        if (memDC.IsMemDC())
-            dcPaint.ExcludeClipRect(m_rectWndArea);
     }
     m_rectCurrClip.SetRectEmpty();
 }
