@@ -299,8 +299,9 @@ void CRuzaRibbonBackstageViewPanel::OnSelectElement(CRuzaBaseRibbonElement* elem
                 element->m_bIsChecked = TRUE;
                 m_pSelected->m_bIsChecked = FALSE;
                 const BOOL back = element->m_rect.top < m_pSelected->m_rect.top;
-                if (SwitchPages(m_pParentMenuBar->GetSafeHwnd(), from->GetSafeHwnd(), to->GetSafeHwnd(), back,
-                                CSize(0, 0), CSize(m_rect.Width(), 0))) {
+                const BOOL started = SwitchPages(m_pParentMenuBar->GetSafeHwnd(), from->GetSafeHwnd(), to->GetSafeHwnd(), back,
+                                CSize(0, 0), CSize(m_rect.Width(), 0));
+                if (started) {
                     RedrawElement(m_pSelected);
                     return;
                 }
