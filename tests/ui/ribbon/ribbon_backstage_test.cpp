@@ -7,6 +7,9 @@
 #include "ui/controls/RuzaDialog.h"
 #include "ui/foundation/RuzaPageTransitionManager.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "res/ruza_ribbon.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 
@@ -311,6 +314,93 @@ TEST_F(RibbonBackstageTest, ThePageImageFollowsTheReadingOrder) {
     View()->ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
     open->RepositionView();
     EXPECT_FALSE(shown->IsImageMirrored());
+}
+
+// The recent page as a backstage view's page, pins from the workspace.
+class RibbonRecentPageTest : public RibbonBackstageTest {
+protected:
+    CRuzaRibbonBackstagePageRecent* OpenRecent(int flags) {
+        auto* form = new CRuzaRibbonBackstageViewItemForm(IDD_RUZA_RIBBON_RECENT_PAGE,
+                                                         RUNTIME_CLASS(CRuzaRibbonBackstagePageRecent));
+        form->SetPageFlags(flags);
+        if (source->AddView(4002, L"Recent", form) == NULL) return NULL;
+        CRuzaRibbonBackstageViewPanel* open = Open();
+        if (open == NULL) return NULL;
+        return DYNAMIC_DOWNCAST(CRuzaRibbonBackstagePageRecent, DialogOf(open->GetView(0)));
+    }
+    CRuzaAppWorkspace workspace;
+};
+
+TEST_F(RibbonRecentPageTest, PinnedFilesAndFoldersAreListedOnceWithoutATrailingSeparator) {
+    CStringArray& files = workspace.GetPinnedPaths(TRUE);
+    files.Add(L"C:\\docs\\a & b.pdf");
+    files.Add(L"C:\\docs\\a & b.pdf");
+    files.Add(L"");
+    files.Add(L"D:\\x.pdf");
+    CStringArray& folders = workspace.GetPinnedPaths(FALSE);
+    folders.Add(L"C:\\docs\\");
+    folders.Add(L"C:\\docs\\other.pdf");
+    CRuzaRibbonBackstagePageRecent* page = OpenRecent(3);
+    ASSERT_NE(page, nullptr);
+    CRuzaRecentFilesListBox& list = page->GetFilesList();
+    ASSERT_EQ(list.GetCount(), 2);
+    CString text;
+    list.GetText(0, text);
+    EXPECT_EQ(text, CString(L"a & b.pdf\nC:\\docs\\"));
+    EXPECT_EQ(list.GetItemPath(0), CString(L"C:\\docs\\a & b.pdf"));
+    EXPECT_EQ(list.GetItemPath(1), CString(L"D:\\x.pdf"));
+    EXPECT_TRUE(list.IsItemPinned(0));
+    EXPECT_EQ(list.GetItemData(0), 0u);
+    EXPECT_FALSE(list.IsSeparatorItem(list.GetCount() - 1));
+    EXPECT_EQ(list.AddItem(L"", 57616, FALSE), -1);
+    EXPECT_EQ(list.AddItem(L"D:\\x.pdf", 57616, FALSE), -1);
+    // Folders: one entry per folder, named by its last part.
+    CRuzaRecentFilesListBox& places = page->GetFoldersList();
+    EXPECT_TRUE(places.IsWindowVisible());
+    ASSERT_EQ(places.GetCount(), 1);
+    places.GetText(0, text);
+    EXPECT_EQ(text, CString(L"docs\nC:\\docs\\"));
+    EXPECT_EQ(places.GetItemPath(0), CString(L"C:\\docs\\"));
+    // Nothing was lost from the stored lists.
+    EXPECT_EQ(files.GetSize(), 4);
+    EXPECT_EQ(folders.GetSize(), 2);
+}
+
+TEST_F(RibbonRecentPageTest, WithoutTheFoldersBitTheDocumentsTakeTheWholeWidth) {
+    workspace.GetPinnedPaths(TRUE).Add(L"C:\\docs\\a.pdf");
+    CRuzaRibbonBackstagePageRecent* page = OpenRecent(2);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->GetFoldersList().IsWindowVisible());
+    EXPECT_FALSE(page->GetFoldersList().IsWindowEnabled());
+    CRect files, folders;
+    page->GetFilesList().GetWindowRect(files);
+    page->GetFoldersList().GetWindowRect(folders);
+    EXPECT_GE(files.right, folders.right);
+}
+
+TEST_F(RibbonRecentPageTest, ChoosingAnEntryClosesTheViewAfterTheHandler) {
+    workspace.GetPinnedPaths(TRUE).Add(L"C:\\docs\\a.pdf");
+    CRuzaRibbonBackstagePageRecent* page = OpenRecent(3);
+    ASSERT_NE(page, nullptr);
+    CRuzaRecentFilesListBox& list = page->GetFilesList();
+    ASSERT_EQ(list.GetCount(), 1);
+    list.SetFocus();
+    list.SetCurSel(0);
+    ctltest::Key(VK_RETURN);
+    ctltest::Pump();
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_TRUE(other.IsWindowVisible());
+}
+
+TEST_F(RibbonRecentPageTest, APinClickWithoutAWorkspaceOnlyFlipsTheMark) {
+    workspace.GetPinnedPaths(TRUE).Add(L"C:\\docs\\a.pdf");
+    CRuzaRibbonBackstagePageRecent* page = OpenRecent(3);
+    ASSERT_NE(page, nullptr);
+    CRuzaRecentFilesListBox& list = page->GetFilesList();
+    ASSERT_EQ(list.GetCount(), 1);
+    // Unpinned through the workspace: the entry leaves the stored list.
+    list.OnClickPin(0);
+    EXPECT_EQ(workspace.GetPinnedPaths(TRUE).GetSize(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // rectangle; the decorative image at its bottom right.
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaDlgImpl.h"
+#include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -78,7 +79,9 @@ CRuzaDialog* CRuzaRibbonBackstageViewItemForm::OnCreateFormWnd() {
     return dialog;
 }
 
-void CRuzaRibbonBackstageViewItemForm::OnBeforeCreateForm(CRuzaDialog*) {}
+void CRuzaRibbonBackstageViewItemForm::OnBeforeCreateForm(CRuzaDialog* dialog) {
+    if (auto* recent = DYNAMIC_DOWNCAST(CRuzaRibbonBackstagePageRecent, dialog)) recent->SetFlags(m_nPageFlags);
+}
 
 BOOL CRuzaRibbonBackstageViewItemForm::CreateForm() {
     if (m_pWndForm == NULL) m_pWndForm = OnCreateFormWnd();
