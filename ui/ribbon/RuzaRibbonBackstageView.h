@@ -19,7 +19,7 @@ class CRuzaRibbonButton;
 class CRuzaRibbonBackstageView : public CRuzaRibbonPanelMenuBar {
     DECLARE_DYNAMIC(CRuzaRibbonBackstageView)
 public:
-    CRuzaRibbonBackstageView(CRuzaRibbonBar* bar, CRuzaRibbonPanel* panel);
+    CRuzaRibbonBackstageView(CRuzaRibbonBar* bar = NULL, CRuzaRibbonPanel* panel = NULL);
     ~CRuzaRibbonBackstageView() override;
 
     virtual BOOL Create();
