@@ -18,7 +18,8 @@
 // with its text, a maximized MDI child's caption buttons, key tips, and a
 // quick access toolbar too long for its frame with its overflow open, and
 // the application menu open (commands, recent files, a bottom row with a
-// search box), once plain and once showing search results.
+// search box), once plain and once showing search results, and the
+// backstage view open on its recent page.
 // Usage: ribbonsheet [out.png [categories.png [bars.png]]]   (default:
 // ribbonsheet.png, ribbonsheet-categories.png and ribbonsheet-bars.png in
 // the build folder)
@@ -41,6 +42,10 @@
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
+#include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"
+#include "ui/ribbon/RuzaRibbonBackstageView.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "res/ruza_ribbon.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonRecentFilesList.h"
@@ -677,11 +682,19 @@ private:
 // ---------------------------------------------------------------- the bars page
 
 constexpr int kBarsWidth = 1240;
-constexpr int kBarsHeight = 2900;
+constexpr int kBarsHeight = 3360;
 
 class CRibbonBarsSheetFrame : public CRuzaFrameWnd {
 public:
     void PostNcDestroy() override {}
+    // The backstage commands are enabled (the sheet runs none).
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
+        if (nCode == CN_UPDATE_COMMAND_UI && pExtra != NULL && nID >= 2900 && nID < 2910) {
+            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            return TRUE;
+        }
+        return CRuzaFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
 
 protected:
     // No view: the client area below the bar is plain white.
@@ -710,9 +723,10 @@ public:
         const Row rows[] = {{L"normal", 1200, 260},  {L"minimized", 1200, 260}, {L"hidden: frame 280 x 240", 280, 240},
                             {L"scenic", 900, 260}, {L"MDI caption buttons", 900, 260}, {L"key tips", 1200, 260},
                             {L"quick access toolbar overflowing", 600, 260}, {L"application menu", 900, 420},
-                            {L"application menu searching \"co\"", 900, 420}};
+                            {L"application menu searching \"co\"", 900, 420},
+                            {L"backstage view: recent page", 900, 420}};
         int top = 0;
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 10; ++i) {
             auto frame = std::make_unique<CRibbonBarsSheetFrame>();
             if (!frame->Create(NULL, rows[i].title, WS_POPUP | WS_VISIBLE | WS_BORDER,
                                CRect(10, top + kLabelHeight, 10 + rows[i].width, top + kLabelHeight + rows[i].height)))
@@ -747,7 +761,14 @@ public:
                 bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
                 more->OnLButtonDown(more->m_rect.TopLeft());
             }
-            if (i >= 7 && bar->GetApplicationButton()->ShowMainMenu() && i == 8) {
+            if (i == 9) {
+                // The view covers the frame below the ribbon.
+                CRect ribbon;
+                bar->GetWindowRect(ribbon);
+                bar->SetBackstageTopOffset(ribbon.Height());
+                bar->GetApplicationButton()->ShowMainMenu();
+            }
+            if (i >= 7 && i <= 8 && bar->GetApplicationButton()->ShowMainMenu() && i == 8) {
                 auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, bar->GetApplicationButton()->GetPopupMenu());
                 auto* shown = popup != NULL ? DYNAMIC_DOWNCAST(CRuzaRibbonMainPanel, popup->GetRibbonMenuBar().GetPanel())
                                             : NULL;
@@ -818,7 +839,31 @@ private:
             main->SetScenicText(L"File");
         }
         bar.SetApplicationButton(main, CSize(0, 0));
-        if (row >= 7) {
+        if (row == 9) {
+            auto* file = new CRuzaRibbonCategory(&bar, L"File");
+            MakeStrip(file->GetSmallImages(), 16, 6);
+            MakeStrip(file->GetLargeImages(), 32, 6);
+            auto* backstage = new CRuzaRibbonBackstageViewPanel;
+            backstage->AddCommand(new CRuzaRibbonButton(2900, L"Save", 0, -1));
+            auto* recent = new CRuzaRibbonBackstageViewItemForm(IDD_RUZA_RIBBON_RECENT_PAGE,
+                                                               RUNTIME_CLASS(CRuzaRibbonBackstagePageRecent));
+            backstage->AddView(2901, L"Recent", recent);
+            auto* files = new CRuzaRibbonBackstageViewItemForm(IDD_RUZA_RIBBON_RECENT_PAGE,
+                                                              RUNTIME_CLASS(CRuzaRibbonBackstagePageRecent));
+            files->SetPageFlags(2);
+            backstage->AddView(2902, L"Documents only", files);
+            backstage->AddCommand(new CRuzaRibbonButton(2903, L"Exit", 1, -1));
+            file->AddPanel(backstage);
+            bar.SetBackstageCategory(file);
+            static CRuzaAppWorkspace workspace;
+            if (workspace.GetPinnedPaths(TRUE).IsEmpty()) {
+                workspace.GetPinnedPaths(TRUE).Add(L"C:\\Reports\\Quarterly & annual.pdf");
+                workspace.GetPinnedPaths(TRUE).Add(L"D:\\Scans\\damaged-invoice.pdf");
+                workspace.GetPinnedPaths(FALSE).Add(L"C:\\Reports\\");
+                workspace.GetPinnedPaths(FALSE).Add(L"D:\\Scans\\");
+            }
+        }
+        if (row >= 7 && row <= 8) {
             auto* file = new CRuzaRibbonCategory(&bar, L"File");
             MakeStrip(file->GetSmallImages(), 16, 6);
             MakeStrip(file->GetLargeImages(), 32, 6);

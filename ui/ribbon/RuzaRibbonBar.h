@@ -175,6 +175,22 @@ public:
     BOOL IsBackstageViewActive() const { return m_bBackstageViewActive; }
     BOOL IsBackstageMode() const { return m_bBackstageMode; }
     void SetBackstageMode(BOOL on = TRUE) { m_bBackstageMode = on; }
+    // The backstage view's settings: the page it opens on (-1: the last
+    // one shown), the last one shown, its top below the bar's top, and the
+    // transition between its pages (an effect of the page transition
+    // manager, 0 none; its duration in milliseconds).
+    void SetBackstageStartPage(int index) { m_nBackstageStartPage = index; }
+    int GetBackstageStartPage() const { return m_nBackstageStartPage; }
+    void SetBackstageLastPage(int index) { m_nBackstageLastPage = index; }
+    int GetBackstageLastPage() const { return m_nBackstageLastPage; }
+    void SetBackstageTopOffset(int offset) { m_nBackstageTopOffset = offset; }
+    int GetBackstageTopOffset() const { return m_nBackstageTopOffset; }
+    void SetBackstagePageTransition(int effect, int duration = 300) {
+        m_nBackstageTransitionEffect = effect;
+        m_nBackstageTransitionDuration = duration;
+    }
+    int GetBackstageTransitionEffect() const { return m_nBackstageTransitionEffect; }
+    int GetBackstageTransitionDuration() const { return m_nBackstageTransitionDuration; }
     // The frame-caption flags: the ribbon draws the frame's caption.
     void SetReplaceFrameCaption(BOOL replace);
     void SetNonDragRect(const CRect& rect) { m_rectNonDrag = rect; }
@@ -409,6 +425,11 @@ private:
     CRuzaRibbonQuickAccessToolbar m_QAToolbar;
     BOOL m_bBackstageMode = FALSE;
     int m_nBackstageHorzOffset = 0;
+    int m_nBackstageStartPage = 0;
+    int m_nBackstageLastPage = 0;
+    int m_nBackstageTopOffset = 0;
+    int m_nBackstageTransitionEffect = 0;
+    int m_nBackstageTransitionDuration = 300;
     BOOL m_bIsFrameActive = TRUE;
     BOOL m_bToolTipsF1Help = FALSE;
     CString m_strF1Prompt;

@@ -2,6 +2,7 @@
 // key-tip timer, typing one- and two-letter key tips, Escape back a level.
 #include "ui/ribbon/RuzaRibbonBar.h"
 
+#include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"

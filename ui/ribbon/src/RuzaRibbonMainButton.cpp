@@ -6,6 +6,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonBackstageView.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
@@ -183,10 +184,16 @@ BOOL CRuzaRibbonMainButton::ShowMainMenu() {
         dc.SelectObject(old);
     }
     if (panel->IsBackstageView()) {
-        // The backstage view window comes with the backstage issue: after
-        // the hook, nothing is opened nor recorded.
         if (!bar->OnBeforeShowBackstageView()) return FALSE;
-        return FALSE;
+        auto* view = new CRuzaRibbonBackstageView(bar, panel);
+        if (!view->Create()) {
+            // A view that could not be made is not recorded as open.
+            delete view;
+            return FALSE;
+        }
+        m_bIsDroppedDown = TRUE;
+        Redraw();
+        return TRUE;
     }
     auto* menu = new CRuzaRibbonPanelMenu(panel);
     menu->SetParentRibbonElement(this);

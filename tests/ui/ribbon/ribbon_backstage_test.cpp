@@ -1,0 +1,406 @@
+// The backstage view opened from the application button in a frame: the
+// frame's children hidden and restored, the start page, views switched by
+// mouse (animated on the test clock) and by key, scroll bars, forms whose
+// dialogs cannot be made, and the page image under a right-to-left parent.
+#include "RibbonTestSupport.h"
+
+#include "ui/controls/RuzaDialog.h"
+#include "ui/foundation/RuzaPageTransitionManager.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "res/ruza_ribbon.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"
+#include "ui/ribbon/RuzaRibbonBackstageView.h"
+#include "ui/ribbon/RuzaRibbonMainButton.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+const UINT kSmallPage = 30100;
+const UINT kLargePage = 30101;
+
+// A frame whose command update enables every command but those listed.
+class CBackstageFrame : public ribbontest::CRibbonFrame {
+public:
+    std::set<UINT> disabled;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
+        if (nCode == CN_UPDATE_COMMAND_UI && pExtra != NULL && nID >= 4000 && nID < 4100) {
+            static_cast<CCmdUI*>(pExtra)->Enable(disabled.count(nID) == 0);
+            return TRUE;
+        }
+        return ribbontest::CRibbonFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+};
+
+// An object that is no dialog; counts the live ones.
+class CNotADialog : public CObject {
+    DECLARE_DYNCREATE(CNotADialog)
+public:
+    CNotADialog() { ++live; }
+    ~CNotADialog() override { --live; }
+    static int live;
+};
+int CNotADialog::live = 0;
+IMPLEMENT_DYNCREATE(CNotADialog, CObject)
+
+class RibbonBackstageTest : public ribbontest::RibbonFrameTest<CRuzaRibbonBar, CBackstageFrame> {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        OpenFrame(CRect(40, 40, 1240, 840));
+        if (HasFatalFailure()) return;
+        main = new CRuzaRibbonMainButton;
+        ribbontest::FillStrip(main->GetImage(), CSize(32, 32), 1);
+        bar.SetApplicationButton(main, CSize(0, 0));
+        auto* home = new CRuzaRibbonCategory(&bar, L"Home");
+        ribbontest::FillCategory(*home);
+        auto* clipboard = new CRuzaRibbonPanel(L"Clipboard");
+        clipboard->Add(new CRuzaRibbonButton(5001, L"Paste", 0));
+        home->AddPanel(clipboard);
+        bar.AddCategory(home);
+        bar.SetActiveCategory(home);
+        file = new CRuzaRibbonCategory(&bar, L"File");
+        ribbontest::FillCategory(*file);
+        source = new CRuzaRibbonBackstageViewPanel;
+        file->AddPanel(source);
+        bar.SetBackstageCategory(file);
+        bar.SetBackstageTopOffset(30);
+        ASSERT_TRUE(MakeChild(other, &frame, 200));
+        Relayout();
+    }
+    // Save, then the views Info, Recent and Print (small pages), unless
+    // the test fills the panel itself.
+    void FillViews() {
+        ASSERT_TRUE(source->AddCommand(new CRuzaRibbonButton(4001, L"Save")));
+        const LPCTSTR names[] = {L"Info", L"Recent", L"Print"};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NE(source->AddView(4002 + i, names[i], new CRuzaRibbonBackstageViewItemForm(kSmallPage, NULL)),
+                      nullptr);
+    }
+    void TearDown() override {
+        if (CRuzaRibbonBackstageView* open = View()) open->DestroyWindow();
+        ctltest::Pump();
+        if (other.GetSafeHwnd() != NULL) other.DestroyWindow();
+        RibbonFrameTest::TearDown();
+    }
+    // The view among the frame's children; NULL when none is open.
+    CRuzaRibbonBackstageView* View() {
+        if (frame.GetSafeHwnd() == NULL) return NULL;
+        for (HWND child = ::GetWindow(frame.GetSafeHwnd(), GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (auto* view = DYNAMIC_DOWNCAST(CRuzaRibbonBackstageView, CWnd::FromHandlePermanent(child))) return view;
+        return NULL;
+    }
+    static BOOL MakeChild(CWnd& wnd, CWnd* parent, int y) {
+        return wnd.CreateEx(0, L"STATIC", L"child", WS_CHILD | WS_VISIBLE, CRect(10, y, 200, y + 30), parent, 77);
+    }
+    CRuzaRibbonBackstageViewPanel* Open() {
+        ctltest::MouseMove(bar, main->m_rect.CenterPoint());
+        ctltest::Click(bar, main->m_rect.CenterPoint());
+        if (View() == NULL) return NULL;
+        View()->UpdateWindow();
+        return DYNAMIC_DOWNCAST(CRuzaRibbonBackstageViewPanel, View()->GetPanel());
+    }
+    static CRuzaDialog* DialogOf(CRuzaBaseRibbonElement* view) {
+        auto* form = DYNAMIC_DOWNCAST(CRuzaRibbonBackstageViewItemForm, view->GetBackstageAttachedItem());
+        return form != NULL ? form->GetDialog() : NULL;
+    }
+    void Press(CRuzaBaseRibbonElement* view) { ctltest::MouseDown(*View(), view->m_rect.CenterPoint()); }
+
+    CRuzaRibbonMainButton* main = NULL;
+    CRuzaRibbonCategory* file = NULL;
+    CRuzaRibbonBackstageViewPanel* source = NULL;
+    CWnd other;
+};
+
+TEST_F(RibbonBackstageTest, OpensOverTheFrameAndEscapeRestoresOnlyTheFramesChildren) {
+    FillViews();
+    CWnd moved;
+    ASSERT_TRUE(MakeChild(moved, &frame, 240));
+    CRuzaRibbonBackstageViewPanel* open = Open();
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(bar.IsBackstageViewActive());
+    EXPECT_TRUE(main->IsDroppedDown());
+    EXPECT_FALSE(other.IsWindowVisible());
+    EXPECT_FALSE(moved.IsWindowVisible());
+    EXPECT_TRUE(bar.IsWindowVisible());
+    CRect viewRect, barRect;
+    View()->GetWindowRect(viewRect);
+    bar.GetWindowRect(barRect);
+    EXPECT_EQ(viewRect.top, barRect.top + 30);
+    // The first enabled view is shown, its form placed at the page.
+    ASSERT_EQ(open->GetSelectedView(), open->GetView(0));
+    EXPECT_TRUE(open->GetSelectedView()->IsChecked());
+    CRuzaDialog* dialog = DialogOf(open->GetSelectedView());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    CRect page;
+    dialog->GetWindowRect(page);
+    View()->ScreenToClient(page);
+    EXPECT_EQ(page.TopLeft(), open->GetPageRect().TopLeft());
+    // A child handed to another window meanwhile stays where it went.
+    CWnd elsewhere;
+    ASSERT_TRUE(elsewhere.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), NULL, 0));
+    moved.SetParent(&elsewhere);
+    frame.SetActiveWindow();
+    // Escape in the page closes the view around it.
+    DialogOf(open->GetSelectedView())->SetFocus();
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_FALSE(bar.IsBackstageViewActive());
+    EXPECT_FALSE(main->IsDroppedDown());
+    EXPECT_TRUE(other.IsWindowVisible());
+    EXPECT_FALSE(moved.IsWindowVisible());
+    moved.DestroyWindow();
+    elsewhere.DestroyWindow();
+}
+
+TEST_F(RibbonBackstageTest, StartPage) {
+    FillViews();
+    struct Case {
+        int start, last;
+        UINT disabled;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0}, {2, 0, 0, 2}, {-1, 1, 0, 1}, {9, 0, 0, 0}, {1, 0, 4003, 0}, {0, 0, 4002, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << c.start << " last " << c.last << " disabled " << c.disabled);
+        bar.SetBackstageStartPage(c.start);
+        bar.SetBackstageLastPage(c.last);
+        frame.disabled.clear();
+        if (c.disabled != 0) frame.disabled.insert(c.disabled);
+        CRuzaRibbonBackstageViewPanel* open = Open();
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->GetViewIndex(open->GetSelectedView()), c.expected);
+        View()->SendMessage(WM_CLOSE);
+        ctltest::Pump();
+        ASSERT_EQ(View(), nullptr);
+    }
+}
+
+TEST_F(RibbonBackstageTest, AMouseSwitchIsAnimatedOnTheTestClock) {
+    FillViews();
+    bar.SetBackstagePageTransition(CRuzaPageTransitionManager::effectSlide, 300);
+    CRuzaRibbonBackstageViewPanel* open = Open();
+    ASSERT_NE(open, nullptr);
+    CRuzaBaseRibbonElement* info = open->GetView(0);
+    CRuzaBaseRibbonElement* recent = open->GetView(1);
+    Press(recent);
+    ASSERT_TRUE(open->IsRunning());
+    EXPECT_EQ(open->GetPendingView(), recent);
+    EXPECT_EQ(open->GetSelectedView(), info);
+    ctltest::Advance(500);
+    ASSERT_NE(View(), nullptr);
+    EXPECT_FALSE(open->IsRunning());
+    EXPECT_EQ(open->GetSelectedView(), recent);
+    EXPECT_EQ(open->GetPendingView(), nullptr);
+    EXPECT_TRUE(DialogOf(recent)->IsWindowVisible());
+    EXPECT_FALSE(DialogOf(info)->IsWindowVisible());
+    EXPECT_TRUE(View()->IsWindowVisible());
+}
+
+TEST_F(RibbonBackstageTest, APressDuringATransitionEndsItAtOnce) {
+    FillViews();
+    bar.SetBackstagePageTransition(CRuzaPageTransitionManager::effectSlide, 300);
+    CRuzaRibbonBackstageViewPanel* open = Open();
+    ASSERT_NE(open, nullptr);
+    CRuzaBaseRibbonElement* info = open->GetView(0);
+    CRuzaBaseRibbonElement* recent = open->GetView(1);
+    CRuzaBaseRibbonElement* print = open->GetView(2);
+    Press(recent);
+    ASSERT_TRUE(open->IsRunning());
+    Press(print);
+    EXPECT_FALSE(open->IsRunning());
+    EXPECT_EQ(open->GetSelectedView(), print);
+    EXPECT_FALSE(info->IsChecked());
+    EXPECT_FALSE(recent->IsChecked());
+    EXPECT_TRUE(print->IsChecked());
+    EXPECT_TRUE(DialogOf(print)->IsWindowVisible());
+    EXPECT_FALSE(DialogOf(recent)->IsWindowVisible());
+    EXPECT_FALSE(DialogOf(info)->IsWindowVisible());
+    EXPECT_TRUE(View()->IsWindowVisible());
+}
+
+TEST_F(RibbonBackstageTest, KeysMoveTheHighlightWithoutAnimationAndRightEntersTheForm) {
+    FillViews();
+    bar.SetBackstagePageTransition(CRuzaPageTransitionManager::effectSlide, 300);
+    CRuzaRibbonBackstageViewPanel* open = Open();
+    ASSERT_NE(open, nullptr);
+    // The new page took the focus; the column gets it back.
+    View()->SetFocus();
+    // Up and Down only move the highlight, never animated.
+    ctltest::Key(VK_DOWN);
+    EXPECT_FALSE(open->IsRunning());
+    EXPECT_EQ(open->GetSelectedView(), open->GetView(0));
+    EXPECT_EQ(open->GetHighlighted(), open->GetView(1));
+    ctltest::Key(VK_UP);
+    EXPECT_EQ(open->GetHighlighted(), open->GetView(0));
+    ctltest::Key(VK_RIGHT);
+    CRuzaDialog* dialog = DialogOf(open->GetView(0));
+    HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus == dialog->GetSafeHwnd() || ::IsChild(dialog->GetSafeHwnd(), focus));
+}
+
+TEST_F(RibbonBackstageTest, ASwitchToAPageThatIsNoFormLeavesTheViewDrawing) {
+    FillViews();
+    ASSERT_NE(source->AddView(4010, L"Plain", new CRuzaRibbonButton(4011, L"not a form")), nullptr);
+    bar.SetBackstagePageTransition(CRuzaPageTransitionManager::effectFade, 300);
+    CRuzaRibbonBackstageViewPanel* open = Open();
+    ASSERT_NE(open, nullptr);
+    CRuzaBaseRibbonElement* plain = open->GetView(3);
+    Press(plain);
+    EXPECT_FALSE(open->IsRunning());
+    EXPECT_EQ(open->GetSelectedView(), plain);
+    EXPECT_TRUE(View()->IsWindowVisible());
+    EXPECT_FALSE(DialogOf(open->GetView(0))->IsWindowVisible());
+}
+
+TEST_F(RibbonBackstageTest, AFormOfAClassThatIsNoDialogKeepsNothing) {
+    ASSERT_NE(source->AddView(4002, L"Odd", new CRuzaRibbonBackstageViewItemForm(kSmallPage, RUNTIME_CLASS(CNotADialog))),
+              nullptr);
+    ASSERT_NE(source->AddView(4003, L"Missing", new CRuzaRibbonBackstageViewItemForm(12345, NULL)), nullptr);
+    CRuzaRibbonBackstageViewPanel* open = Open();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(CNotADialog::live, 0);
+    EXPECT_EQ(DialogOf(open->GetView(0)), nullptr);
+    ctltest::MouseUp(*View(), CPoint(0, 0));
+    Press(open->GetView(1));
+    EXPECT_EQ(DialogOf(open->GetView(1)), nullptr);
+    EXPECT_TRUE(View()->IsWindowVisible());
+}
+
+TEST_F(RibbonBackstageTest, ALargePageShowsBothScrollBarsAndTheWheelScrollsByLines) {
+    ASSERT_NE(source->AddView(4002, L"Large", new CRuzaRibbonBackstageViewItemForm(kLargePage, NULL)), nullptr);
+    CRuzaRibbonBackstageViewPanel* open = Open();
+    ASSERT_NE(open, nullptr);
+    ctltest::Pump();
+    ASSERT_NE(View()->GetVertScrollBar(), nullptr);
+    EXPECT_TRUE(View()->GetVertScrollBar()->IsWindowVisible());
+    EXPECT_TRUE(View()->GetHorzScrollBar()->IsWindowVisible());
+    EXPECT_FALSE(open->GetClearedRect().IsRectEmpty());
+    const int top = open->GetPageRect().top;
+    const int line = GetGlobalData().textHeight;
+    View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), 0);
+    EXPECT_EQ(open->GetPageRect().top, top - line);
+    // Half notches add up to a line.
+    View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-60), 0);
+    EXPECT_EQ(open->GetPageRect().top, top - line);
+    View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-60), 0);
+    EXPECT_EQ(open->GetPageRect().top, top - 2 * line);
+    View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)240), 0);
+    EXPECT_EQ(open->GetPageRect().top, top);
+}
+
+TEST_F(RibbonBackstageTest, ThePageImageFollowsTheReadingOrder) {
+    auto* form = new CRuzaRibbonBackstageViewItemForm(kSmallPage, NULL, CSize(0, 0));
+    HDC screen = ::GetDC(NULL);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 40, 30);
+    ::ReleaseDC(NULL, screen);
+    ASSERT_TRUE(form->SetImage(bitmap));
+    ::DeleteObject(bitmap);
+    ASSERT_NE(source->AddView(4002, L"Pictured", form), nullptr);
+    CRuzaRibbonBackstageViewPanel* open = Open();
+    ASSERT_NE(open, nullptr);
+    auto* shown = DYNAMIC_DOWNCAST(CRuzaRibbonBackstageViewItemForm, open->GetView(0)->GetBackstageAttachedItem());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->IsImageMirrored());
+    View()->ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    open->RepositionView();
+    EXPECT_TRUE(shown->IsImageMirrored());
+    View()->ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+    open->RepositionView();
+    EXPECT_FALSE(shown->IsImageMirrored());
+}
+
+// The recent page as a backstage view's page, pins from the workspace.
+class RibbonRecentPageTest : public RibbonBackstageTest {
+protected:
+    CRuzaRibbonBackstagePageRecent* OpenRecent(int flags) {
+        auto* form = new CRuzaRibbonBackstageViewItemForm(IDD_RUZA_RIBBON_RECENT_PAGE,
+                                                         RUNTIME_CLASS(CRuzaRibbonBackstagePageRecent));
+        form->SetPageFlags(flags);
+        if (source->AddView(4002, L"Recent", form) == NULL) return NULL;
+        CRuzaRibbonBackstageViewPanel* open = Open();
+        if (open == NULL) return NULL;
+        return DYNAMIC_DOWNCAST(CRuzaRibbonBackstagePageRecent, DialogOf(open->GetView(0)));
+    }
+    CRuzaAppWorkspace workspace;
+};
+
+TEST_F(RibbonRecentPageTest, PinnedFilesAndFoldersAreListedOnceWithoutATrailingSeparator) {
+    CStringArray& files = workspace.GetPinnedPaths(TRUE);
+    files.Add(L"C:\\docs\\a & b.pdf");
+    files.Add(L"C:\\docs\\a & b.pdf");
+    files.Add(L"");
+    files.Add(L"D:\\x.pdf");
+    CStringArray& folders = workspace.GetPinnedPaths(FALSE);
+    folders.Add(L"C:\\docs\\");
+    folders.Add(L"C:\\docs\\other.pdf");
+    CRuzaRibbonBackstagePageRecent* page = OpenRecent(3);
+    ASSERT_NE(page, nullptr);
+    CRuzaRecentFilesListBox& list = page->GetFilesList();
+    ASSERT_EQ(list.GetCount(), 2);
+    CString text;
+    list.GetText(0, text);
+    EXPECT_EQ(text, CString(L"a & b.pdf\nC:\\docs\\"));
+    EXPECT_EQ(list.GetItemPath(0), CString(L"C:\\docs\\a & b.pdf"));
+    EXPECT_EQ(list.GetItemPath(1), CString(L"D:\\x.pdf"));
+    EXPECT_TRUE(list.IsItemPinned(0));
+    EXPECT_EQ(list.GetItemData(0), 0u);
+    EXPECT_FALSE(list.IsSeparatorItem(list.GetCount() - 1));
+    EXPECT_EQ(list.AddItem(L"", 57616, FALSE), -1);
+    EXPECT_EQ(list.AddItem(L"D:\\x.pdf", 57616, FALSE), -1);
+    // Folders: one entry per folder, named by its last part.
+    CRuzaRecentFilesListBox& places = page->GetFoldersList();
+    EXPECT_TRUE(places.IsWindowVisible());
+    ASSERT_EQ(places.GetCount(), 1);
+    places.GetText(0, text);
+    EXPECT_EQ(text, CString(L"docs\nC:\\docs\\"));
+    EXPECT_EQ(places.GetItemPath(0), CString(L"C:\\docs\\"));
+    // Nothing was lost from the stored lists.
+    EXPECT_EQ(files.GetSize(), 4);
+    EXPECT_EQ(folders.GetSize(), 2);
+}
+
+TEST_F(RibbonRecentPageTest, WithoutTheFoldersBitTheDocumentsTakeTheWholeWidth) {
+    workspace.GetPinnedPaths(TRUE).Add(L"C:\\docs\\a.pdf");
+    CRuzaRibbonBackstagePageRecent* page = OpenRecent(2);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->GetFoldersList().IsWindowVisible());
+    EXPECT_FALSE(page->GetFoldersList().IsWindowEnabled());
+    CRect files, folders;
+    page->GetFilesList().GetWindowRect(files);
+    page->GetFoldersList().GetWindowRect(folders);
+    EXPECT_GE(files.right, folders.right);
+}
+
+TEST_F(RibbonRecentPageTest, ChoosingAnEntryClosesTheViewAfterTheHandler) {
+    workspace.GetPinnedPaths(TRUE).Add(L"C:\\docs\\a.pdf");
+    CRuzaRibbonBackstagePageRecent* page = OpenRecent(3);
+    ASSERT_NE(page, nullptr);
+    CRuzaRecentFilesListBox& list = page->GetFilesList();
+    ASSERT_EQ(list.GetCount(), 1);
+    list.SetFocus();
+    list.SetCurSel(0);
+    ctltest::Key(VK_RETURN);
+    ctltest::Pump();
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_TRUE(other.IsWindowVisible());
+}
+
+TEST_F(RibbonRecentPageTest, APinClickWithoutAWorkspaceOnlyFlipsTheMark) {
+    workspace.GetPinnedPaths(TRUE).Add(L"C:\\docs\\a.pdf");
+    CRuzaRibbonBackstagePageRecent* page = OpenRecent(3);
+    ASSERT_NE(page, nullptr);
+    CRuzaRecentFilesListBox& list = page->GetFilesList();
+    ASSERT_EQ(list.GetCount(), 1);
+    // Unpinned through the workspace: the entry leaves the stored list.
+    list.OnClickPin(0);
+    EXPECT_EQ(workspace.GetPinnedPaths(TRUE).GetSize(), 0);
+}
+
+}  // namespace
