@@ -493,11 +493,16 @@ TEST_F(OutlookBarTest, TheChevronOpensItsMenuOnScreenAndAPageChosenThereActivate
     ASSERT_EQ(static_cast<CWnd*>(Wnd()), popup->GetMessageWnd()) << "the commands go to the outlook window";
     ASSERT_EQ(3, toolbar.GetPageOfButton(2)) << "page 0 is on the stack";
     frame.notices.clear();
+    const HWND popupWnd = popup->GetSafeHwnd();
     Wnd()->SendMessage(WM_COMMAND, RUZA_OUTLOOK_FIRST_PAGE_COMMAND + 2);
-    popup->SendMessage(WM_CLOSE);
+    // The menu may already be gone with its object: close it by handle only.
+    if (::IsWindow(popupWnd)) ::SendMessage(popupWnd, WM_CLOSE, 0, 0);
     EXPECT_EQ(3, Wnd()->GetActiveTab());
     EXPECT_EQ(1, frame.Count(RUZA_ONCHANGE_ACTIVE_TAB)) << "the frame is told as for a click";
-    EXPECT_FALSE(chevron->IsDroppedDown());
+    // The new page rebuilt the toolbar: its chevron is a new button.
+    auto* rebuilt = DYNAMIC_DOWNCAST(CRuzaOutlookCustomizeButton, toolbar.GetButton(toolbar.GetCount() - 1));
+    ASSERT_NE(nullptr, rebuilt);
+    EXPECT_FALSE(rebuilt->IsDroppedDown());
 }
 
 // ---------------------------------------------------------------- options dialog
