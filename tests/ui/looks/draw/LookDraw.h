@@ -97,4 +97,12 @@ protected:
     BOOL m_savedScaling = FALSE;
 };
 
+// Tag colours of a row of images: image i is RGB(10 + 10 i, green, blue).
+inline COLORREF TagAt(int index, int green, int blue) { return RGB(10 + 10 * index, green, blue); }
+inline std::vector<COLORREF> TagRow(int count, int green, int blue) {
+    std::vector<COLORREF> tags;
+    for (int i = 0; i < count; ++i) tags.push_back(TagAt(i, green, blue));
+    return tags;
+}
+
 }  // namespace looksdraw

@@ -21,12 +21,8 @@ using looksdraw::LookProbe;
 using looksdraw::MakeSolidRenderer;
 using looksdraw::Member;
 
-std::vector<COLORREF> ButtonTags(int count, int green) {
-    std::vector<COLORREF> tags;
-    for (int i = 0; i < count; ++i) tags.push_back(RGB(10 + 10 * i, green, 9));
-    return tags;
-}
-COLORREF ButtonTag(int index, int green) { return RGB(10 + 10 * index, green, 9); }
+std::vector<COLORREF> ButtonTags(int count, int green) { return looksdraw::TagRow(count, green, 9); }
+COLORREF ButtonTag(int index, int green) { return looksdraw::TagAt(index, green, 9); }
 
 // A default-panel button for the collapsed-panel cases.
 class PanelButton : public CRuzaRibbonButton {

@@ -27,12 +27,8 @@ using looksdraw::LookProbe;
 using looksdraw::MakeSolidRenderer;
 using looksdraw::Member;
 
-std::vector<COLORREF> RibbonTags(int count, int green) {
-    std::vector<COLORREF> tags;
-    for (int i = 0; i < count; ++i) tags.push_back(RGB(10 + 10 * i, green, 7));
-    return tags;
-}
-COLORREF RibbonTag(int index, int green) { return RGB(10 + 10 * index, green, 7); }
+std::vector<COLORREF> RibbonTags(int count, int green) { return looksdraw::TagRow(count, green, 7); }
+COLORREF RibbonTag(int index, int green) { return looksdraw::TagAt(index, green, 7); }
 
 // A strip of `colors.size()` solid w x h images side by side.
 void MakeRowStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& colors, int w, int h) {
