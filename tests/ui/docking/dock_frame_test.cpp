@@ -545,6 +545,22 @@ TEST_F(DockFrame, RestoredRowIndexesNegativeHugeOrPastTheRowsOpenBoundedRows) {
     }
 }
 
+// A docked bar saves the row it lies in now, so that a restored layout puts
+// it back in that row rather than the first.
+TEST_F(DockFrame, ADockedBarSavesTheRowItLiesIn) {
+    CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
+    CDkBar* first = MakeBar();
+    CDkBar* second = MakeBar();
+    frame->DockControlBar(first, kDkTop);
+    DockInNewRow(second, top);
+    ASSERT_EQ(1, RowIndexOf(top, second));
+    second->RecentDockInfo().m_nRecentRowIndex = 0;
+    ASSERT_TRUE(second->SaveState(_T("Software\\RuzaRowTest\\"), 7, 0x51));
+    second->RecentDockInfo().m_nRecentRowIndex = 0;
+    ASSERT_TRUE(second->LoadState(_T("Software\\RuzaRowTest\\"), 7, 0x51));
+    EXPECT_EQ(1, second->GetRecentDockInfo().m_nRecentRowIndex);
+}
+
 TEST_F(DockFrame, ARowMadeWhereARecentRowWasFreedIsNotTakenForIt) {
     CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
     CDkBar* resident = MakeBar();

@@ -375,15 +375,12 @@ BOOL CRuzaControlBar::SaveState(LPCTSTR profile, int index, UINT id) {
                 if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame())
                     miniFrame->GetWindowRect(m_recentDockInfo.m_rectRecentFloatingRect);
             } else if (m_hWnd != NULL) {
-                CRect docked;
-                GetWindowRect(docked);
-                CWnd* relative = m_pParentDockBar != NULL ? static_cast<CWnd*>(m_pParentDockBar)
-                                                          : static_cast<CWnd*>(m_pDockSite);
-                if (relative != NULL && relative->GetSafeHwnd() != NULL)
-                    relative->ScreenToClient(docked);
-                m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = docked;
-                if (m_pParentDockBar != NULL)
+                StoreRecentDockedRect();
+                // The row it is docked in now, so that it comes back there.
+                if (m_pParentDockBar != NULL) {
                     m_recentDockInfo.m_dwRecentAlignmentToFrame = m_pParentDockBar->GetCurrentAlignment();
+                    m_recentDockInfo.m_nRecentRowIndex = m_pParentDockBar->FindRowIndex(m_pDockBarRow);
+                }
             }
             written = registry.WriteInt(kControlBarValueId, (int)m_nID) &&
                       registry.WriteRect(kControlBarValueRecentFloat, m_recentDockInfo.m_rectRecentFloatingRect) &&
