@@ -135,10 +135,14 @@ private:
 };
 
 // A file in the system's temporary folder.
+// A file in the temporary folder of this process alone: the shards of a
+// test program (and other checkouts' runs) share the folder.
 inline CString TempPath(LPCTSTR name) {
     TCHAR folder[MAX_PATH] = {};
     ::GetTempPath(MAX_PATH, folder);
-    return CString(folder) + name;
+    CString path;
+    path.Format(_T("%stav%lu_%s"), folder, (unsigned long)::GetCurrentProcessId(), name);
+    return path;
 }
 
 // Writes a bottom-up BMP file of count 16 x 16 images side by side at 24 or

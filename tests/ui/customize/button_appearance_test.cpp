@@ -58,6 +58,7 @@ protected:
     }
     void TearDown() override {
         CloseDialog();
+        ::DeleteFile(stripPath);
         TavSetMessageBoxProc(previousBox);
         CRuzaCommandManager::GetInstance()->ClearAllCmdImages();
         CRuzaCommandManager::GetInstance()->EnableMenuItemImage(kCmdWithImage, TRUE);
