@@ -12,6 +12,8 @@
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonMainButton.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
 #include <vector>
@@ -43,6 +45,27 @@ inline void FillStrip(CRuzaToolBarImages& images, CSize size, int count) {
 inline void FillCategory(CRuzaRibbonCategory& category) {
     FillStrip(category.GetSmallImages(), CSize(16, 16), 4);
     FillStrip(category.GetLargeImages(), CSize(32, 32), 2);
+}
+
+// The application button and an active "Home" category whose "Clipboard"
+// panel holds Paste and then `extra`; answers a new "File" category, filled
+// with images, for the test's own panel.
+inline CRuzaRibbonCategory* AddHomeAndFile(CRuzaRibbonBar& bar, CRuzaRibbonMainButton*& main,
+                                           std::vector<CRuzaRibbonButton*> extra = {}) {
+    main = new CRuzaRibbonMainButton;
+    FillStrip(main->GetImage(), CSize(32, 32), 1);
+    bar.SetApplicationButton(main, CSize(0, 0));
+    auto* home = new CRuzaRibbonCategory(&bar, L"Home");
+    FillCategory(*home);
+    auto* clipboard = new CRuzaRibbonPanel(L"Clipboard");
+    clipboard->Add(new CRuzaRibbonButton(5001, L"Paste", 0));
+    for (CRuzaRibbonButton* button : extra) clipboard->Add(button);
+    home->AddPanel(clipboard);
+    bar.AddCategory(home);
+    bar.SetActiveCategory(home);
+    auto* file = new CRuzaRibbonCategory(&bar, L"File");
+    FillCategory(*file);
+    return file;
 }
 
 // A button that sets a flag when it is deleted.
