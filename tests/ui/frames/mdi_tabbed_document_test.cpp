@@ -110,6 +110,28 @@ TEST_F(MDITabbedDocument, ADockingBarBecomesADocumentAndGoesBackToDocking) {
     EXPECT_EQ(frame->m_dockManager.GetHiddenMDITabbedBars().GetCount(), 0);
 }
 
+// The pane asks its MDI frame itself (its position menu's "Tabbed
+// Document"); not while it is auto-hidden.
+TEST_F(MDITabbedDocument, APaneTurnsItselfIntoADocumentUnlessAutoHidden) {
+    ASSERT_TRUE(frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY));
+    ASSERT_NE(pane->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT), nullptr);
+    ASSERT_TRUE(pane->IsAutoHideMode());
+    pane->ConvertToTabbedDocument(TRUE);
+    ctltest::Pump();
+    EXPECT_FALSE(pane->IsMDITabbed());
+    pane->SetAutoHideMode(FALSE, CBRS_ALIGN_LEFT);
+    ctltest::Pump();
+    ASSERT_FALSE(pane->IsAutoHideMode());
+    pane->ConvertToTabbedDocument(TRUE);
+    ctltest::Pump();
+    EXPECT_TRUE(pane->IsMDITabbed());
+    auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, pane->GetParent());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetTabbedControlBar(), pane.get());
+    EXPECT_TRUE(frame->TabbedDocumentToControlBar(child));
+    ctltest::Pump();
+}
+
 TEST_F(MDITabbedDocument, AChildWithoutABarIsRefusedAndAClosedChildHandsItsBarBackHidden) {
     CRuzaMDIChildWnd* plain = Open(_T("plain"));
     EXPECT_FALSE(frame->TabbedDocumentToControlBar(plain));

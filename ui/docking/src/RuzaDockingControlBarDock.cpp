@@ -17,6 +17,7 @@
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -581,6 +582,12 @@ BOOL CRuzaDockingControlBar::MoveImmediateDrag() {
 }
 
 void CRuzaDockingControlBar::ConvertToTabbedDocument(BOOL /*activate*/) {
+    if (IsAutoHideMode()) return;
+    auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetDockSiteFrameWnd());
+    // A tab of a tabbed pane goes with its tabbed pane, which does not
+    // convert its tabs yet.
+    if (mdiFrame == NULL || IsTabbed()) return;
+    mdiFrame->ControlBarToTabbedDocument(this);
 }
 
 void CRuzaDockingControlBar::DrawDragRect(CRect rectNew, CRect rectOld) {
