@@ -5,10 +5,10 @@
 // 2007 style in turn; the goal is at most 3 times the base look.
 // Prints the median time of each and the ratios.
 //   bench_looks_office_grid_bench [runs]
+#include "../BenchCanvas.h"
 #include "../BenchTiming.h"
 #include "LookBench.h"
 #include "ui/controls/RuzaScrollBar.h"
-#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/looks/RuzaVisualManager2007.h"
@@ -95,13 +95,8 @@ double PageMs(int runs, CDC& dc, CRuntimeClass* look, int style) {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     GetGlobalData();
-    CDC dc;
-    dc.CreateCompatibleDC(NULL);
-    CBitmap bitmap;
-    bitmap.Attach(CRuzaDrawManager::CreateBitmap32(CSize(kGridWidth + kScrollSize, -(kGridHeight + kScrollSize)), NULL));
-    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
-    CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
-    dc.SetBkMode(TRANSPARENT);
+    benchcanvas::CPageCanvas canvas(CSize(kGridWidth + kScrollSize, kGridHeight + kScrollSize));
+    CDC& dc = canvas.dc;
 
     const char* const names[] = {"blue", "black", "aqua", "silver"};
     const double base = PageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager), 0);
@@ -114,8 +109,6 @@ int main(int argc, char** argv) {
                     kGoal);
         met = met && ms > 0 && ratio <= kGoal;
     }
-    dc.SelectObject(oldFont);
-    dc.SelectObject(oldBitmap);
     CRuzaVisualManager::SetDefaultManager(NULL);
     std::printf(met ? "goals met\n" : "goal missed\n");
     return 0;

@@ -6,9 +6,9 @@
 // each style is reported beside.
 // Prints the median time of each and the ratios.
 //   bench_looks_office_ribbon_bench [runs]
+#include "../BenchCanvas.h"
 #include "../BenchTiming.h"
 #include "LookBench.h"
-#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/looks/RuzaVisualManager2007.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
@@ -123,13 +123,8 @@ std::pair<double, double> PageMs(int runs, CDC& dc, CRuntimeClass* look, int sty
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     GetGlobalData();
-    CDC dc;
-    dc.CreateCompatibleDC(NULL);
-    CBitmap bitmap;
-    bitmap.Attach(CRuzaDrawManager::CreateBitmap32(CSize(kWidth, -kHeight), NULL));
-    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
-    CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
-    dc.SetBkMode(TRANSPARENT);
+    benchcanvas::CPageCanvas canvas(CSize(kWidth, kHeight));
+    CDC& dc = canvas.dc;
 
     const char* const names[] = {"blue", "black", "aqua", "silver"};
     const double base = PageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager), 0).second;
@@ -142,8 +137,6 @@ int main(int argc, char** argv) {
                     names[style], warm, ratio, kGoal, cold);
         met = met && warm > 0 && ratio <= kGoal;
     }
-    dc.SelectObject(oldFont);
-    dc.SelectObject(oldBitmap);
     CRuzaVisualManager::SetDefaultManager(NULL);
     std::printf(met ? "goals met\n" : "goal missed\n");
     return 0;

@@ -4,7 +4,7 @@
 // rectangles filled with FillRect and the same texts drawn with DrawText.
 // Prints the median time of each and their ratio; the goal is at most 3.
 //   bench_visualmanager_grid_page_bench [runs]
-#include "ui/foundation/RuzaDrawManager.h"
+#include "../BenchCanvas.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -155,13 +155,8 @@ int main(int argc, char** argv) {
     PageGrid grid(*vm);
     const Page page;
 
-    CDC dc;
-    dc.CreateCompatibleDC(NULL);
-    CBitmap bitmap;
-    bitmap.Attach(CRuzaDrawManager::CreateBitmap32(CSize(kWidth, -kHeight), NULL));
-    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
-    CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
-    dc.SetBkMode(TRANSPARENT);
+    benchcanvas::CPageCanvas canvas(CSize(kWidth, kHeight));
+    CDC& dc = canvas.dc;
 
     // One page of each first, so that fonts and glyphs are ready.
     DrawPlain(dc, page);
@@ -178,7 +173,5 @@ int main(int argc, char** argv) {
     std::printf("grid page %dx%d: FillRect+DrawText %.3f ms, base look %.3f ms, ratio %.2f (goal %.1f)\n", kRows,
                 kColumns, plainMs, lookMs, lookMs / plainMs, kGoal);
 
-    dc.SelectObject(oldFont);
-    dc.SelectObject(oldBitmap);
     return 0;
 }
