@@ -107,6 +107,11 @@ void RunRop(DC* dst, const Surface& d, RECT dr, const Source* src, int sx, int s
                 FillPixels(row, (size_t)n, Finish(d, pat->color));
                 continue;
             }
+            // BLACKNESS and WHITENESS read nothing: a plain fill.
+            if (code == 0x00 || code == 0xFF) {
+                FillPixels(row, (size_t)n, Finish(d, code == 0x00 ? 0u : 0xFFFFFFFFu));
+                continue;
+            }
             uint32_t keep = d.alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
             if (code == 0x55) {
                 RowInvert(row, (size_t)n, keep);

@@ -130,8 +130,8 @@ void CRuzaMemDC::ClearCopiedArea() {
 }
 
 void CRuzaMemDC::Clear(const RECT& rect) {
-    // Black, as a fresh bitmap's pixels.
-    ::FillRect(m_dcMem.GetSafeHdc(), &rect, (HBRUSH)::GetStockObject(BLACK_BRUSH));
+    // All bits clear, as a fresh bitmap's pixels.
+    ::PatBlt(m_dcMem.GetSafeHdc(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, BLACKNESS);
 }
 
 CRuzaMemDC::~CRuzaMemDC() {
