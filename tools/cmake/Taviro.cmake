@@ -297,20 +297,26 @@ if(TAVIRO_TESTS)
   taviro_test_path(taviro_test_paths kBinaryDir "${CMAKE_BINARY_DIR}")
 endif()
 
-# taviro_tests(<prefix> DIR <dir> LABELS <l...> DEPS <libs...> [SANITIZE] [FRESH] [OWN <stem...>])
+# taviro_tests(<prefix> DIR <dir> LABELS <l...> DEPS <libs...> [SANITIZE]
+#              [SANITIZE_SKIP <stem...>] [FRESH] [OWN <stem...>])
 # One GoogleTest program <prefix> of every .cpp in <dir>, its tests labelled.
 # A file named in OWN (by its stem) is a program of its own,
 # <prefix>_<stem>: for a test that needs its own resources or its own
 # application object. SANITIZE puts them in the set that the sanitizer
-# build runs. FRESH runs every test of the folder in a process of its own
-# (its tests start the process's one application object), whatever
-# TAVIRO_TEST_SHARDS says.
+# build runs; the files named in SANITIZE_SKIP (drawing checked on pixels,
+# no outside data read) are left out of the sanitizer build's program and
+# run in the ordinary build only. FRESH runs every test of the folder in a
+# process of its own (its tests start the process's one application
+# object), whatever TAVIRO_TEST_SHARDS says.
 function(taviro_tests prefix)
-  cmake_parse_arguments(A "SANITIZE;FRESH" "DIR;LABELS" "DEPS;OWN" ${ARGN})
+  cmake_parse_arguments(A "SANITIZE;FRESH" "DIR;LABELS" "DEPS;OWN;SANITIZE_SKIP" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
   set(shared)
   foreach(src IN LISTS srcs)
     get_filename_component(stem ${src} NAME_WE)
+    if(TAVIRO_SANITIZE AND A_SANITIZE AND stem IN_LIST A_SANITIZE_SKIP)
+      continue()
+    endif()
     if(stem IN_LIST A_OWN)
       _taviro_test_program(${prefix}_${stem} ${src})
     else()

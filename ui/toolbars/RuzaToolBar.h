@@ -173,7 +173,7 @@ public:
     INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOW* ti) const override;
     // Escape leaves the bar; mouse and key messages reach the tooltip.
     BOOL PreTranslateMessage(MSG* msg) override;
-    virtual void OnAfterFloat();
+    void OnAfterFloat() override;
 
     // ------------------------------------------------------------ state (src/RuzaToolBarState.cpp)
     // The base part, then for an unlocked bar the storable buttons, the
@@ -230,7 +230,7 @@ public:
     // The accessible child id of the button at index (counted from 1 over
     // the accessible buttons); 0 when that button is not accessible.
     int GetAccessibleChildId(int index) const;
-    void NotifyAccFocus(int index);
+    void NotifyAccFocus(int index) override;
     // Runs the command update of one button on the command target.
     void UpdateButtonCmdUI(int index);
     // Registers one tooltip tool per button.

@@ -4,6 +4,8 @@
 #include "ui/toolbars/RuzaToolBar.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -56,15 +58,14 @@ CRuzaUserTool* CRuzaUserToolsManager::CreateNewTool() {
     // free, so only those are marked, in one pass over the list.
     const size_t span = (size_t)std::min<ULONGLONG>((ULONGLONG)m_lstUserTools.GetCount() + 1,
                                                     (ULONGLONG)m_uiCmdLast - m_uiCmdFirst + 1);
-    std::vector<bool> taken(span, false);
+    std::vector<unsigned char> taken(span, 0);
     for (POSITION pos = m_lstUserTools.GetHeadPosition(); pos != NULL;) {
         const UINT uiCmd = static_cast<CRuzaUserTool*>(m_lstUserTools.GetNext(pos))->GetCommandId();
         if (uiCmd >= m_uiCmdFirst && (ULONGLONG)uiCmd - m_uiCmdFirst < span)
-            taken[uiCmd - m_uiCmdFirst] = true;
+            taken[uiCmd - m_uiCmdFirst] = 1;
     }
-    size_t free = 0;
-    while (free < span && taken[free])
-        ++free;
+    const void* hole = std::memchr(taken.data(), 0, span);
+    const size_t free = hole != NULL ? (size_t)((const unsigned char*)hole - taken.data()) : span;
     if (free == span)
         return NULL;
     CObject* object = m_pToolRTC->CreateObject();
@@ -147,24 +148,22 @@ BOOL CRuzaUserToolsManager::SerializeTools(CArchive& ar) {
     // ends at the end of the data and a refused list leaves nothing behind.
     CObList loaded;
     BOOL valid = TRUE;
+    // Objects and commands seen so far: a long list loads in one pass.
+    std::unordered_set<const CObject*> objects;
+    std::unordered_set<UINT> commands;
     try {
         const DWORD_PTR count = ar.ReadCount();
         for (DWORD_PTR index = 0; index < count && valid; ++index) {
             CObject* object = ar.ReadObject(RUNTIME_CLASS(CRuzaUserTool));
             auto* tool = static_cast<CRuzaUserTool*>(object);
-            if (tool == NULL || loaded.Find(tool) != NULL) {
+            if (tool == NULL || !objects.insert(tool).second) {
                 valid = FALSE;  // none, or the same object twice
                 break;
             }
             loaded.AddTail(tool);
             const UINT uiCmd = tool->GetCommandId();
-            if (!IsUserToolCmd(uiCmd))
+            if (!IsUserToolCmd(uiCmd) || !commands.insert(uiCmd).second)
                 valid = FALSE;
-            for (POSITION pos = loaded.GetHeadPosition(); pos != NULL && valid;) {
-                auto* other = static_cast<CRuzaUserTool*>(loaded.GetNext(pos));
-                if (other != tool && other->GetCommandId() == uiCmd)
-                    valid = FALSE;
-            }
         }
     } catch (CException* e) {
         e->Delete();
