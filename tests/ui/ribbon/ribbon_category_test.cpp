@@ -558,3 +558,51 @@ TEST(RibbonCategoryBadInput, FiveThousandElementsAndNoPanelsAtAnyWidth) {
     }
     canvas.DC()->SelectObject(old);
 }
+
+namespace {
+
+// Records whether the tab asked the look for its active form.
+class CTabLookProbe : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CTabLookProbe)
+public:
+    static std::vector<BOOL> actives;
+    COLORREF OnDrawRibbonCategoryTab(CDC*, CRuzaRibbonTab*, BOOL active) override {
+        actives.push_back(active);
+        return RGB(0, 0, 0);
+    }
+};
+IMPLEMENT_DYNCREATE(CTabLookProbe, CRuzaVisualManager)
+std::vector<BOOL> CTabLookProbe::actives;
+
+}  // namespace
+
+TEST(RibbonCategoryTab, TheActiveCategorysTabLooksActiveExceptUnderTheBackstageView) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CTabLookProbe));
+    ProbeCanvas canvas(200, 40);
+    CRuzaRibbonBar bar;
+    auto* home = new CRuzaRibbonCategory(&bar, L"Home");
+    auto* insert = new CRuzaRibbonCategory(&bar, L"Insert");
+    bar.AddCategory(home);
+    bar.AddCategory(insert);
+    ASSERT_TRUE(bar.SetActiveCategory(home));
+    home->m_Tab.m_rect = CRect(0, 0, 60, 24);
+    insert->m_Tab.m_rect = CRect(60, 0, 120, 24);
+    struct Case {
+        BOOL backstage;
+        std::vector<BOOL> expected;  // home, insert
+    };
+    for (const Case& c : {Case{FALSE, {TRUE, FALSE}}, Case{TRUE, {FALSE, FALSE}}}) {
+        SCOPED_TRACE(c.backstage);
+        bar.OnBackstageViewShow(c.backstage);
+        CTabLookProbe::actives.clear();
+        home->m_Tab.OnDraw(canvas.DC());
+        insert->m_Tab.OnDraw(canvas.DC());
+        EXPECT_EQ(CTabLookProbe::actives, c.expected);
+    }
+    bar.OnBackstageViewShow(FALSE);
+    home->m_Tab.m_rect.SetRectEmpty();
+    CTabLookProbe::actives.clear();
+    home->m_Tab.OnDraw(canvas.DC());
+    EXPECT_TRUE(CTabLookProbe::actives.empty()) << "an empty tab draws nothing";
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
