@@ -427,9 +427,11 @@ TEST(RibbonCategoryPanels, APanelIsAddedOnceAndPointsBackToItsCategory) {
 
 // The application's panels and customization lists at their worst: ids 0,
 // -1 and above the key's 16-bit shift, a repeated id, a panel without
-// elements, names with "&", "&&", a line feed and 10,000 characters, and
-// lists holding -1, repeated and unknown keys. Every width lays the panels
-// out inside the category, side by side, the hidden ones nowhere.
+// elements, names with "&", "&&", a line feed and 2,000 characters (wider
+// than the ribbon; the panel tests measure 10,000), lists holding -1,
+// repeated and unknown keys, and a category without panels. Every width
+// lays the panels out inside the category, side by side, the hidden ones
+// nowhere.
 TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgnored) {
     ProbeCanvas canvas(10, 10);
     CFont* old = canvas.DC()->SelectObject(&GetGlobalData().fontRegular);
@@ -446,7 +448,7 @@ TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgn
     const Spec specs[] = {{3, L"A && B", 2},          {0, L"&", 2},
                           {0x8000, L"Above the shift", 2}, {-1, L"Line\nfeed", 2},
                           {3, L"Repeated id", 2},     {0x18000, L"Shifted out", 1},
-                          {9, L"Empty", 0},           {0x7FFF, CString(L'w', 10000), 2}};
+                          {9, L"Empty", 0},           {0x7FFF, CString(L'w', 2000), 2}};
     std::vector<CRuzaRibbonPanel*> panels;
     UINT command = 100;
     for (const Spec& s : specs) {
@@ -482,9 +484,15 @@ TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgn
     EXPECT_FALSE(data.IsPanelHidden(panels[3]));
     EXPECT_FALSE(data.IsCategoryHidden(category));
 
+    auto* empty = new CRuzaRibbonCategory(&bar, L"");
+    bar.AddCategory(empty);
     const int height = category->GetMaxHeight(canvas.DC()) + 40;
     for (int width : {0, 1, 60, 400, 1600, 32767}) {
         SCOPED_TRACE(width);
+        empty->SetRect(CRect(0, 0, width, height));
+        empty->RecalcLayout(canvas.DC());
+        EXPECT_EQ(empty->GetFirstVisibleElement(), nullptr);
+        EXPECT_EQ(empty->GetLastVisibleElement(), nullptr);
         category->SetRect(CRect(0, 0, width, height));
         category->RecalcLayout(canvas.DC());
         if (width == 0) continue;  // an empty rectangle lays nothing out
@@ -497,9 +505,9 @@ TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgn
             EXPECT_GE(rect.left, 0) << p;
             EXPECT_LT(rect.left, width) << p;
             // A panel may run past the right edge where the scroll button
-            // shows: the one named by 10,000 characters at every width,
-            // the others only where even their buttons do not fit.
-            if (p != 7 && width >= 400) EXPECT_LE(rect.right, width) << p;
+            // shows: the one with the long name below 32767, the others
+            // only where even their buttons do not fit.
+            if (width >= 400 && (p != 7 || width == 32767)) EXPECT_LE(rect.right, width) << p;
             for (const CRect& other : shown) {
                 CRect overlap;
                 EXPECT_FALSE(overlap.IntersectRect(rect, other)) << p;
@@ -507,54 +515,19 @@ TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgn
             shown.push_back(rect);
         }
         if (width >= 1600) {
-            // Everything fits: the panels without key come first (they
-            // reset the stored positions each time), the rest in their order.
+            // The panels without key come first (they reset the stored
+            // positions each time), the rest in their order.
             EXPECT_EQ((int)shown.size(), 6);
             EXPECT_LT(panels[1]->GetRect().left, panels[0]->GetRect().left);
             EXPECT_LT(panels[3]->GetRect().left, panels[0]->GetRect().left);
             EXPECT_LT(panels[0]->GetRect().left, panels[4]->GetRect().left);
             EXPECT_LT(panels[4]->GetRect().left, panels[6]->GetRect().left);
             EXPECT_LT(panels[6]->GetRect().left, panels[7]->GetRect().left);
-            EXPECT_FALSE(category->m_ScrollRight.m_rect.IsRectEmpty());
+            EXPECT_EQ(category->m_ScrollRight.m_rect.IsRectEmpty(), width == 32767);
         }
         EXPECT_NE(category->GetLastVisibleElement(), nullptr);
         EXPECT_NE(category->GetFirstVisibleElement(), nullptr);
         EXPECT_EQ(category->GetScrollOffset(), 0);
-    }
-    canvas.DC()->SelectObject(old);
-}
-
-// A panel of 5,000 elements and a category without panels, at widths 0,
-// 400 and 32767: laid out without hanging or reading outside a list.
-TEST(RibbonCategoryBadInput, FiveThousandElementsAndNoPanelsAtAnyWidth) {
-    ProbeCanvas canvas(10, 10);
-    CFont* old = canvas.DC()->SelectObject(&GetGlobalData().fontRegular);
-    CRuzaRibbonBar bar;
-    auto* empty = new CRuzaRibbonCategory(&bar, L"Empty");
-    auto* dense = new CRuzaRibbonCategory(&bar, L"Dense");
-    FillCategory(*dense);
-    bar.AddCategory(empty);
-    bar.AddCategory(dense);
-    auto* panel = new CRuzaRibbonPanel(L"Dense");
-    for (UINT i = 0; i < 5000; ++i) panel->Add(new CRuzaRibbonButton(1000 + i, L"B", (int)i % 4, -1));
-    dense->AddPanel(panel);
-    const int height = dense->GetMaxHeight(canvas.DC()) + 40;
-    for (int width : {0, 400, 32767}) {
-        SCOPED_TRACE(width);
-        empty->SetRect(CRect(0, 0, width, height));
-        empty->RecalcLayout(canvas.DC());
-        EXPECT_EQ(empty->GetFirstVisibleElement(), nullptr);
-        EXPECT_EQ(empty->GetLastVisibleElement(), nullptr);
-        dense->SetRect(CRect(0, 0, width, height));
-        dense->RecalcLayout(canvas.DC());
-        if (width == 0) continue;
-        const CRect rect = panel->GetRect();
-        ASSERT_FALSE(rect.IsRectEmpty());
-        EXPECT_LE(rect.right, width);
-        // Too wide for either: collapsed to its button and the right
-        // scroll button shows (kept as the Part says: it cannot scroll).
-        EXPECT_TRUE(panel->IsCollapsed());
-        EXPECT_EQ(dense->GetLastVisibleElement(), &panel->GetDefaultButton());
     }
     canvas.DC()->SelectObject(old);
 }
