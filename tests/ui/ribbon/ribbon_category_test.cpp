@@ -579,3 +579,69 @@ TEST(RibbonCategoryTab, TheActiveCategorysTabLooksActiveExceptUnderTheBackstageV
     EXPECT_TRUE(CTabLookProbe::actives.empty()) << "an empty tab draws nothing";
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
+
+// With the bar's window: locations in screen coordinates, hit tests on
+// the panels, the way out to the tab row and the parent object.
+TEST(RibbonCategoryAccessibility, LocationsHitTestsAndTheWayOutGoThroughTheBarsWindow) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_POPUP | WS_VISIBLE, CRect(100, 100, 900, 400),
+                               NULL, 0));
+    CRuzaRibbonBar bar;
+    ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), L"ribbon", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 200), &owner, 1));
+    auto* category = new CRuzaRibbonCategory(&bar, L"Home");
+    FillCategory(*category);
+    bar.AddCategory(category);
+    for (LPCTSTR name : {L"One", L"Two"}) {
+        auto* panel = new CRuzaRibbonPanel(name);
+        panel->Add(new CRuzaRibbonButton(10, L"Go", 0, 0));
+        category->AddPanel(panel);
+    }
+    CClientDC dc(&bar);
+    CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+    category->SetRect(CRect(0, 30, 700, 30 + category->GetMaxHeight(&dc)));
+    category->RecalcLayout(&dc);
+    dc.SelectObject(old);
+    CPoint origin(0, 0);
+    bar.ClientToScreen(&origin);
+
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = 0;
+    long x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(category->accLocation(&x, &y, &w, &h, self), S_OK);
+    EXPECT_EQ(CRect(x, y, x + w, y + h), category->GetRect() + origin);
+    VARIANT second = self;
+    second.lVal = 2;
+    ASSERT_EQ(category->accLocation(&x, &y, &w, &h, second), S_OK);
+    EXPECT_EQ(CRect(x, y, x + w, y + h), category->GetPanel(1)->GetRect() + origin);
+
+    const CPoint inSecond = category->GetPanel(1)->GetRect().CenterPoint() + origin;
+    VARIANT hit;
+    ASSERT_EQ(category->accHitTest(inSecond.x, inSecond.y, &hit), S_OK);
+    ASSERT_EQ(hit.vt, VT_DISPATCH);
+    EXPECT_EQ(hit.pdispVal, category->GetPanel(1)->GetAccessible());
+    hit.pdispVal->Release();
+    hit.pdispVal->Release();
+    const CPoint outside = CPoint(690, category->GetRect().bottom - 2) + origin;
+    EXPECT_EQ(category->accHitTest(outside.x, outside.y, &hit), S_FALSE);
+    EXPECT_EQ(hit.vt, VT_I4);
+    EXPECT_EQ(hit.lVal, 0);
+
+    // Left from the category itself: the last tab while the tab row holds
+    // no elements.
+    VARIANT out;
+    ASSERT_EQ(category->accNavigate(NAVDIR_LEFT, self, &out), S_OK);
+    ASSERT_EQ(out.vt, VT_DISPATCH);
+    EXPECT_EQ(out.pdispVal, category->m_Tab.GetAccessible());
+    out.pdispVal->Release();
+    out.pdispVal->Release();
+    IDispatch* parent = NULL;
+    EXPECT_EQ(category->get_accParent(&parent), S_OK);
+    EXPECT_NE(parent, nullptr);
+    if (parent != NULL) parent->Release();
+
+    bar.DestroyWindow();
+    EXPECT_EQ(category->accHitTest(inSecond.x, inSecond.y, &hit), S_FALSE) << "no window";
+    EXPECT_EQ(category->accLocation(&x, &y, &w, &h, self), S_FALSE);
+    owner.DestroyWindow();
+}
