@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <utility>
 #include <vector>
 
 using ribbontest::FillCategory;
@@ -254,6 +255,20 @@ TEST_F(RibbonCategoryLayout, ShowingPanelsChangesOnlyTheMinimizedBit) {
     bar.m_dwHideFlags = 0;
 }
 
+namespace {
+
+// Two empty categories of the bar (the bar owns them).
+std::pair<CRuzaRibbonCategory*, CRuzaRibbonCategory*> AddTwoCategories(CRuzaRibbonBar& bar, LPCTSTR first,
+                                                                       LPCTSTR second) {
+    auto* a = new CRuzaRibbonCategory(&bar, first);
+    auto* b = new CRuzaRibbonCategory(&bar, second);
+    bar.AddCategory(a);
+    bar.AddCategory(b);
+    return {a, b};
+}
+
+}  // namespace
+
 TEST(RibbonCategoryNames, AmpersandsGiveKeysAndTheLineFeedGivesTabKeys) {
     struct Case {
         LPCTSTR source;
@@ -290,10 +305,7 @@ TEST(RibbonCategoryTab, ADoubleClickWithinTheDoubleClickTimeOfActivationDoesNotM
     const ULONGLONG wasAt = TavClockNow();
     TavSetManualClock(TRUE, 100000);
     CRuzaRibbonBar bar;
-    auto* first = new CRuzaRibbonCategory(&bar, L"First");
-    auto* second = new CRuzaRibbonCategory(&bar, L"Second");
-    bar.AddCategory(first);
-    bar.AddCategory(second);
+    auto [first, second] = AddTwoCategories(bar, L"First", L"Second");
     ASSERT_TRUE(bar.SetActiveCategory(second));
     EXPECT_TRUE(second->IsActive());
     second->m_Tab.OnLButtonDblClk(CPoint(0, 0));
@@ -553,10 +565,7 @@ TEST(RibbonCategoryTab, TheActiveCategorysTabLooksActiveExceptUnderTheBackstageV
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CTabLookProbe));
     ProbeCanvas canvas(200, 40);
     CRuzaRibbonBar bar;
-    auto* home = new CRuzaRibbonCategory(&bar, L"Home");
-    auto* insert = new CRuzaRibbonCategory(&bar, L"Insert");
-    bar.AddCategory(home);
-    bar.AddCategory(insert);
+    auto [home, insert] = AddTwoCategories(bar, L"Home", L"Insert");
     ASSERT_TRUE(bar.SetActiveCategory(home));
     home->m_Tab.m_rect = CRect(0, 0, 60, 24);
     insert->m_Tab.m_rect = CRect(60, 0, 120, 24);
