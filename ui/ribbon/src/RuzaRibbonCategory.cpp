@@ -811,7 +811,9 @@ BOOL CRuzaRibbonCategory::OnKey(UINT key) {
             if (visible[i]->IsTabStop() && !visible[i]->m_rect.IsRectEmpty()) next = visible[i];
     }
     if (next == NULL || next == focused) return TRUE;
-    if (m_pParentRibbonBar != NULL) m_pParentRibbonBar->HideKeyTips();
+    // Key-tip mode ends (hidden tips would still answer their letters);
+    // the window focus stays where it is.
+    if (m_pParentRibbonBar != NULL) m_pParentRibbonBar->DeactivateKeyboardFocus(FALSE);
     if (focused != NULL) {
         focused->m_bIsFocused = FALSE;
         focused->m_bIsHighlighted = FALSE;
