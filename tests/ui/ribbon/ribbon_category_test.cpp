@@ -654,3 +654,45 @@ TEST(RibbonCategoryAccessibility, LocationsHitTestsAndTheWayOutGoThroughTheBarsW
     EXPECT_EQ(category->accLocation(&x, &y, &w, &h, self), S_FALSE);
     owner.DestroyWindow();
 }
+
+namespace {
+
+// Counts the focus notices it gets.
+class CFocusCountButton : public CRuzaRibbonButton {
+public:
+    CFocusCountButton(UINT id, LPCTSTR text) : CRuzaRibbonButton(id, text, 0, 0) {}
+    void OnSetFocus(BOOL set) override { ++(set ? gained : lost); }
+    int gained = 0;
+    int lost = 0;
+};
+
+}  // namespace
+
+// On the bar's active category the bar itself ends key-tip mode and tells
+// the focused element first: the element hears of its loss once.
+TEST(RibbonCategoryKeys, TheFocusMovesOnTheActiveCategoryWithOneNoticeEach) {
+    ProbeCanvas canvas(10, 10);
+    CFont* old = canvas.DC()->SelectObject(&GetGlobalData().fontRegular);
+    CRuzaRibbonBar bar;
+    auto* category = new CRuzaRibbonCategory(&bar, L"Home");
+    FillCategory(*category);
+    bar.AddCategory(category);
+    ASSERT_TRUE(bar.SetActiveCategory(category) || bar.GetActiveCategory() == category);
+    auto* panel = new CRuzaRibbonPanel(L"Panel");
+    auto* first = new CFocusCountButton(1, L"First");
+    auto* second = new CFocusCountButton(2, L"Second");
+    panel->Add(first);
+    panel->Add(second);
+    category->AddPanel(panel);
+    category->SetRect(CRect(0, 0, 2000, category->GetMaxHeight(canvas.DC()) + 40));
+    category->RecalcLayout(canvas.DC());
+    ASSERT_TRUE(category->OnKey(VK_TAB));
+    ASSERT_TRUE(first->IsFocused());
+    ASSERT_TRUE(category->OnKey(VK_TAB));
+    EXPECT_TRUE(second->IsFocused());
+    EXPECT_FALSE(first->IsFocused());
+    EXPECT_EQ(first->gained, 1);
+    EXPECT_EQ(first->lost, 1);
+    EXPECT_EQ(second->gained, 1);
+    canvas.DC()->SelectObject(old);
+}

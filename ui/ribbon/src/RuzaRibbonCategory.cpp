@@ -815,9 +815,11 @@ BOOL CRuzaRibbonCategory::OnKey(UINT key) {
     // the window focus stays where it is.
     if (m_pParentRibbonBar != NULL) m_pParentRibbonBar->DeactivateKeyboardFocus(FALSE);
     if (focused != NULL) {
+        // The bar has told it already when it was the bar's focused one.
+        const BOOL told = !focused->m_bIsFocused;
         focused->m_bIsFocused = FALSE;
         focused->m_bIsHighlighted = FALSE;
-        focused->OnSetFocus(FALSE);
+        if (!told) focused->OnSetFocus(FALSE);
         focused->Redraw();
     }
     next->m_bIsFocused = TRUE;
