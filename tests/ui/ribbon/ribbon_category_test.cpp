@@ -546,7 +546,8 @@ TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgn
 
 namespace {
 
-// Records whether the tab asked the look for its active form.
+// Records whether the tab asked the look for its active form; asks for
+// upper-case top-level captions.
 class CTabLookProbe : public CRuzaVisualManager {
     DECLARE_DYNCREATE(CTabLookProbe)
 public:
@@ -555,13 +556,14 @@ public:
         actives.push_back(active);
         return RGB(0, 0, 0);
     }
+    BOOL IsTopLevelCaptionUpperCase() override { return TRUE; }
 };
 IMPLEMENT_DYNCREATE(CTabLookProbe, CRuzaVisualManager)
 std::vector<BOOL> CTabLookProbe::actives;
 
 }  // namespace
 
-TEST(RibbonCategoryTab, TheActiveCategorysTabLooksActiveExceptUnderTheBackstageView) {
+TEST(RibbonCategoryTab, TheActiveTabLooksActiveExceptUnderTheBackstageViewAndTheLookMayUpperCaseIt) {
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CTabLookProbe));
     ProbeCanvas canvas(200, 40);
     CRuzaRibbonBar bar;
@@ -582,6 +584,10 @@ TEST(RibbonCategoryTab, TheActiveCategorysTabLooksActiveExceptUnderTheBackstageV
         EXPECT_EQ(CTabLookProbe::actives, c.expected);
     }
     bar.OnBackstageViewShow(FALSE);
+    // A look with upper-case captions gets the drawn name upper-cased,
+    // tooltips and accessibility the name as it is.
+    EXPECT_EQ(home->GetDisplayName(TRUE), CString(L"HOME"));
+    EXPECT_EQ(home->GetDisplayName(FALSE), CString(L"Home"));
     home->m_Tab.m_rect.SetRectEmpty();
     CTabLookProbe::actives.clear();
     home->m_Tab.OnDraw(canvas.DC());
