@@ -257,6 +257,26 @@ TEST_F(RibbonCategoryLayout, ShowingPanelsChangesOnlyTheMinimizedBit) {
 
 namespace {
 
+// A memory DC with the regular font selected while it lives.
+class RegularFontCanvas {
+public:
+    RegularFontCanvas() : m_canvas(10, 10) { m_old = m_canvas.DC()->SelectObject(&GetGlobalData().fontRegular); }
+    ~RegularFontCanvas() { m_canvas.DC()->SelectObject(m_old); }
+    CDC* DC() { return m_canvas.DC(); }
+
+private:
+    ProbeCanvas m_canvas;
+    CFont* m_old;
+};
+
+// A category with image strips, added to the bar (which owns it).
+CRuzaRibbonCategory* AddFilledCategory(CRuzaRibbonBar& bar, LPCTSTR name) {
+    auto* category = new CRuzaRibbonCategory(&bar, name);
+    FillCategory(*category);
+    bar.AddCategory(category);
+    return category;
+}
+
 // Two empty categories of the bar (the bar owns them).
 std::pair<CRuzaRibbonCategory*, CRuzaRibbonCategory*> AddTwoCategories(CRuzaRibbonBar& bar, LPCTSTR first,
                                                                        LPCTSTR second) {
@@ -445,12 +465,9 @@ TEST(RibbonCategoryPanels, APanelIsAddedOnceAndPointsBackToItsCategory) {
 // lays the panels out inside the category, side by side, the hidden ones
 // nowhere.
 TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgnored) {
-    ProbeCanvas canvas(10, 10);
-    CFont* old = canvas.DC()->SelectObject(&GetGlobalData().fontRegular);
+    RegularFontCanvas canvas;
     CRuzaRibbonBar bar;
-    auto* category = new CRuzaRibbonCategory(&bar, L"&Odd\nO");
-    FillCategory(*category);
-    bar.AddCategory(category);
+    auto* category = AddFilledCategory(bar, L"&Odd\nO");
     category->m_nCustomizationID = 5;
     struct Spec {
         int id;
@@ -541,7 +558,6 @@ TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgn
         EXPECT_NE(category->GetFirstVisibleElement(), nullptr);
         EXPECT_EQ(category->GetScrollOffset(), 0);
     }
-    canvas.DC()->SelectObject(old);
 }
 
 namespace {
@@ -677,12 +693,9 @@ public:
 // On the bar's active category the bar itself ends key-tip mode and tells
 // the focused element first: the element hears of its loss once.
 TEST(RibbonCategoryKeys, TheFocusMovesOnTheActiveCategoryWithOneNoticeEach) {
-    ProbeCanvas canvas(10, 10);
-    CFont* old = canvas.DC()->SelectObject(&GetGlobalData().fontRegular);
+    RegularFontCanvas canvas;
     CRuzaRibbonBar bar;
-    auto* category = new CRuzaRibbonCategory(&bar, L"Home");
-    FillCategory(*category);
-    bar.AddCategory(category);
+    auto* category = AddFilledCategory(bar, L"Home");
     ASSERT_TRUE(bar.SetActiveCategory(category) || bar.GetActiveCategory() == category);
     auto* panel = new CRuzaRibbonPanel(L"Panel");
     auto* first = new CFocusCountButton(1, L"First");
@@ -700,5 +713,4 @@ TEST(RibbonCategoryKeys, TheFocusMovesOnTheActiveCategoryWithOneNoticeEach) {
     EXPECT_EQ(first->gained, 1);
     EXPECT_EQ(first->lost, 1);
     EXPECT_EQ(second->gained, 1);
-    canvas.DC()->SelectObject(old);
 }
