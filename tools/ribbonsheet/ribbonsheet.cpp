@@ -53,6 +53,7 @@
 #include "ui/ribbon/RuzaRibbonUndoButton.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/looks/RuzaVisualManager2007.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
@@ -71,7 +72,9 @@ constexpr int kColumnWidth = 110;
 constexpr int kLabelHeight = 14;
 constexpr int kLiveEditsTop = 570;  // the bar of the live edits
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
+// The Office looks read their default style; a look not built is skipped.
+const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003",
+                              "CRuzaVisualManager2007", "CRuzaVisualManager2010"};
 
 struct SheetState {
     const wchar_t* name;
@@ -682,7 +685,7 @@ private:
 // ---------------------------------------------------------------- the bars page
 
 constexpr int kBarsWidth = 1240;
-constexpr int kBarsHeight = 3360;
+constexpr int kBarsHeight = 3560;
 
 class CRibbonBarsSheetFrame : public CRuzaFrameWnd {
 public:
@@ -720,9 +723,11 @@ public:
             LPCTSTR title;
             int width, height;
         };
-        const Row rows[] = {{L"normal", 1200, 260},  {L"minimized", 1200, 260}, {L"hidden: frame 280 x 240", 280, 240},
-                            {L"scenic", 900, 260}, {L"MDI caption buttons", 900, 260}, {L"key tips", 1200, 260},
-                            {L"quick access toolbar overflowing", 600, 260}, {L"application menu", 900, 420},
+        // 290 high: the Office looks give the frames a caption, and the
+        // client area must stay above the ribbon's 250-pixel minimum.
+        const Row rows[] = {{L"normal", 1200, 290},  {L"minimized", 1200, 290}, {L"hidden: frame 280 x 240", 280, 240},
+                            {L"scenic", 900, 290}, {L"MDI caption buttons", 900, 290}, {L"key tips", 1200, 290},
+                            {L"quick access toolbar overflowing", 600, 290}, {L"application menu", 900, 420},
                             {L"application menu searching \"co\"", 900, 420},
                             {L"backstage view: recent page", 900, 420}};
         int top = 0;
@@ -900,6 +905,8 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
     CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
+    // Found by name below: keep the Office look linked in.
+    (void)RUNTIME_CLASS(CRuzaVisualManager2007);
     const int first = looksheets::CaptureInEachLook<CRibbonSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
     if (first != 0) return first;
     std::string second = argc > 2 ? argv[2] : arg;

@@ -2,8 +2,9 @@
 // its tab), driven by real mouse input and the test clock: a click on a
 // copy runs the original's command and closes the popup, the scroll
 // buttons repeat while held and stop at the limit, a collapsed panel
-// opens its own popup; and a panel on the bar whose command handler
-// empties it during the click.
+// opens its own popup, a key that moves the focus ends key-tip mode;
+// and a panel on the bar whose command handler empties it during the
+// click.
 #include "RibbonTestSupport.h"
 
 #include "ui/ribbon/RuzaRibbonDefaultPanelButton.h"
@@ -93,6 +94,22 @@ TEST_F(RibbonCategoryPopup, TabWalksTheElementsAndEnterRunsTheFocusedOne) {
     EXPECT_FALSE(::IsWindow(hwnd));
     ASSERT_EQ(frame.commands.size(), 1u);
     EXPECT_EQ(frame.commands[0], id);
+}
+
+TEST_F(RibbonCategoryPopup, MovingTheFocusByKeyEndsTheKeyTipsOfThePopup) {
+    CRuzaRibbonPanelMenu* menu = Open(1000);
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonCategory* shown = Shown(menu);
+    ASSERT_TRUE(bar.ShowKeyTips(shown, FALSE));
+    ASSERT_EQ(bar.GetKeyTipLevel(), 1);
+    ASSERT_GT(bar.m_arKeyTips.GetSize(), 0);
+    ctltest::Key(VK_TAB);
+    EXPECT_EQ(shown->GetFocused(), shown->GetPanel(0)->GetElement(0));
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1) << "key-tip mode is over, not just hidden";
+    EXPECT_EQ(bar.m_arKeyTips.GetSize(), 0);
+    EXPECT_TRUE(::IsWindow(menu->GetSafeHwnd()));
+    menu->SendMessage(WM_CLOSE);
+    Drain();
 }
 
 TEST_F(RibbonCategoryPopup, TheRightArrowAtTheEndScrollsInsteadOfWrapping) {

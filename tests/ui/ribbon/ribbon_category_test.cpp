@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <utility>
 #include <vector>
 
 using ribbontest::FillCategory;
@@ -254,6 +255,40 @@ TEST_F(RibbonCategoryLayout, ShowingPanelsChangesOnlyTheMinimizedBit) {
     bar.m_dwHideFlags = 0;
 }
 
+namespace {
+
+// A memory DC with the regular font selected while it lives.
+class RegularFontCanvas {
+public:
+    RegularFontCanvas() : m_canvas(10, 10) { m_old = m_canvas.DC()->SelectObject(&GetGlobalData().fontRegular); }
+    ~RegularFontCanvas() { m_canvas.DC()->SelectObject(m_old); }
+    CDC* DC() { return m_canvas.DC(); }
+
+private:
+    ProbeCanvas m_canvas;
+    CFont* m_old;
+};
+
+// A category with image strips, added to the bar (which owns it).
+CRuzaRibbonCategory* AddFilledCategory(CRuzaRibbonBar& bar, LPCTSTR name) {
+    auto* category = new CRuzaRibbonCategory(&bar, name);
+    FillCategory(*category);
+    bar.AddCategory(category);
+    return category;
+}
+
+// Two empty categories of the bar (the bar owns them).
+std::pair<CRuzaRibbonCategory*, CRuzaRibbonCategory*> AddTwoCategories(CRuzaRibbonBar& bar, LPCTSTR first,
+                                                                       LPCTSTR second) {
+    auto* a = new CRuzaRibbonCategory(&bar, first);
+    auto* b = new CRuzaRibbonCategory(&bar, second);
+    bar.AddCategory(a);
+    bar.AddCategory(b);
+    return {a, b};
+}
+
+}  // namespace
+
 TEST(RibbonCategoryNames, AmpersandsGiveKeysAndTheLineFeedGivesTabKeys) {
     struct Case {
         LPCTSTR source;
@@ -290,10 +325,7 @@ TEST(RibbonCategoryTab, ADoubleClickWithinTheDoubleClickTimeOfActivationDoesNotM
     const ULONGLONG wasAt = TavClockNow();
     TavSetManualClock(TRUE, 100000);
     CRuzaRibbonBar bar;
-    auto* first = new CRuzaRibbonCategory(&bar, L"First");
-    auto* second = new CRuzaRibbonCategory(&bar, L"Second");
-    bar.AddCategory(first);
-    bar.AddCategory(second);
+    auto [first, second] = AddTwoCategories(bar, L"First", L"Second");
     ASSERT_TRUE(bar.SetActiveCategory(second));
     EXPECT_TRUE(second->IsActive());
     second->m_Tab.OnLButtonDblClk(CPoint(0, 0));
@@ -423,4 +455,262 @@ TEST(RibbonCategoryPanels, APanelIsAddedOnceAndPointsBackToItsCategory) {
     EXPECT_EQ(category.GetPanel(-1), nullptr);
     EXPECT_EQ(category.m_Tab.GetParentCategory(), &category);
     EXPECT_EQ(category.m_ScrollLeft.GetParentCategory(), &category);
+}
+
+// The application's panels and customization lists at their worst: ids 0,
+// -1 and above the key's 16-bit shift, a repeated id, a panel without
+// elements, names with "&", "&&", a line feed and 2,000 characters (wider
+// than the ribbon; the panel tests measure 10,000), lists holding -1,
+// repeated and unknown keys, and a category without panels. Every width
+// lays the panels out inside the category, side by side, the hidden ones
+// nowhere.
+TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgnored) {
+    RegularFontCanvas canvas;
+    CRuzaRibbonBar bar;
+    auto* category = AddFilledCategory(bar, L"&Odd\nO");
+    category->m_nCustomizationID = 5;
+    struct Spec {
+        int id;
+        CString name;
+        int elements;
+    };
+    const Spec specs[] = {{3, L"A && B", 2},          {0, L"&", 2},
+                          {0x8000, L"Above the shift", 2}, {-1, L"Line\nfeed", 2},
+                          {3, L"Repeated id", 2},     {0x18000, L"Shifted out", 1},
+                          {9, L"Empty", 0},           {0x7FFF, CString(L'w', 2000), 2}};
+    std::vector<CRuzaRibbonPanel*> panels;
+    UINT command = 100;
+    for (const Spec& s : specs) {
+        auto* panel = new CRuzaRibbonPanel(s.name);
+        panel->m_nID = s.id;
+        for (int e = 0; e < s.elements; ++e) panel->Add(new CRuzaRibbonButton(command++, L"Button", e, e));
+        ASSERT_TRUE(category->AddPanel(panel));
+        panels.push_back(panel);
+    }
+    auto key = [&](int index) { return CRuzaRibbonCustomizationData::GetPanelKey(panels[index]); };
+    CRuzaRibbonCustomizationData& data = bar.GetCustomizationData();
+    data.HidePanel(key(2));
+    data.HidePanel(key(2));
+    data.HidePanel(-1);
+    data.HidePanel(0x12340005);
+    data.HideCategory(-1);
+    data.HideCategory(99);
+    data.SetPanelName(-1, L"Never");
+    data.SetPanelName(0x77770005, L"Unknown");
+    data.SetPanelName(key(0), L"Three");
+    data.SetPanelOrder(-1, 0);
+    data.SetPanelOrder(key(0), 4);
+    data.SetPanelOrder(key(0), 1);
+    data.SetPanelOrder(0x00420005, 0);
+
+    EXPECT_EQ(key(1), -1);
+    EXPECT_EQ(key(3), -1);
+    EXPECT_EQ(key(5), key(2)) << "ids above the shift lose their high bits, as the key is made";
+    EXPECT_EQ(panels[0]->GetDisplayName(), CString(L"Three"));
+    EXPECT_EQ(panels[4]->GetDisplayName(), CString(L"Three")) << "one id, one key";
+    EXPECT_EQ(panels[1]->GetDisplayName(), CString(L"&")) << "no key: -1 in a list names nothing";
+    EXPECT_FALSE(data.IsPanelHidden(panels[1]));
+    EXPECT_FALSE(data.IsPanelHidden(panels[3]));
+    EXPECT_FALSE(data.IsCategoryHidden(category));
+
+    auto* empty = new CRuzaRibbonCategory(&bar, L"");
+    bar.AddCategory(empty);
+    const int height = category->GetMaxHeight(canvas.DC()) + 40;
+    for (int width : {0, 1, 60, 400, 1600, 32767}) {
+        SCOPED_TRACE(width);
+        empty->SetRect(CRect(0, 0, width, height));
+        empty->RecalcLayout(canvas.DC());
+        EXPECT_EQ(empty->GetFirstVisibleElement(), nullptr);
+        EXPECT_EQ(empty->GetLastVisibleElement(), nullptr);
+        category->SetRect(CRect(0, 0, width, height));
+        category->RecalcLayout(canvas.DC());
+        if (width == 0) continue;  // an empty rectangle lays nothing out
+        EXPECT_TRUE(panels[2]->GetRect().IsRectEmpty());
+        EXPECT_TRUE(panels[5]->GetRect().IsRectEmpty());
+        std::vector<CRect> shown;
+        for (int p = 0; p < (int)panels.size(); ++p) {
+            const CRect rect = panels[p]->GetRect();
+            if (rect.IsRectEmpty()) continue;
+            EXPECT_GE(rect.left, 0) << p;
+            EXPECT_LT(rect.left, width) << p;
+            // A panel may run past the right edge where the scroll button
+            // shows: the one with the long name below 32767, the others
+            // only where even their buttons do not fit.
+            if (width >= 400 && (p != 7 || width == 32767)) EXPECT_LE(rect.right, width) << p;
+            for (const CRect& other : shown) {
+                CRect overlap;
+                EXPECT_FALSE(overlap.IntersectRect(rect, other)) << p;
+            }
+            shown.push_back(rect);
+        }
+        if (width >= 1600) {
+            // The panels without key come first (they reset the stored
+            // positions each time), the rest in their order.
+            EXPECT_EQ((int)shown.size(), 6);
+            EXPECT_LT(panels[1]->GetRect().left, panels[0]->GetRect().left);
+            EXPECT_LT(panels[3]->GetRect().left, panels[0]->GetRect().left);
+            EXPECT_LT(panels[0]->GetRect().left, panels[4]->GetRect().left);
+            EXPECT_LT(panels[4]->GetRect().left, panels[6]->GetRect().left);
+            EXPECT_LT(panels[6]->GetRect().left, panels[7]->GetRect().left);
+            EXPECT_EQ(category->m_ScrollRight.m_rect.IsRectEmpty(), width == 32767);
+        }
+        EXPECT_NE(category->GetLastVisibleElement(), nullptr);
+        EXPECT_NE(category->GetFirstVisibleElement(), nullptr);
+        EXPECT_EQ(category->GetScrollOffset(), 0);
+    }
+}
+
+namespace {
+
+// Records whether the tab asked the look for its active form; asks for
+// upper-case top-level captions.
+class CTabLookProbe : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CTabLookProbe)
+public:
+    static std::vector<BOOL> actives;
+    COLORREF OnDrawRibbonCategoryTab(CDC*, CRuzaRibbonTab*, BOOL active) override {
+        actives.push_back(active);
+        return RGB(0, 0, 0);
+    }
+    BOOL IsTopLevelCaptionUpperCase() override { return TRUE; }
+};
+IMPLEMENT_DYNCREATE(CTabLookProbe, CRuzaVisualManager)
+std::vector<BOOL> CTabLookProbe::actives;
+
+}  // namespace
+
+TEST(RibbonCategoryTab, TheActiveTabLooksActiveExceptUnderTheBackstageViewAndTheLookMayUpperCaseIt) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CTabLookProbe));
+    ProbeCanvas canvas(200, 40);
+    CRuzaRibbonBar bar;
+    auto [home, insert] = AddTwoCategories(bar, L"Home", L"Insert");
+    ASSERT_TRUE(bar.SetActiveCategory(home));
+    home->m_Tab.m_rect = CRect(0, 0, 60, 24);
+    insert->m_Tab.m_rect = CRect(60, 0, 120, 24);
+    struct Case {
+        BOOL backstage;
+        std::vector<BOOL> expected;  // home, insert
+    };
+    for (const Case& c : {Case{FALSE, {TRUE, FALSE}}, Case{TRUE, {FALSE, FALSE}}}) {
+        SCOPED_TRACE(c.backstage);
+        bar.OnBackstageViewShow(c.backstage);
+        CTabLookProbe::actives.clear();
+        home->m_Tab.OnDraw(canvas.DC());
+        insert->m_Tab.OnDraw(canvas.DC());
+        EXPECT_EQ(CTabLookProbe::actives, c.expected);
+    }
+    bar.OnBackstageViewShow(FALSE);
+    // A look with upper-case captions gets the drawn name upper-cased,
+    // tooltips and accessibility the name as it is.
+    EXPECT_EQ(home->GetDisplayName(TRUE), CString(L"HOME"));
+    EXPECT_EQ(home->GetDisplayName(FALSE), CString(L"Home"));
+    home->m_Tab.m_rect.SetRectEmpty();
+    CTabLookProbe::actives.clear();
+    home->m_Tab.OnDraw(canvas.DC());
+    EXPECT_TRUE(CTabLookProbe::actives.empty()) << "an empty tab draws nothing";
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+// With the bar's window: locations in screen coordinates, hit tests on
+// the panels, the way out to the tab row and the parent object.
+TEST(RibbonCategoryAccessibility, LocationsHitTestsAndTheWayOutGoThroughTheBarsWindow) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_POPUP | WS_VISIBLE, CRect(100, 100, 900, 400),
+                               NULL, 0));
+    CRuzaRibbonBar bar;
+    ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), L"ribbon", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 200), &owner, 1));
+    auto* category = new CRuzaRibbonCategory(&bar, L"Home");
+    FillCategory(*category);
+    bar.AddCategory(category);
+    for (LPCTSTR name : {L"One", L"Two"}) {
+        auto* panel = new CRuzaRibbonPanel(name);
+        panel->Add(new CRuzaRibbonButton(10, L"Go", 0, 0));
+        category->AddPanel(panel);
+    }
+    CClientDC dc(&bar);
+    CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+    category->SetRect(CRect(0, 30, 700, 30 + category->GetMaxHeight(&dc)));
+    category->RecalcLayout(&dc);
+    dc.SelectObject(old);
+    CPoint origin(0, 0);
+    bar.ClientToScreen(&origin);
+
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = 0;
+    long x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(category->accLocation(&x, &y, &w, &h, self), S_OK);
+    EXPECT_EQ(CRect(x, y, x + w, y + h), category->GetRect() + origin);
+    VARIANT second = self;
+    second.lVal = 2;
+    ASSERT_EQ(category->accLocation(&x, &y, &w, &h, second), S_OK);
+    EXPECT_EQ(CRect(x, y, x + w, y + h), category->GetPanel(1)->GetRect() + origin);
+
+    const CPoint inSecond = category->GetPanel(1)->GetRect().CenterPoint() + origin;
+    VARIANT hit;
+    ASSERT_EQ(category->accHitTest(inSecond.x, inSecond.y, &hit), S_OK);
+    ASSERT_EQ(hit.vt, VT_DISPATCH);
+    EXPECT_EQ(hit.pdispVal, category->GetPanel(1)->GetAccessible());
+    hit.pdispVal->Release();
+    hit.pdispVal->Release();
+    const CPoint outside = CPoint(690, category->GetRect().bottom - 2) + origin;
+    EXPECT_EQ(category->accHitTest(outside.x, outside.y, &hit), S_FALSE);
+    EXPECT_EQ(hit.vt, VT_I4);
+    EXPECT_EQ(hit.lVal, 0);
+
+    // Left from the category itself: the last tab while the tab row holds
+    // no elements.
+    VARIANT out;
+    ASSERT_EQ(category->accNavigate(NAVDIR_LEFT, self, &out), S_OK);
+    ASSERT_EQ(out.vt, VT_DISPATCH);
+    EXPECT_EQ(out.pdispVal, category->m_Tab.GetAccessible());
+    out.pdispVal->Release();
+    out.pdispVal->Release();
+    IDispatch* parent = NULL;
+    EXPECT_EQ(category->get_accParent(&parent), S_OK);
+    EXPECT_NE(parent, nullptr);
+    if (parent != NULL) parent->Release();
+
+    bar.DestroyWindow();
+    EXPECT_EQ(category->accHitTest(inSecond.x, inSecond.y, &hit), S_FALSE) << "no window";
+    EXPECT_EQ(category->accLocation(&x, &y, &w, &h, self), S_FALSE);
+    owner.DestroyWindow();
+}
+
+namespace {
+
+// Counts the focus notices it gets.
+class CFocusCountButton : public CRuzaRibbonButton {
+public:
+    CFocusCountButton(UINT id, LPCTSTR text) : CRuzaRibbonButton(id, text, 0, 0) {}
+    void OnSetFocus(BOOL set) override { ++(set ? gained : lost); }
+    int gained = 0;
+    int lost = 0;
+};
+
+}  // namespace
+
+// On the bar's active category the bar itself ends key-tip mode and tells
+// the focused element first: the element hears of its loss once.
+TEST(RibbonCategoryKeys, TheFocusMovesOnTheActiveCategoryWithOneNoticeEach) {
+    RegularFontCanvas canvas;
+    CRuzaRibbonBar bar;
+    auto* category = AddFilledCategory(bar, L"Home");
+    ASSERT_TRUE(bar.SetActiveCategory(category) || bar.GetActiveCategory() == category);
+    auto* panel = new CRuzaRibbonPanel(L"Panel");
+    auto* first = new CFocusCountButton(1, L"First");
+    auto* second = new CFocusCountButton(2, L"Second");
+    panel->Add(first);
+    panel->Add(second);
+    category->AddPanel(panel);
+    category->SetRect(CRect(0, 0, 2000, category->GetMaxHeight(canvas.DC()) + 40));
+    category->RecalcLayout(canvas.DC());
+    ASSERT_TRUE(category->OnKey(VK_TAB));
+    ASSERT_TRUE(first->IsFocused());
+    ASSERT_TRUE(category->OnKey(VK_TAB));
+    EXPECT_TRUE(second->IsFocused());
+    EXPECT_FALSE(first->IsFocused());
+    EXPECT_EQ(first->gained, 1);
+    EXPECT_EQ(first->lost, 1);
+    EXPECT_EQ(second->gained, 1);
 }

@@ -811,11 +811,15 @@ BOOL CRuzaRibbonCategory::OnKey(UINT key) {
             if (visible[i]->IsTabStop() && !visible[i]->m_rect.IsRectEmpty()) next = visible[i];
     }
     if (next == NULL || next == focused) return TRUE;
-    if (m_pParentRibbonBar != NULL) m_pParentRibbonBar->HideKeyTips();
+    // Key-tip mode ends (hidden tips would still answer their letters);
+    // the window focus stays where it is.
+    if (m_pParentRibbonBar != NULL) m_pParentRibbonBar->DeactivateKeyboardFocus(FALSE);
     if (focused != NULL) {
+        // The bar has told it already when it was the bar's focused one.
+        const BOOL told = !focused->m_bIsFocused;
         focused->m_bIsFocused = FALSE;
         focused->m_bIsHighlighted = FALSE;
-        focused->OnSetFocus(FALSE);
+        if (!told) focused->OnSetFocus(FALSE);
         focused->Redraw();
     }
     next->m_bIsFocused = TRUE;

@@ -47,11 +47,11 @@ CRect CRuzaRibbonTab::MeasureText(CDC* pDC, CString& text) const {
 
 void CRuzaRibbonTab::OnDraw(CDC* pDC) {
     if (pDC == NULL || m_rect.IsRectEmpty() || m_pParent == NULL) return;
-    CRuzaRibbonBar* bar = m_pParent->GetParentRibbonBar();
-    const BOOL backstage = FALSE;
+    // No tab looks active while the backstage view covers the categories.
+    const CRuzaRibbonBar* bar = m_pParent->GetParentRibbonBar();
+    const BOOL backstage = bar != NULL && bar->IsBackstageViewActive();
     const BOOL active = (m_pParent->IsActive() || IsDroppedDown()) && !backstage;
     const COLORREF clrText = CRuzaVisualManager::GetInstance()->OnDrawRibbonCategoryTab(pDC, this, active);
-    (void)bar;
     CString text;
     const CRect rectText = MeasureText(pDC, text);
     if (text.IsEmpty() || text == _T(" ")) return;
