@@ -5,10 +5,13 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
@@ -531,6 +534,7 @@ void CRuzaRibbonPanel::RecalcWidths(CDC* pDC, int height) {
     m_arWidths.RemoveAll();
     m_mapNonOptWidths.RemoveAll();
     m_nCurrWidthIndex = 0;
+    RebuildUserToolButtons();
     if (m_bMenuMode) {
         // One menu column: its measured width is the only level.
         RepositionMenu(pDC, CRect(0, 0, 0, 0));
@@ -600,6 +604,40 @@ void CRuzaRibbonPanel::RecalcWidths(CDC* pDC, int height) {
         }
     }
     if (!IsNonCollapsible()) m_arWidths.Add(buttonWidth);
+}
+
+void CRuzaRibbonPanel::ForgetElement(CRuzaBaseRibbonElement* element) {
+    if (m_pHighlighted == element) m_pHighlighted = NULL;
+    CRuzaRibbonBar* bar = m_pParent != NULL ? m_pParent->GetParentRibbonBar() : NULL;
+    if (bar != NULL) bar->ForgetElement(element);
+}
+
+void CRuzaRibbonPanel::RebuildUserToolButtons() {
+    const CRuzaUserToolsManager* tools = GetUserToolsManager();
+    if (tools == NULL) return;
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        CRuzaBaseRibbonElement* element = m_arElements[i];
+        if (!tools->IsUserToolCmd(element->GetID())) continue;
+        // Highlighted, pressed or focused, it is held: forgotten first.
+        ForgetElement(element);
+        m_arElements.RemoveAt(i);
+        element->m_pOwnerContainer = NULL;
+        delete element;
+    }
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_arElements[i]->GetID() != tools->GetToolsEntryCmd()) continue;
+        int at = i + 1;
+        UINT id = 0;
+        CString label;
+        HICON icon = NULL;
+        for (int t = 0; tools->GetToolAt(t, id, label, icon); ++t) {
+            auto* button = new CRuzaRibbonButton(id, icon, label, FALSE, FALSE);
+            InsertElement(button, at++);
+            button->UpdateTooltipInfo();
+            button->SetToolTipText(label);
+        }
+        break;
+    }
 }
 
 // ---------------------------------------------------------------- menu
