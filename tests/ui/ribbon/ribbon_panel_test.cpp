@@ -58,13 +58,22 @@ class CPanelTestSeparatorLook : public CRuzaVisualManager {
 public:
     static int layoutOption;
     static std::vector<CRect> strips;
+    static std::vector<CRuzaRibbonPanel*> backgrounds;
+    static std::vector<CRuzaRibbonPanel*> captions;
     int GetRibbonPanelLayoutOption() override { return layoutOption; }
     int GetRibbonElementExtraMargin() override { return 3; }
     void OnDrawRibbonPanelSeparatorEx(CDC*, CRect rect) override { strips.push_back(rect); }
+    COLORREF OnDrawRibbonPanel(CDC*, CRuzaRibbonPanel* panel, CRect, CRect) override {
+        backgrounds.push_back(panel);
+        return RGB(0, 0, 0);
+    }
+    void OnDrawRibbonPanelCaption(CDC*, CRuzaRibbonPanel* panel, CRect) override { captions.push_back(panel); }
 };
 IMPLEMENT_DYNCREATE(CPanelTestSeparatorLook, CRuzaVisualManager)
 int CPanelTestSeparatorLook::layoutOption = 0;
 std::vector<CRect> CPanelTestSeparatorLook::strips;
+std::vector<CRuzaRibbonPanel*> CPanelTestSeparatorLook::backgrounds;
+std::vector<CRuzaRibbonPanel*> CPanelTestSeparatorLook::captions;
 
 }  // namespace
 
@@ -263,4 +272,57 @@ TEST_F(RibbonPanelOnBar, TheKeyboardScrollsAGalleryPopupOneRowAhead) {
     EXPECT_EQ(panel->GetPaletteScrollPos(), 0);
     gallery.ClosePopupMenu();
     ctltest::Pump();
+}
+
+// The popup of a collapsed panel shows the panel as on the bar, with its
+// background and caption; a menu of a button's sub-items shows neither.
+TEST_F(RibbonPanelOnBar, ACollapsedPanelsPopupKeepsTheBackgroundAndCaptionAMenuHasNeither) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CPanelTestSeparatorLook));
+    auto* panel = new CRuzaRibbonPanel(L"Clipboard");
+    ASSERT_TRUE(panel->Add(new CRuzaRibbonButton(2000, L"Paste special", 0, 0)));
+    ASSERT_TRUE(panel->Add(new CRuzaRibbonButton(2001, L"Cut", 1, -1)));
+    auto* split = new CRuzaRibbonButton(2002, L"Copy", 2, -1);
+    split->AddSubItem(new CRuzaRibbonButton(2003, L"Copy as picture", -1, -1));
+    ASSERT_TRUE(panel->Add(split));
+    ASSERT_TRUE(category->AddPanel(panel));
+    bar.SetActiveCategory(category);
+    {
+        CClientDC dc(&bar);
+        CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+        const int height = category->GetMaxHeight(&dc);
+        panel->RecalcWidths(&dc, height);
+        panel->ForceCollapse();
+        panel->Reposition(&dc, CRect(0, 0, 100, height));
+        dc.SelectObject(old);
+    }
+    ASSERT_TRUE(panel->IsCollapsed());
+    CRuzaRibbonPanelMenu* popup = panel->ShowPopup();
+    ASSERT_NE(popup, nullptr);
+    ctltest::Pump();
+    CRuzaRibbonPanel* shown = popup->GetRibbonMenuBar().GetPanel();
+    ASSERT_NE(shown, panel) << "a copy";
+    ASSERT_FALSE(shown->GetCaptionRect().IsRectEmpty());
+
+    vmtest::ProbeCanvas canvas(600, 300);
+    CPanelTestSeparatorLook::backgrounds.clear();
+    CPanelTestSeparatorLook::captions.clear();
+    shown->DoPaint(canvas.DC());
+    EXPECT_EQ(CPanelTestSeparatorLook::backgrounds, std::vector<CRuzaRibbonPanel*>{shown});
+    EXPECT_EQ(CPanelTestSeparatorLook::captions, std::vector<CRuzaRibbonPanel*>{shown});
+
+    // The copy's split button opens its sub-items as a menu.
+    CRuzaBaseRibbonElement* copy = shown->FindByID(2002);
+    ASSERT_NE(copy, nullptr);
+    copy->OnShowPopupMenu();
+    ctltest::Pump();
+    auto* menu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, copy->GetPopupMenu());
+    ASSERT_NE(menu, nullptr);
+    CPanelTestSeparatorLook::backgrounds.clear();
+    CPanelTestSeparatorLook::captions.clear();
+    menu->GetRibbonMenuBar().GetPanel()->DoPaint(canvas.DC());
+    EXPECT_TRUE(CPanelTestSeparatorLook::backgrounds.empty());
+    EXPECT_TRUE(CPanelTestSeparatorLook::captions.empty());
+    popup->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }

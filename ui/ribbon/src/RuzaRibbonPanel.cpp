@@ -350,12 +350,16 @@ void CRuzaRibbonPanel::DoPaint(CDC* pDC) {
     CRect rectInter;
     if (!rectClip.IsRectEmpty() && !rectInter.IntersectRect(m_rect, rectClip)) return;
 
+    // A panel of a category, on the bar or in the popup of its collapsed
+    // button, has its background and caption; a menu or a gallery has not.
     COLORREF clrText = GetGlobalData().colorBarText;
-    if (m_pParent != NULL && m_pParentMenuBar == NULL)
+    if (m_pParent != NULL && m_pPaletteButton == NULL)
         clrText = CRuzaVisualManager::GetInstance()->OnDrawRibbonPanel(pDC, this, m_rect, m_rectCaption);
-    if (!m_rectCaption.IsRectEmpty() && m_pParentMenuBar == NULL)
+    if (!m_rectCaption.IsRectEmpty() && (rectClip.IsRectEmpty() || rectInter.IntersectRect(m_rectCaption, rectClip)))
         CRuzaVisualManager::GetInstance()->OnDrawRibbonPanelCaption(pDC, this, m_rectCaption);
-    if (!m_btnLaunch.m_rect.IsRectEmpty()) m_btnLaunch.OnDraw(pDC);
+    if (!m_btnLaunch.m_rect.IsRectEmpty() &&
+        (rectClip.IsRectEmpty() || rectInter.IntersectRect(m_btnLaunch.m_rect, rectClip)))
+        m_btnLaunch.OnDraw(pDC);
     const COLORREF clrOld = pDC->SetTextColor(clrText);
     if (IsCollapsed()) {
         m_btnDefault.OnDraw(pDC);
