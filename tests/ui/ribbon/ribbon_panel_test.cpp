@@ -7,6 +7,7 @@
 
 #include "ui/customize/RuzaUserTool.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
+#include "ui/ribbon/RuzaRibbonDefaultPanelButton.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
@@ -325,4 +326,93 @@ TEST_F(RibbonPanelOnBar, ACollapsedPanelsPopupKeepsTheBackgroundAndCaptionAMenuH
     popup->SendMessage(WM_CLOSE);
     ctltest::Pump();
     CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+namespace {
+
+// A 16 x 16 icon, red on its left half and blue on its right.
+HICON PanelTestTwoToneIcon() {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 16;
+    info.bmiHeader.biHeight = -16;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = NULL;
+    HBITMAP color = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    auto* pixels = static_cast<DWORD*>(bits);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) pixels[y * 16 + x] = x < 8 ? 0x00FF0000 : 0x000000FF;
+    const std::vector<BYTE> opaque(2 * 16, 0);
+    HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, opaque.data());
+    ICONINFO icon = {TRUE, 0, 0, mask, color};
+    HICON result = ::CreateIconIndirect(&icon);
+    ::DeleteObject(color);
+    ::DeleteObject(mask);
+    return result;
+}
+
+}  // namespace
+
+// The collapsed button's own icon is drawn centred; on a right-to-left bar
+// into a mirrored DC it keeps its sides.
+TEST_F(RibbonPanelOnBar, TheCollapsedButtonsIconKeepsItsSidesOnARightToLeftBar) {
+    auto* panel = new CRuzaRibbonPanel(L"Clipboard", PanelTestTwoToneIcon(), TRUE);
+    ASSERT_TRUE(category->AddPanel(panel));
+    CRuzaRibbonDefaultPanelButton& button = panel->GetDefaultButton();
+    button.SetParentCategory(category);
+    ASSERT_EQ(button.GetTopLevelRibbonBar(), &bar);
+    vmtest::ProbeCanvas canvas(64, 64);
+    const CRect imageRect(10, 10, 42, 42);
+    for (BOOL rtl : {FALSE, TRUE}) {
+        SCOPED_TRACE(rtl);
+        bar.ModifyStyleEx(rtl ? 0 : WS_EX_LAYOUTRTL, rtl ? WS_EX_LAYOUTRTL : 0);
+        canvas.Clear();
+        if (rtl) ::SetLayout(canvas.DC()->GetSafeHdc(), LAYOUT_RTL);
+        button.DrawImage(canvas.DC(), 1, imageRect);
+        ::SetLayout(canvas.DC()->GetSafeHdc(), 0);
+        // The icon's row on the device, wherever the DC put it: its left
+        // side red, its right side blue.
+        std::vector<COLORREF> drawn;
+        for (int x = 0; x < canvas.Width(); ++x)
+            if (canvas.At(x, 26) != vmtest::kSentinel) drawn.push_back(canvas.At(x, 26));
+        ASSERT_EQ(drawn.size(), 16u);
+        EXPECT_EQ(drawn.front(), RGB(255, 0, 0));
+        EXPECT_EQ(drawn.back(), RGB(0, 0, 255));
+    }
+    bar.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+}
+
+// A gallery popup made taller than its icons keeps its scroll bar, shown
+// with both arrows disabled.
+TEST_F(RibbonPanelOnBar, AGalleryPopupWhoseIconsFitShowsItsScrollBarDisabled) {
+    CRuzaRibbonPaletteButton gallery(62, L"Few");
+    CRuzaToolBarImages images;
+    FillStrip(images, CSize(32, 32), 6);
+    gallery.SetImages(images);
+    gallery.m_bIsButtonMode = TRUE;
+    gallery.m_nMenuColumns = 3;
+    gallery.m_bIsMenuResizable = TRUE;
+    Place(gallery, CRect(10, 10, 60, 40));
+    gallery.OnShowPopupMenu();
+    ctltest::Pump();
+    auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, gallery.GetPopupMenu());
+    ASSERT_NE(popup, nullptr);
+    // The user makes the popup taller than its icons.
+    CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
+    CRect client;
+    menuBar.GetClientRect(&client);
+    menuBar.SetWindowPos(NULL, 0, 0, client.Width(), 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    menuBar.InvalidateLayout();
+    menuBar.AdjustLocations();
+    CScrollBar* scroll = menuBar.GetPaletteScrollBar();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->IsWindowVisible());
+    SCROLLBARINFO info = {};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(::GetScrollBarInfo(scroll->GetSafeHwnd(), OBJID_CLIENT, &info));
+    EXPECT_NE(info.rgstate[1] & STATE_SYSTEM_UNAVAILABLE, 0u) << "up arrow";
+    EXPECT_NE(info.rgstate[5] & STATE_SYSTEM_UNAVAILABLE, 0u) << "down arrow";
+    gallery.ClosePopupMenu();
+    ctltest::Pump();
 }
