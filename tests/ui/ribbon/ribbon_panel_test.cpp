@@ -416,3 +416,40 @@ TEST_F(RibbonPanelOnBar, AGalleryPopupWhoseIconsFitShowsItsScrollBarDisabled) {
     gallery.ClosePopupMenu();
     ctltest::Pump();
 }
+
+// The mouse entering and leaving a panel (not over any element) redraws
+// the panel at once; moving inside it does not.
+TEST_F(RibbonPanelOnBar, APanelIsRedrawnWhenTheMouseEntersOrLeavesIt) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CPanelTestSeparatorLook));
+    auto* panel = new CRuzaRibbonPanel(L"A caption wider than its button");
+    ASSERT_TRUE(panel->Add(new CRuzaRibbonButton(2100, L"Go", 1, -1)));
+    ASSERT_TRUE(category->AddPanel(panel));
+    bar.SetActiveCategory(category);
+    LayOutCategory();
+    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ctltest::Pump();
+    const CRect caption = panel->GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    ASSERT_EQ(panel->HitTest(caption.CenterPoint()), nullptr);
+    struct Step {
+        const char* name;
+        CPoint point;
+        BOOL highlighted;
+        size_t redraws;
+    };
+    const Step steps[] = {
+        {"enters", caption.CenterPoint(), TRUE, 1},
+        {"moves inside", caption.CenterPoint() + CSize(1, 0), TRUE, 0},
+        {"leaves", CPoint(panel->GetRect().right + 200, caption.CenterPoint().y), FALSE, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        CPanelTestSeparatorLook::backgrounds.clear();
+        bar.SendMessage(WM_MOUSEMOVE, 0, At(step.point));
+        EXPECT_EQ(panel->IsHighlighted(), step.highlighted);
+        size_t redraws = 0;
+        for (CRuzaRibbonPanel* drawn : CPanelTestSeparatorLook::backgrounds) redraws += drawn == panel;
+        EXPECT_EQ(redraws, step.redraws);
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}

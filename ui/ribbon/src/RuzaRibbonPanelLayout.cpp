@@ -150,7 +150,9 @@ void CRuzaRibbonPanel::Reposition(CDC* pDC, const CRect& rect) {
     } else if (!RepositionRow(pDC, rect, availableWidth, availableHeight, sizeCaption.cy)) {
         ShowDefaultButton(pDC);
     }
-    if (m_btnDefault.m_rect.IsRectEmpty() && !m_bFloatyMode) FinishLayout(pDC, sizeCaption, availableWidth, buttonWidth);
+    // Collapsed (even into a button of no height, for a rectangle of no
+    // height): nothing to finish.
+    if (m_bShowCaption && !m_bFloatyMode) FinishLayout(pDC, sizeCaption, availableWidth, buttonWidth);
 }
 
 // ---------------------------------------------------------------- columns
