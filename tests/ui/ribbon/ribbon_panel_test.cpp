@@ -128,6 +128,22 @@ TEST_F(RibbonPanelOnBar, ToolButtonsFollowTheToolsAndHeldOnesAreLetGoBeforeTheRe
     bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(elsewhere));
     bar.SendMessage(WM_LBUTTONUP, 0, At(elsewhere));
     EXPECT_FALSE(panel->GetElement(3)->IsPressed());
+
+    // Shown collapsed with its popup open, the popup's copies of the tool
+    // buttons forward to the ones about to go: it closes first.
+    panel->ForceCollapse();
+    {
+        CClientDC dc(&bar);
+        panel->Reposition(&dc, CRect(0, 0, 100, category->GetMaxHeight(&dc)));
+    }
+    ASSERT_TRUE(panel->IsCollapsed());
+    ASSERT_NE(panel->ShowPopup(), nullptr);
+    ctltest::Pump();
+    ASSERT_TRUE(panel->GetDefaultButton().IsDroppedDown());
+    LayOutCategory();
+    EXPECT_EQ(panel->GetDefaultButton().GetPopupMenu(), nullptr);
+    EXPECT_FALSE(panel->GetDefaultButton().IsDroppedDown());
+    ctltest::Pump();
 }
 
 TEST(RibbonPanelLists, TheLauncherAndTheCollapsedButtonJoinTheListsAsThePanelKindSays) {

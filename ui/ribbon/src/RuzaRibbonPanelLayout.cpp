@@ -617,6 +617,10 @@ void CRuzaRibbonPanel::ForgetElement(CRuzaBaseRibbonElement* element) {
 void CRuzaRibbonPanel::RebuildUserToolButtons() {
     const CRuzaUserToolsManager* tools = GetUserToolsManager();
     if (tools == NULL) return;
+    // Copies in the open popup of the collapsed panel forward to these
+    // buttons: it closes first.
+    for (int i = 0; i < GetCount() && m_btnDefault.GetPopupMenu() != NULL; ++i)
+        if (tools->IsUserToolCmd(m_arElements[i]->GetID())) m_btnDefault.ClosePopupMenu();
     for (int i = GetCount() - 1; i >= 0; --i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
         if (!tools->IsUserToolCmd(element->GetID())) continue;
