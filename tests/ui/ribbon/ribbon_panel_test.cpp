@@ -43,6 +43,29 @@ protected:
         return ids;
     }
     static LPARAM At(CPoint point) { return MAKELPARAM(point.x, point.y); }
+    // Opens the gallery (`count` icons in `columns`, resizable) and gives
+    // its popup the height the user dragged it to; NULL when it did not
+    // open.
+    CRuzaRibbonPanelMenuBar* OpenGallery(CRuzaRibbonPaletteButton& gallery, int count, int columns, int height) {
+        CRuzaToolBarImages images;
+        FillStrip(images, CSize(32, 32), count);
+        gallery.SetImages(images);
+        gallery.m_bIsButtonMode = TRUE;
+        gallery.m_nMenuColumns = columns;
+        gallery.m_bIsMenuResizable = TRUE;
+        Place(gallery, CRect(10, 10, 60, 40));
+        gallery.OnShowPopupMenu();
+        ctltest::Pump();
+        auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, gallery.GetPopupMenu());
+        if (popup == NULL) return NULL;
+        CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
+        CRect client;
+        menuBar.GetClientRect(&client);
+        menuBar.SetWindowPos(NULL, 0, 0, client.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        menuBar.InvalidateLayout();
+        menuBar.AdjustLocations();
+        return &menuBar;
+    }
 };
 
 // An element that shows a backstage page beside itself.
@@ -242,24 +265,10 @@ TEST(RibbonPanelPaint, AStripFollowsAButtonsGroupOnlyBeforeTheNextElementOfItsRo
 // and the highlighted icon always stays inside it.
 TEST_F(RibbonPanelOnBar, TheKeyboardScrollsAGalleryPopupOneRowAhead) {
     CRuzaRibbonPaletteButton gallery(61, L"Shapes");
-    CRuzaToolBarImages images;
-    FillStrip(images, CSize(32, 32), 120);
-    gallery.SetImages(images);
-    gallery.m_bIsButtonMode = TRUE;
-    gallery.m_nMenuColumns = 4;
-    gallery.m_bIsMenuResizable = TRUE;
-    Place(gallery, CRect(10, 10, 60, 40));
-    gallery.OnShowPopupMenu();
-    ctltest::Pump();
-    auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, gallery.GetPopupMenu());
-    ASSERT_NE(popup, nullptr);
-    CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
-    CRect client;
-    menuBar.GetClientRect(&client);
     // A height that is no whole number of rows.
-    menuBar.SetWindowPos(NULL, 0, 0, client.Width(), 211, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    menuBar.InvalidateLayout();
-    menuBar.AdjustLocations();
+    CRuzaRibbonPanelMenuBar* opened = OpenGallery(gallery, 120, 4, 211);
+    ASSERT_NE(opened, nullptr);
+    CRuzaRibbonPanelMenuBar& menuBar = *opened;
     CRuzaRibbonPanel* panel = menuBar.GetPanel();
     CScrollBar* scroll = menuBar.GetPaletteScrollBar();
     ASSERT_NE(scroll, nullptr);
@@ -348,17 +357,15 @@ namespace {
 
 // A 16 x 16 icon, red on its left half and blue on its right.
 HICON PanelTestTwoToneIcon() {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 16;
-    info.bmiHeader.biHeight = -16;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = NULL;
-    HBITMAP color = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    auto* pixels = static_cast<DWORD*>(bits);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) pixels[y * 16 + x] = x < 8 ? 0x00FF0000 : 0x000000FF;
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    HDC screen = ::GetDC(NULL);
+    HBITMAP color = ::CreateCompatibleBitmap(screen, 16, 16);
+    ::ReleaseDC(NULL, screen);
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), color);
+    dc.FillSolidRect(CRect(0, 0, 8, 16), RGB(255, 0, 0));
+    dc.FillSolidRect(CRect(8, 0, 16, 16), RGB(0, 0, 255));
+    ::SelectObject(dc.GetSafeHdc(), old);
     const std::vector<BYTE> opaque(2 * 16, 0);
     HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, opaque.data());
     ICONINFO icon = {TRUE, 0, 0, mask, color};
@@ -403,24 +410,9 @@ TEST_F(RibbonPanelOnBar, TheCollapsedButtonsIconKeepsItsSidesOnARightToLeftBar) 
 // with both arrows disabled.
 TEST_F(RibbonPanelOnBar, AGalleryPopupWhoseIconsFitShowsItsScrollBarDisabled) {
     CRuzaRibbonPaletteButton gallery(62, L"Few");
-    CRuzaToolBarImages images;
-    FillStrip(images, CSize(32, 32), 6);
-    gallery.SetImages(images);
-    gallery.m_bIsButtonMode = TRUE;
-    gallery.m_nMenuColumns = 3;
-    gallery.m_bIsMenuResizable = TRUE;
-    Place(gallery, CRect(10, 10, 60, 40));
-    gallery.OnShowPopupMenu();
-    ctltest::Pump();
-    auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, gallery.GetPopupMenu());
-    ASSERT_NE(popup, nullptr);
-    // The user makes the popup taller than its icons.
-    CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
-    CRect client;
-    menuBar.GetClientRect(&client);
-    menuBar.SetWindowPos(NULL, 0, 0, client.Width(), 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    menuBar.InvalidateLayout();
-    menuBar.AdjustLocations();
+    CRuzaRibbonPanelMenuBar* opened = OpenGallery(gallery, 6, 3, 400);
+    ASSERT_NE(opened, nullptr);
+    CRuzaRibbonPanelMenuBar& menuBar = *opened;
     CScrollBar* scroll = menuBar.GetPaletteScrollBar();
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(scroll->IsWindowVisible());
