@@ -343,9 +343,15 @@ BOOL CRuzaRibbonPanel::RepositionRow(CDC* pDC, const CRect& rect, int availableW
     int x = rowStart;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (element->m_nRow == kRibbonPanelLayoutLargeRow) continue;
         const CSize size = element->GetSize(pDC);
-        if (size == CSize(0, 0) || element->IsSeparator()) {
+        // An element of no size shows nothing, even one the large pass
+        // placed (the margin it took stays).
+        if (size == CSize(0, 0)) {
+            element->m_rect.SetRectEmpty();
+            continue;
+        }
+        if (element->m_nRow == kRibbonPanelLayoutLargeRow) continue;
+        if (element->IsSeparator()) {
             element->m_rect.SetRectEmpty();
             continue;
         }
