@@ -317,6 +317,7 @@ protected:
     // Forgets the element wherever the bar holds it (highlighted, pressed,
     // key tips); before it is deleted.
     void ForgetElement(const CRuzaBaseRibbonElement* element);
+    friend class CRuzaRibbonPanel;  // a panel's rebuilt user-tool buttons
     // After a call that reached the application: forgets what is gone.
     void ForgetLostElements();
     void ForgetKeyTipsOf(const CRuzaBaseRibbonElement* element);

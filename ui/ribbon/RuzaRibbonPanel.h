@@ -259,9 +259,16 @@ protected:
     void CommonInit(LPCTSTR name, HICON icon, BOOL destroyIcon);
     // Inserts without the ownership checks (the panel's own separators).
     void InsertElement(CRuzaBaseRibbonElement* element, int index);
+    // The buttons of the user tools are made anew after the tools entry;
+    // neither the panel nor the bar holds the old ones after.
+    void RebuildUserToolButtons();
+    // The panel and the bar forget the element before it is deleted.
+    void ForgetElement(CRuzaBaseRibbonElement* element);
     // The row layout of floaty panels and the quick-access overflow.
     // FALSE: the panel collapsed.
     BOOL RepositionRow(CDC* pDC, const CRect& rect, int availableWidth, int availableHeight, int captionHeight);
+    // The elements in order, with the strips between buttons groups.
+    void DrawElements(CDC* pDC, const CRect& rectClip, COLORREF clrText);
     // Moves the highlight to the target as the keyboard does.
     void SetKeyboardTarget(CRuzaBaseRibbonElement* target);
     BOOL ActivateHighlighted();

@@ -40,6 +40,10 @@ public:
     BOOL MoveToolUp(CRuzaUserTool* pTool);
     BOOL MoveToolDown(CRuzaUserTool* pTool);
     const CObList& GetUserTools() const { return m_lstUserTools; }
+    // The tool at the index of the list: its command, label and icon (its
+    // own, else the shared default one; the tool keeps it). FALSE outside
+    // the list.
+    BOOL GetToolAt(int index, UINT& uiCmd, CString& label, HICON& icon) const;
     int GetMaxTools() const { return (int)(m_uiCmdLast - m_uiCmdFirst + 1); }
 
     // The tool list: a count, then each tool as an object with its class.

@@ -452,3 +452,49 @@ TEST_F(RibbonPanelLayout, APanelRefusesAnElementItAlreadyOwns) {
     EXPECT_FALSE(other->Add(button)) << "two owners";
     EXPECT_EQ(other->GetCount(), 0);
 }
+
+TEST_F(RibbonPanelLayout, RectanglesOfNoSizeCollapseAndHugeOnesShowEveryElementInside) {
+    struct Kind {
+        const char* name;
+        void (*fill)(CRuzaRibbonPanel*);
+    };
+    const Kind kinds[] = {
+        {"columns",
+         [](CRuzaRibbonPanel* p) {
+             for (UINT i = 0; i < 4; ++i) p->Add(Large(10 + i, L"Large"));
+         }},
+        {"rows",
+         [](CRuzaRibbonPanel* p) {
+             for (UINT i = 0; i < 4; ++i) p->Add(new CRibbonLayoutFixedElement(10 + i, CSize(50, 22)));
+         }},
+    };
+    struct Size {
+        int width, height;
+        BOOL collapsed;
+    };
+    const Size sizes[] = {{0, 0, TRUE}, {0, 90, TRUE}, {200, 0, TRUE}, {1, 90, TRUE}, {32767, 32767, FALSE}};
+    for (const Kind& kind : kinds) {
+        for (const Size& size : sizes) {
+            SCOPED_TRACE(::testing::Message() << kind.name << " " << size.width << " x " << size.height);
+            CRuzaRibbonPanel* panel = NewPanel(L"Bad sizes");
+            kind.fill(panel);
+            panel->Reposition(DC(), CRect(0, 0, size.width, size.height));
+            // Collapsed: only the button (of no height for no height).
+            EXPECT_EQ(panel->IsCaptionValid(), !size.collapsed);
+            if (size.collapsed) {
+                EXPECT_EQ(panel->GetDefaultButton().m_rect, panel->GetRect());
+                EXPECT_EQ(panel->GetRect().Width(), ButtonWidth(panel));
+                EXPECT_TRUE(panel->GetCaptionRect().IsRectEmpty());
+                for (int i = 0; i < panel->GetCount(); ++i) EXPECT_TRUE(panel->GetElement(i)->m_rect.IsRectEmpty()) << i;
+                continue;
+            }
+            EXPECT_LT(panel->GetRect().Width(), 32767) << "as wide as its elements";
+            for (int i = 0; i < panel->GetCount(); ++i) {
+                const CRect element = panel->GetElement(i)->m_rect;
+                EXPECT_FALSE(element.IsRectEmpty()) << i;
+                CRect inside;
+                EXPECT_TRUE(inside.IntersectRect(element, panel->GetRect()) && inside == element) << i;
+            }
+        }
+    }
+}

@@ -1,6 +1,6 @@
-// The ribbon panel: its elements, their layout as a menu column or as one
-// row, painting, hit tests, highlight, the mouse and the keyboard. The
-// layouts of panels on the ribbon bar itself come with the ribbon bar.
+// The ribbon panel: its elements, painting, hit tests, highlight, the
+// mouse, the keyboard and the popup of a collapsed panel. The layouts are
+// in RuzaRibbonPanelLayout.cpp and RuzaRibbonPanelGallery.cpp.
 #include "ui/ribbon/RuzaRibbonPanel.h"
 
 #include "ui/foundation/RuzaSystemData.h"
@@ -8,6 +8,7 @@
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
+#include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
@@ -191,10 +192,19 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetElement(int index) const {
 
 void CRuzaRibbonPanel::GetElements(CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements) const {
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) m_arElements[i]->GetElements(elements);
+    if (m_btnLaunch.GetID() != 0) elements.Add(const_cast<CRuzaRibbonLaunchButton*>(&m_btnLaunch));
+    if (!IsMainPanel()) elements.Add(const_cast<CRuzaRibbonDefaultPanelButton*>(&m_btnDefault));
 }
 
 void CRuzaRibbonPanel::GetVisibleElements(CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements) const {
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) m_arElements[i]->GetVisibleElements(elements);
+    CRuzaBaseRibbonElement* attached = NULL;
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
+        m_arElements[i]->GetVisibleElements(elements);
+        CRuzaBaseRibbonElement* item = m_arElements[i]->GetBackstageAttachedItem();
+        if (item != NULL && !item->m_rect.IsRectEmpty()) attached = item;
+    }
+    // The page shown beside a backstage button: its elements follow.
+    if (attached != NULL) attached->GetVisibleElements(elements);
     const_cast<CRuzaRibbonDefaultPanelButton&>(m_btnDefault).GetVisibleElements(elements);
     const_cast<CRuzaRibbonLaunchButton&>(m_btnLaunch).GetVisibleElements(elements);
 }
@@ -340,12 +350,16 @@ void CRuzaRibbonPanel::DoPaint(CDC* pDC) {
     CRect rectInter;
     if (!rectClip.IsRectEmpty() && !rectInter.IntersectRect(m_rect, rectClip)) return;
 
+    // A panel of a category, on the bar or in the popup of its collapsed
+    // button, has its background and caption; a menu or a gallery has not.
     COLORREF clrText = GetGlobalData().colorBarText;
-    if (m_pParent != NULL && m_pParentMenuBar == NULL)
+    if (m_pParent != NULL && m_pPaletteButton == NULL)
         clrText = CRuzaVisualManager::GetInstance()->OnDrawRibbonPanel(pDC, this, m_rect, m_rectCaption);
-    if (!m_rectCaption.IsRectEmpty() && m_pParentMenuBar == NULL)
+    if (!m_rectCaption.IsRectEmpty() && (rectClip.IsRectEmpty() || rectInter.IntersectRect(m_rectCaption, rectClip)))
         CRuzaVisualManager::GetInstance()->OnDrawRibbonPanelCaption(pDC, this, m_rectCaption);
-    if (!m_btnLaunch.m_rect.IsRectEmpty()) m_btnLaunch.OnDraw(pDC);
+    if (!m_btnLaunch.m_rect.IsRectEmpty() &&
+        (rectClip.IsRectEmpty() || rectInter.IntersectRect(m_btnLaunch.m_rect, rectClip)))
+        m_btnLaunch.OnDraw(pDC);
     const COLORREF clrOld = pDC->SetTextColor(clrText);
     if (IsCollapsed()) {
         m_btnDefault.OnDraw(pDC);
@@ -364,19 +378,40 @@ void CRuzaRibbonPanel::DoPaint(CDC* pDC) {
         CRuzaVisualManager::GetInstance()->OnFillBarBackground(pDC, bar, m_rect, m_rect, FALSE);
         bar->m_bDisableSideBarInXPMode = noImage;
     }
+    DrawElements(pDC, rectClip, clrText);
+    pDC->SetTextColor(clrOld);
+}
+
+void CRuzaRibbonPanel::DrawElements(CDC* pDC, const CRect& rectClip, COLORREF clrText) {
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    const BOOL groupSeparators = look->GetRibbonPanelLayoutOption() != 0;
     const BOOL nothingHighlighted = m_pHighlighted == NULL;
+    // The strip right of a buttons group, drawn before the next element of
+    // its row.
+    CRect strip;
+    int stripRow = -1;
+    CRect rectInter;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
         if (element->m_rect.IsRectEmpty()) continue;
         if (!rectClip.IsRectEmpty() && !rectInter.IntersectRect(element->m_rect, rectClip)) continue;
+        if (!strip.IsRectEmpty() && element->m_nRow == stripRow) look->OnDrawRibbonPanelSeparatorEx(pDC, strip);
         pDC->SetTextColor(clrText);
         // In a menu the element whose sub-menu is open stays highlighted.
         const BOOL highlighted = element->m_bIsHighlighted;
         if (m_bMenuMode && nothingHighlighted && element->IsDroppedDown()) element->m_bIsHighlighted = TRUE;
         element->OnDraw(pDC);
         element->m_bIsHighlighted = highlighted;
+        if (groupSeparators && element->IsKindOf(RUNTIME_CLASS(CRuzaRibbonButtonsGroup)) &&
+            element->IsGroupSeparatorAllowed()) {
+            const CRect& rect = element->m_rect;
+            strip = CRect(rect.right, rect.top, rect.right + look->GetRibbonElementExtraMargin(), rect.bottom);
+            stripRow = element->m_nRow;
+        } else {
+            strip.SetRectEmpty();
+            stripRow = -1;
+        }
     }
-    pDC->SetTextColor(clrOld);
 }
 
 // ---------------------------------------------------------------- hit tests and the mouse
@@ -414,6 +449,8 @@ void CRuzaRibbonPanel::Highlight(BOOL highlight, CPoint point) {
     }
     const BOOL changed = hit != m_pHighlighted;
     if (changed) {
+        CRuzaRibbonBar* bar = m_pParent != NULL ? m_pParent->GetParentRibbonBar() : NULL;
+        if (hit != NULL && bar != NULL && bar->GetSafeHwnd() != NULL) bar->PopTooltip();
         if (m_pParentMenuBar != NULL) m_pParentMenuBar->PopTooltip();
         BOOL focusMoves = FALSE;
         if (m_pHighlighted != NULL) {
@@ -441,6 +478,8 @@ void CRuzaRibbonPanel::Highlight(BOOL highlight, CPoint point) {
             m_pHighlighted = hit;
         }
     }
+    if (wasHighlighted != m_bIsHighlighted && m_pParent != NULL && pWnd != NULL && pWnd->GetSafeHwnd() != NULL)
+        pWnd->RedrawWindow(m_rect, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     if (wasHighlighted != m_bIsHighlighted && m_bFloatyMode && m_pParentMenuBar != NULL)
         m_pParentMenuBar->NotifyHighlightChanged(m_bIsHighlighted);
     if (changed && m_pParentMenuBar != NULL) m_pParentMenuBar->OnChangeHighlighted(m_pHighlighted);
@@ -575,9 +614,13 @@ CRuzaRibbonPanelMenu* CRuzaRibbonPanel::ShowPopup(CRuzaRibbonDefaultPanelButton*
     if (pWnd == NULL || pWnd->GetSafeHwnd() == NULL) return NULL;
     if (m_pParent != NULL && !button->IsQuickAccessMode()) m_pParent->EnsureVisible(button);
     if (m_arWidths.GetSize() == 0) {
-        CClientDC dc(pWnd);
-        CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
-        RecalcWidths(&dc, GetHeight(&dc));
+        // Measured as the bar shows it: its font, the category's height.
+        CRuzaRibbonBar* bar = button->GetTopLevelRibbonBar();
+        if (bar != NULL && bar->GetSafeHwnd() == NULL) bar = NULL;
+        CClientDC dc(bar != NULL ? static_cast<CWnd*>(bar) : pWnd);
+        CFont* font = bar != NULL ? bar->GetFont() : NULL;
+        CFont* oldFont = dc.SelectObject(font != NULL ? font : &GetGlobalData().fontRegular);
+        RecalcWidths(&dc, m_pParent != NULL ? m_pParent->GetMaxHeight(&dc) : GetHeight(&dc));
         dc.SelectObject(oldFont);
     }
     auto* menu = new CRuzaRibbonPanelMenu(this);

@@ -332,7 +332,28 @@ void CRuzaRibbonPanel::MakePaletteItemVisible(CRuzaBaseRibbonElement* pIcon, BOO
         m_pScrollBar->SetScrollPos(m_nPaletteScroll, TRUE);
 }
 
-BOOL CRuzaRibbonPanel::OnPaletteKey(UINT) { return FALSE; }
+BOOL CRuzaRibbonPanel::OnPaletteKey(UINT key) {
+    if (key != VK_DOWN && key != VK_UP) return FALSE;
+    CRuzaBaseRibbonElement* icon = m_pHighlighted;
+    if (!PanelGalleryIsIcon(icon) || m_pParentMenuBar == NULL || m_pParentMenuBar->GetSafeHwnd() == NULL ||
+        m_pScrollBar == NULL || m_pScrollBar->GetSafeHwnd() == NULL)
+        return FALSE;
+    // The gallery moves one icon row before the next row would leave it.
+    const CRect rectGallery = GetGalleryRect();
+    const int height = icon->m_rect.Height();
+    int delta = 0;
+    if (key == VK_DOWN && icon->m_rect.bottom + height > rectGallery.bottom &&
+        m_nPaletteScroll + height <= m_pScrollBar->GetScrollLimit())
+        delta = -height;
+    else if (key == VK_UP && icon->m_rect.top - height < rectGallery.top && m_nPaletteScroll >= height)
+        delta = height;
+    if (delta == 0) return FALSE;
+    ScrollPalette(delta, TRUE);
+    m_pParentMenuBar->RedrawWindow(rectGallery, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    m_pScrollBar->SetScrollPos(m_nPaletteScroll, TRUE);
+    // The highlight then moves on as for any key.
+    return FALSE;
+}
 
 CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetPaletteFirstTabStop() const {
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {

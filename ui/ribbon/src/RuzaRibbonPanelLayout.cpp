@@ -5,10 +5,13 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
@@ -147,7 +150,9 @@ void CRuzaRibbonPanel::Reposition(CDC* pDC, const CRect& rect) {
     } else if (!RepositionRow(pDC, rect, availableWidth, availableHeight, sizeCaption.cy)) {
         ShowDefaultButton(pDC);
     }
-    if (m_btnDefault.m_rect.IsRectEmpty() && !m_bFloatyMode) FinishLayout(pDC, sizeCaption, availableWidth, buttonWidth);
+    // Collapsed (even into a button of no height, for a rectangle of no
+    // height): nothing to finish.
+    if (m_bShowCaption && !m_bFloatyMode) FinishLayout(pDC, sizeCaption, availableWidth, buttonWidth);
 }
 
 // ---------------------------------------------------------------- columns
@@ -338,9 +343,15 @@ BOOL CRuzaRibbonPanel::RepositionRow(CDC* pDC, const CRect& rect, int availableW
     int x = rowStart;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (element->m_nRow == kRibbonPanelLayoutLargeRow) continue;
         const CSize size = element->GetSize(pDC);
-        if (size == CSize(0, 0) || element->IsSeparator()) {
+        // An element of no size shows nothing, even one the large pass
+        // placed (the margin it took stays).
+        if (size == CSize(0, 0)) {
+            element->m_rect.SetRectEmpty();
+            continue;
+        }
+        if (element->m_nRow == kRibbonPanelLayoutLargeRow) continue;
+        if (element->IsSeparator()) {
             element->m_rect.SetRectEmpty();
             continue;
         }
@@ -531,6 +542,7 @@ void CRuzaRibbonPanel::RecalcWidths(CDC* pDC, int height) {
     m_arWidths.RemoveAll();
     m_mapNonOptWidths.RemoveAll();
     m_nCurrWidthIndex = 0;
+    RebuildUserToolButtons();
     if (m_bMenuMode) {
         // One menu column: its measured width is the only level.
         RepositionMenu(pDC, CRect(0, 0, 0, 0));
@@ -600,6 +612,44 @@ void CRuzaRibbonPanel::RecalcWidths(CDC* pDC, int height) {
         }
     }
     if (!IsNonCollapsible()) m_arWidths.Add(buttonWidth);
+}
+
+void CRuzaRibbonPanel::ForgetElement(CRuzaBaseRibbonElement* element) {
+    if (m_pHighlighted == element) m_pHighlighted = NULL;
+    CRuzaRibbonBar* bar = m_pParent != NULL ? m_pParent->GetParentRibbonBar() : NULL;
+    if (bar != NULL) bar->ForgetElement(element);
+}
+
+void CRuzaRibbonPanel::RebuildUserToolButtons() {
+    const CRuzaUserToolsManager* tools = GetUserToolsManager();
+    if (tools == NULL) return;
+    // Copies in the open popup of the collapsed panel forward to these
+    // buttons: it closes first.
+    for (int i = 0; i < GetCount() && m_btnDefault.GetPopupMenu() != NULL; ++i)
+        if (tools->IsUserToolCmd(m_arElements[i]->GetID())) m_btnDefault.ClosePopupMenu();
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        CRuzaBaseRibbonElement* element = m_arElements[i];
+        if (!tools->IsUserToolCmd(element->GetID())) continue;
+        // Highlighted, pressed or focused, it is held: forgotten first.
+        ForgetElement(element);
+        m_arElements.RemoveAt(i);
+        element->m_pOwnerContainer = NULL;
+        delete element;
+    }
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_arElements[i]->GetID() != tools->GetToolsEntryCmd()) continue;
+        int at = i + 1;
+        UINT id = 0;
+        CString label;
+        HICON icon = NULL;
+        for (int t = 0; tools->GetToolAt(t, id, label, icon); ++t) {
+            auto* button = new CRuzaRibbonButton(id, icon, label, FALSE, FALSE);
+            InsertElement(button, at++);
+            button->UpdateTooltipInfo();
+            button->SetToolTipText(label);
+        }
+        break;
+    }
 }
 
 // ---------------------------------------------------------------- menu

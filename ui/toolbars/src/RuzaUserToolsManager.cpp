@@ -40,6 +40,17 @@ void CRuzaUserToolsManager::DeleteAllTools() {
         delete m_lstUserTools.RemoveHead();
 }
 
+BOOL CRuzaUserToolsManager::GetToolAt(int index, UINT& uiCmd, CString& label, HICON& icon) const {
+    if (index < 0 || index >= (int)m_lstUserTools.GetCount()) return FALSE;
+    POSITION pos = m_lstUserTools.FindIndex(index);
+    auto* tool = pos != NULL ? DYNAMIC_DOWNCAST(CRuzaUserTool, m_lstUserTools.GetAt(pos)) : NULL;
+    if (tool == NULL) return FALSE;
+    uiCmd = tool->m_uiCmdId;
+    label = tool->m_strLabel;
+    icon = tool->m_hIcon != NULL ? tool->m_hIcon : tool->GetDefaultIcon();
+    return TRUE;
+}
+
 CRuzaUserTool* CRuzaUserToolsManager::FindTool(UINT uiCmd) const {
     if (!IsUserToolCmd(uiCmd))
         return NULL;

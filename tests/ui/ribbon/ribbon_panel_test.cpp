@@ -1,0 +1,463 @@
+// The ribbon panel beyond its layout: the buttons of the user tools made
+// anew while the bar and the panel hold the old ones, the lists of its
+// elements, the strips between buttons groups, and a gallery popup that the
+// keyboard scrolls one row ahead.
+#include "RibbonTestSupport.h"
+#include "VisualManagerHarness.h"
+
+#include "ui/customize/RuzaUserTool.h"
+#include "ui/ribbon/RuzaRibbonButtonsGroup.h"
+#include "ui/ribbon/RuzaRibbonDefaultPanelButton.h"
+#include "ui/ribbon/RuzaRibbonMainPanel.h"
+#include "ui/ribbon/RuzaRibbonPaletteButton.h"
+#include "ui/ribbon/RuzaRibbonPaletteIcon.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
+#include "ui/toolbars/RuzaUserToolsManager.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using ribbontest::FillCategory;
+using ribbontest::FillStrip;
+
+namespace {
+
+class RibbonPanelOnBar : public ribbontest::RibbonPopupTest {
+protected:
+    // Lays the category out across the bar as the bar does after a change.
+    void LayOutCategory() {
+        CClientDC dc(&bar);
+        CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+        category->SetRect(CRect(0, 0, 2000, category->GetMaxHeight(&dc) + 30));
+        category->CleanUpSizes();
+        category->RecalcLayout(&dc);
+        dc.SelectObject(old);
+    }
+    static std::vector<UINT> Ids(const CRuzaRibbonPanel* panel) {
+        std::vector<UINT> ids;
+        for (int i = 0; i < panel->GetCount(); ++i) ids.push_back(panel->GetElement(i)->GetID());
+        return ids;
+    }
+    static LPARAM At(CPoint point) { return MAKELPARAM(point.x, point.y); }
+    // Opens the gallery (`count` icons in `columns`, resizable) and gives
+    // its popup the height the user dragged it to; NULL when it did not
+    // open.
+    CRuzaRibbonPanelMenuBar* OpenGallery(CRuzaRibbonPaletteButton& gallery, int count, int columns, int height) {
+        CRuzaToolBarImages images;
+        FillStrip(images, CSize(32, 32), count);
+        gallery.SetImages(images);
+        gallery.m_bIsButtonMode = TRUE;
+        gallery.m_nMenuColumns = columns;
+        gallery.m_bIsMenuResizable = TRUE;
+        Place(gallery, CRect(10, 10, 60, 40));
+        gallery.OnShowPopupMenu();
+        ctltest::Pump();
+        auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, gallery.GetPopupMenu());
+        if (popup == NULL) return NULL;
+        CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
+        CRect client;
+        menuBar.GetClientRect(&client);
+        menuBar.SetWindowPos(NULL, 0, 0, client.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        menuBar.InvalidateLayout();
+        menuBar.AdjustLocations();
+        return &menuBar;
+    }
+};
+
+// An element that shows a backstage page beside itself.
+class CPanelTestAttaching : public CRuzaRibbonButton {
+public:
+    CPanelTestAttaching() : CRuzaRibbonButton(700, L"Open") { page.SetID(701); }
+    CRuzaBaseRibbonElement* GetBackstageAttachedItem() override { return &page; }
+    CRuzaRibbonButton page;
+};
+
+// Records the strips the panel asks the look to draw between groups.
+class CPanelTestSeparatorLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CPanelTestSeparatorLook)
+public:
+    static int layoutOption;
+    static std::vector<CRect> strips;
+    static std::vector<CRuzaRibbonPanel*> backgrounds;
+    static std::vector<CRuzaRibbonPanel*> captions;
+    int GetRibbonPanelLayoutOption() override { return layoutOption; }
+    int GetRibbonElementExtraMargin() override { return 3; }
+    void OnDrawRibbonPanelSeparatorEx(CDC*, CRect rect) override { strips.push_back(rect); }
+    COLORREF OnDrawRibbonPanel(CDC*, CRuzaRibbonPanel* panel, CRect, CRect) override {
+        backgrounds.push_back(panel);
+        return RGB(0, 0, 0);
+    }
+    void OnDrawRibbonPanelCaption(CDC*, CRuzaRibbonPanel* panel, CRect) override { captions.push_back(panel); }
+};
+IMPLEMENT_DYNCREATE(CPanelTestSeparatorLook, CRuzaVisualManager)
+int CPanelTestSeparatorLook::layoutOption = 0;
+std::vector<CRect> CPanelTestSeparatorLook::strips;
+std::vector<CRuzaRibbonPanel*> CPanelTestSeparatorLook::backgrounds;
+std::vector<CRuzaRibbonPanel*> CPanelTestSeparatorLook::captions;
+
+}  // namespace
+
+// The tools change while a tool button is highlighted, pressed on the bar
+// and focused: the panel makes the buttons anew after the tools entry, and
+// neither the bar nor the panel touches the old ones after.
+TEST_F(RibbonPanelOnBar, ToolButtonsFollowTheToolsAndHeldOnesAreLetGoBeforeTheRebuild) {
+    CRuzaUserToolsManager tools(32900, 32901, 32910);
+    for (LPCTSTR label : {L"Notes", L"Calc && &sum", L"Web"}) {
+        CRuzaUserTool* tool = tools.CreateNewTool();
+        ASSERT_NE(tool, nullptr);
+        tool->m_strLabel = label;
+    }
+    auto* panel = new CRuzaRibbonPanel(L"Tools");
+    ASSERT_TRUE(panel->Add(new CRuzaRibbonButton(3000, L"Before", 0, 0)));
+    ASSERT_TRUE(panel->Add(new CRuzaRibbonButton(32900, L"Tools entry", 1, -1)));
+    ASSERT_TRUE(panel->Add(new CRuzaRibbonButton(3001, L"After", 1, -1)));
+    ASSERT_TRUE(category->AddPanel(panel));
+    bar.SetActiveCategory(category);
+    ASSERT_EQ(bar.GetActiveCategory(), category);
+    LayOutCategory();
+    EXPECT_EQ(Ids(panel), (std::vector<UINT>{3000, 32900, 32901, 32902, 32903, 3001}));
+    EXPECT_EQ(panel->GetElement(3)->GetText(), CString(L"Calc && &sum"));
+    EXPECT_EQ(panel->GetElement(3)->GetToolTipText(), CString(L"Calc && &sum"));
+    EXPECT_TRUE(panel->GetElement(1)->m_rect.IsRectEmpty()) << "the entry itself is not shown";
+
+    CRuzaBaseRibbonElement* held = panel->GetElement(3);
+    ASSERT_FALSE(held->m_rect.IsRectEmpty());
+    const CPoint point = held->m_rect.CenterPoint();
+    bar.SendMessage(WM_MOUSEMOVE, 0, At(point));
+    ASSERT_EQ(panel->GetHighlighted(), held);
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(point));
+    ASSERT_EQ(bar.GetPressed(), held);
+    panel->SetFocused(held);
+    ASSERT_TRUE(held->IsFocused());
+
+    // The first tool goes, a new one takes the lowest free command.
+    POSITION first = tools.GetUserTools().GetHeadPosition();
+    ASSERT_TRUE(tools.RemoveTool(DYNAMIC_DOWNCAST(CRuzaUserTool, tools.GetUserTools().GetAt(first))));
+    tools.CreateNewTool()->m_strLabel = L"Added";
+    LayOutCategory();
+    EXPECT_EQ(Ids(panel), (std::vector<UINT>{3000, 32900, 32902, 32903, 32901, 3001}));
+    EXPECT_EQ(bar.GetPressed(), nullptr) << "the bar let the old button go";
+    EXPECT_EQ(panel->GetFocused(), nullptr);
+
+    // Input that would reach what was held before: the keyboard starts
+    // from the first element again, the mouse finds what lies under it.
+    EXPECT_TRUE(panel->OnKey(VK_TAB));
+    EXPECT_EQ(panel->GetFocused(), panel->GetElement(0));
+    const CPoint elsewhere = panel->GetElement(5)->m_rect.CenterPoint();
+    bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(elsewhere));
+    bar.SendMessage(WM_LBUTTONUP, 0, At(elsewhere));
+    EXPECT_FALSE(panel->GetElement(3)->IsPressed());
+
+    // Shown collapsed with its popup open, the popup's copies of the tool
+    // buttons forward to the ones about to go: it closes first.
+    panel->ForceCollapse();
+    {
+        CClientDC dc(&bar);
+        panel->Reposition(&dc, CRect(0, 0, 100, category->GetMaxHeight(&dc)));
+    }
+    ASSERT_TRUE(panel->IsCollapsed());
+    ASSERT_NE(panel->ShowPopup(), nullptr);
+    ctltest::Pump();
+    ASSERT_TRUE(panel->GetDefaultButton().IsDroppedDown());
+    LayOutCategory();
+    EXPECT_EQ(panel->GetDefaultButton().GetPopupMenu(), nullptr);
+    EXPECT_FALSE(panel->GetDefaultButton().IsDroppedDown());
+    ctltest::Pump();
+}
+
+TEST(RibbonPanelLists, TheLauncherAndTheCollapsedButtonJoinTheListsAsThePanelKindSays) {
+    struct Case {
+        const char* name;
+        UINT launch;
+        BOOL mainPanel;
+        BOOL launchListed, buttonListed;
+    };
+    const Case cases[] = {
+        {"no launcher", 0, FALSE, FALSE, TRUE},
+        {"launcher", 77, FALSE, TRUE, TRUE},
+        {"application menu", 77, TRUE, TRUE, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaRibbonMainPanel mainPanel;
+        CRuzaRibbonPanel plain(L"Plain");
+        CRuzaRibbonPanel& panel = c.mainPanel ? static_cast<CRuzaRibbonPanel&>(mainPanel) : plain;
+        panel.GetLaunchButton().SetID(c.launch);
+        auto* button = new CRuzaRibbonButton(5, L"Five");
+        ASSERT_TRUE(panel.Add(button));
+        CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> all;
+        panel.GetElements(all);
+        std::vector<CRuzaBaseRibbonElement*> got(all.GetData(), all.GetData() + all.GetSize());
+        std::vector<CRuzaBaseRibbonElement*> expected = {button};
+        if (c.launchListed) expected.push_back(&panel.GetLaunchButton());
+        if (c.buttonListed) expected.push_back(&panel.GetDefaultButton());
+        EXPECT_EQ(got, expected);
+    }
+
+    // A backstage page shown beside its button follows the panel's visible
+    // elements; a page without a rectangle does not.
+    for (BOOL shown : {FALSE, TRUE}) {
+        SCOPED_TRACE(shown);
+        CRuzaRibbonPanel panel(L"Backstage");
+        auto* attaching = new CPanelTestAttaching;
+        ASSERT_TRUE(panel.Add(attaching));
+        attaching->m_rect = CRect(0, 0, 40, 20);
+        if (shown) attaching->page.m_rect = CRect(50, 0, 300, 200);
+        CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> visible;
+        panel.GetVisibleElements(visible);
+        std::vector<CRuzaBaseRibbonElement*> got(visible.GetData(), visible.GetData() + visible.GetSize());
+        std::vector<CRuzaBaseRibbonElement*> expected = {attaching};
+        if (shown) expected.push_back(&attaching->page);
+        EXPECT_EQ(got, expected);
+    }
+}
+
+// Buttons groups in rows: with a look that asks for them, the strip right
+// of a group is drawn before the next element of the same row only.
+TEST(RibbonPanelPaint, AStripFollowsAButtonsGroupOnlyBeforeTheNextElementOfItsRow) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CPanelTestSeparatorLook));
+    vmtest::ProbeCanvas canvas(400, 120);
+    CRuzaRibbonCategory category;
+    FillCategory(category);
+    auto* panel = new CRuzaRibbonPanel(L"Groups");
+    ASSERT_TRUE(category.AddPanel(panel));
+    std::vector<CRuzaRibbonButtonsGroup*> groups;
+    for (UINT g = 0; g < 3; ++g) {
+        auto* group = new CRuzaRibbonButtonsGroup;
+        ASSERT_TRUE(group->AddButton(new CRuzaRibbonButton(10 + g, L"", 1, -1)));
+        ASSERT_TRUE(panel->Add(group));
+        groups.push_back(group);
+    }
+    auto* last = new CRuzaRibbonButton(20, L"Tail", 1, -1);
+    ASSERT_TRUE(panel->Add(last));
+    panel->SetRect(CRect(0, 0, 400, 100));
+    // Row 0: group, group; row 1: group, button.
+    const CRect rects[] = {{4, 4, 40, 26}, {44, 4, 80, 26}, {4, 30, 40, 52}, {44, 30, 90, 52}};
+    const int rows[] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        panel->GetElement(i)->m_rect = rects[i];
+        panel->GetElement(i)->m_nRow = rows[i];
+    }
+    struct Case {
+        int option;
+        std::vector<CRect> strips;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {1, {CRect(40, 4, 43, 26), CRect(40, 30, 43, 52)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        CPanelTestSeparatorLook::layoutOption = c.option;
+        CPanelTestSeparatorLook::strips.clear();
+        panel->DoPaint(canvas.DC());
+        EXPECT_EQ(CPanelTestSeparatorLook::strips, c.strips);
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+// Walking down a gallery popup taller than its window with the keyboard:
+// the icons scroll a whole row before the next row would leave the gallery,
+// and the highlighted icon always stays inside it.
+TEST_F(RibbonPanelOnBar, TheKeyboardScrollsAGalleryPopupOneRowAhead) {
+    CRuzaRibbonPaletteButton gallery(61, L"Shapes");
+    // A height that is no whole number of rows.
+    CRuzaRibbonPanelMenuBar* opened = OpenGallery(gallery, 120, 4, 211);
+    ASSERT_NE(opened, nullptr);
+    CRuzaRibbonPanelMenuBar& menuBar = *opened;
+    CRuzaRibbonPanel* panel = menuBar.GetPanel();
+    CScrollBar* scroll = menuBar.GetPaletteScrollBar();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(scroll->IsWindowEnabled());
+
+    int rowHeight = 0;
+    BOOL scrolled = FALSE;
+    for (int key = 0; key < 40; ++key) {
+        panel->OnKey(VK_DOWN);
+        auto* icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, panel->GetHighlighted());
+        ASSERT_NE(icon, nullptr) << key;
+        rowHeight = icon->m_rect.Height();
+        const CRect rectGallery = panel->GetGalleryRect();
+        EXPECT_GE(icon->m_rect.top, rectGallery.top) << key;
+        EXPECT_LE(icon->m_rect.bottom, rectGallery.bottom) << key;
+        EXPECT_EQ(panel->GetPaletteScrollPos() % rowHeight, 0) << key;
+        EXPECT_EQ(scroll->GetScrollPos(), panel->GetPaletteScrollPos()) << key;
+        scrolled = scrolled || panel->GetPaletteScrollPos() > 0;
+    }
+    EXPECT_TRUE(scrolled);
+    // And back up to the first icon: whole rows again, down to the top.
+    for (int key = 0; key < 39; ++key) {
+        panel->OnKey(VK_UP);
+        EXPECT_EQ(panel->GetPaletteScrollPos() % rowHeight, 0) << key;
+    }
+    EXPECT_EQ(panel->GetHighlighted(), panel->GetFirstTabStop());
+    EXPECT_EQ(panel->GetPaletteScrollPos(), 0);
+    gallery.ClosePopupMenu();
+    ctltest::Pump();
+}
+
+// The popup of a collapsed panel shows the panel as on the bar, with its
+// background and caption; a menu of a button's sub-items shows neither.
+TEST_F(RibbonPanelOnBar, ACollapsedPanelsPopupKeepsTheBackgroundAndCaptionAMenuHasNeither) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CPanelTestSeparatorLook));
+    auto* panel = new CRuzaRibbonPanel(L"Clipboard");
+    ASSERT_TRUE(panel->Add(new CRuzaRibbonButton(2000, L"Paste special", 0, 0)));
+    ASSERT_TRUE(panel->Add(new CRuzaRibbonButton(2001, L"Cut", 1, -1)));
+    auto* split = new CRuzaRibbonButton(2002, L"Copy", 2, -1);
+    split->AddSubItem(new CRuzaRibbonButton(2003, L"Copy as picture", -1, -1));
+    ASSERT_TRUE(panel->Add(split));
+    ASSERT_TRUE(category->AddPanel(panel));
+    bar.SetActiveCategory(category);
+    {
+        CClientDC dc(&bar);
+        CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
+        const int height = category->GetMaxHeight(&dc);
+        panel->RecalcWidths(&dc, height);
+        panel->ForceCollapse();
+        panel->Reposition(&dc, CRect(0, 0, 100, height));
+        dc.SelectObject(old);
+    }
+    ASSERT_TRUE(panel->IsCollapsed());
+    CRuzaRibbonPanelMenu* popup = panel->ShowPopup();
+    ASSERT_NE(popup, nullptr);
+    ctltest::Pump();
+    CRuzaRibbonPanel* shown = popup->GetRibbonMenuBar().GetPanel();
+    ASSERT_NE(shown, panel) << "a copy";
+    ASSERT_FALSE(shown->GetCaptionRect().IsRectEmpty());
+
+    vmtest::ProbeCanvas canvas(600, 300);
+    CPanelTestSeparatorLook::backgrounds.clear();
+    CPanelTestSeparatorLook::captions.clear();
+    shown->DoPaint(canvas.DC());
+    EXPECT_EQ(CPanelTestSeparatorLook::backgrounds, std::vector<CRuzaRibbonPanel*>{shown});
+    EXPECT_EQ(CPanelTestSeparatorLook::captions, std::vector<CRuzaRibbonPanel*>{shown});
+
+    // The copy's split button opens its sub-items as a menu.
+    CRuzaBaseRibbonElement* copy = shown->FindByID(2002);
+    ASSERT_NE(copy, nullptr);
+    copy->OnShowPopupMenu();
+    ctltest::Pump();
+    auto* menu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, copy->GetPopupMenu());
+    ASSERT_NE(menu, nullptr);
+    CPanelTestSeparatorLook::backgrounds.clear();
+    CPanelTestSeparatorLook::captions.clear();
+    menu->GetRibbonMenuBar().GetPanel()->DoPaint(canvas.DC());
+    EXPECT_TRUE(CPanelTestSeparatorLook::backgrounds.empty());
+    EXPECT_TRUE(CPanelTestSeparatorLook::captions.empty());
+    popup->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+namespace {
+
+// A 16 x 16 icon, red on its left half and blue on its right.
+HICON PanelTestTwoToneIcon() {
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    HDC screen = ::GetDC(NULL);
+    HBITMAP color = ::CreateCompatibleBitmap(screen, 16, 16);
+    ::ReleaseDC(NULL, screen);
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), color);
+    dc.FillSolidRect(CRect(0, 0, 8, 16), RGB(255, 0, 0));
+    dc.FillSolidRect(CRect(8, 0, 16, 16), RGB(0, 0, 255));
+    ::SelectObject(dc.GetSafeHdc(), old);
+    const std::vector<BYTE> opaque(2 * 16, 0);
+    HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, opaque.data());
+    ICONINFO icon = {TRUE, 0, 0, mask, color};
+    HICON result = ::CreateIconIndirect(&icon);
+    ::DeleteObject(color);
+    ::DeleteObject(mask);
+    return result;
+}
+
+}  // namespace
+
+// The collapsed button's own icon is drawn centred; on a right-to-left bar
+// into a mirrored DC it keeps its sides.
+TEST_F(RibbonPanelOnBar, TheCollapsedButtonsIconKeepsItsSidesOnARightToLeftBar) {
+    auto* panel = new CRuzaRibbonPanel(L"Clipboard", PanelTestTwoToneIcon(), TRUE);
+    ASSERT_TRUE(category->AddPanel(panel));
+    CRuzaRibbonDefaultPanelButton& button = panel->GetDefaultButton();
+    button.SetParentCategory(category);
+    ASSERT_EQ(button.GetTopLevelRibbonBar(), &bar);
+    vmtest::ProbeCanvas canvas(64, 64);
+    const CRect imageRect(10, 10, 42, 42);
+    for (BOOL rtl : {FALSE, TRUE}) {
+        SCOPED_TRACE(rtl);
+        bar.ModifyStyleEx(rtl ? 0 : WS_EX_LAYOUTRTL, rtl ? WS_EX_LAYOUTRTL : 0);
+        canvas.Clear();
+        if (rtl) ::SetLayout(canvas.DC()->GetSafeHdc(), LAYOUT_RTL);
+        button.DrawImage(canvas.DC(), 1, imageRect);
+        ::SetLayout(canvas.DC()->GetSafeHdc(), 0);
+        // The icon's row on the device, wherever the DC put it: its left
+        // side red, its right side blue.
+        std::vector<COLORREF> drawn;
+        for (int x = 0; x < canvas.Width(); ++x)
+            if (canvas.At(x, 26) != vmtest::kSentinel) drawn.push_back(canvas.At(x, 26));
+        ASSERT_EQ(drawn.size(), 16u);
+        EXPECT_EQ(drawn.front(), RGB(255, 0, 0));
+        EXPECT_EQ(drawn.back(), RGB(0, 0, 255));
+    }
+    bar.ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+}
+
+// A gallery popup made taller than its icons keeps its scroll bar, shown
+// with both arrows disabled.
+TEST_F(RibbonPanelOnBar, AGalleryPopupWhoseIconsFitShowsItsScrollBarDisabled) {
+    CRuzaRibbonPaletteButton gallery(62, L"Few");
+    CRuzaRibbonPanelMenuBar* opened = OpenGallery(gallery, 6, 3, 400);
+    ASSERT_NE(opened, nullptr);
+    CRuzaRibbonPanelMenuBar& menuBar = *opened;
+    CScrollBar* scroll = menuBar.GetPaletteScrollBar();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->IsWindowVisible());
+    SCROLLBARINFO info = {};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(::GetScrollBarInfo(scroll->GetSafeHwnd(), OBJID_CLIENT, &info));
+    EXPECT_NE(info.rgstate[1] & STATE_SYSTEM_UNAVAILABLE, 0u) << "up arrow";
+    EXPECT_NE(info.rgstate[5] & STATE_SYSTEM_UNAVAILABLE, 0u) << "down arrow";
+    gallery.ClosePopupMenu();
+    ctltest::Pump();
+}
+
+// The mouse entering and leaving a panel (not over any element) redraws
+// the panel at once; moving inside it does not.
+TEST_F(RibbonPanelOnBar, APanelIsRedrawnWhenTheMouseEntersOrLeavesIt) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CPanelTestSeparatorLook));
+    auto* panel = new CRuzaRibbonPanel(L"A caption wider than its button");
+    ASSERT_TRUE(panel->Add(new CRuzaRibbonButton(2100, L"Go", 1, -1)));
+    ASSERT_TRUE(category->AddPanel(panel));
+    bar.SetActiveCategory(category);
+    LayOutCategory();
+    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ctltest::Pump();
+    const CRect caption = panel->GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    ASSERT_EQ(panel->HitTest(caption.CenterPoint()), nullptr);
+    struct Step {
+        const char* name;
+        CPoint point;
+        BOOL highlighted;
+        size_t redraws;
+    };
+    const Step steps[] = {
+        {"enters", caption.CenterPoint(), TRUE, 1},
+        {"moves inside", caption.CenterPoint() + CSize(1, 0), TRUE, 0},
+        {"leaves", CPoint(panel->GetRect().right + 200, caption.CenterPoint().y), FALSE, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        CPanelTestSeparatorLook::backgrounds.clear();
+        bar.SendMessage(WM_MOUSEMOVE, 0, At(step.point));
+        EXPECT_EQ(panel->IsHighlighted(), step.highlighted);
+        size_t redraws = 0;
+        for (CRuzaRibbonPanel* drawn : CPanelTestSeparatorLook::backgrounds) redraws += drawn == panel;
+        EXPECT_EQ(redraws, step.redraws);
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
