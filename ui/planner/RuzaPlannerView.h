@@ -279,6 +279,18 @@ protected:
     // The dragged appointments are shown (see CheckVisibleAppointments).
     BOOL IsDraggedPass() const;
 
+    // What the month and week views share (whole days in week rows):
+    // a selection of whole days (a backward one keeps the anchor's day at
+    // its end of day); the range moved by weeks as the scroll position
+    // moves; the navigation keys given the week's first day and where an
+    // arrow key takes the selection end; the down icon in a day's lower
+    // right corner; the control's tooltips after a relayout.
+    void SetWholeDaySelection(const COleDateTime& start, const COleDateTime& end, BOOL bRedraw);
+    BOOL ScrollByWeeks(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    BOOL OnWholeDayKey(UINT nChar, const COleDateTime& weekFirst, const COleDateTime& arrowTarget);
+    void AddCornerDownRect(UINT nType, const CRect& rectDay);
+    void UpdateToolTipsIfNeeded();
+
     CRect m_rectApps;
     int m_nRowHeight = 0;
     int m_nHeaderScrollOffset = 0;
