@@ -23,6 +23,9 @@
 #include <cmath>
 #include <vector>
 
+constexpr int kPlannerMonth = CRuzaPlannerManagerCtrl::TypeMonth;
+constexpr int kPlannerWeek = CRuzaPlannerManagerCtrl::TypeWeek;
+
 // What a painted caption was: its rectangle, text, alignment and flags.
 struct PlannerCaptionCall {
     CRect rect;

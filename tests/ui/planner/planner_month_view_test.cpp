@@ -14,9 +14,7 @@
 
 namespace {
 using PlannerMonthFixture = PlannerWholeDayFixture;
-const int kMonth = CRuzaPlannerManagerCtrl::TypeMonth;
 
-COleDateTime Day(int y, int m, int d) { return PlannerDate(y, m, d); }
 }  // namespace
 
 TEST_F(PlannerMonthFixture, TheControlMakesBothViewsAndTheMonthStartsInItsDefaultState) {
@@ -27,7 +25,7 @@ TEST_F(PlannerMonthFixture, TheControlMakesBothViewsAndTheMonthStartsInItsDefaul
         EXPECT_TRUE(made->IsKindOf(cls));
         delete made;
     }
-    for (int type : {kMonth, (int)CRuzaPlannerManagerCtrl::TypeWeek}) {
+    for (int type : {kPlannerMonth, (int)CRuzaPlannerManagerCtrl::TypeWeek}) {
         CRuzaPlannerView* made = plain.OnCreateView(type);
         ASSERT_TRUE(made != NULL);
         EXPECT_TRUE(made->IsKindOf(CRuzaPlannerManagerCtrl::GetViewClass(type)));
@@ -35,14 +33,14 @@ TEST_F(PlannerMonthFixture, TheControlMakesBothViewsAndTheMonthStartsInItsDefaul
     }
 
     // US English: weeks from Sunday, but a shared weekend starts them on Monday.
-    Make(kMonth);
+    Make(kPlannerMonth);
     auto* view = ctrl->Month();
     ASSERT_EQ(view, View());
     EXPECT_EQ(35, view->GetViewDuration());
     EXPECT_TRUE(view->IsCompressWeekend());
     EXPECT_STREQ(L"Month View", (LPCTSTR)view->GetAccName());
-    EXPECT_TRUE(PlannerSameDay(Day(2024, 4, 29), view->GetDateStart()));  // the Monday before 1 May
-    EXPECT_TRUE(PlannerSameDay(Day(2024, 6, 2), view->GetDateEnd()));
+    EXPECT_TRUE(PlannerSameDay(PlannerDate(2024, 4, 29), view->GetDateStart()));  // the Monday before 1 May
+    EXPECT_TRUE(PlannerSameDay(PlannerDate(2024, 6, 2), view->GetDateEnd()));
     const auto& cells = view->GetDayRects();
     ASSERT_EQ(35, cells.GetSize());
     std::set<int> columns;
@@ -78,7 +76,7 @@ TEST_F(PlannerMonthFixture, TheFirstDayOfWeekSetsWhereEveryRowStarts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FirstDay(c.locale, c.first);
-        Make(kMonth);
+        Make(kPlannerMonth);
         auto* view = ctrl->Month();
         view->SetCompressWeekend(c.compress);
         EXPECT_EQ(c.compress, view->IsCompressWeekend());
@@ -97,19 +95,19 @@ TEST_F(PlannerMonthFixture, TheFirstDayOfWeekSetsWhereEveryRowStarts) {
     }
     // Monday first: switching the shared weekend changes the cells only.
     FirstDay(0x0407);
-    Make(kMonth);
+    Make(kPlannerMonth);
     const COleDateTime start = View()->GetDateStart();
     View()->SetCompressWeekend(FALSE);
     EXPECT_TRUE(PlannerSameDay(start, View()->GetDateStart()));
     EXPECT_NE(View()->GetDayRects()[5].left, View()->GetDayRects()[6].left);
     // Sunday first: an interval starting on a Sunday starts on the Monday after.
     TavResetLocale();
-    Make(kMonth);
-    ctrl->SetDateInterval(Day(2024, 5, 5), Day(2024, 5, 25), FALSE);
-    EXPECT_TRUE(PlannerSameDay(Day(2024, 5, 6), View()->GetDateStart()));
+    Make(kPlannerMonth);
+    ctrl->SetDateInterval(PlannerDate(2024, 5, 5), PlannerDate(2024, 5, 25), FALSE);
+    EXPECT_TRUE(PlannerSameDay(PlannerDate(2024, 5, 6), View()->GetDateStart()));
     // Saturday first, shared weekend: the week bar takes its rows from Monday.
     FirstDay(0x0409, L"5");
-    Make(kMonth);
+    Make(kPlannerMonth);
     ctrl->SetDrawFlags(ctrl->GetDrawFlags() | CRuzaPlannerViewMonth::DrawWeekBar, FALSE);
     ctrl->AdjustLayout(FALSE);
     const auto& bars = ctrl->Month()->GetWeekBarRects();
@@ -120,14 +118,14 @@ TEST_F(PlannerMonthFixture, TheFirstDayOfWeekSetsWhereEveryRowStarts) {
 }
 
 TEST_F(PlannerMonthFixture, AnIntervalShowsWholeWeeksFromTwoToSix) {
-    Make(kMonth);
+    Make(kPlannerMonth);
     struct Case {
         int days;
         int shown;
     } cases[] = {{3, 14}, {15, 21}, {28, 28}, {60, 42}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.days);
-        const COleDateTime from = Day(2024, 5, 6);
+        const COleDateTime from = PlannerDate(2024, 5, 6);
         View()->SetDateInterval(from, from + COleDateTimeSpan(c.days, 0, 0, 0));
         EXPECT_EQ(c.shown, View()->GetViewDuration());
         EXPECT_EQ(c.shown, View()->GetDayRects().GetSize());
@@ -135,22 +133,22 @@ TEST_F(PlannerMonthFixture, AnIntervalShowsWholeWeeksFromTwoToSix) {
         EXPECT_EQ(View()->GetAppsRect().bottom, View()->GetDayRects()[c.shown - 1].bottom);
     }
     // Through the control, and back to five weeks on the next activation.
-    ctrl->SetDateInterval(Day(2024, 5, 6), Day(2024, 5, 21), FALSE);
-    EXPECT_EQ(kMonth, ctrl->GetType());
+    ctrl->SetDateInterval(PlannerDate(2024, 5, 6), PlannerDate(2024, 5, 21), FALSE);
+    EXPECT_EQ(kPlannerMonth, ctrl->GetType());
     EXPECT_EQ(21, ctrl->GetViewDuration());
     ctrl->SetType(CRuzaPlannerManagerCtrl::TypeDay, FALSE);
-    ctrl->SetType(kMonth, FALSE);
+    ctrl->SetType(kPlannerMonth, FALSE);
     EXPECT_EQ(35, ctrl->GetViewDuration());
 }
 
 TEST_F(PlannerMonthFixture, BarsKeepTheirRowAlongAWeekRowAndStartAgainBelow) {
-    Make(kMonth, 700, 900);
+    Make(kPlannerMonth, 700, 900);
     // Tuesday 7 May to Tuesday 14 May; an all-day one on the Tuesday sorts
     // before it; a short one on the Wednesday takes the first free row.
-    Add(Day(2024, 5, 7), Day(2024, 5, 7), TRUE, _T("A"));
-    Add(Day(2024, 5, 7) + COleDateTimeSpan(0, 10, 0, 0), Day(2024, 5, 14) + COleDateTimeSpan(0, 9, 0, 0), FALSE,
+    Add(PlannerDate(2024, 5, 7), PlannerDate(2024, 5, 7), TRUE, _T("A"));
+    Add(PlannerDate(2024, 5, 7) + COleDateTimeSpan(0, 10, 0, 0), PlannerDate(2024, 5, 14) + COleDateTimeSpan(0, 9, 0, 0), FALSE,
         _T("B"));
-    Add(Day(2024, 5, 8) + COleDateTimeSpan(0, 9, 0, 0), Day(2024, 5, 8) + COleDateTimeSpan(0, 10, 0, 0), FALSE,
+    Add(PlannerDate(2024, 5, 8) + COleDateTimeSpan(0, 9, 0, 0), PlannerDate(2024, 5, 8) + COleDateTimeSpan(0, 10, 0, 0), FALSE,
         _T("C"));
     ctrl->AdjustLayout(FALSE);
     CRuzaAppointment* b = Named(_T("B"));
@@ -169,19 +167,19 @@ TEST_F(PlannerMonthFixture, BarsKeepTheirRowAlongAWeekRowAndStartAgainBelow) {
         {12, 0},  // Sunday's half: the lowest free row
         {13, 0}, {14, 0},  // a new week row
     };
-    for (const Case& c : cases) EXPECT_EQ(c.row, row(b, Day(2024, 5, c.day))) << c.day;
-    EXPECT_EQ(0, row(Named(_T("A")), Day(2024, 5, 7)));
-    EXPECT_EQ(0, row(Named(_T("C")), Day(2024, 5, 8)));
+    for (const Case& c : cases) EXPECT_EQ(c.row, row(b, PlannerDate(2024, 5, c.day))) << c.day;
+    EXPECT_EQ(0, row(Named(_T("A")), PlannerDate(2024, 5, 7)));
+    EXPECT_EQ(0, row(Named(_T("C")), PlannerDate(2024, 5, 8)));
     // One piece from Tuesday to Saturday, whose half holds the row; Sunday's
     // piece is its own.
-    EXPECT_EQ(DayRect(Day(2024, 5, 7)).left + 1, b->GetRectDraw(Day(2024, 5, 11)).left);
-    EXPECT_EQ(DayRect(Day(2024, 5, 11)).right - 1, b->GetRectDraw(Day(2024, 5, 7)).right);
-    EXPECT_EQ(DayRect(Day(2024, 5, 12)).top + 1 + H, b->GetRectDraw(Day(2024, 5, 12)).top);
+    EXPECT_EQ(DayRect(PlannerDate(2024, 5, 7)).left + 1, b->GetRectDraw(PlannerDate(2024, 5, 11)).left);
+    EXPECT_EQ(DayRect(PlannerDate(2024, 5, 11)).right - 1, b->GetRectDraw(PlannerDate(2024, 5, 7)).right);
+    EXPECT_EQ(DayRect(PlannerDate(2024, 5, 12)).top + 1 + H, b->GetRectDraw(PlannerDate(2024, 5, 12)).top);
 }
 
 TEST_F(PlannerMonthFixture, RowsThatDoNotFitAreHiddenBehindTheDownIcon) {
-    Make(kMonth, 700, 400);
-    const COleDateTime day = Day(2024, 5, 15);
+    Make(kPlannerMonth, 700, 400);
+    const COleDateTime day = PlannerDate(2024, 5, 15);
     for (int i = 0; i < 12; ++i)
         Add(day + COleDateTimeSpan(0, 8 + i, 0, 0), day + COleDateTimeSpan(0, 8 + i, 30, 0), FALSE, _T("x"));
     ctrl->AdjustLayout(FALSE);
@@ -219,7 +217,7 @@ TEST_F(PlannerMonthFixture, RowsThatDoNotFitAreHiddenBehindTheDownIcon) {
 
 TEST_F(PlannerMonthFixture, WeekBarAndDayCaptionClicksOpenTheirWeekAndDay) {
     FirstDay(0x0407);  // Monday first: a week of the bar is a planner week
-    Make(kMonth);
+    Make(kPlannerMonth);
     ctrl->SetDrawFlags(ctrl->GetDrawFlags() | CRuzaPlannerViewMonth::DrawWeekBar, FALSE);
     ctrl->AdjustLayout(FALSE);
     auto* view = ctrl->Month();
@@ -251,23 +249,23 @@ TEST_F(PlannerMonthFixture, WeekBarAndDayCaptionClicksOpenTheirWeekAndDay) {
     EXPECT_TRUE(PlannerSameDay(third, ctrl->GetDateStart()));
 
     // A day caption, the owner refusing first.
-    ctrl->SetType(kMonth, FALSE);
-    ctrl->SetDate(Day(2024, 5, 8), FALSE);
+    ctrl->SetType(kPlannerMonth, FALSE);
+    ctrl->SetDate(PlannerDate(2024, 5, 8), FALSE);
     ctrl->AdjustLayout(FALSE);
-    const CRect friday = DayRect(Day(2024, 5, 17));
+    const CRect friday = DayRect(PlannerDate(2024, 5, 17));
     owner.reply = [](UINT message, WPARAM, LPARAM) { return message == RUZA_PLANNER_DAYCAPTION_CLICK ? 1 : 0; };
     Click(CPoint(friday.left + 8, friday.top + 3));
-    EXPECT_EQ(kMonth, ctrl->GetType());
+    EXPECT_EQ(kPlannerMonth, ctrl->GetType());
     owner.reply = nullptr;
     Click(CPoint(friday.left + 8, friday.top + 3));
     EXPECT_EQ(CRuzaPlannerManagerCtrl::TypeDay, ctrl->GetType());
-    EXPECT_TRUE(PlannerSameDay(Day(2024, 5, 17), ctrl->GetDate()));
+    EXPECT_TRUE(PlannerSameDay(PlannerDate(2024, 5, 17), ctrl->GetDate()));
 }
 
 TEST_F(PlannerMonthFixture, KeysMoveTheSelectionByDaysAndWeeksAndScrollAtTheEdges) {
-    Make(kMonth);
+    Make(kPlannerMonth);
     auto* view = View();
-    Click(DayRect(Day(2024, 5, 15)).CenterPoint());  // a Wednesday
+    Click(DayRect(PlannerDate(2024, 5, 15)).CenterPoint());  // a Wednesday
     auto sel = [&]() {
         return std::make_pair(RuzaPlannerDateOnly(view->GetSelectionStart()),
                               RuzaPlannerDateOnly(view->GetSelectionEnd()));
@@ -284,28 +282,28 @@ TEST_F(PlannerMonthFixture, KeysMoveTheSelectionByDaysAndWeeksAndScrollAtTheEdge
     for (const Case& c : cases) {
         Key(c.vk, c.shift);
         SCOPED_TRACE(testing::Message() << c.vk << (c.shift ? " shift" : ""));
-        EXPECT_TRUE(PlannerSameDay(Day(2024, 5, c.start), sel().first));
-        EXPECT_TRUE(PlannerSameDay(Day(2024, 5, c.end), sel().second));
+        EXPECT_TRUE(PlannerSameDay(PlannerDate(2024, 5, c.start), sel().first));
+        EXPECT_TRUE(PlannerSameDay(PlannerDate(2024, 5, c.end), sel().second));
     }
     // The selection holds whole days; a backward one keeps its anchor's day.
     EXPECT_EQ(0, view->GetSelectionStart().GetHour());
     EXPECT_EQ(23, view->GetSelectionEnd().GetHour());
 
     // Down on the last row scrolls one week and selects seven days later.
-    Click(DayRect(Day(2024, 5, 29)).CenterPoint());
+    Click(DayRect(PlannerDate(2024, 5, 29)).CenterPoint());
     const COleDateTime start = view->GetDateStart();
     const int pos = view->GetScrollPos();
     Key(VK_DOWN);
     EXPECT_EQ(pos + 1, view->GetScrollPos());
     EXPECT_TRUE(PlannerSameDay(start + COleDateTimeSpan(7, 0, 0, 0), view->GetDateStart()));
-    EXPECT_TRUE(PlannerSameDay(Day(2024, 6, 5), view->GetSelectionEnd()));
-    EXPECT_TRUE(PlannerSameDay(Day(2024, 6, 5), ctrl->GetDate()));
+    EXPECT_TRUE(PlannerSameDay(PlannerDate(2024, 6, 5), view->GetSelectionEnd()));
+    EXPECT_TRUE(PlannerSameDay(PlannerDate(2024, 6, 5), ctrl->GetDate()));
     // PageDown: five weeks, the date and the selection with them.
     Key(VK_NEXT);
     EXPECT_EQ(pos + 6, view->GetScrollPos());
     EXPECT_TRUE(PlannerSameDay(start + COleDateTimeSpan(42, 0, 0, 0), view->GetDateStart()));
-    EXPECT_TRUE(PlannerSameDay(Day(2024, 7, 10), ctrl->GetDate()));
-    EXPECT_TRUE(PlannerSameDay(Day(2024, 7, 10), view->GetSelectionStart()));
+    EXPECT_TRUE(PlannerSameDay(PlannerDate(2024, 7, 10), ctrl->GetDate()));
+    EXPECT_TRUE(PlannerSameDay(PlannerDate(2024, 7, 10), view->GetSelectionStart()));
     // SB_TOP: the range goes back by as many weeks as the position held.
     const COleDateTime before = view->GetDateStart();
     const int held = view->GetScrollPos();
@@ -321,9 +319,9 @@ TEST_F(PlannerMonthFixture, KeysMoveTheSelectionByDaysAndWeeksAndScrollAtTheEdge
 }
 
 TEST_F(PlannerMonthFixture, BarsAreResizedByTheirEndsOnly) {
-    Make(kMonth, 700, 600);
-    CRuzaAppointment* stored = Add(Day(2024, 5, 14) + COleDateTimeSpan(0, 9, 0, 0),
-                                   Day(2024, 5, 16) + COleDateTimeSpan(0, 17, 0, 0), FALSE, _T("bar"));
+    Make(kPlannerMonth, 700, 600);
+    CRuzaAppointment* stored = Add(PlannerDate(2024, 5, 14) + COleDateTimeSpan(0, 9, 0, 0),
+                                   PlannerDate(2024, 5, 16) + COleDateTimeSpan(0, 17, 0, 0), FALSE, _T("bar"));
     ctrl->AdjustLayout(FALSE);
     ctrl->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     struct Case {
@@ -341,25 +339,25 @@ TEST_F(PlannerMonthFixture, BarsAreResizedByTheirEndsOnly) {
     }
     ctrl->SetReadOnly(FALSE);
     // The finish dragged from Thursday to Saturday: two days longer.
-    const CRect piece = Named(_T("bar"))->GetRectDraw(Day(2024, 5, 16));
+    const CRect piece = Named(_T("bar"))->GetRectDraw(PlannerDate(2024, 5, 16));
     CPoint edge(-1, -1);
     for (int x = piece.right; x > piece.left && edge.x < 0; --x)
         if (View()->HitTest(CPoint(x, piece.CenterPoint().y)) == CRuzaPlannerView::HitAppointmentRight)
             edge = CPoint(x, piece.CenterPoint().y);
     ASSERT_GE(edge.x, 0);
-    Drag(edge, DayRect(Day(2024, 5, 18)).CenterPoint());
-    EXPECT_TRUE(PlannerSameDay(Day(2024, 5, 19), stored->GetFinish()));
-    EXPECT_TRUE(PlannerSameDay(Day(2024, 5, 14), stored->GetStart()));
+    Drag(edge, DayRect(PlannerDate(2024, 5, 18)).CenterPoint());
+    EXPECT_TRUE(PlannerSameDay(PlannerDate(2024, 5, 19), stored->GetFinish()));
+    EXPECT_TRUE(PlannerSameDay(PlannerDate(2024, 5, 14), stored->GetStart()));
     EXPECT_NE(nullptr, owner.Last(RUZA_PLANNER_UPDATE_APPOINTMENT));
 }
 
 TEST_F(PlannerMonthFixture, AKeyDuringAResizeOnlyCancelsIt) {
-    Make(kMonth);
-    Add(Day(2024, 5, 14) + COleDateTimeSpan(0, 9, 0, 0), Day(2024, 5, 16) + COleDateTimeSpan(0, 17, 0, 0), FALSE,
+    Make(kPlannerMonth);
+    Add(PlannerDate(2024, 5, 14) + COleDateTimeSpan(0, 9, 0, 0), PlannerDate(2024, 5, 16) + COleDateTimeSpan(0, 17, 0, 0), FALSE,
         _T("bar"));
     ctrl->AdjustLayout(FALSE);
     ctrl->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
-    const CRect piece = Named(_T("bar"))->GetRectDraw(Day(2024, 5, 16));
+    const CRect piece = Named(_T("bar"))->GetRectDraw(PlannerDate(2024, 5, 16));
     CPoint edge(-1, -1);
     for (int x = piece.right; x > piece.left && edge.x < 0; --x)
         if (View()->HitTest(CPoint(x, piece.CenterPoint().y)) == CRuzaPlannerView::HitAppointmentRight)

@@ -29,6 +29,20 @@ COleDateTime RuzaMonthLastMoment(const COleDateTime& start, int days) {
     return start + COleDateTimeSpan(days - 1, 23, 59, 59);
 }
 
+// Our own: the weeks of the calendar's first and last months reach past
+// its dates; the range is cut to the dates that exist.
+COleDateTime RuzaMonthInCalendar(const COleDateTime& date) {
+    if (date.GetStatus() != COleDateTime::valid || date < CRuzaPlannerManagerCtrl::GetMinDate())
+        return CRuzaPlannerManagerCtrl::GetMinDate();
+    return date;
+}
+COleDateTime RuzaMonthEndInCalendar(const COleDateTime& start, int days) {
+    const COleDateTime end = RuzaMonthLastMoment(start, days);
+    if (end.GetStatus() != COleDateTime::valid || end > CRuzaPlannerManagerCtrl::GetMaxDate())
+        return CRuzaPlannerManagerCtrl::GetMaxDate();
+    return end;
+}
+
 long long RuzaMonthDaysBetween(const COleDateTime& later, const COleDateTime& earlier) {
     const COleDateTimeSpan span = later - earlier;
     if (span.GetStatus() != COleDateTimeSpan::valid) return 0;
@@ -58,8 +72,8 @@ COleDateTime CRuzaPlannerViewMonth::CalculateDateStart(const COleDateTime& date)
 void CRuzaPlannerViewMonth::OnActivate(CRuzaPlannerManagerCtrl* pPlanner, const CRuzaPlannerView* pOldView) {
     if (pOldView != NULL) m_Date = pOldView->GetDate();
     m_nDuration = kRuzaMonthDefaultDays;
-    m_DateStart = CalculateDateStart(RuzaPlannerDateOnly(m_Date));
-    m_DateEnd = RuzaMonthLastMoment(m_DateStart, m_nDuration);
+    m_DateStart = RuzaMonthInCalendar(CalculateDateStart(RuzaPlannerDateOnly(m_Date)));
+    m_DateEnd = RuzaMonthEndInCalendar(m_DateStart, m_nDuration);
     if (m_Date > m_DateEnd || m_Date < m_DateStart) m_Date = m_DateStart;
     const COleDateTime start = pOldView != NULL ? pOldView->GetSelectionStart() : m_Date;
     const COleDateTime end = pOldView != NULL ? pOldView->GetSelectionEnd() : m_Date;
@@ -71,8 +85,8 @@ void CRuzaPlannerViewMonth::SetDate(const COleDateTime& date) {
     COleDateTime d = RuzaPlannerDateOnly(date);
     if (d.GetStatus() != COleDateTime::valid) return;
     if (d > m_DateEnd || d < m_DateStart) {
-        m_DateStart = GetFirstWeekDay(d, CRuzaPlannerManagerCtrl::GetFirstDayOfWeek() + 1);
-        m_DateEnd = RuzaMonthLastMoment(m_DateStart, m_nDuration);
+        m_DateStart = RuzaMonthInCalendar(GetFirstWeekDay(d, CRuzaPlannerManagerCtrl::GetFirstDayOfWeek() + 1));
+        m_DateEnd = RuzaMonthEndInCalendar(m_DateStart, m_nDuration);
     }
     if (d > m_DateEnd || d < m_DateStart) d = m_DateStart;
     CRuzaPlannerView::SetDate(d);
@@ -86,8 +100,8 @@ void CRuzaPlannerViewMonth::SetDateInterval(const COleDateTime& start, const COl
     const int first = CRuzaPlannerManagerCtrl::GetFirstDayOfWeek();
     COleDateTime s = start;
     if (m_bCompressWeekend && first == 0) s += COleDateTimeSpan(1, 0, 0, 0);
-    m_DateStart = GetFirstWeekDay(s, first + 1);
-    m_DateEnd = RuzaMonthLastMoment(m_DateStart, m_nDuration);
+    m_DateStart = RuzaMonthInCalendar(GetFirstWeekDay(s, first + 1));
+    m_DateEnd = RuzaMonthEndInCalendar(m_DateStart, m_nDuration);
     if (m_Date > m_DateEnd || m_Date < m_DateStart) m_Date = m_DateStart;
     SetDate(m_Date);
 }
@@ -100,8 +114,8 @@ void CRuzaPlannerViewMonth::SetCompressWeekend(BOOL bCompress) {
         AdjustLayout(TRUE);
         return;
     }
-    m_DateStart = GetFirstWeekDay(m_DateStart, first + 1);
-    m_DateEnd = RuzaMonthLastMoment(m_DateStart, m_nDuration);
+    m_DateStart = RuzaMonthInCalendar(GetFirstWeekDay(m_DateStart, first + 1));
+    m_DateEnd = RuzaMonthEndInCalendar(m_DateStart, m_nDuration);
     SetDate(m_Date);
 }
 

@@ -3,6 +3,7 @@
 // down icons.
 #include "ui/planner/RuzaPlannerViewMonth.h"
 
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -212,14 +213,22 @@ void CRuzaPlannerViewMonth::OnDrawWeekBar(CDC* pDC, const CRect& rectBar) {
 
     const COLORREF oldText = pDC->GetTextColor();
     const UINT oldAlign = pDC->SetTextAlign(TA_LEFT | TA_TOP);
-    HFONT hOldFont = (HFONT)::SelectObject(pDC->GetSafeHdc(), GetVerticalFont());
+    // Our own: the layer's default vertical font runs downwards, out of the
+    // bar from where the text starts; without a vertical font of the view's
+    // own the layer's upward one is taken.
+    HFONT hVertical = GetVerticalFont();
+    if (m_FontVert.GetSafeHandle() == NULL && GetGlobalData().fontVerticalCaption.GetSafeHandle() != NULL)
+        hVertical = (HFONT)GetGlobalData().fontVerticalCaption.GetSafeHandle();
+    HFONT hOldFont = (HFONT)::SelectObject(pDC->GetSafeHdc(), hVertical);
     COleDateTime d1 = RuzaPlannerDateOnly(m_DateStart);
     for (INT_PTR i = 0; i < m_WeekBarRects.GetSize(); ++i, d1 += COleDateTimeSpan(7, 0, 0, 0)) {
         CRect b = m_WeekBarRects[i];
         if (b.top >= b.bottom) continue;
         const COleDateTime d2 = d1 + COleDateTimeSpan(6, 0, 0, 0);
         pDC->SetTextColor(vm->OnFillPlannerCaption(pDC, this, b, FALSE, FALSE, TRUE, FALSE));
+        const COLORREF oldBack = pDC->GetBkColor();
         pDC->Draw3dRect(b, frame, frame);
+        pDC->SetBkColor(oldBack);
         b.DeflateRect(1, 1);
         const BOOL oneMonth = d1.GetMonth() == d2.GetMonth();
         const CString text = RuzaMonthFormat(d1, oneMonth ? firstDay : eitherDay) + _T(" - ") +

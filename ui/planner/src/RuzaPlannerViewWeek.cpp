@@ -20,6 +20,15 @@ constexpr int kRuzaWeekScrollTotal = 50;
 COleDateTime RuzaWeekLastMoment(const COleDateTime& start) {
     return start + COleDateTimeSpan(kRuzaWeekDays - 1, 23, 59, 59);
 }
+
+// Our own: the calendar's first and last weeks are cut to its dates.
+void RuzaWeekInCalendar(COleDateTime& start, COleDateTime& end) {
+    if (start.GetStatus() != COleDateTime::valid || start < CRuzaPlannerManagerCtrl::GetMinDate())
+        start = CRuzaPlannerManagerCtrl::GetMinDate();
+    end = RuzaWeekLastMoment(start);
+    if (end.GetStatus() != COleDateTime::valid || end > CRuzaPlannerManagerCtrl::GetMaxDate())
+        end = CRuzaPlannerManagerCtrl::GetMaxDate();
+}
 }  // namespace
 
 CRuzaPlannerViewWeek::CRuzaPlannerViewWeek() { m_DateEnd = RuzaWeekLastMoment(m_DateStart); }
@@ -35,7 +44,7 @@ COleDateTime CRuzaPlannerViewWeek::CalculateDateStart(const COleDateTime& date) 
 void CRuzaPlannerViewWeek::OnActivate(CRuzaPlannerManagerCtrl* pPlanner, const CRuzaPlannerView* pOldView) {
     if (pOldView != NULL) m_Date = pOldView->GetDate();
     m_DateStart = CalculateDateStart(RuzaPlannerDateOnly(m_Date));
-    m_DateEnd = RuzaWeekLastMoment(m_DateStart);
+    RuzaWeekInCalendar(m_DateStart, m_DateEnd);
     const COleDateTime start = pOldView != NULL ? pOldView->GetSelectionStart() : m_Date;
     const COleDateTime end = pOldView != NULL ? pOldView->GetSelectionEnd() : m_Date;
     SetSelection(start, end, FALSE);
@@ -46,7 +55,7 @@ void CRuzaPlannerViewWeek::SetDate(const COleDateTime& date) {
     const COleDateTime d = RuzaPlannerDateOnly(date);
     if (d.GetStatus() != COleDateTime::valid) return;
     m_DateStart = CalculateDateStart(d);
-    m_DateEnd = RuzaWeekLastMoment(m_DateStart);
+    RuzaWeekInCalendar(m_DateStart, m_DateEnd);
     CRuzaPlannerView::SetDate(d);
 }
 
