@@ -290,6 +290,15 @@ protected:
     BOOL OnWholeDayKey(UINT nChar, const COleDateTime& weekFirst, const COleDateTime& arrowTarget);
     void AddCornerDownRect(UINT nType, const CRect& rectDay);
     void UpdateToolTipsIfNeeded();
+    // The layout's start: FALSE (the icons cleared) when there is nothing
+    // to lay out or the cells do not match the range; else the pieces of
+    // the queried and the dragged appointments that take part are reset.
+    BOOL BeginWholeDayLayout();
+    // The client area's day caption: the strip of at most a caption line
+    // at the top of each day, the grid lines right of and below it its own.
+    int HitTestDayCaption(int nArea, const CPoint& point) const;
+    // A key while an edge is dragged only cancels the drag.
+    BOOL CancelCaptureByKey();
 
     CRect m_rectApps;
     int m_nRowHeight = 0;

@@ -13,8 +13,15 @@
 #include <set>
 
 namespace {
-using PlannerMonthFixture = PlannerWholeDayFixture;
-
+struct PlannerMonthFixture : PlannerWholeDayFixture {
+    // A point of a piece's finish edge (the resize zone), (-1, -1) if none.
+    CPoint FinishEdge(const CRect& piece) const {
+        for (int x = piece.right; x > piece.left; --x)
+            if (View()->HitTest(CPoint(x, piece.CenterPoint().y)) == CRuzaPlannerView::HitAppointmentRight)
+                return CPoint(x, piece.CenterPoint().y);
+        return CPoint(-1, -1);
+    }
+};
 }  // namespace
 
 TEST_F(PlannerMonthFixture, TheControlMakesBothViewsAndTheMonthStartsInItsDefaultState) {
@@ -340,10 +347,7 @@ TEST_F(PlannerMonthFixture, BarsAreResizedByTheirEndsOnly) {
     ctrl->SetReadOnly(FALSE);
     // The finish dragged from Thursday to Saturday: two days longer.
     const CRect piece = Named(_T("bar"))->GetRectDraw(PlannerDate(2024, 5, 16));
-    CPoint edge(-1, -1);
-    for (int x = piece.right; x > piece.left && edge.x < 0; --x)
-        if (View()->HitTest(CPoint(x, piece.CenterPoint().y)) == CRuzaPlannerView::HitAppointmentRight)
-            edge = CPoint(x, piece.CenterPoint().y);
+    const CPoint edge = FinishEdge(piece);
     ASSERT_GE(edge.x, 0);
     Drag(edge, DayRect(PlannerDate(2024, 5, 18)).CenterPoint());
     EXPECT_TRUE(PlannerSameDay(PlannerDate(2024, 5, 19), stored->GetFinish()));
@@ -358,10 +362,7 @@ TEST_F(PlannerMonthFixture, AKeyDuringAResizeOnlyCancelsIt) {
     ctrl->AdjustLayout(FALSE);
     ctrl->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     const CRect piece = Named(_T("bar"))->GetRectDraw(PlannerDate(2024, 5, 16));
-    CPoint edge(-1, -1);
-    for (int x = piece.right; x > piece.left && edge.x < 0; --x)
-        if (View()->HitTest(CPoint(x, piece.CenterPoint().y)) == CRuzaPlannerView::HitAppointmentRight)
-            edge = CPoint(x, piece.CenterPoint().y);
+    const CPoint edge = FinishEdge(piece);
     ASSERT_GE(edge.x, 0);
     const CPoint p = Screen(edge);
     ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);

@@ -263,18 +263,11 @@ private:
 // long ones first, in the planner order, keeping their row along a week
 // row; then the others in list order, one row each.
 void CRuzaPlannerViewMonth::AdjustAppointments() {
+    if (!BeginWholeDayLayout()) return;
     const auto* queried = GetQueryedAppointments();
     const INT_PTR nQueried = queried != NULL ? queried->GetSize() : 0;
     const int days = GetViewDuration();
-    if ((nQueried == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != days) {
-        ClearVisibleUpDownIcons();
-        return;
-    }
     const BOOL dragged = IsDraggedPass();
-    if (dragged)
-        for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) m_DragAppointments[k]->ResetDraw();
-    for (INT_PTR k = 0; k < nQueried; ++k)
-        if ((*queried)[k] != NULL) (*queried)[k]->ResetDraw();
 
     auto isLong = [](const CRuzaAppointment* pApp) { return pApp->IsAllDay() || pApp->IsMultiDay(); };
     RuzaMonthList longOnes;
@@ -390,19 +383,7 @@ void CRuzaPlannerViewMonth::AddUpDownRect(UINT nType, const CRect& rectDay) { Ad
 int CRuzaPlannerViewMonth::HitTestArea(const CPoint& point) const {
     const int area = CRuzaPlannerView::HitTestArea(point);
     const CRect& R = m_rectApps;
-    if (area == HitClient) {
-        const int n = std::min<int>(GetViewDuration(), (int)m_ViewRects.GetSize());
-        for (int i = 0; i < n; ++i) {
-            CRect c = m_ViewRects[i];
-            c.right++;
-            c.bottom++;
-            if (!c.PtInRect(point)) continue;
-            c.bottom = c.top + std::min(c.Height(), m_nRowHeight);
-            return c.PtInRect(point) ? HitDayCaption : HitClient;
-        }
-        return HitClient;
-    }
-    if (area != HitNowhere) return area;
+    if (area != HitNowhere) return HitTestDayCaption(area, point);
     if (point.x < R.left || point.x > R.right) {
         if (0 <= point.x && point.x < m_nWeekBarWidth) {
             for (INT_PTR i = 0; i < m_WeekBarRects.GetSize(); ++i)
@@ -431,10 +412,7 @@ BOOL CRuzaPlannerViewMonth::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScro
 
 BOOL CRuzaPlannerViewMonth::OnKeyDown(UINT nChar, UINT, UINT) {
     if (m_pPlanner == NULL) return FALSE;
-    if (m_pCapturedAppointment != NULL) {
-        if (m_pPlanner->GetSafeHwnd() != NULL) ::SendMessage(m_pPlanner->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
-        return TRUE;
-    }
+    if (CancelCaptureByKey()) return TRUE;
     int step = 0;
     switch (nChar) {
         case VK_LEFT: step = -1; break;

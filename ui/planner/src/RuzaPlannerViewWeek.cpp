@@ -138,18 +138,11 @@ void CRuzaPlannerViewWeek::AdjustRects() {
 }
 
 void CRuzaPlannerViewWeek::AdjustAppointments() {
+    if (!BeginWholeDayLayout()) return;
     const auto* queried = GetQueryedAppointments();
     const INT_PTR nQueried = queried != NULL ? queried->GetSize() : 0;
     const int days = GetViewDuration();
-    if ((nQueried == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != days) {
-        ClearVisibleUpDownIcons();
-        return;
-    }
     const BOOL dragged = IsDraggedPass();
-    if (dragged)
-        for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) m_DragAppointments[k]->ResetDraw();
-    for (INT_PTR k = 0; k < nQueried; ++k)
-        if ((*queried)[k] != NULL) (*queried)[k]->ResetDraw();
 
     // Each appointment of a day takes the next row, in list order.
     const int H = m_nRowHeight;
@@ -181,18 +174,7 @@ void CRuzaPlannerViewWeek::AddUpDownRect(UINT nType, const CRect& rectDay) { Add
 // ---- hit testing, keys and scrolling ----
 
 int CRuzaPlannerViewWeek::HitTestArea(const CPoint& point) const {
-    const int area = CRuzaPlannerView::HitTestArea(point);
-    if (area != HitClient) return area;
-    const int n = std::min<int>(GetViewDuration(), (int)m_ViewRects.GetSize());
-    for (int i = 0; i < n; ++i) {
-        CRect c = m_ViewRects[i];
-        c.right++;
-        c.bottom++;
-        if (!c.PtInRect(point)) continue;
-        c.bottom = c.top + std::min(c.Height(), m_nRowHeight);
-        return c.PtInRect(point) ? HitDayCaption : HitClient;
-    }
-    return HitClient;
+    return HitTestDayCaption(CRuzaPlannerView::HitTestArea(point), point);
 }
 
 BOOL CRuzaPlannerViewWeek::CanCaptureAppointment(int nHit) const {
@@ -205,10 +187,7 @@ BOOL CRuzaPlannerViewWeek::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrol
 
 BOOL CRuzaPlannerViewWeek::OnKeyDown(UINT nChar, UINT, UINT) {
     if (m_pPlanner == NULL) return FALSE;
-    if (m_pCapturedAppointment != NULL) {
-        if (m_pPlanner->GetSafeHwnd() != NULL) ::SendMessage(m_pPlanner->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
-        return TRUE;
-    }
+    if (CancelCaptureByKey()) return TRUE;
     const COleDateTimeSpan day(1, 0, 0, 0);
     COleDateTime s = m_SelectionEnd;
     if (nChar == VK_UP) {

@@ -3,9 +3,11 @@
 // icon in a day's corner and the tooltips after a relayout.
 #include "ui/planner/RuzaPlannerView.h"
 
+#include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerTime.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -123,4 +125,39 @@ void CRuzaPlannerView::UpdateToolTipsIfNeeded() {
     if (!m_bUpdateToolTipInfo || m_pPlanner == NULL) return;
     m_bUpdateToolTipInfo = FALSE;
     m_pPlanner->UpdateToolTips();
+}
+
+BOOL CRuzaPlannerView::BeginWholeDayLayout() {
+    const auto* queried = GetQueryedAppointments();
+    const INT_PTR nQueried = queried != NULL ? queried->GetSize() : 0;
+    if ((nQueried == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != GetViewDuration()) {
+        ClearVisibleUpDownIcons();
+        return FALSE;
+    }
+    if (IsDraggedPass())
+        for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) m_DragAppointments[k]->ResetDraw();
+    for (INT_PTR k = 0; k < nQueried; ++k)
+        if ((*queried)[k] != NULL) (*queried)[k]->ResetDraw();
+    return TRUE;
+}
+
+int CRuzaPlannerView::HitTestDayCaption(int nArea, const CPoint& point) const {
+    if (nArea != HitClient) return nArea;
+    const int n = std::min<int>(GetViewDuration(), (int)m_ViewRects.GetSize());
+    for (int i = 0; i < n; ++i) {
+        CRect c = m_ViewRects[i];
+        c.right++;
+        c.bottom++;
+        if (!c.PtInRect(point)) continue;
+        c.bottom = c.top + std::min(c.Height(), m_nRowHeight);
+        return c.PtInRect(point) ? HitDayCaption : HitClient;
+    }
+    return HitClient;
+}
+
+BOOL CRuzaPlannerView::CancelCaptureByKey() {
+    if (m_pCapturedAppointment == NULL) return FALSE;
+    if (m_pPlanner != NULL && m_pPlanner->GetSafeHwnd() != NULL)
+        ::SendMessage(m_pPlanner->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
+    return TRUE;
 }
