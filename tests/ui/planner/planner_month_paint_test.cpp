@@ -15,7 +15,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
+
+// The base look, keeping the today and selected flags each cell hands it.
+class PlannerMonthFlagsLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(PlannerMonthFlagsLook)
+public:
+    std::vector<std::pair<BOOL, BOOL>> flags;
+    void OnBeginPlannerDraw(CDC* pDC, CRuzaPlannerView* view, BOOL today, BOOL selected) override {
+        flags.push_back({today, selected});
+        CRuzaVisualManager::OnBeginPlannerDraw(pDC, view, today, selected);
+    }
+};
+IMPLEMENT_DYNCREATE(PlannerMonthFlagsLook, CRuzaVisualManager)
 
 namespace {
 using vmtest::ProbeCanvas;
@@ -191,6 +206,30 @@ TEST_F(PlannerMonthPaintFixture, TodaysCaptionFollowsTheLocalDateAroundMidnightA
     }
 }
 
+TEST_F(PlannerMonthPaintFixture, EachCellTellsTheLookWhetherItIsTodayAndSelected) {
+    ASSERT_TRUE(TavSetLocalNow(PlannerLocalTime(2024, 5, 20, 10, 0)));
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(PlannerMonthFlagsLook));
+    auto* look = dynamic_cast<PlannerMonthFlagsLook*>(CRuzaVisualManager::GetInstance());
+    ASSERT_TRUE(look != NULL);
+    struct Case {
+        int type;
+        int cells;
+    } cases[] = {{kPlannerMonth, 35}, {kPlannerWeek, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Make(c.type, 700, 500, PlannerDate(2024, 5, 22));
+        look->flags.clear();
+        ProbeCanvas canvas(700, 500);
+        Paint(canvas);
+        ASSERT_EQ((size_t)c.cells, look->flags.size());
+        const int first = (int)std::lround((PlannerDate(2024, 5, 20) - RuzaPlannerDateOnly(View()->GetDateStart())).m_span);
+        for (int i = 0; i < c.cells; ++i) {
+            EXPECT_EQ(i == first, look->flags[(size_t)i].first) << i;
+            EXPECT_EQ(i == first + 2, look->flags[(size_t)i].second) << i;
+        }
+    }
+}
+
 TEST_F(PlannerMonthPaintFixture, TheHeaderNamesTheDaysAndTheSharedWeekend) {
     struct Case {
         int width;
@@ -201,6 +240,8 @@ TEST_F(PlannerMonthPaintFixture, TheHeaderNamesTheDaysAndTheSharedWeekend) {
     } cases[] = {
         {1000, TRUE, L"Monday", L"Sat/Sun", 6},
         {300, TRUE, L"Mon", L"Sat/Sun", 6},
+        // Too narrow for any picture: the last one all the same.
+        {90, TRUE, L"Mon", L"Sat/Sun", 6},
         {1000, FALSE, L"Sunday", L"Saturday", 7},
     };
     for (const Case& c : cases) {
