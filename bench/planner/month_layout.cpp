@@ -20,7 +20,7 @@
 #include <vector>
 
 namespace {
-constexpr int kMonthBenchRuns = 9;
+constexpr int kMonthBenchRuns = 21;
 constexpr int kMonthDays = 35;
 
 // Until the multi-resource view is creatable: the control needs one of
