@@ -352,6 +352,14 @@ TEST_F(PlannerMonthPaintFixture, BadDataACrowdedCellAndTheCalendarsEndsPaintWith
     for (int y = 0; y < 500; y += 9)
         for (int x = 0; x < 700; x += 11) View()->HitTest(CPoint(x, y));
 
+    // A control too small for its cells: the header's dividers have no
+    // step to take.
+    Make(kPlannerMonth, 3, 300, PlannerDate(2024, 5, 8));
+    View()->SetCompressWeekend(FALSE);
+    ASSERT_LT(View()->GetDayRects()[0].Width(), 0);
+    ProbeCanvas tiny(3, 300);
+    Paint(tiny);
+
     // The calendar's first and last months: keys and scrolling stay in it.
     struct Case {
         COleDateTime date;
