@@ -180,9 +180,13 @@ namespace taviro_test {
 extern const char kDefaultOutput[];
 }
 
+// plannermonthpage.cpp: the month and week views in each look.
+int PlannerMonthWeekPage(const std::wstring& sheetPath);
+
 int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInEachLook<CPlannerSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    const int pieces = looksheets::CaptureInEachLook<CPlannerSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return pieces != 0 ? pieces : PlannerMonthWeekPage(path);
 }

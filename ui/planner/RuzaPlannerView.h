@@ -279,6 +279,27 @@ protected:
     // The dragged appointments are shown (see CheckVisibleAppointments).
     BOOL IsDraggedPass() const;
 
+    // What the month and week views share (whole days in week rows):
+    // a selection of whole days (a backward one keeps the anchor's day at
+    // its end of day); the range moved by weeks as the scroll position
+    // moves; the navigation keys given the week's first day and where an
+    // arrow key takes the selection end; the down icon in a day's lower
+    // right corner; the control's tooltips after a relayout.
+    void SetWholeDaySelection(const COleDateTime& start, const COleDateTime& end, BOOL bRedraw);
+    BOOL ScrollByWeeks(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    BOOL OnWholeDayKey(UINT nChar, const COleDateTime& weekFirst, const COleDateTime& arrowTarget);
+    void AddCornerDownRect(UINT nType, const CRect& rectDay);
+    void UpdateToolTipsIfNeeded();
+    // The layout's start: FALSE (the icons cleared) when there is nothing
+    // to lay out or the cells do not match the range; else the pieces of
+    // the queried and the dragged appointments that take part are reset.
+    BOOL BeginWholeDayLayout();
+    // The client area's day caption: the strip of at most a caption line
+    // at the top of each day, the grid lines right of and below it its own.
+    int HitTestDayCaption(int nArea, const CPoint& point) const;
+    // A key while an edge is dragged only cancels the drag.
+    BOOL CancelCaptureByKey();
+
     CRect m_rectApps;
     int m_nRowHeight = 0;
     int m_nHeaderScrollOffset = 0;

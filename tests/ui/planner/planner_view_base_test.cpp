@@ -754,8 +754,6 @@ TEST(PlannerViewClasses, ViewsWithOpenOperationsAreNotCreatable) {
     } cases[] = {
         {RUNTIME_CLASS(CRuzaPlannerView), RUNTIME_CLASS(CObject)},
         {RUNTIME_CLASS(CRuzaPlannerViewMulti), RUNTIME_CLASS(CRuzaPlannerViewDay)},
-        {RUNTIME_CLASS(CRuzaPlannerViewWeek), RUNTIME_CLASS(CRuzaPlannerView)},
-        {RUNTIME_CLASS(CRuzaPlannerViewMonth), RUNTIME_CLASS(CRuzaPlannerView)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cls->m_lpszClassName);
