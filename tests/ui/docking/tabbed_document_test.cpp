@@ -2,7 +2,9 @@
 // tabbed pane hands over its active tab or every visible tab (a hidden one
 // stays and hides the bar; the last one gone takes the bar with it), a tab
 // the frame cannot take stays a tab, and each comes back to its place; a
-// docked or floating pane leaves its group or frame when it becomes one.
+// docked or floating pane leaves its group or frame when it becomes one; a
+// smart-docking drop on the centre of the marker group over the frame's own
+// area makes the floating pane one.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
 #include "ui/docking/RuzaBarContainerManager.h"
@@ -10,6 +12,9 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaSDCentralGroup.h"
+#include "ui/docking/RuzaSDCentralGroupMarker.h"
+#include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
@@ -241,6 +246,77 @@ TEST(TabbedDocument, APaneLeavesItsGroupOrFloatingFrameAndComesBack) {
         EXPECT_EQ(goes->GetDefaultSlider(), stays->GetDefaultSlider()) << floating;
         EXPECT_TRUE(site.Listed(goes)) << floating;
     }
+}
+
+// The centre of the marker group over the frame's own area is offered
+// where the frame shows MDI tabs and takes panes as documents; a drop
+// there makes the floating pane a tabbed document.
+TEST(TabbedDocument, ASmartDropOnTheCentreOverTheFrameMakesATabbedDocument) {
+    const int oldMode = CRuzaDockManager::GetDockingMode();
+    CRuzaDockManager::SetDockingMode(128, 0);
+    const struct Case {
+        const char* name;
+        BOOL mdiTabs, documentsAllowed, centre;
+    } cases[] = {
+        {"tabbed groups, documents allowed", TRUE, TRUE, TRUE},
+        {"no MDI tabs", FALSE, TRUE, FALSE},
+        {"documents not allowed", TRUE, FALSE, FALSE},
+    };
+    for (const Case& c : cases) {
+        TabbedDocumentSite site;
+        ASSERT_TRUE(site.created) << c.name;
+        if (!c.mdiTabs) site.frame->m_wndClientArea.EnableMDITabbedGroups(FALSE, CRuzaMDITabOptions());
+        site.frame->m_bCanConvertControlBarToMDIChild = c.documentsAllowed;
+        CRuzaDockingControlBar* pane = site.AddPane(L"Dragged");
+        ASSERT_TRUE(pane->DockToFrameWindow(CBRS_ALIGN_RIGHT, NULL, 1, NULL, -1, FALSE));
+        site.Layout();
+        ASSERT_TRUE(pane->FloatControlBar(CRect(560, 420, 720, 540), RUZA_DM_DBLCLICK, TRUE));
+        dockingtest::Pump();
+        CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame(TRUE);
+        ASSERT_NE(mini, nullptr) << c.name;
+        const HWND miniHwnd = mini->GetSafeHwnd();
+        CRect window;
+        mini->GetWindowRect(window);
+        const CPoint caption(window.left + 30, window.top + mini->GetCaptionHeight() / 2 + 2);
+        CRect area = site.frame->m_dockManager.GetOuterDockRect();
+        site.frame->ClientToScreen(&area);
+        const CPoint middle = area.CenterPoint();
+        dockingtest::Mouse(0, caption);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, caption);
+        dockingtest::Mouse(0, caption + CPoint(10, 10));
+        dockingtest::Mouse(0, middle);
+        dockingtest::Mouse(0, middle + CPoint(1, 0));
+        CRuzaSmartDockingManager* smart = site.frame->m_dockManager.m_pSDManager;
+        ASSERT_NE(smart, nullptr) << c.name;
+        ASSERT_TRUE(smart->IsStarted()) << c.name;
+        CRuzaSDCentralGroup* group = smart->GetCentralGroup();
+        ASSERT_TRUE(group->GetWnd().IsWindowVisible()) << c.name;
+        EXPECT_EQ(group->IsCentreEnabled() != FALSE, c.centre != FALSE) << c.name;
+        if (!c.centre) {
+            dockingtest::Mouse(MOUSEEVENTF_LEFTUP, middle);
+            EXPECT_FALSE(pane->IsMDITabbed()) << c.name;
+            continue;
+        }
+        // Onto the centre marker, then the drop.
+        CRect groupRect;
+        group->GetGroupRect(groupRect);
+        CRuzaSDCentralGroupMarker* centre = group->GetMarker(8);
+        const CSize size = centre->GetImages().GetImageSize();
+        const CPoint onCentre = groupRect.TopLeft() + centre->GetPosition() + CPoint(size.cx / 2, size.cy / 2);
+        dockingtest::Mouse(0, onCentre);
+        dockingtest::Mouse(0, onCentre + CPoint(1, 0));
+        ASSERT_EQ(smart->GetHighlightedMarker(), 8) << c.name;
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, onCentre + CPoint(1, 0));
+        EXPECT_FALSE(smart->IsStarted());
+        EXPECT_FALSE(group->GetWnd().IsWindowVisible());
+        CRuzaMDIChildWnd* child = TabbedDocumentSite::DocumentOf(pane);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->GetTabbedControlBar(), pane);
+        EXPECT_TRUE(pane->IsMDITabbed());
+        EXPECT_FALSE(::IsWindow(miniHwnd));
+    }
+    CRuzaDockManager::SetDockingMode(128, 0);
+    CRuzaDockManager::SetDockingMode(oldMode);
 }
 
 }  // namespace
