@@ -181,8 +181,8 @@ TEST(TabbedDocument, ADocumentComesBackAsATabAndARefusedTabStays) {
     EXPECT_EQ(site.TabTitles(), (std::vector<std::wstring>{L"Two", L"Three"}));
 }
 
-// Nothing moves on a frame that is not an MDI frame, nor while the tabbed
-// pane is auto-hidden.
+// No tab moves while the tabbed pane is auto-hidden, asked through the bar
+// or through a tab.
 TEST(TabbedDocument, NoTabMovesWhileTheTabbedPaneIsAutoHidden) {
     TabbedDocumentSite site;
     ASSERT_TRUE(site.created);
