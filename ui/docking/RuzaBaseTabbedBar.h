@@ -40,6 +40,10 @@ public:
     BOOL DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) override;
     // Every tab's bar records this bar's node, then the bar's own place.
     void StoreRecentDockInfo() override;
+    // The active tab (activeOnly) or every visible tab becomes an MDI
+    // tabbed document, its tab gone from here; a tab the MDI frame cannot
+    // take stays. Left with hidden tabs only, the bar hides.
+    void ConvertToTabbedDocument(BOOL activeOnly = TRUE) override;
     void OnCaptionActivated() override;
     // Pinning pins every detachable visible tab on its own, the buttons
     // shown as one group (only the formerly active one titled); tabs that

@@ -18,6 +18,7 @@ class CRuzaAutoHideToolBar;
 class CRuzaBarContainerManager;
 class CRuzaBaseTabbedBar;
 class CRuzaCaptionButton;
+class CRuzaMDIFrameWnd;
 class CRuzaDockingBarScrollButton;
 class CRuzaSlider;
 
@@ -92,7 +93,10 @@ public:
     // Asks the owner frame (RUZA_ON_PRESS_CLOSE_BUTTON), else hides the
     // pane (leaving auto-hide first) and lays the docking area out.
     void OnPressCloseButton() override;
-    void ConvertToTabbedDocument(BOOL activate = TRUE) override;
+    // Through the MDI frame (not while auto-hidden); a tab goes through
+    // its tabbed bar, which converts the active tab (made this one first)
+    // or, with activeOnly FALSE, every visible tab.
+    void ConvertToTabbedDocument(BOOL activeOnly = TRUE) override;
     void DrawDragRect(CRect rectNew, CRect rectOld) override;
     void OnAfterDock(CRuzaBaseControlBar* dockBar, LPCRECT rect, int method) override;
     BOOL DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT rect, int method) override;
@@ -281,6 +285,9 @@ protected:
     // floats the pane once the cursor left the drag rectangle. FALSE when
     // the move is none of its business.
     BOOL MoveImmediateDrag();
+    // The MDI frame that takes the pane as a tabbed document: the dock
+    // site when it is one and the pane is not auto-hidden; else NULL.
+    CRuzaMDIFrameWnd* TabbedDocumentFrame() const;
     // ---- end of the docking operations' block
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnSize(UINT type, int cx, int cy);

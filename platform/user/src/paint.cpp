@@ -4,6 +4,7 @@
 
 #include "platform/user/src/user_internal.h"
 #include "platform/user/src/gdi_seam.h"
+#include "user/screenpeek.h"
 
 #include <algorithm>
 #include <atomic>
@@ -964,12 +965,19 @@ void QueryNewPalette(Window* top) {
 }
 }  // namespace tuser
 
-COLORREF TavGetScreenPixel(int x, int y) {
-    RECT r{x, y, x + 1, y + 1};
-    HBITMAP h = TavComposeScreen(&r);
+namespace {
+COLORREF ScreenBitmapPixel(HBITMAP h, int x, int y) {
     auto* screen = tgdi::As<tgdi::Bitmap>(h, OBJ_BITMAP);
     if (!screen) return CLR_INVALID;
     tgdi::Surface s = screen->View();
     if (x < 0 || y < 0 || x >= s.width || y >= s.height) return CLR_INVALID;
     return tgdi::ToColorRef(s.Row(y)[x] & 0xFFFFFFu);
 }
+}  // namespace
+
+COLORREF TavGetScreenPixel(int x, int y) {
+    RECT r{x, y, x + 1, y + 1};
+    return ScreenBitmapPixel(TavComposeScreen(&r), x, y);
+}
+
+COLORREF TavPeekScreenPixel(int x, int y) { return ScreenBitmapPixel(TavGetScreenBitmap(), x, y); }

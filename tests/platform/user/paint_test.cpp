@@ -2,6 +2,7 @@
 // DCs clipped by the tree, scrolling, printing and the composed screen.
 
 #include "tests/platform/user/window_fixture.h"
+#include "user/screenpeek.h"
 
 #include "core/module.h"
 
@@ -424,6 +425,30 @@ TEST_F(PaintTest, LockWindowUpdateKeepsDrawingOffTheScreen) {
     LockWindowUpdate(nullptr);
     Pump();
     EXPECT_EQ(Count(top, WM_PAINT), 1);
+}
+
+// What the screen DC draws over the composed screen is read back until the
+// next composition paints the windows over it again.
+TEST_F(PaintTest, TheScreenDCsDrawingIsReadBackUntilTheScreenIsComposedAgain) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 700, 400, 50, 50, nullptr, WS_EX_NOACTIVATE);
+    Colours() = {{top, RGB(10, 20, 30)}};
+    InvalidateRect(top, nullptr, TRUE);
+    Pump();
+    TavComposeScreen(nullptr);
+    const COLORREF desk = GetSysColor(COLOR_DESKTOP);
+    EXPECT_EQ(TavPeekScreenPixel(710, 410), RGB(10, 20, 30));
+    EXPECT_EQ(TavPeekScreenPixel(690, 410), desk);
+    HDC dc = GetDC(nullptr);
+    // An inverted band across the window's edge.
+    PatBlt(dc, 690, 405, 30, 10, DSTINVERT);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(TavPeekScreenPixel(710, 410), RGB(245, 235, 225));
+    EXPECT_EQ(TavPeekScreenPixel(690, 410), RGB(255 - GetRValue(desk), 255 - GetGValue(desk), 255 - GetBValue(desk)));
+    EXPECT_EQ(TavPeekScreenPixel(710, 420), RGB(10, 20, 30));  // below the band
+    // Reading what the screen shows composes it.
+    EXPECT_EQ(TavGetScreenPixel(710, 410), RGB(10, 20, 30));
+    EXPECT_EQ(TavPeekScreenPixel(710, 410), RGB(10, 20, 30));
+    EXPECT_EQ(TavPeekScreenPixel(-1, 410), CLR_INVALID);
 }
 
 TEST_F(PaintTest, PrintDrawsClientAndChildrenIntoAnyDC) {

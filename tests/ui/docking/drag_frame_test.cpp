@@ -2,9 +2,9 @@
 // through the platform's input: nothing inside the drag threshold, an
 // inverted frame that follows the cursor, the dock site locked meanwhile;
 // and whatever way the drag ends (a drop, Escape, the pane destroyed
-// mid-drag), no inverted frame is left and the lock is released. (The
-// platform composes the screen from the windows at every read, so the
-// frames are counted, not read back from the screen.)
+// mid-drag), no inverted frame is left and the lock is released. The
+// screen is read back as the desktop DC left it; a pane's own drag
+// rectangle is drawn and taken away there too.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -101,21 +101,29 @@ TEST(DragFrame, TheOutlineIsInvertedOnTheScreenAndFollowsTheCursor) {
     const CPoint start = site.Caption();
     CRect window;
     site.mini->GetWindowRect(window);
-    // A point of the frame's outline after a move of (60, 40), away from
-    // the floating window itself.
+    // The screen as composed before the drag, around both outlines.
+    CRect around = window;
+    around.InflateRect(4, 4, 100, 50);
+    TavComposeScreen(nullptr);
+    const dockingtest::ScreenShot before = dockingtest::PeekScreen(around);
     dockingtest::Mouse(0, start);
     dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
     dockingtest::Mouse(0, start + CPoint(60, 40));
     CRuzaDragFrameImpl& tracker = site.Tracker();
     EXPECT_TRUE(tracker.m_bDragStarted);
-    EXPECT_EQ(tracker.m_rectDrag, CRect(window.left + 60, window.top + 40, window.right + 60, window.bottom + 40));
+    const CRect first(window.left + 60, window.top + 40, window.right + 60, window.bottom + 40);
+    EXPECT_EQ(tracker.m_rectDrag, first);
     EXPECT_EQ(tracker.GetDrawnFrameCount(), 1u);
+    EXPECT_TRUE(dockingtest::InvertedFrame(before, dockingtest::PeekScreen(around), first, 4));
     EXPECT_TRUE(site.frame->m_dockManager.IsWindowUpdateLocked());
     // The next move takes the old frame away and draws the new one.
     dockingtest::Mouse(0, start + CPoint(90, 40));
     EXPECT_EQ(tracker.GetDrawnFrameCount(), 1u);
+    EXPECT_TRUE(
+        dockingtest::InvertedFrame(before, dockingtest::PeekScreen(around), first + CPoint(30, 0), 4));
     dockingtest::Mouse(MOUSEEVENTF_LEFTUP, start + CPoint(90, 40));
     EXPECT_EQ(tracker.GetDrawnFrameCount(), 0u);
+    EXPECT_TRUE(dockingtest::InvertedFrame(before, dockingtest::PeekScreen(around), CRect(), 4));
     EXPECT_FALSE(site.frame->m_dockManager.IsWindowUpdateLocked());
     // The frame went where the outline was.
     CRect after;
@@ -217,6 +225,31 @@ TEST(DragFrame, ATabbedBarThatCannotTakeTheDummyTabShowsNone) {
     EXPECT_EQ(tracker.GetTabTarget(), nullptr);
     tracker.RemoveDummyTab(NULL);
     EXPECT_EQ(tracker.m_nInsertedTabID, -1);
+}
+
+// A pane's drag rectangle: an inverted frame one pixel wide on the desktop,
+// moved by drawing the new one with the old, taken away by drawing the old
+// one alone.
+TEST(DragFrame, APanesDragRectangleIsInvertedOnTheDesktopAndTakenAway) {
+    DragFrameSite site;
+    ASSERT_TRUE(site.created);
+    const CRect first(300, 260, 460, 380), second = first + CPoint(30, 20);
+    CRect around = first | second;
+    around.InflateRect(3, 3);
+    TavComposeScreen(nullptr);
+    const dockingtest::ScreenShot before = dockingtest::PeekScreen(around);
+    const struct Step {
+        CRect drawn, old, expected;
+    } steps[] = {
+        {first, CRect(), first},
+        {second, first, second},
+        {CRect(), second, CRect()},
+    };
+    for (const Step& step : steps) {
+        site.target->DrawDragRect(step.drawn, step.old);
+        EXPECT_TRUE(dockingtest::InvertedFrame(before, dockingtest::PeekScreen(around), step.expected, 1))
+            << step.drawn.left << " " << step.old.left;
+    }
 }
 
 }  // namespace

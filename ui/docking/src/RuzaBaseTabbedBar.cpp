@@ -10,6 +10,7 @@
 #include "ui/docking/RuzaSlider.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -357,6 +358,34 @@ void CRuzaBaseTabbedBar::StoreRecentDockInfo() {
         if (CRuzaDockingControlBar* bar = TabDockingBar(tab))
             bar->DetachFromTabbedBar();
     CRuzaDockingControlBar::StoreRecentDockInfo();
+}
+
+void CRuzaBaseTabbedBar::ConvertToTabbedDocument(BOOL activeOnly) {
+    CRuzaMDIFrameWnd* mdiFrame = TabbedDocumentFrame();
+    if (mdiFrame == NULL || m_pTabWnd == NULL)
+        return;
+    const int active = m_pTabWnd->GetActiveTab();
+    CList<HWND, HWND> going;
+    for (int tab = 0; tab < GetTabsNum(); ++tab) {
+        if (activeOnly ? tab != active : !m_pTabWnd->IsTabVisible(tab))
+            continue;
+        if (CRuzaDockingControlBar* bar = TabDockingBar(tab))
+            going.AddTail(bar->GetSafeHwnd());
+    }
+    // Each remembers its place here first: the way back is as a tab.
+    for (POSITION pos = going.GetHeadPosition(); pos != NULL;)
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(going.GetNext(pos))))
+            bar->DetachFromTabbedBar();
+    const CRuzaWindowGuard guard(this);
+    for (POSITION pos = going.GetHeadPosition(); pos != NULL && guard.IsAlive();) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(going.GetNext(pos)));
+        if (bar == NULL || mdiFrame->ControlBarToTabbedDocument(bar) == NULL || !guard.IsAlive())
+            continue;
+        // The last tab gone takes this bar with it.
+        RemoveControlBar(bar);
+    }
+    if (guard.IsAlive() && GetTabsNum() > 0 && GetVisibleTabsNum() == 0)
+        ShowControlBar(FALSE, FALSE, FALSE);
 }
 
 void CRuzaBaseTabbedBar::OnCaptionActivated() {

@@ -1,5 +1,7 @@
 #include "ui/docking/RuzaDockBarRow.h"
 
+#include "ui/docking/src/RuzaDockRowPass.h"
+
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/toolbars/RuzaControlBar.h"
@@ -7,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CRuzaDockBarRow, CObject)
 
@@ -85,8 +89,42 @@ CRect CRuzaDockBarRow::PreferredRect(const CRuzaControlBar* bar) const {
     return bar->GetVirtualRectClient();
 }
 
+namespace {
+struct DockRowPassAnswers {
+    BOOL open = FALSE;
+    std::vector<std::pair<const CRuzaControlBar*, BOOL>> answers;
+};
+thread_local DockRowPassAnswers t_dockRowPass;
+}  // namespace
+
+CRuzaDockRowPass::CRuzaDockRowPass() : m_bOwner(!t_dockRowPass.open) {
+    t_dockRowPass.open = TRUE;
+}
+
+CRuzaDockRowPass::~CRuzaDockRowPass() {
+    if (!m_bOwner)
+        return;
+    t_dockRowPass.open = FALSE;
+    t_dockRowPass.answers.clear();
+}
+
+BOOL CRuzaDockRowPass::IsVisible(const CRuzaControlBar* bar) {
+    if (!t_dockRowPass.open)
+        return bar->IsVisible();
+    for (const auto& answer : t_dockRowPass.answers)
+        if (answer.first == bar)
+            return answer.second;
+    const BOOL visible = bar->IsVisible();
+    t_dockRowPass.answers.emplace_back(bar, visible);
+    return visible;
+}
+
+void CRuzaDockRowPass::Forget() {
+    t_dockRowPass.answers.clear();
+}
+
 BOOL CRuzaDockBarRow::IsTakingPart(const CRuzaControlBar* bar) const {
-    return m_bLocked || bar->IsVisible();
+    return m_bLocked || CRuzaDockRowPass::IsVisible(bar);
 }
 
 BOOL CRuzaDockBarRow::HasControlBar(const CRuzaControlBar* bar) const {
@@ -392,6 +430,7 @@ BOOL CRuzaDockBarRow::ShowControlBar(CRuzaControlBar* bar, BOOL show, BOOL delay
     if (!HasControlBar(bar))
         return FALSE;
     bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    CRuzaDockRowPass::Forget();
     UpdateVisibility(delay);
     if (!show) {
         ExpandStretchedBars();

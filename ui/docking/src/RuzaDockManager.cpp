@@ -20,6 +20,9 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/docking/src/RuzaDockRowPass.h"
+
+#include <memory>
 
 BOOL CRuzaDockManager::m_bSDParamsModified = FALSE;
 int CRuzaDockManager::m_nDockSensitivity = 15;
@@ -738,6 +741,8 @@ void CRuzaDockManager::AdjustDockingLayout(HDWP hdwp) {
             break;
         }
     }
+    // The rows of every dock bar are fitted in one pass.
+    auto pass = std::make_unique<CRuzaDockRowPass>();
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
         BOOL skip = bar->GetSafeHwnd() == NULL;
@@ -756,6 +761,7 @@ void CRuzaDockManager::AdjustDockingLayout(HDWP hdwp) {
         if (hasLast && pos == afterLast)
             m_rectOuterEdgeBounds = area;
     }
+    pass.reset();
     m_rectDockBarBounds = area;
     if (m_rectOuterEdgeBounds.IsRectEmpty())
         m_rectOuterEdgeBounds = area;

@@ -17,6 +17,7 @@
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 
 #include <algorithm>
@@ -308,9 +309,16 @@ void CRuzaDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate
 }
 
 void CRuzaDockingControlBar::OnBeforeChangeParent(CWnd* newParent, BOOL delay) {
-    if (newParent != NULL && (newParent->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)) ||
-                              newParent->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabWnd))))
+    if (newParent != NULL && newParent->IsKindOf(RUNTIME_CLASS(CRuzaMDIChildWnd))) {
+        // Becoming a tabbed document: the way back is remembered, then the
+        // pane leaves its place (a tab leaves through its tabbed bar).
+        StoreRecentDockInfo();
+        if (!IsTabbed())
+            UndockControlBar(delay);
+    } else if (newParent != NULL && (newParent->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)) ||
+                                     newParent->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabWnd)))) {
         UndockControlBar(delay);
+    }
     CRuzaControlBar::OnBeforeChangeParent(newParent, delay);
 }
 
@@ -581,13 +589,33 @@ BOOL CRuzaDockingControlBar::MoveImmediateDrag() {
     return TRUE;
 }
 
-void CRuzaDockingControlBar::ConvertToTabbedDocument(BOOL /*activate*/) {
-    if (IsAutoHideMode()) return;
-    auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetDockSiteFrameWnd());
-    // A tab of a tabbed pane goes with its tabbed pane, which does not
-    // convert its tabs yet.
-    if (mdiFrame == NULL || IsTabbed()) return;
-    mdiFrame->ControlBarToTabbedDocument(this);
+CRuzaMDIFrameWnd* CRuzaDockingControlBar::TabbedDocumentFrame() const {
+    return IsAutoHideMode() ? NULL : DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetDockSiteFrameWnd());
+}
+
+void CRuzaDockingControlBar::ConvertToTabbedDocument(BOOL activeOnly) {
+    CRuzaMDIFrameWnd* mdiFrame = TabbedDocumentFrame();
+    if (mdiFrame == NULL) return;
+    if (!IsTabbed()) {
+        mdiFrame->ControlBarToTabbedDocument(this);
+        return;
+    }
+    HWND tabHwnd = NULL;
+    CRuzaBaseTabWnd* tabs = GetParentTabWnd(tabHwnd);
+    auto* tabbed = tabs != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabs->GetParent()) : NULL;
+    if (tabbed == NULL) return;
+    if (activeOnly) {
+        // Asked alone, this tab is the one that goes (unless its tab window
+        // refuses to show it).
+        const int tab = tabs->GetTabFromHwnd(tabHwnd);
+        if (tab < 0) return;
+        if (tabs->GetActiveTab() != tab) {
+            const CRuzaWindowGuard guard(tabbed);
+            tabs->SetActiveTab(tab);
+            if (!guard.IsAlive() || tabs->GetActiveTab() != tab) return;
+        }
+    }
+    tabbed->ConvertToTabbedDocument(activeOnly);
 }
 
 void CRuzaDockingControlBar::DrawDragRect(CRect rectNew, CRect rectOld) {

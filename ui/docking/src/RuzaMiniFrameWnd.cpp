@@ -1478,6 +1478,26 @@ void CRuzaMiniFrameWnd::OnLButtonDown(UINT flags, CPoint point) {
     CWnd::OnLButtonDown(flags, point);
 }
 
+namespace {
+// Whether a drop of the frame ends on the centre of the marker group over
+// the MDI frame's own area, which makes its pane a tabbed document.
+BOOL MiniFrameDropsAsTabbedDocument(CRuzaMiniFrameWnd* frame, CRuzaDockManager* manager) {
+    CRuzaSmartDockingManager* smart = manager != NULL ? manager->m_pSDManager : NULL;
+    if (smart == NULL || !smart->IsStarted() || smart->GetHighlightedMarker() != 8 || ::GetKeyState(VK_CONTROL) < 0)
+        return FALSE;
+    auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, manager->GetDockSiteFrameWnd());
+    auto* own = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, frame->GetFirstVisibleBar());
+    if (mdiFrame == NULL || !mdiFrame->AreMDITabs() || own == NULL)
+        return FALSE;
+    // The centre of the group over the frame's own area: no floating frame
+    // and no pane under the cursor.
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    return manager->MiniFrameFromPoint(cursor, frame, FALSE) == NULL &&
+           manager->ControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE, NULL, TRUE, own) == NULL;
+}
+}  // namespace
+
 void CRuzaMiniFrameWnd::OnLButtonUp(UINT flags, CPoint point) {
     m_bMovedSinceCapture = FALSE;
     if (m_nHit != 0 && !m_bCaptured) {
@@ -1524,6 +1544,13 @@ void CRuzaMiniFrameWnd::OnLButtonUp(UINT flags, CPoint point) {
     const CRuzaWindowGuard guard(this);
     BOOL docked = FALSE;
     CRuzaDockManager* manager = GetDockManagerOfFrame();
+    if (MiniFrameDropsAsTabbedDocument(this, manager)) {
+        ConvertToTabbedDocument();
+        if (guard.IsAlive())
+            m_dragFrameImpl.Reset();
+        manager->m_pSDManager->Stop();
+        return;
+    }
     CRuzaDockingControlBar* bar = DockControlBarByAlignment(&docked);
     if (bar != NULL || docked) {
         if (docked && manager != NULL) {
@@ -1748,6 +1775,7 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRu
     return tabTop.PtInRect(cursor) || tabBottom.PtInRect(cursor) ? bar : NULL;
 }
 
+
 BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
     CRuzaDockManager* manager = GetDockManagerOfFrame();
     CRuzaSmartDockingManager* smart = manager != NULL ? manager->m_pSDManager : NULL;
@@ -1779,8 +1807,11 @@ BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
             smart->PlaceCentralGroup(host, centre ? 1 : 0, enabled);
             smart->SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
         } else if (outer.PtInRect(cursor)) {
-            // Tabbed documents of an MDI frame come with the MDI frame.
-            smart->PlaceCentralGroup(outer, 0, enabled);
+            // Over the frame's own area the centre makes an MDI tabbed
+            // document, where the frame shows MDI tabs and takes the pane.
+            auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, manager->GetDockSiteFrameWnd());
+            const BOOL centre = mdiFrame != NULL && mdiFrame->AreMDITabs() && own->CanBeTabbedDocument();
+            smart->PlaceCentralGroup(outer, centre ? 1 : 0, enabled);
             smart->SetCentralGroupVisible(TRUE, enabled);
         } else if (smart->GetHighlightedMarker() < 0 || smart->GetHighlightedMarker() > 3) {
             smart->SetCentralGroupVisible(FALSE, 0);
