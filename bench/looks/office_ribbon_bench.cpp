@@ -1,7 +1,7 @@
-// A ribbon page through the Office 2007 look against the same page through
-// the base look: the category back, 5 tabs, 6 panels with captions and
-// launch buttons, and 40 buttons in mixed states (plain, split, grouped),
-// with a progress bar and a key tip. Each Office 2007 style in turn, warm
+// A ribbon page through the Office looks against the same page through the
+// base look: the category back, 5 tabs, 6 panels with captions and launch
+// buttons, and 40 buttons in mixed states (plain, split, grouped), with a
+// progress bar and a key tip. Each Office 2007 and 2010 style in turn, warm
 // caches, the goal at most 3 times the base look; the first (cold) paint of
 // each style is reported beside.
 // Prints the median time of each and the ratios.
@@ -126,15 +126,14 @@ int main(int argc, char** argv) {
     benchcanvas::CPageCanvas canvas(CSize(kWidth, kHeight));
     CDC& dc = canvas.dc;
 
-    const char* const names[] = {"blue", "black", "aqua", "silver"};
     const double base = PageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager), 0).second;
     std::printf("ribbon page, base look: %.3f ms\n", base);
     BOOL met = base > 0;
-    for (int style = 0; style < 4; ++style) {
-        const auto [cold, warm] = PageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager2007), style);
+    for (const lookbench::OfficeStyle& office : lookbench::kOfficeStyles) {
+        const auto [cold, warm] = PageMs(runs, dc, office.look, office.style);
         const double ratio = warm / base;
-        std::printf("ribbon page, Office 2007 %s: %.3f ms warm, ratio %.2f (goal at most %.1f); first paint %.3f ms\n",
-                    names[style], warm, ratio, kGoal, cold);
+        std::printf("ribbon page, %s: %.3f ms warm, ratio %.2f (goal at most %.1f); first paint %.3f ms\n",
+                    office.name, warm, ratio, kGoal, cold);
         met = met && warm > 0 && ratio <= kGoal;
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
