@@ -23,6 +23,7 @@ using looksdraw::DrawCanvas;
 using looksdraw::ExpectSameDrawings;
 using looksdraw::kDrawSentinel;
 using looksdraw::LookDrawTest;
+using looksdraw::LookProbe;
 using looksdraw::MakeSolidRenderer;
 using looksdraw::MakeSolidStrip;
 using looksdraw::TagAt;
@@ -520,6 +521,50 @@ TEST_F(Look2010RibbonDrawTest, NotDrawableDrawsAsTheOffice2007Look) {
     GetGlobalData().bitsPerPixel = 8;
     ExpectSameDrawings(Operations(look, &bar, category, &panel, &split, &message, FALSE),
                        Operations(look, &bar, category, &panel, &split, &message, TRUE));
+}
+
+// Switching between the Office 2007 and 2010 looks and back with a ribbon
+// frame open: each switch starts from empty caches, and painting the ribbon
+// fills them again.
+TEST_F(LookDrawTest, SwitchingOfficeLooksWithARibbonFrameOpen) {
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, _T("Report"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+    CRuzaRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    auto* category = new CRuzaRibbonCategory(&ribbon, L"Home");
+    ribbon.AddCategory(category);
+    category->m_Tab.SetParentCategory(category);
+    auto* panel = new CRuzaRibbonPanel(L"Clipboard");
+    category->AddPanel(panel);
+    frame->RecalcLayout();
+    DrawCanvas canvas;
+    for (int round = 0; round < 3; ++round) {
+        for (int office : {2007, 2010}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", Office " << office);
+            CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+            CRuzaVisualManager::GetInstance();
+            CRuzaVisualManager::SetDefaultManager(office == 2007 ? RUNTIME_CLASS(LookProbe)
+                                                                 : RUNTIME_CLASS(LookProbe2010));
+            CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
+            ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            frame->SendMessage(WM_NCPAINT, 1, 0);
+            vm->OnDrawRibbonCategory(&canvas.dc, category, CRect(0, 20, 120, 60));
+            vm->OnDrawRibbonPanel(&canvas.dc, panel, CRect(2, 22, 60, 58), CRect(2, 48, 60, 58));
+            if (office == 2007) {
+                auto* look = static_cast<LookProbe*>(vm);
+                ASSERT_TRUE(look->IsStyleLoaded());
+                EXPECT_GT(look->m_cacheRibbonCategoryBack.GetCount(), 0);
+            } else {
+                auto* look = static_cast<LookProbe2010*>(vm);
+                ASSERT_TRUE(look->IsStyleLoaded());
+                EXPECT_GT(look->m_cacheRibbonCategoryBack.GetCount(), 0);
+                EXPECT_GT(look->m_cacheRibbonPanelBack.GetCount(), 0);
+            }
+        }
+    }
+    ribbon.DestroyWindow();
+    frame->DestroyWindow();
+    CRuzaVisualManager2010::CleanStyle();
 }
 
 }  // namespace

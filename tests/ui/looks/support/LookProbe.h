@@ -30,6 +30,7 @@ public:
     using CRuzaVisualManager2007::m_bLoaded;
     using CRuzaVisualManager2007::m_bToolTipParams;
     using CRuzaVisualManager2007::m_cacheRibbonBtnGroup_S;
+    using CRuzaVisualManager2007::m_cacheRibbonCategoryBack;
     using CRuzaVisualManager2007::m_clrRarelyUsedBackground;
     using CRuzaVisualManager2007::m_ctrlRibbonContextCategory;
     using CRuzaVisualManager2007::m_GridColors;
@@ -80,6 +81,7 @@ class LookProbe2010 : public CRuzaVisualManager2010 {
     DECLARE_DYNCREATE(LookProbe2010)
 public:
     using CRuzaVisualManager2010::m_bLoaded;
+    using CRuzaVisualManager2010::m_cacheRibbonCategoryBack;
     using CRuzaVisualManager2010::m_cacheRibbonPanelBack;
     using CRuzaVisualManager2010::m_clrRibbonBsTextActive;
     using CRuzaVisualManager2010::m_clrRibbonBsTextHighlighted;
