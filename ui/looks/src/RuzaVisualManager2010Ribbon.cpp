@@ -180,7 +180,8 @@ COLORREF CRuzaVisualManager2010::OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* p
             rectPanel.InflateRect(depth, depth);
             m_ctrlRibbonMainPanel.Draw(pDC, rectPanel, 0);
         } else {
-            m_ctrlRibbonBsPanelBack.Draw(pDC, static_cast<CRuzaRibbonMainPanel*>(panel)->GetCommandsFrame(), 0);
+            auto* main = DYNAMIC_DOWNCAST(CRuzaRibbonMainPanel, panel);
+            m_ctrlRibbonBsPanelBack.Draw(pDC, main != NULL ? main->GetCommandsFrame() : rectPanel, 0);
         }
         return clrText;
     }

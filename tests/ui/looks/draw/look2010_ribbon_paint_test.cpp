@@ -14,6 +14,7 @@
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonContextCaption.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
+#include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 
@@ -521,6 +522,28 @@ TEST_F(Look2010RibbonDrawTest, NotDrawableDrawsAsTheOffice2007Look) {
     GetGlobalData().bitsPerPixel = 8;
     ExpectSameDrawings(Operations(look, &bar, category, &panel, &split, &message, FALSE),
                        Operations(look, &bar, category, &panel, &split, &message, TRUE));
+}
+
+// An application menu panel in backstage view: both looks fill its commands
+// column (the commands frame), not the page area beside it.
+class BackstagePanel : public CRuzaRibbonMainPanel {
+public:
+    BOOL IsBackstageView() const override { return TRUE; }
+    void SetCommandsFrame(const CRect& rect) { m_rectMenuElements = rect; }
+};
+
+TEST_F(Look2010RibbonDrawTest, BackstageFillsTheCommandsFrameOnly) {
+    BackstagePanel backstage;
+    backstage.SetCommandsFrame(CRect(0, 0, 40, 60));
+    MakeSolidRenderer(Renderer("RIBBON/BACKSTAGE/PANEL_BACK"), TagRow(1, 113, 9));
+    look->OnDrawRibbonPanel(&canvas.dc, &backstage, CRect(0, 0, 120, 60), CRect());
+    EXPECT_EQ(canvas.At(20, 30), TagAt(0, 113, 9));
+    EXPECT_EQ(canvas.At(80, 30), kDrawSentinel) << "the page area";
+
+    canvas.Clear();
+    look->CRuzaVisualManager2007::OnDrawRibbonPanel(&canvas.dc, &backstage, CRect(0, 0, 120, 60), CRect());
+    EXPECT_NE(canvas.At(20, 30), kDrawSentinel);
+    EXPECT_EQ(canvas.At(80, 30), kDrawSentinel) << "the page area";
 }
 
 // Switching between the Office 2007 and 2010 looks and back with a ribbon
