@@ -16,6 +16,7 @@
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 
 namespace {
@@ -522,6 +523,76 @@ TEST_F(Look2010RibbonDrawTest, NotDrawableDrawsAsTheOffice2007Look) {
     GetGlobalData().bitsPerPixel = 8;
     ExpectSameDrawings(Operations(look, &bar, category, &panel, &split, &message, FALSE),
                        Operations(look, &bar, category, &panel, &split, &message, TRUE));
+}
+
+// The frame caption: the border image by activation (none on glass), the
+// quick access toolbar's back when it sits in the caption with two buttons
+// or more, the glass variant under it only when maximized on glass, and a
+// right-to-left frame drawn with the same back; the DC kept in each.
+TEST_F(Look2010RibbonDrawTest, CaptionByActivationToolbarGlassMaximizedAndRightToLeft) {
+    MakeSolidRenderer(Renderer("MAINWND/CAPTION/BORDER"), TagRow(2, 90, 9), 3);
+    MakeSolidRenderer(Renderer("RIBBON/CAPTION/QA"), TagRow(2, 91, 9), 2);
+    MakeSolidRenderer(Renderer("RIBBON/CAPTION/QA_GLASS"), TagRow(2, 92, 9), 2);
+    CRuzaRibbonBar captionBar;
+    ASSERT_TRUE(captionBar.Create(frame));
+    const CRect caption(0, 0, 120, 30), text(80, 0, 120, 30);
+    auto draw = [&]() {
+        canvas.Clear();
+        look->OnDrawRibbonCaption(&canvas.dc, &captionBar, caption, text);
+    };
+    vmtest::DCStateCheck check;
+    auto keepsDC = [&](const char* name) {
+        const std::string diff = check.Run([&](CDC* dc) { look->OnDrawRibbonCaption(dc, &captionBar, caption, text); });
+        EXPECT_TRUE(diff.empty()) << name << " left changed: " << diff;
+    };
+
+    look->OnNcActivate(frame, TRUE);
+    draw();
+    EXPECT_EQ(ImageAt(canvas, 70, 28, 90, 9), 0) << "active";
+    keepsDC("active");
+    look->OnNcActivate(frame, FALSE);
+    draw();
+    EXPECT_EQ(ImageAt(canvas, 70, 28, 90, 9), 1) << "inactive";
+    keepsDC("inactive");
+    look->OnNcActivate(frame, TRUE);
+
+    // The toolbar in the caption: two buttons, both caption flags.
+    CRuzaRibbonQuickAccessToolbar& qat = captionBar.GetQuickAccessToolbar();
+    captionBar.SetReplaceFrameCaption(TRUE);
+    qat.AddButton(new CRuzaRibbonButton(101, L"Save"));
+    qat.AddButton(new CRuzaRibbonButton(102, L"Undo"));
+    qat.m_rect = CRect(25, 6, 65, 24);  // right of the frame's icon
+    qat.OnAfterChangeRect(&canvas.dc);
+    const int right = qat.GetCommandsRect().right;
+    ASSERT_GT(right, 32);
+    ASSERT_LT(right + 2, qat.m_rect.right + 1);
+    draw();
+    EXPECT_EQ(ImageAt(canvas, 30, 6, 91, 9), 0) << "the toolbar back";
+    EXPECT_EQ(ImageAt(canvas, right + 2, 6, 90, 9), 0) << "the border past the commands";
+    keepsDC("toolbar");
+
+    captionBar.m_bIsOnGlass = TRUE;
+    draw();
+    EXPECT_EQ(ImageAt(canvas, 30, 6, 91, 9), 0);
+    EXPECT_EQ(canvas.At(70, 28), kDrawSentinel) << "no border on glass";
+    EXPECT_EQ(canvas.At(right + 2, 6), kDrawSentinel) << "no glass back unless maximized";
+    keepsDC("glass");
+    frame->ShowWindow(SW_MAXIMIZE);
+    ASSERT_TRUE(frame->IsZoomed());
+    draw();
+    EXPECT_EQ(ImageAt(canvas, right + 2, 6, 92, 9), 0) << "the glass back beside the commands";
+    EXPECT_EQ(ImageAt(canvas, 30, 6, 91, 9), 0);
+    keepsDC("glass maximized");
+    frame->ShowWindow(SW_RESTORE);
+    captionBar.m_bIsOnGlass = FALSE;
+
+    frame->ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    draw();
+    EXPECT_EQ(ImageAt(canvas, 70, 28, 90, 9), 0) << "right to left: the same back";
+    EXPECT_EQ(ImageAt(canvas, 30, 6, 91, 9), 0);
+    keepsDC("right to left");
+    frame->ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+    captionBar.DestroyWindow();
 }
 
 // An application menu panel in backstage view: both looks fill its commands
