@@ -78,11 +78,16 @@ void CRuzaVisualManager2010::DrawImageSeparator(CDC* pDC, const CRect& rect, BOO
         return;
     }
     const int y = rect.top - 1 + rect.Height() / 2;
-    if (CRuzaToolBarImages::IsDrawOnGlass()) {
-        CRuzaDrawManager dm(*pDC);
-        dm.DrawRect(rect, m_clrSeparator2, (COLORREF)-1);
-    } else {
-        looks2007paint::Fill(pDC, rect, m_clrSeparator2);
+    // The rectangle in the colour of the second separator pen (none
+    // without the pen).
+    LOGPEN pen{};
+    if (m_penSeparator2.GetSafeHandle() != NULL && m_penSeparator2.GetLogPen(&pen)) {
+        if (CRuzaToolBarImages::IsDrawOnGlass()) {
+            CRuzaDrawManager dm(*pDC);
+            dm.DrawRect(rect, pen.lopnColor, (COLORREF)-1);
+        } else {
+            looks2007paint::Fill(pDC, rect, pen.lopnColor);
+        }
     }
     const CRect row(rect.left, y, rect.right, y + 1);
     const int tiles = rect.Width() / image.cx;

@@ -407,7 +407,7 @@ TEST_F(Look2010RibbonDrawTest, ImageSeparatorTilesAndFallsBack) {
     canvas.Clear();
     look->DrawImageSeparator(&canvas.dc, CRect(0, 10, 50, 20), TRUE);
     const COLORREF fill = canvas.At(5, 11);
-    EXPECT_NE(fill, kDrawSentinel);
+    EXPECT_EQ(fill, Colour("MENU/Separator2")) << "the style's second separator colour";
     for (int x : {0, 15, 16, 47, 48, 49}) EXPECT_EQ(canvas.At(x, 14), RGB(9, 8, 7)) << x;
     EXPECT_EQ(canvas.At(50, 14), kDrawSentinel) << "no tile past the rectangle";
     EXPECT_EQ(canvas.At(49, 13), fill);
