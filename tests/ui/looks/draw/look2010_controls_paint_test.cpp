@@ -154,6 +154,11 @@ TEST_F(Look2010ControlsDrawTest, GridSelectionTakesTheGroupSelectionColours) {
         EXPECT_EQ(data.m_SelColors.m_nGradientAngle, own.m_SelColors.m_nGradientAngle);
     }
     GetGlobalData().bitsPerPixel = 32;
+    // The panel caption's colour; at 8 bits the system caption text colour.
+    EXPECT_EQ(look->OnFillRibbonPanelCaption(&canvas.dc, NULL, CRect()), Get<COLORREF>("RIBBON/PANEL/CAPTION/TextNormal"));
+    GetGlobalData().bitsPerPixel = 8;
+    EXPECT_EQ(look->OnFillRibbonPanelCaption(&canvas.dc, NULL, CRect()), GetGlobalData().colorCaptionText);
+    GetGlobalData().bitsPerPixel = 32;
     EXPECT_EQ(look->GetTreeItemBackColor(NULL, NULL, FALSE), Get<COLORREF>("BARS/TOOLBAR/GradientLight"));
     EXPECT_EQ(look->GetTreeItemBackColor(NULL, NULL, TRUE), GetGlobalData().colorBarFace);
     COLORREF line = 0;
