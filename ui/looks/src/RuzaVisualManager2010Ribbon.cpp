@@ -358,7 +358,7 @@ void CRuzaVisualManager2010::OnDrawRibbonPaletteIconGlyph(CDC* pDC, CRuzaRibbonP
 
 void CRuzaVisualManager2010::OnDrawRibbonMinimizeButtonImage(CDC* pDC, CRuzaBaseRibbonElement* button,
                                                             BOOL alternate) {
-    if (m_RibbonBtnMinimizeIcon.GetStripBitmap() == NULL || button == NULL || pDC == NULL) {
+    if (!IsDrawable() || m_RibbonBtnMinimizeIcon.GetStripBitmap() == NULL || button == NULL || pDC == NULL) {
         CRuzaVisualManager::OnDrawRibbonMinimizeButtonImage(pDC, button, alternate);
         return;
     }
@@ -367,7 +367,7 @@ void CRuzaVisualManager2010::OnDrawRibbonMinimizeButtonImage(CDC* pDC, CRuzaBase
 }
 
 CSize CRuzaVisualManager2010::GetRibbonMinimizeButtonImageSize() {
-    if (m_RibbonBtnMinimizeIcon.GetStripBitmap() == NULL)
+    if (!IsDrawable() || m_RibbonBtnMinimizeIcon.GetStripBitmap() == NULL)
         return CRuzaVisualManager::GetRibbonMinimizeButtonImageSize();
     const CSize size = m_RibbonBtnMinimizeIcon.GetImageSize();
     return CSize(size.cx + 4, size.cy);

@@ -15,6 +15,7 @@
 #include "ui/ribbon/RuzaRibbonContextCaption.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
+#include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
@@ -457,6 +458,11 @@ std::vector<vmtest::NamedOperation> Operations(LookProbe2010* look, CRuzaRibbonB
                                                CRuzaRibbonPanel* panel, CRuzaRibbonButton* button,
                                                CRuzaCaptionBar* message, BOOL base) {
     std::shared_ptr<CRuzaRibbonContextCaption> caption = std::make_shared<CRuzaRibbonContextCaption>();
+    std::shared_ptr<CRuzaRibbonMainButton> main = std::make_shared<CRuzaRibbonMainButton>();
+    main->m_rect = CRect(2, 2, 40, 40);
+    std::shared_ptr<CRuzaRibbonPaletteIcon> icon = std::make_shared<CRuzaRibbonPaletteIcon>();
+    icon->m_rect = CRect(5, 5, 30, 30);
+    icon->m_bIsDisabled = TRUE;
     using V = CRuzaVisualManager2007;
     return {
         {"tab", [=](CDC* dc) {
@@ -500,6 +506,21 @@ std::vector<vmtest::NamedOperation> Operations(LookProbe2010* look, CRuzaRibbonB
         {"bar background", [=](CDC* dc) {
              base ? look->V::OnDrawRibbonBarBackground(dc, bar, CRect(0, 0, 100, 40))
                   : look->OnDrawRibbonBarBackground(dc, bar, CRect(0, 0, 100, 40));
+         }},
+        {"application button", [=](CDC* dc) {
+             base ? look->V::OnFillRibbonMainButton(dc, main.get()) : look->OnFillRibbonMainButton(dc, main.get());
+         }},
+        {"category", [=](CDC* dc) {
+             base ? look->V::OnDrawRibbonCategory(dc, category, CRect(0, 0, 100, 50))
+                  : look->OnDrawRibbonCategory(dc, category, CRect(0, 0, 100, 50));
+         }},
+        {"palette glyph", [=](CDC* dc) {
+             base ? look->V::OnDrawRibbonPaletteIconGlyph(dc, icon.get(), 5, CRect(5, 5, 30, 30))
+                  : look->OnDrawRibbonPaletteIconGlyph(dc, icon.get(), 5, CRect(5, 5, 30, 30));
+         }},
+        {"minimize image", [=](CDC* dc) {
+             base ? look->V::OnDrawRibbonMinimizeButtonImage(dc, button, TRUE)
+                  : look->OnDrawRibbonMinimizeButtonImage(dc, button, TRUE);
          }},
         {"panel separator", [=](CDC* dc) {
              base ? look->V::OnDrawRibbonPanelSeparatorEx(dc, CRect(50, 0, 52, 40))
