@@ -111,7 +111,9 @@ void CRuzaVisualManager2010::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainBut
 }
 
 void CRuzaVisualManager2010::OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory* category, CRect rectCategory) {
-    if (IsDrawable() && category != NULL && category->IsKindOf(RUNTIME_CLASS(CRuzaRibbonBackstageView))) return;
+    // A category shown by the backstage view is not drawn.
+    CRuzaRibbonPanelMenuBar* popup = category != NULL ? category->GetParentMenuBar() : NULL;
+    if (IsDrawable() && popup != NULL && popup->IsKindOf(RUNTIME_CLASS(CRuzaRibbonBackstageView))) return;
     CRuzaVisualManager2007::OnDrawRibbonCategory(pDC, category, rectCategory);
 }
 

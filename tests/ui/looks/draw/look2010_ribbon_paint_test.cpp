@@ -9,6 +9,7 @@
 
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/panes/RuzaCaptionBar.h"
+#include "ui/ribbon/RuzaRibbonBackstageView.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
@@ -614,6 +615,40 @@ TEST_F(Look2010RibbonDrawTest, CaptionByActivationToolbarGlassMaximizedAndRightT
     keepsDC("right to left");
     frame->ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
     captionBar.DestroyWindow();
+}
+
+// The bar's background: the tab frame along the bottom on glass, the
+// caption border's second image behind an inactive frame, nothing behind an
+// active one; a category shown in the backstage view is not drawn.
+TEST_F(Look2010RibbonDrawTest, BarBackgroundAndBackstageCategory) {
+    MakeSolidRenderer(Renderer("RIBBON/CATEGORY/TAB_FRAME"), TagRow(1, 93, 9), 2, 12, 6);
+    MakeSolidRenderer(Renderer("MAINWND/CAPTION/BORDER"), TagRow(2, 90, 9), 3);
+    CRuzaRibbonBar frameBar;
+    ASSERT_TRUE(frameBar.Create(frame));
+    look->OnNcActivate(frame, TRUE);
+    look->OnDrawRibbonBarBackground(&canvas.dc, &frameBar, CRect(0, 0, 120, 50));
+    EXPECT_EQ(canvas.At(60, 25), kDrawSentinel) << "active, no glass";
+    look->OnNcActivate(frame, FALSE);
+    look->OnDrawRibbonBarBackground(&canvas.dc, &frameBar, CRect(0, 0, 120, 50));
+    EXPECT_EQ(canvas.At(60, 25), TagAt(1, 90, 9)) << "inactive";
+    look->OnNcActivate(frame, TRUE);
+    canvas.Clear();
+    frameBar.m_bIsOnGlass = TRUE;
+    frameBar.SetReplaceFrameCaption(TRUE);
+    look->OnDrawRibbonBarBackground(&canvas.dc, &frameBar, CRect(0, 0, 120, 50));
+    EXPECT_EQ(canvas.At(60, 47), TagAt(0, 93, 9)) << "the tab frame along the bottom";
+    EXPECT_EQ(canvas.At(60, 40), kDrawSentinel) << "no higher than its image";
+    frameBar.DestroyWindow();
+
+    MakeSolidRenderer(Renderer("RIBBON/CATEGORY/BACK"), TagRow(1, 94, 9));
+    CRuzaRibbonBackstageView backstage(&bar);
+    canvas.Clear();
+    category->m_pParentMenuBar = &backstage;
+    look->OnDrawRibbonCategory(&canvas.dc, category, CRect(0, 0, 120, 50));
+    EXPECT_EQ(canvas.At(60, 25), kDrawSentinel) << "shown in the backstage view";
+    category->m_pParentMenuBar = NULL;
+    look->OnDrawRibbonCategory(&canvas.dc, category, CRect(0, 0, 120, 50));
+    EXPECT_EQ(canvas.At(60, 25), TagAt(0, 94, 9));
 }
 
 // An application menu panel in backstage view: both looks fill its commands
