@@ -151,15 +151,14 @@ double PaintFrameMs(int runs, CRuntimeClass* look) {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 9;
     GetGlobalData();
-    const char* const names[] = {"blue", "black", "aqua", "silver"};
 
     const double baseBars = PaintBarsMs(runs, RUNTIME_CLASS(CRuzaVisualManager), 0);
     std::printf("bars, base look: %.3f ms for %d paints\n", baseBars, kPaintsPerRun);
     BOOL met = baseBars > 0;
-    for (int style = 0; style < 4; ++style) {
-        const double ms = PaintBarsMs(runs, RUNTIME_CLASS(CRuzaVisualManager2007), style);
+    for (const lookbench::OfficeStyle& office : lookbench::kOfficeStyles) {
+        const double ms = PaintBarsMs(runs, office.look, office.style);
         const double ratio = ms / baseBars;
-        std::printf("bars, Office 2007 %s: %.3f ms, ratio %.2f (goal at most %.1f)\n", names[style], ms, ratio, kGoal);
+        std::printf("bars, %s: %.3f ms, ratio %.2f (goal at most %.1f)\n", office.name, ms, ratio, kGoal);
         met = met && ms > 0 && ratio <= kGoal;
     }
 

@@ -98,15 +98,13 @@ int main(int argc, char** argv) {
     benchcanvas::CPageCanvas canvas(CSize(kGridWidth + kScrollSize, kGridHeight + kScrollSize));
     CDC& dc = canvas.dc;
 
-    const char* const names[] = {"blue", "black", "aqua", "silver"};
     const double base = PageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager), 0);
     std::printf("grid page, base look: %.3f ms\n", base);
     BOOL met = base > 0;
-    for (int style = 0; style < 4; ++style) {
-        const double ms = PageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager2007), style);
+    for (const lookbench::OfficeStyle& office : lookbench::kOfficeStyles) {
+        const double ms = PageMs(runs, dc, office.look, office.style);
         const double ratio = ms / base;
-        std::printf("grid page, Office 2007 %s: %.3f ms, ratio %.2f (goal at most %.1f)\n", names[style], ms, ratio,
-                    kGoal);
+        std::printf("grid page, %s: %.3f ms, ratio %.2f (goal at most %.1f)\n", office.name, ms, ratio, kGoal);
         met = met && ms > 0 && ratio <= kGoal;
     }
     CRuzaVisualManager::SetDefaultManager(NULL);

@@ -1,7 +1,7 @@
-// A ribbon page through the Office 2007 look against the same page through
-// the base look: the category back, 5 tabs, 6 panels with captions and
-// launch buttons, and 40 buttons in mixed states (plain, split, grouped),
-// with a progress bar and a key tip. Each Office 2007 style in turn, warm
+// A ribbon page through the Office looks against the same page through the
+// base look: the frame caption with its quick access toolbar (two buttons)
+// of a ribbon frame, the category back, 5 tabs, 6 panels with captions and
+// launch buttons, and 40 buttons in mixed states (plain, split, grouped). Each Office 2007 and 2010 style in turn, warm
 // caches, the goal at most 3 times the base look; the first (cold) paint of
 // each style is reported beside.
 // Prints the median time of each and the ratios.
@@ -10,12 +10,14 @@
 #include "../BenchTiming.h"
 #include "LookBench.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/frames/RuzaFrameWnd.h"
 #include "ui/looks/RuzaVisualManager2007.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonLaunchButton.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
@@ -35,6 +37,8 @@ constexpr int kPagesPerRun = 10;
 constexpr double kGoal = 3.0;
 
 struct RibbonPage {
+    CRuzaFrameWnd* frame = nullptr;  // deletes itself with its window
+    CRuzaRibbonBar captionBar;       // the frame's ribbon, for its caption
     CRuzaRibbonBar bar;
     CRuzaRibbonCategory* category = nullptr;
     std::vector<std::unique_ptr<CRuzaRibbonPanel>> panels;
@@ -42,6 +46,20 @@ struct RibbonPage {
     std::vector<std::unique_ptr<CRuzaRibbonButton>> buttons;
 
     RibbonPage() {
+        frame = new CRuzaFrameWnd;
+        if (frame->Create(NULL, _T("Report - Taviro"), WS_OVERLAPPEDWINDOW, CRect(0, 0, kWidth, 400)) &&
+            captionBar.Create(frame)) {
+            captionBar.SetReplaceFrameCaption(TRUE);
+            CRuzaRibbonQuickAccessToolbar& qat = captionBar.GetQuickAccessToolbar();
+            qat.AddButton(new CRuzaRibbonButton(101, L"Save"));
+            qat.AddButton(new CRuzaRibbonButton(102, L"Undo"));
+            qat.m_rect = CRect(30, 2, 90, 22);
+            CDC layout;
+            layout.CreateCompatibleDC(NULL);
+            qat.OnAfterChangeRect(&layout);
+        } else {
+            frame = nullptr;
+        }
         category = new CRuzaRibbonCategory(&bar, L"Home");
         bar.AddCategory(category);
         category->m_Tab.SetParentCategory(category);
@@ -78,10 +96,17 @@ struct RibbonPage {
     }
     ~RibbonPage() {
         for (auto& panel : panels) panel->m_pParent = NULL;
+        if (frame != nullptr) {
+            captionBar.DestroyWindow();
+            frame->DestroyWindow();
+        }
     }
 
     void Draw(CDC& dc) {
         CRuzaVisualManager& vm = *CRuzaVisualManager::GetInstance();
+        if (frame != nullptr) {
+            vm.OnDrawRibbonCaption(&dc, &captionBar, CRect(0, 0, kWidth, 24), CRect(200, 0, kWidth, 24));
+        }
         vm.OnDrawRibbonCategory(&dc, category, CRect(0, 24, kWidth, kHeight));
         for (int t = 0; t < 5; ++t) {
             category->m_Tab.m_rect = CRect(4 + t * 70, 2, 70 + t * 70, 24);
@@ -126,15 +151,14 @@ int main(int argc, char** argv) {
     benchcanvas::CPageCanvas canvas(CSize(kWidth, kHeight));
     CDC& dc = canvas.dc;
 
-    const char* const names[] = {"blue", "black", "aqua", "silver"};
     const double base = PageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager), 0).second;
     std::printf("ribbon page, base look: %.3f ms\n", base);
     BOOL met = base > 0;
-    for (int style = 0; style < 4; ++style) {
-        const auto [cold, warm] = PageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager2007), style);
+    for (const lookbench::OfficeStyle& office : lookbench::kOfficeStyles) {
+        const auto [cold, warm] = PageMs(runs, dc, office.look, office.style);
         const double ratio = warm / base;
-        std::printf("ribbon page, Office 2007 %s: %.3f ms warm, ratio %.2f (goal at most %.1f); first paint %.3f ms\n",
-                    names[style], warm, ratio, kGoal, cold);
+        std::printf("ribbon page, %s: %.3f ms warm, ratio %.2f (goal at most %.1f); first paint %.3f ms\n",
+                    office.name, warm, ratio, kGoal, cold);
         met = met && warm > 0 && ratio <= kGoal;
     }
     CRuzaVisualManager::SetDefaultManager(NULL);

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the Office 2007 style texts and their images into res/looks.
+"""Writes the Office 2007 and 2010 style texts and their images into res/looks.
 
-Four styles (blue, black, aqua, silver) share one layout: the sections and
-values below, in the order the look's readers ask for them. Each style has
+Four Office 2007 styles (blue, black, aqua, silver) share one layout: the
+sections and values below, in the order the look's readers ask for them.
+Three Office 2010 styles (blue, silver, black) share that layout with the
+RIBBON vocabulary of the 2010 look (layout_2010). Each style has
 a palette of our own, from which every colour and image is made. Images are
 32-bit RGBA PNGs written by this script (one IDAT, zlib level 9, no other
 chunks); renderers hold their states stacked downward, strips their images
@@ -27,6 +29,13 @@ STYLES = [
     ("BLACK_", "K7_", (74, 78, 86), (246, 196, 104), (228, 142, 62), (240, 240, 240)),
     ("AQUA_", "A7_", (70, 160, 172), (252, 214, 128), (236, 164, 80), (20, 60, 66)),
     ("SILVER_", "S7_", (164, 170, 184), (248, 204, 112), (232, 152, 70), (40, 44, 52)),
+]
+
+# The Office 2010 styles: no TYPE in their VERSION, a prefix of their own.
+STYLES_2010 = [
+    ("BLUE_", "B0_", (110, 150, 206), (252, 216, 128), (240, 170, 84), (30, 52, 94)),
+    ("SILVER_", "S0_", (178, 184, 196), (252, 212, 120), (236, 162, 78), (44, 48, 56)),
+    ("BLACK_", "K0_", (66, 68, 74), (248, 204, 112), (232, 150, 66), (236, 236, 236)),
 ]
 
 
@@ -558,6 +567,60 @@ def layout():
     return sections, context_sets
 
 
+def _child(values, name):
+    for child_name, child in values:
+        if child_name == name:
+            return child
+    raise KeyError(name)
+
+
+def _insert_after(values, after, entries):
+    at = [n for n, _ in values].index(after) + 1
+    values[at:at] = entries
+
+
+def layout_2010():
+    """The Office 2007 layout with the RIBBON vocabulary of the 2010 look:
+    TAB_FRAME after the tab separator, one panel back (FULL), the minimize
+    glyph and group separator in place of the button text colours, the tab
+    glow, separator and panel of each context colour, and BACKSTAGE between
+    MAIN and CAPTION."""
+    sections, context_sets = layout()
+    ribbon = _child(sections, "RIBBON")
+    category = _child(ribbon, "CATEGORY")
+    _insert_after(category, "TAB_SEPARATOR", [("TAB_FRAME", R("RB_CAT_TAB_FRAME", 16, 6, (2, 2, 2, 2)))])
+    panel = _child(ribbon, "PANEL")
+    back = _child(panel, "BACK")
+    back[:] = [("FULL", R("RB_PNL_BACK", 16, 40, (3, 3, 3, 3), 2))]
+    buttons = _child(panel, "BUTTONS")
+    buttons[:] = [(n, v) for n, v in buttons if n not in ("TextNormal", "TextHighlighted", "TextDisabled")]
+    buttons += [("BUTTON_MINIMIZE_ICON", I("RB_BTN_MINIMIZE_ICON", 10, 10, 2, False, "arrow")),
+                ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2)))]
+    context_category = _child(_child(ribbon, "CONTEXT"), "CATEGORY")
+    tab = _child(context_category, "TAB")
+    _insert_after(tab, "BUTTON", [("GLOW", P("CAT_TAB_GLOW", 24, 8))])
+    _insert_after(context_category, "BUTTON_DEFAULT", [("SEPARATOR", P("CAT_SEPARATOR", 4, 16, (1, 2, 1, 2))),
+                                                       ("PANEL", P("CAT_PANEL", 16, 40))])
+    _insert_after(ribbon, "MAIN", [("BACKSTAGE", [
+        ("PANEL_BACK", R("RB_BS_PNL_BACK", 16, 16, (3, 3, 3, 3))),
+        ("BUTTON_NORMAL", R("RB_BS_BTN_NORMAL", 16, 16, (3, 3, 3, 3), 3)),
+        ("BUTTON_VIEW", R("RB_BS_BTN_VIEW", 16, 16, (3, 3, 3, 3), 3)),
+        ("BUTTON_VIEW_ICON", I("RB_BS_BTN_VIEW_ICON", 8, 16, 1, False, "arrow")),
+        ("BUTTON_LIST_ICON", I("RB_BS_BTN_LIST_ICON", 8, 16, 1, False, "arrow")),
+        ("SEPARATOR_HORZ", I("RB_BS_SEP_H", 16, 1, 1, False, "hline")),
+        ("SEPARATOR_VERT", I("RB_BS_SEP_V", 1, 16, 1, False, "line")),
+        ("BUTTON_PUSH", R("RB_BS_BTN_PUSH", 14, 14, (3, 3, 3, 3), 7)),
+        ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")), ("TextActive", C("caption_text")),
+        ("TextDisabled", C("text_off")),
+    ])])
+    for letter in CONTEXT_COLOURS:
+        for base, size, corners, states in (("CAT_TAB_GLOW", (24, 8), (2, 2, 2, 2), 1),
+                                            ("CAT_SEPARATOR", (4, 16), (1, 2, 1, 2), 1),
+                                            ("CAT_PANEL", (16, 40), (3, 3, 3, 3), 2)):
+            context_sets.append(R("RB_CTX_%s_%s" % (letter, base), size[0], size[1], corners, states))
+    return sections, context_sets
+
+
 # Images named by the readers rather than by an element of their own.
 def extra_images():
     images = []
@@ -578,8 +641,10 @@ def fmt_colour(c):
 
 
 def write_text(sections, pal, prefix, number=2007, style_type=2):
-    lines = ["<STYLE>", "  <VERSION>", "    <NUMBER>%d</NUMBER>" % number, "    <TYPE>%d</TYPE>" % style_type,
-             "    <ID_PREFIX>%s</ID_PREFIX>" % prefix, "  </VERSION>"]
+    lines = ["<STYLE>", "  <VERSION>", "    <NUMBER>%d</NUMBER>" % number]
+    if style_type is not None:
+        lines.append("    <TYPE>%d</TYPE>" % style_type)
+    lines += ["    <ID_PREFIX>%s</ID_PREFIX>" % prefix, "  </VERSION>"]
     manifest = []
 
     def value_text(value):
@@ -645,13 +710,7 @@ def collect_images(value, out):
         out.append(value)
 
 
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    if len(sys.argv) > 2 or (len(sys.argv) > 1 and sys.argv[1].startswith("-")):
-        sys.exit("usage: %s [output folder]" % os.path.basename(sys.argv[0]))
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "res", "looks")
-    os.makedirs(out_dir, exist_ok=True)
-    sections, context_sets = layout()
+def unique_images(sections, context_sets):
     images = []
     for _, value in sections:
         collect_images(value, images)
@@ -664,32 +723,50 @@ def main():
         if image["base"] not in seen:
             seen.add(image["base"])
             unique.append(image)
+    return unique
 
-    rc = ["// Generated by tools/looksart/make_looks.py: the Office 2007 style texts and",
-          "// their images. Do not edit; run the script again."]
+
+def write_style(out_dir, style, sections, images, version, style_type, rc, manifest_lines):
+    name_prefix, image_prefix = style[0], style[1]
+    pal = palette(style)
+    text, manifest = write_text(sections, pal, image_prefix, version, style_type)
+    text_file = "%soffice%d.style" % (name_prefix.lower(), version)
+    with open(os.path.join(out_dir, text_file), "w", newline="\n") as f:
+        f.write(text)
+    resource = "%sZER_IVO_OFFICE%d_STYLE" % (name_prefix, version)
+    rc.append('%s STYLE_XML "%s"' % (resource, text_file))
+    for key, kind, value, skipped in manifest:
+        manifest_lines.append("%s\t%s\t%s\t%s" % (resource, key, kind + (":skipped" if skipped else ""), value))
+    for image in images:
+        if image["kind"] == "renderer":
+            w, h, pixels = renderer_pixels(image, pal)
+        else:
+            w, h, pixels = strip_pixels(image, pal)
+        file_name = (image_prefix + image["base"]).lower() + ".png"
+        with open(os.path.join(out_dir, file_name), "wb") as f:
+            f.write(png_bytes(w, h, pixels))
+        rc.append('%s PNG "%s"' % (image_prefix + image["base"], file_name))
+        manifest_lines.append("%s\t%s\t%s\t%d, %d" % (resource, "IMAGE:" + image_prefix + image["base"],
+                                                      image["kind"], w, h))
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    if len(sys.argv) > 2 or (len(sys.argv) > 1 and sys.argv[1].startswith("-")):
+        sys.exit("usage: %s [output folder]" % os.path.basename(sys.argv[0]))
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "res", "looks")
+    os.makedirs(out_dir, exist_ok=True)
+    rc = ["// Generated by tools/looksart/make_looks.py: the Office 2007 and 2010 style",
+          "// texts and their images. Do not edit; run the script again."]
     manifest_lines = []
+    sections, context_sets = layout()
+    images = unique_images(sections, context_sets)
     for style in STYLES:
-        name_prefix, image_prefix = style[0], style[1]
-        pal = palette(style)
-        text, manifest = write_text(sections, pal, image_prefix)
-        text_file = "%soffice2007.style" % name_prefix.lower()
-        with open(os.path.join(out_dir, text_file), "w", newline="\n") as f:
-            f.write(text)
-        resource = name_prefix + "ZER_IVO_OFFICE2007_STYLE"
-        rc.append('%s STYLE_XML "%s"' % (resource, text_file))
-        for key, kind, value, skipped in manifest:
-            manifest_lines.append("%s\t%s\t%s\t%s" % (resource, key, kind + (":skipped" if skipped else ""), value))
-        for image in unique:
-            if image["kind"] == "renderer":
-                w, h, pixels = renderer_pixels(image, pal)
-            else:
-                w, h, pixels = strip_pixels(image, pal)
-            file_name = (image_prefix + image["base"]).lower() + ".png"
-            with open(os.path.join(out_dir, file_name), "wb") as f:
-                f.write(png_bytes(w, h, pixels))
-            rc.append('%s PNG "%s"' % (image_prefix + image["base"], file_name))
-            manifest_lines.append("%s\t%s\t%s\t%d, %d" % (resource, "IMAGE:" + image_prefix + image["base"],
-                                                          image["kind"], w, h))
+        write_style(out_dir, style, sections, images, 2007, 2, rc, manifest_lines)
+    sections, context_sets = layout_2010()
+    images = unique_images(sections, context_sets)
+    for style in STYLES_2010:
+        write_style(out_dir, style, sections, images, 2010, None, rc, manifest_lines)
     with open(os.path.join(out_dir, "ruza_looks.rc"), "w", newline="\n") as f:
         f.write("\n".join(rc) + "\n")
     with open(os.path.join(out_dir, "manifest.txt"), "w", newline="\n") as f:

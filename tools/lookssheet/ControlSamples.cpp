@@ -3,6 +3,7 @@
 // calculator and planner views, drawn through the active look: the 2003
 // look in the first row, an Office 2007 style in each row after it.
 #include "ControlSamples.h"
+#include "StyleSamples.h"
 #include "SheetSample.h"
 
 #include "afx/docview.h"
@@ -322,10 +323,8 @@ std::vector<ControlSample> ControlSamples() {
 }  // namespace
 
 BOOL WriteControlPage(const wchar_t* path) {
-    const wchar_t* const names[] = {L"2003", L"Office 2007 blue", L"Office 2007 black", L"Office 2007 aqua",
-                                    L"Office 2007 silver"};
     const std::vector<ControlSample> samples = ControlSamples();
-    const int rows = 5;
+    const int rows = (int)(sizeof(kSheetLooks) / sizeof(kSheetLooks[0]));
     const int lines = ((int)samples.size() + kControlColumns - 1) / kControlColumns;
     const int width = kControlColumns * kControlCellWidth;
     const int lineHeight = kControlLabelHeight + kControlCellHeight;
@@ -339,17 +338,12 @@ BOOL WriteControlPage(const wchar_t* path) {
     page.FillSolidRect(CRect(0, 0, width, rows * rowHeight), RGB(255, 255, 255));
     CFont* oldFont = page.SelectObject(&GetGlobalData().fontRegular);
     for (int row = 0; row < rows; ++row) {
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+        UseSheetLook(kSheetLooks[row]);
         CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
-        if (row > 0) {
-            CRuzaVisualManager2007::SetStyle(row - 1);
-            CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2007));
-            vm = CRuzaVisualManager::GetInstance();
-        }
         const int top = row * rowHeight;
         page.SetBkMode(TRANSPARENT);
         page.SetTextColor(RGB(0, 0, 0));
-        page.TextOut(4, top + 2, names[row], (int)wcslen(names[row]));
+        page.TextOut(4, top + 2, kSheetLooks[row].name, (int)wcslen(kSheetLooks[row].name));
         for (size_t i = 0; i < samples.size(); ++i) {
             const int left = (int)i % kControlColumns * kControlCellWidth;
             const int labelTop = top + kControlRowLabel + (int)i / kControlColumns * lineHeight;

@@ -2,6 +2,7 @@
 // paints their non-client area, beside the 2003 look: real windows, painted
 // through their messages and copied from their window DCs.
 #include "FrameSamples.h"
+#include "StyleSamples.h"
 
 #include "afx/docview.h"
 #include "ui/controls/RuzaDialog.h"
@@ -173,9 +174,7 @@ void FrameSampleBars(CDC& page, int left, int top) {
 }  // namespace
 
 BOOL WriteFramePage(const wchar_t* path) {
-    const wchar_t* const names[] = {L"2003", L"Office 2007 blue", L"Office 2007 black", L"Office 2007 aqua",
-                                    L"Office 2007 silver"};
-    const int rows = 5;
+    const int rows = (int)(sizeof(kSheetLooks) / sizeof(kSheetLooks[0]));
     CDC page;
     page.CreateCompatibleDC(NULL);
     CBitmap sheet;
@@ -185,17 +184,11 @@ BOOL WriteFramePage(const wchar_t* path) {
     page.FillSolidRect(CRect(0, 0, kFramePageWidth, rows * (kFrameRowHeight + kFrameLabelHeight)), RGB(255, 255, 255));
     CFont* oldFont = page.SelectObject(&GetGlobalData().fontRegular);
     for (int row = 0; row < rows; ++row) {
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
-        CRuzaVisualManager::GetInstance();
-        if (row > 0) {
-            CRuzaVisualManager2007::SetStyle(row - 1);
-            CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2007));
-            CRuzaVisualManager::GetInstance();
-        }
+        UseSheetLook(kSheetLooks[row]);
         const int top = row * (kFrameRowHeight + kFrameLabelHeight);
         page.SetBkMode(TRANSPARENT);
         page.SetTextColor(RGB(0, 0, 0));
-        page.TextOut(4, top + 2, names[row], (int)wcslen(names[row]));
+        page.TextOut(4, top + 2, kSheetLooks[row].name, (int)wcslen(kSheetLooks[row].name));
         FrameSampleRow(page, top + kFrameLabelHeight);
         FrameSampleBars(page, 4 + 2 * (kFrameWidth + 8) + 250 + 190, top + kFrameLabelHeight);
     }

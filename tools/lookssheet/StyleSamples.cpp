@@ -9,6 +9,8 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/visualmanager/RuzaControlRenderer.h"
 #include "ui/visualmanager/RuzaControlRendererParams.h"
+#include "ui/looks/RuzaVisualManager2010.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -106,12 +108,34 @@ int RowHeight(const Entry& e) {
 
 }  // namespace
 
-BOOL WriteStylePage(const wchar_t* path, const char* manifest, int style) {
-    static const char* const kNames[] = {"BLUE_ZER_IVO_OFFICE2007_STYLE", "BLACK_ZER_IVO_OFFICE2007_STYLE",
-                                         "AQUA_ZER_IVO_OFFICE2007_STYLE", "SILVER_ZER_IVO_OFFICE2007_STYLE"};
-    const std::vector<Entry> entries = Entries(manifest, kNames[style]);
+const SheetLook kSheetLooks[8] = {
+    {L"2003", 0, 0},
+    {L"Office 2007 blue", 2007, 0},
+    {L"Office 2007 black", 2007, 1},
+    {L"Office 2007 aqua", 2007, 2},
+    {L"Office 2007 silver", 2007, 3},
+    {L"Office 2010 blue", 2010, 0},
+    {L"Office 2010 silver", 2010, 1},
+    {L"Office 2010 black", 2010, 2},
+};
+
+void UseSheetLook(const SheetLook& look) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+    CRuzaVisualManager::GetInstance();
+    if (look.office == 2007) {
+        CRuzaVisualManager2007::SetStyle(look.style);
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2007));
+    } else if (look.office == 2010) {
+        CRuzaVisualManager2010::SetStyle(look.style);
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2010));
+    }
+    CRuzaVisualManager::GetInstance();
+}
+
+BOOL WriteStylePage(const wchar_t* path, const char* manifest, const char* styleResource) {
+    const std::vector<Entry> entries = Entries(manifest, styleResource);
     CRuzaTagManager reader;
-    if (entries.empty() || !reader.LoadFromResource(CString(kNames[style]), _T("STYLE_XML")))
+    if (entries.empty() || !reader.LoadFromResource(CString(styleResource), _T("STYLE_XML")))
         return FALSE;
     CString text;
     reader.ExtractTag(_T("STYLE"), text);
@@ -130,7 +154,7 @@ BOOL WriteStylePage(const wchar_t* path, const char* manifest, int style) {
     dc.FillSolidRect(CRect(0, 0, kPageWidth, height), RGB(255, 255, 255));
     CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
     Label(dc, CRect(4, 0, kPageWidth, 22),
-          std::string(kNames[style]) + ": each state at its size, then stretched; strips as stored");
+          std::string(styleResource) + ": each state at its size, then stretched; strips as stored");
 
     int top = 24;
     for (const Entry& e : entries) {

@@ -1,10 +1,23 @@
-// The sample sheet's pages of the Office 2007 styles.
+// The sample sheet's pages of the Office 2007 and 2010 styles, and the
+// looks the frame and control pages show in their rows.
 #pragma once
 
 #include "core/cstring.h"
 #include "gdi/afxgdi.h"
 
 // Draws every renderer (each state at its size and stretched) and every
-// strip of one style (0 blue, 1 black, 2 aqua, 3 silver) as the manifest
-// of the style resources lists them, and saves the page as a PNG.
-BOOL WriteStylePage(const wchar_t* path, const char* manifest, int style);
+// strip of one style text (its resource name, such as
+// "BLUE_ZER_IVO_OFFICE2007_STYLE") as the manifest of the style resources
+// lists them, and saves the page as a PNG.
+BOOL WriteStylePage(const wchar_t* path, const char* manifest, const char* styleResource);
+
+// The rows of the frame and control pages: the 2003 look, then each
+// Office 2007 and 2010 style.
+struct SheetLook {
+    const wchar_t* name;
+    int office;  // 0, 2007 or 2010
+    int style;
+};
+extern const SheetLook kSheetLooks[8];
+// Makes the look of a row the active one.
+void UseSheetLook(const SheetLook& look);

@@ -1,9 +1,9 @@
 // Draws every element of the looks built so far, in each of its states, on
 // one sheet and saves it as a PNG for a person to look at; each element in
 // the base look stands beside the same element in the XP and 2003 looks.
-// Beside it, a page per Office 2007 style (out_blue.png and so on) shows every
-// renderer and strip of that style, and two pages show frames and controls
-// as each style paints them.
+// Beside it, a page per Office style (out_blue.png, out_2010_blue.png and so
+// on) shows every renderer and strip of that style, and two pages show frames
+// and controls as each style paints them.
 // Usage: lookssheet [out.png]   (default: lookssheet.png in the build folder)
 //        lookssheet --show      (a frame in the blue Office 2007 style on the X
 //                               display named by DISPLAY, until it closes)
@@ -352,24 +352,32 @@ int main(int argc, char** argv) {
     dc.SelectObject(old);
     BOOL saved = TavSaveBitmapToPng((HBITMAP)sheet.GetSafeHandle(), path.c_str());
     fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
-    // A page per Office 2007 style beside the sheet: <sheet>_<style>.png.
+    // A page per Office style beside the sheet: <sheet>_<style>.png.
     const std::wstring stem = path.size() > 4 && path.substr(path.size() - 4) == L".png"
                                   ? path.substr(0, path.size() - 4)
                                   : path;
-    const wchar_t* const styles[] = {L"blue", L"black", L"aqua", L"silver"};
-    for (int style = 0; style < 4; ++style) {
-        const std::wstring page = stem + L"_" + styles[style] + L".png";
-        const BOOL written = WriteStylePage(page.c_str(), taviro_test::kLooksManifest, style);
+    const struct {
+        const wchar_t* page;
+        const char* resource;
+    } styles[] = {
+        {L"blue", "BLUE_ZER_IVO_OFFICE2007_STYLE"},       {L"black", "BLACK_ZER_IVO_OFFICE2007_STYLE"},
+        {L"aqua", "AQUA_ZER_IVO_OFFICE2007_STYLE"},       {L"silver", "SILVER_ZER_IVO_OFFICE2007_STYLE"},
+        {L"2010_blue", "BLUE_ZER_IVO_OFFICE2010_STYLE"},  {L"2010_silver", "SILVER_ZER_IVO_OFFICE2010_STYLE"},
+        {L"2010_black", "BLACK_ZER_IVO_OFFICE2010_STYLE"},
+    };
+    for (const auto& style : styles) {
+        const std::wstring page = stem + L"_" + style.page + L".png";
+        const BOOL written = WriteStylePage(page.c_str(), taviro_test::kLooksManifest, style.resource);
         fwprintf(written ? stdout : stderr, written ? L"%ls\n" : L"cannot write %ls\n", page.c_str());
         saved = saved && written;
     }
-    // The frames the Office 2007 look paints: <sheet>_frames.png.
+    // The frames the Office looks paint: <sheet>_frames.png.
     const std::wstring frames = stem + L"_frames.png";
     const BOOL framesWritten = WriteFramePage(frames.c_str());
     fwprintf(framesWritten ? stdout : stderr, framesWritten ? L"%ls\n" : L"cannot write %ls\n", frames.c_str());
     saved = saved && framesWritten;
     // Tabs, headers, grid headers, checks, controls and planner views in each
-    // Office 2007 style: <sheet>_controls.png.
+    // Office style: <sheet>_controls.png.
     const std::wstring controls = stem + L"_controls.png";
     const BOOL controlsWritten = WriteControlPage(controls.c_str());
     fwprintf(controlsWritten ? stdout : stderr, controlsWritten ? L"%ls\n" : L"cannot write %ls\n", controls.c_str());

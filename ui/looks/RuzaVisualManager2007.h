@@ -15,6 +15,9 @@
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
 class CRuzaTagManager;
+namespace looks2007 {
+class StyleReader;
+}
 class CRuzaPopupMenuBar;
 class CRuzaRibbonPanelMenuBar;
 
@@ -378,6 +381,8 @@ protected:
     // The load's reading of the style text once the resource was found:
     // the STYLE element's sections, the style-loaded flag from the result.
     void LoadStyleText(CRuzaTagManager& reader);
+    // The style type a load starts from, before VERSION/TYPE.
+    virtual int GetDefaultStyleType() const { return 20; }
     // More than 8 bits per pixel, no high contrast, a style loaded.
     BOOL IsDrawable() const;
     // Undoes what the MENU section did to the glyph colours.
@@ -476,6 +481,19 @@ protected:
     void ParseRibbonContextSets(const CString& text);
     void ParseRibbonStatus(const CString& text);
     void ParseRibbonKeyTip(const CString& text);
+    // Where a derived look's RIBBON vocabulary differs, each called at its
+    // place in the reading order with the reader of the element around it:
+    // after CATEGORY/TAB_SEPARATOR; PANEL/BACK's values; the values after
+    // PANEL/BUTTONS/BUTTON_PNL_B; CONTEXT/CATEGORY/TAB after its BUTTON;
+    // CONTEXT/CATEGORY after BUTTON_DEFAULT; each context colour once its
+    // four renderers exist; the section after MAIN.
+    virtual void ParseRibbonCategoryAfterSeparator(looks2007::StyleReader&) {}
+    virtual void ParseRibbonPanelBack(looks2007::StyleReader& back);
+    virtual void ParseRibbonButtonsEnd(looks2007::StyleReader& buttons);
+    virtual void ParseRibbonContextTabAfterButton(looks2007::StyleReader&) {}
+    virtual void ParseRibbonContextAfterDefault(looks2007::StyleReader&) {}
+    virtual void CreateRibbonContextSetExtra(int, const CString&) {}
+    virtual void ParseRibbonAfterMain(looks2007::StyleReader&) {}
     void ParseGridHeader(const CString& text);
 
     // ---- state

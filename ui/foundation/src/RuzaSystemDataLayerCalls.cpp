@@ -14,6 +14,7 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/looks/RuzaVisualManager2010.h"
 
 namespace layercalls {
 
@@ -29,11 +30,13 @@ void TellToolbarsFontsChanged() {
 }
 
 void ReapplyDefaultLook() {
-    // The Office style keeps its index; its module is looked up again.
+    // The Office styles keep their indexes; their module is looked up again.
     const int style = CRuzaVisualManager2007::GetStyle();
+    const int style2010 = CRuzaVisualManager2010::GetStyle();
     CRuzaVisualManager2007::CleanStyle();
     if (CRuntimeClass* look = CRuzaVisualManager::GetDefaultManagerClass()) {
         CRuzaVisualManager2007::SetStyle(style);
+        CRuzaVisualManager2010::SetStyle(style2010);
         CRuzaVisualManager::SetDefaultManager(look);
     }
 }

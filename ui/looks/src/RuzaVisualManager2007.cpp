@@ -236,7 +236,7 @@ void CRuzaVisualManager2007::OnUpdateSystemColors() {
 }
 
 void CRuzaVisualManager2007::LoadStyleText(CRuzaTagManager& reader) {
-    m_nType = kDefaultStyleType;
+    m_nType = GetDefaultStyleType();
     if (reader.NarrowToTag(_T("STYLE"))) {
         m_bLoaded = ParseStyle(reader);
     }

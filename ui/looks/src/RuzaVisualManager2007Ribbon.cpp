@@ -58,6 +58,7 @@ void CRuzaVisualManager2007::ParseRibbonCategory(const CString& text) {
         tab.Color(_T("TextDisabled"), m_clrRibbonCategoryTextDisabled);
     }
     tags.Renderer(_T("TAB_SEPARATOR"), m_ctrlRibbonCategoryTabSep, _T("RB_CAT_TAB_SEP"));
+    ParseRibbonCategoryAfterSeparator(tags);
     tags.Renderer(_T("BUTTON_PAGE_L"), m_ctrlRibbonCategoryBtnPage[0], _T("RB_BTN_PAGE_L"));
     tags.Renderer(_T("BUTTON_PAGE_R"), m_ctrlRibbonCategoryBtnPage[1], _T("RB_BTN_PAGE_R"));
 }
@@ -112,9 +113,18 @@ void CRuzaVisualManager2007::ParseRibbonButtons(const CString& text) {
     tags.Renderer(_T("BUTTON_PNL_T"), m_ctrlRibbonBtnPalette[0], _T("RB_BTN_PALETTE_T"));
     tags.Renderer(_T("BUTTON_PNL_M"), m_ctrlRibbonBtnPalette[1], _T("RB_BTN_PALETTE_M"));
     tags.Renderer(_T("BUTTON_PNL_B"), m_ctrlRibbonBtnPalette[2], _T("RB_BTN_PALETTE_B"));
+    ParseRibbonButtonsEnd(tags);
+}
+
+void CRuzaVisualManager2007::ParseRibbonButtonsEnd(StyleReader& tags) {
     tags.Color(_T("TextNormal"), m_clrRibbonBarBtnText);
     tags.Color(_T("TextHighlighted"), m_clrRibbonBarBtnTextHighlighted);
     tags.Color(_T("TextDisabled"), m_clrRibbonBarBtnTextDisabled);
+}
+
+void CRuzaVisualManager2007::ParseRibbonPanelBack(StyleReader& back) {
+    back.Renderer(_T("TOP"), m_ctrlRibbonPanelBack_T, _T("RB_PNL_BACK_T"));
+    back.Renderer(_T("BOTTOM"), m_ctrlRibbonPanelBack_B, _T("RB_PNL_BACK_B"));
 }
 
 void CRuzaVisualManager2007::ParseRibbonEdit(const CString& text) {
@@ -156,8 +166,7 @@ void CRuzaVisualManager2007::ParseRibbonPanel(const CString& text) {
     CString inner;
     if (tags.Element(_T("BACK"), inner)) {
         StyleReader back(inner);
-        back.Renderer(_T("TOP"), m_ctrlRibbonPanelBack_T, _T("RB_PNL_BACK_T"));
-        back.Renderer(_T("BOTTOM"), m_ctrlRibbonPanelBack_B, _T("RB_PNL_BACK_B"));
+        ParseRibbonPanelBack(back);
     }
     if (tags.Element(_T("CAPTION"), inner)) {
         StyleReader caption(inner);
@@ -195,6 +204,7 @@ void CRuzaVisualManager2007::ParseRibbonContextSets(const CString& text) {
     if (tags.Element(_T("TAB"), inner)) {
         StyleReader tabTags(inner);
         tabTags.Params(_T("BUTTON"), tab);
+        ParseRibbonContextTabAfterButton(tabTags);
         tabTags.Color(_T("TextNormal"), clrTabText);
         tabTags.Color(_T("TextHighlighted"), clrTabHighlighted);
         tabTags.Color(_T("TextActive"), clrTabActive);
@@ -205,6 +215,7 @@ void CRuzaVisualManager2007::ParseRibbonContextSets(const CString& text) {
         captionTags.Color(_T("TextNormal"), clrCaptionText);
     }
     tags.Params(_T("BUTTON_DEFAULT"), buttonDefault);
+    ParseRibbonContextAfterDefault(tags);
 
     static const LPCTSTR kColors[kContextColors] = {_T("RB_CTX_R_"), _T("RB_CTX_O_"), _T("RB_CTX_Y_"),
                                                     _T("RB_CTX_G_"), _T("RB_CTX_B_"), _T("RB_CTX_I_"),
@@ -224,6 +235,7 @@ void CRuzaVisualManager2007::ParseRibbonContextSets(const CString& text) {
         set.m_clrTabText = clrTabText;
         set.m_clrTabTextHighlighted = clrTabHighlighted;
         set.m_clrTabTextActive = clrTabActive;
+        CreateRibbonContextSetExtra(i, prefix);
     }
 }
 
@@ -356,6 +368,7 @@ BOOL CRuzaVisualManager2007::ParseStyleRibbon(const CString& text) {
         main.Renderer(_T("BORDER"), m_ctrlRibbonMainPanelBorder, _T("RB_PNL_MAIN_BRD"));
         main.Renderer(_T("BUTTON"), m_ctrlRibbonBtnMainPanel, _T("RB_BTN_PNL_MAIN"));
     }
+    ParseRibbonAfterMain(tags);
     if (tags.Element(_T("CAPTION"), inner)) {
         StyleReader caption(inner);
         caption.Renderer(_T("QA"), m_ctrlRibbonCaptionQA, _T("RB_CAPTION_QA"));

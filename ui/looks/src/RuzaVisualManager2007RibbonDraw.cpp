@@ -183,8 +183,9 @@ COLORREF CRuzaVisualManager2007::OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* p
             rectPanel.InflateRect(d, d);
             m_ctrlRibbonMainPanel.Draw(pDC, rectPanel, 0);
         } else {
-            // The panel stands for its commands frame in backstage view.
-            const CRect rect = rectPanel;
+            // In backstage view the commands column is filled.
+            auto* main = DYNAMIC_DOWNCAST(CRuzaRibbonMainPanel, panel);
+            const CRect rect = main != NULL ? main->GetCommandsFrame() : rectPanel;
             looks2007paint::Gradient(pDC, rect, m_clrToolBarFrom, m_clrToolBarTo, TRUE);
             CPen pen(PS_SOLID, 1, m_clrToolBarEdge);
             CPen* previous = pDC->SelectObject(&pen);

@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using lookstest::LookProbe;
+using lookstest::LookProbe2010;
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -183,6 +184,91 @@ COLORREF GlyphColour(int state) {
 const char* const kStyles[4] = {"BLUE_ZER_IVO_OFFICE2007_STYLE", "BLACK_ZER_IVO_OFFICE2007_STYLE",
                                 "AQUA_ZER_IVO_OFFICE2007_STYLE", "SILVER_ZER_IVO_OFFICE2007_STYLE"};
 
+// Checks every value the manifest gives for one style resource against the
+// loaded look; the number of values checked.
+template <class Probe>
+int CheckManifest(Probe* look, const std::vector<ManifestLine>& manifest, const std::string& resource) {
+    int checked = 0;
+    for (const ManifestLine& m : manifest) {
+        if (m.resource != resource || m.path.rfind("IMAGE:", 0) == 0 || m.kind.find(":skipped") != std::string::npos)
+            continue;
+        SCOPED_TRACE(m.path);
+        const lookstest::Member member = look->Find(m.path);
+        if (std::holds_alternative<std::monostate>(member)) {
+            ADD_FAILURE() << "a path the look does not know";
+            continue;
+        }
+        ++checked;
+        if (m.kind == "colour") {
+            const COLORREF expected = ParseColour(m.value);
+            if (auto clr = std::get_if<COLORREF*>(&member)) {
+                EXPECT_EQ(**clr, expected);
+            } else if (auto brush = std::get_if<CBrush*>(&member)) {
+                LOGBRUSH lb{};
+                EXPECT_TRUE((*brush)->GetLogBrush(&lb));
+                EXPECT_EQ(lb.lbColor, expected);
+            } else if (auto pen = std::get_if<CPen*>(&member)) {
+                LOGPEN lp{};
+                EXPECT_TRUE((*pen)->GetLogPen(&lp));
+                EXPECT_EQ(lp.lopnColor, expected);
+            } else if (auto glyph = std::get_if<lookstest::GlyphState>(&member)) {
+                EXPECT_EQ(GlyphColour(glyph->state), expected);
+            } else {
+                ADD_FAILURE() << "not a colour";
+            }
+        } else if (m.kind == "int" || m.kind == "bool") {
+            const int expected = m.kind == "bool" ? (m.value == "TRUE") : std::atoi(m.value.c_str());
+            if (!std::holds_alternative<int*>(member)) {
+                ADD_FAILURE() << "not an integer";
+                continue;
+            }
+            EXPECT_EQ(*std::get<int*>(member), expected);
+        } else if (m.kind == "size") {
+            int cx = 0, cy = 0;
+            std::sscanf(m.value.c_str(), "%d, %d", &cx, &cy);
+            if (auto size = std::get_if<CSize*>(&member)) {
+                EXPECT_EQ(**size, CSize(cx, cy));
+            } else if (auto strip = std::get_if<CRuzaToolBarImages*>(&member)) {
+                EXPECT_EQ((*strip)->GetImageSize(), CSize(cx, cy));
+                EXPECT_NE((*strip)->GetStripBitmap(), (HBITMAP)NULL);
+            } else {
+                ADD_FAILURE() << "not a size";
+            }
+        } else if (m.kind == "renderer" || m.kind == "params" || m.kind == "text") {
+            if (!std::holds_alternative<CRuzaControlRenderer*>(member)) {
+                ADD_FAILURE() << "not a renderer";
+                continue;
+            }
+            CRuzaControlRenderer* renderer = std::get<CRuzaControlRenderer*>(member);
+            EXPECT_TRUE(renderer->IsValid());
+            if (m.kind == "renderer") {
+                const ImageValue v = ParseImage(m.value);
+                EXPECT_EQ(renderer->GetParams().m_rectImage.Size(), CSize(v.width, v.height));
+                EXPECT_EQ(renderer->GetImageCount(), v.count);
+            }
+            if (m.kind == "params") {
+                // Every context colour has its own bitmap.
+                for (const CRuzaRibbonContextColorSet& set : look->m_ctrlRibbonContextCategory) {
+                    EXPECT_TRUE(set.m_ctrlBack.IsValid() && set.m_ctrlTab.IsValid() && set.m_ctrlCaption.IsValid() &&
+                                set.m_ctrlBtnDefault.IsValid());
+                }
+            }
+        } else if (m.kind == "images") {
+            if (!std::holds_alternative<CRuzaToolBarImages*>(member)) {
+                ADD_FAILURE() << "not images";
+                continue;
+            }
+            CRuzaToolBarImages* strip = std::get<CRuzaToolBarImages*>(member);
+            const ImageValue v = ParseImage(m.value);
+            EXPECT_NE(strip->GetStripBitmap(), (HBITMAP)NULL);
+            EXPECT_EQ(strip->GetImageSize(), CSize(v.width, v.height));
+        } else {
+            ADD_FAILURE() << "unknown kind " << m.kind;
+        }
+    }
+    return checked;
+}
+
 // Every value of the manifest holds after the load; no renderer or strip a
 // text names is empty.
 TEST_F(LooksResourcesLoadTest, EveryManifestPathHoldsItsValue) {
@@ -194,75 +280,33 @@ TEST_F(LooksResourcesLoadTest, EveryManifestPathHoldsItsValue) {
         ASSERT_TRUE(look->IsStyleLoaded());
         EXPECT_EQ(look->GetStyleType(), 20);
         prefixes.insert(CRuzaVisualManager2007::GetResourcePrefix().GetString());
-        int checked = 0;
-        for (const ManifestLine& m : manifest) {
-            if (m.resource != kStyles[style] || m.path.rfind("IMAGE:", 0) == 0 ||
-                m.kind.find(":skipped") != std::string::npos)
-                continue;
-            SCOPED_TRACE(m.path);
-            const lookstest::Member member = look->Find(m.path);
-            ASSERT_FALSE(std::holds_alternative<std::monostate>(member)) << "a path the look does not know";
-            ++checked;
-            if (m.kind == "colour") {
-                const COLORREF expected = ParseColour(m.value);
-                if (auto clr = std::get_if<COLORREF*>(&member)) {
-                    EXPECT_EQ(**clr, expected);
-                } else if (auto brush = std::get_if<CBrush*>(&member)) {
-                    LOGBRUSH lb{};
-                    ASSERT_TRUE((*brush)->GetLogBrush(&lb));
-                    EXPECT_EQ(lb.lbColor, expected);
-                } else if (auto pen = std::get_if<CPen*>(&member)) {
-                    LOGPEN lp{};
-                    ASSERT_TRUE((*pen)->GetLogPen(&lp));
-                    EXPECT_EQ(lp.lopnColor, expected);
-                } else if (auto glyph = std::get_if<lookstest::GlyphState>(&member)) {
-                    EXPECT_EQ(GlyphColour(glyph->state), expected);
-                } else {
-                    ADD_FAILURE() << "not a colour";
-                }
-            } else if (m.kind == "int" || m.kind == "bool") {
-                const int expected = m.kind == "bool" ? (m.value == "TRUE") : std::atoi(m.value.c_str());
-                ASSERT_TRUE(std::holds_alternative<int*>(member));
-                EXPECT_EQ(*std::get<int*>(member), expected);
-            } else if (m.kind == "size") {
-                int cx = 0, cy = 0;
-                std::sscanf(m.value.c_str(), "%d, %d", &cx, &cy);
-                if (auto size = std::get_if<CSize*>(&member)) {
-                    EXPECT_EQ(**size, CSize(cx, cy));
-                } else {
-                    ASSERT_TRUE(std::holds_alternative<CRuzaToolBarImages*>(member));
-                    EXPECT_EQ(std::get<CRuzaToolBarImages*>(member)->GetImageSize(), CSize(cx, cy));
-                    EXPECT_NE(std::get<CRuzaToolBarImages*>(member)->GetStripBitmap(), (HBITMAP)NULL);
-                }
-            } else if (m.kind == "renderer" || m.kind == "params" || m.kind == "text") {
-                ASSERT_TRUE(std::holds_alternative<CRuzaControlRenderer*>(member));
-                CRuzaControlRenderer* renderer = std::get<CRuzaControlRenderer*>(member);
-                EXPECT_TRUE(renderer->IsValid());
-                if (m.kind == "renderer") {
-                    const ImageValue v = ParseImage(m.value);
-                    EXPECT_EQ(renderer->GetParams().m_rectImage.Size(), CSize(v.width, v.height));
-                    EXPECT_EQ(renderer->GetImageCount(), v.count);
-                }
-                if (m.kind == "params") {
-                    // Every context colour has its own bitmap.
-                    for (const CRuzaRibbonContextColorSet& set : look->m_ctrlRibbonContextCategory) {
-                        EXPECT_TRUE(set.m_ctrlBack.IsValid() && set.m_ctrlTab.IsValid() &&
-                                    set.m_ctrlCaption.IsValid() && set.m_ctrlBtnDefault.IsValid());
-                    }
-                }
-            } else if (m.kind == "images") {
-                ASSERT_TRUE(std::holds_alternative<CRuzaToolBarImages*>(member));
-                CRuzaToolBarImages* strip = std::get<CRuzaToolBarImages*>(member);
-                const ImageValue v = ParseImage(m.value);
-                EXPECT_NE(strip->GetStripBitmap(), (HBITMAP)NULL);
-                EXPECT_EQ(strip->GetImageSize(), CSize(v.width, v.height));
-            } else {
-                ADD_FAILURE() << "unknown kind " << m.kind;
-            }
-        }
-        EXPECT_GT(checked, 400);
+        EXPECT_GT(CheckManifest(look, manifest, kStyles[style]), 400);
     }
     EXPECT_EQ(prefixes.size(), 4u) << "each style has a prefix of its own";
+}
+
+// The Office 2010 texts the same way, through the Office 2010 look: type 30
+// without TYPE, every context colour with its three 2010 renderers too.
+TEST_F(LooksResourcesLoadTest, EveryManifestPathHoldsItsValueIn2010Styles) {
+    const std::vector<ManifestLine> manifest = Manifest();
+    std::set<std::wstring> prefixes;
+    for (int style = 0; style < 3; ++style) {
+        const CString name = CRuzaVisualManager2010::GetStyleResourceID(style);
+        const std::string resource(name.GetString(), name.GetString() + name.GetLength());
+        SCOPED_TRACE(resource);
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+        CRuzaVisualManager::GetInstance();
+        CRuzaVisualManager2010::SetStyle(style);
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(LookProbe2010));
+        auto* look = static_cast<LookProbe2010*>(CRuzaVisualManager::GetInstance());
+        ASSERT_TRUE(look->IsStyleLoaded());
+        EXPECT_EQ(look->GetStyleType(), 30);
+        prefixes.insert(CRuzaVisualManager2007::GetResourcePrefix().GetString());
+        EXPECT_GT(CheckManifest(look, manifest, resource), 400);
+        for (const CRuzaRibbonContextColorSet2010& set : look->m_ctrlRibbonContextCategory2010)
+            EXPECT_TRUE(set.m_ctrlTabGlow.IsValid() && set.m_ctrlSeparator.IsValid() && set.m_ctrlPanel.IsValid());
+    }
+    EXPECT_EQ(prefixes.size(), 3u) << "each style has a prefix of its own";
 }
 
 // The highest state index the drawing reads, by renderer or strip base
@@ -273,6 +317,8 @@ const std::map<std::string, int> kHighestState = {
     {"RB_BTN_NORMAL_S", 5}, {"RB_BTN_NORMAL_B", 5},    {"COMBOBOX_BTN", 5},        {"MAINBRD_APPCAPTION", 2},
     {"MAINBRD", 1},         {"RB_PNL_BACK_T", 1},      {"MENU_BTN", 1},            {"SYS_BTN_BACK", 2},
     {"SYS_BTN_CLOSE", 3},   {"MENU_ITEM_MARKER_C", 1}, {"MENU_ITEM_MARKER_R", 1},
+    {"RB_CAT_TAB", 2},      {"RB_BTN_MAIN", 2},        {"RB_PNL_BACK", 1},         {"RB_BS_BTN_NORMAL", 2},
+    {"RB_BS_BTN_VIEW", 2},  {"RB_BS_BTN_PUSH", 6},     {"RB_BTN_MINIMIZE_ICON", 1},
 };
 
 TEST(LooksResourcesTest, EveryImageDecodesAtItsSizeWithItsStates) {
@@ -316,7 +362,9 @@ TEST(LooksResourcesTest, EveryImageDecodesAtItsSizeWithItsStates) {
         } else {
             // Named by the readers, not by an element of their own: the
             // caption buttons and the seven context colours' images.
-            static const std::set<std::string> kContextImages = {"BTN_DEF", "CAT_CAPTION", "CAT_TAB", "CAT_BACK"};
+            static const std::set<std::string> kContextImages = {"BTN_DEF",      "CAT_CAPTION",   "CAT_TAB",
+                                                                 "CAT_BACK",     "CAT_TAB_GLOW",  "CAT_SEPARATOR",
+                                                                 "CAT_PANEL"};
             const bool context = base.rfind("RB_CTX_", 0) == 0 && base.size() > 9 &&
                                  std::string("ROYGBIV").find(base[7]) != std::string::npos &&
                                  kContextImages.count(base.substr(9)) == 1;

@@ -5,6 +5,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTagManager.h"
 #include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/looks/RuzaVisualManager2010.h"
 
 #include <map>
 #include <string>
@@ -29,6 +30,7 @@ public:
     using CRuzaVisualManager2007::m_bLoaded;
     using CRuzaVisualManager2007::m_bToolTipParams;
     using CRuzaVisualManager2007::m_cacheRibbonBtnGroup_S;
+    using CRuzaVisualManager2007::m_cacheRibbonCategoryBack;
     using CRuzaVisualManager2007::m_clrRarelyUsedBackground;
     using CRuzaVisualManager2007::m_ctrlRibbonContextCategory;
     using CRuzaVisualManager2007::m_GridColors;
@@ -71,6 +73,33 @@ public:
         ++m_nResets;
         CRuzaVisualManager2007::ResetStyle();
     }
+};
+
+// The Office 2010 look seen the same way: its own paths beside the
+// Office 2007 ones.
+class LookProbe2010 : public CRuzaVisualManager2010 {
+    DECLARE_DYNCREATE(LookProbe2010)
+public:
+    using CRuzaVisualManager2010::m_bLoaded;
+    using CRuzaVisualManager2010::m_cacheRibbonCategoryBack;
+    using CRuzaVisualManager2010::m_cacheRibbonPanelBack;
+    using CRuzaVisualManager2010::m_clrRibbonBsTextActive;
+    using CRuzaVisualManager2010::m_clrRibbonBsTextHighlighted;
+    using CRuzaVisualManager2010::m_clrRibbonBsTextNormal;
+    using CRuzaVisualManager2010::m_ctrlRibbonBtnMainTinted;
+    using CRuzaVisualManager2010::m_ctrlRibbonContextCategory;
+    using CRuzaVisualManager2010::m_ctrlRibbonContextCategory2010;
+    using CRuzaVisualManager2010::m_ctrlRibbonPanelBack;
+    using CRuzaVisualManager2010::m_nType;
+    using CRuzaVisualManager2010::m_RibbonBsSeparatorHorz;
+
+    // Reads a whole style text as the load does after finding the resource.
+    void LoadText(const CString& text) {
+        ResetStyle();
+        CRuzaTagManager reader(text);
+        LoadStyleText(reader);
+    }
+    Member Find(const std::string& path);
 };
 
 }  // namespace lookstest

@@ -1,0 +1,222 @@
+// The Office 2010 look outside the ribbon, probed on pixels: menu labels
+// without their line,
+// backstage statics and push buttons, planner captions and header items,
+// the grid's selection colours and tree colours; each keeping the caller's
+// DC, and not drawable as the Office 2007 look.
+#include "LookDraw.h"
+#include "VisualManagerHarness.h"
+
+#include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaStatic.h"
+#include "ui/grid/RuzaGridColorData.h"
+#include "ui/planner/RuzaPlannerViewDay.h"
+#include "ui/planner/RuzaPlannerViewMonth.h"
+#include "ui/planner/RuzaPlannerViewMulti.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+
+#include "../../visualmanager/PlannerLookView.h"
+
+namespace {
+
+using looksdraw::DrawCanvas;
+using looksdraw::ExpectSameDrawings;
+using looksdraw::kDrawSentinel;
+using looksdraw::LookDrawTest;
+using looksdraw::MakeSolidRenderer;
+using looksdraw::MakeSolidStrip;
+using looksdraw::TagAt;
+using looksdraw::TagRow;
+using lookstest::LookProbe2010;
+
+// A button the backstage message reached.
+class BackstageButton : public CRuzaButton {
+public:
+    BackstageButton() { OnSetControlBackstageMode(0, 0); }
+};
+
+class Look2010ControlsDrawTest : public LookDrawTest {
+protected:
+    void SetUp() override {
+        LookDrawTest::SetUp();
+        CRuzaVisualManager2010::CleanStyle();
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+        CRuzaVisualManager::GetInstance();
+        CRuzaVisualManager2010::SetStyle(1);
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(LookProbe2010));
+        look = static_cast<LookProbe2010*>(CRuzaVisualManager::GetInstance());
+        ASSERT_TRUE(look->IsStyleLoaded());
+        MakeSolidStrip(Strip("RIBBON/BACKSTAGE/SEPARATOR_HORZ"), {RGB(9, 8, 7)}, 16, 1);
+        MakeSolidStrip(Strip("RIBBON/BACKSTAGE/SEPARATOR_VERT"), {RGB(7, 8, 9)}, 1, 16);
+        MakeSolidRenderer(Get<CRuzaControlRenderer>("RIBBON/BACKSTAGE/BUTTON_PUSH"), TagRow(7, 120, 9));
+        staticFrame.SetBackstageMode();
+    }
+    void TearDown() override {
+        LookDrawTest::TearDown();
+        CRuzaVisualManager2010::CleanStyle();
+    }
+    CRuzaToolBarImages& Strip(const std::string& path) { return Get<CRuzaToolBarImages>(path); }
+    template <class T>
+    T& Get(const std::string& path) {
+        lookstest::Member member = look->Find(path);
+        T** found = std::get_if<T*>(&member);
+        EXPECT_NE(found, nullptr) << path;
+        static T none;
+        return found != nullptr ? **found : none;
+    }
+
+    LookProbe2010* look = nullptr;
+    CRuzaStatic staticFrame;
+    BackstageButton push;
+    CRuzaPopupMenuBar popupBar;
+    PlannerLookView<CRuzaPlannerViewDay> day;
+    PlannerLookView<CRuzaPlannerViewMonth> month;
+    DrawCanvas canvas;
+};
+
+TEST_F(Look2010ControlsDrawTest, MenuLabelsHaveNoLine) {
+    look->OnDrawMenuLabel(&canvas.dc, CRect(0, 0, 100, 20));
+    EXPECT_EQ(canvas.At(50, 19), canvas.At(50, 5));
+    EXPECT_NE(canvas.At(50, 5), kDrawSentinel);
+}
+
+TEST_F(Look2010ControlsDrawTest, BackstageStaticFramesAndPushButtons) {
+    // Horizontal: the middle row tiled; vertical: the middle column.
+    look->OnDrawStaticFrame(&canvas.dc, CRect(0, 10, 100, 20), &staticFrame);
+    EXPECT_EQ(canvas.At(40, 14), RGB(9, 8, 7));
+    canvas.Clear();
+    look->OnDrawStaticFrame(&canvas.dc, CRect(10, 0, 20, 50), &staticFrame);
+    EXPECT_EQ(canvas.At(15, 25), RGB(7, 8, 9));
+    EXPECT_EQ(canvas.At(12, 25), kDrawSentinel);
+
+    COLORREF text = RGB(1, 1, 1);
+    canvas.Clear();
+    EXPECT_TRUE(look->OnDrawPushButton(&canvas.dc, CRect(10, 10, 90, 40), &push, text));
+    EXPECT_EQ(canvas.At(50, 25), TagAt(0, 120, 9));
+    EXPECT_EQ(text, RGB(1, 1, 1)) << "left as the caller set it";
+    push.m_bHighlighted = TRUE;
+    canvas.Clear();
+    look->OnDrawPushButton(&canvas.dc, CRect(10, 10, 90, 40), &push, text);
+    EXPECT_EQ(canvas.At(50, 25), TagAt(1, 120, 9));
+    EXPECT_EQ(text, Get<COLORREF>("BARS/TOOLBAR/TextHighlighted"));
+
+    // Not in backstage mode: the Office 2007 push button.
+    CRuzaButton plain;
+    DrawCanvas theirs;
+    COLORREF a = 0, b = 0;
+    canvas.Clear();
+    look->OnDrawPushButton(&canvas.dc, CRect(10, 10, 90, 40), &plain, a);
+    look->CRuzaVisualManager2007::OnDrawPushButton(&theirs.dc, CRect(10, 10, 90, 40), &plain, b);
+    EXPECT_TRUE(canvas.Pixels() == theirs.Pixels());
+}
+
+TEST_F(Look2010ControlsDrawTest, PlannerCaptionsAndHeaderItems) {
+    // Not today: the hour-line colour, a day view's left edge one pixel in.
+    const COLORREF hour = look->GetPlannerHourLineColor(&day, FALSE, TRUE);
+    EXPECT_EQ(look->OnFillPlannerCaption(&canvas.dc, &day, CRect(10, 10, 90, 30), FALSE, FALSE), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.At(50, 20), hour);
+    EXPECT_EQ(canvas.At(10, 20), kDrawSentinel);
+    EXPECT_EQ(canvas.At(11, 20), hour);
+    // A month view while the drawing option is set: nothing, the NC text.
+    canvas.Clear();
+    look->m_nPlannerDrawOption = 1;
+    EXPECT_EQ(look->OnFillPlannerCaption(&canvas.dc, &month, CRect(10, 10, 90, 30), TRUE, FALSE),
+              Get<COLORREF>("PLANNER/NcTextColor"));
+    EXPECT_EQ(canvas.At(50, 20), kDrawSentinel);
+    look->m_nPlannerDrawOption = 0;
+    // Today, horizontal: the top half in the first band, the bottom in the
+    // second, framed in the today border colour.
+    canvas.Clear();
+    look->OnFillPlannerCaption(&canvas.dc, &day, CRect(10, 10, 90, 30), TRUE, FALSE, FALSE, TRUE);
+    const COLORREF border = Get<COLORREF>("PLANNER/TODAY/BorderColor");
+    EXPECT_EQ(canvas.At(50, 10), border);
+    EXPECT_NE(canvas.At(50, 14), canvas.At(50, 25));
+    // Header items: the grid-line colour, the month view's NC area.
+    canvas.Clear();
+    look->OnFillPlannerHeaderItem(&canvas.dc, &month, CRect(10, 10, 90, 30));
+    EXPECT_EQ(canvas.At(50, 20), Get<COLORREF>("PLANNER/NcAreaColor"));
+    canvas.Clear();
+    look->OnFillPlannerHeaderItem(&canvas.dc, &day, CRect(10, 10, 90, 30));
+    EXPECT_EQ(canvas.At(50, 20), look->GetPlannerGridLineColor(&day));
+}
+
+TEST_F(Look2010ControlsDrawTest, GridSelectionTakesTheGroupSelectionColours) {
+    for (int bits : {32, 8}) {
+        SCOPED_TRACE(bits);
+        GetGlobalData().bitsPerPixel = bits;
+        RUZA_GRID_COLOR_DATA data;
+        EXPECT_TRUE(look->OnSetGridColorTheme(NULL, data));
+        EXPECT_EQ(data.m_SelColors.m_clrFill, data.m_GroupSelColors.m_clrFill);
+        EXPECT_EQ(data.m_SelColors.m_clrText, data.m_GroupSelColors.m_clrText);
+        EXPECT_EQ(data.m_SelColors.m_clrFillGradient, data.m_GroupSelColors.m_clrFillGradient);
+        EXPECT_EQ(data.m_SelColors.m_clrBorder, data.m_GroupSelColors.m_clrBorder);
+        RUZA_GRID_COLOR_DATA own;
+        look->CRuzaVisualManager2007::OnSetGridColorTheme(NULL, own);
+        EXPECT_EQ(data.m_SelColors.m_nGradientAngle, own.m_SelColors.m_nGradientAngle);
+    }
+    GetGlobalData().bitsPerPixel = 32;
+    // The panel caption's colour; at 8 bits the system caption text colour.
+    EXPECT_EQ(look->OnFillRibbonPanelCaption(&canvas.dc, NULL, CRect()), Get<COLORREF>("RIBBON/PANEL/CAPTION/TextNormal"));
+    GetGlobalData().bitsPerPixel = 8;
+    EXPECT_EQ(look->OnFillRibbonPanelCaption(&canvas.dc, NULL, CRect()), GetGlobalData().colorCaptionText);
+    GetGlobalData().bitsPerPixel = 32;
+    EXPECT_EQ(look->GetTreeItemBackColor(NULL, NULL, FALSE), Get<COLORREF>("BARS/TOOLBAR/GradientLight"));
+    EXPECT_EQ(look->GetTreeItemBackColor(NULL, NULL, TRUE), GetGlobalData().colorBarFace);
+    COLORREF line = 0;
+    look->GetAuxAreaBrush(NULL, &line);
+    EXPECT_EQ(line, GetGlobalData().colorBarShadow);
+}
+
+std::vector<vmtest::NamedOperation> ControlOperations(Look2010ControlsDrawTest* test, LookProbe2010* look,
+                                                      CRuzaStatic* frame, CRuzaButton* push, CRuzaPopupMenuBar* popup,
+                                                      CRuzaPlannerView* day, CRuzaPlannerView* month, BOOL base) {
+    using V = CRuzaVisualManager2007;
+    (void)test;
+    return {
+        {"popup separator", [=](CDC* dc) {
+             base ? look->V::OnDrawSeparator(dc, popup, CRect(0, 10, 100, 20), FALSE)
+                  : look->OnDrawSeparator(dc, popup, CRect(0, 10, 100, 20), FALSE);
+         }},
+        {"menu label", [=](CDC* dc) {
+             base ? (void)look->V::OnDrawMenuLabel(dc, CRect(0, 0, 100, 20))
+                  : (void)look->OnDrawMenuLabel(dc, CRect(0, 0, 100, 20));
+         }},
+        {"static frame", [=](CDC* dc) {
+             base ? look->V::OnDrawStaticFrame(dc, CRect(0, 10, 100, 20), frame)
+                  : look->OnDrawStaticFrame(dc, CRect(0, 10, 100, 20), frame);
+         }},
+        {"push button", [=](CDC* dc) {
+             COLORREF text = 0;
+             base ? (void)look->V::OnDrawPushButton(dc, CRect(10, 10, 90, 40), push, text)
+                  : (void)look->OnDrawPushButton(dc, CRect(10, 10, 90, 40), push, text);
+         }},
+        {"planner caption today", [=](CDC* dc) {
+             base ? (void)look->V::OnFillPlannerCaption(dc, day, CRect(10, 10, 90, 30), TRUE, FALSE)
+                  : (void)look->OnFillPlannerCaption(dc, day, CRect(10, 10, 90, 30), TRUE, FALSE);
+         }},
+        {"planner header", [=](CDC* dc) {
+             base ? look->V::OnFillPlannerHeaderItem(dc, month, CRect(10, 10, 90, 30))
+                  : look->OnFillPlannerHeaderItem(dc, month, CRect(10, 10, 90, 30));
+         }},
+        {"outlook border", [=](CDC* dc) {
+             base ? look->V::OnDrawOutlookBorder(dc, CRect(5, 5, 90, 50)) : look->OnDrawOutlookBorder(dc, CRect(5, 5, 90, 50));
+         }},
+    };
+}
+
+TEST_F(Look2010ControlsDrawTest, EveryOperationKeepsTheDC) {
+    auto ops = [&] { return ControlOperations(this, look, &staticFrame, &push, &popupBar, &day, &month, FALSE); };
+    vmtest::ExpectEveryOperationKeepsDCState(ops());
+    look->ResetStyle();
+    look->m_bLoaded = TRUE;
+    vmtest::ExpectEveryOperationKeepsDCState(ops());
+    GetGlobalData().bitsPerPixel = 8;
+    vmtest::ExpectEveryOperationKeepsDCState(ops());
+}
+
+TEST_F(Look2010ControlsDrawTest, NotDrawableDrawsAsTheOffice2007Look) {
+    GetGlobalData().bitsPerPixel = 8;
+    ExpectSameDrawings(ControlOperations(this, look, &staticFrame, &push, &popupBar, &day, &month, FALSE),
+                       ControlOperations(this, look, &staticFrame, &push, &popupBar, &day, &month, TRUE));
+}
+
+}  // namespace
