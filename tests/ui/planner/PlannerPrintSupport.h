@@ -1,0 +1,156 @@
+// Printing the planner in tests: a printer DC at a chosen resolution whose
+// pages are images and which keeps every text the printing draws, the
+// control's printing steps for one page, and the page read back as pixels.
+#pragma once
+
+#include "PlannerTestCtrl.h"
+
+#include "afx/docview.h"
+#include "controls/commdlg.h"
+#include "ui/planner/RuzaPlannerPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace plannerprint {
+
+// A text the printing drew: the rectangle as given, the format.
+struct DrawnText {
+    CString text;
+    CRect rect;
+    UINT format;
+};
+
+class CPaperDC : public CDC {
+public:
+    std::vector<DrawnText> texts;
+    int DrawText(LPCTSTR text, int count, LPRECT rc, UINT format) override {
+        texts.push_back({CString(text, count < 0 ? (int)wcslen(text) : count), CRect(*rc), format});
+        return CDC::DrawText(text, count, rc, format);
+    }
+    const DrawnText* Find(const CString& text) const {
+        for (const DrawnText& t : texts)
+            if (t.text == text) return &t;
+        return nullptr;
+    }
+};
+
+// Paper of widthMm x heightMm tenths of a millimetre at nDpi.
+inline DEVMODEW PaperMode(int nDpi, int nWidth, int nHeight) {
+    DEVMODEW dm = {};
+    dm.dmSize = sizeof dm;
+    dm.dmFields = DM_PRINTQUALITY | DM_PAPERWIDTH | DM_PAPERLENGTH;
+    dm.dmPrintQuality = (short)nDpi;
+    dm.dmPaperWidth = (short)nWidth;
+    dm.dmPaperLength = (short)nHeight;
+    return dm;
+}
+
+// A printed page's pixels.
+class CPrintedPage {
+public:
+    CPrintedPage() = default;
+    explicit CPrintedPage(HBITMAP hPage) {
+        BITMAP bm = {};
+        if (hPage == NULL || ::GetObject(hPage, sizeof bm, &bm) == 0) return;
+        m_cx = bm.bmWidth;
+        m_cy = bm.bmHeight;
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = m_cx;
+        bi.bmiHeader.biHeight = -m_cy;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        m_bits.resize((size_t)m_cx * m_cy);
+        HDC hdc = ::CreateCompatibleDC(NULL);
+        ::GetDIBits(hdc, hPage, 0, (UINT)m_cy, m_bits.data(), &bi, DIB_RGB_COLORS);
+        ::DeleteDC(hdc);
+    }
+    COLORREF At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= m_cx || y >= m_cy) return CLR_INVALID;
+        const DWORD p = m_bits[(size_t)y * m_cx + x];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    // Pixels of the colour in the rectangle (cut to the page).
+    int Count(const CRect& rect, COLORREF color) const {
+        int n = 0;
+        for (int y = std::max<int>(0, rect.top); y < std::min<int>(m_cy, rect.bottom); ++y)
+            for (int x = std::max<int>(0, rect.left); x < std::min<int>(m_cx, rect.right); ++x) n += At(x, y) == color;
+        return n;
+    }
+    int Inked(const CRect& rect) const {
+        CRect r;
+        r.IntersectRect(rect, CRect(0, 0, m_cx, m_cy));
+        return r.Width() * r.Height() - Count(r, RGB(255, 255, 255));
+    }
+    int Width() const { return m_cx; }
+    int Height() const { return m_cy; }
+
+private:
+    int m_cx = 0, m_cy = 0;
+    std::vector<DWORD> m_bits;
+};
+
+// One print job of the control on a paper DC: prepared, begun, page 1
+// printed into an image; ended by End() or the destructor.
+class CPlannerJob {
+public:
+    CPlannerJob(CRuzaPlannerManagerCtrl& ctrl, int nDpi, int nWidth = 900, int nHeight = 1200)
+        : m_ctrl(ctrl) {
+        const DEVMODEW dm = PaperMode(nDpi, nWidth, nHeight);
+        dc.Attach(::CreateDCW(TAV_PRINTER_DRIVER, TAV_PRINTER_NAME, nullptr, &dm));
+        dc.m_bPrinting = TRUE;
+    }
+    ~CPlannerJob() {
+        End();
+        if (dc.GetSafeHdc() != NULL) ::DeleteDC(dc.Detach());
+    }
+    CPlannerJob(const CPlannerJob&) = delete;
+    CPlannerJob& operator=(const CPlannerJob&) = delete;
+
+    void Prepare(CRuntimeClass* pClass = NULL) { m_ctrl.OnPreparePrinting(&info, pClass); }
+    void Begin(CRuntimeClass* pClass = NULL) {
+        m_ctrl.OnBeginPrinting(&dc, &info, pClass);
+        m_bBegun = true;
+    }
+    // Prints page 1 into the next page image and reads it.
+    CPrintedPage PrintPage() {
+        EXPECT_GT(dc.StartPage(), 0);
+        info.m_nCurPage = 1;
+        info.m_rectDraw = Paper();
+        dc.texts.clear();
+        m_ctrl.OnPrint(&dc, &info);
+        EXPECT_GT(dc.EndPage(), 0);
+        return CPrintedPage(TavGetPrinterPage(dc.GetSafeHdc(), TavGetPrinterPageCount(dc.GetSafeHdc()) - 1));
+    }
+    // Prepare, Begin and one page.
+    CPrintedPage Run(CRuntimeClass* pClass = NULL) {
+        Prepare(pClass);
+        Begin(pClass);
+        return PrintPage();
+    }
+    void End() {
+        if (!m_bBegun) return;
+        m_bBegun = false;
+        m_ctrl.OnEndPrinting(&dc, &info);
+    }
+    CRect Paper() { return CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)); }
+    CRuzaPlannerPrint* Printer() const { return m_ctrl.GetPrinter(); }
+
+    CPaperDC dc;
+    CPrintInfo info;
+
+private:
+    CRuzaPlannerManagerCtrl& m_ctrl;
+    bool m_bBegun = false;
+};
+
+inline int ScreenDpi() {
+    HDC hdc = ::GetDC(NULL);
+    const int n = ::GetDeviceCaps(hdc, LOGPIXELSY);
+    ::ReleaseDC(NULL, hdc);
+    return n;
+}
+
+}  // namespace plannerprint
