@@ -180,9 +180,13 @@ namespace taviro_test {
 extern const char kDefaultOutput[];
 }
 
+// plannerprintpages.cpp: a printed page of each layout beside the sheet.
+int SavePlannerPrintedPages(const std::wstring& sheetPath);
+
 int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInEachLook<CPlannerSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    const int result = looksheets::CaptureInEachLook<CPlannerSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return SavePlannerPrintedPages(path) != 0 ? 1 : result;
 }

@@ -4,9 +4,15 @@
 #pragma once
 
 #include "PlannerTestCtrl.h"
+#include "PlannerTestSupport.h"
 
 #include "afx/docview.h"
 #include "controls/commdlg.h"
+#include "afx/wnd.h"
+#include "controls/controls.h"
+#include "core/datetime.h"
+#include "core/nls.h"
+#include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaPlannerPrint.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +136,8 @@ public:
         Begin(pClass);
         return PrintPage();
     }
+    // The control went before the job ended: nothing is asked of it.
+    void Forget() { m_bBegun = false; }
     void End() {
         if (!m_bBegun) return;
         m_bBegun = false;
@@ -154,3 +162,74 @@ inline int ScreenDpi() {
 }
 
 }  // namespace plannerprint
+
+// A month view whose compressed weekend the test chooses.
+class PlannerPrintMonthView : public PlannerRangeViewOf<CRuzaPlannerViewMonth> {
+public:
+    PlannerPrintMonthView() : PlannerRangeViewOf<CRuzaPlannerViewMonth>(CRuzaPlannerManagerCtrl::TypeMonth) {}
+    BOOL IsCompressWeekend() const override { return compress; }
+    BOOL compress = FALSE;
+};
+
+class PlannerPrintCtrl : public PlannerTestCtrl {
+    DECLARE_DYNCREATE(PlannerPrintCtrl)
+public:
+    explicit PlannerPrintCtrl(CRuntimeClass* pStorage = NULL) : PlannerTestCtrl(pStorage) {}
+    CRuzaPlannerView* OnCreateView(int nType) override {
+        if (nType == TypeMonth) return new PlannerPrintMonthView;
+        return PlannerTestCtrl::OnCreateView(nType);
+    }
+    PlannerPrintMonthView* Month() const { return static_cast<PlannerPrintMonthView*>(GetView(TypeMonth)); }
+};
+
+struct Resolution {
+    int dpi, scale;
+};
+// The printers' resolutions and the scale each gives against 96 dpi.
+const Resolution kResolutions[] = {{600, 6}, {300, 3}};
+
+struct PlannerPrintFixture : ::testing::Test {
+    CWnd owner;
+    PlannerPrintCtrl* ctrl = NULL;
+    PlannerZoneScope zone;
+    const COleDateTime day = PlannerDate(2026, 4, 15);  // a Wednesday
+
+    void SetUp() override {
+        zone.Set("UTC0");
+        ASSERT_TRUE(TavSetLocalNow(PlannerLocalTime(2026, 4, 15, 14, 30)));
+        ASSERT_TRUE(TavRegisterControlClasses());
+        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, 800, 600, nullptr, nullptr));
+        ASSERT_EQ(plannerprint::ScreenDpi(), 96);
+        Make();
+    }
+    // A new control (the locale's first day of the week is read then).
+    void Make(CRuntimeClass* pStorage = NULL) {
+        Destroy();
+        ctrl = new PlannerPrintCtrl(pStorage);
+        ASSERT_TRUE(ctrl->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &owner, 1));
+        ctrl->SetDate(day, FALSE);
+    }
+    void Destroy() {
+        if (ctrl == NULL) return;
+        if (ctrl->GetSafeHwnd() != NULL) ctrl->DestroyWindow();
+        delete ctrl;
+        ctrl = NULL;
+    }
+    void TearDown() override {
+        Destroy();
+        owner.DestroyWindow();
+        TavClearNow();
+        TavResetLocale();
+    }
+    CRuzaAppointment* Add(const COleDateTime& start, const COleDateTime& finish, LPCTSTR text,
+                          COLORREF clrDuration = CRuzaAppointment::kColorNotSet, BOOL bAllDay = FALSE) {
+        CRuzaAppointment* a = new CRuzaAppointment;
+        a->SetAllDay(bAllDay);
+        a->SetInterval(start, finish);
+        a->SetDescription(text);
+        a->SetDurationColor(clrDuration);
+        EXPECT_TRUE(ctrl->AddAppointment(a, TRUE, FALSE));
+        return a;
+    }
+    COleDateTime At(int h, int m, int nDay = 0) const { return day + COleDateTimeSpan(nDay, h, m, 0); }
+};

@@ -23,79 +23,9 @@
 
 using namespace plannerprint;
 
-// A month view whose compressed weekend the test chooses.
-class PlannerPrintMonthView : public PlannerRangeViewOf<CRuzaPlannerViewMonth> {
-public:
-    PlannerPrintMonthView() : PlannerRangeViewOf<CRuzaPlannerViewMonth>(CRuzaPlannerManagerCtrl::TypeMonth) {}
-    BOOL IsCompressWeekend() const override { return compress; }
-    BOOL compress = FALSE;
-};
-
-class PlannerPrintCtrl : public PlannerTestCtrl {
-    DECLARE_DYNCREATE(PlannerPrintCtrl)
-public:
-    explicit PlannerPrintCtrl(CRuntimeClass* pStorage = NULL) : PlannerTestCtrl(pStorage) {}
-    CRuzaPlannerView* OnCreateView(int nType) override {
-        if (nType == TypeMonth) return new PlannerPrintMonthView;
-        return PlannerTestCtrl::OnCreateView(nType);
-    }
-    PlannerPrintMonthView* Month() const { return static_cast<PlannerPrintMonthView*>(GetView(TypeMonth)); }
-};
 IMPLEMENT_DYNCREATE(PlannerPrintCtrl, CRuzaPlannerManagerCtrl)
 
 namespace {
-
-struct Resolution {
-    int dpi, scale;
-};
-// The printers' resolutions and the scale each gives against 96 dpi.
-const Resolution kResolutions[] = {{600, 6}, {300, 3}};
-
-struct PlannerPrintFixture : ::testing::Test {
-    CWnd owner;
-    PlannerPrintCtrl* ctrl = NULL;
-    PlannerZoneScope zone;
-    const COleDateTime day = PlannerDate(2026, 4, 15);  // a Wednesday
-
-    void SetUp() override {
-        zone.Set("UTC0");
-        ASSERT_TRUE(TavSetLocalNow(PlannerLocalTime(2026, 4, 15, 14, 30)));
-        ASSERT_TRUE(TavRegisterControlClasses());
-        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, 800, 600, nullptr, nullptr));
-        ASSERT_EQ(ScreenDpi(), 96);
-        Make();
-    }
-    // A new control (the locale's first day of the week is read then).
-    void Make(CRuntimeClass* pStorage = NULL) {
-        Destroy();
-        ctrl = new PlannerPrintCtrl(pStorage);
-        ASSERT_TRUE(ctrl->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &owner, 1));
-        ctrl->SetDate(day, FALSE);
-    }
-    void Destroy() {
-        if (ctrl == NULL) return;
-        if (ctrl->GetSafeHwnd() != NULL) ctrl->DestroyWindow();
-        delete ctrl;
-        ctrl = NULL;
-    }
-    void TearDown() override {
-        Destroy();
-        owner.DestroyWindow();
-        TavClearNow();
-        TavResetLocale();
-    }
-    CRuzaAppointment* Add(const COleDateTime& start, const COleDateTime& finish, LPCTSTR text,
-                          COLORREF clrDuration = CRuzaAppointment::kColorNotSet, BOOL bAllDay = FALSE) {
-        CRuzaAppointment* a = new CRuzaAppointment;
-        a->SetAllDay(bAllDay);
-        a->SetInterval(start, finish);
-        a->SetDescription(text);
-        a->SetDurationColor(clrDuration);
-        EXPECT_TRUE(ctrl->AddAppointment(a, TRUE, FALSE));
-        return a;
-    }
-    COleDateTime At(int h, int m, int nDay = 0) const { return day + COleDateTimeSpan(nDay, h, m, 0); }
-};
 
 // The texts drawn inside a rectangle with a format, in drawing order.
 std::vector<CString> TextsIn(const CPaperDC& dc, const CRect& rect, UINT format) {

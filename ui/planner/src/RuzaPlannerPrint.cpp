@@ -105,7 +105,7 @@ void CRuzaPlannerPrint::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo, CRuzaPlanne
     HFONT hFont = (HFONT)pCtrl->SendMessage(WM_GETFONT);
     if (hFont == NULL) hFont = (HFONT)GetGlobalData().fontRegular.GetSafeHandle();
     LOGFONT lf = {};
-    if (hFont == NULL || ::GetObject(hFont, sizeof lf, &lf) == 0) ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    if (hFont != NULL) ::GetObject(hFont, sizeof lf, &lf);
     HDC hdcScreen = ::GetDC(NULL);
     const int nScreenX = std::max(1, ::GetDeviceCaps(hdcScreen, LOGPIXELSX));
     const int nScreenY = std::max(1, ::GetDeviceCaps(hdcScreen, LOGPIXELSY));
