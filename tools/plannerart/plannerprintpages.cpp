@@ -9,42 +9,14 @@
 #include "ui/planner/RuzaPlannerPrintDual.h"
 #include "ui/planner/RuzaPlannerPrintMonth.h"
 #include "ui/planner/RuzaPlannerPrintWeek.h"
-#include "ui/planner/RuzaPlannerViewMonth.h"
-#include "ui/planner/RuzaPlannerViewMulti.h"
-#include "ui/planner/RuzaPlannerViewWeek.h"
 
 #include "afx/docview.h"
 #include "controls/commdlg.h"
 
+#include <memory>
 #include <string>
 
 namespace {
-
-// The week, month and multi-resource views stand in with a one-day range until the control
-// makes them itself: the layouts printed here compute their own ranges.
-template <class Base>
-class CPrintPagesView : public Base {
-public:
-    COleDateTime CalculateDateStart(const COleDateTime& date) const override { return date; }
-    void GetCaptionFormatStrings(CStringArray& formats) override { formats.Add(_T("d")); }
-    void AdjustScrollSizes(CDC*, const CRect&) override {}
-    void AdjustRects() override {}
-    void AdjustAppointments() override {}
-    void OnPaint(CDC*, const CRect&) override {}
-    void OnDrawClient(CDC*, const CRect&) override {}
-    BOOL OnKeyDown(UINT, UINT, UINT) override { return FALSE; }
-};
-
-class CPrintPagesPlanner : public CRuzaPlannerManagerCtrl {
-public:
-    CRuzaPlannerView* OnCreateView(int nType) override {
-        if (CRuzaPlannerView* pView = CRuzaPlannerManagerCtrl::OnCreateView(nType)) return pView;
-        if (nType == TypeWeek) return new CPrintPagesView<CRuzaPlannerViewWeek>;
-        if (nType == TypeMonth) return new CPrintPagesView<CRuzaPlannerViewMonth>;
-        if (nType == TypeMulti) return new CPrintPagesView<CRuzaPlannerViewMulti>;
-        return NULL;
-    }
-};
 
 void AddPrintPagesAppointment(CRuzaPlannerManagerCtrl& planner, const COleDateTime& from, const COleDateTime& to,
                               LPCTSTR text, COLORREF clrBack, COLORREF clrDuration, BOOL bAllDay = FALSE) {
@@ -86,12 +58,16 @@ bool SavePrintedPage(CRuzaPlannerManagerCtrl& planner, CRuntimeClass* pLayout, c
 
 }  // namespace
 
+// plannersheet.cpp: a planner whose views draw nothing on the screen.
+CRuzaPlannerManagerCtrl* NewPlannerSheetCtrl();
+
 // sheetPath's name without ".png", followed by "-print-<layout>.png".
 int SavePlannerPrintedPages(const std::wstring& sheetPath) {
     std::wstring base = sheetPath;
     if (base.size() > 4 && base.compare(base.size() - 4, 4, L".png") == 0) base.resize(base.size() - 4);
     CWnd owner;
-    CPrintPagesPlanner planner;
+    std::unique_ptr<CRuzaPlannerManagerCtrl> pPlanner(NewPlannerSheetCtrl());
+    CRuzaPlannerManagerCtrl& planner = *pPlanner;
     if (!owner.CreateEx(0, AfxRegisterWndClass(0), _T("printed pages"), WS_POPUP, 0, 0, 800, 600, nullptr, nullptr) ||
         !planner.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 760, 560), &owner, 1)) {
         fwprintf(stderr, L"cannot make the planner for the printed pages\n");

@@ -180,8 +180,10 @@ namespace taviro_test {
 extern const char kDefaultOutput[];
 }
 
-// plannerprintpages.cpp: a printed page of each layout beside the sheet.
+// plannerprintpages.cpp: a printed page of each layout beside the sheet,
+// printed from a planner of the sheet's views.
 int SavePlannerPrintedPages(const std::wstring& sheetPath);
+CRuzaPlannerManagerCtrl* NewPlannerSheetCtrl() { return new CSheetPlanner; }
 
 int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;

@@ -110,6 +110,11 @@ protected:
     // The date of day nDay after date's day (00:00:00).
     static COleDateTime DayAfter(const COleDateTime& date, int nDay);
     static BOOL IsLong(const CRuzaAppointment* pApp);
+    // A piece's frame in the selected pen: a rectangle, or for a bar that
+    // goes on, its top and bottom and the edges of the ends it shows.
+    void DrawPieceFrame(CDC* pDC, const CRect& r, DWORD border, BOOL bBar) const;
+    // The frame around a layout: frame widened by one scaled pixel, black.
+    void DrawPageFrame(CDC* pDC, CRect frame);
 
     XAppointmentArray m_Apps;
     CRect m_rectPage;

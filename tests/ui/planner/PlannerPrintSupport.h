@@ -3,6 +3,7 @@
 // control's printing steps for one page, and the page read back as pixels.
 #pragma once
 
+#include "../grid/PrintTestSupport.h"
 #include "PlannerTestCtrl.h"
 #include "PlannerTestSupport.h"
 
@@ -42,61 +43,10 @@ public:
     }
 };
 
-// Paper of widthMm x heightMm tenths of a millimetre at nDpi.
-inline DEVMODEW PaperMode(int nDpi, int nWidth, int nHeight) {
-    DEVMODEW dm = {};
-    dm.dmSize = sizeof dm;
-    dm.dmFields = DM_PRINTQUALITY | DM_PAPERWIDTH | DM_PAPERLENGTH;
-    dm.dmPrintQuality = (short)nDpi;
-    dm.dmPaperWidth = (short)nWidth;
-    dm.dmPaperLength = (short)nHeight;
-    return dm;
-}
-
-// A printed page's pixels.
-class CPrintedPage {
-public:
-    CPrintedPage() = default;
-    explicit CPrintedPage(HBITMAP hPage) {
-        BITMAP bm = {};
-        if (hPage == NULL || ::GetObject(hPage, sizeof bm, &bm) == 0) return;
-        m_cx = bm.bmWidth;
-        m_cy = bm.bmHeight;
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = m_cx;
-        bi.bmiHeader.biHeight = -m_cy;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        m_bits.resize((size_t)m_cx * m_cy);
-        HDC hdc = ::CreateCompatibleDC(NULL);
-        ::GetDIBits(hdc, hPage, 0, (UINT)m_cy, m_bits.data(), &bi, DIB_RGB_COLORS);
-        ::DeleteDC(hdc);
-    }
-    COLORREF At(int x, int y) const {
-        if (x < 0 || y < 0 || x >= m_cx || y >= m_cy) return CLR_INVALID;
-        const DWORD p = m_bits[(size_t)y * m_cx + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    // Pixels of the colour in the rectangle (cut to the page).
-    int Count(const CRect& rect, COLORREF color) const {
-        int n = 0;
-        for (int y = std::max<int>(0, rect.top); y < std::min<int>(m_cy, rect.bottom); ++y)
-            for (int x = std::max<int>(0, rect.left); x < std::min<int>(m_cx, rect.right); ++x) n += At(x, y) == color;
-        return n;
-    }
-    int Inked(const CRect& rect) const {
-        CRect r;
-        r.IntersectRect(rect, CRect(0, 0, m_cx, m_cy));
-        return r.Width() * r.Height() - Count(r, RGB(255, 255, 255));
-    }
-    int Width() const { return m_cx; }
-    int Height() const { return m_cy; }
-
-private:
-    int m_cx = 0, m_cy = 0;
-    std::vector<DWORD> m_bits;
-};
+// The grid's print tests read pages the same way.
+using gridprint::CPageImage;
+using gridprint::PaperMode;
+using CPrintedPage = gridprint::CPageImage;
 
 // One print job of the control on a paper DC: prepared, begun, page 1
 // printed into an image; ended by End() or the destructor.

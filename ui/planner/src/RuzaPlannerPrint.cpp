@@ -72,6 +72,38 @@ COleDateTime CRuzaPlannerPrint::DayAfter(const COleDateTime& date, int nDay) {
 
 BOOL CRuzaPlannerPrint::IsLong(const CRuzaAppointment* pApp) { return pApp->IsAllDay() || pApp->IsMultiDay(); }
 
+void CRuzaPlannerPrint::DrawPieceFrame(CDC* pDC, const CRect& r, DWORD border, BOOL bBar) const {
+    const int sx = m_sizePixel.cx, sy = m_sizePixel.cy;
+    if (!bBar || border == CRuzaAppointmentDrawStruct::BorderBoth) {
+        CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
+        pDC->Rectangle(r);
+        pDC->SelectObject(pOldBrush);
+        return;
+    }
+    // A bar going on has no edge on that side.
+    pDC->MoveTo(r.left, r.top);
+    pDC->LineTo(r.right, r.top);
+    pDC->MoveTo(r.left, r.bottom - sy);
+    pDC->LineTo(r.right, r.bottom - sy);
+    if (border & CRuzaAppointmentDrawStruct::BorderStart) {
+        pDC->MoveTo(r.left, r.top);
+        pDC->LineTo(r.left, r.bottom);
+    }
+    if (border & CRuzaAppointmentDrawStruct::BorderFinish) {
+        pDC->MoveTo(r.right - sx, r.top);
+        pDC->LineTo(r.right - sx, r.bottom);
+    }
+}
+
+void CRuzaPlannerPrint::DrawPageFrame(CDC* pDC, CRect frame) {
+    frame.InflateRect(m_sizePixel.cx, m_sizePixel.cy);
+    CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
+    CPen* pOldPen = pDC->SelectObject(&m_penBlack);
+    pDC->Rectangle(frame);
+    pDC->SelectObject(pOldPen);
+    pDC->SelectObject(pOldBrush);
+}
+
 // ---------------------------------------------------------------- the job
 
 void CRuzaPlannerPrint::OnPreparePrinting(CPrintInfo* pInfo) {
@@ -367,24 +399,7 @@ void CRuzaPlannerPrint::DrawAppointment(CDC* pDC, CRuzaAppointment* pApp, CRuzaA
     if (bLong) {
         CPen pen(PS_SOLID, 0, m_clrLine);
         CPen* pOldPen = pDC->SelectObject(&pen);
-        if (border == CRuzaAppointmentDrawStruct::BorderBoth) {
-            CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
-            pDC->Rectangle(r);
-            pDC->SelectObject(pOldBrush);
-        } else {
-            pDC->MoveTo(r.left, r.top);
-            pDC->LineTo(r.right, r.top);
-            pDC->MoveTo(r.left, r.bottom - sy);
-            pDC->LineTo(r.right, r.bottom - sy);
-            if (border & CRuzaAppointmentDrawStruct::BorderStart) {
-                pDC->MoveTo(r.left, r.top);
-                pDC->LineTo(r.left, r.bottom);
-            }
-            if (border & CRuzaAppointmentDrawStruct::BorderFinish) {
-                pDC->MoveTo(r.right - sx, r.top);
-                pDC->LineTo(r.right - sx, r.bottom);
-            }
-        }
+        DrawPieceFrame(pDC, r, border, TRUE);
         pDC->SelectObject(pOldPen);
     } else {
         // Time columns, as wide as the widest time of day.

@@ -266,12 +266,7 @@ void CRuzaPlannerPrintDay::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     }
     pDC->SelectObject(pOldFont);
     pDC->SetBkMode(nOldMode);
-    frame.InflateRect(m_sizePixel.cx, m_sizePixel.cy);
-    CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
-    CPen* pOldPen = pDC->SelectObject(&m_penBlack);
-    pDC->Rectangle(frame);
-    pDC->SelectObject(pOldPen);
-    pDC->SelectObject(pOldBrush);
+    DrawPageFrame(pDC, frame);
 }
 
 void CRuzaPlannerPrintDay::OnDrawClient(CDC* pDC) {
@@ -518,24 +513,7 @@ void CRuzaPlannerPrintDay::DrawAppointment(CDC* pDC, CRuzaAppointment* pApp, CRu
     }
 
     if (!bLong) r.left = piece.left;
-    CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
-    if (!bLong || border == CRuzaAppointmentDrawStruct::BorderBoth) {
-        pDC->Rectangle(r);
-    } else {
-        pDC->MoveTo(r.left, r.top);
-        pDC->LineTo(r.right, r.top);
-        pDC->MoveTo(r.left, r.bottom - sy);
-        pDC->LineTo(r.right, r.bottom - sy);
-        if (border & CRuzaAppointmentDrawStruct::BorderStart) {
-            pDC->MoveTo(r.left, r.top);
-            pDC->LineTo(r.left, r.bottom);
-        }
-        if (border & CRuzaAppointmentDrawStruct::BorderFinish) {
-            pDC->MoveTo(r.right - sx, r.top);
-            pDC->LineTo(r.right - sx, r.bottom);
-        }
-    }
-    pDC->SelectObject(pOldBrush);
+    DrawPieceFrame(pDC, r, border, bLong);
     pDC->SelectObject(pOldPen);
     pDC->SetTextColor(clrOldText);
 }

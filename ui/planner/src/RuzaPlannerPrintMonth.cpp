@@ -153,12 +153,7 @@ void CRuzaPlannerPrintMonth::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     OnDrawAppointments(pDC, CRect(0, 0, 0, 0), COleDateTime(0.0));
     pDC->SelectObject(pOldFont);
     pDC->SetBkMode(nOldMode);
-    frame.InflateRect(m_sizePixel.cx, m_sizePixel.cy);
-    CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
-    CPen* pOldPen = pDC->SelectObject(&m_penBlack);
-    pDC->Rectangle(frame);
-    pDC->SelectObject(pOldPen);
-    pDC->SelectObject(pOldBrush);
+    DrawPageFrame(pDC, frame);
 }
 
 void CRuzaPlannerPrintMonth::OnDrawClient(CDC* pDC) {

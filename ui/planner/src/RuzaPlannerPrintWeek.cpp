@@ -88,13 +88,7 @@ void CRuzaPlannerPrintWeek::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     OnDrawAppointments(pDC, CRect(0, 0, 0, 0), COleDateTime(0.0));
     pDC->SelectObject(pOldFont);
     pDC->SetBkMode(nOldMode);
-    CRect frame = m_rectPage;
-    frame.InflateRect(m_sizePixel.cx, m_sizePixel.cy);
-    CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
-    CPen* pOldPen = pDC->SelectObject(&m_penBlack);
-    pDC->Rectangle(frame);
-    pDC->SelectObject(pOldPen);
-    pDC->SelectObject(pOldBrush);
+    DrawPageFrame(pDC, m_rectPage);
 }
 
 void CRuzaPlannerPrintWeek::OnDrawClient(CDC* pDC) {
