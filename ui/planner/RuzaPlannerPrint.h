@@ -113,6 +113,8 @@ protected:
     // A piece's frame in the selected pen: a rectangle, or for a bar that
     // goes on, its top and bottom and the edges of the ends it shows.
     void DrawPieceFrame(CDC* pDC, const CRect& r, DWORD border, BOOL bBar) const;
+    // The header rectangle filled light grey inside a black frame.
+    void DrawHeaderBox(CDC* pDC);
     // The frame around a layout: frame widened by one scaled pixel, black.
     void DrawPageFrame(CDC* pDC, CRect frame);
 

@@ -95,6 +95,14 @@ void CRuzaPlannerPrint::DrawPieceFrame(CDC* pDC, const CRect& r, DWORD border, B
     }
 }
 
+void CRuzaPlannerPrint::DrawHeaderBox(CDC* pDC) {
+    CBrush* pOldBrush = pDC->SelectObject(&m_brGray);
+    CPen* pOldPen = pDC->SelectObject(&m_penBlack);
+    pDC->Rectangle(m_rectHeader);
+    pDC->SelectObject(pOldPen);
+    pDC->SelectObject(pOldBrush);
+}
+
 void CRuzaPlannerPrint::DrawPageFrame(CDC* pDC, CRect frame) {
     frame.InflateRect(m_sizePixel.cx, m_sizePixel.cy);
     CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
@@ -266,11 +274,7 @@ void CRuzaPlannerPrint::CheckVisibleAppointments(const COleDateTime& date, const
 void CRuzaPlannerPrint::OnDrawPageHeader(CDC* pDC) {
     if (m_rectHeader.IsRectEmpty()) return;
     const int sx = m_sizePixel.cx, sy = m_sizePixel.cy;
-    CBrush* pOldBrush = pDC->SelectObject(&m_brGray);
-    CPen* pOldPen = pDC->SelectObject(&m_penBlack);
-    pDC->Rectangle(m_rectHeader);
-    pDC->SelectObject(pOldPen);
-    pDC->SelectObject(pOldBrush);
+    DrawHeaderBox(pDC);
     const CString text = GetPageHeaderText();
     if (!text.IsEmpty()) {
         const int nOldMode = pDC->SetBkMode(TRANSPARENT);

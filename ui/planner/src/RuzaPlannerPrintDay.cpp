@@ -391,11 +391,7 @@ void CRuzaPlannerPrintDay::OnDrawDurationBars(CDC* pDC) {
 void CRuzaPlannerPrintDay::OnDrawPageHeader(CDC* pDC) {
     if (m_rectHeader.IsRectEmpty()) return;
     const int sx = m_sizePixel.cx, sy = m_sizePixel.cy;
-    CBrush* pOldBrush = pDC->SelectObject(&m_brGray);
-    CPen* pOldPen = pDC->SelectObject(&m_penBlack);
-    pDC->Rectangle(m_rectHeader);
-    pDC->SelectObject(pOldPen);
-    pDC->SelectObject(pOldBrush);
+    DrawHeaderBox(pDC);
     const CString line1 = FormatDate(m_Date, IsLocaleDayFirst() ? _T("d MMMM yyyy") : _T("MMMM d yyyy"));
     const CString line2 = FormatDate(m_Date, _T("dddd"));
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
