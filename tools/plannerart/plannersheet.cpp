@@ -182,11 +182,17 @@ extern const char kDefaultOutput[];
 
 // plannermonthpage.cpp: the month and week views in each look.
 int PlannerMonthWeekPage(const std::wstring& sheetPath);
+// plannerprintpages.cpp: a printed page of each layout beside the sheet,
+// printed from a planner of the sheet's views.
+int SavePlannerPrintedPages(const std::wstring& sheetPath);
+CRuzaPlannerManagerCtrl* NewPlannerSheetCtrl() { return new CSheetPlanner; }
 
 int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
     const int pieces = looksheets::CaptureInEachLook<CPlannerSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
-    return pieces != 0 ? pieces : PlannerMonthWeekPage(path);
+    if (pieces != 0) return pieces;
+    if (PlannerMonthWeekPage(path) != 0) return 1;
+    return SavePlannerPrintedPages(path) != 0 ? 1 : 0;
 }

@@ -18,6 +18,8 @@ class CRuzaAppointment;
 class CRuzaAppointmentBaseStorage;
 class CRuzaCalendar;
 class CRuzaPlannerClockIcons;
+class CRuzaPlannerPrint;
+class CPrintInfo;
 class CRuzaPlannerView;
 
 // The planner's registered notifications, in registration order.
@@ -335,6 +337,19 @@ public:
     BOOL IsDragDrop() const { return m_bDragDrop; }
     DROPEFFECT GetDragDropEffect() const { return m_dragEffect; }
 
+    // ---- printing (the host's printing steps)
+    // Makes the job's print object: of printClass when it is a print class,
+    // else the view type's (day: the day layout for one shown day, else
+    // the day beside its week; work week and week: the week layout; month:
+    // the month layout; several resources: none, and nothing prints).
+    virtual void OnPreparePrinting(CPrintInfo* pInfo, CRuntimeClass* pPrintClass = NULL);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo, CRuntimeClass* pPrintClass = NULL);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    // Deletes the print object and lays the view out again.
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // The print object of the job under way, else NULL.
+    CRuzaPlannerPrint* GetPrinter() const { return m_pPrinter; }
+
     // ---- views, dates and hours
 
     // The control's window, of the layer's planner window class.
@@ -519,6 +534,9 @@ private:
     CRuzaAppointmentBaseStorage* m_pAppsStorage = NULL;
     BOOL m_bIsStorageMulti = FALSE;
     CRuzaPlannerClockIcons* m_pClockIcons = NULL;
+    // Lives from preparing to ending a print job; holds appointments of the
+    // storage, so it leaves before they are freed.
+    CRuzaPlannerPrint* m_pPrinter = NULL;
     BOOL m_bMultiResourceMode = FALSE;
     COleDateTime m_dateCalendarFirst = COleDateTime(0.0);
     COleDateTime m_dateCalendarLast = COleDateTime(0.0);

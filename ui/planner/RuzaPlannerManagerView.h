@@ -25,7 +25,12 @@ public:
     }
 
     void OnDraw(CDC* pDC) override;
+    // Printing goes to the control, whose view type chooses the layout; the
+    // dialog offers page 1 only.
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
     virtual int HitTest(const CPoint& point) const;
     virtual void OnNewAppointment(CRuzaAppointment* /*pApp*/) {}

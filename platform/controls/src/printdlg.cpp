@@ -118,7 +118,10 @@ INT_PTR CALLBACK PrintProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         auto* d = (PrintState*)lParam;
         ::SetWindowLongPtrW(hDlg, DWLP_USER, (LONG_PTR)d);
         LPPRINTDLGW pd = d->pd;
-        int checked = (pd->Flags & PD_PAGENUMS) ? rad3 : (pd->Flags & PD_SELECTION) ? rad2 : rad1;
+        // A range the flags forbid is not offered, even when the record holds one.
+        int checked = (pd->Flags & PD_PAGENUMS) && !(pd->Flags & PD_NOPAGENUMS)   ? rad3
+                      : (pd->Flags & PD_SELECTION) && !(pd->Flags & PD_NOSELECTION) ? rad2
+                                                                                    : rad1;
         for (int id : {rad1, rad2, rad3})
             ::SendDlgItemMessageW(hDlg, id, BM_SETCHECK, id == checked ? BST_CHECKED : BST_UNCHECKED, 0);
         if (pd->Flags & PD_NOSELECTION) ::EnableWindow(::GetDlgItem(hDlg, rad2), FALSE);
@@ -234,6 +237,9 @@ BOOL PrintDlgW(LPPRINTDLGW pd) {
     if (tavdlg::Ask(rq, answer)) {
         if (answer.result != IDOK) return FALSE;
         DWORD range = answer.flags & (PD_SELECTION | PD_PAGENUMS);
+        // The dialog would not let these be chosen: all pages instead.
+        if (pd->Flags & PD_NOPAGENUMS) range &= ~(DWORD)PD_PAGENUMS;
+        if (pd->Flags & PD_NOSELECTION) range &= ~(DWORD)PD_SELECTION;
         int from = answer.fromPage, to = answer.toPage;
         if ((range & PD_PAGENUMS) && (from < pd->nMinPage || to > pd->nMaxPage || from > to)) {
             // A range outside the document is refused, as the dialog refuses it.

@@ -48,6 +48,28 @@ protected:
     std::vector<PRINTDLGW> kept;
 };
 
+// A range the flags forbid is not taken from an answer: all pages instead.
+TEST_F(PrintTest, AnsweredRangeTheFlagsForbidPrintsAllPages) {
+    const struct {
+        DWORD flags, answered;
+    } cases[] = {{PD_NOPAGENUMS, PD_PAGENUMS}, {PD_NOSELECTION, PD_SELECTION}, {PD_NOPAGENUMS | PD_NOSELECTION, PD_PAGENUMS}};
+    for (const auto& c : cases) {
+        const DWORD answered = c.answered;
+        script.answer = [answered](const TAVSTDDIALOG&, TAVSTDANSWER* a) {
+            a->result = IDOK;
+            a->flags = answered;
+            a->fromPage = 1;
+            a->toPage = 1;
+            a->copies = 1;
+            return true;
+        };
+        PRINTDLGW p = Make(c.flags);
+        ASSERT_TRUE(PrintDlgW(&p));
+        Keep(p);
+        EXPECT_EQ(p.Flags & (PD_PAGENUMS | PD_SELECTION), 0u) << c.flags;
+    }
+}
+
 TEST_F(PrintTest, AnsweredRangeCopiesAndAPrinterDC) {
     script.answer = [](const TAVSTDDIALOG&, TAVSTDANSWER* a) {
         a->result = IDOK;

@@ -12,6 +12,7 @@
 #include "ui/planner/RuzaAppointmentMultiStorage.h"
 #include "ui/planner/RuzaAppointmentStorage.h"
 #include "ui/planner/RuzaPlannerClockIcons.h"
+#include "ui/planner/RuzaPlannerPrint.h"
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaRecurrenceRuleDaily.h"
 #include "ui/planner/RuzaRecurrenceRuleMonthly.h"
@@ -87,6 +88,9 @@ ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CRuzaPlannerManagerCtrl::OnUpdateToo
 END_MESSAGE_MAP()
 
 CRuzaPlannerManagerCtrl::~CRuzaPlannerManagerCtrl() {
+    // The print object first: it lets go of stored appointments.
+    delete m_pPrinter;
+    m_pPrinter = NULL;
     // Views made for a window that was never created, or outlived it.
     DeleteViews();
     if (m_pToolTip != NULL) CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
@@ -116,6 +120,7 @@ void CRuzaPlannerManagerCtrl::SetStorage(CRuntimeClass* pStorageClass, BOOL bDel
         }
         m_lsSelectedApps.RemoveAll();
         ClearQuery();
+        if (m_pPrinter != NULL) m_pPrinter->RemoveStoredAppointments();
         if (bDeleteOld) delete m_pAppsStorage;
         m_pAppsStorage = NULL;
     }
@@ -295,6 +300,7 @@ void CRuzaPlannerManagerCtrl::RemoveSelectedAppointments(BOOL bQuery, BOOL bRedr
                 break;
             }
         if (POSITION pos = m_lsSelectedApps.Find(pGone)) m_lsSelectedApps.RemoveAt(pos);
+        if (m_pPrinter != NULL) m_pPrinter->RemoveAppointment(pGone);
         if (pGone != pApp) {
             if (POSITION pos = m_lsSelectedApps.Find(pApp)) m_lsSelectedApps.RemoveAt(pos);
         }
@@ -361,6 +367,8 @@ BOOL CRuzaPlannerManagerCtrl::RemoveAllAppointments(BOOL bRedraw) {
     // The selection goes before the storage frees what it lists.
     m_lsSelectedApps.RemoveAll();
     NoteRemoval();
+    // A print job (an open preview) lets go of what the storage frees.
+    if (m_pPrinter != NULL) m_pPrinter->RemoveStoredAppointments();
     if (!m_pAppsStorage->RemoveAll()) return FALSE;
     if (bRedraw) RedrawNow();
     if (!bWasEmpty && !Notify(RUZA_PLANNER_REMOVE_ALL_APPOINTMENTS, 0, 0)) return TRUE;

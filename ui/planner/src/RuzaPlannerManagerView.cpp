@@ -29,7 +29,22 @@ CRuzaPlannerManagerView::~CRuzaPlannerManagerView() {
 
 void CRuzaPlannerManagerView::OnDraw(CDC*) {}
 
-BOOL CRuzaPlannerManagerView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+BOOL CRuzaPlannerManagerView::OnPreparePrinting(CPrintInfo* pInfo) {
+    if (HasCtrlWindow()) GetManagerCtrl()->OnPreparePrinting(pInfo, NULL);
+    return DoPreparePrinting(pInfo);
+}
+
+void CRuzaPlannerManagerView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+    if (HasCtrlWindow()) GetManagerCtrl()->OnBeginPrinting(pDC, pInfo, NULL);
+}
+
+void CRuzaPlannerManagerView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+    if (HasCtrlWindow()) GetManagerCtrl()->OnPrint(pDC, pInfo);
+}
+
+void CRuzaPlannerManagerView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {
+    if (HasCtrlWindow()) GetManagerCtrl()->OnEndPrinting(pDC, pInfo);
+}
 
 int CRuzaPlannerManagerView::HitTest(const CPoint& point) const {
     const CRuzaPlannerManagerCtrl* pCtrl = GetManagerCtrl();

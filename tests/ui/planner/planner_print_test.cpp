@@ -1,0 +1,375 @@
+// Printing the planner into page images at 600 and 300 dpi against the
+// 96 dpi screen: the scale and the page bands, the footer's print time, the
+// day, week, month and day-beside-week layouts read back from the page and
+// from the texts the printing drew.
+#include "PlannerPrintSupport.h"
+#include "PlannerTestSupport.h"
+
+#include "afx/wnd.h"
+#include "controls/controls.h"
+#include "core/datetime.h"
+#include "core/nls.h"
+#include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaPlannerPrintDay.h"
+#include "ui/planner/RuzaPlannerPrintDual.h"
+#include "ui/planner/RuzaPlannerPrintMonth.h"
+#include "ui/planner/RuzaPlannerPrintWeek.h"
+#include "ui/planner/RuzaPlannerTime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace plannerprint;
+
+IMPLEMENT_DYNCREATE(PlannerPrintCtrl, CRuzaPlannerManagerCtrl)
+
+namespace {
+
+// The texts drawn inside a rectangle with a format, in drawing order.
+std::vector<CString> TextsIn(const CPaperDC& dc, const CRect& rect, UINT format) {
+    std::vector<CString> found;
+    for (const DrawnText& t : dc.texts) {
+        CRect meet;
+        if (t.format == format && meet.IntersectRect(t.rect, rect) && meet == t.rect) found.push_back(t.text);
+    }
+    return found;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the page
+
+TEST_F(PlannerPrintFixture, ScaleFontsAndPageBandsFollowThePrinter) {
+    struct Band {
+        BOOL header, footer;
+    };
+    for (const Resolution& res : kResolutions)
+        for (const Band band : {Band{TRUE, TRUE}, Band{FALSE, TRUE}, Band{TRUE, FALSE}, Band{FALSE, FALSE}}) {
+            SCOPED_TRACE(testing::Message() << res.dpi << " dpi, header " << band.header << " footer " << band.footer);
+            CPlannerJob job(*ctrl, res.dpi);
+            job.Prepare();
+            ASSERT_NE(job.Printer(), nullptr);
+            job.Printer()->SetDrawPageHeader(band.header);
+            job.Printer()->SetDrawPageFooter(band.footer);
+            job.Begin();
+            job.PrintPage();
+            const CRuzaPlannerPrint* p = job.Printer();
+            const int s = res.scale;
+            EXPECT_EQ(p->GetPixelScale(), CSize(s, s));
+            // The printer's regular font is the screen's scaled to the paper.
+            LOGFONT lfScreen = {};
+            ::GetObject((HFONT)ctrl->SendMessage(WM_GETFONT), sizeof lfScreen, &lfScreen);
+            const CRect paper = job.Paper();
+            const CRect page = p->GetPageRect();
+            EXPECT_EQ(p->GetHeaderRect().IsRectEmpty(), !band.header);
+            EXPECT_EQ(p->GetFooterRect().IsRectEmpty(), !band.footer);
+            // The day layout's page starts below the header and all-day area;
+            // the time bar's band (caption row and all-day area) starts at the band.
+            const auto* day = static_cast<const CRuzaPlannerPrintDay*>(p);
+            const int nTop = page.top - day->GetAllDayHeight() - day->GetHeaderHeight();
+            EXPECT_EQ(nTop, band.header ? p->GetHeaderRect().bottom + 6 * s + s : paper.top + s);
+            EXPECT_EQ(page.bottom, band.footer ? p->GetFooterRect().top - 6 * s - s : paper.bottom - s);
+            EXPECT_EQ(job.dc.Find(_T("1")) != nullptr, band.footer == TRUE) << "the page number";
+            EXPECT_EQ(job.dc.Find(_T("Wednesday")) != nullptr, band.header == TRUE);
+            // Caption height: the bold font's height at the printer plus 4 pixels scaled.
+            CFont bold;
+            LOGFONT lf = lfScreen;
+            lf.lfHeight = ::MulDiv(lf.lfHeight, res.dpi, 96);
+            lf.lfWeight = FW_BOLD;
+            bold.CreateFontIndirect(&lf);
+            CFont* pOld = job.dc.SelectObject(&bold);
+            TEXTMETRIC tm = {};
+            job.dc.GetTextMetrics(&tm);
+            job.dc.SelectObject(pOld);
+            EXPECT_GE(p->GetCaptionHeight(), tm.tmHeight + 4 * s);
+        }
+}
+
+TEST_F(PlannerPrintFixture, FooterPrintsTheTestsTimeAndThePageNumber) {
+    CPlannerJob job(*ctrl, 300);
+    const CPrintedPage page = job.Run();
+    const CRuzaPlannerPrint* p = job.Printer();
+    const DrawnText* time = job.dc.Find(_T("4/15/2026 2:30 PM"));
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->format, (UINT)(DT_RIGHT | DT_VCENTER | DT_SINGLELINE));
+    const DrawnText* number = job.dc.Find(_T("1"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->format, (UINT)(DT_CENTER | DT_VCENTER | DT_SINGLELINE));
+    EXPECT_GT(page.Inked(p->GetFooterRect()), 0);
+    EXPECT_TRUE(OleDateTimeEquals(p->GetPrintTime(), COleDateTime(2026, 4, 15, 14, 30, 0)));
+}
+
+// ---------------------------------------------------------------- day
+
+TEST_F(PlannerPrintFixture, DayLayoutPlacesTimedAllDayAndOverlappingAppointments) {
+    const COLORREF kRed = RGB(200, 0, 0), kGreen = RGB(0, 150, 0);
+    CRuzaAppointment* whole = Add(At(9, 0), At(10, 0), _T("whole"));
+    CRuzaAppointment* quarter = Add(At(9, 15), At(10, 0), _T("quarter"), kRed);
+    CRuzaAppointment* timed = Add(At(13, 15), At(14, 30), _T("timed"));
+    CRuzaAppointment* instant = Add(At(16, 0), At(16, 0), _T("instant"), kGreen);
+    std::vector<CRuzaAppointment*> allDay;
+    for (LPCTSTR t : {_T("all 1"), _T("all 2"), _T("all 3")}) allDay.push_back(Add(day, day, t, kRed, TRUE));
+    for (const Resolution& res : kResolutions) {
+        SCOPED_TRACE(res.dpi);
+        CPlannerJob job(*ctrl, res.dpi);
+        const CPrintedPage page = job.Run();
+        const auto* p = dynamic_cast<const CRuzaPlannerPrintDay*>(job.Printer());
+        ASSERT_NE(p, nullptr);
+        const int s = res.scale, H = p->GetCaptionHeight();
+        ASSERT_EQ(p->GetCells().GetSize(), 1);
+        const CRect c = p->GetCells()[0];
+        // Whole rows: 9:00 starts nine rows down; the two overlapping ones
+        // share the column, the left ending 3 pixels (scaled) before the right.
+        const CRect rw = whole->GetRectPrint(day), rq = quarter->GetRectPrint(day);
+        EXPECT_EQ(rw.top, c.top + 9 * H - s);
+        EXPECT_EQ(rw.Height(), H);
+        EXPECT_EQ(rq.left, c.left + c.Width() / 2);
+        EXPECT_EQ(rw.right, rq.left - 3 * s);
+        EXPECT_EQ(rq.right, c.right - 6 * s);
+        // Time texts only for appointments off the row boundaries.
+        EXPECT_EQ(job.dc.Find(whole->GetStartTimeText() + _T("-") + whole->GetFinishTimeText()), nullptr);
+        EXPECT_NE(job.dc.Find(quarter->GetStartTimeText() + _T("-") + quarter->GetFinishTimeText()), nullptr);
+        EXPECT_NE(job.dc.Find(timed->GetStartTimeText() + _T("-") + timed->GetFinishTimeText()), nullptr);
+        EXPECT_NE(job.dc.Find(_T("whole")), nullptr);
+        // The duration bar of 9:15 starts a quarter of the way down its row.
+        const int x = rq.left + 3 * s;
+        EXPECT_EQ(page.At(x, rq.top + H / 4 + 2 * s), kRed);
+        EXPECT_NE(page.At(x, rq.top + H / 4 - 2 * s), kRed);
+        EXPECT_EQ(page.At(x, rq.bottom - 2 * s), kRed);
+        // Start = finish: one row, a triangle instead of a bar.
+        const CRect ri = instant->GetRectPrint(day);
+        EXPECT_EQ(ri.Height(), H);
+        EXPECT_EQ(page.At(ri.left + 5 * s, ri.top + s + 1), kGreen);
+        EXPECT_NE(page.At(ri.left + s, ri.top + 5 * s), kGreen);
+        // Three all-day rows, one below the other; their duration strips
+        // run down the day column's left edge.
+        std::vector<int> tops;
+        for (CRuzaAppointment* a : allDay) tops.push_back(a->GetRectPrint(day).top);
+        std::sort(tops.begin(), tops.end());
+        EXPECT_EQ(tops[1] - tops[0], H + 2 * s);
+        EXPECT_EQ(tops[2] - tops[1], H + 2 * s);
+        EXPECT_EQ(tops[0], c.top - p->GetAllDayHeight() + s);
+        EXPECT_GE(p->GetAllDayHeight(), 3 * (H + 2 * s));
+        EXPECT_EQ(page.At(c.left + 3 * s, c.top + 11 * H), kRed);
+    }
+}
+
+TEST_F(PlannerPrintFixture, DayTimeBarLabelsFollowTheClockAndThePrintedHours) {
+    const struct {
+        LPCWSTR clock;  // LOCALE_ITIME
+        double first, last;
+        std::vector<CString> labels;  // first, the one at 12 (or the second), last
+    } cases[] = {
+        {L"0", 0, 23, {_T("12 AM"), _T("12 PM"), _T("11:00")}},
+        {L"1", 0, 23, {_T(" 0:00"), _T("12:00"), _T("23:00")}},
+        {L"0", 8, 18, {_T(" 8:00"), _T("12 PM"), _T(" 6:00")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "clock " << c.clock << " hours " << c.first);
+        TavResetLocale();
+        TavSetLocaleValue(LOCALE_USER_DEFAULT, LOCALE_ITIME, c.clock);
+        ASSERT_TRUE(ctrl->SetPrintHourInterval(c.first, c.last));
+        CRuzaAppointment* early = Add(At(6, 0), At(7, 30), _T("early"));
+        CRuzaAppointment* cut = Add(At(7, 0), At(9, 0), _T("cut"));
+        CPlannerJob job(*ctrl, 300, 900, 2400);  // tall enough for every hour
+        job.Run();
+        const auto* p = static_cast<const CRuzaPlannerPrintDay*>(job.Printer());
+        const std::vector<CString> labels =
+            TextsIn(job.dc, p->GetTimeBarRect(), DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        ASSERT_EQ((int)labels.size(), (int)(c.last - c.first) + 1);
+        EXPECT_EQ(labels.front(), c.labels[0]);
+        EXPECT_EQ(labels[12 - (int)c.first], c.labels[1]);
+        EXPECT_EQ(labels.back(), c.labels[2]);
+        // Before the first printed hour: not printed; across it: cut at the grid's top.
+        const CRect page = p->GetPageRect();
+        EXPECT_EQ(early->IsVisiblePrint(day), c.first > 7.5 ? FALSE : TRUE);
+        const DrawnText* cutText = job.dc.Find(_T("cut"));
+        ASSERT_NE(cutText, nullptr);
+        EXPECT_GE(cutText->rect.top, page.top);
+        EXPECT_EQ(cut->GetRectPrint(day).top < page.top, c.first > 7);
+        job.End();
+        ctrl->RemoveAllAppointments(FALSE);
+    }
+}
+
+// ---------------------------------------------------------------- week
+
+TEST_F(PlannerPrintFixture, WeekLayoutFollowsTheFirstDayOfTheWeek) {
+    const struct {
+        LPCWSTR firstDay;  // LOCALE_IFIRSTDAYOFWEEK: 0 Monday .. 6 Sunday
+        int startDay;      // 1 Sunday .. 7 Saturday
+        LPCTSTR header;
+        int leftBottom;  // the cell at the bottom of the left column
+    } cases[] = {
+        {L"6", 2, _T("April 13 2026 -\rApril 19 2026"), 2},  // Sunday: the print starts on Monday
+        {L"0", 2, _T("April 13 2026 -\rApril 19 2026"), 2},
+        {L"5", 7, _T("April 11 2026 -\rApril 17 2026"), 3},  // Saturday over Sunday first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "first day " << c.firstDay);
+        TavResetLocale();
+        TavSetLocaleValue(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, c.firstDay);
+        Make();
+        ctrl->SetType(CRuzaPlannerManagerCtrl::TypeWeek, FALSE);
+        std::vector<CRuzaAppointment*> thursday;
+        for (int k = 0; k < 3; ++k) thursday.push_back(Add(At(9 + k, 0, 1), At(10 + k, 0, 1), _T("thu")));
+        for (const Resolution& res : kResolutions) {
+            SCOPED_TRACE(res.dpi);
+            CPlannerJob job(*ctrl, res.dpi);
+            const CPrintedPage page = job.Run();
+            const auto* p = dynamic_cast<const CRuzaPlannerPrintWeek*>(job.Printer());
+            ASSERT_NE(p, nullptr);
+            const int s = res.scale, H = p->GetCaptionHeight();
+            EXPECT_EQ(p->GetDateStart().GetDayOfWeek(), c.startDay);
+            EXPECT_NE(job.dc.Find(c.header), nullptr);
+            const auto& cells = p->GetCells();
+            ASSERT_EQ(cells.GetSize(), 7);
+            const CRect page1 = p->GetPageRect();
+            // Saturday over Sunday in one cell; the third cell of the left
+            // column reaches the page's bottom.
+            for (int i = 0; i < 7; ++i) {
+                const COleDateTime d = p->GetDateStart() + COleDateTimeSpan(i, 0, 0, 0);
+                if (d.GetDayOfWeek() != 7) continue;
+                ASSERT_LT(i, 6);
+                EXPECT_EQ(cells[i].left, cells[i + 1].left);
+                EXPECT_EQ(cells[i + 1].top, cells[i].bottom + s);
+            }
+            EXPECT_EQ(cells[c.leftBottom].bottom, page1.bottom);
+            EXPECT_EQ(cells[c.leftBottom].left, page1.left);
+            EXPECT_EQ(cells[0].left, page1.left);
+            EXPECT_GT(cells[6].left, page1.left + page1.Width() / 2 - s);
+            // Each day's caption on light grey; three lines on Thursday.
+            for (int i = 0; i < 7; ++i) {
+                const COleDateTime d = p->GetDateStart() + COleDateTimeSpan(i, 0, 0, 0);
+                EXPECT_NE(job.dc.Find(CRuzaPlannerPrint::FormatDate(d, p->GetCaptionFormat())), nullptr) << i;
+                EXPECT_EQ(page.At(cells[i].left + 4 * s, cells[i].top + s), RGB(228, 228, 228)) << i;
+            }
+            const COleDateTime thu = day + COleDateTimeSpan(1, 0, 0, 0);
+            for (int k = 1; k < 3; ++k)
+                EXPECT_EQ(thursday[k]->GetRectPrint(thu).top - thursday[k - 1]->GetRectPrint(thu).top, H + 2 * s);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- month
+
+TEST_F(PlannerPrintFixture, MonthLayoutNamesItsMonthsAndShadesOtherMonths) {
+    ctrl->SetType(CRuzaPlannerManagerCtrl::TypeMonth, FALSE);
+    // 30 March to 3 May: the first week is mostly March, the last mostly May.
+    ASSERT_TRUE(OleDateTimeEquals(ctrl->GetDateStart(), PlannerDate(2026, 3, 30)));
+    for (const Resolution& res : kResolutions) {
+        SCOPED_TRACE(res.dpi);
+        CPlannerJob job(*ctrl, res.dpi, 1500, 1100);
+        const CPrintedPage page = job.Run();
+        const auto* p = dynamic_cast<const CRuzaPlannerPrintMonth*>(job.Printer());
+        ASSERT_NE(p, nullptr);
+        const int s = res.scale;
+        EXPECT_NE(job.dc.Find(_T("April 2026")), nullptr);
+        const auto& cells = p->GetCells();
+        ASSERT_EQ(cells.GetSize(), 35);
+        // Seven weekday names, from Monday.
+        EXPECT_NE(job.dc.Find(CRuzaPlannerPrint::FormatDate(PlannerDate(2026, 3, 30), p->GetCaptionFormat())), nullptr);
+        EXPECT_EQ(job.dc.Find(_T("Sat/Sun")), nullptr);
+        // First cell and 1st of a month with the month's name.
+        EXPECT_NE(job.dc.Find(_T("March 30")), nullptr);
+        EXPECT_NE(job.dc.Find(_T("April 1")), nullptr);
+        EXPECT_NE(job.dc.Find(_T("May 1")), nullptr);
+        EXPECT_NE(job.dc.Find(_T("2")), nullptr);
+        // Other months' captions darker.
+        EXPECT_EQ(page.At(cells[0].left + 4 * s, cells[0].top + 2 * s), RGB(192, 192, 192));
+        EXPECT_EQ(page.At(cells[7].left + 4 * s, cells[7].top + 2 * s), RGB(228, 228, 228));
+        EXPECT_EQ(page.At(cells[34].left + 4 * s, cells[34].top + 2 * s), RGB(192, 192, 192));
+        // No week bar without its flag.
+        EXPECT_EQ(p->GetWeekBarWidth(), 0);
+        EXPECT_EQ(cells[0].left, p->GetPageRect().left);
+    }
+    // Mostly April at the start, mostly May at the end: two months named.
+    ctrl->GetCurrentView()->SetDateInterval(PlannerDate(2026, 4, 13), PlannerDate(2026, 5, 17));
+    CPlannerJob job(*ctrl, 300);
+    job.Run();
+    EXPECT_NE(job.dc.Find(_T("April 2026 -\rMay 2026")), nullptr);
+}
+
+TEST_F(PlannerPrintFixture, MonthLayoutCompressesTheWeekendAndWritesTheWeekBarUpwards) {
+    ctrl->SetType(CRuzaPlannerManagerCtrl::TypeMonth, FALSE);
+    ctrl->Month()->compress = TRUE;
+    ctrl->SetDrawFlags(CRuzaPlannerPrint::FlagWeekBar, FALSE);
+    for (const Resolution& res : kResolutions) {
+        SCOPED_TRACE(res.dpi);
+        CPlannerJob job(*ctrl, res.dpi, 1500, 1100);
+        const CPrintedPage page = job.Run();
+        const auto* p = static_cast<const CRuzaPlannerPrintMonth*>(job.Printer());
+        const int s = res.scale, H = p->GetCaptionHeight();
+        ASSERT_TRUE(p->IsCompressWeekend());
+        const auto& cells = p->GetCells();
+        // Saturday over Sunday in the sixth column, which reaches the page's right.
+        EXPECT_EQ(cells[5].left, cells[6].left);
+        EXPECT_EQ(cells[6].top, cells[5].bottom + s);
+        EXPECT_EQ(cells[5].right, p->GetPageRect().right);
+        EXPECT_NE(job.dc.Find(_T("Sat/Sun")), nullptr);
+        // The week bar: one upward text per week, its rectangle's top below its bottom.
+        ASSERT_EQ(p->GetWeekBarWidth(), H);
+        std::vector<DrawnText> upwards;
+        for (const DrawnText& t : job.dc.texts)
+            if (t.rect.top > t.rect.bottom) upwards.push_back(t);
+        ASSERT_EQ(upwards.size(), 5u);
+        // 30 March to 5 April, across two months: both ends name their month.
+        EXPECT_NE(upwards[0].text.Find(_T("30")), -1) << (LPCTSTR)upwards[0].text;
+        EXPECT_NE(upwards[0].text.Find(_T(" - ")), -1);
+        EXPECT_NE(upwards[0].text.Find(_T("5")), -1);
+        EXPECT_NE(upwards[1].text.Find(_T("6")), -1);
+        EXPECT_LE(upwards[0].rect.right, p->GetPageRect().left);
+        // The text shows: ink other than the bar's grey and frame inside it.
+        CRect bar(p->GetPageRect().left - H + 2 * s, cells[0].top + H + 3 * s, p->GetPageRect().left - 2 * s,
+                  cells[0].bottom - 2 * s);
+        const int nArea = bar.Width() * bar.Height();
+        EXPECT_GT(nArea - page.Count(bar, RGB(228, 228, 228)), 0);
+    }
+}
+
+// ---------------------------------------------------------------- dual
+
+TEST_F(PlannerPrintFixture, DualLayoutPrintsTheDayBesideItsWeek) {
+    ctrl->GetCurrentView()->SetDateInterval(PlannerDate(2026, 4, 14), PlannerDate(2026, 4, 16));
+    ASSERT_EQ(ctrl->GetViewDuration(), 3);
+    const COleDateTime shown = RuzaPlannerDateOnly(ctrl->GetDate());
+    Add(shown + COleDateTimeSpan(0, 10, 0, 0), shown + COleDateTimeSpan(0, 11, 0, 0), _T("both"));
+    for (BOOL bHeader : {TRUE, FALSE}) {
+        SCOPED_TRACE(bHeader);
+        CPlannerJob job(*ctrl, 300);
+        job.Prepare();
+        auto* p = dynamic_cast<CRuzaPlannerPrintDual*>(job.Printer());
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->IsDrawTimeFinish());
+        p->SetDrawTimeFinish(FALSE);
+        EXPECT_FALSE(p->IsDrawTimeFinish());
+        p->SetDrawPageHeader(bHeader);
+        job.Begin();
+        const CPrintedPage page = job.PrintPage();
+        const CRect paper = job.Paper();
+        const int s = p->GetPixelScale().cx;
+        const CRuzaPlannerPrintDay* pDay = p->GetDayPrint();
+        const CRuzaPlannerPrintWeek* pWeek = p->GetWeekPrint();
+        // The day at the left, its week at the right, 6 pixels apart; one
+        // footer across the page, none in the halves; no header of its own.
+        EXPECT_TRUE(p->GetHeaderRect().IsRectEmpty());
+        EXPECT_EQ(p->GetFooterRect().Width(), paper.Width());
+        EXPECT_TRUE(pDay->GetFooterRect().IsRectEmpty());
+        EXPECT_TRUE(pWeek->GetFooterRect().IsRectEmpty());
+        EXPECT_EQ(pDay->GetHeaderRect().IsRectEmpty(), !bHeader);
+        EXPECT_EQ(pWeek->GetHeaderRect().IsRectEmpty(), !bHeader);
+        const int nMiddle = p->GetPageRect().left + p->GetPageRect().Width() / 2;
+        EXPECT_LE(pDay->GetPageRect().right, nMiddle - 3 * s);
+        EXPECT_GE(pWeek->GetPageRect().left, nMiddle + 3 * s);
+        EXPECT_TRUE(OleDateTimeEquals(pDay->GetDateStart(), shown));
+        EXPECT_EQ(pWeek->GetViewDuration(), 7);
+        // The shared appointment printed in both halves.
+        int nBoth = 0;
+        for (const DrawnText& t : job.dc.texts) nBoth += t.text == _T("both");
+        EXPECT_EQ(nBoth, 2);
+        EXPECT_EQ(job.dc.Find(_T("April 13 2026 -\rApril 19 2026")) != nullptr, bHeader == TRUE);
+        EXPECT_GT(page.Inked(pDay->GetPageRect()), 0);
+    }
+}
