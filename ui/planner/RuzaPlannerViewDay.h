@@ -65,6 +65,10 @@ public:
     void OnDrawClient(CDC* pDC, const CRect& area) override;
     BYTE OnDrawAppointments(CDC* pDC, const CRect& area, const COleDateTime& date) override;
     void OnDrawUpDownIcons(CDC* pDC) override;
+    // One piece: the duration strip (a triangle without length), shadow,
+    // fill, times, images, the description wrapped over whole lines, the
+    // handles of a selected piece and the frame.
+    void DrawAppointment(CDC* pDC, CRuzaAppointment* pApp, CRuzaAppointmentDrawStruct* pDS) override;
     virtual void OnDrawDayCaptions(CDC* pDC, const CRect& header);
     virtual void OnDrawAllDayArea(CDC* pDC, const CRect& band);
     virtual void OnDrawTimeMarker(CDC* pDC, const CRect& mark);
@@ -129,11 +133,57 @@ protected:
     CArray<int, int> m_SelectedWholeDays;
 
     void UpdateToolTipsIfNeeded();
+    // The captions over the columns, painted last.
+    virtual void OnDrawHeaderCaptions(CDC* pDC, const CRect& rectClient);
+
+    // What the cells of every column share while the time area is painted:
+    // the line pens, the selection brush, the visible rows; made after the
+    // area's non-working fill, the caller's pen back at the end.
+    struct XCellTools {
+        XCellTools(CRuzaPlannerViewDay* pView, CDC* pDC, const CRect& area);
+        ~XCellTools();
+        XCellTools(const XCellTools&) = delete;
+        XCellTools& operator=(const XCellTools&) = delete;
+        CPen penHour, penSub, penOffHour, penOffSub, penGrid;
+        CBrush brSelection;
+        COLORREF defaultItem = 0;
+        int m = 60;
+        int first = 0;
+        int last = 0;
+        BOOL partial = TRUE;
+
+    private:
+        CDC* m_pDC;
+        CPen* m_pOldPen = NULL;
+    };
+    // The cells of one column of a day (working rows wsRow to weRow of the
+    // resource); the selection shows only with bSelection.
+    void OnDrawCells(CDC* pDC, XCellTools& tools, const CRect& column, const COleDateTime& date, UINT nResource,
+                     int wsRow, int weRow, BOOL bSelection);
+    // The strip and lines at a column's left edge.
+    void OnDrawColumnEdge(CDC* pDC, const CRect& column, BOOL bLeftLine);
+
+    // The row rectangle of a date in one column per day shown.
+    CRect GetRowRect(const CArray<CRect, const CRect&>& columns, const COleDateTime& date) const;
+    // The columns an appointment is laid out in, one per day shown; NULL
+    // when it has none (the multi-resource view for a resource it does not
+    // know).
+    virtual const CArray<CRect, const CRect&>* GetColumns(const CRuzaAppointment* /*pApp*/) const {
+        return &m_ViewRects;
+    }
+    // The band rows of the busiest day (0 without band appointments), of
+    // one resource's appointments when bByResource.
+    int CountAllDayRows(BOOL bByResource, UINT nResource) const;
+    // The time bar, header, band and row heights and the scroll triples
+    // for a header of nHeaderRows rows and a band of nAllDayRows rows.
+    void LayoutGrid(const CRect& rectClient, int nHeaderRows, int nAllDayRows);
+    // The timed pieces of one day of one list in the column; band
+    // appointments are noted in band.
+    void PlaceDay(int nDay, const CRect& column, const COleDateTime& date,
+                  const CArray<CRuzaAppointment*, CRuzaAppointment*>& list,
+                  CArray<CRuzaAppointment*, CRuzaAppointment*>& band);
 
 private:
-    int CountAllDayRows() const;
-    void PlaceDay(int nDay, const COleDateTime& date, const CArray<CRuzaAppointment*, CRuzaAppointment*>& list,
-                  CArray<CRuzaAppointment*, CRuzaAppointment*>& band);
     void PlaceColumns(CArray<CRuzaAppointment*, CRuzaAppointment*>& day, const COleDateTime& date, int left,
                       int right) const;
     void PlaceBand(const CArray<CRuzaAppointment*, CRuzaAppointment*>& band, int bandScrollPx);

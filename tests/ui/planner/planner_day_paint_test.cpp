@@ -15,6 +15,7 @@
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
+#include "ui/planner/RuzaPlannerViewMulti.h"
 #include "ui/planner/RuzaPlannerViewWorkWeek.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
@@ -470,8 +471,9 @@ TEST_F(PlannerWorkWeekFixture, TheRangeIsMondayToFridayAndStepsByAWeek) {
     EXPECT_EQ(5, view.GetDayRects().GetSize());
 }
 
-TEST(PlannerDayViewClasses, TheDayAndWorkWeekViewsAreCreatable) {
-    for (CRuntimeClass* cls : {RUNTIME_CLASS(CRuzaPlannerViewDay), RUNTIME_CLASS(CRuzaPlannerViewWorkWeek)}) {
+TEST(PlannerDayViewClasses, TheDayWorkWeekAndMultiResourceViewsAreCreatable) {
+    for (CRuntimeClass* cls : {RUNTIME_CLASS(CRuzaPlannerViewDay), RUNTIME_CLASS(CRuzaPlannerViewWorkWeek),
+                               RUNTIME_CLASS(CRuzaPlannerViewMulti)}) {
         CObject* made = cls->CreateObject();
         ASSERT_NE(nullptr, made) << cls->m_lpszClassName;
         EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CRuzaPlannerViewDay)));

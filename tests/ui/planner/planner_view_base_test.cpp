@@ -753,7 +753,6 @@ TEST(PlannerViewClasses, ViewsWithOpenOperationsAreNotCreatable) {
         CRuntimeClass* base;
     } cases[] = {
         {RUNTIME_CLASS(CRuzaPlannerView), RUNTIME_CLASS(CObject)},
-        {RUNTIME_CLASS(CRuzaPlannerViewMulti), RUNTIME_CLASS(CRuzaPlannerViewDay)},
         {RUNTIME_CLASS(CRuzaPlannerViewWeek), RUNTIME_CLASS(CRuzaPlannerView)},
         {RUNTIME_CLASS(CRuzaPlannerViewMonth), RUNTIME_CLASS(CRuzaPlannerView)},
     };

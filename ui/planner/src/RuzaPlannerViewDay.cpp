@@ -218,11 +218,15 @@ COleDateTime CRuzaPlannerViewDay::GetDateFromPoint(const CPoint& point) const {
 }
 
 CRect CRuzaPlannerViewDay::GetRectFromDate(const COleDateTime& date) const {
+    return GetRowRect(m_ViewRects, date);
+}
+
+CRect CRuzaPlannerViewDay::GetRowRect(const CArray<CRect, const CRect&>& columns, const COleDateTime& date) const {
     const int days = GetViewDuration();
-    if (date < m_DateStart || date > m_DateEnd || m_ViewRects.GetSize() != days) return CRect(0, 0, 0, 0);
+    if (date < m_DateStart || date > m_DateEnd || columns.GetSize() != days) return CRect(0, 0, 0, 0);
     const int i = RuzaDayWholeDays(RuzaPlannerDateOnly(date), RuzaPlannerDateOnly(m_DateStart));
     if (i < 0 || i >= days) return CRect(0, 0, 0, 0);
-    CRect r = m_ViewRects[i];
+    CRect r = columns[i];
     r.top = ((date.GetHour() * 60 + date.GetMinute()) / GetMinutesPerRow() - m_nScrollOffset) * m_nRowHeight + r.top;
     r.bottom = r.top + m_nRowHeight;
     return r;
@@ -318,13 +322,15 @@ BOOL CRuzaPlannerViewDay::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScroll
 
 // ---- layout ----
 
-// The band rows of the busiest day of the range.
-int CRuzaPlannerViewDay::CountAllDayRows() const {
+// The band rows of the busiest day of the range (of one resource's
+// appointments when bByResource).
+int CRuzaPlannerViewDay::CountAllDayRows(BOOL bByResource, UINT nResource) const {
     const int days = GetViewDuration();
     std::vector<int> counters((size_t)std::max(days, 1), 0);
     const COleDateTime rangeStart = RuzaPlannerDateOnly(m_DateStart);
     auto count = [&](const CRuzaAppointment* pApp) {
         if (pApp == NULL || !IsBandAppointment(pApp)) return;
+        if (bByResource && pApp->GetResourceID() != nResource) return;
         if (days <= 1) {
             ++counters[0];
             return;
@@ -348,11 +354,15 @@ int CRuzaPlannerViewDay::CountAllDayRows() const {
         for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) count(m_DragAppointments[k]);
     if (const auto* queried = GetQueryedAppointments())
         for (INT_PTR k = 0; k < queried->GetSize(); ++k) count((*queried)[k]);
-    const int most = *std::max_element(counters.begin(), counters.end());
-    return most > 0 ? most : 1;
+    return *std::max_element(counters.begin(), counters.end());
 }
 
 void CRuzaPlannerViewDay::AdjustScrollSizes(CDC*, const CRect& rectClient) {
+    const int most = CountAllDayRows(FALSE, 0);
+    LayoutGrid(rectClient, 1, most > 0 ? most : 1);
+}
+
+void CRuzaPlannerViewDay::LayoutGrid(const CRect& rectClient, int nHeaderRows, int allDayRows) {
     if (IsCurrentTimeVisible())
         StartCurrentTimeTimer(FALSE);
     else
@@ -364,13 +374,12 @@ void CRuzaPlannerViewDay::AdjustScrollSizes(CDC*, const CRect& rectClient) {
     m_rectTimeBar.right = rectClient.left + (int)(m_nRowHeight * (m == 60 ? 2.5 : 3.0)) + 5;
     m_rectApps.left = m_rectTimeBar.right;
 
-    const int allDayRows = CountAllDayRows();
     const int h0 = m_nRowHeight;
-    const int fit = rectClient.Height() / (rows + 1 + allDayRows);
+    const int fit = rectClient.Height() / (rows + nHeaderRows + allDayRows);
     if (fit > m_nRowHeight) m_nRowHeight = fit;
 
     const int a = m_nRowHeight + 2;
-    m_nHeaderHeight = m_nRowHeight;
+    m_nHeaderHeight = nHeaderRows * m_nRowHeight;
     m_nHeaderAllDayHeight = allDayRows * a;
     m_rectApps.top += m_nHeaderHeight;
 
@@ -432,11 +441,11 @@ void CRuzaPlannerViewDay::UpdateScrollBars() {
 }
 
 // The timed pieces of one day of one list; band appointments are noted.
-void CRuzaPlannerViewDay::PlaceDay(int nDay, const COleDateTime& date, const RuzaDayList& list, RuzaDayList& band) {
+void CRuzaPlannerViewDay::PlaceDay(int nDay, const CRect& day, const COleDateTime& date, const RuzaDayList& list,
+                                   RuzaDayList& band) {
     const int m = GetMinutesPerRow();
     const int h = m_nRowHeight;
     const BOOL gap = m_pPlanner != NULL && (m_pPlanner->GetDrawFlags() & DrawDayGap) != 0;
-    const CRect& day = m_ViewRects[nDay];
     const int top0 = day.top - GetFirstVisibleRow() * h;
     const int left = day.left + (gap && nDay > 0 ? 1 : 0);
     const int right = day.right;
@@ -575,8 +584,8 @@ void CRuzaPlannerViewDay::AdjustAppointments() {
     RuzaDayList band;
     for (int i = 0; i < days; ++i) {
         const COleDateTime date = RuzaDayAfter(m_DateStart, i);
-        if (queried != NULL) PlaceDay(i, date, *queried, band);
-        if (dragged) PlaceDay(i, date, m_DragAppointments, band);
+        if (queried != NULL) PlaceDay(i, m_ViewRects[i], date, *queried, band);
+        if (dragged) PlaceDay(i, m_ViewRects[i], date, m_DragAppointments, band);
     }
     if (band.GetSize() > 0) PlaceBand(band, (m_nRowHeight + 2) * m_nHeaderScrollOffset);
     for (int i = 0; i < days; ++i) CheckVisibleAppointments(RuzaDayAfter(m_DateStart, i), m_rectApps, FALSE);
@@ -633,7 +642,7 @@ void CRuzaPlannerViewDay::CheckVisibleUpDownIcons(BOOL) {
             const CRect area = bandPass ? CRect(day.left, day.top - m_nHeaderAllDayHeight, day.right, day.top) : day;
             UINT flags = 0;
             auto visit = [&](CRuzaAppointment* pApp, BOOL queriedList) {
-                if (pApp == NULL || IsBandAppointment(pApp) != bandPass) return;
+                if (pApp == NULL || IsBandAppointment(pApp) != bandPass || GetColumns(pApp) == NULL) return;
                 if (!IsAppointmentInDate(pApp, date) || pApp->IsVisibleDraw(date)) return;
                 if (queriedList && pApp->IsSelected() && movedAway) return;
                 if (area.IsRectEmpty()) return;
