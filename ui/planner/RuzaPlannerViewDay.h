@@ -58,6 +58,10 @@ public:
     BOOL OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     // The control's drop target always scrolls the view near its edge.
     DROPEFFECT OnDragScroll(DWORD /*dwKeyState*/, CPoint /*point*/) override { return DROPEFFECT_SCROLL; }
+    // The copies follow the date, area and resource under the pointer,
+    // timed in the time area and all-day in the band; drag changed 2 when
+    // the band's content may change.
+    DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
 
     // Painting: cells and grid, duration bars, the band, appointments, the
     // time bar with the current-time mark, up/down icons, day captions.
