@@ -479,8 +479,8 @@ void CRuzaPlannerViewDay::PlaceDay(int nDay, const CRect& day, const COleDateTim
             r.bottom = top0 + ((e + m - 1) / m) * h - 1;
         }
         // Our own: a finish before the start on the same day gives no
-        // upside-down rectangle; the piece is one row high.
-        if (r.bottom < r.top) r.bottom = r.top + h;
+        // upside-down or empty rectangle; the piece is one row high.
+        if (r.bottom <= r.top) r.bottom = r.top + h;
         pApp->SetRectDraw(r, date);
         placed.Add(pApp);
     }
