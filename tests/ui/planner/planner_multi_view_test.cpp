@@ -2,7 +2,9 @@
 // sub-columns of each day, each resource's working hours and band, clicks
 // that choose the resource and tell the parent, clipped captions with their
 // tooltips, and storages without resources or with unknown ones.
+#include "PlannerBlockCases.h"
 #include "PlannerDayFixture.h"
+#include "PlannerDragData.h"
 #include "PlannerTestCtrl.h"
 
 #include "afx/wnd.h"
@@ -241,6 +243,25 @@ TEST_F(PlannerMultiViewFixture, AnAllDayAppointmentOfTwoDaysIsTwoPieces) {
     const CRect second = app->GetRectDraw(kDay + COleDateTimeSpan(1, 0, 0, 0));
     EXPECT_EQ(view.GetResource(1).m_Rects[0].left, first.left);
     EXPECT_EQ(view.GetResource(1).m_Rects[1].left, second.left);
+}
+
+TEST_F(PlannerMultiViewFixture, DraggedCopiesTakeTheResourceUnderThePointer) {
+    Resource(1, NULL);
+    Resource(2, NULL);
+    Layout(1);
+    PlannerDragData drag(
+        PlannerClipBlock({PlannerClipApp(PlannerDate(2024, 4, 2, 10), PlannerDate(2024, 4, 2, 11), _T("r"))}));
+    for (int j : {1, 0, 1}) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(DROPEFFECT_MOVE, ctrl->OnDragOver(&drag.data, 0, Cell(j, 0, 10)));
+        EXPECT_EQ(1, view.GetDragChanged());
+        const auto& dragged = view.GetDraggedAppointments();
+        ASSERT_EQ(1, dragged.GetSize());
+        EXPECT_EQ(view.GetResource(j).m_ResourceID, dragged[0]->GetResourceID());
+        // Laid out in that resource's sub-column.
+        EXPECT_EQ(view.GetResource(j).m_Rects[0].left, dragged[0]->GetRectDraw(kDay).left);
+    }
+    ctrl->OnDragLeave();
 }
 
 // A storage before any resource, and an appointment whose resource the view
