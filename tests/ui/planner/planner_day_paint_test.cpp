@@ -161,6 +161,65 @@ TEST_F(PlannerDayPaintFixture, TheCurrentTimeMarkSitsAtNowInTheTimeBar) {
     EXPECT_EQ(0, canvas.Count(CRect(bar.left, bar.top, bar.right, bar.bottom), mark));
 }
 
+// The mark's timer on the test clock: each minute it reads the local time
+// again, across summer-time changes in two zones and across midnight, and
+// WM_TIMECHANGE makes it read at once.
+TEST_F(PlannerDayPaintFixture, TheCurrentTimeTimerFollowsTheLocalClock) {
+    PlannerZoneScope zone;
+    struct ManualClock {
+        BOOL was = ::TavIsManualClock();
+        ManualClock() { ::TavSetManualClock(TRUE, ::TavClockNow()); }
+        ~ManualClock() { ::TavSetManualClock(was, ::TavClockNow()); }
+    } clock;
+    auto pump = [] {
+        MSG msg;
+        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    };
+    struct Case {
+        const char* zone;
+        SYSTEMTIME start;
+        DWORD minutes;
+        int day, hour, minute;  // the local time read after them
+        BOOL running;           // the view still shows now
+    } cases[] = {
+        {"Europe/Berlin", PlannerLocalTime(2024, 3, 31, 1, 30), 60, 31, 3, 30, TRUE},
+        {"America/New_York", PlannerLocalTime(2024, 11, 3, 0, 30), 90, 3, 1, 0, TRUE},
+        // Past midnight the day shown no longer holds now: the first tick
+        // stops the timer, the second finds none.
+        {"Europe/Berlin", PlannerLocalTime(2024, 5, 6, 23, 59), 2, 7, 0, 0, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        zone.Set(c.zone);
+        ASSERT_TRUE(TavSetLocalNow(c.start));
+        Layout(PlannerDate(c.start.wYear, c.start.wMonth, c.start.wDay), 1);
+        ASSERT_TRUE(view.IsCurrentTimeTimerRunning());
+        pump();
+        for (DWORD k = 0; k < c.minutes; ++k) {
+            ::TavAdvanceClock(60000);
+            pump();
+        }
+        const COleDateTime& read = view.GetCurrentTimeRead();
+        EXPECT_EQ(c.day, read.GetDay());
+        EXPECT_EQ(c.hour, read.GetHour());
+        EXPECT_EQ(c.minute, read.GetMinute());
+        EXPECT_EQ(c.running, view.IsCurrentTimeTimerRunning());
+        if (!c.running) continue;
+        // The mark stands at the local time read.
+        ProbeCanvas canvas(700, 1000);
+        view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+        const CRect bar = view.GetTimeBarRect();
+        const int y1 = view.GetAppsRect().top - 1 + RoundToInt((c.hour + c.minute / 60.0) * view.GetRowHeight());
+        EXPECT_EQ(SysColorTags::Tag(COLOR_ACTIVECAPTION), canvas.At(bar.right - 3, y1 - 1));
+    }
+    // The clock set anew: WM_TIMECHANGE reads it without waiting a minute.
+    ASSERT_TRUE(TavSetLocalNow(PlannerLocalTime(2024, 5, 7, 10, 20)));
+    ASSERT_EQ(CRuzaPlannerManagerCtrl::TypeDay, ctrl->GetType());
+    ctrl->SendMessage(WM_TIMECHANGE, 0, 0);
+    EXPECT_EQ(10, view.GetCurrentTimeRead().GetHour());
+    EXPECT_EQ(20, view.GetCurrentTimeRead().GetMinute());
+}
+
 TEST_F(PlannerDayPaintFixture, KeysMoveTheSelectionByRowsAndDaysAcrossTheRange) {
     Layout(PlannerDate(2024, 5, 6), 3, 300);
     const COleDateTime nine = PlannerDate(2024, 5, 6) + COleDateTimeSpan(0, 9, 0, 0);
@@ -325,6 +384,32 @@ TEST_F(PlannerDayPaintFixture, TimeBarLabelsFollowTheLocalesHourFormat) {
     EXPECT_EQ(labels[0][1], labels[0][3]);  // 1:00 twice in the 12-hour form
     EXPECT_NE(labels[1][1], labels[1][3]);
     EXPECT_NE(labels[0][0], labels[0][2]);  // am and pm differ
+}
+
+// ja-JP writes the 12-hour form with its marker before the time: the time
+// bar's twelve o'clock labels and the first label's minute column carry
+// its morning and afternoon texts; the hours between are those of en-US.
+TEST_F(PlannerDayPaintFixture, JapaneseLabelsCarryTheLocalesMarkers) {
+    std::vector<COLORREF> labels[2][3];
+    const LCID locales[2] = {0x0409, 0x0411};
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(TavSetDefaultLocale(locales[k]));
+        Layout(PlannerDate(2024, 5, 6), 1);
+        ProbeCanvas canvas(700, 1000);
+        view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+        const int hours[3] = {0, 1, 12};
+        for (int i = 0; i < 3; ++i) labels[k][i] = PlannerHourLabel(view, canvas, hours[i]);
+    }
+    EXPECT_FALSE(IsLocale24Hour());
+    CString morning = GetLocaleTimeDesignator(TRUE);
+    EXPECT_EQ(CString(L"\u5348\u524D"), morning);
+    // An appointment's times put the marker first.
+    EXPECT_EQ(0, FormatTime(PlannerDate(2024, 5, 6, 9, 10), TIME_NOSECONDS, FALSE).Find(morning));
+    TavResetLocale();
+    EXPECT_EQ(labels[0][1], labels[1][1]);
+    EXPECT_NE(labels[0][0], labels[1][0]);
+    EXPECT_NE(labels[0][2], labels[1][2]);
+    EXPECT_NE(labels[1][0], labels[1][1]);
 }
 
 TEST_F(PlannerDayPaintFixture, ShorterRowsWriteMinutesBesideTheHourAndMarkTheRows) {
