@@ -567,7 +567,7 @@ void CRuzaPlannerViewDay::DrawAppointment(CDC* pDC, CRuzaAppointment* pApp, CRuz
     if (p.noRoom) p.toolTip = TRUE;
     if (pEx != NULL) pEx->SetToolTipNeeded(p.toolTip);
 
-    pDC->SelectClipRgn(hadClip ? &callerClip : NULL);
+    if (p.hasRegion) pDC->SelectClipRgn(hadClip ? &callerClip : NULL);
     pDC->SetTextColor(oldText);
     pDC->SetBkMode(oldBkMode);
     pDC->SetBkColor(oldBkColor);
