@@ -183,6 +183,13 @@ protected:
     void LayoutGrid(const CRect& rectClient, int nHeaderRows, int nAllDayRows);
     // The timed pieces of one day of one list in the column; band
     // appointments are noted in band.
+    // Every appointment of both lists loses its pieces (and, with
+    // bSeparateDays, gets one piece per day from then on); FALSE when
+    // nothing can be laid out, the icons then cleared.
+    BOOL ResetPieces(BOOL bSeparateDays);
+    // Visibility of every day's pieces, the up/down icons, the tooltips.
+    void FinishPieces();
+    void StackBand(const CArray<CRuzaAppointment*, CRuzaAppointment*>& band, const COleDateTime& date) const;
     void PlaceDay(int nDay, const CRect& column, const COleDateTime& date,
                   const CArray<CRuzaAppointment*, CRuzaAppointment*>& list,
                   CArray<CRuzaAppointment*, CRuzaAppointment*>& band);

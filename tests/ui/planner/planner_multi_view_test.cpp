@@ -49,35 +49,20 @@ protected:
 
 using PlannerMultiView = PlannerPaintViewOf<CRuzaPlannerViewMulti>;
 
-struct PlannerMultiViewFixture : ::testing::Test {
-    PlannerMultiViewOwner owner;
-    PlannerTestCtrl* ctrl = NULL;
-    PlannerMultiView view;
+struct PlannerMultiViewFixture : PlannerHostedViewFixture<PlannerMultiView, PlannerMultiViewOwner> {
     const COleDateTime kDay = PlannerDate(2024, 5, 6);
 
     void SetUp() override {
         SysColorTags::Apply();
         CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
-        ASSERT_TRUE(TavRegisterControlClasses());
-        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, 900, 1100, nullptr,
-                                   nullptr));
-        ctrl = new PlannerTestCtrl;
-        ASSERT_TRUE(ctrl->CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_CHILD | WS_VISIBLE, 0, 0, 700, 1000,
-                                   owner.GetSafeHwnd(), nullptr));
+        Host(700, 1000);
+        if (HasFatalFailure()) return;
         ctrl->SetStorage(RUNTIME_CLASS(CRuzaAppointmentMultiStorage));
         ASSERT_TRUE(ctrl->IsStorageMultiResource());
         ctrl->SetScrollBarVisible(FALSE, FALSE);
-        ctrl->SetCurrentView(&view);
-        view.OnActivate(ctrl, NULL);
     }
     void TearDown() override {
-        if (ctrl != NULL) {
-            ctrl->SetCurrentView(NULL);
-            view.OnDeactivate(ctrl);
-            if (ctrl->GetSafeHwnd() != NULL) ctrl->DestroyWindow();
-            delete ctrl;
-        }
-        owner.DestroyWindow();
+        PlannerHostedViewFixture::TearDown();
         SysColorTags::Restore();
     }
     CRuzaAppointmentMultiStorage* Storage() const {

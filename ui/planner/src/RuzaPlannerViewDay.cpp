@@ -27,12 +27,6 @@ BOOL RuzaDayIntersect(const CRect& a, const CRect& b) {
     return i.IntersectRect(a, b);
 }
 
-// The rectangle of an appointment's first piece, its own without pieces.
-CRect RuzaDayFirstPieceRect(const CRuzaAppointment* pApp) {
-    const CRuzaAppointmentDSExMap& map = pApp->GetDSDraw();
-    if (map.GetCount() > 0) return map.GetByIndex(0)->GetRect();
-    return pApp->GetRectDraw();
-}
 }  // namespace
 
 CRuzaPlannerViewDay::CRuzaPlannerViewDay() { m_DateEnd = m_DateStart + COleDateTimeSpan(0, 23, 59, 59); }
@@ -545,11 +539,26 @@ void CRuzaPlannerViewDay::PlaceBand(const RuzaDayList& band, int bandScrollPx) {
                 band[k]->SetRectDraw(CRect(m_ViewRects[i].left, top, m_ViewRects[i].right, bottom), date);
         }
     }
+    StackBand(band, COleDateTime(0.0));
+}
+
+// Each band appointment moves below the ones before it that it overlaps;
+// the piece of the date is moved (the first piece for the null date, the
+// appointment's own rectangle without pieces).
+void CRuzaPlannerViewDay::StackBand(const RuzaDayList& band, const COleDateTime& date) const {
+    const BOOL first = OleDateTimeSame(date, COleDateTime(0.0));
+    auto piece = [&](CRuzaAppointment* pApp) -> CRuzaAppointmentDrawStruct* {
+        CRuzaAppointmentDSExMap& map = pApp->GetDSDraw();
+        if (map.GetCount() == 0) return NULL;
+        return first ? map.GetByIndex(0) : map.Get(date);
+    };
     for (INT_PTR h = 1; h < band.GetSize(); ++h) {
         CRuzaAppointment* pM = band[h];
-        CRect rM = RuzaDayFirstPieceRect(pM);
+        CRuzaAppointmentDrawStruct* pPiece = piece(pM);
+        CRect rM = pPiece != NULL ? pPiece->GetRect() : pM->GetRectDraw();
         for (INT_PTR u = 0; u < h;) {
-            const CRect rU = RuzaDayFirstPieceRect(band[u]);
+            const CRuzaAppointmentDrawStruct* pOther = piece(band[u]);
+            const CRect rU = pOther != NULL ? pOther->GetRect() : band[u]->GetRectDraw();
             if (!RuzaDayIntersect(rM, rU)) {
                 ++u;
                 continue;
@@ -557,9 +566,8 @@ void CRuzaPlannerViewDay::PlaceBand(const RuzaDayList& band, int bandScrollPx) {
             rM.top = rU.top;
             rM.bottom = rU.bottom;
             rM.OffsetRect(0, m_nRowHeight + 2);
-            CRuzaAppointmentDSExMap& map = pM->GetDSDraw();
-            if (map.GetCount() > 0)
-                map.GetByIndex(0)->SetRect(rM);
+            if (pPiece != NULL)
+                pPiece->SetRect(rM);
             else
                 pM->SetRectDraw(rM, COleDateTime(0.0));
             u = 1;
@@ -567,20 +575,36 @@ void CRuzaPlannerViewDay::PlaceBand(const RuzaDayList& band, int bandScrollPx) {
     }
 }
 
-void CRuzaPlannerViewDay::AdjustAppointments() {
+BOOL CRuzaPlannerViewDay::ResetPieces(BOOL bSeparateDays) {
     const auto* queried = GetQueryedAppointments();
     const INT_PTR nQueried = queried != NULL ? queried->GetSize() : 0;
-    const int days = GetViewDuration();
-    if ((nQueried == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != days) {
+    if ((nQueried == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != GetViewDuration()) {
         ClearVisibleUpDownIcons();
-        return;
+        return FALSE;
     }
-    const BOOL dragged = IsDraggedInUse();
-    for (INT_PTR k = 0; k < nQueried; ++k)
-        if ((*queried)[k] != NULL) (*queried)[k]->ResetDraw();
-    if (dragged)
-        for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) m_DragAppointments[k]->ResetDraw();
+    auto reset = [bSeparateDays](CRuzaAppointment* pApp) {
+        if (pApp == NULL) return;
+        pApp->ResetDraw();
+        if (bSeparateDays) pApp->GetDSDraw().SetConcatenate(FALSE);
+    };
+    for (INT_PTR k = 0; k < nQueried; ++k) reset((*queried)[k]);
+    if (IsDraggedInUse())
+        for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) reset(m_DragAppointments[k]);
+    return TRUE;
+}
 
+void CRuzaPlannerViewDay::FinishPieces() {
+    const int days = GetViewDuration();
+    for (int i = 0; i < days; ++i) CheckVisibleAppointments(RuzaDayAfter(m_DateStart, i), m_rectApps, FALSE);
+    CheckVisibleUpDownIcons(FALSE);
+    m_bUpdateToolTipInfo = TRUE;
+}
+
+void CRuzaPlannerViewDay::AdjustAppointments() {
+    if (!ResetPieces(FALSE)) return;
+    const auto* queried = GetQueryedAppointments();
+    const BOOL dragged = IsDraggedInUse();
+    const int days = GetViewDuration();
     RuzaDayList band;
     for (int i = 0; i < days; ++i) {
         const COleDateTime date = RuzaDayAfter(m_DateStart, i);
@@ -588,9 +612,7 @@ void CRuzaPlannerViewDay::AdjustAppointments() {
         if (dragged) PlaceDay(i, m_ViewRects[i], date, m_DragAppointments, band);
     }
     if (band.GetSize() > 0) PlaceBand(band, (m_nRowHeight + 2) * m_nHeaderScrollOffset);
-    for (int i = 0; i < days; ++i) CheckVisibleAppointments(RuzaDayAfter(m_DateStart, i), m_rectApps, FALSE);
-    CheckVisibleUpDownIcons(FALSE);
-    m_bUpdateToolTipInfo = TRUE;
+    FinishPieces();
 }
 
 void CRuzaPlannerViewDay::CheckVisibleAppointments(const COleDateTime& date, const CRect& area, BOOL bFullVisible) {

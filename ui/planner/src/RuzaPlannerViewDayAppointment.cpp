@@ -12,6 +12,7 @@
 #include "ui/planner/RuzaAppointmentDrawStruct.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerTime.h"
+#include "ui/planner/src/RuzaPlannerPieceSteps.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
@@ -277,15 +278,6 @@ void RuzaDayPieceDrawStrip(RuzaDayPiece& p) {
     rc.left = s.right + 1;
 }
 
-// The widest time the locale writes.
-CString RuzaDayPieceTimeSample() {
-    CString picture = _T("%H") + GetLocaleTimeSeparator() + _T("%M");
-    if (!IsLocale24Hour()) picture += _T("%p");
-    CString sample = COleDateTime(2005, 1, 1, 23, 59, 0).Format(picture);
-    sample.MakeLower();
-    return sample;
-}
-
 // The times of a band piece of a timed appointment of several days.
 void RuzaDayPieceBandTimes(RuzaDayPiece& p, CRuzaPlannerView* pView) {
     if (!p.band || p.pApp->IsAllDay()) return;
@@ -310,7 +302,7 @@ void RuzaDayPieceBandTimes(RuzaDayPiece& p, CRuzaPlannerView* pView) {
     const COLORREF clrTime = CRuzaVisualManager::GetInstance()->GetAppointmentTextColor(
         pView, p.selected ? p.pApp : NULL, FALSE, p.flags);
     if (clrTime != kRuzaDayPieceNoColor) pDC->SetTextColor(clrTime);
-    const int sw = pDC->GetTextExtent(RuzaDayPieceTimeSample()).cx;
+    const int sw = pDC->GetTextExtent(RuzaPlannerTimeSample()).cx;
     const int spw = pDC->GetTextExtent(CString(_T(" "))).cx;
     const UINT format = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
     if (rc.Width() < (sw + spw) * 3) {
@@ -494,23 +486,7 @@ void RuzaDayPieceFrames(RuzaDayPiece& p, const CRgn& callerClip, BOOL hadClip) {
             pDC->Draw3dRect(r, p.clrOutline, p.clrOutline);
         }
     } else if (!p.rounded) {
-        CPen pen(PS_SOLID, 0, p.clrOutline);
-        CPen* pOldPen = pDC->SelectObject(&pen);
-        if (p.whole) {
-            pDC->Draw3dRect(rc, p.clrOutline, p.clrOutline);
-        } else {
-            RuzaDayPieceLine(pDC, rc.left, rc.top, rc.right, rc.top);
-            RuzaDayPieceLine(pDC, rc.left, rc.bottom - 1, rc.right, rc.bottom - 1);
-            if (p.ShowsStart()) RuzaDayPieceLine(pDC, rc.left, rc.top, rc.left, rc.bottom);
-            if (p.ShowsFinish()) RuzaDayPieceLine(pDC, rc.right - 1, rc.top, rc.right - 1, rc.bottom);
-        }
-        if (p.selected) {
-            const int x0 = p.ShowsStart() ? rc.left : rc.left - 1;
-            const int x1 = p.ShowsFinish() ? rc.right : rc.right + 1;
-            RuzaDayPieceLine(pDC, x0, rc.top - 1, x1, rc.top - 1);
-            RuzaDayPieceLine(pDC, x0, rc.bottom, x1, rc.bottom);
-        }
-        pDC->SelectObject(pOldPen);
+        RuzaPlannerDrawBarFrame(pDC, rc, p.clrOutline, p.whole, p.ShowsStart(), p.ShowsFinish(), p.selected);
     }
     if ((p.rounded || p.outside) && p.hasRegion) {
         pDC->SelectClipRgn(hadClip ? const_cast<CRgn*>(&callerClip) : NULL);

@@ -28,18 +28,6 @@ BOOL RuzaMultiSameTime(const COleDateTime& a, const COleDateTime& b) {
     return a.GetStatus() == b.GetStatus() && a.m_dt == b.m_dt;
 }
 
-// The piece of an appointment that holds the date, else its own rectangle.
-CRect RuzaMultiPieceRect(const CRuzaAppointment* pApp, const COleDateTime& date) {
-    if (const CRuzaAppointmentDrawStruct* pDS = pApp->GetDSDraw().Get(date)) return pDS->GetRect();
-    return pApp->GetRectDraw();
-}
-
-void RuzaMultiStorePiece(CRuzaAppointment* pApp, const COleDateTime& date, const CRect& rect) {
-    if (CRuzaAppointmentDrawStruct* pDS = pApp->GetDSDraw().Get(date))
-        pDS->SetRect(rect);
-    else
-        pApp->SetRectDraw(rect, COleDateTime(0.0));
-}
 }  // namespace
 
 CRuzaPlannerViewMulti::CRuzaPlannerViewMulti() { m_DateEnd = m_DateStart + COleDateTimeSpan(0, 23, 59, 59); }
@@ -206,43 +194,15 @@ void CRuzaPlannerViewMulti::PlaceResourceBand(const RuzaMultiList& band, const C
     const CRect row(column.left, top, column.right, top + m_nRowHeight);
     for (INT_PTR k = 0; k < band.GetSize(); ++k)
         if (IsAppointmentInDate(band[k], date)) band[k]->SetRectDraw(row, date);
-    for (INT_PTR h = 1; h < band.GetSize(); ++h) {
-        CRect rM = RuzaMultiPieceRect(band[h], date);
-        for (INT_PTR u = 0; u < h;) {
-            const CRect rU = RuzaMultiPieceRect(band[u], date);
-            CRect i;
-            if (!i.IntersectRect(rM, rU)) {
-                ++u;
-                continue;
-            }
-            rM.top = rU.top;
-            rM.bottom = rU.bottom;
-            rM.OffsetRect(0, m_nRowHeight + 2);
-            RuzaMultiStorePiece(band[h], date, rM);
-            u = 1;
-        }
-    }
+    StackBand(band, date);
 }
 
 void CRuzaPlannerViewMulti::AdjustAppointments() {
+    // Each day's piece stays a piece of its own.
+    if (!ResetPieces(TRUE)) return;
     const auto* queried = GetQueryedAppointments();
-    const INT_PTR nQueried = queried != NULL ? queried->GetSize() : 0;
-    const int days = GetViewDuration();
-    if ((nQueried == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != days) {
-        ClearVisibleUpDownIcons();
-        return;
-    }
     const BOOL dragged = IsDraggedInUse();
-    auto reset = [](CRuzaAppointment* pApp) {
-        if (pApp == NULL) return;
-        pApp->ResetDraw();
-        // Each day's piece stays a piece of its own.
-        pApp->GetDSDraw().SetConcatenate(FALSE);
-    };
-    for (INT_PTR k = 0; k < nQueried; ++k) reset((*queried)[k]);
-    if (dragged)
-        for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) reset(m_DragAppointments[k]);
-
+    const int days = GetViewDuration();
     const int bandScrollPx = (m_nRowHeight + 2) * m_nHeaderScrollOffset;
     RuzaMultiList run, band;
     for (INT_PTR j = 0; j < m_Resources.GetSize(); ++j) {
@@ -262,9 +222,7 @@ void CRuzaPlannerViewMulti::AdjustAppointments() {
             if (band.GetSize() > 0) PlaceResourceBand(band, res.m_Rects[i], date, bandScrollPx);
         }
     }
-    for (int i = 0; i < days; ++i) CheckVisibleAppointments(RuzaMultiDay(m_DateStart, i), m_rectApps, FALSE);
-    CheckVisibleUpDownIcons(FALSE);
-    m_bUpdateToolTipInfo = TRUE;
+    FinishPieces();
 }
 
 int CRuzaPlannerViewMulti::HitTestArea(const CPoint& point) const {
