@@ -87,7 +87,7 @@ struct PlannerPaintFixtureOf : PlannerHostedViewFixture<View> {
 using PlannerDayPaintFixture = PlannerPaintFixtureOf<PlannerPaintView>;
 
 // The same second (sums of spans may differ in the last bits).
-bool SameSecond(const COleDateTime& a, const COleDateTime& b) {
+inline bool SameSecond(const COleDateTime& a, const COleDateTime& b) {
     return a.GetStatus() == COleDateTime::valid && b.GetStatus() == COleDateTime::valid &&
            std::llround(a.m_dt * 86400.0) == std::llround(b.m_dt * 86400.0);
 }
