@@ -1,7 +1,8 @@
 // Painting the work-week view (30-minute rows, base look) holding 1,000
 // timed and 100 all-day appointments, against filling the same rectangles
-// (its cells, band cells, hours and appointment pieces) with FillRect and
-// drawing the same texts (descriptions, hour labels, day captions) with
+// (its cells, band cells, hours, appointment pieces and their strips) with
+// FillRect and drawing the same texts (descriptions, times, hour labels, day
+// captions) with
 // DrawText into a memory DC of the same size, side by side in one run.
 // Goal: the view at most 4 times the plain drawing.
 #include "afx/app.h"
@@ -74,20 +75,26 @@ DayPaintBenchScene DayPaintBenchCollect(CRuzaPlannerViewWorkWeek& view, CRuzaPla
         label.Format(L"%d", hour);
         scene.texts.push_back({label, r});
     }
+    // Each piece: its body, and for a timed one the strip's ground and the
+    // strip; its description, and the times of one off the rows.
+    auto piece = [&](const CRuzaAppointment* app, const CRect& r) {
+        scene.rects.push_back(r);
+        scene.texts.push_back({app->GetDescription(), r});
+        if (app->IsAllDay() || app->IsMultiDay()) return;
+        scene.rects.push_back(CRect(r.left, r.top, r.left + 6, r.bottom));
+        scene.rects.push_back(CRect(r.left, r.top + 2, r.left + 6, r.bottom - 2));
+        if (app->GetStart().GetMinute() % 30 != 0 || app->GetFinish().GetMinute() % 30 != 0)
+            scene.texts.push_back({app->GetStartTimeText() + L"-" + app->GetFinishTimeText(), r});
+    };
     const auto& list = ctrl.GetQueryedAppointments();
     for (INT_PTR i = 0; i < list.GetSize(); ++i) {
         const CRuzaAppointmentDSExMap& map = list[i]->GetDSDraw();
         if (map.GetCount() == 0) {
-            if (!list[i]->IsVisibleDraw()) continue;
-            scene.rects.push_back(list[i]->GetRectDraw());
-            scene.texts.push_back({list[i]->GetDescription(), list[i]->GetRectDraw()});
+            if (list[i]->IsVisibleDraw()) piece(list[i], list[i]->GetRectDraw());
             continue;
         }
-        for (INT_PTR k = 0; k < map.GetCount(); ++k) {
-            if (!map.GetByIndex(k)->IsVisible()) continue;
-            scene.rects.push_back(map.GetByIndex(k)->GetRect());
-            scene.texts.push_back({list[i]->GetDescription(), map.GetByIndex(k)->GetRect()});
-        }
+        for (INT_PTR k = 0; k < map.GetCount(); ++k)
+            if (map.GetByIndex(k)->IsVisible()) piece(list[i], map.GetByIndex(k)->GetRect());
     }
     return scene;
 }
