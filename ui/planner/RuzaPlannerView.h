@@ -12,6 +12,7 @@
 #include "ui/planner/RuzaPlannerCellColors.h"
 
 class CDC;
+class COleDataObject;
 class CScrollBar;
 class CWnd;
 class CRuzaAppointment;
@@ -199,6 +200,12 @@ public:
     virtual DROPEFFECT GetDragEffect(DWORD dwKeyState, CPoint point);
     virtual DROPEFFECT OnDragScroll(DWORD /*dwKeyState*/, CPoint /*point*/) { return DROPEFFECT_NONE; }
     void ClearDraggedAppointments();
+    // The dragged copies follow the pointer over the view (the control
+    // calls it on enter and every move); GetDragChanged then tells how much
+    // the control lays out again: 0 nothing, 1 the appointments, 2 all.
+    virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    int GetDragChanged() const { return m_nDragChanged; }
+    const CArray<CRuzaAppointment*, CRuzaAppointment*>& GetDraggedAppointments() const { return m_DragAppointments; }
     // Our own: during the control's own drag, the date, area and resource
     // under the pointer become the capture's current ones; TRUE when one
     // of them changed.
@@ -278,6 +285,13 @@ protected:
     void RedrawPlanner() const;
     // The dragged appointments are shown (see CheckVisibleAppointments).
     BOOL IsDraggedPass() const;
+    // The dragged copies read afresh into the drag storage and queried for
+    // the range: moved by the drag so far during the control's own drag,
+    // else landing on the capture date; nBand 0 or 1 makes band ones timed
+    // or timed ones all-day at the capture date with the capture resource
+    // (-1 leaves them). The drag effect by the keys may still refuse them.
+    enum class XDragRead { NoData, Failed, Read, Refused };
+    XDragRead ReadDragged(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point, DROPEFFECT& effect, int nBand);
 
     // What the month and week views share (whole days in week rows):
     // a selection of whole days (a backward one keeps the anchor's day at

@@ -58,6 +58,10 @@ public:
     BOOL OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     // The control's drop target always scrolls the view near its edge.
     DROPEFFECT OnDragScroll(DWORD /*dwKeyState*/, CPoint /*point*/) override { return DROPEFFECT_SCROLL; }
+    // The copies follow the date, area and resource under the pointer,
+    // timed in the time area and all-day in the band; drag changed 2 when
+    // the band's content may change.
+    DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
 
     // Painting: cells and grid, duration bars, the band, appointments, the
     // time bar with the current-time mark, up/down icons, day captions.
@@ -65,6 +69,10 @@ public:
     void OnDrawClient(CDC* pDC, const CRect& area) override;
     BYTE OnDrawAppointments(CDC* pDC, const CRect& area, const COleDateTime& date) override;
     void OnDrawUpDownIcons(CDC* pDC) override;
+    // One piece: the duration strip (a triangle without length), shadow,
+    // fill, times, images, the description wrapped over whole lines, the
+    // handles of a selected piece and the frame.
+    void DrawAppointment(CDC* pDC, CRuzaAppointment* pApp, CRuzaAppointmentDrawStruct* pDS) override;
     virtual void OnDrawDayCaptions(CDC* pDC, const CRect& header);
     virtual void OnDrawAllDayArea(CDC* pDC, const CRect& band);
     virtual void OnDrawTimeMarker(CDC* pDC, const CRect& mark);
@@ -129,11 +137,64 @@ protected:
     CArray<int, int> m_SelectedWholeDays;
 
     void UpdateToolTipsIfNeeded();
+    // The captions over the columns, painted last.
+    virtual void OnDrawHeaderCaptions(CDC* pDC, const CRect& rectClient);
+
+    // What the cells of every column share while the time area is painted:
+    // the line pens, the selection brush, the visible rows; made after the
+    // area's non-working fill, the caller's pen back at the end.
+    struct XCellTools {
+        XCellTools(CRuzaPlannerViewDay* pView, CDC* pDC, const CRect& area);
+        ~XCellTools();
+        XCellTools(const XCellTools&) = delete;
+        XCellTools& operator=(const XCellTools&) = delete;
+        CPen penHour, penSub, penOffHour, penOffSub, penGrid;
+        CBrush brSelection;
+        COLORREF defaultItem = 0;
+        int m = 60;
+        int first = 0;
+        int last = 0;
+        BOOL partial = TRUE;
+
+    private:
+        CDC* m_pDC;
+        CPen* m_pOldPen = NULL;
+    };
+    // The cells of one column of a day (working rows wsRow to weRow of the
+    // resource); the selection shows only with bSelection.
+    void OnDrawCells(CDC* pDC, XCellTools& tools, const CRect& column, const COleDateTime& date, UINT nResource,
+                     int wsRow, int weRow, BOOL bSelection);
+    // The strip and lines at a column's left edge.
+    void OnDrawColumnEdge(CDC* pDC, const CRect& column, BOOL bLeftLine);
+
+    // The row rectangle of a date in one column per day shown.
+    CRect GetRowRect(const CArray<CRect, const CRect&>& columns, const COleDateTime& date) const;
+    // The columns an appointment is laid out in, one per day shown; NULL
+    // when it has none (the multi-resource view for a resource it does not
+    // know).
+    virtual const CArray<CRect, const CRect&>* GetColumns(const CRuzaAppointment* /*pApp*/) const {
+        return &m_ViewRects;
+    }
+    // The band rows of the busiest day (0 without band appointments), of
+    // one resource's appointments when bByResource.
+    int CountAllDayRows(BOOL bByResource, UINT nResource) const;
+    // The time bar, header, band and row heights and the scroll triples
+    // for a header of nHeaderRows rows and a band of nAllDayRows rows.
+    void LayoutGrid(const CRect& rectClient, int nHeaderRows, int nAllDayRows);
+    // The timed pieces of one day of one list in the column; band
+    // appointments are noted in band.
+    // Every appointment of both lists loses its pieces (and, with
+    // bSeparateDays, gets one piece per day from then on); FALSE when
+    // nothing can be laid out, the icons then cleared.
+    BOOL ResetPieces(BOOL bSeparateDays);
+    // Visibility of every day's pieces, the up/down icons, the tooltips.
+    void FinishPieces();
+    void StackBand(const CArray<CRuzaAppointment*, CRuzaAppointment*>& band, const COleDateTime& date) const;
+    void PlaceDay(int nDay, const CRect& column, const COleDateTime& date,
+                  const CArray<CRuzaAppointment*, CRuzaAppointment*>& list,
+                  CArray<CRuzaAppointment*, CRuzaAppointment*>& band);
 
 private:
-    int CountAllDayRows() const;
-    void PlaceDay(int nDay, const COleDateTime& date, const CArray<CRuzaAppointment*, CRuzaAppointment*>& list,
-                  CArray<CRuzaAppointment*, CRuzaAppointment*>& band);
     void PlaceColumns(CArray<CRuzaAppointment*, CRuzaAppointment*>& day, const COleDateTime& date, int left,
                       int right) const;
     void PlaceBand(const CArray<CRuzaAppointment*, CRuzaAppointment*>& band, int bandScrollPx);

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-template <typename View>
+template <typename View, typename Owner = CWnd>
 struct PlannerHostedViewFixture : ::testing::Test {
-    CWnd owner;
+    Owner owner;
     PlannerTestCtrl* ctrl = NULL;
     View view;
 

@@ -176,10 +176,23 @@ TEST_F(PlannerCtrlViewsFixture, CreationFailsCleanlyWithoutEveryView) {
             EXPECT_EQ(fail + 1, (int)made.created.size()) << "stops at the first missing view";
         }
     }
+    // The control's own: made exactly when every view class can be made,
+    // each view of its type's class.
+    BOOL every = TRUE;
+    for (int nType = 0; nType < 5; ++nType) {
+        CObject* made = CRuzaPlannerManagerCtrl::GetViewClass(nType)->CreateObject();
+        every = every && made != nullptr;
+        delete made;
+    }
     CRuzaPlannerManagerCtrl plain;
-    EXPECT_FALSE(plain.Create(WS_CHILD, CRect(0, 0, 100, 100), &owner, 6));
-    EXPECT_EQ(nullptr, plain.GetSafeHwnd());
-    EXPECT_EQ(nullptr, plain.GetView(0));
+    EXPECT_EQ(every, plain.Create(WS_CHILD, CRect(0, 0, 100, 100), &owner, 6));
+    EXPECT_EQ(every, plain.GetSafeHwnd() != nullptr);
+    for (int nType = 0; nType < 5; ++nType) {
+        CRuzaPlannerView* view = plain.GetView(nType);
+        EXPECT_EQ(every, view != nullptr) << nType;
+        if (view != nullptr) EXPECT_EQ(CRuzaPlannerManagerCtrl::GetViewClass(nType), view->GetRuntimeClass()) << nType;
+    }
+    if (plain.GetSafeHwnd() != nullptr) plain.DestroyWindow();
     EXPECT_TRUE(owner.heard.empty());
 }
 

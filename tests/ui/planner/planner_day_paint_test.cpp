@@ -2,6 +2,7 @@
 // non-working cells by the host's cell modes, the selection (none for a
 // whole day), duration bars, the current-time mark; then its keys, caption
 // clicks, scrolling an appointment into view, and the work-week range.
+#include "PlannerDayFixture.h"
 #include "PlannerHostedView.h"
 #include "PlannerTestSupport.h"
 #include "VisualManagerHarness.h"
@@ -15,6 +16,7 @@
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
+#include "ui/planner/RuzaPlannerViewMulti.h"
 #include "ui/planner/RuzaPlannerViewWorkWeek.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
@@ -29,74 +31,6 @@ namespace {
 using vmtest::kSentinel;
 using vmtest::ProbeCanvas;
 using vmtest::SysColorTags;
-
-const COLORREF kWork = RGB(10, 200, 30);
-const COLORREF kOff = RGB(40, 50, 160);
-
-// The day view as the control would make it, with a host answering the
-// cell colours as the test says.
-template <typename Base>
-class PlannerPaintViewOf : public Base {
-public:
-    int mode = -1;  // -1: the view's own answer
-    int asked = 0;
-    int GetCellColors(UINT nResourceID, const COleDateTime& start, const COleDateTime& finish,
-                      XRuzaPlannerCellColors& colors) override {
-        const int own = Base::GetCellColors(nResourceID, start, finish, colors);
-        ++asked;
-        if (mode < 0) return own;
-        colors.clrWorking = kWork;
-        colors.clrNonWorking = kOff;
-        return mode;
-    }
-    void Show(const COleDateTime& from, int days) {
-        this->m_DateStart = from;
-        this->m_DateEnd = from + COleDateTimeSpan(days - 1, 23, 59, 59);
-        CRuzaPlannerView::SetDate(from);
-    }
-};
-using PlannerPaintView = PlannerPaintViewOf<CRuzaPlannerViewDay>;
-
-template <typename View>
-struct PlannerPaintFixtureOf : PlannerHostedViewFixture<View> {
-    void SetUp() override {
-        SysColorTags::Apply();
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
-        this->Host(700, 300);
-        if (this->HasFatalFailure()) return;
-        this->ctrl->SetScrollBarVisible(FALSE, FALSE);
-    }
-    void TearDown() override {
-        PlannerHostedViewFixture<View>::TearDown();
-        SysColorTags::Restore();
-        TavClearNow();
-    }
-    // Every row shown (a tall client), the days from `from`.
-    void Layout(const COleDateTime& from, int days, int height = 1000) {
-        this->ctrl->SetWindowPos(NULL, 0, 0, 700, height, SWP_NOZORDER | SWP_NOMOVE);
-        this->view.Show(from, days);
-        this->view.AdjustLayout(FALSE);
-    }
-    // A point well inside the cell of a time (away from the day strip).
-    CPoint Cell(const COleDateTime& t) const {
-        const CRect r = this->view.GetRectFromDate(t);
-        return CPoint(r.left + 20, r.top + r.Height() / 2);
-    }
-    CRuzaAppointment* Add(const COleDateTime& from, const COleDateTime& to, BOOL allDay = FALSE) {
-        auto* app = new CRuzaAppointment;
-        app->SetInterval(from, to);
-        app->SetAllDay(allDay);
-        EXPECT_TRUE(this->ctrl->GetStorage()->Add(app));
-        return app;
-    }
-};
-using PlannerDayPaintFixture = PlannerPaintFixtureOf<PlannerPaintView>;
-
-// The same second (sums of spans may differ in the last bits).
-bool SameSecond(const COleDateTime& a, const COleDateTime& b) {
-    return a.GetStatus() == COleDateTime::valid && b.GetStatus() == COleDateTime::valid &&
-           std::llround(a.m_dt * 86400.0) == std::llround(b.m_dt * 86400.0);
-}
 
 TEST_F(PlannerDayPaintFixture, CellsFollowTheHostsModesAndTheWorkingHours) {
     // Monday to Sunday; the selection covers a whole day so no cell shows it.
@@ -225,6 +159,65 @@ TEST_F(PlannerDayPaintFixture, TheCurrentTimeMarkSitsAtNowInTheTimeBar) {
     canvas.Clear();
     view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
     EXPECT_EQ(0, canvas.Count(CRect(bar.left, bar.top, bar.right, bar.bottom), mark));
+}
+
+// The mark's timer on the test clock: each minute it reads the local time
+// again, across summer-time changes in two zones and across midnight, and
+// WM_TIMECHANGE makes it read at once.
+TEST_F(PlannerDayPaintFixture, TheCurrentTimeTimerFollowsTheLocalClock) {
+    PlannerZoneScope zone;
+    struct ManualClock {
+        BOOL was = ::TavIsManualClock();
+        ManualClock() { ::TavSetManualClock(TRUE, ::TavClockNow()); }
+        ~ManualClock() { ::TavSetManualClock(was, ::TavClockNow()); }
+    } clock;
+    auto pump = [] {
+        MSG msg;
+        while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    };
+    struct Case {
+        const char* zone;
+        SYSTEMTIME start;
+        DWORD minutes;
+        int day, hour, minute;  // the local time read after them
+        BOOL running;           // the view still shows now
+    } cases[] = {
+        {"Europe/Berlin", PlannerLocalTime(2024, 3, 31, 1, 30), 60, 31, 3, 30, TRUE},
+        {"America/New_York", PlannerLocalTime(2024, 11, 3, 0, 30), 90, 3, 1, 0, TRUE},
+        // Past midnight the day shown no longer holds now: the first tick
+        // stops the timer, the second finds none.
+        {"Europe/Berlin", PlannerLocalTime(2024, 5, 6, 23, 59), 2, 7, 0, 0, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        zone.Set(c.zone);
+        ASSERT_TRUE(TavSetLocalNow(c.start));
+        Layout(PlannerDate(c.start.wYear, c.start.wMonth, c.start.wDay), 1);
+        ASSERT_TRUE(view.IsCurrentTimeTimerRunning());
+        pump();
+        for (DWORD k = 0; k < c.minutes; ++k) {
+            ::TavAdvanceClock(60000);
+            pump();
+        }
+        const COleDateTime& read = view.GetCurrentTimeRead();
+        EXPECT_EQ(c.day, read.GetDay());
+        EXPECT_EQ(c.hour, read.GetHour());
+        EXPECT_EQ(c.minute, read.GetMinute());
+        EXPECT_EQ(c.running, view.IsCurrentTimeTimerRunning());
+        if (!c.running) continue;
+        // The mark stands at the local time read.
+        ProbeCanvas canvas(700, 1000);
+        view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+        const CRect bar = view.GetTimeBarRect();
+        const int y1 = view.GetAppsRect().top - 1 + RoundToInt((c.hour + c.minute / 60.0) * view.GetRowHeight());
+        EXPECT_EQ(SysColorTags::Tag(COLOR_ACTIVECAPTION), canvas.At(bar.right - 3, y1 - 1));
+    }
+    // The clock set anew: WM_TIMECHANGE reads it without waiting a minute.
+    ASSERT_TRUE(TavSetLocalNow(PlannerLocalTime(2024, 5, 7, 10, 20)));
+    ASSERT_EQ(CRuzaPlannerManagerCtrl::TypeDay, ctrl->GetType());
+    ctrl->SendMessage(WM_TIMECHANGE, 0, 0);
+    EXPECT_EQ(10, view.GetCurrentTimeRead().GetHour());
+    EXPECT_EQ(20, view.GetCurrentTimeRead().GetMinute());
 }
 
 TEST_F(PlannerDayPaintFixture, KeysMoveTheSelectionByRowsAndDaysAcrossTheRange) {
@@ -393,6 +386,32 @@ TEST_F(PlannerDayPaintFixture, TimeBarLabelsFollowTheLocalesHourFormat) {
     EXPECT_NE(labels[0][0], labels[0][2]);  // am and pm differ
 }
 
+// ja-JP writes the 12-hour form with its marker before the time: the time
+// bar's twelve o'clock labels and the first label's minute column carry
+// its morning and afternoon texts; the hours between are those of en-US.
+TEST_F(PlannerDayPaintFixture, JapaneseLabelsCarryTheLocalesMarkers) {
+    std::vector<COLORREF> labels[2][3];
+    const LCID locales[2] = {0x0409, 0x0411};
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(TavSetDefaultLocale(locales[k]));
+        Layout(PlannerDate(2024, 5, 6), 1);
+        ProbeCanvas canvas(700, 1000);
+        view.OnPaint(canvas.DC(), CRect(0, 0, 700, 1000));
+        const int hours[3] = {0, 1, 12};
+        for (int i = 0; i < 3; ++i) labels[k][i] = PlannerHourLabel(view, canvas, hours[i]);
+    }
+    EXPECT_FALSE(IsLocale24Hour());
+    CString morning = GetLocaleTimeDesignator(TRUE);
+    EXPECT_EQ(CString(L"\u5348\u524D"), morning);
+    // An appointment's times put the marker first.
+    EXPECT_EQ(0, FormatTime(PlannerDate(2024, 5, 6, 9, 10), TIME_NOSECONDS, FALSE).Find(morning));
+    TavResetLocale();
+    EXPECT_EQ(labels[0][1], labels[1][1]);
+    EXPECT_NE(labels[0][0], labels[1][0]);
+    EXPECT_NE(labels[0][2], labels[1][2]);
+    EXPECT_NE(labels[1][0], labels[1][1]);
+}
+
 TEST_F(PlannerDayPaintFixture, ShorterRowsWriteMinutesBesideTheHourAndMarkTheRows) {
     // The minute column of an hour, 18 pixels or the width of "000" wide
     // at the time bar's right, one row high.
@@ -470,8 +489,9 @@ TEST_F(PlannerWorkWeekFixture, TheRangeIsMondayToFridayAndStepsByAWeek) {
     EXPECT_EQ(5, view.GetDayRects().GetSize());
 }
 
-TEST(PlannerDayViewClasses, TheDayAndWorkWeekViewsAreCreatable) {
-    for (CRuntimeClass* cls : {RUNTIME_CLASS(CRuzaPlannerViewDay), RUNTIME_CLASS(CRuzaPlannerViewWorkWeek)}) {
+TEST(PlannerDayViewClasses, TheDayWorkWeekAndMultiResourceViewsAreCreatable) {
+    for (CRuntimeClass* cls : {RUNTIME_CLASS(CRuzaPlannerViewDay), RUNTIME_CLASS(CRuzaPlannerViewWorkWeek),
+                               RUNTIME_CLASS(CRuzaPlannerViewMulti)}) {
         CObject* made = cls->CreateObject();
         ASSERT_NE(nullptr, made) << cls->m_lpszClassName;
         EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CRuzaPlannerViewDay)));

@@ -2,6 +2,7 @@
 // where the appointments land, the drop operation and its notifications,
 // refusals, damaged data and owners that change things while asked.
 #include "PlannerBlockCases.h"
+#include "PlannerDragData.h"
 #include "PlannerTestCtrl.h"
 #include "PlannerTestSupport.h"
 
@@ -62,24 +63,6 @@ void PlannerDropPump() {
     while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
 }
 
-// A data object carrying the bytes in the planner format.
-struct PlannerDropData {
-    COleDataSource source;
-    COleDataObject data;
-    explicit PlannerDropData(const std::vector<BYTE>& bytes,
-                             CLIPFORMAT format = CRuzaPlannerManagerCtrl::GetClipboardFormat()) {
-        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-        if (!bytes.empty()) {
-            std::memcpy(::GlobalLock(block), bytes.data(), bytes.size());
-            ::GlobalUnlock(block);
-        }
-        source.CacheGlobalData(format, block);
-        IDataObject* object = nullptr;
-        source.ExternalQueryInterface(&IID_IDataObject, (void**)&object);
-        data.Attach(object, TRUE);
-    }
-};
-
 struct PlannerDropFixture : ::testing::Test {
     PlannerDropOwner owner;
     PlannerTestCtrl* ctrl = NULL;
@@ -125,7 +108,7 @@ struct PlannerDropFixture : ::testing::Test {
 
 TEST_F(PlannerDropFixture, ADropFromElsewhereLandsOnTheDayUnderThePoint) {
     ASSERT_FALSE(ctrl->GetCurrentView()->GetRectFromDate(PlannerDate(2024, 5, 10)).IsRectEmpty());
-    PlannerDropData drag(TwoBlock());
+    PlannerDragData drag(TwoBlock());
     const CPoint friday = At(PlannerDate(2024, 5, 10));
     EXPECT_NE((DROPEFFECT)DROPEFFECT_NONE, ctrl->OnDragOver(&drag.data, 0, friday));
     ASSERT_TRUE(ctrl->OnDrop(&drag.data, DROPEFFECT_COPY, friday));
@@ -146,11 +129,11 @@ TEST_F(PlannerDropFixture, ADropFromElsewhereLandsOnTheDayUnderThePoint) {
 }
 
 TEST_F(PlannerDropFixture, DropsTheControlOrTheOwnerRefuse) {
-    PlannerDropData drag(TwoBlock());
+    PlannerDragData drag(TwoBlock());
     const CPoint friday = At(PlannerDate(2024, 5, 10));
     // Effects other than copy and move, another format, read-only.
     EXPECT_FALSE(ctrl->OnDrop(&drag.data, DROPEFFECT_LINK, friday));
-    PlannerDropData text(std::vector<BYTE>{'h', 0, 0, 0}, CF_UNICODETEXT);
+    PlannerDragData text(std::vector<BYTE>{'h', 0, 0, 0}, CF_UNICODETEXT);
     EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, ctrl->OnDragOver(&text.data, 0, friday));
     EXPECT_FALSE(ctrl->OnDrop(&text.data, DROPEFFECT_COPY, friday));
     ctrl->SetReadOnly(TRUE);
@@ -169,7 +152,7 @@ TEST_F(PlannerDropFixture, DropsTheControlOrTheOwnerRefuse) {
     a->SetInterval(PlannerDate(2024, 4, 2, 9), PlannerDate(2024, 4, 2, 10));
     PlannerDropCountedApp* b = new PlannerDropCountedApp;
     b->SetInterval(PlannerDate(2024, 4, 2, 11), PlannerDate(2024, 4, 2, 12));
-    PlannerDropData counted(PlannerClipBlock({a, b}));
+    PlannerDragData counted(PlannerClipBlock({a, b}));
     PlannerDropCountedApp::s_nDeleted = 0;
     int asked = 0;
     owner.reply = [&](UINT message, WPARAM, LPARAM) -> LRESULT {
@@ -192,7 +175,7 @@ TEST_F(PlannerDropFixture, BadDragDataIsDroppedAsNothing) {
     ctrl->AttachCalendar(&calendar);
     const CPoint friday = At(PlannerDate(2024, 5, 10));
     for (const PlannerBlockCase& c : PlannerBadBlockCases()) {
-        PlannerDropData drag(c.bytes);
+        PlannerDragData drag(c.bytes);
         owner.heard.clear();
         EXPECT_FALSE(ctrl->OnDrop(&drag.data, DROPEFFECT_COPY, friday)) << c.name;
         EXPECT_FALSE(ctrl->OnDropAppointmentToCalendar(&drag.data, DROPEFFECT_MOVE, PlannerDate(2024, 5, 20)))
@@ -210,7 +193,7 @@ TEST_F(PlannerDropFixture, BadDragDataIsDroppedAsNothing) {
 TEST_F(PlannerDropFixture, ACalendarDropMovesByWholeDaysAndShowsTheDay) {
     ctrl->SetType(CRuzaPlannerManagerCtrl::TypeDay);
     owner.heard.clear();
-    PlannerDropData drag(TwoBlock());
+    PlannerDragData drag(TwoBlock());
     ASSERT_TRUE(ctrl->OnDropAppointmentToCalendar(&drag.data, DROPEFFECT_MOVE, PlannerDate(2024, 6, 17, 15)));
     const std::vector<CRuzaAppointment*> stored = Stored();
     ASSERT_EQ(2u, stored.size());
@@ -238,7 +221,7 @@ TEST_F(PlannerDropFixture, OwnersThatChangeThingsInsideDropNotifications) {
         for (Action action : {Requery, RemoveAll, Destroy}) {
             for (bool calendarDrop : {false, true}) {
                 if (ctrl == NULL) Make();
-                PlannerDropData drag(TwoBlock());
+                PlannerDragData drag(TwoBlock());
                 owner.reply = [&, question, action](UINT message, WPARAM, LPARAM) -> LRESULT {
                     if (message != question || ctrl == NULL) return 0;
                     if (action == Requery) ctrl->QueryAppointments();
@@ -261,7 +244,7 @@ TEST_F(PlannerDropFixture, OwnersThatChangeThingsInsideDropNotifications) {
                 ctrl->SetType(CRuzaPlannerManagerCtrl::TypeWeek);
                 ctrl->AdjustLayout(FALSE);
                 const size_t before = Stored().size();
-                PlannerDropData again(TwoBlock());
+                PlannerDragData again(TwoBlock());
                 EXPECT_TRUE(ctrl->OnDrop(&again.data, DROPEFFECT_COPY, At(PlannerDate(2024, 5, 9))))
                     << question << " " << action << " " << calendarDrop;
                 EXPECT_EQ(before + 2, Stored().size());

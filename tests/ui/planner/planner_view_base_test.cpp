@@ -753,7 +753,6 @@ TEST(PlannerViewClasses, ViewsWithOpenOperationsAreNotCreatable) {
         CRuntimeClass* base;
     } cases[] = {
         {RUNTIME_CLASS(CRuzaPlannerView), RUNTIME_CLASS(CObject)},
-        {RUNTIME_CLASS(CRuzaPlannerViewMulti), RUNTIME_CLASS(CRuzaPlannerViewDay)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cls->m_lpszClassName);

@@ -87,17 +87,16 @@ DROPEFFECT CRuzaPlannerManagerCtrl::OnDragEnter(COleDataObject* pDataObject, DWO
 
 DROPEFFECT CRuzaPlannerManagerCtrl::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
     if (m_bReadOnly || m_pCurrentView == NULL || !IsAppointmentDataAvailable(pDataObject)) return DROPEFFECT_NONE;
-    const DROPEFFECT effect = m_pCurrentView->GetDropEffect(dwKeyState, point);
-    if (!m_bDragDrop) {
+    // The view loads the dragged copies and follows the pointer; during the
+    // own drag only what it says changed is laid out again.
+    const DROPEFFECT effect = m_pCurrentView->OnDragOver(pDataObject, dwKeyState, point);
+    const int changed = m_pCurrentView->GetDragChanged();
+    if (!m_bDragDrop || changed != 0) {
         m_dragEffect = effect;
-        return effect;
-    }
-    // The own drag: the view follows the pointer; Ctrl switches copy and
-    // move on the way.
-    const BOOL bMoved = m_pCurrentView->TrackDrag(point);
-    if (bMoved || effect != m_dragEffect) {
-        m_dragEffect = effect;
-        m_pCurrentView->AdjustAppointments();
+        if (changed == 1)
+            m_pCurrentView->AdjustAppointments();
+        else
+            m_pCurrentView->AdjustLayout(FALSE);
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     }
     return m_dragEffect;
@@ -105,7 +104,10 @@ DROPEFFECT CRuzaPlannerManagerCtrl::OnDragOver(COleDataObject* pDataObject, DWOR
 
 void CRuzaPlannerManagerCtrl::OnDragLeave() {
     m_dragEffect = DROPEFFECT_NONE;
-    if (m_pCurrentView != NULL) m_pCurrentView->ClearDraggedAppointments();
+    if (m_pCurrentView == NULL || m_pCurrentView->GetDraggedAppointments().GetSize() == 0) return;
+    m_pCurrentView->ClearDraggedAppointments();
+    m_pCurrentView->AdjustAppointments();
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 BOOL CRuzaPlannerManagerCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {

@@ -8,6 +8,7 @@
 #include "ui/planner/RuzaAppointmentDrawStruct.h"
 #include "ui/planner/RuzaPlannerClockIcons.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
+#include "ui/planner/src/RuzaPlannerPieceSteps.h"
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
@@ -25,11 +26,6 @@ constexpr DWORD kPieceNoRecurrenceIcon = 0x0080;
 
 BOOL RuzaPieceHasTimeOfDay(const COleDateTime& t) {
     return t.GetHour() != 0 || t.GetMinute() != 0 || t.GetSecond() != 0;
-}
-
-void RuzaPieceLine(CDC* pDC, int x0, int y0, int x1, int y1) {
-    pDC->MoveTo(x0, y0);
-    pDC->LineTo(x1, y1);
 }
 
 // One piece being drawn: what the steps share.
@@ -176,23 +172,7 @@ void RuzaPieceFrame(RuzaPiece& p) {
             pDC->FrameRgn(&p.region, &brush, w, w);
         }
     } else if (p.multi) {
-        CPen pen(PS_SOLID, 0, p.clrFrame);
-        CPen* pOldPen = pDC->SelectObject(&pen);
-        if (p.bothEnds) {
-            pDC->Draw3dRect(r, p.clrFrame, p.clrFrame);
-        } else {
-            RuzaPieceLine(pDC, r.left, r.top, r.right, r.top);
-            RuzaPieceLine(pDC, r.left, r.bottom - 1, r.right, r.bottom - 1);
-            if (p.ShowsStart()) RuzaPieceLine(pDC, r.left, r.top, r.left, r.bottom);
-            if (p.ShowsFinish()) RuzaPieceLine(pDC, r.right - 1, r.top, r.right - 1, r.bottom);
-        }
-        if (p.selected) {
-            const int x0 = p.ShowsStart() ? r.left : r.left - 1;
-            const int x1 = p.ShowsFinish() ? r.right : r.right + 1;
-            RuzaPieceLine(pDC, x0, r.top - 1, x1, r.top - 1);
-            RuzaPieceLine(pDC, x0, r.bottom, x1, r.bottom);
-        }
-        pDC->SelectObject(pOldPen);
+        RuzaPlannerDrawBarFrame(pDC, r, p.clrFrame, p.bothEnds, p.ShowsStart(), p.ShowsFinish(), p.selected);
     } else if (p.selected && p.selectionFrame) {
         CRect inner = r;
         inner.DeflateRect(1, 0);
@@ -204,15 +184,6 @@ void RuzaPieceFrame(RuzaPiece& p) {
         r.DeflateRect(p.multi ? 1 : 3, 0);
     else if (p.selectionFrame)
         r.DeflateRect(p.multi ? 1 : 2, 0);
-}
-
-// The widest time the locale writes, as the times are laid out by it.
-CString RuzaPieceTimeSample() {
-    CString picture = _T("%H") + GetLocaleTimeSeparator() + _T("%M");
-    if (!IsLocale24Hour()) picture += _T("%p");
-    CString sample = COleDateTime(2005, 1, 1, 23, 59, 0).Format(picture);
-    sample.MakeLower();
-    return sample;
 }
 
 void RuzaPieceTimeIcons(RuzaPiece& p, CRuzaPlannerView* pView, const CSize& icon) {
@@ -247,7 +218,7 @@ void RuzaPieceTimeTexts(RuzaPiece& p, CRuzaPlannerView* pView) {
     const COLORREF clrTime = CRuzaVisualManager::GetInstance()->GetAppointmentTextColor(
         pView, p.selected ? p.pApp : NULL, !p.multi, p.flags);
     if (clrTime != kRuzaPieceNoColor) pDC->SetTextColor(clrTime);
-    const int sw = pDC->GetTextExtent(RuzaPieceTimeSample()).cx;
+    const int sw = pDC->GetTextExtent(RuzaPlannerTimeSample()).cx;
     const int bw = pDC->GetTextExtent(CString(_T(" "))).cx;
     const UINT format = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
     if (r.Width() < (p.multi ? 3 : 2) * (sw + bw)) {

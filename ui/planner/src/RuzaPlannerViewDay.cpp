@@ -27,12 +27,6 @@ BOOL RuzaDayIntersect(const CRect& a, const CRect& b) {
     return i.IntersectRect(a, b);
 }
 
-// The rectangle of an appointment's first piece, its own without pieces.
-CRect RuzaDayFirstPieceRect(const CRuzaAppointment* pApp) {
-    const CRuzaAppointmentDSExMap& map = pApp->GetDSDraw();
-    if (map.GetCount() > 0) return map.GetByIndex(0)->GetRect();
-    return pApp->GetRectDraw();
-}
 }  // namespace
 
 CRuzaPlannerViewDay::CRuzaPlannerViewDay() { m_DateEnd = m_DateStart + COleDateTimeSpan(0, 23, 59, 59); }
@@ -218,11 +212,15 @@ COleDateTime CRuzaPlannerViewDay::GetDateFromPoint(const CPoint& point) const {
 }
 
 CRect CRuzaPlannerViewDay::GetRectFromDate(const COleDateTime& date) const {
+    return GetRowRect(m_ViewRects, date);
+}
+
+CRect CRuzaPlannerViewDay::GetRowRect(const CArray<CRect, const CRect&>& columns, const COleDateTime& date) const {
     const int days = GetViewDuration();
-    if (date < m_DateStart || date > m_DateEnd || m_ViewRects.GetSize() != days) return CRect(0, 0, 0, 0);
+    if (date < m_DateStart || date > m_DateEnd || columns.GetSize() != days) return CRect(0, 0, 0, 0);
     const int i = RuzaDayWholeDays(RuzaPlannerDateOnly(date), RuzaPlannerDateOnly(m_DateStart));
     if (i < 0 || i >= days) return CRect(0, 0, 0, 0);
-    CRect r = m_ViewRects[i];
+    CRect r = columns[i];
     r.top = ((date.GetHour() * 60 + date.GetMinute()) / GetMinutesPerRow() - m_nScrollOffset) * m_nRowHeight + r.top;
     r.bottom = r.top + m_nRowHeight;
     return r;
@@ -318,13 +316,15 @@ BOOL CRuzaPlannerViewDay::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScroll
 
 // ---- layout ----
 
-// The band rows of the busiest day of the range.
-int CRuzaPlannerViewDay::CountAllDayRows() const {
+// The band rows of the busiest day of the range (of one resource's
+// appointments when bByResource).
+int CRuzaPlannerViewDay::CountAllDayRows(BOOL bByResource, UINT nResource) const {
     const int days = GetViewDuration();
     std::vector<int> counters((size_t)std::max(days, 1), 0);
     const COleDateTime rangeStart = RuzaPlannerDateOnly(m_DateStart);
     auto count = [&](const CRuzaAppointment* pApp) {
         if (pApp == NULL || !IsBandAppointment(pApp)) return;
+        if (bByResource && pApp->GetResourceID() != nResource) return;
         if (days <= 1) {
             ++counters[0];
             return;
@@ -348,11 +348,15 @@ int CRuzaPlannerViewDay::CountAllDayRows() const {
         for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) count(m_DragAppointments[k]);
     if (const auto* queried = GetQueryedAppointments())
         for (INT_PTR k = 0; k < queried->GetSize(); ++k) count((*queried)[k]);
-    const int most = *std::max_element(counters.begin(), counters.end());
-    return most > 0 ? most : 1;
+    return *std::max_element(counters.begin(), counters.end());
 }
 
 void CRuzaPlannerViewDay::AdjustScrollSizes(CDC*, const CRect& rectClient) {
+    const int most = CountAllDayRows(FALSE, 0);
+    LayoutGrid(rectClient, 1, most > 0 ? most : 1);
+}
+
+void CRuzaPlannerViewDay::LayoutGrid(const CRect& rectClient, int nHeaderRows, int allDayRows) {
     if (IsCurrentTimeVisible())
         StartCurrentTimeTimer(FALSE);
     else
@@ -364,13 +368,12 @@ void CRuzaPlannerViewDay::AdjustScrollSizes(CDC*, const CRect& rectClient) {
     m_rectTimeBar.right = rectClient.left + (int)(m_nRowHeight * (m == 60 ? 2.5 : 3.0)) + 5;
     m_rectApps.left = m_rectTimeBar.right;
 
-    const int allDayRows = CountAllDayRows();
     const int h0 = m_nRowHeight;
-    const int fit = rectClient.Height() / (rows + 1 + allDayRows);
+    const int fit = rectClient.Height() / (rows + nHeaderRows + allDayRows);
     if (fit > m_nRowHeight) m_nRowHeight = fit;
 
     const int a = m_nRowHeight + 2;
-    m_nHeaderHeight = m_nRowHeight;
+    m_nHeaderHeight = nHeaderRows * m_nRowHeight;
     m_nHeaderAllDayHeight = allDayRows * a;
     m_rectApps.top += m_nHeaderHeight;
 
@@ -432,11 +435,11 @@ void CRuzaPlannerViewDay::UpdateScrollBars() {
 }
 
 // The timed pieces of one day of one list; band appointments are noted.
-void CRuzaPlannerViewDay::PlaceDay(int nDay, const COleDateTime& date, const RuzaDayList& list, RuzaDayList& band) {
+void CRuzaPlannerViewDay::PlaceDay(int nDay, const CRect& day, const COleDateTime& date, const RuzaDayList& list,
+                                   RuzaDayList& band) {
     const int m = GetMinutesPerRow();
     const int h = m_nRowHeight;
     const BOOL gap = m_pPlanner != NULL && (m_pPlanner->GetDrawFlags() & DrawDayGap) != 0;
-    const CRect& day = m_ViewRects[nDay];
     const int top0 = day.top - GetFirstVisibleRow() * h;
     const int left = day.left + (gap && nDay > 0 ? 1 : 0);
     const int right = day.right;
@@ -470,8 +473,8 @@ void CRuzaPlannerViewDay::PlaceDay(int nDay, const COleDateTime& date, const Ruz
             r.bottom = top0 + ((e + m - 1) / m) * h - 1;
         }
         // Our own: a finish before the start on the same day gives no
-        // upside-down rectangle; the piece is one row high.
-        if (r.bottom < r.top) r.bottom = r.top + h;
+        // upside-down or empty rectangle; the piece is one row high.
+        if (r.bottom <= r.top) r.bottom = r.top + h;
         pApp->SetRectDraw(r, date);
         placed.Add(pApp);
     }
@@ -536,11 +539,26 @@ void CRuzaPlannerViewDay::PlaceBand(const RuzaDayList& band, int bandScrollPx) {
                 band[k]->SetRectDraw(CRect(m_ViewRects[i].left, top, m_ViewRects[i].right, bottom), date);
         }
     }
+    StackBand(band, COleDateTime(0.0));
+}
+
+// Each band appointment moves below the ones before it that it overlaps;
+// the piece of the date is moved (the first piece for the null date, the
+// appointment's own rectangle without pieces).
+void CRuzaPlannerViewDay::StackBand(const RuzaDayList& band, const COleDateTime& date) const {
+    const BOOL first = OleDateTimeSame(date, COleDateTime(0.0));
+    auto piece = [&](CRuzaAppointment* pApp) -> CRuzaAppointmentDrawStruct* {
+        CRuzaAppointmentDSExMap& map = pApp->GetDSDraw();
+        if (map.GetCount() == 0) return NULL;
+        return first ? map.GetByIndex(0) : map.Get(date);
+    };
     for (INT_PTR h = 1; h < band.GetSize(); ++h) {
         CRuzaAppointment* pM = band[h];
-        CRect rM = RuzaDayFirstPieceRect(pM);
+        CRuzaAppointmentDrawStruct* pPiece = piece(pM);
+        CRect rM = pPiece != NULL ? pPiece->GetRect() : pM->GetRectDraw();
         for (INT_PTR u = 0; u < h;) {
-            const CRect rU = RuzaDayFirstPieceRect(band[u]);
+            const CRuzaAppointmentDrawStruct* pOther = piece(band[u]);
+            const CRect rU = pOther != NULL ? pOther->GetRect() : band[u]->GetRectDraw();
             if (!RuzaDayIntersect(rM, rU)) {
                 ++u;
                 continue;
@@ -548,9 +566,8 @@ void CRuzaPlannerViewDay::PlaceBand(const RuzaDayList& band, int bandScrollPx) {
             rM.top = rU.top;
             rM.bottom = rU.bottom;
             rM.OffsetRect(0, m_nRowHeight + 2);
-            CRuzaAppointmentDSExMap& map = pM->GetDSDraw();
-            if (map.GetCount() > 0)
-                map.GetByIndex(0)->SetRect(rM);
+            if (pPiece != NULL)
+                pPiece->SetRect(rM);
             else
                 pM->SetRectDraw(rM, COleDateTime(0.0));
             u = 1;
@@ -558,30 +575,44 @@ void CRuzaPlannerViewDay::PlaceBand(const RuzaDayList& band, int bandScrollPx) {
     }
 }
 
-void CRuzaPlannerViewDay::AdjustAppointments() {
+BOOL CRuzaPlannerViewDay::ResetPieces(BOOL bSeparateDays) {
     const auto* queried = GetQueryedAppointments();
     const INT_PTR nQueried = queried != NULL ? queried->GetSize() : 0;
-    const int days = GetViewDuration();
-    if ((nQueried == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != days) {
+    if ((nQueried == 0 && m_DragAppointments.GetSize() == 0) || m_ViewRects.GetSize() != GetViewDuration()) {
         ClearVisibleUpDownIcons();
-        return;
+        return FALSE;
     }
-    const BOOL dragged = IsDraggedInUse();
-    for (INT_PTR k = 0; k < nQueried; ++k)
-        if ((*queried)[k] != NULL) (*queried)[k]->ResetDraw();
-    if (dragged)
-        for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) m_DragAppointments[k]->ResetDraw();
+    auto reset = [bSeparateDays](CRuzaAppointment* pApp) {
+        if (pApp == NULL) return;
+        pApp->ResetDraw();
+        if (bSeparateDays) pApp->GetDSDraw().SetConcatenate(FALSE);
+    };
+    for (INT_PTR k = 0; k < nQueried; ++k) reset((*queried)[k]);
+    if (IsDraggedInUse())
+        for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k) reset(m_DragAppointments[k]);
+    return TRUE;
+}
 
-    RuzaDayList band;
-    for (int i = 0; i < days; ++i) {
-        const COleDateTime date = RuzaDayAfter(m_DateStart, i);
-        if (queried != NULL) PlaceDay(i, date, *queried, band);
-        if (dragged) PlaceDay(i, date, m_DragAppointments, band);
-    }
-    if (band.GetSize() > 0) PlaceBand(band, (m_nRowHeight + 2) * m_nHeaderScrollOffset);
+void CRuzaPlannerViewDay::FinishPieces() {
+    const int days = GetViewDuration();
     for (int i = 0; i < days; ++i) CheckVisibleAppointments(RuzaDayAfter(m_DateStart, i), m_rectApps, FALSE);
     CheckVisibleUpDownIcons(FALSE);
     m_bUpdateToolTipInfo = TRUE;
+}
+
+void CRuzaPlannerViewDay::AdjustAppointments() {
+    if (!ResetPieces(FALSE)) return;
+    const auto* queried = GetQueryedAppointments();
+    const BOOL dragged = IsDraggedInUse();
+    const int days = GetViewDuration();
+    RuzaDayList band;
+    for (int i = 0; i < days; ++i) {
+        const COleDateTime date = RuzaDayAfter(m_DateStart, i);
+        if (queried != NULL) PlaceDay(i, m_ViewRects[i], date, *queried, band);
+        if (dragged) PlaceDay(i, m_ViewRects[i], date, m_DragAppointments, band);
+    }
+    if (band.GetSize() > 0) PlaceBand(band, (m_nRowHeight + 2) * m_nHeaderScrollOffset);
+    FinishPieces();
 }
 
 void CRuzaPlannerViewDay::CheckVisibleAppointments(const COleDateTime& date, const CRect& area, BOOL bFullVisible) {
@@ -633,7 +664,7 @@ void CRuzaPlannerViewDay::CheckVisibleUpDownIcons(BOOL) {
             const CRect area = bandPass ? CRect(day.left, day.top - m_nHeaderAllDayHeight, day.right, day.top) : day;
             UINT flags = 0;
             auto visit = [&](CRuzaAppointment* pApp, BOOL queriedList) {
-                if (pApp == NULL || IsBandAppointment(pApp) != bandPass) return;
+                if (pApp == NULL || IsBandAppointment(pApp) != bandPass || GetColumns(pApp) == NULL) return;
                 if (!IsAppointmentInDate(pApp, date) || pApp->IsVisibleDraw(date)) return;
                 if (queriedList && pApp->IsSelected() && movedAway) return;
                 if (area.IsRectEmpty()) return;

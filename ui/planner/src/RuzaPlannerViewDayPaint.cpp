@@ -63,10 +63,12 @@ void CRuzaPlannerViewDay::OnPaint(CDC* pDC, const CRect& rectClient) {
     }
     if (!m_rectTimeBar.IsRectEmpty()) OnDrawTimeBar(pDC, m_rectTimeBar, IsCurrentTimeVisible());
     OnDrawUpDownIcons(pDC);
-    if (m_nHeaderHeight != 0)
-        OnDrawDayCaptions(pDC,
-                          CRect(m_rectApps.left, rectClient.top, rectClient.right, rectClient.top + m_nHeaderHeight));
+    if (m_nHeaderHeight != 0) OnDrawHeaderCaptions(pDC, rectClient);
     UpdateToolTipsIfNeeded();
+}
+
+void CRuzaPlannerViewDay::OnDrawHeaderCaptions(CDC* pDC, const CRect& rectClient) {
+    OnDrawDayCaptions(pDC, CRect(m_rectApps.left, rectClient.top, rectClient.right, rectClient.top + m_nHeaderHeight));
 }
 
 void CRuzaPlannerViewDay::UpdateToolTipsIfNeeded() {
@@ -87,89 +89,105 @@ static BOOL RuzaDayWorkingRow(int mode, BOOL weekend, int r, int wsRow, int weRo
 
 void CRuzaPlannerViewDay::OnDrawClient(CDC* pDC, const CRect& area) {
     if (!RuzaPaintUsable(pDC) || m_pPlanner == NULL) return;
-    CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
     const int m = GetMinutesPerRow();
     const int rowsPerHour = 60 / m;
     const int wsRow =
         m_pPlanner->GetFirstWorkingHour(FALSE) * rowsPerHour + m_pPlanner->GetFirstWorkingMinute(FALSE) / m;
     const int weRow = m_pPlanner->GetLastWorkingHour(FALSE) * rowsPerHour + m_pPlanner->GetLastWorkingMinute(FALSE) / m;
+    XCellTools tools(this, pDC, area);
+    const DWORD flags = m_pPlanner->GetDrawFlags();
+    const int indent = (flags & DrawDayGap) == 0 ? 7 : 0;
+    const UINT resource = m_pPlanner->GetCurrentResourceID();
+    const int days = (int)m_ViewRects.GetSize();
+    for (int i = 0; i < days; ++i) {
+        CRect column = m_ViewRects[i];
+        column.left += indent;
+        OnDrawCells(pDC, tools, column, RuzaPaintDay(m_DateStart, i), resource, wsRow, weRow, TRUE);
+    }
+    pDC->SelectObject(&tools.penGrid);
+    for (int i = 0; i < days; ++i) OnDrawColumnEdge(pDC, m_ViewRects[i], i > 0);
+}
 
-    CPen penHour(PS_SOLID, 0, GetHourLineColor(TRUE, TRUE));
-    CPen penSub(PS_SOLID, 0, GetHourLineColor(TRUE, FALSE));
-    CPen penOffHour(PS_SOLID, 0, GetHourLineColor(FALSE, TRUE));
-    CPen penOffSub(PS_SOLID, 0, GetHourLineColor(FALSE, FALSE));
+CRuzaPlannerViewDay::XCellTools::XCellTools(CRuzaPlannerViewDay* pView, CDC* pDC, const CRect& area) : m_pDC(pDC) {
+    CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
+    penHour.CreatePen(PS_SOLID, 0, pView->GetHourLineColor(TRUE, TRUE));
+    penSub.CreatePen(PS_SOLID, 0, pView->GetHourLineColor(TRUE, FALSE));
+    penOffHour.CreatePen(PS_SOLID, 0, pView->GetHourLineColor(FALSE, TRUE));
+    penOffSub.CreatePen(PS_SOLID, 0, pView->GetHourLineColor(FALSE, FALSE));
+    defaultItem = vm->GetPlannerDefaultItemColor();
+    pView->OnFillPlanner(pDC, area, FALSE);
+    brSelection.CreateSolidBrush(vm->GetPlannerSelectionColor(pView));
+    penGrid.CreatePen(PS_SOLID, 0, vm->GetPlannerGridLineColor(pView));
+    m_pOldPen = pDC->SelectObject(&penGrid);
 
-    const COLORREF defaultItem = vm->GetPlannerDefaultItemColor();
-    OnFillPlanner(pDC, area, FALSE);
-    CBrush brSelection(vm->GetPlannerSelectionColor(this));
-    CPen penGrid(PS_SOLID, 0, vm->GetPlannerGridLineColor(this));
-    CPen* pOldPen = pDC->SelectObject(&penGrid);
+    m = pView->GetMinutesPerRow();
+    const int h = std::max(1, pView->m_nRowHeight);
+    first = pView->GetFirstVisibleRow();
+    last = std::min(first + area.Height() / h, (60 / m) * 24);
 
-    const int h = std::max(1, m_nRowHeight);
-    const int first = GetFirstVisibleRow();
-    const int last = std::min(first + area.Height() / h, rowsPerHour * 24);
-
-    const COleDateTime& s = m_SelectionStart;
-    const COleDateTime& e = m_SelectionEnd;
+    const COleDateTime& s = pView->m_SelectionStart;
+    const COleDateTime& e = pView->m_SelectionEnd;
     auto at = [](const COleDateTime& t, int hh, int mm, int ss) {
         return t.GetHour() == hh && t.GetMinute() == mm && t.GetSecond() == ss;
     };
-    const BOOL partial = !((at(s, 0, 0, 0) && at(e, 23, 59, 59)) || (at(e, 0, 0, 0) && at(s, 23, 59, 59)));
+    partial = !((at(s, 0, 0, 0) && at(e, 23, 59, 59)) || (at(e, 0, 0, 0) && at(s, 23, 59, 59)));
+    vm->OnBeginPlannerDraw(pDC, pView, FALSE, FALSE);
+}
 
-    const DWORD flags = m_pPlanner->GetDrawFlags();
-    const int indent = (flags & DrawDayGap) == 0 ? 7 : 0;
-    vm->OnBeginPlannerDraw(pDC, this, FALSE, FALSE);
-    const UINT resource = m_pPlanner->GetCurrentResourceID();
+CRuzaPlannerViewDay::XCellTools::~XCellTools() { m_pDC->SelectObject(m_pOldPen); }
 
-    const int days = (int)m_ViewRects.GetSize();
-    for (int i = 0; i < days; ++i) {
-        const COleDateTime d = RuzaPaintDay(m_DateStart, i);
-        const int dow = d.GetDayOfWeek();
-        const BOOL weekend = dow == 1 || dow == 7;
-        CRect cell = m_ViewRects[i];
-        cell.left += indent;
-        cell.bottom = cell.top + m_nRowHeight - 1;
-        XRuzaPlannerCellColors colors;
-        colors.pView = this;
-        const int dayMode = GetCellColors(resource, d + COleDateTimeSpan(0, 0, first * m, 0),
-                                          d + COleDateTimeSpan(0, 0, last * m - 1, 59), colors);
-        for (int r = first; r < last; ++r) {
-            int mode = dayMode;
-            if (dayMode == 0)
-                mode = GetCellColors(resource, d + COleDateTimeSpan(0, 0, r * m, 0),
-                                     d + COleDateTimeSpan(0, 0, r * m + m - 1, 59), colors);
-            const BOOL working = RuzaDayWorkingRow(mode, weekend, r, wsRow, weRow);
-            const COleDateTime t = d + COleDateTimeSpan(0, (r * m) / 60, (r * m) % 60, 0);
-            if (IsDateInSelection(t) && partial) {
-                pDC->FillRect(cell, &brSelection);
-            } else if (working) {
-                if (colors.clrWorking != kRuzaDayNoColor)
-                    pDC->FillSolidRect(cell, colors.clrWorking);
-                else
-                    OnFillPlanner(pDC, cell, TRUE);
-            } else if (colors.clrNonWorking != kRuzaDayNoColor && colors.clrNonWorking != defaultItem) {
-                pDC->FillSolidRect(cell, colors.clrNonWorking);
-            }
-            const BOOL hour = (r + 1) % rowsPerHour == 0;
-            pDC->SelectObject(working ? (hour ? &penHour : &penSub) : (hour ? &penOffHour : &penOffSub));
-            RuzaPaintLine(pDC, cell.left, cell.bottom, cell.right, cell.bottom);
-            cell.OffsetRect(0, m_nRowHeight);
+// The cells of one column of one day from the first visible row down, by
+// the host's cell modes and the working rows.
+void CRuzaPlannerViewDay::OnDrawCells(CDC* pDC, XCellTools& tools, const CRect& column, const COleDateTime& d,
+                                      UINT nResource, int wsRow, int weRow, BOOL bSelection) {
+    const int m = tools.m;
+    const int rowsPerHour = 60 / m;
+    const int dow = d.GetDayOfWeek();
+    const BOOL weekend = dow == 1 || dow == 7;
+    CRect cell = column;
+    cell.bottom = cell.top + m_nRowHeight - 1;
+    XRuzaPlannerCellColors colors;
+    colors.pView = this;
+    const int dayMode = GetCellColors(nResource, d + COleDateTimeSpan(0, 0, tools.first * m, 0),
+                                      d + COleDateTimeSpan(0, 0, tools.last * m - 1, 59), colors);
+    for (int r = tools.first; r < tools.last; ++r) {
+        int mode = dayMode;
+        if (dayMode == 0)
+            mode = GetCellColors(nResource, d + COleDateTimeSpan(0, 0, r * m, 0),
+                                 d + COleDateTimeSpan(0, 0, r * m + m - 1, 59), colors);
+        const BOOL working = RuzaDayWorkingRow(mode, weekend, r, wsRow, weRow);
+        const COleDateTime t = d + COleDateTimeSpan(0, (r * m) / 60, (r * m) % 60, 0);
+        if (bSelection && tools.partial && IsDateInSelection(t)) {
+            pDC->FillRect(cell, &tools.brSelection);
+        } else if (working) {
+            if (colors.clrWorking != kRuzaDayNoColor)
+                pDC->FillSolidRect(cell, colors.clrWorking);
+            else
+                OnFillPlanner(pDC, cell, TRUE);
+        } else if (colors.clrNonWorking != kRuzaDayNoColor && colors.clrNonWorking != tools.defaultItem) {
+            pDC->FillSolidRect(cell, colors.clrNonWorking);
         }
+        const BOOL hour = (r + 1) % rowsPerHour == 0;
+        pDC->SelectObject(working ? (hour ? &tools.penHour : &tools.penSub)
+                                  : (hour ? &tools.penOffHour : &tools.penOffSub));
+        RuzaPaintLine(pDC, cell.left, cell.bottom, cell.right, cell.bottom);
+        cell.OffsetRect(0, m_nRowHeight);
     }
+}
 
-    pDC->SelectObject(&penGrid);
-    for (int i = 0; i < days; ++i) {
-        const CRect& day = m_ViewRects[i];
-        if ((flags & DrawDayGap) == 0) {
-            ::FillRect(pDC->GetSafeHdc(), CRect(day.left, day.top, day.left + 6, day.bottom),
-                       GetGlobalData().hbrWindow);
-            if (i > 0) RuzaPaintLine(pDC, day.left, day.top, day.left, day.bottom);
-            RuzaPaintLine(pDC, day.left + 6, day.top, day.left + 6, day.bottom);
-        } else if (i > 0) {
-            RuzaPaintLine(pDC, day.left, day.top, day.left, day.bottom);
-        }
+// The strip at a column's left (filled with the window brush) and its
+// lines, or only the line between columns with the gap flag; the grid pen
+// is selected.
+void CRuzaPlannerViewDay::OnDrawColumnEdge(CDC* pDC, const CRect& column, BOOL bLeftLine) {
+    const BOOL gap = m_pPlanner != NULL && (m_pPlanner->GetDrawFlags() & DrawDayGap) != 0;
+    if (!gap) {
+        ::FillRect(pDC->GetSafeHdc(), CRect(column.left, column.top, column.left + 6, column.bottom),
+                   GetGlobalData().hbrWindow);
+        if (bLeftLine) RuzaPaintLine(pDC, column.left, column.top, column.left, column.bottom);
+        RuzaPaintLine(pDC, column.left + 6, column.top, column.left + 6, column.bottom);
+    } else if (bLeftLine) {
+        RuzaPaintLine(pDC, column.left, column.top, column.left, column.bottom);
     }
-    pDC->SelectObject(pOldPen);
 }
 
 void CRuzaPlannerViewDay::OnDrawDurationBars(CDC* pDC) {
@@ -190,6 +208,8 @@ void CRuzaPlannerViewDay::OnDrawDurationBars(CDC* pDC) {
     auto bar = [&](CRuzaAppointment* pApp, BOOL queriedList) {
         if (pApp == NULL || !IsBandAppointment(pApp) || pApp->GetDurationColor() == kRuzaDayNoColor) return;
         if (queriedList && pApp->IsSelected() && movedAway) return;
+        const CArray<CRect, const CRect&>* columns = GetColumns(pApp);
+        if (columns == NULL || columns->GetSize() != days) return;
         COleDateTime s = RuzaPlannerDateOnly(pApp->GetStart());
         COleDateTime f = RuzaPlannerDateOnly(pApp->GetFinish());
         const BOOL startClipped = s < rangeStart;
@@ -199,7 +219,7 @@ void CRuzaPlannerViewDay::OnDrawDurationBars(CDC* pDC) {
         const int i0 = (int)RuzaPlannerWholeDays((s - rangeStart).m_span);
         const int i1 = std::min(days, i0 + (int)RuzaPlannerWholeDays((f - s).m_span) + 1);
         for (int k = std::max(0, i0); k < i1; ++k) {
-            const CRect& day = m_ViewRects[k];
+            const CRect& day = (*columns)[k];
             CRect r(day.left - (k == 0 ? 1 : 0), day.top - 1, day.left + 7, day.top - 1 + rows * m_nRowHeight);
             r.DeflateRect(1, 0);
             if (!pApp->IsAllDay()) {
