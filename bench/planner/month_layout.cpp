@@ -10,7 +10,7 @@
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentBaseStorage.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
-#include "ui/planner/RuzaPlannerViewMulti.h"
+#include "ui/planner/RuzaPlannerView.h"
 
 #include "../BenchTiming.h"
 
@@ -23,18 +23,7 @@ namespace {
 constexpr int kMonthBenchRuns = 21;
 constexpr int kMonthDays = 35;
 
-// Until the multi-resource view is creatable: the control needs one of
-// each kind to be made.
-class MonthBenchMultiView : public CRuzaPlannerViewMulti {};
-
-class MonthBenchCtrl : public CRuzaPlannerManagerCtrl {
-public:
-    CRuzaPlannerView* OnCreateView(int nType) override {
-        CRuzaPlannerView* pView = CRuzaPlannerManagerCtrl::OnCreateView(nType);
-        if (pView == NULL && nType == TypeMulti) return new MonthBenchMultiView;
-        return pView;
-    }
-};
+using MonthBenchCtrl = CRuzaPlannerManagerCtrl;
 
 // A month of the given number of appointments on a control of its own.
 struct MonthBenchSetup {

@@ -47,31 +47,7 @@ constexpr int kDaySheetRowCount = (int)(sizeof(kDaySheetRows) / sizeof(kDaySheet
 constexpr int kDaySheetWidth = kDaySheetColumns * (kDaySheetCellWidth + 8) + 8;
 constexpr int kDaySheetHeight = kDaySheetRowCount * (kDaySheetCellHeight + kDaySheetLabel + 8) + 8;
 
-// The week and month views are not the sheet's: plain stand-ins let the
-// control be made.
-template <class Base>
-class CDaySheetOtherView : public Base {
-public:
-    COleDateTime CalculateDateStart(const COleDateTime& date) const override { return date; }
-    void GetCaptionFormatStrings(CStringArray& formats) override { formats.Add(_T("d")); }
-    void AdjustScrollSizes(CDC*, const CRect&) override {}
-    void AdjustRects() override {}
-    void AdjustAppointments() override {}
-    void OnPaint(CDC*, const CRect&) override {}
-    void OnDrawClient(CDC*, const CRect&) override {}
-    BOOL OnKeyDown(UINT, UINT, UINT) override { return FALSE; }
-};
-
-class CDaySheetPlanner : public CRuzaPlannerManagerCtrl {
-public:
-    CRuzaPlannerView* OnCreateView(int nType) override {
-        switch (nType) {
-            case TypeWeek: return new CDaySheetOtherView<CRuzaPlannerViewWeek>;
-            case TypeMonth: return new CDaySheetOtherView<CRuzaPlannerViewMonth>;
-            default: return CRuzaPlannerManagerCtrl::OnCreateView(nType);
-        }
-    }
-};
+using CDaySheetPlanner = CRuzaPlannerManagerCtrl;
 
 class CDaySheetResource : public CRuzaPlannerResourceInfo {
 public:

@@ -5,7 +5,6 @@
 #include "ui/planner/RuzaAppointmentBaseStorage.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerViewMonth.h"
-#include "ui/planner/RuzaPlannerViewMulti.h"
 
 #include "../sheetcommon/LookSheets.h"
 
@@ -21,17 +20,7 @@ constexpr int kMonthWidth = 640;
 const char* const kPageLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003",
                                   "CRuzaVisualManager2007"};
 
-// Until the multi-resource view is creatable the control gets a plain one.
-class CPageMultiView : public CRuzaPlannerViewMulti {};
-
-class CPagePlanner : public CRuzaPlannerManagerCtrl {
-public:
-    CRuzaPlannerView* OnCreateView(int nType) override {
-        CRuzaPlannerView* pView = CRuzaPlannerManagerCtrl::OnCreateView(nType);
-        if (pView == NULL && nType == TypeMulti) return new CPageMultiView;
-        return pView;
-    }
-};
+using CPagePlanner = CRuzaPlannerManagerCtrl;
 
 class CMonthWeekPage : public CWnd {
 public:

@@ -66,10 +66,7 @@ public:
     CRuzaPlannerView* OnCreateView(int nType) override {
         if (nType == TypeMonth) return new PlannerRecordingMonth;
         if (nType == TypeWeek) return new PlannerRecordingWeek;
-        CRuzaPlannerView* pView = CRuzaPlannerManagerCtrl::OnCreateView(nType);
-        // Until the multi-resource view is creatable.
-        if (pView == NULL && nType == TypeMulti) return new PlannerRangeViewOf<CRuzaPlannerViewMulti>(nType);
-        return pView;
+        return CRuzaPlannerManagerCtrl::OnCreateView(nType);
     }
     PlannerRecordingMonth* Month() const { return dynamic_cast<PlannerRecordingMonth*>(GetView(TypeMonth)); }
     PlannerRecordingWeek* Week() const { return dynamic_cast<PlannerRecordingWeek*>(GetView(TypeWeek)); }
