@@ -528,7 +528,9 @@ void CRuzaPopupMenu::UpdateScrollBar() {
             rect.bottom -= m_rectResize.Height();
     }
     rect.left = rect.right - ::GetSystemMetrics(SM_CXVSCROLL);
-    SCROLLINFO info = {sizeof(SCROLLINFO), SIF_ALL};
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(SCROLLINFO);
+    info.fMask = SIF_ALL;
     if (m_wndScrollBarVert.GetSafeHwnd() != NULL) {
         m_wndScrollBarVert.SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
                                         SWP_NOACTIVATE | SWP_NOZORDER);
@@ -561,7 +563,9 @@ void CRuzaPopupMenu::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) 
         return;
     }
     if (nSBCode > SB_BOTTOM) return;  // SB_ENDSCROLL
-    SCROLLINFO info = {sizeof(SCROLLINFO), SIF_ALL};
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(SCROLLINFO);
+    info.fMask = SIF_ALL;
     m_wndScrollBarVert.GetScrollInfo(&info);
     const int h = Bar().GetRowHeight();
     const int n = Bar().GetCount();
