@@ -7,6 +7,7 @@
 #include "RibbonTestSupport.h"
 
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
 #include "ui/ribbon/RuzaRibbonCategoryScroll.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
@@ -1253,4 +1254,77 @@ TEST_F(RibbonBarTest, TheTooltipHelpIdFollowsTheF1ListAndTheTooltipGetsTheBarsTe
     bar.EnableToolTipsF1Help(FALSE);
     bar.OnNeedTipText(&tooltip, paste, CPoint(-1, -1));
     EXPECT_TRUE(tooltip.GetExtraText().IsEmpty());
+}
+
+namespace {
+
+// A ribbon bar across the top of an MDI frame of the layer, with a child
+// window holding the focus.
+class RibbonBarInAnMDIFrame : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        frame = new CRuzaMDIFrameWnd;
+        ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
+        hwnd = frame->GetSafeHwnd();
+        ASSERT_TRUE(bar.Create(frame));
+        frame->AddControlBar(&bar);
+        const LPCTSTR names[] = {L"Home", L"Insert"};
+        for (int c = 0; c < 2; ++c) {
+            auto* category = new CRuzaRibbonCategory(&bar, names[c]);
+            ribbontest::FillCategory(*category);
+            auto* panel = new CRuzaRibbonPanel(L"Clipboard");
+            panel->Add(new CRuzaRibbonButton(7000 + c, L"Paste", 0));
+            category->AddPanel(panel);
+            category->m_Tab.SetKeys(c == 0 ? L"H" : L"N");
+            bar.AddCategory(category);
+        }
+        bar.SetActiveCategory(bar.GetCategory(0));
+        frame->RecalcLayout();
+        ctltest::Pump();
+        frame->SetFocus();
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        if (::IsWindow(hwnd)) frame->DestroyWindow();
+        ctltest::Pump();
+        ControlsTest::TearDown();
+    }
+    void Size(int cx, int cy) {
+        frame->SetWindowPos(NULL, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ctltest::Pump();
+    }
+    CRuzaMDIFrameWnd* frame = nullptr;  // deletes itself with its window
+    HWND hwnd = NULL;
+    CRuzaRibbonBar bar;
+};
+
+}  // namespace
+
+TEST_F(RibbonBarInAnMDIFrame, TheFrameHidesTheBarWhenTooSmallAndGivesItAltF10AndCtrlF1) {
+    Size(280, 400);
+    EXPECT_NE(bar.GetHideFlags() & CRuzaRibbonBar::kHideTooSmall, 0u) << "narrower than 300";
+    Size(800, 600);
+    EXPECT_EQ(bar.GetHideFlags() & CRuzaRibbonBar::kHideTooSmall, 0u);
+
+    TavKeyInput(VK_MENU, TRUE);
+    ctltest::Pump();
+    ctltest::Advance(230);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 0) << "Alt held shows the key tips";
+    TavKeyInput(VK_MENU, FALSE);
+    ctltest::Pump();
+    ctltest::Key('N');
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(1));
+    ctltest::Key(VK_ESCAPE);
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1);
+
+    frame->SetFocus();
+    ctltest::Pump();
+    TavKeyInput(VK_CONTROL, TRUE);
+    ctltest::Key(VK_F1);
+    TavKeyInput(VK_CONTROL, FALSE);
+    ctltest::Pump();
+    EXPECT_EQ(bar.GetHideFlags(), (UINT)CRuzaRibbonBar::kHideMinimized) << "Ctrl+F1 minimizes";
 }

@@ -323,3 +323,16 @@ BOOL CRuzaRibbonBar::OnSysKeyUp(CFrameWnd* frame, UINT key, UINT) {
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return TRUE;
 }
+
+BOOL CRuzaRibbonBar::PreTranslateFrameKey(CFrameWnd* frame, const MSG* msg) {
+    if (msg == NULL || GetSafeHwnd() == NULL) return FALSE;
+    const UINT key = (UINT)msg->wParam;
+    const UINT flags = (UINT)msg->lParam;
+    if (msg->message == WM_SYSKEYDOWN) return OnSysKeyDown(frame, key, flags);
+    if (msg->message == WM_SYSKEYUP) return OnSysKeyUp(frame, key, flags);
+    if (msg->message == WM_KEYDOWN && key == VK_F1 && ::GetKeyState(VK_CONTROL) < 0) {
+        ToggleMinimized();
+        return TRUE;
+    }
+    return FALSE;
+}
