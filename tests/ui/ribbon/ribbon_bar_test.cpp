@@ -16,6 +16,7 @@
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonEditCtrl.h"
+#include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
@@ -24,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -36,6 +39,9 @@ public:
     std::vector<WPARAM> sysCommands;
     std::vector<LPARAM> categoryChanges;
     std::vector<CPoint> captionPresses;
+    // Run one at a time while a menu loop waits; with none left the loop's
+    // menu is closed, so a failing test never hangs.
+    std::deque<std::function<void()>> idleSteps;
     BOOL refuseMenus = FALSE;
     void PostNcDestroy() override {}
     BOOL OnShowPopupMenu(CRuzaPopupMenu* menu) override {
@@ -55,6 +61,18 @@ protected:
         }
         if (message == RUZA_ON_CHANGE_RIBBON_CATEGORY) {
             categoryChanges.push_back(lParam);
+            return 0;
+        }
+        if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
+            if (idleSteps.empty()) {
+                TavKeyInput(VK_ESCAPE, TRUE);
+                TavKeyInput(VK_ESCAPE, FALSE);
+                return 0;
+            }
+            auto step = idleSteps.front();
+            idleSteps.pop_front();
+            step();
+            PostMessage(WM_NULL);
             return 0;
         }
         if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
@@ -384,6 +402,62 @@ TEST_F(RibbonBarTest, APressOnTheFreeCaptionMovesTheFrameButNotInsideTheNonDragA
     EXPECT_EQ(frame.captionPresses.size(), 1u);
     // The tabs sit below the caption.
     EXPECT_EQ(bar.GetTabsRect().top, caption.bottom);
+}
+
+TEST_F(RibbonBarTest, APressOnTheScenicSystemAreaShowsTheFramesSystemMenuFittedToItsState) {
+    bar.SetReplaceFrameCaption(TRUE);
+    bar.SetScenicLook(TRUE);
+    Relayout();
+    const CRect caption = bar.GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    struct Case {
+        DWORD boxes;
+        BOOL maximized;
+        WORD key;          // typed in the open menu
+        WPARAM command;    // what reaches the frame (0: nothing)
+    };
+    const DWORD both = WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    const Case cases[] = {
+        {both, FALSE, 'M', SC_MOVE}, {both, TRUE, 'M', 0} /* Move is grayed */, {both, TRUE, 'R', SC_RESTORE},
+        {0, FALSE, 'C', SC_CLOSE},
+    };
+    for (BOOL withManager : {TRUE, FALSE}) {
+        std::unique_ptr<CRuzaContextMenuManager> manager(withManager ? new CRuzaContextMenuManager : nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << withManager << " " << c.boxes << " " << c.maximized << " " << c.key);
+            frame.GetSystemMenu(TRUE);
+            frame.ModifyStyle(both, c.boxes);
+            frame.ModifyStyle(c.maximized ? 0 : WS_MAXIMIZE, c.maximized ? WS_MAXIMIZE : 0);
+            frame.sysCommands.clear();
+            HMENU shown = NULL;
+            frame.idleSteps.push_back([&] {
+                shown = frame.GetSystemMenu(FALSE)->GetSafeHmenu();
+                TavKeyInput(c.key, TRUE);
+                TavKeyInput(c.key, FALSE);
+            });
+            ctltest::Click(bar, CPoint(caption.left + 2, caption.CenterPoint().y));
+            ctltest::Pump();
+            ASSERT_NE(shown, (HMENU)NULL) << "the menu loop ran";
+            EXPECT_EQ(::GetMenuDefaultItem(shown, FALSE, 0), (UINT)SC_CLOSE);
+            const UINT grayed = MF_GRAYED | MF_DISABLED;
+            for (UINT id : {SC_SIZE, SC_MOVE})
+                EXPECT_EQ((::GetMenuState(shown, id, MF_BYCOMMAND) & grayed) != 0, c.maximized != FALSE) << id;
+            if (c.boxes == 0) {
+                for (UINT id : {SC_RESTORE, SC_MAXIMIZE, SC_MINIMIZE})
+                    EXPECT_EQ(::GetMenuState(shown, id, MF_BYCOMMAND), (UINT)-1) << "deleted " << id;
+            } else {
+                EXPECT_EQ((::GetMenuState(shown, SC_MAXIMIZE, MF_BYCOMMAND) & grayed) != 0, c.maximized != FALSE);
+                EXPECT_EQ((::GetMenuState(shown, SC_RESTORE, MF_BYCOMMAND) & grayed) != 0, c.maximized == FALSE);
+            }
+            const std::vector<WPARAM> expected =
+                c.command ? std::vector<WPARAM>{c.command} : std::vector<WPARAM>{};
+            EXPECT_EQ(frame.sysCommands, expected);
+            EXPECT_TRUE(frame.idleSteps.empty());
+            frame.idleSteps.clear();
+        }
+    }
+    frame.ModifyStyle(WS_MAXIMIZE, 0);
+    frame.GetSystemMenu(TRUE);
 }
 
 TEST_F(RibbonBarTest, PendingLayoutRunsBeforePaintingNeverInsideIt) {
