@@ -329,6 +329,7 @@ TEST_F(RibbonRecentPageTest, PinnedFilesAndFoldersAreListedOnceWithoutATrailingS
     CStringArray& folders = workspace.GetPinnedPaths(FALSE);
     folders.Add(L"C:\\docs\\");
     folders.Add(L"C:\\docs\\other.pdf");
+    folders.Add(L"D:\\");  // a root folder
     CRuzaRibbonBackstagePageRecent* page = OpenRecent(3);
     ASSERT_NE(page, nullptr);
     CRuzaRecentFilesListBox& list = page->GetFilesList();
@@ -346,13 +347,17 @@ TEST_F(RibbonRecentPageTest, PinnedFilesAndFoldersAreListedOnceWithoutATrailingS
     // Folders: one entry per folder, named by its last part.
     CRuzaRecentFilesListBox& places = page->GetFoldersList();
     EXPECT_TRUE(places.IsWindowVisible());
-    ASSERT_EQ(places.GetCount(), 1);
+    ASSERT_EQ(places.GetCount(), 2);
     places.GetText(0, text);
     EXPECT_EQ(text, CString(L"docs\nC:\\docs\\"));
     EXPECT_EQ(places.GetItemPath(0), CString(L"C:\\docs\\"));
+    // A root folder is named by its drive, not left without a name.
+    places.GetText(1, text);
+    EXPECT_EQ(text, CString(L"D:\nD:\\"));
+    EXPECT_EQ(places.GetItemPath(1), CString(L"D:\\"));
     // Nothing was lost from the stored lists.
     EXPECT_EQ(files.GetSize(), 4);
-    EXPECT_EQ(folders.GetSize(), 2);
+    EXPECT_EQ(folders.GetSize(), 3);
 }
 
 TEST_F(RibbonRecentPageTest, WithoutTheFoldersBitTheDocumentsTakeTheWholeWidth) {
