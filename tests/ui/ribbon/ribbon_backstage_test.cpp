@@ -234,6 +234,23 @@ TEST_F(RibbonBackstageTest, KeysMoveTheHighlightWithoutAnimationAndRightEntersTh
     EXPECT_TRUE(focus == dialog->GetSafeHwnd() || ::IsChild(dialog->GetSafeHwnd(), focus));
 }
 
+TEST_F(RibbonBackstageTest, EnterOnAHighlightedViewSwitchesToItAtOnce) {
+    FillViews();
+    bar.SetBackstagePageTransition(CRuzaPageTransitionManager::effectSlide, 300);
+    CRuzaRibbonBackstageViewPanel* open = Open();
+    ASSERT_NE(open, nullptr);
+    View()->SetFocus();
+    ctltest::Key(VK_DOWN);
+    ASSERT_EQ(open->GetHighlighted(), open->GetView(1));
+    ctltest::Key(VK_RETURN);
+    EXPECT_FALSE(open->IsRunning()) << "a key's switch is never animated";
+    EXPECT_EQ(open->GetSelectedView(), open->GetView(1));
+    ASSERT_NE(DialogOf(open->GetView(1)), nullptr);
+    EXPECT_TRUE(DialogOf(open->GetView(1))->IsWindowVisible());
+    EXPECT_FALSE(DialogOf(open->GetView(0))->IsWindowVisible());
+    EXPECT_NE(View(), nullptr) << "the view stays open";
+}
+
 TEST_F(RibbonBackstageTest, ASwitchToAPageThatIsNoFormLeavesTheViewDrawing) {
     FillViews();
     ASSERT_NE(source->AddView(4010, L"Plain", new CRuzaRibbonButton(4011, L"not a form")), nullptr);
