@@ -8,7 +8,10 @@
 #include "ui/foundation/RuzaPageTransitionManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "res/ruza_ribbon.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
@@ -320,6 +323,75 @@ TEST_F(RibbonBackstageTest, ThePageImageFollowsTheReadingOrder) {
     View()->ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
     open->RepositionView();
     EXPECT_FALSE(shown->IsImageMirrored());
+}
+
+// A toolbar of a fixed size that can float.
+class CFloatingBar : public CRuzaBaseToolBar {
+public:
+    CSize CalcFixedLayout(BOOL, BOOL horizontal) override { return horizontal ? CSize(120, 26) : CSize(26, 120); }
+};
+
+TEST_F(RibbonBackstageTest, FloatingMiniFramesHideWhileTheViewIsOpen) {
+    FillViews();
+    ASSERT_TRUE(frame.EnableDocking(CBRS_ALIGN_ANY));
+    CFloatingBar floating;
+    ASSERT_TRUE(floating.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), &frame, 0xE900,
+                                RUZA_BAR_CAN_FLOAT));
+    floating.EnableDocking(CBRS_ALIGN_ANY);
+    frame.DockControlBar(&floating, 0xE81B);
+    ASSERT_TRUE(floating.FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
+    CRuzaMiniFrameWnd* mini = floating.GetParentMiniFrame();
+    ASSERT_NE(mini, nullptr);
+    const HWND miniHandle = mini->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindowVisible(miniHandle));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(::IsWindowVisible(miniHandle));
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(miniHandle));
+    floating.DestroyWindow();
+}
+
+// An MDI frame of the layer, kept by the test.
+class CBackstageMDIFrame : public CRuzaMDIFrameWnd {
+public:
+    void PostNcDestroy() override {}
+};
+
+class RibbonBackstageMDITest : public ribbontest::RibbonFrameTest<CRuzaRibbonBar, CBackstageMDIFrame> {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        OpenFrame(CRect(40, 40, 1040, 740));
+        if (HasFatalFailure()) return;
+        CRuzaRibbonCategory* file = ribbontest::AddHomeAndFile(bar, main);
+        auto* source = new CRuzaRibbonBackstageViewPanel;
+        ASSERT_NE(source->AddView(4002, L"Info", new CRuzaRibbonBackstageViewItemForm(kSmallPage, NULL)), nullptr);
+        file->AddPanel(source);
+        bar.SetBackstageCategory(file);
+        Relayout();
+    }
+    CRuzaRibbonBackstageView* View() {
+        for (HWND child = ::GetWindow(frame.GetSafeHwnd(), GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (auto* view = DYNAMIC_DOWNCAST(CRuzaRibbonBackstageView, CWnd::FromHandlePermanent(child))) return view;
+        return NULL;
+    }
+    CRuzaRibbonMainButton* main = NULL;
+};
+
+TEST_F(RibbonBackstageMDITest, TheViewCoversTheMDIClientFromTheTopAndGivesItBackOnEscape) {
+    const HWND client = frame.m_hWndMDIClient;
+    ASSERT_NE(client, (HWND)NULL);
+    ASSERT_TRUE(::IsWindowVisible(client));
+    ctltest::MouseMove(bar, main->m_rect.CenterPoint());
+    ctltest::Click(bar, main->m_rect.CenterPoint());
+    CRuzaRibbonBackstageView* view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(::GetWindow(frame.GetSafeHwnd(), GW_CHILD), view->GetSafeHwnd()) << "on top of the frame's children";
+    EXPECT_FALSE(::IsWindowVisible(client));
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(client));
 }
 
 // The recent page as a backstage view's page, pins from the workspace.
