@@ -235,13 +235,7 @@ TEST_F(RibbonBackstageTest, KeysMoveTheHighlightWithoutAnimationAndRightEntersTh
     CRuzaDialog* dialog = DialogOf(open->GetView(0));
     HWND focus = ::GetFocus();
     EXPECT_TRUE(focus == dialog->GetSafeHwnd() || ::IsChild(dialog->GetSafeHwnd(), focus));
-}
-
-TEST_F(RibbonBackstageTest, EnterOnAHighlightedViewSwitchesToItAtOnce) {
-    FillViews();
-    bar.SetBackstagePageTransition(CRuzaPageTransitionManager::effectSlide, 300);
-    CRuzaRibbonBackstageViewPanel* open = Open();
-    ASSERT_NE(open, nullptr);
+    // Enter on a highlighted view switches to it at once, the view open.
     View()->SetFocus();
     ctltest::Key(VK_DOWN);
     ASSERT_EQ(open->GetHighlighted(), open->GetView(1));
@@ -251,7 +245,7 @@ TEST_F(RibbonBackstageTest, EnterOnAHighlightedViewSwitchesToItAtOnce) {
     ASSERT_NE(DialogOf(open->GetView(1)), nullptr);
     EXPECT_TRUE(DialogOf(open->GetView(1))->IsWindowVisible());
     EXPECT_FALSE(DialogOf(open->GetView(0))->IsWindowVisible());
-    EXPECT_NE(View(), nullptr) << "the view stays open";
+    EXPECT_NE(View(), nullptr);
 }
 
 TEST_F(RibbonBackstageTest, ASwitchToAPageThatIsNoFormLeavesTheViewDrawing) {
