@@ -880,6 +880,7 @@ TEST_F(RibbonBarKeys, AltHeld200msShowsTheTopLevelKeyTipsAndATabsKeyShowsItsCate
     KeyDown(VK_MENU);
     ctltest::Advance(150);
     EXPECT_EQ(bar.GetKeyTipLevel(), -1) << "not before 200 ms";
+    KeyDown(VK_MENU);  // the held key repeats: the timer goes on
     ctltest::Advance(80);
     EXPECT_EQ(bar.GetKeyTipLevel(), 0);
     ASSERT_EQ(Shown().size(), 4u) << "one per tab";
