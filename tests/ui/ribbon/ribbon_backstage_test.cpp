@@ -443,6 +443,43 @@ TEST_F(RibbonRecentPageTest, PinnedFilesAndFoldersAreListedOnceWithoutATrailingS
     EXPECT_EQ(folders.GetSize(), 3);
 }
 
+TEST_F(RibbonRecentPageTest, EntriesThatExistShowTheirShellIconsMissingOnesNone) {
+    wchar_t temp[1024] = {};
+    ::GetTempPathW(1024, temp);
+    const CString folder = CString(temp) + L"ruza_recent_icons\\";
+    ::CreateDirectoryW(folder, nullptr);
+    const CString file = folder + L"kept.pdf";
+    HANDLE h = ::CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ::CloseHandle(h);
+    workspace.GetPinnedPaths(TRUE).Add(file);
+    workspace.GetPinnedPaths(TRUE).Add(folder + L"gone.pdf");
+    workspace.GetPinnedPaths(FALSE).Add(folder);
+    CRuzaRibbonBackstagePageRecent* page = OpenRecent(3);
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        CRuzaRecentFilesListBox* list;
+        int index;
+        bool icon;
+    };
+    const Case cases[] = {{&page->GetFilesList(), 0, true}, {&page->GetFilesList(), 1, false},
+                          {&page->GetFoldersList(), 0, true}};
+    for (const Case& c : cases) {
+        HICON icon = c.list->GetItemIcon(c.index);
+        EXPECT_EQ(icon != NULL, c.icon) << c.index;
+        if (icon == NULL) continue;
+        ICONINFO info = {};
+        ASSERT_TRUE(::GetIconInfo(icon, &info));
+        BITMAP bm = {};
+        ::GetObject(info.hbmColor != NULL ? info.hbmColor : info.hbmMask, sizeof(bm), &bm);
+        EXPECT_EQ(bm.bmWidth, 32) << "the shell's icon size";
+        if (info.hbmColor != NULL) ::DeleteObject(info.hbmColor);
+        if (info.hbmMask != NULL) ::DeleteObject(info.hbmMask);
+    }
+    ::DeleteFileW(file);
+    ::RemoveDirectoryW(folder);
+}
+
 TEST_F(RibbonRecentPageTest, WithoutTheFoldersBitTheDocumentsTakeTheWholeWidth) {
     workspace.GetPinnedPaths(TRUE).Add(L"C:\\docs\\a.pdf");
     CRuzaRibbonBackstagePageRecent* page = OpenRecent(2);
