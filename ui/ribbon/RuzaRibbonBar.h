@@ -342,6 +342,9 @@ public:
     // System keys from the frame: F10 and Alt; TRUE when the bar took it.
     BOOL OnSysKeyDown(CFrameWnd* frame, UINT key, UINT flags);
     BOOL OnSysKeyUp(CFrameWnd* frame, UINT key, UINT flags);
+    // A frame's message before it is translated: system keys go to the two
+    // above, Ctrl+F1 minimizes or restores; TRUE when the bar took it.
+    BOOL PreTranslateFrameKey(CFrameWnd* frame, const MSG* msg);
     void EnableKeyTips(BOOL enable = TRUE) { m_bKeyTipsEnabled = enable; }
     BOOL IsKeyTipsEnabled() const { return m_bKeyTipsEnabled; }
     int GetKeyTipLevel() const { return m_nKeyTipLevel; }

@@ -20,7 +20,9 @@ public:
     CString GetKeys() const;
     // Creates, places and shows the window; FALSE when the element has no
     // window or no key-tip rectangle, or the window cannot be made.
-    BOOL Show(BOOL reposition);
+    // `measure` (with the regular font selected) serves a run of key tips;
+    // without it the key tip makes its own.
+    BOOL Show(BOOL reposition, CDC* measure = NULL);
     void Hide();
     void UpdateShadows();
     const CRect& GetScreenRect() const { return m_rect; }

@@ -53,6 +53,7 @@ struct XSurface {
     HICON icon = nullptr;
     bool iconSet = false;
     std::vector<RECT> shape;      // window region given to the server (empty: none)
+    std::vector<uint32_t> blended;  // a layered window's pixels as composed with those beneath
 };
 
 // A change reported on a thread other than the display's.

@@ -251,6 +251,44 @@ std::vector<RECT> Clip(std::vector<RECT> damage, int w, int h) {
     return out;
 }
 
+// A layered window with a constant alpha or a colour key: the server
+// shows its pixels as they are, so it gets the screen as the window
+// system composes it there (blended with the program's windows beneath,
+// the desktop colour elsewhere).
+bool IsBlended(HWND hwnd) {
+    if (!(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED)) return false;
+    COLORREF key = 0;
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    if (!GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags)) return false;
+    return ((flags & LWA_ALPHA) && alpha != 255) || (flags & LWA_COLORKEY);
+}
+
+void PutBlended(Conn& c, XSurface& s, const std::vector<RECT>& rects, const tgdi::Surface& view) {
+    const int w = view.width, h = view.height;
+    s.blended.resize((size_t)w * h);
+    for (int y = 0; y < h; ++y) memcpy(&s.blended[(size_t)y * w], view.Row(y), (size_t)w * 4);
+    RECT screenArea{s.rect.left, s.rect.top, s.rect.left + w, s.rect.top + h};
+    for (const RECT& r : rects) {
+        RECT sr = r;
+        OffsetRect(&sr, screenArea.left, screenArea.top);
+        auto* screen = tgdi::As<tgdi::Bitmap>(TavComposeScreen(&sr), OBJ_BITMAP);
+        if (!screen) continue;
+        const tgdi::Surface all = screen->View();
+        RECT inside{0, 0, all.width, all.height};
+        if (!IntersectRect(&sr, &sr, &inside)) continue;
+        for (int y = sr.top; y < sr.bottom; ++y)
+            memcpy(&s.blended[(size_t)(y - screenArea.top) * w + (sr.left - screenArea.left)], all.Row(y) + sr.left,
+                   (size_t)(sr.right - sr.left) * 4);
+    }
+    XImage* image = XCreateImage(c.dpy, c.visual, c.depth, ZPixmap, 0, (char*)s.blended.data(), w, h, 32, w * 4);
+    if (!image) return;
+    for (const RECT& r : rects)
+        XPutImage(c.dpy, s.xwin, c.gc, image, r.left, r.top, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    image->data = nullptr;
+    XDestroyImage(image);
+}
+
 // Puts the damaged parts of a window on screen; true when it used shared
 // memory (the server must be done with it before it is written again).
 bool Put(Conn& c, XSurface& s) {
@@ -263,6 +301,10 @@ bool Put(Conn& c, XSurface& s) {
     if (!view.Valid() || view.stride <= 0) return false;
     const std::vector<RECT> rects = Clip(std::move(damage), view.width, view.height);
     if (rects.empty()) return false;
+    if (IsBlended(s.hwnd)) {
+        PutBlended(c, s, rects, view);
+        return false;
+    }
     if (PutShared(c, bitmap, s.xwin, rects)) return true;
     // Surfaces made before the display started: copied into an image.
     if (c.shm && EnsureImage(c, s, view.width, view.height)) {
@@ -528,6 +570,9 @@ void Flush(Conn& c) {
     if (!c.gc) c.gc = XCreateGC(c.dpy, c.root, 0, nullptr);
     DetachGoneSurfaces(c);
     bool shared = false;
+    // Blended windows last: what changed beneath them changes them too.
+    std::vector<RECT> changed;
+    std::vector<XSurface*> blended;
     for (auto& [hwnd, s] : c.windows) {
         if (!s.mapped) continue;
         if (!s.overrideRedirect) {
@@ -535,7 +580,24 @@ void Flush(Conn& c) {
             SetIcon(c, s);
         }
         if (c.shape) SetShape(c, s);
+        if (IsBlended(hwnd)) {
+            blended.push_back(&s);
+            continue;
+        }
+        for (RECT r : s.damage) {
+            OffsetRect(&r, s.rect.left, s.rect.top);
+            changed.push_back(r);
+        }
         if (!s.damage.empty()) shared |= Put(c, s);
+    }
+    for (XSurface* s : blended) {
+        for (const RECT& r : changed) {
+            RECT over;
+            if (!IntersectRect(&over, &r, &s->rect)) continue;
+            OffsetRect(&over, -s->rect.left, -s->rect.top);
+            s->damage.push_back(over);
+        }
+        if (!s->damage.empty()) Put(c, *s);
     }
     SyncFocusAndGrab(c);
     SyncCursor(c);

@@ -1064,6 +1064,14 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 }
 
 // ---------------------------------------------------------------- regions
+namespace {
+// All of a top-level window, as a display takes its damage: in window
+// coordinates.
+RECT DamageAll(const tuser::Window* w) {
+    return RECT{0, 0, w->rcWindow.right - w->rcWindow.left, w->rcWindow.bottom - w->rcWindow.top};
+}
+}  // namespace
+
 int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
     Window* w = FromHandle(hwnd);
     if (!w) {
@@ -1090,8 +1098,8 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
         if (!IsTopLevel(w)) InvalidateParentArea(w, oldArea);
     }
     if ((w = FromHandle(hwnd)) && IsTopLevel(w)) {
-        RECT sr = ScreenWindowRect(w);
-        NotifyDisplay(w, TAV_DISPLAY_DAMAGED, &sr);
+        RECT whole = DamageAll(w);
+        NotifyDisplay(w, TAV_DISPLAY_DAMAGED, &whole);
     }
     return 1;
 }
@@ -1122,8 +1130,8 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
     w->layeredAlpha = alpha;
     w->layeredFlags = flags;
     if (IsTopLevel(w)) {
-        RECT sr = ScreenWindowRect(w);
-        NotifyDisplay(w, TAV_DISPLAY_DAMAGED, &sr);
+        RECT whole = DamageAll(w);
+        NotifyDisplay(w, TAV_DISPLAY_DAMAGED, &whole);
     }
     return TRUE;
 }
@@ -1181,8 +1189,8 @@ BOOL UpdateLayeredWindowIndirect(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info)
     w->layeredKey = info->crKey;
     w->layeredAlpha = info->pblend ? info->pblend->SourceConstantAlpha : 255;
     w->layeredFlags = info->dwFlags;
-    RECT sr = ScreenWindowRect(w);
-    NotifyDisplay(w, TAV_DISPLAY_DAMAGED, &sr);
+    RECT whole = DamageAll(w);
+    NotifyDisplay(w, TAV_DISPLAY_DAMAGED, &whole);
     return TRUE;
 }
 

@@ -136,6 +136,58 @@ TEST_F(XWindows, AWindowRegionCutsTheServersWindow) {
     XFree(rects);
 }
 
+TEST_F(XWindows, AConstantAlphaWindowShowsBlendedWithWhatLiesBeneath) {
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.lpszClassName = L"XWindowsRed";
+        wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
+        return RegisterClassW(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    HWND below = Make(WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
+    // An owner-less top-most popup that never takes the focus, as key tips are.
+    HWND tip = Make(WS_POPUP, 150, 120, 60, 40, nullptr, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED,
+                    L"XWindowsRed");
+    ASSERT_TRUE(below && tip);
+    SetActiveWindow(below);
+    ASSERT_TRUE(SetLayeredWindowAttributes(tip, 0, 128, LWA_ALPHA));
+    ShowWindow(tip, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(below) && Viewable(tip); }));
+    XWindowAttributes a;
+    XGetWindowAttributes(x, XOf(tip), &a);
+    EXPECT_TRUE(a.override_redirect);
+    EXPECT_EQ(GetActiveWindow(), below);
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    EXPECT_NE(focus, XOf(tip)) << "the server's focus stays off it";
+    // On the server as on the program's own screen: neither window's colour.
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    auto blendedThere = [&](int px, int py) {
+        const COLORREF shown = ServerPixel(tip, px, py);
+        RECT rc;
+        GetWindowRect(tip, &rc);
+        return shown == TavGetScreenPixel(rc.left + px, rc.top + py) && shown != RGB(255, 0, 0) && shown != window;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return blendedThere(10, 10); }));
+    // Fully opaque again: its own colour.
+    ASSERT_TRUE(SetLayeredWindowAttributes(tip, 0, 255, LWA_ALPHA));
+    EXPECT_TRUE(PumpUntil([&] { return ServerPixel(tip, 10, 10) == RGB(255, 0, 0); }));
+    // Half again; then the window beneath changes colour and the blend
+    // follows it.
+    ASSERT_TRUE(SetLayeredWindowAttributes(tip, 0, 128, LWA_ALPHA));
+    ASSERT_TRUE(PumpUntil([&] { return blendedThere(10, 10); }));
+    const COLORREF before = ServerPixel(tip, 10, 10);
+    HDC dc = GetDC(below);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    RECT all{0, 0, 200, 100};
+    FillRect(dc, &all, blue);
+    DeleteObject(blue);
+    ReleaseDC(below, dc);
+    EXPECT_TRUE(PumpUntil([&] { return ServerPixel(tip, 10, 10) != before && blendedThere(10, 10); }));
+}
+
 TEST_F(XWindows, UncoveredPartsArePutAgainFromTheSurface) {
     HWND h = Make(WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
     ASSERT_TRUE(PumpUntil([&] { return Viewable(h) && ServerPixel(h, 50, 50) == GetSysColor(COLOR_WINDOW); }));

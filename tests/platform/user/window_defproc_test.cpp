@@ -145,6 +145,46 @@ TEST_F(WindowTest, MoveAndSizeLoopsFollowTheMouse) {
     EXPECT_EQ(r.left, 130);
 }
 
+// A child that stands for its frame's caption hands its press on to the
+// frame: the frame follows the mouse as if its own caption were dragged.
+TEST_F(WindowTest, APressAChildHandsOnAsACaptionPressMovesTheFrame) {
+    HWND frame = Make(WS_POPUP | WS_VISIBLE, 100, 100, 300, 200);
+    HWND strip = Make(WS_CHILD | WS_VISIBLE, 0, 0, 300, 30, frame);
+    Pump();
+    OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+        if (h != strip || m != WM_LBUTTONDOWN) return false;
+        SetCapture(strip);
+        POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        ClientToScreen(strip, &at);
+        SendMessageW(frame, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+        *r = 0;
+        return true;
+    };
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, 150, 110);
+    TavMouseInput(MOUSEEVENTF_MOVE, 170, 150);
+    TavMouseInput(MOUSEEVENTF_MOVE, 190, 160);
+    TavMouseInput(MOUSEEVENTF_LEFTUP, 190, 160);
+    Log().clear();
+    Pump();
+    RECT r;
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(r.left, 140);
+    EXPECT_EQ(r.top, 150);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(Seen(frame, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}),
+              (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+    EXPECT_EQ(GetCapture(), nullptr) << "the loop let go of the mouse";
+    EXPECT_EQ(Count(strip, WM_LBUTTONUP), 0) << "the release ended the loop";
+    // A later click on the child is its own again.
+    OnMessage() = nullptr;
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, 150, 160);
+    TavMouseInput(MOUSEEVENTF_LEFTUP, 150, 160);
+    Pump();
+    EXPECT_EQ(Count(strip, WM_LBUTTONUP), 1);
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(r.left, 140);
+}
+
 // What DefWindowProc sends on (to the parent, or to the window itself) may
 // destroy the window: the default handling stops there.
 TEST_F(WindowTest, DefaultHandlingStopsWhenWhatItSendsDestroysTheWindow) {

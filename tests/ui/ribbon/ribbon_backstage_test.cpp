@@ -8,7 +8,10 @@
 #include "ui/foundation/RuzaPageTransitionManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "res/ruza_ribbon.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
@@ -232,6 +235,17 @@ TEST_F(RibbonBackstageTest, KeysMoveTheHighlightWithoutAnimationAndRightEntersTh
     CRuzaDialog* dialog = DialogOf(open->GetView(0));
     HWND focus = ::GetFocus();
     EXPECT_TRUE(focus == dialog->GetSafeHwnd() || ::IsChild(dialog->GetSafeHwnd(), focus));
+    // Enter on a highlighted view switches to it at once, the view open.
+    View()->SetFocus();
+    ctltest::Key(VK_DOWN);
+    ASSERT_EQ(open->GetHighlighted(), open->GetView(1));
+    ctltest::Key(VK_RETURN);
+    EXPECT_FALSE(open->IsRunning()) << "a key's switch is never animated";
+    EXPECT_EQ(open->GetSelectedView(), open->GetView(1));
+    ASSERT_NE(DialogOf(open->GetView(1)), nullptr);
+    EXPECT_TRUE(DialogOf(open->GetView(1))->IsWindowVisible());
+    EXPECT_FALSE(DialogOf(open->GetView(0))->IsWindowVisible());
+    EXPECT_NE(View(), nullptr);
 }
 
 TEST_F(RibbonBackstageTest, ASwitchToAPageThatIsNoFormLeavesTheViewDrawing) {
@@ -305,6 +319,75 @@ TEST_F(RibbonBackstageTest, ThePageImageFollowsTheReadingOrder) {
     EXPECT_FALSE(shown->IsImageMirrored());
 }
 
+// A toolbar of a fixed size that can float.
+class CFloatingBar : public CRuzaBaseToolBar {
+public:
+    CSize CalcFixedLayout(BOOL, BOOL horizontal) override { return horizontal ? CSize(120, 26) : CSize(26, 120); }
+};
+
+TEST_F(RibbonBackstageTest, FloatingMiniFramesHideWhileTheViewIsOpen) {
+    FillViews();
+    ASSERT_TRUE(frame.EnableDocking(CBRS_ALIGN_ANY));
+    CFloatingBar floating;
+    ASSERT_TRUE(floating.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), &frame, 0xE900,
+                                RUZA_BAR_CAN_FLOAT));
+    floating.EnableDocking(CBRS_ALIGN_ANY);
+    frame.DockControlBar(&floating, 0xE81B);
+    ASSERT_TRUE(floating.FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
+    CRuzaMiniFrameWnd* mini = floating.GetParentMiniFrame();
+    ASSERT_NE(mini, nullptr);
+    const HWND miniHandle = mini->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindowVisible(miniHandle));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(::IsWindowVisible(miniHandle));
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(miniHandle));
+    floating.DestroyWindow();
+}
+
+// An MDI frame of the layer, kept by the test.
+class CBackstageMDIFrame : public CRuzaMDIFrameWnd {
+public:
+    void PostNcDestroy() override {}
+};
+
+class RibbonBackstageMDITest : public ribbontest::RibbonFrameTest<CRuzaRibbonBar, CBackstageMDIFrame> {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        OpenFrame(CRect(40, 40, 1040, 740));
+        if (HasFatalFailure()) return;
+        CRuzaRibbonCategory* file = ribbontest::AddHomeAndFile(bar, main);
+        auto* source = new CRuzaRibbonBackstageViewPanel;
+        ASSERT_NE(source->AddView(4002, L"Info", new CRuzaRibbonBackstageViewItemForm(kSmallPage, NULL)), nullptr);
+        file->AddPanel(source);
+        bar.SetBackstageCategory(file);
+        Relayout();
+    }
+    CRuzaRibbonBackstageView* View() {
+        for (HWND child = ::GetWindow(frame.GetSafeHwnd(), GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (auto* view = DYNAMIC_DOWNCAST(CRuzaRibbonBackstageView, CWnd::FromHandlePermanent(child))) return view;
+        return NULL;
+    }
+    CRuzaRibbonMainButton* main = NULL;
+};
+
+TEST_F(RibbonBackstageMDITest, TheViewCoversTheMDIClientFromTheTopAndGivesItBackOnEscape) {
+    const HWND client = frame.m_hWndMDIClient;
+    ASSERT_NE(client, (HWND)NULL);
+    ASSERT_TRUE(::IsWindowVisible(client));
+    ctltest::MouseMove(bar, main->m_rect.CenterPoint());
+    ctltest::Click(bar, main->m_rect.CenterPoint());
+    CRuzaRibbonBackstageView* view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(::GetWindow(frame.GetSafeHwnd(), GW_CHILD), view->GetSafeHwnd()) << "on top of the frame's children";
+    EXPECT_FALSE(::IsWindowVisible(client));
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(client));
+}
+
 // The recent page as a backstage view's page, pins from the workspace.
 class RibbonRecentPageTest : public RibbonBackstageTest {
 protected:
@@ -329,6 +412,7 @@ TEST_F(RibbonRecentPageTest, PinnedFilesAndFoldersAreListedOnceWithoutATrailingS
     CStringArray& folders = workspace.GetPinnedPaths(FALSE);
     folders.Add(L"C:\\docs\\");
     folders.Add(L"C:\\docs\\other.pdf");
+    folders.Add(L"D:\\");  // a root folder
     CRuzaRibbonBackstagePageRecent* page = OpenRecent(3);
     ASSERT_NE(page, nullptr);
     CRuzaRecentFilesListBox& list = page->GetFilesList();
@@ -346,13 +430,54 @@ TEST_F(RibbonRecentPageTest, PinnedFilesAndFoldersAreListedOnceWithoutATrailingS
     // Folders: one entry per folder, named by its last part.
     CRuzaRecentFilesListBox& places = page->GetFoldersList();
     EXPECT_TRUE(places.IsWindowVisible());
-    ASSERT_EQ(places.GetCount(), 1);
+    ASSERT_EQ(places.GetCount(), 2);
     places.GetText(0, text);
     EXPECT_EQ(text, CString(L"docs\nC:\\docs\\"));
     EXPECT_EQ(places.GetItemPath(0), CString(L"C:\\docs\\"));
+    // A root folder is named by its drive, not left without a name.
+    places.GetText(1, text);
+    EXPECT_EQ(text, CString(L"D:\nD:\\"));
+    EXPECT_EQ(places.GetItemPath(1), CString(L"D:\\"));
     // Nothing was lost from the stored lists.
     EXPECT_EQ(files.GetSize(), 4);
-    EXPECT_EQ(folders.GetSize(), 2);
+    EXPECT_EQ(folders.GetSize(), 3);
+}
+
+TEST_F(RibbonRecentPageTest, EntriesThatExistShowTheirShellIconsMissingOnesNone) {
+    wchar_t temp[1024] = {};
+    ::GetTempPathW(1024, temp);
+    const CString folder = CString(temp) + L"ruza_recent_icons\\";
+    ::CreateDirectoryW(folder, nullptr);
+    const CString file = folder + L"kept.pdf";
+    HANDLE h = ::CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ::CloseHandle(h);
+    workspace.GetPinnedPaths(TRUE).Add(file);
+    workspace.GetPinnedPaths(TRUE).Add(folder + L"gone.pdf");
+    workspace.GetPinnedPaths(FALSE).Add(folder);
+    CRuzaRibbonBackstagePageRecent* page = OpenRecent(3);
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        CRuzaRecentFilesListBox* list;
+        int index;
+        bool icon;
+    };
+    const Case cases[] = {{&page->GetFilesList(), 0, true}, {&page->GetFilesList(), 1, false},
+                          {&page->GetFoldersList(), 0, true}};
+    for (const Case& c : cases) {
+        HICON icon = c.list->GetItemIcon(c.index);
+        EXPECT_EQ(icon != NULL, c.icon) << c.index;
+        if (icon == NULL) continue;
+        ICONINFO info = {};
+        ASSERT_TRUE(::GetIconInfo(icon, &info));
+        BITMAP bm = {};
+        ::GetObject(info.hbmColor != NULL ? info.hbmColor : info.hbmMask, sizeof(bm), &bm);
+        EXPECT_EQ(bm.bmWidth, 32) << "the shell's icon size";
+        if (info.hbmColor != NULL) ::DeleteObject(info.hbmColor);
+        if (info.hbmMask != NULL) ::DeleteObject(info.hbmMask);
+    }
+    ::DeleteFileW(file);
+    ::RemoveDirectoryW(folder);
 }
 
 TEST_F(RibbonRecentPageTest, WithoutTheFoldersBitTheDocumentsTakeTheWholeWidth) {

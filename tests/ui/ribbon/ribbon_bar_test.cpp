@@ -7,6 +7,7 @@
 #include "RibbonTestSupport.h"
 
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
 #include "ui/ribbon/RuzaRibbonCategoryScroll.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
@@ -15,6 +16,7 @@
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonEditCtrl.h"
+#include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
@@ -23,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -35,6 +39,9 @@ public:
     std::vector<WPARAM> sysCommands;
     std::vector<LPARAM> categoryChanges;
     std::vector<CPoint> captionPresses;
+    // Run one at a time while a menu loop waits; with none left the loop's
+    // menu is closed, so a failing test never hangs.
+    std::deque<std::function<void()>> idleSteps;
     BOOL refuseMenus = FALSE;
     void PostNcDestroy() override {}
     BOOL OnShowPopupMenu(CRuzaPopupMenu* menu) override {
@@ -54,6 +61,18 @@ protected:
         }
         if (message == RUZA_ON_CHANGE_RIBBON_CATEGORY) {
             categoryChanges.push_back(lParam);
+            return 0;
+        }
+        if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
+            if (idleSteps.empty()) {
+                TavKeyInput(VK_ESCAPE, TRUE);
+                TavKeyInput(VK_ESCAPE, FALSE);
+                return 0;
+            }
+            auto step = idleSteps.front();
+            idleSteps.pop_front();
+            step();
+            PostMessage(WM_NULL);
             return 0;
         }
         if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
@@ -383,6 +402,62 @@ TEST_F(RibbonBarTest, APressOnTheFreeCaptionMovesTheFrameButNotInsideTheNonDragA
     EXPECT_EQ(frame.captionPresses.size(), 1u);
     // The tabs sit below the caption.
     EXPECT_EQ(bar.GetTabsRect().top, caption.bottom);
+}
+
+TEST_F(RibbonBarTest, APressOnTheScenicSystemAreaShowsTheFramesSystemMenuFittedToItsState) {
+    bar.SetReplaceFrameCaption(TRUE);
+    bar.SetScenicLook(TRUE);
+    Relayout();
+    const CRect caption = bar.GetCaptionRect();
+    ASSERT_FALSE(caption.IsRectEmpty());
+    struct Case {
+        DWORD boxes;
+        BOOL maximized;
+        WORD key;          // typed in the open menu
+        WPARAM command;    // what reaches the frame (0: nothing)
+    };
+    const DWORD both = WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    const Case cases[] = {
+        {both, FALSE, 'M', SC_MOVE}, {both, TRUE, 'M', 0} /* Move is grayed */, {both, TRUE, 'R', SC_RESTORE},
+        {0, FALSE, 'C', SC_CLOSE},
+    };
+    for (BOOL withManager : {TRUE, FALSE}) {
+        std::unique_ptr<CRuzaContextMenuManager> manager(withManager ? new CRuzaContextMenuManager : nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << withManager << " " << c.boxes << " " << c.maximized << " " << c.key);
+            frame.GetSystemMenu(TRUE);
+            frame.ModifyStyle(both, c.boxes);
+            frame.ModifyStyle(c.maximized ? 0 : WS_MAXIMIZE, c.maximized ? WS_MAXIMIZE : 0);
+            frame.sysCommands.clear();
+            HMENU shown = NULL;
+            frame.idleSteps.push_back([&] {
+                shown = frame.GetSystemMenu(FALSE)->GetSafeHmenu();
+                TavKeyInput(c.key, TRUE);
+                TavKeyInput(c.key, FALSE);
+            });
+            ctltest::Click(bar, CPoint(caption.left + 2, caption.CenterPoint().y));
+            ctltest::Pump();
+            ASSERT_NE(shown, (HMENU)NULL) << "the menu loop ran";
+            EXPECT_EQ(::GetMenuDefaultItem(shown, FALSE, 0), (UINT)SC_CLOSE);
+            const UINT grayed = MF_GRAYED | MF_DISABLED;
+            for (UINT id : {SC_SIZE, SC_MOVE})
+                EXPECT_EQ((::GetMenuState(shown, id, MF_BYCOMMAND) & grayed) != 0, c.maximized != FALSE) << id;
+            if (c.boxes == 0) {
+                for (UINT id : {SC_RESTORE, SC_MAXIMIZE, SC_MINIMIZE})
+                    EXPECT_EQ(::GetMenuState(shown, id, MF_BYCOMMAND), (UINT)-1) << "deleted " << id;
+            } else {
+                EXPECT_EQ((::GetMenuState(shown, SC_MAXIMIZE, MF_BYCOMMAND) & grayed) != 0, c.maximized != FALSE);
+                EXPECT_EQ((::GetMenuState(shown, SC_RESTORE, MF_BYCOMMAND) & grayed) != 0, c.maximized == FALSE);
+            }
+            const std::vector<WPARAM> expected =
+                c.command ? std::vector<WPARAM>{c.command} : std::vector<WPARAM>{};
+            EXPECT_EQ(frame.sysCommands, expected);
+            EXPECT_TRUE(frame.idleSteps.empty());
+            frame.idleSteps.clear();
+        }
+    }
+    frame.ModifyStyle(WS_MAXIMIZE, 0);
+    frame.GetSystemMenu(TRUE);
 }
 
 TEST_F(RibbonBarTest, PendingLayoutRunsBeforePaintingNeverInsideIt) {
@@ -805,6 +880,7 @@ TEST_F(RibbonBarKeys, AltHeld200msShowsTheTopLevelKeyTipsAndATabsKeyShowsItsCate
     KeyDown(VK_MENU);
     ctltest::Advance(150);
     EXPECT_EQ(bar.GetKeyTipLevel(), -1) << "not before 200 ms";
+    KeyDown(VK_MENU);  // the held key repeats: the timer goes on
     ctltest::Advance(80);
     EXPECT_EQ(bar.GetKeyTipLevel(), 0);
     ASSERT_EQ(Shown().size(), 4u) << "one per tab";
@@ -1253,4 +1329,77 @@ TEST_F(RibbonBarTest, TheTooltipHelpIdFollowsTheF1ListAndTheTooltipGetsTheBarsTe
     bar.EnableToolTipsF1Help(FALSE);
     bar.OnNeedTipText(&tooltip, paste, CPoint(-1, -1));
     EXPECT_TRUE(tooltip.GetExtraText().IsEmpty());
+}
+
+namespace {
+
+// A ribbon bar across the top of an MDI frame of the layer, with a child
+// window holding the focus.
+class RibbonBarInAnMDIFrame : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        frame = new CRuzaMDIFrameWnd;
+        ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
+        hwnd = frame->GetSafeHwnd();
+        ASSERT_TRUE(bar.Create(frame));
+        frame->AddControlBar(&bar);
+        const LPCTSTR names[] = {L"Home", L"Insert"};
+        for (int c = 0; c < 2; ++c) {
+            auto* category = new CRuzaRibbonCategory(&bar, names[c]);
+            ribbontest::FillCategory(*category);
+            auto* panel = new CRuzaRibbonPanel(L"Clipboard");
+            panel->Add(new CRuzaRibbonButton(7000 + c, L"Paste", 0));
+            category->AddPanel(panel);
+            category->m_Tab.SetKeys(c == 0 ? L"H" : L"N");
+            bar.AddCategory(category);
+        }
+        bar.SetActiveCategory(bar.GetCategory(0));
+        frame->RecalcLayout();
+        ctltest::Pump();
+        frame->SetFocus();
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        if (bar.GetSafeHwnd() != NULL) bar.DestroyWindow();
+        if (::IsWindow(hwnd)) frame->DestroyWindow();
+        ctltest::Pump();
+        ControlsTest::TearDown();
+    }
+    void Size(int cx, int cy) {
+        frame->SetWindowPos(NULL, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ctltest::Pump();
+    }
+    CRuzaMDIFrameWnd* frame = nullptr;  // deletes itself with its window
+    HWND hwnd = NULL;
+    CRuzaRibbonBar bar;
+};
+
+}  // namespace
+
+TEST_F(RibbonBarInAnMDIFrame, TheFrameHidesTheBarWhenTooSmallAndGivesItAltF10AndCtrlF1) {
+    Size(280, 400);
+    EXPECT_NE(bar.GetHideFlags() & CRuzaRibbonBar::kHideTooSmall, 0u) << "narrower than 300";
+    Size(800, 600);
+    EXPECT_EQ(bar.GetHideFlags() & CRuzaRibbonBar::kHideTooSmall, 0u);
+
+    TavKeyInput(VK_MENU, TRUE);
+    ctltest::Pump();
+    ctltest::Advance(230);
+    EXPECT_EQ(bar.GetKeyTipLevel(), 0) << "Alt held shows the key tips";
+    TavKeyInput(VK_MENU, FALSE);
+    ctltest::Pump();
+    ctltest::Key('N');
+    EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(1));
+    ctltest::Key(VK_ESCAPE);
+    ctltest::Key(VK_ESCAPE);
+    EXPECT_EQ(bar.GetKeyTipLevel(), -1);
+
+    frame->SetFocus();
+    ctltest::Pump();
+    TavKeyInput(VK_CONTROL, TRUE);
+    ctltest::Key(VK_F1);
+    TavKeyInput(VK_CONTROL, FALSE);
+    ctltest::Pump();
+    EXPECT_EQ(bar.GetHideFlags(), (UINT)CRuzaRibbonBar::kHideMinimized) << "Ctrl+F1 minimizes";
 }

@@ -7,6 +7,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
 #include "res/ruza_bars.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/foundation/RuzaWindowGuard.h"
@@ -200,6 +201,9 @@ void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
         return;
     }
     m_bIsMinimized = nType == SIZE_MINIMIZED;
+    // ---- ribbon: the ribbon bar hides in a frame too small for it
+    if (m_Impl.m_pRibbonBar != NULL && nType != SIZE_MINIMIZED) m_Impl.m_pRibbonBar->CheckFrameSize(cx, cy);
+    // ---- end ribbon
     if (m_Impl.IsOwnerDrawCaption()) {
         CRect window;
         GetWindowRect(window);
@@ -349,6 +353,9 @@ void CRuzaMDIFrameWnd::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
 }
 
 BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
+    // ---- ribbon: system keys and Ctrl+F1 go to the ribbon bar first
+    if (m_Impl.m_pRibbonBar != NULL && m_Impl.m_pRibbonBar->PreTranslateFrameKey(this, pMsg)) return TRUE;
+    // ---- end ribbon
     if (m_Impl.PreTranslateFrameMessage(pMsg, FALSE)) return TRUE;
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }

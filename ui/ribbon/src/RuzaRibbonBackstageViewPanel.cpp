@@ -362,6 +362,15 @@ BOOL CRuzaRibbonBackstageViewPanel::OnKey(UINT key) {
         }
     }
     CWnd* host = GetParentWnd();
+    // Enter or Space on a view shows its page; the panel's own handling
+    // would run the view's button as a command instead.
+    if ((key == VK_RETURN || key == VK_SPACE) && highlighted != NULL &&
+        highlighted->GetBackstageAttachedItem() != NULL) {
+        const CRuzaWindowGuard guard(host);
+        OnSelectElement(highlighted);
+        if (host != NULL && guard.IsAlive()) host->SetFocus();
+        return TRUE;
+    }
     const CRuzaWindowGuard guard(host);
     if (!CRuzaRibbonPanel::OnKey(key)) return FALSE;
     if (host == NULL || !guard.IsAlive()) return TRUE;

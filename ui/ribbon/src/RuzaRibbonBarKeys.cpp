@@ -2,6 +2,7 @@
 // key-tip timer, typing one- and two-letter key tips, Escape back a level.
 #include "ui/ribbon/RuzaRibbonBar.h"
 
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
@@ -162,18 +163,23 @@ BOOL CRuzaRibbonBar::ShowKeyTips(CCmdTarget* level, BOOL setFocus) {
 
 void CRuzaRibbonBar::RefreshKeyTips(BOOL reposition) {
     ForgetLostKeyTips();
+    // One measuring DC for the whole run.
+    CDC measure;
+    measure.CreateCompatibleDC(NULL);
+    CFont* oldFont = measure.SelectObject(&GetGlobalData().fontRegular);
     for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
         CRuzaRibbonKeyTip* tip = m_arKeyTips[i];
         if (m_chFirstKey == 0) {
-            tip->Show(reposition);
+            tip->Show(reposition, &measure);
             continue;
         }
         const CString keys = tip->GetKeys();
         if (keys.GetLength() >= 2 && keys[0] == m_chFirstKey)
-            tip->Show(reposition);
+            tip->Show(reposition, &measure);
         else
             tip->Hide();
     }
+    measure.SelectObject(oldFont);
     if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL && m_pToolTip->IsWindowVisible())
         m_pToolTip->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -322,4 +328,17 @@ BOOL CRuzaRibbonBar::OnSysKeyUp(CFrameWnd* frame, UINT key, UINT) {
     }
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return TRUE;
+}
+
+BOOL CRuzaRibbonBar::PreTranslateFrameKey(CFrameWnd* frame, const MSG* msg) {
+    if (msg == NULL || GetSafeHwnd() == NULL) return FALSE;
+    const UINT key = (UINT)msg->wParam;
+    const UINT flags = (UINT)msg->lParam;
+    if (msg->message == WM_SYSKEYDOWN) return OnSysKeyDown(frame, key, flags);
+    if (msg->message == WM_SYSKEYUP) return OnSysKeyUp(frame, key, flags);
+    if (msg->message == WM_KEYDOWN && key == VK_F1 && ::GetKeyState(VK_CONTROL) < 0) {
+        ToggleMinimized();
+        return TRUE;
+    }
+    return FALSE;
 }

@@ -254,9 +254,12 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
         CSize size = m_QAToolbar.GetRegularSize(pDC);
         size.cx += 2;  // the toolbar places its commands 2 pixels in
         if (m_nCaptionHeight > 0) {
-            // In the caption beside the application button.
+            // In the caption beside the application button; the scenic
+            // button sits in the tab row, and the caption's left square is
+            // the frame's system-menu area.
+            const int qatLeft = scenic ? m_nCaptionHeight + kRibbonBarElementGap : left;
             const int top = std::max(0, (m_nCaptionHeight - size.cy) / 2);
-            m_QAToolbar.m_rect.SetRect(left, top, left + size.cx, top + size.cy);
+            m_QAToolbar.m_rect.SetRect(qatLeft, top, qatLeft + size.cx, top + size.cy);
         } else {
             const int top = tabsTop + std::max(0, (m_nTabsHeight - size.cy) / 2);
             m_QAToolbar.m_rect.SetRect(left, top, left + size.cx, top + size.cy);

@@ -1,6 +1,5 @@
 #include "ui/ribbon/RuzaRibbonKeyTip.h"
 
-#include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -45,7 +44,7 @@ void CRuzaRibbonKeyTip::Hide() {
     UpdateShadows();
 }
 
-BOOL CRuzaRibbonKeyTip::Show(BOOL reposition) {
+BOOL CRuzaRibbonKeyTip::Show(BOOL reposition, CDC* measure) {
     if (GetSafeHwnd() != NULL && !reposition) {
         ShowWindow(SW_SHOWNOACTIVATE);
         return TRUE;
@@ -54,8 +53,11 @@ BOOL CRuzaRibbonKeyTip::Show(BOOL reposition) {
     CWnd* owner = m_pElement->GetParentWnd();
     if (owner == NULL || owner->GetSafeHwnd() == NULL) return FALSE;
     CRect rect;
-    {
-        CWindowDC dc(NULL);
+    if (measure != NULL) {
+        rect = m_pElement->GetKeyTipRect(measure, m_bIsMenu);
+    } else {
+        CDC dc;
+        dc.CreateCompatibleDC(NULL);
         CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
         rect = m_pElement->GetKeyTipRect(&dc, m_bIsMenu);
         dc.SelectObject(old);
@@ -88,8 +90,8 @@ BOOL CRuzaRibbonKeyTip::Show(BOOL reposition) {
     if (GetSafeHwnd() != NULL) {
         SetWindowPos(NULL, rect.left, rect.top, -1, -1, SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
     } else {
-        const CString cls = ::AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(NULL, IDC_ARROW),
-                                                  (HBRUSH)(COLOR_BTNFACE + 1), NULL);
+        static const CString cls = ::AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(NULL, IDC_ARROW),
+                                                         (HBRUSH)(COLOR_BTNFACE + 1), NULL);
         const BOOL layered =
             m_pElement->IsDisabled() && CRuzaVisualManager::GetInstance()->IsLayeredRibbonKeyTip();
         const DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | (layered ? WS_EX_LAYERED : 0);
@@ -102,9 +104,9 @@ BOOL CRuzaRibbonKeyTip::Show(BOOL reposition) {
 }
 
 void CRuzaRibbonKeyTip::OnPaint() {
+    // Small and drawn once: straight into the window, no buffer.
     CPaintDC paint(this);
-    CRuzaMemDC memory(paint, this);
-    CDC* pDC = &memory.GetDC();
+    CDC* pDC = &paint;
     CRect client;
     GetClientRect(client);
     CFont* old = pDC->SelectObject(&GetGlobalData().fontRegular);
