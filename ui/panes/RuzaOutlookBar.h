@@ -34,7 +34,7 @@ public:
     BOOL IsDestroyedWhenEmpty() const override { return DestroyWhenEmpty(); }
     BOOL LoadsTabBarStates() const override { return IsTabsStateLoaded(); }
     // FALSE while the outlook window holds at most one page.
-    virtual BOOL AddTab(CWnd* bar, BOOL visible = TRUE, BOOL activate = TRUE, BOOL detachable = TRUE);
+    BOOL AddTab(CWnd* bar, BOOL visible = TRUE, BOOL activate = TRUE, BOOL detachable = TRUE) override;
     virtual BOOL IsCaptionFromActiveTab() const { return m_bIsMode2003 ? TRUE : GetCaptionFromActiveTab(); }
     // Called by the outlook window's scroll buttons; nothing here.
     virtual void OnScroll(BOOL down) {}

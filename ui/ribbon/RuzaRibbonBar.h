@@ -136,7 +136,7 @@ public:
     // Places the application button, the quick access toolbar, the tabs
     // (truncating them to fit), the tab-row elements, the context captions
     // and the active category; the rectangles the key tips read.
-    virtual void RecalcLayout();
+    void RecalcLayout() override;
     // The bar's own elements (and, when asked, the active category's)
     // under the point.
     virtual CRuzaBaseRibbonElement* HitTest(CPoint point, BOOL checkActiveCategory = FALSE,
@@ -150,7 +150,7 @@ public:
     BOOL IsRecalcPending() const { return m_bRecalcPending; }
     const CRect& GetCaptionRect() const { return m_rectCaption; }
     const CRect& GetTabsRect() const { return m_rectTabs; }
-    int GetCaptionHeight() const { return m_nCaptionHeight; }
+    int GetCaptionHeight() const override { return m_nCaptionHeight; }
     int GetTabsHeight() const { return m_nTabsHeight; }
     int GetCategoryHeight() const { return m_nCategoryHeight; }
     // The element whose popup is open; NULL when none.

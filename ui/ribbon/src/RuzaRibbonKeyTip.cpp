@@ -66,7 +66,8 @@ BOOL CRuzaRibbonKeyTip::Show(BOOL reposition, CDC* measure) {
     owner->ClientToScreen(&rect);
     // Inside the work area of the monitor nearest its top-left corner.
     CRect work;
-    MONITORINFO info = {sizeof(MONITORINFO)};
+    MONITORINFO info = {};
+    info.cbSize = sizeof(MONITORINFO);
     HMONITOR monitor = ::MonitorFromPoint(rect.TopLeft(), MONITOR_DEFAULTTONEAREST);
     if (monitor != NULL && ::GetMonitorInfo(monitor, &info))
         work = info.rcWork;
