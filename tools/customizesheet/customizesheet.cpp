@@ -90,6 +90,9 @@ public:
         m_appearance = std::make_unique<CButtonAppearanceDlg>(button, &m_images, &m_bar, 0, FALSE);
         if (!m_appearance->Create(IDD_RUZA_BUTTON_APPEARANCE, m_frame)) return FALSE;
         m_appearance->SetWindowPos(NULL, 215, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        // The dialog paints first: the list draws at once on the clicks
+        // below, and the dialog does not clip its children.
+        m_appearance->UpdateWindow();
         m_appearance->SendDlgItemMessage(IDC_RUZA_APPEARANCE_USER_IMAGE, BM_CLICK);
         m_appearance->GetButtonsList().SelectButton(5);
 

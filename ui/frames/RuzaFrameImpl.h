@@ -136,6 +136,15 @@ public:
     // FALSE for a bar that is not one of this frame's user toolbars.
     BOOL DeleteUserToolbar(CRuzaToolBar* bar);
     const CObList& GetUserToolbars() const { return m_listUserDefinedToolbars; }
+    // ---- usertoolbars69: the user toolbars outlive a restart
+    // The ids and names of the user toolbars, kept with the workspace's
+    // state (a record of our own); their buttons and places go with the
+    // workspace's bars. Load makes the recorded bars again, before those
+    // bars are loaded; ids outside the range, taken or repeated are
+    // skipped. FALSE without a workspace, a range or a record.
+    BOOL SaveUserToolbars();
+    BOOL LoadUserToolbars();
+    // ---- end usertoolbars69
     void SetControlBarsRegSection(LPCTSTR section) { m_strControlBarRegEntry = section; }
     void SetUserToolbarClass(CRuntimeClass* barClass);
 
@@ -221,6 +230,8 @@ private:
     CRuzaMenuBar* GetMenuBarWindow() const;
     // The frame's window when it still names this frame; NULL otherwise.
     CFrameWnd* LiveFrame() const;
+    // A user toolbar with that id and name, floating; NULL when not made.
+    CRuzaToolBar* MakeUserToolbar(LPCTSTR name, UINT id);
     BOOL ProcessActivePopupKey(UINT vk);
     BOOL PreTranslateMenuKey(tagMSG* pMsg);
     BOOL ProcessActivePopupClick(UINT msg, CPoint screen, HWND target);

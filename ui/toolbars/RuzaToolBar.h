@@ -309,6 +309,15 @@ public:
     // The bar shares its dock bar with a sibling bar.
     BOOL HasBrother() const { return m_bHasBrother; }
     CRuzaToolBar* GetBrotherToolBar() const { return m_pBrotherToolBar; }
+    // ---- siblingrows: two bars sharing or splitting one dock row
+    // Pairs the bar with a sibling (both ways; NULL unpairs); siblingLeads
+    // names which of the two leads when rows are changed.
+    void SetSiblingToolBar(CRuzaToolBar* sibling, BOOL siblingLeads);
+    BOOL IsOneRowWithSibling() const;
+    BOOL IsSiblingOnSameDockBar() const;
+    void SetOneRowWithSibling();
+    void SetTwoRowsWithSibling();
+    // ---- end siblingrows
     // Shows the text (given, else the command's) and the image as asked.
     void SetButtonTextDisplay(int index, LPCTSTR text, BOOL showText, BOOL showImage);
     // Buttons cannot be dropped on the bar.

@@ -215,8 +215,15 @@ BOOL CRuzaCustomizeMenuButton::OnClickMenuItem() {
         menuBar->InvalidateButton(menuBar->ButtonToIndex(this));
     }
     CRuzaToolBar* bar = GetToolBar();
-    if (m_bBrothers || (m_nID == kNoCommand && m_iIndex == -1))
-        return FALSE;  // the toolbars offer no moving of a sibling between rows here
+    if (m_bBrothers || (m_nID == kNoCommand && m_iIndex == -1)) {
+        if (m_bBrothers && bar != NULL) {
+            if (bar->IsOneRowWithSibling())
+                bar->SetTwoRowsWithSibling();
+            else
+                bar->SetOneRowWithSibling();
+        }
+        return FALSE;
+    }
     if (IsResetEntry()) {
         if (bar != NULL && bar->GetSafeHwnd() != NULL)
             bar->PostMessage(VERUDAVODU_RESETRPROMPT, 0, 0);

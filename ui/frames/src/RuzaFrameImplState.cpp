@@ -9,6 +9,7 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
+#include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaWinApp.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -119,6 +122,7 @@ void CRuzaFrameImpl::StoreWindowPlacement() {
 }
 
 void CRuzaFrameImpl::OnLoadFrame() {
+    LoadUserToolbars();  // usertoolbars69: before the bars' state
     if (CRuzaAppWorkspace* workspace = GetAppWorkspace()) workspace->LoadState(NULL, this);
     CFrameWnd* frame = LiveFrame();
     if (frame == NULL) return;
@@ -131,6 +135,7 @@ void CRuzaFrameImpl::OnCloseFrame() {
     if (workspace == NULL) return;
     if (IsFullScreen() && LiveFrame() != NULL) m_FullScreenMgr.RestoreState(m_pFrame);
     if (LiveFrame() == NULL) return;
+    SaveUserToolbars();  // usertoolbars69
     workspace->OnClosingMainFrame(this);
     StoreWindowPlacement();
 }
@@ -171,10 +176,16 @@ CRuzaToolBar* CRuzaFrameImpl::CreateUserToolbar(LPCTSTR name) {
         AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
         return NULL;
     }
+    return MakeUserToolbar(name, freeId);
+}
+
+CRuzaToolBar* CRuzaFrameImpl::MakeUserToolbar(LPCTSTR name, UINT id) {
+    CFrameWnd* frame = LiveFrame();
+    if (frame == NULL) return NULL;
     auto* bar = static_cast<CRuzaToolBar*>(m_pCustomUserToolBarRTC->CreateObject());
     if (bar == NULL) return NULL;
     constexpr DWORD kUserToolbarStyle = 0x50402808;  // child, visible, gripper, top, bottom border, hides in place
-    if (!bar->Create(frame, kUserToolbarStyle, freeId)) {
+    if (!bar->Create(frame, kUserToolbarStyle, id)) {
         delete bar;
         return NULL;
     }
@@ -211,3 +222,91 @@ BOOL CRuzaFrameImpl::DeleteUserToolbar(CRuzaToolBar* bar) {
     if (LiveFrame() != NULL) m_pFrame->RecalcLayout(TRUE);
     return TRUE;
 }
+
+// ---- usertoolbars69: the user toolbars outlive a restart
+
+namespace {
+
+const TCHAR kUserToolbarsKey[] = _T("\\UserToolbars");
+// A stored name longer than this is cut there.
+constexpr int kUserToolbarNameMax = 255;
+
+// A value name is the bar's id in decimal digits alone; anything else,
+// or a number past 32 bits, is no id.
+BOOL RuzaFrameImplParseId(const CString& text, UINT& id) {
+    if (text.IsEmpty() || text.GetLength() > 10) return FALSE;
+    uint64_t value = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] < _T('0') || text[i] > _T('9')) return FALSE;
+        value = value * 10 + (uint64_t)(text[i] - _T('0'));
+    }
+    if (value > UINT32_MAX) return FALSE;
+    id = (UINT)value;
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CRuzaFrameImpl::SaveUserToolbars() {
+    CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    if (workspace == NULL || m_uiUserToolbarFirst == (UINT)-1 || m_uiUserToolbarLast == (UINT)-1) return FALSE;
+    const CString path = workspace->GetRegSectionPath(kUserToolbarsKey);
+    if (path.IsEmpty()) return FALSE;
+    CRuzaRegistryHolder holder;
+    CRuzaRegistry& reg = holder.Create(FALSE, FALSE);
+    reg.DeleteKey(path);  // the bars deleted since the last save go with it
+    if (!reg.CreateKey(path)) return FALSE;
+    BOOL saved = TRUE;
+    for (POSITION pos = m_listUserDefinedToolbars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaToolBar*>(m_listUserDefinedToolbars.GetNext(pos));
+        if (bar->GetSafeHwnd() == NULL) continue;
+        CString id, name;
+        id.Format(_T("%u"), (UINT)bar->GetDlgCtrlID());
+        bar->GetWindowText(name);
+        saved = reg.WriteString(id, name) && saved;
+    }
+    return saved;
+}
+
+BOOL CRuzaFrameImpl::LoadUserToolbars() {
+    CRuzaAppWorkspace* workspace = GetAppWorkspace();
+    CFrameWnd* frame = LiveFrame();
+    if (workspace == NULL || frame == NULL || m_uiUserToolbarFirst == (UINT)-1 || m_uiUserToolbarLast == (UINT)-1 ||
+        m_uiUserToolbarLast < m_uiUserToolbarFirst)
+        return FALSE;
+    const CString path = workspace->GetRegSectionPath(kUserToolbarsKey);
+    if (path.IsEmpty()) return FALSE;
+    CRuzaRegistryHolder holder;
+    CRuzaRegistry& reg = holder.Create(FALSE, TRUE);
+    CStringArray values;
+    if (!reg.Open(path) || !reg.ReadKeyValues(values)) return FALSE;
+    // The ids in the range, in order, each once.
+    std::vector<std::pair<UINT, CString>> bars;
+    for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+        UINT id = 0;
+        if (!RuzaFrameImplParseId(values[i], id) || id < m_uiUserToolbarFirst || id > m_uiUserToolbarLast) continue;
+        DWORD type = REG_NONE, size = 0;
+        if (::RegQueryValueEx(reg.m_hCurrentKey, values[i], NULL, &type, NULL, &size) != ERROR_SUCCESS ||
+            type != REG_SZ)
+            continue;  // a name is text
+        CString name;
+        if (!reg.ReadString(values[i], name)) continue;
+        if (name.GetLength() > kUserToolbarNameMax) name = name.Left(kUserToolbarNameMax);
+        bars.emplace_back(id, name);
+    }
+    std::sort(bars.begin(), bars.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const UINT id = bars[i].first;
+        if (i > 0 && bars[i - 1].first == id) continue;
+        // An id a window of the frame already has stays with that window.
+        if (LiveFrame() == NULL || ::GetDlgItem(frame->GetSafeHwnd(), (int)id) != NULL) continue;
+        BOOL taken = FALSE;
+        for (POSITION pos = m_listUserDefinedToolbars.GetHeadPosition(); pos != NULL && !taken;) {
+            auto* bar = static_cast<CRuzaToolBar*>(m_listUserDefinedToolbars.GetNext(pos));
+            taken = bar->GetSafeHwnd() != NULL && (UINT)bar->GetDlgCtrlID() == id;
+        }
+        if (!taken) MakeUserToolbar(bars[i].second, id);
+    }
+    return TRUE;
+}
+// ---- end usertoolbars69

@@ -235,9 +235,10 @@ void CCustomizeButton::AddQuickCustomizeItems(CRuzaPopupMenu* popup) {
     }
     addRemove.AddSubItem(new CRuzaToolbarMenuButton(m_iCustomizeCmdId, NULL, -1, m_strCustomizeText));
 
-    if (bar->HasBrother() && bar->GetBrotherToolBar() != NULL) {
-        const BOOL oneRow = bar->GetBrotherToolBar()->GetDockBarRow() == row;
+    if (bar->IsSiblingOnSameDockBar()) {
+        const BOOL oneRow = bar->IsOneRowWithSibling();
         CRuzaCustomizeMenuButton rows((UINT)-20, NULL, -1);
+        rows.SetSiblingRowsEntry(TRUE);
         CRuzaLocalResource local;
         rows.m_strText.LoadString(oneRow ? IDS_RUZA_BUTTONS_TWO_ROWS : IDS_RUZA_BUTTONS_ONE_ROW);
         CRuzaCustomizeMenuButton::m_pWndToolBar = bar;
