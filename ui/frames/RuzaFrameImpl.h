@@ -136,7 +136,6 @@ public:
     // FALSE for a bar that is not one of this frame's user toolbars.
     BOOL DeleteUserToolbar(CRuzaToolBar* bar);
     const CObList& GetUserToolbars() const { return m_listUserDefinedToolbars; }
-    // ---- usertoolbars69: the user toolbars outlive a restart
     // The ids and names of the user toolbars, kept with the workspace's
     // state (a record of our own); their buttons and places go with the
     // workspace's bars. Load makes the recorded bars again, before those
@@ -144,7 +143,6 @@ public:
     // skipped. FALSE without a workspace, a range or a record.
     BOOL SaveUserToolbars();
     BOOL LoadUserToolbars();
-    // ---- end usertoolbars69
     void SetControlBarsRegSection(LPCTSTR section) { m_strControlBarRegEntry = section; }
     void SetUserToolbarClass(CRuntimeClass* barClass);
 

@@ -122,7 +122,7 @@ void CRuzaFrameImpl::StoreWindowPlacement() {
 }
 
 void CRuzaFrameImpl::OnLoadFrame() {
-    LoadUserToolbars();  // usertoolbars69: before the bars' state
+    LoadUserToolbars();  // before the bars' state
     if (CRuzaAppWorkspace* workspace = GetAppWorkspace()) workspace->LoadState(NULL, this);
     CFrameWnd* frame = LiveFrame();
     if (frame == NULL) return;
@@ -135,7 +135,7 @@ void CRuzaFrameImpl::OnCloseFrame() {
     if (workspace == NULL) return;
     if (IsFullScreen() && LiveFrame() != NULL) m_FullScreenMgr.RestoreState(m_pFrame);
     if (LiveFrame() == NULL) return;
-    SaveUserToolbars();  // usertoolbars69
+    SaveUserToolbars();
     workspace->OnClosingMainFrame(this);
     StoreWindowPlacement();
 }
@@ -223,7 +223,8 @@ BOOL CRuzaFrameImpl::DeleteUserToolbar(CRuzaToolBar* bar) {
     return TRUE;
 }
 
-// ---- usertoolbars69: the user toolbars outlive a restart
+// The user toolbars outlive a restart: their ids and names in a record of
+// their own, made again before the bars' state loads.
 
 namespace {
 
@@ -309,4 +310,3 @@ BOOL CRuzaFrameImpl::LoadUserToolbars() {
     }
     return TRUE;
 }
-// ---- end usertoolbars69
