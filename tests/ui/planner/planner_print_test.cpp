@@ -9,6 +9,7 @@
 #include "controls/controls.h"
 #include "core/datetime.h"
 #include "core/nls.h"
+#include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaPlannerPrintDay.h"
 #include "ui/planner/RuzaPlannerPrintDual.h"
