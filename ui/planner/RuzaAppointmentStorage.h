@@ -55,8 +55,8 @@ private:
         XDayList() : CList<XDayEntry, const XDayEntry&>(10) {
             // Room for a day's usual starts and pairs: no reallocation per
             // few filings.
-            m_Keys.reserve(32);
-            m_Ends.reserve(32);
+            m_Keys.reserve(64);
+            m_Ends.reserve(64);
         }
         void File(CRuzaAppointment* pApp, int nStart, int nFinish);
         // Unlinks the first node holding pApp; FALSE when there is none.
