@@ -53,20 +53,30 @@ private:
     class XDayList : public CList<XDayEntry, const XDayEntry&> {
     public:
         XDayList() : CList<XDayEntry, const XDayEntry&>(10) {
-            // Room for a day's usual starts: no reallocation per few filings.
-            m_RunEnd.reserve(16);
-            m_PairEnd.reserve(16);
+            // Room for a day's usual starts and pairs: no reallocation per
+            // few filings.
+            m_Keys.reserve(64);
+            m_Ends.reserve(64);
         }
         void File(CRuzaAppointment* pApp, int nStart, int nFinish);
         // Unlinks the first node holding pApp; FALSE when there is none.
         BOOL Unfile(CRuzaAppointment* pApp);
 
     private:
-        typedef std::vector<std::pair<int, POSITION>> XEnds;  // sorted by key
-        static XEnds::iterator Find(XEnds& ends, int nKey);
+        // One sorted list for both kinds of last node, so that filing
+        // searches one block: a pair's key is start * kKeysPerStart +
+        // finish, its start's key start * kKeysPerStart + kStartKey, after
+        // every pair of that start and before any of the next. The keys
+        // apart from their nodes: a search reads few cache lines.
+        static constexpr int kKeysPerStart = 2880, kStartKey = 2000;
+        // The first index from nFirst on whose key is not below nKey.
+        size_t Find(size_t nFirst, int nKey) const;
+        bool Holds(size_t i, int nKey) const { return i < m_Keys.size() && m_Keys[i] == nKey; }
+        void InsertEnd(size_t i, int nKey, POSITION pos);
+        void EraseEnd(size_t i);
 
-        XEnds m_RunEnd;   // start minute -> last node of that start
-        XEnds m_PairEnd;  // start and finish -> last node of that pair
+        std::vector<int> m_Keys;        // sorted
+        std::vector<POSITION> m_Ends;   // the last node of each key
     };
     // The day lists of one year by day of the year (-1 for a date that does
     // not convert), held in place: no hashing, no chain to walk.
@@ -93,17 +103,23 @@ private:
     // An occurrence filed as ordinary (its master was not stored) stays
     // ordinary for every later operation.
     BOOL TakesRecurrencePath(CRuzaAppointment* pApp, const COleDateTime& dateFiled) const;
-    void InsertMultiDay(CRuzaAppointment* pApp);
+    // nYear and nDay: where its start is filed.
+    void InsertMultiDay(CRuzaAppointment* pApp, int nYear, int nDay);
     void AppendEarlierLong(XAppointmentArray& ar, const COleDateTime& date1, const COleDateTime& date2) const;
 
     BOOL m_bAutoDelete;
     XYearMap m_mapDays;
-    // A long appointment with what places it without reading it: its
-    // resource and the calendar day of its start (-1e9 for an invalid one).
+    // A long appointment with what places it in the planner order without
+    // reading it: its resource, start, length, whether the order counts it
+    // long, and the day it was filed under (year * 400 + day of the year,
+    // -1 for a start that does not convert).
     struct XLongEntry {
+        COleDateTime start;
+        COleDateTimeSpan duration;
         CRuzaAppointment* pApp;
         UINT nResource;
-        double dDay;
+        int nDay;
+        bool bLong;
     };
     // The planner order (resource first).
     struct XLongLess {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <random>
@@ -108,6 +109,42 @@ TEST_F(PlannerStorageFixture, LongAppointmentsAreKeptInThePlannerOrder) {
     EXPECT_EQ(late, list[1]);
     EXPECT_EQ(other, list[2]) << "by resource first";
     EXPECT_TRUE(PlannerIsSorted(list));
+}
+
+TEST_F(PlannerStorageFixture, LongOnesOfOneDayTakeThePlannerOrderInAnyFilingOrder) {
+    // On 9 May: the ones of a day or more before the one across midnight
+    // that starts earlier; of one start the longer first; of one start and
+    // length by text. The day before and after by start alone.
+    std::vector<std::unique_ptr<CRuzaAppointment>> mine;
+    auto make = [&](const COleDateTime& start, const COleDateTime& finish, LPCTSTR text, BOOL allDay = FALSE) {
+        mine.emplace_back(new CRuzaAppointment);
+        mine.back()->SetInterval(start, finish);
+        mine.back()->SetDescription(text);
+        if (allDay) mine.back()->SetAllDay(TRUE);
+        return mine.back().get();
+    };
+    const std::vector<CRuzaAppointment*> expected = {
+        make(PlannerDate(2024, 5, 8, 23), PlannerDate(2024, 5, 9, 1), _T("z")),
+        make(PlannerDate(2024, 5, 9), PlannerDate(2024, 5, 10), _T("y"), TRUE),
+        make(PlannerDate(2024, 5, 9, 10), PlannerDate(2024, 5, 12, 10), _T("x")),
+        make(PlannerDate(2024, 5, 9, 10), PlannerDate(2024, 5, 10, 10), _T("b")),
+        make(PlannerDate(2024, 5, 9, 10), PlannerDate(2024, 5, 10, 10), _T("c")),
+        make(PlannerDate(2024, 5, 9, 21), PlannerDate(2024, 5, 11, 8), _T("a")),
+        make(PlannerDate(2024, 5, 9, 8), PlannerDate(2024, 5, 10, 2), _T("a")),
+        make(PlannerDate(2024, 5, 10, 1), PlannerDate(2024, 5, 11, 2), _T("a")),
+    };
+    std::vector<size_t> order(expected.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::mt19937 rng(9);
+    for (int round = 0; round < 40; ++round) {
+        std::shuffle(order.begin(), order.end(), rng);
+        CRuzaAppointmentStorage local;
+        local.SetAutoDelete(FALSE);
+        for (size_t i : order) ASSERT_TRUE(local.Add(expected[i]));
+        const PlannerAppArray& list = local.GetMultiDayList();
+        EXPECT_EQ(expected, std::vector<CRuzaAppointment*>(list.GetData(), list.GetData() + list.GetSize()))
+            << "round " << round;
+    }
 }
 
 TEST_F(PlannerStorageFixture, RangeEnds) {

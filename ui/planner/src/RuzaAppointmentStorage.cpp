@@ -9,7 +9,6 @@
 #include "ui/planner/RuzaRecurrence.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CRuzaAppointmentStorage, CRuzaAppointmentBaseStorage)
@@ -57,40 +56,47 @@ std::vector<typename MAP::BASE_KEY> RuzaStorageSortedKeys(const MAP& map) {
 
 // ---------------------------------------------------------------- day list
 
-CRuzaAppointmentStorage::XDayList::XEnds::iterator CRuzaAppointmentStorage::XDayList::Find(XEnds& ends, int nKey) {
-    return std::lower_bound(ends.begin(), ends.end(), nKey,
-                            [](const std::pair<int, POSITION>& e, int key) { return e.first < key; });
+size_t CRuzaAppointmentStorage::XDayList::Find(size_t nFirst, int nKey) const {
+    return (size_t)(std::lower_bound(m_Keys.begin() + (ptrdiff_t)nFirst, m_Keys.end(), nKey) - m_Keys.begin());
+}
+
+void CRuzaAppointmentStorage::XDayList::InsertEnd(size_t i, int nKey, POSITION pos) {
+    m_Keys.insert(m_Keys.begin() + (ptrdiff_t)i, nKey);
+    m_Ends.insert(m_Ends.begin() + (ptrdiff_t)i, pos);
+}
+
+void CRuzaAppointmentStorage::XDayList::EraseEnd(size_t i) {
+    m_Keys.erase(m_Keys.begin() + (ptrdiff_t)i);
+    m_Ends.erase(m_Ends.begin() + (ptrdiff_t)i);
 }
 
 void CRuzaAppointmentStorage::XDayList::File(CRuzaAppointment* pApp, int nStart, int nFinish) {
     const XDayEntry entry{pApp, nStart, nFinish};
-    const int nPair = nStart * 1440 * 2 + nFinish;
-    auto pair = Find(m_PairEnd, nPair);
-    auto run = Find(m_RunEnd, nStart);
-    if (pair != m_PairEnd.end() && pair->first == nPair) {
+    const int nPair = nStart * kKeysPerStart + nFinish, nRun = nStart * kKeysPerStart + kStartKey;
+    const size_t pair = Find(0, nPair);
+    if (Holds(pair, nPair)) {
         // After the last one of the same start and finish; the run of that
         // start ends with it only when the pair's group was its last.
-        const POSITION posAfter = pair->second;
+        const POSITION posAfter = m_Ends[pair];
         const POSITION posNew = InsertAfter(posAfter, entry);
-        pair->second = posNew;
-        if (run != m_RunEnd.end() && run->first == nStart && run->second == posAfter) run->second = posNew;
+        m_Ends[pair] = posNew;
+        const size_t run = Find(pair, nRun);
+        if (Holds(run, nRun) && m_Ends[run] == posAfter) m_Ends[run] = posNew;
         return;
     }
-    // Before the first one that starts later: after the last one that
-    // starts at the same time or earlier, else at the head.
-    POSITION posNew = NULL;
-    const bool bRunExists = run != m_RunEnd.end() && run->first == nStart;
-    if (bRunExists)
-        posNew = InsertAfter(run->second, entry);
-    else if (run == m_RunEnd.begin())
-        posNew = AddHead(entry);
-    else
-        posNew = InsertAfter(std::prev(run)->second, entry);
-    if (bRunExists)
-        run->second = posNew;
-    else
-        m_RunEnd.insert(run, {nStart, posNew});
-    m_PairEnd.insert(pair, {nPair, posNew});
+    const size_t run = Find(pair, nRun);
+    if (Holds(run, nRun)) {
+        // A new pair of a known start: at the end of that start's run.
+        const POSITION posNew = InsertAfter(m_Ends[run], entry);
+        m_Ends[run] = posNew;
+        InsertEnd(pair, nPair, posNew);
+        return;
+    }
+    // A new start: after the last one that starts earlier (the key before
+    // is that start's own), else at the head.
+    const POSITION posNew = pair == 0 ? AddHead(entry) : InsertAfter(m_Ends[pair - 1], entry);
+    InsertEnd(pair, nRun, posNew);
+    InsertEnd(pair, nPair, posNew);
 }
 
 BOOL CRuzaAppointmentStorage::XDayList::Unfile(CRuzaAppointment* pApp) {
@@ -102,21 +108,23 @@ BOOL CRuzaAppointmentStorage::XDayList::Unfile(CRuzaAppointment* pApp) {
     POSITION posPrev = pos;
     GetPrev(posPrev);
     const XDayEntry* prev = posPrev != NULL ? &GetAt(posPrev) : NULL;
-    const int nPair = entry.nStart * 1440 * 2 + entry.nFinish;
-    auto pair = Find(m_PairEnd, nPair);
-    if (pair != m_PairEnd.end() && pair->first == nPair && pair->second == pos) {
+    const int nPair = entry.nStart * kKeysPerStart + entry.nFinish, nRun = entry.nStart * kKeysPerStart + kStartKey;
+    const size_t pair = Find(0, nPair);
+    bool bErasePair = false;
+    if (Holds(pair, nPair) && m_Ends[pair] == pos) {
         if (prev != NULL && prev->nStart == entry.nStart && prev->nFinish == entry.nFinish)
-            pair->second = posPrev;
+            m_Ends[pair] = posPrev;
         else
-            m_PairEnd.erase(pair);
+            bErasePair = true;
     }
-    auto run = Find(m_RunEnd, entry.nStart);
-    if (run != m_RunEnd.end() && run->first == entry.nStart && run->second == pos) {
+    const size_t run = Find(pair, nRun);
+    if (Holds(run, nRun) && m_Ends[run] == pos) {
         if (prev != NULL && prev->nStart == entry.nStart)
-            run->second = posPrev;
+            m_Ends[run] = posPrev;
         else
-            m_RunEnd.erase(run);
+            EraseEnd(run);  // after the pair: the pair's index holds
     }
+    if (bErasePair) EraseEnd(pair);
     RemoveAt(pos);
     return TRUE;
 }
@@ -191,19 +199,28 @@ BOOL CRuzaAppointmentStorage::TakesRecurrencePath(CRuzaAppointment* pApp, const 
 
 bool CRuzaAppointmentStorage::XLongLess::operator()(const XLongEntry& a, const XLongEntry& b) const {
     if (a.nResource != b.nResource) return a.nResource < b.nResource;
-    if (a.dDay > -1e9 && b.dDay > -1e9 && (a.dDay - b.dDay >= 2.0 || b.dDay - a.dDay >= 2.0))
-        // Starts two or more calendar days apart (an OLE date's day is its
-        // integer part) compare by start alone, without the planner order's
-        // same-day conversions.
-        return a.pApp->GetStart() < b.pApp->GetStart();
+    if (a.nDay >= 0 && b.nDay >= 0) {
+        // The planner order from what was kept: long ones first on one day,
+        // then by start, the longer first; only a tie after that reads the
+        // appointments.
+        if (a.nDay == b.nDay && a.bLong != b.bLong) return a.bLong;
+        if (a.start < b.start) return true;
+        if (b.start < a.start) return false;
+        if (a.duration.GetStatus() == COleDateTimeSpan::valid && b.duration.GetStatus() == COleDateTimeSpan::valid) {
+            if (b.duration < a.duration) return true;
+            if (a.duration < b.duration) return false;
+        }
+    }
     return CompareAppointments(a.pApp, b.pApp) < 0;
 }
 
-void CRuzaAppointmentStorage::InsertMultiDay(CRuzaAppointment* pApp) {
+void CRuzaAppointmentStorage::InsertMultiDay(CRuzaAppointment* pApp, int nYear, int nDay) {
     // In place, after the last one that does not come after pApp: the same
     // order as appending and sorting, without sorting or moving the others.
     const COleDateTime& start = pApp->GetStart();
-    m_LongSet.insert({pApp, pApp->GetResourceID(), start.GetStatus() == COleDateTime::valid ? std::trunc(start.m_dt) : -1e9});
+    const bool bDay = start.GetStatus() == COleDateTime::valid && nDay >= 0;
+    m_LongSet.insert({start, pApp->GetDuration(), pApp, pApp->GetResourceID(), bDay ? nYear * 400 + nDay : -1,
+                      pApp->IsMultiDay() || pApp->IsAllDay()});
     m_bMultiDayStale = true;
 }
 
@@ -237,7 +254,7 @@ BOOL CRuzaAppointmentStorage::Add(CRuzaAppointment* pApp) {
         pDays->SetAt(start.nDay, pList);
     }
     pList->File(pApp, start.nMinute, finish.nMinute);
-    if (!start.SameDay(finish)) InsertMultiDay(pApp);
+    if (!start.SameDay(finish)) InsertMultiDay(pApp, start.nYear, start.nDay);
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/planner/RuzaPlannerPrintMonth.h"
 
 #include "afx/docview.h"
+#include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerTime.h"
