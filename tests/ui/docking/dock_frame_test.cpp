@@ -218,6 +218,64 @@ TEST_F(DockFrame, ABarDockedIntoARectangleOrNextToAnotherSharesItsRow) {
     EXPECT_FALSE(top->DockControlBarNextTo(stranger, stranger)) << "a bar in no row";
 }
 
+// The frame made narrower (its own layout): the gaps of a row close from
+// its end, each bar going no further than the bars after it need; made
+// wider again, every bar goes back to where it was put.
+TEST_F(DockFrame, ARowGivesWayToANarrowerFrameAndGoesBackWhenItWidens) {
+    CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
+    std::vector<CDkBar*> row;
+    for (int i = 0; i < 4; ++i)
+        row.push_back(MakeBar());
+    frame->DockControlBar(row[0], kDkTop);
+    for (int i = 1; i < 4; ++i) {
+        CRect at = DkWindowRect(row[0]);
+        at.OffsetRect(150 * i, 0);
+        frame->DockControlBar(row[i], kDkTop, at);
+    }
+    Manager().AdjustDockingLayout(NULL);
+    dockingtest::Pump();
+    const auto leads = [&] {
+        std::vector<int> lead;
+        for (CDkBar* bar : row) {
+            CRect rect = DkWindowRect(bar);
+            top->ScreenToClient(rect);
+            lead.push_back(rect.left);
+        }
+        return lead;
+    };
+    const std::vector<int> placed = leads();
+    ASSERT_EQ(placed.back() - placed.front(), 450) << "the bars lie where they were put";
+    for (CDkBar* bar : row)
+        ASSERT_EQ(row[0]->GetDockBarRow(), bar->GetDockBarRow());
+
+    const CRect wide = DkWindowRect(frame);
+    CRect full;
+    top->GetClientRect(full);
+    // Dock bar lengths between the bars' own and their extent as put.
+    for (const int length : {560, 530, 490}) {
+        const int narrower = full.Width() - length;
+        frame->SetWindowPos(NULL, 0, 0, wide.Width() - narrower, wide.Height(),
+                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        dockingtest::Pump();
+        CRect dock;
+        top->GetClientRect(dock);
+        ASSERT_GT(dock.Width(), 4 * 120) << "room for the bars without the gaps";
+        ASSERT_LT(dock.Width(), placed.back() + 120) << "the last bar must give way";
+        // Each bar goes no further back than the bars after it need.
+        std::vector<int> expected(placed);
+        int end = dock.right;
+        for (int i = 3; i >= 0; --i) {
+            expected[i] = std::min(placed[i], end - 120);
+            end = expected[i];
+        }
+        EXPECT_EQ(leads(), expected) << length;
+
+        frame->SetWindowPos(NULL, 0, 0, wide.Width(), wide.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        dockingtest::Pump();
+        EXPECT_EQ(leads(), placed) << length;
+    }
+}
+
 TEST_F(DockFrame, RowsHiddenShownAndRemovedCarryTheDockBarsThickness) {
     CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
     CDkBar* first = MakeBar();

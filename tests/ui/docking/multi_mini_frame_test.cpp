@@ -14,6 +14,7 @@
 #include "ui/docking/RuzaSlider.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/panes/RuzaBaseTabWnd.h"
 #include "user/input.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,8 @@ TEST(MultiMiniFrame, AGroupDroppedBesideAPaneJoinsItsGroup) {
         EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
         EXPECT_EQ(pane->GetDefaultSlider(), site.target->GetDefaultSlider());
         EXPECT_TRUE(pane->IsWindowVisible());
+        EXPECT_EQ(pane->GetRecentDockInfo().m_hRecentMiniFrame, frameHwnd);
+        EXPECT_NE(pane->GetRecentDockInfo().GetRecentContainer(FALSE), nullptr);
     }
     CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));
     ASSERT_NE(slider, nullptr);
@@ -554,6 +557,70 @@ TEST(MultiMiniFrame, ADockedPaneDroppedOnAGroupsPaneJoinsTheGroupOnlyWithTheMult
         }
         EXPECT_EQ(::GetCapture(), nullptr);
     }
+}
+
+// A tab leaving a tabbed pane of a floating group remembers its place there:
+// sent home by a double click on its tab, it comes back to the same tabbed
+// pane of the same group by a double click on its docked tab.
+TEST(MultiMiniFrame, ATabDetachedFromAFloatingTabbedPaneComesBackToItsPlace) {
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    CRuzaDockingControlBar* c = site.AddPane(L"C");
+    ASSERT_NE(c, nullptr);
+    c->SetControlBarStyle(c->GetControlBarStyle() | 0x40);
+    CRuzaDockingControlBar* madeDocked = NULL;
+    ASSERT_NE(c->AttachToTabWnd(site.target, RUZA_DM_MOUSE, TRUE, &madeDocked), nullptr);
+    auto* docked = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, madeDocked);
+    ASSERT_NE(docked, nullptr);
+    site.Layout();
+    const auto tabbedOf = [](CWnd* pane) -> CRuzaBaseTabbedBar* {
+        CWnd* tabs = pane->GetParent();
+        return tabs != NULL ? DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, tabs->GetParent()) : NULL;
+    };
+    const auto doubleClickTab = [&](CRuzaBaseTabbedBar* tabbed, CWnd* pane) {
+        CRuzaBaseTabWnd* tabs = tabbed->GetUnderlinedWindow();
+        CRect rect;
+        tabs->GetTabRect(tabs->GetTabFromHwnd(pane->GetSafeHwnd()), rect);
+        tabs->ClientToScreen(rect);
+        MultiFrameDoubleClick(rect.CenterPoint());
+        site.Layout();
+    };
+
+    // C floats from its docked tab, then joins A's caption in the group.
+    doubleClickTab(docked, c);
+    auto* own = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, c->GetParentMiniFrame(TRUE));
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own, g.group);
+    own->SetWindowPos(&CWnd::wndTop, 120, 150, 200, 150, SWP_NOACTIVATE);
+    g.group->SetWindowPos(&CWnd::wndTop, 350, 250, 300, 200, SWP_NOACTIVATE);
+    dockingtest::Pump();
+    CRuzaDockManager::SetDockingMode(2);
+    const CPoint drop = MultiFrameSite::CaptionPoint(g.a, 8);
+    MultiFrameSite::DragTo(MultiFrameSite::FrameCaptionPoint(own), drop);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, drop);
+    dockingtest::Pump();
+    CRuzaDockManager::SetDockingMode(1);
+    CRuzaBaseTabbedBar* floating = tabbedOf(c);
+    ASSERT_NE(floating, nullptr);
+    ASSERT_EQ(floating->GetParentMiniFrame(TRUE), g.group);
+    ASSERT_EQ(tabbedOf(g.a), floating);
+
+    // Home: back among the docked tabs.
+    g.group->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    doubleClickTab(floating, c);
+    ASSERT_EQ(c->GetParentMiniFrame(TRUE), nullptr);
+    ASSERT_EQ(tabbedOf(c), docked);
+
+    // And back to the floating tabbed pane it left, after A.
+    doubleClickTab(docked, c);
+    EXPECT_EQ(c->GetParentMiniFrame(TRUE), g.group);
+    ASSERT_EQ(tabbedOf(c), floating);
+    ASSERT_EQ(floating->GetTabsNum(), 2);
+    EXPECT_EQ(floating->GetTabBar(0), g.a);
+    EXPECT_EQ(floating->GetTabBar(1), c);
+    EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 }  // namespace

@@ -78,10 +78,68 @@ void CRuzaDockBarRow::GetClientRect(CRect& rect) const {
     m_pParentDockBar->ScreenToClient(rect);
 }
 
+namespace {
+
+// While a row fits itself it asks for its bars' places many times over;
+// each is read from the window once and kept until the bar moves or
+// changes its size.
+struct DockRowPlaces {
+    const CRuzaDockBarRow* row = nullptr;
+    std::vector<std::pair<const CRuzaControlBar*, CRect>> places;
+
+    const CRect* Find(const CRuzaControlBar* bar) const {
+        for (const auto& place : places)
+            if (place.first == bar)
+                return &place.second;
+        return nullptr;
+    }
+    void Forget(const CRuzaControlBar* bar) {
+        if (row != nullptr)
+            std::erase_if(places, [bar](const auto& place) { return place.first == bar; });
+    }
+};
+thread_local DockRowPlaces t_dockRowPlaces;
+
+// Keeps the places of one row's bars while it lives; a fit inside another
+// keeps the outer one's.
+class DockRowPlacesScope {
+public:
+    explicit DockRowPlacesScope(const CRuzaDockBarRow* row) : m_bOwner(t_dockRowPlaces.row == nullptr) {
+        if (m_bOwner)
+            t_dockRowPlaces.row = row;
+    }
+    ~DockRowPlacesScope() {
+        if (!m_bOwner)
+            return;
+        t_dockRowPlaces.row = nullptr;
+        t_dockRowPlaces.places.clear();
+    }
+    DockRowPlacesScope(const DockRowPlacesScope&) = delete;
+    DockRowPlacesScope& operator=(const DockRowPlacesScope&) = delete;
+
+private:
+    BOOL m_bOwner;
+};
+
+// The bar stretches itself; its kept place no longer holds.
+int DockRowStretch(CRuzaControlBar* bar, int delta, BOOL vertical) {
+    const int applied = bar->StretchControlBar(delta, vertical);
+    t_dockRowPlaces.Forget(bar);
+    return applied;
+}
+
+}  // namespace
+
 CRect CRuzaDockBarRow::BarRect(const CRuzaControlBar* bar) const {
+    const bool keep = t_dockRowPlaces.row == this;
+    if (keep)
+        if (const CRect* kept = t_dockRowPlaces.Find(bar))
+            return *kept;
     CRect rect;
     bar->GetWindowRect(rect);
     m_pParentDockBar->ScreenToClient(rect);
+    if (keep)
+        t_dockRowPlaces.places.emplace_back(bar, rect);
     return rect;
 }
 
@@ -230,6 +288,7 @@ CRuzaControlBar* CRuzaDockBarRow::GetEndBar(BOOL first) const {
 
 void CRuzaDockBarRow::PlaceBar(CRuzaControlBar* bar, const CRect& rect) {
     bar->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    t_dockRowPlaces.Forget(bar);
 }
 
 void CRuzaDockBarRow::OffsetControlBar(CRuzaControlBar* bar, int amount) {
@@ -521,7 +580,7 @@ void CRuzaDockBarRow::ExpandStretchedBars() {
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && free >= 1;) {
         CRuzaControlBar* bar = static_cast<CRuzaControlBar*>(m_lstControlBars.GetNext(pos));
         if (IsTakingPart(bar))
-            free -= bar->StretchControlBar(free, !IsHorizontal());
+            free -= DockRowStretch(bar, free, !IsHorizontal());
     }
     FixBarPositions(NULL);
 }
@@ -534,7 +593,7 @@ void CRuzaDockBarRow::FixBarPositions(CRuzaControlBar* bar) {
     int free = GetAvailableLength(FALSE);
     if (m_lstControlBars.GetCount() == 1 && free < 0) {
         CRuzaControlBar* only = bar != NULL ? bar : static_cast<CRuzaControlBar*>(m_lstControlBars.GetHead());
-        only->StretchControlBar(free, !IsHorizontal());
+        DockRowStretch(only, free, !IsHorizontal());
         CRect rect = BarRect(only);
         rect.OffsetRect(IsHorizontal() ? row.left - rect.left : 0, IsHorizontal() ? 0 : row.top - rect.top);
         PlaceBar(only, rect);
@@ -563,7 +622,7 @@ void CRuzaDockBarRow::FixBarPositions(CRuzaControlBar* bar) {
         m_lstControlBars.GetPrev(pos);
         if (!IsTakingPart(each))
             continue;
-        const int applied = each->StretchControlBar(overflow, !IsHorizontal());
+        const int applied = DockRowStretch(each, overflow, !IsHorizontal());
         OffsetControlBar(each, -(std::abs(overflow) - std::abs(applied)));
         overflow -= applied;
     }
@@ -574,6 +633,7 @@ void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int a
     GetClientRect(row);
     if (m_lstControlBars.IsEmpty() || GetVisibleCount() == 0 || row.IsRectEmpty())
         return;
+    const DockRowPlacesScope places(this);
     if (IsExclusiveRow()) {
         CRuzaControlBar* bar = static_cast<CRuzaControlBar*>(m_lstControlBars.GetHead());
         const int length = Length(rect);
@@ -600,7 +660,7 @@ void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int a
         for (CRuzaControlBar* bar = IsTakingPart(BarAt(m_lstControlBars, pos)) ? BarAt(m_lstControlBars, pos)
                                                                                : NextTakingPart(pos, TRUE);
              bar != NULL && remaining >= 1; bar = NextTakingPart(pos, TRUE)) {
-            const int took = bar->StretchControlBar(remaining, !IsHorizontal());
+            const int took = DockRowStretch(bar, remaining, !IsHorizontal());
             if (took > 0) {
                 POSITION follow = pos;
                 for (CRuzaControlBar* each = NextTakingPart(follow, TRUE); each != NULL;
@@ -910,6 +970,7 @@ void CRuzaDockBarRow::FixLayoutRects() {
 void CRuzaDockBarRow::RecalcLayout() {
     if (m_lstControlBars.IsEmpty())
         return;
+    const DockRowPlacesScope places(this);
     SaveLayoutRects();
     int free = GetAvailableLayoutLength();
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && free > 0;) {

@@ -232,8 +232,11 @@ void CRuzaDockingControlBar::StoreRecentDockInfo() {
     if (CRuzaBaseTabWnd* tabs = GetParentTabWnd(tab))
         if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, tabs->GetParent()))
             subject = tabbed;
-    if (GetParentMiniFrame(TRUE) != NULL)
+    // A floating group remembers its own nodes; a lone floating pane has none.
+    if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame(TRUE)) {
+        miniFrame->StoreRecentDockSiteInfo(subject);
         return;
+    }
     if (CRuzaSlider* slider = DockSliderFromHandle(subject->m_hDefaultSlider)) {
         slider->StoreRecentDockInfo(subject);
         // The way back: the group's slider and the edge it stands on.
@@ -248,8 +251,10 @@ void CRuzaDockingControlBar::DetachFromTabbedBar() {
     auto* tabbed = tabs != NULL ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, tabs->GetParent()) : NULL;
     if (!IsTabbed() || tabbed == NULL)
         return;
-    if (tabbed->GetParentMiniFrame(TRUE) != NULL)
+    if (CRuzaMiniFrameWnd* miniFrame = tabbed->GetParentMiniFrame(TRUE)) {
+        miniFrame->StoreRecentTabRelatedInfo(this, tabbed);
         return;
+    }
     if (CRuzaSlider* slider = DockSliderFromHandle(tabbed->m_hDefaultSlider)) {
         slider->StoreRecentTabbedInfo(this, tabbed);
         // The way back, as for a pane of the group itself.
