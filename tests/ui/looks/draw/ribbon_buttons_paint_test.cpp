@@ -4,6 +4,7 @@
 #include "LookDraw.h"
 #include "VisualManagerHarness.h"
 
+#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
