@@ -65,6 +65,9 @@ def palette(style):
         "caption_text": text if not dark_style else WHITE,
         "link": (30, 90, 200) if not dark_style else (140, 190, 255),
         "link_hot": (220, 110, 20),
+        # Popup menus are white in every style: their text is dark.
+        "menu_text": text if not dark_style else mix(base, BLACK, 0.6),
+        "menu_text_hot": mix(text, BLACK, 0.3) if not dark_style else mix(base, BLACK, 0.75),
     }
     if dark_style:
         # Bars of the dark style are dark with light text.
@@ -297,7 +300,7 @@ def layout():
         ("ButtonBorder", R("MENU_BTN_V_SEPARATOR", 4, 12, (1, 2, 1, 2), 3)),
         ("ScrollBtn_T", R("MENU_BTN_SCROLL_T", 12, 10, (2, 2, 2, 2), 2)),
         ("ScrollBtn_B", R("MENU_BTN_SCROLL_B", 12, 10, (2, 2, 2, 2), 2)),
-        ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")), ("TextDisabled", C("text_off")),
+        ("TextNormal", C("menu_text")), ("TextHighlighted", C("menu_text_hot")), ("TextDisabled", C("text_off")),
         ("COLORS", [("Black", C("text")), ("Black2", C("text_hot")), ("Gray", C("text_off")),
                     ("LtGray", C("lighter")), ("White", C("window")), ("DkGray", C("dark"))]),
     ]

@@ -1,7 +1,8 @@
-// The frame pictures of the styles we make (res/looks): captions, borders
-// and the status bar hold an image for the active window and one for the
-// inactive window, and the inactive one is a paler shade of the active one,
-// never the hot colour that marks a button under the mouse.
+// The pictures and colours of the styles we make (res/looks): captions,
+// borders and the status bar hold an image for the active window and one
+// for the inactive window, and the inactive one is a paler shade of the
+// active one, never the hot colour that marks a button under the mouse;
+// popup menu texts stand out from the menu in every style.
 #include "LookProbe.h"
 
 #include "afx/app.h"
@@ -71,6 +72,29 @@ TEST_F(FrameArtTest, InactiveFramePartsArePalerShadesOfTheActiveOnes) {
                 EXPECT_GE(GetBValue(inactive), GetBValue(active));
             }
         }
+    }
+}
+
+// The lightness a person sees, 0 to 255.
+int Luma(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
+
+TEST_F(FrameArtTest, PopupMenuTextsStandOutFromTheMenuInEveryStyle) {
+    for (int style = 0; style < 4; ++style) {
+        SCOPED_TRACE(style);
+        lookstest::LookProbe* look = LoadStyle(style);
+        ASSERT_TRUE(look->IsStyleLoaded());
+        auto colour = [&](const char* path) {
+            lookstest::Member member = look->Find(path);
+            COLORREF** found = std::get_if<COLORREF*>(&member);
+            EXPECT_NE(found, nullptr) << path;
+            return found != nullptr ? **found : (COLORREF)0;
+        };
+        const int back = Luma(colour("MENU/Light"));
+        // Normal and hot text far from the menu's colour, disabled text
+        // between them.
+        EXPECT_GE(abs(Luma(colour("MENU/TextNormal")) - back), 128);
+        EXPECT_GE(abs(Luma(colour("MENU/TextHighlighted")) - back), 128);
+        EXPECT_GE(abs(Luma(colour("MENU/TextDisabled")) - back), 32);
     }
 }
 
