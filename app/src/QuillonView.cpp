@@ -154,6 +154,8 @@ int CQuillonView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     m_wndFileList.SetExtendedStyle(LVS_EX_GRIDLINES);
     m_wndFileList.InsertColumn(0, L"File Name", kViewTextMask, 1000, 1000);
+    // The application look draws the list, its header and the buttons.
+    m_wndFileList.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
 
     if (!CreateButtons()) return -1;
 
@@ -190,6 +192,7 @@ BOOL CQuillonView::CreateButtons() {
     for (const auto& b : buttons) {
         const DWORD dwStyle = WS_CHILD | BS_PUSHBUTTON | (b.visible ? WS_VISIBLE : 0);
         if (!b.button.Create(b.text, dwStyle, rectEmpty, this, b.id)) return FALSE;
+        b.button.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
     }
     for (const auto& b : buttons)
         if (b.bitmap != 0) b.button.SetImage(b.bitmap);

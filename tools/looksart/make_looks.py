@@ -74,6 +74,9 @@ def palette(style):
         "caption_text": text if not dark_style else WHITE,
         "link": (30, 90, 200) if not dark_style else (140, 190, 255),
         "link_hot": (220, 110, 20),
+        # Popup menus are white in every style: their text is dark.
+        "menu_text": text if not dark_style else mix(base, BLACK, 0.6),
+        "menu_text_hot": mix(text, BLACK, 0.3) if not dark_style else mix(base, BLACK, 0.75),
     }
     if dark_style:
         # Bars of the dark style are dark with light text.
@@ -133,8 +136,9 @@ def frame_image(w, h, fill_top, fill_bottom, border, rounded=True):
 def renderer_pixels(desc, pal):
     w, h = desc["size"]
     rows = []
+    fills = desc.get("fills") or STATE_FILLS
     for state in range(desc["states"]):
-        fill = pal[STATE_FILLS[state % len(STATE_FILLS)]]
+        fill = pal[fills[state % len(fills)]]
         top = mix(fill, WHITE, 0.45)
         border = pal["border"] if state == 0 else mix(fill, BLACK, 0.35)
         rows += frame_image(w, h, top, fill, border, desc.get("rounded", True))
@@ -202,9 +206,16 @@ def strip_pixels(desc, pal):
 
 # ---------------------------------------------------------------- the table
 
-def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rounded=True):
+def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rounded=True, fills=None):
+    """fills: the palette roles of the states, when they are not the
+    plain, hot, pressed ... order of STATE_FILLS."""
     return {"kind": "renderer", "base": base, "size": (w, h), "corners": corners, "sides": sides,
-            "interior": interior, "states": states, "rounded": rounded}
+            "interior": interior, "states": states, "rounded": rounded, "fills": fills}
+
+
+# Frame parts whose images are the active window's and the inactive one's:
+# an inactive window is paler, never in the hot colour.
+ACTIVE_INACTIVE = ["light", "lighter"]
 
 
 def I(base, w, h, count=1, rows=False, glyph_kind="dot"):
@@ -275,13 +286,13 @@ def layout():
             ("ActiveStart", C("caption")), ("ActiveFinish", C("light")), ("InactiveStart", C("light")),
             ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text")), ("InactiveText", C("text_off")),
             ("ActiveTitleText", C("caption_text")), ("InactiveTitleText", C("text_off")), ("TextCenter", B(True)),
-            ("BORDER", R("MAINBRD_CAPTION", 16, 16, (4, 4, 4, 0), 2)),
-            ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4)),
+            ("BORDER", R("MAINBRD_CAPTION", 16, 16, (4, 4, 4, 0), 2, fills=ACTIVE_INACTIVE)),
+            ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4, fills=ACTIVE_INACTIVE)),
             ("BUTTONS", [("NORMAL", caption_buttons("", 18)), ("SMALL", caption_buttons("_S", 14))]),
         ]),
-        ("BORDER", R("MAINBRD", 12, 12, (4, 4, 4, 4), 2)),
-        ("BORDER_MDICHILD", R("MDICHILDBRD", 12, 12, (4, 4, 4, 4), 2)),
-        ("BORDER_DIALOG", R("DIALOGBRD", 12, 12, (4, 4, 4, 4), 2)),
+        ("BORDER", R("MAINBRD", 12, 12, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE)),
+        ("BORDER_MDICHILD", R("MDICHILDBRD", 12, 12, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE)),
+        ("BORDER_DIALOG", R("DIALOGBRD", 12, 12, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE)),
         ("MainClientArea", C("shadow")),
     ]
     menu = [
@@ -298,7 +309,7 @@ def layout():
         ("ButtonBorder", R("MENU_BTN_V_SEPARATOR", 4, 12, (1, 2, 1, 2), 3)),
         ("ScrollBtn_T", R("MENU_BTN_SCROLL_T", 12, 10, (2, 2, 2, 2), 2)),
         ("ScrollBtn_B", R("MENU_BTN_SCROLL_B", 12, 10, (2, 2, 2, 2), 2)),
-        ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")), ("TextDisabled", C("text_off")),
+        ("TextNormal", C("menu_text")), ("TextHighlighted", C("menu_text_hot")), ("TextDisabled", C("text_off")),
         ("COLORS", [("Black", C("text")), ("Black2", C("text_hot")), ("Gray", C("text_off")),
                     ("LtGray", C("lighter")), ("White", C("window")), ("DkGray", C("dark"))]),
     ]
@@ -338,7 +349,8 @@ def layout():
             ]),
         ]),
         ("STATUSBAR", [
-            ("BACK", R("SB_BACK", 8, 22, (0, 2, 0, 2))), ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (0, 2, 0, 2))),
+            ("BACK", R("SB_BACK", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE)),
+            ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE)),
             ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "line")),
             ("SIZEBOX", I("SB_SIZEBOX", 12, 12, 1, False, "grip")),
             ("TextNormal", C("text")), ("TextDisabled", C("text_off")), ("TextExtendedDisabled", C("shadow")),

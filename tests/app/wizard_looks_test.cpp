@@ -1,0 +1,388 @@
+// The application looks on the wizard's own windows, chosen as a user
+// chooses them (View, Application Look on the menu bar, by keys): the
+// frame, menu bar, status bar, buttons, file list and repair grid are
+// repainted in the chosen look, read back from the frame's surface and
+// compared with what the look itself draws for the same element; going back
+// to an older look gives its pixels again; at 8 bits per pixel or in high
+// contrast the 2007 looks show the 2003 look and stay chosen; and looks
+// switched while a repair runs.
+#include "tests/app/ShellTestSupport.h"
+#include "tests/app/WizardTestSupport.h"
+
+#include "afxext/visualmanagers.h"
+#include "app/QuillonView.h"
+#include "res/quillon.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wizardlooks {
+
+using apptest::PumpAll;
+using shelltest::StartWizard;
+
+// The menu bar's window id (the framework's).
+constexpr UINT kMenuBarId = 0xE806;
+
+void Pump() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) break;
+        if (theApp.PreTranslateMessage(&msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+void Key(WORD vk) {
+    TavKeyInput(vk, TRUE);
+    Pump();
+    TavKeyInput(vk, FALSE);
+    Pump();
+}
+
+// View, Application Look, then the keys of the look (and of its style).
+void ChooseLookByKeys(CMainFrame* frame, const std::vector<WORD>& keys) {
+    frame->SetActiveWindow();
+    frame->GetDlgItem(AFX_IDW_PANE_FIRST)->SetFocus();
+    Pump();
+    TavKeyInput(VK_MENU, TRUE);
+    Pump();
+    Key('V');
+    TavKeyInput(VK_MENU, FALSE);
+    Pump();
+    Key('A');
+    for (WORD key : keys) Key(key);
+    Pump();
+}
+
+struct LookKeys {
+    UINT id;
+    std::vector<WORD> keys;
+};
+const LookKeys kLooks[] = {
+    {ID_VIEW_APPLOOK_WIN_2000, {'2'}},
+    {ID_VIEW_APPLOOK_OFF_2003, {'3'}},
+    {ID_VIEW_APPLOOK_OFF_2007_BLUE, {'7', 'B'}},
+    {ID_VIEW_APPLOOK_OFF_2007_BLACK, {'7', 'L'}},
+    {ID_VIEW_APPLOOK_OFF_2007_SILVER, {'7', 'S'}},
+    {ID_VIEW_APPLOOK_OFF_2007_AQUA, {'7', 'A'}},
+};
+
+const std::vector<WORD>& KeysOf(UINT id) {
+    for (const LookKeys& look : kLooks)
+        if (look.id == id) return look.keys;
+    static const std::vector<WORD> none;
+    return none;
+}
+
+BOOL RadioOf(CFrameWnd* frame, UINT id) {
+    struct Probe : CCmdUI {
+        BOOL radio = -1;
+        void SetRadio(BOOL on) override { radio = on; }
+        void Enable(BOOL) override { m_bEnableChanged = TRUE; }
+    } probe;
+    probe.m_nID = id;
+    probe.DoUpdate(frame, TRUE);
+    return probe.radio;
+}
+
+// A 32-bit canvas of a window's client size, for the look's own drawing of
+// an element.
+class Canvas {
+public:
+    explicit Canvas(CSize size) {
+        m_dc.CreateCompatibleDC(NULL);
+        m_bitmap.CreateBitmap(size.cx, size.cy, 1, 32, NULL);
+        m_old = m_dc.SelectObject(&m_bitmap);
+        m_dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(1, 2, 3));
+    }
+    ~Canvas() { m_dc.SelectObject(m_old); }
+    CDC* DC() { return &m_dc; }
+    COLORREF At(CPoint at) { return m_dc.GetPixel(at.x, at.y); }
+
+private:
+    CDC m_dc;
+    CBitmap m_bitmap;
+    CBitmap* m_old = nullptr;
+};
+
+// One point of one of the wizard's windows, and what the active look draws
+// there for that element (none for the frame's caption, which has no twin).
+struct Probe {
+    const char* name;
+    CWnd* wnd;
+    CPoint at;  // in the window's client area; for the frame, in the window
+    std::function<COLORREF(CRuzaVisualManager*)> twin;
+};
+
+// The frame's window surface, where every window of the frame is shown.
+COLORREF OnSurface(CMainFrame* frame, const Probe& p) {
+    CRect window;
+    frame->GetWindowRect(window);
+    CPoint at = p.at;
+    if (p.wnd != frame) {
+        p.wnd->ClientToScreen(&at);
+        at -= window.TopLeft();
+    }
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap* old = dc.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(frame->GetSafeHwnd())));
+    const COLORREF color = dc.GetPixel(at.x, at.y);
+    dc.SelectObject(old);
+    return color;
+}
+
+CSize ClientSize(CWnd* wnd) {
+    CRect client;
+    wnd->GetClientRect(client);
+    return client.Size();
+}
+
+// The probes of the frame, the menu bar, the status bar, the Select
+// File(s) button, the file list's header and background and the repair
+// grid's header.
+std::vector<Probe> Probes(CMainFrame* frame, CQuillonView* view) {
+    std::vector<Probe> probes;
+    CRect window, client;
+    frame->GetWindowRect(window);
+    frame->GetClientRect(client);
+    frame->ClientToScreen(client);
+    probes.push_back({"caption", frame, CPoint(window.Width() / 4, (client.top - window.top) / 2), nullptr});
+
+    for (UINT id : {kMenuBarId, (UINT)AFX_IDW_STATUS_BAR}) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, frame->GetControlBar(id));
+        if (bar == nullptr) continue;
+        const CSize size = ClientSize(bar);
+        const CPoint at(size.cx * 3 / 4, size.cy / 2);
+        probes.push_back({id == kMenuBarId ? "menu bar" : "status bar", bar, at,
+                          [bar, size, at](CRuzaVisualManager* look) {
+                              Canvas canvas(size);
+                              const CRect rect(CPoint(0, 0), size);
+                              look->OnFillBarBackground(canvas.DC(), bar, rect, rect, FALSE);
+                              return canvas.At(at);
+                          }});
+    }
+
+    CRuzaButton* button = DYNAMIC_DOWNCAST(CRuzaButton, view->GetDlgItem(CQuillonView::kSelectFilesId));
+    const CSize buttonSize = ClientSize(button);
+    for (CPoint at : {CPoint(0, buttonSize.cy / 2), CPoint(buttonSize.cx - 4, buttonSize.cy / 2)}) {
+        probes.push_back({"button", button, at, [button, buttonSize, at](CRuzaVisualManager* look) {
+                              Canvas canvas(buttonSize);
+                              COLORREF text = (COLORREF)-1;
+                              if (!look->OnDrawPushButton(canvas.DC(), CRect(CPoint(0, 0), buttonSize), button, text))
+                                  return (COLORREF)-1;
+                              return canvas.At(at);
+                          }});
+    }
+
+    CRuzaListCtrl& list = view->GetFileList();
+    CRuzaHeaderCtrl* header = &list.GetHeaderCtrl();
+    CRect item;
+    header->GetItemRect(0, item);
+    for (CPoint at : {CPoint(200, 1), CPoint(200, item.bottom - 1)}) {
+        probes.push_back({"list header", header, at, [header, item, at](CRuzaVisualManager* look) {
+                              Canvas canvas(ClientSize(header));
+                              CRect rect = item;
+                              look->OnDrawHeaderCtrlBorder(header, canvas.DC(), rect, FALSE, FALSE);
+                              return canvas.At(at);
+                          }});
+    }
+    CRect headerWindow;
+    header->GetWindowRect(headerWindow);
+    list.ScreenToClient(headerWindow);
+    probes.push_back({"list back", &list, CPoint(300, headerWindow.bottom + 3), [&list](CRuzaVisualManager* look) {
+                          LOGBRUSH brush{};
+                          ::GetObject(look->GetListCtrlBackgroundBrush(&list), sizeof(brush), &brush);
+                          return brush.lbColor;
+                      }});
+
+    CRuzaGridCtrl* grid = &view->GetGrid();
+    CRect column;
+    grid->GetColumnsInfo().GetColumnRect(0, column);
+    for (CPoint at : {CPoint(column.right - 3, column.top), CPoint(column.right - 3, column.top + 3)}) {
+        probes.push_back({"grid header", grid, at, [grid, column, at](CRuzaVisualManager* look) {
+                              Canvas canvas(ClientSize(grid));
+                              look->OnFillGridRowHeaderBackground(grid, canvas.DC(), grid->GetHeaderRect());
+                              look->OnDrawGridHeaderItemBorder(grid, canvas.DC(), column, FALSE);
+                              return canvas.At(at);
+                          }});
+    }
+    return probes;
+}
+
+// The pixels of the probes; the file list and the repair grid share a place,
+// so each is shown (and painted) for its own probes and the pages are left
+// as they were.
+std::vector<COLORREF> Read(CMainFrame* frame, CQuillonView* view, const std::vector<Probe>& probes) {
+    CWnd& list = view->GetFileList();
+    CWnd& grid = view->GetGrid();
+    const BOOL listShown = list.IsWindowVisible(), gridShown = grid.IsWindowVisible();
+    auto show = [](CWnd& shown, CWnd& hidden) {
+        hidden.ShowWindow(SW_HIDE);
+        shown.ShowWindow(SW_SHOW);
+        shown.UpdateWindow();
+    };
+    std::vector<COLORREF> pixels;
+    for (const Probe& p : probes) {
+        if (p.wnd == &grid)
+            show(grid, list);
+        else if (p.wnd == &list || p.wnd->GetParent() == &list)
+            show(list, grid);
+        pixels.push_back(OnSurface(frame, p));
+    }
+    list.ShowWindow(listShown ? SW_SHOW : SW_HIDE);
+    grid.ShowWindow(gridShown ? SW_SHOW : SW_HIDE);
+    frame->UpdateWindow();
+    return pixels;
+}
+
+// The wizard on its file-list page, nothing listed, the mouse away.
+class WizardLooks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = StartWizard();
+        ASSERT_NE(frame, nullptr);
+        PumpAll();
+        view = DYNAMIC_DOWNCAST(CQuillonView, frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        view->GetFileList().DeleteAllItems();
+        PumpAll();
+    }
+    void TearDown() override {
+        ::TavSetScreen(0, 0, 32, 0);
+        ::TavSetHighContrast(FALSE);
+        if (frame == nullptr || !::IsWindow(frame->GetSafeHwnd())) return;
+        // The blue style and the file-list page, empty, in their places.
+        frame->SendMessage(WM_COMMAND, ID_VIEW_APPLOOK_OFF_2007_BLUE);
+        if (view->GetPage() == 1) view->SendMessage(WM_COMMAND, CQuillonView::kBackId, 0);
+        view->GetFileList().DeleteAllItems();
+        PumpAll();
+    }
+    std::vector<COLORREF> Choose(UINT id) {
+        ChooseLookByKeys(frame, KeysOf(id));
+        EXPECT_EQ(theApp.m_nApplicationLook, id);
+        probes = Probes(frame, view);
+        return Read(frame, view, probes);
+    }
+
+    CMainFrame* frame = nullptr;
+    CQuillonView* view = nullptr;
+    std::vector<Probe> probes;
+};
+
+TEST_F(WizardLooks, EachOffice2007StyleRepaintsEveryWindowInItsStyle) {
+    const std::vector<COLORREF> base = Choose(ID_VIEW_APPLOOK_WIN_2000);
+    const std::vector<COLORREF> look2003 = Choose(ID_VIEW_APPLOOK_OFF_2003);
+    std::vector<COLORREF> captions;
+    for (UINT id : {ID_VIEW_APPLOOK_OFF_2007_BLUE, ID_VIEW_APPLOOK_OFF_2007_BLACK, ID_VIEW_APPLOOK_OFF_2007_SILVER,
+                    ID_VIEW_APPLOOK_OFF_2007_AQUA}) {
+        SCOPED_TRACE(id);
+        const std::vector<COLORREF> shown = Choose(id);
+        CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+        ASSERT_TRUE(look->IsKindOf(RUNTIME_CLASS(CRuzaVisualManager2007)));
+        for (size_t i = 0; i < probes.size(); ++i) {
+            SCOPED_TRACE(probes[i].name);
+            if (probes[i].twin) EXPECT_EQ(shown[i], probes[i].twin(look));
+            EXPECT_NE(shown[i], look2003[i]);
+        }
+        captions.push_back(shown[0]);
+        // The radio mark follows; the choice is stored.
+        for (const LookKeys& other : kLooks) EXPECT_EQ(RadioOf(frame, other.id), other.id == id) << other.id;
+        EXPECT_EQ(theApp.GetInt(CMainFrame::kLookEntry, 0), (int)id);
+    }
+    for (size_t i = 0; i < captions.size(); ++i)
+        for (size_t j = i + 1; j < captions.size(); ++j) EXPECT_NE(captions[i], captions[j]) << i << " " << j;
+    // Back to the older looks: their own pixels again.
+    EXPECT_EQ(Choose(ID_VIEW_APPLOOK_OFF_2003), look2003);
+    EXPECT_EQ(Choose(ID_VIEW_APPLOOK_WIN_2000), base);
+}
+
+// At 8 bits per pixel or in high contrast the blue style cannot be drawn:
+// the 2003 look shows, and the blue style stays the chosen, stored look.
+TEST_F(WizardLooks, WithoutRichColourTheBlueStyleShowsThe2003LookAndStaysChosen) {
+    const struct {
+        const char* name;
+        int bits;
+        BOOL highContrast;
+    } cases[] = {{"8 bits per pixel", 8, FALSE}, {"high contrast", 32, TRUE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::TavSetScreen(0, 0, c.bits, 0);
+        if (c.highContrast) {
+            // The white-on-black scheme, its light edge white as the layer
+            // knows the scheme by.
+            ::TavSetHighContrast(TRUE);
+            const INT index = COLOR_3DLIGHT;
+            const COLORREF white = RGB(255, 255, 255);
+            ::TavSetSysColors(1, &index, &white);
+        }
+        PumpAll();
+        const std::vector<COLORREF> look2003 = Choose(ID_VIEW_APPLOOK_OFF_2003);
+        ASSERT_TRUE(GetGlobalData().bitsPerPixel <= 8 || GetGlobalData().IsHighContrast());
+        EXPECT_EQ(Choose(ID_VIEW_APPLOOK_OFF_2007_BLUE), look2003);
+        EXPECT_TRUE(RadioOf(frame, ID_VIEW_APPLOOK_OFF_2007_BLUE));
+        EXPECT_EQ(theApp.GetInt(CMainFrame::kLookEntry, 0), (int)ID_VIEW_APPLOOK_OFF_2007_BLUE);
+        ::TavSetScreen(0, 0, 32, 0);
+        ::TavSetHighContrast(FALSE);
+        PumpAll();
+    }
+    // With rich colour again the blue style draws itself.
+    const std::vector<COLORREF> blue = Choose(ID_VIEW_APPLOOK_OFF_2007_BLUE);
+    for (size_t i = 0; i < probes.size(); ++i)
+        if (probes[i].twin) EXPECT_EQ(blue[i], probes[i].twin(CRuzaVisualManager::GetInstance())) << probes[i].name;
+}
+
+// The run pumps messages: every look chosen in turn while files are
+// repaired; the run ends as it would have, drawn in the last look.
+TEST_F(WizardLooks, LooksSwitchedWhileARepairRuns) {
+    apptest::ScratchDir in("looks-in"), out("looks-out"), temp("looks-temp");
+    apptest::TempFolderOverride tempOverride(temp.Host());
+    std::vector<std::wstring> files;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "run" + std::to_string(i) + ".pdf";
+        apptest::WriteDamagedPdf(in.Host(name), 40, 20000, i + 1);
+        files.push_back((LPCWSTR)in.Win(name.c_str()));
+    }
+    apptest::Responder responder;
+    apptest::ResponderScope scope(responder);
+    apptest::CompletionWatcher completion;
+    view->SetRasteriserPath(in.Win("no-rasteriser.exe"));
+    responder.files = files;
+    frame->SendMessage(WM_COMMAND, CQuillonView::kMenuSelectFiles, 0);
+    ASSERT_EQ(view->GetFileList().GetItemCount(), 3);
+    responder.folder = (LPCWSTR)out.Win();
+
+    const UINT order[] = {ID_VIEW_APPLOOK_OFF_2007_BLACK, ID_VIEW_APPLOOK_WIN_2000,     ID_VIEW_APPLOOK_OFF_XP,
+                          ID_VIEW_APPLOOK_OFF_2007_AQUA,  ID_VIEW_APPLOOK_OFF_2003,     ID_VIEW_APPLOOK_VS_2005,
+                          ID_VIEW_APPLOOK_OFF_2007_SILVER, ID_VIEW_APPLOOK_WIN_XP, ID_VIEW_APPLOOK_OFF_2007_BLUE};
+    size_t next = 0;
+    {
+        apptest::RunProbe probe([&] {
+            if (next < std::size(order) && view->IsBusy()) frame->SendMessage(WM_COMMAND, order[next++]);
+        });
+        frame->SendMessage(WM_COMMAND, CQuillonView::kMenuRepair, 0);
+        PumpAll();
+    }
+    EXPECT_GT(next, 0u) << "no look was switched during the run";
+    EXPECT_FALSE(view->IsBusy());
+    EXPECT_EQ(completion.shown.size(), 1u);
+    const std::vector<apptest::RowView> rows = apptest::ReadRows(*view);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const apptest::RowView& row : rows) EXPECT_EQ(row.status, L"Done");
+    const UINT last = order[next - 1];
+    EXPECT_EQ(theApp.m_nApplicationLook, last);
+    EXPECT_EQ(theApp.GetInt(CMainFrame::kLookEntry, 0), (int)last);
+    // The grid, shown on the finished page, is drawn in that look.
+    probes = Probes(frame, view);
+    const std::vector<COLORREF> shown = Read(frame, view, probes);
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    for (size_t i = 0; i < probes.size(); ++i)
+        if (std::string(probes[i].name) == "grid header") EXPECT_EQ(shown[i], probes[i].twin(look));
+}
+
+}  // namespace wizardlooks

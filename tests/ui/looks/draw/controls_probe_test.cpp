@@ -1,0 +1,256 @@
+// The Office 2007 look on header items, the date-time drop button, slider
+// channels with and without a selection range, calendar colours and the
+// browse and clear buttons of edits, probed on pixels with the style's
+// colours and pictures swapped for tag colours.
+#include "LookDraw.h"
+
+#include "controls/controls.h"
+#include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaCalendar.h"
+#include "ui/controls/RuzaEdit.h"
+#include "ui/controls/RuzaHeaderCtrl.h"
+#include "ui/controls/RuzaSliderCtrl.h"
+#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+
+namespace {
+
+using looksdraw::DrawCanvas;
+using looksdraw::kDrawSentinel;
+using looksdraw::LookDrawTest;
+using looksdraw::MakeSolidRenderer;
+using looksdraw::Member;
+
+// A solid colour set of a state: gradient start and finish one colour, the
+// border another.
+void SetSolid(looksdraw::LookProbe* look, const std::string& start, const std::string& finish,
+              const std::string& border, COLORREF fill, COLORREF edge) {
+    Member<COLORREF>(look, start) = fill;
+    Member<COLORREF>(look, finish) = fill;
+    Member<COLORREF>(look, border) = edge;
+}
+
+class ControlsProbeTest : public LookDrawTest {
+protected:
+    void SetUp() override {
+        LookDrawTest::SetUp();
+        Load(0);
+        static const BOOL registered = TavRegisterControlClasses();
+        (void)registered;
+        parent.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP, CRect(0, 0, 300, 200), NULL, 0);
+    }
+    void TearDown() override {
+        if (parent.GetSafeHwnd() != NULL) parent.DestroyWindow();
+        LookDrawTest::TearDown();
+    }
+    DrawCanvas canvas;
+    CWnd parent;
+};
+
+// Header items: normal items have their right and bottom edges in the
+// border colour; hot and pressed ones the left edge too; pressed wins over
+// hot. A header not drawn in the look's style gets the 2003 header.
+TEST_F(ControlsProbeTest, HeaderItemsByState) {
+    SetSolid(look, "HEADER/NormalStart", "HEADER/NormalFinish", "HEADER/NormalBorder", RGB(10, 1, 1), RGB(20, 1, 1));
+    SetSolid(look, "HEADER/HighlightedStart", "HEADER/HighlightedFinish", "HEADER/HighlightedBorder", RGB(10, 2, 2),
+             RGB(20, 2, 2));
+    SetSolid(look, "HEADER/PressedStart", "HEADER/PressedFinish", "HEADER/PressedBorder", RGB(10, 3, 3),
+             RGB(20, 3, 3));
+    const struct {
+        BOOL pressed, hot;
+        COLORREF fill, border;
+    } cases[] = {{FALSE, FALSE, RGB(10, 1, 1), RGB(20, 1, 1)},
+                 {FALSE, TRUE, RGB(10, 2, 2), RGB(20, 2, 2)},
+                 {TRUE, FALSE, RGB(10, 3, 3), RGB(20, 3, 3)},
+                 {TRUE, TRUE, RGB(10, 3, 3), RGB(20, 3, 3)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pressed * 2 + c.hot);
+        canvas.Clear();
+        CRect rect(10, 10, 90, 30);
+        look->OnDrawHeaderCtrlBorder(NULL, &canvas.dc, rect, c.pressed, c.hot);
+        EXPECT_EQ(canvas.At(50, 20), c.fill);
+        EXPECT_EQ(canvas.At(89, 20), c.border) << "right edge";
+        EXPECT_EQ(canvas.At(50, 29), c.border) << "bottom edge";
+        EXPECT_EQ(canvas.At(10, 20), c.pressed || c.hot ? c.border : c.fill) << "left edge";
+    }
+    EXPECT_EQ(look->GetHeaderTextColor(NULL), Member<COLORREF>(look, "HEADER/TextNormal"));
+
+    CRuzaHeaderCtrl plain;  // its look flag clear
+    DrawCanvas theirs;
+    CRect mine(10, 10, 90, 30), other(10, 10, 90, 30);
+    canvas.Clear();
+    look->OnDrawHeaderCtrlBorder(&plain, &canvas.dc, mine, FALSE, TRUE);
+    look->CRuzaVisualManager2003::OnDrawHeaderCtrlBorder(&plain, &theirs.dc, other, FALSE, TRUE);
+    EXPECT_TRUE(canvas.Pixels() == theirs.Pixels());
+    EXPECT_EQ(look->GetHeaderTextColor(&plain), look->CRuzaVisualManager2003::GetHeaderTextColor(&plain));
+}
+
+// The date-time drop button takes the combo button's colours of its state
+// (disabled before pressed before hot), framed in that state's border.
+TEST_F(ControlsProbeTest, DateTimeDropButtonStates) {
+    const char* states[] = {"Normal", "Highlighted", "Pressed", "Disabled"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string s = states[i];
+        SetSolid(look, "COMBO/BUTTON/GradientStart" + s, "COMBO/BUTTON/GradientFinish" + s,
+                 "COMBO/BUTTON/BtnBorder" + s, RGB(30 + i, 4, 4), RGB(40 + i, 4, 4));
+    }
+    const struct {
+        BOOL disabled, pressed, hot;
+        int state;
+    } cases[] = {{FALSE, FALSE, FALSE, 0}, {FALSE, FALSE, TRUE, 1}, {FALSE, TRUE, FALSE, 2},
+                 {FALSE, TRUE, TRUE, 2},   {TRUE, TRUE, TRUE, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        canvas.Clear();
+        look->OnDrawDateTimeDropButton(&canvas.dc, CRect(0, 0, 30, 30), c.disabled, c.pressed, c.hot, NULL);
+        EXPECT_EQ(canvas.At(0, 15), RGB(40 + c.state, 4, 4)) << "border";
+        EXPECT_EQ(canvas.At(2, 2), RGB(30 + c.state, 4, 4)) << "fill";
+        EXPECT_EQ(canvas.At(30, 15), kDrawSentinel);
+    }
+}
+
+// A slider channel: without a selection range the double separator; with
+// one, the channel in the toolbar's light colour, the selection less one
+// pixel across the channel in the highlight colour, a 3D edge.
+TEST_F(ControlsProbeTest, SliderChannelWithAndWithoutASelectionRange) {
+    Member<COLORREF>(look, "BARS/TOOLBAR/GradientLight") = RGB(50, 5, 5);
+    const CRuzaSystemData& sys = GetGlobalData();
+    CRuzaSliderCtrl plain, ranged;
+    ASSERT_TRUE(plain.Create(WS_CHILD | TBS_HORZ, CRect(0, 0, 120, 30), &parent, 1));
+    ASSERT_TRUE(ranged.Create(WS_CHILD | TBS_HORZ | TBS_ENABLESELRANGE, CRect(0, 0, 120, 30), &parent, 2));
+    for (CRuzaSliderCtrl* s : {&plain, &ranged}) {
+        s->SetRange(0, 10, TRUE);
+        s->SetSelection(2, 6);
+    }
+    CRect selection = ranged.GetSelectionRect();
+    ASSERT_FALSE(selection.IsRectEmpty());
+    const CRect channel(0, selection.top - 2, 120, selection.bottom + 2);
+
+    look->OnDrawSliderChannel(&canvas.dc, &plain, FALSE, channel, FALSE);
+    EXPECT_NE(canvas.At(selection.CenterPoint().x, channel.top), sys.colorHighlight);
+    EXPECT_NE(canvas.At(60, (channel.top + channel.bottom) / 2), RGB(50, 5, 5)) << "no channel fill";
+
+    canvas.Clear();
+    look->OnDrawSliderChannel(&canvas.dc, &ranged, FALSE, channel, FALSE);
+    const int middle = (selection.top + selection.bottom) / 2;
+    EXPECT_EQ(canvas.At(selection.CenterPoint().x, middle), sys.colorHighlight);
+    EXPECT_EQ(canvas.At(selection.CenterPoint().x, selection.top), RGB(50, 5, 5)) << "one pixel off the selection";
+    EXPECT_EQ(canvas.At(selection.right + 2, middle), RGB(50, 5, 5));
+    EXPECT_EQ(canvas.At(1, channel.top), sys.colorBarShadow);
+    EXPECT_EQ(canvas.At(channel.right - 1, channel.bottom - 1), sys.colorBarHighlight);
+
+    // On glass: the channel's border in the bar shadow colour all round.
+    canvas.Clear();
+    look->OnDrawSliderChannel(&canvas.dc, &ranged, FALSE, channel, TRUE);
+    EXPECT_EQ(canvas.At(selection.CenterPoint().x, middle), sys.colorHighlight);
+    EXPECT_EQ(canvas.At(channel.right - 1, channel.bottom - 1), sys.colorBarShadow);
+    plain.DestroyWindow();
+    ranged.DestroyWindow();
+}
+
+// Calendar colours: the first four from the style; a calendar in the
+// look's style also takes the dialog background, the disabled toolbar text
+// and the toolbar's bottom line; a disabled calendar greys its texts.
+TEST_F(ControlsProbeTest, CalendarColours) {
+    Member<COLORREF>(look, "BARS/CAPTIONBAR/GradientDark") = RGB(60, 1, 1);
+    Member<COLORREF>(look, "BARS/CAPTIONBAR/TextNormal") = RGB(60, 2, 2);
+    Member<COLORREF>(look, "GLOBALS/HighlightGradientDark") = RGB(60, 3, 3);
+    Member<COLORREF>(look, "OUTLOOK/PAGEBUTTON/TextHighlighted") = RGB(60, 4, 4);
+    Member<COLORREF>(look, "BARS/TOOLBAR/TextDisabled") = RGB(60, 5, 5);
+    Member<COLORREF>(look, "BARS/TOOLBAR/BottomLineColor") = RGB(60, 6, 6);
+    const CRuzaSystemData& sys = GetGlobalData();
+
+    CRuzaCalendar calendar;
+    ASSERT_TRUE(calendar.Create(WS_CHILD, CRect(0, 0, 200, 160), &parent, 3));
+    struct Case {
+        BOOL lookStyle, enabled;
+    } cases[] = {{FALSE, TRUE}, {TRUE, TRUE}, {TRUE, FALSE}, {FALSE, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lookStyle * 2 + c.enabled);
+        calendar.m_bVisualManagerStyle = c.lookStyle;
+        calendar.EnableWindow(c.enabled);
+        RUZA_CALENDAR_PALETTE theirs, mine;
+        look->CRuzaVisualManager2003::GetCalendarColors(&calendar, theirs);
+        look->GetCalendarColors(&calendar, mine);
+        EXPECT_EQ(mine.clrCaption, RGB(60, 1, 1));
+        EXPECT_EQ(mine.clrCaptionText, c.enabled ? RGB(60, 2, 2) : sys.colorGrayText);
+        EXPECT_EQ(mine.clrSelected, RGB(60, 3, 3));
+        EXPECT_EQ(mine.clrSelectedText, c.enabled ? RGB(60, 4, 4) : sys.colorGrayText);
+        EXPECT_EQ(mine.clrTodayBorder, theirs.clrTodayBorder);
+        EXPECT_EQ(mine.clrInactiveText, c.lookStyle ? RGB(60, 5, 5) : theirs.clrInactiveText);
+        EXPECT_EQ(mine.clrLine, c.lookStyle ? RGB(60, 6, 6) : theirs.clrLine);
+        EXPECT_EQ(mine.clrText, c.enabled ? theirs.clrText : c.lookStyle ? sys.colorBarShadow : sys.colorGrayText);
+        if (c.lookStyle) {
+            LOGBRUSH brush{};
+            ASSERT_TRUE(look->GetDialogBackgroundBrush(&calendar)->GetLogBrush(&brush));
+            EXPECT_EQ(mine.clrBackground, brush.lbColor);
+        } else {
+            EXPECT_EQ(mine.clrBackground, theirs.clrBackground);
+        }
+    }
+    // Not drawable: the 2003 colours, all of them.
+    GetGlobalData().bitsPerPixel = 8;
+    RUZA_CALENDAR_PALETTE theirs, mine;
+    look->CRuzaVisualManager2003::GetCalendarColors(&calendar, theirs);
+    look->GetCalendarColors(&calendar, mine);
+    EXPECT_EQ(0, memcmp(&mine, &theirs, sizeof mine));
+    calendar.DestroyWindow();
+}
+
+// Browse button: on the window colour the push button picture, image 0
+// normal, 2 pressed, 1 hot; an edit that is disabled gets the button face
+// and image 6 whatever its state; an edit outside the look's style the
+// 2003 button. Clear button: the edit colour, and while hot the button
+// picture over it (2 when also pushed); without that picture the fill only.
+TEST_F(ControlsProbeTest, BrowseAndClearButtons) {
+    MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_PUSH"), looksdraw::TagRow(7, 70, 7),
+                      2);
+    for (int state : {0, 1, 2}) {
+        canvas.Clear();
+        EXPECT_TRUE(look->OnDrawBrowseButton(&canvas.dc, CRect(0, 0, 30, 30), NULL, state, 0));
+        EXPECT_EQ(canvas.At(15, 15), looksdraw::TagAt(state == 1 ? 2 : state == 2 ? 1 : 0, 70, 7)) << state;
+    }
+    CRuzaEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_DISABLED, CRect(0, 0, 100, 20), &parent, 4));
+    edit.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+    canvas.Clear();
+    EXPECT_TRUE(look->OnDrawBrowseButton(&canvas.dc, CRect(0, 0, 30, 30), &edit, 1, 0));
+    EXPECT_EQ(canvas.At(15, 15), looksdraw::TagAt(6, 70, 7));
+    edit.SendMessage(RUZA_ONSETCONTROLVMMODE, FALSE);
+    DrawCanvas theirs;
+    canvas.Clear();
+    look->OnDrawBrowseButton(&canvas.dc, CRect(0, 0, 30, 30), &edit, 1, 0);
+    look->CRuzaVisualManager2003::OnDrawBrowseButton(&theirs.dc, CRect(0, 0, 30, 30), &edit, 1, 0);
+    EXPECT_TRUE(canvas.Pixels() == theirs.Pixels());
+    edit.DestroyWindow();
+
+    Member<COLORREF>(look, "RIBBON/PANEL/EDIT/Normal") = RGB(80, 8, 8);
+    CRuzaControlRenderer& image = Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/EDIT/BUTTON/IMAGE");
+    MakeSolidRenderer(image, looksdraw::TagRow(3, 81, 8), 2);
+    CRuzaButton button;
+    const struct {
+        BOOL hot, pushed;
+        COLORREF middle;
+    } cases[] = {{FALSE, FALSE, RGB(80, 8, 8)},
+                 {TRUE, FALSE, looksdraw::TagAt(1, 81, 8)},
+                 {TRUE, TRUE, looksdraw::TagAt(2, 81, 8)},
+                 {FALSE, TRUE, RGB(80, 8, 8)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hot * 2 + c.pushed);
+        button.m_bHighlighted = c.hot;
+        button.m_bPushed = c.pushed;
+        canvas.Clear();
+        look->OnDrawClearButton(&canvas.dc, &button, CRect(10, 10, 30, 30));
+        EXPECT_EQ(canvas.At(20, 20), c.middle);
+        EXPECT_EQ(canvas.At(20, 9), c.hot ? looksdraw::TagAt(c.pushed ? 2 : 1, 81, 8) : kDrawSentinel)
+            << "the picture one pixel taller";
+    }
+    image.CleanUp();
+    button.m_bHighlighted = TRUE;
+    canvas.Clear();
+    look->OnDrawClearButton(&canvas.dc, &button, CRect(10, 10, 30, 30));
+    EXPECT_EQ(canvas.At(20, 20), RGB(80, 8, 8));
+    EXPECT_EQ(canvas.At(20, 9), kDrawSentinel);
+}
+
+}  // namespace
