@@ -163,6 +163,8 @@ private:
     BOOL InTabbedGroups() const;
     // The MDI frame shows a print preview: it is asked to end it.
     void EndFramePreview();
+    // No part of the borders and caption lies inside the MDI client.
+    BOOL IsNonClientHidden() const;
 
     CRuzaMDIFrameWnd* m_pMDIFrame = NULL;
     BOOL m_bToBeDestroyed = FALSE;

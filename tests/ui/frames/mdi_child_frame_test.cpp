@@ -103,16 +103,21 @@ TEST_F(MDIChildFrame, TheLookPaintsTheCaptionOnlyWhereTheChildShowsItsOwn) {
         const char* what;
         bool maximized;
         bool groups;
+        bool covering;
         bool painted;
     } cases[] = {
-        {"a normal child", false, false, true},
-        {"a maximized child", true, false, false},
-        {"a child in tabbed groups", false, true, false},
+        {"a normal child", false, false, false, true},
+        {"a maximized child", true, false, false, false},
+        {"a child in tabbed groups", false, true, false, false},
+        // Without its system menu (as under MDI tabs) the child covers the
+        // client: its borders and caption lie outside it.
+        {"a child covering the client", false, false, true, false},
     };
     for (const Case& c : cases) {
         if (c.groups) frame->m_wndClientArea.EnableMDITabbedGroups(TRUE, CRuzaMDITabOptions());
         CRuzaMDIChildWnd* child = Open(WS_OVERLAPPEDWINDOW);
         if (c.maximized) child->MDIMaximize();
+        if (c.covering) child->ModifyStyle(WS_SYSMENU, 0);
         ctltest::Pump();
         CChildCaptionLook::paints.clear();
         child->SendMessage(WM_NCPAINT, 1);

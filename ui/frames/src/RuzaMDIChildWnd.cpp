@@ -380,7 +380,26 @@ void CRuzaMDIChildWnd::OnGetMinMaxInfo(MINMAXINFO* info) {
     Default();
 }
 
+BOOL CRuzaMDIChildWnd::IsNonClientHidden() const {
+    CWnd* client = GetParent();
+    if (client == NULL) return FALSE;
+    CRect window, inner, area;
+    GetWindowRect(window);
+    GetClientRect(inner);
+    ClientToScreen(inner);
+    client->GetClientRect(area);
+    client->ClientToScreen(area);
+    CRect visible;
+    if (!visible.IntersectRect(window, area)) return TRUE;
+    CRect shown;
+    shown.IntersectRect(visible, inner);
+    return shown == visible;
+}
+
 void CRuzaMDIChildWnd::OnNcPaint() {
+    // A child that covers the MDI client (the MDI tabs' children) has its
+    // borders and caption outside it, where nothing of them shows.
+    if (IsNonClientHidden()) return;
     if (IsLookCaption() && m_Impl.OnNcPaint()) return;
     Default();
 }
