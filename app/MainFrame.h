@@ -44,10 +44,6 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnVisitHomepage();
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
-    // View > Status Bar shows or hides the status bar and checks the item
-    // while it is shown.
-    afx_msg BOOL OnViewStatusBar(UINT id);
-    afx_msg void OnUpdateViewStatusBar(CCmdUI* pCmdUI);
     // Customize... (from the bars menu of a right click on a bar): the
     // customize sheet over the frame.
     afx_msg void OnViewCustomize();

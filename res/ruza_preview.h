@@ -5,6 +5,7 @@
 #define IDR_RUZA_PRINT_PREVIEW 16960  // toolbar and its 16-colour strip
 #define IDB_RUZA_PRINT_PREVIEW24 16957
 #define ID_RUZA_PREVIEW_TWOPAGES 16959  // holder of the two-pages picture
+#define IDD_RUZA_PREVIEW_BAR 16958  // the preview's dialog bar
 #ifndef AFX_ID_PREVIEW_PRINT
 #define AFX_ID_PREVIEW_PRINT 0xE304
 #endif

@@ -23,8 +23,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_COMMAND(ID_SOFTWARE_HELP, &CMainFrame::OnSoftwareHelp)
     ON_COMMAND(ID_VISIT_HOMEPAGE, &CMainFrame::OnVisitHomepage)
     ON_COMMAND(ID_VIEW_CUSTOMIZE, &CMainFrame::OnViewCustomize)
-    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CMainFrame::OnUpdateViewStatusBar)
 END_MESSAGE_MAP()
 
 namespace {
@@ -263,14 +261,3 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
     lpMMI->ptMinTrackSize.y = std::max<LONG>(lpMMI->ptMinTrackSize.y, cyMin);
 }
 
-BOOL CMainFrame::OnViewStatusBar(UINT) {
-    if (m_statusBar.GetSafeHwnd() == nullptr)
-        return FALSE;
-    m_statusBar.ShowControlBar((m_statusBar.GetStyle() & WS_VISIBLE) == 0, FALSE, FALSE);
-    RecalcLayout();
-    return TRUE;
-}
-
-void CMainFrame::OnUpdateViewStatusBar(CCmdUI* pCmdUI) {
-    pCmdUI->SetCheck(m_statusBar.GetSafeHwnd() != nullptr && (m_statusBar.GetStyle() & WS_VISIBLE) != 0);
-}

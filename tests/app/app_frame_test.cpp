@@ -547,6 +547,22 @@ TEST(WizardFrame, ViewStatusBarHidesAndShowsTheStatusBarThroughTheMenu) {
     EXPECT_TRUE(status->IsWindowVisible());
 }
 
+// View > Status Bar is the layer frame's own bar toggle: the wizard's frame
+// finds the same handlers for the command and its update as a bare frame of
+// the layer does, none of its own.
+TEST(WizardFrame, ViewStatusBarIsTheFramesGenericBarToggle) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    CFrameWndEx bare;
+    for (UINT code : {(UINT)CN_COMMAND, (UINT)CN_UPDATE_COMMAND_UI}) {
+        AFX_CMDHANDLERINFO wizard{}, layer{};
+        ASSERT_TRUE(frame->OnCmdMsg(ID_VIEW_STATUS_BAR, (int)code, nullptr, &wizard)) << code;
+        ASSERT_TRUE(bare.OnCmdMsg(ID_VIEW_STATUS_BAR, (int)code, nullptr, &layer)) << code;
+        EXPECT_EQ(wizard.pEntry, layer.pEntry) << code;
+        EXPECT_EQ(wizard.pTarget, frame) << code;
+    }
+}
+
 TEST(WizardFrame, TheStatusBarShowsTheCommandPromptsOfTheMenus) {
     CMainFrame* frame = StartWizard();
     ASSERT_NE(frame, nullptr);

@@ -9,6 +9,10 @@ the toolbar's transparent colour:
   ruza_preview16.bmp   bitmap 16960   sixteen colours
   ruza_preview24.bmp   bitmap 16957   24-bit colour
 
+and the template of the preview's dialog bar (dialog 16958): an empty bar a
+toolbar row high, which the toolbar covers (controls of its own would show
+through the toolbar).
+
 Usage: make_preview_art.py [res folder]
 """
 import os
@@ -34,7 +38,9 @@ COLOURS = {
     "y": ((250, 220, 90), (255, 255, 0)),
 }
 
-TOOLBAR, BITMAP24, HOLDER = 16960, 16957, 16959
+TOOLBAR, BITMAP24, HOLDER, BAR = 16960, 16957, 16959, 16958
+# The dialog bar's size in dialog units: a toolbar row of the eight buttons.
+BAR_WIDTH, BAR_HEIGHT = 324, 16
 # Commands of the eight buttons, in the strip's order.
 BUTTONS = [("AFX_ID_PREVIEW_PRINT", 0xE304), ("AFX_ID_PREVIEW_NEXT", 0xE302), ("AFX_ID_PREVIEW_PREV", 0xE303),
            ("AFX_ID_PREVIEW_NUMPAGE", 0xE301), ("AFX_ID_PREVIEW_ZOOMIN", 0xE305),
@@ -176,6 +182,7 @@ def main():
         f.write("#define IDR_RUZA_PRINT_PREVIEW %d  // toolbar and its 16-colour strip\n" % TOOLBAR)
         f.write("#define IDB_RUZA_PRINT_PREVIEW24 %d\n" % BITMAP24)
         f.write("#define ID_RUZA_PREVIEW_TWOPAGES %d  // holder of the two-pages picture\n" % HOLDER)
+        f.write("#define IDD_RUZA_PREVIEW_BAR %d  // the preview's dialog bar\n" % BAR)
         for name, cid in BUTTONS[:-1]:
             f.write("#ifndef %s\n#define %s 0x%X\n#endif\n" % (name, name, cid))
     with open(os.path.join(res, "ruza_preview.rc"), "w") as f:
@@ -189,7 +196,9 @@ def main():
         f.write("END\n\nSTRINGTABLE\nBEGIN\n")
         for cid, text in STRINGS:
             f.write("    %d \"%s\"\n" % (cid, text))
-        f.write("END\n")
+        f.write("END\n\n")
+        f.write("IDD_RUZA_PREVIEW_BAR DIALOGEX 0, 0, %d, %d\n" % (BAR_WIDTH, BAR_HEIGHT))
+        f.write("STYLE DS_SETFONT | WS_CHILD\nFONT 8, \"MS Shell Dlg\", 0, 0, 0x1\nBEGIN\nEND\n")
 
 
 if __name__ == "__main__":

@@ -10,6 +10,19 @@ class CRuzaBaseControlBar;
 struct CRuntimeClass;
 
 #define RUZA_DOCK_SITE_CALLS()                                                                                   \
+    RUZA_DOCK_SITE_CALLS_BUT_DOCK()                                                                              \
+public:                                                                                                          \
+    void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL) {                     \
+        m_dockManager.DockControlBar(bar, dockBarId, rect);                                                      \
+    }                                                                                                            \
+    void AdjustDockingLayout(HDWP hdwp = NULL) { m_dockManager.AdjustDockingLayout(hdwp); }                      \
+                                                                                                                 \
+protected:
+
+// Every call but DockControlBar and AdjustDockingLayout, which a frame kind
+// may do its own way.
+
+#define RUZA_DOCK_SITE_CALLS_BUT_DOCK()                                                                          \
 public:                                                                                                          \
     BOOL EnableDocking(DWORD alignment) { return m_dockManager.EnableDocking(alignment); }                      \
     BOOL AddControlBar(CRuzaBaseControlBar* bar, BOOL tail = TRUE) {                                             \
@@ -29,10 +42,6 @@ public:                                                                         
                                              CRuntimeClass* barClass) const {                                    \
         return m_dockManager.ControlBarFromPoint(point, sensitivity, exact, barClass);                           \
     }                                                                                                            \
-    void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL) {                     \
-        m_dockManager.DockControlBar(bar, dockBarId, rect);                                                      \
-    }                                                                                                            \
-    void AdjustDockingLayout(HDWP hdwp = NULL) { m_dockManager.AdjustDockingLayout(hdwp); }                      \
     /* The bar with that control id (docked, listed or floating); NULL when none. */                             \
     CRuzaBaseControlBar* GetControlBar(UINT id) const { return m_dockManager.FindBarByID(id, TRUE); }            \
     virtual BOOL OnMoveMiniFrame(CWnd* frame) { return m_dockManager.OnMoveMiniFrame(frame); }                   \

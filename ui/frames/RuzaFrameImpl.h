@@ -203,6 +203,10 @@ public:
     BOOL OnLButtonDown(UINT flags, CPoint client);
     void OnLButtonUp(UINT flags, CPoint client);
     void OnWindowPosChanged(tagWINDOWPOS* pos);
+    // A window region the look set goes.
+    void RemoveWindowRegion();
+    // The window text changed: a ribbon that draws the caption shows it.
+    void OnSetText(LPCTSTR text);
     // FALSE: not handled.
     BOOL OnGetMinMaxInfo(tagMINMAXINFO* info);
     void OnWindowPosChanging(int& cx, int& cy);

@@ -4,11 +4,13 @@
 
 #include "afx/mdi.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
+#include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaMDITabProxyWnd.h"
 
 class CRuzaMDIFrameWnd;
 class CRuzaTabWnd;
 class CRuzaDockingControlBar;
+class CRuzaToolbarButton;
 
 class CRuzaMDIChildWnd : public CMDIChildWnd {
     DECLARE_DYNCREATE(CRuzaMDIChildWnd)
@@ -43,9 +45,29 @@ public:
     BOOL IsBeingDestroyed() const { return m_bToBeDestroyed; }
     void MarkBeingDestroyed() { m_bToBeDestroyed = TRUE; }
     CRuzaMDIFrameWnd* GetRuzaMDIFrame() const { return m_pMDIFrame; }
+    // The last WM_SIZE minimized the child: its layout waits.
+    BOOL IsMinimizedChild() const { return m_bIsMinimized; }
+    // Asked by the child's toolbars for a tooltip of their own; FALSE: none.
+    virtual BOOL GetToolbarButtonToolTipText(CRuzaToolbarButton*, CString&) { return FALSE; }
 
-    // Escape while the child's group drags a tab ends the drag.
+    // Keys wait while a popup menu of the layer is open; Escape while the
+    // child's group drags a tab ends the drag.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The dock manager is bound to the child before its window is made.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // A child without a system menu is shown maximized (normal in tabbed
+    // groups); with redraw locking the client repaints once afterwards.
+    void ActivateFrame(int nCmdShow = -1) override;
+    // The main frame remembers its preview child; the dock manager hides
+    // the child's bars and keeps them out of the platform's hands.
+    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+    // A changed title repaints the look's caption; the tabs follow.
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // The dock manager's layout, then the content on what it leaves.
+    virtual void AdjustDockingLayout(HDWP hdwp = NULL);
+    // A floating or sizable bar docks on any side (and floats no more);
+    // any other bar is only added.
+    void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL);
 
     // ---- taskbar tabs: a hidden proxy window stands for the child on the
     // taskbar while the child has no system menu
@@ -89,7 +111,7 @@ public:
     // Places the content window on what the child's docked bars leave.
     virtual void AdjustClientArea();
 
-    RUZA_DOCK_SITE_CALLS()
+    RUZA_DOCK_SITE_CALLS_BUT_DOCK()
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg LRESULT OnMDIActivateMsg(WPARAM wParam, LPARAM lParam);
@@ -100,23 +122,56 @@ protected:
     // MDI client; given back: it returns there.
     afx_msg void OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
     afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnSizing(UINT side, LPRECT rect);
     afx_msg BOOL OnNcActivate(BOOL active);
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    // ---- the look's caption and borders (outside tabbed groups)
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+    afx_msg void OnNcPaint();
+    afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
+    afx_msg LRESULT OnNcHitTest(CPoint point);
+    afx_msg void OnNcMouseMove(UINT hit, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    // A tabbed document's caption offers its bar's position menu.
+    afx_msg void OnNcRButtonUp(UINT hit, CPoint point);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
+    afx_msg void OnSysCommand(UINT command, LPARAM lParam);
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+    afx_msg LRESULT OnChangeVisualManager(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
+
+private:
+    CRuzaTabWnd* m_pRelatedTabGroup = NULL;
+
+public:
+    CRuzaFrameImpl m_Impl;
 
 private:
     // The client area of a layer MDI frame, or NULL.
     class CRuzaMainClientAreaWnd* ClientArea() const;
 
-    CRuzaTabWnd* m_pRelatedTabGroup = NULL;
-    CRuzaMDIFrameWnd* m_pMDIFrame = NULL;
-    BOOL m_bToBeDestroyed = FALSE;
-    CRuzaDockingControlBar* m_pTabbedControlBar = NULL;
-    BOOL m_bWasMaximized = FALSE;  // the last WM_SIZE maximized the child
-    CRuzaMDITabProxyWnd m_tabProxyWnd;
     // The top-level layer MDI frame, or NULL.
     CRuzaMDIFrameWnd* TopFrame() const;
-    CRect m_rectNormal;  // the place to return to when the system menu comes back (client coordinates)
     // Places the child so that its client area covers the MDI client's.
     void CoverClient();
+    // The look draws this child's caption: outside tabbed groups, not
+    // zoomed, the look's caption.
+    BOOL IsLookCaption() const;
+    BOOL InTabbedGroups() const;
+    // The MDI frame shows a print preview: it is asked to end it.
+    void EndFramePreview();
+    // No part of the borders and caption lies inside the MDI client.
+    BOOL IsNonClientHidden() const;
+
+    CRuzaMDIFrameWnd* m_pMDIFrame = NULL;
+    BOOL m_bToBeDestroyed = FALSE;
+    BOOL m_bWasMaximized = FALSE;  // the last WM_SIZE maximized the child
+    BOOL m_bIsMinimized = FALSE;   // the last WM_SIZE minimized the child
+    CRect m_rectNormal;  // the place to return to when the system menu comes back (client coordinates)
+    // m_bActive (the last WM_MDIACTIVATE activated the child) is the base's.
+    CRuzaDockingControlBar* m_pTabbedControlBar = NULL;
+    CRuzaMDITabProxyWnd m_tabProxyWnd;
 };

@@ -140,6 +140,10 @@ public:
     // ---- preview61: the MDI tab row and the dock manager's bars hide for
     // a print preview; leaving shows the tab row as it was
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+    // The child that shows a preview of its own (NULL: none); closing the
+    // frame ends that preview first.
+    void SetPrintPreviewChild(CWnd* child) { m_pPrintPreviewChild = child; }
+    CWnd* GetPrintPreviewChild() const { return m_pPrintPreviewChild; }
     // ---- end preview61
     // The MDI tabs or tabbed groups are on; type gets 1 for tabs (they win
     // when both are on), 2 for tabbed groups, 0 for neither.
@@ -184,6 +188,7 @@ public:
 private:
     // ---- preview61
     BOOL m_bTabsShownBeforePreview = FALSE;
+    CWnd* m_pPrintPreviewChild = NULL;
     // ---- end preview61
     HMENU m_hmenuWindow = NULL;
     BOOL m_bContextHelp = FALSE;  // set while the frame runs context help

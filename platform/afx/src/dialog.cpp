@@ -266,6 +266,30 @@ static LPCDLGTEMPLATE FindDialogTemplate(LPCTSTR lpszTemplateName, void** ppInit
     return (LPCDLGTEMPLATE)::LockResource(::LoadResource(hInst, hRes));
 }
 
+HWND AfxCreateChildFromTemplate(CWnd* pWnd, LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
+    HINSTANCE hInst = AfxGetResourceHandle();
+    HRSRC hRes = ::FindResourceW(hInst, lpszTemplateName, RT_DIALOG);
+    if (pWnd == nullptr || hRes == nullptr) return nullptr;
+    const BYTE* src = (const BYTE*)::LockResource(::LoadResource(hInst, hRes));
+    DWORD size = ::SizeofResource(hInst, hRes);
+    if (src == nullptr || size < sizeof(DLGTEMPLATE)) return nullptr;
+    // A copy of the template made a child: no caption, frame or popup.
+    std::vector<BYTE> copy(src, src + size);
+    bool ex = copy[0] == 1 && copy[1] == 0 && copy[2] == 0xFF && copy[3] == 0xFF;
+    size_t styleAt = ex ? 12 : 0;
+    DWORD style = (DWORD)copy[styleAt] | ((DWORD)copy[styleAt + 1] << 8) | ((DWORD)copy[styleAt + 2] << 16) |
+                  ((DWORD)copy[styleAt + 3] << 24);
+    style &= ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | WS_DISABLED);
+    style |= WS_CHILD | DS_CONTROL;
+    for (int i = 0; i < 4; i++) copy[styleAt + i] = (BYTE)(style >> (8 * i));
+
+    AfxHookWindowCreate(pWnd);
+    HWND hWnd = ::CreateDialogIndirectParamW(AfxGetInstanceHandle(), (LPCDLGTEMPLATE)copy.data(),
+                                             AfxHwndOf(pParentWnd), &AfxDlgProc, 0);
+    if (!AfxUnhookWindowCreate()) return nullptr;  // the object never got the window
+    return hWnd;
+}
+
 BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
     m_lpszTemplateName = lpszTemplateName;
     if (IS_INTRESOURCE(lpszTemplateName) && m_nIDHelp == 0) m_nIDHelp = LOWORD((UINT_PTR)lpszTemplateName);

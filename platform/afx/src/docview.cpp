@@ -1117,27 +1117,7 @@ CFormView::CFormView(LPCTSTR lpszTemplateName) : m_lpszTemplateName(lpszTemplate
 
 BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwRequestedStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
                        CCreateContext* pContext) {
-    HINSTANCE hInst = AfxGetResourceHandle();
-    HRSRC hRes = ::FindResourceW(hInst, m_lpszTemplateName, RT_DIALOG);
-    if (hRes == nullptr) return FALSE;
-    const BYTE* src = (const BYTE*)::LockResource(::LoadResource(hInst, hRes));
-    DWORD size = ::SizeofResource(hInst, hRes);
-    if (src == nullptr || size < sizeof(DLGTEMPLATE)) return FALSE;
-    // A copy of the template made a child: no caption, frame or popup.
-    std::vector<BYTE> copy(src, src + size);
-    bool ex = copy[0] == 1 && copy[1] == 0 && copy[2] == 0xFF && copy[3] == 0xFF;
-    size_t styleAt = ex ? 12 : 0;
-    DWORD style = (DWORD)copy[styleAt] | ((DWORD)copy[styleAt + 1] << 8) | ((DWORD)copy[styleAt + 2] << 16) |
-                  ((DWORD)copy[styleAt + 3] << 24);
-    style &= ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | WS_DISABLED);
-    style |= WS_CHILD | DS_CONTROL;
-    for (int i = 0; i < 4; i++) copy[styleAt + i] = (BYTE)(style >> (8 * i));
-
-    AfxHookWindowCreate(this);
-    HWND hWnd = ::CreateDialogIndirectParamW(AfxGetInstanceHandle(), (LPCDLGTEMPLATE)copy.data(),
-                                             AfxHwndOf(pParentWnd), &AfxDlgProc, 0);
-    if (!AfxUnhookWindowCreate()) return FALSE;  // the object never got the window
-    if (hWnd == nullptr) return FALSE;
+    if (AfxCreateChildFromTemplate(this, m_lpszTemplateName, pParentWnd) == nullptr) return FALSE;
     SetDlgCtrlID((int)nID);
     if (pContext != nullptr && pContext->m_pCurrentDoc != nullptr) pContext->m_pCurrentDoc->AddView(this);
     SetWindowPos(nullptr, rect.left, rect.top, AfxRectExtent(rect.left, rect.right), AfxRectExtent(rect.top, rect.bottom),

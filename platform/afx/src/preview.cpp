@@ -227,6 +227,11 @@ void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
 }
 
 BOOL AfxDoPrintPreview(CView* pPrintView, CRuntimeClass* pPreviewViewClass, CPrintPreviewState* pState) {
+    return AfxDoPrintPreview(0, pPrintView, pPreviewViewClass, pState);
+}
+
+BOOL AfxDoPrintPreview(UINT nIDTemplate, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                       CPrintPreviewState* pState) {
     if (pPrintView == nullptr || pState == nullptr || pState->bActive || pPreviewViewClass == nullptr ||
         !pPreviewViewClass->IsDerivedFrom(RUNTIME_CLASS(CPreviewView)))
         return FALSE;
@@ -251,8 +256,11 @@ BOOL AfxDoPrintPreview(CView* pPrintView, CRuntimeClass* pPreviewViewClass, CPri
     bar->m_bAutoDelete = TRUE;
     bar->m_sizeDefault = CSize(0, 30);
     bar->SetBarStyle(CBRS_TOP);
-    const BOOL barMade = bar->CreateEx(0, AfxRegisterWndClass(0, nullptr, (HBRUSH)(COLOR_BTNFACE + 1)), nullptr,
-                                       WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 30), frame, AFX_IDW_PREVIEW_BAR);
+    const BOOL barMade =
+        nIDTemplate != 0
+            ? bar->Create(frame, nIDTemplate, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_PREVIEW_BAR)
+            : bar->CreateEx(0, AfxRegisterWndClass(0, nullptr, (HBRUSH)(COLOR_BTNFACE + 1)), nullptr,
+                            WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 30), frame, AFX_IDW_PREVIEW_BAR);
     if (!barMade) delete bar;
     view->m_pToolBar = barMade ? bar : nullptr;
     view->m_pPrintView = pPrintView;

@@ -12,6 +12,7 @@
 #include "afx/mdi.h"
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/docking/RuzaSlider.h"
+#include "ui/controls/RuzaStatusBar.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
@@ -365,6 +366,35 @@ TEST_F(FrameInput, ViewCommandsToggleTheirBar) {
     int check = -1;
     EXPECT_FALSE(frame->m_Impl.OnUpdateViewBar(ID_VIEW_STATUS_BAR, check)) << "no status bar";
     bar.DestroyWindow();
+}
+
+// The view takes the room of a status bar the command hides, and gives it
+// back when the bar shows again.
+TEST_F(FrameInput, TheViewFollowsTheStatusBarItsCommandToggles) {
+    CRuzaStatusBar status;
+    ASSERT_TRUE(status.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR));
+    const UINT indicators[] = {ID_SEPARATOR};
+    ASSERT_TRUE(status.SetIndicators(indicators, 1));
+    CWnd view;
+    ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), _T("view"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame,
+                            AFX_IDW_PANE_FIRST));
+    frame->RecalcLayout();
+    CRect client, statusRect;
+    frame->GetClientRect(client);
+    status.GetWindowRect(statusRect);
+    frame->ScreenToClient(statusRect);
+    ASSERT_GT(statusRect.Height(), 0);
+    for (const bool shown : {false, true}) {
+        frame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+        ctltest::Pump();
+        EXPECT_EQ((status.GetStyle() & WS_VISIBLE) != 0, shown);
+        CRect place;
+        view.GetWindowRect(place);
+        frame->ScreenToClient(place);
+        EXPECT_EQ(place.bottom, shown ? statusRect.top : client.bottom) << shown;
+    }
+    view.DestroyWindow();
+    status.DestroyWindow();
 }
 
 TEST(FrameInputMDI, TheWindowMenuListsTheChildrenTheActiveOneChecked) {

@@ -5,6 +5,7 @@
 #include "../controls/ControlsTestSupport.h"
 
 #include "afx/preview.h"
+#include "res/ruza_preview.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
@@ -131,6 +132,53 @@ TEST_F(RuzaPrintPreviewTest, ToolbarCoversTheDialogBarWithSevenButtons) {
     toolbar.GetWindowRect(rect);
     toolbar.SendMessage(WM_CONTEXTMENU, (WPARAM)toolbar.GetSafeHwnd(), MAKELPARAM(rect.left + 2, rect.top + 2));
     EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+}
+
+// The preview's dialog bar from its template: the template's size until
+// the layer's toolbar covers it, then the toolbar's.
+TEST_F(RuzaPrintPreviewTest, TheDialogBarTakesItsTemplatesSizeAndTheToolbarCoversIt) {
+    struct Case {
+        const char* what;
+        CRuntimeClass* previewClass;
+    } cases[] = {
+        {"the platform's preview", RUNTIME_CLASS(CPreviewView)},
+        {"the layer's preview", RUNTIME_CLASS(CRuzaPrintPreviewView)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(AfxDoPrintPreview(IDD_RUZA_PREVIEW_BAR, view, c.previewClass, &state)) << c.what;
+        auto* preview = DYNAMIC_DOWNCAST(CPreviewView, frame->GetActiveView());
+        ASSERT_NE(preview, nullptr) << c.what;
+        CDialogBar* dialogBar = preview->m_pToolBar;
+        ASSERT_NE(dialogBar, nullptr) << c.what;
+        CRect barRect;
+        dialogBar->GetWindowRect(barRect);
+        if (auto* layer = DYNAMIC_DOWNCAST(CRuzaPrintPreviewView, preview)) {
+            CRect toolbarRect;
+            layer->GetToolBar().GetWindowRect(toolbarRect);
+            EXPECT_EQ(barRect, toolbarRect) << c.what;
+            EXPECT_EQ(dialogBar->m_sizeDefault.cy, toolbarRect.Height()) << c.what;
+        } else {
+            // The template's dialog units at the dialog font.
+            CRect units(0, 0, 324, 16);
+            ::MapDialogRect(dialogBar->GetSafeHwnd(), &units);
+            EXPECT_EQ(dialogBar->m_sizeDefault, units.Size()) << c.what;
+            EXPECT_EQ(barRect.Height(), units.Height()) << c.what;
+        }
+        preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        ctltest::Pump();
+        EXPECT_EQ(frame->GetActiveView(), view) << c.what;
+    }
+}
+
+TEST_F(RuzaPrintPreviewTest, AMissingDialogBarTemplateStartsNoPreview) {
+    const UINT missing = 0x7EEE;
+    EXPECT_FALSE(AfxDoPrintPreview(missing, view, RUNTIME_CLASS(CRuzaPrintPreviewView), &state));
+    EXPECT_EQ(frame->GetActiveView(), view);
+    EXPECT_FALSE(state.bActive);
+    EXPECT_FALSE(frame->m_dockManager.IsPrintPreviewMode());
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_TRUE(view->IsWindowVisible());
+    EXPECT_EQ(frame->GetDlgItem(AFX_IDW_PREVIEW_BAR), nullptr);
 }
 
 TEST_F(RuzaPrintPreviewTest, FramesBarsHideForThePreviewAndComeBack) {

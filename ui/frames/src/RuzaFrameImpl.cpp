@@ -85,6 +85,8 @@ BOOL CRuzaFrameImpl::IsUserDefinedToolbar(const CWnd* pBar) const {
 void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager) {
     if (frame->m_bInRecalcLayout || frame->GetSafeHwnd() == NULL)
         return;
+    // A minimized child is laid out when it comes back.
+    if (auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, frame); child != NULL && child->IsMinimizedChild()) return;
     frame->m_bInRecalcLayout = TRUE;
     manager.AdjustDockingLayout(NULL);
     // An in-place item of this frame lays its border space out again.

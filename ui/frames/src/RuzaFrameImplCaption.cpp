@@ -12,6 +12,8 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaShadowManager.h"
+#include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/sysparams.h"
@@ -229,6 +231,20 @@ void CRuzaFrameImpl::OnWindowPosChanged(WINDOWPOS* pos) {
     m_bWindowRgnSet = CRuzaVisualManager::GetInstance()->OnSetWindowRegion(m_pFrame, window.Size());
     CRuzaDockManager::m_bLayoutSuspended = suspended;
     m_bIsWindowRgnBusy = FALSE;
+}
+
+void CRuzaFrameImpl::RemoveWindowRegion() {
+    if (!m_bWindowRgnSet || LiveFrame() == NULL) return;
+    m_pFrame->SetWindowRgn(NULL, TRUE);
+    m_bWindowRgnSet = FALSE;
+}
+
+void CRuzaFrameImpl::OnSetText(LPCTSTR) {
+    CRuzaRibbonBar* ribbon = m_pRibbonBar;
+    if (ribbon == NULL || !CRuzaWindowGuard::HasLiveWindow(ribbon) || !ribbon->IsReplaceFrameCaption() ||
+        !ribbon->IsWindowVisible())
+        return;
+    ribbon->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CRuzaFrameImpl::GetMaximizedRect(CRect& rect) const {

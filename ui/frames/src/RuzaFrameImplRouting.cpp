@@ -136,6 +136,9 @@ BOOL CRuzaFrameImpl::OnViewBarCommand(UINT id) {
     CRuzaBaseControlBar* bar = m_pDockManager->FindBarByID(id, TRUE);
     if (bar == NULL || bar->GetSafeHwnd() == NULL) return FALSE;
     bar->ShowControlBar((bar->GetStyle() & WS_VISIBLE) == 0, FALSE, FALSE);
+    // The bar's own layout places the docked bars only: the view takes the
+    // room a hidden bar leaves (or gives it back) with the frame's.
+    if (LiveFrame() != NULL) m_pFrame->RecalcLayout();
     return TRUE;
 }
 

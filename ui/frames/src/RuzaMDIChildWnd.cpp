@@ -9,12 +9,17 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "afx/preview.h"
 #include "user/dwmapi.h"
 
 IMPLEMENT_DYNCREATE(CRuzaMDIChildWnd, CMDIChildWnd)
 
-CRuzaMDIChildWnd::CRuzaMDIChildWnd() {
+CRuzaMDIChildWnd::CRuzaMDIChildWnd() : m_Impl(this) {
     m_dockManager.m_pParentWnd = this;
+    m_Impl.m_pDockManager = &m_dockManager;
 }
 
 BEGIN_MESSAGE_MAP(CRuzaMDIChildWnd, CMDIChildWnd)
@@ -23,8 +28,23 @@ BEGIN_MESSAGE_MAP(CRuzaMDIChildWnd, CMDIChildWnd)
     ON_WM_DESTROY()
     ON_WM_STYLECHANGED()
     ON_WM_SIZE()
+    ON_WM_SIZING()
     ON_WM_NCACTIVATE()
     ON_WM_ERASEBKGND()
+    ON_WM_WINDOWPOSCHANGED()
+    ON_WM_GETMINMAXINFO()
+    ON_WM_NCPAINT()
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCHITTEST()
+    ON_WM_NCMOUSEMOVE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_NCRBUTTONUP()
+    ON_WM_SHOWWINDOW()
+    ON_WM_SYSCOMMAND()
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CRuzaMDIChildWnd::OnIdleUpdateCmdUI)
+    ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaMDIChildWnd::OnChangeVisualManager)
     ON_MESSAGE(WM_MDIACTIVATE, &CRuzaMDIChildWnd::OnMDIActivateMsg)
     ON_MESSAGE(WM_SETTEXT, &CRuzaMDIChildWnd::OnSetTextMsg)
     ON_MESSAGE(WM_SETICON, &CRuzaMDIChildWnd::OnSetIconMsg)
@@ -59,10 +79,46 @@ CRuzaMDIFrameWnd* CRuzaMDIChildWnd::TopFrame() const {
     return DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetTopLevelFrame());
 }
 
+BOOL CRuzaMDIChildWnd::InTabbedGroups() const {
+    const CRuzaMainClientAreaWnd* client = ClientArea();
+    return client != NULL && client->IsTabbedGroupsMode();
+}
+
+BOOL CRuzaMDIChildWnd::IsLookCaption() const {
+    return !InTabbedGroups() && !IsZoomed() && CRuzaVisualManager::GetInstance()->IsOwnerDrawCaption();
+}
+
+void CRuzaMDIChildWnd::EndFramePreview() {
+    if (m_pMDIFrame != NULL && CRuzaWindowGuard::HasLiveWindow(m_pMDIFrame) &&
+        m_pMDIFrame->m_dockManager.IsPrintPreviewMode())
+        m_pMDIFrame->SendMessage(WM_CLOSE);
+}
+
+BOOL CRuzaMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    m_dockManager.Create(this);
+    m_Impl.m_pDockManager = &m_dockManager;
+    return CMDIChildWnd::PreCreateWindow(cs);
+}
+
 int CRuzaMDIChildWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_pMDIFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetMDIFrame());
+    m_Impl.SetCreatedStyle(lpcs->style);
+    // Without a system menu the child covers the client from the start;
+    // its creation rectangle is where it returns when it gets one.
+    if ((lpcs->style & WS_SYSMENU) == 0) {
+        CWnd* client = GetParent();
+        if (client != NULL) client->SetRedraw(FALSE);
+        m_rectNormal = CRect(CPoint(lpcs->x, lpcs->y), CSize(lpcs->cx, lpcs->cy));
+        if (!InTabbedGroups()) CoverClient();
+        if (client != NULL) client->SetRedraw(TRUE);
+    }
     if (CMDIChildWnd::OnCreate(lpcs) == -1) return -1;
+    const CRuzaWindowGuard guard(this);
+    EndFramePreview();
+    if (!guard.IsAlive()) return -1;
+    CRuzaFrameImpl::AddFrame(this);
     RegisterTaskbarTab(NULL);
+    PostMessage(RUZA_CHANGEVISUALMANAGER);
     if (IsRegisteredWithTaskbarTabs()) InvalidateIconicBitmaps();
     return 0;
 }
@@ -231,24 +287,243 @@ void CRuzaMDIChildWnd::AdjustClientArea() {
 void CRuzaMDIChildWnd::OnSize(UINT type, int cx, int cy) {
     if (m_bToBeDestroyed) return;
     InvalidateIconicBitmaps();
+    m_bIsMinimized = type == SIZE_MINIMIZED;
+    const CRuzaWindowGuard guard(this);
+    if (CRuzaVisualManager::GetInstance()->IsOwnerDrawCaption()) {
+        if (!InTabbedGroups() && m_pMDIFrame != NULL) {
+            WINDOWPOS pos{m_hWnd, NULL, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER};
+            m_Impl.OnWindowPosChanged(&pos);
+        } else {
+            m_Impl.RemoveWindowRegion();
+        }
+    }
     const BOOL restoredFromMaximized = m_bWasMaximized && type == SIZE_RESTORED;
-    CMDIChildWnd::OnSize(type, cx, cy);
-    // A child hosting an in-place item gets its frame back when restored
-    // (the MDI tabs keep their children frameless).
-    if (restoredFromMaximized && m_pNotifyHook != NULL && (m_pMDIFrame == NULL || !m_pMDIFrame->AreMDITabs()))
-        ModifyStyle(0, WS_OVERLAPPEDWINDOW);
-    m_bWasMaximized = type == SIZE_MAXIMIZED;
-    if (type != SIZE_MINIMIZED) AdjustClientArea();
+    if (type != SIZE_MINIMIZED && type != SIZE_MAXIMIZED && !restoredFromMaximized) {
+        m_dockManager.SetSizeFrame(TRUE);
+        CMDIChildWnd::OnSize(type, cx, cy);
+        if (!guard.IsAlive()) return;
+        AdjustDockingLayout(NULL);
+        m_dockManager.SetSizeFrame(FALSE);
+    } else {
+        CMDIChildWnd::OnSize(type, cx, cy);
+        if (!guard.IsAlive()) return;
+        // The base laid the child out already; a change of state does it
+        // once more with the bars told.
+        if ((type == SIZE_MAXIMIZED && !m_bWasMaximized) || restoredFromMaximized) RecalcLayout(TRUE);
+        // A child hosting an in-place item gets its frame back when
+        // restored (the MDI tabs keep their children frameless).
+        if (restoredFromMaximized && m_pNotifyHook != NULL && (m_pMDIFrame == NULL || !m_pMDIFrame->AreMDITabs()))
+            ModifyStyle(0, WS_OVERLAPPEDWINDOW);
+        m_bWasMaximized = type == SIZE_MAXIMIZED;
+    }
+    if (guard.IsAlive()) m_Impl.UpdateCaption();
+}
+
+void CRuzaMDIChildWnd::OnSizing(UINT side, LPRECT rect) {
+    Default();
+    if (rect == NULL) return;
+    CRect window;
+    GetWindowRect(window);
+    if (window.Size() != CRect(rect).Size()) AdjustDockingLayout(NULL);
+}
+
+void CRuzaMDIChildWnd::AdjustDockingLayout(HDWP hdwp) {
+    m_dockManager.AdjustDockingLayout(hdwp);
+    AdjustClientArea();
+}
+
+void CRuzaMDIChildWnd::DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId, LPCRECT rect) {
+    if (bar == NULL) return;
+    const BOOL floats = bar->CanFloat();
+    if (floats) bar->SetControlBarStyle(bar->GetControlBarStyle() & ~(DWORD)RUZA_BAR_CAN_FLOAT);
+    if (floats || bar->CanBeResized()) {
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+        m_dockManager.DockControlBar(bar, dockBarId, rect);
+    } else {
+        AddControlBar(bar, TRUE);
+    }
 }
 
 BOOL CRuzaMDIChildWnd::OnNcActivate(BOOL active) {
-    const BOOL result = CMDIChildWnd::OnNcActivate(active);
-    InvalidateIconicBitmaps();
+    const CRuzaWindowGuard guard(this);
+    BOOL result;
+    if (m_Impl.OnNcActivate(active) && guard.IsAlive()) {
+        // The look painted the caption: the default's own caption must not
+        // show over it.
+        SetRedraw(FALSE);
+        result = CMDIChildWnd::OnNcActivate(active);
+        if (!guard.IsAlive()) return result;
+        SetRedraw(TRUE);
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    } else {
+        if (!guard.IsAlive()) return TRUE;
+        result = CMDIChildWnd::OnNcActivate(active);
+    }
+    if (guard.IsAlive()) InvalidateIconicBitmaps();
     return result;
+}
+
+// ---------------------------------------------------------------- caption and borders
+void CRuzaMDIChildWnd::OnWindowPosChanged(WINDOWPOS* pos) {
+    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED) != 0) {
+        if (!InTabbedGroups()) m_Impl.OnWindowPosChanged(pos);
+        else m_Impl.RemoveWindowRegion();
+    }
+    Default();
+}
+
+void CRuzaMDIChildWnd::OnGetMinMaxInfo(MINMAXINFO* info) {
+    if (m_pMDIFrame != NULL && m_pMDIFrame->m_Impl.IsFullScreen() && !m_pMDIFrame->AreMDITabs()) {
+        m_pMDIFrame->m_Impl.GetFullScreen().OnGetMinMaxInfo(info);
+        return;
+    }
+    Default();
+}
+
+BOOL CRuzaMDIChildWnd::IsNonClientHidden() const {
+    CWnd* client = GetParent();
+    if (client == NULL) return FALSE;
+    CRect window, inner, area;
+    GetWindowRect(window);
+    GetClientRect(inner);
+    ClientToScreen(inner);
+    client->GetClientRect(area);
+    client->ClientToScreen(area);
+    CRect visible;
+    if (!visible.IntersectRect(window, area)) return TRUE;
+    CRect shown;
+    shown.IntersectRect(visible, inner);
+    return shown == visible;
+}
+
+void CRuzaMDIChildWnd::OnNcPaint() {
+    // A child that covers the MDI client (the MDI tabs' children) has its
+    // borders and caption outside it, where nothing of them shows.
+    if (IsNonClientHidden()) return;
+    if (IsLookCaption() && m_Impl.OnNcPaint()) return;
+    Default();
+}
+
+void CRuzaMDIChildWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
+    // The look's caption takes the place of the system's.
+    if (params != NULL && IsLookCaption() && (GetStyle() & WS_BORDER) == 0)
+        params->rgrc[0].top += ::GetSystemMetrics(SM_CYCAPTION);
+    Default();
+}
+
+LRESULT CRuzaMDIChildWnd::OnNcHitTest(CPoint point) {
+    const UINT hit = m_Impl.OnNcHitTest(point);
+    return hit != 0 ? (LRESULT)hit : Default();
+}
+
+void CRuzaMDIChildWnd::OnNcMouseMove(UINT hit, CPoint point) {
+    m_Impl.OnNcMouseMove(hit, point);
+    Default();
+}
+
+void CRuzaMDIChildWnd::OnMouseMove(UINT flags, CPoint point) {
+    m_Impl.OnMouseMove(flags, point);
+    Default();
+}
+
+void CRuzaMDIChildWnd::OnLButtonDown(UINT flags, CPoint point) {
+    m_Impl.OnLButtonDown(flags, point);
+    Default();
+}
+
+void CRuzaMDIChildWnd::OnLButtonUp(UINT flags, CPoint point) {
+    m_Impl.OnLButtonUp(flags, point);
+    Default();
+}
+
+void CRuzaMDIChildWnd::OnNcRButtonUp(UINT hit, CPoint point) {
+    if (hit == HTCAPTION && !IsZoomed() && m_pTabbedControlBar != NULL &&
+        CRuzaWindowGuard::HasLiveWindow(m_pTabbedControlBar)) {
+        m_pTabbedControlBar->OnShowPositionMenu(point);
+        return;
+    }
+    Default();
+}
+
+void CRuzaMDIChildWnd::OnShowWindow(BOOL show, UINT) {
+    Default();
+    if (!show || !IsLookCaption() || (GetStyle() & WS_BORDER) != 0 || GetActiveDocument() != NULL) return;
+    // One pixel wider and back: the frame is computed again.
+    CRect window;
+    GetWindowRect(window);
+    SetWindowPos(NULL, 0, 0, window.Width() + 1, window.Height(), SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    SetWindowPos(NULL, 0, 0, window.Width(), window.Height(), SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+void CRuzaMDIChildWnd::OnSysCommand(UINT command, LPARAM) {
+    // Alt+Space opens no menu on a child that has none.
+    if ((command & 0xFFF0) == SC_KEYMENU && (GetSystemMenu(FALSE) == NULL || (GetStyle() & WS_SYSMENU) == 0)) return;
+    Default();
+}
+
+LRESULT CRuzaMDIChildWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI);
+    return 0;
+}
+
+LRESULT CRuzaMDIChildWnd::OnChangeVisualManager(WPARAM wParam, LPARAM lParam) {
+    if (!InTabbedGroups()) {
+        const CRuzaWindowGuard guard(this);
+        m_Impl.OnChangeVisualManager();
+        if (!guard.IsAlive()) return 0;
+        CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
+        if (m_Impl.IsOwnerDrawCaption() && !manager->IsDwmCompositionEnabled())
+            manager->OnNcActivate(this, m_pMDIFrame != NULL && m_pMDIFrame->MDIGetActive() == this);
+        if (!guard.IsAlive()) return 0;
+    }
+    if (CView* view = GetActiveView()) view->SendMessage(RUZA_CHANGEVISUALMANAGER, wParam, lParam);
+    return 0;
+}
+
+// ---------------------------------------------------------------- platform operations
+void CRuzaMDIChildWnd::ActivateFrame(int nCmdShow) {
+    CWnd* client = GetParent();
+    if (!CRuzaMDIFrameWnd::m_bDisableSetRedraw && client != NULL) {
+        client->SetRedraw(FALSE);
+        const HWND clientHwnd = client->m_hWnd;
+        CMDIChildWnd::ActivateFrame(nCmdShow);
+        if (::IsWindow(clientHwnd)) {
+            ::SendMessage(clientHwnd, WM_SETREDRAW, TRUE, 0);
+            ::RedrawWindow(clientHwnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
+        return;
+    }
+    if ((GetStyle() & WS_SYSMENU) == 0) nCmdShow = InTabbedGroups() ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED;
+    CMDIChildWnd::ActivateFrame(nCmdShow);
+}
+
+void CRuzaMDIChildWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
+    if (auto* main = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, AfxGetMainWnd()))
+        main->SetPrintPreviewChild(bPreview ? this : NULL);
+    m_dockManager.SetPrintPreviewMode(bPreview, pState);
+    const CRuzaWindowGuard guard(this);
+    CMDIChildWnd::OnSetPreviewMode(bPreview, pState);
+    if (!guard.IsAlive()) return;
+    AdjustDockingLayout(NULL);
+    RecalcLayout(TRUE);
+}
+
+void CRuzaMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+    const BOOL repaint = m_Impl.IsOwnerDrawCaption() && IsWindowVisible() && !IsZoomed();
+    CString before;
+    if (repaint) GetWindowText(before);
+    CMDIChildWnd::OnUpdateFrameTitle(bAddToTitle);
+    if (repaint) {
+        CString after;
+        GetWindowText(after);
+        if (after != before) SendMessage(WM_NCPAINT);
+    }
+    if (CRuzaMainClientAreaWnd* client = ClientArea()) client->UpdateTabs(FALSE);
 }
 
 void CRuzaMDIChildWnd::OnDestroy() {
     UnregisterTaskbarTab(TRUE);
+    EndFramePreview();
     // A tabbed document's bar goes back to its frame, hidden, unless the
     // frame closes.
     if (m_pTabbedControlBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pTabbedControlBar) &&
@@ -259,6 +534,14 @@ void CRuzaMDIChildWnd::OnDestroy() {
         m_pMDIFrame->m_dockManager.AddHiddenMDITabbedBar(m_pTabbedControlBar);
     }
     m_pTabbedControlBar = NULL;
+    CRuzaFrameImpl::RemoveFrame(this);
+    // The floating bars of the child go with it.
+    CArray<HWND, HWND> floating;
+    for (POSITION pos = m_dockManager.GetMiniFrames().GetHeadPosition(); pos != NULL;)
+        if (auto* mini = DYNAMIC_DOWNCAST(CWnd, m_dockManager.GetMiniFrames().GetNext(pos)))
+            floating.Add(mini->GetSafeHwnd());
+    for (int i = 0; i < floating.GetSize(); ++i)
+        if (::IsWindow(floating[i])) ::DestroyWindow(floating[i]);
     // Collected first: a window destroyed may take others with it.
     CArray<HWND, HWND> children;
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT))
@@ -301,12 +584,16 @@ LRESULT CRuzaMDIChildWnd::OnMDIActivateMsg(WPARAM wParam, LPARAM lParam) {
     }
     if (guard.IsAlive() && (!IsRegisteredWithTaskbarTabs() || (activate && !IsTaskbarTabsSupportEnabled())))
         SetTaskbarThumbnailClipRect(CRect(0, 0, 0, 0));
+    // A child left while its preview runs ends the preview.
+    if (guard.IsAlive() && !activate && m_dockManager.IsPrintPreviewMode())
+        PostMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
     return 0;
 }
 
 LRESULT CRuzaMDIChildWnd::OnSetTextMsg(WPARAM, LPARAM lParam) {
     const LRESULT result = Default();
     if (CRuzaMainClientAreaWnd* client = ClientArea()) client->UpdateTabs(TRUE);
+    m_Impl.OnSetText((LPCTSTR)lParam);
     if (IsRegisteredWithTaskbarTabs()) {
         const CString text = lParam != 0 ? CString((LPCTSTR)lParam) : CString();
         CString tab = text;
@@ -373,6 +660,9 @@ void CRuzaMDIChildWnd::OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruc
 }
 
 BOOL CRuzaMDIChildWnd::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= 0x109 && m_pMDIFrame != NULL &&
+        CRuzaPopupMenu::GetActiveMenu() != NULL)
+        return FALSE;
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_pRelatedTabGroup != NULL &&
         CRuzaWindowGuard::HasLiveWindow(m_pRelatedTabGroup) && ::GetCapture() == m_pRelatedTabGroup->GetSafeHwnd()) {
         m_pRelatedTabGroup->PostMessage(WM_CANCELMODE);

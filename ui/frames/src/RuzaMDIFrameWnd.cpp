@@ -180,6 +180,11 @@ void CRuzaMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
 // ---- dock53: the closing flag
 void CRuzaMDIFrameWnd::OnClose() {
     // ---- preview61: closing a frame that shows a preview ends the preview
+    if (CWnd* child = m_pPrintPreviewChild) {
+        m_pPrintPreviewChild = NULL;
+        if (CRuzaWindowGuard::HasLiveWindow(child)) child->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        return;
+    }
     if (CView* view = GetActiveView(); view != NULL && view->IsKindOf(RUNTIME_CLASS(CPreviewView))) {
         view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
         return;

@@ -24,6 +24,11 @@ class CDialogBar : public CControlBar {
     DECLARE_DYNAMIC(CDialogBar)
 public:
     CDialogBar() = default;
+    // The bar from a dialog template (with its controls) at the frame's
+    // edge that nStyle's CBRS_ bits name; the template's size becomes
+    // m_sizeDefault. FALSE when the template is missing or the window
+    // cannot be made.
+    BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
     // m_sizeDefault, stretched along the frame's edge when asked.
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     // The bar's child controls follow pTarget's update handlers.

@@ -101,3 +101,9 @@ protected:
 };
 
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Makes pWnd's window a child of pParentWnd from a dialog template of the
+// resources, its controls included; the template's popup, caption and
+// frame styles are dropped and the window is left hidden. NULL when the
+// template is missing or too short, or the window cannot be made.
+HWND AfxCreateChildFromTemplate(CWnd* pWnd, LPCTSTR lpszTemplateName, CWnd* pParentWnd);

@@ -90,3 +90,8 @@ private:
 // place. FALSE, with the frame as before, when the view does not prepare its
 // printing, a preview already runs on pState or a window cannot be made.
 BOOL AfxDoPrintPreview(CView* pPrintView, CRuntimeClass* pPreviewViewClass, CPrintPreviewState* pState);
+// The same with the dialog bar made from the dialog template nIDTemplate
+// (its size the bar's default size; 0: the empty bar above). FALSE, with the
+// frame as before, also when the template is missing.
+BOOL AfxDoPrintPreview(UINT nIDTemplate, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                       CPrintPreviewState* pState);

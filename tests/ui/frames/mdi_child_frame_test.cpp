@@ -1,0 +1,214 @@
+// The MDI child's own frame under a look that draws captions: the caption
+// painted by the look only where the child shows one of its own (not
+// zoomed, not in tabbed groups), its caption buttons through real mouse
+// input, the caption room of a child without a system border, the buttons
+// following a resize and the show command of a child without a system menu.
+#include "../controls/ControlsTestSupport.h"
+
+#include "afx/mdi.h"
+#include "ui/docking/RuzaFrameCaptionButton.h"
+#include "ui/frames/RuzaFrameImpl.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/frames/RuzaMDITabOptions.h"
+#include "ui/frames/RuzaMainClientAreaWnd.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
+#include <map>
+
+namespace {
+
+constexpr COLORREF kChildCaption = RGB(0, 0, 210);
+constexpr COLORREF kChildCaptionButton = RGB(0, 170, 0);
+constexpr COLORREF kChildCaptionHot = RGB(240, 190, 0);
+
+// Paints the caption and buttons of the layer's MDI children in tag
+// colours and counts the paints of each window.
+class CChildCaptionLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CChildCaptionLook)
+public:
+    static std::map<HWND, int> paints;
+    BOOL IsOwnerDrawCaption() override { return TRUE; }
+    CSize GetNcCaptionButtonSize(BOOL) override { return CSize(20, 16); }
+    BOOL OnNcPaint(CWnd* wnd, const CObList& buttons, CRect) override {
+        auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, wnd);
+        if (child == NULL) return FALSE;
+        ++paints[wnd->GetSafeHwnd()];
+        CWindowDC dc(wnd);
+        dc.FillSolidRect(child->m_Impl.GetCaptionRect(), kChildCaption);
+        for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
+            auto* button = static_cast<CRuzaFrameCaptionButton*>(buttons.GetNext(pos));
+            dc.FillSolidRect(button->GetRect(), button->IsHighlighted() ? kChildCaptionHot : kChildCaptionButton);
+        }
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CChildCaptionLook, CRuzaVisualManager)
+std::map<HWND, int> CChildCaptionLook::paints;
+
+class MDIChildFrame : public ctltest::ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        CChildCaptionLook::paints.clear();
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CChildCaptionLook));
+        frame = new CRuzaMDIFrameWnd;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
+        hwnd = frame->GetSafeHwnd();
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        if (::IsWindow(hwnd)) frame->DestroyWindow();
+        ctltest::Pump();
+        ControlsTest::TearDown();
+    }
+    CRuzaMDIChildWnd* Open(DWORD style, CRect rect = CRect(10, 10, 310, 210)) {
+        auto* child = new CRuzaMDIChildWnd;
+        EXPECT_TRUE(child->Create(NULL, _T("doc"), WS_CHILD | WS_VISIBLE | style, rect, frame));
+        ctltest::Pump();
+        return child;
+    }
+    static CRect ButtonRect(CRuzaMDIChildWnd* child, UINT hit) {
+        for (POSITION pos = child->m_Impl.GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
+            auto* button = static_cast<CRuzaFrameCaptionButton*>(child->m_Impl.GetCaptionButtons().GetNext(pos));
+            if (button->GetHit() == hit) return button->GetRect();
+        }
+        return CRect();
+    }
+    static CPoint ToScreen(CWnd* wnd, CPoint windowPoint) {
+        CRect window;
+        wnd->GetWindowRect(window);
+        return windowPoint + window.TopLeft();
+    }
+    static void MoveTo(CPoint screen) {
+        TavMouseInput(MOUSEEVENTF_MOVE, screen.x, screen.y);
+        ctltest::Pump();
+    }
+    static void Click() {
+        TavAdvanceClock(1000);
+        TavMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0);
+        ctltest::Pump();
+        TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+        ctltest::Pump();
+    }
+
+    CRuzaMDIFrameWnd* frame = nullptr;
+    HWND hwnd = NULL;
+};
+
+}  // namespace
+
+TEST_F(MDIChildFrame, TheLookPaintsTheCaptionOnlyWhereTheChildShowsItsOwn) {
+    struct Case {
+        const char* what;
+        bool maximized;
+        bool groups;
+        bool covering;
+        bool painted;
+    } cases[] = {
+        {"a normal child", false, false, false, true},
+        {"a maximized child", true, false, false, false},
+        {"a child in tabbed groups", false, true, false, false},
+        // Without its system menu (as under MDI tabs) the child covers the
+        // client: its borders and caption lie outside it.
+        {"a child covering the client", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        if (c.groups) frame->m_wndClientArea.EnableMDITabbedGroups(TRUE, CRuzaMDITabOptions());
+        CRuzaMDIChildWnd* child = Open(WS_OVERLAPPEDWINDOW);
+        if (c.maximized) child->MDIMaximize();
+        if (c.covering) child->ModifyStyle(WS_SYSMENU, 0);
+        ctltest::Pump();
+        CChildCaptionLook::paints.clear();
+        child->SendMessage(WM_NCPAINT, 1);
+        EXPECT_EQ(CChildCaptionLook::paints[child->GetSafeHwnd()] > 0, c.painted) << c.what;
+        if (c.painted) {
+            const CRect caption = child->m_Impl.GetCaptionRect();
+            const CPoint p = ToScreen(child, CPoint(caption.left + 30, caption.CenterPoint().y));
+            EXPECT_EQ(TavGetScreenPixel(p.x, p.y), kChildCaption) << c.what;
+        }
+        child->MDIDestroy();
+        if (c.groups) frame->m_wndClientArea.EnableMDITabbedGroups(FALSE, CRuzaMDITabOptions());
+        ctltest::Pump();
+    }
+}
+
+TEST_F(MDIChildFrame, TheCaptionButtonsTrackTheMouseAndMaximizeOrCloseTheChild) {
+    CRuzaMDIChildWnd* child = Open(WS_OVERLAPPEDWINDOW);
+    const HWND childHwnd = child->GetSafeHwnd();
+    ASSERT_FALSE(ButtonRect(child, CRuzaFrameImpl::kHitClose).IsRectEmpty());
+    const CPoint maximize = ToScreen(child, ButtonRect(child, CRuzaFrameImpl::kHitMaximize).CenterPoint());
+    EXPECT_EQ(child->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(maximize.x, maximize.y)),
+              (LRESULT)CRuzaFrameImpl::kHitMaximize);
+    MoveTo(maximize);
+    EXPECT_EQ(child->m_Impl.GetHotCaptionButton(), CRuzaFrameImpl::kHitMaximize);
+    EXPECT_EQ(TavGetScreenPixel(maximize.x, maximize.y), kChildCaptionHot);
+    Click();
+    EXPECT_TRUE(child->IsZoomed());
+    child->MDIRestore();
+    ctltest::Pump();
+    ASSERT_FALSE(child->IsZoomed());
+    MoveTo(ToScreen(child, ButtonRect(child, CRuzaFrameImpl::kHitClose).CenterPoint()));
+    EXPECT_EQ(child->m_Impl.GetHotCaptionButton(), CRuzaFrameImpl::kHitClose);
+    Click();
+    EXPECT_FALSE(::IsWindow(childHwnd));
+}
+
+// A resized child lays its caption buttons out again at its caption's
+// right edge.
+TEST_F(MDIChildFrame, TheCaptionButtonsFollowAResize) {
+    CRuzaMDIChildWnd* child = Open(WS_OVERLAPPEDWINDOW);
+    for (int width : {420, 250}) {
+        child->SetWindowPos(NULL, 0, 0, width, 200, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+        ctltest::Pump();
+        EXPECT_EQ(ButtonRect(child, CRuzaFrameImpl::kHitClose).right, child->m_Impl.GetCaptionRect().right) << width;
+    }
+}
+
+// A child whose system border goes has no caption of the system's: the
+// look's caption takes room at its top.
+TEST_F(MDIChildFrame, AChildWithoutBorderGetsRoomForTheLooksCaption) {
+    auto topInset = [](CWnd* wnd) {
+        CRect window, client;
+        wnd->GetWindowRect(window);
+        wnd->GetClientRect(client);
+        wnd->ClientToScreen(client);
+        return client.top - window.top;
+    };
+    auto systemTop = [](CWnd* wnd) {
+        RECT rect = {0, 0, 0, 0};
+        ::AdjustWindowRectEx(&rect, (DWORD)wnd->GetStyle(), FALSE, (DWORD)wnd->GetExStyle());
+        return (int)-rect.top;
+    };
+    CRuzaMDIChildWnd* bordered = Open(WS_OVERLAPPEDWINDOW);
+    CRuzaMDIChildWnd* borderless = Open(WS_OVERLAPPEDWINDOW);
+    borderless->ModifyStyle(WS_BORDER, 0, SWP_FRAMECHANGED);
+    ctltest::Pump();
+    EXPECT_EQ(topInset(borderless), systemTop(borderless) + ::GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(topInset(bordered), systemTop(bordered)) << "the system's own caption is painted over, not doubled";
+}
+
+TEST_F(MDIChildFrame, AChildWithoutSystemMenuIsActivatedMaximizedExceptInTabbedGroups) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool groups;
+        bool zoomed;
+    } cases[] = {
+        {"with a system menu", WS_OVERLAPPEDWINDOW, false, false},
+        {"without one", WS_CAPTION | WS_THICKFRAME, false, true},
+        {"without one in tabbed groups", WS_CAPTION | WS_THICKFRAME, true, false},
+    };
+    for (const Case& c : cases) {
+        if (c.groups) frame->m_wndClientArea.EnableMDITabbedGroups(TRUE, CRuzaMDITabOptions());
+        CRuzaMDIChildWnd* child = Open(WS_OVERLAPPEDWINDOW);
+        // The MDI client gives every child a system menu: taken away here.
+        child->ModifyStyle(WS_OVERLAPPEDWINDOW & ~c.style, 0);
+        child->ActivateFrame();
+        ctltest::Pump();
+        EXPECT_EQ(child->IsZoomed() != FALSE, c.zoomed) << c.what;
+        child->MDIDestroy();
+        if (c.groups) frame->m_wndClientArea.EnableMDITabbedGroups(FALSE, CRuzaMDITabOptions());
+        ctltest::Pump();
+    }
+}
