@@ -26,7 +26,10 @@ END_MESSAGE_MAP()
 
 CPreviewView::CPreviewView() = default;
 
-CPreviewView::~CPreviewView() { delete m_pPreviewInfo; }
+CPreviewView::~CPreviewView() {
+    delete m_pPreviewDC;
+    delete m_pPreviewInfo;
+}
 
 int CPreviewView::OnCreate(LPCREATESTRUCT lpcs) {
     if (CScrollView::OnCreate(lpcs) == -1) return -1;
@@ -176,7 +179,7 @@ void CPreviewView::ClosePreview() {
         }
     }
     if (m_pPrintView != nullptr && ::IsWindow(m_pPrintView->GetSafeHwnd()) && m_pPreviewInfo != nullptr)
-        m_pPrintView->OnEndPrinting(nullptr, m_pPreviewInfo);
+        m_pPrintView->OnEndPrinting(m_pPreviewDC, m_pPreviewInfo);
     DestroyWindow();
     if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) frame->RecalcLayout();
 }
@@ -276,6 +279,16 @@ BOOL AfxDoPrintPreview(UINT nIDTemplate, CView* pPrintView, CRuntimeClass* pPrev
         frame->OnSetPreviewMode(FALSE, pState);
         frame->RecalcLayout();
         return FALSE;
+    }
+    // The printing view begins printing on a DC of the screen's kind that
+    // the preview keeps, and ends on it when the preview closes.
+    auto* dc = new CDC;
+    if (dc->CreateCompatibleDC(nullptr)) {
+        dc->m_bPrinting = TRUE;
+        view->m_pPreviewDC = dc;
+        pPrintView->OnBeginPrinting(dc, info);
+    } else {
+        delete dc;
     }
     frame->SetActiveView(view);
     frame->RecalcLayout();

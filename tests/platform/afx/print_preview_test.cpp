@@ -17,14 +17,24 @@ public:
     BOOL bRefuse = FALSE;
     std::vector<UINT> printed;
     int nEnd = 0;
+    int nBegin = 0;
+    CDC* pBeginDC = nullptr;
+    CDC* pEndDC = nullptr;
     void OnDraw(CDC*) override {}
+    void OnBeginPrinting(CDC* pDC, CPrintInfo*) override {
+        ++nBegin;
+        pBeginDC = pDC;
+    }
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
         if (bRefuse) return FALSE;
         pInfo->SetMaxPage(nPages);
         return DoPreparePrinting(pInfo);
     }
     void OnPrint(CDC*, CPrintInfo* pInfo) override { printed.push_back(pInfo->m_nCurPage); }
-    void OnEndPrinting(CDC*, CPrintInfo*) override { ++nEnd; }
+    void OnEndPrinting(CDC* pDC, CPrintInfo*) override {
+        ++nEnd;
+        pEndDC = pDC;
+    }
 };
 
 class CPreviewPlainBar : public CControlBar {
@@ -91,6 +101,10 @@ TEST_F(PrintPreview, TakesTheMainPanesPlaceAndGivesItBack) {
     EXPECT_FALSE(view->IsWindowVisible());
     EXPECT_FALSE(bar.IsWindowVisible());
     EXPECT_TRUE(status.IsWindowVisible());  // it shows the page numbers
+    // Printing begins once, on a printing DC the preview keeps to the end.
+    EXPECT_EQ(view->nBegin, 1);
+    ASSERT_NE(view->pBeginDC, nullptr);
+    EXPECT_TRUE(view->pBeginDC->IsPrinting());
     ASSERT_NE(preview->m_pToolBar, nullptr);
     EXPECT_EQ(frame->GetDlgItem(AFX_IDW_PREVIEW_BAR), preview->m_pToolBar);
     // The preview view lies below the dialog bar.
@@ -108,6 +122,7 @@ TEST_F(PrintPreview, TakesTheMainPanesPlaceAndGivesItBack) {
     EXPECT_TRUE(bar.IsWindowVisible());
     EXPECT_EQ(frame->GetDlgItem(AFX_IDW_PREVIEW_BAR), nullptr);
     EXPECT_EQ(view->nEnd, 1);
+    EXPECT_EQ(view->pEndDC, view->pBeginDC);
     EXPECT_FALSE(state.bActive);
 }
 

@@ -81,7 +81,8 @@ BOOL CRuzaFrameImpl::FitPlacement(const CRect& saved, int showCmd, const CRect& 
 void CRuzaFrameImpl::RestorePosition(CREATESTRUCT& cs) {
     CRuzaAppWorkspace* workspace = GetAppWorkspace();
     if (workspace == NULL || cs.hInstance == NULL) return;
-    CRect saved(cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy);
+    // CW_USEDEFAULT is INT_MIN: the sum is taken wide and clamped.
+    CRect saved(cs.x, cs.y, RuzaFrameImplClampInt((int64_t)cs.x + cs.cx), RuzaFrameImplClampInt((int64_t)cs.y + cs.cy));
     int flags = 0;
     int showCmd = SW_SHOWNORMAL;
     if (!workspace->LoadWindowPlacement(saved, flags, showCmd)) return;

@@ -56,6 +56,7 @@ public:
     CView* m_pPrintView = nullptr;       // the view whose pages are shown
     CPrintPreviewState* m_pPreviewState = nullptr;
     CPrintInfo* m_pPreviewInfo = nullptr;  // owned
+    CDC* m_pPreviewDC = nullptr;  // owned: the DC the printing view began printing on
     UINT m_nCurrentPage = 1;
     UINT m_nPages = 1;         // pages shown side by side (1 or 2)
     UINT m_nZoomOutPages = 1;  // the count to go back to when zooming out
