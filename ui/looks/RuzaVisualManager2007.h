@@ -378,6 +378,13 @@ public:
     static constexpr int kMaxStyleType = 1000;
 
 protected:
+    // The ribbon caption's steps both Office looks share: the frame's small
+    // icon at the caption's left (moved down by dy), the text rectangle
+    // starting after it; the title and document in the caption font.
+    void DrawRibbonCaptionIcon(CDC* pDC, CWnd* frame, const CRect& rectCaption, int dy, BOOL glass, CRect& rectText);
+    void DrawRibbonCaptionTitle(CDC* pDC, CWnd* frame, CRect rectText, BOOL active, BOOL rtl, BOOL center,
+                                BOOL glass);
+
     // The load's reading of the style text once the resource was found:
     // the STYLE element's sections, the style-loaded flag from the result.
     void LoadStyleText(CRuzaTagManager& reader);

@@ -20,6 +20,8 @@
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 
+#include <algorithm>
+
 CRuzaRibbonContextColorSet* CRuzaVisualManager2007::ContextColorSet(int color) {
     // A colour outside 1 to 7 is no context colour.
     if (color < 1 || color > kContextColors) return NULL;
@@ -379,31 +381,35 @@ void CRuzaVisualManager2007::OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, 
                                 m_penBottomLine, white, FALSE);
         }
     }
-    if (drawIcon) {
-        BOOL destroy = FALSE;
-        HICON icon = GetGlobalUtils().GetWindowSmallIcon(frame, &destroy, FALSE);
-        if (icon != NULL) {
-            const CSize size(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
-            const int x = rectCaption.left + 2;
-            int y = rectCaption.top + (rectCaption.Height() - size.cy) / 2;
-            if (y < rectCaption.top) y = rectCaption.top;
-            const CRect rectIcon(CPoint(x, y), size);
-            if (!glass)
-                ::DrawIconEx(pDC->GetSafeHdc(), x, y, icon, size.cx, size.cy, 0, NULL, DI_NORMAL);
-            else
-                GetGlobalData().DrawIconOnGlass(m_hThemeWindow, pDC, icon, rectIcon);
-            if (rectText.left < x + size.cx + 4) rectText.left = x + size.cx + 4;
-            if (destroy) ::DestroyIcon(icon);
-        }
-    }
+    if (drawIcon) DrawRibbonCaptionIcon(pDC, frame, rectCaption, 0, glass, rectText);
+    DrawRibbonCaptionTitle(pDC, frame, rectText, active, rtl, m_bNcTextCenter && !scenic, glass);
+}
+
+void CRuzaVisualManager2007::DrawRibbonCaptionIcon(CDC* pDC, CWnd* frame, const CRect& rectCaption, int dy,
+                                                   BOOL glass, CRect& rectText) {
+    BOOL destroy = FALSE;
+    HICON icon = GetGlobalUtils().GetWindowSmallIcon(frame, &destroy, FALSE);
+    if (icon == NULL) return;
+    const CSize size(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
+    const int x = rectCaption.left + 2;
+    const int y = std::max(rectCaption.top, rectCaption.top + (rectCaption.Height() - size.cy) / 2) + dy;
+    const CRect rectIcon(CPoint(x, y), size);
+    if (!glass)
+        ::DrawIconEx(pDC->GetSafeHdc(), x, y, icon, size.cx, size.cy, 0, NULL, DI_NORMAL);
+    else
+        GetGlobalData().DrawIconOnGlass(m_hThemeWindow, pDC, icon, rectIcon);
+    if (rectText.left < x + size.cx + 4) rectText.left = x + size.cx + 4;
+    if (destroy) ::DestroyIcon(icon);
+}
+
+void CRuzaVisualManager2007::DrawRibbonCaptionTitle(CDC* pDC, CWnd* frame, CRect rectText, BOOL active,
+                                                    BOOL rtl, BOOL center, BOOL glass) {
     CString title, document;
     BOOL prefix = FALSE;
     SplitCaptionTitle(frame, title, document, prefix);
     CFont* previous = pDC->SelectObject(GetNcCaptionTextFont());
     const BOOL white = frame->IsZoomed() && !GetGlobalData().isWindows7OrLater;
     const COLORREF clrText = white ? RGB(255, 255, 255) : (COLORREF)-1;
-    const int glow = white ? 0 : 10;
-    DrawNcCaptionText(pDC, rectText, title, document, prefix, active, rtl, m_bNcTextCenter && !scenic, glass, glow,
-                      clrText);
+    DrawNcCaptionText(pDC, rectText, title, document, prefix, active, rtl, center, glass, white ? 0 : 10, clrText);
     pDC->SelectObject(previous);
 }

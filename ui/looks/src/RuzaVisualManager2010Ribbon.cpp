@@ -444,29 +444,8 @@ void CRuzaVisualManager2010::OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, 
         m_ctrlRibbonCaptionQA.Draw(pDC, back, image);
     }
     if (drawIcon) {
-        BOOL destroy = FALSE;
-        HICON icon = GetGlobalUtils().GetWindowSmallIcon(frame, &destroy, FALSE);
-        if (icon != NULL) {
-            const CSize size(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
-            const int x = rectCaption.left + 2;
-            int y = std::max(rectCaption.top, rectCaption.top + (rectCaption.Height() - size.cy) / 2);
-            if (GetGlobalData().DwmIsCompositionEnabled() && IsDwmCompositionEnabled()) y += 2;
-            const CRect rectIcon(CPoint(x, y), size);
-            if (!glass)
-                ::DrawIconEx(pDC->GetSafeHdc(), x, y, icon, size.cx, size.cy, 0, NULL, DI_NORMAL);
-            else
-                GetGlobalData().DrawIconOnGlass(m_hThemeWindow, pDC, icon, rectIcon);
-            if (rectText.left < x + size.cx + 4) rectText.left = x + size.cx + 4;
-            if (destroy) ::DestroyIcon(icon);
-        }
+        const int dy = GetGlobalData().DwmIsCompositionEnabled() && IsDwmCompositionEnabled() ? 2 : 0;
+        DrawRibbonCaptionIcon(pDC, frame, rectCaption, dy, glass, rectText);
     }
-    CString title, document;
-    BOOL prefix = FALSE;
-    SplitCaptionTitle(frame, title, document, prefix);
-    CFont* previous = pDC->SelectObject(GetNcCaptionTextFont());
-    const BOOL white = frame->IsZoomed() && !GetGlobalData().isWindows7OrLater;
-    const COLORREF clrText = white ? RGB(255, 255, 255) : (COLORREF)-1;
-    DrawNcCaptionText(pDC, rectText, title, document, prefix, active, rtl, m_bNcTextCenter, glass, white ? 0 : 10,
-                      clrText);
-    pDC->SelectObject(previous);
+    DrawRibbonCaptionTitle(pDC, frame, rectText, active, rtl, m_bNcTextCenter, glass);
 }

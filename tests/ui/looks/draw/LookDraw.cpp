@@ -74,4 +74,15 @@ LookProbe* LookDrawTest::Load(int style) {
     return look;
 }
 
+LookProbe2010* LookDrawTest::Load2010(int style) {
+    CRuzaVisualManager2010::CleanStyle();
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+    CRuzaVisualManager::GetInstance();
+    CRuzaVisualManager2010::SetStyle(style);
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(LookProbe2010));
+    auto* probe = static_cast<LookProbe2010*>(CRuzaVisualManager::GetInstance());
+    EXPECT_TRUE(probe->IsStyleLoaded());
+    return probe;
+}
+
 }  // namespace looksdraw

@@ -59,6 +59,7 @@ inline void ExpectSameDrawings(const std::vector<vmtest::NamedOperation>& mine,
 }
 
 using lookstest::LookProbe;
+using lookstest::LookProbe2010;
 
 // A member of the look by its place in a style text; fails the test when
 // the path names another kind.
@@ -90,6 +91,8 @@ protected:
     void TearDown() override;
     // 0 blue, 1 black, 2 aqua, 3 silver.
     LookProbe* Load(int style = 0);
+    // The 2010 look's probe with a style of ours: 0 blue, 1 silver, 2 black.
+    LookProbe2010* Load2010(int style);
 
     LookProbe* look = nullptr;
     int m_savedBits = 32;

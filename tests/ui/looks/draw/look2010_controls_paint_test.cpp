@@ -38,12 +38,7 @@ class Look2010ControlsDrawTest : public LookDrawTest {
 protected:
     void SetUp() override {
         LookDrawTest::SetUp();
-        CRuzaVisualManager2010::CleanStyle();
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
-        CRuzaVisualManager::GetInstance();
-        CRuzaVisualManager2010::SetStyle(1);
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(LookProbe2010));
-        look = static_cast<LookProbe2010*>(CRuzaVisualManager::GetInstance());
+        look = Load2010(1);
         ASSERT_TRUE(look->IsStyleLoaded());
         MakeSolidStrip(Strip("RIBBON/BACKSTAGE/SEPARATOR_HORZ"), {RGB(9, 8, 7)}, 16, 1);
         MakeSolidStrip(Strip("RIBBON/BACKSTAGE/SEPARATOR_VERT"), {RGB(7, 8, 9)}, 1, 16);

@@ -55,12 +55,7 @@ class Look2010RibbonDrawTest : public LookDrawTest {
 protected:
     void SetUp() override {
         LookDrawTest::SetUp();
-        CRuzaVisualManager2010::CleanStyle();
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
-        CRuzaVisualManager::GetInstance();
-        CRuzaVisualManager2010::SetStyle(0);
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(LookProbe2010));
-        look = static_cast<LookProbe2010*>(CRuzaVisualManager::GetInstance());
+        look = Load2010(0);
         ASSERT_TRUE(look->IsStyleLoaded());
 
         category = new CRuzaRibbonCategory(&bar, L"Home");
