@@ -6,7 +6,6 @@
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaPlannerView.h"
-#include "ui/grid/RuzaVariantHelpers.h"
 
 #include <algorithm>
 #include <vector>
