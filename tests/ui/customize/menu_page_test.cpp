@@ -98,6 +98,17 @@ protected:
         Item(id)->GetClientRect(rect);
         ctltest::Click(*Item(id), rect.CenterPoint());
     }
+    // The user's edit (the last item leaves the bar), then the frame menu's
+    // reset, asked about the named menu and answered as set.
+    void EditAndReset(const std::wstring& name) {
+        menuBar.RemoveButton(menuBar.GetCount() - 1);
+        g_menuPageBoxes.clear();
+        ClickItem(IDC_RUZA_MENU_RESET_FRAME_MENU);
+        ASSERT_EQ(g_menuPageBoxes.size(), 1u);
+        EXPECT_EQ(g_menuPageBoxes[0].first,
+                  L"All your changes will be lost! Do you really want to reset the menu '" + name + L"'?");
+        EXPECT_EQ(g_menuPageBoxes[0].second, (UINT)(MB_YESNO | MB_ICONQUESTION));
+    }
     // Moves the combo box's choice down by keyboard.
     void ComboDown(int id) {
         Item(id)->SetFocus();
@@ -160,14 +171,7 @@ TEST_F(MenuPage, FrameMenuResetEditsTheFreshMenuAndDestroysOnlyWhatItReplaced) {
         CRuzaToolbarCustomize* sheet = OpenOnMenuPage();
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(page->GetEditedMenu(), before);
-        // The user's edit: the last item leaves the bar.
-        menuBar.RemoveButton(menuBar.GetCount() - 1);
-        g_menuPageBoxes.clear();
-        ClickItem(IDC_RUZA_MENU_RESET_FRAME_MENU);
-        ASSERT_EQ(g_menuPageBoxes.size(), 1u);
-        EXPECT_EQ(g_menuPageBoxes[0].first,
-                  L"All your changes will be lost! Do you really want to reset the menu 'Default Menu'?");
-        EXPECT_EQ(g_menuPageBoxes[0].second, (UINT)(MB_YESNO | MB_ICONQUESTION));
+        EditAndReset(L"Default Menu");
 
         const HMENU edited = page->GetEditedMenu();
         EXPECT_TRUE(::IsMenu(edited));
@@ -430,12 +434,7 @@ TEST_F(MenuPage, ATemplatesMenuIsShownEditedAndReset) {
 
     // Edited, then reset: a fresh copy of the resource becomes the
     // template's menu and the old one is destroyed.
-    menuBar.RemoveButton(menuBar.GetCount() - 1);
-    g_menuPageBoxes.clear();
-    ClickItem(IDC_RUZA_MENU_RESET_FRAME_MENU);
-    ASSERT_EQ(g_menuPageBoxes.size(), 1u);
-    EXPECT_EQ(g_menuPageBoxes[0].first,
-              L"All your changes will be lost! Do you really want to reset the menu 'Report sheet'?");
+    EditAndReset(L"Report sheet");
     const HMENU fresh = report->m_hMenuShared;
     EXPECT_NE(fresh, shared);
     EXPECT_TRUE(::IsMenu(fresh));
