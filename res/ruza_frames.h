@@ -2,4 +2,4 @@
 #pragma once
 
 #define IDS_RUZA_USER_TOOLBARS_LIMIT 16243  // formatted with the number of user toolbars allowed
-#define IDS_RUZA_RESET_TOOLBAR 16300
+#define IDS_RUZA_RESET_TOOLBAR_ENTRY 16300  // the reset entry of a toolbar's add-or-remove menu

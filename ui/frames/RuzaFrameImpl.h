@@ -12,6 +12,8 @@
 #include "core/types.h"
 #include "ui/frames/RuzaFullScreenImpl.h"
 
+#include <set>
+
 class CFrameWnd;
 class CWnd;
 class CRuzaDockManager;
@@ -110,6 +112,20 @@ public:
     // menu; a closing popup stops being the active menu.
     static BOOL OnShowPopupMenu(CRuzaPopupMenu* menu);
     static void OnClosePopupMenu(CRuzaPopupMenu* menu);
+    // The menu is a bar's entry under "Add or Remove Buttons" of a
+    // toolbar's customize menu.
+    static BOOL IsCustomizePane(const CRuzaPopupMenu* menu);
+    // Fills such a menu: the bar's buttons (checked while shown), what the
+    // frame kind adds (OnShowCustomizePane), a separator, the reset entry.
+    // FALSE, the menu left alone, without the bar its entry names.
+    BOOL ShowAddRemoveButtonsMenu(CRuzaPopupMenu* menu);
+    // The bar's default buttons it no longer shows, unchecked, each at its
+    // place in the default list.
+    void AddDefaultButtonsToCustomizePane(CRuzaPopupMenu* menu, UINT toolbarId);
+    // The frame kind's OnShowCustomizePane; FALSE for another frame.
+    static BOOL CallShowCustomizePane(CFrameWnd* frame, CRuzaPopupMenu* menu, UINT toolbarId);
+    // The implementation of a frame of the layer; NULL for another frame.
+    static CRuzaFrameImpl* FindImpl(CFrameWnd* frame);
     // The frame's menu bar: it takes the frame's menu (the frame's default
     // menu from now on), and the frame's own menu goes.
     void SetMenuBar(CRuzaMenuBar* bar);
@@ -250,6 +266,7 @@ private:
 public:
     // Members in their declared order.
     CObList m_listUserDefinedToolbars;  // CRuzaToolBar*, owned
+    std::set<UINT> m_setCustomizeCommands;  // the bar's commands in its add-or-remove menu
     CObList m_listTearOffToolbars;      // CWnd*, owned
     CString m_strControlBarRegEntry;
 

@@ -32,6 +32,12 @@ public:
         return FALSE;
     }
 
+    // A toolbar's add-or-remove menu is being filled: the bar's default
+    // buttons it no longer shows go in.
+    virtual BOOL OnShowCustomizePane(CRuzaPopupMenu* menu, UINT toolbarId) {
+        m_Impl.AddDefaultButtonsToCustomizePane(menu, toolbarId);
+        return TRUE;
+    }
     // Asked by toolbars for a tooltip of their own; FALSE: none.
     virtual BOOL GetToolbarButtonToolTipText(CRuzaToolbarButton*, CString&) { return FALSE; }
     // Docking bars may become tabbed documents.

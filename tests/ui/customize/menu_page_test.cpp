@@ -80,8 +80,9 @@ protected:
         ASSERT_TRUE(contextMenus->AddMenu(_T("Alpha"), IDR_CZ_MENUPAGE_ALPHA));
         ASSERT_TRUE(contextMenus->AddMenu(_T("Beta"), IDR_CZ_MENUPAGE_BETA));
     }
-    CRuzaToolbarCustomize* OpenOnMenuPage(UINT flags = RUZA_CUSTOMIZE_MENU_SHADOWS | RUZA_CUSTOMIZE_MENU_ANIMATIONS) {
-        auto* sheet = new CRuzaToolbarCustomize(frame, FALSE, flags, NULL);
+    CRuzaToolbarCustomize* OpenOnMenuPage(UINT flags = RUZA_CUSTOMIZE_MENU_SHADOWS | RUZA_CUSTOMIZE_MENU_ANIMATIONS,
+                                          BOOL autoSetFromMenus = FALSE) {
+        auto* sheet = new CRuzaToolbarCustomize(frame, autoSetFromMenus, flags, NULL);
         if (!sheet->Create()) {
             delete sheet;
             return NULL;
@@ -96,6 +97,17 @@ protected:
         CRect rect;
         Item(id)->GetClientRect(rect);
         ctltest::Click(*Item(id), rect.CenterPoint());
+    }
+    // The user's edit (the last item leaves the bar), then the frame menu's
+    // reset, asked about the named menu and answered as set.
+    void EditAndReset(const std::wstring& name) {
+        menuBar.RemoveButton(menuBar.GetCount() - 1);
+        g_menuPageBoxes.clear();
+        ClickItem(IDC_RUZA_MENU_RESET_FRAME_MENU);
+        ASSERT_EQ(g_menuPageBoxes.size(), 1u);
+        EXPECT_EQ(g_menuPageBoxes[0].first,
+                  L"All your changes will be lost! Do you really want to reset the menu '" + name + L"'?");
+        EXPECT_EQ(g_menuPageBoxes[0].second, (UINT)(MB_YESNO | MB_ICONQUESTION));
     }
     // Moves the combo box's choice down by keyboard.
     void ComboDown(int id) {
@@ -159,14 +171,7 @@ TEST_F(MenuPage, FrameMenuResetEditsTheFreshMenuAndDestroysOnlyWhatItReplaced) {
         CRuzaToolbarCustomize* sheet = OpenOnMenuPage();
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(page->GetEditedMenu(), before);
-        // The user's edit: the last item leaves the bar.
-        menuBar.RemoveButton(menuBar.GetCount() - 1);
-        g_menuPageBoxes.clear();
-        ClickItem(IDC_RUZA_MENU_RESET_FRAME_MENU);
-        ASSERT_EQ(g_menuPageBoxes.size(), 1u);
-        EXPECT_EQ(g_menuPageBoxes[0].first,
-                  L"All your changes will be lost! Do you really want to reset the menu 'Default Menu'?");
-        EXPECT_EQ(g_menuPageBoxes[0].second, (UINT)(MB_YESNO | MB_ICONQUESTION));
+        EditAndReset(L"Default Menu");
 
         const HMENU edited = page->GetEditedMenu();
         EXPECT_TRUE(::IsMenu(edited));
@@ -388,6 +393,81 @@ TEST_F(MenuPage, SystemAnimationShowsAsTheLastItem) {
     sheet->DestroyWindow();
     ctltest::Pump();
     EXPECT_EQ(CRuzaPopupMenu::m_AnimationType, CRuzaPopupMenu::SYSTEM_DEFAULT_ANIMATION);
+}
+
+// With the document templates listed: a template's shared menu is shown,
+// edited and reset on the menu bar; its description comes from the
+// template's strings; the bar shows the frame's menu again when the page
+// goes, and the menu bar's switch to a document selects its template.
+TEST_F(MenuPage, ATemplatesMenuIsShownEditedAndReset) {
+    CWinApp app;
+    if (AfxGetApp() != &app) GTEST_SKIP() << "the program has an application object of its own";
+    auto* report = new CMultiDocTemplate(IDR_CZ_MENUPAGE_REPORT, RUNTIME_CLASS(CDocument),
+                                         RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CView));
+    app.AddDocTemplate(report);
+    const HMENU shared = report->m_hMenuShared;
+    ASSERT_TRUE(::IsMenu(shared));
+
+    CRuzaToolbarCustomize* sheet = OpenOnMenuPage(RUZA_CUSTOMIZE_MENU_SHADOWS, TRUE);
+    ASSERT_NE(sheet, nullptr);
+    auto* frameMenus = static_cast<CComboBox*>(Item(IDC_RUZA_MENU_FRAME_MENUS));
+    ASSERT_EQ(frameMenus->GetCount(), 2);
+    const int reportItem = frameMenus->FindStringExact(-1, _T("Report sheet"));
+    ASSERT_GE(reportItem, 0);
+    EXPECT_EQ(frameMenus->GetItemDataPtr(reportItem), report);
+    CString text;
+    frameMenus->GetLBText(frameMenus->GetCurSel(), text);
+    EXPECT_STREQ(text, _T("Default Menu")) << "the bar shows the default menu";
+
+    // The template chosen: its menu on the bar, its file type described.
+    frameMenus->SetFocus();
+    frameMenus->SetCurSel(reportItem);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RUZA_MENU_FRAME_MENUS, CBN_SELCHANGE),
+                      (LPARAM)frameMenus->GetSafeHwnd());
+    EXPECT_EQ(page->GetEditedMenu(), shared);
+    EXPECT_EQ(menuBar.GetHMenu(), shared);
+    const std::vector<UINT> resourceItems = MenuPageCommandsOf(menuBar);
+    EXPECT_EQ(resourceItems.back(), (UINT)ID_CZ_ABOUT);
+    Item(IDC_RUZA_MENU_DESCRIPTION)->GetWindowText(text);
+    EXPECT_STREQ(text, _T("Repair report"));
+    EXPECT_EQ(page->GetCurrentMenu(), defaultMenu);
+
+    // Edited, then reset: a fresh copy of the resource becomes the
+    // template's menu and the old one is destroyed.
+    EditAndReset(L"Report sheet");
+    const HMENU fresh = report->m_hMenuShared;
+    EXPECT_NE(fresh, shared);
+    EXPECT_TRUE(::IsMenu(fresh));
+    EXPECT_FALSE(::IsMenu(shared));
+    EXPECT_EQ(menuBar.GetHMenu(), fresh);
+    EXPECT_EQ(page->GetEditedMenu(), fresh);
+    EXPECT_EQ(MenuPageCommandsOf(menuBar), resourceItems);
+    EXPECT_EQ(page->GetCurrentMenu(), defaultMenu) << "the frame's menu was not the one reset";
+
+    // A later edit is kept under the template's menu when the page goes,
+    // and the bar shows the frame's menu again.
+    menuBar.InsertButton(CRuzaToolbarButton(ID_CZ_OPEN, -1, _T("Open")));
+    const int edited = menuBar.GetCount();
+    sheet->DestroyWindow();
+    ctltest::Pump();
+    EXPECT_EQ(menuBar.GetHMenu(), defaultMenu);
+    ASSERT_TRUE(g_RuzaMenuHash.HasMenu(fresh));
+    ASSERT_TRUE(menuBar.CreateFromMenu(fresh, FALSE, FALSE));
+    EXPECT_EQ(menuBar.GetCount(), edited);
+    EXPECT_EQ(MenuPageCommandsOf(menuBar).back(), (UINT)ID_CZ_OPEN);
+    ASSERT_TRUE(menuBar.CreateFromMenu(defaultMenu, TRUE, FALSE));
+
+    // A document's template chosen from outside while the page is open.
+    sheet = OpenOnMenuPage(RUZA_CUSTOMIZE_MENU_SHADOWS, TRUE);
+    ASSERT_NE(sheet, nullptr);
+    frameMenus = static_cast<CComboBox*>(Item(IDC_RUZA_MENU_FRAME_MENUS));
+    EXPECT_FALSE(page->SelectDocTemplateMenu(&app, FALSE)) << "no such template listed";
+    EXPECT_TRUE(page->SelectDocTemplateMenu(report, FALSE));
+    EXPECT_EQ(frameMenus->GetItemDataPtr(frameMenus->GetCurSel()), report);
+    EXPECT_EQ(menuBar.GetHMenu(), fresh);
+    sheet->DestroyWindow();
+    ctltest::Pump();
+    g_RuzaMenuHash.RemoveMenu(fresh);
 }
 
 }  // namespace

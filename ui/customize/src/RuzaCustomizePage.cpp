@@ -6,6 +6,10 @@
 #include "ui/toolbars/RuzaCommandManager.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 IMPLEMENT_DYNCREATE(CRuzaCustomizePage, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CRuzaCustomizePage, CPropertyPage)
@@ -53,6 +57,7 @@ void CRuzaCustomizePage::OnCategorySelChange() {
 
     auto* list = static_cast<CObList*>(m_wndCategory.GetItemDataPtr(category));
     CRuzaCommandManager* commands = CRuzaCommandManager::GetInstance();
+    std::vector<std::pair<CString, CRuzaToolbarButton*>> rows;
     for (POSITION pos = list != NULL ? list->GetHeadPosition() : NULL; pos != NULL;) {
         auto* button = static_cast<CRuzaToolbarButton*>(list->GetNext(pos));
         button->m_bUserButton = button->m_nID != (UINT)-1 && commands->GetCmdImage(button->m_nID, FALSE) == -1;
@@ -61,24 +66,16 @@ void CRuzaCustomizePage::OnCategorySelChange() {
         if (!button->m_strTextCustom.IsEmpty() &&
             (allCommands || CRuzaToolbarCustomize::CountByText(button->m_strText, *list) > 1))
             shown = button->m_strTextCustom;
-
-        int index = -1;
-        if (allCommands) {
-            // Ordinal order: capitals before small letters.
-            const int count = m_wndTools.GetCount();
-            int before = count;
-            for (int i = 0; i < count; ++i) {
-                CString listed;
-                m_wndTools.GetText(i, listed);
-                if (listed.Compare(shown) > 0) {
-                    before = i;
-                    break;
-                }
-            }
-            index = m_wndTools.InsertString(before == count ? -1 : before, shown);
-        } else {
-            index = m_wndTools.AddString(shown);
-        }
+        rows.emplace_back(shown, button);
+    }
+    // All Commands in ordinal order (capitals before small letters), equal
+    // texts in catalogue order; sorted here, not by walking the list box
+    // for every row.
+    if (allCommands)
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto& a, const auto& b) { return a.first.Compare(b.first) < 0; });
+    for (const auto& [shown, button] : rows) {
+        const int index = m_wndTools.AddString(shown);
         m_wndTools.SetItemDataPtr(index, button);
     }
     if (m_wndTools.GetCount() > 0) {

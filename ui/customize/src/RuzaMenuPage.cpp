@@ -271,6 +271,11 @@ void CRuzaMenuPage::OnResetFrameMenu() {
         m_hmenuSelected = fresh;
     if (::IsWindow(frameWnd) && CWnd::FromHandlePermanent(frameWnd) == frame)
         frame->OnUpdateFrameMenu(m_hmenuCurr);
+    // The frame gave the bar the menu in use; the page still edits the
+    // chosen one, so the bar shows that again (else the next edits would be
+    // kept under the chosen menu's handle though made on another menu).
+    if (CRuzaMenuBar* bar = LiveBar(); bar != NULL && m_hmenuSelected != NULL && bar->GetHMenu() != m_hmenuSelected)
+        bar->CreateFromMenu(m_hmenuSelected, FALSE, FALSE);
     // Nothing reloaded (no resource to reload from): the old menu is still
     // the one in use.
     if (old != NULL && old != fresh)

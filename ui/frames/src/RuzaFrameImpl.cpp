@@ -117,6 +117,8 @@ void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager) {
 
 BOOL CRuzaFrameImpl::OnShowPopupMenu(CRuzaPopupMenu* menu) {
     CRuzaPopupMenu::m_pActivePopupMenu = menu;
+    if (IsCustomizePane(menu))
+        if (CRuzaFrameImpl* impl = FindImpl(menu->GetPopupFrame())) impl->ShowAddRemoveButtonsMenu(menu);
     return TRUE;
 }
 

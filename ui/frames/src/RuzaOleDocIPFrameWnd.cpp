@@ -71,7 +71,8 @@ BOOL CRuzaOleDocIPFrameWnd::OnShowPopupMenu(CRuzaPopupMenu* menu) {
     return OnShowingPopupMenu(menu);
 }
 
-BOOL CRuzaOleDocIPFrameWnd::OnShowCustomizePane(CRuzaPopupMenu*, UINT) {
+BOOL CRuzaOleDocIPFrameWnd::OnShowCustomizePane(CRuzaPopupMenu* menu, UINT toolbarId) {
+    m_Impl.AddDefaultButtonsToCustomizePane(menu, toolbarId);
     return TRUE;
 }
 

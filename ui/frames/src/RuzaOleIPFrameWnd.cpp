@@ -73,7 +73,8 @@ BOOL CRuzaOleIPFrameWnd::OnShowPopupMenu(CRuzaPopupMenu* menu) {
     return OnShowingPopupMenu(menu);
 }
 
-BOOL CRuzaOleIPFrameWnd::OnShowCustomizePane(CRuzaPopupMenu*, UINT) {
+BOOL CRuzaOleIPFrameWnd::OnShowCustomizePane(CRuzaPopupMenu* menu, UINT toolbarId) {
+    m_Impl.AddDefaultButtonsToCustomizePane(menu, toolbarId);
     return TRUE;
 }
 

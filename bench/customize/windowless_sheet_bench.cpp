@@ -1,0 +1,53 @@
+// The windowless customize sheet that names the commands of each "Add or
+// Remove Buttons" menu, made and deleted on a frame menu of 500 commands in
+// 25 categories, against walking that menu with GetMenuString alone. Goal:
+// at most 2.
+//   bench_customize_windowless_sheet_bench [runs]
+#include "afx/afx.h"
+#include "afx/docview.h"
+#include "controls/controls.h"
+#include "ui/customize/RuzaToolbarCustomize.h"
+#include "ui/frames/RuzaFrameWnd.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include "../BenchPump.h"
+#include "../BenchTiming.h"
+#include "BenchMenus.h"
+
+namespace {
+constexpr int kCommands = 500;
+constexpr int kRounds = 20;
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    TavRegisterControlClasses();
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 800));
+    const HMENU menu = benchmenus::MakeMenu(kCommands);
+    frame->m_hMenuDefault = menu;
+    benchpump::Pump();
+    size_t check = 0;
+    const auto [sheets, walks] = benchtiming::MedianPairMs(
+        runs,
+        [&] {
+            for (int i = 0; i < kRounds; ++i) {
+                const CRuzaToolbarCustomize names(frame, TRUE);
+                check += names.GetCommandName(benchmenus::kFirstCommand) != NULL;
+            }
+        },
+        [&] {
+            for (int i = 0; i < kRounds; ++i)
+                benchmenus::Walk(menu, [&](LPCTSTR text, UINT id) { check += text[0] != 0 && id != 0; });
+        });
+    std::printf("windowless customize sheet on %d commands x %d: %.3f ms, menu walk %.3f ms, ratio %.2f "
+                "(goal <= 2.0) [%zu]\n",
+                kCommands, kRounds, sheets, walks, sheets / walks, check);
+    frame->m_hMenuDefault = NULL;
+    ::DestroyMenu(menu);
+    frame->DestroyWindow();
+    benchpump::Pump();
+    return 0;
+}
