@@ -313,14 +313,7 @@ TEST_F(WizardLooks, WithoutRichColourTheBlueStyleShowsThe2003LookAndStaysChosen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ::TavSetScreen(0, 0, c.bits, 0);
-        if (c.highContrast) {
-            // The white-on-black scheme, its light edge white as the layer
-            // knows the scheme by.
-            ::TavSetHighContrast(TRUE);
-            const INT index = COLOR_3DLIGHT;
-            const COLORREF white = RGB(255, 255, 255);
-            ::TavSetSysColors(1, &index, &white);
-        }
+        if (c.highContrast) ::TavSetHighContrast(TRUE);
         PumpAll();
         const std::vector<COLORREF> look2003 = Choose(ID_VIEW_APPLOOK_OFF_2003);
         ASSERT_TRUE(GetGlobalData().bitsPerPixel <= 8 || GetGlobalData().IsHighContrast());

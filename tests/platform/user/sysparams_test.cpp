@@ -205,6 +205,9 @@ TEST_F(SettingsTest, HighContrastChangesColoursAndTellsTheWindows) {
     TavSetHighContrast(TRUE);
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(0, 0, 0));
     EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(255, 255, 255));
+    // White on black: the light edge white on a black face.
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(0, 0, 0));
+    EXPECT_EQ(GetSysColor(COLOR_3DLIGHT), RGB(255, 255, 255));
     LOGBRUSH lb{};
     GetObjectW(faceBrush, sizeof(lb), &lb);
     EXPECT_EQ(lb.lbColor, GetSysColor(COLOR_BTNFACE));  // the system brush follows
