@@ -71,6 +71,26 @@ private:
     std::vector<Box> m_shown;
 };
 
+// Runs the waiting messages as the program's loop does, keys through the
+// application's PreTranslateMessage.
+inline void PumpAsTheLoop() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) break;
+        if (theApp.PreTranslateMessage(&msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// A key pressed and let go, each step run through the loop.
+inline void PressKey(WORD vk) {
+    TavKeyInput(vk, TRUE);
+    PumpAsTheLoop();
+    TavKeyInput(vk, FALSE);
+    PumpAsTheLoop();
+}
+
 // The wizard of this process: its start-up runs once, as the first
 // instance; when a test has closed the main frame, a new one is opened from
 // the template as a restart would. Null when start-up failed.

@@ -21,6 +21,8 @@
 
 using shelltest::FakeOpener;
 using shelltest::MessageBoxes;
+using shelltest::PressKey;
+using shelltest::PumpAsTheLoop;
 using shelltest::StartWizard;
 
 namespace {
@@ -64,26 +66,6 @@ std::vector<CString> BarTitles(const CRuzaMenuBar* bar) {
     return titles;
 }
 
-// Runs the waiting messages as the program's loop does, keys through the
-// frame's PreTranslateMessage.
-void PumpAsTheLoop() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT)
-            break;
-        if (theApp.PreTranslateMessage(&msg))
-            continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
-void PressKey(WORD vk) {
-    TavKeyInput(vk, TRUE);
-    PumpAsTheLoop();
-    TavKeyInput(vk, FALSE);
-    PumpAsTheLoop();
-}
 
 void PressAltKey(WORD vk) {
     TavKeyInput(VK_MENU, TRUE);

@@ -28,22 +28,8 @@ using shelltest::StartWizard;
 // The menu bar's window id (the framework's).
 constexpr UINT kMenuBarId = 0xE806;
 
-void Pump() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) break;
-        if (theApp.PreTranslateMessage(&msg)) continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
-void Key(WORD vk) {
-    TavKeyInput(vk, TRUE);
-    Pump();
-    TavKeyInput(vk, FALSE);
-    Pump();
-}
+void Pump() { shelltest::PumpAsTheLoop(); }
+void Key(WORD vk) { shelltest::PressKey(vk); }
 
 // View, Application Look, then the keys of the look (and of its style).
 void ChooseLookByKeys(CMainFrame* frame, const std::vector<WORD>& keys) {

@@ -136,7 +136,6 @@ protected:
     UINT_PTR m_nTimerCurrentTime = 0;
     CArray<int, int> m_SelectedWholeDays;
 
-    void UpdateToolTipsIfNeeded();
     // The captions over the columns, painted last.
     virtual void OnDrawHeaderCaptions(CDC* pDC, const CRect& rectClient);
 

@@ -272,16 +272,7 @@ void CRuzaFrameWnd::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
 BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {
     // ---- ribbon: system keys, F10 and Alt, go to the ribbon bar first; Ctrl+F1
     // minimizes or restores it
-    if (CRuzaRibbonBar* ribbon = m_Impl.m_pRibbonBar; ribbon != NULL && ribbon->GetSafeHwnd() != NULL) {
-        const UINT key = (UINT)pMsg->wParam;
-        const UINT flags = (UINT)pMsg->lParam;
-        if (pMsg->message == WM_SYSKEYDOWN && ribbon->OnSysKeyDown(this, key, flags)) return TRUE;
-        if (pMsg->message == WM_SYSKEYUP && ribbon->OnSysKeyUp(this, key, flags)) return TRUE;
-        if (pMsg->message == WM_KEYDOWN && key == VK_F1 && ::GetKeyState(VK_CONTROL) < 0) {
-            ribbon->ToggleMinimized();
-            return TRUE;
-        }
-    }
+    if (m_Impl.m_pRibbonBar != NULL && m_Impl.m_pRibbonBar->PreTranslateFrameKey(this, pMsg)) return TRUE;
     // ---- end ribbon
     if (m_Impl.PreTranslateFrameMessage(pMsg, TRUE)) return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);

@@ -71,12 +71,6 @@ void CRuzaPlannerViewDay::OnDrawHeaderCaptions(CDC* pDC, const CRect& rectClient
     OnDrawDayCaptions(pDC, CRect(m_rectApps.left, rectClient.top, rectClient.right, rectClient.top + m_nHeaderHeight));
 }
 
-void CRuzaPlannerViewDay::UpdateToolTipsIfNeeded() {
-    if (!m_bUpdateToolTipInfo || m_pPlanner == NULL) return;
-    m_bUpdateToolTipInfo = FALSE;
-    m_pPlanner->UpdateToolTips();
-}
-
 // Which rows of the day are working time under a cell-colour mode.
 static BOOL RuzaDayWorkingRow(int mode, BOOL weekend, int r, int wsRow, int weRow) {
     switch (mode) {

@@ -2,6 +2,7 @@
 // every text loads, every value of the manifest lands where the text says,
 // every image decodes at its described size with enough states.
 #include "LookProbe.h"
+#include "LooksResourcesLoad.h"
 
 #include "tests/TestPaths.h"
 #include "afx/app.h"
@@ -128,22 +129,7 @@ TEST(LooksResourcesTest, GeneratorReproducesTheResources) {
     fs::remove_all(out);
 }
 
-class LooksResourcesLoadTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
-        CRuzaVisualManager::SetDefaultManager(NULL);
-        CRuzaVisualManager2007::CleanStyle();
-        GetGlobalData().UpdateSysColors();
-    }
-    static LookProbe* Load(int style) {
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
-        CRuzaVisualManager::GetInstance();
-        CRuzaVisualManager2007::SetStyle(style);
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(LookProbe));
-        return static_cast<LookProbe*>(CRuzaVisualManager::GetInstance());
-    }
-};
+using looksres::LooksResourcesLoadTest;
 
 COLORREF ParseColour(const std::string& text) {
     int r = 0, g = 0, b = 0;

@@ -4,6 +4,7 @@
 // active one, never the hot colour that marks a button under the mouse;
 // popup menu texts stand out from the menu in every style.
 #include "LookProbe.h"
+#include "LooksResourcesLoad.h"
 
 #include "afx/app.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
@@ -16,22 +17,7 @@ namespace {
 
 using lookstest::LookProbe;
 
-class FrameArtTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
-        CRuzaVisualManager::SetDefaultManager(NULL);
-        CRuzaVisualManager2007::CleanStyle();
-        GetGlobalData().UpdateSysColors();
-    }
-    static lookstest::LookProbe* LoadStyle(int style) {
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
-        CRuzaVisualManager::GetInstance();
-        CRuzaVisualManager2007::SetStyle(style);
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(LookProbe));
-        return static_cast<lookstest::LookProbe*>(CRuzaVisualManager::GetInstance());
-    }
-};
+class FrameArtTest : public looksres::LooksResourcesLoadTest {};
 
 // The middle of a renderer's image drawn on a 40 x 40 canvas.
 COLORREF Middle(CRuzaControlRenderer& renderer, int image) {
@@ -55,7 +41,7 @@ TEST_F(FrameArtTest, InactiveFramePartsArePalerShadesOfTheActiveOnes) {
                  {"MAINWND/BORDER_MDICHILD", 1}, {"MAINWND/BORDER_DIALOG", 1},   {"BARS/STATUSBAR/BACK", 1},
                  {"BARS/STATUSBAR/BACK_EXT", 1}};
     for (int style = 0; style < 4; ++style) {
-        lookstest::LookProbe* look = LoadStyle(style);
+        lookstest::LookProbe* look = Load(style);
         ASSERT_TRUE(look->IsStyleLoaded());
         for (const auto& part : parts) {
             lookstest::Member member = look->Find(part.path);
@@ -81,7 +67,7 @@ int Luma(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBVal
 TEST_F(FrameArtTest, PopupMenuTextsStandOutFromTheMenuInEveryStyle) {
     for (int style = 0; style < 4; ++style) {
         SCOPED_TRACE(style);
-        lookstest::LookProbe* look = LoadStyle(style);
+        lookstest::LookProbe* look = Load(style);
         ASSERT_TRUE(look->IsStyleLoaded());
         auto colour = [&](const char* path) {
             lookstest::Member member = look->Find(path);
