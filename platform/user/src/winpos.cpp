@@ -358,7 +358,8 @@ void Move(PosChange& c) {
             for (Window* o : parent->children)
                 if (o->owner == w) owned.push_back(o);
             for (auto it = owned.rbegin(); it != owned.rend(); ++it) LinkChild(parent, *it, HWND_TOP);
-            if (!owned.empty()) LinkChild(parent, w, owned.front()->handle);
+            // Below the lowest of them (a topmost one lies above the rest).
+            if (!owned.empty()) LinkChild(parent, w, owned.back()->handle);
         }
     }
     if ((c.flags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) {

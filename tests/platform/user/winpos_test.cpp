@@ -170,6 +170,28 @@ TEST_F(WindowTest, ZOrder) {
     EXPECT_EQ(GetWindow(k2, GW_HWNDNEXT), k1);
 }
 
+// Raising or showing an owner keeps every window it owns above it, a
+// topmost one (a tip) among them.
+TEST_F(WindowTest, AnOwnerRaisedOrShownStaysBelowAllItOwns) {
+    HWND owner = Make(WS_POPUP, 0, 0, 100, 100);
+    HWND tip = Make(WS_POPUP, 0, 0, 10, 10, owner, WS_EX_TOPMOST);
+    HWND floating = Make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, owner);
+    HWND other = Make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    ASSERT_TRUE(owner && tip && floating && other);
+    auto above = [](HWND upper, HWND lower) {
+        for (HWND h = GetWindow(upper, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+            if (h == lower) return true;
+        return false;
+    };
+    for (int step = 0; step < 2; ++step) {
+        if (step == 0) SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        else ShowWindow(owner, SW_SHOW);
+        EXPECT_TRUE(above(floating, owner)) << step;
+        EXPECT_TRUE(above(tip, owner)) << step;
+        EXPECT_TRUE(above(owner, other)) << step;
+    }
+}
+
 TEST_F(WindowTest, ShowWindowStates) {
     HWND h = Make(WS_OVERLAPPEDWINDOW, 50, 60, 300, 200);
     Log().clear();

@@ -3,6 +3,8 @@
 // loaded, and skips what a stored record cannot mean.
 #include "CustomizeTestSupport.h"
 
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -29,6 +31,20 @@ public:
     BOOL LoadState(LPCTSTR, CRuzaFrameImpl* impl) override {
         for (POSITION pos = impl->GetUserToolbars().GetHeadPosition(); pos != NULL;)
             static_cast<CRuzaToolBar*>(impl->GetUserToolbars().GetNext(pos))->LoadState(Bars());
+        return TRUE;
+    }
+};
+
+// A workspace keeping the whole docking layout, floating frames included,
+// the way the application's workspace keeps it.
+class CDockLayoutWorkspace : public CRuzaAppWorkspace {
+public:
+    CDockLayoutWorkspace() : CRuzaAppWorkspace(FALSE) { m_strRegSection = _T("Workspace"); }
+    CString Bars() { return GetRegSectionPath(_T("\\ControlBars")); }
+    void OnClosingMainFrame(CRuzaFrameImpl* impl) override { impl->m_pDockManager->SaveState(Bars()); }
+    BOOL LoadState(LPCTSTR, CRuzaFrameImpl* impl) override {
+        impl->m_pDockManager->LoadState(Bars());
+        impl->m_pDockManager->SetDockState();
         return TRUE;
     }
 };
@@ -67,16 +83,24 @@ protected:
         app->m_bOwnsProfileName = ownsProfile;
         ControlsTest::TearDown();
     }
-    // A new frame with the user toolbar range, loaded as after LoadFrame.
-    void Start() {
+    // A new frame with the user toolbar range, loaded as after LoadFrame;
+    // without `visible` it is shown the way a program shows its main
+    // window once loaded.
+    void Start(bool visible = true) {
         if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
         ctltest::Pump();
         frame = new CRuzaFrameWnd;  // deletes itself with its window
-        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 900, 700)));
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0),
+                                  CRect(20, 20, 900, 700)));
         frame->EnableDocking(CBRS_ALIGN_ANY);
         frame->m_Impl.SetUserToolbarIds(kFirst, kLast);
         frame->m_Impl.OnLoadFrame();
         ctltest::Pump();
+        if (!visible) {
+            frame->ShowWindow(SW_SHOWMAXIMIZED);
+            frame->UpdateWindow();
+            ctltest::Pump();
+        }
     }
     std::map<UINT, std::wstring> Bars() const {
         std::map<UINT, std::wstring> bars;
@@ -200,4 +224,40 @@ TEST_F(UserToolbarsRestart, AStoredRecordMakesOnlyTheBarsItCanMean) {
     }
     Start();
     EXPECT_TRUE(Bars().empty());
+}
+
+// A floating user toolbar comes back floating where it was and in sight:
+// its frame shown and above the main window shown after it.
+TEST_F(UserToolbarsRestart, AFloatingBarComesBackInSightWhereItWas) {
+    CDockLayoutWorkspace layout;
+    SetAppWorkspace(&layout, FALSE);
+    Start(false);
+    CRuzaToolBar* mine = frame->m_Impl.CreateUserToolbar(_T("Mine"));
+    ASSERT_NE(mine, nullptr);
+    mine->InsertButton(CRuzaToolbarButton(0x8001, 3, _T("Drawn"), TRUE));
+    ctltest::Pump();
+    ASSERT_NE(mine->GetParentMiniFrame(TRUE), nullptr);
+    CRect before;
+    mine->GetParentMiniFrame(TRUE)->GetWindowRect(before);
+    frame->m_Impl.OnCloseFrame();
+
+    Start(false);
+    CRuzaToolBar* back = Bar(kFirst);
+    ASSERT_NE(back, nullptr);
+    CRuzaMiniFrameWnd* floating = back->GetParentMiniFrame(TRUE);
+    ASSERT_NE(floating, nullptr) << "still floating";
+    EXPECT_TRUE(back->IsWindowVisible());
+    EXPECT_TRUE(floating->IsWindowVisible());
+    CRect after;
+    floating->GetWindowRect(after);
+    EXPECT_EQ(after.TopLeft(), before.TopLeft());
+    auto aboveFrame = [&] {
+        for (HWND h = floating->GetSafeHwnd(); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT))
+            if (h == frame->GetSafeHwnd()) return true;
+        return false;
+    };
+    EXPECT_TRUE(aboveFrame()) << "the floating bar lies under the main window";
+    // Brought forward again, the main window keeps it in sight.
+    frame->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_TRUE(aboveFrame());
 }
