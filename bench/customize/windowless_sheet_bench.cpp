@@ -1,7 +1,8 @@
 // The windowless customize sheet that names the commands of each "Add or
-// Remove Buttons" menu, made and deleted on a frame menu of 500 commands in
-// 25 categories, against walking that menu with GetMenuString alone. Goal:
-// at most 2.
+// Remove Buttons" menu, made on a frame menu of 500 commands in 25
+// categories, asked the names of a toolbar's 20 buttons spread over the
+// menu and deleted, against walking that menu with GetMenuString alone.
+// Goal: at most 2.
 //   bench_customize_windowless_sheet_bench [runs]
 #include "afx/afx.h"
 #include "afx/docview.h"
@@ -19,6 +20,7 @@
 namespace {
 constexpr int kCommands = 500;
 constexpr int kRounds = 20;
+constexpr int kBarButtons = 20;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,16 +37,17 @@ int main(int argc, char** argv) {
         [&] {
             for (int i = 0; i < kRounds; ++i) {
                 const CRuzaToolbarCustomize names(frame, TRUE);
-                check += names.GetCommandName(benchmenus::kFirstCommand) != NULL;
+                for (int b = 0; b < kBarButtons; ++b)
+                    check += names.GetCommandName(benchmenus::kFirstCommand + b * (kCommands / kBarButtons)) != NULL;
             }
         },
         [&] {
             for (int i = 0; i < kRounds; ++i)
                 benchmenus::Walk(menu, [&](LPCTSTR text, UINT id) { check += text[0] != 0 && id != 0; });
         });
-    std::printf("windowless customize sheet on %d commands x %d: %.3f ms, menu walk %.3f ms, ratio %.2f "
+    std::printf("windowless customize sheet on %d commands, %d names, x %d: %.3f ms, menu walk %.3f ms, ratio %.2f "
                 "(goal <= 2.0) [%zu]\n",
-                kCommands, kRounds, sheets, walks, sheets / walks, check);
+                kCommands, kBarButtons, kRounds, sheets, walks, sheets / walks, check);
     frame->m_hMenuDefault = NULL;
     ::DestroyMenu(menu);
     frame->DestroyWindow();

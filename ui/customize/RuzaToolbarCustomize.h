@@ -2,12 +2,18 @@
 // application's commands by category from its menus, hosts the customize
 // pages and, while its window exists, keeps the frame and every toolbar in
 // customize mode (the sheet is then the active one). Constructed without a
-// window it still names commands (GetCommandName).
+// window it still names commands (GetCommandName). The menus are walked at
+// construction; their buttons are catalogued when the catalogue is first
+// wanted, and a name asked before that is read from its menu item alone.
 #pragma once
 
 #include "afx/propsheet.h"
 #include "core/collections.h"
 #include "ui/controls/RuzaButton.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 class CRuzaCustomizePage;
 class CRuzaToolbarsPage;
@@ -99,7 +105,10 @@ public:
     static CRuzaToolbarCustomize* GetActiveSheet() { return m_pActiveSheet; }
 
     // Queries of the catalogue (pages and tests).
-    const CStringList& GetCategoryNames() const { return m_lstCategories; }
+    const CStringList& GetCategoryNames() const {
+        EnsureCatalogue();
+        return m_lstCategories;
+    }
     // The command list of a category; NULL when there is none.
     const CObList* GetCategoryCommands(LPCTSTR category) const;
     const CString& GetAllCommandsText() const { return m_strAllCommands; }
@@ -130,13 +139,53 @@ protected:
     void AddMenuItems(HMENU menu, LPCTSTR category, LPCTSTR path, int depth = 0);
 
 private:
+    // A stretch of m_strMenuTexts; start -1: none.
+    struct TextSpan {
+        int start = -1;
+        int length = 0;
+    };
+    // A command of the menus as walked: its id, its item, category (none:
+    // "All Commands") and path; or, with toolsEntry, the place the user
+    // tools are listed in a category.
+    struct MenuRecord {
+        UINT id;
+        BOOL toolsEntry;
+        HMENU menu;
+        int position;
+        TextSpan category, path;
+    };
+    // Reads the menus CollectMenuCommands walks, in its order.
+    void ReadMenus();
+    void ReadMenuItems(HMENU menu, TextSpan category, TextSpan path, int depth);
+    TextSpan KeepText(LPCTSTR text, int length, BOOL dropMnemonics);
+    CString TextOf(TextSpan span) const;
+    // The item's text as the walk reads it; FALSE when the item has gone.
+    BOOL ItemText(const MenuRecord& record, CString& text) const;
+    // Catalogues what ReadMenus read, then forgets it.
+    void CatalogueMenuRecords();
+    // Makes the catalogue once: the menus read, then the "New Menu" entry.
+    void EnsureCatalogue() const;
+    // The text a button is catalogued under; FALSE when it is left out.
+    BOOL CatalogueText(const CRuzaToolbarButton& button, CString& text, BOOL& toolCopy) const;
+    // GetCommandName before the catalogue exists: the first record the
+    // catalogue would keep for the command.
+    LPCTSTR NameFromMenuRecords(UINT id) const;
+
     void PlaceCloseAndHelp();
     static void EnableFrameChild(CWnd* wnd, BOOL customizeOn);
     // The frame's window still exists and is still this frame's.
     BOOL IsFrameAlive() const;
 
-    CMapStringToPtr m_mapCategories;   // category -> CObList* of CRuzaToolbarButton*, owned
-    CStringList m_lstCategories;       // creation order; never "All Commands"
+    // Made on first use (queries are const).
+    mutable CMapStringToPtr m_mapCategories;  // category -> CObList* of CRuzaToolbarButton*, owned
+    mutable CStringList m_lstCategories;      // creation order; never "All Commands"
+    mutable BOOL m_bCatalogued = FALSE;
+    mutable std::vector<MenuRecord> m_vecMenuRecords;  // walk order; emptied once catalogued
+    mutable std::wstring m_strMenuTexts;               // the records' categories and paths, end to end
+    // Before the catalogue: (command, record) by command then walk order,
+    // made on the first name asked; the names handed out.
+    mutable std::vector<std::pair<UINT, int>> m_vecRecordsById;
+    mutable std::map<UINT, CString> m_mapMenuNames;
     CRuzaCustomizePage* m_pCustomizePage = NULL;
     CRuzaToolbarsPage* m_pToolbarsPage = NULL;
     CRuzaMousePage* m_pMousePage = NULL;

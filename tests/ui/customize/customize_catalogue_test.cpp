@@ -237,3 +237,72 @@ TEST_F(CustomizeCatalogue, TheToolsEntryListsEachToolByItsLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names asked of a sheet made only for them (no catalogue yet) are the
+// names its catalogue gives: the first entry the catalogue keeps for the
+// command, whatever rule drops or renames the others.
+TEST_F(CustomizeCatalogue, AWindowlessSheetNamesCommandsAsItsCatalogueDoes) {
+    CList<UINT, UINT> forbidden;
+    forbidden.AddTail(ID_CZ_FORBIDDEN);
+    CRuzaToolBar::SetNonPermittedCommands(forbidden);
+    CRuzaUserToolsManager tools{50000, 50001, 50010};
+    CRuzaUserTool* tool = tools.CreateNewTool();
+    tool->m_strLabel = _T("&Viewer");
+    HMENU nested = ::CreatePopupMenu();
+    ::AppendMenu(nested, MF_STRING, ID_CZ_EXTRA, _T("  Dee&per\tF5 "));
+    ::AppendMenu(nested, MF_STRING, 50000, _T("(tools)"));
+    HMENU file = ::CreatePopupMenu();
+    ::AppendMenu(file, MF_STRING, ID_CZ_OPEN, _T("&Open...\tCtrl+O"));
+    ::AppendMenu(file, MF_STRING, ID_CZ_PROMPTED, _T(""));      // its string names it
+    ::AppendMenu(file, MF_STRING, ID_CZ_SILENT, _T(""));        // no name here ...
+    ::AppendMenu(file, MF_STRING, ID_CZ_FORBIDDEN, _T("Forbidden"));
+    ::AppendMenu(file, MF_STRING, 0xE110, _T("Recent file"));   // a standard command
+    ::AppendMenu(file, MF_POPUP, (UINT_PTR)nested, _T("&More"));
+    HMENU edit = ::CreatePopupMenu();
+    ::AppendMenu(edit, MF_STRING, ID_CZ_SILENT, _T("&Named later"));  // ... but here
+    ::AppendMenu(edit, MF_STRING, ID_CZ_OPEN, _T("Open again"));
+    ::AppendMenu(edit, MF_STRING, ID_CZ_COPY, _T("&Copy"));
+    HMENU bar = ::CreateMenu();
+    ::AppendMenu(bar, MF_POPUP, (UINT_PTR)file, _T("&File"));
+    ::AppendMenu(bar, MF_POPUP, (UINT_PTR)edit, _T("&Edit"));
+    ::AppendMenu(bar, MF_STRING, ID_CZ_ABOUT, _T("&About"));
+    frame.m_hMenuDefault = bar;
+
+    const UINT ids[] = {ID_CZ_OPEN,  ID_CZ_PROMPTED, ID_CZ_SILENT, ID_CZ_FORBIDDEN,        0xE110, ID_CZ_EXTRA,
+                        ID_CZ_COPY,  ID_CZ_ABOUT,    ID_CZ_LOWER,  tool->GetCommandId(), 50009};
+    for (UINT flags : {0u, (UINT)RUZA_CUSTOMIZE_MENUAMPERS}) {
+        SCOPED_TRACE(flags);
+        const CRuzaToolbarCustomize windowless(&frame, TRUE, flags, NULL);
+        CRuzaToolbarCustomize catalogued(&frame, TRUE, flags, NULL);
+        ASSERT_FALSE(catalogued.GetCategoryNames().IsEmpty());
+        for (UINT id : ids) {
+            SCOPED_TRACE(id);
+            const LPCTSTR name = windowless.GetCommandName(id);
+            const LPCTSTR expected = catalogued.GetCommandName(id);
+            EXPECT_EQ(name == nullptr, expected == nullptr);
+            if (name != nullptr && expected != nullptr) EXPECT_STREQ(name, expected);
+        }
+        EXPECT_STREQ(windowless.GetCommandName(ID_CZ_OPEN), flags != 0 ? _T("&Open...") : _T("Open..."));
+        EXPECT_STREQ(windowless.GetCommandName(ID_CZ_PROMPTED), _T("Prompted"));
+        EXPECT_STREQ(windowless.GetCommandName(ID_CZ_SILENT), flags != 0 ? _T("&Named later") : _T("Named later"));
+        EXPECT_STREQ(windowless.GetCommandName(ID_CZ_EXTRA), flags != 0 ? _T("Dee&per") : _T("Deeper"));
+        EXPECT_STREQ(windowless.GetCommandName(tool->GetCommandId()), flags != 0 ? _T("&Viewer") : _T("Viewer"));
+        EXPECT_EQ(windowless.GetCommandName(ID_CZ_FORBIDDEN), nullptr);
+    }
+
+    // An item gone from its menu after the sheet walked it names nothing,
+    // neither before the catalogue nor in it.
+    const CRuzaToolbarCustomize windowless(&frame, TRUE, 0, NULL);
+    CRuzaToolbarCustomize catalogued(&frame, TRUE, 0, NULL);
+    ::DeleteMenu(edit, ID_CZ_COPY, MF_BYCOMMAND);
+    EXPECT_EQ(windowless.GetCommandName(ID_CZ_COPY), nullptr);
+    EXPECT_NE(catalogued.GetCommandName(ID_CZ_ABOUT), nullptr);
+    EXPECT_EQ(catalogued.GetCommandName(ID_CZ_COPY), nullptr);
+    frame.m_hMenuDefault = NULL;
+    ::DestroyMenu(bar);
+    CRuzaToolBar::SetNonPermittedCommands(CList<UINT, UINT>());
+}
+
+}  // namespace

@@ -36,6 +36,9 @@
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
+#include <algorithm>
+#include <climits>
+
 IMPLEMENT_DYNAMIC(CRuzaToolbarCustomize, CPropertySheet)
 
 BEGIN_MESSAGE_MAP(CRuzaToolbarCustomize, CPropertySheet)
@@ -171,14 +174,10 @@ CRuzaToolbarCustomize::CRuzaToolbarCustomize(CFrameWnd* frame, BOOL autoSetFromM
     m_strAllCommands = RuzaCustomizeLoad(IDS_RUZA_ALL_COMMANDS);
     m_pCustomizePage->SetAllCommandsLabel(m_strAllCommands);
     m_pKeyboardPage->SetAllCommandsLabel(m_strAllCommands);
-
+    // The menus are walked now; their buttons wait for the catalogue's first
+    // use, which a sheet made only to name a few commands never makes.
     if (m_bAutoSetFromMenus)
-        CollectMenuCommands();
-
-    // The entry that makes a new, empty menu where it is dropped.
-    const CString newMenu = RuzaCustomizeLoad(IDS_RUZA_NEW_MENU);
-    CRuzaToolbarMenuButton newMenuButton(0, NULL, -1, newMenu);
-    AddCommandButton(newMenu, newMenuButton);
+        ReadMenus();
 }
 
 CRuzaToolbarCustomize::~CRuzaToolbarCustomize() {
@@ -207,27 +206,39 @@ CRuzaToolbarCustomize::~CRuzaToolbarCustomize() {
 
 // ------------------------------------------------------------------ catalogue
 
+void CRuzaToolbarCustomize::EnsureCatalogue() const {
+    if (m_bCatalogued)
+        return;
+    m_bCatalogued = TRUE;
+    // Only the catalogue's own members change (they are mutable).
+    auto* self = const_cast<CRuzaToolbarCustomize*>(this);
+    self->CatalogueMenuRecords();
+    // The entry that makes a new, empty menu where it is dropped.
+    const CString newMenu = RuzaCustomizeLoad(IDS_RUZA_NEW_MENU);
+    CRuzaToolbarMenuButton newMenuButton(0, NULL, -1, newMenu);
+    self->AddCommandButton(newMenu, newMenuButton);
+}
+
 const CObList* CRuzaToolbarCustomize::GetCategoryCommands(LPCTSTR category) const {
+    EnsureCatalogue();
     void* value = NULL;
     return m_mapCategories.Lookup(category, value) ? static_cast<const CObList*>(value) : NULL;
 }
 
-void CRuzaToolbarCustomize::AddCommandButton(LPCTSTR category, const CRuzaToolbarButton& button, int insertBefore) {
-    if (category == NULL)
-        return;
+BOOL CRuzaToolbarCustomize::CatalogueText(const CRuzaToolbarButton& button, CString& text, BOOL& toolCopy) const {
+    toolCopy = FALSE;
     if (m_uiControlbarsMenuEntryID != 0 && m_uiControlbarsMenuEntryID == button.m_nID)
-        return;
+        return FALSE;
     if (!button.IsEditable() || !CRuzaToolBar::IsCommandPermitted(button.m_nID))
-        return;
+        return FALSE;
 
-    CString text = button.m_strText;
+    text = button.m_strText;
     text.Trim();
-    BOOL toolCopy = FALSE;
     CRuzaUserToolsManager* tools = GetUserToolsManager();
     if (tools != NULL && tools->IsUserToolCmd(button.m_nID)) {
         CRuzaUserTool* tool = tools->FindTool(button.m_nID);
         if (tool == NULL)
-            return;
+            return FALSE;
         text = tool->m_strLabel;
         toolCopy = TRUE;
     }
@@ -245,7 +256,16 @@ void CRuzaToolbarCustomize::AddCommandButton(LPCTSTR category, const CRuzaToolba
                 text = resource.Mid(newline + 1);
         }
     }
-    if (text.IsEmpty())
+    return !text.IsEmpty();
+}
+
+void CRuzaToolbarCustomize::AddCommandButton(LPCTSTR category, const CRuzaToolbarButton& button, int insertBefore) {
+    if (category == NULL)
+        return;
+    EnsureCatalogue();
+    CString text;
+    BOOL toolCopy = FALSE;
+    if (!CatalogueText(button, text, toolCopy))
         return;
 
     CObList* list = NULL;
@@ -304,12 +324,53 @@ void CRuzaToolbarCustomize::AddToolButtons(LPCTSTR category) {
 }
 
 void CRuzaToolbarCustomize::CollectMenuCommands() {
+    EnsureCatalogue();
+    ReadMenus();
+    CatalogueMenuRecords();
+}
+
+void CRuzaToolbarCustomize::AddMenuItems(HMENU menu, LPCTSTR category, LPCTSTR path, int depth) {
+    EnsureCatalogue();
+    const TextSpan categorySpan = category != NULL ? KeepText(category, lstrlen(category), FALSE) : TextSpan();
+    const TextSpan pathSpan = path != NULL ? KeepText(path, lstrlen(path), FALSE) : TextSpan();
+    ReadMenuItems(menu, categorySpan, pathSpan, depth);
+    CatalogueMenuRecords();
+}
+
+// ------------------------------------------------------------------ the menus as read
+
+CRuzaToolbarCustomize::TextSpan CRuzaToolbarCustomize::KeepText(LPCTSTR text, int length, BOOL dropMnemonics) {
+    TextSpan span;
+    span.start = (int)m_strMenuTexts.size();
+    for (int i = 0; i < length; ++i)
+        if (!dropMnemonics || text[i] != _T('&'))
+            m_strMenuTexts.push_back(text[i]);
+    span.length = (int)m_strMenuTexts.size() - span.start;
+    return span;
+}
+
+CString CRuzaToolbarCustomize::TextOf(TextSpan span) const {
+    return span.start < 0 ? CString() : CString(m_strMenuTexts.data() + span.start, span.length);
+}
+
+BOOL CRuzaToolbarCustomize::ItemText(const MenuRecord& record, CString& text) const {
+    if (!::IsMenu(record.menu) || ::GetMenuItemID(record.menu, record.position) != record.id)
+        return FALSE;
+    const int length = ::GetMenuString(record.menu, record.position, text.GetBuffer(kRuzaCustomizeMaxItemText + 1),
+                                       kRuzaCustomizeMaxItemText + 1, MF_BYPOSITION);
+    text.ReleaseBuffer(std::max(length, 0));
+    if (!m_bSaveMenuAmps)
+        text.Remove(_T('&'));
+    return TRUE;
+}
+
+void CRuzaToolbarCustomize::ReadMenus() {
     CWinApp* app = AfxGetApp();
     if (app != NULL) {
         for (POSITION pos = app->GetFirstDocTemplatePosition(); pos != NULL;) {
             auto* multi = DYNAMIC_DOWNCAST(CMultiDocTemplate, app->GetNextDocTemplate(pos));
             if (multi != NULL && multi->m_hMenuShared != NULL)
-                AddMenuItems(multi->m_hMenuShared, NULL, NULL);
+                ReadMenuItems(multi->m_hMenuShared, TextSpan(), TextSpan(), 0);
         }
     }
     HMENU menu = m_pParentFrame != NULL ? m_pParentFrame->m_hMenuDefault : NULL;
@@ -318,42 +379,95 @@ void CRuzaToolbarCustomize::CollectMenuCommands() {
             menu = bar->GetDefaultMenu();
     }
     if (menu != NULL)
-        AddMenuItems(menu, NULL, NULL);
+        ReadMenuItems(menu, TextSpan(), TextSpan(), 0);
 }
 
-void CRuzaToolbarCustomize::AddMenuItems(HMENU menu, LPCTSTR category, LPCTSTR path, int depth) {
+void CRuzaToolbarCustomize::ReadMenuItems(HMENU menu, TextSpan category, TextSpan path, int depth) {
     // A menu that holds itself (or nests absurdly deep) ends where menu
     // buttons stop opening sub-menus.
     if (menu == NULL || !::IsMenu(menu) || depth >= CRuzaToolbarMenuButton::kMaxMenuDepth)
         return;
     CRuzaUserToolsManager* tools = GetUserToolsManager();
+    const UINT toolsEntry = tools != NULL ? tools->GetToolsEntryCmd() : 0;
     const int count = ::GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
         const UINT id = ::GetMenuItemID(menu, i);
-        CString text;
-        ::GetMenuString(menu, i, text.GetBuffer(kRuzaCustomizeMaxItemText + 1), kRuzaCustomizeMaxItemText + 1,
-                        MF_BYPOSITION);
-        text.ReleaseBuffer();
-        if (!m_bSaveMenuAmps)
-            text.Remove(_T('&'));
         if (id == 0)
             continue;
         if (id == (UINT)-1) {
-            CString subCategory = category != NULL ? CString(category) : text;
-            subCategory.Remove(_T('&'));
-            const CString subPath = CString(path != NULL ? path : _T("")) + text;
-            AddMenuItems(::GetSubMenu(menu, i), subCategory, subPath, depth + 1);
+            TCHAR text[kRuzaCustomizeMaxItemText + 1];
+            const int length = std::max(::GetMenuString(menu, i, text, kRuzaCustomizeMaxItemText + 1, MF_BYPOSITION), 0);
+            // Under a top-level popup every command takes its name as the
+            // category, at any depth; the path gathers every level.
+            TextSpan subCategory = category;
+            if (subCategory.start < 0)
+                subCategory = KeepText(text, length, TRUE);
+            const CString subPath = TextOf(path);
+            TextSpan newPath = KeepText(subPath, subPath.GetLength(), FALSE);
+            newPath.length += KeepText(text, length, !m_bSaveMenuAmps).length;
+            ReadMenuItems(::GetSubMenu(menu, i), subCategory, newPath, depth + 1);
             continue;
         }
-        if (category != NULL && tools != NULL && id == tools->GetToolsEntryCmd()) {
+        const BOOL isToolsEntry = category.start >= 0 && tools != NULL && id == toolsEntry;
+        m_vecMenuRecords.push_back({id, isToolsEntry, menu, i, category, path});
+    }
+}
+
+void CRuzaToolbarCustomize::CatalogueMenuRecords() {
+    std::vector<MenuRecord> records;
+    records.swap(m_vecMenuRecords);
+    m_vecRecordsById.clear();
+    for (const MenuRecord& record : records) {
+        const CString category = record.category.start >= 0 ? TextOf(record.category) : m_strAllCommands;
+        if (record.toolsEntry) {
             AddToolButtons(category);
             continue;
         }
-        CRuzaToolbarButton button(id, -1, text, FALSE, FALSE);
-        if (path != NULL)
-            button.m_strTextCustom = RuzaCustomizeQualifiedName(path, text);
-        AddCommandButton(category != NULL ? category : (LPCTSTR)m_strAllCommands, button);
+        CString text;
+        if (!ItemText(record, text))
+            continue;  // gone from its menu since the walk
+        CRuzaToolbarButton button(record.id, -1, text, FALSE, FALSE);
+        if (record.path.start >= 0)
+            button.m_strTextCustom = RuzaCustomizeQualifiedName(TextOf(record.path), text);
+        AddCommandButton(category, button);
     }
+    if (m_vecMenuRecords.empty())
+        m_strMenuTexts.clear();
+}
+
+LPCTSTR CRuzaToolbarCustomize::NameFromMenuRecords(UINT id) const {
+    if (auto named = m_mapMenuNames.find(id); named != m_mapMenuNames.end())
+        return named->second;
+    if (m_vecRecordsById.empty() && !m_vecMenuRecords.empty()) {
+        // Where the tools are listed, each tool counts as a record there.
+        CRuzaUserToolsManager* tools = GetUserToolsManager();
+        for (int i = 0; i < (int)m_vecMenuRecords.size(); ++i) {
+            if (!m_vecMenuRecords[i].toolsEntry) {
+                m_vecRecordsById.emplace_back(m_vecMenuRecords[i].id, i);
+            } else if (tools != NULL) {
+                const CObList& list = tools->GetUserTools();
+                for (POSITION pos = list.GetHeadPosition(); pos != NULL;)
+                    m_vecRecordsById.emplace_back(static_cast<CRuzaUserTool*>(list.GetNext(pos))->GetCommandId(), i);
+            }
+        }
+        std::sort(m_vecRecordsById.begin(), m_vecRecordsById.end());  // by command, then walk order
+    }
+    auto found = std::lower_bound(m_vecRecordsById.begin(), m_vecRecordsById.end(), std::make_pair(id, INT_MIN));
+    // The first record the catalogue would keep names the command.
+    for (; found != m_vecRecordsById.end() && found->first == id; ++found) {
+        const MenuRecord& record = m_vecMenuRecords[(size_t)found->second];
+        CRuzaToolbarButton button(id, record.toolsEntry ? 0 : -1);
+        if (!record.toolsEntry) {
+            if (!ItemText(record, button.m_strText))
+                continue;
+        } else if (CRuzaUserTool* tool = GetUserToolsManager() != NULL ? GetUserToolsManager()->FindTool(id) : NULL)
+            button.m_strText = tool->m_strLabel;
+        CString name;
+        BOOL toolCopy = FALSE;
+        if (CatalogueText(button, name, toolCopy))
+            return m_mapMenuNames.emplace(id, name).first->second;
+    }
+    return NULL;
 }
 
 namespace {
@@ -369,6 +483,7 @@ BOOL RuzaCustomizeOnlyPlaceholders(const CObList& list) {
 }  // namespace
 
 void CRuzaToolbarCustomize::FillCategoryCombo(CComboBox& combo, BOOL all) const {
+    EnsureCatalogue();
     for (POSITION pos = m_lstCategories.GetHeadPosition(); pos != NULL;) {
         const CString& category = m_lstCategories.GetNext(pos);
         const CObList* list = GetCategoryCommands(category);
@@ -384,6 +499,7 @@ void CRuzaToolbarCustomize::FillCategoryCombo(CComboBox& combo, BOOL all) const 
 }
 
 void CRuzaToolbarCustomize::FillCategoryList(CListBox& list, BOOL all) const {
+    EnsureCatalogue();
     for (POSITION pos = m_lstCategories.GetHeadPosition(); pos != NULL;) {
         const CString& category = m_lstCategories.GetNext(pos);
         const CObList* commands = GetCategoryCommands(category);
@@ -412,6 +528,9 @@ void CRuzaToolbarCustomize::ListAllCommands(CListBox& list) const {
 }
 
 LPCTSTR CRuzaToolbarCustomize::GetCommandName(UINT id) const {
+    // The "New Menu" entry and what has no command are the catalogue's.
+    if (!m_bCatalogued && id != 0 && id != (UINT)-1)
+        return NameFromMenuRecords(id);
     const CObList* all = GetCategoryCommands(m_strAllCommands);
     if (all == NULL)
         return NULL;
@@ -455,6 +574,7 @@ BOOL CRuzaToolbarCustomize::EditButtonImage(CWnd* parent, CBitmap* bitmap, int b
 }
 
 BOOL CRuzaToolbarCustomize::Create() {
+    EnsureCatalogue();
     if (m_hWndFrame == NULL && m_pParentFrame != NULL)
         m_hWndFrame = m_pParentFrame->GetSafeHwnd();
     DWORD exStyle = 0;
