@@ -55,6 +55,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Places every button, or (lastOnly) the last one after the others,
+    // and sets the scroll bar.
+    void LayOut(BOOL lastOnly);
     // The scroll offset such that the button lies in the client area.
     void ScrollToShow(CRuzaToolbarButton* button);
     void SetScrollOffset(int offset);

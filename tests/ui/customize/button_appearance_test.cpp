@@ -18,6 +18,7 @@
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/customize/RuzaUserTool.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,47 @@ TEST_F(ButtonAppearance, TheToolbarDestroyedUnderTheOpenDialog) {
     EXPECT_EQ(modal.DoModal(), IDCANCEL) << "the dialog ends without touching the button";
     EXPECT_TRUE(step.Ran());
     EXPECT_TRUE(g_appearanceBoxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Buttons appended one at a time lie where a whole layout puts them: rows
+// of images, a button wider than a row alone in its row, the scroll range.
+TEST_F(ButtonAppearance, ButtonsAddedOneByOneLieWhereAWholeLayoutPutsThem) {
+    CRuzaToolBarImages images;
+    FillStrip(images, 40, 24);
+    CButtonsList list;
+    ASSERT_TRUE(list.Create(_T(""), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 180, 120), frame, 0x7300));
+    list.SetImages(&images);
+    std::vector<std::unique_ptr<CRuzaToolbarButton>> buttons;
+    for (int i = 0; i < 40; ++i) {
+        auto button = std::make_unique<CRuzaToolbarButton>();
+        button->SetImage(i);
+        if (i == 9 || i == 22) {
+            // Text beside the image: one a little wider, one wider than a row.
+            button->m_bText = TRUE;
+            button->m_strText = i == 9 ? CString(_T("Wide")) : CString(_T('W'), 80);
+        }
+        list.AddButton(button.get());
+        buttons.push_back(std::move(button));
+    }
+    std::vector<CRect> added;
+    for (const auto& button : buttons) added.push_back(button->m_rect);
+    const int addedScroll = list.GetMaxScrollOffset();
+    list.RecalcLayout();
+    for (size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(added[i], buttons[i]->m_rect) << i;
+    EXPECT_EQ(addedScroll, list.GetMaxScrollOffset());
+    EXPECT_GT(addedScroll, 0);
+    // The wide one has a row of its own, the next starts the row below.
+    EXPECT_GT(added[22].top, added[21].top);
+    EXPECT_GT(added[23].top, added[22].top);
+    EXPECT_EQ(added[23].left, added[0].left);
+    EXPECT_EQ(added[1].top, added[0].top) << "rows hold several images";
+    EXPECT_GT(added[1].left, added[0].left);
+    list.RemoveButtons();
+    list.DestroyWindow();
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ void CButtonsList::AddButton(CRuzaToolbarButton* button) {
         return;
     m_Buttons.AddTail(button);
     button->OnChangeParentWnd(this);
-    RecalcLayout();
+    // Appended to a list laid out already: only the newcomer is placed.
+    LayOut(m_bInited && m_Buttons.GetCount() > 1);
     if (HWND control = button->GetHwnd())
         ::EnableWindow(control, FALSE);
 }
@@ -80,7 +81,9 @@ CScrollBar* CButtonsList::GetScrollBarCtrl(int bar) const {
     return NULL;
 }
 
-void CButtonsList::RecalcLayout() {
+void CButtonsList::RecalcLayout() { LayOut(FALSE); }
+
+void CButtonsList::LayOut(BOOL lastOnly) {
     if (GetSafeHwnd() == NULL || m_Buttons.IsEmpty())
         return;
     CRect client;
@@ -95,7 +98,18 @@ void CButtonsList::RecalcLayout() {
     int y = work.top;
     CClientDC dc(this);
     int bottom = y;
-    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
+    POSITION pos = m_Buttons.GetHeadPosition();
+    if (lastOnly) {
+        // The row goes on after the button before it.
+        pos = m_Buttons.GetTailPosition();
+        POSITION before = pos;
+        m_Buttons.GetPrev(before);
+        const CRect& previous = static_cast<CRuzaToolbarButton*>(m_Buttons.GetAt(before))->m_rect;
+        x = previous.right + kColumnGap;
+        y = previous.top;
+        bottom = previous.bottom;
+    }
+    while (pos != NULL) {
         auto* button = static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(pos));
         CSize size = button->OnCalculateSize(&dc, m_sizeButton, TRUE);
         if (x + size.cx > work.right) {
