@@ -67,5 +67,6 @@ private:
     CPen m_penDraw;
     CPen m_penStretch;
     CRect m_rectDraw;  // the pending shape: start (left, top) and end (right, bottom) pixels
+    CPoint m_ptLastPencil;  // the pixel the pencil drew last in this stroke
     BOOL m_bMapToSysColors;
 };

@@ -24,7 +24,8 @@ constexpr COLORREF kGridColor = RGB(128, 128, 128);
 
 CImagePaintArea::CImagePaintArea(CRuzaImageEditDlg* parentDlg)
     : m_rgbColor(RGB(0, 0, 0)), m_sizeImage(0, 0), m_pBitmap(NULL), m_Mode(ModePencil), m_hcurs{},
-      m_sizeCell(1, 1), m_pParentDlg(parentDlg), m_rectDraw(0, 0, 0, 0), m_bMapToSysColors(TRUE) {
+      m_sizeCell(1, 1), m_pParentDlg(parentDlg), m_rectDraw(0, 0, 0, 0), m_ptLastPencil(-1, -1),
+      m_bMapToSysColors(TRUE) {
     m_memDC.CreateCompatibleDC(NULL);
     m_penDraw.CreatePen(PS_SOLID, 1, m_rgbColor);
 }
@@ -167,7 +168,7 @@ void CImagePaintArea::DrawPixel(CPoint point) {
     m_memDC.SetPixel(pixel.x, pixel.y, colour);
     m_memDC.SelectObject(oldBitmap);
     if (CWnd* parent = GetParent())
-        parent->InvalidateRect(&m_rectParentPreviewArea, TRUE);
+        parent->InvalidateRect(&m_rectParentPreviewArea, FALSE);  // the preview fills its frame itself
 }
 
 void CImagePaintArea::AfterImageChange(BOOL wholeArea) {
@@ -176,7 +177,7 @@ void CImagePaintArea::AfterImageChange(BOOL wholeArea) {
         UpdateWindow();
     }
     if (CWnd* parent = GetParent())
-        parent->InvalidateRect(&m_rectParentPreviewArea, TRUE);
+        parent->InvalidateRect(&m_rectParentPreviewArea, FALSE);  // the preview fills its frame itself
 }
 
 void CImagePaintArea::FloodFill(CPoint point) {
@@ -265,6 +266,7 @@ void CImagePaintArea::OnLButtonDown(UINT, CPoint point) {
     switch (m_Mode) {
     case ModePencil:
         DrawPixel(point);
+        m_ptLastPencil = ScreenToBitmap(point);
         break;
     case ModeLine:
     case ModeRect:
@@ -288,7 +290,11 @@ void CImagePaintArea::OnMouseMove(UINT flags, CPoint point) {
     point.y = std::clamp((int)point.y, (int)client.top, (int)client.bottom);
     switch (m_Mode) {
     case ModePencil:
-        DrawPixel(point);
+        // Moves within the pixel drawn last change nothing.
+        if (ScreenToBitmap(point) != m_ptLastPencil) {
+            DrawPixel(point);
+            m_ptLastPencil = ScreenToBitmap(point);
+        }
         break;
     case ModeLine:
     case ModeRect:

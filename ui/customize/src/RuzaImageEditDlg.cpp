@@ -214,21 +214,39 @@ BOOL CRuzaImageEditDlg::OnInitDialog() {
 
 void CRuzaImageEditDlg::OnPaint() {
     CPaintDC dc(this);
+    // A stroke invalidates the preview alone: only what the paint reaches
+    // is drawn.
+    const CRect paint(dc.m_ps.rcPaint);
+    auto reached = [&paint](const CRect& rect) {
+        CRect common;
+        return common.IntersectRect(&paint, &rect) != FALSE;
+    };
+    auto frameReached = [&reached](const CRect& rect) {
+        // The four one-pixel edges of a rectangle's frame.
+        return reached(CRect(rect.left, rect.top, rect.right, rect.top + 1)) ||
+               reached(CRect(rect.left, rect.bottom - 1, rect.right, rect.bottom)) ||
+               reached(CRect(rect.left, rect.top, rect.left + 1, rect.bottom)) ||
+               reached(CRect(rect.right - 1, rect.top, rect.right, rect.bottom));
+    };
     const BOOL look = IsVisualManagerStyle();
     CRuzaSystemData& data = GetGlobalData();
-    dc.FillRect(&m_rectPreviewFrame, look ? &data.brushBarFace : &data.brushButtonFace);
-    if (m_pBitmap != NULL && m_pBitmap->GetSafeHandle() != NULL) {
-        CDC memory;
-        memory.CreateCompatibleDC(&dc);
-        CBitmap* old = memory.SelectObject(m_pBitmap);
-        CRuzaToolBarImages::BlitTransparent(dc.GetSafeHdc(), m_rectPreviewImage.left, m_rectPreviewImage.top,
-                                            m_sizeImage.cx, m_sizeImage.cy, &memory, 0, 0, kPreviewTransparent);
-        memory.SelectObject(old);
+    if (reached(m_rectPreviewFrame)) {
+        dc.FillRect(&m_rectPreviewFrame, look ? &data.brushBarFace : &data.brushButtonFace);
+        if (m_pBitmap != NULL && m_pBitmap->GetSafeHandle() != NULL && reached(m_rectPreviewImage)) {
+            CDC memory;
+            memory.CreateCompatibleDC(&dc);
+            CBitmap* old = memory.SelectObject(m_pBitmap);
+            CRuzaToolBarImages::BlitTransparent(dc.GetSafeHdc(), m_rectPreviewImage.left, m_rectPreviewImage.top,
+                                                m_sizeImage.cx, m_sizeImage.cy, &memory, 0, 0, kPreviewTransparent);
+            memory.SelectObject(old);
+        }
     }
-    if (look)
-        dc.Draw3dRect(&m_rectPreviewFrame, data.colorBarHighlight, data.colorBarShadow);
-    else
-        dc.Draw3dRect(&m_rectPreviewFrame, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
+    if (frameReached(m_rectPreviewFrame)) {
+        if (look)
+            dc.Draw3dRect(&m_rectPreviewFrame, data.colorBarHighlight, data.colorBarShadow);
+        else
+            dc.Draw3dRect(&m_rectPreviewFrame, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
+    }
 
     const COLORREF frame = look ? CRuzaVisualManager::GetInstance()->GetSeparatorColor() : ::GetSysColor(COLOR_BTNSHADOW);
     for (CWnd* bar : {static_cast<CWnd*>(&m_wndPaletteBar), static_cast<CWnd*>(&m_wndColorBar)}) {
@@ -238,7 +256,8 @@ void CRuzaImageEditDlg::OnPaint() {
         bar->GetWindowRect(&rect);
         ScreenToClient(&rect);
         rect.InflateRect(1, 1);
-        dc.Draw3dRect(&rect, frame, frame);
+        if (frameReached(rect))
+            dc.Draw3dRect(&rect, frame, frame);
     }
 }
 
