@@ -1,8 +1,14 @@
-// A frame menu of a number of commands in 25 categories, and the walk of a
-// menu with GetMenuString that the catalogue cannot do without.
+// A frame menu of a number of commands in 25 categories, the walk of a
+// menu with GetMenuString that the catalogue cannot do without, and the
+// frame the customize benchmarks open their windows on.
 #pragma once
 #include "afx/afx.h"
+#include "controls/controls.h"
+#include "ole/ole.h"
+#include "ui/frames/RuzaFrameWnd.h"
 #include "user/menu.h"
+
+#include "../BenchPump.h"
 
 #include <cstddef>
 
@@ -43,6 +49,17 @@ void Walk(HMENU menu, Visit&& visit, int depth = 0) {
         else if (id != 0)
             visit(text, id);
     }
+}
+
+// A shown frame (it deletes itself with its window), the controls' classes
+// registered and OLE started.
+inline CRuzaFrameWnd* OpenFrame() {
+    TavRegisterControlClasses();
+    OleInitialize(nullptr);
+    auto* frame = new CRuzaFrameWnd;
+    frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 800));
+    benchpump::Pump();
+    return frame;
 }
 
 }  // namespace benchmenus

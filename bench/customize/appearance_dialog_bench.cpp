@@ -8,6 +8,7 @@
 #include "gdi/afxgdi.h"
 #include "ole/ole.h"
 #include "ui/customize/ButtonAppearanceDlg.h"
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
+#include "BenchMenus.h"
 
 namespace {
 
@@ -26,14 +28,8 @@ constexpr int kImage = 16;
 
 // A 32-bit strip of count images, each its own colour.
 HBITMAP MakeStrip(int count) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = kImage * count;
-    info.bmiHeader.biHeight = -kImage;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP strip = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HBITMAP strip = CRuzaDrawManager::CreateBitmap32(CSize(kImage * count, -kImage), &bits);
     auto* pixels = static_cast<DWORD*>(bits);
     for (int y = 0; y < kImage; ++y)
         for (int x = 0; x < kImage * count; ++x)
@@ -75,10 +71,7 @@ int ListAndDraw(HBITMAP strip, int count) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    TavRegisterControlClasses();
-    OleInitialize(nullptr);
-    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
-    frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 800));
+    CRuzaFrameWnd* frame = benchmenus::OpenFrame();
     auto bar = std::make_unique<CRuzaToolBar>();
     bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7201);
     const int index = bar->InsertButton(CRuzaToolbarButton(0x9001, -1, _T("Button")));

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
+#include "BenchMenus.h"
 
 namespace {
 
@@ -68,14 +69,12 @@ void FillAndSet(CImagePaintArea& area, CBitmap& bitmap, int round) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    TavRegisterControlClasses();
-    CWnd parent;
-    parent.CreateEx(0, AfxRegisterWndClass(0), _T("parent"), WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, NULL, NULL);
+    CRuzaFrameWnd* frame = benchmenus::OpenFrame();
     CBitmap image, plain;
     image.CreateBitmap(kSide, kSide, 1, 32, nullptr);
     plain.CreateBitmap(kSide, kSide, 1, 32, nullptr);
-    auto* editor = new CRuzaImageEditDlg(&image, &parent, -1);
-    editor->Create(IDD_RUZA_EDIT_IMAGE, &parent);
+    auto* editor = new CRuzaImageEditDlg(&image, frame, -1);
+    editor->Create(IDD_RUZA_EDIT_IMAGE, frame);
     editor->ShowWindow(SW_SHOW);
     benchpump::Pump();
     int strokes = 0, fills = 0;
@@ -91,7 +90,7 @@ int main(int argc, char** argv) {
                 kSide * kSide, stroke, baseline, stroke / baseline, (unsigned long)last);
     editor->DestroyWindow();
     delete editor;
-    parent.DestroyWindow();
+    frame->DestroyWindow();
     benchpump::Pump();
     return 0;
 }

@@ -64,11 +64,7 @@ int WalkAndList(CWnd& owner, HMENU menu) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    TavRegisterControlClasses();
-    OleInitialize(nullptr);
-    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
-    frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 800));
-    benchpump::Pump();
+    CRuzaFrameWnd* frame = benchmenus::OpenFrame();
     double sheetMs[2] = {0, 0};
     size_t check = 0;
     const int sizes[2] = {500, 1000};

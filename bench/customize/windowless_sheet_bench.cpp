@@ -25,12 +25,9 @@ constexpr int kBarButtons = 20;
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    TavRegisterControlClasses();
-    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
-    frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 800));
+    CRuzaFrameWnd* frame = benchmenus::OpenFrame();
     const HMENU menu = benchmenus::MakeMenu(kCommands);
     frame->m_hMenuDefault = menu;
-    benchpump::Pump();
     size_t check = 0;
     const auto [sheets, walks] = benchtiming::MedianPairMs(
         runs,
