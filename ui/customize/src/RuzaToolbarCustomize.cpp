@@ -354,7 +354,8 @@ CString CRuzaToolbarCustomize::TextOf(TextSpan span) const {
 }
 
 BOOL CRuzaToolbarCustomize::ItemText(const MenuRecord& record, CString& text) const {
-    if (!::IsMenu(record.menu) || ::GetMenuItemID(record.menu, record.position) != record.id)
+    // A menu destroyed since answers no item (-1 for the id).
+    if (::GetMenuItemID(record.menu, record.position) != record.id)
         return FALSE;
     const int length = ::GetMenuString(record.menu, record.position, text.GetBuffer(kRuzaCustomizeMaxItemText + 1),
                                        kRuzaCustomizeMaxItemText + 1, MF_BYPOSITION);
