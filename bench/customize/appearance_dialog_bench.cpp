@@ -3,7 +3,8 @@
 // image list and drawing each once into a memory DC. Goal: at most 3; the
 // same with 2,000 images at most 2.2 times 1,000. Then the memory the
 // largest strip a program accepts (4,096 images of 16 x 16, 32 bits) takes
-// read from its file and shown in the dialog, against its pixels' bytes.
+// in the layer's image strip and shown in the dialog, against its pixels'
+// bytes.
 //   bench_customize_appearance_dialog_bench [runs]
 #include "afx/afx.h"
 #include "controls/controls.h"
@@ -22,7 +23,6 @@
 #include <fstream>
 #include <memory>
 #include <unistd.h>
-#include <vector>
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
 #include "BenchMenus.h"
@@ -40,32 +40,6 @@ HBITMAP MakeStrip(int count) {
         for (int x = 0; x < kImage * count; ++x)
             pixels[(size_t)y * kImage * count + x] = 0xFF000000u | (DWORD)((x / kImage) * 2654435761u & 0xFFFFFF);
     return strip;
-}
-
-// A bitmap file of count 32-bit images in one row.
-bool WriteStripFile(const char* path, int count) {
-    const int width = kImage * count;
-    std::vector<unsigned char> file(54 + (size_t)width * kImage * 4, 0);
-    auto put32 = [&](size_t at, unsigned value) {
-        for (int i = 0; i < 4; ++i) file[at + i] = (unsigned char)(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, (unsigned)file.size());
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, (unsigned)width);
-    put32(22, (unsigned)kImage);
-    file[26] = 1;
-    file[28] = 32;
-    for (size_t at = 54; at < file.size(); at += 4) {
-        file[at] = (unsigned char)(at / 64);
-        file[at + 1] = 100;
-        file[at + 3] = 255;
-    }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()), (std::streamsize)file.size());
-    return (bool)out;
 }
 
 // The process's resident memory in MB.
@@ -138,29 +112,26 @@ int main(int argc, char** argv) {
                 dialogMs[1] / dialogMs[0], check);
 
     constexpr int kLargest = 4096;
-    const char* path = "/tmp/taviro_bench_user_strip.bmp";
-    if (WriteStripFile(path, kLargest)) {
-        const double pixelsMb = (double)kImage * kImage * kLargest * 4 / (1024.0 * 1024.0);
-        const double before = ResidentMb();
-        {
-            CRuzaToolBarImages images;
-            images.SetImageSize(CSize(kImage, kImage));
-            CString widePath(path);
-            const BOOL loaded = images.LoadFromFile(widePath);
-            const double afterLoad = ResidentMb();
-            CButtonAppearanceDlg dialog(button, &images, bar.get(), 0, FALSE);
-            dialog.Create(IDD_RUZA_BUTTON_APPEARANCE, bar.get());
-            dialog.ShowWindow(SW_SHOW);
-            dialog.UpdateWindow();
-            const double afterDialog = ResidentMb();
-            std::printf("largest strip (%d images, %.1f MB of pixels): loaded %s, +%.1f MB; dialog on it (%d buttons) "
-                        "+%.1f MB more\n",
-                        kLargest, pixelsMb, loaded ? "yes" : "no", afterLoad - before,
-                        dialog.GetButtonsList().GetCount(), afterDialog - afterLoad);
-            dialog.DestroyWindow();
-        }
-        ::unlink(path);
+    const HBITMAP largest = MakeStrip(kLargest);
+    const double pixelsMb = (double)kImage * kImage * kLargest * 4 / (1024.0 * 1024.0);
+    const double before = ResidentMb();
+    {
+        CRuzaToolBarImages images;
+        images.SetImageSize(CSize(kImage, kImage));
+        const BOOL loaded = images.AddImage(largest, TRUE) >= 0;
+        const double afterLoad = ResidentMb();
+        CButtonAppearanceDlg dialog(button, &images, bar.get(), 0, FALSE);
+        dialog.Create(IDD_RUZA_BUTTON_APPEARANCE, bar.get());
+        dialog.ShowWindow(SW_SHOW);
+        dialog.UpdateWindow();
+        const double afterDialog = ResidentMb();
+        std::printf("largest strip (%d images, %.1f MB of pixels): taken %s, +%.1f MB; dialog on it (%d buttons) "
+                    "+%.1f MB more\n",
+                    kLargest, pixelsMb, loaded ? "yes" : "no", afterLoad - before, dialog.GetButtonsList().GetCount(),
+                    afterDialog - afterLoad);
+        dialog.DestroyWindow();
     }
+    ::DeleteObject(largest);
     bar.reset();
     frame->DestroyWindow();
     benchpump::Pump();
