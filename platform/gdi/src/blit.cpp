@@ -252,6 +252,16 @@ BOOL StretchCore(DC* dst, int x, int y, int w, int h, const Source& src, int sx,
     SurfaceAccess d(dst);
     if (!d.Valid()) return TRUE;
     POINT a = dst->ToDevice(x, y), b = dst->ToDevice(x + w, y + h);
+    if (dst->Mirrored()) {
+        // Right to left the picture is mirrored too (its first column is the
+        // rightmost pixel), unless the DC keeps bitmaps' orientation.
+        if (dst->st.layout & LAYOUT_BITMAPORIENTATIONPRESERVED) {
+            std::swap(a.x, b.x);
+        } else {
+            --a.x;
+            --b.x;
+        }
+    }
     int dw = b.x - a.x, dh = b.y - a.y;
     if (!dw || !dh || !sw || !sh) return TRUE;
     // A mirrored destination is a mirrored source: the source columns are
@@ -356,7 +366,7 @@ BOOL BitBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, DWOR
     DC* dst = GetDC(hdst);
     DC* src = GetDC(hsrc);
     if (!dst || !src) return FALSE;
-    if (!dst->IsIdentityScale() || !src->IsIdentityScale())
+    if (!dst->IsIdentityScale() || !src->IsIdentityScale() || dst->Mirrored() || src->Mirrored())
         return StretchBlt(hdst, x, y, w, h, hsrc, sx, sy, w, h, rop);
     if (w < 0) { x += w; sx += w; w = -w; }
     if (h < 0) { y += h; sy += h; h = -h; }
@@ -393,6 +403,15 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     DC* src = GetDC(hsrc);
     if (!dst || !src) return FALSE;
     POINT s0 = src->ToDevice(sx, sy), s1 = src->ToDevice(sx + sw, sy + sh);
+    if (src->Mirrored()) {
+        // A right-to-left source is read from its mirrored columns.
+        if (src->st.layout & LAYOUT_BITMAPORIENTATIONPRESERVED) {
+            std::swap(s0.x, s1.x);
+        } else {
+            --s0.x;
+            --s1.x;
+        }
+    }
     int dsw = s1.x - s0.x, dsh = s1.y - s0.y;
     SurfaceAccess ss(src, false, std::min(s0.y, s1.y) - 1, std::max(s0.y, s1.y) + 1);
     if (!ss.Valid()) return FALSE;
@@ -422,8 +441,9 @@ BOOL MaskBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, HBI
     }
     Ink pat;
     bool hasPat = RealizeBrush(dst, dst->st.brush, pat);
-    POINT a = dst->ToDevice(x, y);
-    POINT sp = src ? src->ToDevice(sx, sy) : POINT{0, 0};
+    // Right to left only the place is mirrored: the mask keeps its columns.
+    POINT a = dst->ToDevice(dst->Mirrored() ? x + w : x, y);
+    POINT sp = src ? src->ToDevice(src->Mirrored() ? sx + w : sx, sy) : POINT{0, 0};
     RECT dr{a.x, a.y, a.x + w, a.y + h};
     AddBounds(dst, dr);
     ForClip(dst, dr, [&](const RECT& c) {
@@ -736,7 +756,7 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, U
     int top = f.topDown ? sy : f.height - sy - (int)h;
     SurfaceAccess d(dc);
     if (!d.Valid()) return (int)lines;
-    POINT a = dc->ToDevice(x, y);
+    POINT a = dc->ToDevice(dc->Mirrored() ? x + (int)w : x, y);
     RECT dr{a.x, a.y, a.x + (int)w, a.y + (int)h};
     int cl = std::max(0, -sx), ct = std::max(0, -top);
     int cr = std::max(0, sx + (int)w - f.width), cb = std::max(0, top + (int)h - f.height);

@@ -304,7 +304,7 @@ void MoveSizeLoop(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     POINT parentOrg = w->parent && !IsTopLevel(w) ? ClientOrigin(w->parent) : POINT{0, 0};
     auto place = [&](RECT r) {
         OffsetRect(&r, -parentOrg.x, -parentOrg.y);
-        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceWindow(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     };
     SetCapture(hwnd);
     SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
@@ -535,7 +535,8 @@ void OnWindowPosChanging(Window* w, WINDOWPOS* wp) {
 void OnWindowPosChanged(HWND hwnd, Window* w, const WINDOWPOS* wp) {
     if (!wp) return;
     RECT c = w->rcClient;
-    if (!(wp->flags & SWP_NOCLIENTMOVE)) Send(w, WM_MOVE, 0, MAKELPARAM((short)c.left, (short)c.top));
+    const POINT at = LogicalClientPos(w);
+    if (!(wp->flags & SWP_NOCLIENTMOVE)) Send(w, WM_MOVE, 0, MAKELPARAM((short)at.x, (short)at.y));
     if (!(w = FromHandle(hwnd)) || (wp->flags & SWP_NOCLIENTSIZE)) return;
     WPARAM type = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
     Send(w, WM_SIZE, type, MAKELPARAM(c.right - c.left, c.bottom - c.top));
