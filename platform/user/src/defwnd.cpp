@@ -285,6 +285,7 @@ void RedrawFrame(Window* w) {
     if (!ReallyVisible(w)) return;
     HDC hdc = GetWindowDC(w->handle);
     if (!hdc) return;
+    SetLayout(hdc, 0);  // the standard non-client parts are not mirrored
     PaintNonClient(w, hdc);
     ReleaseDC(w->handle, hdc);
 }
@@ -390,6 +391,7 @@ LRESULT OnNcCalcSize(Window* w, bool withParams, LPARAM l) {
 void OnNcPaint(HWND hwnd, Window* w) {
     HDC hdc = GetWindowDC(hwnd);
     if (!hdc) return;
+    SetLayout(hdc, 0);  // the standard non-client parts are not mirrored
     PaintNonClient(w, hdc);
     ReleaseDC(hwnd, hdc);
 }

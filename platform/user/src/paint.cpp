@@ -529,8 +529,9 @@ HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
         }
     }
     HDC dc = tgdi::NewSurfaceDC(top->surface, org, std::move(vis));
-    if (client && IsMirrored(w)) {
-        // A right-to-left window draws its client area mirrored.
+    if (IsMirrored(w)) {
+        // A right-to-left window draws mirrored: its client area, or the
+        // whole window for a window DC.
         if (tgdi::DC* d = tgdi::GetDC(dc)) d->mirrorWidth = area.right - area.left;
         SetLayout(dc, LAYOUT_RTL);
     }
@@ -732,6 +733,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
         rgn::Offset(vis, -(off.x + ciw.left), -(off.y + ciw.top));
         Region visSrc = rgn::Combine(vis, rgn::FromRect(src), RGN_AND);
         HDC hdc = GetDCEx(hwnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+        SetLayout(hdc, 0);  // scrolled as stored, left to right
         IntersectClipRect(hdc, cr.left, cr.top, cr.right, cr.bottom);
         ShiftPixels(hdc, src, dx, dy);
         ReleaseDC(hwnd, hdc);

@@ -170,9 +170,21 @@ TEST_F(MirrorTest, ClientDrawingAndUpdateAreasAreMirrored) {
     EXPECT_EQ(TavGetScreenPixel(380, 55), RGB(255, 0, 0));
     EXPECT_NE(TavGetScreenPixel(379, 55), RGB(255, 0, 0));
 
-    HDC whole = GetWindowDC(frame);
-    EXPECT_EQ(GetLayout(whole) & LAYOUT_RTL, 0u);
-    ReleaseDC(frame, whole);
+    // A window DC mirrors about the whole window; the standard non-client
+    // parts the platform draws stay as they are.
+    HWND framed = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 300, 200, 150, nullptr, WS_EX_LAYOUTRTL | WS_EX_NOACTIVATE);
+    const COLORREF frameCorner = TavGetScreenPixel(699, 300);
+    HDC whole = GetWindowDC(framed);
+    EXPECT_EQ(GetLayout(whole) & LAYOUT_RTL, (DWORD)LAYOUT_RTL);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    RECT corner{0, 0, 3, 3};
+    FillRect(whole, &corner, blue);
+    ReleaseDC(framed, whole);
+    DeleteObject(blue);
+    EXPECT_EQ(TavGetScreenPixel(699, 300), RGB(0, 0, 255));
+    EXPECT_NE(TavGetScreenPixel(500, 300), RGB(0, 0, 255));
+    RedrawWindow(framed, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(TavGetScreenPixel(699, 300), frameCorner) << "the platform's frame drawn as before";
 
     Pump();
     ValidateRect(frame, nullptr);
