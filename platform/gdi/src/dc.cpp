@@ -298,6 +298,8 @@ HDC CreateCompatibleDC(HDC hdc) {
         dc->bitsPixel = ref->bitsPixel;
         dc->horzRes = ref->horzRes;
         dc->vertRes = ref->vertRes;
+        // It takes the reference's layout, mirrored about its own bitmap.
+        dc->st.layout = ref->st.layout;
     }
     dc->defaultBitmap = DefaultBitmapHandle();
     dc->st.bitmap = dc->defaultBitmap;

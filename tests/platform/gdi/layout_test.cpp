@@ -119,24 +119,28 @@ TEST(Layout, BlitsMirrorThePictureUnlessItsOrientationIsKept) {
     Canvas src(4, 1);
     const COLORREF colours[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0, 0, 0)};
     for (int x = 0; x < 4; ++x) SetPixel(src.dc, x, 0, colours[x]);
+    enum class Call { Bit, Stretch, Alpha };
     struct Case {
         DWORD layout;
-        bool stretch;
+        Call call;
         int first;     // the column colour 0 lands in
         int step;      // where the next colour goes
     };
+    constexpr DWORD kKept = LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED;
     const Case cases[] = {
-        {LAYOUT_RTL, false, 9, -1},
-        {LAYOUT_RTL, true, 9, -1},
-        {LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED, false, 6, 1},
-        {LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED, true, 6, 1},
+        {LAYOUT_RTL, Call::Bit, 9, -1},   {LAYOUT_RTL, Call::Stretch, 9, -1}, {LAYOUT_RTL, Call::Alpha, 9, -1},
+        {kKept, Call::Bit, 6, 1},         {kKept, Call::Stretch, 6, 1},       {kKept, Call::Alpha, 6, 1},
     };
     for (const Case& k : cases) {
         Canvas dst(10, 1);
         SetLayout(dst.dc, k.layout);
-        if (k.stretch) StretchBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, 4, 1, SRCCOPY);
-        else BitBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, SRCCOPY);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(dst.At(k.first + k.step * i, 0), colours[i]) << k.layout << k.stretch;
+        switch (k.call) {
+        case Call::Bit: BitBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, SRCCOPY); break;
+        case Call::Stretch: StretchBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, 4, 1, SRCCOPY); break;
+        case Call::Alpha: AlphaBlend(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, 4, 1, BLENDFUNCTION{AC_SRC_OVER, 0, 255, 0}); break;
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(dst.At(k.first + k.step * i, 0), colours[i]) << k.layout << " " << (int)k.call;
         EXPECT_EQ(dst.At(5, 0), kWhite);
     }
     // A mirrored source into a mirrored destination keeps the picture.
@@ -145,6 +149,34 @@ TEST(Layout, BlitsMirrorThePictureUnlessItsOrientationIsKept) {
     SetLayout(back.dc, LAYOUT_RTL);
     BitBlt(back.dc, 0, 0, 4, 1, src.dc, 0, 0, SRCCOPY);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(back.At(i, 0), colours[i]);
+}
+
+TEST(Layout, ACompatibleDCTakesTheLayoutSoABufferedPictureComesBackAsDrawn) {
+    Canvas direct(80, 20), buffered(80, 20);
+    for (Canvas* c : {&direct, &buffered}) SetLayout(c->dc, LAYOUT_RTL);
+    auto paint = [](HDC dc) {
+        RECT cell{0, 0, 80, 20};
+        FillRect(dc, &cell, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        RECT mark{2, 2, 12, 8};
+        FillRect(dc, &mark, (HBRUSH)GetStockObject(BLACK_BRUSH));
+        SetBkMode(dc, TRANSPARENT);
+        TextOutW(dc, 14, 2, L"Ab", 2);
+    };
+    paint(direct.dc);
+    HDC mem = CreateCompatibleDC(buffered.dc);
+    EXPECT_EQ(GetLayout(mem), (DWORD)LAYOUT_RTL);
+    HBITMAP bmp = CreateCompatibleBitmap(buffered.dc, 80, 20);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    paint(mem);
+    BitBlt(buffered.dc, 0, 0, 80, 20, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    int differing = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 80; ++x) differing += direct.At(x, y) != buffered.At(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(direct.At(70, 5), RGB(0, 0, 0)) << "the mark at the right";
 }
 
 }  // namespace
