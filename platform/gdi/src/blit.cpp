@@ -247,11 +247,25 @@ std::vector<uint32_t> Resample(const Source& src, int sx, int sy, int sw, int sh
     return out;
 }
 
+// The device ends of a blit's side on a right-to-left DC: the picture runs
+// from its rightmost pixel column backwards (mirrored), or, with its
+// orientation kept, between the mirrored edges.
+void BlitEnds(const DC* dc, POINT& a, POINT& b) {
+    if (!dc->Mirrored()) return;
+    if (dc->st.layout & LAYOUT_BITMAPORIENTATIONPRESERVED) {
+        std::swap(a.x, b.x);
+    } else {
+        --a.x;
+        --b.x;
+    }
+}
+
 BOOL StretchCore(DC* dst, int x, int y, int w, int h, const Source& src, int sx, int sy, int sw, int sh, DWORD rop) {
     uint8_t code = (uint8_t)(rop >> 16);
     SurfaceAccess d(dst);
     if (!d.Valid()) return TRUE;
     POINT a = dst->ToDevice(x, y), b = dst->ToDevice(x + w, y + h);
+    BlitEnds(dst, a, b);
     int dw = b.x - a.x, dh = b.y - a.y;
     if (!dw || !dh || !sw || !sh) return TRUE;
     // A mirrored destination is a mirrored source: the source columns are
@@ -356,7 +370,7 @@ BOOL BitBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, DWOR
     DC* dst = GetDC(hdst);
     DC* src = GetDC(hsrc);
     if (!dst || !src) return FALSE;
-    if (!dst->IsIdentityScale() || !src->IsIdentityScale())
+    if (!dst->IsIdentityScale() || !src->IsIdentityScale() || dst->Mirrored() || src->Mirrored())
         return StretchBlt(hdst, x, y, w, h, hsrc, sx, sy, w, h, rop);
     if (w < 0) { x += w; sx += w; w = -w; }
     if (h < 0) { y += h; sy += h; h = -h; }
@@ -393,6 +407,7 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     DC* src = GetDC(hsrc);
     if (!dst || !src) return FALSE;
     POINT s0 = src->ToDevice(sx, sy), s1 = src->ToDevice(sx + sw, sy + sh);
+    BlitEnds(src, s0, s1);
     int dsw = s1.x - s0.x, dsh = s1.y - s0.y;
     SurfaceAccess ss(src, false, std::min(s0.y, s1.y) - 1, std::max(s0.y, s1.y) + 1);
     if (!ss.Valid()) return FALSE;
@@ -422,8 +437,9 @@ BOOL MaskBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, HBI
     }
     Ink pat;
     bool hasPat = RealizeBrush(dst, dst->st.brush, pat);
-    POINT a = dst->ToDevice(x, y);
-    POINT sp = src ? src->ToDevice(sx, sy) : POINT{0, 0};
+    // Right to left only the place is mirrored: the mask keeps its columns.
+    POINT a = dst->ToDevice(dst->Mirrored() ? x + w : x, y);
+    POINT sp = src ? src->ToDevice(src->Mirrored() ? sx + w : sx, sy) : POINT{0, 0};
     RECT dr{a.x, a.y, a.x + w, a.y + h};
     AddBounds(dst, dr);
     ForClip(dst, dr, [&](const RECT& c) {
@@ -476,6 +492,25 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     int dw = dr.right - dr.left, dh = dr.bottom - dr.top;
     int rsw = sr.right - sr.left, rsh = sr.bottom - sr.top;
     if (dw <= 0 || dh <= 0 || rsw <= 0 || rsh <= 0) return TRUE;
+    // Right to left the picture is mirrored (as the blits mirror it): it is
+    // blended from a mirrored copy of the source rectangle.
+    Surface view = *ss;
+    std::vector<uint32_t> flipped;
+    auto flips = [](const DC* dc) {
+        return dc->Mirrored() && (dc->st.layout & LAYOUT_BITMAPORIENTATIONPRESERVED) == 0;
+    };
+    if (flips(dst) != flips(src)) {
+        flipped.resize((size_t)rsw * rsh);
+        for (int y = 0; y < rsh; ++y) {
+            const uint32_t* r = view.Row(sr.top + y);
+            for (int x = 0; x < rsw; ++x) flipped[(size_t)y * rsw + x] = r[sr.right - 1 - x];
+        }
+        view.base = flipped.data();
+        view.stride = rsw;
+        view.width = rsw;
+        view.height = rsh;
+        sr = RECT{0, 0, rsw, rsh};
+    }
     bool useAlpha = (bf.AlphaFormat & AC_SRC_ALPHA) != 0;
     unsigned sca = bf.SourceConstantAlpha;
     if (sca == 0) return TRUE;
@@ -483,7 +518,7 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     // one buffer (the source column of each destination column found once).
     const bool stretched = dw != rsw || dh != rsh;
     const bool widened = dw >= rsw;
-    const uint32_t keep = ss->alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    const uint32_t keep = view.alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
     const uint32_t dstKeep = d->alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
     std::vector<int> column;
     if (stretched) {
@@ -515,17 +550,17 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
         }
         for (int yy = c.top; yy < c.bottom; ++yy) {
             const uint32_t* sp;
-            if (stretched && dw == rsw && ss->alpha && !d->mono) {
+            if (stretched && dw == rsw && view.alpha && !d->mono) {
                 // Stretched down only (a shadow's or a frame's side): each
                 // destination row blends one source row as it is.
                 int cy = (int)(((long long)(yy - dr.top) * 2 + 1) * rsh / (2LL * dh));
-                sp = ss->Row(sr.top + std::min(cy, rsh - 1)) + sr.left + (c.left - dr.left);
+                sp = view.Row(sr.top + std::min(cy, rsh - 1)) + sr.left + (c.left - dr.left);
                 BlendRow(d->Row(yy) + c.left, sp, n, sca, useAlpha, d->alpha);
                 continue;
             }
             if (stretched && widened && !d->mono) {
                 int cy = (int)(((long long)(yy - dr.top) * 2 + 1) * rsh / (2LL * dh));
-                const uint32_t* r = ss->Row(sr.top + std::min(cy, rsh - 1));
+                const uint32_t* r = view.Row(sr.top + std::min(cy, rsh - 1));
                 uint32_t* dp = d->Row(yy) + c.left;
                 // A widened source repeats each column over a run of pixels.
                 // An opaque pixel at full strength covers its run: the run is
@@ -543,12 +578,12 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
             }
             if (stretched) {
                 int cy = (int)(((long long)(yy - dr.top) * 2 + 1) * rsh / (2LL * dh));
-                const uint32_t* r = ss->Row(sr.top + std::min(cy, rsh - 1));
+                const uint32_t* r = view.Row(sr.top + std::min(cy, rsh - 1));
                 for (const Run& run : runs) FillPixels(row.data() + run.start, run.end - run.start, r[run.col] & keep);
                 sp = row.data();
             } else {
-                sp = ss->Row(sr.top + (yy - dr.top)) + sr.left + (c.left - dr.left);
-                if (!ss->alpha) {
+                sp = view.Row(sr.top + (yy - dr.top)) + sr.left + (c.left - dr.left);
+                if (!view.alpha) {
                     row.assign(sp, sp + n);
                     for (auto& v : row) v &= 0x00FFFFFF;
                     sp = row.data();
@@ -736,7 +771,7 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, U
     int top = f.topDown ? sy : f.height - sy - (int)h;
     SurfaceAccess d(dc);
     if (!d.Valid()) return (int)lines;
-    POINT a = dc->ToDevice(x, y);
+    POINT a = dc->ToDevice(dc->Mirrored() ? x + (int)w : x, y);
     RECT dr{a.x, a.y, a.x + (int)w, a.y + (int)h};
     int cl = std::max(0, -sx), ct = std::max(0, -top);
     int cr = std::max(0, sx + (int)w - f.width), cb = std::max(0, top + (int)h - f.height);

@@ -109,9 +109,23 @@ inline int MapAxis(int v, int wo, int we, int vo, int ve) {
 }
 }  // namespace
 
+int DC::MirrorWidth() const {
+    if (mirrorWidth >= 0) return mirrorWidth;
+    const Bitmap* t = Target();
+    return t ? t->width : horzRes;
+}
+
 POINT DC::ToDeviceNoOrg(int x, int y) const {
-    return POINT{MapAxis(x, st.windowOrg.x, st.windowExt.cx, st.viewportOrg.x, st.viewportExt.cx),
-                 MapAxis(y, st.windowOrg.y, st.windowExt.cy, st.viewportOrg.y, st.viewportExt.cy)};
+    POINT p{MapAxis(x, st.windowOrg.x, st.windowExt.cx, st.viewportOrg.x, st.viewportExt.cx),
+            MapAxis(y, st.windowOrg.y, st.windowExt.cy, st.viewportOrg.y, st.viewportExt.cy)};
+    if (Mirrored()) p.x = MirrorWidth() - p.x;
+    return p;
+}
+
+POINT DC::ToDevicePixel(int x, int y) const {
+    POINT p = ToDevice(x, y);
+    if (Mirrored()) --p.x;
+    return p;
 }
 
 POINT DC::ToDevice(int x, int y) const {
@@ -135,6 +149,7 @@ POINT DC::ToLogical(int dx, int dy) const {
         if (we == ve) return v - vo + wo;
         return (int)std::lround((double)(v - vo) * we / ve) + wo;
     };
+    if (Mirrored()) dx = MirrorWidth() - dx;
     return POINT{back(dx, st.windowOrg.x, st.windowExt.cx, st.viewportOrg.x, st.viewportExt.cx),
                  back(dy, st.windowOrg.y, st.windowExt.cy, st.viewportOrg.y, st.viewportExt.cy)};
 }
@@ -283,6 +298,8 @@ HDC CreateCompatibleDC(HDC hdc) {
         dc->bitsPixel = ref->bitsPixel;
         dc->horzRes = ref->horzRes;
         dc->vertRes = ref->vertRes;
+        // It takes the reference's layout, mirrored about its own bitmap.
+        dc->st.layout = ref->st.layout;
     }
     dc->defaultBitmap = DefaultBitmapHandle();
     dc->st.bitmap = dc->defaultBitmap;
@@ -751,6 +768,16 @@ std::vector<RECT> DeviceArea(DC* dc) {
     return a;
 }
 
+// A clip region between the caller's and the device's x axis: under a
+// right-to-left layout it is mirrored about the mirror width.
+std::vector<RECT> MirrorClip(DC* dc, const std::vector<RECT>& r) {
+    if (!dc->Mirrored()) return r;
+    const int width = dc->MirrorWidth();
+    std::vector<RECT> out;
+    for (const RECT& rc : r) out = rgn::Combine(out, rgn::FromRect(RECT{width - rc.right, rc.top, width - rc.left, rc.bottom}), RGN_OR);
+    return out;
+}
+
 int ClipComplexity(DC* dc) {
     const auto& c = dc->Clip();
     return c.empty() ? NULLREGION : c.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
@@ -772,10 +799,10 @@ int ExtSelectClipRgn(HDC hdc, HRGN h, int mode) {
         auto* r = As<Region>(h, OBJ_REGION);
         if (!r || mode < RGN_AND || mode > RGN_COPY) return ERROR;
         if (mode == RGN_COPY) {
-            dc->st.clip = r->rects;
+            dc->st.clip = MirrorClip(dc, r->rects);
         } else {
             std::vector<RECT> cur = dc->st.clip ? *dc->st.clip : DeviceArea(dc);
-            dc->st.clip = rgn::Combine(cur, r->rects, mode);
+            dc->st.clip = rgn::Combine(cur, MirrorClip(dc, r->rects), mode);
         }
     }
     dc->InvalidateClip();
@@ -805,7 +832,7 @@ int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
 int OffsetClipRgn(HDC hdc, int dx, int dy) {
     DC* dc = GetDC(hdc);
     if (!dc) return ERROR;
-    if (dc->st.clip) rgn::Offset(*dc->st.clip, dc->ScaleX(dx), dc->ScaleY(dy));
+    if (dc->st.clip) rgn::Offset(*dc->st.clip, dc->Mirrored() ? -dc->ScaleX(dx) : dc->ScaleX(dx), dc->ScaleY(dy));
     dc->InvalidateClip();
     return ClipComplexity(dc);
 }
@@ -838,14 +865,14 @@ int GetClipRgn(HDC hdc, HRGN h) {
     auto* r = As<Region>(h, OBJ_REGION);
     if (!dc || !r) return -1;
     if (!dc->st.clip) return 0;
-    r->rects = *dc->st.clip;
+    r->rects = MirrorClip(dc, *dc->st.clip);
     return 1;
 }
 
 BOOL PtVisible(HDC hdc, int x, int y) {
     DC* dc = GetDC(hdc);
     if (!dc) return -1;
-    POINT p = dc->ToDevice(x, y);
+    POINT p = dc->ToDevicePixel(x, y);
     return rgn::Contains(dc->Clip(), p.x, p.y);
 }
 

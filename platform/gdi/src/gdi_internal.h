@@ -190,6 +190,9 @@ struct DC : Object {
     // lies on its surface and the part of the surface it may touch.
     POINT dcOrg{0, 0};
     std::optional<std::vector<RECT>> visRgn;
+    // The width a right-to-left layout (LAYOUT_RTL) mirrors about: a
+    // window DC's client width; -1 = the selected bitmap's width.
+    int mirrorWidth = -1;
     // Device properties.
     int bitsPixel = 32;
     int dpiX = 96, dpiY = 96;
@@ -210,8 +213,14 @@ struct DC : Object {
     // region and clip region intersected. Cached; Invalidate after changes.
     const std::vector<RECT>& Clip();
     void InvalidateClip() { clipValid = false; }
-    // Logical to device (surface) coordinates.
+    // Right-to-left layout: device x runs from the mirror width leftwards.
+    bool Mirrored() const { return (st.layout & LAYOUT_RTL) != 0; }
+    int MirrorWidth() const;
+    // Logical to device (surface) coordinates. Under a right-to-left layout
+    // x maps as an edge (W - x), so rectangles keep their exact pixels;
+    // ToDevicePixel maps a pixel (column W - 1 - x).
     POINT ToDevice(int x, int y) const;
+    POINT ToDevicePixel(int x, int y) const;
     POINT ToDeviceNoOrg(int x, int y) const;  // without dcOrg
     int ScaleX(int dx) const;                  // logical width to device
     int ScaleY(int dy) const;

@@ -146,6 +146,16 @@ void BlendCoverage(DC* dc, int x, int y, const uint8_t* mask, int w, int h, int 
     POINT p = dc->ToDevice(x, y);
     RECT dc_clip;
     if (clip) dc_clip = ToDeviceRect(dc, *clip);
+    std::vector<uint8_t> flipped;
+    if (dc->Mirrored() && w > 0 && h > 0) {
+        // The cell lies mirrored: its columns run from the other end.
+        flipped.resize((size_t)w * h);
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) flipped[(size_t)j * w + i] = mask[(size_t)j * pitch + (w - 1 - i)];
+        mask = flipped.data();
+        pitch = w;
+        p.x -= w;
+    }
     BlendCoverageDevice(dc, p.x, p.y, mask, w, h, pitch, color, clip ? &dc_clip : nullptr);
 }
 
@@ -341,7 +351,7 @@ std::vector<RECT> WidePath(const std::vector<POINT>& pts, bool closed, const Pen
 void StrokePath(DC* dc, const Surface& s, const PenInfo& pen, const POINT* lp, int n, bool closed) {
     if (pen.null || n < 2) return;
     std::vector<POINT> pts((size_t)n);
-    for (int i = 0; i < n; ++i) pts[(size_t)i] = dc->ToDevice(lp[i].x, lp[i].y);
+    for (int i = 0; i < n; ++i) pts[(size_t)i] = dc->ToDevicePixel(lp[i].x, lp[i].y);
     if (pen.width > 1) {
         FillRectsInk(dc, s, WidePath(pts, closed, pen), pen.ink, dc->st.rop2);
         return;
@@ -655,6 +665,7 @@ int FillRect(HDC hdc, const RECT* rc, HBRUSH brush) {
     SurfaceAccess s(dc);
     if (!s.Valid()) return TRUE;
     POINT a = dc->ToDevice(rc->left, rc->top), b = dc->ToDevice(rc->right, rc->bottom);
+    if (dc->Mirrored()) std::swap(a.x, b.x);
     // An inverted rectangle draws nothing.
     if (a.x >= b.x || a.y >= b.y) return TRUE;
     FillInk(dc, *s, RECT{a.x, a.y, b.x, b.y}, ink, R2_COPYPEN);
@@ -669,6 +680,7 @@ int FrameRect(HDC hdc, const RECT* rc, HBRUSH brush) {
     SurfaceAccess s(dc);
     if (!s.Valid()) return TRUE;
     POINT a = dc->ToDevice(rc->left, rc->top), b = dc->ToDevice(rc->right, rc->bottom);
+    if (dc->Mirrored()) std::swap(a.x, b.x);
     if (a.x >= b.x || a.y >= b.y) return TRUE;
     int w = std::max(1, dc->ScaleX(1)), h = std::max(1, dc->ScaleY(1));
     FillInk(dc, *s, RECT{a.x, a.y, b.x, std::min<LONG>(a.y + h, b.y)}, ink, R2_COPYPEN);
@@ -684,6 +696,7 @@ BOOL InvertRect(HDC hdc, const RECT* rc) {
     SurfaceAccess s(dc);
     if (!s.Valid()) return TRUE;
     POINT a = dc->ToDevice(rc->left, rc->top), b = dc->ToDevice(rc->right, rc->bottom);
+    if (dc->Mirrored()) std::swap(a.x, b.x);
     if (a.x >= b.x || a.y >= b.y) return TRUE;
     Ink none;
     FillInk(dc, *s, RECT{a.x, a.y, b.x, b.y}, none, R2_NOT);
@@ -696,7 +709,7 @@ std::vector<RECT> RegionOnSurface(DC* dc, HRGN h) {
     auto* r = As<Region>(h, OBJ_REGION);
     if (!r) return {};
     // The drawing calls take regions in logical coordinates.
-    if (dc->IsIdentityScale()) {
+    if (dc->IsIdentityScale() && !dc->Mirrored()) {
         std::vector<RECT> v = r->rects;
         POINT o = dc->ToDevice(0, 0);
         rgn::Offset(v, o.x, o.y);
@@ -759,7 +772,7 @@ BOOL FrameRgn(HDC hdc, HRGN h, HBRUSH brush, int w, int hgt) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DC* dc = GetDC(hdc);
     if (!dc) return CLR_INVALID;
-    POINT p = dc->ToDevice(x, y);
+    POINT p = dc->ToDevicePixel(x, y);
     uint32_t v = DevicePixel(dc, color);
     {
         SurfaceAccess s(dc, true, p.y, p.y + 1);
@@ -788,7 +801,7 @@ void TavSetScreenComposer(TAVSCREENCOMPOSER composer) { g_screenComposer = compo
 COLORREF GetPixel(HDC hdc, int x, int y) {
     DC* dc = GetDC(hdc);
     if (!dc) return CLR_INVALID;
-    POINT p = dc->ToDevice(x, y);
+    POINT p = dc->ToDevicePixel(x, y);
     if (dc->kind == DCKind::Screen && g_screenComposer != nullptr) {
         const RECT pixel{p.x, p.y, p.x + 1, p.y + 1};
         g_screenComposer(&pixel);
@@ -804,7 +817,7 @@ BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
     if (!dc) return FALSE;
     SurfaceAccess s(dc);
     if (!s.Valid()) return FALSE;
-    POINT p = dc->ToDevice(x, y);
+    POINT p = dc->ToDevicePixel(x, y);
     const auto& clip = dc->Clip();
     if (!rgn::Contains(clip, p.x, p.y)) return FALSE;
     Ink ink;

@@ -244,6 +244,9 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     Rotation rot(font->Escapement());
     POINT refDev = dc->ToDevice(start.x, start.y);
     POINT shift = rot.Apply(hoff, voff);
+    // Under a right-to-left layout the text keeps its reading order and
+    // its box lies mirrored: it ends where it would have started.
+    if (dc->Mirrored()) shift.x = -shift.x - width;
     refDev.x += shift.x;
     refDev.y += shift.y;
 
@@ -374,6 +377,7 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWT
     Rotation rot(font->Escapement());
     for (const auto& line : lay.lines) {
         POINT refDev = dc->ToDevice(line.x, line.y);
+        if (dc->Mirrored()) refDev.x -= line.width;
         // Lines are laid out along the font's baseline: a rotated font
         // turns each line about its own start.
         (void)rot;

@@ -285,6 +285,7 @@ void RedrawFrame(Window* w) {
     if (!ReallyVisible(w)) return;
     HDC hdc = GetWindowDC(w->handle);
     if (!hdc) return;
+    SetLayout(hdc, 0);  // the standard non-client parts are not mirrored
     PaintNonClient(w, hdc);
     ReleaseDC(w->handle, hdc);
 }
@@ -304,7 +305,7 @@ void MoveSizeLoop(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     POINT parentOrg = w->parent && !IsTopLevel(w) ? ClientOrigin(w->parent) : POINT{0, 0};
     auto place = [&](RECT r) {
         OffsetRect(&r, -parentOrg.x, -parentOrg.y);
-        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceWindow(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     };
     SetCapture(hwnd);
     SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
@@ -390,6 +391,7 @@ LRESULT OnNcCalcSize(Window* w, bool withParams, LPARAM l) {
 void OnNcPaint(HWND hwnd, Window* w) {
     HDC hdc = GetWindowDC(hwnd);
     if (!hdc) return;
+    SetLayout(hdc, 0);  // the standard non-client parts are not mirrored
     PaintNonClient(w, hdc);
     ReleaseDC(hwnd, hdc);
 }
@@ -535,7 +537,8 @@ void OnWindowPosChanging(Window* w, WINDOWPOS* wp) {
 void OnWindowPosChanged(HWND hwnd, Window* w, const WINDOWPOS* wp) {
     if (!wp) return;
     RECT c = w->rcClient;
-    if (!(wp->flags & SWP_NOCLIENTMOVE)) Send(w, WM_MOVE, 0, MAKELPARAM((short)c.left, (short)c.top));
+    const POINT at = LogicalClientPos(w);
+    if (!(wp->flags & SWP_NOCLIENTMOVE)) Send(w, WM_MOVE, 0, MAKELPARAM((short)at.x, (short)at.y));
     if (!(w = FromHandle(hwnd)) || (wp->flags & SWP_NOCLIENTSIZE)) return;
     WPARAM type = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
     Send(w, WM_SIZE, type, MAKELPARAM(c.right - c.left, c.bottom - c.top));

@@ -270,10 +270,10 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton) {
         if (out >= WM_XBUTTONDOWN && out <= WM_XBUTTONDBLCLK) w = MAKEWPARAM(ht, HIWORD(xbutton));
         PostTo(target, out - (UINT)kNcOffset, w, MAKELPARAM(pt.x, pt.y), time, pt);
     } else {
-        POINT o = ClientOrigin(target);
+        const POINT c = ScreenToClientPoint(target, pt);
         WPARAM w = keys;
         if (out >= WM_XBUTTONDOWN && out <= WM_XBUTTONDBLCLK) w = MAKEWPARAM(keys, HIWORD(xbutton));
-        PostTo(target, out, w, MAKELPARAM(pt.x - o.x, pt.y - o.y), time, pt);
+        PostTo(target, out, w, MAKELPARAM(c.x, c.y), time, pt);
     }
 }
 
@@ -535,10 +535,10 @@ bool HoverDue(HWND hwnd, bool remove, MSG* out) {
         m.wParam = (WPARAM)Send(w, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
         m.lParam = MAKELPARAM(pt.x, pt.y);
     } else {
-        POINT o = ClientOrigin(w);
+        const POINT c = ScreenToClientPoint(w, pt);
         m.message = WM_MOUSEHOVER;
         m.wParam = keys;
-        m.lParam = MAKELPARAM(pt.x - o.x, pt.y - o.y);
+        m.lParam = MAKELPARAM(c.x, c.y);
     }
     *out = m;
     return true;

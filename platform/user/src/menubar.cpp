@@ -220,6 +220,7 @@ void RedrawBar(HWND hwnd) {
     if (!w || !BarMenu(w) || !ReallyVisible(w)) return;
     HDC hdc = GetWindowDC(hwnd);
     if (!hdc) return;
+    SetLayout(hdc, 0);  // the standard non-client parts are not mirrored
     PaintBar(w, hdc);
     ReleaseDC(hwnd, hdc);
 }

@@ -17,6 +17,17 @@ namespace rgn = tgdi::rgn;
 
 // ---------------------------------------------------------------- helpers
 namespace {
+// A client-area region of a right-to-left window between its caller's
+// coordinates and the stored ones (the same both ways).
+Region MirrorClientArea(const Window* w, const Region& area) {
+    if (!IsMirrored(w)) return area;
+    const LONG width = w->rcClient.right - w->rcClient.left;
+    Region out;
+    for (const RECT& r : area)
+        out = tgdi::rgn::Combine(out, tgdi::rgn::FromRect(RECT{width - r.right, r.top, width - r.left, r.bottom}), RGN_OR);
+    return out;
+}
+
 // Rectangles of a window in window coordinates.
 RECT WholeRect(const Window* w) { return RECT{0, 0, w->rcWindow.right - w->rcWindow.left, w->rcWindow.bottom - w->rcWindow.top}; }
 RECT ClientInWindow(const Window* w) {
@@ -357,12 +368,11 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN hrgn, UINT flags) {
     if (hrgn) {
         auto* r = tgdi::As<tgdi::Region>(hrgn, OBJ_REGION);
         if (!r) return FALSE;
-        area = r->rects;
+        area = tuser::MirrorClientArea(w, r->rects);
         rgn::Offset(area, client.left, client.top);
     } else if (rc) {
-        RECT r = *rc;
-        OffsetRect(&r, client.left, client.top);
-        area = rgn::FromRect(r);
+        area = tuser::MirrorClientArea(w, rgn::FromRect(*rc));
+        rgn::Offset(area, client.left, client.top);
     } else {
         area = rgn::FromRect((flags & RDW_FRAME) ? tuser::WholeRect(w) : client);
     }
@@ -437,9 +447,8 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rc, BOOL erase) {
         if ((w = FromHandle(hwnd))) tuser::SendErase(w);
     }
     if (rc) {
-        RECT b = u.empty() ? RECT{0, 0, 0, 0} : rgn::Box(u);
-        if (!u.empty()) OffsetRect(&b, -client.left, -client.top);
-        *rc = b;
+        rgn::Offset(u, -client.left, -client.top);
+        *rc = u.empty() ? RECT{0, 0, 0, 0} : rgn::Box(tuser::MirrorClientArea(w, u));
     }
     return u.empty() ? FALSE : TRUE;
 }
@@ -454,6 +463,7 @@ int GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL erase) {
         if ((w = FromHandle(hwnd))) tuser::SendErase(w);
     }
     rgn::Offset(u, -client.left, -client.top);
+    u = tuser::MirrorClientArea(w, u);
     SetRectRgn(hrgn, 0, 0, 0, 0);
     for (const RECT& r : u) {
         HRGN part = CreateRectRgnIndirect(&r);
@@ -519,6 +529,12 @@ HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
         }
     }
     HDC dc = tgdi::NewSurfaceDC(top->surface, org, std::move(vis));
+    if (IsMirrored(w)) {
+        // A right-to-left window draws mirrored: its client area, or the
+        // whole window for a window DC.
+        if (tgdi::DC* d = tgdi::GetDC(dc)) d->mirrorWidth = area.right - area.left;
+        SetLayout(dc, LAYOUT_RTL);
+    }
     RememberDC(dc, w->handle, false);
     return dc;
 }
@@ -635,9 +651,9 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     HDC hdc = WindowDC(w, &limit, flags | DCX_INTERSECTRGN);
     memset(ps, 0, sizeof(*ps));
     ps->hdc = hdc;
-    RECT box = u.empty() ? RECT{0, 0, 0, 0} : rgn::Box(u);
-    if (!u.empty()) OffsetRect(&box, -client.left, -client.top);
-    ps->rcPaint = box;
+    Region inClient = u;
+    rgn::Offset(inClient, -client.left, -client.top);
+    ps->rcPaint = u.empty() ? RECT{0, 0, 0, 0} : rgn::Box(tuser::MirrorClientArea(w, inClient));
     ps->fErase = FALSE;
     if (erase) {
         LRESULT done = Send(w, WM_ERASEBKGND, (WPARAM)hdc, 0);
@@ -717,6 +733,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
         rgn::Offset(vis, -(off.x + ciw.left), -(off.y + ciw.top));
         Region visSrc = rgn::Combine(vis, rgn::FromRect(src), RGN_AND);
         HDC hdc = GetDCEx(hwnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+        SetLayout(hdc, 0);  // scrolled as stored, left to right
         IntersectClipRect(hdc, cr.left, cr.top, cr.right, cr.bottom);
         ShiftPixels(hdc, src, dx, dy);
         ReleaseDC(hwnd, hdc);
@@ -745,7 +762,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
         for (HWND k : kids) {
             Window* c = FromHandle(k);
             if (!c) continue;
-            SetWindowPos(k, nullptr, c->rcWindow.left + dx, c->rcWindow.top + dy, 0, 0,
+            PlaceWindow(k, nullptr, c->rcWindow.left + dx, c->rcWindow.top + dy, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
             if ((c = FromHandle(k)) && (c->style & WS_VISIBLE)) RedrawWindow(k, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         }

@@ -248,6 +248,7 @@ void Redraw(HWND hwnd, int nBar) {
     if (!b || !BarRect(hwnd, nBar, &r)) return;
     HDC hdc = GetWindowDC(hwnd);
     if (!hdc) return;
+    SetLayout(hdc, 0);  // the standard non-client parts are not mirrored
     Draw(hwnd, nBar, hdc, r, *b);
     ReleaseDC(hwnd, hdc);
 }

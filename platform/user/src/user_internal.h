@@ -211,6 +211,23 @@ bool IsChildStyle(const Window* w);
 RECT ScreenWindowRect(const Window* w);
 RECT ScreenClientRect(const Window* w);
 POINT ClientOrigin(const Window* w);
+// Right-to-left layout (WS_EX_LAYOUTRTL): the window's client x axis runs
+// from its client area's right edge leftwards. Rectangles stay stored
+// left-to-right; the calls that take or give client coordinates mirror.
+bool IsMirrored(const Window* w);
+// A child window whose parent is mirrored: its position in the parent's
+// client coordinates is measured from the parent's right edge.
+bool MirroredInParent(const Window* w);
+// A rectangle in w's parent's client area between stored and parent
+// coordinates (the same in both directions).
+RECT MirrorInParent(const Window* w, RECT r);
+// A screen point in w's client coordinates, mirrored or not.
+POINT ScreenToClientPoint(const Window* w, POINT screen);
+// The stored window rectangle's left and top in the parent's client
+// coordinates (CreateWindowEx, WM_MOVE, WINDOWPOS).
+POINT LogicalClientPos(const Window* w);
+// SetWindowPos with x in stored (left-to-right) parent coordinates.
+BOOL PlaceWindow(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
 // w and all its ancestors are WS_VISIBLE.
 bool ReallyVisible(const Window* w);
 // The window under a screen point for input: the deepest visible, enabled

@@ -468,6 +468,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (!parent) parent = Desktop();
 
     const bool child = parent != Desktop() && !messageOnly;
+    // A child takes its parent's right-to-left layout unless the parent
+    // keeps it to itself.
+    if (child && (parent->exStyle & WS_EX_LAYOUTRTL) && !(parent->exStyle & WS_EX_NOINHERITLAYOUT))
+        exStyle |= WS_EX_LAYOUTRTL;
     const bool overlapped = !child && !(style & WS_POPUP);
     if (overlapped) style |= WS_CLIPSIBLINGS | WS_CAPTION;
     if ((exStyle & WS_EX_DLGMODALFRAME) || (style & (WS_THICKFRAME | WS_DLGFRAME))) exStyle |= WS_EX_WINDOWEDGE;
@@ -518,9 +522,15 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (!child && !messageOnly && !menu && (cls->menuId || !cls->menuName.empty()))
         menu = LoadMenuW(cls->inst ? cls->inst : inst, cls->menuId ? (LPCWSTR)cls->menuId : cls->menuName.c_str());
     w->id = (UINT_PTR)menu;
-    w->rcWindow = RECT{x, y, FarEdge(x, cx), FarEdge(y, cy)};
-    w->rcClient = w->rcWindow;
-    w->normalRect = w->rcWindow;
+    // x is measured from a right-to-left parent's right edge.
+    auto placeAt = [&]() {
+        w->rcWindow = MirrorInParent(w, RECT{x, y, FarEdge(x, cx), FarEdge(y, cy)});
+        w->rcClient = w->rcWindow;
+        w->normalRect = w->rcWindow;
+    };
+    w->parent = parent;
+    placeAt();
+    w->parent = nullptr;
     // Children go to the bottom of their siblings (creation order is the
     // tab order); top-level windows to the top.
     LinkChild(parent, w, child ? HWND_BOTTOM : HWND_TOP);
@@ -556,9 +566,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         if (!FromHandle(h)) return nullptr;
         cx = std::clamp<int>(cx, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
         cy = std::clamp<int>(cy, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
-        w->rcWindow = RECT{x, y, FarEdge(x, cx), FarEdge(y, cy)};
-        w->rcClient = w->rcWindow;
-        w->normalRect = w->rcWindow;
+        placeAt();
         cs.cx = cx;
         cs.cy = cy;
     }
@@ -591,7 +599,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     RECT cr = w->rcClient;
     CallProc(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cr.right - cr.left, cr.bottom - cr.top));
     if (!FromHandle(h)) return nullptr;
-    CallProc(w, WM_MOVE, 0, MAKELPARAM(cr.left, cr.top));
+    const POINT at = LogicalClientPos(w);
+    CallProc(w, WM_MOVE, 0, MAKELPARAM(at.x, at.y));
     if (!FromHandle(h)) return nullptr;
 
     // Tell the parents about the new child.

@@ -76,6 +76,27 @@ RECT ScreenClientRect(const Window* w) {
     return r;
 }
 
+bool IsMirrored(const Window* w) { return w && (w->exStyle & WS_EX_LAYOUTRTL) != 0 && w->parent; }
+
+bool MirroredInParent(const Window* w) { return !IsTopLevel(w) && IsMirrored(w->parent); }
+
+RECT MirrorInParent(const Window* w, RECT r) {
+    if (!MirroredInParent(w)) return r;
+    const LONG width = w->parent->rcClient.right - w->parent->rcClient.left;
+    return RECT{width - r.right, r.top, width - r.left, r.bottom};
+}
+
+POINT ScreenToClientPoint(const Window* w, POINT screen) {
+    const POINT o = ClientOrigin(w);
+    if (IsMirrored(w)) return POINT{o.x + (w->rcClient.right - w->rcClient.left) - 1 - screen.x, screen.y - o.y};
+    return POINT{screen.x - o.x, screen.y - o.y};
+}
+
+POINT LogicalClientPos(const Window* w) {
+    const RECT c = MirrorInParent(w, w->rcClient);
+    return POINT{c.left, c.top};
+}
+
 bool ReallyVisible(const Window* w) {
     for (const Window* c = w; c && !IsDesktop(c); c = c->parent)
         if (!(c->style & WS_VISIBLE)) return false;
@@ -291,8 +312,13 @@ void FixFlags(PosChange& c, int x, int y, int cx, int cy) {
 // False when it destroyed itself.
 bool AskWindow(PosChange& c) {
     if (c.flags & SWP_NOSENDCHANGING) return true;
+    // The window sees (and may change) its place in its parent's client
+    // coordinates, mirrored under a right-to-left parent.
+    const bool mirrored = MirroredInParent(c.w);
+    if (mirrored) c.wp.x = MirrorInParent(c.w, RECT{c.wp.x, 0, FarEdge(c.wp.x, c.wp.cx), 0}).left;
     Send(c.w, WM_WINDOWPOSCHANGING, 0, (LPARAM)&c.wp);
     if (!(c.w = FromHandle(c.hwnd))) return false;
+    if (mirrored) c.wp.x = MirrorInParent(c.w, RECT{c.wp.x, 0, FarEdge(c.wp.x, c.wp.cx), 0}).left;
     c.flags = VisibilityFlags(c.wp.flags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE), c.wasVisible);
     return true;
 }
@@ -346,6 +372,16 @@ void Move(PosChange& c) {
     Window* w = c.w;
     w->rcWindow = c.newWindow;
     w->rcClient = c.newClient;
+    // A right-to-left window's children keep their place from its right
+    // edge when its client area changes width.
+    const LONG grown = (c.newClient.right - c.newClient.left) - (c.oldClient.right - c.oldClient.left);
+    if (grown != 0 && IsMirrored(w)) {
+        for (Window* k : w->children) {
+            OffsetRect(&k->rcWindow, grown, 0);
+            OffsetRect(&k->rcClient, grown, 0);
+            OffsetRect(&k->normalRect, grown, 0);
+        }
+    }
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = c.newWindow;
     if (!(c.flags & SWP_NOZORDER)) {
         if (c.top && c.after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
@@ -398,8 +434,11 @@ bool Repaint(PosChange& c) {
         // Kept client pixels stay where they were in the window: when the
         // client area moved within the window (a menu bar or scroll bar came
         // or went), they are stale, so everything is drawn again.
+        // A right-to-left client area keeps nothing when its width changes:
+        // its content and children stay anchored to the right edge.
         const bool clientShifted = c.newClient.left - c.newWindow.left != c.oldClient.left - c.oldWindow.left ||
-                                   c.newClient.top - c.newWindow.top != c.oldClient.top - c.oldWindow.top;
+                                   c.newClient.top - c.newWindow.top != c.oldClient.top - c.oldWindow.top ||
+                                   (IsMirrored(w) && (c.changed & SWP_NOCLIENTSIZE) == 0);
         if (clientShifted || (dw && (cs & CS_HREDRAW)) || (dh && (cs & CS_VREDRAW)) ||
             (c.wvr & WVR_REDRAW) == WVR_REDRAW) {
             RedrawWindow(hwnd, nullptr, nullptr, rdw);
@@ -451,7 +490,8 @@ bool Tell(PosChange& c) {
         if (c.moved || c.sized) NotifyDisplay(w, TAV_DISPLAY_MOVED, &sr);
         if (!(c.flags & SWP_NOZORDER)) NotifyDisplay(w, TAV_DISPLAY_ZORDER, &sr);
     }
-    WINDOWPOS done{hwnd, c.after, c.newWindow.left, c.newWindow.top, c.newWindow.right - c.newWindow.left,
+    const RECT placed = MirrorInParent(w, c.newWindow);
+    WINDOWPOS done{hwnd, c.after, placed.left, placed.top, c.newWindow.right - c.newWindow.left,
                    c.newWindow.bottom - c.newWindow.top, c.changed};
     Send(w, WM_WINDOWPOSCHANGED, 0, (LPARAM)&done);
     return true;
@@ -460,6 +500,22 @@ bool Tell(PosChange& c) {
 }  // namespace
 
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    Window* w = FromHandle(hwnd);
+    if (w && !IsDesktop(w) && w->parent && MirroredInParent(w) && (flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+        // x is measured from the parent's right edge; kept in place, the
+        // window keeps its right edge there and sizes towards the left.
+        const int width = (flags & SWP_NOSIZE) ? w->rcWindow.right - w->rcWindow.left : std::max(cx, 0);
+        if (flags & SWP_NOMOVE) {
+            x = MirrorInParent(w, w->rcWindow).left;
+            y = w->rcWindow.top;
+            flags &= ~SWP_NOMOVE;
+        }
+        x = MirrorInParent(w, RECT{x, 0, FarEdge(x, width), 0}).left;
+    }
+    return PlaceWindow(hwnd, after, x, y, cx, cy, flags);
+}
+
+BOOL tuser::PlaceWindow(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     Window* w = FromHandle(hwnd);
     if (!w || IsDesktop(w) || !w->parent) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -648,7 +704,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | newState;
         swp &= ~(SWP_NOSIZE | SWP_NOMOVE);
         swp |= SWP_FRAMECHANGED | SWP_STATECHANGED;
-        SetWindowPos(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
+        PlaceWindow(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top,
                      swp & ~SWP_STATECHANGED);
     } else if (show != wasVisible || (swp & SWP_SHOWWINDOW)) {
         if (show || wasVisible) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, swp);
@@ -698,7 +754,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
     if (!(w->style & WS_VISIBLE) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) wp->showCmd = SW_SHOWNORMAL;
     wp->ptMinPosition = w->minPos;
     wp->ptMaxPosition = w->maxPos;
-    wp->rcNormalPosition = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normalRect : w->rcWindow;
+    wp->rcNormalPosition = MirrorInParent(w, (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normalRect : w->rcWindow);
     const POINT origin = PlacementOrigin(w);
     OffsetRect(&wp->rcNormalPosition, -origin.x, -origin.y);
     return TRUE;
@@ -712,7 +768,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
     }
     if (wp->flags & WPF_SETMINPOSITION) w->minPos = wp->ptMinPosition;
     w->maxPos = wp->ptMaxPosition;
-    RECT r = wp->rcNormalPosition;
+    RECT r = MirrorInParent(w, wp->rcNormalPosition);
     const POINT origin = PlacementOrigin(w);
     OffsetRect(&r, origin.x, origin.y);
     // A top-level window that would lie off every monitor comes onto the
@@ -733,14 +789,14 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
     if (wp->flags & WPF_RESTORETOMAXIMIZED) w->restoreToMaximized = true;
     UINT cmd = wp->showCmd;
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
-        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceWindow(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     if (!(w = FromHandle(hwnd))) return FALSE;
     if (cmd == SW_HIDE) {
         ShowWindow(hwnd, SW_HIDE);
     } else {
         ShowWindow(hwnd, (int)cmd);
         if ((w = FromHandle(hwnd)) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && !EqualRect(&w->rcWindow, &r))
-            SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            PlaceWindow(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return TRUE;
 }
@@ -766,49 +822,56 @@ BOOL GetClientRect(HWND hwnd, LPRECT rc) {
     return TRUE;
 }
 
+// A client point of w on the screen: a right-to-left client area counts
+// pixel columns from its right edge (column 0 is the rightmost).
+static POINT ClientToScreenPoint(const Window* w, POINT pt) {
+    const POINT o = ClientOrigin(w);
+    if (IsMirrored(w)) return POINT{o.x + (w->rcClient.right - w->rcClient.left) - 1 - pt.x, pt.y + o.y};
+    return POINT{pt.x + o.x, pt.y + o.y};
+}
+
 BOOL ClientToScreen(HWND hwnd, LPPOINT pt) {
     Window* w = FromHandle(hwnd);
     if (!w || !pt) return FALSE;
-    POINT o = ClientOrigin(w);
-    pt->x += o.x;
-    pt->y += o.y;
+    *pt = ClientToScreenPoint(w, *pt);
     return TRUE;
 }
 
 BOOL ScreenToClient(HWND hwnd, LPPOINT pt) {
     Window* w = FromHandle(hwnd);
     if (!w || !pt) return FALSE;
-    POINT o = ClientOrigin(w);
-    pt->x -= o.x;
-    pt->y -= o.y;
+    *pt = ScreenToClientPoint(w, *pt);
     return TRUE;
 }
 
 int MapWindowPoints(HWND from, HWND to, LPPOINT pts, UINT count) {
-    POINT a{0, 0}, b{0, 0};
-    if (from) {
-        Window* w = FromHandle(from);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-        a = ClientOrigin(w);
+    Window* a = nullptr;
+    Window* b = nullptr;
+    if (from && !(a = FromHandle(from))) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
     }
-    if (to) {
-        Window* w = FromHandle(to);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-        b = ClientOrigin(w);
+    if (to && !(b = FromHandle(to))) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
     }
-    int dx = a.x - b.x, dy = a.y - b.y;
-    for (UINT i = 0; pts && i < count; ++i) {
-        pts[i].x += dx;
-        pts[i].y += dy;
+    auto map = [&](POINT p) {
+        if (a) p = ClientToScreenPoint(a, p);
+        if (b) p = ScreenToClientPoint(b, p);
+        return p;
+    };
+    for (UINT i = 0; pts && i < count; ++i) pts[i] = map(pts[i]);
+    // Two points are a rectangle: when one side is mirrored its left and
+    // right change places, so that left stays the smaller, and its edges
+    // (not pixel columns) map: [l, r) covers the mirrored columns exactly.
+    if (pts && count == 2 && IsMirrored(a) != IsMirrored(b)) {
+        std::swap(pts[0].x, pts[1].x);
+        ++pts[0].x;
+        ++pts[1].x;
     }
+    const POINT o = map(POINT{0, 0});
     SetLastError(0);
-    return MAKELONG((WORD)(short)dx, (WORD)(short)dy);
+    return MAKELONG((WORD)(short)o.x, (WORD)(short)o.y);
 }
 
 HWND WindowFromPoint(POINT pt) {
@@ -816,9 +879,17 @@ HWND WindowFromPoint(POINT pt) {
     return w ? w->handle : nullptr;
 }
 
+// A client point of a right-to-left window in stored (left-to-right)
+// client coordinates, as its children's rectangles are kept.
+static POINT MirrorInParentPoint(const Window* p, POINT pt) {
+    if (IsMirrored(p)) pt.x = (p->rcClient.right - p->rcClient.left) - 1 - pt.x;
+    return pt;
+}
+
 HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags) {
     Window* p = FromHandle(parent);
     if (!p) return nullptr;
+    pt = MirrorInParentPoint(p, pt);
     RECT client{0, 0, p->rcClient.right - p->rcClient.left, p->rcClient.bottom - p->rcClient.top};
     if (!PtInRect(&client, pt)) return nullptr;
     std::lock_guard<std::recursive_mutex> g(Lock());
@@ -839,10 +910,8 @@ HWND ChildWindowFromPoint(HWND parent, POINT pt) { return ChildWindowFromPointEx
 HWND RealChildWindowFromPoint(HWND parent, POINT pt) {
     Window* p = FromHandle(parent);
     if (!p) return nullptr;
-    POINT screen = pt;
-    POINT o = ClientOrigin(p);
-    screen.x += o.x;
-    screen.y += o.y;
+    const POINT screen = ClientToScreenPoint(p, pt);
+    pt = MirrorInParentPoint(p, pt);
     for (Window* c : p->children) {
         if (!(c->style & WS_VISIBLE) || !PtInRect(&c->rcWindow, pt)) continue;
         int ht = (int)(short)Send(c, WM_NCHITTEST, 0, MAKELPARAM((short)screen.x, (short)screen.y));
@@ -927,7 +996,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
         w->surface = nullptr;
     }
     if (IsTopLevel(w)) SyncSurface(w);
-    SetWindowPos(hwnd, HWND_TOP, w->rcWindow.left, w->rcWindow.top, 0, 0,
+    PlaceWindow(hwnd, HWND_TOP, w->rcWindow.left, w->rcWindow.top, 0, 0,
                  SWP_NOSIZE | SWP_NOACTIVATE | (visible ? SWP_SHOWWINDOW : 0));
     return oldHandle;
 }
@@ -1165,7 +1234,7 @@ BOOL UpdateLayeredWindowIndirect(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info)
         return FALSE;
     }
     if (x != wr.left || y != wr.top || cx != wr.right - wr.left || cy != wr.bottom - wr.top)
-        SetWindowPos(hwnd, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        PlaceWindow(hwnd, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     if (!(w = FromHandle(hwnd))) return FALSE;
     SyncSurface(w);
     if (info->hdcSrc && w->surface) {

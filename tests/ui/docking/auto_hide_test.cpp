@@ -70,7 +70,8 @@ protected:
         TavResetInput();
         TavMouseInput(MOUSEEVENTF_MOVE, 0, 0);
         frame = new CRuzaFrameWnd;  // deletes itself with its window
-        ASSERT_TRUE(frame->Create(NULL, _T("auto-hide"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 900, 700)));
+        ASSERT_TRUE(frame->Create(NULL, _T("auto-hide"), WS_POPUP | WS_VISIBLE, CRect(100, 100, 900, 700), NULL, NULL,
+                                  frameExStyle));
         frameHwnd = frame->GetSafeHwnd();
         ASSERT_TRUE(Manager().EnableDocking(CBRS_ALIGN_ANY));
         ASSERT_TRUE(Manager().EnableAutoHideBars(autoHideEdges));
@@ -186,6 +187,7 @@ protected:
     CRuzaFrameWnd* frame = nullptr;
     HWND frameHwnd = NULL;
     DWORD autoHideEdges = CBRS_ALIGN_ANY;
+    DWORD frameExStyle = 0;
     std::vector<CRuzaDockingControlBar*> panes;
 };
 
@@ -328,6 +330,63 @@ TEST_F(AutoHide, AHoverOfTheDelaySlidesOutAndLeavingSlidesInAfterTheCheck) {
         EXPECT_FALSE(SliderOf(pane)->IsWindowVisible());
         pane->DestroyWindow();
         Layout();
+    }
+}
+
+// The same frame laid out right to left.
+class AutoHideRightToLeft : public AutoHide {
+protected:
+    AutoHideRightToLeft() { frameExStyle = WS_EX_LAYOUTRTL; }
+};
+
+TEST_F(AutoHideRightToLeft, EachEdgeSlidesOutAgainstItsDockBarAndBackIn) {
+    CRect frameRect;
+    frame->GetWindowRect(frameRect);
+    for (int mode : {1, 2}) {
+        for (DWORD edge : kAutoHideTestEdges) {
+            SCOPED_TRACE(std::string(AutoHideTestEdgeName(edge)) + (mode == 1 ? " move" : " roll"));
+            CRuzaDockManager::m_nDefaultSlideMode = mode;
+            CRuzaDockingControlBar* pane = AddPane(edge);
+            const CSize size = InFrame(pane).Size();
+            PinByButton(pane);
+            ASSERT_TRUE(pane->IsAutoHideMode());
+            ASSERT_FALSE(pane->IsWindowVisible());
+            // Edges are the screen's: the left edge's dock bar lies at the
+            // frame's left on the screen, at the right of its client area.
+            CRect dockOnScreen;
+            AutoHideDockBar(edge)->GetWindowRect(dockOnScreen);
+            if (edge == CBRS_ALIGN_LEFT) EXPECT_EQ(dockOnScreen.left, frameRect.left);
+            if (edge == CBRS_ALIGN_RIGHT) EXPECT_EQ(dockOnScreen.right, frameRect.right);
+            // The button is on its dock bar.
+            CRect hit;
+            EXPECT_TRUE(hit.IntersectRect(CRect(ButtonCentre(pane), CSize(1, 1)), dockOnScreen));
+
+            HoverOut(pane);
+            ASSERT_TRUE(pane->IsSliding());
+            const int ticks = RunSlide(pane);
+            EXPECT_GE(ticks, CRuzaDockingControlBar::kSlideSteps - 1);
+            EXPECT_LE(ticks, CRuzaDockingControlBar::kSlideSteps + 2);
+            ASSERT_TRUE(pane->IsWindowVisible());
+            // Out, the pane lies on the screen against its dock bar's inner side.
+            CRect out, dock;
+            pane->GetWindowRect(out);
+            AutoHideDockBar(edge)->GetWindowRect(dock);
+            EXPECT_EQ(out.Size(), size) << AutoHideTestRect(out);
+            switch (edge) {
+            case CBRS_ALIGN_LEFT: EXPECT_EQ(out.left, dock.right) << AutoHideTestRect(out); break;
+            case CBRS_ALIGN_RIGHT: EXPECT_EQ(out.right, dock.left) << AutoHideTestRect(out); break;
+            case CBRS_ALIGN_TOP: EXPECT_EQ(out.top, dock.bottom); break;
+            default: EXPECT_EQ(out.bottom, dock.top); break;
+            }
+            CRect inside;
+            EXPECT_TRUE(inside.IntersectRect(out, frameRect) && inside == out) << AutoHideTestRect(out);
+            MoveTo(InnerCentre());
+            Wait(CRuzaDockingControlBar::kAutoHideCheckInterval);
+            EXPECT_GE(RunSlide(pane), 0);
+            EXPECT_FALSE(pane->IsWindowVisible());
+            pane->DestroyWindow();
+            Layout();
+        }
     }
 }
 

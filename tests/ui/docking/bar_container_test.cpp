@@ -31,8 +31,9 @@ constexpr int kSiteY = 100;
 
 class DockSite {
 public:
-    DockSite() : frame(new CRuzaFrameWnd) {
-        created = frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(kSiteX, kSiteY, kSiteX + 600, kSiteY + 400));
+    explicit DockSite(DWORD exStyle = 0) : frame(new CRuzaFrameWnd) {
+        created = frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(kSiteX, kSiteY, kSiteX + 600, kSiteY + 400),
+                                NULL, NULL, exStyle);
         if (created)
             manager.Create(frame, NULL);
     }
@@ -82,8 +83,20 @@ TEST(BarContainer, DockingBesideABarSplitsItsPlace) {
         {CBRS_ALIGN_BOTTOM, CRect(0, 0, 200, 46), CRect(0, 50, 200, 100), CRect(0, 46, 200, 50),
          CRuzaSlider::kStyleHorizontal, FALSE},
     };
-    for (const Case& c : cases) {
-        DockSite site;
+    // Right to left the client x runs from the frame's right edge and the
+    // sides are the screen's: each rectangle is the left-to-right one
+    // mirrored in the target's 200 pixels, and a bar added on the right is
+    // the node's left part.
+    for (const DWORD layout : {(DWORD)0, (DWORD)WS_EX_LAYOUTRTL})
+    for (Case c : cases) {
+        SCOPED_TRACE(layout != 0 ? "right to left" : "left to right");
+        // The list keeps the bars in the order of the sides asked.
+        const BOOL addedFirst = c.addedIsLeft;
+        if (layout != 0) {
+            for (CRect* r : {&c.target, &c.added, &c.slider}) *r = CRect(200 - r->right, r->top, 200 - r->left, r->bottom);
+            if (c.sliderStyle == CRuzaSlider::kStyleVertical) c.addedIsLeft = !c.addedIsLeft;
+        }
+        DockSite site(layout);
         ASSERT_TRUE(site.created);
         TestDockingBar* target = site.AddBar(CRect(0, 0, 200, 100));
         TestDockingBar* added = site.AddBar(CRect(0, 150, 300, 250));
@@ -92,6 +105,11 @@ TEST(BarContainer, DockingBesideABarSplitsItsPlace) {
 
         EXPECT_EQ(site.ClientRect(target), c.target) << c.alignment;
         EXPECT_EQ(site.ClientRect(added), c.added) << c.alignment;
+        CRect targetOnScreen, addedOnScreen;
+        target->GetWindowRect(targetOnScreen);
+        added->GetWindowRect(addedOnScreen);
+        if (c.alignment == CBRS_ALIGN_RIGHT) EXPECT_GT(addedOnScreen.left, targetOnScreen.left);
+        if (c.alignment == CBRS_ALIGN_LEFT) EXPECT_LT(addedOnScreen.left, targetOnScreen.left);
         ASSERT_EQ(site.manager.GetSliders().GetCount(), 1);
         CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, site.manager.GetSliders().GetHead());
         ASSERT_NE(slider, nullptr);
@@ -111,7 +129,7 @@ TEST(BarContainer, DockingBesideABarSplitsItsPlace) {
         EXPECT_EQ(site.manager.GetRootContainer()->GetLeftBar(), nullptr);
         EXPECT_EQ(site.manager.GetNodeCount(), 2);
         // Bars placed before the target come first in the list.
-        EXPECT_EQ(site.manager.GetFirstBar(), c.addedIsLeft ? (CWnd*)added : (CWnd*)target) << c.alignment;
+        EXPECT_EQ(site.manager.GetFirstBar(), addedFirst ? (CWnd*)added : (CWnd*)target) << c.alignment;
     }
 }
 

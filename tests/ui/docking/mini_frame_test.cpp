@@ -53,7 +53,8 @@ protected:
         TavResetInput();
         TavMouseInput(MOUSEEVENTF_MOVE, 0, 0);
         frame = new CRuzaFrameWnd;  // deletes itself with its window
-        ASSERT_TRUE(frame->Create(NULL, _T("floating"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
+        ASSERT_TRUE(frame->Create(NULL, _T("floating"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650), NULL,
+                                  NULL, frameExStyle));
         ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
         dockingtest::Pump();
     }
@@ -132,6 +133,13 @@ protected:
 
     CRuzaFrameWnd* frame = nullptr;
     std::vector<std::unique_ptr<CWnd>> bars;
+    DWORD frameExStyle = 0;
+};
+
+// The same frame laid out right to left.
+class MiniFrameRightToLeft : public MiniFrame {
+protected:
+    MiniFrameRightToLeft() { frameExStyle = WS_EX_LAYOUTRTL; }
 };
 
 }  // namespace
@@ -235,6 +243,26 @@ TEST_F(MiniFrame, CaptionButtonsFollowTheFlagsAndStandFromTheRight) {
 }
 
 // ---------------------------------------------------------------- buttons through input
+
+TEST_F(MiniFrameRightToLeft, TheCaptionButtonsStandAtTheScreensLeftAndAnswerThere) {
+    CRuzaDockingControlBar* pane = FloatingPane();
+    CRuzaMiniFrameWnd* mini = pane->GetParentMiniFrame();
+    ASSERT_NE(nullptr, mini);
+    EXPECT_NE(0u, mini->GetExStyle() & WS_EX_LAYOUTRTL) << "the frame's layout";
+    const CRect window = MfWindowRect(mini);
+    // The window's own x runs from its right edge: the close button, last
+    // on the caption's right, lies at the screen's left of the caption.
+    const CPoint logical = ButtonCentre(mini, CRuzaMiniFrameWnd::kHitClose);
+    const CPoint onClose(window.left + window.right - logical.x, logical.y);
+    EXPECT_LT(onClose.x, window.CenterPoint().x);
+    MoveTo(onClose);
+    EXPECT_EQ(CRuzaMiniFrameWnd::kHitClose, mini->GetHotButton());
+    // Where the button would stand left to right is only caption.
+    MoveTo(CPoint(window.left + window.right - onClose.x, onClose.y));
+    EXPECT_NE(CRuzaMiniFrameWnd::kHitClose, mini->GetHotButton());
+    Click(onClose);
+    EXPECT_FALSE(pane->IsWindowVisible());
+}
 
 TEST_F(MiniFrame, CloseMaximizeRestoreAndPinThroughInput) {
     frame->m_dockManager.EnableMaximizeFloatingBars(TRUE, TRUE);

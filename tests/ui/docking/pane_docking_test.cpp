@@ -28,8 +28,8 @@ std::string PaneDockingRectText(const CRect& r) {
 // A frame at screen (100, 100), 600 x 400 inside, with panes made on it.
 class PaneDockingSite {
 public:
-    PaneDockingSite() : frame(new CRuzaFrameWnd) {
-        created = frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500));
+    explicit PaneDockingSite(DWORD exStyle = 0) : frame(new CRuzaFrameWnd) {
+        created = frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500), NULL, NULL, exStyle);
     }
     ~PaneDockingSite() {
         if (frame->GetSafeHwnd() != NULL)
@@ -267,12 +267,19 @@ TEST(PaneDocking, DroppedByMouseItDocksAtTheEdgeOrBesideThePaneUnderTheCursor) {
         {"near the target's bottom edge", CPoint(150, 495), TRUE, TRUE, CBRS_ALIGN_LEFT},
         {"in the middle of the target", CPoint(170, 300), TRUE, FALSE, 0},
     };
+    // Right to left the edges are the screen's all the same: the same
+    // cursor finds the same edge and the target on the screen's left.
+    for (const DWORD layout : {(DWORD)0, (DWORD)WS_EX_LAYOUTRTL})
     for (const Case& c : cases) {
-        PaneDockingSite site;
+        SCOPED_TRACE(layout != 0 ? "right to left" : "left to right");
+        PaneDockingSite site(layout);
         ASSERT_TRUE(site.created);
         CRuzaDockingControlBar* target = nullptr;
         CRuzaDockingControlBar* pane = nullptr;
         ASSERT_TRUE(site.TargetAtLeftAndPane(target, pane));
+        CRect targetOnScreen;
+        target->GetWindowRect(targetOnScreen);
+        ASSERT_EQ(targetOnScreen.left, 100) << c.name;
         TavResetInput();
         TavMouseInput(MOUSEEVENTF_MOVE, c.cursor.x, c.cursor.y);
         dockingtest::Pump();

@@ -29,10 +29,10 @@ public:
 class SliderSite {
 public:
     explicit SliderSite(DWORD alignment = CBRS_ALIGN_RIGHT, CSize leftMin = CSize(40, 20),
-                        CSize rightMin = CSize(30, 20))
+                        CSize rightMin = CSize(30, 20), DWORD exStyle = 0)
         : frame(new CRuzaFrameWnd) {
         TavResetInput();
-        if (!frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)))
+        if (!frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500), NULL, NULL, exStyle))
             return;
         manager.Create(frame, NULL);
         target = AddBar(CRect(0, 0, 200, 200), leftMin);
@@ -107,22 +107,37 @@ TEST(SliderDrag, AnInnerSliderMovesTheSplitOnRelease) {
         {"past the left limit", 0, CRect(0, 0, 40, 200), CRect(40, 0, 44, 200), CRect(44, 0, 200, 200)},
         {"not moved", 198, CRect(0, 0, 96, 200), CRect(96, 0, 100, 200), CRect(100, 0, 200, 200)},
     };
-    for (const Case& c : cases) {
-        SliderSite site;
-        ASSERT_TRUE(site.created) << c.name;
-        ASSERT_EQ(site.Client(site.slider), CRect(96, 0, 100, 200));
-        const CPoint start = site.SliderCentre();
-        site.Press(start);
-        ASSERT_TRUE(site.slider->IsTracking()) << c.name;
-        site.MoveTo(CPoint(c.cursorX, start.y));
-        site.Release(CPoint(c.cursorX, start.y));
+    // Right to left the frame's client x runs leftwards from its right edge
+    // (screen 700): the group is laid out mirrored, the added bar still on
+    // the target's right on the screen, and the slider follows the same
+    // cursor moves; each rectangle is the left-to-right one mirrored in the
+    // group's 200 pixels.
+    auto mirrored = [](const CRect& r) { return CRect(200 - r.right, r.top, 200 - r.left, r.bottom); };
+    for (const DWORD layout : {(DWORD)0, (DWORD)WS_EX_LAYOUTRTL}) {
+        const bool rtl = layout != 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(rtl ? "right to left" : "left to right");
+            SliderSite site(CBRS_ALIGN_RIGHT, CSize(40, 20), CSize(30, 20), layout);
+            ASSERT_TRUE(site.created) << c.name;
+            auto in = [&](const CRect& r) { return rtl ? mirrored(r) : r; };
+            ASSERT_EQ(site.Client(site.slider), in(CRect(96, 0, 100, 200)));
+            CRect onScreen;
+            site.added->GetWindowRect(onScreen);
+            EXPECT_EQ(onScreen.right, rtl ? 700 : 300) << c.name;
+            const CPoint start = site.SliderCentre();
+            const int cursorX = start.x + (c.cursorX - 198);
+            site.Press(start);
+            ASSERT_TRUE(site.slider->IsTracking()) << c.name;
+            site.MoveTo(CPoint(cursorX, start.y));
+            site.Release(CPoint(cursorX, start.y));
 
-        EXPECT_FALSE(site.slider->IsTracking()) << c.name;
-        EXPECT_EQ(site.slider->GetTrackingWnd(), nullptr) << c.name;
-        EXPECT_NE(::GetCapture(), site.slider->GetSafeHwnd()) << c.name;
-        EXPECT_EQ(site.Client(site.target), c.left) << c.name;
-        EXPECT_EQ(site.Client(site.slider), c.sliderRect) << c.name;
-        EXPECT_EQ(site.Client(site.added), c.right) << c.name;
+            EXPECT_FALSE(site.slider->IsTracking()) << c.name;
+            EXPECT_EQ(site.slider->GetTrackingWnd(), nullptr) << c.name;
+            EXPECT_NE(::GetCapture(), site.slider->GetSafeHwnd()) << c.name;
+            EXPECT_EQ(site.Client(site.target), in(c.left)) << c.name;
+            EXPECT_EQ(site.Client(site.slider), in(c.sliderRect)) << c.name;
+            EXPECT_EQ(site.Client(site.added), in(c.right)) << c.name;
+        }
     }
 }
 

@@ -255,11 +255,14 @@ TEST_F(DrawManagerTest, SoftShadowIsTheSameInPlaceThroughStripCopiesAndMirrored)
         ::GdiFlush();
         return std::vector<DWORD>(bits, bits + kW * kH);
     };
-    auto draw = [&](BOOL rightShadow, CBitmap* bottom = nullptr, CBitmap* side = nullptr) {
+    // `at` is the object in the DC's coordinates; the strips are checked
+    // where the shadow lands on the bitmap.
+    auto draw = [&](BOOL rightShadow, CBitmap* bottom = nullptr, CBitmap* side = nullptr, const CRect* at = nullptr) {
         paintGround();
         const std::vector<DWORD> ground = snapshot();
         CRuzaDrawManager dm(dc);
-        EXPECT_TRUE(dm.DrawShadow(object, d, 100, 50, bottom, side, (COLORREF)-1, rightShadow));
+        EXPECT_TRUE(dm.DrawShadow(at != nullptr ? *at : object, d, 100, 50, bottom, side, (COLORREF)-1, rightShadow));
+        if ((dc.GetLayout() & LAYOUT_RTL) != 0) rightShadow = !rightShadow;
         std::vector<DWORD> image = snapshot();
         // Only the strips beside and below the object change.
         const CRect sideStrip = rightShadow ? CRect(object.right, object.top, object.right + d, object.bottom + d)
@@ -278,14 +281,15 @@ TEST_F(DrawManagerTest, SoftShadowIsTheSameInPlaceThroughStripCopiesAndMirrored)
     };
 
     const std::vector<DWORD> inPlace = draw(TRUE);
-    // A right-to-left DC is not drawn on in place: the strips are copied.
-    dc.SetLayout(LAYOUT_RTL);
-    const std::vector<DWORD> copied = draw(TRUE);
-    dc.SetLayout(0);
-    EXPECT_TRUE(inPlace == copied) << "strip copies give what the in-place blend gives";
-
     CBitmap bottom, side;
     const std::vector<DWORD> left = draw(FALSE, &bottom, &side);
+    // A right-to-left DC is not drawn on in place: the strips are copied,
+    // and its right shadow is the left one on the bitmap.
+    dc.SetLayout(LAYOUT_RTL);
+    const CRect mirrored(kW - object.right, object.top, kW - object.left, object.bottom);
+    const std::vector<DWORD> copied = draw(TRUE, nullptr, nullptr, &mirrored);
+    dc.SetLayout(0);
+    EXPECT_TRUE(left == copied) << "strip copies give what the in-place blend gives";
     int mismatches = 0;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x <= axis; ++x)

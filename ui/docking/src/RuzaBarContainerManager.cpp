@@ -471,6 +471,10 @@ void CRuzaBarContainerManager::GetMinMaxOffset(CRuzaSlider* slider, int& minOffs
         CSize leftMin, rightMin;
         node->GetMinSizeLeft(leftMin);
         node->GetMinSizeRight(rightMin);
+        // The offsets are the screen's: right to left the node's left part
+        // lies on the screen's right of a vertical slider.
+        if (!slider->IsHorizontal() && IsRightToLeft(slider->GetParent()))
+            std::swap(leftMin, rightMin);
         // Kept from the design: the horizontal slider's minimum has one
         // pixel more than the vertical one's.
         if (slider->IsHorizontal()) {

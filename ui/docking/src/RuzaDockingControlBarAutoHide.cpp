@@ -401,7 +401,14 @@ void CRuzaDockingControlBar::OnSlide(BOOL slideOut) {
         const int thickness = slider != NULL ? (AutoHidePaneHorizontalEdge(alignment) ? rectSlider.Height()
                                                                                       : rectSlider.Width())
                                              : 0;
-        switch (alignment) {
+        // Right to left the left edge's bar lies at the right of the dock
+        // site's client area and rolls out leftwards, and the other way round.
+        DWORD side = alignment;
+        if (rtl && alignment == CBRS_ALIGN_LEFT)
+            side = CBRS_ALIGN_RIGHT;
+        else if (rtl && alignment == CBRS_ALIGN_RIGHT)
+            side = CBRS_ALIGN_LEFT;
+        switch (side) {
         case CBRS_ALIGN_LEFT:
             bar.right = slideOut ? std::min<LONG>(bar.right + step, bar.left + fullW)
                                  : std::max<LONG>(bar.right - step, bar.left);

@@ -52,7 +52,9 @@ void CRuzaPopupMenu::DoPaint(CDC* pDC) {
 
 void CRuzaPopupMenu::DrawShadowStep(CDC* pDC, CRect& rect) {
     if (m_iShadowSize == 0 || CRuzaToolBar::IsCustomizeMode()) return;
-    const BOOL rtl = IsRightToLeft();
+    // The shadow lies on the screen's left of a right-to-left menu: on a
+    // mirrored DC that is the client area's right.
+    const BOOL rtl = IsRightToLeft() && (pDC->GetLayout() & LAYOUT_RTL) == 0;
     const int d = m_iShadowSize;
     if (rtl)
         rect.left += d;
@@ -145,10 +147,9 @@ CRect CRuzaPopupMenu::GetMenuRect() const {
     CRect rect(0, 0, 0, 0);
     if (GetSafeHwnd() != NULL) GetClientRect(&rect);
     if (m_iShadowSize == 0 || CRuzaToolBar::IsCustomizeMode()) return rect;
-    if (IsRightToLeft())
-        rect.left += m_iShadowSize;
-    else
-        rect.right -= m_iShadowSize;
+    // Client x of a right-to-left menu runs from its right edge: the shadow
+    // on the screen's left is at the client area's right either way.
+    rect.right -= m_iShadowSize;
     rect.bottom -= m_iShadowSize;
     return rect;
 }
@@ -408,9 +409,7 @@ void CRuzaPopupMenu::RemoveShadow(const RECT* rectScreen) {
                      SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
         CRect client;
         GetClientRect(&client);
-        const CRect side = rtl ? CRect(client.left, client.top, client.left + d, client.bottom)
-                               : CRect(client.right - d, client.top, client.right, client.bottom);
-        InvalidateRect(side);
+        InvalidateRect(CRect(client.right - d, client.top, client.right, client.bottom));
         InvalidateRect(CRect(client.left, client.bottom - d, client.right, client.bottom));
         UpdateWindow();
         Bar().SuppressRelayout(FALSE);

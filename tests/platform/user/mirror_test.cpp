@@ -1,0 +1,202 @@
+// Right-to-left windows (WS_EX_LAYOUTRTL): inherited layout, client
+// coordinates counted from the right edge, child places, mouse messages
+// and mirrored client DCs.
+#include "window_fixture.h"
+
+#include "user/input.h"
+
+namespace {
+
+using wtest::WindowTest;
+
+class MirrorTest : public WindowTest {
+protected:
+    // A borderless right-to-left popup at (100, 50), 300 x 200, with a child
+    // 40 x 30 placed 10 pixels from its right edge.
+    void SetUp() override {
+        WindowTest::SetUp();
+        frame = Make(WS_POPUP | WS_VISIBLE, 100, 50, 300, 200, nullptr, WS_EX_LAYOUTRTL | WS_EX_NOACTIVATE);
+        child = Make(WS_CHILD | WS_VISIBLE, 10, 20, 40, 30, frame, 0, 1);
+        ASSERT_TRUE(frame && child);
+    }
+    static RECT ScreenRect(HWND h) {
+        RECT r{};
+        GetWindowRect(h, &r);
+        return r;
+    }
+    HWND frame = nullptr;
+    HWND child = nullptr;
+};
+
+TEST_F(MirrorTest, ChildrenInheritTheLayoutUnlessTheParentKeepsIt) {
+    EXPECT_TRUE(GetWindowLongW(child, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    HWND grandchild = Make(WS_CHILD, 0, 0, 5, 5, child);
+    EXPECT_TRUE(GetWindowLongW(grandchild, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    HWND keeper = Make(WS_POPUP, 0, 0, 50, 50, nullptr, WS_EX_LAYOUTRTL | WS_EX_NOINHERITLAYOUT);
+    HWND plain = Make(WS_CHILD, 0, 0, 5, 5, keeper);
+    EXPECT_FALSE(GetWindowLongW(plain, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    // Owned popups are no children: they keep their own layout.
+    HWND owned = Make(WS_POPUP, 0, 0, 5, 5, frame);
+    EXPECT_FALSE(GetWindowLongW(owned, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+}
+
+TEST_F(MirrorTest, ClientCoordinatesRunFromTheRightEdge) {
+    // The child lies 10 pixels in from the frame's right edge (x 400).
+    const RECT placed = ScreenRect(child);
+    EXPECT_EQ(placed.left, 350);
+    EXPECT_EQ(placed.right, 390);
+    EXPECT_EQ(placed.top, 70);
+
+    struct Case {
+        HWND from, to;
+        POINT in, out;
+    };
+    const Case points[] = {
+        {frame, nullptr, {0, 0}, {399, 50}},      // client pixel 0 is the rightmost column
+        {frame, nullptr, {299, 199}, {100, 249}},  // the last is the leftmost
+        {child, nullptr, {0, 0}, {389, 70}},
+        {child, frame, {0, 0}, {10, 20}},          // both mirrored: no flip between them
+        {nullptr, frame, {350, 70}, {49, 20}},
+    };
+    for (const Case& c : points) {
+        POINT p = c.in;
+        MapWindowPoints(c.from, c.to, &p, 1);
+        EXPECT_EQ(p.x, c.out.x) << c.in.x;
+        EXPECT_EQ(p.y, c.out.y) << c.in.y;
+    }
+    POINT p{25, 5};
+    ClientToScreen(frame, &p);
+    EXPECT_EQ(p.x, 374);
+    ScreenToClient(frame, &p);
+    EXPECT_EQ(p.x, 25);
+
+    // Two points are a rectangle: its edges map and left stays left.
+    RECT r = placed;
+    MapWindowPoints(nullptr, frame, (LPPOINT)&r, 2);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.right, 50);
+    RECT c{0, 0, 40, 30};
+    MapWindowPoints(child, nullptr, (LPPOINT)&c, 2);
+    EXPECT_TRUE(EqualRect(&c, &placed));
+    RECT both{0, 0, 40, 30};
+    MapWindowPoints(child, frame, (LPPOINT)&both, 2);
+    EXPECT_EQ(both.left, 10);
+    EXPECT_EQ(both.right, 50);
+
+    EXPECT_EQ(ChildWindowFromPoint(frame, POINT{15, 25}), child);
+    EXPECT_EQ(ChildWindowFromPoint(frame, POINT{285, 25}), frame);
+}
+
+TEST_F(MirrorTest, PlacesAreGivenAndReportedFromTheParentsRightEdge) {
+    Log().clear();
+    int asked = -1, told = -1;
+    OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM l, LRESULT*) {
+        if (h == child && m == WM_WINDOWPOSCHANGING) asked = ((WINDOWPOS*)l)->x;
+        if (h == child && m == WM_WINDOWPOSCHANGED) told = ((WINDOWPOS*)l)->x;
+        return false;
+    };
+    ASSERT_TRUE(MoveWindow(child, 30, 20, 60, 30, TRUE));
+    OnMessage() = nullptr;
+    RECT r = ScreenRect(child);
+    EXPECT_EQ(r.left, 400 - 30 - 60);
+    EXPECT_EQ(r.right, 400 - 30);
+    EXPECT_EQ(asked, 30);
+    EXPECT_EQ(told, 30);
+    const auto* moved = Last(child, WM_MOVE);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ((short)LOWORD(moved->lParam), 30);
+
+    // Kept in place, a resized child keeps its right edge where it was.
+    SetWindowPos(child, nullptr, 0, 0, 20, 30, SWP_NOMOVE | SWP_NOZORDER);
+    r = ScreenRect(child);
+    EXPECT_EQ(r.right, 370);
+    EXPECT_EQ(r.left, 350);
+
+    // The frame grows to the right: the child keeps its distance to the
+    // frame's right edge.
+    SetWindowPos(frame, nullptr, 0, 0, 400, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    r = ScreenRect(child);
+    EXPECT_EQ(r.right, 500 - 30);
+
+    // A place the window changes while it is asked is read back mirrored.
+    OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM l, LRESULT*) {
+        if (h == child && m == WM_WINDOWPOSCHANGING) ((WINDOWPOS*)l)->x = 5;
+        return false;
+    };
+    SetWindowPos(child, nullptr, 80, 20, 20, 30, SWP_NOZORDER);
+    OnMessage() = nullptr;
+    r = ScreenRect(child);
+    EXPECT_EQ(r.right, 500 - 5);
+
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    GetWindowPlacement(child, &wp);
+    EXPECT_EQ(wp.rcNormalPosition.left, 5);
+    EXPECT_EQ(wp.rcNormalPosition.right, 25);
+}
+
+TEST_F(MirrorTest, MouseMessagesCarryMirroredClientPoints) {
+    TavSetManualClock(TRUE, 5000000);
+    TavResetInput();
+    Log().clear();
+    // Screen column 398 is client column 1 of the frame; 389 is column 0 of the child.
+    const struct {
+        POINT screen;
+        HWND target;
+        int x, y;
+    } cases[] = {{{398, 60}, frame, 1, 10}, {{389, 75}, child, 0, 5}, {{101, 60}, frame, 298, 10}};
+    for (const auto& c : cases) {
+        Log().clear();
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, c.screen.x, c.screen.y);
+        TavMouseInput(MOUSEEVENTF_LEFTUP, c.screen.x, c.screen.y);
+        Pump();
+        const auto* down = Last(c.target, WM_LBUTTONDOWN);
+        ASSERT_NE(down, nullptr) << c.screen.x;
+        EXPECT_EQ((short)LOWORD(down->lParam), c.x) << c.screen.x;
+        EXPECT_EQ((short)HIWORD(down->lParam), c.y) << c.screen.x;
+    }
+    TavSetManualClock(FALSE, 0);
+}
+
+TEST_F(MirrorTest, ClientDrawingAndUpdateAreasAreMirrored) {
+    HDC dc = GetDC(frame);
+    EXPECT_EQ(GetLayout(dc) & LAYOUT_RTL, (DWORD)LAYOUT_RTL);
+    RECT left{0, 0, 20, 10};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &left, red);
+    ReleaseDC(frame, dc);
+    DeleteObject(red);
+    EXPECT_EQ(TavGetScreenPixel(399, 55), RGB(255, 0, 0));
+    EXPECT_EQ(TavGetScreenPixel(380, 55), RGB(255, 0, 0));
+    EXPECT_NE(TavGetScreenPixel(379, 55), RGB(255, 0, 0));
+
+    // A window DC mirrors about the whole window; the standard non-client
+    // parts the platform draws stay as they are.
+    HWND framed = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 300, 200, 150, nullptr, WS_EX_LAYOUTRTL | WS_EX_NOACTIVATE);
+    const COLORREF frameCorner = TavGetScreenPixel(699, 300);
+    HDC whole = GetWindowDC(framed);
+    EXPECT_EQ(GetLayout(whole) & LAYOUT_RTL, (DWORD)LAYOUT_RTL);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    RECT corner{0, 0, 3, 3};
+    FillRect(whole, &corner, blue);
+    ReleaseDC(framed, whole);
+    DeleteObject(blue);
+    EXPECT_EQ(TavGetScreenPixel(699, 300), RGB(0, 0, 255));
+    EXPECT_NE(TavGetScreenPixel(500, 300), RGB(0, 0, 255));
+    RedrawWindow(framed, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(TavGetScreenPixel(699, 300), frameCorner) << "the platform's frame drawn as before";
+
+    Pump();
+    ValidateRect(frame, nullptr);
+    RECT area{20, 30, 60, 40};
+    InvalidateRect(frame, &area, FALSE);
+    RECT got{};
+    ASSERT_TRUE(GetUpdateRect(frame, &got, FALSE));
+    EXPECT_TRUE(EqualRect(&got, &area));
+    PAINTSTRUCT ps{};
+    BeginPaint(frame, &ps);
+    EXPECT_TRUE(EqualRect(&ps.rcPaint, &area));
+    EndPaint(frame, &ps);
+}
+
+}  // namespace
