@@ -312,6 +312,17 @@ void CRuzaFrameImpl::DeleteShadow() {
     m_pShadow = NULL;
 }
 
+// The platform tells top-level windows only: the system data and the look
+// read their colours again, every window inside the frame gets the message
+// for colours of its own, and the frame is redrawn, borders included.
+void CRuzaFrameImpl::OnSysColorChange() {
+    if (LiveFrame() == NULL) return;
+    GetGlobalData().UpdateSysColors();
+    CRuzaVisualManager::GetInstance()->OnUpdateSystemColors();
+    m_pFrame->SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE, TRUE);
+    m_pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 void CRuzaFrameImpl::OnChangeVisualManager() {
     if (LiveFrame() == NULL) return;
     CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();

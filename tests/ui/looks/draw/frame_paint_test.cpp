@@ -19,6 +19,7 @@
 #include "ui/visualmanager/RuzaDCStateScope.h"
 #include "core/module.h"
 #include "user/dwmapi.h"
+#include "user/sysparams.h"
 #include "user/user.h"
 
 #include <algorithm>
@@ -124,6 +125,7 @@ protected:
             if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
         }
         TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled", nullptr);
+        ::TavSetHighContrast(FALSE);
         GetGlobalData().Resume();
         LookDrawTest::TearDown();
     }
@@ -730,6 +732,72 @@ TEST_F(FrameDrawTest, StatusBarBackFollowsTheFrameActivation) {
     look->OnActivateApp(frame, TRUE);
     bar->UpdateWindow();
     EXPECT_EQ(pixel(), kFrameDrawStatusActive);
+}
+
+// A window that counts the system colour changes it is told of.
+class CFrameDrawColourListener : public CWnd {
+public:
+    int changes = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SYSCOLORCHANGE) ++changes;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The platform's settings change reaches the frame alone: the look reads
+// its style again (the tag pictures give way to the style's own), windows
+// inside the frame, however deep, are told, and the frame and its status
+// bar show the new colours without anyone asking them to paint.
+TEST_F(FrameDrawTest, SystemColourChangeReloadsTheLookAndRedrawsTheFrame) {
+    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400));
+    CRuzaStatusBar* bar = statusBars.emplace_back(std::make_unique<CRuzaStatusBar>()).get();
+    ASSERT_TRUE(bar->Create(frame));
+    CFrameDrawColourListener outer, inner;
+    ASSERT_TRUE(outer.Create(NULL, _T("outer"), WS_CHILD, CRect(0, 0, 20, 20), frame, 0x7001));
+    ASSERT_TRUE(inner.Create(NULL, _T("inner"), WS_CHILD, CRect(0, 0, 10, 10), &outer, 0x7002));
+    frame->RecalcLayout();
+    frame->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    Repaint(frame);
+    bar->UpdateWindow();
+    CRect window, status;
+    frame->GetWindowRect(window);
+    bar->GetClientRect(status);
+    const CPoint side(0, window.Height() / 3);
+    const CPoint back(status.CenterPoint().x, status.bottom - 2);
+    auto barPixel = [&] {
+        CClientDC dc(bar);
+        return dc.GetPixel(back.x, back.y);
+    };
+    auto pump = [] {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    };
+    ASSERT_EQ(FrameDrawPixel(frame, side.x, side.y), kFrameDrawBorderActive);
+    ASSERT_EQ(barPixel(), kFrameDrawStatusActive);
+
+    // High contrast: the style is dropped and the frame falls back.
+    const BOOL high[] = {TRUE, FALSE};
+    for (const BOOL on : high) {
+        SCOPED_TRACE(on ? "high contrast" : "colours back");
+        const COLORREF sideBefore = FrameDrawPixel(frame, side.x, side.y), backBefore = barPixel();
+        ::TavSetHighContrast(on);
+        pump();
+        EXPECT_EQ(look->IsStyleLoaded(), !on);
+        EXPECT_EQ(GetGlobalData().IsHighContrast(), on);
+        EXPECT_EQ(outer.changes, on ? 1 : 2);
+        EXPECT_EQ(inner.changes, on ? 1 : 2);
+        const COLORREF sideShown = FrameDrawPixel(frame, side.x, side.y), backShown = barPixel();
+        EXPECT_NE(sideShown, sideBefore);
+        EXPECT_NE(backShown, backBefore);
+        // What shows is what the windows paint now.
+        Repaint(frame);
+        bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_EQ(FrameDrawPixel(frame, side.x, side.y), sideShown);
+        EXPECT_EQ(barPixel(), backShown);
+    }
+    EXPECT_NE(FrameDrawPixel(frame, side.x, side.y), kFrameDrawBorderActive);
 }
 
 // A maximized frame gets its caption but no borders; a minimized one is all
