@@ -959,6 +959,7 @@ public:
             m_bar->AddCategory(category);
         }
         m_bar->SetActiveCategory(m_bar->GetCategory(m_bar->GetCategoryCount() - 1));
+        m_frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
         m_frame->RecalcLayout();
         m_frame->SetWindowText(L"Repair - damaged.pdf");
         CRibbonBarsSheet::Pump();

@@ -464,6 +464,7 @@ void CRuzaRibbonBar::OnPaint() {
     CRuzaMemDC memory(paint, update);
     CDC* pDC = &memory.GetDC();
     CFont* old = pDC->SelectObject(CFont::FromHandle((HFONT)SendMessage(WM_GETFONT)));
+    pDC->SetBkMode(TRANSPARENT);  // texts over the look's backs
     DrawBar(pDC);
     pDC->SelectObject(old);
 }

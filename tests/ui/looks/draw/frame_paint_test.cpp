@@ -7,6 +7,9 @@
 // names the picture it expects.
 #include "LookDraw.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonButton.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
 
 #include "afx/docview.h"
 #include "afx/mdi.h"
@@ -825,6 +828,65 @@ TEST_F(FrameDrawTest, RibbonCaptionStripTakesTheBarsCaptionHeight) {
     const int top = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)frame->GetStyle()).cy;
     EXPECT_EQ(FrameDrawPixel(frame, 0, top + height - 1), kFrameDrawCaption[2]);
     EXPECT_EQ(FrameDrawPixel(frame, 0, top + height + 1), kFrameDrawBorderActive);
+    ribbon.DestroyWindow();
+}
+
+// A visible ribbon that replaces the caption takes the caption's place in
+// the client area; hidden, or not replacing it, the frame keeps its caption.
+TEST_F(FrameDrawTest, ARibbonThatReplacesTheCaptionTakesItsPlace) {
+    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 900, 500));
+    CRuzaRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    auto clientTop = [&] {
+        frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        CRect window, client;
+        frame->GetWindowRect(window);
+        frame->GetClientRect(client);
+        frame->ClientToScreen(client);
+        return client.top - window.top;
+    };
+    const int framed = clientTop();
+    const struct {
+        const char* name;
+        BOOL replace, shown;
+        int top;
+    } cases[] = {{"replacing, shown", TRUE, TRUE, framed - ::GetSystemMetrics(SM_CYCAPTION)},
+                 {"replacing, hidden", TRUE, FALSE, framed},
+                 {"not replacing", FALSE, TRUE, framed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ribbon.SetReplaceFrameCaption(c.replace);
+        ribbon.ShowWindow(c.shown ? SW_SHOW : SW_HIDE);
+        EXPECT_EQ(clientTop(), c.top);
+    }
+    ribbon.DestroyWindow();
+}
+
+// The ribbon's texts are drawn over the look's backs: no text leaves a box
+// in the DC's background colour (white) behind it. The blue style's backs
+// and texts hold no pure white.
+TEST_F(FrameDrawTest, RibbonTextsLeaveTheLooksBacksShowing) {
+    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 900, 500));
+    CRuzaRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    auto* category = new CRuzaRibbonCategory(&ribbon, L"Home");
+    auto* panel = new CRuzaRibbonPanel(L"Clipboard");
+    panel->Add(new CRuzaRibbonButton(2001, L"Paste", -1, -1));
+    category->AddPanel(panel);
+    ribbon.AddCategory(category);
+    ribbon.SetActiveCategory(category);
+    frame->AddControlBar(&ribbon);
+    frame->RecalcLayout();
+    ribbon.ForceRecalcLayout();
+    ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRect client;
+    ribbon.GetClientRect(client);
+    ASSERT_FALSE(client.IsRectEmpty());
+    CClientDC dc(&ribbon);
+    int white = 0;
+    for (int y = client.top; y < client.bottom; ++y)
+        for (int x = client.left; x < client.right; ++x) white += dc.GetPixel(x, y) == RGB(255, 255, 255);
+    EXPECT_EQ(white, 0);
     ribbon.DestroyWindow();
 }
 
