@@ -276,6 +276,24 @@ def S(w, h):
 # Renderer state counts: the highest image index the drawing uses, plus one.
 BUTTON_STATES = 6
 CONTEXT_COLOURS = "ROYGBIV"
+# The hue of each context colour set, in the order above.
+CONTEXT_HUES = {"R": (214, 64, 64), "O": (232, 136, 40), "Y": (214, 184, 36), "G": (72, 160, 72),
+                "B": (56, 116, 210), "I": (92, 72, 184), "V": (168, 72, 168)}
+
+
+def context_palette(pal, letter):
+    """The style's palette with its plain parts in a context colour's hue:
+    a context category's tabs, caption and back show their colour; hot and
+    pressed states keep the style's accents."""
+    hue = CONTEXT_HUES[letter]
+    p = dict(pal)
+    p["light"] = mix(hue, WHITE, 0.55)
+    p["lighter"] = mix(hue, WHITE, 0.75)
+    p["face"] = mix(hue, WHITE, 0.45)
+    p["mid"] = mix(hue, WHITE, 0.35)
+    p["base"] = hue
+    p["border"] = mix(hue, BLACK, 0.2)
+    return p
 
 
 def caption_buttons(suffix, side):
@@ -777,10 +795,14 @@ def write_style(out_dir, style, sections, images, version, style_type, rc, manif
     for key, kind, value, skipped in manifest:
         manifest_lines.append("%s\t%s\t%s\t%s" % (resource, key, kind + (":skipped" if skipped else ""), value))
     for image in images:
+        base = image["base"]
+        own = pal
+        if base.startswith("RB_CTX_") and len(base) > 8 and base[8] == "_" and base[7] in CONTEXT_HUES:
+            own = context_palette(pal, base[7])
         if image["kind"] == "renderer":
-            w, h, pixels = renderer_pixels(image, pal)
+            w, h, pixels = renderer_pixels(image, own)
         else:
-            w, h, pixels = strip_pixels(image, pal)
+            w, h, pixels = strip_pixels(image, own)
         file_name = (image_prefix + image["base"]).lower() + ".png"
         with open(os.path.join(out_dir, file_name), "wb") as f:
             f.write(png_bytes(w, h, pixels))

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -175,6 +176,30 @@ TEST_F(FrameArtTest, StatusBarGripIsATriangleOfRaisedDotsInEveryStyle) {
         // Outside the corner the back is untouched.
         for (const CPoint at : {CPoint(27, 39), CPoint(39, 27), CPoint(10, 10)})
             EXPECT_EQ(canvas.At(at.x, at.y), canvas.kept[at.y][at.x]) << at.x << "," << at.y;
+    }
+}
+
+// Each context colour set shows its own colour: the seven caption backs
+// and the seven tabs differ from each other and from the plain category.
+TEST_F(FrameArtTest, ContextColourSetsEachShowTheirColour) {
+    for (int style = 0; style < 4; ++style) {
+        SCOPED_TRACE(style);
+        LookProbe* look = Load(style);
+        ASSERT_TRUE(look->IsStyleLoaded());
+        CRuzaControlRenderer* plainBack = Renderer(look, "RIBBON/CATEGORY/BACK");
+        CRuzaControlRenderer* plainTab = Renderer(look, "RIBBON/CATEGORY/TAB/BUTTON");
+        ASSERT_TRUE(plainBack != nullptr && plainTab != nullptr);
+        std::set<COLORREF> captions, tabs;
+        for (int i = 0; i < LookProbe::kContextColors; ++i) {
+            const COLORREF caption = Middle(look->m_ctrlRibbonContextCategory[i].m_ctrlCaption, 0);
+            const COLORREF tab = Middle(look->m_ctrlRibbonContextCategory[i].m_ctrlTab, 0);
+            EXPECT_NE(caption, Middle(*plainBack, 0)) << i;
+            EXPECT_NE(tab, Middle(*plainTab, 0)) << i;
+            captions.insert(caption);
+            tabs.insert(tab);
+        }
+        EXPECT_EQ(captions.size(), (size_t)LookProbe::kContextColors);
+        EXPECT_EQ(tabs.size(), (size_t)LookProbe::kContextColors);
     }
 }
 
