@@ -282,15 +282,18 @@ CONTEXT_HUES = {"R": (214, 64, 64), "O": (232, 136, 40), "Y": (214, 184, 36), "G
 
 
 def context_palette(pal, letter):
-    """The style's palette with its plain parts in a context colour's hue:
-    a context category's tabs, caption and back show their colour; hot and
-    pressed states keep the style's accents."""
+    """The style's palette with its plain parts in a context colour's hue
+    (darkened for the dark styles): a context category's tabs, caption and
+    back show their colour; hot and pressed states keep the style's
+    accents."""
     hue = CONTEXT_HUES[letter]
     p = dict(pal)
-    p["light"] = mix(hue, WHITE, 0.55)
-    p["lighter"] = mix(hue, WHITE, 0.75)
-    p["face"] = mix(hue, WHITE, 0.45)
-    p["mid"] = mix(hue, WHITE, 0.35)
+    # Light texts of the dark styles need dark backs.
+    shade = BLACK if sum(pal["base"]) < 300 else WHITE
+    p["light"] = mix(hue, shade, 0.55)
+    p["lighter"] = mix(hue, shade, 0.75)
+    p["face"] = mix(hue, shade, 0.45)
+    p["mid"] = mix(hue, shade, 0.35)
     p["base"] = hue
     p["border"] = mix(hue, BLACK, 0.2)
     return p

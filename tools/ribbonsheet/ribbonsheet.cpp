@@ -952,10 +952,16 @@ public:
             category->m_nContextColor = contextColor;
             MakeStrip(category->GetSmallImages(), 16, 6);
             MakeStrip(category->GetLargeImages(), 32, 6);
-            auto* panel = new CRuzaRibbonPanel(L"Picture");
-            panel->Add(new CRuzaRibbonButton(2700 + 10 * c, L"Crop", 0, 0));
-            panel->Add(new CRuzaRibbonButton(2701 + 10 * c, L"Rotate", 1, -1));
-            category->AddPanel(panel);
+            // Four panels: the narrow frame collapses some of them.
+            const LPCTSTR panels[] = {L"Picture", L"Size", L"Position", L"Effects"};
+            for (int p = 0; p < 4; ++p) {
+                auto* panel = new CRuzaRibbonPanel(panels[p]);
+                const UINT id = 2700 + 40 * c + 10 * p;
+                panel->Add(new CRuzaRibbonButton(id, L"Crop", p % 6, p % 6));
+                panel->Add(new CRuzaRibbonButton(id + 1, L"Rotate", 1, -1));
+                panel->Add(new CRuzaRibbonButton(id + 2, L"Flip", 2, -1));
+                category->AddPanel(panel);
+            }
             m_bar->AddCategory(category);
         }
         m_bar->SetActiveCategory(m_bar->GetCategory(m_bar->GetCategoryCount() - 1));
