@@ -933,16 +933,19 @@ void UseOfficeStyle(const OfficeStyle& style) {
 
 // A frame with its caption, a ribbon bar replacing it (application
 // button and quick access toolbar in the caption) and two context
-// categories in their colour, the second one open.
+// categories in their colour, the second one open; the application menu
+// or the backstage view open on request.
 class CRibbonStyleFrame {
 public:
-    BOOL Build(const CRect& rect, int contextColor, BOOL backstage) {
+    enum Open { kNothing, kApplicationMenu, kBackstage };
+    BOOL Build(const CRect& rect, int contextColor, Open open) {
+        const BOOL backstage = open == kBackstage;
         m_frame = std::make_unique<CRibbonBarsSheetFrame>();
         if (!m_frame->Create(NULL, L"Repair", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect)) return FALSE;
         m_bar = std::make_unique<CRuzaRibbonBar>();
         if (!m_bar->Create(m_frame.get())) return FALSE;
         m_frame->AddControlBar(m_bar.get());
-        CRibbonBarsSheet::Fill(*m_bar, backstage ? 9 : 0);
+        CRibbonBarsSheet::Fill(*m_bar, backstage ? 9 : open == kApplicationMenu ? 7 : 0);
         m_bar->SetReplaceFrameCaption(TRUE);
         m_bar->SetContextCaption(L"Picture tools", 7, contextColor);
         const LPCTSTR names[] = {L"Format", L"Arrange"};
@@ -973,8 +976,8 @@ public:
             CRect ribbon;
             m_bar->GetWindowRect(ribbon);
             m_bar->SetBackstageTopOffset(ribbon.Height());
-            m_bar->GetApplicationButton()->ShowMainMenu();
         }
+        if (open != kNothing) m_bar->GetApplicationButton()->ShowMainMenu();
         m_frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
         CRibbonBarsSheet::Pump();
         return TRUE;
@@ -995,11 +998,14 @@ constexpr int kStylesNarrowWidth = 380;
 constexpr int kStylesFrameHeight = 290;
 constexpr int kStylesBackstageWidth = 640;
 constexpr int kStylesBackstageHeight = 420;
-constexpr int kStylesRowHeight = kStylesBackstageHeight + kLabelHeight + 8;
+constexpr int kStylesMenuHeight = 400;
+constexpr int kStylesShotHeight = kStylesFrameHeight + 10 + kStylesMenuHeight;
+constexpr int kStylesRowHeight = kStylesShotHeight + kLabelHeight + 8;
 constexpr int kStylesWidth = kStylesFrameWidth + kStylesNarrowWidth + kStylesBackstageWidth + 20;
 
 // Each Office style, a row: the frame wide, the frame narrow (panels
-// collapsed) and the backstage view, side by side.
+// collapsed) and the backstage view, side by side, and the application
+// menu below the first two.
 int WriteStylesPage(const std::wstring& path) {
     TavSetScreen(kStylesWidth + 40, kStylesRowHeight + 40, 0, 0);
     const int rows = (int)(sizeof(kOfficeStyles) / sizeof(kOfficeStyles[0]));
@@ -1016,15 +1022,19 @@ int WriteStylesPage(const std::wstring& path) {
         UseOfficeStyle(kOfficeStyles[row]);
         const int top = row * kStylesRowHeight;
         {
-            CRibbonStyleFrame wide, narrow, backstage;
+            CRibbonStyleFrame wide, narrow, backstage, menu;
             const int narrowLeft = kStylesFrameWidth + 10, backstageLeft = narrowLeft + kStylesNarrowWidth + 10;
-            if (!wide.Build(CRect(0, 0, kStylesFrameWidth, kStylesFrameHeight), 1 + row, FALSE) ||
-                !narrow.Build(CRect(narrowLeft, 0, narrowLeft + kStylesNarrowWidth, kStylesFrameHeight), 1 + row,
-                              FALSE) ||
-                !backstage.Build(CRect(backstageLeft, 0, kStylesWidth, kStylesBackstageHeight), 1 + row, TRUE)) {
+            const int color = 1 + row;
+            if (!wide.Build(CRect(0, 0, kStylesFrameWidth, kStylesFrameHeight), color, CRibbonStyleFrame::kNothing) ||
+                !narrow.Build(CRect(narrowLeft, 0, narrowLeft + kStylesNarrowWidth, kStylesFrameHeight), color,
+                              CRibbonStyleFrame::kNothing) ||
+                !backstage.Build(CRect(backstageLeft, 0, kStylesWidth, kStylesBackstageHeight), color,
+                                 CRibbonStyleFrame::kBackstage) ||
+                !menu.Build(CRect(0, kStylesFrameHeight + 10, backstageLeft - 10, kStylesShotHeight), color,
+                            CRibbonStyleFrame::kApplicationMenu)) {
                 return 1;
             }
-            looksheets::CopyComposedScreen(sheet, top + kLabelHeight, kStylesWidth, kStylesBackstageHeight);
+            looksheets::CopyComposedScreen(sheet, top + kLabelHeight, kStylesWidth, kStylesShotHeight);
         }
         sheet.FillSolidRect(CRect(0, top, kStylesWidth, top + kLabelHeight), RGB(255, 255, 255));
         sheet.SetTextColor(RGB(0, 0, 0));
@@ -1056,7 +1066,7 @@ int ShowOnDisplay(const char* name) {
     int result = 1;
     {
         CRibbonStyleFrame frame;
-        if (frame.Build(CRect(40, 40, 1040, 340), 3, FALSE)) {
+        if (frame.Build(CRect(40, 40, 1040, 340), 3, CRibbonStyleFrame::kNothing)) {
             frame.Frame()->SetActiveWindow();
             looksheets::RunUntilClosed(frame.Frame()->GetSafeHwnd());
             result = 0;
