@@ -890,6 +890,45 @@ TEST_F(FrameDrawTest, RibbonTextsLeaveTheLooksBacksShowing) {
     ribbon.DestroyWindow();
 }
 
+// The frame's title in the ribbon's caption starts right of the context
+// captions, even centred over a caption they reach into.
+TEST_F(FrameDrawTest, RibbonTitleKeepsClearOfTheContextCaptions) {
+    Member<BOOL>(look, "MAINWND/CAPTION/TextCenter") = TRUE;  // the title over the caption's middle
+    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 520, 500), _T("Repair - damaged.pdf"));
+    CRuzaRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    ribbon.SetReplaceFrameCaption(TRUE);
+    for (LPCTSTR name : {L"Home", L"Insert", L"Review"}) ribbon.AddCategory(new CRuzaRibbonCategory(&ribbon, name));
+    ribbon.SetContextCaption(L"Picture tools and more", 7, 2);
+    auto* context = new CRuzaRibbonCategory(&ribbon, L"Format");
+    context->m_uiContextID = 7;
+    ribbon.AddCategory(context);
+    ribbon.SetActiveCategory(context);
+    frame->AddControlBar(&ribbon);
+    frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    frame->RecalcLayout();
+    ribbon.ForceRecalcLayout();
+    ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRuzaBaseRibbonElement* caption = ribbon.FindContextCaption(7);
+    ASSERT_NE(caption, nullptr);
+    const CRect rect = caption->m_rect;
+    ASSERT_FALSE(rect.IsRectEmpty());
+    CRect client;
+    ribbon.GetClientRect(client);
+    CClientDC dc(&ribbon);
+    int leftOfTheRight = 0, shown = 0;
+    for (int y = client.top; y < ribbon.GetCaptionHeight() + 2; ++y)
+        for (int x = client.left; x < client.right; ++x) {
+            const COLORREF pixel = dc.GetPixel(x, y);
+            if (pixel != kFrameDrawTitle && pixel != kFrameDrawDocument) continue;
+            ++shown;
+            leftOfTheRight += x < rect.right;
+        }
+    EXPECT_GT(shown, 0) << "the title is drawn";
+    EXPECT_EQ(leftOfTheRight, 0);
+    ribbon.DestroyWindow();
+}
+
 TEST_F(FrameDrawTest, MaximizedFramesGetNoBorders) {
     CFrameDrawProbe* frame = Open();
     frame->ShowWindow(SW_MAXIMIZE);
