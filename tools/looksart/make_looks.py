@@ -112,18 +112,20 @@ STATE_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "press
                "mid", "lighter", "shadow", "caption", "base"]
 
 
-def frame_image(w, h, fill_top, fill_bottom, border, rounded=True):
+def frame_image(w, h, fill_top, fill_bottom, border, rounded=True, framed_sides=True):
     """One state: a vertical gradient framed by a one-pixel border; the
-    four corner pixels transparent when rounded."""
+    four corner pixels transparent when rounded. Without framed sides the
+    border runs along the top and bottom only (an image stretched along
+    its whole width)."""
     rows = []
     for y in range(h):
         t = y / max(h - 1, 1)
         fill = mix(fill_top, fill_bottom, t)
         row = []
         for x in range(w):
-            edge = x == 0 or y == 0 or x == w - 1 or y == h - 1
+            edge = y == 0 or y == h - 1 or (framed_sides and (x == 0 or x == w - 1))
             corner = (x in (0, w - 1)) and (y in (0, h - 1))
-            if corner and rounded and w > 2 and h > 2:
+            if corner and rounded and framed_sides and w > 2 and h > 2:
                 row.append((0, 0, 0, 0))
             elif edge:
                 row.append(border + (255,))
@@ -141,7 +143,7 @@ def renderer_pixels(desc, pal):
         fill = pal[fills[state % len(fills)]]
         top = mix(fill, WHITE, 0.45)
         border = pal["border"] if state == 0 else mix(fill, BLACK, 0.35)
-        rows += frame_image(w, h, top, fill, border, desc.get("rounded", True))
+        rows += frame_image(w, h, top, fill, border, desc.get("rounded", True), desc.get("framed_sides", True))
     return w, h * desc["states"], rows
 
 
@@ -187,8 +189,30 @@ def glyph(kind, w, h):
 ROW_COLOURS = ["text", "text_hot", "text_off", "window"]
 
 
+def size_grip(w, h, pal):
+    """The status bar's corner: dots in the lower right triangle, each a
+    dark 2 x 2 square with a light one showing one pixel below and right
+    of it, so the grip reads as raised on the bar's back."""
+    dark, light = pal["dark"], mix(pal["lighter"], WHITE, 0.6)
+    img = [[(0, 0, 0, 0)] * w for _ in range(h)]
+    cells_x, cells_y = w // 4, h // 4
+    for cy in range(cells_y):
+        for cx in range(cells_x):
+            if (cells_x - 1 - cx) + (cells_y - 1 - cy) >= max(cells_x, cells_y):
+                continue
+            x0, y0 = w - 4 * (cells_x - cx) + 1, h - 4 * (cells_y - cy) + 1
+            for colour, d in ((light, 1), (dark, 0)):
+                for y in range(y0 + d, y0 + d + 2):
+                    for x in range(x0 + d, x0 + d + 2):
+                        if 0 <= x < w and 0 <= y < h:
+                            img[y][x] = colour + (255,)
+    return w, h, img
+
+
 def strip_pixels(desc, pal):
     w, h = desc["size"]
+    if desc["glyph"] == "sizegrip":
+        return size_grip(w, h, pal)
     count = desc["count"]
     by_rows = desc.get("rows", False)
     shape = glyph(desc["glyph"], w, h)
@@ -206,11 +230,13 @@ def strip_pixels(desc, pal):
 
 # ---------------------------------------------------------------- the table
 
-def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rounded=True, fills=None):
+def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rounded=True, fills=None,
+      framed_sides=True):
     """fills: the palette roles of the states, when they are not the
     plain, hot, pressed ... order of STATE_FILLS."""
     return {"kind": "renderer", "base": base, "size": (w, h), "corners": corners, "sides": sides,
-            "interior": interior, "states": states, "rounded": rounded, "fills": fills}
+            "interior": interior, "states": states, "rounded": rounded, "fills": fills,
+            "framed_sides": framed_sides}
 
 
 # Frame parts whose images are the active window's and the inactive one's:
@@ -250,6 +276,27 @@ def S(w, h):
 # Renderer state counts: the highest image index the drawing uses, plus one.
 BUTTON_STATES = 6
 CONTEXT_COLOURS = "ROYGBIV"
+# The hue of each context colour set, in the order above.
+CONTEXT_HUES = {"R": (214, 64, 64), "O": (232, 136, 40), "Y": (214, 184, 36), "G": (72, 160, 72),
+                "B": (56, 116, 210), "I": (92, 72, 184), "V": (168, 72, 168)}
+
+
+def context_palette(pal, letter):
+    """The style's palette with its plain parts in a context colour's hue
+    (darkened for the dark styles): a context category's tabs, caption and
+    back show their colour; hot and pressed states keep the style's
+    accents."""
+    hue = CONTEXT_HUES[letter]
+    p = dict(pal)
+    # Light texts of the dark styles need dark backs.
+    shade = BLACK if sum(pal["base"]) < 300 else WHITE
+    p["light"] = mix(hue, shade, 0.55)
+    p["lighter"] = mix(hue, shade, 0.75)
+    p["face"] = mix(hue, shade, 0.45)
+    p["mid"] = mix(hue, shade, 0.35)
+    p["base"] = hue
+    p["border"] = mix(hue, BLACK, 0.2)
+    return p
 
 
 def caption_buttons(suffix, side):
@@ -349,10 +396,11 @@ def layout():
             ]),
         ]),
         ("STATUSBAR", [
-            ("BACK", R("SB_BACK", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE)),
-            ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE)),
+            # Stretched along the bar: no side borders.
+            ("BACK", R("SB_BACK", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE, framed_sides=False)),
+            ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE, framed_sides=False)),
             ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "line")),
-            ("SIZEBOX", I("SB_SIZEBOX", 12, 12, 1, False, "grip")),
+            ("SIZEBOX", I("SB_SIZEBOX", 12, 12, 1, False, "sizegrip")),
             ("TextNormal", C("text")), ("TextDisabled", C("text_off")), ("TextExtendedDisabled", C("shadow")),
         ]),
         ("CAPTIONBAR", [("GradientLight", C("lighter")), ("GradientDark", C("light")), ("TextNormal", C("text")),
@@ -750,10 +798,14 @@ def write_style(out_dir, style, sections, images, version, style_type, rc, manif
     for key, kind, value, skipped in manifest:
         manifest_lines.append("%s\t%s\t%s\t%s" % (resource, key, kind + (":skipped" if skipped else ""), value))
     for image in images:
+        base = image["base"]
+        own = pal
+        if base.startswith("RB_CTX_") and len(base) > 8 and base[8] == "_" and base[7] in CONTEXT_HUES:
+            own = context_palette(pal, base[7])
         if image["kind"] == "renderer":
-            w, h, pixels = renderer_pixels(image, pal)
+            w, h, pixels = renderer_pixels(image, own)
         else:
-            w, h, pixels = strip_pixels(image, pal)
+            w, h, pixels = strip_pixels(image, own)
         file_name = (image_prefix + image["base"]).lower() + ".png"
         with open(os.path.join(out_dir, file_name), "wb") as f:
             f.write(png_bytes(w, h, pixels))

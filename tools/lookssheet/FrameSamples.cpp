@@ -70,7 +70,7 @@ void FrameSampleRow(CDC& page, int top) {
     frame->SetTitle(_T("Repair"));
     frame->OnUpdateFrameTitle(TRUE);
     auto* bar = new CRuzaStatusBar;
-    if (bar->Create(frame)) {
+    if (bar->CreateEx(frame)) {  // with its size grip
         static const UINT kIndicators[] = {ID_SEPARATOR, ID_SEPARATOR};
         bar->SetIndicators(kIndicators, 2);
         bar->SetPaneText(0, _T("Ready"));
@@ -238,7 +238,7 @@ int ShowFrameOnDisplay() {
     toolbar->SetButtonStyle(3, TBBS_CHECKBOX | CRuzaToolbarButton::kStyleChecked);
     toolbar->SetButtonStyle(4, CRuzaToolbarButton::kStyleDisabled);
     auto* status = new CRuzaStatusBar;
-    if (status->Create(frame)) {
+    if (status->CreateEx(frame)) {  // with its size grip
         static const UINT kIndicators[] = {ID_SEPARATOR, ID_SEPARATOR};
         status->SetIndicators(kIndicators, 2);
         status->SetPaneText(0, _T("Ready"));

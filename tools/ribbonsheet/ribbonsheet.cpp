@@ -19,10 +19,15 @@
 // quick access toolbar too long for its frame with its overflow open, and
 // the application menu open (commands, recent files, a bottom row with a
 // search box), once plain and once showing search results, and the
-// backstage view open on its recent page.
-// Usage: ribbonsheet [out.png [categories.png [bars.png]]]   (default:
-// ribbonsheet.png, ribbonsheet-categories.png and ribbonsheet-bars.png in
-// the build folder)
+// backstage view open on its recent page. A fourth page shows a frame with
+// its caption replaced by the bar and two context categories, wide and
+// narrow (panels collapsed), and the backstage view, in each Office style.
+// Usage: ribbonsheet [out.png [categories.png [bars.png [styles.png]]]]
+//        (default: ribbonsheet.png, ribbonsheet-categories.png,
+//        ribbonsheet-bars.png and ribbonsheet-styles.png in the build folder)
+//        ribbonsheet --show [style]   (the frame in one Office style on the X
+//        display named by DISPLAY, until it closes; style blue, black, aqua,
+//        silver, 2010-blue, 2010-silver or 2010-black)
 #include "afx/afx.h"
 #include "controls/controls.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -57,8 +62,11 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
+#include "display/xdisplay.h"
+#include "ui/looks/RuzaVisualManager2010.h"
 #include "user/sysparams.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -803,7 +811,6 @@ public:
         return TRUE;
     }
 
-private:
     static void Pump() {
         MSG msg;
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
@@ -889,11 +896,185 @@ private:
         }
     }
 
+private:
     std::vector<std::unique_ptr<CRibbonBarsSheetFrame>> m_frames;
     std::vector<std::unique_ptr<CRuzaRibbonBar>> m_bars;
     std::unique_ptr<CWnd> m_child;
     std::vector<std::pair<int, CString>> m_labels;
 };
+
+// ---------------------------------------------------------------- a ribbon frame in each Office style
+
+struct OfficeStyle {
+    const char* name;
+    const wchar_t* title;
+    BOOL is2010;
+    int style;
+};
+const OfficeStyle kOfficeStyles[] = {
+    {"blue", L"Office 2007 blue", FALSE, 0},          {"black", L"Office 2007 black", FALSE, 1},
+    {"aqua", L"Office 2007 aqua", FALSE, 2},          {"silver", L"Office 2007 silver", FALSE, 3},
+    {"2010-blue", L"Office 2010 blue", TRUE, 0},      {"2010-silver", L"Office 2010 silver", TRUE, 1},
+    {"2010-black", L"Office 2010 black", TRUE, 2},
+};
+
+// Makes the style's look the active one.
+void UseOfficeStyle(const OfficeStyle& style) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+    CRuzaVisualManager::GetInstance();
+    if (style.is2010) {
+        CRuzaVisualManager2010::SetStyle(style.style);
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2010));
+    } else {
+        CRuzaVisualManager2007::SetStyle(style.style);
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2007));
+    }
+}
+
+// A frame with its caption, a ribbon bar replacing it (application
+// button and quick access toolbar in the caption) and two context
+// categories in their colour, the second one open; the application menu
+// or the backstage view open on request.
+class CRibbonStyleFrame {
+public:
+    enum Open { kNothing, kApplicationMenu, kBackstage };
+    BOOL Build(const CRect& rect, int contextColor, Open open) {
+        const BOOL backstage = open == kBackstage;
+        m_frame = std::make_unique<CRibbonBarsSheetFrame>();
+        if (!m_frame->Create(NULL, L"Repair", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect)) return FALSE;
+        m_bar = std::make_unique<CRuzaRibbonBar>();
+        if (!m_bar->Create(m_frame.get())) return FALSE;
+        m_frame->AddControlBar(m_bar.get());
+        CRibbonBarsSheet::Fill(*m_bar, backstage ? 9 : open == kApplicationMenu ? 7 : 0);
+        m_bar->SetReplaceFrameCaption(TRUE);
+        m_bar->SetContextCaption(L"Picture tools", 7, contextColor);
+        const LPCTSTR names[] = {L"Format", L"Arrange"};
+        for (int c = 0; c < 2; ++c) {
+            auto* category = new CRuzaRibbonCategory(m_bar.get(), names[c]);
+            category->m_uiContextID = 7;
+            category->m_nContextColor = contextColor;
+            MakeStrip(category->GetSmallImages(), 16, 6);
+            MakeStrip(category->GetLargeImages(), 32, 6);
+            // Four panels: the narrow frame collapses some of them.
+            const LPCTSTR panels[] = {L"Picture", L"Size", L"Position", L"Effects"};
+            for (int p = 0; p < 4; ++p) {
+                auto* panel = new CRuzaRibbonPanel(panels[p]);
+                const UINT id = 2700 + 40 * c + 10 * p;
+                panel->Add(new CRuzaRibbonButton(id, L"Crop", p % 6, p % 6));
+                panel->Add(new CRuzaRibbonButton(id + 1, L"Rotate", 1, -1));
+                panel->Add(new CRuzaRibbonButton(id + 2, L"Flip", 2, -1));
+                category->AddPanel(panel);
+            }
+            m_bar->AddCategory(category);
+        }
+        m_bar->SetActiveCategory(m_bar->GetCategory(m_bar->GetCategoryCount() - 1));
+        m_frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        m_frame->RecalcLayout();
+        m_frame->SetWindowText(L"Repair - damaged.pdf");
+        CRibbonBarsSheet::Pump();
+        if (backstage) {
+            CRect ribbon;
+            m_bar->GetWindowRect(ribbon);
+            m_bar->SetBackstageTopOffset(ribbon.Height());
+        }
+        if (open != kNothing) m_bar->GetApplicationButton()->ShowMainMenu();
+        m_frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        CRibbonBarsSheet::Pump();
+        return TRUE;
+    }
+    ~CRibbonStyleFrame() {
+        if (m_bar != nullptr && m_bar->GetSafeHwnd() != NULL) m_bar->DestroyWindow();
+        if (m_frame != nullptr && m_frame->GetSafeHwnd() != NULL) m_frame->DestroyWindow();
+    }
+    CWnd* Frame() const { return m_frame.get(); }
+
+private:
+    std::unique_ptr<CRibbonBarsSheetFrame> m_frame;
+    std::unique_ptr<CRuzaRibbonBar> m_bar;
+};
+
+constexpr int kStylesFrameWidth = 840;
+constexpr int kStylesNarrowWidth = 380;
+constexpr int kStylesFrameHeight = 290;
+constexpr int kStylesBackstageWidth = 640;
+constexpr int kStylesBackstageHeight = 420;
+constexpr int kStylesMenuHeight = 400;
+constexpr int kStylesShotHeight = kStylesFrameHeight + 10 + kStylesMenuHeight;
+constexpr int kStylesRowHeight = kStylesShotHeight + kLabelHeight + 8;
+constexpr int kStylesWidth = kStylesFrameWidth + kStylesNarrowWidth + kStylesBackstageWidth + 20;
+
+// Each Office style, a row: the frame wide, the frame narrow (panels
+// collapsed) and the backstage view, side by side, and the application
+// menu below the first two.
+int WriteStylesPage(const std::wstring& path) {
+    TavSetScreen(kStylesWidth + 40, kStylesRowHeight + 40, 0, 0);
+    const int rows = (int)(sizeof(kOfficeStyles) / sizeof(kOfficeStyles[0]));
+    CClientDC screen(nullptr);
+    CDC sheet;
+    sheet.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, kStylesWidth, rows * kStylesRowHeight);
+    CBitmap* oldBitmap = sheet.SelectObject(&bitmap);
+    sheet.FillSolidRect(CRect(0, 0, kStylesWidth, rows * kStylesRowHeight), RGB(255, 255, 255));
+    CFont* oldFont = sheet.SelectObject(&GetGlobalData().fontRegular);
+    sheet.SetBkMode(TRANSPARENT);
+    for (int row = 0; row < rows; ++row) {
+        UseOfficeStyle(kOfficeStyles[row]);
+        const int top = row * kStylesRowHeight;
+        {
+            CRibbonStyleFrame wide, narrow, backstage, menu;
+            const int narrowLeft = kStylesFrameWidth + 10, backstageLeft = narrowLeft + kStylesNarrowWidth + 10;
+            const int color = 1 + row;
+            if (!wide.Build(CRect(0, 0, kStylesFrameWidth, kStylesFrameHeight), color, CRibbonStyleFrame::kNothing) ||
+                !narrow.Build(CRect(narrowLeft, 0, narrowLeft + kStylesNarrowWidth, kStylesFrameHeight), color,
+                              CRibbonStyleFrame::kNothing) ||
+                !backstage.Build(CRect(backstageLeft, 0, kStylesWidth, kStylesBackstageHeight), color,
+                                 CRibbonStyleFrame::kBackstage) ||
+                !menu.Build(CRect(0, kStylesFrameHeight + 10, backstageLeft - 10, kStylesShotHeight), color,
+                            CRibbonStyleFrame::kApplicationMenu)) {
+                return 1;
+            }
+            looksheets::CopyComposedScreen(sheet, top + kLabelHeight, kStylesWidth, kStylesShotHeight);
+        }
+        sheet.FillSolidRect(CRect(0, top, kStylesWidth, top + kLabelHeight), RGB(255, 255, 255));
+        sheet.SetTextColor(RGB(0, 0, 0));
+        sheet.TextOut(4, top, kOfficeStyles[row].title);
+    }
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+    sheet.SelectObject(oldFont);
+    sheet.SelectObject(oldBitmap);
+    const BOOL saved = TavSaveBitmapToPng((HBITMAP)bitmap.GetSafeHandle(), path.c_str());
+    fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
+    return saved ? 0 : 1;
+}
+
+// The ribbon frame in one Office style on the X display, until it closes.
+int ShowOnDisplay(const char* name) {
+    const OfficeStyle* chosen = nullptr;
+    for (const OfficeStyle& style : kOfficeStyles)
+        if (std::string(style.name) == name) chosen = &style;
+    if (chosen == nullptr) {
+        std::fprintf(stderr, "ribbonsheet: no style %s (blue, black, aqua, silver, 2010-blue, 2010-silver, "
+                             "2010-black)\n", name);
+        return 2;
+    }
+    if (!TavStartDisplay()) {
+        std::fprintf(stderr, "ribbonsheet: no X display (DISPLAY is not set or cannot be opened)\n");
+        return 1;
+    }
+    UseOfficeStyle(*chosen);
+    int result = 1;
+    {
+        CRibbonStyleFrame frame;
+        if (frame.Build(CRect(40, 40, 1040, 340), 3, CRibbonStyleFrame::kNothing)) {
+            frame.Frame()->SetActiveWindow();
+            looksheets::RunUntilClosed(frame.Frame()->GetSafeHwnd());
+            result = 0;
+        }
+    }
+    TavStopDisplay();
+    return result;
+}
 }  // namespace
 
 namespace taviro_test {
@@ -901,6 +1082,11 @@ extern const char kDefaultOutput[];
 }
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--show") {
+        if (!TavRegisterControlClasses()) return 1;
+        CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
+        return ShowOnDisplay(argc > 2 ? argv[2] : "blue");
+    }
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
@@ -922,6 +1108,13 @@ int main(int argc, char** argv) {
         const size_t dot = third.rfind(".png");
         third = (dot == std::string::npos ? third : third.substr(0, dot)) + "-bars.png";
     }
-    return looksheets::CaptureInEachLook<CRibbonBarsSheet>(std::wstring(third.begin(), third.end()), kLooks,
-                                                           kBarsWidth, kBarsHeight, kTitleHeight);
+    const int bars = looksheets::CaptureInEachLook<CRibbonBarsSheet>(std::wstring(third.begin(), third.end()),
+                                                                      kLooks, kBarsWidth, kBarsHeight, kTitleHeight);
+    if (bars != 0) return bars;
+    std::string fourth = argc > 4 ? argv[4] : arg;
+    if (argc <= 4) {
+        const size_t dot = fourth.rfind(".png");
+        fourth = (dot == std::string::npos ? fourth : fourth.substr(0, dot)) + "-styles.png";
+    }
+    return WriteStylesPage(std::wstring(fourth.begin(), fourth.end()));
 }

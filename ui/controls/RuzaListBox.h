@@ -66,6 +66,10 @@ public:
     int GetHotItem() const { return m_nHotItem; }
     BOOL IsVisualManagerStyle() const { return m_bVisualManagerStyle; }
     BOOL IsBackstageMode() const { return m_bBackstageMode; }
+    // Asks for a mark beside the selected items in backstage mode; off
+    // until the application turns it on.
+    void EnableBackstageSelectionMark(BOOL enable = TRUE) { m_bBackstageSelectionMark = enable; }
+    BOOL IsBackstageSelectionMark() const { return m_bBackstageSelectionMark; }
     BOOL IsOnGlass() const { return m_bOnGlass; }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -133,6 +137,7 @@ protected:
     HIMAGELIST m_hImageList;
     CSize m_sizeImage;
     BOOL m_bBackstageMode;
+    BOOL m_bBackstageSelectionMark = FALSE;
     BOOL m_bIsPinHighlighted;
     BOOL m_bHasPins;
     BOOL m_bIsCheckHighlighted;

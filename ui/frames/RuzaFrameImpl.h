@@ -230,6 +230,8 @@ public:
     void GetMaximizedRect(CRect& rect) const;
     void OnActivateApp(BOOL active);
     void OnChangeVisualManager();
+    // After the platform's handling of WM_SYSCOLORCHANGE.
+    void OnSysColorChange();
     void OnSysCommand(UINT command);
     void UpdateShadow(BOOL active);
     // The frame's style when it was created.

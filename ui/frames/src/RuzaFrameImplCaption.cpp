@@ -106,7 +106,11 @@ BOOL CRuzaFrameImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
     if (params == NULL || m_pFrame == NULL || m_pFrame->GetSafeHwnd() == NULL) return FALSE;
     const BOOL ownerDraw = IsOwnerDrawCaption();
     RECT& rect = params->rgrc[0];
-    if (ownerDraw && m_bHasCaption) rect.top += ::GetSystemMetrics(SM_CYCAPTION);
+    // A ribbon that replaces the caption has it in its own window.
+    const BOOL ribbonCaption = m_pRibbonBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonBar) &&
+                               m_pRibbonBar->IsReplaceFrameCaption() &&
+                               (m_pRibbonBar->IsWindowVisible() || IsFullScreen() || !m_pFrame->IsWindowVisible());
+    if (ownerDraw && m_bHasCaption && !ribbonCaption) rect.top += ::GetSystemMetrics(SM_CYCAPTION);
     CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
     const BOOL maximized = (m_pFrame->GetStyle() & WS_MAXIMIZE) != 0;
     if (ownerDraw && !manager->IsDwmCompositionEnabled() && manager->IsThinFrameBorders() && !maximized) {
@@ -310,6 +314,17 @@ void CRuzaFrameImpl::UpdateShadow(BOOL active) {
 void CRuzaFrameImpl::DeleteShadow() {
     delete m_pShadow;
     m_pShadow = NULL;
+}
+
+// The platform tells top-level windows only: the system data and the look
+// read their colours again, every window inside the frame gets the message
+// for colours of its own, and the frame is redrawn, borders included.
+void CRuzaFrameImpl::OnSysColorChange() {
+    if (LiveFrame() == NULL) return;
+    GetGlobalData().UpdateSysColors();
+    CRuzaVisualManager::GetInstance()->OnUpdateSystemColors();
+    m_pFrame->SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE, TRUE);
+    m_pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void CRuzaFrameImpl::OnChangeVisualManager() {

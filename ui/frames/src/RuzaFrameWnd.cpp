@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(CRuzaFrameWnd, CFrameWnd)
     ON_REGISTERED_MESSAGE(VERUDAVODU_DELETE, &CRuzaFrameWnd::OnDeleteUserToolbar)
     ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaFrameWnd::OnChangeVisualManager)
     ON_MESSAGE(WM_POWERBROADCAST, &CRuzaFrameWnd::OnPowerBroadcast)
+    ON_WM_SYSCOLORCHANGE()
     ON_WM_MENUCHAR()
     ON_WM_CREATE()
     ON_WM_DESTROY()
@@ -244,6 +245,11 @@ LRESULT CRuzaFrameWnd::OnChangeVisualManager(WPARAM, LPARAM) {
 void CRuzaFrameWnd::ShowControlBars(BOOL show) {
     m_dockManager.ShowDelayedControlBars(show);
     RecalcLayout();
+}
+
+void CRuzaFrameWnd::OnSysColorChange() {
+    Default();
+    m_Impl.OnSysColorChange();
 }
 
 LRESULT CRuzaFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {

@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(CRuzaMDIFrameWnd, CMDIFrameWnd)
     ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaMDIFrameWnd::OnChangeVisualManager)
     ON_REGISTERED_MESSAGE(RUZA_ON_AFTER_TASKBAR_ACTIVATE, &CRuzaMDIFrameWnd::OnAfterTaskbarActivate)
     ON_MESSAGE(WM_POWERBROADCAST, &CRuzaMDIFrameWnd::OnPowerBroadcast)
+    ON_WM_SYSCOLORCHANGE()
     ON_WM_CONTEXTMENU()
     ON_WM_MENUCHAR()
     ON_WM_CLOSE()  // dock53
@@ -328,6 +329,11 @@ LRESULT CRuzaMDIFrameWnd::OnDeleteUserToolbar(WPARAM, LPARAM lParam) {
 LRESULT CRuzaMDIFrameWnd::OnChangeVisualManager(WPARAM, LPARAM) {
     m_Impl.OnChangeVisualManager();
     return 0;
+}
+
+void CRuzaMDIFrameWnd::OnSysColorChange() {
+    Default();
+    m_Impl.OnSysColorChange();
 }
 
 LRESULT CRuzaMDIFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {

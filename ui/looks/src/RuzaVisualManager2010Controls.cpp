@@ -201,9 +201,15 @@ void CRuzaVisualManager2010::OnDrawOutlookBorder(CDC* pDC, CRect rect) {
 
 COLORREF CRuzaVisualManager2010::OnFillListBoxItem(CDC* pDC, CWnd* listBox, int item, CRect rect, BOOL focused,
                                                    BOOL selected) {
-    // The list's selection mark needs a flag no list box of this system
-    // sets: the Office 2007 item alone.
-    return CRuzaVisualManager2007::OnFillListBoxItem(pDC, listBox, item, rect, focused, selected);
+    const COLORREF text = CRuzaVisualManager2007::OnFillListBoxItem(pDC, listBox, item, rect, focused, selected);
+    // The selection mark, for a list in backstage mode that asks for it.
+    const CRuzaListBox* list = DYNAMIC_DOWNCAST(CRuzaListBox, listBox);
+    if (pDC != NULL && IsDrawable() && selected && list != NULL && list->IsBackstageMode() &&
+        list->IsBackstageSelectionMark()) {
+        rect.DeflateRect(0, 1);
+        m_RibbonBsBtnListIcon.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignFar, CRuzaToolBarImages::alignCentre);
+    }
+    return text;
 }
 
 BOOL CRuzaVisualManager2010::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) {

@@ -464,6 +464,7 @@ void CRuzaRibbonBar::OnPaint() {
     CRuzaMemDC memory(paint, update);
     CDC* pDC = &memory.GetDC();
     CFont* old = pDC->SelectObject(CFont::FromHandle((HFONT)SendMessage(WM_GETFONT)));
+    pDC->SetBkMode(TRANSPARENT);  // texts over the look's backs
     DrawBar(pDC);
     pDC->SelectObject(old);
 }
@@ -479,6 +480,10 @@ void CRuzaRibbonBar::DrawBar(CDC* pDC) {
         CRect text = m_rectCaption;
         if (m_pMainButton != NULL) text.left = std::max<int>(text.left, m_pMainButton->m_rect.right);
         if (!m_QAToolbar.m_rect.IsRectEmpty()) text.left = std::max<int>(text.left, m_QAToolbar.m_rect.right);
+        // The title stays clear of the context captions.
+        for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i)
+            if (!m_arContextCaptions[i]->m_rect.IsRectEmpty())
+                text.left = std::max<int>(text.left, m_arContextCaptions[i]->m_rect.right);
         look->OnDrawRibbonCaption(pDC, this, m_rectCaption, text);
     }
     if (m_pActiveCategory != NULL && !m_bNoActiveCategory && (m_dwHideFlags & kHideMinimized) == 0 &&

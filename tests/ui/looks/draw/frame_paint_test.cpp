@@ -7,6 +7,9 @@
 // names the picture it expects.
 #include "LookDraw.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonButton.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
 
 #include "afx/docview.h"
 #include "afx/mdi.h"
@@ -19,6 +22,7 @@
 #include "ui/visualmanager/RuzaDCStateScope.h"
 #include "core/module.h"
 #include "user/dwmapi.h"
+#include "user/sysparams.h"
 #include "user/user.h"
 
 #include <algorithm>
@@ -124,6 +128,7 @@ protected:
             if (::IsWindow(hwnd)) ::DestroyWindow(hwnd);
         }
         TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled", nullptr);
+        ::TavSetHighContrast(FALSE);
         GetGlobalData().Resume();
         LookDrawTest::TearDown();
     }
@@ -732,6 +737,72 @@ TEST_F(FrameDrawTest, StatusBarBackFollowsTheFrameActivation) {
     EXPECT_EQ(pixel(), kFrameDrawStatusActive);
 }
 
+// A window that counts the system colour changes it is told of.
+class CFrameDrawColourListener : public CWnd {
+public:
+    int changes = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SYSCOLORCHANGE) ++changes;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The platform's settings change reaches the frame alone: the look reads
+// its style again (the tag pictures give way to the style's own), windows
+// inside the frame, however deep, are told, and the frame and its status
+// bar show the new colours without anyone asking them to paint.
+TEST_F(FrameDrawTest, SystemColourChangeReloadsTheLookAndRedrawsTheFrame) {
+    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400));
+    CRuzaStatusBar* bar = statusBars.emplace_back(std::make_unique<CRuzaStatusBar>()).get();
+    ASSERT_TRUE(bar->Create(frame));
+    CFrameDrawColourListener outer, inner;
+    ASSERT_TRUE(outer.Create(NULL, _T("outer"), WS_CHILD, CRect(0, 0, 20, 20), frame, 0x7001));
+    ASSERT_TRUE(inner.Create(NULL, _T("inner"), WS_CHILD, CRect(0, 0, 10, 10), &outer, 0x7002));
+    frame->RecalcLayout();
+    frame->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    Repaint(frame);
+    bar->UpdateWindow();
+    CRect window, status;
+    frame->GetWindowRect(window);
+    bar->GetClientRect(status);
+    const CPoint side(0, window.Height() / 3);
+    const CPoint back(status.CenterPoint().x, status.bottom - 2);
+    auto barPixel = [&] {
+        CClientDC dc(bar);
+        return dc.GetPixel(back.x, back.y);
+    };
+    auto pump = [] {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    };
+    ASSERT_EQ(FrameDrawPixel(frame, side.x, side.y), kFrameDrawBorderActive);
+    ASSERT_EQ(barPixel(), kFrameDrawStatusActive);
+
+    // High contrast: the style is dropped and the frame falls back.
+    const BOOL high[] = {TRUE, FALSE};
+    for (const BOOL on : high) {
+        SCOPED_TRACE(on ? "high contrast" : "colours back");
+        const COLORREF sideBefore = FrameDrawPixel(frame, side.x, side.y), backBefore = barPixel();
+        ::TavSetHighContrast(on);
+        pump();
+        EXPECT_EQ(look->IsStyleLoaded(), !on);
+        EXPECT_EQ(GetGlobalData().IsHighContrast(), on);
+        EXPECT_EQ(outer.changes, on ? 1 : 2);
+        EXPECT_EQ(inner.changes, on ? 1 : 2);
+        const COLORREF sideShown = FrameDrawPixel(frame, side.x, side.y), backShown = barPixel();
+        EXPECT_NE(sideShown, sideBefore);
+        EXPECT_NE(backShown, backBefore);
+        // What shows is what the windows paint now.
+        Repaint(frame);
+        bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_EQ(FrameDrawPixel(frame, side.x, side.y), sideShown);
+        EXPECT_EQ(barPixel(), backShown);
+    }
+    EXPECT_NE(FrameDrawPixel(frame, side.x, side.y), kFrameDrawBorderActive);
+}
+
 // A maximized frame gets its caption but no borders; a minimized one is all
 // caption.
 // A ribbon that replaces the frame caption: the caption strip takes the
@@ -757,6 +828,104 @@ TEST_F(FrameDrawTest, RibbonCaptionStripTakesTheBarsCaptionHeight) {
     const int top = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)frame->GetStyle()).cy;
     EXPECT_EQ(FrameDrawPixel(frame, 0, top + height - 1), kFrameDrawCaption[2]);
     EXPECT_EQ(FrameDrawPixel(frame, 0, top + height + 1), kFrameDrawBorderActive);
+    ribbon.DestroyWindow();
+}
+
+// A visible ribbon that replaces the caption takes the caption's place in
+// the client area; hidden, or not replacing it, the frame keeps its caption.
+TEST_F(FrameDrawTest, ARibbonThatReplacesTheCaptionTakesItsPlace) {
+    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 900, 500));
+    CRuzaRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    auto clientTop = [&] {
+        frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        CRect window, client;
+        frame->GetWindowRect(window);
+        frame->GetClientRect(client);
+        frame->ClientToScreen(client);
+        return client.top - window.top;
+    };
+    const int framed = clientTop();
+    const struct {
+        const char* name;
+        BOOL replace, shown;
+        int top;
+    } cases[] = {{"replacing, shown", TRUE, TRUE, framed - ::GetSystemMetrics(SM_CYCAPTION)},
+                 {"replacing, hidden", TRUE, FALSE, framed},
+                 {"not replacing", FALSE, TRUE, framed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ribbon.SetReplaceFrameCaption(c.replace);
+        ribbon.ShowWindow(c.shown ? SW_SHOW : SW_HIDE);
+        EXPECT_EQ(clientTop(), c.top);
+    }
+    ribbon.DestroyWindow();
+}
+
+// The ribbon's texts are drawn over the look's backs: no text leaves a box
+// in the DC's background colour (white) behind it. The blue style's backs
+// and texts hold no pure white.
+TEST_F(FrameDrawTest, RibbonTextsLeaveTheLooksBacksShowing) {
+    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 900, 500));
+    CRuzaRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    auto* category = new CRuzaRibbonCategory(&ribbon, L"Home");
+    auto* panel = new CRuzaRibbonPanel(L"Clipboard");
+    panel->Add(new CRuzaRibbonButton(2001, L"Paste", -1, -1));
+    category->AddPanel(panel);
+    ribbon.AddCategory(category);
+    ribbon.SetActiveCategory(category);
+    frame->AddControlBar(&ribbon);
+    frame->RecalcLayout();
+    ribbon.ForceRecalcLayout();
+    ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRect client;
+    ribbon.GetClientRect(client);
+    ASSERT_FALSE(client.IsRectEmpty());
+    CClientDC dc(&ribbon);
+    int white = 0;
+    for (int y = client.top; y < client.bottom; ++y)
+        for (int x = client.left; x < client.right; ++x) white += dc.GetPixel(x, y) == RGB(255, 255, 255);
+    EXPECT_EQ(white, 0);
+    ribbon.DestroyWindow();
+}
+
+// The frame's title in the ribbon's caption starts right of the context
+// captions, even centred over a caption they reach into.
+TEST_F(FrameDrawTest, RibbonTitleKeepsClearOfTheContextCaptions) {
+    Member<BOOL>(look, "MAINWND/CAPTION/TextCenter") = TRUE;  // the title over the caption's middle
+    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 520, 500), _T("Repair - damaged.pdf"));
+    CRuzaRibbonBar ribbon;
+    ASSERT_TRUE(ribbon.Create(frame));
+    ribbon.SetReplaceFrameCaption(TRUE);
+    for (LPCTSTR name : {L"Home", L"Insert", L"Review"}) ribbon.AddCategory(new CRuzaRibbonCategory(&ribbon, name));
+    ribbon.SetContextCaption(L"Picture tools and more", 7, 2);
+    auto* context = new CRuzaRibbonCategory(&ribbon, L"Format");
+    context->m_uiContextID = 7;
+    ribbon.AddCategory(context);
+    ribbon.SetActiveCategory(context);
+    frame->AddControlBar(&ribbon);
+    frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    frame->RecalcLayout();
+    ribbon.ForceRecalcLayout();
+    ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRuzaBaseRibbonElement* caption = ribbon.FindContextCaption(7);
+    ASSERT_NE(caption, nullptr);
+    const CRect rect = caption->m_rect;
+    ASSERT_FALSE(rect.IsRectEmpty());
+    CRect client;
+    ribbon.GetClientRect(client);
+    CClientDC dc(&ribbon);
+    int leftOfTheRight = 0, shown = 0;
+    for (int y = client.top; y < ribbon.GetCaptionHeight() + 2; ++y)
+        for (int x = client.left; x < client.right; ++x) {
+            const COLORREF pixel = dc.GetPixel(x, y);
+            if (pixel != kFrameDrawTitle && pixel != kFrameDrawDocument) continue;
+            ++shown;
+            leftOfTheRight += x < rect.right;
+        }
+    EXPECT_GT(shown, 0) << "the title is drawn";
+    EXPECT_EQ(leftOfTheRight, 0);
     ribbon.DestroyWindow();
 }
 

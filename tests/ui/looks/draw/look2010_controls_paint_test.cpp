@@ -6,7 +6,10 @@
 #include "LookDraw.h"
 #include "VisualManagerHarness.h"
 
+#include "controls/controls.h"
 #include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaListBox.h"
+#include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/controls/RuzaStatic.h"
 #include "ui/grid/RuzaGridColorData.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
@@ -34,6 +37,14 @@ public:
     BackstageButton() { OnSetControlBackstageMode(0, 0); }
 };
 
+// A list box the backstage message reached.
+class BackstageList : public CRuzaListBox {
+public:
+    BackstageList() { OnSetControlBackstageMode(0, 0); }
+};
+
+constexpr COLORREF kListMark = RGB(200, 30, 140);
+
 class Look2010ControlsDrawTest : public LookDrawTest {
 protected:
     void SetUp() override {
@@ -43,7 +54,9 @@ protected:
         MakeSolidStrip(Strip("RIBBON/BACKSTAGE/SEPARATOR_HORZ"), {RGB(9, 8, 7)}, 16, 1);
         MakeSolidStrip(Strip("RIBBON/BACKSTAGE/SEPARATOR_VERT"), {RGB(7, 8, 9)}, 1, 16);
         MakeSolidRenderer(Get<CRuzaControlRenderer>("RIBBON/BACKSTAGE/BUTTON_PUSH"), TagRow(7, 120, 9));
+        MakeSolidStrip(Strip("RIBBON/BACKSTAGE/BUTTON_LIST_ICON"), {kListMark}, 6, 10);
         staticFrame.SetBackstageMode();
+        list.EnableBackstageSelectionMark();
     }
     void TearDown() override {
         LookDrawTest::TearDown();
@@ -62,6 +75,7 @@ protected:
     LookProbe2010* look = nullptr;
     CRuzaStatic staticFrame;
     BackstageButton push;
+    BackstageList list;
     CRuzaPopupMenuBar popupBar;
     PlannerLookView<CRuzaPlannerViewDay> day;
     PlannerLookView<CRuzaPlannerViewMonth> month;
@@ -102,6 +116,67 @@ TEST_F(Look2010ControlsDrawTest, BackstageStaticFramesAndPushButtons) {
     look->OnDrawPushButton(&canvas.dc, CRect(10, 10, 90, 40), &plain, a);
     look->CRuzaVisualManager2007::OnDrawPushButton(&theirs.dc, CRect(10, 10, 90, 40), &plain, b);
     EXPECT_TRUE(canvas.Pixels() == theirs.Pixels());
+}
+
+// A selected item of a backstage list that asks for it gets the list mark
+// at its right, centred; any other item, or a list that does not ask or is
+// not in backstage mode, the Office 2007 item alone.
+TEST_F(Look2010ControlsDrawTest, BackstageListMarksTheSelectedItemWhenAsked) {
+    CRuzaListBox plain;
+    plain.EnableBackstageSelectionMark();
+    BackstageList unasked;
+    const struct {
+        const char* name;
+        CRuzaListBox* list;
+        BOOL selected;
+        bool marked;
+    } cases[] = {{"selected", &list, TRUE, true},
+                 {"not selected", &list, FALSE, false},
+                 {"mark not asked for", &unasked, TRUE, false},
+                 {"not in backstage mode", &plain, TRUE, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawCanvas theirs;
+        canvas.Clear();
+        const COLORREF text = look->OnFillListBoxItem(&canvas.dc, c.list, 0, CRect(10, 10, 90, 40), FALSE, c.selected);
+        EXPECT_EQ(text, look->CRuzaVisualManager2007::OnFillListBoxItem(&theirs.dc, c.list, 0, CRect(10, 10, 90, 40),
+                                                                       FALSE, c.selected));
+        // The rectangle less a row at top and bottom: 11 to 39; the mark's
+        // 10 rows from 20, its 6 columns from 84.
+        EXPECT_EQ(canvas.At(87, 24) == kListMark, c.marked);
+        EXPECT_EQ(canvas.At(87, 19), theirs.At(87, 19));
+        EXPECT_EQ(canvas.At(83, 24), theirs.At(83, 24));
+        if (!c.marked) EXPECT_TRUE(canvas.Pixels() == theirs.Pixels());
+    }
+}
+
+// The list paints its selected item with the mark through WM_PAINT.
+TEST_F(Look2010ControlsDrawTest, BackstageListShowsTheMarkWhenPainted) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), _T("parent"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200),
+                                NULL, 0));
+    BackstageList shown;
+    ASSERT_TRUE(shown.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, CRect(10, 10, 210, 150), &parent, 61));
+    shown.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+    for (LPCTSTR text : {L"Quarterly.pdf", L"Invoice.pdf", L"Scan.pdf"}) shown.AddString(text);
+    shown.SetCurSel(1);
+    auto markAt = [&](int index) {
+        shown.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        CRect item;
+        shown.GetItemRect(index, item);
+        CClientDC dc(&shown);
+        for (int x = item.right - 12; x < item.right; ++x)
+            if (dc.GetPixel(x, item.CenterPoint().y) == kListMark) return true;
+        return false;
+    };
+    EXPECT_FALSE(markAt(1)) << "not asked for";
+    shown.EnableBackstageSelectionMark();
+    EXPECT_TRUE(markAt(1));
+    EXPECT_FALSE(markAt(0));
+    EXPECT_FALSE(markAt(2));
+    shown.DestroyWindow();
+    parent.DestroyWindow();
 }
 
 TEST_F(Look2010ControlsDrawTest, PlannerCaptionsAndHeaderItems) {
@@ -162,8 +237,9 @@ TEST_F(Look2010ControlsDrawTest, GridSelectionTakesTheGroupSelectionColours) {
 }
 
 std::vector<vmtest::NamedOperation> ControlOperations(Look2010ControlsDrawTest* test, LookProbe2010* look,
-                                                      CRuzaStatic* frame, CRuzaButton* push, CRuzaPopupMenuBar* popup,
-                                                      CRuzaPlannerView* day, CRuzaPlannerView* month, BOOL base) {
+                                                      CRuzaStatic* frame, CRuzaButton* push, CRuzaListBox* list,
+                                                      CRuzaPopupMenuBar* popup, CRuzaPlannerView* day,
+                                                      CRuzaPlannerView* month, BOOL base) {
     using V = CRuzaVisualManager2007;
     (void)test;
     return {
@@ -184,6 +260,10 @@ std::vector<vmtest::NamedOperation> ControlOperations(Look2010ControlsDrawTest* 
              base ? (void)look->V::OnDrawPushButton(dc, CRect(10, 10, 90, 40), push, text)
                   : (void)look->OnDrawPushButton(dc, CRect(10, 10, 90, 40), push, text);
          }},
+        {"backstage list item", [=](CDC* dc) {
+             base ? (void)look->V::OnFillListBoxItem(dc, list, 0, CRect(10, 10, 90, 40), TRUE, TRUE)
+                  : (void)look->OnFillListBoxItem(dc, list, 0, CRect(10, 10, 90, 40), TRUE, TRUE);
+         }},
         {"planner caption today", [=](CDC* dc) {
              base ? (void)look->V::OnFillPlannerCaption(dc, day, CRect(10, 10, 90, 30), TRUE, FALSE)
                   : (void)look->OnFillPlannerCaption(dc, day, CRect(10, 10, 90, 30), TRUE, FALSE);
@@ -199,7 +279,7 @@ std::vector<vmtest::NamedOperation> ControlOperations(Look2010ControlsDrawTest* 
 }
 
 TEST_F(Look2010ControlsDrawTest, EveryOperationKeepsTheDC) {
-    auto ops = [&] { return ControlOperations(this, look, &staticFrame, &push, &popupBar, &day, &month, FALSE); };
+    auto ops = [&] { return ControlOperations(this, look, &staticFrame, &push, &list, &popupBar, &day, &month, FALSE); };
     vmtest::ExpectEveryOperationKeepsDCState(ops());
     look->ResetStyle();
     look->m_bLoaded = TRUE;
@@ -210,8 +290,8 @@ TEST_F(Look2010ControlsDrawTest, EveryOperationKeepsTheDC) {
 
 TEST_F(Look2010ControlsDrawTest, NotDrawableDrawsAsTheOffice2007Look) {
     GetGlobalData().bitsPerPixel = 8;
-    ExpectSameDrawings(ControlOperations(this, look, &staticFrame, &push, &popupBar, &day, &month, FALSE),
-                       ControlOperations(this, look, &staticFrame, &push, &popupBar, &day, &month, TRUE));
+    ExpectSameDrawings(ControlOperations(this, look, &staticFrame, &push, &list, &popupBar, &day, &month, FALSE),
+                       ControlOperations(this, look, &staticFrame, &push, &list, &popupBar, &day, &month, TRUE));
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "LooksResourcesLoad.h"
 
 #include "afx/app.h"
+#include "ui/controls/RuzaStatusBar.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -18,6 +20,38 @@ namespace {
 using lookstest::LookProbe;
 
 class FrameArtTest : public looksres::LooksResourcesLoadTest {};
+
+// The lightness a person sees, 0 to 255.
+int Luma(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
+
+// A renderer of the look by its path.
+CRuzaControlRenderer* Renderer(LookProbe* look, const char* path) {
+    lookstest::Member member = look->Find(path);
+    CRuzaControlRenderer** renderer = std::get_if<CRuzaControlRenderer*>(&member);
+    EXPECT_NE(renderer, nullptr) << path;
+    return renderer != nullptr ? *renderer : nullptr;
+}
+
+// A 40 x 40 canvas with the pixels it held after the last Keep().
+class ArtCanvas {
+public:
+    ArtCanvas() {
+        dc.CreateCompatibleDC(NULL);
+        bitmap.CreateBitmap(40, 40, 1, 32, NULL);
+        previous = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 40, 40, RGB(1, 2, 3));
+    }
+    ~ArtCanvas() { dc.SelectObject(previous); }
+    void Keep() {
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) kept[y][x] = dc.GetPixel(x, y);
+    }
+    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* previous = nullptr;
+    COLORREF kept[40][40] = {};
+};
 
 // The middle of a renderer's image drawn on a 40 x 40 canvas.
 COLORREF Middle(CRuzaControlRenderer& renderer, int image) {
@@ -61,8 +95,6 @@ TEST_F(FrameArtTest, InactiveFramePartsArePalerShadesOfTheActiveOnes) {
     }
 }
 
-// The lightness a person sees, 0 to 255.
-int Luma(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
 
 TEST_F(FrameArtTest, PopupMenuTextsStandOutFromTheMenuInEveryStyle) {
     for (int style = 0; style < 4; ++style) {
@@ -81,6 +113,93 @@ TEST_F(FrameArtTest, PopupMenuTextsStandOutFromTheMenuInEveryStyle) {
         EXPECT_GE(abs(Luma(colour("MENU/TextNormal")) - back), 128);
         EXPECT_GE(abs(Luma(colour("MENU/TextHighlighted")) - back), 128);
         EXPECT_GE(abs(Luma(colour("MENU/TextDisabled")) - back), 32);
+    }
+}
+
+// The status bar's backs are stretched along the bar: each row is one
+// colour from end to end, with no side edges that would widen into bands.
+TEST_F(FrameArtTest, StatusBarBacksAreEvenAlongTheBar) {
+    for (int style = 0; style < 4; ++style) {
+        LookProbe* look = Load(style);
+        ASSERT_TRUE(look->IsStyleLoaded());
+        for (const char* path : {"BARS/STATUSBAR/BACK", "BARS/STATUSBAR/BACK_EXT"}) {
+            CRuzaControlRenderer* back = Renderer(look, path);
+            ASSERT_NE(back, nullptr);
+            for (int image = 0; image < 2; ++image) {
+                SCOPED_TRACE(std::string(path) + " style " + std::to_string(style) + " image " +
+                             std::to_string(image));
+                ArtCanvas canvas;
+                back->Draw(&canvas.dc, CRect(0, 0, 40, 40), (UINT)image);
+                for (const int y : {0, 1, 20, 38, 39})
+                    for (const int x : {0, 1, 38, 39}) EXPECT_EQ(canvas.At(x, y), canvas.At(20, y)) << x << "," << y;
+            }
+        }
+    }
+}
+
+// The status bar's corner grip in each style: on the bar's back, dots in
+// the lower right triangle only, each dark with a light edge below and
+// right of it; the rest of the corner shows the back.
+TEST_F(FrameArtTest, StatusBarGripIsATriangleOfRaisedDotsInEveryStyle) {
+    for (int style = 0; style < 4; ++style) {
+        SCOPED_TRACE(style);
+        LookProbe* look = Load(style);
+        ASSERT_TRUE(look->IsStyleLoaded());
+        CRuzaControlRenderer* back = Renderer(look, "BARS/STATUSBAR/BACK");
+        ASSERT_NE(back, nullptr);
+        ArtCanvas canvas;
+        back->Draw(&canvas.dc, CRect(0, 0, 40, 40), 0);
+        canvas.Keep();
+        CRuzaStatusBar bar;
+        look->OnDrawStatusBarSizeBox(&canvas.dc, &bar, CRect(0, 0, 40, 40));
+
+        // The grip's 12 x 12 corner starts at (28, 28); dot cells are 4
+        // pixels, the dark square at 1 and 2 in its cell, the light edge at 3.
+        const struct {
+            int x, y;
+            bool dot;
+        } cells[] = {{0, 0, false}, {1, 0, false}, {0, 1, false}, {2, 0, true}, {1, 1, true},
+                     {0, 2, true},  {2, 1, true},  {1, 2, true},  {2, 2, true}};
+        for (const auto& cell : cells) {
+            SCOPED_TRACE(::testing::Message() << "cell " << cell.x << "," << cell.y);
+            const int x = 28 + 4 * cell.x, y = 28 + 4 * cell.y;
+            const COLORREF dark = canvas.At(x + 1, y + 1), edge = canvas.At(x + 3, y + 3);
+            if (!cell.dot) {
+                EXPECT_EQ(dark, canvas.kept[y + 1][x + 1]);
+                EXPECT_EQ(edge, canvas.kept[y + 3][x + 3]);
+                continue;
+            }
+            EXPECT_LE(Luma(dark), Luma(canvas.kept[y + 1][x + 1]) - 40);
+            EXPECT_GE(Luma(edge), Luma(dark) + 40);
+            EXPECT_EQ(canvas.At(x, y), canvas.kept[y][x]);  // dots stand apart
+        }
+        // Outside the corner the back is untouched.
+        for (const CPoint at : {CPoint(27, 39), CPoint(39, 27), CPoint(10, 10)})
+            EXPECT_EQ(canvas.At(at.x, at.y), canvas.kept[at.y][at.x]) << at.x << "," << at.y;
+    }
+}
+
+// Each context colour set shows its own colour: the seven caption backs
+// and the seven tabs differ from each other and from the plain category.
+TEST_F(FrameArtTest, ContextColourSetsEachShowTheirColour) {
+    for (int style = 0; style < 4; ++style) {
+        SCOPED_TRACE(style);
+        LookProbe* look = Load(style);
+        ASSERT_TRUE(look->IsStyleLoaded());
+        CRuzaControlRenderer* plainBack = Renderer(look, "RIBBON/CATEGORY/BACK");
+        CRuzaControlRenderer* plainTab = Renderer(look, "RIBBON/CATEGORY/TAB/BUTTON");
+        ASSERT_TRUE(plainBack != nullptr && plainTab != nullptr);
+        std::set<COLORREF> captions, tabs;
+        for (int i = 0; i < LookProbe::kContextColors; ++i) {
+            const COLORREF caption = Middle(look->m_ctrlRibbonContextCategory[i].m_ctrlCaption, 0);
+            const COLORREF tab = Middle(look->m_ctrlRibbonContextCategory[i].m_ctrlTab, 0);
+            EXPECT_NE(caption, Middle(*plainBack, 0)) << i;
+            EXPECT_NE(tab, Middle(*plainTab, 0)) << i;
+            captions.insert(caption);
+            tabs.insert(tab);
+        }
+        EXPECT_EQ(captions.size(), (size_t)LookProbe::kContextColors);
+        EXPECT_EQ(tabs.size(), (size_t)LookProbe::kContextColors);
     }
 }
 
