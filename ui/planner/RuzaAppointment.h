@@ -88,8 +88,9 @@ public:
     void SetImages(const CList<int, int>& images);
     UINT GetResourceID() const { return m_nResourceID; }
     void SetResourceID(UINT id) { m_nResourceID = id; }
-    const CString& GetStartTimeText() const { return m_strStart; }
-    const CString& GetFinishTimeText() const { return m_strFinish; }
+    // Made when first read after a change of the interval.
+    const CString& GetStartTimeText() const;
+    const CString& GetFinishTimeText() const;
 
     // Recurrence links.
     BOOL IsRecurrence() const { return m_bRecurrence; }
@@ -149,6 +150,7 @@ private:
     void SerializeLoadRecurrence(CArchive& ar);
     BOOL IsHorizontal() const { return m_bAllDay || IsMultiDay(); }
     void SetRectPieces(CRuzaAppointmentDSMap& map, CRect& ownRect, const CRect& rect, const COleDateTime& date);
+    void MakeTimeTexts() const;
 
     COleDateTime m_dtStart;
     COleDateTime m_dtFinish;
@@ -177,6 +179,7 @@ private:
     CRuzaRecurrence* m_pRecurrence;
     CRuzaPlannerPrint* m_pPrinter;
     UINT m_nResourceID;
-    CString m_strStart;
-    CString m_strFinish;
+    mutable CString m_strStart;
+    mutable CString m_strFinish;
+    mutable BOOL m_bTimeTextsStale = FALSE;
 };
