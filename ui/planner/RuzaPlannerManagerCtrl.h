@@ -541,6 +541,9 @@ private:
     COleDateTime m_dateCalendarFirst = COleDateTime(0.0);
     COleDateTime m_dateCalendarLast = COleDateTime(0.0);
     CRuzaCalendar* m_pCalendar = NULL;
+    // While a date interval is being set the calendar is not brought up to date.
+    BOOL m_bCalendarHeld = FALSE;
+    CRuzaCalendar* HeldCalendar() const { return m_bCalendarHeld ? NULL : m_pCalendar; }
     CRuzaPlannerView* m_pCurrentView = NULL;
     COleDateTime m_dateDrop;
     COleDateTime m_dateLastDrop;

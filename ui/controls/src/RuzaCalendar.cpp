@@ -126,7 +126,11 @@ CRuzaCalendar::CRuzaCalendar() : m_bIsPopup(FALSE), m_bVisualManagerStyle(FALSE)
     SetDate(now);
 }
 
-CRuzaCalendar::~CRuzaCalendar() = default;
+CRuzaCalendar::~CRuzaCalendar() {
+    // A planner that outlives its attached calendar forgets it.
+    if (m_pPlanner != NULL && m_pPlanner->GetCalendar() == this) m_pPlanner->AttachCalendar(NULL);
+    m_pPlanner = NULL;
+}
 
 BOOL CRuzaCalendar::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     const CString className = GetGlobalData().RegisterWindowClass(_T("RuzaCalendar"));
