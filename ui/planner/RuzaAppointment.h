@@ -152,15 +152,20 @@ private:
     void SetRectPieces(CRuzaAppointmentDSMap& map, CRect& ownRect, const CRect& rect, const COleDateTime& date);
     void MakeTimeTexts() const;
 
+    // What filing and ordering read, together at the front: storing many
+    // appointments touches one cache line of each.
     COleDateTime m_dtStart;
     COleDateTime m_dtFinish;
+    BOOL m_bAllDay;
+    BOOL m_bRecurrence;
+    BOOL m_bRecurrenceClone;
+    UINT m_nResourceID;
     CString m_strDescription;
     CList<int, int> m_lstImages;
     COLORREF m_clrBackground;
     COLORREF m_clrDuration;
     COLORREF m_clrText;
     BOOL m_bSelected;
-    BOOL m_bAllDay;
     CRect m_RectDraw;
     CRect m_RectPrint;
     CRect m_RectEdit;
@@ -171,14 +176,11 @@ private:
     CRuzaAppointmentDSExMap m_DSDraw;
     CRuzaAppointmentDSMap m_DSPrint;
     CWnd* m_pWndInPlace;
-    BOOL m_bRecurrence;
     DWORD m_dwRecurrenceID;
-    BOOL m_bRecurrenceClone;
     COleDateTime m_dtRecurrenceDate;
     BOOL m_bRecurrenceException;
     CRuzaRecurrence* m_pRecurrence;
     CRuzaPlannerPrint* m_pPrinter;
-    UINT m_nResourceID;
     mutable CString m_strStart;
     mutable CString m_strFinish;
     mutable BOOL m_bTimeTextsStale = FALSE;

@@ -40,23 +40,23 @@ BOOL RuzaAppointmentIsEmptyDate(const COleDateTime& date) { return OleDateTimeEq
 }  // namespace
 
 CRuzaAppointment::CRuzaAppointment()
-    : m_lstImages(10),
+    : m_bAllDay(FALSE),
+      m_bRecurrence(FALSE),
+      m_bRecurrenceClone(FALSE),
+      m_nResourceID(0),
+      m_lstImages(10),
       m_clrBackground(kColorNotSet),
       m_clrDuration(kColorNotSet),
       m_clrText(kColorNotSet),
       m_bSelected(FALSE),
-      m_bAllDay(FALSE),
       m_bVisibleDraw(TRUE),
       m_bVisiblePrint(TRUE),
       m_bToolTipNeeded(FALSE),
       m_pWndInPlace(NULL),
-      m_bRecurrence(FALSE),
       m_dwRecurrenceID(0),
-      m_bRecurrenceClone(FALSE),
       m_bRecurrenceException(FALSE),
       m_pRecurrence(NULL),
-      m_pPrinter(NULL),
-      m_nResourceID(0) {
+      m_pPrinter(NULL) {
     CommonInit();
 }
 
