@@ -35,17 +35,6 @@ using vmtest::SysColorTags;
 constexpr int kLookWidth = 760;
 constexpr int kLookHeight = 1400;
 
-class PlannerLooksInfo : public CRuzaPlannerResourceInfo {
-public:
-    PlannerLooksInfo(int startHour, int endHour) : m_start(startHour), m_end(endHour) {}
-    CString GetDescription() const override { return _T("r"); }
-    COleDateTime GetWorkStart() const override { return COleDateTime(2000, 1, 1, m_start, 0, 0); }
-    COleDateTime GetWorkEnd() const override { return COleDateTime(2000, 1, 1, m_end, 0, 0); }
-
-private:
-    int m_start, m_end;
-};
-
 struct PlannerLook {
     const char* name;
     CRuntimeClass* look;
@@ -111,7 +100,7 @@ struct PlannerLooksFixture : ::testing::Test {
         if (type == CRuzaPlannerManagerCtrl::TypeMulti) {
             ctrl->SetStorage(RUNTIME_CLASS(CRuzaAppointmentMultiStorage));
             auto* storage = static_cast<CRuzaAppointmentMultiStorage*>(ctrl->GetStorage());
-            storage->AddStorage(1, new CRuzaAppointmentStorage, new PlannerLooksInfo(7, 12), TRUE);
+            storage->AddStorage(1, new CRuzaAppointmentStorage, new PlannerResourceHours(_T("r"), 7, 12), TRUE);
             storage->AddStorage(2, new CRuzaAppointmentStorage, NULL, TRUE);
             storage->SetCurrentResourceID(0);
         }

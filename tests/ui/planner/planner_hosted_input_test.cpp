@@ -4,6 +4,7 @@
 // selecting whole days, resource changes by click, and appointments dragged
 // with the mouse between the band, the time area and the resources.
 #include "PlannerTestSupport.h"
+#include "PlannerWholeDaySupport.h"
 
 #include "afx/app.h"
 #include "afx/wnd.h"
@@ -77,14 +78,6 @@ public:
     void PostNcDestroy() override {}  // the test owns the object
 };
 
-void PlannerHostedPump() {
-    MSG msg;
-    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
 // Minutes from the Monday's midnight, to the second.
 long long PlannerHostedMinutes(const COleDateTime& monday, const COleDateTime& t) {
     return std::llround((t.m_dt - monday.m_dt) * 86400.0) / 60;
@@ -132,7 +125,7 @@ struct PlannerHostedInputFixture : ::testing::Test {
         ctrl->SetType(type, FALSE);
         ctrl->SetDate(kMonday, FALSE);
         ctrl->AdjustLayout(TRUE);
-        PlannerHostedPump();
+        PlannerWholeDayPump();
         return DYNAMIC_DOWNCAST(CRuzaPlannerViewDay, ctrl->GetCurrentView());
     }
     CRuzaPlannerViewDay* Day() const { return DYNAMIC_DOWNCAST(CRuzaPlannerViewDay, ctrl->GetCurrentView()); }
@@ -174,14 +167,14 @@ struct PlannerHostedInputFixture : ::testing::Test {
         ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
         ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, p.x, p.y);
         if (shift) ::TavKeyInput(VK_SHIFT, FALSE);
-        PlannerHostedPump();
+        PlannerWholeDayPump();
     }
     void Key(WORD vk, bool shift) {
         if (shift) ::TavKeyInput(VK_SHIFT, TRUE);
         ::TavKeyInput(vk, TRUE);
         ::TavKeyInput(vk, FALSE);
         if (shift) ::TavKeyInput(VK_SHIFT, FALSE);
-        PlannerHostedPump();
+        PlannerWholeDayPump();
     }
     // Presses at a client point, leaves the platform's drag box, passes
     // through the points (taken when the step comes) and releases on the last.
@@ -189,7 +182,7 @@ struct PlannerHostedInputFixture : ::testing::Test {
         const CPoint press = Screen(from);
         ::TavAdvanceClock(1000);
         ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
-        PlannerHostedPump();
+        PlannerWholeDayPump();
         ::TavMouseInput(MOUSEEVENTF_MOVE, press.x + 3, press.y + 12);
         ::TavMouseInput(MOUSEEVENTF_MOVE, press.x + 6, press.y + 24);
         for (const CPoint& c : through) {
@@ -198,7 +191,7 @@ struct PlannerHostedInputFixture : ::testing::Test {
         }
         const CPoint last = Screen(through.back());
         ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, last.x, last.y);
-        PlannerHostedPump();
+        PlannerWholeDayPump();
     }
     CRuzaAppointment* Add(const COleDateTime& from, const COleDateTime& to, BOOL allDay = FALSE, UINT resource = 0) {
         auto* a = new CRuzaAppointment;
@@ -304,14 +297,14 @@ TEST_F(PlannerHostedInputFixture, CaptionClicksShiftClicksAndCaptionDragsSelectW
     const CPoint press = Screen(Caption(0));
     ::TavAdvanceClock(1000);
     ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
-    PlannerHostedPump();
+    PlannerWholeDayPump();
     const CPoint wednesday = Screen(Caption(2));
     ::TavMouseInput(MOUSEEVENTF_MOVE, wednesday.x, wednesday.y);
-    PlannerHostedPump();
+    PlannerWholeDayPump();
     EXPECT_EQ(11100, flags());
     const CPoint tuesday = Screen(Caption(1));
     ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, tuesday.x, tuesday.y);
-    PlannerHostedPump();
+    PlannerWholeDayPump();
     EXPECT_EQ(11000, flags());
     EXPECT_FALSE(ctrl->IsCaptured());
 }
@@ -351,7 +344,7 @@ TEST_F(PlannerHostedInputFixture, AppointmentsDraggedByTheMouseBetweenTheBandAnd
     };
     ctrl->QueryAppointments();
     ctrl->AdjustLayout(TRUE);
-    PlannerHostedPump();
+    PlannerWholeDayPump();
     const int band = Day()->GetAllDayHeight();
     // Timed on Monday, over Tuesday's 14:00, then Tuesday's band, dropped
     // there: the copy timed at 14:00, then all-day beside the one resting
@@ -400,7 +393,7 @@ TEST_F(PlannerHostedInputFixture, AnAppointmentDraggedIntoAnotherResourcesColumn
     Add(kMonday + COleDateTimeSpan(0, 10, 0, 0), kMonday + COleDateTimeSpan(0, 11, 0, 0), FALSE, a);
     ctrl->QueryAppointments();
     ctrl->AdjustLayout(TRUE);
-    PlannerHostedPump();
+    PlannerWholeDayPump();
     const CPoint other13 = Cell(kMonday + COleDateTimeSpan(0, 13, 0, 0), 1);
     Drag(Cell(kMonday + COleDateTimeSpan(0, 10, 15, 0), 0), {other13});
     const PlannerInputRecordingCtrl::Step* over = ctrl->At(other13);
