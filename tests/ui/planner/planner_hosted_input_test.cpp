@@ -217,6 +217,7 @@ TEST_F(PlannerHostedInputFixture, KeysMoveAndStretchTheSelectionAcrossTheRange) 
         bool shift;
         int start, endRow;
         int rangeStart;  // days from Monday
+        int times = 1;   // presses before the check
     };
     struct Case {
         const char* name;
@@ -246,6 +247,20 @@ TEST_F(PlannerHostedInputFixture, KeysMoveAndStretchTheSelectionAcrossTheRange) 
              {VK_UP, false, kDay + 600, kDay + 600, 1},
              {VK_LEFT, true, 600, 600, 0},
          }},
+        {"day, at its ends",
+         CRuzaPlannerManagerCtrl::TypeDay,
+         {
+             // Home and End: the first and last rows of the hours shown
+             // first (the working hours, 09:00 to 18:00).
+             {VK_END, false, 1050, 1050, 0},
+             {VK_HOME, true, 1079, 540, 0},
+             {VK_HOME, false, 540, 540, 0},
+             {VK_END, true, 540, 1050, 0},
+             // Pages until the view cannot scroll: then the day's last and
+             // first rows.
+             {VK_NEXT, false, 1410, 1410, 0, 6},
+             {VK_PRIOR, false, 0, 0, 0, 6},
+         }},
         {"multi-resource",
          CRuzaPlannerManagerCtrl::TypeMulti,
          {
@@ -267,7 +282,7 @@ TEST_F(PlannerHostedInputFixture, KeysMoveAndStretchTheSelectionAcrossTheRange) 
         ASSERT_EQ(600, PlannerHostedMinutes(kMonday, day->GetSelectionStart()));
         for (const Step& s : c.steps) {
             SCOPED_TRACE(testing::Message() << "key " << s.vk << (s.shift ? " with Shift" : ""));
-            Key(s.vk, s.shift);
+            for (int k = 0; k < s.times; ++k) Key(s.vk, s.shift);
             day = Day();
             const long long start = PlannerHostedMinutes(kMonday, day->GetSelectionStart());
             const long long end = PlannerHostedMinutes(kMonday, day->GetSelectionEnd());
