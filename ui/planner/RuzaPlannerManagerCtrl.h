@@ -478,6 +478,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     BOOL m_bCaptured = FALSE;
+    // The button's release that ends a double click starts no editing.
+    BOOL m_bUpAfterDblClk = FALSE;
     // Kept as a handle: the window may be gone when the capture ends.
     HWND m_hwndCapturePrev = NULL;
     CPoint m_ptCapture = CPoint(0, 0);

@@ -4,7 +4,6 @@
 // selecting whole days, resource changes by click, and appointments dragged
 // with the mouse between the band, the time area and the resources.
 #include "PlannerTestSupport.h"
-#include "PlannerWholeDaySupport.h"
 
 #include "afx/app.h"
 #include "afx/wnd.h"
@@ -78,6 +77,17 @@ public:
     void PostNcDestroy() override {}  // the test owns the object
 };
 
+// The messages waiting, through the windows' own translation first as the
+// application's loop hands them on.
+void PlannerAppPump() {
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+        if (CWnd::WalkPreTranslateTree(NULL, &msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
 // Minutes from the Monday's midnight, to the second.
 long long PlannerHostedMinutes(const COleDateTime& monday, const COleDateTime& t) {
     return std::llround((t.m_dt - monday.m_dt) * 86400.0) / 60;
@@ -125,7 +135,7 @@ struct PlannerHostedInputFixture : ::testing::Test {
         ctrl->SetType(type, FALSE);
         ctrl->SetDate(kMonday, FALSE);
         ctrl->AdjustLayout(TRUE);
-        PlannerWholeDayPump();
+        PlannerAppPump();
         return DYNAMIC_DOWNCAST(CRuzaPlannerViewDay, ctrl->GetCurrentView());
     }
     CRuzaPlannerViewDay* Day() const { return DYNAMIC_DOWNCAST(CRuzaPlannerViewDay, ctrl->GetCurrentView()); }
@@ -167,14 +177,14 @@ struct PlannerHostedInputFixture : ::testing::Test {
         ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
         ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, p.x, p.y);
         if (shift) ::TavKeyInput(VK_SHIFT, FALSE);
-        PlannerWholeDayPump();
+        PlannerAppPump();
     }
     void Key(WORD vk, bool shift) {
         if (shift) ::TavKeyInput(VK_SHIFT, TRUE);
         ::TavKeyInput(vk, TRUE);
         ::TavKeyInput(vk, FALSE);
         if (shift) ::TavKeyInput(VK_SHIFT, FALSE);
-        PlannerWholeDayPump();
+        PlannerAppPump();
     }
     // Presses at a client point, leaves the platform's drag box, passes
     // through the points (taken when the step comes) and releases on the last.
@@ -182,7 +192,7 @@ struct PlannerHostedInputFixture : ::testing::Test {
         const CPoint press = Screen(from);
         ::TavAdvanceClock(1000);
         ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
-        PlannerWholeDayPump();
+        PlannerAppPump();
         ::TavMouseInput(MOUSEEVENTF_MOVE, press.x + 3, press.y + 12);
         ::TavMouseInput(MOUSEEVENTF_MOVE, press.x + 6, press.y + 24);
         for (const CPoint& c : through) {
@@ -191,7 +201,7 @@ struct PlannerHostedInputFixture : ::testing::Test {
         }
         const CPoint last = Screen(through.back());
         ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, last.x, last.y);
-        PlannerWholeDayPump();
+        PlannerAppPump();
     }
     CRuzaAppointment* Add(const COleDateTime& from, const COleDateTime& to, BOOL allDay = FALSE, UINT resource = 0) {
         auto* a = new CRuzaAppointment;
@@ -312,14 +322,14 @@ TEST_F(PlannerHostedInputFixture, CaptionClicksShiftClicksAndCaptionDragsSelectW
     const CPoint press = Screen(Caption(0));
     ::TavAdvanceClock(1000);
     ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
-    PlannerWholeDayPump();
+    PlannerAppPump();
     const CPoint wednesday = Screen(Caption(2));
     ::TavMouseInput(MOUSEEVENTF_MOVE, wednesday.x, wednesday.y);
-    PlannerWholeDayPump();
+    PlannerAppPump();
     EXPECT_EQ(11100, flags());
     const CPoint tuesday = Screen(Caption(1));
     ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, tuesday.x, tuesday.y);
-    PlannerWholeDayPump();
+    PlannerAppPump();
     EXPECT_EQ(11000, flags());
     EXPECT_FALSE(ctrl->IsCaptured());
 }
@@ -359,7 +369,7 @@ TEST_F(PlannerHostedInputFixture, AppointmentsDraggedByTheMouseBetweenTheBandAnd
     };
     ctrl->QueryAppointments();
     ctrl->AdjustLayout(TRUE);
-    PlannerWholeDayPump();
+    PlannerAppPump();
     const int band = Day()->GetAllDayHeight();
     // Timed on Monday, over Tuesday's 14:00, then Tuesday's band, dropped
     // there: the copy timed at 14:00, then all-day beside the one resting
@@ -408,7 +418,7 @@ TEST_F(PlannerHostedInputFixture, AnAppointmentDraggedIntoAnotherResourcesColumn
     Add(kMonday + COleDateTimeSpan(0, 10, 0, 0), kMonday + COleDateTimeSpan(0, 11, 0, 0), FALSE, a);
     ctrl->QueryAppointments();
     ctrl->AdjustLayout(TRUE);
-    PlannerWholeDayPump();
+    PlannerAppPump();
     const CPoint other13 = Cell(kMonday + COleDateTimeSpan(0, 13, 0, 0), 1);
     Drag(Cell(kMonday + COleDateTimeSpan(0, 10, 15, 0), 0), {other13});
     const PlannerInputRecordingCtrl::Step* over = ctrl->At(other13);
@@ -422,3 +432,43 @@ TEST_F(PlannerHostedInputFixture, AnAppointmentDraggedIntoAnotherResourcesColumn
 }
 
 }  // namespace
+
+// A click on a selected appointment starts its editor when the edit timer
+// runs out; a double click does not, and Escape leaves the text as it was.
+TEST_F(PlannerHostedInputFixture, TheEditTimerStartsEditingAfterAClickButNotAfterADoubleClick) {
+    Show(CRuzaPlannerManagerCtrl::TypeWorkWeek);
+    CRuzaAppointment* app = Add(kMonday + COleDateTimeSpan(0, 10, 0, 0), kMonday + COleDateTimeSpan(0, 11, 0, 0));
+    app->SetDescription(_T("Plan"));
+    ctrl->QueryAppointments();
+    ctrl->AdjustLayout(TRUE);
+    PlannerAppPump();
+    // Timers on the test clock.
+    struct ManualClock {
+        BOOL was = ::TavIsManualClock();
+        ManualClock() { ::TavSetManualClock(TRUE, ::TavClockNow()); }
+        ~ManualClock() { ::TavSetManualClock(was, ::TavClockNow()); }
+    } clock;
+    const CPoint screen = Screen(Cell(kMonday + COleDateTimeSpan(0, 10, 15, 0)));
+    auto editor = [&] { return ctrl->GetDlgItem(2); };
+    for (bool dbl : {true, false}) {
+        SCOPED_TRACE(dbl ? "double click" : "click");
+        ::TavAdvanceClock(1000);
+        for (int k = 0; k < (dbl ? 2 : 1); ++k) {
+            ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, screen.x, screen.y);
+            ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, screen.x, screen.y);
+        }
+        PlannerAppPump();
+        EXPECT_EQ(nullptr, editor()) << "not before the timer";
+        ::TavAdvanceClock(::GetDoubleClickTime());
+        PlannerAppPump();
+        EXPECT_EQ(!dbl, editor() != nullptr);
+    }
+    ASSERT_NE(nullptr, editor());
+    editor()->SetWindowText(_T("Changed"));
+    Key(VK_ESCAPE, false);
+    EXPECT_EQ(nullptr, editor());
+    CArray<CRuzaAppointment*, CRuzaAppointment*> all;
+    ctrl->GetStorage()->QueryAll(all);
+    ASSERT_EQ(1, all.GetSize());
+    EXPECT_EQ(CString(_T("Plan")), all[0]->GetDescription());
+}
