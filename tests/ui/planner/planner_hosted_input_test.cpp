@@ -1,8 +1,9 @@
 // The day, work-week and multi-resource views of the control a document
 // view makes, in a frame, driven by the platform's input as a person would:
 // keys with and without Shift across the range, caption clicks and drags
-// selecting whole days, resource changes by click, and appointments dragged
-// with the mouse between the band, the time area and the resources.
+// selecting whole days, resource changes by click, appointments dragged
+// with the mouse between the band, the time area and the resources, and the
+// in-place editor the edit timer opens.
 #include "PlannerTestSupport.h"
 
 #include "afx/app.h"
