@@ -5,6 +5,7 @@
 #include "core/collections.h"
 #include "core/file.h"
 #include "core/oledate.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaWnd.h"
 #include "ui/planner/RuzaPlannerDropSource.h"
 #include "ui/planner/RuzaPlannerCellColors.h"
@@ -543,6 +544,9 @@ private:
     COleDateTime m_dateCalendarFirst = COleDateTime(0.0);
     COleDateTime m_dateCalendarLast = COleDateTime(0.0);
     CRuzaCalendar* m_pCalendar = NULL;
+    // The calendar's window as it was attached: the calendar is called at
+    // the control's end only while that window is still the calendar's.
+    CRuzaWindowGuard m_CalendarGuard;
     // While a date interval is being set the calendar is not brought up to date.
     BOOL m_bCalendarHeld = FALSE;
     CRuzaCalendar* HeldCalendar() const { return m_bCalendarHeld ? NULL : m_pCalendar; }

@@ -89,7 +89,9 @@ END_MESSAGE_MAP()
 
 CRuzaPlannerManagerCtrl::~CRuzaPlannerManagerCtrl() {
     // An attached calendar that outlives the control forgets it.
-    if (m_pCalendar != NULL && m_pCalendar->GetPlanner() == this) m_pCalendar->SetPlanner(NULL);
+    if (m_pCalendar != NULL && m_CalendarGuard.GetLiveWindow() == static_cast<CWnd*>(m_pCalendar) &&
+        m_pCalendar->GetPlanner() == this)
+        m_pCalendar->SetPlanner(NULL);
     m_pCalendar = NULL;
     // The print object first: it lets go of stored appointments.
     delete m_pPrinter;
@@ -509,6 +511,7 @@ void CRuzaPlannerManagerCtrl::AttachCalendar(CRuzaCalendar* pCalendar) {
     if (m_pCalendar != NULL && m_pCalendar != pCalendar && m_pCalendar->GetPlanner() == this)
         m_pCalendar->SetPlanner(NULL);
     m_pCalendar = pCalendar;
+    m_CalendarGuard = CRuzaWindowGuard(static_cast<CWnd*>(pCalendar));
     m_dateCalendarFirst = m_dateCalendarLast = COleDateTime(0.0);
     if (pCalendar == NULL) return;
     pCalendar->SetPlanner(this);
