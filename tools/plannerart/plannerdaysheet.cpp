@@ -33,7 +33,8 @@ constexpr int kDaySheetLabel = 18;
 constexpr int kDaySheetTitleHeight = 20;
 constexpr int kDaySheetColumns = 3;
 
-const char* const kDaySheetLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
+const char* const kDaySheetLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003",
+                                     "CRuzaVisualManager2007"};
 
 struct DaySheetRow {
     DWORD flags;

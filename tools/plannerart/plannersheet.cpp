@@ -33,7 +33,8 @@ constexpr int kCellWidth = 152;
 constexpr int kRowHeight = 30;
 constexpr int kPieceHeight = 20;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
+const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003",
+                              "CRuzaVisualManager2007"};
 
 struct SheetFlags {
     DWORD flags;

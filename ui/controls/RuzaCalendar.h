@@ -9,6 +9,7 @@
 #include "afx/wnd.h"
 #include "core/oledate.h"
 #include "ui/controls/RuzaButton.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/planner/RuzaPlannerDropTarget.h"
 
 class CRuzaDateTimeCtrl;
@@ -236,6 +237,9 @@ private:
     BOOL m_bWholeWeeks = FALSE;
     int m_nMaxSelected = -1;
     CRuzaPlannerManagerCtrl* m_pPlanner = NULL;
+    // The planner's window as it was set: the planner is called at the
+    // calendar's end only while that window is still the planner's.
+    CRuzaWindowGuard m_PlannerGuard;
     CRuzaPlannerDropTarget m_DropTarget;
     CRect m_rectDropMarker;
     RUZA_CALENDAR_PALETTE m_Palette;

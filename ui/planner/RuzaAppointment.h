@@ -88,8 +88,9 @@ public:
     void SetImages(const CList<int, int>& images);
     UINT GetResourceID() const { return m_nResourceID; }
     void SetResourceID(UINT id) { m_nResourceID = id; }
-    const CString& GetStartTimeText() const { return m_strStart; }
-    const CString& GetFinishTimeText() const { return m_strFinish; }
+    // Made when first read after a change of the interval.
+    const CString& GetStartTimeText() const;
+    const CString& GetFinishTimeText() const;
 
     // Recurrence links.
     BOOL IsRecurrence() const { return m_bRecurrence; }
@@ -149,16 +150,22 @@ private:
     void SerializeLoadRecurrence(CArchive& ar);
     BOOL IsHorizontal() const { return m_bAllDay || IsMultiDay(); }
     void SetRectPieces(CRuzaAppointmentDSMap& map, CRect& ownRect, const CRect& rect, const COleDateTime& date);
+    void MakeTimeTexts() const;
 
+    // What filing and ordering read, together at the front: storing many
+    // appointments touches one cache line of each.
     COleDateTime m_dtStart;
     COleDateTime m_dtFinish;
+    BOOL m_bAllDay;
+    BOOL m_bRecurrence;
+    BOOL m_bRecurrenceClone;
+    UINT m_nResourceID;
     CString m_strDescription;
     CList<int, int> m_lstImages;
     COLORREF m_clrBackground;
     COLORREF m_clrDuration;
     COLORREF m_clrText;
     BOOL m_bSelected;
-    BOOL m_bAllDay;
     CRect m_RectDraw;
     CRect m_RectPrint;
     CRect m_RectEdit;
@@ -169,14 +176,12 @@ private:
     CRuzaAppointmentDSExMap m_DSDraw;
     CRuzaAppointmentDSMap m_DSPrint;
     CWnd* m_pWndInPlace;
-    BOOL m_bRecurrence;
     DWORD m_dwRecurrenceID;
-    BOOL m_bRecurrenceClone;
     COleDateTime m_dtRecurrenceDate;
     BOOL m_bRecurrenceException;
     CRuzaRecurrence* m_pRecurrence;
     CRuzaPlannerPrint* m_pPrinter;
-    UINT m_nResourceID;
-    CString m_strStart;
-    CString m_strFinish;
+    mutable CString m_strStart;
+    mutable CString m_strFinish;
+    mutable BOOL m_bTimeTextsStale = FALSE;
 };

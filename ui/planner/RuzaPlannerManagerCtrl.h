@@ -5,6 +5,7 @@
 #include "core/collections.h"
 #include "core/file.h"
 #include "core/oledate.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaWnd.h"
 #include "ui/planner/RuzaPlannerDropSource.h"
 #include "ui/planner/RuzaPlannerCellColors.h"
@@ -478,6 +479,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     BOOL m_bCaptured = FALSE;
+    // The button's release that ends a double click starts no editing.
+    BOOL m_bUpAfterDblClk = FALSE;
     // Kept as a handle: the window may be gone when the capture ends.
     HWND m_hwndCapturePrev = NULL;
     CPoint m_ptCapture = CPoint(0, 0);
@@ -541,6 +544,12 @@ private:
     COleDateTime m_dateCalendarFirst = COleDateTime(0.0);
     COleDateTime m_dateCalendarLast = COleDateTime(0.0);
     CRuzaCalendar* m_pCalendar = NULL;
+    // The calendar's window as it was attached: the calendar is called at
+    // the control's end only while that window is still the calendar's.
+    CRuzaWindowGuard m_CalendarGuard;
+    // While a date interval is being set the calendar is not brought up to date.
+    BOOL m_bCalendarHeld = FALSE;
+    CRuzaCalendar* HeldCalendar() const { return m_bCalendarHeld ? NULL : m_pCalendar; }
     CRuzaPlannerView* m_pCurrentView = NULL;
     COleDateTime m_dateDrop;
     COleDateTime m_dateLastDrop;

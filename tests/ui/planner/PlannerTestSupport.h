@@ -4,6 +4,7 @@
 #include "core/archive.h"
 #include "core/file.h"
 #include "core/oledate.h"
+#include "ui/planner/RuzaPlannerResourceInfo.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -93,4 +94,17 @@ public:
 private:
     bool m_bHad = false;
     std::string m_before;
+};
+
+// A resource of a name whose working day runs between two whole hours.
+class PlannerResourceHours : public CRuzaPlannerResourceInfo {
+public:
+    PlannerResourceHours(LPCTSTR name, int startHour, int endHour) : m_name(name), m_start(startHour), m_end(endHour) {}
+    CString GetDescription() const override { return m_name; }
+    COleDateTime GetWorkStart() const override { return COleDateTime(2000, 1, 1, m_start, 0, 0); }
+    COleDateTime GetWorkEnd() const override { return COleDateTime(2000, 1, 1, m_end, 0, 0); }
+
+private:
+    CString m_name;
+    int m_start, m_end;
 };

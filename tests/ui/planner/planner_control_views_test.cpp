@@ -28,6 +28,7 @@ public:
         LPARAM lParam;
     };
     std::vector<Heard> heard;
+    std::function<void(UINT)> onMessage;
     std::vector<UINT> Messages() const {
         std::vector<UINT> out;
         for (const Heard& h : heard) out.push_back(h.message);
@@ -43,6 +44,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message >= 0xC000) {
             heard.push_back({message, wParam, lParam});
+            if (onMessage) onMessage(message);
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -526,4 +528,52 @@ TEST_F(PlannerCtrlViewsFixture, TheAttachedCalendarSelectsTheShownDays) {
               selected());
     ctrl->AttachCalendar(NULL);
     calendar.DestroyWindow();
+}
+
+// The control and its calendar each hold the other: whichever goes first,
+// the other lets go of it, also while the control sets a date interval.
+TEST_F(PlannerCtrlViewsFixture, EitherSideOfAnAttachedCalendarMayGoFirst) {
+    enum Order { ControlFirst, CalendarFirst, CalendarGoesWhileAnIntervalIsSet };
+    for (Order order : {ControlFirst, CalendarFirst, CalendarGoesWhileAnIntervalIsSet}) {
+        SCOPED_TRACE(order);
+        Make(NULL);
+        CRuzaCalendar* calendar = new CRuzaCalendar;
+        ASSERT_TRUE(calendar->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &owner, 7));
+        calendar->RecalcLayout(FALSE);
+        calendar->SetDate(PlannerDate(2024, 5, 1));
+        ctrl->AttachCalendar(calendar);
+        ASSERT_EQ(ctrl, calendar->GetPlanner());
+        auto dropCalendar = [&calendar] {
+            calendar->DestroyWindow();
+            delete calendar;
+            calendar = NULL;
+        };
+        if (order == ControlFirst) {
+            ctrl->DestroyWindow();
+            delete ctrl;
+            ctrl = NULL;
+            EXPECT_EQ(nullptr, calendar->GetPlanner());
+            // Keys are no longer handed to the control.
+            MSG key = {calendar->GetSafeHwnd(), WM_KEYDOWN, VK_RIGHT, 0};
+            EXPECT_FALSE(calendar->PreTranslateMessage(&key));
+            dropCalendar();
+            continue;
+        }
+        if (order == CalendarFirst) {
+            dropCalendar();
+        } else {
+            owner.onMessage = [&](UINT message) {
+                if (message == RUZA_PLANNER_TYPE_CHANGED && calendar != NULL) dropCalendar();
+            };
+            ctrl->SetDateInterval(PlannerDate(2024, 5, 6), PlannerDate(2024, 5, 26));
+            owner.onMessage = nullptr;
+            ASSERT_EQ(nullptr, calendar) << "the type changed";
+        }
+        EXPECT_EQ(nullptr, ctrl->GetCalendar());
+        // The control goes on without it.
+        ctrl->SetDate(PlannerDate(2024, 6, 3));
+        ctrl->UpdateCalendars();
+        ctrl->UpdateCalendarsState();
+        EXPECT_PLANNER_DATE(PlannerDate(2024, 6, 3), ctrl->GetCurrentView()->GetDate());
+    }
 }

@@ -20,17 +20,7 @@
 
 namespace {
 
-class PlannerMultiViewInfo : public CRuzaPlannerResourceInfo {
-public:
-    PlannerMultiViewInfo(LPCTSTR name, int startHour, int endHour) : m_name(name), m_start(startHour), m_end(endHour) {}
-    CString GetDescription() const override { return m_name; }
-    COleDateTime GetWorkStart() const override { return COleDateTime(2000, 1, 1, m_start, 0, 0); }
-    COleDateTime GetWorkEnd() const override { return COleDateTime(2000, 1, 1, m_end, 0, 0); }
-
-private:
-    CString m_name;
-    int m_start, m_end;
-};
+using PlannerMultiViewInfo = PlannerResourceHours;
 
 // The parent hears the control's registered messages.
 class PlannerMultiViewOwner : public CWnd {

@@ -126,7 +126,12 @@ CRuzaCalendar::CRuzaCalendar() : m_bIsPopup(FALSE), m_bVisualManagerStyle(FALSE)
     SetDate(now);
 }
 
-CRuzaCalendar::~CRuzaCalendar() = default;
+CRuzaCalendar::~CRuzaCalendar() {
+    // A planner that outlives its attached calendar forgets it.
+    if (m_pPlanner != NULL && m_PlannerGuard.GetLiveWindow() == m_pPlanner && m_pPlanner->GetCalendar() == this)
+        m_pPlanner->AttachCalendar(NULL);
+    m_pPlanner = NULL;
+}
 
 BOOL CRuzaCalendar::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     const CString className = GetGlobalData().RegisterWindowClass(_T("RuzaCalendar"));
@@ -207,6 +212,7 @@ void CRuzaCalendar::SetMaxDate(const COleDateTime& date) {
 
 void CRuzaCalendar::SetPlanner(CRuzaPlannerManagerCtrl* planner) {
     m_pPlanner = planner;
+    m_PlannerGuard = CRuzaWindowGuard(planner);
     if (planner != NULL && GetSafeHwnd() != NULL) m_DropTarget.RegisterCalendar(this);
 }
 

@@ -40,23 +40,23 @@ BOOL RuzaAppointmentIsEmptyDate(const COleDateTime& date) { return OleDateTimeEq
 }  // namespace
 
 CRuzaAppointment::CRuzaAppointment()
-    : m_lstImages(10),
+    : m_bAllDay(FALSE),
+      m_bRecurrence(FALSE),
+      m_bRecurrenceClone(FALSE),
+      m_nResourceID(0),
+      m_lstImages(10),
       m_clrBackground(kColorNotSet),
       m_clrDuration(kColorNotSet),
       m_clrText(kColorNotSet),
       m_bSelected(FALSE),
-      m_bAllDay(FALSE),
       m_bVisibleDraw(TRUE),
       m_bVisiblePrint(TRUE),
       m_bToolTipNeeded(FALSE),
       m_pWndInPlace(NULL),
-      m_bRecurrence(FALSE),
       m_dwRecurrenceID(0),
-      m_bRecurrenceClone(FALSE),
       m_bRecurrenceException(FALSE),
       m_pRecurrence(NULL),
-      m_pPrinter(NULL),
-      m_nResourceID(0) {
+      m_pPrinter(NULL) {
     CommonInit();
 }
 
@@ -126,9 +126,22 @@ BOOL CRuzaAppointment::IsMultiDay() const {
     return span.GetStatus() == COleDateTimeSpan::valid && RuzaPlannerWholeDays(span.m_span) >= 1;
 }
 
-void CRuzaAppointment::UpdateTimeStrings() {
-    m_strStart.Empty();
-    m_strFinish.Empty();
+// Formatting is left to the first reader: reading, pasting and moving many
+// appointments sets intervals that nobody shows.
+void CRuzaAppointment::UpdateTimeStrings() { m_bTimeTextsStale = TRUE; }
+
+const CString& CRuzaAppointment::GetStartTimeText() const {
+    if (m_bTimeTextsStale) MakeTimeTexts();
+    return m_strStart;
+}
+
+const CString& CRuzaAppointment::GetFinishTimeText() const {
+    if (m_bTimeTextsStale) MakeTimeTexts();
+    return m_strFinish;
+}
+
+void CRuzaAppointment::MakeTimeTexts() const {
+    m_bTimeTextsStale = FALSE;
     m_strStart = FormatTime(m_dtStart, TIME_NOSECONDS, FALSE);
     m_strStart.MakeLower();
     m_strFinish = FormatTime(m_dtFinish, TIME_NOSECONDS, FALSE);
@@ -140,8 +153,8 @@ CString CRuzaAppointment::GetDescription() const { return m_strDescription; }
 CString CRuzaAppointment::GetToolTip() const {
     CString text;
     if (!m_bAllDay) {
-        text = m_strStart;
-        if (!OleDateTimeEquals(m_dtFinish, m_dtStart)) text += _T("-") + m_strFinish;
+        text = GetStartTimeText();
+        if (!OleDateTimeEquals(m_dtFinish, m_dtStart)) text += _T("-") + GetFinishTimeText();
     }
     if (!m_strDescription.IsEmpty()) {
         if (!text.IsEmpty()) text += _T("\r\n");

@@ -88,6 +88,11 @@ ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CRuzaPlannerManagerCtrl::OnUpdateToo
 END_MESSAGE_MAP()
 
 CRuzaPlannerManagerCtrl::~CRuzaPlannerManagerCtrl() {
+    // An attached calendar that outlives the control forgets it.
+    if (m_pCalendar != NULL && m_CalendarGuard.GetLiveWindow() == static_cast<CWnd*>(m_pCalendar) &&
+        m_pCalendar->GetPlanner() == this)
+        m_pCalendar->SetPlanner(NULL);
+    m_pCalendar = NULL;
     // The print object first: it lets go of stored appointments.
     delete m_pPrinter;
     m_pPrinter = NULL;
@@ -506,6 +511,7 @@ void CRuzaPlannerManagerCtrl::AttachCalendar(CRuzaCalendar* pCalendar) {
     if (m_pCalendar != NULL && m_pCalendar != pCalendar && m_pCalendar->GetPlanner() == this)
         m_pCalendar->SetPlanner(NULL);
     m_pCalendar = pCalendar;
+    m_CalendarGuard = CRuzaWindowGuard(static_cast<CWnd*>(pCalendar));
     m_dateCalendarFirst = m_dateCalendarLast = COleDateTime(0.0);
     if (pCalendar == NULL) return;
     pCalendar->SetPlanner(this);
@@ -513,7 +519,7 @@ void CRuzaPlannerManagerCtrl::AttachCalendar(CRuzaCalendar* pCalendar) {
 }
 
 void CRuzaPlannerManagerCtrl::UpdateCalendars(CRuzaCalendar* pCalendar) {
-    if (pCalendar == NULL) pCalendar = m_pCalendar;
+    if (pCalendar == NULL) pCalendar = HeldCalendar();
     if (pCalendar == NULL || pCalendar->GetSafeHwnd() == NULL) return;
     UpdateCalendarsSelection(pCalendar);
     if (OleDateTimeEquals(pCalendar->GetFirstShownDate(), m_dateCalendarFirst) &&
@@ -525,7 +531,7 @@ void CRuzaPlannerManagerCtrl::UpdateCalendars(CRuzaCalendar* pCalendar) {
 }
 
 void CRuzaPlannerManagerCtrl::UpdateCalendarsState(CRuzaCalendar* pCalendar) {
-    if (pCalendar == NULL) pCalendar = m_pCalendar;
+    if (pCalendar == NULL) pCalendar = HeldCalendar();
     if (pCalendar == NULL || pCalendar->GetSafeHwnd() == NULL) return;
     XAppointmentArray ar;
     QueryAppointments(ar, pCalendar->GetFirstShownDate(), pCalendar->GetLastShownDate());

@@ -71,6 +71,7 @@ void CRuzaPlannerManagerCtrl::OnCancelMode() {
 // ---------------------------------------------------------------- mouse
 
 void CRuzaPlannerManagerCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+    m_bUpAfterDblClk = FALSE;
     SetFocus();
     if (m_pCurrentView == NULL) {
         Default();
@@ -126,12 +127,16 @@ void CRuzaPlannerManagerCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
         return;
     }
     const BOOL bWasCaptured = m_bCaptured;
+    const BOOL bAfterDblClk = m_bUpAfterDblClk;
+    m_bUpAfterDblClk = FALSE;
     COleDateTime start = m_pCurrentView->GetCaptureStartDate();
     COleDateTime end = m_pCurrentView->GetCaptureCurrentDate();
     const CRuzaWindowGuard guard(this);
     StopCapture();
     if (!guard.IsAlive() || m_pCurrentView == NULL) return;
-    if (!m_pCurrentView->OnLButtonUp(nFlags, point)) {
+    if (bAfterDblClk) {
+        Default();
+    } else if (!m_pCurrentView->OnLButtonUp(nFlags, point)) {
         if (!guard.IsAlive()) return;
         Default();
     }
@@ -166,6 +171,7 @@ void CRuzaPlannerManagerCtrl::OnMouseMove(UINT nFlags, CPoint point) {
 }
 
 void CRuzaPlannerManagerCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    m_bUpAfterDblClk = TRUE;
     const CRuzaWindowGuard guard(this);
     if (m_pCurrentView == NULL || !m_pCurrentView->OnLButtonDblClk(nFlags, point)) {
         if (!guard.IsAlive()) return;

@@ -303,8 +303,9 @@ void CRuzaPlannerManagerCtrl::SetDateInterval(const COleDateTime& fromIn, const 
     const long long nDays = RuzaPlannerWholeDays((to - from).m_span);
     const CRuzaWindowGuard guard(this);
     SetRedraw(FALSE);
-    CRuzaCalendar* pCalendar = m_pCalendar;
-    m_pCalendar = NULL;
+    // The calendar is left alone until the new range stands; it stays
+    // attached, so that either side going meanwhile lets go of the other.
+    m_bCalendarHeld = TRUE;
     const COleDateTime weekStart = GetWeekStart(from, GetFirstDayOfWeek() + 1);
     if (nDays == 6 && OleDateTimeEquals(weekStart, from) && !m_bNoWeekViewForWeekInterval) {
         SetType(TypeWeek, FALSE);
@@ -330,12 +331,12 @@ void CRuzaPlannerManagerCtrl::SetDateInterval(const COleDateTime& fromIn, const 
     if (!guard.IsAlive()) return;
     SetRedraw(TRUE);
     if (bRedraw) RedrawNow();
-    m_pCalendar = pCalendar;
+    m_bCalendarHeld = FALSE;
     OnDateChanged();
 }
 
 void CRuzaPlannerManagerCtrl::UpdateCalendarsSelection(CRuzaCalendar* pCalendar) {
-    if (pCalendar == NULL) pCalendar = m_pCalendar;
+    if (pCalendar == NULL) pCalendar = HeldCalendar();
     if (pCalendar == NULL || pCalendar->GetSafeHwnd() == NULL || m_pCurrentView == NULL) return;
     CList<DATE, DATE> selected;
     pCalendar->GetSelectedDates(selected);

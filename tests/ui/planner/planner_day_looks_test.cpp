@@ -1,0 +1,233 @@
+// The day, work-week and multi-resource views of a real control painted in
+// each look (the Office 2007 one from its blue style): every part read
+// back where the look says what it is, so a view that paints a part by
+// itself instead of asking the look goes wrong in some look.
+#include "PlannerTestSupport.h"
+#include "VisualManagerHarness.h"
+
+#include "afx/wnd.h"
+#include "controls/controls.h"
+#include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaAppointmentMultiStorage.h"
+#include "ui/planner/RuzaAppointmentStorage.h"
+#include "ui/planner/RuzaPlannerManagerCtrl.h"
+#include "ui/planner/RuzaPlannerResourceInfo.h"
+#include "ui/planner/RuzaPlannerViewDay.h"
+#include "ui/planner/RuzaPlannerViewMulti.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vmtest::kSentinel;
+using vmtest::ProbeCanvas;
+using vmtest::SysColorTags;
+
+constexpr int kLookWidth = 760;
+constexpr int kLookHeight = 1400;
+
+struct PlannerLook {
+    const char* name;
+    CRuntimeClass* look;
+    bool office2007;
+};
+const PlannerLook kPlannerLooks[] = {
+    {"base", RUNTIME_CLASS(CRuzaVisualManager), false},
+    {"XP", RUNTIME_CLASS(CRuzaVisualManagerXP), false},
+    {"2003", RUNTIME_CLASS(CRuzaVisualManager2003), false},
+    {"2007", RUNTIME_CLASS(CRuzaVisualManager2007), true},
+};
+
+struct PlannerLooksFixture : ::testing::Test {
+    CWnd owner;
+    CRuzaPlannerManagerCtrl* ctrl = NULL;
+    const COleDateTime kMonday = PlannerDate(2024, 5, 6);
+
+    void SetUp() override {
+        SysColorTags::Apply();
+        CRuzaVisualManager2007::CleanStyle();
+        // Monday is today, early: its caption is today's.
+        ASSERT_TRUE(TavSetLocalNow(PlannerLocalTime(2024, 5, 6, 3, 0)));
+        ASSERT_TRUE(TavRegisterControlClasses());
+        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP, 0, 0, kLookWidth + 40,
+                                   kLookHeight + 40, nullptr, nullptr));
+    }
+    void TearDown() override {
+        Drop();
+        owner.DestroyWindow();
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+        CRuzaVisualManager2007::CleanStyle();
+        SysColorTags::Restore();
+        TavClearNow();
+    }
+    void Drop() {
+        if (ctrl == NULL) return;
+        if (ctrl->GetSafeHwnd() != NULL) ctrl->DestroyWindow();
+        delete ctrl;
+        ctrl = NULL;
+    }
+    void Use(const PlannerLook& look) {
+        if (look.office2007) {
+            CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+            CRuzaVisualManager::GetInstance();
+            CRuzaVisualManager2007::SetStyle(CRuzaVisualManager2007::VS2007_LunaBlue);
+        }
+        CRuzaVisualManager::SetDefaultManager(look.look);
+        if (look.office2007) {
+            auto* vm = DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance());
+            ASSERT_NE(nullptr, vm);
+            ASSERT_TRUE(vm->IsStyleLoaded());
+        }
+    }
+    // A control of the type on Monday, 30-minute rows, every row shown; the
+    // multi-resource one with an early resource (07:00-12:00) and one of
+    // the control's hours (09:00-18:00).
+    CRuzaPlannerViewDay* Make(int type) {
+        Drop();
+        ctrl = new CRuzaPlannerManagerCtrl;
+        if (!ctrl->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, kLookWidth, kLookHeight), &owner, 5)) return NULL;
+        ctrl->SetScrollBarVisible(FALSE, FALSE);
+        if (type == CRuzaPlannerManagerCtrl::TypeMulti) {
+            ctrl->SetStorage(RUNTIME_CLASS(CRuzaAppointmentMultiStorage));
+            auto* storage = static_cast<CRuzaAppointmentMultiStorage*>(ctrl->GetStorage());
+            storage->AddStorage(1, new CRuzaAppointmentStorage, new PlannerResourceHours(_T("r"), 7, 12), TRUE);
+            storage->AddStorage(2, new CRuzaAppointmentStorage, NULL, TRUE);
+            storage->SetCurrentResourceID(0);
+        }
+        ctrl->SetTimeDelta(1, FALSE);
+        ctrl->SetType(type, FALSE);
+        ctrl->SetDate(kMonday, FALSE);
+        auto* view = DYNAMIC_DOWNCAST(CRuzaPlannerViewDay, ctrl->GetCurrentView());
+        if (view != NULL) view->AdjustLayout(FALSE);
+        return view;
+    }
+};
+
+// Where a part of the view stands, and what the look paints there.
+struct PlannerLookPart {
+    const char* name;
+    CPoint at;
+    COLORREF expected;
+};
+
+// The pixel the look's own fill leaves at a point of a rectangle.
+template <typename Fill>
+COLORREF PlannerLookFillAt(const CRect& rect, const CPoint& at, Fill&& fill) {
+    ProbeCanvas reference(kLookWidth, kLookHeight);
+    fill(reference.DC(), rect);
+    return reference.At(at.x, at.y);
+}
+
+TEST_F(PlannerLooksFixture, DayViewsPaintCellsLinesSelectionAndTimeBarAsEachLookSays) {
+    const int types[] = {CRuzaPlannerManagerCtrl::TypeDay, CRuzaPlannerManagerCtrl::TypeWorkWeek,
+                         CRuzaPlannerManagerCtrl::TypeMulti};
+    std::set<std::vector<COLORREF>> signatures;
+    for (const PlannerLook& look : kPlannerLooks) {
+        SCOPED_TRACE(look.name);
+        std::vector<COLORREF> signature;
+        Use(look);
+        if (HasFatalFailure()) return;
+        for (int type : types) {
+            SCOPED_TRACE(type);
+            CRuzaPlannerViewDay* view = Make(type);
+            ASSERT_NE(nullptr, view);
+            CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
+            const int h = view->GetRowHeight();
+            ASSERT_EQ(30, view->GetMinutesPerRow());
+            ASSERT_GT(h, 2);
+            // Monday 11:00-11:59 selected: a partial selection.
+            view->SetSelection(kMonday + COleDateTimeSpan(0, 11, 0, 0), kMonday + COleDateTimeSpan(0, 11, 59, 59),
+                               FALSE);
+            // The first (or only) column of Monday; rows from its top.
+            const bool multi = type == CRuzaPlannerManagerCtrl::TypeMulti;
+            CRuzaPlannerViewMulti* multiView = multi ? DYNAMIC_DOWNCAST(CRuzaPlannerViewMulti, view) : NULL;
+            if (multi) {
+                ASSERT_EQ(2, multiView->GetResourceCount());
+                multiView->SetCurrentResourceID(2, FALSE, FALSE);
+                view->SetSelection(kMonday + COleDateTimeSpan(0, 11, 0, 0),
+                                   kMonday + COleDateTimeSpan(0, 11, 59, 59), FALSE);
+            }
+            const CRect column = multi ? multiView->GetResource(1).m_Rects[0] : view->GetDayRects()[0];
+            auto row = [&](int hour, int minute) {
+                const int top = column.top + (hour * 2 + minute / 30) * h;
+                return CRect(column.left + 7, top, column.right, top + h - 1);
+            };
+            auto inside = [](const CRect& r) { return CPoint(r.left + 20, r.top + r.Height() / 2); };
+            const CRect work = row(10, 0), off = row(20, 0), selected = row(11, 30);
+            ProbeCanvas canvas(kLookWidth, kLookHeight);
+            view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+
+            std::vector<PlannerLookPart> parts = {
+                {"working cell", inside(work), PlannerLookFillAt(work, inside(work), [&](CDC* pDC, const CRect& r) {
+                     vm->OnBeginPlannerDraw(pDC, view, FALSE, FALSE);
+                     vm->OnDrawAppointment(pDC, view, r, TRUE);
+                 })},
+                {"off cell", inside(off),
+                 PlannerLookFillAt(view->GetAppsRect(), inside(off), [&](CDC* pDC, const CRect& r) {
+                     vm->OnBeginPlannerDraw(pDC, view, FALSE, FALSE);
+                     vm->OnDrawAppointment(pDC, view, r, FALSE);
+                 })},
+                {"selection", inside(selected), vm->GetPlannerSelectionColor(view)},
+                {"half-hour line", CPoint(work.left + 20, work.bottom), vm->GetPlannerHourLineColor(view, TRUE, FALSE)},
+                {"hour line", CPoint(work.left + 20, row(10, 30).bottom), vm->GetPlannerHourLineColor(view, TRUE, TRUE)},
+                {"off hour line", CPoint(off.left + 20, row(20, 30).bottom),
+                 vm->GetPlannerHourLineColor(view, FALSE, TRUE)},
+                {"time bar", CPoint(view->GetTimeBarRect().left + 2, work.top + 1),
+                 PlannerLookFillAt(view->GetTimeBarRect(), CPoint(view->GetTimeBarRect().left + 2, work.top + 1),
+                                   [&](CDC* pDC, const CRect& r) {
+                                       COLORREF line = 0;
+                                       vm->OnFillPlannerTimeBar(pDC, view, r, line);
+                                   })},
+            };
+            if (!multi) {
+                // Monday's caption, today's, away from its text.
+                const CRect caption(view->GetDayRects()[0].left, 0, view->GetDayRects()[0].right,
+                                    view->GetHeaderHeight());
+                const CPoint corner(caption.left + 3, caption.top + 3);
+                parts.push_back({"caption", corner, PlannerLookFillAt(caption, corner, [&](CDC* pDC, const CRect& r) {
+                                     vm->SetPlannerDrawOption(1);
+                                     vm->OnFillPlannerCaption(pDC, view, r, TRUE, FALSE, FALSE, TRUE);
+                                 })});
+            }
+            if (multi) {
+                // 08:00 is working time for the early resource only.
+                const CRect early = multiView->GetResource(0).m_Rects[0];
+                const int top = early.top + 16 * h;
+                const CRect eight(early.left + 7, top, early.right, top + h - 1);
+                parts.push_back({"early resource's 08:00", inside(eight), parts[0].expected});
+                parts.push_back({"other resource's 08:00", inside(row(8, 0)), PlannerLookFillAt(
+                    view->GetAppsRect(), inside(row(8, 0)), [&](CDC* pDC, const CRect& r) {
+                        vm->OnBeginPlannerDraw(pDC, view, FALSE, FALSE);
+                        vm->OnDrawAppointment(pDC, view, r, FALSE);
+                    })});
+            }
+            for (const PlannerLookPart& part : parts) {
+                SCOPED_TRACE(part.name);
+                EXPECT_NE(kSentinel, canvas.At(part.at.x, part.at.y));
+                EXPECT_EQ(part.expected, canvas.At(part.at.x, part.at.y));
+            }
+            for (const PlannerLookPart& part : parts) signature.push_back(part.expected);
+            // The look's DC is left as it was found.
+            vmtest::DCStateCheck check;
+            const std::string diff =
+                check.Run([&](CDC* pDC) { view->OnPaint(pDC, CRect(0, 0, kLookWidth, kLookHeight)); });
+            EXPECT_TRUE(diff.empty()) << diff;
+        }
+        signatures.insert(signature);
+    }
+    // No two looks paint these parts alike, so the probes tell a view
+    // that paints by itself from one that asks the look.
+    EXPECT_EQ(std::size(kPlannerLooks), signatures.size());
+}
+
+}  // namespace

@@ -1,0 +1,475 @@
+// The day, work-week and multi-resource views of the control a document
+// view makes, in a frame, driven by the platform's input as a person would:
+// keys with and without Shift across the range, caption clicks and drags
+// selecting whole days, resource changes by click, appointments dragged
+// with the mouse between the band, the time area and the resources, and the
+// in-place editor the edit timer opens.
+#include "PlannerTestSupport.h"
+
+#include "afx/app.h"
+#include "afx/wnd.h"
+#include "controls/controls.h"
+#include "ole/dragdrop.h"
+#include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaAppointmentMultiStorage.h"
+#include "ui/planner/RuzaAppointmentStorage.h"
+#include "ui/planner/RuzaPlannerManagerCtrl.h"
+#include "ui/planner/RuzaPlannerManagerView.h"
+#include "ui/planner/RuzaPlannerTime.h"
+#include "ui/planner/RuzaPlannerViewDay.h"
+#include "ui/planner/RuzaPlannerViewMulti.h"
+#include "user/input.h"
+#include "user/timers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+// The control the test's document view makes: what its view made of each
+// step of a drag over it (the platform runs the drag).
+class PlannerInputRecordingCtrl : public CRuzaPlannerManagerCtrl {
+    DECLARE_DYNCREATE(PlannerInputRecordingCtrl)
+public:
+    struct Step {
+        CPoint point;
+        DROPEFFECT effect;
+        int copies;
+        BOOL allDay;
+        COleDateTime start;
+        UINT resource;
+        int band;
+    };
+    std::vector<Step> steps;
+    DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override {
+        const DROPEFFECT effect = CRuzaPlannerManagerCtrl::OnDragOver(pDataObject, dwKeyState, point);
+        auto* day = DYNAMIC_DOWNCAST(CRuzaPlannerViewDay, GetCurrentView());
+        Step step = {point, effect, 0, FALSE, COleDateTime(0.0), 0, 0};
+        if (day != NULL) {
+            const auto& copies = day->GetDraggedAppointments();
+            step.copies = (int)copies.GetSize();
+            if (step.copies > 0) {
+                step.allDay = copies[0]->IsAllDay();
+                step.start = copies[0]->GetStart();
+                step.resource = copies[0]->GetResourceID();
+            }
+            step.band = day->GetAllDayHeight();
+        }
+        steps.push_back(step);
+        return effect;
+    }
+    // The last step over a client point.
+    const Step* At(const CPoint& point) const {
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+            if (it->point == point) return &*it;
+        return nullptr;
+    }
+};
+IMPLEMENT_DYNCREATE(PlannerInputRecordingCtrl, CRuzaPlannerManagerCtrl)
+
+namespace {
+
+// The document view of the test: what the control told it.
+class PlannerInputHostView : public CRuzaPlannerManagerView {
+public:
+    int resourceChanges = 0;
+    PlannerInputHostView() { m_pCtrlClass = RUNTIME_CLASS(PlannerInputRecordingCtrl); }
+    void OnResourceIDChanged() override { ++resourceChanges; }
+    void PostNcDestroy() override {}  // the test owns the object
+};
+
+// The messages waiting, through the windows' own translation first as the
+// application's loop hands them on.
+void PlannerAppPump() {
+    MSG msg;
+    while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+        if (CWnd::WalkPreTranslateTree(NULL, &msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
+// Minutes from the Monday's midnight, to the second.
+long long PlannerHostedMinutes(const COleDateTime& monday, const COleDateTime& t) {
+    return std::llround((t.m_dt - monday.m_dt) * 86400.0) / 60;
+}
+
+struct PlannerHostedInputFixture : ::testing::Test {
+    CWinApp app;
+    CWnd frame;
+    PlannerInputHostView view;
+    PlannerInputRecordingCtrl* ctrl = NULL;
+    bool oleUp = false;
+    const COleDateTime kMonday = PlannerDate(2024, 5, 6);
+
+    void SetUp() override {
+        ::TavResetInput();
+        ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+        oleUp = true;
+        ASSERT_TRUE(TavRegisterControlClasses());
+        ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), _T("frame"), WS_POPUP | WS_VISIBLE, 0, 0, 800, 760,
+                                   nullptr, nullptr));
+        app.m_pMainWnd = &frame;
+        ASSERT_TRUE(view.Create(NULL, _T("view"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 740), &frame, 0xE900, NULL));
+        ctrl = DYNAMIC_DOWNCAST(PlannerInputRecordingCtrl, view.GetManagerCtrl());
+        ASSERT_NE(nullptr, ctrl);
+        ASSERT_TRUE(ctrl->GetSafeHwnd() != NULL);
+    }
+    void TearDown() override {
+        ::TavResetInput();
+        if (view.GetSafeHwnd() != NULL) view.DestroyWindow();
+        app.m_pMainWnd = NULL;
+        frame.DestroyWindow();
+        if (oleUp) ::OleUninitialize();
+    }
+    // The control shows the type on Monday, 30-minute rows; the
+    // multi-resource one holds two resources.
+    CRuzaPlannerViewDay* Show(int type) {
+        if (type == CRuzaPlannerManagerCtrl::TypeMulti) {
+            ctrl->SetStorage(RUNTIME_CLASS(CRuzaAppointmentMultiStorage));
+            auto* storage = static_cast<CRuzaAppointmentMultiStorage*>(ctrl->GetStorage());
+            storage->AddStorage(1, new CRuzaAppointmentStorage, NULL, TRUE);
+            storage->AddStorage(2, new CRuzaAppointmentStorage, NULL, TRUE);
+            storage->SetCurrentResourceID(0);
+        }
+        ctrl->SetTimeDelta(1, FALSE);
+        ctrl->SetType(type, FALSE);
+        ctrl->SetDate(kMonday, FALSE);
+        ctrl->AdjustLayout(TRUE);
+        PlannerAppPump();
+        return DYNAMIC_DOWNCAST(CRuzaPlannerViewDay, ctrl->GetCurrentView());
+    }
+    CRuzaPlannerViewDay* Day() const { return DYNAMIC_DOWNCAST(CRuzaPlannerViewDay, ctrl->GetCurrentView()); }
+    CPoint Screen(CPoint client) const {
+        ctrl->ClientToScreen(&client);
+        return client;
+    }
+    // A point inside the cell of a time: in the day's column, or in a
+    // resource's sub-column of the day (rows counted from its top).
+    CPoint Cell(const COleDateTime& t, int resource = -1) const {
+        CRuzaPlannerViewDay* day = Day();
+        if (resource < 0) {
+            const CRect r = day->GetRectFromDate(t);
+            return CPoint(r.left + 20, r.top + r.Height() / 2);
+        }
+        auto* multi = DYNAMIC_DOWNCAST(CRuzaPlannerViewMulti, day);
+        const int d = (int)std::floor(t.m_dt - day->GetDateStart().m_dt);
+        const CRect& column = multi->GetResource(resource).m_Rects[d];
+        const int row = (t.GetHour() * 60 + t.GetMinute()) / day->GetMinutesPerRow() - day->GetFirstVisibleRow();
+        return CPoint(column.left + 20, column.top + row * day->GetRowHeight() + day->GetRowHeight() / 2);
+    }
+    CPoint Caption(int day) const {
+        const CRect& r = Day()->GetDayRects()[day];
+        return CPoint(r.left + 20, Day()->GetHeaderHeight() / 2);
+    }
+    CPoint Band(int day) const {
+        const CRect& r = Day()->GetDayRects()[day];
+        return CPoint(r.left + 20, Day()->GetAppsRect().top - Day()->GetAllDayHeight() + 3);
+    }
+    // A point inside an appointment's piece in a day's band.
+    CPoint BandOf(CRuzaAppointment* app, int day) const {
+        const CRect r = app->GetRectDraw(RuzaPlannerDateOnly(Day()->GetDateStart()) + COleDateTimeSpan(day, 0, 0, 0));
+        return r.IsRectEmpty() ? Band(day) : CPoint(r.left + 10, r.top + r.Height() / 2);
+    }
+    void Click(CPoint client, bool shift = false) {
+        const CPoint p = Screen(client);
+        if (shift) ::TavKeyInput(VK_SHIFT, TRUE);
+        ::TavAdvanceClock(1000);  // no double click
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, p.x, p.y);
+        if (shift) ::TavKeyInput(VK_SHIFT, FALSE);
+        PlannerAppPump();
+    }
+    void Key(WORD vk, bool shift) {
+        if (shift) ::TavKeyInput(VK_SHIFT, TRUE);
+        ::TavKeyInput(vk, TRUE);
+        ::TavKeyInput(vk, FALSE);
+        if (shift) ::TavKeyInput(VK_SHIFT, FALSE);
+        PlannerAppPump();
+    }
+    // Presses at a client point, leaves the platform's drag box, passes
+    // through the points (taken when the step comes) and releases on the last.
+    void Drag(CPoint from, const std::vector<CPoint>& through) {
+        const CPoint press = Screen(from);
+        ::TavAdvanceClock(1000);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
+        PlannerAppPump();
+        ::TavMouseInput(MOUSEEVENTF_MOVE, press.x + 3, press.y + 12);
+        ::TavMouseInput(MOUSEEVENTF_MOVE, press.x + 6, press.y + 24);
+        for (const CPoint& c : through) {
+            const CPoint p = Screen(c);
+            ::TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
+        }
+        const CPoint last = Screen(through.back());
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, last.x, last.y);
+        PlannerAppPump();
+    }
+    CRuzaAppointment* Add(const COleDateTime& from, const COleDateTime& to, BOOL allDay = FALSE, UINT resource = 0) {
+        auto* a = new CRuzaAppointment;
+        a->SetInterval(from, to);
+        a->SetAllDay(allDay);
+        a->SetResourceID(resource);
+        EXPECT_TRUE(ctrl->AddAppointment(a, FALSE, FALSE));
+        return a;
+    }
+    std::vector<CRuzaAppointment*> Stored() const {
+        CArray<CRuzaAppointment*, CRuzaAppointment*> all;
+        ctrl->GetStorage()->QueryAll(all);
+        return std::vector<CRuzaAppointment*>(all.GetData(), all.GetData() + all.GetSize());
+    }
+};
+
+TEST_F(PlannerHostedInputFixture, KeysMoveAndStretchTheSelectionAcrossTheRange) {
+    // Minutes from Monday 00:00: the selection's start and its end's row.
+    constexpr int kDay = 24 * 60;
+    constexpr int kWeek = 7 * kDay;
+    struct Step {
+        WORD vk;
+        bool shift;
+        int start, endRow;
+        int rangeStart;  // days from Monday
+        int times = 1;   // presses before the check
+    };
+    struct Case {
+        const char* name;
+        int type;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"work week",
+         CRuzaPlannerManagerCtrl::TypeWorkWeek,
+         {
+             {VK_DOWN, false, 630, 630, 0},
+             {VK_DOWN, true, 630, 660, 0},
+             {VK_RIGHT, false, kDay + 630, kDay + 660, 0},
+             {VK_RIGHT, true, kDay + 630, 2 * kDay + 660, 0},
+             {VK_UP, false, 2 * kDay + 630, 2 * kDay + 630, 0},
+             {VK_RIGHT, false, 3 * kDay + 630, 3 * kDay + 630, 0},
+             {VK_RIGHT, false, 4 * kDay + 630, 4 * kDay + 630, 0},
+             // Past Friday the range moves by a week.
+             {VK_RIGHT, false, kWeek + 4 * kDay + 630, kWeek + 4 * kDay + 630, 7},
+             // Backwards: the start is the last second of the anchor's row.
+             {VK_LEFT, true, kWeek + 4 * kDay + 659, kWeek + 3 * kDay + 630, 7},
+         }},
+        {"day",
+         CRuzaPlannerManagerCtrl::TypeDay,
+         {
+             {VK_DOWN, true, 600, 630, 0},
+             {VK_RIGHT, false, kDay + 600, kDay + 630, 1},
+             {VK_UP, false, kDay + 600, kDay + 600, 1},
+             {VK_LEFT, true, 600, 600, 0},
+         }},
+        {"day, at its ends",
+         CRuzaPlannerManagerCtrl::TypeDay,
+         {
+             // Home and End: the first and last rows of the hours shown
+             // first (the working hours, 09:00 to 18:00).
+             {VK_END, false, 1050, 1050, 0},
+             {VK_HOME, true, 1079, 540, 0},
+             {VK_HOME, false, 540, 540, 0},
+             {VK_END, true, 540, 1050, 0},
+             // Pages until the view cannot scroll: then the day's last and
+             // first rows.
+             {VK_NEXT, false, 1410, 1410, 0, 6},
+             {VK_PRIOR, false, 0, 0, 0, 6},
+         }},
+        {"multi-resource",
+         CRuzaPlannerManagerCtrl::TypeMulti,
+         {
+             {VK_DOWN, false, 630, 630, 0},
+             {VK_UP, true, 659, 600, 0},
+             // Both ends move a day, the backward selection with them.
+             {VK_RIGHT, false, kDay + 659, kDay + 600, 1},
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        CRuzaPlannerViewDay* day = Show(c.type);
+        ASSERT_NE(nullptr, day);
+        // A click on Monday's 10:00 selects its row and takes the focus.
+        Click(Cell(kMonday + COleDateTimeSpan(0, 10, 0, 0), c.type == CRuzaPlannerManagerCtrl::TypeMulti ? 0 : -1));
+        ASSERT_EQ(ctrl->GetSafeHwnd(), ::GetFocus());
+        ASSERT_EQ(600, PlannerHostedMinutes(kMonday, day->GetSelectionStart()));
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(testing::Message() << "key " << s.vk << (s.shift ? " with Shift" : ""));
+            for (int k = 0; k < s.times; ++k) Key(s.vk, s.shift);
+            day = Day();
+            const long long start = PlannerHostedMinutes(kMonday, day->GetSelectionStart());
+            const long long end = PlannerHostedMinutes(kMonday, day->GetSelectionEnd());
+            EXPECT_EQ(s.start, start);
+            // The end reaches into its row (a second before the next one
+            // when it lies after the start).
+            EXPECT_EQ(s.endRow, end - ((end % 30) + 30) % 30);
+            EXPECT_EQ(s.rangeStart * kDay, PlannerHostedMinutes(kMonday, day->GetDateStart()));
+        }
+    }
+}
+
+TEST_F(PlannerHostedInputFixture, CaptionClicksShiftClicksAndCaptionDragsSelectWholeDays) {
+    CRuzaPlannerViewDay* day = Show(CRuzaPlannerManagerCtrl::TypeWorkWeek);
+    ASSERT_NE(nullptr, day);
+    auto flags = [&] {
+        int f = 0;
+        for (INT_PTR i = 0; i < day->GetWholeDayFlags().GetSize(); ++i) f = f * 10 + day->GetWholeDayFlags()[i];
+        return f;
+    };
+    Click(Caption(1));
+    EXPECT_EQ(1000, flags());  // Tuesday of five
+    EXPECT_EQ(24 * 60, PlannerHostedMinutes(kMonday, day->GetSelectionStart()));
+    Click(Caption(3), true);
+    EXPECT_EQ(1110, flags());
+    // Pressed on Monday's caption, dragged to Wednesday's and back to Tuesday's.
+    const CPoint press = Screen(Caption(0));
+    ::TavAdvanceClock(1000);
+    ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
+    PlannerAppPump();
+    const CPoint wednesday = Screen(Caption(2));
+    ::TavMouseInput(MOUSEEVENTF_MOVE, wednesday.x, wednesday.y);
+    PlannerAppPump();
+    EXPECT_EQ(11100, flags());
+    const CPoint tuesday = Screen(Caption(1));
+    ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, tuesday.x, tuesday.y);
+    PlannerAppPump();
+    EXPECT_EQ(11000, flags());
+    EXPECT_FALSE(ctrl->IsCaptured());
+}
+
+TEST_F(PlannerHostedInputFixture, AClickInAnotherResourcesColumnChangesTheResourceAndTellsTheView) {
+    CRuzaPlannerViewDay* day = Show(CRuzaPlannerManagerCtrl::TypeMulti);
+    auto* multi = DYNAMIC_DOWNCAST(CRuzaPlannerViewMulti, day);
+    ASSERT_NE(nullptr, multi);
+    ASSERT_EQ(2, multi->GetResourceCount());
+    const COleDateTime ten = kMonday + COleDateTimeSpan(0, 10, 0, 0);
+    int told = 0;
+    for (int column : {1, 0}) {
+        SCOPED_TRACE(column);
+        ASSERT_NE(multi->GetResource(column).m_ResourceID, multi->GetCurrentResourceID());
+        Click(Cell(ten, column));
+        EXPECT_EQ(multi->GetResource(column).m_ResourceID, multi->GetCurrentResourceID());
+        EXPECT_EQ(++told, view.resourceChanges);
+        // Its own column again: no change, nothing told.
+        Click(Cell(ten + COleDateTimeSpan(0, 2, 0, 0), column));
+        EXPECT_EQ(told, view.resourceChanges);
+    }
+}
+
+// Drags started by the mouse: the platform runs the drag, the view turns the
+// dragged copies all-day over the band and timed over the time area, and
+// the drop leaves them so.
+TEST_F(PlannerHostedInputFixture, AppointmentsDraggedByTheMouseBetweenTheBandAndTheTimeArea) {
+    Show(CRuzaPlannerManagerCtrl::TypeWorkWeek);
+    Add(kMonday + COleDateTimeSpan(0, 10, 0, 0), kMonday + COleDateTimeSpan(0, 11, 0, 0));
+    // Tuesday's band holds one already.
+    CRuzaAppointment* resting = Add(kMonday + COleDateTimeSpan(1, 0, 0, 0), kMonday + COleDateTimeSpan(1, 0, 0, 0), TRUE);
+    auto moved = [&] {
+        std::vector<CRuzaAppointment*> others;
+        for (CRuzaAppointment* p : Stored())
+            if (p != resting) others.push_back(p);
+        return others;
+    };
+    ctrl->QueryAppointments();
+    ctrl->AdjustLayout(TRUE);
+    PlannerAppPump();
+    const int band = Day()->GetAllDayHeight();
+    // Timed on Monday, over Tuesday's 14:00, then Tuesday's band, dropped
+    // there: the copy timed at 14:00, then all-day beside the one resting
+    // there, the band a row higher;
+    // all-day on Tuesday after the drop.
+    const CPoint tuesday14 = Cell(kMonday + COleDateTimeSpan(1, 14, 0, 0)), tuesdayBand = Band(1);
+    Drag(Cell(kMonday + COleDateTimeSpan(0, 10, 15, 0)), {tuesday14, tuesdayBand});
+    const PlannerInputRecordingCtrl::Step* over = ctrl->At(tuesday14);
+    ASSERT_NE(nullptr, over);
+    EXPECT_EQ(DROPEFFECT_MOVE, over->effect);
+    ASSERT_EQ(1, over->copies);
+    EXPECT_FALSE(over->allDay);
+    EXPECT_EQ(24 * 60 + 14 * 60, PlannerHostedMinutes(kMonday, over->start));
+    EXPECT_EQ(band, over->band);
+    over = ctrl->At(tuesdayBand);
+    ASSERT_NE(nullptr, over);
+    ASSERT_EQ(1, over->copies);
+    EXPECT_TRUE(over->allDay);
+    EXPECT_EQ(24 * 60, PlannerHostedMinutes(kMonday, over->start));
+    EXPECT_GT(over->band, band);
+    std::vector<CRuzaAppointment*> stored = moved();
+    ASSERT_EQ(1u, stored.size());
+    EXPECT_TRUE(stored[0]->IsAllDay());
+    EXPECT_EQ(24 * 60, PlannerHostedMinutes(kMonday, stored[0]->GetStart()));
+    // From the band onto Thursday's 14:00: timed there, while dragged and
+    // after the drop.
+    ctrl->steps.clear();
+    const CPoint thursday14 = Cell(kMonday + COleDateTimeSpan(3, 14, 0, 0));
+    Drag(BandOf(stored[0], 1), {Band(2), thursday14});
+    over = ctrl->At(thursday14);
+    ASSERT_NE(nullptr, over);
+    ASSERT_EQ(1, over->copies);
+    EXPECT_FALSE(over->allDay);
+    EXPECT_EQ(3 * 24 * 60 + 14 * 60, PlannerHostedMinutes(kMonday, over->start));
+    stored = moved();
+    ASSERT_EQ(1u, stored.size());
+    EXPECT_FALSE(stored[0]->IsAllDay());
+    EXPECT_EQ(3 * 24 * 60 + 14 * 60, PlannerHostedMinutes(kMonday, stored[0]->GetStart()));
+}
+
+TEST_F(PlannerHostedInputFixture, AnAppointmentDraggedIntoAnotherResourcesColumnTakesThatResource) {
+    CRuzaPlannerViewDay* day = Show(CRuzaPlannerManagerCtrl::TypeMulti);
+    auto* multi = DYNAMIC_DOWNCAST(CRuzaPlannerViewMulti, day);
+    ASSERT_NE(nullptr, multi);
+    const UINT a = multi->GetResource(0).m_ResourceID, b = multi->GetResource(1).m_ResourceID;
+    Add(kMonday + COleDateTimeSpan(0, 10, 0, 0), kMonday + COleDateTimeSpan(0, 11, 0, 0), FALSE, a);
+    ctrl->QueryAppointments();
+    ctrl->AdjustLayout(TRUE);
+    PlannerAppPump();
+    const CPoint other13 = Cell(kMonday + COleDateTimeSpan(0, 13, 0, 0), 1);
+    Drag(Cell(kMonday + COleDateTimeSpan(0, 10, 15, 0), 0), {other13});
+    const PlannerInputRecordingCtrl::Step* over = ctrl->At(other13);
+    ASSERT_NE(nullptr, over);
+    ASSERT_EQ(1, over->copies);
+    EXPECT_EQ(b, over->resource) << "the copy follows the column while dragged";
+    const std::vector<CRuzaAppointment*> stored = Stored();
+    ASSERT_EQ(1u, stored.size());
+    EXPECT_EQ(b, stored[0]->GetResourceID());
+    EXPECT_EQ(13 * 60, PlannerHostedMinutes(kMonday, stored[0]->GetStart()));
+}
+
+}  // namespace
+
+// A click on a selected appointment starts its editor when the edit timer
+// runs out; a double click does not, and Escape leaves the text as it was.
+TEST_F(PlannerHostedInputFixture, TheEditTimerStartsEditingAfterAClickButNotAfterADoubleClick) {
+    Show(CRuzaPlannerManagerCtrl::TypeWorkWeek);
+    CRuzaAppointment* app = Add(kMonday + COleDateTimeSpan(0, 10, 0, 0), kMonday + COleDateTimeSpan(0, 11, 0, 0));
+    app->SetDescription(_T("Plan"));
+    ctrl->QueryAppointments();
+    ctrl->AdjustLayout(TRUE);
+    PlannerAppPump();
+    // Timers on the test clock.
+    struct ManualClock {
+        BOOL was = ::TavIsManualClock();
+        ManualClock() { ::TavSetManualClock(TRUE, ::TavClockNow()); }
+        ~ManualClock() { ::TavSetManualClock(was, ::TavClockNow()); }
+    } clock;
+    const CPoint screen = Screen(Cell(kMonday + COleDateTimeSpan(0, 10, 15, 0)));
+    auto editor = [&] { return ctrl->GetDlgItem(2); };
+    for (bool dbl : {true, false}) {
+        SCOPED_TRACE(dbl ? "double click" : "click");
+        ::TavAdvanceClock(1000);
+        for (int k = 0; k < (dbl ? 2 : 1); ++k) {
+            ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, screen.x, screen.y);
+            ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, screen.x, screen.y);
+        }
+        PlannerAppPump();
+        EXPECT_EQ(nullptr, editor()) << "not before the timer";
+        ::TavAdvanceClock(::GetDoubleClickTime());
+        PlannerAppPump();
+        EXPECT_EQ(!dbl, editor() != nullptr);
+    }
+    ASSERT_NE(nullptr, editor());
+    editor()->SetWindowText(_T("Changed"));
+    Key(VK_ESCAPE, false);
+    EXPECT_EQ(nullptr, editor());
+    CArray<CRuzaAppointment*, CRuzaAppointment*> all;
+    ctrl->GetStorage()->QueryAll(all);
+    ASSERT_EQ(1, all.GetSize());
+    EXPECT_EQ(CString(_T("Plan")), all[0]->GetDescription());
+}
