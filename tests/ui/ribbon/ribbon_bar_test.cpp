@@ -7,6 +7,7 @@
 #include "RibbonTestSupport.h"
 
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
 #include "ui/ribbon/RuzaRibbonCategoryScroll.h"
@@ -1402,4 +1403,91 @@ TEST_F(RibbonBarInAnMDIFrame, TheFrameHidesTheBarWhenTooSmallAndGivesItAltF10And
     TavKeyInput(VK_CONTROL, FALSE);
     ctltest::Pump();
     EXPECT_EQ(bar.GetHideFlags(), (UINT)CRuzaRibbonBar::kHideMinimized) << "Ctrl+F1 minimizes";
+}
+
+namespace {
+
+// The caption buttons of a maximized child on the bar, by command, and
+// the window they act on.
+std::vector<UINT> CaptionButtonsOf(CRuzaRibbonBar& bar, HWND* target = nullptr) {
+    std::vector<UINT> ids;
+    for (int i = 0; i < bar.GetTabRowGroup().GetCount(); ++i)
+        if (auto* button = DYNAMIC_DOWNCAST(CRuzaRibbonCaptionButton, bar.GetTabRowGroup().GetButton(i))) {
+            ids.push_back(button->GetID());
+            if (target != nullptr) *target = button->GetTarget();
+        }
+    return ids;
+}
+
+}  // namespace
+
+TEST_F(RibbonBarInAnMDIFrame, AChildMaximizedOrRestoredByAnyPathBringsOrTakesItsCaptionButtons) {
+    auto open = [&](DWORD style) {
+        auto* child = new CRuzaMDIChildWnd;
+        EXPECT_TRUE(child->Create(NULL, _T("doc"), WS_CHILD | WS_VISIBLE | style, CRect(10, 10, 310, 210), frame));
+        ctltest::Pump();
+        return child;
+    };
+    const std::vector<UINT> all = {SC_MINIMIZE, SC_RESTORE, SC_CLOSE};
+    struct Path {
+        const char* what;
+        std::function<void(CRuzaMDIChildWnd*)> maximize, restore;
+    };
+    const Path paths[] = {
+        {"system commands", [](CRuzaMDIChildWnd* c) { c->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE); },
+         [](CRuzaMDIChildWnd* c) { c->SendMessage(WM_SYSCOMMAND, SC_RESTORE); }},
+        {"the frame's MDI calls", [&](CRuzaMDIChildWnd* c) { frame->MDIMaximize(c); },
+         [&](CRuzaMDIChildWnd* c) { frame->MDIRestore(c); }},
+        {"shown maximized, restored by the bar's own button",
+         [](CRuzaMDIChildWnd* c) { c->ShowWindow(SW_SHOWMAXIMIZED); },
+         [&](CRuzaMDIChildWnd*) {
+             frame->RecalcLayout();
+             ctltest::Pump();
+             for (int i = 0; i < bar.GetTabRowGroup().GetCount(); ++i)
+                 if (CRuzaBaseRibbonElement* b = bar.GetTabRowGroup().GetButton(i); b->GetID() == SC_RESTORE) {
+                     const CPoint p = ctltest::ToScreen(bar, b->GetRect().CenterPoint());
+                     TavAdvanceClock(1000);  // no double click with the round before
+                     TavMouseInput(MOUSEEVENTF_MOVE, p.x - 100, p.y + 200);
+                     ctltest::Pump();
+                     TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
+                     ctltest::Pump();
+                     ctltest::Click(bar, b->GetRect().CenterPoint());
+                     break;
+                 }
+         }},
+    };
+    CRuzaMDIChildWnd* child = open(WS_OVERLAPPEDWINDOW);
+    for (const Path& path : paths) {
+        for (int round = 0; round < 2; ++round) {
+            path.maximize(child);
+            ctltest::Pump();
+            HWND target = NULL;
+            EXPECT_EQ(CaptionButtonsOf(bar, &target), all) << path.what;
+            EXPECT_EQ(target, child->GetSafeHwnd()) << path.what;
+            path.restore(child);
+            ctltest::Pump();
+            EXPECT_FALSE(child->IsZoomed()) << path.what;
+            EXPECT_TRUE(CaptionButtonsOf(bar).empty()) << path.what;
+        }
+    }
+
+    // A second child activated while maximized takes the buttons over; the
+    // last maximized child closed takes them away.
+    CRuzaMDIChildWnd* other = open(WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    frame->MDIMaximize(other);
+    ctltest::Pump();
+    frame->MDIActivate(child);
+    ctltest::Pump();
+    HWND target = NULL;
+    EXPECT_EQ(CaptionButtonsOf(bar, &target), all);
+    EXPECT_EQ(target, child->GetSafeHwnd());
+    child->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+    ASSERT_EQ(frame->MDIGetActive(), other);
+    EXPECT_TRUE(other->IsZoomed());
+    EXPECT_EQ(CaptionButtonsOf(bar, &target), all);
+    EXPECT_EQ(target, other->GetSafeHwnd());
+    other->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+    EXPECT_TRUE(CaptionButtonsOf(bar).empty());
 }
