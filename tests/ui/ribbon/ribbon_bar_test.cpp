@@ -23,6 +23,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
 
 #include <gtest/gtest.h>
 
@@ -1490,4 +1491,66 @@ TEST_F(RibbonBarInAnMDIFrame, AChildMaximizedOrRestoredByAnyPathBringsOrTakesIts
     other->SendMessage(WM_CLOSE);
     ctltest::Pump();
     EXPECT_TRUE(CaptionButtonsOf(bar).empty());
+}
+
+namespace {
+
+// The bar as its frame's window surface holds it, one value a pixel.
+std::vector<DWORD> BarPicture(CWnd& frame, CWnd& bar) {
+    CRect window, rect;
+    frame.GetWindowRect(window);
+    bar.GetWindowRect(rect);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = rect.Width();
+    info.bmiHeader.biHeight = -rect.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP copy = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HDC surface = ::CreateCompatibleDC(NULL);
+    HDC target = ::CreateCompatibleDC(NULL);
+    HGDIOBJ oldSurface = ::SelectObject(surface, TavGetWindowSurface(frame.GetSafeHwnd()));
+    HGDIOBJ oldTarget = ::SelectObject(target, copy);
+    ::BitBlt(target, 0, 0, rect.Width(), rect.Height(), surface, rect.left - window.left, rect.top - window.top,
+             SRCCOPY);
+    std::vector<DWORD> picture(static_cast<const DWORD*>(bits),
+                               static_cast<const DWORD*>(bits) + (size_t)rect.Width() * rect.Height());
+    ::SelectObject(target, oldTarget);
+    ::SelectObject(surface, oldSurface);
+    ::DeleteDC(target);
+    ::DeleteDC(surface);
+    ::DeleteObject(copy);
+    return picture;
+}
+
+}  // namespace
+
+// The bar repaints only what an element's change reaches: a hover that
+// comes and goes, and a repaint of single elements, leave the picture a
+// whole repaint draws.
+TEST_F(RibbonBarTest, RepaintingPartsOfTheBarLeavesTheWholePicture) {
+    for (CRuntimeClass* look : {RUNTIME_CLASS(CRuzaVisualManager), RUNTIME_CLASS(CRuzaVisualManager2003)}) {
+        SCOPED_TRACE(look->m_lpszClassName);
+        CRuzaVisualManager::SetDefaultManager(look);
+        Relayout();
+        bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const std::vector<DWORD> whole = BarPicture(frame, bar);
+        CRuzaRibbonCategory* insert = bar.GetCategory(1);
+        ctltest::MouseMove(bar, insert->m_Tab.m_rect.CenterPoint());
+        const CRect panel = bar.GetActiveCategory()->GetPanel(1)->GetRect();
+        ctltest::MouseMove(bar, CPoint(panel.left + 8, panel.top + 12));
+        ctltest::MouseMove(bar, CPoint(bar.GetActiveCategory()->GetRect().right - 2, 300));  // below the bar
+        ctltest::Advance(200);  // the bar polls for the mouse leaving it
+        bar.UpdateWindow();
+        EXPECT_TRUE(BarPicture(frame, bar) == whole) << "after a hover";
+        for (CRuzaBaseRibbonElement* element :
+             {static_cast<CRuzaBaseRibbonElement*>(&insert->m_Tab),
+              static_cast<CRuzaBaseRibbonElement*>(&bar.GetActiveCategory()->m_Tab),
+              bar.GetActiveCategory()->GetPanel(2)->GetElement(0)}) {
+            bar.RedrawWindow(element->m_rect, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            EXPECT_TRUE(BarPicture(frame, bar) == whole) << element->GetText().GetString();
+        }
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }
