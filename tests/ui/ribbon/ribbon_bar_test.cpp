@@ -25,6 +25,8 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
+#include "user/dwmapi.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -404,6 +406,33 @@ TEST_F(RibbonBarTest, APressOnTheFreeCaptionMovesTheFrameButNotInsideTheNonDragA
     EXPECT_EQ(frame.captionPresses.size(), 1u);
     // The tabs sit below the caption.
     EXPECT_EQ(bar.GetTabsRect().top, caption.bottom);
+}
+
+namespace {
+HRESULT WINAPI RibbonCompositionOn(BOOL* enabled) {
+    *enabled = TRUE;
+    return S_OK;
+}
+}  // namespace
+
+// The caption the bar draws lies on the glass exactly while the desktop
+// composes (a stand-in composition module reports it here) and the bar
+// replaces the frame's caption.
+TEST_F(RibbonBarTest, TheCaptionIsOnGlassOnlyWhileCompositionIsOnAndTheBarDrawsIt) {
+    struct Case {
+        BOOL composition, replace, glass;
+    };
+    const Case cases[] = {{FALSE, TRUE, FALSE}, {TRUE, FALSE, FALSE}, {TRUE, TRUE, TRUE}, {FALSE, FALSE, FALSE}};
+    for (const Case& c : cases) {
+        TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled",
+                          c.composition ? (void*)&RibbonCompositionOn : nullptr);
+        GetGlobalData().Resume();
+        bar.SetReplaceFrameCaption(c.replace);
+        Relayout();
+        EXPECT_EQ(bar.IsOnGlass(), c.glass) << c.composition << c.replace;
+    }
+    TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled", nullptr);
+    GetGlobalData().Resume();
 }
 
 TEST_F(RibbonBarTest, APressOnTheScenicSystemAreaShowsTheFramesSystemMenuFittedToItsState) {

@@ -177,6 +177,10 @@ void CRuzaRibbonBar::RecalcLayout() {
     if (GetSafeHwnd() == NULL || m_bInLayout) return;
     m_bInLayout = TRUE;
     m_bRecalcPending = FALSE;
+    // The caption the bar draws lies on the glass while the desktop composes
+    // the frame and the look uses that.
+    m_bIsOnGlass = m_bReplaceFrameCaption && GetGlobalData().DwmIsCompositionEnabled() &&
+                   CRuzaVisualManager::GetInstance()->IsDwmCompositionEnabled();
     CClientDC dc(this);
     CFont* old = dc.SelectObject(CFont::FromHandle((HFONT)SendMessage(WM_GETFONT)));
     MeasureHeights(&dc);
