@@ -402,6 +402,19 @@ protected:
         if (open == NULL) return NULL;
         return DYNAMIC_DOWNCAST(CRuzaRibbonBackstagePageRecent, DialogOf(open->GetView(0)));
     }
+    // An empty file in a folder of its own under the temporary folder;
+    // `folder` gets that folder, with its backslash.
+    static CString MakeFile(LPCTSTR folderName, LPCTSTR fileName, CString& folder) {
+        wchar_t temp[1024] = {};
+        ::GetTempPathW(1024, temp);
+        folder = CString(temp) + folderName + L"\\";
+        ::CreateDirectoryW(folder, nullptr);
+        const CString file = folder + fileName;
+        HANDLE h = ::CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(h, INVALID_HANDLE_VALUE);
+        if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+        return file;
+    }
     CRuzaAppWorkspace workspace;
 };
 
@@ -446,14 +459,8 @@ TEST_F(RibbonRecentPageTest, PinnedFilesAndFoldersAreListedOnceWithoutATrailingS
 }
 
 TEST_F(RibbonRecentPageTest, EntriesThatExistShowTheirShellIconsMissingOnesNone) {
-    wchar_t temp[1024] = {};
-    ::GetTempPathW(1024, temp);
-    const CString folder = CString(temp) + L"ruza_recent_icons\\";
-    ::CreateDirectoryW(folder, nullptr);
-    const CString file = folder + L"kept.pdf";
-    HANDLE h = ::CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    ::CloseHandle(h);
+    CString folder;
+    const CString file = MakeFile(L"ruza_recent_icons", L"kept.pdf", folder);
     workspace.GetPinnedPaths(TRUE).Add(file);
     workspace.GetPinnedPaths(TRUE).Add(folder + L"gone.pdf");
     workspace.GetPinnedPaths(FALSE).Add(folder);
@@ -553,14 +560,8 @@ TEST_F(RibbonRecentPageTest, BrowsingAFolderOffersOneFilterPerTemplateThenAllFil
     app.AddDocTemplate(new CFilterTemplate(L"PDF Files (*.pdf)", L".pdf"));
     app.AddDocTemplate(new CFilterTemplate(L"Forms (*.fdf, *.xfdf)", L".fdf;.xfdf"));
     app.AddDocTemplate(new CFilterTemplate(L"Notes", L""));  // no extension: no entry
-    wchar_t temp[1024] = {};
-    ::GetTempPathW(1024, temp);
-    const CString folder = CString(temp) + L"ruza_recent_browse\\";
-    ::CreateDirectoryW(folder, nullptr);
-    const CString chosen = folder + L"chosen.pdf";
-    HANDLE h = ::CreateFileW(chosen, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    ::CloseHandle(h);
+    CString folder;
+    const CString chosen = MakeFile(L"ruza_recent_browse", L"chosen.pdf", folder);
     workspace.GetPinnedPaths(FALSE).Add(folder);
     struct Seen {
         std::wstring chosen;
