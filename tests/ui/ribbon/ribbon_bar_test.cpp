@@ -1583,3 +1583,32 @@ TEST_F(RibbonBarTest, RepaintingPartsOfTheBarLeavesTheWholePicture) {
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
+
+// A child with a menu of its own activated in a frame with a ribbon: the
+// caption buttons follow it and the frame shows no menu of the platform.
+TEST_F(RibbonBarInAnMDIFrame, AChildsOwnMenuLeavesTheFrameWithoutAMenuAndTheButtonsOnTheChild) {
+    auto open = [&](HMENU menu) {
+        auto* child = new CRuzaMDIChildWnd;
+        child->m_hMenuShared = menu;
+        EXPECT_TRUE(child->Create(NULL, _T("doc"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                  CRect(10, 10, 310, 210), frame));
+        ctltest::Pump();
+        return child;
+    };
+    HMENU menu = ::CreateMenu();
+    ::AppendMenuW(menu, MF_STRING, 100, L"&File");
+    CRuzaMDIChildWnd* plain = open(NULL);
+    frame->MDIMaximize(plain);
+    ctltest::Pump();
+    CRuzaMDIChildWnd* withMenu = open(menu);
+    frame->MDIActivate(withMenu);
+    ctltest::Pump();
+    EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), (HMENU)NULL);
+    HWND target = NULL;
+    EXPECT_EQ(CaptionButtonsOf(bar, &target).size(), 3u);
+    EXPECT_EQ(target, withMenu->GetSafeHwnd());
+    withMenu->SendMessage(WM_CLOSE);
+    plain->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+    ::DestroyMenu(menu);
+}
