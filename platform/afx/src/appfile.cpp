@@ -1,6 +1,7 @@
 // The application's file prompt and File Open; Save As of documents.
 #include "afx_internal.h"
 #include "afx/commdlg.h"
+#include "afx/docfilter.h"
 
 namespace {
 
@@ -25,20 +26,33 @@ void AppendFilter(CString& filter, const CDocTemplate* pTemplate, CString* pDefE
 
 }  // namespace
 
+int TavDocTemplateFilter(CString& filter, CString* defExt, const CWinApp* app, const CDocTemplate* only,
+                         LPCTSTR allFiles) {
+    filter.Empty();
+    if (defExt != nullptr) defExt->Empty();
+    int count = 0;
+    auto add = [&](const CDocTemplate* pTemplate) {
+        const int before = filter.GetLength();
+        AppendFilter(filter, pTemplate, defExt);
+        if (filter.GetLength() != before) ++count;
+    };
+    if (only != nullptr) {
+        add(only);
+    } else if (app != nullptr) {
+        for (POSITION pos = app->GetFirstDocTemplatePosition(); pos != nullptr;) add(app->GetNextDocTemplate(pos));
+    }
+    CString all = allFiles != nullptr ? allFiles : _T("");
+    if (all.IsEmpty() && !all.LoadString(AFX_IDS_ALLFILTER)) all = _T("All Files (*.*)");
+    filter += all + _T("|*.*||");
+    return count;
+}
+
 BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
                                CDocTemplate* pTemplate) {
     CString title;
     if (!title.LoadString(nIDSTitle)) title = bOpenFileDialog ? _T("Open") : _T("Save As");
     CString filter, defExt;
-    if (pTemplate != nullptr) {
-        AppendFilter(filter, pTemplate, &defExt);
-    } else {
-        for (POSITION pos = GetFirstDocTemplatePosition(); pos != nullptr;)
-            AppendFilter(filter, GetNextDocTemplate(pos), &defExt);
-    }
-    CString all;
-    if (!all.LoadString(AFX_IDS_ALLFILTER)) all = _T("All Files (*.*)");
-    filter += all + _T("|*.*||");
+    TavDocTemplateFilter(filter, &defExt, this, pTemplate, nullptr);
 
     CFileDialog dlg(bOpenFileDialog, defExt.IsEmpty() ? nullptr : (LPCTSTR)defExt,
                     fileName.IsEmpty() ? nullptr : (LPCTSTR)fileName, lFlags | OFN_HIDEREADONLY, filter,

@@ -20,6 +20,7 @@ struct ClientData {
     std::vector<HWND> order;   // the children in creation order (their menu numbers)
     BOOL listed = FALSE;       // the window menu holds the list (after a separator)
     BOOL swapping = FALSE;     // a maximized child is handing over to another
+    HWND frameMaximized = nullptr;  // the maximized child the frame was last told of
 };
 
 std::unordered_map<HWND, ClientData>& Clients() {
@@ -96,6 +97,19 @@ void ListChildren(HWND hClient, ClientData* d, HWND hExclude = nullptr) {
     d->listed = TRUE;
 }
 
+// The frame's menu bar carries a maximized child's buttons, so the frame is
+// laid out again (a frame change) whenever its maximized child changes:
+// one maximized, restored, closed or handing over to another.
+void TellFrame(HWND hClient) {
+    ClientData* d = FindClient(hClient);
+    if (d == nullptr) return;
+    const HWND maximized = d->maximized ? d->active : nullptr;
+    if (maximized == d->frameMaximized) return;
+    d->frameMaximized = maximized;
+    ::SetWindowPos(::GetParent(hClient), nullptr, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Activate(HWND hClient, ClientData* d, HWND hNew) {
     HWND hOld = d->active;
     if (hOld == hNew || d->swapping) return;
@@ -128,6 +142,7 @@ void Activate(HWND hClient, ClientData* d, HWND hNew) {
         d->maximized = FALSE;
     }
     ListChildren(hClient, d);
+    TellFrame(hClient);
 }
 
 // The child to activate instead of hChild: the next one below it.
@@ -282,6 +297,7 @@ LRESULT CALLBACK MDIClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
             }
         }
         if ((d = FindClient(hWnd)) != nullptr) ListChildren(hWnd, d, hChild);  // without the child that goes
+        TellFrame(hWnd);
         return 0;
     }
     case WM_MDIMAXIMIZE:
@@ -413,6 +429,17 @@ LRESULT DefMDIChildProcW(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         LRESULT r = ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
         if (hClient != nullptr) ::SendMessageW(hClient, WM_MDIREFRESHMENU, 0, 0);
+        return r;
+    }
+    case WM_SIZE: {
+        // The active child maximized, restored or minimized by any path
+        // (its system command, the client, ShowWindow).
+        LRESULT r = ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+        ClientData* d = hClient != nullptr ? FindClient(hClient) : nullptr;
+        if (d != nullptr && d->active == hWnd && !d->swapping) {
+            d->maximized = wParam == SIZE_MAXIMIZED;
+            TellFrame(hClient);
+        }
         return r;
     }
     case WM_SYSCOMMAND:

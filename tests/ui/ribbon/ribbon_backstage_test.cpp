@@ -15,10 +15,12 @@
 #include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
+#include "controls/stddlg.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -400,6 +402,19 @@ protected:
         if (open == NULL) return NULL;
         return DYNAMIC_DOWNCAST(CRuzaRibbonBackstagePageRecent, DialogOf(open->GetView(0)));
     }
+    // An empty file in a folder of its own under the temporary folder;
+    // `folder` gets that folder, with its backslash.
+    static CString MakeFile(LPCTSTR folderName, LPCTSTR fileName, CString& folder) {
+        wchar_t temp[1024] = {};
+        ::GetTempPathW(1024, temp);
+        folder = CString(temp) + folderName + L"\\";
+        ::CreateDirectoryW(folder, nullptr);
+        const CString file = folder + fileName;
+        HANDLE h = ::CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(h, INVALID_HANDLE_VALUE);
+        if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+        return file;
+    }
     CRuzaAppWorkspace workspace;
 };
 
@@ -444,14 +459,8 @@ TEST_F(RibbonRecentPageTest, PinnedFilesAndFoldersAreListedOnceWithoutATrailingS
 }
 
 TEST_F(RibbonRecentPageTest, EntriesThatExistShowTheirShellIconsMissingOnesNone) {
-    wchar_t temp[1024] = {};
-    ::GetTempPathW(1024, temp);
-    const CString folder = CString(temp) + L"ruza_recent_icons\\";
-    ::CreateDirectoryW(folder, nullptr);
-    const CString file = folder + L"kept.pdf";
-    HANDLE h = ::CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    ::CloseHandle(h);
+    CString folder;
+    const CString file = MakeFile(L"ruza_recent_icons", L"kept.pdf", folder);
     workspace.GetPinnedPaths(TRUE).Add(file);
     workspace.GetPinnedPaths(TRUE).Add(folder + L"gone.pdf");
     workspace.GetPinnedPaths(FALSE).Add(folder);
@@ -515,6 +524,82 @@ TEST_F(RibbonRecentPageTest, APinClickWithoutAWorkspaceOnlyFlipsTheMark) {
     // Unpinned through the workspace: the entry leaves the stored list.
     list.OnClickPin(0);
     EXPECT_EQ(workspace.GetPinnedPaths(TRUE).GetSize(), 0);
+}
+
+// A template whose strings give a filter name and extensions (either may
+// be empty).
+class CFilterTemplate : public CSingleDocTemplate {
+public:
+    CFilterTemplate(LPCTSTR name, LPCTSTR exts)
+        : CSingleDocTemplate(0, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CView)),
+          m_name(name), m_exts(exts) {}
+    BOOL GetDocString(CString& text, DocStringIndex index) const override {
+        text = index == filterName ? m_name : index == filterExt ? m_exts : CString();
+        return !text.IsEmpty();
+    }
+
+private:
+    CString m_name, m_exts;
+};
+
+// An application that records the files it is asked to open.
+class CRecordingApp : public CWinApp {
+public:
+    CRecordingApp() : CWinApp(_T("RecentPageTest")) {}
+    std::vector<CString> opened;
+    CDocument* OpenDocumentFile(LPCTSTR path) override {
+        opened.push_back(path);
+        return NULL;
+    }
+};
+
+TEST_F(RibbonRecentPageTest, BrowsingAFolderOffersOneFilterPerTemplateThenAllFiles) {
+    ASSERT_EQ(AfxGetApp(), nullptr);
+    CRecordingApp app;
+    app.AddDocTemplate(new CFilterTemplate(L"", L".txt"));  // names no files: no entry
+    app.AddDocTemplate(new CFilterTemplate(L"PDF Files (*.pdf)", L".pdf"));
+    app.AddDocTemplate(new CFilterTemplate(L"Forms (*.fdf, *.xfdf)", L".fdf;.xfdf"));
+    app.AddDocTemplate(new CFilterTemplate(L"Notes", L""));  // no extension: no entry
+    CString folder;
+    const CString chosen = MakeFile(L"ruza_recent_browse", L"chosen.pdf", folder);
+    workspace.GetPinnedPaths(FALSE).Add(folder);
+    struct Seen {
+        std::wstring chosen;
+        std::vector<TAVSTDDIALOG> dialogs;
+        static int Answer(const TAVSTDDIALOG* rq, TAVSTDANSWER* answer, void* data) {
+            if (rq->hwndDialog != nullptr) return TAVSD_ANSWERED;
+            static_cast<Seen*>(data)->dialogs.push_back(*rq);
+            answer->result = IDOK;
+            answer->files = {static_cast<Seen*>(data)->chosen};
+            return TAVSD_ANSWERED;
+        }
+    } seen;
+    seen.chosen = (LPCTSTR)chosen;
+    CRuzaRibbonBackstagePageRecent* page = OpenRecent(3);
+    ASSERT_NE(page, nullptr);
+    CRuzaRecentFilesListBox& places = page->GetFoldersList();
+    ASSERT_EQ(places.GetCount(), 1);
+    const TAVSTDDIALOGPROC old = TavSetStdDialogResponder(&Seen::Answer, &seen);
+    places.SetFocus();
+    places.SetCurSel(0);
+    ctltest::Key(VK_RETURN);
+    ctltest::Pump();
+    TavSetStdDialogResponder(old, nullptr);
+
+    ASSERT_EQ(seen.dialogs.size(), 1u);
+    const TAVSTDDIALOG& dialog = seen.dialogs[0];
+    EXPECT_EQ(dialog.kind, TAVSD_FILEOPEN);
+    EXPECT_EQ(dialog.caption, L"Open");
+    const std::vector<std::pair<std::wstring, std::wstring>> filters = {
+        {L"PDF Files (*.pdf)", L"*.pdf"}, {L"Forms (*.fdf, *.xfdf)", L"*.fdf;*.xfdf"}, {L"All Files (*.*)", L"*.*"}};
+    EXPECT_EQ(dialog.filters, filters);
+    EXPECT_EQ(dialog.filterIndex, 1);
+    EXPECT_EQ(dialog.defExt, L"pdf");
+    EXPECT_EQ(dialog.initialDir, (LPCTSTR)folder);
+    EXPECT_EQ(View(), nullptr) << "the view closed before the dialog";
+    EXPECT_EQ(app.opened, std::vector<CString>{chosen});
+    ::DeleteFileW(chosen);
+    ::RemoveDirectoryW(folder);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "RibbonTestSupport.h"
 
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
 #include "ui/ribbon/RuzaRibbonCategoryScroll.h"
@@ -22,6 +23,9 @@
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+
+#include "user/dwmapi.h"
 
 #include <gtest/gtest.h>
 
@@ -402,6 +406,33 @@ TEST_F(RibbonBarTest, APressOnTheFreeCaptionMovesTheFrameButNotInsideTheNonDragA
     EXPECT_EQ(frame.captionPresses.size(), 1u);
     // The tabs sit below the caption.
     EXPECT_EQ(bar.GetTabsRect().top, caption.bottom);
+}
+
+namespace {
+HRESULT WINAPI RibbonCompositionOn(BOOL* enabled) {
+    *enabled = TRUE;
+    return S_OK;
+}
+}  // namespace
+
+// The caption the bar draws lies on the glass exactly while the desktop
+// composes (a stand-in composition module reports it here) and the bar
+// replaces the frame's caption.
+TEST_F(RibbonBarTest, TheCaptionIsOnGlassOnlyWhileCompositionIsOnAndTheBarDrawsIt) {
+    struct Case {
+        BOOL composition, replace, glass;
+    };
+    const Case cases[] = {{FALSE, TRUE, FALSE}, {TRUE, FALSE, FALSE}, {TRUE, TRUE, TRUE}, {FALSE, FALSE, FALSE}};
+    for (const Case& c : cases) {
+        TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled",
+                          c.composition ? (void*)&RibbonCompositionOn : nullptr);
+        GetGlobalData().Resume();
+        bar.SetReplaceFrameCaption(c.replace);
+        Relayout();
+        EXPECT_EQ(bar.IsOnGlass(), c.glass) << c.composition << c.replace;
+    }
+    TavRegisterExport(TAV_COMPOSITION_MODULE, "DwmIsCompositionEnabled", nullptr);
+    GetGlobalData().Resume();
 }
 
 TEST_F(RibbonBarTest, APressOnTheScenicSystemAreaShowsTheFramesSystemMenuFittedToItsState) {
@@ -1402,4 +1433,182 @@ TEST_F(RibbonBarInAnMDIFrame, TheFrameHidesTheBarWhenTooSmallAndGivesItAltF10And
     TavKeyInput(VK_CONTROL, FALSE);
     ctltest::Pump();
     EXPECT_EQ(bar.GetHideFlags(), (UINT)CRuzaRibbonBar::kHideMinimized) << "Ctrl+F1 minimizes";
+}
+
+namespace {
+
+// The caption buttons of a maximized child on the bar, by command, and
+// the window they act on.
+std::vector<UINT> CaptionButtonsOf(CRuzaRibbonBar& bar, HWND* target = nullptr) {
+    std::vector<UINT> ids;
+    for (int i = 0; i < bar.GetTabRowGroup().GetCount(); ++i)
+        if (auto* button = DYNAMIC_DOWNCAST(CRuzaRibbonCaptionButton, bar.GetTabRowGroup().GetButton(i))) {
+            ids.push_back(button->GetID());
+            if (target != nullptr) *target = button->GetTarget();
+        }
+    return ids;
+}
+
+}  // namespace
+
+TEST_F(RibbonBarInAnMDIFrame, AChildMaximizedOrRestoredByAnyPathBringsOrTakesItsCaptionButtons) {
+    auto open = [&](DWORD style) {
+        auto* child = new CRuzaMDIChildWnd;
+        EXPECT_TRUE(child->Create(NULL, _T("doc"), WS_CHILD | WS_VISIBLE | style, CRect(10, 10, 310, 210), frame));
+        ctltest::Pump();
+        return child;
+    };
+    const std::vector<UINT> all = {SC_MINIMIZE, SC_RESTORE, SC_CLOSE};
+    struct Path {
+        const char* what;
+        std::function<void(CRuzaMDIChildWnd*)> maximize, restore;
+    };
+    const Path paths[] = {
+        {"system commands", [](CRuzaMDIChildWnd* c) { c->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE); },
+         [](CRuzaMDIChildWnd* c) { c->SendMessage(WM_SYSCOMMAND, SC_RESTORE); }},
+        {"the frame's MDI calls", [&](CRuzaMDIChildWnd* c) { frame->MDIMaximize(c); },
+         [&](CRuzaMDIChildWnd* c) { frame->MDIRestore(c); }},
+        {"shown maximized, restored by the bar's own button",
+         [](CRuzaMDIChildWnd* c) { c->ShowWindow(SW_SHOWMAXIMIZED); },
+         [&](CRuzaMDIChildWnd*) {
+             frame->RecalcLayout();
+             ctltest::Pump();
+             for (int i = 0; i < bar.GetTabRowGroup().GetCount(); ++i)
+                 if (CRuzaBaseRibbonElement* b = bar.GetTabRowGroup().GetButton(i); b->GetID() == SC_RESTORE) {
+                     const CPoint p = ctltest::ToScreen(bar, b->GetRect().CenterPoint());
+                     TavAdvanceClock(1000);  // no double click with the round before
+                     TavMouseInput(MOUSEEVENTF_MOVE, p.x - 100, p.y + 200);
+                     ctltest::Pump();
+                     TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
+                     ctltest::Pump();
+                     ctltest::Click(bar, b->GetRect().CenterPoint());
+                     break;
+                 }
+         }},
+    };
+    CRuzaMDIChildWnd* child = open(WS_OVERLAPPEDWINDOW);
+    for (const Path& path : paths) {
+        for (int round = 0; round < 2; ++round) {
+            path.maximize(child);
+            ctltest::Pump();
+            HWND target = NULL;
+            EXPECT_EQ(CaptionButtonsOf(bar, &target), all) << path.what;
+            EXPECT_EQ(target, child->GetSafeHwnd()) << path.what;
+            path.restore(child);
+            ctltest::Pump();
+            EXPECT_FALSE(child->IsZoomed()) << path.what;
+            EXPECT_TRUE(CaptionButtonsOf(bar).empty()) << path.what;
+        }
+    }
+
+    // A second child activated while maximized takes the buttons over; the
+    // last maximized child closed takes them away.
+    CRuzaMDIChildWnd* other = open(WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    frame->MDIMaximize(other);
+    ctltest::Pump();
+    frame->MDIActivate(child);
+    ctltest::Pump();
+    HWND target = NULL;
+    EXPECT_EQ(CaptionButtonsOf(bar, &target), all);
+    EXPECT_EQ(target, child->GetSafeHwnd());
+    child->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+    ASSERT_EQ(frame->MDIGetActive(), other);
+    EXPECT_TRUE(other->IsZoomed());
+    EXPECT_EQ(CaptionButtonsOf(bar, &target), all);
+    EXPECT_EQ(target, other->GetSafeHwnd());
+    other->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+    EXPECT_TRUE(CaptionButtonsOf(bar).empty());
+}
+
+namespace {
+
+// The bar as its frame's window surface holds it, one value a pixel.
+std::vector<DWORD> BarPicture(CWnd& frame, CWnd& bar) {
+    CRect window, rect;
+    frame.GetWindowRect(window);
+    bar.GetWindowRect(rect);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = rect.Width();
+    info.bmiHeader.biHeight = -rect.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP copy = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HDC surface = ::CreateCompatibleDC(NULL);
+    HDC target = ::CreateCompatibleDC(NULL);
+    HGDIOBJ oldSurface = ::SelectObject(surface, TavGetWindowSurface(frame.GetSafeHwnd()));
+    HGDIOBJ oldTarget = ::SelectObject(target, copy);
+    ::BitBlt(target, 0, 0, rect.Width(), rect.Height(), surface, rect.left - window.left, rect.top - window.top,
+             SRCCOPY);
+    std::vector<DWORD> picture(static_cast<const DWORD*>(bits),
+                               static_cast<const DWORD*>(bits) + (size_t)rect.Width() * rect.Height());
+    ::SelectObject(target, oldTarget);
+    ::SelectObject(surface, oldSurface);
+    ::DeleteDC(target);
+    ::DeleteDC(surface);
+    ::DeleteObject(copy);
+    return picture;
+}
+
+}  // namespace
+
+// The bar repaints only what an element's change reaches: a hover that
+// comes and goes, and a repaint of single elements, leave the picture a
+// whole repaint draws.
+TEST_F(RibbonBarTest, RepaintingPartsOfTheBarLeavesTheWholePicture) {
+    for (CRuntimeClass* look : {RUNTIME_CLASS(CRuzaVisualManager), RUNTIME_CLASS(CRuzaVisualManager2003)}) {
+        SCOPED_TRACE(look->m_lpszClassName);
+        CRuzaVisualManager::SetDefaultManager(look);
+        Relayout();
+        bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const std::vector<DWORD> whole = BarPicture(frame, bar);
+        CRuzaRibbonCategory* insert = bar.GetCategory(1);
+        ctltest::MouseMove(bar, insert->m_Tab.m_rect.CenterPoint());
+        const CRect panel = bar.GetActiveCategory()->GetPanel(1)->GetRect();
+        ctltest::MouseMove(bar, CPoint(panel.left + 8, panel.top + 12));
+        ctltest::MouseMove(bar, CPoint(bar.GetActiveCategory()->GetRect().right - 2, 300));  // below the bar
+        ctltest::Advance(200);  // the bar polls for the mouse leaving it
+        bar.UpdateWindow();
+        EXPECT_TRUE(BarPicture(frame, bar) == whole) << "after a hover";
+        for (CRuzaBaseRibbonElement* element :
+             {static_cast<CRuzaBaseRibbonElement*>(&insert->m_Tab),
+              static_cast<CRuzaBaseRibbonElement*>(&bar.GetActiveCategory()->m_Tab),
+              bar.GetActiveCategory()->GetPanel(2)->GetElement(0)}) {
+            bar.RedrawWindow(element->m_rect, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            EXPECT_TRUE(BarPicture(frame, bar) == whole) << element->GetText().GetString();
+        }
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+// A child with a menu of its own activated in a frame with a ribbon: the
+// caption buttons follow it and the frame shows no menu of the platform.
+TEST_F(RibbonBarInAnMDIFrame, AChildsOwnMenuLeavesTheFrameWithoutAMenuAndTheButtonsOnTheChild) {
+    auto open = [&](HMENU menu) {
+        auto* child = new CRuzaMDIChildWnd;
+        child->m_hMenuShared = menu;
+        EXPECT_TRUE(child->Create(NULL, _T("doc"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                  CRect(10, 10, 310, 210), frame));
+        ctltest::Pump();
+        return child;
+    };
+    HMENU menu = ::CreateMenu();
+    ::AppendMenuW(menu, MF_STRING, 100, L"&File");
+    CRuzaMDIChildWnd* plain = open(NULL);
+    frame->MDIMaximize(plain);
+    ctltest::Pump();
+    CRuzaMDIChildWnd* withMenu = open(menu);
+    frame->MDIActivate(withMenu);
+    ctltest::Pump();
+    EXPECT_EQ(::GetMenu(frame->GetSafeHwnd()), (HMENU)NULL);
+    HWND target = NULL;
+    EXPECT_EQ(CaptionButtonsOf(bar, &target).size(), 3u);
+    EXPECT_EQ(target, withMenu->GetSafeHwnd());
+    withMenu->SendMessage(WM_CLOSE);
+    plain->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+    ::DestroyMenu(menu);
 }

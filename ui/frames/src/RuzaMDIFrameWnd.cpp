@@ -145,6 +145,13 @@ CRuzaMDIChildWnd* CRuzaMDIFrameWnd::CreateNewWindow(LPCTSTR lpcszDocName, CObjec
 }
 
 BOOL CRuzaMDIFrameWnd::OnSetMDIMenu(HMENU hMenu) {
+    // ---- ribbon: a maximized child's caption buttons follow the active child
+    if (CRuzaRibbonBar* ribbon = m_Impl.m_pRibbonBar;
+        ribbon != NULL && (ribbon->IsVisible() || m_Impl.IsFullScreen())) {
+        ribbon->UpdateCaptionButtonsMDIChild(MDIGetActive());
+        return TRUE;
+    }
+    // ---- end ribbon
     CRuzaMenuBar* bar = m_Impl.GetMenuBar();
     if (bar == NULL) return FALSE;
     bar->CreateFromMenu(hMenu != NULL ? hMenu : m_Impl.GetDefaultMenu(), FALSE, FALSE);
@@ -260,6 +267,14 @@ void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
     Default();
     if (CRuzaShadowManager* shadow = m_Impl.GetShadow()) shadow->UpdatePosition();
+    // ---- ribbon: the bar shows a maximized child's caption buttons
+    if (CRuzaRibbonBar* ribbon = m_Impl.m_pRibbonBar) {
+        BOOL maximized = FALSE;
+        CMDIChildWnd* child = MDIGetActive(&maximized);
+        ribbon->SetMaximizeMode(maximized, maximized ? child : NULL);
+        if (maximized) ribbon->UpdateCaptionButtonsMDIChild(child);
+    }
+    // ---- end ribbon
 }
 
 void CRuzaMDIFrameWnd::OnNcPaint() {

@@ -1,5 +1,6 @@
 // The recent files (or folders) list of the backstage recent page.
 #include "afx/commdlg.h"
+#include "afx/docfilter.h"
 #include "controls/shell.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
@@ -243,14 +244,20 @@ void CRuzaRecentFilesListBox::OnBrowse(LPCTSTR folder) {
     if (app == NULL) return;
     // From here the list may be gone (the dialog runs the posted close):
     // only locals are used.
-    CFileDialog dialog(TRUE, NULL, NULL, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, NULL, parent);
-    CString title;
-    title.LoadString(kOpenTitleString);
+    // One filter per document template that names its files, then all files;
+    // the first template's extension is the default one.
     CString all;
     all.LoadString(kAllFilesString);
-    CString filter = all + CString(L'\0') + L"*.*" + CString(L'\0') + CString(L'\0');
-    dialog.m_ofn.lpstrFilter = filter;
-    dialog.m_ofn.nMaxCustFilter = 1;
+    CString filter, defExt;
+    const int templates = TavDocTemplateFilter(filter, &defExt, app, NULL, all);
+    CFileDialog dialog(TRUE, NULL, NULL, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, parent);
+    dialog.m_ofn.nMaxCustFilter += templates + 1;
+    if (!defExt.IsEmpty()) {
+        dialog.m_ofn.lpstrDefExt = defExt;
+        dialog.m_ofn.nFilterIndex = 1;
+    }
+    CString title;
+    title.LoadString(kOpenTitleString);
     dialog.m_ofn.lpstrTitle = title;
     dialog.m_ofn.lpstrInitialDir = start;
     // The buffer grows while the dialog says the chosen name does not fit.

@@ -17,6 +17,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 void CRuzaRibbonBar::HideKeyTips() {
@@ -65,19 +66,37 @@ void CRuzaRibbonBar::ForgetKeyTipsOf(const CRuzaBaseRibbonElement* element) {
 
 void CRuzaRibbonBar::ForgetLostKeyTips() {
     if (m_arKeyTips.GetSize() == 0) return;
-    // The bar's elements, gathered once and sorted for the look-ups.
-    CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> held;
-    CollectHeldElements(held);
-    std::vector<const CRuzaBaseRibbonElement*> sorted(held.GetData(), held.GetData() + held.GetSize());
-    std::sort(sorted.begin(), sorted.end());
+    // The elements of the key tips on the bar itself, sorted (a few dozen);
+    // each one the bar still holds is marked. A key tip of a popup's
+    // element goes with the popup's window instead.
+    std::vector<std::pair<const CRuzaBaseRibbonElement*, bool>> own;
+    own.reserve((size_t)m_arKeyTips.GetSize());
+    for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
+        const HWND owner = m_arKeyTips[i]->GetOwnerWnd();
+        if (owner == NULL || owner == GetSafeHwnd()) own.emplace_back(m_arKeyTips[i]->GetElement(), false);
+    }
+    auto byElement = [](const std::pair<const CRuzaBaseRibbonElement*, bool>& a,
+                        const std::pair<const CRuzaBaseRibbonElement*, bool>& b) { return a.first < b.first; };
+    if (!own.empty()) {
+        std::sort(own.begin(), own.end(), byElement);
+        CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> held;
+        held.SetSize(0, 256);
+        CollectHeldElements(held);
+        for (INT_PTR i = 0; i < held.GetSize(); ++i) {
+            auto range = std::equal_range(own.begin(), own.end(), std::make_pair(held[i], false), byElement);
+            for (auto it = range.first; it != range.second; ++it) it->second = true;
+        }
+    }
     for (INT_PTR i = m_arKeyTips.GetSize() - 1; i >= 0; --i) {
         CRuzaRibbonKeyTip* tip = m_arKeyTips[i];
-        // A key tip of a popup's element goes with the popup's window; one
-        // of the bar's own elements goes with the element.
         const HWND owner = tip->GetOwnerWnd();
-        const BOOL lost = owner != NULL && owner != GetSafeHwnd()
-                              ? !::IsWindow(owner)
-                              : !std::binary_search(sorted.begin(), sorted.end(), tip->GetElement());
+        BOOL lost = FALSE;
+        if (owner != NULL && owner != GetSafeHwnd()) {
+            lost = !::IsWindow(owner);
+        } else {
+            auto it = std::lower_bound(own.begin(), own.end(), std::make_pair(tip->GetElement(), false), byElement);
+            lost = it == own.end() || it->first != tip->GetElement() || !it->second;
+        }
         if (!lost) continue;
         m_arKeyTips.RemoveAt(i);
         if (tip->GetSafeHwnd() != NULL) tip->DestroyWindow();
@@ -111,6 +130,33 @@ CCmdTarget* RibbonBarReturnLevel(CRuzaRibbonPanel* panel) {
         }
     }
     return candidate != NULL && !candidate->GetRect().IsRectEmpty() ? candidate : NULL;
+}
+
+}  // namespace
+
+namespace {
+
+// Shows the key tips (of the typed first letter only, once one was typed).
+void ShowKeyTipWindows(CRuzaRibbonBar& bar, BOOL reposition) {
+    // One measuring DC for the whole run.
+    CDC measure;
+    measure.CreateCompatibleDC(NULL);
+    CFont* oldFont = measure.SelectObject(&GetGlobalData().fontRegular);
+    for (INT_PTR i = 0; i < bar.m_arKeyTips.GetSize(); ++i) {
+        CRuzaRibbonKeyTip* tip = bar.m_arKeyTips[i];
+        if (bar.GetFirstKeyTipLetter() == 0) {
+            tip->Show(reposition, &measure);
+            continue;
+        }
+        const CString keys = tip->GetKeys();
+        if (keys.GetLength() >= 2 && keys[0] == bar.GetFirstKeyTipLetter())
+            tip->Show(reposition, &measure);
+        else
+            tip->Hide();
+    }
+    measure.SelectObject(oldFont);
+    if (bar.GetToolTip() != NULL && bar.GetToolTip()->GetSafeHwnd() != NULL && bar.GetToolTip()->IsWindowVisible())
+        bar.GetToolTip()->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -154,7 +200,8 @@ BOOL CRuzaRibbonBar::ShowKeyTips(CCmdTarget* level, BOOL setFocus) {
         CWnd* owner = m_arKeyTips[i]->GetElement() != NULL ? m_arKeyTips[i]->GetElement()->GetParentWnd() : NULL;
         m_arKeyTips[i]->SetOwnerWnd(owner != NULL ? owner->GetSafeHwnd() : GetSafeHwnd());
     }
-    RefreshKeyTips(FALSE);
+    // Made just now from the bar's live elements: none to forget.
+    ShowKeyTipWindows(*this, FALSE);
     // Only the focused element changed on the bar itself.
     if (CRuzaBaseRibbonElement* focused = GetFocused()) RedrawElement(focused, 0);
     UpdateWindow();
@@ -163,25 +210,7 @@ BOOL CRuzaRibbonBar::ShowKeyTips(CCmdTarget* level, BOOL setFocus) {
 
 void CRuzaRibbonBar::RefreshKeyTips(BOOL reposition) {
     ForgetLostKeyTips();
-    // One measuring DC for the whole run.
-    CDC measure;
-    measure.CreateCompatibleDC(NULL);
-    CFont* oldFont = measure.SelectObject(&GetGlobalData().fontRegular);
-    for (INT_PTR i = 0; i < m_arKeyTips.GetSize(); ++i) {
-        CRuzaRibbonKeyTip* tip = m_arKeyTips[i];
-        if (m_chFirstKey == 0) {
-            tip->Show(reposition, &measure);
-            continue;
-        }
-        const CString keys = tip->GetKeys();
-        if (keys.GetLength() >= 2 && keys[0] == m_chFirstKey)
-            tip->Show(reposition, &measure);
-        else
-            tip->Hide();
-    }
-    measure.SelectObject(oldFont);
-    if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL && m_pToolTip->IsWindowVisible())
-        m_pToolTip->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowKeyTipWindows(*this, reposition);
 }
 
 BOOL CRuzaRibbonBar::ProcessKey(int key) {

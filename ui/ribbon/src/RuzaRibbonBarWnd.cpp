@@ -177,6 +177,10 @@ void CRuzaRibbonBar::RecalcLayout() {
     if (GetSafeHwnd() == NULL || m_bInLayout) return;
     m_bInLayout = TRUE;
     m_bRecalcPending = FALSE;
+    // The caption the bar draws lies on the glass while the desktop composes
+    // the frame and the look uses that.
+    m_bIsOnGlass = m_bReplaceFrameCaption && GetGlobalData().DwmIsCompositionEnabled() &&
+                   CRuzaVisualManager::GetInstance()->IsDwmCompositionEnabled();
     CClientDC dc(this);
     CFont* old = dc.SelectObject(CFont::FromHandle((HFONT)SendMessage(WM_GETFONT)));
     MeasureHeights(&dc);
@@ -472,11 +476,16 @@ void CRuzaRibbonBar::OnPaint() {
 void CRuzaRibbonBar::DrawBar(CDC* pDC) {
     CRect client;
     GetClientRect(client);
+    // Only what reaches the part being painted is drawn (a focus change
+    // repaints one element).
+    CRect area;
+    if (pDC->GetClipBox(area) == ERROR || area.IsRectEmpty()) area = client;
+    auto reaches = [&area](const CRect& rect) { return !rect.IsRectEmpty() && CRect().IntersectRect(rect, area); };
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     pDC->FillRect(client, &GetGlobalData().brushBarFace);
     look->OnDrawRibbonBarBackground(pDC, this, client);
     if ((m_dwHideFlags & kHideTooSmall) != 0) return;
-    if (!m_rectCaption.IsRectEmpty()) {
+    if (reaches(m_rectCaption)) {
         CRect text = m_rectCaption;
         if (m_pMainButton != NULL) text.left = std::max<int>(text.left, m_pMainButton->m_rect.right);
         if (!m_QAToolbar.m_rect.IsRectEmpty()) text.left = std::max<int>(text.left, m_QAToolbar.m_rect.right);
@@ -487,16 +496,16 @@ void CRuzaRibbonBar::DrawBar(CDC* pDC) {
         look->OnDrawRibbonCaption(pDC, this, m_rectCaption, text);
     }
     if (m_pActiveCategory != NULL && !m_bNoActiveCategory && (m_dwHideFlags & kHideMinimized) == 0 &&
-        !m_pActiveCategory->m_rect.IsRectEmpty())
+        reaches(m_pActiveCategory->m_rect))
         m_pActiveCategory->OnDraw(pDC);
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
-        if (!m_arCategories[i]->m_Tab.m_rect.IsRectEmpty()) m_arCategories[i]->m_Tab.OnDraw(pDC);
+        if (reaches(m_arCategories[i]->m_Tab.m_rect)) m_arCategories[i]->m_Tab.OnDraw(pDC);
     for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i)
-        if (!m_arContextCaptions[i]->m_rect.IsRectEmpty()) m_arContextCaptions[i]->OnDraw(pDC);
+        if (reaches(m_arContextCaptions[i]->m_rect)) m_arContextCaptions[i]->OnDraw(pDC);
     for (int i = 0; i < m_TabElements.GetCount(); ++i)
-        if (!m_TabElements.GetButton(i)->m_rect.IsRectEmpty()) m_TabElements.GetButton(i)->OnDraw(pDC);
-    if (!m_QAToolbar.m_rect.IsRectEmpty()) m_QAToolbar.OnDraw(pDC);
-    if (m_pMainButton != NULL && !m_pMainButton->m_rect.IsRectEmpty()) m_pMainButton->OnDraw(pDC);
+        if (reaches(m_TabElements.GetButton(i)->m_rect)) m_TabElements.GetButton(i)->OnDraw(pDC);
+    if (reaches(m_QAToolbar.m_rect)) m_QAToolbar.OnDraw(pDC);
+    if (m_pMainButton != NULL && reaches(m_pMainButton->m_rect)) m_pMainButton->OnDraw(pDC);
 }
 
 void CRuzaRibbonBar::RedrawElement(const CRuzaBaseRibbonElement* element, int inflate) {

@@ -91,8 +91,18 @@ BOOL CRuzaRibbonKeyTip::Show(BOOL reposition, CDC* measure) {
     if (GetSafeHwnd() != NULL) {
         SetWindowPos(NULL, rect.left, rect.top, -1, -1, SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
     } else {
-        static const CString cls = ::AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(NULL, IDC_ARROW),
-                                                         (HBRUSH)(COLOR_BTNFACE + 1), NULL);
+        // A class of its own, found at once by its short name.
+        static const CString cls = [] {
+            WNDCLASS wc = {};
+            wc.style = CS_SAVEBITS;
+            wc.lpfnWndProc = ::DefWindowProc;
+            wc.hInstance = AfxGetInstanceHandle();
+            wc.hCursor = ::LoadCursor(NULL, IDC_ARROW);
+            wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+            wc.lpszClassName = L"RuzaRibbonKeyTip";
+            return AfxRegisterClass(&wc) ? CString(wc.lpszClassName)
+                                         : CString(::AfxRegisterWndClass(CS_SAVEBITS, wc.hCursor, wc.hbrBackground, NULL));
+        }();
         const BOOL layered =
             m_pElement->IsDisabled() && CRuzaVisualManager::GetInstance()->IsLayeredRibbonKeyTip();
         const DWORD exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | (layered ? WS_EX_LAYERED : 0);
