@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,8 +57,9 @@ protected:
         m_dir = pattern;
     }
     void TearDown() override {
-        std::string cmd = "rm -rf '" + m_dir + "'";
-        if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << m_dir;
+        std::error_code error;
+        std::filesystem::remove_all(m_dir, error);
+        if (error) ADD_FAILURE() << "cannot remove " << m_dir << ": " << error.message();
     }
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
 

@@ -38,7 +38,7 @@ public:
 
     // A pan from one point to another scrolls a line; overPan gets what
     // could not be scrolled. (Gestures are not delivered on this platform.)
-    BOOL OnPanGesture(const CPoint& from, const CPoint& to, CSize& overPan);
+    BOOL OnPanGesture(const CPoint& from, const CPoint& to, CSize& overPan) override;
 
     void EnableScrolling(BOOL enable) { m_bScrollEnabled = enable; }
     CSize GetScrollRange() const { return m_scrollRange; }
