@@ -16,6 +16,10 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -527,6 +531,114 @@ TEST(WizardFrame, ViewStatusBarHidesAndShowsTheStatusBarThroughTheMenu) {
         EXPECT_EQ(viewBottom(), shown ? client.bottom : statusPlace.top) << round;
     }
     EXPECT_TRUE(status->IsWindowVisible());
+}
+
+// What the frame's window surface shows over a window's client area after
+// every waiting paint ran.
+struct ShownPixels {
+    CSize size;
+    std::vector<COLORREF> pixels;  // row by row
+};
+
+ShownPixels ShownOver(CMainFrame* frame, CWnd* wnd) {
+    frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    CRect window, client;
+    frame->GetWindowRect(window);
+    wnd->GetClientRect(client);
+    wnd->ClientToScreen(client);
+    client.OffsetRect(-window.TopLeft());
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(frame->GetSafeHwnd())));
+    ShownPixels shown{client.Size(), {}};
+    for (int y = client.top; y < client.bottom; ++y)
+        for (int x = client.left; x < client.right; ++x)
+            shown.pixels.push_back(dc.GetPixel(x, y));
+    dc.SelectObject(old);
+    return shown;
+}
+
+// The client rectangle in which two sights of one window differ; empty when
+// they are alike.
+CRect Differing(const ShownPixels& a, const ShownPixels& b) {
+    if (a.size != b.size)
+        return CRect(CPoint(0, 0), b.size);
+    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = 0; y < a.size.cy; ++y)
+        for (int x = 0; x < a.size.cx; ++x)
+            if (a.pixels[(size_t)y * a.size.cx + x] != b.pixels[(size_t)y * b.size.cx + x])
+                box = CRect(std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
+                            std::max<int>(box.bottom, y + 1));
+    return box.left == INT_MAX ? CRect() : box;
+}
+
+// The part of a window's client area its paint leaves as it was: a colour
+// no look uses is put there first, then the window draws itself again.
+CRect LeftUnpainted(CMainFrame* frame, CWnd* wnd) {
+    constexpr COLORREF kSentinel = RGB(1, 254, 3);
+    {
+        CWindowDC dc(wnd);
+        CRect client, window;
+        wnd->GetClientRect(client);
+        wnd->ClientToScreen(client);
+        wnd->GetWindowRect(window);
+        client.OffsetRect(-window.TopLeft());
+        dc.FillSolidRect(client, kSentinel);
+    }
+    wnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ShownPixels shown = ShownOver(frame, wnd);
+    // Compared with a sight of nothing but the colour: what differs is
+    // every pixel drawn over it.
+    for (COLORREF& pixel : shown.pixels)
+        pixel = pixel == kSentinel ? kSentinel : 0;
+    return Differing(ShownPixels{shown.size, std::vector<COLORREF>(shown.pixels.size(), 0)}, shown);
+}
+
+std::string Describe(const CRect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+// A command chosen by keys leaves the menu bar as it was before the menu
+// opened, and the view and status bar, which View > Status Bar shrinks,
+// grows and shows again, show what they draw now and draw every pixel of
+// themselves: nothing of the view's old place stays between them. In the
+// classic look and in the wizard's own Office look.
+TEST(WizardFrame, AMenuCommandByKeysLeavesTheMenuBarViewAndStatusBarAsTheyNowDraw) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    CRuzaMenuBar* bar = WizardMenuBar(frame);
+    ASSERT_NE(bar, nullptr);
+    CWnd* view = frame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_NE(view, nullptr);
+    auto* status = DYNAMIC_DOWNCAST(CRuzaStatusBar, frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_NE(status, nullptr);
+    const UINT lookBefore = (UINT)theApp.GetInt(CMainFrame::kLookEntry, ID_VIEW_APPLOOK_OFF_2007_BLUE);
+    for (UINT look : {(UINT)ID_VIEW_APPLOOK_WIN_2000, (UINT)ID_VIEW_APPLOOK_OFF_2007_BLUE}) {
+        frame->SendMessage(WM_COMMAND, look);
+        PumpAsTheLoop();
+        const ShownPixels barBefore = ShownOver(frame, bar);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::to_string(look) + " round " + std::to_string(round));
+            // Alt alone puts the menu bar in charge of the keys, then the
+            // title's and the item's mnemonics.
+            PressKey(VK_MENU);
+            PressKey('V');
+            PressKey('S');
+            EXPECT_EQ((status->GetStyle() & WS_VISIBLE) != 0, round == 1);
+            EXPECT_EQ(Describe(Differing(barBefore, ShownOver(frame, bar))), Describe(CRect()));
+            for (CWnd* wnd : {(CWnd*)view, (CWnd*)status}) {
+                if (!wnd->IsWindowVisible())
+                    continue;
+                const ShownPixels shown = ShownOver(frame, wnd);
+                wnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                EXPECT_EQ(Describe(Differing(shown, ShownOver(frame, wnd))), Describe(CRect()));
+                EXPECT_EQ(Describe(LeftUnpainted(frame, wnd)), Describe(CRect()));
+            }
+        }
+    }
+    EXPECT_TRUE(status->IsWindowVisible());
+    frame->SendMessage(WM_COMMAND, lookBefore);
 }
 
 // View > Status Bar is the layer frame's own bar toggle: the wizard's frame

@@ -227,8 +227,9 @@ LRESULT CALLBACK MDIClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_MDICREATE: {
         MDICREATESTRUCTW* mcs = (MDICREATESTRUCTW*)lParam;
         if (mcs == nullptr || d == nullptr) return 0;
-        DWORD style = mcs->style | WS_CHILD | WS_CLIPSIBLINGS | WS_SYSMENU | WS_CAPTION | WS_THICKFRAME |
-                      WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+        DWORD style = mcs->style | WS_CHILD | WS_CLIPSIBLINGS;
+        if (!(::GetWindowLongW(hWnd, GWL_STYLE) & MDIS_ALLCHILDSTYLES))
+            style |= WS_SYSMENU | WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
         BOOL maximize = d->maximized || (mcs->style & WS_MAXIMIZE);
         style &= ~WS_MAXIMIZE;
         RECT rc;
@@ -522,7 +523,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*) {
 BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT lpCreateStruct, HMENU hWindowMenu) {
     TavRegisterMDIClientClass();
     CLIENTCREATESTRUCT ccs{hWindowMenu, AFX_IDM_FIRST_MDICHILD};
-    DWORD dwStyle = WS_VISIBLE | WS_CHILD | WS_BORDER | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL;
+    DWORD dwStyle = WS_VISIBLE | WS_CHILD | WS_BORDER | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL | MDIS_ALLCHILDSTYLES;
     CRect rc;
     GetClientRect(&rc);
     m_hWndMDIClient = ::CreateWindowExW(WS_EX_CLIENTEDGE, TAV_MDICLIENT_CLASS, nullptr, dwStyle, 0, 0, rc.Width(),

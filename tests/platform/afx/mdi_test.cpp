@@ -133,4 +133,33 @@ TEST(Mdi, ChildrenAreActivatedRoutedTiledAndClosed) {
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
 }
 
+// A client with MDIS_ALLCHILDSTYLES, as the frame makes its own, keeps the
+// styles a child is made with; without it every child gets the full frame.
+TEST(Mdi, TheClientKeepsAChildsOwnStylesOnlyWithAllChildStyles) {
+    ASSERT_TRUE(TavRegisterMDIClientClass());
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ::DefMDIChildProcW;
+    wc.lpszClassName = L"TavMdiStyleChild";
+    ::RegisterClassW(&wc);
+    CMDIFrameWnd* pMain = new CMDIFrameWnd;
+    ASSERT_TRUE(pMain->Create(nullptr, _T("styles"), WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480)));
+    EXPECT_NE(::GetWindowLongW(pMain->m_hWndMDIClient, GWL_STYLE) & MDIS_ALLCHILDSTYLES, 0);
+    constexpr DWORD kFull = WS_SYSMENU | WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    for (const bool allStyles : {true, false}) {
+        CLIENTCREATESTRUCT ccs{nullptr, 0xFF00};
+        const HWND client = ::CreateWindowExW(0, TAV_MDICLIENT_CLASS, nullptr,
+                                              WS_CHILD | WS_VISIBLE | (allStyles ? MDIS_ALLCHILDSTYLES : 0), 0, 0,
+                                              400, 300, pMain->m_hWnd, nullptr, nullptr, &ccs);
+        ASSERT_NE(client, nullptr);
+        MDICREATESTRUCTW mcs{L"TavMdiStyleChild", L"child", nullptr, 10, 10, 200, 100, WS_CAPTION, 0};
+        const HWND child = (HWND)::SendMessageW(client, WM_MDICREATE, 0, (LPARAM)&mcs);
+        ASSERT_NE(child, nullptr) << allStyles;
+        EXPECT_EQ((DWORD)::GetWindowLongW(child, GWL_STYLE) & kFull, allStyles ? (DWORD)WS_CAPTION : kFull)
+            << allStyles;
+        ::SendMessageW(client, WM_MDIDESTROY, (WPARAM)child, 0);
+        ::DestroyWindow(client);
+    }
+    pMain->DestroyWindow();
+}
+
 }  // namespace

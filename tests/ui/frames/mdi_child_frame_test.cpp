@@ -201,9 +201,8 @@ TEST_F(MDIChildFrame, AChildWithoutSystemMenuIsActivatedMaximizedExceptInTabbedG
     };
     for (const Case& c : cases) {
         if (c.groups) frame->m_wndClientArea.EnableMDITabbedGroups(TRUE, CRuzaMDITabOptions());
-        CRuzaMDIChildWnd* child = Open(WS_OVERLAPPEDWINDOW);
-        // The MDI client gives every child a system menu: taken away here.
-        child->ModifyStyle(WS_OVERLAPPEDWINDOW & ~c.style, 0);
+        CRuzaMDIChildWnd* child = Open(c.style);
+        EXPECT_EQ(child->GetStyle() & WS_SYSMENU, c.style & WS_SYSMENU) << c.what;
         child->ActivateFrame();
         ctltest::Pump();
         EXPECT_EQ(child->IsZoomed() != FALSE, c.zoomed) << c.what;
@@ -211,4 +210,26 @@ TEST_F(MDIChildFrame, AChildWithoutSystemMenuIsActivatedMaximizedExceptInTabbedG
         if (c.groups) frame->m_wndClientArea.EnableMDITabbedGroups(FALSE, CRuzaMDITabOptions());
         ctltest::Pump();
     }
+}
+
+// A child made without a system menu covers the MDI client with its client
+// area from the start and returns to the rectangle it was made with when it
+// gets the system menu.
+TEST_F(MDIChildFrame, AChildMadeWithoutSystemMenuCoversTheClientAndReturnsToItsRectangleWithOne) {
+    const CRect made(20, 30, 260, 190);
+    CRuzaMDIChildWnd* child = Open(WS_CAPTION | WS_THICKFRAME, made);
+    EXPECT_EQ(child->GetStyle() & WS_SYSMENU, 0u);
+    CWnd* client = child->GetParent();
+    CRect clientArea, inner;
+    client->GetClientRect(clientArea);
+    child->GetClientRect(inner);
+    child->ClientToScreen(inner);
+    client->ScreenToClient(inner);
+    EXPECT_EQ(inner, clientArea);
+    child->ModifyStyle(0, WS_SYSMENU);
+    ctltest::Pump();
+    CRect place;
+    child->GetWindowRect(place);
+    client->ScreenToClient(place);
+    EXPECT_EQ(place, made);
 }

@@ -232,14 +232,12 @@ protected:
         ownApp.reset();
         ControlsTest::TearDown();
     }
-    // A child without a system menu (a taskbar tab of its own) unless
-    // withSystemMenu. The MDI client gives every new child one; it is
-    // taken away after, as the MDI tabs do.
+    // A child made without a system menu (a taskbar tab of its own from
+    // its creation) unless withSystemMenu.
     CRuzaMDIChildWnd* Open(LPCTSTR title, BOOL withSystemMenu = FALSE) {
         auto* child = new CRuzaMDIChildWnd;
-        EXPECT_TRUE(child->Create(NULL, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
-                                  frame));
-        if (!withSystemMenu) child->ModifyStyle(WS_SYSMENU, 0);
+        const DWORD style = withSystemMenu ? WS_OVERLAPPEDWINDOW : WS_OVERLAPPEDWINDOW & ~WS_SYSMENU;
+        EXPECT_TRUE(child->Create(NULL, title, WS_CHILD | WS_VISIBLE | style, CRect(0, 0, 300, 200), frame));
         ctltest::Pump();
         return child;
     }

@@ -119,6 +119,15 @@ TEST_F(ButtonDraw, SizesFollowTheTextAndTheSeparatorWidth) {
     textOnly.m_bText = TRUE;
     EXPECT_EQ(textOnly.OnCalculateSize(dc, defaultSize, TRUE), CSize(open.cx + 9, 22)) << "mnemonic marks take no room";
     EXPECT_EQ(textOnly.OnCalculateSize(dc, defaultSize, FALSE), CSize(23, open.cx + 9));
+    // A pair of marks measures as one mark; a single one, anywhere, as none.
+    const struct {
+        LPCTSTR text, measured;
+    } marks[] = {{_T("R&&D"), _T("R&D")}, {_T("&&&Go"), _T("&Go")}, {_T("End&"), _T("End")}, {_T("a&&&&b"), _T("a&&b")}};
+    for (const auto& m : marks) {
+        CRuzaToolbarButton button(0x7C02, -1, m.text);
+        button.m_bText = TRUE;
+        EXPECT_EQ(button.OnCalculateSize(dc, defaultSize, TRUE).cx, dc->GetTextExtent(m.measured).cx + 9) << m.text;
+    }
     CRuzaToolbarButton withImage(1, 0, _T("Open"));
     withImage.m_bText = TRUE;
     EXPECT_EQ(withImage.OnCalculateSize(dc, defaultSize, TRUE), CSize(23 + open.cx + 6, 22));

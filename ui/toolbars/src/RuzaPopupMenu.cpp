@@ -962,6 +962,16 @@ void CRuzaPopupMenu::OnDestroy() {
         SaveToParentButton();
         m_pParentBtn->m_pPopupMenu = NULL;
         m_pParentBtn->m_bClickedOnArrow = FALSE;
+        // The item was drawn dropped down, with the menu's shadow beside it:
+        // both are drawn again as they are now (a bar left by keys has
+        // nothing else that repaints them).
+        CWnd* itemBar = m_pParentBtn->GetParentWnd();
+        if (itemBar != NULL && itemBar->GetSafeHwnd() != NULL) {
+            CRect dropped = m_pParentBtn->m_rect;
+            const int shadow = CRuzaVisualManager::GetInstance()->m_nMenuShadowDepth;
+            dropped.InflateRect(shadow, shadow);
+            itemBar->InvalidateRect(dropped);
+        }
         if (parentPopup != NULL && m_bAutoDestroyParent && !CRuzaToolBar::IsCustomizeMode()) {
             parentPopup->SendMessage(WM_CLOSE);
             m_pParentBtn = NULL;

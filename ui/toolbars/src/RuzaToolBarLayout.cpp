@@ -13,6 +13,7 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr int kLayoutLeadingOffset = 1;  // before the first button along the main axis
@@ -36,11 +37,13 @@ BOOL CRuzaToolBar::IsDockedBar() const { return GetParentDockBar() != NULL; }
 // ---------------------------------------------------------------- wrapping
 
 int CRuzaToolBar::WrapButtons(int width, int height, CDC* dc, int defaultWidth, int defaultHeight) {
-    CClientDC clientDC(this);
+    // A DC of the bar's own only when the caller has none to measure with.
+    std::optional<CClientDC> clientDC;
     CFont* oldFont = NULL;
     if (dc == NULL) {
-        dc = &clientDC;
-        oldFont = SelectLayoutFont(clientDC);
+        clientDC.emplace(this);
+        dc = &*clientDC;
+        oldFont = SelectLayoutFont(*clientDC);
     }
     CRect client;
     GetClientRect(&client);
@@ -80,7 +83,7 @@ int CRuzaToolBar::WrapButtons(int width, int height, CDC* dc, int defaultWidth, 
         x += size.cx;
     }
     if (oldFont != NULL)
-        clientDC.SelectObject(oldFont);
+        clientDC->SelectObject(oldFont);
     return rows + 1;
 }
 

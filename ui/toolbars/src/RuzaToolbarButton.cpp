@@ -56,12 +56,24 @@ BOOL ButtonPushed(UINT style) {
     return (style & (CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStylePressed)) != 0;
 }
 
-// The text without single '&' marks; "&&" pairs become `pair`.
-CString ButtonStripMnemonics(CString text, LPCTSTR pair) {
-    text.Replace(_T("&&"), g_strRuzaMnemonicPlaceholder);
-    text.Remove(_T('&'));
-    text.Replace(g_strRuzaMnemonicPlaceholder, pair);
-    return text;
+// The text without single '&' marks; "&&" pairs become `pair`. One pass,
+// from the left, as the pairs are found.
+CString ButtonStripMnemonics(const CString& text, LPCTSTR pair) {
+    if (text.Find(_T('&')) < 0)
+        return text;
+    CString plain;
+    const int length = text.GetLength();
+    plain.Preallocate(length + 1);
+    for (int i = 0; i < length; ++i) {
+        const TCHAR c = text[i];
+        if (c != _T('&')) {
+            plain += c;
+        } else if (i + 1 < length && text[i + 1] == _T('&')) {
+            plain += pair;
+            ++i;
+        }
+    }
+    return plain;
 }
 
 }  // namespace

@@ -14,6 +14,12 @@
 #define MDITILE_ZORDER 0x0004
 #endif
 
+// Client style: children keep the styles they are created with (without it
+// every child gets a caption, system menu, sizing border and both boxes).
+#ifndef MDIS_ALLCHILDSTYLES
+#define MDIS_ALLCHILDSTYLES 0x0001
+#endif
+
 typedef struct tagCLIENTCREATESTRUCT {
     HANDLE hWindowMenu;
     UINT idFirstChild;
