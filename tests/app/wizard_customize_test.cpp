@@ -327,6 +327,21 @@ TEST(WizardCustomize, OneRunOfTheWizard) {
         CString shown;
         EXPECT_TRUE(CRuzaAcceleratorManager::FindDefaultAccelerator(ID_APP_ABOUT, shown, frame, TRUE));
         EXPECT_EQ(shown, _T("Ctrl+K")) << "the menu shows it";
+        // The bars menu of a right click on the menu bar lists "Mine", checked.
+        CRect barRect;
+        menuBar->GetWindowRect(barRect);
+        const CPoint at(barRect.right - 20, barRect.CenterPoint().y);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTDOWN, at.x, at.y);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTUP, at.x, at.y);
+        WizardCustomizePump();
+        CRuzaPopupMenu* barsMenu = CRuzaPopupMenu::GetActiveMenu();
+        ASSERT_NE(barsMenu, nullptr);
+        CRuzaPopupMenuBar* items = barsMenu->GetMenuBar();
+        const int mineItem = items->CommandToIndex(CMainFrame::kFirstUserToolbar);
+        ASSERT_GE(mineItem, 0);
+        EXPECT_TRUE(items->GetButtonStyle(mineItem) & TBBS_CHECKED) << "a shown toolbar is checked";
+        barsMenu->SendMessage(WM_CLOSE);
+        WizardCustomizePump();
 
         CRuzaToolbarCustomize* sheet = WizardCustomizeOpen(frame);
         ASSERT_NE(sheet, nullptr);
