@@ -50,6 +50,45 @@ LRESULT CALLBACK WizardCustomizeOnMessage(int code, WPARAM wParam, LPARAM lParam
     return ::CallNextHookEx(NULL, code, wParam, lParam);
 }
 
+// Runs `open` (what brings up the name dialog) with "Mine" typed into the
+// dialog and OK chosen; whether the dialog came up.
+bool WizardCustomizeNameMine(CWnd* frame, const std::function<void()>& open) {
+    g_wizardCustomizeStep = [](HWND dialog) {
+        ::SetWindowText(::GetDlgItem(dialog, IDC_RUZA_TOOLBAR_NAME), _T("Mine"));
+        ::PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    };
+    HHOOK hook = ::SetWindowsHookEx(WH_GETMESSAGE, &WizardCustomizeOnMessage, NULL, ::GetCurrentThreadId());
+    frame->PostMessage(WM_NULL);  // a message for the dialog's loop
+    open();
+    ::UnhookWindowsHookEx(hook);
+    return !std::exchange(g_wizardCustomizeStep, nullptr);
+}
+
+// The first toolbar of the user's, checked to be named "Mine"; null when
+// there is none.
+CRuzaToolBar* WizardCustomizeMine(CMainFrame* frame) {
+    auto* mine = DYNAMIC_DOWNCAST(CRuzaToolBar, frame->GetControlBar(CMainFrame::kFirstUserToolbar));
+    if (mine != nullptr) {
+        CString name;
+        mine->GetWindowText(name);
+        EXPECT_EQ(name, _T("Mine"));
+    }
+    return mine;
+}
+
+// The bars menu of a right click on the menu bar's free end: its items, null
+// when no menu opened.
+CRuzaPopupMenuBar* WizardCustomizeBarsMenu(CWnd* menuBar) {
+    CRect barRect;
+    menuBar->GetWindowRect(barRect);
+    const CPoint at(barRect.right - 20, barRect.CenterPoint().y);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTDOWN, at.x, at.y);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTUP, at.x, at.y);
+    WizardCustomizePump();
+    CRuzaPopupMenu* barsMenu = CRuzaPopupMenu::GetActiveMenu();
+    return barsMenu != nullptr ? barsMenu->GetMenuBar() : nullptr;
+}
+
 TEST(WizardCustomize, CustomizeFromTheBarsMenuOpensTheSheetAndMakesAToolbar) {
     CMainFrame* frame = StartWizard();
     ASSERT_NE(frame, nullptr);
@@ -58,16 +97,7 @@ TEST(WizardCustomize, CustomizeFromTheBarsMenuOpensTheSheetAndMakesAToolbar) {
     ASSERT_NE(menuBar, nullptr);
 
     // A right click on the menu bar: the bars menu ends with Customize...
-    CRect barRect;
-    menuBar->GetWindowRect(barRect);
-    const CPoint at(barRect.right - 20, barRect.CenterPoint().y);
-    TavAdvanceClock(1000);
-    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTDOWN, at.x, at.y);
-    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTUP, at.x, at.y);
-    WizardCustomizePump();
-    CRuzaPopupMenu* barsMenu = CRuzaPopupMenu::GetActiveMenu();
-    ASSERT_NE(barsMenu, nullptr);
-    CRuzaPopupMenuBar* items = barsMenu->GetMenuBar();
+    CRuzaPopupMenuBar* items = WizardCustomizeBarsMenu(menuBar);
     ASSERT_NE(items, nullptr);
     ASSERT_GT(items->GetCount(), 0);
     CRuzaToolbarButton* last = items->GetButton(items->GetCount() - 1);
@@ -96,20 +126,10 @@ TEST(WizardCustomize, CustomizeFromTheBarsMenuOpensTheSheetAndMakesAToolbar) {
     CRuzaToolbarsPage* page = sheet->GetToolbarsPage();
     ASSERT_TRUE(page->IsUserDefinedToolbars());
     ASSERT_TRUE(page->GetDlgItem(IDC_RUZA_TOOLBARS_NEW)->IsWindowVisible());
-    g_wizardCustomizeStep = [](HWND dialog) {
-        ::SetWindowText(::GetDlgItem(dialog, IDC_RUZA_TOOLBAR_NAME), _T("Mine"));
-        ::PostMessage(dialog, WM_COMMAND, IDOK, 0);
-    };
-    HHOOK hook = ::SetWindowsHookEx(WH_GETMESSAGE, &WizardCustomizeOnMessage, NULL, ::GetCurrentThreadId());
-    frame->PostMessage(WM_NULL);  // a message for the dialog's loop
-    page->SendMessage(WM_COMMAND, IDC_RUZA_TOOLBARS_NEW);
-    ::UnhookWindowsHookEx(hook);
-    EXPECT_FALSE(g_wizardCustomizeStep) << "the name dialog came up";
-    auto* mine = DYNAMIC_DOWNCAST(CRuzaToolBar, frame->GetControlBar(CMainFrame::kFirstUserToolbar));
+    EXPECT_TRUE(WizardCustomizeNameMine(frame, [page] { page->SendMessage(WM_COMMAND, IDC_RUZA_TOOLBARS_NEW); }))
+        << "the name dialog came up";
+    CRuzaToolBar* mine = WizardCustomizeMine(frame);
     ASSERT_NE(mine, nullptr);
-    CString name;
-    mine->GetWindowText(name);
-    EXPECT_EQ(name, _T("Mine"));
     EXPECT_TRUE(mine->IsUserDefined());
     // It ends with a Customize button, the way to its Add or Remove Buttons.
     ASSERT_NE(mine->GetCustomizeButton(), nullptr);
@@ -271,16 +291,10 @@ TEST(WizardCustomize, OneRunOfTheWizard) {
         // New toolbar "Mine".
         ASSERT_TRUE(sheet->SetActivePage((CPropertyPage*)sheet->GetToolbarsPage()));
         WizardCustomizePump();
-        g_wizardCustomizeStep = [](HWND dialog) {
-            ::SetWindowText(::GetDlgItem(dialog, IDC_RUZA_TOOLBAR_NAME), _T("Mine"));
-            ::PostMessage(dialog, WM_COMMAND, IDOK, 0);
-        };
-        HHOOK hook = ::SetWindowsHookEx(WH_GETMESSAGE, &WizardCustomizeOnMessage, NULL, ::GetCurrentThreadId());
-        frame->PostMessage(WM_NULL);
-        WizardCustomizeClick(sheet->GetToolbarsPage()->GetDlgItem(IDC_RUZA_TOOLBARS_NEW));
-        ::UnhookWindowsHookEx(hook);
-        ASSERT_FALSE(g_wizardCustomizeStep) << "the name dialog came up";
-        auto* mine = DYNAMIC_DOWNCAST(CRuzaToolBar, frame->GetControlBar(CMainFrame::kFirstUserToolbar));
+        ASSERT_TRUE(WizardCustomizeNameMine(
+            frame, [sheet] { WizardCustomizeClick(sheet->GetToolbarsPage()->GetDlgItem(IDC_RUZA_TOOLBARS_NEW)); }))
+            << "the name dialog came up";
+        CRuzaToolBar* mine = WizardCustomizeMine(frame);
         ASSERT_NE(mine, nullptr);
         WizardCustomizePump();
 
@@ -315,11 +329,8 @@ TEST(WizardCustomize, OneRunOfTheWizard) {
         EXPECT_TRUE(WizardCustomizeHasCtrlK(frame->m_hAccelTable));
         WizardCustomizeClose(frame, sheet);
     } else if (std::string(step) == "kept, then reset") {
-        auto* mine = DYNAMIC_DOWNCAST(CRuzaToolBar, frame->GetControlBar(CMainFrame::kFirstUserToolbar));
+        CRuzaToolBar* mine = WizardCustomizeMine(frame);
         ASSERT_NE(mine, nullptr);
-        CString name;
-        mine->GetWindowText(name);
-        EXPECT_EQ(name, _T("Mine"));
         EXPECT_TRUE(mine->IsWindowVisible());
         EXPECT_TRUE(WizardCustomizeHasButton(mine, ID_APP_ABOUT));
         EXPECT_TRUE(WizardCustomizeHasButton(menuBar, ID_FILE_SAVE));
@@ -328,19 +339,12 @@ TEST(WizardCustomize, OneRunOfTheWizard) {
         EXPECT_TRUE(CRuzaAcceleratorManager::FindDefaultAccelerator(ID_APP_ABOUT, shown, frame, TRUE));
         EXPECT_EQ(shown, _T("Ctrl+K")) << "the menu shows it";
         // The bars menu of a right click on the menu bar lists "Mine", checked.
-        CRect barRect;
-        menuBar->GetWindowRect(barRect);
-        const CPoint at(barRect.right - 20, barRect.CenterPoint().y);
-        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTDOWN, at.x, at.y);
-        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_RIGHTUP, at.x, at.y);
-        WizardCustomizePump();
-        CRuzaPopupMenu* barsMenu = CRuzaPopupMenu::GetActiveMenu();
-        ASSERT_NE(barsMenu, nullptr);
-        CRuzaPopupMenuBar* items = barsMenu->GetMenuBar();
+        CRuzaPopupMenuBar* items = WizardCustomizeBarsMenu(menuBar);
+        ASSERT_NE(items, nullptr);
         const int mineItem = items->CommandToIndex(CMainFrame::kFirstUserToolbar);
         ASSERT_GE(mineItem, 0);
         EXPECT_TRUE(items->GetButtonStyle(mineItem) & TBBS_CHECKED) << "a shown toolbar is checked";
-        barsMenu->SendMessage(WM_CLOSE);
+        CRuzaPopupMenu::GetActiveMenu()->SendMessage(WM_CLOSE);
         WizardCustomizePump();
 
         CRuzaToolbarCustomize* sheet = WizardCustomizeOpen(frame);
