@@ -326,10 +326,12 @@ BOOL CRuzaDockManager::OnControlBarContextMenu(CPoint point) {
     BuildControlBarsMenu(menu, m_bControlBarsContextMenuToolbarsOnly);
     auto* popup = new CRuzaPopupMenu;
     popup->m_bAutoDestroy = FALSE;  // the menu handle is destroyed here
-    if (!popup->Create(top, point.x, point.y, menu.GetSafeHmenu(), FALSE, FALSE))
+    // Set before the popup shows: it asks for its items' checks as it opens.
+    m_bControlBarsMenuIsShown = TRUE;
+    if (!popup->Create(top, point.x, point.y, menu.GetSafeHmenu(), FALSE, FALSE)) {
         delete popup;
-    else
-        m_bControlBarsMenuIsShown = TRUE;
+        m_bControlBarsMenuIsShown = FALSE;
+    }
     return menu.DestroyMenu();
 }
 
