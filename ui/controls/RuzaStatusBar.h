@@ -88,7 +88,7 @@ public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     void DoPaint(CDC* pDC) override;
 
-    // ---- office72: what the looks read for the bar's back and borders
+    // What the looks read for the bar's back and borders
     // The part of the bar at its right end that the look paints with its
     // extended back, in client coordinates; FALSE when the bar has none.
     // None until an owner gives it a width.
@@ -99,7 +99,6 @@ public:
     // While set, the looks draw no border around the stretching pane.
     void SetStretchPaneBorderHidden(BOOL hidden) { m_bStretchPaneBorderHidden = hidden; }
     BOOL IsStretchPaneBorderHidden() const { return m_bStretchPaneBorderHidden; }
-    // ---- end office72
 
 protected:
     BOOL IsValidIndex(int nIndex) const { return nIndex >= 0 && (size_t)nIndex < m_panes.size(); }
@@ -125,8 +124,6 @@ private:
     std::vector<RUZA_STATUSBAR_PANE> m_panes;
     HFONT m_hPaneFont = NULL;  // set by WM_SETFONT, not owned; NULL: the bar's font
     BOOL m_bSizeGrip = FALSE;
-    // ---- office72
     int m_cxExtendedArea = 0;
     BOOL m_bStretchPaneBorderHidden = FALSE;
-    // ---- end office72
 };

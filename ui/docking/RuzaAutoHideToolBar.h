@@ -43,7 +43,7 @@ public:
     // Every button's bar leaves auto-hide mode (as a tab of firstInGroup
     // when given).
     void UnSetAutoHideMode(CRuzaDockingControlBar* firstInGroup);
-    // layout56: the visibility a restored layout gives the toolbar.
+    // The visibility a restored layout gives the toolbar.
     void SetRecentVisibleState(BOOL visible) { m_bRecentVisibleState = visible; }
     int GetVisibleCount() const;
     CRuzaAutoHideButton* FindButton(const CRuzaDockingControlBar* bar) const;

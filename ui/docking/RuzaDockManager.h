@@ -26,7 +26,7 @@ class CRuzaSmartDockingManager;
 class CRuzaDockingControlBar;
 class CWnd;
 
-// ---- state56: the saved state of one auto-hidden docking pane
+// The saved state of one auto-hidden docking pane
 // One record of the docking layout: the pane's id, the edge it is pinned
 // to, whether it shows, its rectangle and its auto-hide toolbar's group
 // flags. Sibling ids are read but never written by this system.
@@ -53,7 +53,6 @@ struct RUZA_AUTOHIDEBAR_SAVE_INFO {
     BOOL m_bActiveInGroup = TRUE;
     CRuzaDockingControlBar* m_pSavedBar = NULL;
 };
-// ---- end state56
 
 class CRuzaDockManager : public CObject {
 public:
@@ -64,13 +63,12 @@ public:
     // The virtual operations keep the order of their slots (Serialize,
     // the layout record, first).
 
-    // ---- layout56: the saved docking layout (RuzaDockManagerState.cpp)
+    // The saved docking layout (RuzaDockManagerState.cpp)
     // Storing writes the layout record; loading reads it into the pending
     // lists that SetDockState applies. Loading touches no live pane: what
     // it would change is done once the whole record has been read, so a
     // record that throws leaves the current layout whole.
     void Serialize(CArchive& ar) override;
-    // ---- end layout56
 
     // The bar under the point (ControlBarFromPoint, exact) when the point
     // is near one of its edges; alignment gets that edge.
@@ -116,7 +114,6 @@ public:
     virtual BOOL OnMoveMiniFrame(CWnd* frame);
     // Every bar and mini frame recomputes its non-client area.
     virtual void UpdateFramesAfterStyleChange();
-    // ---- layout56
     // Every bar's and floating frame's own state under the profile, then
     // the layout record as the binary value "DockingCBAndSliders" under
     // "<path>RuzaDockManager-<id>". TRUE when the record was written.
@@ -136,7 +133,6 @@ public:
     void ForgetLoadedBar(CRuzaBaseControlBar* bar);
     // The registry value of the layout record.
     static const CString m_strDockManagersSection;  // "RuzaDockManagers"
-    // ---- end layout56
     // Hides (show FALSE) the bars with CBRS_HIDE_INPLACE and shows them
     // again; always FALSE.
     virtual BOOL ShowDelayedControlBars(BOOL show);
@@ -248,7 +244,7 @@ public:
     BOOL IsControlBarsMenuRebarPanes() const { return m_bControlBarsMenuRebarPanes; }
     UINT GetCustomizeCommand() const { return m_uiCustomizeCmd; }
     const CString& GetCustomizeText() const { return m_strCustomizeText; }
-    // ---- state56: hidden states, broadcasts and the bars menu
+    // Hidden states, broadcasts and the bars menu
     // (RuzaDockManagerState.cpp)
     // Fills menu with the bars menu: toolbars, then (unless toolbarsOnly)
     // a separator and the other closable bars, tabs each as an item, the
@@ -282,7 +278,6 @@ public:
     // The floating frames listed in their z-order, topmost first; frames
     // not found on that level are dropped.
     void ResortMiniFramesForZOrder();
-    // ---- end state56
 
     // ---- auto-hidden panes (RuzaDockManagerAutoHide.cpp)
     // Puts the pane's button on a toolbar (a new one of the class below when
@@ -301,7 +296,7 @@ public:
     static CRuntimeClass* m_pAutoHideToolbarRTC;
     // ---- end auto-hidden panes
 
-    // ---- dock53: floating frames and docking panes
+    // Floating frames and docking panes
     // The smart docking manager of the dock site, made on first use and
     // made again after the look changed.
     CRuzaSmartDockingManager* GetSmartDockingManager();
@@ -310,9 +305,8 @@ public:
     // Auto-hidden panes report their auto-hide button's visibility (else
     // they report hidden); off.
     static BOOL m_bAutoHideVisibleOption;
-    // ---- end dock53
 
-    // ---- smart56: what the drag frame asks while a bar is dragged
+    // What the drag frame asks while a bar is dragged
     // Locks (or unlocks) the dock site's window updates; nothing while
     // smart docking is under way or when already in that state. Every
     // floating frame and bar is painted and locked or unlocked in turn.
@@ -322,7 +316,6 @@ public:
     // and whether the point is on that bar's caption or tab area.
     void CalcExpectedDockedRect(CWnd* dragged, CPoint point, CRect& rect, BOOL& onCaptionOrTab,
                                 CRuzaDockingControlBar*& target);
-    // ---- end smart56
 
     // Smart docking in progress: NULL when not active.
     CRuzaSmartDockingManager* m_pSDManager;
@@ -396,7 +389,7 @@ private:
     BOOL m_bAdjustingBarLayout;         // in layout
     BOOL m_bInRecalcLayout;             // in recalc
     BOOL m_bDisableRestoreDockState;    // the last load failed
-    // ---- layout56: what a load read, waiting for SetDockState
+    // What a load read, waiting for SetDockState
     CList<RUZA_AUTOHIDEBAR_SAVE_INFO, RUZA_AUTOHIDEBAR_SAVE_INFO&> m_lstLoadedAutoHideBars;
     // The slider each loaded pane belongs to, by handles.
     CMap<HWND, HWND, HWND, HWND> m_mapLoadedBarSliders;
@@ -423,7 +416,6 @@ private:
     void ApplyLoadedBar(HWND hwnd);
     void ApplyLoadedAutoHideBars();
     void ReleaseEmptyAfterLoad();
-    // ---- end layout56
     CList<HWND, HWND> m_lstHiddenOnDeactivate;
     CList<HWND, HWND> m_lstDelayedHidden;
     CList<HWND, HWND> m_lstHiddenMDITabbedBars;

@@ -185,7 +185,7 @@ public:
     void UpdateTooltips();
     HWND GetDefaultSlider() const { return m_hDefaultSlider; }
     void SetDefaultSlider(HWND slider) { m_hDefaultSlider = slider; }
-    // layout56: a pane restored hidden as an MDI tabbed document.
+    // A pane restored hidden as an MDI tabbed document.
     void SetMDITabbed(BOOL tabbed) { m_bIsMDITabbed = tabbed; }
     void SetAutoHideParents(CRuzaAutoHideToolBar* toolbar, CRuzaAutoHideButton* button) {
         m_pAutoHideBar = toolbar;
@@ -252,12 +252,11 @@ public:
     static constexpr int kCaptionSpacing = 2;
     static constexpr int kCaptionButtonMargin = 2;
 
-    // ---- dock54: the default slider of a pane docked at a frame edge
+    // The default slider of a pane docked at a frame edge
     // A default slider for the alignment, 4 x 4 at first, of sliderClass
     // when given (else the class below); NULL when it cannot be made.
     static CRuzaSlider* CreateDefaultSlider(DWORD alignment, CWnd* parent, CRuntimeClass* sliderClass = NULL);
     static CRuntimeClass* m_pDefaultSliderRTC;
-    // ---- end dock54
 
     // Docking method 3: back to the recent position while a layout loads.
     static constexpr int RUZA_DM_RECENT_SHOW = 3;

@@ -199,11 +199,10 @@ public:
     // Redraws (frame, erase, children, at once) every mini frame.
     static void RedrawAll();
     static const CList<HWND, HWND>& GetFrameList() { return m_lstFrames; }
-    // ---- layout56: the frame a floating frame read from a layout record is
+    // The frame a floating frame read from a layout record is
     // made for (its owner and dock manager); set by the dock manager before
     // each record.
     static inline CWnd* m_pParentWndForSerialize = NULL;
-    // ---- end layout56
 
     // Fields other classes set while a bar floats; the bar's own pointer
     // is kept (a bar leaving its frame tells it so).
@@ -272,7 +271,7 @@ protected:
     void LeaveDragMode();
     // The steps of a drag's mouse move and of a cancel.
     void MoveImmediate(CPoint cursor);
-    // ---- smart56: the drag frame tracker (the dock manager and tests read it)
+    // The drag frame tracker (the dock manager and tests read it)
 public:
     CRuzaDragFrameImpl& GetDragFrameImpl() { return m_dragFrameImpl; }
     // The frame the mini frame was made for.
@@ -283,7 +282,6 @@ protected:
     // The bar the frame would become a tab of, and the docking bar under
     // the cursor that the central group stands on.
     CRuzaDockingControlBar* FindSmartTabTarget(CPoint cursor, CRuzaDockingControlBar*& underCursor);
-    // ---- end smart56
     void CancelDrag(BOOL escape);
     void RemoveAllCaptionButtons();
     // The dock manager of the frame: the one set, else the owner's.

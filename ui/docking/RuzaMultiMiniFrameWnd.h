@@ -56,9 +56,8 @@ public:
     // bars come into the frame; tabbed bars left without tabs go.
     BOOL SetDockState(CRuzaDockManager* manager) override;
     BOOL LoadState(LPCTSTR profile = NULL, UINT id = (UINT)-1) override;
-    // ---- layout56: the base frame's record, then the group's record.
+    // The base frame's record, then the group's record.
     void Serialize(CArchive& ar) override;
-    // ---- end layout56
     void StoreRecentDockSiteInfo(CRuzaBaseControlBar* bar) override;
     void StoreRecentTabRelatedInfo(CRuzaDockingControlBar* bar, CRuzaDockingControlBar* tabbedBar) override;
     // Shows the frame with a bar, hides it with the group's last one.

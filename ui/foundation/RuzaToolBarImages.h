@@ -116,9 +116,8 @@ public:
     CSize GetDestinationSize() const { return m_sizeDest; }
     int GetCount() const { return m_nCount; }
     HBITMAP GetStripBitmap() const;
-    // ---- smart56: the derived copy of a kind (NULL when not made)
+    // The derived copy of a kind (NULL when not made)
     HBITMAP GetDerivedBitmap(int kind) const;
-    // ---- end smart56
     int GetBitsPerPixel() const { return m_nBitsPerPixel; }
     COLORREF GetTransparentColor() const { return m_clrTransparent; }
     void SetTransparentColor(COLORREF clrTransparent) { m_clrTransparent = clrTransparent; }

@@ -165,10 +165,9 @@ public:
     // Keeps a bar torn off a menu; the frame implementation deletes it (and
     // destroys its window when that still exists) when it goes.
     void AddTearOffBar(CWnd* bar);
-    // ---- dock53: a cancelled tear-off
+    // A cancelled tear-off
     // Forgets the bar without deleting it (its tear-off deletes it).
     void RemoveTearOffBar(CWnd* bar);
-    // ---- end dock53
     const CObList& GetTearOffBars() const { return m_listTearOffToolbars; }
     // Before LoadFrame: the toolbars' parameters from the workspace's
     // section; FALSE without a workspace.

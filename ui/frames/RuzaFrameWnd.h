@@ -58,9 +58,8 @@ public:
     // Shows or hides the bars that hide in place (CBRS_HIDE_INPLACE) as one
     // group, then lays the frame out.
     void ShowControlBars(BOOL show);
-    // ---- preview61: the dock manager hides its bars for a print preview
+    // The dock manager hides its bars for a print preview
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
-    // ---- end preview61
     // Set from the frame's WM_CLOSE: docking bars then leave the frame's
     // layout alone.
     BOOL IsClosing() const { return m_bClosing; }

@@ -18,11 +18,10 @@ public:
     CRuzaMDIChildWnd();
     ~CRuzaMDIChildWnd() override = default;
 
-    // ---- ribbon50: window lists
+    // Window lists
     // Whether the child may appear in window lists (a ribbon button's MDI
     // window list); every child may.
     virtual BOOL CanShowOnWindowsList() { return TRUE; }
-    // ---- end ribbon50
 
     // The tab's label: the window text.
     virtual CString GetFrameText() const;

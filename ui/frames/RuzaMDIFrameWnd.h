@@ -66,7 +66,7 @@ public:
     // the Window menu lists the MDI children, the active one checked.
     virtual BOOL OnShowPopupMenu(CRuzaPopupMenu* menu);
 
-    // ---- mdi61: the client area and its MDI tabs
+    // The client area and its MDI tabs
     // The client area subclasses the MDI client window.
     CRuzaMainClientAreaWnd m_wndClientArea;
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
@@ -109,7 +109,6 @@ public:
     // a further window of a document already open.
     virtual CRuzaMDIChildWnd* CreateDocumentWindow(LPCTSTR lpcszDocName, CObject* pObj) { return NULL; }
     virtual CRuzaMDIChildWnd* CreateNewWindow(LPCTSTR lpcszDocName, CObject* pObj);
-    // ---- end mdi61
 
     CRuzaFrameImpl m_Impl;
 
@@ -117,7 +116,7 @@ public:
     RUZA_POPUP_MENU_CALLS_BUT_SHOW()
     BOOL m_bCanConvertControlBarToMDIChild = FALSE;
 
-    // ---- ribbon50: the windows-dialog command of window lists
+    // The windows-dialog command of window lists
     // The command a window list ends with (id 0: none), its menu text, and
     // whether it shows however few children there are.
     void SetWindowsDialogCommand(UINT nID, LPCTSTR lpszText, BOOL bAlwaysShow = FALSE) {
@@ -135,22 +134,20 @@ public:
     UINT m_nWindowsDialogCmd = 0;
     CString m_strWindowsDialogText;
     BOOL m_bShowWindowsDialogAlways = FALSE;
-    // ---- end ribbon50
-    // ---- dock53: closing, close permissions and MDI tabs for the docking framework
+    // Closing, close permissions and MDI tabs for the docking framework
     // Set from the frame's WM_CLOSE: docking panes then leave the frame's
     // layout alone.
     BOOL IsClosing() const { return m_bClosing; }
     // Whether the frame lets a floating frame or a docking pane close.
     virtual BOOL OnCloseMiniFrame(CRuzaMiniFrameWnd*) { return TRUE; }
     virtual BOOL OnCloseDockingBar(CRuzaDockingControlBar*) { return TRUE; }
-    // ---- preview61: the MDI tab row and the dock manager's bars hide for
+    // The MDI tab row and the dock manager's bars hide for
     // a print preview; leaving shows the tab row as it was
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
     // The child that shows a preview of its own (NULL: none); closing the
     // frame ends that preview first.
     void SetPrintPreviewChild(CWnd* child) { m_pPrintPreviewChild = child; }
     CWnd* GetPrintPreviewChild() const { return m_pPrintPreviewChild; }
-    // ---- end preview61
     // The MDI tabs or tabbed groups are on; type gets 1 for tabs (they win
     // when both are on), 2 for tabbed groups, 0 for neither.
     BOOL AreMDITabs(int* type = NULL) const {
@@ -159,7 +156,6 @@ public:
         return kind != 0;
     }
     afx_msg void OnClose();
-    // ---- end dock53
     // A mnemonic typed with Alt goes to the menu bar and the frame's
     // toolbars (MNC_EXECUTE with 0xFFFF when one takes it).
     afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
@@ -193,13 +189,11 @@ public:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // ---- preview61
     BOOL m_bTabsShownBeforePreview = FALSE;
     CWnd* m_pPrintPreviewChild = NULL;
-    // ---- end preview61
     HMENU m_hmenuWindow = NULL;
     BOOL m_bContextHelp = FALSE;  // set while the frame runs context help
     BOOL m_bWasMaximized = FALSE;
     BOOL m_bIsMinimized = FALSE;
-    BOOL m_bClosing = FALSE;  // dock53
+    BOOL m_bClosing = FALSE;
 };

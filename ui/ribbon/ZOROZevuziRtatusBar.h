@@ -9,7 +9,7 @@ public:
     CZOROZevuziRtatusBar() = default;
     ~CZOROZevuziRtatusBar() override = default;
 
-    // ---- office72: what the looks read for the bar's back
+    // What the looks read for the bar's back
     // The part of the bar at its right end drawn with the extended back,
     // in client coordinates; FALSE when there is none (until an owner
     // gives it a width).
@@ -29,5 +29,4 @@ public:
 private:
     int m_cxExtendedArea = 0;
     BOOL m_bBottomFrame = FALSE;
-    // ---- end office72
 };

@@ -133,10 +133,9 @@ public:
     // The bar's own font while it is valid, the dialog font in dialogs,
     // else the layer's menu font.
     virtual CFont* SelectDefaultFont(CDC* pDC);
-    // ---- layout56: whether print preview hides the bar (TRUE unless a
+    // Whether print preview hides the bar (TRUE unless a
     // bar says otherwise).
     virtual BOOL HideInPrintPreviewMode() const { return TRUE; }
-    // ---- end layout56
 
     // The alignment (replacing the bar's) and the visibility.
     void Serialize(CArchive& ar) override;

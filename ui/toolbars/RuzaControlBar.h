@@ -176,10 +176,9 @@ public:
     BOOL IsRecentFloating() const { return m_bRecentFloatingState; }
     const CRuzaRecentDockInfo& GetRecentDockInfo() const { return m_recentDockInfo; }
     CRuzaRecentDockInfo& RecentDockInfo() { return m_recentDockInfo; }
-    // ---- smart56: "RectRecentDocked" as read (a wrapper takes it over)
+    // "RectRecentDocked" as read (a wrapper takes it over)
     const CRect& GetSavedDockedRect() const { return m_rectSavedDockedRect; }
     void SetSavedDockedRect(const CRect& rect) { m_rectSavedDockedRect = rect; }
-    // ---- end smart56
 
     // A bar starts or ends a group of auto-hidden bars, and is the active
     // one of its group; all TRUE from construction.

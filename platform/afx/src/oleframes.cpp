@@ -3,7 +3,7 @@
 IMPLEMENT_DYNCREATE(COleIPFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(COleDocIPFrameWnd, COleIPFrameWnd)
 IMPLEMENT_DYNAMIC(COleCntrFrameWnd, CFrameWnd)
-// ---- ole61: in-place activation in one process
+// In-place activation in one process
 IMPLEMENT_DYNAMIC(COleDocument, CDocument)
 IMPLEMENT_DYNAMIC(COleServerDoc, COleDocument)
 
@@ -55,4 +55,3 @@ LRESULT COleCntrFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPar
         return ::CallWindowProcW(proc, m_hWnd, message, wParam, lParam);
     return CFrameWnd::DefWindowProc(message, wParam, lParam);
 }
-// ---- end ole61

@@ -362,7 +362,7 @@ void CRuzaStatusBar::OnSize(UINT nType, int cx, int cy) {
     Invalidate();
 }
 
-// ---- office72: the extended area
+// The extended area
 
 BOOL CRuzaStatusBar::GetExtendedArea(CRect& rect) const {
     rect.SetRectEmpty();
@@ -382,4 +382,3 @@ void CRuzaStatusBar::SetExtendedAreaWidth(int cx) {
         Invalidate();
     }
 }
-// ---- end office72

@@ -414,7 +414,7 @@ CRuzaBaseControlBar* CRuzaDockManager::FindListedBarByID(UINT id) const {
         if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, bar))
             found = dockBar->FindBarByID(id);
         else if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar); tabbed != NULL && tabbed->GetSafeHwnd() != NULL)
-            found = tabbed->FindBarByID(id);  // layout56: the tabs of a docked tabbed pane
+            found = tabbed->FindBarByID(id);  // The tabs of a docked tabbed pane
         else if (bar->IsKindOf(RUNTIME_CLASS(CRuzaReBar)) && bar->GetSafeHwnd() != NULL)
             found = bar->GetDlgItem((int)id);
         if (auto* result = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, found))
@@ -687,11 +687,10 @@ HDWP CRuzaDockManager::LayoutOneBar(CRuzaBaseControlBar* bar, CRect& area, HDWP 
         if ((horizontal ? rect.Width() : rect.Height()) > 0)
             dockBar->ResizeToRect(CRect(0, 0, rect.Width(), rect.Height()));
     } else if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, bar)) {
-        // ---- dock54: a default slider and its group are laid out as one
+        // A default slider and its group are laid out as one
         // item; the slider takes the group's inner edge.
         CRect group = rect;
         slider->RepositionBars(group, hdwp);
-        // ---- end dock54
     } else {
         hdwp = bar->SetWindowPos(NULL, inParent.left, inParent.top, inParent.Width(), inParent.Height(),
                                  SWP_NOZORDER | SWP_NOACTIVATE, hdwp);
@@ -752,10 +751,9 @@ void CRuzaDockManager::AdjustDockingLayout(HDWP hdwp) {
             else
                 skip = TRUE;
         }
-        // ---- dock54: a pane in a docked group is placed by its slider
+        // A pane in a docked group is placed by its slider
         if (auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar); pane != NULL && pane->GetDefaultSlider() != NULL)
             skip = TRUE;
-        // ---- end dock54
         if (!skip)
             hdwp = LayoutOneBar(bar, area, hdwp);
         if (hasLast && pos == afterLast)
@@ -901,11 +899,11 @@ void CRuzaDockManager::CollectStateBars(CObList& bars) const {
 
 // Saving, loading and applying the layout: RuzaDockManagerState.cpp.
 
-// ---- dock53: floating frames and docking panes
+// Floating frames and docking panes
 BOOL CRuzaDockManager::m_bAutoHideVisibleOption = FALSE;
 
 CRuzaSmartDockingManager* CRuzaDockManager::GetSmartDockingManager() {
-    // smart56: a look change mid-drag waits until the drag is over.
+    // A look change mid-drag waits until the drag is over.
     if (m_bSDParamsModified && (m_pSDManager == NULL || !m_pSDManager->IsStarted())) {
         delete m_pSDManager;
         m_pSDManager = NULL;
@@ -917,9 +915,8 @@ CRuzaSmartDockingManager* CRuzaDockManager::GetSmartDockingManager() {
     }
     return m_pSDManager;
 }
-// ---- end dock53
 
-// ---- smart56: what the drag frame asks while a bar is dragged
+// What the drag frame asks while a bar is dragged
 void CRuzaDockManager::LockUpdate(BOOL lock) {
     if (lock) {
         const BOOL smart = m_pSDManager != NULL && m_pSDManager->IsCreated() && m_pSDManager->IsStarted();
@@ -998,4 +995,3 @@ void CRuzaDockManager::CalcExpectedDockedRect(CWnd* dragged, CPoint point, CRect
     AdjustRectToClientArea(rect, alignment);
     m_pParentWnd->ClientToScreen(&rect);
 }
-// ---- end smart56

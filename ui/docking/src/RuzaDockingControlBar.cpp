@@ -259,7 +259,7 @@ void CRuzaDockingControlBar::OnDestroy() {
         miniFrame->RemoveControlBar(this, FALSE, FALSE);
     else
         UndockControlBar(TRUE);
-    // layout56: a layout waiting to be applied forgets the pane.
+    // A layout waiting to be applied forgets the pane.
     if (CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd()))
         manager->ForgetLoadedBar(this);
     if (IsMDITabbed()) {

@@ -1693,11 +1693,10 @@ void CRuzaMiniFrameWnd::OnMouseMove(UINT flags, CPoint point) {
         CRuzaDockManager* manager = GetDockManagerOfFrame();
         if ((mode & kMiniFrameSmart) != 0 && bar != NULL && (bar->GetEnabledAlignment() & CBRS_ALIGN_ANY) != 0 &&
             manager != NULL) {
-            // ---- smart56: the markers come up for this drag
+            // The markers come up for this drag
             CRuzaSmartDockingManager* smart = manager->GetSmartDockingManager();
             smart->SetDockArea(manager->GetOuterDockRect());
             smart->Start(this);
-            // ---- end smart56
         }
     }
     CRuzaGlobalUtils& utils = GetGlobalUtils();
@@ -1706,12 +1705,12 @@ void CRuzaMiniFrameWnd::OnMouseMove(UINT flags, CPoint point) {
     const CRuzaWindowGuard guard(this);
     if ((mode & kMiniFrameSmart) != 0) {
         if (CRuzaDockManager* manager = GetDockManagerOfFrame(); manager != NULL && manager->m_pSDManager != NULL) {
-            manager->m_pSDManager->TrackCursor(cursor);  // smart56
+            manager->m_pSDManager->TrackCursor(cursor);
         }
     }
     if ((mode & kMiniFrameOutline) != 0) {
         m_dragFrameImpl.MoveDragFrame(FALSE);
-    } else if ((mode & kMiniFrameSmart) == 0 || !MoveSmart(cursor)) {  // smart56
+    } else if ((mode & kMiniFrameSmart) == 0 || !MoveSmart(cursor)) {
         MoveImmediate(cursor);
     }
     if (guard.IsAlive()) {
@@ -1739,7 +1738,7 @@ void CRuzaMiniFrameWnd::MoveImmediate(CPoint cursor) {
     GetWindowRect(m_dragFrameImpl.m_rectDrag);
 }
 
-// ---- smart56: an immediate drag with smart docking
+// An immediate drag with smart docking
 CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRuzaDockingControlBar*& underCursor) {
     underCursor = NULL;
     CRuzaDockManager* manager = GetDockManagerOfFrame();
@@ -1830,7 +1829,6 @@ BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
     m_dragFrameImpl.MoveDragFrame(FALSE);
     return TRUE;
 }
-// ---- end smart56
 
 void CRuzaMiniFrameWnd::MoveDragFrame() {
     m_dragFrameImpl.MoveDragFrame(TRUE);
@@ -1872,7 +1870,7 @@ void CRuzaMiniFrameWnd::CancelDrag(BOOL escape) {
     }
     CRuzaDockManager* manager = GetDockManagerOfFrame();
     if ((mode & kMiniFrameSmart) != 0 && manager != NULL && manager->m_pSDManager != NULL) {
-        m_dragFrameImpl.RemoveDummyTab(NULL);  // smart56: the tab preview goes too
+        m_dragFrameImpl.RemoveDummyTab(NULL);  // The tab preview goes too
         manager->m_pSDManager->Stop();
     }
     if (escape) {
@@ -2007,7 +2005,7 @@ BOOL CRuzaMiniFrameWnd::CanDock() {
     CRect expected;
     BOOL onCaption = FALSE;
     CRuzaDockingControlBar* target = NULL;
-    manager->CalcExpectedDockedRect(this, cursor, expected, onCaption, target);  // smart56: the dock manager's
+    manager->CalcExpectedDockedRect(this, cursor, expected, onCaption, target);  // The dock manager's
     return !expected.IsRectEmpty() || onCaption;
 }
 
@@ -2193,7 +2191,7 @@ void CRuzaMiniFrameWnd::Serialize(CArchive& ar) {
     const DWORD windowStyle = ((DWORD)style & ~(DWORD)(WS_CHILD | WS_VISIBLE)) | WS_POPUP;
 
     CRuzaDockManager* manager = m_pDockManager;
-    // layout56: a frame made from a layout record belongs to the loading frame.
+    // A frame made from a layout record belongs to the loading frame.
     CWnd* parent = manager != NULL ? manager->GetDockSiteFrameWnd() : m_pParentWndForSerialize;
     if (!Create(_T(""), windowStyle, rect, parent)) {
         AfxThrowArchiveException(CArchiveException::none, NULL);

@@ -274,7 +274,7 @@ BOOL CRuzaMultiMiniFrameWnd::LoadState(LPCTSTR profile, UINT id) {
     return TRUE;
 }
 
-// ---- layout56: the record
+// The record
 void CRuzaMultiMiniFrameWnd::Serialize(CArchive& ar) {
     // Loading: the base record makes the window (and with it the group's
     // root); a group record that throws then leaves a window the reader
@@ -282,7 +282,6 @@ void CRuzaMultiMiniFrameWnd::Serialize(CArchive& ar) {
     CRuzaMiniFrameWnd::Serialize(ar);
     m_barContainerManager.Serialize(ar);
 }
-// ---- end layout56
 
 void CRuzaMultiMiniFrameWnd::StoreRecentDockSiteInfo(CRuzaBaseControlBar* bar) {
     auto* docking = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar);

@@ -239,7 +239,7 @@ BOOL CRuzaToolBarImages::HasDerivedImage(int kind) const {
     }
 }
 
-// ---- smart56: the derived copy of a kind
+// The derived copy of a kind
 HBITMAP CRuzaToolBarImages::GetDerivedBitmap(int kind) const {
     switch (kind) {
     case derivedLighter: return m_hbmLighter;
@@ -248,7 +248,6 @@ HBITMAP CRuzaToolBarImages::GetDerivedBitmap(int kind) const {
     default: return NULL;
     }
 }
-// ---- end smart56
 
 // ---------------------------------------------------------------- shared views
 

@@ -94,7 +94,7 @@ void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager) {
     CRect inner = manager.GetInnerDockRect();
     if (inner.IsRectEmpty() && manager.GetControlBars().IsEmpty())
         frame->GetClientRect(inner);
-    // ---- preview61: a running preview of the layer takes what the docked
+    // A running preview of the layer takes what the docked
     // bars leave (its toolbar among them); the dialog bar under the toolbar
     // is placed by the view
     if (auto* preview = DYNAMIC_DOWNCAST(CRuzaPrintPreviewView, frame->GetActiveView());
@@ -104,14 +104,12 @@ void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager) {
         frame->m_bInRecalcLayout = FALSE;
         return;
     }
-    // ---- end preview61
     // Bars of the platform and the view share what the docked bars leave.
     frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposDefault, NULL, inner);
-    // ---- mdi61: the MDI client area places its tab row and itself there
+    // The MDI client area places its tab row and itself there
     if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) mdi->AdjustClientArea();
     // A tabbed document's bar takes the child's view place.
     if (auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, frame)) child->AdjustClientArea();
-    // ---- end mdi61
     frame->m_bInRecalcLayout = FALSE;
 }
 
@@ -372,8 +370,7 @@ void CRuzaFrameImpl::AddTearOffBar(CWnd* bar) {
     if (bar != NULL && m_listTearOffToolbars.Find(bar) == NULL) m_listTearOffToolbars.AddTail(bar);
 }
 
-// ---- dock53: a cancelled tear-off
+// A cancelled tear-off
 void CRuzaFrameImpl::RemoveTearOffBar(CWnd* bar) {
     if (POSITION pos = m_listTearOffToolbars.Find(bar)) m_listTearOffToolbars.RemoveAt(pos);
 }
-// ---- end dock53

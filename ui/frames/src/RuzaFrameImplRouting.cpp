@@ -64,14 +64,13 @@ BOOL CRuzaFrameImpl::PreTranslateFrameMessage(MSG* pMsg, BOOL sdi) {
                     SendFullScreenCommand();
                     return TRUE;
                 }
-                // ---- layout56: Escape ends a smart-docking drag of the
+                // Escape ends a smart-docking drag of the
                 // frame's panes (the dragged window is told to cancel).
                 CRuzaSmartDockingManager* smart = m_pDockManager != NULL ? m_pDockManager->m_pSDManager : NULL;
                 if (smart != NULL && smart->IsCreated() && smart->IsStarted()) {
                     smart->CancelSmartDocking();
                     return TRUE;
                 }
-                // ---- end layout56
                 if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(::GetCapture()))) {
                     slider->SendMessage(WM_CANCELMODE);
                     return TRUE;

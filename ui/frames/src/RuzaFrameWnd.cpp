@@ -89,20 +89,17 @@ void CRuzaFrameWnd::OnDestroy() {
     CFrameWnd::OnDestroy();
 }
 
-// ---- preview61
 void CRuzaFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
     m_dockManager.SetPrintPreviewMode(bPreview, pState);
     CFrameWnd::OnSetPreviewMode(bPreview, pState);
 }
-// ---- end preview61
 
 void CRuzaFrameWnd::OnClose() {
-    // ---- preview61: closing a frame that shows a preview ends the preview
+    // Closing a frame that shows a preview ends the preview
     if (CView* view = GetActiveView(); view != NULL && view->IsKindOf(RUNTIME_CLASS(CPreviewView))) {
         view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
         return;
     }
-    // ---- end preview61
     // A close that destroys the frame may delete it: after the base only
     // the kept handle is looked at.
     const CRuzaWindowGuard guard(this);

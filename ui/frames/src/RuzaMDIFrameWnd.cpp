@@ -41,7 +41,7 @@ BEGIN_MESSAGE_MAP(CRuzaMDIFrameWnd, CMDIFrameWnd)
     ON_WM_SYSCOLORCHANGE()
     ON_WM_CONTEXTMENU()
     ON_WM_MENUCHAR()
-    ON_WM_CLOSE()  // dock53
+    ON_WM_CLOSE()
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
@@ -110,7 +110,7 @@ void CRuzaMDIFrameWnd::OnDestroy() {
     CMDIFrameWnd::OnDestroy();
 }
 
-// ---- mdi61: the client area and its MDI tabs
+// The client area and its MDI tabs
 BOOL CRuzaMDIFrameWnd::m_bDisableSetRedraw = TRUE;
 
 BOOL CRuzaMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) {
@@ -166,9 +166,7 @@ void CRuzaMDIFrameWnd::AdjustClientArea() {
     ScreenToClient(rect);
     m_wndClientArea.CalcWindowRect(rect, 0);
 }
-// ---- end mdi61
 
-// ---- preview61
 void CRuzaMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
     if (pState != NULL && bPreview != pState->bActive) {
         if (bPreview) {
@@ -183,11 +181,10 @@ void CRuzaMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
     }
     CMDIFrameWnd::OnSetPreviewMode(bPreview, pState);
 }
-// ---- end preview61
 
-// ---- dock53: the closing flag
+// The closing flag
 void CRuzaMDIFrameWnd::OnClose() {
-    // ---- preview61: closing a frame that shows a preview ends the preview
+    // Closing a frame that shows a preview ends the preview
     if (CWnd* child = m_pPrintPreviewChild) {
         m_pPrintPreviewChild = NULL;
         if (CRuzaWindowGuard::HasLiveWindow(child)) child->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
@@ -197,7 +194,6 @@ void CRuzaMDIFrameWnd::OnClose() {
         view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
         return;
     }
-    // ---- end preview61
     const CRuzaWindowGuard guard(this);
     m_bClosing = TRUE;
     m_Impl.OnCloseFrame();
@@ -206,7 +202,6 @@ void CRuzaMDIFrameWnd::OnClose() {
     // A close that was refused leaves the frame open.
     if (guard.IsAlive()) m_bClosing = FALSE;
 }
-// ---- end dock53
 
 void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
     if (m_bClosing) {

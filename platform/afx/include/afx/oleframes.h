@@ -8,7 +8,7 @@
 #include "afx/docview.h"
 #include "core/com.h"
 
-// ---- ole61: in-place activation in one process
+// In-place activation in one process
 // The container's window interfaces, declared as far as the frames use them.
 struct IOleWindow : public IUnknown {
     STDMETHOD(GetWindow)(HWND* phwnd) = 0;
@@ -62,13 +62,12 @@ public:
     virtual void OnRecalcLayout() {}
     CFrameWnd* m_pFrameWnd;
 };
-// ---- end ole61
 
 class COleIPFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(COleIPFrameWnd)
 public:
     COleIPFrameWnd() = default;
-    // ---- ole61: in-place activation in one process
+    // In-place activation in one process
     ~COleIPFrameWnd() override;
 
     // Asked once the container's frame is wrapped (m_pMainFrame): the frame
@@ -98,7 +97,6 @@ public:
 private:
     WNDPROC m_pfnContainerProc = nullptr;
     HWND m_hWndContainer = nullptr;
-    // ---- end ole61
 };
 
 class COleDocIPFrameWnd : public COleIPFrameWnd {
@@ -110,7 +108,7 @@ public:
 class COleCntrFrameWnd : public CFrameWnd {
     DECLARE_DYNAMIC(COleCntrFrameWnd)
 public:
-    // ---- ole61: the wrapper of a container's frame
+    // The wrapper of a container's frame
     // The in-place frame the wrapper serves (NULL: a frame of its own kind
     // only, as a test of kinds makes).
     explicit COleCntrFrameWnd(COleIPFrameWnd* pInPlaceFrame = nullptr) : m_pInPlaceFrame(pInPlaceFrame) {}
@@ -125,5 +123,4 @@ public:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     COleIPFrameWnd* m_pInPlaceFrame;
-    // ---- end ole61
 };
