@@ -585,7 +585,11 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     if (bar == NULL || (bar->GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0)
         return TRUE;
     CRuzaBaseControlBar* target = NULL;
-    int status = bar->CheckDockStateChange(m_nDockSensitivity, &target);
+    // With the markers up only a toolbar's dock bar under the cursor acts
+    // here; a pane finds no dock bar, so its look-up is skipped.
+    int status = smart && bar->IsKindOf(RUNTIME_CLASS(CRuzaDockingControlBar))
+                     ? 0
+                     : bar->CheckDockStateChange(m_nDockSensitivity, &target);
     if (target == bar)
         status = 0;
     // A target docks the bar only after the cursor rested near it for the
