@@ -131,7 +131,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     OnApplicationLook(theApp.m_nApplicationLook);
     if (!m_menuBar.Create(this))
         return -1;
-    if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+    // The frame is resizable: the bar carries the size grip.
+    if (!m_statusBar.CreateEx(this, SBARS_SIZEGRIP, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_statusBar.SetIndicators(kFrameIndicators, (int)(sizeof(kFrameIndicators) / sizeof(UINT))))
         return -1;
     // The key panes show the keys' state from the start, as every later

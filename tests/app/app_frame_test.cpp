@@ -172,6 +172,22 @@ COLORREF SharedImagePixel(int image, CPoint at) {
     return color;
 }
 
+TEST(WizardFrame, TheStatusBarShowsItsSizeGripOnlyWhileTheFrameIsRestored) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    auto* status = DYNAMIC_DOWNCAST(CRuzaStatusBar, frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->HasSizeGrip());
+    EXPECT_TRUE(status->GetSizeGripRect().IsRectEmpty());  // maximized
+    frame->ShowWindow(SW_RESTORE);
+    ASSERT_FALSE(frame->IsZoomed());
+    CRect grip = status->GetSizeGripRect(), client;
+    status->GetClientRect(client);
+    EXPECT_FALSE(grip.IsRectEmpty());
+    EXPECT_EQ(grip.right, client.right);
+    EXPECT_EQ(grip.bottom, client.bottom);
+}
+
 TEST(WizardFrame, MenuCommandsTakeTheirImagesFromTheHighColourStrip) {
     ASSERT_NE(StartWizard(), nullptr);
     CRuzaToolBarImages& strip = CRuzaToolBar::GetImages();

@@ -78,6 +78,10 @@ def palette(style):
         "menu_text": text if not dark_style else mix(base, BLACK, 0.6),
         "menu_text_hot": mix(text, BLACK, 0.3) if not dark_style else mix(base, BLACK, 0.75),
     }
+    # Ribbon buttons are drawn on panels and on the white menus (the
+    # application menu's commands, drop-down menus) in one text colour.
+    p["ribbon_text"] = p["menu_text"]
+    p["ribbon_text_hot"] = p["menu_text_hot"]
     if dark_style:
         # Bars of the dark style are dark with light text.
         p["light"] = mix(base, WHITE, 0.35)
@@ -484,7 +488,7 @@ def layout():
         ("BUTTON_PNL_T", R("RB_BTN_PALETTE_T", 14, 18, (2, 2, 2, 2), 4)),
         ("BUTTON_PNL_M", R("RB_BTN_PALETTE_M", 14, 18, (2, 2, 2, 2), 4)),
         ("BUTTON_PNL_B", R("RB_BTN_PALETTE_B", 14, 18, (2, 2, 2, 2), 4)),
-        ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")), ("TextDisabled", C("text_off")),
+        ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", C("text_off")),
     ]
     ribbon_edit = [
         ("Normal", C("lighter")), ("Highlighted", C("window")), ("Disabled", C("face")), ("Pressed", C("window")),
@@ -654,6 +658,10 @@ def layout_2010():
     back[:] = [("FULL", R("RB_PNL_BACK", 16, 40, (3, 3, 3, 3), 2))]
     buttons = _child(panel, "BUTTONS")
     buttons[:] = [(n, v) for n, v in buttons if n not in ("TextNormal", "TextHighlighted", "TextDisabled")]
+    # Here the ribbon buttons take the toolbar's text colours.
+    toolbar = _child(_child(sections, "BARS"), "TOOLBAR")
+    toolbar[:] = [(n, C("ribbon_text") if n == "TextNormal" else C("ribbon_text_hot") if n == "TextHighlighted" else v)
+                  for n, v in toolbar]
     buttons += [("BUTTON_MINIMIZE_ICON", I("RB_BTN_MINIMIZE_ICON", 10, 10, 2, False, "arrow")),
                 ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2)))]
     context_category = _child(_child(ribbon, "CONTEXT"), "CATEGORY")

@@ -249,6 +249,7 @@ protected:
     afx_msg void OnShowWindow(BOOL show, UINT status);
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
+    afx_msg void OnSysColorChange();
     afx_msg int OnMouseActivate(CWnd* topParent, UINT hit, UINT message);
     afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
     afx_msg LRESULT OnExitSizeMove(WPARAM, LPARAM);

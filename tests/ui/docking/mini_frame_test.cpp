@@ -16,6 +16,7 @@
 #include "controls/commctrl.h"
 #include "core/file.h"
 #include "user/input.h"
+#include "user/sysparams.h"
 #include "user/timers.h"
 
 #include <gtest/gtest.h>
@@ -620,4 +621,39 @@ TEST_F(MiniFrame, FloatingToolbarsDraggedIntoEachDockBarAndCtrlNeverDocks) {
         EXPECT_FALSE(::IsWindow(floating)) << edge << ": the emptied frame goes";
         EXPECT_EQ(NULL, ::GetCapture());
     }
+}
+
+// ---------------------------------------------------------------- system colours
+
+namespace {
+// Counts the colour-scheme changes it hears of.
+class CMfColourBar : public CMfBar {
+public:
+    int heard = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SYSCOLORCHANGE) ++heard;
+        return CMfBar::WindowProc(message, wParam, lParam);
+    }
+};
+}  // namespace
+
+TEST_F(MiniFrame, FloatingBarsHearOfANewColourSchemeOnce) {
+    auto* floating = Keep(new CMfColourBar);
+    auto* docked = Keep(new CMfColourBar);
+    for (auto* bar : {floating, docked}) {
+        ASSERT_TRUE(bar->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame,
+                                0xEB00 + (UINT)bars.size(), RUZA_BAR_CAN_FLOAT));
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(bar, 0xE81B);
+    }
+    ASSERT_TRUE(floating->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
+    dockingtest::Pump();
+    ASSERT_NE(floating->GetParentMiniFrame(), nullptr);
+
+    const INT index = COLOR_BTNFACE;
+    const COLORREF same = ::GetSysColor(COLOR_BTNFACE);
+    ASSERT_TRUE(TavSetSysColors(1, &index, &same));
+    dockingtest::Pump();
+    EXPECT_EQ(floating->heard, 1);
+    EXPECT_EQ(docked->heard, 1);
 }

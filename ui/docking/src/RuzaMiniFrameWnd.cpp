@@ -61,6 +61,7 @@ BEGIN_MESSAGE_MAP(CRuzaMiniFrameWnd, CWnd)
     ON_WM_SHOWWINDOW()
     ON_WM_SETFOCUS()
     ON_WM_SETTINGCHANGE()
+    ON_WM_SYSCOLORCHANGE()
     ON_WM_MOUSEACTIVATE()
     ON_WM_CONTEXTMENU()
     ON_MESSAGE(WM_EXITSIZEMOVE, &CRuzaMiniFrameWnd::OnExitSizeMove)
@@ -615,6 +616,13 @@ void CRuzaMiniFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
 BOOL CRuzaMiniFrameWnd::OnEraseBkgnd(CDC*) {
     // The hosted bar paints the whole client area.
     return TRUE;
+}
+
+// A floating frame is a top-level window: the bars it holds hear of a new
+// colour scheme only through it.
+void CRuzaMiniFrameWnd::OnSysColorChange() {
+    CWnd::OnSysColorChange();
+    if ((GetStyle() & WS_CHILD) == 0) SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE, TRUE);
 }
 
 void CRuzaMiniFrameWnd::OnSettingChange(UINT flags, LPCTSTR section) {

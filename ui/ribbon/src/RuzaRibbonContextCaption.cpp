@@ -1,3 +1,25 @@
 #include "ui/ribbon/RuzaRibbonContextCaption.h"
 
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+
 IMPLEMENT_DYNAMIC(CRuzaRibbonContextCaption, CRuzaRibbonButton)
+
+void CRuzaRibbonContextCaption::OnDraw(CDC* pDC) {
+    if (pDC == NULL || m_rect.IsRectEmpty()) return;
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    COLORREF clrText = look->OnDrawRibbonContextCategoryCaption(pDC, this);
+    if (clrText == (COLORREF)-1) clrText = GetGlobalData().colorBarText;
+    const CRuzaRibbonBar* bar = GetParentRibbonBar();
+    const BOOL onGlass = bar != NULL && bar->IsOnGlass();
+    const BOOL lightText = GetRValue(clrText) * 299 + GetGValue(clrText) * 587 + GetBValue(clrText) * 114 > 128000;
+    CString text = m_strText;
+    CRect rectText = m_rect;
+    rectText.DeflateRect(2, 0);
+    const COLORREF clrOld = pDC->SetTextColor(clrText);
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    look->OnDrawRibbonContextCategoryText(pDC, this, text, rectText, onGlass, lightText);
+    pDC->SetBkMode(nOldMode);
+    pDC->SetTextColor(clrOld);
+}

@@ -6,6 +6,7 @@
 // style not drawable and keeping the caller's DC.
 #include "LookDraw.h"
 #include "VisualManagerHarness.h"
+#include "ui/foundation/RuzaDrawManager.h"
 
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/panes/RuzaCaptionBar.h"
