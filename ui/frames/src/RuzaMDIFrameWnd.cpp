@@ -262,14 +262,16 @@ void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
     Default();
     if (CRuzaShadowManager* shadow = m_Impl.GetShadow()) shadow->UpdatePosition();
-    // ---- ribbon: the bar shows a maximized child's caption buttons
+    // The menu bar and the ribbon bar show a maximized child's system menu
+    // and caption buttons.
+    BOOL maximized = FALSE;
+    CMDIChildWnd* child = MDIGetActive(&maximized);
+    if (CRuzaMenuBar* menuBar = m_Impl.GetMenuBar())
+        menuBar->SetMaximizeMode(maximized, maximized ? child : NULL);
     if (CRuzaRibbonBar* ribbon = m_Impl.m_pRibbonBar) {
-        BOOL maximized = FALSE;
-        CMDIChildWnd* child = MDIGetActive(&maximized);
         ribbon->SetMaximizeMode(maximized, maximized ? child : NULL);
         if (maximized) ribbon->UpdateCaptionButtonsMDIChild(child);
     }
-    // ---- end ribbon
 }
 
 void CRuzaMDIFrameWnd::OnNcPaint() {
