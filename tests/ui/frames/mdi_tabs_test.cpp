@@ -12,8 +12,10 @@
 #include "ui/frames/RuzaMDITabOptions.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaToolbarSystemMenuButton.h"
 #include "user/menu.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -349,6 +351,20 @@ TEST_F(MDITabs, AChildWithoutItsSystemMenuCoversTheClientAndReturnsWithIt) {
     EXPECT_NE(Client().GetExStyle() & WS_EX_CLIENTEDGE, 0u);
 }
 
+// An MDI frame of the layer with its menu docked as a menu bar.
+CRuzaMDIFrameWnd* MDITabsFrameWithMenuBar(HMENU frameMenu, CRuzaMenuBar& bar) {
+    auto* frame = new CRuzaMDIFrameWnd;
+    frame->m_hMenuDefault = frameMenu;
+    if (!frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450))) return nullptr;
+    ::SetMenu(frame->GetSafeHwnd(), frameMenu);
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    if (!bar.Create(frame)) return nullptr;
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&bar);
+    ctltest::Pump();
+    return frame;
+}
+
 // A frame with a menu bar: the active child's menu goes to the bar and the
 // window shows no menu of its own; the last child gone, the default again.
 TEST(MDITabsMenuBar, AChildsMenuGoesToTheMenuBarNotTheWindow) {
@@ -364,16 +380,9 @@ TEST(MDITabsMenuBar, AChildsMenuGoesToTheMenuBarNotTheWindow) {
     };
     HMENU frameMenu = makeMenu({_T("&File"), _T("&Window")});
     HMENU childMenu = makeMenu({_T("&File"), _T("&Edit"), _T("&View"), _T("&Window")});
-    auto* frame = new CRuzaMDIFrameWnd;
-    frame->m_hMenuDefault = frameMenu;
-    ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450)));
-    ::SetMenu(frame->GetSafeHwnd(), frameMenu);
-    frame->EnableDocking(CBRS_ALIGN_ANY);
     CRuzaMenuBar bar;
-    ASSERT_TRUE(bar.Create(frame));
-    bar.EnableDocking(CBRS_ALIGN_ANY);
-    frame->DockControlBar(&bar);
-    ctltest::Pump();
+    CRuzaMDIFrameWnd* frame = MDITabsFrameWithMenuBar(frameMenu, bar);
+    ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->m_Impl.GetMenuBar(), &bar);
     ASSERT_EQ(::GetMenu(frame->GetSafeHwnd()), (HMENU)NULL);
 
@@ -421,3 +430,53 @@ TEST(MDITabsPlainFrame, AClientAreaUnderAnotherFrameCountsItAsNotClosing) {
 }
 
 }  // namespace
+
+// The menu bar carries the maximized child's system menu and caption
+// buttons, however the child came to be maximized or restored.
+TEST(MDIMenuBarMaximize, AChildMaximizedOrRestoredByAnyPathBringsOrTakesItsButtons) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    HMENU frameMenu = ::CreateMenu();
+    ::AppendMenu(frameMenu, MF_POPUP, (UINT_PTR)::CreatePopupMenu(), _T("&File"));
+    CRuzaMenuBar bar;
+    CRuzaMDIFrameWnd* frame = MDITabsFrameWithMenuBar(frameMenu, bar);
+    ASSERT_NE(frame, nullptr);
+    auto* child = new CRuzaMDIChildWnd;
+    ASSERT_TRUE(child->Create(NULL, _T("doc"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 310, 210),
+                              frame));
+    ctltest::Pump();
+    auto carriesChild = [&bar] {
+        return bar.IsMaximizeMode() && bar.GetCount() > 0 &&
+               bar.GetButton(0)->IsKindOf(RUNTIME_CLASS(CRuzaToolbarSystemMenuButton));
+    };
+    ASSERT_FALSE(carriesChild());
+    struct Path {
+        const char* what;
+        std::function<void()> maximize, restore;
+    } paths[] = {
+        {"system commands", [&] { child->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE); },
+         [&] { child->SendMessage(WM_SYSCOMMAND, SC_RESTORE); }},
+        {"the frame's MDI calls", [&] { frame->MDIMaximize(child); }, [&] { frame->MDIRestore(child); }},
+        {"shown maximized and restored", [&] { child->ShowWindow(SW_SHOWMAXIMIZED); },
+         [&] { child->ShowWindow(SW_RESTORE); }},
+    };
+    for (const Path& path : paths) {
+        for (int round = 0; round < 2; ++round) {
+            path.maximize();
+            ctltest::Pump();
+            ASSERT_TRUE(child->IsZoomed()) << path.what;
+            EXPECT_TRUE(carriesChild()) << path.what << ", round " << round;
+            path.restore();
+            ctltest::Pump();
+            ASSERT_FALSE(child->IsZoomed()) << path.what;
+            EXPECT_FALSE(bar.IsMaximizeMode()) << path.what << ", round " << round;
+        }
+    }
+    // Closing the maximized child takes its buttons away.
+    frame->MDIMaximize(child);
+    ctltest::Pump();
+    child->SendMessage(WM_CLOSE);
+    ctltest::Pump();
+    EXPECT_FALSE(bar.IsMaximizeMode());
+    frame->DestroyWindow();
+    ctltest::Pump();
+}
