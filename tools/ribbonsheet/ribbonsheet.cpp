@@ -955,14 +955,16 @@ public:
             category->m_nContextColor = contextColor;
             MakeStrip(category->GetSmallImages(), 16, 6);
             MakeStrip(category->GetLargeImages(), 32, 6);
-            // Four panels: the narrow frame collapses some of them.
+            // Four panels of a large and four small buttons: even with the
+            // small buttons' texts dropped they do not fit the narrow frame,
+            // which then collapses them from the right.
             const LPCTSTR panels[] = {L"Picture", L"Size", L"Position", L"Effects"};
+            const LPCTSTR smalls[] = {L"Rotate", L"Flip", L"Align", L"Group"};
             for (int p = 0; p < 4; ++p) {
                 auto* panel = new CRuzaRibbonPanel(panels[p]);
                 const UINT id = 2700 + 40 * c + 10 * p;
                 panel->Add(new CRuzaRibbonButton(id, L"Crop", p % 6, p % 6));
-                panel->Add(new CRuzaRibbonButton(id + 1, L"Rotate", 1, -1));
-                panel->Add(new CRuzaRibbonButton(id + 2, L"Flip", 2, -1));
+                for (int e = 0; e < 4; ++e) panel->Add(new CRuzaRibbonButton(id + 1 + e, smalls[e], 1 + e, -1));
                 category->AddPanel(panel);
             }
             m_bar->AddCategory(category);
