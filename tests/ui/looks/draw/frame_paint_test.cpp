@@ -68,9 +68,11 @@ protected:
     }
 };
 
-// A pixel of a window in window coordinates.
+// A pixel of a window in window coordinates, counted from the window's
+// left edge on screen whatever the window's layout.
 COLORREF FrameDrawPixel(CWnd* wnd, int x, int y) {
     CWindowDC dc(wnd);
+    dc.SetLayout(0);
     return dc.GetPixel(x, y);
 }
 
@@ -82,6 +84,7 @@ struct FrameDrawSpan {
 };
 FrameDrawSpan FrameDrawFind(CWnd* wnd, const CRect& area, COLORREF clr) {
     CWindowDC dc(wnd);
+    dc.SetLayout(0);
     FrameDrawSpan span;
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
@@ -133,9 +136,9 @@ protected:
         LookDrawTest::TearDown();
     }
     CFrameDrawProbe* Open(DWORD style = WS_OVERLAPPEDWINDOW, CRect rect = CRect(100, 100, 500, 400),
-                          LPCTSTR text = _T("frame")) {
+                          LPCTSTR text = _T("frame"), DWORD exStyle = 0) {
         auto* frame = new CFrameDrawProbe;  // deletes itself with its window
-        EXPECT_TRUE(frame->Create(NULL, text, style | WS_VISIBLE, rect));
+        EXPECT_TRUE(frame->Create(NULL, text, style | WS_VISIBLE, rect, NULL, NULL, exStyle));
         windows.push_back(frame->GetSafeHwnd());
         return frame;
     }
@@ -676,6 +679,79 @@ TEST_F(FrameDrawButtonTest, FrameCaptionButtonsThroughNcPaint) {
     Repaint(frame);
     EXPECT_EQ(FrameDrawPixel(frame, rect.CenterPoint().x, rect.CenterPoint().y), kRowPressed);
     close->m_bPushed = close->m_bHighlighted = FALSE;
+}
+
+// A frame probed on screen in both directions. Right to left the look's
+// drawing lands mirrored: the caption buttons at the left with the close
+// button outermost, the icon and the text at the right, the status bar's
+// extended area at the left; the hit test finds a button where it shows.
+TEST_F(FrameDrawButtonTest, FrameProbedOnScreenInBothDirections) {
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        CFrameDrawProbe* frame =
+            Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400), _T("frame"), rtl ? WS_EX_LAYOUTRTL : 0);
+        frame->ModifyStyle(0, FWS_ADDTOTITLE);
+        frame->SetTitle(_T("Appl"));
+        frame->SetWindowText(_T("Appl - Document"));
+        CRuzaStatusBar* bar = statusBars.emplace_back(std::make_unique<CRuzaStatusBar>()).get();
+        ASSERT_TRUE(bar->Create(frame));
+        bar->SetExtendedAreaWidth(100);
+        frame->RecalcLayout();
+        CRect window;
+        frame->GetWindowRect(window);
+        const int w = window.Width();
+        // A window column as it shows on screen.
+        auto screenX = [&](int x) { return rtl ? w - 1 - x : x; };
+
+        const CObList& buttons = frame->m_Impl.GetCaptionButtons();
+        ASSERT_EQ(buttons.GetCount(), 3);
+        auto* close = static_cast<CRuzaCaptionButton*>(buttons.GetHead());
+        close->m_bHighlighted = TRUE;
+        Repaint(frame);
+        const CRect rect = close->GetRect();
+        const CSize border = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)frame->GetStyle());
+        const CRect captionRow(border.cx, border.cy, w - border.cx, border.cy + ::GetSystemMetrics(SM_CYCAPTION));
+        const FrameDrawSpan hot = FrameDrawFind(frame, captionRow, kBackHot[0]);
+        ASSERT_TRUE(hot.Found());
+        if (rtl) {
+            EXPECT_LT(hot.last, w / 4);
+        } else {
+            EXPECT_GT(hot.first, w * 3 / 4);
+        }
+        EXPECT_EQ(FrameDrawPixel(frame, screenX(rect.CenterPoint().x), rect.CenterPoint().y), kRowHot);
+        const CPoint onScreen(window.left + screenX(rect.CenterPoint().x), window.top + rect.CenterPoint().y);
+        EXPECT_EQ(frame->m_Impl.OnNcHitTest(onScreen), close->GetHit());
+        EXPECT_EQ(frame->m_Impl.OnNcHitTest(CPoint(window.left + w / 2, onScreen.y)), (UINT)HTCAPTION);
+        close->m_bHighlighted = FALSE;
+
+        // The text on the icon's side, the title left of the document in
+        // both directions (Latin text keeps its order right to left).
+        const FrameDrawSpan title = FrameDrawFind(frame, captionRow, kFrameDrawTitle);
+        const FrameDrawSpan document = FrameDrawFind(frame, captionRow, kFrameDrawDocument);
+        ASSERT_TRUE(title.Found());
+        ASSERT_TRUE(document.Found());
+        EXPECT_LT(title.last, document.first);
+        if (rtl) {
+            EXPECT_GT(title.first, hot.last);
+            EXPECT_GT(document.last, w * 3 / 4);
+        } else {
+            EXPECT_LT(document.last, hot.first);
+            EXPECT_LT(title.first, w / 4);
+        }
+
+        // Borders on both sides; the status bar in the bottom border, its
+        // extended area on the side where the bar shows it.
+        EXPECT_EQ(FrameDrawPixel(frame, 0, window.Height() / 2), kFrameDrawBorderActive);
+        EXPECT_EQ(FrameDrawPixel(frame, w - 1, window.Height() / 2), kFrameDrawBorderActive);
+        const int bottom = window.Height() - 1;
+        EXPECT_EQ(FrameDrawPixel(frame, screenX(w / 4), bottom), kFrameDrawStatusActive);
+        EXPECT_EQ(FrameDrawPixel(frame, screenX(w - 20), bottom), kFrameDrawStatusExt);
+        CRect extended;
+        ASSERT_TRUE(bar->GetExtendedArea(extended));
+        bar->ClientToScreen(extended);
+        EXPECT_TRUE(extended.PtInRect(CPoint(window.left + screenX(w - 20), extended.CenterPoint().y)));
+        frame->DestroyWindow();
+    }
 }
 
 // ---------------------------------------------------------------- borders and the status bar

@@ -75,6 +75,7 @@ protected:
     }
     void TearDown() override {
         GetGlobalData().isRTL = 0;
+        CRuzaToolBarImages::SetRightToLeft(FALSE);
         LookDrawTest::TearDown();
     }
     DrawCanvas canvas;
@@ -231,11 +232,9 @@ TEST_F(MenusDrawTest, MenuCheckRowsAndTheirLimits) {
     EXPECT_EQ(canvas.At(20, 20), kDrawSentinel);
 }
 
-// In right-to-left layout the check is drawn mirrored and the strip is
-// left as it was.
-TEST_F(MenusDrawTest, MenuCheckMirroredInRightToLeft) {
-    // Left half one colour, right half another, opaque.
-    CRuzaToolBarImages& strip = Member<CRuzaToolBarImages>(look, "MENU/ItemCheck");
+// The check strip as one 8 x 8 picture, its left half blue and its right
+// half green, opaque.
+void MenusDrawTwoColourCheck(CRuzaToolBarImages& strip) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = 8;
@@ -252,6 +251,12 @@ TEST_F(MenusDrawTest, MenuCheckMirroredInRightToLeft) {
     strip.SetImageSize(CSize(8, 8));
     ASSERT_GE(strip.AddImage(bitmap, TRUE), 0);
     ::DeleteObject(bitmap);
+}
+
+// In right-to-left layout the check is drawn mirrored and the strip is
+// left as it was.
+TEST_F(MenusDrawTest, MenuCheckMirroredInRightToLeft) {
+    MenusDrawTwoColourCheck(Member<CRuzaToolBarImages>(look, "MENU/ItemCheck"));
 
     CRuzaToolbarMenuButton button;
     look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
@@ -265,6 +270,55 @@ TEST_F(MenusDrawTest, MenuCheckMirroredInRightToLeft) {
     canvas.Clear();
     look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
     EXPECT_EQ(canvas.At(17, 20), leftToRight) << "the strip is back as it was";
+}
+
+// A checked item of a real popup menu opened from a host in either
+// direction, read on screen: left to right the check shows as drawn in the
+// image column at the left; right to left, with the strip made in the
+// images' right-to-left mode as all images of such a program are (mirrored
+// for mirrored DCs to show them as drawn), the check shows mirrored in the
+// column at the right.
+TEST_F(MenusDrawTest, PopupMenuCheckOnScreenInBothDirections) {
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        CRuzaToolBarImages::SetRightToLeft(rtl);
+        MenusDrawTwoColourCheck(Member<CRuzaToolBarImages>(look, "MENU/ItemCheck"));
+        GetGlobalData().isRTL = rtl ? WS_EX_LAYOUTRTL : 0;
+        CWnd host;
+        ASSERT_TRUE(host.CreateEx(rtl ? WS_EX_LAYOUTRTL : 0, AfxRegisterWndClass(0), _T("host"),
+                                  WS_POPUP | WS_VISIBLE, 300, 300, 200, 200, NULL, NULL));
+        HMENU items = ::CreatePopupMenu();
+        ::AppendMenu(items, MF_STRING | MF_CHECKED, 0x8001, L"Checked item");
+        auto* popup = new CRuzaPopupMenu;  // deletes itself with its window
+        ASSERT_TRUE(popup->Create(&host, 320, 320, items, FALSE, TRUE));
+        EXPECT_EQ((popup->GetExStyle() & WS_EX_LAYOUTRTL) != 0, rtl);
+        CRuzaPopupMenuBar* bar = popup->GetMenuBar();
+        bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        CRect client;
+        bar->GetClientRect(client);
+        CClientDC dc(bar);
+        dc.SetLayout(0);  // screen columns
+        int blueFirst = INT_MAX, greenFirst = INT_MAX, blueCount = 0, greenCount = 0;
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x) {
+                const COLORREF pixel = dc.GetPixel(x, y);
+                if (pixel == RGB(0, 0, 200)) blueFirst = std::min(blueFirst, x), ++blueCount;
+                if (pixel == RGB(0, 200, 0)) greenFirst = std::min(greenFirst, x), ++greenCount;
+            }
+        ASSERT_GT(blueCount, 0);
+        ASSERT_GT(greenCount, 0);
+        if (rtl) {
+            EXPECT_LT(greenFirst, blueFirst);
+            EXPECT_GT(blueFirst, client.Width() / 2);
+        } else {
+            EXPECT_LT(blueFirst, greenFirst);
+            EXPECT_LT(greenFirst, client.Width() / 2);
+        }
+        popup->DestroyWindow();
+        ::DestroyMenu(items);
+        host.DestroyWindow();
+        CRuzaToolBarImages::SetRightToLeft(FALSE);
+    }
 }
 
 // ---------------------------------------------------------------- scroll, show all, system buttons
