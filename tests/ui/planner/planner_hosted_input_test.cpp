@@ -17,6 +17,7 @@
 #include "ui/planner/RuzaPlannerManagerView.h"
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
+#include "ui/planner/RuzaPlannerViewMonth.h"
 #include "ui/planner/RuzaPlannerViewMulti.h"
 #include "user/input.h"
 #include "user/timers.h"
@@ -73,8 +74,20 @@ namespace {
 class PlannerInputHostView : public CRuzaPlannerManagerView {
 public:
     int resourceChanges = 0;
+    // The icon and week-item clicks told (0 up, 1 down, 2 week item) and
+    // the answer given to them.
+    std::vector<int> clicks;
+    BOOL clickReply = FALSE;
     PlannerInputHostView() { m_pCtrlClass = RUNTIME_CLASS(PlannerInputRecordingCtrl); }
     void OnResourceIDChanged() override { ++resourceChanges; }
+    BOOL OnIconUpDownClick(BOOL bUp) override {
+        clicks.push_back(bUp ? 0 : 1);
+        return clickReply;
+    }
+    BOOL OnWeekCaptionClick() override {
+        clicks.push_back(2);
+        return clickReply;
+    }
     void PostNcDestroy() override {}  // the test owns the object
 };
 
@@ -472,4 +485,74 @@ TEST_F(PlannerHostedInputFixture, TheEditTimerStartsEditingAfterAClickButNotAfte
     ctrl->GetStorage()->QueryAll(all);
     ASSERT_EQ(1, all.GetSize());
     EXPECT_EQ(CString(_T("Plan")), all[0]->GetDescription());
+}
+
+// The corner icon of a day too full for its cell, in the week and month
+// views, found where the view laid it out: the view is told (a down icon)
+// and, unless it answers non-zero, the day view of that day opens.
+TEST_F(PlannerHostedInputFixture, TheIconOfAFullDayOpensItsDayUnlessTheViewAnswers) {
+    struct Case {
+        const char* name;
+        int type;
+        BOOL reply;
+    } cases[] = {
+        {"week, 0", CRuzaPlannerManagerCtrl::TypeWeek, FALSE},
+        {"week, 1", CRuzaPlannerManagerCtrl::TypeWeek, TRUE},
+        {"month, 0", CRuzaPlannerManagerCtrl::TypeMonth, FALSE},
+        {"month, 1", CRuzaPlannerManagerCtrl::TypeMonth, TRUE},
+    };
+    const COleDateTime friday = kMonday + COleDateTimeSpan(4, 0, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        view.clicks.clear();
+        Show(c.type);
+        for (int i = 0; i < 24; ++i)
+            Add(friday + COleDateTimeSpan(0, 0, 30 * i, 0), friday + COleDateTimeSpan(0, 0, 30 * i + 20, 0));
+        ctrl->QueryAppointments();
+        ctrl->AdjustLayout(TRUE);
+        PlannerAppPump();
+        CRuzaPlannerView* shown = ctrl->GetCurrentView();
+        ASSERT_EQ(1, shown->GetDownRects().GetSize()) << "Friday's alone overflows";
+        const CRect icon = shown->GetDownRects()[0];
+        ASSERT_TRUE(OleDateTimeEquals(friday, RuzaPlannerDateOnly(shown->GetDateFromPoint(icon.CenterPoint()))));
+        view.clickReply = c.reply;
+        Click(icon.CenterPoint());
+        EXPECT_EQ(std::vector<int>{1}, view.clicks);
+        if (c.reply) {
+            EXPECT_EQ(c.type, ctrl->GetType());
+        } else {
+            EXPECT_EQ(CRuzaPlannerManagerCtrl::TypeDay, ctrl->GetType());
+            EXPECT_TRUE(OleDateTimeEquals(friday, RuzaPlannerDateOnly(ctrl->GetDate())));
+        }
+    }
+}
+
+// A week item of the month view, found in the view's week bar: the view is
+// told and, unless it answers non-zero, that week is shown.
+TEST_F(PlannerHostedInputFixture, AWeekItemOfTheMonthViewShowsItsWeekUnlessTheViewAnswers) {
+    for (BOOL reply : {TRUE, FALSE}) {
+        SCOPED_TRACE(reply);
+        TearDown();
+        SetUp();
+        view.clicks.clear();
+        ctrl->SetDrawFlags(ctrl->GetDrawFlags() | CRuzaPlannerViewMonth::DrawWeekBar, FALSE);
+        Show(CRuzaPlannerManagerCtrl::TypeMonth);
+        auto* month = DYNAMIC_DOWNCAST(CRuzaPlannerViewMonth, ctrl->GetCurrentView());
+        ASSERT_NE(nullptr, month);
+        ASSERT_GT(month->GetWeekBarRects().GetSize(), 2);
+        const COleDateTime first = ctrl->GetDateStart();
+        view.clickReply = reply;
+        Click(month->GetWeekBarRects()[2].CenterPoint());
+        EXPECT_EQ(std::vector<int>{2}, view.clicks);
+        if (reply) {
+            EXPECT_EQ(CRuzaPlannerManagerCtrl::TypeMonth, ctrl->GetType());
+            EXPECT_TRUE(OleDateTimeEquals(first, ctrl->GetDateStart()));
+        } else {
+            EXPECT_NE(CRuzaPlannerManagerCtrl::TypeMonth, ctrl->GetType());
+            EXPECT_TRUE(OleDateTimeEquals(first + COleDateTimeSpan(14, 0, 0, 0), ctrl->GetDateStart()));
+            EXPECT_EQ(7, ctrl->GetViewDuration());
+        }
+    }
 }
