@@ -19,6 +19,7 @@
 #include "ui/planner/RuzaPlannerViewDay.h"
 #include "ui/planner/RuzaPlannerViewMonth.h"
 #include "ui/planner/RuzaPlannerViewMulti.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "user/input.h"
 #include "user/timers.h"
 
@@ -78,8 +79,10 @@ public:
     // the answer given to them.
     std::vector<int> clicks;
     BOOL clickReply = FALSE;
+    int dateChanges = 0;
     PlannerInputHostView() { m_pCtrlClass = RUNTIME_CLASS(PlannerInputRecordingCtrl); }
     void OnResourceIDChanged() override { ++resourceChanges; }
+    void OnDateChanged() override { ++dateChanges; }
     BOOL OnIconUpDownClick(BOOL bUp) override {
         clicks.push_back(bUp ? 0 : 1);
         return clickReply;
@@ -553,6 +556,65 @@ TEST_F(PlannerHostedInputFixture, AWeekItemOfTheMonthViewShowsItsWeekUnlessTheVi
             EXPECT_NE(CRuzaPlannerManagerCtrl::TypeMonth, ctrl->GetType());
             EXPECT_TRUE(OleDateTimeEquals(first + COleDateTimeSpan(14, 0, 0, 0), ctrl->GetDateStart()));
             EXPECT_EQ(7, ctrl->GetViewDuration());
+        }
+    }
+}
+
+// A notch of the wheel over the focused control: the day view scrolls a
+// row, the week and month views move their dates and tell the view; not
+// while a popup menu of the layer is open.
+TEST_F(PlannerHostedInputFixture, TheWheelScrollsOrMovesTheDatesButNotUnderAnOpenMenu) {
+    struct Case {
+        const char* name;
+        int type;
+        bool menu;
+    } cases[] = {
+        {"day", CRuzaPlannerManagerCtrl::TypeDay, false},
+        {"week", CRuzaPlannerManagerCtrl::TypeWeek, false},
+        {"month", CRuzaPlannerManagerCtrl::TypeMonth, false},
+        {"day, menu open", CRuzaPlannerManagerCtrl::TypeDay, true},
+        {"week, menu open", CRuzaPlannerManagerCtrl::TypeWeek, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Show(c.type);
+        const CRect apps = ctrl->GetCurrentView()->GetAppsRect();
+        Click(apps.CenterPoint());
+        ASSERT_EQ(ctrl->GetSafeHwnd(), ::GetFocus());
+        view.dateChanges = 0;
+        const bool day = c.type == CRuzaPlannerManagerCtrl::TypeDay;
+        const int row = day ? Day()->GetFirstVisibleRow() : 0;
+        const COleDateTime start = ctrl->GetDateStart();
+        CRuzaPopupMenu* menu = NULL;
+        const CRuzaPopupMenu::ANIMATION_TYPE animation = CRuzaPopupMenu::m_AnimationType;
+        if (c.menu) {
+            CRuzaPopupMenu::m_AnimationType = CRuzaPopupMenu::NO_ANIMATION;
+            menu = new CRuzaPopupMenu;  // deletes itself with its window
+            HMENU items = ::CreatePopupMenu();
+            ::AppendMenu(items, MF_STRING, 0x8201, _T("&First"));
+            ASSERT_TRUE(menu->Create(&frame, 1200, 20, items, FALSE, FALSE));
+            ::DestroyMenu(items);
+            // Without a menu frame nothing marks it active: the test does.
+            CRuzaPopupMenu::m_pActivePopupMenu = menu;
+        }
+        const CPoint at = Screen(apps.CenterPoint());
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_WHEEL, at.x, at.y, (DWORD)-WHEEL_DELTA);
+        PlannerAppPump();
+        if (menu != NULL) {
+            menu->DestroyWindow();
+            CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+            CRuzaPopupMenu::m_AnimationType = animation;
+        }
+        const bool moves = !c.menu;
+        if (day) {
+            EXPECT_EQ(row + (moves ? 1 : 0), Day()->GetFirstVisibleRow());
+            EXPECT_TRUE(OleDateTimeEquals(start, ctrl->GetDateStart()));
+            EXPECT_EQ(0, view.dateChanges);
+        } else {
+            EXPECT_EQ(moves, start < ctrl->GetDateStart());
+            EXPECT_EQ(moves ? 1 : 0, view.dateChanges);
         }
     }
 }
