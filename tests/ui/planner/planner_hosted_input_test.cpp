@@ -618,3 +618,42 @@ TEST_F(PlannerHostedInputFixture, TheWheelScrollsOrMovesTheDatesButNotUnderAnOpe
         }
     }
 }
+
+// Clicks on the control's own scroll bar: its arrows move the day view a
+// row, the week view a step of dates (the view told), its track a page.
+TEST_F(PlannerHostedInputFixture, ClicksOnTheScrollBarScrollTheDayViewAndMoveTheWeekView) {
+    Show(CRuzaPlannerManagerCtrl::TypeDay);
+    view.dateChanges = 0;
+    CScrollBar* bar = ctrl->GetScrollBarCtrl(SB_VERT);
+    ASSERT_NE(nullptr, bar);
+    ASSERT_TRUE(bar->IsWindowVisible());
+    CRect rect;
+    bar->GetWindowRect(rect);
+    const int arrow = ::GetSystemMetrics(SM_CYVSCROLL);
+    const CPoint down(rect.CenterPoint().x, rect.bottom - arrow / 2 - 1), up(rect.CenterPoint().x, rect.top + arrow / 2);
+    auto press = [&](const CPoint& screen) {
+        ::TavAdvanceClock(1000);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, screen.x, screen.y);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, screen.x, screen.y);
+        PlannerAppPump();
+    };
+    const int row = Day()->GetFirstVisibleRow();
+    press(down);
+    EXPECT_EQ(row + 1, Day()->GetFirstVisibleRow());
+    press(up);
+    EXPECT_EQ(row, Day()->GetFirstVisibleRow());
+    // Below the thumb: more than a row.
+    press(CPoint(rect.CenterPoint().x, rect.bottom - arrow - 3));
+    EXPECT_GT(Day()->GetFirstVisibleRow(), row + 1);
+    EXPECT_EQ(0, view.dateChanges);
+
+    Show(CRuzaPlannerManagerCtrl::TypeWeek);
+    view.dateChanges = 0;
+    bar = ctrl->GetScrollBarCtrl(SB_VERT);
+    ASSERT_TRUE(bar->IsWindowVisible());
+    bar->GetWindowRect(rect);
+    const COleDateTime start = ctrl->GetDateStart();
+    press(CPoint(rect.CenterPoint().x, rect.bottom - arrow / 2 - 1));
+    EXPECT_LT(start, ctrl->GetDateStart());
+    EXPECT_EQ(1, view.dateChanges);
+}
