@@ -657,3 +657,75 @@ TEST_F(PlannerHostedInputFixture, ClicksOnTheScrollBarScrollTheDayViewAndMoveThe
     EXPECT_LT(start, ctrl->GetDateStart());
     EXPECT_EQ(1, view.dateChanges);
 }
+
+// An appointment's end dragged by the mouse (the move queued before the
+// press is handled): released, it keeps the new end. Escape ends the
+// capture and puts the end back; a right click or the system's cancel mode
+// end it keeping the end shown. Moves and the release after that change
+// nothing.
+TEST_F(PlannerHostedInputFixture, AResizeByTheMouseEndsOnEscapeARightClickOrCancelMode) {
+    enum Cancel { None, Escape, RightClick, CancelMode };
+    struct Case {
+        const char* name;
+        Cancel cancel;
+        int finish;  // minutes from Monday
+    } cases[] = {
+        {"released", None, 13 * 60},
+        {"escape", Escape, 11 * 60},
+        {"right click", RightClick, 13 * 60},
+        {"cancel mode", CancelMode, 13 * 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Show(CRuzaPlannerManagerCtrl::TypeWorkWeek);
+        CRuzaAppointment* app = Add(kMonday + COleDateTimeSpan(0, 10, 0, 0), kMonday + COleDateTimeSpan(0, 11, 0, 0));
+        ctrl->QueryAppointments();
+        ctrl->AdjustLayout(TRUE);
+        PlannerAppPump();
+        // The bottom edge, where the view finds it.
+        const CRect r = app->GetRectDraw(kMonday);
+        ASSERT_FALSE(r.IsRectEmpty());
+        CPoint edge(r.CenterPoint().x, r.bottom - 1);
+        while (edge.y > r.top && Day()->HitTest(edge) != CRuzaPlannerView::HitAppointmentBottom) --edge.y;
+        ASSERT_EQ(CRuzaPlannerView::HitAppointmentBottom, Day()->HitTest(edge));
+        const CPoint press = Screen(edge);
+        const CPoint to = Screen(CPoint(edge.x, Cell(kMonday + COleDateTimeSpan(0, 12, 45, 0)).y));
+        const CPoint later = Screen(CPoint(edge.x, Cell(kMonday + COleDateTimeSpan(0, 14, 45, 0)).y));
+        ::TavAdvanceClock(1000);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
+        ::TavMouseInput(MOUSEEVENTF_MOVE, to.x, to.y);
+        PlannerAppPump();
+        ASSERT_TRUE(ctrl->IsCaptured());
+        ASSERT_EQ(ctrl->GetSafeHwnd(), ::GetCapture());
+        EXPECT_EQ(13 * 60, PlannerHostedMinutes(kMonday, app->GetFinish())) << "the end follows the pointer";
+        switch (c.cancel) {
+            case None: break;
+            case Escape: Key(VK_ESCAPE, false); break;
+            case RightClick:
+                ::TavMouseInput(MOUSEEVENTF_RIGHTDOWN, to.x, to.y);
+                ::TavMouseInput(MOUSEEVENTF_RIGHTUP, to.x, to.y);
+                PlannerAppPump();
+                break;
+            case CancelMode:
+                ctrl->PostMessage(WM_CANCELMODE);
+                PlannerAppPump();
+                break;
+        }
+        if (c.cancel != None) {
+            EXPECT_FALSE(ctrl->IsCaptured());
+            EXPECT_NE(ctrl->GetSafeHwnd(), ::GetCapture());
+            ::TavMouseInput(MOUSEEVENTF_MOVE, later.x, later.y);
+            PlannerAppPump();
+        }
+        const CPoint up = c.cancel == None ? to : later;
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, up.x, up.y);
+        PlannerAppPump();
+        EXPECT_FALSE(ctrl->IsCaptured());
+        const std::vector<CRuzaAppointment*> stored = Stored();
+        ASSERT_EQ(1u, stored.size());
+        EXPECT_EQ(600, PlannerHostedMinutes(kMonday, stored[0]->GetStart()));
+        EXPECT_EQ(c.finish, PlannerHostedMinutes(kMonday, stored[0]->GetFinish()));
+    }
+}
