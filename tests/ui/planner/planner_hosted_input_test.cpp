@@ -80,9 +80,17 @@ public:
     std::vector<int> clicks;
     BOOL clickReply = FALSE;
     int dateChanges = 0;
+    std::vector<CPoint> menus;  // where the context menus were asked for
     PlannerInputHostView() { m_pCtrlClass = RUNTIME_CLASS(PlannerInputRecordingCtrl); }
     void OnResourceIDChanged() override { ++resourceChanges; }
     void OnDateChanged() override { ++dateChanges; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CONTEXTMENU) {
+            menus.push_back(CPoint((short)LOWORD(lParam), (short)HIWORD(lParam)));
+            return 0;
+        }
+        return CRuzaPlannerManagerView::WindowProc(message, wParam, lParam);
+    }
     BOOL OnIconUpDownClick(BOOL bUp) override {
         clicks.push_back(bUp ? 0 : 1);
         return clickReply;
@@ -728,4 +736,27 @@ TEST_F(PlannerHostedInputFixture, AResizeByTheMouseEndsOnEscapeARightClickOrCanc
         EXPECT_EQ(600, PlannerHostedMinutes(kMonday, stored[0]->GetStart()));
         EXPECT_EQ(c.finish, PlannerHostedMinutes(kMonday, stored[0]->GetFinish()));
     }
+}
+
+// The menu key asks the view for its context menu at the selected
+// appointment's corner, or else at the selected time's cell.
+TEST_F(PlannerHostedInputFixture, TheMenuKeyAsksForTheContextMenuAtTheSelection) {
+    Show(CRuzaPlannerManagerCtrl::TypeWorkWeek);
+    CRuzaAppointment* app = Add(kMonday + COleDateTimeSpan(1, 10, 0, 0), kMonday + COleDateTimeSpan(1, 11, 0, 0));
+    ctrl->QueryAppointments();
+    ctrl->AdjustLayout(TRUE);
+    PlannerAppPump();
+    const COleDateTime wednesday14 = kMonday + COleDateTimeSpan(2, 14, 0, 0);
+    Click(Cell(wednesday14));
+    ASSERT_EQ(ctrl->GetSafeHwnd(), ::GetFocus());
+    view.menus.clear();
+    Key(VK_APPS, false);
+    ASSERT_EQ(1u, view.menus.size());
+    EXPECT_EQ(Screen(Day()->GetRectFromDate(wednesday14).TopLeft()), view.menus[0]);
+    // The appointment selected by a click: its corner.
+    Click(Cell(kMonday + COleDateTimeSpan(1, 10, 15, 0)));
+    ASSERT_EQ(app, ctrl->GetFirstSelected());
+    Key(VK_APPS, false);
+    ASSERT_EQ(2u, view.menus.size());
+    EXPECT_EQ(Screen(app->GetVisibleRectDraw(TRUE).TopLeft()), view.menus[1]);
 }
