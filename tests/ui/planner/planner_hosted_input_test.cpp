@@ -760,3 +760,44 @@ TEST_F(PlannerHostedInputFixture, TheMenuKeyAsksForTheContextMenuAtTheSelection)
     ASSERT_EQ(2u, view.menus.size());
     EXPECT_EQ(Screen(app->GetVisibleRectDraw(TRUE).TopLeft()), view.menus[1]);
 }
+
+// An appointment whose text is clipped where the view drew it gets a tool;
+// the mouse resting on it shows the tooltip after its delay, and on one
+// whose text fits nothing shows.
+TEST_F(PlannerHostedInputFixture, TheMouseRestingOnAClippedAppointmentShowsItsTooltip) {
+    struct ManualClock {
+        BOOL was = ::TavIsManualClock();
+        ManualClock() { ::TavSetManualClock(TRUE, ::TavClockNow()); }
+        ~ManualClock() { ::TavSetManualClock(was, ::TavClockNow()); }
+    } clock;
+    Show(CRuzaPlannerManagerCtrl::TypeWorkWeek);
+    CRuzaAppointment* clipped =
+        Add(kMonday + COleDateTimeSpan(0, 10, 0, 0), kMonday + COleDateTimeSpan(0, 10, 30, 0));
+    clipped->SetDescription(_T("A meeting about the whole of next year's plans, its budget, its people and its rooms"));
+    CRuzaAppointment* fitting = Add(kMonday + COleDateTimeSpan(0, 13, 0, 0), kMonday + COleDateTimeSpan(0, 16, 0, 0));
+    fitting->SetDescription(_T("Lunch"));
+    ctrl->SetToolTipsEnabled(TRUE);
+    ctrl->SetToolTipsForAll(FALSE);
+    ctrl->QueryAppointments();
+    ctrl->AdjustLayout(TRUE);
+    ctrl->UpdateWindow();
+    PlannerAppPump();
+    EXPECT_TRUE(clipped->IsToolTipNeeded());
+    EXPECT_FALSE(fitting->IsToolTipNeeded());
+    CToolTipCtrl* tip = ctrl->GetToolTipCtrl();
+    ASSERT_NE(nullptr, tip);
+    EXPECT_EQ(1, tip->GetToolCount());
+    ::SetActiveWindow(frame.GetSafeHwnd());
+    auto rest = [&](CRuzaAppointment* app) {
+        const CPoint p = Screen(app->GetRectDraw(kMonday).CenterPoint());
+        ::TavMouseInput(MOUSEEVENTF_MOVE, p.x - 2, p.y);
+        ::TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
+        for (int i = 0; i < 100; ++i) {
+            ::TavAdvanceClock(10);
+            PlannerAppPump();
+        }
+        return tip->IsWindowVisible() != FALSE;
+    };
+    EXPECT_FALSE(rest(fitting));
+    EXPECT_TRUE(rest(clipped));
+}
