@@ -801,3 +801,29 @@ TEST_F(PlannerHostedInputFixture, TheMouseRestingOnAClippedAppointmentShowsItsTo
     EXPECT_FALSE(rest(fitting));
     EXPECT_TRUE(rest(clipped));
 }
+
+// In the day view the icons of appointments above and below the rows shown
+// tell the view which way; the view stays as it is.
+TEST_F(PlannerHostedInputFixture, TheDayViewsIconsTellTheViewUpOrDown) {
+    Show(CRuzaPlannerManagerCtrl::TypeDay);
+    ctrl->SetTimeDelta(4, FALSE);  // 10-minute rows: a few hours shown
+    Add(kMonday + COleDateTimeSpan(0, 6, 0, 0), kMonday + COleDateTimeSpan(0, 7, 0, 0));
+    Add(kMonday + COleDateTimeSpan(0, 22, 0, 0), kMonday + COleDateTimeSpan(0, 23, 0, 0));
+    ctrl->QueryAppointments();
+    ctrl->AdjustLayout(TRUE);
+    PlannerAppPump();
+    // End scrolls to the working day's last row: 06:00 lies above the rows
+    // shown, 22:00 below.
+    Click(Cell(kMonday + COleDateTimeSpan(0, 2, 0, 0)));
+    Key(VK_END, false);
+    CRuzaPlannerViewDay* day = Day();
+    ASSERT_EQ(1, day->GetUpRects().GetSize());
+    ASSERT_EQ(1, day->GetDownRects().GetSize());
+    const int row = day->GetFirstVisibleRow();
+    view.clicks.clear();
+    Click(day->GetUpRects()[0].CenterPoint());
+    Click(day->GetDownRects()[0].CenterPoint());
+    EXPECT_EQ((std::vector<int>{0, 1}), view.clicks);
+    EXPECT_EQ(CRuzaPlannerManagerCtrl::TypeDay, ctrl->GetType());
+    EXPECT_EQ(row, Day()->GetFirstVisibleRow());
+}
