@@ -113,6 +113,13 @@ void PlannerAppPump() {
     }
 }
 
+// Timers on the test clock while it lives.
+struct PlannerManualClock {
+    BOOL was = ::TavIsManualClock();
+    PlannerManualClock() { ::TavSetManualClock(TRUE, ::TavClockNow()); }
+    ~PlannerManualClock() { ::TavSetManualClock(was, ::TavClockNow()); }
+};
+
 // Minutes from the Monday's midnight, to the second.
 long long PlannerHostedMinutes(const COleDateTime& monday, const COleDateTime& t) {
     return std::llround((t.m_dt - monday.m_dt) * 86400.0) / 60;
@@ -467,12 +474,7 @@ TEST_F(PlannerHostedInputFixture, TheEditTimerStartsEditingAfterAClickButNotAfte
     ctrl->QueryAppointments();
     ctrl->AdjustLayout(TRUE);
     PlannerAppPump();
-    // Timers on the test clock.
-    struct ManualClock {
-        BOOL was = ::TavIsManualClock();
-        ManualClock() { ::TavSetManualClock(TRUE, ::TavClockNow()); }
-        ~ManualClock() { ::TavSetManualClock(was, ::TavClockNow()); }
-    } clock;
+    const PlannerManualClock clock;  // timers on the test clock
     const CPoint screen = Screen(Cell(kMonday + COleDateTimeSpan(0, 10, 15, 0)));
     auto editor = [&] { return ctrl->GetDlgItem(2); };
     for (bool dbl : {true, false}) {
@@ -765,11 +767,7 @@ TEST_F(PlannerHostedInputFixture, TheMenuKeyAsksForTheContextMenuAtTheSelection)
 // the mouse resting on it shows the tooltip after its delay, and on one
 // whose text fits nothing shows.
 TEST_F(PlannerHostedInputFixture, TheMouseRestingOnAClippedAppointmentShowsItsTooltip) {
-    struct ManualClock {
-        BOOL was = ::TavIsManualClock();
-        ManualClock() { ::TavSetManualClock(TRUE, ::TavClockNow()); }
-        ~ManualClock() { ::TavSetManualClock(was, ::TavClockNow()); }
-    } clock;
+    const PlannerManualClock clock;
     Show(CRuzaPlannerManagerCtrl::TypeWorkWeek);
     CRuzaAppointment* clipped =
         Add(kMonday + COleDateTimeSpan(0, 10, 0, 0), kMonday + COleDateTimeSpan(0, 10, 30, 0));
