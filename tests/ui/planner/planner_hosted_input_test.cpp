@@ -17,7 +17,9 @@
 #include "ui/planner/RuzaPlannerManagerView.h"
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
+#include "ui/planner/RuzaPlannerViewMonth.h"
 #include "ui/planner/RuzaPlannerViewMulti.h"
+#include "ui/toolbars/RuzaPopupMenu.h"
 #include "user/input.h"
 #include "user/timers.h"
 
@@ -73,8 +75,30 @@ namespace {
 class PlannerInputHostView : public CRuzaPlannerManagerView {
 public:
     int resourceChanges = 0;
+    // The icon and week-item clicks told (0 up, 1 down, 2 week item) and
+    // the answer given to them.
+    std::vector<int> clicks;
+    BOOL clickReply = FALSE;
+    int dateChanges = 0;
+    std::vector<CPoint> menus;  // where the context menus were asked for
     PlannerInputHostView() { m_pCtrlClass = RUNTIME_CLASS(PlannerInputRecordingCtrl); }
     void OnResourceIDChanged() override { ++resourceChanges; }
+    void OnDateChanged() override { ++dateChanges; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CONTEXTMENU) {
+            menus.push_back(CPoint((short)LOWORD(lParam), (short)HIWORD(lParam)));
+            return 0;
+        }
+        return CRuzaPlannerManagerView::WindowProc(message, wParam, lParam);
+    }
+    BOOL OnIconUpDownClick(BOOL bUp) override {
+        clicks.push_back(bUp ? 0 : 1);
+        return clickReply;
+    }
+    BOOL OnWeekCaptionClick() override {
+        clicks.push_back(2);
+        return clickReply;
+    }
     void PostNcDestroy() override {}  // the test owns the object
 };
 
@@ -88,6 +112,13 @@ void PlannerAppPump() {
         ::DispatchMessage(&msg);
     }
 }
+
+// Timers on the test clock while it lives.
+struct PlannerManualClock {
+    BOOL was = ::TavIsManualClock();
+    PlannerManualClock() { ::TavSetManualClock(TRUE, ::TavClockNow()); }
+    ~PlannerManualClock() { ::TavSetManualClock(was, ::TavClockNow()); }
+};
 
 // Minutes from the Monday's midnight, to the second.
 long long PlannerHostedMinutes(const COleDateTime& monday, const COleDateTime& t) {
@@ -443,12 +474,7 @@ TEST_F(PlannerHostedInputFixture, TheEditTimerStartsEditingAfterAClickButNotAfte
     ctrl->QueryAppointments();
     ctrl->AdjustLayout(TRUE);
     PlannerAppPump();
-    // Timers on the test clock.
-    struct ManualClock {
-        BOOL was = ::TavIsManualClock();
-        ManualClock() { ::TavSetManualClock(TRUE, ::TavClockNow()); }
-        ~ManualClock() { ::TavSetManualClock(was, ::TavClockNow()); }
-    } clock;
+    const PlannerManualClock clock;  // timers on the test clock
     const CPoint screen = Screen(Cell(kMonday + COleDateTimeSpan(0, 10, 15, 0)));
     auto editor = [&] { return ctrl->GetDlgItem(2); };
     for (bool dbl : {true, false}) {
@@ -472,4 +498,330 @@ TEST_F(PlannerHostedInputFixture, TheEditTimerStartsEditingAfterAClickButNotAfte
     ctrl->GetStorage()->QueryAll(all);
     ASSERT_EQ(1, all.GetSize());
     EXPECT_EQ(CString(_T("Plan")), all[0]->GetDescription());
+}
+
+// The corner icon of a day too full for its cell, in the week and month
+// views, found where the view laid it out: the view is told (a down icon)
+// and, unless it answers non-zero, the day view of that day opens.
+TEST_F(PlannerHostedInputFixture, TheIconOfAFullDayOpensItsDayUnlessTheViewAnswers) {
+    struct Case {
+        const char* name;
+        int type;
+        BOOL reply;
+    } cases[] = {
+        {"week, 0", CRuzaPlannerManagerCtrl::TypeWeek, FALSE},
+        {"week, 1", CRuzaPlannerManagerCtrl::TypeWeek, TRUE},
+        {"month, 0", CRuzaPlannerManagerCtrl::TypeMonth, FALSE},
+        {"month, 1", CRuzaPlannerManagerCtrl::TypeMonth, TRUE},
+    };
+    const COleDateTime friday = kMonday + COleDateTimeSpan(4, 0, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        view.clicks.clear();
+        Show(c.type);
+        for (int i = 0; i < 24; ++i)
+            Add(friday + COleDateTimeSpan(0, 0, 30 * i, 0), friday + COleDateTimeSpan(0, 0, 30 * i + 20, 0));
+        ctrl->QueryAppointments();
+        ctrl->AdjustLayout(TRUE);
+        PlannerAppPump();
+        CRuzaPlannerView* shown = ctrl->GetCurrentView();
+        ASSERT_EQ(1, shown->GetDownRects().GetSize()) << "Friday's alone overflows";
+        const CRect icon = shown->GetDownRects()[0];
+        ASSERT_TRUE(OleDateTimeEquals(friday, RuzaPlannerDateOnly(shown->GetDateFromPoint(icon.CenterPoint()))));
+        view.clickReply = c.reply;
+        Click(icon.CenterPoint());
+        EXPECT_EQ(std::vector<int>{1}, view.clicks);
+        if (c.reply) {
+            EXPECT_EQ(c.type, ctrl->GetType());
+        } else {
+            EXPECT_EQ(CRuzaPlannerManagerCtrl::TypeDay, ctrl->GetType());
+            EXPECT_TRUE(OleDateTimeEquals(friday, RuzaPlannerDateOnly(ctrl->GetDate())));
+        }
+    }
+}
+
+// A week item of the month view, found in the view's week bar: the view is
+// told and, unless it answers non-zero, that week is shown.
+TEST_F(PlannerHostedInputFixture, AWeekItemOfTheMonthViewShowsItsWeekUnlessTheViewAnswers) {
+    for (BOOL reply : {TRUE, FALSE}) {
+        SCOPED_TRACE(reply);
+        TearDown();
+        SetUp();
+        view.clicks.clear();
+        ctrl->SetDrawFlags(ctrl->GetDrawFlags() | CRuzaPlannerViewMonth::DrawWeekBar, FALSE);
+        Show(CRuzaPlannerManagerCtrl::TypeMonth);
+        auto* month = DYNAMIC_DOWNCAST(CRuzaPlannerViewMonth, ctrl->GetCurrentView());
+        ASSERT_NE(nullptr, month);
+        ASSERT_GT(month->GetWeekBarRects().GetSize(), 2);
+        const COleDateTime first = ctrl->GetDateStart();
+        view.clickReply = reply;
+        Click(month->GetWeekBarRects()[2].CenterPoint());
+        EXPECT_EQ(std::vector<int>{2}, view.clicks);
+        if (reply) {
+            EXPECT_EQ(CRuzaPlannerManagerCtrl::TypeMonth, ctrl->GetType());
+            EXPECT_TRUE(OleDateTimeEquals(first, ctrl->GetDateStart()));
+        } else {
+            EXPECT_NE(CRuzaPlannerManagerCtrl::TypeMonth, ctrl->GetType());
+            EXPECT_TRUE(OleDateTimeEquals(first + COleDateTimeSpan(14, 0, 0, 0), ctrl->GetDateStart()));
+            EXPECT_EQ(7, ctrl->GetViewDuration());
+        }
+    }
+}
+
+// A notch of the wheel over the focused control: the day view scrolls a
+// row, the week and month views move their dates and tell the view; not
+// while a popup menu of the layer is open.
+TEST_F(PlannerHostedInputFixture, TheWheelScrollsOrMovesTheDatesButNotUnderAnOpenMenu) {
+    struct Case {
+        const char* name;
+        int type;
+        bool menu;
+    } cases[] = {
+        {"day", CRuzaPlannerManagerCtrl::TypeDay, false},
+        {"week", CRuzaPlannerManagerCtrl::TypeWeek, false},
+        {"month", CRuzaPlannerManagerCtrl::TypeMonth, false},
+        {"day, menu open", CRuzaPlannerManagerCtrl::TypeDay, true},
+        {"week, menu open", CRuzaPlannerManagerCtrl::TypeWeek, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Show(c.type);
+        const CRect apps = ctrl->GetCurrentView()->GetAppsRect();
+        Click(apps.CenterPoint());
+        ASSERT_EQ(ctrl->GetSafeHwnd(), ::GetFocus());
+        view.dateChanges = 0;
+        const bool day = c.type == CRuzaPlannerManagerCtrl::TypeDay;
+        const int row = day ? Day()->GetFirstVisibleRow() : 0;
+        const COleDateTime start = ctrl->GetDateStart();
+        CRuzaPopupMenu* menu = NULL;
+        const CRuzaPopupMenu::ANIMATION_TYPE animation = CRuzaPopupMenu::m_AnimationType;
+        if (c.menu) {
+            CRuzaPopupMenu::m_AnimationType = CRuzaPopupMenu::NO_ANIMATION;
+            menu = new CRuzaPopupMenu;  // deletes itself with its window
+            HMENU items = ::CreatePopupMenu();
+            ::AppendMenu(items, MF_STRING, 0x8201, _T("&First"));
+            ASSERT_TRUE(menu->Create(&frame, 1200, 20, items, FALSE, FALSE));
+            ::DestroyMenu(items);
+            // Without a menu frame nothing marks it active: the test does.
+            CRuzaPopupMenu::m_pActivePopupMenu = menu;
+        }
+        const CPoint at = Screen(apps.CenterPoint());
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_WHEEL, at.x, at.y, (DWORD)-WHEEL_DELTA);
+        PlannerAppPump();
+        if (menu != NULL) {
+            menu->DestroyWindow();
+            CRuzaPopupMenu::m_pActivePopupMenu = NULL;
+            CRuzaPopupMenu::m_AnimationType = animation;
+        }
+        const bool moves = !c.menu;
+        if (day) {
+            EXPECT_EQ(row + (moves ? 1 : 0), Day()->GetFirstVisibleRow());
+            EXPECT_TRUE(OleDateTimeEquals(start, ctrl->GetDateStart()));
+            EXPECT_EQ(0, view.dateChanges);
+        } else {
+            EXPECT_EQ(moves, start < ctrl->GetDateStart());
+            EXPECT_EQ(moves ? 1 : 0, view.dateChanges);
+        }
+    }
+}
+
+// Clicks on the control's own scroll bar: its arrows move the day view a
+// row, the week view a step of dates (the view told), its track a page.
+TEST_F(PlannerHostedInputFixture, ClicksOnTheScrollBarScrollTheDayViewAndMoveTheWeekView) {
+    Show(CRuzaPlannerManagerCtrl::TypeDay);
+    view.dateChanges = 0;
+    CScrollBar* bar = ctrl->GetScrollBarCtrl(SB_VERT);
+    ASSERT_NE(nullptr, bar);
+    ASSERT_TRUE(bar->IsWindowVisible());
+    CRect rect;
+    bar->GetWindowRect(rect);
+    const int arrow = ::GetSystemMetrics(SM_CYVSCROLL);
+    const CPoint down(rect.CenterPoint().x, rect.bottom - arrow / 2 - 1), up(rect.CenterPoint().x, rect.top + arrow / 2);
+    auto press = [&](const CPoint& screen) {
+        ::TavAdvanceClock(1000);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, screen.x, screen.y);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, screen.x, screen.y);
+        PlannerAppPump();
+    };
+    const int row = Day()->GetFirstVisibleRow();
+    press(down);
+    EXPECT_EQ(row + 1, Day()->GetFirstVisibleRow());
+    press(up);
+    EXPECT_EQ(row, Day()->GetFirstVisibleRow());
+    // Below the thumb: more than a row.
+    press(CPoint(rect.CenterPoint().x, rect.bottom - arrow - 3));
+    EXPECT_GT(Day()->GetFirstVisibleRow(), row + 1);
+    EXPECT_EQ(0, view.dateChanges);
+
+    Show(CRuzaPlannerManagerCtrl::TypeWeek);
+    view.dateChanges = 0;
+    bar = ctrl->GetScrollBarCtrl(SB_VERT);
+    ASSERT_TRUE(bar->IsWindowVisible());
+    bar->GetWindowRect(rect);
+    const COleDateTime start = ctrl->GetDateStart();
+    press(CPoint(rect.CenterPoint().x, rect.bottom - arrow / 2 - 1));
+    EXPECT_LT(start, ctrl->GetDateStart());
+    EXPECT_EQ(1, view.dateChanges);
+}
+
+// An appointment's end dragged by the mouse (the move queued before the
+// press is handled): released, it keeps the new end. Escape ends the
+// capture and puts the end back; a right click or the system's cancel mode
+// end it keeping the end shown. Moves and the release after that change
+// nothing.
+TEST_F(PlannerHostedInputFixture, AResizeByTheMouseEndsOnEscapeARightClickOrCancelMode) {
+    enum Cancel { None, Escape, RightClick, CancelMode };
+    struct Case {
+        const char* name;
+        Cancel cancel;
+        int finish;  // minutes from Monday
+    } cases[] = {
+        {"released", None, 13 * 60},
+        {"escape", Escape, 11 * 60},
+        {"right click", RightClick, 13 * 60},
+        {"cancel mode", CancelMode, 13 * 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Show(CRuzaPlannerManagerCtrl::TypeWorkWeek);
+        CRuzaAppointment* app = Add(kMonday + COleDateTimeSpan(0, 10, 0, 0), kMonday + COleDateTimeSpan(0, 11, 0, 0));
+        ctrl->QueryAppointments();
+        ctrl->AdjustLayout(TRUE);
+        PlannerAppPump();
+        // The bottom edge, where the view finds it.
+        const CRect r = app->GetRectDraw(kMonday);
+        ASSERT_FALSE(r.IsRectEmpty());
+        CPoint edge(r.CenterPoint().x, r.bottom - 1);
+        while (edge.y > r.top && Day()->HitTest(edge) != CRuzaPlannerView::HitAppointmentBottom) --edge.y;
+        ASSERT_EQ(CRuzaPlannerView::HitAppointmentBottom, Day()->HitTest(edge));
+        const CPoint press = Screen(edge);
+        const CPoint to = Screen(CPoint(edge.x, Cell(kMonday + COleDateTimeSpan(0, 12, 45, 0)).y));
+        const CPoint later = Screen(CPoint(edge.x, Cell(kMonday + COleDateTimeSpan(0, 14, 45, 0)).y));
+        ::TavAdvanceClock(1000);
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y);
+        ::TavMouseInput(MOUSEEVENTF_MOVE, to.x, to.y);
+        PlannerAppPump();
+        ASSERT_TRUE(ctrl->IsCaptured());
+        ASSERT_EQ(ctrl->GetSafeHwnd(), ::GetCapture());
+        EXPECT_EQ(13 * 60, PlannerHostedMinutes(kMonday, app->GetFinish())) << "the end follows the pointer";
+        switch (c.cancel) {
+            case None: break;
+            case Escape: Key(VK_ESCAPE, false); break;
+            case RightClick:
+                ::TavMouseInput(MOUSEEVENTF_RIGHTDOWN, to.x, to.y);
+                ::TavMouseInput(MOUSEEVENTF_RIGHTUP, to.x, to.y);
+                PlannerAppPump();
+                break;
+            case CancelMode:
+                ctrl->PostMessage(WM_CANCELMODE);
+                PlannerAppPump();
+                break;
+        }
+        if (c.cancel != None) {
+            EXPECT_FALSE(ctrl->IsCaptured());
+            EXPECT_NE(ctrl->GetSafeHwnd(), ::GetCapture());
+            ::TavMouseInput(MOUSEEVENTF_MOVE, later.x, later.y);
+            PlannerAppPump();
+        }
+        const CPoint up = c.cancel == None ? to : later;
+        ::TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, up.x, up.y);
+        PlannerAppPump();
+        EXPECT_FALSE(ctrl->IsCaptured());
+        const std::vector<CRuzaAppointment*> stored = Stored();
+        ASSERT_EQ(1u, stored.size());
+        EXPECT_EQ(600, PlannerHostedMinutes(kMonday, stored[0]->GetStart()));
+        EXPECT_EQ(c.finish, PlannerHostedMinutes(kMonday, stored[0]->GetFinish()));
+    }
+}
+
+// The menu key asks the view for its context menu at the selected
+// appointment's corner, or else at the selected time's cell.
+TEST_F(PlannerHostedInputFixture, TheMenuKeyAsksForTheContextMenuAtTheSelection) {
+    Show(CRuzaPlannerManagerCtrl::TypeWorkWeek);
+    CRuzaAppointment* app = Add(kMonday + COleDateTimeSpan(1, 10, 0, 0), kMonday + COleDateTimeSpan(1, 11, 0, 0));
+    ctrl->QueryAppointments();
+    ctrl->AdjustLayout(TRUE);
+    PlannerAppPump();
+    const COleDateTime wednesday14 = kMonday + COleDateTimeSpan(2, 14, 0, 0);
+    Click(Cell(wednesday14));
+    ASSERT_EQ(ctrl->GetSafeHwnd(), ::GetFocus());
+    view.menus.clear();
+    Key(VK_APPS, false);
+    ASSERT_EQ(1u, view.menus.size());
+    EXPECT_EQ(Screen(Day()->GetRectFromDate(wednesday14).TopLeft()), view.menus[0]);
+    // The appointment selected by a click: its corner.
+    Click(Cell(kMonday + COleDateTimeSpan(1, 10, 15, 0)));
+    ASSERT_EQ(app, ctrl->GetFirstSelected());
+    Key(VK_APPS, false);
+    ASSERT_EQ(2u, view.menus.size());
+    EXPECT_EQ(Screen(app->GetVisibleRectDraw(TRUE).TopLeft()), view.menus[1]);
+}
+
+// An appointment whose text is clipped where the view drew it gets a tool;
+// the mouse resting on it shows the tooltip after its delay, and on one
+// whose text fits nothing shows.
+TEST_F(PlannerHostedInputFixture, TheMouseRestingOnAClippedAppointmentShowsItsTooltip) {
+    const PlannerManualClock clock;
+    Show(CRuzaPlannerManagerCtrl::TypeWorkWeek);
+    CRuzaAppointment* clipped =
+        Add(kMonday + COleDateTimeSpan(0, 10, 0, 0), kMonday + COleDateTimeSpan(0, 10, 30, 0));
+    clipped->SetDescription(_T("A meeting about the whole of next year's plans, its budget, its people and its rooms"));
+    CRuzaAppointment* fitting = Add(kMonday + COleDateTimeSpan(0, 13, 0, 0), kMonday + COleDateTimeSpan(0, 16, 0, 0));
+    fitting->SetDescription(_T("Lunch"));
+    ctrl->SetToolTipsEnabled(TRUE);
+    ctrl->SetToolTipsForAll(FALSE);
+    ctrl->QueryAppointments();
+    ctrl->AdjustLayout(TRUE);
+    ctrl->UpdateWindow();
+    PlannerAppPump();
+    EXPECT_TRUE(clipped->IsToolTipNeeded());
+    EXPECT_FALSE(fitting->IsToolTipNeeded());
+    CToolTipCtrl* tip = ctrl->GetToolTipCtrl();
+    ASSERT_NE(nullptr, tip);
+    EXPECT_EQ(1, tip->GetToolCount());
+    ::SetActiveWindow(frame.GetSafeHwnd());
+    auto rest = [&](CRuzaAppointment* app) {
+        const CPoint p = Screen(app->GetRectDraw(kMonday).CenterPoint());
+        ::TavMouseInput(MOUSEEVENTF_MOVE, p.x - 2, p.y);
+        ::TavMouseInput(MOUSEEVENTF_MOVE, p.x, p.y);
+        for (int i = 0; i < 100; ++i) {
+            ::TavAdvanceClock(10);
+            PlannerAppPump();
+        }
+        return tip->IsWindowVisible() != FALSE;
+    };
+    EXPECT_FALSE(rest(fitting));
+    EXPECT_TRUE(rest(clipped));
+}
+
+// In the day view the icons of appointments above and below the rows shown
+// tell the view which way; the view stays as it is.
+TEST_F(PlannerHostedInputFixture, TheDayViewsIconsTellTheViewUpOrDown) {
+    Show(CRuzaPlannerManagerCtrl::TypeDay);
+    ctrl->SetTimeDelta(4, FALSE);  // 10-minute rows: a few hours shown
+    Add(kMonday + COleDateTimeSpan(0, 6, 0, 0), kMonday + COleDateTimeSpan(0, 7, 0, 0));
+    Add(kMonday + COleDateTimeSpan(0, 22, 0, 0), kMonday + COleDateTimeSpan(0, 23, 0, 0));
+    ctrl->QueryAppointments();
+    ctrl->AdjustLayout(TRUE);
+    PlannerAppPump();
+    // End scrolls to the working day's last row: 06:00 lies above the rows
+    // shown, 22:00 below.
+    Click(Cell(kMonday + COleDateTimeSpan(0, 2, 0, 0)));
+    Key(VK_END, false);
+    CRuzaPlannerViewDay* day = Day();
+    ASSERT_EQ(1, day->GetUpRects().GetSize());
+    ASSERT_EQ(1, day->GetDownRects().GetSize());
+    const int row = day->GetFirstVisibleRow();
+    view.clicks.clear();
+    Click(day->GetUpRects()[0].CenterPoint());
+    Click(day->GetDownRects()[0].CenterPoint());
+    EXPECT_EQ((std::vector<int>{0, 1}), view.clicks);
+    EXPECT_EQ(CRuzaPlannerManagerCtrl::TypeDay, ctrl->GetType());
+    EXPECT_EQ(row, Day()->GetFirstVisibleRow());
 }

@@ -113,6 +113,12 @@ void CRuzaPlannerManagerCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     if (m_pCurrentView->OnLButtonDown(nFlags, point)) {
         if (!guard.IsAlive()) return;
         StartCapture();
+        // The press, not where the pointer has gone since the button went
+        // down: a resize or selection starts where it was pressed.
+        if (m_bCaptured && m_pCurrentView != NULL) {
+            m_ptCapture = m_ptCaptureLast = point;
+            m_pCurrentView->StartCaptureAt(point);
+        }
     } else {
         if (!guard.IsAlive()) return;
         Default();
