@@ -10,6 +10,7 @@
 #include "afx/wnd.h"
 #include "controls/controls.h"
 #include "ole/dragdrop.h"
+#include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentMultiStorage.h"
 #include "ui/planner/RuzaAppointmentStorage.h"
