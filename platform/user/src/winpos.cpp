@@ -86,10 +86,17 @@ RECT MirrorInParent(const Window* w, RECT r) {
     return RECT{width - r.right, r.top, width - r.left, r.bottom};
 }
 
+// A client point of a right-to-left window in stored (left-to-right)
+// client coordinates, as its children's rectangles are kept, and back: the
+// columns count from the other edge.
+static POINT MirrorInParentPoint(const Window* p, POINT pt) {
+    if (IsMirrored(p)) pt.x = (p->rcClient.right - p->rcClient.left) - 1 - pt.x;
+    return pt;
+}
+
 POINT ScreenToClientPoint(const Window* w, POINT screen) {
     const POINT o = ClientOrigin(w);
-    if (IsMirrored(w)) return POINT{o.x + (w->rcClient.right - w->rcClient.left) - 1 - screen.x, screen.y - o.y};
-    return POINT{screen.x - o.x, screen.y - o.y};
+    return MirrorInParentPoint(w, POINT{screen.x - o.x, screen.y - o.y});
 }
 
 POINT LogicalClientPos(const Window* w) {
@@ -826,7 +833,7 @@ BOOL GetClientRect(HWND hwnd, LPRECT rc) {
 // pixel columns from its right edge (column 0 is the rightmost).
 static POINT ClientToScreenPoint(const Window* w, POINT pt) {
     const POINT o = ClientOrigin(w);
-    if (IsMirrored(w)) return POINT{o.x + (w->rcClient.right - w->rcClient.left) - 1 - pt.x, pt.y + o.y};
+    pt = MirrorInParentPoint(w, pt);
     return POINT{pt.x + o.x, pt.y + o.y};
 }
 
@@ -879,12 +886,6 @@ HWND WindowFromPoint(POINT pt) {
     return w ? w->handle : nullptr;
 }
 
-// A client point of a right-to-left window in stored (left-to-right)
-// client coordinates, as its children's rectangles are kept.
-static POINT MirrorInParentPoint(const Window* p, POINT pt) {
-    if (IsMirrored(p)) pt.x = (p->rcClient.right - p->rcClient.left) - 1 - pt.x;
-    return pt;
-}
 
 HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags) {
     Window* p = FromHandle(parent);
