@@ -207,6 +207,9 @@ public:
     CRuzaAppointment* GetFirstSelected() const {
         return m_lsSelectedApps.IsEmpty() ? NULL : m_lsSelectedApps.GetHead();
     }
+    // The current view scrolls a queried appointment into view (its
+    // answer); FALSE for NULL and for one not queried.
+    BOOL EnsureVisible(CRuzaAppointment* pApp, BOOL bPartialOK);
 
     // Resources of a multi-resource storage: the current view's, else the
     // storage's; 0 for a single storage.

@@ -217,6 +217,8 @@ public:
     // Places the icons of a day's hidden appointments (bit 1 above, bit 2 below).
     virtual void AddUpDownRect(UINT /*nType*/, const CRect& /*rect*/) {}
     virtual BOOL IsHeaderScrollingEnabled() const { return FALSE; }
+    // Scrolls the appointment into view; views that cannot scroll answer FALSE.
+    virtual BOOL EnsureVisible(CRuzaAppointment* /*pApp*/, BOOL /*bPartialOK*/) { return FALSE; }
     // The tooltip of the appointment under the point; empty when none.
     virtual CString GetToolTipText(const CPoint& point);
     // Tools of the view's own (the multi-resource view's captions); the

@@ -92,7 +92,7 @@ public:
     void OnActivate(CRuzaPlannerManagerCtrl* pPlanner, const CRuzaPlannerView* pOldView) override;
     // TRUE when no scrolling is needed, FALSE when none is possible (also
     // before the first layout), else whether the scroll happened.
-    virtual BOOL EnsureVisible(CRuzaAppointment* pApp, BOOL bPartialOK);
+    BOOL EnsureVisible(CRuzaAppointment* pApp, BOOL bPartialOK) override;
 
     // The current time lies in the shown days between the first and the
     // last displayed hour (both included).

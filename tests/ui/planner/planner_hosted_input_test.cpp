@@ -1,6 +1,7 @@
 // The day, work-week and multi-resource views of the control a document
 // view makes, in a frame, driven by the platform's input as a person would:
-// keys with and without Shift across the range, caption clicks and drags
+// keys with and without Shift across the range, Tab scrolling the
+// appointment it selects into view, caption clicks and drags
 // selecting whole days, resource changes by click, appointments dragged
 // with the mouse between the band, the time area and the resources, and the
 // in-place editor the edit timer opens.
@@ -825,4 +826,108 @@ TEST_F(PlannerHostedInputFixture, TheDayViewsIconsTellTheViewUpOrDown) {
     EXPECT_EQ((std::vector<int>{0, 1}), view.clicks);
     EXPECT_EQ(CRuzaPlannerManagerCtrl::TypeDay, ctrl->GetType());
     EXPECT_EQ(row, Day()->GetFirstVisibleRow());
+}
+
+// Tab and Shift+Tab select the queried appointments in turn and scroll the
+// one selected into view: one above the rows shown becomes the first row,
+// one below ends on the last. Past the last one nothing is selected; the
+// next Tab starts again at the first.
+TEST_F(PlannerHostedInputFixture, TabSelectsTheNextAppointmentAndScrollsItIntoView) {
+    struct Case {
+        const char* name;
+        int type;
+        bool shift;
+    } cases[] = {
+        {"day", CRuzaPlannerManagerCtrl::TypeDay, false},
+        {"day, Shift", CRuzaPlannerManagerCtrl::TypeDay, true},
+        {"work week", CRuzaPlannerManagerCtrl::TypeWorkWeek, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Show(c.type);
+        ctrl->SetTimeDelta(4, FALSE);  // 10-minute rows: a few hours shown
+        // 01:00, 04:00 and 22:00: with the working day's end shown (End),
+        // the first two lie above the rows, the last below.
+        const int hours[] = {1, 4, 22};
+        std::vector<CRuzaAppointment*> apps;
+        for (int h : hours)
+            apps.push_back(Add(kMonday + COleDateTimeSpan(0, h, 0, 0), kMonday + COleDateTimeSpan(0, h + 1, 0, 0)));
+        ctrl->QueryAppointments();
+        ctrl->AdjustLayout(TRUE);
+        PlannerAppPump();
+        ASSERT_EQ(3, ctrl->GetQueryedAppointmentsCount());
+        Click(Cell(kMonday + COleDateTimeSpan(0, 3, 0, 0)));
+        ASSERT_EQ(ctrl->GetSafeHwnd(), ::GetFocus());
+        Key(VK_END, false);
+        CRuzaPlannerViewDay* day = Day();
+        const int rowsPerHour = 60 / day->GetMinutesPerRow();
+        const int page = day->GetAppsRect().Height() / day->GetRowHeight();
+        ASSERT_GT(day->GetFirstVisibleRow(), 5 * rowsPerHour);
+        ASSERT_LT(day->GetFirstVisibleRow() + page, 22 * rowsPerHour);
+        ASSERT_GT(page, 3 * rowsPerHour);
+        // The appointment's drawn piece lies whole within the rows shown
+        // (pieces start on the line above their first row).
+        auto shown = [&](CRuzaAppointment* a) {
+            const CRect r = a->GetRectDraw(kMonday);
+            const CRect apps = Day()->GetAppsRect();
+            return !r.IsRectEmpty() && r.top >= apps.top - 1 && r.bottom <= apps.bottom;
+        };
+        struct Step {
+            int selected;  // index in apps, -1 for none
+            int firstRow;  // the first visible row, -1 for unchanged
+        } steps[] = {
+            {0, 1 * rowsPerHour},          // above: its row becomes the first
+            {1, -1},                       // shown with the first: no scroll
+            {2, 23 * rowsPerHour - page},  // below: its last row ends the page
+            {-1, -1},                      // past the last: nothing selected
+            {0, 1 * rowsPerHour},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(testing::Message() << "to " << s.selected);
+            const int before = Day()->GetFirstVisibleRow();
+            Key(VK_TAB, c.shift);
+            if (s.selected < 0) {
+                EXPECT_EQ(0, ctrl->GetSelectedAppointmentsCount());
+            } else {
+                ASSERT_EQ(1, ctrl->GetSelectedAppointmentsCount());
+                EXPECT_EQ(apps[(size_t)s.selected], ctrl->GetFirstSelected());
+                EXPECT_TRUE(shown(apps[(size_t)s.selected]));
+            }
+            EXPECT_EQ(s.firstRow < 0 ? before : s.firstRow, Day()->GetFirstVisibleRow());
+        }
+    }
+}
+
+// Called directly the control answers for queried appointments only and
+// scrolls as the view does.
+TEST_F(PlannerHostedInputFixture, EnsureVisibleOnTheControlScrollsAQueriedAppointment) {
+    Show(CRuzaPlannerManagerCtrl::TypeDay);
+    CRuzaAppointment* early = Add(kMonday + COleDateTimeSpan(0, 2, 0, 0), kMonday + COleDateTimeSpan(0, 3, 0, 0));
+    CRuzaAppointment* late = Add(kMonday + COleDateTimeSpan(0, 21, 0, 0), kMonday + COleDateTimeSpan(0, 22, 0, 0));
+    ctrl->QueryAppointments();
+    ctrl->AdjustLayout(TRUE);
+    PlannerAppPump();
+    // One the control never queried, drawn below the rows by another.
+    CRuzaAppointment elsewhere;
+    elsewhere.SetInterval(kMonday + COleDateTimeSpan(0, 21, 0, 0), kMonday + COleDateTimeSpan(0, 22, 0, 0));
+    elsewhere.SetRectDraw(late->GetRectDraw(kMonday), COleDateTime(0.0));
+    const int rowsPerHour = 60 / Day()->GetMinutesPerRow();
+    const int page = Day()->GetAppsRect().Height() / Day()->GetRowHeight();
+    const int row = Day()->GetFirstVisibleRow();
+    EXPECT_FALSE(ctrl->EnsureVisible(NULL, FALSE));
+    EXPECT_FALSE(ctrl->EnsureVisible(&elsewhere, FALSE));
+    EXPECT_EQ(row, Day()->GetFirstVisibleRow());
+    EXPECT_TRUE(ctrl->EnsureVisible(late, FALSE));
+    EXPECT_EQ(22 * rowsPerHour - page, Day()->GetFirstVisibleRow());
+    EXPECT_TRUE(ctrl->EnsureVisible(late, FALSE));  // shown: no scroll
+    EXPECT_EQ(22 * rowsPerHour - page, Day()->GetFirstVisibleRow());
+    EXPECT_TRUE(ctrl->EnsureVisible(early, FALSE));
+    EXPECT_EQ(2 * rowsPerHour, Day()->GetFirstVisibleRow());
+    // The month view cannot scroll an appointment into view.
+    ctrl->SetType(CRuzaPlannerManagerCtrl::TypeMonth, TRUE);
+    PlannerAppPump();
+    ctrl->QueryAppointments();
+    EXPECT_FALSE(ctrl->EnsureVisible(early, FALSE));
 }

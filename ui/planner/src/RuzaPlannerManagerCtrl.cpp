@@ -429,6 +429,13 @@ void CRuzaPlannerManagerCtrl::ClearAppointmentSelection(BOOL bRedraw) {
     if (bRedraw) RedrawNow();
 }
 
+BOOL CRuzaPlannerManagerCtrl::EnsureVisible(CRuzaAppointment* pApp, BOOL bPartialOK) {
+    if (pApp == NULL || m_pCurrentView == NULL) return FALSE;
+    for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i)
+        if (m_arQueryApps[i] == pApp) return m_pCurrentView->EnsureVisible(pApp, bPartialOK);
+    return FALSE;
+}
+
 std::vector<CRuzaPlannerManagerCtrl::XSelectionKey> CRuzaPlannerManagerCtrl::GetSelectionKeys() const {
     std::vector<XSelectionKey> keys;
     for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) {

@@ -259,7 +259,13 @@ void CRuzaPlannerManagerCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
             BOOL bQueried = FALSE;
             for (INT_PTR k = 0; pTarget != NULL && k < m_arQueryApps.GetSize(); ++k)
                 bQueried = bQueried || m_arQueryApps[k] == pTarget;
-            if (pTarget != NULL && bQueried) SelectAppointment(pTarget, !pTarget->IsSelected(), TRUE);
+            if (pTarget != NULL && bQueried) {
+                const DWORD dwRemovals = m_dwRemovals;
+                SelectAppointment(pTarget, !pTarget->IsSelected(), TRUE);
+                if (!guard.IsAlive()) return;
+                // The owner's answers may have freed the target.
+                if (m_dwRemovals == dwRemovals) EnsureVisible(pTarget, TRUE);
+            }
             if (!guard.IsAlive()) return;
         }
         Default();
