@@ -39,44 +39,56 @@ protected:
     virtual BOOL RemoveAllRecurrences();
 
 private:
-    // One filed appointment with the times of day (minutes) it was filed at.
+    // One filed appointment: the times of day (minutes, -1 for a date that
+    // does not convert) it was filed at, and the group of its start and
+    // finish pair.
     struct XDayEntry {
-        CRuzaAppointment* pApp = NULL;
-        int nStart = 0;
-        int nFinish = 0;
-        bool operator==(const XDayEntry& other) const { return pApp == other.pApp; }
+        CRuzaAppointment* pApp;
+        short nStart;
+        short nFinish;
+        UINT nGroup;
     };
     // The appointments that start on one day, by start time of day; those
-    // of the same start and finish stay together in the order they came.
-    // The last node of each start and of each start-and-finish pair is kept
-    // so that filing does not walk the list.
-    class XDayList : public CList<XDayEntry, const XDayEntry&> {
+    // of the same start and finish stay together in the order they came,
+    // after the pairs of that start filed before them. Each pair has a
+    // group number, larger for a later pair, so a place is found by
+    // searching (start, group); the entries sit in sorted blocks, a usual
+    // day's in one: few cache lines and no node per appointment.
+    class XDayList {
     public:
-        XDayList() : CList<XDayEntry, const XDayEntry&>(10) {
-            // Room for a day's usual starts and pairs: no reallocation per
-            // few filings.
-            m_Keys.reserve(64);
-            m_Ends.reserve(64);
-        }
         void File(CRuzaAppointment* pApp, int nStart, int nFinish);
-        // Unlinks the first node holding pApp; FALSE when there is none.
+        // Takes out the first entry holding pApp; FALSE when there is none.
         BOOL Unfile(CRuzaAppointment* pApp);
+        BOOL Holds(CRuzaAppointment* pApp) const;
+        BOOL IsEmpty() const { return m_Blocks.empty(); }
+        // Each filed appointment, in order.
+        template <class F>
+        void ForEach(F&& f) const {
+            for (const XBlock& block : m_Blocks)
+                for (const XDayEntry& entry : block) f(entry.pApp);
+        }
 
     private:
-        // One sorted list for both kinds of last node, so that filing
-        // searches one block: a pair's key is start * kKeysPerStart +
-        // finish, its start's key start * kKeysPerStart + kStartKey, after
-        // every pair of that start and before any of the next. The keys
-        // apart from their nodes: a search reads few cache lines.
-        static constexpr int kKeysPerStart = 2880, kStartKey = 2000;
-        // The first index from nFirst on whose key is not below nKey.
-        size_t Find(size_t nFirst, int nKey) const;
-        bool Holds(size_t i, int nKey) const { return i < m_Keys.size() && m_Keys[i] == nKey; }
-        void InsertEnd(size_t i, int nKey, POSITION pos);
-        void EraseEnd(size_t i);
+        typedef std::vector<XDayEntry> XBlock;
+        // A block past this size splits in two: an insertion moves at most
+        // a block's entries.
+        static constexpr size_t kBlockSize = 512;
+        // A start and finish pair held, its group and how many hold it.
+        struct XPair {
+            UINT nKey;
+            UINT nGroup;
+            UINT nCount;
+        };
+        static UINT PairKey(int nStart, int nFinish) { return (UINT)((nStart + 1) * 1441 + (nFinish + 1)); }
+        std::vector<XPair>::iterator FindPair(UINT nKey);
+        // Where the entry at (block, index) is; FALSE when not held.
+        BOOL Locate(CRuzaAppointment* pApp, size_t& nBlock, size_t& nIndex) const;
+        // Numbers the groups again from 0, in order, when they run out.
+        void Renumber();
 
-        std::vector<int> m_Keys;        // sorted
-        std::vector<POSITION> m_Ends;   // the last node of each key
+        std::vector<XBlock> m_Blocks;
+        std::vector<XPair> m_Pairs;  // by key
+        UINT m_nNextGroup = 0;
     };
     // The day lists of one year by day of the year (-1 for a date that does
     // not convert), held in place: no hashing, no chain to walk.

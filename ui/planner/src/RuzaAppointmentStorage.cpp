@@ -9,6 +9,7 @@
 #include "ui/planner/RuzaRecurrence.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CRuzaAppointmentStorage, CRuzaAppointmentBaseStorage)
@@ -56,77 +57,89 @@ std::vector<typename MAP::BASE_KEY> RuzaStorageSortedKeys(const MAP& map) {
 
 // ---------------------------------------------------------------- day list
 
-size_t CRuzaAppointmentStorage::XDayList::Find(size_t nFirst, int nKey) const {
-    return (size_t)(std::lower_bound(m_Keys.begin() + (ptrdiff_t)nFirst, m_Keys.end(), nKey) - m_Keys.begin());
-}
-
-void CRuzaAppointmentStorage::XDayList::InsertEnd(size_t i, int nKey, POSITION pos) {
-    m_Keys.insert(m_Keys.begin() + (ptrdiff_t)i, nKey);
-    m_Ends.insert(m_Ends.begin() + (ptrdiff_t)i, pos);
-}
-
-void CRuzaAppointmentStorage::XDayList::EraseEnd(size_t i) {
-    m_Keys.erase(m_Keys.begin() + (ptrdiff_t)i);
-    m_Ends.erase(m_Ends.begin() + (ptrdiff_t)i);
+std::vector<CRuzaAppointmentStorage::XDayList::XPair>::iterator CRuzaAppointmentStorage::XDayList::FindPair(UINT nKey) {
+    return std::lower_bound(m_Pairs.begin(), m_Pairs.end(), nKey,
+                            [](const XPair& pair, UINT key) { return pair.nKey < key; });
 }
 
 void CRuzaAppointmentStorage::XDayList::File(CRuzaAppointment* pApp, int nStart, int nFinish) {
-    const XDayEntry entry{pApp, nStart, nFinish};
-    const int nPair = nStart * kKeysPerStart + nFinish, nRun = nStart * kKeysPerStart + kStartKey;
-    const size_t pair = Find(0, nPair);
-    if (Holds(pair, nPair)) {
-        // After the last one of the same start and finish; the run of that
-        // start ends with it only when the pair's group was its last.
-        const POSITION posAfter = m_Ends[pair];
-        const POSITION posNew = InsertAfter(posAfter, entry);
-        m_Ends[pair] = posNew;
-        const size_t run = Find(pair, nRun);
-        if (Holds(run, nRun) && m_Ends[run] == posAfter) m_Ends[run] = posNew;
-        return;
+    const UINT nKey = PairKey(nStart, nFinish);
+    auto pair = FindPair(nKey);
+    if (pair == m_Pairs.end() || pair->nKey != nKey) {
+        if (m_nNextGroup == UINT_MAX) {
+            Renumber();
+            pair = FindPair(nKey);
+        }
+        pair = m_Pairs.insert(pair, XPair{nKey, m_nNextGroup++, 0});
     }
-    const size_t run = Find(pair, nRun);
-    if (Holds(run, nRun)) {
-        // A new pair of a known start: at the end of that start's run.
-        const POSITION posNew = InsertAfter(m_Ends[run], entry);
-        m_Ends[run] = posNew;
-        InsertEnd(pair, nPair, posNew);
-        return;
+    ++pair->nCount;
+    const UINT nGroup = pair->nGroup;
+    const XDayEntry entry{pApp, (short)nStart, (short)nFinish, nGroup};
+    // After every entry of an earlier start, or of the same start and a
+    // group not later.
+    auto after = [&](const XDayEntry& e) { return e.nStart > nStart || (e.nStart == nStart && e.nGroup > nGroup); };
+    if (m_Blocks.empty()) {
+        m_Blocks.emplace_back();
+        m_Blocks.back().reserve(16);
     }
-    // A new start: after the last one that starts earlier (the key before
-    // is that start's own), else at the head.
-    const POSITION posNew = pair == 0 ? AddHead(entry) : InsertAfter(m_Ends[pair - 1], entry);
-    InsertEnd(pair, nRun, posNew);
-    InsertEnd(pair, nPair, posNew);
+    const size_t first = (size_t)(std::partition_point(m_Blocks.begin(), m_Blocks.end(),
+                                                       [&](const XBlock& b) { return !after(b.front()); }) -
+                                  m_Blocks.begin());
+    const size_t nBlock = first == 0 ? 0 : first - 1;
+    XBlock& block = m_Blocks[nBlock];
+    const auto at = first == 0 ? block.begin()
+                               : std::partition_point(block.begin(), block.end(),
+                                                      [&](const XDayEntry& e) { return !after(e); });
+    block.insert(at, entry);
+    if (block.size() > kBlockSize) {
+        XBlock upper(block.begin() + (ptrdiff_t)(kBlockSize / 2), block.end());
+        block.erase(block.begin() + (ptrdiff_t)(kBlockSize / 2), block.end());
+        m_Blocks.insert(m_Blocks.begin() + (ptrdiff_t)nBlock + 1, std::move(upper));
+    }
+}
+
+BOOL CRuzaAppointmentStorage::XDayList::Locate(CRuzaAppointment* pApp, size_t& nBlock, size_t& nIndex) const {
+    for (nBlock = 0; nBlock < m_Blocks.size(); ++nBlock)
+        for (nIndex = 0; nIndex < m_Blocks[nBlock].size(); ++nIndex)
+            if (m_Blocks[nBlock][nIndex].pApp == pApp) return TRUE;
+    return FALSE;
+}
+
+BOOL CRuzaAppointmentStorage::XDayList::Holds(CRuzaAppointment* pApp) const {
+    size_t nBlock = 0, nIndex = 0;
+    return Locate(pApp, nBlock, nIndex);
 }
 
 BOOL CRuzaAppointmentStorage::XDayList::Unfile(CRuzaAppointment* pApp) {
-    XDayEntry probe;
-    probe.pApp = pApp;
-    POSITION pos = CList<XDayEntry, const XDayEntry&>::Find(probe);
-    if (pos == NULL) return FALSE;
-    const XDayEntry entry = GetAt(pos);
-    POSITION posPrev = pos;
-    GetPrev(posPrev);
-    const XDayEntry* prev = posPrev != NULL ? &GetAt(posPrev) : NULL;
-    const int nPair = entry.nStart * kKeysPerStart + entry.nFinish, nRun = entry.nStart * kKeysPerStart + kStartKey;
-    const size_t pair = Find(0, nPair);
-    bool bErasePair = false;
-    if (Holds(pair, nPair) && m_Ends[pair] == pos) {
-        if (prev != NULL && prev->nStart == entry.nStart && prev->nFinish == entry.nFinish)
-            m_Ends[pair] = posPrev;
-        else
-            bErasePair = true;
-    }
-    const size_t run = Find(pair, nRun);
-    if (Holds(run, nRun) && m_Ends[run] == pos) {
-        if (prev != NULL && prev->nStart == entry.nStart)
-            m_Ends[run] = posPrev;
-        else
-            EraseEnd(run);  // after the pair: the pair's index holds
-    }
-    if (bErasePair) EraseEnd(pair);
-    RemoveAt(pos);
+    size_t nBlock = 0, nIndex = 0;
+    if (!Locate(pApp, nBlock, nIndex)) return FALSE;
+    XBlock& block = m_Blocks[nBlock];
+    const XDayEntry& entry = block[nIndex];
+    const UINT nKey = PairKey(entry.nStart, entry.nFinish);
+    const auto pair = FindPair(nKey);
+    // The pair's last one gone, a new one of it starts a new group.
+    if (pair != m_Pairs.end() && pair->nKey == nKey && --pair->nCount == 0) m_Pairs.erase(pair);
+    block.erase(block.begin() + (ptrdiff_t)nIndex);
+    if (block.empty()) m_Blocks.erase(m_Blocks.begin() + (ptrdiff_t)nBlock);
     return TRUE;
+}
+
+void CRuzaAppointmentStorage::XDayList::Renumber() {
+    // Each group's entries lie side by side, the groups in order: a new
+    // number at each change keeps the order.
+    m_nNextGroup = 0;
+    short nLastStart = 0;
+    UINT nLastGroup = 0, nGroup = 0;
+    for (XBlock& block : m_Blocks)
+        for (XDayEntry& entry : block) {
+            if (m_nNextGroup == 0 || entry.nStart != nLastStart || entry.nGroup != nLastGroup) {
+                nLastStart = entry.nStart;
+                nLastGroup = entry.nGroup;
+                nGroup = m_nNextGroup++;
+                FindPair(PairKey(entry.nStart, entry.nFinish))->nGroup = nGroup;
+            }
+            entry.nGroup = nGroup;
+        }
 }
 
 // ---------------------------------------------------------------- day map
@@ -184,10 +197,7 @@ CRuzaAppointmentStorage::XDayList* CRuzaAppointmentStorage::FindDay(const COleDa
 
 BOOL CRuzaAppointmentStorage::IsFiled(CRuzaAppointment* pApp, const COleDateTime& date) const {
     XDayList* pList = FindDay(date);
-    if (pList == NULL) return FALSE;
-    XDayEntry probe;
-    probe.pApp = pApp;
-    return pList->CList<XDayEntry, const XDayEntry&>::Find(probe) != NULL;
+    return pList != NULL && pList->Holds(pApp);
 }
 
 BOOL CRuzaAppointmentStorage::TakesRecurrencePath(CRuzaAppointment* pApp, const COleDateTime& dateFiled) const {
@@ -318,9 +328,7 @@ BOOL CRuzaAppointmentStorage::RemoveAll() {
             XDayList* pList = NULL;
             pDays->Lookup(nDay, pList);
             if (pList == NULL) continue;
-            if (m_bAutoDelete)
-                for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) delete pList->GetNext(pos).pApp;
-            pList->RemoveAll();
+            if (m_bAutoDelete) pList->ForEach([](CRuzaAppointment* pApp) { delete pApp; });
             delete pList;
         }
         pDays->RemoveAll();
@@ -380,10 +388,9 @@ void CRuzaAppointmentStorage::Query(XAppointmentArray& ar, const COleDateTime& d
             const COleDateTime day = date1 + COleDateTimeSpan((double)i);
             XDayList* pList = FindDay(day);
             if (pList == NULL) continue;
-            for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
-                CRuzaAppointment* pApp = pList->GetNext(pos).pApp;
+            pList->ForEach([&ar](CRuzaAppointment* pApp) {
                 if (pApp != NULL) ar.Add(pApp);
-            }
+            });
         }
     }
     AppendEarlierLong(ar, date1, date2);
@@ -399,10 +406,9 @@ void CRuzaAppointmentStorage::QueryAll(XAppointmentArray& ar) {
             XDayList* pList = NULL;
             pDays->Lookup(nDay, pList);
             if (pList == NULL) continue;
-            for (POSITION pos = pList->GetHeadPosition(); pos != NULL;) {
-                CRuzaAppointment* pApp = pList->GetNext(pos).pApp;
+            pList->ForEach([&ar](CRuzaAppointment* pApp) {
                 if (pApp != NULL) ar.Add(pApp);
-            }
+            });
         }
     }
     for (DWORD id : RuzaStorageSortedKeys(m_mapRecurrences)) {
