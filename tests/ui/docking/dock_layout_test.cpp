@@ -494,19 +494,27 @@ TEST_F(DockLayout, DamagedStoredLayoutsLeaveEveryPaneInPlaceAndNoWindowBehind) {
         {"auto-hide count past the end", with(good.size() - 4 - 44 - 4, 2)},
         {"trailing part cut", std::vector<BYTE>(good.begin(), good.end() - 1)},
     };
+    // A refused layout leaves the frame as it was, so one frame serves
+    // every case; one found changed is made anew for the next.
+    BOOL fresh = FALSE;
     auto check = [&](const char* name, const std::vector<BYTE>& bytes) {
         SCOPED_TRACE(name);
         StoreLayout(bytes);
-        CloseFrame();
-        NewFrame();
-        for (int n = 0; n < kSamplePanes; ++n)
-            Pane(n);
+        if (!fresh) {
+            CloseFrame();
+            NewFrame();
+            for (int n = 0; n < kSamplePanes; ++n)
+                Pane(n);
+            fresh = TRUE;
+        }
         const std::map<int, DockLayoutPlace> before = Places(kSamplePanes);
         const std::set<HWND> windows = Windows();
-        EXPECT_FALSE(Load());
+        const BOOL loaded = Load();
+        EXPECT_FALSE(loaded);
         EXPECT_TRUE(Manager().IsDockStateLoadFailed());
         EXPECT_EQ(before, Places(kSamplePanes));
         EXPECT_EQ(windows, Windows());
+        fresh = !loaded && before == Places(kSamplePanes) && windows == Windows();
     };
     for (const Case& c : cases)
         check(c.name, c.bytes);

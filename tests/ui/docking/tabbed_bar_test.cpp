@@ -3,7 +3,8 @@
 // the tab), dragged out of the strip (a single tab refusing), closed with
 // one and several visible tabs; a tabbed bar merged into another; the last
 // tab removed destroying the bar; every tab's state saved and loaded with
-// failures reported; a returning pane joining a taken part as a tab.
+// failures reported; a returning pane joining a taken part as a tab; the
+// strip laid out both ways.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
 #include "ui/docking/RuzaBarContainer.h"
@@ -18,6 +19,7 @@
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "user/display.h"
 #include "user/input.h"
 
 #include <gtest/gtest.h>
@@ -51,14 +53,15 @@ public:
     BOOL failSave = FALSE, failLoad = FALSE;
 };
 
-// A frame at screen (100, 100), 600 x 400 inside, docking on every edge,
+// A frame at screen (100, 100), 600 x 400 inside (laid out as asked), docking on every edge,
 // with a target pane docked at its left edge; the other panes wait
 // undocked. Every pane has its own title.
 class TabbedBarSite {
 public:
-    TabbedBarSite() : frame(new CRuzaFrameWnd) {
+    explicit TabbedBarSite(DWORD exStyle = 0) : frame(new CRuzaFrameWnd) {
         TavResetInput();
-        created = frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500));
+        created =
+            frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500), NULL, NULL, exStyle);
         if (!created)
             return;
         frame->EnableDocking(CBRS_ALIGN_ANY);
@@ -634,6 +637,108 @@ TEST(TabbedBar, TheDragFlagIsSetWhileAFloatingTabbedPaneIsDragged) {
     dockingtest::Mouse(MOUSEEVENTF_LEFTUP, grip + CPoint(30, 20));
     EXPECT_FALSE(CRuzaBaseTabbedBar::m_bTabbedBarDragging);
     EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// Both ways: the tab strip runs from the screen's left, or right to left
+// from the screen's right; a tab answers a click where it is drawn; the
+// active tab dragged over its screen neighbour swaps with it, the cursor
+// kept on it; dragged off the strip it floats under the cursor.
+TEST(TabbedBar, TheTabsRunInTheLayoutsDirectionAndAnswerWhereTheyAreDrawn) {
+    const COLORREF colours[] = {RGB(200, 30, 30), RGB(30, 200, 30), RGB(30, 30, 200)};
+    for (const DWORD layout : {(DWORD)0, (DWORD)WS_EX_LAYOUTRTL}) {
+        const bool rtl = layout != 0;
+        TabbedBarSite site(layout);
+        ASSERT_TRUE(site.created);
+        CRuzaDockingControlBar* second = site.AddPane(L"Second");
+        CRuzaDockingControlBar* third = site.AddPane(L"Third");
+        CRuzaBaseTabbedBar* tabbed = site.Tab(second, site.target);
+        ASSERT_NE(tabbed, nullptr);
+        ASSERT_TRUE(tabbed->AddTab(third, TRUE, TRUE, TRUE));
+        site.Layout();
+        CRuzaBaseTabWnd* tabs = tabbed->GetUnderlinedWindow();
+        ASSERT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{site.target, second, third}));
+        for (int i = 0; i < 3; ++i) tabs->SetTabBkColor(i, colours[i]);
+        tabs->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+
+        // Where each tab lies on the screen: in order from the screen's
+        // left, or from its right, and drawn there in its colour.
+        CRect strip;
+        tabs->GetWindowRect(strip);
+        auto onScreen = [&](int tab) {
+            CRect rect;
+            tabs->GetTabRect(tab, rect);
+            tabs->ClientToScreen(rect);
+            return rect;
+        };
+        for (int i = 0; i < 3; ++i) {
+            const CRect rect = onScreen(i);
+            ASSERT_TRUE(rect.left < rect.right && strip.left <= rect.left && rect.right <= strip.right) << rtl;
+            if (i > 0) {
+                const CRect before = onScreen(i - 1);
+                EXPECT_TRUE(rtl ? rect.right <= before.left + 2 : before.right <= rect.left + 2) << rtl << " tab " << i;
+            }
+        }
+        const CRect first = onScreen(0);
+        EXPECT_EQ(rtl, first.CenterPoint().x > strip.CenterPoint().x) << "the first tab's side";
+        ::DeleteObject(TavComposeScreen(NULL));
+        for (int i = 0; i < 3; ++i) {
+            const CRect rect = onScreen(i);
+            int own = 0, others = 0;
+            for (int x = rect.left + 1; x < rect.right - 1; ++x) {
+                const COLORREF pixel = TavPeekScreenPixel(x, rect.CenterPoint().y);
+                own += pixel == colours[i];
+                others += pixel == colours[(i + 1) % 3] || pixel == colours[(i + 2) % 3];
+            }
+            EXPECT_GT(own, rect.Width() / 4) << rtl << " tab " << i << " drawn in its place";
+            EXPECT_EQ(others, 0) << rtl << " tab " << i;
+        }
+
+        // Clicks where the tabs are drawn.
+        for (const int tab : {0, 2, 1}) {
+            TabbedBarClick(onScreen(tab).CenterPoint());
+            EXPECT_EQ(tabs->GetActiveTab(), tab) << rtl;
+        }
+        EXPECT_EQ(TabbedBarSite::Text(tabbed), L"Second");
+
+        // The active tab (Second) dragged onto its screen neighbour on the
+        // first tab's side swaps with it.
+        const CPoint start = onScreen(1).CenterPoint();
+        const int offset = start.x - onScreen(1).left;
+        dockingtest::Mouse(0, start);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
+        const CPoint over = onScreen(0).CenterPoint();
+        EXPECT_EQ(rtl, over.x > start.x);
+        dockingtest::Mouse(0, over);
+        EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{second, site.target, third})) << rtl;
+        EXPECT_EQ(tabs->GetActiveTab(), 0) << rtl;
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        EXPECT_TRUE(onScreen(0).PtInRect(cursor) || cursor.x == onScreen(0).left + offset)
+            << rtl << " the cursor on the dragged tab";
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, cursor);
+        EXPECT_EQ(::GetCapture(), nullptr);
+
+        // Dragged off the strip, on the other tabs' side: the tab floats
+        // and its frame comes under the cursor.
+        const CPoint take = onScreen(0).CenterPoint();
+        const CPoint away = take + CPoint(rtl ? -150 : 150, 140);
+        dockingtest::Mouse(0, take);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, take);
+        dockingtest::Mouse(0, away);
+        CRuzaMiniFrameWnd* floated = second->GetParentMiniFrame(TRUE);
+        ASSERT_NE(floated, nullptr) << rtl;
+        CRect frameRect;
+        floated->GetWindowRect(frameRect);
+        EXPECT_TRUE(frameRect.PtInRect(away)) << rtl;
+        dockingtest::Mouse(0, away + CPoint(20, 10));
+        CRect moved;
+        floated->GetWindowRect(moved);
+        EXPECT_EQ(moved.TopLeft(), frameRect.TopLeft() + CPoint(20, 10)) << rtl << " the frame follows the cursor";
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, away + CPoint(20, 10));
+        EXPECT_FALSE(second->IsTabbed());
+        EXPECT_EQ(TabbedBarSite::Tabs(tabbed), (std::vector<CWnd*>{site.target, third})) << rtl;
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
 }
 
 }  // namespace

@@ -602,11 +602,19 @@ void CRuzaDockingControlBar::DrawCaption(CDC* pDC) {
         return;
     }
 
+    // The buffer covers the non-client rows only: with the client area
+    // reaching the window's sides and bottom, the caption rows above it.
+    int rows = window.Height();
+    if (!client.IsRectEmpty() && client.left <= 0 && client.right >= window.right && client.bottom >= window.bottom)
+        rows = std::max((int)client.top, 0);
+    if (!m_rectRedraw.IsRectEmpty())
+        rows = std::min(rows, (int)m_rectRedraw.bottom);
+    rows = std::max(rows, 1);
     CDC memory;
     CBitmap bitmap;
     CBitmap* oldBitmap = NULL;
     CDC* dc = pDC;
-    if (memory.CreateCompatibleDC(pDC) && bitmap.CreateCompatibleBitmap(pDC, window.Width(), window.Height())) {
+    if (memory.CreateCompatibleDC(pDC) && bitmap.CreateCompatibleBitmap(pDC, window.Width(), rows)) {
         oldBitmap = memory.SelectObject(&bitmap);
         dc = &memory;
     }
@@ -640,7 +648,7 @@ void CRuzaDockingControlBar::DrawCaption(CDC* pDC) {
         }
     }
     if (dc != pDC) {
-        pDC->BitBlt(0, 0, window.Width(), window.Height(), &memory, 0, 0, SRCCOPY);
+        pDC->BitBlt(0, 0, window.Width(), rows, &memory, 0, 0, SRCCOPY);
         memory.SelectObject(oldBitmap);
     }
     pDC->SelectClipRgn(NULL);
