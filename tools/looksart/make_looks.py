@@ -82,6 +82,9 @@ def palette(style):
     # application menu's commands, drop-down menus) in one text colour.
     p["ribbon_text"] = p["menu_text"]
     p["ribbon_text_hot"] = p["menu_text_hot"]
+    # The active ribbon tab shows the hot accent, which is light in every
+    # style: its text is the ribbon buttons' dark one in the dark styles.
+    p["tab_text_active"] = p["text_hot"] if not dark_style else p["ribbon_text"]
     if dark_style:
         # Bars of the dark style are dark with light text.
         p["light"] = mix(base, WHITE, 0.35)
@@ -285,16 +288,20 @@ CONTEXT_HUES = {"R": (214, 64, 64), "O": (232, 136, 40), "Y": (214, 184, 36), "G
                 "B": (56, 116, 210), "I": (92, 72, 184), "V": (168, 72, 168)}
 
 
-def context_palette(pal, letter):
+def context_palette(pal, letter, under_buttons=False):
     """The style's palette with its plain parts in a context colour's hue
     (darkened for the dark styles): a context category's tabs, caption and
     back show their colour; hot and pressed states keep the style's
-    accents."""
+    accents. A back under ribbon buttons (a context panel) carries their
+    dark text in every style, so it stays light."""
     hue = CONTEXT_HUES[letter]
     p = dict(pal)
     # Light texts of the dark styles need dark backs.
-    shade = BLACK if sum(pal["base"]) < 300 else WHITE
+    dark_style = sum(pal["base"]) < 300
+    shade = BLACK if dark_style else WHITE
     p["light"] = mix(hue, shade, 0.55)
+    if dark_style and under_buttons:
+        p["light"] = mix(hue, WHITE, 0.35)
     p["lighter"] = mix(hue, shade, 0.75)
     p["face"] = mix(hue, shade, 0.45)
     p["mid"] = mix(hue, shade, 0.35)
@@ -514,7 +521,7 @@ def layout():
         ("CATEGORY", [
             ("BACK", R("RB_CAT_BACK", 16, 24, (3, 3, 3, 3))),
             ("TAB", [("BUTTON", R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), 6)), ("TextNormal", C("text")),
-                     ("TextHighlighted", C("text_hot")), ("TextActive", C("text_hot")),
+                     ("TextHighlighted", C("text_hot")), ("TextActive", C("tab_text_active")),
                      ("TextDisabled", C("text_off"))]),
             ("TAB_SEPARATOR", R("RB_CAT_TAB_SEP", 2, 16, (0, 2, 0, 2))),
             ("BUTTON_PAGE_L", R("RB_BTN_PAGE_L", 12, 16, (2, 2, 2, 2), 3)),
@@ -536,7 +543,7 @@ def layout():
             ("CATEGORY", [
                 ("BACK", P("CAT_BACK", 16, 24)),
                 ("TAB", [("BUTTON", P("CAT_TAB", 16, 16, (4, 4, 4, 1), 6)), ("TextNormal", C("text")),
-                         ("TextHighlighted", C("text_hot")), ("TextActive", C("text_hot"))]),
+                         ("TextHighlighted", C("text_hot")), ("TextActive", C("tab_text_active"))]),
                 ("CAPTION", [("BACK", P("CAT_CAPTION", 16, 16)), ("TextNormal", C("text"))]),
                 ("BUTTON_DEFAULT", P("BTN_DEF", 16, 16, (3, 3, 3, 3), 4)),
             ]),
@@ -809,7 +816,7 @@ def write_style(out_dir, style, sections, images, version, style_type, rc, manif
         base = image["base"]
         own = pal
         if base.startswith("RB_CTX_") and len(base) > 8 and base[8] == "_" and base[7] in CONTEXT_HUES:
-            own = context_palette(pal, base[7])
+            own = context_palette(pal, base[7], base.endswith("_CAT_PANEL"))
         if image["kind"] == "renderer":
             w, h, pixels = renderer_pixels(image, own)
         else:

@@ -1,9 +1,14 @@
-// The application menu's commands read against their column in every
-// Office style: the look's fill of the column and the text colour it gives
-// a command button.
+// Ribbon texts read against what the look draws under them in every
+// Office style: the application menu's commands on their column, buttons
+// on the panels of each context colour and the active tab of each context
+// colour.
 #include "LookDraw.h"
 
+#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +73,58 @@ TEST_F(AppMenuTextTest, CommandsReadOnTheirColumnInEveryStyle) {
     for (int style = 0; style < 3; ++style) {
         SCOPED_TRACE("2010 style " + std::to_string(style));
         EXPECT_GE(CommandContrast(Load2010(style)), 4.5);
+    }
+}
+
+// The worst contrast of the colour against the canvas at the points.
+double WorstContrast(DrawCanvas& canvas, COLORREF text, std::initializer_list<CPoint> points) {
+    double worst = 100.0;
+    for (const CPoint& p : points) {
+        const COLORREF back = canvas.At(p.x, p.y);
+        EXPECT_NE(back, looksdraw::kDrawSentinel) << p.x << ", " << p.y;
+        worst = std::min(worst, Contrast(text, back));
+    }
+    return worst;
+}
+
+// A plain button's text on the panel of a plain category and of each
+// context colour, and the active tab's text on its tab.
+void ExpectContextTextsRead(CRuzaVisualManager* vm) {
+    CRuzaRibbonBar bar;
+    auto* category = new CRuzaRibbonCategory(&bar, L"Table");  // the bar owns it
+    bar.AddCategory(category);
+    category->m_Tab.SetParentCategory(category);
+    category->m_Tab.m_rect = CRect(10, 10, 70, 34);
+    bar.m_nKeyTipLevel = -1;
+    CRuzaRibbonPanel panel(L"Layout");
+    panel.m_pParent = category;
+    CRuzaRibbonButton button;
+    button.SetText(_T("Merge"));
+    button.m_rect = CRect(10, 10, 60, 30);
+    for (int context = 0; context <= 7; ++context) {
+        SCOPED_TRACE("context colour " + std::to_string(context));
+        category->m_nContextColor = context;
+        DrawCanvas canvas;
+        vm->OnDrawRibbonPanel(&canvas.dc, &panel, CRect(0, 0, 120, 60), CRect(0, 46, 120, 60));
+        const COLORREF text = vm->OnFillRibbonButton(&canvas.dc, &button);
+        ASSERT_NE(text, (COLORREF)-1);
+        EXPECT_GE(WorstContrast(canvas, text, {CPoint(30, 12), CPoint(60, 24), CPoint(90, 36)}), 4.5) << "panel";
+
+        canvas.Clear();
+        const COLORREF tabText = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, TRUE);
+        EXPECT_GE(WorstContrast(canvas, tabText, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5) << "tab";
+    }
+    panel.m_pParent = NULL;
+}
+
+TEST_F(AppMenuTextTest, ContextPanelsAndTabsReadInEveryStyle) {
+    for (int style = 0; style < 4; ++style) {
+        SCOPED_TRACE("2007 style " + std::to_string(style));
+        ExpectContextTextsRead(Load(style));
+    }
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE("2010 style " + std::to_string(style));
+        ExpectContextTextsRead(Load2010(style));
     }
 }
 
