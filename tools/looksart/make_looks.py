@@ -85,6 +85,8 @@ def palette(style):
     # The active ribbon tab shows the hot accent, which is light in every
     # style: its text is the ribbon buttons' dark one in the dark styles.
     p["tab_text_active"] = p["text_hot"] if not dark_style else p["ribbon_text"]
+    # The status bar's back is one of the style's light fills.
+    p["status_text"] = p["text"] if not dark_style else p["ribbon_text"]
     if dark_style:
         # Bars of the dark style are dark with light text.
         p["light"] = mix(base, WHITE, 0.35)
@@ -389,7 +391,8 @@ def layout():
             ("CustomizeButtonGradientDark", C("base")),
             ("GRIPPER", I("GRIPPER", 4, 4, 1, False, "grip")), ("TEAR", I("TEAR", 8, 6, 1, False, "grip")),
             ("BUTTON", R("TB_BTN", 14, 14, (3, 3, 3, 3), 6)),
-            ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")), ("TextDisabled", C("text_off")),
+            # A hot button shows the light accent in every style.
+            ("TextNormal", C("text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", C("text_off")),
             ("BottomLineColor", C("shadow")),
         ]),
         ("MENUBAR", [
@@ -412,7 +415,7 @@ def layout():
             ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE, framed_sides=False)),
             ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "line")),
             ("SIZEBOX", I("SB_SIZEBOX", 12, 12, 1, False, "sizegrip")),
-            ("TextNormal", C("text")), ("TextDisabled", C("text_off")), ("TextExtendedDisabled", C("shadow")),
+            ("TextNormal", C("status_text")), ("TextDisabled", C("text_off")), ("TextExtendedDisabled", C("shadow")),
         ]),
         ("CAPTIONBAR", [("GradientLight", C("lighter")), ("GradientDark", C("light")), ("TextNormal", C("text")),
                         ("TextMessage", C("text_hot"))]),
@@ -530,14 +533,16 @@ def layout():
         ("PANEL", [
             ("BACK", [("TOP", R("RB_PNL_BACK_T", 16, 24, (3, 3, 3, 0), 2)),
                       ("BOTTOM", R("RB_PNL_BACK_B", 16, 16, (3, 0, 3, 3), 2))]),
+            # Panels are light in every style: their texts are the ribbon
+            # buttons' dark ones.
             ("CAPTION", [("LAUNCH_BTN", R("RB_BTN_LAUNCH", 14, 14, (2, 2, 2, 2), 3)),
                          ("LAUNCH_ICON", I("RB_BTN_LAUNCH_ICON", 8, 8, 2, False, "arrow")),
-                         ("TextNormal", C("text")), ("TextHighlighted", C("text_hot"))]),
+                         ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot"))]),
             ("SEPARATOR", I("RB_PNL_SEPARATOR", 2, 16, 1, False, "line")),
             ("QAT", R("RB_PNL_QAT", 16, 16, (3, 3, 3, 3))),
             ("BUTTONS", buttons),
             ("EDIT", ribbon_edit),
-            ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")),
+            ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")),
         ]),
         ("CONTEXT", [
             ("CATEGORY", [
@@ -550,8 +555,8 @@ def layout():
             ("PANEL", [
                 ("BACK", [("TOP", R("RB_CTX_PNL_BACK_T", 16, 24, (3, 3, 3, 0), 2)),
                           ("BOTTOM", R("RB_CTX_PNL_BACK_B", 16, 16, (3, 0, 3, 3), 2))]),
-                ("CAPTION", [("TextNormal", C("text")), ("TextHighlighted", C("text_hot"))]),
-                ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")),
+                ("CAPTION", [("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot"))]),
+                ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")),
             ]),
             ("SEPARATOR", R("RB_CTX_SEPARATOR", 2, 16, (0, 2, 0, 2))),
         ]),

@@ -1,7 +1,7 @@
 // Ribbon texts read against what the look draws under them in every
 // Office style: the application menu's commands on their column, buttons
-// on the panels of each context colour and the active tab of each context
-// colour.
+// and captions on the panels of each context colour and the active tab of
+// each context colour, and status panes on the status bar.
 #include "LookDraw.h"
 
 #include "ui/ribbon/RuzaRibbonBar.h"
@@ -87,8 +87,8 @@ double WorstContrast(DrawCanvas& canvas, COLORREF text, std::initializer_list<CP
     return worst;
 }
 
-// A plain button's text on the panel of a plain category and of each
-// context colour, and the active tab's text on its tab.
+// A plain button's text and the caption on the panel of a plain category
+// and of each context colour, and the active tab's text on its tab.
 void ExpectContextTextsRead(CRuzaVisualManager* vm) {
     CRuzaRibbonBar bar;
     auto* category = new CRuzaRibbonCategory(&bar, L"Table");  // the bar owns it
@@ -96,8 +96,8 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
     category->m_Tab.SetParentCategory(category);
     category->m_Tab.m_rect = CRect(10, 10, 70, 34);
     bar.m_nKeyTipLevel = -1;
-    CRuzaRibbonPanel panel(L"Layout");
-    panel.m_pParent = category;
+    CRuzaRibbonPanel panel(L"Layout"), other(L"Wmmmw");
+    panel.m_pParent = other.m_pParent = category;
     CRuzaRibbonButton button;
     button.SetText(_T("Merge"));
     button.m_rect = CRect(10, 10, 60, 30);
@@ -109,12 +109,35 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
         const COLORREF text = vm->OnFillRibbonButton(&canvas.dc, &button);
         ASSERT_NE(text, (COLORREF)-1);
         EXPECT_GE(WorstContrast(canvas, text, {CPoint(30, 12), CPoint(60, 24), CPoint(90, 36)}), 4.5) << "panel";
+        // The caption's text: the pixels where two captions of other
+        // letters differ are text in one and back in the other.
+        std::vector<COLORREF> drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            canvas.Clear();
+            canvas.dc.SetBkMode(TRANSPARENT);  // as the bar paints
+            CRuzaRibbonPanel& captioned = i == 0 ? panel : other;
+            vm->OnDrawRibbonPanel(&canvas.dc, &captioned, CRect(0, 0, 120, 60), CRect(0, 46, 120, 60));
+            vm->OnDrawRibbonPanelCaption(&canvas.dc, &captioned, CRect(0, 46, 120, 60));
+            drawn[i] = canvas.Pixels();
+        }
+        // The text's solid pixels, inside the caption's edges.
+        double best = 1.0;
+        int differing = 0;
+        for (int y = 47; y < 57; ++y)
+            for (int x = 2; x < 118; ++x) {
+                const size_t i = (size_t)y * 120 + x;
+                if (drawn[0][i] == drawn[1][i]) continue;
+                ++differing;
+                best = std::max(best, Contrast(drawn[0][i], drawn[1][i]));
+            }
+        EXPECT_GT(differing, 5) << "caption";
+        EXPECT_GE(best, 4.5) << "caption";
 
         canvas.Clear();
         const COLORREF tabText = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, TRUE);
         EXPECT_GE(WorstContrast(canvas, tabText, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5) << "tab";
     }
-    panel.m_pParent = NULL;
+    panel.m_pParent = other.m_pParent = NULL;
 }
 
 TEST_F(AppMenuTextTest, ContextPanelsAndTabsReadInEveryStyle) {
@@ -125,6 +148,34 @@ TEST_F(AppMenuTextTest, ContextPanelsAndTabsReadInEveryStyle) {
     for (int style = 0; style < 3; ++style) {
         SCOPED_TRACE("2010 style " + std::to_string(style));
         ExpectContextTextsRead(Load2010(style));
+    }
+}
+
+// A status pane's text on the status bar's back, normal and hot.
+template <class Probe>
+void ExpectStatusTextsRead(Probe* probe) {
+    lookstest::Member back = probe->Find("BARS/STATUSBAR/BACK");
+    ASSERT_NE(std::get_if<CRuzaControlRenderer*>(&back), nullptr);
+    DrawCanvas canvas;
+    (*std::get_if<CRuzaControlRenderer*>(&back))->Draw(&canvas.dc, CRect(0, 0, 120, 24), 0);
+    for (const BOOL hot : {FALSE, TRUE}) {
+        SCOPED_TRACE(hot ? "hot pane" : "pane");
+        CRuzaRibbonTab pane;
+        pane.m_rect = CRect(10, 1, 90, 23);
+        pane.m_bIsHighlighted = hot;
+        const COLORREF text = probe->OnDrawRibbonContextCategoryTab(&canvas.dc, 0, &pane);
+        EXPECT_GE(WorstContrast(canvas, text, {CPoint(30, 8), CPoint(50, 12), CPoint(70, 16)}), 4.5);
+    }
+}
+
+TEST_F(AppMenuTextTest, StatusPanesReadInEveryStyle) {
+    for (int style = 0; style < 4; ++style) {
+        SCOPED_TRACE("2007 style " + std::to_string(style));
+        ExpectStatusTextsRead(Load(style));
+    }
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE("2010 style " + std::to_string(style));
+        ExpectStatusTextsRead(Load2010(style));
     }
 }
 
