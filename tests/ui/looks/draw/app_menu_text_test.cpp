@@ -33,6 +33,18 @@ double Contrast(COLORREF a, COLORREF b) {
 
 class AppMenuTextTest : public LookDrawTest {
 protected:
+    // The check for each of the styles we make, in its look.
+    template <class Check>
+    void InEveryStyle(Check check) {
+        for (int style = 0; style < 4; ++style) {
+            SCOPED_TRACE("2007 style " + std::to_string(style));
+            check(Load(style));
+        }
+        for (int style = 0; style < 3; ++style) {
+            SCOPED_TRACE("2010 style " + std::to_string(style));
+            check(Load2010(style));
+        }
+    }
     // The best contrast of the drawn text's pixels against the column.
     double CommandContrast(CRuzaVisualManager* vm) {
         DrawCanvas canvas;
@@ -66,14 +78,7 @@ protected:
 };
 
 TEST_F(AppMenuTextTest, CommandsReadOnTheirColumnInEveryStyle) {
-    for (int style = 0; style < 4; ++style) {
-        SCOPED_TRACE("2007 style " + std::to_string(style));
-        EXPECT_GE(CommandContrast(Load(style)), 4.5);
-    }
-    for (int style = 0; style < 3; ++style) {
-        SCOPED_TRACE("2010 style " + std::to_string(style));
-        EXPECT_GE(CommandContrast(Load2010(style)), 4.5);
-    }
+    InEveryStyle([this](auto* vm) { EXPECT_GE(CommandContrast(vm), 4.5); });
 }
 
 // The worst contrast of the colour against the canvas at the points.
@@ -141,14 +146,7 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
 }
 
 TEST_F(AppMenuTextTest, ContextPanelsAndTabsReadInEveryStyle) {
-    for (int style = 0; style < 4; ++style) {
-        SCOPED_TRACE("2007 style " + std::to_string(style));
-        ExpectContextTextsRead(Load(style));
-    }
-    for (int style = 0; style < 3; ++style) {
-        SCOPED_TRACE("2010 style " + std::to_string(style));
-        ExpectContextTextsRead(Load2010(style));
-    }
+    InEveryStyle([](auto* vm) { ExpectContextTextsRead(vm); });
 }
 
 // A status pane's text on the status bar's back, normal and hot.
@@ -169,14 +167,7 @@ void ExpectStatusTextsRead(Probe* probe) {
 }
 
 TEST_F(AppMenuTextTest, StatusPanesReadInEveryStyle) {
-    for (int style = 0; style < 4; ++style) {
-        SCOPED_TRACE("2007 style " + std::to_string(style));
-        ExpectStatusTextsRead(Load(style));
-    }
-    for (int style = 0; style < 3; ++style) {
-        SCOPED_TRACE("2010 style " + std::to_string(style));
-        ExpectStatusTextsRead(Load2010(style));
-    }
+    InEveryStyle([](auto* vm) { ExpectStatusTextsRead(vm); });
 }
 
 }  // namespace

@@ -235,18 +235,8 @@ TEST_F(MenusDrawTest, MenuCheckRowsAndTheirLimits) {
 // The check strip as one 8 x 8 picture, its left half blue and its right
 // half green, opaque.
 void MenusDrawTwoColourCheck(CRuzaToolBarImages& strip) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 8;
-    info.bmiHeader.biHeight = -8;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    ASSERT_NE(bits, nullptr);
-    auto* pixels = static_cast<DWORD*>(bits);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) pixels[y * 8 + x] = x < 4 ? 0xFF0000C8u : 0xFF00C800u;  // blue, green
+    HBITMAP bitmap = looksdraw::MakeTwoColourBitmap(8, 8, RGB(0, 0, 200), RGB(0, 200, 0));
+    ASSERT_NE(bitmap, (HBITMAP)NULL);
     strip.Clear();
     strip.SetImageSize(CSize(8, 8));
     ASSERT_GE(strip.AddImage(bitmap, TRUE), 0);

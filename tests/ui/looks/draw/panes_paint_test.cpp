@@ -248,17 +248,7 @@ TEST_F(PanesDrawTest, CheckBoxPictureFollowsAChangeOfDirection) {
         for (const bool rtl : {false, true}) {
             SCOPED_TRACE(::testing::Message() << "loaded " << loadedRtl << ", drawn " << rtl);
             CRuzaToolBarImages::SetRightToLeft(FALSE);
-            BITMAPINFO info{};
-            info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-            info.bmiHeader.biWidth = 12;
-            info.bmiHeader.biHeight = -12;
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
-            void* bits = nullptr;
-            HBITMAP bitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-            ASSERT_NE(bits, nullptr);
-            for (int i = 0; i < 144; ++i)
-                static_cast<DWORD*>(bits)[i] = i % 12 < 6 ? 0xFF0000C8u : 0xFF00C800u;  // blue, green
+            HBITMAP bitmap = looksdraw::MakeTwoColourBitmap(12, 12, RGB(0, 0, 200), RGB(0, 200, 0));
             CRuzaControlRenderer& renderer = Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_CHECK");
             renderer.CleanUp();
             ASSERT_TRUE(renderer.Create(CRuzaControlRendererParams(bitmap, kRendererNoColor, CRect(0, 0, 12, 12),
