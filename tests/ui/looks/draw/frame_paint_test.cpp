@@ -570,6 +570,17 @@ protected:
         FrameDrawTest::TearDown();
     }
     void Clear() { dc.FillSolidRect(0, 0, 100, 100, kFrameDrawSentinel); }
+    // The highlighted button's back along the caption row of a window w
+    // wide: in its right quarter on screen, or right to left in its left.
+    static FrameDrawSpan FindHotButton(CWnd* wnd, const CRect& row, int w, bool rtl) {
+        const FrameDrawSpan hot = FrameDrawFind(wnd, row, kBackHot[0]);
+        if (rtl) {
+            EXPECT_LT(hot.last, w / 4);
+        } else {
+            EXPECT_GT(hot.first, w * 3 / 4);
+        }
+        return hot;
+    }
 
     static constexpr COLORREF kBackHot[2] = {RGB(255, 200, 0), RGB(255, 150, 0)};
     static constexpr COLORREF kBackPressed[2] = {RGB(200, 100, 0), RGB(150, 50, 0)};
@@ -713,13 +724,8 @@ TEST_F(FrameDrawButtonTest, FrameProbedOnScreenInBothDirections) {
         const CRect rect = close->GetRect();
         const CSize border = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)frame->GetStyle());
         const CRect captionRow(border.cx, border.cy, w - border.cx, border.cy + ::GetSystemMetrics(SM_CYCAPTION));
-        const FrameDrawSpan hot = FrameDrawFind(frame, captionRow, kBackHot[0]);
+        const FrameDrawSpan hot = FindHotButton(frame, captionRow, w, rtl);
         ASSERT_TRUE(hot.Found());
-        if (rtl) {
-            EXPECT_LT(hot.last, w / 4);
-        } else {
-            EXPECT_GT(hot.first, w * 3 / 4);
-        }
         EXPECT_EQ(FrameDrawPixel(frame, screenX(rect.CenterPoint().x), rect.CenterPoint().y), kRowHot);
         const CPoint onScreen(window.left + screenX(rect.CenterPoint().x), window.top + rect.CenterPoint().y);
         EXPECT_EQ(frame->m_Impl.OnNcHitTest(onScreen), close->GetHit());
@@ -830,13 +836,8 @@ TEST_F(FrameDrawButtonTest, WindowKindsProbedOnScreenInBothDirections) {
             const CSize border = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)wnd->GetStyle());
             const int captionHeight = ::GetSystemMetrics(c.kind == kToolWindow ? SM_CYSMCAPTION : SM_CYCAPTION);
             const CRect captionRow(0, border.cy, w, border.cy + captionHeight);
-            const FrameDrawSpan hot = FrameDrawFind(wnd, captionRow, kBackHot[0]);
+            const FrameDrawSpan hot = FindHotButton(wnd, captionRow, w, rtl);
             ASSERT_TRUE(hot.Found());
-            if (rtl) {
-                EXPECT_LT(hot.last, w / 4);
-            } else {
-                EXPECT_GT(hot.first, w * 3 / 4);
-            }
             CRect rect = close->GetRect();
             if (c.kind == kMaximized) rect.OffsetRect(border.cx, border.cy);
             EXPECT_EQ(FrameDrawPixel(wnd, screenX(rect.CenterPoint().x), rect.CenterPoint().y), kRowHot);
