@@ -290,26 +290,34 @@ CONTEXT_HUES = {"R": (214, 64, 64), "O": (232, 136, 40), "Y": (214, 184, 36), "G
                 "B": (56, 116, 210), "I": (92, 72, 184), "V": (168, 72, 168)}
 
 
-def context_palette(pal, letter, under_buttons=False):
+def context_palette(pal, letter, under_buttons=False, under_white=False):
     """The style's palette with its plain parts in a context colour's hue
     (darkened for the dark styles): a context category's tabs, caption and
     back show their colour; hot and pressed states keep the style's
     accents. A back under ribbon buttons (a context panel) carries their
-    dark text in every style, so it stays light."""
+    dark text in every style, so it stays light; a back under white text
+    (the 2010 context caption) is dark in every style."""
     hue = CONTEXT_HUES[letter]
     p = dict(pal)
     # Light texts of the dark styles need dark backs.
     dark_style = sum(pal["base"]) < 300
     shade = BLACK if dark_style else WHITE
-    p["light"] = mix(hue, shade, 0.55)
     if dark_style and under_buttons:
         p["light"] = mix(hue, WHITE, 0.35)
+    elif dark_style or under_white:
+        p["light"] = mix(hue, BLACK, CONTEXT_DARK_SHADE)
+    else:
+        p["light"] = mix(hue, WHITE, 0.55)
     p["lighter"] = mix(hue, shade, 0.75)
     p["face"] = mix(hue, shade, 0.45)
     p["mid"] = mix(hue, shade, 0.35)
     p["base"] = hue
     p["border"] = mix(hue, BLACK, 0.2)
     return p
+
+
+# How far the dark context backs go toward black.
+CONTEXT_DARK_SHADE = 0.62
 
 
 def caption_buttons(suffix, side):
@@ -821,7 +829,8 @@ def write_style(out_dir, style, sections, images, version, style_type, rc, manif
         base = image["base"]
         own = pal
         if base.startswith("RB_CTX_") and len(base) > 8 and base[8] == "_" and base[7] in CONTEXT_HUES:
-            own = context_palette(pal, base[7], base.endswith("_CAT_PANEL"))
+            own = context_palette(pal, base[7], base.endswith("_CAT_PANEL"),
+                                  version == 2010 and base.endswith("_CAT_CAPTION"))
         if image["kind"] == "renderer":
             w, h, pixels = renderer_pixels(image, own)
         else:

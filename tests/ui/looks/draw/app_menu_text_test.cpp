@@ -1,16 +1,19 @@
 // Ribbon texts read against what the look draws under them in every
 // Office style: the application menu's commands on their column, buttons
 // and captions on the panels of each context colour and the active tab of
-// each context colour, and status panes on the status bar.
+// each context colour, context captions, and status panes on the status
+// bar.
 #include "LookDraw.h"
 
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonContextCaption.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 namespace {
@@ -168,6 +171,44 @@ void ExpectStatusTextsRead(Probe* probe) {
 
 TEST_F(AppMenuTextTest, StatusPanesReadInEveryStyle) {
     InEveryStyle([](auto* vm) { ExpectStatusTextsRead(vm); });
+}
+
+// Each context colour's caption over the tabs, its name drawn as the
+// caption draws itself: the name's most frequent colour (its ink, beside a
+// shadow or edge pixels) against the back drawn under a blank name.
+void ExpectContextCaptionsRead(CRuzaVisualManager*) {
+    for (int context = 1; context <= 7; ++context) {
+        SCOPED_TRACE("context colour " + std::to_string(context));
+        std::vector<COLORREF> drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            CRuzaRibbonContextCaption caption;
+            caption.SetText(i == 0 ? _T("Picture tools") : _T(" "));
+            caption.m_nColor = context;
+            caption.m_rect = CRect(0, 0, 120, 24);
+            DrawCanvas canvas;
+            canvas.dc.SetBkMode(TRANSPARENT);  // as the bar paints
+            caption.OnDraw(&canvas.dc);
+            drawn[i] = canvas.Pixels();
+        }
+        const std::vector<COLORREF>& text = drawn[0];
+        const std::vector<COLORREF>& back = drawn[1];
+        std::map<COLORREF, int> counts;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] != back[i]) ++counts[text[i]];
+        ASSERT_FALSE(counts.empty());
+        const COLORREF ink = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                 return a.second < b.second;
+                             })->first;
+        std::vector<double> contrasts;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == ink && back[i] != ink) contrasts.push_back(Contrast(ink, back[i]));
+        std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 2, contrasts.end());
+        EXPECT_GE(contrasts[contrasts.size() / 2], 4.5);
+    }
+}
+
+TEST_F(AppMenuTextTest, ContextCaptionsReadInEveryStyle) {
+    InEveryStyle([](auto* vm) { ExpectContextCaptionsRead(vm); });
 }
 
 }  // namespace
