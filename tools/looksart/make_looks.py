@@ -698,8 +698,10 @@ def layout_2010():
         ("SEPARATOR_HORZ", I("RB_BS_SEP_H", 16, 1, 1, False, "hline")),
         ("SEPARATOR_VERT", I("RB_BS_SEP_V", 1, 16, 1, False, "line")),
         ("BUTTON_PUSH", R("RB_BS_BTN_PUSH", 14, 14, (3, 3, 3, 3), 7)),
-        ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")), ("TextActive", C("caption_text")),
-        ("TextDisabled", C("text_off")),
+        # The commands' column is light in every style; hot and pressed
+        # commands show the light accents.
+        ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")),
+        ("TextActive", C("tab_text_active")), ("TextDisabled", C("text_off")),
     ])])
     for letter in CONTEXT_COLOURS:
         for base, size, corners, states in (("CAT_TAB_GLOW", (24, 8), (2, 2, 2, 2), 1),

@@ -1,8 +1,8 @@
 // Ribbon texts read against what the look draws under them in every
 // Office style: the application menu's commands on their column, buttons
 // and captions on the panels of each context colour and the active tab of
-// each context colour, context captions, and status panes on the status
-// bar.
+// each context colour, context captions, status panes on the status bar
+// and the backstage view's commands on their column.
 #include "LookDraw.h"
 
 #include "ui/ribbon/RuzaRibbonBar.h"
@@ -209,6 +209,30 @@ void ExpectContextCaptionsRead(CRuzaVisualManager*) {
 
 TEST_F(AppMenuTextTest, ContextCaptionsReadInEveryStyle) {
     InEveryStyle([](auto* vm) { ExpectContextCaptionsRead(vm); });
+}
+
+// The backstage view's commands on the column the 2010 look fills for
+// them: plain, hot and pressed.
+TEST_F(AppMenuTextTest, BackstageCommandsReadInEvery2010Style) {
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE("2010 style " + std::to_string(style));
+        looksdraw::LookProbe2010* probe = Load2010(style);
+        lookstest::Member back = probe->Find("RIBBON/BACKSTAGE/PANEL_BACK");
+        ASSERT_NE(std::get_if<CRuzaControlRenderer*>(&back), nullptr);
+        for (int state = 0; state < 3; ++state) {
+            SCOPED_TRACE(state == 0 ? "plain" : state == 1 ? "hot" : "pressed");
+            DrawCanvas canvas;
+            (*std::get_if<CRuzaControlRenderer*>(&back))->Draw(&canvas.dc, CRect(0, 0, 120, 60), 0);
+            CRuzaRibbonButton command;
+            command.SetText(_T("Save"));
+            command.m_rect = CRect(4, 10, 116, 40);
+            command.SetBackstageViewMode();
+            command.m_bIsHighlighted = state > 0;
+            command.m_bIsPressed = state == 2;
+            const COLORREF text = probe->OnFillRibbonButton(&canvas.dc, &command);
+            EXPECT_GE(WorstContrast(canvas, text, {CPoint(30, 18), CPoint(60, 25), CPoint(90, 32)}), 4.5);
+        }
+    }
 }
 
 }  // namespace
