@@ -85,8 +85,9 @@ def palette(style):
     # The active ribbon tab shows the hot accent, which is light in every
     # style: its text is the ribbon buttons' dark one in the dark styles.
     p["tab_text_active"] = p["text_hot"] if not dark_style else p["ribbon_text"]
-    # The status bar's back is one of the style's light fills.
-    p["status_text"] = p["text"] if not dark_style else p["ribbon_text"]
+    # The backs of toolbars, the menu bar and the status bar are light or
+    # middle fills in every style: their texts are dark.
+    p["bar_text"] = p["text"] if not dark_style else p["ribbon_text"]
     if dark_style:
         # Bars of the dark style are dark with light text.
         p["light"] = mix(base, WHITE, 0.35)
@@ -400,12 +401,12 @@ def layout():
             ("GRIPPER", I("GRIPPER", 4, 4, 1, False, "grip")), ("TEAR", I("TEAR", 8, 6, 1, False, "grip")),
             ("BUTTON", R("TB_BTN", 14, 14, (3, 3, 3, 3), 6)),
             # A hot button shows the light accent in every style.
-            ("TextNormal", C("text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", C("text_off")),
+            ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", C("text_off")),
             ("BottomLineColor", C("shadow")),
         ]),
         ("MENUBAR", [
             ("GradientLight", C("lighter")), ("GradientDark", C("light")), ("GradientVertLight", C("lighter")),
-            ("GradientVertDark", C("light")), ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")),
+            ("GradientVertDark", C("light")), ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")),
             ("TextDisabled", C("text_off")), ("BUTTON", R("MB_BTN", 12, 12, (3, 3, 3, 3), 3)),
         ]),
         ("POPUPBAR", [
@@ -423,7 +424,7 @@ def layout():
             ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE, framed_sides=False)),
             ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "line")),
             ("SIZEBOX", I("SB_SIZEBOX", 12, 12, 1, False, "sizegrip")),
-            ("TextNormal", C("status_text")), ("TextDisabled", C("text_off")), ("TextExtendedDisabled", C("shadow")),
+            ("TextNormal", C("bar_text")), ("TextDisabled", C("text_off")), ("TextExtendedDisabled", C("shadow")),
         ]),
         ("CAPTIONBAR", [("GradientLight", C("lighter")), ("GradientDark", C("light")), ("TextNormal", C("text")),
                         ("TextMessage", C("text_hot"))]),

@@ -1,8 +1,9 @@
 // Ribbon texts read against what the look draws under them in every
 // Office style: the application menu's commands on their column, buttons
 // and captions on the panels of each context colour and the active tab of
-// each context colour, context captions, status panes on the status bar
-// and the backstage view's commands on their column.
+// each context colour, context captions, status panes on the status bar,
+// the backstage view's commands on their column, and toolbar and menu bar
+// texts on both ends of their bars' gradients.
 #include "LookDraw.h"
 
 #include "ui/ribbon/RuzaRibbonBar.h"
@@ -233,6 +234,26 @@ TEST_F(AppMenuTextTest, BackstageCommandsReadInEvery2010Style) {
             EXPECT_GE(WorstContrast(canvas, text, {CPoint(30, 18), CPoint(60, 25), CPoint(90, 32)}), 4.5);
         }
     }
+}
+
+// A bar's text colour against both ends of the gradient its back runs
+// through.
+template <class Probe>
+void ExpectBarTextsRead(Probe* probe) {
+    for (const std::string bar : {"BARS/TOOLBAR/", "BARS/MENUBAR/"}) {
+        SCOPED_TRACE(bar);
+        const lookstest::Member text = probe->Find(bar + "TextNormal");
+        ASSERT_NE(std::get_if<COLORREF*>(&text), nullptr);
+        for (const char* end : {"GradientLight", "GradientDark"}) {
+            const lookstest::Member back = probe->Find(bar + end);
+            ASSERT_NE(std::get_if<COLORREF*>(&back), nullptr);
+            EXPECT_GE(Contrast(**std::get_if<COLORREF*>(&text), **std::get_if<COLORREF*>(&back)), 4.5) << end;
+        }
+    }
+}
+
+TEST_F(AppMenuTextTest, BarTextsReadInEveryStyle) {
+    InEveryStyle([](auto* vm) { ExpectBarTextsRead(vm); });
 }
 
 }  // namespace
