@@ -82,6 +82,12 @@ def palette(style):
     # application menu's commands, drop-down menus) in one text colour.
     p["ribbon_text"] = p["menu_text"]
     p["ribbon_text_hot"] = p["menu_text_hot"]
+    # The active ribbon tab shows the hot accent, which is light in every
+    # style: its text is the ribbon buttons' dark one in the dark styles.
+    p["tab_text_active"] = p["text_hot"] if not dark_style else p["ribbon_text"]
+    # The backs of toolbars, the menu bar and the status bar are light or
+    # middle fills in every style: their texts are dark.
+    p["bar_text"] = p["text"] if not dark_style else p["ribbon_text"]
     if dark_style:
         # Bars of the dark style are dark with light text.
         p["light"] = mix(base, WHITE, 0.35)
@@ -285,22 +291,34 @@ CONTEXT_HUES = {"R": (214, 64, 64), "O": (232, 136, 40), "Y": (214, 184, 36), "G
                 "B": (56, 116, 210), "I": (92, 72, 184), "V": (168, 72, 168)}
 
 
-def context_palette(pal, letter):
+def context_palette(pal, letter, under_buttons=False, under_white=False):
     """The style's palette with its plain parts in a context colour's hue
     (darkened for the dark styles): a context category's tabs, caption and
     back show their colour; hot and pressed states keep the style's
-    accents."""
+    accents. A back under ribbon buttons (a context panel) carries their
+    dark text in every style, so it stays light; a back under white text
+    (the 2010 context caption) is dark in every style."""
     hue = CONTEXT_HUES[letter]
     p = dict(pal)
     # Light texts of the dark styles need dark backs.
-    shade = BLACK if sum(pal["base"]) < 300 else WHITE
-    p["light"] = mix(hue, shade, 0.55)
+    dark_style = sum(pal["base"]) < 300
+    shade = BLACK if dark_style else WHITE
+    if dark_style and under_buttons:
+        p["light"] = mix(hue, WHITE, 0.35)
+    elif dark_style or under_white:
+        p["light"] = mix(hue, BLACK, CONTEXT_DARK_SHADE)
+    else:
+        p["light"] = mix(hue, WHITE, 0.55)
     p["lighter"] = mix(hue, shade, 0.75)
     p["face"] = mix(hue, shade, 0.45)
     p["mid"] = mix(hue, shade, 0.35)
     p["base"] = hue
     p["border"] = mix(hue, BLACK, 0.2)
     return p
+
+
+# How far the dark context backs go toward black.
+CONTEXT_DARK_SHADE = 0.62
 
 
 def caption_buttons(suffix, side):
@@ -382,12 +400,13 @@ def layout():
             ("CustomizeButtonGradientDark", C("base")),
             ("GRIPPER", I("GRIPPER", 4, 4, 1, False, "grip")), ("TEAR", I("TEAR", 8, 6, 1, False, "grip")),
             ("BUTTON", R("TB_BTN", 14, 14, (3, 3, 3, 3), 6)),
-            ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")), ("TextDisabled", C("text_off")),
+            # A hot button shows the light accent in every style.
+            ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", C("text_off")),
             ("BottomLineColor", C("shadow")),
         ]),
         ("MENUBAR", [
             ("GradientLight", C("lighter")), ("GradientDark", C("light")), ("GradientVertLight", C("lighter")),
-            ("GradientVertDark", C("light")), ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")),
+            ("GradientVertDark", C("light")), ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")),
             ("TextDisabled", C("text_off")), ("BUTTON", R("MB_BTN", 12, 12, (3, 3, 3, 3), 3)),
         ]),
         ("POPUPBAR", [
@@ -405,7 +424,7 @@ def layout():
             ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE, framed_sides=False)),
             ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "line")),
             ("SIZEBOX", I("SB_SIZEBOX", 12, 12, 1, False, "sizegrip")),
-            ("TextNormal", C("text")), ("TextDisabled", C("text_off")), ("TextExtendedDisabled", C("shadow")),
+            ("TextNormal", C("bar_text")), ("TextDisabled", C("text_off")), ("TextExtendedDisabled", C("shadow")),
         ]),
         ("CAPTIONBAR", [("GradientLight", C("lighter")), ("GradientDark", C("light")), ("TextNormal", C("text")),
                         ("TextMessage", C("text_hot"))]),
@@ -514,7 +533,7 @@ def layout():
         ("CATEGORY", [
             ("BACK", R("RB_CAT_BACK", 16, 24, (3, 3, 3, 3))),
             ("TAB", [("BUTTON", R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), 6)), ("TextNormal", C("text")),
-                     ("TextHighlighted", C("text_hot")), ("TextActive", C("text_hot")),
+                     ("TextHighlighted", C("text_hot")), ("TextActive", C("tab_text_active")),
                      ("TextDisabled", C("text_off"))]),
             ("TAB_SEPARATOR", R("RB_CAT_TAB_SEP", 2, 16, (0, 2, 0, 2))),
             ("BUTTON_PAGE_L", R("RB_BTN_PAGE_L", 12, 16, (2, 2, 2, 2), 3)),
@@ -523,28 +542,30 @@ def layout():
         ("PANEL", [
             ("BACK", [("TOP", R("RB_PNL_BACK_T", 16, 24, (3, 3, 3, 0), 2)),
                       ("BOTTOM", R("RB_PNL_BACK_B", 16, 16, (3, 0, 3, 3), 2))]),
+            # Panels are light in every style: their texts are the ribbon
+            # buttons' dark ones.
             ("CAPTION", [("LAUNCH_BTN", R("RB_BTN_LAUNCH", 14, 14, (2, 2, 2, 2), 3)),
                          ("LAUNCH_ICON", I("RB_BTN_LAUNCH_ICON", 8, 8, 2, False, "arrow")),
-                         ("TextNormal", C("text")), ("TextHighlighted", C("text_hot"))]),
+                         ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot"))]),
             ("SEPARATOR", I("RB_PNL_SEPARATOR", 2, 16, 1, False, "line")),
             ("QAT", R("RB_PNL_QAT", 16, 16, (3, 3, 3, 3))),
             ("BUTTONS", buttons),
             ("EDIT", ribbon_edit),
-            ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")),
+            ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")),
         ]),
         ("CONTEXT", [
             ("CATEGORY", [
                 ("BACK", P("CAT_BACK", 16, 24)),
                 ("TAB", [("BUTTON", P("CAT_TAB", 16, 16, (4, 4, 4, 1), 6)), ("TextNormal", C("text")),
-                         ("TextHighlighted", C("text_hot")), ("TextActive", C("text_hot"))]),
+                         ("TextHighlighted", C("text_hot")), ("TextActive", C("tab_text_active"))]),
                 ("CAPTION", [("BACK", P("CAT_CAPTION", 16, 16)), ("TextNormal", C("text"))]),
                 ("BUTTON_DEFAULT", P("BTN_DEF", 16, 16, (3, 3, 3, 3), 4)),
             ]),
             ("PANEL", [
                 ("BACK", [("TOP", R("RB_CTX_PNL_BACK_T", 16, 24, (3, 3, 3, 0), 2)),
                           ("BOTTOM", R("RB_CTX_PNL_BACK_B", 16, 16, (3, 0, 3, 3), 2))]),
-                ("CAPTION", [("TextNormal", C("text")), ("TextHighlighted", C("text_hot"))]),
-                ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")),
+                ("CAPTION", [("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot"))]),
+                ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")),
             ]),
             ("SEPARATOR", R("RB_CTX_SEPARATOR", 2, 16, (0, 2, 0, 2))),
         ]),
@@ -678,8 +699,10 @@ def layout_2010():
         ("SEPARATOR_HORZ", I("RB_BS_SEP_H", 16, 1, 1, False, "hline")),
         ("SEPARATOR_VERT", I("RB_BS_SEP_V", 1, 16, 1, False, "line")),
         ("BUTTON_PUSH", R("RB_BS_BTN_PUSH", 14, 14, (3, 3, 3, 3), 7)),
-        ("TextNormal", C("text")), ("TextHighlighted", C("text_hot")), ("TextActive", C("caption_text")),
-        ("TextDisabled", C("text_off")),
+        # The commands' column is light in every style; hot and pressed
+        # commands show the light accents.
+        ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")),
+        ("TextActive", C("tab_text_active")), ("TextDisabled", C("text_off")),
     ])])
     for letter in CONTEXT_COLOURS:
         for base, size, corners, states in (("CAT_TAB_GLOW", (24, 8), (2, 2, 2, 2), 1),
@@ -809,7 +832,8 @@ def write_style(out_dir, style, sections, images, version, style_type, rc, manif
         base = image["base"]
         own = pal
         if base.startswith("RB_CTX_") and len(base) > 8 and base[8] == "_" and base[7] in CONTEXT_HUES:
-            own = context_palette(pal, base[7])
+            own = context_palette(pal, base[7], base.endswith("_CAT_PANEL"),
+                                  version == 2010 and base.endswith("_CAT_CAPTION"))
         if image["kind"] == "renderer":
             w, h, pixels = renderer_pixels(image, own)
         else:

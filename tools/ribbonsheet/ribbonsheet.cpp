@@ -20,8 +20,9 @@
 // the application menu open (commands, recent files, a bottom row with a
 // search box), once plain and once showing search results, and the
 // backstage view open on its recent page. A fourth page shows a frame with
-// its caption replaced by the bar and two context categories, wide and
-// narrow (panels collapsed), and the backstage view, in each Office style.
+// its caption replaced by the bar, two context categories and a ribbon
+// status bar, wide and narrow (panels collapsed), and the backstage view,
+// in each Office style.
 // Usage: ribbonsheet [out.png [categories.png [bars.png [styles.png]]]]
 //        (default: ribbonsheet.png, ribbonsheet-categories.png,
 //        ribbonsheet-bars.png and ribbonsheet-styles.png in the build folder)
@@ -53,6 +54,10 @@
 #include "res/ruza_ribbon.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/ribbon/RuzaRibbonProgressBar.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
+#include "ui/ribbon/ZOROZevuziRlider.h"
+#include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "ui/ribbon/RuzaRibbonRecentFilesList.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessCustomizeButton.h"
 #include "ui/ribbon/RuzaRibbonUndoButton.h"
@@ -931,10 +936,76 @@ void UseOfficeStyle(const OfficeStyle& style) {
     }
 }
 
+// A ribbon status bar as the look paints it: its back with the extended
+// area at the right, two panes (the second hot) with their separators, and
+// in the extended area a progress bar and the zoom slider's buttons,
+// channel and thumb.
+class CSheetRibbonStatusBar : public CZOROZevuziRtatusBar {
+public:
+    static constexpr int kHeight = 24;
+    static constexpr int kExtendedWidth = 230;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ERASEBKGND) return TRUE;
+        if (message == WM_PAINT) {
+            CPaintDC dc(this);
+            Paint(&dc);
+            return 0;
+        }
+        return CZOROZevuziRtatusBar::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    void Paint(CDC* dc) {
+        CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+        CRect client;
+        GetClientRect(client);
+        look->OnFillBarBackground(dc, this, client, client);
+        CFont* oldFont = dc->SelectObject(&GetGlobalData().fontRegular);
+        const int mode = dc->SetBkMode(TRANSPARENT);
+        CRect extended;
+        const BOOL hasExtended = GetExtendedArea(extended);
+        const LPCTSTR texts[] = {L"Page 1 of 3", L"Objects: 120"};
+        int x = client.left + 2;
+        for (int i = 0; i < 2 && (!hasExtended || x + 100 <= extended.left); ++i) {
+            CRuzaRibbonTab pane;
+            pane.m_rect = CRect(x, client.top + 1, x + 96, client.bottom - 1);
+            pane.m_bIsHighlighted = i == 1;
+            dc->SetTextColor(look->OnDrawRibbonContextCategoryTab(dc, 0, &pane));
+            dc->DrawText(texts[i], -1, pane.m_rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            x = pane.m_rect.right;
+            look->OnDrawSeparator(dc, this, CRect(x, client.top, x + 4, client.bottom), FALSE);
+            x += 4;
+        }
+        if (hasExtended) {
+            // The progress bar only where the slider leaves room for it.
+            const int left = extended.right - 138;
+            if (left - extended.left >= 86) {
+                CRuzaRibbonProgressBar progress(1, 70, 14);
+                progress.SetRange(0, 100);
+                progress.SetPos(60, FALSE);
+                progress.m_rect = CRect(left - 80, extended.top + 5, left - 10, extended.bottom - 5);
+                progress.OnDraw(dc);
+            }
+            CZOROZevuziRlider slider;
+            const int y = extended.CenterPoint().y;
+            look->OnDrawRibbonSliderZoomButton(dc, &slider, CRect(left, y - 8, left + 16, y + 8), TRUE, FALSE, FALSE,
+                                               FALSE);
+            look->OnDrawRibbonSliderChannel(dc, &slider, CRect(left + 20, y - 1, left + 110, y + 1));
+            look->OnDrawRibbonSliderThumb(dc, &slider, CRect(left + 70, y - 8, left + 80, y + 8), FALSE, FALSE, FALSE);
+            look->OnDrawRibbonSliderZoomButton(dc, &slider, CRect(left + 114, y - 8, left + 130, y + 8), FALSE, FALSE,
+                                               FALSE, FALSE);
+        }
+        dc->SetBkMode(mode);
+        dc->SelectObject(oldFont);
+    }
+};
+
 // A frame with its caption, a ribbon bar replacing it (application
-// button and quick access toolbar in the caption) and two context
-// categories in their colour, the second one open; the application menu
-// or the backstage view open on request.
+// button and quick access toolbar in the caption), two context categories
+// in their colour, the second one open, and a ribbon status bar; the
+// application menu or the backstage view open on request.
 class CRibbonStyleFrame {
 public:
     enum Open { kNothing, kApplicationMenu, kBackstage };
@@ -942,6 +1013,11 @@ public:
         const BOOL backstage = open == kBackstage;
         m_frame = std::make_unique<CRibbonBarsSheetFrame>();
         if (!m_frame->Create(NULL, L"Repair", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect)) return FALSE;
+        // Made before the ribbon bar: the frame drives the bar made last.
+        m_status = std::make_unique<CSheetRibbonStatusBar>();
+        if (!m_status->Create(m_frame.get(), WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR)) return FALSE;
+        m_status->SetExtendedAreaWidth(rect.Width() < 600 ? CSheetRibbonStatusBar::kExtendedWidth - 80
+                                                          : CSheetRibbonStatusBar::kExtendedWidth);
         m_bar = std::make_unique<CRuzaRibbonBar>();
         if (!m_bar->Create(m_frame.get())) return FALSE;
         m_frame->AddControlBar(m_bar.get());
@@ -972,6 +1048,10 @@ public:
         m_bar->SetActiveCategory(m_bar->GetCategory(m_bar->GetCategoryCount() - 1));
         m_frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
         m_frame->RecalcLayout();
+        CRect client;
+        m_frame->GetClientRect(client);
+        m_status->SetWindowPos(&CWnd::wndTop, 0, client.bottom - CSheetRibbonStatusBar::kHeight, client.Width(),
+                               CSheetRibbonStatusBar::kHeight, SWP_NOACTIVATE);
         m_frame->SetWindowText(L"Repair - damaged.pdf");
         CRibbonBarsSheet::Pump();
         if (backstage) {
@@ -986,6 +1066,7 @@ public:
     }
     ~CRibbonStyleFrame() {
         if (m_bar != nullptr && m_bar->GetSafeHwnd() != NULL) m_bar->DestroyWindow();
+        if (m_status != nullptr && m_status->GetSafeHwnd() != NULL) m_status->DestroyWindow();
         if (m_frame != nullptr && m_frame->GetSafeHwnd() != NULL) m_frame->DestroyWindow();
     }
     CWnd* Frame() const { return m_frame.get(); }
@@ -993,6 +1074,7 @@ public:
 private:
     std::unique_ptr<CRibbonBarsSheetFrame> m_frame;
     std::unique_ptr<CRuzaRibbonBar> m_bar;
+    std::unique_ptr<CSheetRibbonStatusBar> m_status;
 };
 
 constexpr int kStylesFrameWidth = 840;

@@ -394,6 +394,10 @@ protected:
     BOOL IsDrawable() const;
     // Undoes what the MENU section did to the glyph colours.
     static void RestoreGlyphColors();
+    // Mirrors the check and radio strips when the layout's direction is no
+    // longer the one they were stored for, as a load in that direction
+    // would have left them.
+    void KeepMenuMarksInDirection();
 
     // ---- the defaults the dispatcher derives between sections
     void SetEditDefaults();
@@ -627,6 +631,9 @@ protected:
     CRuzaControlRenderer m_ctrlMenuItemBack;
     CRuzaToolBarImages m_MenuItemMarkerC;
     CRuzaToolBarImages m_MenuItemMarkerR;
+    // Whether the check and the radio strip hold their pictures mirrored,
+    // as a load in the images' right-to-left mode leaves them.
+    BOOL m_bMenuMarkMirrored[2];
     CRuzaToolBarImages m_MenuItemMarkerPin;
     CRuzaControlRenderer m_ctrlMenuItemShowAll;
     CRuzaControlRenderer m_ctrlMenuHighlighted[2];  // enabled, disabled

@@ -68,6 +68,7 @@ CRuzaVisualManager2007::CRuzaVisualManager2007()
       m_nNcButtonState(0) {
     m_szNcBtnSize[0] = CSize(0, 0);
     m_szNcBtnSize[1] = CSize(0, 0);
+    m_bMenuMarkMirrored[0] = m_bMenuMarkMirrored[1] = FALSE;
     UnsetColors();
 
     // Not reset before a load; before the first load they are the system's.
@@ -469,6 +470,7 @@ void CRuzaVisualManager2007::ResetStyle() {
     m_bToolTipParams = FALSE;
     m_ActivateFlag.RemoveAll();
     m_nNcButtonState = 0;
+    m_bMenuMarkMirrored[0] = m_bMenuMarkMirrored[1] = FALSE;
 
     // Our own step: no glyph colour of the previous style outlives it.
     RestoreGlyphColors();

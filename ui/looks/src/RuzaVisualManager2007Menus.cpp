@@ -154,6 +154,7 @@ void CRuzaVisualManager2007::OnDrawMenuCheck(CDC* pDC, CRuzaToolbarMenuButton* b
         }
         source.OffsetRect(0, size.cy);
     }
+    KeepMenuMarksInDirection();
     const BOOL rtl = GetGlobalData().isRTL != 0;
     if (rtl) {
         strip.Mirror();
@@ -161,6 +162,16 @@ void CRuzaVisualManager2007::OnDrawMenuCheck(CDC* pDC, CRuzaToolbarMenuButton* b
     strip.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre, source);
     if (rtl) {
         strip.Mirror();
+    }
+}
+
+void CRuzaVisualManager2007::KeepMenuMarksInDirection() {
+    const BOOL rtl = GetGlobalData().isRTL != 0;
+    for (int i = 0; i < 2; ++i) {
+        CRuzaToolBarImages& strip = i == 0 ? m_MenuItemMarkerC : m_MenuItemMarkerR;
+        if (m_bMenuMarkMirrored[i] != rtl && strip.GetStripBitmap() != NULL && strip.Mirror()) {
+            m_bMenuMarkMirrored[i] = rtl;
+        }
     }
 }
 

@@ -710,6 +710,11 @@ COLORREF CRuzaVisualManager2007::GetAuxItemTextColor(BOOL hot) {
 
 BOOL CRuzaVisualManager2007::DrawCheckRadioImage(CDC* pDC, CRect rect, CRuzaControlRenderer& renderer, int index) {
     const BOOL rtl = GetGlobalData().isRTL != 0;
+    // Held as a load in the layout's direction leaves it: a style loaded
+    // before the direction changed is mirrored once here.
+    if (renderer.IsMirror() != rtl) {
+        renderer.Mirror();
+    }
     if (rtl) {
         renderer.Mirror();
     }

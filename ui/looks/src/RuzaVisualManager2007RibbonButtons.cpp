@@ -438,6 +438,7 @@ void CRuzaVisualManager2007::OnDrawRibbonKeyTip(CDC* pDC, CRuzaBaseRibbonElement
 }
 
 void CRuzaVisualManager2007::DrawRibbonMark(CDC* pDC, CRuzaToolBarImages& strip, CRect rect) {
+    KeepMenuMarksInDirection();
     if (GetGlobalData().GetImageScale() == 1.0) {
         strip.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre);
     } else {

@@ -234,6 +234,13 @@ BOOL CRuzaVisualManager2007::ParseStyleMenu(const CString& text) {
     tags.Renderer(_T("ItemBack"), m_ctrlMenuItemBack, _T("MENU_ITEM_BACK"));
     tags.Images(_T("ItemCheck"), m_MenuItemMarkerC, _T("MENU_ITEM_MARKER_C"));
     tags.Images(_T("ItemRadio"), m_MenuItemMarkerR, _T("MENU_ITEM_MARKER_R"));
+    // The reader mirrors a 32-bit strip without a transparent colour while
+    // the images lay out right to left.
+    for (int i = 0; i < 2; ++i) {
+        const CRuzaToolBarImages& strip = i == 0 ? m_MenuItemMarkerC : m_MenuItemMarkerR;
+        m_bMenuMarkMirrored[i] = CRuzaToolBarImages::IsRightToLeft() && strip.GetStripBitmap() != NULL &&
+                                 strip.GetBitsPerPixel() == 32 && strip.GetTransparentColor() == kNoColor;
+    }
     tags.Images(_T("ItemPin"), m_MenuItemMarkerPin, _T("MENU_ITEM_PIN"));
     tags.Renderer(_T("ItemShowAll"), m_ctrlMenuItemShowAll, _T("MENU_ITEM_SHOWALL"));
     tags.Renderer(_T("Highlighted"), m_ctrlMenuHighlighted[0], _T("MENU_BTN"));

@@ -4,6 +4,7 @@
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaMenuSound.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaDlgImpl.h"
@@ -274,7 +275,12 @@ int CRuzaPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         Bar().SetPaletteMode(TRUE, m_pParentBtn->GetPaletteRows());
         Bar().m_bDisableSideBarInXPMode = TRUE;
     }
-    if (!Bar().Create(this, barStyle, 1)) {
+    // The bar takes the images' direction from its top window; a popup does
+    // not decide the program's direction, so the switch is put back.
+    const BOOL imagesRightToLeft = CRuzaToolBarImages::IsRightToLeft();
+    const BOOL created = Bar().Create(this, barStyle, 1);
+    CRuzaToolBarImages::SetRightToLeft(imagesRightToLeft);
+    if (!created) {
         m_bCreateFailed = TRUE;
         return -1;
     }

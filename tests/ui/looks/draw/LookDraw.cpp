@@ -4,11 +4,15 @@
 
 namespace looksdraw {
 
-HBITMAP MakeStateBitmap(int w, int h, const std::vector<COLORREF>& states) {
+namespace {
+
+// A 32-bit opaque bitmap of w x h whose pixel (x, y) has the colour given.
+template <class Colour>
+HBITMAP MakeBitmap(int w, int h, Colour colour) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h * (int)states.size();
+    info.bmiHeader.biHeight = -h;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -18,14 +22,23 @@ HBITMAP MakeStateBitmap(int w, int h, const std::vector<COLORREF>& states) {
         return bitmap;
     }
     auto* pixels = static_cast<DWORD*>(bits);
-    for (size_t state = 0; state < states.size(); ++state) {
-        const COLORREF c = states[state];
-        const DWORD bgra = 0xFF000000u | (DWORD)GetRValue(c) << 16 | (DWORD)GetGValue(c) << 8 | GetBValue(c);
-        for (int i = 0; i < w * h; ++i) {
-            pixels[state * w * h + i] = bgra;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = colour(x, y);
+            pixels[y * w + x] = 0xFF000000u | (DWORD)GetRValue(c) << 16 | (DWORD)GetGValue(c) << 8 | GetBValue(c);
         }
     }
     return bitmap;
+}
+
+}  // namespace
+
+HBITMAP MakeStateBitmap(int w, int h, const std::vector<COLORREF>& states) {
+    return MakeBitmap(w, h * (int)states.size(), [&](int, int y) { return states[y / h]; });
+}
+
+HBITMAP MakeTwoColourBitmap(int w, int h, COLORREF left, COLORREF right) {
+    return MakeBitmap(w, h, [&](int x, int) { return x < w / 2 ? left : right; });
 }
 
 void MakeSolidRenderer(CRuzaControlRenderer& renderer, const std::vector<COLORREF>& states, int edge, int w,

@@ -75,6 +75,9 @@ T& Member(LookProbe* look, const std::string& path) {
 // A 32-bit bitmap of `states` images of w x h stacked downward, each
 // filled with its colour, opaque.
 HBITMAP MakeStateBitmap(int w, int h, const std::vector<COLORREF>& states);
+// A 32-bit bitmap of w x h, its left half one colour and its right half
+// the other, opaque: a picture whose direction shows.
+HBITMAP MakeTwoColourBitmap(int w, int h, COLORREF left, COLORREF right);
 // Gives the renderer solid state images with corners (and sides) of
 // `edge` pixels.
 void MakeSolidRenderer(CRuzaControlRenderer& renderer, const std::vector<COLORREF>& states, int edge = 2,

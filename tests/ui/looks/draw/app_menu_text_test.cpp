@@ -1,11 +1,20 @@
-// The application menu's commands read against their column in every
-// Office style: the look's fill of the column and the text colour it gives
-// a command button.
+// Ribbon texts read against what the look draws under them in every
+// Office style: the application menu's commands on their column, buttons
+// and captions on the panels of each context colour and the active tab of
+// each context colour, context captions, status panes on the status bar,
+// the backstage view's commands on their column, and toolbar and menu bar
+// texts on both ends of their bars' gradients.
 #include "LookDraw.h"
 
+#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
+#include "ui/ribbon/RuzaRibbonCategory.h"
+#include "ui/ribbon/RuzaRibbonContextCaption.h"
+#include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonTab.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 namespace {
@@ -28,6 +37,18 @@ double Contrast(COLORREF a, COLORREF b) {
 
 class AppMenuTextTest : public LookDrawTest {
 protected:
+    // The check for each of the styles we make, in its look.
+    template <class Check>
+    void InEveryStyle(Check check) {
+        for (int style = 0; style < 4; ++style) {
+            SCOPED_TRACE("2007 style " + std::to_string(style));
+            check(Load(style));
+        }
+        for (int style = 0; style < 3; ++style) {
+            SCOPED_TRACE("2010 style " + std::to_string(style));
+            check(Load2010(style));
+        }
+    }
     // The best contrast of the drawn text's pixels against the column.
     double CommandContrast(CRuzaVisualManager* vm) {
         DrawCanvas canvas;
@@ -61,14 +82,178 @@ protected:
 };
 
 TEST_F(AppMenuTextTest, CommandsReadOnTheirColumnInEveryStyle) {
-    for (int style = 0; style < 4; ++style) {
-        SCOPED_TRACE("2007 style " + std::to_string(style));
-        EXPECT_GE(CommandContrast(Load(style)), 4.5);
+    InEveryStyle([this](auto* vm) { EXPECT_GE(CommandContrast(vm), 4.5); });
+}
+
+// The worst contrast of the colour against the canvas at the points.
+double WorstContrast(DrawCanvas& canvas, COLORREF text, std::initializer_list<CPoint> points) {
+    double worst = 100.0;
+    for (const CPoint& p : points) {
+        const COLORREF back = canvas.At(p.x, p.y);
+        EXPECT_NE(back, looksdraw::kDrawSentinel) << p.x << ", " << p.y;
+        worst = std::min(worst, Contrast(text, back));
     }
+    return worst;
+}
+
+// A plain button's text and the caption on the panel of a plain category
+// and of each context colour, and the active tab's text on its tab.
+void ExpectContextTextsRead(CRuzaVisualManager* vm) {
+    CRuzaRibbonBar bar;
+    auto* category = new CRuzaRibbonCategory(&bar, L"Table");  // the bar owns it
+    bar.AddCategory(category);
+    category->m_Tab.SetParentCategory(category);
+    category->m_Tab.m_rect = CRect(10, 10, 70, 34);
+    bar.m_nKeyTipLevel = -1;
+    CRuzaRibbonPanel panel(L"Layout"), other(L"Wmmmw");
+    panel.m_pParent = other.m_pParent = category;
+    CRuzaRibbonButton button;
+    button.SetText(_T("Merge"));
+    button.m_rect = CRect(10, 10, 60, 30);
+    for (int context = 0; context <= 7; ++context) {
+        SCOPED_TRACE("context colour " + std::to_string(context));
+        category->m_nContextColor = context;
+        DrawCanvas canvas;
+        vm->OnDrawRibbonPanel(&canvas.dc, &panel, CRect(0, 0, 120, 60), CRect(0, 46, 120, 60));
+        const COLORREF text = vm->OnFillRibbonButton(&canvas.dc, &button);
+        ASSERT_NE(text, (COLORREF)-1);
+        EXPECT_GE(WorstContrast(canvas, text, {CPoint(30, 12), CPoint(60, 24), CPoint(90, 36)}), 4.5) << "panel";
+        // The caption's text: the pixels where two captions of other
+        // letters differ are text in one and back in the other.
+        std::vector<COLORREF> drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            canvas.Clear();
+            canvas.dc.SetBkMode(TRANSPARENT);  // as the bar paints
+            CRuzaRibbonPanel& captioned = i == 0 ? panel : other;
+            vm->OnDrawRibbonPanel(&canvas.dc, &captioned, CRect(0, 0, 120, 60), CRect(0, 46, 120, 60));
+            vm->OnDrawRibbonPanelCaption(&canvas.dc, &captioned, CRect(0, 46, 120, 60));
+            drawn[i] = canvas.Pixels();
+        }
+        // The text's solid pixels, inside the caption's edges.
+        double best = 1.0;
+        int differing = 0;
+        for (int y = 47; y < 57; ++y)
+            for (int x = 2; x < 118; ++x) {
+                const size_t i = (size_t)y * 120 + x;
+                if (drawn[0][i] == drawn[1][i]) continue;
+                ++differing;
+                best = std::max(best, Contrast(drawn[0][i], drawn[1][i]));
+            }
+        EXPECT_GT(differing, 5) << "caption";
+        EXPECT_GE(best, 4.5) << "caption";
+
+        canvas.Clear();
+        const COLORREF tabText = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, TRUE);
+        EXPECT_GE(WorstContrast(canvas, tabText, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5) << "tab";
+    }
+    panel.m_pParent = other.m_pParent = NULL;
+}
+
+TEST_F(AppMenuTextTest, ContextPanelsAndTabsReadInEveryStyle) {
+    InEveryStyle([](auto* vm) { ExpectContextTextsRead(vm); });
+}
+
+// A status pane's text on the status bar's back, normal and hot.
+template <class Probe>
+void ExpectStatusTextsRead(Probe* probe) {
+    lookstest::Member back = probe->Find("BARS/STATUSBAR/BACK");
+    ASSERT_NE(std::get_if<CRuzaControlRenderer*>(&back), nullptr);
+    DrawCanvas canvas;
+    (*std::get_if<CRuzaControlRenderer*>(&back))->Draw(&canvas.dc, CRect(0, 0, 120, 24), 0);
+    for (const BOOL hot : {FALSE, TRUE}) {
+        SCOPED_TRACE(hot ? "hot pane" : "pane");
+        CRuzaRibbonTab pane;
+        pane.m_rect = CRect(10, 1, 90, 23);
+        pane.m_bIsHighlighted = hot;
+        const COLORREF text = probe->OnDrawRibbonContextCategoryTab(&canvas.dc, 0, &pane);
+        EXPECT_GE(WorstContrast(canvas, text, {CPoint(30, 8), CPoint(50, 12), CPoint(70, 16)}), 4.5);
+    }
+}
+
+TEST_F(AppMenuTextTest, StatusPanesReadInEveryStyle) {
+    InEveryStyle([](auto* vm) { ExpectStatusTextsRead(vm); });
+}
+
+// Each context colour's caption over the tabs, its name drawn as the
+// caption draws itself: the name's most frequent colour (its ink, beside a
+// shadow or edge pixels) against the back drawn under a blank name.
+void ExpectContextCaptionsRead(CRuzaVisualManager*) {
+    for (int context = 1; context <= 7; ++context) {
+        SCOPED_TRACE("context colour " + std::to_string(context));
+        std::vector<COLORREF> drawn[2];
+        for (int i = 0; i < 2; ++i) {
+            CRuzaRibbonContextCaption caption;
+            caption.SetText(i == 0 ? _T("Picture tools") : _T(" "));
+            caption.m_nColor = context;
+            caption.m_rect = CRect(0, 0, 120, 24);
+            DrawCanvas canvas;
+            canvas.dc.SetBkMode(TRANSPARENT);  // as the bar paints
+            caption.OnDraw(&canvas.dc);
+            drawn[i] = canvas.Pixels();
+        }
+        const std::vector<COLORREF>& text = drawn[0];
+        const std::vector<COLORREF>& back = drawn[1];
+        std::map<COLORREF, int> counts;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] != back[i]) ++counts[text[i]];
+        ASSERT_FALSE(counts.empty());
+        const COLORREF ink = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                 return a.second < b.second;
+                             })->first;
+        std::vector<double> contrasts;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == ink && back[i] != ink) contrasts.push_back(Contrast(ink, back[i]));
+        std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 2, contrasts.end());
+        EXPECT_GE(contrasts[contrasts.size() / 2], 4.5);
+    }
+}
+
+TEST_F(AppMenuTextTest, ContextCaptionsReadInEveryStyle) {
+    InEveryStyle([](auto* vm) { ExpectContextCaptionsRead(vm); });
+}
+
+// The backstage view's commands on the column the 2010 look fills for
+// them: plain, hot and pressed.
+TEST_F(AppMenuTextTest, BackstageCommandsReadInEvery2010Style) {
     for (int style = 0; style < 3; ++style) {
         SCOPED_TRACE("2010 style " + std::to_string(style));
-        EXPECT_GE(CommandContrast(Load2010(style)), 4.5);
+        looksdraw::LookProbe2010* probe = Load2010(style);
+        lookstest::Member back = probe->Find("RIBBON/BACKSTAGE/PANEL_BACK");
+        ASSERT_NE(std::get_if<CRuzaControlRenderer*>(&back), nullptr);
+        for (int state = 0; state < 3; ++state) {
+            SCOPED_TRACE(state == 0 ? "plain" : state == 1 ? "hot" : "pressed");
+            DrawCanvas canvas;
+            (*std::get_if<CRuzaControlRenderer*>(&back))->Draw(&canvas.dc, CRect(0, 0, 120, 60), 0);
+            CRuzaRibbonButton command;
+            command.SetText(_T("Save"));
+            command.m_rect = CRect(4, 10, 116, 40);
+            command.SetBackstageViewMode();
+            command.m_bIsHighlighted = state > 0;
+            command.m_bIsPressed = state == 2;
+            const COLORREF text = probe->OnFillRibbonButton(&canvas.dc, &command);
+            EXPECT_GE(WorstContrast(canvas, text, {CPoint(30, 18), CPoint(60, 25), CPoint(90, 32)}), 4.5);
+        }
     }
+}
+
+// A bar's text colour against both ends of the gradient its back runs
+// through.
+template <class Probe>
+void ExpectBarTextsRead(Probe* probe) {
+    for (const std::string bar : {"BARS/TOOLBAR/", "BARS/MENUBAR/"}) {
+        SCOPED_TRACE(bar);
+        const lookstest::Member text = probe->Find(bar + "TextNormal");
+        ASSERT_NE(std::get_if<COLORREF*>(&text), nullptr);
+        for (const char* end : {"GradientLight", "GradientDark"}) {
+            const lookstest::Member back = probe->Find(bar + end);
+            ASSERT_NE(std::get_if<COLORREF*>(&back), nullptr);
+            EXPECT_GE(Contrast(**std::get_if<COLORREF*>(&text), **std::get_if<COLORREF*>(&back)), 4.5) << end;
+        }
+    }
+}
+
+TEST_F(AppMenuTextTest, BarTextsReadInEveryStyle) {
+    InEveryStyle([](auto* vm) { ExpectBarTextsRead(vm); });
 }
 
 }  // namespace

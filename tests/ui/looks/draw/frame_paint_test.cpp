@@ -19,6 +19,8 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIChildWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/visualmanager/RuzaDCStateScope.h"
 #include "core/module.h"
 #include "user/dwmapi.h"
@@ -568,6 +570,17 @@ protected:
         FrameDrawTest::TearDown();
     }
     void Clear() { dc.FillSolidRect(0, 0, 100, 100, kFrameDrawSentinel); }
+    // The highlighted button's back along the caption row of a window w
+    // wide: in its right quarter on screen, or right to left in its left.
+    static FrameDrawSpan FindHotButton(CWnd* wnd, const CRect& row, int w, bool rtl) {
+        const FrameDrawSpan hot = FrameDrawFind(wnd, row, kBackHot[0]);
+        if (rtl) {
+            EXPECT_LT(hot.last, w / 4);
+        } else {
+            EXPECT_GT(hot.first, w * 3 / 4);
+        }
+        return hot;
+    }
 
     static constexpr COLORREF kBackHot[2] = {RGB(255, 200, 0), RGB(255, 150, 0)};
     static constexpr COLORREF kBackPressed[2] = {RGB(200, 100, 0), RGB(150, 50, 0)};
@@ -711,13 +724,8 @@ TEST_F(FrameDrawButtonTest, FrameProbedOnScreenInBothDirections) {
         const CRect rect = close->GetRect();
         const CSize border = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)frame->GetStyle());
         const CRect captionRow(border.cx, border.cy, w - border.cx, border.cy + ::GetSystemMetrics(SM_CYCAPTION));
-        const FrameDrawSpan hot = FrameDrawFind(frame, captionRow, kBackHot[0]);
+        const FrameDrawSpan hot = FindHotButton(frame, captionRow, w, rtl);
         ASSERT_TRUE(hot.Found());
-        if (rtl) {
-            EXPECT_LT(hot.last, w / 4);
-        } else {
-            EXPECT_GT(hot.first, w * 3 / 4);
-        }
         EXPECT_EQ(FrameDrawPixel(frame, screenX(rect.CenterPoint().x), rect.CenterPoint().y), kRowHot);
         const CPoint onScreen(window.left + screenX(rect.CenterPoint().x), window.top + rect.CenterPoint().y);
         EXPECT_EQ(frame->m_Impl.OnNcHitTest(onScreen), close->GetHit());
@@ -751,6 +759,113 @@ TEST_F(FrameDrawButtonTest, FrameProbedOnScreenInBothDirections) {
         bar->ClientToScreen(extended);
         EXPECT_TRUE(extended.PtInRect(CPoint(window.left + screenX(w - 20), extended.CenterPoint().y)));
         frame->DestroyWindow();
+    }
+}
+
+// Dialogs, MDI children, tool windows and maximized frames probed on
+// screen in both directions: the highlighted close button at the screen's
+// right, or right to left at its left, where the window's hit test finds
+// it; the text on the other side of the caption; the window kind's border
+// on both sides (a maximized frame shows none).
+TEST_F(FrameDrawButtonTest, WindowKindsProbedOnScreenInBothDirections) {
+    enum Kind { kDialog, kMdiChild, kToolWindow, kMaximized };
+    struct Case {
+        const char* name;
+        Kind kind;
+        COLORREF border;  // the sentinel: no border is drawn
+    };
+    const Case cases[] = {
+        {"dialog", kDialog, kFrameDrawDialogActive},
+        {"MDI child", kMdiChild, kFrameDrawMdiActive},
+        {"tool window", kToolWindow, kFrameDrawBorderActive},
+        {"maximized frame", kMaximized, kFrameDrawSentinel},
+    };
+    for (const Case& c : cases) {
+        for (const bool rtl : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (rtl ? ", right to left" : ", left to right"));
+            const DWORD exStyle = rtl ? WS_EX_LAYOUTRTL : 0;
+            std::unique_ptr<CRuzaDialog> dialog;
+            CWnd* wnd = nullptr;
+            const CObList* buttons = nullptr;
+            if (c.kind == kDialog) {
+                dialog = std::make_unique<CRuzaDialog>();
+                dialog->EnableVisualManagerStyle(TRUE, TRUE);
+                alignas(4) WORD words[32] = {};
+                auto* t = reinterpret_cast<DLGTEMPLATE*>(words);
+                t->style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+                t->dwExtendedStyle = exStyle;
+                t->cx = 250;
+                t->cy = 120;
+                ASSERT_TRUE(dialog->CreateIndirect(t, NULL));
+                dialog->MoveWindow(100, 100, 500, 300);
+                wnd = dialog.get();
+                buttons = &dialog->GetImpl().GetCaptionButtons();
+            } else if (c.kind == kMdiChild) {
+                auto* frame = new CRuzaMDIFrameWnd;  // deletes itself with its window
+                ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 750, 550),
+                                          NULL, NULL, exStyle));
+                windows.push_back(frame->GetSafeHwnd());
+                auto* child = new CRuzaMDIChildWnd;  // deletes itself with its window
+                ASSERT_TRUE(child->Create(NULL, _T("Appl"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                          CRect(10, 10, 510, 310), frame));
+                wnd = child;
+                buttons = &child->m_Impl.GetCaptionButtons();
+            } else {
+                CFrameDrawProbe* frame =
+                    Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400), _T("Appl"),
+                         exStyle | (c.kind == kToolWindow ? WS_EX_TOOLWINDOW : 0));
+                if (c.kind == kMaximized) {
+                    frame->ShowWindow(SW_MAXIMIZE);
+                    ASSERT_TRUE(frame->IsZoomed());
+                }
+                wnd = frame;
+                buttons = &frame->m_Impl.GetCaptionButtons();
+            }
+            ASSERT_EQ((wnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0, rtl);
+            wnd->SetWindowText(_T("Appl"));
+            CRect window;
+            wnd->GetWindowRect(window);
+            const int w = window.Width();
+            auto screenX = [&](int x) { return rtl ? w - 1 - x : x; };
+
+            ASSERT_FALSE(buttons->IsEmpty());
+            auto* close = static_cast<CRuzaCaptionButton*>(buttons->GetHead());
+            close->m_bHighlighted = TRUE;
+            look->OnNcActivate(wnd, TRUE);
+            Repaint(wnd);
+            const CSize border = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)wnd->GetStyle());
+            const int captionHeight = ::GetSystemMetrics(c.kind == kToolWindow ? SM_CYSMCAPTION : SM_CYCAPTION);
+            const CRect captionRow(0, border.cy, w, border.cy + captionHeight);
+            const FrameDrawSpan hot = FindHotButton(wnd, captionRow, w, rtl);
+            ASSERT_TRUE(hot.Found());
+            CRect rect = close->GetRect();
+            if (c.kind == kMaximized) rect.OffsetRect(border.cx, border.cy);
+            EXPECT_EQ(FrameDrawPixel(wnd, screenX(rect.CenterPoint().x), rect.CenterPoint().y), kRowHot);
+            const CPoint onScreen(window.left + screenX(rect.CenterPoint().x), window.top + rect.CenterPoint().y);
+            EXPECT_EQ((UINT)wnd->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(onScreen.x, onScreen.y)), close->GetHit());
+            close->m_bHighlighted = FALSE;
+
+            // The text, in either of its colours, beside the buttons.
+            const FrameDrawSpan title = FrameDrawFind(wnd, captionRow, kFrameDrawTitle);
+            const FrameDrawSpan document = FrameDrawFind(wnd, captionRow, kFrameDrawDocument);
+            ASSERT_TRUE(title.Found() || document.Found());
+            const FrameDrawSpan& text = title.Found() ? title : document;
+            if (rtl) {
+                EXPECT_GT(text.first, hot.last);
+            } else {
+                EXPECT_LT(text.last, hot.first);
+            }
+
+            const int middle = window.Height() / 2;
+            if (c.border != kFrameDrawSentinel) {
+                EXPECT_EQ(FrameDrawPixel(wnd, 0, middle), c.border);
+                EXPECT_EQ(FrameDrawPixel(wnd, w - 1, middle), c.border);
+            } else {
+                EXPECT_NE(FrameDrawPixel(wnd, 0, middle), kFrameDrawBorderActive);
+                EXPECT_NE(FrameDrawPixel(wnd, w - 1, middle), kFrameDrawBorderActive);
+            }
+            wnd->DestroyWindow();
+        }
     }
 }
 

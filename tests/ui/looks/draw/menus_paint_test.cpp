@@ -235,90 +235,137 @@ TEST_F(MenusDrawTest, MenuCheckRowsAndTheirLimits) {
 // The check strip as one 8 x 8 picture, its left half blue and its right
 // half green, opaque.
 void MenusDrawTwoColourCheck(CRuzaToolBarImages& strip) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 8;
-    info.bmiHeader.biHeight = -8;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    ASSERT_NE(bits, nullptr);
-    auto* pixels = static_cast<DWORD*>(bits);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) pixels[y * 8 + x] = x < 4 ? 0xFF0000C8u : 0xFF00C800u;  // blue, green
+    HBITMAP bitmap = looksdraw::MakeTwoColourBitmap(8, 8, RGB(0, 0, 200), RGB(0, 200, 0));
+    ASSERT_NE(bitmap, (HBITMAP)NULL);
     strip.Clear();
     strip.SetImageSize(CSize(8, 8));
     ASSERT_GE(strip.AddImage(bitmap, TRUE), 0);
     ::DeleteObject(bitmap);
 }
 
+// A pixel of a strip's bitmap as it is stored.
+COLORREF MenusDrawStripPixel(const CRuzaToolBarImages& strip, int x, int y) {
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    HGDIOBJ previous = ::SelectObject(dc.GetSafeHdc(), strip.GetStripBitmap());
+    const COLORREF pixel = dc.GetPixel(x, y);
+    ::SelectObject(dc.GetSafeHdc(), previous);
+    return pixel;
+}
+
 // In right-to-left layout the check is drawn mirrored and the strip is
-// left as it was.
+// left as it was: a program laid out right to left, its style and the
+// picture made in the images' right-to-left mode, which stores them
+// mirrored.
 TEST_F(MenusDrawTest, MenuCheckMirroredInRightToLeft) {
-    MenusDrawTwoColourCheck(Member<CRuzaToolBarImages>(look, "MENU/ItemCheck"));
+    CRuzaToolBarImages::SetRightToLeft(TRUE);
+    GetGlobalData().isRTL = WS_EX_LAYOUTRTL;
+    Load(0);
+    CRuzaToolBarImages& strip = Member<CRuzaToolBarImages>(look, "MENU/ItemCheck");
+    MenusDrawTwoColourCheck(strip);
+    ASSERT_EQ(MenusDrawStripPixel(strip, 1, 4), RGB(0, 200, 0)) << "stored mirrored";
 
     CRuzaToolbarMenuButton button;
     look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
-    const COLORREF leftToRight = canvas.At(17, 20);
-    EXPECT_EQ(leftToRight, RGB(0, 0, 200));
-    GetGlobalData().isRTL = WS_EX_LAYOUTRTL;
-    canvas.Clear();
-    look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
-    EXPECT_EQ(canvas.At(17, 20), RGB(0, 200, 0));
-    GetGlobalData().isRTL = 0;
-    canvas.Clear();
-    look->OnDrawMenuCheck(&canvas.dc, &button, CRect(10, 10, 30, 30), FALSE, FALSE);
-    EXPECT_EQ(canvas.At(17, 20), leftToRight) << "the strip is back as it was";
+    EXPECT_EQ(canvas.At(17, 20), RGB(0, 0, 200));
+    EXPECT_EQ(canvas.At(22, 20), RGB(0, 200, 0));
+    EXPECT_EQ(MenusDrawStripPixel(strip, 1, 4), RGB(0, 200, 0)) << "the strip is back as it was";
 }
 
-// A checked item of a real popup menu opened from a host in either
+// A checked item of a real popup menu opened from a host in the program's
 // direction, read on screen: left to right the check shows as drawn in the
-// image column at the left; right to left, with the strip made in the
-// images' right-to-left mode as all images of such a program are (mirrored
-// for mirrored DCs to show them as drawn), the check shows mirrored in the
-// column at the right.
+// image column at the left; right to left it shows mirrored in the column
+// at the right. The style's pictures are made in the images' mode of the
+// load (mirrored right to left, for mirrored DCs to show them as drawn);
+// a style loaded before the program changed its direction shows the same.
 TEST_F(MenusDrawTest, PopupMenuCheckOnScreenInBothDirections) {
-    for (const bool rtl : {false, true}) {
-        SCOPED_TRACE(rtl ? "right to left" : "left to right");
-        CRuzaToolBarImages::SetRightToLeft(rtl);
-        MenusDrawTwoColourCheck(Member<CRuzaToolBarImages>(look, "MENU/ItemCheck"));
-        GetGlobalData().isRTL = rtl ? WS_EX_LAYOUTRTL : 0;
-        CWnd host;
-        ASSERT_TRUE(host.CreateEx(rtl ? WS_EX_LAYOUTRTL : 0, AfxRegisterWndClass(0), _T("host"),
-                                  WS_POPUP | WS_VISIBLE, 300, 300, 200, 200, NULL, NULL));
-        HMENU items = ::CreatePopupMenu();
-        ::AppendMenu(items, MF_STRING | MF_CHECKED, 0x8001, L"Checked item");
-        auto* popup = new CRuzaPopupMenu;  // deletes itself with its window
-        ASSERT_TRUE(popup->Create(&host, 320, 320, items, FALSE, TRUE));
-        EXPECT_EQ((popup->GetExStyle() & WS_EX_LAYOUTRTL) != 0, rtl);
-        CRuzaPopupMenuBar* bar = popup->GetMenuBar();
-        bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
-        CRect client;
-        bar->GetClientRect(client);
-        CClientDC dc(bar);
-        dc.SetLayout(0);  // screen columns
-        int blueFirst = INT_MAX, greenFirst = INT_MAX, blueCount = 0, greenCount = 0;
-        for (int y = 0; y < client.Height(); ++y)
-            for (int x = 0; x < client.Width(); ++x) {
-                const COLORREF pixel = dc.GetPixel(x, y);
-                if (pixel == RGB(0, 0, 200)) blueFirst = std::min(blueFirst, x), ++blueCount;
-                if (pixel == RGB(0, 200, 0)) greenFirst = std::min(greenFirst, x), ++greenCount;
+    for (const bool loadedRtl : {false, true}) {
+        for (const bool rtl : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "loaded " << (loadedRtl ? "right to left" : "left to right")
+                                              << ", shown " << (rtl ? "right to left" : "left to right"));
+            CRuzaToolBarImages::SetRightToLeft(loadedRtl);
+            GetGlobalData().isRTL = loadedRtl ? WS_EX_LAYOUTRTL : 0;
+            Load(0);
+            MenusDrawTwoColourCheck(Member<CRuzaToolBarImages>(look, "MENU/ItemCheck"));
+            CRuzaToolBarImages::SetRightToLeft(rtl);
+            GetGlobalData().isRTL = rtl ? WS_EX_LAYOUTRTL : 0;
+            CWnd host;
+            ASSERT_TRUE(host.CreateEx(rtl ? WS_EX_LAYOUTRTL : 0, AfxRegisterWndClass(0), _T("host"),
+                                      WS_POPUP | WS_VISIBLE, 300, 300, 200, 200, NULL, NULL));
+            HMENU items = ::CreatePopupMenu();
+            ::AppendMenu(items, MF_STRING | MF_CHECKED, 0x8001, L"Checked item");
+            auto* popup = new CRuzaPopupMenu;  // deletes itself with its window
+            ASSERT_TRUE(popup->Create(&host, 320, 320, items, FALSE, TRUE));
+            EXPECT_EQ((popup->GetExStyle() & WS_EX_LAYOUTRTL) != 0, rtl);
+            CRuzaPopupMenuBar* bar = popup->GetMenuBar();
+            bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+            CRect client;
+            bar->GetClientRect(client);
+            CClientDC dc(bar);
+            dc.SetLayout(0);  // screen columns
+            int blueFirst = INT_MAX, greenFirst = INT_MAX, blueCount = 0, greenCount = 0;
+            for (int y = 0; y < client.Height(); ++y)
+                for (int x = 0; x < client.Width(); ++x) {
+                    const COLORREF pixel = dc.GetPixel(x, y);
+                    if (pixel == RGB(0, 0, 200)) blueFirst = std::min(blueFirst, x), ++blueCount;
+                    if (pixel == RGB(0, 200, 0)) greenFirst = std::min(greenFirst, x), ++greenCount;
+                }
+            ASSERT_GT(blueCount, 0);
+            ASSERT_GT(greenCount, 0);
+            if (rtl) {
+                EXPECT_LT(greenFirst, blueFirst);
+                EXPECT_GT(blueFirst, client.Width() / 2);
+            } else {
+                EXPECT_LT(blueFirst, greenFirst);
+                EXPECT_LT(greenFirst, client.Width() / 2);
             }
-        ASSERT_GT(blueCount, 0);
-        ASSERT_GT(greenCount, 0);
-        if (rtl) {
-            EXPECT_LT(greenFirst, blueFirst);
-            EXPECT_GT(blueFirst, client.Width() / 2);
-        } else {
-            EXPECT_LT(blueFirst, greenFirst);
-            EXPECT_LT(greenFirst, client.Width() / 2);
+            popup->DestroyWindow();
+            ::DestroyMenu(items);
+            host.DestroyWindow();
         }
-        popup->DestroyWindow();
-        ::DestroyMenu(items);
-        host.DestroyWindow();
-        CRuzaToolBarImages::SetRightToLeft(FALSE);
     }
+}
+
+// A popup opened from a right-to-left host in a left-to-right program leaves
+// the images' direction as it was: images made afterwards for a
+// left-to-right window show on screen as drawn, blue left of green.
+TEST_F(MenusDrawTest, PopupFromARightToLeftHostLeavesTheImagesDirection) {
+    CRuzaToolBarImages::SetRightToLeft(FALSE);
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(WS_EX_LAYOUTRTL, AfxRegisterWndClass(0), _T("host"), WS_POPUP | WS_VISIBLE, 300, 300,
+                              200, 200, NULL, NULL));
+    HMENU items = ::CreatePopupMenu();
+    ::AppendMenu(items, MF_STRING, 0x8001, L"Item");
+    auto* popup = new CRuzaPopupMenu;  // deletes itself with its window
+    ASSERT_TRUE(popup->Create(&host, 320, 320, items, FALSE, TRUE));
+    ASSERT_NE(popup->GetExStyle() & WS_EX_LAYOUTRTL, 0u);
+    popup->DestroyWindow();
+    ::DestroyMenu(items);
+    host.DestroyWindow();
+    EXPECT_FALSE(CRuzaToolBarImages::IsRightToLeft());
+
+    // A toolbar's image made now, drawn into a left-to-right window.
+    CRuzaToolBarImages images;
+    MenusDrawTwoColourCheck(images);
+    CWnd bar;
+    ASSERT_TRUE(bar.CreateEx(0, AfxRegisterWndClass(0), _T("bar"), WS_POPUP | WS_VISIBLE, 300, 300, 40, 20, NULL,
+                             NULL));
+    {
+        CClientDC dc(&bar);
+        dc.FillSolidRect(0, 0, 40, 20, kDrawSentinel);
+        images.DrawAligned(&dc, CRect(0, 0, 40, 20), 0, CRuzaToolBarImages::alignCentre,
+                           CRuzaToolBarImages::alignCentre, CRect(0, 0, 8, 8));
+        int blueFirst = INT_MAX, greenFirst = INT_MAX;
+        for (int x = 0; x < 40; ++x) {
+            const COLORREF pixel = dc.GetPixel(x, 10);
+            if (pixel == RGB(0, 0, 200)) blueFirst = std::min(blueFirst, x);
+            if (pixel == RGB(0, 200, 0)) greenFirst = std::min(greenFirst, x);
+        }
+        ASSERT_NE(blueFirst, INT_MAX);
+        ASSERT_NE(greenFirst, INT_MAX);
+        EXPECT_LT(blueFirst, greenFirst);
+    }
+    bar.DestroyWindow();
 }
 
 // ---------------------------------------------------------------- scroll, show all, system buttons

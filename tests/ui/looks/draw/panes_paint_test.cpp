@@ -19,6 +19,7 @@
 #include "ui/planner/RuzaPlannerViewDay.h"
 #include "ui/planner/RuzaPlannerViewMonth.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/visualmanager/RuzaControlRendererParams.h"
 
 #include "../../visualmanager/PlannerLookView.h"
 
@@ -90,6 +91,11 @@ protected:
                 MakeSolidRenderer(look->m_ctrlScrollBar_Item[d][v], Tags(4, 50 + 2 * d + v), 1);
                 MakeSolidRenderer(look->m_ctrlScrollBar_ThumbBack[d][v], Tags(3, 60 + 2 * d + v), 1);
             }
+    }
+    void TearDown() override {
+        GetGlobalData().isRTL = 0;
+        CRuzaToolBarImages::SetRightToLeft(FALSE);
+        LookDrawTest::TearDown();
     }
     DrawCanvas canvas;
 };
@@ -226,10 +232,40 @@ TEST_F(PanesDrawTest, CheckBoxesThroughTwelveImagesAndRadioButtonsThroughEight) 
                 EXPECT_EQ(canvas.At(20, 20), RGB(10 + 10 * ((checked ? 4 : 0) + s.offset), 6, 7));
             }
         }
-        EXPECT_FALSE(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_CHECK").IsMirror());
+        // Held as a load in that direction leaves it.
+        EXPECT_EQ(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_CHECK").IsMirror(), rtl != 0);
     }
     GetGlobalData().isRTL = 0;
     EXPECT_EQ(look->GetCheckRadioDefaultSize(), CSize(14, 14));
+}
+
+// A check box picture, its left half blue and its right half green, loaded
+// in either direction and drawn in either: the look hands the DC the
+// picture as made (a right-to-left window's DC mirrors it on screen), also
+// when the program changed its direction after the load.
+TEST_F(PanesDrawTest, CheckBoxPictureFollowsAChangeOfDirection) {
+    for (const bool loadedRtl : {false, true}) {
+        for (const bool rtl : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "loaded " << loadedRtl << ", drawn " << rtl);
+            CRuzaToolBarImages::SetRightToLeft(FALSE);
+            HBITMAP bitmap = looksdraw::MakeTwoColourBitmap(12, 12, RGB(0, 0, 200), RGB(0, 200, 0));
+            CRuzaControlRenderer& renderer = Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_CHECK");
+            renderer.CleanUp();
+            ASSERT_TRUE(renderer.Create(CRuzaControlRendererParams(bitmap, kRendererNoColor, CRect(0, 0, 12, 12),
+                                                                   CRect(0, 0, 0, 0), CRect(0, 0, 0, 0))));
+            ::DeleteObject(bitmap);
+            // What a load in the images' right-to-left mode leaves: the
+            // picture mirrored and the renderer marked so.
+            if (loadedRtl) ASSERT_TRUE(renderer.Mirror());
+            ASSERT_EQ(renderer.IsMirror(), loadedRtl);
+            CRuzaToolBarImages::SetRightToLeft(rtl);
+            GetGlobalData().isRTL = rtl ? WS_EX_LAYOUTRTL : 0;
+            canvas.Clear();
+            ASSERT_TRUE(look->DrawCheckBox(&canvas.dc, CRect(10, 10, 22, 22), FALSE, 0, TRUE, FALSE));
+            EXPECT_EQ(canvas.At(12, 16), RGB(0, 0, 200));
+            EXPECT_EQ(canvas.At(19, 16), RGB(0, 200, 0));
+        }
+    }
 }
 
 // ---------------------------------------------------------------- headers and grid
