@@ -159,7 +159,8 @@ void UpdateTracking(POINT pt, Window* under, int ht) {
     std::vector<std::pair<DWORD, Track>> tracks;
     {
         std::lock_guard<std::mutex> g(St().m);
-        for (auto& kv : St().tracks) tracks.push_back(kv);
+        if (St().tracks.empty()) return;
+        tracks.assign(St().tracks.begin(), St().tracks.end());
     }
     for (auto& [thread, t] : tracks) {
         Window* w = Live(t.hwnd);
@@ -773,6 +774,8 @@ DWORD OwningThread(const INPUT& in) {
         if (in.mi.dwFlags & MOUSEEVENTF_MOVE) St().fedCursor = POINT{in.mi.dx, in.mi.dy};
         pt = St().fedCursor;
     }
+    // With one thread in the process every window is its own.
+    if (OnlyQueue(CurrentQueue())) return GetCurrentThreadId();
     int ht;
     Window* w = WindowAtPoint(pt, false, &ht);
     return w ? w->threadId : GetCurrentThreadId();

@@ -40,6 +40,8 @@ std::unordered_map<DWORD, Queue*>& Queues() {
     return *q;
 }
 thread_local Queue* tCurrent = nullptr;
+// How many threads have had a queue (queues are never taken away).
+std::atomic<size_t> g_queueCount{0};
 // A word that is always set: PeekMessage reads it until the thread has a
 // queue, so its first call makes one.
 const unsigned kNoQueueYet = kPendingQueue;
@@ -85,6 +87,7 @@ Queue& CurrentQueue() {
         auto* q = new Queue;
         q->threadId = tid;
         it = m.emplace(tid, q).first;
+        g_queueCount.store(m.size(), std::memory_order_release);
     }
     tCurrent = it->second;
     tavPendingWord = reinterpret_cast<const unsigned*>(&tCurrent->pending);
@@ -97,6 +100,10 @@ Queue* FindQueue(DWORD threadId) {
     std::lock_guard<std::mutex> g(QueuesLock());
     auto it = Queues().find(threadId);
     return it == Queues().end() ? nullptr : it->second;
+}
+
+bool OnlyQueue(const Queue& q) {
+    return g_queueCount.load(std::memory_order_acquire) == 1 && tCurrent == &q;
 }
 
 void Wake(Queue& q) { MarkPending(q, kPendingQueue); }
