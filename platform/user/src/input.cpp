@@ -206,8 +206,14 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton) {
     Queue& iq = InputQueue();
     Window* cap = Live(iq.capture);
     int ht = HTNOWHERE;
-    Window* under = UnderCursor(pt, cap != nullptr, &ht);
-    UpdateTracking(pt, under, ht);
+    bool tracking;
+    {
+        std::lock_guard<std::mutex> g(St().m);
+        tracking = !St().tracks.empty();
+    }
+    // Under a capture the window under the cursor matters to tracking alone.
+    Window* under = cap && !tracking ? nullptr : UnderCursor(pt, cap != nullptr, &ht);
+    if (tracking) UpdateTracking(pt, under, ht);
 
     Window* target = cap ? cap : under;
     if (!target) return;
@@ -309,7 +315,9 @@ void MouseEvent(const MOUSEINPUT& mi) {
         }
     }
     if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0);
-    bool swap = ButtonsSwapped();
+    const DWORD buttonFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
+                              MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP;
+    bool swap = (mi.dwFlags & buttonFlags) != 0 && ButtonsSwapped();
     struct B {
         DWORD flag;
         UINT msg;
