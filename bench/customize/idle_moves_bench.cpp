@@ -71,6 +71,7 @@ void FillAndSet(CImagePaintArea& area, CBitmap& bitmap, int round) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    TavSetManualClock(TRUE, 5000000);  // as the pencil stroke's bench
     CRuzaFrameWnd* frame = benchmenus::OpenFrame();
     CBitmap image, plain;
     image.CreateBitmap(kSide, kSide, 1, 32, nullptr);

@@ -69,6 +69,9 @@ void FillAndSet(CImagePaintArea& area, CBitmap& bitmap, int round) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    // A manual clock, so that the second's wait before each press keeps it
+    // from making a double click with the stroke before.
+    TavSetManualClock(TRUE, 5000000);
     CRuzaFrameWnd* frame = benchmenus::OpenFrame();
     CBitmap image, plain;
     image.CreateBitmap(kSide, kSide, 1, 32, nullptr);
