@@ -18,10 +18,12 @@
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
 #include "BenchMenus.h"
+#include "BenchStroke.h"
 
 namespace {
 
-constexpr int kSide = 16;
+using benchstroke::Cell;
+using benchstroke::kSide;
 int g_moves = 0;
 
 LRESULT CALLBACK Idle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -30,12 +32,6 @@ LRESULT CALLBACK Idle(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return ::DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
-CPoint Cell(int step) {
-    const int row = step / kSide;
-    const int column = row % 2 == 0 ? step % kSide : kSide - 1 - step % kSide;
-    return CPoint(column, row);
 }
 
 // The stroke's points on the screen, moved to one by one.
@@ -49,24 +45,6 @@ void Moves(CImagePaintArea& area) {
     }
 }
 
-void FillAndSet(CImagePaintArea& area, CBitmap& bitmap, int round) {
-    const COLORREF colour = round % 2 == 0 ? RGB(200, 30, 40) : RGB(20, 160, 60);
-    const CSize cell = area.GetCellSize();
-    const CRect grid = area.GetGridRect();
-    CClientDC window(&area);
-    CDC memory;
-    memory.CreateCompatibleDC(NULL);
-    CBitmap* old = memory.SelectObject(&bitmap);
-    for (int step = 0; step < kSide * kSide; ++step) {
-        const CPoint pixel = Cell(step);
-        CRect rect(CPoint(grid.left + pixel.x * cell.cx, grid.top + pixel.y * cell.cy), cell);
-        rect.DeflateRect(1, 1);
-        window.FillSolidRect(&rect, colour);
-        memory.SetPixel(pixel.x, pixel.y, colour);
-    }
-    memory.SelectObject(old);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,12 +52,8 @@ int main(int argc, char** argv) {
     TavSetManualClock(TRUE, 5000000);  // as the pencil stroke's bench
     CRuzaFrameWnd* frame = benchmenus::OpenFrame();
     CBitmap image, plain;
-    image.CreateBitmap(kSide, kSide, 1, 32, nullptr);
     plain.CreateBitmap(kSide, kSide, 1, 32, nullptr);
-    auto* editor = new CRuzaImageEditDlg(&image, frame, -1);
-    editor->Create(IDD_RUZA_EDIT_IMAGE, frame);
-    editor->ShowWindow(SW_SHOW);
-    benchpump::Pump();
+    CRuzaImageEditDlg* editor = benchstroke::OpenEditor(frame, image);
     CImagePaintArea& area = editor->GetPaintArea();
 
     // A window of its own over the grid, first among the editor's children.
@@ -98,7 +72,7 @@ int main(int argc, char** argv) {
 
     int fills = 0;
     const auto [moves, baseline] = benchtiming::MedianPairMs(
-        runs, [&] { Moves(area); }, [&] { FillAndSet(area, plain, fills++); });
+        runs, [&] { Moves(area); }, [&] { benchstroke::FillAndSet(area, plain, fills++); });
     std::printf("%d moves into a window that does nothing: %.3f ms, fill and set %.3f ms, ratio %.2f [%d moves seen]\n",
                 kSide * kSide, moves, baseline, moves / baseline, g_moves);
     ::DestroyWindow(idle);
