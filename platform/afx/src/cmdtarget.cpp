@@ -16,55 +16,21 @@ const AFX_MSGMAP* PASCAL CCmdTarget::GetThisMessageMap() {
 
 const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
-namespace {
-// Window messages ask the same maps for the same entries again and again:
-// each thread remembers what a search found (or that it found nothing) for
-// a map and a message. Maps never change; a registered entry whose number
-// is not set yet may still come to match, so such a search is not kept.
-struct EntryMemo {
-    const AFX_MSGMAP* map = nullptr;
-    UINT msg = 0;
-    const AFX_MSGMAP_ENTRY* entry = nullptr;
-};
-constexpr size_t kEntryMemoSlots = 512;
-thread_local EntryMemo t_entryMemo[kEntryMemoSlots];
-
-EntryMemo& EntryMemoOf(const AFX_MSGMAP* map, UINT msg) {
-    // The high bits of a product mix every bit of both.
-    const unsigned long long hash =
-        (unsigned long long)(UINT_PTR)map * 0x9E3779B97F4A7C15ull ^ (unsigned long long)msg * 0xC2B2AE3D27D4EB4Full;
-    return t_entryMemo[(hash >> 40) % kEntryMemoSlots];
-}
-}  // namespace
-
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMsg, UINT nCode, UINT nID) const {
-    const AFX_MSGMAP* first = GetMessageMap();
-    EntryMemo* memo = nCode == 0 && nID == 0 && first != nullptr ? &EntryMemoOf(first, nMsg) : nullptr;
-    if (memo != nullptr && memo->map == first && memo->msg == nMsg) return memo->entry;
-    bool settled = true;  // every registered entry passed had its number
-    const AFX_MSGMAP_ENTRY* found = nullptr;
-    for (const AFX_MSGMAP* map = first; map != nullptr && found == nullptr;
+    for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
          map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn != nullptr; ++e) {
             UINT msg = e->nMessage;
             if (msg == TAV_REGISTERED_ENTRY) {
                 const UINT* var = (const UINT*)e->nSig;
-                if (var == nullptr || *var == 0) {
-                    settled = false;
-                    continue;
-                }
-                if (*var != nMsg) continue;
+                if (var == nullptr || *var == 0 || *var != nMsg) continue;
             } else if (msg != nMsg) {
                 continue;
             }
-            if (e->nCode == nCode && nID >= e->nID && nID <= e->nLastID) {
-                found = e;
-                break;
-            }
+            if (e->nCode == nCode && nID >= e->nID && nID <= e->nLastID) return e;
         }
     }
-    if (memo != nullptr && settled) *memo = EntryMemo{first, nMsg, found};
-    return found;
+    return nullptr;
 }
 
 BOOL PASCAL CCmdTarget::DispatchEntry(CCmdTarget* pTarget, const AFX_MSGMAP_ENTRY* pEntry, AFX_MSGCALL& call) {
