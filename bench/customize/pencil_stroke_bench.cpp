@@ -16,17 +16,12 @@
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
 #include "BenchMenus.h"
+#include "BenchStroke.h"
 
 namespace {
 
-constexpr int kSide = 16;
-
-// The cells in stroke order: along each row, back along the next.
-CPoint Cell(int step) {
-    const int row = step / kSide;
-    const int column = row % 2 == 0 ? step % kSide : kSide - 1 - step % kSide;
-    return CPoint(column, row);
-}
+using benchstroke::Cell;
+using benchstroke::kSide;
 
 void Input(CImagePaintArea& area, CPoint cell, DWORD flags) {
     CPoint at = area.BitmapToClient(cell);
@@ -46,40 +41,20 @@ void Stroke(CRuzaImageEditDlg& editor, int round) {
     Input(area, Cell(kSide * kSide - 1), MOUSEEVENTF_LEFTUP);
 }
 
-// The same cells filled on the grid's window and set in the bitmap.
-void FillAndSet(CImagePaintArea& area, CBitmap& bitmap, int round) {
-    const COLORREF colour = round % 2 == 0 ? RGB(200, 30, 40) : RGB(20, 160, 60);
-    const CSize cell = area.GetCellSize();
-    const CRect grid = area.GetGridRect();
-    CClientDC window(&area);
-    CDC memory;
-    memory.CreateCompatibleDC(NULL);
-    CBitmap* old = memory.SelectObject(&bitmap);
-    for (int step = 0; step < kSide * kSide; ++step) {
-        const CPoint pixel = Cell(step);
-        CRect rect(CPoint(grid.left + pixel.x * cell.cx, grid.top + pixel.y * cell.cy), cell);
-        rect.DeflateRect(1, 1);
-        window.FillSolidRect(&rect, colour);
-        memory.SetPixel(pixel.x, pixel.y, colour);
-    }
-    memory.SelectObject(old);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    // A manual clock, so that the second's wait before each press keeps it
+    // from making a double click with the stroke before.
+    TavSetManualClock(TRUE, 5000000);
     CRuzaFrameWnd* frame = benchmenus::OpenFrame();
     CBitmap image, plain;
-    image.CreateBitmap(kSide, kSide, 1, 32, nullptr);
     plain.CreateBitmap(kSide, kSide, 1, 32, nullptr);
-    auto* editor = new CRuzaImageEditDlg(&image, frame, -1);
-    editor->Create(IDD_RUZA_EDIT_IMAGE, frame);
-    editor->ShowWindow(SW_SHOW);
-    benchpump::Pump();
+    CRuzaImageEditDlg* editor = benchstroke::OpenEditor(frame, image);
     int strokes = 0, fills = 0;
     const auto [stroke, baseline] = benchtiming::MedianPairMs(
-        runs, [&] { Stroke(*editor, strokes++); }, [&] { FillAndSet(editor->GetPaintArea(), plain, fills++); });
+        runs, [&] { Stroke(*editor, strokes++); }, [&] { benchstroke::FillAndSet(editor->GetPaintArea(), plain, fills++); });
     // The last stroke's colour in its last cell: the stroke reached it.
     CDC check;
     check.CreateCompatibleDC(NULL);

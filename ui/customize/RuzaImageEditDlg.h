@@ -68,6 +68,7 @@ private:
     int m_nBitsPixel;
     CRect m_rectPreviewFrame;
     CRect m_rectPreviewImage;
+    CDC m_dcPreview;  // the bitmap is selected into it while the preview draws
     CRuzaImageEditorPaletteBar m_wndPaletteBar;
     CRuzaColorBar m_wndColorBar;
     CPalette m_palColorPicker;

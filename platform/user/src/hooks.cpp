@@ -26,6 +26,8 @@ struct Hooks {
     // The list's length, read without the lock: every message sent asks
     // for its hooks, and most programs install none.
     std::atomic<size_t> count{0};
+    // The same for each hook type: a message asks for one type only.
+    std::atomic<size_t> ofType[WH_MAX - WH_MIN + 1] = {};
 };
 Hooks& H() {
     static Hooks* h = new Hooks;
@@ -36,6 +38,7 @@ Hooks& H() {
 std::vector<std::shared_ptr<Hook>> Chain(int id) {
     std::vector<std::shared_ptr<Hook>> out;
     if (H().count.load(std::memory_order_acquire) == 0) return out;
+    if (id < WH_MIN || id > WH_MAX || H().ofType[id - WH_MIN].load(std::memory_order_acquire) == 0) return out;
     DWORD thread = 0;  // asked of the system only for a thread's own hook
     std::lock_guard<std::mutex> g(H().m);
     for (auto& h : H().list) {
@@ -69,7 +72,11 @@ LRESULT CallFrom(std::vector<std::shared_ptr<Hook>> chain, size_t at, int id, in
 
 }  // namespace
 
-bool HasHooks(int idHook) { return !Chain(idHook).empty(); }
+bool HasHooks(int idHook) {
+    if (idHook < WH_MIN || idHook > WH_MAX || H().ofType[idHook - WH_MIN].load(std::memory_order_acquire) == 0)
+        return false;
+    return !Chain(idHook).empty();
+}
 
 LRESULT RunHooks(int idHook, int code, WPARAM wParam, LPARAM lParam, bool* any) {
     auto chain = Chain(idHook);
@@ -101,6 +108,7 @@ HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
     std::lock_guard<std::mutex> g(H().m);
     h->handle = (HHOOK)(H().next += 4);
     H().list.insert(H().list.begin(), h);
+    H().ofType[idHook - WH_MIN].fetch_add(1, std::memory_order_acq_rel);
     H().count.store(H().list.size(), std::memory_order_release);
     return h->handle;
 }
@@ -114,6 +122,7 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
         return FALSE;
     }
     (*it)->removed = true;  // a chain being walked skips it
+    H().ofType[(*it)->id - WH_MIN].fetch_sub(1, std::memory_order_acq_rel);
     l.erase(it);
     H().count.store(l.size(), std::memory_order_release);
     return TRUE;

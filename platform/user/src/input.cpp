@@ -159,7 +159,8 @@ void UpdateTracking(POINT pt, Window* under, int ht) {
     std::vector<std::pair<DWORD, Track>> tracks;
     {
         std::lock_guard<std::mutex> g(St().m);
-        for (auto& kv : St().tracks) tracks.push_back(kv);
+        if (St().tracks.empty()) return;
+        tracks.assign(St().tracks.begin(), St().tracks.end());
     }
     for (auto& [thread, t] : tracks) {
         Window* w = Live(t.hwnd);
@@ -205,8 +206,14 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton) {
     Queue& iq = InputQueue();
     Window* cap = Live(iq.capture);
     int ht = HTNOWHERE;
-    Window* under = UnderCursor(pt, cap != nullptr, &ht);
-    UpdateTracking(pt, under, ht);
+    bool tracking;
+    {
+        std::lock_guard<std::mutex> g(St().m);
+        tracking = !St().tracks.empty();
+    }
+    // Under a capture the window under the cursor matters to tracking alone.
+    Window* under = cap && !tracking ? nullptr : UnderCursor(pt, cap != nullptr, &ht);
+    if (tracking) UpdateTracking(pt, under, ht);
 
     Window* target = cap ? cap : under;
     if (!target) return;
@@ -308,7 +315,9 @@ void MouseEvent(const MOUSEINPUT& mi) {
         }
     }
     if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0);
-    bool swap = ButtonsSwapped();
+    const DWORD buttonFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
+                              MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP;
+    bool swap = (mi.dwFlags & buttonFlags) != 0 && ButtonsSwapped();
     struct B {
         DWORD flag;
         UINT msg;
@@ -773,6 +782,8 @@ DWORD OwningThread(const INPUT& in) {
         if (in.mi.dwFlags & MOUSEEVENTF_MOVE) St().fedCursor = POINT{in.mi.dx, in.mi.dy};
         pt = St().fedCursor;
     }
+    // With one thread in the process every window is its own.
+    if (OnlyQueue(CurrentQueue())) return GetCurrentThreadId();
     int ht;
     Window* w = WindowAtPoint(pt, false, &ht);
     return w ? w->threadId : GetCurrentThreadId();

@@ -40,6 +40,8 @@ std::unordered_map<DWORD, Queue*>& Queues() {
     return *q;
 }
 thread_local Queue* tCurrent = nullptr;
+// How many threads have had a queue (queues are never taken away).
+std::atomic<size_t> g_queueCount{0};
 // A word that is always set: PeekMessage reads it until the thread has a
 // queue, so its first call makes one.
 const unsigned kNoQueueYet = kPendingQueue;
@@ -85,6 +87,7 @@ Queue& CurrentQueue() {
         auto* q = new Queue;
         q->threadId = tid;
         it = m.emplace(tid, q).first;
+        g_queueCount.store(m.size(), std::memory_order_release);
     }
     tCurrent = it->second;
     tavPendingWord = reinterpret_cast<const unsigned*>(&tCurrent->pending);
@@ -97,6 +100,10 @@ Queue* FindQueue(DWORD threadId) {
     std::lock_guard<std::mutex> g(QueuesLock());
     auto it = Queues().find(threadId);
     return it == Queues().end() ? nullptr : it->second;
+}
+
+bool OnlyQueue(const Queue& q) {
+    return g_queueCount.load(std::memory_order_acquire) == 1 && tCurrent == &q;
 }
 
 void Wake(Queue& q) { MarkPending(q, kPendingQueue); }
@@ -315,11 +322,13 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     const bool remove = (flags & PM_REMOVE) != 0;
     UINT types = flags >> 16;
     if (!types) types = QS_ALLINPUT | QS_ALLPOSTMESSAGE;
+    bool sentWaiting;
     {
         std::lock_guard<std::mutex> g(q.m);
         q.wake = false;
+        sentWaiting = !q.sent.empty() || !q.replies.empty();
     }
-    DrainSent(q);
+    if (sentWaiting) DrainSent(q);
 
     auto finish = [&](MSG& m) {
         if (remove) {
@@ -331,9 +340,11 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
         return true;
     };
 
+    // Posted messages, input and the quit request are read under one hold
+    // of the queue's lock, let go before anything is called.
+    std::unique_lock<std::mutex> g(q.m);
     // Posted messages.
     if (types & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) {
-        std::unique_lock<std::mutex> g(q.m);
         for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
             if (!InRange(it->message, lo, hi) || !MatchesWindow(hwnd, it->hwnd)) continue;
             MSG m = *it;
@@ -345,7 +356,7 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     // Input.
     if (types & QS_INPUT) {
         for (;;) {
-            std::unique_lock<std::mutex> g(q.m);
+            if (!g.owns_lock()) g.lock();
             auto it = std::find_if(q.input.begin(), q.input.end(), [&](const MSG& m) {
                 if (!m.hwnd) return true;  // to be routed, whatever the filter
                 return InRange(m.message, lo, hi) && MatchesWindow(hwnd, m.hwnd) && (TypeOf(m.message) & types);
@@ -377,15 +388,15 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
         }
     }
     // The quit request, whatever the filters.
-    {
-        std::unique_lock<std::mutex> g(q.m);
-        if (q.quit && (types & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE))) {
-            MSG m{nullptr, WM_QUIT, (WPARAM)q.quitCode, 0, MessageClock(), MessageCursorPos()};
-            if (remove) q.quit = false;
-            g.unlock();
-            return finish(m);
-        }
+    if (!g.owns_lock()) g.lock();
+    if (q.quit && (types & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE))) {
+        const int code = q.quitCode;
+        if (remove) q.quit = false;
+        g.unlock();
+        MSG m{nullptr, WM_QUIT, (WPARAM)code, 0, MessageClock(), MessageCursorPos()};
+        return finish(m);
     }
+    g.unlock();
     // Painting.
     if ((types & QS_PAINT) && InRange(WM_PAINT, lo, hi)) {
         std::unique_lock<std::recursive_mutex> g(Lock());

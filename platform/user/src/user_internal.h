@@ -115,6 +115,9 @@ struct Queue {
 
 Queue& CurrentQueue();            // the calling thread's queue (made on first use)
 Queue* FindQueue(DWORD threadId); // null when that thread has none
+// q is the calling thread's and no other thread has ever had a queue:
+// every window belongs to the calling thread.
+bool OnlyQueue(const Queue& q);
 // Adds a mouse or keyboard message to a thread's input and wakes it.
 void PostInput(Queue& q, const MSG& msg);
 // Wakes a thread waiting in GetMessage/WaitMessage (after a timer or the

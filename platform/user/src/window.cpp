@@ -112,7 +112,7 @@ struct LastHandle {
     unsigned generation = 0;
 };
 // A few slots, one per handle by its low bits (handles step by 4).
-constexpr size_t kHandleSlots = 16;
+constexpr size_t kHandleSlots = 256;
 thread_local LastHandle t_lastHandles[kHandleSlots];
 LastHandle& SlotOf(HWND hwnd) { return t_lastHandles[((ULONG_PTR)hwnd >> 2) % kHandleSlots]; }
 }  // namespace

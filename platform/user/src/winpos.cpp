@@ -133,40 +133,62 @@ static bool InsideRegion(const Window* w, POINT screen) {
 Window* WindowAtPoint(POINT pt, bool hitTest, int* htOut) {
     int ht = HTNOWHERE;
     Window* found = nullptr;
+    const DWORD thread = GetCurrentThreadId();
     auto test = [&](Window* w) -> int {
-        if (!hitTest || w->threadId != GetCurrentThreadId()) return HTCLIENT;
+        if (!hitTest || w->threadId != thread) return HTCLIENT;
         return (int)(short)Send(w, WM_NCHITTEST, 0, MAKELPARAM((short)pt.x, (short)pt.y));
     };
-    std::vector<Window*> tops;
+    // The top-level windows as they stand: hit testing sends messages,
+    // which may reorder or destroy them. A few fit on the stack.
+    constexpr size_t kOnStack = 32;
+    Window* onStack[kOnStack];
+    std::vector<Window*> onHeap;
+    Window** tops = onStack;
+    size_t count = 0;
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        tops = Desktop()->children;
+        const std::vector<Window*>& all = Desktop()->children;
+        count = all.size();
+        if (count > kOnStack) {
+            onHeap = all;
+            tops = onHeap.data();
+        } else {
+            std::copy(all.begin(), all.end(), onStack);
+        }
     }
-    for (Window* t : tops) {
+    for (size_t i = 0; i < count; ++i) {
+        Window* t = tops[i];
         if (!FromHandle(t->handle) || !(t->style & WS_VISIBLE)) continue;
         if ((t->exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
         if (!InsideRegion(t, pt)) continue;
-        // Descend through the children under the point.
+        // Descend through the children under the point; a child's answer
+        // to the hit test stands for it once it is the one found.
         Window* cur = t;
+        int curCode = INT_MIN;  // not asked yet
         for (;;) {
             RECT cr = ScreenClientRect(cur);
             if (!PtInRect(&cr, pt)) break;
             Window* next = nullptr;
+            int nextCode = INT_MIN;
             for (Window* c : cur->children) {
                 if (!(c->style & WS_VISIBLE) || !InsideRegion(c, pt)) continue;
                 if (c->style & WS_DISABLED) {
                     next = nullptr;
                     goto done_descend;
                 }
-                if (hitTest && c->threadId == GetCurrentThreadId() && test(c) == HTTRANSPARENT) continue;
+                if (hitTest && c->threadId == thread) {
+                    nextCode = test(c);
+                    if (nextCode == HTTRANSPARENT) continue;
+                }
                 next = c;
                 break;
             }
             if (!next) break;
             cur = next;
+            curCode = nextCode;
         }
     done_descend:
-        int code = test(cur);
+        int code = curCode != INT_MIN ? curCode : test(cur);
         if (code == HTTRANSPARENT && cur == t) continue;
         found = cur;
         ht = code == HTTRANSPARENT ? HTCLIENT : code;

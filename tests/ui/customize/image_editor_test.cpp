@@ -172,6 +172,38 @@ TEST_F(ImageEditor, PencilAndShapesDrawExactlyTheirPixels) {
     EXPECT_EQ(Picture(kInk), expected);
 }
 
+// Each pencil step repaints its cell and the preview, not the group box
+// around the preview; the preview shows the new pixel.
+TEST_F(ImageEditor, APencilStepRepaintsThePreviewAlone) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    UseColour(kInk);
+    CWnd* group = nullptr;
+    for (CWnd* child = dialog->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
+        if ((child->GetStyle() & BS_TYPEMASK) == BS_GROUPBOX && child->IsWindowVisible()) group = child;
+    ASSERT_NE(group, nullptr);
+    CRect groupRect;
+    group->GetWindowRect(&groupRect);
+    dialog->ScreenToClient(&groupRect);
+    const CRect preview = dialog->GetPreviewRect();
+    ASSERT_TRUE(groupRect.PtInRect(preview.TopLeft()));
+
+    ctltest::MouseDown(Area(), At(1, 1));
+    const CPoint next = ctltest::ToScreen(Area(), At(2, 1));
+    TavMouseInput(MOUSEEVENTF_MOVE, next.x, next.y);
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) ::DispatchMessage(&msg);
+    CRect due;
+    EXPECT_FALSE(group->GetUpdateRect(&due));
+    ASSERT_TRUE(dialog->GetUpdateRect(&due));
+    EXPECT_TRUE(due.PtInRect(CPoint(preview.left + 2, preview.top + 1)));
+    ctltest::Pump();
+    CClientDC dc(dialog);
+    EXPECT_EQ(dc.GetPixel(preview.left + 2, preview.top + 1), kInk);
+    EXPECT_EQ(dc.GetPixel(preview.left + 3, preview.top + 1), kWhite);
+    ctltest::MouseUp(Area(), At(2, 1));
+}
+
 TEST_F(ImageEditor, FillPickAndClear) {
     MakeBitmap(bitmap, kWidth, kHeight, kWhite);
     Open(&bitmap);

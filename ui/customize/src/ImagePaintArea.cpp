@@ -167,8 +167,10 @@ void CImagePaintArea::DrawPixel(CPoint point) {
     CBitmap* oldBitmap = m_memDC.SelectObject(m_pBitmap);
     m_memDC.SetPixel(pixel.x, pixel.y, colour);
     m_memDC.SelectObject(oldBitmap);
+    // The preview fills its frame itself; the group box around it draws
+    // nothing inside, so it is left out of the stroke's repaint.
     if (CWnd* parent = GetParent())
-        parent->InvalidateRect(&m_rectParentPreviewArea, FALSE);  // the preview fills its frame itself
+        parent->RedrawWindow(&m_rectParentPreviewArea, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 void CImagePaintArea::AfterImageChange(BOOL wholeArea) {

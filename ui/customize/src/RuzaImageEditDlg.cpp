@@ -233,12 +233,14 @@ void CRuzaImageEditDlg::OnPaint() {
     if (reached(m_rectPreviewFrame)) {
         dc.FillRect(&m_rectPreviewFrame, look ? &data.brushBarFace : &data.brushButtonFace);
         if (m_pBitmap != NULL && m_pBitmap->GetSafeHandle() != NULL && reached(m_rectPreviewImage)) {
-            CDC memory;
-            memory.CreateCompatibleDC(&dc);
-            CBitmap* old = memory.SelectObject(m_pBitmap);
+            // Made once: a stroke repaints the preview at every step.
+            if (m_dcPreview.GetSafeHdc() == NULL)
+                m_dcPreview.CreateCompatibleDC(&dc);
+            CBitmap* old = m_dcPreview.SelectObject(m_pBitmap);
             CRuzaToolBarImages::BlitTransparent(dc.GetSafeHdc(), m_rectPreviewImage.left, m_rectPreviewImage.top,
-                                                m_sizeImage.cx, m_sizeImage.cy, &memory, 0, 0, kPreviewTransparent);
-            memory.SelectObject(old);
+                                                m_sizeImage.cx, m_sizeImage.cy, &m_dcPreview, 0, 0,
+                                                kPreviewTransparent);
+            m_dcPreview.SelectObject(old);
         }
     }
     if (frameReached(m_rectPreviewFrame)) {
