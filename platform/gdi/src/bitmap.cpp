@@ -243,9 +243,9 @@ void EncodeRow(const DibFormat& f, const uint32_t* s, uint8_t* d, bool keepAlpha
 }
 
 // ---------------------------------------------------------------- pixel memory
-bool PixelStore::AssignZeroed(size_t count) {
+bool PixelStore::AssignZeroed(size_t count, bool zero) {
     if (count <= cap_) {
-        if (count > 0) memset(p_, 0, count * sizeof(uint32_t));
+        if (zero && count > 0) memset(p_, 0, count * sizeof(uint32_t));
         size_ = count;
         return true;
     }
@@ -328,8 +328,9 @@ void TrimPool(PixelPool& p, size_t add) {
     }
 }
 
-// `count` zeroed pixels, in kept memory when some fits.
-bool AssignZeroedStore(PixelStore& store, size_t count) {
+// `count` pixels, in kept memory when some fits; zeroed unless `zero` is
+// false.
+bool AssignZeroedStore(PixelStore& store, size_t count, bool zero = true) {
     if (count * sizeof(uint32_t) >= kPoolMinBytes) {
         PixelPool& p = Pool();
         std::lock_guard<std::mutex> g(p.lock);
@@ -343,7 +344,7 @@ bool AssignZeroedStore(PixelStore& store, size_t count) {
             p.stores.erase(p.stores.begin() + i);
         }
     }
-    return store.AssignZeroed(count);
+    return store.AssignZeroed(count, zero);
 }
 
 void KeepStore(PixelStore& store) {
@@ -450,7 +451,8 @@ void Bitmap::Save(int y0, int y1) {
         EncodeRow(f, &store[(size_t)y * width], bits + (size_t)DibRowOf(f, y) * bitsStride, true, near);
 }
 
-Bitmap* NewBitmap(int width, int height, int bpp, bool mono) {
+namespace {
+Bitmap* MakeBitmap(int width, int height, int bpp, bool mono, bool zero) {
     if (width <= 0 || height <= 0 || (long long)width * height > (1LL << 28)) return nullptr;
     auto* b = new Bitmap;
     b->type = OBJ_BITMAP;
@@ -458,10 +460,29 @@ Bitmap* NewBitmap(int width, int height, int bpp, bool mono) {
     b->height = height;
     b->bpp = mono ? 1 : bpp;
     b->mono = mono;
-    if (!AssignZeroedStore(b->store, (size_t)width * height)) {
+    if (!AssignZeroedStore(b->store, (size_t)width * height, zero)) {
         delete b;
         return nullptr;
     }
+    return b;
+}
+}  // namespace
+
+Bitmap* NewBitmap(int width, int height, int bpp, bool mono) { return MakeBitmap(width, height, bpp, mono, true); }
+
+Bitmap* NewBitmapFrom(Bitmap& from, int width, int height) {
+    if (from.NeedsSync()) from.Load();
+    Bitmap* b = MakeBitmap(width, height, 32, false, false);
+    if (!b) return nullptr;
+    const Surface a = from.View(), d = b->View();
+    const int w = a.Valid() ? std::min(a.width, width) : 0, h = a.Valid() ? std::min(a.height, height) : 0;
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = d.Row(y);
+        const int kept = y < h ? w : 0;
+        if (kept > 0) memcpy(row, a.Row(y), (size_t)kept * sizeof(uint32_t));
+        if (kept < width) memset(row + kept, 0, (size_t)(width - kept) * sizeof(uint32_t));
+    }
+    b->alpha = from.alpha;
     return b;
 }
 

@@ -130,9 +130,9 @@ public:
     uint32_t* begin() const { return p_; }
     uint32_t* end() const { return p_ + size_; }
     uint32_t& operator[](size_t i) const { return p_[i]; }
-    // `count` pixels, all zero. False (and the store unchanged) when no
-    // memory is left.
-    bool AssignZeroed(size_t count);
+    // `count` pixels, all zero (or, with `zero` false, of any value). False
+    // (and the store unchanged) when no memory is left.
+    bool AssignZeroed(size_t count, bool zero = true);
     // `count` pixels: those kept keep their value, new ones are zero.
     bool Resize(size_t count);
 
@@ -357,6 +357,9 @@ COLORREF NearestSystemColor(COLORREF color);
 
 // ---------------------------------------------------------------- bitmaps
 Bitmap* NewBitmap(int width, int height, int bpp, bool mono);
+// A 32-bit device bitmap that holds `from`'s pixels at its top-left and
+// zero elsewhere; only that rest is cleared. Not registered.
+Bitmap* NewBitmapFrom(Bitmap& from, int width, int height);
 Bitmap* GetScreenBitmap();
 bool IsScreenBitmap(const Bitmap* b);
 // The header of a top-down 32-bit DIB of width x height pixels.

@@ -1,5 +1,5 @@
-// Per-pixel layered windows: what an update with a dirty rectangle takes
-// from its source, and the surfaces of new and resized windows.
+// Window surfaces: what a resized window keeps and clears, and what a
+// per-pixel layered update with a dirty rectangle takes from its source.
 #include "tests/platform/user/window_fixture.h"
 #include "user/display.h"
 
@@ -60,7 +60,38 @@ BOOL Put(HWND hwnd, SIZE size, uint32_t pixel, int cx, int cy, POINT from, const
     return done;
 }
 
+using WindowSurface = WindowTest;
 using LayeredSurface = WindowTest;
+
+TEST_F(WindowSurface, AResizedWindowKeepsItsTopLeftAndIsClearElsewhere) {
+    // A large window drawn white and destroyed leaves its memory to the
+    // next surfaces of about its size.
+    HWND big = Make(WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, WS_EX_NOACTIVATE);
+    HDC dc = GetWindowDC(big);
+    PatBlt(dc, 0, 0, 320, 240, WHITENESS);
+    ReleaseDC(big, dc);
+    DestroyWindow(big);
+    HWND h = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, WS_EX_NOACTIVATE);
+    dc = GetWindowDC(h);
+    PatBlt(dc, 0, 0, 100, 80, WHITENESS);
+    SetPixel(dc, 99, 79, RGB(1, 2, 3));
+    ReleaseDC(h, dc);
+    for (SIZE size : {SIZE{300, 230}, SIZE{60, 50}, SIZE{120, 90}}) {
+        SCOPED_TRACE(size.cx);
+        const std::vector<uint32_t> before = SurfaceOf(h);
+        BITMAP bm{};
+        GetObjectW(TavGetWindowSurface(h), sizeof(bm), &bm);
+        SetWindowPos(h, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        const std::vector<uint32_t> px = SurfaceOf(h);
+        ASSERT_EQ(px.size(), (size_t)size.cx * size.cy);
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x) {
+                const uint32_t kept =
+                    x < bm.bmWidth && y < bm.bmHeight ? before[(size_t)y * bm.bmWidth + x] & 0x00FFFFFFu : 0u;
+                ASSERT_EQ(px[(size_t)y * size.cx + x] & 0x00FFFFFFu, kept) << x << "," << y;
+            }
+    }
+}
 
 TEST_F(LayeredSurface, ADirtyRectangleTakesOnlyThatPartAndANewSizeTakesAll) {
     HWND h = Make(WS_POPUP, 300, 300, 40, 30, nullptr, WS_EX_NOACTIVATE | WS_EX_LAYERED);
