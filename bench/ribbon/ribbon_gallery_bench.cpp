@@ -112,12 +112,14 @@ int main(int argc, char** argv) {
 
     size_t check = 0;
     CSize popupSize(0, 0);
-    const double open = benchtiming::MedianMs(runs, [&] { check += OpenRounds(gallery, popupSize); });
+    check += OpenRounds(gallery, popupSize);  // the popup's size
     if (popupSize.cx <= 0 || popupSize.cy <= 0) {
         std::printf("the gallery's popup did not open\n");
         return 1;
     }
-    const double draw = benchtiming::MedianMs(runs, [&] { check += DrawRounds(images, popupSize); });
+    // Timed in turns, so that a busy machine slows both alike.
+    const auto [open, draw] = benchtiming::MedianPairMs(
+        runs, [&] { check += OpenRounds(gallery, popupSize); }, [&] { check += DrawRounds(images, popupSize); });
 
     std::printf("open a gallery popup of %d image items (%d x %d) x %d: %.3f ms, draw the %d images into a "
                 "memory DC %.3f ms, ratio %.2f (goal <= 3.0) [%zu]\n",

@@ -151,12 +151,14 @@ int main(int argc, char** argv) {
 
     size_t check = 0;
     size_t perRound = 0;
-    const double keyTips = benchtiming::MedianMs(runs, [&] { check += KeyTipRounds(bar, perRound); });
+    check += KeyTipRounds(bar, perRound);  // how many windows a round makes
     if (perRound < 48) {
         std::printf("only %zu key tips were painted in a round\n", perRound);
         return 1;
     }
-    const double plain = benchtiming::MedianMs(runs, [&] { check += PlainRounds(perRound); });
+    // Timed in turns, so that a busy machine slows both alike.
+    const auto [keyTips, plain] = benchtiming::MedianPairMs(
+        runs, [&] { check += KeyTipRounds(bar, perRound); }, [&] { check += PlainRounds(perRound); });
     std::printf("key tips: top level and a tab's 48, %zu windows a round x %d: %.3f ms, as many plain popups "
                 "created, placed and painted %.3f ms, ratio %.2f (goal <= 2.0) [%zu]\n",
                 perRound, kRounds, keyTips, plain, keyTips / plain, check);

@@ -42,4 +42,7 @@ private:
     CRuzaShadowRenderer m_Shadow;
     BOOL m_bIsRTL;
     BYTE m_nAlpha;
+    CSize m_sizeImage;  // the size of the picture on the window, (0, 0) before the first
+
+    BOOL UpdateBand(const CRect& window);
 };

@@ -243,6 +243,35 @@ void EncodeRow(const DibFormat& f, const uint32_t* s, uint8_t* d, bool keepAlpha
 }
 
 // ---------------------------------------------------------------- pixel memory
+bool PixelStore::AssignZeroed(size_t count, bool zero) {
+    if (count <= cap_) {
+        if (zero && count > 0) memset(p_, 0, count * sizeof(uint32_t));
+        size_ = count;
+        return true;
+    }
+    auto* p = static_cast<uint32_t*>(calloc(count, sizeof(uint32_t)));
+    if (p == nullptr) return false;
+    free(p_);
+    p_ = p;
+    size_ = cap_ = count;
+    return true;
+}
+
+bool PixelStore::Resize(size_t count) {
+    if (count <= cap_) {
+        if (count > size_) memset(p_ + size_, 0, (count - size_) * sizeof(uint32_t));
+        size_ = count;
+        return true;
+    }
+    auto* p = static_cast<uint32_t*>(calloc(count, sizeof(uint32_t)));
+    if (p == nullptr) return false;
+    if (size_ > 0) memcpy(p, p_, size_ * sizeof(uint32_t));
+    free(p_);
+    p_ = p;
+    size_ = cap_ = count;
+    return true;
+}
+
 // Window surfaces, work bitmaps and DIB sections of a few hundred kilobytes
 // come and go at every menu or repaint. Fresh memory costs a page fault per
 // page (the C library hands large blocks back to the system when they are
@@ -260,7 +289,7 @@ constexpr size_t kPoolMaxWaste = 4;              // a block serves requests down
 
 struct PixelPool {
     std::mutex lock;
-    std::vector<std::vector<uint32_t>> stores;        // device bitmaps' pixels
+    std::vector<PixelStore> stores;                   // device bitmaps' pixels
     std::vector<std::pair<uint8_t*, size_t>> blocks;  // DIB bits (64-byte aligned) and their size
     size_t bytes = 0;
 };
@@ -299,8 +328,9 @@ void TrimPool(PixelPool& p, size_t add) {
     }
 }
 
-// `count` zeroed pixels, in kept memory when some fits.
-void AssignZeroedStore(std::vector<uint32_t>& store, size_t count) {
+// `count` pixels, in kept memory when some fits; zeroed unless `zero` is
+// false.
+bool AssignZeroedStore(PixelStore& store, size_t count, bool zero = true) {
     if (count * sizeof(uint32_t) >= kPoolMinBytes) {
         PixelPool& p = Pool();
         std::lock_guard<std::mutex> g(p.lock);
@@ -314,10 +344,10 @@ void AssignZeroedStore(std::vector<uint32_t>& store, size_t count) {
             p.stores.erase(p.stores.begin() + i);
         }
     }
-    store.assign(count, 0);  // within the capacity: no new memory
+    return store.AssignZeroed(count, zero);
 }
 
-void KeepStore(std::vector<uint32_t>& store) {
+void KeepStore(PixelStore& store) {
     const size_t size = store.capacity() * sizeof(uint32_t);
     if (size < kPoolMinBytes || size > kPoolMaxBytes / 2) return;
     PixelPool& p = Pool();
@@ -409,19 +439,20 @@ Surface Bitmap::View() {
 void Bitmap::Load(int y0, int y1) {
     if (!NeedsSync()) return;
     DibFormat f = FormatOf(*this);
-    store.resize((size_t)width * height);
+    if (!store.Resize((size_t)width * height)) return;
     for (int y = std::max(0, y0); y < std::min(height, y1); ++y) DecodeRow(f, bits + (size_t)DibRowOf(f, y) * bitsStride, &store[(size_t)y * width]);
 }
 
 void Bitmap::Save(int y0, int y1) {
-    if (!NeedsSync()) return;
+    if (!NeedsSync() || store.size() < (size_t)width * height) return;
     DibFormat f = FormatOf(*this);
     NearestIndex near(f.colors);
     for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
         EncodeRow(f, &store[(size_t)y * width], bits + (size_t)DibRowOf(f, y) * bitsStride, true, near);
 }
 
-Bitmap* NewBitmap(int width, int height, int bpp, bool mono) {
+namespace {
+Bitmap* MakeBitmap(int width, int height, int bpp, bool mono, bool zero) {
     if (width <= 0 || height <= 0 || (long long)width * height > (1LL << 28)) return nullptr;
     auto* b = new Bitmap;
     b->type = OBJ_BITMAP;
@@ -429,7 +460,29 @@ Bitmap* NewBitmap(int width, int height, int bpp, bool mono) {
     b->height = height;
     b->bpp = mono ? 1 : bpp;
     b->mono = mono;
-    AssignZeroedStore(b->store, (size_t)width * height);
+    if (!AssignZeroedStore(b->store, (size_t)width * height, zero)) {
+        delete b;
+        return nullptr;
+    }
+    return b;
+}
+}  // namespace
+
+Bitmap* NewBitmap(int width, int height, int bpp, bool mono) { return MakeBitmap(width, height, bpp, mono, true); }
+
+Bitmap* NewBitmapFrom(Bitmap& from, int width, int height) {
+    if (from.NeedsSync()) from.Load();
+    Bitmap* b = MakeBitmap(width, height, 32, false, false);
+    if (!b) return nullptr;
+    const Surface a = from.View(), d = b->View();
+    const int w = a.Valid() ? std::min(a.width, width) : 0, h = a.Valid() ? std::min(a.height, height) : 0;
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = d.Row(y);
+        const int kept = y < h ? w : 0;
+        if (kept > 0) memcpy(row, a.Row(y), (size_t)kept * sizeof(uint32_t));
+        if (kept < width) memset(row + kept, 0, (size_t)(width - kept) * sizeof(uint32_t));
+    }
+    b->alpha = from.alpha;
     return b;
 }
 
@@ -496,7 +549,10 @@ Bitmap* NewDibSection(const DibFormat& f) {
         return nullptr;
     }
     b->ownsBits = true;
-    if (b->NeedsSync()) AssignZeroedStore(b->store, (size_t)f.width * f.height);
+    if (b->NeedsSync() && !AssignZeroedStore(b->store, (size_t)f.width * f.height)) {
+        delete b;
+        return nullptr;
+    }
     return b;
 }
 

@@ -380,10 +380,10 @@ void TavSetScreenSettings(int width, int height, int bitsPerPixel, int dpi) {
     if (height > 0) s.height = height;
     if (bitsPerPixel > 0) s.bpp = bitsPerPixel;
     if (dpi > 0) s.dpi = dpi;
-    if (s.surface && (s.surface->width != s.width || s.surface->height != s.height)) {
+    if (s.surface && (s.surface->width != s.width || s.surface->height != s.height) &&
+        s.surface->store.AssignZeroed((size_t)s.width * s.height)) {
         s.surface->width = s.width;
         s.surface->height = s.height;
-        s.surface->store.assign((size_t)s.width * s.height, 0);
     }
 }
 

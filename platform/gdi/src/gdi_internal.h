@@ -9,6 +9,7 @@
 #include "gdi/wingdi.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -104,6 +105,50 @@ struct Font : Object {
 // The LOGFONT of each stock font (SYSTEM_FONT, DEFAULT_GUI_FONT …).
 LOGFONTW StockFontLogFont(int index);
 
+// The 32-bit pixels of a device bitmap. Fresh memory comes from calloc,
+// whose large blocks are new pages the system hands out zeroed, so they are
+// not filled a second time; kept memory is cleared with one memset.
+class PixelStore {
+public:
+    PixelStore() = default;
+    PixelStore(PixelStore&& o) noexcept { Take(o); }
+    PixelStore& operator=(PixelStore&& o) noexcept {
+        if (this != &o) {
+            std::free(p_);
+            Take(o);
+        }
+        return *this;
+    }
+    PixelStore(const PixelStore&) = delete;
+    PixelStore& operator=(const PixelStore&) = delete;
+    ~PixelStore() { std::free(p_); }
+
+    uint32_t* data() const { return p_; }
+    size_t size() const { return size_; }
+    size_t capacity() const { return cap_; }
+    bool empty() const { return size_ == 0; }
+    uint32_t* begin() const { return p_; }
+    uint32_t* end() const { return p_ + size_; }
+    uint32_t& operator[](size_t i) const { return p_[i]; }
+    // `count` pixels, all zero (or, with `zero` false, of any value). False
+    // (and the store unchanged) when no memory is left.
+    bool AssignZeroed(size_t count, bool zero = true);
+    // `count` pixels: those kept keep their value, new ones are zero.
+    bool Resize(size_t count);
+
+private:
+    void Take(PixelStore& o) {
+        p_ = o.p_;
+        size_ = o.size_;
+        cap_ = o.cap_;
+        o.p_ = nullptr;
+        o.size_ = o.cap_ = 0;
+    }
+    uint32_t* p_ = nullptr;
+    size_t size_ = 0;
+    size_t cap_ = 0;
+};
+
 struct Surface;
 struct Bitmap : Object {
     int width = 0, height = 0;
@@ -114,7 +159,7 @@ struct Bitmap : Object {
     bool alpha = false;       // the alpha byte is part of the picture (32-bit DIBs)
     // Device bitmaps and non-32-bit DIB sections keep their 32-bit pixels
     // here; 32-bit DIB sections are drawn in their own bits.
-    std::vector<uint32_t> store;
+    PixelStore store;
     uint8_t* bits = nullptr;  // DIB bits as the application sees them
     int bitsStride = 0;       // bytes per row of `bits` (DWORD aligned)
     bool ownsBits = false;
@@ -312,6 +357,9 @@ COLORREF NearestSystemColor(COLORREF color);
 
 // ---------------------------------------------------------------- bitmaps
 Bitmap* NewBitmap(int width, int height, int bpp, bool mono);
+// A 32-bit device bitmap that holds `from`'s pixels at its top-left and
+// zero elsewhere; only that rest is cleared. Not registered.
+Bitmap* NewBitmapFrom(Bitmap& from, int width, int height);
 Bitmap* GetScreenBitmap();
 bool IsScreenBitmap(const Bitmap* b);
 // The header of a top-down 32-bit DIB of width x height pixels.

@@ -297,6 +297,17 @@ void SyncSurface(Window* top) {
     }
     HBITMAP nb = nullptr;
     if (TAVSURFACEPROC maker = g_surfaceMaker.load()) nb = maker(top->handle, cx, cy);
+    if (!nb && top->surface) {
+        // A new size: what was drawn is kept at the top-left, and only the
+        // rest of the new surface is cleared.
+        auto* from = tgdi::As<tgdi::Bitmap>(top->surface, OBJ_BITMAP);
+        if (tgdi::Bitmap* b = from ? tgdi::NewBitmapFrom(*from, cx, cy) : nullptr) {
+            tgdi::Register(b);
+            DeleteObject(top->surface);
+            top->surface = (HBITMAP)b;
+            return;
+        }
+    }
     if (!nb) nb = CreateBitmap(cx, cy, 1, 32, nullptr);
     if (!nb) return;
     if (top->surface) {

@@ -1256,14 +1256,22 @@ BOOL UpdateLayeredWindowIndirect(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (x != wr.left || y != wr.top || cx != wr.right - wr.left || cy != wr.bottom - wr.top)
+    const bool resized = cx != wr.right - wr.left || cy != wr.bottom - wr.top;
+    if (x != wr.left || y != wr.top || resized)
         PlaceWindow(hwnd, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     if (!(w = FromHandle(hwnd))) return FALSE;
     SyncSurface(w);
-    if (info->hdcSrc && w->surface) {
+    // Only the dirty part is taken from the source, unless the size
+    // changed: then all of it. The rest keeps its picture (a new surface
+    // is transparent).
+    RECT dirty{0, 0, cx, cy};
+    const bool partial = info->prcDirty && !resized;
+    if (partial && !IntersectRect(&dirty, &dirty, info->prcDirty)) SetRectEmpty(&dirty);
+    if (info->hdcSrc && w->surface && !IsRectEmpty(&dirty)) {
         HDC dst = TavCreateSurfaceDC(w->surface, 0, 0, nullptr, 0);
         POINT src = info->pptSrc ? *info->pptSrc : POINT{0, 0};
-        BitBlt(dst, 0, 0, cx, cy, info->hdcSrc, src.x, src.y, SRCCOPY);
+        BitBlt(dst, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, info->hdcSrc,
+               src.x + dirty.left, src.y + dirty.top, SRCCOPY);
         DeleteDC(dst);
         // Alpha comes from the source when it carries it.
         if (auto* b = tgdi::As<tgdi::Bitmap>(w->surface, OBJ_BITMAP)) b->alpha = true;
@@ -1273,17 +1281,21 @@ BOOL UpdateLayeredWindowIndirect(HWND hwnd, const UPDATELAYEREDWINDOWINFO* info)
         if (!srcAlpha) {
             if (auto* b = tgdi::As<tgdi::Bitmap>(w->surface, OBJ_BITMAP)) {
                 tgdi::Surface s = b->View();
-                for (int yy = 0; yy < s.height; ++yy)
-                    for (int xx = 0; xx < s.width; ++xx) s.Row(yy)[xx] |= 0xFF000000u;
+                for (int yy = std::max(0, (int)dirty.top); yy < std::min(s.height, (int)dirty.bottom); ++yy)
+                    for (int xx = std::max(0, (int)dirty.left); xx < std::min(s.width, (int)dirty.right); ++xx)
+                        s.Row(yy)[xx] |= 0xFF000000u;
             }
         }
     }
+    const BYTE alpha = info->pblend ? info->pblend->SourceConstantAlpha : 255;
+    const bool same = w->layeredUpdate && w->layeredKey == info->crKey && w->layeredAlpha == alpha &&
+                      w->layeredFlags == info->dwFlags;
     w->layeredUpdate = true;
     w->layeredKey = info->crKey;
-    w->layeredAlpha = info->pblend ? info->pblend->SourceConstantAlpha : 255;
+    w->layeredAlpha = alpha;
     w->layeredFlags = info->dwFlags;
-    RECT whole = DamageAll(w);
-    NotifyDisplay(w, TAV_DISPLAY_DAMAGED, &whole);
+    RECT damage = partial && same ? dirty : DamageAll(w);
+    if (!IsRectEmpty(&damage)) NotifyDisplay(w, TAV_DISPLAY_DAMAGED, &damage);
     return TRUE;
 }
 

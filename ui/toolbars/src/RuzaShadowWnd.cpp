@@ -4,6 +4,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CRuzaShadowWnd, CMiniFrameWnd)
@@ -20,7 +21,8 @@ CRuzaShadowWnd::CRuzaShadowWnd(CWnd* owner, int depth, int rendererDepth, CSize 
       m_nRendererDepth(rendererDepth != 0 ? std::abs(rendererDepth) : std::abs(depth)),
       m_sizeCorner(corner),
       m_bIsRTL(FALSE),
-      m_nAlpha(0) {}
+      m_nAlpha(0),
+      m_sizeImage(0, 0) {}
 
 BOOL CRuzaShadowWnd::Create() {
     CRuzaSystemData& data = GetGlobalData();
@@ -34,8 +36,55 @@ BOOL CRuzaShadowWnd::Create() {
                                  parent))
         return FALSE;
     m_nAlpha = 255;
+    m_sizeImage = CSize(0, 0);
     m_Shadow.CreateShadow(m_nRendererDepth, CRuzaVisualManager::GetInstance()->GetPopupShadowColor(), 0, 35, FALSE,
                           1.0, 0.25);
+    return TRUE;
+}
+
+// With square corners the shadow is two strips beside the owner: the side
+// strip and the bottom one. A window that holds a picture of its size, or
+// none yet (transparent), takes just those; the rest stays as it is.
+BOOL CRuzaShadowWnd::UpdateBand(const CRect& window) {
+    const CSize size = window.Size();
+    if (m_sizeCorner != CSize(0, 0) || (m_sizeImage != size && m_sizeImage != CSize(0, 0))) return FALSE;
+    const int d = std::min(m_nDepth, (int)std::min(size.cx, size.cy));
+    const CRect area(CPoint(0, 0), size);
+    CRect strips[2] = {area, area};
+    if (m_bIsRTL) {
+        strips[0].right = d;
+        strips[1].left = d;
+    } else {
+        strips[0].left = size.cx - d;
+        strips[1].right = size.cx - d;
+    }
+    strips[1].top = size.cy - d;
+    CClientDC screen(NULL);
+    for (const CRect& strip : strips) {
+        if (strip.IsRectEmpty()) continue;
+        void* bits = NULL;
+        HBITMAP bitmap = CRuzaDrawManager::CreateBitmap32(strip.Size(), &bits);
+        if (bitmap == NULL) return FALSE;
+        CDC dc;
+        BOOL done = dc.CreateCompatibleDC(&screen);
+        if (done) {
+            HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+            dc.SetViewportOrg(-strip.left, -strip.top);
+            m_Shadow.Draw(&dc, area, 0, m_nAlpha);
+            dc.SetViewportOrg(0, 0);
+            POINT source = {-strip.left, -strip.top};
+            POINT place = window.TopLeft();
+            SIZE extent = size;
+            BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+            UPDATELAYEREDWINDOWINFO info = {sizeof(info), NULL, &place, &extent, dc.GetSafeHdc(), &source, 0,
+                                            &blend, ULW_ALPHA, &strip};
+            done = ::UpdateLayeredWindowIndirect(GetSafeHwnd(), &info);
+            ::SelectObject(dc.GetSafeHdc(), old);
+        }
+        ::DeleteObject(bitmap);
+        if (!done) return FALSE;
+    }
+    m_sizeImage = size;
     return TRUE;
 }
 
@@ -44,6 +93,7 @@ void CRuzaShadowWnd::UpdateImage() {
     GetWindowRect(&rect);
     const CSize size = rect.Size();
     if (size.cx <= 0 || size.cy <= 0) return;
+    if (UpdateBand(rect)) return;
     void* bits = NULL;
     HBITMAP bitmap = CRuzaDrawManager::CreateBitmap32(size, &bits);
     if (bitmap == NULL) return;
@@ -74,8 +124,9 @@ void CRuzaShadowWnd::UpdateImage() {
         POINT place = rect.TopLeft();
         SIZE extent = size;
         BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        GetGlobalData().UpdateLayeredWindow(GetSafeHwnd(), NULL, &place, &extent, dc.GetSafeHdc(), &source, 0,
-                                            &blend, ULW_ALPHA);
+        if (GetGlobalData().UpdateLayeredWindow(GetSafeHwnd(), NULL, &place, &extent, dc.GetSafeHdc(), &source, 0,
+                                                &blend, ULW_ALPHA))
+            m_sizeImage = size;
         ::SelectObject(dc.GetSafeHdc(), old);
     }
     ::DeleteObject(bitmap);
