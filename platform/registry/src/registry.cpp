@@ -24,6 +24,7 @@
 #include <locale.h>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -120,11 +121,18 @@ struct Handle {
     bool readOnlyRoot;
 };
 
+// A prepared statement of the open connection; `busy` while a Stmt holds it.
+struct CachedStmt {
+    sqlite3_stmt* stmt = nullptr;
+    bool busy = false;
+};
+
 struct Registry {
     std::mutex mu;
     bool pathChosen = false;
     std::string path;
     sqlite3* db = nullptr;
+    std::unordered_map<std::string_view, CachedStmt> stmts;  // of db, by their SQL text (literals)
     pid_t pid = 0;
     std::vector<sqlite3*> inherited;  // connections of a parent process, never used again
     std::unordered_map<uintptr_t, Handle> handles;
@@ -194,11 +202,55 @@ LSTATUS mapError(sqlite3* db, int rc, bool write) {
     }
 }
 
+// Closes the connection of this process with the statements prepared on it.
+void closeDb(Registry& r) {
+    for (auto& [sql, c] : r.stmts) sqlite3_finalize(c.stmt);
+    r.stmts.clear();
+    sqlite3_close(r.db);
+    r.db = nullptr;
+}
+
+// Leaves a connection inherited across fork untouched, statements included:
+// it must not be used by two processes.
+void dropInherited(Registry& r) {
+    r.inherited.push_back(r.db);
+    r.stmts.clear();
+    r.db = nullptr;
+}
+
 // ---------------------------------------------------------------- statements
+// A statement of the open connection is prepared on its first use and kept:
+// it is reset and its bindings cleared when the Stmt goes, and bound afresh by
+// the next one, so each use reads what is committed at that time. A statement
+// whose SQL is in use already (or of a connection not open yet) is prepared
+// for this use only. SQL given here must be a string literal.
 class Stmt {
 public:
-    Stmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
-    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(sqlite3* db, const char* sql) {
+        Registry& r = reg();
+        if (db == r.db) {
+            CachedStmt& c = r.stmts[std::string_view(sql)];
+            if (!c.busy) {
+                if (!c.stmt) rc_ = sqlite3_prepare_v2(db, sql, -1, &c.stmt, nullptr);
+                if (c.stmt) {
+                    c.busy = true;
+                    cached_ = &c;
+                    s_ = c.stmt;
+                }
+                return;
+            }
+        }
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr);
+    }
+    ~Stmt() {
+        if (!cached_) {
+            sqlite3_finalize(s_);
+            return;
+        }
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+        cached_->busy = false;
+    }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
     int prepared() const { return rc_; }
@@ -234,10 +286,19 @@ public:
 
 private:
     sqlite3_stmt* s_ = nullptr;
+    CachedStmt* cached_ = nullptr;
     int rc_ = SQLITE_OK;
 };
 
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Runs one statement without rows, such as BEGIN or COMMIT, through the cache.
+int run(sqlite3* db, const char* sql) {
+    Stmt s(db, sql);
+    if (s.prepared() != SQLITE_OK) return s.prepared();
+    int rc = s.step();
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
 
 // Thrown inside a transaction body to leave it with a result.
 struct Fail {
@@ -307,8 +368,7 @@ LSTATUS ensureOpen(Registry& r, bool write) {
     if (r.db && r.pid != getpid()) {
         // Inherited across fork: a connection must not be shared between
         // processes. Keep it untouched and open our own.
-        r.inherited.push_back(r.db);
-        r.db = nullptr;
+        dropInherited(r);
     }
     if (r.db) return ERROR_SUCCESS;
     const std::string& path = storePath(r);
@@ -343,19 +403,19 @@ LSTATUS transact(Registry& r, bool write, F&& body) {
     LSTATUS e = ensureOpen(r, write);
     if (e != ERROR_SUCCESS) return e;
     for (int attempt = 0;; ++attempt) {
-        int rc = exec(r.db, write ? "BEGIN IMMEDIATE" : "BEGIN");
+        int rc = run(r.db, write ? "BEGIN IMMEDIATE" : "BEGIN");
         LSTATUS result = ERROR_SUCCESS;
         if (rc == SQLITE_OK) {
             bool failed = false;
             try {
                 result = body(r.db);
-                rc = exec(r.db, "COMMIT");
+                rc = run(r.db, "COMMIT");
             } catch (const Fail& f) {
                 failed = true;
                 rc = f.sqlite;
                 result = f.code;
             }
-            if (failed || rc != SQLITE_OK) exec(r.db, "ROLLBACK");
+            if (failed || rc != SQLITE_OK) run(r.db, "ROLLBACK");
         }
         if (rc == SQLITE_OK) return result;
         int prim = rc & 0xFF;
@@ -367,8 +427,7 @@ LSTATUS transact(Registry& r, bool write, F&& body) {
         if (prim == SQLITE_READONLY || prim == SQLITE_NOTADB || prim == SQLITE_CORRUPT || prim == SQLITE_CANTOPEN ||
             prim == SQLITE_IOERR) {
             // Open afresh next time: the file may have been repaired or made writable.
-            sqlite3_close(r.db);
-            r.db = nullptr;
+            closeDb(r);
         }
         return mapped;
     }
@@ -522,9 +581,8 @@ std::wstring nameOf(LPCWSTR name) { return name ? std::wstring(name) : std::wstr
 void TavRegistrySetStore(const char* path) {
     Registry& r = reg();
     std::lock_guard<std::mutex> lock(r.mu);
-    if (r.db && r.pid == getpid()) sqlite3_close(r.db);
-    else if (r.db) r.inherited.push_back(r.db);
-    r.db = nullptr;
+    if (r.db && r.pid == getpid()) closeDb(r);
+    else if (r.db) dropInherited(r);
     r.handles.clear();
     if (path) {
         r.path = path;
