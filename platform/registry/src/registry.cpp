@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
@@ -23,6 +24,7 @@
 #include <cwctype>
 #include <locale.h>
 #include <mutex>
+#include <pthread.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -133,17 +135,30 @@ struct Registry {
     std::string path;
     sqlite3* db = nullptr;
     std::unordered_map<std::string_view, CachedStmt> stmts;  // of db, by their SQL text (literals)
-    pid_t pid = 0;
+    unsigned forks = 0;  // forkCount() when db was opened
     std::vector<sqlite3*> inherited;  // connections of a parent process, never used again
     std::unordered_map<uintptr_t, Handle> handles;
     uintptr_t next = 0x1000;
     int busyMs = 10000;
 };
 
+// Forks of this process's ancestors so far, counted in each child: a
+// connection opened at another count was inherited. Cheaper than asking the
+// kernel for the process id at every access.
+std::atomic<unsigned> g_forks{0};
+
+unsigned forkCount() { return g_forks.load(std::memory_order_relaxed); }
+
 Registry& reg() {
-    static Registry* r = new Registry;  // lives until exit, also for late callers
+    static Registry* r = [] {
+        pthread_atfork(nullptr, nullptr, [] { g_forks.fetch_add(1, std::memory_order_relaxed); });
+        return new Registry;  // lives until exit, also for late callers
+    }();
     return *r;
 }
+
+// Whether db is a connection of this process, not one inherited across fork.
+bool ownDb(const Registry& r) { return r.db && r.forks == forkCount(); }
 
 std::string defaultPath() {
     if (const char* e = std::getenv("TAVIRO_REGISTRY"); e && *e) return e;
@@ -365,7 +380,7 @@ int initSchema(sqlite3* db) {
 
 // Opens the store when it is not open yet.
 LSTATUS ensureOpen(Registry& r, bool write) {
-    if (r.db && r.pid != getpid()) {
+    if (r.db && !ownDb(r)) {
         // Inherited across fork: a connection must not be shared between
         // processes. Keep it untouched and open our own.
         dropInherited(r);
@@ -393,7 +408,7 @@ LSTATUS ensureOpen(Registry& r, bool write) {
         return e;
     }
     r.db = db;
-    r.pid = getpid();
+    r.forks = forkCount();
     return ERROR_SUCCESS;
 }
 
@@ -581,7 +596,7 @@ std::wstring nameOf(LPCWSTR name) { return name ? std::wstring(name) : std::wstr
 void TavRegistrySetStore(const char* path) {
     Registry& r = reg();
     std::lock_guard<std::mutex> lock(r.mu);
-    if (r.db && r.pid == getpid()) closeDb(r);
+    if (ownDb(r)) closeDb(r);
     else if (r.db) dropInherited(r);
     r.handles.clear();
     if (path) {
@@ -596,7 +611,7 @@ void TavRegistrySetBusyTimeout(int milliseconds) {
     Registry& r = reg();
     std::lock_guard<std::mutex> lock(r.mu);
     r.busyMs = milliseconds;
-    if (r.db && r.pid == getpid()) sqlite3_busy_timeout(r.db, milliseconds);
+    if (ownDb(r)) sqlite3_busy_timeout(r.db, milliseconds);
 }
 
 const char* TavRegistryStorePath() {
