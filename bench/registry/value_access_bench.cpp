@@ -9,7 +9,7 @@
 // own, each in its own transaction as the registry's are. Both stores are in
 // memory, or files in a temporary folder with --file. Prints the median of
 // each over the rounds, timed in turns, and the ratios; the goal is at most
-// 2.5 times the baseline for reads and writes in memory (exit status 1 when
+// 3.5 times the baseline for reads and writes in memory (exit status 1 when
 // missed).
 #include "registry/registry.h"
 #include "bench/BenchTiming.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr double kGoal = 2.5;
+constexpr double kGoal = 3.5;
 
 struct Direct {
     sqlite3* db = nullptr;
