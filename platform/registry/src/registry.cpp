@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
@@ -23,7 +24,9 @@
 #include <cwctype>
 #include <locale.h>
 #include <mutex>
+#include <pthread.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -120,22 +123,42 @@ struct Handle {
     bool readOnlyRoot;
 };
 
+// A prepared statement of the open connection; `busy` while a Stmt holds it.
+struct CachedStmt {
+    sqlite3_stmt* stmt = nullptr;
+    bool busy = false;
+};
+
 struct Registry {
     std::mutex mu;
     bool pathChosen = false;
     std::string path;
     sqlite3* db = nullptr;
-    pid_t pid = 0;
+    std::unordered_map<std::string_view, CachedStmt> stmts;  // of db, by their SQL text (literals)
+    unsigned forks = 0;  // forkCount() when db was opened
     std::vector<sqlite3*> inherited;  // connections of a parent process, never used again
     std::unordered_map<uintptr_t, Handle> handles;
     uintptr_t next = 0x1000;
     int busyMs = 10000;
 };
 
+// Forks of this process's ancestors so far, counted in each child: a
+// connection opened at another count was inherited. Cheaper than asking the
+// kernel for the process id at every access.
+std::atomic<unsigned> g_forks{0};
+
+unsigned forkCount() { return g_forks.load(std::memory_order_relaxed); }
+
 Registry& reg() {
-    static Registry* r = new Registry;  // lives until exit, also for late callers
+    static Registry* r = [] {
+        pthread_atfork(nullptr, nullptr, [] { g_forks.fetch_add(1, std::memory_order_relaxed); });
+        return new Registry;  // lives until exit, also for late callers
+    }();
     return *r;
 }
+
+// Whether db is a connection of this process, not one inherited across fork.
+bool ownDb(const Registry& r) { return r.db && r.forks == forkCount(); }
 
 std::string defaultPath() {
     if (const char* e = std::getenv("TAVIRO_REGISTRY"); e && *e) return e;
@@ -194,11 +217,55 @@ LSTATUS mapError(sqlite3* db, int rc, bool write) {
     }
 }
 
+// Closes the connection of this process with the statements prepared on it.
+void closeDb(Registry& r) {
+    for (auto& [sql, c] : r.stmts) sqlite3_finalize(c.stmt);
+    r.stmts.clear();
+    sqlite3_close(r.db);
+    r.db = nullptr;
+}
+
+// Leaves a connection inherited across fork untouched, statements included:
+// it must not be used by two processes.
+void dropInherited(Registry& r) {
+    r.inherited.push_back(r.db);
+    r.stmts.clear();
+    r.db = nullptr;
+}
+
 // ---------------------------------------------------------------- statements
+// A statement of the open connection is prepared on its first use and kept:
+// it is reset and its bindings cleared when the Stmt goes, and bound afresh by
+// the next one, so each use reads what is committed at that time. A statement
+// whose SQL is in use already (or of a connection not open yet) is prepared
+// for this use only. SQL given here must be a string literal.
 class Stmt {
 public:
-    Stmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
-    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(sqlite3* db, const char* sql) {
+        Registry& r = reg();
+        if (db == r.db) {
+            CachedStmt& c = r.stmts[std::string_view(sql)];
+            if (!c.busy) {
+                if (!c.stmt) rc_ = sqlite3_prepare_v2(db, sql, -1, &c.stmt, nullptr);
+                if (c.stmt) {
+                    c.busy = true;
+                    cached_ = &c;
+                    s_ = c.stmt;
+                }
+                return;
+            }
+        }
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr);
+    }
+    ~Stmt() {
+        if (!cached_) {
+            sqlite3_finalize(s_);
+            return;
+        }
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+        cached_->busy = false;
+    }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
     int prepared() const { return rc_; }
@@ -234,10 +301,19 @@ public:
 
 private:
     sqlite3_stmt* s_ = nullptr;
+    CachedStmt* cached_ = nullptr;
     int rc_ = SQLITE_OK;
 };
 
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Runs one statement without rows, such as BEGIN or COMMIT, through the cache.
+int run(sqlite3* db, const char* sql) {
+    Stmt s(db, sql);
+    if (s.prepared() != SQLITE_OK) return s.prepared();
+    int rc = s.step();
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
 
 // Thrown inside a transaction body to leave it with a result.
 struct Fail {
@@ -304,11 +380,10 @@ int initSchema(sqlite3* db) {
 
 // Opens the store when it is not open yet.
 LSTATUS ensureOpen(Registry& r, bool write) {
-    if (r.db && r.pid != getpid()) {
+    if (r.db && !ownDb(r)) {
         // Inherited across fork: a connection must not be shared between
         // processes. Keep it untouched and open our own.
-        r.inherited.push_back(r.db);
-        r.db = nullptr;
+        dropInherited(r);
     }
     if (r.db) return ERROR_SUCCESS;
     const std::string& path = storePath(r);
@@ -333,7 +408,7 @@ LSTATUS ensureOpen(Registry& r, bool write) {
         return e;
     }
     r.db = db;
-    r.pid = getpid();
+    r.forks = forkCount();
     return ERROR_SUCCESS;
 }
 
@@ -343,19 +418,19 @@ LSTATUS transact(Registry& r, bool write, F&& body) {
     LSTATUS e = ensureOpen(r, write);
     if (e != ERROR_SUCCESS) return e;
     for (int attempt = 0;; ++attempt) {
-        int rc = exec(r.db, write ? "BEGIN IMMEDIATE" : "BEGIN");
+        int rc = run(r.db, write ? "BEGIN IMMEDIATE" : "BEGIN");
         LSTATUS result = ERROR_SUCCESS;
         if (rc == SQLITE_OK) {
             bool failed = false;
             try {
                 result = body(r.db);
-                rc = exec(r.db, "COMMIT");
+                rc = run(r.db, "COMMIT");
             } catch (const Fail& f) {
                 failed = true;
                 rc = f.sqlite;
                 result = f.code;
             }
-            if (failed || rc != SQLITE_OK) exec(r.db, "ROLLBACK");
+            if (failed || rc != SQLITE_OK) run(r.db, "ROLLBACK");
         }
         if (rc == SQLITE_OK) return result;
         int prim = rc & 0xFF;
@@ -367,8 +442,7 @@ LSTATUS transact(Registry& r, bool write, F&& body) {
         if (prim == SQLITE_READONLY || prim == SQLITE_NOTADB || prim == SQLITE_CORRUPT || prim == SQLITE_CANTOPEN ||
             prim == SQLITE_IOERR) {
             // Open afresh next time: the file may have been repaired or made writable.
-            sqlite3_close(r.db);
-            r.db = nullptr;
+            closeDb(r);
         }
         return mapped;
     }
@@ -522,9 +596,8 @@ std::wstring nameOf(LPCWSTR name) { return name ? std::wstring(name) : std::wstr
 void TavRegistrySetStore(const char* path) {
     Registry& r = reg();
     std::lock_guard<std::mutex> lock(r.mu);
-    if (r.db && r.pid == getpid()) sqlite3_close(r.db);
-    else if (r.db) r.inherited.push_back(r.db);
-    r.db = nullptr;
+    if (ownDb(r)) closeDb(r);
+    else if (r.db) dropInherited(r);
     r.handles.clear();
     if (path) {
         r.path = path;
@@ -538,7 +611,7 @@ void TavRegistrySetBusyTimeout(int milliseconds) {
     Registry& r = reg();
     std::lock_guard<std::mutex> lock(r.mu);
     r.busyMs = milliseconds;
-    if (r.db && r.pid == getpid()) sqlite3_busy_timeout(r.db, milliseconds);
+    if (ownDb(r)) sqlite3_busy_timeout(r.db, milliseconds);
 }
 
 const char* TavRegistryStorePath() {

@@ -180,6 +180,67 @@ TEST_F(RegistryStore, ProcessesWritingAtOnceLoseNothing) {
     }
 }
 
+TEST_F(RegistryStore, RepeatedReadsSeeWhatAnotherProcessChangedBetweenThem) {
+    HKEY k = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyW(HKEY_CURRENT_USER, L"Software\\Seen", &k));
+    for (const wchar_t* sub : {L"b", L"c"}) {
+        HKEY s = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyW(k, sub, &s));
+        RegCloseKey(s);
+    }
+    DWORD v = 1, cb = sizeof v;
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(k, L"v", 0, REG_DWORD, (const BYTE*)&v, sizeof v));
+    auto keys = [&] {
+        std::vector<std::wstring> out;
+        wchar_t name[16];
+        LSTATUS rc;
+        for (DWORD i = 0; (rc = RegEnumKeyW(k, i, name, 16)) == ERROR_SUCCESS; ++i) out.push_back(name);
+        EXPECT_EQ(ERROR_NO_MORE_ITEMS, rc);
+        return out;
+    };
+    auto valueNames = [&] {
+        std::vector<std::wstring> out;
+        wchar_t name[16];
+        DWORD cch;
+        for (DWORD i = 0; cch = 16, RegEnumValueW(k, i, name, &cch, nullptr, nullptr, nullptr, nullptr) == 0; ++i)
+            out.push_back(name);
+        return out;
+    };
+    // Every query once, so that the next ones run again what was run here.
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(k, L"v", nullptr, nullptr, (LPBYTE)&v, &cb));
+    EXPECT_EQ((std::vector<std::wstring>{L"b", L"c"}), keys());
+    EXPECT_EQ((std::vector<std::wstring>{L"v"}), valueNames());
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        HKEY c = nullptr;
+        int bad = RegOpenKeyW(HKEY_CURRENT_USER, L"Software\\Seen", &c) != ERROR_SUCCESS;
+        DWORD two = 2;
+        bad += RegSetValueExW(c, L"v", 0, REG_DWORD, (const BYTE*)&two, sizeof two) != ERROR_SUCCESS;
+        bad += RegSetValueExW(c, L"w", 0, REG_DWORD, (const BYTE*)&two, sizeof two) != ERROR_SUCCESS;
+        bad += RegDeleteKeyW(c, L"c") != ERROR_SUCCESS;
+        HKEY a = nullptr;
+        bad += RegCreateKeyW(c, L"a", &a) != ERROR_SUCCESS;
+        _exit(bad ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    cb = sizeof v;
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(k, L"v", nullptr, nullptr, (LPBYTE)&v, &cb));
+    EXPECT_EQ(2u, v);
+    EXPECT_EQ((std::vector<std::wstring>{L"a", L"b"}), keys());
+    EXPECT_EQ((std::vector<std::wstring>{L"v", L"w"}), valueNames());
+    // The parent's own writes still go through afterwards.
+    v = 3;
+    EXPECT_EQ(ERROR_SUCCESS, RegSetValueExW(k, L"v", 0, REG_DWORD, (const BYTE*)&v, sizeof v));
+    EXPECT_EQ(ERROR_SUCCESS, readDword(L"Software\\Seen", L"v", v));
+    EXPECT_EQ(3u, v);
+    RegCloseKey(k);
+}
+
 TEST_F(RegistryStore, DamagedFilesGiveErrorsAndAreLeftAlone) {
     struct Case {
         const char* what;

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -277,6 +279,40 @@ TEST_F(Registry, DeletingKeysAndValues) {
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyW(HKEY_CURRENT_USER, L"Software\\Del", &h));
     EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteKeyW(HKEY_CURRENT_USER, L""));  // a root stays
     RegCloseKey(parent);
+}
+
+TEST_F(Registry, ThreadsReadAndWriteAtOnce) {
+    constexpr int kThreads = 4, kRounds = 200;
+    std::atomic<int> bad{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &bad] {
+            wchar_t path[48];
+            swprintf(path, 48, L"Software\\Threads\\T%d", t);
+            HKEY k = nullptr;
+            if (RegCreateKeyW(HKEY_CURRENT_USER, path, &k) != ERROR_SUCCESS) {
+                ++bad;
+                return;
+            }
+            for (int i = 0; i < kRounds; ++i) {
+                DWORD v = (DWORD)(t * 1000 + i), got = 0, cb = sizeof got;
+                bad += setDword(k, L"v", v) != ERROR_SUCCESS;
+                bad += RegQueryValueExW(k, L"v", nullptr, nullptr, (LPBYTE)&got, &cb) != ERROR_SUCCESS || got != v;
+                wchar_t name[16];
+                bad += RegEnumKeyW(HKEY_CURRENT_USER, 0, name, 16) != ERROR_SUCCESS;
+            }
+            RegCloseKey(k);
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(0, bad.load());
+    HKEY k = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyW(HKEY_CURRENT_USER, L"Software\\Threads", &k));
+    DWORD subKeys = 0;
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr,
+                                              nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ((DWORD)kThreads, subKeys);
+    RegCloseKey(k);
 }
 
 TEST_F(Registry, ReadOnlyHandlesRefuseWrites) {
