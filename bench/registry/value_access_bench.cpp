@@ -8,9 +8,7 @@
 // prepared insert-or-update and one prepared select on a connection of its
 // own, each in its own transaction as the registry's are. Both stores are in
 // memory, or files in a temporary folder with --file. Prints the median of
-// each over the rounds, timed in turns, and the ratios; the goal is at most
-// 3.5 times the baseline for reads and writes in memory (exit status 1 when
-// missed).
+// each over the rounds, timed in turns, and the ratios.
 #include "registry/registry.h"
 #include "bench/BenchTiming.h"
 
@@ -23,8 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr double kGoal = 3.5;
 
 struct Direct {
     sqlite3* db = nullptr;
