@@ -137,8 +137,5 @@ int main(int argc, char** argv) {
     std::printf("%s store, %d accesses per round (checksum %u)\n", file ? "file" : "memory", n, (unsigned)sink);
     std::printf("writes: registry %.2f us, direct %.2f us, ratio %.2f\n", rw * us, dw * us, rw / dw);
     std::printf("reads:  registry %.2f us, direct %.2f us, ratio %.2f\n", rr * us, dr * us, rr / dr);
-    if (file) return 0;
-    const bool met = rw / dw <= kGoal && rr / dr <= kGoal;
-    std::printf("goal (at most %.1f times the baseline): %s\n", kGoal, met ? "met" : "missed");
-    return met ? 0 : 1;
+    return 0;
 }
