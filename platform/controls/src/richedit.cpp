@@ -681,6 +681,7 @@ LRESULT RichEdit::OnFormatRange(bool render, const FORMATRANGE* fr) {
         for (const Line& ln : lines) {
             int ascent = 0, descent = 0;
             for (int p = ln.start; p < ln.start + std::max(1, ln.len); ++p) {
+                if (p > ln.start && IdAt(p) == IdAt(p - 1)) continue;  // a run's font measured once
                 const TEXTMETRICW tm = metrics(p);
                 ascent = std::max(ascent, (int)tm.tmAscent);
                 descent = std::max(descent, (int)(tm.tmHeight - tm.tmAscent));
