@@ -281,11 +281,8 @@ void Print(Window* w, HDC hdc, LPARAM flags) {
     }
 }
 
-// A window whose client area fills it has no non-client part to paint.
-bool HasNonClientArea(const Window* w) { return !EqualRect(&w->rcWindow, &w->rcClient); }
-
 void RedrawFrame(Window* w) {
-    if (!ReallyVisible(w) || !HasNonClientArea(w)) return;
+    if (!ReallyVisible(w)) return;
     HDC hdc = GetWindowDC(w->handle);
     if (!hdc) return;
     SetLayout(hdc, 0);  // the standard non-client parts are not mirrored
@@ -392,7 +389,6 @@ LRESULT OnNcCalcSize(Window* w, bool withParams, LPARAM l) {
 }
 
 void OnNcPaint(HWND hwnd, Window* w) {
-    if (!HasNonClientArea(w)) return;
     HDC hdc = GetWindowDC(hwnd);
     if (!hdc) return;
     SetLayout(hdc, 0);  // the standard non-client parts are not mirrored
