@@ -6,6 +6,7 @@
 #include "app/WizardMessages.h"
 #include "controls/commctrl.h"
 #include "res/quillon.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaImageDrawScope.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaCommandManager.h"
@@ -691,4 +692,76 @@ TEST(WizardFrame, TheStatusBarShowsTheCommandPromptsOfTheMenus) {
     PumpAsTheLoop();
     EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr);
     EXPECT_EQ(status->GetPaneText(0), CString(_T("Ready")));
+}
+
+// The frame's window surface between the window's top edge and its client
+// area, after every waiting paint ran.
+ShownPixels ShownAboveClient(CMainFrame* frame) {
+    frame->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    CRect window, client;
+    frame->GetWindowRect(window);
+    frame->GetClientRect(client);
+    frame->ClientToScreen(client);
+    const CSize size(window.Width(), client.top - window.top);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(frame->GetSafeHwnd())));
+    ShownPixels shown{size, {}};
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            shown.pixels.push_back(dc.GetPixel(x, y));
+    dc.SelectObject(old);
+    return shown;
+}
+
+// Restored by a double click on its caption, as the wizard starts, the
+// frame shows its look's caption right above its client area and draws all
+// it has between them again: nothing of the maximized layout's menu bar row
+// stays under the caption. Again after a look change to the classic look
+// and back, each made while maximized, which keeps the caption on the
+// screen.
+TEST(WizardFrame, RestoredByItsCaptionTheFrameShowsNothingOfTheMaximizedLayout) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    const UINT lookBefore = (UINT)theApp.GetInt(CMainFrame::kLookEntry, ID_VIEW_APPLOOK_OFF_2007_BLUE);
+    for (UINT look : {0u, (UINT)ID_VIEW_APPLOOK_WIN_2000, lookBefore}) {
+        SCOPED_TRACE(std::to_string(look));
+        if (!frame->IsZoomed())
+            frame->ShowWindow(SW_SHOWMAXIMIZED);
+        if (look != 0)
+            frame->SendMessage(WM_COMMAND, look);
+        PumpAsTheLoop();
+        ASSERT_TRUE(frame->IsZoomed());
+        // Maximized, in any look, the caption is on the screen.
+        CRect window, work;
+        frame->GetWindowRect(window);
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        EXPECT_GE(window.top + GetGlobalUtils().GetWindowFrameSize(frame).cy, work.top);
+        const CPoint caption(window.CenterPoint().x, window.top + ::GetSystemMetrics(SM_CYCAPTION) / 2);
+        for (int click = 0; click < 2; ++click) {
+            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, caption.x, caption.y);
+            PumpAsTheLoop();
+            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, caption.x, caption.y);
+            PumpAsTheLoop();
+        }
+        ASSERT_FALSE(frame->IsZoomed());
+        CRect client;
+        frame->GetWindowRect(window);
+        frame->GetClientRect(client);
+        frame->ClientToScreen(client);
+        const int border = GetGlobalUtils().GetWindowFrameSize(frame).cy;
+        EXPECT_LE(client.top - window.top, border + ::GetSystemMetrics(SM_CYCAPTION));
+        const ShownPixels shown = ShownAboveClient(frame);
+        // Every pixel there is the frame's: a colour no look uses put over
+        // it is gone after the frame draws itself again.
+        constexpr COLORREF kSentinel = RGB(1, 254, 3);
+        {
+            CWindowDC dc(frame);
+            dc.FillSolidRect(0, 0, shown.size.cx, shown.size.cy, kSentinel);
+        }
+        frame->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const ShownPixels fresh = ShownAboveClient(frame);
+        EXPECT_EQ(std::count(fresh.pixels.begin(), fresh.pixels.end(), kSentinel), 0);
+        EXPECT_EQ(Describe(Differing(shown, fresh)), Describe(CRect()));
+    }
 }

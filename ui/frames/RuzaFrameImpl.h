@@ -229,6 +229,10 @@ public:
     void GetMaximizedRect(CRect& rect) const;
     void OnActivateApp(BOOL active);
     void OnChangeVisualManager();
+    // A frame made with WS_BORDER loses it while the look draws its caption
+    // (else the system's caption takes room under the look's); TRUE when
+    // removed now.
+    BOOL RemoveSystemBorder();
     // After the platform's handling of WM_SYSCOLORCHANGE.
     void OnSysColorChange();
     void OnSysCommand(UINT command);

@@ -160,35 +160,7 @@ void EditCore::Reflow() {
             pe = n;
         }
         if (wrap && pe > pos) {
-            Line para{pos, pe - pos, 0};
-            std::vector<int> xs = Xs(para);
-            int s = pos;
-            for (;;) {
-                int e = s;
-                while (e < pe && xs[e + 1 - pos] - xs[s - pos] <= width) ++e;
-                if (e >= pe) {
-                    lines_.push_back(Line{s, pe - s, blen});
-                    break;
-                }
-                int b = -1;
-                if (text_[e] == L' ') {
-                    b = e;
-                } else {
-                    for (int k = e; k > s; --k)
-                        if (text_[k - 1] == L' ' || text_[k - 1] == L'\t') {
-                            b = k;
-                            break;
-                        }
-                }
-                if (b <= s) b = std::max(e, s + 1);
-                while (b < pe && text_[b] == L' ') ++b;  // spaces hang at the end of the line
-                if (b >= pe) {
-                    lines_.push_back(Line{s, pe - s, blen});
-                    break;
-                }
-                lines_.push_back(Line{s, b - s, 0});
-                s = b;
-            }
+            Wrap(pos, pe, blen, Xs(Line{pos, pe - pos, 0}), width, lines_);
         } else {
             lines_.push_back(Line{pos, pe - pos, blen});
         }
@@ -216,6 +188,36 @@ void EditCore::Reflow() {
     }
     top_ = std::clamp(top_, 0, (int)lines_.size() - 1);
     if (wrap) xoff_ = 0;
+}
+
+void EditCore::Wrap(int pos, int pe, int brk, const std::vector<int>& xs, int width, std::vector<Line>& out) const {
+    int s = pos;
+    for (;;) {
+        int e = s;
+        while (e < pe && xs[e + 1 - pos] - xs[s - pos] <= width) ++e;
+        if (e >= pe) {
+            out.push_back(Line{s, pe - s, brk});
+            return;
+        }
+        int b = -1;
+        if (text_[e] == L' ') {
+            b = e;
+        } else {
+            for (int k = e; k > s; --k)
+                if (text_[k - 1] == L' ' || text_[k - 1] == L'\t') {
+                    b = k;
+                    break;
+                }
+        }
+        if (b <= s) b = std::max(e, s + 1);
+        while (b < pe && text_[b] == L' ') ++b;  // spaces hang at the end of the line
+        if (b >= pe) {
+            out.push_back(Line{s, pe - s, brk});
+            return;
+        }
+        out.push_back(Line{s, b - s, 0});
+        s = b;
+    }
 }
 
 int EditCore::LineOf(int pos) const {

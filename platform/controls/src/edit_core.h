@@ -87,6 +87,10 @@ protected:
     // False when a notification destroyed the window (and this engine).
     [[nodiscard]] bool Changed(bool notify);
     void Reflow();
+    // Breaks the paragraph [pos, pe), whose break of brk characters follows,
+    // into lines at most width wide; xs: the x of each character boundary
+    // from pos.
+    void Wrap(int pos, int pe, int brk, const std::vector<int>& xs, int width, std::vector<Line>& out) const;
     // Lines again, the caret in view, drawn again.
     void Relayout();
     void ScrollCaret();

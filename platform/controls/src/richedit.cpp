@@ -128,7 +128,7 @@ protected:
     HFONT FontAt(int pos) override {
         uint32_t id = IdAt(pos);
         if (id >= fontById_.size()) fontById_.resize(table_.size(), nullptr);
-        if (!fontById_[id]) fontById_[id] = FontOf(Effective(id));
+        if (!fontById_[id]) fontById_[id] = FontOf(Effective(id), Dpi());
         return fontById_[id];
     }
     COLORREF ColorAt(int pos, COLORREF fallback) override {
@@ -229,13 +229,14 @@ private:
     }
     int Dpi() const { return std::max(1, GetDeviceCaps(measure_, LOGPIXELSY)); }
 
-    HFONT FontOf(const Format& f) {
+    // The font of a format at a resolution (dots per inch).
+    HFONT FontOf(const Format& f, int dpi) {
         auto key = std::make_tuple(f.height, f.weight, f.effects & (CFE_ITALIC | CFE_UNDERLINE | CFE_STRIKEOUT),
-                                   f.face, f.charset);
+                                   f.face, f.charset, dpi);
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second;
         LOGFONTW lf{};
-        lf.lfHeight = -MulDiv(f.height, Dpi(), 1440);
+        lf.lfHeight = -MulDiv(f.height, dpi, 1440);
         lf.lfWeight = f.weight;
         lf.lfItalic = (f.effects & CFE_ITALIC) ? 1 : 0;
         lf.lfUnderline = (f.effects & CFE_UNDERLINE) ? 1 : 0;
@@ -313,12 +314,15 @@ private:
     LRESULT OnFindTextEx(WPARAM flags, FINDTEXTEXW* what);
     LRESULT OnPointFromChar(POINTL* out, int pos);
     LRESULT OnCharFromPoint(const POINTL* pt);
+    LRESULT OnFormatRange(bool render, const FORMATRANGE* range);
+    void ReleaseFormatRangeFonts();
+    std::vector<int> XsOn(HDC dc, int dpi, int from, int to);
 
     Format def_;
     std::vector<Format> table_;
     std::optional<uint32_t> insertFmt_;
     std::vector<HFONT> fontById_;  // fonts of the effective formats, by override id
-    std::map<std::tuple<LONG, WORD, DWORD, std::wstring, BYTE>, HFONT> fonts_;
+    std::map<std::tuple<LONG, WORD, DWORD, std::wstring, BYTE, int>, HFONT> fonts_;
     bool bkSys_ = true;
     COLORREF bk_ = 0;
     DWORD eventMask_ = 0;
@@ -594,6 +598,122 @@ LRESULT RichEdit::OnPointFromChar(POINTL* out, int pos) {
 
 LRESULT RichEdit::OnCharFromPoint(const POINTL* pt) { return pt ? PointToPos(POINT{pt->x, pt->y}) : 0; }
 
+// The fonts made for another resolution than the control's go.
+void RichEdit::ReleaseFormatRangeFonts() {
+    const int own = Dpi();
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (std::get<5>(it->first) == own) {
+            ++it;
+            continue;
+        }
+        DeleteObject(it->second);
+        it = fonts_.erase(it);
+    }
+}
+
+// The x of each character boundary of [from, to) on a DC, from `from`.
+std::vector<int> RichEdit::XsOn(HDC dc, int dpi, int from, int to) {
+    std::vector<int> xs((size_t)(to - from) + 1, 0), dx;
+    for (int i = from; i < to;) {
+        HFONT f = FontOf(Effective(IdAt(i)), dpi);
+        HGDIOBJ old = SelectObject(dc, f);
+        if (text_[i] == L'\t') {
+            TEXTMETRICW tm{};
+            GetTextMetricsW(dc, &tm);
+            const int step = 8 * std::max(1, (int)tm.tmAveCharWidth);
+            xs[i + 1 - from] = (xs[i - from] / step + 1) * step;
+            SelectObject(dc, old);
+            ++i;
+            continue;
+        }
+        int j = i + 1;
+        while (j < to && text_[j] != L'\t' && IdAt(j) == IdAt(i)) ++j;
+        dx.assign((size_t)(j - i), 0);
+        SIZE sz{};
+        GetTextExtentExPointW(dc, text_.data() + i, j - i, 0, nullptr, dx.data(), &sz);
+        SelectObject(dc, old);
+        for (int k = 0; k < j - i; ++k) xs[i + 1 + k - from] = xs[i - from] + dx[k];
+        i = j;
+    }
+    return xs;
+}
+
+// EM_FORMATRANGE: lays out (and with render draws) the range's lines from
+// the top of the rectangle while they fit; answers the first character
+// left out. A NULL range releases what earlier calls made.
+LRESULT RichEdit::OnFormatRange(bool render, const FORMATRANGE* fr) {
+    if (!fr) {
+        ReleaseFormatRangeFonts();
+        return 0;
+    }
+    HDC dc = fr->hdc;
+    if (!dc) return 0;
+    const int n = Length();
+    int pos = std::clamp<int>(fr->chrg.cpMin, 0, n);
+    const int end = fr->chrg.cpMax < 0 ? n : std::clamp<int>(fr->chrg.cpMax, pos, n);
+    const int dpiX = std::max(1, GetDeviceCaps(dc, LOGPIXELSX)), dpiY = std::max(1, GetDeviceCaps(dc, LOGPIXELSY));
+    const RECT rc{MulDiv(fr->rc.left, dpiX, 1440), MulDiv(fr->rc.top, dpiY, 1440), MulDiv(fr->rc.right, dpiX, 1440),
+                  MulDiv(fr->rc.bottom, dpiY, 1440)};
+    const int width = std::max<int>(1, rc.right - rc.left);
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColor = GetTextColor(dc);
+    HGDIOBJ oldFont = GetCurrentObject(dc, OBJ_FONT);
+    auto metrics = [&](int p) {
+        SelectObject(dc, FontOf(Effective(IdAt(p)), dpiY));
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        return tm;
+    };
+    int y = rc.top;
+    bool full = false;
+    std::vector<Line> lines;
+    while (pos < end && !full) {
+        int pe = pos, brk = 0;
+        while (pe < end && !IsBreakAt(pe, &brk)) ++pe;
+        if (pe >= end) brk = 0;
+        const std::vector<int> xs = XsOn(dc, dpiY, pos, pe);
+        lines.clear();
+        if (pe > pos)
+            Wrap(pos, pe, brk, xs, width, lines);
+        else
+            lines.push_back(Line{pos, 0, brk});
+        for (const Line& ln : lines) {
+            int ascent = 0, descent = 0;
+            for (int p = ln.start; p < ln.start + std::max(1, ln.len); ++p) {
+                if (p > ln.start && IdAt(p) == IdAt(p - 1)) continue;  // a run's font measured once
+                const TEXTMETRICW tm = metrics(p);
+                ascent = std::max(ascent, (int)tm.tmAscent);
+                descent = std::max(descent, (int)(tm.tmHeight - tm.tmAscent));
+            }
+            if (y + ascent + descent > rc.bottom) {
+                pos = ln.start;
+                full = true;
+                break;
+            }
+            for (int k = ln.start; render && k < ln.start + ln.len;) {
+                if (text_[k] == L'\t') {
+                    ++k;
+                    continue;
+                }
+                int j = k + 1;
+                while (j < ln.start + ln.len && text_[j] != L'\t' && IdAt(j) == IdAt(k)) ++j;
+                const TEXTMETRICW tm = metrics(k);
+                SetTextColor(dc, ColorAt(k, text));
+                ExtTextOutW(dc, rc.left + xs[k - pos] - xs[ln.start - pos], y + ascent - tm.tmAscent, ETO_CLIPPED,
+                            &rc, text_.data() + k, (UINT)(j - k), nullptr);
+                k = j;
+            }
+            y += ascent + descent;
+        }
+        if (!full) pos = std::min(pe + brk, end);
+    }
+    SelectObject(dc, oldFont);
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+    return pos;
+}
+
 LRESULT RichEdit::Handle(UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case EM_SETCHARFORMAT: return SetCharFormat(w, (const CHARFORMAT2W*)l);
@@ -623,6 +743,7 @@ LRESULT RichEdit::Handle(UINT msg, WPARAM w, LPARAM l) {
     case EM_FINDTEXTEXW: return OnFindTextEx(w, (FINDTEXTEXW*)l);
     case EM_POSFROMCHAR: return OnPointFromChar((POINTL*)w, (int)l);
     case EM_CHARFROMPOS: return OnCharFromPoint((const POINTL*)l);
+    case EM_FORMATRANGE: return OnFormatRange(w != 0, (const FORMATRANGE*)l);
     case EM_CANPASTE: return IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT);
     case EM_STOPGROUPTYPING: lastKind_ = Undoable::None; return 0;
     case EM_CANREDO:

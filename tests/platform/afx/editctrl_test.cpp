@@ -1,5 +1,6 @@
 // CEdit and CRichEditCtrl over the control classes.
 #include "afx/afx.h"
+#include "afx/ctrlview.h"
 #include "afx/editctrl.h"
 #include "controls/controls.h"
 #include "tests/platform/afx/parent_fixture.h"
@@ -208,6 +209,45 @@ TEST_F(EditCtrlTest, ReflectedChangeReachesTheControl) {
     EXPECT_EQ(r.changes, 3);
     EXPECT_EQ(r.last, _T("42"));
     r.DestroyWindow();
+}
+
+// A rich edit view is the control itself: made by its class record, its
+// window is of the control's class, the view's control answers for it, and
+// the control paints the view (a view's own drawing is nothing).
+TEST_F(EditCtrlTest, RichEditViewIsTheControlAsAView) {
+    CObject* made = RUNTIME_CLASS(CRichEditView)->CreateObject();
+    ASSERT_NE(made, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CRichEditView, made);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsKindOf(RUNTIME_CLASS(CCtrlView)));
+    ASSERT_TRUE(view->Create(nullptr, _T(""), WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &parent, 0xE900));
+    wchar_t cls[64] = {};
+    ::GetClassNameW(view->m_hWnd, cls, 64);
+    EXPECT_STREQ(cls, RICHEDIT_CLASSW);
+    EXPECT_TRUE(view->GetStyle() & ES_MULTILINE);
+    CRichEditCtrl& edit = view->GetRichEditCtrl();
+    EXPECT_EQ(edit.m_hWnd, view->m_hWnd);
+    edit.SetWindowText(_T("one\r\ntwo"));
+    EXPECT_EQ(edit.GetLineCount(), 2);
+    EXPECT_EQ(edit.LineIndex(1), 4);
+    CString text;
+    view->GetWindowText(text);
+    EXPECT_EQ(text, _T("one\r\ntwo"));
+    // Painted over white: the text's ink is on the window, nothing past it.
+    HDC dc = ::GetDC(view->m_hWnd);
+    RECT all{0, 0, 200, 100};
+    ::FillRect(dc, &all, (HBRUSH)::GetStockObject(WHITE_BRUSH));
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    auto ink = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = x0; x < x1; ++x) n += (::GetPixel(dc, x, y) & 0xFF) < 128;
+        return n;
+    };
+    EXPECT_GT(ink(0, 60), 0);
+    EXPECT_EQ(ink(100, 150), 0);
+    ::ReleaseDC(view->m_hWnd, dc);
+    view->DestroyWindow();  // the view deletes itself
 }
 
 }  // namespace

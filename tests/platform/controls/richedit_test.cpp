@@ -491,3 +491,104 @@ TEST_F(RichEditTest, ParentMayDestroyTheControlOnASelectionChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A white canvas of a memory DC that a range of a rich edit is formatted into.
+class FormatCanvas {
+public:
+    FormatCanvas(int cx, int cy) : cx_(cx), cy_(cy) {
+        HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bmp_ = CreateCompatibleBitmap(screen, cx, cy);
+        ReleaseDC(nullptr, screen);
+        old_ = SelectObject(dc_, bmp_);
+        RECT all{0, 0, cx, cy};
+        FillRect(dc_, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    }
+    ~FormatCanvas() {
+        SelectObject(dc_, old_);
+        DeleteObject(bmp_);
+        DeleteDC(dc_);
+    }
+    // EM_FORMATRANGE of [a, b) into the pixel rectangle (left, top)-(right, bottom).
+    LRESULT Format(HWND h, LONG a, LONG b, RECT px, bool render = true) {
+        const int dx = GetDeviceCaps(dc_, LOGPIXELSX), dy = GetDeviceCaps(dc_, LOGPIXELSY);
+        FORMATRANGE fr{};
+        fr.hdc = fr.hdcTarget = dc_;
+        fr.rc = RECT{MulDiv(px.left, 1440, dx), MulDiv(px.top, 1440, dy), MulDiv(px.right, 1440, dx),
+                     MulDiv(px.bottom, 1440, dy)};
+        fr.rcPage = fr.rc;
+        fr.chrg = CHARRANGE{a, b};
+        return SendMessageW(h, EM_FORMATRANGE, render, (LPARAM)&fr);
+    }
+    // Dark pixels in the rows [y0, y1).
+    int Ink(int y0, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < cx_; ++x) n += (GetPixel(dc_, x, y) & 0xFF) < 128;
+        return n;
+    }
+
+private:
+    int cx_, cy_;
+    HDC dc_;
+    HBITMAP bmp_;
+    HGDIOBJ old_;
+};
+
+}  // namespace
+
+// EM_FORMATRANGE draws the range's lines from the rectangle's top while they
+// fit and answers the first character left out; measuring draws nothing; a
+// NULL range releases.
+TEST_F(RichEditTest, FormatRangeDrawsTheLinesThatFitAndAnswersTheFirstLeftOut) {
+    HWND r = Rich(ES_MULTILINE, L"First line\r\nSecond\r\nThird", 300, 60);
+    const LONG second = 11, third = 18;
+    POINTL a{}, b{};
+    SendMessageW(r, EM_POSFROMCHAR, (WPARAM)&a, 0);
+    SendMessageW(r, EM_POSFROMCHAR, (WPARAM)&b, second);
+    const int height = b.y - a.y;
+    ASSERT_GT(height, 4);
+    struct Case {
+        LONG from, to;
+        int rows;  // the rectangle's height in lines
+        bool render;
+        LRESULT answer;
+        int inkedLines;
+    } cases[] = {
+        {0, -1, 5, true, 23, 3},         // everything
+        {0, -1, 1, true, second, 1},     // one line fits
+        {0, -1, 2, false, third, 0},     // measured only
+        {second, -1, 5, true, 23, 2},    // from the second line
+        {0, second, 5, true, second, 1}, // to the end of the first
+        {0, -1, 0, true, 0, 0},          // no room
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << " in " << c.rows);
+        FormatCanvas canvas(300, 6 * height);
+        EXPECT_EQ(canvas.Format(r, c.from, c.to, RECT{0, 0, 300, c.rows * height + height / 2}, c.render), c.answer);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(canvas.Ink(i * height, (i + 1) * height) > 0, i < c.inkedLines) << "line " << i;
+    }
+    EXPECT_EQ(SendMessageW(r, EM_FORMATRANGE, TRUE, 0), 0);
+}
+
+// A paragraph wider than the rectangle breaks between words.
+TEST_F(RichEditTest, FormatRangeWrapsAParagraphToTheRectangle) {
+    HWND r = Rich(ES_MULTILINE, L"alpha beta gamma delta\r\nx", 400, 60);
+    POINTL a{}, gamma{}, delta{}, next{};
+    SendMessageW(r, EM_POSFROMCHAR, (WPARAM)&a, 0);
+    SendMessageW(r, EM_POSFROMCHAR, (WPARAM)&gamma, 11);
+    SendMessageW(r, EM_POSFROMCHAR, (WPARAM)&delta, 17);
+    SendMessageW(r, EM_POSFROMCHAR, (WPARAM)&next, 23);
+    const int height = next.y - a.y;
+    ASSERT_GT(height, 4);
+    FormatCanvas canvas(400, 200);
+    // One line down, "alpha beta gamma " across: "delta" is left.
+    EXPECT_EQ(canvas.Format(r, 0, -1, RECT{0, 0, delta.x - a.x + 2, height + height / 2}), 17);
+    // Two lines down, "alpha beta " across: "gamma " on the second line.
+    EXPECT_EQ(canvas.Format(r, 0, -1, RECT{0, 0, gamma.x - a.x + 2, 2 * height + height / 2}), 17);
+    // The whole paragraph across: the next paragraph on the second line.
+    EXPECT_EQ(canvas.Format(r, 0, -1, RECT{0, 0, 400, 2 * height + height / 2}), 24);
+}

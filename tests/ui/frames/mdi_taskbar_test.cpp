@@ -5,6 +5,7 @@
 // child, and thumbnails and live previews keep the view's proportions.
 #include "../controls/ControlsTestSupport.h"
 
+#include "afx/ctrlview.h"
 #include "afx/docview.h"
 #include "afx/mdi.h"
 #include "afx/scrollview.h"
@@ -35,6 +36,7 @@ std::vector<TaskbarCall> g_taskbarCalls;
 BOOL g_taskbarRefusesRegistration = FALSE;
 CSize g_thumbnailSize;
 COLORREF g_thumbnailCentre = CLR_INVALID;
+std::vector<COLORREF> g_thumbnailPixels;  // row by row
 CSize g_previewSize;
 CPoint g_previewPosition;
 
@@ -113,6 +115,9 @@ HRESULT WINAPI RecordSetIconicThumbnail(HWND hwnd, HBITMAP bitmap, DWORD) {
     HDC dc = ::CreateCompatibleDC(NULL);
     HGDIOBJ old = ::SelectObject(dc, bitmap);
     g_thumbnailCentre = ::GetPixel(dc, g_thumbnailSize.cx / 2, g_thumbnailSize.cy / 2) & 0xFFFFFF;
+    g_thumbnailPixels.clear();
+    for (int y = 0; y < g_thumbnailSize.cy; ++y)
+        for (int x = 0; x < g_thumbnailSize.cx; ++x) g_thumbnailPixels.push_back(::GetPixel(dc, x, y) & 0xFFFFFF);
     ::SelectObject(dc, old);
     ::DeleteDC(dc);
     return S_OK;
@@ -462,6 +467,53 @@ TEST_F(MDITaskbar, ThumbnailsOfEachViewKindKeepTheViewsProportions) {
         }
         child->DestroyWindow();
         ctltest::Pump();
+    }
+}
+
+// The dark pixels of the thumbnail in rows [y0, y1) and columns [x0, x1).
+int ThumbnailInk(int y0, int y1, int x0, int x1) {
+    int ink = 0;
+    for (int y = y0; y < y1 && y < g_thumbnailSize.cy; ++y)
+        for (int x = x0; x < x1 && x < g_thumbnailSize.cx; ++x) {
+            const COLORREF c = g_thumbnailPixels[(size_t)y * g_thumbnailSize.cx + x];
+            ink += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
+        }
+    return ink;
+}
+
+// A rich edit view's thumbnail shows its text, line by line where the view
+// shows it, starting at its first visible line, laid out on the window
+// colour (the control's own background and scroll bar are not drawn).
+TEST_F(MDITaskbar, ARichEditViewsThumbnailShowsItsTextFromItsFirstVisibleLine) {
+    CRuzaMDIChildWnd* child = Open(_T("rich"));
+    auto* view = AddView<CRichEditView>(child, CSize(400, 300));
+    ASSERT_EQ(child->GetTaskbarPreviewWnd(), view);
+    CRichEditCtrl& edit = view->GetRichEditCtrl();
+    // Two short lines, then two long ones, then nothing.
+    edit.SetWindowText(_T("a\r\nb\r\nWWWWWWWWWWWWWWWWWWWW\r\nWWWWWWWWWWWWWWWWWWWW"));
+    const int top = edit.PosFromChar(0).y, height = edit.PosFromChar(2).y - top;
+    ASSERT_GT(height, 4);
+    const int shortEnd = edit.PosFromChar(1).x + 2, longEnd = edit.PosFromChar(23).x;
+    ASSERT_GT(longEnd, shortEnd + 40);
+    edit.SetBackgroundColor(FALSE, RGB(255, 255, 160));
+    AskThumbnail(child, 400, 300);
+    ASSERT_EQ(g_thumbnailSize, CSize(400, 300));
+    EXPECT_EQ(g_thumbnailCentre, ::GetSysColor(COLOR_WINDOW) & 0xFFFFFF);
+    EXPECT_EQ(g_thumbnailPixels[150 * 400 + 398], ::GetSysColor(COLOR_WINDOW) & 0xFFFFFF);
+    auto band = [&](int line) { return std::make_pair(top + line * height, top + (line + 1) * height); };
+    for (int line = 0; line < 6; ++line) {
+        const auto [y0, y1] = band(line);
+        EXPECT_EQ(ThumbnailInk(y0, y1, 0, shortEnd) > 0, line < 4) << line;
+        EXPECT_EQ(ThumbnailInk(y0, y1, shortEnd, longEnd) > 0, line == 2 || line == 3) << line;
+    }
+    // Scrolled by two lines: the long lines come first.
+    edit.LineScroll(2);
+    ASSERT_EQ(edit.GetFirstVisibleLine(), 2);
+    AskThumbnail(child, 400, 300);
+    for (int line = 0; line < 4; ++line) {
+        const auto [y0, y1] = band(line);
+        EXPECT_EQ(ThumbnailInk(y0, y1, shortEnd, longEnd) > 0, line < 2) << "scrolled " << line;
+        EXPECT_EQ(ThumbnailInk(y0, y1, 0, shortEnd) > 0, line < 2) << "scrolled " << line;
     }
 }
 

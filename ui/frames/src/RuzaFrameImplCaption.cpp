@@ -327,6 +327,14 @@ void CRuzaFrameImpl::OnSysColorChange() {
     m_pFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
+BOOL CRuzaFrameImpl::RemoveSystemBorder() {
+    if (!m_bHasBorder || (m_pFrame->GetStyle() & WS_BORDER) == 0 || m_bIsMDIChildFrame) return FALSE;
+    m_bIsWindowRgnBusy = TRUE;
+    m_pFrame->ModifyStyle(WS_BORDER, 0, SWP_FRAMECHANGED);
+    m_bIsWindowRgnBusy = FALSE;
+    return TRUE;
+}
+
 void CRuzaFrameImpl::OnChangeVisualManager() {
     if (LiveFrame() == NULL) return;
     CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
@@ -352,13 +360,7 @@ void CRuzaFrameImpl::OnChangeVisualManager() {
     CRect window;
     m_pFrame->GetWindowRect(window);
     if (IsOwnerDrawCaption()) {
-        BOOL borderRemoved = FALSE;
-        if (m_bHasBorder && (m_pFrame->GetStyle() & WS_BORDER) && !m_bIsMDIChildFrame) {
-            m_bIsWindowRgnBusy = TRUE;
-            m_pFrame->ModifyStyle(WS_BORDER, 0, SWP_FRAMECHANGED);
-            m_bIsWindowRgnBusy = FALSE;
-            borderRemoved = TRUE;
-        }
+        const BOOL borderRemoved = RemoveSystemBorder();
         if (LiveFrame() == NULL) return;
         m_pFrame->GetWindowRect(window);
         m_bWindowRgnSet = manager->OnSetWindowRegion(m_pFrame, window.Size());
@@ -386,7 +388,9 @@ void CRuzaFrameImpl::OnChangeVisualManager() {
         if (maximized && borderGiven) {
             CRect rect = window;
             m_pFrame->CalcWindowRect(rect);
-            if ((m_pFrame->GetStyle() & WS_CAPTION) == WS_CAPTION) rect.top -= ::GetSystemMetrics(SM_CYCAPTION);
+            // Only the borders lie off the screen: the caption the window
+            // rectangle grew by stays on it.
+            if ((m_pFrame->GetStyle() & WS_CAPTION) == WS_CAPTION) rect.top += ::GetSystemMetrics(SM_CYCAPTION);
             m_pFrame->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
                                    SWP_NOZORDER | SWP_NOACTIVATE);
         } else if (!maximized && (borderGiven || regionRemoved || m_bOwnerDrawnBefore)) {

@@ -28,7 +28,13 @@ void CRuzaFrameImpl::SetMenuBar(CRuzaMenuBar* bar) {
     bar->CreateFromMenu(m_hDefaultMenu, TRUE, FALSE);
     // The frame keeps the menu as its default menu (m_hMenuDefault) and
     // destroys it with its window; it is no longer shown by the window.
+    const BOOL ownerDrawBefore = IsOwnerDrawCaption();
     ::SetMenu(m_pFrame->GetSafeHwnd(), NULL);
+    // Without the menu the look may draw the caption now: the border kept
+    // for the system's caption would put that caption's height under the
+    // look's.
+    if (!ownerDrawBefore && IsOwnerDrawCaption()) RemoveSystemBorder();
+    if (LiveFrame() == NULL) return;
     bar->SetDefaultMenuResId(m_pFrame->m_nIDHelp);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/frames/RuzaMDITabProxyWnd.h"
 
+#include "afx/ctrlview.h"
 #include "afx/docview.h"
 #include "afx/scrollview.h"
 #include "ui/foundation/RuzaDrawManager.h"
@@ -86,6 +87,29 @@ LRESULT CRuzaMDITabProxyWnd::OnSendIconicLivePreviewBitmap(WPARAM, LPARAM) {
     return 0;
 }
 
+namespace {
+
+// A rich edit view's text from its first visible line, laid out in its
+// formatting rectangle at the DC's resolution.
+void DrawRichEditText(CDC* dc, CRichEditView* view) {
+    CRichEditCtrl& edit = view->GetRichEditCtrl();
+    CRect rect;
+    edit.GetRect(rect);
+    const int dpiX = std::max(1, dc->GetDeviceCaps(LOGPIXELSX));
+    const int dpiY = std::max(1, dc->GetDeviceCaps(LOGPIXELSY));
+    FORMATRANGE range{};
+    range.hdc = range.hdcTarget = dc->GetSafeHdc();
+    range.rc = CRect(::MulDiv(rect.left, 1440, dpiX), ::MulDiv(rect.top, 1440, dpiY), ::MulDiv(rect.right, 1440, dpiX),
+                     ::MulDiv(rect.bottom, 1440, dpiY));
+    range.rcPage = range.rc;
+    range.chrg.cpMin = edit.LineIndex(edit.GetFirstVisibleLine());
+    range.chrg.cpMax = -1;
+    edit.FormatRange(&range, TRUE);
+    edit.FormatRange(NULL, FALSE);
+}
+
+}  // namespace
+
 BOOL CRuzaMDITabProxyWnd::DrawViewToDC(CDC* dc, CView* view) {
     if (dc == NULL || view == NULL) return FALSE;
     // No browser exists here: a web view has nothing to draw beyond the
@@ -158,8 +182,11 @@ HBITMAP CRuzaMDITabProxyWnd::CreateTaskbarBitmap(int width, int height, BOOL thu
         CView* view = DYNAMIC_DOWNCAST(CView, preview);
         if (view != NULL && view->IsKindOf(RUNTIME_CLASS(CScrollView))) {
             drawn = DrawViewToDC(&sourceDC, view);
+        } else if (view != NULL && view->IsKindOf(RUNTIME_CLASS(CRichEditView))) {
+            DrawRichEditText(&sourceDC, static_cast<CRichEditView*>(view));
+            drawn = TRUE;
         } else if (view != NULL && ::GetWindow(view->m_hWnd, GW_CHILD) == NULL &&
-                   !view->IsKindOf(RUNTIME_CLASS(CFormView))) {
+                   !view->IsKindOf(RUNTIME_CLASS(CCtrlView)) && !view->IsKindOf(RUNTIME_CLASS(CFormView))) {
             view->OnPrepareDC(&sourceDC, NULL);
             view->OnDraw(&sourceDC);
             drawn = TRUE;

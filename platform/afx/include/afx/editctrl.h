@@ -207,6 +207,11 @@ public:
     }
     void GetRect(LPRECT lpRect) const { SendMessage(EM_GETRECT, 0, (LPARAM)lpRect); }
     void SetRect(LPCRECT lpRect) { SendMessage(EM_SETRECT, 0, (LPARAM)lpRect); }
+    // Lays out (bDisplay: and draws) a range on a DC; answers the first
+    // character that did not fit. NULL releases what was kept for it.
+    long FormatRange(FORMATRANGE* pfr, BOOL bDisplay = TRUE) {
+        return (long)SendMessage(EM_FORMATRANGE, (WPARAM)bDisplay, (LPARAM)pfr);
+    }
 
     // ---- undo and the clipboard
     BOOL CanUndo() const { return (BOOL)SendMessage(EM_CANUNDO); }

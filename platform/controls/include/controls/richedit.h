@@ -182,6 +182,17 @@ typedef struct _charrange {
     LONG cpMax;
 } CHARRANGE;
 
+// EM_FORMATRANGE: the characters chrg (cpMax -1: to the end) laid out in
+// rc, in twips of hdc's resolution (LOGPIXELSX, LOGPIXELSY). rcPage is the
+// page the band lies on; hdcTarget is not used (text is measured on hdc).
+typedef struct _formatrange {
+    HDC hdc;
+    HDC hdcTarget;
+    RECT rc;
+    RECT rcPage;
+    CHARRANGE chrg;
+} FORMATRANGE;
+
 typedef struct _textrangew {
     CHARRANGE chrg;
     LPWSTR lpstrText;
