@@ -21,20 +21,21 @@ std::unordered_set<const void*>& Table() {
     return *t;
 }
 
-// Counts the objects that left the table; changed only under the table's
-// lock. A handle once found live stays live until the count moves, so each
-// thread remembers the handles it found, with the count they were found at.
-std::atomic<uint64_t> g_removals{0};
+// Each thread remembers the handles it found live. A handle found live
+// stays live until it leaves the table, so a remembered handle holds while
+// the removals counted for its slot have not moved (changed only under the
+// table's lock).
+constexpr size_t kMemoSlots = 64;
+std::atomic<uint64_t> g_removals[kMemoSlots];
 struct LiveMemo {
     const void* handle;
     uint64_t removals;
 };
-constexpr size_t kMemoSlots = 64;
 thread_local LiveMemo t_memo[kMemoSlots];
 
-LiveMemo& MemoOf(const void* h) {
+size_t SlotOf(const void* h) {
     const auto a = reinterpret_cast<uintptr_t>(h);
-    return t_memo[((a >> 4) ^ (a >> 10)) % kMemoSlots];
+    return ((a >> 4) ^ (a >> 10)) % kMemoSlots;
 }
 }  // namespace
 
@@ -45,11 +46,12 @@ void Register(Object* o) {
 
 bool IsLive(const void* h) {
     if (!h) return false;
-    LiveMemo& m = MemoOf(h);
-    if (m.handle == h && m.removals == g_removals.load(std::memory_order_acquire)) return true;
+    const size_t slot = SlotOf(h);
+    LiveMemo& m = t_memo[slot];
+    if (m.handle == h && m.removals == g_removals[slot].load(std::memory_order_acquire)) return true;
     std::lock_guard<std::mutex> g(TableLock());
     if (!Table().count(h)) return false;
-    m = LiveMemo{h, g_removals.load(std::memory_order_relaxed)};
+    m = LiveMemo{h, g_removals[slot].load(std::memory_order_relaxed)};
     return true;
 }
 
@@ -92,7 +94,7 @@ void Destroy(Object* o) {
     {
         std::lock_guard<std::mutex> g(TableLock());
         Table().erase(o);
-        g_removals.fetch_add(1, std::memory_order_release);
+        g_removals[SlotOf(o)].fetch_add(1, std::memory_order_release);
     }
     TavGdiHandleDeleted(o);
     const bool dc = o->type == OBJ_DC || o->type == OBJ_MEMDC;
