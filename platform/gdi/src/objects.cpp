@@ -25,7 +25,7 @@ std::unordered_set<const void*>& Table() {
 // stays live until it leaves the table, so a remembered handle holds while
 // the removals counted for its slot have not moved (changed only under the
 // table's lock).
-constexpr size_t kMemoSlots = 64;
+constexpr size_t kMemoSlots = 256;
 std::atomic<uint64_t> g_removals[kMemoSlots];
 struct LiveMemo {
     const void* handle;
@@ -35,13 +35,16 @@ thread_local LiveMemo t_memo[kMemoSlots];
 
 size_t SlotOf(const void* h) {
     const auto a = reinterpret_cast<uintptr_t>(h);
-    return ((a >> 4) ^ (a >> 10)) % kMemoSlots;
+    return ((a >> 4) ^ (a >> 12)) % kMemoSlots;
 }
 }  // namespace
 
 void Register(Object* o) {
     std::lock_guard<std::mutex> g(TableLock());
     Table().insert(o);
+    // The thread that makes an object is the one that uses it next.
+    const size_t slot = SlotOf(o);
+    t_memo[slot] = LiveMemo{o, g_removals[slot].load(std::memory_order_relaxed)};
 }
 
 bool IsLive(const void* h) {
@@ -68,7 +71,7 @@ namespace {
 // DCs come and go with every paint. Their memory serves later DCs, the
 // longest freed first and only once enough others are waiting, instead of
 // going back to the allocator.
-constexpr size_t kDCMemoryKept = 4096;
+constexpr size_t kDCMemoryKept = 1024;
 std::mutex& DCMemoryLock() {
     static std::mutex m;
     return m;
