@@ -39,6 +39,8 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    // The button class takes double clicks: a quick second press is a press.
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnCancelMode();
     afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);

@@ -618,14 +618,19 @@ BOOL TransparentBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int 
     Source raw;
     raw.s = *ss;
     uint32_t key = DevicePixel(src, transparent) & 0x00FFFFFF;
-    std::vector<uint32_t> px = Resample(raw, sr.left, sr.top, rsw, rsh, dw, dh, COLORONCOLOR);
+    // At the source's own size the source is read in place.
+    const bool same = rsw == dw && rsh == dh;
+    std::vector<uint32_t> px;
+    if (!same) px = Resample(raw, sr.left, sr.top, rsw, rsh, dw, dh, COLORONCOLOR);
     Source conv = MakeSource(dst, src, *ss);
     AddBounds(dst, dr);
     ForClip(dst, dr, [&](const RECT& c) {
         for (int yy = c.top; yy < c.bottom; ++yy) {
             uint32_t* dp = d->Row(yy);
+            const uint32_t* sp = same ? raw.s.Row(sr.top + (yy - dr.top)) + sr.left
+                                      : px.data() + (size_t)(yy - dr.top) * dw;
             for (int xx = c.left; xx < c.right; ++xx) {
-                uint32_t v = px[(size_t)(yy - dr.top) * dw + (xx - dr.left)] & 0x00FFFFFF;
+                uint32_t v = sp[xx - dr.left] & 0x00FFFFFF;
                 if (v == key) continue;
                 uint32_t out = v;
                 if (conv.mode == Source::MonoToColor) out = v ? conv.bg : conv.fg;

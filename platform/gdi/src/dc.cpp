@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwctype>
+#include <new>
 
 namespace tgdi {
 
@@ -215,7 +216,8 @@ using namespace tgdi;
 // ---------------------------------------------------------------- creation
 namespace {
 DC* NewDC(DCKind kind, DWORD type) {
-    auto* dc = new DC;
+    void* mem = TakeDCMemory();
+    auto* dc = mem ? new (mem) DC : new DC;
     dc->type = type;
     dc->kind = kind;
     dc->st.pen = (HPEN)GetStockObject(BLACK_PEN);

@@ -58,6 +58,8 @@ void AddRef(Object* o);
 void Release(Object* o);
 // Removes and frees an object (no checks).
 void Destroy(Object* o);
+// Memory of a freed DC for a new one (sizeof(DC)), or null: allocate.
+void* TakeDCMemory();
 
 struct Pen : Object {
     DWORD style = PS_SOLID;  // full style with type, end cap and join

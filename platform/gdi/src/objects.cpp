@@ -2,6 +2,8 @@
 // and the generic object calls (GetObject, SelectObject, DeleteObject).
 #include "gdi_internal.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -18,17 +20,42 @@ std::unordered_set<const void*>& Table() {
     static auto* t = new std::unordered_set<const void*>;
     return *t;
 }
+
+// Each thread remembers the handles it found live. A handle found live
+// stays live until it leaves the table, so a remembered handle holds while
+// the removals counted for its slot have not moved (changed only under the
+// table's lock).
+constexpr size_t kMemoSlots = 256;
+std::atomic<uint64_t> g_removals[kMemoSlots];
+struct LiveMemo {
+    const void* handle;
+    uint64_t removals;
+};
+thread_local LiveMemo t_memo[kMemoSlots];
+
+size_t SlotOf(const void* h) {
+    const auto a = reinterpret_cast<uintptr_t>(h);
+    return ((a >> 4) ^ (a >> 12)) % kMemoSlots;
+}
 }  // namespace
 
 void Register(Object* o) {
     std::lock_guard<std::mutex> g(TableLock());
     Table().insert(o);
+    // The thread that makes an object is the one that uses it next.
+    const size_t slot = SlotOf(o);
+    t_memo[slot] = LiveMemo{o, g_removals[slot].load(std::memory_order_relaxed)};
 }
 
 bool IsLive(const void* h) {
     if (!h) return false;
+    const size_t slot = SlotOf(h);
+    LiveMemo& m = t_memo[slot];
+    if (m.handle == h && m.removals == g_removals[slot].load(std::memory_order_acquire)) return true;
     std::lock_guard<std::mutex> g(TableLock());
-    return Table().count(h) != 0;
+    if (!Table().count(h)) return false;
+    m = LiveMemo{h, g_removals[slot].load(std::memory_order_relaxed)};
+    return true;
 }
 
 Object* Lookup(const void* h, DWORD type) {
@@ -40,15 +67,46 @@ Object* Lookup(const void* h, DWORD type) {
     return nullptr;
 }
 
+namespace {
+// DCs come and go with every paint. Their memory serves later DCs, the
+// longest freed first and only once enough others are waiting, instead of
+// going back to the allocator.
+constexpr size_t kDCMemoryKept = 1024;
+std::mutex& DCMemoryLock() {
+    static std::mutex m;
+    return m;
+}
+std::deque<void*>& DCMemory() {
+    static auto* q = new std::deque<void*>;
+    return *q;
+}
+}  // namespace
+
+void* TakeDCMemory() {
+    std::lock_guard<std::mutex> g(DCMemoryLock());
+    auto& q = DCMemory();
+    if (q.size() <= kDCMemoryKept) return nullptr;
+    void* p = q.front();
+    q.pop_front();
+    return p;
+}
+
 // Handles are the objects' addresses. So that a stale handle does not name
 // a newer object at once, freed objects keep their memory for a while.
 void Destroy(Object* o) {
     {
         std::lock_guard<std::mutex> g(TableLock());
         Table().erase(o);
+        g_removals[SlotOf(o)].fetch_add(1, std::memory_order_release);
     }
     TavGdiHandleDeleted(o);
+    const bool dc = o->type == OBJ_DC || o->type == OBJ_MEMDC;
     o->~Object();
+    if (dc) {
+        std::lock_guard<std::mutex> g(DCMemoryLock());
+        DCMemory().push_back(o);
+        return;
+    }
     static std::mutex quarantineLock;
     static std::deque<void*>* quarantine = new std::deque<void*>;
     std::lock_guard<std::mutex> g(quarantineLock);

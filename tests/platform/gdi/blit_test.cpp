@@ -371,6 +371,21 @@ TEST(Transparent, KeyColourIsSkippedAndScaled) {
     EXPECT_FALSE(TransparentBlt(dst.dc, 0, 0, 4, 2, src.dc, 0, 0, 3, 1, 0));
 }
 
+TEST(Transparent, AtTheSourcesOwnSizeEachPixelLandsOnItsPlace) {
+    // Key and green alternate; the copy is read from an offset and clipped.
+    const COLORREF K = RGB(255, 0, 255);
+    Canvas src(4, 2, G), dst(4, 3, B);
+    for (int x = 0; x < 4; ++x) Paint(src, x, x % 2 ? 1 : 0, K);
+    HRGN clip = CreateRectRgn(0, 0, 4, 2);
+    SelectClipRgn(dst.dc, clip);
+    DeleteObject(clip);
+    EXPECT_TRUE(TransparentBlt(dst.dc, 0, 1, 3, 2, src.dc, 1, 0, 3, 2, K));
+    EXPECT_EQ(dst.Picture(G, RECT{0, 0, 4, 3}), "....\n#.#.\n....\n");
+    SelectClipRgn(dst.dc, nullptr);
+    EXPECT_TRUE(TransparentBlt(dst.dc, 1, 0, 3, 2, src.dc, 1, 0, 3, 2, K));
+    EXPECT_EQ(dst.Picture(G, RECT{0, 0, 4, 3}), ".#.#\n#.#.\n....\n");
+}
+
 TEST(Masks, MaskBltPicksForegroundOrBackgroundOperation) {
     Canvas src(4, 1, R), dst(4, 1, B);
     Mono mask(4, 1);

@@ -57,6 +57,20 @@ TEST(Objects, StaleHandlesAreRefused) {
     EXPECT_EQ(SetTextColor(reinterpret_cast<HDC>(&local), R), CLR_INVALID);
 }
 
+TEST(Objects, AReleasedDCsHandleNamesNoLaterDC) {
+    // DCs come and go with every paint: a stale one must not reach the
+    // DCs made after it.
+    HDC old = CreateCompatibleDC(nullptr);
+    EXPECT_TRUE(DeleteDC(old));
+    for (int i = 0; i < 64; ++i) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        EXPECT_NE(dc, old);
+        DeleteDC(dc);
+    }
+    EXPECT_EQ(GetObjectType(old), 0u);
+    EXPECT_EQ(SetBkColor(old, R), CLR_INVALID);
+}
+
 TEST(Objects, DeletingASelectedObjectWaitsForItsRelease) {
     Canvas c(4, 4);
     HBRUSH b = CreateSolidBrush(R);

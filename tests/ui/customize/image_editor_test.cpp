@@ -172,6 +172,28 @@ TEST_F(ImageEditor, PencilAndShapesDrawExactlyTheirPixels) {
     EXPECT_EQ(Picture(kInk), expected);
 }
 
+// A second press soon after a click comes as a double click: it draws as
+// any press does, before its release.
+TEST_F(ImageEditor, AQuickSecondPressDrawsAsAPress) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    UseColour(kInk);
+    ClickPixel(3, 4);
+    const COLORREF second = RGB(20, 160, 60);
+    UseColour(second);
+    const CPoint p = ctltest::ToScreen(Area(), At(3, 4));
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+    ctltest::Pump();
+    std::vector<std::string> expected = Blank();
+    expected[4][3] = 'x';
+    EXPECT_EQ(Picture(second), expected);
+    ctltest::MouseMove(Area(), At(4, 4));
+    expected[4][4] = 'x';
+    EXPECT_EQ(Picture(second), expected) << "the stroke goes on from the second press";
+    ctltest::MouseUp(Area(), At(4, 4));
+    EXPECT_EQ(Picture(second), expected);
+}
+
 // Each pencil step repaints its cell and the preview, not the group box
 // around the preview; the preview shows the new pixel.
 TEST_F(ImageEditor, APencilStepRepaintsThePreviewAlone) {

@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CImagePaintArea, CButton)
     ON_WM_ERASEBKGND()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_LBUTTONUP()
     ON_WM_CANCELMODE()
     ON_WM_SETCURSOR()
@@ -282,6 +283,8 @@ void CImagePaintArea::OnLButtonDown(UINT, CPoint point) {
     }
     SetCapture();
 }
+
+void CImagePaintArea::OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
 
 void CImagePaintArea::OnMouseMove(UINT flags, CPoint point) {
     if ((flags & MK_LBUTTON) == 0 || !HasImage() || GetCapture() != this)
