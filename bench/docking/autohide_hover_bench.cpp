@@ -5,13 +5,10 @@
 // window of the dock bar's size. Prints the median of each and their ratio;
 // the goal is at most 1.5.
 //   bench_docking_autohide_hover_bench [runs]
-#include "afx/docview.h"
 #include "ui/docking/RuzaAutoHideButton.h"
 #include "ui/docking/RuzaAutoHideDockBar.h"
 #include "ui/docking/RuzaAutoHideToolBar.h"
-#include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
-#include "ui/frames/RuzaFrameWnd.h"
 #include "user/input.h"
 #include "user/timers.h"
 
@@ -24,6 +21,7 @@
 
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
+#include "AutoHideBenchSite.h"
 
 namespace {
 
@@ -69,10 +67,8 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     TavSetManualClock(TRUE, 5000000);
     TavResetInput();
-    auto* frame = new CRuzaFrameWnd;
-    if (!frame->Create(NULL, L"bench", WS_POPUP | WS_VISIBLE, CRect(40, 40, 1640, 640)) ||
-        !frame->m_dockManager.EnableDocking(CBRS_ALIGN_ANY) ||
-        !frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY)) {
+    CRuzaFrameWnd* frame = autohidebench::MakeFrame(CRect(40, 40, 1640, 640));
+    if (frame == NULL) {
         std::fprintf(stderr, "the frame could not be made\n");
         return 1;
     }
@@ -81,17 +77,8 @@ int main(int argc, char** argv) {
         auto pane = std::make_unique<CRuzaDockingControlBar>();
         CString title;
         title.Format(L"P%d", i + 1);
-        if (!pane->CreateWithRect(title, frame, CRect(0, 0, 160, 120), TRUE, 0x7400 + i,
-                                  WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 0x20,
-                                  RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_AUTOHIDE | RUZA_BAR_CAN_CLOSE)) {
-            std::fprintf(stderr, "a pane could not be made\n");
-            return 1;
-        }
-        pane->EnableDocking(CBRS_ALIGN_ANY);
-        pane->DockToFrameWindow(CBRS_ALIGN_BOTTOM, NULL, 1, NULL, -1, FALSE);
-        frame->m_dockManager.AdjustDockingLayout(NULL);
-        if (pane->SetAutoHideMode(TRUE, CBRS_ALIGN_BOTTOM, NULL, FALSE) == NULL) {
-            std::fprintf(stderr, "a pane could not be pinned\n");
+        if (!autohidebench::MakePinnedPane(*pane, frame, title, CSize(160, 120), 0x7400 + i, CBRS_ALIGN_BOTTOM)) {
+            std::fprintf(stderr, "a pane could not be made and pinned\n");
             return 1;
         }
         panes.push_back(std::move(pane));

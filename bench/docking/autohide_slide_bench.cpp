@@ -6,13 +6,10 @@
 // dispatched. Prints the median of each and their ratio; the goal is at
 // most 2.
 //   bench_docking_autohide_slide_bench [runs]
-#include "afx/docview.h"
 #include "ui/docking/RuzaAutoHideButton.h"
 #include "ui/docking/RuzaAutoHideToolBar.h"
-#include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaSlider.h"
-#include "ui/frames/RuzaFrameWnd.h"
 #include "user/input.h"
 #include "user/timers.h"
 
@@ -24,6 +21,7 @@
 
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
+#include "AutoHideBenchSite.h"
 #include "DockBenchPlaces.h"
 
 namespace {
@@ -68,25 +66,14 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     TavSetManualClock(TRUE, 5000000);
     TavResetInput();
-    auto* frame = new CRuzaFrameWnd;
-    if (!frame->Create(NULL, L"bench", WS_POPUP | WS_VISIBLE, CRect(100, 100, 900, 700)) ||
-        !frame->m_dockManager.EnableDocking(CBRS_ALIGN_ANY) ||
-        !frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY)) {
+    CRuzaFrameWnd* frame = autohidebench::MakeFrame(CRect(100, 100, 900, 700));
+    if (frame == NULL) {
         std::fprintf(stderr, "the frame could not be made\n");
         return 1;
     }
     auto* pane = new CRuzaDockingControlBar;
-    if (!pane->CreateWithRect(L"Output", frame, CRect(0, 0, 240, 360), TRUE, 0x7400, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
-                              0x20, RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_AUTOHIDE | RUZA_BAR_CAN_CLOSE)) {
-        std::fprintf(stderr, "the pane could not be made\n");
-        return 1;
-    }
-    pane->EnableDocking(CBRS_ALIGN_ANY);
-    pane->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE);
-    frame->m_dockManager.AdjustDockingLayout(NULL);
-    Pump();
-    if (pane->SetAutoHideMode(TRUE, CBRS_ALIGN_LEFT, NULL, FALSE) == NULL || pane->IsWindowVisible()) {
-        std::fprintf(stderr, "the pane could not be pinned\n");
+    if (!autohidebench::MakePinnedPane(*pane, frame, L"Output", CSize(240, 360), 0x7400, CBRS_ALIGN_LEFT)) {
+        std::fprintf(stderr, "the pane could not be made and pinned\n");
         return 1;
     }
     Pump();
