@@ -108,7 +108,9 @@ TEST_F(ColorBarTest, LogicalPaletteOnlyOnEightBitScreens) {
         ASSERT_TRUE(MakePalette(palette, 3));
         EXPECT_EQ(CRuzaColorBar::CreatePalette(Greys(c.colors), palette), c.made);
         EXPECT_EQ(palette.GetSafeHandle() != NULL, c.made);
-        if (c.made) EXPECT_EQ(palette.GetEntryCount(), c.entries);
+        if (c.made) {
+            EXPECT_EQ(palette.GetEntryCount(), c.entries);
+        }
     }
 }
 

@@ -212,7 +212,9 @@ TEST_F(ToolbarEditsTest, ListKeysOpenMoveAndChooseInTheListNotTheEdit) {
     EXPECT_EQ(List()->GetCurSel(), chosen);
     EXPECT_NE(CString(combo->m_strEdit), CString());
     for (const ctltest::Notice& n : owner.notices)
-        if (n.message == WM_COMMAND && n.wParam == kCmdCombo) EXPECT_NE((HWND)n.lParam, (HWND)NULL);
+        if (n.message == WM_COMMAND && n.wParam == kCmdCombo) {
+            EXPECT_NE((HWND)n.lParam, (HWND)NULL);
+        }
 }
 
 TEST_F(ToolbarEditsTest, EscapeClosesTheListAndGivesTheFocusToTheFrame) {
@@ -272,7 +274,9 @@ TEST_F(ToolbarEditsTest, AFontComboOnTheBarMovesTheFocusOnlyWithTheFlatLookOff) 
         EXPECT_EQ(focus == second->GetEditBox()->GetSafeHwnd(), c.toNextTabItem);
         EXPECT_EQ(focus == frame.GetSafeHwnd(), c.toFrame);
         EXPECT_EQ(fonts.GetDroppedState() != FALSE, c.dropped);
-        if (c.dropped) EXPECT_EQ(fonts.GetCurSel(), 0) << "the key only opened the list";
+        if (c.dropped) {
+            EXPECT_EQ(fonts.GetCurSel(), 0) << "the key only opened the list";
+        }
         fonts.ShowDropDown(FALSE);
         fonts.SetCurSel(0);
     }
