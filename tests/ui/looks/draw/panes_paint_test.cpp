@@ -256,7 +256,9 @@ TEST_F(PanesDrawTest, CheckBoxPictureFollowsAChangeOfDirection) {
             ::DeleteObject(bitmap);
             // What a load in the images' right-to-left mode leaves: the
             // picture mirrored and the renderer marked so.
-            if (loadedRtl) ASSERT_TRUE(renderer.Mirror());
+            if (loadedRtl) {
+                ASSERT_TRUE(renderer.Mirror());
+            }
             ASSERT_EQ(renderer.IsMirror(), loadedRtl);
             CRuzaToolBarImages::SetRightToLeft(rtl);
             GetGlobalData().isRTL = rtl ? WS_EX_LAYOUTRTL : 0;
