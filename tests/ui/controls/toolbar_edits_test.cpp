@@ -295,7 +295,7 @@ TEST_F(ToolbarEditsTest, TheWheelScrollsAnOpenListOnly) {
     const CPoint at = ctltest::ToScreen(*ComboEdit(), CPoint(5, 5));
     ::SendMessage(ComboEdit()->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     MSG wheel{ComboEdit()->GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-WHEEL_DELTA),
-              MAKELPARAM(at.x, at.y)};
+              MAKELPARAM(at.x, at.y), 0, {0, 0}};
     EXPECT_FALSE(ComboEdit()->PreTranslateMessage(&wheel));  // closed: the edit's own
     Key(VK_DOWN);
     ASSERT_TRUE(Dropped());

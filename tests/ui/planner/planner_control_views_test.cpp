@@ -556,7 +556,7 @@ TEST_F(PlannerCtrlViewsFixture, EitherSideOfAnAttachedCalendarMayGoFirst) {
             ctrl = NULL;
             EXPECT_EQ(nullptr, calendar->GetPlanner());
             // Keys are no longer handed to the control.
-            MSG key = {calendar->GetSafeHwnd(), WM_KEYDOWN, VK_RIGHT, 0};
+            MSG key = {calendar->GetSafeHwnd(), WM_KEYDOWN, VK_RIGHT, 0, 0, {0, 0}};
             EXPECT_FALSE(calendar->PreTranslateMessage(&key));
             dropCalendar();
             continue;

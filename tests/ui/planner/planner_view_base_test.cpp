@@ -881,13 +881,13 @@ TEST_F(PlannerViewBaseFixture, ScrollBarsTakeTheViewsRangesAndPositions) {
         view.headerPos = 7;
         view.AdjustLayout(FALSE);
         view.UpdateScrollBars();
-        SCROLLINFO si = {sizeof(SCROLLINFO), SIF_ALL};
+        SCROLLINFO si = {sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
         ASSERT_TRUE(main->GetScrollInfo(&si, SIF_ALL));
         EXPECT_EQ(0, si.nMin);
         EXPECT_EQ(90, si.nMax);
         EXPECT_EQ(30u, si.nPage);
         EXPECT_EQ(12, si.nPos);
-        SCROLLINFO hi = {sizeof(SCROLLINFO), SIF_ALL};
+        SCROLLINFO hi = {sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
         ASSERT_TRUE(header->GetScrollInfo(&hi, SIF_ALL));
         EXPECT_EQ(headerAllowed ? 40 : 0, hi.nMax);
         EXPECT_EQ(headerAllowed ? 7 : 0, hi.nPos);
