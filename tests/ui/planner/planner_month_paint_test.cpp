@@ -311,7 +311,7 @@ TEST_F(PlannerMonthPaintFixture, PaintingGivesTheDCBackAsItFoundIt) {
         DWORD flags;
     } cases[] = {
         {kPlannerMonth, 0},
-        {kPlannerMonth, CRuzaPlannerViewMonth::DrawWeekBar | CRuzaPlannerView::DrawCaptionBold},
+        {kPlannerMonth, (DWORD)CRuzaPlannerViewMonth::DrawWeekBar | (DWORD)CRuzaPlannerView::DrawCaptionBold},
         {kPlannerMonth, CRuzaPlannerView::DrawShortCaptions},
         {kPlannerWeek, CRuzaPlannerView::DrawCaptionBold},
         {kPlannerWeek, CRuzaPlannerView::DrawShortCaptions},
