@@ -462,7 +462,7 @@ TEST_F(PanesDrawTest, CalculatorCommands) {
 TEST_F(PanesDrawTest, PlannerShadesFollowTheirFactors) {
     const COLORREF work = RGB(100, 150, 200);
     Member<COLORREF>(look, "PLANNER/WorkColor") = work;
-    auto expected = [work](double s, double v) {
+    auto expected = [=](double s, double v) {
         double h = 0, sat = 0, val = 0;
         CRuzaDrawManager::RGBToHSV(work, &h, &sat, &val);
         return CRuzaDrawManager::HSVToRGB(h, std::min(1.0, sat * s), std::min(1.0, val * v));
