@@ -52,7 +52,9 @@ size_t WalkAndDraw(HMENU menu, CDC& dc) {
     size_t drawn = 0;
     int y = 0;
     for (int i = 0; i < count; ++i) {
-        MENUITEMINFO info = {sizeof(info), MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_TYPE | MIIM_DATA};
+        MENUITEMINFO info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_TYPE | MIIM_DATA;
         wchar_t text[256] = {};
         info.dwTypeData = text;
         info.cch = 255;

@@ -217,7 +217,9 @@ private:
         ::AppendMenu(menu, MF_POPUP, (UINT_PTR)sub, L"&Recent");
         ::AppendMenu(menu, MF_STRING, ID_TEST_CMD4, L"&Hot item");
         ::AppendMenu(menu, MF_STRING | MF_MENUBREAK, ID_TEST_CMD5, L"&Default");
-        MENUITEMINFO radio = {sizeof(radio), MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING};
+        MENUITEMINFO radio = {};
+        radio.cbSize = sizeof(radio);
+        radio.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
         radio.fType = MFT_RADIOCHECK;
         radio.fState = MFS_CHECKED;
         radio.wID = ID_TEST_CMD6;

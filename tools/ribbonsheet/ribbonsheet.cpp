@@ -705,7 +705,7 @@ public:
     void PostNcDestroy() override {}
     // The backstage commands are enabled (the sheet runs none).
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
-        if (nCode == CN_UPDATE_COMMAND_UI && pExtra != NULL && nID >= 2900 && nID < 2910) {
+        if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL && nID >= 2900 && nID < 2910) {
             static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
             return TRUE;
         }

@@ -76,7 +76,7 @@ private:
     CSize m_sizeDefault{0, 0};   // the template's size; (0, 0): no scrolling
     CSize m_szLine{5, 5};
     BOOL m_bInAdjustScrollRange = FALSE;
-    void* m_pOccDialogInfo = NULL;  // no OLE controls on this platform
+    [[maybe_unused]] void* m_pOccDialogInfo = NULL;  // no OLE controls on this platform
     LPCTSTR m_lpszTemplateName = NULL;
     CString m_strTemplateName;
     HFONT m_hFont = NULL;         // the template's font, owned

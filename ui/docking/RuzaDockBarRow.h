@@ -151,8 +151,8 @@ private:
     BOOL m_bLocked;
     BOOL m_bVisible;
     int m_nRowHeight;
-    int m_nReserved1;
-    int m_nReserved2;
+    [[maybe_unused]] int m_nReserved1;
+    [[maybe_unused]] int m_nReserved2;
     int m_nRowOffset;
     CObList m_lstControlBars;
     DWORD m_dwRowAlignment;

@@ -477,7 +477,9 @@ TEST_F(PropertySheets, ShownPageStaysOverTheTabControlForPaintAndPresses) {
     PumpSheet();
     for (int page = 0; page < 2; ++page) {
         SCOPED_TRACE(page == 0 ? "first page" : "second page, after turning");
-        if (page == 1) ASSERT_TRUE(sheet.SetActivePage(1));
+        if (page == 1) {
+            ASSERT_TRUE(sheet.SetActivePage(1));
+        }
         PumpSheet();
         CPropertyPage& shown = page == 0 ? (CPropertyPage&)general : (CPropertyPage&)advanced;
         HWND box = ::GetDlgItem(shown.m_hWnd, page == 0 ? IDC_ENABLE : IDC_SAFE);

@@ -60,7 +60,9 @@ protected:
         ClickBrowse();
         CRuzaCalculatorPopup* popup = Popup();
         EXPECT_NE(popup, nullptr);
-        if (popup != nullptr) EXPECT_TRUE(::IsWindowVisible(popup->GetSafeHwnd()));
+        if (popup != nullptr) {
+            EXPECT_TRUE(::IsWindowVisible(popup->GetSafeHwnd()));
+        }
         return popup;
     }
     void Post(UINT message, WPARAM wParam) {

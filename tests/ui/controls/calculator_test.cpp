@@ -158,7 +158,9 @@ TEST_F(CalculatorTest, DisplayFormatsAndForeignOnesNeverShowANonFiniteNumber) {
         calc.SetDisplayFormat(c.format);
         calc.SetValue(c.value);
         EXPECT_FALSE(calc.IsError()) << c.format;
-        if (c.shown != nullptr) EXPECT_EQ(Shown(), c.shown) << c.format;
+        if (c.shown != nullptr) {
+            EXPECT_EQ(Shown(), c.shown) << c.format;
+        }
         EXPECT_LE(calc.GetShownText().GetLength(), 100000 + 64) << c.format;
         EXPECT_EQ(calc.GetShownText().Find(_T("INF")), -1) << c.format;
         EXPECT_EQ(calc.GetShownText().Find(_T("NAN")), -1) << c.format;
@@ -250,7 +252,9 @@ TEST_F(CalculatorTest, GridRowsFollowTheAddedButtons) {
             ASSERT_NE(first, nullptr);
             EXPECT_EQ(first->GetKey(), (UINT)'t');
             EXPECT_TRUE(first->IsUser());
-            if (c.users > 1) EXPECT_EQ(calc.FindButton(CRuzaCalculator::kFirstUserCommand + 1)->GetKey(), 0u);
+            if (c.users > 1) {
+                EXPECT_EQ(calc.FindButton(CRuzaCalculator::kFirstUserCommand + 1)->GetKey(), 0u);
+            }
         }
     }
 }

@@ -108,7 +108,9 @@ TEST_F(ColorBarTest, LogicalPaletteOnlyOnEightBitScreens) {
         ASSERT_TRUE(MakePalette(palette, 3));
         EXPECT_EQ(CRuzaColorBar::CreatePalette(Greys(c.colors), palette), c.made);
         EXPECT_EQ(palette.GetSafeHandle() != NULL, c.made);
-        if (c.made) EXPECT_EQ(palette.GetEntryCount(), c.entries);
+        if (c.made) {
+            EXPECT_EQ(palette.GetEntryCount(), c.entries);
+        }
     }
 }
 
@@ -509,7 +511,7 @@ public:
     int handlers = 0;  // 0 none, 1 update enabling, 2 update disabling, 3 command only
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override {
         if (id != 0x7701) return CColorTestFrame::OnCmdMsg(id, code, extra, info);
-        if (code == CN_UPDATE_COMMAND_UI && (handlers == 1 || handlers == 2)) {
+        if (code == (int)CN_UPDATE_COMMAND_UI && (handlers == 1 || handlers == 2)) {
             static_cast<CCmdUI*>(extra)->Enable(handlers == 1);
             return TRUE;
         }

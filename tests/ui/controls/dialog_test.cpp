@@ -315,7 +315,9 @@ TEST_F(DialogTest, ChildrenAreSubclassedByClassNameExceptExcludedOnes) {
             ASSERT_NE(object, nullptr);
             EXPECT_EQ(object->GetRuntimeClass(), c.wrapper);
         }
-        if (c.wrapper == nullptr) EXPECT_EQ(DlgProbeGot(children[i], RUZA_ONSETCONTROLVMMODE), c.message);
+        if (c.wrapper == nullptr) {
+            EXPECT_EQ(DlgProbeGot(children[i], RUZA_ONSETCONTROLVMMODE), c.message);
+        }
     }
     EXPECT_EQ(CWnd::FromHandlePermanent(heldHwnd), &held);
     EXPECT_EQ(std::count(held.registered.begin(), held.registered.end(), RUZA_ONSETCONTROLVMMODE), 1)

@@ -42,7 +42,9 @@ protected:
     void Make(UINT buttons = CRuzaEditListBase::kButtonNew | CRuzaEditListBase::kButtonDelete |
                              CRuzaEditListBase::kButtonUp | CRuzaEditListBase::kButtonDown) {
         ASSERT_TRUE(list.Create(_T("Items"), WS_CHILD | WS_VISIBLE, CRect(10, 10, 310, 250), &parent, 50));
-        if (buttons != 0) ASSERT_TRUE(list.SetStandardButtons(buttons));
+        if (buttons != 0) {
+            ASSERT_TRUE(list.SetStandardButtons(buttons));
+        }
         Pump();
         ASSERT_NE(list.GetListHwnd(), (HWND)NULL);
     }

@@ -212,7 +212,9 @@ TEST_F(ToolbarEditsTest, ListKeysOpenMoveAndChooseInTheListNotTheEdit) {
     EXPECT_EQ(List()->GetCurSel(), chosen);
     EXPECT_NE(CString(combo->m_strEdit), CString());
     for (const ctltest::Notice& n : owner.notices)
-        if (n.message == WM_COMMAND && n.wParam == kCmdCombo) EXPECT_NE((HWND)n.lParam, (HWND)NULL);
+        if (n.message == WM_COMMAND && n.wParam == kCmdCombo) {
+            EXPECT_NE((HWND)n.lParam, (HWND)NULL);
+        }
 }
 
 TEST_F(ToolbarEditsTest, EscapeClosesTheListAndGivesTheFocusToTheFrame) {
@@ -272,7 +274,9 @@ TEST_F(ToolbarEditsTest, AFontComboOnTheBarMovesTheFocusOnlyWithTheFlatLookOff) 
         EXPECT_EQ(focus == second->GetEditBox()->GetSafeHwnd(), c.toNextTabItem);
         EXPECT_EQ(focus == frame.GetSafeHwnd(), c.toFrame);
         EXPECT_EQ(fonts.GetDroppedState() != FALSE, c.dropped);
-        if (c.dropped) EXPECT_EQ(fonts.GetCurSel(), 0) << "the key only opened the list";
+        if (c.dropped) {
+            EXPECT_EQ(fonts.GetCurSel(), 0) << "the key only opened the list";
+        }
         fonts.ShowDropDown(FALSE);
         fonts.SetCurSel(0);
     }
@@ -291,7 +295,7 @@ TEST_F(ToolbarEditsTest, TheWheelScrollsAnOpenListOnly) {
     const CPoint at = ctltest::ToScreen(*ComboEdit(), CPoint(5, 5));
     ::SendMessage(ComboEdit()->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     MSG wheel{ComboEdit()->GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-WHEEL_DELTA),
-              MAKELPARAM(at.x, at.y)};
+              MAKELPARAM(at.x, at.y), 0, {0, 0}};
     EXPECT_FALSE(ComboEdit()->PreTranslateMessage(&wheel));  // closed: the edit's own
     Key(VK_DOWN);
     ASSERT_TRUE(Dropped());

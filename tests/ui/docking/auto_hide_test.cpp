@@ -355,8 +355,12 @@ TEST_F(AutoHideRightToLeft, EachEdgeSlidesOutAgainstItsDockBarAndBackIn) {
             // frame's left on the screen, at the right of its client area.
             CRect dockOnScreen;
             AutoHideDockBar(edge)->GetWindowRect(dockOnScreen);
-            if (edge == CBRS_ALIGN_LEFT) EXPECT_EQ(dockOnScreen.left, frameRect.left);
-            if (edge == CBRS_ALIGN_RIGHT) EXPECT_EQ(dockOnScreen.right, frameRect.right);
+            if (edge == CBRS_ALIGN_LEFT) {
+                EXPECT_EQ(dockOnScreen.left, frameRect.left);
+            }
+            if (edge == CBRS_ALIGN_RIGHT) {
+                EXPECT_EQ(dockOnScreen.right, frameRect.right);
+            }
             // The button is on its dock bar.
             CRect hit;
             EXPECT_TRUE(hit.IntersectRect(CRect(ButtonCentre(pane), CSize(1, 1)), dockOnScreen));

@@ -108,8 +108,12 @@ TEST(BarContainer, DockingBesideABarSplitsItsPlace) {
         CRect targetOnScreen, addedOnScreen;
         target->GetWindowRect(targetOnScreen);
         added->GetWindowRect(addedOnScreen);
-        if (c.alignment == CBRS_ALIGN_RIGHT) EXPECT_GT(addedOnScreen.left, targetOnScreen.left);
-        if (c.alignment == CBRS_ALIGN_LEFT) EXPECT_LT(addedOnScreen.left, targetOnScreen.left);
+        if (c.alignment == CBRS_ALIGN_RIGHT) {
+            EXPECT_GT(addedOnScreen.left, targetOnScreen.left);
+        }
+        if (c.alignment == CBRS_ALIGN_LEFT) {
+            EXPECT_LT(addedOnScreen.left, targetOnScreen.left);
+        }
         ASSERT_EQ(site.manager.GetSliders().GetCount(), 1);
         CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, site.manager.GetSliders().GetHead());
         ASSERT_NE(slider, nullptr);

@@ -115,7 +115,7 @@ protected:
     // The menu's items: names, "-" for a separator.
     static std::vector<std::wstring> Items(CMenu& menu) {
         std::vector<std::wstring> items;
-        for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
             if (menu.GetMenuItemID(i) == 0) {
                 items.push_back(L"-");
                 continue;

@@ -154,7 +154,9 @@ TEST(DragFrame, EveryWayADragEndsTakesTheOutlineAwayAndUnlocks) {
         case End::DestroyFrame: site.mini->DestroyWindow(); break;
         }
         dockingtest::Pump();
-        if (::IsWindow(miniHwnd)) EXPECT_EQ(site.Tracker().GetDrawnFrameCount(), 0u) << (int)end;
+        if (::IsWindow(miniHwnd)) {
+            EXPECT_EQ(site.Tracker().GetDrawnFrameCount(), 0u) << (int)end;
+        }
         EXPECT_FALSE(site.frame->m_dockManager.IsWindowUpdateLocked()) << (int)end;
         EXPECT_EQ(::GetCapture(), nullptr) << (int)end;
         dockingtest::Mouse(MOUSEEVENTF_LEFTUP, start + CPoint(60, 40));

@@ -470,7 +470,9 @@ TEST_F(GridPrint, PageHeaderAndFooterHooksTakeTheirSpace) {
         const CPageImage page(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
         EXPECT_EQ(page.At(headers[k].left + 40, headers[k].top), kPrintGrey) << k;
         EXPECT_EQ(page.Inked(CRect(0, 0, page.Width(), headers[k].top - 6)), 0) << k;
-        if (k == 1) EXPECT_GE(g->nHeaderCalls, 2);  // measured, then drawn
+        if (k == 1) {
+            EXPECT_GE(g->nHeaderCalls, 2);  // measured, then drawn
+        }
         EndJob(*g, printer.dc, info);
         g->DestroyWindow();
         g.reset();

@@ -201,7 +201,9 @@ TEST(GridVirtual, ASourceAskingForRowsWhileAnsweringKeepsEachRequestApart) {
         // Asks for itself, for another row of this grid and for a row of
         // another grid, each answered in full or refused, never mixed in.
         EXPECT_EQ(v.grid.GetCachedRow(nRow), nullptr);
-        if (nRow < kFirst + 5) EXPECT_EQ(ValueOf(v.grid.GetCachedRow(nRow + 1), 0), (nRow + 1) * 10);
+        if (nRow < kFirst + 5) {
+            EXPECT_EQ(ValueOf(v.grid.GetCachedRow(nRow + 1), 0), (nRow + 1) * 10);
+        }
         EXPECT_EQ(ValueOf(other.grid.GetCachedRow(nRow + 500), 1), (nRow + 500) * 10 + 1);
         --depth;
         EXPECT_EQ(p->nRow, nRow);

@@ -84,8 +84,9 @@ TEST_F(LookLoadTest, LoadRules) {
         EXPECT_EQ(look->IsStyleLoaded(), c.loaded);
         EXPECT_EQ(look->m_nType, c.type);
         EXPECT_EQ(std::wstring(CRuzaVisualManager2007::GetResourcePrefix().GetString()), c.prefix);
-        if (c.menuBorder >= 0)
+        if (c.menuBorder >= 0) {
             EXPECT_EQ(look->GetMenuShadowDepth(), c.menuBorder);
+        }
         EXPECT_EQ(look->GetRibbonQuickAccessToolbarMargin(), c.type == 10 ? 0 : 13);
         // Drawable queries follow the load; the minimize button follows the index.
         EXPECT_EQ(look->IsHighlightTabsAlways(), c.loaded);

@@ -224,9 +224,15 @@ TEST_F(TasksPaneLayout, WindowTasksAreAlignedAndShownOnlyOnTheirPage) {
         EXPECT_EQ(30, rect.Height());
         const int width = c.align == 0 ? full.Width() : std::min(full.Width(), c.width);
         EXPECT_EQ(width, rect.Width()) << c.align;
-        if (c.align == 1) EXPECT_EQ(full.left, rect.left);
-        if (c.align == 2) EXPECT_EQ(full.right, rect.right);
-        if (c.align == 3) EXPECT_EQ(full.left + (full.Width() - width) / 2, rect.left);
+        if (c.align == 1) {
+            EXPECT_EQ(full.left, rect.left);
+        }
+        if (c.align == 2) {
+            EXPECT_EQ(full.right, rect.right);
+        }
+        if (c.align == 3) {
+            EXPECT_EQ(full.left + (full.Width() - width) / 2, rect.left);
+        }
         CRect placed;
         ::GetWindowRect(child, placed);
         pane->ScreenToClient(placed);

@@ -264,10 +264,10 @@ TEST_F(TasksPaneMouse, TheKeyboardWalksTasksAndCaptions) {
     EXPECT_EQ(std::vector<UINT>{701}, frame.commands);
     // The key reaches the walk through the message filter; double clicks
     // inside the pane are eaten.
-    MSG msg = {pane->GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 0};
+    MSG msg = {pane->GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 0, 0, {0, 0}};
     EXPECT_TRUE(pane->PreTranslateMessage(&msg));
     EXPECT_EQ(CString(L"a3"), focus());
-    MSG dbl = {pane->GetSafeHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(20, 20)};
+    MSG dbl = {pane->GetSafeHwnd(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(20, 20), 0, {0, 0}};
     EXPECT_TRUE(pane->PreTranslateMessage(&dbl));
     // A click on empty space focuses the first item.
     pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 495));

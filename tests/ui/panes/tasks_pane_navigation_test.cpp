@@ -112,7 +112,9 @@ TEST_F(TasksPaneNavigation, TheToolbarHoldsBackForwardHomeThePagesButtonAndAHidd
         }
         EXPECT_TRUE(button->IsKindOf(want[i].kind)) << i;
         EXPECT_EQ(want[i].id, button->m_nID) << i;
-        if (want[i].image >= 0) EXPECT_EQ(want[i].image, button->GetImage()) << i;
+        if (want[i].image >= 0) {
+            EXPECT_EQ(want[i].image, button->GetImage()) << i;
+        }
         EXPECT_EQ(CString(want[i].text), button->m_strText) << i;
     }
     // The built-in strip: four images of 16 x 16 on a colour screen.

@@ -265,7 +265,9 @@ TEST_F(TasksPaneState, EachDataVersionReadsWhatItCarries) {
         }
         EXPECT_EQ(CString(c.caption ? L"Saved caption" : L"Before"), pane->GetCaption()) << c.name;
         // What every gate reads back is written again byte for byte.
-        if (c.caption) EXPECT_EQ(bytes, TasksStateStore(pane)) << c.name;
+        if (c.caption) {
+            EXPECT_EQ(bytes, TasksStateStore(pane)) << c.name;
+        }
     }
 }
 
@@ -370,8 +372,9 @@ TEST_F(TasksPaneState, DamagedSettingsChangeNothingOfThePane) {
         EXPECT_EQ(CString(L"p0;p1;p2;"), Names(pane)) << c.name;
         EXPECT_EQ(2, pane->GetActivePage()) << c.name;
         EXPECT_EQ(CString(L"Before"), pane->GetCaption()) << c.name;
-        if (c.barLoads)
+        if (c.barLoads) {
             EXPECT_EQ(CRect(31, 32, 233, 334), pane->GetRecentDockInfo().m_rectRecentFloatingRect) << c.name;
+        }
     }
     // The edges of the metrics' range are taken.
     for (LONG edge : {-1L, 0L, 4096L}) {

@@ -17,9 +17,9 @@ struct PlannerRuleCase {
     int type;   // the rule's kind field (daily, monthly, yearly)
     int a, b, c, d;  // daily: N; weekly: interval, mask; monthly: day, months, which, day kind
                      // (kind 1: months in a); yearly: month, day, which, day kind (kind 1: month in a)
-    int year, month, day;  // series start
-    int limitType, count;
-    int untilYear, untilMonth, untilDay;
+    int year = 0, month = 0, day = 0;  // series start
+    int limitType = 0, count = 0;
+    int untilYear = 0, untilMonth = 0, untilDay = 0;
 };
 
 inline std::unique_ptr<CRuzaRecurrenceBaseRule> PlannerMakeRule(const PlannerRuleCase& c) {

@@ -90,7 +90,9 @@ TEST_F(PlannerInputFixture, CaptionAndIconClicksInWholeDayViews) {
         EXPECT_EQ(c.message == RUZA_PLANNER_ICONUPDOWN_CLICK ? (WPARAM)c.hit : 0, owner.Last(c.message)->wParam)
             << c.name;
         EXPECT_EQ(c.typeAfter, ctrl->GetType()) << c.name;
-        if (c.typeAfter == 0) EXPECT_TRUE(OleDateTimeEquals(PlannerDate(2024, 5, 10), ctrl->GetDate())) << c.name;
+        if (c.typeAfter == 0) {
+            EXPECT_TRUE(OleDateTimeEquals(PlannerDate(2024, 5, 10), ctrl->GetDate())) << c.name;
+        }
         Current()->forcedHit = -1;
     }
     // A week item of the month view: its week, seven days from its first.

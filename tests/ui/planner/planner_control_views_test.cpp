@@ -192,7 +192,9 @@ TEST_F(PlannerCtrlViewsFixture, CreationFailsCleanlyWithoutEveryView) {
     for (int nType = 0; nType < 5; ++nType) {
         CRuzaPlannerView* view = plain.GetView(nType);
         EXPECT_EQ(every, view != nullptr) << nType;
-        if (view != nullptr) EXPECT_EQ(CRuzaPlannerManagerCtrl::GetViewClass(nType), view->GetRuntimeClass()) << nType;
+        if (view != nullptr) {
+            EXPECT_EQ(CRuzaPlannerManagerCtrl::GetViewClass(nType), view->GetRuntimeClass()) << nType;
+        }
     }
     if (plain.GetSafeHwnd() != nullptr) plain.DestroyWindow();
     EXPECT_TRUE(owner.heard.empty());
@@ -554,7 +556,7 @@ TEST_F(PlannerCtrlViewsFixture, EitherSideOfAnAttachedCalendarMayGoFirst) {
             ctrl = NULL;
             EXPECT_EQ(nullptr, calendar->GetPlanner());
             // Keys are no longer handed to the control.
-            MSG key = {calendar->GetSafeHwnd(), WM_KEYDOWN, VK_RIGHT, 0};
+            MSG key = {calendar->GetSafeHwnd(), WM_KEYDOWN, VK_RIGHT, 0, 0, {0, 0}};
             EXPECT_FALSE(calendar->PreTranslateMessage(&key));
             dropCalendar();
             continue;

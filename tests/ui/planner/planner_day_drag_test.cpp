@@ -64,7 +64,9 @@ TEST_F(PlannerDayDragFixture, CopiesFollowThePointerBetweenTheBandAndTheTimeArea
         EXPECT_EQ(s.allDay, copy->IsAllDay());
         EXPECT_TRUE(SameSecond(s.start, copy->GetStart()));
         // Read afresh each time: the timed copy keeps its own length.
-        if (!s.allDay) EXPECT_TRUE(SameSecond(s.start + half, copy->GetFinish()));
+        if (!s.allDay) {
+            EXPECT_TRUE(SameSecond(s.start + half, copy->GetFinish()));
+        }
         EXPECT_TRUE(copy->IsSelected());
     }
     // The pointer resting on the same cell changes nothing.

@@ -390,8 +390,12 @@ TEST(PlannerGanttBadArchive, DamagedArchivesRaiseTheArchiveExceptionAndKeepWhatW
         EXPECT_TRUE(PlannerGanttLoadFails(storage, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut))) << cut;
         EXPECT_GE(storage.GetCount(), lastCount) << cut;
         lastCount = storage.GetCount();
-        if (cut < 4) EXPECT_EQ(0, storage.GetCount());
-        if (cut >= linksAt) EXPECT_EQ(3, storage.GetCount()) << cut;
+        if (cut < 4) {
+            EXPECT_EQ(0, storage.GetCount());
+        }
+        if (cut >= linksAt) {
+            EXPECT_EQ(3, storage.GetCount()) << cut;
+        }
         for (int i = 0; i < storage.GetCount(); ++i) EXPECT_EQ(&storage, storage.GetItem(i)->GetStorage());
     }
     // Counts of -1 and 0x7FFFFFFF, for items and for links.

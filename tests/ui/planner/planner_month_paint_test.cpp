@@ -117,11 +117,15 @@ TEST_F(PlannerMonthPaintFixture, CellCaptionsNameTheMonthAndTheYearAsTheCellsAll
         ASSERT_EQ(42, View()->GetViewDuration());
         ProbeCanvas canvas(width, 600);
         Paint(canvas);
-        if (c.first != nullptr) EXPECT_STREQ(c.first, (LPCTSTR)CaptionOf(PlannerDate(2023, 12, 4)));
+        if (c.first != nullptr) {
+            EXPECT_STREQ(c.first, (LPCTSTR)CaptionOf(PlannerDate(2023, 12, 4)));
+        }
         EXPECT_STREQ(c.plain, (LPCTSTR)CaptionOf(PlannerDate(2023, 12, 5)));
         EXPECT_STREQ(c.newYear, (LPCTSTR)CaptionOf(PlannerDate(2024, 1, 1)));
         for (const PlannerCaptionCall& call : ctrl->Month()->texts)
-            if (call.rect.top > ctrl->Month()->GetHeaderHeight()) EXPECT_EQ(c.compact ? DT_LEFT : DT_RIGHT, call.align);
+            if (call.rect.top > ctrl->Month()->GetHeaderHeight()) {
+                EXPECT_EQ(c.compact ? DT_LEFT : DT_RIGHT, call.align);
+            }
     }
     // A day-first locale puts the day before the month.
     FirstDay(0x0407);
@@ -307,7 +311,7 @@ TEST_F(PlannerMonthPaintFixture, PaintingGivesTheDCBackAsItFoundIt) {
         DWORD flags;
     } cases[] = {
         {kPlannerMonth, 0},
-        {kPlannerMonth, CRuzaPlannerViewMonth::DrawWeekBar | CRuzaPlannerView::DrawCaptionBold},
+        {kPlannerMonth, (DWORD)CRuzaPlannerViewMonth::DrawWeekBar | (DWORD)CRuzaPlannerView::DrawCaptionBold},
         {kPlannerMonth, CRuzaPlannerView::DrawShortCaptions},
         {kPlannerWeek, CRuzaPlannerView::DrawCaptionBold},
         {kPlannerWeek, CRuzaPlannerView::DrawShortCaptions},

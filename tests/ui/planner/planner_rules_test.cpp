@@ -67,15 +67,19 @@ TEST(PlannerRuleTable, SeriesAdvanceAndEndAsTheirLimitsSay) {
         ASSERT_FALSE(dates.empty());
         EXPECT_FALSE(dates.front() < PlannerDate(c.year, c.month, c.day));
         for (size_t i = 1; i < dates.size(); ++i) ASSERT_TRUE(dates[i - 1] < dates[i]);
-        if (c.limitType == 1) EXPECT_EQ((size_t)c.count, dates.size());
-        if (c.limitType == 2 && dates.size() > 1)
+        if (c.limitType == 1) {
+            EXPECT_EQ((size_t)c.count, dates.size());
+        }
+        if (c.limitType == 2 && dates.size() > 1) {
             EXPECT_FALSE(PlannerDate(c.untilYear, c.untilMonth, c.untilDay) < dates.back());
+        }
         // A series without end runs the whole walk, unless it reaches the
         // empty date's own day (30 December 1899), which ends it.
-        if (c.limitType == 0 && dates.size() < (size_t)kPlannerRulesWalk)
+        if (c.limitType == 0 && dates.size() < (size_t)kPlannerRulesWalk) {
             EXPECT_TRUE(OleDateTimeEquals(COleDateTime(), rule->GetNextOccurrence(dates.back())) && dates.back().GetYear() == 1899);
-        else if (c.limitType == 0)
+        } else if (c.limitType == 0) {
             EXPECT_EQ((size_t)kPlannerRulesWalk, dates.size());
+        }
         if (dump != nullptr) {
             std::fprintf(dump, "%c %d %d %d %d %d %s %d %d %s", c.kind, c.type, c.a, c.b, c.c, c.d,
                          PlannerIso(rule->GetDateStart()).c_str(), c.limitType, c.count,

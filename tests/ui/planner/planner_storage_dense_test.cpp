@@ -44,7 +44,9 @@ TEST(PlannerStorageDense, AHundredThousandAppointmentsOnOneDay) {
     for (INT_PTR i = 0; i < list.GetSize(); ++i) {
         const auto key = std::make_pair(list[i]->GetStart().m_dt, list[i]->GetFinish().m_dt);
         auto it = lastOfPair.find(key);
-        if (it != lastOfPair.end()) ASSERT_EQ(it->second, i - 1) << "pairs stay together";
+        if (it != lastOfPair.end()) {
+            ASSERT_EQ(it->second, i - 1) << "pairs stay together";
+        }
         lastOfPair[key] = i;
     }
     PlannerAppArray ar;

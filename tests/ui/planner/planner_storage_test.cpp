@@ -241,7 +241,9 @@ TEST_F(PlannerStorageFixture, AutoDeleteDecidesWhetherRemovalDeletes) {
             ASSERT_TRUE(local.Add(mine.back()));
         }
         EXPECT_TRUE(local.Remove(mine[0]));
-        if (!autoDelete) EXPECT_FALSE(local.Remove(mine[0])) << "no longer filed";
+        if (!autoDelete) {
+            EXPECT_FALSE(local.Remove(mine[0])) << "no longer filed";
+        }
         EXPECT_EQ(autoDelete ? 1 : 0, PlannerCountedAppointment::s_nDeleted);
         EXPECT_TRUE(local.RemoveAll());
         EXPECT_TRUE(local.IsEmpty());

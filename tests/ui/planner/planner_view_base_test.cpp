@@ -189,8 +189,9 @@ TEST_F(PlannerViewBaseFixture, DatesFromPointsIncludeTheRightAndBottomEdges) {
     EXPECT_TRUE(PlannerViewBaseSame(view.GetDateFromPoint(CPoint(day2.right, day2.bottom)), PlannerDate(2024, 5, 8)));
     // Between two columns (one pixel gap after the edge) and outside.
     const CRect day3 = view.GetDayRects()[3];
-    if (day3.left > day2.right + 1)
+    if (day3.left > day2.right + 1) {
         EXPECT_TRUE(PlannerViewBaseSame(view.GetDateFromPoint(CPoint(day2.right + 1, day2.top + 1)), COleDateTime(0.0)));
+    }
     EXPECT_TRUE(PlannerViewBaseSame(view.GetDateFromPoint(CPoint(-5, -5)), COleDateTime(0.0)));
     EXPECT_EQ(day2, view.GetRectFromDate(PlannerDate(2024, 5, 8, 13)));
     EXPECT_TRUE(view.GetRectFromDate(PlannerDate(2024, 5, 13, 1)).IsRectEmpty());
@@ -672,7 +673,9 @@ TEST_F(PlannerViewBaseFixture, OwnersThatRequeryOrDestroyDuringAResizeEndItClean
         Drag(CPoint(rect.CenterPoint().x, rect.bottom - 1), DayPoint(2, 150));
         EXPECT_EQ(1, asked);
         // Nothing was read of what the answer freed.
-        if (kind != 2) EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), view.GetDateStart()));
+        if (kind != 2) {
+            EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), view.GetDateStart()));
+        }
         owner.reply = nullptr;
         EXPECT_EQ(nullptr, view.GetCapturedAppointment());
         if (kind == 2) {
@@ -878,13 +881,13 @@ TEST_F(PlannerViewBaseFixture, ScrollBarsTakeTheViewsRangesAndPositions) {
         view.headerPos = 7;
         view.AdjustLayout(FALSE);
         view.UpdateScrollBars();
-        SCROLLINFO si = {sizeof(SCROLLINFO), SIF_ALL};
+        SCROLLINFO si = {sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
         ASSERT_TRUE(main->GetScrollInfo(&si, SIF_ALL));
         EXPECT_EQ(0, si.nMin);
         EXPECT_EQ(90, si.nMax);
         EXPECT_EQ(30u, si.nPage);
         EXPECT_EQ(12, si.nPos);
-        SCROLLINFO hi = {sizeof(SCROLLINFO), SIF_ALL};
+        SCROLLINFO hi = {sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
         ASSERT_TRUE(header->GetScrollInfo(&hi, SIF_ALL));
         EXPECT_EQ(headerAllowed ? 40 : 0, hi.nMax);
         EXPECT_EQ(headerAllowed ? 7 : 0, hi.nPos);

@@ -32,7 +32,7 @@ class CBackstageFrame : public ribbontest::CRibbonFrame {
 public:
     std::set<UINT> disabled;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
-        if (nCode == CN_UPDATE_COMMAND_UI && pExtra != NULL && nID >= 4000 && nID < 4100) {
+        if (nCode == (int)CN_UPDATE_COMMAND_UI && pExtra != NULL && nID >= 4000 && nID < 4100) {
             static_cast<CCmdUI*>(pExtra)->Enable(disabled.count(nID) == 0);
             return TRUE;
         }

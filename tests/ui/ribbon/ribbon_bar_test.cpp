@@ -227,7 +227,9 @@ TEST_F(RibbonBarTest, NarrowTabsAreTruncatedAndNeverOverlapOrLeaveTheRow) {
             EXPECT_LE(tab.right, c.width) << c.width << " tab " << i;
             right = tab.right;
         }
-        if (c.truncated) EXPECT_TRUE(Tab(4).m_bIsTruncated) << "a long name";
+        if (c.truncated) {
+            EXPECT_TRUE(Tab(4).m_bIsTruncated) << "a long name";
+        }
     }
 }
 
@@ -1280,7 +1282,9 @@ TEST_F(RibbonBarEdit, TheEditContextMenuFollowsTheSelectionReadOnlyAndClipboardA
         EXPECT_EQ(State(menu, CRuzaRibbonBar::kEditCut) == 0, c.cut) << c.from << c.readOnly;
         EXPECT_EQ(State(menu, CRuzaRibbonBar::kEditCopy) == 0, c.copy);
         EXPECT_EQ(State(menu, CRuzaRibbonBar::kEditSelectAll) == 0, c.selectAll);
-        if (c.readOnly) EXPECT_NE(State(menu, CRuzaRibbonBar::kEditPaste), 0u);
+        if (c.readOnly) {
+            EXPECT_NE(State(menu, CRuzaRibbonBar::kEditPaste), 0u);
+        }
         ::DestroyMenu(menu);
     }
     box->SetReadOnly(FALSE);

@@ -248,7 +248,9 @@ TEST_F(RibbonCategoryPopup, AHandlerThatEmptiesOrRebuildsItsPanelDuringTheClick)
         target.onNotice = nullptr;
         ASSERT_EQ(target.Of(WM_COMMAND).size(), 1u) << "the command ran";
         EXPECT_EQ(panel->GetCount(), rebuild ? 1 : 0);
-        if (rebuild) EXPECT_FALSE(panel->GetElement(0)->IsPressed()) << "the new button is not left pressed";
+        if (rebuild) {
+            EXPECT_FALSE(panel->GetElement(0)->IsPressed()) << "the new button is not left pressed";
+        }
         category->OnCancelMode();
         panel->RemoveAll();
         for (UINT i = 0; i < 3; ++i) panel->Add(new CRuzaRibbonButton(2000 + i, L"Again", 0, 0));

@@ -536,7 +536,9 @@ TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgn
             // A panel may run past the right edge where the scroll button
             // shows: the one with the long name below 32767, the others
             // only where even their buttons do not fit.
-            if (width >= 400 && (p != 7 || width == 32767)) EXPECT_LE(rect.right, width) << p;
+            if (width >= 400 && (p != 7 || width == 32767)) {
+                EXPECT_LE(rect.right, width) << p;
+            }
             for (const CRect& other : shown) {
                 CRect overlap;
                 EXPECT_FALSE(overlap.IntersectRect(rect, other)) << p;

@@ -257,7 +257,9 @@ TEST_F(RibbonColorTest, DocumentColoursAreAskedEachTimeAndNeverOutliveTheirPopup
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(docFrame.asked, before + 1) << "asked each time";
         EXPECT_EQ((int)Boxes(popup).size(), 20 + c.shown);
-        if (c.count > 0) EXPECT_EQ(target.GetColorByIndex(20), RGB(250, 1, 2));
+        if (c.count > 0) {
+            EXPECT_EQ(target.GetColorByIndex(20), RGB(250, 1, 2));
+        }
         EXPECT_EQ(target.GetItemCount(), 20) << "the group is gone once the popup is built";
         target.ClosePopupMenu();
         ctltest::Pump();

@@ -148,7 +148,9 @@ TEST_F(RibbonEditTest, EditsWithTheIdOnTheBarAndInTheMiniToolbarShowTheSameText)
     EXPECT_EQ(inPanel->GetEditText(), CString(L"14"));
     EXPECT_EQ(inFloaty->GetEditText(), CString(L"14"));
     EXPECT_TRUE(other->GetEditText().IsEmpty()) << "another id";
-    if (inFloaty->GetEditCtrl() != NULL) EXPECT_EQ(WindowText(inFloaty->GetEditCtrl()), CString(L"14"));
+    if (inFloaty->GetEditCtrl() != NULL) {
+        EXPECT_EQ(WindowText(inFloaty->GetEditCtrl()), CString(L"14"));
+    }
     // The same text again still reaches a copy that differs.
     inPanel->m_strEdit = L"9";
     edit.SetEditText(L"14");

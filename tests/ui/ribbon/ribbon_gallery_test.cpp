@@ -587,10 +587,14 @@ TEST_F(RibbonGalleryTest, IconsDescribeThemselvesToAccessibilityAndTheirTooltips
         SCOPED_TRACE(c.index);
         CRuzaAccessibilityData data;
         ASSERT_TRUE(gallery.GetIcon(c.index)->GetAccData(&bar, data));
-        if (c.role >= 0) EXPECT_EQ(data.m_nAccRole, c.role);
+        if (c.role >= 0) {
+            EXPECT_EQ(data.m_nAccRole, c.role);
+        }
         EXPECT_EQ(data.m_dwAccState & c.stateBits, c.stateBits);
         EXPECT_EQ(data.m_strAccName, CString(c.name));
-        if (c.action != NULL) EXPECT_EQ(data.m_strAccDefAction, CString(c.action));
+        if (c.action != NULL) {
+            EXPECT_EQ(data.m_strAccDefAction, CString(c.action));
+        }
     }
     CRuzaAccessibilityData galleryData;
     ASSERT_TRUE(gallery.GetAccData(&bar, galleryData));

@@ -116,7 +116,9 @@ TEST_F(RibbonMainPanelTest, TheMenuLaysOutItsColumnTheRightElementAndABottomRowF
         const CRect r = shown->GetElement(i)->m_rect;
         ASSERT_FALSE(r.IsRectEmpty()) << i;
         EXPECT_EQ(r.left, shown->GetElement(0)->m_rect.left) << i;
-        if (i > 0) EXPECT_EQ(r.top, shown->GetElement(i - 1)->m_rect.bottom) << "one column " << i;
+        if (i > 0) {
+            EXPECT_EQ(r.top, shown->GetElement(i - 1)->m_rect.bottom) << "one column " << i;
+        }
         EXPECT_TRUE(frameRect.PtInRect(r.CenterPoint())) << i;
     }
     CRuzaBaseRibbonElement* onRight = shown->GetElementOnRight();

@@ -570,7 +570,9 @@ TEST_F(DlgMenuRoutingTest, PressesOnTheParentMenuOfASubMenuAreTheParentMenus) {
         // Closing the sub-menu as if the press were outside would take its
         // parent with it.
         EXPECT_TRUE(::IsWindow(hwndParent));
-        if (c.where == Where::ParentItem) EXPECT_TRUE(::IsWindow(hwndSub));
+        if (c.where == Where::ParentItem) {
+            EXPECT_TRUE(::IsWindow(hwndSub));
+        }
         if (::IsWindow(hwndParent)) ::SendMessage(hwndParent, WM_CLOSE, 0, 0);
         PumpApp();
     }

@@ -669,8 +669,9 @@ TEST_F(MenuBarFrame, AListSavedForAnotherResourceIsRebuiltAndTheOwnerTold) {
         ASSERT_TRUE(bar.LoadState(kMenuStatePath, 0)) << c.what;
         const std::vector<ctltest::Notice> resets = parent.Of(VERUDAVODU_RESETMENU);
         ASSERT_EQ(resets.size() - before, c.resets) << c.what;
-        if (c.resets > 0)
+        if (c.resets > 0) {
             EXPECT_EQ(resets.back().wParam, (WPARAM)IDR_MAINFRAME) << c.what;
+        }
         EXPECT_EQ(Items(bar), c.items) << c.what;
     }
     DeleteMenuState();

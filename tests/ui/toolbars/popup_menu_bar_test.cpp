@@ -149,7 +149,9 @@ TEST_F(PopupMenuBarTest, ImportDropsExtraSeparatorsAndKeepsItemStates) {
     ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
     ::AppendMenu(menu, MF_STRING | MF_GRAYED, 0x7102, _T("&Grayed\tCtrl+G"));
     ::AppendMenu(menu, MF_STRING | MF_MENUBREAK, 0x7103, _T("&Broken"));
-    MENUITEMINFO radio = {sizeof(radio), MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING | MIIM_DATA};
+    MENUITEMINFO radio = {};
+    radio.cbSize = sizeof(radio);
+    radio.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING | MIIM_DATA;
     radio.fType = MFT_RADIOCHECK;
     radio.fState = MFS_CHECKED;
     radio.wID = 0x7104;

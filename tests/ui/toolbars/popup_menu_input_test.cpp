@@ -31,7 +31,7 @@ public:
     std::function<void(WPARAM)> onCommand;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
-        if (nID != kInDisabled && nID >= kInFirst && nID <= kInSplit && nCode == CN_UPDATE_COMMAND_UI) {
+        if (nID != kInDisabled && nID >= kInFirst && nID <= kInSplit && nCode == (int)CN_UPDATE_COMMAND_UI) {
             static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
             return TRUE;
         }

@@ -180,7 +180,9 @@ TEST_F(PopupMenuTest, MaximumHeightCutsToWholeRowsAndScrolls) {
     ASSERT_GT(row, 0);
     const int h = 100 - 2 * b;
     EXPECT_EQ(h - h % row + 2 * b + 2, popup->GetFinalSize().cy);
-    if (row == 20 && b == 2) EXPECT_EQ(86, popup->GetFinalSize().cy) << "four rows plus border and 2 pixels";
+    if (row == 20 && b == 2) {
+        EXPECT_EQ(86, popup->GetFinalSize().cy) << "four rows plus border and 2 pixels";
+    }
     EXPECT_TRUE(popup->IsScrollable());
     EXPECT_TRUE(popup->IsHeightCut());
     // The scroll-down button shows; scrolled to the top there is no up one.

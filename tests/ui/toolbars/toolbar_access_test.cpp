@@ -61,7 +61,9 @@ TEST_F(ToolbarAccess, NavigationTable) {
         end.vt = VT_BOOL;
         EXPECT_EQ(bar.accNavigate(c.direction, Child(c.start), &end), c.hr) << c.name;
         EXPECT_EQ(end.vt, c.vt) << c.name;
-        if (c.vt == VT_I4) EXPECT_EQ(end.lVal, c.id) << c.name;
+        if (c.vt == VT_I4) {
+            EXPECT_EQ(end.lVal, c.id) << c.name;
+        }
     }
     VARIANT notI4;
     notI4.vt = VT_BSTR;

@@ -135,8 +135,9 @@ TEST(ToolbarButtonList, RemovalKeepsEveryIndexAndPointerTrue) {
         }
         // The navigation index moved with the buttons before the hot
         // change read it (a change to the same index clears it).
-        if (c.hot == c.wantHot)
+        if (c.hot == c.wantHot) {
             EXPECT_EQ(bar.MenuNavigation(), c.wantNavigation) << c.removed;
+        }
     }
 }
 

@@ -160,10 +160,13 @@ TEST_F(ToolbarKeys, MnemonicsSkipDoubledAmpersandsAndTheLaterButtonWins) {
         bar.RebuildMnemonicMap();
         SCOPED_TRACE(CStringA(c.text).GetString());
         EXPECT_EQ(bar.GetMnemonicButton('&'), nullptr) << "an ampersand is never a mnemonic of these texts";
-        if (c.letter != 0)
+        if (c.letter != 0) {
             EXPECT_EQ(bar.GetMnemonicButton(c.letter), button);
+        }
         for (UINT letter = 'A'; letter <= 'Z'; ++letter)
-            if (letter != c.letter) EXPECT_EQ(bar.GetMnemonicButton(letter), nullptr) << (char)letter;
+            if (letter != c.letter) {
+                EXPECT_EQ(bar.GetMnemonicButton(letter), nullptr) << (char)letter;
+            }
     }
     // Two buttons with one letter: the later wins; a button not showing its
     // text and a separator map nothing.

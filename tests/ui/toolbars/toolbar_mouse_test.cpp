@@ -266,7 +266,7 @@ TEST_F(ToolbarMouse, HoveringShowsTheTooltipAfterItsDelay) {
     EXPECT_FALSE(tip->IsWindowVisible());
     Move(Centre(0));
     // Escape leaves the bar: no hot button.
-    MSG msg = {bar.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+    MSG msg = {bar.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
     EXPECT_TRUE(bar.PreTranslateMessage(&msg));
     EXPECT_EQ(bar.GetHotIndex(), -1);
 }

@@ -480,6 +480,8 @@ public:
     bool operator==(const VARIANT* p) const;
     bool operator!=(const VARIANT& v) const { return !(*this == v); }
     bool operator!=(const VARIANT* p) const { return !(*this == p); }
+    bool operator==(const _variant_t& v) const { return *this == static_cast<const VARIANT&>(v); }
+    bool operator!=(const _variant_t& v) const { return !(*this == v); }
 
     void Clear();
     void Attach(VARIANT& v);

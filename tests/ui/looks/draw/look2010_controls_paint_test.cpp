@@ -146,7 +146,9 @@ TEST_F(Look2010ControlsDrawTest, BackstageListMarksTheSelectedItemWhenAsked) {
         EXPECT_EQ(canvas.At(87, 24) == kListMark, c.marked);
         EXPECT_EQ(canvas.At(87, 19), theirs.At(87, 19));
         EXPECT_EQ(canvas.At(83, 24), theirs.At(83, 24));
-        if (!c.marked) EXPECT_TRUE(canvas.Pixels() == theirs.Pixels());
+        if (!c.marked) {
+            EXPECT_TRUE(canvas.Pixels() == theirs.Pixels());
+        }
     }
 }
 

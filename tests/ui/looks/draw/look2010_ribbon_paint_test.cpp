@@ -172,7 +172,9 @@ TEST_F(Look2010RibbonDrawTest, CategoryTabsByStateWithGlowAndKeyTips) {
         // The glow (12 x 12) reaches 6 pixels above the tab, centred.
         EXPECT_EQ(canvas.At(35, 16) == TagAt(0, 30 + 2, 7), c.glow);
         EXPECT_EQ(canvas.At(20, 16), kDrawSentinel) << "the glow is no wider than its image";
-        if (c.text != (COLORREF)-2) EXPECT_EQ(text, c.text);
+        if (c.text != (COLORREF)-2) {
+            EXPECT_EQ(text, c.text);
+        }
     }
     // Without the glow's bitmap: the tab alone.
     look->m_ctrlRibbonContextCategory2010[2].m_ctrlTabGlow.CleanUp();

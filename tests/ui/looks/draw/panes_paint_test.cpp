@@ -256,7 +256,9 @@ TEST_F(PanesDrawTest, CheckBoxPictureFollowsAChangeOfDirection) {
             ::DeleteObject(bitmap);
             // What a load in the images' right-to-left mode leaves: the
             // picture mirrored and the renderer marked so.
-            if (loadedRtl) ASSERT_TRUE(renderer.Mirror());
+            if (loadedRtl) {
+                ASSERT_TRUE(renderer.Mirror());
+            }
             ASSERT_EQ(renderer.IsMirror(), loadedRtl);
             CRuzaToolBarImages::SetRightToLeft(rtl);
             GetGlobalData().isRTL = rtl ? WS_EX_LAYOUTRTL : 0;
@@ -460,7 +462,7 @@ TEST_F(PanesDrawTest, CalculatorCommands) {
 TEST_F(PanesDrawTest, PlannerShadesFollowTheirFactors) {
     const COLORREF work = RGB(100, 150, 200);
     Member<COLORREF>(look, "PLANNER/WorkColor") = work;
-    auto expected = [work](double s, double v) {
+    auto expected = [=](double s, double v) {
         double h = 0, sat = 0, val = 0;
         CRuzaDrawManager::RGBToHSV(work, &h, &sat, &val);
         return CRuzaDrawManager::HSVToRGB(h, std::min(1.0, sat * s), std::min(1.0, val * v));

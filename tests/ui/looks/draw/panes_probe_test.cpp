@@ -35,10 +35,6 @@ int Count(DrawCanvas& canvas, COLORREF color) {
     return (int)std::count(all.begin(), all.end(), color);
 }
 
-int Distance(COLORREF a, COLORREF b) {
-    return abs(GetRValue(a) - GetRValue(b)) + abs(GetGValue(a) - GetGValue(b)) + abs(GetBValue(a) - GetBValue(b));
-}
-
 class FlatTabs : public CRuzaTabWnd {
 public:
     FlatTabs() { ModifyTabStyle(CRuzaTabWnd::STYLE_FLAT); }

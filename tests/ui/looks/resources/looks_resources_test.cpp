@@ -343,8 +343,9 @@ TEST(LooksResourcesTest, EveryImageDecodesAtItsSizeWithItsStates) {
             EXPECT_EQ(bm.bmWidth % v.width, 0);
             EXPECT_EQ(bm.bmHeight % v.height, 0);
             auto highest = kHighestState.find(base);
-            if (highest != kHighestState.end())
+            if (highest != kHighestState.end()) {
                 EXPECT_GT(states, highest->second);
+            }
         } else {
             // Named by the readers, not by an element of their own: the
             // caption buttons and the seven context colours' images.
@@ -356,8 +357,9 @@ TEST(LooksResourcesTest, EveryImageDecodesAtItsSizeWithItsStates) {
                                  kContextImages.count(base.substr(9)) == 1;
             EXPECT_TRUE(base.rfind("SYS_BTN_", 0) == 0 || context) << "an image no text names";
             auto highest = kHighestState.find(base);
-            if (highest != kHighestState.end())
+            if (highest != kHighestState.end()) {
                 EXPECT_GT(h / (m.kind == "renderer" ? 21 : w), highest->second);
+            }
         }
     }
     EXPECT_GT(decoded.size(), 600u);

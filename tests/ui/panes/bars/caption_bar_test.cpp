@@ -266,8 +266,12 @@ TEST_F(CaptionBarTest, ElementsTakeTheirPlacesByAlignment) {
             EXPECT_EQ(right, btn.right);
             right = btn.left - h;
         }
-        if (c.text == L) EXPECT_EQ(left, txt.left);
-        if (c.text == R) EXPECT_EQ(right, txt.right);
+        if (c.text == L) {
+            EXPECT_EQ(left, txt.left);
+        }
+        if (c.text == R) {
+            EXPECT_EQ(right, txt.right);
+        }
         // Centred ones sit side by side around the middle.
         std::vector<CRect> centred;
         if (c.image == C) centred.push_back(img);

@@ -991,7 +991,9 @@ TEST_P(OutlookWndPaintTest, PageButtonsCaptionAndSplitterPaintAndTheDCIsGivenBac
             if (rect.IsRectEmpty()) continue;
             EXPECT_EQ(0, canvas.Count(rect, vmtest::kSentinel)) << i;
         }
-        if (navigation) EXPECT_EQ(0, canvas.Count(Wnd()->GetSplitterRect(), vmtest::kSentinel));
+        if (navigation) {
+            EXPECT_EQ(0, canvas.Count(Wnd()->GetSplitterRect(), vmtest::kSentinel));
+        }
         vmtest::DCStateCheck check;
         const std::string diff = check.Run(
             [&](CDC* dc) { Wnd()->SendMessage(WM_PRINTCLIENT, (WPARAM)dc->GetSafeHdc(), PRF_CLIENT); });
