@@ -10,7 +10,16 @@ using namespace itest;
 
 namespace {
 
-class TimerTest : public InputTest {};
+class TimerTest : public InputTest {
+protected:
+    // The timer messages `h` gets when the clock moves on by `ms`.
+    static size_t TimersAfter(HWND h, DWORD ms) {
+        Log().clear();
+        TavAdvanceClock(ms);
+        Pump();
+        return Got(h, WM_TIMER).size();
+    }
+};
 
 std::vector<std::pair<UINT_PTR, DWORD>>& ProcCalls() {
     static std::vector<std::pair<UINT_PTR, DWORD>> c;
@@ -64,22 +73,12 @@ TEST_F(TimerTest, SettingTheSameIdAgainRestartsTheTimer) {
     SetTimer(h, 1, 100, nullptr);
     TavAdvanceClock(80);
     SetTimer(h, 1, 100, nullptr);
-    TavAdvanceClock(80);
-    Log().clear();
-    Pump();
-    EXPECT_TRUE(Got(h, WM_TIMER).empty());
-    TavAdvanceClock(20);
-    Pump();
-    EXPECT_EQ(Got(h, WM_TIMER).size(), 1u);
+    EXPECT_EQ(TimersAfter(h, 80), 0u);
+    EXPECT_EQ(TimersAfter(h, 20), 1u);
     // Elapse below the minimum is raised to it.
     SetTimer(h, 2, 1, nullptr);
-    Log().clear();
-    TavAdvanceClock(USER_TIMER_MINIMUM - 1);
-    Pump();
-    EXPECT_TRUE(Got(h, WM_TIMER).empty());
-    TavAdvanceClock(1);
-    Pump();
-    EXPECT_EQ(Got(h, WM_TIMER).size(), 1u);
+    EXPECT_EQ(TimersAfter(h, USER_TIMER_MINIMUM - 1), 0u);
+    EXPECT_EQ(TimersAfter(h, 1), 1u);
 }
 
 TEST_F(TimerTest, TimerProcsAndThreadTimers) {
@@ -207,13 +206,8 @@ TEST_F(TimerTest, ManualClockRestartedEarlierKeepsTimersDue) {
     SetTimer(h, 4, 100, nullptr);
     Pump();
     TavSetManualClock(TRUE, 5000);
-    TavAdvanceClock(99);
-    Log().clear();
-    Pump();
-    EXPECT_TRUE(Got(h, WM_TIMER).empty());
-    TavAdvanceClock(1);
-    Pump();
-    EXPECT_EQ(Got(h, WM_TIMER).size(), 1u);
+    EXPECT_EQ(TimersAfter(h, 99), 0u);
+    EXPECT_EQ(TimersAfter(h, 1), 1u);
     KillTimer(h, 4);
 }
 
