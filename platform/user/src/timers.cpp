@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <thread>
 #include <time.h>
+#include <unordered_map>
 
 namespace tuser::in {
 namespace {
@@ -48,6 +49,13 @@ struct Timers {
     // that an idle PeekMessage never reads the clock.
     std::condition_variable changed;
     bool watching = false;
+    // When the watcher's wait ends (~0: no timer left to wait for; 0: it
+    // looks again before it waits), and whether it waits out the manual
+    // clock instead.
+    ULONGLONG watchUntil = 0;
+    bool watchManual = false;
+    // For each thread with timers: none of them is due before this.
+    std::unordered_map<DWORD, ULONGLONG> earliest;
 };
 Timers& T() {
     static Timers* t = new Timers;
@@ -71,7 +79,9 @@ void Watch() {
     std::unique_lock<std::mutex> g(T().m);
     for (;;) {
         if (TavIsManualClock()) {
+            T().watchManual = true;
             T().changed.wait(g);
+            T().watchManual = false;
             continue;
         }
         const ULONGLONG now = TavClockNow();
@@ -87,26 +97,35 @@ void Watch() {
             }
         }
         if (!due.empty()) {
+            T().watchUntil = 0;
             g.unlock();
             for (DWORD th : due) WakeThread(th);
             g.lock();
             continue;
         }
+        T().watchUntil = next;
         if (next == ~0ull) T().changed.wait(g);
         else T().changed.wait_for(g, std::chrono::milliseconds(next - now));
     }
 }
 
-// A timer was set or moved (the timer lock is held): the watcher looks
-// again, started on first use (and again in a child after fork).
-void TimerChanged() {
+// A timer of a thread was set or moved to `due` (the timer lock is held).
+// The watcher, started on first use (and again in a child after fork),
+// looks again only if it would otherwise wake too late: not while it waits
+// out the manual clock.
+void TimerChanged(DWORD thread, ULONGLONG due) {
+    auto& e = T().earliest.try_emplace(thread, due).first->second;
+    e = std::min(e, due);
     if (!T().watching) {
         static std::once_flag once;
         std::call_once(once, [] { pthread_atfork(nullptr, nullptr, [] { T().watching = false; }); });
         T().watching = true;
+        T().watchUntil = 0;
+        T().watchManual = false;
         std::thread(Watch).detach();
+        return;
     }
-    T().changed.notify_one();
+    if (!T().watchManual && due < T().watchUntil) T().changed.notify_one();
 }
 
 bool InFilter(UINT msg, UINT lo, UINT hi) {
@@ -138,7 +157,7 @@ void SetInternalTimer(TimerKind kind, HWND hwnd, UINT elapse) {
         t.due = TavClockNow() + t.elapse;
         t.thread = thread;
         l.push_back(t);
-        TimerChanged();
+        TimerChanged(thread, t.due);
     }
     WakeThread(thread);
 }
@@ -163,8 +182,16 @@ bool TakeTimer(Queue& q, HWND hwnd, UINT filterMin, UINT filterMax, bool remove,
         std::vector<Timer> due;
         {
             std::lock_guard<std::mutex> g(T().m);
-            for (auto& t : T().list)
-                if (t.thread == q.threadId && t.due <= now) due.push_back(t);
+            auto e = T().earliest.find(q.threadId);
+            if (e == T().earliest.end() || e->second > now) return false;
+            ULONGLONG first = ~0ull;
+            for (auto& t : T().list) {
+                if (t.thread != q.threadId) continue;
+                if (t.due <= now) due.push_back(t);
+                first = std::min(first, t.due);
+            }
+            if (first == ~0ull) T().earliest.erase(e);
+            else e->second = first;
         }
         if (due.empty()) return false;
         std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
@@ -201,7 +228,7 @@ bool TakeTimer(Queue& q, HWND hwnd, UINT filterMin, UINT filterMax, bool remove,
                 else if (found.kind == TimerKind::Caret || remove) {
                     it->due = now + it->elapse;
                     it->signalled = false;
-                    TimerChanged();
+                    TimerChanged(it->thread, it->due);
                 }
                 break;
             }
@@ -283,13 +310,16 @@ void TavSetManualClock(BOOL manual, ULONGLONG start) {
     std::vector<DWORD> threads;
     {
         std::lock_guard<std::mutex> g(T().m);
+        T().earliest.clear();
         for (auto& t : T().list) {
             // Timers keep their remaining time across the switch.
             if (manual) t.due = start + t.elapse;
             t.signalled = false;
             threads.push_back(t.thread);
+            TimerChanged(t.thread, t.due);
         }
-        if (!T().list.empty()) TimerChanged();
+        // The clock changed: the watcher looks again, timers or not.
+        T().changed.notify_one();
     }
     for (DWORD th : threads) WakeThread(th);
 }
@@ -378,7 +408,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
         existing->proc = proc;
         existing->due = TavClockNow() + elapse;
         existing->signalled = false;
-        TimerChanged();
+        TimerChanged(thread, existing->due);
         result = hwnd ? (id ? id : 1) : existing->id;
     }
     WakeThread(thread);

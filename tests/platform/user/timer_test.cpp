@@ -3,13 +3,23 @@
 #include "core/datetime.h"
 #include "core/oledate.h"
 
+#include <chrono>
 #include <thread>
 
 using namespace itest;
 
 namespace {
 
-class TimerTest : public InputTest {};
+class TimerTest : public InputTest {
+protected:
+    // The timer messages `h` gets when the clock moves on by `ms`.
+    static size_t TimersAfter(HWND h, DWORD ms) {
+        Log().clear();
+        TavAdvanceClock(ms);
+        Pump();
+        return Got(h, WM_TIMER).size();
+    }
+};
 
 std::vector<std::pair<UINT_PTR, DWORD>>& ProcCalls() {
     static std::vector<std::pair<UINT_PTR, DWORD>> c;
@@ -63,22 +73,12 @@ TEST_F(TimerTest, SettingTheSameIdAgainRestartsTheTimer) {
     SetTimer(h, 1, 100, nullptr);
     TavAdvanceClock(80);
     SetTimer(h, 1, 100, nullptr);
-    TavAdvanceClock(80);
-    Log().clear();
-    Pump();
-    EXPECT_TRUE(Got(h, WM_TIMER).empty());
-    TavAdvanceClock(20);
-    Pump();
-    EXPECT_EQ(Got(h, WM_TIMER).size(), 1u);
+    EXPECT_EQ(TimersAfter(h, 80), 0u);
+    EXPECT_EQ(TimersAfter(h, 20), 1u);
     // Elapse below the minimum is raised to it.
     SetTimer(h, 2, 1, nullptr);
-    Log().clear();
-    TavAdvanceClock(USER_TIMER_MINIMUM - 1);
-    Pump();
-    EXPECT_TRUE(Got(h, WM_TIMER).empty());
-    TavAdvanceClock(1);
-    Pump();
-    EXPECT_EQ(Got(h, WM_TIMER).size(), 1u);
+    EXPECT_EQ(TimersAfter(h, USER_TIMER_MINIMUM - 1), 0u);
+    EXPECT_EQ(TimersAfter(h, 1), 1u);
 }
 
 TEST_F(TimerTest, TimerProcsAndThreadTimers) {
@@ -154,6 +154,61 @@ TEST_F(TimerTest, RealClockTimersFireWithoutStepping) {
     EXPECT_EQ(m.wParam, 3u);
     KillTimer(h, 3);
     TavSetManualClock(TRUE, 1000000);
+}
+
+// Polls the queue the way an idle loop does, dispatching what it finds,
+// until the timer `id` of `h` comes or `limit` passes.
+bool PollForTimer(HWND h, UINT_PTR id, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.hwnd == h && m.message == WM_TIMER && m.wParam == id) return true;
+            DispatchMessageW(&m);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Nothing but the clock tells an idle PeekMessage that a timer is due:
+// timers set after the real clock runs again, a sooner one set while the
+// clock waits for a far one, and one set under the manual clock, still
+// come on time.
+TEST_F(TimerTest, RealClockTimersReachAPollingLoop) {
+    HWND h = Top(100, 100, 200, 100);
+    Pump();
+    // The clock waited out under the manual clock, then no timer left.
+    SetTimer(h, 1, 20, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    KillTimer(h, 1);
+    TavSetManualClock(FALSE);
+    SetTimer(h, 1, 60000, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    SetTimer(h, 2, 20, nullptr);
+    EXPECT_TRUE(PollForTimer(h, 2, std::chrono::seconds(5)));
+    KillTimer(h, 2);
+
+    TavSetManualClock(TRUE, 1000000);
+    SetTimer(h, 3, 20, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    TavSetManualClock(FALSE);
+    EXPECT_TRUE(PollForTimer(h, 3, std::chrono::seconds(5)));
+    KillTimer(h, 1);
+    KillTimer(h, 3);
+    TavSetManualClock(TRUE, 1000000);
+}
+
+// Restarting the manual clock at an earlier time brings pending timers
+// forward with it.
+TEST_F(TimerTest, ManualClockRestartedEarlierKeepsTimersDue) {
+    HWND h = Top(100, 100, 200, 100);
+    SetTimer(h, 4, 100, nullptr);
+    Pump();
+    TavSetManualClock(TRUE, 5000);
+    EXPECT_EQ(TimersAfter(h, 99), 0u);
+    EXPECT_EQ(TimersAfter(h, 1), 1u);
+    KillTimer(h, 4);
 }
 
 }  // namespace
