@@ -223,6 +223,49 @@ void UpdateTree(HWND h, UINT flags, bool paint) {
 }  // namespace
 
 // ---------------------------------------------------------------- visible regions
+namespace {
+// r AND rc, without the region arithmetic when r is one rectangle.
+void AndRect(Region& r, const RECT& rc) {
+    if (r.size() == 1) {
+        RECT meet;
+        if (IntersectRect(&meet, &r[0], &rc))
+            r[0] = meet;
+        else
+            r.clear();
+        return;
+    }
+    r = rgn::Combine(r, rgn::FromRect(rc), RGN_AND);
+}
+
+// r minus rc, without the region arithmetic
+// when r is one rectangle: the bands above, beside and below rc.
+void CutRect(Region& r, const RECT& rc) {
+    if (r.size() != 1) {
+        r = rgn::Combine(r, rgn::FromRect(rc), RGN_DIFF);
+        return;
+    }
+    const RECT a = r[0];
+    RECT meet;
+    if (!IntersectRect(&meet, &a, &rc)) return;
+    r.clear();
+    if (a.top < meet.top) r.push_back(RECT{a.left, a.top, a.right, meet.top});
+    if (a.left < meet.left) r.push_back(RECT{a.left, meet.top, meet.left, meet.bottom});
+    if (meet.right < a.right) r.push_back(RECT{meet.right, meet.top, a.right, meet.bottom});
+    if (meet.bottom < a.bottom) r.push_back(RECT{a.left, meet.bottom, a.right, a.bottom});
+}
+
+RECT BoxOf(const Region& r) {
+    if (r.empty()) return RECT{};
+    return r.size() == 1 ? r[0] : rgn::Box(r);
+}
+
+// Offset of a child within the top-level surface from its parent's offset.
+POINT ChildOffset(const Window* p, POINT po, const Window* c) {
+    const RECT pc = ClientInWindow(p);
+    return POINT{po.x + pc.left + c->rcWindow.left, po.y + pc.top + c->rcWindow.top};
+}
+}  // namespace
+
 Region VisibleRegion(Window* w, bool client, DWORD flags, const Region* within) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     Window* top = TopLevelOf(w);
@@ -236,47 +279,53 @@ Region VisibleRegion(Window* w, bool client, DWORD flags, const Region* within) 
     if (r.empty()) return r;
     if (w->region) r = rgn::Combine(r, WindowRegionInTop(w, off), RGN_AND);
     // What lies off the region so far cuts nothing from it.
-    RECT box = r.empty() ? RECT{} : rgn::Box(r);
+    RECT box = BoxOf(r);
     auto cut = [&](Window* c, POINT co) {
         RECT cw{co.x, co.y, co.x + c->rcWindow.right - c->rcWindow.left, co.y + c->rcWindow.bottom - c->rcWindow.top};
         RECT meet;
         if (r.empty() || !IntersectRect(&meet, &cw, &box)) return;
-        Region cr = rgn::FromRect(cw);
-        if (c->region) cr = rgn::Combine(cr, WindowRegionInTop(c, co), RGN_AND);
-        r = rgn::Combine(r, cr, RGN_DIFF);
-        box = r.empty() ? RECT{} : rgn::Box(r);
+        if (c->region) {
+            Region cr = rgn::Combine(rgn::FromRect(cw), WindowRegionInTop(c, co), RGN_AND);
+            r = rgn::Combine(r, cr, RGN_DIFF);
+        } else {
+            CutRect(r, cw);
+        }
+        box = BoxOf(r);
     };
     // Children.
     if ((w->style & WS_CLIPCHILDREN) || (flags & DCX_CLIPCHILDREN)) {
         for (Window* c : w->children) {
             if (!(c->style & WS_VISIBLE)) continue;
-            cut(c, OffsetInTop(c));
+            cut(c, ChildOffset(w, off, c));
         }
     }
     // Ancestors' client areas and clipped siblings.
+    POINT co = off;
     for (Window* c = w; c != top; c = c->parent) {
         Window* p = c->parent;
-        POINT po = OffsetInTop(p);
-        RECT pc = ClientInWindow(p);
+        const RECT pcw = ClientInWindow(p);
+        const POINT po{co.x - pcw.left - c->rcWindow.left, co.y - pcw.top - c->rcWindow.top};
+        RECT pc = pcw;
         OffsetRect(&pc, po.x, po.y);
         RECT inside;
         if (!IntersectRect(&inside, &pc, &box) || !EqualRect(&inside, &box)) {
-            r = rgn::Combine(r, rgn::FromRect(pc), RGN_AND);
-            box = r.empty() ? RECT{} : rgn::Box(r);
+            AndRect(r, pc);
+            box = BoxOf(r);
         }
         if (p->region) {
             r = rgn::Combine(r, WindowRegionInTop(p, po), RGN_AND);
-            box = r.empty() ? RECT{} : rgn::Box(r);
+            box = BoxOf(r);
         }
         bool clipSiblings = (c->style & WS_CLIPSIBLINGS) || (c == w && (flags & DCX_CLIPSIBLINGS));
         if (clipSiblings) {
             for (Window* s : p->children) {
                 if (s == c) break;
                 if (!(s->style & WS_VISIBLE)) continue;
-                cut(s, OffsetInTop(s));
+                cut(s, ChildOffset(p, po, s));
             }
         }
         if (r.empty()) break;
+        co = po;
     }
     return r;
 }
