@@ -16,6 +16,16 @@ struct Paint {
     BOOL erase;
 };
 
+// Fills all a window's client DC lets through with one colour.
+void FillThroughDC(HWND h, COLORREF c) {
+    HDC dc = GetDC(h);
+    RECT rc{-1000, -1000, 1000, 1000};
+    HBRUSH br = CreateSolidBrush(c);
+    FillRect(dc, &rc, br);
+    DeleteObject(br);
+    ReleaseDC(h, dc);
+}
+
 class PaintTest : public WindowTest {
 protected:
     void SetUp() override {
@@ -359,14 +369,7 @@ TEST_F(PaintTest, WindowDCsAreClippedByTheTree) {
     HWND a = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 40, 40, top);
     HWND b = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 30, 30, 40, 40, top);
     Pump();
-    auto fill = [](HWND h, COLORREF c) {
-        HDC dc = GetDC(h);
-        RECT rc{-1000, -1000, 1000, 1000};
-        HBRUSH br = CreateSolidBrush(c);
-        FillRect(dc, &rc, br);
-        DeleteObject(br);
-        ReleaseDC(h, dc);
-    };
+    const auto fill = FillThroughDC;
     fill(top, RGB(255, 0, 0));
     fill(a, RGB(0, 255, 0));
     fill(b, RGB(0, 0, 255));
@@ -604,14 +607,7 @@ TEST_F(PaintTest, WindowDCsFollowSiblingChangesBetweenCalls) {
     HWND w = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 100, 100, top);
     ASSERT_TRUE(top && s && w);
     Pump();
-    auto fill = [](HWND h, COLORREF c) {
-        HDC dc = GetDC(h);
-        RECT rc{-1000, -1000, 1000, 1000};
-        HBRUSH br = CreateSolidBrush(c);
-        FillRect(dc, &rc, br);
-        DeleteObject(br);
-        ReleaseDC(h, dc);
-    };
+    const auto fill = FillThroughDC;
     const COLORREF blue = RGB(0, 0, 255);
     const POINT first{345, 645}, moved{385, 685}, outside{400, 620};
     struct Step {
