@@ -223,6 +223,98 @@ void UpdateTree(HWND h, UINT flags, bool paint) {
 }  // namespace
 
 // ---------------------------------------------------------------- visible regions
+namespace {
+// r AND rc, without the region arithmetic when r is one rectangle.
+void AndRect(Region& r, const RECT& rc) {
+    if (r.size() == 1) {
+        RECT meet;
+        if (IntersectRect(&meet, &r[0], &rc))
+            r[0] = meet;
+        else
+            r.clear();
+        return;
+    }
+    r = rgn::Combine(r, rgn::FromRect(rc), RGN_AND);
+}
+
+// r minus rc, without the region arithmetic: each band of r that rc
+// crosses splits into the parts above, beside and below rc, and bands
+// that end up alike and adjacent merge again.
+void CutRect(Region& r, const RECT& rc) {
+    if (r.empty() || rc.left >= rc.right || rc.top >= rc.bottom) return;
+    if (r.size() == 1) {
+        const RECT a = r[0];
+        RECT meet;
+        if (!IntersectRect(&meet, &a, &rc)) return;
+        r.clear();
+        if (a.top < meet.top) r.push_back(RECT{a.left, a.top, a.right, meet.top});
+        if (a.left < meet.left) r.push_back(RECT{a.left, meet.top, meet.left, meet.bottom});
+        if (meet.right < a.right) r.push_back(RECT{meet.right, meet.top, a.right, meet.bottom});
+        if (meet.bottom < a.bottom) r.push_back(RECT{a.left, meet.bottom, a.right, a.bottom});
+        return;
+    }
+    Region out;
+    out.reserve(r.size() + 4);
+    size_t last = 0;  // where the last band of `out` starts
+    std::vector<std::pair<LONG, LONG>> xs;
+    auto emit = [&](LONG top, LONG bottom) {
+        if (xs.empty() || top >= bottom) return;
+        if (!out.empty() && out.back().bottom == top && out.size() - last == xs.size()) {
+            bool same = true;
+            for (size_t k = 0; k < xs.size() && same; ++k)
+                same = out[last + k].left == xs[k].first && out[last + k].right == xs[k].second;
+            if (same) {
+                for (size_t k = last; k < out.size(); ++k) out[k].bottom = bottom;
+                return;
+            }
+        }
+        last = out.size();
+        for (auto& x : xs) out.push_back(RECT{x.first, top, x.second, bottom});
+    };
+    for (size_t i = 0; i < r.size();) {
+        size_t j = i;
+        while (j < r.size() && r[j].top == r[i].top) ++j;
+        const LONG top = r[i].top, bottom = r[i].bottom;
+        const LONG m0 = std::max(top, rc.top), m1 = std::min(bottom, rc.bottom);
+        auto whole = [&] {
+            xs.clear();
+            for (size_t k = i; k < j; ++k) xs.emplace_back(r[k].left, r[k].right);
+        };
+        whole();
+        if (m0 >= m1) {
+            emit(top, bottom);
+        } else {
+            emit(top, m0);
+            xs.clear();
+            for (size_t k = i; k < j; ++k) {
+                if (r[k].right <= rc.left || r[k].left >= rc.right) {
+                    xs.emplace_back(r[k].left, r[k].right);
+                    continue;
+                }
+                if (r[k].left < rc.left) xs.emplace_back(r[k].left, rc.left);
+                if (rc.right < r[k].right) xs.emplace_back(rc.right, r[k].right);
+            }
+            emit(m0, m1);
+            whole();
+            emit(m1, bottom);
+        }
+        i = j;
+    }
+    r = std::move(out);
+}
+
+RECT BoxOf(const Region& r) {
+    if (r.empty()) return RECT{};
+    return r.size() == 1 ? r[0] : rgn::Box(r);
+}
+
+// Offset of a child within the top-level surface from its parent's offset.
+POINT ChildOffset(const Window* p, POINT po, const Window* c) {
+    const RECT pc = ClientInWindow(p);
+    return POINT{po.x + pc.left + c->rcWindow.left, po.y + pc.top + c->rcWindow.top};
+}
+}  // namespace
+
 Region VisibleRegion(Window* w, bool client, DWORD flags, const Region* within) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     Window* top = TopLevelOf(w);
@@ -236,47 +328,53 @@ Region VisibleRegion(Window* w, bool client, DWORD flags, const Region* within) 
     if (r.empty()) return r;
     if (w->region) r = rgn::Combine(r, WindowRegionInTop(w, off), RGN_AND);
     // What lies off the region so far cuts nothing from it.
-    RECT box = r.empty() ? RECT{} : rgn::Box(r);
+    RECT box = BoxOf(r);
     auto cut = [&](Window* c, POINT co) {
         RECT cw{co.x, co.y, co.x + c->rcWindow.right - c->rcWindow.left, co.y + c->rcWindow.bottom - c->rcWindow.top};
         RECT meet;
         if (r.empty() || !IntersectRect(&meet, &cw, &box)) return;
-        Region cr = rgn::FromRect(cw);
-        if (c->region) cr = rgn::Combine(cr, WindowRegionInTop(c, co), RGN_AND);
-        r = rgn::Combine(r, cr, RGN_DIFF);
-        box = r.empty() ? RECT{} : rgn::Box(r);
+        if (c->region) {
+            Region cr = rgn::Combine(rgn::FromRect(cw), WindowRegionInTop(c, co), RGN_AND);
+            r = rgn::Combine(r, cr, RGN_DIFF);
+        } else {
+            CutRect(r, cw);
+        }
+        box = BoxOf(r);
     };
     // Children.
     if ((w->style & WS_CLIPCHILDREN) || (flags & DCX_CLIPCHILDREN)) {
         for (Window* c : w->children) {
             if (!(c->style & WS_VISIBLE)) continue;
-            cut(c, OffsetInTop(c));
+            cut(c, ChildOffset(w, off, c));
         }
     }
     // Ancestors' client areas and clipped siblings.
+    POINT co = off;
     for (Window* c = w; c != top; c = c->parent) {
         Window* p = c->parent;
-        POINT po = OffsetInTop(p);
-        RECT pc = ClientInWindow(p);
+        const RECT pcw = ClientInWindow(p);
+        const POINT po{co.x - pcw.left - c->rcWindow.left, co.y - pcw.top - c->rcWindow.top};
+        RECT pc = pcw;
         OffsetRect(&pc, po.x, po.y);
         RECT inside;
         if (!IntersectRect(&inside, &pc, &box) || !EqualRect(&inside, &box)) {
-            r = rgn::Combine(r, rgn::FromRect(pc), RGN_AND);
-            box = r.empty() ? RECT{} : rgn::Box(r);
+            AndRect(r, pc);
+            box = BoxOf(r);
         }
         if (p->region) {
             r = rgn::Combine(r, WindowRegionInTop(p, po), RGN_AND);
-            box = r.empty() ? RECT{} : rgn::Box(r);
+            box = BoxOf(r);
         }
         bool clipSiblings = (c->style & WS_CLIPSIBLINGS) || (c == w && (flags & DCX_CLIPSIBLINGS));
         if (clipSiblings) {
             for (Window* s : p->children) {
                 if (s == c) break;
                 if (!(s->style & WS_VISIBLE)) continue;
-                cut(s, OffsetInTop(s));
+                cut(s, ChildOffset(p, po, s));
             }
         }
         if (r.empty()) break;
+        co = po;
     }
     return r;
 }

@@ -16,6 +16,16 @@ struct Paint {
     BOOL erase;
 };
 
+// Fills all a window's client DC lets through with one colour.
+void FillThroughDC(HWND h, COLORREF c) {
+    HDC dc = GetDC(h);
+    RECT rc{-1000, -1000, 1000, 1000};
+    HBRUSH br = CreateSolidBrush(c);
+    FillRect(dc, &rc, br);
+    DeleteObject(br);
+    ReleaseDC(h, dc);
+}
+
 class PaintTest : public WindowTest {
 protected:
     void SetUp() override {
@@ -359,14 +369,7 @@ TEST_F(PaintTest, WindowDCsAreClippedByTheTree) {
     HWND a = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 40, 40, top);
     HWND b = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 30, 30, 40, 40, top);
     Pump();
-    auto fill = [](HWND h, COLORREF c) {
-        HDC dc = GetDC(h);
-        RECT rc{-1000, -1000, 1000, 1000};
-        HBRUSH br = CreateSolidBrush(c);
-        FillRect(dc, &rc, br);
-        DeleteObject(br);
-        ReleaseDC(h, dc);
-    };
+    const auto fill = FillThroughDC;
     fill(top, RGB(255, 0, 0));
     fill(a, RGB(0, 255, 0));
     fill(b, RGB(0, 0, 255));
@@ -594,4 +597,46 @@ TEST_F(PaintTest, GrowingWithoutRedrawStylesPaintsOnlyTheFrameAndTheGainedArea) 
     POINT gained{client.right - 5, client.bottom - 5};
     ClientToScreen(top, &gained);
     EXPECT_EQ(TavGetScreenPixel(gained.x, gained.y), grey);
+}
+
+// A window DC taken after a sibling changed clips to the new visible area,
+// not the one an earlier DC of the window had.
+TEST_F(PaintTest, WindowDCsFollowSiblingChangesBetweenCalls) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 300, 600, 120, 120, nullptr, WS_EX_NOACTIVATE);
+    HWND s = Make(WS_CHILD | WS_CLIPSIBLINGS, 20, 20, 30, 30, top);  // above w, hidden
+    HWND w = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 100, 100, top);
+    ASSERT_TRUE(top && s && w);
+    Pump();
+    const auto fill = FillThroughDC;
+    const COLORREF blue = RGB(0, 0, 255);
+    const POINT first{345, 645}, moved{385, 685}, outside{400, 620};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        POINT at;
+        bool covered;  // s hides w at `at`
+    };
+    const UINT keep = SWP_NOACTIVATE | SWP_NOREDRAW;
+    const Step steps[] = {
+        {"hidden", [] {}, first, false},
+        {"shown", [&] { ShowWindow(s, SW_SHOWNA); }, first, true},
+        {"moved", [&] { SetWindowPos(s, nullptr, 60, 60, 0, 0, keep | SWP_NOZORDER | SWP_NOSIZE); }, moved, true},
+        {"left behind", [] {}, first, false},
+        {"lowered", [&] { SetWindowPos(s, HWND_BOTTOM, 0, 0, 0, 0, keep | SWP_NOMOVE | SWP_NOSIZE); }, moved, false},
+        {"raised", [&] { SetWindowPos(s, HWND_TOP, 0, 0, 0, 0, keep | SWP_NOMOVE | SWP_NOSIZE); }, moved, true},
+        {"shrunk", [&] { SetWindowPos(s, nullptr, 0, 0, 10, 10, keep | SWP_NOZORDER | SWP_NOMOVE); }, moved, false},
+        {"grown", [&] { SetWindowPos(s, nullptr, 0, 0, 30, 30, keep | SWP_NOZORDER | SWP_NOMOVE); }, moved, true},
+        {"hidden again", [&] { ShowWindow(s, SW_HIDE); }, moved, false},
+    };
+    int n = 0;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.change();
+        if (IsWindowVisible(s)) fill(s, blue);
+        const COLORREF mine = RGB(10 + 20 * n, 200, 0);
+        ++n;
+        fill(w, mine);
+        EXPECT_EQ(TavGetScreenPixel(st.at.x, st.at.y), st.covered ? blue : mine);
+        EXPECT_EQ(TavGetScreenPixel(outside.x, outside.y), mine);
+    }
 }
