@@ -273,7 +273,9 @@ TEST_F(WizardLooks, EachOffice2007StyleRepaintsEveryWindowInItsStyle) {
         ASSERT_TRUE(look->IsKindOf(RUNTIME_CLASS(CRuzaVisualManager2007)));
         for (size_t i = 0; i < probes.size(); ++i) {
             SCOPED_TRACE(probes[i].name);
-            if (probes[i].twin) EXPECT_EQ(shown[i], probes[i].twin(look));
+            if (probes[i].twin) {
+                EXPECT_EQ(shown[i], probes[i].twin(look));
+            }
             EXPECT_NE(shown[i], look2003[i]);
         }
         captions.push_back(shown[0]);
@@ -313,7 +315,9 @@ TEST_F(WizardLooks, WithoutRichColourTheBlueStyleShowsThe2003LookAndStaysChosen)
     // With rich colour again the blue style draws itself.
     const std::vector<COLORREF> blue = Choose(ID_VIEW_APPLOOK_OFF_2007_BLUE);
     for (size_t i = 0; i < probes.size(); ++i)
-        if (probes[i].twin) EXPECT_EQ(blue[i], probes[i].twin(CRuzaVisualManager::GetInstance())) << probes[i].name;
+        if (probes[i].twin) {
+            EXPECT_EQ(blue[i], probes[i].twin(CRuzaVisualManager::GetInstance())) << probes[i].name;
+        }
 }
 
 // The run pumps messages: every look chosen in turn while files are
@@ -361,7 +365,9 @@ TEST_F(WizardLooks, LooksSwitchedWhileARepairRuns) {
     const std::vector<COLORREF> shown = Read(frame, view, probes);
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     for (size_t i = 0; i < probes.size(); ++i)
-        if (std::string(probes[i].name) == "grid header") EXPECT_EQ(shown[i], probes[i].twin(look));
+        if (std::string(probes[i].name) == "grid header") {
+            EXPECT_EQ(shown[i], probes[i].twin(look));
+        }
 }
 
 }  // namespace wizardlooks

@@ -282,7 +282,9 @@ TEST_F(CustomizeCatalogue, AWindowlessSheetNamesCommandsAsItsCatalogueDoes) {
             const LPCTSTR name = windowless.GetCommandName(id);
             const LPCTSTR expected = catalogued.GetCommandName(id);
             EXPECT_EQ(name == nullptr, expected == nullptr);
-            if (name != nullptr && expected != nullptr) EXPECT_STREQ(name, expected);
+            if (name != nullptr && expected != nullptr) {
+                EXPECT_STREQ(name, expected);
+            }
         }
         EXPECT_STREQ(windowless.GetCommandName(ID_CZ_OPEN), flags != 0 ? _T("&Open...") : _T("Open..."));
         EXPECT_STREQ(windowless.GetCommandName(ID_CZ_PROMPTED), _T("Prompted"));

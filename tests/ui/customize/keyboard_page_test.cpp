@@ -195,7 +195,9 @@ TEST_F(KeyboardPage, CaptureTakesTheWholeCombinationAndStartsOverOnTheNextPress)
         EXPECT_EQ(std::wstring((LPCTSTR)NewKeyText()), c.text) << c.text;
         EXPECT_EQ(capture->IsKeyDefined(), c.defined) << c.text;
         EXPECT_EQ(capture->GetAccel().fVirt, c.flags) << c.text;
-        if (c.defined) EXPECT_EQ(capture->GetAccel().key, c.key) << c.text;
+        if (c.defined) {
+            EXPECT_EQ(capture->GetAccel().key, c.key) << c.text;
+        }
     }
 
     // A held key repeats without starting over.
@@ -266,7 +268,7 @@ TEST_F(KeyboardPage, AssignThenTheKeyRunsItsCommandAndRemoveTakesItBack) {
     EXPECT_TRUE(CRuzaAcceleratorManager::FindDefaultAccelerator(ID_CZ_COPY, keys, &frame, TRUE));
     EXPECT_EQ(std::wstring((LPCTSTR)keys), std::wstring(L"Ctrl+K")) << "the menu shows it";
     // The key, pressed in the frame, runs the command.
-    MSG msg{frame.GetSafeHwnd(), WM_KEYDOWN, 'K', 1};
+    MSG msg{frame.GetSafeHwnd(), WM_KEYDOWN, 'K', 1, 0, {0, 0}};
     TavKeyInput(VK_CONTROL, TRUE);
     ctltest::Pump();
     frame.commands.clear();
@@ -416,7 +418,7 @@ TEST_F(KeyboardPage, ACommandReplacingItsOwnTableDuringTranslation) {
     };
     TavKeyInput(VK_CONTROL, TRUE);
     ctltest::Pump();
-    MSG msg{frame.GetSafeHwnd(), WM_KEYDOWN, 'R', 1};
+    MSG msg{frame.GetSafeHwnd(), WM_KEYDOWN, 'R', 1, 0, {0, 0}};
     EXPECT_EQ(::TranslateAccelerator(frame.GetSafeHwnd(), running, &msg), 1);
     frame.onCommand = nullptr;
     EXPECT_EQ(frame.commands, (std::vector<UINT>{ID_CZ_COPY})) << "one command, nothing read after it";

@@ -282,8 +282,9 @@ TEST_F(PropertySheetTest, AResizableSheetGrowsItsNavigationAndPageWithItself) {
         const CRect pageAfter = PropSheetTestRectIn(*sheet->GetActivePage(), *sheet);
         EXPECT_EQ(pageAfter.Width(), pageBefore.Width() + 40);
         EXPECT_EQ(pageAfter.Height(), pageBefore.Height() + 30);
-        if (nav != nullptr && nav != &sheet->GetTab())
+        if (nav != nullptr && nav != &sheet->GetTab()) {
             EXPECT_EQ(PropSheetTestRectIn(*nav, *sheet).Height(), navBefore.Height() + 30);
+        }
         CRect client;
         sheet->GetClientRect(client);
         const CRect ok = PropSheetTestRectIn(*sheet->GetDlgItem(IDOK), *sheet);
