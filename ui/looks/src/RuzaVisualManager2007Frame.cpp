@@ -283,7 +283,8 @@ BOOL CRuzaVisualManager2007::NcPaintCaption(CDC* pDC, CWnd* wnd, CRect& rectCapt
         rectCaption.bottom += captionHeight;
         if (maximized) {
             // Down to the client area, over what is left of the top border.
-            rectCaption.bottom = rectCaption.top + Frame2007MaximizedBorder(wnd, border, captionHeight).cy + captionHeight;
+            const CSize kept = Frame2007MaximizedBorder(wnd, border, captionHeight);
+            rectCaption.bottom = rectCaption.top + kept.cy + captionHeight;
         }
     } else {
         rectCaption = rectWindow;
