@@ -87,6 +87,19 @@ void Frame2007WindowRects(CWnd* wnd, CRect& window, CRect& client) {
     window = CRect(0, 0, screen.Width(), screen.Height());
 }
 
+// The part of its border a maximized window keeps around its client area
+// and caption: all of it when the border lies off screen, none when the
+// window lies on the work area and its client starts under the caption.
+CSize Frame2007MaximizedBorder(CWnd* wnd, const CSize& border, int captionHeight) {
+    if (wnd == NULL || wnd->GetSafeHwnd() == NULL) {
+        return border;
+    }
+    CRect window;
+    CRect client;
+    Frame2007WindowRects(wnd, window, client);
+    return CSize(std::clamp<int>(client.left, 0, border.cx), std::clamp<int>(client.top - captionHeight, 0, border.cy));
+}
+
 // The height of the caption strip a ribbon draws for its frame: the bar's
 // own caption height.
 int Frame2007RibbonCaptionHeight(CRuzaRibbonBar* ribbon) { return ribbon->GetCaptionHeight(); }
@@ -265,8 +278,14 @@ BOOL CRuzaVisualManager2007::NcPaintCaption(CDC* pDC, CWnd* wnd, CRect& rectCapt
     CRect rectClient;
     Frame2007WindowRects(wnd, rectWindow, rectClient);
 
+    const int captionHeight = ::GetSystemMetrics(toolWindow ? SM_CYSMCAPTION : SM_CYCAPTION);
     if (!minimized) {
-        rectCaption.bottom += ::GetSystemMetrics(toolWindow ? SM_CYSMCAPTION : SM_CYCAPTION);
+        rectCaption.bottom += captionHeight;
+        if (maximized) {
+            // Down to the client area, over what is left of the top border.
+            const CSize kept = Frame2007MaximizedBorder(wnd, border, captionHeight);
+            rectCaption.bottom = rectCaption.top + kept.cy + captionHeight;
+        }
     } else {
         rectCaption = rectWindow;
         rectCaption.bottom -= 1;
@@ -482,7 +501,10 @@ void CRuzaVisualManager2007::DrawNcCaption(CDC* pDC, CRect rectCaption, DWORD st
     if (!active) {
         ++image;
     }
-    DrawNcCaptionBack(&dcMem, rectCaption, image, shortDialog, maximized, border, active);
+    // A maximized caption spreads over the border the window keeps; the
+    // buttons are laid out inside it.
+    const CSize kept = maximized ? Frame2007MaximizedBorder(m_pNcPaintedWnd, border, captionHeight) : border;
+    DrawNcCaptionBack(&dcMem, rectCaption, image, shortDialog, maximized, kept, active);
 
     if (!shortCaption) {
         CRect rectText = rectCaption;
@@ -505,7 +527,7 @@ void CRuzaVisualManager2007::DrawNcCaption(CDC* pDC, CRect rectCaption, DWORD st
             const int state = (button->m_bPushed && button->m_bHighlighted) ? 1 : button->m_bHighlighted ? 2 : 0;
             CRect rectButton = button->GetRect();
             if (maximized) {
-                rectButton.OffsetRect(border.cx, border.cy);
+                rectButton.OffsetRect(kept.cx, kept.cy);
             }
             DrawNcCaptionButton(&dcMem, rectButton, Frame2007CommandOfHit(button->GetHit(), style), state, FALSE,
                                 active, FALSE, button->m_bEnabled);

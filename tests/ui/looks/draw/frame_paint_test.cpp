@@ -838,8 +838,7 @@ TEST_F(FrameDrawButtonTest, WindowKindsProbedOnScreenInBothDirections) {
             const CRect captionRow(0, border.cy, w, border.cy + captionHeight);
             const FrameDrawSpan hot = FindHotButton(wnd, captionRow, w, rtl);
             ASSERT_TRUE(hot.Found());
-            CRect rect = close->GetRect();
-            if (c.kind == kMaximized) rect.OffsetRect(border.cx, border.cy);
+            const CRect rect = close->GetRect();
             EXPECT_EQ(FrameDrawPixel(wnd, screenX(rect.CenterPoint().x), rect.CenterPoint().y), kRowHot);
             const CPoint onScreen(window.left + screenX(rect.CenterPoint().x), window.top + rect.CenterPoint().y);
             EXPECT_EQ((UINT)wnd->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(onScreen.x, onScreen.y)), close->GetHit());
@@ -866,6 +865,86 @@ TEST_F(FrameDrawButtonTest, WindowKindsProbedOnScreenInBothDirections) {
             }
             wnd->DestroyWindow();
         }
+    }
+}
+
+// A maximized frame's caption on screen, maximized after the look draws
+// its caption and maximized while the look still left the caption to the
+// system: the title shows whole above the client area, the close button
+// where it is laid out and hit, inside the screen.
+TEST_F(FrameDrawButtonTest, MaximizedCaptionLiesOnScreenAboveTheClientArea) {
+    // The title's rows in a restored frame: a cut title has fewer.
+    auto titleRows = [](CWnd* wnd, const CRect& rows) {
+        CWindowDC dc(wnd);
+        int first = INT_MAX, last = -1;
+        for (int y = rows.top; y < rows.bottom; ++y) {
+            for (int x = rows.left; x < rows.right; ++x) {
+                if (dc.GetPixel(x, y) != kFrameDrawTitle) continue;
+                first = std::min(first, y);
+                last = std::max(last, y);
+            }
+        }
+        return std::make_pair(first, last);
+    };
+    CFrameDrawProbe* restored = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400), _T("Appl"));
+    Repaint(restored);
+    const auto whole = titleRows(restored, CRect(0, 0, 300, 60));
+    ASSERT_GE(whole.second, whole.first);
+    const int titleFromCaptionTop = whole.first - restored->m_Impl.GetCaptionRect().top;
+    restored->DestroyWindow();
+
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "maximized before the caption is drawn by the look" : "maximized later");
+        if (early) GetGlobalData().bitsPerPixel = 8;  // the look draws no caption
+        CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400), _T("Appl"));
+        frame->ShowWindow(SW_MAXIMIZE);
+        if (early) {
+            GetGlobalData().bitsPerPixel = 32;
+            frame->m_Impl.OnChangeVisualManager();
+        }
+        ASSERT_TRUE(frame->IsZoomed());
+        ASSERT_TRUE(frame->m_Impl.IsOwnerDrawCaption());
+        CRect window, client;
+        frame->GetWindowRect(window);
+        frame->GetClientRect(client);
+        frame->ClientToScreen(client);
+        const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+
+        const CObList& buttons = frame->m_Impl.GetCaptionButtons();
+        ASSERT_FALSE(buttons.IsEmpty());
+        auto* close = static_cast<CRuzaCaptionButton*>(buttons.GetHead());
+        close->m_bHighlighted = TRUE;
+        look->OnNcActivate(frame, TRUE);
+        Repaint(frame);
+        const int clientTop = client.top - window.top;  // window coordinates
+        ASSERT_GT(clientTop, 0);
+        const CRect captionRows(0, 0, window.Width(), clientTop);
+
+        // The caption on screen above the client area, the title whole and
+        // as far down from the caption's top as in the restored frame.
+        const CRect caption = frame->m_Impl.GetCaptionRect();
+        EXPECT_GE(window.top + caption.top, 0);
+        EXPECT_LE(caption.bottom, clientTop);
+        const auto title = titleRows(frame, captionRows);
+        ASSERT_GE(title.second, title.first);
+        EXPECT_EQ(title.first - caption.top, titleFromCaptionTop);
+        EXPECT_EQ(title.second - title.first, whole.second - whole.first);
+
+        // The close button's back where it is laid out, its glyph at its
+        // centre, all of it on screen; the hit test finds it there.
+        const CRect rect = close->GetRect();
+        const FrameDrawSpan hot = FrameDrawFind(frame, captionRows, kBackHot[0]);
+        ASSERT_TRUE(hot.Found());
+        EXPECT_EQ(hot.first, rect.left);
+        EXPECT_EQ(hot.last, rect.right - 1);
+        EXPECT_GE(window.left + rect.left, 0);
+        EXPECT_LE(window.left + rect.right, screenWidth);
+        EXPECT_LE(rect.bottom, clientTop);
+        EXPECT_EQ(FrameDrawPixel(frame, rect.CenterPoint().x, rect.CenterPoint().y), kRowHot);
+        const CPoint onScreen(window.left + rect.CenterPoint().x, window.top + rect.CenterPoint().y);
+        EXPECT_EQ((UINT)frame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(onScreen.x, onScreen.y)), close->GetHit());
+        close->m_bHighlighted = FALSE;
+        frame->DestroyWindow();
     }
 }
 
