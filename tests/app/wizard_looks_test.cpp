@@ -328,7 +328,7 @@ TEST_F(WizardLooks, LooksSwitchedWhileARepairRuns) {
     std::vector<std::wstring> files;
     for (int i = 0; i < 3; ++i) {
         const std::string name = "run" + std::to_string(i) + ".pdf";
-        apptest::WriteDamagedPdf(in.Host(name), 40, 20000, i + 1);
+        apptest::WriteDamagedPdf(in.Host(name), 200, 20000, i + 1);
         files.push_back((LPCWSTR)in.Win(name.c_str()));
     }
     apptest::Responder responder;
