@@ -11,17 +11,9 @@
 #include <vector>
 
 // Under AddressSanitizer kept pixel memory is poisoned until it is handed
-// out again, so that pixels used through a freed bitmap are still reported.
-#if defined(__SANITIZE_ADDRESS__)
-#define TGDI_POISON_KEPT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TGDI_POISON_KEPT 1
-#endif
-#endif
-#ifdef TGDI_POISON_KEPT
+// out again, so that pixels used through a freed bitmap are still reported
+// (elsewhere the two calls do nothing).
 #include <sanitizer/asan_interface.h>
-#endif
 
 namespace tgdi {
 
@@ -297,23 +289,6 @@ constexpr size_t kPoolMaxBytes = 48u << 20;     // all kept blocks together
 constexpr size_t kPoolMaxBlocks = 16;
 constexpr size_t kPoolMaxWaste = 4;              // a block serves requests down to a quarter of it
 
-
-void MarkKept(const void* p, size_t bytes) {
-#ifdef TGDI_POISON_KEPT
-    ASAN_POISON_MEMORY_REGION(p, bytes);
-#else
-    (void)p, (void)bytes;
-#endif
-}
-
-void MarkTaken(const void* p, size_t bytes) {
-#ifdef TGDI_POISON_KEPT
-    ASAN_UNPOISON_MEMORY_REGION(p, bytes);
-#else
-    (void)p, (void)bytes;
-#endif
-}
-
 struct PixelPool {
     std::mutex lock;
     std::vector<PixelStore> stores;                   // device bitmaps' pixels
@@ -346,12 +321,12 @@ void TrimPool(PixelPool& p, size_t add) {
            (!p.stores.empty() || !p.blocks.empty())) {
         if (!p.blocks.empty() && (p.stores.empty() || p.blocks.size() >= p.stores.size())) {
             p.bytes -= p.blocks.front().second;
-            MarkTaken(p.blocks.front().first, p.blocks.front().second);
+            ASAN_UNPOISON_MEMORY_REGION(p.blocks.front().first, p.blocks.front().second);
             free(p.blocks.front().first);
             p.blocks.erase(p.blocks.begin());
         } else {
             p.bytes -= p.stores.front().capacity() * sizeof(uint32_t);
-            MarkTaken(p.stores.front().data(), p.stores.front().capacity() * sizeof(uint32_t));
+            ASAN_UNPOISON_MEMORY_REGION(p.stores.front().data(), p.stores.front().capacity() * sizeof(uint32_t));
             p.stores.erase(p.stores.begin());
         }
     }
@@ -369,7 +344,7 @@ bool AssignZeroedStore(PixelStore& store, size_t count, bool zero = true) {
         const int i = BestFit(sizes, count);
         if (i >= 0) {
             p.bytes -= p.stores[(size_t)i].capacity() * sizeof(uint32_t);
-            MarkTaken(p.stores[(size_t)i].data(), p.stores[(size_t)i].capacity() * sizeof(uint32_t));
+            ASAN_UNPOISON_MEMORY_REGION(p.stores[(size_t)i].data(), p.stores[(size_t)i].capacity() * sizeof(uint32_t));
             store = std::move(p.stores[(size_t)i]);
             p.stores.erase(p.stores.begin() + i);
         }
@@ -383,7 +358,7 @@ void KeepStore(PixelStore& store) {
     PixelPool& p = Pool();
     std::lock_guard<std::mutex> g(p.lock);
     TrimPool(p, size);
-    MarkKept(store.data(), size);
+    ASAN_POISON_MEMORY_REGION(store.data(), size);
     p.stores.push_back(std::move(store));
     p.bytes += size;
 }
@@ -403,7 +378,7 @@ uint8_t* AllocZeroedBits(size_t size, size_t& alloc) {
         if (i >= 0) {
             bits = p.blocks[(size_t)i].first;
             alloc = p.blocks[(size_t)i].second;
-            MarkTaken(bits, alloc);
+            ASAN_UNPOISON_MEMORY_REGION(bits, alloc);
             p.bytes -= alloc;
             p.blocks.erase(p.blocks.begin() + i);
         }
@@ -422,7 +397,7 @@ Bitmap::~Bitmap() {
         if (alloc >= kPoolMinBytes && alloc <= kPoolMaxBytes / 2) {
             std::lock_guard<std::mutex> g(p.lock);
             TrimPool(p, alloc);
-            MarkKept(bits, alloc);
+            ASAN_POISON_MEMORY_REGION(bits, alloc);
             p.blocks.emplace_back(bits, alloc);
             p.bytes += alloc;
         } else {
