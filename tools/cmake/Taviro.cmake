@@ -30,7 +30,11 @@ if(TAVIRO_SANITIZE)
   target_compile_options(taviro_options INTERFACE
     "-fsanitize=address$<${not_test}:$<COMMA>undefined>${fuzz_hooks}" "$<${not_test}:-fno-sanitize-recover=undefined>"
     -fno-omit-frame-pointer -g1)
-  target_link_options(taviro_options INTERFACE -fsanitize=address,undefined)
+  # Position-dependent programs: the sanitizer runtime and the coverage
+  # tables make a program of about 200 MB whose position-independent form
+  # carries some 45 MB of relocations, which every test process applied at
+  # start and the linker wrote out on every link.
+  target_link_options(taviro_options INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 
 # taviro_library(<target> DIR <dir> [DEPS ...] [LIBS ...] [NO_UNITY])

@@ -35,6 +35,7 @@ public:
         m_dLastHour = 6;
     }
 };
+IMPLEMENT_DYNCREATE(PlannerPrintCtrl, CRuzaPlannerManagerCtrl)
 IMPLEMENT_DYNCREATE(PlannerReversedHoursPrint, CRuzaPlannerPrintDay)
 
 // A control that answers WM_GETFONT with no font.

@@ -24,8 +24,6 @@
 
 using namespace plannerprint;
 
-IMPLEMENT_DYNCREATE(PlannerPrintCtrl, CRuzaPlannerManagerCtrl)
-
 namespace {
 
 // The texts drawn inside a rectangle with a format, in drawing order.
