@@ -882,8 +882,7 @@ TEST_F(FrameDrawButtonTest, WindowKindsProbedOnScreenInBothDirections) {
             ASSERT_FALSE(buttons->IsEmpty());
             auto* close = static_cast<CRuzaCaptionButton*>(buttons->GetHead());
             const CRect rect = close->GetRect();
-            const CRect shown(screenX(rtl ? rect.right - 1 : rect.left), rect.top,
-                              screenX(rtl ? rect.left - 1 : rect.right - 1) + 1, rect.bottom);
+            const CRect shown = rtl ? CRect(w - rect.right, rect.top, w - rect.left, rect.bottom) : rect;
             const FrameDrawSpan glyph = FrameDrawFind(wnd, shown, c.active ? kRowNormal : kRowInactive);
             const FrameDrawSpan right = FrameDrawFind(wnd, shown, kGlyphRightHalf);
             ASSERT_TRUE(glyph.Found());
