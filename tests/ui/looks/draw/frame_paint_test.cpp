@@ -795,6 +795,7 @@ TEST_F(FrameDrawButtonTest, WindowKindsProbedOnScreenInBothDirections) {
          kSquare},
         {"MDI child", kMdiChild, TRUE, true, 0, true, kFrameDrawMdiActive, kTopCorners},
         {"minimized MDI child", kMinimized, TRUE, true, 0, true, kFrameDrawCaption[0], kTopCorners},
+        {"inactive minimized MDI child", kMinimized, FALSE, false, 1, true, kFrameDrawCaption[1], kTopCorners},
         {"tool window", kToolWindow, TRUE, true, 0, true, kFrameDrawBorderActive, kFourCorners},
         {"maximized frame", kMaximized, TRUE, true, 0, true, kFrameDrawSentinel, kNoRegion},
         {"disabled frame, activated", kDisabled, TRUE, false, 1, true, kFrameDrawBorderInactive, kFourCorners},
