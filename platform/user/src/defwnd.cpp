@@ -382,6 +382,18 @@ namespace {
 LRESULT OnNcCalcSize(Window* w, bool withParams, LPARAM l) {
     RECT* r = withParams ? &((NCCALCSIZE_PARAMS*)l)->rgrc[0] : (RECT*)l;
     if (!r) return 0;
+    if (w->style & WS_MINIMIZE) {
+        // A minimized window is all caption: its client area is empty, at
+        // the window's top-left corner (top-right on screen when mirrored),
+        // so that client and window coordinates agree.
+        if (IsMirrored(w)) {
+            r->left = r->right;
+        } else {
+            r->right = r->left;
+        }
+        r->bottom = r->top;
+        return 0;
+    }
     RECT win = *r;
     *r = StandardClient(w, win);
     menus::FitBar(w, win, r);

@@ -233,6 +233,10 @@ void SendChange(UINT action, UINT winIni) {
     if (winIni & SPIF_SENDCHANGE) Broadcast(WM_SETTINGCHANGE, action, 0);
 }
 
+constexpr int kDialogFrame = 3;
+// A minimized window is its caption between two dialog frames.
+int MinimizedHeight(const NONCLIENTMETRICSW& n) { return n.iCaptionHeight + 1 + 2 * kDialogFrame; }
+
 }  // namespace
 
 int MetricValue(int index) {
@@ -251,7 +255,7 @@ int MetricValue(int index) {
     case SM_CYHSCROLL: return n.iScrollHeight;
     case SM_CYCAPTION: return n.iCaptionHeight + 1;
     case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return kDialogFrame;
     case SM_CYVTHUMB: return n.iScrollHeight;
     case SM_CXHTHUMB: return n.iScrollWidth;
     case SM_CXICON: case SM_CYICON: return MulDiv(32, Dpi(), 96);
@@ -283,7 +287,7 @@ int MetricValue(int index) {
     case SM_SECURE: return 0;
     case SM_CXEDGE: case SM_CYEDGE: return 2;
     case SM_CXMINSPACING: return 160;
-    case SM_CYMINSPACING: return 24;
+    case SM_CYMINSPACING: return MinimizedHeight(n);
     case SM_CXSMICON: case SM_CYSMICON: return MulDiv(16, Dpi(), 96);
     case SM_CYSMCAPTION: return n.iSmCaptionHeight + 1;
     case SM_CXSMSIZE: return n.iSmCaptionWidth;
@@ -292,7 +296,7 @@ int MetricValue(int index) {
     case SM_CYMENUSIZE: return n.iMenuHeight;
     case SM_ARRANGE: return 8;  // ARW_HIDE
     case SM_CXMINIMIZED: return 160;
-    case SM_CYMINIMIZED: return 24;
+    case SM_CYMINIMIZED: return MinimizedHeight(n);
     case SM_CXMAXTRACK: return (virt.right - virt.left) + 2 * (frameX + pad) + 12;
     case SM_CYMAXTRACK: return (virt.bottom - virt.top) + 2 * (frameX + pad) + 12;
     case SM_CXMAXIMIZED: return (work.right - work.left) + 2 * (frameX + pad);

@@ -52,12 +52,26 @@ void MakeSolidRenderer(CRuzaControlRenderer& renderer, const std::vector<COLORRE
     ASSERT_TRUE(renderer.IsValid());
 }
 
-void MakeSolidStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& rows, int w, int h) {
-    HBITMAP bitmap = MakeStateBitmap(w, h, rows);
+namespace {
+
+// Gives the strip the bitmap of its rows of w x h images.
+void SetStrip(CRuzaToolBarImages& strip, HBITMAP bitmap, int w, int h) {
     strip.Clear();
     strip.SetImageSize(CSize(w, h));
     ASSERT_GE(strip.AddImage(bitmap, TRUE), 0);
     ::DeleteObject(bitmap);
+}
+
+}  // namespace
+
+void MakeSolidStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& rows, int w, int h) {
+    SetStrip(strip, MakeStateBitmap(w, h, rows), w, h);
+}
+
+void MakeTwoColourStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& rows, COLORREF right, int w,
+                        int h) {
+    SetStrip(strip, MakeBitmap(w, h * (int)rows.size(), [&](int x, int y) { return x < w / 2 ? rows[y / h] : right; }),
+             w, h);
 }
 
 void LookDrawTest::SetUp() {

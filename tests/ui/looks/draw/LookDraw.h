@@ -85,6 +85,10 @@ void MakeSolidRenderer(CRuzaControlRenderer& renderer, const std::vector<COLORRE
 // Gives the strip rows of w x h glyph images, each a solid square in its
 // colour.
 void MakeSolidStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& rows, int w = 8, int h = 8);
+// The same with each image's right half in the one colour given: a glyph
+// whose direction shows.
+void MakeTwoColourStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& rows, COLORREF right, int w = 8,
+                        int h = 8);
 
 // A fixture that loads a style of our resources into the probe as the
 // active look and puts the look, the style and the system data back.

@@ -74,6 +74,21 @@ TEST_F(FrameDCStateTest, EveryFrameOperationKeepsTheDCWithTheStyleLoaded) {
     vmtest::ExpectEveryOperationKeepsDCState(FrameDCStateOperations(look, buttons));
 }
 
+// Right to left, as a mirrored window's DC comes: the state is kept and
+// the DC stays mirrored.
+TEST_F(FrameDCStateTest, EveryFrameOperationKeepsAMirroredDC) {
+    std::vector<vmtest::NamedOperation> mirrored;
+    for (const vmtest::NamedOperation& op : FrameDCStateOperations(look, buttons)) {
+        mirrored.push_back({op.name, [name = op.name, run = op.run](CDC* dc) {
+                                dc->SetLayout(LAYOUT_RTL);
+                                run(dc);
+                                EXPECT_EQ(dc->GetLayout(), (DWORD)LAYOUT_RTL) << name;
+                                dc->SetLayout(0);
+                            }});
+    }
+    vmtest::ExpectEveryOperationKeepsDCState(mirrored);
+}
+
 TEST_F(FrameDCStateTest, EveryFrameOperationKeepsTheDCWithTheImagesMissing) {
     look->ResetStyle();
     look->m_bLoaded = TRUE;

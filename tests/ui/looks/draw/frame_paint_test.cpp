@@ -37,6 +37,7 @@ using looksdraw::LookDrawTest;
 using looksdraw::LookProbe;
 using looksdraw::MakeSolidRenderer;
 using looksdraw::MakeSolidStrip;
+using looksdraw::MakeTwoColourStrip;
 using looksdraw::Member;
 
 constexpr COLORREF kFrameDrawSentinel = RGB(1, 2, 3);
@@ -588,6 +589,7 @@ protected:
     static constexpr COLORREF kRowHot = RGB(20, 20, 20);
     static constexpr COLORREF kRowPressed = RGB(30, 30, 30);
     static constexpr COLORREF kRowInactive = RGB(40, 40, 40);
+    static constexpr COLORREF kGlyphRightHalf = RGB(50, 50, 50);
     CDC dc;
     CBitmap bitmap;
     CBitmap* previous = nullptr;
@@ -762,91 +764,153 @@ TEST_F(FrameDrawButtonTest, FrameProbedOnScreenInBothDirections) {
     }
 }
 
-// Dialogs, MDI children, tool windows and maximized frames probed on
-// screen in both directions: the highlighted close button at the screen's
-// right, or right to left at its left, where the window's hit test finds
-// it; the text on the other side of the caption; the window kind's border
-// on both sides (a maximized frame shows none).
+// Window kinds probed on screen in both directions through real messages
+// (WM_ACTIVATEAPP, then WM_NCACTIVATE, then WM_NCPAINT): the caption back
+// in the picture of the state the window paints with (a disabled window
+// inactive, one with the stay-active flag active; the top border's picture
+// for a dialog without a caption), the close button at the screen's right,
+// or right to left at its left, its glyph in the state's row and mirrored
+// with the window, the hit test finding the button where it shows (a
+// minimized window's too), the text on the other side, the kind's border on
+// both sides (a maximized frame shows none, a minimized one is all
+// caption), and the window region on the region and on hit tests.
 TEST_F(FrameDrawButtonTest, WindowKindsProbedOnScreenInBothDirections) {
-    enum Kind { kDialog, kMdiChild, kToolWindow, kMaximized };
+    enum Kind { kDialog, kDialogNoCaption, kMdiChild, kMinimized, kToolWindow, kMaximized, kDisabled, kStayActive };
+    enum Corners { kNoRegion, kFourCorners, kTopCorners, kSquare };
     struct Case {
         const char* name;
         Kind kind;
-        COLORREF border;  // the sentinel: no border is drawn
+        BOOL activate;      // the argument of WM_ACTIVATEAPP and WM_NCACTIVATE
+        bool active;        // the state painted
+        int captionImage;   // of the caption back; -1: no caption row
+        bool buttons;       // caption buttons and text drawn
+        COLORREF border;    // at both sides; the sentinel: no border is drawn
+        Corners corners;
     };
     const Case cases[] = {
-        {"dialog", kDialog, kFrameDrawDialogActive},
-        {"MDI child", kMdiChild, kFrameDrawMdiActive},
-        {"tool window", kToolWindow, kFrameDrawBorderActive},
-        {"maximized frame", kMaximized, kFrameDrawSentinel},
+        {"dialog", kDialog, TRUE, true, 0, true, kFrameDrawDialogActive, kTopCorners},
+        {"inactive dialog", kDialog, FALSE, false, 1, true, kFrameDrawDialogInactive, kTopCorners},
+        {"dialog without caption", kDialogNoCaption, TRUE, true, 4, false, kFrameDrawDialogActive, kSquare},
+        {"inactive dialog without caption", kDialogNoCaption, FALSE, false, 5, false, kFrameDrawDialogInactive,
+         kSquare},
+        {"MDI child", kMdiChild, TRUE, true, 0, true, kFrameDrawMdiActive, kTopCorners},
+        {"minimized MDI child", kMinimized, TRUE, true, 0, true, kFrameDrawCaption[0], kTopCorners},
+        {"inactive minimized MDI child", kMinimized, FALSE, false, 1, true, kFrameDrawCaption[1], kTopCorners},
+        {"tool window", kToolWindow, TRUE, true, 0, true, kFrameDrawBorderActive, kFourCorners},
+        {"maximized frame", kMaximized, TRUE, true, 0, true, kFrameDrawSentinel, kNoRegion},
+        {"disabled frame, activated", kDisabled, TRUE, false, 1, true, kFrameDrawBorderInactive, kFourCorners},
+        {"stay-active frame, deactivated", kStayActive, FALSE, true, 0, true, kFrameDrawBorderActive, kFourCorners},
     };
-    for (const Case& c : cases) {
-        for (const bool rtl : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (rtl ? ", right to left" : ", left to right"));
-            const DWORD exStyle = rtl ? WS_EX_LAYOUTRTL : 0;
-            std::unique_ptr<CRuzaDialog> dialog;
-            CWnd* wnd = nullptr;
-            const CObList* buttons = nullptr;
-            if (c.kind == kDialog) {
-                dialog = std::make_unique<CRuzaDialog>();
-                dialog->EnableVisualManagerStyle(TRUE, TRUE);
-                alignas(4) WORD words[32] = {};
-                auto* t = reinterpret_cast<DLGTEMPLATE*>(words);
-                t->style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-                t->dwExtendedStyle = exStyle;
-                t->cx = 250;
-                t->cy = 120;
-                ASSERT_TRUE(dialog->CreateIndirect(t, NULL));
-                dialog->MoveWindow(100, 100, 500, 300);
-                wnd = dialog.get();
-                buttons = &dialog->GetImpl().GetCaptionButtons();
-            } else if (c.kind == kMdiChild) {
-                auto* frame = new CRuzaMDIFrameWnd;  // deletes itself with its window
-                ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 750, 550),
-                                          NULL, NULL, exStyle));
-                windows.push_back(frame->GetSafeHwnd());
-                auto* child = new CRuzaMDIChildWnd;  // deletes itself with its window
-                ASSERT_TRUE(child->Create(NULL, _T("Appl"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
-                                          CRect(10, 10, 510, 310), frame));
-                wnd = child;
-                buttons = &child->m_Impl.GetCaptionButtons();
-            } else {
-                CFrameDrawProbe* frame =
-                    Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400), _T("Appl"),
-                         exStyle | (c.kind == kToolWindow ? WS_EX_TOOLWINDOW : 0));
-                if (c.kind == kMaximized) {
-                    frame->ShowWindow(SW_MAXIMIZE);
-                    ASSERT_TRUE(frame->IsZoomed());
-                }
-                wnd = frame;
-                buttons = &frame->m_Impl.GetCaptionButtons();
+    // Each glyph row's right half in one colour: the glyph's direction shows.
+    for (int size = 0; size < 2; ++size) {
+        MakeTwoColourStrip(look->m_SysBtnClose[size], {kRowNormal, kRowHot, kRowPressed, kRowInactive},
+                           kGlyphRightHalf, size == 0 ? 12 : 8, size == 0 ? 12 : 8);
+    }
+    // One window of a kind in one direction; a failed assertion ends the
+    // probe of that window only.
+    auto probe = [&](const Case& c, bool rtl) {
+        const DWORD exStyle = rtl ? WS_EX_LAYOUTRTL : 0;
+        std::unique_ptr<CRuzaDialog> dialog;
+        CWnd* wnd = nullptr;
+        const CObList* buttons = nullptr;
+        if (c.kind == kDialog || c.kind == kDialogNoCaption) {
+            dialog = std::make_unique<CRuzaDialog>();
+            dialog->EnableVisualManagerStyle(TRUE, TRUE);
+            alignas(4) WORD words[32] = {};
+            auto* t = reinterpret_cast<DLGTEMPLATE*>(words);
+            t->style = WS_POPUP | WS_VISIBLE | WS_THICKFRAME |
+                       (c.kind == kDialog ? WS_CAPTION | WS_SYSMENU : 0);
+            t->dwExtendedStyle = exStyle;
+            t->cx = 250;
+            t->cy = 120;
+            ASSERT_TRUE(dialog->CreateIndirect(t, NULL));
+            dialog->MoveWindow(100, 100, 500, 300);
+            wnd = dialog.get();
+            buttons = &dialog->GetImpl().GetCaptionButtons();
+        } else if (c.kind == kMdiChild || c.kind == kMinimized) {
+            auto* frame = new CRuzaMDIFrameWnd;  // deletes itself with its window
+            ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 750, 550),
+                                      NULL, NULL, exStyle));
+            windows.push_back(frame->GetSafeHwnd());
+            auto* child = new CRuzaMDIChildWnd;  // deletes itself with its window
+            ASSERT_TRUE(child->Create(NULL, _T("Appl"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                      CRect(10, 10, 510, 310), frame));
+            if (c.kind == kMinimized) {
+                child->ShowWindow(SW_MINIMIZE);
+                ASSERT_TRUE(child->IsIconic());
             }
-            ASSERT_EQ((wnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0, rtl);
-            wnd->SetWindowText(_T("Appl"));
-            CRect window;
-            wnd->GetWindowRect(window);
-            const int w = window.Width();
-            auto screenX = [&](int x) { return rtl ? w - 1 - x : x; };
+            wnd = child;
+            buttons = &child->m_Impl.GetCaptionButtons();
+        } else {
+            CFrameDrawProbe* frame =
+                Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400), _T("Appl"),
+                     exStyle | (c.kind == kToolWindow ? WS_EX_TOOLWINDOW : 0));
+            if (c.kind == kMaximized) {
+                frame->ShowWindow(SW_MAXIMIZE);
+                ASSERT_TRUE(frame->IsZoomed());
+            }
+            if (c.kind == kDisabled) frame->EnableWindow(FALSE);
+            if (c.kind == kStayActive) CFrameDrawProbe::Flags(*frame) |= WF_STAYACTIVE;
+            wnd = frame;
+            buttons = &frame->m_Impl.GetCaptionButtons();
+        }
+        ASSERT_EQ((wnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0, rtl);
+        wnd->SetWindowText(_T("Appl"));
+        wnd->SendMessage(WM_ACTIVATEAPP, c.activate, 0);
+        wnd->SendMessage(WM_NCACTIVATE, c.activate, 0);
+        EXPECT_EQ(look->IsWindowActive(wnd) != FALSE, c.active);
+        Repaint(wnd);
+        CRect window;
+        wnd->GetWindowRect(window);
+        const int w = window.Width();
+        const int h = window.Height();
+        auto screenX = [&](int x) { return rtl ? w - 1 - x : x; };
+        const CSize border = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)wnd->GetStyle());
+        const int captionHeight = ::GetSystemMetrics(c.kind == kToolWindow ? SM_CYSMCAPTION : SM_CYCAPTION);
+        const CRect captionRow = c.kind == kMinimized ? CRect(0, 0, w, h - 1)
+                                                       : CRect(0, border.cy, w, border.cy + captionHeight);
 
+        // The caption back above the text, or along the top border of a
+        // window without a caption.
+        if (c.captionImage >= 0) {
+            const int y = c.buttons ? captionRow.top + 1 : 0;
+            EXPECT_EQ(FrameDrawPixel(wnd, screenX(w / 2), y), kFrameDrawCaption[c.captionImage]);
+        }
+
+        if (c.buttons) {
+            // The close button in its normal state: the state's glyph
+            // row, its halves in the window's direction.
             ASSERT_FALSE(buttons->IsEmpty());
             auto* close = static_cast<CRuzaCaptionButton*>(buttons->GetHead());
+            const CRect rect = close->GetRect();
+            const CRect shown = rtl ? CRect(w - rect.right, rect.top, w - rect.left, rect.bottom) : rect;
+            const FrameDrawSpan glyph = FrameDrawFind(wnd, shown, c.active ? kRowNormal : kRowInactive);
+            const FrameDrawSpan right = FrameDrawFind(wnd, shown, kGlyphRightHalf);
+            ASSERT_TRUE(glyph.Found());
+            ASSERT_TRUE(right.Found());
+            if (rtl) {
+                EXPECT_LT(right.last, glyph.first);
+            } else {
+                EXPECT_LT(glyph.last, right.first);
+            }
+
+            // Highlighted: its back on the screen's side, where the
+            // window's hit test finds it.
             close->m_bHighlighted = TRUE;
-            look->OnNcActivate(wnd, TRUE);
             Repaint(wnd);
-            const CSize border = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)wnd->GetStyle());
-            const int captionHeight = ::GetSystemMetrics(c.kind == kToolWindow ? SM_CYSMCAPTION : SM_CYCAPTION);
-            const CRect captionRow(0, border.cy, w, border.cy + captionHeight);
             const FrameDrawSpan hot = FindHotButton(wnd, captionRow, w, rtl);
             ASSERT_TRUE(hot.Found());
-            const CRect rect = close->GetRect();
-            EXPECT_EQ(FrameDrawPixel(wnd, screenX(rect.CenterPoint().x), rect.CenterPoint().y), kRowHot);
+            EXPECT_EQ(FrameDrawPixel(wnd, screenX(rect.CenterPoint().x - 3), rect.CenterPoint().y), kRowHot);
             const CPoint onScreen(window.left + screenX(rect.CenterPoint().x), window.top + rect.CenterPoint().y);
-            EXPECT_EQ((UINT)wnd->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(onScreen.x, onScreen.y)), close->GetHit());
+            EXPECT_EQ((UINT)wnd->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(onScreen.x, onScreen.y)),
+                      close->GetHit());
             close->m_bHighlighted = FALSE;
 
             // The text, in either of its colours, beside the buttons.
-            const FrameDrawSpan title = FrameDrawFind(wnd, captionRow, kFrameDrawTitle);
-            const FrameDrawSpan document = FrameDrawFind(wnd, captionRow, kFrameDrawDocument);
+            const COLORREF titleColour = c.active ? kFrameDrawTitle : kFrameDrawInactiveTitle;
+            const COLORREF documentColour = c.active ? kFrameDrawDocument : kFrameDrawInactiveDocument;
+            const FrameDrawSpan title = FrameDrawFind(wnd, captionRow, titleColour);
+            const FrameDrawSpan document = FrameDrawFind(wnd, captionRow, documentColour);
             ASSERT_TRUE(title.Found() || document.Found());
             const FrameDrawSpan& text = title.Found() ? title : document;
             if (rtl) {
@@ -854,16 +918,45 @@ TEST_F(FrameDrawButtonTest, WindowKindsProbedOnScreenInBothDirections) {
             } else {
                 EXPECT_LT(text.last, hot.first);
             }
+        } else {
+            EXPECT_FALSE(FrameDrawFind(wnd, CRect(0, 0, w, h), kFrameDrawTitle).Found());
+            EXPECT_FALSE(FrameDrawFind(wnd, CRect(0, 0, w, h), kRowNormal).Found());
+        }
 
-            const int middle = window.Height() / 2;
-            if (c.border != kFrameDrawSentinel) {
-                EXPECT_EQ(FrameDrawPixel(wnd, 0, middle), c.border);
-                EXPECT_EQ(FrameDrawPixel(wnd, w - 1, middle), c.border);
-            } else {
-                EXPECT_NE(FrameDrawPixel(wnd, 0, middle), kFrameDrawBorderActive);
-                EXPECT_NE(FrameDrawPixel(wnd, w - 1, middle), kFrameDrawBorderActive);
-            }
-            wnd->DestroyWindow();
+        const int middle = c.kind == kMinimized ? h / 2 : h * 2 / 3;
+        if (c.border != kFrameDrawSentinel) {
+            EXPECT_EQ(FrameDrawPixel(wnd, 0, middle), c.border);
+            EXPECT_EQ(FrameDrawPixel(wnd, w - 1, middle), c.border);
+        } else {
+            EXPECT_NE(FrameDrawPixel(wnd, 0, middle), kFrameDrawBorderActive);
+            EXPECT_NE(FrameDrawPixel(wnd, w - 1, middle), kFrameDrawBorderActive);
+        }
+
+        // The region the window was given on its way here.
+        CRgn region;
+        region.CreateRectRgn(0, 0, 0, 0);
+        const bool has = ::GetWindowRgn(wnd->GetSafeHwnd(), (HRGN)region.GetSafeHandle()) != ERROR;
+        EXPECT_EQ(has, c.corners != kNoRegion);
+        if (has) {
+            const bool top = c.corners == kFourCorners || c.corners == kTopCorners;
+            const bool bottom = c.corners == kFourCorners;
+            EXPECT_EQ(!region.PtInRegion(0, 0), top);
+            EXPECT_EQ(!region.PtInRegion(w - 1, 0), top);
+            EXPECT_EQ(!region.PtInRegion(0, h - 1), bottom);
+            EXPECT_TRUE(region.PtInRegion(w / 2, h / 2));
+            const HWND hwnd = wnd->GetSafeHwnd();
+            EXPECT_EQ(::WindowFromPoint(window.TopLeft()) != hwnd, top);
+            EXPECT_EQ(::WindowFromPoint(CPoint(window.right - 1, window.top)) != hwnd, top);
+            EXPECT_EQ(::WindowFromPoint(CPoint(window.left, window.bottom - 1)) != hwnd, bottom);
+            EXPECT_EQ(::WindowFromPoint(window.TopLeft() + CPoint(w / 2, 1)), hwnd);
+        }
+        wnd->EnableWindow(TRUE);
+        wnd->DestroyWindow();
+    };
+    for (const Case& c : cases) {
+        for (const bool rtl : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (rtl ? ", right to left" : ", left to right"));
+            probe(c, rtl);
         }
     }
 }
