@@ -5,6 +5,7 @@
 #include "kernels.h"
 #include "raster.h"
 
+#include <climits>
 #include <cmath>
 #include <emmintrin.h>
 #include <cstring>
@@ -656,6 +657,7 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX v, ULONG nv, PVOID mesh, ULONG nm, ULONG m
     };
     if (mode == GRADIENT_FILL_RECT_H || mode == GRADIENT_FILL_RECT_V) {
         auto* rects = static_cast<GRADIENT_RECT*>(mesh);
+        thread_local std::vector<uint32_t> line;
         for (ULONG k = 0; k < nm; ++k) {
             if (rects[k].UpperLeft >= nv || rects[k].LowerRight >= nv) return FALSE;
             TRIVERTEX a = v[rects[k].UpperLeft], b = v[rects[k].LowerRight];
@@ -670,15 +672,28 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX v, ULONG nv, PVOID mesh, ULONG nm, ULONG m
             int len = horiz ? r.right - r.left : r.bottom - r.top;
             if (len <= 0 || r.left >= r.right || r.top >= r.bottom) continue;
             AddBounds(dc, r);
+            // One colour per column (or row), worked out once for the part
+            // inside the clip, then whole rows copied or filled.
+            int lo = INT_MAX, hi = INT_MIN;
             ForClip(dc, r, [&](const RECT& c) {
+                lo = std::min(lo, horiz ? c.left : c.top);
+                hi = std::max(hi, horiz ? c.right : c.bottom);
+            });
+            if (lo >= hi) continue;
+            const int base = horiz ? r.left : r.top;
+            line.resize((size_t)(hi - lo));
+            for (int i = lo; i < hi; ++i) {
+                double t = (double)(i - base) / len;
+                line[(size_t)(i - lo)] =
+                    px((a.Red + (b.Red - a.Red) * t) / 256.0, (a.Green + (b.Green - a.Green) * t) / 256.0,
+                       (a.Blue + (b.Blue - a.Blue) * t) / 256.0, (a.Alpha + (b.Alpha - a.Alpha) * t) / 256.0);
+            }
+            ForClip(dc, r, [&](const RECT& c) {
+                const size_t n = (size_t)(c.right - c.left);
                 for (int yy = c.top; yy < c.bottom; ++yy) {
-                    uint32_t* row = s->Row(yy);
-                    for (int xx = c.left; xx < c.right; ++xx) {
-                        int pos = horiz ? xx - r.left : yy - r.top;
-                        double t = (double)pos / len;
-                        row[xx] = px((a.Red + (b.Red - a.Red) * t) / 256.0, (a.Green + (b.Green - a.Green) * t) / 256.0,
-                                     (a.Blue + (b.Blue - a.Blue) * t) / 256.0, (a.Alpha + (b.Alpha - a.Alpha) * t) / 256.0);
-                    }
+                    uint32_t* row = s->Row(yy) + c.left;
+                    if (horiz) std::memcpy(row, &line[(size_t)(c.left - lo)], n * sizeof(uint32_t));
+                    else FillPixels(row, n, line[(size_t)(yy - lo)]);
                 }
             });
         }

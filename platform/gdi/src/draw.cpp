@@ -7,6 +7,10 @@
 using namespace tgdi;
 
 namespace {
+// Nothing a composite call draws can show: the clip leaves no pixel and no
+// bounds are gathered. The calls then skip their pens, brushes and shapes.
+bool NothingShows(DC* dc) { return !dc->boundsOn && dc->Clip().empty(); }
+
 void Solid(HDC hdc, int l, int t, int r, int b, COLORREF c) {
     DC* dc = GetDC(hdc);
     if (!dc || l >= r || t >= b) return;
@@ -60,8 +64,20 @@ void EdgeRing(HDC hdc, const RECT& r, COLORREF tl, COLORREF br, UINT flags) {
 }  // namespace
 
 BOOL DrawEdge(HDC hdc, LPRECT rc, UINT edge, UINT flags) {
-    if (!GetDC(hdc) || !rc) return FALSE;
+    DC* dc = GetDC(hdc);
+    if (!dc || !rc) return FALSE;
     RECT r = *rc;
+    const int rings = ((edge & BDR_OUTER) ? 1 : 0) + ((edge & BDR_INNER) ? 1 : 0);
+    if (NothingShows(dc)) {
+        if ((flags & BF_DIAGONAL) == 0 && (flags & BF_ADJUST)) {
+            if (flags & BF_LEFT) r.left += rings;
+            if (flags & BF_TOP) r.top += rings;
+            if (flags & BF_RIGHT) r.right -= rings;
+            if (flags & BF_BOTTOM) r.bottom -= rings;
+            *rc = r;
+        }
+        return TRUE;
+    }
     COLORREF outerTL, outerBR, innerTL, innerBR;
     UINT outer = edge & BDR_OUTER, inner = edge & BDR_INNER;
     auto sc = [](int i) { return GetSysColor(i); };
@@ -222,7 +238,15 @@ void CaptionGlyph(HDC hdc, const RECT& r, UINT state, COLORREF c) {
 }  // namespace
 
 BOOL DrawFrameControl(HDC hdc, LPRECT rc, UINT type, UINT state) {
-    if (!GetDC(hdc) || !rc) return FALSE;
+    DC* dc = GetDC(hdc);
+    if (!dc || !rc) return FALSE;
+    if (NothingShows(dc)) {
+        // Only a push button's adjusted rectangle comes out.
+        if (type == DFC_BUTTON && (state & 0x1F) == DFCS_BUTTONPUSH && (state & DFCS_ADJUSTRECT))
+            InflateRect(rc, -2, -2);
+        return type == DFC_BUTTON || type == DFC_CAPTION || type == DFC_SCROLL || type == DFC_MENU ||
+               type == DFC_POPUPMENU;
+    }
     RECT r = *rc;
     bool pushed = (state & (DFCS_PUSHED | DFCS_CHECKED)) != 0;
     bool inactive = (state & DFCS_INACTIVE) != 0;

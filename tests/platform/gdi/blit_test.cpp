@@ -414,6 +414,39 @@ TEST(Gradients, RectanglesRunFromFirstToLastColour) {
     EXPECT_EQ(c.At(60, 1), W);
 }
 
+TEST(Gradients, AClippedFillKeepsTheUnclippedColoursInsideTheClipAndNothingOutside) {
+    // Both directions, vertices given either way round, with a moved origin.
+    for (ULONG mode : {GRADIENT_FILL_RECT_H, GRADIENT_FILL_RECT_V})
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (reversed ? " reversed" : ""));
+            TRIVERTEX v[2] = {{-6, -3, 0xFF00, 0x4000, 0, 0xFF00}, {50, 41, 0x1000, 0xC000, 0xFF00, 0xFF00}};
+            if (reversed) std::swap(v[0], v[1]);
+            GRADIENT_RECT gr{0, 1};
+            Canvas whole(48, 40, W), clipped(48, 40, W);
+            for (Canvas* c : {&whole, &clipped}) SetViewportOrgEx(c->dc, 5, 2, nullptr);
+            // Two bands with a gap, starting inside the gradient on every side.
+            HRGN clip = CreateRectRgn(9, 7, 41, 33);
+            HRGN gap = CreateRectRgn(20, 0, 27, 40);
+            CombineRgn(clip, clip, gap, RGN_DIFF);
+            SelectClipRgn(clipped.dc, clip);
+            DeleteObject(gap);
+            DeleteObject(clip);
+            ASSERT_TRUE(GradientFill(whole.dc, v, 2, &gr, 1, mode));
+            ASSERT_TRUE(GradientFill(clipped.dc, v, 2, &gr, 1, mode));
+            int inside = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 48; ++x) {
+                    const bool in = x >= 9 && x < 41 && y >= 7 && y < 33 && (x < 20 || x >= 27);
+                    inside += in;
+                    ASSERT_EQ(clipped.Raw(x, y), in ? whole.Raw(x, y) : 0x00FFFFFFu)
+                        << x << "," << y;
+                }
+            EXPECT_EQ(inside, 25 * 26);
+            // The colours do run: the two ends of the clip differ.
+            EXPECT_NE(whole.Raw(9, 7), whole.Raw(40, 32));
+        }
+}
+
 TEST(PatBlt, UsesTheSelectedBrushAndRefusesSourceOperations) {
     Canvas c(10, 10);
     SelectObject(c.dc, GetStockObject(BLACK_BRUSH));

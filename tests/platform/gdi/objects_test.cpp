@@ -364,6 +364,37 @@ TEST(Drawing, DrawEdgeFocusRectAndFrameControls) {
     EXPECT_GT(c.Count(GetSysColor(COLOR_BTNTEXT)), 8);  // the glyph
 }
 
+TEST(Drawing, EdgesAndFrameControlsUnderAnEmptyClipDrawNothingYetAdjustAndGatherBounds) {
+    Canvas open(20, 20), shut(20, 20);
+    HRGN none = CreateRectRgn(0, 0, 0, 0);
+    SelectClipRgn(shut.dc, none);
+    DeleteObject(none);
+    // The adjusted rectangles are those of the same calls with nothing clipped.
+    struct Edge { UINT edge, flags; };
+    for (Edge e : {Edge{EDGE_SUNKEN, BF_RECT | BF_ADJUST | BF_MIDDLE}, Edge{BDR_RAISEDOUTER, BF_LEFT | BF_TOP | BF_ADJUST},
+                   Edge{EDGE_ETCHED, BF_RIGHT | BF_BOTTOM | BF_ADJUST | BF_FLAT}, Edge{EDGE_BUMP, BF_RECT}}) {
+        RECT a{2, 2, 12, 10}, b = a;
+        EXPECT_EQ(DrawEdge(open.dc, &a, e.edge, e.flags), DrawEdge(shut.dc, &b, e.edge, e.flags));
+        EXPECT_EQ(a, b) << e.edge << " " << e.flags;
+    }
+    for (UINT type : {(UINT)DFC_BUTTON, (UINT)DFC_CAPTION, (UINT)DFC_SCROLL, (UINT)DFC_MENU, 99u}) {
+        RECT a{1, 1, 17, 15}, b = a;
+        const UINT state = type == DFC_BUTTON ? DFCS_BUTTONPUSH | DFCS_ADJUSTRECT : 0;
+        EXPECT_EQ(DrawFrameControl(open.dc, &a, type, state), DrawFrameControl(shut.dc, &b, type, state)) << type;
+        EXPECT_EQ(a, b) << type;
+    }
+    EXPECT_EQ(shut.Count(W), 400);
+    EXPECT_LT(open.Count(W), 400);
+    // Gathered bounds still cover what would have been drawn.
+    SetBoundsRect(shut.dc, nullptr, DCB_ENABLE | DCB_RESET);
+    RECT edge{3, 4, 9, 8};
+    DrawEdge(shut.dc, &edge, EDGE_RAISED, BF_RECT);
+    RECT bounds{};
+    GetBoundsRect(shut.dc, &bounds, 0);
+    EXPECT_EQ(bounds, (RECT{3, 4, 9, 8}));
+    EXPECT_EQ(shut.Count(W), 400);
+}
+
 TEST(Output, PngFileHoldsThePixels) {
     Canvas c(3, 2);
     c.SetRaw(0, 0, 0x00FF0000);
