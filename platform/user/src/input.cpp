@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -30,9 +31,13 @@ struct Click {
 struct State {
     std::mutex m;
     POINT cursor{0, 0};
+    // The cursor again, packed for readers that take no lock; written with
+    // `cursor`, under the lock.
+    std::atomic<uint64_t> cursorWord{0};
     BYTE async[256] = {};
     std::map<DWORD, std::array<BYTE, 256>> sync;  // per thread
-    HWND foreground = nullptr;
+    // Written under the lock; input routing reads it without.
+    std::atomic<HWND> foreground{nullptr};
     bool clipped = false;
     RECT clip{};
     Click click;
@@ -116,11 +121,7 @@ int GenericVk(int vk) {
 }
 
 Queue* ForegroundQueue() {
-    HWND fg;
-    {
-        std::lock_guard<std::mutex> g(St().m);
-        fg = St().foreground;
-    }
+    const HWND fg = St().foreground.load(std::memory_order_acquire);
     Window* w = FromHandle(fg);
     return w ? w->queue : nullptr;
 }
@@ -312,6 +313,7 @@ void MouseEvent(const MOUSEINPUT& mi) {
             np.y = std::clamp(np.y, lim.top, std::max(lim.top, lim.bottom - 1));
             moved = np.x != pt.x || np.y != pt.y;
             St().cursor = pt = np;
+            St().cursorWord.store((uint64_t)(uint32_t)np.x | ((uint64_t)(uint32_t)np.y << 32), std::memory_order_release);
         }
     }
     if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0);
@@ -1268,8 +1270,8 @@ BOOL TranslateMessage(const MSG* msg) {
 // ---------------------------------------------------------------- the cursor position
 BOOL GetCursorPos(LPPOINT pt) {
     if (!pt) return FALSE;
-    std::lock_guard<std::mutex> g(St().m);
-    *pt = St().cursor;
+    const uint64_t word = St().cursorWord.load(std::memory_order_acquire);
+    *pt = POINT{(LONG)(int32_t)(uint32_t)word, (LONG)(int32_t)(uint32_t)(word >> 32)};
     return TRUE;
 }
 

@@ -19,11 +19,14 @@ ULONGLONG Monotonic() {
     return (ULONGLONG)ts.tv_sec * 1000u + (ULONGLONG)ts.tv_nsec / 1000000u;
 }
 
+// Read without the lock by every message and timer look; changed under it.
+// A switch to the test clock sets the time before the flag, a switch back
+// the offset before the flag, so a reader sees one clock or the other.
 struct Clock {
     std::mutex m;
-    bool manual = false;
-    ULONGLONG manualNow = 0;
-    long long offset = 0;  // added to the machine's clock after a manual spell
+    std::atomic<bool> manual{false};
+    std::atomic<ULONGLONG> manualNow{0};
+    std::atomic<long long> offset{0};  // added to the machine's clock after a manual spell
 };
 Clock& TheClock() {
     static Clock* c = new Clock;
@@ -288,9 +291,8 @@ using namespace tuser::in;
 // ---------------------------------------------------------------- the clock
 ULONGLONG TavClockNow() {
     auto& c = TheClock();
-    std::lock_guard<std::mutex> g(c.m);
-    if (c.manual) return c.manualNow;
-    return (ULONGLONG)((long long)Monotonic() + c.offset);
+    if (c.manual.load(std::memory_order_acquire)) return c.manualNow.load(std::memory_order_acquire);
+    return (ULONGLONG)((long long)Monotonic() + c.offset.load(std::memory_order_acquire));
 }
 
 void TavSetManualClock(BOOL manual, ULONGLONG start) {
@@ -300,11 +302,12 @@ void TavSetManualClock(BOOL manual, ULONGLONG start) {
     {
         std::lock_guard<std::mutex> g(c.m);
         if (manual) {
-            c.manual = true;
-            c.manualNow = start;
-        } else if (c.manual) {
-            c.offset = (long long)c.manualNow - (long long)Monotonic();
-            c.manual = false;
+            c.manualNow.store(start, std::memory_order_release);
+            c.manual.store(true, std::memory_order_release);
+        } else if (c.manual.load(std::memory_order_relaxed)) {
+            c.offset.store((long long)c.manualNow.load(std::memory_order_relaxed) - (long long)Monotonic(),
+                           std::memory_order_release);
+            c.manual.store(false, std::memory_order_release);
         }
     }
     std::vector<DWORD> threads;
@@ -324,18 +327,14 @@ void TavSetManualClock(BOOL manual, ULONGLONG start) {
     for (DWORD th : threads) WakeThread(th);
 }
 
-BOOL TavIsManualClock() {
-    auto& c = TheClock();
-    std::lock_guard<std::mutex> g(c.m);
-    return c.manual;
-}
+BOOL TavIsManualClock() { return TheClock().manual.load(std::memory_order_acquire); }
 
 void TavAdvanceClock(DWORD ms) {
     auto& c = TheClock();
     {
         std::lock_guard<std::mutex> g(c.m);
-        if (!c.manual) return;
-        c.manualNow += ms;
+        if (!c.manual.load(std::memory_order_relaxed)) return;
+        c.manualNow.fetch_add(ms, std::memory_order_acq_rel);
     }
     std::vector<DWORD> threads;
     {
