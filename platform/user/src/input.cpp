@@ -46,7 +46,8 @@ struct State {
     // Events handed to another thread and not yet taken there: later
     // events follow them to that thread so that none overtakes them.
     DWORD forwardThread = 0;
-    int forwardPending = 0;
+    // Changed under the lock; read without it to see that none waits.
+    std::atomic<int> forwardPending{0};
 };
 State& St() {
     static State* s = new State;
@@ -208,9 +209,11 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton) {
     Window* cap = Live(iq.capture);
     int ht = HTNOWHERE;
     bool tracking;
+    WPARAM keys;  // as the event leaves them, before any window answers
     {
         std::lock_guard<std::mutex> g(St().m);
         tracking = !St().tracks.empty();
+        keys = MouseKeys(St().async);
     }
     // Under a capture the window under the cursor matters to tracking alone.
     Window* under = cap && !tracking ? nullptr : UnderCursor(pt, cap != nullptr, &ht);
@@ -267,11 +270,6 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton) {
         } else {
             c = Click{h, msg, nc, time, pt, true};
         }
-    }
-    WPARAM keys;
-    {
-        std::lock_guard<std::mutex> g(St().m);
-        keys = MouseKeys(St().async);
     }
     if (nc) {
         WPARAM w = (WPARAM)ht;
@@ -497,25 +495,26 @@ std::array<BYTE, 256>& SyncKeys(DWORD thread) {
 
 // ---------------------------------------------------------------- seam calls
 void ThreadSawInput(const MSG& msg) {
-    std::lock_guard<std::mutex> g(St().m);
-    auto& keys = SyncKeys(GetCurrentThreadId());
     UINT m = msg.message;
     if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP) {
         int vk = (int)(msg.wParam & 0xFFFF);
         if (vk == VK_PACKET) return;
         bool down = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
-        SetKey(keys.data(), vk, down);
+        std::lock_guard<std::mutex> g(St().m);
+        SetKey(SyncKeys(GetCurrentThreadId()).data(), vk, down);
         return;
     }
     UINT client = m;
     if (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK) client = m + (UINT)kNcOffset;
     WPARAM x = (client >= WM_XBUTTONDOWN && client <= WM_XBUTTONDBLCLK) ? msg.wParam : 0;
     int vk = ButtonVk(client, x);
+    // Moves change no key: nothing to take the lock for.
     if (!vk) return;
     bool down = client == WM_LBUTTONDOWN || client == WM_RBUTTONDOWN || client == WM_MBUTTONDOWN ||
                 client == WM_XBUTTONDOWN || client == WM_LBUTTONDBLCLK || client == WM_RBUTTONDBLCLK ||
                 client == WM_MBUTTONDBLCLK || client == WM_XBUTTONDBLCLK;
-    SetKey(keys.data(), vk, down);
+    std::lock_guard<std::mutex> g(St().m);
+    SetKey(SyncKeys(GetCurrentThreadId()).data(), vk, down);
 }
 
 bool HoverDue(HWND hwnd, bool remove, MSG* out) {
@@ -794,7 +793,7 @@ DWORD OwningThread(const INPUT& in) {
 void Route(const INPUT& in, wchar_t wide) {
     DWORD thread = OwningThread(in);
     DWORD pendingAt = 0;
-    {
+    if (St().forwardPending.load(std::memory_order_acquire) > 0) {
         std::lock_guard<std::mutex> g(St().m);
         if (St().forwardPending > 0) pendingAt = St().forwardThread;
     }
