@@ -59,6 +59,10 @@ struct Timers {
     bool watchManual = false;
     // For each thread with timers: none of them is due before this.
     std::unordered_map<DWORD, ULONGLONG> earliest;
+    // No timer of any thread is due before this (at most the least of
+    // `earliest`): a look for due timers takes the lock only once it is
+    // reached. Changed under the lock.
+    std::atomic<ULONGLONG> earliestAny{~0ull};
 };
 Timers& T() {
     static Timers* t = new Timers;
@@ -119,6 +123,7 @@ void Watch() {
 void TimerChanged(DWORD thread, ULONGLONG due) {
     auto& e = T().earliest.try_emplace(thread, due).first->second;
     e = std::min(e, due);
+    if (due < T().earliestAny.load(std::memory_order_relaxed)) T().earliestAny.store(due, std::memory_order_release);
     if (!T().watching) {
         static std::once_flag once;
         std::call_once(once, [] { pthread_atfork(nullptr, nullptr, [] { T().watching = false; }); });
@@ -182,6 +187,7 @@ void KillWindowTimers(HWND hwnd) {
 bool TakeTimer(Queue& q, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, MSG* out) {
     for (;;) {
         ULONGLONG now = TavClockNow();
+        if (T().earliestAny.load(std::memory_order_acquire) > now) return false;
         std::vector<Timer> due;
         {
             std::lock_guard<std::mutex> g(T().m);
@@ -195,6 +201,9 @@ bool TakeTimer(Queue& q, HWND hwnd, UINT filterMin, UINT filterMax, bool remove,
             }
             if (first == ~0ull) T().earliest.erase(e);
             else e->second = first;
+            ULONGLONG least = ~0ull;
+            for (const auto& other : T().earliest) least = std::min(least, other.second);
+            T().earliestAny.store(least, std::memory_order_release);
         }
         if (due.empty()) return false;
         std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
@@ -314,6 +323,7 @@ void TavSetManualClock(BOOL manual, ULONGLONG start) {
     {
         std::lock_guard<std::mutex> g(T().m);
         T().earliest.clear();
+        T().earliestAny.store(~0ull, std::memory_order_release);
         for (auto& t : T().list) {
             // Timers keep their remaining time across the switch.
             if (manual) t.due = start + t.elapse;
