@@ -18,11 +18,12 @@ public:
     std::vector<CString> log;
 
 protected:
-    void OnTimer(UINT_PTR) { log.push_back(_T("base timer")); }
-    LRESULT OnLate(WPARAM, LPARAM) {
-        log.push_back(_T("late"));
-        return 5;
+    LRESULT Note(LPCTSTR what, LRESULT result) {
+        log.push_back(what);
+        return result;
     }
+    void OnTimer(UINT_PTR) { Note(_T("base timer"), 0); }
+    LRESULT OnLate(WPARAM, LPARAM) { return Note(_T("late"), 5); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -31,19 +32,17 @@ BEGIN_MESSAGE_MAP(CLookupBase, CWnd)
     ON_REGISTERED_MESSAGE(g_lateMessage, &CLookupBase::OnLate)
 END_MESSAGE_MAP()
 
+// Its own timer handler and a size handler the base lacks.
 class CLookupDerived : public CLookupBase {
 protected:
-    void OnTimer(UINT_PTR) { log.push_back(_T("derived timer")); }
-    LRESULT OnSize2(WPARAM, LPARAM) {
-        log.push_back(_T("derived size"));
-        return 0;
-    }
+    void OnTimer(UINT_PTR) { Note(_T("derived timer"), 0); }
+    LRESULT OnSizeMessage(WPARAM, LPARAM) { return Note(_T("derived size"), 0); }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CLookupDerived, CLookupBase)
     ON_WM_TIMER()
-    ON_MESSAGE(WM_SIZE, &CLookupDerived::OnSize2)
+    ON_MESSAGE(WM_SIZE, &CLookupDerived::OnSizeMessage)
 END_MESSAGE_MAP()
 
 // No handler of its own: the base's and CWnd's answers.
