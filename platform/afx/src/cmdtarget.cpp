@@ -16,13 +16,18 @@ const AFX_MSGMAP* PASCAL CCmdTarget::GetThisMessageMap() {
 
 const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMsg, UINT nCode, UINT nID) const {
-    for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
-         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+namespace {
+
+// The search through a map and its bases. `stable` is cleared when a
+// registered entry's variable is unset or holds a system message: the
+// answer for system messages could change with it.
+const AFX_MSGMAP_ENTRY* SearchMaps(const AFX_MSGMAP* first, UINT nMsg, UINT nCode, UINT nID, bool* stable) {
+    for (const AFX_MSGMAP* map = first; map != nullptr; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn != nullptr; ++e) {
             UINT msg = e->nMessage;
             if (msg == TAV_REGISTERED_ENTRY) {
                 const UINT* var = (const UINT*)e->nSig;
+                if (var != nullptr && *var < WM_USER) *stable = false;
                 if (var == nullptr || *var == 0 || *var != nMsg) continue;
             } else if (msg != nMsg) {
                 continue;
@@ -31,6 +36,31 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMsg, UINT nCode, UINT
         }
     }
     return nullptr;
+}
+
+// Window messages are looked up again and again: the answer per map and
+// system message, remembered per thread. Maps are static tables; only
+// registered entries change (their variables are set at run time, to
+// values from WM_USER up), so a system message keeps its answer.
+struct EntryMemo {
+    const AFX_MSGMAP* map = nullptr;
+    UINT msg = 0;
+    const AFX_MSGMAP_ENTRY* entry = nullptr;
+};
+constexpr size_t kEntryMemoSlots = 512;
+thread_local EntryMemo t_entryMemo[kEntryMemoSlots];
+
+}  // namespace
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMsg, UINT nCode, UINT nID) const {
+    const AFX_MSGMAP* first = GetMessageMap();
+    bool stable = true;
+    if (nMsg == 0 || nMsg >= WM_USER || nCode != 0 || nID != 0) return SearchMaps(first, nMsg, nCode, nID, &stable);
+    EntryMemo& memo = t_entryMemo[(((ULONG_PTR)first >> 4) * 31u + nMsg) % kEntryMemoSlots];
+    if (memo.map == first && memo.msg == nMsg) return memo.entry;
+    const AFX_MSGMAP_ENTRY* e = SearchMaps(first, nMsg, 0, 0, &stable);
+    if (stable) memo = EntryMemo{first, nMsg, e};
+    return e;
 }
 
 BOOL PASCAL CCmdTarget::DispatchEntry(CCmdTarget* pTarget, const AFX_MSGMAP_ENTRY* pEntry, AFX_MSGCALL& call) {

@@ -132,11 +132,28 @@ CWnd::~CWnd() {
     }
 }
 
+// Every message looks its window's object up: the objects last found,
+// one slot per handle by its low bits. A slot holds only a pair that is in
+// the thread's map; detaching clears it.
+namespace {
+struct PermanentMemo {
+    HWND hWnd = nullptr;
+    CWnd* pWnd = nullptr;
+};
+constexpr size_t kPermanentMemoSlots = 128;
+thread_local PermanentMemo t_permanentMemo[kPermanentMemoSlots];
+PermanentMemo& PermanentSlot(HWND hWnd) { return t_permanentMemo[((ULONG_PTR)hWnd >> 2) % kPermanentMemoSlots]; }
+}  // namespace
+
 CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) {
     if (hWnd == nullptr) return nullptr;
+    PermanentMemo& memo = PermanentSlot(hWnd);
+    if (memo.hWnd == hWnd) return memo.pWnd;
     AFX_THREAD_STATE* state = AfxGetThreadState();
     auto it = state->permanentMap.find(hWnd);
-    return it == state->permanentMap.end() ? nullptr : it->second;
+    if (it == state->permanentMap.end()) return nullptr;
+    memo = PermanentMemo{hWnd, it->second};
+    return it->second;
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
@@ -175,7 +192,10 @@ HWND CWnd::Detach() {
     if (h != nullptr) {
         AFX_THREAD_STATE* state = AfxGetThreadState();
         auto it = state->permanentMap.find(h);
-        if (it != state->permanentMap.end() && it->second == this) state->permanentMap.erase(it);
+        if (it != state->permanentMap.end() && it->second == this) {
+            state->permanentMap.erase(it);
+            if (PermanentSlot(h).hWnd == h) PermanentSlot(h) = PermanentMemo{};
+        }
     }
     m_hWnd = nullptr;
     return h;

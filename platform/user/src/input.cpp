@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -30,9 +31,13 @@ struct Click {
 struct State {
     std::mutex m;
     POINT cursor{0, 0};
+    // The cursor again, packed for readers that take no lock; written with
+    // `cursor`, under the lock.
+    std::atomic<uint64_t> cursorWord{0};
     BYTE async[256] = {};
     std::map<DWORD, std::array<BYTE, 256>> sync;  // per thread
-    HWND foreground = nullptr;
+    // Written under the lock; input routing reads it without.
+    std::atomic<HWND> foreground{nullptr};
     bool clipped = false;
     RECT clip{};
     Click click;
@@ -41,7 +46,8 @@ struct State {
     // Events handed to another thread and not yet taken there: later
     // events follow them to that thread so that none overtakes them.
     DWORD forwardThread = 0;
-    int forwardPending = 0;
+    // Changed under the lock; read without it to see that none waits.
+    std::atomic<int> forwardPending{0};
 };
 State& St() {
     static State* s = new State;
@@ -116,11 +122,7 @@ int GenericVk(int vk) {
 }
 
 Queue* ForegroundQueue() {
-    HWND fg;
-    {
-        std::lock_guard<std::mutex> g(St().m);
-        fg = St().foreground;
-    }
+    const HWND fg = St().foreground.load(std::memory_order_acquire);
     Window* w = FromHandle(fg);
     return w ? w->queue : nullptr;
 }
@@ -207,9 +209,11 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton) {
     Window* cap = Live(iq.capture);
     int ht = HTNOWHERE;
     bool tracking;
+    WPARAM keys;  // as the event leaves them, before any window answers
     {
         std::lock_guard<std::mutex> g(St().m);
         tracking = !St().tracks.empty();
+        keys = MouseKeys(St().async);
     }
     // Under a capture the window under the cursor matters to tracking alone.
     Window* under = cap && !tracking ? nullptr : UnderCursor(pt, cap != nullptr, &ht);
@@ -267,11 +271,6 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton) {
             c = Click{h, msg, nc, time, pt, true};
         }
     }
-    WPARAM keys;
-    {
-        std::lock_guard<std::mutex> g(St().m);
-        keys = MouseKeys(St().async);
-    }
     if (nc) {
         WPARAM w = (WPARAM)ht;
         if (out >= WM_XBUTTONDOWN && out <= WM_XBUTTONDBLCLK) w = MAKEWPARAM(ht, HIWORD(xbutton));
@@ -312,6 +311,7 @@ void MouseEvent(const MOUSEINPUT& mi) {
             np.y = std::clamp(np.y, lim.top, std::max(lim.top, lim.bottom - 1));
             moved = np.x != pt.x || np.y != pt.y;
             St().cursor = pt = np;
+            St().cursorWord.store((uint64_t)(uint32_t)np.x | ((uint64_t)(uint32_t)np.y << 32), std::memory_order_release);
         }
     }
     if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0);
@@ -495,25 +495,26 @@ std::array<BYTE, 256>& SyncKeys(DWORD thread) {
 
 // ---------------------------------------------------------------- seam calls
 void ThreadSawInput(const MSG& msg) {
-    std::lock_guard<std::mutex> g(St().m);
-    auto& keys = SyncKeys(GetCurrentThreadId());
     UINT m = msg.message;
     if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP) {
         int vk = (int)(msg.wParam & 0xFFFF);
         if (vk == VK_PACKET) return;
         bool down = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
-        SetKey(keys.data(), vk, down);
+        std::lock_guard<std::mutex> g(St().m);
+        SetKey(SyncKeys(GetCurrentThreadId()).data(), vk, down);
         return;
     }
     UINT client = m;
     if (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK) client = m + (UINT)kNcOffset;
     WPARAM x = (client >= WM_XBUTTONDOWN && client <= WM_XBUTTONDBLCLK) ? msg.wParam : 0;
     int vk = ButtonVk(client, x);
+    // Moves change no key: nothing to take the lock for.
     if (!vk) return;
     bool down = client == WM_LBUTTONDOWN || client == WM_RBUTTONDOWN || client == WM_MBUTTONDOWN ||
                 client == WM_XBUTTONDOWN || client == WM_LBUTTONDBLCLK || client == WM_RBUTTONDBLCLK ||
                 client == WM_MBUTTONDBLCLK || client == WM_XBUTTONDBLCLK;
-    SetKey(keys.data(), vk, down);
+    std::lock_guard<std::mutex> g(St().m);
+    SetKey(SyncKeys(GetCurrentThreadId()).data(), vk, down);
 }
 
 bool HoverDue(HWND hwnd, bool remove, MSG* out) {
@@ -792,7 +793,7 @@ DWORD OwningThread(const INPUT& in) {
 void Route(const INPUT& in, wchar_t wide) {
     DWORD thread = OwningThread(in);
     DWORD pendingAt = 0;
-    {
+    if (St().forwardPending.load(std::memory_order_acquire) > 0) {
         std::lock_guard<std::mutex> g(St().m);
         if (St().forwardPending > 0) pendingAt = St().forwardThread;
     }
@@ -1268,8 +1269,8 @@ BOOL TranslateMessage(const MSG* msg) {
 // ---------------------------------------------------------------- the cursor position
 BOOL GetCursorPos(LPPOINT pt) {
     if (!pt) return FALSE;
-    std::lock_guard<std::mutex> g(St().m);
-    *pt = St().cursor;
+    const uint64_t word = St().cursorWord.load(std::memory_order_acquire);
+    *pt = POINT{(LONG)(int32_t)(uint32_t)word, (LONG)(int32_t)(uint32_t)(word >> 32)};
     return TRUE;
 }
 

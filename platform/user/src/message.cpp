@@ -322,14 +322,6 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     const bool remove = (flags & PM_REMOVE) != 0;
     UINT types = flags >> 16;
     if (!types) types = QS_ALLINPUT | QS_ALLPOSTMESSAGE;
-    bool sentWaiting;
-    {
-        std::lock_guard<std::mutex> g(q.m);
-        q.wake = false;
-        sentWaiting = !q.sent.empty() || !q.replies.empty();
-    }
-    if (sentWaiting) DrainSent(q);
-
     auto finish = [&](MSG& m) {
         if (remove) {
             q.lastTime = m.time;
@@ -341,8 +333,15 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     };
 
     // Posted messages, input and the quit request are read under one hold
-    // of the queue's lock, let go before anything is called.
+    // of the queue's lock, let go before anything is called; messages sent
+    // from other threads are handled first, without it.
     std::unique_lock<std::mutex> g(q.m);
+    q.wake = false;
+    if (!q.sent.empty() || !q.replies.empty()) {
+        g.unlock();
+        DrainSent(q);
+        g.lock();
+    }
     // Posted messages.
     if (types & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) {
         for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {

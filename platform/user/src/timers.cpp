@@ -19,11 +19,14 @@ ULONGLONG Monotonic() {
     return (ULONGLONG)ts.tv_sec * 1000u + (ULONGLONG)ts.tv_nsec / 1000000u;
 }
 
+// Read without the lock by every message and timer look; changed under it.
+// A switch to the test clock sets the time before the flag, a switch back
+// the offset before the flag, so a reader sees one clock or the other.
 struct Clock {
     std::mutex m;
-    bool manual = false;
-    ULONGLONG manualNow = 0;
-    long long offset = 0;  // added to the machine's clock after a manual spell
+    std::atomic<bool> manual{false};
+    std::atomic<ULONGLONG> manualNow{0};
+    std::atomic<long long> offset{0};  // added to the machine's clock after a manual spell
 };
 Clock& TheClock() {
     static Clock* c = new Clock;
@@ -56,6 +59,10 @@ struct Timers {
     bool watchManual = false;
     // For each thread with timers: none of them is due before this.
     std::unordered_map<DWORD, ULONGLONG> earliest;
+    // No timer of any thread is due before this (at most the least of
+    // `earliest`): a look for due timers takes the lock only once it is
+    // reached. Changed under the lock.
+    std::atomic<ULONGLONG> earliestAny{~0ull};
 };
 Timers& T() {
     static Timers* t = new Timers;
@@ -116,6 +123,7 @@ void Watch() {
 void TimerChanged(DWORD thread, ULONGLONG due) {
     auto& e = T().earliest.try_emplace(thread, due).first->second;
     e = std::min(e, due);
+    if (due < T().earliestAny.load(std::memory_order_relaxed)) T().earliestAny.store(due, std::memory_order_release);
     if (!T().watching) {
         static std::once_flag once;
         std::call_once(once, [] { pthread_atfork(nullptr, nullptr, [] { T().watching = false; }); });
@@ -179,6 +187,7 @@ void KillWindowTimers(HWND hwnd) {
 bool TakeTimer(Queue& q, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, MSG* out) {
     for (;;) {
         ULONGLONG now = TavClockNow();
+        if (T().earliestAny.load(std::memory_order_acquire) > now) return false;
         std::vector<Timer> due;
         {
             std::lock_guard<std::mutex> g(T().m);
@@ -192,6 +201,9 @@ bool TakeTimer(Queue& q, HWND hwnd, UINT filterMin, UINT filterMax, bool remove,
             }
             if (first == ~0ull) T().earliest.erase(e);
             else e->second = first;
+            ULONGLONG least = ~0ull;
+            for (const auto& other : T().earliest) least = std::min(least, other.second);
+            T().earliestAny.store(least, std::memory_order_release);
         }
         if (due.empty()) return false;
         std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
@@ -288,9 +300,8 @@ using namespace tuser::in;
 // ---------------------------------------------------------------- the clock
 ULONGLONG TavClockNow() {
     auto& c = TheClock();
-    std::lock_guard<std::mutex> g(c.m);
-    if (c.manual) return c.manualNow;
-    return (ULONGLONG)((long long)Monotonic() + c.offset);
+    if (c.manual.load(std::memory_order_acquire)) return c.manualNow.load(std::memory_order_acquire);
+    return (ULONGLONG)((long long)Monotonic() + c.offset.load(std::memory_order_acquire));
 }
 
 void TavSetManualClock(BOOL manual, ULONGLONG start) {
@@ -300,17 +311,19 @@ void TavSetManualClock(BOOL manual, ULONGLONG start) {
     {
         std::lock_guard<std::mutex> g(c.m);
         if (manual) {
-            c.manual = true;
-            c.manualNow = start;
-        } else if (c.manual) {
-            c.offset = (long long)c.manualNow - (long long)Monotonic();
-            c.manual = false;
+            c.manualNow.store(start, std::memory_order_release);
+            c.manual.store(true, std::memory_order_release);
+        } else if (c.manual.load(std::memory_order_relaxed)) {
+            c.offset.store((long long)c.manualNow.load(std::memory_order_relaxed) - (long long)Monotonic(),
+                           std::memory_order_release);
+            c.manual.store(false, std::memory_order_release);
         }
     }
     std::vector<DWORD> threads;
     {
         std::lock_guard<std::mutex> g(T().m);
         T().earliest.clear();
+        T().earliestAny.store(~0ull, std::memory_order_release);
         for (auto& t : T().list) {
             // Timers keep their remaining time across the switch.
             if (manual) t.due = start + t.elapse;
@@ -324,18 +337,14 @@ void TavSetManualClock(BOOL manual, ULONGLONG start) {
     for (DWORD th : threads) WakeThread(th);
 }
 
-BOOL TavIsManualClock() {
-    auto& c = TheClock();
-    std::lock_guard<std::mutex> g(c.m);
-    return c.manual;
-}
+BOOL TavIsManualClock() { return TheClock().manual.load(std::memory_order_acquire); }
 
 void TavAdvanceClock(DWORD ms) {
     auto& c = TheClock();
     {
         std::lock_guard<std::mutex> g(c.m);
-        if (!c.manual) return;
-        c.manualNow += ms;
+        if (!c.manual.load(std::memory_order_relaxed)) return;
+        c.manualNow.fetch_add(ms, std::memory_order_acq_rel);
     }
     std::vector<DWORD> threads;
     {

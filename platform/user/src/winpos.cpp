@@ -110,8 +110,10 @@ bool ReallyVisible(const Window* w) {
     return w != nullptr;
 }
 
-static bool InsideRegion(const Window* w, POINT screen) {
-    RECT wr = ScreenWindowRect(w);
+// `origin` is the screen position of w's parent's client area.
+static bool InsideRegion(const Window* w, POINT screen, POINT origin) {
+    RECT wr = w->rcWindow;
+    OffsetRect(&wr, origin.x, origin.y);
     if (!PtInRect(&wr, screen)) return false;
     int x = screen.x - wr.left, y = screen.y - wr.top;
     if (w->region && !tgdi::rgn::Contains(*w->region, x, y)) return false;
@@ -160,18 +162,21 @@ Window* WindowAtPoint(POINT pt, bool hitTest, int* htOut) {
         Window* t = tops[i];
         if (!FromHandle(t->handle) || !(t->style & WS_VISIBLE)) continue;
         if ((t->exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
-        if (!InsideRegion(t, pt)) continue;
+        POINT parentOrigin = ParentOrigin(t);
+        if (!InsideRegion(t, pt, parentOrigin)) continue;
         // Descend through the children under the point; a child's answer
         // to the hit test stands for it once it is the one found.
         Window* cur = t;
         int curCode = INT_MIN;  // not asked yet
         for (;;) {
-            RECT cr = ScreenClientRect(cur);
+            RECT cr = cur->rcClient;
+            OffsetRect(&cr, parentOrigin.x, parentOrigin.y);
             if (!PtInRect(&cr, pt)) break;
+            const POINT origin{cr.left, cr.top};
             Window* next = nullptr;
             int nextCode = INT_MIN;
             for (Window* c : cur->children) {
-                if (!(c->style & WS_VISIBLE) || !InsideRegion(c, pt)) continue;
+                if (!(c->style & WS_VISIBLE) || !InsideRegion(c, pt, origin)) continue;
                 if (c->style & WS_DISABLED) {
                     next = nullptr;
                     goto done_descend;
@@ -186,6 +191,7 @@ Window* WindowAtPoint(POINT pt, bool hitTest, int* htOut) {
             if (!next) break;
             cur = next;
             curCode = nextCode;
+            parentOrigin = origin;
         }
     done_descend:
         int code = curCode != INT_MIN ? curCode : test(cur);
