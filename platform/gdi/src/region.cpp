@@ -303,6 +303,16 @@ HRGN NewRegion(std::vector<RECT>&& rects) {
     return (HRGN)r;
 }
 Region* R(HRGN h) { return As<Region>(h, OBJ_REGION); }
+
+// Round regions leave out the right and bottom edges: the shape fills the
+// box that ends one pixel before them.
+bool RoundBox(int l, int t, int r, int b, RECT& box) {
+    box = RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+    if (box.right - (long long)box.left < 2 || box.bottom - (long long)box.top < 2) return false;
+    --box.right;
+    --box.bottom;
+    return true;
+}
 }  // namespace
 
 HRGN CreateRectRgn(int l, int t, int r, int b) {
@@ -314,9 +324,13 @@ HRGN CreateRectRgnIndirect(const RECT* rc) {
     return CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom);
 }
 HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
-    return NewRegion(rgn::FromRoundRect(RECT{l, t, r, b}, w, h));
+    RECT box;
+    return NewRegion(RoundBox(l, t, r, b, box) ? rgn::FromRoundRect(box, w, h) : std::vector<RECT>{});
 }
-HRGN CreateEllipticRgn(int l, int t, int r, int b) { return NewRegion(rgn::FromEllipse(RECT{l, t, r, b})); }
+HRGN CreateEllipticRgn(int l, int t, int r, int b) {
+    RECT box;
+    return NewRegion(RoundBox(l, t, r, b, box) ? rgn::FromEllipse(box) : std::vector<RECT>{});
+}
 HRGN CreateEllipticRgnIndirect(const RECT* rc) {
     if (!rc) return nullptr;
     return CreateEllipticRgn(rc->left, rc->top, rc->right, rc->bottom);

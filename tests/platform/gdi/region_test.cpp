@@ -119,23 +119,63 @@ TEST(Regions, PolygonModesAndEdges) {
     DeleteObject(alt);
 }
 
-TEST(Regions, EllipseAndRoundRectShapes) {
-    HRGN e = CreateEllipticRgn(0, 0, 20, 10);
-    RECT box;
-    EXPECT_EQ(GetRgnBox(e, &box), COMPLEXREGION);
-    EXPECT_EQ(box, (RECT{0, 0, 20, 10}));
-    EXPECT_FALSE(PtInRegion(e, 0, 0));
-    EXPECT_TRUE(PtInRegion(e, 0, 5));
-    EXPECT_TRUE(PtInRegion(e, 10, 0));
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) EXPECT_EQ(PtInRegion(e, x, y), PtInRegion(e, 19 - x, 9 - y)) << x << "," << y;
-    HRGN rr = CreateRoundRectRgn(0, 0, 20, 20, 6, 6);
-    EXPECT_FALSE(PtInRegion(rr, 0, 0));
-    EXPECT_TRUE(PtInRegion(rr, 3, 0));
-    EXPECT_TRUE(PtInRegion(rr, 0, 10));
-    EXPECT_FALSE(PtInRegion(rr, 19, 19));
-    DeleteObject(e);
-    DeleteObject(rr);
+// Round regions leave out their right and bottom edges, as rectangle
+// regions do: made at a size plus one they cover exactly that size, with
+// corners cut alike on all four sides.
+TEST(Regions, RoundShapesLeaveOutTheRightAndBottomEdges) {
+    struct Case {
+        int w, h;    // the size covered
+        int rx, ry;  // the corner ellipse
+    };
+    const Case cases[] = {
+        {200, 150, 9, 9}, {40, 30, 9, 9}, {20, 20, 6, 6},   {9, 9, 9, 9},     {10, 7, 4, 6},
+        {30, 12, 16, 4},  {8, 8, 0, 0},   {8, 8, 1, 1},     {0, 5, 9, 9},     {5, 0, 9, 9},
+        {0, 0, 9, 9},     {1, 1, 9, 9},   {1, 6, 9, 9},     {6, 1, 9, 9},     {2, 2, 2, 2},
+        {20, 10, 20, 10}, {15, 4, 15, 4}, {12, 8, 100, 100}, {7, 11, 100, 3},
+    };
+    const int l = 5, t = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " corners " << c.rx << "x" << c.ry);
+        const int r = l + c.w + 1, b = t + c.h + 1;
+        HRGN rr = CreateRoundRectRgn(l, t, r, b, c.rx, c.ry);
+        const Pixels in = PixelsOf(rr, r + 3, b + 3);
+        ExpectWellFormed(rr, in);
+        Pixels outside, unevenX, unevenY;
+        for (auto [x, y] : in) {
+            if (x < l || x >= l + c.w || y < t || y >= t + c.h) outside.insert({x, y});
+            if (!in.count({2 * l + c.w - 1 - x, y})) unevenX.insert({x, y});
+            if (!in.count({x, 2 * t + c.h - 1 - y})) unevenY.insert({x, y});
+        }
+        EXPECT_EQ(outside, Pixels{});
+        EXPECT_EQ(unevenX, Pixels{});
+        EXPECT_EQ(unevenY, Pixels{});
+        RECT box;
+        if (c.w > 0 && c.h > 0) {
+            EXPECT_NE(GetRgnBox(rr, &box), NULLREGION);
+            EXPECT_EQ(box, (RECT{l, t, l + c.w, t + c.h}));
+        } else {
+            EXPECT_EQ(GetRgnBox(rr, &box), NULLREGION);
+        }
+        const bool cut = c.w >= 6 && c.h >= 6 && c.rx >= 6 && c.ry >= 6;
+        if (cut) {
+            for (auto [x, y] : {std::pair{l, t}, {l + c.w - 1, t}, {l, t + c.h - 1}, {l + c.w - 1, t + c.h - 1}})
+                EXPECT_FALSE(in.count({x, y})) << x << "," << y;
+        }
+        HRGN rect = CreateRectRgn(l, t, l + c.w, t + c.h);
+        if (c.rx <= 1 || c.ry <= 1) {
+            EXPECT_TRUE(EqualRgn(rr, rect));
+        }
+        // The corners in any order; an ellipse is the round shape with the
+        // box for its corners, and corners past the box are the box.
+        HRGN swapped = CreateRoundRectRgn(r, b, l, t, c.rx, c.ry);
+        EXPECT_TRUE(EqualRgn(rr, swapped));
+        const RECT whole{l, t, r, b};
+        HRGN e = CreateEllipticRgnIndirect(&whole), full = CreateRoundRectRgn(l, t, r, b, c.w, c.h),
+             past = CreateRoundRectRgn(l, t, r, b, c.w + 50, c.h + 50);
+        EXPECT_TRUE(EqualRgn(e, full));
+        EXPECT_TRUE(EqualRgn(e, past));
+        for (HRGN x : {rr, rect, swapped, e, full, past}) DeleteObject(x);
+    }
 }
 
 TEST(Regions, QueriesOffsetsAndData) {

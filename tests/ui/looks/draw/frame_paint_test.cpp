@@ -282,8 +282,8 @@ TEST_F(FrameDrawTest, WindowRegionsByWindowKind) {
     struct Case {
         const char* name;
         Kind kind;
-        bool topCorners;     // the top-left corner pixel lies outside
-        bool bottomCorners;  // the bottom-left corner pixel lies outside
+        bool topCorners;     // the top corner pixels lie outside
+        bool bottomCorners;  // the bottom corner pixels lie outside
         bool region;         // a region is set at all
     };
     const Case cases[] = {
@@ -331,6 +331,13 @@ TEST_F(FrameDrawTest, WindowRegionsByWindowKind) {
             EXPECT_EQ(!region.PtInRegion(0, 0), c.topCorners);
             EXPECT_EQ(!region.PtInRegion(window.Width() - 1, 0), c.topCorners);
             EXPECT_EQ(!region.PtInRegion(0, h - 1), c.bottomCorners);
+            EXPECT_EQ(!region.PtInRegion(window.Width() - 1, h - 1), c.bottomCorners);
+            if (c.topCorners) {
+                // Rounded regions end at the window's right and bottom edges.
+                CRect box;
+                region.GetRgnBox(box);
+                EXPECT_EQ(box, CRect(0, 0, window.Width(), h));
+            }
             EXPECT_TRUE(region.PtInRegion(window.Width() / 2, 0));
             EXPECT_TRUE(region.PtInRegion(window.Width() / 2, h / 2));
             // Hit tests honour the region: the corner goes to what lies below.
@@ -352,8 +359,8 @@ TEST_F(FrameDrawTest, WindowRegionSizesFromTheCallerSize) {
         EXPECT_TRUE(look->OnSetWindowRegion(frame, size));
         CRect box;
         ASSERT_NE(::GetWindowRgnBox(frame->GetSafeHwnd(), &box), ERROR);
-        EXPECT_LE(box.right, size.cx + 1);
-        EXPECT_LE(box.bottom, size.cy + 1);
+        EXPECT_LE(box.right, size.cx);
+        EXPECT_LE(box.bottom, size.cy);
     }
     // Not loaded: nothing is touched.
     look->ResetStyle();
@@ -943,11 +950,13 @@ TEST_F(FrameDrawButtonTest, WindowKindsProbedOnScreenInBothDirections) {
             EXPECT_EQ(!region.PtInRegion(0, 0), top);
             EXPECT_EQ(!region.PtInRegion(w - 1, 0), top);
             EXPECT_EQ(!region.PtInRegion(0, h - 1), bottom);
+            EXPECT_EQ(!region.PtInRegion(w - 1, h - 1), bottom);
             EXPECT_TRUE(region.PtInRegion(w / 2, h / 2));
             const HWND hwnd = wnd->GetSafeHwnd();
             EXPECT_EQ(::WindowFromPoint(window.TopLeft()) != hwnd, top);
             EXPECT_EQ(::WindowFromPoint(CPoint(window.right - 1, window.top)) != hwnd, top);
             EXPECT_EQ(::WindowFromPoint(CPoint(window.left, window.bottom - 1)) != hwnd, bottom);
+            EXPECT_EQ(::WindowFromPoint(CPoint(window.right - 1, window.bottom - 1)) != hwnd, bottom);
             EXPECT_EQ(::WindowFromPoint(window.TopLeft() + CPoint(w / 2, 1)), hwnd);
         }
         wnd->EnableWindow(TRUE);
