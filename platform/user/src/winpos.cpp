@@ -578,6 +578,13 @@ std::vector<DeferInfo*>& Defers() {
     static std::vector<DeferInfo*> v;
     return v;
 }
+// Ended batches kept for the next ones: a layout begins and ends one every
+// time it runs, mostly with nothing or a few windows in it.
+std::vector<DeferInfo*>& SpareDefers() {
+    static std::vector<DeferInfo*> v;
+    return v;
+}
+constexpr size_t kSpareDefers = 8;
 DeferInfo* FindDefer(HDWP h) {
     std::lock_guard<std::mutex> g(DeferLock());
     for (auto* d : Defers())
@@ -585,12 +592,14 @@ DeferInfo* FindDefer(HDWP h) {
     return nullptr;
 }
 void DropDefer(DeferInfo* d) {
-    {
-        std::lock_guard<std::mutex> g(DeferLock());
-        auto& v = Defers();
-        v.erase(std::remove(v.begin(), v.end(), d), v.end());
-    }
-    delete d;
+    std::lock_guard<std::mutex> g(DeferLock());
+    auto& v = Defers();
+    v.erase(std::remove(v.begin(), v.end(), d), v.end());
+    d->items.clear();
+    if (SpareDefers().size() < kSpareDefers)
+        SpareDefers().push_back(d);
+    else
+        delete d;
 }
 }  // namespace
 
@@ -599,9 +608,15 @@ HDWP BeginDeferWindowPos(int count) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto* d = new DeferInfo;
-    d->items.reserve((size_t)count);
     std::lock_guard<std::mutex> g(DeferLock());
+    DeferInfo* d;
+    if (auto& spare = SpareDefers(); !spare.empty()) {
+        d = spare.back();
+        spare.pop_back();
+    } else {
+        d = new DeferInfo;
+    }
+    d->items.reserve((size_t)count);
     Defers().push_back(d);
     return (HDWP)d;
 }
