@@ -48,14 +48,11 @@ void LinkChild(Window* parent, Window* w, HWND after) {
 
 // ---------------------------------------------------------------- geometry
 POINT ClientOrigin(const Window* w) {
+    // The root's own client origin does not count.
     POINT p{0, 0};
-    for (const Window* c = w; c; c = c->parent) {
+    for (const Window* c = w; c && c->parent; c = c->parent) {
         p.x += c->rcClient.left;
         p.y += c->rcClient.top;
-        if (!c->parent) {
-            p.x -= c->rcClient.left;
-            p.y -= c->rcClient.top;
-        }
     }
     return p;
 }
@@ -898,6 +895,18 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT pts, UINT count) {
     if (to && !(b = FromHandle(to))) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
+    }
+    if (!IsMirrored(a) && !IsMirrored(b)) {
+        // Neither side mirrored: one offset moves every point.
+        const POINT oa = a ? ClientOrigin(a) : POINT{0, 0};
+        const POINT ob = b ? ClientOrigin(b) : POINT{0, 0};
+        const LONG dx = oa.x - ob.x, dy = oa.y - ob.y;
+        for (UINT i = 0; pts && i < count; ++i) {
+            pts[i].x += dx;
+            pts[i].y += dy;
+        }
+        SetLastError(0);
+        return MAKELONG((WORD)(short)dx, (WORD)(short)dy);
     }
     auto map = [&](POINT p) {
         if (a) p = ClientToScreenPoint(a, p);
