@@ -6,6 +6,7 @@
 #include "platform/user/src/gdi_seam.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace tuser {
 
@@ -577,8 +578,8 @@ std::vector<DeferInfo*>& Defers() {
 }
 // Ended batches kept for the next ones: a layout begins and ends one every
 // time it runs, mostly with nothing or a few windows in it.
-std::vector<DeferInfo*>& SpareDefers() {
-    static std::vector<DeferInfo*> v;
+std::vector<std::unique_ptr<DeferInfo>>& SpareDefers() {
+    static std::vector<std::unique_ptr<DeferInfo>> v;
     return v;
 }
 constexpr size_t kSpareDefers = 8;
@@ -594,7 +595,7 @@ void DropDefer(DeferInfo* d) {
     v.erase(std::remove(v.begin(), v.end(), d), v.end());
     d->items.clear();
     if (SpareDefers().size() < kSpareDefers)
-        SpareDefers().push_back(d);
+        SpareDefers().emplace_back(d);
     else
         delete d;
 }
@@ -608,7 +609,7 @@ HDWP BeginDeferWindowPos(int count) {
     std::lock_guard<std::mutex> g(DeferLock());
     DeferInfo* d;
     if (auto& spare = SpareDefers(); !spare.empty()) {
-        d = spare.back();
+        d = spare.back().release();
         spare.pop_back();
     } else {
         d = new DeferInfo;
