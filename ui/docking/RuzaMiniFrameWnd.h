@@ -280,9 +280,10 @@ public:
 protected:
     // a smart drag's move (FALSE: smart docking not started)
     BOOL MoveSmart(CPoint cursor);
-    // The bar the frame would become a tab of, and the docking bar under
-    // the cursor that the central group stands on.
-    CRuzaDockingControlBar* FindSmartTabTarget(CPoint cursor, CRuzaDockingControlBar*& underCursor);
+    // The bar the frame's bar `own` would become a tab of, and the docking
+    // bar under the cursor that the central group stands on.
+    CRuzaDockingControlBar* FindSmartTabTarget(CPoint cursor, CRuzaDockingControlBar* own,
+                                               CRuzaDockingControlBar*& underCursor);
     void CancelDrag(BOOL escape);
     void RemoveAllCaptionButtons();
     // The dock manager of the frame: the one set, else the owner's.

@@ -140,11 +140,52 @@ bool CombineSimple(const std::vector<RECT>& a, const std::vector<RECT>& b, int m
         return false;
     }
 }
+
+// A banded region cut to one rectangle: each band keeps its spans inside
+// the rectangle; bands whose spans became equal to the band above join it.
+std::vector<RECT> ClipToRect(const std::vector<RECT>& region, const RECT& clip) {
+    std::vector<RECT> out;
+    out.reserve(region.size());
+    size_t bandStart = 0;  // the first rectangle of the last band in out
+    for (size_t i = 0; i < region.size();) {
+        const RECT& first = region[i];
+        size_t end = i;
+        while (end < region.size() && region[end].top == first.top) ++end;
+        const LONG top = std::max(first.top, clip.top), bottom = std::min(first.bottom, clip.bottom);
+        if (first.top >= clip.bottom) break;
+        if (top < bottom) {
+            const size_t start = out.size();
+            for (size_t k = i; k < end; ++k) {
+                const LONG left = std::max(region[k].left, clip.left), right = std::min(region[k].right, clip.right);
+                if (left < right) out.push_back(RECT{left, top, right, bottom});
+            }
+            // The same spans right under the previous band: one band.
+            const size_t count = out.size() - start, previous = start - bandStart;
+            bool joined = false;
+            if (count != 0 && start != 0 && previous == count && out[bandStart].bottom == top) {
+                joined = true;
+                for (size_t k = 0; k < count && joined; ++k)
+                    joined = out[bandStart + k].left == out[start + k].left &&
+                             out[bandStart + k].right == out[start + k].right;
+            }
+            if (joined) {
+                for (size_t k = 0; k < count; ++k) out[bandStart + k].bottom = bottom;
+                out.resize(start);
+            } else if (count != 0) {
+                bandStart = start;
+            }
+        }
+        i = end;
+    }
+    return out;
+}
 }  // namespace
 
 std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode) {
     if (mode == RGN_COPY) return a;
     if (std::vector<RECT> simple; CombineSimple(a, b, mode, simple)) return simple;
+    if (mode == RGN_AND && (SingleRect(a) || SingleRect(b)))
+        return SingleRect(b) ? ClipToRect(a, b[0]) : ClipToRect(b, a[0]);
     auto ba = ToBands(a), bb = ToBands(b);
     std::vector<int> ys;
     for (auto& x : ba) { ys.push_back(x.top); ys.push_back(x.bottom); }

@@ -6,6 +6,7 @@
 #include "platform/user/src/gdi_seam.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace tuser {
 
@@ -48,14 +49,11 @@ void LinkChild(Window* parent, Window* w, HWND after) {
 
 // ---------------------------------------------------------------- geometry
 POINT ClientOrigin(const Window* w) {
+    // The root's own client origin does not count.
     POINT p{0, 0};
-    for (const Window* c = w; c; c = c->parent) {
+    for (const Window* c = w; c && c->parent; c = c->parent) {
         p.x += c->rcClient.left;
         p.y += c->rcClient.top;
-        if (!c->parent) {
-            p.x -= c->rcClient.left;
-            p.y -= c->rcClient.top;
-        }
     }
     return p;
 }
@@ -584,6 +582,13 @@ std::vector<DeferInfo*>& Defers() {
     static std::vector<DeferInfo*> v;
     return v;
 }
+// Ended batches kept for the next ones: a layout begins and ends one every
+// time it runs, mostly with nothing or a few windows in it.
+std::vector<std::unique_ptr<DeferInfo>>& SpareDefers() {
+    static std::vector<std::unique_ptr<DeferInfo>> v;
+    return v;
+}
+constexpr size_t kSpareDefers = 8;
 DeferInfo* FindDefer(HDWP h) {
     std::lock_guard<std::mutex> g(DeferLock());
     for (auto* d : Defers())
@@ -591,12 +596,14 @@ DeferInfo* FindDefer(HDWP h) {
     return nullptr;
 }
 void DropDefer(DeferInfo* d) {
-    {
-        std::lock_guard<std::mutex> g(DeferLock());
-        auto& v = Defers();
-        v.erase(std::remove(v.begin(), v.end(), d), v.end());
-    }
-    delete d;
+    std::lock_guard<std::mutex> g(DeferLock());
+    auto& v = Defers();
+    v.erase(std::remove(v.begin(), v.end(), d), v.end());
+    d->items.clear();
+    if (SpareDefers().size() < kSpareDefers)
+        SpareDefers().emplace_back(d);
+    else
+        delete d;
 }
 }  // namespace
 
@@ -605,9 +612,15 @@ HDWP BeginDeferWindowPos(int count) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto* d = new DeferInfo;
-    d->items.reserve((size_t)count);
     std::lock_guard<std::mutex> g(DeferLock());
+    DeferInfo* d;
+    if (auto& spare = SpareDefers(); !spare.empty()) {
+        d = spare.back().release();
+        spare.pop_back();
+    } else {
+        d = new DeferInfo;
+    }
+    d->items.reserve((size_t)count);
     Defers().push_back(d);
     return (HDWP)d;
 }
@@ -889,6 +902,18 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT pts, UINT count) {
     if (to && !(b = FromHandle(to))) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
+    }
+    if (!IsMirrored(a) && !IsMirrored(b)) {
+        // Neither side mirrored: one offset moves every point.
+        const POINT oa = a ? ClientOrigin(a) : POINT{0, 0};
+        const POINT ob = b ? ClientOrigin(b) : POINT{0, 0};
+        const LONG dx = oa.x - ob.x, dy = oa.y - ob.y;
+        for (UINT i = 0; pts && i < count; ++i) {
+            pts[i].x += dx;
+            pts[i].y += dy;
+        }
+        SetLastError(0);
+        return MAKELONG((WORD)(short)dx, (WORD)(short)dy);
     }
     auto map = [&](POINT p) {
         if (a) p = ClientToScreenPoint(a, p);

@@ -96,6 +96,41 @@ TEST(Regions, CombineEveryModeMatchesPixelSets) {
     }
 }
 
+// Cut to one rectangle, a region has the same rectangles as the same cut
+// made as a difference (bands equal after the cut join the band above).
+TEST(Regions, CutToOneRectangleMatchesTheDifferenceOfItsOutside) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> c(0, 30);
+    HRGN d = CreateRectRgn(0, 0, 0, 0), e = CreateRectRgn(0, 0, 0, 0), outside = CreateRectRgn(0, 0, 0, 0);
+    HRGN big = CreateRectRgn(-5, -5, 60, 60);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<RECT> ra;
+        for (int i = 0; i < 5; ++i) {
+            const int l = c(rng), t = c(rng);
+            ra.push_back(RECT{l, t, l + 1 + c(rng) / 2, t + 1 + c(rng) / 2});
+        }
+        HRGN a = Union(ra);
+        const int l = c(rng), t = c(rng);
+        const RECT cut{l, t, l + 1 + c(rng), t + 1 + c(rng)};
+        HRGN r = CreateRectRgnIndirect(&cut);
+        for (bool cutFirst : {false, true}) {
+            CombineRgn(d, cutFirst ? r : a, cutFirst ? a : r, RGN_AND);
+            CombineRgn(outside, big, r, RGN_DIFF);
+            CombineRgn(e, a, outside, RGN_DIFF);
+            EXPECT_TRUE(EqualRgn(d, e)) << "round " << round;
+            Pixels expect;
+            for (auto& p : Rects(ra))
+                if (p.first >= cut.left && p.first < cut.right && p.second >= cut.top && p.second < cut.bottom)
+                    expect.insert(p);
+            ExpectWellFormed(d, expect);
+        }
+        DeleteObject(a);
+        DeleteObject(r);
+    }
+    for (HRGN each : {d, e, outside, big})
+        DeleteObject(each);
+}
+
 TEST(Regions, PolygonModesAndEdges) {
     // A square is exactly its rectangle: left and top in, right and
     // bottom out.

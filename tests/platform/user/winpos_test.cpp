@@ -332,6 +332,14 @@ TEST_F(WindowTest, DeferredPositionsApplyTogether) {
     HDWP e = BeginDeferWindowPos(1);
     EXPECT_EQ(DeferWindowPos(e, (HWND)(ULONG_PTR)0x7ffffff0, nullptr, 0, 0, 1, 1, 0), nullptr);
     EXPECT_FALSE(EndDeferWindowPos(e));
+    // An ended set leaves nothing behind for the next one, and is refused.
+    SetWindowPos(a, nullptr, 70, 80, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+    HDWP f = BeginDeferWindowPos(2);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(EndDeferWindowPos(f));
+    GetWindowRect(a, &ra);
+    EXPECT_EQ(ra.left, 70);
+    EXPECT_FALSE(EndDeferWindowPos(f));
 }
 
 TEST_F(WindowTest, HitTestingFindsTheDeepestWindow) {

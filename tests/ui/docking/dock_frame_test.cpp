@@ -276,6 +276,60 @@ TEST_F(DockFrame, ARowGivesWayToANarrowerFrameAndGoesBackWhenItWidens) {
     }
 }
 
+TEST_F(DockFrame, AHiddenBarTakesNoRoomWhenItsRowGivesWayAndGoesBack) {
+    CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
+    std::vector<CDkBar*> row;
+    for (int i = 0; i < 4; ++i)
+        row.push_back(MakeBar());
+    frame->DockControlBar(row[0], kDkTop);
+    for (int i = 1; i < 4; ++i) {
+        CRect at = DkWindowRect(row[0]);
+        at.OffsetRect(150 * i, 0);
+        frame->DockControlBar(row[i], kDkTop, at);
+    }
+    Manager().AdjustDockingLayout(NULL);
+    dockingtest::Pump();
+    row[1]->ShowControlBar(FALSE, FALSE, FALSE);
+    dockingtest::Pump();
+    ASSERT_EQ(row[0]->GetDockBarRow(), row[1]->GetDockBarRow()) << "hidden, the bar keeps its row";
+    const auto leads = [&] {
+        std::vector<int> lead;
+        for (CDkBar* bar : row) {
+            CRect rect = DkWindowRect(bar);
+            top->ScreenToClient(rect);
+            lead.push_back(rect.left);
+        }
+        return lead;
+    };
+    const std::vector<int> placed = leads();
+    const CRect wide = DkWindowRect(frame);
+    CRect full;
+    top->GetClientRect(full);
+    // Room for the three shown bars, not for four.
+    frame->SetWindowPos(NULL, 0, 0, wide.Width() - (full.Width() - 400), wide.Height(),
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    dockingtest::Pump();
+    CRect dock;
+    top->GetClientRect(dock);
+    ASSERT_EQ(400, dock.Width());
+    std::vector<int> expected(placed);
+    int end = dock.right;
+    for (int i : {3, 2, 0}) {
+        expected[i] = std::min(placed[i], end - 120);
+        end = expected[i];
+    }
+    const std::vector<int> narrow = leads();
+    for (int i : {0, 2, 3}) {
+        EXPECT_EQ(expected[i], narrow[i]) << i;
+        EXPECT_EQ(120, DkWindowRect(row[i]).Width()) << i << " keeps its length";
+    }
+    frame->SetWindowPos(NULL, 0, 0, wide.Width(), wide.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    dockingtest::Pump();
+    const std::vector<int> back = leads();
+    for (int i : {0, 2, 3})
+        EXPECT_EQ(placed[i], back[i]) << i;
+}
+
 TEST_F(DockFrame, RowsHiddenShownAndRemovedCarryTheDockBarsThickness) {
     CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
     CDkBar* first = MakeBar();

@@ -8,7 +8,9 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -148,9 +150,36 @@ CRect CRuzaDockBarRow::PreferredRect(const CRuzaControlBar* bar) const {
 }
 
 namespace {
+// The answers of one pass, found by the bar's address in a small open
+// table (a layout asks about each bar dozens of times); once it is full,
+// further bars are asked every time.
 struct DockRowPassAnswers {
+    static constexpr size_t kSlots = 64;
+    static constexpr size_t kMaxUsed = 48;
+    struct Slot {
+        const CRuzaControlBar* bar;
+        BOOL visible;
+    };
     BOOL open = FALSE;
-    std::vector<std::pair<const CRuzaControlBar*, BOOL>> answers;
+    size_t used = 0;
+    Slot slots[kSlots] = {};
+
+    static size_t Home(const CRuzaControlBar* bar) {
+        const auto key = reinterpret_cast<std::uintptr_t>(bar);
+        return (size_t)((key >> 4) ^ (key >> 10)) & (kSlots - 1);
+    }
+    // The bar's slot, or the empty one where it goes.
+    Slot& SlotOf(const CRuzaControlBar* bar) {
+        size_t i = Home(bar);
+        while (slots[i].bar != bar && slots[i].bar != nullptr)
+            i = (i + 1) & (kSlots - 1);
+        return slots[i];
+    }
+    void Clear() {
+        if (used != 0)
+            std::fill(std::begin(slots), std::end(slots), Slot{});
+        used = 0;
+    }
 };
 thread_local DockRowPassAnswers t_dockRowPass;
 }  // namespace
@@ -163,22 +192,26 @@ CRuzaDockRowPass::~CRuzaDockRowPass() {
     if (!m_bOwner)
         return;
     t_dockRowPass.open = FALSE;
-    t_dockRowPass.answers.clear();
+    t_dockRowPass.Clear();
 }
 
 BOOL CRuzaDockRowPass::IsVisible(const CRuzaControlBar* bar) {
     if (!t_dockRowPass.open)
         return bar->IsVisible();
-    for (const auto& answer : t_dockRowPass.answers)
-        if (answer.first == bar)
-            return answer.second;
+    if (const auto& kept = t_dockRowPass.SlotOf(bar); kept.bar == bar)
+        return kept.visible;
     const BOOL visible = bar->IsVisible();
-    t_dockRowPass.answers.emplace_back(bar, visible);
+    // The slot is looked up again: the bar may have asked about others.
+    auto& slot = t_dockRowPass.SlotOf(bar);
+    if (slot.bar == nullptr && t_dockRowPass.used < DockRowPassAnswers::kMaxUsed) {
+        slot = {bar, visible};
+        ++t_dockRowPass.used;
+    }
     return visible;
 }
 
 void CRuzaDockRowPass::Forget() {
-    t_dockRowPass.answers.clear();
+    t_dockRowPass.Clear();
 }
 
 BOOL CRuzaDockBarRow::IsTakingPart(const CRuzaControlBar* bar) const {

@@ -22,7 +22,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/docking/src/RuzaDockRowPass.h"
 
-#include <memory>
+#include <optional>
 
 BOOL CRuzaDockManager::m_bSDParamsModified = FALSE;
 int CRuzaDockManager::m_nDockSensitivity = 15;
@@ -745,7 +745,7 @@ void CRuzaDockManager::AdjustDockingLayout(HDWP hdwp) {
         }
     }
     // The rows of every dock bar are fitted in one pass.
-    auto pass = std::make_unique<CRuzaDockRowPass>();
+    std::optional<CRuzaDockRowPass> pass(std::in_place);
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
         BOOL skip = bar->GetSafeHwnd() == NULL;

@@ -1710,7 +1710,6 @@ void CRuzaMiniFrameWnd::OnMouseMove(UINT flags, CPoint point) {
     CRuzaGlobalUtils& utils = GetGlobalUtils();
     const BOOL oldCursorRule = utils.useCursorForWorkArea;
     utils.useCursorForWorkArea = TRUE;
-    const CRuzaWindowGuard guard(this);
     if ((mode & kMiniFrameSmart) != 0) {
         if (CRuzaDockManager* manager = GetDockManagerOfFrame(); manager != NULL && manager->m_pSDManager != NULL) {
             manager->m_pSDManager->TrackCursor(cursor);
@@ -1721,11 +1720,8 @@ void CRuzaMiniFrameWnd::OnMouseMove(UINT flags, CPoint point) {
     } else if ((mode & kMiniFrameSmart) == 0 || !MoveSmart(cursor)) {
         MoveImmediate(cursor);
     }
-    if (guard.IsAlive()) {
-        utils.useCursorForWorkArea = oldCursorRule;
-    } else {
-        utils.useCursorForWorkArea = oldCursorRule;
-    }
+    // The rule is global: it goes back even when the frame went meanwhile.
+    utils.useCursorForWorkArea = oldCursorRule;
 }
 
 void CRuzaMiniFrameWnd::MoveImmediate(CPoint cursor) {
@@ -1747,10 +1743,10 @@ void CRuzaMiniFrameWnd::MoveImmediate(CPoint cursor) {
 }
 
 // An immediate drag with smart docking
-CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRuzaDockingControlBar*& underCursor) {
+CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRuzaDockingControlBar* own,
+                                                              CRuzaDockingControlBar*& underCursor) {
     underCursor = NULL;
     CRuzaDockManager* manager = GetDockManagerOfFrame();
-    auto* own = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, GetFirstVisibleBar());
     if (manager == NULL || own == NULL) return NULL;
     CRuzaGlobalUtils& utils = GetGlobalUtils();
     const DWORD enabled = own->GetEnabledAlignment();
@@ -1790,7 +1786,7 @@ BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
     const BOOL ctrl = ::GetKeyState(VK_CONTROL) < 0;
     auto* own = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, GetFirstVisibleBar());
     CRuzaDockingControlBar* underCursor = NULL;
-    CRuzaDockingControlBar* tabTarget = !ctrl ? FindSmartTabTarget(cursor, underCursor) : NULL;
+    CRuzaDockingControlBar* tabTarget = !ctrl ? FindSmartTabTarget(cursor, own, underCursor) : NULL;
     const CRuzaWindowGuard guard(this);
     if (ctrl || tabTarget != NULL) {
         smart->ShowMarkers(FALSE);
