@@ -85,7 +85,12 @@ const std::vector<RECT>& DC::Clip() {
     if (clipValid) return clipCache;
     clipCache.clear();
     Bitmap* t = Target();
-    if (t) {
+    if (t && !st.clip && (!visRgn || visRgn->size() <= 1)) {
+        // One rectangle at most: no region arithmetic.
+        RECT meet{0, 0, t->width, t->height};
+        if (visRgn && (visRgn->empty() || !IntersectRect(&meet, &meet, &visRgn->front()))) meet = RECT{};
+        if (!IsRectEmpty(&meet)) clipCache.push_back(meet);
+    } else if (t) {
         std::vector<RECT> c = rgn::FromRect(RECT{0, 0, t->width, t->height});
         if (visRgn) c = rgn::Combine(c, *visRgn, RGN_AND);
         if (st.clip) {
@@ -215,21 +220,34 @@ using namespace tgdi;
 
 // ---------------------------------------------------------------- creation
 namespace {
-DC* NewDC(DCKind kind, DWORD type) {
-    void* mem = TakeDCMemory();
-    auto* dc = mem ? new (mem) DC : new DC;
+// A fresh DC's state: the stock objects selected, the screen's properties.
+void InitDC(DC* dc, DCKind kind, DWORD type) {
+    static const DCState first = [] {
+        DCState s;
+        s.pen = (HPEN)GetStockObject(BLACK_PEN);
+        s.brush = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        s.font = (HFONT)GetStockObject(SYSTEM_FONT);
+        s.palette = (HPALETTE)GetStockObject(DEFAULT_PALETTE);
+        return s;
+    }();
     dc->type = type;
     dc->kind = kind;
-    dc->st.pen = (HPEN)GetStockObject(BLACK_PEN);
-    dc->st.brush = (HBRUSH)GetStockObject(WHITE_BRUSH);
-    dc->st.font = (HFONT)GetStockObject(SYSTEM_FONT);
-    dc->st.palette = (HPALETTE)GetStockObject(DEFAULT_PALETTE);
+    dc->st.pen = first.pen;
+    dc->st.brush = first.brush;
+    dc->st.font = first.font;
+    dc->st.palette = first.palette;
     int w, h, bpp, dpi;
     TavGetScreenSettings(&w, &h, &bpp, &dpi);
     dc->bitsPixel = bpp;
     dc->dpiX = dc->dpiY = dpi;
     dc->horzRes = w;
     dc->vertRes = h;
+}
+
+DC* NewDC(DCKind kind, DWORD type) {
+    void* mem = TakeDCMemory();
+    auto* dc = mem ? new (mem) DC : new DC;
+    InitDC(dc, kind, type);
     Register(dc);
     return dc;
 }
@@ -329,9 +347,9 @@ HDC ResetDCW(HDC hdc, const DEVMODEW* init) {
     return hdc;
 }
 
-BOOL DeleteDC(HDC hdc) {
-    DC* dc = GetDC(hdc);
-    if (!dc) return FALSE;
+namespace {
+// Lets go of what a DC holds: its selections and its bitmaps.
+void LetGo(DC* dc) {
     UnrefState(dc->st);
     HBITMAP cur = dc->st.bitmap;
     for (auto& s : dc->saved) UnrefState(s);
@@ -343,14 +361,67 @@ BOOL DeleteDC(HDC hdc) {
     if (dc->kind == DCKind::Printer && dc->inPage && cur) {
         if (auto* b = As<Bitmap>(cur, OBJ_BITMAP)) Destroy(b);
     }
+}
+
+// Window DCs come and go with every paint and every GetDC. A returned one
+// keeps its handle and memory for the next: made anew in place, and typed
+// as no DC while it waits, so that its stale handle is refused.
+constexpr DWORD kObjIdleDC = 0x1FF;
+constexpr size_t kIdleDCsKept = 16;
+std::mutex& IdleDCLock() {
+    static std::mutex m;
+    return m;
+}
+std::vector<DC*>& IdleDCs() {
+    static auto* v = new std::vector<DC*>;
+    return *v;
+}
+
+DC* TakeIdleDC() {
+    std::lock_guard<std::mutex> g(IdleDCLock());
+    auto& v = IdleDCs();
+    if (v.empty()) return nullptr;
+    DC* dc = v.back();
+    v.pop_back();
+    return dc;
+}
+}  // namespace
+
+BOOL DeleteDC(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return FALSE;
+    LetGo(dc);
     Destroy(dc);
     return TRUE;
+}
+
+void tgdi::ReturnSurfaceDC(DC* dc) {
+    LetGo(dc);
+    if (dc->pages.empty()) {
+        std::lock_guard<std::mutex> g(IdleDCLock());
+        if (IdleDCs().size() < kIdleDCsKept) {
+            TavGdiHandleDeleted(dc);
+            // Every member as a new DC's; the lists keep their memory.
+            *dc = DC();
+            dc->type = kObjIdleDC;
+            dc->stock = true;  // never deleted through DeleteObject
+            IdleDCs().push_back(dc);
+            return;
+        }
+    }
+    Destroy(dc);
 }
 
 namespace {
 DC* SurfaceDC(HBITMAP surface, POINT org) {
     if (!As<Bitmap>(surface, OBJ_BITMAP)) return nullptr;
-    DC* dc = NewDC(DCKind::Window, OBJ_DC);
+    DC* dc = TakeIdleDC();
+    if (dc) {
+        dc->stock = false;
+        InitDC(dc, DCKind::Window, OBJ_DC);
+    } else {
+        dc = NewDC(DCKind::Window, OBJ_DC);
+    }
     dc->st.bitmap = surface;
     dc->dcOrg = org;
     return dc;

@@ -51,22 +51,9 @@ bool UnderLock(const Window* w) {
     return false;
 }
 
-// The window DCs handed out and the windows they belong to.
-struct DcInfo {
-    HWND hwnd;
-    bool screen;
-};
-std::mutex& DcLock() {
-    static std::mutex m;
-    return m;
-}
-std::unordered_map<HDC, DcInfo>& Dcs() {
-    static std::unordered_map<HDC, DcInfo> m;
-    return m;
-}
-
 // The display listener.
 TAVDISPLAYPROC g_display = nullptr;
+std::atomic<bool> g_displaySet{false};  // read without the lock: most programs have no display
 void* g_displayData = nullptr;
 std::atomic<TAVSURFACEPROC> g_surfaceMaker{nullptr};
 
@@ -104,8 +91,8 @@ void ValidateArea(Window* w, const Region& area) {
 // region is empty or one rectangle: the same result as the region
 // arithmetic below, without a region made. False when it does not apply.
 bool InvalidateOneRect(Window* w, const Region& area, UINT flags, bool isRoot) {
-    if (!(flags & RDW_INVALIDATE) || (flags & ~(RDW_INVALIDATE | RDW_ERASE | RDW_FRAME)) != 0 || area.size() != 1 ||
-        !w->children.empty())
+    if (!(flags & RDW_INVALIDATE) || (flags & ~(RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN)) != 0 ||
+        area.size() != 1 || (!w->children.empty() && !(flags & RDW_NOCHILDREN)))
         return false;
     const RECT whole = WholeRect(w), client = ClientInWindow(w);
     RECT add{};
@@ -389,9 +376,8 @@ void SyncSurface(Window* top) {
         return;
     }
     if (top->surface) {
-        BITMAP bm{};
-        GetObjectW(top->surface, sizeof(bm), &bm);
-        if (bm.bmWidth == cx && bm.bmHeight == cy) return;
+        auto* held = tgdi::As<tgdi::Bitmap>(top->surface, OBJ_BITMAP);
+        if (held && held->width == cx && held->height == cy) return;
     }
     HBITMAP nb = nullptr;
     if (TAVSURFACEPROC maker = g_surfaceMaker.load()) nb = maker(top->handle, cx, cy);
@@ -424,6 +410,7 @@ void SyncSurface(Window* top) {
 }
 
 void NotifyDisplay(Window* top, UINT event, const RECT* rc) {
+    if (!g_displaySet.load(std::memory_order_acquire)) return;
     TAVDISPLAYPROC proc;
     void* data;
     {
@@ -593,10 +580,12 @@ int ExcludeUpdateRgn(HDC hdc, HWND hwnd) {
 
 // ---------------------------------------------------------------- DCs
 namespace {
+// Marks a DC as lent to a window (or the screen) until ReleaseDC.
 void RememberDC(HDC dc, HWND hwnd, bool screen) {
-    if (!dc) return;
-    std::lock_guard<std::mutex> g(tuser::DcLock());
-    tuser::Dcs()[dc] = tuser::DcInfo{hwnd, screen};
+    if (tgdi::DC* d = dc ? tgdi::GetDC(dc) : nullptr) {
+        d->lent = screen ? tgdi::DC::Lent::Screen : tgdi::DC::Lent::Window;
+        d->lentTo = hwnd;
+    }
 }
 
 // A DC on the surface of the window's top-level window; `limit` (surface
@@ -699,17 +688,15 @@ HDC GetWindowDC(HWND hwnd) {
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
-    tuser::DcInfo info{};
-    {
-        std::lock_guard<std::mutex> g(tuser::DcLock());
-        auto it = tuser::Dcs().find(hdc);
-        if (it == tuser::Dcs().end()) return 0;
-        info = it->second;
-        tuser::Dcs().erase(it);
-    }
-    DeleteDC(hdc);
-    if (!info.screen) {
-        if (Window* w = FromHandle(info.hwnd)) {
+    tgdi::DC* d = hdc ? tgdi::GetDC(hdc) : nullptr;
+    if (!d || d->lent == tgdi::DC::Lent::No) return 0;
+    const bool screen = d->lent == tgdi::DC::Lent::Screen;
+    const HWND owner = d->lentTo;
+    d->lent = tgdi::DC::Lent::No;
+    if (screen || d->kind != tgdi::DCKind::Window) DeleteDC(hdc);
+    else tgdi::ReturnSurfaceDC(d);
+    if (!screen && tuser::g_displaySet.load(std::memory_order_acquire)) {
+        if (Window* w = FromHandle(owner)) {
             Window* top = TopLevelOf(w);
             if (top) {
                 RECT r = tuser::WholeRect(top);
@@ -721,9 +708,8 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
 }
 
 HWND WindowFromDC(HDC hdc) {
-    std::lock_guard<std::mutex> g(tuser::DcLock());
-    auto it = tuser::Dcs().find(hdc);
-    return it == tuser::Dcs().end() ? nullptr : it->second.hwnd;
+    tgdi::DC* d = hdc ? tgdi::GetDC(hdc) : nullptr;
+    return d && d->lent != tgdi::DC::Lent::No ? d->lentTo : nullptr;
 }
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
@@ -937,6 +923,7 @@ TAVDISPLAYPROC TavSetDisplayListener(TAVDISPLAYPROC proc, void* data) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     TAVDISPLAYPROC old = tuser::g_display;
     tuser::g_display = proc;
+    tuser::g_displaySet.store(proc != nullptr, std::memory_order_release);
     tuser::g_displayData = data;
     return old;
 }
