@@ -221,8 +221,9 @@ using namespace tgdi;
 // ---------------------------------------------------------------- creation
 namespace {
 // A fresh DC's state: the stock objects selected, the screen's properties.
-void InitDC(DC* dc, DCKind kind, DWORD type) {
-    static const DCState first = [] {
+// The state of a new DC: the stock objects selected.
+const DCState& FreshState() {
+    static const DCState fresh = [] {
         DCState s;
         s.pen = (HPEN)GetStockObject(BLACK_PEN);
         s.brush = (HBRUSH)GetStockObject(WHITE_BRUSH);
@@ -230,6 +231,11 @@ void InitDC(DC* dc, DCKind kind, DWORD type) {
         s.palette = (HPALETTE)GetStockObject(DEFAULT_PALETTE);
         return s;
     }();
+    return fresh;
+}
+
+void InitDC(DC* dc, DCKind kind, DWORD type) {
+    const DCState& first = FreshState();
     dc->type = type;
     dc->kind = kind;
     dc->st.pen = first.pen;
@@ -257,8 +263,16 @@ void RefState(const DCState& s) {
         if (Object* o = Lookup(h)) AddRef(o);
 }
 void UnrefState(const DCState& s) {
-    for (HGDIOBJ h : {(HGDIOBJ)s.pen, (HGDIOBJ)s.brush, (HGDIOBJ)s.font, (HGDIOBJ)s.palette})
-        if (Object* o = Lookup(h)) Release(o);
+    // A new DC's own selections are stock objects, which keep no count.
+    const DCState& fresh = FreshState();
+    if (s.pen != fresh.pen)
+        if (Object* o = Lookup(s.pen)) Release(o);
+    if (s.brush != fresh.brush)
+        if (Object* o = Lookup(s.brush)) Release(o);
+    if (s.font != fresh.font)
+        if (Object* o = Lookup(s.font)) Release(o);
+    if (s.palette != fresh.palette)
+        if (Object* o = Lookup(s.palette)) Release(o);
 }
 
 bool BitmapUsedBy(DC* dc, HBITMAP b) {
@@ -353,11 +367,15 @@ void LetGo(DC* dc) {
     UnrefState(dc->st);
     HBITMAP cur = dc->st.bitmap;
     for (auto& s : dc->saved) UnrefState(s);
-    std::vector<HBITMAP> bms{cur};
-    for (auto& s : dc->saved) bms.push_back(s.bitmap);
+    // No state of the DC holds its bitmaps any more.
+    auto drop = [dc](HBITMAP h) {
+        auto* b = h ? As<Bitmap>(h, OBJ_BITMAP) : nullptr;
+        if (b && b->selectedIn == dc) b->selectedIn = nullptr;
+    };
+    drop(cur);
+    for (auto& s : dc->saved) drop(s.bitmap);
     dc->saved.clear();
     dc->st.bitmap = nullptr;
-    for (HBITMAP b : bms) DropBitmapIfUnused(dc, b);
     if (dc->kind == DCKind::Printer && dc->inPage && cur) {
         if (auto* b = As<Bitmap>(cur, OBJ_BITMAP)) Destroy(b);
     }
@@ -365,7 +383,9 @@ void LetGo(DC* dc) {
 
 // Window DCs come and go with every paint and every GetDC. A returned one
 // keeps its handle and memory for the next: made anew in place, and typed
-// as no DC while it waits, so that its stale handle is refused.
+// as no DC while it waits, so that its stale handle is refused. The handle
+// stays in use, so the class wrappers are not told of it, as of a cached
+// DC on the platform.
 constexpr DWORD kObjIdleDC = 0x1FF;
 constexpr size_t kIdleDCsKept = 16;
 std::mutex& IdleDCLock() {
@@ -400,7 +420,6 @@ void tgdi::ReturnSurfaceDC(DC* dc) {
     if (dc->pages.empty()) {
         std::lock_guard<std::mutex> g(IdleDCLock());
         if (IdleDCs().size() < kIdleDCsKept) {
-            TavGdiHandleDeleted(dc);
             // Every member as a new DC's; the lists keep their memory.
             *dc = DC();
             dc->type = kObjIdleDC;

@@ -19,7 +19,7 @@ namespace rgn = tgdi::rgn;
 namespace {
 // A client-area region of a right-to-left window between its caller's
 // coordinates and the stored ones (the same both ways).
-Region MirrorClientArea(const Window* w, const Region& area) {
+Region MirrorClientArea(const Window* w, Region area) {
     if (!IsMirrored(w)) return area;
     const LONG width = w->rcClient.right - w->rcClient.left;
     Region out;
@@ -311,7 +311,8 @@ Region VisibleRegion(Window* w, bool client, DWORD flags, const Region* within) 
     RECT base = client ? ClientInWindow(w) : WholeRect(w);
     OffsetRect(&base, off.x, off.y);
     Region r = rgn::FromRect(base);
-    if (within) r = rgn::Combine(r, *within, RGN_AND);
+    if (within && within->size() == 1) AndRect(r, within->front());
+    else if (within) r = rgn::Combine(r, *within, RGN_AND);
     if (r.empty()) return r;
     if (w->region) r = rgn::Combine(r, WindowRegionInTop(w, off), RGN_AND);
     // What lies off the region so far cuts nothing from it.
@@ -559,7 +560,7 @@ int GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL erase) {
         if ((w = FromHandle(hwnd))) tuser::SendErase(w);
     }
     rgn::Offset(u, -client.left, -client.top);
-    u = tuser::MirrorClientArea(w, u);
+    u = tuser::MirrorClientArea(w, std::move(u));
     SetRectRgn(hrgn, 0, 0, 0, 0);
     for (const RECT& r : u) {
         HRGN part = CreateRectRgnIndirect(&r);
@@ -723,7 +724,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
         if (!(w = FromHandle(hwnd))) return nullptr;
     }
     RECT client = tuser::ClientInWindow(w);
-    Region u = rgn::Combine(w->update, rgn::FromRect(client), RGN_AND);
+    Region u = w->update;
+    tuser::AndRect(u, client);
     bool erase = w->erase;
     // The update region is validated now: what the window draws from here
     // on is what it was asked to draw.
@@ -739,16 +741,23 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     if (w->style & WS_CLIPCHILDREN) flags |= DCX_CLIPCHILDREN;
     if (w->style & WS_CLIPSIBLINGS) flags |= DCX_CLIPSIBLINGS;
     if (w->cls->style & CS_PARENTDC) flags |= DCX_PARENTCLIP;
+    RECT paint{0, 0, 0, 0};
+    if (!u.empty() && tuser::IsMirrored(w)) {
+        Region inClient = u;
+        rgn::Offset(inClient, -client.left, -client.top);
+        paint = rgn::Box(tuser::MirrorClientArea(w, std::move(inClient)));
+    } else if (!u.empty()) {
+        paint = tuser::BoxOf(u);
+        OffsetRect(&paint, -client.left, -client.top);
+    }
     // The DC reaches no further than the update region.
-    Region limit = u;
+    Region limit = std::move(u);
     POINT off = tuser::OffsetInTop(w);
     rgn::Offset(limit, off.x, off.y);
     HDC hdc = WindowDC(w, &limit, flags | DCX_INTERSECTRGN);
     memset(ps, 0, sizeof(*ps));
     ps->hdc = hdc;
-    Region inClient = u;
-    rgn::Offset(inClient, -client.left, -client.top);
-    ps->rcPaint = u.empty() ? RECT{0, 0, 0, 0} : rgn::Box(tuser::MirrorClientArea(w, inClient));
+    ps->rcPaint = paint;
     ps->fErase = FALSE;
     if (erase) {
         LRESULT done = Send(w, WM_ERASEBKGND, (WPARAM)hdc, 0);
