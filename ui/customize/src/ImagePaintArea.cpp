@@ -289,7 +289,7 @@ void CImagePaintArea::OnLButtonDown(UINT, CPoint point) {
 void CImagePaintArea::OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
 
 void CImagePaintArea::OnMouseMove(UINT flags, CPoint point) {
-    if ((flags & MK_LBUTTON) == 0 || !HasImage() || GetCapture() != this)
+    if ((flags & MK_LBUTTON) == 0 || !HasImage() || ::GetCapture() != m_hWnd)
         return;
     CRect client;
     GetClientRect(&client);
