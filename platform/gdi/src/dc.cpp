@@ -388,18 +388,18 @@ void LetGo(DC* dc) {
 // DC on the platform.
 constexpr DWORD kObjIdleDC = 0x1FF;
 constexpr size_t kIdleDCsKept = 16;
-std::mutex& IdleDCLock() {
-    static std::mutex m;
-    return m;
-}
-std::vector<DC*>& IdleDCs() {
-    static auto* v = new std::vector<DC*>;
-    return *v;
+struct IdleDCList {
+    std::mutex lock;
+    std::vector<DC*> dcs;
+};
+IdleDCList& Idle() {
+    static auto* list = new IdleDCList;
+    return *list;
 }
 
 DC* TakeIdleDC() {
-    std::lock_guard<std::mutex> g(IdleDCLock());
-    auto& v = IdleDCs();
+    std::lock_guard<std::mutex> g(Idle().lock);
+    auto& v = Idle().dcs;
     if (v.empty()) return nullptr;
     DC* dc = v.back();
     v.pop_back();
@@ -418,13 +418,13 @@ BOOL DeleteDC(HDC hdc) {
 void tgdi::ReturnSurfaceDC(DC* dc) {
     LetGo(dc);
     if (dc->pages.empty()) {
-        std::lock_guard<std::mutex> g(IdleDCLock());
-        if (IdleDCs().size() < kIdleDCsKept) {
+        std::lock_guard<std::mutex> g(Idle().lock);
+        if (Idle().dcs.size() < kIdleDCsKept) {
             // Every member as a new DC's; the lists keep their memory.
             *dc = DC();
             dc->type = kObjIdleDC;
             dc->stock = true;  // never deleted through DeleteObject
-            IdleDCs().push_back(dc);
+            Idle().dcs.push_back(dc);
             return;
         }
     }
