@@ -384,8 +384,8 @@ void LetGo(DC* dc) {
 // Window DCs come and go with every paint and every GetDC. A returned one
 // keeps its handle and memory for the next: made anew in place, and typed
 // as no DC while it waits, so that its stale handle is refused. The handle
-// stays in use, so the class wrappers are not told of it, as of a cached
-// DC on the platform.
+// stays in use, so the class wrappers are not told of it: a temporary
+// wrapper of it lives until their idle clean-up.
 constexpr DWORD kObjIdleDC = 0x1FF;
 constexpr size_t kIdleDCsKept = 16;
 struct IdleDCList {
