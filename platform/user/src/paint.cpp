@@ -302,12 +302,20 @@ POINT ChildOffset(const Window* p, POINT po, const Window* c) {
 }
 }  // namespace
 
-Region VisibleRegion(Window* w, bool client, DWORD flags, const Region* within) {
+namespace {
+// Offset of a window's rectangle within the surface of top, its top-level
+// window.
+POINT OffsetIn(const Window* w, const Window* top) {
+    const RECT a = ScreenWindowRect(w), t = ScreenWindowRect(top);
+    return POINT{a.left - t.left, a.top - t.top};
+}
+
+// The visible region of w, whose top-level window and offset in it the
+// caller knows.
+Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, const Region* within) {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    Window* top = TopLevelOf(w);
-    if (!top || !ReallyVisible(w)) return {};
+    if (!ReallyVisible(w)) return {};
     if (UnderLock(w) && !(flags & DCX_LOCKWINDOWUPDATE)) return {};
-    POINT off = OffsetInTop(w);
     RECT base = client ? ClientInWindow(w) : WholeRect(w);
     OffsetRect(&base, off.x, off.y);
     Region r = rgn::FromRect(base);
@@ -365,6 +373,14 @@ Region VisibleRegion(Window* w, bool client, DWORD flags, const Region* within) 
         co = po;
     }
     return r;
+}
+}  // namespace
+
+Region VisibleRegion(Window* w, bool client, DWORD flags, const Region* within) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    Window* top = TopLevelOf(w);
+    if (!top) return {};
+    return VisibleIn(w, top, OffsetIn(w, top), client, flags, within);
 }
 
 // ---------------------------------------------------------------- surfaces
@@ -606,8 +622,9 @@ HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
     Window* visOf = w;
     if ((flags & DCX_PARENTCLIP) && w->parent && !IsTopLevel(w)) visOf = w->parent;
     const bool within = limit && (flags & DCX_INTERSECTRGN);
-    Region vis = VisibleRegion(visOf, visOf == w ? client : true, flags, within ? limit : nullptr);
-    POINT off = tuser::OffsetInTop(w);
+    const POINT off = tuser::OffsetIn(w, top);
+    Region vis = visOf == w ? tuser::VisibleIn(w, top, off, client, flags, within ? limit : nullptr)
+                            : VisibleRegion(visOf, true, flags, within ? limit : nullptr);
     RECT area = client ? tuser::ClientInWindow(w) : tuser::WholeRect(w);
     if (visOf != w && !vis.empty()) {
         RECT a = area;
