@@ -85,7 +85,12 @@ const std::vector<RECT>& DC::Clip() {
     if (clipValid) return clipCache;
     clipCache.clear();
     Bitmap* t = Target();
-    if (t) {
+    if (t && !st.clip && (!visRgn || visRgn->size() <= 1)) {
+        // One rectangle at most: no region arithmetic.
+        RECT meet{0, 0, t->width, t->height};
+        if (visRgn && (visRgn->empty() || !IntersectRect(&meet, &meet, &visRgn->front()))) meet = RECT{};
+        if (!IsRectEmpty(&meet)) clipCache.push_back(meet);
+    } else if (t) {
         std::vector<RECT> c = rgn::FromRect(RECT{0, 0, t->width, t->height});
         if (visRgn) c = rgn::Combine(c, *visRgn, RGN_AND);
         if (st.clip) {
@@ -215,21 +220,40 @@ using namespace tgdi;
 
 // ---------------------------------------------------------------- creation
 namespace {
-DC* NewDC(DCKind kind, DWORD type) {
-    void* mem = TakeDCMemory();
-    auto* dc = mem ? new (mem) DC : new DC;
+// A fresh DC's state: the stock objects selected, the screen's properties.
+// The state of a new DC: the stock objects selected.
+const DCState& FreshState() {
+    static const DCState fresh = [] {
+        DCState s;
+        s.pen = (HPEN)GetStockObject(BLACK_PEN);
+        s.brush = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        s.font = (HFONT)GetStockObject(SYSTEM_FONT);
+        s.palette = (HPALETTE)GetStockObject(DEFAULT_PALETTE);
+        return s;
+    }();
+    return fresh;
+}
+
+void InitDC(DC* dc, DCKind kind, DWORD type) {
+    const DCState& first = FreshState();
     dc->type = type;
     dc->kind = kind;
-    dc->st.pen = (HPEN)GetStockObject(BLACK_PEN);
-    dc->st.brush = (HBRUSH)GetStockObject(WHITE_BRUSH);
-    dc->st.font = (HFONT)GetStockObject(SYSTEM_FONT);
-    dc->st.palette = (HPALETTE)GetStockObject(DEFAULT_PALETTE);
+    dc->st.pen = first.pen;
+    dc->st.brush = first.brush;
+    dc->st.font = first.font;
+    dc->st.palette = first.palette;
     int w, h, bpp, dpi;
     TavGetScreenSettings(&w, &h, &bpp, &dpi);
     dc->bitsPixel = bpp;
     dc->dpiX = dc->dpiY = dpi;
     dc->horzRes = w;
     dc->vertRes = h;
+}
+
+DC* NewDC(DCKind kind, DWORD type) {
+    void* mem = TakeDCMemory();
+    auto* dc = mem ? new (mem) DC : new DC;
+    InitDC(dc, kind, type);
     Register(dc);
     return dc;
 }
@@ -239,8 +263,16 @@ void RefState(const DCState& s) {
         if (Object* o = Lookup(h)) AddRef(o);
 }
 void UnrefState(const DCState& s) {
-    for (HGDIOBJ h : {(HGDIOBJ)s.pen, (HGDIOBJ)s.brush, (HGDIOBJ)s.font, (HGDIOBJ)s.palette})
-        if (Object* o = Lookup(h)) Release(o);
+    // A new DC's own selections are stock objects, which keep no count.
+    const DCState& fresh = FreshState();
+    if (s.pen != fresh.pen)
+        if (Object* o = Lookup(s.pen)) Release(o);
+    if (s.brush != fresh.brush)
+        if (Object* o = Lookup(s.brush)) Release(o);
+    if (s.font != fresh.font)
+        if (Object* o = Lookup(s.font)) Release(o);
+    if (s.palette != fresh.palette)
+        if (Object* o = Lookup(s.palette)) Release(o);
 }
 
 bool BitmapUsedBy(DC* dc, HBITMAP b) {
@@ -329,28 +361,86 @@ HDC ResetDCW(HDC hdc, const DEVMODEW* init) {
     return hdc;
 }
 
-BOOL DeleteDC(HDC hdc) {
-    DC* dc = GetDC(hdc);
-    if (!dc) return FALSE;
+namespace {
+// Lets go of what a DC holds: its selections and its bitmaps.
+void LetGo(DC* dc) {
     UnrefState(dc->st);
     HBITMAP cur = dc->st.bitmap;
     for (auto& s : dc->saved) UnrefState(s);
-    std::vector<HBITMAP> bms{cur};
-    for (auto& s : dc->saved) bms.push_back(s.bitmap);
+    // No state of the DC holds its bitmaps any more.
+    auto drop = [dc](HBITMAP h) {
+        auto* b = h ? As<Bitmap>(h, OBJ_BITMAP) : nullptr;
+        if (b && b->selectedIn == dc) b->selectedIn = nullptr;
+    };
+    drop(cur);
+    for (auto& s : dc->saved) drop(s.bitmap);
     dc->saved.clear();
     dc->st.bitmap = nullptr;
-    for (HBITMAP b : bms) DropBitmapIfUnused(dc, b);
     if (dc->kind == DCKind::Printer && dc->inPage && cur) {
         if (auto* b = As<Bitmap>(cur, OBJ_BITMAP)) Destroy(b);
     }
+}
+
+// Window DCs come and go with every paint and every GetDC. A returned one
+// keeps its handle and memory for the next: made anew in place, and typed
+// as no DC while it waits, so that its stale handle is refused. The handle
+// stays in use, so the class wrappers are not told of it: a temporary
+// wrapper of it lives until their idle clean-up.
+constexpr DWORD kObjIdleDC = 0x1FF;
+constexpr size_t kIdleDCsKept = 16;
+struct IdleDCList {
+    std::mutex lock;
+    std::vector<DC*> dcs;
+};
+IdleDCList& Idle() {
+    static auto* list = new IdleDCList;
+    return *list;
+}
+
+DC* TakeIdleDC() {
+    std::lock_guard<std::mutex> g(Idle().lock);
+    auto& v = Idle().dcs;
+    if (v.empty()) return nullptr;
+    DC* dc = v.back();
+    v.pop_back();
+    return dc;
+}
+}  // namespace
+
+BOOL DeleteDC(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return FALSE;
+    LetGo(dc);
     Destroy(dc);
     return TRUE;
+}
+
+void tgdi::ReturnSurfaceDC(DC* dc) {
+    LetGo(dc);
+    if (dc->pages.empty()) {
+        std::lock_guard<std::mutex> g(Idle().lock);
+        if (Idle().dcs.size() < kIdleDCsKept) {
+            // Every member as a new DC's; the lists keep their memory.
+            *dc = DC();
+            dc->type = kObjIdleDC;
+            dc->stock = true;  // never deleted through DeleteObject
+            Idle().dcs.push_back(dc);
+            return;
+        }
+    }
+    Destroy(dc);
 }
 
 namespace {
 DC* SurfaceDC(HBITMAP surface, POINT org) {
     if (!As<Bitmap>(surface, OBJ_BITMAP)) return nullptr;
-    DC* dc = NewDC(DCKind::Window, OBJ_DC);
+    DC* dc = TakeIdleDC();
+    if (dc) {
+        dc->stock = false;
+        InitDC(dc, DCKind::Window, OBJ_DC);
+    } else {
+        dc = NewDC(DCKind::Window, OBJ_DC);
+    }
     dc->st.bitmap = surface;
     dc->dcOrg = org;
     return dc;

@@ -253,6 +253,10 @@ struct DC : Object {
     std::vector<HBITMAP> pages;
     bool inPage = false;
     int printWidth = 0, printHeight = 0;
+    // DCs the windows layer lends (GetDC, BeginPaint) until ReleaseDC, and
+    // the window they belong to.
+    enum class Lent : unsigned char { No, Window, Screen } lent = Lent::No;
+    HWND lentTo = nullptr;
     ~DC() override;
 
     Bitmap* Target() const;  // the selected bitmap (or the screen surface)
@@ -384,6 +388,9 @@ inline uint32_t SourcePixel(const Surface& s, int x, int y) {
 // A DC on a window surface whose visible region is already in banded form
 // (as rgn::Combine leaves it), taken over as it is.
 HDC NewSurfaceDC(HBITMAP surface, POINT org, std::vector<RECT>&& visible);
+// Takes back a DC made by NewSurfaceDC: its selections are let go and its
+// handle and memory wait, refused as a DC, for the next NewSurfaceDC.
+void ReturnSurfaceDC(DC* dc);
 
 }  // namespace tgdi
 

@@ -19,7 +19,7 @@ namespace rgn = tgdi::rgn;
 namespace {
 // A client-area region of a right-to-left window between its caller's
 // coordinates and the stored ones (the same both ways).
-Region MirrorClientArea(const Window* w, const Region& area) {
+Region MirrorClientArea(const Window* w, Region area) {
     if (!IsMirrored(w)) return area;
     const LONG width = w->rcClient.right - w->rcClient.left;
     Region out;
@@ -51,22 +51,9 @@ bool UnderLock(const Window* w) {
     return false;
 }
 
-// The window DCs handed out and the windows they belong to.
-struct DcInfo {
-    HWND hwnd;
-    bool screen;
-};
-std::mutex& DcLock() {
-    static std::mutex m;
-    return m;
-}
-std::unordered_map<HDC, DcInfo>& Dcs() {
-    static std::unordered_map<HDC, DcInfo> m;
-    return m;
-}
-
 // The display listener.
 TAVDISPLAYPROC g_display = nullptr;
+std::atomic<bool> g_displaySet{false};  // read without the lock: most programs have no display
 void* g_displayData = nullptr;
 std::atomic<TAVSURFACEPROC> g_surfaceMaker{nullptr};
 
@@ -104,8 +91,8 @@ void ValidateArea(Window* w, const Region& area) {
 // region is empty or one rectangle: the same result as the region
 // arithmetic below, without a region made. False when it does not apply.
 bool InvalidateOneRect(Window* w, const Region& area, UINT flags, bool isRoot) {
-    if (!(flags & RDW_INVALIDATE) || (flags & ~(RDW_INVALIDATE | RDW_ERASE | RDW_FRAME)) != 0 || area.size() != 1 ||
-        !w->children.empty())
+    if (!(flags & RDW_INVALIDATE) || (flags & ~(RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN)) != 0 ||
+        area.size() != 1 || (!w->children.empty() && !(flags & RDW_NOCHILDREN)))
         return false;
     const RECT whole = WholeRect(w), client = ClientInWindow(w);
     RECT add{};
@@ -315,16 +302,25 @@ POINT ChildOffset(const Window* p, POINT po, const Window* c) {
 }
 }  // namespace
 
-Region VisibleRegion(Window* w, bool client, DWORD flags, const Region* within) {
+namespace {
+// Offset of a window's rectangle within the surface of top, its top-level
+// window.
+POINT OffsetIn(const Window* w, const Window* top) {
+    const RECT a = ScreenWindowRect(w), t = ScreenWindowRect(top);
+    return POINT{a.left - t.left, a.top - t.top};
+}
+
+// The visible region of w, whose top-level window and offset in it the
+// caller knows.
+Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, const Region* within) {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    Window* top = TopLevelOf(w);
-    if (!top || !ReallyVisible(w)) return {};
+    if (!ReallyVisible(w)) return {};
     if (UnderLock(w) && !(flags & DCX_LOCKWINDOWUPDATE)) return {};
-    POINT off = OffsetInTop(w);
     RECT base = client ? ClientInWindow(w) : WholeRect(w);
     OffsetRect(&base, off.x, off.y);
     Region r = rgn::FromRect(base);
-    if (within) r = rgn::Combine(r, *within, RGN_AND);
+    if (within && within->size() == 1) AndRect(r, within->front());
+    else if (within) r = rgn::Combine(r, *within, RGN_AND);
     if (r.empty()) return r;
     if (w->region) r = rgn::Combine(r, WindowRegionInTop(w, off), RGN_AND);
     // What lies off the region so far cuts nothing from it.
@@ -378,6 +374,14 @@ Region VisibleRegion(Window* w, bool client, DWORD flags, const Region* within) 
     }
     return r;
 }
+}  // namespace
+
+Region VisibleRegion(Window* w, bool client, DWORD flags, const Region* within) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    Window* top = TopLevelOf(w);
+    if (!top) return {};
+    return VisibleIn(w, top, OffsetIn(w, top), client, flags, within);
+}
 
 // ---------------------------------------------------------------- surfaces
 void SyncSurface(Window* top) {
@@ -389,9 +393,8 @@ void SyncSurface(Window* top) {
         return;
     }
     if (top->surface) {
-        BITMAP bm{};
-        GetObjectW(top->surface, sizeof(bm), &bm);
-        if (bm.bmWidth == cx && bm.bmHeight == cy) return;
+        auto* held = tgdi::As<tgdi::Bitmap>(top->surface, OBJ_BITMAP);
+        if (held && held->width == cx && held->height == cy) return;
     }
     HBITMAP nb = nullptr;
     if (TAVSURFACEPROC maker = g_surfaceMaker.load()) nb = maker(top->handle, cx, cy);
@@ -424,6 +427,7 @@ void SyncSurface(Window* top) {
 }
 
 void NotifyDisplay(Window* top, UINT event, const RECT* rc) {
+    if (!g_displaySet.load(std::memory_order_acquire)) return;
     TAVDISPLAYPROC proc;
     void* data;
     {
@@ -572,7 +576,7 @@ int GetUpdateRgn(HWND hwnd, HRGN hrgn, BOOL erase) {
         if ((w = FromHandle(hwnd))) tuser::SendErase(w);
     }
     rgn::Offset(u, -client.left, -client.top);
-    u = tuser::MirrorClientArea(w, u);
+    u = tuser::MirrorClientArea(w, std::move(u));
     SetRectRgn(hrgn, 0, 0, 0, 0);
     for (const RECT& r : u) {
         HRGN part = CreateRectRgnIndirect(&r);
@@ -593,10 +597,12 @@ int ExcludeUpdateRgn(HDC hdc, HWND hwnd) {
 
 // ---------------------------------------------------------------- DCs
 namespace {
+// Marks a DC as lent to a window (or the screen) until ReleaseDC.
 void RememberDC(HDC dc, HWND hwnd, bool screen) {
-    if (!dc) return;
-    std::lock_guard<std::mutex> g(tuser::DcLock());
-    tuser::Dcs()[dc] = tuser::DcInfo{hwnd, screen};
+    if (tgdi::DC* d = dc ? tgdi::GetDC(dc) : nullptr) {
+        d->lent = screen ? tgdi::DC::Lent::Screen : tgdi::DC::Lent::Window;
+        d->lentTo = hwnd;
+    }
 }
 
 // A DC on the surface of the window's top-level window; `limit` (surface
@@ -616,8 +622,9 @@ HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
     Window* visOf = w;
     if ((flags & DCX_PARENTCLIP) && w->parent && !IsTopLevel(w)) visOf = w->parent;
     const bool within = limit && (flags & DCX_INTERSECTRGN);
-    Region vis = VisibleRegion(visOf, visOf == w ? client : true, flags, within ? limit : nullptr);
-    POINT off = tuser::OffsetInTop(w);
+    const POINT off = tuser::OffsetIn(w, top);
+    Region vis = visOf == w ? tuser::VisibleIn(w, top, off, client, flags, within ? limit : nullptr)
+                            : VisibleRegion(visOf, true, flags, within ? limit : nullptr);
     RECT area = client ? tuser::ClientInWindow(w) : tuser::WholeRect(w);
     if (visOf != w && !vis.empty()) {
         RECT a = area;
@@ -699,17 +706,15 @@ HDC GetWindowDC(HWND hwnd) {
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
-    tuser::DcInfo info{};
-    {
-        std::lock_guard<std::mutex> g(tuser::DcLock());
-        auto it = tuser::Dcs().find(hdc);
-        if (it == tuser::Dcs().end()) return 0;
-        info = it->second;
-        tuser::Dcs().erase(it);
-    }
-    DeleteDC(hdc);
-    if (!info.screen) {
-        if (Window* w = FromHandle(info.hwnd)) {
+    tgdi::DC* d = hdc ? tgdi::GetDC(hdc) : nullptr;
+    if (!d || d->lent == tgdi::DC::Lent::No) return 0;
+    const bool screen = d->lent == tgdi::DC::Lent::Screen;
+    const HWND owner = d->lentTo;
+    d->lent = tgdi::DC::Lent::No;
+    if (screen || d->kind != tgdi::DCKind::Window) DeleteDC(hdc);
+    else tgdi::ReturnSurfaceDC(d);
+    if (!screen && tuser::g_displaySet.load(std::memory_order_acquire)) {
+        if (Window* w = FromHandle(owner)) {
             Window* top = TopLevelOf(w);
             if (top) {
                 RECT r = tuser::WholeRect(top);
@@ -721,9 +726,8 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
 }
 
 HWND WindowFromDC(HDC hdc) {
-    std::lock_guard<std::mutex> g(tuser::DcLock());
-    auto it = tuser::Dcs().find(hdc);
-    return it == tuser::Dcs().end() ? nullptr : it->second.hwnd;
+    tgdi::DC* d = hdc ? tgdi::GetDC(hdc) : nullptr;
+    return d && d->lent != tgdi::DC::Lent::No ? d->lentTo : nullptr;
 }
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
@@ -737,7 +741,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
         if (!(w = FromHandle(hwnd))) return nullptr;
     }
     RECT client = tuser::ClientInWindow(w);
-    Region u = rgn::Combine(w->update, rgn::FromRect(client), RGN_AND);
+    Region u = w->update;
+    tuser::AndRect(u, client);
     bool erase = w->erase;
     // The update region is validated now: what the window draws from here
     // on is what it was asked to draw.
@@ -753,16 +758,23 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     if (w->style & WS_CLIPCHILDREN) flags |= DCX_CLIPCHILDREN;
     if (w->style & WS_CLIPSIBLINGS) flags |= DCX_CLIPSIBLINGS;
     if (w->cls->style & CS_PARENTDC) flags |= DCX_PARENTCLIP;
+    RECT paint{0, 0, 0, 0};
+    if (!u.empty() && tuser::IsMirrored(w)) {
+        Region inClient = u;
+        rgn::Offset(inClient, -client.left, -client.top);
+        paint = rgn::Box(tuser::MirrorClientArea(w, std::move(inClient)));
+    } else if (!u.empty()) {
+        paint = tuser::BoxOf(u);
+        OffsetRect(&paint, -client.left, -client.top);
+    }
     // The DC reaches no further than the update region.
-    Region limit = u;
+    Region limit = std::move(u);
     POINT off = tuser::OffsetInTop(w);
     rgn::Offset(limit, off.x, off.y);
     HDC hdc = WindowDC(w, &limit, flags | DCX_INTERSECTRGN);
     memset(ps, 0, sizeof(*ps));
     ps->hdc = hdc;
-    Region inClient = u;
-    rgn::Offset(inClient, -client.left, -client.top);
-    ps->rcPaint = u.empty() ? RECT{0, 0, 0, 0} : rgn::Box(tuser::MirrorClientArea(w, inClient));
+    ps->rcPaint = paint;
     ps->fErase = FALSE;
     if (erase) {
         LRESULT done = Send(w, WM_ERASEBKGND, (WPARAM)hdc, 0);
@@ -937,6 +949,7 @@ TAVDISPLAYPROC TavSetDisplayListener(TAVDISPLAYPROC proc, void* data) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     TAVDISPLAYPROC old = tuser::g_display;
     tuser::g_display = proc;
+    tuser::g_displaySet.store(proc != nullptr, std::memory_order_release);
     tuser::g_displayData = data;
     return old;
 }

@@ -165,13 +165,15 @@ void CImagePaintArea::DrawPixel(CPoint point) {
     COLORREF colour = m_rgbColor;
     if (m_bMapToSysColors)
         colour = CRuzaToolBarImages::StdColorToSysColor(colour, TRUE);
-    CBitmap* oldBitmap = m_memDC.SelectObject(m_pBitmap);
+    // Raw handles: a stroke does this at every step, and the wrappers'
+    // handle maps would cost more than the pixel.
+    const HGDIOBJ oldBitmap = ::SelectObject(m_memDC.GetSafeHdc(), m_pBitmap->GetSafeHandle());
     m_memDC.SetPixel(pixel.x, pixel.y, colour);
-    m_memDC.SelectObject(oldBitmap);
+    ::SelectObject(m_memDC.GetSafeHdc(), oldBitmap);
     // The preview fills its frame itself; the group box around it draws
     // nothing inside, so it is left out of the stroke's repaint.
-    if (CWnd* parent = GetParent())
-        parent->RedrawWindow(&m_rectParentPreviewArea, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
+    if (const HWND parent = ::GetParent(m_hWnd))
+        ::RedrawWindow(parent, &m_rectParentPreviewArea, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 void CImagePaintArea::AfterImageChange(BOOL wholeArea) {
@@ -287,7 +289,7 @@ void CImagePaintArea::OnLButtonDown(UINT, CPoint point) {
 void CImagePaintArea::OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
 
 void CImagePaintArea::OnMouseMove(UINT flags, CPoint point) {
-    if ((flags & MK_LBUTTON) == 0 || !HasImage() || GetCapture() != this)
+    if ((flags & MK_LBUTTON) == 0 || !HasImage() || ::GetCapture() != m_hWnd)
         return;
     CRect client;
     GetClientRect(&client);

@@ -236,11 +236,11 @@ void CRuzaImageEditDlg::OnPaint() {
             // Made once: a stroke repaints the preview at every step.
             if (m_dcPreview.GetSafeHdc() == NULL)
                 m_dcPreview.CreateCompatibleDC(&dc);
-            CBitmap* old = m_dcPreview.SelectObject(m_pBitmap);
+            const HGDIOBJ old = ::SelectObject(m_dcPreview.GetSafeHdc(), m_pBitmap->GetSafeHandle());
             CRuzaToolBarImages::BlitTransparent(dc.GetSafeHdc(), m_rectPreviewImage.left, m_rectPreviewImage.top,
                                                 m_sizeImage.cx, m_sizeImage.cy, &m_dcPreview, 0, 0,
                                                 kPreviewTransparent);
-            m_dcPreview.SelectObject(old);
+            ::SelectObject(m_dcPreview.GetSafeHdc(), old);
         }
     }
     if (frameReached(m_rectPreviewFrame)) {
