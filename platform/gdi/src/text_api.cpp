@@ -25,6 +25,10 @@ namespace {
 
 using tav::text::RealFont;
 
+// The clip leaves no pixel and no bounds are gathered: text output is
+// measured for its answers only.
+bool NothingShows(tgdi::DC* dc) { return !dc->boundsOn && dc->Clip().empty(); }
+
 tav::text::FontSpec SpecOf(const LOGFONTW& lf) {
     tav::text::FontSpec s;
     s.height = lf.lfHeight;
@@ -215,6 +219,9 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
         return FALSE;
     }
     if (!text) count = 0;
+    // Nothing can show and no bounds are gathered: only a moving current
+    // position needs the text measured.
+    if (NothingShows(dc) && !(dc->st.textAlign & TA_UPDATECP)) return TRUE;
     auto lock = tav::text::TextLock();
     auto font = FontOf(dc);
     const auto& m = font->Metrics();
@@ -365,6 +372,7 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWT
         std::wmemcpy(text, lay.modified.c_str(), len);
         if (len < room) text[len] = 0;
     }
+    if (NothingShows(dc)) return lay.height;
     RECT clipDev{};
     const RECT* clip = nullptr;
     if (!(format & DT_NOCLIP)) {
