@@ -3,6 +3,7 @@
 #include "drawtext_layout.h"
 #include "font_engine.h"
 #include "gdi_internal.h"
+#include "raster.h"
 #include "gdi/text.h"
 
 #include <algorithm>
@@ -24,10 +25,6 @@ struct FontRealization {
 namespace {
 
 using tav::text::RealFont;
-
-// The clip leaves no pixel and no bounds are gathered: text output is
-// measured for its answers only.
-bool NothingShows(tgdi::DC* dc) { return !dc->boundsOn && dc->Clip().empty(); }
 
 tav::text::FontSpec SpecOf(const LOGFONTW& lf) {
     tav::text::FontSpec s;
@@ -221,7 +218,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     if (!text) count = 0;
     // Nothing can show and no bounds are gathered: only a moving current
     // position needs the text measured.
-    if (NothingShows(dc) && !(dc->st.textAlign & TA_UPDATECP)) return TRUE;
+    if (tgdi::NothingShows(dc) && !(dc->st.textAlign & TA_UPDATECP)) return TRUE;
     auto lock = tav::text::TextLock();
     auto font = FontOf(dc);
     const auto& m = font->Metrics();
@@ -372,7 +369,7 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWT
         std::wmemcpy(text, lay.modified.c_str(), len);
         if (len < room) text[len] = 0;
     }
-    if (NothingShows(dc)) return lay.height;
+    if (tgdi::NothingShows(dc)) return lay.height;
     RECT clipDev{};
     const RECT* clip = nullptr;
     if (!(format & DT_NOCLIP)) {
