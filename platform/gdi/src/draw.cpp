@@ -7,10 +7,6 @@
 using namespace tgdi;
 
 namespace {
-// Nothing a composite call draws can show: the clip leaves no pixel and no
-// bounds are gathered. The calls then skip their pens, brushes and shapes.
-bool NothingShows(DC* dc) { return !dc->boundsOn && dc->Clip().empty(); }
-
 void Solid(HDC hdc, int l, int t, int r, int b, COLORREF c) {
     DC* dc = GetDC(hdc);
     if (!dc || l >= r || t >= b) return;

@@ -95,7 +95,7 @@ void FillRectsInk(DC* dc, const Surface& s, const std::vector<RECT>& rects, cons
 }
 
 void FillDeviceRect(DC* dc, const RECT& rc, COLORREF color) {
-    if (!dc->boundsOn && dc->Clip().empty()) return;
+    if (NothingShows(dc)) return;
     SurfaceAccess s(dc);
     if (!s.Valid()) return;
     RECT r{std::min(rc.left, rc.right), std::min(rc.top, rc.bottom), std::max(rc.left, rc.right),

@@ -95,6 +95,10 @@ void ForClip(DC* dc, const RECT& r, F&& fn) {
     }
 }
 
+// Nothing drawn on the DC can show: the clip leaves no pixel and no bounds
+// are gathered. Calls then skip their work and keep only their answers.
+inline bool NothingShows(DC* dc) { return !dc->boundsOn && dc->Clip().empty(); }
+
 // Masks a computed pixel for the surface: monochrome surfaces keep black
 // and white, surfaces without alpha keep alpha 0.
 inline uint32_t Finish(const Surface& s, uint32_t v) {

@@ -3,6 +3,7 @@
 #include "drawtext_layout.h"
 #include "font_engine.h"
 #include "gdi_internal.h"
+#include "raster.h"
 #include "gdi/text.h"
 
 #include <algorithm>
@@ -215,6 +216,9 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
         return FALSE;
     }
     if (!text) count = 0;
+    // Nothing can show and no bounds are gathered: only a moving current
+    // position needs the text measured.
+    if (tgdi::NothingShows(dc) && !(dc->st.textAlign & TA_UPDATECP)) return TRUE;
     auto lock = tav::text::TextLock();
     auto font = FontOf(dc);
     const auto& m = font->Metrics();
@@ -365,6 +369,7 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWT
         std::wmemcpy(text, lay.modified.c_str(), len);
         if (len < room) text[len] = 0;
     }
+    if (tgdi::NothingShows(dc)) return lay.height;
     RECT clipDev{};
     const RECT* clip = nullptr;
     if (!(format & DT_NOCLIP)) {

@@ -329,6 +329,54 @@ TEST(TextDC, DrawTextClippingAndEllipsis) {
     EXPECT_EQ(p.uiLengthDrawn, 3u);
 }
 
+// Under a clip that leaves nothing the text calls give the answers they give
+// when drawing: heights, the shortened string, the length drawn and the
+// moving current position; gathered bounds still see the text.
+TEST(TextDC, TextUnderAnEmptyClipAnswersAsWhenDrawn) {
+    TextCanvas open(300, 100), shut(300, 100);
+    open.Font(L"Arial", -16);
+    shut.Font(L"Arial", -16);
+    HRGN none = CreateRectRgn(0, 0, 0, 0);
+    SelectClipRgn(shut.dc, none);
+    DeleteObject(none);
+    const wchar_t* text = L"A line of words that wraps and does not fit";
+    for (UINT format : {0u, (UINT)DT_WORDBREAK, (UINT)(DT_SINGLELINE | DT_VCENTER | DT_CENTER),
+                        (UINT)(DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING)}) {
+        std::vector<wchar_t> a(text, text + wcslen(text) + 5), b = a;
+        RECT ra{10, 10, 120, 90}, rb = ra;
+        DRAWTEXTPARAMS pa{sizeof(DRAWTEXTPARAMS), 0, 2, 3, 0}, pb = pa;
+        const int n = (int)wcslen(text);
+        EXPECT_EQ(DrawTextExW(open.dc, a.data(), n, &ra, format, &pa), DrawTextExW(shut.dc, b.data(), n, &rb, format, &pb))
+            << format;
+        EXPECT_EQ(std::wstring(a.data()), std::wstring(b.data())) << format;
+        EXPECT_EQ(pa.uiLengthDrawn, pb.uiLengthDrawn) << format;
+        EXPECT_TRUE(EqualRect(&ra, &rb)) << format;
+    }
+    EXPECT_FALSE(open.Blank());
+    SetTextAlign(open.dc, TA_UPDATECP);
+    SetTextAlign(shut.dc, TA_UPDATECP);
+    MoveToEx(open.dc, 5, 7, nullptr);
+    MoveToEx(shut.dc, 5, 7, nullptr);
+    EXPECT_EQ(TextOutW(open.dc, 0, 0, L"abc", 3), TextOutW(shut.dc, 0, 0, L"abc", 3));
+    EXPECT_EQ(ExtTextOutW(open.dc, 0, 0, ETO_OPAQUE, nullptr, L"de", 2, nullptr),
+              ExtTextOutW(shut.dc, 0, 0, ETO_OPAQUE, nullptr, L"de", 2, nullptr));
+    POINT po{}, ps{};
+    GetCurrentPositionEx(open.dc, &po);
+    GetCurrentPositionEx(shut.dc, &ps);
+    EXPECT_EQ(po.x, ps.x);
+    EXPECT_GT(ps.x, 5);
+    SetTextAlign(shut.dc, TA_TOP | TA_LEFT);
+    EXPECT_TRUE(TextOutW(shut.dc, 20, 30, L"xyz", 3));
+    EXPECT_TRUE(shut.Blank());
+    SetBoundsRect(shut.dc, nullptr, DCB_ENABLE | DCB_RESET);
+    TextOutW(shut.dc, 20, 30, L"xyz", 3);
+    RECT bounds{};
+    EXPECT_EQ(GetBoundsRect(shut.dc, &bounds, 0), (UINT)DCB_SET);
+    EXPECT_GE(bounds.left, 20);
+    EXPECT_GT(bounds.bottom, 30);
+    EXPECT_TRUE(shut.Blank());
+}
+
 TEST(TextDC, PrefixUnderline) {
     TextCanvas c(200, 60);
     c.Font(L"Arial", -16);

@@ -174,3 +174,42 @@ TEST_F(TabPaintTest, BorderZeroDrawsAOnePixelFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+class CCountingTabWnd : public CRuzaTabWnd {
+public:
+    void DrawTabs(CDC* pDC) override {
+        ++drawn;
+        CRuzaTabWnd::DrawTabs(pDC);
+    }
+    int drawn = 0;
+};
+
+}  // namespace
+
+// A paint whose update lies wholly under a neighbour draws nothing; once
+// the neighbour moves away the tabs are drawn again.
+TEST_F(TabPaintTest, APaintThatCannotShowDrawsNothing) {
+    CCountingTabWnd counted;
+    ASSERT_TRUE(counted.Create(CRuzaTabWnd::STYLE_3D, CRect(0, 0, 300, 120), &parent, 2,
+                               CRuzaBaseTabWnd::LOCATION_TOP));
+    AddTestPages(counted, 3);
+    counted.ModifyStyle(0, WS_CLIPSIBLINGS);
+    CWnd cover;
+    ASSERT_TRUE(cover.CreateEx(0, AfxRegisterWndClass(0), L"cover", WS_CHILD | WS_VISIBLE, 0, 0, 320, 140,
+                               parent.GetSafeHwnd(), nullptr));
+    cover.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    parent.UpdateWindow();
+    counted.UpdateWindow();
+    counted.drawn = 0;
+    counted.Invalidate();
+    counted.UpdateWindow();
+    EXPECT_EQ(0, counted.drawn);
+    cover.SetWindowPos(NULL, 310, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    counted.Invalidate();
+    counted.UpdateWindow();
+    EXPECT_EQ(1, counted.drawn);
+    cover.DestroyWindow();
+    counted.DestroyWindow();
+}

@@ -12,7 +12,12 @@
 
 void CRuzaTabWnd::OnPaint() {
     CPaintDC dcPaint(this);
-    dcPaint.GetClipBox(&m_rectCurrClip);
+    // Nothing of the window can show (its update lies under its
+    // neighbours): the picture would not reach the screen.
+    if (dcPaint.GetClipBox(&m_rectCurrClip) == NULLREGION) {
+        m_rectCurrClip.SetRectEmpty();
+        return;
+    }
     // The pane's area is never drawn here: left out before the off-screen
     // picture is cleared and copied back.
     dcPaint.ExcludeClipRect(m_rectWndArea);
