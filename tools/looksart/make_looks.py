@@ -88,12 +88,18 @@ def palette(style):
     # The backs of toolbars, the menu bar and the status bar are light or
     # middle fills in every style: their texts are dark.
     p["bar_text"] = p["text"] if not dark_style else p["ribbon_text"]
+    # The status bar's extended area: a darker tone than the bar's back in
+    # either state, its dark text still readable on it.
+    p["status_ext"] = mix(base, WHITE, 0.68)
+    p["status_ext_inactive"] = mix(base, WHITE, 0.8)
     if dark_style:
         # Bars of the dark style are dark with light text.
         p["light"] = mix(base, WHITE, 0.35)
         p["lighter"] = mix(base, WHITE, 0.5)
         p["face"] = mix(base, WHITE, 0.25)
         p["caption"] = mix(base, BLACK, 0.2)
+        p["status_ext"] = mix(base, WHITE, 0.32)
+        p["status_ext_inactive"] = mix(base, WHITE, 0.42)
     return p
 
 
@@ -421,7 +427,8 @@ def layout():
         ("STATUSBAR", [
             # Stretched along the bar: no side borders.
             ("BACK", R("SB_BACK", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE, framed_sides=False)),
-            ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE, framed_sides=False)),
+            ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (0, 2, 0, 2), 2, fills=["status_ext", "status_ext_inactive"],
+                           framed_sides=False)),
             ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "line")),
             ("SIZEBOX", I("SB_SIZEBOX", 12, 12, 1, False, "sizegrip")),
             ("TextNormal", C("bar_text")), ("TextDisabled", C("text_off")), ("TextExtendedDisabled", C("shadow")),

@@ -174,6 +174,33 @@ TEST_F(AppMenuTextTest, StatusPanesReadInEveryStyle) {
     InEveryStyle([](auto* vm) { ExpectStatusTextsRead(vm); });
 }
 
+// The status bar's extended area stands apart from the bar: a darker back
+// in the active and the inactive state, the bar's text still read on it.
+template <class Probe>
+void ExpectExtendedStatusAreaApart(Probe* probe) {
+    lookstest::Member back = probe->Find("BARS/STATUSBAR/BACK");
+    lookstest::Member ext = probe->Find("BARS/STATUSBAR/BACK_EXT");
+    lookstest::Member text = probe->Find("BARS/STATUSBAR/TextNormal");
+    ASSERT_NE(std::get_if<CRuzaControlRenderer*>(&back), nullptr);
+    ASSERT_NE(std::get_if<CRuzaControlRenderer*>(&ext), nullptr);
+    ASSERT_NE(std::get_if<COLORREF*>(&text), nullptr);
+    for (const int state : {0, 1}) {
+        SCOPED_TRACE(state == 0 ? "active" : "inactive");
+        DrawCanvas bar, area;
+        (*std::get_if<CRuzaControlRenderer*>(&back))->Draw(&bar.dc, CRect(0, 0, 120, 24), state);
+        (*std::get_if<CRuzaControlRenderer*>(&ext))->Draw(&area.dc, CRect(0, 0, 120, 24), state);
+        for (const int y : {6, 12, 18}) {
+            EXPECT_LT(Luminance(area.At(60, y)), Luminance(bar.At(60, y))) << y;
+        }
+        EXPECT_GE(WorstContrast(area, **std::get_if<COLORREF*>(&text), {CPoint(30, 8), CPoint(60, 12), CPoint(90, 16)}),
+                  4.5);
+    }
+}
+
+TEST_F(AppMenuTextTest, ExtendedStatusAreaStandsApartInEveryStyle) {
+    InEveryStyle([](auto* vm) { ExpectExtendedStatusAreaApart(vm); });
+}
+
 // Each context colour's caption over the tabs, its name drawn as the
 // caption draws itself: the name's most frequent colour (its ink, beside a
 // shadow or edge pixels) against the back drawn under a blank name.
