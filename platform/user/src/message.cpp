@@ -136,9 +136,10 @@ std::unordered_map<DWORD, PaintList>& PaintLists() {
 thread_local PaintList* tPaint = nullptr;
 
 PaintList& PaintListOf(DWORD tid) {
-    if (tPaint && tid == GetCurrentThreadId()) return *tPaint;
+    const bool mine = tCurrent && tCurrent->threadId == tid;
+    if (tPaint && mine) return *tPaint;
     PaintList& list = PaintLists()[tid];
-    if (tid == GetCurrentThreadId()) tPaint = &list;
+    if (mine) tPaint = &list;
     return list;
 }
 
@@ -369,7 +370,7 @@ Window* FindPaint(DWORD tid, HWND filter) {
 
 // Whether the calling thread's queue may have painting, without the lock.
 bool MayPaint(const Queue& q) {
-    if (!tPaint || q.threadId != GetCurrentThreadId()) return true;
+    if (!tPaint || tCurrent != &q) return true;
     return tPaint->count.load(std::memory_order_acquire) != 0;
 }
 
