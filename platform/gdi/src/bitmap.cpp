@@ -281,7 +281,9 @@ bool PixelStore::Resize(size_t count) {
 // come and go at every menu or repaint. Fresh memory costs a page fault per
 // page (the C library hands large blocks back to the system when they are
 // freed), so the pixels of freed large bitmaps are kept for the next bitmap
-// that fits: it is zeroed again, but its pages are already there.
+// that fits: it is zeroed again, but its pages are already there. Small
+// bitmaps (buttons, glyphs, the buffers of one drawing step) come and go
+// more often still: their memory is kept by size class, a few of each.
 
 namespace {
 constexpr size_t kPoolMinBytes = 64 * 1024;     // smaller blocks stay with malloc
@@ -295,6 +297,35 @@ struct PixelPool {
     std::vector<std::pair<uint8_t*, size_t>> blocks;  // DIB bits (64-byte aligned) and their size
     size_t bytes = 0;
 };
+
+// Size classes of small blocks: four steps to each doubling from 64
+// bytes, all below kPoolMinBytes.
+constexpr size_t kSmallClasses = 40;
+constexpr size_t kSmallPerClass = 16;            // blocks kept of each class
+constexpr size_t kSmallMaxBytes = 4u << 20;      // all kept small blocks together
+
+constexpr size_t SmallClassBytes(size_t i) { return (size_t(64) << (i / 4)) / 4 * (4 + i % 4); }
+static_assert(SmallClassBytes(kSmallClasses - 1) < kPoolMinBytes && SmallClassBytes(kSmallClasses) >= kPoolMinBytes);
+
+// The class of a block of `bytes` (at most the largest class's size).
+size_t SmallClassOf(size_t bytes) {
+    size_t i = 0;
+    while (bytes > (size_t(128) << (i / 4))) i += 4;  // the doubling that holds it
+    while (SmallClassBytes(i) < bytes) ++i;
+    return i;
+}
+
+struct SmallPool {
+    std::mutex lock;
+    std::vector<uint8_t*> blocks[kSmallClasses];      // DIB bits (64-byte aligned)
+    std::vector<PixelStore> stores[kSmallClasses];    // device bitmaps' pixels
+    size_t bytes = 0;
+};
+
+SmallPool& Small() {
+    static SmallPool* pool = new SmallPool;  // never destroyed, as Pool()
+    return *pool;
+}
 
 PixelPool& Pool() {
     // Never destroyed: bitmaps may be freed by static destructors after it.
@@ -335,6 +366,23 @@ void TrimPool(PixelPool& p, size_t add) {
 // `count` pixels, in kept memory when some fits; zeroed unless `zero` is
 // false.
 bool AssignZeroedStore(PixelStore& store, size_t count, bool zero = true) {
+    if (count * sizeof(uint32_t) <= SmallClassBytes(kSmallClasses - 1)) {
+        const size_t c = SmallClassOf(std::max<size_t>(count, 1) * sizeof(uint32_t));
+        const size_t classCount = SmallClassBytes(c) / sizeof(uint32_t);
+        if (store.capacity() < count) {
+            SmallPool& p = Small();
+            std::lock_guard<std::mutex> g(p.lock);
+            if (!p.stores[c].empty()) {
+                store = std::move(p.stores[c].back());
+                p.stores[c].pop_back();
+                p.bytes -= SmallClassBytes(c);
+                ASAN_UNPOISON_MEMORY_REGION(store.data(), SmallClassBytes(c));
+            }
+        }
+        if (store.capacity() >= count) return store.AssignZeroed(count, zero);
+        // A fresh store has the class's size, so that it can be kept.
+        return store.AssignZeroed(classCount, zero) && store.Resize(count);
+    }
     if (count * sizeof(uint32_t) >= kPoolMinBytes) {
         PixelPool& p = Pool();
         std::lock_guard<std::mutex> g(p.lock);
@@ -354,6 +402,17 @@ bool AssignZeroedStore(PixelStore& store, size_t count, bool zero = true) {
 
 void KeepStore(PixelStore& store) {
     const size_t size = store.capacity() * sizeof(uint32_t);
+    if (size > 0 && size <= SmallClassBytes(kSmallClasses - 1)) {
+        const size_t c = SmallClassOf(size);
+        if (SmallClassBytes(c) != size) return;  // not made by class
+        SmallPool& p = Small();
+        std::lock_guard<std::mutex> g(p.lock);
+        if (p.stores[c].size() >= kSmallPerClass || p.bytes + size > kSmallMaxBytes) return;
+        ASAN_POISON_MEMORY_REGION(store.data(), size);
+        p.stores[c].push_back(std::move(store));
+        p.bytes += size;
+        return;
+    }
     if (size < kPoolMinBytes || size > kPoolMaxBytes / 2) return;
     PixelPool& p = Pool();
     std::lock_guard<std::mutex> g(p.lock);
@@ -363,12 +422,38 @@ void KeepStore(PixelStore& store) {
     p.bytes += size;
 }
 
+// Keeps a small block of DIB bits for a later bitmap of its class; false
+// when it is not one or its class has enough.
+bool KeepSmallBits(uint8_t* bits, size_t alloc) {
+    if (alloc > SmallClassBytes(kSmallClasses - 1)) return false;
+    const size_t c = SmallClassOf(alloc);
+    if (SmallClassBytes(c) != alloc) return false;
+    SmallPool& p = Small();
+    std::lock_guard<std::mutex> g(p.lock);
+    if (p.blocks[c].size() >= kSmallPerClass || p.bytes + alloc > kSmallMaxBytes) return false;
+    ASAN_POISON_MEMORY_REGION(bits, alloc);
+    p.blocks[c].push_back(bits);
+    p.bytes += alloc;
+    return true;
+}
+
 // `size` zeroed bytes, 64-byte aligned, in kept memory when some fits;
 // `alloc` receives the block's size.
 uint8_t* AllocZeroedBits(size_t size, size_t& alloc) {
     alloc = std::max<size_t>(64, (size + 63) / 64 * 64);
     uint8_t* bits = nullptr;
-    if (alloc >= kPoolMinBytes) {
+    if (alloc <= SmallClassBytes(kSmallClasses - 1)) {
+        const size_t c = SmallClassOf(alloc);
+        alloc = SmallClassBytes(c);
+        SmallPool& p = Small();
+        std::lock_guard<std::mutex> g(p.lock);
+        if (!p.blocks[c].empty()) {
+            bits = p.blocks[c].back();
+            p.blocks[c].pop_back();
+            p.bytes -= alloc;
+            ASAN_UNPOISON_MEMORY_REGION(bits, alloc);
+        }
+    } else if (alloc >= kPoolMinBytes) {
         PixelPool& p = Pool();
         std::lock_guard<std::mutex> g(p.lock);
         std::vector<size_t> sizes;
@@ -400,7 +485,7 @@ Bitmap::~Bitmap() {
             ASAN_POISON_MEMORY_REGION(bits, alloc);
             p.blocks.emplace_back(bits, alloc);
             p.bytes += alloc;
-        } else {
+        } else if (!KeepSmallBits(bits, alloc)) {
             free(bits);
         }
         bits = nullptr;

@@ -509,7 +509,7 @@ LRESULT OnGetText(Window* w, int count, LPWSTR buf) {
 void OnSetRedraw(Window* w, bool on) {
     if (on) {
         w->style |= WS_VISIBLE;
-        MarkPaint(w);  // a pending update region may show now
+        MarkShown(w);  // a pending update region may show now
     } else {
         w->style &= ~WS_VISIBLE;
     }

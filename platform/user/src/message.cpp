@@ -118,12 +118,33 @@ void MarkPending(Queue& q, unsigned bits) {
 }
 
 namespace {
-// The windows given something to paint since they were last seen with
-// nothing to paint: the tree is searched for painting only while one is
-// left. Held under Lock().
-std::unordered_set<HWND>& PaintCandidates() {
-    static auto* s = new std::unordered_set<HWND>;
+// The windows of one thread given something to paint since they were last
+// seen with nothing to paint. Those found hidden (themselves or an
+// ancestor) wait aside until some window is shown, so that a look for
+// painting costs nothing while only hidden windows keep update regions.
+// Held under Lock(); `count` (the windows not aside) is read without it.
+struct PaintList {
+    std::unordered_set<HWND> open;
+    std::unordered_set<HWND> hidden;
+    std::atomic<size_t> count{0};
+};
+// Entries are never taken away, so a thread keeps a pointer to its own.
+std::unordered_map<DWORD, PaintList>& PaintLists() {
+    static auto* s = new std::unordered_map<DWORD, PaintList>;
     return *s;
+}
+thread_local PaintList* tPaint = nullptr;
+
+PaintList& PaintListOf(DWORD tid) {
+    const bool mine = tCurrent && tCurrent->threadId == tid;
+    if (tPaint && mine) return *tPaint;
+    PaintList& list = PaintLists()[tid];
+    if (mine) tPaint = &list;
+    return list;
+}
+
+void AddOpen(PaintList& list, HWND h) {
+    if (list.open.insert(h).second) list.count.store(list.open.size(), std::memory_order_release);
 }
 }  // namespace
 
@@ -131,9 +152,25 @@ void MarkPaint(Window* w) {
     if (!w) return;
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        PaintCandidates().insert(w->handle);
+        AddOpen(PaintListOf(w->threadId), w->handle);
     }
     if (w->queue) MarkPending(*w->queue, kPendingQueue);
+}
+
+void MarkShown(Window* w) {
+    std::vector<Queue*> wake;
+    {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        for (auto& [tid, list] : PaintLists()) {
+            if (list.hidden.empty()) continue;
+            list.open.merge(list.hidden);
+            list.hidden.clear();
+            list.count.store(list.open.size(), std::memory_order_release);
+            if (Queue* q = FindQueue(tid)) wake.push_back(q);
+        }
+    }
+    for (Queue* q : wake) MarkPending(*q, kPendingQueue);
+    MarkPaint(w);
 }
 
 void PostInput(Queue& q, const MSG& msg) {
@@ -298,16 +335,43 @@ Window* FindPaintIn(Window* w, DWORD tid, HWND filter) {
     return nullptr;
 }
 
-// The same for the whole screen; the caller holds Lock(). Candidates gone
-// or with nothing left to paint are dropped first.
-Window* FindPaint(DWORD tid, HWND filter) {
-    auto& candidates = PaintCandidates();
-    for (auto it = candidates.begin(); it != candidates.end();) {
-        Window* w = FromHandle(*it);
-        if (w && NeedsPaint(w)) ++it;
-        else it = candidates.erase(it);
+// w and its ancestors are visible up to the desktop.
+bool OnScreen(const Window* w) {
+    for (; w; w = w->parent) {
+        if (IsDesktop(w)) return true;
+        if (!(w->style & WS_VISIBLE)) return false;
     }
-    return candidates.empty() ? nullptr : FindPaintIn(Desktop(), tid, filter);
+    return false;
+}
+
+// The same for the whole screen; the caller holds Lock(). Only the
+// thread's candidates are looked at: those gone or with nothing left to
+// paint are dropped, those hidden put aside; the tree is searched only
+// when more than one is left, for their order.
+Window* FindPaint(DWORD tid, HWND filter) {
+    PaintList& list = PaintListOf(tid);
+    if (list.open.empty()) return nullptr;
+    Window* found = nullptr;
+    int matching = 0;
+    for (auto it = list.open.begin(); it != list.open.end();) {
+        Window* w = FromHandle(*it);
+        const bool keep = w && w->threadId == tid && NeedsPaint(w);
+        if (keep && OnScreen(w)) {
+            if (MatchesWindow(filter, w->handle) && ++matching == 1) found = w;
+            ++it;
+            continue;
+        }
+        if (keep) list.hidden.insert(*it);
+        it = list.open.erase(it);
+    }
+    list.count.store(list.open.size(), std::memory_order_release);
+    return matching > 1 ? FindPaintIn(Desktop(), tid, filter) : found;
+}
+
+// Whether the calling thread's queue may have painting, without the lock.
+bool MayPaint(const Queue& q) {
+    if (!tPaint || tCurrent != &q) return true;
+    return tPaint->count.load(std::memory_order_acquire) != 0;
 }
 
 UINT TypeOf(UINT msg) {
@@ -397,7 +461,7 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     }
     g.unlock();
     // Painting.
-    if ((types & QS_PAINT) && InRange(WM_PAINT, lo, hi)) {
+    if ((types & QS_PAINT) && InRange(WM_PAINT, lo, hi) && MayPaint(q)) {
         std::unique_lock<std::recursive_mutex> g(Lock());
         Window* w = FindPaint(q.threadId, hwnd);
         if (w) {
@@ -470,7 +534,7 @@ bool AnythingPending(Queue& q) {
         std::lock_guard<std::mutex> g(q.m);
         if (!q.posted.empty() || !q.input.empty() || !q.sent.empty() || q.quit || !q.replies.empty()) return true;
     }
-    {
+    if (MayPaint(q)) {
         std::lock_guard<std::recursive_mutex> g(Lock());
         if (FindPaint(q.threadId, nullptr)) return true;
     }
@@ -547,7 +611,7 @@ DWORD GetQueueStatus(UINT flags) {
         if (!q.sent.empty()) have |= QS_SENDMESSAGE;
         for (const MSG& m : q.input) have |= m.hwnd ? TypeOf(m.message) : QS_RAWINPUT;  // raw: not yet routed
     }
-    {
+    if (MayPaint(q)) {
         std::lock_guard<std::recursive_mutex> g(Lock());
         if (FindPaint(q.threadId, nullptr)) have |= QS_PAINT;
     }

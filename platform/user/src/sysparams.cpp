@@ -2,9 +2,11 @@
 #include "platform/user/src/input_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace tuser::in {
 namespace {
@@ -52,6 +54,11 @@ struct Monitor {
 
 struct Settings {
     std::mutex m;
+    // The monitor list readers see, without the lock: a copy published
+    // whenever `monitors` changes. Copies stay (one per layout seen), so a
+    // reader never holds a freed one.
+    std::atomic<const std::vector<Monitor>*> published{nullptr};
+    std::vector<std::unique_ptr<const std::vector<Monitor>>> layouts;
     NONCLIENTMETRICSW ncm;  // at 96 dots per inch
     ICONMETRICSW icons;
     LOGFONTW iconFont;
@@ -67,6 +74,23 @@ struct Settings {
     bool swapped = false;
 };
 
+bool SameMonitors(const std::vector<Monitor>& a, const std::vector<Monitor>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Monitor& x, const Monitor& y) {
+               return EqualRect(&x.rc, &y.rc) && EqualRect(&x.work, &y.work);
+           });
+}
+
+// Makes `monitors` what readers see; after every change, under the lock.
+void PublishMonitors(Settings& s) {
+    for (const auto& l : s.layouts)
+        if (SameMonitors(*l, s.monitors)) {
+            s.published.store(l.get(), std::memory_order_release);
+            return;
+        }
+    s.layouts.push_back(std::make_unique<const std::vector<Monitor>>(s.monitors));
+    s.published.store(s.layouts.back().get(), std::memory_order_release);
+}
+
 void Defaults(Settings& s) {
     s.ncm = DefaultNcm();
     s.icons = ICONMETRICSW{};
@@ -79,6 +103,7 @@ void Defaults(Settings& s) {
     int w = 0, h = 0;
     TavGetScreenSettings(&w, &h, nullptr, nullptr);
     s.monitors = {Monitor{RECT{0, 0, w, h}, RECT{0, 0, w, h - kTaskBar}}};
+    PublishMonitors(s);
     s.highContrast = false;
     s.values = {
         {SPI_GETBEEP, TRUE},
@@ -207,17 +232,15 @@ RECT Union(const std::vector<Monitor>& ms) {
     return u;
 }
 
-std::vector<Monitor> Monitors() {
-    std::lock_guard<std::mutex> g(S().m);
-    return S().monitors;
-}
-
-// Runs f on the monitor list under the settings lock, without a copy; f
-// must not come back into the settings.
+// Runs f on the monitor list as last published, without the lock or a
+// copy.
 template <class F>
 auto WithMonitors(F&& f) {
-    std::lock_guard<std::mutex> g(S().m);
-    return f(static_cast<const std::vector<Monitor>&>(S().monitors));
+    return f(*S().published.load(std::memory_order_acquire));
+}
+
+std::vector<Monitor> Monitors() {
+    return WithMonitors([](const std::vector<Monitor>& ms) { return ms; });
 }
 
 const COLORREF kHighContrast[31] = {
@@ -551,6 +574,7 @@ BOOL SystemParametersInfoW(UINT action, UINT uiParam, PVOID pvParam, UINT winIni
             } else {
                 s.monitors[0].work = s.monitors[0].rc;
             }
+            PublishMonitors(s);
         }
         SendChange(action, winIni);
         return TRUE;
@@ -796,6 +820,7 @@ void TavSetScreen(int width, int height, int bitsPerPixel, int dpi) {
         bool fullWork = EqualRect(&m0.work, &m0.rc);
         m0.rc = RECT{0, 0, w, h};
         m0.work = fullWork ? m0.rc : RECT{0, 0, w, std::max(0, h - kTaskBar)};
+        PublishMonitors(S());
     }
     if (w != ow || h != oh || bpp != obpp) Broadcast(WM_DISPLAYCHANGE, (WPARAM)bpp, MAKELPARAM(w, h));
     if (d != odpi) Broadcast(WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
@@ -813,11 +838,13 @@ BOOL TavSetMonitors(int count, const RECT* monitors, const RECT* workAreas) {
         }
         std::lock_guard<std::mutex> g(S().m);
         S().monitors = ms;
+        PublishMonitors(S());
     } else {
         int w = 0, h = 0;
         TavGetScreenSettings(&w, &h, nullptr, nullptr);
         std::lock_guard<std::mutex> g(S().m);
         S().monitors = {Monitor{RECT{0, 0, w, h}, RECT{0, 0, w, h - kTaskBar}}};
+        PublishMonitors(S());
     }
     return TRUE;
 }

@@ -130,6 +130,9 @@ void MarkPending(Queue& q, unsigned bits);
 // A window's update region grew or it may need painting: its thread
 // must look for WM_PAINT.
 void MarkPaint(Window* w);
+// w became visible: windows of any thread that wait hidden with something
+// to paint (w's descendants among them) are looked at again.
+void MarkShown(Window* w);
 
 // ---------------------------------------------------------------- windows
 struct Window {

@@ -782,7 +782,7 @@ static LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value, size_t size) {
             w->style = (ss.styleNew & ~WS_VISIBLE) | (w->style & WS_VISIBLE);
             if ((ss.styleNew ^ ss.styleOld) & WS_VISIBLE) {
                 w->style = (w->style & ~WS_VISIBLE) | (ss.styleNew & WS_VISIBLE);
-                MarkPaint(w);  // a pending update region may show now
+                MarkShown(w);  // a pending update region may show now
             }
         } else {
             w->exStyle = ss.styleNew;

@@ -434,6 +434,7 @@ void Move(PosChange& c) {
     if ((c.flags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) {
         w->style |= WS_VISIBLE;
         c.shown = true;
+        MarkShown(w);
     } else if ((c.flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE)) {
         w->style &= ~WS_VISIBLE;
         c.hidden = true;

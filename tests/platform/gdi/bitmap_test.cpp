@@ -257,8 +257,8 @@ TEST(DeviceBitmaps, CompatibleWithADibSectionIsADibSection) {
     DeleteObject(b);
 }
 
-// Large pixel blocks of deleted bitmaps serve the next bitmaps of about
-// their size; whatever the earlier bitmap held, a new one starts black (a
+// Pixel blocks of deleted bitmaps serve the next bitmaps of about their
+// size; whatever the earlier bitmap held, a new one starts black (a
 // device bitmap) or zeroed (a DIB section's bits), in every size order.
 TEST(BitmapMemory, NewBitmapsStartClearedWhenTheyReuseAFreedBitmapsPixels) {
     struct Case {
@@ -270,6 +270,8 @@ TEST(BitmapMemory, NewBitmapsStartClearedWhenTheyReuseAFreedBitmapsPixels) {
         {"smaller", 300, 200},
         {"a little larger", 200, 210},
         {"far smaller (kept memory unused)", 512, 64},
+        {"small, same size", 16, 16},
+        {"small, a little smaller", 25, 24},
     };
     for (const Case& c : cases) {
         for (bool dib : {false, true}) {
