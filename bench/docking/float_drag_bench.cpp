@@ -112,9 +112,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the press did not start a drag\n");
             return 1;
         }
+        // The cursor's places are worked out before the clock starts, as the
+        // baseline's are.
+        std::vector<CPoint> path(kMoves);
+        for (int step = 0; step < kMoves; ++step)
+            path[step] = PathAt(grab, step + 1);
         const auto begin = Clock::now();
         for (int step = 0; step < kMoves; ++step) {
-            const CPoint to = PathAt(grab, step + 1);
+            const CPoint& to = path[step];
             TavMouseInput(MOUSEEVENTF_MOVE, to.x, to.y);
             Pump();
             if (run == 0)

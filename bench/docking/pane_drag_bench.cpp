@@ -104,9 +104,14 @@ struct DragSite {
     // The moves, timed; each place calls `after` once the move is handled.
     template <class After>
     double Drag(const CPoint& grab, After&& after) {
+        // The cursor's places are worked out before the clock starts, as the
+        // baseline's are.
+        std::vector<CPoint> path(kMoves);
+        for (int step = 0; step < kMoves; ++step)
+            path[step] = PathAt(grab, step + 1);
         const auto begin = Clock::now();
         for (int step = 0; step < kMoves; ++step) {
-            const CPoint to = PathAt(grab, step + 1);
+            const CPoint& to = path[step];
             TavMouseInput(MOUSEEVENTF_MOVE, to.x, to.y);
             Pump();
             after(step);

@@ -72,8 +72,18 @@ public:
 
     BOOL dialogMainWindow = FALSE;         // the application's main window is a dialog
     BOOL useCursorForWorkArea = FALSE;     // AdjustRectToWorkArea takes the monitor under the cursor
+    // While a drag handles one move, the work area under the cursor is looked
+    // up once: the first AdjustRectToWorkArea of the move keeps it, the end
+    // of the move forgets it.
+    void HoldCursorWorkArea(BOOL hold);
     BOOL useMiniFrameOwnerHandle = FALSE;  // GetDockManager goes on from a mini frame's stored owner
     BOOL frameWasMaximized = FALSE;        // set while ForceAdjustLayout lays out a maximised frame
+
+private:
+    BOOL holdingWorkArea = FALSE;
+    BOOL heldWorkAreaKnown = FALSE;
+    CPoint heldWorkAreaPoint;
+    CRect heldWorkArea;
 };
 
 // The one instance, made on first use.

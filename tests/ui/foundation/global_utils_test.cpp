@@ -57,6 +57,51 @@ TEST(GlobalUtilsTest, RectanglesStayPartlyOnTheWorkArea) {
     EXPECT_EQ(offLeft, CRect(-100, 100, 0, 150));
 }
 
+// A drag's move looks the work area up once; a later move, or the same move
+// with the cursor elsewhere, sees the work area as it is then.
+TEST(GlobalUtilsTest, AMovesHeldWorkAreaLastsOnlyThatMoveAndPoint) {
+    CRect work;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    CRuzaGlobalUtils& utils = GetGlobalUtils();
+    const BOOL oldRule = utils.useCursorForWorkArea;
+    utils.useCursorForWorkArea = TRUE;
+    const CPoint cursor(work.left + 200, work.top + 200);
+    ::SetCursorPos(cursor.x, cursor.y);
+    // A rectangle right of the work area comes back to its right edge.
+    const auto clampedLeft = [&] {
+        CRect rect(work.right + 50, 100, work.right + 150, 150);
+        utils.AdjustRectToWorkArea(rect);
+        return rect.left;
+    };
+    CRect smaller = work;
+    smaller.right -= 100;
+    struct Case {
+        BOOL holdAgain;  // a new move begins after the work area changed
+        BOOL moveCursor;  // the cursor moves within the same move
+        int expected;
+    } cases[] = {
+        {TRUE, FALSE, smaller.right},
+        {FALSE, TRUE, smaller.right},
+        {FALSE, FALSE, work.right},  // the same move at the same point keeps what it found
+    };
+    for (const Case& c : cases) {
+        utils.HoldCursorWorkArea(TRUE);
+        EXPECT_EQ(clampedLeft(), work.right);
+        ::SystemParametersInfo(SPI_SETWORKAREA, 0, &smaller, 0);
+        if (c.holdAgain) {
+            utils.HoldCursorWorkArea(FALSE);
+            utils.HoldCursorWorkArea(TRUE);
+        }
+        if (c.moveCursor)
+            ::SetCursorPos(cursor.x + 1, cursor.y);
+        EXPECT_EQ(clampedLeft(), c.expected) << c.holdAgain << c.moveCursor;
+        utils.HoldCursorWorkArea(FALSE);
+        ::SystemParametersInfo(SPI_SETWORKAREA, 0, &work, 0);
+        ::SetCursorPos(cursor.x, cursor.y);
+    }
+    utils.useCursorForWorkArea = oldRule;
+}
+
 TEST(GlobalUtilsTest, FrameSizesByStyle) {
     const CSize frame(::GetSystemMetrics(SM_CXFRAME), ::GetSystemMetrics(SM_CYFRAME));
     const CSize dialog(::GetSystemMetrics(SM_CXDLGFRAME), ::GetSystemMetrics(SM_CYDLGFRAME));

@@ -1710,6 +1710,7 @@ void CRuzaMiniFrameWnd::OnMouseMove(UINT flags, CPoint point) {
     CRuzaGlobalUtils& utils = GetGlobalUtils();
     const BOOL oldCursorRule = utils.useCursorForWorkArea;
     utils.useCursorForWorkArea = TRUE;
+    utils.HoldCursorWorkArea(TRUE);
     if ((mode & kMiniFrameSmart) != 0) {
         if (CRuzaDockManager* manager = GetDockManagerOfFrame(); manager != NULL && manager->m_pSDManager != NULL) {
             manager->m_pSDManager->TrackCursor(cursor);
@@ -1722,6 +1723,7 @@ void CRuzaMiniFrameWnd::OnMouseMove(UINT flags, CPoint point) {
     }
     // The rule is global: it goes back even when the frame went meanwhile.
     utils.useCursorForWorkArea = oldCursorRule;
+    utils.HoldCursorWorkArea(FALSE);
 }
 
 void CRuzaMiniFrameWnd::MoveImmediate(CPoint cursor) {

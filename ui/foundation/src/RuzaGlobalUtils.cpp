@@ -326,7 +326,17 @@ void CRuzaGlobalUtils::AdjustRectToWorkArea(CRect& rect, const CRect* margins) {
     CPoint reference = rect.TopLeft();
     if (useCursorForWorkArea)
         ::GetCursorPos(&reference);
-    const CRect work = RuzaGetWorkArea(reference);
+    CRect work;
+    if (holdingWorkArea && useCursorForWorkArea && heldWorkAreaKnown && heldWorkAreaPoint == reference) {
+        work = heldWorkArea;
+    } else {
+        work = RuzaGetWorkArea(reference);
+        if (holdingWorkArea && useCursorForWorkArea) {
+            heldWorkAreaKnown = TRUE;
+            heldWorkAreaPoint = reference;
+            heldWorkArea = work;
+        }
+    }
     const CRect margin = margins != nullptr ? *margins : CRect(0, 0, 0, 0);
     if (work.left + margin.left >= rect.right)
         rect.OffsetRect(work.left + margin.left - rect.right, 0);
@@ -336,6 +346,11 @@ void CRuzaGlobalUtils::AdjustRectToWorkArea(CRect& rect, const CRect* margins) {
         rect.OffsetRect(0, work.bottom - margin.bottom - rect.top);
     if (rect.bottom < work.top + margin.top)
         rect.OffsetRect(0, work.top + margin.top - rect.bottom);
+}
+
+void CRuzaGlobalUtils::HoldCursorWorkArea(BOOL hold) {
+    holdingWorkArea = hold;
+    heldWorkAreaKnown = FALSE;
 }
 
 void CRuzaGlobalUtils::ForceAdjustLayout(CRuzaDockManager* manager, BOOL force, BOOL evenIfHidden,
