@@ -624,19 +624,45 @@ BOOL TransparentBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int 
     std::vector<uint32_t> px;
     if (!same) px = Resample(raw, sr.left, sr.top, rsw, rsh, dw, dh, COLORONCOLOR);
     Source conv = MakeSource(dst, src, *ss);
+    // A monochrome conversion draws one of two finished pixels: `hit` where
+    // the source is non-black (to colour) or the background (to mono).
+    uint32_t hit = 0, miss = 0;
+    if (conv.mode == Source::MonoToColor) {
+        hit = Finish(*d, conv.bg);
+        miss = Finish(*d, conv.fg);
+    } else if (conv.mode == Source::ColorToMono) {
+        hit = Finish(*d, kMonoWhite);
+        miss = Finish(*d, kMonoBlack);
+    }
     AddBounds(dst, dr);
+    // One pass per row run inside the clip; plain colours are written as
+    // they are (24 bits, which every surface keeps).
     ForClip(dst, dr, [&](const RECT& c) {
+        const int n = c.right - c.left;
         for (int yy = c.top; yy < c.bottom; ++yy) {
-            uint32_t* dp = d->Row(yy);
-            const uint32_t* sp = same ? raw.s.Row(sr.top + (yy - dr.top)) + sr.left
-                                      : px.data() + (size_t)(yy - dr.top) * dw;
-            for (int xx = c.left; xx < c.right; ++xx) {
-                uint32_t v = sp[xx - dr.left] & 0x00FFFFFF;
-                if (v == key) continue;
-                uint32_t out = v;
-                if (conv.mode == Source::MonoToColor) out = v ? conv.bg : conv.fg;
-                else if (conv.mode == Source::ColorToMono) out = v == conv.key ? kMonoWhite : kMonoBlack;
-                dp[xx] = Finish(*d, out);
+            uint32_t* dp = d->Row(yy) + c.left;
+            const uint32_t* sp = (same ? raw.s.Row(sr.top + (yy - dr.top)) + sr.left
+                                       : px.data() + (size_t)(yy - dr.top) * dw) +
+                                 (c.left - dr.left);
+            switch (conv.mode) {
+            case Source::Plain:
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t v = sp[i] & 0x00FFFFFF;
+                    if (v != key) dp[i] = v;
+                }
+                break;
+            case Source::MonoToColor:
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t v = sp[i] & 0x00FFFFFF;
+                    if (v != key) dp[i] = v ? hit : miss;
+                }
+                break;
+            case Source::ColorToMono:
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t v = sp[i] & 0x00FFFFFF;
+                    if (v != key) dp[i] = v == conv.key ? hit : miss;
+                }
+                break;
             }
         }
     });

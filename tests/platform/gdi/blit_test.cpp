@@ -386,6 +386,106 @@ TEST(Transparent, AtTheSourcesOwnSizeEachPixelLandsOnItsPlace) {
     EXPECT_EQ(dst.Picture(G, RECT{0, 0, 4, 3}), ".#.#\n#.#.\n....\n");
 }
 
+// A 1:1 transparent copy against a per-pixel expectation: every pixel of
+// the placed source lands where it belongs unless it is the key or outside
+// the clip (or the surface), and nothing else changes.
+TEST(Transparent, UnscaledCopyMatchesEachPixelThroughClipsAndOffsets) {
+    const COLORREF K = RGB(255, 0, 255);
+    struct Case {
+        const char* name;
+        int x, y, w, h, sx, sy;
+        std::vector<RECT> clip;  // device rectangles; none: no clip
+        bool keyed, deep24, rtl;
+    };
+    const Case cases[] = {
+        {"whole", 1, 1, 8, 5, 1, 0, {}, true, false, false},
+        {"no key", 1, 1, 8, 5, 1, 0, {}, false, false, false},
+        {"clip left", 1, 1, 8, 5, 0, 1, {{4, 0, 12, 8}}, true, false, false},
+        {"clip right", 2, 0, 8, 5, 2, 1, {{0, 0, 6, 8}}, true, false, false},
+        {"clip top", 0, 1, 9, 5, 1, 1, {{0, 3, 12, 8}}, true, false, false},
+        {"clip bottom", 3, 2, 7, 4, 0, 0, {{0, 0, 12, 4}}, true, false, false},
+        {"two runs a row", 0, 0, 10, 6, 0, 0, {{1, 1, 4, 5}, {6, 1, 9, 5}}, true, false, false},
+        {"off the left edge", -3, 2, 8, 4, 1, 1, {}, true, false, false},
+        {"off the right edge", 7, 4, 8, 6, 0, 0, {}, true, false, false},
+        {"24-bit source", 2, 1, 8, 5, 2, 1, {{3, 2, 8, 6}}, true, true, false},
+        {"24-bit, no key", 0, 0, 10, 6, 0, 0, {}, false, true, false},
+        {"right to left", 1, 1, 8, 5, 1, 0, {}, true, false, true},
+        {"right to left, off an edge", -2, 0, 9, 6, 0, 0, {}, true, true, true},
+    };
+    const int SW = 10, SH = 6;
+    // Distinct colours per source pixel, none equal to the key or to B.
+    auto colour = [](int x, int y) { return RGB(20 + x * 23, 10 + y * 31, 40 + (x * 7 + y * 13) % 200); };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        HDC sdc = CreateCompatibleDC(nullptr);
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = SW;
+        bi.bmiHeader.biHeight = -SH;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = t.deep24 ? 24 : 32;
+        void* bits = nullptr;
+        HBITMAP sbmp = CreateDIBSection(sdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ASSERT_NE(sbmp, nullptr);
+        HGDIOBJ sold = SelectObject(sdc, sbmp);
+        for (int y = 0; y < SH; ++y)
+            for (int x = 0; x < SW; ++x)
+                SetPixelV(sdc, x, y, t.keyed && (x + 2 * y) % 3 == 0 ? K : colour(x, y));
+
+        Canvas dst(12, 8, B);
+        if (!t.clip.empty()) {
+            HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+            for (const RECT& r : t.clip) {
+                HRGN part = CreateRectRgnIndirect(&r);
+                CombineRgn(rgn, rgn, part, RGN_OR);
+                DeleteObject(part);
+            }
+            SelectClipRgn(dst.dc, rgn);
+            DeleteObject(rgn);
+        }
+        if (t.rtl) SetLayout(dst.dc, LAYOUT_RTL);
+        EXPECT_TRUE(TransparentBlt(dst.dc, t.x, t.y, t.w, t.h, sdc, t.sx, t.sy, t.w, t.h, K));
+        if (t.rtl) SetLayout(dst.dc, 0);
+
+        // Right to left the place is mirrored; the columns keep their order.
+        const int left = t.rtl ? dst.w - t.x - t.w : t.x;
+        int drawn = 0;
+        for (int y = 0; y < dst.h; ++y)
+            for (int x = 0; x < dst.w; ++x) {
+                bool in = x >= left && x < left + t.w && y >= t.y && y < t.y + t.h;
+                if (in && !t.clip.empty()) {
+                    bool c = false;
+                    for (const RECT& r : t.clip) c |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                    in = c;
+                }
+                COLORREF want = B;
+                if (in) {
+                    COLORREF s = GetPixel(sdc, t.sx + x - left, t.sy + y - t.y);
+                    if (s != K) want = s, ++drawn;
+                }
+                ASSERT_EQ(dst.At(x, y), want) << "at " << x << "," << y;
+            }
+        EXPECT_GT(drawn, 0);
+        SelectObject(sdc, sold);
+        DeleteObject(sbmp);
+        DeleteDC(sdc);
+    }
+}
+
+TEST(Transparent, MonochromeSourceTakesTheDestinationColours) {
+    // Black source pixels draw in the text colour, white in the background
+    // colour; the key picks which of the two is left out.
+    Mono src(4, 1);
+    for (int x = 0; x < 4; ++x) SetPixelV(src.dc, x, 0, x % 2 ? W : K);
+    Canvas dst(4, 2, B);
+    SetTextColor(dst.dc, R);
+    SetBkColor(dst.dc, G);
+    EXPECT_TRUE(TransparentBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, 4, 1, W));
+    EXPECT_TRUE(TransparentBlt(dst.dc, 0, 1, 4, 1, src.dc, 0, 0, 4, 1, K));
+    EXPECT_EQ(dst.Picture(R, RECT{0, 0, 4, 2}), "#.#.\n....\n");
+    EXPECT_EQ(dst.Picture(G, RECT{0, 0, 4, 2}), "....\n.#.#\n");
+}
+
 TEST(Masks, MaskBltPicksForegroundOrBackgroundOperation) {
     Canvas src(4, 1, R), dst(4, 1, B);
     Mono mask(4, 1);
