@@ -163,17 +163,12 @@ void PaintNonClient(Window* w, HDC hdc) {
         text.left += IsRectEmpty(&l.sysMenu) ? 4 : l.sysMenu.right + 4;
         if (!IsRectEmpty(&l.min)) text.right = l.min.left - 2;
         else if (!IsRectEmpty(&l.close)) text.right = l.close.left - 2;
-        LOGFONTW lf{};
-        GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-        lf.lfWeight = FW_BOLD;
-        HFONT font = CreateFontIndirectW(&lf);
-        HGDIOBJ oldFont = SelectObject(hdc, font);
+        HGDIOBJ oldFont = SelectObject(hdc, CaptionFont((w->exStyle & WS_EX_TOOLWINDOW) != 0));
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         DrawTextW(hdc, w->text.c_str(), (int)w->text.size(), &text,
                   DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
         SelectObject(hdc, oldFont);
-        DeleteObject(font);
         UINT pushed = DFCS_PUSHED;
         if (!IsRectEmpty(&l.close)) {
             RECT b = l.close;

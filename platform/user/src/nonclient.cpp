@@ -1,6 +1,8 @@
 #include "platform/user/src/nonclient.h"
 #include "platform/user/src/user_internal.h"
 
+#include <cstring>
+
 namespace tuser {
 
 namespace {
@@ -30,6 +32,32 @@ RECT NonClientInsets(DWORD style, DWORD exStyle, bool menu) {
     r.top += CaptionHeight(style, exStyle);
     if (menu) r.top += Metric(SM_CYMENU);
     return r;
+}
+
+namespace {
+// One caption font per kind and thread, so that a thread never draws with a
+// font another thread has just replaced.
+struct CaptionFonts {
+    HFONT font[2] = {};
+    LOGFONTW made[2] = {};
+    ~CaptionFonts() {
+        for (HFONT f : font)
+            if (f) DeleteObject(f);
+    }
+};
+thread_local CaptionFonts t_captionFonts;
+}  // namespace
+
+HFONT CaptionFont(bool small) {
+    CaptionFonts& c = t_captionFonts;
+    const int k = small ? 1 : 0;
+    const LOGFONTW lf = CaptionLogFont(small);
+    if (c.font[k] && GetObjectType(c.font[k]) == OBJ_FONT && memcmp(&lf, &c.made[k], sizeof(lf)) == 0)
+        return c.font[k];
+    if (c.font[k]) DeleteObject(c.font[k]);
+    c.font[k] = CreateFontIndirectW(&lf);
+    c.made[k] = lf;
+    return c.font[k];
 }
 
 }  // namespace tuser

@@ -18,4 +18,12 @@ int CaptionHeight(const Window* w);
 // frame, caption and, with `menu`, one row of menu bar).
 RECT NonClientInsets(DWORD style, DWORD exStyle, bool menu);
 
+// The caption font of the non-client metrics in force, at the current
+// resolution (`small` for tool windows).
+LOGFONTW CaptionLogFont(bool small);
+// The font the standard caption is drawn with. It is made once and made
+// again only when the metrics above change; it belongs to this layer, so
+// callers select it for a moment and never delete it.
+HFONT CaptionFont(bool small);
+
 }  // namespace tuser

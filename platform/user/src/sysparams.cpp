@@ -392,6 +392,16 @@ void Broadcast(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace tuser {
 int Metric(int index) { return in::MetricValue(index); }
+
+LOGFONTW CaptionLogFont(bool small) {
+    LOGFONTW lf;
+    {
+        std::lock_guard<std::mutex> g(in::S().m);
+        lf = small ? in::S().ncm.lfSmCaptionFont : in::S().ncm.lfCaptionFont;
+    }
+    in::ScaleFont(lf);
+    return lf;
+}
 }  // namespace tuser
 
 using namespace tuser;
