@@ -342,7 +342,10 @@ TEST(TextDC, TextUnderAnEmptyClipAnswersAsWhenDrawn) {
     const wchar_t* text = L"A line of words that wraps and does not fit";
     for (UINT format : {0u, (UINT)DT_WORDBREAK, (UINT)(DT_SINGLELINE | DT_VCENTER | DT_CENTER),
                         (UINT)(DT_WORDBREAK | DT_END_ELLIPSIS | DT_MODIFYSTRING)}) {
-        std::vector<wchar_t> a(text, text + wcslen(text) + 5), b = a;
+        // Room past the text for the ellipsis the last format writes.
+        std::vector<wchar_t> a(text, text + wcslen(text));
+        a.resize(a.size() + 5, L'\0');
+        std::vector<wchar_t> b = a;
         RECT ra{10, 10, 120, 90}, rb = ra;
         DRAWTEXTPARAMS pa{sizeof(DRAWTEXTPARAMS), 0, 2, 3, 0}, pb = pa;
         const int n = (int)wcslen(text);
