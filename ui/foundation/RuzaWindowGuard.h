@@ -38,9 +38,16 @@ public:
     // window survived it; the target's answer goes to pResult.
     static BOOL Send(const CWnd* pSender, HWND hwndTarget, UINT message, WPARAM wParam, LPARAM lParam,
                      LRESULT* pResult = nullptr);
-    // The object has a window and that window still exists.
+    // The object has a window and that window still exists. The object is
+    // read, so it must exist; for one that may have gone with its window,
+    // keep the window's handle and ask with it.
     static BOOL HasLiveWindow(const CWnd* pWnd) {
         return pWnd != nullptr && pWnd->GetSafeHwnd() != NULL && ::IsWindow(pWnd->GetSafeHwnd());
+    }
+    // The window hwnd still exists and still belongs to the object; the
+    // object is only compared, never followed, so it may have been deleted.
+    static BOOL HasLiveWindow(const CWnd* pWnd, HWND hwnd) {
+        return pWnd != nullptr && hwnd != NULL && ::IsWindow(hwnd) && CWnd::FromHandlePermanent(hwnd) == pWnd;
     }
 
 private:

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 using namespace tabtest;
 
 namespace {
@@ -422,6 +424,58 @@ TEST_F(TabModelTest, AccessibleHitTestsNameTheVisibleTabUnderThePoint) {
     EXPECT_EQ(S_OK, tabs.accHitTest(pane.CenterPoint().x, pane.CenterPoint().y, &hit));
     EXPECT_EQ(CHILDID_SELF, hit.lVal);
     EXPECT_EQ(E_INVALIDARG, tabs.accHitTest(0, 0, nullptr));
+}
+
+// A page in storage the test owns: when its window goes it ends itself
+// there, as a heap page deletes itself, and the storage can then take a
+// new window object, as freed memory does.
+class CTabPlacedPage : public CWnd {
+public:
+    BOOL Make(HWND parent, DWORD style) {
+        return CreateEx(0, AfxRegisterWndClass(0), L"placed", style, 0, 0, 20, 20, parent, nullptr);
+    }
+    void PostNcDestroy() override { this->~CTabPlacedPage(); }
+};
+
+TEST_F(TabModelTest, RemovingTheTabOfAWindowThatEndedItsObjectLeavesWhatNowLivesThereAlone) {
+    alignas(CTabPlacedPage) unsigned char storage[sizeof(CTabPlacedPage)];
+    // Each way a tab goes: one of several, the only one, all, and the tab
+    // window's own destruction.
+    for (int way = 0; way < 4; ++way) {
+        SCOPED_TRACE(way);
+        const int extra = way == 1 ? 0 : 2;
+        AddTestPages(tabs, extra);
+        auto* page = new (storage) CTabPlacedPage;
+        ASSERT_TRUE(page->Make(tabs.GetSafeHwnd(), WS_CHILD | WS_VISIBLE));
+        tabs.AddTab(page, L"P");
+        const HWND pageHwnd = page->GetSafeHwnd();
+        page->SendMessage(WM_CLOSE);
+        ASSERT_FALSE(::IsWindow(pageHwnd));
+        auto* other = new (storage) CTabPlacedPage;
+        ASSERT_TRUE(other->Make(nullptr, WS_POPUP));
+        const HWND otherHwnd = other->GetSafeHwnd();
+        if (way == 3) {
+            tabs.DestroyWindow();
+        } else if (way == 2) {
+            tabs.RemoveAllTabs();
+        } else {
+            EXPECT_TRUE(tabs.RemoveTab(extra));
+            EXPECT_EQ(extra, tabs.GetTabsNum());
+        }
+        EXPECT_TRUE(::IsWindow(otherHwnd)) << "the object now where the page was keeps its window";
+        if (::IsWindow(otherHwnd)) ::DestroyWindow(otherHwnd);
+        if (way == 3)
+            ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_3D, CRect(0, 0, 380, 180), &parent, 1));
+        tabs.RemoveAllTabs();
+    }
+    // A page that lives on is still destroyed with its tab.
+    auto* page = new (storage) CTabPlacedPage;
+    ASSERT_TRUE(page->Make(tabs.GetSafeHwnd(), WS_CHILD | WS_VISIBLE));
+    tabs.AddTab(page, L"P");
+    AddTestPages(tabs, 1);
+    const HWND pageHwnd = page->GetSafeHwnd();
+    EXPECT_TRUE(tabs.RemoveTab(0));
+    EXPECT_FALSE(::IsWindow(pageHwnd)) << "the tab window owns its pages";
 }
 
 }  // namespace

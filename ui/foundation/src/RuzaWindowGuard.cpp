@@ -9,8 +9,7 @@ CRuzaWindowGuard::CRuzaWindowGuard(const CWnd* pWnd, const DWORD* pdwVersion)
 BOOL CRuzaWindowGuard::IsAlive() const {
     if (m_pWnd == nullptr) return FALSE;
     if (m_hwnd == NULL) return TRUE;
-    // The object is only compared, never followed: it may have been deleted.
-    return ::IsWindow(m_hwnd) && CWnd::FromHandlePermanent(m_hwnd) == m_pWnd;
+    return HasLiveWindow(m_pWnd, m_hwnd);
 }
 
 CWnd* CRuzaWindowGuard::GetLiveWindow() const {

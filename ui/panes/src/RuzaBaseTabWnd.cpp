@@ -282,6 +282,19 @@ void CRuzaBaseTabWnd::InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsert
         activeBefore->BringWindowToTop();
 }
 
+namespace {
+
+// A tab's window is known by the handle the tab kept: one that went
+// elsewhere and deleted its object as it went is neither followed nor
+// destroyed again. Only a tab given an object without a window yet has
+// its object asked.
+BOOL TabWindowLives(const CWnd* wnd, HWND hwndAtInsert) {
+    return hwndAtInsert != NULL ? CRuzaWindowGuard::HasLiveWindow(wnd, hwndAtInsert)
+                                : CRuzaWindowGuard::HasLiveWindow(wnd);
+}
+
+}  // namespace
+
 BOOL CRuzaBaseTabWnd::DestroyTabRecord(CRuzaTabInfo* info, BOOL destroyWindow) {
     ++m_dwTabsVersion;
     m_nVisibleTabsCache = -1;
@@ -290,10 +303,11 @@ BOOL CRuzaBaseTabWnd::DestroyTabRecord(CRuzaTabInfo* info, BOOL destroyWindow) {
     if (AfxHwndOf(m_pToolTipClose) != NULL)
         m_pToolTipClose->DelTool(this, info->m_iTabID);
     CWnd* wnd = info->m_pWnd;
+    const HWND hwnd = info->m_hWndAtInsert;
     // The record is unlisted already and goes before its window: a bar that
     // removes its own tab while it is destroyed finds nothing to remove.
     delete info;
-    if (destroyWindow && CRuzaWindowGuard::HasLiveWindow(wnd)) {
+    if (destroyWindow && TabWindowLives(wnd, hwnd)) {
         const CRuzaWindowGuard guard(this);
         wnd->DestroyWindow();
         return guard.IsAlive();
@@ -414,13 +428,9 @@ void CRuzaBaseTabWnd::CleanUpTabInfos() {
         ++m_dwTabsVersion;
         m_nVisibleTabsCache = -1;
         CWnd* wnd = info->m_pWnd;
-        // A window whose handle names no window any more (destroyed
-        // elsewhere, its object maybe gone) is not touched.
-        const BOOL stale = info->m_hWndAtInsert != NULL ? !::IsWindow(info->m_hWndAtInsert)
-                                                        : wnd != NULL && wnd->GetSafeHwnd() != NULL &&
-                                                              !::IsWindow(wnd->GetSafeHwnd());
+        const HWND hwnd = info->m_hWndAtInsert;
         delete info;
-        if (!stale && m_bAutoDestoyWindow && CRuzaWindowGuard::HasLiveWindow(wnd)) {
+        if (m_bAutoDestoyWindow && TabWindowLives(wnd, hwnd)) {
             wnd->DestroyWindow();
             if (!guard.IsAlive())
                 return;
