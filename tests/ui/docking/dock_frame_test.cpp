@@ -143,6 +143,31 @@ protected:
         bars.push_back(std::move(made));
         return bars.back().get();
     }
+    // Four bars docked on the top edge, 150 pixels apart in one row.
+    std::vector<CDkBar*> DockFourInTheTopRow() {
+        std::vector<CDkBar*> row;
+        for (int i = 0; i < 4; ++i)
+            row.push_back(MakeBar());
+        frame->DockControlBar(row[0], kDkTop);
+        for (int i = 1; i < 4; ++i) {
+            CRect at = DkWindowRect(row[0]);
+            at.OffsetRect(150 * i, 0);
+            frame->DockControlBar(row[i], kDkTop, at);
+        }
+        Manager().AdjustDockingLayout(NULL);
+        dockingtest::Pump();
+        return row;
+    }
+    // Where each bar starts in the dock bar's client area.
+    static std::vector<int> Leads(const CRuzaDockBar* dockBar, const std::vector<CDkBar*>& row) {
+        std::vector<int> lead;
+        for (CDkBar* bar : row) {
+            CRect rect = DkWindowRect(bar);
+            dockBar->ScreenToClient(rect);
+            lead.push_back(rect.left);
+        }
+        return lead;
+    }
     CRuzaDockManager& Manager() { return frame->m_dockManager; }
     CRuzaDockBar* Edge(DWORD alignment) { return Manager().FindControlBarByID(alignment, TRUE); }
     static int Thickness(const CRuzaDockBar* dockBar) {
@@ -223,26 +248,8 @@ TEST_F(DockFrame, ABarDockedIntoARectangleOrNextToAnotherSharesItsRow) {
 // wider again, every bar goes back to where it was put.
 TEST_F(DockFrame, ARowGivesWayToANarrowerFrameAndGoesBackWhenItWidens) {
     CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
-    std::vector<CDkBar*> row;
-    for (int i = 0; i < 4; ++i)
-        row.push_back(MakeBar());
-    frame->DockControlBar(row[0], kDkTop);
-    for (int i = 1; i < 4; ++i) {
-        CRect at = DkWindowRect(row[0]);
-        at.OffsetRect(150 * i, 0);
-        frame->DockControlBar(row[i], kDkTop, at);
-    }
-    Manager().AdjustDockingLayout(NULL);
-    dockingtest::Pump();
-    const auto leads = [&] {
-        std::vector<int> lead;
-        for (CDkBar* bar : row) {
-            CRect rect = DkWindowRect(bar);
-            top->ScreenToClient(rect);
-            lead.push_back(rect.left);
-        }
-        return lead;
-    };
+    const std::vector<CDkBar*> row = DockFourInTheTopRow();
+    const auto leads = [&] { return Leads(top, row); };
     const std::vector<int> placed = leads();
     ASSERT_EQ(placed.back() - placed.front(), 450) << "the bars lie where they were put";
     for (CDkBar* bar : row)
@@ -278,29 +285,11 @@ TEST_F(DockFrame, ARowGivesWayToANarrowerFrameAndGoesBackWhenItWidens) {
 
 TEST_F(DockFrame, AHiddenBarTakesNoRoomWhenItsRowGivesWayAndGoesBack) {
     CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
-    std::vector<CDkBar*> row;
-    for (int i = 0; i < 4; ++i)
-        row.push_back(MakeBar());
-    frame->DockControlBar(row[0], kDkTop);
-    for (int i = 1; i < 4; ++i) {
-        CRect at = DkWindowRect(row[0]);
-        at.OffsetRect(150 * i, 0);
-        frame->DockControlBar(row[i], kDkTop, at);
-    }
-    Manager().AdjustDockingLayout(NULL);
-    dockingtest::Pump();
+    const std::vector<CDkBar*> row = DockFourInTheTopRow();
     row[1]->ShowControlBar(FALSE, FALSE, FALSE);
     dockingtest::Pump();
     ASSERT_EQ(row[0]->GetDockBarRow(), row[1]->GetDockBarRow()) << "hidden, the bar keeps its row";
-    const auto leads = [&] {
-        std::vector<int> lead;
-        for (CDkBar* bar : row) {
-            CRect rect = DkWindowRect(bar);
-            top->ScreenToClient(rect);
-            lead.push_back(rect.left);
-        }
-        return lead;
-    };
+    const auto leads = [&] { return Leads(top, row); };
     const std::vector<int> placed = leads();
     const CRect wide = DkWindowRect(frame);
     CRect full;
