@@ -163,6 +163,14 @@ def renderer_pixels(desc, pal):
     return w, h * desc["states"], rows
 
 
+def outline(dx, dy, left, right, top, bottom):
+    """The pixel at (dx, dy) lies on the outline of the box given by its
+    sides, all relative to the image's centre."""
+    on_side = (abs(dx - left) < 0.8 or abs(dx - right) < 0.8) and top - 0.8 < dy < bottom + 0.8
+    on_edge = (abs(dy - top) < 0.8 or abs(dy - bottom) < 0.8) and left - 0.8 < dx < right + 0.8
+    return on_side or on_edge
+
+
 # Glyph shapes of the strips, drawn into each image: a function of the
 # image size giving the set pixels.
 def glyph(kind, w, h):
@@ -179,8 +187,12 @@ def glyph(kind, w, h):
             elif kind == "box":
                 hit = (abs(abs(dx) - r) < 0.8 and abs(dy) <= r) or (abs(abs(dy) - r) < 0.8 and abs(dx) <= r)
             elif kind == "boxes":
-                hit = ((abs(abs(dx + 1) - r + 1) < 0.8 and abs(dy + 1) <= r - 1) or
-                       (abs(abs(dy + 1) - r + 1) < 0.8 and abs(dx + 1) <= r - 1))
+                # Two boxes, the front one lower left; of the one behind only
+                # what the front one leaves uncovered.
+                o = 2
+                hit = (outline(dx, dy, -r, r - o, -r + o, r) or
+                       (outline(dx, dy, -r + o, r, -r, r - o) and
+                        not (-r - 0.8 < dx < r - o + 0.8 and -r + o - 0.8 < dy < r + 0.8)))
             elif kind == "question":
                 hit = (abs((dx * dx + (dy + 1) ** 2) ** 0.5 - r * 0.6) < 0.8 and dy < 0) or (abs(dx) < 0.8 and dy > 0)
             elif kind == "check":

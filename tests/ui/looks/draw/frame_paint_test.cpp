@@ -1050,6 +1050,128 @@ TEST_F(FrameDrawButtonTest, MaximizedCaptionLiesOnScreenAboveTheClientArea) {
     }
 }
 
+// The pixels of a caption button's picture that differ from the back at
+// the button's corner, relative to the button.
+using FrameDrawPicture = std::set<std::pair<int, int>>;
+FrameDrawPicture FrameDrawGlyph(CDC& dc, const CRect& rect) {
+    const COLORREF back = dc.GetPixel(rect.left + 1, rect.top + 1);
+    FrameDrawPicture picture;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            if (dc.GetPixel(x, y) != back) picture.insert({x - rect.left, y - rect.top});
+    return picture;
+}
+
+// The picture is the outline of one box and nothing else.
+bool FrameDrawIsOneBox(const FrameDrawPicture& picture) {
+    if (picture.empty()) return false;
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (const auto& [x, y] : picture) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const bool edge = x == left || x == right || y == top || y == bottom;
+            if (edge != (picture.count({x, y}) != 0)) return false;
+        }
+    return true;
+}
+
+// The restore picture of each style of both looks is two boxes, not the
+// maximize box.
+TEST_F(FrameDrawTest, RestoreGlyphIsNotTheMaximizeBox) {
+    CDC dc;
+    CBitmap bitmap;
+    dc.CreateCompatibleDC(NULL);
+    bitmap.CreateBitmap(60, 40, 1, 32, NULL);
+    CBitmap* previous = dc.SelectObject(&bitmap);
+    for (int style = 0; style < 7; ++style) {
+        SCOPED_TRACE(style);
+        CRuzaVisualManager2007* drawer = style < 4 ? static_cast<CRuzaVisualManager2007*>(Load(style))
+                                                   : static_cast<CRuzaVisualManager2007*>(Load2010(style - 4));
+        for (const BOOL small : {FALSE, TRUE}) {
+            auto picture = [&](UINT command) {
+                dc.FillSolidRect(0, 0, 60, 40, kFrameDrawSentinel);
+                CRect rect(0, 0, small ? 14 : 30, small ? 14 : 26);
+                drawer->DrawNcCaptionButton(&dc, rect, command, 0, FALSE, TRUE, FALSE, TRUE);
+                return FrameDrawGlyph(dc, rect);
+            };
+            const FrameDrawPicture maximize = picture(SC_MAXIMIZE);
+            const FrameDrawPicture restore = picture(SC_RESTORE);
+            EXPECT_TRUE(FrameDrawIsOneBox(maximize)) << small;
+            EXPECT_FALSE(restore.empty()) << small;
+            EXPECT_FALSE(FrameDrawIsOneBox(restore)) << small;
+        }
+    }
+    dc.SelectObject(previous);
+}
+
+// A frame maximized and restored by double clicks on its caption: its
+// middle button shows the restore picture while maximized and the maximize
+// picture while not.
+TEST_F(FrameDrawTest, MaximizedFrameShowsTheRestoreGlyph) {
+    CFrameDrawProbe* frame = Open(WS_OVERLAPPEDWINDOW, CRect(100, 100, 600, 400), _T("Appl"));
+    // The middle button's picture as the frame draws it now, and the strip's
+    // own picture of the command it stands for drawn over the same back.
+    auto probe = [&](UINT command, FrameDrawPicture& strip) {
+        look->OnNcActivate(frame, TRUE);
+        Repaint(frame);
+        CRuzaCaptionButton* middle = nullptr;
+        const CObList& buttons = frame->m_Impl.GetCaptionButtons();
+        for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
+            auto* button = static_cast<CRuzaCaptionButton*>(buttons.GetNext(pos));
+            if (button->GetHit() == 26) middle = button;
+        }
+        EXPECT_NE(middle, nullptr);
+        if (middle == nullptr) return FrameDrawPicture();
+        // The glyph's square and a margin around the button's centre: the
+        // button may reach below the caption's back.
+        const CRect rect = middle->GetRect();
+        const CPoint centre = rect.CenterPoint();
+        const CRect glyph(centre.x - 7, centre.y - 7, centre.x + 7, centre.y + 7);
+        CWindowDC window(frame);
+        window.SetLayout(0);
+        const FrameDrawPicture shown = FrameDrawGlyph(window, glyph);
+
+        CDC dc;
+        CBitmap bitmap;
+        dc.CreateCompatibleDC(NULL);
+        bitmap.CreateBitmap(rect.Width(), rect.Height(), 1, 32, NULL);
+        CBitmap* previous = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, rect.Width(), rect.Height(), window.GetPixel(glyph.left + 1, glyph.top + 1));
+        CRect local(0, 0, rect.Width(), rect.Height());
+        look->DrawNcCaptionButton(&dc, local, command, 0, FALSE, TRUE, FALSE, TRUE);
+        strip = FrameDrawGlyph(dc, CRect(glyph.left - rect.left, glyph.top - rect.top, glyph.right - rect.left, glyph.bottom - rect.top));
+        dc.SelectObject(previous);
+        return shown;
+    };
+    auto doubleClick = [&] {
+        CRect window;
+        frame->GetWindowRect(window);
+        const CRect caption = CaptionArea(frame);
+        frame->SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION,
+                           MAKELPARAM(window.left + caption.CenterPoint().x, window.top + caption.CenterPoint().y));
+    };
+
+    FrameDrawPicture maximizeStrip, restoreStrip;
+    const FrameDrawPicture restored = probe(SC_MAXIMIZE, maximizeStrip);
+    EXPECT_EQ(restored, maximizeStrip);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        doubleClick();
+        ASSERT_TRUE(frame->IsZoomed());
+        const FrameDrawPicture maximized = probe(SC_RESTORE, restoreStrip);
+        EXPECT_FALSE(maximized.empty());
+        EXPECT_NE(maximized, restored);
+        EXPECT_EQ(maximized, restoreStrip);
+        EXPECT_FALSE(FrameDrawIsOneBox(maximized));
+        doubleClick();
+        ASSERT_FALSE(frame->IsZoomed());
+        EXPECT_EQ(probe(SC_MAXIMIZE, maximizeStrip), restored);
+    }
+}
+
 // ---------------------------------------------------------------- borders and the status bar
 
 // The status bar's back continues into the bottom border, its extended area
