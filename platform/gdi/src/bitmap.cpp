@@ -327,6 +327,39 @@ SmallPool& Small() {
     return *pool;
 }
 
+void* BlockData(uint8_t* bits) { return bits; }
+void* BlockData(PixelStore& store) { return store.data(); }
+
+// A kept block of class c taken from one of the pool's lists, unpoisoned;
+// false when the class has none.
+template <class T>
+bool TakeSmall(std::vector<T> (&lists)[kSmallClasses], size_t c, T& out) {
+    SmallPool& p = Small();
+    std::lock_guard<std::mutex> g(p.lock);
+    if (lists[c].empty()) return false;
+    out = std::move(lists[c].back());
+    lists[c].pop_back();
+    p.bytes -= SmallClassBytes(c);
+    ASAN_UNPOISON_MEMORY_REGION(BlockData(out), SmallClassBytes(c));
+    return true;
+}
+
+// Keeps a block of `bytes` (made by class) for a later one of its class;
+// false, the block left with the caller, when it is not one or its class or
+// the pool has enough.
+template <class T>
+bool KeepSmall(std::vector<T> (&lists)[kSmallClasses], T&& block, size_t bytes) {
+    const size_t c = SmallClassOf(bytes);
+    if (SmallClassBytes(c) != bytes) return false;
+    SmallPool& p = Small();
+    std::lock_guard<std::mutex> g(p.lock);
+    if (lists[c].size() >= kSmallPerClass || p.bytes + bytes > kSmallMaxBytes) return false;
+    ASAN_POISON_MEMORY_REGION(BlockData(block), bytes);
+    lists[c].push_back(std::move(block));
+    p.bytes += bytes;
+    return true;
+}
+
 PixelPool& Pool() {
     // Never destroyed: bitmaps may be freed by static destructors after it.
     static PixelPool* pool = new PixelPool;
@@ -369,16 +402,7 @@ bool AssignZeroedStore(PixelStore& store, size_t count, bool zero = true) {
     if (count * sizeof(uint32_t) <= SmallClassBytes(kSmallClasses - 1)) {
         const size_t c = SmallClassOf(std::max<size_t>(count, 1) * sizeof(uint32_t));
         const size_t classCount = SmallClassBytes(c) / sizeof(uint32_t);
-        if (store.capacity() < count) {
-            SmallPool& p = Small();
-            std::lock_guard<std::mutex> g(p.lock);
-            if (!p.stores[c].empty()) {
-                store = std::move(p.stores[c].back());
-                p.stores[c].pop_back();
-                p.bytes -= SmallClassBytes(c);
-                ASAN_UNPOISON_MEMORY_REGION(store.data(), SmallClassBytes(c));
-            }
-        }
+        if (store.capacity() < count) TakeSmall(Small().stores, c, store);
         if (store.capacity() >= count) return store.AssignZeroed(count, zero);
         // A fresh store has the class's size, so that it can be kept.
         return store.AssignZeroed(classCount, zero) && store.Resize(count);
@@ -403,14 +427,7 @@ bool AssignZeroedStore(PixelStore& store, size_t count, bool zero = true) {
 void KeepStore(PixelStore& store) {
     const size_t size = store.capacity() * sizeof(uint32_t);
     if (size > 0 && size <= SmallClassBytes(kSmallClasses - 1)) {
-        const size_t c = SmallClassOf(size);
-        if (SmallClassBytes(c) != size) return;  // not made by class
-        SmallPool& p = Small();
-        std::lock_guard<std::mutex> g(p.lock);
-        if (p.stores[c].size() >= kSmallPerClass || p.bytes + size > kSmallMaxBytes) return;
-        ASAN_POISON_MEMORY_REGION(store.data(), size);
-        p.stores[c].push_back(std::move(store));
-        p.bytes += size;
+        KeepSmall(Small().stores, std::move(store), size);
         return;
     }
     if (size < kPoolMinBytes || size > kPoolMaxBytes / 2) return;
@@ -425,16 +442,7 @@ void KeepStore(PixelStore& store) {
 // Keeps a small block of DIB bits for a later bitmap of its class; false
 // when it is not one or its class has enough.
 bool KeepSmallBits(uint8_t* bits, size_t alloc) {
-    if (alloc > SmallClassBytes(kSmallClasses - 1)) return false;
-    const size_t c = SmallClassOf(alloc);
-    if (SmallClassBytes(c) != alloc) return false;
-    SmallPool& p = Small();
-    std::lock_guard<std::mutex> g(p.lock);
-    if (p.blocks[c].size() >= kSmallPerClass || p.bytes + alloc > kSmallMaxBytes) return false;
-    ASAN_POISON_MEMORY_REGION(bits, alloc);
-    p.blocks[c].push_back(bits);
-    p.bytes += alloc;
-    return true;
+    return alloc <= SmallClassBytes(kSmallClasses - 1) && KeepSmall(Small().blocks, std::move(bits), alloc);
 }
 
 // `size` zeroed bytes, 64-byte aligned, in kept memory when some fits;
@@ -445,14 +453,7 @@ uint8_t* AllocZeroedBits(size_t size, size_t& alloc) {
     if (alloc <= SmallClassBytes(kSmallClasses - 1)) {
         const size_t c = SmallClassOf(alloc);
         alloc = SmallClassBytes(c);
-        SmallPool& p = Small();
-        std::lock_guard<std::mutex> g(p.lock);
-        if (!p.blocks[c].empty()) {
-            bits = p.blocks[c].back();
-            p.blocks[c].pop_back();
-            p.bytes -= alloc;
-            ASAN_UNPOISON_MEMORY_REGION(bits, alloc);
-        }
+        TakeSmall(Small().blocks, c, bits);
     } else if (alloc >= kPoolMinBytes) {
         PixelPool& p = Pool();
         std::lock_guard<std::mutex> g(p.lock);

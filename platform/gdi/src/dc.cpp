@@ -220,7 +220,6 @@ using namespace tgdi;
 
 // ---------------------------------------------------------------- creation
 namespace {
-// A fresh DC's state: the stock objects selected, the screen's properties.
 // The state of a new DC: the stock objects selected.
 const DCState& FreshState() {
     static const DCState fresh = [] {

@@ -41,8 +41,11 @@ struct CaptionFonts {
     HFONT font[2] = {};
     LOGFONTW made[2] = {};
     ~CaptionFonts() {
-        for (HFONT f : font)
-            if (f) DeleteObject(f);
+        for (HFONT f : font) Drop(f);
+    }
+    // A handle that names no font any more is not ours to delete.
+    static void Drop(HFONT f) {
+        if (f && GetObjectType(f) == OBJ_FONT) DeleteObject(f);
     }
 };
 thread_local CaptionFonts t_captionFonts;
@@ -54,7 +57,7 @@ HFONT CaptionFont(bool small) {
     const LOGFONTW lf = CaptionLogFont(small);
     if (c.font[k] && GetObjectType(c.font[k]) == OBJ_FONT && memcmp(&lf, &c.made[k], sizeof(lf)) == 0)
         return c.font[k];
-    if (c.font[k]) DeleteObject(c.font[k]);
+    CaptionFonts::Drop(c.font[k]);
     c.font[k] = CreateFontIndirectW(&lf);
     c.made[k] = lf;
     return c.font[k];
