@@ -351,6 +351,29 @@ TEST_F(MDITabs, AChildWithoutItsSystemMenuCoversTheClientAndReturnsWithIt) {
     EXPECT_NE(Client().GetExStyle() & WS_EX_CLIENTEDGE, 0u);
 }
 
+// The client places the pages, never the tab window: children with their
+// system menus keep their own places through the tab row's layouts (the
+// frame resized) and through activation by a click on a tab.
+TEST_F(MDITabs, TheTabWindowNeitherMovesNorSizesThePages) {
+    Enable();
+    CRuzaMDIChildWnd* a = Open(_T("A"));
+    CRuzaMDIChildWnd* b = Open(_T("B"));
+    a->SetWindowPos(NULL, 20, 15, 220, 160, SWP_NOZORDER | SWP_NOACTIVATE);
+    b->SetWindowPos(NULL, 70, 40, 180, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+    ctltest::Pump();
+    const CRect placeA = InFrame(*a), placeB = InFrame(*b);
+    for (const CSize size : {CSize(560, 420), CSize(640, 480)}) {
+        frame->SetWindowPos(NULL, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ctltest::Pump();
+        EXPECT_EQ(InFrame(*a), placeA);
+        EXPECT_EQ(InFrame(*b), placeB);
+    }
+    ctltest::Click(Tabs(), TabCentre(0));
+    ASSERT_EQ(frame->MDIGetActive(), a);
+    EXPECT_EQ(InFrame(*a), placeA);
+    EXPECT_EQ(InFrame(*b), placeB);
+}
+
 // An MDI frame of the layer with its menu docked as a menu bar.
 CRuzaMDIFrameWnd* MDITabsFrameWithMenuBar(HMENU frameMenu, CRuzaMenuBar& bar) {
     auto* frame = new CRuzaMDIFrameWnd;

@@ -147,9 +147,10 @@ void CRuzaMainClientAreaWnd::ApplyMDITabOptions(CRuzaTabWnd* tab) {
     tab->SetTabBorderSize(m_options.m_nTabBorderSize, TRUE);
     tab->EnableCustomToolTips(m_options.m_bTabCustomTooltips);
     // The client places the pages; the tab window only brings the active
-    // one to the top and never destroys them.
+    // one to the top and never moves or destroys them.
     tab->EnableHideInactiveWindows(FALSE);
     tab->HideTabsWhenEmpty(TRUE);
+    tab->EnableResizeTabWindows(FALSE);
     tab->SetAutoDestroyWindow(FALSE);
     tab->SetFlatFrame(m_options.m_bFlatFrame, tab->IsFlatFrame() != m_options.m_bFlatFrame);
     tab->SetNoErase(TRUE);
