@@ -279,9 +279,43 @@ struct Plotter {
         else if (opaqueGaps && !pen.alternate)
             Put(x, y, gap);
     }
+    // A solid, undashed line along a row or a column: its pixels inside
+    // each clip rectangle are set at once. False for any other line.
+    bool Straight(int x0, int y0, int x1, int y1, bool last) {
+        if (!pen.dashes.empty() || !pen.ink.solid || (x0 != x1 && y0 != y1)) return false;
+        const bool row = y0 == y1;
+        const int a0 = row ? x0 : y0, a1 = row ? x1 : y1;
+        int lo = std::min(a0, a1), hi = std::max(a0, a1) + 1;
+        // The end point is left out unless `last`.
+        if (!last) {
+            if (a1 < a0) ++lo;
+            else --hi;
+        }
+        if (lo >= hi) return true;
+        const RECT r = row ? RECT{lo, y0, hi, y0 + 1} : RECT{x0, lo, x0 + 1, hi};
+        const uint32_t v = pen.ink.color;
+        for (const RECT& c : clip) {
+            if (c.top >= r.bottom) break;
+            RECT t;
+            if (!IntersectRect(&t, &c, &r)) continue;
+            for (int y = t.top; y < t.bottom; ++y) {
+                uint32_t* p = s.Row(y) + t.left;
+                const size_t n = (size_t)(t.right - t.left);
+                if (rop2 == R2_COPYPEN) {
+                    FillPixels(p, n, Finish(s, v & 0x00FFFFFFu));
+                } else {
+                    for (size_t i = 0; i < n; ++i) p[i] = Finish(s, Rop2(rop2, v, p[i]) & 0x00FFFFFFu);
+                }
+            }
+            if (bounds.right <= bounds.left) bounds = t;
+            else UnionRect(&bounds, &bounds, &t);
+        }
+        return true;
+    }
     // A thin line from (x0, y0) to (x1, y1) in surface coordinates; the
     // last point is left out unless `last`.
     void Line(int x0, int y0, int x1, int y1, bool last) {
+        if (Straight(x0, y0, x1, y1, last)) return;
         int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
         int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
         if (dx >= dy) {

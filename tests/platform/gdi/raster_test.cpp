@@ -45,6 +45,72 @@ TEST(Lines, LastPixelIsLeftOut) {
     }
 }
 
+// Rows and columns through a clip of several pieces, both ways, copied and
+// combined: every pixel of the line inside the clip and no other, the end
+// point only when a figure closes on it, the gathered bounds those pixels'.
+TEST(Lines, StraightLinesThroughAClipOfSeveralPieces) {
+    struct Case {
+        POINT a, b;
+        int rop;
+    } cases[] = {
+        {{1, 5}, {22, 5}, R2_COPYPEN},  {{22, 6}, {1, 6}, R2_COPYPEN}, {{5, 1}, {5, 22}, R2_COPYPEN},
+        {{18, 22}, {18, 1}, R2_COPYPEN}, {{2, 15}, {20, 15}, R2_COPYPEN}, {{9, 3}, {9, 20}, R2_XORPEN},
+        {{20, 7}, {3, 7}, R2_XORPEN},   {{4, 4}, {4, 4}, R2_COPYPEN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y);
+        for (const bool closed : {false, true}) {
+            Canvas cv(24, 24);
+            ExcludeClipRect(cv.dc, 8, 0, 12, 24);
+            ExcludeClipRect(cv.dc, 0, 14, 24, 16);
+            PenSel p(cv.dc, PS_SOLID, 1, R);
+            SetROP2(cv.dc, c.rop);
+            SetBoundsRect(cv.dc, nullptr, DCB_ENABLE | DCB_RESET);
+            if (closed) {
+                // A closed figure of the line and back: each pixel twice
+                // but the end points, the far one once (combined: gone).
+                POINT pts[] = {c.a, c.b, c.a};
+                Polyline(cv.dc, pts, 3);
+            } else {
+                MoveToEx(cv.dc, c.a.x, c.a.y, nullptr);
+                LineTo(cv.dc, c.b.x, c.b.y);
+            }
+            const COLORREF ink = c.rop == R2_XORPEN ? RGB(0, 255, 255) : R;
+            RECT drawn{24, 24, 0, 0};
+            for (int y = 0; y < 24; ++y) {
+                for (int x = 0; x < 24; ++x) {
+                    const bool onLine = (c.a.y == c.b.y && y == c.a.y && x >= std::min(c.a.x, c.b.x) &&
+                                         x <= std::max(c.a.x, c.b.x)) ||
+                                        (c.a.x == c.b.x && x == c.a.x && y >= std::min(c.a.y, c.b.y) &&
+                                         y <= std::max(c.a.y, c.b.y));
+                    const bool end = x == c.b.x && y == c.b.y;
+                    const bool start = x == c.a.x && y == c.a.y;
+                    const bool inClip = !(x >= 8 && x < 12) && !(y >= 14 && y < 16);
+                    bool set = onLine && inClip && (!end || closed);
+                    // Copied twice, still there; combined twice, back.
+                    if (closed && c.rop == R2_XORPEN && !start && !end) set = false;
+                    if (closed && start && end) set = false;
+                    EXPECT_EQ(cv.At(x, y), set ? ink : W) << x << "," << y << (closed ? " closed" : "");
+                    if (onLine && inClip && (!end || closed) && !(closed && start && end)) {
+                        drawn.left = std::min<LONG>(drawn.left, x);
+                        drawn.top = std::min<LONG>(drawn.top, y);
+                        drawn.right = std::max<LONG>(drawn.right, x + 1);
+                        drawn.bottom = std::max<LONG>(drawn.bottom, y + 1);
+                    }
+                }
+            }
+            RECT bounds{};
+            const UINT state = GetBoundsRect(cv.dc, &bounds, 0);
+            if (drawn.left < drawn.right) {
+                EXPECT_EQ(state, (UINT)DCB_SET);
+                EXPECT_EQ(bounds, drawn);
+            } else {
+                EXPECT_EQ(state, (UINT)DCB_RESET);
+            }
+        }
+    }
+}
+
 TEST(Lines, PolylineJoinsWithoutGapsOrDoubles) {
     Canvas cv(16, 16);
     PenSel p(cv.dc, PS_SOLID, 1, K);
