@@ -81,6 +81,17 @@ void RunRop(DC* dst, const Surface& d, RECT dr, const Source* src, int sx, int s
     ForClip(dst, dr, [&](const RECT& c) {
         int n = c.right - c.left;
         int ox = sx + (c.left - dr.left), oy0 = sy + (c.top - dr.top);
+        // Solid fills and copies from another surface go by whole blocks.
+        const size_t rows = (size_t)(c.bottom - c.top);
+        if ((code == 0xF0 && pat && pat->solid) || code == 0x00 || code == 0xFF) {
+            const uint32_t v = code == 0xF0 ? pat->color : code == 0x00 ? 0u : 0xFFFFFFFFu;
+            FillBlock(d.Row(c.top) + c.left, d.stride, (size_t)n, rows, Finish(d, v));
+            return;
+        }
+        if (code == 0xCC && src && !same && src->mode == Source::Plain && (src->s.alpha || !d.alpha)) {
+            CopyBlock(d.Row(c.top) + c.left, d.stride, src->s.Row(oy0) + ox, src->s.stride, (size_t)n, rows);
+            return;
+        }
         // Rows run upward when the source lies above on the same surface.
         bool up = same && oy0 < c.top;
         for (int k = 0; k < c.bottom - c.top; ++k) {

@@ -168,6 +168,29 @@ void FillPixels(uint32_t* d, size_t n, uint32_t v) {
         FillSse2(d, n, v);
 }
 
+// Narrow blocks (a frame's sides, a border's columns) are set in place:
+// a call per row costs more than the row.
+constexpr size_t kNarrow = 16;
+
+void FillBlock(uint32_t* d, ptrdiff_t stride, size_t n, size_t rows, uint32_t v) {
+    if (n >= kNarrow) {
+        for (size_t y = 0; y < rows; ++y, d += stride) FillPixels(d, n, v);
+        return;
+    }
+    for (size_t y = 0; y < rows; ++y, d += stride)
+        for (size_t i = 0; i < n; ++i) d[i] = v;
+}
+
+void CopyBlock(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstride, size_t n, size_t rows) {
+    for (size_t y = 0; y < rows; ++y, d += dstride, s += sstride) {
+        if (n >= kNarrow || (d < s + n && s < d + n)) {
+            memmove(d, s, n * 4);
+            continue;
+        }
+        for (size_t i = 0; i < n; ++i) d[i] = s[i];
+    }
+}
+
 void RowBitwise(uint32_t* d, const uint32_t* s, size_t n, RowOp op, uint32_t alphaMask) {
     const __m128i m = _mm_set1_epi32((int)alphaMask);
     size_t i = 0;

@@ -9,6 +9,11 @@ namespace tgdi {
 
 // Sets n pixels to v.
 void FillPixels(uint32_t* d, size_t n, uint32_t v);
+// Sets n pixels to v in each of `rows` rows `stride` pixels apart.
+void FillBlock(uint32_t* d, ptrdiff_t stride, size_t n, size_t rows, uint32_t v);
+// Copies n pixels of each of `rows` rows, top row first, each row as
+// memmove would.
+void CopyBlock(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstride, size_t n, size_t rows);
 
 // d = op(s, d) for the source operations below; `alphaMask` is ANDed into
 // the result (0x00FFFFFF for surfaces without alpha).

@@ -76,8 +76,7 @@ void FillInk(DC* dc, const Surface& s, const RECT& r, const Ink& ink, int rop2) 
     ForClip(dc, r, [&](const RECT& c) {
         int n = c.right - c.left;
         if (ink.solid && rop2 == R2_COPYPEN) {
-            uint32_t v = Finish(s, ink.color);
-            for (int y = c.top; y < c.bottom; ++y) FillPixels(s.Row(y) + c.left, (size_t)n, v);
+            FillBlock(s.Row(c.top) + c.left, s.stride, (size_t)n, (size_t)(c.bottom - c.top), Finish(s, ink.color));
             return;
         }
         for (int y = c.top; y < c.bottom; ++y) {

@@ -165,6 +165,51 @@ TEST(Blits, OverlappingCopyWithinOneBitmap) {
     EXPECT_EQ(c.At(4, 3), RGB(50, 40, 0));
 }
 
+// Fills and copies narrow and wide, through a clip of several pieces: every
+// pixel inside both takes its value, every other keeps the destination's.
+TEST(Blits, FillsAndCopiesNarrowAndWideThroughAClipOfSeveralPieces) {
+    Canvas src(48, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 48; ++x) Paint(src, x, y, RGB(x * 5, y * 10, 7));
+    enum Kind { Pattern, Black, White, Copy, Fill };
+    for (const Kind kind : {Pattern, Black, White, Copy, Fill}) {
+        for (const int width : {1, 3, 15, 16, 17, 40}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " width " << width);
+            Canvas dst(48, 24, G);
+            ExcludeClipRect(dst.dc, 6, 0, 8, 24);
+            ExcludeClipRect(dst.dc, 0, 10, 48, 13);
+            HBRUSH brush = CreateSolidBrush(B);
+            HGDIOBJ old = SelectObject(dst.dc, brush);
+            const RECT area{3, 2, 3 + width, 22};
+            switch (kind) {
+            case Pattern: PatBlt(dst.dc, 3, 2, width, 20, PATCOPY); break;
+            case Black: PatBlt(dst.dc, 3, 2, width, 20, BLACKNESS); break;
+            case White: PatBlt(dst.dc, 3, 2, width, 20, WHITENESS); break;
+            case Copy: BitBlt(dst.dc, 3, 2, width, 20, src.dc, 5, 1, SRCCOPY); break;
+            case Fill: FillRect(dst.dc, &area, brush); break;
+            }
+            SelectObject(dst.dc, old);
+            DeleteObject(brush);
+            for (int y = 0; y < 24; ++y) {
+                for (int x = 0; x < 48; ++x) {
+                    const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom &&
+                                        !(x >= 6 && x < 8) && !(y >= 10 && y < 13);
+                    COLORREF expected = G;
+                    if (inside) {
+                        switch (kind) {
+                        case Pattern: case Fill: expected = B; break;
+                        case Black: expected = K; break;
+                        case White: expected = W; break;
+                        case Copy: expected = src.At(x - 3 + 5, y - 2 + 1); break;
+                        }
+                    }
+                    ASSERT_EQ(dst.At(x, y), expected) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(Blits, SourceOutsideItsBitmapLeavesTheDestination) {
     Canvas src(4, 4, R), dst(8, 8);
     BitBlt(dst.dc, 0, 0, 8, 8, src.dc, -2, -1, SRCCOPY);
