@@ -106,6 +106,44 @@ TEST_F(TabPaintTest, AnOwnColouredTabShadesItsEdgesOnlyAtFullColour) {
     }
 }
 
+// The edges follow every change of colour between tabs and between paints:
+// two tabs of their own colours in one paint, the colours swapped, and the
+// bar's shadow changed twice for a tab without a colour of its own.
+TEST_F(TabPaintTest, TabEdgesFollowTheirColoursFromTabToTabAndPaintToPaint) {
+    Make(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_TOP);
+    auto light = [](COLORREF c) { return CRuzaDrawManager::ScaleColor(c, 120); };
+    auto around = [&](int tab) {
+        CRect rect;
+        tabs.GetTabRect(tab, rect);
+        rect.InflateRect(1, 1);
+        return rect;
+    };
+    const COLORREF red = RGB(200, 40, 40), blue = RGB(40, 40, 200);
+    for (const auto& [first, last] : {std::pair{red, blue}, std::pair{blue, red}}) {
+        tabs.SetTabBkColor(0, first);
+        tabs.SetTabBkColor(2, last);
+        vmtest::ProbeCanvas canvas(300, 120);
+        tabs.DrawTabs(canvas.DC());
+        EXPECT_GT(canvas.Count(around(0), light(first)), 0);
+        EXPECT_EQ(canvas.Count(around(0), light(last)), 0);
+        EXPECT_GT(canvas.Count(around(2), light(last)), 0);
+        EXPECT_EQ(canvas.Count(around(2), light(first)), 0);
+    }
+    tabs.SetTabBkColor(0, (COLORREF)-1);
+    CRuzaSystemData& sys = GetGlobalData();
+    const COLORREF kept = sys.colorBarShadow;
+    COLORREF before = kept;
+    for (const COLORREF shadow : {RGB(1, 2, 3), RGB(4, 5, 6)}) {
+        sys.colorBarShadow = shadow;
+        vmtest::ProbeCanvas canvas(300, 120);
+        tabs.DrawTabs(canvas.DC());
+        EXPECT_GT(canvas.Count(around(0), shadow), 0);
+        EXPECT_EQ(canvas.Count(around(0), before), 0);
+        before = shadow;
+    }
+    sys.colorBarShadow = kept;
+}
+
 // The active slanted and trapezoid tabs stand out in the window colour,
 // except in high contrast, where they keep the face the scheme gives.
 TEST_F(TabPaintTest, TheActiveShapedTabTakesTheWindowColourExceptInHighContrast) {

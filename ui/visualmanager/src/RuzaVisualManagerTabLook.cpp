@@ -69,6 +69,24 @@ void DrawTabAreaButton(CDC* pDC, const CRect& rect, int glyph, BOOL highlighted,
     }
 }
 
+// The three edge pens of 3D tabs, kept between tabs and paints while their
+// colours stay: a tab asks for its colours and gets a new pen only for a
+// colour that changed.
+CPen& TabEdgePen(int which, COLORREF color) {
+    struct Kept {
+        CPen pen;
+        COLORREF color = 0;
+    };
+    thread_local Kept kept[3];
+    Kept& k = kept[which];
+    if (k.pen.GetSafeHandle() == NULL || k.color != color) {
+        k.pen.DeleteObject();
+        k.pen.CreatePen(PS_SOLID, 1, color);
+        k.color = color;
+    }
+    return k.pen;
+}
+
 // A line from (x1, y1) to (x2, y2) in the selected pen.
 void Segment(CDC* pDC, int x1, int y1, int x2, int y2) {
     pDC->MoveTo(x1, y1);
@@ -507,9 +525,9 @@ void CRuzaVisualManager::DrawTabEdges(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
         clrShadowPen = clrTab;
         clrDarkPen = CRuzaDrawManager::ScaleColor(clrTab, kTabDarkPercent);
     }
-    CPen penHighlight(PS_SOLID, 1, clrHighlightPen);
-    CPen penShadow(PS_SOLID, 1, clrShadowPen);
-    CPen penDark(PS_SOLID, 1, clrDarkPen);
+    CPen& penHighlight = TabEdgePen(0, clrHighlightPen);
+    CPen& penShadow = TabEdgePen(1, clrShadowPen);
+    CPen& penDark = TabEdgePen(2, clrDarkPen);
     if (draw.IsSlanted()) {
         DrawSlantedTabEdges(pDC, draw, penHighlight, penShadow);
     } else {
