@@ -191,6 +191,55 @@ void CopyBlock(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstr
     }
 }
 
+namespace {
+// One pixel of BlendCoverageRow.
+inline uint32_t CoverOne(uint32_t d, unsigned a, uint32_t c) {
+    uint32_t out = 0;
+    for (int sh = 0; sh <= 16; sh += 8) {
+        int dv = (int)((d >> sh) & 0xFF), cv = (int)((c >> sh) & 0xFF);
+        int v = dv + ((cv - dv) * (int)a + (cv > dv ? 127 : -127)) / 255;
+        out |= (uint32_t)v << sh;
+    }
+    return out;
+}
+
+// Four pixels' channels (two per register) moved towards c: by
+// q = (|c - d| * a + 127) / 255, the division exact for what the product
+// can reach.
+inline __m128i CoverChannels(__m128i d, __m128i a, __m128i c) {
+    const __m128i gt = _mm_cmpgt_epi16(c, d);
+    const __m128i diff = _mm_sub_epi16(_mm_max_epi16(c, d), _mm_min_epi16(c, d));
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(diff, a), _mm_set1_epi16(127));
+    const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+    return _mm_or_si128(_mm_and_si128(gt, _mm_add_epi16(d, q)), _mm_andnot_si128(gt, _mm_sub_epi16(d, q)));
+}
+}  // namespace
+
+void BlendCoverageRow(uint32_t* d, const uint8_t* m, size_t n, uint32_t c) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32((int)(c & 0x00FFFFFF)), zero);
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t four;
+        memcpy(&four, m + i, 4);
+        if (four == 0) continue;
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i a32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)four), zero), zero);
+        const __m128i pairs = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+        const __m128i lo = CoverChannels(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi32(pairs, pairs), c16);
+        const __m128i hi = CoverChannels(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi32(pairs, pairs), c16);
+        const __m128i out = _mm_and_si128(_mm_packus_epi16(lo, hi), rgb);
+        const __m128i keep = _mm_cmpeq_epi32(a32, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, out)));
+    }
+    for (; i < n; ++i) {
+        if (m[i] == 0) continue;
+        d[i] = m[i] == 255 ? (c & 0x00FFFFFF) : CoverOne(d[i], m[i], c);
+    }
+}
+
 void RowBitwise(uint32_t* d, const uint32_t* s, size_t n, RowOp op, uint32_t alphaMask) {
     const __m128i m = _mm_set1_epi32((int)alphaMask);
     size_t i = 0;

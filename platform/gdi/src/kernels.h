@@ -23,6 +23,11 @@ void RowBitwise(uint32_t* d, const uint32_t* s, size_t n, RowOp op, uint32_t alp
 void RowInvert(uint32_t* d, size_t n, uint32_t alphaMask);
 void RowXorValue(uint32_t* d, size_t n, uint32_t v, uint32_t alphaMask);
 
+// Text coverage: each channel of d moves towards c by m/255 of the way,
+// rounded to nearest; m 255 gives c, m 0 leaves the pixel (alpha too),
+// touched pixels get alpha 0.
+void BlendCoverageRow(uint32_t* d, const uint8_t* m, size_t n, uint32_t c);
+
 // Source-over blending of premultiplied pixels: d = s' + d * (255 - a') / 255
 // where s' and a' are s scaled by the constant alpha `sca`; without
 // `useAlpha` the source counts as opaque. Rounded to nearest.

@@ -117,26 +117,12 @@ void BlendCoverageDevice(DC* dc, int x0, int y0, const uint8_t* mask, int w, int
         for (int y = k.top; y < k.bottom; ++y) {
             const uint8_t* m = mask + (size_t)(y - y0) * pitch;
             uint32_t* row = s->Row(y);
-            for (int x = k.left; x < k.right; ++x) {
-                unsigned a = m[x - x0];
-                if (!a) continue;
-                if (mono) {
-                    if (a >= 128) row[x] = c;
-                    continue;
-                }
-                if (a == 255) {
-                    row[x] = c;
-                    continue;
-                }
-                uint32_t d = row[x];
-                uint32_t out = 0;
-                for (int sh = 0; sh <= 16; sh += 8) {
-                    int dv = (int)((d >> sh) & 0xFF), cv = (int)((c >> sh) & 0xFF);
-                    int v = dv + ((cv - dv) * (int)a + (cv > dv ? 127 : -127)) / 255;
-                    out |= (uint32_t)v << sh;
-                }
-                row[x] = out;
+            if (!mono) {
+                BlendCoverageRow(row + k.left, m + (k.left - x0), (size_t)(k.right - k.left), c);
+                continue;
             }
+            for (int x = k.left; x < k.right; ++x)
+                if (m[x - x0] >= 128) row[x] = c;
         }
     });
 }

@@ -2,6 +2,10 @@
 // origins and binary raster operations.
 #include "gdi_fixture.h"
 
+#include "platform/gdi/src/kernels.h"
+
+#include <cmath>
+
 namespace {
 
 struct PenSel {
@@ -108,6 +112,55 @@ TEST(Lines, StraightLinesThroughAClipOfSeveralPieces) {
                 EXPECT_EQ(state, (UINT)DCB_RESET);
             }
         }
+    }
+}
+
+// Text coverage against the rounded formula for every colour, coverage and
+// destination value of a channel, each channel its own, rows of every
+// length the vector steps leave a tail of: untouched where the coverage is
+// 0 (alpha too), alpha 0 wherever touched.
+TEST(Coverage, EveryChannelMovesTowardsTheColourByTheRoundedCoverage) {
+    int moved[511][256];  // [c - d + 255][coverage]
+    for (int k = -255; k <= 255; ++k)
+        for (int a = 0; a < 256; ++a) moved[k + 255][a] = (int)std::lround(k * a / 255.0);
+    constexpr int n = 259;
+    std::vector<uint32_t> row(n);
+    std::vector<uint8_t> mask(n);
+    for (int cv = 0; cv < 256; ++cv) {
+        const uint32_t c = (uint32_t)cv | (uint32_t)(255 - cv) << 8 | (uint32_t)(cv ^ 0x5A) << 16;
+        for (int a = 0; a < 256; ++a) {
+            for (int i = 0; i < n; ++i) {
+                row[i] = (uint32_t)(i & 255) | (uint32_t)((i * 7) & 255) << 8 | (uint32_t)((255 - i) & 255) << 16 |
+                         0xAB000000u;
+                mask[i] = i % 5 == 3 ? 0 : (uint8_t)a;
+            }
+            tgdi::BlendCoverageRow(row.data(), mask.data(), n, c);
+            for (int i = 0; i < n; ++i) {
+                const uint32_t d = (uint32_t)(i & 255) | (uint32_t)((i * 7) & 255) << 8 |
+                                   (uint32_t)((255 - i) & 255) << 16 | 0xAB000000u;
+                uint32_t expected = d;
+                if (mask[i] != 0) {
+                    expected = 0;
+                    for (int sh = 0; sh <= 16; sh += 8) {
+                        const int dv = (int)((d >> sh) & 0xFF), ch = (int)((c >> sh) & 0xFF);
+                        expected |= (uint32_t)(dv + moved[ch - dv + 255][mask[i]]) << sh;
+                    }
+                }
+                if (row[i] != expected) {
+                    ADD_FAILURE() << "colour " << cv << " coverage " << a << " pixel " << i << ": " << std::hex
+                                  << row[i] << " instead of " << expected;
+                    return;
+                }
+            }
+        }
+    }
+    // Shorter rows than a vector step, from odd places.
+    for (int len = 1; len < 9; ++len) {
+        std::vector<uint32_t> r(len + 1, 0xAB102030u);
+        std::vector<uint8_t> m(len + 1, 200);
+        tgdi::BlendCoverageRow(r.data() + 1, m.data() + 1, (size_t)len, 0x00F0E0D0u);
+        EXPECT_EQ(r[0], 0xAB102030u) << len;
+        for (int i = 1; i <= len; ++i) EXPECT_EQ(r[i] >> 24, 0u) << len;
     }
 }
 
