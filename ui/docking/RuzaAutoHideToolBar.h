@@ -57,6 +57,11 @@ public:
     BOOL IsSlidePending() const { return m_bReadyToSlide; }
     BOOL IsHoverTimerRunning() const { return m_nHoverTimer != 0; }
 
+    // Changes whenever an auto-hide toolbar is made, sized, shown, hidden or
+    // destroyed: what a button keeps of its row's thickness holds while it
+    // stays the same.
+    static UINT GetSizeStamp() { return s_nSizeStamp; }
+
     // The class of the buttons the toolbar makes.
     static CRuntimeClass* m_pAutoHideButtonRTC;
     // How long (ms) the mouse rests on a button before its bar slides out.
@@ -71,6 +76,8 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnMouseLeave();
     afx_msg LRESULT OnChangeVisualManager(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
+    afx_msg void OnStyleChanged(int type, LPSTYLESTRUCT style);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -85,4 +92,6 @@ private:
     UINT_PTR m_nHoverTimer;
     BOOL m_bResetSizes;
     BOOL m_bTracked;
+
+    static UINT s_nSizeStamp;
 };
