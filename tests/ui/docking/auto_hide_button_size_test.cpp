@@ -43,6 +43,12 @@ protected:
         dockingtest::Pump();
     }
     void TearDown() override {
+        if (other != nullptr && other->GetSafeHwnd() != NULL) {
+            if (CRuzaDockBarRow* row = other->GetDockBarRow())
+                row->RemoveControlBar(other.get());
+            other->DestroyWindow();
+        }
+        other.reset();
         for (auto& pane : panes)
             if (pane->GetSafeHwnd() != NULL)
                 pane->DestroyWindow();
@@ -86,6 +92,7 @@ protected:
     CRuzaFrameWnd* frame = nullptr;
     HWND frameHwnd = NULL;
     std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
+    std::unique_ptr<CRuzaControlBar> other;  // a bar of another kind
 };
 
 TEST_F(AutoHideButtonSize, AfterEveryChangeThatAltersItTheButtonAnswersAsAFreshOne) {
@@ -132,6 +139,16 @@ TEST_F(AutoHideButtonSize, AfterEveryChangeThatAltersItTheButtonAnswersAsAFreshO
              s.neighbour->SetRecentVisibleState(FALSE);
              CRuzaDockManager::m_bRestoringDockState = TRUE;
          }},
+        {"a bar of another kind in the row grown", _T("Output"),
+         [this](Site& s) {
+             other = std::make_unique<CRuzaControlBar>();
+             CWnd* dockBar = s.neighbour->GetParent();
+             ASSERT_TRUE(other->Create(NULL, WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 4), dockBar, 0x7500));
+             ASSERT_TRUE(s.neighbour->GetDockBarRow()->AddControlBar(other.get(), RUZA_DM_RECT, NULL, TRUE));
+         },
+         [this](Site&) {
+             other->SetWindowPos(NULL, 0, 0, 20, 60, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
         {"the row locked with the thicker neighbour hidden", _T("Output"),
          [&](Site& s) {
              growNeighbour(s);
@@ -157,6 +174,12 @@ TEST_F(AutoHideButtonSize, AfterEveryChangeThatAltersItTheButtonAnswersAsAFreshO
         Paint(button->GetParentToolBar());
         EXPECT_EQ(button->GetRect().Size(), fresh) << "the paint takes the new size";
         CRuzaDockManager::m_bRestoringDockState = FALSE;
+        if (other != nullptr) {
+            if (CRuzaDockBarRow* row = other->GetDockBarRow())
+                row->RemoveControlBar(other.get());
+            other->DestroyWindow();
+            other.reset();
+        }
         for (auto& pane : panes)
             pane->DestroyWindow();
         panes.clear();
