@@ -7,6 +7,8 @@
 #include "core/collections.h"
 #include "ui/toolbars/RuzaControlBar.h"
 
+#include <atomic>
+
 class CRuzaAutoHideButton;
 class CRuzaDockingControlBar;
 
@@ -57,10 +59,10 @@ public:
     BOOL IsSlidePending() const { return m_bReadyToSlide; }
     BOOL IsHoverTimerRunning() const { return m_nHoverTimer != 0; }
 
-    // Changes whenever an auto-hide toolbar is made, sized, shown, hidden or
-    // destroyed: what a button keeps of its row's thickness holds while it
-    // stays the same.
-    static UINT GetSizeStamp() { return s_nSizeStamp; }
+    // Changes whenever an auto-hide toolbar is made, sized, shown, hidden,
+    // restyled or destroyed: what a button keeps of its row's thickness
+    // holds while it stays the same.
+    static UINT GetSizeStamp() { return s_nSizeStamp.load(std::memory_order_relaxed); }
 
     // The class of the buttons the toolbar makes.
     static CRuntimeClass* m_pAutoHideButtonRTC;
@@ -93,5 +95,6 @@ private:
     BOOL m_bResetSizes;
     BOOL m_bTracked;
 
-    static UINT s_nSizeStamp;
+    static void BumpSizeStamp() { s_nSizeStamp.fetch_add(1, std::memory_order_relaxed); }
+    static std::atomic<UINT> s_nSizeStamp;
 };

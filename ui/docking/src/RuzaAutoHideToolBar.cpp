@@ -29,7 +29,7 @@ END_MESSAGE_MAP()
 
 CRuntimeClass* CRuzaAutoHideToolBar::m_pAutoHideButtonRTC = RUNTIME_CLASS(CRuzaAutoHideButton);
 UINT CRuzaAutoHideToolBar::m_nShowAHWndDelay = 400;
-UINT CRuzaAutoHideToolBar::s_nSizeStamp = 0;
+std::atomic<UINT> CRuzaAutoHideToolBar::s_nSizeStamp{0};
 
 namespace {
 
@@ -262,14 +262,14 @@ void CRuzaAutoHideToolBar::SetBarFlag(BOOL active) {
 // ---------------------------------------------------------------- messages
 
 int CRuzaAutoHideToolBar::OnCreate(LPCREATESTRUCT lpcs) {
-    ++s_nSizeStamp;
+    BumpSizeStamp();
     if (CRuzaControlBar::OnCreate(lpcs) == -1)
         return -1;
     return 0;
 }
 
 void CRuzaAutoHideToolBar::OnNcDestroy() {
-    ++s_nSizeStamp;
+    BumpSizeStamp();
     KillHoverTimer();
     CRuzaControlBar::OnNcDestroy();
     delete this;
@@ -356,13 +356,13 @@ void CRuzaAutoHideToolBar::OnLButtonDown(UINT flags, CPoint point) {
 void CRuzaAutoHideToolBar::OnWindowPosChanged(WINDOWPOS* pos) {
     // A move alone leaves every row as thick as it was.
     if (pos == NULL || (pos->flags & SWP_NOSIZE) == 0 || (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0)
-        ++s_nSizeStamp;
+        BumpSizeStamp();
     CRuzaControlBar::OnWindowPosChanged(pos);
 }
 
 void CRuzaAutoHideToolBar::OnStyleChanged(int type, LPSTYLESTRUCT style) {
     // The visible style may have been set directly.
-    ++s_nSizeStamp;
+    BumpSizeStamp();
     CRuzaControlBar::OnStyleChanged(type, style);
 }
 
