@@ -3,11 +3,14 @@
 // look and slides its bar out or in.
 #pragma once
 
-#include "core/object.h"
+#include "core/cstring.h"
 #include "core/geometry.h"
+#include "core/object.h"
+#include "gdi/wingdi.h"
 
 class CDC;
 class CRuzaAutoHideToolBar;
+class CRuzaDockBarRow;
 class CRuzaDockingControlBar;
 
 class CRuzaAutoHideButton : public CObject {
@@ -72,4 +75,29 @@ private:
     CRuzaAutoHideToolBar* m_pParentBar;
 public:
     CRuzaDockingControlBar* m_pAutoHideWindow;
+
+private:
+    // The title last measured, in the font it was measured in, and its
+    // extent: every paint asks for the size, and measuring takes a window
+    // DC. A title or font that differs is measured again.
+    mutable CString m_strMeasured;
+    mutable LOGFONT m_lfMeasured;
+    mutable CSize m_sizeMeasured;
+    mutable BOOL m_bMeasured;
+
+    // The row's thickest visible bar (GetMaxBarThickness), kept for the
+    // row's bars and extra space it was found with while no auto-hide
+    // toolbar changed its size or visibility since.
+    int RowThickness(const CRuzaDockBarRow* row) const;
+    struct RowKept {
+        const CRuzaDockBarRow* row = nullptr;
+        unsigned serial = 0;
+        INT_PTR count = 0;
+        ULONG_PTR bars = 0;  // the bars' addresses summed
+        int extra = 0;
+        UINT stamp = 0;
+        int thickness = 0;
+        BOOL kept = FALSE;
+    };
+    mutable RowKept m_rowKept;
 };

@@ -7,6 +7,8 @@
 #include "core/collections.h"
 #include "ui/toolbars/RuzaControlBar.h"
 
+#include <atomic>
+
 class CRuzaAutoHideButton;
 class CRuzaDockingControlBar;
 
@@ -57,6 +59,11 @@ public:
     BOOL IsSlidePending() const { return m_bReadyToSlide; }
     BOOL IsHoverTimerRunning() const { return m_nHoverTimer != 0; }
 
+    // Changes whenever an auto-hide toolbar is made, sized, shown, hidden,
+    // restyled or destroyed: what a button keeps of its row's thickness
+    // holds while it stays the same.
+    static UINT GetSizeStamp() { return s_nSizeStamp.load(std::memory_order_relaxed); }
+
     // The class of the buttons the toolbar makes.
     static CRuntimeClass* m_pAutoHideButtonRTC;
     // How long (ms) the mouse rests on a button before its bar slides out.
@@ -71,6 +78,8 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnMouseLeave();
     afx_msg LRESULT OnChangeVisualManager(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
+    afx_msg void OnStyleChanged(int type, LPSTYLESTRUCT style);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -85,4 +94,7 @@ private:
     UINT_PTR m_nHoverTimer;
     BOOL m_bResetSizes;
     BOOL m_bTracked;
+
+    static void BumpSizeStamp() { s_nSizeStamp.fetch_add(1, std::memory_order_relaxed); }
+    static std::atomic<UINT> s_nSizeStamp;
 };

@@ -104,6 +104,7 @@ public:
     const CObList& GetControlBarList() const { return m_lstControlBars; }
     BOOL HasControlBar(const CRuzaControlBar* bar) const;
     void SetLocked(BOOL locked) { m_bLocked = locked; }
+    BOOL IsLocked() const { return m_bLocked; }
     int GetLastBarEnd() const;
 
     BOOL IsTakingPart(const CRuzaControlBar* bar) const;

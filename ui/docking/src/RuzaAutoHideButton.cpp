@@ -4,12 +4,14 @@
 #include "afx/controlbar.h"
 #include "ui/docking/RuzaAutoHideToolBar.h"
 #include "ui/docking/RuzaDockBarRow.h"
+#include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 IMPLEMENT_DYNCREATE(CRuzaAutoHideButton, CObject)
 
@@ -39,7 +41,10 @@ CRuzaAutoHideButton::CRuzaAutoHideButton()
       m_bVisible(FALSE),
       m_bHighlighted(FALSE),
       m_pParentBar(NULL),
-      m_pAutoHideWindow(NULL) {
+      m_pAutoHideWindow(NULL),
+      m_lfMeasured{},
+      m_sizeMeasured(0, 0),
+      m_bMeasured(FALSE) {
 }
 
 BOOL CRuzaAutoHideButton::Create(CRuzaAutoHideToolBar* toolbar, CRuzaDockingControlBar* bar, DWORD alignment) {
@@ -73,12 +78,21 @@ CSize CRuzaAutoHideButton::GetTextSize() const {
     const CString text = AutoHideButtonTitle(m_pAutoHideWindow);
     if (text.IsEmpty())
         return CSize(0, 0);
-    CWindowDC dc(m_pParentBar);
     CRuzaSystemData& sys = GetGlobalData();
     const BOOL horizontal = IsHorizontal();
-    CFont* oldFont = dc.SelectObject(horizontal ? &sys.fontRegular : &sys.fontVertical);
-    CSize size = dc.GetTextExtent(text);
-    dc.SelectObject(oldFont);
+    CFont& font = horizontal ? sys.fontRegular : sys.fontVertical;
+    LOGFONT lf{};
+    if (font.GetSafeHandle() == NULL || font.GetLogFont(&lf) == 0 || !m_bMeasured || text != m_strMeasured ||
+        std::memcmp(&lf, &m_lfMeasured, sizeof lf) != 0) {
+        CWindowDC dc(m_pParentBar);
+        CFont* oldFont = dc.SelectObject(&font);
+        m_sizeMeasured = dc.GetTextExtent(text);
+        dc.SelectObject(oldFont);
+        m_strMeasured = text;
+        m_lfMeasured = lf;
+        m_bMeasured = font.GetSafeHandle() != NULL;
+    }
+    CSize size = m_sizeMeasured;
     size.cx += kMarginSize;
     size.cy += kMarginSize;
     if (!horizontal)
@@ -117,13 +131,42 @@ CSize CRuzaAutoHideButton::GetSize(BOOL ignoreRow) const {
     }
     if (!ignoreRow && m_pParentBar != NULL)
         if (CRuzaDockBarRow* row = m_pParentBar->GetDockBarRow()) {
-            const int thickness = row->GetMaxBarThickness(TRUE) - row->GetExtraSpace();
+            const int thickness = RowThickness(row) - row->GetExtraSpace();
             if (horizontal)
                 size.cy = std::max<LONG>(size.cy, thickness);
             else
                 size.cx = std::max<LONG>(size.cx, thickness);
         }
     return size;
+}
+
+int CRuzaAutoHideButton::RowThickness(const CRuzaDockBarRow* row) const {
+    // Which bars the row holds, read without asking them anything.
+    const CObList& bars = row->GetControlBarList();
+    ULONG_PTR sum = 0;
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;)
+        sum += reinterpret_cast<ULONG_PTR>(bars.GetNext(pos));
+    RowKept now;
+    now.row = row;
+    now.serial = row->GetSerial();
+    now.count = bars.GetCount();
+    now.bars = sum;
+    now.extra = row->GetExtraSpace();
+    now.stamp = CRuzaAutoHideToolBar::GetSizeStamp();
+    // Only auto-hide toolbars tell of their changes; a restored layout
+    // answers visibility from the layout, a locked row counts hidden bars.
+    const BOOL keepable = !CRuzaDockManager::m_bRestoringDockState && !row->IsLocked();
+    const RowKept& was = m_rowKept;
+    if (keepable && was.kept && was.row == now.row && was.serial == now.serial && was.count == now.count &&
+        was.bars == now.bars && was.extra == now.extra && was.stamp == now.stamp)
+        return was.thickness;
+    now.thickness = row->GetMaxBarThickness(TRUE);
+    now.kept = keepable;
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL && now.kept;)
+        if (!bars.GetNext(pos)->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideToolBar)))
+            now.kept = FALSE;
+    m_rowKept = now;
+    return now.thickness;
 }
 
 void CRuzaAutoHideButton::OnFillBackground(CDC* pDC, CRect rect) {

@@ -22,11 +22,14 @@ BEGIN_MESSAGE_MAP(CRuzaAutoHideToolBar, CRuzaControlBar)
     ON_WM_TIMER()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSELEAVE()
+    ON_WM_WINDOWPOSCHANGED()
+    ON_WM_STYLECHANGED()
     ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaAutoHideToolBar::OnChangeVisualManager)
 END_MESSAGE_MAP()
 
 CRuntimeClass* CRuzaAutoHideToolBar::m_pAutoHideButtonRTC = RUNTIME_CLASS(CRuzaAutoHideButton);
 UINT CRuzaAutoHideToolBar::m_nShowAHWndDelay = 400;
+std::atomic<UINT> CRuzaAutoHideToolBar::s_nSizeStamp{0};
 
 namespace {
 
@@ -259,12 +262,14 @@ void CRuzaAutoHideToolBar::SetBarFlag(BOOL active) {
 // ---------------------------------------------------------------- messages
 
 int CRuzaAutoHideToolBar::OnCreate(LPCREATESTRUCT lpcs) {
+    BumpSizeStamp();
     if (CRuzaControlBar::OnCreate(lpcs) == -1)
         return -1;
     return 0;
 }
 
 void CRuzaAutoHideToolBar::OnNcDestroy() {
+    BumpSizeStamp();
     KillHoverTimer();
     CRuzaControlBar::OnNcDestroy();
     delete this;
@@ -346,6 +351,19 @@ void CRuzaAutoHideToolBar::OnLButtonDown(UINT flags, CPoint point) {
         }
     if (guard.IsAlive())
         CRuzaControlBar::OnLButtonDown(flags, point);
+}
+
+void CRuzaAutoHideToolBar::OnWindowPosChanged(WINDOWPOS* pos) {
+    // A move alone leaves every row as thick as it was.
+    if (pos == NULL || (pos->flags & SWP_NOSIZE) == 0 || (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0)
+        BumpSizeStamp();
+    CRuzaControlBar::OnWindowPosChanged(pos);
+}
+
+void CRuzaAutoHideToolBar::OnStyleChanged(int type, LPSTYLESTRUCT style) {
+    // The visible style may have been set directly.
+    BumpSizeStamp();
+    CRuzaControlBar::OnStyleChanged(type, style);
 }
 
 LRESULT CRuzaAutoHideToolBar::OnChangeVisualManager(WPARAM, LPARAM) {
