@@ -90,13 +90,13 @@ void ValidateArea(Window* w, const Region& area) {
 // One rectangle invalidated in a window without children whose update
 // region is empty or one rectangle: the same result as the region
 // arithmetic below, without a region made. False when it does not apply.
-bool InvalidateOneRect(Window* w, const Region& area, UINT flags, bool isRoot) {
+bool InvalidateOneRect(Window* w, const RECT& area, UINT flags, bool isRoot) {
     if (!(flags & RDW_INVALIDATE) || (flags & ~(RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN)) != 0 ||
-        area.size() != 1 || (!w->children.empty() && !(flags & RDW_NOCHILDREN)))
+        (!w->children.empty() && !(flags & RDW_NOCHILDREN)))
         return false;
     const RECT whole = WholeRect(w), client = ClientInWindow(w);
     RECT add{};
-    if (!IntersectRect(&add, &area[0], &whole)) return true;
+    if (!IntersectRect(&add, &area, &whole)) return true;
     if (!(flags & RDW_FRAME) && isRoot && !IntersectRect(&add, &add, &client)) return true;
     std::lock_guard<std::recursive_mutex> g(Lock());
     if (w->update.empty()) {
@@ -118,7 +118,7 @@ bool InvalidateOneRect(Window* w, const Region& area, UINT flags, bool isRoot) {
 // the flags ask, its children.
 void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
     if (!(w->style & WS_VISIBLE)) return;
-    if (InvalidateOneRect(w, area, flags, isRoot)) return;
+    if (area.size() == 1 && InvalidateOneRect(w, area[0], flags, isRoot)) return;
     Region mine = area;
     if (!(flags & RDW_FRAME) && isRoot) mine = rgn::Combine(mine, rgn::FromRect(ClientInWindow(w)), RGN_AND);
     if (flags & RDW_INVALIDATE) {
@@ -318,7 +318,8 @@ Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, co
     if (UnderLock(w) && !(flags & DCX_LOCKWINDOWUPDATE)) return {};
     RECT base = client ? ClientInWindow(w) : WholeRect(w);
     OffsetRect(&base, off.x, off.y);
-    Region r = rgn::FromRect(base);
+    Region r = tgdi::TakeRectStorage();
+    if (!IsRectEmpty(&base)) r.push_back(base);
     if (within && within->size() == 1) AndRect(r, within->front());
     else if (within) r = rgn::Combine(r, *within, RGN_AND);
     if (r.empty()) return r;
@@ -477,6 +478,17 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN hrgn, UINT flags) {
     if (IsDesktop(w)) return TRUE;
     if (!ReallyVisible(w)) return TRUE;
     RECT client = tuser::ClientInWindow(w);
+    if (rc && !hrgn && (w->style & WS_VISIBLE)) {
+        // One rectangle: invalidated without a region made when it can be.
+        const LONG width = w->rcClient.right - w->rcClient.left;
+        RECT one = tuser::IsMirrored(w) ? RECT{width - rc->right, rc->top, width - rc->left, rc->bottom} : *rc;
+        OffsetRect(&one, client.left, client.top);
+        if (tuser::InvalidateOneRect(w, one, flags, true)) {
+            if (flags & RDW_UPDATENOW) tuser::UpdateTree(hwnd, flags, true);
+            else if (flags & RDW_ERASENOW) tuser::UpdateTree(hwnd, flags, false);
+            return TRUE;
+        }
+    }
     Region area;
     if (hrgn) {
         auto* r = tgdi::As<tgdi::Region>(hrgn, OBJ_REGION);
@@ -741,12 +753,12 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
         if (!(w = FromHandle(hwnd))) return nullptr;
     }
     RECT client = tuser::ClientInWindow(w);
-    Region u = w->update;
-    tuser::AndRect(u, client);
-    bool erase = w->erase;
     // The update region is validated now: what the window draws from here
     // on is what it was asked to draw.
-    w->update.clear();
+    Region u;
+    u.swap(w->update);
+    tuser::AndRect(u, client);
+    bool erase = w->erase;
     w->erase = false;
     w->internalPaint = false;
     w->inPaint = true;
@@ -772,6 +784,11 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     POINT off = tuser::OffsetInTop(w);
     rgn::Offset(limit, off.x, off.y);
     HDC hdc = WindowDC(w, &limit, flags | DCX_INTERSECTRGN);
+    // Its memory serves the window's next update region.
+    if (w->update.capacity() == 0) {
+        limit.clear();
+        w->update.swap(limit);
+    }
     memset(ps, 0, sizeof(*ps));
     ps->hdc = hdc;
     ps->rcPaint = paint;
