@@ -441,14 +441,10 @@ void tgdi::ReturnSurfaceDC(DC* dc) {
     if (dc->pages.empty()) {
         std::lock_guard<std::mutex> g(Idle().lock);
         if (Idle().dcs.size() < kIdleDCsKept) {
-            // Every member as a new DC's; the lists keep their memory.
-            std::vector<RECT> clip = std::move(dc->clipCache);
-            std::vector<DCState> saved = std::move(dc->saved);
-            *dc = DC();
-            clip.clear();
-            saved.clear();
-            dc->clipCache = std::move(clip);
-            dc->saved = std::move(saved);
+            // Every member as a new DC's; the lists, copied empty, keep
+            // their memory.
+            static const DC* const blank = new DC;
+            *dc = *blank;
             dc->type = kObjIdleDC;
             dc->stock = true;  // never deleted through DeleteObject
             Idle().dcs.push_back(dc);

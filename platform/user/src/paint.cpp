@@ -669,12 +669,12 @@ HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
 }  // namespace
 
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
-    if (!hwnd || hwnd == GetDesktopWindow()) {
+    Window* w = hwnd ? FromHandle(hwnd) : nullptr;
+    if (!hwnd || IsDesktop(w)) {
         HDC dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
         RememberDC(dc, hwnd, true);
         return dc;
     }
-    Window* w = FromHandle(hwnd);
     if (!w) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
