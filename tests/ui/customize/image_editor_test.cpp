@@ -226,6 +226,28 @@ TEST_F(ImageEditor, APencilStepRepaintsThePreviewAlone) {
     ctltest::MouseUp(Area(), At(2, 1));
 }
 
+// The pencil fills its cell on screen in the colour chosen last, whether
+// from the colour bar or picked from the image.
+TEST_F(ImageEditor, ThePencilsCellShowsTheColourChosenLast) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    auto cellOnScreen = [&](int column) {
+        CClientDC dc(&Area());
+        return dc.GetPixel(At(column, 2));
+    };
+    const COLORREF colours[] = {kInk, kGreen, RGB(0, 0, 0), kInk};
+    for (int i = 0; i < 4; ++i) {
+        UseColour(colours[i]);
+        ClickPixel(i, 2);
+        EXPECT_EQ(cellOnScreen(i), colours[i]) << "colour " << i;
+    }
+    PickTool(kPick);
+    ClickPixel(1, 2);
+    ASSERT_EQ(Area().GetMode(), CImagePaintArea::ModePencil);
+    ClickPixel(5, 2);
+    EXPECT_EQ(cellOnScreen(5), kGreen) << "the picked colour";
+}
+
 TEST_F(ImageEditor, FillPickAndClear) {
     MakeBitmap(bitmap, kWidth, kHeight, kWhite);
     Open(&bitmap);
