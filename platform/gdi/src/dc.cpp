@@ -286,7 +286,8 @@ bool BitmapUsedBy(DC* dc, HBITMAP b) {
 }
 
 void DropBitmapIfUnused(DC* dc, HBITMAP h) {
-    if (!h || BitmapUsedBy(dc, h)) return;
+    // The default bitmap is stock: no DC holds it as its own.
+    if (!h || h == dc->defaultBitmap || BitmapUsedBy(dc, h)) return;
     if (auto* b = As<Bitmap>(h, OBJ_BITMAP)) {
         if (b->selectedIn == dc) b->selectedIn = nullptr;
     }

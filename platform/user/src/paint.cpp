@@ -620,9 +620,9 @@ void RememberDC(HDC dc, HWND hwnd, bool screen) {
 // A DC on the surface of the window's top-level window; `limit` (surface
 // coordinates) is intersected with or cut from its visible region as
 // DCX_INTERSECTRGN or DCX_EXCLUDERGN ask.
-HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
-    Window* top = TopLevelOf(w);
-    if (!top) return nullptr;
+// `top` is the window's top-level window and `off` the window's offset in
+// it.
+HDC WindowDC(Window* w, Window* top, POINT off, const Region* limit, DWORD flags) {
     SyncSurface(top);
     if (!top->surface) {
         // A window without area draws nowhere.
@@ -634,7 +634,6 @@ HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
     Window* visOf = w;
     if ((flags & DCX_PARENTCLIP) && w->parent && !IsTopLevel(w)) visOf = w->parent;
     const bool within = limit && (flags & DCX_INTERSECTRGN);
-    const POINT off = tuser::OffsetIn(w, top);
     Region vis = visOf == w ? tuser::VisibleIn(w, top, off, client, flags, within ? limit : nullptr)
                             : VisibleRegion(visOf, true, flags, within ? limit : nullptr);
     RECT area = client ? tuser::ClientInWindow(w) : tuser::WholeRect(w);
@@ -665,6 +664,12 @@ HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
     }
     RememberDC(dc, w->handle, false);
     return dc;
+}
+
+HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
+    Window* top = TopLevelOf(w);
+    if (!top) return nullptr;
+    return WindowDC(w, top, tuser::OffsetIn(w, top), limit, flags);
 }
 }  // namespace
 
@@ -781,9 +786,10 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     }
     // The DC reaches no further than the update region.
     Region limit = std::move(u);
-    POINT off = tuser::OffsetInTop(w);
+    Window* top = TopLevelOf(w);
+    const POINT off = top ? tuser::OffsetIn(w, top) : POINT{0, 0};
     rgn::Offset(limit, off.x, off.y);
-    HDC hdc = WindowDC(w, &limit, flags | DCX_INTERSECTRGN);
+    HDC hdc = top ? WindowDC(w, top, off, &limit, flags | DCX_INTERSECTRGN) : nullptr;
     // Its memory serves the window's next update region.
     if (w->update.capacity() == 0) {
         limit.clear();
