@@ -67,6 +67,7 @@ private:
     CSize m_sizeCell;
     CRuzaImageEditDlg* m_pParentDlg;
     CPen m_penDraw;
+    CBrush m_brushDraw;  // the current colour, for the pencil's cells
     CPen m_penStretch;
     CRect m_rectDraw;  // the pending shape: start (left, top) and end (right, bottom) pixels
     CPoint m_ptLastPencil;  // the pixel the pencil drew last in this stroke

@@ -5,6 +5,7 @@
 #include "core/module.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <cwctype>
@@ -28,9 +29,10 @@ const bool kExportsRegistered = [] {
 
 // ---------------------------------------------------------------- the virtual screen
 namespace {
+// Changed under the lock; read without it, as every new DC reads them.
 struct ScreenSettings {
-    int width = 1920, height = 1080, bpp = 32, dpi = 96;
-    Bitmap* surface = nullptr;
+    std::atomic<int> width{1920}, height{1080}, bpp{32}, dpi{96};
+    std::atomic<Bitmap*> surface{nullptr};
 };
 ScreenSettings& Screen() {
     static ScreenSettings s;
@@ -43,21 +45,23 @@ std::mutex& ScreenLock() {
 }  // namespace
 
 Bitmap* GetScreenBitmap() {
+    if (Bitmap* made = Screen().surface.load(std::memory_order_acquire)) return made;
     std::lock_guard<std::mutex> g(ScreenLock());
     auto& s = Screen();
-    if (!s.surface) {
-        s.surface = NewBitmap(s.width, s.height, 32, false);
-        s.surface->stock = true;
-        Register(s.surface);
+    if (!s.surface.load(std::memory_order_relaxed)) {
+        Bitmap* b = NewBitmap(s.width, s.height, 32, false);
+        b->stock = true;
+        Register(b);
+        s.surface.store(b, std::memory_order_release);
     }
-    return s.surface;
+    return s.surface.load(std::memory_order_relaxed);
 }
 
 // Whether b is the screen's surface, without making the surface (an 8 MB
-// allocation) when nothing has drawn on the screen yet.
+// allocation) when nothing has drawn on the screen yet. The surface, once
+// made, stays.
 bool IsScreenBitmap(const Bitmap* b) {
-    std::lock_guard<std::mutex> g(ScreenLock());
-    return b && b == Screen().surface;
+    return b && b == Screen().surface.load(std::memory_order_acquire);
 }
 
 // ---------------------------------------------------------------- DC object
@@ -282,7 +286,8 @@ bool BitmapUsedBy(DC* dc, HBITMAP b) {
 }
 
 void DropBitmapIfUnused(DC* dc, HBITMAP h) {
-    if (!h || BitmapUsedBy(dc, h)) return;
+    // The default bitmap is stock: no DC holds it as its own.
+    if (!h || h == dc->defaultBitmap || BitmapUsedBy(dc, h)) return;
     if (auto* b = As<Bitmap>(h, OBJ_BITMAP)) {
         if (b->selectedIn == dc) b->selectedIn = nullptr;
     }
@@ -414,13 +419,33 @@ BOOL DeleteDC(HDC hdc) {
     return TRUE;
 }
 
+namespace {
+// Storage of the visible regions of returned window DCs, for the next
+// visible region the thread works out.
+constexpr size_t kRectStorageKept = 8;
+thread_local std::vector<std::vector<RECT>> t_rectStorage;
+}  // namespace
+
+std::vector<RECT> tgdi::TakeRectStorage() {
+    if (t_rectStorage.empty()) return {};
+    std::vector<RECT> kept = std::move(t_rectStorage.back());
+    t_rectStorage.pop_back();
+    return kept;
+}
+
 void tgdi::ReturnSurfaceDC(DC* dc) {
     LetGo(dc);
+    if (dc->visRgn && dc->visRgn->capacity() != 0 && t_rectStorage.size() < kRectStorageKept) {
+        dc->visRgn->clear();
+        t_rectStorage.push_back(std::move(*dc->visRgn));
+    }
     if (dc->pages.empty()) {
         std::lock_guard<std::mutex> g(Idle().lock);
         if (Idle().dcs.size() < kIdleDCsKept) {
-            // Every member as a new DC's; the lists keep their memory.
-            *dc = DC();
+            // Every member as a new DC's; the lists, copied empty, keep
+            // their memory.
+            static const DC* const blank = new DC;
+            *dc = *blank;
             dc->type = kObjIdleDC;
             dc->stock = true;  // never deleted through DeleteObject
             Idle().dcs.push_back(dc);
@@ -471,16 +496,16 @@ void TavSetScreenSettings(int width, int height, int bitsPerPixel, int dpi) {
     if (height > 0) s.height = height;
     if (bitsPerPixel > 0) s.bpp = bitsPerPixel;
     if (dpi > 0) s.dpi = dpi;
-    if (s.surface && (s.surface->width != s.width || s.surface->height != s.height) &&
-        s.surface->store.AssignZeroed((size_t)s.width * s.height)) {
-        s.surface->width = s.width;
-        s.surface->height = s.height;
+    Bitmap* surface = s.surface.load(std::memory_order_relaxed);
+    if (surface && (surface->width != s.width || surface->height != s.height) &&
+        surface->store.AssignZeroed((size_t)s.width * s.height)) {
+        surface->width = s.width;
+        surface->height = s.height;
     }
 }
 
 void TavGetScreenSettings(int* width, int* height, int* bitsPerPixel, int* dpi) {
-    std::lock_guard<std::mutex> g(ScreenLock());
-    auto& s = Screen();
+    const auto& s = Screen();
     if (width) *width = s.width;
     if (height) *height = s.height;
     if (bitsPerPixel) *bitsPerPixel = s.bpp;

@@ -391,6 +391,9 @@ HDC NewSurfaceDC(HBITMAP surface, POINT org, std::vector<RECT>&& visible);
 // Takes back a DC made by NewSurfaceDC: its selections are let go and its
 // handle and memory wait, refused as a DC, for the next NewSurfaceDC.
 void ReturnSurfaceDC(DC* dc);
+// An empty list whose memory held the visible region of a DC taken back on
+// this thread (none kept: a new list), for the next visible region.
+std::vector<RECT> TakeRectStorage();
 
 }  // namespace tgdi
 

@@ -90,13 +90,13 @@ void ValidateArea(Window* w, const Region& area) {
 // One rectangle invalidated in a window without children whose update
 // region is empty or one rectangle: the same result as the region
 // arithmetic below, without a region made. False when it does not apply.
-bool InvalidateOneRect(Window* w, const Region& area, UINT flags, bool isRoot) {
+bool InvalidateOneRect(Window* w, const RECT& area, UINT flags, bool isRoot) {
     if (!(flags & RDW_INVALIDATE) || (flags & ~(RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN)) != 0 ||
-        area.size() != 1 || (!w->children.empty() && !(flags & RDW_NOCHILDREN)))
+        (!w->children.empty() && !(flags & RDW_NOCHILDREN)))
         return false;
     const RECT whole = WholeRect(w), client = ClientInWindow(w);
     RECT add{};
-    if (!IntersectRect(&add, &area[0], &whole)) return true;
+    if (!IntersectRect(&add, &area, &whole)) return true;
     if (!(flags & RDW_FRAME) && isRoot && !IntersectRect(&add, &add, &client)) return true;
     std::lock_guard<std::recursive_mutex> g(Lock());
     if (w->update.empty()) {
@@ -118,7 +118,7 @@ bool InvalidateOneRect(Window* w, const Region& area, UINT flags, bool isRoot) {
 // the flags ask, its children.
 void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
     if (!(w->style & WS_VISIBLE)) return;
-    if (InvalidateOneRect(w, area, flags, isRoot)) return;
+    if (area.size() == 1 && InvalidateOneRect(w, area[0], flags, isRoot)) return;
     Region mine = area;
     if (!(flags & RDW_FRAME) && isRoot) mine = rgn::Combine(mine, rgn::FromRect(ClientInWindow(w)), RGN_AND);
     if (flags & RDW_INVALIDATE) {
@@ -318,7 +318,8 @@ Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, co
     if (UnderLock(w) && !(flags & DCX_LOCKWINDOWUPDATE)) return {};
     RECT base = client ? ClientInWindow(w) : WholeRect(w);
     OffsetRect(&base, off.x, off.y);
-    Region r = rgn::FromRect(base);
+    Region r = tgdi::TakeRectStorage();
+    if (!IsRectEmpty(&base)) r.push_back(base);
     if (within && within->size() == 1) AndRect(r, within->front());
     else if (within) r = rgn::Combine(r, *within, RGN_AND);
     if (r.empty()) return r;
@@ -477,6 +478,17 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN hrgn, UINT flags) {
     if (IsDesktop(w)) return TRUE;
     if (!ReallyVisible(w)) return TRUE;
     RECT client = tuser::ClientInWindow(w);
+    if (rc && !hrgn && (w->style & WS_VISIBLE)) {
+        // One rectangle: invalidated without a region made when it can be.
+        const LONG width = w->rcClient.right - w->rcClient.left;
+        RECT one = tuser::IsMirrored(w) ? RECT{width - rc->right, rc->top, width - rc->left, rc->bottom} : *rc;
+        OffsetRect(&one, client.left, client.top);
+        if (tuser::InvalidateOneRect(w, one, flags, true)) {
+            if (flags & RDW_UPDATENOW) tuser::UpdateTree(hwnd, flags, true);
+            else if (flags & RDW_ERASENOW) tuser::UpdateTree(hwnd, flags, false);
+            return TRUE;
+        }
+    }
     Region area;
     if (hrgn) {
         auto* r = tgdi::As<tgdi::Region>(hrgn, OBJ_REGION);
@@ -608,9 +620,9 @@ void RememberDC(HDC dc, HWND hwnd, bool screen) {
 // A DC on the surface of the window's top-level window; `limit` (surface
 // coordinates) is intersected with or cut from its visible region as
 // DCX_INTERSECTRGN or DCX_EXCLUDERGN ask.
-HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
-    Window* top = TopLevelOf(w);
-    if (!top) return nullptr;
+// `top` is the window's top-level window and `off` the window's offset in
+// it.
+HDC WindowDC(Window* w, Window* top, POINT off, const Region* limit, DWORD flags) {
     SyncSurface(top);
     if (!top->surface) {
         // A window without area draws nowhere.
@@ -622,7 +634,6 @@ HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
     Window* visOf = w;
     if ((flags & DCX_PARENTCLIP) && w->parent && !IsTopLevel(w)) visOf = w->parent;
     const bool within = limit && (flags & DCX_INTERSECTRGN);
-    const POINT off = tuser::OffsetIn(w, top);
     Region vis = visOf == w ? tuser::VisibleIn(w, top, off, client, flags, within ? limit : nullptr)
                             : VisibleRegion(visOf, true, flags, within ? limit : nullptr);
     RECT area = client ? tuser::ClientInWindow(w) : tuser::WholeRect(w);
@@ -654,15 +665,21 @@ HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
     RememberDC(dc, w->handle, false);
     return dc;
 }
+
+HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
+    Window* top = TopLevelOf(w);
+    if (!top) return nullptr;
+    return WindowDC(w, top, tuser::OffsetIn(w, top), limit, flags);
+}
 }  // namespace
 
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
-    if (!hwnd || hwnd == GetDesktopWindow()) {
+    Window* w = hwnd ? FromHandle(hwnd) : nullptr;
+    if (!hwnd || IsDesktop(w)) {
         HDC dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
         RememberDC(dc, hwnd, true);
         return dc;
     }
-    Window* w = FromHandle(hwnd);
     if (!w) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
@@ -741,12 +758,12 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
         if (!(w = FromHandle(hwnd))) return nullptr;
     }
     RECT client = tuser::ClientInWindow(w);
-    Region u = w->update;
-    tuser::AndRect(u, client);
-    bool erase = w->erase;
     // The update region is validated now: what the window draws from here
     // on is what it was asked to draw.
-    w->update.clear();
+    Region u;
+    u.swap(w->update);
+    tuser::AndRect(u, client);
+    bool erase = w->erase;
     w->erase = false;
     w->internalPaint = false;
     w->inPaint = true;
@@ -769,9 +786,15 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     }
     // The DC reaches no further than the update region.
     Region limit = std::move(u);
-    POINT off = tuser::OffsetInTop(w);
+    Window* top = TopLevelOf(w);
+    const POINT off = top ? tuser::OffsetIn(w, top) : POINT{0, 0};
     rgn::Offset(limit, off.x, off.y);
-    HDC hdc = WindowDC(w, &limit, flags | DCX_INTERSECTRGN);
+    HDC hdc = top ? WindowDC(w, top, off, &limit, flags | DCX_INTERSECTRGN) : nullptr;
+    // Its memory serves the window's next update region.
+    if (w->update.capacity() == 0) {
+        limit.clear();
+        w->update.swap(limit);
+    }
     memset(ps, 0, sizeof(*ps));
     ps->hdc = hdc;
     ps->rcPaint = paint;

@@ -226,6 +226,58 @@ TEST_F(ImageEditor, APencilStepRepaintsThePreviewAlone) {
     ctltest::MouseUp(Area(), At(2, 1));
 }
 
+// The pencil fills its cell on screen in the colour chosen last, whether
+// from the colour bar or picked from the image.
+TEST_F(ImageEditor, ThePencilsCellShowsTheColourChosenLast) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    auto cellOnScreen = [&](int column) {
+        CClientDC dc(&Area());
+        return dc.GetPixel(At(column, 2));
+    };
+    const COLORREF colours[] = {kInk, kGreen, RGB(0, 0, 0), kInk};
+    for (int i = 0; i < 4; ++i) {
+        UseColour(colours[i]);
+        ClickPixel(i, 2);
+        EXPECT_EQ(cellOnScreen(i), colours[i]) << "colour " << i;
+    }
+    PickTool(kPick);
+    ClickPixel(1, 2);
+    ASSERT_EQ(Area().GetMode(), CImagePaintArea::ModePencil);
+    ClickPixel(5, 2);
+    EXPECT_EQ(cellOnScreen(5), kGreen) << "the picked colour";
+}
+
+// An editor opened over a right-to-left main window is laid out right to
+// left: each pencil step repaints the preview where it lies, which then
+// shows the new pixel.
+TEST_F(ImageEditor, ARightToLeftEditorsPreviewFollowsTheStroke) {
+    CWinApp app;
+    if (AfxGetApp() != &app) GTEST_SKIP() << "the program has an application object of its own";
+    parent.ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    app.m_pMainWnd = &parent;
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    app.m_pMainWnd = nullptr;
+    ASSERT_NE(dialog->GetExStyle() & WS_EX_LAYOUTRTL, 0u);
+    UseColour(kInk);
+    const CRect preview = dialog->GetPreviewRect();
+    auto inkInPreview = [&] {
+        CClientDC dc(dialog);
+        int count = 0;
+        for (int y = preview.top; y < preview.bottom; ++y)
+            for (int x = preview.left; x < preview.right; ++x) count += dc.GetPixel(x, y) == kInk ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(inkInPreview(), 0);
+    ctltest::MouseDown(Area(), At(2, 1));
+    EXPECT_EQ(inkInPreview(), 1);
+    ctltest::MouseMove(Area(), At(3, 1));
+    ctltest::MouseMove(Area(), At(3, 2));
+    EXPECT_EQ(inkInPreview(), 3);
+    ctltest::MouseUp(Area(), At(3, 2));
+}
+
 TEST_F(ImageEditor, FillPickAndClear) {
     MakeBitmap(bitmap, kWidth, kHeight, kWhite);
     Open(&bitmap);

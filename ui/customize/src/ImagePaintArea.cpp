@@ -29,6 +29,7 @@ CImagePaintArea::CImagePaintArea(CRuzaImageEditDlg* parentDlg)
       m_bMapToSysColors(TRUE) {
     m_memDC.CreateCompatibleDC(NULL);
     m_penDraw.CreatePen(PS_SOLID, 1, m_rgbColor);
+    m_brushDraw.CreateSolidBrush(m_rgbColor);
 }
 
 CImagePaintArea::~CImagePaintArea() {
@@ -79,6 +80,8 @@ void CImagePaintArea::SetColor(COLORREF color) {
     m_rgbColor = color;
     m_penDraw.DeleteObject();
     m_penDraw.CreatePen(PS_SOLID, 1, color);
+    m_brushDraw.DeleteObject();
+    m_brushDraw.CreateSolidBrush(color);
 }
 
 CRect CImagePaintArea::GetGridRect() const {
@@ -158,15 +161,16 @@ void CImagePaintArea::DrawPixel(CPoint point) {
     if (!HasImage())
         return;
     const CPoint pixel = ScreenToBitmap(point);
-    {
-        CClientDC dc(this);
-        dc.FillSolidRect(CellRect(pixel.x, pixel.y), m_rgbColor);
+    // Raw handles: a stroke does this at every step, and the wrappers'
+    // handle maps would cost more than the cell and the pixel.
+    if (const HDC dc = ::GetDC(m_hWnd)) {
+        const CRect cell = CellRect(pixel.x, pixel.y);
+        ::FillRect(dc, &cell, (HBRUSH)m_brushDraw.GetSafeHandle());
+        ::ReleaseDC(m_hWnd, dc);
     }
     COLORREF colour = m_rgbColor;
     if (m_bMapToSysColors)
         colour = CRuzaToolBarImages::StdColorToSysColor(colour, TRUE);
-    // Raw handles: a stroke does this at every step, and the wrappers'
-    // handle maps would cost more than the pixel.
     const HGDIOBJ oldBitmap = ::SelectObject(m_memDC.GetSafeHdc(), m_pBitmap->GetSafeHandle());
     m_memDC.SetPixel(pixel.x, pixel.y, colour);
     ::SelectObject(m_memDC.GetSafeHdc(), oldBitmap);

@@ -213,10 +213,15 @@ BOOL CRuzaImageEditDlg::OnInitDialog() {
 }
 
 void CRuzaImageEditDlg::OnPaint() {
-    CPaintDC dc(this);
+    // Raw handles: a stroke repaints the preview at every step, and the DC
+    // wrapper's handle map would cost more than the preview.
+    PAINTSTRUCT ps;
+    const HDC hdc = ::BeginPaint(m_hWnd, &ps);
+    if (hdc == NULL)
+        return;
     // A stroke invalidates the preview alone: only what the paint reaches
     // is drawn.
-    const CRect paint(dc.m_ps.rcPaint);
+    const CRect paint(ps.rcPaint);
     auto reached = [&paint](const CRect& rect) {
         CRect common;
         return common.IntersectRect(&paint, &rect) != FALSE;
@@ -231,23 +236,25 @@ void CRuzaImageEditDlg::OnPaint() {
     const BOOL look = IsVisualManagerStyle();
     CRuzaSystemData& data = GetGlobalData();
     if (reached(m_rectPreviewFrame)) {
-        dc.FillRect(&m_rectPreviewFrame, look ? &data.brushBarFace : &data.brushButtonFace);
+        ::FillRect(hdc, &m_rectPreviewFrame, (HBRUSH)(look ? data.brushBarFace : data.brushButtonFace).GetSafeHandle());
         if (m_pBitmap != NULL && m_pBitmap->GetSafeHandle() != NULL && reached(m_rectPreviewImage)) {
             // Made once: a stroke repaints the preview at every step.
             if (m_dcPreview.GetSafeHdc() == NULL)
-                m_dcPreview.CreateCompatibleDC(&dc);
+                m_dcPreview.CreateCompatibleDC(CDC::FromHandle(hdc));
             const HGDIOBJ old = ::SelectObject(m_dcPreview.GetSafeHdc(), m_pBitmap->GetSafeHandle());
-            CRuzaToolBarImages::BlitTransparent(dc.GetSafeHdc(), m_rectPreviewImage.left, m_rectPreviewImage.top,
+            CRuzaToolBarImages::BlitTransparent(hdc, m_rectPreviewImage.left, m_rectPreviewImage.top,
                                                 m_sizeImage.cx, m_sizeImage.cy, &m_dcPreview, 0, 0,
                                                 kPreviewTransparent);
             ::SelectObject(m_dcPreview.GetSafeHdc(), old);
         }
     }
+    // The frames only, through the wrapper of the handle.
+    auto dc = [hdc]() { return CDC::FromHandle(hdc); };
     if (frameReached(m_rectPreviewFrame)) {
         if (look)
-            dc.Draw3dRect(&m_rectPreviewFrame, data.colorBarHighlight, data.colorBarShadow);
+            dc()->Draw3dRect(&m_rectPreviewFrame, data.colorBarHighlight, data.colorBarShadow);
         else
-            dc.Draw3dRect(&m_rectPreviewFrame, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
+            dc()->Draw3dRect(&m_rectPreviewFrame, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
     }
 
     const COLORREF frame = look ? CRuzaVisualManager::GetInstance()->GetSeparatorColor() : ::GetSysColor(COLOR_BTNSHADOW);
@@ -259,8 +266,9 @@ void CRuzaImageEditDlg::OnPaint() {
         ScreenToClient(&rect);
         rect.InflateRect(1, 1);
         if (frameReached(rect))
-            dc.Draw3dRect(&rect, frame, frame);
+            dc()->Draw3dRect(&rect, frame, frame);
     }
+    ::EndPaint(m_hWnd, &ps);
 }
 
 LRESULT CRuzaImageEditDlg::OnKickIdle(WPARAM, LPARAM) {
