@@ -1,6 +1,6 @@
-// A row of toolbars refitted while the frame narrows and widens: the
-// places a fit reads once and keeps must follow the windows when a bar's
-// move takes the dock bar or the frame elsewhere.
+// A row of toolbars refitted while the frame narrows and widens: what a fit
+// reads once and keeps must follow the windows when a bar's move takes
+// them elsewhere on the screen.
 #include "DockingTestInput.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockBarRow.h"
