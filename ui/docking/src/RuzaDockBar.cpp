@@ -614,8 +614,10 @@ BOOL CRuzaDockBar::MoveControlBarTo(const CWnd* insertAfter, const CRect& rect, 
 
 void CRuzaDockBar::OnPaint() {
     // Validates (a pending erase fills the background); the rows' bars
-    // are windows of their own.
-    CPaintDC dc(this);
+    // are windows of their own. Nothing draws on the painting context.
+    PAINTSTRUCT ps;
+    ::BeginPaint(m_hWnd, &ps);
+    ::EndPaint(m_hWnd, &ps);
 }
 
 BOOL CRuzaDockBar::OnEraseBkgnd(CDC* pDC) {

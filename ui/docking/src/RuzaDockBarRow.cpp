@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
-#include <utility>
-#include <vector>
 
 IMPLEMENT_DYNAMIC(CRuzaDockBarRow, CObject)
 
@@ -75,32 +73,86 @@ void CRuzaDockBarRow::GetWindowRect(CRect& rect) const {
     }
 }
 
-void CRuzaDockBarRow::GetClientRect(CRect& rect) const {
-    GetWindowRect(rect);
-    m_pParentDockBar->ScreenToClient(rect);
-}
-
 namespace {
 
 // While a row fits itself it asks for its bars' places many times over;
 // each is read from the window once and kept until the bar moves or
-// changes its size.
+// changes its size. The dock bar's screen offset is kept as long: a bar's
+// move may take the windows elsewhere.
+// Plain arrays: the memory is the thread's, nothing to make or free.
 struct DockRowPlaces {
+    static constexpr int kKept = 32;  // a longer row asks again for the rest
     const CRuzaDockBarRow* row = nullptr;
-    std::vector<std::pair<const CRuzaControlBar*, CRect>> places;
+    int count = 0;
+    const CRuzaControlBar* bars[kKept] = {};
+    RECT places[kKept] = {};
+    // Screen to dock-bar client coordinates, while the dock bar is not
+    // mirrored: one shift.
+    bool shiftKept = false;
+    POINT shift = {};
 
-    const CRect* Find(const CRuzaControlBar* bar) const {
-        for (const auto& place : places)
-            if (place.first == bar)
-                return &place.second;
+    const RECT* Find(const CRuzaControlBar* bar) const {
+        for (int i = 0; i < count; ++i)
+            if (bars[i] == bar)
+                return &places[i];
         return nullptr;
     }
+    void Keep(const CRuzaControlBar* bar, const RECT& place) {
+        if (count == kKept)
+            return;
+        bars[count] = bar;
+        places[count++] = place;
+    }
     void Forget(const CRuzaControlBar* bar) {
-        if (row != nullptr)
-            std::erase_if(places, [bar](const auto& place) { return place.first == bar; });
+        if (row == nullptr)
+            return;
+        for (int i = 0; i < count; ++i) {
+            if (bars[i] != bar)
+                continue;
+            --count;
+            bars[i] = bars[count];
+            places[i] = places[count];
+            break;
+        }
+        shiftKept = false;
+    }
+    void Clear() {
+        row = nullptr;
+        count = 0;
+        shiftKept = false;
     }
 };
 thread_local DockRowPlaces t_dockRowPlaces;
+
+// A screen rectangle in the dock bar's client coordinates.
+void ScreenToDockBar(const CRuzaDockBarRow* row, const CWnd* dockBar, CRect& rect) {
+    DockRowPlaces& kept = t_dockRowPlaces;
+    if (kept.row == row) {
+        if (!kept.shiftKept) {
+            const HWND hwnd = dockBar->GetSafeHwnd();
+            if (hwnd != NULL && (::GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) == 0) {
+                POINT origin{0, 0};
+                ::MapWindowPoints(NULL, hwnd, &origin, 1);
+                kept.shift = origin;
+                kept.shiftKept = true;
+            }
+        }
+        if (kept.shiftKept) {
+            rect.OffsetRect(kept.shift.x, kept.shift.y);
+            return;
+        }
+    }
+    dockBar->ScreenToClient(rect);
+}
+
+}  // namespace
+
+void CRuzaDockBarRow::GetClientRect(CRect& rect) const {
+    GetWindowRect(rect);
+    ScreenToDockBar(this, m_pParentDockBar, rect);
+}
+
+namespace {
 
 // Keeps the places of one row's bars while it lives; a fit inside another
 // keeps the outer one's.
@@ -113,8 +165,7 @@ public:
     ~DockRowPlacesScope() {
         if (!m_bOwner)
             return;
-        t_dockRowPlaces.row = nullptr;
-        t_dockRowPlaces.places.clear();
+        t_dockRowPlaces.Clear();
     }
     DockRowPlacesScope(const DockRowPlacesScope&) = delete;
     DockRowPlacesScope& operator=(const DockRowPlacesScope&) = delete;
@@ -135,13 +186,13 @@ int DockRowStretch(CRuzaControlBar* bar, int delta, BOOL vertical) {
 CRect CRuzaDockBarRow::BarRect(const CRuzaControlBar* bar) const {
     const bool keep = t_dockRowPlaces.row == this;
     if (keep)
-        if (const CRect* kept = t_dockRowPlaces.Find(bar))
+        if (const RECT* kept = t_dockRowPlaces.Find(bar))
             return *kept;
     CRect rect;
     bar->GetWindowRect(rect);
-    m_pParentDockBar->ScreenToClient(rect);
+    ScreenToDockBar(this, m_pParentDockBar, rect);
     if (keep)
-        t_dockRowPlaces.places.emplace_back(bar, rect);
+        t_dockRowPlaces.Keep(bar, rect);
     return rect;
 }
 
@@ -215,7 +266,13 @@ void CRuzaDockRowPass::Forget() {
 }
 
 BOOL CRuzaDockBarRow::IsTakingPart(const CRuzaControlBar* bar) const {
-    return m_bLocked || CRuzaDockRowPass::IsVisible(bar);
+    if (m_bLocked)
+        return TRUE;
+    // The answer kept in the pass, without a call.
+    if (t_dockRowPass.open)
+        if (const auto& kept = t_dockRowPass.SlotOf(bar); kept.bar == bar)
+            return kept.visible;
+    return CRuzaDockRowPass::IsVisible(bar);
 }
 
 BOOL CRuzaDockBarRow::HasControlBar(const CRuzaControlBar* bar) const {
@@ -662,11 +719,11 @@ void CRuzaDockBarRow::FixBarPositions(CRuzaControlBar* bar) {
 }
 
 void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int amount) {
+    const DockRowPlacesScope places(this);
     CRect row;
     GetClientRect(row);
     if (m_lstControlBars.IsEmpty() || GetVisibleCount() == 0 || row.IsRectEmpty())
         return;
-    const DockRowPlacesScope places(this);
     if (IsExclusiveRow()) {
         CRuzaControlBar* bar = static_cast<CRuzaControlBar*>(m_lstControlBars.GetHead());
         const int length = Length(rect);
@@ -851,9 +908,10 @@ int CRuzaDockBarRow::GetFreeSpace(CRuzaControlBar* bar, BOOL forward) const {
         m_lstControlBars.GetNext(pos);
         if (other == bar || !IsTakingPart(other))
             continue;
-        const BOOL ahead = forward ? Lead(BarRect(other)) >= Lead(rect) : Lead(BarRect(other)) < Lead(rect);
+        const CRect place = BarRect(other);
+        const BOOL ahead = forward ? Lead(place) >= Lead(rect) : Lead(place) < Lead(rect);
         if (ahead)
-            othersAhead += Length(BarRect(other));
+            othersAhead += Length(place);
     }
     return forward ? (Trail(row) - Trail(rect)) - othersAhead : (Lead(row) - Lead(rect)) + othersAhead;
 }
