@@ -36,6 +36,8 @@ public:
     const CRgn& GetDiamond() const { return m_rgnBase; }
 
 private:
+    void MakeBaseFrame();
+
     CRuzaCentralGroupWnd m_wnd;
     CRuzaSDCentralGroupMarker m_arMarkers[5];  // types 4 to 8
     CRuzaToolBarImages m_Image;                // the base bitmap, when there is one
@@ -43,4 +45,5 @@ private:
     BOOL m_bCreated = FALSE;
     BOOL m_bCentreEnabled = FALSE;
     BOOL m_bLayered = FALSE;
+    CRgn m_rgnBaseFrame;  // the diamond's one-pixel frame, made with the diamond
 };

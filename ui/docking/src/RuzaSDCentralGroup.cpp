@@ -63,6 +63,7 @@ BOOL CRuzaSDCentralGroup::Create(CWnd* parent) {
                               {inner.CenterPoint().x, inner.top}};
     m_rgnBase.DeleteObject();
     m_rgnBase.CreatePolygonRgn(diamond, 4, ALTERNATE);
+    MakeBaseFrame();
     all.CombineRgn(&all, &m_rgnBase, RGN_OR);
     all.GetRgnBox(box);
     LPCTSTR cls = AfxRegisterWndClass(CS_SAVEBITS | CS_OWNDC);
@@ -85,11 +86,30 @@ BOOL CRuzaSDCentralGroup::Create(CWnd* parent) {
     return TRUE;
 }
 
+// The pixels of the diamond not surrounded by it on all four sides: what a
+// one-pixel FrameRgn of it covers, made once instead of on every paint.
+void CRuzaSDCentralGroup::MakeBaseFrame() {
+    m_rgnBaseFrame.DeleteObject();
+    if (m_rgnBase.GetSafeHandle() == NULL) return;
+    CRgn inner, moved;
+    inner.CreateRectRgn(0, 0, 0, 0);
+    moved.CreateRectRgn(0, 0, 0, 0);
+    inner.CopyRgn(&m_rgnBase);
+    for (const CPoint step : {CPoint(1, 0), CPoint(-1, 0), CPoint(0, 1), CPoint(0, -1)}) {
+        moved.CopyRgn(&m_rgnBase);
+        moved.OffsetRgn(step);
+        inner.CombineRgn(&inner, &moved, RGN_AND);
+    }
+    m_rgnBaseFrame.CreateRectRgn(0, 0, 0, 0);
+    m_rgnBaseFrame.CombineRgn(&m_rgnBase, &inner, RGN_DIFF);
+}
+
 void CRuzaSDCentralGroup::Destroy() {
     if (!m_bCreated) return;
     for (CRuzaSDCentralGroupMarker& marker : m_arMarkers) marker.DeleteRegion();
     if (m_wnd.GetSafeHwnd() != NULL) m_wnd.DestroyWindow();
     m_rgnBase.DeleteObject();
+    m_rgnBaseFrame.DeleteObject();
     m_bCreated = FALSE;
 }
 
@@ -149,7 +169,7 @@ void CRuzaSDCentralGroup::Draw(CDC* dc, CBrush* base, CBrush* border, CRect rect
         const BOOL blue = m_bCentreEnabled && SmartDockingParams.m_uiMarkerBmpResID[0] == 0 && centre.IsVisible() &&
                           centre.IsHighlighted();
         CBrush highlight(kRuzaSDGroupHighlight);
-        dc->FrameRgn(&m_rgnBase, blue ? &highlight : border, 1, 1);
+        dc->FillRgn(&m_rgnBaseFrame, blue ? &highlight : border);
     }
     for (int i = 0; i < 4; ++i) {
         if (m_arMarkers[i].IsVisible()) m_arMarkers[i].Draw(dc, alpha);

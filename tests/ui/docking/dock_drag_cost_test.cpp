@@ -1,0 +1,103 @@
+// What a drag keeps from one paint or move to the next instead of working it
+// out again: each kept thing is checked against the work it replaces, and
+// against a change that must make it be worked out anew.
+#include "afx/afx.h"
+#include "DockingTestInput.h"
+#include "res/ruza_smart_docking.h"
+#include "ui/docking/RuzaSDCentralGroup.h"
+#include "ui/docking/RuzaSmartDockingParams.h"
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/frames/RuzaFrameWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The central group's pixels in its own client coordinates.
+std::vector<COLORREF> GroupPixels(const CSize& size, const std::function<void(CDC&)>& draw) {
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap bitmap;
+    bitmap.Attach(CRuzaDrawManager::CreateBitmap32(size, NULL));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    draw(dc);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            pixels.push_back(dc.GetPixel(x, y) & 0xFFFFFF);
+    dc.SelectObject(old);
+    return pixels;
+}
+
+}  // namespace
+
+// The diamond under the group's markers is framed one pixel wide, as
+// FrameRgn frames it, for every diamond the group is made with: made again
+// with another margin, the frame follows the new diamond.
+TEST(DockDragCost, TheGroupsDiamondFrameFollowsEachDiamondItIsMadeWith) {
+    CRuzaSmartDockingParams& params = SmartDockingParams;
+    const int oldMargin = params.m_nCentralGroupOffset;
+    const CSize oldSize = params.m_sizeTotal;
+    std::vector<UINT> oldIds(std::begin(params.m_uiMarkerBmpResID), std::end(params.m_uiMarkerBmpResID));
+    const BOOL oldLayered = CRuzaSmartDockingParams::m_bLayeredAllowed;
+    CRuzaSmartDockingParams::m_bLayeredAllowed = TRUE;
+    // Marker bitmaps of our own keep the margin the group is made with.
+    const UINT ids[] = {IDB_RUZA_SD_LEFT, IDB_RUZA_SD_RIGHT, IDB_RUZA_SD_TOP, IDB_RUZA_SD_BOTTOM, IDB_RUZA_SD_CENTRE};
+    std::copy(std::begin(ids), std::end(ids), params.m_uiMarkerBmpResID);
+    auto* frame = new CRuzaFrameWnd;
+    ASSERT_TRUE(frame->Create(NULL, L"group", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
+    CRuzaSDCentralGroup group;
+    for (int margin : {9, 2, 5}) {
+        params.m_nCentralGroupOffset = margin;
+        group.Destroy();
+        ASSERT_TRUE(group.Create(frame)) << margin;
+        CRect client;
+        group.GetWnd().GetClientRect(client);
+        CRuzaCentralGroupWnd& wnd = group.GetWnd();
+        const std::vector<COLORREF> drawn = GroupPixels(client.Size(), [&](CDC& dc) {
+            group.Draw(&dc, &wnd.GetBaseBrush(), &wnd.GetBorderBrush(), client);
+        });
+        CRgn& diamond = const_cast<CRgn&>(group.GetDiamond());
+        const std::vector<COLORREF> framed = GroupPixels(client.Size(), [&](CDC& dc) {
+            dc.FillSolidRect(client, params.m_clrTransparent);
+            dc.FillRgn(&diamond, &wnd.GetBaseBrush());
+            dc.FrameRgn(&diamond, &wnd.GetBorderBrush(), 1, 1);
+        });
+        // Compared away from the markers, which draw over the diamond.
+        std::vector<CRect> markers;
+        for (int index = 4; index <= 8; ++index) {
+            CRect box;
+            group.GetMarker(index)->GetShape().GetRgnBox(box);
+            box.InflateRect(1, 1);
+            markers.push_back(box);
+        }
+        COLORREF border = 0;
+        {
+            LOGBRUSH brush = {};
+            wnd.GetBorderBrush().GetLogBrush(&brush);
+            border = brush.lbColor & 0xFFFFFF;
+        }
+        int framePixels = 0, wrong = 0;
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x) {
+                if (std::any_of(markers.begin(), markers.end(), [&](const CRect& box) { return box.PtInRect(CPoint(x, y)); }))
+                    continue;
+                const size_t at = (size_t)y * client.Width() + x;
+                framePixels += framed[at] == border;
+                wrong += drawn[at] != framed[at];
+            }
+        EXPECT_GT(framePixels, 20) << margin;
+        EXPECT_EQ(wrong, 0) << margin;
+    }
+    group.Destroy();
+    frame->DestroyWindow();
+    dockingtest::Pump();
+    std::copy(oldIds.begin(), oldIds.end(), params.m_uiMarkerBmpResID);
+    params.m_nCentralGroupOffset = oldMargin;
+    params.m_sizeTotal = oldSize;
+    CRuzaSmartDockingParams::m_bLayeredAllowed = oldLayered;
+}
