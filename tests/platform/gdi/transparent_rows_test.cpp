@@ -60,16 +60,7 @@ TEST(TransparentRows, EachWidthStretchMirrorAndClipMatchThePlacedSource) {
         Canvas dst(DW, DH, kBack);
         for (int y = 0; y < DH; ++y)
             for (int x = 0; x < DW; ++x) dst.SetRaw(x, y, dst.Raw(x, y) | 0x55000000u);
-        if (!t.clip.empty()) {
-            HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-            for (const RECT& r : t.clip) {
-                HRGN part = CreateRectRgnIndirect(&r);
-                CombineRgn(rgn, rgn, part, RGN_OR);
-                DeleteObject(part);
-            }
-            SelectClipRgn(dst.dc, rgn);
-            DeleteObject(rgn);
-        }
+        ClipToRects(dst.dc, t.clip);
         if (t.rtl) SetLayout(dst.dc, LAYOUT_RTL);
         EXPECT_TRUE(TransparentBlt(dst.dc, t.x, t.y, t.w, t.h, src.dc, t.sx, t.sy, t.sw, t.sh, kKey));
         if (t.rtl) SetLayout(dst.dc, 0);

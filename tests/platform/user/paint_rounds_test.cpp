@@ -14,21 +14,16 @@ using namespace wtest;
 
 namespace {
 
-class PaintRoundsTest : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        OnMessage() = [this](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
-            if (m != WM_PAINT) return false;
-            PAINTSTRUCT ps;
-            BeginPaint(h, &ps);
-            painted.push_back(h);
-            EndPaint(h, &ps);
-            return true;
-        };
-    }
-    std::vector<HWND> painted;
-};
+using PaintRoundsTest = WindowTest;
+
+// The windows given WM_PAINT since the log was last cleared, in order.
+std::vector<HWND> Painted() {
+    std::vector<HWND> out;
+    for (const Rec& r : Log())
+        if (r.msg == WM_PAINT) out.push_back(r.hwnd);
+    Log().clear();
+    return out;
+}
 
 TEST_F(PaintRoundsTest, EachRoundPaintsEveryWaitingWindowOnceInTreeOrder) {
     HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, WS_EX_NOACTIVATE);
@@ -36,7 +31,7 @@ TEST_F(PaintRoundsTest, EachRoundPaintsEveryWaitingWindowOnceInTreeOrder) {
     auto makeKid = [&](int i) { return Make(WS_CHILD | WS_VISIBLE, i * 40, 10, 30, 30, top); };
     for (int i = 0; i < 6; ++i) kids.push_back(makeKid(i));
     Pump();
-    painted.clear();
+    Painted();
     for (int round = 0; round < 60; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         if (round % 10 == 9) {
@@ -45,7 +40,7 @@ TEST_F(PaintRoundsTest, EachRoundPaintsEveryWaitingWindowOnceInTreeOrder) {
             DestroyWindow(kids[k]);
             kids[k] = makeKid((int)k);
             Pump();
-            painted.clear();
+            Painted();
         }
         // Some children (and now and then the top) invalidated one to three
         // times; one of them validated again before the round is painted.
@@ -76,8 +71,7 @@ TEST_F(PaintRoundsTest, EachRoundPaintsEveryWaitingWindowOnceInTreeOrder) {
         if (std::find(waiting.begin(), waiting.end(), top) != waiting.end()) want.push_back(top);
         for (HWND c = GetWindow(top, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
             if (std::find(waiting.begin(), waiting.end(), c) != waiting.end()) want.push_back(c);
-        EXPECT_EQ(painted, want);
-        painted.clear();
+        EXPECT_EQ(Painted(), want);
         EXPECT_EQ(GetQueueStatus(QS_PAINT) & QS_PAINT, 0u);
     }
     DestroyWindow(top);
