@@ -610,6 +610,30 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     return TRUE;
 }
 
+namespace {
+// One row of a keyed copy: each source pixel but the key, without its
+// alpha. Four at a time where the two rows do not overlap; a row read
+// from just beside itself goes pixel by pixel, each reading what the one
+// before may have written.
+void KeyedCopyRow(uint32_t* dp, const uint32_t* sp, int n, uint32_t key) {
+    int i = 0;
+    if (dp == sp || dp + n <= sp || sp + n <= dp) {
+        const __m128i low = _mm_set1_epi32(0x00FFFFFF), k = _mm_set1_epi32((int)key);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + i)), low);
+            const __m128i skip = _mm_cmpeq_epi32(v, k);
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dp + i),
+                             _mm_or_si128(_mm_and_si128(skip, old), _mm_andnot_si128(skip, v)));
+        }
+    }
+    for (; i < n; ++i) {
+        const uint32_t v = sp[i] & 0x00FFFFFF;
+        if (v != key) dp[i] = v;
+    }
+}
+}  // namespace
+
 BOOL TransparentBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh, UINT transparent) {
     DC* dst = GetDC(hdst);
     DC* src = GetDC(hsrc);
@@ -629,12 +653,18 @@ BOOL TransparentBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int 
     // Compare in the source's own colours, then convert what is drawn.
     Source raw;
     raw.s = *ss;
-    uint32_t key = DevicePixel(src, transparent) & 0x00FFFFFF;
+    // A plain colour is the key as it stands on the source's surface; the
+    // palette's colours go the long way.
+    uint32_t key = (transparent & 0xFF000000) == 0 ? (ss->mono ? ToMono(ToPixel(transparent)) : ToPixel(transparent))
+                                                   : DevicePixel(src, transparent);
+    key &= 0x00FFFFFF;
     // At the source's own size the source is read in place.
     const bool same = rsw == dw && rsh == dh;
     std::vector<uint32_t> px;
     if (!same) px = Resample(raw, sr.left, sr.top, rsw, rsh, dw, dh, COLORONCOLOR);
-    Source conv = MakeSource(dst, src, *ss);
+    // Surfaces of one kind copy plainly; only a change of kind converts.
+    Source conv;
+    if (ss->mono != d->mono) conv = MakeSource(dst, src, *ss);
     // A monochrome conversion draws one of two finished pixels: `hit` where
     // the source is non-black (to colour) or the background (to mono).
     uint32_t hit = 0, miss = 0;
@@ -656,12 +686,7 @@ BOOL TransparentBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int 
                                        : px.data() + (size_t)(yy - dr.top) * dw) +
                                  (c.left - dr.left);
             switch (conv.mode) {
-            case Source::Plain:
-                for (int i = 0; i < n; ++i) {
-                    const uint32_t v = sp[i] & 0x00FFFFFF;
-                    if (v != key) dp[i] = v;
-                }
-                break;
+            case Source::Plain: KeyedCopyRow(dp, sp, n, key); break;
             case Source::MonoToColor:
                 for (int i = 0; i < n; ++i) {
                     const uint32_t v = sp[i] & 0x00FFFFFF;

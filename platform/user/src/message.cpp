@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace tuser {
 
@@ -123,11 +124,17 @@ namespace {
 // ancestor) wait aside until some window is shown, so that a look for
 // painting costs nothing while only hidden windows keep update regions.
 // Held under Lock(); `count` (the windows not aside) is read without it.
+// Entries leaving `open` keep their memory in `spare` for the next window
+// given something to paint, so that the steady round of invalidating and
+// painting allocates nothing.
 struct PaintList {
-    std::unordered_set<HWND> open;
-    std::unordered_set<HWND> hidden;
+    using Set = std::unordered_set<HWND>;
+    Set open;
+    Set hidden;
+    std::vector<Set::node_type> spare;
     std::atomic<size_t> count{0};
 };
+constexpr size_t kSparePaintEntries = 256;
 // Entries are never taken away, so a thread keeps a pointer to its own.
 std::unordered_map<DWORD, PaintList>& PaintLists() {
     static auto* s = new std::unordered_map<DWORD, PaintList>;
@@ -144,7 +151,31 @@ PaintList& PaintListOf(DWORD tid) {
 }
 
 void AddOpen(PaintList& list, HWND h) {
-    if (list.open.insert(h).second) list.count.store(list.open.size(), std::memory_order_release);
+    if (list.spare.empty()) {
+        if (!list.open.insert(h).second) return;
+    } else {
+        PaintList::Set::node_type entry = std::move(list.spare.back());
+        list.spare.pop_back();
+        entry.value() = h;
+        auto added = list.open.insert(std::move(entry));
+        if (!added.inserted) {
+            list.spare.push_back(std::move(added.node));  // already open
+            return;
+        }
+    }
+    list.count.store(list.open.size(), std::memory_order_release);
+}
+
+// Takes the entry at `it` out of the open windows, aside to `hidden` or
+// back to the spares; returns the entry after it.
+PaintList::Set::iterator TakeOpen(PaintList& list, PaintList::Set::iterator it, bool hidden) {
+    const auto next = std::next(it);
+    PaintList::Set::node_type entry = list.open.extract(it);
+    if (hidden)
+        list.hidden.insert(std::move(entry));
+    else if (list.spare.size() < kSparePaintEntries)
+        list.spare.push_back(std::move(entry));
+    return next;
 }
 }  // namespace
 
@@ -361,8 +392,7 @@ Window* FindPaint(DWORD tid, HWND filter) {
             ++it;
             continue;
         }
-        if (keep) list.hidden.insert(*it);
-        it = list.open.erase(it);
+        it = TakeOpen(list, it, keep);
     }
     list.count.store(list.open.size(), std::memory_order_release);
     return matching > 1 ? FindPaintIn(Desktop(), tid, filter) : found;

@@ -478,16 +478,7 @@ TEST(Transparent, UnscaledCopyMatchesEachPixelThroughClipsAndOffsets) {
                 SetPixelV(sdc, x, y, t.keyed && (x + 2 * y) % 3 == 0 ? K : colour(x, y));
 
         Canvas dst(12, 8, B);
-        if (!t.clip.empty()) {
-            HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-            for (const RECT& r : t.clip) {
-                HRGN part = CreateRectRgnIndirect(&r);
-                CombineRgn(rgn, rgn, part, RGN_OR);
-                DeleteObject(part);
-            }
-            SelectClipRgn(dst.dc, rgn);
-            DeleteObject(rgn);
-        }
+        ClipToRects(dst.dc, t.clip);
         if (t.rtl) SetLayout(dst.dc, LAYOUT_RTL);
         EXPECT_TRUE(TransparentBlt(dst.dc, t.x, t.y, t.w, t.h, sdc, t.sx, t.sy, t.w, t.h, K));
         if (t.rtl) SetLayout(dst.dc, 0);

@@ -80,6 +80,23 @@ struct Canvas {
     }
 };
 
+// Clips a DC to the union of rectangles in device coordinates; none: no
+// clip at all.
+inline void ClipToRects(HDC dc, const std::vector<RECT>& rects) {
+    if (rects.empty()) {
+        SelectClipRgn(dc, nullptr);
+        return;
+    }
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& r : rects) {
+        HRGN part = CreateRectRgnIndirect(&r);
+        CombineRgn(rgn, rgn, part, RGN_OR);
+        DeleteObject(part);
+    }
+    SelectClipRgn(dc, rgn);
+    DeleteObject(rgn);
+}
+
 // The colours the drawing tests paint with.
 const COLORREF W = RGB(255, 255, 255), K = RGB(0, 0, 0), R = RGB(255, 0, 0), G = RGB(0, 255, 0), B = RGB(0, 0, 255);
 
