@@ -168,17 +168,44 @@ void FillPixels(uint32_t* d, size_t n, uint32_t v) {
         FillSse2(d, n, v);
 }
 
-// Narrow blocks (a frame's sides, a border's columns) are set in place:
-// a call per row costs more than the row.
+// Narrow copies are made in place: a call per row costs more than the row.
 constexpr size_t kNarrow = 16;
+// Fill rows up to this many pixels are set with unaligned stores, the last one
+// overlapping the one before; longer rows go through FillPixels.
+constexpr size_t kShortRow = 256;
+
+namespace {
+__attribute__((target("avx2"))) void FillShortRowsAvx2(uint32_t* d, ptrdiff_t stride, size_t n, size_t rows,
+                                                       uint32_t v) {
+    const __m256i x = _mm256_set1_epi32((int)v);
+    for (size_t y = 0; y < rows; ++y, d += stride) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), x);
+        if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8), x);
+    }
+}
+
+void FillShortRowsSse2(uint32_t* d, ptrdiff_t stride, size_t n, size_t rows, uint32_t v) {
+    const __m128i x = _mm_set1_epi32((int)v);
+    for (size_t y = 0; y < rows; ++y, d += stride) {
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), x);
+        if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), x);
+    }
+}
+}  // namespace
 
 void FillBlock(uint32_t* d, ptrdiff_t stride, size_t n, size_t rows, uint32_t v) {
-    if (n >= kNarrow) {
+    if (n > kShortRow) {
         for (size_t y = 0; y < rows; ++y, d += stride) FillPixels(d, n, v);
-        return;
+    } else if (n >= 8 && HasAvx2()) {
+        FillShortRowsAvx2(d, stride, n, rows, v);
+    } else if (n >= 4) {
+        FillShortRowsSse2(d, stride, n, rows, v);
+    } else {
+        for (size_t y = 0; y < rows; ++y, d += stride)
+            for (size_t i = 0; i < n; ++i) d[i] = v;
     }
-    for (size_t y = 0; y < rows; ++y, d += stride)
-        for (size_t i = 0; i < n; ++i) d[i] = v;
 }
 
 void CopyBlock(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstride, size_t n, size_t rows) {

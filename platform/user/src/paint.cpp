@@ -240,10 +240,17 @@ void CutRect(Region& r, const RECT& rc) {
         if (meet.bottom < a.bottom) r.push_back(RECT{a.left, meet.bottom, a.right, a.bottom});
         return;
     }
+    // The result is made in storage the last cut left behind, and the
+    // region it replaces is kept for the next.
+    thread_local Region t_spare;
+    thread_local std::vector<std::pair<LONG, LONG>> t_xs;
     Region out;
+    out.swap(t_spare);
+    out.clear();
     out.reserve(r.size() + 4);
     size_t last = 0;  // where the last band of `out` starts
-    std::vector<std::pair<LONG, LONG>> xs;
+    std::vector<std::pair<LONG, LONG>>& xs = t_xs;
+    xs.clear();
     auto emit = [&](LONG top, LONG bottom) {
         if (xs.empty() || top >= bottom) return;
         if (!out.empty() && out.back().bottom == top && out.size() - last == xs.size()) {
@@ -287,7 +294,8 @@ void CutRect(Region& r, const RECT& rc) {
         }
         i = j;
     }
-    r = std::move(out);
+    r.swap(out);
+    t_spare.swap(out);
 }
 
 RECT BoxOf(const Region& r) {

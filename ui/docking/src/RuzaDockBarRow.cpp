@@ -62,8 +62,12 @@ BOOL CRuzaDockBarRow::IsHorizontal() const {
     return (m_dwRowAlignment & CBRS_ORIENT_HORZ) != 0;
 }
 
+namespace {
+void DockBarWindowRect(const CRuzaDockBarRow* row, const CWnd* dockBar, CRect& rect);
+}  // namespace
+
 void CRuzaDockBarRow::GetWindowRect(CRect& rect) const {
-    m_pParentDockBar->GetWindowRect(rect);
+    DockBarWindowRect(this, m_pParentDockBar, rect);
     if (IsHorizontal()) {
         rect.top += m_nRowOffset;
         rect.bottom = rect.top + m_nRowHeight;
@@ -90,6 +94,9 @@ struct DockRowPlaces {
     // mirrored: one shift.
     bool shiftKept = false;
     POINT shift = {};
+    // The dock bar's window rectangle, kept as long as the shift.
+    bool windowKept = false;
+    RECT window = {};
 
     const RECT* Find(const CRuzaControlBar* bar) const {
         for (int i = 0; i < count; ++i)
@@ -115,11 +122,13 @@ struct DockRowPlaces {
             break;
         }
         shiftKept = false;
+        windowKept = false;
     }
     void Clear() {
         row = nullptr;
         count = 0;
         shiftKept = false;
+        windowKept = false;
     }
 };
 thread_local DockRowPlaces t_dockRowPlaces;
@@ -143,6 +152,19 @@ void ScreenToDockBar(const CRuzaDockBarRow* row, const CWnd* dockBar, CRect& rec
         }
     }
     dockBar->ScreenToClient(rect);
+}
+
+void DockBarWindowRect(const CRuzaDockBarRow* row, const CWnd* dockBar, CRect& rect) {
+    DockRowPlaces& kept = t_dockRowPlaces;
+    if (kept.row != row) {
+        dockBar->GetWindowRect(rect);
+        return;
+    }
+    if (!kept.windowKept) {
+        dockBar->GetWindowRect(&kept.window);
+        kept.windowKept = true;
+    }
+    rect = kept.window;
 }
 
 }  // namespace

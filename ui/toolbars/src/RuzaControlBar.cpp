@@ -99,7 +99,8 @@ CRuzaControlBar::~CRuzaControlBar() = default;
 
 BOOL CRuzaControlBar::IsTabbed() const {
     CWnd* parent = GetParent();
-    if (parent == NULL)
+    // A bar on a dock bar, the common case, is not tabbed.
+    if (parent == NULL || parent->GetRuntimeClass() == RUNTIME_CLASS(CRuzaDockBar))
         return FALSE;
     if (parent->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabWnd))) {
         CWnd* host = parent->GetParent();
