@@ -39,6 +39,8 @@ public:
                     BOOL rightShadow = TRUE);
     void DrawLine(int x1, int y1, int x2, int y2, COLORREF clr, int pattern = 0);
     void DrawLineSmooth(double x1, double y1, double x2, double y2, COLORREF clr, int pattern = 0);
+    // The last ellipse's picture is kept (per thread) and drawn again only
+    // for another size, colour or dash.
     void DrawEllipse(const CRect& rect, COLORREF clrFill, COLORREF clrBorder, int pattern = 0);
     void DrawRect(const CRect& rect, COLORREF clrFill, COLORREF clrBorder);
     void DrawFocusRect(const CRect& rect, COLORREF clr);

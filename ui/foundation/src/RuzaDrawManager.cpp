@@ -186,18 +186,22 @@ public:
     // Composes the premultiplied work bitmap over the DC: AlphaBlend when
     // the strips bound it, else the same sum done here (so that pixels left
     // transparent keep the destination).
-    void ComposeOut() {
+    void ComposeOut() { ComposeOver(m_dc, m_area, m_mem, m_bits); }
+
+    // Composes a premultiplied bitmap of the area's size (bits bottom-up,
+    // selected into source) over the DC.
+    static void ComposeOver(CDC& dc, const CRect& area, CDC& source, const DWORD* bits) {
         if (UsableAlphaBlend() != NULL) {
-            CRect source(0, 0, m_width, m_height);
-            CRuzaDrawManager::BlitWithAlpha(&m_dc, m_area, &m_mem, source, 255);
+            CRect whole(0, 0, area.Width(), area.Height());
+            CRuzaDrawManager::BlitWithAlpha(&dc, area, &source, whole, 255);
             return;
         }
-        CWorkPass below(m_dc, m_area, Start::CopyIn);
+        CWorkPass below(dc, area, Start::CopyIn);
         if (!below.IsReady()) return;
-        const size_t count = (size_t)m_width * m_height;
+        const size_t count = (size_t)area.Width() * area.Height();
         DWORD* dst = below.Bits();
         for (size_t i = 0; i < count; ++i) {
-            const DWORD src = m_bits[i];
+            const DWORD src = bits[i];
             const DWORD a = src >> 24;
             if (a == 0 && src == 0) continue;
             if (a == 255) {
@@ -803,15 +807,14 @@ void CRuzaDrawManager::DrawLineSmooth(double x1, double y1, double x2, double y2
     pass.ComposeOut();
 }
 
-void CRuzaDrawManager::DrawEllipse(const CRect& rectIn, COLORREF clrFill, COLORREF clrBorder, int pattern) {
-    if (clrFill == kNoColor && clrBorder == kNoColor) return;
-    if (clrBorder == kNoColor) clrBorder = clrFill;
-    CRect rect = rectIn;
-    rect.NormalizeRect();
-    const int w = rect.Width(), h = rect.Height();
-    if (w <= 2 || h <= 2) return;
-    CWorkPass pass(m_dc, rect, CWorkPass::Start::Transparent);
-    if (!pass.IsReady()) return;
+namespace {
+
+// The ellipse's premultiplied pixels into a transparent w x h bitmap
+// (rows from the bottom).
+void RenderEllipse(DWORD* bits, int w, int h, COLORREF clrFill, COLORREF clrBorder, int pattern) {
+    auto put = [bits, w, h](int x, int y, DWORD element) {
+        if (x >= 0 && x < w && y >= 0 && y < h) bits[(size_t)y * w + x] = element;
+    };
     const double rx = (w - 1) / 2.0, ry = (h - 1) / 2.0;
     const double R = std::sqrt(rx * rx + ry * ry);
 
@@ -821,7 +824,7 @@ void CRuzaDrawManager::DrawEllipse(const CRect& rectIn, COLORREF clrFill, COLORR
             const double t = 1 - ((j - ry) / ry) * ((j - ry) / ry);
             const double half = rx * std::sqrt(std::max(t, 0.0));
             for (int x = (int)std::ceil(rx - half); x <= (int)std::floor(rx + half); ++x)
-                pass.PutFromBottom(x, j, element);
+                put(x, j, element);
         }
     }
     auto outer = [&](double f) { return PremultipliedRemainder(clrBorder, f); };
@@ -835,34 +838,106 @@ void CRuzaDrawManager::DrawEllipse(const CRect& rectIn, COLORREF clrFill, COLORR
     for (int x = (int)std::floor(rx - rx * rx / R); x <= (int)std::ceil(rx + rx * rx / R); ++x) {
         const double t = 1 - ((x - rx) / rx) * ((x - rx) / rx);
         if (t < 0) continue;
-        if (!IsPatternPixel(pattern, position++)) {
+        if (!CRuzaDrawManager::IsPatternPixel(pattern, position++)) {
             const double e = ry * std::sqrt(t);
             int y = (int)std::ceil(ry + e);
             double f = y - (ry + e);
-            pass.PutFromBottom(x, y, outer(f));
-            pass.PutFromBottom(x, y - 1, inner(f));
+            put(x, y, outer(f));
+            put(x, y - 1, inner(f));
             y = (int)std::floor(ry - e);
             f = (ry - e) - y;
-            pass.PutFromBottom(x, y, outer(f));
-            pass.PutFromBottom(x, y + 1, inner(f));
+            put(x, y, outer(f));
+            put(x, y + 1, inner(f));
         }
     }
     for (int y = (int)std::ceil(ry - ry * ry / R); y <= (int)std::floor(ry + ry * ry / R); ++y) {
         const double t = 1 - ((y - ry) / ry) * ((y - ry) / ry);
         if (t < 0) continue;
-        if (!IsPatternPixel(pattern, position++)) {
+        if (!CRuzaDrawManager::IsPatternPixel(pattern, position++)) {
             const double e = rx * std::sqrt(t);
             int x = (int)std::floor(rx - e);
             double f = (rx - e) - x;
-            pass.PutFromBottom(x, y, outer(f));
-            pass.PutFromBottom(x + 1, y, inner(f));
+            put(x, y, outer(f));
+            put(x + 1, y, inner(f));
             x = (int)std::ceil(rx + e);
             f = x - (rx + e);
-            pass.PutFromBottom(x, y, outer(f));
-            pass.PutFromBottom(x - 1, y, inner(f));
+            put(x, y, outer(f));
+            put(x - 1, y, inner(f));
         }
     }
-    pass.ComposeOut();
+}
+
+// The last ellipse drawn, kept with what it was drawn from: the same
+// picture is asked for paint after paint (the default image of every item
+// without an icon).
+struct KeptEllipse {
+    CDC mem;
+    HBITMAP bitmap = NULL;
+    HGDIOBJ old = NULL;
+    DWORD* bits = NULL;
+    int width = 0, height = 0;
+    COLORREF fill = 0, border = 0;
+    int pattern = 0;
+    BOOL drawn = FALSE;
+
+    KeptEllipse() = default;
+    KeptEllipse(const KeptEllipse&) = delete;
+    KeptEllipse& operator=(const KeptEllipse&) = delete;
+    ~KeptEllipse() { Release(); }
+
+    void Release() {
+        if (old != NULL) ::SelectObject(mem.GetSafeHdc(), old);
+        if (bitmap != NULL) ::DeleteObject(bitmap);
+        old = NULL;
+        bitmap = NULL;
+        bits = NULL;
+        width = height = 0;
+        drawn = FALSE;
+    }
+    // The picture for these arguments, drawn again unless it is the kept one.
+    BOOL Take(int w, int h, COLORREF clrFill, COLORREF clrBorder, int pat) {
+        if (drawn && w == width && h == height && clrFill == fill && clrBorder == border && pat == pattern)
+            return TRUE;
+        drawn = FALSE;
+        if (w != width || h != height || bitmap == NULL) {
+            Release();
+            if (mem.GetSafeHdc() == NULL && !mem.CreateCompatibleDC(NULL)) return FALSE;
+            void* raw = NULL;
+            bitmap = CRuzaDrawManager::CreateBitmap32(CSize(w, h), &raw);
+            if (bitmap == NULL) return FALSE;
+            old = ::SelectObject(mem.GetSafeHdc(), bitmap);
+            bits = (DWORD*)raw;
+            width = w;
+            height = h;
+        } else {
+            std::fill(bits, bits + (size_t)w * h, 0);
+        }
+        RenderEllipse(bits, w, h, clrFill, clrBorder, pat);
+        fill = clrFill;
+        border = clrBorder;
+        pattern = pat;
+        drawn = TRUE;
+        return TRUE;
+    }
+};
+
+KeptEllipse& LastEllipse() {
+    thread_local KeptEllipse kept;
+    return kept;
+}
+
+}  // namespace
+
+void CRuzaDrawManager::DrawEllipse(const CRect& rectIn, COLORREF clrFill, COLORREF clrBorder, int pattern) {
+    if (clrFill == kNoColor && clrBorder == kNoColor) return;
+    if (clrBorder == kNoColor) clrBorder = clrFill;
+    CRect rect = rectIn;
+    rect.NormalizeRect();
+    const int w = rect.Width(), h = rect.Height();
+    if (w <= 2 || h <= 2) return;
+    KeptEllipse& kept = LastEllipse();
+    if (!kept.Take(w, h, clrFill, clrBorder, pattern)) return;
+    CWorkPass::ComposeOver(m_dc, rect, kept.mem, kept.bits);
 }
 
 void CRuzaDrawManager::DrawRect(const CRect& rectIn, COLORREF clrFill, COLORREF clrBorder) {

@@ -97,10 +97,16 @@ void CRuzaMemDC::ClearCopiedArea() {
     // Only what goes back to the target need be black: the target's clip
     // region within the rectangle.
     CRect box;
-    if (m_dcTarget.GetClipBox(box) == NULLREGION)
+    const int kind = m_dcTarget.GetClipBox(box);
+    if (kind == NULLREGION)
         return;
     if (!box.IntersectRect(box, m_rect))
         return;
+    // A clip of one rectangle is its box.
+    if (kind == SIMPLEREGION) {
+        Clear(box);
+        return;
+    }
     CRgn clip;
     clip.CreateRectRgn(0, 0, 0, 0);
     CRgn bounds;
