@@ -3,6 +3,7 @@
 #include "KidsArrayReader.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace BrevantPdf;
 
@@ -76,6 +77,15 @@ int SkipCommentOrString(const BYTE* bytes, int n, int i) {
     if (bytes[i] == '%') {
         while (i < n && bytes[i] != '\r' && bytes[i] != '\n') ++i;
         return i;
+    }
+    // Most strings hold neither parentheses nor escapes: they close at the
+    // first ')'.
+    const BYTE* from = bytes + i + 1;
+    const size_t left = (size_t)(n - i - 1);
+    if (const void* close = memchr(from, ')', left)) {
+        const size_t length = (size_t)((const BYTE*)close - from);
+        if (memchr(from, '(', length) == nullptr && memchr(from, '\\', length) == nullptr)
+            return i + 1 + (int)length;
     }
     int nesting = 1;
     for (++i; i < n && nesting > 0; ++i) {

@@ -50,6 +50,9 @@ public:
 
 private:
     friend class CRuzaUserToolsManager;  // gives the tool its command id
+    // Counts the ids tools read from archives, so a manager knows when
+    // the ids it keeps may have changed under it.
+    static UINT IdChanges();
 
     UINT m_uiCmdId;  // set by the user tools manager
     HICON m_hIcon;   // NULL: the layer's user-tool icon

@@ -282,4 +282,21 @@ protected:
     BOOL m_bMouseIsDown;
     int m_nFullWidth;  // the content width of the last layout
     int m_nRowsCount;  // rows of the last row layout
+
+private:
+    // The display name without a copy: the member it comes from, or
+    // custom filled from the customization data.
+    const CString& DisplayName(CString& custom) const;
+
+    // The caption size measured once for all the layouts of one
+    // RecalcWidths, with what it was measured on; not held outside it.
+    struct HeldCaption {
+        BOOL active = FALSE;  // inside RecalcWidths
+        BOOL held = FALSE;
+        CDC* dc = NULL;
+        HGDIOBJ font = NULL;
+        int yMargin = 0;
+        UINT launchId = 0;
+        CSize size;
+    } m_heldCaption;
 };

@@ -7,6 +7,8 @@
 #include "core/cstring.h"
 #include "core/types.h"
 
+#include <map>
+
 class CRuzaUserTool;
 struct CRuntimeClass;
 
@@ -62,6 +64,9 @@ public:
 
 private:
     void DeleteAllTools();
+    // Reads the listed tools' ids again when the list was replaced or a
+    // tool read its id from an archive since the last look.
+    void SyncIds();
 
     CObList m_lstUserTools;  // CRuzaUserTool, in menu order; owned
     UINT m_uiCmdToolsDummy;
@@ -73,6 +78,12 @@ private:
     CString m_strFilter;        // the Tools page's browse dialog
     CString m_strDefExt;
     BOOL m_bKeepButtons;        // removing a tool leaves its toolbar buttons
+    // The listed tools' ids in the range, each with how many tools hold it,
+    // and the low mark: every id of the range below it is held.
+    std::map<UINT, UINT> m_mapIds;
+    ULONGLONG m_ullLowFree = 0;
+    UINT m_uiIdChanges = 0;
+    BOOL m_bIdsKnown = FALSE;
 };
 
 // The user-tools manager; NULL when the application has none.

@@ -226,24 +226,29 @@ static std::vector<WORD> toUtf16(const wchar_t* p, size_t n) {
     return units;
 }
 
-// Joins surrogate pairs into whole characters.
+// Joins surrogate pairs into whole characters. Each unit gives at most one
+// character and a pending high half one more, so the text grows once.
 static void appendFromUtf16(std::wstring& out, const WORD* units, size_t n, WORD& pendingHigh) {
+    size_t at = out.size();
+    out.resize(at + n + 1);
+    wchar_t* text = out.data();
     for (size_t i = 0; i < n; ++i) {
         WORD u = units[i];
         if (pendingHigh != 0) {
             if (u >= 0xDC00 && u <= 0xDFFF) {
-                out += (wchar_t)(0x10000 + (((DWORD)pendingHigh - 0xD800) << 10) + (u - 0xDC00));
+                text[at++] = (wchar_t)(0x10000 + (((DWORD)pendingHigh - 0xD800) << 10) + (u - 0xDC00));
                 pendingHigh = 0;
                 continue;
             }
-            out += (wchar_t)pendingHigh;
+            text[at++] = (wchar_t)pendingHigh;
             pendingHigh = 0;
         }
         if (u >= 0xD800 && u <= 0xDBFF)
             pendingHigh = u;
         else
-            out += (wchar_t)u;
+            text[at++] = (wchar_t)u;
     }
+    out.resize(at);
 }
 
 void CArchive::WriteString(LPCTSTR lpsz) {
@@ -564,15 +569,16 @@ static std::wstring readWide(CArchive& ar) {
     std::wstring out;
     WORD pendingHigh = 0;
     std::vector<BYTE> chunk;
+    std::vector<WORD> units;
     while (nLength > 0) {
         UINT_PTR n = std::min(nLength, kStringChunk);
-        chunk.resize(n * nCharSize);
-        ar.EnsureRead(chunk.data(), (UINT)chunk.size());
         if (nCharSize == 2) {
-            std::vector<WORD> units(n);
-            std::memcpy(units.data(), chunk.data(), chunk.size());
+            units.resize(n);
+            ar.EnsureRead(units.data(), (UINT)(n * sizeof(WORD)));
             appendFromUtf16(out, units.data(), n, pendingHigh);
         } else {
+            chunk.resize(n);
+            ar.EnsureRead(chunk.data(), (UINT)n);
             for (UINT_PTR i = 0; i < n; ++i) out += TavAnsiToWide(chunk[i]);
         }
         nLength -= n;

@@ -243,6 +243,31 @@ TEST(Archive, StringImages) {
     EXPECT_EQ(Store([](CArchive& ar) { ar << L"AB"; }), Hex("FF FEFF 02 4100 4200"));
 }
 
+// Long texts are read in parts: a pair split between two parts, lone
+// halves (a high one last) and plain text all come back as stored.
+TEST(Archive, LongStringsKeepPairsAndLoneHalvesAcrossReadParts) {
+    for (size_t lead : {size_t(32767), size_t(32766), size_t(65535)}) {
+        std::wstring text(lead, L'a');
+        text += L'\x1F600';
+        text += L'b';
+        text += (wchar_t)0xD83D;
+        text += L'c';
+        text += (wchar_t)0xDE00;
+        text += (wchar_t)0xDBFF;
+        text += (wchar_t)0xD800;
+        text += L'\x10FFFF';
+        text += (wchar_t)0xD83D;
+        const CString s(text.c_str(), (int)text.size());
+        const Bytes image = Store([&](CArchive& ar) { ar << s; });
+        Load(image, [&](CArchive& ar) {
+            CString back;
+            ar >> back;
+            EXPECT_TRUE(back == s) << lead;
+            EXPECT_EQ(back.GetLength(), (int)text.size()) << lead;
+        });
+    }
+}
+
 TEST(Archive, NarrowStringsStoredAndLoaded) {
     EXPECT_EQ(Store([](CArchive& ar) { ar << CStringA("AB"); }), Hex("02 41 42"));
     // 8-bit stored text loads into a wide string through the ANSI page.

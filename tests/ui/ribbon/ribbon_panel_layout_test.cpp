@@ -321,6 +321,37 @@ TEST_F(RibbonPanelLayout, ACaptionWiderThanTheElementsCentresThemAndTheLauncherT
     EXPECT_EQ(b.cx, a.cx + a.cy + 1);
 }
 
+// Each RecalcWidths measures the caption as it is then (its name, the DC's
+// font), as it does for a panel laid out the first time.
+TEST_F(RibbonPanelLayout, EachRecalcMeasuresTheCaptionAsItIsThen) {
+    auto widths = [&](CRuzaRibbonPanel* panel) {
+        panel->RecalcWidths(DC(), Height(panel));
+        std::vector<int> levels;
+        for (int i = 0; i < panel->GetLevelCount(); ++i) levels.push_back(panel->GetLevelWidth(i));
+        return levels;
+    };
+    const LPCTSTR wide = L"A caption much wider than its one button";
+    auto renamedFirst = [&](UINT id) {
+        CRuzaRibbonPanel* panel = NewPanel(L"A");
+        EXPECT_TRUE(panel->Add(Small(id, L"X")));
+        panel->m_strName = wide;
+        return panel;
+    };
+    CRuzaRibbonPanel* panel = NewPanel(L"A");
+    ASSERT_TRUE(panel->Add(Small(1, L"X")));
+    const std::vector<int> narrow = widths(panel);
+    panel->m_strName = wide;
+    const std::vector<int> regular = widths(panel);
+    EXPECT_EQ(regular, widths(renamedFirst(2)));
+    EXPECT_NE(regular, narrow);
+    CFont* old = DC()->SelectObject(&GetGlobalData().fontBold);
+    const std::vector<int> bold = widths(panel);
+    EXPECT_EQ(bold, widths(renamedFirst(3)));
+    EXPECT_NE(bold, regular);
+    DC()->SelectObject(old);
+    EXPECT_EQ(widths(panel), regular);
+}
+
 TEST_F(RibbonPanelLayout, AMenuLayoutGivesItemsTheRectangleOrTheWidestWidth) {
     CRuzaRibbonPanel* panel = NewPanel(L"Menu");
     panel->m_bMenuMode = TRUE;

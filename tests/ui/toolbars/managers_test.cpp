@@ -74,6 +74,52 @@ TEST(UserToolsManager, CommandsComeFromTheRangeLowestFreeFirst) {
     EXPECT_FALSE(tools.InvokeTool(0xE8));  // the tool has no command
 }
 
+// The lowest free id follows every change of the listed ids: removals in
+// any order, a loaded list with gaps, a listed tool reading its id from an
+// archive, every tool deleted by a load.
+TEST(UserToolsManager, TheLowestFreeIdFollowsRemovalsLoadsAndToolsReadInPlace) {
+    CRuzaUserToolsManager tools(0, 10, 19);
+    std::vector<CRuzaUserTool*> made;
+    for (int i = 0; i < 6; ++i)
+        made.push_back(tools.CreateNewTool());
+    ASSERT_TRUE(tools.RemoveTool(made[4]));
+    ASSERT_TRUE(tools.RemoveTool(made[1]));
+    ASSERT_TRUE(tools.RemoveTool(made[3]));
+    EXPECT_EQ(tools.CreateNewTool()->GetCommandId(), 11u);
+    EXPECT_EQ(tools.CreateNewTool()->GetCommandId(), 13u);
+    EXPECT_EQ(tools.CreateNewTool()->GetCommandId(), 14u);
+    EXPECT_EQ(tools.CreateNewTool()->GetCommandId(), 16u);
+    EXPECT_EQ(ToolCommands(tools), (std::vector<UINT>{10, 12, 15, 11, 13, 14, 16}));
+
+    // A tool of the list reads another tool's record: its old id is free.
+    CRuzaUserTool* fifteen = tools.FindTool(15);
+    const Bytes twelve = Store([&](CArchive& ar) { tools.FindTool(12)->Serialize(ar); });
+    ASSERT_TRUE(Load(twelve, [&](CArchive& ar) {
+        fifteen->Serialize(ar);
+        return TRUE;
+    }));
+    EXPECT_EQ(tools.CreateNewTool()->GetCommandId(), 15u);
+    // Removing one of the two tools holding 12 leaves 12 held.
+    ASSERT_TRUE(tools.RemoveTool(fifteen));
+    EXPECT_EQ(tools.CreateNewTool()->GetCommandId(), 17u);
+
+    // A loaded list with gaps replaces the ids known before.
+    CRuzaUserToolsManager source(0, 10, 19);
+    for (int i = 0; i < 5; ++i)
+        source.CreateNewTool();
+    ASSERT_TRUE(source.RemoveTool(source.FindTool(10)));
+    ASSERT_TRUE(source.RemoveTool(source.FindTool(13)));
+    const Bytes gaps = Store([&](CArchive& ar) { source.SerializeTools(ar); });
+    ASSERT_TRUE(Load(gaps, [&](CArchive& ar) { return tools.SerializeTools(ar); }));
+    EXPECT_EQ(ToolCommands(tools), (std::vector<UINT>{11, 12, 14}));
+    EXPECT_EQ(tools.CreateNewTool()->GetCommandId(), 10u);
+    EXPECT_EQ(tools.CreateNewTool()->GetCommandId(), 13u);
+    EXPECT_EQ(tools.CreateNewTool()->GetCommandId(), 15u);
+    const Bytes none = Store([&](CArchive& ar) { ar.WriteCount(0); });
+    ASSERT_TRUE(Load(none, [&](CArchive& ar) { return tools.SerializeTools(ar); }));
+    EXPECT_EQ(tools.CreateNewTool()->GetCommandId(), 10u);
+}
+
 TEST(UserToolsManager, FindToolIgnoresToolsOutsideTheRange) {
     CRuzaUserToolsManager tools(0xE7, 0xE8, 0xEA);
     // An image may carry a tool with a command above the range: it is

@@ -9,12 +9,15 @@
 #include "ui/foundation/RuzaSystemData.h"
 
 #include <algorithm>
+#include <atomic>
 
 IMPLEMENT_SERIAL(CRuzaUserTool, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 // ShellExecute answers a value above this when it started the program.
 constexpr INT_PTR kUserToolShellSuccess = 32;
+// Ids read from archives by any tool (CRuzaUserTool::IdChanges).
+std::atomic<UINT> g_uiToolIdChanges{0};
 }  // namespace
 
 CRuzaUserTool::CRuzaUserTool() : m_uiCmdId(0), m_hIcon(NULL) {
@@ -98,7 +101,10 @@ void CRuzaUserTool::Serialize(CArchive& ar) {
     m_strArguments = arguments;
     m_strInitialDirectory = directory;
     m_uiCmdId = (UINT)id;
+    g_uiToolIdChanges.fetch_add(1, std::memory_order_relaxed);
 }
+
+UINT CRuzaUserTool::IdChanges() { return g_uiToolIdChanges.load(std::memory_order_relaxed); }
 
 BOOL CRuzaUserTool::Launch() {
     if (m_strCommand.IsEmpty())

@@ -263,14 +263,21 @@ void CRuzaRibbonButton::OnCalcTextSize(CDC* pDC) {
     // it to measure.
     const BOOL bBottomMeasured = m_sizeTextBottom != CSize(0, 0) || GetImageSize(kRibbonButtonLargeType) == CSize(0, 0);
     if (m_sizeTextRight != CSize(0, 0) && bBottomMeasured) return;
-    CString strText = StripMnemonics(m_strText);
-    if (m_bIsTopLevelItem && CRuzaVisualManager::GetInstance()->IsTopLevelCaptionUpperCase()) strText.MakeUpper();
+    // A text with nothing to strip or raise is measured as it stands.
+    CString shown;
+    const CString* strText = &m_strText;
+    const BOOL upper = m_bIsTopLevelItem && CRuzaVisualManager::GetInstance()->IsTopLevelCaptionUpperCase();
+    if (upper || m_strText.FindOneOf(_T("&\x01")) >= 0) {
+        shown = StripMnemonics(m_strText);
+        if (upper) shown.MakeUpper();
+        strText = &shown;
+    }
     CFont* pOldFont = NULL;
     if (GetBackstageAttachedItem() != NULL) {
         CFont* pFont = CRuzaVisualManager::GetInstance()->GetRibbonButtonTextFont();
         if (pFont != NULL) pOldFont = pDC->SelectObject(pFont);
     }
-    MeasureTextRight(pDC, strText);
+    MeasureTextRight(pDC, *strText);
     m_sizeTextBottom = GetImageSize(kRibbonButtonLargeType) == CSize(0, 0) ? CSize(0, 0) : DrawBottomText(pDC, TRUE);
     if (pOldFont != NULL) pDC->SelectObject(pOldFont);
 }

@@ -121,12 +121,16 @@ BOOL CRuzaRibbonPanel::IsLivePanel(const CRuzaRibbonPanel* panel) {
     return panel != NULL && RibbonLivePanels().count(panel) != 0;
 }
 
-CString CRuzaRibbonPanel::GetDisplayName() const {
-    if (m_pParent != NULL && m_pParent->GetParentRibbonBar() != NULL) {
-        CString name;
-        if (m_pParent->GetParentRibbonBar()->GetCustomizationData().GetPanelName(this, name)) return name;
-    }
+const CString& CRuzaRibbonPanel::DisplayName(CString& custom) const {
+    if (m_pParent != NULL && m_pParent->GetParentRibbonBar() != NULL &&
+        m_pParent->GetParentRibbonBar()->GetCustomizationData().GetPanelName(this, custom))
+        return custom;
     return m_strDisplayName.IsEmpty() ? m_strName : m_strDisplayName;
+}
+
+CString CRuzaRibbonPanel::GetDisplayName() const {
+    CString custom;
+    return DisplayName(custom);
 }
 
 BOOL CRuzaRibbonPanel::IsScenicLook() const {

@@ -37,11 +37,24 @@ void CRuzaRibbonPanel::SetCurrentLevel(int level) {
 
 CSize CRuzaRibbonPanel::GetCaptionSize(CDC* pDC) {
     if (m_bFloatyMode || pDC == NULL) return CSize(0, 0);
-    CString text = GetDisplayName();
-    if (text.IsEmpty()) text = _T(" ");
-    CSize size = pDC->GetTextExtent(text);
+    HeldCaption& held = m_heldCaption;
+    const HGDIOBJ font = ::GetCurrentObject(pDC->GetSafeHdc(), OBJ_FONT);
+    if (held.active && held.held && held.dc == pDC && held.font == font && held.yMargin == m_nYMargin &&
+        held.launchId == m_btnLaunch.GetID())
+        return held.size;
+    CString custom;
+    const CString& text = DisplayName(custom);
+    CSize size = text.IsEmpty() ? pDC->GetTextExtent(_T(" "), 1) : pDC->GetTextExtent(text);
     size.cy += m_nYMargin + 1;
     if (m_btnLaunch.GetID() != 0) size.cx += size.cy + 1;
+    if (held.active) {
+        held.held = TRUE;
+        held.dc = pDC;
+        held.font = font;
+        held.yMargin = m_nYMargin;
+        held.launchId = m_btnLaunch.GetID();
+        held.size = size;
+    }
     return size;
 }
 
@@ -550,10 +563,13 @@ void CRuzaRibbonPanel::RecalcWidths(CDC* pDC, int height) {
         return;
     }
     m_bSuspendWidthMap = TRUE;
+    // The caption is measured once for the layouts tried here.
+    m_heldCaption.active = TRUE;
     struct ResumeMap {
         BOOL& flag;
-        ~ResumeMap() { flag = FALSE; }
-    } resume{m_bSuspendWidthMap};
+        HeldCaption& caption;
+        ~ResumeMap() { flag = caption.active = caption.held = FALSE; }
+    } resume{m_bSuspendWidthMap, m_heldCaption};
 
     if (m_bAlignByColumn && !m_bFloatyMode) {
         CRect rect(0, 0, kRibbonPanelLayoutInfinite, height);

@@ -4,9 +4,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_set>
-#include <vector>
 
 namespace {
 
@@ -38,6 +36,7 @@ CRuzaUserToolsManager::~CRuzaUserToolsManager() {
 void CRuzaUserToolsManager::DeleteAllTools() {
     while (!m_lstUserTools.IsEmpty())
         delete m_lstUserTools.RemoveHead();
+    m_bIdsKnown = FALSE;
 }
 
 BOOL CRuzaUserToolsManager::GetToolAt(int index, UINT& uiCmd, CString& label, HICON& icon) const {
@@ -62,22 +61,32 @@ CRuzaUserTool* CRuzaUserToolsManager::FindTool(UINT uiCmd) const {
     return NULL;
 }
 
+void CRuzaUserToolsManager::SyncIds() {
+    const UINT changes = CRuzaUserTool::IdChanges();
+    if (m_bIdsKnown && m_uiIdChanges == changes)
+        return;
+    m_mapIds.clear();
+    for (POSITION pos = m_lstUserTools.GetHeadPosition(); pos != NULL;) {
+        const UINT uiCmd = static_cast<CRuzaUserTool*>(m_lstUserTools.GetNext(pos))->GetCommandId();
+        if (IsUserToolCmd(uiCmd))
+            ++m_mapIds[uiCmd];
+    }
+    m_ullLowFree = m_uiCmdFirst;
+    m_uiIdChanges = changes;
+    m_bIdsKnown = TRUE;
+}
+
 CRuzaUserTool* CRuzaUserToolsManager::CreateNewTool() {
     if (m_uiCmdLast < m_uiCmdFirst || m_lstUserTools.GetCount() >= (INT_PTR)GetMaxTools())
         return NULL;
-    // The lowest free id of the range: n tools leave one of the first n + 1
-    // free, so only those are marked, in one pass over the list.
-    const size_t span = (size_t)std::min<ULONGLONG>((ULONGLONG)m_lstUserTools.GetCount() + 1,
-                                                    (ULONGLONG)m_uiCmdLast - m_uiCmdFirst + 1);
-    std::vector<unsigned char> taken(span, 0);
-    for (POSITION pos = m_lstUserTools.GetHeadPosition(); pos != NULL;) {
-        const UINT uiCmd = static_cast<CRuzaUserTool*>(m_lstUserTools.GetNext(pos))->GetCommandId();
-        if (uiCmd >= m_uiCmdFirst && (ULONGLONG)uiCmd - m_uiCmdFirst < span)
-            taken[uiCmd - m_uiCmdFirst] = 1;
-    }
-    const void* hole = std::memchr(taken.data(), 0, span);
-    const size_t free = hole != NULL ? (size_t)((const unsigned char*)hole - taken.data()) : span;
-    if (free == span)
+    // The lowest free id of the range. Every id below the low mark is
+    // taken, so the search starts there.
+    SyncIds();
+    ULONGLONG free = m_ullLowFree;
+    for (auto it = m_mapIds.lower_bound((UINT)free); it != m_mapIds.end() && it->first == free; ++it)
+        ++free;
+    m_ullLowFree = free;
+    if (free > m_uiCmdLast)
         return NULL;
     CObject* object = m_pToolRTC->CreateObject();
     auto* tool = DYNAMIC_DOWNCAST(CRuzaUserTool, object);
@@ -85,8 +94,9 @@ CRuzaUserTool* CRuzaUserToolsManager::CreateNewTool() {
         delete object;
         return NULL;
     }
-    tool->m_uiCmdId = m_uiCmdFirst + (UINT)free;
+    tool->m_uiCmdId = (UINT)free;
     m_lstUserTools.AddTail(tool);
+    ++m_mapIds[(UINT)free];
     return tool;
 }
 
@@ -98,6 +108,11 @@ BOOL CRuzaUserToolsManager::RemoveTool(CRuzaUserTool* pTool) {
     const UINT uiCmd = pTool->GetCommandId();
     m_lstUserTools.RemoveAt(found);
     delete pTool;
+    auto held = m_bIdsKnown ? m_mapIds.find(uiCmd) : m_mapIds.end();
+    if (held != m_mapIds.end() && --held->second == 0) {
+        m_mapIds.erase(held);
+        m_ullLowFree = std::min<ULONGLONG>(m_ullLowFree, uiCmd);
+    }
     if (m_bKeepButtons)
         return TRUE;
 
@@ -187,5 +202,6 @@ BOOL CRuzaUserToolsManager::SerializeTools(CArchive& ar) {
     }
     DeleteAllTools();
     m_lstUserTools.AddTail(&loaded);
+    m_bIdsKnown = FALSE;
     return TRUE;
 }
