@@ -207,6 +207,13 @@ TEST_F(CollectTest, ObjectsAreWrittenWithTheirEnds) {
         // A dictionary whose end was followed by zeros and another object's
         // rest: the object ends with the dictionary.
         {"%PDF-1.4\n1 0 obj\n<< /A 1 >>\n" + std::string(20, '\0') + "(rest) endobj\n", "1 0 obj\n<< /A 1 >>\nendobj\n"},
+        // Strings holding ">>", escaped and nested parentheses do not end
+        // the dictionary; a string closed right before its end does not
+        // hide it.
+        {"%PDF-1.4\n1 0 obj\n<< /A (x >> y) /B (p \\) >> q) /C (m (n >> o) r) >>\nendobj\n",
+         "1 0 obj\n<< /A (x >> y) /B (p \\) >> q) /C (m (n >> o) r) >>\nendobj\n"},
+        {"%PDF-1.4\n1 0 obj\n<< /A (x >> y) /B (z)>>" + std::string(20, '\0') + "(rest) endobj\n",
+         "1 0 obj\n<< /A (x >> y) /B (z)>>\nendobj\n"},
         // "endobj" lost after a closed dictionary; a dictionary cut off is
         // not written.
         {"%PDF-1.4\n1 0 obj\n<< /A 1 >>\n2 0 obj (b) endobj\n", "1 0 obj\n<< /A 1 >>\nendobj\n2 0 obj (b) endobj\n"},
