@@ -136,7 +136,7 @@ void CRuzaSmartDockingMarker::Destroy() {
 }
 
 void CRuzaSmartDockingMarker::Show(BOOL show) {
-    if (m_wndBmp.GetSafeHwnd() != NULL) m_wndBmp.ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (m_wndBmp.GetSafeHwnd() != NULL) m_wndBmp.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
 void CRuzaSmartDockingMarker::Reposition(CRect host) {
