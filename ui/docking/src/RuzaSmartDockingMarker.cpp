@@ -154,10 +154,8 @@ void CRuzaSmartDockingMarker::Reposition(CRect host) {
 }
 
 void CRuzaSmartDockingMarker::SetHighlight(BOOL on) {
-    if (m_bHiLited == on) {
-        m_wndBmp.RenderLayered();
-        return;
-    }
+    // The layered picture stays as rendered until the highlight changes.
+    if (m_bHiLited == on) return;
     m_bHiLited = on;
     m_wndBmp.SetHighlight(on);
     if (m_bIsDefaultImage && m_nDrawStyle != 2) return;
