@@ -167,9 +167,7 @@ void CRuzaSmartDockingMarker::SetHighlight(BOOL on) {
 BOOL CRuzaSmartDockingMarker::HitTest(CPoint point) {
     if (m_wndBmp.GetSafeHwnd() == NULL || (m_wndBmp.GetStyle() & WS_VISIBLE) == 0) return FALSE;
     m_wndBmp.ScreenToClient(&point);
-    if (m_bLayered) return m_Rgn.GetSafeHandle() != NULL && m_Rgn.PtInRegion(point);
-    CRgn copy;
-    copy.CreateRectRgn(0, 0, 0, 0);
-    if (m_wndBmp.GetWindowRgn((HRGN)copy.GetSafeHandle()) == ERROR) return FALSE;
-    return copy.PtInRegion(point);
+    // The window's own region (without layered windows) is a copy of this
+    // shape: both paths test the shape itself.
+    return m_Rgn.GetSafeHandle() != NULL && m_Rgn.PtInRegion(point);
 }
