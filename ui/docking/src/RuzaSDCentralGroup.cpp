@@ -114,7 +114,7 @@ void CRuzaSDCentralGroup::Destroy() {
 }
 
 void CRuzaSDCentralGroup::Show(BOOL show) {
-    if (m_wnd.GetSafeHwnd() != NULL) m_wnd.ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (m_wnd.GetSafeHwnd() != NULL) m_wnd.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
 BOOL CRuzaSDCentralGroup::Reposition(CRect host, int centre) {
@@ -131,7 +131,7 @@ BOOL CRuzaSDCentralGroup::Reposition(CRect host, int centre) {
     m_wnd.GetWindowRect(window);
     const CPoint at((host.left + host.right - client.Width()) / 2, (host.top + host.bottom - client.Height()) / 2);
     if (window.TopLeft() == at) return FALSE;
-    m_wnd.SetWindowPos(&CWnd::wndTopMost, at.x, at.y, -1, -1, SWP_NOSIZE);
+    m_wnd.SetWindowPos(&CWnd::wndTopMost, at.x, at.y, -1, -1, SWP_NOSIZE | SWP_NOACTIVATE);
     return TRUE;
 }
 

@@ -136,7 +136,7 @@ void CRuzaSmartDockingMarker::Destroy() {
 }
 
 void CRuzaSmartDockingMarker::Show(BOOL show) {
-    if (m_wndBmp.GetSafeHwnd() != NULL) m_wndBmp.ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (m_wndBmp.GetSafeHwnd() != NULL) m_wndBmp.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
 void CRuzaSmartDockingMarker::Reposition(CRect host) {
@@ -154,10 +154,8 @@ void CRuzaSmartDockingMarker::Reposition(CRect host) {
 }
 
 void CRuzaSmartDockingMarker::SetHighlight(BOOL on) {
-    if (m_bHiLited == on) {
-        m_wndBmp.RenderLayered();
-        return;
-    }
+    // The layered picture stays as rendered until the highlight changes.
+    if (m_bHiLited == on) return;
     m_bHiLited = on;
     m_wndBmp.SetHighlight(on);
     if (m_bIsDefaultImage && m_nDrawStyle != 2) return;
@@ -169,9 +167,7 @@ void CRuzaSmartDockingMarker::SetHighlight(BOOL on) {
 BOOL CRuzaSmartDockingMarker::HitTest(CPoint point) {
     if (m_wndBmp.GetSafeHwnd() == NULL || (m_wndBmp.GetStyle() & WS_VISIBLE) == 0) return FALSE;
     m_wndBmp.ScreenToClient(&point);
-    if (m_bLayered) return m_Rgn.GetSafeHandle() != NULL && m_Rgn.PtInRegion(point);
-    CRgn copy;
-    copy.CreateRectRgn(0, 0, 0, 0);
-    if (m_wndBmp.GetWindowRgn((HRGN)copy.GetSafeHandle()) == ERROR) return FALSE;
-    return copy.PtInRegion(point);
+    // The window's own region (without layered windows) is a copy of this
+    // shape: both paths test the shape itself.
+    return m_Rgn.GetSafeHandle() != NULL && m_Rgn.PtInRegion(point);
 }

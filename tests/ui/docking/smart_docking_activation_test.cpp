@@ -1,0 +1,73 @@
+// The smart-docking markers come up without taking activation or the focus:
+// the dragged frame keeps both for the whole drag, so the keyboard (Escape)
+// still reaches it and nothing is deactivated and repainted when they show.
+#include "afx/afx.h"
+#include "DockingTestInput.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaSDCentralGroup.h"
+#include "ui/docking/RuzaSmartDockingManager.h"
+#include "ui/docking/RuzaSmartDockingMarker.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "user/input.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SmartDockingActivation, MarkersShowWithoutTakingActivationOrFocusFromTheDraggedFrame) {
+    TavResetInput();
+    const int oldMode = CRuzaDockManager::GetDockingMode();
+    CRuzaDockManager::SetDockingMode(128, 0);
+    auto* frame = new CRuzaFrameWnd;
+    ASSERT_TRUE(frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 800, 600)));
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    CRuzaDockingControlBar target, pane;
+    for (CRuzaDockingControlBar* bar : {&target, &pane}) {
+        ASSERT_TRUE(bar->CreateWithRect(L"pane", frame, CRect(0, 0, 200, 150), TRUE, bar == &pane ? 81 : 80,
+                                        WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(bar->DockToFrameWindow(CBRS_ALIGN_LEFT, NULL, 1, NULL, -1, FALSE));
+    }
+    frame->m_dockManager.AdjustDockingLayout(NULL);
+    dockingtest::Pump();
+    ASSERT_TRUE(pane.FloatControlBar(CRect(420, 250, 600, 400), 2, TRUE));
+    dockingtest::Pump();
+    CRuzaMiniFrameWnd* mini = pane.GetParentMiniFrame(TRUE);
+    ASSERT_NE(mini, nullptr);
+
+    CRect window;
+    mini->GetWindowRect(window);
+    const CPoint grab(window.left + 30, window.top + mini->GetCaptionHeight() / 2 + 2);
+    dockingtest::Mouse(0, grab);
+    dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
+    const HWND active = ::GetActiveWindow(), focus = ::GetFocus();
+    CRect over;
+    target.GetWindowRect(over);
+    // Away from the pane, over the middle of the dock area (the side markers
+    // and the central group come up), then over the docked pane (the group
+    // moves onto it) and back.
+    for (const CPoint& to :
+         {grab + CPoint(10, 10), CPoint(520, 520), CPoint(450, 350), over.CenterPoint(), CPoint(520, 520)}) {
+        dockingtest::Mouse(0, to);
+        CRuzaSmartDockingManager* smart = frame->m_dockManager.m_pSDManager;
+        ASSERT_NE(smart, nullptr);
+        ASSERT_TRUE(smart->IsStarted());
+        ASSERT_TRUE(smart->GetMarker(0)->GetMarkerWnd().IsWindowVisible());
+        EXPECT_EQ(::GetActiveWindow(), active) << to.x << ", " << to.y;
+        EXPECT_EQ(::GetFocus(), focus) << to.x << ", " << to.y;
+    }
+    EXPECT_TRUE(frame->m_dockManager.m_pSDManager->GetCentralGroup()->GetWnd().IsWindowVisible());
+    EXPECT_TRUE(mini->IsInDragMode());
+    dockingtest::Mouse(MOUSEEVENTF_LEFTUP, CPoint(450, 350));
+
+    TavResetInput();
+    for (CRuzaDockingControlBar* bar : {&target, &pane})
+        if (bar->GetSafeHwnd() != NULL) bar->DestroyWindow();
+    frame->DestroyWindow();
+    dockingtest::Pump();
+    CRuzaDockManager::SetDockingMode(oldMode);
+}
+
+}  // namespace
