@@ -386,7 +386,7 @@ def layout():
         ("Light", C("window")), ("Rarely", C("lighter")), ("Border", C("border")), ("Separator1", C("shadow")),
         ("Separator2", C("window")), ("GroupBackground", C("light")), ("GroupText", C("text")),
         ("ItemBorder", C("hot")), ("BorderSize", N(1)),
-        ("ItemBack", R("MENU_ITEM_BACK", 24, 8, (0, 0, 0, 0))),
+        ("ItemBack", R("MENU_ITEM_BACK", 24, 8, (2, 2, 2, 2))),
         ("ItemCheck", I("MENU_ITEM_MARKER_C", 16, 16, 2, True, "check")),
         ("ItemRadio", I("MENU_ITEM_MARKER_R", 16, 16, 2, True, "dot")),
         ("ItemPin", I("MENU_ITEM_PIN", 12, 12, 2, False, "line")),

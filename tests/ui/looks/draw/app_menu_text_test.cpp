@@ -201,6 +201,31 @@ TEST_F(AppMenuTextTest, ExtendedStatusAreaStandsApartInEveryStyle) {
     InEveryStyle([](auto* vm) { ExpectExtendedStatusAreaApart(vm); });
 }
 
+// A checked menu item's back, drawn at the sizes an item's image box
+// takes (narrower and taller than the image), keeps its frame in the middle
+// of all four sides.
+template <class Probe>
+void ExpectCheckedItemBackFramed(Probe* probe) {
+    lookstest::Member back = probe->Find("MENU/ItemBack");
+    ASSERT_NE(std::get_if<CRuzaControlRenderer*>(&back), nullptr);
+    for (const CSize size : {CSize(19, 20), CSize(22, 24), CSize(16, 16)}) {
+        SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
+        DrawCanvas canvas;
+        (*std::get_if<CRuzaControlRenderer*>(&back))->Draw(&canvas.dc, CRect(0, 0, size.cx, size.cy), 0);
+        const int midX = size.cx / 2, midY = size.cy / 2;
+        const COLORREF inside = canvas.At(midX, midY);
+        const COLORREF frame = canvas.At(midX, 0);
+        EXPECT_NE(frame, inside);
+        EXPECT_EQ(canvas.At(0, midY), frame);
+        EXPECT_EQ(canvas.At(size.cx - 1, midY), frame);
+        EXPECT_EQ(canvas.At(midX, size.cy - 1), frame);
+    }
+}
+
+TEST_F(AppMenuTextTest, CheckedItemBackKeepsItsFrameInEveryStyle) {
+    InEveryStyle([](auto* vm) { ExpectCheckedItemBackFramed(vm); });
+}
+
 // Each context colour's caption over the tabs, its name drawn as the
 // caption draws itself: the name's most frequent colour (its ink, beside a
 // shadow or edge pixels) against the back drawn under a blank name.
