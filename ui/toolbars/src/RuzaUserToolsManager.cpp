@@ -200,8 +200,7 @@ BOOL CRuzaUserToolsManager::SerializeTools(CArchive& ar) {
             delete loaded.RemoveHead();
         return FALSE;
     }
-    DeleteAllTools();
+    DeleteAllTools();  // the kept ids are read again from the new list
     m_lstUserTools.AddTail(&loaded);
-    m_bIdsKnown = FALSE;
     return TRUE;
 }
