@@ -132,6 +132,14 @@ void PaintNonClient(Window* w, HDC hdc) {
                 w->rcClient.right - w->rcWindow.left, w->rcClient.bottom - w->rcWindow.top};
     int saved = SaveDC(hdc);
     ExcludeClipRect(hdc, client.left, client.top, client.right, client.bottom);
+    RECT shows;
+    if (GetClipBox(hdc, &shows) == NULLREGION) {
+        // Nothing of the frame shows (a window under its siblings): only
+        // the menu bar, whose owner-drawn items hear of the paint.
+        menus::PaintBar(w, hdc);
+        RestoreDC(hdc, saved);
+        return;
+    }
     const bool active = w->ncActive;
     NcLayout l = Layout(w);
     bool thick = (w->style & WS_THICKFRAME) != 0;

@@ -185,6 +185,30 @@ TEST_F(WindowTest, APressAChildHandsOnAsACaptionPressMovesTheFrame) {
     EXPECT_EQ(r.left, 140);
 }
 
+// A window under its siblings paints only the part of its frame that shows:
+// a sliver left uncovered still gets its edge, and the whole frame comes
+// back when the cover moves away.
+TEST_F(WindowTest, AFrameUnderItsSiblingsPaintsWhatShowsOfIt) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 300, 300, 400, 300, nullptr, WS_EX_NOACTIVATE);
+    HWND child = Make(WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_CLIPSIBLINGS, 10, 10, 200, 100, top, 0, 0, L"C");
+    HWND cover = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 12, 0, 300, 200, top);
+    Colours() = {{top, RGB(9, 9, 9)}, {child, RGB(1, 2, 3)}, {cover, RGB(4, 5, 6)}};
+    SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const COLORREF edge = GetSysColor(COLOR_3DLIGHT);
+    EXPECT_EQ(TavGetScreenPixel(310, 360), edge);
+    EXPECT_EQ(TavGetScreenPixel(312, 360), RGB(4, 5, 6));
+    // Covered whole, then uncovered: the caption is drawn again.
+    SetWindowPos(cover, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    SetWindowPos(cover, nullptr, 250, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(top);
+    UpdateWindow(child);
+    EXPECT_EQ(TavGetScreenPixel(310, 360), edge);
+    const int border = GetSystemMetrics(SM_CXDLGFRAME);
+    EXPECT_EQ(TavGetScreenPixel(310 + border, 310 + border), GetSysColor(COLOR_INACTIVECAPTION));
+}
+
 // What DefWindowProc sends on (to the parent, or to the window itself) may
 // destroy the window: the default handling stops there.
 TEST_F(WindowTest, DefaultHandlingStopsWhenWhatItSendsDestroysTheWindow) {
