@@ -16,15 +16,6 @@ struct Band {
     Spans xs;
 };
 
-std::vector<Band> ToBands(const std::vector<RECT>& r) {
-    std::vector<Band> out;
-    for (const RECT& rc : r) {
-        if (out.empty() || out.back().top != rc.top) out.push_back(Band{rc.top, rc.bottom, {}});
-        out.back().xs.emplace_back(rc.left, rc.right);
-    }
-    return out;
-}
-
 // Pixel membership of the elementary x segments, by operation.
 bool Apply(int mode, bool a, bool b) {
     switch (mode) {
@@ -34,31 +25,6 @@ bool Apply(int mode, bool a, bool b) {
     case RGN_DIFF: return a && !b;
     default: return a;
     }
-}
-
-Spans CombineSpans(const Spans& a, const Spans& b, int mode) {
-    std::vector<int> xs;
-    xs.reserve((a.size() + b.size()) * 2);
-    for (auto& s : a) { xs.push_back(s.first); xs.push_back(s.second); }
-    for (auto& s : b) { xs.push_back(s.first); xs.push_back(s.second); }
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    Spans out;
-    size_t ia = 0, ib = 0;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-        int x0 = xs[i], x1 = xs[i + 1];
-        while (ia < a.size() && a[ia].second <= x0) ++ia;
-        while (ib < b.size() && b[ib].second <= x0) ++ib;
-        bool inA = ia < a.size() && a[ia].first <= x0;
-        bool inB = ib < b.size() && b[ib].first <= x0;
-        if (Apply(mode, inA, inB)) {
-            if (!out.empty() && out.back().second == x0)
-                out.back().second = x1;
-            else
-                out.emplace_back(x0, x1);
-        }
-    }
-    return out;
 }
 
 void Emit(std::vector<Band>& out, int top, int bottom, Spans&& xs) {
@@ -179,6 +145,58 @@ std::vector<RECT> ClipToRect(const std::vector<RECT>& region, const RECT& clip) 
     }
     return out;
 }
+
+// One band of a banded rectangle list: its rows and its rectangles
+// [begin, end), which share their top.
+struct BandRef {
+    LONG top, bottom;
+    size_t begin, end;
+};
+
+void BandsOf(const std::vector<RECT>& r, std::vector<BandRef>& out) {
+    out.clear();
+    for (size_t i = 0; i < r.size();) {
+        size_t end = i + 1;
+        while (end < r.size() && r[end].top == r[i].top) ++end;
+        out.push_back(BandRef{r[i].top, r[i].bottom, i, end});
+        i = end;
+    }
+}
+
+// The working lists of Combine, kept per thread between calls.
+struct CombineScratch {
+    std::vector<BandRef> ba, bb;
+    std::vector<LONG> ys, xs;
+    std::vector<std::pair<LONG, LONG>> spans;
+};
+
+// The spans of one row of the result: the elementary x segments of both
+// operands' spans, kept by the operation and joined where they touch.
+void CombineRow(const RECT* a, size_t na, const RECT* b, size_t nb, int mode, CombineScratch& s) {
+    s.xs.clear();
+    for (size_t i = 0; i < na; ++i) {
+        s.xs.push_back(a[i].left);
+        s.xs.push_back(a[i].right);
+    }
+    for (size_t i = 0; i < nb; ++i) {
+        s.xs.push_back(b[i].left);
+        s.xs.push_back(b[i].right);
+    }
+    std::sort(s.xs.begin(), s.xs.end());
+    s.xs.erase(std::unique(s.xs.begin(), s.xs.end()), s.xs.end());
+    s.spans.clear();
+    size_t ia = 0, ib = 0;
+    for (size_t i = 0; i + 1 < s.xs.size(); ++i) {
+        const LONG x0 = s.xs[i], x1 = s.xs[i + 1];
+        while (ia < na && a[ia].right <= x0) ++ia;
+        while (ib < nb && b[ib].right <= x0) ++ib;
+        const bool inA = ia < na && a[ia].left <= x0;
+        const bool inB = ib < nb && b[ib].left <= x0;
+        if (!Apply(mode, inA, inB)) continue;
+        if (!s.spans.empty() && s.spans.back().second == x0) s.spans.back().second = x1;
+        else s.spans.emplace_back(x0, x1);
+    }
+}
 }  // namespace
 
 std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode) {
@@ -186,25 +204,47 @@ std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b
     if (std::vector<RECT> simple; CombineSimple(a, b, mode, simple)) return simple;
     if (mode == RGN_AND && (SingleRect(a) || SingleRect(b)))
         return SingleRect(b) ? ClipToRect(a, b[0]) : ClipToRect(b, a[0]);
-    auto ba = ToBands(a), bb = ToBands(b);
-    std::vector<int> ys;
-    for (auto& x : ba) { ys.push_back(x.top); ys.push_back(x.bottom); }
-    for (auto& x : bb) { ys.push_back(x.top); ys.push_back(x.bottom); }
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    std::vector<Band> out;
-    size_t ia = 0, ib = 0;
-    static const Spans empty;
-    for (size_t i = 0; i + 1 < ys.size(); ++i) {
-        int y0 = ys[i], y1 = ys[i + 1];
-        while (ia < ba.size() && ba[ia].bottom <= y0) ++ia;
-        while (ib < bb.size() && bb[ib].bottom <= y0) ++ib;
-        const Spans& sa = (ia < ba.size() && ba[ia].top <= y0) ? ba[ia].xs : empty;
-        const Spans& sb = (ib < bb.size() && bb[ib].top <= y0) ? bb[ib].xs : empty;
-        if (sa.empty() && sb.empty()) continue;
-        Emit(out, y0, y1, CombineSpans(sa, sb, mode));
+    thread_local CombineScratch s;
+    BandsOf(a, s.ba);
+    BandsOf(b, s.bb);
+    s.ys.clear();
+    for (const BandRef& x : s.ba) {
+        s.ys.push_back(x.top);
+        s.ys.push_back(x.bottom);
     }
-    return Flatten(out);
+    for (const BandRef& x : s.bb) {
+        s.ys.push_back(x.top);
+        s.ys.push_back(x.bottom);
+    }
+    std::sort(s.ys.begin(), s.ys.end());
+    s.ys.erase(std::unique(s.ys.begin(), s.ys.end()), s.ys.end());
+    std::vector<RECT> out;
+    size_t last = 0;  // the first rectangle of the last band in out
+    size_t ia = 0, ib = 0;
+    for (size_t i = 0; i + 1 < s.ys.size(); ++i) {
+        const LONG y0 = s.ys[i], y1 = s.ys[i + 1];
+        while (ia < s.ba.size() && s.ba[ia].bottom <= y0) ++ia;
+        while (ib < s.bb.size() && s.bb[ib].bottom <= y0) ++ib;
+        const bool hasA = ia < s.ba.size() && s.ba[ia].top <= y0;
+        const bool hasB = ib < s.bb.size() && s.bb[ib].top <= y0;
+        if (!hasA && !hasB) continue;
+        const RECT* ra = hasA ? a.data() + s.ba[ia].begin : nullptr;
+        const RECT* rb = hasB ? b.data() + s.bb[ib].begin : nullptr;
+        CombineRow(ra, hasA ? s.ba[ia].end - s.ba[ia].begin : 0, rb, hasB ? s.bb[ib].end - s.bb[ib].begin : 0, mode,
+                   s);
+        if (s.spans.empty()) continue;
+        // The same spans right under the last band: that band grows.
+        bool same = last < out.size() && out[last].bottom == y0 && out.size() - last == s.spans.size();
+        for (size_t k = 0; same && k < s.spans.size(); ++k)
+            same = out[last + k].left == s.spans[k].first && out[last + k].right == s.spans[k].second;
+        if (same) {
+            for (size_t k = last; k < out.size(); ++k) out[k].bottom = y1;
+            continue;
+        }
+        last = out.size();
+        for (const auto& span : s.spans) out.push_back(RECT{span.first, y0, span.second, y1});
+    }
+    return out;
 }
 
 void Offset(std::vector<RECT>& r, int dx, int dy) {

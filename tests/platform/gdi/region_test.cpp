@@ -2,6 +2,7 @@
 // drawing through regions.
 #include "gdi_fixture.h"
 
+#include <map>
 #include <random>
 #include <set>
 
@@ -34,8 +35,34 @@ HRGN Union(const std::vector<RECT>& rs) {
     return acc;
 }
 
-// The region's rectangles through GetRegionData: they must not overlap and
-// must cover exactly its pixels.
+// The fewest bands of a pixel set: each row's runs, rows with the same runs
+// one under another joined.
+std::vector<RECT> Bands(const Pixels& pixels) {
+    std::map<int, std::vector<std::pair<int, int>>> rows;
+    for (const auto& [x, y] : pixels) {
+        auto& runs = rows[y];
+        if (!runs.empty() && runs.back().second == x) ++runs.back().second;
+        else runs.emplace_back(x, x + 1);
+    }
+    std::vector<RECT> out;
+    std::vector<std::pair<int, int>> above;
+    int aboveBottom = 0;
+    size_t aboveStart = 0;
+    for (const auto& [y, runs] : rows) {
+        if (y == aboveBottom && runs == above) {
+            for (size_t k = aboveStart; k < out.size(); ++k) out[k].bottom = y + 1;
+        } else {
+            aboveStart = out.size();
+            for (const auto& [l, r] : runs) out.push_back(RECT{l, y, r, y + 1});
+        }
+        above = runs;
+        aboveBottom = y + 1;
+    }
+    return out;
+}
+
+// The region's rectangles through GetRegionData: they must not overlap,
+// must cover exactly its pixels and be its fewest bands.
 void ExpectWellFormed(HRGN r, const Pixels& expect) {
     DWORD n = GetRegionData(r, 0, nullptr);
     std::vector<char> buf(n);
@@ -51,6 +78,9 @@ void ExpectWellFormed(HRGN r, const Pixels& expect) {
     }
     EXPECT_EQ(area, expect.size());
     EXPECT_EQ(Rects(rs), expect);
+    const std::vector<RECT> bands = Bands(expect);
+    ASSERT_EQ(rs.size(), bands.size());
+    for (size_t i = 0; i < rs.size(); ++i) EXPECT_TRUE(EqualRect(&rs[i], &bands[i])) << i;
 }
 }  // namespace
 
