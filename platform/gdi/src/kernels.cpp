@@ -175,6 +175,23 @@ constexpr size_t kNarrow = 16;
 constexpr size_t kShortRow = 256;
 
 namespace {
+// Rows of one to three pixels (a frame's sides), unrolled.
+template <size_t N>
+void FillNarrow(uint32_t* d, ptrdiff_t stride, size_t rows, uint32_t v) {
+    for (size_t y = 0; y < rows; ++y, d += stride)
+        for (size_t i = 0; i < N; ++i) d[i] = v;
+}
+
+// Each row read whole before it is written, as memmove would.
+template <size_t N>
+void CopyNarrow(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstride, size_t rows) {
+    for (size_t y = 0; y < rows; ++y, d += dstride, s += sstride) {
+        uint32_t px[N];
+        for (size_t i = 0; i < N; ++i) px[i] = s[i];
+        for (size_t i = 0; i < N; ++i) d[i] = px[i];
+    }
+}
+
 __attribute__((target("avx2"))) void FillShortRowsAvx2(uint32_t* d, ptrdiff_t stride, size_t n, size_t rows,
                                                        uint32_t v) {
     const __m256i x = _mm256_set1_epi32((int)v);
@@ -202,13 +219,22 @@ void FillBlock(uint32_t* d, ptrdiff_t stride, size_t n, size_t rows, uint32_t v)
         FillShortRowsAvx2(d, stride, n, rows, v);
     } else if (n >= 4) {
         FillShortRowsSse2(d, stride, n, rows, v);
-    } else {
-        for (size_t y = 0; y < rows; ++y, d += stride)
-            for (size_t i = 0; i < n; ++i) d[i] = v;
+    } else if (n == 3) {
+        FillNarrow<3>(d, stride, rows, v);
+    } else if (n == 2) {
+        FillNarrow<2>(d, stride, rows, v);
+    } else if (n == 1) {
+        FillNarrow<1>(d, stride, rows, v);
     }
 }
 
 void CopyBlock(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstride, size_t n, size_t rows) {
+    switch (n) {
+    case 1: CopyNarrow<1>(d, dstride, s, sstride, rows); return;
+    case 2: CopyNarrow<2>(d, dstride, s, sstride, rows); return;
+    case 3: CopyNarrow<3>(d, dstride, s, sstride, rows); return;
+    default: break;
+    }
     for (size_t y = 0; y < rows; ++y, d += dstride, s += sstride) {
         if (n >= kNarrow || (d < s + n && s < d + n)) {
             memmove(d, s, n * 4);
@@ -219,17 +245,6 @@ void CopyBlock(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstr
 }
 
 namespace {
-// One pixel of BlendCoverageRow.
-inline uint32_t CoverOne(uint32_t d, unsigned a, uint32_t c) {
-    uint32_t out = 0;
-    for (int sh = 0; sh <= 16; sh += 8) {
-        int dv = (int)((d >> sh) & 0xFF), cv = (int)((c >> sh) & 0xFF);
-        int v = dv + ((cv - dv) * (int)a + (cv > dv ? 127 : -127)) / 255;
-        out |= (uint32_t)v << sh;
-    }
-    return out;
-}
-
 // Four pixels' channels (two per register) moved towards c: by
 // q = (|c - d| * a + 127) / 255, the division exact for what the product
 // can reach.
@@ -240,31 +255,41 @@ inline __m128i CoverChannels(__m128i d, __m128i a, __m128i c) {
     const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
     return _mm_or_si128(_mm_and_si128(gt, _mm_add_epi16(d, q)), _mm_andnot_si128(gt, _mm_sub_epi16(d, q)));
 }
+
+// Four pixels moved towards c by their four coverages (a pixel without
+// coverage keeps its alpha too).
+inline void CoverFour(uint32_t* d, uint32_t four, __m128i c16) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i a32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)four), zero), zero);
+    const __m128i pairs = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+    const __m128i lo = CoverChannels(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi32(pairs, pairs), c16);
+    const __m128i hi = CoverChannels(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi32(pairs, pairs), c16);
+    const __m128i out = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
+    const __m128i keep = _mm_cmpeq_epi32(a32, zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, out)));
+}
 }  // namespace
 
 void BlendCoverageRow(uint32_t* d, const uint8_t* m, size_t n, uint32_t c) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32((int)(c & 0x00FFFFFF)), zero);
-    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32((int)(c & 0x00FFFFFF)), _mm_setzero_si128());
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         uint32_t four;
         memcpy(&four, m + i, 4);
-        if (four == 0) continue;
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i a32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)four), zero), zero);
-        const __m128i pairs = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
-        const __m128i lo = CoverChannels(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi32(pairs, pairs), c16);
-        const __m128i hi = CoverChannels(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi32(pairs, pairs), c16);
-        const __m128i out = _mm_and_si128(_mm_packus_epi16(lo, hi), rgb);
-        const __m128i keep = _mm_cmpeq_epi32(a32, zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                         _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, out)));
+        if (four != 0) CoverFour(d + i, four, c16);
     }
-    for (; i < n; ++i) {
-        if (m[i] == 0) continue;
-        d[i] = m[i] == 255 ? (c & 0x00FFFFFF) : CoverOne(d[i], m[i], c);
-    }
+    // The last one to three pixels go through a copy of four, the missing
+    // ones without coverage.
+    if (i == n) return;
+    const size_t rest = n - i;
+    uint32_t px[4] = {0, 0, 0, 0};
+    uint32_t four = 0;
+    memcpy(&four, m + i, rest);
+    if (four == 0) return;
+    memcpy(px, d + i, rest * sizeof(uint32_t));
+    CoverFour(px, four, c16);
+    memcpy(d + i, px, rest * sizeof(uint32_t));
 }
 
 void RowBitwise(uint32_t* d, const uint32_t* s, size_t n, RowOp op, uint32_t alphaMask) {

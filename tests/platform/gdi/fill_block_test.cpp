@@ -1,8 +1,10 @@
 // Solid block fills: every width at every alignment sets exactly its
-// pixels in each row and nothing around them.
+// pixels in each row and nothing around them. Block copies: every width
+// moves each row as memmove would, from another block or its own row.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/src/kernels.h"
@@ -30,6 +32,32 @@ TEST(FillBlock, EveryWidthAtEveryAlignmentSetsOnlyItsPixels) {
                     ASSERT_EQ(base[at], inside ? kInk : kBack) << "width " << n << " shift " << shift << " row " << y
                                                                 << " x " << x;
                 }
+        }
+    }
+}
+
+TEST(CopyBlock, EveryWidthMovesEachRowAsMemmove) {
+    constexpr size_t kRows = 4, kPad = 6;
+    std::vector<size_t> widths;
+    for (size_t n = 0; n <= 20; ++n) widths.push_back(n);
+    for (size_t n : {31, 32, 33, 100}) widths.push_back(n);
+    for (size_t n : widths) {
+        // Source shifted along its own row (0 is another block's copy of
+        // the same rows), or a block of another stride.
+        for (int shift = -3; shift <= 4; ++shift) {
+            const size_t stride = n + 2 * kPad;
+            std::vector<uint32_t> pixels(stride * kRows * 2);
+            for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xA0000000u + (uint32_t)i * 2654435761u;
+            std::vector<uint32_t> expect = pixels;
+            uint32_t* dst = pixels.data() + kPad;
+            const bool other = shift == 4;
+            const uint32_t* src = other ? pixels.data() + stride * kRows : dst + shift;
+            const ptrdiff_t sstride = other ? (ptrdiff_t)stride - 1 : (ptrdiff_t)stride;
+            for (size_t y = 0; y < kRows; ++y)
+                memmove(expect.data() + kPad + y * stride, expect.data() + (src - pixels.data()) + y * sstride,
+                        n * sizeof(uint32_t));
+            tgdi::CopyBlock(dst, (ptrdiff_t)stride, src, sstride, n, kRows);
+            ASSERT_EQ(pixels, expect) << "width " << n << " shift " << shift;
         }
     }
 }
