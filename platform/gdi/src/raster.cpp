@@ -283,12 +283,12 @@ struct Plotter {
             if (c.top >= r.bottom) break;
             RECT t;
             if (!IntersectRect(&t, &c, &r)) continue;
-            for (int y = t.top; y < t.bottom; ++y) {
-                uint32_t* p = s.Row(y) + t.left;
-                const size_t n = (size_t)(t.right - t.left);
-                if (rop2 == R2_COPYPEN) {
-                    FillPixels(p, n, Finish(s, v & 0x00FFFFFFu));
-                } else {
+            const size_t n = (size_t)(t.right - t.left);
+            if (rop2 == R2_COPYPEN) {
+                FillBlock(s.Row(t.top) + t.left, s.stride, n, (size_t)(t.bottom - t.top), Finish(s, v & 0x00FFFFFFu));
+            } else {
+                for (int y = t.top; y < t.bottom; ++y) {
+                    uint32_t* p = s.Row(y) + t.left;
                     for (size_t i = 0; i < n; ++i) p[i] = Finish(s, Rop2(rop2, v, p[i]) & 0x00FFFFFFu);
                 }
             }
@@ -370,15 +370,22 @@ std::vector<RECT> WidePath(const std::vector<POINT>& pts, bool closed, const Pen
 // Draws a polyline (logical points) with the DC's pen.
 void StrokePath(DC* dc, const Surface& s, const PenInfo& pen, const POINT* lp, int n, bool closed) {
     if (pen.null || n < 2) return;
-    std::vector<POINT> pts((size_t)n);
-    for (int i = 0; i < n; ++i) pts[(size_t)i] = dc->ToDevicePixel(lp[i].x, lp[i].y);
+    // The device points; a few (a line, a rectangle) need no allocation.
+    POINT few[8];
+    std::vector<POINT> many;
+    POINT* pts = few;
+    if (n > 8) {
+        many.resize((size_t)n);
+        pts = many.data();
+    }
+    for (int i = 0; i < n; ++i) pts[i] = dc->ToDevicePixel(lp[i].x, lp[i].y);
     if (pen.width > 1) {
-        FillRectsInk(dc, s, WidePath(pts, closed, pen), pen.ink, dc->st.rop2);
+        FillRectsInk(dc, s, WidePath(std::vector<POINT>(pts, pts + n), closed, pen), pen.ink, dc->st.rop2);
         return;
     }
     Plotter pl(dc, s, pen);
-    for (int i = 0; i + 1 < n; ++i) pl.Line(pts[(size_t)i].x, pts[(size_t)i].y, pts[(size_t)i + 1].x, pts[(size_t)i + 1].y, false);
-    if (closed) pl.Line(pts.back().x, pts.back().y, pts.front().x, pts.front().y, false);
+    for (int i = 0; i + 1 < n; ++i) pl.Line(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, false);
+    if (closed) pl.Line(pts[n - 1].x, pts[n - 1].y, pts[0].x, pts[0].y, false);
     AddBounds(dc, pl.bounds);
 }
 

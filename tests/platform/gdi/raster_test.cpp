@@ -172,6 +172,13 @@ TEST(Lines, PolylineJoinsWithoutGapsOrDoubles) {
     Polyline(cv.dc, pts, 5);
     EXPECT_EQ(cv.Count(K), 2 * 8 + 2 * 6);
     EXPECT_EQ(cv.Bounds(W), (RECT{2, 2, 11, 9}));
+    // More points than a short path holds: stairs of twelve steps.
+    cv.Fill(RGB(255, 255, 255));
+    POINT stairs[13];
+    for (int i = 0; i < 13; ++i) stairs[i] = POINT{1 + 2 * ((i + 1) / 2), 1 + 2 * (i / 2)};
+    Polyline(cv.dc, stairs, 13);
+    EXPECT_EQ(cv.Count(K), 12 * 2);
+    EXPECT_EQ(cv.Bounds(W), (RECT{1, 1, 14, 13}));
 }
 
 TEST(Lines, DashedPenDrawsGapsInBackgroundWhenOpaque) {
