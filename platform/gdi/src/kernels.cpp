@@ -285,11 +285,11 @@ void BlendCoverageRow(uint32_t* d, const uint8_t* m, size_t n, uint32_t c) {
     const size_t rest = n - i;
     uint32_t px[4] = {0, 0, 0, 0};
     uint32_t four = 0;
-    memcpy(&four, m + i, rest);
+    for (size_t k = 0; k < rest; ++k) four |= (uint32_t)m[i + k] << (8 * k);
     if (four == 0) return;
-    memcpy(px, d + i, rest * sizeof(uint32_t));
+    for (size_t k = 0; k < rest; ++k) px[k] = d[i + k];
     CoverFour(px, four, c16);
-    memcpy(d + i, px, rest * sizeof(uint32_t));
+    for (size_t k = 0; k < rest; ++k) d[i + k] = px[k];
 }
 
 void RowBitwise(uint32_t* d, const uint32_t* s, size_t n, RowOp op, uint32_t alphaMask) {
