@@ -219,6 +219,7 @@ std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b
     std::sort(s.ys.begin(), s.ys.end());
     s.ys.erase(std::unique(s.ys.begin(), s.ys.end()), s.ys.end());
     std::vector<RECT> out;
+    out.reserve(a.size() + b.size());
     size_t last = 0;  // the first rectangle of the last band in out
     size_t ia = 0, ib = 0;
     for (size_t i = 0; i + 1 < s.ys.size(); ++i) {
