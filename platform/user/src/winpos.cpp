@@ -289,6 +289,7 @@ struct PosChange {
     UINT wvr = 0;       // WM_NCCALCSIZE's answer
     UINT changed = 0;   // the flags WM_WINDOWPOSCHANGED reports
     bool sized = false, moved = false, shown = false, hidden = false;
+    std::vector<Window*> above;  // a child's siblings above it before a z-order change
 };
 
 // Show and hide flags that cannot apply to the window's visibility go.
@@ -417,6 +418,10 @@ void Move(PosChange& c) {
     }
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = c.newWindow;
     if (!(c.flags & SWP_NOZORDER)) {
+        if (c.child) {
+            auto& v = w->parent->children;
+            c.above.assign(v.begin(), std::find(v.begin(), v.end(), w));
+        }
         if (c.top && c.after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
         if (c.top && c.after == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
         Window* parent = w->parent;
@@ -458,6 +463,44 @@ bool Repaint(PosChange& c) {
     }
     if (!redraw || !(w->style & WS_VISIBLE) || !ReallyVisible(w)) return true;
     const HWND hwnd = c.hwnd;
+    if (c.child && !(c.flags & SWP_NOZORDER)) {
+        // What lay under the siblings the window passed shows now: the
+        // window raised over them, or those raised over it, draw again.
+        // Each draws the part they share (parent client coordinates).
+        std::vector<std::pair<Window*, RECT>> again;
+        bool passed = false;
+        for (Window* s : w->parent->children) {
+            if (s == w) {
+                passed = true;
+                continue;
+            }
+            RECT meet;
+            if (!(s->style & WS_VISIBLE) || !IntersectRect(&meet, &s->rcWindow, &w->rcWindow)) continue;
+            const bool wasAbove = std::find(c.above.begin(), c.above.end(), s) != c.above.end();
+            if (wasAbove && passed) again.emplace_back(w, meet);
+            else if (!wasAbove && !passed) again.emplace_back(s, meet);
+        }
+        std::vector<std::pair<HWND, RECT>> parts;
+        for (auto& [x, meet] : again) {
+            // Less what siblings above it still hide from a window that
+            // clips them.
+            Region shows = tgdi::rgn::FromRect(meet);
+            if (x->style & WS_CLIPSIBLINGS) {
+                for (Window* t : x->parent->children) {
+                    if (t == x) break;
+                    if (t->style & WS_VISIBLE) shows = tgdi::rgn::Combine(shows, tgdi::rgn::FromRect(t->rcWindow), RGN_DIFF);
+                }
+            }
+            // In the window's client coordinates; a mirrored one draws whole.
+            for (RECT part : shows) {
+                OffsetRect(&part, -x->rcClient.left, -x->rcClient.top);
+                parts.emplace_back(x->handle, IsMirrored(x) ? RECT{0, 0, 0, 0} : part);
+            }
+        }
+        const UINT all = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
+        for (auto& [h, part] : parts) RedrawWindow(h, IsRectEmpty(&part) ? nullptr : &part, nullptr, all);
+        if (!(w = c.w = FromHandle(hwnd))) return false;
+    }
     UINT rdw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
     if (c.shown || (c.flags & SWP_NOCOPYBITS) || (c.child && c.moved)) {
         RedrawWindow(hwnd, nullptr, nullptr, rdw);

@@ -172,6 +172,54 @@ TEST_F(WindowTest, ZOrder) {
 
 // Raising or showing an owner keeps every window it owns above it, a
 // topmost one (a tip) among them.
+// A child raised over an overlapping sibling, or lowered under one, shows
+// what the other covered: the one now on top draws again, children too.
+TEST_F(WindowTest, AZOrderChangeDrawsWhatTheSiblingsCovered) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 300, 300, 400, 300, nullptr, WS_EX_NOACTIVATE);
+    HWND a = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER, 10, 10, 100, 100, top);
+    HWND inner = Make(WS_CHILD | WS_VISIBLE, 40, 40, 20, 20, a);
+    HWND b = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 30, 30, 100, 100, top);
+    HWND apart = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 200, 10, 50, 50, top);
+    Colours() = {{top, RGB(9, 9, 9)}, {a, RGB(1, 2, 3)}, {inner, RGB(7, 8, 9)}, {b, RGB(4, 5, 6)}, {apart, RGB(2, 2, 2)}};
+    auto draw = [&] { RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW); };
+    auto paintAll = [&] {
+        for (HWND h : {top, a, inner, b, apart}) UpdateWindow(h);
+    };
+    // a (with its child) under b, then raised; then lowered again.
+    SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    draw();
+    EXPECT_EQ(TavGetScreenPixel(350, 350), RGB(4, 5, 6));
+    EXPECT_EQ(TavGetScreenPixel(361, 361), RGB(4, 5, 6));
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    paintAll();
+    EXPECT_EQ(TavGetScreenPixel(345, 345), RGB(1, 2, 3));
+    EXPECT_EQ(TavGetScreenPixel(361, 361), RGB(7, 8, 9));
+    EXPECT_EQ(TavGetScreenPixel(409, 350), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(TavGetScreenPixel(420, 420), RGB(4, 5, 6));
+    SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    paintAll();
+    EXPECT_EQ(TavGetScreenPixel(345, 345), RGB(4, 5, 6));
+    EXPECT_EQ(TavGetScreenPixel(315, 315), RGB(1, 2, 3));
+    // A window apart from the ones passed is not drawn again.
+    Log().clear();
+    SetWindowPos(apart, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    paintAll();
+    EXPECT_EQ(std::count_if(Log().begin(), Log().end(), [](const Rec& r) { return r.msg == WM_PAINT; }), 0);
+    // Nor one raised while a third window still hides it, until that goes.
+    HWND cover = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 150, 150, top);
+    Colours().push_back({cover, RGB(3, 3, 3)});
+    SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    paintAll();
+    UpdateWindow(cover);
+    Log().clear();
+    SetWindowPos(a, cover, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    paintAll();
+    EXPECT_EQ(std::count_if(Log().begin(), Log().end(), [&](const Rec& r) { return r.msg == WM_PAINT && r.hwnd == a; }), 0);
+    SetWindowPos(cover, nullptr, 250, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    paintAll();
+    EXPECT_EQ(TavGetScreenPixel(345, 345), RGB(1, 2, 3));
+}
+
 TEST_F(WindowTest, AnOwnerRaisedOrShownStaysBelowAllItOwns) {
     HWND owner = Make(WS_POPUP, 0, 0, 100, 100);
     HWND tip = Make(WS_POPUP, 0, 0, 10, 10, owner, WS_EX_TOPMOST);
