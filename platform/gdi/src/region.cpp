@@ -197,6 +197,71 @@ void CombineRow(const RECT* a, size_t na, const RECT* b, size_t nb, int mode, Co
         else s.spans.emplace_back(x0, x1);
     }
 }
+
+// Whether the rectangles are banded as Combine makes them: bands one under
+// another, each of spans left to right that neither overlap nor touch.
+bool Banded(const std::vector<RECT>& r) {
+    for (const RECT& x : r)
+        if (x.left >= x.right || x.top >= x.bottom) return false;
+    for (size_t i = 1; i < r.size(); ++i) {
+        const RECT& p = r[i - 1];
+        const RECT& q = r[i];
+        if (q.top == p.top ? (q.bottom != p.bottom || q.left <= p.right) : q.top < p.bottom) return false;
+    }
+    return true;
+}
+
+// A banded region less one rectangle: each band whole, or its rows above,
+// beside and below the rectangle; a band equal to the one right above it
+// joins it.
+std::vector<RECT> CutOne(const std::vector<RECT>& a, const RECT& r) {
+    std::vector<RECT> out;
+    out.reserve(a.size() + 2);
+    size_t last = 0;  // the first rectangle of the last band in out
+    auto emit = [&](LONG top, LONG bottom, size_t from, size_t to, bool cut) {
+        if (top >= bottom) return;
+        const size_t start = out.size();
+        auto put = [&](LONG left, LONG right) {
+            if (left >= right) return;
+            if (out.size() > start && out.back().right == left) out.back().right = right;
+            else out.push_back(RECT{left, top, right, bottom});
+        };
+        for (size_t k = from; k < to; ++k) {
+            if (cut && a[k].left < r.right && r.left < a[k].right) {
+                put(a[k].left, r.left);
+                put(r.right, a[k].right);
+            } else {
+                put(a[k].left, a[k].right);
+            }
+        }
+        const size_t count = out.size() - start;
+        if (count == 0) return;
+        bool same = last < start && out[last].bottom == top && start - last == count;
+        for (size_t k = 0; same && k < count; ++k)
+            same = out[last + k].left == out[start + k].left && out[last + k].right == out[start + k].right;
+        if (same) {
+            for (size_t k = last; k < start; ++k) out[k].bottom = bottom;
+            out.resize(start);
+        } else {
+            last = start;
+        }
+    };
+    for (size_t i = 0; i < a.size();) {
+        size_t end = i + 1;
+        while (end < a.size() && a[end].top == a[i].top) ++end;
+        const LONG top = a[i].top, bottom = a[i].bottom;
+        if (bottom <= r.top || top >= r.bottom) {
+            emit(top, bottom, i, end, false);
+        } else {
+            const LONG cutTop = std::max(top, r.top), cutBottom = std::min(bottom, r.bottom);
+            emit(top, cutTop, i, end, false);
+            emit(cutTop, cutBottom, i, end, true);
+            emit(cutBottom, bottom, i, end, false);
+        }
+        i = end;
+    }
+    return out;
+}
 }  // namespace
 
 std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode) {
@@ -204,6 +269,7 @@ std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b
     if (std::vector<RECT> simple; CombineSimple(a, b, mode, simple)) return simple;
     if (mode == RGN_AND && (SingleRect(a) || SingleRect(b)))
         return SingleRect(b) ? ClipToRect(a, b[0]) : ClipToRect(b, a[0]);
+    if (mode == RGN_DIFF && SingleRect(b) && Banded(a)) return CutOne(a, b[0]);
     thread_local CombineScratch s;
     BandsOf(a, s.ba);
     BandsOf(b, s.bb);

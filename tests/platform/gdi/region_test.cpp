@@ -96,6 +96,8 @@ TEST(Regions, CombineEveryModeMatchesPixelSets) {
             t = c(rng);
             rb.push_back(RECT{l, t, l + 1 + c(rng) / 3, t + 1 + c(rng) / 3});
         }
+        // Every other round the second operand is one rectangle.
+        if (round % 2 == 1) rb.resize(1);
         Pixels pa = Rects(ra), pb = Rects(rb);
         HRGN a = Union(ra), b = Union(rb), d = CreateRectRgn(0, 0, 0, 0);
         for (int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY}) {
