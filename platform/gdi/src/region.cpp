@@ -107,6 +107,24 @@ bool CombineSimple(const std::vector<RECT>& a, const std::vector<RECT>& b, int m
     }
 }
 
+// The band just put at the end of out, from `start` on, joins the last band
+// (from `last` on) when it lies right under it with the same spans; else
+// it becomes the last band.
+void JoinBand(std::vector<RECT>& out, size_t& last, size_t start) {
+    const size_t count = out.size() - start;
+    if (count == 0) return;
+    bool same = last < start && start - last == count && out[last].bottom == out[start].top;
+    for (size_t k = 0; same && k < count; ++k)
+        same = out[last + k].left == out[start + k].left && out[last + k].right == out[start + k].right;
+    if (!same) {
+        last = start;
+        return;
+    }
+    const LONG bottom = out[start].bottom;
+    for (size_t k = last; k < start; ++k) out[k].bottom = bottom;
+    out.resize(start);
+}
+
 // A banded region cut to one rectangle: each band keeps its spans inside
 // the rectangle; bands whose spans became equal to the band above join it.
 std::vector<RECT> ClipToRect(const std::vector<RECT>& region, const RECT& clip) {
@@ -125,21 +143,7 @@ std::vector<RECT> ClipToRect(const std::vector<RECT>& region, const RECT& clip) 
                 const LONG left = std::max(region[k].left, clip.left), right = std::min(region[k].right, clip.right);
                 if (left < right) out.push_back(RECT{left, top, right, bottom});
             }
-            // The same spans right under the previous band: one band.
-            const size_t count = out.size() - start, previous = start - bandStart;
-            bool joined = false;
-            if (count != 0 && start != 0 && previous == count && out[bandStart].bottom == top) {
-                joined = true;
-                for (size_t k = 0; k < count && joined; ++k)
-                    joined = out[bandStart + k].left == out[start + k].left &&
-                             out[bandStart + k].right == out[start + k].right;
-            }
-            if (joined) {
-                for (size_t k = 0; k < count; ++k) out[bandStart + k].bottom = bottom;
-                out.resize(start);
-            } else if (count != 0) {
-                bandStart = start;
-            }
+            JoinBand(out, bandStart, start);
         }
         i = end;
     }
@@ -234,17 +238,7 @@ std::vector<RECT> CutOne(const std::vector<RECT>& a, const RECT& r) {
                 put(a[k].left, a[k].right);
             }
         }
-        const size_t count = out.size() - start;
-        if (count == 0) return;
-        bool same = last < start && out[last].bottom == top && start - last == count;
-        for (size_t k = 0; same && k < count; ++k)
-            same = out[last + k].left == out[start + k].left && out[last + k].right == out[start + k].right;
-        if (same) {
-            for (size_t k = last; k < start; ++k) out[k].bottom = bottom;
-            out.resize(start);
-        } else {
-            last = start;
-        }
+        JoinBand(out, last, start);
     };
     for (size_t i = 0; i < a.size();) {
         size_t end = i + 1;
@@ -299,17 +293,9 @@ std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b
         const RECT* rb = hasB ? b.data() + s.bb[ib].begin : nullptr;
         CombineRow(ra, hasA ? s.ba[ia].end - s.ba[ia].begin : 0, rb, hasB ? s.bb[ib].end - s.bb[ib].begin : 0, mode,
                    s);
-        if (s.spans.empty()) continue;
-        // The same spans right under the last band: that band grows.
-        bool same = last < out.size() && out[last].bottom == y0 && out.size() - last == s.spans.size();
-        for (size_t k = 0; same && k < s.spans.size(); ++k)
-            same = out[last + k].left == s.spans[k].first && out[last + k].right == s.spans[k].second;
-        if (same) {
-            for (size_t k = last; k < out.size(); ++k) out[k].bottom = y1;
-            continue;
-        }
-        last = out.size();
+        const size_t start = out.size();
         for (const auto& span : s.spans) out.push_back(RECT{span.first, y0, span.second, y1});
+        JoinBand(out, last, start);
     }
     return out;
 }
