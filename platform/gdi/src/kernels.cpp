@@ -168,8 +168,6 @@ void FillPixels(uint32_t* d, size_t n, uint32_t v) {
         FillSse2(d, n, v);
 }
 
-// Narrow copies are made in place: a call per row costs more than the row.
-constexpr size_t kNarrow = 16;
 // Fill rows up to this many pixels are set with unaligned stores, the last one
 // overlapping the one before; longer rows go through FillPixels.
 constexpr size_t kShortRow = 256;
@@ -189,6 +187,19 @@ void CopyNarrow(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sst
         uint32_t px[N];
         for (size_t i = 0; i < N; ++i) px[i] = s[i];
         for (size_t i = 0; i < N; ++i) d[i] = px[i];
+    }
+}
+
+// Rows of four to fifteen pixels in K four-pixel steps and a last one
+// ending at the row's end, each row read whole before it is written.
+template <size_t K>
+void CopyShort(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstride, size_t n, size_t rows) {
+    for (size_t y = 0; y < rows; ++y, d += dstride, s += sstride) {
+        __m128i steps[K];
+        for (size_t k = 0; k < K; ++k) steps[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * k));
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 4));
+        for (size_t k = 0; k < K; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * k), steps[k]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), last);
     }
 }
 
@@ -233,15 +244,14 @@ void CopyBlock(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstr
     case 1: CopyNarrow<1>(d, dstride, s, sstride, rows); return;
     case 2: CopyNarrow<2>(d, dstride, s, sstride, rows); return;
     case 3: CopyNarrow<3>(d, dstride, s, sstride, rows); return;
+    case 4: case 5: case 6: case 7: CopyShort<1>(d, dstride, s, sstride, n, rows); return;
+    case 8: case 9: case 10: case 11: CopyShort<2>(d, dstride, s, sstride, n, rows); return;
+    case 12: case 13: case 14: case 15: CopyShort<3>(d, dstride, s, sstride, n, rows); return;
     default: break;
     }
-    for (size_t y = 0; y < rows; ++y, d += dstride, s += sstride) {
-        if (n >= kNarrow || (d < s + n && s < d + n)) {
-            memmove(d, s, n * 4);
-            continue;
-        }
-        for (size_t i = 0; i < n; ++i) d[i] = s[i];
-    }
+    // Narrow rows are copied in place above: a call per row costs more than
+    // the row.
+    for (size_t y = 0; y < rows; ++y, d += dstride, s += sstride) memmove(d, s, n * 4);
 }
 
 namespace {
