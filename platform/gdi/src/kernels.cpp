@@ -281,26 +281,30 @@ inline void CoverFour(uint32_t* d, uint32_t four, __m128i c16) {
 }
 }  // namespace
 
-void BlendCoverageRow(uint32_t* d, const uint8_t* m, size_t n, uint32_t c) {
+void BlendCoverageRows(uint32_t* d, ptrdiff_t stride, const uint8_t* m, ptrdiff_t pitch, size_t n, size_t rows,
+                       uint32_t c) {
     const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32((int)(c & 0x00FFFFFF)), _mm_setzero_si128());
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint32_t four;
-        memcpy(&four, m + i, 4);
-        if (four != 0) CoverFour(d + i, four, c16);
+    const size_t whole = n & ~(size_t)3, rest = n - whole;
+    for (size_t y = 0; y < rows; ++y, d += stride, m += pitch) {
+        for (size_t i = 0; i < whole; i += 4) {
+            uint32_t four;
+            memcpy(&four, m + i, 4);
+            if (four != 0) CoverFour(d + i, four, c16);
+        }
+        // The last one to three pixels go through a copy of four, the
+        // missing ones without coverage.
+        if (rest == 0) continue;
+        uint32_t four = 0;
+        for (size_t k = 0; k < rest; ++k) four |= (uint32_t)m[whole + k] << (8 * k);
+        if (four == 0) continue;
+        uint32_t px[4] = {0, 0, 0, 0};
+        for (size_t k = 0; k < rest; ++k) px[k] = d[whole + k];
+        CoverFour(px, four, c16);
+        for (size_t k = 0; k < rest; ++k) d[whole + k] = px[k];
     }
-    // The last one to three pixels go through a copy of four, the missing
-    // ones without coverage.
-    if (i == n) return;
-    const size_t rest = n - i;
-    uint32_t px[4] = {0, 0, 0, 0};
-    uint32_t four = 0;
-    for (size_t k = 0; k < rest; ++k) four |= (uint32_t)m[i + k] << (8 * k);
-    if (four == 0) return;
-    for (size_t k = 0; k < rest; ++k) px[k] = d[i + k];
-    CoverFour(px, four, c16);
-    for (size_t k = 0; k < rest; ++k) d[i + k] = px[k];
 }
+
+void BlendCoverageRow(uint32_t* d, const uint8_t* m, size_t n, uint32_t c) { BlendCoverageRows(d, 0, m, 0, n, 1, c); }
 
 void RowBitwise(uint32_t* d, const uint32_t* s, size_t n, RowOp op, uint32_t alphaMask) {
     const __m128i m = _mm_set1_epi32((int)alphaMask);

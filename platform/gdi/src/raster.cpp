@@ -114,13 +114,14 @@ void BlendCoverageDevice(DC* dc, int x0, int y0, const uint8_t* mask, int w, int
     bool mono = s->mono;
     AddBounds(dc, r);
     ForClip(dc, r, [&](const RECT& k) {
+        if (!mono) {
+            BlendCoverageRows(s->Row(k.top) + k.left, s->stride, mask + (size_t)(k.top - y0) * pitch + (k.left - x0),
+                              pitch, (size_t)(k.right - k.left), (size_t)(k.bottom - k.top), c);
+            return;
+        }
         for (int y = k.top; y < k.bottom; ++y) {
             const uint8_t* m = mask + (size_t)(y - y0) * pitch;
             uint32_t* row = s->Row(y);
-            if (!mono) {
-                BlendCoverageRow(row + k.left, m + (k.left - x0), (size_t)(k.right - k.left), c);
-                continue;
-            }
             for (int x = k.left; x < k.right; ++x)
                 if (m[x - x0] >= 128) row[x] = c;
         }

@@ -162,6 +162,20 @@ TEST(Coverage, EveryChannelMovesTowardsTheColourByTheRoundedCoverage) {
         EXPECT_EQ(r[0], 0xAB102030u) << len;
         for (int i = 1; i <= len; ++i) EXPECT_EQ(r[i] >> 24, 0u) << len;
     }
+    // A block of rows (rows and coverages wider than the block, each row
+    // different) blends as each of its rows alone, nothing beside it.
+    for (int len = 1; len < 12; ++len) {
+        constexpr int kRows = 3, kStride = 16, kPitch = 13;
+        std::vector<uint32_t> block(kRows * kStride), alone;
+        std::vector<uint8_t> m(kRows * kPitch);
+        for (size_t i = 0; i < block.size(); ++i) block[i] = 0xAB000000u | (uint32_t)(i * 2654435761u >> 8);
+        for (size_t i = 0; i < m.size(); ++i) m[i] = (uint8_t)(i % 7 == 0 ? 0 : i * 37);
+        alone = block;
+        tgdi::BlendCoverageRows(block.data() + 1, kStride, m.data() + 2, kPitch, (size_t)len, kRows, 0x00F0E0D0u);
+        for (int y = 0; y < kRows; ++y)
+            tgdi::BlendCoverageRow(alone.data() + y * kStride + 1, m.data() + y * kPitch + 2, (size_t)len, 0x00F0E0D0u);
+        EXPECT_EQ(block, alone) << len;
+    }
 }
 
 TEST(Lines, PolylineJoinsWithoutGapsOrDoubles) {
