@@ -386,24 +386,27 @@ void LetGo(DC* dc) {
 }
 
 // Window DCs come and go with every paint and every GetDC. A returned one
-// keeps its handle and memory for the next: made anew in place, and typed
-// as no DC while it waits, so that its stale handle is refused. The handle
-// stays in use, so the class wrappers are not told of it: a temporary
-// wrapper of it lives until their idle clean-up.
+// keeps its handle and memory for the next on its thread: made anew in
+// place, and typed as no DC while it waits, so that its stale handle is
+// refused. The handle stays in use, so the class wrappers are not told of
+// it: a temporary wrapper of it lives until their idle clean-up. A thread's
+// waiting DCs go when the thread ends.
 constexpr DWORD kObjIdleDC = 0x1FF;
 constexpr size_t kIdleDCsKept = 16;
 struct IdleDCList {
-    std::mutex lock;
     std::vector<DC*> dcs;
+    ~IdleDCList() {
+        for (DC* dc : dcs) {
+            dc->type = OBJ_DC;
+            dc->stock = false;
+            Destroy(dc);
+        }
+    }
 };
-IdleDCList& Idle() {
-    static auto* list = new IdleDCList;
-    return *list;
-}
+thread_local IdleDCList t_idle;
 
 DC* TakeIdleDC() {
-    std::lock_guard<std::mutex> g(Idle().lock);
-    auto& v = Idle().dcs;
+    auto& v = t_idle.dcs;
     if (v.empty()) return nullptr;
     DC* dc = v.back();
     v.pop_back();
@@ -439,18 +442,15 @@ void tgdi::ReturnSurfaceDC(DC* dc) {
         dc->visRgn->clear();
         t_rectStorage.push_back(std::move(*dc->visRgn));
     }
-    if (dc->pages.empty()) {
-        std::lock_guard<std::mutex> g(Idle().lock);
-        if (Idle().dcs.size() < kIdleDCsKept) {
-            // Every member as a new DC's; the lists, copied empty, keep
-            // their memory.
-            static const DC* const blank = new DC;
-            *dc = *blank;
-            dc->type = kObjIdleDC;
-            dc->stock = true;  // never deleted through DeleteObject
-            Idle().dcs.push_back(dc);
-            return;
-        }
+    if (dc->pages.empty() && t_idle.dcs.size() < kIdleDCsKept) {
+        // Every member as a new DC's; the lists, copied empty, keep their
+        // memory.
+        static const DC* const blank = new DC;
+        *dc = *blank;
+        dc->type = kObjIdleDC;
+        dc->stock = true;  // never deleted through DeleteObject
+        t_idle.dcs.push_back(dc);
+        return;
     }
     Destroy(dc);
 }

@@ -21,21 +21,27 @@ std::unordered_set<const void*>& Table() {
     return *t;
 }
 
-// Each thread remembers the handles it found live. A handle found live
-// stays live until it leaves the table, so a remembered handle holds while
-// the removals counted for its slot have not moved (changed only under the
-// table's lock).
+// Each thread remembers the handles it found live, two to a slot, so that two handles used in turn that share a slot do
+// not push each other out. A handle found live stays live until it leaves
+// the table, so a remembered handle holds while the removals counted for
+// its slot have not moved (changed only under the table's lock).
 constexpr size_t kMemoSlots = 256;
 std::atomic<uint64_t> g_removals[kMemoSlots];
 struct LiveMemo {
     const void* handle;
     uint64_t removals;
 };
-thread_local LiveMemo t_memo[kMemoSlots];
+thread_local LiveMemo t_memo[kMemoSlots][2];
 
 size_t SlotOf(const void* h) {
     const auto a = reinterpret_cast<uintptr_t>(h);
     return ((a >> 4) ^ (a >> 12)) % kMemoSlots;
+}
+
+void Remember(size_t slot, const void* h, uint64_t removals) {
+    LiveMemo* m = t_memo[slot];
+    if (m[0].handle != h) m[1] = m[0];
+    m[0] = LiveMemo{h, removals};
 }
 }  // namespace
 
@@ -44,17 +50,19 @@ void Register(Object* o) {
     Table().insert(o);
     // The thread that makes an object is the one that uses it next.
     const size_t slot = SlotOf(o);
-    t_memo[slot] = LiveMemo{o, g_removals[slot].load(std::memory_order_relaxed)};
+    Remember(slot, o, g_removals[slot].load(std::memory_order_relaxed));
 }
 
 bool IsLive(const void* h) {
     if (!h) return false;
     const size_t slot = SlotOf(h);
-    LiveMemo& m = t_memo[slot];
-    if (m.handle == h && m.removals == g_removals[slot].load(std::memory_order_acquire)) return true;
+    LiveMemo* m = t_memo[slot];
+    const uint64_t removals = g_removals[slot].load(std::memory_order_acquire);
+    if (m[0].handle == h && m[0].removals == removals) return true;
+    if (m[1].handle == h && m[1].removals == removals) return true;
     std::lock_guard<std::mutex> g(TableLock());
     if (!Table().count(h)) return false;
-    m = LiveMemo{h, g_removals[slot].load(std::memory_order_relaxed)};
+    Remember(slot, h, g_removals[slot].load(std::memory_order_relaxed));
     return true;
 }
 

@@ -618,12 +618,15 @@ int ExcludeUpdateRgn(HDC hdc, HWND hwnd) {
 // ---------------------------------------------------------------- DCs
 namespace {
 // Marks a DC as lent to a window (or the screen) until ReleaseDC.
-void RememberDC(HDC dc, HWND hwnd, bool screen) {
-    if (tgdi::DC* d = dc ? tgdi::GetDC(dc) : nullptr) {
+void RememberDC(tgdi::DC* d, HWND hwnd, bool screen) {
+    if (d) {
         d->lent = screen ? tgdi::DC::Lent::Screen : tgdi::DC::Lent::Window;
         d->lentTo = hwnd;
     }
 }
+void RememberDC(HDC dc, HWND hwnd, bool screen) { RememberDC(dc ? tgdi::GetDC(dc) : nullptr, hwnd, screen); }
+// A DC just made here: its handle is its address.
+tgdi::DC* MadeDC(HDC dc) { return reinterpret_cast<tgdi::DC*>(dc); }
 
 // A DC on the surface of the window's top-level window; `limit` (surface
 // coordinates) is intersected with or cut from its visible region as
@@ -635,7 +638,7 @@ HDC WindowDC(Window* w, Window* top, POINT off, const Region* limit, DWORD flags
     if (!top->surface) {
         // A window without area draws nowhere.
         HDC dc = tgdi::NewSurfaceDC(TavGetScreenBitmap(), POINT{0, 0}, {});
-        RememberDC(dc, w->handle, false);
+        RememberDC(MadeDC(dc), w->handle, false);
         return dc;
     }
     const bool client = !(flags & DCX_WINDOW);
@@ -667,10 +670,10 @@ HDC WindowDC(Window* w, Window* top, POINT off, const Region* limit, DWORD flags
     if (IsMirrored(w)) {
         // A right-to-left window draws mirrored: its client area, or the
         // whole window for a window DC.
-        if (tgdi::DC* d = tgdi::GetDC(dc)) d->mirrorWidth = area.right - area.left;
+        if (dc) MadeDC(dc)->mirrorWidth = area.right - area.left;
         SetLayout(dc, LAYOUT_RTL);
     }
-    RememberDC(dc, w->handle, false);
+    RememberDC(MadeDC(dc), w->handle, false);
     return dc;
 }
 
@@ -679,10 +682,10 @@ HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
     if (!top) return nullptr;
     return WindowDC(w, top, tuser::OffsetIn(w, top), limit, flags);
 }
-}  // namespace
 
-HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
-    Window* w = hwnd ? FromHandle(hwnd) : nullptr;
+// GetDCEx for the window of the handle, already looked up (null when the
+// handle names none).
+HDC DCOf(Window* w, HWND hwnd, HRGN clip, DWORD flags) {
     if (!hwnd || IsDesktop(w)) {
         HDC dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
         RememberDC(dc, hwnd, true);
@@ -707,6 +710,9 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
     }
     return WindowDC(w, haveLimit ? &limit : nullptr, flags);
 }
+}  // namespace
+
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) { return DCOf(hwnd ? FromHandle(hwnd) : nullptr, hwnd, clip, flags); }
 
 HDC GetDC(HWND hwnd) {
     Window* w = hwnd ? FromHandle(hwnd) : nullptr;
@@ -719,7 +725,7 @@ HDC GetDC(HWND hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    return GetDCEx(hwnd, nullptr, flags);
+    return DCOf(w, hwnd, nullptr, flags);
 }
 
 HDC GetWindowDC(HWND hwnd) {

@@ -57,6 +57,19 @@ TEST(Objects, StaleHandlesAreRefused) {
     EXPECT_EQ(SetTextColor(reinterpret_cast<HDC>(&local), R), CLR_INVALID);
 }
 
+TEST(Objects, HandlesUsedInTurnAnswerTheirDeletion) {
+    // Many handles used over and over, then every other one deleted: each
+    // answers as what it is now, however often it was asked before.
+    std::vector<HBRUSH> brushes;
+    for (int i = 0; i < 1024; ++i) brushes.push_back(CreateSolidBrush(RGB(i & 0xFF, i >> 8, 0)));
+    for (int pass = 0; pass < 3; ++pass)
+        for (HBRUSH b : brushes) ASSERT_EQ(GetObjectType(b), (DWORD)OBJ_BRUSH);
+    for (size_t i = 0; i < brushes.size(); i += 2) ASSERT_TRUE(DeleteObject(brushes[i]));
+    for (size_t i = 0; i < brushes.size(); ++i)
+        EXPECT_EQ(GetObjectType(brushes[i]), i % 2 == 0 ? 0u : (DWORD)OBJ_BRUSH) << i;
+    for (size_t i = 1; i < brushes.size(); i += 2) DeleteObject(brushes[i]);
+}
+
 TEST(Objects, AReleasedDCsHandleNamesNoLaterDC) {
     // DCs come and go with every paint: a stale one must not reach the
     // DCs made after it.

@@ -248,6 +248,27 @@ TEST_F(ImageEditor, ThePencilsCellShowsTheColourChosenLast) {
     EXPECT_EQ(cellOnScreen(5), kGreen) << "the picked colour";
 }
 
+// The pencil fills the inside of its cell on screen, one pixel in from the
+// cell's edges, and nothing around it.
+TEST_F(ImageEditor, ThePencilFillsItsCellInsideTheGridLines) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    UseColour(kInk);
+    const CSize cell = Area().GetCellSize();
+    const CRect grid = Area().GetGridRect();
+    ASSERT_GT(cell.cx, 2);
+    for (const CPoint pixel : {CPoint(0, 0), CPoint(3, 4), CPoint(kWidth - 1, kHeight - 1)}) {
+        ClickPixel(pixel.x, pixel.y);
+        CRect inside(CPoint(grid.left + pixel.x * cell.cx, grid.top + pixel.y * cell.cy), cell);
+        inside.DeflateRect(1, 1);
+        CClientDC dc(&Area());
+        for (int y = inside.top - 1; y <= inside.bottom; ++y)
+            for (int x = inside.left - 1; x <= inside.right; ++x)
+                EXPECT_EQ(dc.GetPixel(x, y) == kInk, inside.PtInRect(CPoint(x, y)))
+                    << "pixel (" << pixel.x << ", " << pixel.y << ") at " << x << ", " << y;
+    }
+}
+
 // An editor opened over a right-to-left main window is laid out right to
 // left: each pencil step repaints the preview where it lies, which then
 // shows the new pixel.

@@ -106,10 +106,9 @@ CPoint CImagePaintArea::BitmapToClient(CPoint pixel) const {
 }
 
 CRect CImagePaintArea::CellRect(int column, int row) const {
-    CRect box(0, 0, 0, 0);
-    GetClientRect(&box);
-    box.DeflateRect(1, 1);
-    CRect cell(column * m_sizeCell.cx + box.left, row * m_sizeCell.cy + box.top, 0, 0);
+    // The drawing box is the client rectangle, which starts at (0, 0),
+    // shrunk by 1.
+    CRect cell(column * m_sizeCell.cx + 1, row * m_sizeCell.cy + 1, 0, 0);
     cell.right = cell.left + m_sizeCell.cx;
     cell.bottom = cell.top + m_sizeCell.cy;
     cell.DeflateRect(1, 1);
@@ -302,9 +301,9 @@ void CImagePaintArea::OnMouseMove(UINT flags, CPoint point) {
     switch (m_Mode) {
     case ModePencil:
         // Moves within the pixel drawn last change nothing.
-        if (ScreenToBitmap(point) != m_ptLastPencil) {
+        if (const CPoint pixel = ScreenToBitmap(point); pixel != m_ptLastPencil) {
             DrawPixel(point);
-            m_ptLastPencil = ScreenToBitmap(point);
+            m_ptLastPencil = pixel;
         }
         break;
     case ModeLine:
