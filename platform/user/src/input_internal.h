@@ -24,6 +24,7 @@ void KillWindowTimers(HWND hwnd);
 // Timers of the window system: see input_side.cpp.
 bool TakeTimer(Queue& q, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, MSG* out);
 DWORD TimerWait(Queue& q);
+bool TimerMayBeDue();
 
 // ---------------------------------------------------------------- hooks
 // Runs the chain of a hook type for the calling thread; `handled` tells

@@ -21,6 +21,8 @@ bool TakeTimer(Queue& q, HWND hwnd, UINT filterMin, UINT filterMax, bool remove,
 
 DWORD TimerWait(Queue& q) { return in::TimerWait(q); }
 
+bool TimerMayBeDue() { return in::TimerMayBeDue(); }
+
 bool FilterInput(Queue& q, MSG& msg, bool remove) {
     UINT m = msg.message;
     int code = remove ? HC_ACTION : HC_NOREMOVE;

@@ -412,8 +412,17 @@ UINT TypeOf(UINT msg) {
     return QS_POSTMESSAGE;
 }
 
-bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
+// The queue's lock is held: whether anything it holds may give a message.
+bool QueueHolds(const Queue& q) {
+    return !q.posted.empty() || !q.input.empty() || q.quit || !q.sent.empty() || !q.replies.empty();
+}
+
+// `more` tells, when a message is found, whether the queue may still hold
+// another one (posted, input, quit or sent; painting and timers are the
+// caller's to ask).
+bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags, bool& more) {
     const bool remove = (flags & PM_REMOVE) != 0;
+    more = true;
     UINT types = flags >> 16;
     if (!types) types = QS_ALLINPUT | QS_ALLPOSTMESSAGE;
     auto finish = [&](MSG& m) {
@@ -442,6 +451,7 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
             if (!InRange(it->message, lo, hi) || !MatchesWindow(hwnd, it->hwnd)) continue;
             MSG m = *it;
             if (remove) q.posted.erase(it);
+            more = !remove || QueueHolds(q);
             g.unlock();
             return finish(m);
         }
@@ -464,6 +474,7 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
                 continue;
             }
             if (remove) q.input.erase(it);
+            more = !remove || QueueHolds(q);
             g.unlock();
             if (input::FilterInput && !input::FilterInput(q, m, remove)) {
                 if (!remove) {
@@ -485,6 +496,7 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     if (q.quit && (types & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE))) {
         const int code = q.quitCode;
         if (remove) q.quit = false;
+        more = !remove || QueueHolds(q);
         g.unlock();
         MSG m{nullptr, WM_QUIT, (WPARAM)code, 0, MessageClock(), MessageCursorPos()};
         return finish(m);
@@ -533,9 +545,13 @@ bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     const unsigned was = q.pending.exchange(0, std::memory_order_acq_rel);
     DisplayLoop* display = DisplayLoopOf(q);
     if (display && (was & kPendingDisplay)) display->proc(FALSE, display->data);
-    const bool found = PeekQueue(q, out, hwnd, lo, hi, flags);
+    bool more = true;
+    const bool found = PeekQueue(q, out, hwnd, lo, hi, flags, more);
     const bool filtered = hwnd || lo || hi || (flags >> 16);
-    if (found || filtered) q.pending.fetch_or(kPendingQueue, std::memory_order_release);
+    // A message taken keeps the queue marked while anything may be left
+    // (what arrives from now on marks it again by itself).
+    if (found && !more) more = MayPaint(q) || !input::TimerMayBeDue || input::TimerMayBeDue();
+    if ((found && more) || filtered) q.pending.fetch_or(kPendingQueue, std::memory_order_release);
     if (display) {
         // The display shows its changes once the queue is empty: owed until
         // a look finds nothing.

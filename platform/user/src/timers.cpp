@@ -270,6 +270,11 @@ bool TakeTimer(Queue& q, HWND hwnd, UINT filterMin, UINT filterMax, bool remove,
     }
 }
 
+bool TimerMayBeDue() {
+    const ULONGLONG first = T().earliestAny.load(std::memory_order_acquire);
+    return first != ~0ull && first <= TavClockNow();
+}
+
 DWORD TimerWait(Queue& q) {
     ULONGLONG now = TavClockNow();
     ULONGLONG next = ~0ull, nextWaiting = ~0ull;

@@ -277,6 +277,8 @@ void Activate(Window* w) TUSER_WEAK;
 bool TakeTimer(Queue& q, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, MSG* out) TUSER_WEAK;
 // Milliseconds until the thread's next timer is due; INFINITE when none.
 DWORD TimerWait(Queue& q) TUSER_WEAK;
+// Whether a timer of some thread may be due now (false only when none is).
+bool TimerMayBeDue() TUSER_WEAK;
 // An input message is about to be returned by Get/PeekMessage: run the
 // mouse and keyboard hooks and update the key state. False drops it.
 bool FilterInput(Queue& q, MSG& msg, bool remove) TUSER_WEAK;

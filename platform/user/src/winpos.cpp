@@ -171,10 +171,16 @@ Window* WindowAtPoint(POINT pt, bool hitTest, int* htOut) {
             OffsetRect(&cr, parentOrigin.x, parentOrigin.y);
             if (!PtInRect(&cr, pt)) break;
             const POINT origin{cr.left, cr.top};
+            // The point in cur's client coordinates, as its children's
+            // rectangles are kept: most children are passed on those alone.
+            const LONG lx = pt.x - origin.x, ly = pt.y - origin.y;
             Window* next = nullptr;
             int nextCode = INT_MIN;
             for (Window* c : cur->children) {
-                if (!(c->style & WS_VISIBLE) || !InsideRegion(c, pt, origin)) continue;
+                if (!(c->style & WS_VISIBLE)) continue;
+                const RECT& cw = c->rcWindow;
+                if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
+                if (!InsideRegion(c, pt, origin)) continue;
                 if (c->style & WS_DISABLED) {
                     next = nullptr;
                     goto done_descend;
