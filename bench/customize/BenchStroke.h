@@ -30,8 +30,8 @@ inline CRuzaImageEditDlg* OpenEditor(CWnd* frame, CBitmap& image) {
     return editor;
 }
 
-// The cells filled on the grid's window and set in the bitmap, the colour
-// flipping each round.
+// The cells filled with a brush (FillRect) on the grid's window and set in
+// the bitmap, the colour flipping each round.
 inline void FillAndSet(CImagePaintArea& area, CBitmap& bitmap, int round) {
     const COLORREF colour = round % 2 == 0 ? RGB(200, 30, 40) : RGB(20, 160, 60);
     const CSize cell = area.GetCellSize();
@@ -40,11 +40,12 @@ inline void FillAndSet(CImagePaintArea& area, CBitmap& bitmap, int round) {
     CDC memory;
     memory.CreateCompatibleDC(NULL);
     CBitmap* old = memory.SelectObject(&bitmap);
+    CBrush brush(colour);
     for (int step = 0; step < kSide * kSide; ++step) {
         const CPoint pixel = Cell(step);
         CRect rect(CPoint(grid.left + pixel.x * cell.cx, grid.top + pixel.y * cell.cy), cell);
         rect.DeflateRect(1, 1);
-        window.FillSolidRect(&rect, colour);
+        window.FillRect(&rect, &brush);
         memory.SetPixel(pixel.x, pixel.y, colour);
     }
     memory.SelectObject(old);

@@ -44,7 +44,8 @@ void Stroke(CRuzaImageEditDlg& editor, int round) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    // The baseline takes some 20 microseconds a run: enough runs for a steady median.
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 51;
     // A manual clock, so that the second's wait before each press keeps it
     // from making a double click with the stroke before.
     TavSetManualClock(TRUE, 5000000);
