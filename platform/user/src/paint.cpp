@@ -160,6 +160,13 @@ void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
     }
 }
 
+}  // namespace
+
+void AddExposed(Window* w, const Region& area) {
+    RedrawTree(w, area, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN, false);
+}
+
+namespace {
 void SendNcPaint(Window* w) {
     HWND h = w->handle;
     w->ncPaint = false;
