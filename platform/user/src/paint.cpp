@@ -114,6 +114,27 @@ bool InvalidateOneRect(Window* w, const RECT& area, UINT flags, bool isRoot) {
     return true;
 }
 
+void CutRect(Region& r, const RECT& rc);
+
+// Cuts from `area` (window coordinates of kids[i]) what the visible
+// siblings above kids[i] cover.
+void CutSiblingsAbove(const std::vector<Window*>& kids, size_t i, Region& area) {
+    const Window* c = kids[i];
+    for (size_t k = 0; k < i && !area.empty(); ++k) {
+        const Window* s = kids[k];
+        if (!(s->style & WS_VISIBLE)) continue;
+        RECT sr = s->rcWindow;
+        OffsetRect(&sr, -c->rcWindow.left, -c->rcWindow.top);
+        if (s->region) {
+            Region cover = *s->region;
+            rgn::Offset(cover, sr.left, sr.top);
+            area = rgn::Combine(area, rgn::Combine(cover, rgn::FromRect(sr), RGN_AND), RGN_DIFF);
+        } else {
+            CutRect(area, sr);
+        }
+    }
+}
+
 // Invalidates or validates `area` (window coordinates of w) in w and, as
 // the flags ask, its children.
 void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
@@ -150,11 +171,17 @@ void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
     if (!children) return;
     RECT client = ClientInWindow(w);
     Region inClient = rgn::Combine(area, rgn::FromRect(client), RGN_AND);
-    for (Window* c : std::vector<Window*>(w->children)) {
+    const std::vector<Window*> kids(w->children);
+    for (size_t i = 0; i < kids.size(); ++i) {
+        Window* c = kids[i];
         if (!(c->style & WS_VISIBLE)) continue;
         Region ca = inClient;
         rgn::Offset(ca, -(client.left + c->rcWindow.left), -(client.top + c->rcWindow.top));
         ca = rgn::Combine(ca, rgn::FromRect(WholeRect(c)), RGN_AND);
+        // A child that clips its siblings never shows what the siblings above
+        // it cover, so that is not invalidated: it is when they uncover it.
+        if ((c->style & WS_CLIPSIBLINGS) && !(flags & (RDW_VALIDATE | RDW_INTERNALPAINT | RDW_NOINTERNALPAINT)))
+            CutSiblingsAbove(kids, i, ca);
         if (ca.empty()) continue;
         RedrawTree(c, ca, flags | RDW_FRAME, false);
     }

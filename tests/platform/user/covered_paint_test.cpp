@@ -1,5 +1,5 @@
-// Windows covered by siblings that they clip: how they paint once
-// uncovered.
+// Windows covered by siblings that they clip: what an invalidation of their
+// parent leaves them, and how they paint once uncovered.
 
 #include "tests/platform/user/window_fixture.h"
 #include "user/screenpeek.h"
@@ -29,6 +29,34 @@ protected:
     POINT at{};
     HWND top = nullptr, back = nullptr, inner = nullptr, front = nullptr;
 };
+
+TEST_F(CoveredPaintTest, AParentsInvalidationLeavesWhatSiblingsCoverUnpainted) {
+    MakeTree(500, 100);
+    ASSERT_EQ(Pixel(20, 20), red);
+    ASSERT_EQ(Pixel(80, 20), blue);
+    // The part of `back` that shows is its update region; `inner`, all
+    // covered, gets none.
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(back, &update, FALSE));
+    EXPECT_EQ(update.left, 60);
+    EXPECT_EQ(update.right, 100);
+    EXPECT_FALSE(GetUpdateRect(inner, nullptr, FALSE));
+    EXPECT_TRUE(GetUpdateRect(front, nullptr, FALSE));
+    Pump();
+    Log().clear();
+    // A covering sibling with a window region covers only its region.
+    HRGN half = CreateRectRgn(0, 0, 60, 25);
+    SetWindowRgn(front, half, TRUE);
+    Pump();
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    EXPECT_TRUE(GetUpdateRect(back, &update, FALSE));
+    EXPECT_EQ(update.left, 0);
+    EXPECT_EQ(update.top, 0);
+    EXPECT_TRUE(GetUpdateRect(inner, &update, FALSE));
+    EXPECT_EQ(update.top, 15);  // below the region, in `inner`'s coordinates
+    Pump();
+}
 
 // However the cover goes, the covered window and its child paint whole.
 TEST_F(CoveredPaintTest, AnUncoveredWindowAndItsChildrenPaintWhole) {
