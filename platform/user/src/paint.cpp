@@ -274,6 +274,19 @@ void CutRect(Region& r, const RECT& rc) {
         if (meet.bottom < a.bottom) r.push_back(RECT{a.left, meet.bottom, a.right, a.bottom});
         return;
     }
+    // Often rc misses every rectangle (a window stacked on one cut already),
+    // or covers them all: nothing to rebuild then.
+    bool meets = false, covers = true;
+    for (const RECT& a : r) {
+        const bool inX = a.left < rc.right && rc.left < a.right, inY = a.top < rc.bottom && rc.top < a.bottom;
+        meets = meets || (inX && inY);
+        covers = covers && rc.left <= a.left && a.right <= rc.right && rc.top <= a.top && a.bottom <= rc.bottom;
+    }
+    if (!meets) return;
+    if (covers) {
+        r.clear();
+        return;
+    }
     // The result is made in storage the last cut left behind, and the
     // region it replaces is kept for the next.
     thread_local Region t_spare;
