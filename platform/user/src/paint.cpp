@@ -114,6 +114,27 @@ bool InvalidateOneRect(Window* w, const RECT& area, UINT flags, bool isRoot) {
     return true;
 }
 
+void CutRect(Region& r, const RECT& rc);
+
+// Cuts from `area` (window coordinates of kids[i]) what the visible
+// siblings above kids[i] cover.
+void CutSiblingsAbove(const std::vector<Window*>& kids, size_t i, Region& area) {
+    const Window* c = kids[i];
+    for (size_t k = 0; k < i && !area.empty(); ++k) {
+        const Window* s = kids[k];
+        if (!(s->style & WS_VISIBLE)) continue;
+        RECT sr = s->rcWindow;
+        OffsetRect(&sr, -c->rcWindow.left, -c->rcWindow.top);
+        if (s->region) {
+            Region cover = *s->region;
+            rgn::Offset(cover, sr.left, sr.top);
+            area = rgn::Combine(area, rgn::Combine(cover, rgn::FromRect(sr), RGN_AND), RGN_DIFF);
+        } else {
+            CutRect(area, sr);
+        }
+    }
+}
+
 // Invalidates or validates `area` (window coordinates of w) in w and, as
 // the flags ask, its children.
 void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
@@ -150,16 +171,29 @@ void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
     if (!children) return;
     RECT client = ClientInWindow(w);
     Region inClient = rgn::Combine(area, rgn::FromRect(client), RGN_AND);
-    for (Window* c : std::vector<Window*>(w->children)) {
+    const std::vector<Window*> kids(w->children);
+    for (size_t i = 0; i < kids.size(); ++i) {
+        Window* c = kids[i];
         if (!(c->style & WS_VISIBLE)) continue;
         Region ca = inClient;
         rgn::Offset(ca, -(client.left + c->rcWindow.left), -(client.top + c->rcWindow.top));
         ca = rgn::Combine(ca, rgn::FromRect(WholeRect(c)), RGN_AND);
+        // A child that clips its siblings never shows what the siblings above
+        // it cover, so that is not invalidated: it is when they uncover it.
+        if ((c->style & WS_CLIPSIBLINGS) && !(flags & (RDW_VALIDATE | RDW_INTERNALPAINT | RDW_NOINTERNALPAINT)))
+            CutSiblingsAbove(kids, i, ca);
         if (ca.empty()) continue;
         RedrawTree(c, ca, flags | RDW_FRAME, false);
     }
 }
 
+}  // namespace
+
+void AddExposed(Window* w, const Region& area) {
+    RedrawTree(w, area, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN, false);
+}
+
+namespace {
 void SendNcPaint(Window* w) {
     HWND h = w->handle;
     w->ncPaint = false;
@@ -238,6 +272,19 @@ void CutRect(Region& r, const RECT& rc) {
         if (a.left < meet.left) r.push_back(RECT{a.left, meet.top, meet.left, meet.bottom});
         if (meet.right < a.right) r.push_back(RECT{meet.right, meet.top, a.right, meet.bottom});
         if (meet.bottom < a.bottom) r.push_back(RECT{a.left, meet.bottom, a.right, a.bottom});
+        return;
+    }
+    // Often rc misses every rectangle (a window stacked on one cut already),
+    // or covers them all: nothing to rebuild then.
+    bool meets = false, covers = true;
+    for (const RECT& a : r) {
+        const bool inX = a.left < rc.right && rc.left < a.right, inY = a.top < rc.bottom && rc.top < a.bottom;
+        meets = meets || (inX && inY);
+        covers = covers && rc.left <= a.left && a.right <= rc.right && rc.top <= a.top && a.bottom <= rc.bottom;
+    }
+    if (!meets) return;
+    if (covers) {
+        r.clear();
         return;
     }
     // The result is made in storage the last cut left behind, and the

@@ -323,6 +323,9 @@ bool NextDragMessage(HWND hwnd, MSG* m);
 // Adds to (invalidate) or removes from (validate) the update region: `rgn`
 // in window coordinates.
 void AddUpdate(Window* w, const Region& rgn, bool erase);
+// What a sibling uncovered: `rgn` (window coordinates) invalidated and
+// erased in w and its children.
+void AddExposed(Window* w, const Region& rgn);
 // Visible region of a window DC in the surface coordinates of its
 // top-level window: the window (or its client area), cut by the parents'
 // client areas, clipped siblings and clipped children; with `within`

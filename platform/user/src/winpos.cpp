@@ -269,7 +269,7 @@ void InvalidateParentArea(Window* w, const RECT& rcInParent) {
         RECT sr;
         if (!IntersectRect(&sr, &rcInParent, &s->rcWindow)) continue;
         OffsetRect(&sr, -s->rcWindow.left, -s->rcWindow.top);
-        AddUpdate(s, tgdi::rgn::FromRect(sr), true);
+        AddExposed(s, tgdi::rgn::FromRect(sr));
     }
 }
 }  // namespace
