@@ -33,21 +33,44 @@ cache_report() {
     echo "== compiler cache: not used in this run"
   fi
 }
-trap cache_report EXIT
+asan_pid=""
+stop_asan_build() {
+  if [ -n "$asan_pid" ]; then kill -- -"$asan_pid" 2>/dev/null || true; fi
+}
+trap 'stop_asan_build; cache_report' EXIT
+
+# One clang build with the sanitizers serves the sanitized tests and the fuzz
+# targets: the libraries compile once for both (docs/build.md). It runs
+# beside the ordinary build and its tests at the lowest priority, in a
+# process group of its own: it takes the cores they leave idle (the
+# build's serial compiles and links, tests waiting on a display or a child
+# program) and yields them otherwise. Its output goes to a log, printed
+# when it fails.
+asan="$root/build-asan"
+asan_log="$root/build/sanitizer-build.log"
+set -m
+(
+  nice -n 19 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DTAVIRO_SANITIZE=ON -DTAVIRO_FUZZ=ON -DTAVIRO_BENCH=OFF >/dev/null &&
+  nice -n 19 cmake --build "$asan" --target sanitized_tests fuzz_repair_file fuzz_ui
+) >"$asan_log" 2>&1 &
+asan_pid=$!
+set +m
 
 "$root/tools/build.sh" -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=ON
 step_done "full build"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
 step_done "full test run"
 
-# One clang build with the sanitizers serves the sanitized tests and the fuzz
-# targets: the libraries compile once for both (docs/build.md).
-asan="$root/build-asan"
-cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTAVIRO_SANITIZE=ON -DTAVIRO_FUZZ=ON -DTAVIRO_BENCH=OFF >/dev/null
-# The fuzz targets build in tools/fuzz.sh, before its timed runs.
-cmake --build "$asan" --target sanitized_tests
+# What the sanitizer build has left, now with the cores to itself.
+if ! wait "$asan_pid"; then
+  asan_pid=""
+  echo "== the sanitizer build failed; the end of its log ($asan_log):"
+  tail -n 60 "$asan_log"
+  exit 1
+fi
+asan_pid=""
 step_done "sanitizer build"
 # Without symbolizing: matching the leak suppressions made every test process
 # start the symbolizer, which loads the program's debug information (about
