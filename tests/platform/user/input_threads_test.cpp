@@ -23,14 +23,19 @@ TEST_F(InputThreadsTest, TheCursorReadElsewhereIsAlwaysOnePositionOfThePath) {
             reads.fetch_add(1);
         }
     });
-    for (int round = 0; round < 120; ++round)
+    // The moves start once the reader runs and go on, in whole rounds out and
+    // back, until it has read a thousand times beside them: on a busy
+    // machine the reader may get its core only late.
+    while (reads.load() == 0) std::this_thread::yield();
+    const int before = reads.load();
+    for (int round = 0; round < 120 || round % 2 != 0 || (reads.load() - before < 1000 && round < 20000); ++round)
         for (int i = 0; i < 600; ++i) {
             const int x = 1 + (round % 2 ? 599 - i : i);
             TavMouseInput(MOUSEEVENTF_MOVE, x, x + 100);
         }
     done = true;
     reader.join();
-    EXPECT_GT(reads.load(), 0);
+    EXPECT_GE(reads.load() - before, 1000);
     EXPECT_EQ(mixed.load(), 0);
     POINT last{};
     GetCursorPos(&last);
