@@ -11,6 +11,10 @@ public:
     CRuzaMemDC(CDC& target, CWnd* window, BYTE alpha = 0, double scale = 1.0);
     // The given rectangle, in the target's coordinates.
     CRuzaMemDC(CDC& target, const CRect& rect, BYTE alpha = 0, double scale = 1.0);
+    // The window's client area, which the caller draws whole (every pixel the
+    // target's clip lets through): the kept bitmap is not cleared first.
+    struct DrawnWhole {};
+    CRuzaMemDC(CDC& target, CWnd* window, DrawnWhole);
     virtual ~CRuzaMemDC();
     CRuzaMemDC(const CRuzaMemDC&) = delete;
     CRuzaMemDC& operator=(const CRuzaMemDC&) = delete;
@@ -28,6 +32,7 @@ private:
     BOOL TakeSpare();
     void ClearCopiedArea();
     void Clear(const RECT& rect);
+    static CRect ClientOf(CWnd* window);
 
     CDC& m_dcTarget;
     BOOL isMemDC = FALSE;
@@ -36,6 +41,7 @@ private:
     CBitmap m_bmp;
     CBitmap* m_pOldBmp = nullptr;
     BOOL m_bSpare = FALSE;  // drawing on the kept bitmap
+    BOOL m_bDrawnWhole = FALSE;
     CRect m_rect;
     BYTE m_nAlpha;
     double m_dScale;

@@ -178,6 +178,8 @@ protected:
 
 private:
     void SetStyleMembers(int style);
+    // Whether a paint draws every pixel outside the pane (no clearing first).
+    BOOL DrawsWholeClient() const;
     BOOL IsRowHidden() const;
     BOOL IsScrolledByTabs() const { return m_bNotebook || m_bSlanted || m_bTrapezoid; }
     int CloseModeForLayout() const;

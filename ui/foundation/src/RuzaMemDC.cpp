@@ -7,11 +7,21 @@
 
 BOOL CRuzaMemDC::useMemoryDC = TRUE;
 
+CRect CRuzaMemDC::ClientOf(CWnd* window) {
+    CRect rect;
+    window->GetClientRect(rect);
+    rect.right += window->GetScrollPos(SB_HORZ);
+    rect.bottom += window->GetScrollPos(SB_VERT);
+    return rect;
+}
+
 CRuzaMemDC::CRuzaMemDC(CDC& target, CWnd* window, BYTE alpha, double scale)
-    : m_dcTarget(target), m_nAlpha(alpha), m_dScale(scale) {
-    window->GetClientRect(m_rect);
-    m_rect.right += window->GetScrollPos(SB_HORZ);
-    m_rect.bottom += window->GetScrollPos(SB_VERT);
+    : m_dcTarget(target), m_rect(ClientOf(window)), m_nAlpha(alpha), m_dScale(scale) {
+    Begin();
+}
+
+CRuzaMemDC::CRuzaMemDC(CDC& target, CWnd* window, DrawnWhole)
+    : m_dcTarget(target), m_bDrawnWhole(TRUE), m_rect(ClientOf(window)), m_nAlpha(0), m_dScale(1.0) {
     Begin();
 }
 
@@ -43,7 +53,8 @@ void CRuzaMemDC::Begin() {
         // As a fresh bitmap: bounded by the rectangle, black where the
         // picture goes back.
         m_dcMem.IntersectClipRect(m_rect);
-        ClearCopiedArea();
+        if (!m_bDrawnWhole)
+            ClearCopiedArea();
         return;
     }
     if (!m_bmp.CreateCompatibleBitmap(&m_dcTarget, m_rect.Width(), m_rect.Height()))

@@ -7,6 +7,8 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/panes/RuzaTabInfo.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 #include <algorithm>
 
@@ -21,11 +23,26 @@ void CRuzaTabWnd::OnPaint() {
     // The pane's area is never drawn here: left out before the off-screen
     // picture is cleared and copied back.
     dcPaint.ExcludeClipRect(m_rectWndArea);
-    {
+    if (DrawsWholeClient()) {
+        CRuzaMemDC memDC(dcPaint, this, CRuzaMemDC::DrawnWhole());
+        DrawTabs(&memDC.GetDC());
+    } else {
         CRuzaMemDC memDC(dcPaint, this);
         DrawTabs(&memDC.GetDC());
     }
     m_rectCurrClip.SetRectEmpty();
+}
+
+BOOL CRuzaTabWnd::DrawsWholeClient() const {
+    // The layer's own plain looks fill every pixel outside the pane, except
+    // the row between a flat frame and a resize edge below it; a look or a
+    // window class of its own (an application's, or one drawing from images)
+    // may leave some to the cleared picture.
+    if (GetRuntimeClass() != RUNTIME_CLASS(CRuzaTabWnd) || (m_bFlatFrame && m_nResizeMode == 2))
+        return FALSE;
+    const CRuntimeClass* look = CRuzaVisualManager::GetInstance()->GetRuntimeClass();
+    return look == RUNTIME_CLASS(CRuzaVisualManager) || look == RUNTIME_CLASS(CRuzaVisualManagerXP) ||
+           look == RUNTIME_CLASS(CRuzaVisualManager2003);
 }
 
 LRESULT CRuzaTabWnd::OnPrintClient(WPARAM wParam, LPARAM lParam) {

@@ -1,0 +1,111 @@
+// The tab window's paint leaves its off-screen picture uncleared where it
+// draws every pixel of its client outside the pane: a picture kept from an
+// earlier paint in a sentinel colour must never show, in the layer's plain
+// looks, in every style, location and frame setting, with and without tabs.
+#include "TabTestParent.h"
+
+#include "VisualManagerHarness.h"
+#include "ui/foundation/RuzaMemDC.h"
+#include "ui/foundation/RuzaSystemData.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tabtest;
+
+namespace {
+
+class TabPaintCoverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vmtest::SysColorTags::Apply();
+        ASSERT_TRUE(parent.Make(400, 200));
+    }
+    void TearDown() override {
+        tabs.reset();
+        parent.DestroyWindow();
+        TavSetScreenSettings(1920, 1080, 32, 96);
+        GetGlobalData().UpdateSysColors();
+        CRuzaVisualManager::SetDefaultManager(NULL);
+        vmtest::SysColorTags::Restore();
+    }
+    static void SetDisplay(int bits, BOOL contrast) {
+        TavSetScreenSettings(1920, 1080, bits, 96);
+        CRuzaSystemData& sys = GetGlobalData();
+        sys.UpdateSysColors();
+        sys.isBlackHighContrast = contrast;
+        sys.isWhiteHighContrast = FALSE;
+        CRuzaVisualManager::GetInstance()->OnUpdateSystemColors();
+    }
+    // Pixels of the window outside the pane in the sentinel colour.
+    int Shown(CDC& dc) {
+        CRect client, pane;
+        tabs->GetClientRect(client);
+        tabs->GetWndArea(pane);
+        int shown = 0;
+        for (int y = client.top; y < client.bottom; ++y)
+            for (int x = client.left; x < client.right; ++x)
+                shown += !pane.PtInRect(CPoint(x, y)) && dc.GetPixel(x, y) == vmtest::kSentinel ? 1 : 0;
+        return shown;
+    }
+    CTabTestParent parent;
+    std::unique_ptr<CRuzaTabWnd> tabs;
+};
+
+// The settings that change what is drawn outside the pane.
+struct Setting {
+    const char* name;
+    BOOL drawFrame;
+    BOOL flatFrame;
+    int border;  // -1: the style's own
+    int resize;
+};
+const Setting kSettings[] = {
+    {"plain", TRUE, FALSE, -1, 0},  {"no frame", FALSE, FALSE, -1, 0}, {"flat frame", TRUE, TRUE, -1, 0},
+    {"no flat frame", FALSE, TRUE, -1, 0}, {"border 0", TRUE, FALSE, 0, 0}, {"border 3", TRUE, FALSE, 3, 0},
+    {"resize right", TRUE, FALSE, -1, 1}, {"resize bottom", TRUE, FALSE, -1, 2},
+    {"flat frame, border 0", TRUE, TRUE, 0, 0}, {"flat frame, border 3", TRUE, TRUE, 3, 0},
+    {"flat frame, resize right", TRUE, TRUE, -1, 1}, {"flat frame, resize bottom", TRUE, TRUE, -1, 2},
+};
+
+TEST_F(TabPaintCoverTest, NothingOfAnEarlierPaintShowsThroughTheWindow) {
+    CRuntimeClass* looks[] = {RUNTIME_CLASS(CRuzaVisualManager), RUNTIME_CLASS(CRuzaVisualManagerXP),
+                              RUNTIME_CLASS(CRuzaVisualManager2003)};
+    for (CRuntimeClass* look : looks) {
+        CRuzaVisualManager::SetDefaultManager(look);
+        for (BOOL contrast : {FALSE, TRUE}) {
+            SetDisplay(32, contrast);
+            for (int style = CRuzaTabWnd::STYLE_3D; style <= CRuzaTabWnd::STYLE_POINTER; ++style)
+                for (int location : {CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP})
+                    for (int count : {0, 12})
+                        for (const Setting& setting : kSettings) {
+                            // A fresh window each time: settings stay in the object.
+                            tabs = std::make_unique<CRuzaTabWnd>();
+                            ASSERT_TRUE(tabs->Create(style, CRect(0, 0, 300, 120), &parent, 1, location));
+                            AddTestPages(*tabs, count);
+                            if (count > 1) tabs->SetActiveTab(1);
+                            tabs->SetDrawFrame(setting.drawFrame);
+                            tabs->SetFlatFrame(setting.flatFrame);
+                            if (setting.border >= 0) tabs->SetTabBorderSize(setting.border);
+                            if (setting.resize != 0) tabs->SetResizeMode(setting.resize);
+                            tabs->UpdateWindow();
+                            CClientDC dc(tabs.get());
+                            {
+                                CRuzaMemDC earlier(dc, CRect(0, 0, 400, 200));
+                                ASSERT_TRUE(earlier.IsMemDC());
+                                earlier.GetDC().FillSolidRect(CRect(0, 0, 400, 200), vmtest::kSentinel);
+                            }
+                            tabs->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+                            EXPECT_EQ(0, Shown(dc))
+                                << look->m_lpszClassName << (contrast ? ", high contrast" : "") << ", style " << style
+                                << ", location " << location << ", " << count << " tabs, " << setting.name;
+                        }
+        }
+    }
+}
+
+}  // namespace
