@@ -21,10 +21,11 @@ std::unordered_set<const void*>& Table() {
     return *t;
 }
 
-// Each thread remembers the handles it found live, two to a slot, so that two handles used in turn that share a slot do
-// not push each other out. A handle found live stays live until it leaves
-// the table, so a remembered handle holds while the removals counted for
-// its slot have not moved (changed only under the table's lock).
+// Each thread remembers the handles it found live, two to a slot, so that
+// two handles used in turn that share a slot do not push each other out. A
+// handle found live stays live until it leaves the table, so a remembered
+// handle holds while the removals counted for its slot have not moved
+// (changed only under the table's lock).
 constexpr size_t kMemoSlots = 256;
 std::atomic<uint64_t> g_removals[kMemoSlots];
 struct LiveMemo {
