@@ -304,8 +304,6 @@ void BlendCoverageRows(uint32_t* d, ptrdiff_t stride, const uint8_t* m, ptrdiff_
     }
 }
 
-void BlendCoverageRow(uint32_t* d, const uint8_t* m, size_t n, uint32_t c) { BlendCoverageRows(d, 0, m, 0, n, 1, c); }
-
 void RowBitwise(uint32_t* d, const uint32_t* s, size_t n, RowOp op, uint32_t alphaMask) {
     const __m128i m = _mm_set1_epi32((int)alphaMask);
     size_t i = 0;

@@ -25,9 +25,8 @@ void RowXorValue(uint32_t* d, size_t n, uint32_t v, uint32_t alphaMask);
 
 // Text coverage: each channel of d moves towards c by m/255 of the way,
 // rounded to nearest; m 255 gives c, m 0 leaves the pixel (alpha too),
-// touched pixels get alpha 0.
-void BlendCoverageRow(uint32_t* d, const uint8_t* m, size_t n, uint32_t c);
-// The same for `rows` rows, `stride` pixels and `pitch` coverages apart.
+// touched pixels get alpha 0. `rows` rows of n pixels, `stride` pixels and
+// `pitch` coverages apart.
 void BlendCoverageRows(uint32_t* d, ptrdiff_t stride, const uint8_t* m, ptrdiff_t pitch, size_t n, size_t rows,
                        uint32_t c);
 

@@ -134,7 +134,7 @@ TEST(Coverage, EveryChannelMovesTowardsTheColourByTheRoundedCoverage) {
                          0xAB000000u;
                 mask[i] = i % 5 == 3 ? 0 : (uint8_t)a;
             }
-            tgdi::BlendCoverageRow(row.data(), mask.data(), n, c);
+            tgdi::BlendCoverageRows(row.data(), 0, mask.data(), 0, n, 1, c);
             for (int i = 0; i < n; ++i) {
                 const uint32_t d = (uint32_t)(i & 255) | (uint32_t)((i * 7) & 255) << 8 |
                                    (uint32_t)((255 - i) & 255) << 16 | 0xAB000000u;
@@ -158,7 +158,7 @@ TEST(Coverage, EveryChannelMovesTowardsTheColourByTheRoundedCoverage) {
     for (int len = 1; len < 9; ++len) {
         std::vector<uint32_t> r(len + 1, 0xAB102030u);
         std::vector<uint8_t> m(len + 1, 200);
-        tgdi::BlendCoverageRow(r.data() + 1, m.data() + 1, (size_t)len, 0x00F0E0D0u);
+        tgdi::BlendCoverageRows(r.data() + 1, 0, m.data() + 1, 0, (size_t)len, 1, 0x00F0E0D0u);
         EXPECT_EQ(r[0], 0xAB102030u) << len;
         for (int i = 1; i <= len; ++i) EXPECT_EQ(r[i] >> 24, 0u) << len;
     }
@@ -173,7 +173,8 @@ TEST(Coverage, EveryChannelMovesTowardsTheColourByTheRoundedCoverage) {
         alone = block;
         tgdi::BlendCoverageRows(block.data() + 1, kStride, m.data() + 2, kPitch, (size_t)len, kRows, 0x00F0E0D0u);
         for (int y = 0; y < kRows; ++y)
-            tgdi::BlendCoverageRow(alone.data() + y * kStride + 1, m.data() + y * kPitch + 2, (size_t)len, 0x00F0E0D0u);
+            tgdi::BlendCoverageRows(alone.data() + y * kStride + 1, 0, m.data() + y * kPitch + 2, 0, (size_t)len, 1,
+                                    0x00F0E0D0u);
         EXPECT_EQ(block, alone) << len;
     }
 }
