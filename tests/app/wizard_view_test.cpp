@@ -324,13 +324,17 @@ TEST_F(WizardViewTest, EngineExceptionCountsAsFailedAndLeavesNoTarget) {
     wc.lpszClassName = L"WizardViewThrower";
     RegisterClassW(&wc);
     HWND thrower = CreateWindowExW(0, L"WizardViewThrower", L"", 0, 0, 0, 1, 1, NULL, NULL, NULL, NULL);
-    WriteDamagedPdf(dir.Host("a.pdf"), 400, 20000);
+    // Many small pages: the engine works on the first file for several of
+    // the probe's 10 ms ticks even on a busy machine (with 400 large pages
+    // its steps took about two).
+    WriteDamagedPdf(dir.Host("a.pdf"), 4000, 2000);
     WriteDamagedPdf(dir.Host("b.pdf"), 3);
     bool thrown = false;
     RunProbe probe([&] {
         const std::vector<RowView> rows = ReadRows(*view);
         // Once the target is being written.
-        if (!thrown && rows.size() == 2 && rows[0].status.rfind(L"Step ", 0) == 0) {
+        if (!thrown && rows.size() == 2 &&
+            (rows[0].status.rfind(L"Opening File done", 0) == 0 || rows[0].status.rfind(L"Step ", 0) == 0)) {
             thrown = true;
             PostMessageW(thrower, WM_USER + 1, 0, 0);
         }
