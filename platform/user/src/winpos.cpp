@@ -48,7 +48,8 @@ void LinkChild(Window* parent, Window* w, HWND after) {
 }
 
 // ---------------------------------------------------------------- geometry
-POINT ClientOrigin(const Window* w) {
+// Inline here: the coordinate calls below ask for it on every call.
+static inline POINT OriginOf(const Window* w) {
     // The root's own client origin does not count.
     POINT p{0, 0};
     for (const Window* c = w; c && c->parent; c = c->parent) {
@@ -58,7 +59,9 @@ POINT ClientOrigin(const Window* w) {
     return p;
 }
 
-static POINT ParentOrigin(const Window* w) { return w->parent ? ClientOrigin(w->parent) : POINT{0, 0}; }
+POINT ClientOrigin(const Window* w) { return OriginOf(w); }
+
+static POINT ParentOrigin(const Window* w) { return w->parent ? OriginOf(w->parent) : POINT{0, 0}; }
 
 RECT ScreenWindowRect(const Window* w) {
     RECT r = w->rcWindow;
@@ -906,7 +909,10 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rc) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    *rc = IsDesktop(w) ? Desktop()->rcWindow : ScreenWindowRect(w);
+    // The look-up has brought the desktop's size up to date; a root has no
+    // parent to offset it.
+    const POINT o = ParentOrigin(w);
+    *rc = RECT{w->rcWindow.left + o.x, w->rcWindow.top + o.y, w->rcWindow.right + o.x, w->rcWindow.bottom + o.y};
     return TRUE;
 }
 
