@@ -302,19 +302,48 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
                 return bar;
         }
     }
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
-        auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
-        if ((barClass != NULL && !bar->IsKindOf(barClass)) || bar == exclude || bar->GetSafeHwnd() == NULL)
+    for (const BarPlace& place : BarPlaces()) {
+        auto* bar = static_cast<CRuzaBaseControlBar*>(const_cast<CObject*>(place.bar));
+        if ((barClass != NULL && !bar->IsKindOf(barClass)) || bar == exclude || place.hwnd == NULL)
             continue;
         // The place first: most bars are not under the point.
-        CRect rect;
-        bar->GetWindowRect(rect);
+        CRect rect = place.rect;
         if (!exactBar)
             rect.InflateRect(sensitivity, sensitivity);
         if (rect.PtInRect(point) && (!checkVisible || (bar->GetStyle() & WS_VISIBLE) != 0))
             return bar;
     }
     return NULL;
+}
+
+const std::vector<CRuzaDockManager::BarPlace>& CRuzaDockManager::BarPlaces() const {
+    const HWND site = m_pParentWnd != NULL ? m_pParentWnd->GetSafeHwnd() : NULL;
+    const ULONGLONG stamp = site != NULL ? ::TavGetWindowTreeStamp(site) : 0;
+    if (stamp != 0 && stamp == m_barPlacesStamp && m_barPlaces.size() == (size_t)m_lstControlBars.GetCount()) {
+        BOOL same = TRUE;
+        size_t i = 0;
+        for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && same; ++i) {
+            const auto* bar = static_cast<const CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
+            same = m_barPlaces[i].bar == bar && m_barPlaces[i].hwnd == bar->GetSafeHwnd();
+        }
+        if (same) return m_barPlaces;
+    }
+    // Read again. Kept only while every bar lies in the dock site's tree,
+    // whose stamp covers them.
+    m_barPlaces.clear();
+    const HWND root = site != NULL ? ::GetAncestor(site, GA_ROOT) : NULL;
+    BOOL keep = stamp != 0;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        const auto* bar = static_cast<const CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
+        BarPlace place{bar, bar->GetSafeHwnd(), CRect()};
+        if (place.hwnd != NULL) {
+            bar->GetWindowRect(place.rect);
+            keep = keep && ::GetAncestor(place.hwnd, GA_ROOT) == root;
+        }
+        m_barPlaces.push_back(place);
+    }
+    m_barPlacesStamp = keep ? stamp : 0;
+    return m_barPlaces;
 }
 
 CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPointWithAlignment(CPoint point, int sensitivity,
