@@ -166,6 +166,11 @@ void CRuzaSmartDockingMarker::SetHighlight(BOOL on) {
 
 BOOL CRuzaSmartDockingMarker::HitTest(CPoint point) {
     if (m_wndBmp.GetSafeHwnd() == NULL || (m_wndBmp.GetStyle() & WS_VISIBLE) == 0) return FALSE;
+    // Nothing outside the window is on the marker: most points are passed
+    // over before the shape is asked.
+    CRect window;
+    m_wndBmp.GetWindowRect(window);
+    if (!window.PtInRect(point)) return FALSE;
     m_wndBmp.ScreenToClient(&point);
     // The window's own region (without layered windows) is a copy of this
     // shape: both paths test the shape itself.
