@@ -4,6 +4,7 @@
 
 #include "platform/user/src/user_internal.h"
 #include "platform/user/src/gdi_seam.h"
+#include "user/treestamp.h"
 
 #include <algorithm>
 #include <memory>

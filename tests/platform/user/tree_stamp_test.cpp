@@ -2,6 +2,7 @@
 // a screen place in the tree and with no change in another tree.
 
 #include "tests/platform/user/window_fixture.h"
+#include "user/treestamp.h"
 
 #include <functional>
 

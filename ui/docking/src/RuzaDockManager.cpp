@@ -21,6 +21,7 @@
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/docking/src/RuzaDockRowPass.h"
+#include "user/treestamp.h"
 
 #include <optional>
 

@@ -1501,11 +1501,6 @@ BOOL ShowWindowAsync(HWND hwnd, int cmd);
 BOOL ShowOwnedPopups(HWND hwnd, BOOL show);
 BOOL BringWindowToTop(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, LPRECT rc);
-// A value that changes whenever a window of hwnd's top-level tree is placed
-// or sized or joins or leaves the tree, unique across trees: the screen
-// rectangles of the tree's windows read under one value hold while it is
-// unchanged. 0 for no window (or the desktop).
-ULONGLONG TavGetWindowTreeStamp(HWND hwnd);
 BOOL GetClientRect(HWND hwnd, LPRECT rc);
 BOOL AdjustWindowRect(LPRECT rc, DWORD style, BOOL menu);
 BOOL AdjustWindowRectEx(LPRECT rc, DWORD style, BOOL menu, DWORD exStyle);
