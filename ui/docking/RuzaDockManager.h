@@ -7,6 +7,8 @@
 #include "core/geometry.h"
 #include "core/object.h"
 
+#include <vector>
+
 class CFrameWnd;
 class CArchive;
 class CMenu;
@@ -366,6 +368,20 @@ private:
     BOOL m_bSizeFrame;                  // the frame is in its WM_SIZE
     CRect m_rectClientAreaBounds;       // client area override
     CObList m_lstControlBars;
+    // The bars' screen rectangles as the bar look-up last read them, in
+    // list order: they hold while the list, the bars' windows and the
+    // window tree of the dock site (its stamp) are unchanged. NULL when
+    // they cannot be kept: a bar lies outside that tree (as it did at the
+    // missed stamp), or there is no dock site.
+    struct BarPlace {
+        const CObject* bar;
+        HWND hwnd;
+        CRect rect;
+    };
+    mutable std::vector<BarPlace> m_barPlaces;
+    mutable ULONGLONG m_barPlacesStamp = 0;
+    mutable ULONGLONG m_barPlacesMissed = 0;
+    const std::vector<BarPlace>* BarPlaces() const;
     CObList m_lstAutoHideBars;          // sliders of auto-hidden bars
     CObList m_lstLoadedBars;            // read by a load, waiting to be applied
     CObList m_lstLoadedTabbedBars;

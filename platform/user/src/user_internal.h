@@ -158,6 +158,9 @@ struct Window {
     // top-level windows).
     RECT rcWindow{0, 0, 0, 0};
     RECT rcClient{0, 0, 0, 0};
+    // On a top-level window: changes whenever a window of its tree moves,
+    // is sized, or joins or leaves the tree (winpos.cpp).
+    ULONGLONG treeStamp = 0;
 
     DWORD threadId = 0;
     Queue* queue = nullptr;

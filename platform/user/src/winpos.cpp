@@ -4,11 +4,32 @@
 
 #include "platform/user/src/user_internal.h"
 #include "platform/user/src/gdi_seam.h"
+#include "user/treestamp.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace tuser {
+
+// ---------------------------------------------------------------- tree stamps
+// A top-level window's stamp takes a new value, unique across windows,
+// whenever a window of its tree is placed or sized or joins or leaves the
+// tree: the screen rectangles of its windows hold while it stays.
+static std::atomic<ULONGLONG> g_treeClock{0};
+
+// The top-level window of w's tree: the one whose parent is a root (the
+// desktop or the message windows' root, which have no parent); none for a
+// root or a window outside every tree.
+static inline Window* TreeTop(Window* w) {
+    if (!w || !w->parent) return nullptr;
+    while (w->parent->parent) w = w->parent;
+    return w;
+}
+
+static void TouchTree(Window* w) {
+    if (Window* top = TreeTop(w))
+        __atomic_store_n(&top->treeStamp, g_treeClock.fetch_add(1, std::memory_order_relaxed) + 1, __ATOMIC_RELEASE);
+}
 
 // ---------------------------------------------------------------- tree links
 static bool IsTopmost(const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; }
@@ -16,6 +37,7 @@ static bool IsTopmost(const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 
 void UnlinkChild(Window* w) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     if (!w->parent) return;
+    TouchTree(w);
     auto& v = w->parent->children;
     v.erase(std::remove(v.begin(), v.end(), w), v.end());
     w->parent = nullptr;
@@ -45,10 +67,12 @@ void LinkChild(Window* parent, Window* w, HWND after) {
         }
     }
     v.insert(v.begin() + (ptrdiff_t)std::min(pos, v.size()), w);
+    TouchTree(w);
 }
 
 // ---------------------------------------------------------------- geometry
-POINT ClientOrigin(const Window* w) {
+// Inline here: the coordinate calls below ask for it on every call.
+static inline POINT OriginOf(const Window* w) {
     // The root's own client origin does not count.
     POINT p{0, 0};
     for (const Window* c = w; c && c->parent; c = c->parent) {
@@ -58,7 +82,9 @@ POINT ClientOrigin(const Window* w) {
     return p;
 }
 
-static POINT ParentOrigin(const Window* w) { return w->parent ? ClientOrigin(w->parent) : POINT{0, 0}; }
+POINT ClientOrigin(const Window* w) { return OriginOf(w); }
+
+static POINT ParentOrigin(const Window* w) { return w->parent ? OriginOf(w->parent) : POINT{0, 0}; }
 
 RECT ScreenWindowRect(const Window* w) {
     RECT r = w->rcWindow;
@@ -412,6 +438,7 @@ void Move(PosChange& c) {
     Window* w = c.w;
     w->rcWindow = c.newWindow;
     w->rcClient = c.newClient;
+    TouchTree(w);
     // A right-to-left window's children keep their place from its right
     // edge when its client area changes width.
     const LONG grown = (c.newClient.right - c.newClient.left) - (c.oldClient.right - c.oldClient.left);
@@ -906,8 +933,16 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rc) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    *rc = IsDesktop(w) ? Desktop()->rcWindow : ScreenWindowRect(w);
+    // The look-up has brought the desktop's size up to date; a root has no
+    // parent to offset it.
+    const POINT o = ParentOrigin(w);
+    *rc = RECT{w->rcWindow.left + o.x, w->rcWindow.top + o.y, w->rcWindow.right + o.x, w->rcWindow.bottom + o.y};
     return TRUE;
+}
+
+ULONGLONG TavGetWindowTreeStamp(HWND hwnd) {
+    const Window* top = TreeTop(FromHandle(hwnd));
+    return top ? __atomic_load_n(&top->treeStamp, __ATOMIC_ACQUIRE) : 0;
 }
 
 BOOL GetClientRect(HWND hwnd, LPRECT rc) {

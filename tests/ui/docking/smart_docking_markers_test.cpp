@@ -94,6 +94,51 @@ TEST(SmartDockingMarkers, ASideMarkerAnswersHitsOnlyInsideItsPicturesShape) {
     }
 }
 
+// Every point in and around a marker, after the marker and the group have
+// moved, is on it exactly where its shape (in its window's client
+// coordinates) holds the point.
+TEST(SmartDockingMarkers, AMarkerIsHitWhereItsShapeLiesOnTheScreenAfterEveryMove) {
+    SDMarkersSite site;
+    ASSERT_TRUE(site.created);
+    site.manager.SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
+    const CRect hosts[] = {CRect(300, 200, 500, 400), CRect(150, 150, 260, 330)};
+    const CRect areas[] = {CRect(0, 0, 600, 400), CRect(40, 30, 520, 330)};
+    for (int move = 0; move < 2; ++move) {
+        site.manager.SetDockArea(areas[move]);
+        site.manager.PlaceCentralGroup(hosts[move], 1, CBRS_ALIGN_ANY);
+        for (int index : {CRuzaSmartDockingMarker::sdLeft, CRuzaSmartDockingMarker::sdBottom,
+                          CRuzaSmartDockingMarker::sdCTop, CRuzaSmartDockingMarker::sdCMiddle}) {
+            CRuzaSmartDockingMarker* marker = site.manager.GetMarker(index);
+            const BOOL inGroup = index >= CRuzaSmartDockingMarker::sdCLeft;
+            CWnd& window = inGroup ? static_cast<CWnd&>(site.manager.GetCentralGroup()->GetWnd())
+                                   : static_cast<CWnd&>(marker->GetMarkerWnd());
+            CRect screen;
+            window.GetWindowRect(screen);
+            const CRect shape = [&] {
+                CRect box;
+                marker->GetShape().GetRgnBox(box);
+                window.ClientToScreen(box);
+                return box;
+            }();
+            ASSERT_FALSE(shape.IsRectEmpty()) << index;
+            CRect scan = shape;
+            scan.InflateRect(3, 3);
+            int hits = 0;
+            for (int y = scan.top; y < scan.bottom; ++y) {
+                for (int x = scan.left; x < scan.right; ++x) {
+                    CPoint client(x, y);
+                    window.ScreenToClient(&client);
+                    const BOOL expected =
+                        screen.PtInRect(CPoint(x, y)) && const_cast<CRgn&>(marker->GetShape()).PtInRegion(client);
+                    ASSERT_EQ(expected, marker->HitTest(CPoint(x, y))) << move << " " << index << " " << x << "," << y;
+                    hits += expected;
+                }
+            }
+            EXPECT_GT(hits, 0) << move << " " << index;
+        }
+    }
+}
+
 void SDMarkersListener(HWND, UINT, const RECT*, void*) {}
 
 TEST(SmartDockingMarkers, OnAnAttachedDisplayTheMarkersAreCutByTheirRegions) {

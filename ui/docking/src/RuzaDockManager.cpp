@@ -21,6 +21,7 @@
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/docking/src/RuzaDockRowPass.h"
+#include "user/treestamp.h"
 
 #include <optional>
 
@@ -302,19 +303,70 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
                 return bar;
         }
     }
+    auto skipped = [&](CRuzaBaseControlBar* bar, HWND hwnd) {
+        return (barClass != NULL && !bar->IsKindOf(barClass)) || bar == exclude || hwnd == NULL;
+    };
+    auto hit = [&](CRuzaBaseControlBar* bar, CRect rect) {
+        if (!exactBar)
+            rect.InflateRect(sensitivity, sensitivity);
+        return rect.PtInRect(point) && (!checkVisible || (bar->GetStyle() & WS_VISIBLE) != 0);
+    };
+    if (const std::vector<BarPlace>* places = BarPlaces()) {
+        for (const BarPlace& place : *places) {
+            auto* bar = static_cast<CRuzaBaseControlBar*>(const_cast<CObject*>(place.bar));
+            if (!skipped(bar, place.hwnd) && hit(bar, place.rect))
+                return bar;
+        }
+        return NULL;
+    }
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
-        if ((barClass != NULL && !bar->IsKindOf(barClass)) || bar == exclude || bar->GetSafeHwnd() == NULL)
+        if (skipped(bar, bar->GetSafeHwnd()))
             continue;
         // The place first: most bars are not under the point.
         CRect rect;
         bar->GetWindowRect(rect);
-        if (!exactBar)
-            rect.InflateRect(sensitivity, sensitivity);
-        if (rect.PtInRect(point) && (!checkVisible || (bar->GetStyle() & WS_VISIBLE) != 0))
+        if (hit(bar, rect))
             return bar;
     }
     return NULL;
+}
+
+const std::vector<CRuzaDockManager::BarPlace>* CRuzaDockManager::BarPlaces() const {
+    const HWND site = m_pParentWnd != NULL ? m_pParentWnd->GetSafeHwnd() : NULL;
+    const ULONGLONG stamp = site != NULL ? ::TavGetWindowTreeStamp(site) : 0;
+    if (stamp == 0 || stamp == m_barPlacesMissed)
+        return NULL;
+    if (stamp == m_barPlacesStamp && m_barPlaces.size() == (size_t)m_lstControlBars.GetCount()) {
+        BOOL same = TRUE;
+        size_t i = 0;
+        for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && same; ++i) {
+            const auto* bar = static_cast<const CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
+            same = m_barPlaces[i].bar == bar && m_barPlaces[i].hwnd == bar->GetSafeHwnd();
+        }
+        if (same) return &m_barPlaces;
+    }
+    // Read again; kept only while every bar lies in the dock site's tree,
+    // whose stamp covers them. Else the bars are read on each look-up
+    // until that tree changes.
+    m_barPlaces.clear();
+    m_barPlacesStamp = 0;
+    const HWND root = ::GetAncestor(site, GA_ROOT);
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        const auto* bar = static_cast<const CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
+        BarPlace place{bar, bar->GetSafeHwnd(), CRect()};
+        if (place.hwnd != NULL) {
+            if (::GetAncestor(place.hwnd, GA_ROOT) != root) {
+                m_barPlaces.clear();
+                m_barPlacesMissed = stamp;
+                return NULL;
+            }
+            bar->GetWindowRect(place.rect);
+        }
+        m_barPlaces.push_back(place);
+    }
+    m_barPlacesStamp = stamp;
+    return &m_barPlaces;
 }
 
 CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPointWithAlignment(CPoint point, int sensitivity,

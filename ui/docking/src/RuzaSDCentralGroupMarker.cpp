@@ -66,6 +66,10 @@ BOOL CRuzaSDCentralGroupMarker::HitTest(CPoint point) {
     if (!m_bVisible || m_pCentralGroup == NULL || m_Rgn.GetSafeHandle() == NULL) return FALSE;
     CWnd& window = m_pCentralGroup->GetWnd();
     if (window.GetSafeHwnd() == NULL) return FALSE;
+    // Nothing outside the group's window is on one of its markers.
+    CRect rect;
+    window.GetWindowRect(rect);
+    if (!rect.PtInRect(point)) return FALSE;
     window.ScreenToClient(&point);
     return m_Rgn.PtInRegion(point);
 }

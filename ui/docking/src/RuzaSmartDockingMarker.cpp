@@ -165,7 +165,12 @@ void CRuzaSmartDockingMarker::SetHighlight(BOOL on) {
 }
 
 BOOL CRuzaSmartDockingMarker::HitTest(CPoint point) {
-    if (m_wndBmp.GetSafeHwnd() == NULL || (m_wndBmp.GetStyle() & WS_VISIBLE) == 0) return FALSE;
+    if (m_wndBmp.GetSafeHwnd() == NULL) return FALSE;
+    // Nothing outside the window is on the marker: most points are passed
+    // over before its visibility and shape are asked.
+    CRect window;
+    m_wndBmp.GetWindowRect(window);
+    if (!window.PtInRect(point) || (m_wndBmp.GetStyle() & WS_VISIBLE) == 0) return FALSE;
     m_wndBmp.ScreenToClient(&point);
     // The window's own region (without layered windows) is a copy of this
     // shape: both paths test the shape itself.

@@ -1,0 +1,88 @@
+// The dock manager keeps its bars' screen rectangles between look-ups of
+// the bar under a point: every change of a bar's screen place must be seen
+// by the next look-up, also when the bar itself is told nothing.
+#include "afx/afx.h"
+#include "DockingTestInput.h"
+#include "ui/docking/RuzaDockBar.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/toolbars/RuzaBaseToolBar.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class CPlacesBar : public CRuzaBaseToolBar {
+public:
+    CSize CalcFixedLayout(BOOL, BOOL horizontal) override {
+        return horizontal ? CSize(120, 26) : CSize(26, 120);
+    }
+};
+
+CRect PlaceOf(const CWnd* wnd) {
+    CRect rect;
+    wnd->GetWindowRect(rect);
+    return rect;
+}
+
+}  // namespace
+
+TEST(DockBarPlaces, TheBarUnderAPointFollowsEveryChangeOfItsScreenPlace) {
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"places", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CPlacesBar toolbar;
+    ASSERT_TRUE(toolbar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame, 0xEB00,
+                               RUZA_BAR_CAN_FLOAT));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&toolbar, 0xE81B);
+    frame->RecalcLayout();
+    dockingtest::Pump();
+    auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, toolbar.GetParent());
+    ASSERT_NE(nullptr, dockBar);
+    CRuzaDockManager& manager = frame->m_dockManager;
+    auto under = [&](CPoint point) { return manager.ControlBarFromPoint(point, 0, TRUE, NULL, TRUE, NULL); };
+
+    // Windows the dock bar is moved through.
+    CWnd holder;
+    ASSERT_TRUE(holder.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 300, 700, 500), frame, 0xEB01));
+    CWnd popup;
+    ASSERT_TRUE(popup.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP | WS_VISIBLE, CRect(900, 100, 1700, 300), NULL, 0));
+
+    const UINT keep = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"the frame moves", [&] { frame->SetWindowPos(NULL, 150, 120, 0, 0, keep); }},
+        {"the bar moves in the frame", [&] { dockBar->SetWindowPos(NULL, 10, 150, 0, 0, keep); }},
+        {"the bar goes into a child window", [&] { dockBar->SetParent(&holder); }},
+        {"that window moves", [&] { holder.SetWindowPos(NULL, 40, 250, 0, 0, keep); }},
+        {"the bar goes into another top-level window", [&] { dockBar->SetParent(&popup); }},
+        {"that window moves", [&] { popup.SetWindowPos(NULL, 950, 400, 0, 0, keep); }},
+        {"the bar comes back", [&] { dockBar->SetParent(frame); }},
+        {"the frame moves again", [&] { frame->SetWindowPos(NULL, 60, 70, 0, 0, keep); }},
+    };
+    for (const auto& c : cases) {
+        // Looked up before the change, so that the manager has read the
+        // bars' places.
+        const CRect before = PlaceOf(dockBar);
+        ASSERT_FALSE(before.IsRectEmpty()) << c.name;
+        EXPECT_EQ(dockBar, under(before.CenterPoint())) << c.name;
+        c.change();
+        const CRect after = PlaceOf(dockBar);
+        ASSERT_NE(before, after) << c.name;
+        EXPECT_EQ(dockBar, under(after.CenterPoint())) << c.name;
+        if (!after.PtInRect(before.CenterPoint())) {
+            EXPECT_NE(dockBar, under(before.CenterPoint())) << c.name;
+        }
+    }
+    popup.DestroyWindow();
+    holder.DestroyWindow();
+    toolbar.DestroyWindow();
+    frame->DestroyWindow();
+    dockingtest::Pump();
+}
