@@ -195,9 +195,15 @@ void CRuzaAutoHideButton::OnDraw(CDC* pDC) {
             title = AutoHideButtonTitle(m_pAutoHideWindow);
     }
     const PaintRead read{&title, barIcon};
-    m_pPaintRead = &read;
-    const CSize size = GetSize(FALSE);
-    m_pPaintRead = NULL;
+    CSize size;
+    {
+        m_pPaintRead = &read;
+        struct Reset {
+            const PaintRead*& read;
+            ~Reset() { read = NULL; }
+        } reset{m_pPaintRead};
+        size = GetSize(FALSE);
+    }
     m_rect.SetRect(0, 0, size.cx, size.cy);
 
     // No border on the side that lies against the frame edge.
