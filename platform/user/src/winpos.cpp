@@ -180,7 +180,9 @@ Window* WindowAtPoint(POINT pt, bool hitTest, int* htOut) {
                 if (!(c->style & WS_VISIBLE)) continue;
                 const RECT& cw = c->rcWindow;
                 if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
-                if (!InsideRegion(c, pt, origin)) continue;
+                // Inside its rectangle, only a child's region can leave
+                // the point out (a child is never a layered top level).
+                if (c->region && !InsideRegion(c, pt, origin)) continue;
                 if (c->style & WS_DISABLED) {
                     next = nullptr;
                     goto done_descend;
