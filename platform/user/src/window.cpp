@@ -140,7 +140,12 @@ Window* FromHandle(HWND hwnd) {
 }
 
 bool IsDesktop(const Window* w) { return w && w == Handles().desktop; }
-bool IsTopLevel(const Window* w) { return w && w->parent && (w->parent == Handles().desktop || w->parent == Handles().messageRoot); }
+bool IsTopLevel(const Window* w) {
+    const Window* parent = w ? w->parent : nullptr;
+    if (!parent) return false;
+    const auto& t = Handles();
+    return parent == t.desktop || parent == t.messageRoot;
+}
 
 Window* TopLevelOf(Window* w) {
     while (w && w->parent && !IsTopLevel(w)) w = w->parent;
