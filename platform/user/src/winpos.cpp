@@ -145,8 +145,9 @@ Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thr
         // The point in w's client coordinates, as its children's
         // rectangles are kept: most children are passed on those alone.
         const LONG lx = pt.x - origin.x, ly = pt.y - origin.y;
-        for (size_t i = 0; i < w->children.size(); ++i) {
-            Window* c = w->children[i];
+        const std::vector<Window*>& children = w->children;
+        for (size_t i = 0, n = children.size(); i < n; ++i) {
+            Window* c = children[i];
             if (!(c->style & WS_VISIBLE)) continue;
             const RECT& cw = c->rcWindow;
             if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
@@ -156,8 +157,9 @@ Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thr
             // A disabled child takes no input: its parent does.
             if (c->style & WS_DISABLED) break;
             if (Window* got = HitTree(c, pt, origin, hitTest, thread, code)) return got;
-            // The answers may have destroyed w.
+            // The answers may have destroyed w or changed its children.
             if (FromHandle(self) != w) return nullptr;
+            n = children.size();
         }
     }
     if (!hitTest || w->threadId != thread) {
