@@ -109,7 +109,6 @@ HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
     h->handle = (HHOOK)(H().next += 4);
     H().list.insert(H().list.begin(), h);
     H().ofType[idHook - WH_MIN].fetch_add(1, std::memory_order_acq_rel);
-    if (idHook == WH_CALLWNDPROC) g_sentMessageHooks.fetch_add(1, std::memory_order_acq_rel);
     H().count.store(H().list.size(), std::memory_order_release);
     return h->handle;
 }
@@ -124,7 +123,6 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
     }
     (*it)->removed = true;  // a chain being walked skips it
     H().ofType[(*it)->id - WH_MIN].fetch_sub(1, std::memory_order_acq_rel);
-    if ((*it)->id == WH_CALLWNDPROC) g_sentMessageHooks.fetch_sub(1, std::memory_order_acq_rel);
     l.erase(it);
     H().count.store(l.size(), std::memory_order_release);
     return TRUE;

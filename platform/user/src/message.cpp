@@ -229,11 +229,8 @@ void PurgeMessages(Window* w) {
 }
 
 // ---------------------------------------------------------------- calling window procedures
-std::atomic<int> g_sentMessageHooks{0};
-
 LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (g_sentMessageHooks.load(std::memory_order_acquire) != 0 && input::CallWndProcHook)
-        input::CallWndProcHook(w->handle, msg, wParam, lParam);
+    if (input::CallWndProcHook) input::CallWndProcHook(w->handle, msg, wParam, lParam);
     WNDPROC proc = w->proc ? w->proc : DefWindowProcW;
     return proc(w->handle, msg, wParam, lParam);
 }

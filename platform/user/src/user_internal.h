@@ -262,10 +262,6 @@ void FreeWindow(Window* w);
 HCURSOR ClassCursor(const Window* w);
 
 // ---------------------------------------------------------------- the input side
-// WH_CALLWNDPROC hooks set for any thread, counted by the input side:
-// every message sent asks before calling into it, and most programs set
-// none.
-extern std::atomic<int> g_sentMessageHooks;
 // Calls into the input side. They are weak: the input side defines them,
 // and the window library asks the linker for `TavUserInputSide` so that
 // the file holding them is always linked. Each call site checks for null.
