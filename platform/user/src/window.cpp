@@ -102,10 +102,11 @@ static Window* MessageRoot() {
     return t.messageRoot;
 }
 
-namespace {
 // Bumped whenever a handle leaves the table: the per-thread memory of the
 // handles last looked up holds only while it is unchanged.
 std::atomic<unsigned> g_handleTableGeneration{1};
+
+namespace {
 struct LastHandle {
     HWND hwnd = nullptr;
     Window* window = nullptr;

@@ -166,8 +166,11 @@ Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thr
         *code = HTCLIENT;
         return w;
     }
+    const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
     *code = (int)(short)Send(w, WM_NCHITTEST, 0, MAKELPARAM((short)pt.x, (short)pt.y));
-    if (*code == HTTRANSPARENT || FromHandle(self) != w) return nullptr;
+    if (*code == HTTRANSPARENT) return nullptr;
+    // A window that went while it answered is not the one.
+    if (g_handleTableGeneration.load(std::memory_order_acquire) != generation && FromHandle(self) != w) return nullptr;
     return w;
 }
 }  // namespace
