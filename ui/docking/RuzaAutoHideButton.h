@@ -100,4 +100,12 @@ private:
         BOOL kept = FALSE;
     };
     mutable RowKept m_rowKept;
+    // While OnDraw runs: the bar's title and icon it read once, which the
+    // size it asks for uses too; none otherwise.
+    struct PaintRead {
+        const CString* title;
+        HICON icon;
+    };
+    mutable const PaintRead* m_pPaintRead = nullptr;
+    HICON BarIcon() const;
 };

@@ -2,6 +2,7 @@
 #include "platform/user/src/input_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -146,7 +147,8 @@ HCURSOR MakeCursor(int id) {
 struct Cursors {
     std::mutex m;
     std::map<int, HCURSOR> system;
-    HCURSOR current = nullptr;
+    // Set on every mouse move: swapped without the lock.
+    std::atomic<HCURSOR> current{nullptr};
     int showCount = 0;
 };
 Cursors& C() {
@@ -280,17 +282,9 @@ HCURSOR LoadCursorFromFileW(LPCWSTR path) {
     return (HCURSOR)LoadImageW(nullptr, path, IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE | LR_LOADFROMFILE);
 }
 
-HCURSOR SetCursor(HCURSOR cursor) {
-    std::lock_guard<std::mutex> g(C().m);
-    HCURSOR old = C().current;
-    C().current = cursor;
-    return old;
-}
+HCURSOR SetCursor(HCURSOR cursor) { return C().current.exchange(cursor, std::memory_order_acq_rel); }
 
-HCURSOR GetCursor() {
-    std::lock_guard<std::mutex> g(C().m);
-    return C().current;
-}
+HCURSOR GetCursor() { return C().current.load(std::memory_order_acquire); }
 
 int ShowCursor(BOOL show) {
     std::lock_guard<std::mutex> g(C().m);
@@ -307,7 +301,7 @@ BOOL GetCursorInfo(PCURSORINFO info) {
     {
         std::lock_guard<std::mutex> g(C().m);
         info->flags = C().showCount >= 0 ? CURSOR_SHOWING : 0;
-        info->hCursor = C().current;
+        info->hCursor = C().current.load(std::memory_order_acquire);
     }
     GetCursorPos(&info->ptScreenPos);
     return TRUE;

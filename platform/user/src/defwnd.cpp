@@ -68,7 +68,10 @@ NcLayout Layout(const Window* w) {
 int HitTest(Window* w, POINT screen) {
     RECT wr = ScreenWindowRect(w);
     if (!PtInRect(&wr, screen)) return HTNOWHERE;
-    RECT cr = ScreenClientRect(w);
+    // The client rectangle moves with the window's: no second walk up
+    // the parents.
+    RECT cr = w->rcClient;
+    OffsetRect(&cr, wr.left - w->rcWindow.left, wr.top - w->rcWindow.top);
     if (PtInRect(&cr, screen)) return HTCLIENT;
     POINT p{screen.x - wr.left, screen.y - wr.top};
     int cx = wr.right - wr.left, cy = wr.bottom - wr.top;

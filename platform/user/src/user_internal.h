@@ -207,6 +207,9 @@ struct Window {
 
 std::recursive_mutex& Lock();
 Window* FromHandle(HWND hwnd);    // live window or null (the desktop included)
+// Bumped whenever a window leaves the handle table: the windows known
+// before a call are all still there when it has not moved.
+extern std::atomic<unsigned> g_handleTableGeneration;
 Window* Desktop();
 bool IsDesktop(const Window* w);  // w is the desktop (without bringing its size up to date)
 bool IsTopLevel(const Window* w); // a child of the desktop

@@ -102,10 +102,11 @@ static Window* MessageRoot() {
     return t.messageRoot;
 }
 
-namespace {
 // Bumped whenever a handle leaves the table: the per-thread memory of the
 // handles last looked up holds only while it is unchanged.
 std::atomic<unsigned> g_handleTableGeneration{1};
+
+namespace {
 struct LastHandle {
     HWND hwnd = nullptr;
     Window* window = nullptr;
@@ -140,7 +141,12 @@ Window* FromHandle(HWND hwnd) {
 }
 
 bool IsDesktop(const Window* w) { return w && w == Handles().desktop; }
-bool IsTopLevel(const Window* w) { return w && w->parent && (w->parent == Handles().desktop || w->parent == Handles().messageRoot); }
+bool IsTopLevel(const Window* w) {
+    const Window* parent = w ? w->parent : nullptr;
+    if (!parent) return false;
+    const auto& t = Handles();
+    return parent == t.desktop || parent == t.messageRoot;
+}
 
 Window* TopLevelOf(Window* w) {
     while (w && w->parent && !IsTopLevel(w)) w = w->parent;

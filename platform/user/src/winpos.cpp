@@ -156,79 +156,84 @@ static bool InsideRegion(const Window* w, POINT screen, POINT origin) {
     return true;
 }
 
+namespace {
+// The window of w's tree that takes the point, which lies inside w: the
+// window beneath the point is asked first, the deepest child; one that
+// answers HTTRANSPARENT passes the point to the windows beneath it, its
+// lower siblings and then its parent. Null when every one passed it on.
+// `parentOrigin` is the screen position of w's parent's client area.
+Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thread, int* code) {
+    const HWND self = w->handle;
+    RECT cr = w->rcClient;
+    OffsetRect(&cr, parentOrigin.x, parentOrigin.y);
+    if (PtInRect(&cr, pt)) {
+        const POINT origin{cr.left, cr.top};
+        // The point in w's client coordinates, as its children's
+        // rectangles are kept: most children are passed on those alone.
+        const LONG lx = pt.x - origin.x, ly = pt.y - origin.y;
+        const std::vector<Window*>& children = w->children;
+        for (size_t i = 0, n = children.size(); i < n; ++i) {
+            Window* c = children[i];
+            if (!(c->style & WS_VISIBLE)) continue;
+            const RECT& cw = c->rcWindow;
+            if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
+            // Inside its rectangle, only a child's region can leave the
+            // point out (a child is never a layered top level).
+            if (c->region && !InsideRegion(c, pt, origin)) continue;
+            // A disabled child takes no input: its parent does.
+            if (c->style & WS_DISABLED) break;
+            if (Window* got = HitTree(c, pt, origin, hitTest, thread, code)) return got;
+            // The answers may have destroyed w or changed its children.
+            if (FromHandle(self) != w) return nullptr;
+            n = children.size();
+        }
+    }
+    if (!hitTest || w->threadId != thread) {
+        *code = HTCLIENT;
+        return w;
+    }
+    const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
+    *code = (int)(short)Send(w, WM_NCHITTEST, 0, MAKELPARAM((short)pt.x, (short)pt.y));
+    if (*code == HTTRANSPARENT) return nullptr;
+    // A window that went while it answered is not the one.
+    if (g_handleTableGeneration.load(std::memory_order_acquire) != generation && FromHandle(self) != w) return nullptr;
+    return w;
+}
+}  // namespace
+
 Window* WindowAtPoint(POINT pt, bool hitTest, int* htOut) {
     int ht = HTNOWHERE;
     Window* found = nullptr;
     const DWORD thread = GetCurrentThreadId();
-    auto test = [&](Window* w) -> int {
-        if (!hitTest || w->threadId != thread) return HTCLIENT;
-        return (int)(short)Send(w, WM_NCHITTEST, 0, MAKELPARAM((short)pt.x, (short)pt.y));
-    };
-    // The top-level windows as they stand: hit testing sends messages,
-    // which may reorder or destroy them. A few fit on the stack.
+    // The top-level windows as they stand, by handle: hit testing sends
+    // messages, which may reorder or destroy them. A few fit on the stack.
     constexpr size_t kOnStack = 32;
-    Window* onStack[kOnStack];
-    std::vector<Window*> onHeap;
-    Window** tops = onStack;
+    HWND onStack[kOnStack];
+    std::vector<HWND> onHeap;
+    HWND* tops = onStack;
     size_t count = 0;
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
         const std::vector<Window*>& all = Desktop()->children;
         count = all.size();
         if (count > kOnStack) {
-            onHeap = all;
+            onHeap.resize(count);
             tops = onHeap.data();
-        } else {
-            std::copy(all.begin(), all.end(), onStack);
         }
+        for (size_t i = 0; i < count; ++i) tops[i] = all[i]->handle;
     }
     for (size_t i = 0; i < count; ++i) {
-        Window* t = tops[i];
-        if (!FromHandle(t->handle) || !(t->style & WS_VISIBLE)) continue;
+        Window* t = FromHandle(tops[i]);
+        if (!t || !(t->style & WS_VISIBLE)) continue;
         if ((t->exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
-        POINT parentOrigin = ParentOrigin(t);
+        const POINT parentOrigin = ParentOrigin(t);
         if (!InsideRegion(t, pt, parentOrigin)) continue;
-        // Descend through the children under the point; a child's answer
-        // to the hit test stands for it once it is the one found.
-        Window* cur = t;
-        int curCode = INT_MIN;  // not asked yet
-        for (;;) {
-            RECT cr = cur->rcClient;
-            OffsetRect(&cr, parentOrigin.x, parentOrigin.y);
-            if (!PtInRect(&cr, pt)) break;
-            const POINT origin{cr.left, cr.top};
-            // The point in cur's client coordinates, as its children's
-            // rectangles are kept: most children are passed on those alone.
-            const LONG lx = pt.x - origin.x, ly = pt.y - origin.y;
-            Window* next = nullptr;
-            int nextCode = INT_MIN;
-            for (Window* c : cur->children) {
-                if (!(c->style & WS_VISIBLE)) continue;
-                const RECT& cw = c->rcWindow;
-                if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
-                if (!InsideRegion(c, pt, origin)) continue;
-                if (c->style & WS_DISABLED) {
-                    next = nullptr;
-                    goto done_descend;
-                }
-                if (hitTest && c->threadId == thread) {
-                    nextCode = test(c);
-                    if (nextCode == HTTRANSPARENT) continue;
-                }
-                next = c;
-                break;
-            }
-            if (!next) break;
-            cur = next;
-            curCode = nextCode;
-            parentOrigin = origin;
+        int code = HTCLIENT;
+        found = HitTree(t, pt, parentOrigin, hitTest, thread, &code);
+        if (found) {
+            ht = code;
+            break;
         }
-    done_descend:
-        int code = curCode != INT_MIN ? curCode : test(cur);
-        if (code == HTTRANSPARENT && cur == t) continue;
-        found = cur;
-        ht = code == HTTRANSPARENT ? HTCLIENT : code;
-        break;
     }
     if (htOut) *htOut = found ? ht : HTNOWHERE;
     return found;

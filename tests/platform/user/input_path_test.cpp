@@ -8,19 +8,23 @@ namespace {
 
 class InputPathTest : public InputTest {};
 
-// A top-level window with two overlapping children; the upper one may answer
-// the hit test with HTTRANSPARENT, the lower holds a grandchild.
-TEST_F(InputPathTest, EachMoveAsksEveryWindowOnItsWayOnceWhereTheCursorIs) {
+// A top-level window with two overlapping children; either may answer the
+// hit test with HTTRANSPARENT, the lower holds a grandchild. The window
+// beneath the cursor is asked, once; the windows beneath it only when it
+// passes the point on.
+TEST_F(InputPathTest, EachMoveAsksTheWindowBeneathTheCursorOnce) {
     HWND top = Top(100, 100, 400, 300);
     HWND lower = Child(top, 10, 10, 200, 150, 1);
     HWND upper = Child(top, 10, 10, 60, 40, 2);
     SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HWND inner = Child(lower, 100, 80, 50, 40, 3);
     bool upperTransparent = false;
+    bool lowerTransparent = false;
     int innerCode = HTCLIENT;
     OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
         if (m != WM_NCHITTEST) return false;
         if (h == upper && upperTransparent) return *r = HTTRANSPARENT, true;
+        if (h == lower && lowerTransparent) return *r = HTTRANSPARENT, true;
         if (h == inner) return *r = innerCode, true;
         return false;
     };
@@ -28,22 +32,29 @@ TEST_F(InputPathTest, EachMoveAsksEveryWindowOnItsWayOnceWhereTheCursorIs) {
         const char* name;
         POINT at;  // client point of `of`
         HWND of;
-        bool transparent;
+        bool transparent;  // the upper child
+        bool lowerTransparent;
         int innerAnswer;
         HWND target;       // gets the move
         int asked[4];      // WM_NCHITTEST counts: top, lower, upper, inner
         int cursorCode;    // WM_SETCURSOR's hit-test code
     };
     const Case cases[] = {
-        {"top's client area", {300, 250}, top, false, HTCLIENT, top, {1, 0, 0, 0}, HTCLIENT},
-        {"the upper child", {5, 5}, upper, false, HTCLIENT, upper, {0, 0, 1, 0}, HTCLIENT},
-        {"through the transparent child", {5, 5}, upper, true, HTCLIENT, lower, {0, 1, 1, 0}, HTCLIENT},
-        {"the grandchild", {10, 10}, inner, false, HTCLIENT, inner, {0, 1, 0, 1}, HTCLIENT},
-        {"the grandchild's border", {10, 10}, inner, false, HTBORDER, inner, {0, 1, 0, 1}, HTBORDER},
+        {"top's client area", {300, 250}, top, false, false, HTCLIENT, top, {1, 0, 0, 0}, HTCLIENT},
+        {"the upper child", {5, 5}, upper, false, false, HTCLIENT, upper, {0, 0, 1, 0}, HTCLIENT},
+        {"through the transparent child", {5, 5}, upper, true, false, HTCLIENT, lower, {0, 1, 1, 0}, HTCLIENT},
+        {"through both children", {5, 5}, upper, true, true, HTCLIENT, top, {1, 1, 1, 0}, HTCLIENT},
+        {"the grandchild", {10, 10}, inner, false, false, HTCLIENT, inner, {0, 0, 0, 1}, HTCLIENT},
+        {"the grandchild's border", {10, 10}, inner, false, false, HTBORDER, inner, {0, 0, 0, 1}, HTBORDER},
+        {"the grandchild of a transparent child", {10, 10}, inner, false, true, HTCLIENT, inner, {0, 0, 0, 1},
+         HTCLIENT},
+        {"through the grandchild and its parent", {10, 10}, inner, false, true, HTTRANSPARENT, top, {1, 1, 0, 1},
+         HTCLIENT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         upperTransparent = c.transparent;
+        lowerTransparent = c.lowerTransparent;
         innerCode = c.innerAnswer;
         Move(POINT{0, 0});
         Pump();

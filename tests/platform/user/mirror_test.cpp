@@ -7,6 +7,8 @@
 
 namespace {
 
+using wtest::Log;
+using wtest::OnMessage;
 using wtest::WindowTest;
 
 class MirrorTest : public WindowTest {

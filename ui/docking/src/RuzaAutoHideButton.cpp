@@ -75,7 +75,10 @@ CSize CRuzaAutoHideButton::GetTextSize() const {
     if (m_pAutoHideWindow == NULL || m_pParentBar == NULL || m_pAutoHideWindow->GetSafeHwnd() == NULL ||
         m_pParentBar->GetSafeHwnd() == NULL)
         return CSize(0, 0);
-    const CString text = AutoHideButtonTitle(m_pAutoHideWindow);
+    CString read;
+    if (m_pPaintRead == NULL)
+        read = AutoHideButtonTitle(m_pAutoHideWindow);
+    const CString& text = m_pPaintRead != NULL ? *m_pPaintRead->title : read;
     if (text.IsEmpty())
         return CSize(0, 0);
     CRuzaSystemData& sys = GetGlobalData();
@@ -111,8 +114,7 @@ CSize CRuzaAutoHideButton::GetSize(BOOL ignoreRow) const {
     if (m_pAutoHideWindow == NULL)
         return size;
     const CSize icon = GetGlobalData().smallIconSize;
-    const HICON barIcon =
-        m_pAutoHideWindow->GetSafeHwnd() != NULL ? m_pAutoHideWindow->GetControlBarIcon(FALSE) : NULL;
+    const HICON barIcon = m_pPaintRead != NULL ? m_pPaintRead->icon : BarIcon();
     const CSize text = GetTextSize();
     const BOOL horizontal = IsHorizontal();
     const int textAlong = horizontal ? text.cx : text.cy;
@@ -138,6 +140,10 @@ CSize CRuzaAutoHideButton::GetSize(BOOL ignoreRow) const {
                 size.cx = std::max<LONG>(size.cx, thickness);
         }
     return size;
+}
+
+HICON CRuzaAutoHideButton::BarIcon() const {
+    return m_pAutoHideWindow->GetSafeHwnd() != NULL ? m_pAutoHideWindow->GetControlBarIcon(FALSE) : NULL;
 }
 
 int CRuzaAutoHideButton::RowThickness(const CRuzaDockBarRow* row) const {
@@ -180,7 +186,24 @@ void CRuzaAutoHideButton::OnDrawBorder(CDC* pDC, CRect rect, CRect rectBorderSiz
 void CRuzaAutoHideButton::OnDraw(CDC* pDC) {
     const BOOL horizontal = IsHorizontal();
     const int textGap = horizontal ? 5 : 7;
-    const CSize size = GetSize(FALSE);
+    // The title and icon are read once for the size and the drawing.
+    CString title;
+    HICON barIcon = NULL;
+    if (m_pAutoHideWindow != NULL) {
+        barIcon = BarIcon();
+        if (m_pAutoHideWindow->GetSafeHwnd() != NULL)
+            title = AutoHideButtonTitle(m_pAutoHideWindow);
+    }
+    const PaintRead read{&title, barIcon};
+    CSize size;
+    {
+        m_pPaintRead = &read;
+        struct Reset {
+            const PaintRead*& read;
+            ~Reset() { read = NULL; }
+        } reset{m_pPaintRead};
+        size = GetSize(FALSE);
+    }
     m_rect.SetRect(0, 0, size.cx, size.cy);
 
     // No border on the side that lies against the frame edge.
@@ -244,8 +267,6 @@ void CRuzaAutoHideButton::OnDraw(CDC* pDC) {
         square = CRect(CPoint(content.left + (content.Width() - icon.cx) / 2, content.top), icon);
         content.top = square.bottom + textGap;
     }
-    const HICON barIcon =
-        m_pAutoHideWindow->GetSafeHwnd() != NULL ? m_pAutoHideWindow->GetControlBarIcon(FALSE) : NULL;
     if (barIcon != NULL)
         ::DrawIconEx(pDC->GetSafeHdc(), square.left, square.top, barIcon, icon.cx, icon.cy, 0, NULL, DI_NORMAL);
     else
@@ -254,7 +275,7 @@ void CRuzaAutoHideButton::OnDraw(CDC* pDC) {
     // The title, only on the active member of a group.
     if (m_pAutoHideWindow->GetSafeHwnd() == NULL || !AutoHideButtonToolBarActive(m_pParentBar))
         return;
-    const CString text = AutoHideButtonTitle(m_pAutoHideWindow);
+    const CString& text = title;
     if (text.IsEmpty())
         return;
     CRuzaSystemData& sys = GetGlobalData();

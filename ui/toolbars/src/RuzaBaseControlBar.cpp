@@ -469,25 +469,29 @@ LRESULT CRuzaBaseControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     default:
         return CRuzaWnd::WindowProc(message, wParam, lParam);
     }
-    LRESULT result = 0;
-    if (OnWndMsg(message, wParam, lParam, &result))
-        return result;
-    CWnd* owner = GetOwner();
-    if (owner == NULL || owner->GetSafeHwnd() == NULL)
-        return CRuzaWnd::WindowProc(message, wParam, lParam);
-    // The owner may destroy the bar: nothing of it is touched then.
-    if (!CRuzaWindowGuard::Send(this, owner->GetSafeHwnd(), message, wParam, lParam, &result))
-        return result;
-    if (message == WM_NOTIFY) {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header != NULL && (header->code == TTN_GETDISPINFOW || header->code == TTN_GETDISPINFOA)) {
-            auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-            const BOOL noText = info->hinst == NULL && (info->lpszText == NULL || info->lpszText[0] == 0);
-            if (noText)
-                return DefWindowProc(message, wParam, lParam);
+    // Out of line, so that every other message passes on without a frame.
+    const auto toOwner = [this, message, wParam, lParam]() __attribute__((noinline)) -> LRESULT {
+        LRESULT result = 0;
+        if (OnWndMsg(message, wParam, lParam, &result))
+            return result;
+        CWnd* owner = GetOwner();
+        if (owner == NULL || owner->GetSafeHwnd() == NULL)
+            return CRuzaWnd::WindowProc(message, wParam, lParam);
+        // The owner may destroy the bar: nothing of it is touched then.
+        if (!CRuzaWindowGuard::Send(this, owner->GetSafeHwnd(), message, wParam, lParam, &result))
+            return result;
+        if (message == WM_NOTIFY) {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header != NULL && (header->code == TTN_GETDISPINFOW || header->code == TTN_GETDISPINFOA)) {
+                auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+                const BOOL noText = info->hinst == NULL && (info->lpszText == NULL || info->lpszText[0] == 0);
+                if (noText)
+                    return DefWindowProc(message, wParam, lParam);
+            }
         }
-    }
-    return result;
+        return result;
+    };
+    return toOwner();
 }
 
 LRESULT CRuzaBaseControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
