@@ -326,7 +326,7 @@ struct PosChange {
     UINT wvr = 0;       // WM_NCCALCSIZE's answer
     UINT changed = 0;   // the flags WM_WINDOWPOSCHANGED reports
     bool sized = false, moved = false, shown = false, hidden = false;
-    std::vector<Window*> above;  // a child's siblings above it before a z-order change
+    std::vector<Window*> above{};  // a child's siblings above it before a z-order change
 };
 
 // Show and hide flags that cannot apply to the window's visibility go.
