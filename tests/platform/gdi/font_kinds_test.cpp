@@ -74,6 +74,11 @@ const bool kFixtureReady = [] {
                                       << dir.string() << "</dir>\n  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
                                       << "  <cachedir>" << (dir / "cache").string() << "</cachedir>\n</fontconfig>\n";
     ::setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
+    // The folder goes with the process: every run of the program made one.
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(fs::temp_directory_path() / ("taviro-font-kinds-" + std::to_string(::getpid())), ignored);
+    });
     return true;
 }();
 
