@@ -3,8 +3,9 @@
 # the Office look's whole style load, the registry readers, the grid's
 # clipboard images and the stored button kinds one after the other, and beside them on a core of its own
 # the masked edit. The given number of seconds (default 60) is the whole
-# step's: the readers share it evenly, so a new reader does not lengthen
-# the step, and the masked edit gets one reader's share. Built with clang (AddressSanitizer, UndefinedBehaviorSanitizer, leak
+# step's: the readers share it evenly, their starts and ends included, so a
+# new reader does not lengthen the step, and the masked edit gets one
+# reader's share. Built with clang (AddressSanitizer, UndefinedBehaviorSanitizer, leak
 # checking) in the fuzz build folder (or TAVIRO_FUZZ_BUILD). Exits non-zero
 # on any crash, leak, time-out or sanitizer report; the input that caused it
 # is kept in the build folder's artifacts/.
@@ -45,7 +46,14 @@ mask_pid=$!
 # Stop it (and drop its corpus) when a reader below fails first.
 trap 'kill "$mask_pid" 2>/dev/null || true; rm -rf "$mask_corpus"' EXIT
 
+# Each reader gets an even share of what is left of the step; libFuzzer
+# overruns its time by about a second (start, final leak check), taken off.
+end=$((SECONDS + total))
+left_readers=${#readers[@]}
 for target in "${readers[@]}"; do
+  share=$(( (end - SECONDS) / left_readers - 1 ))
+  [ "$share" -ge 2 ] || share=2
+  left_readers=$((left_readers - 1))
   corpus=$(mktemp -d)
   # Seeds: the look's fixture texts; an image of each of the grid's formats.
   [ "$target" = looks/style_load ] && cp "$root"/tests/ui/looks/data/*.style "$corpus"/
@@ -54,7 +62,7 @@ for target in "${readers[@]}"; do
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   TAVIRO_REGISTRY=:memory: \
-    "$build/tests/ui/${target%%/*}/fuzz_${target#*/}" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
+    "$build/tests/ui/${target%%/*}/fuzz_${target#*/}" -max_total_time="$share" -max_len=4096 -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$corpus" || { rm -rf "$corpus"; exit 1; }
   rm -rf "$corpus"
 done

@@ -33,6 +33,21 @@ cache_report() {
     echo "== compiler cache: not used in this run"
   fi
 }
+# ctest starts the costliest tests first by the times of the build folder's
+# last run (CTestCostData.txt). A fresh folder takes them from the last run
+# of any checkout on this machine, kept beside the compiler cache, so a
+# clone's first run does not end on a long test that started last.
+costs="${XDG_CACHE_HOME:-$HOME/.cache}/taviro"
+seed_costs() { # <build folder> <name>
+  local data="$1/Testing/Temporary/CTestCostData.txt"
+  if [ ! -s "$data" ] && [ -s "$costs/$2.txt" ]; then
+    mkdir -p "$(dirname "$data")" && cp "$costs/$2.txt" "$data"
+  fi
+}
+keep_costs() { # <build folder> <name>
+  local data="$1/Testing/Temporary/CTestCostData.txt"
+  if [ -s "$data" ]; then mkdir -p "$costs" && cp "$data" "$costs/$2.txt.$$" && mv "$costs/$2.txt.$$" "$costs/$2.txt"; fi
+}
 asan_pid=""
 stop_asan_build() {
   if [ -n "$asan_pid" ]; then kill -- -"$asan_pid" 2>/dev/null || true; fi
@@ -60,7 +75,9 @@ set +m
 
 "$root/tools/build.sh" -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=ON
 step_done "full build"
+seed_costs "$root/build" tests
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
+keep_costs "$root/build" tests
 step_done "full test run"
 
 # What the sanitizer build has left, now with the cores to itself.
@@ -76,6 +93,7 @@ step_done "sanitizer build"
 # start the symbolizer, which loads the program's debug information (about
 # half a second a test). The checks are the same; tests that fail run once
 # more with symbolized reports.
+seed_costs "$asan" sanitized-tests
 if ! ASAN_OPTIONS=detect_leaks=1:symbolize=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$asan" -j "$jobs" --output-on-failure -L sanitized --no-tests=error; then
   echo "== the failed sanitized tests again, with symbolized reports:"
@@ -83,6 +101,7 @@ if ! ASAN_OPTIONS=detect_leaks=1:symbolize=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$asan" --rerun-failed --output-on-failure || true
   exit 1
 fi
+keep_costs "$asan" sanitized-tests
 step_done "sanitized tests"
 
 TAVIRO_FUZZ_BUILD="$asan" "$root/tools/fuzz.sh" 60

@@ -353,18 +353,27 @@ macro(_taviro_test_program target)
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   if(TAVIRO_TEST_SHARDS GREATER 0 AND NOT A_FRESH)
-    # A process costs more to start than most tests take (the loader, the
-    # font lookup; in the sanitizer build the runtime's shadow memory too),
-    # so each program runs in a few shards rather than a process a test:
-    # each shard runs every TAVIRO_TEST_SHARDS-th test of the program in one
-    # process. 0 gives every test a process of its own, named as the test.
-    math(EXPR last "${TAVIRO_TEST_SHARDS} - 1")
-    foreach(i RANGE 0 ${last})
-      add_test(NAME ${target}.shard${i} COMMAND ${target}
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-      set_tests_properties(${target}.shard${i} PROPERTIES LABELS "${labels}"
-        ENVIRONMENT "TAVIRO_REGISTRY=:memory:;GTEST_TOTAL_SHARDS=${TAVIRO_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
-    endforeach()
+    # A process costs more to start and to end than most tests take (the
+    # loader, the font lookup, the leak check's scan at exit; in the
+    # sanitizer build the runtime's shadow memory too), so a program runs
+    # its tests in TAVIRO_TEST_SHARDS processes, each every n-th test of it.
+    # 0 gives every test a process of its own, named as the test.
+    # ctest starts the costliest first: the count of test files until a
+    # run of this build (or CTestCostData.txt, tools/test.sh) measured them.
+    list(LENGTH ARGN files)
+    if(TAVIRO_TEST_SHARDS EQUAL 1)
+      add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${target} PROPERTIES LABELS "${labels}" COST ${files}
+        ENVIRONMENT "TAVIRO_REGISTRY=:memory:")
+    else()
+      math(EXPR last "${TAVIRO_TEST_SHARDS} - 1")
+      foreach(i RANGE 0 ${last})
+        add_test(NAME ${target}.shard${i} COMMAND ${target}
+          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${target}.shard${i} PROPERTIES LABELS "${labels}" COST ${files}
+          ENVIRONMENT "TAVIRO_REGISTRY=:memory:;GTEST_TOTAL_SHARDS=${TAVIRO_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
+      endforeach()
+    endif()
   else()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
