@@ -22,11 +22,20 @@ BOOLEAN Callback(LPVOID user, int) {
     return stop->at != 0 && stop->calls >= stop->at ? 1 : 0;
 }
 
+// The run's scratch folder, removed with what it holds when the run ends.
+char g_folder[] = "/tmp/taviro-fuzz-XXXXXX";
+
+void RemoveFolder() {
+    unlink((std::string(g_folder) + "/source.pdf").c_str());
+    unlink((std::string(g_folder) + "/target.pdf").c_str());
+    rmdir(g_folder);
+}
+
 const std::string& Folder() {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/taviro-fuzz-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) abort();
-        return std::string(pattern);
+        if (mkdtemp(g_folder) == nullptr) abort();
+        std::atexit(RemoveFolder);
+        return std::string(g_folder);
     }();
     return folder;
 }
