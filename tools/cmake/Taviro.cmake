@@ -352,6 +352,9 @@ macro(_taviro_test_program target)
     # in an anonymous namespace that a test derives from.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
+  # (A macro's ARGN is its arguments only where written ${ARGN}.)
+  set(sources ${ARGN})
+  list(LENGTH sources files)
   if(TAVIRO_TEST_SHARDS GREATER 0 AND NOT A_FRESH)
     # A process costs more to start and to end than most tests take (the
     # loader, the font lookup, the leak check's scan at exit; in the
@@ -360,7 +363,6 @@ macro(_taviro_test_program target)
     # 0 gives every test a process of its own, named as the test.
     # ctest starts the costliest first: the count of test files until a
     # run of this build (or CTestCostData.txt, tools/test.sh) measured them.
-    list(LENGTH ARGN files)
     if(TAVIRO_TEST_SHARDS EQUAL 1)
       add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${target} PROPERTIES LABELS "${labels}" COST ${files}
@@ -378,7 +380,7 @@ macro(_taviro_test_program target)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS "${labels}"
+      PROPERTIES LABELS "${labels}" COST ${files}
                  ENVIRONMENT "TAVIRO_REGISTRY=:memory:")
   endif()
   # Tests never touch the user's registry store unless they choose a store.
