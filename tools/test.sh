@@ -76,7 +76,11 @@ set +m
 "$root/tools/build.sh" -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=ON
 step_done "full build"
 seed_costs "$root/build" tests
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --no-tests=error
+# One more test than cores: the wizard's tests on the display wait on the
+# display server and the programs they start for most of their time (the
+# on-screen run: 13 s, 4 s of it on a core). The sanitized tests below
+# keep their cores busy and run one a core.
+ctest --test-dir "$root/build" -j "$((jobs + 1))" --output-on-failure --no-tests=error
 keep_costs "$root/build" tests
 step_done "full test run"
 
