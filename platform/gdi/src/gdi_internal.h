@@ -335,6 +335,10 @@ namespace rgn {
 std::vector<RECT> FromRect(const RECT& r);
 std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode);
 void Offset(std::vector<RECT>& r, int dx, int dy);
+// A banded region moved by (dx, dy) and cut to a rectangle, into out (its
+// storage reused): the same rectangles as Combine of the moved region and
+// the rectangle with RGN_AND.
+void MovedAndClipped(const std::vector<RECT>& r, int dx, int dy, const RECT& clip, std::vector<RECT>& out);
 bool Contains(const std::vector<RECT>& r, int x, int y);
 bool Intersects(const std::vector<RECT>& r, const RECT& rc);
 RECT Box(const std::vector<RECT>& r);
