@@ -291,16 +291,26 @@ void BlendCoverageRows(uint32_t* d, ptrdiff_t stride, const uint8_t* m, ptrdiff_
             memcpy(&four, m + i, 4);
             if (four != 0) CoverFour(d + i, four, c16);
         }
-        // The last one to three pixels go through a copy of four, the
-        // missing ones without coverage.
         if (rest == 0) continue;
-        uint32_t four = 0;
-        for (size_t k = 0; k < rest; ++k) four |= (uint32_t)m[whole + k] << (8 * k);
+        if (whole != 0) {
+            // The last one to three pixels: the four ending at the row's end,
+            // those already blended without coverage.
+            uint32_t four;
+            memcpy(&four, m + n - 4, 4);
+            four &= 0xFFFFFFFFu << (8 * (4 - rest));
+            if (four != 0) CoverFour(d + n - 4, four, c16);
+            continue;
+        }
+        // A row of one to three pixels goes through a copy of four, the
+        // missing ones without coverage.
+        const uint32_t four = (uint32_t)m[0] | (rest > 1 ? (uint32_t)m[1] << 8 : 0u) |
+                              (rest > 2 ? (uint32_t)m[2] << 16 : 0u);
         if (four == 0) continue;
-        uint32_t px[4] = {0, 0, 0, 0};
-        for (size_t k = 0; k < rest; ++k) px[k] = d[whole + k];
+        uint32_t px[4] = {d[0], rest > 1 ? d[1] : 0u, rest > 2 ? d[2] : 0u, 0u};
         CoverFour(px, four, c16);
-        for (size_t k = 0; k < rest; ++k) d[whole + k] = px[k];
+        d[0] = px[0];
+        if (rest > 1) d[1] = px[1];
+        if (rest > 2) d[2] = px[2];
     }
 }
 

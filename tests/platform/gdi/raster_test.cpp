@@ -163,7 +163,8 @@ TEST(Coverage, EveryChannelMovesTowardsTheColourByTheRoundedCoverage) {
         for (int i = 1; i <= len; ++i) EXPECT_EQ(r[i] >> 24, 0u) << len;
     }
     // A block of rows (rows and coverages wider than the block, each row
-    // different) blends as each of its rows alone, nothing beside it.
+    // different) blends as each of its pixels alone, nothing beside it: no
+    // pixel of a row's last steps is blended twice.
     for (int len = 1; len < 12; ++len) {
         constexpr int kRows = 3, kStride = 16, kPitch = 13;
         std::vector<uint32_t> block(kRows * kStride), alone;
@@ -173,8 +174,9 @@ TEST(Coverage, EveryChannelMovesTowardsTheColourByTheRoundedCoverage) {
         alone = block;
         tgdi::BlendCoverageRows(block.data() + 1, kStride, m.data() + 2, kPitch, (size_t)len, kRows, 0x00F0E0D0u);
         for (int y = 0; y < kRows; ++y)
-            tgdi::BlendCoverageRows(alone.data() + y * kStride + 1, 0, m.data() + y * kPitch + 2, 0, (size_t)len, 1,
-                                    0x00F0E0D0u);
+            for (int x = 0; x < len; ++x)
+                tgdi::BlendCoverageRows(alone.data() + y * kStride + 1 + x, 0, m.data() + y * kPitch + 2 + x, 0, 1, 1,
+                                        0x00F0E0D0u);
         EXPECT_EQ(block, alone) << len;
     }
 }
