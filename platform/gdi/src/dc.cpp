@@ -933,6 +933,21 @@ int ExtSelectClipRgn(HDC hdc, HRGN h, int mode) {
 
 int SelectClipRgn(HDC hdc, HRGN h) { return ExtSelectClipRgn(hdc, h, RGN_COPY); }
 
+namespace {
+// The clip region has changed. One cut from the visible area lies inside
+// the visible region: the effective clip is the region on the surface,
+// worked out here without meeting the visible region again.
+void ClipChanged(DC* dc, bool insideVisible) {
+    Bitmap* t = dc->Target();
+    if (!insideVisible || !t || !dc->st.clip) {
+        dc->InvalidateClip();
+        return;
+    }
+    rgn::MovedAndClipped(*dc->st.clip, dc->dcOrg.x, dc->dcOrg.y, RECT{0, 0, t->width, t->height}, dc->clipCache);
+    dc->clipValid = true;
+}
+}  // namespace
+
 int IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
     DC* dc = GetDC(hdc);
     if (!dc) return ERROR;
@@ -941,8 +956,9 @@ int IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
     std::vector<RECT> cut;
     cut.reserve(cur.size());
     rgn::MovedAndClipped(cur, 0, 0, DeviceRectOf(dc, l, t, r, b), cut);
+    const bool inside = !dc->st.clip;
     dc->st.clip = std::move(cut);
-    dc->InvalidateClip();
+    ClipChanged(dc, inside);
     return ClipComplexity(dc);
 }
 
@@ -951,8 +967,9 @@ int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
     if (!dc) return ERROR;
     std::vector<RECT> area;
     const std::vector<RECT>& cur = dc->st.clip ? *dc->st.clip : (area = DeviceArea(dc));
+    const bool inside = !dc->st.clip;
     dc->st.clip = rgn::Combine(cur, rgn::FromRect(DeviceRectOf(dc, l, t, r, b)), RGN_DIFF);
-    dc->InvalidateClip();
+    ClipChanged(dc, inside);
     return ClipComplexity(dc);
 }
 

@@ -441,6 +441,60 @@ TEST(Clipping, ClipBoxAnswers) {
     EXPECT_TRUE(RectVisible(cv.dc, &r));
 }
 
+// A window's DC with a visible region of several rectangles and an origin:
+// cuts of its visible area, and a clip region reaching outside the visible
+// region, let through exactly what both allow.
+TEST(Clipping, CutsAndRegionsStayInsideTheVisibleRegion) {
+    const RECT visible[] = {{2, 2, 20, 8}, {2, 8, 8, 18}, {14, 12, 26, 18}};
+    const POINT org{1, 1};
+    auto insideVisible = [&](int x, int y) {
+        for (const RECT& v : visible)
+            if (x >= v.left && x < v.right && y >= v.top && y < v.bottom) return true;
+        return false;
+    };
+    constexpr RECT kNone{0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        bool wide;      // a clip region over the whole surface first
+        RECT cut;       // logical: excluded (when not empty), then
+        RECT keep;      // logical: intersected (when not empty)
+    } cases[] = {
+        {"a cut of the visible area", false, {5, 4, 9, 9}, kNone},
+        {"a part of the visible area", false, kNone, {4, 3, 20, 14}},
+        {"two cuts of the visible area", false, {5, 4, 9, 9}, {0, 0, 22, 30}},
+        {"a cut of a wider region", true, {5, 4, 9, 9}, kNone},
+        {"a part of a wider region", true, kNone, {-5, -5, 40, 40}},
+        {"a cut through every band", true, {0, 6, 30, 12}, {-5, -5, 40, 40}},
+    };
+    for (const Case& c : cases) {
+        Canvas cv(30, 24);
+        HDC dc = TavCreateSurfaceDC(cv.bmp, org.x, org.y, visible, 3);
+        ASSERT_NE(dc, nullptr);
+        if (c.wide) {
+            HRGN all = CreateRectRgn(-1, -1, 30, 24);
+            SelectClipRgn(dc, all);
+            DeleteObject(all);
+        }
+        const bool cuts = !IsRectEmpty(&c.cut), keeps = !IsRectEmpty(&c.keep);
+        if (cuts) ExcludeClipRect(dc, c.cut.left, c.cut.top, c.cut.right, c.cut.bottom);
+        if (keeps) IntersectClipRect(dc, c.keep.left, c.keep.top, c.keep.right, c.keep.bottom);
+        HBRUSH red = CreateSolidBrush(R);
+        RECT all{-5, -5, 40, 40};
+        FillRect(dc, &all, red);
+        DeleteObject(red);
+        DeleteDC(dc);
+        for (int y = 0; y < cv.h; ++y)
+            for (int x = 0; x < cv.w; ++x) {
+                const int lx = x - org.x, ly = y - org.y;
+                const bool cut = lx >= c.cut.left && lx < c.cut.right && ly >= c.cut.top && ly < c.cut.bottom;
+                const bool kept =
+                    !keeps || (lx >= c.keep.left && lx < c.keep.right && ly >= c.keep.top && ly < c.keep.bottom);
+                const bool painted = insideVisible(x, y) && !cut && kept;
+                ASSERT_EQ(cv.At(x, y) == R, painted) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(Clipping, SaveAndRestoreBringBackClipAndAttributes) {
     Canvas cv(20, 20);
     SetTextColor(cv.dc, R);
