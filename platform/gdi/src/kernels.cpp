@@ -255,15 +255,14 @@ void CopyBlock(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstr
 }
 
 namespace {
-// Four pixels' channels (two per register) moved towards c: by
-// q = (|c - d| * a + 127) / 255, the division exact for what the product
-// can reach.
+// Four pixels' channels (two per register) moved towards c by the rounded
+// (c - d) * a / 255: as (d * (255 - a) + c * a + 127) / 255, which never
+// falls on a half and stays below 65153, the division exact for it.
 inline __m128i CoverChannels(__m128i d, __m128i a, __m128i c) {
-    const __m128i gt = _mm_cmpgt_epi16(c, d);
-    const __m128i diff = _mm_sub_epi16(_mm_max_epi16(c, d), _mm_min_epi16(c, d));
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(diff, a), _mm_set1_epi16(127));
-    const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
-    return _mm_or_si128(_mm_and_si128(gt, _mm_add_epi16(d, q)), _mm_andnot_si128(gt, _mm_sub_epi16(d, q)));
+    const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)),
+                                                  _mm_mullo_epi16(c, a)),
+                                    _mm_set1_epi16(127));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
 }
 
 // Four pixels moved towards c by their four coverages (a pixel without
