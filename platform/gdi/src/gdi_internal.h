@@ -366,6 +366,22 @@ void BlendCoverage(DC* dc, int x, int y, const uint8_t* mask, int width, int hei
 // coordinates.
 void BlendCoverageDevice(DC* dc, int x, int y, const uint8_t* mask, int width, int height, int pitch, COLORREF color,
                          const RECT* clip = nullptr);
+// Blends masks of one colour as BlendCoverageDevice does, one after
+// another, reaching the surface once for all of them: nothing else may
+// draw on the DC while it lives.
+class CoverageBlender {
+public:
+    CoverageBlender(DC* dc, COLORREF color, const RECT* clip);
+    CoverageBlender(const CoverageBlender&) = delete;
+    CoverageBlender& operator=(const CoverageBlender&) = delete;
+    void Blend(int x, int y, const uint8_t* mask, int width, int height, int pitch);
+
+private:
+    DC* dc_;
+    SurfaceAccess surface_;
+    const RECT* clip_;
+    uint32_t pixel_ = 0;
+};
 // Accumulates bounds for SetBoundsRect (surface coordinates).
 void AddBounds(DC* dc, const RECT& rc);
 
