@@ -2,11 +2,13 @@
 // draws every pixel of its client outside the pane: a picture kept from an
 // earlier paint in a sentinel colour must never show, in the layer's plain
 // looks, in every style, location and frame setting, with and without tabs.
+// The same for the tab window's buttons in the layer's first look.
 #include "TabTestParent.h"
 
 #include "VisualManagerHarness.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/panes/RuzaTabButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
@@ -106,6 +108,54 @@ TEST_F(TabPaintCoverTest, NothingOfAnEarlierPaintShowsThroughTheWindow) {
                         }
         }
     }
+}
+
+// Each button's face, idle, disabled at either end of the tabs and
+// pressed, in normal and high contrast.
+TEST_F(TabPaintCoverTest, NothingOfAnEarlierPaintShowsThroughTheButtons) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+    int painted = 0;
+    for (BOOL contrast : {FALSE, TRUE}) {
+        SetDisplay(32, contrast);
+        for (int style = CRuzaTabWnd::STYLE_3D; style <= CRuzaTabWnd::STYLE_POINTER; ++style)
+            for (int location : {CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP})
+                for (int active : {-1, 0, 11}) {
+                    tabs = std::make_unique<CRuzaTabWnd>();
+                    ASSERT_TRUE(tabs->Create(style, CRect(0, 0, 300, 120), &parent, 1, location));
+                    if (active >= 0) {
+                        AddTestPages(*tabs, 12);
+                        tabs->SetActiveTab(active);
+                    }
+                    tabs->UpdateWindow();
+                    for (HWND h = ::GetWindow(tabs->GetSafeHwnd(), GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
+                        auto* button = DYNAMIC_DOWNCAST(CRuzaTabButton, CWnd::FromHandlePermanent(h));
+                        CRect face;
+                        if (button == NULL || !button->IsWindowVisible()) continue;
+                        button->GetClientRect(face);
+                        if (face.IsRectEmpty()) continue;
+                        for (BOOL pressed : {FALSE, TRUE}) {
+                            if (pressed) button->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+                            CClientDC dc(button);
+                            {
+                                CRuzaMemDC earlier(dc, CRect(0, 0, 400, 200));
+                                ASSERT_TRUE(earlier.IsMemDC());
+                                earlier.GetDC().FillSolidRect(CRect(0, 0, 400, 200), vmtest::kSentinel);
+                            }
+                            button->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+                            int shown = 0;
+                            for (int y = face.top; y < face.bottom; ++y)
+                                for (int x = face.left; x < face.right; ++x)
+                                    shown += dc.GetPixel(x, y) == vmtest::kSentinel ? 1 : 0;
+                            EXPECT_EQ(0, shown) << (contrast ? "high contrast, " : "") << "style " << style
+                                                << ", location " << location << ", active " << active
+                                                << (pressed ? ", pressed" : "") << (button->IsWindowEnabled() ? "" : ", disabled");
+                            if (pressed) button->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+                            ++painted;
+                        }
+                    }
+                }
+    }
+    EXPECT_GT(painted, 100);
 }
 
 }  // namespace
