@@ -163,21 +163,31 @@ TEST(Coverage, EveryChannelMovesTowardsTheColourByTheRoundedCoverage) {
         for (int i = 1; i <= len; ++i) EXPECT_EQ(r[i] >> 24, 0u) << len;
     }
     // A block of rows (rows and coverages wider than the block, each row
-    // different) blends as each of its pixels alone, nothing beside it: no
-    // pixel of a row's last steps is blended twice.
-    for (int len = 1; len < 12; ++len) {
-        constexpr int kRows = 3, kStride = 16, kPitch = 13;
-        std::vector<uint32_t> block(kRows * kStride), alone;
+    // different) of every length up to two vector steps and a tail: each
+    // pixel by the rounded formula, nothing beside the rows, no pixel of a
+    // row's last steps blended twice.
+    for (int len = 1; len < 20; ++len) {
+        constexpr int kRows = 3, kStride = 24, kPitch = 21;
+        constexpr uint32_t kColour = 0x00F0E0D0u;
+        std::vector<uint32_t> block(kRows * kStride), expected;
         std::vector<uint8_t> m(kRows * kPitch);
         for (size_t i = 0; i < block.size(); ++i) block[i] = 0xAB000000u | (uint32_t)(i * 2654435761u >> 8);
         for (size_t i = 0; i < m.size(); ++i) m[i] = (uint8_t)(i % 7 == 0 ? 0 : i * 37);
-        alone = block;
-        tgdi::BlendCoverageRows(block.data() + 1, kStride, m.data() + 2, kPitch, (size_t)len, kRows, 0x00F0E0D0u);
+        expected = block;
         for (int y = 0; y < kRows; ++y)
-            for (int x = 0; x < len; ++x)
-                tgdi::BlendCoverageRows(alone.data() + y * kStride + 1 + x, 0, m.data() + y * kPitch + 2 + x, 0, 1, 1,
-                                        0x00F0E0D0u);
-        EXPECT_EQ(block, alone) << len;
+            for (int x = 0; x < len; ++x) {
+                const uint8_t a = m[y * kPitch + 2 + x];
+                uint32_t& px = expected[y * kStride + 1 + x];
+                if (a == 0) continue;
+                uint32_t out = 0;
+                for (int sh = 0; sh <= 16; sh += 8) {
+                    const int dv = (int)((px >> sh) & 0xFF), ch = (int)((kColour >> sh) & 0xFF);
+                    out |= (uint32_t)(dv + moved[ch - dv + 255][a]) << sh;
+                }
+                px = out;
+            }
+        tgdi::BlendCoverageRows(block.data() + 1, kStride, m.data() + 2, kPitch, (size_t)len, kRows, kColour);
+        EXPECT_EQ(block, expected) << len;
     }
 }
 
