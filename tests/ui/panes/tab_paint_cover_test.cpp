@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(parent.Make(400, 200));
     }
     void TearDown() override {
-        tabs.reset();
+        Replace();
         parent.DestroyWindow();
         TavSetScreenSettings(1920, 1080, 32, 96);
         GetGlobalData().UpdateSysColors();
@@ -42,6 +42,12 @@ protected:
         sys.isBlackHighContrast = contrast;
         sys.isWhiteHighContrast = FALSE;
         CRuzaVisualManager::GetInstance()->OnUpdateSystemColors();
+    }
+    // A fresh window object each time (settings stay in the object), the
+    // one before destroyed first so that nothing of it is left behind.
+    void Replace(CRuzaTabWnd* next = NULL) {
+        if (tabs != NULL && tabs->GetSafeHwnd() != NULL) tabs->DestroyWindow();
+        tabs.reset(next);
     }
     // Pixels of the window outside the pane in the sentinel colour.
     int Shown(CDC& dc) {
@@ -85,8 +91,7 @@ TEST_F(TabPaintCoverTest, NothingOfAnEarlierPaintShowsThroughTheWindow) {
                 for (int location : {CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP})
                     for (int count : {0, 12})
                         for (const Setting& setting : kSettings) {
-                            // A fresh window each time: settings stay in the object.
-                            tabs = std::make_unique<CRuzaTabWnd>();
+                            Replace(new CRuzaTabWnd);
                             ASSERT_TRUE(tabs->Create(style, CRect(0, 0, 300, 120), &parent, 1, location));
                             AddTestPages(*tabs, count);
                             if (count > 1) tabs->SetActiveTab(1);
@@ -120,7 +125,7 @@ TEST_F(TabPaintCoverTest, NothingOfAnEarlierPaintShowsThroughTheButtons) {
         for (int style = CRuzaTabWnd::STYLE_3D; style <= CRuzaTabWnd::STYLE_POINTER; ++style)
             for (int location : {CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP})
                 for (int active : {-1, 0, 11}) {
-                    tabs = std::make_unique<CRuzaTabWnd>();
+                    Replace(new CRuzaTabWnd);
                     ASSERT_TRUE(tabs->Create(style, CRect(0, 0, 300, 120), &parent, 1, location));
                     if (active >= 0) {
                         AddTestPages(*tabs, 12);
