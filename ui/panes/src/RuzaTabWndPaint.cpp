@@ -12,6 +12,29 @@
 
 #include <algorithm>
 
+namespace {
+
+enum FramePenRole { kPenShadow, kPenText, kPenHighlight, kPenActive, kFramePens };
+
+// The row's pens, kept between paints while their colours stay: a paint
+// makes a pen only for a colour that changed.
+CPen& FramePen(FramePenRole role, COLORREF color) {
+    struct Kept {
+        CPen pen;
+        COLORREF color = 0;
+    };
+    thread_local Kept kept[kFramePens];
+    Kept& k = kept[role];
+    if (k.pen.GetSafeHandle() == NULL || k.color != color) {
+        k.pen.DeleteObject();
+        k.pen.CreatePen(PS_SOLID, 1, color);
+        k.color = color;
+    }
+    return k.pen;
+}
+
+}  // namespace
+
 void CRuzaTabWnd::OnPaint() {
     CPaintDC dcPaint(this);
     // Nothing of the window can show (its update lies under its
@@ -216,8 +239,7 @@ void CRuzaTabWnd::DrawAllTabs(CDC* pDC, CPen* penText) {
             const CRect& r = active->m_rect;
             if (r.right > m_rectTabsArea.left + 1) {
                 // Joins the active tab to the pane.
-                CPen penActive(PS_SOLID, 1, GetActiveTabColor());
-                pDC->SelectObject(&penActive);
+                pDC->SelectObject(&FramePen(kPenActive, GetActiveTabColor()));
                 const int y = m_location == LOCATION_BOTTOM ? r.top : r.bottom;
                 pDC->MoveTo(std::max(r.left, m_rectTabsArea.left) + 1, y);
                 pDC->LineTo(r.right, y);
@@ -241,9 +263,9 @@ void CRuzaTabWnd::DrawTabs(CDC* pDC) {
     CBrush* brFace = NULL;
     CBrush* brBlack = NULL;
     look->GetTabFrameColors(this, clrShadow, clrText, clrHighlight, clrFace, clrDarkShadow, clrLight, brFace, brBlack);
-    CPen penShadow(PS_SOLID, 1, clrShadow);
-    CPen penText(PS_SOLID, 1, clrText);
-    CPen penHighlight(PS_SOLID, 1, clrHighlight);
+    CPen& penShadow = FramePen(kPenShadow, clrShadow);
+    CPen& penText = FramePen(kPenText, clrText);
+    CPen& penHighlight = FramePen(kPenHighlight, clrHighlight);
     const int savedDC = pDC->SaveDC();
     CBrush* oldBrush = pDC->SelectObject(brFace);
     CPen* oldPen = pDC->SelectObject(&penShadow);
