@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace tabtest;
 
@@ -113,6 +114,42 @@ TEST_F(TabPaintCoverTest, NothingOfAnEarlierPaintShowsThroughTheWindow) {
                         }
         }
     }
+}
+
+// A paint of one tab's rectangle draws all of it as the whole paint did,
+// over a picture kept in the sentinel colour (which the kept picture's copy
+// puts on the screen around it).
+TEST_F(TabPaintCoverTest, APaintOfOneTabDrawsItsWholeRectangle) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+    SetDisplay(32, FALSE);
+    for (int style : {CRuzaTabWnd::STYLE_3D, CRuzaTabWnd::STYLE_3D_SCROLLED, CRuzaTabWnd::STYLE_FLAT})
+        for (int location : {CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP}) {
+            Replace(new CRuzaTabWnd);
+            ASSERT_TRUE(tabs->Create(style, CRect(0, 0, 300, 120), &parent, 1, location));
+            AddTestPages(*tabs, 4);
+            tabs->SetActiveTab(1);
+            tabs->UpdateWindow();
+            CClientDC dc(tabs.get());
+            CRect client, tab;
+            tabs->GetClientRect(client);
+            ASSERT_TRUE(tabs->GetTabRect(2, tab));
+            ASSERT_FALSE(tab.IsRectEmpty());
+            std::vector<COLORREF> whole;
+            for (int y = client.top; y < client.bottom; ++y)
+                for (int x = client.left; x < client.right; ++x) whole.push_back(dc.GetPixel(x, y));
+            {
+                CRuzaMemDC earlier(dc, CRect(0, 0, 400, 200));
+                ASSERT_TRUE(earlier.IsMemDC());
+                earlier.GetDC().FillSolidRect(CRect(0, 0, 400, 200), vmtest::kSentinel);
+            }
+            tabs->InvalidateTab(2);
+            int differ = 0;
+            size_t i = 0;
+            for (int y = client.top; y < client.bottom; ++y)
+                for (int x = client.left; x < client.right; ++x, ++i)
+                    differ += tab.PtInRect(CPoint(x, y)) && dc.GetPixel(x, y) != whole[i] ? 1 : 0;
+            EXPECT_EQ(0, differ) << "style " << style << ", location " << location;
+        }
 }
 
 // Each button's face, idle, disabled at either end of the tabs and

@@ -46,11 +46,14 @@ void CRuzaTabWnd::OnPaint() {
     // The pane's area is never drawn here: left out before the off-screen
     // picture is cleared and copied back.
     dcPaint.ExcludeClipRect(m_rectWndArea);
+    // Only the update's box is copied back: the picture is drawn there alone.
     if (DrawsWholeClient()) {
         CRuzaMemDC memDC(dcPaint, this, CRuzaMemDC::DrawnWhole());
+        memDC.GetDC().IntersectClipRect(m_rectCurrClip);
         DrawTabs(&memDC.GetDC());
     } else {
         CRuzaMemDC memDC(dcPaint, this);
+        memDC.GetDC().IntersectClipRect(m_rectCurrClip);
         DrawTabs(&memDC.GetDC());
     }
     m_rectCurrClip.SetRectEmpty();
@@ -194,6 +197,9 @@ void CRuzaTabWnd::DrawAllTabs(CDC* pDC, CPen* penText) {
         return;
     CRect clipRect = m_rectTabsArea;
     clipRect.InflateRect(1, GetTabBorderSize());
+    // In a paint, no further than the update's box.
+    if (!m_rectCurrClip.IsRectEmpty() && !clipRect.IntersectRect(clipRect, m_rectCurrClip))
+        clipRect.SetRectEmpty();
     CRgn clip;
     clip.CreateRectRgnIndirect(&clipRect);
     for (int position = m_iTabsNum - 1; position >= 0; --position) {
@@ -255,6 +261,8 @@ void CRuzaTabWnd::DrawAllTabs(CDC* pDC, CPen* penText) {
     // Back to the whole client less the pane, for the steps after the tabs.
     pDC->SelectClipRgn(NULL);
     pDC->ExcludeClipRect(m_rectWndArea);
+    if (!m_rectCurrClip.IsRectEmpty())
+        pDC->IntersectClipRect(m_rectCurrClip);
 }
 
 void CRuzaTabWnd::DrawTabs(CDC* pDC) {
