@@ -131,6 +131,9 @@ protected:
     void PreSubclassWindow() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
+    // Whether OnDraw's steps set every pixel of the client, so that the
+    // off-screen picture need not be cleared first: none do here.
+    virtual BOOL DrawsWholeClient() const { return FALSE; }
     // The kind from a window style's type and alignment bits.
     void InitStyle(DWORD dwStyle);
     // Sends BN_CLICKED to the parent; FALSE when the button's window did not
@@ -217,6 +220,7 @@ protected:
 
 private:
     // Painting steps of OnDraw.
+    void DrawFace(CDC* pDC, const CRect& rect, UINT itemState);
     void DrawCheckStyle(CDC* pDC, CRect& rect);
     BOOL DrawVisualManagerPushButton(CDC* pDC, CRect& rect, UINT itemState);
     void DrawImage(CDC* pDC, const CRect& rectImage, UINT itemState);

@@ -19,4 +19,7 @@ public:
     // The tab window it sits in, NULL on any other parent.
     CRuzaTabWnd* GetTabWnd() const;
     int GetGlyphState() const { return m_nStdImageState; }
+
+protected:
+    BOOL DrawsWholeClient() const override;
 };

@@ -4,6 +4,7 @@
 #include "core/cstring.h"
 #include "core/geometry.h"
 #include "core/object.h"
+#include "gdi/wingdi.h"
 
 class CWnd;
 
@@ -45,4 +46,9 @@ public:
     // The window's handle when the tab was made: a tab whose window went
     // (its object maybe deleted) is known by it without touching the object.
     HWND m_hWndAtInsert = NULL;
+    // Our own: the label's width as last measured, kept with the text and the
+    // font description it was measured with; -1 until measured.
+    int m_nLabelWidth = -1;
+    CString m_strLabelMeasured;
+    LOGFONTW m_lfLabelMeasured{};
 };

@@ -8,6 +8,7 @@
 #include "afx/barctrls.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaTabButton.h"
+#include <memory>
 
 // Registered messages to the parent (all sent).
 extern const UINT RUZA_ON_HSCROLL;
@@ -185,7 +186,10 @@ private:
     int CloseModeForLayout() const;
     void RepositionButtons(int x, int y, int width, int height, BOOL hide, int spacing);
     // Steps of AdjustTabs.
-    void MeasureTab(CDC& dc, CRuzaTabInfo* info, int index, int& x, int& total, int newTabWidth, int mode, int row);
+    // The client DC is made by the first label that needs measuring.
+    void MeasureTab(std::unique_ptr<CClientDC>& dc, CFont* rowFont, CRuzaTabInfo* info, int index, int& x,
+                    int& total, int newTabWidth, int mode, int row);
+    int LabelWidth(std::unique_ptr<CClientDC>& dc, CFont* font, CRuzaTabInfo* info, const CString& label);
     void ShrinkTabs(int newTabWidth, int mode);
     // The display order: the base order list when it has an entry per tab.
     int DisplayIndex(int position) const;

@@ -18,22 +18,20 @@ IMPLEMENT_DYNAMIC(CImageList, CObject)
 
 // ---------------------------------------------------------------- handle maps
 // Permanent entries belong to objects that attached the handle; temporary
-// ones were made by FromHandle and are owned by the map.
+// ones were made by FromHandle and are owned by the map. A handle has one
+// record with both, so that every question takes one look.
 namespace {
+struct Wrappers {
+    CObject* permanent = nullptr;
+    CObject* temporary = nullptr;
+};
 struct Maps {
     std::recursive_mutex lock;
-    std::unordered_map<void*, CObject*> permanent;
-    std::unordered_map<void*, CObject*> temporary;
+    std::unordered_map<void*, Wrappers> handles;
 };
 Maps& M() {
     static Maps* m = new Maps;
     return *m;
-}
-
-CObject* FindPermanent(void* h) {
-    auto& m = M();
-    auto it = m.permanent.find(h);
-    return it == m.permanent.end() ? nullptr : it->second;
 }
 
 template <class T, class H, class Make>
@@ -41,24 +39,27 @@ T* FromHandleT(H h, Make make) {
     if (!h) return nullptr;
     auto& m = M();
     std::lock_guard<std::recursive_mutex> g(m.lock);
-    if (CObject* o = FindPermanent((void*)h)) return static_cast<T*>(o);
-    auto it = m.temporary.find((void*)h);
-    if (it != m.temporary.end()) return static_cast<T*>(it->second);
+    Wrappers& w = m.handles[(void*)h];
+    if (w.permanent) return static_cast<T*>(w.permanent);
+    if (w.temporary) return static_cast<T*>(w.temporary);
     T* t = make();
-    m.temporary[(void*)h] = t;
+    w.temporary = t;
     return t;
 }
 
 void AddPermanent(void* h, CObject* o) {
     auto& m = M();
     std::lock_guard<std::recursive_mutex> g(m.lock);
-    m.permanent[h] = o;
+    m.handles[h].permanent = o;
 }
 
 void RemovePermanent(void* h) {
     auto& m = M();
     std::lock_guard<std::recursive_mutex> g(m.lock);
-    m.permanent.erase(h);
+    auto it = m.handles.find(h);
+    if (it == m.handles.end()) return;
+    it->second.permanent = nullptr;
+    if (!it->second.temporary) m.handles.erase(it);
 }
 
 // Temporary wrappers let go of their handle before they are deleted.
@@ -72,13 +73,17 @@ void ReleaseTemp(CObject* o) {
 void DeleteTemps(bool (*kind)(CObject*)) {
     auto& m = M();
     std::lock_guard<std::recursive_mutex> g(m.lock);
-    for (auto it = m.temporary.begin(); it != m.temporary.end();) {
-        if (kind(it->second)) {
-            ReleaseTemp(it->second);
-            it = m.temporary.erase(it);
-        } else {
-            ++it;
+    for (auto it = m.handles.begin(); it != m.handles.end();) {
+        CObject* t = it->second.temporary;
+        if (t && kind(t)) {
+            it->second.temporary = nullptr;
+            ReleaseTemp(t);
+            if (!it->second.permanent) {
+                it = m.handles.erase(it);
+                continue;
+            }
         }
+        ++it;
     }
 }
 }  // namespace
@@ -86,13 +91,11 @@ void DeleteTemps(bool (*kind)(CObject*)) {
 void TavGdiHandleDeleted(HGDIOBJ h) {
     auto& m = M();
     std::lock_guard<std::recursive_mutex> g(m.lock);
-    m.permanent.erase(h);
-    auto it = m.temporary.find(h);
-    if (it != m.temporary.end()) {
-        CObject* o = it->second;
-        m.temporary.erase(it);
-        ReleaseTemp(o);
-    }
+    auto it = m.handles.find(h);
+    if (it == m.handles.end()) return;
+    CObject* t = it->second.temporary;
+    m.handles.erase(it);
+    if (t) ReleaseTemp(t);
 }
 
 // ---------------------------------------------------------------- CGdiObject

@@ -89,20 +89,26 @@ const std::vector<RECT>& DC::Clip() {
     if (clipValid) return clipCache;
     clipCache.clear();
     Bitmap* t = Target();
-    if (t && !st.clip && (!visRgn || visRgn->size() <= 1)) {
-        // One rectangle at most: no region arithmetic.
+    if (t && (!visRgn || visRgn->size() <= 1)) {
+        // One rectangle at most, or the clip region cut to it in one pass:
+        // no region arithmetic.
         RECT meet{0, 0, t->width, t->height};
         if (visRgn && (visRgn->empty() || !IntersectRect(&meet, &meet, &visRgn->front()))) meet = RECT{};
-        if (!IsRectEmpty(&meet)) clipCache.push_back(meet);
+        if (st.clip)
+            rgn::MovedAndClipped(*st.clip, dcOrg.x, dcOrg.y, meet, clipCache);
+        else if (!IsRectEmpty(&meet))
+            clipCache.push_back(meet);
     } else if (t) {
-        std::vector<RECT> c = rgn::FromRect(RECT{0, 0, t->width, t->height});
-        if (visRgn) c = rgn::Combine(c, *visRgn, RGN_AND);
-        if (st.clip) {
-            std::vector<RECT> k = *st.clip;
-            rgn::Offset(k, dcOrg.x, dcOrg.y);
-            c = rgn::Combine(c, k, RGN_AND);
+        // A visible region of several rectangles, cut to the surface.
+        const RECT whole{0, 0, t->width, t->height};
+        if (!st.clip) {
+            rgn::MovedAndClipped(*visRgn, 0, 0, whole, clipCache);
+        } else {
+            std::vector<RECT> c, k;
+            rgn::MovedAndClipped(*visRgn, 0, 0, whole, c);
+            rgn::MovedAndClipped(*st.clip, dcOrg.x, dcOrg.y, whole, k);
+            clipCache = rgn::Combine(c, k, RGN_AND);
         }
-        clipCache = std::move(c);
     }
     clipValid = true;
     return clipCache;
@@ -927,21 +933,43 @@ int ExtSelectClipRgn(HDC hdc, HRGN h, int mode) {
 
 int SelectClipRgn(HDC hdc, HRGN h) { return ExtSelectClipRgn(hdc, h, RGN_COPY); }
 
+namespace {
+// The clip region has changed. One cut from the visible area lies inside
+// the visible region: the effective clip is the region on the surface,
+// worked out here without meeting the visible region again.
+void ClipChanged(DC* dc, bool insideVisible) {
+    Bitmap* t = dc->Target();
+    if (!insideVisible || !t || !dc->st.clip) {
+        dc->InvalidateClip();
+        return;
+    }
+    rgn::MovedAndClipped(*dc->st.clip, dc->dcOrg.x, dc->dcOrg.y, RECT{0, 0, t->width, t->height}, dc->clipCache);
+    dc->clipValid = true;
+}
+}  // namespace
+
 int IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
     DC* dc = GetDC(hdc);
     if (!dc) return ERROR;
-    std::vector<RECT> cur = dc->st.clip ? *dc->st.clip : DeviceArea(dc);
-    dc->st.clip = rgn::Combine(cur, rgn::FromRect(DeviceRectOf(dc, l, t, r, b)), RGN_AND);
-    dc->InvalidateClip();
+    std::vector<RECT> area;
+    const std::vector<RECT>& cur = dc->st.clip ? *dc->st.clip : (area = DeviceArea(dc));
+    std::vector<RECT> cut;
+    cut.reserve(cur.size());
+    rgn::MovedAndClipped(cur, 0, 0, DeviceRectOf(dc, l, t, r, b), cut);
+    const bool inside = !dc->st.clip;
+    dc->st.clip = std::move(cut);
+    ClipChanged(dc, inside);
     return ClipComplexity(dc);
 }
 
 int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
     DC* dc = GetDC(hdc);
     if (!dc) return ERROR;
-    std::vector<RECT> cur = dc->st.clip ? *dc->st.clip : DeviceArea(dc);
+    std::vector<RECT> area;
+    const std::vector<RECT>& cur = dc->st.clip ? *dc->st.clip : (area = DeviceArea(dc));
+    const bool inside = !dc->st.clip;
     dc->st.clip = rgn::Combine(cur, rgn::FromRect(DeviceRectOf(dc, l, t, r, b)), RGN_DIFF);
-    dc->InvalidateClip();
+    ClipChanged(dc, inside);
     return ClipComplexity(dc);
 }
 

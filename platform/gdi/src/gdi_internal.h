@@ -8,6 +8,7 @@
 
 #include "gdi/wingdi.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -46,8 +47,46 @@ struct Object {
 constexpr DWORD kObjIcon = 0x100;
 
 void Register(Object* o);          // adds to the table
-bool IsLive(const void* h);
-Object* Lookup(const void* h, DWORD type = 0);  // type 0 = any
+
+// Each thread remembers the handles it found live, two to a slot, so that
+// two handles used in turn that share a slot do not push each other out. A
+// handle found live stays live until it leaves the table, so a remembered
+// handle holds while the removals counted for its slot have not moved
+// (changed only under the table's lock). The last one found is checked in
+// line; the rest goes to the table.
+namespace live {
+constexpr size_t kMemoSlots = 256;
+struct Memo {
+    const void* handle;
+    uint64_t removals;
+};
+extern std::atomic<uint64_t> g_removals[kMemoSlots];
+extern constinit thread_local Memo t_memo[kMemoSlots][2];
+inline size_t SlotOf(const void* h) {
+    const auto a = reinterpret_cast<uintptr_t>(h);
+    return ((a >> 4) ^ (a >> 12)) % kMemoSlots;
+}
+bool IsLiveElsewhere(const void* h, size_t slot, uint64_t removals);
+}  // namespace live
+
+inline bool IsLive(const void* h) {
+    if (!h) return false;
+    const size_t slot = live::SlotOf(h);
+    const uint64_t removals = live::g_removals[slot].load(std::memory_order_acquire);
+    const live::Memo& m = live::t_memo[slot][0];
+    if (m.handle == h && m.removals == removals) return true;
+    return live::IsLiveElsewhere(h, slot, removals);
+}
+// A live object of the type (0 = any; a pen asked for takes an extended
+// pen, a DC a memory DC), else null.
+inline Object* Lookup(const void* h, DWORD type = 0) {
+    if (!IsLive(h)) return nullptr;
+    Object* o = static_cast<Object*>(const_cast<void*>(h));
+    if (type == 0 || o->type == type) return o;
+    if (type == OBJ_PEN && o->type == OBJ_EXTPEN) return o;
+    if (type == OBJ_DC && o->type == OBJ_MEMDC) return o;
+    return nullptr;
+}
 template <class T>
 T* As(const void* h, DWORD type) {
     return static_cast<T*>(Lookup(h, type));
@@ -327,6 +366,22 @@ void BlendCoverage(DC* dc, int x, int y, const uint8_t* mask, int width, int hei
 // coordinates.
 void BlendCoverageDevice(DC* dc, int x, int y, const uint8_t* mask, int width, int height, int pitch, COLORREF color,
                          const RECT* clip = nullptr);
+// Blends masks of one colour as BlendCoverageDevice does, one after
+// another, reaching the surface once for all of them: nothing else may
+// draw on the DC while it lives.
+class CoverageBlender {
+public:
+    CoverageBlender(DC* dc, COLORREF color, const RECT* clip);
+    CoverageBlender(const CoverageBlender&) = delete;
+    CoverageBlender& operator=(const CoverageBlender&) = delete;
+    void Blend(int x, int y, const uint8_t* mask, int width, int height, int pitch);
+
+private:
+    DC* dc_;
+    SurfaceAccess surface_;
+    const RECT* clip_;
+    uint32_t pixel_ = 0;
+};
 // Accumulates bounds for SetBoundsRect (surface coordinates).
 void AddBounds(DC* dc, const RECT& rc);
 
@@ -335,6 +390,10 @@ namespace rgn {
 std::vector<RECT> FromRect(const RECT& r);
 std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode);
 void Offset(std::vector<RECT>& r, int dx, int dy);
+// A banded region moved by (dx, dy) and cut to a rectangle, into out (its
+// storage reused): the same rectangles as Combine of the moved region and
+// the rectangle with RGN_AND.
+void MovedAndClipped(const std::vector<RECT>& r, int dx, int dy, const RECT& clip, std::vector<RECT>& out);
 bool Contains(const std::vector<RECT>& r, int x, int y);
 bool Intersects(const std::vector<RECT>& r, const RECT& rc);
 RECT Box(const std::vector<RECT>& r);

@@ -255,15 +255,14 @@ void CopyBlock(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstr
 }
 
 namespace {
-// Four pixels' channels (two per register) moved towards c: by
-// q = (|c - d| * a + 127) / 255, the division exact for what the product
-// can reach.
+// Four pixels' channels (two per register) moved towards c by the rounded
+// (c - d) * a / 255: as (d * (255 - a) + c * a + 127) / 255, which never
+// falls on a half and stays below 65153, the division exact for it.
 inline __m128i CoverChannels(__m128i d, __m128i a, __m128i c) {
-    const __m128i gt = _mm_cmpgt_epi16(c, d);
-    const __m128i diff = _mm_sub_epi16(_mm_max_epi16(c, d), _mm_min_epi16(c, d));
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(diff, a), _mm_set1_epi16(127));
-    const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
-    return _mm_or_si128(_mm_and_si128(gt, _mm_add_epi16(d, q)), _mm_andnot_si128(gt, _mm_sub_epi16(d, q)));
+    const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)),
+                                                  _mm_mullo_epi16(c, a)),
+                                    _mm_set1_epi16(127));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
 }
 
 // Four pixels moved towards c by their four coverages (a pixel without
@@ -281,8 +280,66 @@ inline void CoverFour(uint32_t* d, uint32_t four, __m128i c16) {
 }
 }  // namespace
 
+namespace {
+// The same for eight pixels in one register; lanes beyond `lanes` are
+// neither read nor written.
+__attribute__((target("avx2"))) inline __m256i CoverChannels8(__m256i d, __m256i a, __m256i c) {
+    const __m256i t =
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)),
+                                          _mm256_mullo_epi16(c, a)),
+                         _mm256_set1_epi16(127));
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(1)), _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline void CoverEight(uint32_t* d, uint64_t eight, __m256i c16, __m256i lanes) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), lanes);
+    const __m256i a32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128((long long)eight));
+    const __m256i pairs = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));
+    const __m256i lo = CoverChannels8(_mm256_unpacklo_epi8(dv, zero), _mm256_unpacklo_epi32(pairs, pairs), c16);
+    const __m256i hi = CoverChannels8(_mm256_unpackhi_epi8(dv, zero), _mm256_unpackhi_epi32(pairs, pairs), c16);
+    const __m256i out = _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
+    const __m256i keep = _mm256_cmpeq_epi32(a32, zero);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d), lanes, _mm256_blendv_epi8(out, dv, keep));
+}
+
+// One to seven coverage bytes, the rest of the eight zero.
+inline uint64_t FewBytes(const uint8_t* p, size_t k) {
+    if (k >= 4) {
+        uint32_t a, b;
+        memcpy(&a, p, 4);
+        memcpy(&b, p + k - 4, 4);
+        return a | (uint64_t)b << (8 * (k - 4));
+    }
+    return (uint64_t)p[0] | (k > 1 ? (uint64_t)p[1] << 8 : 0u) | (k > 2 ? (uint64_t)p[2] << 16 : 0u);
+}
+
+__attribute__((target("avx2"))) void BlendCoverageRowsAvx2(uint32_t* d, ptrdiff_t stride, const uint8_t* m,
+                                                           ptrdiff_t pitch, size_t n, size_t rows, uint32_t c) {
+    const __m256i c16 = _mm256_broadcastsi128_si256(
+        _mm_unpacklo_epi8(_mm_set1_epi32((int)(c & 0x00FFFFFF)), _mm_setzero_si128()));
+    const __m256i all = _mm256_set1_epi32(-1);
+    const size_t whole = n & ~(size_t)7, rest = n - whole;
+    const __m256i last = _mm256_cmpgt_epi32(_mm256_set1_epi32((int)rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    for (size_t y = 0; y < rows; ++y, d += stride, m += pitch) {
+        for (size_t i = 0; i < whole; i += 8) {
+            uint64_t eight;
+            memcpy(&eight, m + i, 8);
+            if (eight != 0) CoverEight(d + i, eight, c16, all);
+        }
+        if (rest == 0) continue;
+        const uint64_t few = FewBytes(m + whole, rest);
+        if (few != 0) CoverEight(d + whole, few, c16, last);
+    }
+}
+}  // namespace
+
 void BlendCoverageRows(uint32_t* d, ptrdiff_t stride, const uint8_t* m, ptrdiff_t pitch, size_t n, size_t rows,
                        uint32_t c) {
+    if (HasAvx2()) {
+        BlendCoverageRowsAvx2(d, stride, m, pitch, n, rows, c);
+        return;
+    }
     const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32((int)(c & 0x00FFFFFF)), _mm_setzero_si128());
     const size_t whole = n & ~(size_t)3, rest = n - whole;
     for (size_t y = 0; y < rows; ++y, d += stride, m += pitch) {
@@ -291,16 +348,26 @@ void BlendCoverageRows(uint32_t* d, ptrdiff_t stride, const uint8_t* m, ptrdiff_
             memcpy(&four, m + i, 4);
             if (four != 0) CoverFour(d + i, four, c16);
         }
-        // The last one to three pixels go through a copy of four, the
-        // missing ones without coverage.
         if (rest == 0) continue;
-        uint32_t four = 0;
-        for (size_t k = 0; k < rest; ++k) four |= (uint32_t)m[whole + k] << (8 * k);
+        if (whole != 0) {
+            // The last one to three pixels: the four ending at the row's end,
+            // those already blended without coverage.
+            uint32_t four;
+            memcpy(&four, m + n - 4, 4);
+            four &= 0xFFFFFFFFu << (8 * (4 - rest));
+            if (four != 0) CoverFour(d + n - 4, four, c16);
+            continue;
+        }
+        // A row of one to three pixels goes through a copy of four, the
+        // missing ones without coverage.
+        const uint32_t four = (uint32_t)m[0] | (rest > 1 ? (uint32_t)m[1] << 8 : 0u) |
+                              (rest > 2 ? (uint32_t)m[2] << 16 : 0u);
         if (four == 0) continue;
-        uint32_t px[4] = {0, 0, 0, 0};
-        for (size_t k = 0; k < rest; ++k) px[k] = d[whole + k];
+        uint32_t px[4] = {d[0], rest > 1 ? d[1] : 0u, rest > 2 ? d[2] : 0u, 0u};
         CoverFour(px, four, c16);
-        for (size_t k = 0; k < rest; ++k) d[whole + k] = px[k];
+        d[0] = px[0];
+        if (rest > 1) d[1] = px[1];
+        if (rest > 2) d[2] = px[2];
     }
 }
 

@@ -20,29 +20,18 @@ std::unordered_set<const void*>& Table() {
     static auto* t = new std::unordered_set<const void*>;
     return *t;
 }
+}  // namespace
 
-// Each thread remembers the handles it found live, two to a slot, so that
-// two handles used in turn that share a slot do not push each other out. A
-// handle found live stays live until it leaves the table, so a remembered
-// handle holds while the removals counted for its slot have not moved
-// (changed only under the table's lock).
-constexpr size_t kMemoSlots = 256;
+namespace live {
 std::atomic<uint64_t> g_removals[kMemoSlots];
-struct LiveMemo {
-    const void* handle;
-    uint64_t removals;
-};
-thread_local LiveMemo t_memo[kMemoSlots][2];
+constinit thread_local Memo t_memo[kMemoSlots][2] = {};
+}  // namespace live
 
-size_t SlotOf(const void* h) {
-    const auto a = reinterpret_cast<uintptr_t>(h);
-    return ((a >> 4) ^ (a >> 12)) % kMemoSlots;
-}
-
+namespace {
 void Remember(size_t slot, const void* h, uint64_t removals) {
-    LiveMemo* m = t_memo[slot];
+    live::Memo* m = live::t_memo[slot];
     if (m[0].handle != h) m[1] = m[0];
-    m[0] = LiveMemo{h, removals};
+    m[0] = live::Memo{h, removals};
 }
 }  // namespace
 
@@ -50,30 +39,16 @@ void Register(Object* o) {
     std::lock_guard<std::mutex> g(TableLock());
     Table().insert(o);
     // The thread that makes an object is the one that uses it next.
-    const size_t slot = SlotOf(o);
-    Remember(slot, o, g_removals[slot].load(std::memory_order_relaxed));
+    const size_t slot = live::SlotOf(o);
+    Remember(slot, o, live::g_removals[slot].load(std::memory_order_relaxed));
 }
 
-bool IsLive(const void* h) {
-    if (!h) return false;
-    const size_t slot = SlotOf(h);
-    LiveMemo* m = t_memo[slot];
-    const uint64_t removals = g_removals[slot].load(std::memory_order_acquire);
-    if (m[0].handle == h && m[0].removals == removals) return true;
-    if (m[1].handle == h && m[1].removals == removals) return true;
+bool live::IsLiveElsewhere(const void* h, size_t slot, uint64_t removals) {
+    if (t_memo[slot][1].handle == h && t_memo[slot][1].removals == removals) return true;
     std::lock_guard<std::mutex> g(TableLock());
     if (!Table().count(h)) return false;
     Remember(slot, h, g_removals[slot].load(std::memory_order_relaxed));
     return true;
-}
-
-Object* Lookup(const void* h, DWORD type) {
-    if (!IsLive(h)) return nullptr;
-    Object* o = static_cast<Object*>(const_cast<void*>(h));
-    if (type == 0 || o->type == type) return o;
-    if (type == OBJ_PEN && o->type == OBJ_EXTPEN) return o;
-    if (type == OBJ_DC && o->type == OBJ_MEMDC) return o;
-    return nullptr;
 }
 
 namespace {
@@ -106,7 +81,7 @@ void Destroy(Object* o) {
     {
         std::lock_guard<std::mutex> g(TableLock());
         Table().erase(o);
-        g_removals[SlotOf(o)].fetch_add(1, std::memory_order_release);
+        live::g_removals[live::SlotOf(o)].fetch_add(1, std::memory_order_release);
     }
     TavGdiHandleDeleted(o);
     const bool dc = o->type == OBJ_DC || o->type == OBJ_MEMDC;

@@ -104,28 +104,35 @@ void FillDeviceRect(DC* dc, const RECT& rc, COLORREF color) {
 
 void FillLogicalRect(DC* dc, const RECT& rc, COLORREF color) { FillDeviceRect(dc, ToDeviceRect(dc, rc), color); }
 
-void BlendCoverageDevice(DC* dc, int x0, int y0, const uint8_t* mask, int w, int h, int pitch, COLORREF color,
-                         const RECT* clip) {
-    SurfaceAccess s(dc);
-    if (!s.Valid() || !mask || w <= 0 || h <= 0) return;
+CoverageBlender::CoverageBlender(DC* dc, COLORREF color, const RECT* clip) : dc_(dc), surface_(dc), clip_(clip) {
+    if (surface_.Valid()) pixel_ = DevicePixel(dc, color);
+}
+
+void CoverageBlender::Blend(int x0, int y0, const uint8_t* mask, int w, int h, int pitch) {
+    if (!surface_.Valid() || !mask || w <= 0 || h <= 0) return;
     RECT r{x0, y0, x0 + w, y0 + h};
-    if (clip && !IntersectRect(&r, &r, clip)) return;
-    uint32_t c = DevicePixel(dc, color);
-    bool mono = s->mono;
-    AddBounds(dc, r);
-    ForClip(dc, r, [&](const RECT& k) {
-        if (!mono) {
-            BlendCoverageRows(s->Row(k.top) + k.left, s->stride, mask + (size_t)(k.top - y0) * pitch + (k.left - x0),
+    if (clip_ && !IntersectRect(&r, &r, clip_)) return;
+    const Surface& s = *surface_;
+    const uint32_t c = pixel_;
+    AddBounds(dc_, r);
+    ForClip(dc_, r, [&](const RECT& k) {
+        if (!s.mono) {
+            BlendCoverageRows(s.Row(k.top) + k.left, s.stride, mask + (size_t)(k.top - y0) * pitch + (k.left - x0),
                               pitch, (size_t)(k.right - k.left), (size_t)(k.bottom - k.top), c);
             return;
         }
         for (int y = k.top; y < k.bottom; ++y) {
             const uint8_t* m = mask + (size_t)(y - y0) * pitch;
-            uint32_t* row = s->Row(y);
+            uint32_t* row = s.Row(y);
             for (int x = k.left; x < k.right; ++x)
                 if (m[x - x0] >= 128) row[x] = c;
         }
     });
+}
+
+void BlendCoverageDevice(DC* dc, int x0, int y0, const uint8_t* mask, int w, int h, int pitch, COLORREF color,
+                         const RECT* clip) {
+    CoverageBlender(dc, color, clip).Blend(x0, y0, mask, w, h, pitch);
 }
 
 void BlendCoverage(DC* dc, int x, int y, const uint8_t* mask, int w, int h, int pitch, COLORREF color,

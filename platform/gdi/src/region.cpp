@@ -125,28 +125,35 @@ void JoinBand(std::vector<RECT>& out, size_t& last, size_t start) {
     out.resize(start);
 }
 
-// A banded region cut to one rectangle: each band keeps its spans inside
-// the rectangle; bands whose spans became equal to the band above join it.
-std::vector<RECT> ClipToRect(const std::vector<RECT>& region, const RECT& clip) {
-    std::vector<RECT> out;
-    out.reserve(region.size());
+// A banded region moved by (dx, dy) and cut to one rectangle into out:
+// each band keeps its spans inside the rectangle; bands whose spans became
+// equal to the band above join it.
+void ClipMovedInto(const std::vector<RECT>& region, LONG dx, LONG dy, const RECT& clip, std::vector<RECT>& out) {
+    out.clear();
     size_t bandStart = 0;  // the first rectangle of the last band in out
     for (size_t i = 0; i < region.size();) {
-        const RECT& first = region[i];
+        const LONG bandTop = region[i].top;
         size_t end = i;
-        while (end < region.size() && region[end].top == first.top) ++end;
-        const LONG top = std::max(first.top, clip.top), bottom = std::min(first.bottom, clip.bottom);
-        if (first.top >= clip.bottom) break;
+        while (end < region.size() && region[end].top == bandTop) ++end;
+        if (bandTop + dy >= clip.bottom) break;
+        const LONG top = std::max(bandTop + dy, clip.top), bottom = std::min(region[i].bottom + dy, clip.bottom);
         if (top < bottom) {
             const size_t start = out.size();
             for (size_t k = i; k < end; ++k) {
-                const LONG left = std::max(region[k].left, clip.left), right = std::min(region[k].right, clip.right);
+                const LONG left = std::max(region[k].left + dx, clip.left);
+                const LONG right = std::min(region[k].right + dx, clip.right);
                 if (left < right) out.push_back(RECT{left, top, right, bottom});
             }
             JoinBand(out, bandStart, start);
         }
         i = end;
     }
+}
+
+std::vector<RECT> ClipToRect(const std::vector<RECT>& region, const RECT& clip) {
+    std::vector<RECT> out;
+    out.reserve(region.size());
+    ClipMovedInto(region, 0, 0, clip, out);
     return out;
 }
 
@@ -302,6 +309,14 @@ std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b
 
 void Offset(std::vector<RECT>& r, int dx, int dy) {
     for (auto& rc : r) OffsetRect(&rc, dx, dy);
+}
+
+void MovedAndClipped(const std::vector<RECT>& r, int dx, int dy, const RECT& clip, std::vector<RECT>& out) {
+    if (IsRectEmpty(&clip)) {
+        out.clear();
+        return;
+    }
+    ClipMovedInto(r, dx, dy, clip, out);
 }
 
 bool Contains(const std::vector<RECT>& r, int x, int y) {

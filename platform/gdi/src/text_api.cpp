@@ -153,12 +153,15 @@ void DrawRun(tgdi::DC* dc, RealFont& font, POINT refDev, const wchar_t* s, int n
     COLORREF text = dc->st.textColor;
     if (opaque) DrawBar(dc, refDev, rot, 0, 0, width, m.height, dc->st.bkColor, clipDev);
     if (glyphs) {
-        for (int i = 0; i < n; ++i) {
-            const tav::text::Glyph& g = font.Get(s[i]);
-            if (g.mask.empty()) continue;
-            POINT o = rot.Apply(pos[i], m.ascent);
-            tgdi::BlendCoverageDevice(dc, refDev.x + o.x + g.left, refDev.y + o.y + g.top, g.mask.data(), g.width,
-                                      g.height, g.width, text, clipDev);
+        {
+            tgdi::CoverageBlender blender(dc, text, clipDev);
+            for (int i = 0; i < n; ++i) {
+                const tav::text::Glyph& g = font.Get(s[i]);
+                if (g.mask.empty()) continue;
+                POINT o = rot.Apply(pos[i], m.ascent);
+                blender.Blend(refDev.x + o.x + g.left, refDev.y + o.y + g.top, g.mask.data(), g.width, g.height,
+                              g.width);
+            }
         }
         if (m.underlined) DrawBar(dc, refDev, rot, 0, m.ascent + UnderlineOffset(m), width, m.underlineSize, text, clipDev);
         if (m.struckOut)

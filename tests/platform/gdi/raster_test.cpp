@@ -163,19 +163,31 @@ TEST(Coverage, EveryChannelMovesTowardsTheColourByTheRoundedCoverage) {
         for (int i = 1; i <= len; ++i) EXPECT_EQ(r[i] >> 24, 0u) << len;
     }
     // A block of rows (rows and coverages wider than the block, each row
-    // different) blends as each of its rows alone, nothing beside it.
-    for (int len = 1; len < 12; ++len) {
-        constexpr int kRows = 3, kStride = 16, kPitch = 13;
-        std::vector<uint32_t> block(kRows * kStride), alone;
+    // different) of every length up to two vector steps and a tail: each
+    // pixel by the rounded formula, nothing beside the rows, no pixel of a
+    // row's last steps blended twice.
+    for (int len = 1; len < 20; ++len) {
+        constexpr int kRows = 3, kStride = 24, kPitch = 21;
+        constexpr uint32_t kColour = 0x00F0E0D0u;
+        std::vector<uint32_t> block(kRows * kStride), expected;
         std::vector<uint8_t> m(kRows * kPitch);
         for (size_t i = 0; i < block.size(); ++i) block[i] = 0xAB000000u | (uint32_t)(i * 2654435761u >> 8);
         for (size_t i = 0; i < m.size(); ++i) m[i] = (uint8_t)(i % 7 == 0 ? 0 : i * 37);
-        alone = block;
-        tgdi::BlendCoverageRows(block.data() + 1, kStride, m.data() + 2, kPitch, (size_t)len, kRows, 0x00F0E0D0u);
+        expected = block;
         for (int y = 0; y < kRows; ++y)
-            tgdi::BlendCoverageRows(alone.data() + y * kStride + 1, 0, m.data() + y * kPitch + 2, 0, (size_t)len, 1,
-                                    0x00F0E0D0u);
-        EXPECT_EQ(block, alone) << len;
+            for (int x = 0; x < len; ++x) {
+                const uint8_t a = m[y * kPitch + 2 + x];
+                uint32_t& px = expected[y * kStride + 1 + x];
+                if (a == 0) continue;
+                uint32_t out = 0;
+                for (int sh = 0; sh <= 16; sh += 8) {
+                    const int dv = (int)((px >> sh) & 0xFF), ch = (int)((kColour >> sh) & 0xFF);
+                    out |= (uint32_t)(dv + moved[ch - dv + 255][a]) << sh;
+                }
+                px = out;
+            }
+        tgdi::BlendCoverageRows(block.data() + 1, kStride, m.data() + 2, kPitch, (size_t)len, kRows, kColour);
+        EXPECT_EQ(block, expected) << len;
     }
 }
 
@@ -437,6 +449,60 @@ TEST(Clipping, ClipBoxAnswers) {
     EXPECT_FALSE(RectVisible(cv.dc, &r));
     EXPECT_EQ(SelectClipRgn(cv.dc, nullptr), SIMPLEREGION);
     EXPECT_TRUE(RectVisible(cv.dc, &r));
+}
+
+// A window's DC with a visible region of several rectangles and an origin:
+// cuts of its visible area, and a clip region reaching outside the visible
+// region, let through exactly what both allow.
+TEST(Clipping, CutsAndRegionsStayInsideTheVisibleRegion) {
+    const RECT visible[] = {{2, 2, 20, 8}, {2, 8, 8, 18}, {14, 12, 26, 18}};
+    const POINT org{1, 1};
+    auto insideVisible = [&](int x, int y) {
+        for (const RECT& v : visible)
+            if (x >= v.left && x < v.right && y >= v.top && y < v.bottom) return true;
+        return false;
+    };
+    constexpr RECT kNone{0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        bool wide;      // a clip region over the whole surface first
+        RECT cut;       // logical: excluded (when not empty), then
+        RECT keep;      // logical: intersected (when not empty)
+    } cases[] = {
+        {"a cut of the visible area", false, {5, 4, 9, 9}, kNone},
+        {"a part of the visible area", false, kNone, {4, 3, 20, 14}},
+        {"two cuts of the visible area", false, {5, 4, 9, 9}, {0, 0, 22, 30}},
+        {"a cut of a wider region", true, {5, 4, 9, 9}, kNone},
+        {"a part of a wider region", true, kNone, {-5, -5, 40, 40}},
+        {"a cut through every band", true, {0, 6, 30, 12}, {-5, -5, 40, 40}},
+    };
+    for (const Case& c : cases) {
+        Canvas cv(30, 24);
+        HDC dc = TavCreateSurfaceDC(cv.bmp, org.x, org.y, visible, 3);
+        ASSERT_NE(dc, nullptr);
+        if (c.wide) {
+            HRGN all = CreateRectRgn(-1, -1, 30, 24);
+            SelectClipRgn(dc, all);
+            DeleteObject(all);
+        }
+        const bool cuts = !IsRectEmpty(&c.cut), keeps = !IsRectEmpty(&c.keep);
+        if (cuts) ExcludeClipRect(dc, c.cut.left, c.cut.top, c.cut.right, c.cut.bottom);
+        if (keeps) IntersectClipRect(dc, c.keep.left, c.keep.top, c.keep.right, c.keep.bottom);
+        HBRUSH red = CreateSolidBrush(R);
+        RECT all{-5, -5, 40, 40};
+        FillRect(dc, &all, red);
+        DeleteObject(red);
+        DeleteDC(dc);
+        for (int y = 0; y < cv.h; ++y)
+            for (int x = 0; x < cv.w; ++x) {
+                const int lx = x - org.x, ly = y - org.y;
+                const bool cut = lx >= c.cut.left && lx < c.cut.right && ly >= c.cut.top && ly < c.cut.bottom;
+                const bool kept =
+                    !keeps || (lx >= c.keep.left && lx < c.keep.right && ly >= c.keep.top && ly < c.keep.bottom);
+                const bool painted = insideVisible(x, y) && !cut && kept;
+                ASSERT_EQ(cv.At(x, y) == R, painted) << c.name << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(Clipping, SaveAndRestoreBringBackClipAndAttributes) {

@@ -2,11 +2,13 @@
 // draws every pixel of its client outside the pane: a picture kept from an
 // earlier paint in a sentinel colour must never show, in the layer's plain
 // looks, in every style, location and frame setting, with and without tabs.
+// The same for the tab window's buttons in the layer's first look.
 #include "TabTestParent.h"
 
 #include "VisualManagerHarness.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/panes/RuzaTabButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace tabtest;
 
@@ -26,7 +29,7 @@ protected:
         ASSERT_TRUE(parent.Make(400, 200));
     }
     void TearDown() override {
-        tabs.reset();
+        Replace();
         parent.DestroyWindow();
         TavSetScreenSettings(1920, 1080, 32, 96);
         GetGlobalData().UpdateSysColors();
@@ -40,6 +43,12 @@ protected:
         sys.isBlackHighContrast = contrast;
         sys.isWhiteHighContrast = FALSE;
         CRuzaVisualManager::GetInstance()->OnUpdateSystemColors();
+    }
+    // A fresh window object each time (settings stay in the object), the
+    // one before destroyed first so that nothing of it is left behind.
+    void Replace(CRuzaTabWnd* next = NULL) {
+        if (tabs != NULL && tabs->GetSafeHwnd() != NULL) tabs->DestroyWindow();
+        tabs.reset(next);
     }
     // Pixels of the window outside the pane in the sentinel colour.
     int Shown(CDC& dc) {
@@ -83,8 +92,7 @@ TEST_F(TabPaintCoverTest, NothingOfAnEarlierPaintShowsThroughTheWindow) {
                 for (int location : {CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP})
                     for (int count : {0, 12})
                         for (const Setting& setting : kSettings) {
-                            // A fresh window each time: settings stay in the object.
-                            tabs = std::make_unique<CRuzaTabWnd>();
+                            Replace(new CRuzaTabWnd);
                             ASSERT_TRUE(tabs->Create(style, CRect(0, 0, 300, 120), &parent, 1, location));
                             AddTestPages(*tabs, count);
                             if (count > 1) tabs->SetActiveTab(1);
@@ -106,6 +114,90 @@ TEST_F(TabPaintCoverTest, NothingOfAnEarlierPaintShowsThroughTheWindow) {
                         }
         }
     }
+}
+
+// A paint of one tab's rectangle draws all of it as the whole paint did,
+// over a picture kept in the sentinel colour (which the kept picture's copy
+// puts on the screen around it).
+TEST_F(TabPaintCoverTest, APaintOfOneTabDrawsItsWholeRectangle) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+    SetDisplay(32, FALSE);
+    for (int style : {CRuzaTabWnd::STYLE_3D, CRuzaTabWnd::STYLE_3D_SCROLLED, CRuzaTabWnd::STYLE_FLAT})
+        for (int location : {CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP}) {
+            Replace(new CRuzaTabWnd);
+            ASSERT_TRUE(tabs->Create(style, CRect(0, 0, 300, 120), &parent, 1, location));
+            AddTestPages(*tabs, 4);
+            tabs->SetActiveTab(1);
+            tabs->UpdateWindow();
+            CClientDC dc(tabs.get());
+            CRect client, tab;
+            tabs->GetClientRect(client);
+            ASSERT_TRUE(tabs->GetTabRect(2, tab));
+            ASSERT_FALSE(tab.IsRectEmpty());
+            std::vector<COLORREF> whole;
+            for (int y = client.top; y < client.bottom; ++y)
+                for (int x = client.left; x < client.right; ++x) whole.push_back(dc.GetPixel(x, y));
+            {
+                CRuzaMemDC earlier(dc, CRect(0, 0, 400, 200));
+                ASSERT_TRUE(earlier.IsMemDC());
+                earlier.GetDC().FillSolidRect(CRect(0, 0, 400, 200), vmtest::kSentinel);
+            }
+            tabs->InvalidateTab(2);
+            int differ = 0;
+            size_t i = 0;
+            for (int y = client.top; y < client.bottom; ++y)
+                for (int x = client.left; x < client.right; ++x, ++i)
+                    differ += tab.PtInRect(CPoint(x, y)) && dc.GetPixel(x, y) != whole[i] ? 1 : 0;
+            EXPECT_EQ(0, differ) << "style " << style << ", location " << location;
+        }
+}
+
+// Each button's face, idle, disabled at either end of the tabs and
+// pressed, in normal and high contrast.
+TEST_F(TabPaintCoverTest, NothingOfAnEarlierPaintShowsThroughTheButtons) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+    int painted = 0;
+    for (BOOL contrast : {FALSE, TRUE}) {
+        SetDisplay(32, contrast);
+        for (int style = CRuzaTabWnd::STYLE_3D; style <= CRuzaTabWnd::STYLE_POINTER; ++style)
+            for (int location : {CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP})
+                for (int active : {-1, 0, 11}) {
+                    Replace(new CRuzaTabWnd);
+                    ASSERT_TRUE(tabs->Create(style, CRect(0, 0, 300, 120), &parent, 1, location));
+                    if (active >= 0) {
+                        AddTestPages(*tabs, 12);
+                        tabs->SetActiveTab(active);
+                    }
+                    tabs->UpdateWindow();
+                    for (HWND h = ::GetWindow(tabs->GetSafeHwnd(), GW_CHILD); h != NULL; h = ::GetWindow(h, GW_HWNDNEXT)) {
+                        auto* button = DYNAMIC_DOWNCAST(CRuzaTabButton, CWnd::FromHandlePermanent(h));
+                        CRect face;
+                        if (button == NULL || !button->IsWindowVisible()) continue;
+                        button->GetClientRect(face);
+                        if (face.IsRectEmpty()) continue;
+                        for (BOOL pressed : {FALSE, TRUE}) {
+                            if (pressed) button->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+                            CClientDC dc(button);
+                            {
+                                CRuzaMemDC earlier(dc, CRect(0, 0, 400, 200));
+                                ASSERT_TRUE(earlier.IsMemDC());
+                                earlier.GetDC().FillSolidRect(CRect(0, 0, 400, 200), vmtest::kSentinel);
+                            }
+                            button->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+                            int shown = 0;
+                            for (int y = face.top; y < face.bottom; ++y)
+                                for (int x = face.left; x < face.right; ++x)
+                                    shown += dc.GetPixel(x, y) == vmtest::kSentinel ? 1 : 0;
+                            EXPECT_EQ(0, shown) << (contrast ? "high contrast, " : "") << "style " << style
+                                                << ", location " << location << ", active " << active
+                                                << (pressed ? ", pressed" : "") << (button->IsWindowEnabled() ? "" : ", disabled");
+                            if (pressed) button->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+                            ++painted;
+                        }
+                    }
+                }
+    }
+    EXPECT_GT(painted, 100);
 }
 
 }  // namespace

@@ -144,6 +144,24 @@ TEST_F(TabPaintTest, TabEdgesFollowTheirColoursFromTabToTabAndPaintToPaint) {
     sys.colorBarShadow = kept;
 }
 
+// The flat row's lines take the text colour of each paint.
+TEST_F(TabPaintTest, FlatLinesFollowTheTextColourFromPaintToPaint) {
+    Make(CRuzaTabWnd::STYLE_FLAT, CRuzaBaseTabWnd::LOCATION_BOTTOM);
+    CRuzaSystemData& sys = GetGlobalData();
+    const COLORREF kept = sys.colorBarText;
+    COLORREF before = CLR_INVALID;
+    const CRect whole(0, 0, 300, 120);
+    for (const COLORREF text : {RGB(1, 2, 3), RGB(4, 5, 6), RGB(1, 2, 3)}) {
+        sys.colorBarText = text;
+        vmtest::ProbeCanvas canvas(300, 120);
+        tabs.DrawTabs(canvas.DC());
+        EXPECT_GT(canvas.Count(whole, text), 0);
+        if (before != CLR_INVALID) EXPECT_EQ(canvas.Count(whole, before), 0);
+        before = text;
+    }
+    sys.colorBarText = kept;
+}
+
 // The active slanted and trapezoid tabs stand out in the window colour,
 // except in high contrast, where they keep the face the scheme gives.
 TEST_F(TabPaintTest, TheActiveShapedTabTakesTheWindowColourExceptInHighContrast) {

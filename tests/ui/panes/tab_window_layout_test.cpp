@@ -101,3 +101,39 @@ TEST_F(TabWindowLayout, TheSwitchesStartOnAndTurnOff) {
 }
 
 }  // namespace
+
+// A tab's width follows its label and the font: measured again when either
+// changes, a font made anew under a freed font's handle included.
+TEST_F(TabWindowLayout, TabWidthsFollowTheLabelAndTheFont) {
+    auto extent = [](HFONT font, const wchar_t* text) {
+        HDC dc = ::CreateCompatibleDC(NULL);
+        HGDIOBJ old = ::SelectObject(dc, font);
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, text, (int)wcslen(text), &size);
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+        return (int)size.cx;
+    };
+    LOGFONTW lf{};
+    lf.lfHeight = -12;
+    wcscpy(lf.lfFaceName, L"Tahoma");
+    HFONT small = ::CreateFontIndirectW(&lf);
+    tabs.SendMessage(WM_SETFONT, (WPARAM)small, TRUE);
+    const int shortWidth = tabs.GetTabFullWidth(1);
+    ASSERT_TRUE(tabs.SetTabLabel(1, L"Two, and a longer label"));
+    EXPECT_EQ(tabs.GetTabFullWidth(1) - shortWidth,
+              extent(small, L"Two, and a longer label") - extent(small, L"Two"));
+    ASSERT_TRUE(tabs.SetTabLabel(1, L"Two"));
+    EXPECT_EQ(tabs.GetTabFullWidth(1), shortWidth);
+
+    const int smallTwo = extent(small, L"Two");
+    tabs.SendMessage(WM_SETFONT, 0, FALSE);
+    ::DeleteObject(small);
+    lf.lfHeight = -30;
+    HFONT large = ::CreateFontIndirectW(&lf);
+    tabs.SendMessage(WM_SETFONT, (WPARAM)large, TRUE);
+    EXPECT_GT(extent(large, L"Two"), smallTwo);
+    EXPECT_EQ(tabs.GetTabFullWidth(1) - shortWidth, extent(large, L"Two") - smallTwo);
+    tabs.SendMessage(WM_SETFONT, 0, FALSE);
+    ::DeleteObject(large);
+}

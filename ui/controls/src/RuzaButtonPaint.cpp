@@ -38,8 +38,20 @@ void SetStripTransparent(CRuzaToolBarImages& strip, COLORREF clr) {
 // ---------------------------------------------------------------- the whole button
 
 void CRuzaButton::OnDraw(CDC* pDC, const CRect& rect, UINT itemState) {
-    CRuzaMemDC memDC(*pDC, this);
-    CDC* dc = &memDC.GetDC();
+    // A face drawn over the whole client needs no cleared picture under it
+    // (only the client goes back to the window).
+    CRect client;
+    GetClientRect(client);
+    if (rect == client && DrawsWholeClient()) {
+        CRuzaMemDC memDC(*pDC, this, CRuzaMemDC::DrawnWhole());
+        DrawFace(&memDC.GetDC(), rect, itemState);
+    } else {
+        CRuzaMemDC memDC(*pDC, this);
+        DrawFace(&memDC.GetDC(), rect, itemState);
+    }
+}
+
+void CRuzaButton::DrawFace(CDC* dc, const CRect& rect, UINT itemState) {
     CRuzaDCStateScope state(dc);
     m_clrText = (COLORREF)-1;
 

@@ -21,3 +21,11 @@ void CRuzaTabButton::OnFillBackground(CDC* pDC, const CRect& rect) {
 void CRuzaTabButton::OnDrawBorder(CDC* pDC, CRect& rect, UINT itemState) {
     CRuzaVisualManager::GetInstance()->OnDrawTabButtonBorder(pDC, rect, this, itemState, GetTabWnd());
 }
+
+BOOL CRuzaTabButton::DrawsWholeClient() const {
+    // The layer's first look fills the whole face before the border and the
+    // glyph; other looks, and window classes of their own, may leave pixels
+    // to the cleared picture.
+    return GetRuntimeClass() == RUNTIME_CLASS(CRuzaTabButton) && !IsVisualManagerStyle() && !IsCheckStyle() &&
+           CRuzaVisualManager::GetInstance()->GetRuntimeClass() == RUNTIME_CLASS(CRuzaVisualManager);
+}

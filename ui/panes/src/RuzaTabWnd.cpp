@@ -17,6 +17,7 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 IMPLEMENT_DYNCREATE(CRuzaTabWnd, CRuzaBaseTabWnd)
 
@@ -456,8 +457,28 @@ void CRuzaTabWnd::RepositionButtons(int x, int y, int width, int height, BOOL hi
     }
 }
 
-void CRuzaTabWnd::MeasureTab(CDC& dc, CRuzaTabInfo* info, int index, int& x, int& total, int newTabWidth, int mode,
-                             int row) {
+int CRuzaTabWnd::LabelWidth(std::unique_ptr<CClientDC>& dc, CFont* font, CRuzaTabInfo* info, const CString& label) {
+    // A width holds while the text and the font's description do: a font
+    // made anew, even under the same handle, is measured again.
+    LOGFONTW lf{};
+    const HFONT hfont = (HFONT)font->GetSafeHandle();
+    const BOOL described = hfont != NULL && ::GetObject(hfont, sizeof(lf), &lf) == (int)sizeof(lf);
+    if (described && info->m_nLabelWidth >= 0 && info->m_strLabelMeasured == label &&
+        std::memcmp(&lf, &info->m_lfLabelMeasured, sizeof(lf)) == 0)
+        return info->m_nLabelWidth;
+    if (!dc)
+        dc = std::make_unique<CClientDC>(this);
+    CFont* oldFont = dc->SelectObject(font);
+    const int width = dc->GetTextExtent(label).cx;
+    dc->SelectObject(oldFont);
+    info->m_nLabelWidth = described ? width : -1;
+    info->m_strLabelMeasured = label;
+    info->m_lfLabelMeasured = lf;
+    return width;
+}
+
+void CRuzaTabWnd::MeasureTab(std::unique_ptr<CClientDC>& dc, CFont* rowFont, CRuzaTabInfo* info, int index, int& x,
+                             int& total, int newTabWidth, int mode, int row) {
     info->m_rectClose.SetRectEmpty();
     if (AfxHwndOf(m_pToolTipClose) != NULL && !info->m_rectCloseToolSet.IsRectEmpty()) {
         m_pToolTipClose->SetToolRect(this, info->m_iTabID, CRect(0, 0, 0, 0));
@@ -466,9 +487,7 @@ void CRuzaTabWnd::MeasureTab(CDC& dc, CRuzaTabInfo* info, int index, int& x, int
     const int iconCx = info->m_hIcon != NULL || info->m_uiIcon != (UINT)-1 ? m_sizeImage.cx : 0;
     const BOOL customOrLarge = (m_hFontCustom != NULL) || m_bIsDefaultFont;
     const BOOL bold = m_bIsActiveTabBold && (m_bNotebook || m_bSlanted || index == m_iActiveTab) && !customOrLarge;
-    CFont* oldFont = NULL;
-    if (bold)
-        oldFont = dc.SelectObject(&GetGlobalData().fontBold);
+    CFont* font = bold ? &GetGlobalData().fontBold : rowFont;
     int overlap = 0;
     int width = 0;
     if (!info->m_bVisible) {
@@ -479,7 +498,7 @@ void CRuzaTabWnd::MeasureTab(CDC& dc, CRuzaTabInfo* info, int index, int& x, int
         CString label = info->m_strText;
         if (m_bLabelsUpperCase)
             label.MakeUpper();
-        const int textWidth = info->m_bIconOnly ? 0 : dc.GetTextExtent(label).cx;
+        const int textWidth = info->m_bIconOnly ? 0 : LabelWidth(dc, font, info, label);
         width = iconCx + TAB_IMAGE_MARGIN + textWidth + 2 * TAB_TEXT_MARGIN;
         if (m_bTrapezoid) {
             width += row;
@@ -496,8 +515,6 @@ void CRuzaTabWnd::MeasureTab(CDC& dc, CRuzaTabInfo* info, int index, int& x, int
                                      mode == TAB_CLOSE_HOT_WIDE || mode == TAB_CLOSE_ALL))
             width += row - 2;
     }
-    if (oldFont != NULL)
-        dc.SelectObject(oldFont);
     info->m_nFullWidth = width;
     info->m_rect = CRect(x, m_rectTabsArea.top, x + width, m_rectTabsArea.top + row - 2);
     if (m_location == LOCATION_TOP)
@@ -547,10 +564,10 @@ void CRuzaTabWnd::AdjustTabs() {
         }
         return;
     }
-    CClientDC dc(this);
-    CFont* oldFont = dc.SelectObject(m_bFlat && m_hFontCustom == NULL && m_fntTabsBold.GetSafeHandle() != NULL
-                                         ? &m_fntTabsBold
-                                         : GetTabFont());
+    std::unique_ptr<CClientDC> dc;
+    CFont* rowFont = m_bFlat && m_hFontCustom == NULL && m_fntTabsBold.GetSafeHandle() != NULL
+                         ? &m_fntTabsBold
+                         : GetTabFont();
     int total = 0;
     const int row = GetTabsHeight();  // once: it counts the visible tabs
     int x = m_rectTabsArea.left - m_nTabsHorzOffset;
@@ -558,9 +575,9 @@ void CRuzaTabWnd::AdjustTabs() {
     const int mode = CloseModeForLayout();
     for (int position = 0; position < m_iTabsNum; ++position) {
         const int index = DisplayIndex(position);
-        MeasureTab(dc, TabAt(index), index, x, total, newTabWidth, mode, row);
+        MeasureTab(dc, rowFont, TabAt(index), index, x, total, newTabWidth, mode, row);
     }
-    dc.SelectObject(oldFont);
+    dc.reset();
     const BOOL shrinkable = m_nStyle == STYLE_3D || m_nStyle == STYLE_3D_TRAPEZOID;
     if (shrinkable && x > m_rectTabsArea.right) {
         ShrinkTabs(newTabWidth, mode);

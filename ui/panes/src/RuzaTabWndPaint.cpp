@@ -12,6 +12,29 @@
 
 #include <algorithm>
 
+namespace {
+
+enum FramePenRole { kPenShadow, kPenText, kPenHighlight, kPenActive, kFramePens };
+
+// The row's pens, kept between paints while their colours stay: a paint
+// makes a pen only for a colour that changed.
+CPen& FramePen(FramePenRole role, COLORREF color) {
+    struct Kept {
+        CPen pen;
+        COLORREF color = 0;
+    };
+    thread_local Kept kept[kFramePens];
+    Kept& k = kept[role];
+    if (k.pen.GetSafeHandle() == NULL || k.color != color) {
+        k.pen.DeleteObject();
+        k.pen.CreatePen(PS_SOLID, 1, color);
+        k.color = color;
+    }
+    return k.pen;
+}
+
+}  // namespace
+
 void CRuzaTabWnd::OnPaint() {
     CPaintDC dcPaint(this);
     // Nothing of the window can show (its update lies under its
@@ -23,11 +46,14 @@ void CRuzaTabWnd::OnPaint() {
     // The pane's area is never drawn here: left out before the off-screen
     // picture is cleared and copied back.
     dcPaint.ExcludeClipRect(m_rectWndArea);
+    // Only the update's box is copied back: the picture is drawn there alone.
     if (DrawsWholeClient()) {
         CRuzaMemDC memDC(dcPaint, this, CRuzaMemDC::DrawnWhole());
+        memDC.GetDC().IntersectClipRect(m_rectCurrClip);
         DrawTabs(&memDC.GetDC());
     } else {
         CRuzaMemDC memDC(dcPaint, this);
+        memDC.GetDC().IntersectClipRect(m_rectCurrClip);
         DrawTabs(&memDC.GetDC());
     }
     m_rectCurrClip.SetRectEmpty();
@@ -171,6 +197,9 @@ void CRuzaTabWnd::DrawAllTabs(CDC* pDC, CPen* penText) {
         return;
     CRect clipRect = m_rectTabsArea;
     clipRect.InflateRect(1, GetTabBorderSize());
+    // In a paint, no further than the update's box.
+    if (!m_rectCurrClip.IsRectEmpty() && !clipRect.IntersectRect(clipRect, m_rectCurrClip))
+        clipRect.SetRectEmpty();
     CRgn clip;
     clip.CreateRectRgnIndirect(&clipRect);
     for (int position = m_iTabsNum - 1; position >= 0; --position) {
@@ -216,8 +245,7 @@ void CRuzaTabWnd::DrawAllTabs(CDC* pDC, CPen* penText) {
             const CRect& r = active->m_rect;
             if (r.right > m_rectTabsArea.left + 1) {
                 // Joins the active tab to the pane.
-                CPen penActive(PS_SOLID, 1, GetActiveTabColor());
-                pDC->SelectObject(&penActive);
+                pDC->SelectObject(&FramePen(kPenActive, GetActiveTabColor()));
                 const int y = m_location == LOCATION_BOTTOM ? r.top : r.bottom;
                 pDC->MoveTo(std::max(r.left, m_rectTabsArea.left) + 1, y);
                 pDC->LineTo(r.right, y);
@@ -233,6 +261,8 @@ void CRuzaTabWnd::DrawAllTabs(CDC* pDC, CPen* penText) {
     // Back to the whole client less the pane, for the steps after the tabs.
     pDC->SelectClipRgn(NULL);
     pDC->ExcludeClipRect(m_rectWndArea);
+    if (!m_rectCurrClip.IsRectEmpty())
+        pDC->IntersectClipRect(m_rectCurrClip);
 }
 
 void CRuzaTabWnd::DrawTabs(CDC* pDC) {
@@ -241,9 +271,9 @@ void CRuzaTabWnd::DrawTabs(CDC* pDC) {
     CBrush* brFace = NULL;
     CBrush* brBlack = NULL;
     look->GetTabFrameColors(this, clrShadow, clrText, clrHighlight, clrFace, clrDarkShadow, clrLight, brFace, brBlack);
-    CPen penShadow(PS_SOLID, 1, clrShadow);
-    CPen penText(PS_SOLID, 1, clrText);
-    CPen penHighlight(PS_SOLID, 1, clrHighlight);
+    CPen& penShadow = FramePen(kPenShadow, clrShadow);
+    CPen& penText = FramePen(kPenText, clrText);
+    CPen& penHighlight = FramePen(kPenHighlight, clrHighlight);
     const int savedDC = pDC->SaveDC();
     CBrush* oldBrush = pDC->SelectObject(brFace);
     CPen* oldPen = pDC->SelectObject(&penShadow);
