@@ -87,7 +87,9 @@ TEST(TransparentRows, EachWidthStretchMirrorAndClipMatchThePlacedSource) {
                 ASSERT_EQ(dst.Raw(x, y), want) << "at " << x << "," << y;
             }
         EXPECT_GT(drawn, 0);
-        if (t.w * t.h > 1) EXPECT_GT(kept, 0);
+        if (t.w * t.h > 1) {
+            EXPECT_GT(kept, 0);
+        }
     }
 }
 

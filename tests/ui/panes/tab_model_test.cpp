@@ -464,8 +464,9 @@ TEST_F(TabModelTest, RemovingTheTabOfAWindowThatEndedItsObjectLeavesWhatNowLives
         }
         EXPECT_TRUE(::IsWindow(otherHwnd)) << "the object now where the page was keeps its window";
         if (::IsWindow(otherHwnd)) ::DestroyWindow(otherHwnd);
-        if (way == 3)
+        if (way == 3) {
             ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_3D, CRect(0, 0, 380, 180), &parent, 1));
+        }
         tabs.RemoveAllTabs();
     }
     // A page that lives on is still destroyed with its tab.

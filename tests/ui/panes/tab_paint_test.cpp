@@ -156,7 +156,9 @@ TEST_F(TabPaintTest, FlatLinesFollowTheTextColourFromPaintToPaint) {
         vmtest::ProbeCanvas canvas(300, 120);
         tabs.DrawTabs(canvas.DC());
         EXPECT_GT(canvas.Count(whole, text), 0);
-        if (before != CLR_INVALID) EXPECT_EQ(canvas.Count(whole, before), 0);
+        if (before != CLR_INVALID) {
+            EXPECT_EQ(canvas.Count(whole, before), 0);
+        }
         before = text;
     }
     sys.colorBarText = kept;
