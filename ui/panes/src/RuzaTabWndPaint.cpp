@@ -3,6 +3,7 @@
 // shapes of the tabs are the visual manager's.
 #include "ui/panes/RuzaTabWnd.h"
 
+#include "ui/foundation/RuzaKeptPen.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/panes/RuzaTabInfo.h"
@@ -18,20 +19,8 @@ enum FramePenRole { kPenShadow, kPenText, kPenHighlight, kPenActive, kFramePens 
 
 // The row's pens, kept between paints while their colours stay: a paint
 // makes a pen only for a colour that changed.
-CPen& FramePen(FramePenRole role, COLORREF color) {
-    struct Kept {
-        CPen pen;
-        COLORREF color = 0;
-    };
-    thread_local Kept kept[kFramePens];
-    Kept& k = kept[role];
-    if (k.pen.GetSafeHandle() == NULL || k.color != color) {
-        k.pen.DeleteObject();
-        k.pen.CreatePen(PS_SOLID, 1, color);
-        k.color = color;
-    }
-    return k.pen;
-}
+struct FramePens;
+CPen& FramePen(FramePenRole role, COLORREF color) { return RuzaKeptPen<FramePens, kFramePens>(role, color); }
 
 }  // namespace
 

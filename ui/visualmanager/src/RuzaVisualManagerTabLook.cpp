@@ -3,6 +3,7 @@
 
 #include "ui/controls/RuzaButton.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaKeptPen.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/visualmanager/RuzaDCStateScope.h"
@@ -72,20 +73,8 @@ void DrawTabAreaButton(CDC* pDC, const CRect& rect, int glyph, BOOL highlighted,
 // The three edge pens of 3D tabs, kept between tabs and paints while their
 // colours stay: a tab asks for its colours and gets a new pen only for a
 // colour that changed.
-CPen& TabEdgePen(int which, COLORREF color) {
-    struct Kept {
-        CPen pen;
-        COLORREF color = 0;
-    };
-    thread_local Kept kept[3];
-    Kept& k = kept[which];
-    if (k.pen.GetSafeHandle() == NULL || k.color != color) {
-        k.pen.DeleteObject();
-        k.pen.CreatePen(PS_SOLID, 1, color);
-        k.color = color;
-    }
-    return k.pen;
-}
+struct TabEdgePens;
+CPen& TabEdgePen(int which, COLORREF color) { return RuzaKeptPen<TabEdgePens, 3>(which, color); }
 
 // A line from (x1, y1) to (x2, y2) in the selected pen.
 void Segment(CDC* pDC, int x1, int y1, int x2, int y2) {
