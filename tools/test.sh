@@ -37,16 +37,19 @@ cache_report() {
 # last run (CTestCostData.txt). A fresh folder takes them from the last run
 # of any checkout on this machine, kept beside the compiler cache, so a
 # clone's first run does not end on a long test that started last.
-costs="${XDG_CACHE_HOME:-$HOME/.cache}/taviro"
+costs="${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/taviro"
+# Neither may fail the run: the times only order it.
 seed_costs() { # <build folder> <name>
   local data="$1/Testing/Temporary/CTestCostData.txt"
   if [ ! -s "$data" ] && [ -s "$costs/$2.txt" ]; then
-    mkdir -p "$(dirname "$data")" && cp "$costs/$2.txt" "$data"
+    { mkdir -p "$(dirname "$data")" && cp "$costs/$2.txt" "$data"; } 2>/dev/null || true
   fi
 }
 keep_costs() { # <build folder> <name>
   local data="$1/Testing/Temporary/CTestCostData.txt"
-  if [ -s "$data" ]; then mkdir -p "$costs" && cp "$data" "$costs/$2.txt.$$" && mv "$costs/$2.txt.$$" "$costs/$2.txt"; fi
+  if [ -s "$data" ]; then
+    { mkdir -p "$costs" && cp "$data" "$costs/$2.txt.$$" && mv "$costs/$2.txt.$$" "$costs/$2.txt"; } 2>/dev/null || true
+  fi
 }
 asan_pid=""
 stop_asan_build() {
