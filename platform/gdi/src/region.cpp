@@ -130,6 +130,14 @@ void JoinBand(std::vector<RECT>& out, size_t& last, size_t start) {
 // equal to the band above join it.
 void ClipMovedInto(const std::vector<RECT>& region, LONG dx, LONG dy, const RECT& clip, std::vector<RECT>& out) {
     out.clear();
+    if (region.size() == 1) {
+        RECT one = region[0];
+        OffsetRect(&one, dx, dy);
+        const RECT meet{std::max(one.left, clip.left), std::max(one.top, clip.top), std::min(one.right, clip.right),
+                        std::min(one.bottom, clip.bottom)};
+        if (meet.left < meet.right && meet.top < meet.bottom) out.push_back(meet);
+        return;
+    }
     size_t bandStart = 0;  // the first rectangle of the last band in out
     for (size_t i = 0; i < region.size();) {
         const LONG bandTop = region[i].top;

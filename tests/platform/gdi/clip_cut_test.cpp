@@ -1,7 +1,7 @@
 // Clip regions cut by rectangles one after another, with the DC drawn on
-// between the cuts: every step lets through exactly the pixels the surface,
-// the visible region and all cuts so far allow, and answers the kind of
-// region that leaves.
+// between the cuts or only after the last: each drawing lets through
+// exactly the pixels the surface, the visible region and all cuts so far
+// allow, and each step answers the kind of region that leaves.
 #include "gdi_fixture.h"
 
 namespace {
@@ -9,7 +9,8 @@ namespace {
 bool In(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 struct Step {
-    char op;  // 'I' intersect, 'X' exclude (logical rectangles), 'S' select two device rectangles
+    char op;  // 'I' intersect, 'X' exclude (logical rectangles), 'S' select two device rectangles,
+              // 'V' save the DC, 'R' restore it
     RECT r;
 };
 
@@ -45,17 +46,31 @@ TEST(Clipping, RectangleCutsInTurnMatchThePixelModel) {
         {{'S', {0, 0, 16, 10}}, {'X', {3, 3, 5, 12}}, {'I', {2, 2, 30, 30}}, {'X', {0, 8, 40, 17}}},
         // Cuts leaving one rectangle, then the whole area back to a hole.
         {{'X', {0, 0, 40, 4}}, {'X', {0, 6, 40, 40}}, {'I', {-10, -10, 50, 50}}, {'X', {10, 4, 12, 6}}},
+        // A selected region kept to one rectangle inside it.
+        {{'S', {0, 0, 16, 10}}, {'I', {2, 2, 12, 8}}},
+        // A cut undone by restoring the DC: the clip saved is worked out anew.
+        {{'I', {3, 0, 12, 4}}, {'V', {}}, {'X', {5, 1, 7, 3}}, {'R', {}}, {'X', {0, 2, 4, 3}}},
     };
     for (const Dc& d : dcs) {
-        for (size_t run = 0; run < runs.size(); ++run) {
+        for (size_t run = 0; run < runs.size() * 2; ++run) {
+            const bool between = run % 2 == 0;
+            const std::vector<Step>& steps = runs[run / 2];
             Canvas cv(32, 26);
             HDC dc = d.visible ? TavCreateSurfaceDC(cv.bmp, d.dcOrg.x, d.dcOrg.y, kVisible, 3) : cv.dc;
             ASSERT_NE(dc, nullptr);
             SetViewportOrgEx(dc, d.viewport.x, d.viewport.y, nullptr);
             std::vector<Step> done;
-            for (const Step& step : runs[run]) {
+            std::vector<size_t> saves;
+            for (const Step& step : steps) {
                 int kind = ERROR;
-                if (step.op == 'I') {
+                if (step.op == 'V') {
+                    SaveDC(dc);
+                    saves.push_back(done.size());
+                } else if (step.op == 'R') {
+                    ASSERT_TRUE(RestoreDC(dc, -1));
+                    done.resize(saves.back());
+                    saves.pop_back();
+                } else if (step.op == 'I') {
                     kind = IntersectClipRect(dc, step.r.left, step.r.top, step.r.right, step.r.bottom);
                 } else if (step.op == 'X') {
                     kind = ExcludeClipRect(dc, step.r.left, step.r.top, step.r.right, step.r.bottom);
@@ -67,7 +82,8 @@ TEST(Clipping, RectangleCutsInTurnMatchThePixelModel) {
                     DeleteObject(too);
                     DeleteObject(rgn);
                 }
-                done.push_back(step);
+                if (step.op != 'V' && step.op != 'R') done.push_back(step);
+                if (!between && &step != &steps.back()) continue;
                 cv.Fill(W);
                 HBRUSH red = CreateSolidBrush(R);
                 RECT all{-50, -50, 80, 80};
@@ -101,7 +117,7 @@ TEST(Clipping, RectangleCutsInTurnMatchThePixelModel) {
                 const int expected = count == 0 ? NULLREGION
                                      : count == (box.right - box.left) * (box.bottom - box.top) ? SIMPLEREGION
                                                                                                 : COMPLEXREGION;
-                EXPECT_EQ(kind, expected) << d.name << ", run " << run << ", step " << done.size();
+                if (step.op != 'V' && step.op != 'R') EXPECT_EQ(kind, expected) << d.name << ", run " << run << ", step " << done.size();
             }
             if (dc != cv.dc) DeleteDC(dc);
         }
