@@ -587,11 +587,15 @@ BOOL RestoreDC(HDC hdc, int saved) {
     int n = (int)dc->saved.size();
     int target = saved < 0 ? n + saved + 1 : saved;
     if (target < 1 || target > n) return FALSE;
-    HBITMAP oldBitmap = dc->st.bitmap;
-    std::vector<HBITMAP> dropped{oldBitmap};
+    // The bitmaps of the states dropped, let go once the state is back; a
+    // few kept in place, more in a list.
+    HBITMAP near[4] = {dc->st.bitmap};
+    size_t nearCount = 1;
+    std::vector<HBITMAP> far;
     UnrefState(dc->st);
     while ((int)dc->saved.size() > target) {
-        dropped.push_back(dc->saved.back().bitmap);
+        if (nearCount < std::size(near)) near[nearCount++] = dc->saved.back().bitmap;
+        else far.push_back(dc->saved.back().bitmap);
         UnrefState(dc->saved.back());
         dc->saved.pop_back();
     }
@@ -599,7 +603,8 @@ BOOL RestoreDC(HDC hdc, int saved) {
     dc->saved.pop_back();
     // The restored state keeps the references its saving took.
     if (auto* b = As<Bitmap>(dc->st.bitmap, OBJ_BITMAP)) b->selectedIn = b->stock ? nullptr : dc;
-    for (HBITMAP b : dropped) DropBitmapIfUnused(dc, b);
+    for (size_t i = 0; i < nearCount; ++i) DropBitmapIfUnused(dc, near[i]);
+    for (HBITMAP b : far) DropBitmapIfUnused(dc, b);
     dc->InvalidateClip();
     return TRUE;
 }
