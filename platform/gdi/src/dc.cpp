@@ -587,11 +587,15 @@ BOOL RestoreDC(HDC hdc, int saved) {
     int n = (int)dc->saved.size();
     int target = saved < 0 ? n + saved + 1 : saved;
     if (target < 1 || target > n) return FALSE;
-    HBITMAP oldBitmap = dc->st.bitmap;
-    std::vector<HBITMAP> dropped{oldBitmap};
+    // The bitmaps of the states dropped, let go once the state is back; a
+    // few kept in place, more in a list.
+    HBITMAP near[4] = {dc->st.bitmap};
+    size_t nearCount = 1;
+    std::vector<HBITMAP> far;
     UnrefState(dc->st);
     while ((int)dc->saved.size() > target) {
-        dropped.push_back(dc->saved.back().bitmap);
+        if (nearCount < std::size(near)) near[nearCount++] = dc->saved.back().bitmap;
+        else far.push_back(dc->saved.back().bitmap);
         UnrefState(dc->saved.back());
         dc->saved.pop_back();
     }
@@ -599,7 +603,8 @@ BOOL RestoreDC(HDC hdc, int saved) {
     dc->saved.pop_back();
     // The restored state keeps the references its saving took.
     if (auto* b = As<Bitmap>(dc->st.bitmap, OBJ_BITMAP)) b->selectedIn = b->stock ? nullptr : dc;
-    for (HBITMAP b : dropped) DropBitmapIfUnused(dc, b);
+    for (size_t i = 0; i < nearCount; ++i) DropBitmapIfUnused(dc, near[i]);
+    for (HBITMAP b : far) DropBitmapIfUnused(dc, b);
     dc->InvalidateClip();
     return TRUE;
 }
@@ -934,43 +939,70 @@ int ExtSelectClipRgn(HDC hdc, HRGN h, int mode) {
 int SelectClipRgn(HDC hdc, HRGN h) { return ExtSelectClipRgn(hdc, h, RGN_COPY); }
 
 namespace {
-// The clip region has changed. One cut from the visible area lies inside
-// the visible region: the effective clip is the region on the surface,
-// worked out here without meeting the visible region again.
-void ClipChanged(DC* dc, bool insideVisible) {
-    Bitmap* t = dc->Target();
-    if (!insideVisible || !t || !dc->st.clip) {
-        dc->InvalidateClip();
-        return;
+// The clip region kept to a rectangle in device coordinates, or less it.
+// The region cut is the clip region, else the visible area (read in place,
+// not copied). Where the effective clip is known, it is cut the same way
+// on the surface: surface, visible region and clip region meet as before.
+// The working list is kept per thread: a cut allocates only for a DC that
+// had no clip region.
+int CutClip(DC* dc, const RECT& rc, bool exclude) {
+    thread_local std::vector<RECT> next, whole;
+    const bool had = dc->st.clip.has_value();
+    const std::vector<RECT>* from = had ? &*dc->st.clip : nullptr;
+    int dx = 0, dy = 0;
+    if (!from) {
+        dx = -dc->dcOrg.x;
+        dy = -dc->dcOrg.y;
+        if (dc->visRgn) {
+            from = &*dc->visRgn;
+        } else {
+            Bitmap* t = dc->Target();
+            const RECT area = t ? RECT{0, 0, t->width, t->height} : RECT{0, 0, dc->horzRes, dc->vertRes};
+            whole.clear();
+            if (!IsRectEmpty(&area)) whole.push_back(area);
+            from = &whole;
+        }
     }
-    rgn::MovedAndClipped(*dc->st.clip, dc->dcOrg.x, dc->dcOrg.y, RECT{0, 0, t->width, t->height}, dc->clipCache);
-    dc->clipValid = true;
+    if (!exclude) {
+        rgn::MovedAndClipped(*from, dx, dy, rc, next);
+    } else if (!rgn::MovedLessRect(*from, dx, dy, rc, next)) {
+        std::vector<RECT> moved = *from;
+        rgn::Offset(moved, dx, dy);
+        next = rgn::Combine(moved, rgn::FromRect(rc), RGN_DIFF);
+    }
+    if (had) dc->st.clip->assign(next.begin(), next.end());
+    else dc->st.clip = next;
+    Bitmap* t = dc->Target();
+    if (dc->clipValid) {
+        RECT onSurface = rc;
+        OffsetRect(&onSurface, dc->dcOrg.x, dc->dcOrg.y);
+        if (!exclude) {
+            rgn::MovedAndClipped(dc->clipCache, 0, 0, onSurface, next);
+        } else if (!rgn::MovedLessRect(dc->clipCache, 0, 0, onSurface, next)) {
+            dc->InvalidateClip();
+            return ClipComplexity(dc);
+        }
+        dc->clipCache.assign(next.begin(), next.end());
+    } else if (!had && t) {
+        // A cut from the visible area lies inside the visible region: the
+        // effective clip is the region on the surface.
+        rgn::MovedAndClipped(*dc->st.clip, dc->dcOrg.x, dc->dcOrg.y, RECT{0, 0, t->width, t->height}, dc->clipCache);
+        dc->clipValid = true;
+    }
+    return ClipComplexity(dc);
 }
 }  // namespace
 
 int IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
     DC* dc = GetDC(hdc);
     if (!dc) return ERROR;
-    std::vector<RECT> area;
-    const std::vector<RECT>& cur = dc->st.clip ? *dc->st.clip : (area = DeviceArea(dc));
-    std::vector<RECT> cut;
-    cut.reserve(cur.size());
-    rgn::MovedAndClipped(cur, 0, 0, DeviceRectOf(dc, l, t, r, b), cut);
-    const bool inside = !dc->st.clip;
-    dc->st.clip = std::move(cut);
-    ClipChanged(dc, inside);
-    return ClipComplexity(dc);
+    return CutClip(dc, DeviceRectOf(dc, l, t, r, b), false);
 }
 
 int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
     DC* dc = GetDC(hdc);
     if (!dc) return ERROR;
-    std::vector<RECT> area;
-    const std::vector<RECT>& cur = dc->st.clip ? *dc->st.clip : (area = DeviceArea(dc));
-    const bool inside = !dc->st.clip;
-    dc->st.clip = rgn::Combine(cur, rgn::FromRect(DeviceRectOf(dc, l, t, r, b)), RGN_DIFF);
-    ClipChanged(dc, inside);
-    return ClipComplexity(dc);
+    return CutClip(dc, DeviceRectOf(dc, l, t, r, b), true);
 }
 
 int OffsetClipRgn(HDC hdc, int dx, int dy) {

@@ -394,6 +394,10 @@ void Offset(std::vector<RECT>& r, int dx, int dy);
 // storage reused): the same rectangles as Combine of the moved region and
 // the rectangle with RGN_AND.
 void MovedAndClipped(const std::vector<RECT>& r, int dx, int dy, const RECT& clip, std::vector<RECT>& out);
+// A banded region moved by (dx, dy) less a rectangle, into out (its storage
+// reused): the same rectangles as Combine with RGN_DIFF. False, out left
+// alone, when the region is not banded.
+bool MovedLessRect(const std::vector<RECT>& r, int dx, int dy, const RECT& cut, std::vector<RECT>& out);
 bool Contains(const std::vector<RECT>& r, int x, int y);
 bool Intersects(const std::vector<RECT>& r, const RECT& rc);
 RECT Box(const std::vector<RECT>& r);

@@ -130,6 +130,14 @@ void JoinBand(std::vector<RECT>& out, size_t& last, size_t start) {
 // equal to the band above join it.
 void ClipMovedInto(const std::vector<RECT>& region, LONG dx, LONG dy, const RECT& clip, std::vector<RECT>& out) {
     out.clear();
+    if (region.size() == 1) {
+        RECT one = region[0];
+        OffsetRect(&one, dx, dy);
+        const RECT meet{std::max(one.left, clip.left), std::max(one.top, clip.top), std::min(one.right, clip.right),
+                        std::min(one.bottom, clip.bottom)};
+        if (meet.left < meet.right && meet.top < meet.bottom) out.push_back(meet);
+        return;
+    }
     size_t bandStart = 0;  // the first rectangle of the last band in out
     for (size_t i = 0; i < region.size();) {
         const LONG bandTop = region[i].top;
@@ -222,12 +230,27 @@ bool Banded(const std::vector<RECT>& r) {
     return true;
 }
 
-// A banded region less one rectangle: each band whole, or its rows above,
-// beside and below the rectangle; a band equal to the one right above it
-// joins it.
-std::vector<RECT> CutOne(const std::vector<RECT>& a, const RECT& r) {
-    std::vector<RECT> out;
-    out.reserve(a.size() + 2);
+// A banded region moved by (dx, dy) less one rectangle, into out (its
+// storage reused): each band whole, or its rows above, beside and below the
+// rectangle; a band equal to the one right above it joins it.
+void CutOneInto(const std::vector<RECT>& a, LONG dx, LONG dy, const RECT& r, std::vector<RECT>& out) {
+    out.clear();
+    if (a.size() == 1) {
+        // One rectangle: the rows above the cut, the two sides beside it
+        // and the rows below; the band beside never equals its neighbours.
+        RECT one = a[0];
+        OffsetRect(&one, dx, dy);
+        if (!RectsMeet(one, r)) {
+            out.push_back(one);
+            return;
+        }
+        if (one.top < r.top) out.push_back(RECT{one.left, one.top, one.right, r.top});
+        const LONG top = std::max(one.top, r.top), bottom = std::min(one.bottom, r.bottom);
+        if (one.left < r.left) out.push_back(RECT{one.left, top, r.left, bottom});
+        if (r.right < one.right) out.push_back(RECT{r.right, top, one.right, bottom});
+        if (r.bottom < one.bottom) out.push_back(RECT{one.left, r.bottom, one.right, one.bottom});
+        return;
+    }
     size_t last = 0;  // the first rectangle of the last band in out
     auto emit = [&](LONG top, LONG bottom, size_t from, size_t to, bool cut) {
         if (top >= bottom) return;
@@ -238,11 +261,12 @@ std::vector<RECT> CutOne(const std::vector<RECT>& a, const RECT& r) {
             else out.push_back(RECT{left, top, right, bottom});
         };
         for (size_t k = from; k < to; ++k) {
-            if (cut && a[k].left < r.right && r.left < a[k].right) {
-                put(a[k].left, r.left);
-                put(r.right, a[k].right);
+            const LONG left = a[k].left + dx, right = a[k].right + dx;
+            if (cut && left < r.right && r.left < right) {
+                put(left, r.left);
+                put(r.right, right);
             } else {
-                put(a[k].left, a[k].right);
+                put(left, right);
             }
         }
         JoinBand(out, last, start);
@@ -250,7 +274,7 @@ std::vector<RECT> CutOne(const std::vector<RECT>& a, const RECT& r) {
     for (size_t i = 0; i < a.size();) {
         size_t end = i + 1;
         while (end < a.size() && a[end].top == a[i].top) ++end;
-        const LONG top = a[i].top, bottom = a[i].bottom;
+        const LONG top = a[i].top + dy, bottom = a[i].bottom + dy;
         if (bottom <= r.top || top >= r.bottom) {
             emit(top, bottom, i, end, false);
         } else {
@@ -261,6 +285,12 @@ std::vector<RECT> CutOne(const std::vector<RECT>& a, const RECT& r) {
         }
         i = end;
     }
+}
+
+std::vector<RECT> CutOne(const std::vector<RECT>& a, const RECT& r) {
+    std::vector<RECT> out;
+    out.reserve(a.size() + 2);
+    CutOneInto(a, 0, 0, r, out);
     return out;
 }
 }  // namespace
@@ -317,6 +347,12 @@ void MovedAndClipped(const std::vector<RECT>& r, int dx, int dy, const RECT& cli
         return;
     }
     ClipMovedInto(r, dx, dy, clip, out);
+}
+
+bool MovedLessRect(const std::vector<RECT>& r, int dx, int dy, const RECT& cut, std::vector<RECT>& out) {
+    if (!Banded(r)) return false;
+    CutOneInto(r, dx, dy, IsRectEmpty(&cut) ? RECT{} : cut, out);
+    return true;
 }
 
 bool Contains(const std::vector<RECT>& r, int x, int y) {

@@ -431,3 +431,30 @@ TEST(Output, PngFileHoldsThePixels) {
     EXPECT_EQ(px[(1 * 3 + 2) * 3 + 0], 0);
     remove(path.c_str());
 }
+
+// Restoring over several saved states lets go of the bitmaps each dropped
+// state held: another DC may take them, the restored one's stays held.
+TEST(Objects, RestoreOverManyStatesLetsGoOfTheirBitmaps) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HDC other = CreateCompatibleDC(nullptr);
+    std::vector<HBITMAP> bitmaps;
+    HGDIOBJ first = nullptr;
+    for (int level = 0; level < 7; ++level) {
+        bitmaps.push_back(CreateBitmap(2, 2, 1, 32, nullptr));
+        HGDIOBJ old = SelectObject(dc, bitmaps.back());
+        if (level == 0) first = old;
+        if (level < 6) SaveDC(dc);
+    }
+    ASSERT_TRUE(RestoreDC(dc, 1));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BITMAP), (HGDIOBJ)bitmaps[0]);
+    EXPECT_EQ(SelectObject(other, bitmaps[0]), nullptr);
+    for (size_t i = 1; i < bitmaps.size(); ++i) {
+        HGDIOBJ old = SelectObject(other, bitmaps[i]);
+        EXPECT_NE(old, nullptr) << "bitmap " << i;
+        SelectObject(other, old);
+    }
+    SelectObject(dc, first);
+    for (HBITMAP b : bitmaps) EXPECT_TRUE(DeleteObject(b));
+    DeleteDC(other);
+    DeleteDC(dc);
+}
