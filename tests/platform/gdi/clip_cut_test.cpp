@@ -117,7 +117,9 @@ TEST(Clipping, RectangleCutsInTurnMatchThePixelModel) {
                 const int expected = count == 0 ? NULLREGION
                                      : count == (box.right - box.left) * (box.bottom - box.top) ? SIMPLEREGION
                                                                                                 : COMPLEXREGION;
-                if (step.op != 'V' && step.op != 'R') EXPECT_EQ(kind, expected) << d.name << ", run " << run << ", step " << done.size();
+                if (step.op != 'V' && step.op != 'R') {
+                    EXPECT_EQ(kind, expected) << d.name << ", run " << run << ", step " << done.size();
+                }
             }
             if (dc != cv.dc) DeleteDC(dc);
         }
