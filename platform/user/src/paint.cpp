@@ -116,25 +116,6 @@ bool InvalidateOneRect(Window* w, const RECT& area, UINT flags, bool isRoot) {
 
 void CutRect(Region& r, const RECT& rc);
 
-// Cuts from `area` (window coordinates of kids[i]) what the visible
-// siblings above kids[i] cover.
-void CutSiblingsAbove(const std::vector<Window*>& kids, size_t i, Region& area) {
-    const Window* c = kids[i];
-    for (size_t k = 0; k < i && !area.empty(); ++k) {
-        const Window* s = kids[k];
-        if (!(s->style & WS_VISIBLE)) continue;
-        RECT sr = s->rcWindow;
-        OffsetRect(&sr, -c->rcWindow.left, -c->rcWindow.top);
-        if (s->region) {
-            Region cover = *s->region;
-            rgn::Offset(cover, sr.left, sr.top);
-            area = rgn::Combine(area, rgn::Combine(cover, rgn::FromRect(sr), RGN_AND), RGN_DIFF);
-        } else {
-            CutRect(area, sr);
-        }
-    }
-}
-
 // Invalidates or validates `area` (window coordinates of w) in w and, as
 // the flags ask, its children.
 void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
@@ -191,6 +172,25 @@ void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
 
 void AddExposed(Window* w, const Region& area) {
     RedrawTree(w, area, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN, false);
+}
+
+// Cuts from `area` (window coordinates of kids[i]) what the visible
+// siblings above kids[i] cover.
+void CutSiblingsAbove(const std::vector<Window*>& kids, size_t i, Region& area) {
+    const Window* c = kids[i];
+    for (size_t k = 0; k < i && !area.empty(); ++k) {
+        const Window* s = kids[k];
+        if (!(s->style & WS_VISIBLE)) continue;
+        RECT sr = s->rcWindow;
+        OffsetRect(&sr, -c->rcWindow.left, -c->rcWindow.top);
+        if (s->region) {
+            Region cover = *s->region;
+            rgn::Offset(cover, sr.left, sr.top);
+            area = rgn::Combine(area, rgn::Combine(cover, rgn::FromRect(sr), RGN_AND), RGN_DIFF);
+        } else {
+            CutRect(area, sr);
+        }
+    }
 }
 
 namespace {

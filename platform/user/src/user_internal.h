@@ -332,6 +332,9 @@ void AddUpdate(Window* w, const Region& rgn, bool erase);
 // What a sibling uncovered: `rgn` (window coordinates) invalidated and
 // erased in w and its children.
 void AddExposed(Window* w, const Region& rgn);
+// Cuts from `area` (window coordinates of kids[i]) what the visible
+// siblings above kids[i] cover, each by its window region if it has one.
+void CutSiblingsAbove(const std::vector<Window*>& kids, size_t i, Region& area);
 // Visible region of a window DC in the surface coordinates of its
 // top-level window: the window (or its client area), cut by the parents'
 // client areas, clipped siblings and clipped children; with `within`

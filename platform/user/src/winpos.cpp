@@ -521,17 +521,16 @@ bool Repaint(PosChange& c) {
         std::vector<std::pair<HWND, RECT>> parts;
         for (auto& [x, meet] : again) {
             // Less what siblings above it still hide from a window that
-            // clips them.
+            // clips them (in its window coordinates).
+            OffsetRect(&meet, -x->rcWindow.left, -x->rcWindow.top);
             Region shows = tgdi::rgn::FromRect(meet);
             if (x->style & WS_CLIPSIBLINGS) {
-                for (Window* t : x->parent->children) {
-                    if (t == x) break;
-                    if (t->style & WS_VISIBLE) shows = tgdi::rgn::Combine(shows, tgdi::rgn::FromRect(t->rcWindow), RGN_DIFF);
-                }
+                const std::vector<Window*>& kids = x->parent->children;
+                CutSiblingsAbove(kids, (size_t)(std::find(kids.begin(), kids.end(), x) - kids.begin()), shows);
             }
             // In the window's client coordinates; a mirrored one draws whole.
             for (RECT part : shows) {
-                OffsetRect(&part, -x->rcClient.left, -x->rcClient.top);
+                OffsetRect(&part, x->rcWindow.left - x->rcClient.left, x->rcWindow.top - x->rcClient.top);
                 parts.emplace_back(x->handle, IsMirrored(x) ? RECT{0, 0, 0, 0} : part);
             }
         }
