@@ -11,10 +11,13 @@ public:
     CRuzaMemDC(CDC& target, CWnd* window, BYTE alpha = 0, double scale = 1.0);
     // The given rectangle, in the target's coordinates.
     CRuzaMemDC(CDC& target, const CRect& rect, BYTE alpha = 0, double scale = 1.0);
-    // The window's client area, which the caller draws whole (every pixel the
-    // target's clip lets through): the kept bitmap is not cleared first.
-    struct DrawnWhole {};
-    CRuzaMemDC(CDC& target, CWnd* window, DrawnWhole);
+    // The window's client area, which the caller draws whole when `whole`
+    // says so (every pixel the target's clip lets through): the kept bitmap
+    // is not cleared first then.
+    struct DrawnWhole {
+        BOOL whole = TRUE;
+    };
+    CRuzaMemDC(CDC& target, CWnd* window, DrawnWhole drawn);
     virtual ~CRuzaMemDC();
     CRuzaMemDC(const CRuzaMemDC&) = delete;
     CRuzaMemDC& operator=(const CRuzaMemDC&) = delete;

@@ -42,13 +42,8 @@ void CRuzaButton::OnDraw(CDC* pDC, const CRect& rect, UINT itemState) {
     // (only the client goes back to the window).
     CRect client;
     GetClientRect(client);
-    if (rect == client && DrawsWholeClient()) {
-        CRuzaMemDC memDC(*pDC, this, CRuzaMemDC::DrawnWhole());
-        DrawFace(&memDC.GetDC(), rect, itemState);
-    } else {
-        CRuzaMemDC memDC(*pDC, this);
-        DrawFace(&memDC.GetDC(), rect, itemState);
-    }
+    CRuzaMemDC memDC(*pDC, this, CRuzaMemDC::DrawnWhole{rect == client && DrawsWholeClient()});
+    DrawFace(&memDC.GetDC(), rect, itemState);
 }
 
 void CRuzaButton::DrawFace(CDC* dc, const CRect& rect, UINT itemState) {

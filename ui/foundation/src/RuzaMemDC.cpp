@@ -20,8 +20,8 @@ CRuzaMemDC::CRuzaMemDC(CDC& target, CWnd* window, BYTE alpha, double scale)
     Begin();
 }
 
-CRuzaMemDC::CRuzaMemDC(CDC& target, CWnd* window, DrawnWhole)
-    : m_dcTarget(target), m_bDrawnWhole(TRUE), m_rect(ClientOf(window)), m_nAlpha(0), m_dScale(1.0) {
+CRuzaMemDC::CRuzaMemDC(CDC& target, CWnd* window, DrawnWhole drawn)
+    : m_dcTarget(target), m_bDrawnWhole(drawn.whole), m_rect(ClientOf(window)), m_nAlpha(0), m_dScale(1.0) {
     Begin();
 }
 

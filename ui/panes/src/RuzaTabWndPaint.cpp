@@ -36,12 +36,8 @@ void CRuzaTabWnd::OnPaint() {
     // picture is cleared and copied back.
     dcPaint.ExcludeClipRect(m_rectWndArea);
     // Only the update's box is copied back: the picture is drawn there alone.
-    if (DrawsWholeClient()) {
-        CRuzaMemDC memDC(dcPaint, this, CRuzaMemDC::DrawnWhole());
-        memDC.GetDC().IntersectClipRect(m_rectCurrClip);
-        DrawTabs(&memDC.GetDC());
-    } else {
-        CRuzaMemDC memDC(dcPaint, this);
+    {
+        CRuzaMemDC memDC(dcPaint, this, CRuzaMemDC::DrawnWhole{DrawsWholeClient()});
         memDC.GetDC().IntersectClipRect(m_rectCurrClip);
         DrawTabs(&memDC.GetDC());
     }
