@@ -258,24 +258,12 @@ void AndRect(Region& r, const RECT& rc) {
     r = rgn::Combine(r, rgn::FromRect(rc), RGN_AND);
 }
 
-// r minus rc, without the region arithmetic: each band of r that rc
-// crosses splits into the parts above, beside and below rc, and bands
-// that end up alike and adjacent merge again.
+// r minus rc. Often rc misses every rectangle (a window stacked on one cut
+// already), or covers them all: nothing to rebuild then. Else the drawing
+// library's cut of a banded region by one rectangle, made in storage the
+// last cut left behind, the region it replaces kept for the next.
 void CutRect(Region& r, const RECT& rc) {
     if (r.empty() || rc.left >= rc.right || rc.top >= rc.bottom) return;
-    if (r.size() == 1) {
-        const RECT a = r[0];
-        RECT meet;
-        if (!IntersectRect(&meet, &a, &rc)) return;
-        r.clear();
-        if (a.top < meet.top) r.push_back(RECT{a.left, a.top, a.right, meet.top});
-        if (a.left < meet.left) r.push_back(RECT{a.left, meet.top, meet.left, meet.bottom});
-        if (meet.right < a.right) r.push_back(RECT{meet.right, meet.top, a.right, meet.bottom});
-        if (meet.bottom < a.bottom) r.push_back(RECT{a.left, meet.bottom, a.right, a.bottom});
-        return;
-    }
-    // Often rc misses every rectangle (a window stacked on one cut already),
-    // or covers them all: nothing to rebuild then.
     bool meets = false, covers = true;
     for (const RECT& a : r) {
         const bool inX = a.left < rc.right && rc.left < a.right, inY = a.top < rc.bottom && rc.top < a.bottom;
@@ -287,62 +275,11 @@ void CutRect(Region& r, const RECT& rc) {
         r.clear();
         return;
     }
-    // The result is made in storage the last cut left behind, and the
-    // region it replaces is kept for the next.
     thread_local Region t_spare;
-    thread_local std::vector<std::pair<LONG, LONG>> t_xs;
-    Region out;
-    out.swap(t_spare);
-    out.clear();
-    out.reserve(r.size() + 4);
-    size_t last = 0;  // where the last band of `out` starts
-    std::vector<std::pair<LONG, LONG>>& xs = t_xs;
-    xs.clear();
-    auto emit = [&](LONG top, LONG bottom) {
-        if (xs.empty() || top >= bottom) return;
-        if (!out.empty() && out.back().bottom == top && out.size() - last == xs.size()) {
-            bool same = true;
-            for (size_t k = 0; k < xs.size() && same; ++k)
-                same = out[last + k].left == xs[k].first && out[last + k].right == xs[k].second;
-            if (same) {
-                for (size_t k = last; k < out.size(); ++k) out[k].bottom = bottom;
-                return;
-            }
-        }
-        last = out.size();
-        for (auto& x : xs) out.push_back(RECT{x.first, top, x.second, bottom});
-    };
-    for (size_t i = 0; i < r.size();) {
-        size_t j = i;
-        while (j < r.size() && r[j].top == r[i].top) ++j;
-        const LONG top = r[i].top, bottom = r[i].bottom;
-        const LONG m0 = std::max(top, rc.top), m1 = std::min(bottom, rc.bottom);
-        auto whole = [&] {
-            xs.clear();
-            for (size_t k = i; k < j; ++k) xs.emplace_back(r[k].left, r[k].right);
-        };
-        whole();
-        if (m0 >= m1) {
-            emit(top, bottom);
-        } else {
-            emit(top, m0);
-            xs.clear();
-            for (size_t k = i; k < j; ++k) {
-                if (r[k].right <= rc.left || r[k].left >= rc.right) {
-                    xs.emplace_back(r[k].left, r[k].right);
-                    continue;
-                }
-                if (r[k].left < rc.left) xs.emplace_back(r[k].left, rc.left);
-                if (rc.right < r[k].right) xs.emplace_back(rc.right, r[k].right);
-            }
-            emit(m0, m1);
-            whole();
-            emit(m1, bottom);
-        }
-        i = j;
-    }
-    r.swap(out);
-    t_spare.swap(out);
+    if (rgn::MovedLessRect(r, 0, 0, rc, t_spare))
+        r.swap(t_spare);
+    else
+        r = rgn::Combine(r, rgn::FromRect(rc), RGN_DIFF);
 }
 
 RECT BoxOf(const Region& r) {
