@@ -130,6 +130,12 @@ inline void WriteDamagedPdf(const std::string& hostPath, int pages, size_t pageB
     PdfGen::WriteFile(hostPath, PdfGen::BlankXref(PdfGen::Generate(options)));
 }
 
+// Whether the engine, showing this status, is in its first steps: a stop
+// asked now is seen before it writes the target's table.
+inline bool EngineInEarlySteps(const std::wstring& status) {
+    return status == L"Opening File done.." || status == L"Step 1 of 5 " || status == L"Step 2 of 5 ";
+}
+
 // One row of the repair grid as the user reads it.
 struct RowView {
     std::wstring source, status, link, url;

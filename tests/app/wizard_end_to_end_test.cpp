@@ -123,7 +123,9 @@ TEST(WizardEndToEnd, RepairStopAndCloseAsAUser) {
     // Back, a larger file in the middle, and Stop while it is repaired
     // (without the rasteriser, to keep it short).
     view->SendMessage(WM_COMMAND, CQuillonView::kBackId, 0);
-    WriteDamagedPdf(in.Host("big.pdf"), 400, 20000, 9);
+    // Many small pages: the engine's first steps last several of the
+    // probe's 10 ms ticks even on a busy machine.
+    WriteDamagedPdf(in.Host("big.pdf"), 4000, 2000, 9);
     WriteDamagedPdf(in.Host("gamma.pdf"), 2, 3000, 10);
     view->GetFileList().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     view->SendMessage(WM_COMMAND, CQuillonView::kRemoveFilesId, 0);
@@ -139,7 +141,7 @@ TEST(WizardEndToEnd, RepairStopAndCloseAsAUser) {
     {
         RunProbe probe([&] {
             const std::vector<RowView> now = ReadRows(*view);
-            if (stopped || now.size() != 4 || now[2].status != L"Step 1 of 5 ") return;
+            if (stopped || now.size() != 4 || !EngineInEarlySteps(now[2].status)) return;
             stopped = true;
             view->SendMessage(WM_COMMAND, CQuillonView::kStopId, 0);
         });

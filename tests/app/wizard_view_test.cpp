@@ -251,7 +251,9 @@ TEST_F(WizardViewTest, RowsShowEachOutcome) {
 
 TEST_F(WizardViewTest, StopInTheSecondFileEndsTheRun) {
     WriteDamagedPdf(dir.Host("a.pdf"), 3);
-    WriteDamagedPdf(dir.Host("b.pdf"), 400, 20000);
+    // Many small pages: the engine's first steps on it last several of the
+    // probe's 10 ms ticks even on a busy machine.
+    WriteDamagedPdf(dir.Host("b.pdf"), 4000, 2000);
     WriteDamagedPdf(dir.Host("c.pdf"), 3);
     std::vector<std::wstring> asked;
     responder.box = [&](const std::wstring& text) {
@@ -261,7 +263,7 @@ TEST_F(WizardViewTest, StopInTheSecondFileEndsTheRun) {
     bool pressed = false;
     RunProbe probe([&] {
         const std::vector<RowView> rows = ReadRows(*view);
-        if (!pressed && rows.size() == 3 && rows[1].status == L"Step 1 of 5 ") {
+        if (!pressed && rows.size() == 3 && EngineInEarlySteps(rows[1].status)) {
             pressed = true;
             view->SendMessage(WM_COMMAND, CQuillonView::kStopId, 0);
             EXPECT_FALSE(Visible(CQuillonView::kStopId));  // hidden before the run reacts
