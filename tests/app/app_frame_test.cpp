@@ -765,3 +765,49 @@ TEST(WizardFrame, RestoredByItsCaptionTheFrameShowsNothingOfTheMaximizedLayout) 
         EXPECT_EQ(Describe(Differing(shown, fresh)), Describe(CRect()));
     }
 }
+
+// The menu bar dragged off the frame by its gripper floats; the view takes
+// its place at once, the run's idle time not needed, and shows nothing of
+// the bar. Docked again, the view gives the place back.
+TEST(WizardFrame, TheMenuBarDraggedOffTheFrameLeavesItsPlaceToTheView) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    CRuzaMenuBar* bar = WizardMenuBar(frame);
+    ASSERT_NE(bar, nullptr);
+    CWnd* view = frame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_NE(view, nullptr);
+    auto viewTop = [&] {
+        CRect place;
+        view->GetWindowRect(place);
+        frame->ScreenToClient(place);
+        return place.top;
+    };
+    CRect barPlace;
+    bar->GetWindowRect(barPlace);
+    ASSERT_EQ(viewTop(), barPlace.Height());
+    const CPoint grip(barPlace.left + 3, barPlace.CenterPoint().y);
+    TavAdvanceClock(1000);
+    TavMouseInput(MOUSEEVENTF_MOVE, grip.x, grip.y);
+    PumpAsTheLoop();
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, grip.x, grip.y);
+    PumpAsTheLoop();
+    for (int step = 1; step <= 20; ++step) {
+        TavMouseInput(MOUSEEVENTF_MOVE, grip.x + step * 20, grip.y + step * 15);
+        PumpAsTheLoop();
+    }
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, grip.x + 400, grip.y + 300);
+    PumpAsTheLoop();
+    ASSERT_TRUE(bar->IsFloating());
+    EXPECT_EQ(viewTop(), 0);
+    const ShownPixels shown = ShownOver(frame, view);
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(Describe(Differing(shown, ShownOver(frame, view))), Describe(CRect()));
+
+    frame->DockControlBar(bar);
+    PumpAsTheLoop();
+    EXPECT_FALSE(bar->IsFloating());
+    bar->GetWindowRect(barPlace);
+    frame->ScreenToClient(barPlace);
+    EXPECT_EQ(barPlace.top, 0);
+    EXPECT_EQ(viewTop(), barPlace.bottom);
+}

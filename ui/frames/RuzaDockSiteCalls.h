@@ -15,7 +15,14 @@ public:                                                                         
     void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL) {                     \
         m_dockManager.DockControlBar(bar, dockBarId, rect);                                                      \
     }                                                                                                            \
-    void AdjustDockingLayout(HDWP hdwp = NULL) { m_dockManager.AdjustDockingLayout(hdwp); }                      \
+    /* The docked bars, then the view in what they leave; inside the */                                          \
+    /* frame's own layout pass, which places the view itself, the bars only. */                                   \
+    void AdjustDockingLayout(HDWP hdwp = NULL) {                                                                 \
+        if (m_bInRecalcLayout)                                                                                   \
+            m_dockManager.AdjustDockingLayout(hdwp);                                                             \
+        else                                                                                                     \
+            RuzaRecalcDockSiteLayout(this, m_dockManager, hdwp);                                                 \
+    }                                                                                                            \
                                                                                                                  \
 protected:
 
@@ -55,6 +62,7 @@ protected:                                                                      
 
 class CFrameWnd;
 class CRuzaMiniFrameWnd;
-// Lays a frame out: its docked bars along the edges, the view (the first
-// pane) over the area they leave.
-void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager);
+// Lays a frame out: its docked bars along the edges (their moves deferred
+// into the handle when one is given), the view (the first pane) over the
+// area they leave.
+void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager, HDWP hdwp = NULL);

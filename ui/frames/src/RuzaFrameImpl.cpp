@@ -82,13 +82,13 @@ BOOL CRuzaFrameImpl::IsUserDefinedToolbar(const CWnd* pBar) const {
     return id >= m_uiUserToolbarFirst && id <= m_uiUserToolbarLast;
 }
 
-void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager) {
+void RuzaRecalcDockSiteLayout(CFrameWnd* frame, CRuzaDockManager& manager, HDWP hdwp) {
     if (frame->m_bInRecalcLayout || frame->GetSafeHwnd() == NULL)
         return;
     // A minimized child is laid out when it comes back.
     if (auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, frame); child != NULL && child->IsMinimizedChild()) return;
     frame->m_bInRecalcLayout = TRUE;
-    manager.AdjustDockingLayout(NULL);
+    manager.AdjustDockingLayout(hdwp);
     // An in-place item of this frame lays its border space out again.
     if (frame->m_pNotifyHook != NULL) frame->m_pNotifyHook->OnRecalcLayout();
     CRect inner = manager.GetInnerDockRect();
