@@ -74,12 +74,11 @@ private:
     BOOL MayHitMarker(CPoint point);
 
     // The marker windows' screen rectangles as read under the marker
-    // windows' placing count: they hold while it and the windows stay.
+    // windows' placing count: they hold while it stays.
     enum { kHitWindows = 5 };
     BOOL m_bPlainHitTests = FALSE;
     BOOL m_bHitRectsKnown = FALSE;
     ULONG m_nHitPlacings = 0;
-    HWND m_hitWnds[kHitWindows] = {};
     CRect m_hitRects[kHitWindows];
 
     CWnd* m_pDockSite = NULL;

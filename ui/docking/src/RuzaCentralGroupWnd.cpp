@@ -12,8 +12,14 @@ BEGIN_MESSAGE_MAP(CRuzaCentralGroupWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_CLOSE()
     ON_WM_ERASEBKGND()
+    ON_WM_CREATE()
     ON_WM_WINDOWPOSCHANGED()
 END_MESSAGE_MAP()
+
+int CRuzaCentralGroupWnd::OnCreate(LPCREATESTRUCT create) {
+    CRuzaMarkerBmpWnd::CountPlacing();
+    return CWnd::OnCreate(create);
+}
 
 void CRuzaCentralGroupWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     CRuzaMarkerBmpWnd::CountPlacing();

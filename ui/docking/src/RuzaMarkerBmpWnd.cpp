@@ -19,6 +19,7 @@ BEGIN_MESSAGE_MAP(CRuzaMarkerBmpWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_CLOSE()
     ON_WM_ERASEBKGND()
+    ON_WM_CREATE()
     ON_WM_WINDOWPOSCHANGED()
 END_MESSAGE_MAP()
 
@@ -28,6 +29,11 @@ ULONG CRuzaMarkerBmpWnd::GetPlacingCount() {
 
 void CRuzaMarkerBmpWnd::CountPlacing() {
     g_markerPlacings.fetch_add(1, std::memory_order_relaxed);
+}
+
+int CRuzaMarkerBmpWnd::OnCreate(LPCREATESTRUCT create) {
+    CountPlacing();
+    return CWnd::OnCreate(create);
 }
 
 void CRuzaMarkerBmpWnd::OnWindowPosChanged(WINDOWPOS* pos) {

@@ -117,16 +117,16 @@ void CRuzaSmartDockingManager::ShowMarkers(BOOL show) {
 
 BOOL CRuzaSmartDockingManager::MayHitMarker(CPoint point) {
     if (!m_bPlainHitTests) return TRUE;
-    HWND wnds[kHitWindows];
-    for (int i = 0; i < 4; ++i) wnds[i] = m_arMarkers[i] != NULL ? m_arMarkers[i]->GetMarkerWnd().GetSafeHwnd() : NULL;
-    wnds[4] = m_pCentralGroup != NULL ? m_pCentralGroup->GetWnd().GetSafeHwnd() : NULL;
     const ULONG placings = CRuzaMarkerBmpWnd::GetPlacingCount();
-    BOOL same = m_bHitRectsKnown && placings == m_nHitPlacings;
-    for (int i = 0; i < kHitWindows && same; ++i) same = wnds[i] == m_hitWnds[i];
-    if (!same) {
+    if (!m_bHitRectsKnown || placings != m_nHitPlacings) {
         for (int i = 0; i < kHitWindows; ++i) {
-            m_hitWnds[i] = wnds[i];
-            if (wnds[i] == NULL || !::GetWindowRect(wnds[i], m_hitRects[i])) m_hitRects[i].SetRectEmpty();
+            CWnd* wnd = NULL;
+            if (i < 4)
+                wnd = m_arMarkers[i] != NULL ? &m_arMarkers[i]->GetMarkerWnd() : NULL;
+            else
+                wnd = m_pCentralGroup != NULL ? &m_pCentralGroup->GetWnd() : NULL;
+            if (wnd == NULL || wnd->GetSafeHwnd() == NULL || !::GetWindowRect(wnd->GetSafeHwnd(), m_hitRects[i]))
+                m_hitRects[i].SetRectEmpty();
         }
         m_nHitPlacings = placings;
         m_bHitRectsKnown = TRUE;
