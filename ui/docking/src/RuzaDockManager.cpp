@@ -323,11 +323,15 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
         if (places == NULL)
             break;
         BOOL stale = FALSE;
+        const int margin = exactBar ? 0 : sensitivity;
         for (const BarPlace& place : *places) {
             auto* bar = static_cast<CRuzaBaseControlBar*>(const_cast<CObject*>(place.bar));
             if (place.hwnd == NULL) {
                 stale = bar->GetSafeHwnd() != NULL;
-            } else if (!skipped(bar, place.hwnd) && hit(bar, place.rect)) {
+            } else if (point.x >= place.rect.left - margin && point.x < place.rect.right + margin &&
+                       point.y >= place.rect.top - margin && point.y < place.rect.bottom + margin &&
+                       !skipped(bar, place.hwnd) && hit(bar, place.rect)) {
+                // The place first: most bars are not under the point.
                 if (bar->GetSafeHwnd() == place.hwnd)
                     return bar;
                 stale = TRUE;

@@ -2,11 +2,11 @@
 
 #include "afx/wnd.h"
 #include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMarkerBmpWnd.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaSDCentralGroup.h"
 #include "ui/docking/RuzaSmartDockingMarker.h"
 #include "ui/docking/RuzaSmartDockingParams.h"
-#include "ui/docking/RuzaMarkerBmpWnd.h"
 
 IMPLEMENT_DYNAMIC(CRuzaSmartDockingManager, CObject)
 
@@ -192,11 +192,12 @@ void CRuzaSmartDockingManager::ShowTabPreview(CRect body, int offset, int width,
 }
 
 void CRuzaSmartDockingManager::SetGroupSides(DWORD alignment, BOOL redraw) {
+    static constexpr DWORD kSides[] = {CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM};
     for (int i = CRuzaSmartDockingMarker::sdCLeft; i <= CRuzaSmartDockingMarker::sdCBottom; ++i) {
         // The group's markers as Create took them: a side already as asked
         // is passed over.
         const auto* marker = static_cast<const CRuzaSDCentralGroupMarker*>(m_arMarkers[i]);
-        const BOOL visible = (alignment & MarkerAlignment(i)) != 0;
+        const BOOL visible = (alignment & kSides[i - CRuzaSmartDockingMarker::sdCLeft]) != 0;
         if (marker == NULL || marker->IsVisible() != visible) m_pCentralGroup->SetMarkerVisible(i, visible, redraw);
     }
 }
