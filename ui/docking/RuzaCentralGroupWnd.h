@@ -20,6 +20,8 @@ public:
 
 protected:
     afx_msg void OnPaint();
+    afx_msg int OnCreate(LPCREATESTRUCT create);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
     afx_msg void OnClose();
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     DECLARE_MESSAGE_MAP()

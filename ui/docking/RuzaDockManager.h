@@ -369,10 +369,11 @@ private:
     CRect m_rectClientAreaBounds;       // client area override
     CObList m_lstControlBars;
     // The bars' screen rectangles as the bar look-up last read them, in
-    // list order: they hold while the list, the bars' windows and the
-    // window tree of the dock site (its stamp) are unchanged. NULL when
-    // they cannot be kept: a bar lies outside that tree (as it did at the
-    // missed stamp), or there is no dock site.
+    // list order: they hold while the list (its change count), the bars'
+    // windows and the window tree of the dock site (its stamp) are
+    // unchanged; the look-up checks the windows of the bars it meets. NULL
+    // when they cannot be kept: a bar lies outside that tree (as it did at
+    // the missed stamp), or there is no dock site.
     struct BarPlace {
         const CObject* bar;
         HWND hwnd;
@@ -381,7 +382,10 @@ private:
     mutable std::vector<BarPlace> m_barPlaces;
     mutable ULONGLONG m_barPlacesStamp = 0;
     mutable ULONGLONG m_barPlacesMissed = 0;
-    const std::vector<BarPlace>* BarPlaces() const;
+    mutable ULONG m_barPlacesListChanges = 0;
+    ULONG m_nBarListChanges = 0;  // counts the changes of m_lstControlBars
+    // forget: read the places again whatever the stamp.
+    const std::vector<BarPlace>* BarPlaces(BOOL forget = FALSE) const;
     CObList m_lstAutoHideBars;          // sliders of auto-hidden bars
     CObList m_lstLoadedBars;            // read by a load, waiting to be applied
     CObList m_lstLoadedTabbedBars;

@@ -28,8 +28,16 @@ public:
     // Two grey lines along the top (or the left, vertical) inside the box.
     static void DrawMarkerBevel(CDC* dc, CRect box, BOOL vertical);
 
+    // Counts the placings (creation, WM_WINDOWPOSCHANGED) of every marker
+    // window and central group window: their rectangles read under one
+    // count hold while it stays.
+    static ULONG GetPlacingCount();
+    static void CountPlacing();
+
 protected:
     afx_msg void OnPaint();
+    afx_msg int OnCreate(LPCREATESTRUCT create);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
     afx_msg void OnClose();
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     DECLARE_MESSAGE_MAP()

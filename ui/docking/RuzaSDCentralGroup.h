@@ -46,4 +46,10 @@ private:
     BOOL m_bCentreEnabled = FALSE;
     BOOL m_bLayered = FALSE;
     CRgn m_rgnBaseFrame;  // the diamond's one-pixel frame, made with the diamond
+    // The window's top-left corner (screen) and client size as read under
+    // the marker windows' placing count: they hold while it stays.
+    BOOL m_bPlaceKnown = FALSE;
+    ULONG m_nPlacings = 0;
+    CPoint m_ptPlaced;
+    CSize m_sizePlaced;
 };

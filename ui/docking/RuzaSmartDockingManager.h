@@ -67,6 +67,19 @@ public:
 
 private:
     void SetGroupSides(DWORD alignment, BOOL redraw);
+    // FALSE when no marker can be under the screen point: it lies outside
+    // every marker window (the side markers' and the group's). Always TRUE
+    // with marker or group classes of one's own, whose hit tests may reach
+    // further.
+    BOOL MayHitMarker(CPoint point);
+
+    // The marker windows' screen rectangles as read under the marker
+    // windows' placing count: they hold while it stays.
+    enum { kHitWindows = 5 };
+    BOOL m_bPlainHitTests = FALSE;
+    BOOL m_bHitRectsKnown = FALSE;
+    ULONG m_nHitPlacings = 0;
+    CRect m_hitRects[kHitWindows];
 
     CWnd* m_pDockSite = NULL;
     HWND m_hwndDragged = NULL;  // a handle: the window may go mid-drag

@@ -86,3 +86,44 @@ TEST(DockBarPlaces, TheBarUnderAPointFollowsEveryChangeOfItsScreenPlace) {
     frame->DestroyWindow();
     dockingtest::Pump();
 }
+
+// The kept places follow the manager's list too: a bar taken out of it is
+// no longer found where its window still lies, and is found there again
+// once it is put back in, first or last.
+TEST(DockBarPlaces, TheBarUnderAPointFollowsTheManagersList) {
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"places", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CPlacesBar toolbar;
+    ASSERT_TRUE(toolbar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame, 0xEB00,
+                               RUZA_BAR_CAN_FLOAT));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&toolbar, 0xE81B);
+    frame->RecalcLayout();
+    dockingtest::Pump();
+    auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, toolbar.GetParent());
+    ASSERT_NE(nullptr, dockBar);
+    CRuzaDockManager& manager = frame->m_dockManager;
+    const CPoint centre = PlaceOf(dockBar).CenterPoint();
+    auto under = [&] { return manager.ControlBarFromPoint(centre, 0, TRUE, NULL, TRUE, NULL); };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        BOOL found;
+    } cases[] = {
+        {"taken out", [&] { manager.RemoveControlBarFromDockManager(dockBar, FALSE, FALSE); }, FALSE},
+        {"put back last", [&] { manager.AddControlBar(dockBar, TRUE); }, TRUE},
+        {"taken out again", [&] { manager.RemoveControlBarFromDockManager(dockBar, FALSE, FALSE); }, FALSE},
+        {"put back first", [&] { manager.AddControlBar(dockBar, FALSE); }, TRUE},
+    };
+    for (const auto& c : cases) {
+        under();  // the places are read before the change
+        const CRect before = PlaceOf(dockBar);
+        c.change();
+        ASSERT_EQ(before, PlaceOf(dockBar)) << c.name;
+        EXPECT_EQ(c.found, under() == dockBar) << c.name;
+    }
+    toolbar.DestroyWindow();
+    frame->DestroyWindow();
+    dockingtest::Pump();
+}

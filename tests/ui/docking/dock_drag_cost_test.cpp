@@ -4,7 +4,10 @@
 #include "afx/afx.h"
 #include "DockingTestInput.h"
 #include "res/ruza_smart_docking.h"
+#include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaSDCentralGroup.h"
+#include "ui/docking/RuzaSmartDockingManager.h"
+#include "ui/docking/RuzaSmartDockingMarker.h"
 #include "ui/docking/RuzaSmartDockingParams.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -99,5 +102,67 @@ TEST(DockDragCost, TheGroupsDiamondFrameFollowsEachDiamondItIsMadeWith) {
     std::copy(oldIds.begin(), oldIds.end(), params.m_uiMarkerBmpResID);
     params.m_nCentralGroupOffset = oldMargin;
     params.m_sizeTotal = oldSize;
+    CRuzaSmartDockingParams::m_bLayeredAllowed = oldLayered;
+}
+
+// Where the markers' windows lie is kept between two moves of the cursor,
+// so that a cursor far from all of them tests none: a marker window placed
+// under the cursor afterwards by anyone is hit there, and the group placed
+// again on its host goes back there from wherever it was put meanwhile.
+TEST(DockDragCost, AMarkerWindowPlacedUnderTheCursorIsHitThere) {
+    const BOOL oldLayered = CRuzaSmartDockingParams::m_bLayeredAllowed;
+    const int oldMode = CRuzaDockManager::GetDockingMode();
+    CRuzaSmartDockingParams::m_bLayeredAllowed = TRUE;
+    CRuzaDockManager::SetDockingMode(128, 0);
+    const int indexes[] = {CRuzaSmartDockingMarker::sdLeft, CRuzaSmartDockingMarker::sdBottom,
+                           CRuzaSmartDockingMarker::sdCMiddle};
+    for (const int index : indexes) {
+        auto* frame = new CRuzaFrameWnd;
+        ASSERT_TRUE(frame->Create(NULL, L"markers", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
+        CRuzaSmartDockingManager manager;
+        manager.Create(frame);
+        CRect client;
+        frame->GetClientRect(client);
+        manager.SetDockArea(client);
+        manager.Start(frame);
+        manager.SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
+        const CRect host(300, 200, 500, 400);
+        manager.PlaceCentralGroup(host, 1, CBRS_ALIGN_ANY);
+        CRect group;
+        manager.GetCentralGroup()->GetGroupRect(group);
+        const CPoint far(560, 420), elsewhere(230, 380);
+        manager.TrackCursor(far);
+        ASSERT_EQ(manager.GetHighlightedMarker(), -1) << index;
+
+        CRuzaSmartDockingMarker* marker = manager.GetMarker(index);
+        const BOOL inGroup = index >= CRuzaSmartDockingMarker::sdCLeft;
+        CWnd& window = inGroup ? static_cast<CWnd&>(manager.GetCentralGroup()->GetWnd())
+                               : static_cast<CWnd&>(marker->GetMarkerWnd());
+        // The marker's centre in its window: the middle of its shape.
+        CRect shape;
+        marker->GetShape().GetRgnBox(shape);
+        window.SetWindowPos(NULL, far.x - shape.CenterPoint().x, far.y - shape.CenterPoint().y, 0, 0,
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        manager.TrackCursor(far);
+        EXPECT_EQ(manager.GetHighlightedMarker(), index) << index;
+        EXPECT_TRUE(marker->IsHighlighted()) << index;
+        // Away from every marker the highlight goes off.
+        manager.TrackCursor(elsewhere);
+        EXPECT_EQ(manager.GetHighlightedMarker(), -1) << index;
+        EXPECT_FALSE(marker->IsHighlighted()) << index;
+        if (inGroup) {
+            manager.PlaceCentralGroup(host, -1, CBRS_ALIGN_ANY);
+            CRect back;
+            manager.GetCentralGroup()->GetGroupRect(back);
+            EXPECT_EQ(back, group);
+            manager.TrackCursor(far);
+            EXPECT_EQ(manager.GetHighlightedMarker(), -1);
+        }
+        manager.Destroy();
+        frame->DestroyWindow();
+        dockingtest::Pump();
+    }
+    CRuzaDockManager::SetDockingMode(128, 0);
+    CRuzaDockManager::SetDockingMode(oldMode);
     CRuzaSmartDockingParams::m_bLayeredAllowed = oldLayered;
 }

@@ -1,5 +1,6 @@
 #include "ui/docking/RuzaCentralGroupWnd.h"
 
+#include "ui/docking/RuzaMarkerBmpWnd.h"
 #include "ui/docking/RuzaSDCentralGroup.h"
 #include "ui/docking/RuzaSmartDockingParams.h"
 #include "ui/foundation/RuzaDrawManager.h"
@@ -11,7 +12,19 @@ BEGIN_MESSAGE_MAP(CRuzaCentralGroupWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_CLOSE()
     ON_WM_ERASEBKGND()
+    ON_WM_CREATE()
+    ON_WM_WINDOWPOSCHANGED()
 END_MESSAGE_MAP()
+
+int CRuzaCentralGroupWnd::OnCreate(LPCREATESTRUCT create) {
+    CRuzaMarkerBmpWnd::CountPlacing();
+    return CWnd::OnCreate(create);
+}
+
+void CRuzaCentralGroupWnd::OnWindowPosChanged(WINDOWPOS* pos) {
+    CRuzaMarkerBmpWnd::CountPlacing();
+    CWnd::OnWindowPosChanged(pos);
+}
 
 CRuzaCentralGroupWnd::CRuzaCentralGroupWnd() {
     COLORREF face = 0, border = 0;

@@ -136,6 +136,7 @@ BOOL CRuzaDockManager::CreateEdgeBar(CRuntimeClass* barClass, DWORD edge) {
         m_lstControlBars.InsertAfter(after, dockBar);
     else
         m_lstControlBars.AddHead(dockBar);
+    ++m_nBarListChanges;
     return TRUE;
 }
 
@@ -183,6 +184,7 @@ BOOL CRuzaDockManager::AddControlBar(CRuzaBaseControlBar* bar, BOOL tail, BOOL a
     CObList& list = autoHide ? m_lstAutoHideBars : m_lstControlBars;
     if (bar == NULL || list.Find(bar) != NULL)
         return FALSE;
+    ++m_nBarListChanges;
     if (tail) {
         list.AddTail(bar);
     } else if (insertBeforeFloating) {
@@ -209,6 +211,7 @@ BOOL CRuzaDockManager::InsertControlBar(CRuzaBaseControlBar* bar, CRuzaBaseContr
         m_lstControlBars.InsertAfter(pos, bar);
     else
         m_lstControlBars.InsertBefore(pos, bar);
+    ++m_nBarListChanges;
     return TRUE;
 }
 
@@ -216,6 +219,7 @@ void CRuzaDockManager::RemoveControlBarFromDockManager(CRuzaBaseControlBar* bar,
                                                        BOOL autoHide, CRuzaBaseControlBar* replacement) {
     CObList& list = autoHide ? m_lstAutoHideBars : m_lstControlBars;
     POSITION pos = list.Find(bar);
+    ++m_nBarListChanges;
     if (replacement != NULL) {
         if (pos != NULL)
             list.InsertAfter(pos, replacement);
@@ -306,18 +310,39 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
     auto skipped = [&](CRuzaBaseControlBar* bar, HWND hwnd) {
         return (barClass != NULL && !bar->IsKindOf(barClass)) || bar == exclude || hwnd == NULL;
     };
-    auto hit = [&](CRuzaBaseControlBar* bar, CRect rect) {
+    auto hit = [&](CRuzaBaseControlBar* bar, const CRect& place) {
+        CRect rect = place;
         if (!exactBar)
             rect.InflateRect(sensitivity, sensitivity);
         return rect.PtInRect(point) && (!checkVisible || (bar->GetStyle() & WS_VISIBLE) != 0);
     };
-    if (const std::vector<BarPlace>* places = BarPlaces()) {
+    // The kept places, while the bars met keep their windows: a bar that
+    // got or lost a window since makes them read again.
+    for (BOOL forget = FALSE;; forget = TRUE) {
+        const std::vector<BarPlace>* places = BarPlaces(forget);
+        if (places == NULL)
+            break;
+        BOOL stale = FALSE;
+        const int margin = exactBar ? 0 : sensitivity;
         for (const BarPlace& place : *places) {
             auto* bar = static_cast<CRuzaBaseControlBar*>(const_cast<CObject*>(place.bar));
-            if (!skipped(bar, place.hwnd) && hit(bar, place.rect))
-                return bar;
+            if (place.hwnd == NULL) {
+                stale = bar->GetSafeHwnd() != NULL;
+            } else if (point.x >= place.rect.left - margin && point.x < place.rect.right + margin &&
+                       point.y >= place.rect.top - margin && point.y < place.rect.bottom + margin &&
+                       !skipped(bar, place.hwnd) && hit(bar, place.rect)) {
+                // The place first: most bars are not under the point.
+                if (bar->GetSafeHwnd() == place.hwnd)
+                    return bar;
+                stale = TRUE;
+            }
+            if (stale)
+                break;
         }
-        return NULL;
+        if (!stale)
+            return NULL;
+        if (forget)
+            break;
     }
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
@@ -332,20 +357,13 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
     return NULL;
 }
 
-const std::vector<CRuzaDockManager::BarPlace>* CRuzaDockManager::BarPlaces() const {
+const std::vector<CRuzaDockManager::BarPlace>* CRuzaDockManager::BarPlaces(BOOL forget) const {
     const HWND site = m_pParentWnd != NULL ? m_pParentWnd->GetSafeHwnd() : NULL;
     const ULONGLONG stamp = site != NULL ? ::TavGetWindowTreeStamp(site) : 0;
     if (stamp == 0 || stamp == m_barPlacesMissed)
         return NULL;
-    if (stamp == m_barPlacesStamp && m_barPlaces.size() == (size_t)m_lstControlBars.GetCount()) {
-        BOOL same = TRUE;
-        size_t i = 0;
-        for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && same; ++i) {
-            const auto* bar = static_cast<const CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
-            same = m_barPlaces[i].bar == bar && m_barPlaces[i].hwnd == bar->GetSafeHwnd();
-        }
-        if (same) return &m_barPlaces;
-    }
+    if (!forget && stamp == m_barPlacesStamp && m_barPlacesListChanges == m_nBarListChanges)
+        return &m_barPlaces;
     // Read again; kept only while every bar lies in the dock site's tree,
     // whose stamp covers them. Else the bars are read on each look-up
     // until that tree changes.
@@ -366,6 +384,7 @@ const std::vector<CRuzaDockManager::BarPlace>* CRuzaDockManager::BarPlaces() con
         m_barPlaces.push_back(place);
     }
     m_barPlacesStamp = stamp;
+    m_barPlacesListChanges = m_nBarListChanges;
     return &m_barPlaces;
 }
 
@@ -663,7 +682,9 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
                 return TRUE;
         }
     }
-    ResetPendingDock();
+    // Nothing waits once reset: the time is read again before it counts.
+    if (m_pLastTargetBar != NULL || m_statusLast != 0)
+        ResetPendingDock();
     frame->SetDockCheckTimer(0);
     if (status == 1 && target != NULL) {
         auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, target);

@@ -1051,8 +1051,10 @@ void CRuzaDockManager::SetDockState() {
 
     for (POSITION pos = loaded.GetHeadPosition(); pos != NULL;) {
         auto* bar = RuzaDockStateLive(CRuzaBaseControlBar, loaded.GetNext(pos));
-        if (bar != NULL && m_lstControlBars.Find(bar) == NULL)
+        if (bar != NULL && m_lstControlBars.Find(bar) == NULL) {
             m_lstControlBars.AddTail(bar);
+            ++m_nBarListChanges;
+        }
     }
     m_bLayoutSuspended = suspendedWas;
     AdjustDockingLayout(NULL);

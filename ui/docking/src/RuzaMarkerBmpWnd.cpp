@@ -5,7 +5,10 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
+#include <atomic>
+
 namespace {
+std::atomic<ULONG> g_markerPlacings{0};
 // The outline of a highlighted marker.
 constexpr COLORREF kRuzaMarkerBmpHighlight = RGB(65, 112, 202);
 // The frame round a style-3 alpha marker.
@@ -16,7 +19,27 @@ BEGIN_MESSAGE_MAP(CRuzaMarkerBmpWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_CLOSE()
     ON_WM_ERASEBKGND()
+    ON_WM_CREATE()
+    ON_WM_WINDOWPOSCHANGED()
 END_MESSAGE_MAP()
+
+ULONG CRuzaMarkerBmpWnd::GetPlacingCount() {
+    return g_markerPlacings.load(std::memory_order_relaxed);
+}
+
+void CRuzaMarkerBmpWnd::CountPlacing() {
+    g_markerPlacings.fetch_add(1, std::memory_order_relaxed);
+}
+
+int CRuzaMarkerBmpWnd::OnCreate(LPCREATESTRUCT create) {
+    CountPlacing();
+    return CWnd::OnCreate(create);
+}
+
+void CRuzaMarkerBmpWnd::OnWindowPosChanged(WINDOWPOS* pos) {
+    CountPlacing();
+    CWnd::OnWindowPosChanged(pos);
+}
 
 BOOL CRuzaMarkerBmpWnd::Create(LPCRECT rect, HBITMAP bitmap, HRGN region, CWnd* parent, BOOL outline,
                                BOOL verticalBevel) {

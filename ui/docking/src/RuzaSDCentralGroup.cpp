@@ -67,6 +67,7 @@ BOOL CRuzaSDCentralGroup::Create(CWnd* parent) {
     all.CombineRgn(&all, &m_rgnBase, RGN_OR);
     all.GetRgnBox(box);
     LPCTSTR cls = AfxRegisterWndClass(CS_SAVEBITS | CS_OWNDC);
+    m_bPlaceKnown = FALSE;  // a new window: its place is read again
     if (!m_wnd.CreateEx(WS_EX_TOPMOST, cls, L"", WS_POPUP, box, parent, 0)) return FALSE;
     m_wnd.SetGroup(this);
     if (CRuzaSmartDockingParams::IsLayeredSupported()) {
@@ -126,11 +127,18 @@ BOOL CRuzaSDCentralGroup::Reposition(CRect host, int centre) {
             m_wnd.Refresh();
         }
     }
-    CRect client, window;
-    m_wnd.GetClientRect(client);
-    m_wnd.GetWindowRect(window);
-    const CPoint at((host.left + host.right - client.Width()) / 2, (host.top + host.bottom - client.Height()) / 2);
-    if (window.TopLeft() == at) return FALSE;
+    const ULONG placings = CRuzaMarkerBmpWnd::GetPlacingCount();
+    if (!m_bPlaceKnown || placings != m_nPlacings) {
+        CRect client, window;
+        m_wnd.GetClientRect(client);
+        m_wnd.GetWindowRect(window);
+        m_ptPlaced = window.TopLeft();
+        m_sizePlaced = client.Size();
+        m_nPlacings = placings;
+        m_bPlaceKnown = TRUE;
+    }
+    const CPoint at((host.left + host.right - m_sizePlaced.cx) / 2, (host.top + host.bottom - m_sizePlaced.cy) / 2);
+    if (m_ptPlaced == at) return FALSE;
     m_wnd.SetWindowPos(&CWnd::wndTopMost, at.x, at.y, -1, -1, SWP_NOSIZE | SWP_NOACTIVATE);
     return TRUE;
 }

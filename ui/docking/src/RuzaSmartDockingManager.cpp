@@ -2,6 +2,7 @@
 
 #include "afx/wnd.h"
 #include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMarkerBmpWnd.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaSDCentralGroup.h"
 #include "ui/docking/RuzaSmartDockingMarker.h"
@@ -33,6 +34,9 @@ void CRuzaSmartDockingManager::Create(CWnd* dockSite, CRuntimeClass* markerClass
         markerClass = RUNTIME_CLASS(CRuzaSmartDockingMarker);
     if (groupClass == NULL || !groupClass->IsDerivedFrom(RUNTIME_CLASS(CRuzaSDCentralGroup)))
         groupClass = RUNTIME_CLASS(CRuzaSDCentralGroup);
+    m_bPlainHitTests = markerClass == RUNTIME_CLASS(CRuzaSmartDockingMarker) &&
+                       groupClass == RUNTIME_CLASS(CRuzaSDCentralGroup);
+    m_bHitRectsKnown = FALSE;
     m_pCentralGroup = static_cast<CRuzaSDCentralGroup*>(groupClass->CreateObject());
     for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
         m_arMarkers[i] = static_cast<CRuzaSmartDockingMarker*>(markerClass->CreateObject());
@@ -111,9 +115,38 @@ void CRuzaSmartDockingManager::ShowMarkers(BOOL show) {
     if (!show && !m_wndPlaceMarker.IsTabbed()) m_wndPlaceMarker.HidePreview();
 }
 
+BOOL CRuzaSmartDockingManager::MayHitMarker(CPoint point) {
+    if (!m_bPlainHitTests) return TRUE;
+    const ULONG placings = CRuzaMarkerBmpWnd::GetPlacingCount();
+    if (!m_bHitRectsKnown || placings != m_nHitPlacings) {
+        for (int i = 0; i < kHitWindows; ++i) {
+            CWnd* wnd = NULL;
+            if (i < 4)
+                wnd = m_arMarkers[i] != NULL ? &m_arMarkers[i]->GetMarkerWnd() : NULL;
+            else
+                wnd = m_pCentralGroup != NULL ? &m_pCentralGroup->GetWnd() : NULL;
+            if (wnd == NULL || wnd->GetSafeHwnd() == NULL || !::GetWindowRect(wnd->GetSafeHwnd(), m_hitRects[i]))
+                m_hitRects[i].SetRectEmpty();
+        }
+        m_nHitPlacings = placings;
+        m_bHitRectsKnown = TRUE;
+    }
+    for (const CRect& rect : m_hitRects) {
+        if (rect.PtInRect(point)) return TRUE;
+    }
+    return FALSE;
+}
+
 void CRuzaSmartDockingManager::TrackCursor(CPoint point) {
     if (!m_bStarted) return;
     m_nHiliteSideNo = -1;
+    if (!MayHitMarker(point)) {
+        // Far from every marker: only a highlight left on goes off.
+        for (CRuzaSmartDockingMarker* marker : m_arMarkers) {
+            if (marker != NULL && marker->IsHighlighted()) marker->SetHighlight(FALSE);
+        }
+        return;
+    }
     const BOOL centre = m_pCentralGroup != NULL && m_pCentralGroup->IsCentreEnabled();
     const int first = centre ? CRuzaSmartDockingMarker::sdCMiddle : CRuzaSmartDockingMarker::sdCBottom;
     for (int i = CRuzaSmartDockingMarker::sdCMiddle; i >= 0; --i) {
@@ -159,8 +192,14 @@ void CRuzaSmartDockingManager::ShowTabPreview(CRect body, int offset, int width,
 }
 
 void CRuzaSmartDockingManager::SetGroupSides(DWORD alignment, BOOL redraw) {
-    for (int i = CRuzaSmartDockingMarker::sdCLeft; i <= CRuzaSmartDockingMarker::sdCBottom; ++i)
-        m_pCentralGroup->SetMarkerVisible(i, (alignment & MarkerAlignment(i)) != 0, redraw);
+    static constexpr DWORD kSides[] = {CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM};
+    for (int i = CRuzaSmartDockingMarker::sdCLeft; i <= CRuzaSmartDockingMarker::sdCBottom; ++i) {
+        // The group's markers as Create took them: a side already as asked
+        // is passed over.
+        const auto* marker = static_cast<const CRuzaSDCentralGroupMarker*>(m_arMarkers[i]);
+        const BOOL visible = (alignment & kSides[i - CRuzaSmartDockingMarker::sdCLeft]) != 0;
+        if (marker == NULL || marker->IsVisible() != visible) m_pCentralGroup->SetMarkerVisible(i, visible, redraw);
+    }
 }
 
 void CRuzaSmartDockingManager::PlaceCentralGroup(CRect host, int centre, DWORD alignment) {
