@@ -58,6 +58,8 @@ private:
     void SetMode(CImagePaintArea::Mode mode);
     void AfterImageChange();
     void ShowMessage(UINT id);
+    // The part `area` of the preview's frame: the face and the image on it.
+    void DrawPreview(HDC hdc, const CRect& area, HBRUSH face);
 
     CStatic m_wndColorPickerLocation;
     CStatic m_wndPaletteBarLocation;
@@ -66,6 +68,7 @@ private:
     CBitmap* m_pBitmap;
     CSize m_sizeImage;
     int m_nBitsPixel;
+    BOOL m_bMonoImage;  // a monochrome image blits through the DC's colours
     CRect m_rectPreviewFrame;
     CRect m_rectPreviewImage;
     CDC m_dcPreview;  // the bitmap is selected into it while the preview draws

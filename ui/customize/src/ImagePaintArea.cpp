@@ -174,9 +174,16 @@ void CImagePaintArea::DrawPixel(CPoint point) {
     m_memDC.SetPixel(pixel.x, pixel.y, colour);
     ::SelectObject(m_memDC.GetSafeHdc(), oldBitmap);
     // The preview fills its frame itself; the group box around it draws
-    // nothing inside, so it is left out of the stroke's repaint.
-    if (const HWND parent = ::GetParent(m_hWnd))
-        ::RedrawWindow(parent, &m_rectParentPreviewArea, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
+    // nothing inside, so it is left out of the stroke's repaint. Only the
+    // pixel's place in the preview changed, left to right; right to left,
+    // where a column of the image shows depends on how it is blitted, so the
+    // whole preview is repainted.
+    if (const HWND parent = ::GetParent(m_hWnd)) {
+        CRect changed = m_rectParentPreviewArea;
+        if ((::GetWindowLong(parent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) == 0)
+            changed = CRect(CPoint(changed.left + pixel.x, changed.top + pixel.y), CSize(1, 1));
+        ::RedrawWindow(parent, &changed, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
+    }
 }
 
 void CImagePaintArea::AfterImageChange(BOOL wholeArea) {
