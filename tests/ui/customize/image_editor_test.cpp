@@ -130,6 +130,16 @@ TEST_F(ImageEditor, GridCellsComeFromTheAreaAndTheImageSize) {
     EXPECT_EQ(Area().GetColor(), RGB(0, 0, 0));
     // The preview is the image's size, centred in its place.
     EXPECT_EQ(dialog->GetPreviewRect().Size(), CSize(kWidth, kHeight));
+    // The palettes and their frames lie off the preview: painting its image
+    // draws no frame of theirs.
+    for (CWnd* bar : {static_cast<CWnd*>(&dialog->GetPaletteBar()), static_cast<CWnd*>(&dialog->GetColorBar())}) {
+        CRect frame;
+        bar->GetWindowRect(&frame);
+        dialog->ScreenToClient(&frame);
+        frame.InflateRect(1, 1);
+        CRect common;
+        EXPECT_FALSE(common.IntersectRect(&frame, &dialog->GetPreviewRect()));
+    }
 }
 
 TEST_F(ImageEditor, PencilAndShapesDrawExactlyTheirPixels) {

@@ -251,6 +251,13 @@ void CRuzaImageEditDlg::OnPaint() {
             dc()->Draw3dRect(&m_rectPreviewFrame, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
     }
 
+    // The bars lie outside the preview's group: a paint inside the preview
+    // image (a pencil step's) reaches none of their frames.
+    CRect inside;
+    if (inside.IntersectRect(&paint, &m_rectPreviewImage) && inside == paint) {
+        ::EndPaint(m_hWnd, &ps);
+        return;
+    }
     const COLORREF frame = look ? CRuzaVisualManager::GetInstance()->GetSeparatorColor() : ::GetSysColor(COLOR_BTNSHADOW);
     for (CWnd* bar : {static_cast<CWnd*>(&m_wndPaletteBar), static_cast<CWnd*>(&m_wndColorBar)}) {
         if (bar->GetSafeHwnd() == NULL)
