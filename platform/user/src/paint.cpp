@@ -4,6 +4,7 @@
 
 #include "platform/user/src/user_internal.h"
 #include "platform/user/src/gdi_seam.h"
+#include "platform/user/src/input_internal.h"
 #include "user/screenpeek.h"
 
 #include <algorithm>
@@ -766,8 +767,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     w->internalPaint = false;
     w->inPaint = true;
     // The caret is drawn by inverting: it must not be on the surface while
-    // the window paints.
-    w->paintHidCaret = HideCaret(hwnd) != FALSE;
+    // the window paints. Only the thread's caret window has it to hide.
+    w->paintHidCaret = tuser::in::ThreadCaretWindow() == hwnd && HideCaret(hwnd) != FALSE;
 
     DWORD flags = DCX_CACHE;
     if (w->style & WS_CLIPCHILDREN) flags |= DCX_CLIPCHILDREN;
