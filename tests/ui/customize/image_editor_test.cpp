@@ -378,6 +378,48 @@ TEST_F(ImageEditor, ThePreviewShowsTheImageAfterEveryChange) {
     }
 }
 
+// What the pencil tells the editor of its pixel serves only the repaint of
+// that pixel: a change of the image before the repaint, on an image of one
+// pixel too (where the whole preview is the pencil's pixel), or a repaint of
+// another pixel shows the image.
+TEST_F(ImageEditor, ThePencilsPixelServesOnlyItsOwnRepaint) {
+    struct Case {
+        const char* name;
+        CSize size;
+        bool clear;  // else: the pencil's repaint is called off, another pixel's made
+    };
+    for (const Case& c : {Case{"clear", CSize(kWidth, kHeight), true}, Case{"clear", CSize(1, 1), true},
+                          Case{"another pixel", CSize(kWidth, kHeight), false}}) {
+        CBitmap image;
+        MakeBitmap(image, c.size.cx, c.size.cy, kWhite);
+        Open(&image);
+        UseColour(kInk);
+        const CPoint p = ctltest::ToScreen(Area(), At(0, 0));
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+        TavMouseInput(MOUSEEVENTF_LEFTUP, p.x, p.y);
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) ::DispatchMessage(&msg);
+        ASSERT_EQ(Pixels(image, 1, 1)[0], kInk);
+        const CRect preview = dialog->GetPreviewRect();
+        if (c.clear) {
+            dialog->SendMessage(WM_COMMAND, ID_RUZA_EDIT_CLEAR, 0);
+            ctltest::Pump();
+            EXPECT_EQ(PreviewMismatches(*dialog, image, c.size.cx, c.size.cy), std::vector<std::string>())
+                << c.name << " " << c.size.cx << " x " << c.size.cy;
+        } else {
+            dialog->ValidateRect(nullptr);
+            const CRect other(CPoint(preview.left + 1, preview.top), CSize(1, 1));
+            dialog->InvalidateRect(&other, FALSE);
+            dialog->UpdateWindow();
+            CClientDC dc(dialog);
+            EXPECT_EQ(dc.GetPixel(other.TopLeft()), kWhite) << c.name;
+        }
+        dialog->DestroyWindow();
+        delete dialog;
+        dialog = nullptr;
+    }
+}
+
 // A paint of part of the preview draws that part of the image where it
 // belongs, whether it is one pixel, crosses the image's edge or holds it
 // whole.

@@ -71,7 +71,8 @@ CString MessageText(UINT id) {
 
 CRuzaImageEditDlg::CRuzaImageEditDlg(CBitmap* bitmap, CWnd* parent, int bitsPerPixel)
     : CRuzaDialog(IDD_RUZA_EDIT_IMAGE, parent), m_wndLargeDrawArea(this), m_pBitmap(bitmap), m_sizeImage(0, 0),
-      m_nBitsPixel(bitsPerPixel), m_bMonoImage(FALSE) {
+      m_nBitsPixel(bitsPerPixel), m_bMonoImage(FALSE),
+      m_ptPreviewPixel(-1, -1), m_clrPreviewPixel(CLR_INVALID) {
     BITMAP info = {};
     if (bitmap != NULL && bitmap->GetSafeHandle() != NULL && bitmap->GetBitmap(&info) != 0) {
         m_sizeImage = CSize(info.bmWidth, info.bmHeight);
@@ -272,11 +273,31 @@ void CRuzaImageEditDlg::OnPaint() {
     ::EndPaint(m_hWnd, &ps);
 }
 
+void CRuzaImageEditDlg::OnPreviewPixelSet(CPoint pixel, COLORREF held) {
+    m_ptPreviewPixel = pixel;
+    m_clrPreviewPixel = held;
+}
+
 void CRuzaImageEditDlg::DrawPreview(HDC hdc, const CRect& area, HBRUSH face) {
+    // What the pencil told of its pixel serves this paint alone.
+    const CPoint told = m_ptPreviewPixel;
+    const COLORREF toldColour = m_clrPreviewPixel;
+    m_clrPreviewPixel = CLR_INVALID;
     const HBITMAP image = m_pBitmap != NULL ? (HBITMAP)m_pBitmap->GetSafeHandle() : NULL;
     CRect shown;
     if (image == NULL || !shown.IntersectRect(&area, &m_rectPreviewImage)) {
         ::FillRect(hdc, &area, face);
+        return;
+    }
+    const BOOL rightToLeft = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    if (toldColour != CLR_INVALID && shown == area && !rightToLeft && !m_bMonoImage &&
+        shown == CRect(m_rectPreviewImage.TopLeft() + told, CSize(1, 1))) {
+        // The pencil's pixel: its colour, or the face where it is
+        // transparent.
+        if (toldColour != kPreviewTransparent)
+            ::SetPixel(hdc, shown.left, shown.top, toldColour);
+        else
+            ::FillRect(hdc, &area, face);
         return;
     }
     // Made once: a stroke repaints the preview at every step.
@@ -284,7 +305,6 @@ void CRuzaImageEditDlg::DrawPreview(HDC hdc, const CRect& area, HBRUSH face) {
         m_dcPreview.CreateCompatibleDC(CDC::FromHandle(hdc));
     const HDC source = m_dcPreview.GetSafeHdc();
     const HGDIOBJ old = ::SelectObject(source, image);
-    const BOOL rightToLeft = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     if (shown == area && shown.Width() == 1 && shown.Height() == 1 && !rightToLeft && !m_bMonoImage) {
         // One pixel of the image (a pencil step): its colour, or the face
         // where it is transparent, without a fill under it.
@@ -376,6 +396,7 @@ void CRuzaImageEditDlg::OnUpdateToolPaste(CCmdUI* ui) {
 }
 
 void CRuzaImageEditDlg::AfterImageChange() {
+    OnPreviewPixelSet(CPoint(-1, -1), CLR_INVALID);
     InvalidateRect(&m_rectPreviewImage, TRUE);
     m_wndLargeDrawArea.Invalidate(TRUE);
 }
