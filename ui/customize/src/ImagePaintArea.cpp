@@ -157,9 +157,11 @@ void CImagePaintArea::DrawItem(LPDRAWITEMSTRUCT drawItem) {
 }
 
 void CImagePaintArea::DrawPixel(CPoint point) {
-    if (!HasImage())
-        return;
-    const CPoint pixel = ScreenToBitmap(point);
+    if (HasImage())
+        DrawImagePixel(ScreenToBitmap(point));
+}
+
+void CImagePaintArea::DrawImagePixel(CPoint pixel) {
     // Raw handles: a stroke does this at every step, and the wrappers'
     // handle maps would cost more than the cell and the pixel.
     if (const HDC dc = ::GetDC(m_hWnd)) {
@@ -178,12 +180,13 @@ void CImagePaintArea::DrawPixel(CPoint point) {
     // pixel's place in the preview changed, left to right, and the editor
     // is told what the image holds there; right to left, where a column of
     // the image shows depends on how it is blitted, so the whole preview is
-    // repainted.
-    if (const HWND parent = ::GetParent(m_hWnd)) {
+    // repainted. The editor is the parent the area is made in.
+    const HWND parent = m_pParentDlg != NULL ? m_pParentDlg->m_hWnd : ::GetParent(m_hWnd);
+    if (parent != NULL) {
         CRect changed = m_rectParentPreviewArea;
         if ((::GetWindowLong(parent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) == 0) {
             changed = CRect(CPoint(changed.left + pixel.x, changed.top + pixel.y), CSize(1, 1));
-            if (m_pParentDlg != NULL && m_pParentDlg->m_hWnd == parent)
+            if (m_pParentDlg != NULL)
                 m_pParentDlg->OnPreviewPixelSet(pixel, held);
         }
         ::RedrawWindow(parent, &changed, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
@@ -315,7 +318,7 @@ void CImagePaintArea::OnMouseMove(UINT flags, CPoint point) {
     case ModePencil:
         // Moves within the pixel drawn last change nothing.
         if (const CPoint pixel = ScreenToBitmap(point); pixel != m_ptLastPencil) {
-            DrawPixel(point);
+            DrawImagePixel(pixel);
             m_ptLastPencil = pixel;
         }
         break;
