@@ -207,12 +207,12 @@ void Invert(const Caret& c) {
     ReleaseDC(c.hwnd, dc);
 }
 
-// Runs `f` on the calling thread's caret; the caret is drawn or erased
-// outside the lock.
 // The window of the thread's caret as the caret list holds it, for a look
 // without the lock.
 thread_local HWND t_caretWindow = nullptr;
 
+// Runs `f` on the calling thread's caret; the caret is drawn or erased
+// outside the lock.
 template <class F>
 bool WithCaret(F f) {
     DWORD thread = GetCurrentThreadId();
