@@ -468,7 +468,8 @@ TEST_F(ImageEditor, APaintOfPartOfThePreviewDrawsThatPartOfTheImage) {
                 const COLORREF pixel = pixels[y * kWidth + x];
                 const COLORREF expected =
                     !part.PtInRect(at) ? RGB(0, 0, 255) : pixel == RGB(192, 192, 192) ? face : pixel;
-                EXPECT_EQ(dc.GetPixel(at), expected) << "part " << part.left << "," << part.top << " at " << x << "," << y;
+                EXPECT_EQ(dc.GetPixel(at), expected)
+                    << "part " << part.left << "," << part.top << " at " << x << "," << y;
             }
     }
 }

@@ -181,7 +181,8 @@ void CImagePaintArea::DrawImagePixel(CPoint pixel) {
     // is told what the image holds there; right to left, where a column of
     // the image shows depends on how it is blitted, so the whole preview is
     // repainted. The editor is the parent the area is made in.
-    const HWND parent = m_pParentDlg != NULL && m_pParentDlg->m_hWnd != NULL ? m_pParentDlg->m_hWnd : ::GetParent(m_hWnd);
+    const HWND parent =
+        m_pParentDlg != NULL && m_pParentDlg->m_hWnd != NULL ? m_pParentDlg->m_hWnd : ::GetParent(m_hWnd);
     if (parent != NULL) {
         CRect changed = m_rectParentPreviewArea;
         if ((::GetWindowLong(parent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) == 0) {

@@ -308,7 +308,8 @@ void CRuzaImageEditDlg::DrawPreview(HDC hdc, const CRect& area, HBRUSH face) {
     if (shown == area && shown.Width() == 1 && shown.Height() == 1 && !rightToLeft && !m_bMonoImage) {
         // One pixel of the image: its colour, or the face where it is
         // transparent, without a fill under it.
-        const COLORREF pixel = ::GetPixel(source, shown.left - m_rectPreviewImage.left, shown.top - m_rectPreviewImage.top);
+        const COLORREF pixel =
+            ::GetPixel(source, shown.left - m_rectPreviewImage.left, shown.top - m_rectPreviewImage.top);
         if (pixel != kPreviewTransparent && pixel != CLR_INVALID) {
             ::SetPixel(hdc, shown.left, shown.top, pixel);
         } else {
