@@ -289,11 +289,10 @@ void CRuzaImageEditDlg::DrawPreview(HDC hdc, const CRect& area, HBRUSH face) {
         ::FillRect(hdc, &area, face);
         return;
     }
-    const BOOL rightToLeft = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-    if (toldColour != CLR_INVALID && shown == area && !rightToLeft && !m_bMonoImage &&
+    if (toldColour != CLR_INVALID && shown == area && !m_bMonoImage &&
         shown == CRect(m_rectPreviewImage.TopLeft() + told, CSize(1, 1))) {
-        // The pencil's pixel: its colour, or the face where it is
-        // transparent.
+        // The pencil's pixel (told left to right only): its colour, or the
+        // face where it is transparent.
         if (toldColour != kPreviewTransparent)
             ::SetPixel(hdc, shown.left, shown.top, toldColour);
         else
@@ -305,6 +304,7 @@ void CRuzaImageEditDlg::DrawPreview(HDC hdc, const CRect& area, HBRUSH face) {
         m_dcPreview.CreateCompatibleDC(CDC::FromHandle(hdc));
     const HDC source = m_dcPreview.GetSafeHdc();
     const HGDIOBJ old = ::SelectObject(source, image);
+    const BOOL rightToLeft = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     if (shown == area && shown.Width() == 1 && shown.Height() == 1 && !rightToLeft && !m_bMonoImage) {
         // One pixel of the image: its colour, or the face where it is
         // transparent, without a fill under it.
