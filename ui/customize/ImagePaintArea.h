@@ -49,6 +49,7 @@ protected:
 private:
     CRect CellRect(int column, int row) const;
     void DrawPixel(CPoint point);
+    void DrawImagePixel(CPoint pixel);
     void FloodFill(CPoint point);
     void DrawShapeIntoBitmap(CPoint point);
     // The rubber band: erases the previous outline, then draws up to point.

@@ -19,6 +19,11 @@ public:
     // The select-colour tool picked a colour: it becomes the current one and
     // the pencil comes back.
     void OnPickColor(COLORREF color);
+    // The pencil set a pixel of the image to what the image now holds there
+    // and invalidated the pixel's place in the preview: that paint draws the
+    // colour without reading the image. CLR_INVALID: the image changed
+    // otherwise.
+    void OnPreviewPixelSet(CPoint pixel, COLORREF held);
 
     // 16 colours of the default palette, for screens of 8 bits or less.
     static BOOL CreateColorPalette16(CPalette& palette);
@@ -58,6 +63,8 @@ private:
     void SetMode(CImagePaintArea::Mode mode);
     void AfterImageChange();
     void ShowMessage(UINT id);
+    // The part `area` of the preview's frame: the face and the image on it.
+    void DrawPreview(HDC hdc, const CRect& area, HBRUSH face);
 
     CStatic m_wndColorPickerLocation;
     CStatic m_wndPaletteBarLocation;
@@ -66,6 +73,9 @@ private:
     CBitmap* m_pBitmap;
     CSize m_sizeImage;
     int m_nBitsPixel;
+    BOOL m_bMonoImage;  // a monochrome image blits through the DC's colours
+    CPoint m_ptPreviewPixel;  // the pixel the pencil set last, until a paint
+    COLORREF m_clrPreviewPixel;  // what the image holds there; CLR_INVALID: none
     CRect m_rectPreviewFrame;
     CRect m_rectPreviewImage;
     CDC m_dcPreview;  // the bitmap is selected into it while the preview draws

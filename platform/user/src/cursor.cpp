@@ -207,6 +207,10 @@ void Invert(const Caret& c) {
     ReleaseDC(c.hwnd, dc);
 }
 
+// The window of the thread's caret as the caret list holds it, for a look
+// without the lock.
+thread_local HWND t_caretWindow = nullptr;
+
 // Runs `f` on the calling thread's caret; the caret is drawn or erased
 // outside the lock.
 template <class F>
@@ -242,9 +246,12 @@ void CaretWindowGone(HWND hwnd) {
     auto it = K().byThread.find(thread);
     if (it != K().byThread.end() && it->second.hwnd == hwnd) {
         K().byThread.erase(it);
+        t_caretWindow = nullptr;
         KillInternalTimer(TimerKind::Caret, thread);
     }
 }
+
+HWND ThreadCaretWindow() { return t_caretWindow; }
 
 bool CaretInfo(DWORD thread, HWND* hwnd, RECT* rc, bool* blinking) {
     std::lock_guard<std::mutex> g(K().m);
@@ -329,6 +336,7 @@ BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
     }
     std::lock_guard<std::mutex> g(K().m);
     K().byThread[GetCurrentThreadId()] = c;
+    t_caretWindow = hwnd;
     return TRUE;
 }
 
@@ -341,6 +349,7 @@ BOOL DestroyCaret() {
         if (it == K().byThread.end()) return FALSE;
         c = it->second;
         K().byThread.erase(it);
+        t_caretWindow = nullptr;
     }
     KillInternalTimer(TimerKind::Caret, thread);
     if (c.drawn) Invert(c);

@@ -40,6 +40,8 @@ void CaretWindowGone(HWND hwnd);
 // The caret of a thread: its window, rectangle (client coordinates) and
 // whether it shows.
 bool CaretInfo(DWORD thread, HWND* hwnd, RECT* rc, bool* blinking);
+// The window of the calling thread's caret, without a lock (null: none).
+HWND ThreadCaretWindow();
 
 // ---------------------------------------------------------------- input
 // Called when a mouse-hover timer fires: the message to give, if any.

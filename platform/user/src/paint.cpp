@@ -4,6 +4,7 @@
 
 #include "platform/user/src/user_internal.h"
 #include "platform/user/src/gdi_seam.h"
+#include "platform/user/src/input_internal.h"
 #include "user/screenpeek.h"
 
 #include <algorithm>
@@ -300,6 +301,22 @@ namespace {
 POINT OffsetIn(const Window* w, const Window* top) {
     const RECT a = ScreenWindowRect(w), t = ScreenWindowRect(top);
     return POINT{a.left - t.left, a.top - t.top};
+}
+
+// w's top-level window (null: none) and, in `off`, w's offset in its
+// surface (0, 0 without one): TopLevelOf and OffsetIn in one walk up the
+// tree, each step the parent's client area in the parent's window and the
+// child's place in that.
+Window* TopAndOffset(Window* w, POINT& off) {
+    off = POINT{0, 0};
+    for (Window* c = w; c != nullptr && c->parent != nullptr; c = c->parent) {
+        if (IsTopLevel(c)) return c;
+        const Window* p = c->parent;
+        off.x += p->rcClient.left - p->rcWindow.left + c->rcWindow.left;
+        off.y += p->rcClient.top - p->rcWindow.top + c->rcWindow.top;
+    }
+    off = POINT{0, 0};
+    return nullptr;
 }
 
 // The visible region of w, whose top-level window and offset in it the
@@ -662,9 +679,10 @@ HDC WindowDC(Window* w, Window* top, POINT off, const Region* limit, DWORD flags
 }
 
 HDC WindowDC(Window* w, const Region* limit, DWORD flags) {
-    Window* top = TopLevelOf(w);
+    POINT off;
+    Window* top = tuser::TopAndOffset(w, off);
     if (!top) return nullptr;
-    return WindowDC(w, top, tuser::OffsetIn(w, top), limit, flags);
+    return WindowDC(w, top, off, limit, flags);
 }
 
 // GetDCEx for the window of the handle, already looked up (null when the
@@ -766,8 +784,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     w->internalPaint = false;
     w->inPaint = true;
     // The caret is drawn by inverting: it must not be on the surface while
-    // the window paints.
-    w->paintHidCaret = HideCaret(hwnd) != FALSE;
+    // the window paints. Only the thread's caret window has it to hide.
+    w->paintHidCaret = tuser::in::ThreadCaretWindow() == hwnd && HideCaret(hwnd) != FALSE;
 
     DWORD flags = DCX_CACHE;
     if (w->style & WS_CLIPCHILDREN) flags |= DCX_CLIPCHILDREN;
@@ -784,8 +802,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     }
     // The DC reaches no further than the update region.
     Region limit = std::move(u);
-    Window* top = TopLevelOf(w);
-    const POINT off = top ? tuser::OffsetIn(w, top) : POINT{0, 0};
+    POINT off;
+    Window* top = tuser::TopAndOffset(w, off);
     rgn::Offset(limit, off.x, off.y);
     HDC hdc = top ? WindowDC(w, top, off, &limit, flags | DCX_INTERSECTRGN) : nullptr;
     // Its memory serves the window's next update region.

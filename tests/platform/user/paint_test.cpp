@@ -236,6 +236,28 @@ TEST_F(PaintTest, SetRedrawSuppressesPainting) {
     EXPECT_EQ(paints.size(), 1u);
 }
 
+// The paint DC and a window DC of a window two levels down in framed
+// windows land where the window is on the screen: each parent's frame moves
+// its client area in.
+TEST_F(PaintTest, DCsOfAWindowInFramedParentsLandWhereItIs) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE | WS_BORDER, 300, 50, 100, 100, nullptr, WS_EX_NOACTIVATE);
+    HWND mid = Make(WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 50, 50, top);
+    HWND inner = Make(WS_CHILD | WS_VISIBLE, 5, 5, 10, 10, mid);
+    const COLORREF white = RGB(255, 255, 255), green = RGB(0, 255, 0), red = RGB(255, 0, 0);
+    Colours() = {{top, white}, {mid, white}, {inner, green}};
+    Pump();
+    POINT at{0, 0};
+    ClientToScreen(inner, &at);
+    ASSERT_EQ(at.x, 300 + 1 + 10 + 1 + 5);
+    for (const COLORREF colour : {green, red}) {
+        if (colour == red) FillThroughDC(inner, red);
+        EXPECT_EQ(TavGetScreenPixel(at.x, at.y), colour);
+        EXPECT_EQ(TavGetScreenPixel(at.x + 9, at.y + 9), colour);
+        EXPECT_EQ(TavGetScreenPixel(at.x - 1, at.y - 1), white);
+        EXPECT_EQ(TavGetScreenPixel(at.x + 10, at.y + 10), white);
+    }
+}
+
 TEST_F(PaintTest, RedrawWindowFlags) {
     HWND top = Make(WS_POPUP | WS_VISIBLE | WS_BORDER, 0, 0, 100, 100, nullptr, WS_EX_NOACTIVATE);
     HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, top);

@@ -130,6 +130,16 @@ TEST_F(ImageEditor, GridCellsComeFromTheAreaAndTheImageSize) {
     EXPECT_EQ(Area().GetColor(), RGB(0, 0, 0));
     // The preview is the image's size, centred in its place.
     EXPECT_EQ(dialog->GetPreviewRect().Size(), CSize(kWidth, kHeight));
+    // The palettes and their frames lie off the preview: painting its image
+    // draws no frame of theirs.
+    for (CWnd* bar : {static_cast<CWnd*>(&dialog->GetPaletteBar()), static_cast<CWnd*>(&dialog->GetColorBar())}) {
+        CRect frame;
+        bar->GetWindowRect(&frame);
+        dialog->ScreenToClient(&frame);
+        frame.InflateRect(1, 1);
+        CRect common;
+        EXPECT_FALSE(common.IntersectRect(&frame, &dialog->GetPreviewRect()));
+    }
 }
 
 TEST_F(ImageEditor, PencilAndShapesDrawExactlyTheirPixels) {
@@ -297,6 +307,171 @@ TEST_F(ImageEditor, ARightToLeftEditorsPreviewFollowsTheStroke) {
     ctltest::MouseMove(Area(), At(3, 2));
     EXPECT_EQ(inkInPreview(), 3);
     ctltest::MouseUp(Area(), At(3, 2));
+}
+
+// The preview on screen against the image: each pixel its colour, the
+// face of the frame where the image is light grey (the preview's
+// transparent colour). The pixels that differ, as "x,y".
+std::vector<std::string> PreviewMismatches(CRuzaImageEditDlg& dialog, CBitmap& bitmap, int width, int height) {
+    const CRect preview = dialog.GetPreviewRect();
+    CClientDC dc(&dialog);
+    const COLORREF face = dc.GetPixel(preview.left - 2, preview.top - 2);
+    const std::vector<COLORREF> pixels = Pixels(bitmap, width, height);
+    std::vector<std::string> wrong;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF pixel = pixels[y * width + x];
+            const COLORREF expected = pixel == RGB(192, 192, 192) ? face : pixel;
+            if (dc.GetPixel(preview.left + x, preview.top + y) != expected)
+                wrong.push_back(std::to_string(x) + "," + std::to_string(y));
+        }
+    return wrong;
+}
+
+// Whatever changes the image, the preview shows the new image once the
+// messages are dispatched: a stroke repaints the pixels it sets, the other
+// tools the whole preview.
+TEST_F(ImageEditor, ThePreviewShowsTheImageAfterEveryChange) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    const COLORREF silver = RGB(192, 192, 192);
+    {
+        CClientDC dc(dialog);
+        const CRect preview = dialog->GetPreviewRect();
+        ASSERT_NE(dc.GetPixel(preview.left - 2, preview.top - 2), silver) << "the face must differ from silver";
+    }
+    ASSERT_TRUE(PreviewMismatches(*dialog, bitmap, kWidth, kHeight).empty());
+    auto stroke = [&](std::vector<CPoint> pixels) {
+        ctltest::MouseDown(Area(), At(pixels[0].x, pixels[0].y));
+        for (size_t i = 1; i < pixels.size(); ++i) ctltest::MouseMove(Area(), At(pixels[i].x, pixels[i].y));
+        ctltest::MouseUp(Area(), At(pixels.back().x, pixels.back().y));
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"stroke", [&] { UseColour(kInk); stroke({{2, 1}, {3, 1}, {3, 2}, {4, 2}, {15, 14}}); }},
+        {"silver over ink", [&] { UseColour(silver); stroke({{3, 1}, {3, 2}}); }},
+        {"fill", [&] { PickTool(kFill); UseColour(kGreen); ClickPixel(8, 8); }},
+        {"line", [&] {
+             PickTool(kLine);
+             UseColour(kInk);
+             ctltest::MouseDown(Area(), At(1, 5));
+             ctltest::MouseMove(Area(), At(12, 9));
+             ctltest::MouseUp(Area(), At(12, 9));
+         }},
+        {"clear", [&] { PickTool(kClear); }},
+        {"pencil after clear", [&] { PickTool(kPencil); UseColour(kInk); stroke({{0, 0}, {1, 0}}); }},
+        {"paste", [&] {
+             CBitmap small;
+             MakeBitmap(small, 4, 3, kGreen);
+             ASSERT_TRUE(::OpenClipboard(NULL));
+             ::EmptyClipboard();
+             ::SetClipboardData(CF_BITMAP, small.Detach());
+             ::CloseClipboard();
+             PickTool(kPaste);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        const std::vector<COLORREF> before = Pixels(bitmap, kWidth, kHeight);
+        change();
+        ctltest::Pump();
+        EXPECT_NE(Pixels(bitmap, kWidth, kHeight), before) << name << " changes the image";
+        EXPECT_EQ(PreviewMismatches(*dialog, bitmap, kWidth, kHeight), std::vector<std::string>()) << name;
+    }
+}
+
+// What the pencil tells the editor of its pixel serves only the repaint of
+// that pixel: a change of the image before the repaint, on an image of one
+// pixel too (where the whole preview is the pencil's pixel), or a repaint of
+// another pixel shows the image.
+TEST_F(ImageEditor, ThePencilsPixelServesOnlyItsOwnRepaint) {
+    struct Case {
+        const char* name;
+        CSize size;
+        bool clear;  // else: the pencil's repaint is called off, another pixel's made
+    };
+    for (const Case& c : {Case{"clear", CSize(kWidth, kHeight), true}, Case{"clear", CSize(1, 1), true},
+                          Case{"another pixel", CSize(kWidth, kHeight), false}}) {
+        CBitmap image;
+        MakeBitmap(image, c.size.cx, c.size.cy, kWhite);
+        Open(&image);
+        UseColour(kInk);
+        const CPoint p = ctltest::ToScreen(Area(), At(0, 0));
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y);
+        TavMouseInput(MOUSEEVENTF_LEFTUP, p.x, p.y);
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) ::DispatchMessage(&msg);
+        ASSERT_EQ(Pixels(image, 1, 1)[0], kInk);
+        const CRect preview = dialog->GetPreviewRect();
+        if (c.clear) {
+            dialog->SendMessage(WM_COMMAND, ID_RUZA_EDIT_CLEAR, 0);
+            ctltest::Pump();
+            EXPECT_EQ(PreviewMismatches(*dialog, image, c.size.cx, c.size.cy), std::vector<std::string>())
+                << c.name << " " << c.size.cx << " x " << c.size.cy;
+        } else {
+            dialog->ValidateRect(nullptr);
+            const CRect other(CPoint(preview.left + 1, preview.top), CSize(1, 1));
+            dialog->InvalidateRect(&other, FALSE);
+            dialog->UpdateWindow();
+            CClientDC dc(dialog);
+            EXPECT_EQ(dc.GetPixel(other.TopLeft()), kWhite) << c.name;
+        }
+        dialog->DestroyWindow();
+        delete dialog;
+        dialog = nullptr;
+    }
+}
+
+// A paint of part of the preview draws that part of the image where it
+// belongs, whether it is one pixel, crosses the image's edge or holds it
+// whole.
+TEST_F(ImageEditor, APaintOfPartOfThePreviewDrawsThatPartOfTheImage) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        for (int i = 0; i < kHeight; ++i) dc.SetPixel(i, i, kInk);
+        dc.SetPixel(kWidth - 1, 0, kGreen);
+        dc.SetPixel(0, kHeight - 1, RGB(192, 192, 192));
+        dc.SelectObject(old);
+    }
+    Open(&bitmap);
+    ASSERT_TRUE(PreviewMismatches(*dialog, bitmap, kWidth, kHeight).empty());
+    const CRect preview = dialog->GetPreviewRect();
+    COLORREF face = 0;
+    {
+        CClientDC dc(dialog);
+        face = dc.GetPixel(preview.left - 2, preview.top - 2);
+        ASSERT_NE(face, RGB(192, 192, 192));
+    }
+    const CRect parts[] = {
+        CRect(CPoint(preview.left + 5, preview.top + 5), CSize(1, 1)),
+        CRect(CPoint(preview.left, preview.bottom - 1), CSize(1, 1)),
+        CRect(preview.left - 2, preview.top + 3, preview.left + 3, preview.top + 6),
+        CRect(preview.right - 4, preview.top - 3, preview.right + 3, preview.top + 2),
+        CRect(preview.left + 4, preview.top + 2, preview.left + 11, preview.top + 12),
+        CRect(preview.left - 6, preview.top - 6, preview.right + 6, preview.bottom + 6),
+    };
+    for (const CRect& part : parts) {
+        {
+            CClientDC dc(dialog);
+            CRect scribble = preview;
+            scribble.InflateRect(3, 3);
+            dc.FillSolidRect(&scribble, RGB(0, 0, 255));
+        }
+        dialog->InvalidateRect(&part, FALSE);
+        dialog->UpdateWindow();
+        CClientDC dc(dialog);
+        const std::vector<COLORREF> pixels = Pixels(bitmap, kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const CPoint at(preview.left + x, preview.top + y);
+                const COLORREF pixel = pixels[y * kWidth + x];
+                const COLORREF expected =
+                    !part.PtInRect(at) ? RGB(0, 0, 255) : pixel == RGB(192, 192, 192) ? face : pixel;
+                EXPECT_EQ(dc.GetPixel(at), expected)
+                    << "part " << part.left << "," << part.top << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST_F(ImageEditor, FillPickAndClear) {

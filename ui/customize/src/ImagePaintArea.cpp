@@ -157,9 +157,11 @@ void CImagePaintArea::DrawItem(LPDRAWITEMSTRUCT drawItem) {
 }
 
 void CImagePaintArea::DrawPixel(CPoint point) {
-    if (!HasImage())
-        return;
-    const CPoint pixel = ScreenToBitmap(point);
+    if (HasImage())
+        DrawImagePixel(ScreenToBitmap(point));
+}
+
+void CImagePaintArea::DrawImagePixel(CPoint pixel) {
     // Raw handles: a stroke does this at every step, and the wrappers'
     // handle maps would cost more than the cell and the pixel.
     if (const HDC dc = ::GetDC(m_hWnd)) {
@@ -171,15 +173,30 @@ void CImagePaintArea::DrawPixel(CPoint point) {
     if (m_bMapToSysColors)
         colour = CRuzaToolBarImages::StdColorToSysColor(colour, TRUE);
     const HGDIOBJ oldBitmap = ::SelectObject(m_memDC.GetSafeHdc(), m_pBitmap->GetSafeHandle());
-    m_memDC.SetPixel(pixel.x, pixel.y, colour);
+    const COLORREF held = m_memDC.SetPixel(pixel.x, pixel.y, colour);
     ::SelectObject(m_memDC.GetSafeHdc(), oldBitmap);
     // The preview fills its frame itself; the group box around it draws
-    // nothing inside, so it is left out of the stroke's repaint.
-    if (const HWND parent = ::GetParent(m_hWnd))
-        ::RedrawWindow(parent, &m_rectParentPreviewArea, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
+    // nothing inside, so it is left out of the stroke's repaint. Only the
+    // pixel's place in the preview changed, left to right, and the editor
+    // is told what the image holds there; right to left, where a column of
+    // the image shows depends on how it is blitted, so the whole preview is
+    // repainted. The editor is the parent the area is made in.
+    const HWND parent =
+        m_pParentDlg != NULL && m_pParentDlg->m_hWnd != NULL ? m_pParentDlg->m_hWnd : ::GetParent(m_hWnd);
+    if (parent != NULL) {
+        CRect changed = m_rectParentPreviewArea;
+        if ((::GetWindowLong(parent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) == 0) {
+            changed = CRect(CPoint(changed.left + pixel.x, changed.top + pixel.y), CSize(1, 1));
+            if (m_pParentDlg != NULL)
+                m_pParentDlg->OnPreviewPixelSet(pixel, held);
+        }
+        ::RedrawWindow(parent, &changed, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
+    }
 }
 
 void CImagePaintArea::AfterImageChange(BOOL wholeArea) {
+    if (m_pParentDlg != NULL)
+        m_pParentDlg->OnPreviewPixelSet(CPoint(-1, -1), CLR_INVALID);
     if (wholeArea) {
         Invalidate(TRUE);
         UpdateWindow();
@@ -302,7 +319,7 @@ void CImagePaintArea::OnMouseMove(UINT flags, CPoint point) {
     case ModePencil:
         // Moves within the pixel drawn last change nothing.
         if (const CPoint pixel = ScreenToBitmap(point); pixel != m_ptLastPencil) {
-            DrawPixel(point);
+            DrawImagePixel(pixel);
             m_ptLastPencil = pixel;
         }
         break;

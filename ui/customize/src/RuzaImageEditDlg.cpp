@@ -71,10 +71,12 @@ CString MessageText(UINT id) {
 
 CRuzaImageEditDlg::CRuzaImageEditDlg(CBitmap* bitmap, CWnd* parent, int bitsPerPixel)
     : CRuzaDialog(IDD_RUZA_EDIT_IMAGE, parent), m_wndLargeDrawArea(this), m_pBitmap(bitmap), m_sizeImage(0, 0),
-      m_nBitsPixel(bitsPerPixel) {
+      m_nBitsPixel(bitsPerPixel), m_bMonoImage(FALSE),
+      m_ptPreviewPixel(-1, -1), m_clrPreviewPixel(CLR_INVALID) {
     BITMAP info = {};
     if (bitmap != NULL && bitmap->GetSafeHandle() != NULL && bitmap->GetBitmap(&info) != 0) {
         m_sizeImage = CSize(info.bmWidth, info.bmHeight);
+        m_bMonoImage = info.bmBitsPixel == 1;
         if (m_nBitsPixel == -1)
             m_nBitsPixel = info.bmBitsPixel;
     }
@@ -226,7 +228,10 @@ void CRuzaImageEditDlg::OnPaint() {
         CRect common;
         return common.IntersectRect(&paint, &rect) != FALSE;
     };
-    auto frameReached = [&reached](const CRect& rect) {
+    auto frameReached = [&paint, &reached](const CRect& rect) {
+        // Inside the frame's edges: none of them.
+        if (paint.left > rect.left && paint.top > rect.top && paint.right < rect.right && paint.bottom < rect.bottom)
+            return false;
         // The four one-pixel edges of a rectangle's frame.
         return reached(CRect(rect.left, rect.top, rect.right, rect.top + 1)) ||
                reached(CRect(rect.left, rect.bottom - 1, rect.right, rect.bottom)) ||
@@ -235,19 +240,9 @@ void CRuzaImageEditDlg::OnPaint() {
     };
     const BOOL look = IsVisualManagerStyle();
     CRuzaSystemData& data = GetGlobalData();
-    if (reached(m_rectPreviewFrame)) {
-        ::FillRect(hdc, &m_rectPreviewFrame, (HBRUSH)(look ? data.brushBarFace : data.brushButtonFace).GetSafeHandle());
-        if (m_pBitmap != NULL && m_pBitmap->GetSafeHandle() != NULL && reached(m_rectPreviewImage)) {
-            // Made once: a stroke repaints the preview at every step.
-            if (m_dcPreview.GetSafeHdc() == NULL)
-                m_dcPreview.CreateCompatibleDC(CDC::FromHandle(hdc));
-            const HGDIOBJ old = ::SelectObject(m_dcPreview.GetSafeHdc(), m_pBitmap->GetSafeHandle());
-            CRuzaToolBarImages::BlitTransparent(hdc, m_rectPreviewImage.left, m_rectPreviewImage.top,
-                                                m_sizeImage.cx, m_sizeImage.cy, &m_dcPreview, 0, 0,
-                                                kPreviewTransparent);
-            ::SelectObject(m_dcPreview.GetSafeHdc(), old);
-        }
-    }
+    CRect area;
+    if (area.IntersectRect(&paint, &m_rectPreviewFrame))
+        DrawPreview(hdc, area, (HBRUSH)(look ? data.brushBarFace : data.brushButtonFace).GetSafeHandle());
     // The frames only, through the wrapper of the handle.
     auto dc = [hdc]() { return CDC::FromHandle(hdc); };
     if (frameReached(m_rectPreviewFrame)) {
@@ -257,6 +252,13 @@ void CRuzaImageEditDlg::OnPaint() {
             dc()->Draw3dRect(&m_rectPreviewFrame, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
     }
 
+    // The bars lie outside the preview's group: a paint inside the preview
+    // image (a pencil step's) reaches none of their frames.
+    CRect inside;
+    if (inside.IntersectRect(&paint, &m_rectPreviewImage) && inside == paint) {
+        ::EndPaint(m_hWnd, &ps);
+        return;
+    }
     const COLORREF frame = look ? CRuzaVisualManager::GetInstance()->GetSeparatorColor() : ::GetSysColor(COLOR_BTNSHADOW);
     for (CWnd* bar : {static_cast<CWnd*>(&m_wndPaletteBar), static_cast<CWnd*>(&m_wndColorBar)}) {
         if (bar->GetSafeHwnd() == NULL)
@@ -269,6 +271,68 @@ void CRuzaImageEditDlg::OnPaint() {
             dc()->Draw3dRect(&rect, frame, frame);
     }
     ::EndPaint(m_hWnd, &ps);
+}
+
+void CRuzaImageEditDlg::OnPreviewPixelSet(CPoint pixel, COLORREF held) {
+    m_ptPreviewPixel = pixel;
+    m_clrPreviewPixel = held;
+}
+
+void CRuzaImageEditDlg::DrawPreview(HDC hdc, const CRect& area, HBRUSH face) {
+    // What the pencil told of its pixel serves this paint alone.
+    const CPoint told = m_ptPreviewPixel;
+    const COLORREF toldColour = m_clrPreviewPixel;
+    m_clrPreviewPixel = CLR_INVALID;
+    const HBITMAP image = m_pBitmap != NULL ? (HBITMAP)m_pBitmap->GetSafeHandle() : NULL;
+    CRect shown;
+    if (image == NULL || !shown.IntersectRect(&area, &m_rectPreviewImage)) {
+        ::FillRect(hdc, &area, face);
+        return;
+    }
+    if (toldColour != CLR_INVALID && shown == area && !m_bMonoImage &&
+        shown == CRect(m_rectPreviewImage.TopLeft() + told, CSize(1, 1))) {
+        // The pencil's pixel (told left to right only): its colour, or the
+        // face where it is transparent.
+        if (toldColour != kPreviewTransparent)
+            ::SetPixel(hdc, shown.left, shown.top, toldColour);
+        else
+            ::FillRect(hdc, &area, face);
+        return;
+    }
+    // Made once: a stroke repaints the preview at every step.
+    if (m_dcPreview.GetSafeHdc() == NULL)
+        m_dcPreview.CreateCompatibleDC(CDC::FromHandle(hdc));
+    const HDC source = m_dcPreview.GetSafeHdc();
+    const HGDIOBJ old = ::SelectObject(source, image);
+    const BOOL rightToLeft = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    if (shown == area && shown.Width() == 1 && shown.Height() == 1 && !rightToLeft && !m_bMonoImage) {
+        // One pixel of the image: its colour, or the face where it is
+        // transparent, without a fill under it.
+        const COLORREF pixel =
+            ::GetPixel(source, shown.left - m_rectPreviewImage.left, shown.top - m_rectPreviewImage.top);
+        if (pixel != kPreviewTransparent && pixel != CLR_INVALID) {
+            ::SetPixel(hdc, shown.left, shown.top, pixel);
+        } else {
+            ::FillRect(hdc, &area, face);
+            if (pixel == CLR_INVALID)
+                CRuzaToolBarImages::BlitTransparent(hdc, shown.left, shown.top, 1, 1, &m_dcPreview,
+                                                    shown.left - m_rectPreviewImage.left,
+                                                    shown.top - m_rectPreviewImage.top, kPreviewTransparent);
+        }
+    } else {
+        ::FillRect(hdc, &area, face);
+        if (rightToLeft) {
+            // Where a column of the image shows depends on how it is
+            // blitted: the whole image, clipped to the paint.
+            CRuzaToolBarImages::BlitTransparent(hdc, m_rectPreviewImage.left, m_rectPreviewImage.top, m_sizeImage.cx,
+                                                m_sizeImage.cy, &m_dcPreview, 0, 0, kPreviewTransparent);
+        } else {
+            CRuzaToolBarImages::BlitTransparent(hdc, shown.left, shown.top, shown.Width(), shown.Height(),
+                                                &m_dcPreview, shown.left - m_rectPreviewImage.left,
+                                                shown.top - m_rectPreviewImage.top, kPreviewTransparent);
+        }
+    }
+    ::SelectObject(source, old);
 }
 
 LRESULT CRuzaImageEditDlg::OnKickIdle(WPARAM, LPARAM) {
@@ -333,6 +397,7 @@ void CRuzaImageEditDlg::OnUpdateToolPaste(CCmdUI* ui) {
 }
 
 void CRuzaImageEditDlg::AfterImageChange() {
+    OnPreviewPixelSet(CPoint(-1, -1), CLR_INVALID);
     InvalidateRect(&m_rectPreviewImage, TRUE);
     m_wndLargeDrawArea.Invalidate(TRUE);
 }
