@@ -15,10 +15,11 @@ public:                                                                         
     void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL) {                     \
         m_dockManager.DockControlBar(bar, dockBarId, rect);                                                      \
     }                                                                                                            \
-    /* The docked bars, then the view in what they leave; inside the */                                          \
-    /* frame's own layout pass, which places the view itself, the bars only. */                                   \
+    /* The docked bars, then the view in what they leave. Inside a layout */                                     \
+    /* pass of the frame (which places the view after the bars) or of its */                                      \
+    /* dock manager (whose bars have no final places yet), the bars only. */                                      \
     void AdjustDockingLayout(HDWP hdwp = NULL) {                                                                 \
-        if (m_bInRecalcLayout)                                                                                   \
+        if (m_bInRecalcLayout || m_dockManager.IsInLayout())                                                     \
             m_dockManager.AdjustDockingLayout(hdwp);                                                             \
         else                                                                                                     \
             RuzaRecalcDockSiteLayout(this, m_dockManager, hdwp);                                                 \
