@@ -52,15 +52,26 @@ thread_local EntryMemo t_entryMemo[kEntryMemoSlots];
 
 }  // namespace
 
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMsg, UINT nCode, UINT nID) const {
-    const AFX_MSGMAP* first = GetMessageMap();
+namespace {
+// The search for a system message past its memo slot; the answer goes to
+// the slot when it cannot change.
+__attribute__((noinline)) const AFX_MSGMAP_ENTRY* SearchAndRemember(const AFX_MSGMAP* first, UINT nMsg, EntryMemo& memo) {
     bool stable = true;
-    if (nMsg == 0 || nMsg >= WM_USER || nCode != 0 || nID != 0) return SearchMaps(first, nMsg, nCode, nID, &stable);
-    EntryMemo& memo = t_entryMemo[(((ULONG_PTR)first >> 4) * 31u + nMsg) % kEntryMemoSlots];
-    if (memo.map == first && memo.msg == nMsg) return memo.entry;
     const AFX_MSGMAP_ENTRY* e = SearchMaps(first, nMsg, 0, 0, &stable);
     if (stable) memo = EntryMemo{first, nMsg, e};
     return e;
+}
+}  // namespace
+
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMsg, UINT nCode, UINT nID) const {
+    const AFX_MSGMAP* first = GetMessageMap();
+    if (nMsg - 1 >= WM_USER - 1 || (nCode | nID) != 0) {
+        bool stable = true;
+        return SearchMaps(first, nMsg, nCode, nID, &stable);
+    }
+    EntryMemo& memo = t_entryMemo[(((ULONG_PTR)first >> 4) * 31u + nMsg) % kEntryMemoSlots];
+    if (memo.map == first && memo.msg == nMsg) return memo.entry;
+    return SearchAndRemember(first, nMsg, memo);
 }
 
 BOOL PASCAL CCmdTarget::DispatchEntry(CCmdTarget* pTarget, const AFX_MSGMAP_ENTRY* pEntry, AFX_MSGCALL& call) {

@@ -72,10 +72,14 @@ LRESULT CallFrom(std::vector<std::shared_ptr<Hook>> chain, size_t at, int id, in
 
 }  // namespace
 
+namespace {
+__attribute__((noinline)) bool ChainHolds(int idHook) { return !Chain(idHook).empty(); }
+}  // namespace
+
 bool HasHooks(int idHook) {
     if (idHook < WH_MIN || idHook > WH_MAX || H().ofType[idHook - WH_MIN].load(std::memory_order_acquire) == 0)
         return false;
-    return !Chain(idHook).empty();
+    return ChainHolds(idHook);
 }
 
 LRESULT RunHooks(int idHook, int code, WPARAM wParam, LPARAM lParam, bool* any) {

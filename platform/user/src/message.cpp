@@ -329,12 +329,24 @@ bool SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD timeout
 }
 }  // namespace
 
-LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!w) return 0;
-    if (w->threadId == GetCurrentThreadId() || !w->queue) return CallProc(w, msg, wParam, lParam);
+namespace {
+__attribute__((noinline)) LRESULT SendToThread(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT r = 0;
     SendAcross(w, msg, wParam, lParam, INFINITE, &r);
     return r;
+}
+
+// A queue is one thread's: a window on the calling thread's queue is its
+// own without asking for the thread's id.
+inline bool OwnWindow(const Window* w) {
+    return (w->queue == tCurrent && tCurrent) || w->threadId == GetCurrentThreadId();
+}
+}  // namespace
+
+LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!w) return 0;
+    if (!w->queue || OwnWindow(w)) return CallProc(w, msg, wParam, lParam);
+    return SendToThread(w, msg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- retrieval
@@ -690,7 +702,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (w->threadId != GetCurrentThreadId()) {
+    if (!OwnWindow(w)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return 0;
     }
