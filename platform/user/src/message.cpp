@@ -429,6 +429,14 @@ bool QueueHolds(const Queue& q) {
     return !q.posted.empty() || !q.input.empty() || q.quit || !q.sent.empty() || !q.replies.empty();
 }
 
+// Takes a message out of a queue's list, mostly its only one: taken from
+// the back then, so that the list keeps its memory for the next.
+void TakeAt(std::deque<MSG>& d, std::deque<MSG>::iterator it) {
+    if (d.size() == 1) d.pop_back();
+    else if (it == d.begin()) d.pop_front();
+    else d.erase(it);
+}
+
 // `more` tells, when a message is found, whether the queue may still hold
 // another one (posted, input, quit or sent; painting and timers are the
 // caller's to ask).
@@ -462,7 +470,7 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags, bool
         for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
             if (!InRange(it->message, lo, hi) || !MatchesWindow(hwnd, it->hwnd)) continue;
             MSG m = *it;
-            if (remove) q.posted.erase(it);
+            if (remove) TakeAt(q.posted, it);
             more = !remove || QueueHolds(q);
             g.unlock();
             return finish(m);
@@ -480,12 +488,12 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags, bool
             MSG m = *it;
             if (!m.hwnd) {
                 // Route it now: the messages it makes come before the rest.
-                q.input.erase(it);
+                TakeAt(q.input, it);
                 g.unlock();
                 if (input::GetMessageHook) input::GetMessageHook(m, PM_REMOVE);
                 continue;
             }
-            if (remove) q.input.erase(it);
+            if (remove) TakeAt(q.input, it);
             more = !remove || QueueHolds(q);
             g.unlock();
             if (input::FilterInput && !input::FilterInput(q, m, remove)) {
