@@ -76,8 +76,9 @@ struct QueueEnd {
 thread_local QueueEnd tEnd;
 }  // namespace
 
-Queue& CurrentQueue() {
-    if (tCurrent) return *tCurrent;
+namespace {
+// The thread's first call: its queue is found or made.
+__attribute__((noinline)) Queue& MakeCurrentQueue() {
     DWORD tid = GetCurrentThreadId();
     std::lock_guard<std::mutex> g(QueuesLock());
     auto& m = Queues();
@@ -94,6 +95,12 @@ Queue& CurrentQueue() {
     tavPendingWord = reinterpret_cast<const unsigned*>(&tCurrent->pending);
     tEnd.q = tCurrent;
     return *tCurrent;
+}
+}  // namespace
+
+Queue& CurrentQueue() {
+    if (tCurrent) return *tCurrent;
+    return MakeCurrentQueue();
 }
 
 Queue* FindQueue(DWORD threadId) {
