@@ -211,9 +211,10 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton) {
     bool tracking;
     WPARAM keys;  // as the event leaves them, before any window answers
     {
-        std::lock_guard<std::mutex> g(St().m);
-        tracking = !St().tracks.empty();
-        keys = MouseKeys(St().async);
+        State& st = St();
+        std::lock_guard<std::mutex> g(st.m);
+        tracking = !st.tracks.empty();
+        keys = MouseKeys(st.async);
     }
     // Under a capture the window under the cursor matters to tracking alone.
     Window* under = cap && !tracking ? nullptr : UnderCursor(pt, cap != nullptr, &ht);
@@ -296,28 +297,38 @@ void RouteWheel(UINT msg, int delta, POINT pt, DWORD time) {
     PostTo(target, msg, MAKEWPARAM(keys, (WORD)(short)delta), MAKELPARAM(pt.x, pt.y), time, pt);
 }
 
+void MouseButtons(const MOUSEINPUT& mi, POINT pt, DWORD time);
+
 void MouseEvent(const MOUSEINPUT& mi) {
     DWORD time = mi.time ? mi.time : (DWORD)TavClockNow();
     POINT pt;
     bool moved = false;
+    State& st = St();
     {
-        std::lock_guard<std::mutex> g(St().m);
-        pt = St().cursor;
+        std::lock_guard<std::mutex> g(st.m);
+        pt = st.cursor;
         if (mi.dwFlags & MOUSEEVENTF_MOVE) {
             POINT np{mi.dx, mi.dy};
             RECT lim = VirtualScreenRect();
-            if (St().clipped) IntersectRect(&lim, &lim, &St().clip);
+            if (st.clipped) IntersectRect(&lim, &lim, &st.clip);
             np.x = std::clamp(np.x, lim.left, std::max(lim.left, lim.right - 1));
             np.y = std::clamp(np.y, lim.top, std::max(lim.top, lim.bottom - 1));
             moved = np.x != pt.x || np.y != pt.y;
-            St().cursor = pt = np;
-            St().cursorWord.store((uint64_t)(uint32_t)np.x | ((uint64_t)(uint32_t)np.y << 32), std::memory_order_release);
+            st.cursor = pt = np;
+            st.cursorWord.store((uint64_t)(uint32_t)np.x | ((uint64_t)(uint32_t)np.y << 32), std::memory_order_release);
         }
     }
     if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0);
     const DWORD buttonFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
                               MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP;
-    bool swap = (mi.dwFlags & buttonFlags) != 0 && ButtonsSwapped();
+    if (mi.dwFlags & buttonFlags) MouseButtons(mi, pt, time);
+    if (mi.dwFlags & MOUSEEVENTF_WHEEL) RouteWheel(WM_MOUSEWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
+    if (mi.dwFlags & MOUSEEVENTF_HWHEEL) RouteWheel(WM_MOUSEHWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
+}
+
+// The buttons an event presses or lets go, in their order.
+void MouseButtons(const MOUSEINPUT& mi, POINT pt, DWORD time) {
+    bool swap = ButtonsSwapped();
     struct B {
         DWORD flag;
         UINT msg;
@@ -344,8 +355,6 @@ void MouseEvent(const MOUSEINPUT& mi) {
         }
         RouteMouse(msg, pt, time, x);
     }
-    if (mi.dwFlags & MOUSEEVENTF_WHEEL) RouteWheel(WM_MOUSEWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
-    if (mi.dwFlags & MOUSEEVENTF_HWHEEL) RouteWheel(WM_MOUSEHWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
 }
 
 // ---------------------------------------------------------------- the keyboard
