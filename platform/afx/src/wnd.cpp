@@ -345,42 +345,69 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 static bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
 
-BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    LRESULT lResult = 0;
-    if (message == WM_COMMAND) {
-        if (!OnCommand(wParam, lParam)) return FALSE;
-        if (pResult) *pResult = 1;
-        return TRUE;
-    }
-    if (message == WM_NOTIFY) {
-        NMHDR* pNMHDR = (NMHDR*)lParam;
-        if (pNMHDR == nullptr || pNMHDR->hwndFrom == nullptr || !OnNotify(wParam, lParam, &lResult)) return FALSE;
-        if (pResult) *pResult = lResult;
-        return TRUE;
-    }
-    // Most messages have no entry: the call is made up once one is found.
-    UINT lookup = message;
-    UINT code = 0;
-    bool reflectedColour = false;
-    if (IsCtlColor(message)) {
-        lookup = WM_CTLCOLOR;
-        code = message - WM_CTLCOLORMSGBOX;
-    } else if (message >= WM_REFLECT_BASE && IsCtlColor(message - WM_REFLECT_BASE)) {
-        lookup = WM_REFLECT_BASE + WM_CTLCOLOR;
-        code = message - WM_REFLECT_BASE - WM_CTLCOLORMSGBOX;
-        reflectedColour = true;
-    }
-    const AFX_MSGMAP_ENTRY* e = FindMessageEntry(lookup, 0, 0);
-    if (e == nullptr) return FALSE;
+namespace {
+// Runs the entry of a system message other than a command, a notification
+// or a colour.
+__attribute__((noinline)) BOOL RunWindowEntry(CWnd* pWnd, const AFX_MSGMAP_ENTRY* e, UINT message, WPARAM wParam,
+                                              LPARAM lParam, LRESULT* pResult) {
     AFX_MSGCALL call;
     call.nMsg = message;
     call.wParam = wParam;
     call.lParam = lParam;
-    call.nCode = code;
-    BOOL handled = e->pfn(this, call);
-    if (reflectedColour && call.lResult == 0) return FALSE;  // no brush: the parent decides
+    BOOL handled = e->pfn(pWnd, call);
     if (handled && pResult) *pResult = call.lResult;
     return handled;
+}
+}  // namespace
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    // A system message (the commands, notifications and colours aside)
+    // whose memo holds its entry, or that it has none: most messages.
+    if (AfxIsMemoMessage(message) && message != WM_COMMAND && message != WM_NOTIFY && !IsCtlColor(message)) {
+        const void* type = &typeid(*this);
+        const AfxEntryMemo& memo = AfxEntryMemoSlot(type, message);
+        if (memo.type == type && memo.msg == message)
+            return memo.entry != nullptr ? RunWindowEntry(this, memo.entry, message, wParam, lParam, pResult) : FALSE;
+    }
+    // Out of line, so that the answer above costs no frame.
+    const auto dispatch = [this, message, wParam, lParam, pResult]() __attribute__((noinline)) -> BOOL {
+        LRESULT lResult = 0;
+        if (message == WM_COMMAND) {
+            if (!OnCommand(wParam, lParam)) return FALSE;
+            if (pResult) *pResult = 1;
+            return TRUE;
+        }
+        if (message == WM_NOTIFY) {
+            NMHDR* pNMHDR = (NMHDR*)lParam;
+            if (pNMHDR == nullptr || pNMHDR->hwndFrom == nullptr || !OnNotify(wParam, lParam, &lResult)) return FALSE;
+            if (pResult) *pResult = lResult;
+            return TRUE;
+        }
+        // The call is made up once an entry is found.
+        UINT lookup = message;
+        UINT code = 0;
+        bool reflectedColour = false;
+        if (IsCtlColor(message)) {
+            lookup = WM_CTLCOLOR;
+            code = message - WM_CTLCOLORMSGBOX;
+        } else if (message >= WM_REFLECT_BASE && IsCtlColor(message - WM_REFLECT_BASE)) {
+            lookup = WM_REFLECT_BASE + WM_CTLCOLOR;
+            code = message - WM_REFLECT_BASE - WM_CTLCOLORMSGBOX;
+            reflectedColour = true;
+        }
+        const AFX_MSGMAP_ENTRY* e = AfxFindWindowMessageEntry(this, lookup);
+        if (e == nullptr) return FALSE;
+        AFX_MSGCALL call;
+        call.nMsg = message;
+        call.wParam = wParam;
+        call.lParam = lParam;
+        call.nCode = code;
+        BOOL handled = e->pfn(this, call);
+        if (reflectedColour && call.lResult == 0) return FALSE;  // no brush: the parent decides
+        if (handled && pResult) *pResult = call.lResult;
+        return handled;
+    };
+    return dispatch();
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
