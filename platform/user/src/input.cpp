@@ -204,18 +204,31 @@ Window* UnderCursor(POINT pt, bool capture, int* ht) {
 }
 
 // ---------------------------------------------------------------- the mouse
-void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton) {
+// What routing reads of the input state under its lock: whether any thread
+// tracks the mouse, and the keys as the event leaves them (before any
+// window answers).
+struct RouteState {
+    bool tracking = false;
+    WPARAM keys = 0;
+};
+
+RouteState ReadRouteState(State& st) { return RouteState{!st.tracks.empty(), MouseKeys(st.async)}; }
+
+// `read`: the state read under the lock the event already held, if any.
+void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton, const RouteState* read = nullptr) {
     Queue& iq = InputQueue();
     Window* cap = Live(iq.capture);
     int ht = HTNOWHERE;
-    bool tracking;
-    WPARAM keys;  // as the event leaves them, before any window answers
-    {
+    RouteState state;
+    if (read) {
+        state = *read;
+    } else {
         State& st = St();
         std::lock_guard<std::mutex> g(st.m);
-        tracking = !st.tracks.empty();
-        keys = MouseKeys(st.async);
+        state = ReadRouteState(st);
     }
+    const bool tracking = state.tracking;
+    const WPARAM keys = state.keys;
     // Under a capture the window under the cursor matters to tracking alone.
     Window* under = cap && !tracking ? nullptr : UnderCursor(pt, cap != nullptr, &ht);
     if (tracking) UpdateTracking(pt, under, ht);
@@ -304,6 +317,7 @@ void MouseEvent(const MOUSEINPUT& mi) {
     POINT pt;
     bool moved = false;
     State& st = St();
+    RouteState read;
     {
         std::lock_guard<std::mutex> g(st.m);
         pt = st.cursor;
@@ -316,9 +330,11 @@ void MouseEvent(const MOUSEINPUT& mi) {
             moved = np.x != pt.x || np.y != pt.y;
             st.cursor = pt = np;
             st.cursorWord.store((uint64_t)(uint32_t)np.x | ((uint64_t)(uint32_t)np.y << 32), std::memory_order_release);
+            // The move's routing reads the rest under the same hold.
+            if (moved) read = ReadRouteState(st);
         }
     }
-    if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0);
+    if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0, &read);
     const DWORD buttonFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
                               MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP;
     if (mi.dwFlags & buttonFlags) MouseButtons(mi, pt, time);
