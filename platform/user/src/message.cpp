@@ -41,6 +41,13 @@ std::unordered_map<DWORD, Queue*>& Queues() {
     return *q;
 }
 thread_local Queue* tCurrent = nullptr;
+
+// Wakes the thread that waits on a queue after something arrived. Only a
+// queue's own thread waits on it: one that posts to its own queue is not
+// waiting.
+void WakeWaiter(Queue& q) {
+    if (&q != tCurrent) q.cv.notify_all();
+}
 // How many threads have had a queue (queues are never taken away).
 std::atomic<size_t> g_queueCount{0};
 // A word that is always set: PeekMessage reads it until the thread has a
@@ -221,7 +228,7 @@ void PostInput(Queue& q, const MSG& msg) {
         q.input.insert(at, msg);
         Signal(q);
     }
-    q.cv.notify_all();
+    WakeWaiter(q);
 }
 
 void PurgeMessages(Window* w) {
@@ -867,7 +874,7 @@ static BOOL PostTo(Queue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         q.posted.push_back(m);
         Signal(q);
     }
-    q.cv.notify_all();
+    WakeWaiter(q);
     return TRUE;
 }
 
