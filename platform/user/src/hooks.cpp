@@ -73,6 +73,7 @@ LRESULT CallFrom(std::vector<std::shared_ptr<Hook>> chain, size_t at, int id, in
 }  // namespace
 
 namespace {
+// Out of line: most asks end at the count of the type's hooks.
 __attribute__((noinline)) bool ChainHolds(int idHook) { return !Chain(idHook).empty(); }
 }  // namespace
 

@@ -48,6 +48,7 @@ thread_local Queue* tCurrent = nullptr;
 void WakeWaiter(Queue& q) {
     if (&q != tCurrent) q.cv.notify_all();
 }
+
 // How many threads have had a queue (queues are never taken away).
 std::atomic<size_t> g_queueCount{0};
 // A word that is always set: PeekMessage reads it until the thread has a
