@@ -5,6 +5,7 @@
 #include "afx/docview.h"
 #include "controls/tooltip.h"
 
+#include <typeinfo>
 #include <unordered_map>
 
 // Per-thread state: the handle maps, the window under creation and the
@@ -30,6 +31,29 @@ struct AFX_THREAD_STATE {
 };
 
 AFX_THREAD_STATE* AfxGetThreadState();
+
+// The handler entries of system messages (no code, no id) last found, one
+// slot per object type and message (see FindMessageEntry).
+struct AfxEntryMemo {
+    const void* type = nullptr;
+    UINT msg = 0;
+    const AFX_MSGMAP_ENTRY* entry = nullptr;
+};
+constexpr size_t kAfxEntryMemoSlots = 512;
+extern constinit thread_local AfxEntryMemo t_afxEntryMemo[kAfxEntryMemoSlots];
+inline bool AfxIsMemoMessage(UINT nMsg) { return nMsg - 1 < WM_USER - 1; }
+inline AfxEntryMemo& AfxEntryMemoSlot(const void* type, UINT nMsg) {
+    return t_afxEntryMemo[(((ULONG_PTR)type >> 4) * 31u + nMsg) % kAfxEntryMemoSlots];
+}
+// FindMessageEntry(nMsg, 0, 0), its memo read in place.
+inline const AFX_MSGMAP_ENTRY* AfxFindWindowMessageEntry(const CCmdTarget* pTarget, UINT nMsg) {
+    if (AfxIsMemoMessage(nMsg)) {
+        const void* type = &typeid(*pTarget);
+        const AfxEntryMemo& memo = AfxEntryMemoSlot(type, nMsg);
+        if (memo.type == type && memo.msg == nMsg) return memo.entry;
+    }
+    return pTarget->FindMessageEntry(nMsg, 0, 0);
+}
 
 // Sets the CBT hook that attaches the window under creation.
 void AfxHookWindowCreate(CWnd* pWnd);

@@ -1,5 +1,5 @@
 // Command targets: message map search, command dispatch and command update.
-#include "afx/afx.h"
+#include "afx_internal.h"
 #include "afx/menu.h"
 #include "ole/oleacc.h"
 
@@ -38,29 +38,37 @@ const AFX_MSGMAP_ENTRY* SearchMaps(const AFX_MSGMAP* first, UINT nMsg, UINT nCod
     return nullptr;
 }
 
-// Window messages are looked up again and again: the answer per map and
-// system message, remembered per thread. Maps are static tables; only
-// registered entries change (their variables are set at run time, to
-// values from WM_USER up), so a system message keeps its answer.
-struct EntryMemo {
-    const AFX_MSGMAP* map = nullptr;
-    UINT msg = 0;
-    const AFX_MSGMAP_ENTRY* entry = nullptr;
-};
-constexpr size_t kEntryMemoSlots = 512;
-thread_local EntryMemo t_entryMemo[kEntryMemoSlots];
+}  // namespace
 
+// Window messages are looked up again and again: the answer per class and
+// system message, remembered per thread. The class is the object's dynamic
+// type, whose map is fixed (as the type changes while an object is made or
+// destroyed, so does the key); maps are static tables and only registered
+// entries change (their variables are set at run time, to values from
+// WM_USER up), so a system message keeps its answer.
+constinit thread_local AfxEntryMemo t_afxEntryMemo[kAfxEntryMemoSlots] = {};
+
+namespace {
+// The search for a system message past its memo slot; the answer goes to
+// the slot when it cannot change.
+__attribute__((noinline)) const AFX_MSGMAP_ENTRY* SearchAndRemember(const AFX_MSGMAP* first, const void* type,
+                                                                    UINT nMsg, AfxEntryMemo& memo) {
+    bool stable = true;
+    const AFX_MSGMAP_ENTRY* e = SearchMaps(first, nMsg, 0, 0, &stable);
+    if (stable) memo = AfxEntryMemo{type, nMsg, e};
+    return e;
+}
 }  // namespace
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMsg, UINT nCode, UINT nID) const {
-    const AFX_MSGMAP* first = GetMessageMap();
-    bool stable = true;
-    if (nMsg == 0 || nMsg >= WM_USER || nCode != 0 || nID != 0) return SearchMaps(first, nMsg, nCode, nID, &stable);
-    EntryMemo& memo = t_entryMemo[(((ULONG_PTR)first >> 4) * 31u + nMsg) % kEntryMemoSlots];
-    if (memo.map == first && memo.msg == nMsg) return memo.entry;
-    const AFX_MSGMAP_ENTRY* e = SearchMaps(first, nMsg, 0, 0, &stable);
-    if (stable) memo = EntryMemo{first, nMsg, e};
-    return e;
+    if (!AfxIsMemoMessage(nMsg) || (nCode | nID) != 0) {
+        bool stable = true;
+        return SearchMaps(GetMessageMap(), nMsg, nCode, nID, &stable);
+    }
+    const void* type = &typeid(*this);
+    AfxEntryMemo& memo = AfxEntryMemoSlot(type, nMsg);
+    if (memo.type == type && memo.msg == nMsg) return memo.entry;
+    return SearchAndRemember(GetMessageMap(), type, nMsg, memo);
 }
 
 BOOL PASCAL CCmdTarget::DispatchEntry(CCmdTarget* pTarget, const AFX_MSGMAP_ENTRY* pEntry, AFX_MSGCALL& call) {

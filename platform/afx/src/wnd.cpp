@@ -79,6 +79,19 @@ BOOL AfxUnhookWindowCreate() {
 }
 
 // ---------------------------------------------------------------- window procedure
+namespace {
+// What an exception that left a window procedure becomes: traced, and the
+// message's failure answer. Out of line, so that the dispatch keeps a small
+// frame (windows send to windows, each nested a frame deeper).
+__attribute__((noinline, cold)) LRESULT UnhandledInWndProc(CException* e, UINT nMsg) {
+    TCHAR text[512] = {0};
+    e->GetErrorMessage(text, 512);
+    TavAfxTrace(text[0] ? text : _T("Unhandled exception in a window procedure"));
+    e->Delete();
+    return (nMsg == WM_CREATE) ? -1 : 0;
+}
+}  // namespace
+
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     AFX_THREAD_STATE* state = AfxGetThreadState();
     MSG saved = state->lastSentMsg;
@@ -90,11 +103,7 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     try {
         lResult = pWnd->WindowProc(nMsg, wParam, lParam);
     } catch (CException* e) {
-        TCHAR text[512] = {0};
-        e->GetErrorMessage(text, 512);
-        TavAfxTrace(text[0] ? text : _T("Unhandled exception in a window procedure"));
-        e->Delete();
-        lResult = (nMsg == WM_CREATE) ? -1 : 0;
+        lResult = UnhandledInWndProc(e, nMsg);
     }
     if (nMsg == WM_NCDESTROY) {
         // A class that handled WM_NCDESTROY without the base still detaches.
@@ -103,13 +112,6 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     }
     state->lastSentMsg = saved;
     return lResult;
-}
-
-LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    if (nMsg == WM_QUERYAFXWNDPROC) return 1;
-    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (pWnd == nullptr) return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
-    return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- construction and maps
@@ -143,17 +145,31 @@ struct PermanentMemo {
 constexpr size_t kPermanentMemoSlots = 128;
 thread_local PermanentMemo t_permanentMemo[kPermanentMemoSlots];
 PermanentMemo& PermanentSlot(HWND hWnd) { return t_permanentMemo[((ULONG_PTR)hWnd >> 2) % kPermanentMemoSlots]; }
+
+// The look-up past the memo: the thread's map, remembered when found.
+CWnd* PermanentLookUp(HWND hWnd, PermanentMemo& memo) {
+    AFX_THREAD_STATE* state = AfxGetThreadState();
+    auto it = state->permanentMap.find(hWnd);
+    if (it == state->permanentMap.end()) return nullptr;
+    memo = PermanentMemo{hWnd, it->second};
+    return it->second;
+}
 }  // namespace
 
 CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) {
     if (hWnd == nullptr) return nullptr;
     PermanentMemo& memo = PermanentSlot(hWnd);
     if (memo.hWnd == hWnd) return memo.pWnd;
-    AFX_THREAD_STATE* state = AfxGetThreadState();
-    auto it = state->permanentMap.find(hWnd);
-    if (it == state->permanentMap.end()) return nullptr;
-    memo = PermanentMemo{hWnd, it->second};
-    return it->second;
+    return PermanentLookUp(hWnd, memo);
+}
+
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    if (nMsg == WM_QUERYAFXWNDPROC) return 1;
+    // The memo's answer without a call: every message asks it.
+    PermanentMemo& memo = PermanentSlot(hWnd);
+    CWnd* pWnd = memo.hWnd == hWnd ? memo.pWnd : CWnd::FromHandlePermanent(hWnd);
+    if (pWnd == nullptr) return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
+    return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
@@ -329,43 +345,75 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 static bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
 
-BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    LRESULT lResult = 0;
-    if (message == WM_COMMAND) {
-        if (!OnCommand(wParam, lParam)) return FALSE;
-        if (pResult) *pResult = 1;
-        return TRUE;
-    }
-    if (message == WM_NOTIFY) {
-        NMHDR* pNMHDR = (NMHDR*)lParam;
-        if (pNMHDR == nullptr || pNMHDR->hwndFrom == nullptr || !OnNotify(wParam, lParam, &lResult)) return FALSE;
-        if (pResult) *pResult = lResult;
-        return TRUE;
-    }
+namespace {
+// Runs the entry of a system message other than a command, a notification
+// or a colour.
+__attribute__((noinline)) BOOL RunWindowEntry(CWnd* pWnd, const AFX_MSGMAP_ENTRY* e, UINT message, WPARAM wParam,
+                                              LPARAM lParam, LRESULT* pResult) {
     AFX_MSGCALL call;
     call.nMsg = message;
     call.wParam = wParam;
     call.lParam = lParam;
-    UINT lookup = message;
-    bool reflectedColour = false;
-    if (IsCtlColor(message)) {
-        lookup = WM_CTLCOLOR;
-        call.nCode = message - WM_CTLCOLORMSGBOX;
-    } else if (message >= WM_REFLECT_BASE && IsCtlColor(message - WM_REFLECT_BASE)) {
-        lookup = WM_REFLECT_BASE + WM_CTLCOLOR;
-        call.nCode = message - WM_REFLECT_BASE - WM_CTLCOLORMSGBOX;
-        reflectedColour = true;
-    }
-    const AFX_MSGMAP_ENTRY* e = FindMessageEntry(lookup, 0, 0);
-    if (e == nullptr) return FALSE;
-    BOOL handled = e->pfn(this, call);
-    if (reflectedColour && call.lResult == 0) return FALSE;  // no brush: the parent decides
+    BOOL handled = e->pfn(pWnd, call);
     if (handled && pResult) *pResult = call.lResult;
     return handled;
 }
+}  // namespace
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    // A system message (the commands, notifications and colours aside)
+    // whose memo holds its entry, or that it has none: most messages.
+    if (AfxIsMemoMessage(message) && message != WM_COMMAND && message != WM_NOTIFY && !IsCtlColor(message)) {
+        const void* type = &typeid(*this);
+        const AfxEntryMemo& memo = AfxEntryMemoSlot(type, message);
+        if (memo.type == type && memo.msg == message)
+            return memo.entry != nullptr ? RunWindowEntry(this, memo.entry, message, wParam, lParam, pResult) : FALSE;
+    }
+    // Out of line, so that the answer above costs no frame.
+    const auto dispatch = [this, message, wParam, lParam, pResult]() __attribute__((noinline)) -> BOOL {
+        LRESULT lResult = 0;
+        if (message == WM_COMMAND) {
+            if (!OnCommand(wParam, lParam)) return FALSE;
+            if (pResult) *pResult = 1;
+            return TRUE;
+        }
+        if (message == WM_NOTIFY) {
+            NMHDR* pNMHDR = (NMHDR*)lParam;
+            if (pNMHDR == nullptr || pNMHDR->hwndFrom == nullptr || !OnNotify(wParam, lParam, &lResult)) return FALSE;
+            if (pResult) *pResult = lResult;
+            return TRUE;
+        }
+        // The call is made up once an entry is found.
+        UINT lookup = message;
+        UINT code = 0;
+        bool reflectedColour = false;
+        if (IsCtlColor(message)) {
+            lookup = WM_CTLCOLOR;
+            code = message - WM_CTLCOLORMSGBOX;
+        } else if (message >= WM_REFLECT_BASE && IsCtlColor(message - WM_REFLECT_BASE)) {
+            lookup = WM_REFLECT_BASE + WM_CTLCOLOR;
+            code = message - WM_REFLECT_BASE - WM_CTLCOLORMSGBOX;
+            reflectedColour = true;
+        }
+        const AFX_MSGMAP_ENTRY* e = AfxFindWindowMessageEntry(this, lookup);
+        if (e == nullptr) return FALSE;
+        AFX_MSGCALL call;
+        call.nMsg = message;
+        call.wParam = wParam;
+        call.lParam = lParam;
+        call.nCode = code;
+        BOOL handled = e->pfn(this, call);
+        if (reflectedColour && call.lResult == 0) return FALSE;  // no brush: the parent decides
+        if (handled && pResult) *pResult = call.lResult;
+        return handled;
+    };
+    return dispatch();
+}
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_pfnSuper != nullptr) return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    // Most classes the library registers have the default procedure itself.
+    if (m_pfnSuper != nullptr && m_pfnSuper != &::DefWindowProcW)
+        return ::CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
     return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 

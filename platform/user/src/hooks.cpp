@@ -72,10 +72,15 @@ LRESULT CallFrom(std::vector<std::shared_ptr<Hook>> chain, size_t at, int id, in
 
 }  // namespace
 
+namespace {
+// Out of line: most asks end at the count of the type's hooks.
+__attribute__((noinline)) bool ChainHolds(int idHook) { return !Chain(idHook).empty(); }
+}  // namespace
+
 bool HasHooks(int idHook) {
     if (idHook < WH_MIN || idHook > WH_MAX || H().ofType[idHook - WH_MIN].load(std::memory_order_acquire) == 0)
         return false;
-    return !Chain(idHook).empty();
+    return ChainHolds(idHook);
 }
 
 LRESULT RunHooks(int idHook, int code, WPARAM wParam, LPARAM lParam, bool* any) {

@@ -204,17 +204,31 @@ Window* UnderCursor(POINT pt, bool capture, int* ht) {
 }
 
 // ---------------------------------------------------------------- the mouse
-void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton) {
+// What routing reads of the input state under its lock: whether any thread
+// tracks the mouse, and the keys as the event leaves them (before any
+// window answers).
+struct RouteState {
+    bool tracking = false;
+    WPARAM keys = 0;
+};
+
+RouteState ReadRouteState(State& st) { return RouteState{!st.tracks.empty(), MouseKeys(st.async)}; }
+
+// `read`: the state read under the lock the event already held, if any.
+void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton, const RouteState* read = nullptr) {
     Queue& iq = InputQueue();
     Window* cap = Live(iq.capture);
     int ht = HTNOWHERE;
-    bool tracking;
-    WPARAM keys;  // as the event leaves them, before any window answers
-    {
-        std::lock_guard<std::mutex> g(St().m);
-        tracking = !St().tracks.empty();
-        keys = MouseKeys(St().async);
+    RouteState state;
+    if (read) {
+        state = *read;
+    } else {
+        State& st = St();
+        std::lock_guard<std::mutex> g(st.m);
+        state = ReadRouteState(st);
     }
+    const bool tracking = state.tracking;
+    const WPARAM keys = state.keys;
     // Under a capture the window under the cursor matters to tracking alone.
     Window* under = cap && !tracking ? nullptr : UnderCursor(pt, cap != nullptr, &ht);
     if (tracking) UpdateTracking(pt, under, ht);
@@ -296,28 +310,41 @@ void RouteWheel(UINT msg, int delta, POINT pt, DWORD time) {
     PostTo(target, msg, MAKEWPARAM(keys, (WORD)(short)delta), MAKELPARAM(pt.x, pt.y), time, pt);
 }
 
+void MouseButtons(const MOUSEINPUT& mi, POINT pt, DWORD time);
+
 void MouseEvent(const MOUSEINPUT& mi) {
     DWORD time = mi.time ? mi.time : (DWORD)TavClockNow();
     POINT pt;
     bool moved = false;
+    State& st = St();
+    RouteState read;
     {
-        std::lock_guard<std::mutex> g(St().m);
-        pt = St().cursor;
+        std::lock_guard<std::mutex> g(st.m);
+        pt = st.cursor;
         if (mi.dwFlags & MOUSEEVENTF_MOVE) {
             POINT np{mi.dx, mi.dy};
             RECT lim = VirtualScreenRect();
-            if (St().clipped) IntersectRect(&lim, &lim, &St().clip);
+            if (st.clipped) IntersectRect(&lim, &lim, &st.clip);
             np.x = std::clamp(np.x, lim.left, std::max(lim.left, lim.right - 1));
             np.y = std::clamp(np.y, lim.top, std::max(lim.top, lim.bottom - 1));
             moved = np.x != pt.x || np.y != pt.y;
-            St().cursor = pt = np;
-            St().cursorWord.store((uint64_t)(uint32_t)np.x | ((uint64_t)(uint32_t)np.y << 32), std::memory_order_release);
+            st.cursor = pt = np;
+            st.cursorWord.store((uint64_t)(uint32_t)np.x | ((uint64_t)(uint32_t)np.y << 32), std::memory_order_release);
+            // The move's routing reads the rest under the same hold.
+            if (moved) read = ReadRouteState(st);
         }
     }
-    if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0);
+    if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0, &read);
     const DWORD buttonFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
                               MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP;
-    bool swap = (mi.dwFlags & buttonFlags) != 0 && ButtonsSwapped();
+    if (mi.dwFlags & buttonFlags) MouseButtons(mi, pt, time);
+    if (mi.dwFlags & MOUSEEVENTF_WHEEL) RouteWheel(WM_MOUSEWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
+    if (mi.dwFlags & MOUSEEVENTF_HWHEEL) RouteWheel(WM_MOUSEHWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
+}
+
+// The buttons an event presses or lets go, in their order.
+void MouseButtons(const MOUSEINPUT& mi, POINT pt, DWORD time) {
+    bool swap = ButtonsSwapped();
     struct B {
         DWORD flag;
         UINT msg;
@@ -344,8 +371,6 @@ void MouseEvent(const MOUSEINPUT& mi) {
         }
         RouteMouse(msg, pt, time, x);
     }
-    if (mi.dwFlags & MOUSEEVENTF_WHEEL) RouteWheel(WM_MOUSEWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
-    if (mi.dwFlags & MOUSEEVENTF_HWHEEL) RouteWheel(WM_MOUSEHWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
 }
 
 // ---------------------------------------------------------------- the keyboard

@@ -53,7 +53,7 @@ bool FilterInput(Queue& q, MSG& msg, bool remove) {
 
 void GetMessageHook(MSG& msg, UINT remove) {
     if (in::TakeForwardedInput(msg, (remove & PM_REMOVE) != 0)) return;
-    in::RunHooks(WH_GETMESSAGE, HC_ACTION, (WPARAM)remove, (LPARAM)&msg);
+    if (in::HasHooks(WH_GETMESSAGE)) in::RunHooks(WH_GETMESSAGE, HC_ACTION, (WPARAM)remove, (LPARAM)&msg);
 }
 
 void CallWndProcHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

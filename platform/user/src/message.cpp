@@ -41,6 +41,14 @@ std::unordered_map<DWORD, Queue*>& Queues() {
     return *q;
 }
 thread_local Queue* tCurrent = nullptr;
+
+// Wakes the thread that waits on a queue after something arrived. Only a
+// queue's own thread waits on it: one that posts to its own queue is not
+// waiting.
+void WakeWaiter(Queue& q) {
+    if (&q != tCurrent) q.cv.notify_all();
+}
+
 // How many threads have had a queue (queues are never taken away).
 std::atomic<size_t> g_queueCount{0};
 // A word that is always set: PeekMessage reads it until the thread has a
@@ -76,8 +84,9 @@ struct QueueEnd {
 thread_local QueueEnd tEnd;
 }  // namespace
 
-Queue& CurrentQueue() {
-    if (tCurrent) return *tCurrent;
+namespace {
+// The thread's first call: its queue is found or made.
+__attribute__((noinline)) Queue& MakeCurrentQueue() {
     DWORD tid = GetCurrentThreadId();
     std::lock_guard<std::mutex> g(QueuesLock());
     auto& m = Queues();
@@ -94,6 +103,12 @@ Queue& CurrentQueue() {
     tavPendingWord = reinterpret_cast<const unsigned*>(&tCurrent->pending);
     tEnd.q = tCurrent;
     return *tCurrent;
+}
+}  // namespace
+
+Queue& CurrentQueue() {
+    if (tCurrent) return *tCurrent;
+    return MakeCurrentQueue();
 }
 
 Queue* FindQueue(DWORD threadId) {
@@ -214,7 +229,7 @@ void PostInput(Queue& q, const MSG& msg) {
         q.input.insert(at, msg);
         Signal(q);
     }
-    q.cv.notify_all();
+    WakeWaiter(q);
 }
 
 void PurgeMessages(Window* w) {
@@ -329,12 +344,24 @@ bool SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD timeout
 }
 }  // namespace
 
-LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!w) return 0;
-    if (w->threadId == GetCurrentThreadId() || !w->queue) return CallProc(w, msg, wParam, lParam);
+namespace {
+__attribute__((noinline)) LRESULT SendToThread(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT r = 0;
     SendAcross(w, msg, wParam, lParam, INFINITE, &r);
     return r;
+}
+
+// A queue is one thread's: a window on the calling thread's queue is its
+// own without asking for the thread's id.
+inline bool OwnWindow(const Window* w) {
+    return (w->queue == tCurrent && tCurrent) || w->threadId == GetCurrentThreadId();
+}
+}  // namespace
+
+LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!w) return 0;
+    if (!w->queue || OwnWindow(w)) return CallProc(w, msg, wParam, lParam);
+    return SendToThread(w, msg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- retrieval
@@ -417,6 +444,14 @@ bool QueueHolds(const Queue& q) {
     return !q.posted.empty() || !q.input.empty() || q.quit || !q.sent.empty() || !q.replies.empty();
 }
 
+// Takes a message out of a queue's list, mostly its only one: taken from
+// the back then, so that the list keeps its memory for the next.
+void TakeAt(std::deque<MSG>& d, std::deque<MSG>::iterator it) {
+    if (d.size() == 1) d.pop_back();
+    else if (it == d.begin()) d.pop_front();
+    else d.erase(it);
+}
+
 // `more` tells, when a message is found, whether the queue may still hold
 // another one (posted, input, quit or sent; painting and timers are the
 // caller's to ask).
@@ -450,7 +485,7 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags, bool
         for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
             if (!InRange(it->message, lo, hi) || !MatchesWindow(hwnd, it->hwnd)) continue;
             MSG m = *it;
-            if (remove) q.posted.erase(it);
+            if (remove) TakeAt(q.posted, it);
             more = !remove || QueueHolds(q);
             g.unlock();
             return finish(m);
@@ -468,12 +503,12 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags, bool
             MSG m = *it;
             if (!m.hwnd) {
                 // Route it now: the messages it makes come before the rest.
-                q.input.erase(it);
+                TakeAt(q.input, it);
                 g.unlock();
                 if (input::GetMessageHook) input::GetMessageHook(m, PM_REMOVE);
                 continue;
             }
-            if (remove) q.input.erase(it);
+            if (remove) TakeAt(q.input, it);
             more = !remove || QueueHolds(q);
             g.unlock();
             if (input::FilterInput && !input::FilterInput(q, m, remove)) {
@@ -690,7 +725,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (w->threadId != GetCurrentThreadId()) {
+    if (!OwnWindow(w)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return 0;
     }
@@ -840,7 +875,7 @@ static BOOL PostTo(Queue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         q.posted.push_back(m);
         Signal(q);
     }
-    q.cv.notify_all();
+    WakeWaiter(q);
     return TRUE;
 }
 

@@ -116,14 +116,10 @@ struct LastHandle {
 constexpr size_t kHandleSlots = 256;
 thread_local LastHandle t_lastHandles[kHandleSlots];
 LastHandle& SlotOf(HWND hwnd) { return t_lastHandles[((ULONG_PTR)hwnd >> 2) % kHandleSlots]; }
-}  // namespace
 
-Window* FromHandle(HWND hwnd) {
-    if (!hwnd) return nullptr;
-    // Messages look up the same window again and again.
-    LastHandle& last = SlotOf(hwnd);
-    if (last.hwnd == hwnd && last.generation == g_handleTableGeneration.load(std::memory_order_acquire))
-        return last.window;
+// The table's answer, remembered in the handle's slot. Out of line, so that
+// the slot's answer costs no more than a look.
+__attribute__((noinline)) Window* LookUpHandle(HWND hwnd, LastHandle& last) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     auto& t = Handles();
     // The desktop is made on first use and follows the screen's size when
@@ -138,6 +134,16 @@ Window* FromHandle(HWND hwnd) {
         last.generation = g_handleTableGeneration.load(std::memory_order_acquire);
     }
     return found;
+}
+}  // namespace
+
+Window* FromHandle(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    // Messages look up the same window again and again.
+    LastHandle& last = SlotOf(hwnd);
+    if (last.hwnd == hwnd && last.generation == g_handleTableGeneration.load(std::memory_order_acquire))
+        return last.window;
+    return LookUpHandle(hwnd, last);
 }
 
 bool IsDesktop(const Window* w) { return w && w == Handles().desktop; }

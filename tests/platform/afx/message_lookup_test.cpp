@@ -1,6 +1,6 @@
 // Look-ups repeated on every message: message map entries over classes
-// that share a base (each class keeps its own answer, a registered entry
-// set late is found) and window objects by handle (attached, detached and
+// that share a base (each class keeps its own answer, a destructor's
+// message goes to its own class, a registered entry set late is found) and window objects by handle (attached, detached and
 // attached again, many windows in turn).
 #include "afx/afx.h"
 
@@ -71,6 +71,48 @@ TEST(MessageLookup, EachClassKeepsItsOwnHandlerOverManyRounds) {
     for (CLookupBase* w : {static_cast<CLookupBase*>(&base), static_cast<CLookupBase*>(&derived),
                            static_cast<CLookupBase*>(&plain)})
         w->DestroyWindow();
+}
+
+// A base whose destructor still sends to its window: the message reaches the
+// base's handler, as the derived part is gone by then.
+std::vector<CString> g_teardownLog;
+
+class CTeardownBase : public CWnd {
+public:
+    ~CTeardownBase() override {
+        SendMessage(WM_TIMER, 1, 0);
+        DestroyWindow();
+    }
+
+protected:
+    void OnTimer(UINT_PTR) { g_teardownLog.push_back(_T("base timer")); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTeardownBase, CWnd)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+class CTeardownDerived : public CTeardownBase {
+protected:
+    void OnTimer(UINT_PTR) { g_teardownLog.push_back(_T("derived timer")); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTeardownDerived, CTeardownBase)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST(MessageLookup, ADestructorsMessageReachesTheClassBeingDestroyed) {
+    g_teardownLog.clear();
+    {
+        CTeardownDerived w;
+        ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), L"teardown", WS_POPUP, CRect(0, 0, 50, 50), NULL, 0));
+        // Looked up for the whole object first, as every later message would.
+        w.SendMessage(WM_TIMER, 1, 0);
+        w.SendMessage(WM_TIMER, 1, 0);
+    }
+    EXPECT_EQ(g_teardownLog, std::vector<CString>({_T("derived timer"), _T("derived timer"), _T("base timer")}));
 }
 
 TEST(MessageLookup, ARegisteredEntrySetAfterALookUpIsFound) {
