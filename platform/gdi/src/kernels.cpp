@@ -122,10 +122,7 @@ __attribute__((target("avx2"))) void BlendAvx2T(uint32_t* d, const uint32_t* s, 
     const __m256i keep = _mm256_set1_epi32(dstAlpha ? -1 : 0x00FFFFFF);
     const __m256i shuf = _mm256_set_epi8(15, 14, 15, 14, 15, 14, 15, 14, 7, 6, 7, 6, 7, 6, 7, 6,  //
                                          15, 14, 15, 14, 15, 14, 15, 14, 7, 6, 7, 6, 7, 6, 7, 6);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    auto blend8 = [&](__m256i sv, __m256i dv) __attribute__((target("avx2"))) {
         if (!UseAlpha) sv = _mm256_or_si256(sv, opaque);
         __m256i r[2];
         for (int half = 0; half < 2; ++half) {
@@ -136,12 +133,22 @@ __attribute__((target("avx2"))) void BlendAvx2T(uint32_t* d, const uint32_t* s, 
             d16 = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(d16, inv), c128), c257);
             r[half] = _mm256_add_epi16(s16, d16);
         }
-        __m256i out = _mm256_and_si256(_mm256_packus_epi16(r[0], r[1]), keep);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+        return _mm256_and_si256(_mm256_packus_epi16(r[0], r[1]), keep);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), blend8(sv, dv));
     }
-    for (; i < n; ++i) {
-        uint32_t v = BlendOne(s[i], d[i], sca, UseAlpha);
-        d[i] = dstAlpha ? v : (v & 0x00FFFFFF);
+    if (i < n) {
+        // The last pixels in the first lanes; the others neither read nor
+        // written.
+        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
+        const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), mask);
+        const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), mask, blend8(sv, dv));
     }
 }
 
@@ -395,7 +402,7 @@ void RowXorValue(uint32_t* d, size_t n, uint32_t v, uint32_t alphaMask) {
 }
 
 void BlendRow(uint32_t* d, const uint32_t* s, int n, unsigned sca, bool useAlpha, bool dstAlpha) {
-    if (n >= 8 && HasAvx2()) {
+    if (n > 0 && HasAvx2()) {
         BlendAvx2(d, s, n, sca, useAlpha, dstAlpha);
         return;
     }
