@@ -161,6 +161,12 @@ void BlendAvx2(uint32_t* d, const uint32_t* s, int n, unsigned sca, bool useAlph
         else BlendAvx2T<false, true>(d, s, n, sca, dstAlpha);
     }
 }
+
+template <bool UseAlpha, bool Scaled>
+void BlendRowsAvx2T(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstride, int n, size_t rows,
+                    unsigned sca, bool dstAlpha) {
+    for (size_t y = 0; y < rows; ++y, d += dstride, s += sstride) BlendAvx2T<UseAlpha, Scaled>(d, s, n, sca, dstAlpha);
+}
 }  // namespace
 
 void FillPixels(uint32_t* d, size_t n, uint32_t v) {
@@ -399,6 +405,22 @@ void RowXorValue(uint32_t* d, size_t n, uint32_t v, uint32_t alphaMask) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_xor_si128(dv, x), m));
     }
     for (; i < n; ++i) d[i] = (d[i] ^ v) & alphaMask;
+}
+
+void BlendBlock(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstride, int n, size_t rows, unsigned sca,
+                bool useAlpha, bool dstAlpha) {
+    if (n <= 0) return;
+    if (!HasAvx2()) {
+        for (size_t y = 0; y < rows; ++y, d += dstride, s += sstride) BlendRow(d, s, n, sca, useAlpha, dstAlpha);
+        return;
+    }
+    if (useAlpha) {
+        if (sca == 255) BlendRowsAvx2T<true, false>(d, dstride, s, sstride, n, rows, sca, dstAlpha);
+        else BlendRowsAvx2T<true, true>(d, dstride, s, sstride, n, rows, sca, dstAlpha);
+    } else {
+        if (sca == 255) BlendRowsAvx2T<false, false>(d, dstride, s, sstride, n, rows, sca, dstAlpha);
+        else BlendRowsAvx2T<false, true>(d, dstride, s, sstride, n, rows, sca, dstAlpha);
+    }
 }
 
 void BlendRow(uint32_t* d, const uint32_t* s, int n, unsigned sca, bool useAlpha, bool dstAlpha) {

@@ -103,4 +103,28 @@ TEST(BlendRow, EveryWidthGivesEachPixelTheRoundedFormula) {
                 }
 }
 
+TEST(BlendRow, ABlockBlendsEachRowAsTheRowDoesAndNothingBetween) {
+    constexpr int kRows = 4, kPad = 3;
+    constexpr uint32_t kPast = 0x5A5A5A5Au;
+    uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int n : {1, 5, 8, 13, 21})
+        for (unsigned sca : {255u, 90u})
+            for (bool useAlpha : {true, false}) {
+                const int sstride = n + 1, dstride = n + kPad;
+                std::vector<uint32_t> src((size_t)sstride * kRows), dst((size_t)dstride * kRows, kPast);
+                for (uint32_t& px : src) {
+                    const uint32_t a = next() >> 24;
+                    px = (a << 24) | (((next() >> 24) * a / 255) << 8) | ((next() >> 24) * a / 255);
+                }
+                for (int y = 0; y < kRows; ++y)
+                    for (int x = 0; x < n; ++x) dst[(size_t)(y * dstride + x)] = next();
+                std::vector<uint32_t> want = dst;
+                for (int y = 0; y < kRows; ++y)
+                    tgdi::BlendRow(want.data() + y * dstride, src.data() + y * sstride, n, sca, useAlpha, true);
+                tgdi::BlendBlock(dst.data(), dstride, src.data(), sstride, n, kRows, sca, useAlpha, true);
+                ASSERT_EQ(dst, want) << "width " << n << " sca " << sca << " alpha " << useAlpha;
+            }
+}
+
 }  // namespace
