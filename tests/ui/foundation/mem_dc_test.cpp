@@ -252,6 +252,20 @@ TEST_F(MemDCTest, EachPaintStartsFromANewDCsState) {
     EXPECT_EQ(dc.GetPixel(119, 89), RGB(0, 0, 255));
     EXPECT_NE(dc.GetPixel(10, 5), RGB(0, 0, 255));
     EXPECT_NE(dc.GetPixel(130, 100), RGB(0, 0, 255));
+    // A paint that restores past every state it saved leaves the next one
+    // a new DC's state too.
+    {
+        CRuzaMemDC mem(dc, whole);
+        mem.GetDC().SetTextColor(kRed);
+        ::RestoreDC(mem.GetDC().GetSafeHdc(), -1);
+        ::RestoreDC(mem.GetDC().GetSafeHdc(), -1);
+        mem.GetDC().SetTextColor(kRed);
+    }
+    {
+        CRuzaMemDC mem(dc, whole);
+        ASSERT_TRUE(mem.IsMemDC());
+        EXPECT_EQ(::GetTextColor(mem.GetDC().GetSafeHdc()), ::GetTextColor(fresh.GetSafeHdc()));
+    }
     wnd.DestroyWindow();
 }
 

@@ -218,9 +218,13 @@ CRuzaMemDC::~CRuzaMemDC() {
         // next paint.
         SpareBitmap& spare = Spare();
         const HDC kept = spare.dc.GetSafeHdc();
-        ::RestoreDC(kept, 1);
-        ::SaveDC(kept);
-        ::SetBoundsRect(kept, nullptr, DCB_RESET | DCB_DISABLE);
+        if (::RestoreDC(kept, 1)) {
+            ::SaveDC(kept);
+            ::SetBoundsRect(kept, nullptr, DCB_RESET | DCB_DISABLE);
+        } else {
+            // The paint restored past the saved state: made anew next time.
+            spare.DropDC();
+        }
         spare.busy = FALSE;
         return;
     }
