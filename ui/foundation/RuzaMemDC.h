@@ -23,7 +23,7 @@ public:
     CRuzaMemDC& operator=(const CRuzaMemDC&) = delete;
 
     // Where to draw: the off-screen DC when there is one, else the target.
-    CDC& GetDC() { return isMemDC ? m_dcMem : m_dcTarget; }
+    CDC& GetDC() { return isMemDC ? *m_pDC : m_dcTarget; }
     BOOL IsMemDC() const { return isMemDC; }
 
     // When clear, callers paint directly on the target (no memory bitmap).
@@ -41,6 +41,7 @@ private:
     BOOL isMemDC = FALSE;
     HPAINTBUFFER m_hBufferedPaint = nullptr;
     CDC m_dcMem;
+    CDC* m_pDC = &m_dcMem;  // the kept DC when drawing on the kept bitmap
     CBitmap m_bmp;
     CBitmap* m_pOldBmp = nullptr;
     BOOL m_bSpare = FALSE;  // drawing on the kept bitmap

@@ -549,6 +549,13 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     std::vector<Run> runs;
     ForClip(dst, dr, [&](const RECT& c) {
         int n = c.right - c.left;
+        if (!stretched && view.alpha && !d->mono) {
+            // The source as it is: its rows blended in one call.
+            BlendBlock(d->Row(c.top) + c.left, d->stride,
+                       view.Row(sr.top + (c.top - dr.top)) + sr.left + (c.left - dr.left), view.stride, n,
+                       (size_t)(c.bottom - c.top), sca, useAlpha, d->alpha);
+            return;
+        }
         if (stretched) {
             runs.clear();
             const int* cols = column.data() + (c.left - dr.left);

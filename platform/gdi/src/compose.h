@@ -3,6 +3,9 @@
 
 #include "raster.h"
 
+#include <mutex>
+#include <vector>
+
 namespace tgdi {
 
 // An image in 32-bit pixels with an optional transparency mask (non-zero =
@@ -47,10 +50,18 @@ struct Icon : Object {
     HBITMAP mask = nullptr;   // monochrome; twice as tall when there is no colour bitmap
     HBITMAP color = nullptr;  // may be null
     ~Icon() override;
+    // Its pixels for composing, made when it is first drawn: its bitmaps
+    // are its own copies and never change.
+    std::once_flag viewMade;
+    std::vector<uint32_t> viewColor;
+    std::vector<uint8_t> viewMask;
+    ImageView view;
 };
 Icon* GetIcon(HICON h);
 // The pixels of an icon for composing (buffers filled by the call).
 ImageView IconView(Icon* icon, std::vector<uint32_t>& color, std::vector<uint8_t>& mask);
+// The same, kept in the icon.
+const ImageView& KeptIconView(Icon* icon);
 // A copy of a bitmap (device bitmap of the same kind, or a DIB section of
 // the same format), optionally resized.
 HBITMAP CopyBitmap(HBITMAP h, int cx, int cy, bool forceDib, bool mono);

@@ -24,13 +24,16 @@ void ComposeImage(DC* dc, int x, int y, int cx, int cy, const ImageView& img, in
     if (dw <= 0 || dh <= 0) return;
     bool mono = s->mono;
     AddBounds(dc, dr);
+    // Drawn at its own size (an icon's usual case) a pixel is read from
+    // where it lands, without the scaling divisions.
+    const bool wide = sw == dw, tall = sh == dh;
     ForClip(dc, dr, [&](const RECT& c) {
         for (int yy = c.top; yy < c.bottom; ++yy) {
-            int iy = sy + (int)((long long)(yy - dr.top) * sh / dh);
+            int iy = sy + (tall ? yy - dr.top : (int)((long long)(yy - dr.top) * sh / dh));
             if (iy < 0 || iy >= img.height) continue;
             uint32_t* row = s->Row(yy);
             for (int xx = c.left; xx < c.right; ++xx) {
-                const int column = (int)((long long)(xx - dr.left) * sw / dw);
+                const int column = wide ? xx - dr.left : (int)((long long)(xx - dr.left) * sw / dw);
                 int ix = opt.mirror ? sx + sw - 1 - column : sx + column;
                 if (ix < 0 || ix >= img.width) continue;
                 bool transparent = img.mask && img.mask[iy * img.maskStride + ix];
@@ -131,6 +134,11 @@ ImageView IconView(Icon* icon, std::vector<uint32_t>& color, std::vector<uint8_t
     v.alpha = anyAlpha && cb && cb->bpp == 32;
     v.xorColor = true;
     return v;
+}
+
+const ImageView& KeptIconView(Icon* icon) {
+    std::call_once(icon->viewMade, [icon] { icon->view = IconView(icon, icon->viewColor, icon->viewMask); });
+    return icon->view;
 }
 
 HBITMAP CopyBitmap(HBITMAP h, int cx, int cy, bool forceDib, bool mono) {
@@ -272,9 +280,7 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON h, int cx, int cy, UINT step, HBRUS
         RECT r{x, y, x + cx, y + cy};
         FillRect(hdc, &r, flicker);
     }
-    std::vector<uint32_t> color;
-    std::vector<uint8_t> mask;
-    ImageView v = IconView(ic, color, mask);
+    const ImageView& v = KeptIconView(ic);
     ComposeOptions opt;
     // A right-to-left DC draws the icon mirrored, unless asked not to.
     const DWORD layout = dc->st.layout;

@@ -122,10 +122,7 @@ __attribute__((target("avx2"))) void BlendAvx2T(uint32_t* d, const uint32_t* s, 
     const __m256i keep = _mm256_set1_epi32(dstAlpha ? -1 : 0x00FFFFFF);
     const __m256i shuf = _mm256_set_epi8(15, 14, 15, 14, 15, 14, 15, 14, 7, 6, 7, 6, 7, 6, 7, 6,  //
                                          15, 14, 15, 14, 15, 14, 15, 14, 7, 6, 7, 6, 7, 6, 7, 6);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    auto blend8 = [&](__m256i sv, __m256i dv) __attribute__((target("avx2"))) {
         if (!UseAlpha) sv = _mm256_or_si256(sv, opaque);
         __m256i r[2];
         for (int half = 0; half < 2; ++half) {
@@ -136,12 +133,22 @@ __attribute__((target("avx2"))) void BlendAvx2T(uint32_t* d, const uint32_t* s, 
             d16 = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(d16, inv), c128), c257);
             r[half] = _mm256_add_epi16(s16, d16);
         }
-        __m256i out = _mm256_and_si256(_mm256_packus_epi16(r[0], r[1]), keep);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+        return _mm256_and_si256(_mm256_packus_epi16(r[0], r[1]), keep);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), blend8(sv, dv));
     }
-    for (; i < n; ++i) {
-        uint32_t v = BlendOne(s[i], d[i], sca, UseAlpha);
-        d[i] = dstAlpha ? v : (v & 0x00FFFFFF);
+    if (i < n) {
+        // The last pixels in the first lanes; the others neither read nor
+        // written.
+        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
+        const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), mask);
+        const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), mask, blend8(sv, dv));
     }
 }
 
@@ -153,6 +160,12 @@ void BlendAvx2(uint32_t* d, const uint32_t* s, int n, unsigned sca, bool useAlph
         if (sca == 255) BlendAvx2T<false, false>(d, s, n, sca, dstAlpha);
         else BlendAvx2T<false, true>(d, s, n, sca, dstAlpha);
     }
+}
+
+template <bool UseAlpha, bool Scaled>
+void BlendRowsAvx2T(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstride, int n, size_t rows,
+                    unsigned sca, bool dstAlpha) {
+    for (size_t y = 0; y < rows; ++y, d += dstride, s += sstride) BlendAvx2T<UseAlpha, Scaled>(d, s, n, sca, dstAlpha);
 }
 }  // namespace
 
@@ -394,8 +407,24 @@ void RowXorValue(uint32_t* d, size_t n, uint32_t v, uint32_t alphaMask) {
     for (; i < n; ++i) d[i] = (d[i] ^ v) & alphaMask;
 }
 
+void BlendBlock(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstride, int n, size_t rows, unsigned sca,
+                bool useAlpha, bool dstAlpha) {
+    if (n <= 0) return;
+    if (!HasAvx2()) {
+        for (size_t y = 0; y < rows; ++y, d += dstride, s += sstride) BlendRow(d, s, n, sca, useAlpha, dstAlpha);
+        return;
+    }
+    if (useAlpha) {
+        if (sca == 255) BlendRowsAvx2T<true, false>(d, dstride, s, sstride, n, rows, sca, dstAlpha);
+        else BlendRowsAvx2T<true, true>(d, dstride, s, sstride, n, rows, sca, dstAlpha);
+    } else {
+        if (sca == 255) BlendRowsAvx2T<false, false>(d, dstride, s, sstride, n, rows, sca, dstAlpha);
+        else BlendRowsAvx2T<false, true>(d, dstride, s, sstride, n, rows, sca, dstAlpha);
+    }
+}
+
 void BlendRow(uint32_t* d, const uint32_t* s, int n, unsigned sca, bool useAlpha, bool dstAlpha) {
-    if (n >= 8 && HasAvx2()) {
+    if (n > 0 && HasAvx2()) {
         BlendAvx2(d, s, n, sca, useAlpha, dstAlpha);
         return;
     }

@@ -34,5 +34,9 @@ void BlendCoverageRows(uint32_t* d, ptrdiff_t stride, const uint8_t* m, ptrdiff_
 // where s' and a' are s scaled by the constant alpha `sca`; without
 // `useAlpha` the source counts as opaque. Rounded to nearest.
 void BlendRow(uint32_t* d, const uint32_t* s, int n, unsigned sca, bool useAlpha, bool dstAlpha);
+// BlendRow over `rows` rows, top row first, `dstride` and `sstride` pixels
+// apart.
+void BlendBlock(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstride, int n, size_t rows, unsigned sca,
+                bool useAlpha, bool dstAlpha);
 
 }  // namespace tgdi

@@ -341,6 +341,53 @@ DWORD GetTabbedTextExtentW(HDC hdc, LPCWSTR text, int count, int nTabs, const IN
     return (DWORD)MAKELONG(pen, font->Metrics().height);
 }
 
+namespace {
+// A short single line without marks, tabs to expand or an ellipsis to put
+// in, as most labels are: laid out and drawn as the general layout would,
+// without its lists. False leaves the text to the general layout.
+constexpr int kShortLine = 64;
+
+bool DrawShortLine(tgdi::DC* dc, RealFont& font, DcMeasure& measure, const wchar_t* text, int n, const RECT& rc,
+                   UINT format, int& height) {
+    if (!(format & DT_SINGLELINE) || (format & (DT_CALCRECT | DT_TABSTOP)) || n <= 0 || n > kShortLine) return false;
+    const bool prefixes = !(format & DT_NOPREFIX);
+    const bool tabs = (format & DT_EXPANDTABS) != 0;
+    int pos[kShortLine];
+    int x = 0;
+    for (int i = 0; i < n; ++i) {
+        const wchar_t c = text[i];
+        if ((prefixes && c == L'&') || (tabs && c == L'\t')) return false;
+        pos[i] = x;
+        x += measure.Advance(c);
+    }
+    const int width = rc.right - rc.left;
+    if ((format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) && x > width) return false;
+    const int lineH = measure.height + ((format & DT_EXTERNALLEADING) ? measure.externalLeading : 0);
+    int y = rc.top;
+    if (format & DT_VCENTER) y = rc.top + (rc.bottom - rc.top - lineH) / 2;
+    else if (format & DT_BOTTOM) y = rc.bottom - lineH;
+    int left = rc.left;
+    if (format & DT_CENTER) left = rc.left + (width - x) / 2;
+    else if (format & DT_RIGHT) left = rc.right - x;
+    height = (format & (DT_VCENTER | DT_BOTTOM)) ? y + lineH - rc.top : lineH;
+    if (tgdi::NothingShows(dc)) return true;
+    RECT clipDev{};
+    const RECT* clip = nullptr;
+    if (!(format & DT_NOCLIP)) {
+        clipDev = LogicalToDeviceRect(dc, rc);
+        clip = &clipDev;
+    }
+    const bool glyphs = !(format & DT_PREFIXONLY);
+    const bool marks = !(format & (DT_HIDEPREFIX | DT_NOPREFIX));
+    const bool opaque = dc->st.bkMode == OPAQUE && glyphs;
+    static const std::vector<std::pair<int, int>> kNoMarks;
+    POINT refDev = dc->ToDevice(left, y);
+    if (dc->Mirrored()) refDev.x -= x;
+    DrawRun(dc, font, refDev, text, n, pos, x, glyphs, marks ? &kNoMarks : nullptr, clip, opaque);
+    return true;
+}
+}  // namespace
+
 int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWTEXTPARAMS params) {
     tgdi::DC* dc = tgdi::GetDC(hdc);
     if (!dc || !rc) {
@@ -357,6 +404,10 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWT
         lp.rightMargin = params->iRightMargin;
     }
     int n = TextLength(text, count);
+    if (!params) {
+        int height = 0;
+        if (DrawShortLine(dc, *font, measure, text, n, *rc, format, height)) return height;
+    }
     tav::text::TextLayout lay = tav::text::LayoutText(text, n, *rc, format, lp, measure);
     if (params) params->uiLengthDrawn = (UINT)lay.lengthDrawn;
     if (format & DT_TABSTOP) format &= ~0xFF00u;

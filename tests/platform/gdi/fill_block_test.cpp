@@ -1,8 +1,11 @@
 // Solid block fills: every width at every alignment sets exactly its
 // pixels in each row and nothing around them. Block copies: every width
 // moves each row as memmove would, from another block or its own row.
+// Blended rows: every width gives each pixel the rounded source-over formula
+// and touches nothing past the row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -60,6 +63,68 @@ TEST(CopyBlock, EveryWidthMovesEachRowAsMemmove) {
             ASSERT_EQ(pixels, expect) << "width " << n << " shift " << shift;
         }
     }
+}
+
+TEST(BlendRow, EveryWidthGivesEachPixelTheRoundedFormula) {
+    auto div255 = [](uint32_t x) { return (x + 127) / 255; };  // to nearest; x never ends in .5
+    auto expect = [&](uint32_t s, uint32_t d, unsigned sca, bool useAlpha, bool dstAlpha) {
+        const uint32_t sa = useAlpha ? s >> 24 : 255;
+        const uint32_t a = div255(sa * sca);
+        uint32_t out = 0;
+        for (int c = 0; c < 4; ++c) {
+            const uint32_t sc = div255((c == 3 ? sa : (s >> (8 * c)) & 0xFF) * sca);
+            const uint32_t v = std::min<uint32_t>(255, sc + div255(((d >> (8 * c)) & 0xFF) * (255 - a)));
+            out |= v << (8 * c);
+        }
+        return dstAlpha ? out : out & 0x00FFFFFFu;
+    };
+    constexpr uint32_t kPast = 0x5A5A5A5Au;
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int n = 1; n <= 37; ++n)
+        for (unsigned sca : {255u, 140u})
+            for (bool useAlpha : {true, false})
+                for (bool dstAlpha : {true, false}) {
+                    std::vector<uint32_t> src((size_t)n), dst((size_t)n + 1, kPast), want((size_t)n);
+                    for (int i = 0; i < n; ++i) {
+                        // Premultiplied sources, fully clear and opaque ones among them.
+                        const uint32_t a = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : next() >> 24;
+                        uint32_t px = a << 24;
+                        for (int c = 0; c < 3; ++c) px |= ((next() >> 24) * a / 255) << (8 * c);
+                        src[(size_t)i] = px;
+                        dst[(size_t)i] = next();
+                        want[(size_t)i] = expect(px, dst[(size_t)i], sca, useAlpha, dstAlpha);
+                    }
+                    tgdi::BlendRow(dst.data(), src.data(), n, sca, useAlpha, dstAlpha);
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ(dst[(size_t)i], want[(size_t)i]) << "width " << n << " pixel " << i << " sca " << sca
+                                                                   << " alpha " << useAlpha << dstAlpha;
+                    ASSERT_EQ(dst[(size_t)n], kPast) << "width " << n;
+                }
+}
+
+TEST(BlendRow, ABlockBlendsEachRowAsTheRowDoesAndNothingBetween) {
+    constexpr int kRows = 4, kPad = 3;
+    constexpr uint32_t kPast = 0x5A5A5A5Au;
+    uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int n : {1, 5, 8, 13, 21})
+        for (unsigned sca : {255u, 90u})
+            for (bool useAlpha : {true, false}) {
+                const int sstride = n + 1, dstride = n + kPad;
+                std::vector<uint32_t> src((size_t)sstride * kRows), dst((size_t)dstride * kRows, kPast);
+                for (uint32_t& px : src) {
+                    const uint32_t a = next() >> 24;
+                    px = (a << 24) | (((next() >> 24) * a / 255) << 8) | ((next() >> 24) * a / 255);
+                }
+                for (int y = 0; y < kRows; ++y)
+                    for (int x = 0; x < n; ++x) dst[(size_t)(y * dstride + x)] = next();
+                std::vector<uint32_t> want = dst;
+                for (int y = 0; y < kRows; ++y)
+                    tgdi::BlendRow(want.data() + y * dstride, src.data() + y * sstride, n, sca, useAlpha, true);
+                tgdi::BlendBlock(dst.data(), dstride, src.data(), sstride, n, kRows, sca, useAlpha, true);
+                ASSERT_EQ(dst, want) << "width " << n << " sca " << sca << " alpha " << useAlpha;
+            }
 }
 
 }  // namespace

@@ -294,6 +294,58 @@ TEST(TextDC, DrawTextGeometry) {
     EXPECT_LE(rc.right, ext.cx + 5);
 }
 
+// A short single line is drawn as the general layout draws it (drawing
+// parameters with no margins take that layout): every pixel and the answer,
+// across alignments, clipping, an opaque background, a mirrored DC, marks,
+// tabs and an ellipsis that is needed or not.
+TEST(TextDC, ShortSingleLinesMatchTheGeneralLayout) {
+    TextCanvas a(240, 60), b(240, 60);
+    for (TextCanvas* t : {&a, &b}) t->Font(L"Arial", -15);
+    const RECT box{12, 8, 150, 40};
+    const struct {
+        const wchar_t* text;
+        UINT fmt;
+        bool opaque = false, mirrored = false;
+    } cases[] = {
+        {L"P12", DT_SINGLELINE | DT_VCENTER | DT_CENTER},
+        {L"Label", DT_SINGLELINE},
+        {L"Label", DT_SINGLELINE | DT_RIGHT | DT_BOTTOM},
+        {L"Label", DT_SINGLELINE | DT_VCENTER | DT_EXTERNALLEADING},
+        {L"Wider than the box it is given", DT_SINGLELINE | DT_CENTER},
+        {L"Wider than the box it is given", DT_SINGLELINE | DT_NOCLIP | DT_RIGHT},
+        {L"Wider than the box it is given", DT_SINGLELINE | DT_END_ELLIPSIS},
+        {L"Fits", DT_SINGLELINE | DT_END_ELLIPSIS | DT_VCENTER},
+        {L"&File", DT_SINGLELINE},
+        {L"&File", DT_SINGLELINE | DT_NOPREFIX},
+        {L"a\tb", DT_SINGLELINE | DT_EXPANDTABS},
+        {L"a\tb\r\nc", DT_SINGLELINE},
+        {L"Back", DT_SINGLELINE | DT_CENTER, true},
+        {L"Mirror", DT_SINGLELINE | DT_RIGHT, false, true},
+    };
+    for (const auto& k : cases) {
+        int answers[2];
+        TextCanvas* canvases[2] = {&a, &b};
+        for (int i = 0; i < 2; ++i) {
+            TextCanvas& t = *canvases[i];
+            t.Clear();
+            SetBkMode(t.dc, k.opaque ? OPAQUE : TRANSPARENT);
+            SetBkColor(t.dc, RGB(200, 220, 240));
+            SetLayout(t.dc, k.mirrored ? LAYOUT_RTL : 0);
+            RECT rc = box;
+            DRAWTEXTPARAMS none{sizeof(DRAWTEXTPARAMS), 0, 0, 0, 0};
+            answers[i] = i == 0 ? DrawTextW(t.dc, k.text, -1, &rc, k.fmt)
+                                : DrawTextExW(t.dc, const_cast<LPWSTR>(k.text), -1, &rc, k.fmt, &none);
+            SetLayout(t.dc, 0);
+        }
+        EXPECT_EQ(answers[0], answers[1]) << k.fmt;
+        int differ = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 240; ++x) differ += a.At(x, y) != b.At(x, y);
+        EXPECT_EQ(differ, 0) << k.fmt;
+        EXPECT_FALSE(a.Blank()) << k.fmt;
+    }
+}
+
 TEST(TextDC, DrawTextClippingAndEllipsis) {
     TextCanvas c(300, 100);
     c.Font(L"Arial", -16);

@@ -188,4 +188,21 @@ TEST_F(AutoHideButtonSize, AfterEveryChangeThatAltersItTheButtonAnswersAsAFreshO
     }
 }
 
+// A title longer than a short one is read whole: the painted button is
+// wider than for its first 63 characters.
+TEST_F(AutoHideButtonSize, ALongTitleIsReadWhole) {
+    CString longTitle;
+    for (int i = 0; longTitle.GetLength() < 100; ++i)
+        longTitle.AppendFormat(_T("Pane %d "), i);
+    CRuzaDockingControlBar* pane = Pinned(longTitle);
+    CRuzaAutoHideButton* button = pane->GetAutoHideButton();
+    ASSERT_TRUE(button != NULL);
+    Paint(button->GetParentToolBar());
+    const CSize whole = button->GetRect().Size();
+    pane->SetWindowText(longTitle.Left(63));
+    Paint(button->GetParentToolBar());
+    const CSize head = button->GetRect().Size();
+    EXPECT_GT(whole.cx, head.cx);
+}
+
 }  // namespace

@@ -195,4 +195,78 @@ TEST_F(MemDCTest, AKeptBitmapStartsBlackAsAFreshOne) {
     wnd.DestroyWindow();
 }
 
+// A window's DC again: whatever a paint leaves set on its memory DC, the next
+// paint's starts as a new memory DC does, and still draws where it should.
+TEST_F(MemDCTest, EachPaintStartsFromANewDCsState) {
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), _T("s"), WS_POPUP | WS_VISIBLE, 0, 0, 160, 120, nullptr,
+                             nullptr));
+    wnd.UpdateWindow();
+    CClientDC dc(&wnd);
+    CDC fresh;
+    ASSERT_TRUE(fresh.CreateCompatibleDC(&dc));
+    CFont font;
+    font.CreatePointFont(140, _T("Sans"));
+    CPen pen(PS_SOLID, 3, kRed);
+    CBrush brush(kRed);
+    const CRect whole(0, 0, 160, 120);
+    {
+        CRuzaMemDC mem(dc, whole);
+        ASSERT_TRUE(mem.IsMemDC());
+        CDC& d = mem.GetDC();
+        d.SelectObject(&font);
+        d.SelectObject(&pen);
+        d.SelectObject(&brush);
+        d.SetTextColor(kRed);
+        d.SetBkMode(TRANSPARENT);
+        d.SetROP2(R2_XORPEN);
+        d.SetMapMode(MM_LOMETRIC);
+        d.SetViewportOrg(30, 40);
+        d.SaveDC();
+        d.ExcludeClipRect(0, 0, 50, 50);
+        ::SetBoundsRect(d.GetSafeHdc(), nullptr, DCB_ENABLE);
+    }
+    {
+        CRuzaMemDC mem(dc, CRect(20, 10, 120, 90));
+        ASSERT_TRUE(mem.IsMemDC());
+        const HDC h = mem.GetDC().GetSafeHdc();
+        const HDC f = fresh.GetSafeHdc();
+        EXPECT_EQ(::GetCurrentObject(h, OBJ_FONT), ::GetCurrentObject(f, OBJ_FONT));
+        EXPECT_EQ(::GetCurrentObject(h, OBJ_PEN), ::GetCurrentObject(f, OBJ_PEN));
+        EXPECT_EQ(::GetCurrentObject(h, OBJ_BRUSH), ::GetCurrentObject(f, OBJ_BRUSH));
+        EXPECT_EQ(::GetTextColor(h), ::GetTextColor(f));
+        EXPECT_EQ(::GetBkMode(h), ::GetBkMode(f));
+        EXPECT_EQ(::GetROP2(h), ::GetROP2(f));
+        EXPECT_EQ(::GetMapMode(h), ::GetMapMode(f));
+        POINT viewport{};
+        ::GetViewportOrgEx(h, &viewport);
+        EXPECT_EQ(CPoint(viewport), CPoint(0, 0));
+        RECT bounds{};
+        EXPECT_EQ(::GetBoundsRect(h, &bounds, 0), (UINT)DCB_RESET);
+        EXPECT_EQ(::SetBoundsRect(h, nullptr, 0) & DCB_DISABLE, (UINT)DCB_DISABLE);
+        // Clipped to its own rectangle only: the corner the last paint left
+        // out is drawn, the rest of the window not.
+        mem.GetDC().FillSolidRect(whole, RGB(0, 0, 255));
+    }
+    EXPECT_EQ(dc.GetPixel(25, 15), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(119, 89), RGB(0, 0, 255));
+    EXPECT_NE(dc.GetPixel(10, 5), RGB(0, 0, 255));
+    EXPECT_NE(dc.GetPixel(130, 100), RGB(0, 0, 255));
+    // A paint that restores past every state it saved leaves the next one
+    // a new DC's state too.
+    {
+        CRuzaMemDC mem(dc, whole);
+        mem.GetDC().SetTextColor(kRed);
+        ::RestoreDC(mem.GetDC().GetSafeHdc(), -1);
+        ::RestoreDC(mem.GetDC().GetSafeHdc(), -1);
+        mem.GetDC().SetTextColor(kRed);
+    }
+    {
+        CRuzaMemDC mem(dc, whole);
+        ASSERT_TRUE(mem.IsMemDC());
+        EXPECT_EQ(::GetTextColor(mem.GetDC().GetSafeHdc()), ::GetTextColor(fresh.GetSafeHdc()));
+    }
+    wnd.DestroyWindow();
+}
+
 }  // namespace

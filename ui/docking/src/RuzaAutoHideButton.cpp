@@ -21,8 +21,16 @@ namespace {
 
 // The bar's title as the button shows it.
 CString AutoHideButtonTitle(CRuzaDockingControlBar* bar) {
+    // A short title is read in one message into room on the stack; one
+    // that may not have fitted is read again whole.
+    constexpr int kRoom = 64;
+    WCHAR room[kRoom];
+    const int read = ::GetWindowTextW(bar->GetSafeHwnd(), room, kRoom);
     CString text;
-    bar->GetWindowText(text);
+    if (read >= 0 && read < kRoom - 1)
+        text.SetString(room, read);
+    else
+        bar->GetWindowText(text);
     if (!text.IsEmpty() && CRuzaVisualManager::GetInstance()->IsDockingCaptionUpperCase())
         text.MakeUpper();
     return text;

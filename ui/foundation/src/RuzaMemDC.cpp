@@ -45,18 +45,20 @@ void CRuzaMemDC::Begin() {
         }
         return;
     }
-    if (!useMemoryDC || !m_dcMem.CreateCompatibleDC(&m_dcTarget))
+    if (!useMemoryDC)
         return;
     if (m_dScale == 1.0 && TakeSpare()) {
         isMemDC = TRUE;
-        m_dcMem.SetWindowOrg(m_rect.left, m_rect.top);
+        m_pDC->SetWindowOrg(m_rect.left, m_rect.top);
         // As a fresh bitmap: bounded by the rectangle, black where the
         // picture goes back.
-        m_dcMem.IntersectClipRect(m_rect);
+        m_pDC->IntersectClipRect(m_rect);
         if (!m_bDrawnWhole)
             ClearCopiedArea();
         return;
     }
+    if (!m_dcMem.CreateCompatibleDC(&m_dcTarget))
+        return;
     if (!m_bmp.CreateCompatibleBitmap(&m_dcTarget, m_rect.Width(), m_rect.Height()))
         return;
     isMemDC = TRUE;
@@ -68,12 +70,56 @@ void CRuzaMemDC::Begin() {
 
 namespace {
 
+// What a memory DC takes from the DC it is made compatible with.
+struct DeviceOf {
+    DWORD layout = 0;
+    int caps[5] = {};
+
+    DeviceOf() = default;
+    explicit DeviceOf(HDC dc) : layout(::GetLayout(dc)) {
+        static const int kCaps[] = {LOGPIXELSX, LOGPIXELSY, BITSPIXEL, HORZRES, VERTRES};
+        for (size_t i = 0; i < std::size(kCaps); ++i)
+            caps[i] = ::GetDeviceCaps(dc, kCaps[i]);
+    }
+    bool operator==(const DeviceOf& o) const {
+        return layout == o.layout && std::equal(std::begin(caps), std::end(caps), std::begin(o.caps));
+    }
+};
+
 // One bitmap kept between paints of a window's DC, grown to the largest
-// rectangle asked for; a nested memory DC makes its own.
+// rectangle asked for, and a memory DC that holds it, kept with its first
+// state saved so that each paint starts from a new DC's state; a nested
+// memory DC makes its own.
 struct SpareBitmap {
     CBitmap bmp;
     CSize size;
+    CDC dc;
+    HGDIOBJ first = nullptr;  // the DC's own bitmap
+    DeviceOf device;
     BOOL busy = FALSE;
+
+    ~SpareBitmap() { DropDC(); }
+    void DropDC() {
+        if (dc.GetSafeHdc() == NULL)
+            return;
+        ::RestoreDC(dc.GetSafeHdc(), 1);
+        ::SelectObject(dc.GetSafeHdc(), first);
+        dc.DeleteDC();
+        first = nullptr;
+    }
+    // The DC for a target, made when there is none or the target's device
+    // is another, with the bitmap selected.
+    BOOL DCFor(CDC& target, const DeviceOf& targetDevice) {
+        if (dc.GetSafeHdc() != NULL && device == targetDevice)
+            return TRUE;
+        DropDC();
+        if (!dc.CreateCompatibleDC(&target))
+            return FALSE;
+        device = targetDevice;
+        first = ::SelectObject(dc.GetSafeHdc(), bmp.GetSafeHandle());
+        ::SaveDC(dc.GetSafeHdc());
+        return TRUE;
+    }
 };
 
 SpareBitmap& Spare() {
@@ -85,20 +131,24 @@ SpareBitmap& Spare() {
 
 BOOL CRuzaMemDC::TakeSpare() {
     // Only a window's DC: a memory target makes bitmaps of its own format.
-    if (::GetObjectType(m_dcTarget.GetSafeHdc()) != OBJ_DC)
+    const HDC target = m_dcTarget.GetSafeHdc();
+    if (::GetObjectType(target) != OBJ_DC)
         return FALSE;
     SpareBitmap& spare = Spare();
     if (spare.busy || m_rect.Width() <= 0 || m_rect.Height() <= 0)
         return FALSE;
     if (spare.bmp.GetSafeHandle() == NULL || spare.size.cx < m_rect.Width() || spare.size.cy < m_rect.Height()) {
         const CSize size(std::max<LONG>(spare.size.cx, m_rect.Width()), std::max<LONG>(spare.size.cy, m_rect.Height()));
+        spare.DropDC();
         spare.bmp.DeleteObject();
         spare.size = CSize(0, 0);
         if (!spare.bmp.CreateCompatibleBitmap(&m_dcTarget, size.cx, size.cy))
             return FALSE;
         spare.size = size;
     }
-    m_pOldBmp = m_dcMem.SelectObject(&spare.bmp);
+    if (!spare.DCFor(m_dcTarget, DeviceOf(target)))
+        return FALSE;
+    m_pDC = &spare.dc;
     spare.busy = TRUE;
     m_bSpare = TRUE;
     return TRUE;
@@ -148,7 +198,7 @@ void CRuzaMemDC::ClearCopiedArea() {
 
 void CRuzaMemDC::Clear(const RECT& rect) {
     // All bits clear, as a fresh bitmap's pixels.
-    ::PatBlt(m_dcMem.GetSafeHdc(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, BLACKNESS);
+    ::PatBlt(m_pDC->GetSafeHdc(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, BLACKNESS);
 }
 
 CRuzaMemDC::~CRuzaMemDC() {
@@ -163,9 +213,22 @@ CRuzaMemDC::~CRuzaMemDC() {
     if (!isMemDC)
         return;
     CopyBack();
+    if (m_bSpare) {
+        // Back to the state saved when the DC was made, saved again for the
+        // next paint.
+        SpareBitmap& spare = Spare();
+        const HDC kept = spare.dc.GetSafeHdc();
+        if (::RestoreDC(kept, 1)) {
+            ::SaveDC(kept);
+            ::SetBoundsRect(kept, nullptr, DCB_RESET | DCB_DISABLE);
+        } else {
+            // The paint restored past the saved state: made anew next time.
+            spare.DropDC();
+        }
+        spare.busy = FALSE;
+        return;
+    }
     m_dcMem.SelectObject(m_pOldBmp);
-    if (m_bSpare)
-        Spare().busy = FALSE;
 }
 
 void CRuzaMemDC::CopyBack() {
@@ -180,7 +243,7 @@ void CRuzaMemDC::CopyBack() {
             area = m_rect;
             break;
         }
-        m_dcTarget.BitBlt(area.left, area.top, area.Width(), area.Height(), &m_dcMem, area.left, area.top, SRCCOPY);
+        m_dcTarget.BitBlt(area.left, area.top, area.Width(), area.Height(), m_pDC, area.left, area.top, SRCCOPY);
         return;
     }
     const CRect dest(m_rect.TopLeft(),
@@ -195,6 +258,6 @@ void CRuzaMemDC::CopyBack() {
         m_dcTarget.FillRect(right, &data.brushWindow);
         m_dcTarget.FillRect(below, &data.brushWindow);
     }
-    m_dcTarget.StretchBlt(dest.left, dest.top, dest.Width(), dest.Height(), &m_dcMem, m_rect.left, m_rect.top,
+    m_dcTarget.StretchBlt(dest.left, dest.top, dest.Width(), dest.Height(), m_pDC, m_rect.left, m_rect.top,
                           m_rect.Width(), m_rect.Height(), SRCCOPY);
 }
