@@ -319,19 +319,18 @@ Window* TopAndOffset(Window* w, POINT& off) {
     return nullptr;
 }
 
-// The visible region of w, whose top-level window and offset in it the
-// caller knows.
-Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, const Region* within) {
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    if (!ReallyVisible(w)) return {};
-    if (UnderLock(w) && !(flags & DCX_LOCKWINDOWUPDATE)) return {};
-    RECT base = client ? ClientInWindow(w) : WholeRect(w);
+// Kinds of visible region a window may keep (Window::kept).
+constexpr unsigned kKeptClient = 1, kKeptClipChildren = 2, kKeptClipSiblings = 4;
+
+// The visible region of w worked out anew into r (its storage reused): w,
+// shown, in its top-level window at `off`; its client area or all of it,
+// less its children and its siblings above it as `kind` asks.
+void WorkOutVisible(Window* w, Window* top, POINT off, unsigned kind, Region& r) {
+    r.clear();
+    RECT base = (kind & kKeptClient) ? ClientInWindow(w) : WholeRect(w);
     OffsetRect(&base, off.x, off.y);
-    Region r = tgdi::TakeRectStorage();
-    if (!IsRectEmpty(&base)) r.push_back(base);
-    if (within && within->size() == 1) AndRect(r, within->front());
-    else if (within) r = rgn::Combine(r, *within, RGN_AND);
-    if (r.empty()) return r;
+    if (IsRectEmpty(&base)) return;
+    r.push_back(base);
     if (w->region) r = rgn::Combine(r, WindowRegionInTop(w, off), RGN_AND);
     // What lies off the region so far cuts nothing from it.
     RECT box = BoxOf(r);
@@ -348,7 +347,7 @@ Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, co
         box = BoxOf(r);
     };
     // Children.
-    if ((w->style & WS_CLIPCHILDREN) || (flags & DCX_CLIPCHILDREN)) {
+    if (kind & kKeptClipChildren) {
         for (Window* c : w->children) {
             if (!(c->style & WS_VISIBLE)) continue;
             cut(c, ChildOffset(w, off, c));
@@ -371,7 +370,7 @@ Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, co
             r = rgn::Combine(r, WindowRegionInTop(p, po), RGN_AND);
             box = BoxOf(r);
         }
-        bool clipSiblings = (c->style & WS_CLIPSIBLINGS) || (c == w && (flags & DCX_CLIPSIBLINGS));
+        const bool clipSiblings = c == w ? (kind & kKeptClipSiblings) != 0 : (c->style & WS_CLIPSIBLINGS) != 0;
         if (clipSiblings) {
             for (Window* s : p->children) {
                 if (s == c) break;
@@ -382,6 +381,37 @@ Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, co
         if (r.empty()) break;
         co = po;
     }
+}
+
+// The visible region of w, whose top-level window and offset in it the
+// caller knows; with `within` no more than that. Each window keeps the
+// last regions it was asked for while nothing in its tree changes that
+// may change them (the tree's visibility stamp): the kept region, cut to
+// `within`, is the region worked out anew, rectangle for rectangle, since
+// banded regions of the same pixels are the same rectangles.
+Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, const Region* within) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    if (!ReallyVisible(w)) return {};
+    if (UnderLock(w) && !(flags & DCX_LOCKWINDOWUPDATE)) return {};
+    const unsigned kind = (client ? kKeptClient : 0) |
+                          (((w->style & WS_CLIPCHILDREN) || (flags & DCX_CLIPCHILDREN)) ? kKeptClipChildren : 0) |
+                          (((w->style & WS_CLIPSIBLINGS) || (flags & DCX_CLIPSIBLINGS)) ? kKeptClipSiblings : 0);
+    // Read before the work: a change made meanwhile leaves a newer stamp.
+    const ULONGLONG stamp = __atomic_load_n(&top->visStamp, __ATOMIC_ACQUIRE);
+    Window::KeptVisible* kept = nullptr;
+    for (Window::KeptVisible& k : w->kept)
+        if (k.stamp == stamp && k.kind == kind) kept = &k;
+    if (!kept || stamp == 0) {
+        // One kept under an older stamp makes room first.
+        kept = w->kept[0].stamp != stamp ? &w->kept[0] : &w->kept[1];
+        WorkOutVisible(w, top, off, kind, kept->rgn);
+        kept->stamp = stamp;
+        kept->kind = kind;
+    }
+    Region r = tgdi::TakeRectStorage();
+    if (!within) r.assign(kept->rgn.begin(), kept->rgn.end());
+    else if (within->size() == 1) rgn::MovedAndClipped(kept->rgn, 0, 0, within->front(), r);
+    else r = rgn::Combine(kept->rgn, *within, RGN_AND);
     return r;
 }
 }  // namespace
