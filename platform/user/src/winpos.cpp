@@ -26,9 +26,9 @@ static inline Window* TreeTop(Window* w) {
     return w;
 }
 
-// The tree's visibility stamp (visible regions) takes a new value from the
-// same clock with it, unless `visible` is false: the change moves no
-// window within its top-level window's surface.
+// The tree's visibility stamp (visible regions) takes the same new value,
+// unless `visible` is false: the change clips nothing anew (a top-level
+// window restacked), or the caller touches it itself once it knows.
 static void TouchTree(Window* w, bool visible = true) {
     if (Window* top = TreeTop(w)) {
         const ULONGLONG now = g_treeClock.fetch_add(1, std::memory_order_relaxed) + 1;
