@@ -519,6 +519,7 @@ void OnSetRedraw(Window* w, bool on) {
     } else {
         w->style &= ~WS_VISIBLE;
     }
+    TouchVisibility(w);
 }
 
 void OnPaint(HWND hwnd) {

@@ -310,7 +310,8 @@ POINT OffsetIn(const Window* w, const Window* top) {
 Window* TopAndOffset(Window* w, POINT& off) {
     off = POINT{0, 0};
     for (Window* c = w; c != nullptr && c->parent != nullptr; c = c->parent) {
-        if (IsTopLevel(c)) return c;
+        // A top-level window's parent is a root, which has none.
+        if (c->parent->parent == nullptr) return c;
         const Window* p = c->parent;
         off.x += p->rcClient.left - p->rcWindow.left + c->rcWindow.left;
         off.y += p->rcClient.top - p->rcWindow.top + c->rcWindow.top;
@@ -319,19 +320,20 @@ Window* TopAndOffset(Window* w, POINT& off) {
     return nullptr;
 }
 
-// The visible region of w, whose top-level window and offset in it the
-// caller knows.
-Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, const Region* within) {
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    if (!ReallyVisible(w)) return {};
-    if (UnderLock(w) && !(flags & DCX_LOCKWINDOWUPDATE)) return {};
-    RECT base = client ? ClientInWindow(w) : WholeRect(w);
+// Kinds of visible region a window may keep (Window::kept).
+constexpr unsigned kKeptClient = 1, kKeptClipChildren = 2, kKeptClipSiblings = 4;
+
+// The visible region of w worked out anew into r (its storage reused): w
+// in its top-level window at `off`; its client area or all of it, less its
+// children and its siblings above it as `kind` asks; none while it or a
+// parent is hidden.
+void WorkOutVisible(Window* w, Window* top, POINT off, unsigned kind, Region& r) {
+    r.clear();
+    if (!ReallyVisible(w)) return;
+    RECT base = (kind & kKeptClient) ? ClientInWindow(w) : WholeRect(w);
     OffsetRect(&base, off.x, off.y);
-    Region r = tgdi::TakeRectStorage();
-    if (!IsRectEmpty(&base)) r.push_back(base);
-    if (within && within->size() == 1) AndRect(r, within->front());
-    else if (within) r = rgn::Combine(r, *within, RGN_AND);
-    if (r.empty()) return r;
+    if (IsRectEmpty(&base)) return;
+    r.push_back(base);
     if (w->region) r = rgn::Combine(r, WindowRegionInTop(w, off), RGN_AND);
     // What lies off the region so far cuts nothing from it.
     RECT box = BoxOf(r);
@@ -348,7 +350,7 @@ Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, co
         box = BoxOf(r);
     };
     // Children.
-    if ((w->style & WS_CLIPCHILDREN) || (flags & DCX_CLIPCHILDREN)) {
+    if (kind & kKeptClipChildren) {
         for (Window* c : w->children) {
             if (!(c->style & WS_VISIBLE)) continue;
             cut(c, ChildOffset(w, off, c));
@@ -371,7 +373,7 @@ Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, co
             r = rgn::Combine(r, WindowRegionInTop(p, po), RGN_AND);
             box = BoxOf(r);
         }
-        bool clipSiblings = (c->style & WS_CLIPSIBLINGS) || (c == w && (flags & DCX_CLIPSIBLINGS));
+        const bool clipSiblings = c == w ? (kind & kKeptClipSiblings) != 0 : (c->style & WS_CLIPSIBLINGS) != 0;
         if (clipSiblings) {
             for (Window* s : p->children) {
                 if (s == c) break;
@@ -382,7 +384,61 @@ Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, co
         if (r.empty()) break;
         co = po;
     }
+}
+
+// A visible region cut to `within` (none: all of it), in storage a DC
+// gave back.
+Region CutToWithin(const Region& vis, const Region* within) {
+    Region r = tgdi::TakeRectStorage();
+    if (vis.size() == 1 && (!within || within->size() == 1)) {
+        // Mostly one rectangle, and a paint's one rectangle.
+        RECT one = vis[0];
+        if (!within || IntersectRect(&one, &one, &within->front())) r.push_back(one);
+    } else if (!within) {
+        r.assign(vis.begin(), vis.end());
+    } else if (within->size() == 1) {
+        rgn::MovedAndClipped(vis, 0, 0, within->front(), r);
+    } else {
+        r = rgn::Combine(vis, *within, RGN_AND);
+    }
     return r;
+}
+
+// The visible region of w, whose top-level window and offset in it the
+// caller knows; with `within` no more than that. A window keeps the last
+// regions its own thread asked for while nothing in its tree changes that
+// may change them (the tree's visibility stamp), and that thread reads
+// them without the lock. The kept region, cut to `within`, is the region
+// worked out anew rectangle for rectangle: banded regions of the same
+// pixels are the same rectangles.
+Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, const Region* within) {
+    if (UnderLock(w) && !(flags & DCX_LOCKWINDOWUPDATE)) return {};
+    const unsigned kind = (client ? kKeptClient : 0) |
+                          (((w->style & WS_CLIPCHILDREN) || (flags & DCX_CLIPCHILDREN)) ? kKeptClipChildren : 0) |
+                          (((w->style & WS_CLIPSIBLINGS) || (flags & DCX_CLIPSIBLINGS)) ? kKeptClipSiblings : 0);
+    const bool own = w->threadId == GetCurrentThreadId();
+    // Read before the work: a change made meanwhile leaves a newer stamp.
+    const ULONGLONG stamp = __atomic_load_n(&top->visStamp, __ATOMIC_ACQUIRE);
+    const Region* found = nullptr;
+    if (own && stamp != 0)
+        for (const Window::KeptVisible& k : w->kept)
+            if (k.stamp == stamp && k.kind == kind) found = &k.rgn;
+    if (found) return CutToWithin(*found, within);
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    // The place the caller found may have changed since (another thread's
+    // window moved): such a region is not kept.
+    POINT now;
+    if (own && stamp != 0 && TopAndOffset(w, now) == top && now.x == off.x && now.y == off.y) {
+        // One kept under an older stamp makes room first.
+        Window::KeptVisible& k = w->kept[0].stamp != stamp ? w->kept[0] : w->kept[1];
+        WorkOutVisible(w, top, off, kind, k.rgn);
+        k.stamp = stamp;
+        k.kind = kind;
+        return CutToWithin(k.rgn, within);
+    }
+    Region fresh;
+    WorkOutVisible(w, top, off, kind, fresh);
+    return CutToWithin(fresh, within);
 }
 }  // namespace
 

@@ -161,6 +161,18 @@ struct Window {
     // On a top-level window: changes whenever a window of its tree moves,
     // is sized, or joins or leaves the tree (winpos.cpp).
     ULONGLONG treeStamp = 0;
+    // On a top-level window: changes whenever the visible region of a
+    // window of its tree may have changed (TouchVisibility).
+    ULONGLONG visStamp = 0;
+    // Visible regions worked out before (surface coordinates, paint.cpp),
+    // each under the visStamp of its tree at the time and for one kind of
+    // DC; good while the stamp is unchanged.
+    struct KeptVisible {
+        ULONGLONG stamp = 0;  // 0: nothing kept
+        unsigned kind = 0;
+        Region rgn;
+    };
+    KeptVisible kept[2];
 
     DWORD threadId = 0;
     Queue* queue = nullptr;
@@ -252,6 +264,12 @@ Window* WindowAtPoint(POINT screen, bool hitTest, int* ht);
 LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 // Calls the window procedure directly (the window's own thread).
 LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Something that may change visible regions changed in w's tree (a place,
+// a size, a style that clips or shows, a window region, the links): the
+// visible regions kept for its windows are dropped. Called after the
+// change is made.
+void TouchVisibility(Window* w);
 
 // Tree links: inserts w among parent's children after `after` (HWND_TOP,
 // HWND_BOTTOM or a sibling; topmost top-level windows stay above the rest)

@@ -579,6 +579,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         cx = std::clamp<int>(cx, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
         cy = std::clamp<int>(cy, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
         placeAt();
+        TouchVisibility(w);
         cs.cx = cx;
         cs.cy = cy;
     }
@@ -599,6 +600,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         if (rc.right < rc.left) rc.right = rc.left;
         if (rc.bottom < rc.top) rc.bottom = rc.top;
         w->rcClient = rc;
+        TouchVisibility(w);  // the window may have shown itself already
     }
     if (IsTopLevel(w)) SyncSurface(w);
     if (CallProc(w, WM_CREATE, 0, (LPARAM)&cs) == -1) {
@@ -791,11 +793,14 @@ static LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value, size_t size) {
         if (!(w = FromHandle(hwnd))) return old;
         if (index == GWL_STYLE) {
             // The visibility bit follows ShowWindow, not this call.
+            const DWORD was = w->style;
             w->style = (ss.styleNew & ~WS_VISIBLE) | (w->style & WS_VISIBLE);
             if ((ss.styleNew ^ ss.styleOld) & WS_VISIBLE) {
                 w->style = (w->style & ~WS_VISIBLE) | (ss.styleNew & WS_VISIBLE);
                 MarkShown(w);  // a pending update region may show now
             }
+            // What shows and what clips (the extended styles clip nothing).
+            if ((w->style ^ was) & (WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS)) TouchVisibility(w);
         } else {
             w->exStyle = ss.styleNew;
         }

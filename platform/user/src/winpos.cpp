@@ -26,26 +26,44 @@ static inline Window* TreeTop(Window* w) {
     return w;
 }
 
-static void TouchTree(Window* w) {
+// The tree's visibility stamp (visible regions) takes the same new value,
+// unless `visible` is false: the change clips nothing anew (a top-level
+// window restacked), or the caller touches it itself once it knows.
+static void TouchTree(Window* w, bool visible = true) {
+    if (Window* top = TreeTop(w)) {
+        const ULONGLONG now = g_treeClock.fetch_add(1, std::memory_order_relaxed) + 1;
+        __atomic_store_n(&top->treeStamp, now, __ATOMIC_RELEASE);
+        if (visible) __atomic_store_n(&top->visStamp, now, __ATOMIC_RELEASE);
+    }
+}
+
+void TouchVisibility(Window* w) {
     if (Window* top = TreeTop(w))
-        __atomic_store_n(&top->treeStamp, g_treeClock.fetch_add(1, std::memory_order_relaxed) + 1, __ATOMIC_RELEASE);
+        __atomic_store_n(&top->visStamp, g_treeClock.fetch_add(1, std::memory_order_relaxed) + 1, __ATOMIC_RELEASE);
 }
 
 // ---------------------------------------------------------------- tree links
 static bool IsTopmost(const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; }
 
-void UnlinkChild(Window* w) {
-    std::lock_guard<std::recursive_mutex> g(Lock());
-    if (!w->parent) return;
-    TouchTree(w);
+static void Unlink(Window* w, bool visible) {
+    TouchTree(w, visible);
     auto& v = w->parent->children;
     v.erase(std::remove(v.begin(), v.end(), w), v.end());
     w->parent = nullptr;
 }
 
+void UnlinkChild(Window* w) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    if (w->parent) Unlink(w, true);
+}
+
 void LinkChild(Window* parent, Window* w, HWND after) {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    if (w->parent) UnlinkChild(w);
+    // A top-level window restacked stays what it was in its own surface:
+    // the order of top-level windows clips none of them.
+    const bool restack = w->parent == parent && !parent->parent;
+    // Restacked among its siblings, its tree is touched once, below.
+    if (w->parent) Unlink(w, w->parent != parent);
     w->parent = parent;
     auto& v = parent->children;
     const bool top = IsDesktop(parent);
@@ -67,7 +85,7 @@ void LinkChild(Window* parent, Window* w, HWND after) {
         }
     }
     v.insert(v.begin() + (ptrdiff_t)std::min(pos, v.size()), w);
-    TouchTree(w);
+    TouchTree(w, !restack);
 }
 
 // ---------------------------------------------------------------- geometry
@@ -438,12 +456,26 @@ bool ComputeRects(PosChange& c) {
     return true;
 }
 
+// Two window and client rectangles of the same size, the client area at
+// the same place in the window.
+bool SameShape(const RECT& w0, const RECT& c0, const RECT& w1, const RECT& c1) {
+    return w0.right - w0.left == w1.right - w1.left && w0.bottom - w0.top == w1.bottom - w1.top &&
+           c0.left - w0.left == c1.left - w1.left && c0.top - w0.top == c1.top - w1.top &&
+           c0.right - w0.left == c1.right - w1.left && c0.bottom - w0.top == c1.bottom - w1.top;
+}
+
 // Puts the window at its new place, z-order and visibility.
 void Move(PosChange& c) {
     Window* w = c.w;
     w->rcWindow = c.newWindow;
     w->rcClient = c.newClient;
-    TouchTree(w);
+    TouchTree(w, false);
+    // A top-level window's visible regions lie in its own surface: only its
+    // size and the place of its client area in it count, not its place on
+    // the screen. The z-order links touch the stamps themselves.
+    const bool reshaped =
+        c.top ? !SameShape(c.oldWindow, c.oldClient, c.newWindow, c.newClient)
+              : !EqualRect(&c.oldWindow, &c.newWindow) || !EqualRect(&c.oldClient, &c.newClient);
     // A right-to-left window's children keep their place from its right
     // edge when its client area changes width.
     const LONG grown = (c.newClient.right - c.newClient.left) - (c.oldClient.right - c.oldClient.left);
@@ -482,6 +514,7 @@ void Move(PosChange& c) {
         w->style &= ~WS_VISIBLE;
         c.hidden = true;
     }
+    if (reshaped || c.shown || c.hidden) TouchVisibility(w);
     if (c.top) SyncSurface(w);
 }
 
@@ -1304,6 +1337,7 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
     if (w->regionHandle && w->regionHandle != rgn) DeleteObject(w->regionHandle);
     w->regionHandle = rgn;
     w->region = rects;
+    TouchVisibility(w);
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (redraw ? 0 : SWP_NOREDRAW));
     if (redraw && (w = FromHandle(hwnd)) && ReallyVisible(w)) {
