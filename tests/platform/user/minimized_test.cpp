@@ -5,6 +5,8 @@
 
 namespace {
 
+using wtest::Log;
+using wtest::Rec;
 using wtest::WindowTest;
 
 TEST_F(WindowTest, AMinimizedWindowIsItsCaptionWithAnEmptyClientAtItsCorner) {
