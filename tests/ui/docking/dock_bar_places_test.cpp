@@ -28,21 +28,37 @@ CRect PlaceOf(const CWnd* wnd) {
     return rect;
 }
 
+// A frame with one toolbar docked on its top dock bar.
+class DockBarPlaces : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new CRuzaFrameWnd;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, L"places", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
+        ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+        ASSERT_TRUE(toolbar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame, 0xEB00,
+                                   RUZA_BAR_CAN_FLOAT));
+        toolbar.EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(&toolbar, 0xE81B);
+        frame->RecalcLayout();
+        dockingtest::Pump();
+        dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, toolbar.GetParent());
+        ASSERT_NE(nullptr, dockBar);
+    }
+    void TearDown() override {
+        toolbar.DestroyWindow();
+        if (frame->GetSafeHwnd() != NULL)
+            frame->DestroyWindow();
+        dockingtest::Pump();
+    }
+
+    CRuzaFrameWnd* frame = nullptr;
+    CPlacesBar toolbar;
+    CRuzaDockBar* dockBar = nullptr;
+};
+
 }  // namespace
 
-TEST(DockBarPlaces, TheBarUnderAPointFollowsEveryChangeOfItsScreenPlace) {
-    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
-    ASSERT_TRUE(frame->Create(NULL, L"places", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
-    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
-    CPlacesBar toolbar;
-    ASSERT_TRUE(toolbar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame, 0xEB00,
-                               RUZA_BAR_CAN_FLOAT));
-    toolbar.EnableDocking(CBRS_ALIGN_ANY);
-    frame->DockControlBar(&toolbar, 0xE81B);
-    frame->RecalcLayout();
-    dockingtest::Pump();
-    auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, toolbar.GetParent());
-    ASSERT_NE(nullptr, dockBar);
+TEST_F(DockBarPlaces, TheBarUnderAPointFollowsEveryChangeOfItsScreenPlace) {
     CRuzaDockManager& manager = frame->m_dockManager;
     auto under = [&](CPoint point) { return manager.ControlBarFromPoint(point, 0, TRUE, NULL, TRUE, NULL); };
 
@@ -82,27 +98,12 @@ TEST(DockBarPlaces, TheBarUnderAPointFollowsEveryChangeOfItsScreenPlace) {
     }
     popup.DestroyWindow();
     holder.DestroyWindow();
-    toolbar.DestroyWindow();
-    frame->DestroyWindow();
-    dockingtest::Pump();
 }
 
 // The kept places follow the manager's list too: a bar taken out of it is
 // no longer found where its window still lies, and is found there again
 // once it is put back in, first or last.
-TEST(DockBarPlaces, TheBarUnderAPointFollowsTheManagersList) {
-    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
-    ASSERT_TRUE(frame->Create(NULL, L"places", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
-    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
-    CPlacesBar toolbar;
-    ASSERT_TRUE(toolbar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame, 0xEB00,
-                               RUZA_BAR_CAN_FLOAT));
-    toolbar.EnableDocking(CBRS_ALIGN_ANY);
-    frame->DockControlBar(&toolbar, 0xE81B);
-    frame->RecalcLayout();
-    dockingtest::Pump();
-    auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, toolbar.GetParent());
-    ASSERT_NE(nullptr, dockBar);
+TEST_F(DockBarPlaces, TheBarUnderAPointFollowsTheManagersList) {
     CRuzaDockManager& manager = frame->m_dockManager;
     const CPoint centre = PlaceOf(dockBar).CenterPoint();
     auto under = [&] { return manager.ControlBarFromPoint(centre, 0, TRUE, NULL, TRUE, NULL); };
@@ -123,7 +124,4 @@ TEST(DockBarPlaces, TheBarUnderAPointFollowsTheManagersList) {
         ASSERT_EQ(before, PlaceOf(dockBar)) << c.name;
         EXPECT_EQ(c.found, under() == dockBar) << c.name;
     }
-    toolbar.DestroyWindow();
-    frame->DestroyWindow();
-    dockingtest::Pump();
 }
