@@ -149,6 +149,21 @@ public:
     // stored as 129 and then also keeps the value.
     static void SetDockingMode(int mode, int value = 0);
     static int GetDockingMode() { return m_dockModeGlobal; }
+    // Ctrl held down, as the move a floating frame handles read it once for
+    // all its steps; read from the keyboard outside such a move.
+    static BOOL IsControlKeyDown();
+    // Keeps the Ctrl state read for one move for as long as it lives.
+    class CMoveControlKey {
+    public:
+        CMoveControlKey() : m_nOld(m_nMoveControlKey) { m_nMoveControlKey = IsControlKeyDown() ? 1 : 0; }
+        ~CMoveControlKey() { m_nMoveControlKey = m_nOld; }
+        CMoveControlKey(const CMoveControlKey&) = delete;
+        CMoveControlKey& operator=(const CMoveControlKey&) = delete;
+        BOOL IsDown() const { return m_nMoveControlKey; }
+
+    private:
+        int m_nOld;
+    };
     static int GetSmartDockingValue() { return m_nSmartDockingValue; }
 
     // Binds the manager to its frame; always TRUE.
@@ -348,6 +363,7 @@ public:
     static const CString m_strControlBarsSection;      // "RuzaControlBars"
 
 private:
+    static int m_nMoveControlKey;  // -1 outside a frame's move, else the Ctrl state it read
     // The bar's rectangle laid against the edge of area it docks to.
     static void FitBarRect(CRect& rect, DWORD alignment, const CRect& area, BOOL clamp);
     // The steps of a layout: each bar's place, and the corner offsets of

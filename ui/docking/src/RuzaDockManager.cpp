@@ -27,6 +27,7 @@
 
 BOOL CRuzaDockManager::m_bSDParamsModified = FALSE;
 int CRuzaDockManager::m_nDockSensitivity = 15;
+int CRuzaDockManager::m_nMoveControlKey = -1;
 UINT CRuzaDockManager::m_nToolbarDockDelay = 200;
 UINT CRuzaDockManager::m_nDockingBarDockDelay = 220;
 BOOL CRuzaDockManager::m_bIgnoreEnabledAlignment = FALSE;
@@ -614,8 +615,12 @@ void CRuzaDockManager::ResetPendingDock() {
     m_clkLastTime = ::GetTickCount();
 }
 
+BOOL CRuzaDockManager::IsControlKeyDown() {
+    return m_nMoveControlKey >= 0 ? m_nMoveControlKey : ::GetKeyState(VK_CONTROL) < 0;
+}
+
 BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
-    if (::GetKeyState(VK_CONTROL) < 0)
+    if (IsControlKeyDown())
         return TRUE;
     const BOOL smart = m_pSDManager != NULL && m_pSDManager->m_bShown && m_pSDManager->m_bStarted;
     auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, wnd);
@@ -1023,7 +1028,7 @@ void CRuzaDockManager::CalcExpectedDockedRect(CWnd* dragged, CPoint point, CRect
     rect.SetRectEmpty();
     onCaptionOrTab = FALSE;
     target = NULL;
-    if (::GetKeyState(VK_CONTROL) < 0 || dragged == NULL || m_pParentWnd == NULL) return;
+    if (IsControlKeyDown() || dragged == NULL || m_pParentWnd == NULL) return;
     auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, dragged);
     // A floating group under the point places the dragged window itself.
     if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, MiniFrameFromPoint(point, frame, FALSE));
