@@ -400,6 +400,16 @@ private:
     mutable ULONGLONG m_barPlacesMissed = 0;
     mutable ULONG m_barPlacesListChanges = 0;
     ULONG m_nBarListChanges = 0;  // counts the changes of m_lstControlBars
+    // Rectangles that no kept place, grown by the margin, reaches: a point
+    // in one finds no kept bar. One per margin asked with (the look-up's
+    // exact and grown forms); valid for the places as last read.
+    struct PlacesHole {
+        int margin = -1;  // -1: none
+        CRect rect;
+    };
+    mutable PlacesHole m_barPlacesHoles[2];
+    // Makes the hole around a point that no kept place holds.
+    void MakePlacesHole(PlacesHole& hole, CPoint point, int margin) const;
     // forget: read the places again whatever the stamp.
     const std::vector<BarPlace>* BarPlaces(BOOL forget = FALSE) const;
     CObList m_lstAutoHideBars;          // sliders of auto-hidden bars
