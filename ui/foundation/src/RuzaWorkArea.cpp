@@ -3,17 +3,23 @@
 #include "user/user.h"
 
 CRect RuzaGetWorkArea(const POINT& point) {
-    return RuzaGetWorkArea(point, nullptr);
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    HMONITOR monitor = ::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
+    if (monitor != nullptr && ::GetMonitorInfo(monitor, &info))
+        return CRect(info.rcWork);
+    CRect area;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
 }
 
 CRect RuzaGetWorkArea(const POINT& point, CRect* sameFor) {
     MONITORINFO info = {};
     info.cbSize = sizeof(info);
     HMONITOR monitor = ::MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
-    if (sameFor != nullptr)
-        *sameFor = CRect(point.x, point.y, point.x + 1, point.y + 1);
+    *sameFor = CRect(point.x, point.y, point.x + 1, point.y + 1);
     if (monitor != nullptr && ::GetMonitorInfo(monitor, &info)) {
-        if (sameFor != nullptr && ::PtInRect(&info.rcMonitor, point)) {
+        if (::PtInRect(&info.rcMonitor, point)) {
             // The first monitor holding a point answers for it: the whole
             // monitor does when no other one overlaps it.
             int overlapping = 0;
