@@ -149,6 +149,21 @@ public:
     // stored as 129 and then also keeps the value.
     static void SetDockingMode(int mode, int value = 0);
     static int GetDockingMode() { return m_dockModeGlobal; }
+    // Ctrl held down, as the move a floating frame handles read it once for
+    // all its steps; read from the keyboard outside such a move.
+    static BOOL IsControlKeyDown();
+    // Keeps the Ctrl state read for one move for as long as it lives.
+    class CMoveControlKey {
+    public:
+        CMoveControlKey() : m_nOld(m_nMoveControlKey) { m_nMoveControlKey = IsControlKeyDown() ? 1 : 0; }
+        ~CMoveControlKey() { m_nMoveControlKey = m_nOld; }
+        CMoveControlKey(const CMoveControlKey&) = delete;
+        CMoveControlKey& operator=(const CMoveControlKey&) = delete;
+        BOOL IsDown() const { return m_nMoveControlKey; }
+
+    private:
+        int m_nOld;
+    };
     static int GetSmartDockingValue() { return m_nSmartDockingValue; }
 
     // Binds the manager to its frame; always TRUE.
@@ -348,6 +363,7 @@ public:
     static const CString m_strControlBarsSection;      // "RuzaControlBars"
 
 private:
+    static int m_nMoveControlKey;  // -1 outside a frame's move, else the Ctrl state it read
     // The bar's rectangle laid against the edge of area it docks to.
     static void FitBarRect(CRect& rect, DWORD alignment, const CRect& area, BOOL clamp);
     // The steps of a layout: each bar's place, and the corner offsets of
@@ -384,6 +400,16 @@ private:
     mutable ULONGLONG m_barPlacesMissed = 0;
     mutable ULONG m_barPlacesListChanges = 0;
     ULONG m_nBarListChanges = 0;  // counts the changes of m_lstControlBars
+    // Rectangles that no kept place, grown by the margin, reaches: a point
+    // in one finds no kept bar. One per margin asked with (the look-up's
+    // exact and grown forms); valid for the places as last read.
+    struct PlacesHole {
+        int margin = -1;  // -1: none
+        CRect rect;
+    };
+    mutable PlacesHole m_barPlacesHoles[2];
+    // Makes the hole around a point that no kept place holds.
+    void MakePlacesHole(PlacesHole& hole, CPoint point, int margin) const;
     // forget: read the places again whatever the stamp.
     const std::vector<BarPlace>* BarPlaces(BOOL forget = FALSE) const;
     CObList m_lstAutoHideBars;          // sliders of auto-hidden bars

@@ -72,17 +72,19 @@ public:
 
     BOOL dialogMainWindow = FALSE;         // the application's main window is a dialog
     BOOL useCursorForWorkArea = FALSE;     // AdjustRectToWorkArea takes the monitor under the cursor
-    // While a drag handles one move, the work area under the cursor is looked
-    // up once: the first AdjustRectToWorkArea of the move keeps it, the end
-    // of the move forgets it.
+    // While a drag handles a move, the work area under the cursor is kept:
+    // it is looked up again only when the cursor leaves the monitor it was
+    // found for or the monitors or their work areas change.
     void HoldCursorWorkArea(BOOL hold);
     BOOL useMiniFrameOwnerHandle = FALSE;  // GetDockManager goes on from a mini frame's stored owner
     BOOL frameWasMaximized = FALSE;        // set while ForceAdjustLayout lays out a maximised frame
 
 private:
     BOOL holdingWorkArea = FALSE;
-    BOOL heldWorkAreaKnown = FALSE;
-    CPoint heldWorkAreaPoint;
+    // The work area a drag found, right for the points of heldWorkAreaFor
+    // under the monitor layout stamped heldWorkAreaStamp (0: none).
+    ULONGLONG heldWorkAreaStamp = 0;
+    CRect heldWorkAreaFor;
     CRect heldWorkArea;
 };
 

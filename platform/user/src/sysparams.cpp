@@ -759,6 +759,11 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
     return MonitorFromRect(&rc, flags);
 }
 
+ULONGLONG TavGetMonitorLayoutStamp() {
+    // Published layouts are never freed: each one's address names it.
+    return (ULONGLONG)(uintptr_t)S().published.load(std::memory_order_acquire);
+}
+
 BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info) {
     Monitor m{};
     const int i = WithMonitors([&](const std::vector<Monitor>& ms) {

@@ -57,48 +57,56 @@ TEST(GlobalUtilsTest, RectanglesStayPartlyOnTheWorkArea) {
     EXPECT_EQ(offLeft, CRect(-100, 100, 0, 150));
 }
 
-// A drag's move looks the work area up once; a later move, or the same move
-// with the cursor elsewhere, sees the work area as it is then.
-TEST(GlobalUtilsTest, AMovesHeldWorkAreaLastsOnlyThatMoveAndPoint) {
+// A drag keeps the work area it found under the cursor, yet sees it change,
+// and sees the work area of the monitor the cursor moves to.
+TEST(GlobalUtilsTest, ADragsHeldWorkAreaFollowsTheMonitorsAndTheCursor) {
     CRect work;
     ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
     CRuzaGlobalUtils& utils = GetGlobalUtils();
     const BOOL oldRule = utils.useCursorForWorkArea;
     utils.useCursorForWorkArea = TRUE;
-    const CPoint cursor(work.left + 200, work.top + 200);
-    ::SetCursorPos(cursor.x, cursor.y);
-    // A rectangle right of the work area comes back to its right edge.
+    // A rectangle far right of every monitor comes back to the right edge
+    // of the work area under the cursor.
     const auto clampedLeft = [&] {
-        CRect rect(work.right + 50, 100, work.right + 150, 150);
+        CRect rect(5000, 100, 5100, 150);
         utils.AdjustRectToWorkArea(rect);
-        return rect.left;
+        return (int)rect.left;
     };
-    CRect smaller = work;
-    smaller.right -= 100;
+    const CRect first(0, 0, 800, 600), second(800, 0, 1600, 600);
+    const CRect firstWork(0, 0, 800, 560), secondWork(800, 0, 1500, 600), smaller(0, 0, 700, 560);
+    // A monitor over the right half of the first one, listed after it.
+    const CRect overlapping(400, 0, 1200, 600), overlappingWork(400, 0, 1100, 600);
     struct Case {
-        BOOL holdAgain;  // a new move begins after the work area changed
-        BOOL moveCursor;  // the cursor moves within the same move
+        const char* name;
+        CRect monitors[2];
+        CRect works[2];
+        CPoint from, to;
+        BOOL shrink;  // the first monitor's work area becomes `smaller` after the first look-up
         int expected;
     } cases[] = {
-        {TRUE, FALSE, smaller.right},
-        {FALSE, TRUE, smaller.right},
-        {FALSE, FALSE, work.right},  // the same move at the same point keeps what it found
+        {"same point, work area changed", {first, second}, {firstWork, secondWork}, {100, 100}, {100, 100}, TRUE,
+         smaller.right},
+        {"same monitor, work area changed", {first, second}, {firstWork, secondWork}, {100, 100}, {300, 200}, TRUE,
+         smaller.right},
+        {"same monitor", {first, second}, {firstWork, secondWork}, {100, 100}, {700, 500}, FALSE, firstWork.right},
+        {"to the next monitor", {first, second}, {firstWork, secondWork}, {100, 100}, {900, 100}, FALSE,
+         secondWork.right},
+        {"into the overlap the first monitor takes", {first, overlapping}, {firstWork, overlappingWork}, {1000, 100},
+         {600, 100}, FALSE, firstWork.right},
     };
     for (const Case& c : cases) {
+        ASSERT_TRUE(TavSetMonitors(2, c.monitors, c.works)) << c.name;
         utils.HoldCursorWorkArea(TRUE);
-        EXPECT_EQ(clampedLeft(), work.right);
-        ::SystemParametersInfo(SPI_SETWORKAREA, 0, &smaller, 0);
-        if (c.holdAgain) {
-            utils.HoldCursorWorkArea(FALSE);
-            utils.HoldCursorWorkArea(TRUE);
-        }
-        if (c.moveCursor)
-            ::SetCursorPos(cursor.x + 1, cursor.y);
-        EXPECT_EQ(clampedLeft(), c.expected) << c.holdAgain << c.moveCursor;
+        ::SetCursorPos(c.from.x, c.from.y);
+        clampedLeft();
+        if (c.shrink)
+            ::SystemParametersInfo(SPI_SETWORKAREA, 0, const_cast<CRect*>(&smaller), 0);
+        ::SetCursorPos(c.to.x, c.to.y);
+        EXPECT_EQ(clampedLeft(), c.expected) << c.name;
         utils.HoldCursorWorkArea(FALSE);
-        ::SystemParametersInfo(SPI_SETWORKAREA, 0, &work, 0);
-        ::SetCursorPos(cursor.x, cursor.y);
     }
+    TavSetMonitors(0, nullptr, nullptr);
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, &work, 0);
     utils.useCursorForWorkArea = oldRule;
 }
 

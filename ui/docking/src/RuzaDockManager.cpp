@@ -23,10 +23,13 @@
 #include "ui/docking/src/RuzaDockRowPass.h"
 #include "user/treestamp.h"
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 
 BOOL CRuzaDockManager::m_bSDParamsModified = FALSE;
 int CRuzaDockManager::m_nDockSensitivity = 15;
+int CRuzaDockManager::m_nMoveControlKey = -1;
 UINT CRuzaDockManager::m_nToolbarDockDelay = 200;
 UINT CRuzaDockManager::m_nDockingBarDockDelay = 220;
 BOOL CRuzaDockManager::m_bIgnoreEnabledAlignment = FALSE;
@@ -324,6 +327,11 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
             break;
         BOOL stale = FALSE;
         const int margin = exactBar ? 0 : sensitivity;
+        // The cursor mostly moves where no bar lies: the hole found there
+        // answers without a look at each place.
+        PlacesHole& hole = m_barPlacesHoles[exactBar ? 0 : 1];
+        if (hole.margin == margin && hole.rect.PtInRect(point))
+            return NULL;
         for (const BarPlace& place : *places) {
             auto* bar = static_cast<CRuzaBaseControlBar*>(const_cast<CObject*>(place.bar));
             if (place.hwnd == NULL) {
@@ -339,8 +347,10 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
             if (stale)
                 break;
         }
-        if (!stale)
+        if (!stale) {
+            MakePlacesHole(hole, point, margin);
             return NULL;
+        }
         if (forget)
             break;
     }
@@ -369,6 +379,8 @@ const std::vector<CRuzaDockManager::BarPlace>* CRuzaDockManager::BarPlaces(BOOL 
     // until that tree changes.
     m_barPlaces.clear();
     m_barPlacesStamp = 0;
+    for (PlacesHole& hole : m_barPlacesHoles)
+        hole.margin = -1;
     const HWND root = ::GetAncestor(site, GA_ROOT);
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         const auto* bar = static_cast<const CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
@@ -386,6 +398,44 @@ const std::vector<CRuzaDockManager::BarPlace>* CRuzaDockManager::BarPlaces(BOOL 
     m_barPlacesStamp = stamp;
     m_barPlacesListChanges = m_nBarListChanges;
     return &m_barPlaces;
+}
+
+void CRuzaDockManager::MakePlacesHole(PlacesHole& hole, CPoint point, int margin) const {
+    hole.margin = -1;
+    // From the whole plane, each place in the way cuts off the side beyond
+    // it that leaves the most.
+    const int far = INT_MAX / 4;
+    CRect rect(-far, -far, far, far);
+    for (const BarPlace& place : m_barPlaces) {
+        // A place with no window is asked about on every look-up.
+        if (place.hwnd == NULL)
+            return;
+        const CRect grown(place.rect.left - margin, place.rect.top - margin, place.rect.right + margin,
+                          place.rect.bottom + margin);
+        if (grown.left >= rect.right || grown.right <= rect.left || grown.top >= rect.bottom ||
+            grown.bottom <= rect.top || grown.IsRectEmpty())
+            continue;
+        if (grown.PtInRect(point))
+            return;  // a bar that was not taken lies under the point
+        CRect best, cut;
+        long long bestArea = -1;
+        const auto consider = [&](const CRect& candidate) {
+            const long long area = (long long)candidate.Width() * candidate.Height();
+            if (candidate.PtInRect(point) && area > bestArea) {
+                bestArea = area;
+                best = candidate;
+            }
+        };
+        cut = rect, cut.left = std::max(rect.left, grown.right), consider(cut);
+        cut = rect, cut.right = std::min(rect.right, grown.left), consider(cut);
+        cut = rect, cut.top = std::max(rect.top, grown.bottom), consider(cut);
+        cut = rect, cut.bottom = std::min(rect.bottom, grown.top), consider(cut);
+        if (bestArea < 0)
+            return;
+        rect = best;
+    }
+    hole.rect = rect;
+    hole.margin = margin;
 }
 
 CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPointWithAlignment(CPoint point, int sensitivity,
@@ -614,8 +664,12 @@ void CRuzaDockManager::ResetPendingDock() {
     m_clkLastTime = ::GetTickCount();
 }
 
+BOOL CRuzaDockManager::IsControlKeyDown() {
+    return m_nMoveControlKey >= 0 ? m_nMoveControlKey : ::GetKeyState(VK_CONTROL) < 0;
+}
+
 BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
-    if (::GetKeyState(VK_CONTROL) < 0)
+    if (IsControlKeyDown())
         return TRUE;
     const BOOL smart = m_pSDManager != NULL && m_pSDManager->m_bShown && m_pSDManager->m_bStarted;
     auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, wnd);
@@ -1023,7 +1077,7 @@ void CRuzaDockManager::CalcExpectedDockedRect(CWnd* dragged, CPoint point, CRect
     rect.SetRectEmpty();
     onCaptionOrTab = FALSE;
     target = NULL;
-    if (::GetKeyState(VK_CONTROL) < 0 || dragged == NULL || m_pParentWnd == NULL) return;
+    if (IsControlKeyDown() || dragged == NULL || m_pParentWnd == NULL) return;
     auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, dragged);
     // A floating group under the point places the dragged window itself.
     if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, MiniFrameFromPoint(point, frame, FALSE));

@@ -1785,7 +1785,9 @@ BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
     CRuzaDockManager* manager = GetDockManagerOfFrame();
     CRuzaSmartDockingManager* smart = manager != NULL ? manager->m_pSDManager : NULL;
     if (smart == NULL || !smart->IsStarted()) return FALSE;
-    const BOOL ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    // The frame's own steps and the dock manager's see Ctrl as read here.
+    const CRuzaDockManager::CMoveControlKey controlKey;
+    const BOOL ctrl = controlKey.IsDown();
     auto* own = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, GetFirstVisibleBar());
     CRuzaDockingControlBar* underCursor = NULL;
     CRuzaDockingControlBar* tabTarget = !ctrl ? FindSmartTabTarget(cursor, own, underCursor) : NULL;

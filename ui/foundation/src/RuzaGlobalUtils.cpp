@@ -327,15 +327,15 @@ void CRuzaGlobalUtils::AdjustRectToWorkArea(CRect& rect, const CRect* margins) {
     if (useCursorForWorkArea)
         ::GetCursorPos(&reference);
     CRect work;
-    if (holdingWorkArea && useCursorForWorkArea && heldWorkAreaKnown && heldWorkAreaPoint == reference) {
+    if (holdingWorkArea && useCursorForWorkArea) {
+        const ULONGLONG stamp = ::TavGetMonitorLayoutStamp();
+        if (stamp == 0 || stamp != heldWorkAreaStamp || !heldWorkAreaFor.PtInRect(reference)) {
+            heldWorkArea = RuzaGetWorkArea(reference, &heldWorkAreaFor);
+            heldWorkAreaStamp = stamp;
+        }
         work = heldWorkArea;
     } else {
         work = RuzaGetWorkArea(reference);
-        if (holdingWorkArea && useCursorForWorkArea) {
-            heldWorkAreaKnown = TRUE;
-            heldWorkAreaPoint = reference;
-            heldWorkArea = work;
-        }
     }
     const CRect margin = margins != nullptr ? *margins : CRect(0, 0, 0, 0);
     if (work.left + margin.left >= rect.right)
@@ -350,7 +350,6 @@ void CRuzaGlobalUtils::AdjustRectToWorkArea(CRect& rect, const CRect* margins) {
 
 void CRuzaGlobalUtils::HoldCursorWorkArea(BOOL hold) {
     holdingWorkArea = hold;
-    heldWorkAreaKnown = FALSE;
 }
 
 void CRuzaGlobalUtils::ForceAdjustLayout(CRuzaDockManager* manager, BOOL force, BOOL evenIfHidden,

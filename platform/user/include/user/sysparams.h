@@ -113,6 +113,10 @@ BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info);
 // rectangle passed on is too (the DC's origin applied).
 BOOL EnumDisplayMonitors(HDC hdc, LPCRECT clip, MONITORENUMPROC proc, LPARAM data);
 #define GetMonitorInfo GetMonitorInfoW
+// Names the monitors and their work areas as they are now: the value
+// changes whenever they do (a layout seen before gets its value back), so
+// what was read from them holds while it stays.
+ULONGLONG TavGetMonitorLayoutStamp();
 
 // ---------------------------------------------------------------- switches for tests and tools
 // Screen size, colour depth and resolution of the primary monitor
