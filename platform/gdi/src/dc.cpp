@@ -243,7 +243,8 @@ const DCState& FreshState() {
     return fresh;
 }
 
-void InitDC(DC* dc, DCKind kind, DWORD type) {
+// A new DC's kind and selections.
+void InitSelections(DC* dc, DCKind kind, DWORD type) {
     const DCState& first = FreshState();
     dc->type = type;
     dc->kind = kind;
@@ -251,12 +252,18 @@ void InitDC(DC* dc, DCKind kind, DWORD type) {
     dc->st.brush = first.brush;
     dc->st.font = first.font;
     dc->st.palette = first.palette;
-    int w, h, bpp, dpi;
-    TavGetScreenSettings(&w, &h, &bpp, &dpi);
-    dc->bitsPixel = bpp;
-    dc->dpiX = dc->dpiY = dpi;
-    dc->horzRes = w;
-    dc->vertRes = h;
+}
+// A new DC's device: the screen as it is now.
+void InitDevice(DC* dc) {
+    const ScreenSettings& s = Screen();
+    dc->bitsPixel = s.bpp.load(std::memory_order_relaxed);
+    dc->dpiX = dc->dpiY = s.dpi.load(std::memory_order_relaxed);
+    dc->horzRes = s.width.load(std::memory_order_relaxed);
+    dc->vertRes = s.height.load(std::memory_order_relaxed);
+}
+void InitDC(DC* dc, DCKind kind, DWORD type) {
+    InitSelections(dc, kind, type);
+    InitDevice(dc);
 }
 
 DC* NewDC(DCKind kind, DWORD type) {
@@ -449,11 +456,17 @@ void tgdi::ReturnSurfaceDC(DC* dc) {
         t_rectStorage.push_back(std::move(*dc->visRgn));
     }
     if (dc->pages.empty() && t_idle.dcs.size() < kIdleDCsKept) {
-        // Every member as a new DC's; the lists, copied empty, keep their
-        // memory.
-        static const DC* const blank = new DC;
-        *dc = *blank;
-        dc->type = kObjIdleDC;
+        // Made anew in place, so every member is a new DC's; the memory of
+        // the saved states (let go above) and of the clip cache comes along
+        // emptied. Its device is the screen's when it is taken again.
+        std::vector<DCState> saved = std::move(dc->saved);
+        std::vector<RECT> clipCache = std::move(dc->clipCache);
+        clipCache.clear();
+        dc->DC::~DC();
+        dc = new (dc) DC;
+        dc->saved = std::move(saved);
+        dc->clipCache = std::move(clipCache);
+        InitSelections(dc, DCKind::Window, kObjIdleDC);
         dc->stock = true;  // never deleted through DeleteObject
         t_idle.dcs.push_back(dc);
         return;
@@ -466,8 +479,9 @@ DC* SurfaceDC(HBITMAP surface, POINT org) {
     if (!As<Bitmap>(surface, OBJ_BITMAP)) return nullptr;
     DC* dc = TakeIdleDC();
     if (dc) {
+        dc->type = OBJ_DC;
         dc->stock = false;
-        InitDC(dc, DCKind::Window, OBJ_DC);
+        InitDevice(dc);
     } else {
         dc = NewDC(DCKind::Window, OBJ_DC);
     }
