@@ -231,7 +231,7 @@ using namespace tgdi;
 // ---------------------------------------------------------------- creation
 namespace {
 // The state of a new DC: the stock objects selected.
-const DCState& FreshState() {
+[[gnu::always_inline]] inline const DCState& FreshState() {
     static const DCState fresh = [] {
         DCState s;
         s.pen = (HPEN)GetStockObject(BLACK_PEN);
@@ -406,9 +406,13 @@ void LetGo(DC* dc) {
 // waiting DCs go when the thread ends.
 constexpr DWORD kObjIdleDC = 0x1FF;
 constexpr size_t kIdleDCsKept = 16;
-struct IdleDCList {
+// Storage of the visible regions of returned window DCs waits too, for the
+// next visible region the thread works out.
+constexpr size_t kRectStorageKept = 8;
+struct KeptForDCs {
     std::vector<DC*> dcs;
-    ~IdleDCList() {
+    std::vector<std::vector<RECT>> rects;
+    ~KeptForDCs() {
         for (DC* dc : dcs) {
             dc->type = OBJ_DC;
             dc->stock = false;
@@ -416,10 +420,10 @@ struct IdleDCList {
         }
     }
 };
-thread_local IdleDCList t_idle;
+thread_local KeptForDCs t_kept;
 
 DC* TakeIdleDC() {
-    auto& v = t_idle.dcs;
+    auto& v = t_kept.dcs;
     if (v.empty()) return nullptr;
     DC* dc = v.back();
     v.pop_back();
@@ -435,27 +439,22 @@ BOOL DeleteDC(HDC hdc) {
     return TRUE;
 }
 
-namespace {
-// Storage of the visible regions of returned window DCs, for the next
-// visible region the thread works out.
-constexpr size_t kRectStorageKept = 8;
-thread_local std::vector<std::vector<RECT>> t_rectStorage;
-}  // namespace
-
 std::vector<RECT> tgdi::TakeRectStorage() {
-    if (t_rectStorage.empty()) return {};
-    std::vector<RECT> kept = std::move(t_rectStorage.back());
-    t_rectStorage.pop_back();
+    auto& rects = t_kept.rects;
+    if (rects.empty()) return {};
+    std::vector<RECT> kept = std::move(rects.back());
+    rects.pop_back();
     return kept;
 }
 
 void tgdi::ReturnSurfaceDC(DC* dc) {
     LetGo(dc);
-    if (dc->visRgn && dc->visRgn->capacity() != 0 && t_rectStorage.size() < kRectStorageKept) {
+    KeptForDCs& kept = t_kept;
+    if (dc->visRgn && dc->visRgn->capacity() != 0 && kept.rects.size() < kRectStorageKept) {
         dc->visRgn->clear();
-        t_rectStorage.push_back(std::move(*dc->visRgn));
+        kept.rects.push_back(std::move(*dc->visRgn));
     }
-    if (dc->pages.empty() && t_idle.dcs.size() < kIdleDCsKept) {
+    if (dc->pages.empty() && kept.dcs.size() < kIdleDCsKept) {
         // Made anew in place, so every member is a new DC's; the memory of
         // the saved states (let go above) and of the clip cache comes along
         // emptied. Its device is the screen's when it is taken again.
@@ -468,7 +467,7 @@ void tgdi::ReturnSurfaceDC(DC* dc) {
         dc->clipCache = std::move(clipCache);
         InitSelections(dc, DCKind::Window, kObjIdleDC);
         dc->stock = true;  // never deleted through DeleteObject
-        t_idle.dcs.push_back(dc);
+        kept.dcs.push_back(dc);
         return;
     }
     Destroy(dc);
