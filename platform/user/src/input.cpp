@@ -28,6 +28,14 @@ struct Click {
     bool armed = false;  // a first click waits for its second
 };
 
+// A thread's key state as its reading of input leaves it. Written under the
+// state's lock; its own thread reads it without (GetKeyState). `fresh`: the
+// table starts again, with the lock keys as they are, at its next use.
+struct KeyTable {
+    std::array<BYTE, 256> keys{};
+    std::atomic<bool> fresh{true};
+};
+
 struct State {
     std::mutex m;
     POINT cursor{0, 0};
@@ -35,7 +43,7 @@ struct State {
     // `cursor`, under the lock.
     std::atomic<uint64_t> cursorWord{0};
     BYTE async[256] = {};
-    std::map<DWORD, std::array<BYTE, 256>> sync;  // per thread
+    std::map<DWORD, KeyTable> sync;  // per thread; entries stay for good
     // Written under the lock; input routing reads it without.
     std::atomic<HWND> foreground{nullptr};
     bool clipped = false;
@@ -508,12 +516,21 @@ void KeyEvent(const KEYBDINPUT& ki, wchar_t wide = 0) {
     PostTo(target, msg, wParam, lParam, time, pt);
 }
 
-// A thread's key table; a new one starts with the lock keys as they are.
-std::array<BYTE, 256>& SyncKeys(DWORD thread) {
-    auto [it, made] = St().sync.try_emplace(thread);
-    if (made)
-        for (int vk : {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL}) it->second[vk] = St().async[vk] & 0x01;
-    return it->second;
+// The calling thread's key table once found: tables are never taken away.
+thread_local KeyTable* tKeys = nullptr;
+
+// The calling thread's key table, under the state's lock; a new one starts
+// with the lock keys as they are.
+std::array<BYTE, 256>& OwnKeys() {
+    State& st = St();
+    KeyTable* t = tKeys;
+    if (!t) t = tKeys = &st.sync[GetCurrentThreadId()];
+    if (t->fresh.load(std::memory_order_relaxed)) {
+        t->keys.fill(0);
+        for (int vk : {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL}) t->keys[vk] = st.async[vk] & 0x01;
+        t->fresh.store(false, std::memory_order_release);
+    }
+    return t->keys;
 }
 
 }  // namespace
@@ -526,7 +543,7 @@ void ThreadSawInput(const MSG& msg) {
         if (vk == VK_PACKET) return;
         bool down = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
         std::lock_guard<std::mutex> g(St().m);
-        SetKey(SyncKeys(GetCurrentThreadId()).data(), vk, down);
+        SetKey(OwnKeys().data(), vk, down);
         return;
     }
     UINT client = m;
@@ -539,7 +556,7 @@ void ThreadSawInput(const MSG& msg) {
                 client == WM_XBUTTONDOWN || client == WM_LBUTTONDBLCLK || client == WM_RBUTTONDBLCLK ||
                 client == WM_MBUTTONDBLCLK || client == WM_XBUTTONDBLCLK;
     std::lock_guard<std::mutex> g(St().m);
-    SetKey(SyncKeys(GetCurrentThreadId()).data(), vk, down);
+    SetKey(OwnKeys().data(), vk, down);
 }
 
 bool HoverDue(HWND hwnd, bool remove, MSG* out) {
@@ -937,7 +954,12 @@ void TavSetKeyToggled(int vk, BOOL on) {
     std::lock_guard<std::mutex> g(St().m);
     if (((St().async[vk] & 0x01) != 0) == (on != FALSE)) return;
     St().async[vk] ^= 0x01;
-    for (auto& kv : St().sync) kv.second[vk] = (BYTE)((kv.second[vk] & ~0x01) | (St().async[vk] & 0x01));
+    for (auto& kv : St().sync) {
+        // Other threads read their tables without the lock.
+        std::atomic_ref<BYTE> key(kv.second.keys[(size_t)vk]);
+        key.store((BYTE)((key.load(std::memory_order_relaxed) & ~0x01) | (St().async[vk] & 0x01)),
+                  std::memory_order_relaxed);
+    }
 }
 
 void TavResetInput() {
@@ -945,7 +967,8 @@ void TavResetInput() {
     {
         std::lock_guard<std::mutex> g(St().m);
         memset(St().async, 0, sizeof(St().async));
-        St().sync.clear();
+        // Each table starts again at its next use (threads keep theirs).
+        for (auto& kv : St().sync) kv.second.fresh.store(true, std::memory_order_release);
         St().click = Click{};
         St().clipped = false;
         for (auto& kv : St().tracks) threads.push_back(kv.first);
@@ -1138,8 +1161,15 @@ BOOL GetGUIThreadInfo(DWORD threadId, PGUITHREADINFO info) {
 // ---------------------------------------------------------------- keys
 SHORT GetKeyState(int vk) {
     if (vk < 0 || vk > 255) return 0;
-    std::lock_guard<std::mutex> g(St().m);
-    BYTE b = SyncKeys(GetCurrentThreadId())[vk];
+    BYTE b;
+    // The thread's own table, read without the lock once it stands: only
+    // the thread itself writes it but for the lock keys' toggles.
+    if (KeyTable* t = tKeys; t && !t->fresh.load(std::memory_order_acquire)) {
+        b = std::atomic_ref<BYTE>(t->keys[(size_t)vk]).load(std::memory_order_relaxed);
+    } else {
+        std::lock_guard<std::mutex> g(St().m);
+        b = OwnKeys()[(size_t)vk];
+    }
     return (SHORT)(((b & 0x80) ? 0x8000 : 0) | (b & 0x01));
 }
 
@@ -1152,14 +1182,14 @@ SHORT GetAsyncKeyState(int vk) {
 BOOL GetKeyboardState(PBYTE state) {
     if (!state) return FALSE;
     std::lock_guard<std::mutex> g(St().m);
-    memcpy(state, SyncKeys(GetCurrentThreadId()).data(), 256);
+    memcpy(state, OwnKeys().data(), 256);
     return TRUE;
 }
 
 BOOL SetKeyboardState(LPBYTE state) {
     if (!state) return FALSE;
     std::lock_guard<std::mutex> g(St().m);
-    memcpy(SyncKeys(GetCurrentThreadId()).data(), state, 256);
+    memcpy(OwnKeys().data(), state, 256);
     return TRUE;
 }
 
