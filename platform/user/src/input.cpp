@@ -50,7 +50,8 @@ struct State {
     RECT clip{};
     Click click;
     std::map<DWORD, Track> tracks;  // per thread
-    POINT fedCursor{0, 0};          // the cursor as the fed events leave it
+    // The cursor as the fed events leave it, packed as `cursorWord`.
+    std::atomic<uint64_t> fedCursor{0};
     // Events handed to another thread and not yet taken there: later
     // events follow them to that thread so that none overtakes them.
     DWORD forwardThread = 0;
@@ -143,6 +144,16 @@ Queue& InputQueue() {
 
 Window* Live(HWND h) { return h ? FromHandle(h) : nullptr; }
 
+uint64_t PackPoint(POINT pt) { return (uint64_t)(uint32_t)pt.x | ((uint64_t)(uint32_t)pt.y << 32); }
+POINT UnpackPoint(uint64_t word) { return POINT{(LONG)(int32_t)(uint32_t)word, (LONG)(int32_t)(uint32_t)(word >> 32)}; }
+
+// The input queue and its capture as an event found them when it was fed:
+// its first routing needs not look them up again.
+struct Found {
+    Queue* queue;
+    Window* capture;
+};
+
 void PostTo(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD time, POINT pt) {
     MSG m{w->handle, msg, wParam, lParam, time, pt};
     PostInput(*w->queue, m);
@@ -222,10 +233,12 @@ struct RouteState {
 
 RouteState ReadRouteState(State& st) { return RouteState{!st.tracks.empty(), MouseKeys(st.async)}; }
 
-// `read`: the state read under the lock the event already held, if any.
-void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton, const RouteState* read = nullptr) {
-    Queue& iq = InputQueue();
-    Window* cap = Live(iq.capture);
+// `read`: the state read under the lock the event already held, if any;
+// `found`: the input queue and capture, if nothing ran since they were read.
+void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton, const RouteState* read = nullptr,
+                const Found* found = nullptr) {
+    Queue& iq = found ? *found->queue : InputQueue();
+    Window* cap = found ? found->capture : Live(iq.capture);
     int ht = HTNOWHERE;
     RouteState state;
     if (read) {
@@ -237,6 +250,13 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton, const RouteState
     }
     const bool tracking = state.tracking;
     const WPARAM keys = state.keys;
+    if (cap && !tracking && msg == WM_MOUSEMOVE) {
+        // A captured move with nothing tracked: straight to the capture, in
+        // its client coordinates, nobody asked.
+        const POINT c = ScreenToClientPoint(cap, pt);
+        PostTo(cap, WM_MOUSEMOVE, keys, MAKELPARAM(c.x, c.y), time, pt);
+        return;
+    }
     // Under a capture the window under the cursor matters to tracking alone.
     Window* under = cap && !tracking ? nullptr : UnderCursor(pt, cap != nullptr, &ht);
     if (tracking) UpdateTracking(pt, under, ht);
@@ -320,7 +340,7 @@ void RouteWheel(UINT msg, int delta, POINT pt, DWORD time) {
 
 void MouseButtons(const MOUSEINPUT& mi, POINT pt, DWORD time);
 
-void MouseEvent(const MOUSEINPUT& mi) {
+void MouseEvent(const MOUSEINPUT& mi, const Found* found = nullptr) {
     DWORD time = mi.time ? mi.time : (DWORD)TavClockNow();
     POINT pt;
     bool moved = false;
@@ -337,12 +357,12 @@ void MouseEvent(const MOUSEINPUT& mi) {
             np.y = std::clamp(np.y, lim.top, std::max(lim.top, lim.bottom - 1));
             moved = np.x != pt.x || np.y != pt.y;
             st.cursor = pt = np;
-            st.cursorWord.store((uint64_t)(uint32_t)np.x | ((uint64_t)(uint32_t)np.y << 32), std::memory_order_release);
+            st.cursorWord.store(PackPoint(np), std::memory_order_release);
             // The move's routing reads the rest under the same hold.
             if (moved) read = ReadRouteState(st);
         }
     }
-    if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0, &read);
+    if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0, &read, found);
     const DWORD buttonFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
                               MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP;
     if (mi.dwFlags & buttonFlags) MouseButtons(mi, pt, time);
@@ -538,6 +558,8 @@ std::array<BYTE, 256>& OwnKeys() {
 // ---------------------------------------------------------------- seam calls
 void ThreadSawInput(const MSG& msg) {
     UINT m = msg.message;
+    // Moves, the most of the input, change no key.
+    if (m == WM_MOUSEMOVE || m == WM_NCMOUSEMOVE) return;
     if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP) {
         int vk = (int)(msg.wParam & 0xFFFF);
         if (vk == VK_PACKET) return;
@@ -550,7 +572,7 @@ void ThreadSawInput(const MSG& msg) {
     if (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK) client = m + (UINT)kNcOffset;
     WPARAM x = (client >= WM_XBUTTONDOWN && client <= WM_XBUTTONDBLCLK) ? msg.wParam : 0;
     int vk = ButtonVk(client, x);
-    // Moves change no key: nothing to take the lock for.
+    // Nor do the wheels: nothing to take the lock for.
     if (!vk) return;
     bool down = client == WM_LBUTTONDOWN || client == WM_RBUTTONDOWN || client == WM_MBUTTONDOWN ||
                 client == WM_XBUTTONDOWN || client == WM_LBUTTONDBLCLK || client == WM_RBUTTONDBLCLK ||
@@ -811,19 +833,21 @@ UINT ForwardMessage() {
     return msg;
 }
 
-// The thread whose windows an event is for.
-DWORD OwningThread(const INPUT& in) {
-    Queue& iq = InputQueue();
+// The thread whose windows an event is for, given the input queue and its
+// capture.
+DWORD OwningThread(const INPUT& in, const Queue& iq, const Window* cap) {
     if (in.type == INPUT_KEYBOARD) return iq.threadId;
-    if (Live(iq.capture)) return iq.threadId;
+    if (cap) return iq.threadId;
     if (in.mi.dwFlags & (MOUSEEVENTF_WHEEL | MOUSEEVENTF_HWHEEL)) return iq.threadId;
     // Where the cursor will be once the events fed before this one are
     // routed (some may still wait in another thread's queue).
+    State& st = St();
     POINT pt;
-    {
-        std::lock_guard<std::mutex> g(St().m);
-        if (in.mi.dwFlags & MOUSEEVENTF_MOVE) St().fedCursor = POINT{in.mi.dx, in.mi.dy};
-        pt = St().fedCursor;
+    if (in.mi.dwFlags & MOUSEEVENTF_MOVE) {
+        pt = POINT{in.mi.dx, in.mi.dy};
+        st.fedCursor.store(PackPoint(pt), std::memory_order_release);
+    } else {
+        pt = UnpackPoint(st.fedCursor.load(std::memory_order_acquire));
     }
     // With one thread in the process every window is its own.
     if (OnlyQueue(CurrentQueue())) return GetCurrentThreadId();
@@ -833,11 +857,14 @@ DWORD OwningThread(const INPUT& in) {
 }
 
 void Route(const INPUT& in, wchar_t wide) {
-    DWORD thread = OwningThread(in);
+    State& st = St();
+    Queue& iq = InputQueue();
+    Window* cap = Live(iq.capture);
+    DWORD thread = OwningThread(in, iq, cap);
     DWORD pendingAt = 0;
-    if (St().forwardPending.load(std::memory_order_acquire) > 0) {
-        std::lock_guard<std::mutex> g(St().m);
-        if (St().forwardPending > 0) pendingAt = St().forwardThread;
+    if (st.forwardPending.load(std::memory_order_acquire) > 0) {
+        std::lock_guard<std::mutex> g(st.m);
+        if (st.forwardPending > 0) pendingAt = st.forwardThread;
     }
     if (pendingAt) {
         // Routing reads the state that the earlier events leave (the
@@ -875,10 +902,13 @@ void Route(const INPUT& in, wchar_t wide) {
         }
         delete f;
     }
-    if (in.type == INPUT_MOUSE)
-        MouseEvent(in.mi);
-    else
+    if (in.type == INPUT_MOUSE) {
+        // Routed here and now: the queue and capture found above still hold.
+        const Found found{&iq, cap};
+        MouseEvent(in.mi, &found);
+    } else {
         KeyEvent(in.ki, wide);
+    }
 }
 
 }  // namespace
@@ -1324,8 +1354,7 @@ BOOL TranslateMessage(const MSG* msg) {
 // ---------------------------------------------------------------- the cursor position
 BOOL GetCursorPos(LPPOINT pt) {
     if (!pt) return FALSE;
-    const uint64_t word = St().cursorWord.load(std::memory_order_acquire);
-    *pt = POINT{(LONG)(int32_t)(uint32_t)word, (LONG)(int32_t)(uint32_t)(word >> 32)};
+    *pt = UnpackPoint(St().cursorWord.load(std::memory_order_acquire));
     return TRUE;
 }
 

@@ -226,7 +226,13 @@ void PostInput(Queue& q, const MSG& msg) {
         // it; what is routed meanwhile goes before it.
         auto at = q.input.end();
         if (msg.hwnd) at = std::find_if(q.input.begin(), q.input.end(), [](const MSG& m) { return !m.hwnd; });
-        q.input.insert(at, msg);
+        // At the end, added at the back: an insert there into an empty list
+        // goes in at the front, and the list's memory creeps a place at each
+        // message and calls for a new block every few.
+        if (at == q.input.end())
+            q.input.push_back(msg);
+        else
+            q.input.insert(at, msg);
         Signal(q);
     }
     WakeWaiter(q);
