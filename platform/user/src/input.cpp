@@ -8,6 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace tuser::in {
 namespace {
@@ -36,8 +38,24 @@ struct KeyTable {
     std::atomic<bool> fresh{true};
 };
 
+// The input state's lock. It is held for a few loads and stores at a time
+// and never across a call that waits or sends, so a waiter spins, giving
+// way meanwhile, rather than sleep; taking it free is one exchange.
+class StateLock {
+public:
+    void lock() {
+        while (held_.exchange(true, std::memory_order_acquire))
+            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held_{false};
+};
+using Hold = std::lock_guard<StateLock>;
+
 struct State {
-    std::mutex m;
+    StateLock m;
     POINT cursor{0, 0};
     // The cursor again, packed for readers that take no lock; written with
     // `cursor`, under the lock.
@@ -163,7 +181,7 @@ void PostTo(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD time, POINT
 void EndTracking(DWORD thread, bool postLeave) {
     Track t;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         auto it = St().tracks.find(thread);
         if (it == St().tracks.end()) return;
         t = it->second;
@@ -179,7 +197,7 @@ void EndTracking(DWORD thread, bool postLeave) {
 void UpdateTracking(POINT pt, Window* under, int ht) {
     std::vector<std::pair<DWORD, Track>> tracks;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         if (St().tracks.empty()) return;
         tracks.assign(St().tracks.begin(), St().tracks.end());
     }
@@ -201,7 +219,7 @@ void UpdateTracking(POINT pt, Window* under, int ht) {
             SIZE hs = HoverSize();
             RECT r{pt.x - hs.cx / 2, pt.y - hs.cy / 2, pt.x + (hs.cx + 1) / 2, pt.y + (hs.cy + 1) / 2};
             {
-                std::lock_guard<std::mutex> g(St().m);
+                Hold g(St().m);
                 auto it = St().tracks.find(thread);
                 if (it != St().tracks.end()) it->second.hoverRect = r;
             }
@@ -245,7 +263,7 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton, const RouteState
         state = *read;
     } else {
         State& st = St();
-        std::lock_guard<std::mutex> g(st.m);
+        Hold g(st.m);
         state = ReadRouteState(st);
     }
     const bool tracking = state.tracking;
@@ -301,7 +319,7 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton, const RouteState
         // and near enough to an unanswered first click.
         UINT dblTime = DoubleClickTime();
         SIZE dbl = DoubleClickSize();
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         Click& c = St().click;
         bool second = c.armed && c.hwnd == h && c.msg == msg && c.nc == nc && time - c.time <= dblTime &&
                       std::abs(pt.x - c.pt.x) <= dbl.cx / 2 && std::abs(pt.y - c.pt.y) <= dbl.cy / 2;
@@ -332,7 +350,7 @@ void RouteWheel(UINT msg, int delta, POINT pt, DWORD time) {
     if (!target) return;
     WPARAM keys;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         keys = MouseKeys(St().async);
     }
     PostTo(target, msg, MAKEWPARAM(keys, (WORD)(short)delta), MAKELPARAM(pt.x, pt.y), time, pt);
@@ -347,7 +365,7 @@ void MouseEvent(const MOUSEINPUT& mi, const Found* found = nullptr) {
     State& st = St();
     RouteState read;
     {
-        std::lock_guard<std::mutex> g(st.m);
+        Hold g(st.m);
         pt = st.cursor;
         if (mi.dwFlags & MOUSEEVENTF_MOVE) {
             POINT np{mi.dx, mi.dy};
@@ -394,7 +412,7 @@ void MouseButtons(const MOUSEINPUT& mi, POINT pt, DWORD time) {
         WPARAM x = (msg == WM_XBUTTONDOWN || msg == WM_XBUTTONUP) ? MAKEWPARAM(0, mi.mouseData & XBUTTON2 ? XBUTTON2 : XBUTTON1) : 0;
         {
             // The asynchronous state is that of the physical buttons.
-            std::lock_guard<std::mutex> g(St().m);
+            Hold g(St().m);
             SetKey(St().async, ButtonVk(b.msg, x), b.down);
         }
         RouteMouse(msg, pt, time, x);
@@ -512,7 +530,7 @@ void KeyEvent(const KEYBDINPUT& ki, wchar_t wide = 0) {
     }
     bool wasDown, alt, ctrl;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         wasDown = St().async[vk] & 0x80;
         if (vk != VK_PACKET) SetKey(St().async, (int)vk, !up);
         alt = St().async[VK_MENU] & 0x80;
@@ -564,7 +582,7 @@ void ThreadSawInput(const MSG& msg) {
         int vk = (int)(msg.wParam & 0xFFFF);
         if (vk == VK_PACKET) return;
         bool down = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         SetKey(OwnKeys().data(), vk, down);
         return;
     }
@@ -577,7 +595,7 @@ void ThreadSawInput(const MSG& msg) {
     bool down = client == WM_LBUTTONDOWN || client == WM_RBUTTONDOWN || client == WM_MBUTTONDOWN ||
                 client == WM_XBUTTONDOWN || client == WM_LBUTTONDBLCLK || client == WM_RBUTTONDBLCLK ||
                 client == WM_MBUTTONDBLCLK || client == WM_XBUTTONDBLCLK;
-    std::lock_guard<std::mutex> g(St().m);
+    Hold g(St().m);
     SetKey(OwnKeys().data(), vk, down);
 }
 
@@ -587,7 +605,7 @@ bool HoverDue(HWND hwnd, bool remove, MSG* out) {
     POINT pt;
     WPARAM keys;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         auto it = St().tracks.find(thread);
         if (it == St().tracks.end() || it->second.hwnd != hwnd || !(it->second.flags & TME_HOVER)) return false;
         t = it->second;
@@ -658,7 +676,7 @@ void DeactivateAll(Queue& q, Window* active) {
     Deactivate(q, active, nullptr);
     bool wasForeground;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         wasForeground = St().foreground == h;
         if (wasForeground) St().foreground = nullptr;
     }
@@ -672,18 +690,18 @@ void ActivateWindow(Window* top, bool byMouse) {
     HWND h = top->handle;
     Queue& q = *top->queue;
     if (top->threadId != GetCurrentThreadId()) {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         St().foreground = h;
         return;
     }
     HWND old = q.active;
     HWND oldFg;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         oldFg = St().foreground;
     }
     if (old == h) {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         St().foreground = h;
         return;
     }
@@ -694,7 +712,7 @@ void ActivateWindow(Window* top, bool byMouse) {
     if (!IsWindow(h)) return;
     q.active = h;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         St().foreground = h;
     }
     if (Window* o = Live(old)) Deactivate(q, o, h);
@@ -774,7 +792,7 @@ void InputWindowGone(Window* w, bool destroying) {
     // Tracking over the window ends.
     std::vector<DWORD> ending;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         for (auto& [thread, t] : St().tracks)
             if (inside(t.hwnd)) ending.push_back(thread);
         if (inside(St().click.hwnd)) St().click.armed = false;
@@ -863,7 +881,7 @@ void Route(const INPUT& in, wchar_t wide) {
     DWORD thread = OwningThread(in, iq, cap);
     DWORD pendingAt = 0;
     if (st.forwardPending.load(std::memory_order_acquire) > 0) {
-        std::lock_guard<std::mutex> g(st.m);
+        Hold g(st.m);
         if (st.forwardPending > 0) pendingAt = st.forwardThread;
     }
     if (pendingAt) {
@@ -878,14 +896,14 @@ void Route(const INPUT& in, wchar_t wide) {
         if (alive) {
             thread = pendingAt;
         } else {
-            std::lock_guard<std::mutex> g(St().m);
+            Hold g(St().m);
             if (St().forwardThread == pendingAt) St().forwardPending = 0;
         }
     }
     if ((thread != GetCurrentThreadId() || thread == pendingAt) && FindQueue(thread)) {
         auto* f = new Forwarded{in, wide};
         {
-            std::lock_guard<std::mutex> g(St().m);
+            Hold g(St().m);
             St().forwardThread = thread;
             ++St().forwardPending;
         }
@@ -897,7 +915,7 @@ void Route(const INPUT& in, wchar_t wide) {
             return;
         }
         {
-            std::lock_guard<std::mutex> g(St().m);
+            Hold g(St().m);
             if (St().forwardPending > 0) --St().forwardPending;
         }
         delete f;
@@ -923,7 +941,7 @@ bool TakeForwardedInput(MSG& msg, bool remove) {
             KeyEvent(f->in.ki, f->wide);
         delete f;
         // Routed: later events may take their own way again.
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         if (St().forwardPending > 0 && St().forwardThread == GetCurrentThreadId()) --St().forwardPending;
     }
     msg.message = WM_NULL;
@@ -981,7 +999,7 @@ BOOL TavTypeText(LPCWSTR text) {
 
 void TavSetKeyToggled(int vk, BOOL on) {
     if (vk != VK_CAPITAL && vk != VK_NUMLOCK && vk != VK_SCROLL) return;
-    std::lock_guard<std::mutex> g(St().m);
+    Hold g(St().m);
     if (((St().async[vk] & 0x01) != 0) == (on != FALSE)) return;
     St().async[vk] ^= 0x01;
     for (auto& kv : St().sync) {
@@ -995,7 +1013,7 @@ void TavSetKeyToggled(int vk, BOOL on) {
 void TavResetInput() {
     std::vector<DWORD> threads;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         memset(St().async, 0, sizeof(St().async));
         // Each table starts again at its next use (threads keep theirs).
         for (auto& kv : St().sync) kv.second.fresh.store(true, std::memory_order_release);
@@ -1152,7 +1170,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
 HWND GetForegroundWindow() {
     HWND fg;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         fg = St().foreground;
     }
     return IsWindow(fg) ? fg : nullptr;
@@ -1197,7 +1215,7 @@ SHORT GetKeyState(int vk) {
     if (KeyTable* t = tKeys; t && !t->fresh.load(std::memory_order_acquire)) {
         b = std::atomic_ref<BYTE>(t->keys[(size_t)vk]).load(std::memory_order_relaxed);
     } else {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         b = OwnKeys()[(size_t)vk];
     }
     return (SHORT)(((b & 0x80) ? 0x8000 : 0) | (b & 0x01));
@@ -1205,20 +1223,20 @@ SHORT GetKeyState(int vk) {
 
 SHORT GetAsyncKeyState(int vk) {
     if (vk < 0 || vk > 255) return 0;
-    std::lock_guard<std::mutex> g(St().m);
+    Hold g(St().m);
     return (St().async[vk] & 0x80) ? (SHORT)0x8000 : 0;
 }
 
 BOOL GetKeyboardState(PBYTE state) {
     if (!state) return FALSE;
-    std::lock_guard<std::mutex> g(St().m);
+    Hold g(St().m);
     memcpy(state, OwnKeys().data(), 256);
     return TRUE;
 }
 
 BOOL SetKeyboardState(LPBYTE state) {
     if (!state) return FALSE;
-    std::lock_guard<std::mutex> g(St().m);
+    Hold g(St().m);
     memcpy(OwnKeys().data(), state, 256);
     return TRUE;
 }
@@ -1368,7 +1386,7 @@ BOOL SetCursorPos(int x, int y) {
 BOOL ClipCursor(const RECT* rc) {
     POINT pt;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         St().clipped = rc != nullptr;
         if (rc) St().clip = *rc;
         pt = St().cursor;
@@ -1379,7 +1397,7 @@ BOOL ClipCursor(const RECT* rc) {
 
 BOOL GetClipCursor(LPRECT rc) {
     if (!rc) return FALSE;
-    std::lock_guard<std::mutex> g(St().m);
+    Hold g(St().m);
     if (St().clipped) {
         *rc = St().clip;
     } else {
@@ -1397,7 +1415,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme) {
     }
     DWORD thread = GetCurrentThreadId();
     if (tme->dwFlags & TME_QUERY) {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         auto it = St().tracks.find(thread);
         if (it == St().tracks.end()) {
             tme->dwFlags = 0;
@@ -1420,7 +1438,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme) {
     if (tme->dwFlags & TME_CANCEL) {
         bool killHover = false;
         {
-            std::lock_guard<std::mutex> g(St().m);
+            Hold g(St().m);
             auto it = St().tracks.find(thread);
             if (it != St().tracks.end() && it->second.hwnd == tme->hwndTrack &&
                 ((it->second.flags & TME_NONCLIENT) != 0) == nc) {
@@ -1444,7 +1462,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme) {
     }
     DWORD hoverTime = tme->dwHoverTime == HOVER_DEFAULT || tme->dwHoverTime == 0 ? HoverTime() : tme->dwHoverTime;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         Track& t = St().tracks[thread];
         if (t.hwnd != tme->hwndTrack || ((t.flags & TME_NONCLIENT) != 0) != nc) t = Track{};
         t.hwnd = tme->hwndTrack;
