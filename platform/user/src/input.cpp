@@ -8,6 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace tuser::in {
 namespace {
@@ -28,21 +30,46 @@ struct Click {
     bool armed = false;  // a first click waits for its second
 };
 
+// A thread's key state as its reading of input leaves it. Written under the
+// state's lock; its own thread reads it without (GetKeyState). `fresh`: the
+// table starts again, with the lock keys as they are, at its next use.
+struct KeyTable {
+    std::array<BYTE, 256> keys{};
+    std::atomic<bool> fresh{true};
+};
+
+// The input state's lock. It is held for a few loads and stores at a time
+// and never across a call that waits or sends, so a waiter spins, giving
+// way meanwhile, rather than sleep; taking it free is one exchange.
+class StateLock {
+public:
+    void lock() {
+        while (held_.exchange(true, std::memory_order_acquire))
+            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held_{false};
+};
+using Hold = std::lock_guard<StateLock>;
+
 struct State {
-    std::mutex m;
+    StateLock m;
     POINT cursor{0, 0};
     // The cursor again, packed for readers that take no lock; written with
     // `cursor`, under the lock.
     std::atomic<uint64_t> cursorWord{0};
     BYTE async[256] = {};
-    std::map<DWORD, std::array<BYTE, 256>> sync;  // per thread
+    std::map<DWORD, KeyTable> sync;  // per thread; entries stay for good
     // Written under the lock; input routing reads it without.
     std::atomic<HWND> foreground{nullptr};
     bool clipped = false;
     RECT clip{};
     Click click;
     std::map<DWORD, Track> tracks;  // per thread
-    POINT fedCursor{0, 0};          // the cursor as the fed events leave it
+    // The cursor as the fed events leave it, packed as `cursorWord`.
+    std::atomic<uint64_t> fedCursor{0};
     // Events handed to another thread and not yet taken there: later
     // events follow them to that thread so that none overtakes them.
     DWORD forwardThread = 0;
@@ -135,6 +162,16 @@ Queue& InputQueue() {
 
 Window* Live(HWND h) { return h ? FromHandle(h) : nullptr; }
 
+uint64_t PackPoint(POINT pt) { return (uint64_t)(uint32_t)pt.x | ((uint64_t)(uint32_t)pt.y << 32); }
+POINT UnpackPoint(uint64_t word) { return POINT{(LONG)(int32_t)(uint32_t)word, (LONG)(int32_t)(uint32_t)(word >> 32)}; }
+
+// The input queue and its capture as an event found them when it was fed:
+// its first routing needs not look them up again.
+struct Found {
+    Queue* queue;
+    Window* capture;
+};
+
 void PostTo(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD time, POINT pt) {
     MSG m{w->handle, msg, wParam, lParam, time, pt};
     PostInput(*w->queue, m);
@@ -144,7 +181,7 @@ void PostTo(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD time, POINT
 void EndTracking(DWORD thread, bool postLeave) {
     Track t;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         auto it = St().tracks.find(thread);
         if (it == St().tracks.end()) return;
         t = it->second;
@@ -160,7 +197,7 @@ void EndTracking(DWORD thread, bool postLeave) {
 void UpdateTracking(POINT pt, Window* under, int ht) {
     std::vector<std::pair<DWORD, Track>> tracks;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         if (St().tracks.empty()) return;
         tracks.assign(St().tracks.begin(), St().tracks.end());
     }
@@ -182,7 +219,7 @@ void UpdateTracking(POINT pt, Window* under, int ht) {
             SIZE hs = HoverSize();
             RECT r{pt.x - hs.cx / 2, pt.y - hs.cy / 2, pt.x + (hs.cx + 1) / 2, pt.y + (hs.cy + 1) / 2};
             {
-                std::lock_guard<std::mutex> g(St().m);
+                Hold g(St().m);
                 auto it = St().tracks.find(thread);
                 if (it != St().tracks.end()) it->second.hoverRect = r;
             }
@@ -214,21 +251,30 @@ struct RouteState {
 
 RouteState ReadRouteState(State& st) { return RouteState{!st.tracks.empty(), MouseKeys(st.async)}; }
 
-// `read`: the state read under the lock the event already held, if any.
-void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton, const RouteState* read = nullptr) {
-    Queue& iq = InputQueue();
-    Window* cap = Live(iq.capture);
+// `read`: the state read under the lock the event already held, if any;
+// `found`: the input queue and capture, if nothing ran since they were read.
+void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton, const RouteState* read = nullptr,
+                const Found* found = nullptr) {
+    Queue& iq = found ? *found->queue : InputQueue();
+    Window* cap = found ? found->capture : Live(iq.capture);
     int ht = HTNOWHERE;
     RouteState state;
     if (read) {
         state = *read;
     } else {
         State& st = St();
-        std::lock_guard<std::mutex> g(st.m);
+        Hold g(st.m);
         state = ReadRouteState(st);
     }
     const bool tracking = state.tracking;
     const WPARAM keys = state.keys;
+    if (cap && !tracking && msg == WM_MOUSEMOVE) {
+        // A captured move with nothing tracked: straight to the capture, in
+        // its client coordinates, nobody asked.
+        const POINT c = ScreenToClientPoint(cap, pt);
+        PostTo(cap, WM_MOUSEMOVE, keys, MAKELPARAM(c.x, c.y), time, pt);
+        return;
+    }
     // Under a capture the window under the cursor matters to tracking alone.
     Window* under = cap && !tracking ? nullptr : UnderCursor(pt, cap != nullptr, &ht);
     if (tracking) UpdateTracking(pt, under, ht);
@@ -273,7 +319,7 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton, const RouteState
         // and near enough to an unanswered first click.
         UINT dblTime = DoubleClickTime();
         SIZE dbl = DoubleClickSize();
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         Click& c = St().click;
         bool second = c.armed && c.hwnd == h && c.msg == msg && c.nc == nc && time - c.time <= dblTime &&
                       std::abs(pt.x - c.pt.x) <= dbl.cx / 2 && std::abs(pt.y - c.pt.y) <= dbl.cy / 2;
@@ -304,7 +350,7 @@ void RouteWheel(UINT msg, int delta, POINT pt, DWORD time) {
     if (!target) return;
     WPARAM keys;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         keys = MouseKeys(St().async);
     }
     PostTo(target, msg, MAKEWPARAM(keys, (WORD)(short)delta), MAKELPARAM(pt.x, pt.y), time, pt);
@@ -312,14 +358,14 @@ void RouteWheel(UINT msg, int delta, POINT pt, DWORD time) {
 
 void MouseButtons(const MOUSEINPUT& mi, POINT pt, DWORD time);
 
-void MouseEvent(const MOUSEINPUT& mi) {
+void MouseEvent(const MOUSEINPUT& mi, const Found* found = nullptr) {
     DWORD time = mi.time ? mi.time : (DWORD)TavClockNow();
     POINT pt;
     bool moved = false;
     State& st = St();
     RouteState read;
     {
-        std::lock_guard<std::mutex> g(st.m);
+        Hold g(st.m);
         pt = st.cursor;
         if (mi.dwFlags & MOUSEEVENTF_MOVE) {
             POINT np{mi.dx, mi.dy};
@@ -329,12 +375,12 @@ void MouseEvent(const MOUSEINPUT& mi) {
             np.y = std::clamp(np.y, lim.top, std::max(lim.top, lim.bottom - 1));
             moved = np.x != pt.x || np.y != pt.y;
             st.cursor = pt = np;
-            st.cursorWord.store((uint64_t)(uint32_t)np.x | ((uint64_t)(uint32_t)np.y << 32), std::memory_order_release);
+            st.cursorWord.store(PackPoint(np), std::memory_order_release);
             // The move's routing reads the rest under the same hold.
             if (moved) read = ReadRouteState(st);
         }
     }
-    if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0, &read);
+    if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0, &read, found);
     const DWORD buttonFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
                               MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP;
     if (mi.dwFlags & buttonFlags) MouseButtons(mi, pt, time);
@@ -366,7 +412,7 @@ void MouseButtons(const MOUSEINPUT& mi, POINT pt, DWORD time) {
         WPARAM x = (msg == WM_XBUTTONDOWN || msg == WM_XBUTTONUP) ? MAKEWPARAM(0, mi.mouseData & XBUTTON2 ? XBUTTON2 : XBUTTON1) : 0;
         {
             // The asynchronous state is that of the physical buttons.
-            std::lock_guard<std::mutex> g(St().m);
+            Hold g(St().m);
             SetKey(St().async, ButtonVk(b.msg, x), b.down);
         }
         RouteMouse(msg, pt, time, x);
@@ -484,7 +530,7 @@ void KeyEvent(const KEYBDINPUT& ki, wchar_t wide = 0) {
     }
     bool wasDown, alt, ctrl;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         wasDown = St().async[vk] & 0x80;
         if (vk != VK_PACKET) SetKey(St().async, (int)vk, !up);
         alt = St().async[VK_MENU] & 0x80;
@@ -508,12 +554,21 @@ void KeyEvent(const KEYBDINPUT& ki, wchar_t wide = 0) {
     PostTo(target, msg, wParam, lParam, time, pt);
 }
 
-// A thread's key table; a new one starts with the lock keys as they are.
-std::array<BYTE, 256>& SyncKeys(DWORD thread) {
-    auto [it, made] = St().sync.try_emplace(thread);
-    if (made)
-        for (int vk : {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL}) it->second[vk] = St().async[vk] & 0x01;
-    return it->second;
+// The calling thread's key table once found: tables are never taken away.
+thread_local KeyTable* tKeys = nullptr;
+
+// The calling thread's key table, under the state's lock; a new one starts
+// with the lock keys as they are.
+std::array<BYTE, 256>& OwnKeys() {
+    State& st = St();
+    KeyTable* t = tKeys;
+    if (!t) t = tKeys = &st.sync[GetCurrentThreadId()];
+    if (t->fresh.load(std::memory_order_relaxed)) {
+        t->keys.fill(0);
+        for (int vk : {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL}) t->keys[vk] = st.async[vk] & 0x01;
+        t->fresh.store(false, std::memory_order_release);
+    }
+    return t->keys;
 }
 
 }  // namespace
@@ -521,25 +576,27 @@ std::array<BYTE, 256>& SyncKeys(DWORD thread) {
 // ---------------------------------------------------------------- seam calls
 void ThreadSawInput(const MSG& msg) {
     UINT m = msg.message;
+    // Moves, the most of the input, change no key.
+    if (m == WM_MOUSEMOVE || m == WM_NCMOUSEMOVE) return;
     if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN || m == WM_KEYUP || m == WM_SYSKEYUP) {
         int vk = (int)(msg.wParam & 0xFFFF);
         if (vk == VK_PACKET) return;
         bool down = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
-        std::lock_guard<std::mutex> g(St().m);
-        SetKey(SyncKeys(GetCurrentThreadId()).data(), vk, down);
+        Hold g(St().m);
+        SetKey(OwnKeys().data(), vk, down);
         return;
     }
     UINT client = m;
     if (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK) client = m + (UINT)kNcOffset;
     WPARAM x = (client >= WM_XBUTTONDOWN && client <= WM_XBUTTONDBLCLK) ? msg.wParam : 0;
     int vk = ButtonVk(client, x);
-    // Moves change no key: nothing to take the lock for.
+    // Nor do the wheels: nothing to take the lock for.
     if (!vk) return;
     bool down = client == WM_LBUTTONDOWN || client == WM_RBUTTONDOWN || client == WM_MBUTTONDOWN ||
                 client == WM_XBUTTONDOWN || client == WM_LBUTTONDBLCLK || client == WM_RBUTTONDBLCLK ||
                 client == WM_MBUTTONDBLCLK || client == WM_XBUTTONDBLCLK;
-    std::lock_guard<std::mutex> g(St().m);
-    SetKey(SyncKeys(GetCurrentThreadId()).data(), vk, down);
+    Hold g(St().m);
+    SetKey(OwnKeys().data(), vk, down);
 }
 
 bool HoverDue(HWND hwnd, bool remove, MSG* out) {
@@ -548,7 +605,7 @@ bool HoverDue(HWND hwnd, bool remove, MSG* out) {
     POINT pt;
     WPARAM keys;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         auto it = St().tracks.find(thread);
         if (it == St().tracks.end() || it->second.hwnd != hwnd || !(it->second.flags & TME_HOVER)) return false;
         t = it->second;
@@ -619,7 +676,7 @@ void DeactivateAll(Queue& q, Window* active) {
     Deactivate(q, active, nullptr);
     bool wasForeground;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         wasForeground = St().foreground == h;
         if (wasForeground) St().foreground = nullptr;
     }
@@ -633,18 +690,18 @@ void ActivateWindow(Window* top, bool byMouse) {
     HWND h = top->handle;
     Queue& q = *top->queue;
     if (top->threadId != GetCurrentThreadId()) {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         St().foreground = h;
         return;
     }
     HWND old = q.active;
     HWND oldFg;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         oldFg = St().foreground;
     }
     if (old == h) {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         St().foreground = h;
         return;
     }
@@ -655,7 +712,7 @@ void ActivateWindow(Window* top, bool byMouse) {
     if (!IsWindow(h)) return;
     q.active = h;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         St().foreground = h;
     }
     if (Window* o = Live(old)) Deactivate(q, o, h);
@@ -735,7 +792,7 @@ void InputWindowGone(Window* w, bool destroying) {
     // Tracking over the window ends.
     std::vector<DWORD> ending;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         for (auto& [thread, t] : St().tracks)
             if (inside(t.hwnd)) ending.push_back(thread);
         if (inside(St().click.hwnd)) St().click.armed = false;
@@ -794,19 +851,21 @@ UINT ForwardMessage() {
     return msg;
 }
 
-// The thread whose windows an event is for.
-DWORD OwningThread(const INPUT& in) {
-    Queue& iq = InputQueue();
+// The thread whose windows an event is for, given the input queue and its
+// capture.
+DWORD OwningThread(const INPUT& in, const Queue& iq, const Window* cap) {
     if (in.type == INPUT_KEYBOARD) return iq.threadId;
-    if (Live(iq.capture)) return iq.threadId;
+    if (cap) return iq.threadId;
     if (in.mi.dwFlags & (MOUSEEVENTF_WHEEL | MOUSEEVENTF_HWHEEL)) return iq.threadId;
     // Where the cursor will be once the events fed before this one are
     // routed (some may still wait in another thread's queue).
+    State& st = St();
     POINT pt;
-    {
-        std::lock_guard<std::mutex> g(St().m);
-        if (in.mi.dwFlags & MOUSEEVENTF_MOVE) St().fedCursor = POINT{in.mi.dx, in.mi.dy};
-        pt = St().fedCursor;
+    if (in.mi.dwFlags & MOUSEEVENTF_MOVE) {
+        pt = POINT{in.mi.dx, in.mi.dy};
+        st.fedCursor.store(PackPoint(pt), std::memory_order_release);
+    } else {
+        pt = UnpackPoint(st.fedCursor.load(std::memory_order_acquire));
     }
     // With one thread in the process every window is its own.
     if (OnlyQueue(CurrentQueue())) return GetCurrentThreadId();
@@ -816,11 +875,14 @@ DWORD OwningThread(const INPUT& in) {
 }
 
 void Route(const INPUT& in, wchar_t wide) {
-    DWORD thread = OwningThread(in);
+    State& st = St();
+    Queue& iq = InputQueue();
+    Window* cap = Live(iq.capture);
+    DWORD thread = OwningThread(in, iq, cap);
     DWORD pendingAt = 0;
-    if (St().forwardPending.load(std::memory_order_acquire) > 0) {
-        std::lock_guard<std::mutex> g(St().m);
-        if (St().forwardPending > 0) pendingAt = St().forwardThread;
+    if (st.forwardPending.load(std::memory_order_acquire) > 0) {
+        Hold g(st.m);
+        if (st.forwardPending > 0) pendingAt = st.forwardThread;
     }
     if (pendingAt) {
         // Routing reads the state that the earlier events leave (the
@@ -834,14 +896,14 @@ void Route(const INPUT& in, wchar_t wide) {
         if (alive) {
             thread = pendingAt;
         } else {
-            std::lock_guard<std::mutex> g(St().m);
+            Hold g(St().m);
             if (St().forwardThread == pendingAt) St().forwardPending = 0;
         }
     }
     if ((thread != GetCurrentThreadId() || thread == pendingAt) && FindQueue(thread)) {
         auto* f = new Forwarded{in, wide};
         {
-            std::lock_guard<std::mutex> g(St().m);
+            Hold g(St().m);
             St().forwardThread = thread;
             ++St().forwardPending;
         }
@@ -853,15 +915,18 @@ void Route(const INPUT& in, wchar_t wide) {
             return;
         }
         {
-            std::lock_guard<std::mutex> g(St().m);
+            Hold g(St().m);
             if (St().forwardPending > 0) --St().forwardPending;
         }
         delete f;
     }
-    if (in.type == INPUT_MOUSE)
-        MouseEvent(in.mi);
-    else
+    if (in.type == INPUT_MOUSE) {
+        // Routed here and now: the queue and capture found above still hold.
+        const Found found{&iq, cap};
+        MouseEvent(in.mi, &found);
+    } else {
         KeyEvent(in.ki, wide);
+    }
 }
 
 }  // namespace
@@ -876,7 +941,7 @@ bool TakeForwardedInput(MSG& msg, bool remove) {
             KeyEvent(f->in.ki, f->wide);
         delete f;
         // Routed: later events may take their own way again.
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         if (St().forwardPending > 0 && St().forwardThread == GetCurrentThreadId()) --St().forwardPending;
     }
     msg.message = WM_NULL;
@@ -934,18 +999,24 @@ BOOL TavTypeText(LPCWSTR text) {
 
 void TavSetKeyToggled(int vk, BOOL on) {
     if (vk != VK_CAPITAL && vk != VK_NUMLOCK && vk != VK_SCROLL) return;
-    std::lock_guard<std::mutex> g(St().m);
+    Hold g(St().m);
     if (((St().async[vk] & 0x01) != 0) == (on != FALSE)) return;
     St().async[vk] ^= 0x01;
-    for (auto& kv : St().sync) kv.second[vk] = (BYTE)((kv.second[vk] & ~0x01) | (St().async[vk] & 0x01));
+    for (auto& kv : St().sync) {
+        // Other threads read their tables without the lock.
+        std::atomic_ref<BYTE> key(kv.second.keys[(size_t)vk]);
+        key.store((BYTE)((key.load(std::memory_order_relaxed) & ~0x01) | (St().async[vk] & 0x01)),
+                  std::memory_order_relaxed);
+    }
 }
 
 void TavResetInput() {
     std::vector<DWORD> threads;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         memset(St().async, 0, sizeof(St().async));
-        St().sync.clear();
+        // Each table starts again at its next use (threads keep theirs).
+        for (auto& kv : St().sync) kv.second.fresh.store(true, std::memory_order_release);
         St().click = Click{};
         St().clipped = false;
         for (auto& kv : St().tracks) threads.push_back(kv.first);
@@ -1099,7 +1170,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
 HWND GetForegroundWindow() {
     HWND fg;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         fg = St().foreground;
     }
     return IsWindow(fg) ? fg : nullptr;
@@ -1138,28 +1209,35 @@ BOOL GetGUIThreadInfo(DWORD threadId, PGUITHREADINFO info) {
 // ---------------------------------------------------------------- keys
 SHORT GetKeyState(int vk) {
     if (vk < 0 || vk > 255) return 0;
-    std::lock_guard<std::mutex> g(St().m);
-    BYTE b = SyncKeys(GetCurrentThreadId())[vk];
+    BYTE b;
+    // The thread's own table, read without the lock once it stands: only
+    // the thread itself writes it but for the lock keys' toggles.
+    if (KeyTable* t = tKeys; t && !t->fresh.load(std::memory_order_acquire)) {
+        b = std::atomic_ref<BYTE>(t->keys[(size_t)vk]).load(std::memory_order_relaxed);
+    } else {
+        Hold g(St().m);
+        b = OwnKeys()[(size_t)vk];
+    }
     return (SHORT)(((b & 0x80) ? 0x8000 : 0) | (b & 0x01));
 }
 
 SHORT GetAsyncKeyState(int vk) {
     if (vk < 0 || vk > 255) return 0;
-    std::lock_guard<std::mutex> g(St().m);
+    Hold g(St().m);
     return (St().async[vk] & 0x80) ? (SHORT)0x8000 : 0;
 }
 
 BOOL GetKeyboardState(PBYTE state) {
     if (!state) return FALSE;
-    std::lock_guard<std::mutex> g(St().m);
-    memcpy(state, SyncKeys(GetCurrentThreadId()).data(), 256);
+    Hold g(St().m);
+    memcpy(state, OwnKeys().data(), 256);
     return TRUE;
 }
 
 BOOL SetKeyboardState(LPBYTE state) {
     if (!state) return FALSE;
-    std::lock_guard<std::mutex> g(St().m);
-    memcpy(SyncKeys(GetCurrentThreadId()).data(), state, 256);
+    Hold g(St().m);
+    memcpy(OwnKeys().data(), state, 256);
     return TRUE;
 }
 
@@ -1294,8 +1372,7 @@ BOOL TranslateMessage(const MSG* msg) {
 // ---------------------------------------------------------------- the cursor position
 BOOL GetCursorPos(LPPOINT pt) {
     if (!pt) return FALSE;
-    const uint64_t word = St().cursorWord.load(std::memory_order_acquire);
-    *pt = POINT{(LONG)(int32_t)(uint32_t)word, (LONG)(int32_t)(uint32_t)(word >> 32)};
+    *pt = UnpackPoint(St().cursorWord.load(std::memory_order_acquire));
     return TRUE;
 }
 
@@ -1309,7 +1386,7 @@ BOOL SetCursorPos(int x, int y) {
 BOOL ClipCursor(const RECT* rc) {
     POINT pt;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         St().clipped = rc != nullptr;
         if (rc) St().clip = *rc;
         pt = St().cursor;
@@ -1320,7 +1397,7 @@ BOOL ClipCursor(const RECT* rc) {
 
 BOOL GetClipCursor(LPRECT rc) {
     if (!rc) return FALSE;
-    std::lock_guard<std::mutex> g(St().m);
+    Hold g(St().m);
     if (St().clipped) {
         *rc = St().clip;
     } else {
@@ -1338,7 +1415,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme) {
     }
     DWORD thread = GetCurrentThreadId();
     if (tme->dwFlags & TME_QUERY) {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         auto it = St().tracks.find(thread);
         if (it == St().tracks.end()) {
             tme->dwFlags = 0;
@@ -1361,7 +1438,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme) {
     if (tme->dwFlags & TME_CANCEL) {
         bool killHover = false;
         {
-            std::lock_guard<std::mutex> g(St().m);
+            Hold g(St().m);
             auto it = St().tracks.find(thread);
             if (it != St().tracks.end() && it->second.hwnd == tme->hwndTrack &&
                 ((it->second.flags & TME_NONCLIENT) != 0) == nc) {
@@ -1385,7 +1462,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme) {
     }
     DWORD hoverTime = tme->dwHoverTime == HOVER_DEFAULT || tme->dwHoverTime == 0 ? HoverTime() : tme->dwHoverTime;
     {
-        std::lock_guard<std::mutex> g(St().m);
+        Hold g(St().m);
         Track& t = St().tracks[thread];
         if (t.hwnd != tme->hwndTrack || ((t.flags & TME_NONCLIENT) != 0) != nc) t = Track{};
         t.hwnd = tme->hwndTrack;

@@ -225,8 +225,15 @@ void PostInput(Queue& q, const MSG& msg) {
         // Input not yet routed (no window) waits for the thread to reach
         // it; what is routed meanwhile goes before it.
         auto at = q.input.end();
-        if (msg.hwnd) at = std::find_if(q.input.begin(), q.input.end(), [](const MSG& m) { return !m.hwnd; });
-        q.input.insert(at, msg);
+        if (msg.hwnd && !q.input.empty())
+            at = std::find_if(q.input.begin(), q.input.end(), [](const MSG& m) { return !m.hwnd; });
+        // At the end, added at the back: an insert there into an empty list
+        // goes in at the front, and the list's memory creeps a place at each
+        // message and calls for a new block every few.
+        if (at == q.input.end())
+            q.input.push_back(msg);
+        else
+            q.input.insert(at, msg);
         Signal(q);
     }
     WakeWaiter(q);

@@ -1,6 +1,8 @@
 // Focus, activation, keyboard messages, key state, translation and hooks.
 #include "input_fixture.h"
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -178,6 +180,40 @@ TEST_F(KeyboardTest, KeyStateFollowsTheMessagesReadAndAsyncStateTheInput) {
     TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
     SwapMouseButton(FALSE);
     Pump();
+}
+
+TEST_F(KeyboardTest, EachThreadKeepsItsOwnKeyStateUntilAReset) {
+    HWND top = Top(100, 100, 400, 300);
+    SetFocus(top);
+    TavSetKeyToggled(VK_CAPITAL, TRUE);
+    TavKeyInput(VK_CONTROL, TRUE);
+    Pump();
+    ASSERT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0x8000);
+    // A thread that read no key message: Ctrl is up there; the lock key shows
+    // as it stood at its first look, and a toggle later reaches it too.
+    std::atomic<int> step{0};
+    SHORT seen[3] = {};
+    std::thread other([&] {
+        seen[0] = GetKeyState(VK_CONTROL);
+        seen[1] = GetKeyState(VK_CAPITAL);
+        step = 1;
+        while (step.load() != 2) std::this_thread::yield();
+        seen[2] = GetKeyState(VK_CAPITAL);
+    });
+    while (step.load() != 1) std::this_thread::yield();
+    TavSetKeyToggled(VK_CAPITAL, FALSE);
+    step = 2;
+    other.join();
+    EXPECT_EQ(seen[0] & 0x8000, 0);
+    EXPECT_EQ(seen[1] & 1, 1);
+    EXPECT_EQ(seen[2] & 1, 0);
+    EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0x8000);
+    // A reset starts every table again, this thread's as well.
+    TavResetInput();
+    EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
+    BYTE keys[256];
+    ASSERT_TRUE(GetKeyboardState(keys));
+    EXPECT_EQ(keys[VK_CONTROL] & 0x80, 0);
 }
 
 TEST_F(KeyboardTest, AltMakesSystemKeysAndNoFocusSendsKeysToTheActiveWindow) {
