@@ -483,9 +483,28 @@ CString CRuzaSystemData::RegisterWindowClass(LPCTSTR prefix) {
     const UINT style = CS_DBLCLKS;
     HCURSOR cursor = ::LoadCursor(NULL, IDC_ARROW);
     HBRUSH background = (HBRUSH)(UINT_PTR)(COLOR_BTNFACE + 1);
+    // The name last made for a prefix is kept: a window made again and
+    // again asks for the same class.
+    struct Named {
+        CString prefix;
+        HINSTANCE instance;
+        HCURSOR cursor;
+        CString name;
+    };
+    thread_local Named last[4];
+    thread_local int next = 0;
     CString name;
-    name.Format(L"%s:%x:%x:%x:%x", prefix, (UINT)(UINT_PTR)instance, style, (UINT)(UINT_PTR)cursor,
-                (UINT)(UINT_PTR)background);
+    for (const Named& entry : last)
+        if (entry.instance == instance && entry.cursor == cursor && !entry.name.IsEmpty() && entry.prefix == prefix) {
+            name = entry.name;
+            break;
+        }
+    if (name.IsEmpty()) {
+        name.Format(L"%s:%x:%x:%x:%x", prefix, (UINT)(UINT_PTR)instance, style, (UINT)(UINT_PTR)cursor,
+                    (UINT)(UINT_PTR)background);
+        last[next] = Named{prefix, instance, cursor, name};
+        next = (next + 1) % 4;
+    }
     WNDCLASS wc{};
     if (!::GetClassInfo(instance, name, &wc)) {
         wc.style = style;
