@@ -556,6 +556,28 @@ TEST_F(DockLayout, ALayoutLoadedAgainBeforeItIsAppliedLeavesNothingOfTheFirstLoa
     EXPECT_EQ(windows, Windows());
 }
 
+TEST_F(DockLayout, ASecondLoadFindsThePanesThatNowCarryTheIds) {
+    BuildSample();
+    const std::map<int, DockLayoutPlace> saved = Places(kSamplePanes);
+    ASSERT_TRUE(Save());
+    CloseFrame();
+    NewFrame();
+    for (int n = 0; n < kSamplePanes; ++n)
+        Pane(n);
+    ASSERT_TRUE(Manager().LoadState(kDockLayoutProfile, kDockLayoutFrameId));
+    // The panes the first read found lose their windows (their objects
+    // stay); new panes take their ids before the record is read again.
+    std::vector<std::unique_ptr<CRuzaDockingControlBar>> old;
+    old.swap(panes);
+    for (auto& pane : old)
+        pane->DestroyWindow();
+    dockingtest::Pump();
+    for (int n = 0; n < kSamplePanes; ++n)
+        Pane(n);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(saved, Places(kSamplePanes));
+}
+
 TEST_F(DockLayout, ATabbedPaneTakesBackItsSavedTabsFromWhereverTheyAreNow) {
     enum class Away { Floating, AutoHidden, OtherTabs };
     const struct {

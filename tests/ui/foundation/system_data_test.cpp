@@ -222,6 +222,21 @@ TEST_F(SystemDataTest, RegisterWindowClassOnceAndUseIt) {
     HWND hwnd = CreateWindowEx(0, first, L"", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
     EXPECT_NE(hwnd, nullptr);
     DestroyWindow(hwnd);
+
+    // Each prefix keeps its own name, asked in turn more often than names
+    // are kept; a class unregistered meanwhile is registered again.
+    const LPCTSTR prefixes[] = {L"RuzaNameA", L"RuzaNameB", L"RuzaNameC", L"RuzaNameD", L"RuzaNameE", L"RuzaNameF"};
+    for (int round = 0; round < 3; ++round) {
+        for (LPCTSTR prefix : prefixes) {
+            const CString name = data.RegisterWindowClass(prefix);
+            EXPECT_EQ(name.Left((int)wcslen(prefix) + 1), CString(prefix) + L":") << round;
+            EXPECT_TRUE(GetClassInfo(wc.hInstance, name, &wc)) << round;
+        }
+    }
+    const CString named = data.RegisterWindowClass(L"RuzaNameA");
+    ASSERT_TRUE(UnregisterClass(named, wc.hInstance));
+    EXPECT_EQ(named, data.RegisterWindowClass(L"RuzaNameA"));
+    EXPECT_TRUE(GetClassInfo(wc.hInstance, named, &wc)) << "registered again";
 }
 
 // A parent that erases its background and records the DC's clip box.

@@ -15,6 +15,8 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/panes/RuzaTabWnd.h"
 
+#include "RuzaDockLoadLookup.h"
+
 IMPLEMENT_DYNCREATE(CRuzaBarContainerManager, CObject)
 
 int CRuzaBarContainerManager::DefaultSliderSize = 4;
@@ -816,7 +818,7 @@ void CRuzaBarContainerManager::Serialize(CArchive& ar) {
                 m_lstControlBars.AddTail(tabbed);
             continue;
         }
-        auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, dockManager->FindBarByID((UINT)id, TRUE));
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CRuzaDockLoadLookup::FindBar(dockManager, (UINT)id));
         // A bar listed twice (or one that no node read) stays out.
         if (bar == NULL || m_lstControlBars.Find(bar) != NULL)
             continue;

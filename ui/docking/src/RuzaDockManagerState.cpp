@@ -32,6 +32,10 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
+#include "RuzaDockLoadLookup.h"
+
+#include <unordered_map>
+
 namespace {
 
 // The live object behind a remembered handle, of that class; NULL when the
@@ -509,6 +513,41 @@ struct RuzaDockLayoutJoin {
 
 }  // namespace
 
+namespace {
+
+struct RuzaDockLoadAnswers {
+    const CRuzaDockManager* manager = NULL;
+    std::unordered_map<UINT, CRuzaBaseControlBar*> bars;
+};
+
+thread_local RuzaDockLoadAnswers* t_loadAnswers = NULL;
+
+}  // namespace
+
+CRuzaDockLoadLookup::CRuzaDockLoadLookup(const CRuzaDockManager* manager) : m_bOwner(t_loadAnswers == NULL) {
+    if (m_bOwner) {
+        t_loadAnswers = new RuzaDockLoadAnswers;
+        t_loadAnswers->manager = manager;
+    }
+}
+
+CRuzaDockLoadLookup::~CRuzaDockLoadLookup() {
+    if (m_bOwner) {
+        delete t_loadAnswers;
+        t_loadAnswers = NULL;
+    }
+}
+
+CRuzaBaseControlBar* CRuzaDockLoadLookup::FindBar(const CRuzaDockManager* manager, UINT id) {
+    RuzaDockLoadAnswers* answers = t_loadAnswers;
+    if (answers == NULL || answers->manager != manager)
+        return manager->FindBarByID(id, TRUE);
+    auto found = answers->bars.find(id);
+    if (found == answers->bars.end())
+        found = answers->bars.emplace(id, manager->FindBarByID(id, TRUE)).first;
+    return found->second;
+}
+
 BOOL CRuzaDockManager::SaveLoadBarStates(LPCTSTR profile, BOOL save) {
     // The listed panes and control bars that are no toolbars, the panes
     // behind the auto-hide sliders, the bars docked in the dock bars; then
@@ -806,6 +845,7 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
 }
 
 void CRuzaDockManager::SerializeLoad(CArchive& ar) {
+    CRuzaDockLoadLookup lookup(this);
     ForgetPendingLists();
     m_lstLoadedAutoHideBars.RemoveAll();
     CWnd* site = m_pParentWnd;
@@ -815,7 +855,7 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
     for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
         LONG id = 0;
         ar >> id;
-        auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, FindBarByID((UINT)id, TRUE));
+        auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, CRuzaDockLoadLookup::FindBar(this, (UINT)id));
         if (tabbed == NULL)
             continue;
         tabbed->SerializeTabWindow(ar);
@@ -847,7 +887,7 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
                 pane = lastSlider != NULL ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, lastSlider->FindTabbedBar((UINT)id))
                                           : NULL;
             } else {
-                pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, FindBarByID((UINT)id, TRUE));
+                pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CRuzaDockLoadLookup::FindBar(this, (UINT)id));
             }
             if (pane != NULL && pane->GetSafeHwnd() != NULL)
                 join(pane, lastSlider);

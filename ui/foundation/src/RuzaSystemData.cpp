@@ -483,11 +483,42 @@ CString CRuzaSystemData::RegisterWindowClass(LPCTSTR prefix) {
     const UINT style = CS_DBLCLKS;
     HCURSOR cursor = ::LoadCursor(NULL, IDC_ARROW);
     HBRUSH background = (HBRUSH)(UINT_PTR)(COLOR_BTNFACE + 1);
-    CString name;
-    name.Format(L"%s:%x:%x:%x:%x", prefix, (UINT)(UINT_PTR)instance, style, (UINT)(UINT_PTR)cursor,
-                (UINT)(UINT_PTR)background);
-    WNDCLASS wc{};
-    if (!::GetClassInfo(instance, name, &wc)) {
+    // The name last made for a prefix is kept, with the class's atom: a
+    // window made again and again asks for the same class, and the class
+    // found by its atom under the same name is the one asked for.
+    struct Named {
+        CString prefix;
+        HINSTANCE instance;
+        HCURSOR cursor;
+        CString name;
+        ATOM atom;
+    };
+    thread_local Named last[4];
+    thread_local int next = 0;
+    Named* kept = NULL;
+    for (Named& entry : last)
+        if (entry.instance == instance && entry.cursor == cursor && !entry.name.IsEmpty() && entry.prefix == prefix) {
+            kept = &entry;
+            break;
+        }
+    if (kept == NULL) {
+        CString made;
+        made.Format(L"%s:%x:%x:%x:%x", prefix, (UINT)(UINT_PTR)instance, style, (UINT)(UINT_PTR)cursor,
+                    (UINT)(UINT_PTR)background);
+        kept = &last[next];
+        *kept = Named{prefix, instance, cursor, made, 0};
+        next = (next + 1) % 4;
+    }
+    const CString& name = kept->name;
+    WNDCLASSEX info{};
+    info.cbSize = sizeof(info);
+    if (kept->atom != 0 && ::GetClassInfoEx(instance, MAKEINTATOM(kept->atom), &info) &&
+        info.lpszClassName != NULL && !IS_INTRESOURCE(info.lpszClassName) &&
+        wcscmp(info.lpszClassName, name) == 0)
+        return name;
+    ATOM atom = (ATOM)::GetClassInfoEx(instance, name, &info);
+    if (atom == 0) {
+        WNDCLASS wc{};
         wc.style = style;
         wc.lpfnWndProc = ::DefWindowProc;
         wc.hInstance = instance;
@@ -495,7 +526,11 @@ CString CRuzaSystemData::RegisterWindowClass(LPCTSTR prefix) {
         wc.hbrBackground = background;
         wc.lpszClassName = name;
         if (!AfxRegisterClass(&wc)) AfxThrowResourceException();
+        atom = (ATOM)::GetClassInfoEx(instance, name, &info);
     }
+    // A platform that answers with no atom leaves the name to be looked up
+    // each time.
+    kept->atom = atom > 1 ? atom : 0;
     return name;
 }
 
