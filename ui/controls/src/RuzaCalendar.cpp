@@ -784,7 +784,8 @@ void CRuzaCalendar::DoPaint(CDC* pDC) {
     CRuzaVisualManager::GetInstance()->GetCalendarColors(this, m_Palette);
     CRect client;
     GetClientRect(client);
-    CRuzaMemDC memDC(*pDC, client);
+    // The background below fills the whole client area first.
+    CRuzaMemDC memDC(*pDC, this, CRuzaMemDC::DrawnWhole{TRUE});
     CDC* dc = &memDC.GetDC();
     CRect clip;
     dc->GetClipBox(clip);
