@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 #include <cwctype>
+#include <string_view>
 #include <unordered_map>
 
 namespace tuser {
@@ -27,10 +28,24 @@ const bool kExportsRegistered = [] {
     return true;
 }();
 
+// Class names fold to upper case for the index, the way SameName compares.
+struct FoldedHash {
+    using is_transparent = void;
+    size_t operator()(std::wstring_view s) const noexcept { return std::hash<std::wstring_view>{}(s); }
+};
+struct FoldedEq {
+    using is_transparent = void;
+    bool operator()(std::wstring_view a, std::wstring_view b) const noexcept { return a == b; }
+};
+
 struct Table {
     std::unordered_map<HWND, Window*> windows;
     uintptr_t next = 0x10020;
     std::vector<std::unique_ptr<WndClass>> classes;
+    // Registered (non-system) classes by folded name, each list in the
+    // order of registration, and by atom.
+    std::unordered_map<std::wstring, std::vector<WndClass*>, FoldedHash, FoldedEq> byName;
+    std::unordered_map<ATOM, WndClass*> byAtom;
     ATOM nextAtom = 0xC000;
     Window* desktop = nullptr;
     Window* messageRoot = nullptr;
@@ -53,6 +68,34 @@ bool SameName(const std::wstring& a, LPCWSTR b) {
     for (size_t i = 0; i < n; ++i)
         if (towupper(a[i]) != towupper(b[i])) return false;
     return true;
+}
+
+// A name folded into a buffer on the stack, or into a string when long.
+class FoldedName {
+public:
+    explicit FoldedName(LPCWSTR name) {
+        size_t n = wcslen(name);
+        wchar_t* out = buf_;
+        if (n > kShort) {
+            long_.resize(n);
+            out = long_.data();
+        }
+        for (size_t i = 0; i < n; ++i) out[i] = (wchar_t)towupper(name[i]);
+        view_ = std::wstring_view(out, n);
+    }
+    std::wstring_view view() const { return view_; }
+
+private:
+    static constexpr size_t kShort = 64;
+    wchar_t buf_[kShort];
+    std::wstring long_;
+    std::wstring_view view_;
+};
+
+const std::vector<WndClass*>* ClassesNamed(LPCWSTR name) {
+    auto& byName = Handles().byName;
+    auto it = byName.find(FoldedName(name).view());
+    return it == byName.end() ? nullptr : &it->second;
 }
 
 Window* MakeRoot(LPCWSTR className) {
@@ -167,22 +210,22 @@ static bool IsRoot(const Window* w) { return w == Handles().desktop || w == Hand
 WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
     if (!name) return nullptr;
     std::lock_guard<std::recursive_mutex> g(Lock());
+    if (IS_INTRESOURCE(name)) {
+        auto& byAtom = Handles().byAtom;
+        auto it = byAtom.find((ATOM)(ULONG_PTR)name);
+        return it == byAtom.end() ? nullptr : it->second;
+    }
+    const std::vector<WndClass*>* named = ClassesNamed(name);
+    if (!named) return nullptr;
     WndClass* global = nullptr;
-    for (auto& c : Handles().classes) {
-        bool match = IS_INTRESOURCE(name) ? c->atom == (ATOM)(ULONG_PTR)name : SameName(c->name, name);
-        if (!match) continue;
-        if (c->system) continue;
-        if (c->inst == inst || !inst) return c.get();
-        if (c->style & CS_GLOBALCLASS) global = c.get();
+    for (WndClass* c : *named) {
+        if (c->inst == inst || !inst) return c;
+        if (c->style & CS_GLOBALCLASS) global = c;
     }
     if (global) return global;
     // Classes registered with another instance still serve: a process
     // holds one module in practice, and the framework registers with it.
-    for (auto& c : Handles().classes) {
-        bool match = IS_INTRESOURCE(name) ? c->atom == (ATOM)(ULONG_PTR)name : SameName(c->name, name);
-        if (match && !c->system) return c.get();
-    }
-    return nullptr;
+    return named->front();
 }
 
 static ATOM Register(const WNDCLASSEXW& wc) {
@@ -196,11 +239,12 @@ static ATOM Register(const WNDCLASSEXW& wc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    for (auto& c : Handles().classes)
-        if (!c->system && SameName(c->name, wc.lpszClassName) && (c->inst == wc.hInstance || (c->style & CS_GLOBALCLASS))) {
-            SetLastError(ERROR_CLASS_ALREADY_EXISTS);
-            return 0;
-        }
+    if (const std::vector<WndClass*>* named = ClassesNamed(wc.lpszClassName))
+        for (WndClass* c : *named)
+            if (c->inst == wc.hInstance || (c->style & CS_GLOBALCLASS)) {
+                SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+                return 0;
+            }
     auto c = std::make_unique<WndClass>();
     c->atom = Handles().nextAtom++;
     c->name = wc.lpszClassName;
@@ -219,7 +263,10 @@ static ATOM Register(const WNDCLASSEXW& wc) {
     }
     c->extra.assign((size_t)wc.cbClsExtra, 0);
     ATOM a = c->atom;
-    Handles().classes.push_back(std::move(c));
+    auto& t = Handles();
+    t.byName[std::wstring(FoldedName(wc.lpszClassName).view())].push_back(c.get());
+    t.byAtom[a] = c.get();
+    t.classes.push_back(std::move(c));
     return a;
 }
 
@@ -266,7 +313,14 @@ BOOL UnregisterClassW(LPCWSTR name, HINSTANCE inst) {
         SetLastError(1412L);  // ERROR_CLASS_HAS_WINDOWS
         return FALSE;
     }
-    auto& cl = Handles().classes;
+    auto& t = Handles();
+    auto named = t.byName.find(FoldedName(c->name.c_str()).view());
+    if (named != t.byName.end()) {
+        std::erase(named->second, c);
+        if (named->second.empty()) t.byName.erase(named);
+    }
+    t.byAtom.erase(c->atom);
+    auto& cl = t.classes;
     cl.erase(std::remove_if(cl.begin(), cl.end(), [&](auto& p) { return p.get() == c; }), cl.end());
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include "tests/platform/user/window_fixture.h"
 
 #include <climits>
+#include <map>
 
 using namespace wtest;
 
@@ -197,6 +198,94 @@ TEST_F(WindowTest, ClassesRegisterOnceAndKeepTheirData) {
     DestroyWindow(h);
     EXPECT_TRUE(UnregisterClassW(L"ExtraBytes", nullptr));
     EXPECT_EQ(CreateWindowExW(0, L"ExtraBytes", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+}
+
+// Classes are found by name without case, by atom, per instance: the
+// instance's own class first, then a global one, then any of the name.
+TEST_F(WindowTest, ClassesFoundByNameAtomAndInstance) {
+    enum Op { Reg, Unreg, Find, FindAtom };
+    struct Step {
+        Op op;
+        const wchar_t* name;
+        uintptr_t inst;
+        UINT style;
+        int tag;     // Reg: the class's tag; FindAtom: whose atom is asked
+        int expect;  // Reg/Unreg: succeeds; Find/FindAtom: the tag found, 0 for none
+    };
+    static const std::wstring kLong = std::wstring(70, L'q') + L"Long";
+    static const std::wstring kLongUpper = std::wstring(70, L'Q') + L"LONG";
+    const Step steps[] = {
+        {Reg, L"IdxA", 1, 0, 1, true},
+        {Reg, L"idxa", 1, 0, 9, false},  // same name in another case, same instance
+        {Reg, L"IDXA", 2, 0, 2, true},   // another instance may have its own
+        {Find, L"idxA", 2, 0, 0, 2},
+        {Find, L"IdxA", 1, 0, 0, 1},
+        {Find, L"IDXA", 0, 0, 0, 1},     // no instance: the first registered
+        {Find, L"idxa", 3, 0, 0, 1},     // an unknown instance falls back to the first
+        {Find, L"IdxB", 1, 0, 0, 0},
+        {Find, L"IdxA2", 1, 0, 0, 0},
+        {FindAtom, nullptr, 0, 0, 2, 2},
+        {FindAtom, nullptr, 0, 0, 1, 1},
+        {Reg, L"IdxG", 1, CS_GLOBALCLASS, 3, true},
+        {Reg, L"idxg", 2, 0, 9, false},  // a global class holds the name for every instance
+        {Reg, L"IdxH", 1, 0, 4, true},
+        {Reg, L"IdxH", 2, CS_GLOBALCLASS, 5, true},
+        {Find, L"idxh", 3, 0, 0, 5},     // the global class before the first one
+        {Find, L"idxh", 1, 0, 0, 4},
+        {Unreg, L"idxa", 2, 0, 0, true},
+        {Find, L"IdxA", 2, 0, 0, 1},
+        {FindAtom, nullptr, 0, 0, 2, 0},  // its atom went with it
+        {Unreg, L"idxa", 2, 0, 0, true},  // none of its own left: the one it falls back to goes
+        {Find, L"IdxA", 1, 0, 0, 0},
+        {FindAtom, nullptr, 0, 0, 1, 0},
+        {Reg, L"IdxA", 2, 0, 6, true},    // registered again after it went
+        {Find, L"idxa", 2, 0, 0, 6},
+        {Find, L"idxa", 1, 0, 0, 6},
+        {FindAtom, nullptr, 0, 0, 6, 6},
+        {Unreg, L"IDXA", 2, 0, 0, true},
+        {Find, L"IdxA", 0, 0, 0, 0},
+        {Unreg, L"IdxA", 1, 0, 0, false},
+        {Reg, kLong.c_str(), 1, 0, 7, true},
+        {Reg, kLongUpper.c_str(), 1, 0, 9, false},
+        {Find, kLongUpper.c_str(), 1, 0, 0, 7},
+        {Unreg, kLongUpper.c_str(), 1, 0, 0, true},
+        {Find, kLong.c_str(), 1, 0, 0, 0},
+        {Unreg, L"IdxG", 1, 0, 0, true},
+        {Unreg, L"IdxH", 1, 0, 0, true},
+        {Unreg, L"IdxH", 2, 0, 0, true},
+        {Find, L"IdxH", 0, 0, 0, 0},
+    };
+    std::map<int, ATOM> atoms;
+    int row = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << row++);
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        switch (s.op) {
+        case Reg: {
+            wc.lpfnWndProc = DefWindowProcW;
+            wc.lpszClassName = s.name;
+            wc.hInstance = (HINSTANCE)s.inst;
+            wc.style = s.style;
+            wc.cbWndExtra = s.tag;
+            ATOM a = RegisterClassExW(&wc);
+            EXPECT_EQ(a != 0, (bool)s.expect);
+            if (a) atoms[s.tag] = a;
+            if (!a) EXPECT_EQ(GetLastError(), (DWORD)ERROR_CLASS_ALREADY_EXISTS);
+            break;
+        }
+        case Unreg:
+            EXPECT_EQ((bool)UnregisterClassW(s.name, (HINSTANCE)s.inst), (bool)s.expect);
+            break;
+        case Find:
+        case FindAtom: {
+            LPCWSTR name = s.op == Find ? s.name : MAKEINTATOM(atoms.at(s.tag));
+            BOOL found = GetClassInfoExW((HINSTANCE)s.inst, name, &wc);
+            EXPECT_EQ(found ? wc.cbWndExtra : 0, s.expect);
+            break;
+        }
+        }
+    }
 }
 
 LRESULT CALLBACK Subclass(HWND h, UINT m, WPARAM w, LPARAM l) {
