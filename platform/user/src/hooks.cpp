@@ -34,39 +34,69 @@ Hooks& H() {
     return *h;
 }
 
-// The chain that applies to the calling thread now.
-std::vector<std::shared_ptr<Hook>> Chain(int id) {
-    std::vector<std::shared_ptr<Hook>> out;
-    if (H().count.load(std::memory_order_acquire) == 0) return out;
-    if (id < WH_MIN || id > WH_MAX || H().ofType[id - WH_MIN].load(std::memory_order_acquire) == 0) return out;
-    DWORD thread = 0;  // asked of the system only for a thread's own hook
-    std::lock_guard<std::mutex> g(H().m);
-    for (auto& h : H().list) {
-        if (h->id != id || h->removed) continue;
-        if (h->thread != 0) {
-            if (thread == 0) thread = GetCurrentThreadId();
-            if (h->thread != thread) continue;
-        }
-        out.push_back(h);
-    }
+using HookChain = std::vector<std::shared_ptr<Hook>>;
+
+// Chains emptied after their call, kept for the next one: every window
+// created walks the CBT chain.
+thread_local std::vector<HookChain> t_spareChains;
+
+HookChain SpareChain() {
+    if (t_spareChains.empty()) return {};
+    HookChain out = std::move(t_spareChains.back());
+    t_spareChains.pop_back();
     return out;
+}
+
+void GiveBack(HookChain&& chain) {
+    chain.clear();
+    t_spareChains.push_back(std::move(chain));
+}
+
+bool Applies(const Hook& h, int id, DWORD& thread) {
+    if (h.id != id || h.removed) return false;
+    if (h.thread != 0) {
+        // Asked of the system only for a thread's own hook.
+        if (thread == 0) thread = GetCurrentThreadId();
+        if (h.thread != thread) return false;
+    }
+    return true;
+}
+
+bool AnyOfType(int id) {
+    if (H().count.load(std::memory_order_acquire) == 0) return false;
+    return id >= WH_MIN && id <= WH_MAX && H().ofType[id - WH_MIN].load(std::memory_order_acquire) != 0;
+}
+
+// The chain that applies to the calling thread now, into `out`.
+void Chain(int id, HookChain& out) {
+    if (!AnyOfType(id)) return;
+    DWORD thread = 0;
+    std::lock_guard<std::mutex> g(H().m);
+    for (auto& h : H().list)
+        if (Applies(*h, id, thread)) out.push_back(h);
 }
 
 // Hooks in the middle of a call, for CallNextHookEx (innermost last).
 struct Running {
     int id;
-    std::vector<std::shared_ptr<Hook>> chain;
+    HookChain chain;
     size_t at;
 };
 thread_local std::vector<Running> t_running;
 
-LRESULT CallFrom(std::vector<std::shared_ptr<Hook>> chain, size_t at, int id, int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CallFrom(HookChain chain, size_t at, int id, int code, WPARAM wParam, LPARAM lParam) {
     while (at < chain.size() && chain[at]->removed) ++at;
-    if (at >= chain.size()) return 0;
-    auto hook = chain[at];
+    if (at >= chain.size()) {
+        GiveBack(std::move(chain));
+        return 0;
+    }
+    // The running entry holds the chain, and so the hook, during the call.
+    HOOKPROC proc = chain[at]->proc;
     t_running.push_back(Running{id, std::move(chain), at});
-    LRESULT r = hook->proc(code, wParam, lParam);
+    LRESULT r = proc(code, wParam, lParam);
+    HookChain done = std::move(t_running.back().chain);
     t_running.pop_back();
+    GiveBack(std::move(done));
     return r;
 }
 
@@ -74,19 +104,27 @@ LRESULT CallFrom(std::vector<std::shared_ptr<Hook>> chain, size_t at, int id, in
 
 namespace {
 // Out of line: most asks end at the count of the type's hooks.
-__attribute__((noinline)) bool ChainHolds(int idHook) { return !Chain(idHook).empty(); }
+__attribute__((noinline)) bool ChainHolds(int idHook) {
+    DWORD thread = 0;
+    std::lock_guard<std::mutex> g(H().m);
+    for (auto& h : H().list)
+        if (Applies(*h, idHook, thread)) return true;
+    return false;
+}
 }  // namespace
 
 bool HasHooks(int idHook) {
-    if (idHook < WH_MIN || idHook > WH_MAX || H().ofType[idHook - WH_MIN].load(std::memory_order_acquire) == 0)
-        return false;
-    return ChainHolds(idHook);
+    return AnyOfType(idHook) && ChainHolds(idHook);
 }
 
 LRESULT RunHooks(int idHook, int code, WPARAM wParam, LPARAM lParam, bool* any) {
-    auto chain = Chain(idHook);
+    if (!AnyOfType(idHook)) {
+        if (any) *any = false;
+        return 0;
+    }
+    HookChain chain = SpareChain();
+    Chain(idHook, chain);
     if (any) *any = !chain.empty();
-    if (chain.empty()) return 0;
     return CallFrom(std::move(chain), 0, idHook, code, wParam, lParam);
 }
 
@@ -137,11 +175,14 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
     // Continue the innermost running chain after `hook` (or after the hook
     // that is running when the handle is not found).
     if (t_running.empty()) return 0;
-    Running r = t_running.back();
+    const Running& r = t_running.back();
     size_t at = r.at;
     for (size_t i = 0; i < r.chain.size(); ++i)
         if (r.chain[i]->handle == hook) at = i;
-    return CallFrom(r.chain, at + 1, r.id, code, wParam, lParam);
+    // A copy: the running entry may move while the rest of the chain runs.
+    HookChain rest = SpareChain();
+    rest.assign(r.chain.begin(), r.chain.end());
+    return CallFrom(std::move(rest), at + 1, r.id, code, wParam, lParam);
 }
 
 BOOL CallMsgFilterW(LPMSG msg, int code) {
