@@ -80,13 +80,19 @@ public:
             long_.resize(n);
             out = long_.data();
         }
-        for (size_t i = 0; i < n; ++i) out[i] = (wchar_t)towupper(name[i]);
+        for (size_t i = 0; i < n; ++i) out[i] = Upper(name[i]);
         view_ = std::wstring_view(out, n);
     }
     std::wstring_view view() const { return view_; }
 
 private:
-    static constexpr size_t kShort = 64;
+    // As towupper, without the call for the ASCII characters that fold the
+    // same in every locale ('i' does not: it is asked).
+    static wchar_t Upper(wchar_t c) {
+        if (c < 0x80 && c != L'i') return c >= L'a' && c <= L'z' ? (wchar_t)(c - (L'a' - L'A')) : c;
+        return (wchar_t)towupper(c);
+    }
+    static constexpr size_t kShort = 128;
     wchar_t buf_[kShort];
     std::wstring long_;
     std::wstring_view view_;
