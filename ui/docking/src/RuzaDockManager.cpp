@@ -291,10 +291,12 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
     // A floating frame under the point answers for its bar; with no bar to
     // exclude there is no frame to exclude either.
     CRuzaMiniFrameWnd* excludeFrame = exclude != NULL ? exclude->GetParentMiniFrame(TRUE) : NULL;
-    // When no floating frame holds a bar of the class asked for (dock bars
-    // never float), the frame under the point cannot answer.
+    // When no floating frame holds a bar of the class asked for, the frame
+    // under the point cannot answer. Dock bars never float: a toolbar's
+    // look-up for them (on every move of its drag) skips the frames.
     BOOL frameMayAnswer = barClass == NULL;
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL && !frameMayAnswer;) {
+    for (POSITION pos = barClass != RUNTIME_CLASS(CRuzaDockBar) ? m_lstMiniFrames.GetHeadPosition() : NULL;
+         pos != NULL && !frameMayAnswer;) {
         CRuzaBaseControlBar* bar = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos))->GetControlBar();
         frameMayAnswer = bar != NULL && bar->IsKindOf(barClass);
     }
