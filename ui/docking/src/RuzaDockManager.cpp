@@ -369,13 +369,20 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
     return NULL;
 }
 
+// Asked on every look-up: the check of the kept places is small enough to
+// go inline, the reading is apart.
 const std::vector<CRuzaDockManager::BarPlace>* CRuzaDockManager::BarPlaces(BOOL forget) const {
     const HWND site = m_pParentWnd != NULL ? m_pParentWnd->GetSafeHwnd() : NULL;
     const ULONGLONG stamp = site != NULL ? ::TavGetWindowTreeStamp(site) : 0;
+    // A stamp the places were read at was never missed: a miss clears it.
+    if (!forget && stamp != 0 && stamp == m_barPlacesStamp && m_barPlacesListChanges == m_nBarListChanges)
+        return &m_barPlaces;
+    return ReadBarPlaces(site, stamp);
+}
+
+const std::vector<CRuzaDockManager::BarPlace>* CRuzaDockManager::ReadBarPlaces(HWND site, ULONGLONG stamp) const {
     if (stamp == 0 || stamp == m_barPlacesMissed)
         return NULL;
-    if (!forget && stamp == m_barPlacesStamp && m_barPlacesListChanges == m_nBarListChanges)
-        return &m_barPlaces;
     // Read again; kept only while every bar lies in the dock site's tree,
     // whose stamp covers them. Else the bars are read on each look-up
     // until that tree changes.
