@@ -412,6 +412,7 @@ private:
     void MakePlacesHole(PlacesHole& hole, CPoint point, int margin) const;
     // forget: read the places again whatever the stamp.
     const std::vector<BarPlace>* BarPlaces(BOOL forget = FALSE) const;
+    const std::vector<BarPlace>* ReadBarPlaces(HWND site, ULONGLONG stamp) const;
     CObList m_lstAutoHideBars;          // sliders of auto-hidden bars
     CObList m_lstLoadedBars;            // read by a load, waiting to be applied
     CObList m_lstLoadedTabbedBars;

@@ -372,7 +372,18 @@ bool ButtonsSwapped() {
 RECT PrimaryRect() {
     return WithMonitors([](const std::vector<Monitor>& ms) { return ms[0].rc; });
 }
-RECT VirtualScreenRect() { return WithMonitors(Union); }
+// The union is worked out once per published layout (every mouse move asks
+// for it); a layout's address names it, as its stamp does.
+RECT VirtualScreenRect() {
+    thread_local const std::vector<Monitor>* keptFor = nullptr;
+    thread_local RECT kept{};
+    const std::vector<Monitor>* ms = S().published.load(std::memory_order_acquire);
+    if (ms != keptFor) {
+        kept = Union(*ms);
+        keptFor = ms;
+    }
+    return kept;
+}
 
 namespace {
 BOOL CALLBACK CollectTop(HWND hwnd, LPARAM lp) {

@@ -197,6 +197,33 @@ TEST_F(SettingsTest, WorkAreaAndMonitors) {
     EXPECT_FALSE(TavSetMonitors(1, &mons[1], nullptr));  // the primary must hold (0, 0)
 }
 
+// Mouse input keeps the cursor on the screens of the layout in force, also
+// when a layout comes back after another.
+TEST_F(SettingsTest, MouseInputKeepsTheCursorOnTheLayoutInForce) {
+    RECT two[2] = {{0, 0, 1920, 1080}, {1920, -200, 3200, 824}};
+    RECT twoWork[2] = {{0, 0, 1920, 1040}, {1920, -200, 3200, 800}};
+    struct Case {
+        const char* name;
+        int monitors;  // 0: the single default screen
+        POINT asked;
+        POINT cursor;
+    };
+    const Case cases[] = {
+        {"one screen", 0, {5000, -300}, {1919, 0}},
+        {"two screens", 2, {5000, -300}, {3199, -200}},
+        {"one screen again", 0, {2500, 900}, {1919, 900}},
+        {"two screens again", 2, {2500, -100}, {2500, -100}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.monitors == 0 ? TavSetMonitors(0, nullptr, nullptr) : TavSetMonitors(2, two, twoWork));
+        ASSERT_TRUE(TavMouseInput(MOUSEEVENTF_MOVE, c.asked.x, c.asked.y));
+        POINT cursor{};
+        ASSERT_TRUE(GetCursorPos(&cursor));
+        EXPECT_EQ(cursor.x, c.cursor.x) << c.name;
+        EXPECT_EQ(cursor.y, c.cursor.y) << c.name;
+    }
+}
+
 TEST_F(SettingsTest, HighContrastChangesColoursAndTellsTheWindows) {
     HWND h = Top(100, 100, 200, 100);
     COLORREF face = GetSysColor(COLOR_BTNFACE);

@@ -291,10 +291,12 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
     // A floating frame under the point answers for its bar; with no bar to
     // exclude there is no frame to exclude either.
     CRuzaMiniFrameWnd* excludeFrame = exclude != NULL ? exclude->GetParentMiniFrame(TRUE) : NULL;
-    // When no floating frame holds a bar of the class asked for (dock bars
-    // never float), the frame under the point cannot answer.
+    // When no floating frame holds a bar of the class asked for, the frame
+    // under the point cannot answer. Dock bars never float: a toolbar's
+    // look-up for them (on every move of its drag) skips the frames.
     BOOL frameMayAnswer = barClass == NULL;
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL && !frameMayAnswer;) {
+    for (POSITION pos = barClass != RUNTIME_CLASS(CRuzaDockBar) ? m_lstMiniFrames.GetHeadPosition() : NULL;
+         pos != NULL && !frameMayAnswer;) {
         CRuzaBaseControlBar* bar = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos))->GetControlBar();
         frameMayAnswer = bar != NULL && bar->IsKindOf(barClass);
     }
@@ -367,13 +369,20 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
     return NULL;
 }
 
+// Asked on every look-up: the check of the kept places is small enough to
+// go inline, the reading is apart.
 const std::vector<CRuzaDockManager::BarPlace>* CRuzaDockManager::BarPlaces(BOOL forget) const {
     const HWND site = m_pParentWnd != NULL ? m_pParentWnd->GetSafeHwnd() : NULL;
     const ULONGLONG stamp = site != NULL ? ::TavGetWindowTreeStamp(site) : 0;
+    // A stamp the places were read at was never missed: a miss clears it.
+    if (!forget && stamp != 0 && stamp == m_barPlacesStamp && m_barPlacesListChanges == m_nBarListChanges)
+        return &m_barPlaces;
+    return ReadBarPlaces(site, stamp);
+}
+
+const std::vector<CRuzaDockManager::BarPlace>* CRuzaDockManager::ReadBarPlaces(HWND site, ULONGLONG stamp) const {
     if (stamp == 0 || stamp == m_barPlacesMissed)
         return NULL;
-    if (!forget && stamp == m_barPlacesStamp && m_barPlacesListChanges == m_nBarListChanges)
-        return &m_barPlaces;
     // Read again; kept only while every bar lies in the dock site's tree,
     // whose stamp covers them. Else the bars are read on each look-up
     // until that tree changes.
