@@ -453,16 +453,17 @@ bool QueueHolds(const Queue& q) {
 
 // Takes a message out of a queue's list, mostly its only one: taken from
 // the back then, so that the list keeps its memory for the next.
-void TakeAt(std::deque<MSG>& d, std::deque<MSG>::iterator it) {
-    if (d.size() == 1) d.pop_back();
-    else if (it == d.begin()) d.pop_front();
-    else d.erase(it);
+inline void TakeAt(std::deque<MSG>& d, std::deque<MSG>::iterator it) {
+    if (it != d.begin()) d.erase(it);
+    else if (std::next(it) == d.end()) d.pop_back();
+    else d.pop_front();
 }
 
 // `more` tells, when a message is found, whether the queue may still hold
 // another one (posted, input, quit or sent; painting and timers are the
 // caller's to ask).
-bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags, bool& more) {
+[[gnu::always_inline]] inline bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags,
+                                             bool& more) {
     const bool remove = (flags & PM_REMOVE) != 0;
     more = true;
     UINT types = flags >> 16;
@@ -502,11 +503,17 @@ bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags, bool
     if (types & QS_INPUT) {
         for (;;) {
             if (!g.owns_lock()) g.lock();
-            auto it = std::find_if(q.input.begin(), q.input.end(), [&](const MSG& m) {
+            if (q.input.empty()) break;
+            auto takes = [&](const MSG& m) {
                 if (!m.hwnd) return true;  // to be routed, whatever the filter
                 return InRange(m.message, lo, hi) && MatchesWindow(hwnd, m.hwnd) && (TypeOf(m.message) & types);
-            });
-            if (it == q.input.end()) break;
+            };
+            // Mostly the first one is taken: the search past it only when not.
+            auto it = q.input.begin();
+            if (!takes(*it)) {
+                it = std::find_if(std::next(it), q.input.end(), takes);
+                if (it == q.input.end()) break;
+            }
             MSG m = *it;
             if (!m.hwnd) {
                 // Route it now: the messages it makes come before the rest.
@@ -569,10 +576,9 @@ struct DisplayLoop {
     TAVDISPLAYLOOPPROC proc = nullptr;
     void* data = nullptr;
 };
-DisplayLoop& TheDisplayLoop() {
-    static DisplayLoop* d = new DisplayLoop;
-    return *d;
-}
+// Made before any code runs and never destroyed: no guard on each look.
+constinit DisplayLoop gDisplayLoop;
+inline DisplayLoop& TheDisplayLoop() { return gDisplayLoop; }
 DisplayLoop* DisplayLoopOf(const Queue& q) {
     DisplayLoop& d = TheDisplayLoop();
     return d.thread.load(std::memory_order_acquire) == q.threadId && d.proc ? &d : nullptr;
