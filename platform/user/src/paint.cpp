@@ -66,9 +66,47 @@ Region WindowRegionInTop(const Window* w, POINT off) {
 }  // namespace
 
 // ---------------------------------------------------------------- update regions
+namespace {
+// Whether a banded region covers the rectangle whole: the bands from its
+// top down meet one under another and one span of each holds it across.
+bool CoversRect(const Region& r, const RECT& rc) {
+    LONG y = rc.top;
+    size_t i = 0;
+    while (i < r.size() && y < rc.bottom) {
+        const LONG top = r[i].top, bottom = r[i].bottom;
+        if (bottom <= y) {
+            ++i;
+            continue;
+        }
+        if (top > y) return false;
+        bool held = false;
+        for (; i < r.size() && r[i].top == top; ++i)
+            if (r[i].left <= rc.left && r[i].right >= rc.right) held = true;
+        if (!held) return false;
+        y = bottom;
+    }
+    return y >= rc.bottom;
+}
+}  // namespace
+
 void AddUpdate(Window* w, const Region& area, bool erase) {
     if (area.empty()) return;
     std::lock_guard<std::recursive_mutex> g(Lock());
+    if (area.size() == 1) {
+        // One rectangle: cut and added without region arithmetic when the
+        // update region is empty or holds it already (as Combine would).
+        RECT add;
+        const RECT whole = WholeRect(w);
+        if (!IntersectRect(&add, &area[0], &whole)) return;
+        if (w->update.empty()) w->update = {add};
+        else if (!CoversRect(w->update, add)) w->update = rgn::Combine(w->update, Region{add}, RGN_OR);
+        MarkPaint(w);
+        if (erase) w->erase = true;
+        const RECT client = ClientInWindow(w);
+        if (add.left < client.left || add.top < client.top || add.right > client.right || add.bottom > client.bottom)
+            w->ncPaint = true;
+        return;
+    }
     Region clipped = rgn::Combine(area, rgn::FromRect(WholeRect(w)), RGN_AND);
     if (clipped.empty()) return;
     w->update = rgn::Combine(w->update, clipped, RGN_OR);
