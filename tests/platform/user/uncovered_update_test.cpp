@@ -85,6 +85,7 @@ TEST_F(UncoveredUpdateTest, ParentAndSiblingsGainWhatTheChildUncovers) {
         HWND parent = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 200, 150, nullptr, WS_EX_NOACTIVATE);
         HWND below = Make(WS_CHILD | WS_VISIBLE, 20, 60, 50, 70, parent);
         HWND child = Make(WS_CHILD | WS_VISIBLE, old.left, old.top, old.right - old.left, old.bottom - old.top, parent);
+        HWND inBelow = Make(WS_CHILD | WS_VISIBLE, 5, 5, 30, 30, below);
         HWND above = Make(WS_CHILD | WS_VISIBLE, 90, 20, 60, 40, parent);
         SetWindowPos(above, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         SetWindowPos(below, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -98,7 +99,7 @@ TEST_F(UncoveredUpdateTest, ParentAndSiblingsGainWhatTheChildUncovers) {
             DeleteObject(one);
         }
         ASSERT_TRUE(Same(UpdateOf(parent), RectsOf(pending))) << c.name;
-        ASSERT_TRUE(UpdateOf(below).empty() && UpdateOf(above).empty()) << c.name;
+        ASSERT_TRUE(UpdateOf(below).empty() && UpdateOf(above).empty() && UpdateOf(inBelow).empty()) << c.name;
 
         HRGN uncovered = CreateRectRgnIndirect(&old);
         if (c.op == Move) {
@@ -116,7 +117,8 @@ TEST_F(UncoveredUpdateTest, ParentAndSiblingsGainWhatTheChildUncovers) {
         const std::vector<RECT> wantParent = Expected(pending, uncovered, 0, 0, RECT{0, 0, 200, 150});
         EXPECT_TRUE(Same(gotParent, wantParent)) << c.name << ": " << Show(gotParent) << " want " << Show(wantParent);
         HRGN none = CreateRectRgn(0, 0, 0, 0);
-        for (HWND s : {below, above}) {
+        // A sibling's children under the area draw again too.
+        for (HWND s : {below, above, inBelow}) {
             RECT sr;
             GetWindowRect(s, &sr);
             MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&sr), 2);
