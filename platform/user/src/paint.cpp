@@ -66,9 +66,52 @@ Region WindowRegionInTop(const Window* w, POINT off) {
 }  // namespace
 
 // ---------------------------------------------------------------- update regions
+namespace {
+// Whether a banded region covers the rectangle whole: the bands from its
+// top down meet one under another and one span of each holds it across.
+bool CoversRect(const Region& r, const RECT& rc) {
+    LONG y = rc.top;
+    size_t i = 0;
+    while (i < r.size() && y < rc.bottom) {
+        const LONG top = r[i].top, bottom = r[i].bottom;
+        if (bottom <= y) {
+            ++i;
+            continue;
+        }
+        if (top > y) return false;
+        bool held = false;
+        for (; i < r.size() && r[i].top == top; ++i)
+            if (r[i].left <= rc.left && r[i].right >= rc.right) held = true;
+        if (!held) return false;
+        y = bottom;
+    }
+    return y >= rc.bottom;
+}
+
+// One rectangle (window coordinates) added to w's update region: cut to the
+// window and added without region arithmetic when the update region is
+// empty or holds it already (as Combine would). Under the lock.
+void AddUpdateRect(Window* w, const RECT& area, bool erase) {
+    RECT add;
+    const RECT whole = WholeRect(w);
+    if (!IntersectRect(&add, &area, &whole)) return;
+    if (w->update.empty()) w->update = {add};
+    else if (!CoversRect(w->update, add)) w->update = rgn::Combine(w->update, Region{add}, RGN_OR);
+    MarkPaint(w);
+    if (erase) w->erase = true;
+    const RECT client = ClientInWindow(w);
+    if (add.left < client.left || add.top < client.top || add.right > client.right || add.bottom > client.bottom)
+        w->ncPaint = true;
+}
+}  // namespace
+
 void AddUpdate(Window* w, const Region& area, bool erase) {
     if (area.empty()) return;
     std::lock_guard<std::recursive_mutex> g(Lock());
+    if (area.size() == 1) {
+        AddUpdateRect(w, area[0], erase);
+        return;
+    }
     Region clipped = rgn::Combine(area, rgn::FromRect(WholeRect(w)), RGN_AND);
     if (clipped.empty()) return;
     w->update = rgn::Combine(w->update, clipped, RGN_OR);
@@ -124,7 +167,10 @@ void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
     if (area.size() == 1 && InvalidateOneRect(w, area[0], flags, isRoot)) return;
     Region mine = area;
     if (!(flags & RDW_FRAME) && isRoot) mine = rgn::Combine(mine, rgn::FromRect(ClientInWindow(w)), RGN_AND);
-    if (flags & RDW_INVALIDATE) {
+    if ((flags & RDW_INVALIDATE) && mine.size() == 1) {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        AddUpdateRect(w, mine[0], flags & RDW_ERASE);
+    } else if (flags & RDW_INVALIDATE) {
         Region add = rgn::Combine(mine, rgn::FromRect(WholeRect(w)), RGN_AND);
         if (!add.empty()) {
             std::lock_guard<std::recursive_mutex> g(Lock());
@@ -152,14 +198,33 @@ void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
     if (flags & RDW_NOCHILDREN) children = false;
     if (!children) return;
     RECT client = ClientInWindow(w);
-    Region inClient = rgn::Combine(area, rgn::FromRect(client), RGN_AND);
+    // One rectangle stays one through the cuts to the client area and to
+    // each child: cut without region arithmetic.
+    const bool one = area.size() == 1;
+    RECT oneIn{};
+    Region inClient;
+    if (one) {
+        if (!IntersectRect(&oneIn, &area[0], &client)) return;
+    } else {
+        inClient = rgn::Combine(area, rgn::FromRect(client), RGN_AND);
+    }
     const std::vector<Window*> kids(w->children);
+    Region ca;
     for (size_t i = 0; i < kids.size(); ++i) {
         Window* c = kids[i];
         if (!(c->style & WS_VISIBLE)) continue;
-        Region ca = inClient;
-        rgn::Offset(ca, -(client.left + c->rcWindow.left), -(client.top + c->rcWindow.top));
-        ca = rgn::Combine(ca, rgn::FromRect(WholeRect(c)), RGN_AND);
+        const LONG dx = -(client.left + c->rcWindow.left), dy = -(client.top + c->rcWindow.top);
+        if (one) {
+            RECT moved = oneIn, cut;
+            OffsetRect(&moved, dx, dy);
+            const RECT whole = WholeRect(c);
+            ca.clear();
+            if (IntersectRect(&cut, &moved, &whole)) ca.push_back(cut);
+        } else {
+            ca = inClient;
+            rgn::Offset(ca, dx, dy);
+            ca = rgn::Combine(ca, rgn::FromRect(WholeRect(c)), RGN_AND);
+        }
         // A child that clips its siblings never shows what the siblings above
         // it cover, so that is not invalidated: it is when they uncover it.
         if ((c->style & WS_CLIPSIBLINGS) && !(flags & (RDW_VALIDATE | RDW_INTERNALPAINT | RDW_NOINTERNALPAINT)))

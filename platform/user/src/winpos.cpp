@@ -311,14 +311,21 @@ void InvalidateParentArea(Window* w, const RECT& rcInParent) {
     RECT client{p->rcClient.left - p->rcWindow.left, p->rcClient.top - p->rcWindow.top,
                 p->rcClient.right - p->rcWindow.left, p->rcClient.bottom - p->rcWindow.top};
     if (!IntersectRect(&r, &r, &client)) return;
-    AddUpdate(p, tgdi::rgn::FromRect(r), true);
+    // One rectangle, its storage kept between calls (nothing holds on to it).
+    thread_local Region one(1);
+    one[0] = r;
+    AddUpdate(p, one, true);
     // Siblings under the old place show through too.
+    const RECT& u = rcInParent;
     for (Window* s : p->children) {
         if (s == w || !(s->style & WS_VISIBLE)) continue;
+        const RECT& sw = s->rcWindow;
+        if (sw.left >= u.right || u.left >= sw.right || sw.top >= u.bottom || u.top >= sw.bottom) continue;
         RECT sr;
-        if (!IntersectRect(&sr, &rcInParent, &s->rcWindow)) continue;
-        OffsetRect(&sr, -s->rcWindow.left, -s->rcWindow.top);
-        AddExposed(s, tgdi::rgn::FromRect(sr));
+        if (!IntersectRect(&sr, &u, &sw)) continue;
+        OffsetRect(&sr, -sw.left, -sw.top);
+        one.assign(1, sr);
+        AddExposed(s, one);
     }
 }
 }  // namespace
