@@ -40,6 +40,15 @@ constexpr UINT kPaletteBarId = 0xE800;
 constexpr DWORD kTransparentBarStyle = 0x8000;  // TBSTYLE_TRANSPARENT
 constexpr COLORREF kPreviewTransparent = RGB(192, 192, 192);
 
+// One pixel of the preview: its colour, or the face where the image is
+// transparent, without a fill under it.
+void ShowPreviewPixel(HDC hdc, const CRect& at, COLORREF colour, HBRUSH face) {
+    if (colour != kPreviewTransparent)
+        ::SetPixel(hdc, at.left, at.top, colour);
+    else
+        ::FillRect(hdc, &at, face);
+}
+
 // Runs the dialog's update handlers for the tool palette's buttons: checks
 // and enables are written into the buttons' styles.
 class CPaletteCmdUI : public CCmdUI {
@@ -291,12 +300,8 @@ void CRuzaImageEditDlg::DrawPreview(HDC hdc, const CRect& area, HBRUSH face) {
     }
     if (toldColour != CLR_INVALID && shown == area && !m_bMonoImage &&
         shown == CRect(m_rectPreviewImage.TopLeft() + told, CSize(1, 1))) {
-        // The pencil's pixel (told left to right only): its colour, or the
-        // face where it is transparent.
-        if (toldColour != kPreviewTransparent)
-            ::SetPixel(hdc, shown.left, shown.top, toldColour);
-        else
-            ::FillRect(hdc, &area, face);
+        // The pencil's pixel (told left to right only).
+        ShowPreviewPixel(hdc, shown, toldColour, face);
         return;
     }
     // Made once: a stroke repaints the preview at every step.
@@ -306,18 +311,16 @@ void CRuzaImageEditDlg::DrawPreview(HDC hdc, const CRect& area, HBRUSH face) {
     const HGDIOBJ old = ::SelectObject(source, image);
     const BOOL rightToLeft = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     if (shown == area && shown.Width() == 1 && shown.Height() == 1 && !rightToLeft && !m_bMonoImage) {
-        // One pixel of the image: its colour, or the face where it is
-        // transparent, without a fill under it.
+        // One pixel of the image, read from it; one it cannot read is blitted.
         const COLORREF pixel =
             ::GetPixel(source, shown.left - m_rectPreviewImage.left, shown.top - m_rectPreviewImage.top);
-        if (pixel != kPreviewTransparent && pixel != CLR_INVALID) {
-            ::SetPixel(hdc, shown.left, shown.top, pixel);
+        if (pixel != CLR_INVALID) {
+            ShowPreviewPixel(hdc, shown, pixel, face);
         } else {
             ::FillRect(hdc, &area, face);
-            if (pixel == CLR_INVALID)
-                CRuzaToolBarImages::BlitTransparent(hdc, shown.left, shown.top, 1, 1, &m_dcPreview,
-                                                    shown.left - m_rectPreviewImage.left,
-                                                    shown.top - m_rectPreviewImage.top, kPreviewTransparent);
+            CRuzaToolBarImages::BlitTransparent(hdc, shown.left, shown.top, 1, 1, &m_dcPreview,
+                                                shown.left - m_rectPreviewImage.left,
+                                                shown.top - m_rectPreviewImage.top, kPreviewTransparent);
         }
     } else {
         ::FillRect(hdc, &area, face);
