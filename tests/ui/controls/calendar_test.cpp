@@ -626,3 +626,38 @@ TEST_F(CalendarTest, KeysGoToTheLinkedPlanner) {
     EXPECT_EQ(planner.lastKey, (WPARAM)VK_DOWN);
     planner.DestroyWindow();
 }
+
+// Selection, own colours and marks land on their own day, in months whose
+// dates count back from 1900 as in those counting forward.
+TEST_F(CalendarTest, SelectedColouredAndMarkedDaysPaintOnTheirDayBeforeAndAfter1900) {
+    Make();
+    cal.EnableMultipleSelection(TRUE);
+    const COLORREF own = RGB(0, 0, 255);
+    for (const int year : {1850, 2024}) {
+        SCOPED_TRACE(year);
+        CList<DATE, DATE> dates;
+        dates.AddTail(CalDay(year, 3, 5).m_dt);
+        cal.SetSelectedDates(dates, FALSE, FALSE);
+        cal.SetDate(CalDay(year, 3, 5));
+        cal.SetDateColor(CalDay(year, 3, 20), own);
+        CArray<DATE, DATE> marked;
+        marked.Add(CalDay(year, 3, 9).m_dt);
+        cal.MarkDates(marked, FALSE);
+        const CalPixels shot = CalPrint(cal);
+        for (int day = 3; day <= 22; ++day) {
+            SCOPED_TRACE(day);
+            CRect r;
+            ASSERT_TRUE(cal.GetDayRect(year, 3, day, r));
+            EXPECT_EQ(shot.Count(r, kCalProbeSelected) > r.Width() * r.Height() / 2, day == 5);
+            EXPECT_EQ(shot.Count(r, own) > 0, day == 20);
+        }
+        // The marked day draws in the bold font: more ink than unmarked.
+        CRect nine;
+        ASSERT_TRUE(cal.GetDayRect(year, 3, 9, nine));
+        const COLORREF text = RGB(0, 0, 90);
+        const CArray<DATE, DATE> none;
+        cal.MarkDates(none, FALSE);
+        EXPECT_GT(shot.Count(nine, text), CalPrint(cal).Count(nine, text));
+        cal.SetDateColor(CalDay(year, 3, 20), (COLORREF)-1);
+    }
+}

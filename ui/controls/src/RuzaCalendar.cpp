@@ -914,6 +914,11 @@ void CRuzaCalendar::DrawDayCells(CDC* pDC, MonthPaint& paint) {
     const int year = d1.GetYear(), month = d1.GetMonth();
     const int days = GetDaysInMonth(month, year);
     const COleDateTime today = DayOf(COleDateTime::GetCurrentTime());
+    // Whole days follow one another one apart, before 1900 as after: a day's
+    // key is the first's plus its number, with no date worked out per cell.
+    const BOOL usable = IsUsableDate(d1);
+    const double firstKey = d1.m_dt;
+    const double todayKey = today.GetStatus() == COleDateTime::valid ? today.m_dt : std::nan("");
     CRect rects[42];
     int firstColumn, prevDays;
     GetDayRects(paint.index, rects, firstColumn, prevDays);
@@ -951,12 +956,16 @@ void CRuzaCalendar::DrawDayCells(CDC* pDC, MonthPaint& paint) {
             n -= days;
         }
         BOOL selected = FALSE;
-        if (inMonth) {
-            const COleDateTime date(year, month, n, 0, 0, 0);
-            selected = IsDateSelected(date);
-            if (dragging && !(date < lo) && !(date > hi)) selected = !(ctrl && selected);
-            const COLORREF own = GetDateColor(date);
-            if (own != kUnset) text = own;
+        double key = firstKey + (n - 1);
+        if (inMonth && usable) {
+            int value;
+            selected = m_SelectedDates.Lookup(key, value);
+            if (dragging) {
+                const COleDateTime date(year, month, n, 0, 0, 0);
+                if (!(date < lo) && !(date > hi)) selected = !(ctrl && selected);
+            }
+            DWORD own;
+            if (m_DateColors.Lookup(key, own)) text = (COLORREF)own;
         }
         if (!inMonth && !selected) text = OrDefault(m_Palette.clrInactiveText, sys.colorGrayText);
         CRect textRect = cell;
@@ -965,16 +974,20 @@ void CRuzaCalendar::DrawDayCells(CDC* pDC, MonthPaint& paint) {
             pDC->FillRect(cell, &selectedBrush);
             text = m_Palette.clrSelectedText;
         }
-        const BOOL bold = inMonth && IsDateMarked(year, month, n);
+        int marked;
+        const BOOL bold = inMonth && usable && m_MarkedDates.Lookup(key, marked);
         if (bold && !prevBold) SelectFont(pDC, TRUE);
         else if (!bold && prevBold) pDC->SelectObject(regular);
         prevBold = bold;
         pDC->SetTextColor(text);
         textRect.DeflateRect(m_nSpacingX / 2, 0);
-        CString number;
-        number.Format(_T("%d"), n);
-        pDC->DrawText(number, textRect, paint.dayFormat);
-        if (inMonth && COleDateTime(year, month, n, 0, 0, 0) == today)
+        TCHAR number[3];
+        int digits = 0;
+        if (n >= 10) number[digits++] = (TCHAR)(_T('0') + n / 10);
+        number[digits++] = (TCHAR)(_T('0') + n % 10);
+        number[digits] = 0;
+        pDC->DrawText(number, digits, textRect, paint.dayFormat);
+        if (inMonth && key == todayKey)
             pDC->Draw3dRect(cell, m_Palette.clrTodayBorder, m_Palette.clrTodayBorder);
     }
     if (prevBold) pDC->SelectObject(regular);
