@@ -157,12 +157,17 @@ std::unordered_map<DWORD, PaintList>& PaintLists() {
 }
 thread_local PaintList* tPaint = nullptr;
 
-PaintList& PaintListOf(DWORD tid) {
-    const bool mine = tCurrent && tCurrent->threadId == tid;
-    if (tPaint && mine) return *tPaint;
+__attribute__((noinline)) PaintList& FindPaintList(DWORD tid) {
     PaintList& list = PaintLists()[tid];
-    if (mine) tPaint = &list;
+    if (tCurrent && tCurrent->threadId == tid) tPaint = &list;
     return list;
+}
+
+// The calling thread's own list without the map: every look for painting
+// asks for it.
+inline PaintList& PaintListOf(DWORD tid) {
+    if (tPaint && tCurrent->threadId == tid) return *tPaint;
+    return FindPaintList(tid);
 }
 
 void AddOpen(PaintList& list, HWND h) {
