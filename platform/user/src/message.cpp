@@ -130,7 +130,7 @@ void MarkPending(Queue& q, unsigned bits) {
         std::lock_guard<std::mutex> g(q.m);
         q.wake = true;
     }
-    q.cv.notify_all();
+    WakeWaiter(q);
 }
 
 namespace {
