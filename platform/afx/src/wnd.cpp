@@ -92,7 +92,16 @@ __attribute__((noinline, cold)) LRESULT UnhandledInWndProc(CException* e, UINT n
 }
 }  // namespace
 
-LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+// What the dispatch below asks of a window object past its public face.
+struct TavAfxHooks {
+    static void CleanupAfterNcDestroy(CWnd* pWnd) { pWnd->OnCleanupAfterNcDestroy(); }
+};
+
+namespace {
+// AfxCallWndProc's work, in place in AfxWndProc: a dispatched message
+// passes one frame less on its way to the handler.
+[[gnu::always_inline]] inline LRESULT CallWithLastMsg(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam,
+                                                      LPARAM lParam) {
     AFX_THREAD_STATE* state = AfxGetThreadState();
     MSG saved = state->lastSentMsg;
     state->lastSentMsg.hwnd = hWnd;
@@ -108,10 +117,15 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     if (nMsg == WM_NCDESTROY) {
         // A class that handled WM_NCDESTROY without the base still detaches.
         auto it = state->permanentMap.find(hWnd);
-        if (it != state->permanentMap.end()) it->second->OnCleanupAfterNcDestroy();
+        if (it != state->permanentMap.end()) TavAfxHooks::CleanupAfterNcDestroy(it->second);
     }
     state->lastSentMsg = saved;
     return lResult;
+}
+}  // namespace
+
+LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    return CallWithLastMsg(pWnd, hWnd, nMsg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- construction and maps
@@ -169,7 +183,7 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
     PermanentMemo& memo = PermanentSlot(hWnd);
     CWnd* pWnd = memo.hWnd == hWnd ? memo.pWnd : CWnd::FromHandlePermanent(hWnd);
     if (pWnd == nullptr) return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
-    return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
+    return CallWithLastMsg(pWnd, hWnd, nMsg, wParam, lParam);
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {

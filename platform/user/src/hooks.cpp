@@ -23,16 +23,15 @@ struct Hooks {
     std::mutex m;
     std::vector<std::shared_ptr<Hook>> list;  // newest first
     ULONG_PTR next = 0x4000;
-    // The list's length, read without the lock: every message sent asks
-    // for its hooks, and most programs install none.
-    std::atomic<size_t> count{0};
-    // The same for each hook type: a message asks for one type only.
-    std::atomic<size_t> ofType[WH_MAX - WH_MIN + 1] = {};
 };
 Hooks& H() {
     static Hooks* h = new Hooks;
     return *h;
 }
+// How many hooks of each type are installed, read without the lock and
+// without the list: every message sent or taken asks, and most programs
+// install none. Set before any code runs.
+constinit std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1] = {};
 
 using HookChain = std::vector<std::shared_ptr<Hook>>;
 
@@ -63,8 +62,7 @@ bool Applies(const Hook& h, int id, DWORD& thread) {
 }
 
 bool AnyOfType(int id) {
-    if (H().count.load(std::memory_order_acquire) == 0) return false;
-    return id >= WH_MIN && id <= WH_MAX && H().ofType[id - WH_MIN].load(std::memory_order_acquire) != 0;
+    return id >= WH_MIN && id <= WH_MAX && g_hooksOfType[id - WH_MIN].load(std::memory_order_acquire) != 0;
 }
 
 // The chain that applies to the calling thread now, into `out`.
@@ -151,8 +149,7 @@ HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
     std::lock_guard<std::mutex> g(H().m);
     h->handle = (HHOOK)(H().next += 4);
     H().list.insert(H().list.begin(), h);
-    H().ofType[idHook - WH_MIN].fetch_add(1, std::memory_order_acq_rel);
-    H().count.store(H().list.size(), std::memory_order_release);
+    g_hooksOfType[idHook - WH_MIN].fetch_add(1, std::memory_order_acq_rel);
     return h->handle;
 }
 
@@ -165,9 +162,8 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
         return FALSE;
     }
     (*it)->removed = true;  // a chain being walked skips it
-    H().ofType[(*it)->id - WH_MIN].fetch_sub(1, std::memory_order_acq_rel);
+    g_hooksOfType[(*it)->id - WH_MIN].fetch_sub(1, std::memory_order_acq_rel);
     l.erase(it);
-    H().count.store(l.size(), std::memory_order_release);
     return TRUE;
 }
 

@@ -130,7 +130,7 @@ void MarkPending(Queue& q, unsigned bits) {
         std::lock_guard<std::mutex> g(q.m);
         q.wake = true;
     }
-    q.cv.notify_all();
+    WakeWaiter(q);
 }
 
 namespace {
@@ -157,12 +157,17 @@ std::unordered_map<DWORD, PaintList>& PaintLists() {
 }
 thread_local PaintList* tPaint = nullptr;
 
-PaintList& PaintListOf(DWORD tid) {
-    const bool mine = tCurrent && tCurrent->threadId == tid;
-    if (tPaint && mine) return *tPaint;
+__attribute__((noinline)) PaintList& FindPaintList(DWORD tid) {
     PaintList& list = PaintLists()[tid];
-    if (mine) tPaint = &list;
+    if (tCurrent && tCurrent->threadId == tid) tPaint = &list;
     return list;
+}
+
+// The calling thread's own list without the map: every look for painting
+// asks for it.
+inline PaintList& PaintListOf(DWORD tid) {
+    if (tPaint && tCurrent->threadId == tid) return *tPaint;
+    return FindPaintList(tid);
 }
 
 void AddOpen(PaintList& list, HWND h) {
@@ -459,6 +464,17 @@ inline void TakeAt(std::deque<MSG>& d, std::deque<MSG>::iterator it) {
     else d.pop_front();
 }
 
+// A hook ate an input message that a look without PM_REMOVE left in the
+// queue: it goes from the queue all the same.
+__attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
+    std::lock_guard<std::mutex> g(q.m);
+    auto again = std::find_if(q.input.begin(), q.input.end(), [&](const MSG& x) {
+        return x.hwnd == m.hwnd && x.message == m.message && x.time == m.time && x.wParam == m.wParam &&
+               x.lParam == m.lParam;
+    });
+    if (again != q.input.end()) q.input.erase(again);
+}
+
 // `more` tells, when a message is found, whether the queue may still hold
 // another one (posted, input, quit or sent; painting and timers are the
 // caller's to ask).
@@ -483,13 +499,30 @@ inline void TakeAt(std::deque<MSG>& d, std::deque<MSG>::iterator it) {
     // from other threads are handled first, without it.
     std::unique_lock<std::mutex> g(q.m);
     q.wake = false;
-    if (!q.sent.empty() || !q.replies.empty()) {
+    // The usual look, with no filter and nothing sent: the first posted
+    // message or, with none, the first input message if it is routed.
+    // Otherwise the search below, from the start.
+    bool inputOnly = false;  // a hook ate the input taken here: on with the input
+    if (!hwnd && !lo && !hi && !(flags >> 16) && q.sent.empty() && q.replies.empty()) {
+        const bool posted = !q.posted.empty();
+        if (posted || (!q.input.empty() && q.input.front().hwnd)) {
+            std::deque<MSG>& from = posted ? q.posted : q.input;
+            MSG m = from.front();
+            if (remove) TakeAt(from, from.begin());
+            more = !remove || QueueHolds(q);
+            g.unlock();
+            if (posted || !input::FilterInput || input::FilterInput(q, m, remove)) return finish(m);
+            if (!remove) DropEaten(q, m);
+            inputOnly = true;
+        }
+    }
+    if (!inputOnly && (!q.sent.empty() || !q.replies.empty())) {
         g.unlock();
         DrainSent(q);
         g.lock();
     }
     // Posted messages.
-    if (types & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) {
+    if (!inputOnly && (types & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE))) {
         for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
             if (!InRange(it->message, lo, hi) || !MatchesWindow(hwnd, it->hwnd)) continue;
             MSG m = *it;
@@ -526,15 +559,7 @@ inline void TakeAt(std::deque<MSG>& d, std::deque<MSG>::iterator it) {
             more = !remove || QueueHolds(q);
             g.unlock();
             if (input::FilterInput && !input::FilterInput(q, m, remove)) {
-                if (!remove) {
-                    // A hook ate it: it goes from the queue all the same.
-                    std::lock_guard<std::mutex> g2(q.m);
-                    auto again = std::find_if(q.input.begin(), q.input.end(), [&](const MSG& x) {
-                        return x.hwnd == m.hwnd && x.message == m.message && x.time == m.time &&
-                               x.wParam == m.wParam && x.lParam == m.lParam;
-                    });
-                    if (again != q.input.end()) q.input.erase(again);
-                }
+                if (!remove) DropEaten(q, m);
                 continue;
             }
             return finish(m);
