@@ -3,6 +3,7 @@
 #include "afx/afx.h"
 #include "afx/controlbar.h"
 #include "ui/docking/RuzaAutoHideButton.h"
+#include "ui/docking/RuzaAutoHideDockBar.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockBarRow.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -12,6 +13,8 @@
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 IMPLEMENT_DYNCREATE(CRuzaAutoHideToolBar, CRuzaControlBar)
 
@@ -229,8 +232,19 @@ CSize CRuzaAutoHideToolBar::CalcFixedLayout(BOOL, BOOL) {
     return window.Size();
 }
 
+BOOL CRuzaAutoHideToolBar::BackgroundFillsClient() const {
+    // The layer's own looks fill every pixel of a toolbar on an auto-hide
+    // dock bar; a look of its own may leave some to the cleared picture.
+    const CRuntimeClass* look = CRuzaVisualManager::GetInstance()->GetRuntimeClass();
+    if (look != RUNTIME_CLASS(CRuzaVisualManager) && look != RUNTIME_CLASS(CRuzaVisualManagerXP) &&
+        look != RUNTIME_CLASS(CRuzaVisualManager2003))
+        return FALSE;
+    const CWnd* parent = GetParent();
+    return parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideDockBar));
+}
+
 void CRuzaAutoHideToolBar::DoPaint(CDC* pDC) {
-    CRuzaMemDC memDC(*pDC, this);
+    CRuzaMemDC memDC(*pDC, this, CRuzaMemDC::DrawnWhole{BackgroundFillsClient()});
     CDC& dc = memDC.GetDC();
     CRuzaControlBar::DoPaint(&dc);
     for (POSITION pos = m_lstButtons.GetHeadPosition(); pos != NULL;) {
