@@ -84,8 +84,8 @@ protected:
 
 private:
     void KillHoverTimer();
-    // The bar background the look paints covers the whole client area.
-    BOOL BackgroundFillsClient() const;
+    // The look is one of the layer's own.
+    static BOOL IsOwnLook();
     // Auto-hide on click: slides the button's bar out or in.
     BOOL ToggleOnClick(CRuzaAutoHideButton* button);
 
