@@ -3,7 +3,6 @@
 #include "afx/afx.h"
 #include "afx/controlbar.h"
 #include "ui/docking/RuzaAutoHideButton.h"
-#include "ui/docking/RuzaAutoHideDockBar.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockBarRow.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -239,11 +238,11 @@ BOOL CRuzaAutoHideToolBar::IsOwnLook() {
 }
 
 void CRuzaAutoHideToolBar::DoPaint(CDC* pDC) {
-    // The layer's own looks fill every pixel of a toolbar on an auto-hide
-    // dock bar with the bar background, and every pixel of a button of the
-    // layer's own class with its face; a look of its own may leave some to
-    // the cleared picture. A lone button whose face covers the client area
-    // hides the bar background, which is then left out.
+    // The layer's own looks fill every pixel of a button of the layer's own
+    // class with its face; a look of its own may leave some to the cleared
+    // picture and the bar background. A lone button whose face covers the
+    // client area hides the bar background, which is then left out, and
+    // draws every pixel: the kept picture is not cleared first.
     const BOOL ownLook = IsOwnLook();
     CRuzaAutoHideButton* lone = NULL;
     for (POSITION pos = m_lstButtons.GetHeadPosition(); pos != NULL && ownLook;) {
@@ -275,12 +274,7 @@ void CRuzaAutoHideToolBar::DoPaint(CDC* pDC) {
                 button->UsePaintInputs(NULL);
         }
     } done{lone};
-    BOOL whole = covered;
-    if (!whole && ownLook) {
-        const CWnd* parent = GetParent();
-        whole = parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideDockBar));
-    }
-    CRuzaMemDC memDC(*pDC, this, CRuzaMemDC::DrawnWhole{whole});
+    CRuzaMemDC memDC(*pDC, this, CRuzaMemDC::DrawnWhole{covered});
     CDC& dc = memDC.GetDC();
     if (!covered)
         CRuzaControlBar::DoPaint(&dc);
