@@ -52,6 +52,18 @@ public:
     // The look's extra thickness, scaled with the screen.
     static int GetExtraSize();
 
+    // What OnDraw reads of the bar once: its title and icon, and the
+    // button's size from them.
+    struct PaintInputs {
+        CString title;
+        HICON icon = NULL;
+        CSize size;
+    };
+    void ReadPaintInputs(PaintInputs& inputs) const;
+    // While set, OnDraw takes these instead of reading them again (the
+    // toolbar's paint reads them first); NULL to read again.
+    void UsePaintInputs(const PaintInputs* inputs) { m_pPaintInputs = inputs; }
+
     static constexpr int kBorderSize = 1;
     static constexpr int kMarginSize = 2;
     static constexpr int kTextMargin = 2;
@@ -107,5 +119,6 @@ private:
         HICON icon;
     };
     mutable const PaintRead* m_pPaintRead = nullptr;
+    const PaintInputs* m_pPaintInputs = nullptr;
     HICON BarIcon() const;
 };

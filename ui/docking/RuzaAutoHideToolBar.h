@@ -84,6 +84,8 @@ protected:
 
 private:
     void KillHoverTimer();
+    // The look is one of the layer's own.
+    static BOOL IsOwnLook();
     // Auto-hide on click: slides the button's bar out or in.
     BOOL ToggleOnClick(CRuzaAutoHideButton* button);
 

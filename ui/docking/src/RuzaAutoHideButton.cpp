@@ -191,28 +191,36 @@ void CRuzaAutoHideButton::OnDrawBorder(CDC* pDC, CRect rect, CRect rectBorderSiz
     CRuzaVisualManager::GetInstance()->OnDrawAutoHideButtonBorder(pDC, rect, rectBorderSize, this);
 }
 
+void CRuzaAutoHideButton::ReadPaintInputs(PaintInputs& inputs) const {
+    // The title and icon are read once for the size and the drawing.
+    inputs.title.Empty();
+    inputs.icon = NULL;
+    if (m_pAutoHideWindow != NULL) {
+        inputs.icon = BarIcon();
+        if (m_pAutoHideWindow->GetSafeHwnd() != NULL)
+            inputs.title = AutoHideButtonTitle(m_pAutoHideWindow);
+    }
+    const PaintRead read{&inputs.title, inputs.icon};
+    m_pPaintRead = &read;
+    struct Reset {
+        const PaintRead*& read;
+        ~Reset() { read = NULL; }
+    } reset{m_pPaintRead};
+    inputs.size = GetSize(FALSE);
+}
+
 void CRuzaAutoHideButton::OnDraw(CDC* pDC) {
     const BOOL horizontal = IsHorizontal();
     const int textGap = horizontal ? 5 : 7;
-    // The title and icon are read once for the size and the drawing.
-    CString title;
-    HICON barIcon = NULL;
-    if (m_pAutoHideWindow != NULL) {
-        barIcon = BarIcon();
-        if (m_pAutoHideWindow->GetSafeHwnd() != NULL)
-            title = AutoHideButtonTitle(m_pAutoHideWindow);
+    PaintInputs own;
+    const PaintInputs* inputs = m_pPaintInputs;
+    if (inputs == NULL) {
+        ReadPaintInputs(own);
+        inputs = &own;
     }
-    const PaintRead read{&title, barIcon};
-    CSize size;
-    {
-        m_pPaintRead = &read;
-        struct Reset {
-            const PaintRead*& read;
-            ~Reset() { read = NULL; }
-        } reset{m_pPaintRead};
-        size = GetSize(FALSE);
-    }
-    m_rect.SetRect(0, 0, size.cx, size.cy);
+    const CString& title = inputs->title;
+    const HICON barIcon = inputs->icon;
+    m_rect.SetRect(0, 0, inputs->size.cx, inputs->size.cy);
 
     // No border on the side that lies against the frame edge.
     CRect border(kBorderSize, 0, kBorderSize, kBorderSize);

@@ -12,6 +12,8 @@
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 IMPLEMENT_DYNCREATE(CRuzaAutoHideToolBar, CRuzaControlBar)
 
@@ -229,10 +231,53 @@ CSize CRuzaAutoHideToolBar::CalcFixedLayout(BOOL, BOOL) {
     return window.Size();
 }
 
+BOOL CRuzaAutoHideToolBar::IsOwnLook() {
+    const CRuntimeClass* look = CRuzaVisualManager::GetInstance()->GetRuntimeClass();
+    return look == RUNTIME_CLASS(CRuzaVisualManager) || look == RUNTIME_CLASS(CRuzaVisualManagerXP) ||
+           look == RUNTIME_CLASS(CRuzaVisualManager2003);
+}
+
 void CRuzaAutoHideToolBar::DoPaint(CDC* pDC) {
-    CRuzaMemDC memDC(*pDC, this);
+    // The layer's own looks fill every pixel of a button of the layer's own
+    // class with its face; a look of its own may leave some to the cleared
+    // picture and the bar background. A lone button whose face covers the
+    // client area hides the bar background, which is then left out, and
+    // draws every pixel: the kept picture is not cleared first.
+    const BOOL ownLook = IsOwnLook();
+    CRuzaAutoHideButton* lone = NULL;
+    for (POSITION pos = m_lstButtons.GetHeadPosition(); pos != NULL && ownLook;) {
+        auto* button = static_cast<CRuzaAutoHideButton*>(m_lstButtons.GetNext(pos));
+        if (!button->IsVisible())
+            continue;
+        if (lone != NULL) {
+            lone = NULL;
+            break;
+        }
+        lone = button;
+    }
+    CRuzaAutoHideButton::PaintInputs inputs;
+    BOOL covered = FALSE;
+    if (lone != NULL && lone->GetRuntimeClass() == RUNTIME_CLASS(CRuzaAutoHideButton)) {
+        lone->ReadPaintInputs(inputs);
+        CRect client;
+        GetClientRect(client);
+        // The face fills (0, 0) to the size; the client area starts there.
+        covered = !client.IsRectEmpty() && client.right <= inputs.size.cx && client.bottom <= inputs.size.cy;
+        lone->UsePaintInputs(&inputs);
+    } else {
+        lone = NULL;
+    }
+    struct Done {
+        CRuzaAutoHideButton* button;
+        ~Done() {
+            if (button != NULL)
+                button->UsePaintInputs(NULL);
+        }
+    } done{lone};
+    CRuzaMemDC memDC(*pDC, this, CRuzaMemDC::DrawnWhole{covered});
     CDC& dc = memDC.GetDC();
-    CRuzaControlBar::DoPaint(&dc);
+    if (!covered)
+        CRuzaControlBar::DoPaint(&dc);
     for (POSITION pos = m_lstButtons.GetHeadPosition(); pos != NULL;) {
         auto* button = static_cast<CRuzaAutoHideButton*>(m_lstButtons.GetNext(pos));
         if (button->IsVisible())
