@@ -23,11 +23,6 @@ struct Hooks {
     std::mutex m;
     std::vector<std::shared_ptr<Hook>> list;  // newest first
     ULONG_PTR next = 0x4000;
-    // The list's length, read without the lock: every message sent asks
-    // for its hooks, and most programs install none.
-    std::atomic<size_t> count{0};
-    // The same for each hook type: a message asks for one type only.
-    std::atomic<size_t> ofType[WH_MAX - WH_MIN + 1] = {};
 };
 Hooks& H() {
     static Hooks* h = new Hooks;
@@ -62,10 +57,7 @@ bool Applies(const Hook& h, int id, DWORD& thread) {
     return true;
 }
 
-bool AnyOfType(int id) {
-    if (H().count.load(std::memory_order_acquire) == 0) return false;
-    return id >= WH_MIN && id <= WH_MAX && H().ofType[id - WH_MIN].load(std::memory_order_acquire) != 0;
-}
+bool AnyOfType(int id) { return id >= WH_MIN && id <= WH_MAX && AnyHookOfType(id); }
 
 // The chain that applies to the calling thread now, into `out`.
 void Chain(int id, HookChain& out) {
@@ -102,19 +94,14 @@ LRESULT CallFrom(HookChain chain, size_t at, int id, int code, WPARAM wParam, LP
 
 }  // namespace
 
-namespace {
-// Out of line: most asks end at the count of the type's hooks.
-__attribute__((noinline)) bool ChainHolds(int idHook) {
+constinit std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1] = {};
+
+bool ChainHolds(int idHook) {
     DWORD thread = 0;
     std::lock_guard<std::mutex> g(H().m);
     for (auto& h : H().list)
         if (Applies(*h, idHook, thread)) return true;
     return false;
-}
-}  // namespace
-
-bool HasHooks(int idHook) {
-    return AnyOfType(idHook) && ChainHolds(idHook);
 }
 
 LRESULT RunHooks(int idHook, int code, WPARAM wParam, LPARAM lParam, bool* any) {
@@ -151,8 +138,7 @@ HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
     std::lock_guard<std::mutex> g(H().m);
     h->handle = (HHOOK)(H().next += 4);
     H().list.insert(H().list.begin(), h);
-    H().ofType[idHook - WH_MIN].fetch_add(1, std::memory_order_acq_rel);
-    H().count.store(H().list.size(), std::memory_order_release);
+    g_hooksOfType[idHook - WH_MIN].fetch_add(1, std::memory_order_acq_rel);
     return h->handle;
 }
 
@@ -165,9 +151,8 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
         return FALSE;
     }
     (*it)->removed = true;  // a chain being walked skips it
-    H().ofType[(*it)->id - WH_MIN].fetch_sub(1, std::memory_order_acq_rel);
+    g_hooksOfType[(*it)->id - WH_MIN].fetch_sub(1, std::memory_order_acq_rel);
     l.erase(it);
-    H().count.store(l.size(), std::memory_order_release);
     return TRUE;
 }
 
