@@ -61,6 +61,8 @@ struct State {
     // `cursor`, under the lock.
     std::atomic<uint64_t> cursorWord{0};
     BYTE async[256] = {};
+    // The mouse-message keys (MK_*) of `async`, kept with it by SetAsyncKey.
+    WPARAM asyncMouseKeys = 0;
     std::map<DWORD, KeyTable> sync;  // per thread; entries stay for good
     // Written under the lock; input routing reads it without.
     std::atomic<HWND> foreground{nullptr};
@@ -76,9 +78,16 @@ struct State {
     // Changed under the lock; read without it to see that none waits.
     std::atomic<int> forwardPending{0};
 };
-State& St() {
+// The state, made on first use; after that a load, in line.
+constinit std::atomic<State*> gState{nullptr};
+__attribute__((noinline)) State& MakeState() {
     static State* s = new State;
+    gState.store(s, std::memory_order_release);
     return *s;
+}
+inline State& St() {
+    if (State* s = gState.load(std::memory_order_acquire)) return *s;
+    return MakeState();
 }
 
 const LPARAM kNcOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
@@ -139,6 +148,12 @@ void SetKey(BYTE* keys, int vk, bool down) {
     pair(VK_MENU, VK_LMENU, VK_RMENU);
 }
 
+// Sets a key of the asynchronous state, under the state's lock.
+void SetAsyncKey(State& st, int vk, bool down) {
+    SetKey(st.async, vk, down);
+    st.asyncMouseKeys = MouseKeys(st.async);
+}
+
 int GenericVk(int vk) {
     switch (vk) {
     case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
@@ -172,9 +187,43 @@ struct Found {
     Window* capture;
 };
 
+// The input queue and its capture as the feeding thread last found them: a
+// drag feeds move after move to the same capture. They stand while the
+// foreground handle, that queue's capture and the handle table do.
+struct FoundMemo {
+    unsigned generation = 0;  // of the handle table; 0: nothing kept
+    HWND foreground = nullptr;
+    HWND capture = nullptr;
+    Found found{nullptr, nullptr};
+};
+thread_local FoundMemo tFound;
+
+Found FindInput(const State& st) {
+    const HWND fg = st.foreground.load(std::memory_order_acquire);
+    const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
+    FoundMemo& memo = tFound;
+    if (memo.generation == generation && memo.foreground == fg && memo.found.queue &&
+        memo.found.queue->capture == memo.capture)
+        return memo.found;
+    Window* w = FromHandle(fg);
+    Queue* q = w && w->queue ? w->queue : &CurrentQueue();
+    const HWND capture = q->capture;
+    const Found found{q, Live(capture)};
+    // The desktop is looked up each time: that keeps its size current.
+    if (!IsDesktop(w) && !IsDesktop(found.capture)) memo = FoundMemo{generation, fg, capture, found};
+    return found;
+}
+
 void PostTo(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD time, POINT pt) {
     MSG m{w->handle, msg, wParam, lParam, time, pt};
     PostInput(*w->queue, m);
+}
+
+// A move while a capture holds the mouse and nothing is tracked: straight
+// to the capture, in its client coordinates, nobody asked.
+void PostCapturedMove(Window* cap, POINT pt, WPARAM keys, DWORD time) {
+    const POINT c = ScreenToClientPoint(cap, pt);
+    PostTo(cap, WM_MOUSEMOVE, keys, MAKELPARAM(c.x, c.y), time, pt);
 }
 
 // ---------------------------------------------------------------- tracking
@@ -249,7 +298,7 @@ struct RouteState {
     WPARAM keys = 0;
 };
 
-RouteState ReadRouteState(State& st) { return RouteState{!st.tracks.empty(), MouseKeys(st.async)}; }
+RouteState ReadRouteState(const State& st) { return RouteState{!st.tracks.empty(), st.asyncMouseKeys}; }
 
 // `read`: the state read under the lock the event already held, if any;
 // `found`: the input queue and capture, if nothing ran since they were read.
@@ -269,10 +318,7 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton, const RouteState
     const bool tracking = state.tracking;
     const WPARAM keys = state.keys;
     if (cap && !tracking && msg == WM_MOUSEMOVE) {
-        // A captured move with nothing tracked: straight to the capture, in
-        // its client coordinates, nobody asked.
-        const POINT c = ScreenToClientPoint(cap, pt);
-        PostTo(cap, WM_MOUSEMOVE, keys, MAKELPARAM(c.x, c.y), time, pt);
+        PostCapturedMove(cap, pt, keys, time);
         return;
     }
     // Under a capture the window under the cursor matters to tracking alone.
@@ -380,7 +426,12 @@ void MouseEvent(const MOUSEINPUT& mi, const Found* found = nullptr) {
             if (moved) read = ReadRouteState(st);
         }
     }
-    if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0, &read, found);
+    if (moved) {
+        if (found && found->capture && !read.tracking)
+            PostCapturedMove(found->capture, pt, read.keys, time);
+        else
+            RouteMouse(WM_MOUSEMOVE, pt, time, 0, &read, found);
+    }
     const DWORD buttonFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
                               MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP;
     if (mi.dwFlags & buttonFlags) MouseButtons(mi, pt, time);
@@ -412,8 +463,9 @@ void MouseButtons(const MOUSEINPUT& mi, POINT pt, DWORD time) {
         WPARAM x = (msg == WM_XBUTTONDOWN || msg == WM_XBUTTONUP) ? MAKEWPARAM(0, mi.mouseData & XBUTTON2 ? XBUTTON2 : XBUTTON1) : 0;
         {
             // The asynchronous state is that of the physical buttons.
-            Hold g(St().m);
-            SetKey(St().async, ButtonVk(b.msg, x), b.down);
+            State& st = St();
+            Hold g(st.m);
+            SetAsyncKey(st, ButtonVk(b.msg, x), b.down);
         }
         RouteMouse(msg, pt, time, x);
     }
@@ -532,7 +584,7 @@ void KeyEvent(const KEYBDINPUT& ki, wchar_t wide = 0) {
     {
         Hold g(St().m);
         wasDown = St().async[vk] & 0x80;
-        if (vk != VK_PACKET) SetKey(St().async, (int)vk, !up);
+        if (vk != VK_PACKET) SetAsyncKey(St(), (int)vk, !up);
         alt = St().async[VK_MENU] & 0x80;
         ctrl = St().async[VK_CONTROL] & 0x80;
     }
@@ -876,8 +928,9 @@ DWORD OwningThread(const INPUT& in, const Queue& iq, const Window* cap) {
 
 void Route(const INPUT& in, wchar_t wide) {
     State& st = St();
-    Queue& iq = InputQueue();
-    Window* cap = Live(iq.capture);
+    const Found found = FindInput(st);
+    Queue& iq = *found.queue;
+    Window* cap = found.capture;
     DWORD thread = OwningThread(in, iq, cap);
     DWORD pendingAt = 0;
     if (st.forwardPending.load(std::memory_order_acquire) > 0) {
@@ -922,7 +975,6 @@ void Route(const INPUT& in, wchar_t wide) {
     }
     if (in.type == INPUT_MOUSE) {
         // Routed here and now: the queue and capture found above still hold.
-        const Found found{&iq, cap};
         MouseEvent(in.mi, &found);
     } else {
         KeyEvent(in.ki, wide);
@@ -1015,6 +1067,7 @@ void TavResetInput() {
     {
         Hold g(St().m);
         memset(St().async, 0, sizeof(St().async));
+        St().asyncMouseKeys = 0;
         // Each table starts again at its next use (threads keep theirs).
         for (auto& kv : St().sync) kv.second.fresh.store(true, std::memory_order_release);
         St().click = Click{};
