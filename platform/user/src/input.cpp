@@ -221,7 +221,7 @@ void PostTo(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD time, POINT
 
 // A move while a capture holds the mouse and nothing is tracked: straight
 // to the capture, in its client coordinates, nobody asked.
-void PostCapturedMove(Window* cap, POINT pt, WPARAM keys, DWORD time) {
+__attribute__((always_inline)) inline void PostCapturedMove(Window* cap, POINT pt, WPARAM keys, DWORD time) {
     const POINT c = ScreenToClientPoint(cap, pt);
     PostTo(cap, WM_MOUSEMOVE, keys, MAKELPARAM(c.x, c.y), time, pt);
 }
@@ -404,6 +404,15 @@ void RouteWheel(UINT msg, int delta, POINT pt, DWORD time) {
 
 void MouseButtons(const MOUSEINPUT& mi, POINT pt, DWORD time);
 
+// Where a move takes the cursor: onto the screen and into the clip
+// rectangle. Under the state's lock.
+POINT CursorTo(const State& st, POINT to, RECT screen) {
+    RECT lim = screen;
+    if (st.clipped) IntersectRect(&lim, &lim, &st.clip);
+    return POINT{std::clamp(to.x, lim.left, std::max(lim.left, lim.right - 1)),
+                 std::clamp(to.y, lim.top, std::max(lim.top, lim.bottom - 1))};
+}
+
 void MouseEvent(const MOUSEINPUT& mi, const Found* found = nullptr) {
     DWORD time = mi.time ? mi.time : (DWORD)TavClockNow();
     POINT pt;
@@ -414,11 +423,7 @@ void MouseEvent(const MOUSEINPUT& mi, const Found* found = nullptr) {
         Hold g(st.m);
         pt = st.cursor;
         if (mi.dwFlags & MOUSEEVENTF_MOVE) {
-            POINT np{mi.dx, mi.dy};
-            RECT lim = VirtualScreenRect();
-            if (st.clipped) IntersectRect(&lim, &lim, &st.clip);
-            np.x = std::clamp(np.x, lim.left, std::max(lim.left, lim.right - 1));
-            np.y = std::clamp(np.y, lim.top, std::max(lim.top, lim.bottom - 1));
+            const POINT np = CursorTo(st, POINT{mi.dx, mi.dy}, VirtualScreenRect());
             moved = np.x != pt.x || np.y != pt.y;
             st.cursor = pt = np;
             st.cursorWord.store(PackPoint(np), std::memory_order_release);
@@ -437,6 +442,28 @@ void MouseEvent(const MOUSEINPUT& mi, const Found* found = nullptr) {
     if (mi.dwFlags & buttonFlags) MouseButtons(mi, pt, time);
     if (mi.dwFlags & MOUSEEVENTF_WHEEL) RouteWheel(WM_MOUSEWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
     if (mi.dwFlags & MOUSEEVENTF_HWHEEL) RouteWheel(WM_MOUSEHWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
+}
+
+// A move alone, routed on the thread that feeds it, while a capture holds
+// the mouse and no thread tracks it: the cursor moves and the capture is
+// told, in one hold of the lock. False, with nothing done, when some thread
+// tracks the mouse.
+bool CapturedMove(State& st, const MOUSEINPUT& mi, Window* cap) {
+    const DWORD time = mi.time ? mi.time : (DWORD)TavClockNow();
+    const RECT screen = VirtualScreenRect();
+    POINT pt;
+    WPARAM keys;
+    {
+        Hold g(st.m);
+        if (!st.tracks.empty()) return false;
+        pt = CursorTo(st, POINT{mi.dx, mi.dy}, screen);
+        if (pt.x == st.cursor.x && pt.y == st.cursor.y) return true;
+        st.cursor = pt;
+        st.cursorWord.store(PackPoint(pt), std::memory_order_release);
+        keys = st.asyncMouseKeys;
+    }
+    PostCapturedMove(cap, pt, keys, time);
+    return true;
 }
 
 // The buttons an event presses or lets go, in their order.
@@ -929,6 +956,15 @@ DWORD OwningThread(const INPUT& in, const Queue& iq, const Window* cap) {
 void Route(const INPUT& in, wchar_t wide) {
     State& st = St();
     const Found found = FindInput(st);
+    const DWORD notMoves = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
+                           MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP |
+                           MOUSEEVENTF_WHEEL | MOUSEEVENTF_HWHEEL;
+    // A drag's moves: the capture's own thread feeds them, nothing waits
+    // ahead of them elsewhere.
+    if (in.type == INPUT_MOUSE && found.capture && (in.mi.dwFlags & (MOUSEEVENTF_MOVE | notMoves)) == MOUSEEVENTF_MOVE &&
+        st.forwardPending.load(std::memory_order_acquire) == 0 && found.queue->threadId == GetCurrentThreadId() &&
+        CapturedMove(st, in.mi, found.capture))
+        return;
     Queue& iq = *found.queue;
     Window* cap = found.capture;
     DWORD thread = OwningThread(in, iq, cap);

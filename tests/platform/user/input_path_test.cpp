@@ -208,6 +208,46 @@ TEST_F(InputPathTest, CapturedMovesCarryTheKeysAsTheyChange) {
     }
 }
 
+// A captured move still does what every move does: a window tracked
+// elsewhere hears that the mouse left it, a move to where the cursor is
+// says nothing, and an event's own time is the message's.
+TEST_F(InputPathTest, CapturedMovesKeepWhatEveryMoveDoes) {
+    HWND tracked = Top(100, 100, 300, 200);
+    HWND holder = Top(500, 100, 300, 200);
+    SetActiveWindow(holder);
+    Move(At(tracked, 50, 50));
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, tracked, 0};
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    SetCapture(holder);
+    Pump();
+    Log().clear();
+    Move(At(tracked, 60, 50));  // still inside
+    Move(At(holder, 20, 20));   // out of it
+    Pump();
+    EXPECT_EQ(Got(tracked, WM_MOUSELEAVE).size(), 1u);
+    EXPECT_EQ(Got(holder, WM_MOUSEMOVE).size(), 2u);
+
+    Log().clear();
+    Move(At(holder, 20, 20));
+    Pump();
+    EXPECT_TRUE(Log().empty());
+
+    DWORD seen = 0;
+    OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (h == holder && m == WM_MOUSEMOVE) seen = (DWORD)GetMessageTime();
+        return false;
+    };
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = 30;
+    in.mi.dy = 40;
+    in.mi.dwFlags = MOUSEEVENTF_MOVE;
+    in.mi.time = 4242;
+    ASSERT_EQ(TavSendInput(1, &in), 1u);
+    Pump();
+    EXPECT_EQ(seen, 4242u);
+}
+
 // The input follows the foreground window's thread: a capture on another
 // thread takes the moves only while that thread's window is in front.
 LRESULT CALLBACK CountingProc(HWND h, UINT m, WPARAM w, LPARAM l);
