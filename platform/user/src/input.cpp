@@ -43,13 +43,17 @@ struct KeyTable {
 // way meanwhile, rather than sleep; taking it free is one exchange.
 class StateLock {
 public:
-    void lock() {
-        while (held_.exchange(true, std::memory_order_acquire))
-            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    __attribute__((always_inline)) void lock() {
+        if (held_.exchange(true, std::memory_order_acquire)) Wait();
     }
     void unlock() { held_.store(false, std::memory_order_release); }
 
 private:
+    __attribute__((noinline)) void Wait() {
+        do
+            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+        while (held_.exchange(true, std::memory_order_acquire));
+    }
     std::atomic<bool> held_{false};
 };
 using Hold = std::lock_guard<StateLock>;
@@ -406,7 +410,7 @@ void MouseButtons(const MOUSEINPUT& mi, POINT pt, DWORD time);
 
 // Where a move takes the cursor: onto the screen and into the clip
 // rectangle. Under the state's lock.
-POINT CursorTo(const State& st, POINT to, RECT screen) {
+__attribute__((always_inline)) inline POINT CursorTo(const State& st, POINT to, RECT screen) {
     RECT lim = screen;
     if (st.clipped) IntersectRect(&lim, &lim, &st.clip);
     return POINT{std::clamp(to.x, lim.left, std::max(lim.left, lim.right - 1)),
@@ -1296,17 +1300,23 @@ BOOL GetGUIThreadInfo(DWORD threadId, PGUITHREADINFO info) {
 }
 
 // ---------------------------------------------------------------- keys
+namespace {
+// A key of the thread's table that is yet to be made or to start again.
+__attribute__((noinline)) BYTE KeyUnderLock(int vk) {
+    Hold g(St().m);
+    return OwnKeys()[(size_t)vk];
+}
+}  // namespace
+
 SHORT GetKeyState(int vk) {
     if (vk < 0 || vk > 255) return 0;
     BYTE b;
     // The thread's own table, read without the lock once it stands: only
     // the thread itself writes it but for the lock keys' toggles.
-    if (KeyTable* t = tKeys; t && !t->fresh.load(std::memory_order_acquire)) {
+    if (KeyTable* t = tKeys; t && !t->fresh.load(std::memory_order_acquire))
         b = std::atomic_ref<BYTE>(t->keys[(size_t)vk]).load(std::memory_order_relaxed);
-    } else {
-        Hold g(St().m);
-        b = OwnKeys()[(size_t)vk];
-    }
+    else
+        b = KeyUnderLock(vk);
     return (SHORT)(((b & 0x80) ? 0x8000 : 0) | (b & 0x01));
 }
 
@@ -1434,11 +1444,11 @@ int GetKeyNameTextW(LONG lParam, LPWSTR buf, int cch) {
     return n;
 }
 
-BOOL TranslateMessage(const MSG* msg) {
-    if (!msg) return FALSE;
-    UINT m = msg->message;
-    if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP) return FALSE;
-    if (m == WM_KEYUP || m == WM_SYSKEYUP) return TRUE;
+namespace {
+// A key press's character, posted after it. Out of line: most messages are
+// not key presses.
+__attribute__((noinline)) void PostKeyChar(const MSG* msg) {
+    const UINT m = msg->message;
     UINT vk = (UINT)(msg->wParam & 0xFFFF);
     wchar_t c;
     if (vk == VK_PACKET) {
@@ -1453,8 +1463,15 @@ BOOL TranslateMessage(const MSG* msg) {
             c = KeyChar(vk, keys);
         }
     }
-    if (!c) return TRUE;
-    PostMessageW(msg->hwnd, m == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, (WPARAM)c, msg->lParam);
+    if (c) PostMessageW(msg->hwnd, m == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, (WPARAM)c, msg->lParam);
+}
+}  // namespace
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg) return FALSE;
+    const UINT m = msg->message;
+    if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP) return FALSE;
+    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) PostKeyChar(msg);
     return TRUE;
 }
 
