@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include <pthread.h>
+
 namespace tuser::in {
 namespace {
 
@@ -84,8 +86,12 @@ struct State {
 };
 // The state, made on first use; after that a load, in line.
 constinit std::atomic<State*> gState{nullptr};
+void ForgetFoundInChild();
 __attribute__((noinline)) State& MakeState() {
-    static State* s = new State;
+    static State* s = [] {
+        pthread_atfork(nullptr, nullptr, ForgetFoundInChild);
+        return new State;
+    }();
     gState.store(s, std::memory_order_release);
     return *s;
 }
@@ -189,6 +195,7 @@ POINT UnpackPoint(uint64_t word) { return POINT{(LONG)(int32_t)(uint32_t)word, (
 struct Found {
     Queue* queue;
     Window* capture;
+    bool own = false;  // the queue is the calling thread's
 };
 
 // The input queue and its capture as the feeding thread last found them: a
@@ -201,21 +208,28 @@ struct FoundMemo {
     Found found{nullptr, nullptr};
 };
 thread_local FoundMemo tFound;
+// A forked child's thread is another thread: what it remembers goes.
+void ForgetFoundInChild() { tFound = FoundMemo{}; }
 
-Found FindInput(const State& st) {
-    const HWND fg = st.foreground.load(std::memory_order_acquire);
-    const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
+__attribute__((noinline)) Found LookUpInput(HWND fg, unsigned generation) {
     FoundMemo& memo = tFound;
-    if (memo.generation == generation && memo.foreground == fg && memo.found.queue &&
-        memo.found.queue->capture == memo.capture)
-        return memo.found;
     Window* w = FromHandle(fg);
     Queue* q = w && w->queue ? w->queue : &CurrentQueue();
     const HWND capture = q->capture;
-    const Found found{q, Live(capture)};
+    const Found found{q, Live(capture), q->threadId == GetCurrentThreadId()};
     // The desktop is looked up each time: that keeps its size current.
     if (!IsDesktop(w) && !IsDesktop(found.capture)) memo = FoundMemo{generation, fg, capture, found};
     return found;
+}
+
+__attribute__((always_inline)) inline Found FindInput(const State& st) {
+    const HWND fg = st.foreground.load(std::memory_order_acquire);
+    const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
+    const FoundMemo& memo = tFound;
+    if (memo.generation == generation && memo.foreground == fg && memo.found.queue &&
+        memo.found.queue->capture == memo.capture)
+        return memo.found;
+    return LookUpInput(fg, generation);
 }
 
 void PostTo(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD time, POINT pt) {
@@ -448,19 +462,27 @@ void MouseEvent(const MOUSEINPUT& mi, const Found* found = nullptr) {
     if (mi.dwFlags & MOUSEEVENTF_HWHEEL) RouteWheel(WM_MOUSEHWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
 }
 
-// A move alone, routed on the thread that feeds it, while a capture holds
-// the mouse and no thread tracks it: the cursor moves and the capture is
-// told, in one hold of the lock. False, with nothing done, when some thread
-// tracks the mouse.
-bool CapturedMove(State& st, const MOUSEINPUT& mi, Window* cap) {
-    const DWORD time = mi.time ? mi.time : (DWORD)TavClockNow();
+// A drag's move: a move alone while a capture holds the mouse, fed on the
+// capture's own thread with nothing forwarded ahead of it, and no thread
+// tracking the mouse. The cursor moves and the capture is told, in one hold
+// of the lock. False, with nothing done, for any other event.
+__attribute__((always_inline)) inline bool CapturedMove(State& st, const Found& found, DWORD flags, POINT to,
+                                                        DWORD time) {
+    const DWORD notMoves = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
+                           MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP |
+                           MOUSEEVENTF_WHEEL | MOUSEEVENTF_HWHEEL;
+    Window* cap = found.capture;
+    if (!cap || (flags & (MOUSEEVENTF_MOVE | notMoves)) != MOUSEEVENTF_MOVE || !found.own ||
+        st.forwardPending.load(std::memory_order_acquire) != 0)
+        return false;
+    if (!time) time = (DWORD)TavClockNow();
     const RECT screen = VirtualScreenRect();
     POINT pt;
     WPARAM keys;
     {
         Hold g(st.m);
         if (!st.tracks.empty()) return false;
-        pt = CursorTo(st, POINT{mi.dx, mi.dy}, screen);
+        pt = CursorTo(st, to, screen);
         if (pt.x == st.cursor.x && pt.y == st.cursor.y) return true;
         st.cursor = pt;
         st.cursorWord.store(PackPoint(pt), std::memory_order_release);
@@ -960,14 +982,7 @@ DWORD OwningThread(const INPUT& in, const Queue& iq, const Window* cap) {
 void Route(const INPUT& in, wchar_t wide) {
     State& st = St();
     const Found found = FindInput(st);
-    const DWORD notMoves = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
-                           MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP |
-                           MOUSEEVENTF_WHEEL | MOUSEEVENTF_HWHEEL;
-    // A drag's moves: the capture's own thread feeds them, nothing waits
-    // ahead of them elsewhere.
-    if (in.type == INPUT_MOUSE && found.capture && (in.mi.dwFlags & (MOUSEEVENTF_MOVE | notMoves)) == MOUSEEVENTF_MOVE &&
-        st.forwardPending.load(std::memory_order_acquire) == 0 && found.queue->threadId == GetCurrentThreadId() &&
-        CapturedMove(st, in.mi, found.capture))
+    if (in.type == INPUT_MOUSE && CapturedMove(st, found, in.mi.dwFlags, POINT{in.mi.dx, in.mi.dy}, in.mi.time))
         return;
     Queue& iq = *found.queue;
     Window* cap = found.capture;
@@ -1056,6 +1071,9 @@ UINT TavSendInput(UINT count, const INPUT* inputs) {
 }
 
 BOOL TavMouseInput(DWORD flags, int x, int y, DWORD mouseData) {
+    // A drag's move takes its short way before any INPUT is made for it.
+    State& st = St();
+    if (CapturedMove(st, FindInput(st), flags, POINT{x, y}, 0)) return TRUE;
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dx = x;

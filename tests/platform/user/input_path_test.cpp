@@ -248,6 +248,50 @@ TEST_F(InputPathTest, CapturedMovesKeepWhatEveryMoveDoes) {
     EXPECT_EQ(seen, 4242u);
 }
 
+// Moves fed on another thread for this thread's capture wait for this
+// thread to read them, and a move fed here waits behind them.
+TEST_F(InputPathTest, CapturedMovesFedElsewhereOrBehindWaitingInputKeepTheirTurn) {
+    HWND a = Top(100, 100, 300, 200);
+    HWND b = Top(500, 100, 300, 200);
+    SetActiveWindow(a);
+    SetCapture(b);
+    const POINT start = At(a, 10, 10);
+    Move(start);
+    Pump();
+    Log().clear();
+    const POINT away{1500, 900};
+    std::thread([&] { Move(away); }).join();
+    POINT cur;
+    GetCursorPos(&cur);
+    EXPECT_EQ(cur.x, start.x);  // not routed yet
+    EXPECT_NE(HIWORD(GetQueueStatus(QS_INPUT)), 0u);
+    Pump();
+    auto mv = Got(b, WM_MOUSEMOVE);
+    ASSERT_EQ(mv.size(), 1u);
+    POINT c = away;
+    ScreenToClient(b, &c);
+    EXPECT_EQ(GET_X_LPARAM(mv[0].lParam), c.x);
+    GetCursorPos(&cur);
+    EXPECT_EQ(cur.x, away.x);
+
+    // A press fed elsewhere waits here; this thread's next move follows it.
+    Log().clear();
+    const POINT press = At(b, 20, 30);
+    std::thread([&] { TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y); }).join();
+    Move(start);
+    Pump();
+    EXPECT_EQ(Seq({WM_MOUSEMOVE, WM_LBUTTONDOWN}, b), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE}));
+    mv = Got(b, WM_MOUSEMOVE);
+    ASSERT_EQ(mv.size(), 2u);
+    c = start;
+    ScreenToClient(b, &c);
+    EXPECT_EQ(GET_X_LPARAM(mv[1].lParam), c.x);
+    GetCursorPos(&cur);
+    EXPECT_EQ(cur.x, start.x);
+    TavMouseInput(MOUSEEVENTF_LEFTUP, start.x, start.y);
+    Pump();
+}
+
 // The input follows the foreground window's thread: a capture on another
 // thread takes the moves only while that thread's window is in front.
 LRESULT CALLBACK CountingProc(HWND h, UINT m, WPARAM w, LPARAM l);
