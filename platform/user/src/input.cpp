@@ -11,8 +11,6 @@
 #include <mutex>
 #include <thread>
 
-#include <pthread.h>
-
 namespace tuser::in {
 namespace {
 
@@ -86,12 +84,8 @@ struct State {
 };
 // The state, made on first use; after that a load, in line.
 constinit std::atomic<State*> gState{nullptr};
-void ForgetFoundInChild();
 __attribute__((noinline)) State& MakeState() {
-    static State* s = [] {
-        pthread_atfork(nullptr, nullptr, ForgetFoundInChild);
-        return new State;
-    }();
+    static State* s = new State;
     gState.store(s, std::memory_order_release);
     return *s;
 }
@@ -195,7 +189,6 @@ POINT UnpackPoint(uint64_t word) { return POINT{(LONG)(int32_t)(uint32_t)word, (
 struct Found {
     Queue* queue;
     Window* capture;
-    bool own = false;  // the queue is the calling thread's
 };
 
 // The input queue and its capture as the feeding thread last found them: a
@@ -208,15 +201,13 @@ struct FoundMemo {
     Found found{nullptr, nullptr};
 };
 thread_local FoundMemo tFound;
-// A forked child's thread is another thread: what it remembers goes.
-void ForgetFoundInChild() { tFound = FoundMemo{}; }
 
 __attribute__((noinline)) Found LookUpInput(HWND fg, unsigned generation) {
     FoundMemo& memo = tFound;
     Window* w = FromHandle(fg);
     Queue* q = w && w->queue ? w->queue : &CurrentQueue();
     const HWND capture = q->capture;
-    const Found found{q, Live(capture), q->threadId == GetCurrentThreadId()};
+    const Found found{q, Live(capture)};
     // The desktop is looked up each time: that keeps its size current.
     if (!IsDesktop(w) && !IsDesktop(found.capture)) memo = FoundMemo{generation, fg, capture, found};
     return found;
@@ -472,8 +463,8 @@ __attribute__((always_inline)) inline bool CapturedMove(State& st, const Found& 
                            MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP |
                            MOUSEEVENTF_WHEEL | MOUSEEVENTF_HWHEEL;
     Window* cap = found.capture;
-    if (!cap || (flags & (MOUSEEVENTF_MOVE | notMoves)) != MOUSEEVENTF_MOVE || !found.own ||
-        st.forwardPending.load(std::memory_order_acquire) != 0)
+    if (!cap || (flags & (MOUSEEVENTF_MOVE | notMoves)) != MOUSEEVENTF_MOVE ||
+        st.forwardPending.load(std::memory_order_acquire) != 0 || found.queue->threadId != GetCurrentThreadId())
         return false;
     if (!time) time = (DWORD)TavClockNow();
     const RECT screen = VirtualScreenRect();

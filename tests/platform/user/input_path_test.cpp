@@ -294,7 +294,6 @@ TEST_F(InputPathTest, CapturedMovesFedElsewhereOrBehindWaitingInputKeepTheirTurn
 
 // The input follows the foreground window's thread: a capture on another
 // thread takes the moves only while that thread's window is in front.
-LRESULT CALLBACK CountingProc(HWND h, UINT m, WPARAM w, LPARAM l);
 std::atomic<int>& OtherMoves() {
     static std::atomic<int> n{0};
     return n;
@@ -303,18 +302,22 @@ LRESULT CALLBACK CountingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_MOUSEMOVE) OtherMoves().fetch_add(1);
     return DefWindowProcW(h, m, w, l);
 }
-
-TEST_F(InputPathTest, MovesLeaveAnotherThreadsCaptureWhenTheForegroundComesBack) {
-    HWND here = Top(100, 100, 300, 200);
-    SetActiveWindow(here);
-    Pump();
+// A class for windows of other threads: they count their moves.
+bool CountingClass() {
     static const bool registered = [] {
         WNDCLASSW wc{};
         wc.lpfnWndProc = CountingProc;
         wc.lpszClassName = L"InputPathCounting";
         return RegisterClassW(&wc) != 0;
     }();
-    ASSERT_TRUE(registered);
+    return registered;
+}
+
+TEST_F(InputPathTest, MovesLeaveAnotherThreadsCaptureWhenTheForegroundComesBack) {
+    HWND here = Top(100, 100, 300, 200);
+    SetActiveWindow(here);
+    Pump();
+    ASSERT_TRUE(CountingClass());
     OtherMoves() = 0;
     std::atomic<DWORD> otherThread{0};
     std::thread other([&] {
@@ -355,6 +358,48 @@ TEST_F(InputPathTest, MovesLeaveAnotherThreadsCaptureWhenTheForegroundComesBack)
     PostThreadMessageW(otherThread, WM_QUIT, 0, 0);
     other.join();
     EXPECT_EQ(OtherMoves().load(), 2);
+}
+
+// The foreground window of another thread goes while its handle is still
+// the foreground: the input falls back to this thread's queue and its
+// capture, not to what the gone window's queue held.
+TEST_F(InputPathTest, MovesFindThisThreadsCaptureOnceTheForegroundWindowIsGone) {
+    HWND a = Top(100, 100, 300, 200);
+    HWND b = Top(500, 100, 300, 200);
+    ASSERT_TRUE(CountingClass());
+    std::atomic<HWND> hidden{nullptr};
+    std::atomic<bool> gone{false};
+    std::atomic<DWORD> otherThread{0};
+    std::thread other([&] {
+        // Hidden: never active on its thread, so its going leaves the
+        // foreground handle as it was.
+        hidden = CreateWindowExW(0, L"InputPathCounting", L"h", WS_OVERLAPPEDWINDOW, 900, 500, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+        MSG m;
+        PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+        otherThread = GetCurrentThreadId();
+        while (GetMessageW(&m, nullptr, 0, 0)) {
+            if (m.message == WM_APP) {
+                DestroyWindow(hidden);
+                gone = true;
+            }
+            DispatchMessageW(&m);
+        }
+    });
+    while (!otherThread.load()) std::this_thread::yield();
+    ASSERT_TRUE(SetForegroundWindow(hidden));
+    Move(At(b, 10, 10));
+    Pump();
+    PostThreadMessageW(otherThread, WM_APP, 0, 0);
+    while (!gone.load()) std::this_thread::yield();
+    SetCapture(a);
+    Log().clear();
+    Move(At(b, 20, 10));
+    Pump();
+    EXPECT_EQ(Got(a, WM_MOUSEMOVE).size(), 1u);
+    EXPECT_TRUE(Got(b, WM_MOUSEMOVE).empty());
+    PostThreadMessageW(otherThread, WM_QUIT, 0, 0);
+    other.join();
 }
 
 }  // namespace
