@@ -28,11 +28,6 @@ Hooks& H() {
     static Hooks* h = new Hooks;
     return *h;
 }
-// How many hooks of each type are installed, read without the lock and
-// without the list: every message sent or taken asks, and most programs
-// install none. Set before any code runs.
-constinit std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1] = {};
-
 using HookChain = std::vector<std::shared_ptr<Hook>>;
 
 // Chains emptied after their call, kept for the next one: every window
@@ -61,9 +56,7 @@ bool Applies(const Hook& h, int id, DWORD& thread) {
     return true;
 }
 
-bool AnyOfType(int id) {
-    return id >= WH_MIN && id <= WH_MAX && g_hooksOfType[id - WH_MIN].load(std::memory_order_acquire) != 0;
-}
+bool AnyOfType(int id) { return id >= WH_MIN && id <= WH_MAX && AnyHookOfType(id); }
 
 // The chain that applies to the calling thread now, into `out`.
 void Chain(int id, HookChain& out) {
@@ -100,19 +93,14 @@ LRESULT CallFrom(HookChain chain, size_t at, int id, int code, WPARAM wParam, LP
 
 }  // namespace
 
-namespace {
-// Out of line: most asks end at the count of the type's hooks.
-__attribute__((noinline)) bool ChainHolds(int idHook) {
+constinit std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1] = {};
+
+bool ChainHolds(int idHook) {
     DWORD thread = 0;
     std::lock_guard<std::mutex> g(H().m);
     for (auto& h : H().list)
         if (Applies(*h, idHook, thread)) return true;
     return false;
-}
-}  // namespace
-
-bool HasHooks(int idHook) {
-    return AnyOfType(idHook) && ChainHolds(idHook);
 }
 
 LRESULT RunHooks(int idHook, int code, WPARAM wParam, LPARAM lParam, bool* any) {

@@ -43,13 +43,17 @@ struct KeyTable {
 // way meanwhile, rather than sleep; taking it free is one exchange.
 class StateLock {
 public:
-    void lock() {
-        while (held_.exchange(true, std::memory_order_acquire))
-            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    __attribute__((always_inline)) void lock() {
+        if (held_.exchange(true, std::memory_order_acquire)) Wait();
     }
     void unlock() { held_.store(false, std::memory_order_release); }
 
 private:
+    __attribute__((noinline)) void Wait() {
+        do
+            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+        while (held_.exchange(true, std::memory_order_acquire));
+    }
     std::atomic<bool> held_{false};
 };
 using Hold = std::lock_guard<StateLock>;
@@ -61,6 +65,8 @@ struct State {
     // `cursor`, under the lock.
     std::atomic<uint64_t> cursorWord{0};
     BYTE async[256] = {};
+    // The mouse-message keys (MK_*) of `async`, kept with it by SetAsyncKey.
+    WPARAM asyncMouseKeys = 0;
     std::map<DWORD, KeyTable> sync;  // per thread; entries stay for good
     // Written under the lock; input routing reads it without.
     std::atomic<HWND> foreground{nullptr};
@@ -76,9 +82,16 @@ struct State {
     // Changed under the lock; read without it to see that none waits.
     std::atomic<int> forwardPending{0};
 };
-State& St() {
+// The state, made on first use; after that a load, in line.
+constinit std::atomic<State*> gState{nullptr};
+__attribute__((noinline)) State& MakeState() {
     static State* s = new State;
+    gState.store(s, std::memory_order_release);
     return *s;
+}
+inline State& St() {
+    if (State* s = gState.load(std::memory_order_acquire)) return *s;
+    return MakeState();
 }
 
 const LPARAM kNcOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
@@ -139,6 +152,12 @@ void SetKey(BYTE* keys, int vk, bool down) {
     pair(VK_MENU, VK_LMENU, VK_RMENU);
 }
 
+// Sets a key of the asynchronous state, under the state's lock.
+void SetAsyncKey(State& st, int vk, bool down) {
+    SetKey(st.async, vk, down);
+    st.asyncMouseKeys = MouseKeys(st.async);
+}
+
 int GenericVk(int vk) {
     switch (vk) {
     case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
@@ -172,9 +191,48 @@ struct Found {
     Window* capture;
 };
 
+// The input queue and its capture as the feeding thread last found them: a
+// drag feeds move after move to the same capture. They stand while the
+// foreground handle, that queue's capture and the handle table do.
+struct FoundMemo {
+    unsigned generation = 0;  // of the handle table; 0: nothing kept
+    HWND foreground = nullptr;
+    HWND capture = nullptr;
+    Found found{nullptr, nullptr};
+};
+thread_local FoundMemo tFound;
+
+__attribute__((noinline)) Found LookUpInput(HWND fg, unsigned generation) {
+    FoundMemo& memo = tFound;
+    Window* w = FromHandle(fg);
+    Queue* q = w && w->queue ? w->queue : &CurrentQueue();
+    const HWND capture = q->capture;
+    const Found found{q, Live(capture)};
+    // The desktop is looked up each time: that keeps its size current.
+    if (!IsDesktop(w) && !IsDesktop(found.capture)) memo = FoundMemo{generation, fg, capture, found};
+    return found;
+}
+
+__attribute__((always_inline)) inline Found FindInput(const State& st) {
+    const HWND fg = st.foreground.load(std::memory_order_acquire);
+    const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
+    const FoundMemo& memo = tFound;
+    if (memo.generation == generation && memo.foreground == fg && memo.found.queue &&
+        memo.found.queue->capture == memo.capture)
+        return memo.found;
+    return LookUpInput(fg, generation);
+}
+
 void PostTo(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD time, POINT pt) {
     MSG m{w->handle, msg, wParam, lParam, time, pt};
     PostInput(*w->queue, m);
+}
+
+// A move while a capture holds the mouse and nothing is tracked: straight
+// to the capture, in its client coordinates, nobody asked.
+__attribute__((always_inline)) inline void PostCapturedMove(Window* cap, POINT pt, WPARAM keys, DWORD time) {
+    const POINT c = ScreenToClientPoint(cap, pt);
+    PostTo(cap, WM_MOUSEMOVE, keys, MAKELPARAM(c.x, c.y), time, pt);
 }
 
 // ---------------------------------------------------------------- tracking
@@ -249,7 +307,7 @@ struct RouteState {
     WPARAM keys = 0;
 };
 
-RouteState ReadRouteState(State& st) { return RouteState{!st.tracks.empty(), MouseKeys(st.async)}; }
+RouteState ReadRouteState(const State& st) { return RouteState{!st.tracks.empty(), st.asyncMouseKeys}; }
 
 // `read`: the state read under the lock the event already held, if any;
 // `found`: the input queue and capture, if nothing ran since they were read.
@@ -269,10 +327,7 @@ void RouteMouse(UINT msg, POINT pt, DWORD time, WPARAM xbutton, const RouteState
     const bool tracking = state.tracking;
     const WPARAM keys = state.keys;
     if (cap && !tracking && msg == WM_MOUSEMOVE) {
-        // A captured move with nothing tracked: straight to the capture, in
-        // its client coordinates, nobody asked.
-        const POINT c = ScreenToClientPoint(cap, pt);
-        PostTo(cap, WM_MOUSEMOVE, keys, MAKELPARAM(c.x, c.y), time, pt);
+        PostCapturedMove(cap, pt, keys, time);
         return;
     }
     // Under a capture the window under the cursor matters to tracking alone.
@@ -358,6 +413,15 @@ void RouteWheel(UINT msg, int delta, POINT pt, DWORD time) {
 
 void MouseButtons(const MOUSEINPUT& mi, POINT pt, DWORD time);
 
+// Where a move takes the cursor: onto the screen and into the clip
+// rectangle. Under the state's lock.
+__attribute__((always_inline)) inline POINT CursorTo(const State& st, POINT to, RECT screen) {
+    RECT lim = screen;
+    if (st.clipped) IntersectRect(&lim, &lim, &st.clip);
+    return POINT{std::clamp(to.x, lim.left, std::max(lim.left, lim.right - 1)),
+                 std::clamp(to.y, lim.top, std::max(lim.top, lim.bottom - 1))};
+}
+
 void MouseEvent(const MOUSEINPUT& mi, const Found* found = nullptr) {
     DWORD time = mi.time ? mi.time : (DWORD)TavClockNow();
     POINT pt;
@@ -368,11 +432,7 @@ void MouseEvent(const MOUSEINPUT& mi, const Found* found = nullptr) {
         Hold g(st.m);
         pt = st.cursor;
         if (mi.dwFlags & MOUSEEVENTF_MOVE) {
-            POINT np{mi.dx, mi.dy};
-            RECT lim = VirtualScreenRect();
-            if (st.clipped) IntersectRect(&lim, &lim, &st.clip);
-            np.x = std::clamp(np.x, lim.left, std::max(lim.left, lim.right - 1));
-            np.y = std::clamp(np.y, lim.top, std::max(lim.top, lim.bottom - 1));
+            const POINT np = CursorTo(st, POINT{mi.dx, mi.dy}, VirtualScreenRect());
             moved = np.x != pt.x || np.y != pt.y;
             st.cursor = pt = np;
             st.cursorWord.store(PackPoint(np), std::memory_order_release);
@@ -380,12 +440,47 @@ void MouseEvent(const MOUSEINPUT& mi, const Found* found = nullptr) {
             if (moved) read = ReadRouteState(st);
         }
     }
-    if (moved) RouteMouse(WM_MOUSEMOVE, pt, time, 0, &read, found);
+    if (moved) {
+        if (found && found->capture && !read.tracking)
+            PostCapturedMove(found->capture, pt, read.keys, time);
+        else
+            RouteMouse(WM_MOUSEMOVE, pt, time, 0, &read, found);
+    }
     const DWORD buttonFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
                               MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP;
     if (mi.dwFlags & buttonFlags) MouseButtons(mi, pt, time);
     if (mi.dwFlags & MOUSEEVENTF_WHEEL) RouteWheel(WM_MOUSEWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
     if (mi.dwFlags & MOUSEEVENTF_HWHEEL) RouteWheel(WM_MOUSEHWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
+}
+
+// A drag's move: a move alone while a capture holds the mouse, fed on the
+// capture's own thread with nothing forwarded ahead of it, and no thread
+// tracking the mouse. The cursor moves and the capture is told, in one hold
+// of the lock. False, with nothing done, for any other event.
+__attribute__((always_inline)) inline bool CapturedMove(State& st, const Found& found, DWORD flags, POINT to,
+                                                        DWORD time) {
+    const DWORD notMoves = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP |
+                           MOUSEEVENTF_MIDDLEDOWN | MOUSEEVENTF_MIDDLEUP | MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP |
+                           MOUSEEVENTF_WHEEL | MOUSEEVENTF_HWHEEL;
+    Window* cap = found.capture;
+    if (!cap || (flags & (MOUSEEVENTF_MOVE | notMoves)) != MOUSEEVENTF_MOVE ||
+        st.forwardPending.load(std::memory_order_acquire) != 0 || found.queue->threadId != GetCurrentThreadId())
+        return false;
+    if (!time) time = (DWORD)TavClockNow();
+    const RECT screen = VirtualScreenRect();
+    POINT pt;
+    WPARAM keys;
+    {
+        Hold g(st.m);
+        if (!st.tracks.empty()) return false;
+        pt = CursorTo(st, to, screen);
+        if (pt.x == st.cursor.x && pt.y == st.cursor.y) return true;
+        st.cursor = pt;
+        st.cursorWord.store(PackPoint(pt), std::memory_order_release);
+        keys = st.asyncMouseKeys;
+    }
+    PostCapturedMove(cap, pt, keys, time);
+    return true;
 }
 
 // The buttons an event presses or lets go, in their order.
@@ -412,8 +507,9 @@ void MouseButtons(const MOUSEINPUT& mi, POINT pt, DWORD time) {
         WPARAM x = (msg == WM_XBUTTONDOWN || msg == WM_XBUTTONUP) ? MAKEWPARAM(0, mi.mouseData & XBUTTON2 ? XBUTTON2 : XBUTTON1) : 0;
         {
             // The asynchronous state is that of the physical buttons.
-            Hold g(St().m);
-            SetKey(St().async, ButtonVk(b.msg, x), b.down);
+            State& st = St();
+            Hold g(st.m);
+            SetAsyncKey(st, ButtonVk(b.msg, x), b.down);
         }
         RouteMouse(msg, pt, time, x);
     }
@@ -532,7 +628,7 @@ void KeyEvent(const KEYBDINPUT& ki, wchar_t wide = 0) {
     {
         Hold g(St().m);
         wasDown = St().async[vk] & 0x80;
-        if (vk != VK_PACKET) SetKey(St().async, (int)vk, !up);
+        if (vk != VK_PACKET) SetAsyncKey(St(), (int)vk, !up);
         alt = St().async[VK_MENU] & 0x80;
         ctrl = St().async[VK_CONTROL] & 0x80;
     }
@@ -876,8 +972,11 @@ DWORD OwningThread(const INPUT& in, const Queue& iq, const Window* cap) {
 
 void Route(const INPUT& in, wchar_t wide) {
     State& st = St();
-    Queue& iq = InputQueue();
-    Window* cap = Live(iq.capture);
+    const Found found = FindInput(st);
+    if (in.type == INPUT_MOUSE && CapturedMove(st, found, in.mi.dwFlags, POINT{in.mi.dx, in.mi.dy}, in.mi.time))
+        return;
+    Queue& iq = *found.queue;
+    Window* cap = found.capture;
     DWORD thread = OwningThread(in, iq, cap);
     DWORD pendingAt = 0;
     if (st.forwardPending.load(std::memory_order_acquire) > 0) {
@@ -922,7 +1021,6 @@ void Route(const INPUT& in, wchar_t wide) {
     }
     if (in.type == INPUT_MOUSE) {
         // Routed here and now: the queue and capture found above still hold.
-        const Found found{&iq, cap};
         MouseEvent(in.mi, &found);
     } else {
         KeyEvent(in.ki, wide);
@@ -964,6 +1062,9 @@ UINT TavSendInput(UINT count, const INPUT* inputs) {
 }
 
 BOOL TavMouseInput(DWORD flags, int x, int y, DWORD mouseData) {
+    // A drag's move takes its short way before any INPUT is made for it.
+    State& st = St();
+    if (CapturedMove(st, FindInput(st), flags, POINT{x, y}, 0)) return TRUE;
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dx = x;
@@ -1015,6 +1116,7 @@ void TavResetInput() {
     {
         Hold g(St().m);
         memset(St().async, 0, sizeof(St().async));
+        St().asyncMouseKeys = 0;
         // Each table starts again at its next use (threads keep theirs).
         for (auto& kv : St().sync) kv.second.fresh.store(true, std::memory_order_release);
         St().click = Click{};
@@ -1207,17 +1309,23 @@ BOOL GetGUIThreadInfo(DWORD threadId, PGUITHREADINFO info) {
 }
 
 // ---------------------------------------------------------------- keys
+namespace {
+// A key of the thread's table that is yet to be made or to start again.
+__attribute__((noinline)) BYTE KeyUnderLock(int vk) {
+    Hold g(St().m);
+    return OwnKeys()[(size_t)vk];
+}
+}  // namespace
+
 SHORT GetKeyState(int vk) {
     if (vk < 0 || vk > 255) return 0;
     BYTE b;
     // The thread's own table, read without the lock once it stands: only
     // the thread itself writes it but for the lock keys' toggles.
-    if (KeyTable* t = tKeys; t && !t->fresh.load(std::memory_order_acquire)) {
+    if (KeyTable* t = tKeys; t && !t->fresh.load(std::memory_order_acquire))
         b = std::atomic_ref<BYTE>(t->keys[(size_t)vk]).load(std::memory_order_relaxed);
-    } else {
-        Hold g(St().m);
-        b = OwnKeys()[(size_t)vk];
-    }
+    else
+        b = KeyUnderLock(vk);
     return (SHORT)(((b & 0x80) ? 0x8000 : 0) | (b & 0x01));
 }
 
@@ -1345,11 +1453,11 @@ int GetKeyNameTextW(LONG lParam, LPWSTR buf, int cch) {
     return n;
 }
 
-BOOL TranslateMessage(const MSG* msg) {
-    if (!msg) return FALSE;
-    UINT m = msg->message;
-    if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP) return FALSE;
-    if (m == WM_KEYUP || m == WM_SYSKEYUP) return TRUE;
+namespace {
+// A key press's character, posted after it. Out of line: most messages are
+// not key presses.
+__attribute__((noinline)) void PostKeyChar(const MSG* msg) {
+    const UINT m = msg->message;
     UINT vk = (UINT)(msg->wParam & 0xFFFF);
     wchar_t c;
     if (vk == VK_PACKET) {
@@ -1364,8 +1472,15 @@ BOOL TranslateMessage(const MSG* msg) {
             c = KeyChar(vk, keys);
         }
     }
-    if (!c) return TRUE;
-    PostMessageW(msg->hwnd, m == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, (WPARAM)c, msg->lParam);
+    if (c) PostMessageW(msg->hwnd, m == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, (WPARAM)c, msg->lParam);
+}
+}  // namespace
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg) return FALSE;
+    const UINT m = msg->message;
+    if (m != WM_KEYDOWN && m != WM_SYSKEYDOWN && m != WM_KEYUP && m != WM_SYSKEYUP) return FALSE;
+    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) PostKeyChar(msg);
     return TRUE;
 }
 

@@ -30,7 +30,17 @@ bool TimerMayBeDue();
 // Runs the chain of a hook type for the calling thread; `handled` tells
 // whether any hook ran. Answers the first hook's result (0 without hooks).
 LRESULT RunHooks(int idHook, int code, WPARAM wParam, LPARAM lParam, bool* any = nullptr);
-bool HasHooks(int idHook);
+// Hooks installed of each type (any thread's), read without a lock: every
+// message asks for its hooks, and most programs install none.
+extern std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1];
+inline bool AnyHookOfType(int idHook) {
+    return g_hooksOfType[idHook - WH_MIN].load(std::memory_order_acquire) != 0;
+}
+// Whether a hook of the type applies to the calling thread (out of line).
+bool ChainHolds(int idHook);
+inline bool HasHooks(int idHook) {
+    return idHook >= WH_MIN && idHook <= WH_MAX && AnyHookOfType(idHook) && ChainHolds(idHook);
+}
 
 // ---------------------------------------------------------------- the caret
 // A blink tick for the thread's caret (called by its internal timer).

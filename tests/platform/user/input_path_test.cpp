@@ -2,6 +2,10 @@
 // where the cursor is, and hooks of one type left alone by another's.
 #include "input_fixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace itest;
 
 namespace {
@@ -126,6 +130,276 @@ TEST_F(InputPathTest, RemovingAHookLeavesTheOtherTypesHooked) {
     EXPECT_GE(count(WH_MOUSE), 1);
     EXPECT_EQ(count(WH_CALLWNDPROC), 0);
     UnhookWindowsHookEx(mouse);
+}
+
+// A drag's moves go to whichever window holds the capture now: taken by
+// another window, let go, or gone with its window.
+TEST_F(InputPathTest, MovesFollowTheCaptureFromWindowToWindow) {
+    HWND a = Top(100, 100, 200, 150);
+    HWND b = Top(400, 100, 200, 150);
+    HWND c = Top(700, 100, 200, 150);
+    HWND gone = Top(100, 400, 200, 150);
+    SetActiveWindow(a);
+    struct Step {
+        const char* name;
+        HWND capture;  // null: let go
+        HWND target;   // gets the moves over c
+    };
+    const Step steps[] = {
+        {"a takes it", a, a},   {"b takes it", b, b}, {"let go", nullptr, c},
+        {"a again", a, a},      {"c itself", c, c},   {"gone's, then gone", gone, c},
+    };
+    int x = 10;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.capture)
+            SetCapture(s.capture);
+        else
+            ReleaseCapture();
+        Move(At(c, x++, 20));
+        if (s.capture == gone) DestroyWindow(gone);
+        Pump();
+        Log().clear();
+        // Two moves each: the second finds what the first left.
+        for (int i = 0; i < 2; ++i) {
+            Move(At(c, x++, 20));
+            Pump();
+        }
+        EXPECT_EQ(Got(s.target, WM_MOUSEMOVE).size(), 2u);
+        EXPECT_EQ(Log().size() - Got(s.target).size(), 0u);
+        // Only a move nobody holds asks for the cursor.
+        EXPECT_EQ(Got(s.target, WM_SETCURSOR).empty(), GetCapture() != nullptr);
+    }
+}
+
+// Captured moves carry the buttons and keys as they are at each move.
+TEST_F(InputPathTest, CapturedMovesCarryTheKeysAsTheyChange) {
+    HWND h = Top(100, 100, 300, 200);
+    SetActiveWindow(h);
+    SetCapture(h);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        WPARAM keys;
+    };
+    const Step steps[] = {
+        {"nothing down", [] {}, 0},
+        {"shift", [] { TavKeyInput(VK_SHIFT, TRUE); }, MK_SHIFT},
+        {"and control", [] { TavKeyInput(VK_CONTROL, TRUE); }, MK_SHIFT | MK_CONTROL},
+        {"shift up", [] { TavKeyInput(VK_SHIFT, FALSE); }, MK_CONTROL},
+        {"right button", [] { TavMouseInput(MOUSEEVENTF_RIGHTDOWN, 0, 0); }, MK_CONTROL | MK_RBUTTON},
+        {"control up", [] { TavKeyInput(VK_CONTROL, FALSE); }, MK_RBUTTON},
+        {"right button up", [] { TavMouseInput(MOUSEEVENTF_RIGHTUP, 0, 0); }, 0},
+        {"left button", [] { TavMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0); }, MK_LBUTTON},
+        {"reset", [] { TavResetInput(); }, 0},
+    };
+    int x = 10;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        Pump();
+        if (GetCapture() != h) SetCapture(h);
+        Log().clear();
+        Move(At(h, x++, 20));
+        Pump();
+        auto mv = Got(h, WM_MOUSEMOVE);
+        ASSERT_EQ(mv.size(), 1u);
+        EXPECT_EQ(mv[0].wParam, s.keys);
+    }
+}
+
+// A captured move still does what every move does: a window tracked
+// elsewhere hears that the mouse left it, a move to where the cursor is
+// says nothing, and an event's own time is the message's.
+TEST_F(InputPathTest, CapturedMovesKeepWhatEveryMoveDoes) {
+    HWND tracked = Top(100, 100, 300, 200);
+    HWND holder = Top(500, 100, 300, 200);
+    SetActiveWindow(holder);
+    Move(At(tracked, 50, 50));
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, tracked, 0};
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    SetCapture(holder);
+    Pump();
+    Log().clear();
+    Move(At(tracked, 60, 50));  // still inside
+    Move(At(holder, 20, 20));   // out of it
+    Pump();
+    EXPECT_EQ(Got(tracked, WM_MOUSELEAVE).size(), 1u);
+    EXPECT_EQ(Got(holder, WM_MOUSEMOVE).size(), 2u);
+
+    Log().clear();
+    Move(At(holder, 20, 20));
+    Pump();
+    EXPECT_TRUE(Log().empty());
+
+    DWORD seen = 0;
+    OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+        if (h == holder && m == WM_MOUSEMOVE) seen = (DWORD)GetMessageTime();
+        return false;
+    };
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = 30;
+    in.mi.dy = 40;
+    in.mi.dwFlags = MOUSEEVENTF_MOVE;
+    in.mi.time = 4242;
+    ASSERT_EQ(TavSendInput(1, &in), 1u);
+    Pump();
+    EXPECT_EQ(seen, 4242u);
+}
+
+// Moves fed on another thread for this thread's capture wait for this
+// thread to read them, and a move fed here waits behind them.
+TEST_F(InputPathTest, CapturedMovesFedElsewhereOrBehindWaitingInputKeepTheirTurn) {
+    HWND a = Top(100, 100, 300, 200);
+    HWND b = Top(500, 100, 300, 200);
+    SetActiveWindow(a);
+    SetCapture(b);
+    const POINT start = At(a, 10, 10);
+    Move(start);
+    Pump();
+    Log().clear();
+    const POINT away{1500, 900};
+    std::thread([&] { Move(away); }).join();
+    POINT cur;
+    GetCursorPos(&cur);
+    EXPECT_EQ(cur.x, start.x);  // not routed yet
+    EXPECT_NE(HIWORD(GetQueueStatus(QS_INPUT)), 0u);
+    Pump();
+    auto mv = Got(b, WM_MOUSEMOVE);
+    ASSERT_EQ(mv.size(), 1u);
+    POINT c = away;
+    ScreenToClient(b, &c);
+    EXPECT_EQ(GET_X_LPARAM(mv[0].lParam), c.x);
+    GetCursorPos(&cur);
+    EXPECT_EQ(cur.x, away.x);
+
+    // A press fed elsewhere waits here; this thread's next move follows it.
+    Log().clear();
+    const POINT press = At(b, 20, 30);
+    std::thread([&] { TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, press.x, press.y); }).join();
+    Move(start);
+    Pump();
+    EXPECT_EQ(Seq({WM_MOUSEMOVE, WM_LBUTTONDOWN}, b), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE}));
+    mv = Got(b, WM_MOUSEMOVE);
+    ASSERT_EQ(mv.size(), 2u);
+    c = start;
+    ScreenToClient(b, &c);
+    EXPECT_EQ(GET_X_LPARAM(mv[1].lParam), c.x);
+    GetCursorPos(&cur);
+    EXPECT_EQ(cur.x, start.x);
+    TavMouseInput(MOUSEEVENTF_LEFTUP, start.x, start.y);
+    Pump();
+}
+
+// The input follows the foreground window's thread: a capture on another
+// thread takes the moves only while that thread's window is in front.
+std::atomic<int>& OtherMoves() {
+    static std::atomic<int> n{0};
+    return n;
+}
+LRESULT CALLBACK CountingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_MOUSEMOVE) OtherMoves().fetch_add(1);
+    return DefWindowProcW(h, m, w, l);
+}
+// A class for windows of other threads: they count their moves.
+bool CountingClass() {
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = CountingProc;
+        wc.lpszClassName = L"InputPathCounting";
+        return RegisterClassW(&wc) != 0;
+    }();
+    return registered;
+}
+
+TEST_F(InputPathTest, MovesLeaveAnotherThreadsCaptureWhenTheForegroundComesBack) {
+    HWND here = Top(100, 100, 300, 200);
+    SetActiveWindow(here);
+    Pump();
+    ASSERT_TRUE(CountingClass());
+    OtherMoves() = 0;
+    std::atomic<DWORD> otherThread{0};
+    std::thread other([&] {
+        HWND w = CreateWindowExW(0, L"InputPathCounting", L"o", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400, 200,
+                                 150, nullptr, nullptr, nullptr, nullptr);
+        SetActiveWindow(w);
+        SetCapture(w);
+        MSG m;
+        PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);  // the queue stands
+        otherThread = GetCurrentThreadId();
+        while (GetMessageW(&m, nullptr, 0, 0)) DispatchMessageW(&m);
+        DestroyWindow(w);
+    });
+    // Its activation tells this thread's windows (sent): answered meanwhile.
+    while (!otherThread.load()) {
+        MSG m;
+        PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+        std::this_thread::yield();
+    }
+    auto waitFor = [](int moves) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (OtherMoves().load() < moves && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    };
+    // In front: over this thread's window, the other capture takes them.
+    Log().clear();
+    for (int i = 0; i < 2; ++i) Move(At(here, 10 + i, 20));
+    waitFor(2);
+    Pump();
+    EXPECT_EQ(OtherMoves().load(), 2);
+    EXPECT_TRUE(Got(here, WM_MOUSEMOVE).empty());
+    // This thread's window in front again: the moves are its own.
+    SetActiveWindow(here);
+    Pump();
+    Log().clear();
+    for (int i = 0; i < 2; ++i) Move(At(here, 20 + i, 20));
+    Pump();
+    EXPECT_EQ(Got(here, WM_MOUSEMOVE).size(), 2u);
+    PostThreadMessageW(otherThread, WM_QUIT, 0, 0);
+    other.join();
+    EXPECT_EQ(OtherMoves().load(), 2);
+}
+
+// The foreground window of another thread goes while its handle is still
+// the foreground: the input falls back to this thread's queue and its
+// capture, not to what the gone window's queue held.
+TEST_F(InputPathTest, MovesFindThisThreadsCaptureOnceTheForegroundWindowIsGone) {
+    HWND a = Top(100, 100, 300, 200);
+    HWND b = Top(500, 100, 300, 200);
+    ASSERT_TRUE(CountingClass());
+    std::atomic<HWND> hidden{nullptr};
+    std::atomic<bool> gone{false};
+    std::atomic<DWORD> otherThread{0};
+    std::thread other([&] {
+        // Hidden: never active on its thread, so its going leaves the
+        // foreground handle as it was.
+        hidden = CreateWindowExW(0, L"InputPathCounting", L"h", WS_OVERLAPPEDWINDOW, 900, 500, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+        MSG m;
+        PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+        otherThread = GetCurrentThreadId();
+        while (GetMessageW(&m, nullptr, 0, 0)) {
+            if (m.message == WM_APP) {
+                DestroyWindow(hidden);
+                gone = true;
+            }
+            DispatchMessageW(&m);
+        }
+    });
+    while (!otherThread.load()) std::this_thread::yield();
+    ASSERT_TRUE(SetForegroundWindow(hidden));
+    Move(At(b, 10, 10));
+    Pump();
+    PostThreadMessageW(otherThread, WM_APP, 0, 0);
+    while (!gone.load()) std::this_thread::yield();
+    SetCapture(a);
+    Log().clear();
+    Move(At(b, 20, 10));
+    Pump();
+    EXPECT_EQ(Got(a, WM_MOUSEMOVE).size(), 1u);
+    EXPECT_TRUE(Got(b, WM_MOUSEMOVE).empty());
+    PostThreadMessageW(otherThread, WM_QUIT, 0, 0);
+    other.join();
 }
 
 }  // namespace
