@@ -93,6 +93,8 @@ LRESULT CallFrom(HookChain chain, size_t at, int id, int code, WPARAM wParam, LP
 
 }  // namespace
 
+// Hooks installed of each type, counted as they come and go; zero before
+// any code runs.
 constinit std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1] = {};
 
 bool ChainHolds(int idHook) {
