@@ -411,19 +411,22 @@ constexpr size_t kIdleDCsKept = 16;
 constexpr size_t kRectStorageKept = 8;
 // A few DCs given back untouched wait whole (their visible region and clip
 // worked out) for the next DC of their window: a window drawn into at every
-// step of a drag is lent the same DC again.
+// step of a drag is lent the same DC again. Plain thread data, read without
+// a check that it is made; the thread's KeptForDCs frees them.
 constexpr size_t kWholeDCsKept = 4;
+constinit thread_local DC* t_whole[kWholeDCsKept] = {};
+constinit thread_local unsigned t_wholeNext = 0;  // the place a full list gives up next
 struct KeptForDCs {
     std::vector<DC*> dcs;
     std::vector<std::vector<RECT>> rects;
-    DC* whole[kWholeDCsKept] = {};  // oldest first
     ~KeptForDCs() {
-        for (DC* dc : whole) {
+        for (DC*& dc : t_whole) {
             if (!dc) continue;
             dc->type = OBJ_DC;
             dc->stock = false;
             LetGo(dc);
             Destroy(dc);
+            dc = nullptr;
         }
         for (DC* dc : dcs) {
             dc->type = OBJ_DC;
@@ -491,18 +494,17 @@ namespace {
 bool IsUntouchedSurfaceDC(const DC* dc) {
     const DCState& f = FreshState();
     const DCState& s = dc->st;
-    static const DCState plain;
-    return dc->kind == DCKind::Window && dc->saved.empty() && !dc->boundsOn && IsRectEmpty(&dc->bounds) &&
-           !dc->paletteBackground && dc->mirrorWidth == -1 && dc->pages.empty() && !dc->inPage &&
-           dc->defaultBitmap == nullptr && s.pen == f.pen && s.brush == f.brush && s.font == f.font &&
-           s.palette == f.palette && !s.clip && s.textColor == plain.textColor && s.bkColor == plain.bkColor &&
-           s.bkMode == plain.bkMode && s.rop2 == plain.rop2 && s.textAlign == plain.textAlign &&
-           s.stretchMode == plain.stretchMode && s.polyFillMode == plain.polyFillMode && s.mapMode == plain.mapMode &&
-           s.arcDirection == plain.arcDirection && s.graphicsMode == plain.graphicsMode && s.layout == plain.layout &&
-           s.charExtra == plain.charExtra && s.brushOrg.x == 0 && s.brushOrg.y == 0 && s.windowOrg.x == 0 &&
-           s.windowOrg.y == 0 && s.viewportOrg.x == 0 && s.viewportOrg.y == 0 && s.windowExt.cx == 1 &&
-           s.windowExt.cy == 1 && s.viewportExt.cx == 1 && s.viewportExt.cy == 1 && s.curPos.x == 0 &&
-           s.curPos.y == 0 && s.dcBrushColor == plain.dcBrushColor && s.dcPenColor == plain.dcPenColor;
+    if (dc->kind != DCKind::Window || !dc->saved.empty() || dc->boundsOn || !IsRectEmpty(&dc->bounds) ||
+        dc->paletteBackground || dc->mirrorWidth != -1 || !dc->pages.empty() || dc->inPage ||
+        dc->defaultBitmap != nullptr || s.pen != f.pen || s.brush != f.brush || s.font != f.font ||
+        s.palette != f.palette || s.clip)
+        return false;
+    // The values from the text colour to the DC pen colour lie one after
+    // another: compared as bytes (padding put between them one day would
+    // only keep a DC from waiting).
+    const char* from = reinterpret_cast<const char*>(&s.textColor);
+    const size_t size = reinterpret_cast<const char*>(&s.dcPenColor + 1) - from;
+    return std::memcmp(from, &f.textColor, size) == 0;
 }
 
 // A kept whole DC let go of: back to the waiting ones.
@@ -517,42 +519,30 @@ bool tgdi::KeepSurfaceDC(DC* dc) {
     // A restored state marks the surface as selected into the DC: it is not
     // any more while the DC waits.
     if (auto* b = As<Bitmap>(dc->st.bitmap, OBJ_BITMAP); b && b->selectedIn == dc) b->selectedIn = nullptr;
-    DC** whole = t_kept.whole;
-    size_t free = kWholeDCsKept;
-    for (size_t i = 0; i < kWholeDCsKept; ++i) {
-        // One waiting for the same window and kind is older: it goes.
-        if (whole[i] && whole[i]->keptAs.window == dc->keptAs.window && whole[i]->keptAs.kind == dc->keptAs.kind) {
-            DropWhole(whole[i]);
-            whole[i] = nullptr;
+    (void)&t_kept;  // made, so that the thread's end frees the waiting DCs
+    // One waiting for the same window and kind is older and gives up its
+    // place; else a free place, else the next in turn.
+    DC** place = nullptr;
+    for (DC*& w : t_whole) {
+        if (w && w->keptAs.window == dc->keptAs.window && w->keptAs.kind == dc->keptAs.kind) {
+            place = &w;
+            break;
         }
-        if (!whole[i] && free == kWholeDCsKept) free = i;
+        if (!w && !place) place = &w;
     }
-    if (free == kWholeDCsKept) {
-        // Full: the oldest goes.
-        DropWhole(whole[0]);
-        std::copy(whole + 1, whole + kWholeDCsKept, whole);
-        free = kWholeDCsKept - 1;
-    } else {
-        // Oldest first: the free places gather at the end.
-        size_t n = 0;
-        for (size_t i = 0; i < kWholeDCsKept; ++i)
-            if (whole[i]) whole[n++] = whole[i];
-        std::fill(whole + n, whole + kWholeDCsKept, nullptr);
-        free = n;
-    }
+    if (!place) place = &t_whole[t_wholeNext++ % kWholeDCsKept];
+    if (*place) DropWhole(*place);
     dc->type = kObjIdleDC;
     dc->stock = true;  // never deleted through DeleteObject
-    whole[free] = dc;
+    *place = dc;
     return true;
 }
 
 HDC tgdi::TakeKeptSurfaceDC(const SurfaceDCKey& key, HBITMAP surface, POINT org) {
-    DC** whole = t_kept.whole;
-    for (size_t i = 0; i < kWholeDCsKept && whole[i]; ++i) {
-        DC* dc = whole[i];
-        if (dc->keptAs.window != key.window || dc->keptAs.kind != key.kind) continue;
-        std::copy(whole + i + 1, whole + kWholeDCsKept, whole + i);
-        whole[kWholeDCsKept - 1] = nullptr;
+    for (DC*& w : t_whole) {
+        if (!w || w->keptAs.window != key.window || w->keptAs.kind != key.kind) continue;
+        DC* dc = w;
+        w = nullptr;
         if (dc->keptAs.stamp != key.stamp || dc->st.bitmap != surface || dc->dcOrg.x != org.x ||
             dc->dcOrg.y != org.y) {
             // Worked out for another stamp, surface or place.

@@ -757,36 +757,45 @@ void RememberDC(HDC dc, HWND hwnd, bool screen) { RememberDC(dc ? tgdi::GetDC(dc
 // A DC just made here: its handle is its address.
 tgdi::DC* MadeDC(HDC dc) { return reinterpret_cast<tgdi::DC*>(dc); }
 
+// A DC of the window's own visible region, given back untouched, is lent
+// again whole while the region holds (its tree's stamp unchanged), and so
+// does its surface: sizing the window changes the stamp. Whether a DC of
+// the window and flags may be.
+constexpr DWORD kWholeFlags = DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS | DCX_WINDOW;
+bool WholeDCKind(const Window* w, DWORD flags) { return (flags & ~kWholeFlags) == 0 && !IsMirrored(w); }
+
+// The DC kept whole for w (top its top-level window, org the DC's origin on
+// its surface) and flags, lent again; null: none.
+HDC KeptWholeDC(Window* w, Window* top, POINT org, DWORD flags) {
+    if (!top->surface || w->threadId != GetCurrentThreadId() || UnderLock(w)) return nullptr;
+    const ULONGLONG stamp = __atomic_load_n(&top->visStamp, __ATOMIC_ACQUIRE);
+    if (stamp == 0) return nullptr;
+    HDC dc = tgdi::TakeKeptSurfaceDC(tgdi::SurfaceDCKey{w, stamp, flags}, top->surface, org);
+    if (dc) RememberDC(MadeDC(dc), w->handle, false);
+    return dc;
+}
+
 // A DC on the surface of the window's top-level window; `limit` (surface
 // coordinates) is intersected with or cut from its visible region as
 // DCX_INTERSECTRGN or DCX_EXCLUDERGN ask.
 // `top` is the window's top-level window and `off` the window's offset in
 // it.
 HDC WindowDC(Window* w, Window* top, POINT off, const Region* limit, DWORD flags) {
-    SyncSurface(top);
-    if (!top->surface) {
-        // A window without area draws nowhere.
-        HDC dc = tgdi::NewSurfaceDC(TavGetScreenBitmap(), POINT{0, 0}, {});
-        RememberDC(MadeDC(dc), w->handle, false);
-        return dc;
-    }
     const bool client = !(flags & DCX_WINDOW);
     Window* visOf = w;
     if ((flags & DCX_PARENTCLIP) && w->parent && !IsTopLevel(w)) visOf = w->parent;
     const bool within = limit && (flags & DCX_INTERSECTRGN);
     RECT area = client ? tuser::ClientInWindow(w) : tuser::WholeRect(w);
     const POINT org{off.x + area.left, off.y + area.top};
-    // A DC of the window's own visible region, given back untouched, is
-    // lent again whole while the region holds (its tree's stamp unchanged).
-    constexpr DWORD kWholeFlags = DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS | DCX_WINDOW;
-    const bool whole = !limit && (flags & ~kWholeFlags) == 0 && visOf == w && !IsMirrored(w);
-    if (whole && w->threadId == GetCurrentThreadId() && !UnderLock(w)) {
-        const ULONGLONG stamp = __atomic_load_n(&top->visStamp, __ATOMIC_ACQUIRE);
-        if (stamp != 0)
-            if (HDC dc = tgdi::TakeKeptSurfaceDC(tgdi::SurfaceDCKey{w, stamp, flags}, top->surface, org)) {
-                RememberDC(MadeDC(dc), w->handle, false);
-                return dc;
-            }
+    const bool whole = !limit && WholeDCKind(w, flags);
+    if (whole)
+        if (HDC dc = KeptWholeDC(w, top, org, flags)) return dc;
+    SyncSurface(top);
+    if (!top->surface) {
+        // A window without area draws nowhere.
+        HDC dc = tgdi::NewSurfaceDC(TavGetScreenBitmap(), POINT{0, 0}, {});
+        RememberDC(MadeDC(dc), w->handle, false);
+        return dc;
     }
     ULONGLONG keptStamp = 0;
     Region vis = visOf == w ? tuser::VisibleIn(w, top, off, client, flags, within ? limit : nullptr,
@@ -869,6 +878,14 @@ HDC GetDC(HWND hwnd) {
     } else if (hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
+    }
+    // A DC kept whole first: a window drawn into at every step of a drag.
+    if (w && WholeDCKind(w, flags)) {
+        POINT off;
+        if (Window* top = tuser::TopAndOffset(w, off)) {
+            const RECT client = tuser::ClientInWindow(w);
+            if (HDC dc = KeptWholeDC(w, top, POINT{off.x + client.left, off.y + client.top}, flags)) return dc;
+        }
     }
     return DCOf(w, hwnd, nullptr, flags);
 }
