@@ -1191,7 +1191,15 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         dc->st.bitmap = (HBITMAP)h;
         if (!b->stock) b->selectedIn = dc;
         DropBitmapIfUnused(dc, old);
-        dc->InvalidateClip();
+        if (!dc->st.clip && !dc->visRgn) {
+            // Unclipped, the DC reaches its whole bitmap: set now, as a
+            // bitmap selected in turn with another is drawn on at once.
+            dc->clipCache.clear();
+            if (b->width > 0 && b->height > 0) dc->clipCache.push_back(RECT{0, 0, b->width, b->height});
+            dc->clipValid = true;
+        } else {
+            dc->InvalidateClip();
+        }
         return old;
     }
     default:
