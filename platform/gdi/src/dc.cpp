@@ -517,8 +517,10 @@ void DropWhole(DC* dc) {
 bool tgdi::KeepSurfaceDC(DC* dc) {
     if (!dc->keptAs.window || !IsUntouchedSurfaceDC(dc)) return false;
     // A restored state marks the surface as selected into the DC: it is not
-    // any more while the DC waits.
-    if (auto* b = As<Bitmap>(dc->st.bitmap, OBJ_BITMAP); b && b->selectedIn == dc) b->selectedIn = nullptr;
+    // any more while the DC waits. (Only a DC that saved a state restores
+    // one; the memory of saved states stays with the DC.)
+    if (dc->saved.capacity() != 0)
+        if (auto* b = As<Bitmap>(dc->st.bitmap, OBJ_BITMAP); b && b->selectedIn == dc) b->selectedIn = nullptr;
     (void)&t_kept;  // made, so that the thread's end frees the waiting DCs
     // One waiting for the same window and kind is older and gives up its
     // place; else a free place, else the next in turn.
