@@ -21,8 +21,8 @@ public:
     COLORREF GetColor() const { return m_rgbColor; }
     void SetMode(Mode mode) { m_Mode = mode; }
     Mode GetMode() const { return m_Mode; }
-    // The preview in the dialog's client coordinates, invalidated after
-    // every change of the image.
+    // The preview in the dialog's client coordinates, repainted after every
+    // change of the image.
     void SetPreviewRect(const CRect& rect) { m_rectParentPreviewArea = rect; }
     CSize GetCellSize() const { return m_sizeCell; }
     // The pixel grid in client coordinates.

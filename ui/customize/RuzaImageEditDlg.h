@@ -19,11 +19,9 @@ public:
     // The select-colour tool picked a colour: it becomes the current one and
     // the pencil comes back.
     void OnPickColor(COLORREF color);
-    // The pencil set a pixel of the image to what the image now holds there
-    // and invalidated the pixel's place in the preview: that paint draws the
-    // colour without reading the image. CLR_INVALID: the image changed
-    // otherwise.
-    void OnPreviewPixelSet(CPoint pixel, COLORREF held);
+    // The pencil set a pixel of the image to `held`, what the image now
+    // holds there: the preview shows it.
+    void ShowPencilPixel(CPoint pixel, COLORREF held);
 
     // 16 colours of the default palette, for screens of 8 bits or less.
     static BOOL CreateColorPalette16(CPalette& palette);
@@ -74,8 +72,6 @@ private:
     CSize m_sizeImage;
     int m_nBitsPixel;
     BOOL m_bMonoImage;  // a monochrome image blits through the DC's colours
-    CPoint m_ptPreviewPixel;  // the pixel the pencil set last, until a paint
-    COLORREF m_clrPreviewPixel;  // what the image holds there; CLR_INVALID: none
     CRect m_rectPreviewFrame;
     CRect m_rectPreviewImage;
     CDC m_dcPreview;  // the bitmap is selected into it while the preview draws

@@ -409,10 +409,25 @@ constexpr size_t kIdleDCsKept = 16;
 // Storage of the visible regions of returned window DCs waits too, for the
 // next visible region the thread works out.
 constexpr size_t kRectStorageKept = 8;
+// A few DCs given back untouched wait whole (their visible region and clip
+// worked out) for the next DC of their window: a window drawn into at every
+// step of a drag is lent the same DC again. Plain thread data, read without
+// a check that it is made; the thread's KeptForDCs frees them.
+constexpr size_t kWholeDCsKept = 4;
+constinit thread_local DC* t_whole[kWholeDCsKept] = {};
+constinit thread_local unsigned t_wholeNext = 0;  // the place a full list gives up next
 struct KeptForDCs {
     std::vector<DC*> dcs;
     std::vector<std::vector<RECT>> rects;
     ~KeptForDCs() {
+        for (DC*& dc : t_whole) {
+            if (!dc) continue;
+            dc->type = OBJ_DC;
+            dc->stock = false;
+            LetGo(dc);
+            Destroy(dc);
+            dc = nullptr;
+        }
         for (DC* dc : dcs) {
             dc->type = OBJ_DC;
             dc->stock = false;
@@ -471,6 +486,77 @@ void tgdi::ReturnSurfaceDC(DC* dc) {
         return;
     }
     Destroy(dc);
+}
+
+namespace {
+// Whether a window DC is as NewSurfaceDC made it: nothing selected, set,
+// clipped or saved since (its surface, origin and visible region aside).
+bool IsUntouchedSurfaceDC(const DC* dc) {
+    const DCState& f = FreshState();
+    const DCState& s = dc->st;
+    if (dc->kind != DCKind::Window || !dc->saved.empty() || dc->boundsOn || !IsRectEmpty(&dc->bounds) ||
+        dc->paletteBackground || dc->mirrorWidth != -1 || !dc->pages.empty() || dc->inPage ||
+        dc->defaultBitmap != nullptr || s.pen != f.pen || s.brush != f.brush || s.font != f.font ||
+        s.palette != f.palette || s.clip)
+        return false;
+    // The values from the text colour to the DC pen colour lie one after
+    // another: compared as bytes (padding put between them one day would
+    // only keep a DC from waiting).
+    const char* from = reinterpret_cast<const char*>(&s.textColor);
+    const size_t size = reinterpret_cast<const char*>(&s.dcPenColor + 1) - from;
+    return std::memcmp(from, &f.textColor, size) == 0;
+}
+
+// A kept whole DC let go of: back to the waiting ones.
+void DropWhole(DC* dc) {
+    dc->keptAs = SurfaceDCKey{};
+    ReturnSurfaceDC(dc);
+}
+}  // namespace
+
+bool tgdi::KeepSurfaceDC(DC* dc) {
+    if (!dc->keptAs.window || !IsUntouchedSurfaceDC(dc)) return false;
+    // A restored state marks the surface as selected into the DC: it is not
+    // any more while the DC waits. (Only a DC that saved a state restores
+    // one; the memory of saved states stays with the DC.)
+    if (dc->saved.capacity() != 0)
+        if (auto* b = As<Bitmap>(dc->st.bitmap, OBJ_BITMAP); b && b->selectedIn == dc) b->selectedIn = nullptr;
+    (void)&t_kept;  // made, so that the thread's end frees the waiting DCs
+    // One waiting for the same window and kind is older and gives up its
+    // place; else a free place, else the next in turn.
+    DC** place = nullptr;
+    for (DC*& w : t_whole) {
+        if (w && w->keptAs.window == dc->keptAs.window && w->keptAs.kind == dc->keptAs.kind) {
+            place = &w;
+            break;
+        }
+        if (!w && !place) place = &w;
+    }
+    if (!place) place = &t_whole[t_wholeNext++ % kWholeDCsKept];
+    if (*place) DropWhole(*place);
+    dc->type = kObjIdleDC;
+    dc->stock = true;  // never deleted through DeleteObject
+    *place = dc;
+    return true;
+}
+
+HDC tgdi::TakeKeptSurfaceDC(const SurfaceDCKey& key, HBITMAP surface, POINT org) {
+    for (DC*& w : t_whole) {
+        if (!w || w->keptAs.window != key.window || w->keptAs.kind != key.kind) continue;
+        DC* dc = w;
+        w = nullptr;
+        if (dc->keptAs.stamp != key.stamp || dc->st.bitmap != surface || dc->dcOrg.x != org.x ||
+            dc->dcOrg.y != org.y) {
+            // Worked out for another stamp, surface or place.
+            DropWhole(dc);
+            return nullptr;
+        }
+        dc->type = OBJ_DC;
+        dc->stock = false;
+        InitDevice(dc);
+        return (HDC)dc;
+    }
+    return nullptr;
 }
 
 namespace {
@@ -1107,7 +1193,15 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         dc->st.bitmap = (HBITMAP)h;
         if (!b->stock) b->selectedIn = dc;
         DropBitmapIfUnused(dc, old);
-        dc->InvalidateClip();
+        if (!dc->st.clip && !dc->visRgn) {
+            // Unclipped, the DC reaches its whole bitmap: set now, as a
+            // bitmap selected in turn with another is drawn on at once.
+            dc->clipCache.clear();
+            if (b->width > 0 && b->height > 0) dc->clipCache.push_back(RECT{0, 0, b->width, b->height});
+            dc->clipValid = true;
+        } else {
+            dc->InvalidateClip();
+        }
         return old;
     }
     default:

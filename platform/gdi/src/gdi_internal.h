@@ -268,6 +268,16 @@ struct DCState {
     std::optional<std::vector<RECT>> clip;
 };
 
+// What a window DC's visible region was worked out for: its window, the
+// visibility stamp of the window's tree and the kind of DC (its flags).
+// A DC given back untouched may be lent again whole while all three hold.
+struct SurfaceDCKey {
+    const void* window = nullptr;  // none: the DC is not lent again whole
+    unsigned long long stamp = 0;
+    DWORD kind = 0;
+    bool operator==(const SurfaceDCKey&) const = default;
+};
+
 struct DC : Object {
     DCKind kind = DCKind::Memory;
     DCState st;
@@ -296,6 +306,7 @@ struct DC : Object {
     // the window they belong to.
     enum class Lent : unsigned char { No, Window, Screen } lent = Lent::No;
     HWND lentTo = nullptr;
+    SurfaceDCKey keptAs;  // set by the windows layer on a DC it may lend again whole
     ~DC() override;
 
     Bitmap* Target() const;  // the selected bitmap (or the screen surface)
@@ -454,6 +465,15 @@ HDC NewSurfaceDC(HBITMAP surface, POINT org, std::vector<RECT>&& visible);
 // Takes back a DC made by NewSurfaceDC: its selections are let go and its
 // handle and memory wait, refused as a DC, for the next NewSurfaceDC.
 void ReturnSurfaceDC(DC* dc);
+// Takes back a DC made by NewSurfaceDC with a key (keptAs) whose state is
+// still a new window DC's: it waits whole, refused as a DC, for the next
+// TakeKeptSurfaceDC of its key on this thread. False: it was not kept (the
+// caller returns it).
+bool KeepSurfaceDC(DC* dc);
+// The DC kept for the key on this thread on that surface at that origin,
+// lent again as it was (null: none). Kept DCs of the window under another
+// stamp or kind go.
+HDC TakeKeptSurfaceDC(const SurfaceDCKey& key, HBITMAP surface, POINT org);
 // An empty list whose memory held the visible region of a DC taken back on
 // this thread (none kept: a new list), for the next visible region.
 std::vector<RECT> TakeRectStorage();

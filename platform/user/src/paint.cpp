@@ -475,8 +475,11 @@ Region CutToWithin(const Region& vis, const Region* within) {
 // may change them (the tree's visibility stamp), and that thread reads
 // them without the lock. The kept region, cut to `within`, is the region
 // worked out anew rectangle for rectangle: banded regions of the same
-// pixels are the same rectangles.
-Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, const Region* within) {
+// pixels are the same rectangles. `keptStamp` (if given) tells the stamp the
+// region holds under when it is a kept one, else 0.
+Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, const Region* within,
+                 ULONGLONG* keptStamp = nullptr) {
+    if (keptStamp) *keptStamp = 0;
     if (UnderLock(w) && !(flags & DCX_LOCKWINDOWUPDATE)) return {};
     const unsigned kind = (client ? kKeptClient : 0) |
                           (((w->style & WS_CLIPCHILDREN) || (flags & DCX_CLIPCHILDREN)) ? kKeptClipChildren : 0) |
@@ -488,7 +491,10 @@ Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, co
     if (own && stamp != 0)
         for (const Window::KeptVisible& k : w->kept)
             if (k.stamp == stamp && k.kind == kind) found = &k.rgn;
-    if (found) return CutToWithin(*found, within);
+    if (found) {
+        if (keptStamp) *keptStamp = stamp;
+        return CutToWithin(*found, within);
+    }
     std::lock_guard<std::recursive_mutex> g(Lock());
     // The place the caller found may have changed since (another thread's
     // window moved): such a region is not kept.
@@ -499,6 +505,7 @@ Region VisibleIn(Window* w, Window* top, POINT off, bool client, DWORD flags, co
         WorkOutVisible(w, top, off, kind, k.rgn);
         k.stamp = stamp;
         k.kind = kind;
+        if (keptStamp) *keptStamp = stamp;
         return CutToWithin(k.rgn, within);
     }
     Region fresh;
@@ -750,12 +757,39 @@ void RememberDC(HDC dc, HWND hwnd, bool screen) { RememberDC(dc ? tgdi::GetDC(dc
 // A DC just made here: its handle is its address.
 tgdi::DC* MadeDC(HDC dc) { return reinterpret_cast<tgdi::DC*>(dc); }
 
+// A DC of the window's own visible region, given back untouched, is lent
+// again whole while the region holds (its tree's stamp unchanged), and so
+// does its surface: sizing the window changes the stamp. Whether a DC of
+// the window and flags may be.
+constexpr DWORD kWholeFlags = DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS | DCX_WINDOW;
+bool WholeDCKind(const Window* w, DWORD flags) { return (flags & ~kWholeFlags) == 0 && !IsMirrored(w); }
+
+// The DC kept whole for w (top its top-level window, org the DC's origin on
+// its surface) and flags, lent again; null: none.
+HDC KeptWholeDC(Window* w, Window* top, POINT org, DWORD flags) {
+    if (!top->surface || w->threadId != GetCurrentThreadId() || UnderLock(w)) return nullptr;
+    const ULONGLONG stamp = __atomic_load_n(&top->visStamp, __ATOMIC_ACQUIRE);
+    if (stamp == 0) return nullptr;
+    HDC dc = tgdi::TakeKeptSurfaceDC(tgdi::SurfaceDCKey{w, stamp, flags}, top->surface, org);
+    if (dc) RememberDC(MadeDC(dc), w->handle, false);
+    return dc;
+}
+
 // A DC on the surface of the window's top-level window; `limit` (surface
 // coordinates) is intersected with or cut from its visible region as
 // DCX_INTERSECTRGN or DCX_EXCLUDERGN ask.
 // `top` is the window's top-level window and `off` the window's offset in
 // it.
 HDC WindowDC(Window* w, Window* top, POINT off, const Region* limit, DWORD flags) {
+    const bool client = !(flags & DCX_WINDOW);
+    Window* visOf = w;
+    if ((flags & DCX_PARENTCLIP) && w->parent && !IsTopLevel(w)) visOf = w->parent;
+    const bool within = limit && (flags & DCX_INTERSECTRGN);
+    RECT area = client ? tuser::ClientInWindow(w) : tuser::WholeRect(w);
+    const POINT org{off.x + area.left, off.y + area.top};
+    const bool whole = !limit && WholeDCKind(w, flags);
+    if (whole)
+        if (HDC dc = KeptWholeDC(w, top, org, flags)) return dc;
     SyncSurface(top);
     if (!top->surface) {
         // A window without area draws nowhere.
@@ -763,19 +797,15 @@ HDC WindowDC(Window* w, Window* top, POINT off, const Region* limit, DWORD flags
         RememberDC(MadeDC(dc), w->handle, false);
         return dc;
     }
-    const bool client = !(flags & DCX_WINDOW);
-    Window* visOf = w;
-    if ((flags & DCX_PARENTCLIP) && w->parent && !IsTopLevel(w)) visOf = w->parent;
-    const bool within = limit && (flags & DCX_INTERSECTRGN);
-    Region vis = visOf == w ? tuser::VisibleIn(w, top, off, client, flags, within ? limit : nullptr)
+    ULONGLONG keptStamp = 0;
+    Region vis = visOf == w ? tuser::VisibleIn(w, top, off, client, flags, within ? limit : nullptr,
+                                               whole ? &keptStamp : nullptr)
                             : VisibleRegion(visOf, true, flags, within ? limit : nullptr);
-    RECT area = client ? tuser::ClientInWindow(w) : tuser::WholeRect(w);
     if (visOf != w && !vis.empty()) {
         RECT a = area;
         OffsetRect(&a, off.x, off.y);
         vis = rgn::Combine(vis, rgn::FromRect(a), RGN_AND);
     }
-    POINT org{off.x + area.left, off.y + area.top};
     if (limit && !within && (flags & DCX_EXCLUDERGN) && !vis.empty()) vis = rgn::Combine(vis, *limit, RGN_DIFF);
     if (flags & (DCX_INTERSECTUPDATE | DCX_EXCLUDEUPDATE)) {
         if (!vis.empty()) {
@@ -789,6 +819,7 @@ HDC WindowDC(Window* w, Window* top, POINT off, const Region* limit, DWORD flags
         }
     }
     HDC dc = tgdi::NewSurfaceDC(top->surface, org, std::move(vis));
+    if (dc && keptStamp != 0) MadeDC(dc)->keptAs = tgdi::SurfaceDCKey{w, keptStamp, flags};
     if (IsMirrored(w)) {
         // A right-to-left window draws mirrored: its client area, or the
         // whole window for a window DC.
@@ -848,6 +879,14 @@ HDC GetDC(HWND hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
+    // A DC kept whole first: a window drawn into at every step of a drag.
+    if (w && WholeDCKind(w, flags)) {
+        POINT off;
+        if (Window* top = tuser::TopAndOffset(w, off)) {
+            const RECT client = tuser::ClientInWindow(w);
+            if (HDC dc = KeptWholeDC(w, top, POINT{off.x + client.left, off.y + client.top}, flags)) return dc;
+        }
+    }
     return DCOf(w, hwnd, nullptr, flags);
 }
 
@@ -866,7 +905,7 @@ int ReleaseDC(HWND hwnd, HDC hdc) {
     const HWND owner = d->lentTo;
     d->lent = tgdi::DC::Lent::No;
     if (screen || d->kind != tgdi::DCKind::Window) DeleteDC(hdc);
-    else tgdi::ReturnSurfaceDC(d);
+    else if (!tgdi::KeepSurfaceDC(d)) tgdi::ReturnSurfaceDC(d);
     if (!screen && tuser::g_displaySet.load(std::memory_order_acquire)) {
         if (Window* w = FromHandle(owner)) {
             Window* top = TopLevelOf(w);

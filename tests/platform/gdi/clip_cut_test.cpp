@@ -4,6 +4,8 @@
 // allow, and each step answers the kind of region that leaves.
 #include "gdi_fixture.h"
 
+#include <functional>
+
 namespace {
 
 bool In(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
@@ -125,3 +127,49 @@ TEST(Clipping, RectangleCutsInTurnMatchThePixelModel) {
         }
     }
 }
+
+namespace {
+
+// Bitmaps of other sizes selected in turn into one memory DC, with a clip
+// region on and off between them: each drawing reaches exactly the bitmap
+// selected now, cut to the clip region in force.
+TEST(Clipping, BitmapsSelectedInTurnClipToTheBitmapSelectedNow) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP small = CreateBitmap(4, 3, 1, 32, nullptr);
+    HBITMAP large = CreateBitmap(10, 8, 1, 32, nullptr);
+    HRGN region = CreateRectRgn(1, 1, 3, 2);
+    ASSERT_TRUE(dc && small && large && region);
+    HGDIOBJ own = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        RECT reach;
+    };
+    const Step steps[] = {
+        {"the small bitmap", [&] { own = SelectObject(dc, small); }, {0, 0, 4, 3}},
+        {"the large one", [&] { SelectObject(dc, large); }, {0, 0, 10, 8}},
+        {"the small one again", [&] { SelectObject(dc, small); }, {0, 0, 4, 3}},
+        {"a clip region", [&] { SelectClipRgn(dc, region); }, {1, 1, 3, 2}},
+        {"the large one under the clip", [&] { SelectObject(dc, large); }, {1, 1, 3, 2}},
+        {"the clip taken off", [&] { SelectClipRgn(dc, nullptr); }, {0, 0, 10, 8}},
+        {"the DC's own bitmap", [&] { SelectObject(dc, own); }, {0, 0, 1, 1}},
+        {"the large one after it", [&] { SelectObject(dc, large); }, {0, 0, 10, 8}},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.change();
+        RECT box{};
+        EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);
+        EXPECT_TRUE(EqualRect(&box, &st.reach));
+        for (int y = -1; y <= 10; ++y)
+            for (int x = -1; x <= 11; ++x)
+                EXPECT_EQ(SetPixel(dc, x, y, RGB(1, 2, 3)) != CLR_INVALID, In(st.reach, x, y)) << x << "," << y;
+    }
+    SelectObject(dc, own);
+    DeleteObject(region);
+    DeleteObject(small);
+    DeleteObject(large);
+    DeleteDC(dc);
+}
+
+}  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 // Every member of a DC, one to a line. A member added to the DC changes its
 // size: describe the member here too.
-static_assert(sizeof(tgdi::DCState) == 176 && sizeof(tgdi::DC) == 408,
+static_assert(sizeof(tgdi::DCState) == 176 && sizeof(tgdi::DC) == 432,
               "the DC has changed: describe every member below");
 
 void Put(std::ostream& o, const char* name, const std::vector<RECT>& rs) {
@@ -59,7 +59,8 @@ std::string Describe(const tgdi::DC& dc) {
       << "\nboundsOn " << dc.boundsOn << "\npaletteBackground " << dc.paletteBackground << "\nbounds "
       << dc.bounds.left << "," << dc.bounds.top << "," << dc.bounds.right << "," << dc.bounds.bottom << "\npages "
       << dc.pages.size() << "\ninPage " << dc.inPage << "\nprint " << dc.printWidth << "," << dc.printHeight
-      << "\nlent " << (int)dc.lent << "\nlentTo " << dc.lentTo << "\nclipValid " << dc.clipValid << "\n";
+      << "\nlent " << (int)dc.lent << "\nlentTo " << dc.lentTo << "\nkeptAs " << dc.keptAs.window << ","
+      << dc.keptAs.stamp << "," << dc.keptAs.kind << "\nclipValid " << dc.clipValid << "\n";
     Put(o, "clipCache", dc.clipCache);
     return o.str();
 }
@@ -194,6 +195,154 @@ TEST(SurfaceDC, AReturnedDCComesBackAsANewOneWhateverItsUseChanged) {
             tgdi::ReturnSurfaceDC(tgdi::GetDC(again));
         }
         DeleteObject(surface);
+    }).join();
+}
+
+
+// The DCs lent for one key (the windows layer's: a window, its tree's
+// stamp, a kind of DC) on a thread of their own: kept whole when given back
+// untouched, else made anew.
+struct KeyedDCs {
+    HBITMAP surface = CreateBitmap(60, 40, 1, 32, nullptr);
+    POINT org{3, 4};
+    int window = 0;
+    tgdi::SurfaceDCKey key{&window, 7, 2};  // the kind: any flags
+
+    ~KeyedDCs() { DeleteObject(surface); }
+    HDC Lend() {
+        if (HDC dc = tgdi::TakeKeptSurfaceDC(key, surface, org)) return dc;
+        HDC dc = tgdi::NewSurfaceDC(surface, org, std::vector<RECT>{RECT{0, 0, 50, 35}});
+        tgdi::GetDC(dc)->keptAs = key;
+        return dc;
+    }
+    // As ReleaseDC gives a window DC back.
+    static void GiveBack(HDC dc) {
+        tgdi::DC* d = tgdi::GetDC(dc);
+        d->lent = tgdi::DC::Lent::No;
+        d->lentTo = nullptr;
+        if (!tgdi::KeepSurfaceDC(d)) tgdi::ReturnSurfaceDC(d);
+    }
+    // Every member, the clip worked out.
+    static std::string Describe(HDC dc) {
+        tgdi::DC* d = tgdi::GetDC(dc);
+        d->Clip();
+        return ::Describe(*d);
+    }
+};
+
+TEST(SurfaceDC, ADCKeptWholeComesBackOnlyAsANewOne) {
+    std::thread([] {
+        KeyedDCs dcs;
+        HDC first = dcs.Lend();
+        const std::string fresh = KeyedDCs::Describe(first);
+        KeyedDCs::GiveBack(first);
+        // Untouched, it waits whole and is refused meanwhile.
+        EXPECT_EQ(GetObjectType(first), 0u);
+        HDC again = tgdi::TakeKeptSurfaceDC(dcs.key, dcs.surface, dcs.org);
+        ASSERT_EQ(again, first);
+        EXPECT_EQ(KeyedDCs::Describe(again), fresh);
+        KeyedDCs::GiveBack(again);
+
+        // Each member a use may leave changed, one at a time, and the
+        // changes callers make.
+        using D = tgdi::DC*;
+        const std::pair<const char*, std::function<void(D)>> members[] = {
+            {"pen", [](D d) { d->st.pen = (HPEN)GetStockObject(WHITE_PEN); }},
+            {"brush", [](D d) { d->st.brush = (HBRUSH)GetStockObject(BLACK_BRUSH); }},
+            {"font", [](D d) { d->st.font = (HFONT)GetStockObject(ANSI_VAR_FONT); }},
+            {"palette", [](D d) { d->st.palette = nullptr; }},
+            {"textColor", [](D d) { d->st.textColor = RGB(0, 0, 1); }},
+            {"bkColor", [](D d) { d->st.bkColor = RGB(0, 0, 1); }},
+            {"bkMode", [](D d) { d->st.bkMode = TRANSPARENT; }},
+            {"rop2", [](D d) { d->st.rop2 = R2_NOT; }},
+            {"textAlign", [](D d) { d->st.textAlign = TA_RIGHT; }},
+            {"stretchMode", [](D d) { d->st.stretchMode = HALFTONE; }},
+            {"polyFillMode", [](D d) { d->st.polyFillMode = WINDING; }},
+            {"mapMode", [](D d) { d->st.mapMode = MM_LOMETRIC; }},
+            {"arcDirection", [](D d) { d->st.arcDirection = AD_CLOCKWISE; }},
+            {"graphicsMode", [](D d) { d->st.graphicsMode = GM_ADVANCED; }},
+            {"layout", [](D d) { d->st.layout = LAYOUT_BITMAPORIENTATIONPRESERVED; }},
+            {"charExtra", [](D d) { d->st.charExtra = 1; }},
+            {"brushOrg x", [](D d) { d->st.brushOrg.x = 1; }},
+            {"brushOrg y", [](D d) { d->st.brushOrg.y = 1; }},
+            {"windowOrg x", [](D d) { d->st.windowOrg.x = 1; }},
+            {"windowOrg y", [](D d) { d->st.windowOrg.y = 1; }},
+            {"viewportOrg x", [](D d) { d->st.viewportOrg.x = 1; }},
+            {"viewportOrg y", [](D d) { d->st.viewportOrg.y = 1; }},
+            {"windowExt cx", [](D d) { d->st.windowExt.cx = 2; }},
+            {"windowExt cy", [](D d) { d->st.windowExt.cy = 2; }},
+            {"viewportExt cx", [](D d) { d->st.viewportExt.cx = 2; }},
+            {"viewportExt cy", [](D d) { d->st.viewportExt.cy = 2; }},
+            {"curPos x", [](D d) { d->st.curPos.x = 1; }},
+            {"curPos y", [](D d) { d->st.curPos.y = 1; }},
+            {"dcBrushColor", [](D d) { d->st.dcBrushColor = RGB(0, 0, 1); }},
+            {"dcPenColor", [](D d) { d->st.dcPenColor = RGB(0, 0, 1); }},
+            {"clip", [](D d) { d->st.clip.emplace(); }},
+            {"saved", [](D d) { d->saved.push_back(d->st); }},
+            {"mirrorWidth", [](D d) { d->mirrorWidth = 20; }},
+            {"defaultBitmap", [](D d) { d->defaultBitmap = (HBITMAP)GetStockObject(DEFAULT_PALETTE); }},
+            {"boundsOn", [](D d) { d->boundsOn = true; }},
+            {"bounds", [](D d) { d->bounds = RECT{1, 1, 2, 2}; }},
+            {"paletteBackground", [](D d) { d->paletteBackground = true; }},
+            {"pages", [](D d) { d->pages.push_back(nullptr); }},
+            {"inPage", [](D d) { d->inPage = true; }},
+        };
+        for (const auto& [what, change] : members) {
+            SCOPED_TRACE(what);
+            HDC dc = dcs.Lend();
+            change(tgdi::GetDC(dc));
+            KeyedDCs::GiveBack(dc);
+            HDC next = dcs.Lend();
+            EXPECT_EQ(KeyedDCs::Describe(next), fresh);
+            KeyedDCs::GiveBack(next);
+        }
+        for (const Change& c : kChanges) {
+            SCOPED_TRACE(c.what);
+            Objects objects;
+            HDC dc = dcs.Lend();
+            c.apply(dc, tgdi::GetDC(dc), objects);
+            KeyedDCs::GiveBack(dc);
+            EXPECT_EQ(GetObjectType(dc), 0u);
+            HDC next = dcs.Lend();
+            EXPECT_EQ(KeyedDCs::Describe(next), fresh);
+            KeyedDCs::GiveBack(next);
+        }
+    }).join();
+}
+
+// A DC kept whole is lent again only for its key, surface and origin; one
+// asked for its window and kind under another stamp, surface or origin
+// goes, and a new DC is made.
+TEST(SurfaceDC, ADCKeptWholeServesOnlyItsKeySurfaceAndOrigin) {
+    std::thread([] {
+        KeyedDCs dcs;
+        HBITMAP other = CreateBitmap(60, 40, 1, 32, nullptr);
+        int otherWindow = 0;
+        struct Ask {
+            const char* what;
+            tgdi::SurfaceDCKey key;
+            HBITMAP surface;
+            POINT org;
+            bool keptGoes;
+        };
+        const tgdi::SurfaceDCKey k = dcs.key;
+        const Ask asks[] = {
+            {"another stamp", {k.window, k.stamp + 1, k.kind}, dcs.surface, dcs.org, true},
+            {"another surface", k, other, dcs.org, true},
+            {"another origin", k, dcs.surface, POINT{3, 5}, true},
+            {"another kind", {k.window, k.stamp, k.kind | 1}, dcs.surface, dcs.org, false},
+            {"another window", {&otherWindow, k.stamp, k.kind}, dcs.surface, dcs.org, false},
+        };
+        for (const Ask& a : asks) {
+            SCOPED_TRACE(a.what);
+            HDC dc = dcs.Lend();
+            KeyedDCs::GiveBack(dc);
+            EXPECT_EQ(tgdi::TakeKeptSurfaceDC(a.key, a.surface, a.org), nullptr);
+            HDC mine = tgdi::TakeKeptSurfaceDC(dcs.key, dcs.surface, dcs.org);
+            EXPECT_EQ(mine == nullptr, a.keptGoes);
+            if (mine) KeyedDCs::GiveBack(mine);
+        }
+        DeleteObject(other);
     }).join();
 }
 

@@ -205,7 +205,7 @@ TEST_F(ImageEditor, AQuickSecondPressDrawsAsAPress) {
 }
 
 // Each pencil step repaints its cell and the preview, not the group box
-// around the preview; the preview shows the new pixel.
+// around the preview; the preview shows the new pixel with the step.
 TEST_F(ImageEditor, APencilStepRepaintsThePreviewAlone) {
     MakeBitmap(bitmap, kWidth, kHeight, kWhite);
     Open(&bitmap);
@@ -227,8 +227,10 @@ TEST_F(ImageEditor, APencilStepRepaintsThePreviewAlone) {
     while (::PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) ::DispatchMessage(&msg);
     CRect due;
     EXPECT_FALSE(group->GetUpdateRect(&due));
-    ASSERT_TRUE(dialog->GetUpdateRect(&due));
-    EXPECT_TRUE(due.PtInRect(CPoint(preview.left + 2, preview.top + 1)));
+    {
+        CClientDC dc(dialog);
+        EXPECT_EQ(dc.GetPixel(preview.left + 2, preview.top + 1), kInk) << "before any paint";
+    }
     ctltest::Pump();
     CClientDC dc(dialog);
     EXPECT_EQ(dc.GetPixel(preview.left + 2, preview.top + 1), kInk);

@@ -176,27 +176,22 @@ void CImagePaintArea::DrawImagePixel(CPoint pixel) {
     const COLORREF held = m_memDC.SetPixel(pixel.x, pixel.y, colour);
     ::SelectObject(m_memDC.GetSafeHdc(), oldBitmap);
     // The preview fills its frame itself; the group box around it draws
-    // nothing inside, so it is left out of the stroke's repaint. Only the
-    // pixel's place in the preview changed, left to right, and the editor
-    // is told what the image holds there; right to left, where a column of
-    // the image shows depends on how it is blitted, so the whole preview is
-    // repainted. The editor is the parent the area is made in.
-    const HWND parent =
-        m_pParentDlg != NULL && m_pParentDlg->m_hWnd != NULL ? m_pParentDlg->m_hWnd : ::GetParent(m_hWnd);
-    if (parent != NULL) {
+    // nothing inside, so it is left out of the stroke's repaint. The editor
+    // shows the pixel in its preview; another parent repaints the pixel's
+    // place, or, right to left, where a column of the image shows depends
+    // on how it is blitted, the whole preview. The editor is the parent the
+    // area is made in.
+    if (m_pParentDlg != NULL && m_pParentDlg->m_hWnd != NULL) {
+        m_pParentDlg->ShowPencilPixel(pixel, held);
+    } else if (const HWND parent = ::GetParent(m_hWnd)) {
         CRect changed = m_rectParentPreviewArea;
-        if ((::GetWindowLong(parent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) == 0) {
+        if ((::GetWindowLong(parent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) == 0)
             changed = CRect(CPoint(changed.left + pixel.x, changed.top + pixel.y), CSize(1, 1));
-            if (m_pParentDlg != NULL)
-                m_pParentDlg->OnPreviewPixelSet(pixel, held);
-        }
         ::RedrawWindow(parent, &changed, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
     }
 }
 
 void CImagePaintArea::AfterImageChange(BOOL wholeArea) {
-    if (m_pParentDlg != NULL)
-        m_pParentDlg->OnPreviewPixelSet(CPoint(-1, -1), CLR_INVALID);
     if (wholeArea) {
         Invalidate(TRUE);
         UpdateWindow();

@@ -80,8 +80,7 @@ CString MessageText(UINT id) {
 
 CRuzaImageEditDlg::CRuzaImageEditDlg(CBitmap* bitmap, CWnd* parent, int bitsPerPixel)
     : CRuzaDialog(IDD_RUZA_EDIT_IMAGE, parent), m_wndLargeDrawArea(this), m_pBitmap(bitmap), m_sizeImage(0, 0),
-      m_nBitsPixel(bitsPerPixel), m_bMonoImage(FALSE),
-      m_ptPreviewPixel(-1, -1), m_clrPreviewPixel(CLR_INVALID) {
+      m_nBitsPixel(bitsPerPixel), m_bMonoImage(FALSE) {
     BITMAP info = {};
     if (bitmap != NULL && bitmap->GetSafeHandle() != NULL && bitmap->GetBitmap(&info) != 0) {
         m_sizeImage = CSize(info.bmWidth, info.bmHeight);
@@ -224,14 +223,13 @@ BOOL CRuzaImageEditDlg::OnInitDialog() {
 }
 
 void CRuzaImageEditDlg::OnPaint() {
-    // Raw handles: a stroke repaints the preview at every step, and the DC
-    // wrapper's handle map would cost more than the preview.
+    // Raw handles: a stroke right to left repaints the preview at every
+    // step, and the DC wrapper's handle map would cost more than the preview.
     PAINTSTRUCT ps;
     const HDC hdc = ::BeginPaint(m_hWnd, &ps);
     if (hdc == NULL)
         return;
-    // A stroke invalidates the preview alone: only what the paint reaches
-    // is drawn.
+    // Only what the paint reaches is drawn: often the preview alone.
     const CRect paint(ps.rcPaint);
     auto reached = [&paint](const CRect& rect) {
         CRect common;
@@ -262,7 +260,7 @@ void CRuzaImageEditDlg::OnPaint() {
     }
 
     // The bars lie outside the preview's group: a paint inside the preview
-    // image (a pencil step's) reaches none of their frames.
+    // image reaches none of their frames.
     CRect inside;
     if (inside.IntersectRect(&paint, &m_rectPreviewImage) && inside == paint) {
         ::EndPaint(m_hWnd, &ps);
@@ -282,29 +280,39 @@ void CRuzaImageEditDlg::OnPaint() {
     ::EndPaint(m_hWnd, &ps);
 }
 
-void CRuzaImageEditDlg::OnPreviewPixelSet(CPoint pixel, COLORREF held) {
-    m_ptPreviewPixel = pixel;
-    m_clrPreviewPixel = held;
+void CRuzaImageEditDlg::ShowPencilPixel(CPoint pixel, COLORREF held) {
+    const CRect at(m_rectPreviewImage.TopLeft() + pixel, CSize(1, 1));
+    if ((GetExStyle() & WS_EX_LAYOUTRTL) != 0) {
+        // Where a column of the image shows depends on how it is blitted:
+        // the whole preview is repainted.
+        ::RedrawWindow(m_hWnd, &m_rectPreviewImage, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
+        return;
+    }
+    // The pixel is drawn at once, as a paint of its place would draw it
+    // (a monochrome image is blitted through the DC's colours by a paint).
+    // What hides it now (the window hidden, covered or locked) repaints it
+    // once it shows. The preview fills its frame itself: the group box
+    // around it is not repainted.
+    if (held != CLR_INVALID && !m_bMonoImage && m_rectPreviewImage.PtInRect(at.TopLeft())) {
+        if (const HDC hdc = ::GetDC(m_hWnd)) {
+            CRuzaSystemData& data = GetGlobalData();
+            ShowPreviewPixel(hdc, at, held,
+                             (HBRUSH)(IsVisualManagerStyle() ? data.brushBarFace : data.brushButtonFace).GetSafeHandle());
+            ::ReleaseDC(m_hWnd, hdc);
+            return;
+        }
+    }
+    ::RedrawWindow(m_hWnd, &at, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 void CRuzaImageEditDlg::DrawPreview(HDC hdc, const CRect& area, HBRUSH face) {
-    // What the pencil told of its pixel serves this paint alone.
-    const CPoint told = m_ptPreviewPixel;
-    const COLORREF toldColour = m_clrPreviewPixel;
-    m_clrPreviewPixel = CLR_INVALID;
     const HBITMAP image = m_pBitmap != NULL ? (HBITMAP)m_pBitmap->GetSafeHandle() : NULL;
     CRect shown;
     if (image == NULL || !shown.IntersectRect(&area, &m_rectPreviewImage)) {
         ::FillRect(hdc, &area, face);
         return;
     }
-    if (toldColour != CLR_INVALID && shown == area && !m_bMonoImage &&
-        shown == CRect(m_rectPreviewImage.TopLeft() + told, CSize(1, 1))) {
-        // The pencil's pixel (told left to right only).
-        ShowPreviewPixel(hdc, shown, toldColour, face);
-        return;
-    }
-    // Made once: a stroke repaints the preview at every step.
+    // Made once: the preview is repainted often.
     if (m_dcPreview.GetSafeHdc() == NULL)
         m_dcPreview.CreateCompatibleDC(CDC::FromHandle(hdc));
     const HDC source = m_dcPreview.GetSafeHdc();
@@ -400,7 +408,6 @@ void CRuzaImageEditDlg::OnUpdateToolPaste(CCmdUI* ui) {
 }
 
 void CRuzaImageEditDlg::AfterImageChange() {
-    OnPreviewPixelSet(CPoint(-1, -1), CLR_INVALID);
     InvalidateRect(&m_rectPreviewImage, TRUE);
     m_wndLargeDrawArea.Invalidate(TRUE);
 }
