@@ -12,6 +12,9 @@ public:
     CRuzaCentralGroupWnd();
     ~CRuzaCentralGroupWnd() override = default;
 
+    // After a show: a surface that shows the picture already is left as it
+    // is, with nothing to paint.
+    void KeepShownPicture();
     // Re-renders (alpha mode) or repaints the group at once.
     void Refresh();
     void SetGroup(CRuzaSDCentralGroup* group) {

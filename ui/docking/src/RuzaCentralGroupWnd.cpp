@@ -83,6 +83,11 @@ CRuzaCentralGroupWnd::Picture CRuzaCentralGroupWnd::CurrentPicture() const {
     return picture;
 }
 
+void CRuzaCentralGroupWnd::KeepShownPicture() {
+    if (m_bPictureKept && m_pCentralGroup != NULL && GetSafeHwnd() != NULL && CurrentPicture() == m_keptPicture)
+        ValidateRect(NULL);
+}
+
 void CRuzaCentralGroupWnd::OnPaint() {
     if (m_pCentralGroup == NULL) {
         CPaintDC paint(this);

@@ -151,6 +151,10 @@ CRuzaMarkerBmpWnd::Picture CRuzaMarkerBmpWnd::CurrentPicture() const {
     return Picture{m_hbmp, m_bHighlighted, m_bOutline, m_bVertBevel, m_clrBorder, m_nDrawStyle, client.Size()};
 }
 
+void CRuzaMarkerBmpWnd::KeepShownPicture() {
+    if (m_bPictureKept && GetSafeHwnd() != NULL && CurrentPicture() == m_keptPicture) ValidateRect(NULL);
+}
+
 void CRuzaMarkerBmpWnd::OnPaint() {
     const Picture picture = CurrentPicture();
     if (m_bPictureKept && picture == m_keptPicture) {

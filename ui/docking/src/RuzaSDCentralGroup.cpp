@@ -115,7 +115,9 @@ void CRuzaSDCentralGroup::Destroy() {
 }
 
 void CRuzaSDCentralGroup::Show(BOOL show) {
-    if (m_wnd.GetSafeHwnd() != NULL) m_wnd.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (m_wnd.GetSafeHwnd() == NULL) return;
+    m_wnd.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (show) m_wnd.KeepShownPicture();
 }
 
 BOOL CRuzaSDCentralGroup::Reposition(CRect host, int centre) {

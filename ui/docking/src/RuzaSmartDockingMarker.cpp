@@ -136,7 +136,9 @@ void CRuzaSmartDockingMarker::Destroy() {
 }
 
 void CRuzaSmartDockingMarker::Show(BOOL show) {
-    if (m_wndBmp.GetSafeHwnd() != NULL) m_wndBmp.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (m_wndBmp.GetSafeHwnd() == NULL) return;
+    m_wndBmp.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (show) m_wndBmp.KeepShownPicture();
 }
 
 void CRuzaSmartDockingMarker::Reposition(CRect host) {
