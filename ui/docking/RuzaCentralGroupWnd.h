@@ -12,9 +12,10 @@ public:
     CRuzaCentralGroupWnd();
     ~CRuzaCentralGroupWnd() override = default;
 
-    // After a show: a surface that shows the picture already is left as it
-    // is, with nothing to paint.
-    void KeepShownPicture();
+    // Shows the hidden window as ShowWindow(SW_SHOWNOACTIVATE) would, but
+    // over the picture its surface keeps, with nothing to draw again; FALSE
+    // (and nothing done) when it is visible or its picture is not kept.
+    BOOL ShowKeptPicture();
     // Re-renders (alpha mode) or repaints the group at once.
     void Refresh();
     void SetGroup(CRuzaSDCentralGroup* group) {

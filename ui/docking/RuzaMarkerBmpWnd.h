@@ -25,9 +25,10 @@ public:
     // Style 1 draws the outline and bevel; 0 and 1 the outline.
     void SetDrawStyle(int style) { m_nDrawStyle = style; }
 
-    // After a show: a surface that shows the picture already is left as it
-    // is, with nothing to paint.
-    void KeepShownPicture();
+    // Shows the hidden window as ShowWindow(SW_SHOWNOACTIVATE) would, but
+    // over the picture its surface keeps, with nothing to draw again; FALSE
+    // (and nothing done) when it is visible or its picture is not kept.
+    BOOL ShowKeptPicture();
 
     // TRUE when the window's pending paint covers its whole client area.
     static BOOL PaintsWholeClient(CWnd& wnd);

@@ -10,6 +10,7 @@
 #include "ui/docking/RuzaSmartDockingParams.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "user/display.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,25 @@ TEST(SmartDockingKeptPicture, AMarkerShownAgainShowsWhatAPaintDrawsNow) {
                 ASSERT_TRUE(window.IsWindowVisible());
                 const Pixels now = picture();
                 EXPECT_EQ(WindowPixels(window, now), now);
+                // And the screen shows it, but where the key or the region lets
+                // through.
+                CClientDC own(&window);
+                CRect rect;
+                window.GetWindowRect(rect);
+                ::TavComposeScreen(rect);
+                const dockingtest::ScreenShot screen = dockingtest::PeekScreen(rect);
+                int differ = 0, opaque = 0;
+                for (int y = 0; y < rect.Height(); ++y)
+                    for (int x = 0; x < rect.Width(); ++x) {
+                        const COLORREF pixel = now[(size_t)y * rect.Width() + x];
+                        if (pixel == (SmartDockingParams.m_clrTransparent & 0xFFFFFF) ||
+                            own.GetPixel(x, y) == CLR_INVALID)
+                            continue;
+                        ++opaque;
+                        differ += (screen.At(rect.left + x, rect.top + y) & 0xFFFFFF) != pixel;
+                    }
+                EXPECT_GT(opaque, 0);
+                EXPECT_EQ(differ, 0);
                 if (test.changes)
                     EXPECT_NE(now, first);
                 else

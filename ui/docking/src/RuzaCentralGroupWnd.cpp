@@ -83,9 +83,12 @@ CRuzaCentralGroupWnd::Picture CRuzaCentralGroupWnd::CurrentPicture() const {
     return picture;
 }
 
-void CRuzaCentralGroupWnd::KeepShownPicture() {
-    if (m_bPictureKept && m_pCentralGroup != NULL && GetSafeHwnd() != NULL && CurrentPicture() == m_keptPicture)
-        ValidateRect(NULL);
+BOOL CRuzaCentralGroupWnd::ShowKeptPicture() {
+    if (!m_bPictureKept || m_pCentralGroup == NULL || GetSafeHwnd() == NULL || (GetStyle() & WS_VISIBLE) != 0 ||
+        !(CurrentPicture() == m_keptPicture))
+        return FALSE;
+    return SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0,
+                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
 }
 
 void CRuzaCentralGroupWnd::OnPaint() {

@@ -151,8 +151,12 @@ CRuzaMarkerBmpWnd::Picture CRuzaMarkerBmpWnd::CurrentPicture() const {
     return Picture{m_hbmp, m_bHighlighted, m_bOutline, m_bVertBevel, m_clrBorder, m_nDrawStyle, client.Size()};
 }
 
-void CRuzaMarkerBmpWnd::KeepShownPicture() {
-    if (m_bPictureKept && GetSafeHwnd() != NULL && CurrentPicture() == m_keptPicture) ValidateRect(NULL);
+BOOL CRuzaMarkerBmpWnd::ShowKeptPicture() {
+    if (!m_bPictureKept || GetSafeHwnd() == NULL || (GetStyle() & WS_VISIBLE) != 0 ||
+        !(CurrentPicture() == m_keptPicture))
+        return FALSE;
+    return SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0,
+                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
 }
 
 void CRuzaMarkerBmpWnd::OnPaint() {

@@ -136,9 +136,8 @@ void CRuzaSmartDockingMarker::Destroy() {
 }
 
 void CRuzaSmartDockingMarker::Show(BOOL show) {
-    if (m_wndBmp.GetSafeHwnd() == NULL) return;
+    if (m_wndBmp.GetSafeHwnd() == NULL || (show && m_wndBmp.ShowKeptPicture())) return;
     m_wndBmp.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
-    if (show) m_wndBmp.KeepShownPicture();
 }
 
 void CRuzaSmartDockingMarker::Reposition(CRect host) {
