@@ -85,6 +85,7 @@ void PaintOver(HBITMAP bitmap, COLORREF colour) {
 // again; with no change they show the picture they had.
 TEST(SmartDockingKeptPicture, AMarkerShownAgainShowsWhatAPaintDrawsNow) {
     const BOOL oldLayered = CRuzaSmartDockingParams::m_bLayeredAllowed;
+    const BOOL oldAlpha = SmartDockingParams.m_bIsAlphaMarkers;
     const int oldMode = CRuzaDockManager::GetDockingMode();
     CRuzaDockManager::SetDockingMode(128, 0);
     const struct {
@@ -113,10 +114,15 @@ TEST(SmartDockingKeptPicture, AMarkerShownAgainShowsWhatAPaintDrawsNow) {
              m.GetCentralGroup()->Reposition(host, 0);
          }},
     };
-    for (const BOOL layered : {TRUE, FALSE}) {
-        CRuzaSmartDockingParams::m_bLayeredAllowed = layered;
+    const struct {
+        BOOL layered, alpha;
+        const char* name;
+    } modes[] = {{TRUE, FALSE, "layered"}, {FALSE, FALSE, "with a region"}, {TRUE, TRUE, "layered, alpha"}};
+    for (const auto& mode : modes) {
+        CRuzaSmartDockingParams::m_bLayeredAllowed = mode.layered;
+        SmartDockingParams.m_bIsAlphaMarkers = mode.alpha;
         for (const auto& test : cases) {
-            SCOPED_TRACE(::testing::Message() << test.name << (layered ? ", layered" : ", with a region"));
+            SCOPED_TRACE(::testing::Message() << test.name << ", " << mode.name);
             auto* frame = new CRuzaFrameWnd;
             ASSERT_TRUE(frame->Create(NULL, L"markers", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
             {
@@ -147,34 +153,37 @@ TEST(SmartDockingKeptPicture, AMarkerShownAgainShowsWhatAPaintDrawsNow) {
                 ASSERT_TRUE(window.IsWindowVisible());
                 const Pixels now = picture();
                 EXPECT_EQ(WindowPixels(window, now), now);
-                // And the screen shows it, but where the key or the region lets
-                // through.
-                CClientDC own(&window);
-                CRect rect;
-                window.GetWindowRect(rect);
-                ::TavComposeScreen(rect);
-                const dockingtest::ScreenShot screen = dockingtest::PeekScreen(rect);
-                int differ = 0, opaque = 0;
-                for (int y = 0; y < rect.Height(); ++y)
-                    for (int x = 0; x < rect.Width(); ++x) {
-                        const COLORREF pixel = now[(size_t)y * rect.Width() + x];
-                        if (pixel == (SmartDockingParams.m_clrTransparent & 0xFFFFFF) ||
-                            own.GetPixel(x, y) == CLR_INVALID)
-                            continue;
-                        ++opaque;
-                        differ += (screen.At(rect.left + x, rect.top + y) & 0xFFFFFF) != pixel;
-                    }
-                EXPECT_GT(opaque, 0);
-                EXPECT_EQ(differ, 0);
                 if (test.changes)
                     EXPECT_NE(now, first);
                 else
                     EXPECT_EQ(now, first);
+                if (!mode.alpha) {
+                    // The screen shows it too (alpha would blend it there), but
+                    // where the key or the region lets the desktop through.
+                    CClientDC own(&window);
+                    CRect rect;
+                    window.GetWindowRect(rect);
+                    ::TavComposeScreen(rect);
+                    const dockingtest::ScreenShot screen = dockingtest::PeekScreen(rect);
+                    int differ = 0, opaque = 0;
+                    for (int y = 0; y < rect.Height(); ++y)
+                        for (int x = 0; x < rect.Width(); ++x) {
+                            const COLORREF pixel = now[(size_t)y * rect.Width() + x];
+                            if (pixel == (SmartDockingParams.m_clrTransparent & 0xFFFFFF) ||
+                                own.GetPixel(x, y) == CLR_INVALID)
+                                continue;
+                            ++opaque;
+                            differ += (screen.At(rect.left + x, rect.top + y) & 0xFFFFFF) != pixel;
+                        }
+                    EXPECT_GT(opaque, 0);
+                    EXPECT_EQ(differ, 0);
+                }
             }
             frame->DestroyWindow();
             dockingtest::Pump();
         }
     }
     CRuzaSmartDockingParams::m_bLayeredAllowed = oldLayered;
+    SmartDockingParams.m_bIsAlphaMarkers = oldAlpha;
     CRuzaDockManager::SetDockingMode(oldMode);
 }
