@@ -25,6 +25,14 @@ public:
     // Style 1 draws the outline and bevel; 0 and 1 the outline.
     void SetDrawStyle(int style) { m_nDrawStyle = style; }
 
+    // Shows the hidden window as ShowWindow(SW_SHOWNOACTIVATE) would, but
+    // over the picture its surface keeps, with nothing to draw again; FALSE
+    // (and nothing done) when it is visible or its picture is not kept.
+    BOOL ShowKeptPicture();
+
+    // TRUE when the window's pending paint covers its whole client area.
+    static BOOL PaintsWholeClient(CWnd& wnd);
+
     // Two grey lines along the top (or the left, vertical) inside the box.
     static void DrawMarkerBevel(CDC* dc, CRect box, BOOL vertical);
 
@@ -35,6 +43,22 @@ public:
     static void CountPlacing();
 
 protected:
+    // What a paint draws. The window's surface keeps the picture of its last
+    // whole paint while it is hidden and shown again (only its own paints
+    // draw in it): a paint of the same picture draws nothing.
+    struct Picture {
+        HBITMAP bitmap = NULL;
+        BOOL highlighted = FALSE;
+        BOOL outline = FALSE;
+        BOOL verticalBevel = FALSE;
+        COLORREF border = 0;
+        int style = 0;
+        CSize size;
+        bool operator==(const Picture&) const = default;
+    };
+    Picture CurrentPicture() const;
+    void ForgetPicture() { m_bPictureKept = FALSE; }
+
     afx_msg void OnPaint();
     afx_msg int OnCreate(LPCREATESTRUCT create);
     afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
@@ -49,4 +73,6 @@ private:
     COLORREF m_clrBorder = (COLORREF)-1;
     BOOL m_bVertBevel = FALSE;
     int m_nDrawStyle = 1;
+    BOOL m_bPictureKept = FALSE;
+    Picture m_keptPicture;
 };

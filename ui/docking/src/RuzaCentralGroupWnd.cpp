@@ -18,11 +18,14 @@ END_MESSAGE_MAP()
 
 int CRuzaCentralGroupWnd::OnCreate(LPCREATESTRUCT create) {
     CRuzaMarkerBmpWnd::CountPlacing();
+    m_bPictureKept = FALSE;
     return CWnd::OnCreate(create);
 }
 
 void CRuzaCentralGroupWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     CRuzaMarkerBmpWnd::CountPlacing();
+    // A surface of a new size may start blank.
+    if ((pos->flags & SWP_NOSIZE) == 0) m_bPictureKept = FALSE;
     CWnd::OnWindowPosChanged(pos);
 }
 
@@ -38,6 +41,7 @@ CRuzaCentralGroupWnd::CRuzaCentralGroupWnd() {
 
 void CRuzaCentralGroupWnd::Refresh() {
     if (GetSafeHwnd() == NULL || m_pCentralGroup == NULL) return;
+    m_bPictureKept = FALSE;
     if (!m_pCentralGroup->IsAlpha()) {
         RedrawWindow(NULL, NULL, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
         return;
@@ -61,9 +65,46 @@ void CRuzaCentralGroupWnd::Refresh() {
     ::DeleteObject(dib);
 }
 
+CRuzaCentralGroupWnd::Picture CRuzaCentralGroupWnd::CurrentPicture() const {
+    Picture picture;
+    CRect client;
+    GetClientRect(client);
+    picture.size = client.Size();
+    for (int i = 0; i < 5; ++i) {
+        const CRuzaSDCentralGroupMarker* marker = m_pCentralGroup->GetMarker(CRuzaSmartDockingMarker::sdCLeft + i);
+        if (marker != NULL)
+            picture.markers |= ((marker->IsVisible() ? 1u : 0u) | (marker->IsHighlighted() ? 2u : 0u)) << (2 * i);
+    }
+    picture.centre = m_pCentralGroup->IsCentreEnabled();
+    picture.alpha = m_pCentralGroup->IsAlpha();
+    picture.layered = CRuzaSmartDockingParams::IsLayeredSupported();
+    picture.ownBitmaps = SmartDockingParams.m_uiMarkerBmpResID[0] != 0;
+    picture.transparent = SmartDockingParams.m_clrTransparent;
+    return picture;
+}
+
+BOOL CRuzaCentralGroupWnd::ShowKeptPicture() {
+    if (!m_bPictureKept || m_pCentralGroup == NULL || GetSafeHwnd() == NULL || (GetStyle() & WS_VISIBLE) != 0 ||
+        !(CurrentPicture() == m_keptPicture))
+        return FALSE;
+    return SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0,
+                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
+}
+
 void CRuzaCentralGroupWnd::OnPaint() {
+    if (m_pCentralGroup == NULL) {
+        CPaintDC paint(this);
+        return;
+    }
+    const Picture picture = CurrentPicture();
+    if (m_bPictureKept && picture == m_keptPicture) {
+        CPaintDC paint(this);  // the surface shows it already
+        return;
+    }
+    const BOOL whole = CRuzaMarkerBmpWnd::PaintsWholeClient(*this);
     CPaintDC paint(this);
-    if (m_pCentralGroup == NULL) return;
+    m_bPictureKept = whole;
+    m_keptPicture = picture;
     CRuzaMemDC mem(paint, this);
     CDC& dc = mem.GetDC();
     CRect client;

@@ -33,11 +33,14 @@ void CRuzaMarkerBmpWnd::CountPlacing() {
 
 int CRuzaMarkerBmpWnd::OnCreate(LPCREATESTRUCT create) {
     CountPlacing();
+    ForgetPicture();
     return CWnd::OnCreate(create);
 }
 
 void CRuzaMarkerBmpWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     CountPlacing();
+    // A surface of a new size may start blank.
+    if ((pos->flags & SWP_NOSIZE) == 0) ForgetPicture();
     CWnd::OnWindowPosChanged(pos);
 }
 
@@ -69,6 +72,7 @@ void CRuzaMarkerBmpWnd::SetHighlight(BOOL on) {
 
 BOOL CRuzaMarkerBmpWnd::SetBitmap(HBITMAP bitmap, BOOL erase) {
     if (bitmap != NULL) m_hbmp = bitmap;
+    ForgetPicture();  // the bitmap's pixels may be new under the same handle
     if (GetSafeHwnd() != NULL) InvalidateRect(NULL, erase);
     RenderLayered();
     return TRUE;
@@ -76,6 +80,7 @@ BOOL CRuzaMarkerBmpWnd::SetBitmap(HBITMAP bitmap, BOOL erase) {
 
 void CRuzaMarkerBmpWnd::RenderLayered() {
     if (GetSafeHwnd() == NULL || !CRuzaSmartDockingParams::IsAlphaStyle(m_nDrawStyle)) return;
+    ForgetPicture();  // the layered picture goes over the painted one
     CRect client;
     GetClientRect(client);
     if (client.IsRectEmpty()) return;
@@ -130,9 +135,41 @@ void CRuzaMarkerBmpWnd::DrawMarkerBevel(CDC* dc, CRect box, BOOL vertical) {
     dc->SelectObject(old);
 }
 
+BOOL CRuzaMarkerBmpWnd::PaintsWholeClient(CWnd& wnd) {
+    CRgn update;
+    update.CreateRectRgn(0, 0, 0, 0);
+    if (wnd.GetUpdateRgn(&update, FALSE) != SIMPLEREGION) return FALSE;
+    CRect box, client;
+    update.GetRgnBox(box);
+    wnd.GetClientRect(client);
+    return box == client;
+}
+
+CRuzaMarkerBmpWnd::Picture CRuzaMarkerBmpWnd::CurrentPicture() const {
+    CRect client;
+    GetClientRect(client);
+    return Picture{m_hbmp, m_bHighlighted, m_bOutline, m_bVertBevel, m_clrBorder, m_nDrawStyle, client.Size()};
+}
+
+BOOL CRuzaMarkerBmpWnd::ShowKeptPicture() {
+    if (!m_bPictureKept || GetSafeHwnd() == NULL || (GetStyle() & WS_VISIBLE) != 0 ||
+        !(CurrentPicture() == m_keptPicture))
+        return FALSE;
+    return SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0,
+                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
+}
+
 void CRuzaMarkerBmpWnd::OnPaint() {
+    const Picture picture = CurrentPicture();
+    if (m_bPictureKept && picture == m_keptPicture) {
+        CPaintDC dc(this);  // the surface shows it already
+        return;
+    }
+    const BOOL whole = PaintsWholeClient(*this);
     CPaintDC dc(this);
     DrawMarker(&dc);
+    m_bPictureKept = whole;
+    m_keptPicture = picture;
 }
 
 void CRuzaMarkerBmpWnd::OnClose() {

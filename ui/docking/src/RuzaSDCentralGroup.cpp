@@ -115,7 +115,8 @@ void CRuzaSDCentralGroup::Destroy() {
 }
 
 void CRuzaSDCentralGroup::Show(BOOL show) {
-    if (m_wnd.GetSafeHwnd() != NULL) m_wnd.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (m_wnd.GetSafeHwnd() == NULL || (show && m_wnd.ShowKeptPicture())) return;
+    m_wnd.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
 BOOL CRuzaSDCentralGroup::Reposition(CRect host, int centre) {

@@ -136,7 +136,8 @@ void CRuzaSmartDockingMarker::Destroy() {
 }
 
 void CRuzaSmartDockingMarker::Show(BOOL show) {
-    if (m_wndBmp.GetSafeHwnd() != NULL) m_wndBmp.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (m_wndBmp.GetSafeHwnd() == NULL || (show && m_wndBmp.ShowKeptPicture())) return;
+    m_wndBmp.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
 void CRuzaSmartDockingMarker::Reposition(CRect host) {

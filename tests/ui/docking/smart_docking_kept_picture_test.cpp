@@ -1,0 +1,189 @@
+// The markers' windows keep the picture they painted while they are hidden
+// between two drags: shown again they show what a paint would draw now,
+// whether that is the kept picture or one changed while they were hidden.
+#include "afx/afx.h"
+#include "DockingTestInput.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaSDCentralGroup.h"
+#include "ui/docking/RuzaSmartDockingManager.h"
+#include "ui/docking/RuzaSmartDockingMarker.h"
+#include "ui/docking/RuzaSmartDockingParams.h"
+#include "ui/foundation/RuzaDrawManager.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "user/display.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Pixels = std::vector<COLORREF>;
+
+// The window's pixels where it shows (its region's), the picture's
+// elsewhere.
+Pixels WindowPixels(CWnd& window, const Pixels& picture) {
+    int shown = 0;
+    CRect client;
+    window.GetClientRect(client);
+    CClientDC dc(&window);
+    Pixels pixels;
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x) {
+            const COLORREF pixel = dc.GetPixel(x, y);
+            shown += pixel != CLR_INVALID;
+            pixels.push_back(pixel == CLR_INVALID ? picture[pixels.size()] : pixel & 0xFFFFFF);
+        }
+    EXPECT_GT(shown, (int)pixels.size() / 4);
+    return pixels;
+}
+
+// What `draw` puts in a bitmap of the window's client size.
+Pixels DrawnPixels(CWnd& window, const std::function<void(CDC&, const CRect&)>& draw) {
+    CRect client;
+    window.GetClientRect(client);
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap bitmap;
+    bitmap.Attach(CRuzaDrawManager::CreateBitmap32(client.Size(), NULL));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    draw(dc, client);
+    Pixels pixels;
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x) pixels.push_back(dc.GetPixel(x, y) & 0xFFFFFF);
+    dc.SelectObject(old);
+    return pixels;
+}
+
+Pixels MarkerPicture(CRuzaMarkerBmpWnd& window) {
+    return DrawnPixels(window, [&](CDC& dc, const CRect&) { window.DrawMarker(&dc); });
+}
+
+Pixels GroupPicture(CRuzaSDCentralGroup& group) {
+    CRuzaCentralGroupWnd& window = group.GetWnd();
+    return DrawnPixels(window, [&](CDC& dc, const CRect& client) {
+        if (CRuzaSmartDockingParams::IsLayeredSupported()) dc.FillSolidRect(client, SmartDockingParams.m_clrTransparent);
+        group.Draw(&dc, &window.GetBaseBrush(), &window.GetBorderBrush(), client);
+    });
+}
+
+// Fills the bitmap with one colour where it stands, handle and all.
+void PaintOver(HBITMAP bitmap, COLORREF colour) {
+    BITMAP info = {};
+    ASSERT_NE(::GetObject(bitmap, sizeof(info), &info), 0);
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+    dc.FillSolidRect(0, 0, info.bmWidth, info.bmHeight, colour);
+    ::SelectObject(dc.GetSafeHdc(), old);
+}
+
+}  // namespace
+
+// Each change made while the markers are hidden shows once they are shown
+// again; with no change they show the picture they had.
+TEST(SmartDockingKeptPicture, AMarkerShownAgainShowsWhatAPaintDrawsNow) {
+    const BOOL oldLayered = CRuzaSmartDockingParams::m_bLayeredAllowed;
+    const BOOL oldAlpha = SmartDockingParams.m_bIsAlphaMarkers;
+    const int oldMode = CRuzaDockManager::GetDockingMode();
+    CRuzaDockManager::SetDockingMode(128, 0);
+    const struct {
+        const char* name;
+        bool group;    // the central group's window, else the left marker's
+        bool changes;  // the change shows in the picture
+        std::function<void(CRuzaSmartDockingManager&)> change;
+    } cases[] = {
+        {"side marker, nothing", false, false, [](CRuzaSmartDockingManager&) {}},
+        {"side marker, draw style", false, true,
+         [](CRuzaSmartDockingManager& m) { m.GetMarker(0)->GetMarkerWnd().SetDrawStyle(0); }},
+        {"side marker, its bitmap painted over", false, true,
+         [](CRuzaSmartDockingManager& m) {
+             CRuzaMarkerBmpWnd& window = m.GetMarker(0)->GetMarkerWnd();
+             PaintOver(window.GetBitmap(), RGB(200, 30, 40));
+             window.SetBitmap(NULL, FALSE);
+         }},
+        {"group, nothing", true, false, [](CRuzaSmartDockingManager&) {}},
+        {"group, a side hidden without a redraw", true, true,
+         [](CRuzaSmartDockingManager& m) {
+             m.GetCentralGroup()->SetMarkerVisible(CRuzaSmartDockingMarker::sdCTop, FALSE, FALSE);
+         }},
+        {"group, its centre turned off", true, true,
+         [](CRuzaSmartDockingManager& m) {
+             const CRect host(300, 200, 500, 400);
+             m.GetCentralGroup()->Reposition(host, 0);
+         }},
+    };
+    const struct {
+        BOOL layered, alpha;
+        const char* name;
+    } modes[] = {{TRUE, FALSE, "layered"}, {FALSE, FALSE, "with a region"}, {TRUE, TRUE, "layered, alpha"}};
+    for (const auto& mode : modes) {
+        CRuzaSmartDockingParams::m_bLayeredAllowed = mode.layered;
+        SmartDockingParams.m_bIsAlphaMarkers = mode.alpha;
+        for (const auto& test : cases) {
+            SCOPED_TRACE(::testing::Message() << test.name << ", " << mode.name);
+            auto* frame = new CRuzaFrameWnd;
+            ASSERT_TRUE(frame->Create(NULL, L"markers", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
+            {
+                CRuzaSmartDockingManager manager;
+                manager.Create(frame);
+                CRect client;
+                frame->GetClientRect(client);
+                manager.SetDockArea(client);
+                CRuzaSDCentralGroup& group = *manager.GetCentralGroup();
+                CRuzaMarkerBmpWnd& marker = manager.GetMarker(0)->GetMarkerWnd();
+                CWnd& window = test.group ? static_cast<CWnd&>(group.GetWnd()) : static_cast<CWnd&>(marker);
+                auto picture = [&] { return test.group ? GroupPicture(group) : MarkerPicture(marker); };
+                manager.Start(frame);
+                manager.SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
+                manager.PlaceCentralGroup(CRect(300, 200, 500, 400), 1, CBRS_ALIGN_ANY);
+                dockingtest::Pump();
+                ASSERT_TRUE(window.IsWindowVisible());
+                const Pixels first = picture();
+                ASSERT_EQ(WindowPixels(window, first), first);
+
+                manager.Stop();
+                dockingtest::Pump();
+                ASSERT_FALSE(window.IsWindowVisible());
+                test.change(manager);
+                manager.Start(frame);
+                group.Show(TRUE);  // as it was left, without setting its sides again
+                dockingtest::Pump();
+                ASSERT_TRUE(window.IsWindowVisible());
+                const Pixels now = picture();
+                EXPECT_EQ(WindowPixels(window, now), now);
+                if (test.changes)
+                    EXPECT_NE(now, first);
+                else
+                    EXPECT_EQ(now, first);
+                if (!mode.alpha) {
+                    // The screen shows it too (alpha would blend it there), but
+                    // where the key or the region lets the desktop through.
+                    CClientDC own(&window);
+                    CRect rect;
+                    window.GetWindowRect(rect);
+                    ::TavComposeScreen(rect);
+                    const dockingtest::ScreenShot screen = dockingtest::PeekScreen(rect);
+                    int differ = 0, opaque = 0;
+                    for (int y = 0; y < rect.Height(); ++y)
+                        for (int x = 0; x < rect.Width(); ++x) {
+                            const COLORREF pixel = now[(size_t)y * rect.Width() + x];
+                            if (pixel == (SmartDockingParams.m_clrTransparent & 0xFFFFFF) ||
+                                own.GetPixel(x, y) == CLR_INVALID)
+                                continue;
+                            ++opaque;
+                            differ += (screen.At(rect.left + x, rect.top + y) & 0xFFFFFF) != pixel;
+                        }
+                    EXPECT_GT(opaque, 0);
+                    EXPECT_EQ(differ, 0);
+                }
+            }
+            frame->DestroyWindow();
+            dockingtest::Pump();
+        }
+    }
+    CRuzaSmartDockingParams::m_bLayeredAllowed = oldLayered;
+    SmartDockingParams.m_bIsAlphaMarkers = oldAlpha;
+    CRuzaDockManager::SetDockingMode(oldMode);
+}
