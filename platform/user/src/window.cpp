@@ -662,7 +662,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         w->rcClient = rc;
         TouchVisibility(w);  // the window may have shown itself already
     }
-    if (IsTopLevel(w)) SyncSurface(w);
+    // A top-level window gets its surface when it is first placed, shown or
+    // drawn: one that stays hidden clears none.
     if (CallProc(w, WM_CREATE, 0, (LPARAM)&cs) == -1) {
         if (FromHandle(h)) DestroyWindow(h);
         return nullptr;
@@ -858,6 +859,7 @@ static LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value, size_t size) {
             if ((ss.styleNew ^ ss.styleOld) & WS_VISIBLE) {
                 w->style = (w->style & ~WS_VISIBLE) | (ss.styleNew & WS_VISIBLE);
                 MarkShown(w);  // a pending update region may show now
+                if ((w->style & WS_VISIBLE) && IsTopLevel(w)) SyncSurface(w);
             }
             // What shows and what clips (the extended styles clip nothing).
             if ((w->style ^ was) & (WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS)) TouchVisibility(w);
