@@ -34,7 +34,9 @@
 
 #include "RuzaDockLoadLookup.h"
 
+#include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -515,12 +517,93 @@ struct RuzaDockLayoutJoin {
 
 namespace {
 
+using RuzaDockBarIds = std::unordered_map<UINT, CRuzaBaseControlBar*>;
+
 struct RuzaDockLoadAnswers {
     const CRuzaDockManager* manager = NULL;
-    std::unordered_map<UINT, CRuzaBaseControlBar*> bars;
+    RuzaDockBarIds bars;
+    // What the search finds among the auto-hidden and listed bars, every id
+    // at once; made at the read's first question.
+    RuzaDockBarIds listed;
+    BOOL indexed = FALSE;
 };
 
 thread_local RuzaDockLoadAnswers* t_loadAnswers = NULL;
+
+// For each id among a window's children, the first child with it (as
+// GetDlgItem finds it) when that child is of the class.
+void RuzaDockIndexChildren(CWnd* wnd, const CRuntimeClass* kind, RuzaDockBarIds& found) {
+    std::unordered_set<UINT> seen;
+    for (HWND child = ::GetWindow(wnd->GetSafeHwnd(), GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const UINT id = (UINT)(int)::GetWindowLongPtrW(child, GWLP_ID);
+        if (!seen.insert(id).second)
+            continue;
+        CWnd* object = CWnd::FromHandlePermanent(child);
+        if (object != NULL && object->IsKindOf(kind))
+            found.emplace(id, static_cast<CRuzaBaseControlBar*>(object));
+    }
+}
+
+// Every answer the manager's search by id gives from its auto-hidden and
+// listed bars, in the order of that search: an id keeps its first answer.
+void RuzaDockIndexListedBars(const CRuzaDockManager* manager, RuzaDockBarIds& ids) {
+    for (POSITION pos = manager->GetAutoHideSliders().GetHeadPosition(); pos != NULL;) {
+        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, manager->GetAutoHideSliders().GetNext(pos));
+        CRuzaBaseControlBar* bar = slider != NULL ? slider->GetFirstBar() : NULL;
+        if (bar != NULL && bar->GetSafeHwnd() != NULL)
+            ids.emplace((UINT)bar->GetDlgCtrlID(), bar);
+    }
+    std::unordered_set<UINT> asked;
+    for (POSITION pos = manager->GetControlBars().GetHeadPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaBaseControlBar*>(manager->GetControlBars().GetNext(pos));
+        if (bar->GetSafeHwnd() != NULL)
+            ids.emplace((UINT)bar->GetDlgCtrlID(), bar);
+        // Each part answers an id with its first match; an answer that is no
+        // bar sends the search on to the next listed bar.
+        RuzaDockBarIds part;
+        asked.clear();
+        if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, bar)) {
+            for (POSITION at = dockBar->GetDockedBars().GetHeadPosition(); at != NULL;) {
+                auto* docked = static_cast<CRuzaBaseControlBar*>(dockBar->GetDockedBars().GetNext(at));
+                const UINT id = (UINT)docked->GetDlgCtrlID();
+                if (asked.insert(id).second)
+                    part.emplace(id, DYNAMIC_DOWNCAST(CRuzaBaseControlBar, docked));
+                if (docked->IsKindOf(RUNTIME_CLASS(CRuzaReBar))) {
+                    RuzaDockBarIds children;
+                    RuzaDockIndexChildren(docked, RUNTIME_CLASS(CRuzaControlBar), children);
+                    for (const auto& [child, found] : children)
+                        if (asked.insert(child).second)
+                            part.emplace(child, found);
+                }
+            }
+        } else if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar); tabbed != NULL && tabbed->GetSafeHwnd() != NULL) {
+            for (int tab = 0; tab < tabbed->GetTabsNum(); ++tab) {
+                CWnd* wnd = tabbed->GetTabBar(tab, FALSE);
+                if (wnd == NULL || wnd->GetSafeHwnd() == NULL)
+                    continue;
+                const UINT id = (UINT)wnd->GetDlgCtrlID();
+                if (asked.insert(id).second)
+                    part.emplace(id, DYNAMIC_DOWNCAST(CRuzaBaseControlBar, tabbed->FindBarByID(id)));
+            }
+        } else if (bar->IsKindOf(RUNTIME_CLASS(CRuzaReBar)) && bar->GetSafeHwnd() != NULL) {
+            RuzaDockIndexChildren(bar, RUNTIME_CLASS(CRuzaBaseControlBar), part);
+        }
+        for (const auto& [id, found] : part)
+            if (found != NULL)
+                ids.emplace(id, found);
+    }
+}
+
+// The rest of the search: the floating frames' bars.
+CRuzaBaseControlBar* RuzaDockFindFloatingBar(const CRuzaDockManager* manager, UINT id) {
+    for (POSITION pos = manager->GetMiniFrames().GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(manager->GetMiniFrames().GetNext(pos));
+        CRuzaBaseControlBar* bar = frame->GetControlBar();
+        if (bar != NULL && bar->GetSafeHwnd() != NULL && (UINT)bar->GetDlgCtrlID() == id)
+            return bar;
+    }
+    return CRuzaMiniFrameWnd::FindFloatingBarByID(id);
+}
 
 }  // namespace
 
@@ -543,9 +626,22 @@ CRuzaBaseControlBar* CRuzaDockLoadLookup::FindBar(const CRuzaDockManager* manage
     if (answers == NULL || answers->manager != manager)
         return manager->FindBarByID(id, TRUE);
     auto found = answers->bars.find(id);
-    if (found == answers->bars.end())
-        found = answers->bars.emplace(id, manager->FindBarByID(id, TRUE)).first;
-    return found->second;
+    if (found != answers->bars.end())
+        return found->second;
+    CRuzaBaseControlBar* bar = NULL;
+    // A manager of another class may search its own way.
+    if (typeid(*manager) != typeid(CRuzaDockManager)) {
+        bar = manager->FindBarByID(id, TRUE);
+    } else {
+        if (!answers->indexed) {
+            RuzaDockIndexListedBars(manager, answers->listed);
+            answers->indexed = TRUE;
+        }
+        auto listed = answers->listed.find(id);
+        bar = listed != answers->listed.end() ? listed->second : RuzaDockFindFloatingBar(manager, id);
+    }
+    answers->bars.emplace(id, bar);
+    return bar;
 }
 
 BOOL CRuzaDockManager::SaveLoadBarStates(LPCTSTR profile, BOOL save) {
