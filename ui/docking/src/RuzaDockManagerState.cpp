@@ -34,9 +34,10 @@
 
 #include "RuzaDockLoadLookup.h"
 
+#include <algorithm>
 #include <typeinfo>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -517,81 +518,104 @@ struct RuzaDockLayoutJoin {
 
 namespace {
 
-using RuzaDockBarIds = std::unordered_map<UINT, CRuzaBaseControlBar*>;
+// Ids with the bars that answer them.
+using RuzaDockBarIds = std::vector<std::pair<UINT, CRuzaBaseControlBar*>>;
 
 struct RuzaDockLoadAnswers {
     const CRuzaDockManager* manager = NULL;
-    RuzaDockBarIds bars;
     // What the search finds among the auto-hidden and listed bars, every id
-    // at once; made at the read's first question.
+    // at once, sorted by id; made at the read's first question.
     RuzaDockBarIds listed;
     BOOL indexed = FALSE;
+    // The answers found elsewhere, as they were first given.
+    RuzaDockBarIds asked;
 };
 
 thread_local RuzaDockLoadAnswers* t_loadAnswers = NULL;
 
+// One part of a listed bar: the ids it answers, in the order it meets them
+// (NULL: its answer is no bar). Parts are small: a list searched in order.
+using RuzaDockPart = std::vector<std::pair<UINT, CRuzaBaseControlBar*>>;
+
+BOOL RuzaDockPartHas(const RuzaDockPart& part, UINT id) {
+    for (const auto& entry : part)
+        if (entry.first == id)
+            return TRUE;
+    return FALSE;
+}
+
 // For each id among a window's children, the first child with it (as
-// GetDlgItem finds it) when that child is of the class.
-void RuzaDockIndexChildren(CWnd* wnd, const CRuntimeClass* kind, RuzaDockBarIds& found) {
-    std::unordered_set<UINT> seen;
+// GetDlgItem finds it) when that child is of the class and the part has
+// no answer for the id yet.
+void RuzaDockIndexChildren(CWnd* wnd, const CRuntimeClass* kind, RuzaDockPart& part) {
+    std::vector<UINT> seen;
     for (HWND child = ::GetWindow(wnd->GetSafeHwnd(), GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
         const UINT id = (UINT)(int)::GetWindowLongPtrW(child, GWLP_ID);
-        if (!seen.insert(id).second)
+        if (std::find(seen.begin(), seen.end(), id) != seen.end())
             continue;
+        seen.push_back(id);
         CWnd* object = CWnd::FromHandlePermanent(child);
-        if (object != NULL && object->IsKindOf(kind))
-            found.emplace(id, static_cast<CRuzaBaseControlBar*>(object));
+        if (object != NULL && object->IsKindOf(kind) && !RuzaDockPartHas(part, id))
+            part.emplace_back(id, static_cast<CRuzaBaseControlBar*>(object));
     }
 }
 
 // Every answer the manager's search by id gives from its auto-hidden and
-// listed bars, in the order of that search: an id keeps its first answer.
+// listed bars, sorted by id: an id keeps the first answer of that search.
 void RuzaDockIndexListedBars(const CRuzaDockManager* manager, RuzaDockBarIds& ids) {
+    ids.reserve((size_t)(manager->GetAutoHideSliders().GetCount() + manager->GetControlBars().GetCount()) * 2);
     for (POSITION pos = manager->GetAutoHideSliders().GetHeadPosition(); pos != NULL;) {
         auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, manager->GetAutoHideSliders().GetNext(pos));
         CRuzaBaseControlBar* bar = slider != NULL ? slider->GetFirstBar() : NULL;
         if (bar != NULL && bar->GetSafeHwnd() != NULL)
-            ids.emplace((UINT)bar->GetDlgCtrlID(), bar);
+            ids.emplace_back((UINT)bar->GetDlgCtrlID(), bar);
     }
-    std::unordered_set<UINT> asked;
+    RuzaDockPart part;
     for (POSITION pos = manager->GetControlBars().GetHeadPosition(); pos != NULL;) {
         auto* bar = static_cast<CRuzaBaseControlBar*>(manager->GetControlBars().GetNext(pos));
         if (bar->GetSafeHwnd() != NULL)
-            ids.emplace((UINT)bar->GetDlgCtrlID(), bar);
+            ids.emplace_back((UINT)bar->GetDlgCtrlID(), bar);
         // Each part answers an id with its first match; an answer that is no
         // bar sends the search on to the next listed bar.
-        RuzaDockBarIds part;
-        asked.clear();
-        if (auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, bar)) {
+        part.clear();
+        // The kinds the search tells apart, from one walk up the classes.
+        BOOL isDockBar = FALSE, isTabbed = FALSE, isReBar = FALSE;
+        for (const CRuntimeClass* kind = bar->GetRuntimeClass(); kind != NULL; kind = kind->m_pBaseClass) {
+            isDockBar = isDockBar || kind == RUNTIME_CLASS(CRuzaDockBar);
+            isTabbed = isTabbed || kind == RUNTIME_CLASS(CRuzaBaseTabbedBar);
+            isReBar = isReBar || kind == RUNTIME_CLASS(CRuzaReBar);
+        }
+        if (isDockBar) {
+            auto* dockBar = static_cast<CRuzaDockBar*>(bar);
             for (POSITION at = dockBar->GetDockedBars().GetHeadPosition(); at != NULL;) {
                 auto* docked = static_cast<CRuzaBaseControlBar*>(dockBar->GetDockedBars().GetNext(at));
                 const UINT id = (UINT)docked->GetDlgCtrlID();
-                if (asked.insert(id).second)
-                    part.emplace(id, DYNAMIC_DOWNCAST(CRuzaBaseControlBar, docked));
-                if (docked->IsKindOf(RUNTIME_CLASS(CRuzaReBar))) {
-                    RuzaDockBarIds children;
-                    RuzaDockIndexChildren(docked, RUNTIME_CLASS(CRuzaControlBar), children);
-                    for (const auto& [child, found] : children)
-                        if (asked.insert(child).second)
-                            part.emplace(child, found);
-                }
+                if (!RuzaDockPartHas(part, id))
+                    part.emplace_back(id, DYNAMIC_DOWNCAST(CRuzaBaseControlBar, docked));
+                if (docked->IsKindOf(RUNTIME_CLASS(CRuzaReBar)))
+                    RuzaDockIndexChildren(docked, RUNTIME_CLASS(CRuzaControlBar), part);
             }
-        } else if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar); tabbed != NULL && tabbed->GetSafeHwnd() != NULL) {
+        } else if (isTabbed && bar->GetSafeHwnd() != NULL) {
+            auto* tabbed = static_cast<CRuzaBaseTabbedBar*>(bar);
             for (int tab = 0; tab < tabbed->GetTabsNum(); ++tab) {
                 CWnd* wnd = tabbed->GetTabBar(tab, FALSE);
                 if (wnd == NULL || wnd->GetSafeHwnd() == NULL)
                     continue;
                 const UINT id = (UINT)wnd->GetDlgCtrlID();
-                if (asked.insert(id).second)
-                    part.emplace(id, DYNAMIC_DOWNCAST(CRuzaBaseControlBar, tabbed->FindBarByID(id)));
+                if (!RuzaDockPartHas(part, id))
+                    part.emplace_back(id, DYNAMIC_DOWNCAST(CRuzaBaseControlBar, tabbed->FindBarByID(id)));
             }
-        } else if (bar->IsKindOf(RUNTIME_CLASS(CRuzaReBar)) && bar->GetSafeHwnd() != NULL) {
+        } else if (isReBar && bar->GetSafeHwnd() != NULL) {
             RuzaDockIndexChildren(bar, RUNTIME_CLASS(CRuzaBaseControlBar), part);
         }
-        for (const auto& [id, found] : part)
-            if (found != NULL)
-                ids.emplace(id, found);
+        for (const auto& entry : part)
+            if (entry.second != NULL)
+                ids.push_back(entry);
     }
+    // In the search's order within each id: the first of each stays.
+    std::stable_sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ids.erase(std::unique(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              ids.end());
 }
 
 // The rest of the search: the floating frames' bars.
@@ -625,22 +649,23 @@ CRuzaBaseControlBar* CRuzaDockLoadLookup::FindBar(const CRuzaDockManager* manage
     RuzaDockLoadAnswers* answers = t_loadAnswers;
     if (answers == NULL || answers->manager != manager)
         return manager->FindBarByID(id, TRUE);
-    auto found = answers->bars.find(id);
-    if (found != answers->bars.end())
-        return found->second;
-    CRuzaBaseControlBar* bar = NULL;
     // A manager of another class may search its own way.
-    if (typeid(*manager) != typeid(CRuzaDockManager)) {
-        bar = manager->FindBarByID(id, TRUE);
-    } else {
+    const BOOL indexed = typeid(*manager) == typeid(CRuzaDockManager);
+    if (indexed) {
         if (!answers->indexed) {
             RuzaDockIndexListedBars(manager, answers->listed);
             answers->indexed = TRUE;
         }
-        auto listed = answers->listed.find(id);
-        bar = listed != answers->listed.end() ? listed->second : RuzaDockFindFloatingBar(manager, id);
+        auto listed = std::lower_bound(answers->listed.begin(), answers->listed.end(), id,
+                                       [](const auto& entry, UINT key) { return entry.first < key; });
+        if (listed != answers->listed.end() && listed->first == id)
+            return listed->second;
     }
-    answers->bars.emplace(id, bar);
+    for (const auto& entry : answers->asked)
+        if (entry.first == id)
+            return entry.second;
+    CRuzaBaseControlBar* bar = indexed ? RuzaDockFindFloatingBar(manager, id) : manager->FindBarByID(id, TRUE);
+    answers->asked.emplace_back(id, bar);
     return bar;
 }
 
