@@ -46,6 +46,13 @@ struct Table {
     // order of registration, and by atom.
     std::unordered_map<std::wstring, std::vector<WndClass*>, FoldedHash, FoldedEq> byName;
     std::unordered_map<ATOM, WndClass*> byAtom;
+    // The class a name last asked for with an instance found of its own
+    // instance (or for any instance), until a class comes or goes.
+    struct {
+        std::wstring name;
+        HINSTANCE inst = nullptr;
+        WndClass* cls = nullptr;
+    } lastFound;
     ATOM nextAtom = 0xC000;
     Window* desktop = nullptr;
     Window* messageRoot = nullptr;
@@ -221,11 +228,18 @@ WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
         auto it = byAtom.find((ATOM)(ULONG_PTR)name);
         return it == byAtom.end() ? nullptr : it->second;
     }
+    auto& last = Handles().lastFound;
+    if (last.cls && last.inst == inst && last.name == name) return last.cls;
     const std::vector<WndClass*>* named = ClassesNamed(name);
     if (!named) return nullptr;
     WndClass* global = nullptr;
     for (WndClass* c : *named) {
-        if (c->inst == inst || !inst) return c;
+        if (c->inst == inst || !inst) {
+            last.name = name;
+            last.inst = inst;
+            last.cls = c;
+            return c;
+        }
         if (c->style & CS_GLOBALCLASS) global = c;
     }
     if (global) return global;
@@ -270,6 +284,7 @@ static ATOM Register(const WNDCLASSEXW& wc) {
     c->extra.assign((size_t)wc.cbClsExtra, 0);
     ATOM a = c->atom;
     auto& t = Handles();
+    t.lastFound.cls = nullptr;
     t.byName[std::wstring(FoldedName(wc.lpszClassName).view())].push_back(c.get());
     t.byAtom[a] = c.get();
     t.classes.push_back(std::move(c));
@@ -320,6 +335,7 @@ BOOL UnregisterClassW(LPCWSTR name, HINSTANCE inst) {
         return FALSE;
     }
     auto& t = Handles();
+    t.lastFound.cls = nullptr;
     auto named = t.byName.find(FoldedName(c->name.c_str()).view());
     if (named != t.byName.end()) {
         std::erase(named->second, c);

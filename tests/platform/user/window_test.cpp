@@ -235,8 +235,9 @@ TEST_F(WindowTest, ClassesFoundByNameAtomAndInstance) {
         {Unreg, L"idxa", 2, 0, 0, true},
         {Find, L"IdxA", 2, 0, 0, 1},
         {FindAtom, nullptr, 0, 0, 2, 0},  // its atom went with it
+        {Find, L"IdxA", 1, 0, 0, 1},
         {Unreg, L"idxa", 2, 0, 0, true},  // none of its own left: the one it falls back to goes
-        {Find, L"IdxA", 1, 0, 0, 0},
+        {Find, L"IdxA", 1, 0, 0, 0},      // asked for just before it went
         {FindAtom, nullptr, 0, 0, 1, 0},
         {Reg, L"IdxA", 2, 0, 6, true},    // registered again after it went
         {Find, L"idxa", 2, 0, 0, 6},
