@@ -872,12 +872,16 @@ void CRuzaDockManager::Serialize(CArchive& ar) {
 
 void CRuzaDockManager::SerializeStore(CArchive& ar) {
     // Empty tabbed panes that could float leave their places first (kept:
-    // saving changes the layout that way).
-    CList<HWND, HWND> listed;
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;)
-        listed.AddTail(static_cast<CWnd*>(m_lstControlBars.GetNext(pos))->GetSafeHwnd());
-    for (POSITION pos = listed.GetHeadPosition(); pos != NULL;) {
-        auto* tabbed = RuzaDockStateLive(CRuzaBaseTabbedBar, listed.GetNext(pos));
+    // saving changes the layout that way). Leaving changes the list: the
+    // tabbed panes are held by handle.
+    CList<HWND, HWND> tabbedPanes;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CObject* object = m_lstControlBars.GetNext(pos);
+        if (object->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)))
+            tabbedPanes.AddTail(static_cast<CWnd*>(object)->GetSafeHwnd());
+    }
+    for (POSITION pos = tabbedPanes.GetHeadPosition(); pos != NULL;) {
+        auto* tabbed = RuzaDockStateLive(CRuzaBaseTabbedBar, tabbedPanes.GetNext(pos));
         if (tabbed != NULL && tabbed->GetTabsNum() == 0 && tabbed->CanFloat())
             tabbed->UndockControlBar(TRUE);
     }
@@ -887,34 +891,42 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
             frame->OnBarRecalcLayout();
     }
 
-    // One pass counts both: floating panes and groups, fixed tabbed panes.
+    // What each listed bar writes, told once: floating panes and groups (a
+    // record each), fixed tabbed panes (their tabs), nothing.
+    enum class Part { None, Pane, Group, FixedTabbed };
+    std::vector<std::pair<CObject*, Part>> parts;
+    parts.reserve((size_t)m_lstControlBars.GetCount());
     LONG tabbedCount = 0, barCount = 0;
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         CObject* object = m_lstControlBars.GetNext(pos);
+        Part part = Part::None;
         if (auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, object)) {
             if (pane->CanFloat())
-                ++barCount;
+                part = Part::Pane;
             else if (pane->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)))
-                ++tabbedCount;
+                part = Part::FixedTabbed;
         } else if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, object)) {
             if (slider->CanBarsFloat())
-                ++barCount;
+                part = Part::Group;
         }
+        if (part == Part::Pane || part == Part::Group)
+            ++barCount;
+        else if (part == Part::FixedTabbed)
+            ++tabbedCount;
+        parts.emplace_back(object, part);
     }
     ar << tabbedCount;
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
-        auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, m_lstControlBars.GetNext(pos));
-        if (tabbed == NULL || tabbed->CanFloat())
+    for (const auto& [object, part] : parts) {
+        if (part != Part::FixedTabbed)
             continue;
+        auto* tabbed = static_cast<CRuzaBaseTabbedBar*>(object);
         ar << (LONG)tabbed->GetDlgCtrlID();
         tabbed->SerializeTabWindow(ar);
     }
     ar << barCount;
-    for (POSITION pos = m_lstControlBars.GetTailPosition(); pos != NULL;) {
-        CObject* object = m_lstControlBars.GetPrev(pos);
-        if (auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, object)) {
-            if (!pane->CanFloat())
-                continue;
+    for (auto at = parts.rbegin(); at != parts.rend(); ++at) {
+        if (at->second == Part::Pane) {
+            auto* pane = static_cast<CRuzaDockingControlBar*>(at->first);
             const int id = pane->GetDlgCtrlID();
             ar << (LONG)1 << (LONG)id;
             if (id == -1) {
@@ -923,11 +935,9 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
                 CWnd* first = tabbed != NULL ? tabbed->GetTabBar(0, FALSE) : NULL;
                 ar << (LONG)(first != NULL && first->GetSafeHwnd() != NULL ? first->GetDlgCtrlID() : -1);
             }
-        } else if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, object)) {
-            if (!slider->CanBarsFloat())
-                continue;
+        } else if (at->second == Part::Group) {
             ar << (LONG)0;
-            slider->Serialize(ar);
+            static_cast<CRuzaSlider*>(at->first)->Serialize(ar);
         }
     }
     LONG frameCount = 0;
