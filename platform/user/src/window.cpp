@@ -603,6 +603,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     w->inst = inst;
     w->extra.assign((size_t)cls->wndExtra, 0);
     w->owner = owner;
+    if (owner) owner->owns = true;
     w->threadId = GetCurrentThreadId();
     w->queue = &CurrentQueue();
     w->messageOnly = messageOnly;
@@ -727,8 +728,7 @@ void FreeWindow(Window* w) {
     }
     UnlinkChild(w);
     // Owned windows forget their owner.
-    std::vector<Window*> stack{Desktop()};
-    {
+    if (w->owns) {
         std::lock_guard<std::recursive_mutex> g(Lock());
         for (auto& kv : Handles().windows)
             if (kv.second->owner == w) kv.second->owner = nullptr;
@@ -818,7 +818,7 @@ BOOL DestroyWindow(HWND hwnd) {
 
     // Owned windows go first.
     std::vector<HWND> owned;
-    {
+    if (w->owns) {
         std::lock_guard<std::recursive_mutex> g(Lock());
         for (auto& kv : Handles().windows)
             if (kv.second->owner == w && !kv.second->destroying) owned.push_back(kv.first);
@@ -896,6 +896,7 @@ static LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value, size_t size) {
             Window* o = FromHandle((HWND)value);
             while (o && !IsTopLevel(o) && !IsRoot(o)) o = o->parent;
             w->owner = (o && !IsRoot(o) && o != w) ? o : nullptr;
+            if (w->owner) w->owner->owns = true;
         }
         return old;
     }
