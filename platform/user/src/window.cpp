@@ -553,9 +553,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         SetLastError(1406L);  // ERROR_TLW_WITH_WSCHILD
         return nullptr;
     }
-    if (!parent) parent = Desktop();
+    Window* const desktop = Desktop();
+    if (!parent) parent = desktop;
 
-    const bool child = parent != Desktop() && !messageOnly;
+    const bool child = parent != desktop && !messageOnly;
     // A child takes its parent's right-to-left layout unless the parent
     // keeps it to itself.
     if (child && (parent->exStyle & WS_EX_LAYOUTRTL) && !(parent->exStyle & WS_EX_NOINHERITLAYOUT))

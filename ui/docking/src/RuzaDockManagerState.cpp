@@ -999,9 +999,14 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
     CList<RuzaDockLayoutJoin, RuzaDockLayoutJoin&> joins;
     CList<LONG, LONG> pending;
     CRuzaSlider* lastSlider = NULL;
+    // The panes joined so far (the loaded list holds them among the read's
+    // sliders).
+    std::vector<CRuzaDockingControlBar*> joined;
+    joined.reserve(32);
     auto join = [&](CRuzaDockingControlBar* pane, CRuzaSlider* slider) {
-        if (m_lstLoadedBars.Find(pane) != NULL)
+        if (std::find(joined.begin(), joined.end(), pane) != joined.end())
             return;  // a pane named twice joins once
+        joined.push_back(pane);
         RuzaDockLayoutJoin entry{pane->GetSafeHwnd(), slider != NULL ? slider->GetSafeHwnd() : NULL};
         joins.AddTail(entry);
         m_lstLoadedBars.AddHead(pane);
