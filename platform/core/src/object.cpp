@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <new>
-#include <string>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 CRuntimeClass CObject::classCObject = {"CObject", (int)sizeof(CObject), 0xFFFF, nullptr, nullptr, nullptr, FALSE};
 
@@ -59,8 +61,15 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const {
 
 CRuntimeClass* PASCAL CRuntimeClass::FromName(LPCSTR lpszClassName) {
     if (lpszClassName == nullptr) return nullptr;
-    for (CRuntimeClass* const* pp = __start_tav_rtclass; pp != __stop_tav_rtclass; ++pp)
-        if (*pp != nullptr && std::strcmp((*pp)->m_lpszClassName, lpszClassName) == 0) return *pp;
+    // The linked-in records by name, the first of a name kept: made once,
+    // as the section never changes.
+    static const std::unordered_map<std::string_view, CRuntimeClass*> linked = [] {
+        std::unordered_map<std::string_view, CRuntimeClass*> byName;
+        for (CRuntimeClass* const* pp = __start_tav_rtclass; pp != __stop_tav_rtclass; ++pp)
+            if (*pp != nullptr && (*pp)->m_lpszClassName != nullptr) byName.emplace((*pp)->m_lpszClassName, *pp);
+        return byName;
+    }();
+    if (auto found = linked.find(lpszClassName); found != linked.end()) return found->second;
     std::lock_guard<std::mutex> g(g_classLock);
     for (CRuntimeClass* p = g_firstClass; p != nullptr; p = p->m_pNextClass)
         if (std::strcmp(p->m_lpszClassName, lpszClassName) == 0) return p;

@@ -516,6 +516,7 @@ void OnSetRedraw(Window* w, bool on) {
     if (on) {
         w->style |= WS_VISIBLE;
         MarkShown(w);  // a pending update region may show now
+        if (IsTopLevel(w)) SyncSurface(w);
     } else {
         w->style &= ~WS_VISIBLE;
     }

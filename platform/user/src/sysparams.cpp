@@ -185,15 +185,23 @@ int Scale(int v) { return MulDiv(v, Dpi(), 96); }
 
 void ScaleFont(LOGFONTW& lf) { lf.lfHeight = MulDiv(lf.lfHeight, Dpi(), 96); }
 
-NONCLIENTMETRICSW ScaledNcm() {
+// The metrics with their sizes at the current resolution; the fonts as
+// kept.
+NONCLIENTMETRICSW ScaledNcmSizes() {
     NONCLIENTMETRICSW n;
     {
         std::lock_guard<std::mutex> g(S().m);
         n = S().ncm;
     }
+    const int dpi = Dpi();
     for (int* v : {&n.iScrollWidth, &n.iScrollHeight, &n.iCaptionWidth, &n.iCaptionHeight, &n.iSmCaptionWidth,
                    &n.iSmCaptionHeight, &n.iMenuWidth, &n.iMenuHeight, &n.iPaddedBorderWidth})
-        *v = Scale(*v);
+        *v = MulDiv(*v, dpi, 96);
+    return n;
+}
+
+NONCLIENTMETRICSW ScaledNcm() {
+    NONCLIENTMETRICSW n = ScaledNcmSizes();
     for (LOGFONTW* f : {&n.lfCaptionFont, &n.lfSmCaptionFont, &n.lfMenuFont, &n.lfStatusFont, &n.lfMessageFont})
         ScaleFont(*f);
     return n;
@@ -263,7 +271,7 @@ int MinimizedHeight(const NONCLIENTMETRICSW& n) { return n.iCaptionHeight + 1 + 
 }  // namespace
 
 int MetricValue(int index) {
-    NONCLIENTMETRICSW n = ScaledNcm();
+    const NONCLIENTMETRICSW n = ScaledNcmSizes();
     int frameX = 1 + 3;  // border plus dialog frame
     int pad = n.iPaddedBorderWidth;
     std::lock_guard<std::mutex> g(S().m);

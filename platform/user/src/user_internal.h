@@ -152,6 +152,7 @@ struct Window {
     // children of the desktop window.
     Window* parent = nullptr;
     Window* owner = nullptr;
+    bool owns = false;            // some window was given this one as owner
     std::vector<Window*> children;
 
     // Rectangles relative to the parent's client origin (the screen for

@@ -46,6 +46,13 @@ struct Table {
     // order of registration, and by atom.
     std::unordered_map<std::wstring, std::vector<WndClass*>, FoldedHash, FoldedEq> byName;
     std::unordered_map<ATOM, WndClass*> byAtom;
+    // The class a name last asked for with an instance found of its own
+    // instance (or for any instance), until a class comes or goes.
+    struct {
+        std::wstring name;
+        HINSTANCE inst = nullptr;
+        WndClass* cls = nullptr;
+    } lastFound;
     ATOM nextAtom = 0xC000;
     Window* desktop = nullptr;
     Window* messageRoot = nullptr;
@@ -221,11 +228,18 @@ WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
         auto it = byAtom.find((ATOM)(ULONG_PTR)name);
         return it == byAtom.end() ? nullptr : it->second;
     }
+    auto& last = Handles().lastFound;
+    if (last.cls && last.inst == inst && last.name == name) return last.cls;
     const std::vector<WndClass*>* named = ClassesNamed(name);
     if (!named) return nullptr;
     WndClass* global = nullptr;
     for (WndClass* c : *named) {
-        if (c->inst == inst || !inst) return c;
+        if (c->inst == inst || !inst) {
+            last.name = name;
+            last.inst = inst;
+            last.cls = c;
+            return c;
+        }
         if (c->style & CS_GLOBALCLASS) global = c;
     }
     if (global) return global;
@@ -270,6 +284,7 @@ static ATOM Register(const WNDCLASSEXW& wc) {
     c->extra.assign((size_t)wc.cbClsExtra, 0);
     ATOM a = c->atom;
     auto& t = Handles();
+    t.lastFound.cls = nullptr;
     t.byName[std::wstring(FoldedName(wc.lpszClassName).view())].push_back(c.get());
     t.byAtom[a] = c.get();
     t.classes.push_back(std::move(c));
@@ -320,6 +335,7 @@ BOOL UnregisterClassW(LPCWSTR name, HINSTANCE inst) {
         return FALSE;
     }
     auto& t = Handles();
+    t.lastFound.cls = nullptr;
     auto named = t.byName.find(FoldedName(c->name.c_str()).view());
     if (named != t.byName.end()) {
         std::erase(named->second, c);
@@ -537,9 +553,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         SetLastError(1406L);  // ERROR_TLW_WITH_WSCHILD
         return nullptr;
     }
-    if (!parent) parent = Desktop();
+    Window* const desktop = Desktop();
+    if (!parent) parent = desktop;
 
-    const bool child = parent != Desktop() && !messageOnly;
+    const bool child = parent != desktop && !messageOnly;
     // A child takes its parent's right-to-left layout unless the parent
     // keeps it to itself.
     if (child && (parent->exStyle & WS_EX_LAYOUTRTL) && !(parent->exStyle & WS_EX_NOINHERITLAYOUT))
@@ -587,6 +604,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     w->inst = inst;
     w->extra.assign((size_t)cls->wndExtra, 0);
     w->owner = owner;
+    if (owner) owner->owns = true;
     w->threadId = GetCurrentThreadId();
     w->queue = &CurrentQueue();
     w->messageOnly = messageOnly;
@@ -662,7 +680,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         w->rcClient = rc;
         TouchVisibility(w);  // the window may have shown itself already
     }
-    if (IsTopLevel(w)) SyncSurface(w);
+    // A top-level window gets its surface when it is first placed, shown or
+    // drawn: one that stays hidden clears none.
     if (CallProc(w, WM_CREATE, 0, (LPARAM)&cs) == -1) {
         if (FromHandle(h)) DestroyWindow(h);
         return nullptr;
@@ -710,8 +729,7 @@ void FreeWindow(Window* w) {
     }
     UnlinkChild(w);
     // Owned windows forget their owner.
-    std::vector<Window*> stack{Desktop()};
-    {
+    if (w->owns) {
         std::lock_guard<std::recursive_mutex> g(Lock());
         for (auto& kv : Handles().windows)
             if (kv.second->owner == w) kv.second->owner = nullptr;
@@ -801,7 +819,7 @@ BOOL DestroyWindow(HWND hwnd) {
 
     // Owned windows go first.
     std::vector<HWND> owned;
-    {
+    if (w->owns) {
         std::lock_guard<std::recursive_mutex> g(Lock());
         for (auto& kv : Handles().windows)
             if (kv.second->owner == w && !kv.second->destroying) owned.push_back(kv.first);
@@ -858,6 +876,7 @@ static LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value, size_t size) {
             if ((ss.styleNew ^ ss.styleOld) & WS_VISIBLE) {
                 w->style = (w->style & ~WS_VISIBLE) | (ss.styleNew & WS_VISIBLE);
                 MarkShown(w);  // a pending update region may show now
+                if ((w->style & WS_VISIBLE) && IsTopLevel(w)) SyncSurface(w);
             }
             // What shows and what clips (the extended styles clip nothing).
             if ((w->style ^ was) & (WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS)) TouchVisibility(w);
@@ -878,6 +897,7 @@ static LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value, size_t size) {
             Window* o = FromHandle((HWND)value);
             while (o && !IsTopLevel(o) && !IsRoot(o)) o = o->parent;
             w->owner = (o && !IsRoot(o) && o != w) ? o : nullptr;
+            if (w->owner) w->owner->owns = true;
         }
         return old;
     }

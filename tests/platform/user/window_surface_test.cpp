@@ -1,7 +1,9 @@
-// Window surfaces: what a resized window keeps and clears, and what a
-// per-pixel layered update with a dirty rectangle takes from its source.
+// Window surfaces: what a resized window keeps and clears, what a window
+// made hidden shows when it is shown, and what a per-pixel layered update
+// with a dirty rectangle takes from its source.
 #include "tests/platform/user/window_fixture.h"
 #include "user/display.h"
+#include "user/screenpeek.h"
 
 #include <cstdint>
 #include <vector>
@@ -91,6 +93,43 @@ TEST_F(WindowSurface, AResizedWindowKeepsItsTopLeftAndIsClearElsewhere) {
                 ASSERT_EQ(px[(size_t)y * size.cx + x] & 0x00FFFFFFu, kept) << x << "," << y;
             }
     }
+}
+
+// A window made hidden and shown later, by any of the ways that show one,
+// shows a clear surface of its size until it draws: not what lies under it.
+TEST_F(WindowSurface, AWindowMadeHiddenShowsClearWhenItIsShown) {
+    const COLORREF under = RGB(200, 30, 40);
+    HWND below = Make(WS_POPUP | WS_VISIBLE, 580, 480, 120, 100, nullptr, WS_EX_NOACTIVATE);
+    Colours() = {{below, under}};
+    InvalidateRect(below, nullptr, TRUE);
+    Pump();
+    const struct {
+        const char* way;
+        void (*show)(HWND);
+    } ways[] = {
+        {"ShowWindow", [](HWND h) { ShowWindow(h, SW_SHOWNOACTIVATE); }},
+        {"SetWindowLong", [](HWND h) { SetWindowLongW(h, GWL_STYLE, GetWindowLongW(h, GWL_STYLE) | WS_VISIBLE); }},
+        {"WM_SETREDRAW", [](HWND h) { SendMessageW(h, WM_SETREDRAW, TRUE, 0); }},
+    };
+    for (const auto& way : ways)
+        for (bool moved : {false, true}) {
+            SCOPED_TRACE(way.way);
+            SCOPED_TRACE(moved ? "moved while hidden" : "shown where it was made");
+            HWND h = moved ? Make(WS_POPUP, 600, 500, 40, 30, nullptr, WS_EX_NOACTIVATE)
+                           : Make(WS_POPUP, 610, 505, 60, 50, nullptr, WS_EX_NOACTIVATE);
+            ASSERT_NE(h, nullptr);
+            // Moved and grown while hidden: the surface follows.
+            if (moved) SetWindowPos(h, nullptr, 610, 505, 60, 50, SWP_NOZORDER | SWP_NOACTIVATE);
+            TavComposeScreen(nullptr);
+            EXPECT_EQ(TavPeekScreenPixel(615, 510), under);
+            way.show(h);
+            ASSERT_TRUE(IsWindowVisible(h));
+            TavComposeScreen(nullptr);
+            EXPECT_EQ(TavPeekScreenPixel(615, 510), RGB(0, 0, 0));
+            EXPECT_EQ(TavPeekScreenPixel(665, 550), RGB(0, 0, 0));
+            EXPECT_EQ(TavPeekScreenPixel(605, 510), under);
+            DestroyWindow(h);
+        }
 }
 
 TEST_F(LayeredSurface, ADirtyRectangleTakesOnlyThatPartAndANewSizeTakesAll) {

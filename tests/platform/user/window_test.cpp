@@ -111,6 +111,24 @@ TEST_F(WindowTest, DestructionOrder) {
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
 }
 
+// An owner given after the window was made takes it along as one given
+// at its making does; the owner it had before no longer does.
+TEST_F(WindowTest, AnOwnerGivenLaterTakesItsOwnedWindowAlong) {
+    HWND before = Make(WS_POPUP, 0, 0, 50, 50);
+    HWND later = Make(WS_POPUP, 0, 0, 50, 50);
+    HWND owned = Make(WS_POPUP, 0, 0, 10, 10, before);
+    ASSERT_TRUE(before && later && owned);
+    SetWindowLongPtrW(owned, GWLP_HWNDPARENT, (LONG_PTR)later);
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), later);
+    EXPECT_TRUE(DestroyWindow(before));
+    EXPECT_TRUE(IsWindow(owned));
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), later);
+    Log().clear();
+    EXPECT_TRUE(DestroyWindow(later));
+    EXPECT_FALSE(IsWindow(owned));
+    EXPECT_EQ(Seen(owned, {WM_DESTROY, WM_NCDESTROY}), (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY}));
+}
+
 // While a window goes, its owned windows go first; one whose WM_DESTROY
 // destroys a child of that window (or the window itself) has it destroyed
 // at once, with its WM_DESTROY and WM_NCDESTROY, and the rest of the tree
@@ -235,8 +253,9 @@ TEST_F(WindowTest, ClassesFoundByNameAtomAndInstance) {
         {Unreg, L"idxa", 2, 0, 0, true},
         {Find, L"IdxA", 2, 0, 0, 1},
         {FindAtom, nullptr, 0, 0, 2, 0},  // its atom went with it
+        {Find, L"IdxA", 1, 0, 0, 1},
         {Unreg, L"idxa", 2, 0, 0, true},  // none of its own left: the one it falls back to goes
-        {Find, L"IdxA", 1, 0, 0, 0},
+        {Find, L"IdxA", 1, 0, 0, 0},      // asked for just before it went
         {FindAtom, nullptr, 0, 0, 1, 0},
         {Reg, L"IdxA", 2, 0, 6, true},    // registered again after it went
         {Find, L"idxa", 2, 0, 0, 6},

@@ -10,10 +10,12 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaMultiMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
+#include "ui/docking/src/RuzaDockLoadLookup.h"
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
+#include "ui/toolbars/RuzaToolBar.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "core/archive.h"
 #include "core/file.h"
@@ -683,6 +685,51 @@ TEST_F(DockLayout, AFloatingGroupOfPanesComesBackAsOneFrame) {
     ASSERT_TRUE(Load());
     EXPECT_EQ(saved, Places(2));
     EXPECT_EQ(ById(0)->GetParentMiniFrame(TRUE), ById(1)->GetParentMiniFrame(TRUE));
+}
+
+// While a record is read, a pane is asked for by its id: the read finds
+// the pane the manager's own search finds, also where two panes carry one
+// id (auto-hidden and docked, a tab and docked, floating and docked, a
+// toolbar in a dock bar and a docked pane).
+TEST_F(DockLayout, TheReadFindsEachIdWhereTheSearchByIdFindsItFirst) {
+    BuildSample();
+    auto twin = [&](int of, DWORD edge) {
+        auto* pane = new CRuzaDockingControlBar;
+        panes.emplace_back(pane);
+        ASSERT_TRUE(pane->CreateWithRect(_T("twin"), frame, CRect(0, 0, 160, 120), TRUE, kDockLayoutFirstId + of,
+                                         WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, kDockLayoutPaneStyle));
+        pane->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(pane->DockToFrameWindow(edge, NULL, 1, NULL, -1, FALSE));
+    };
+    twin(5, CBRS_ALIGN_RIGHT);   // the auto-hidden pane's id
+    twin(6, CBRS_ALIGN_BOTTOM);  // a tab's id
+    twin(4, CBRS_ALIGN_LEFT);    // the floating pane's id
+    twin(2, CBRS_ALIGN_TOP);     // a docked pane's id
+    // A toolbar in the top dock bar with a docked pane's id.
+    CRuzaToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, kDockLayoutFirstId + 3));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&toolbar, 0xE81B);  // the top dock bar
+    Layout();
+    // The twins' ids first, then the rest, then ids of no pane.
+    std::vector<UINT> ids;
+    for (int n : {5, 6, 4, 2, 0, 1, 3})
+        ids.push_back(kDockLayoutFirstId + n);
+    for (UINT none : {0u, (UINT)-1, kDockLayoutFirstId - 1, kDockLayoutFirstId + kSamplePanes})
+        ids.push_back(none);
+    std::vector<CRuzaBaseControlBar*> searched;
+    for (UINT id : ids)
+        searched.push_back(Manager().FindBarByID(id, TRUE));
+    for (size_t i = 0; i < (size_t)kSamplePanes; ++i)
+        ASSERT_NE(nullptr, searched[i]);
+    CRuzaDockLoadLookup read(&Manager());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        EXPECT_EQ(searched[i], CRuzaDockLoadLookup::FindBar(&Manager(), ids[i]));
+    }
+    // The first answer holds for the read.
+    EXPECT_EQ(searched[0], CRuzaDockLoadLookup::FindBar(&Manager(), ids[0]));
+    toolbar.DestroyWindow();
 }
 
 TEST_F(DockLayout, NoStoredLayoutChangesNothingAndKeepsWhatWasPending) {

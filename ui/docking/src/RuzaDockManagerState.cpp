@@ -34,7 +34,10 @@
 
 #include "RuzaDockLoadLookup.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -515,12 +518,116 @@ struct RuzaDockLayoutJoin {
 
 namespace {
 
+// Ids with the bars that answer them.
+using RuzaDockBarIds = std::vector<std::pair<UINT, CRuzaBaseControlBar*>>;
+
 struct RuzaDockLoadAnswers {
     const CRuzaDockManager* manager = NULL;
-    std::unordered_map<UINT, CRuzaBaseControlBar*> bars;
+    // What the search finds among the auto-hidden and listed bars, every id
+    // at once, sorted by id; made at the read's first question.
+    RuzaDockBarIds listed;
+    BOOL indexed = FALSE;
+    // The answers found elsewhere, as they were first given.
+    RuzaDockBarIds asked;
 };
 
 thread_local RuzaDockLoadAnswers* t_loadAnswers = NULL;
+
+// One part of a listed bar: the ids it answers, in the order it meets them
+// (NULL: its answer is no bar). Parts are small: a list searched in order.
+using RuzaDockPart = std::vector<std::pair<UINT, CRuzaBaseControlBar*>>;
+
+BOOL RuzaDockPartHas(const RuzaDockPart& part, UINT id) {
+    for (const auto& entry : part)
+        if (entry.first == id)
+            return TRUE;
+    return FALSE;
+}
+
+// For each id among a window's children, the first child with it (as
+// GetDlgItem finds it) when that child is of the class and the part has
+// no answer for the id yet.
+void RuzaDockIndexChildren(CWnd* wnd, const CRuntimeClass* kind, RuzaDockPart& part) {
+    std::vector<UINT> seen;
+    for (HWND child = ::GetWindow(wnd->GetSafeHwnd(), GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const UINT id = (UINT)(int)::GetWindowLongPtrW(child, GWLP_ID);
+        if (std::find(seen.begin(), seen.end(), id) != seen.end())
+            continue;
+        seen.push_back(id);
+        CWnd* object = CWnd::FromHandlePermanent(child);
+        if (object != NULL && object->IsKindOf(kind) && !RuzaDockPartHas(part, id))
+            part.emplace_back(id, static_cast<CRuzaBaseControlBar*>(object));
+    }
+}
+
+// Every answer the manager's search by id gives from its auto-hidden and
+// listed bars, sorted by id: an id keeps the first answer of that search.
+void RuzaDockIndexListedBars(const CRuzaDockManager* manager, RuzaDockBarIds& ids) {
+    ids.reserve((size_t)(manager->GetAutoHideSliders().GetCount() + manager->GetControlBars().GetCount()) * 2);
+    for (POSITION pos = manager->GetAutoHideSliders().GetHeadPosition(); pos != NULL;) {
+        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, manager->GetAutoHideSliders().GetNext(pos));
+        CRuzaBaseControlBar* bar = slider != NULL ? slider->GetFirstBar() : NULL;
+        if (bar != NULL && bar->GetSafeHwnd() != NULL)
+            ids.emplace_back((UINT)bar->GetDlgCtrlID(), bar);
+    }
+    RuzaDockPart part;
+    for (POSITION pos = manager->GetControlBars().GetHeadPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaBaseControlBar*>(manager->GetControlBars().GetNext(pos));
+        if (bar->GetSafeHwnd() != NULL)
+            ids.emplace_back((UINT)bar->GetDlgCtrlID(), bar);
+        // Each part answers an id with its first match; an answer that is no
+        // bar sends the search on to the next listed bar.
+        part.clear();
+        // The kinds the search tells apart, from one walk up the classes.
+        BOOL isDockBar = FALSE, isTabbed = FALSE, isReBar = FALSE;
+        for (const CRuntimeClass* kind = bar->GetRuntimeClass(); kind != NULL; kind = kind->m_pBaseClass) {
+            isDockBar = isDockBar || kind == RUNTIME_CLASS(CRuzaDockBar);
+            isTabbed = isTabbed || kind == RUNTIME_CLASS(CRuzaBaseTabbedBar);
+            isReBar = isReBar || kind == RUNTIME_CLASS(CRuzaReBar);
+        }
+        if (isDockBar) {
+            auto* dockBar = static_cast<CRuzaDockBar*>(bar);
+            for (POSITION at = dockBar->GetDockedBars().GetHeadPosition(); at != NULL;) {
+                auto* docked = static_cast<CRuzaBaseControlBar*>(dockBar->GetDockedBars().GetNext(at));
+                const UINT id = (UINT)docked->GetDlgCtrlID();
+                if (!RuzaDockPartHas(part, id))
+                    part.emplace_back(id, DYNAMIC_DOWNCAST(CRuzaBaseControlBar, docked));
+                if (docked->IsKindOf(RUNTIME_CLASS(CRuzaReBar)))
+                    RuzaDockIndexChildren(docked, RUNTIME_CLASS(CRuzaControlBar), part);
+            }
+        } else if (isTabbed && bar->GetSafeHwnd() != NULL) {
+            auto* tabbed = static_cast<CRuzaBaseTabbedBar*>(bar);
+            for (int tab = 0; tab < tabbed->GetTabsNum(); ++tab) {
+                CWnd* wnd = tabbed->GetTabBar(tab, FALSE);
+                if (wnd == NULL || wnd->GetSafeHwnd() == NULL)
+                    continue;
+                const UINT id = (UINT)wnd->GetDlgCtrlID();
+                if (!RuzaDockPartHas(part, id))
+                    part.emplace_back(id, DYNAMIC_DOWNCAST(CRuzaBaseControlBar, tabbed->FindBarByID(id)));
+            }
+        } else if (isReBar && bar->GetSafeHwnd() != NULL) {
+            RuzaDockIndexChildren(bar, RUNTIME_CLASS(CRuzaBaseControlBar), part);
+        }
+        for (const auto& entry : part)
+            if (entry.second != NULL)
+                ids.push_back(entry);
+    }
+    // In the search's order within each id: the first of each stays.
+    std::stable_sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ids.erase(std::unique(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              ids.end());
+}
+
+// The rest of the search: the floating frames' bars.
+CRuzaBaseControlBar* RuzaDockFindFloatingBar(const CRuzaDockManager* manager, UINT id) {
+    for (POSITION pos = manager->GetMiniFrames().GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(manager->GetMiniFrames().GetNext(pos));
+        CRuzaBaseControlBar* bar = frame->GetControlBar();
+        if (bar != NULL && bar->GetSafeHwnd() != NULL && (UINT)bar->GetDlgCtrlID() == id)
+            return bar;
+    }
+    return CRuzaMiniFrameWnd::FindFloatingBarByID(id);
+}
 
 }  // namespace
 
@@ -542,10 +649,24 @@ CRuzaBaseControlBar* CRuzaDockLoadLookup::FindBar(const CRuzaDockManager* manage
     RuzaDockLoadAnswers* answers = t_loadAnswers;
     if (answers == NULL || answers->manager != manager)
         return manager->FindBarByID(id, TRUE);
-    auto found = answers->bars.find(id);
-    if (found == answers->bars.end())
-        found = answers->bars.emplace(id, manager->FindBarByID(id, TRUE)).first;
-    return found->second;
+    // A manager of another class may search its own way.
+    const BOOL indexed = typeid(*manager) == typeid(CRuzaDockManager);
+    if (indexed) {
+        if (!answers->indexed) {
+            RuzaDockIndexListedBars(manager, answers->listed);
+            answers->indexed = TRUE;
+        }
+        auto listed = std::lower_bound(answers->listed.begin(), answers->listed.end(), id,
+                                       [](const auto& entry, UINT key) { return entry.first < key; });
+        if (listed != answers->listed.end() && listed->first == id)
+            return listed->second;
+    }
+    for (const auto& entry : answers->asked)
+        if (entry.first == id)
+            return entry.second;
+    CRuzaBaseControlBar* bar = indexed ? RuzaDockFindFloatingBar(manager, id) : manager->FindBarByID(id, TRUE);
+    answers->asked.emplace_back(id, bar);
+    return bar;
 }
 
 BOOL CRuzaDockManager::SaveLoadBarStates(LPCTSTR profile, BOOL save) {
@@ -751,12 +872,16 @@ void CRuzaDockManager::Serialize(CArchive& ar) {
 
 void CRuzaDockManager::SerializeStore(CArchive& ar) {
     // Empty tabbed panes that could float leave their places first (kept:
-    // saving changes the layout that way).
-    CList<HWND, HWND> listed;
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;)
-        listed.AddTail(static_cast<CWnd*>(m_lstControlBars.GetNext(pos))->GetSafeHwnd());
-    for (POSITION pos = listed.GetHeadPosition(); pos != NULL;) {
-        auto* tabbed = RuzaDockStateLive(CRuzaBaseTabbedBar, listed.GetNext(pos));
+    // saving changes the layout that way). Leaving changes the list: the
+    // tabbed panes are held by handle.
+    CList<HWND, HWND> tabbedPanes;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+        CObject* object = m_lstControlBars.GetNext(pos);
+        if (object->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)))
+            tabbedPanes.AddTail(static_cast<CWnd*>(object)->GetSafeHwnd());
+    }
+    for (POSITION pos = tabbedPanes.GetHeadPosition(); pos != NULL;) {
+        auto* tabbed = RuzaDockStateLive(CRuzaBaseTabbedBar, tabbedPanes.GetNext(pos));
         if (tabbed != NULL && tabbed->GetTabsNum() == 0 && tabbed->CanFloat())
             tabbed->UndockControlBar(TRUE);
     }
@@ -766,34 +891,42 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
             frame->OnBarRecalcLayout();
     }
 
-    // One pass counts both: floating panes and groups, fixed tabbed panes.
+    // What each listed bar writes, told once: floating panes and groups (a
+    // record each), fixed tabbed panes (their tabs), nothing.
+    enum class Part { None, Pane, Group, FixedTabbed };
+    std::vector<std::pair<CObject*, Part>> parts;
+    parts.reserve((size_t)m_lstControlBars.GetCount());
     LONG tabbedCount = 0, barCount = 0;
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         CObject* object = m_lstControlBars.GetNext(pos);
+        Part part = Part::None;
         if (auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, object)) {
             if (pane->CanFloat())
-                ++barCount;
+                part = Part::Pane;
             else if (pane->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)))
-                ++tabbedCount;
+                part = Part::FixedTabbed;
         } else if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, object)) {
             if (slider->CanBarsFloat())
-                ++barCount;
+                part = Part::Group;
         }
+        if (part == Part::Pane || part == Part::Group)
+            ++barCount;
+        else if (part == Part::FixedTabbed)
+            ++tabbedCount;
+        parts.emplace_back(object, part);
     }
     ar << tabbedCount;
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
-        auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, m_lstControlBars.GetNext(pos));
-        if (tabbed == NULL || tabbed->CanFloat())
+    for (const auto& [object, part] : parts) {
+        if (part != Part::FixedTabbed)
             continue;
+        auto* tabbed = static_cast<CRuzaBaseTabbedBar*>(object);
         ar << (LONG)tabbed->GetDlgCtrlID();
         tabbed->SerializeTabWindow(ar);
     }
     ar << barCount;
-    for (POSITION pos = m_lstControlBars.GetTailPosition(); pos != NULL;) {
-        CObject* object = m_lstControlBars.GetPrev(pos);
-        if (auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, object)) {
-            if (!pane->CanFloat())
-                continue;
+    for (auto at = parts.rbegin(); at != parts.rend(); ++at) {
+        if (at->second == Part::Pane) {
+            auto* pane = static_cast<CRuzaDockingControlBar*>(at->first);
             const int id = pane->GetDlgCtrlID();
             ar << (LONG)1 << (LONG)id;
             if (id == -1) {
@@ -802,11 +935,9 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
                 CWnd* first = tabbed != NULL ? tabbed->GetTabBar(0, FALSE) : NULL;
                 ar << (LONG)(first != NULL && first->GetSafeHwnd() != NULL ? first->GetDlgCtrlID() : -1);
             }
-        } else if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, object)) {
-            if (!slider->CanBarsFloat())
-                continue;
+        } else if (at->second == Part::Group) {
             ar << (LONG)0;
-            slider->Serialize(ar);
+            static_cast<CRuzaSlider*>(at->first)->Serialize(ar);
         }
     }
     LONG frameCount = 0;
@@ -868,9 +999,14 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
     CList<RuzaDockLayoutJoin, RuzaDockLayoutJoin&> joins;
     CList<LONG, LONG> pending;
     CRuzaSlider* lastSlider = NULL;
+    // The panes joined so far (the loaded list holds them among the read's
+    // sliders).
+    std::vector<CRuzaDockingControlBar*> joined;
+    joined.reserve(32);
     auto join = [&](CRuzaDockingControlBar* pane, CRuzaSlider* slider) {
-        if (m_lstLoadedBars.Find(pane) != NULL)
+        if (std::find(joined.begin(), joined.end(), pane) != joined.end())
             return;  // a pane named twice joins once
+        joined.push_back(pane);
         RuzaDockLayoutJoin entry{pane->GetSafeHwnd(), slider != NULL ? slider->GetSafeHwnd() : NULL};
         joins.AddTail(entry);
         m_lstLoadedBars.AddHead(pane);
