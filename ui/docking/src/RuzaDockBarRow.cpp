@@ -237,9 +237,11 @@ struct DockRowPassAnswers {
     size_t used = 0;
     Slot slots[kSlots] = {};
 
+    // Bars lie a few hundred bytes apart on the heap: a multiplicative hash
+    // spreads them over the table where the low address bits would not.
     static size_t Home(const CRuzaControlBar* bar) {
-        const auto key = reinterpret_cast<std::uintptr_t>(bar);
-        return (size_t)((key >> 4) ^ (key >> 10)) & (kSlots - 1);
+        const auto key = (std::uint64_t)reinterpret_cast<std::uintptr_t>(bar);
+        return (size_t)((key * 0x9E3779B97F4A7C15ull) >> 58) & (kSlots - 1);
     }
     // The bar's slot, or the empty one where it goes.
     Slot& SlotOf(const CRuzaControlBar* bar) {
@@ -442,6 +444,10 @@ void CRuzaDockBarRow::MovePlace(CRuzaControlBar* bar, int amount, BOOL layout) {
 void CRuzaDockBarRow::PushOverlapping(CRuzaControlBar* from, BOOL forward, BOOL layout) {
     POSITION pos = m_lstControlBars.Find(from);
     CRuzaControlBar* previous = NULL;
+    // The previous bar's place, read again only after it moved (a move may
+    // take the windows elsewhere).
+    CRect before;
+    BOOL beforeRead = FALSE;
     while (pos != NULL) {
         CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
         if (forward)
@@ -451,12 +457,18 @@ void CRuzaDockBarRow::PushOverlapping(CRuzaControlBar* from, BOOL forward, BOOL 
         if (!IsTakingPart(bar))
             continue;
         if (previous != NULL) {
-            const CRect before = PlaceOf(previous, layout);
-            const CRect rect = PlaceOf(bar, layout);
+            if (!beforeRead)
+                before = PlaceOf(previous, layout);
+            CRect rect = PlaceOf(bar, layout);
+            BOOL moved = TRUE;
             if (forward && Lead(rect) < Trail(before))
                 MovePlace(bar, Trail(before) - Lead(rect), layout);
             else if (!forward && Trail(rect) > Lead(before))
                 MovePlace(bar, Lead(before) - Trail(rect), layout);
+            else
+                moved = FALSE;
+            before = rect;
+            beforeRead = !moved;
         }
         previous = bar;
     }
@@ -744,7 +756,7 @@ void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int a
     const DockRowPlacesScope places(this);
     CRect row;
     GetClientRect(row);
-    if (m_lstControlBars.IsEmpty() || GetVisibleCount() == 0 || row.IsRectEmpty())
+    if (m_lstControlBars.IsEmpty() || row.IsRectEmpty() || GetEndBar(TRUE) == NULL)
         return;
     if (IsExclusiveRow()) {
         CRuzaControlBar* bar = static_cast<CRuzaControlBar*>(m_lstControlBars.GetHead());
@@ -758,13 +770,13 @@ void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int a
     // one, and the change along the row is what the dock bar passes.
     const BOOL alongChanged = (kind == 2 && IsHorizontal()) || (kind == 6 && !IsHorizontal());
     const int change = alongChanged ? (grow ? amount : -amount) : 0;
-    const int free = GetAvailableLength(TRUE);
     if (!grow || kind == -1) {
         // Giving way: gaps close from the end first, then the bars shrink
         // from the last one back.
         FixBarPositions(NULL);
         return;
     }
+    const int free = GetAvailableLength(TRUE);
     if (free < 0) {
         // Still overflowing: the bars stretch back from the first one.
         int remaining = std::min(change, -free);
