@@ -81,8 +81,9 @@ namespace {
 
 // While a row fits itself it asks for its bars' places many times over;
 // each is read from the window once and kept until the bar moves or
-// changes its size. The dock bar's screen offset is kept as long: a bar's
-// move may take the windows elsewhere.
+// changes its size. A bar's move may take the windows elsewhere: the dock
+// bar's window is read again after it, and its screen offset holds while
+// that window stays where it was.
 // Plain arrays: the memory is the thread's, nothing to make or free.
 struct DockRowPlaces {
     static constexpr int kKept = 32;  // a longer row asks again for the rest
@@ -91,12 +92,25 @@ struct DockRowPlaces {
     const CRuzaControlBar* bars[kKept] = {};
     RECT places[kKept] = {};
     // Screen to dock-bar client coordinates, while the dock bar is not
-    // mirrored: one shift.
+    // mirrored: one shift, worked out with `window` read.
     bool shiftKept = false;
     POINT shift = {};
-    // The dock bar's window rectangle, kept as long as the shift.
+    // The dock bar's window rectangle, kept until a bar moves.
     bool windowKept = false;
     RECT window = {};
+
+    // The dock bar's window read again if a move came since; a window
+    // elsewhere takes the shift with it.
+    void ReadWindow(const CWnd* dockBar) {
+        if (windowKept)
+            return;
+        RECT now;
+        dockBar->GetWindowRect(&now);
+        if (shiftKept && !::EqualRect(&now, &window))
+            shiftKept = false;
+        window = now;
+        windowKept = true;
+    }
 
     const RECT* Find(const CRuzaControlBar* bar) const {
         for (int i = 0; i < count; ++i)
@@ -121,7 +135,6 @@ struct DockRowPlaces {
             places[i] = places[count];
             break;
         }
-        shiftKept = false;
         windowKept = false;
     }
     void Clear() {
@@ -137,6 +150,7 @@ thread_local DockRowPlaces t_dockRowPlaces;
 void ScreenToDockBar(const CRuzaDockBarRow* row, const CWnd* dockBar, CRect& rect) {
     DockRowPlaces& kept = t_dockRowPlaces;
     if (kept.row == row) {
+        kept.ReadWindow(dockBar);
         if (!kept.shiftKept) {
             const HWND hwnd = dockBar->GetSafeHwnd();
             if (hwnd != NULL && (::GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) == 0) {
@@ -160,10 +174,7 @@ void DockBarWindowRect(const CRuzaDockBarRow* row, const CWnd* dockBar, CRect& r
         dockBar->GetWindowRect(rect);
         return;
     }
-    if (!kept.windowKept) {
-        dockBar->GetWindowRect(&kept.window);
-        kept.windowKept = true;
-    }
+    kept.ReadWindow(dockBar);
     rect = kept.window;
 }
 
