@@ -26,6 +26,7 @@ public:
     CSize CalcFixedLayout(BOOL, BOOL horizontal) override {
         return horizontal ? CSize(m_nLength, 26) : CSize(26, m_nLength);
     }
+    void SetLength(int length) { m_nLength = length; }
 
 private:
     int m_nLength;
@@ -190,4 +191,33 @@ TEST_F(DockResizePlaces, EachResizeLeavesTheBarsAndDockBarsWhereTheTableSays) {
         dockingtest::Pump();
         EXPECT_EQ(step.places, Places()) << step.width << " x " << step.height;
     }
+}
+
+// A layout at the same size fits the rows again: a bar that asks for more
+// length without moving its window gets it, and a bar put over its
+// neighbour is taken off it, however often the rows were fitted before.
+TEST_F(DockResizePlaces, ALayoutAtTheSameSizeRefitsARowWhoseBarsChanged) {
+    CPlacesBar* first = bars[14].get();  // the left dock bar's row
+    CPlacesBar* second = bars[15].get();
+    const auto place = [](CWnd* wnd) {
+        CRect rect;
+        wnd->GetWindowRect(rect);
+        wnd->GetParent()->ScreenToClient(rect);
+        return rect;
+    };
+    ASSERT_EQ(CRect(0, 0, 26, 110), place(first));
+    ASSERT_EQ(CRect(0, 130, 26, 220), place(second));
+    for (int i = 0; i < 3; ++i)
+        frame->m_dockManager.AdjustDockingLayout(NULL);
+
+    first->SetLength(150);
+    first->UpdateVirtualRect();
+    frame->m_dockManager.AdjustDockingLayout(NULL);
+    EXPECT_EQ(CRect(0, 0, 26, 150), place(first)) << "the longer bar stretches";
+    EXPECT_EQ(CRect(0, 150, 26, 240), place(second)) << "its neighbour gives way";
+
+    frame->m_dockManager.AdjustDockingLayout(NULL);
+    second->SetWindowPos(NULL, 0, 100, 26, 90, SWP_NOZORDER | SWP_NOACTIVATE);
+    frame->m_dockManager.AdjustDockingLayout(NULL);
+    EXPECT_EQ(CRect(0, 150, 26, 240), place(second)) << "the bar put over its neighbour is pushed off it";
 }

@@ -1103,10 +1103,99 @@ void CRuzaDockBarRow::FixLayoutRects() {
     }
 }
 
+namespace {
+
+// What a row's fit at an unchanged size reads: the row, and for each bar
+// whether it takes part, its place and how far it may grow and shrink.
+// A fit that moved nothing would move nothing again from the same reads.
+struct DockRowFitReads {
+    static constexpr int kBars = 8;  // longer rows are fitted every time
+    CRect row;
+    BOOL locked = FALSE;
+    int count = 0;
+    struct Bar {
+        const CRuzaControlBar* bar;
+        BOOL takesPart;
+        CRect place;
+        int expand;
+        int shrink;
+        bool operator==(const Bar& other) const {
+            return bar == other.bar && takesPart == other.takesPart &&
+                   (!takesPart || (place == other.place && expand == other.expand && shrink == other.shrink));
+        }
+    } bars[kBars] = {};
+
+    bool operator==(const DockRowFitReads& other) const {
+        if (row != other.row || locked != other.locked || count != other.count)
+            return false;
+        for (int i = 0; i < count; ++i)
+            if (!(bars[i] == other.bars[i]))
+                return false;
+        return true;
+    }
+};
+
+// The rows whose last fit moved nothing, with what it read; a few rows
+// are kept, the oldest giving way.
+struct DockSettledRows {
+    static constexpr int kRows = 8;
+    struct Row {
+        const CRuzaDockBarRow* row = nullptr;
+        unsigned serial = 0;
+        DockRowFitReads reads;
+    } rows[kRows];
+    int next = 0;
+
+    Row* Find(const CRuzaDockBarRow* row, unsigned serial) {
+        for (Row& each : rows)
+            if (each.row == row && each.serial == serial)
+                return &each;
+        return nullptr;
+    }
+    void Keep(const CRuzaDockBarRow* row, unsigned serial, const DockRowFitReads& reads) {
+        Row* kept = Find(row, serial);
+        if (kept == nullptr) {
+            kept = &rows[next];
+            next = (next + 1) % kRows;
+        }
+        *kept = {row, serial, reads};
+    }
+    void Drop(const CRuzaDockBarRow* row, unsigned serial) {
+        if (Row* kept = Find(row, serial))
+            kept->row = nullptr;
+    }
+};
+thread_local DockSettledRows t_dockSettledRows;
+
+}  // namespace
+
 void CRuzaDockBarRow::RecalcLayout() {
     if (m_lstControlBars.IsEmpty())
         return;
     const DockRowPlacesScope places(this);
+    // The reads first (the places stay kept for the fit); a single bar is
+    // fitted apart from them and always.
+    DockRowFitReads reads;
+    const BOOL readable =
+        m_lstControlBars.GetCount() > 1 && m_lstControlBars.GetCount() <= DockRowFitReads::kBars;
+    if (readable) {
+        GetClientRect(reads.row);
+        reads.locked = m_bLocked;
+        for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+            CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+            m_lstControlBars.GetNext(pos);
+            DockRowFitReads::Bar& read = reads.bars[reads.count++];
+            read.bar = bar;
+            read.takesPart = IsTakingPart(bar);
+            if (read.takesPart) {
+                read.place = BarRect(bar);
+                read.expand = bar->GetAvailableExpandSize();
+                read.shrink = bar->GetAvailableShrinkSize();
+            }
+        }
+        if (const auto* settled = t_dockSettledRows.Find(this, m_nSerial); settled != NULL && settled->reads == reads)
+            return;
+    }
     SaveLayoutRects();
     int free = GetAvailableLayoutLength();
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && free > 0;) {
@@ -1116,7 +1205,19 @@ void CRuzaDockBarRow::RecalcLayout() {
             free -= StretchLayoutRect(bar, free);
     }
     FixLayoutRects();
-    ApplyLayoutRects();
+    BOOL moves = FALSE;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && !moves;) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetNext(pos);
+        moves = IsTakingPart(bar) && LayoutRect(bar) != BarRect(bar);
+    }
+    if (moves) {
+        ApplyLayoutRects();
+        if (readable)
+            t_dockSettledRows.Drop(this, m_nSerial);
+    } else if (readable) {
+        t_dockSettledRows.Keep(this, m_nSerial, reads);
+    }
 }
 
 // ---------------------------------------------------------------- auto-hide rows
