@@ -216,17 +216,27 @@ int DockRowStretch(CRuzaControlBar* bar, int delta, BOOL vertical) {
 
 }  // namespace
 
-CRect CRuzaDockBarRow::BarRect(const CRuzaControlBar* bar) const {
-    const bool keep = t_dockRowPlaces.row == this;
-    if (keep)
-        if (const RECT* kept = t_dockRowPlaces.Find(bar))
-            return *kept;
+namespace {
+
+// A bar's place read from its window (and kept while its row fits):
+// apart from the look-up of the kept ones, which goes inline.
+__attribute__((noinline)) CRect ReadBarPlace(const CRuzaDockBarRow* row, const CWnd* dockBar,
+                                             const CRuzaControlBar* bar) {
     CRect rect;
     bar->GetWindowRect(rect);
-    ScreenToDockBar(this, m_pParentDockBar, rect);
-    if (keep)
+    ScreenToDockBar(row, dockBar, rect);
+    if (t_dockRowPlaces.row == row)
         t_dockRowPlaces.Keep(bar, rect);
     return rect;
+}
+
+}  // namespace
+
+CRect CRuzaDockBarRow::BarRect(const CRuzaControlBar* bar) const {
+    if (t_dockRowPlaces.row == this)
+        if (const RECT* kept = t_dockRowPlaces.Find(bar))
+            return *kept;
+    return ReadBarPlace(this, m_pParentDockBar, bar);
 }
 
 CRect CRuzaDockBarRow::PreferredRect(const CRuzaControlBar* bar) const {
@@ -281,11 +291,9 @@ CRuzaDockRowPass::~CRuzaDockRowPass() {
     t_dockRowPass.Clear();
 }
 
-BOOL CRuzaDockRowPass::IsVisible(const CRuzaControlBar* bar) {
-    if (!t_dockRowPass.open)
-        return bar->IsVisible();
-    if (const auto& kept = t_dockRowPass.SlotOf(bar); kept.bar == bar)
-        return kept.visible;
+namespace {
+// Asks the bar and keeps the answer in the open pass.
+__attribute__((noinline)) BOOL AskAndKeep(const CRuzaControlBar* bar) {
     const BOOL visible = bar->IsVisible();
     // The slot is looked up again: the bar may have asked about others.
     auto& slot = t_dockRowPass.SlotOf(bar);
@@ -295,6 +303,15 @@ BOOL CRuzaDockRowPass::IsVisible(const CRuzaControlBar* bar) {
     }
     return visible;
 }
+}  // namespace
+
+BOOL CRuzaDockRowPass::IsVisible(const CRuzaControlBar* bar) {
+    if (!t_dockRowPass.open)
+        return bar->IsVisible();
+    if (const auto& kept = t_dockRowPass.SlotOf(bar); kept.bar == bar)
+        return kept.visible;
+    return AskAndKeep(bar);
+}
 
 void CRuzaDockRowPass::Forget() {
     t_dockRowPass.Clear();
@@ -303,11 +320,12 @@ void CRuzaDockRowPass::Forget() {
 BOOL CRuzaDockBarRow::IsTakingPart(const CRuzaControlBar* bar) const {
     if (m_bLocked)
         return TRUE;
+    if (!t_dockRowPass.open)
+        return bar->IsVisible();
     // The answer kept in the pass, without a call.
-    if (t_dockRowPass.open)
-        if (const auto& kept = t_dockRowPass.SlotOf(bar); kept.bar == bar)
-            return kept.visible;
-    return CRuzaDockRowPass::IsVisible(bar);
+    if (const auto& kept = t_dockRowPass.SlotOf(bar); kept.bar == bar)
+        return kept.visible;
+    return AskAndKeep(bar);
 }
 
 BOOL CRuzaDockBarRow::HasControlBar(const CRuzaControlBar* bar) const {
