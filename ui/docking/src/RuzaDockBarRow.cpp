@@ -795,6 +795,23 @@ void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int a
         bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         return;
     }
+    // Bars at their preferred places, one after another inside the row:
+    // nothing closes up, gives way or stretches back, whichever way the
+    // row changed.
+    BOOL atRest = TRUE;
+    int reached = Lead(row);
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && atRest;) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetNext(pos);
+        if (!IsTakingPart(bar))
+            continue;
+        const CRect place = BarRect(bar);
+        const CRect preferred = PreferredRect(bar);
+        atRest = Lead(place) >= reached && Lead(place) == Lead(preferred) && Trail(place) == Trail(preferred);
+        reached = Trail(place);
+    }
+    if (atRest && reached <= Trail(row))
+        return;
     // The dock bar has its new size already: the row's extent is the new
     // one, and the change along the row is what the dock bar passes.
     const BOOL alongChanged = (kind == 2 && IsHorizontal()) || (kind == 6 && !IsHorizontal());
