@@ -81,8 +81,9 @@ namespace {
 
 // While a row fits itself it asks for its bars' places many times over;
 // each is read from the window once and kept until the bar moves or
-// changes its size. The dock bar's screen offset is kept as long: a bar's
-// move may take the windows elsewhere.
+// changes its size. A bar's move may take the windows elsewhere: the dock
+// bar's window is read again after it, and its screen offset holds while
+// that window stays where it was.
 // Plain arrays: the memory is the thread's, nothing to make or free.
 struct DockRowPlaces {
     static constexpr int kKept = 32;  // a longer row asks again for the rest
@@ -91,12 +92,25 @@ struct DockRowPlaces {
     const CRuzaControlBar* bars[kKept] = {};
     RECT places[kKept] = {};
     // Screen to dock-bar client coordinates, while the dock bar is not
-    // mirrored: one shift.
+    // mirrored: one shift, worked out with `window` read.
     bool shiftKept = false;
     POINT shift = {};
-    // The dock bar's window rectangle, kept as long as the shift.
+    // The dock bar's window rectangle, kept until a bar moves.
     bool windowKept = false;
     RECT window = {};
+
+    // The dock bar's window read again if a move came since; a window
+    // elsewhere takes the shift with it.
+    void ReadWindow(const CWnd* dockBar) {
+        if (windowKept)
+            return;
+        RECT now;
+        dockBar->GetWindowRect(&now);
+        if (shiftKept && !::EqualRect(&now, &window))
+            shiftKept = false;
+        window = now;
+        windowKept = true;
+    }
 
     const RECT* Find(const CRuzaControlBar* bar) const {
         for (int i = 0; i < count; ++i)
@@ -121,7 +135,6 @@ struct DockRowPlaces {
             places[i] = places[count];
             break;
         }
-        shiftKept = false;
         windowKept = false;
     }
     void Clear() {
@@ -137,6 +150,7 @@ thread_local DockRowPlaces t_dockRowPlaces;
 void ScreenToDockBar(const CRuzaDockBarRow* row, const CWnd* dockBar, CRect& rect) {
     DockRowPlaces& kept = t_dockRowPlaces;
     if (kept.row == row) {
+        kept.ReadWindow(dockBar);
         if (!kept.shiftKept) {
             const HWND hwnd = dockBar->GetSafeHwnd();
             if (hwnd != NULL && (::GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) == 0) {
@@ -160,10 +174,7 @@ void DockBarWindowRect(const CRuzaDockBarRow* row, const CWnd* dockBar, CRect& r
         dockBar->GetWindowRect(rect);
         return;
     }
-    if (!kept.windowKept) {
-        dockBar->GetWindowRect(&kept.window);
-        kept.windowKept = true;
-    }
+    kept.ReadWindow(dockBar);
     rect = kept.window;
 }
 
@@ -205,17 +216,27 @@ int DockRowStretch(CRuzaControlBar* bar, int delta, BOOL vertical) {
 
 }  // namespace
 
-CRect CRuzaDockBarRow::BarRect(const CRuzaControlBar* bar) const {
-    const bool keep = t_dockRowPlaces.row == this;
-    if (keep)
-        if (const RECT* kept = t_dockRowPlaces.Find(bar))
-            return *kept;
+namespace {
+
+// A bar's place read from its window (and kept while its row fits):
+// apart from the look-up of the kept ones, which goes inline.
+__attribute__((noinline)) CRect ReadBarPlace(const CRuzaDockBarRow* row, const CWnd* dockBar,
+                                             const CRuzaControlBar* bar) {
     CRect rect;
     bar->GetWindowRect(rect);
-    ScreenToDockBar(this, m_pParentDockBar, rect);
-    if (keep)
+    ScreenToDockBar(row, dockBar, rect);
+    if (t_dockRowPlaces.row == row)
         t_dockRowPlaces.Keep(bar, rect);
     return rect;
+}
+
+}  // namespace
+
+CRect CRuzaDockBarRow::BarRect(const CRuzaControlBar* bar) const {
+    if (t_dockRowPlaces.row == this)
+        if (const RECT* kept = t_dockRowPlaces.Find(bar))
+            return *kept;
+    return ReadBarPlace(this, m_pParentDockBar, bar);
 }
 
 CRect CRuzaDockBarRow::PreferredRect(const CRuzaControlBar* bar) const {
@@ -237,9 +258,11 @@ struct DockRowPassAnswers {
     size_t used = 0;
     Slot slots[kSlots] = {};
 
+    // Bars lie a few hundred bytes apart on the heap: a multiplicative hash
+    // spreads them over the table where the low address bits would not.
     static size_t Home(const CRuzaControlBar* bar) {
-        const auto key = reinterpret_cast<std::uintptr_t>(bar);
-        return (size_t)((key >> 4) ^ (key >> 10)) & (kSlots - 1);
+        const auto key = (std::uint64_t)reinterpret_cast<std::uintptr_t>(bar);
+        return (size_t)((key * 0x9E3779B97F4A7C15ull) >> 58) & (kSlots - 1);
     }
     // The bar's slot, or the empty one where it goes.
     Slot& SlotOf(const CRuzaControlBar* bar) {
@@ -268,11 +291,9 @@ CRuzaDockRowPass::~CRuzaDockRowPass() {
     t_dockRowPass.Clear();
 }
 
-BOOL CRuzaDockRowPass::IsVisible(const CRuzaControlBar* bar) {
-    if (!t_dockRowPass.open)
-        return bar->IsVisible();
-    if (const auto& kept = t_dockRowPass.SlotOf(bar); kept.bar == bar)
-        return kept.visible;
+namespace {
+// Asks the bar and keeps the answer in the open pass.
+__attribute__((noinline)) BOOL AskAndKeep(const CRuzaControlBar* bar) {
     const BOOL visible = bar->IsVisible();
     // The slot is looked up again: the bar may have asked about others.
     auto& slot = t_dockRowPass.SlotOf(bar);
@@ -282,6 +303,15 @@ BOOL CRuzaDockRowPass::IsVisible(const CRuzaControlBar* bar) {
     }
     return visible;
 }
+}  // namespace
+
+BOOL CRuzaDockRowPass::IsVisible(const CRuzaControlBar* bar) {
+    if (!t_dockRowPass.open)
+        return bar->IsVisible();
+    if (const auto& kept = t_dockRowPass.SlotOf(bar); kept.bar == bar)
+        return kept.visible;
+    return AskAndKeep(bar);
+}
 
 void CRuzaDockRowPass::Forget() {
     t_dockRowPass.Clear();
@@ -290,11 +320,12 @@ void CRuzaDockRowPass::Forget() {
 BOOL CRuzaDockBarRow::IsTakingPart(const CRuzaControlBar* bar) const {
     if (m_bLocked)
         return TRUE;
+    if (!t_dockRowPass.open)
+        return bar->IsVisible();
     // The answer kept in the pass, without a call.
-    if (t_dockRowPass.open)
-        if (const auto& kept = t_dockRowPass.SlotOf(bar); kept.bar == bar)
-            return kept.visible;
-    return CRuzaDockRowPass::IsVisible(bar);
+    if (const auto& kept = t_dockRowPass.SlotOf(bar); kept.bar == bar)
+        return kept.visible;
+    return AskAndKeep(bar);
 }
 
 BOOL CRuzaDockBarRow::HasControlBar(const CRuzaControlBar* bar) const {
@@ -442,6 +473,10 @@ void CRuzaDockBarRow::MovePlace(CRuzaControlBar* bar, int amount, BOOL layout) {
 void CRuzaDockBarRow::PushOverlapping(CRuzaControlBar* from, BOOL forward, BOOL layout) {
     POSITION pos = m_lstControlBars.Find(from);
     CRuzaControlBar* previous = NULL;
+    // The previous bar's place, read again only after it moved (a move may
+    // take the windows elsewhere).
+    CRect before;
+    BOOL beforeRead = FALSE;
     while (pos != NULL) {
         CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
         if (forward)
@@ -451,12 +486,18 @@ void CRuzaDockBarRow::PushOverlapping(CRuzaControlBar* from, BOOL forward, BOOL 
         if (!IsTakingPart(bar))
             continue;
         if (previous != NULL) {
-            const CRect before = PlaceOf(previous, layout);
-            const CRect rect = PlaceOf(bar, layout);
+            if (!beforeRead)
+                before = PlaceOf(previous, layout);
+            CRect rect = PlaceOf(bar, layout);
+            BOOL moved = TRUE;
             if (forward && Lead(rect) < Trail(before))
                 MovePlace(bar, Trail(before) - Lead(rect), layout);
             else if (!forward && Trail(rect) > Lead(before))
                 MovePlace(bar, Lead(before) - Trail(rect), layout);
+            else
+                moved = FALSE;
+            before = rect;
+            beforeRead = !moved;
         }
         previous = bar;
     }
@@ -744,7 +785,7 @@ void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int a
     const DockRowPlacesScope places(this);
     CRect row;
     GetClientRect(row);
-    if (m_lstControlBars.IsEmpty() || GetVisibleCount() == 0 || row.IsRectEmpty())
+    if (m_lstControlBars.IsEmpty() || row.IsRectEmpty() || GetEndBar(TRUE) == NULL)
         return;
     if (IsExclusiveRow()) {
         CRuzaControlBar* bar = static_cast<CRuzaControlBar*>(m_lstControlBars.GetHead());
@@ -754,17 +795,34 @@ void CRuzaDockBarRow::ResizeToRect(const CRect& rect, int kind, BOOL grow, int a
         bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         return;
     }
+    // Bars at their preferred places, one after another inside the row:
+    // nothing closes up, gives way or stretches back, whichever way the
+    // row changed.
+    BOOL atRest = TRUE;
+    int reached = Lead(row);
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && atRest;) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetNext(pos);
+        if (!IsTakingPart(bar))
+            continue;
+        const CRect place = BarRect(bar);
+        const CRect preferred = PreferredRect(bar);
+        atRest = Lead(place) >= reached && Lead(place) == Lead(preferred) && Trail(place) == Trail(preferred);
+        reached = Trail(place);
+    }
+    if (atRest && reached <= Trail(row))
+        return;
     // The dock bar has its new size already: the row's extent is the new
     // one, and the change along the row is what the dock bar passes.
     const BOOL alongChanged = (kind == 2 && IsHorizontal()) || (kind == 6 && !IsHorizontal());
     const int change = alongChanged ? (grow ? amount : -amount) : 0;
-    const int free = GetAvailableLength(TRUE);
     if (!grow || kind == -1) {
         // Giving way: gaps close from the end first, then the bars shrink
         // from the last one back.
         FixBarPositions(NULL);
         return;
     }
+    const int free = GetAvailableLength(TRUE);
     if (free < 0) {
         // Still overflowing: the bars stretch back from the first one.
         int remaining = std::min(change, -free);
@@ -1080,10 +1138,99 @@ void CRuzaDockBarRow::FixLayoutRects() {
     }
 }
 
+namespace {
+
+// What a row's fit at an unchanged size reads: the row, and for each bar
+// whether it takes part, its place and how far it may grow and shrink.
+// A fit that moved nothing would move nothing again from the same reads.
+struct DockRowFitReads {
+    static constexpr int kBars = 8;  // longer rows are fitted every time
+    CRect row;
+    BOOL locked = FALSE;
+    int count = 0;
+    struct Bar {
+        const CRuzaControlBar* bar;
+        BOOL takesPart;
+        CRect place;
+        int expand;
+        int shrink;
+        bool operator==(const Bar& other) const {
+            return bar == other.bar && takesPart == other.takesPart &&
+                   (!takesPart || (place == other.place && expand == other.expand && shrink == other.shrink));
+        }
+    } bars[kBars] = {};
+
+    bool operator==(const DockRowFitReads& other) const {
+        if (row != other.row || locked != other.locked || count != other.count)
+            return false;
+        for (int i = 0; i < count; ++i)
+            if (!(bars[i] == other.bars[i]))
+                return false;
+        return true;
+    }
+};
+
+// The rows whose last fit moved nothing, with what it read; a few rows
+// are kept, the oldest giving way.
+struct DockSettledRows {
+    static constexpr int kRows = 8;
+    struct Row {
+        const CRuzaDockBarRow* row = nullptr;
+        unsigned serial = 0;
+        DockRowFitReads reads;
+    } rows[kRows];
+    int next = 0;
+
+    Row* Find(const CRuzaDockBarRow* row, unsigned serial) {
+        for (Row& each : rows)
+            if (each.row == row && each.serial == serial)
+                return &each;
+        return nullptr;
+    }
+    void Keep(const CRuzaDockBarRow* row, unsigned serial, const DockRowFitReads& reads) {
+        Row* kept = Find(row, serial);
+        if (kept == nullptr) {
+            kept = &rows[next];
+            next = (next + 1) % kRows;
+        }
+        *kept = {row, serial, reads};
+    }
+    void Drop(const CRuzaDockBarRow* row, unsigned serial) {
+        if (Row* kept = Find(row, serial))
+            kept->row = nullptr;
+    }
+};
+thread_local DockSettledRows t_dockSettledRows;
+
+}  // namespace
+
 void CRuzaDockBarRow::RecalcLayout() {
     if (m_lstControlBars.IsEmpty())
         return;
     const DockRowPlacesScope places(this);
+    // The reads first (the places stay kept for the fit); a single bar is
+    // fitted apart from them and always.
+    DockRowFitReads reads;
+    const BOOL readable =
+        m_lstControlBars.GetCount() > 1 && m_lstControlBars.GetCount() <= DockRowFitReads::kBars;
+    if (readable) {
+        GetClientRect(reads.row);
+        reads.locked = m_bLocked;
+        for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
+            CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+            m_lstControlBars.GetNext(pos);
+            DockRowFitReads::Bar& read = reads.bars[reads.count++];
+            read.bar = bar;
+            read.takesPart = IsTakingPart(bar);
+            if (read.takesPart) {
+                read.place = BarRect(bar);
+                read.expand = bar->GetAvailableExpandSize();
+                read.shrink = bar->GetAvailableShrinkSize();
+            }
+        }
+        if (const auto* settled = t_dockSettledRows.Find(this, m_nSerial); settled != NULL && settled->reads == reads)
+            return;
+    }
     SaveLayoutRects();
     int free = GetAvailableLayoutLength();
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && free > 0;) {
@@ -1093,7 +1240,19 @@ void CRuzaDockBarRow::RecalcLayout() {
             free -= StretchLayoutRect(bar, free);
     }
     FixLayoutRects();
-    ApplyLayoutRects();
+    BOOL moves = FALSE;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && !moves;) {
+        CRuzaControlBar* bar = BarAt(m_lstControlBars, pos);
+        m_lstControlBars.GetNext(pos);
+        moves = IsTakingPart(bar) && LayoutRect(bar) != BarRect(bar);
+    }
+    if (moves) {
+        ApplyLayoutRects();
+        if (readable)
+            t_dockSettledRows.Drop(this, m_nSerial);
+    } else if (readable) {
+        t_dockSettledRows.Keep(this, m_nSerial, reads);
+    }
 }
 
 // ---------------------------------------------------------------- auto-hide rows
