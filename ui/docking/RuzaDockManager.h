@@ -410,6 +410,11 @@ private:
     mutable PlacesHole m_barPlacesHoles[2];
     // Makes the hole around a point that no kept place holds.
     void MakePlacesHole(PlacesHole& hole, CPoint point, int margin) const;
+    // The point lies in a hole made for the places as they still are.
+    BOOL InFreshPlacesHole(CPoint point, BOOL exactBar, int sensitivity) const;
+    // ControlBarFromPoint past its quick answer.
+    CRuzaBaseControlBar* LookUpControlBar(CPoint point, int sensitivity, BOOL exactBar, CRuntimeClass* barClass,
+                                          BOOL checkVisible, const CRuzaBaseControlBar* exclude) const;
     // forget: read the places again whatever the stamp.
     const std::vector<BarPlace>* BarPlaces(BOOL forget = FALSE) const;
     const std::vector<BarPlace>* ReadBarPlaces(HWND site, ULONGLONG stamp) const;

@@ -75,7 +75,7 @@ public:
     // While a drag handles a move, the work area under the cursor is kept:
     // it is looked up again only when the cursor leaves the monitor it was
     // found for or the monitors or their work areas change.
-    void HoldCursorWorkArea(BOOL hold);
+    void HoldCursorWorkArea(BOOL hold) { holdingWorkArea = hold; }
     BOOL useMiniFrameOwnerHandle = FALSE;  // GetDockManager goes on from a mini frame's stored owner
     BOOL frameWasMaximized = FALSE;        // set while ForceAdjustLayout lays out a maximised frame
 

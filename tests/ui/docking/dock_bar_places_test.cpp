@@ -28,8 +28,18 @@ CRect PlaceOf(const CWnd* wnd) {
     return rect;
 }
 
+// The look-up's forms: any bar under the exact point, and a dock bar near
+// the point, as a floating toolbar's drag asks on every move (a hole left
+// around the point by the places answers that one first).
+struct LookUpForm {
+    const char* name;
+    int sensitivity;
+    BOOL exact;
+    CRuntimeClass* barClass;
+};
+
 // A frame with one toolbar docked on its top dock bar.
-class DockBarPlaces : public ::testing::Test {
+class DockBarPlaces : public ::testing::TestWithParam<LookUpForm> {
 protected:
     void SetUp() override {
         frame = new CRuzaFrameWnd;  // deletes itself with its window
@@ -51,6 +61,19 @@ protected:
         dockingtest::Pump();
     }
 
+    CRuzaBaseControlBar* Under(CPoint point) const {
+        const LookUpForm& form = GetParam();
+        return frame->m_dockManager.ControlBarFromPoint(point, form.sensitivity, form.exact, form.barClass, TRUE,
+                                                        NULL);
+    }
+    // The place the look-up finds the dock bar in.
+    CRect FoundIn(const CWnd* wnd) const {
+        CRect rect = PlaceOf(wnd);
+        if (!GetParam().exact)
+            rect.InflateRect(GetParam().sensitivity, GetParam().sensitivity);
+        return rect;
+    }
+
     CRuzaFrameWnd* frame = nullptr;
     CPlacesBar toolbar;
     CRuzaDockBar* dockBar = nullptr;
@@ -58,9 +81,13 @@ protected:
 
 }  // namespace
 
-TEST_F(DockBarPlaces, TheBarUnderAPointFollowsEveryChangeOfItsScreenPlace) {
-    CRuzaDockManager& manager = frame->m_dockManager;
-    auto under = [&](CPoint point) { return manager.ControlBarFromPoint(point, 0, TRUE, NULL, TRUE, NULL); };
+INSTANTIATE_TEST_SUITE_P(Forms, DockBarPlaces,
+                         ::testing::Values(LookUpForm{"AnyBarExact", 0, TRUE, NULL},
+                                           LookUpForm{"DockBarNear", 8, FALSE, RUNTIME_CLASS(CRuzaDockBar)}),
+                         [](const ::testing::TestParamInfo<LookUpForm>& info) { return info.param.name; });
+
+TEST_P(DockBarPlaces, TheBarUnderAPointFollowsEveryChangeOfItsScreenPlace) {
+    auto under = [&](CPoint point) { return Under(point); };
 
     // Windows the dock bar is moved through.
     CWnd holder;
@@ -92,7 +119,7 @@ TEST_F(DockBarPlaces, TheBarUnderAPointFollowsEveryChangeOfItsScreenPlace) {
         const CRect after = PlaceOf(dockBar);
         ASSERT_NE(before, after) << c.name;
         EXPECT_EQ(dockBar, under(after.CenterPoint())) << c.name;
-        if (!after.PtInRect(before.CenterPoint())) {
+        if (!FoundIn(dockBar).PtInRect(before.CenterPoint())) {
             EXPECT_NE(dockBar, under(before.CenterPoint())) << c.name;
         }
     }
@@ -103,10 +130,10 @@ TEST_F(DockBarPlaces, TheBarUnderAPointFollowsEveryChangeOfItsScreenPlace) {
 // The kept places follow the manager's list too: a bar taken out of it is
 // no longer found where its window still lies, and is found there again
 // once it is put back in, first or last.
-TEST_F(DockBarPlaces, TheBarUnderAPointFollowsTheManagersList) {
+TEST_P(DockBarPlaces, TheBarUnderAPointFollowsTheManagersList) {
     CRuzaDockManager& manager = frame->m_dockManager;
     const CPoint centre = PlaceOf(dockBar).CenterPoint();
-    auto under = [&] { return manager.ControlBarFromPoint(centre, 0, TRUE, NULL, TRUE, NULL); };
+    auto under = [&] { return Under(centre); };
     const struct {
         const char* name;
         std::function<void()> change;

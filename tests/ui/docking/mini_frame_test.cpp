@@ -571,6 +571,80 @@ TEST_F(MiniFrame, WindowsThatGoInTheMiddleOfADrag) {
     }
 }
 
+namespace {
+// A frame that takes a floating frame away while it hears of its move, and
+// still answers that the frame keeps floating.
+class CMfTakingFrame : public CRuzaFrameWnd {
+public:
+    BOOL takeAway = FALSE;
+    BOOL deleteObject = TRUE;
+    int heard = 0;
+    BOOL OnMoveMiniFrame(CWnd* mini) override {
+        ++heard;
+        if (!takeAway)
+            return CRuzaFrameWnd::OnMoveMiniFrame(mini);
+        static_cast<CRuzaMiniFrameWnd*>(mini)->m_bAutoDelete = deleteObject;
+        mini->DestroyWindow();
+        return TRUE;
+    }
+};
+}  // namespace
+
+// The move that took the frame away ends there: nothing of the frame is
+// touched after it (its object may be gone, which a sanitized run sees),
+// the capture is given back, and the next moves reach no frame.
+TEST(MiniFrameTakenAway, TheMoveThatTookTheFrameAwayTouchesNothingOfIt) {
+    for (const BOOL deleteObject : {TRUE, FALSE}) {
+        TavSetManualClock(TRUE, 7000000);
+        TavResetInput();
+        auto* frame = new CMfTakingFrame;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, _T("taking"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
+        ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+        CMfBar bar;
+        ASSERT_TRUE(bar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame, 0xEB40,
+                               RUZA_BAR_CAN_FLOAT));
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(&bar, 0xE81B);
+        ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
+        dockingtest::Pump();
+        CRuzaMiniFrameWnd* mini = bar.GetParentMiniFrame();
+        ASSERT_NE(nullptr, mini);
+        const HWND hwnd = mini->GetSafeHwnd();
+        CRect caption;
+        mini->GetCaptionRect(caption);
+        const CPoint grab = MfWindowRect(mini).TopLeft() + CSize(caption.left + 6, caption.CenterPoint().y);
+        dockingtest::Mouse(0, grab);
+        TavAdvanceClock(1000);
+        dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
+        ASSERT_TRUE(mini->IsInDragMode());
+        dockingtest::Mouse(0, grab + CSize(10, 10));
+        const CPoint hot = mini->GetDragFrameImpl().m_ptHot;
+        const int heardBefore = frame->heard;
+        EXPECT_GT(heardBefore, 0);
+
+        frame->takeAway = TRUE;
+        frame->deleteObject = deleteObject;
+        dockingtest::Mouse(0, grab + CSize(30, 20));
+        EXPECT_EQ(heardBefore + 1, frame->heard) << deleteObject;
+        EXPECT_FALSE(::IsWindow(hwnd)) << deleteObject;
+        EXPECT_EQ(NULL, ::GetCapture()) << deleteObject;
+        if (!deleteObject) {
+            EXPECT_EQ(hot, mini->GetDragFrameImpl().m_ptHot) << "the moved-to place reached a gone frame";
+            EXPECT_FALSE(mini->IsInDragMode());
+            delete mini;
+        }
+        dockingtest::Mouse(0, grab + CSize(50, 30));
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, grab + CSize(50, 30));
+        EXPECT_EQ(heardBefore + 1, frame->heard) << deleteObject << ": no frame is left to move";
+        if (bar.GetSafeHwnd() != NULL)
+            bar.DestroyWindow();
+        frame->DestroyWindow();
+        dockingtest::Pump();
+        TavResetInput();
+        TavSetManualClock(FALSE);
+    }
+}
+
 // ---------------------------------------------------------------- dragging floating toolbars home
 
 TEST_F(MiniFrame, FloatingToolbarsDraggedIntoEachDockBarAndCtrlNeverDocks) {

@@ -286,6 +286,16 @@ void CRuzaDockManager::RemoveHiddenMDITabbedBar(CRuzaBaseControlBar* bar) {
 CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
                                                            CRuntimeClass* barClass, BOOL checkVisible,
                                                            const CRuzaBaseControlBar* exclude) const {
+    // No frame holds a dock bar: a toolbar's look-up on each move of its
+    // drag mostly ends in the hole, before anything else is looked at.
+    if (barClass == RUNTIME_CLASS(CRuzaDockBar) && InFreshPlacesHole(point, exactBar, sensitivity))
+        return NULL;
+    return LookUpControlBar(point, sensitivity, exactBar, barClass, checkVisible, exclude);
+}
+
+CRuzaBaseControlBar* CRuzaDockManager::LookUpControlBar(CPoint point, int sensitivity, BOOL exactBar,
+                                                        CRuntimeClass* barClass, BOOL checkVisible,
+                                                        const CRuzaBaseControlBar* exclude) const {
     if (m_pSDManager != NULL && m_pSDManager->m_nHiliteSideNo >= 0 && m_pSDManager->m_nHiliteSideNo <= kLastSideMarker)
         return NULL;
     // A floating frame under the point answers for its bar; with no bar to
@@ -367,6 +377,15 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
             return bar;
     }
     return NULL;
+}
+
+BOOL CRuzaDockManager::InFreshPlacesHole(CPoint point, BOOL exactBar, int sensitivity) const {
+    const PlacesHole& hole = m_barPlacesHoles[exactBar ? 0 : 1];
+    if (hole.margin != (exactBar ? 0 : sensitivity) || !hole.rect.PtInRect(point) || m_barPlacesStamp == 0 ||
+        m_barPlacesListChanges != m_nBarListChanges)
+        return FALSE;
+    const HWND site = m_pParentWnd != NULL ? m_pParentWnd->m_hWnd : NULL;
+    return site != NULL && ::TavGetWindowTreeStamp(site) == m_barPlacesStamp;
 }
 
 // Asked on every look-up: the check of the kept places is small enough to

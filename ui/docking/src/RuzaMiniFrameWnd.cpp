@@ -154,6 +154,7 @@ CRuzaMiniFrameWnd::CRuzaMiniFrameWnd()
 }
 
 CRuzaMiniFrameWnd::~CRuzaMiniFrameWnd() {
+    MarkGone();
     while (!m_lstCaptionButtons.IsEmpty()) {
         delete static_cast<CRuzaCaptionButton*>(m_lstCaptionButtons.RemoveHead());
     }
@@ -259,7 +260,15 @@ void CRuzaMiniFrameWnd::OnDestroy() {
 void CRuzaMiniFrameWnd::OnNcDestroy() {
     OnCancelMode();
     m_pHostedBar = NULL;
+    MarkGone();
     CWnd::OnNcDestroy();
+}
+
+void CRuzaMiniFrameWnd::MarkGone() {
+    for (GoneMark* mark = m_pGoneMarks; mark != NULL; mark = mark->m_outer) {
+        mark->m_gone = TRUE;
+    }
+    m_pGoneMarks = NULL;
 }
 
 void CRuzaMiniFrameWnd::OnClose() {
@@ -1392,13 +1401,8 @@ void CRuzaMiniFrameWnd::OnMovingFrame() {
     }
 }
 
-void CRuzaMiniFrameWnd::SetDockCheckTimer(UINT delay) {
+void CRuzaMiniFrameWnd::RestartDockCheckTimer(UINT delay) {
     if (m_hWnd == NULL) {
-        return;
-    }
-    // No timer running and none asked for: nothing to do (every drag move
-    // comes here).
-    if (m_nDockTimerID == 0 && delay == 0) {
         return;
     }
     KillTimer(kTimerDockCheck);
@@ -1729,9 +1733,9 @@ void CRuzaMiniFrameWnd::OnMouseMove(UINT flags, CPoint point) {
 void CRuzaMiniFrameWnd::MoveImmediate(CPoint cursor) {
     // The bar may dock and leave this frame behind (which then goes); the
     // frame is touched only while it lives and still drags.
-    const CRuzaWindowGuard guard(this);
+    const GoneMark gone(this);
     const BOOL keepFloating = NotifyMoveToFrame();
-    if (!guard.IsAlive() || !keepFloating || !m_bCaptured) {
+    if (gone.IsGone() || !keepFloating || !m_bCaptured) {
         return;
     }
     const CPoint delta = cursor - m_dragFrameImplPoint;

@@ -348,10 +348,6 @@ void CRuzaGlobalUtils::AdjustRectToWorkArea(CRect& rect, const CRect* margins) {
         rect.OffsetRect(0, work.top + margin.top - rect.bottom);
 }
 
-void CRuzaGlobalUtils::HoldCursorWorkArea(BOOL hold) {
-    holdingWorkArea = hold;
-}
-
 void CRuzaGlobalUtils::ForceAdjustLayout(CRuzaDockManager* manager, BOOL force, BOOL evenIfHidden,
                                          BOOL frameChanged) {
     if (manager == nullptr || (!force && !CRuzaDockManager::m_bForceAdjustLayout))

@@ -793,6 +793,9 @@ int CRuzaControlBar::CheckDockStateChange(int sensitivity, CRuzaBaseControlBar**
                              : (dock.top - moved.top > slack || moved.bottom - dock.bottom > slack);
         return out && !dock.PtInRect(cursor) ? 1 : 0;
     }
+    // Mostly no dock bar is near a floating bar's drag.
+    if (found == NULL)
+        return 0;
     auto* dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, found);
     if (dockBar == NULL || !CanBeDocked(dockBar))
         return 0;
