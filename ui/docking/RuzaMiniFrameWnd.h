@@ -277,28 +277,6 @@ protected:
     // The steps of a drag's mouse move and of a cancel.
     void MoveImmediate(CPoint cursor);
     void RestartDockCheckTimer(UINT delay);
-    // Taken around a call that may take the frame away: the frame marks
-    // each one held when its window or its object goes, so the caller
-    // learns it without touching the frame. Marks nest.
-    class GoneMark {
-    public:
-        explicit GoneMark(CRuzaMiniFrameWnd* frame) : m_frame(frame), m_outer(frame->m_pGoneMarks) {
-            frame->m_pGoneMarks = this;
-        }
-        ~GoneMark() {
-            if (!m_gone) m_frame->m_pGoneMarks = m_outer;
-        }
-        GoneMark(const GoneMark&) = delete;
-        GoneMark& operator=(const GoneMark&) = delete;
-        BOOL IsGone() const { return m_gone; }
-
-    private:
-        friend class CRuzaMiniFrameWnd;
-        CRuzaMiniFrameWnd* m_frame;
-        GoneMark* m_outer;
-        BOOL m_gone = FALSE;
-    };
-    void MarkGone();
     // The drag frame tracker (the dock manager and tests read it)
 public:
     CRuzaDragFrameImpl& GetDragFrameImpl() { return m_dragFrameImpl; }
@@ -348,7 +326,6 @@ private:
     HWND m_hPreviousFocus;
     UINT m_nRestoredEmbeddedBarID;
     CRuzaShadowManager* m_pShadow;
-    GoneMark* m_pGoneMarks = NULL;
 
     static CList<HWND, HWND> m_lstFrames;
     static CMap<UINT, UINT, HWND, HWND> m_mapFloatingBars;

@@ -154,7 +154,6 @@ CRuzaMiniFrameWnd::CRuzaMiniFrameWnd()
 }
 
 CRuzaMiniFrameWnd::~CRuzaMiniFrameWnd() {
-    MarkGone();
     while (!m_lstCaptionButtons.IsEmpty()) {
         delete static_cast<CRuzaCaptionButton*>(m_lstCaptionButtons.RemoveHead());
     }
@@ -260,15 +259,7 @@ void CRuzaMiniFrameWnd::OnDestroy() {
 void CRuzaMiniFrameWnd::OnNcDestroy() {
     OnCancelMode();
     m_pHostedBar = NULL;
-    MarkGone();
     CWnd::OnNcDestroy();
-}
-
-void CRuzaMiniFrameWnd::MarkGone() {
-    for (GoneMark* mark = m_pGoneMarks; mark != NULL; mark = mark->m_outer) {
-        mark->m_gone = TRUE;
-    }
-    m_pGoneMarks = NULL;
 }
 
 void CRuzaMiniFrameWnd::OnClose() {
@@ -1733,9 +1724,9 @@ void CRuzaMiniFrameWnd::OnMouseMove(UINT flags, CPoint point) {
 void CRuzaMiniFrameWnd::MoveImmediate(CPoint cursor) {
     // The bar may dock and leave this frame behind (which then goes); the
     // frame is touched only while it lives and still drags.
-    const GoneMark gone(this);
+    const CRuzaWindowGuard guard(this);
     const BOOL keepFloating = NotifyMoveToFrame();
-    if (gone.IsGone() || !keepFloating || !m_bCaptured) {
+    if (!guard.IsAlive() || !keepFloating || !m_bCaptured) {
         return;
     }
     const CPoint delta = cursor - m_dragFrameImplPoint;
