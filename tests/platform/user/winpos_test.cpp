@@ -3,7 +3,9 @@
 
 #include "tests/platform/user/window_fixture.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace wtest;
 
@@ -388,6 +390,40 @@ TEST_F(WindowTest, DeferredPositionsApplyTogether) {
     GetWindowRect(a, &ra);
     EXPECT_EQ(ra.left, 70);
     EXPECT_FALSE(EndDeferWindowPos(f));
+}
+
+// A chain of nested windows, each a pixel in from its parent, with two
+// overlapping children at its foot under a hidden one. The first k windows
+// asked answer HTTRANSPARENT: the next one takes the point, and the windows
+// are asked in order, the upper sibling, the lower one, then up the chain.
+TEST_F(WindowTest, HitTestingPassesThePointDownAndBackUpInOrder) {
+    constexpr int kChain = 40;  // deeper than a walk keeps at hand
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 1200, 100, 300, 300, nullptr, 0, 0);
+    std::vector<HWND> chain{top};
+    for (int i = 0; i < kChain; ++i)
+        chain.push_back(Make(WS_CHILD | WS_VISIBLE, 1, 1, 200 - 2 * i, 200 - 2 * i, chain.back()));
+    HWND foot = chain.back();
+    HWND upper = Make(WS_CHILD | WS_VISIBLE, 0, 0, 30, 30, foot);
+    HWND lower = Make(WS_CHILD | WS_VISIBLE, 5, 5, 30, 30, foot);
+    HWND hidden = Make(WS_CHILD, 0, 0, 50, 50, foot);
+    SetWindowPos(hidden, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const POINT pt{1200 + kChain + 10, 100 + kChain + 10};
+    std::vector<HWND> order = {upper, lower};
+    for (int i = kChain; i >= 0; --i) order.push_back(chain[(size_t)i]);
+    for (const size_t k : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, order.size() / 2, order.size() - 1, order.size()}) {
+        SCOPED_TRACE(k);
+        std::vector<HWND> asked;
+        OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+            if (m != WM_NCHITTEST) return false;
+            asked.push_back(h);
+            if (std::find(order.begin(), order.begin() + (ptrdiff_t)k, h) == order.begin() + (ptrdiff_t)k) return false;
+            *r = HTTRANSPARENT;
+            return true;
+        };
+        EXPECT_EQ(WindowFromPoint(pt), k < order.size() ? order[k] : nullptr);
+        EXPECT_EQ(asked, std::vector<HWND>(order.begin(), order.begin() + (ptrdiff_t)std::min(k + 1, order.size())));
+    }
+    OnMessage() = nullptr;
 }
 
 TEST_F(WindowTest, HitTestingFindsTheDeepestWindow) {
