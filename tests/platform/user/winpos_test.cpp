@@ -426,6 +426,54 @@ TEST_F(WindowTest, HitTestingPassesThePointDownAndBackUpInOrder) {
     OnMessage() = nullptr;
 }
 
+// The point asked again after each change to the children beneath it:
+// every change shows at once, whatever was found the time before.
+TEST_F(WindowTest, HitTestingSeesEveryChangeToTheChildren) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 1300, 600, 300, 200, nullptr, 0, 0);
+    HWND other = Make(WS_POPUP | WS_VISIBLE, 1650, 600, 100, 100, nullptr, 0, 0);
+    std::vector<HWND> kids;
+    for (int i = 0; i < 9; ++i) kids.push_back(Make(WS_CHILD | WS_VISIBLE, 30 * i, 0, 30, 30, top));
+    HWND added = nullptr;
+    const POINT pt{1300 + 95, 600 + 15};  // over kids[3]
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::function<HWND()> want;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, [&] { return kids[3]; }},
+        {"moved away", [&] { SetWindowPos(kids[3], nullptr, 0, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         [&] { return top; }},
+        {"another moved in", [&] { SetWindowPos(kids[7], nullptr, 80, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         [&] { return kids[7]; }},
+        {"one above it sized over it", [&] { SetWindowPos(kids[2], nullptr, 0, 0, 60, 30, SWP_NOMOVE | SWP_NOZORDER); },
+         [&] { return kids[2]; }},
+        {"raised", [&] { SetWindowPos(kids[7], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         [&] { return kids[7]; }},
+        {"lowered", [&] { SetWindowPos(kids[7], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         [&] { return kids[2]; }},
+        {"hidden", [&] { ShowWindow(kids[2], SW_HIDE); }, [&] { return kids[7]; }},
+        {"disabled", [&] { EnableWindow(kids[7], FALSE); }, [&] { return top; }},
+        {"enabled", [&] { EnableWindow(kids[7], TRUE); }, [&] { return kids[7]; }},
+        {"a child added on top",
+         [&] {
+             added = Make(WS_CHILD | WS_VISIBLE, 90, 10, 10, 10, top);
+             SetWindowPos(added, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+         },
+         [&] { return added; }},
+        {"destroyed", [&] { DestroyWindow(added); }, [&] { return kids[7]; }},
+        {"given to another window", [&] { SetParent(kids[7], other); }, [&] { return top; }},
+        {"given back", [&] { SetParent(kids[7], top); }, [&] { return kids[7]; }},
+        {"the parent moved", [&] { SetWindowPos(top, nullptr, 1270, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         [&] { return kids[4]; }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        EXPECT_EQ(WindowFromPoint(pt), s.want());
+    }
+}
+
 TEST_F(WindowTest, HitTestingFindsTheDeepestWindow) {
     HWND top = Make(WS_POPUP | WS_VISIBLE, 1000, 500, 200, 200, nullptr, 0, 0);
     HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, top);
