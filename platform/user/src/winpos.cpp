@@ -175,6 +175,18 @@ static bool InsideRegion(const Window* w, POINT screen, POINT origin) {
 }
 
 namespace {
+// The first of the children from `i` on that is visible and whose
+// rectangle holds (x, y), in their parent's client coordinates; `n` when
+// none is. Apart from the walk below, the loop keeps to a few registers.
+__attribute__((noinline)) size_t NextUnder(Window* const* kids, size_t i, size_t n, LONG x, LONG y) {
+    for (; i < n; ++i) {
+        const Window* c = kids[i];
+        const RECT& r = c->rcWindow;
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom && (c->style & WS_VISIBLE)) return i;
+    }
+    return n;
+}
+
 // The window of w's tree that takes the point, which lies inside w: the
 // window beneath the point is asked first, the deepest child; one that
 // answers HTTRANSPARENT passes the point to the windows beneath it, its
@@ -220,13 +232,11 @@ Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thr
                 // rectangles are kept: most are passed on those alone.
                 Level& at = levels[depth - 1];
                 const LONG lx = pt.x - at.ox, ly = pt.y - at.oy;
-                const std::vector<Window*>& children = at.w->children;
+                Window* const* kids = at.w->children.data();
+                const size_t n = at.w->children.size();
                 Window* into = nullptr;
-                for (size_t i = at.next, n = children.size(); i < n; ++i) {
-                    Window* c = children[i];
-                    const RECT& cw = c->rcWindow;
-                    if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
-                    if (!(c->style & WS_VISIBLE)) continue;
+                for (size_t i = NextUnder(kids, at.next, n, lx, ly); i < n; i = NextUnder(kids, i + 1, n, lx, ly)) {
+                    Window* c = kids[i];
                     // Inside its rectangle, only a child's region can leave
                     // the point out (a child is never a layered top level).
                     if (c->region && !InsideRegion(c, pt, POINT{at.ox, at.oy})) continue;
