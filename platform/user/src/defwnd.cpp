@@ -356,10 +356,23 @@ void MoveSizeLoop(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
+// The parent a child window passes its messages up to, or null: none
+// for a top-level window, a window without a parent or one of pop-up style.
+inline Window* ForwardParent(const Window* w) {
+    if ((w->style & (WS_CHILD | WS_POPUP)) != WS_CHILD) return nullptr;
+    Window* parent = w->parent;
+    if (!parent) return nullptr;
+    // Only the roots lack a parent: a parent that has one is no root, and
+    // w no top-level window.
+    if (!parent->parent && IsTopLevel(w)) return nullptr;
+    return parent;
+}
+
 // Forwards to the parent of a child window; 0 when there is none.
 bool ForwardToParent(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* r) {
-    if (!IsChildStyle(w) || IsTopLevel(w) || !w->parent) return false;
-    *r = Send(w->parent, msg, wParam, lParam);
+    Window* parent = ForwardParent(w);
+    if (!parent) return false;
+    *r = SendUp(parent, msg, wParam, lParam);
     return true;
 }
 }  // namespace
@@ -426,14 +439,6 @@ LRESULT OnMouseActivate(HWND hwnd, Window* w, WPARAM wParam, LPARAM lParam) {
     if (ForwardToParent(w, WM_MOUSEACTIVATE, wParam, lParam, &r) && r) return r;
     if (!(w = FromHandle(hwnd))) return MA_NOACTIVATE;
     return (w->exStyle & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
-}
-
-LRESULT OnSetCursor(HWND hwnd, Window* w, WPARAM wParam, LPARAM lParam) {
-    LRESULT r;
-    if (ForwardToParent(w, WM_SETCURSOR, wParam, lParam, &r) && r) return r;
-    if (!(w = FromHandle(hwnd)) || !input::DefaultCursor) return FALSE;
-    int ht = (int)(short)LOWORD(lParam);
-    return input::DefaultCursor(w, w->cls->cursor, ht) ? TRUE : FALSE;
 }
 
 void OnSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
@@ -667,7 +672,27 @@ void OnUpdateUIState(Window* w, WPARAM wParam, LPARAM lParam) {
 using namespace tuser;
 using namespace tuser::defproc;
 
-LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+namespace {
+// WM_SETCURSOR: the parent is asked first; the class cursor or the system
+// one of the hit-test code when no parent set one. Apart from the other
+// messages: every mouse move passes it up a child's parents, and this
+// frame is a small one.
+__attribute__((noinline)) LRESULT DefSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return 0;
+    if (Window* parent = ForwardParent(w)) {
+        const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
+        if (LRESULT r = SendUp(parent, WM_SETCURSOR, wParam, lParam)) return r;
+        // The parent may have destroyed the window meanwhile.
+        if (g_handleTableGeneration.load(std::memory_order_acquire) != generation && !(w = FromHandle(hwnd)))
+            return FALSE;
+    }
+    if (!input::DefaultCursor) return FALSE;
+    return input::DefaultCursor(w, w->cls->cursor, (int)(short)LOWORD(lParam)) ? TRUE : FALSE;
+}
+
+// Every other message.
+__attribute__((noinline)) LRESULT DefWindowProcRest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = FromHandle(hwnd);
     if (!w) return 0;
     switch (msg) {
@@ -684,7 +709,6 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE) && input::SetFocusTo) input::SetFocusTo(hwnd);
         return 0;
     case WM_MOUSEACTIVATE: return OnMouseActivate(hwnd, w, wParam, lParam);
-    case WM_SETCURSOR: return OnSetCursor(hwnd, w, wParam, lParam);
     case WM_NCDESTROY: return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: OnSysCommand(hwnd, wParam, lParam); return 0;
@@ -741,4 +765,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYUISTATE: return (LRESULT)w->uiState;
     default: return 0;
     }
+}
+}  // namespace
+
+LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SETCURSOR) return DefSetCursor(hwnd, wParam, lParam);
+    return DefWindowProcRest(hwnd, msg, wParam, lParam);
 }

@@ -9,6 +9,12 @@
 #endif
 
 namespace tuser::in {
+// How many hooks of each type are installed, read without the lock and
+// without the list: every message sent or taken asks (messages passed up
+// to parents read it themselves), and most programs install none. Set
+// before any code runs.
+constinit std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1] = {};
+
 namespace {
 
 struct Hook {
@@ -93,9 +99,6 @@ LRESULT CallFrom(HookChain chain, size_t at, int id, int code, WPARAM wParam, LP
 
 }  // namespace
 
-// Hooks installed of each type, counted as they come and go; zero before
-// any code runs.
-constinit std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1] = {};
 
 bool ChainHolds(int idHook) {
     DWORD thread = 0;

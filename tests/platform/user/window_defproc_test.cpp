@@ -43,6 +43,59 @@ TEST_F(WindowTest, ChildrenForwardToTheirParents) {
     EXPECT_EQ(SendMessageW(top, WM_MOUSEACTIVATE, (WPARAM)top, 0), MA_ACTIVATE);
 }
 
+// The windows a hook for sent messages saw WM_SETCURSOR reach, in order.
+std::vector<HWND>& CursorHookSaw() {
+    static std::vector<HWND> saw;
+    return saw;
+}
+LRESULT CALLBACK CursorHook(int code, WPARAM w, LPARAM l) {
+    const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(l);
+    if (code == HC_ACTION && cwp->message == WM_SETCURSOR) CursorHookSaw().push_back(cwp->hwnd);
+    return CallNextHookEx(nullptr, code, w, l);
+}
+
+// WM_SETCURSOR passed up by default: each window hears it before its
+// parent, the first answer that sets the cursor comes back, and a hook for
+// sent messages sees every level while it is installed, none after.
+TEST_F(WindowTest, TheCursorMessagePassesUpEveryLevelInOrder) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top);
+    HWND grand = Make(WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, child);
+    HWND answers = nullptr;
+    OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+        if (m != WM_SETCURSOR || h != answers) return false;
+        *r = TRUE;
+        return true;
+    };
+    struct Case {
+        HWND answers;
+        bool hooked;
+        std::vector<HWND> heard;
+    };
+    const Case cases[] = {
+        {top, false, {grand, child, top}},
+        {top, true, {grand, child, top}},
+        {child, true, {grand, child}},
+        {grand, true, {grand}},
+        {child, false, {grand, child}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.heard.size() << (c.hooked ? " hooked" : ""));
+        answers = c.answers;
+        CursorHookSaw().clear();
+        HHOOK hook = c.hooked ? SetWindowsHookExW(WH_CALLWNDPROC, CursorHook, nullptr, GetCurrentThreadId()) : nullptr;
+        Log().clear();
+        EXPECT_EQ(SendMessageW(grand, WM_SETCURSOR, (WPARAM)grand, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+        if (hook) UnhookWindowsHookEx(hook);
+        std::vector<HWND> heard;
+        for (const auto& r : Log())
+            if (r.msg == WM_SETCURSOR) heard.push_back(r.hwnd);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(CursorHookSaw(), c.hooked ? c.heard : std::vector<HWND>{});
+    }
+    OnMessage() = nullptr;
+}
+
 TEST_F(WindowTest, CloseAndSystemCommands) {
     HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200);
     SendMessageW(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);

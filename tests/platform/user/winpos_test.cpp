@@ -3,7 +3,9 @@
 
 #include "tests/platform/user/window_fixture.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace wtest;
 
@@ -388,6 +390,88 @@ TEST_F(WindowTest, DeferredPositionsApplyTogether) {
     GetWindowRect(a, &ra);
     EXPECT_EQ(ra.left, 70);
     EXPECT_FALSE(EndDeferWindowPos(f));
+}
+
+// A chain of nested windows, each a pixel in from its parent, with two
+// overlapping children at its foot under a hidden one. The first k windows
+// asked answer HTTRANSPARENT: the next one takes the point, and the windows
+// are asked in order, the upper sibling, the lower one, then up the chain.
+TEST_F(WindowTest, HitTestingPassesThePointDownAndBackUpInOrder) {
+    constexpr int kChain = 40;  // deeper than a walk keeps at hand
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 1200, 100, 300, 300, nullptr, 0, 0);
+    std::vector<HWND> chain{top};
+    for (int i = 0; i < kChain; ++i)
+        chain.push_back(Make(WS_CHILD | WS_VISIBLE, 1, 1, 200 - 2 * i, 200 - 2 * i, chain.back()));
+    HWND foot = chain.back();
+    HWND upper = Make(WS_CHILD | WS_VISIBLE, 0, 0, 30, 30, foot);
+    HWND lower = Make(WS_CHILD | WS_VISIBLE, 5, 5, 30, 30, foot);
+    HWND hidden = Make(WS_CHILD, 0, 0, 50, 50, foot);
+    SetWindowPos(hidden, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const POINT pt{1200 + kChain + 10, 100 + kChain + 10};
+    std::vector<HWND> order = {upper, lower};
+    for (int i = kChain; i >= 0; --i) order.push_back(chain[(size_t)i]);
+    for (const size_t k : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, order.size() / 2, order.size() - 1, order.size()}) {
+        SCOPED_TRACE(k);
+        std::vector<HWND> asked;
+        OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+            if (m != WM_NCHITTEST) return false;
+            asked.push_back(h);
+            if (std::find(order.begin(), order.begin() + (ptrdiff_t)k, h) == order.begin() + (ptrdiff_t)k) return false;
+            *r = HTTRANSPARENT;
+            return true;
+        };
+        EXPECT_EQ(WindowFromPoint(pt), k < order.size() ? order[k] : nullptr);
+        EXPECT_EQ(asked, std::vector<HWND>(order.begin(), order.begin() + (ptrdiff_t)std::min(k + 1, order.size())));
+    }
+    OnMessage() = nullptr;
+}
+
+// The point asked again after each change to the children beneath it:
+// every change shows at once, whatever was found the time before.
+TEST_F(WindowTest, HitTestingSeesEveryChangeToTheChildren) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 1300, 600, 300, 200, nullptr, 0, 0);
+    HWND other = Make(WS_POPUP | WS_VISIBLE, 1650, 600, 100, 100, nullptr, 0, 0);
+    std::vector<HWND> kids;
+    for (int i = 0; i < 9; ++i) kids.push_back(Make(WS_CHILD | WS_VISIBLE, 30 * i, 0, 30, 30, top));
+    HWND added = nullptr;
+    const POINT pt{1300 + 95, 600 + 15};  // over kids[3]
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::function<HWND()> want;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, [&] { return kids[3]; }},
+        {"moved away", [&] { SetWindowPos(kids[3], nullptr, 0, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         [&] { return top; }},
+        {"another moved in", [&] { SetWindowPos(kids[7], nullptr, 80, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         [&] { return kids[7]; }},
+        {"one above it sized over it", [&] { SetWindowPos(kids[2], nullptr, 0, 0, 60, 30, SWP_NOMOVE | SWP_NOZORDER); },
+         [&] { return kids[2]; }},
+        {"raised", [&] { SetWindowPos(kids[7], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         [&] { return kids[7]; }},
+        {"lowered", [&] { SetWindowPos(kids[7], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         [&] { return kids[2]; }},
+        {"hidden", [&] { ShowWindow(kids[2], SW_HIDE); }, [&] { return kids[7]; }},
+        {"disabled", [&] { EnableWindow(kids[7], FALSE); }, [&] { return top; }},
+        {"enabled", [&] { EnableWindow(kids[7], TRUE); }, [&] { return kids[7]; }},
+        {"a child added on top",
+         [&] {
+             added = Make(WS_CHILD | WS_VISIBLE, 90, 10, 10, 10, top);
+             SetWindowPos(added, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+         },
+         [&] { return added; }},
+        {"destroyed", [&] { DestroyWindow(added); }, [&] { return kids[7]; }},
+        {"given to another window", [&] { SetParent(kids[7], other); }, [&] { return top; }},
+        {"given back", [&] { SetParent(kids[7], top); }, [&] { return kids[7]; }},
+        {"the parent moved", [&] { SetWindowPos(top, nullptr, 1270, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         [&] { return kids[4]; }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        EXPECT_EQ(WindowFromPoint(pt), s.want());
+    }
 }
 
 TEST_F(WindowTest, HitTestingFindsTheDeepestWindow) {
