@@ -99,7 +99,6 @@ LRESULT CallFrom(HookChain chain, size_t at, int id, int code, WPARAM wParam, LP
 
 }  // namespace
 
-
 bool ChainHolds(int idHook) {
     DWORD thread = 0;
     std::lock_guard<std::mutex> g(H().m);
