@@ -416,6 +416,12 @@ constexpr size_t kRectStorageKept = 8;
 constexpr size_t kWholeDCsKept = 4;
 constinit thread_local DC* t_whole[kWholeDCsKept] = {};
 constinit thread_local unsigned t_wholeNext = 0;  // the place a full list gives up next
+// The window and kind of the DC last lent whole and the place it left,
+// while no DC was kept since: a DC of that key given back takes the place
+// again without a search (none of its key can have come in meanwhile).
+constinit thread_local const void* t_wholeLentWindow = nullptr;
+constinit thread_local DWORD t_wholeLentKind = 0;
+constinit thread_local unsigned t_wholeLentPlace = 0;
 struct KeptForDCs {
     std::vector<DC*> dcs;
     std::vector<std::vector<RECT>> rects;
@@ -522,18 +528,23 @@ bool tgdi::KeepSurfaceDC(DC* dc) {
     if (dc->saved.capacity() != 0)
         if (auto* b = As<Bitmap>(dc->st.bitmap, OBJ_BITMAP); b && b->selectedIn == dc) b->selectedIn = nullptr;
     (void)&t_kept;  // made, so that the thread's end frees the waiting DCs
-    // One waiting for the same window and kind is older and gives up its
-    // place; else a free place, else the next in turn.
     DC** place = nullptr;
-    for (DC*& w : t_whole) {
-        if (w && w->keptAs.window == dc->keptAs.window && w->keptAs.kind == dc->keptAs.kind) {
-            place = &w;
-            break;
+    if (dc->keptAs.window == t_wholeLentWindow && dc->keptAs.kind == t_wholeLentKind && !t_whole[t_wholeLentPlace]) {
+        place = &t_whole[t_wholeLentPlace];
+    } else {
+        // One waiting for the same window and kind is older and gives up
+        // its place; else a free place, else the next in turn.
+        for (DC*& w : t_whole) {
+            if (w && w->keptAs.window == dc->keptAs.window && w->keptAs.kind == dc->keptAs.kind) {
+                place = &w;
+                break;
+            }
+            if (!w && !place) place = &w;
         }
-        if (!w && !place) place = &w;
+        if (!place) place = &t_whole[t_wholeNext++ % kWholeDCsKept];
+        if (*place) DropWhole(*place);
     }
-    if (!place) place = &t_whole[t_wholeNext++ % kWholeDCsKept];
-    if (*place) DropWhole(*place);
+    t_wholeLentWindow = nullptr;
     dc->type = kObjIdleDC;
     dc->stock = true;  // never deleted through DeleteObject
     *place = dc;
@@ -541,10 +552,10 @@ bool tgdi::KeepSurfaceDC(DC* dc) {
 }
 
 HDC tgdi::TakeKeptSurfaceDC(const SurfaceDCKey& key, HBITMAP surface, POINT org) {
-    for (DC*& w : t_whole) {
-        if (!w || w->keptAs.window != key.window || w->keptAs.kind != key.kind) continue;
-        DC* dc = w;
-        w = nullptr;
+    for (unsigned i = 0; i < kWholeDCsKept; ++i) {
+        DC* dc = t_whole[i];
+        if (!dc || dc->keptAs.window != key.window || dc->keptAs.kind != key.kind) continue;
+        t_whole[i] = nullptr;
         if (dc->keptAs.stamp != key.stamp || dc->st.bitmap != surface || dc->dcOrg.x != org.x ||
             dc->dcOrg.y != org.y) {
             // Worked out for another stamp, surface or place.
@@ -554,6 +565,9 @@ HDC tgdi::TakeKeptSurfaceDC(const SurfaceDCKey& key, HBITMAP surface, POINT org)
         dc->type = OBJ_DC;
         dc->stock = false;
         InitDevice(dc);
+        t_wholeLentWindow = key.window;
+        t_wholeLentKind = key.kind;
+        t_wholeLentPlace = i;
         return (HDC)dc;
     }
     return nullptr;

@@ -880,11 +880,19 @@ HDC GetDC(HWND hwnd) {
         return nullptr;
     }
     // A DC kept whole first: a window drawn into at every step of a drag.
-    if (w && WholeDCKind(w, flags)) {
+    // (WholeDCKind and KeptWholeDC in line: the flags here are all whole
+    // ones but for a parent's clip.)
+    if (w && (flags & DCX_PARENTCLIP) == 0 && ((w->exStyle & WS_EX_LAYOUTRTL) == 0 || !w->parent)) {
         POINT off;
-        if (Window* top = tuser::TopAndOffset(w, off)) {
-            const RECT client = tuser::ClientInWindow(w);
-            if (HDC dc = KeptWholeDC(w, top, POINT{off.x + client.left, off.y + client.top}, flags)) return dc;
+        Window* top = tuser::TopAndOffset(w, off);
+        if (top && top->surface && w->threadId == GetCurrentThreadId() && !UnderLock(w)) {
+            const ULONGLONG stamp = __atomic_load_n(&top->visStamp, __ATOMIC_ACQUIRE);
+            const POINT org{off.x + w->rcClient.left - w->rcWindow.left, off.y + w->rcClient.top - w->rcWindow.top};
+            if (stamp != 0)
+                if (HDC dc = tgdi::TakeKeptSurfaceDC(tgdi::SurfaceDCKey{w, stamp, flags}, top->surface, org)) {
+                    RememberDC(MadeDC(dc), w->handle, false);
+                    return dc;
+                }
         }
     }
     return DCOf(w, hwnd, nullptr, flags);

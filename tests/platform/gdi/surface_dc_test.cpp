@@ -347,3 +347,47 @@ TEST(SurfaceDC, ADCKeptWholeServesOnlyItsKeySurfaceAndOrigin) {
 }
 
 }  // namespace
+
+// One DC waits for each key at most, whichever order DCs are lent in and
+// given back: a DC lent whole and given back takes the place it left only
+// while no DC came in meanwhile that another key's waiting DC must give way
+// to.
+TEST(SurfaceDC, OneDCWaitsForEachKeyWhateverTheOrderOfLendingAndGivingBack) {
+    std::thread([] {
+        KeyedDCs first;
+        KeyedDCs second;
+        second.key.window = &second.window;
+        // How many DCs wait for a key: taken one after another.
+        auto waiting = [](KeyedDCs& dcs) {
+            std::vector<HDC> taken;
+            while (HDC dc = tgdi::TakeKeptSurfaceDC(dcs.key, dcs.surface, dcs.org)) taken.push_back(dc);
+            for (HDC dc : taken) KeyedDCs::GiveBack(dc);
+            return taken.size();
+        };
+        // A DC of the second key waits, then one of the first key is lent
+        // from its place.
+        KeyedDCs::GiveBack(second.Lend());
+        KeyedDCs::GiveBack(first.Lend());
+        HDC lent = first.Lend();
+        EXPECT_EQ(GetObjectType(lent), (DWORD)OBJ_DC);
+        // A DC of the second key made anew while one waits (as the windows
+        // layer makes one when it cannot lend the waiting one), given back.
+        HDC made = tgdi::NewSurfaceDC(second.surface, second.org, std::vector<RECT>{RECT{0, 0, 50, 35}});
+        tgdi::GetDC(made)->keptAs = second.key;
+        KeyedDCs::GiveBack(made);
+        EXPECT_EQ(waiting(second), 1u);
+        KeyedDCs::GiveBack(lent);
+        EXPECT_EQ(waiting(first), 1u);
+        EXPECT_EQ(waiting(second), 1u);
+
+        // A DC of the first key made anew while its waiting one is lent
+        // gives way to that one when it comes back.
+        HDC again = first.Lend();
+        HDC nested = tgdi::NewSurfaceDC(first.surface, first.org, std::vector<RECT>{RECT{0, 0, 50, 35}});
+        tgdi::GetDC(nested)->keptAs = first.key;
+        KeyedDCs::GiveBack(nested);
+        KeyedDCs::GiveBack(again);
+        EXPECT_EQ(tgdi::TakeKeptSurfaceDC(first.key, first.surface, first.org), again);
+        EXPECT_EQ(tgdi::TakeKeptSurfaceDC(first.key, first.surface, first.org), nullptr);
+    }).join();
+}

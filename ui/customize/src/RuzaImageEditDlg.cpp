@@ -40,13 +40,14 @@ constexpr UINT kPaletteBarId = 0xE800;
 constexpr DWORD kTransparentBarStyle = 0x8000;  // TBSTYLE_TRANSPARENT
 constexpr COLORREF kPreviewTransparent = RGB(192, 192, 192);
 
-// One pixel of the preview: its colour, or the face where the image is
-// transparent, without a fill under it.
-void ShowPreviewPixel(HDC hdc, const CRect& at, COLORREF colour, HBRUSH face) {
+// One pixel of the preview: its colour, or the face (asked for only then)
+// where the image is transparent, without a fill under it.
+template <class Face>
+void ShowPreviewPixel(HDC hdc, const CRect& at, COLORREF colour, Face face) {
     if (colour != kPreviewTransparent)
         ::SetPixel(hdc, at.left, at.top, colour);
     else
-        ::FillRect(hdc, &at, face);
+        ::FillRect(hdc, &at, face());
 }
 
 // Runs the dialog's update handlers for the tool palette's buttons: checks
@@ -295,9 +296,10 @@ void CRuzaImageEditDlg::ShowPencilPixel(CPoint pixel, COLORREF held) {
     // around it is not repainted.
     if (held != CLR_INVALID && !m_bMonoImage && m_rectPreviewImage.PtInRect(at.TopLeft())) {
         if (const HDC hdc = ::GetDC(m_hWnd)) {
-            CRuzaSystemData& data = GetGlobalData();
-            ShowPreviewPixel(hdc, at, held,
-                             (HBRUSH)(IsVisualManagerStyle() ? data.brushBarFace : data.brushButtonFace).GetSafeHandle());
+            ShowPreviewPixel(hdc, at, held, [this] {
+                CRuzaSystemData& data = GetGlobalData();
+                return (HBRUSH)(IsVisualManagerStyle() ? data.brushBarFace : data.brushButtonFace).GetSafeHandle();
+            });
             ::ReleaseDC(m_hWnd, hdc);
             return;
         }
@@ -323,7 +325,7 @@ void CRuzaImageEditDlg::DrawPreview(HDC hdc, const CRect& area, HBRUSH face) {
         const COLORREF pixel =
             ::GetPixel(source, shown.left - m_rectPreviewImage.left, shown.top - m_rectPreviewImage.top);
         if (pixel != CLR_INVALID) {
-            ShowPreviewPixel(hdc, shown, pixel, face);
+            ShowPreviewPixel(hdc, shown, pixel, [face] { return face; });
         } else {
             ::FillRect(hdc, &area, face);
             CRuzaToolBarImages::BlitTransparent(hdc, shown.left, shown.top, 1, 1, &m_dcPreview,
