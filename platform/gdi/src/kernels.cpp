@@ -216,9 +216,27 @@ void CopyShort(uint32_t* d, ptrdiff_t dstride, const uint32_t* s, ptrdiff_t sstr
     }
 }
 
+// Rows of eight to 8 * K + 7 pixels in K eight-pixel steps and a last one
+// ending at the row's end: no loop over the row.
+template <size_t K>
+__attribute__((target("avx2"))) inline void FillStepsAvx2(uint32_t* d, ptrdiff_t stride, size_t n, size_t rows,
+                                                          __m256i x) {
+    for (size_t y = 0; y < rows; ++y, d += stride) {
+        for (size_t k = 0; k < K; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 8 * k), x);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8), x);
+    }
+}
+
 __attribute__((target("avx2"))) void FillShortRowsAvx2(uint32_t* d, ptrdiff_t stride, size_t n, size_t rows,
                                                        uint32_t v) {
     const __m256i x = _mm256_set1_epi32((int)v);
+    switch (n / 8) {
+    case 1: FillStepsAvx2<1>(d, stride, n, rows, x); return;
+    case 2: FillStepsAvx2<2>(d, stride, n, rows, x); return;
+    case 3: FillStepsAvx2<3>(d, stride, n, rows, x); return;
+    case 4: FillStepsAvx2<4>(d, stride, n, rows, x); return;
+    default: break;
+    }
     for (size_t y = 0; y < rows; ++y, d += stride) {
         size_t i = 0;
         for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), x);

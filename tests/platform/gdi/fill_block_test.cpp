@@ -18,7 +18,7 @@ TEST(FillBlock, EveryWidthAtEveryAlignmentSetsOnlyItsPixels) {
     constexpr uint32_t kBack = 0x11223344u, kInk = 0x00A0B0C0u;
     constexpr size_t kRows = 3, kPad = 12;
     std::vector<size_t> widths;
-    for (size_t n = 0; n <= 40; ++n) widths.push_back(n);
+    for (size_t n = 0; n <= 72; ++n) widths.push_back(n);
     for (size_t n : {255, 256, 257, 300}) widths.push_back(n);
     for (size_t n : widths) {
         for (size_t shift = 0; shift < 8; ++shift) {

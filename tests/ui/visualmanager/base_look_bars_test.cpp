@@ -34,6 +34,21 @@ protected:
 const CRect kClient(0, 0, 60, 40);
 const CRect kClip(10, 10, 30, 30);
 
+// Kinds of their own under the bars with a background of their own: the
+// look knows them by their bases.
+class OwnOutlookPane : public CRuzaOutlookBarPane {
+    DECLARE_DYNAMIC(OwnOutlookPane)
+};
+IMPLEMENT_DYNAMIC(OwnOutlookPane, CRuzaOutlookBarPane)
+class OwnCaptionBar : public CRuzaCaptionBar {
+    DECLARE_DYNAMIC(OwnCaptionBar)
+};
+IMPLEMENT_DYNAMIC(OwnCaptionBar, CRuzaCaptionBar)
+class OwnPopupMenuBar : public CRuzaPopupMenuBar {
+    DECLARE_DYNAMIC(OwnPopupMenuBar)
+};
+IMPLEMENT_DYNAMIC(OwnPopupMenuBar, CRuzaPopupMenuBar)
+
 }  // namespace
 
 TEST_F(BarsLook, BarBackgroundByKindOfBar) {
@@ -89,6 +104,28 @@ TEST_F(BarsLook, BarBackgroundByKindOfBar) {
     ProbeCanvas canvas(60, 40);
     m_vm->OnFillBarBackground(canvas.DC(), &menu, kClient, kClip);
     EXPECT_EQ(Window(), canvas.At(15, 15));
+}
+
+TEST_F(BarsLook, BarBackgroundKnowsTheSpecialBarsThroughTheirSubclasses) {
+    OwnOutlookPane outlook;
+    OwnCaptionBar caption;
+    OwnPopupMenuBar menu;
+    CRuzaPopupMenuBar::m_bWindowBackground = TRUE;
+    const struct {
+        const char* name;
+        CRuzaBaseControlBar* bar;
+        COLORREF atClip, outside;
+    } cases[] = {
+        {"outlook pane", &outlook, Shadow(), Shadow()},
+        {"caption bar", &caption, kBarShadow, kSentinel},
+        {"popup menu bar", &menu, Window(), kSentinel},
+    };
+    for (const auto& c : cases) {
+        ProbeCanvas canvas(60, 40);
+        m_vm->OnFillBarBackground(canvas.DC(), c.bar, kClient, kClip);
+        EXPECT_EQ(c.atClip, canvas.At(15, 15)) << c.name;
+        EXPECT_EQ(c.outside, canvas.At(50, 35)) << c.name;
+    }
 }
 
 TEST_F(BarsLook, BarBorderDrawsTheSidesOfItsBitsAndShrinks) {

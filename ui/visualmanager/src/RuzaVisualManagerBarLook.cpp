@@ -44,6 +44,25 @@ BOOL IsButtonKindOf(const CRuzaToolbarButton* button, CRuntimeClass* kind) {
     return button != NULL && button->IsKindOf(kind);
 }
 
+// The kinds of bar whose background the base look fills its own way, read
+// in one walk up the bar's class chain.
+struct BarKinds {
+    bool rebar = false, outlookPane = false, captionBar = false, popupMenuBar = false;
+
+    explicit BarKinds(const CObject* bar) {
+        const CRuntimeClass* rebarClass = RUNTIME_CLASS(CReBar);
+        const CRuntimeClass* outlookClass = RUNTIME_CLASS(CRuzaOutlookBarPane);
+        const CRuntimeClass* captionClass = RUNTIME_CLASS(CRuzaCaptionBar);
+        const CRuntimeClass* popupClass = RUNTIME_CLASS(CRuzaPopupMenuBar);
+        for (const CRuntimeClass* c = bar->GetRuntimeClass(); c != NULL; c = c->m_pBaseClass) {
+            rebar |= c == rebarClass;
+            outlookPane |= c == outlookClass;
+            captionBar |= c == captionClass;
+            popupMenuBar |= c == popupClass;
+        }
+    }
+};
+
 }  // namespace
 
 void CRuzaVisualManager::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar, CRect rectClient, CRect rectClip,
@@ -58,15 +77,16 @@ void CRuzaVisualManager::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar,
         return;
     }
     CWnd* parent = bar->GetSafeHwnd() != NULL ? bar->GetParent() : NULL;
-    if (bar->IsKindOf(RUNTIME_CLASS(CReBar)) || (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CReBar)))) {
+    const BarKinds kinds(bar);
+    if (kinds.rebar || (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CReBar)))) {
         DrawRebarBackground(pDC, bar, rectClient);
         return;
     }
-    if (bar->IsKindOf(RUNTIME_CLASS(CRuzaOutlookBarPane)) && !IsHighContrast()) {
+    if (kinds.outlookPane && !IsHighContrast()) {
         FillSolid(pDC, rectClient, sys.colorButtonShadow);
         return;
     }
-    if (bar->IsKindOf(RUNTIME_CLASS(CRuzaCaptionBar))) {
+    if (kinds.captionBar) {
         const CRuzaCaptionBar* captionBar = static_cast<CRuzaCaptionBar*>(bar);
         if (!captionBar->IsMessageBarMode() && !IsHighContrast()) {
             const COLORREF clr = captionBar->GetBackgroundColor();
@@ -76,7 +96,7 @@ void CRuzaVisualManager::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* bar,
         }
         return;
     }
-    if (bar->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar)) && CRuzaPopupMenuBar::m_bWindowBackground) {
+    if (kinds.popupMenuBar && CRuzaPopupMenuBar::m_bWindowBackground) {
         pDC->FillRect(rectClip, &sys.brushWindow);
         return;
     }
