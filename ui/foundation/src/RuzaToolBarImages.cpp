@@ -1813,25 +1813,64 @@ BOOL CRuzaToolBarImages::CopyImageToClipboard(int index) {
 HRGN CRuzaToolBarImages::CreateRegionFromImage(HBITMAP bitmap, COLORREF clrTransparent) {
     BITMAP bm;
     if (!ReadBitmap(bitmap, bm)) return NULL;
-    HRGN region = ::CreateRectRgn(0, 0, bm.bmWidth, bm.bmHeight);
-    if (region == NULL) return NULL;
-    CSelectedBitmap pixels(bitmap);
-    if (!pixels.IsValid()) return region;
-    // Runs of the colour on one row are cut out together.
-    for (int y = 0; y < bm.bmHeight; ++y)
-        for (int x = 0; x < bm.bmWidth;) {
-            if (::GetPixel(pixels.Hdc(), x, y) != clrTransparent) {
+    const int width = bm.bmWidth, height = bm.bmHeight;
+    // A bitmap that another DC holds cannot be read: it stays whole.
+    CDC dc;
+    HGDIOBJ previous = dc.CreateCompatibleDC(NULL) ? ::SelectObject(dc.GetSafeHdc(), bitmap) : NULL;
+    if (previous == NULL) return ::CreateRectRgn(0, 0, width, height);
+    ::SelectObject(dc.GetSafeHdc(), previous);
+    if (width <= 0 || height <= 0) return ::CreateRectRgn(0, 0, width, height);
+    // The pixels once, top row first, as 32-bit B, G, R, A.
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels((size_t)width * height);
+    if (::GetDIBits(dc.GetSafeHdc(), bitmap, 0, (UINT)height, pixels.data(), &bi, DIB_RGB_COLORS) != height)
+        return ::CreateRectRgn(0, 0, width, height);
+    // The runs of other colours of each row; a row whose runs are those of
+    // the row above makes that band taller, as the region keeps its bands.
+    const DWORD key = SwapRB(clrTransparent);  // never met when it is no plain colour
+    std::vector<RECT> rects;
+    size_t band = 0;  // the first rectangle of the last band
+    for (int y = 0; y < height; ++y) {
+        const DWORD* row = pixels.data() + (size_t)y * width;
+        const size_t start = rects.size();
+        for (int x = 0; x < width;) {
+            if ((row[x] & 0x00FFFFFF) == key) {
                 ++x;
                 continue;
             }
             int end = x + 1;
-            while (end < bm.bmWidth && ::GetPixel(pixels.Hdc(), end, y) == clrTransparent) ++end;
-            HRGN run = ::CreateRectRgn(x, y, end, y + 1);
-            ::CombineRgn(region, region, run, RGN_XOR);
-            ::DeleteObject(run);
+            while (end < width && (row[end] & 0x00FFFFFF) != key) ++end;
+            rects.push_back(RECT{x, y, end, y + 1});
             x = end;
         }
-    return region;
+        const size_t count = rects.size() - start;
+        bool same = count > 0 && band < start && start - band == count && rects[band].bottom == y;
+        for (size_t k = 0; same && k < count; ++k)
+            same = rects[band + k].left == rects[start + k].left && rects[band + k].right == rects[start + k].right;
+        if (same) {
+            for (size_t k = band; k < start; ++k) rects[k].bottom = y + 1;
+            rects.resize(start);
+        } else if (count > 0) {
+            band = start;
+        }
+    }
+    std::vector<BYTE> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+    RGNDATA* rgn = reinterpret_cast<RGNDATA*>(data.data());
+    rgn->rdh.dwSize = sizeof(RGNDATAHEADER);
+    rgn->rdh.iType = RDH_RECTANGLES;
+    rgn->rdh.nCount = (DWORD)rects.size();
+    rgn->rdh.nRgnSize = (DWORD)(rects.size() * sizeof(RECT));
+    CRect bound(0, 0, 0, 0);
+    for (const RECT& r : rects) bound.UnionRect(bound, &r);
+    rgn->rdh.rcBound = bound;
+    if (!rects.empty()) memcpy(data.data() + sizeof(RGNDATAHEADER), rects.data(), rects.size() * sizeof(RECT));
+    return ::ExtCreateRegion(NULL, (DWORD)data.size(), rgn);
 }
 
 BOOL CRuzaToolBarImages::MirrorVertical() { return MirrorWithCopies(&MirrorBitmapVertical, m_sizeImage.cy); }
