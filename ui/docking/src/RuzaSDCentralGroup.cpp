@@ -44,11 +44,9 @@ BOOL CRuzaSDCentralGroup::Create(CWnd* parent) {
         m_Image.SetMap3DColors(FALSE);
         m_Image.SetLighterForDeepImages(TRUE);
         if (m_Image.Load(baseId)) {
-            m_Image.SetSingleImage();
-            if (m_Image.GetTransparentColor() != params.m_clrTransparent) {
-                m_Image.SetTransparentColor(params.m_clrTransparent);
-                m_Image.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
-            }
+            m_Image.SetSingleImage(FALSE);
+            m_Image.SetTransparentColor(params.m_clrTransparent);
+            m_Image.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
         } else {
             m_Image.Clear();  // a base that cannot load: the drawn diamond
         }
