@@ -321,6 +321,54 @@ TEST(SmartDockingMarkers, EveryMarkersLighterPictureKeepsTheTransparentColour) {
     }
 }
 
+TEST(SmartDockingMarkers, AFrameIsTheRegionLessWhatLiesInsideItOnAllFourSides) {
+    auto polygon = [](std::initializer_list<POINT> points) {
+        return ::CreatePolygonRgn(points.begin(), (int)points.size(), ALTERNATE);
+    };
+    auto holed = [] {
+        HRGN outer = ::CreateRectRgn(0, 0, 20, 12), hole = ::CreateRectRgn(6, 4, 9, 7);
+        ::CombineRgn(outer, outer, hole, RGN_DIFF);
+        ::DeleteObject(hole);
+        return outer;
+    };
+    auto apart = [] {
+        HRGN a = ::CreateRectRgn(0, 0, 5, 5), b = ::CreateRectRgn(6, 2, 9, 9);
+        ::CombineRgn(a, a, b, RGN_OR);
+        ::DeleteObject(b);
+        return a;
+    };
+    const struct {
+        const char* name;
+        HRGN shape;
+    } cases[] = {
+        {"square diamond", polygon({{9, 44}, {44, 79}, {79, 44}, {44, 9}})},
+        {"wide diamond", polygon({{0, 20}, {60, 40}, {120, 20}, {60, 0}})},
+        {"tall diamond", polygon({{0, 50}, {15, 100}, {30, 50}, {15, 0}})},
+        {"ellipse", ::CreateEllipticRgn(3, 5, 40, 23)},
+        {"rectangle", ::CreateRectRgn(2, 3, 12, 9)},
+        {"one pixel", ::CreateRectRgn(4, 4, 5, 5)},
+        {"a hole", holed()},
+        {"two apart", apart()},
+        {"nothing", ::CreateRectRgn(0, 0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HRGN inner = ::CreateRectRgn(0, 0, 0, 0), moved = ::CreateRectRgn(0, 0, 0, 0);
+        HRGN expected = ::CreateRectRgn(0, 0, 0, 0);
+        ::CombineRgn(inner, c.shape, NULL, RGN_COPY);
+        for (const CPoint step : {CPoint(1, 0), CPoint(-1, 0), CPoint(0, 1), CPoint(0, -1)}) {
+            ::CombineRgn(moved, c.shape, NULL, RGN_COPY);
+            ::OffsetRgn(moved, step.x, step.y);
+            ::CombineRgn(inner, inner, moved, RGN_AND);
+        }
+        ::CombineRgn(expected, c.shape, inner, RGN_DIFF);
+        HRGN frame = CRuzaSDCentralGroup::FrameOf(c.shape);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(::EqualRgn(expected, frame));
+        for (HRGN r : {inner, moved, expected, frame, c.shape}) ::DeleteObject(r);
+    }
+}
+
 TEST(SmartDockingMarkers, TheGroupFramesItsDiamondBlueOnlyWhileTheCentreIsHighlighted) {
     SDMarkersSite site;
     ASSERT_TRUE(site.created);
