@@ -151,7 +151,7 @@ std::string Describe(const std::vector<RECT>& rects) {
     return s;
 }
 
-enum class PixelFormat { Device32, Dib32Alpha, Dib24BottomUp, Dib16, Dib8, Dib4, Dib1, Mono };
+enum class PixelFormat { Device32, Dib32Alpha, Dib24BottomUp, Dib24TopDown, Dib16, Dib8, Dib4, Dib1, Mono };
 enum class Cut { None, All, Some };
 
 constexpr COLORREF kInk = RGB(0, 0, 128), kPaper = RGB(200, 200, 200);
@@ -189,6 +189,7 @@ HBITMAP BitmapOf(PixelFormat format, const std::vector<std::string>& rows) {
     const RGBQUAD table[] = {{255, 0, 255, 0}, {128, 0, 0, 0}, {200, 200, 200, 0}, {0, 0, 0, 0}};
     switch (format) {
     case PixelFormat::Dib24BottomUp: info.header.biBitCount = 24; info.header.biHeight = height; break;
+    case PixelFormat::Dib24TopDown: info.header.biBitCount = 24; break;
     case PixelFormat::Dib16: info.header.biBitCount = 16; break;
     case PixelFormat::Dib8: info.header.biBitCount = 8; info.header.biClrUsed = 4; break;
     case PixelFormat::Dib4: info.header.biBitCount = 4; info.header.biClrUsed = 4; break;
@@ -259,6 +260,8 @@ TEST_F(ImageCopiesTest, RegionFromImageIsTheRegionOfItsPixels) {
         {"edges, odd width", PixelFormat::Device32, edges, kMagenta, Cut::Some},
         {"edges, 32-bit with alpha", PixelFormat::Dib32Alpha, edges, kMagenta, Cut::Some},
         {"edges, 24-bit bottom-up", PixelFormat::Dib24BottomUp, edges, kMagenta, Cut::Some},
+        {"edges, 24-bit top-down", PixelFormat::Dib24TopDown, edges, kMagenta, Cut::Some},
+        {"scattered, 24-bit bottom-up", PixelFormat::Dib24BottomUp, Scattered(35, 21, 3), kMagenta, Cut::Some},
         {"edges, 16-bit", PixelFormat::Dib16, edges, kMagenta, Cut::Some},
         {"edges, 8-bit palette", PixelFormat::Dib8, edges, kMagenta, Cut::Some},
         {"edges, 4-bit palette", PixelFormat::Dib4, edges, kMagenta, Cut::Some},

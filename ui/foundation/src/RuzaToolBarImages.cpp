@@ -1820,17 +1820,32 @@ HRGN CRuzaToolBarImages::CreateRegionFromImage(HBITMAP bitmap, COLORREF clrTrans
     if (previous == NULL) return ::CreateRectRgn(0, 0, width, height);
     ::SelectObject(dc.GetSafeHdc(), previous);
     if (width <= 0 || height <= 0) return ::CreateRectRgn(0, 0, width, height);
-    // The pixels once, top row first, as 32-bit B, G, R, A.
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    // The pixels once, top row first, as 32-bit B, G, R, A: read off the
+    // bits of a 24- or 32-bit DIB section, else copied out in 32 bits.
     std::vector<DWORD> pixels((size_t)width * height);
-    if (::GetDIBits(dc.GetSafeHdc(), bitmap, 0, (UINT)height, pixels.data(), &bi, DIB_RGB_COLORS) != height)
-        return ::CreateRectRgn(0, 0, width, height);
+    DIBSECTION ds;
+    if (ReadDibSection(bitmap, ds) && ds.dsBmih.biCompression == BI_RGB &&
+        (ds.dsBm.bmBitsPixel == 24 || ds.dsBm.bmBitsPixel == 32)) {
+        const int bytes = ds.dsBm.bmBitsPixel / 8;
+        const size_t stride = (((size_t)ds.dsBm.bmBitsPixel * width + 31) / 32) * 4;
+        const BOOL bottomUp = ds.dsBmih.biHeight > 0;
+        const BYTE* bits = (const BYTE*)ds.dsBm.bmBits;
+        for (int y = 0; y < height; ++y) {
+            const BYTE* from = bits + (size_t)(bottomUp ? height - 1 - y : y) * stride;
+            DWORD* to = pixels.data() + (size_t)y * width;
+            for (int x = 0; x < width; ++x, from += bytes) to[x] = from[0] | (DWORD)from[1] << 8 | (DWORD)from[2] << 16;
+        }
+    } else {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = width;
+        bi.bmiHeader.biHeight = -height;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        if (::GetDIBits(dc.GetSafeHdc(), bitmap, 0, (UINT)height, pixels.data(), &bi, DIB_RGB_COLORS) != height)
+            return ::CreateRectRgn(0, 0, width, height);
+    }
     // The runs of other colours of each row; a row whose runs are those of
     // the row above makes that band taller, as the region keeps its bands.
     const DWORD key = SwapRB(clrTransparent);  // never met when it is no plain colour
