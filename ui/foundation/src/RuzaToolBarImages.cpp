@@ -112,10 +112,37 @@ HBITMAP CopyThroughDC(HBITMAP source, int width, int height) {
     return copy;
 }
 
+// Copies a 24- or 32-bit DIB section's rows into a 32-bit DIB section of
+// its size as a blit does: a 32-bit one whole, a 24-bit one without alpha.
+// FALSE for other bitmaps.
+BOOL CopyDibRows(HBITMAP dest, HBITMAP source) {
+    DIBSECTION from, to;
+    if (!ReadDibSection(source, from) || !ReadDibSection(dest, to) || from.dsBmih.biCompression != BI_RGB ||
+        (from.dsBm.bmBitsPixel != 24 && from.dsBm.bmBitsPixel != 32) || to.dsBm.bmBitsPixel != 32 ||
+        to.dsBmih.biCompression != BI_RGB || from.dsBm.bmWidth != to.dsBm.bmWidth ||
+        from.dsBm.bmHeight != to.dsBm.bmHeight)
+        return FALSE;
+    // Held by another DC, a bitmap is no blit's source: left to the blit to refuse.
+    CSelectedBitmap held(source);
+    if (!held.IsValid()) return FALSE;
+    const int width = from.dsBm.bmWidth, height = from.dsBm.bmHeight, bytes = from.dsBm.bmBitsPixel / 8;
+    const size_t stride = (((size_t)from.dsBm.bmBitsPixel * width + 31) / 32) * 4;
+    for (int y = 0; y < height; ++y) {
+        const BYTE* src = (const BYTE*)from.dsBm.bmBits + (size_t)(from.dsBmih.biHeight > 0 ? height - 1 - y : y) * stride;
+        DWORD* dst = (DWORD*)to.dsBm.bmBits + (size_t)(to.dsBmih.biHeight > 0 ? height - 1 - y : y) * width;
+        if (bytes == 4) {
+            memcpy(dst, src, (size_t)width * 4);
+            continue;
+        }
+        for (int x = 0; x < width; ++x, src += 3) dst[x] = src[0] | (DWORD)src[1] << 8 | (DWORD)src[2] << 16;
+    }
+    return TRUE;
+}
+
 // A 32-bit DIB section holding a copy of the bitmap's pixels.
 HBITMAP CopyTo32(HBITMAP source, const BITMAP& bm, void** bits) {
     HBITMAP copy = CRuzaDrawManager::CreateBitmap32(CSize(bm.bmWidth, bm.bmHeight), bits);
-    if (copy != NULL && !CopyPixels(copy, source, bm.bmWidth, bm.bmHeight)) {
+    if (copy != NULL && !CopyDibRows(copy, source) && !CopyPixels(copy, source, bm.bmWidth, bm.bmHeight)) {
         ::DeleteObject(copy);
         copy = NULL;
     }
