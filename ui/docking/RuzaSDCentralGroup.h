@@ -34,6 +34,9 @@ public:
     BOOL IsAlpha() const;
     CRuzaCentralGroupWnd& GetWnd() { return m_wnd; }
     const CRgn& GetDiamond() const { return m_rgnBase; }
+    // The pixels of a region not surrounded by it on all four sides: what a
+    // one-pixel FrameRgn of it covers.
+    static HRGN FrameOf(HRGN shape);
 
 private:
     void MakeBaseFrame();

@@ -489,6 +489,27 @@ HRGN NewRegion(std::vector<RECT>&& rects) {
 }
 Region* R(HRGN h) { return As<Region>(h, OBJ_REGION); }
 
+// Whether the rectangles are already the region the set operations make of
+// them: banded, and no band lying right under one with the same spans.
+bool Joined(const std::vector<RECT>& r) {
+    if (!rgn::Banded(r)) return false;
+    size_t last = 0, lastEnd = 0;  // the band before [i, end)
+    for (size_t i = 0; i < r.size();) {
+        size_t end = i + 1;
+        while (end < r.size() && r[end].top == r[i].top) ++end;
+        if (lastEnd > last && r[last].bottom == r[i].top && lastEnd - last == end - i) {
+            bool same = true;
+            for (size_t k = 0; same && k < end - i; ++k)
+                same = r[last + k].left == r[i + k].left && r[last + k].right == r[i + k].right;
+            if (same) return false;
+        }
+        last = i;
+        lastEnd = end;
+        i = end;
+    }
+    return true;
+}
+
 // Round regions leave out the right and bottom edges: the shape fills the
 // box that ends one pixel before them.
 bool RoundBox(int l, int t, int r, int b, RECT& box) {
@@ -535,13 +556,12 @@ HRGN CreatePolyPolygonRgn(const POINT* pts, const INT* counts, int polys, int mo
 HRGN ExtCreateRegion(const void* xform, DWORD size, const RGNDATA* data) {
     if (!data || data->rdh.iType != RDH_RECTANGLES || size < sizeof(RGNDATAHEADER)) return nullptr;
     if (size < data->rdh.dwSize + data->rdh.nCount * sizeof(RECT)) return nullptr;
-    const auto* rects = reinterpret_cast<const RECT*>(reinterpret_cast<const char*>(data) + data->rdh.dwSize);
+    const auto* rects = reinterpret_cast<const char*>(data) + data->rdh.dwSize;
+    std::vector<RECT> given(data->rdh.nCount);
+    if (!given.empty()) memcpy(given.data(), rects, given.size() * sizeof(RECT));
+    if (Joined(given)) return NewRegion(std::move(given));
     std::vector<RECT> acc;
-    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
-        RECT rc;
-        memcpy(&rc, rects + i, sizeof(RECT));
-        acc = rgn::Combine(acc, rgn::FromRect(rc), RGN_OR);
-    }
+    for (const RECT& rc : given) acc = rgn::Combine(acc, rgn::FromRect(rc), RGN_OR);
     return NewRegion(std::move(acc));
 }
 

@@ -2,6 +2,7 @@
 // drawing through regions.
 #include "gdi_fixture.h"
 
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -268,6 +269,40 @@ TEST(Regions, QueriesOffsetsAndData) {
     DeleteObject(r);
     DeleteObject(copy);
     DeleteObject(back);
+}
+
+TEST(Regions, ExtCreateRegionIsTheUnionOfItsRectangles) {
+    // Lists already as the set operations leave them, and lists that are
+    // not: whatever the list, the region is the same as its union's.
+    const std::vector<std::vector<RECT>> lists = {
+        {},
+        {{2, 1, 5, 4}},
+        {{0, 0, 3, 2}, {5, 0, 7, 2}, {1, 2, 7, 3}, {0, 4, 3, 6}, {5, 4, 7, 6}},  // banded
+        {{0, 0, 3, 1}, {5, 0, 7, 1}, {0, 1, 3, 2}, {5, 1, 7, 2}},                // one band in two
+        {{0, 0, 3, 1}, {0, 2, 3, 3}},                                            // a gap between
+        {{0, 0, 2, 1}, {2, 0, 4, 1}},                                            // spans that touch
+        {{0, 3, 4, 5}, {0, 0, 4, 2}},                                            // bottom first
+        {{5, 0, 7, 2}, {0, 0, 3, 2}},                                            // right first
+        {{0, 0, 4, 4}, {2, 2, 6, 6}},                                            // overlapping
+        {{0, 0, 3, 2}, {4, 0, 6, 3}},                                            // a band of two heights
+        {{0, 0, 3, 2}, {3, 3, 3, 5}, {1, 4, 6, 4}},                              // empty ones
+    };
+    for (size_t i = 0; i < lists.size(); ++i) {
+        const std::vector<RECT>& rects = lists[i];
+        std::vector<char> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+        auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
+        rgn->rdh.dwSize = sizeof(RGNDATAHEADER);
+        rgn->rdh.iType = RDH_RECTANGLES;
+        rgn->rdh.nCount = (DWORD)rects.size();
+        rgn->rdh.nRgnSize = (DWORD)(rects.size() * sizeof(RECT));
+        if (!rects.empty()) memcpy(data.data() + sizeof(RGNDATAHEADER), rects.data(), rects.size() * sizeof(RECT));
+        HRGN made = ExtCreateRegion(nullptr, (DWORD)data.size(), rgn);
+        HRGN expected = Union(rects);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(EqualRgn(made, expected)) << "list " << i;
+        DeleteObject(made);
+        DeleteObject(expected);
+    }
 }
 
 TEST(Regions, FillFrameInvertPaint) {

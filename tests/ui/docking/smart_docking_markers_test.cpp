@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A frame at (100, 100), 600 x 400, and a created, started manager whose
@@ -272,6 +274,98 @@ TEST(SmartDockingMarkers, StylesWithoutBitmapsDrawAsStyle1) {
         CRect group;
         site.manager.GetCentralGroup()->GetGroupRect(group);
         EXPECT_EQ(group.Size(), CSize(88, 88)) << c.style;
+    }
+}
+
+// The pixels of a bitmap, top row first, as 0x00RRGGBB.
+std::vector<DWORD> PixelsOf(HBITMAP bitmap, CSize size) {
+    std::vector<DWORD> pixels((size_t)size.cx * size.cy);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = size.cx;
+    bi.bmiHeader.biHeight = -size.cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    HDC screen = ::GetDC(NULL);
+    const int rows = ::GetDIBits(screen, bitmap, 0, (UINT)size.cy, pixels.data(), &bi, DIB_RGB_COLORS);
+    ::ReleaseDC(NULL, screen);
+    if (rows != size.cy) pixels.clear();
+    for (DWORD& p : pixels) p &= 0x00FFFFFF;
+    return pixels;
+}
+
+TEST(SmartDockingMarkers, EveryMarkersLighterPictureKeepsTheTransparentColour) {
+    SDMarkersSite site;
+    ASSERT_TRUE(site.created);
+    const COLORREF key = SmartDockingParams.m_clrTransparent;
+    const DWORD keyPixel = (DWORD)GetRValue(key) << 16 | (DWORD)GetGValue(key) << 8 | GetBValue(key);
+    for (int i = 0; i <= 8; ++i) {
+        const CRuzaToolBarImages& images = site.manager.GetMarker(i)->GetImages();
+        EXPECT_EQ(key, images.GetTransparentColor()) << i;
+        const CSize size = images.GetImageSize();
+        const std::vector<DWORD> strip = PixelsOf(images.GetStripBitmap(), size);
+        const std::vector<DWORD> lighter = PixelsOf(images.GetDerivedBitmap(CRuzaToolBarImages::derivedLighter), size);
+        ASSERT_EQ(strip.size(), (size_t)size.cx * size.cy) << i;
+        ASSERT_EQ(lighter.size(), strip.size()) << i;
+        int keyed = 0, lightened = 0;
+        for (size_t k = 0; k < strip.size(); ++k) {
+            if (strip[k] == keyPixel) {
+                ++keyed;
+                EXPECT_EQ(keyPixel, lighter[k]) << i << " at " << k;
+            } else if (lighter[k] != strip[k]) {
+                ++lightened;
+            }
+        }
+        EXPECT_GT(keyed, 0) << i;
+        EXPECT_GT(lightened, 0) << i;
+    }
+}
+
+TEST(SmartDockingMarkers, AFrameIsTheRegionLessWhatLiesInsideItOnAllFourSides) {
+    auto polygon = [](std::initializer_list<POINT> points) {
+        return ::CreatePolygonRgn(points.begin(), (int)points.size(), ALTERNATE);
+    };
+    auto holed = [] {
+        HRGN outer = ::CreateRectRgn(0, 0, 20, 12), hole = ::CreateRectRgn(6, 4, 9, 7);
+        ::CombineRgn(outer, outer, hole, RGN_DIFF);
+        ::DeleteObject(hole);
+        return outer;
+    };
+    auto apart = [] {
+        HRGN a = ::CreateRectRgn(0, 0, 5, 5), b = ::CreateRectRgn(6, 2, 9, 9);
+        ::CombineRgn(a, a, b, RGN_OR);
+        ::DeleteObject(b);
+        return a;
+    };
+    const struct {
+        const char* name;
+        HRGN shape;
+    } cases[] = {
+        {"square diamond", polygon({{9, 44}, {44, 79}, {79, 44}, {44, 9}})},
+        {"wide diamond", polygon({{0, 20}, {60, 40}, {120, 20}, {60, 0}})},
+        {"tall diamond", polygon({{0, 50}, {15, 100}, {30, 50}, {15, 0}})},
+        {"ellipse", ::CreateEllipticRgn(3, 5, 40, 23)},
+        {"rectangle", ::CreateRectRgn(2, 3, 12, 9)},
+        {"one pixel", ::CreateRectRgn(4, 4, 5, 5)},
+        {"a hole", holed()},
+        {"two apart", apart()},
+        {"nothing", ::CreateRectRgn(0, 0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HRGN inner = ::CreateRectRgn(0, 0, 0, 0), moved = ::CreateRectRgn(0, 0, 0, 0);
+        HRGN expected = ::CreateRectRgn(0, 0, 0, 0);
+        ::CombineRgn(inner, c.shape, NULL, RGN_COPY);
+        for (const CPoint step : {CPoint(1, 0), CPoint(-1, 0), CPoint(0, 1), CPoint(0, -1)}) {
+            ::CombineRgn(moved, c.shape, NULL, RGN_COPY);
+            ::OffsetRgn(moved, step.x, step.y);
+            ::CombineRgn(inner, inner, moved, RGN_AND);
+        }
+        ::CombineRgn(expected, c.shape, inner, RGN_DIFF);
+        HRGN frame = CRuzaSDCentralGroup::FrameOf(c.shape);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(::EqualRgn(expected, frame));
+        for (HRGN r : {inner, moved, expected, frame, c.shape}) ::DeleteObject(r);
     }
 }
 

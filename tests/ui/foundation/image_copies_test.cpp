@@ -3,11 +3,14 @@
 #include "StripTestSupport.h"
 #include "afx/app.h"
 #include "data/strips.h"
+#include "res/ruza_smart_docking.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "user/clipboard.h"
 
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace striptest;
 
@@ -108,6 +111,227 @@ TEST_F(ImageCopiesTest, RegionFromImageCutsOutTheTransparentColour) {
     EXPECT_FALSE(::PtInRegion(cut, 28, 11));
     ::DeleteObject(cut);
     EXPECT_EQ(nullptr, CRuzaToolBarImages::CreateRegionFromImage(NULL, kMagenta));
+}
+
+// The region as reading one pixel at a time and cutting each run of the
+// colour out of the whole box makes it.
+HRGN RegionPixelByPixel(HBITMAP bitmap, COLORREF transparent) {
+    BITMAP bm;
+    if (bitmap == NULL || ::GetObject(bitmap, sizeof bm, &bm) != (int)sizeof bm) return NULL;
+    HRGN region = ::CreateRectRgn(0, 0, bm.bmWidth, bm.bmHeight);
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    HGDIOBJ previous = ::SelectObject(dc.GetSafeHdc(), bitmap);
+    if (previous == NULL) return region;
+    for (int y = 0; y < bm.bmHeight; ++y)
+        for (int x = 0; x < bm.bmWidth; ++x) {
+            if (::GetPixel(dc.GetSafeHdc(), x, y) != transparent) continue;
+            HRGN pixel = ::CreateRectRgn(x, y, x + 1, y + 1);
+            ::CombineRgn(region, region, pixel, RGN_XOR);
+            ::DeleteObject(pixel);
+        }
+    ::SelectObject(dc.GetSafeHdc(), previous);
+    return region;
+}
+
+std::vector<RECT> RectsOf(HRGN region) {
+    const DWORD size = ::GetRegionData(region, 0, NULL);
+    std::vector<BYTE> data(size);
+    if (size == 0 || ::GetRegionData(region, size, (RGNDATA*)data.data()) != size) return {};
+    const RGNDATA* rgn = (const RGNDATA*)data.data();
+    const RECT* first = (const RECT*)(data.data() + rgn->rdh.dwSize);
+    return std::vector<RECT>(first, first + rgn->rdh.nCount);
+}
+
+std::string Describe(const std::vector<RECT>& rects) {
+    std::string s;
+    for (const RECT& r : rects)
+        s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+             std::to_string(r.bottom) + ")";
+    return s;
+}
+
+enum class PixelFormat { Device32, Dib32Alpha, Dib24BottomUp, Dib24TopDown, Dib16, Dib8, Dib4, Dib1, Mono };
+enum class Cut { None, All, Some };
+
+constexpr COLORREF kInk = RGB(0, 0, 128), kPaper = RGB(200, 200, 200);
+
+// A bitmap of the format from rows of '.' (magenta), '#' (kInk) and 'o'
+// (kPaper); the 32-bit one gets a different alpha per column.
+HBITMAP BitmapOf(PixelFormat format, const std::vector<std::string>& rows) {
+    const int height = (int)rows.size(), width = height > 0 ? (int)rows[0].size() : 0;
+    auto colour = [&](int x, int y) {
+        const char c = rows[y][x];
+        return c == '.' ? kMagenta : c == '#' ? kInk : kPaper;
+    };
+    std::vector<DWORD> top(std::max(1, width * height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = colour(x, y);
+            top[(size_t)y * width + x] = (DWORD)GetRValue(c) << 16 | (DWORD)GetGValue(c) << 8 | GetBValue(c);
+        }
+    BITMAPINFO source{};
+    source.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    source.bmiHeader.biWidth = width;
+    source.bmiHeader.biHeight = -height;
+    source.bmiHeader.biPlanes = 1;
+    source.bmiHeader.biBitCount = 32;
+    if (format == PixelFormat::Device32 || format == PixelFormat::Mono) {
+        HBITMAP bitmap = ::CreateBitmap(width, height, 1, format == PixelFormat::Mono ? 1 : 32, NULL);
+        ::SetDIBits(NULL, bitmap, 0, (UINT)height, top.data(), &source, DIB_RGB_COLORS);
+        return bitmap;
+    }
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[16];
+    } info{};
+    info.header = source.bmiHeader;
+    const RGBQUAD table[] = {{255, 0, 255, 0}, {128, 0, 0, 0}, {200, 200, 200, 0}, {0, 0, 0, 0}};
+    switch (format) {
+    case PixelFormat::Dib24BottomUp: info.header.biBitCount = 24; info.header.biHeight = height; break;
+    case PixelFormat::Dib24TopDown: info.header.biBitCount = 24; break;
+    case PixelFormat::Dib16: info.header.biBitCount = 16; break;
+    case PixelFormat::Dib8: info.header.biBitCount = 8; info.header.biClrUsed = 4; break;
+    case PixelFormat::Dib4: info.header.biBitCount = 4; info.header.biClrUsed = 4; break;
+    case PixelFormat::Dib1: info.header.biBitCount = 1; info.header.biClrUsed = 2; break;
+    default: break;
+    }
+    memcpy(info.colours, table, sizeof table);
+    if (format == PixelFormat::Dib1) info.colours[1] = RGBQUAD{128, 0, 0, 0};  // magenta and ink only
+    void* bits = NULL;
+    HBITMAP bitmap = ::CreateDIBSection(NULL, (BITMAPINFO*)&info, DIB_RGB_COLORS, &bits, NULL, 0);
+    if (bitmap == NULL) return NULL;
+    if (format == PixelFormat::Dib32Alpha) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ((DWORD*)bits)[(size_t)y * width + x] = top[(size_t)y * width + x] | (DWORD)((x * 85) & 0xFF) << 24;
+    } else {
+        ::SetDIBits(NULL, bitmap, 0, (UINT)height, top.data(), &source, DIB_RGB_COLORS);
+    }
+    return bitmap;
+}
+
+// Rows of width x height from a fixed sequence, with long runs of each
+// colour and rows repeated now and then, so that bands form.
+std::vector<std::string> Scattered(int width, int height, unsigned seed) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < height; ++y) {
+        seed = seed * 1103515245u + 12345u;
+        if (y > 0 && (seed >> 16) % 3 == 0) {
+            rows.push_back(rows.back());
+            continue;
+        }
+        std::string row;
+        while ((int)row.size() < width) {
+            seed = seed * 1103515245u + 12345u;
+            const char c = ".#o"[(seed >> 16) % 3];
+            row.append(1 + (seed >> 8) % 5, c);
+        }
+        row.resize(width);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(ImageCopiesTest, RegionFromImageIsTheRegionOfItsPixels) {
+    struct Case {
+        const char* name;
+        PixelFormat format;
+        std::vector<std::string> rows;
+        COLORREF transparent;
+        Cut cut;
+    };
+    const std::vector<std::string> edges = {
+        ".............",  // transparent top row
+        ".###.##o##.#.",
+        ".###.##o##.#.",  // the row above again: one band
+        ".............",
+        ".###.##o##.#.",  // as above the gap: a band of its own
+        "#o#o.o#o#o.#o",  // solid at both ends
+        ".#..........#",
+    };
+    const std::vector<std::string> checker = {"#.#.#.#", ".#.#.#.", "#.#.#.#", ".#.#.#.", "#.#.#.#"};
+    const std::vector<Case> cases = {
+        {"all transparent", PixelFormat::Device32, {".....", ".....", "....."}, kMagenta, Cut::All},
+        {"all solid", PixelFormat::Device32, {"#o#o#", "o#o#o", "#####"}, kMagenta, Cut::None},
+        {"checkerboard", PixelFormat::Device32, checker, kMagenta, Cut::Some},
+        {"1x1 transparent", PixelFormat::Device32, {"."}, kMagenta, Cut::All},
+        {"1x1 solid", PixelFormat::Device32, {"#"}, kMagenta, Cut::None},
+        {"edges, odd width", PixelFormat::Device32, edges, kMagenta, Cut::Some},
+        {"edges, 32-bit with alpha", PixelFormat::Dib32Alpha, edges, kMagenta, Cut::Some},
+        {"edges, 24-bit bottom-up", PixelFormat::Dib24BottomUp, edges, kMagenta, Cut::Some},
+        {"edges, 24-bit top-down", PixelFormat::Dib24TopDown, edges, kMagenta, Cut::Some},
+        {"scattered, 24-bit bottom-up", PixelFormat::Dib24BottomUp, Scattered(35, 21, 3), kMagenta, Cut::Some},
+        {"edges, 16-bit", PixelFormat::Dib16, edges, kMagenta, Cut::Some},
+        {"edges, 8-bit palette", PixelFormat::Dib8, edges, kMagenta, Cut::Some},
+        {"edges, 4-bit palette", PixelFormat::Dib4, edges, kMagenta, Cut::Some},
+        {"checkerboard, 1-bit palette", PixelFormat::Dib1, checker, kMagenta, Cut::Some},
+        {"checkerboard, monochrome, white cut", PixelFormat::Mono, checker, RGB(255, 255, 255), Cut::Some},
+        {"edges, another colour cut", PixelFormat::Device32, edges, kPaper, Cut::Some},
+        {"edges, a palette colour is not a pixel", PixelFormat::Device32, edges, PALETTERGB(255, 0, 255), Cut::None},
+        {"scattered", PixelFormat::Device32, Scattered(37, 23, 7), kMagenta, Cut::Some},
+        {"scattered, 32-bit with alpha", PixelFormat::Dib32Alpha, Scattered(31, 19, 11), kMagenta, Cut::Some},
+        {"scattered, 8-bit palette", PixelFormat::Dib8, Scattered(29, 17, 5), kMagenta, Cut::Some},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HBITMAP bitmap = BitmapOf(c.format, c.rows);
+        ASSERT_NE(nullptr, bitmap);
+        HRGN expected = RegionPixelByPixel(bitmap, c.transparent);
+        HRGN region = CRuzaToolBarImages::CreateRegionFromImage(bitmap, c.transparent);
+        ASSERT_NE(nullptr, region);
+        const std::vector<RECT> rects = RectsOf(region);
+        EXPECT_EQ(Describe(RectsOf(expected)), Describe(rects));
+        const CRect whole(0, 0, (int)c.rows[0].size(), (int)c.rows.size());
+        switch (c.cut) {
+        case Cut::None: EXPECT_EQ(Describe({whole}), Describe(rects)); break;
+        case Cut::All: EXPECT_TRUE(rects.empty()); break;
+        case Cut::Some: EXPECT_GT(rects.size(), 1u); break;
+        }
+        ::DeleteObject(expected);
+        ::DeleteObject(region);
+        ::DeleteObject(bitmap);
+    }
+}
+
+TEST_F(ImageCopiesTest, RegionFromImageOfMarkersAndOfBitmapsItCannotRead) {
+    // The smart-docking markers as their windows load them.
+    for (UINT id : {IDB_RUZA_SD_LEFT, IDB_RUZA_SD_RIGHT, IDB_RUZA_SD_TOP, IDB_RUZA_SD_BOTTOM, IDB_RUZA_SD_CENTRE}) {
+        SCOPED_TRACE(id);
+        CRuzaToolBarImages marker;
+        ASSERT_TRUE(marker.Load(id));
+        marker.SetSingleImage();
+        HRGN expected = RegionPixelByPixel(marker.GetStripBitmap(), kMagenta);
+        HRGN region = CRuzaToolBarImages::CreateRegionFromImage(marker.GetStripBitmap(), kMagenta);
+        const std::vector<RECT> rects = RectsOf(region);
+        EXPECT_GT(rects.size(), 1u);
+        EXPECT_EQ(Describe(RectsOf(expected)), Describe(rects));
+        ::DeleteObject(expected);
+        ::DeleteObject(region);
+    }
+    // The default bitmap that a bitmap of no size is.
+    HBITMAP none = ::CreateBitmap(0, 0, 1, 32, NULL);
+    for (COLORREF transparent : {RGB(0, 0, 0), RGB(255, 255, 255)}) {
+        HRGN expected = RegionPixelByPixel(none, transparent);
+        HRGN region = CRuzaToolBarImages::CreateRegionFromImage(none, transparent);
+        EXPECT_EQ(Describe(RectsOf(expected)), Describe(RectsOf(region)));
+        ::DeleteObject(expected);
+        ::DeleteObject(region);
+    }
+    // Held by another DC, the pixels cannot be read: the box stays whole.
+    HBITMAP bitmap = BitmapOf(PixelFormat::Device32, {"#..", "..#"});
+    CDC holder;
+    ASSERT_TRUE(holder.CreateCompatibleDC(NULL));
+    HGDIOBJ previous = ::SelectObject(holder.GetSafeHdc(), bitmap);
+    ASSERT_NE(nullptr, previous);
+    HRGN region = CRuzaToolBarImages::CreateRegionFromImage(bitmap, kMagenta);
+    EXPECT_EQ(Describe({CRect(0, 0, 3, 2)}), Describe(RectsOf(region)));
+    ::DeleteObject(region);
+    ::SelectObject(holder.GetSafeHdc(), previous);
+    region = CRuzaToolBarImages::CreateRegionFromImage(bitmap, kMagenta);
+    EXPECT_EQ(Describe({CRect(0, 0, 1, 1), CRect(2, 1, 3, 2)}), Describe(RectsOf(region)));
+    ::DeleteObject(region);
+    ::DeleteObject(bitmap);
 }
 
 TEST_F(ImageCopiesTest, CopyToReplacesTheDestinationAndKeepsResourceIds) {

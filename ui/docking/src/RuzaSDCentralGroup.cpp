@@ -4,6 +4,9 @@
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 
+#include <cstring>
+#include <vector>
+
 IMPLEMENT_DYNCREATE(CRuzaSDCentralGroup, CObject)
 
 namespace {
@@ -44,11 +47,9 @@ BOOL CRuzaSDCentralGroup::Create(CWnd* parent) {
         m_Image.SetMap3DColors(FALSE);
         m_Image.SetLighterForDeepImages(TRUE);
         if (m_Image.Load(baseId)) {
-            m_Image.SetSingleImage();
-            if (m_Image.GetTransparentColor() != params.m_clrTransparent) {
-                m_Image.SetTransparentColor(params.m_clrTransparent);
-                m_Image.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
-            }
+            m_Image.SetSingleImage(FALSE);
+            m_Image.SetTransparentColor(params.m_clrTransparent);
+            m_Image.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
         } else {
             m_Image.Clear();  // a base that cannot load: the drawn diamond
         }
@@ -87,22 +88,65 @@ BOOL CRuzaSDCentralGroup::Create(CWnd* parent) {
     return TRUE;
 }
 
-// The pixels of the diamond not surrounded by it on all four sides: what a
-// one-pixel FrameRgn of it covers, made once instead of on every paint.
+// The diamond's frame, made once instead of on every paint.
 void CRuzaSDCentralGroup::MakeBaseFrame() {
     m_rgnBaseFrame.DeleteObject();
-    if (m_rgnBase.GetSafeHandle() == NULL) return;
-    CRgn inner, moved;
-    inner.CreateRectRgn(0, 0, 0, 0);
-    moved.CreateRectRgn(0, 0, 0, 0);
-    inner.CopyRgn(&m_rgnBase);
-    for (const CPoint step : {CPoint(1, 0), CPoint(-1, 0), CPoint(0, 1), CPoint(0, -1)}) {
-        moved.CopyRgn(&m_rgnBase);
-        moved.OffsetRgn(step);
-        inner.CombineRgn(&inner, &moved, RGN_AND);
+    if (m_rgnBase.GetSafeHandle() != NULL) m_rgnBaseFrame.Attach(FrameOf((HRGN)m_rgnBase.GetSafeHandle()));
+}
+
+HRGN CRuzaSDCentralGroup::FrameOf(HRGN shape) {
+    CRect box;
+    if (::GetRgnBox(shape, box) == ERROR) return NULL;
+    const DWORD size = ::GetRegionData(shape, 0, NULL);
+    std::vector<BYTE> data(size);
+    if (size == 0 || ::GetRegionData(shape, size, (LPRGNDATA)data.data()) != size) return NULL;
+    // The region as a grid of its pixels inside a clear border.
+    const int width = box.Width(), height = box.Height(), stride = width + 2;
+    std::vector<BYTE> in((size_t)stride * (height + 2), 0);
+    const RGNDATA* rgn = (const RGNDATA*)data.data();
+    const RECT* rects = (const RECT*)(data.data() + rgn->rdh.dwSize);
+    for (DWORD i = 0; i < rgn->rdh.nCount; ++i)
+        for (int y = rects[i].top; y < rects[i].bottom; ++y)
+            memset(&in[(size_t)(y - box.top + 1) * stride + (rects[i].left - box.left + 1)], 1,
+                   (size_t)(rects[i].right - rects[i].left));
+    // Each row's runs of pixels with a side out of the region; a row whose
+    // runs are those of the row above makes that band taller.
+    std::vector<RECT> frame;
+    size_t band = 0;  // the first rectangle of the last band
+    for (int y = 0; y < height; ++y) {
+        const BYTE* row = &in[(size_t)(y + 1) * stride + 1];
+        auto edge = [&](int x) { return row[x] && !(row[x - 1] && row[x + 1] && row[x - stride] && row[x + stride]); };
+        const size_t start = frame.size();
+        for (int x = 0; x < width;) {
+            if (!edge(x)) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < width && edge(end)) ++end;
+            frame.push_back(RECT{box.left + x, box.top + y, box.left + end, box.top + y + 1});
+            x = end;
+        }
+        const size_t count = frame.size() - start;
+        bool same = count > 0 && band < start && start - band == count && frame[band].bottom == box.top + y;
+        for (size_t k = 0; same && k < count; ++k)
+            same = frame[band + k].left == frame[start + k].left && frame[band + k].right == frame[start + k].right;
+        if (same) {
+            for (size_t k = band; k < start; ++k) frame[k].bottom = box.top + y + 1;
+            frame.resize(start);
+        } else if (count > 0) {
+            band = start;
+        }
     }
-    m_rgnBaseFrame.CreateRectRgn(0, 0, 0, 0);
-    m_rgnBaseFrame.CombineRgn(&m_rgnBase, &inner, RGN_DIFF);
+    std::vector<BYTE> out(sizeof(RGNDATAHEADER) + frame.size() * sizeof(RECT));
+    RGNDATA* made = (RGNDATA*)out.data();
+    made->rdh.dwSize = sizeof(RGNDATAHEADER);
+    made->rdh.iType = RDH_RECTANGLES;
+    made->rdh.nCount = (DWORD)frame.size();
+    made->rdh.nRgnSize = (DWORD)(frame.size() * sizeof(RECT));
+    made->rdh.rcBound = box;
+    if (!frame.empty()) memcpy(out.data() + sizeof(RGNDATAHEADER), frame.data(), frame.size() * sizeof(RECT));
+    return ::ExtCreateRegion(NULL, (DWORD)out.size(), made);
 }
 
 void CRuzaSDCentralGroup::Destroy() {

@@ -30,11 +30,11 @@ BOOL RuzaSDMarkerLoad(CRuzaToolBarImages& images, UINT id, BOOL lighterForDeep, 
         images.Clear();
         return FALSE;
     }
-    images.SetSingleImage();
-    if (images.GetTransparentColor() != transparent) {
-        images.SetTransparentColor(transparent);
-        images.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
-    }
+    // The lighter copy once, in the markers' transparent colour; markers
+    // are never drawn shadowed.
+    images.SetSingleImage(FALSE);
+    images.SetTransparentColor(transparent);
+    images.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
     return TRUE;
 }
 

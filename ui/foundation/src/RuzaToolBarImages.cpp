@@ -112,10 +112,37 @@ HBITMAP CopyThroughDC(HBITMAP source, int width, int height) {
     return copy;
 }
 
+// Copies a 24- or 32-bit DIB section's rows into a 32-bit DIB section of
+// its size as a blit does: a 32-bit one whole, a 24-bit one without alpha.
+// FALSE for other bitmaps.
+BOOL CopyDibRows(HBITMAP dest, HBITMAP source) {
+    DIBSECTION from, to;
+    if (!ReadDibSection(source, from) || !ReadDibSection(dest, to) || from.dsBmih.biCompression != BI_RGB ||
+        (from.dsBm.bmBitsPixel != 24 && from.dsBm.bmBitsPixel != 32) || to.dsBm.bmBitsPixel != 32 ||
+        to.dsBmih.biCompression != BI_RGB || from.dsBm.bmWidth != to.dsBm.bmWidth ||
+        from.dsBm.bmHeight != to.dsBm.bmHeight)
+        return FALSE;
+    // Held by another DC, a bitmap is no blit's source: left to the blit to refuse.
+    CSelectedBitmap held(source);
+    if (!held.IsValid()) return FALSE;
+    const int width = from.dsBm.bmWidth, height = from.dsBm.bmHeight, bytes = from.dsBm.bmBitsPixel / 8;
+    const size_t stride = (((size_t)from.dsBm.bmBitsPixel * width + 31) / 32) * 4;
+    for (int y = 0; y < height; ++y) {
+        const BYTE* src = (const BYTE*)from.dsBm.bmBits + (size_t)(from.dsBmih.biHeight > 0 ? height - 1 - y : y) * stride;
+        DWORD* dst = (DWORD*)to.dsBm.bmBits + (size_t)(to.dsBmih.biHeight > 0 ? height - 1 - y : y) * width;
+        if (bytes == 4) {
+            memcpy(dst, src, (size_t)width * 4);
+            continue;
+        }
+        for (int x = 0; x < width; ++x, src += 3) dst[x] = src[0] | (DWORD)src[1] << 8 | (DWORD)src[2] << 16;
+    }
+    return TRUE;
+}
+
 // A 32-bit DIB section holding a copy of the bitmap's pixels.
 HBITMAP CopyTo32(HBITMAP source, const BITMAP& bm, void** bits) {
     HBITMAP copy = CRuzaDrawManager::CreateBitmap32(CSize(bm.bmWidth, bm.bmHeight), bits);
-    if (copy != NULL && !CopyPixels(copy, source, bm.bmWidth, bm.bmHeight)) {
+    if (copy != NULL && !CopyDibRows(copy, source) && !CopyPixels(copy, source, bm.bmWidth, bm.bmHeight)) {
         ::DeleteObject(copy);
         copy = NULL;
     }
@@ -1813,25 +1840,79 @@ BOOL CRuzaToolBarImages::CopyImageToClipboard(int index) {
 HRGN CRuzaToolBarImages::CreateRegionFromImage(HBITMAP bitmap, COLORREF clrTransparent) {
     BITMAP bm;
     if (!ReadBitmap(bitmap, bm)) return NULL;
-    HRGN region = ::CreateRectRgn(0, 0, bm.bmWidth, bm.bmHeight);
-    if (region == NULL) return NULL;
-    CSelectedBitmap pixels(bitmap);
-    if (!pixels.IsValid()) return region;
-    // Runs of the colour on one row are cut out together.
-    for (int y = 0; y < bm.bmHeight; ++y)
-        for (int x = 0; x < bm.bmWidth;) {
-            if (::GetPixel(pixels.Hdc(), x, y) != clrTransparent) {
+    const int width = bm.bmWidth, height = bm.bmHeight;
+    // A bitmap that another DC holds cannot be read: it stays whole.
+    CDC dc;
+    HGDIOBJ previous = dc.CreateCompatibleDC(NULL) ? ::SelectObject(dc.GetSafeHdc(), bitmap) : NULL;
+    if (previous == NULL) return ::CreateRectRgn(0, 0, width, height);
+    ::SelectObject(dc.GetSafeHdc(), previous);
+    if (width <= 0 || height <= 0) return ::CreateRectRgn(0, 0, width, height);
+    // The pixels once, top row first, as 32-bit B, G, R, A: read off the
+    // bits of a 24- or 32-bit DIB section, else copied out in 32 bits.
+    std::vector<DWORD> pixels((size_t)width * height);
+    DIBSECTION ds;
+    if (ReadDibSection(bitmap, ds) && ds.dsBmih.biCompression == BI_RGB &&
+        (ds.dsBm.bmBitsPixel == 24 || ds.dsBm.bmBitsPixel == 32)) {
+        const int bytes = ds.dsBm.bmBitsPixel / 8;
+        const size_t stride = (((size_t)ds.dsBm.bmBitsPixel * width + 31) / 32) * 4;
+        const BOOL bottomUp = ds.dsBmih.biHeight > 0;
+        const BYTE* bits = (const BYTE*)ds.dsBm.bmBits;
+        for (int y = 0; y < height; ++y) {
+            const BYTE* from = bits + (size_t)(bottomUp ? height - 1 - y : y) * stride;
+            DWORD* to = pixels.data() + (size_t)y * width;
+            for (int x = 0; x < width; ++x, from += bytes) to[x] = from[0] | (DWORD)from[1] << 8 | (DWORD)from[2] << 16;
+        }
+    } else {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = width;
+        bi.bmiHeader.biHeight = -height;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        if (::GetDIBits(dc.GetSafeHdc(), bitmap, 0, (UINT)height, pixels.data(), &bi, DIB_RGB_COLORS) != height)
+            return ::CreateRectRgn(0, 0, width, height);
+    }
+    // The runs of other colours of each row; a row whose runs are those of
+    // the row above makes that band taller, as the region keeps its bands.
+    const DWORD key = SwapRB(clrTransparent);  // never met when it is no plain colour
+    std::vector<RECT> rects;
+    size_t band = 0;  // the first rectangle of the last band
+    for (int y = 0; y < height; ++y) {
+        const DWORD* row = pixels.data() + (size_t)y * width;
+        const size_t start = rects.size();
+        for (int x = 0; x < width;) {
+            if ((row[x] & 0x00FFFFFF) == key) {
                 ++x;
                 continue;
             }
             int end = x + 1;
-            while (end < bm.bmWidth && ::GetPixel(pixels.Hdc(), end, y) == clrTransparent) ++end;
-            HRGN run = ::CreateRectRgn(x, y, end, y + 1);
-            ::CombineRgn(region, region, run, RGN_XOR);
-            ::DeleteObject(run);
+            while (end < width && (row[end] & 0x00FFFFFF) != key) ++end;
+            rects.push_back(RECT{x, y, end, y + 1});
             x = end;
         }
-    return region;
+        const size_t count = rects.size() - start;
+        bool same = count > 0 && band < start && start - band == count && rects[band].bottom == y;
+        for (size_t k = 0; same && k < count; ++k)
+            same = rects[band + k].left == rects[start + k].left && rects[band + k].right == rects[start + k].right;
+        if (same) {
+            for (size_t k = band; k < start; ++k) rects[k].bottom = y + 1;
+            rects.resize(start);
+        } else if (count > 0) {
+            band = start;
+        }
+    }
+    std::vector<BYTE> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+    RGNDATA* rgn = reinterpret_cast<RGNDATA*>(data.data());
+    rgn->rdh.dwSize = sizeof(RGNDATAHEADER);
+    rgn->rdh.iType = RDH_RECTANGLES;
+    rgn->rdh.nCount = (DWORD)rects.size();
+    rgn->rdh.nRgnSize = (DWORD)(rects.size() * sizeof(RECT));
+    CRect bound(0, 0, 0, 0);
+    for (const RECT& r : rects) bound.UnionRect(bound, &r);
+    rgn->rdh.rcBound = bound;
+    if (!rects.empty()) memcpy(data.data() + sizeof(RGNDATAHEADER), rects.data(), rects.size() * sizeof(RECT));
+    return ::ExtCreateRegion(NULL, (DWORD)data.size(), rgn);
 }
 
 BOOL CRuzaToolBarImages::MirrorVertical() { return MirrorWithCopies(&MirrorBitmapVertical, m_sizeImage.cy); }
