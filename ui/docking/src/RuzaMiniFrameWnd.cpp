@@ -24,6 +24,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "RuzaKeptKind.h"
 
 #include <algorithm>
 
@@ -1648,8 +1649,8 @@ void CRuzaMiniFrameWnd::LeaveDragMode() {
 
 BOOL CRuzaMiniFrameWnd::NotifyMoveToFrame() {
     CWnd* owner = m_hWndOwner != NULL ? CWnd::FromHandlePermanent(m_hWndOwner) : NULL;
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, owner)) return frame->OnMoveMiniFrame(this);
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, owner)) return frame->OnMoveMiniFrame(this);
+    if (auto* frame = RUZA_KEPT_DOWNCAST(CRuzaFrameWnd, owner)) return frame->OnMoveMiniFrame(this);
+    if (auto* frame = RUZA_KEPT_DOWNCAST(CRuzaMDIFrameWnd, owner)) return frame->OnMoveMiniFrame(this);
     // A frame made without an owner still asks its own dock manager.
     return m_pDockManager != NULL ? m_pDockManager->OnMoveMiniFrame(this) : TRUE;
 }
