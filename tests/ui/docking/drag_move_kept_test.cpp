@@ -7,6 +7,9 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaSDCentralGroup.h"
+#include "ui/docking/RuzaSmartDockingManager.h"
+#include "ui/docking/RuzaSmartDockingMarker.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/docking/src/RuzaKeptKind.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -92,4 +96,98 @@ TEST(DragMoveKept, EachBarAsksItsOwnKindOfDockSite) {
     frame->DestroyWindow();
     mdi->DestroyWindow();
     Pump();
+}
+
+// The outer dock area on the screen, asked after each change of the frame
+// that moves it, is where the frame maps it now.
+TEST(DragMoveKept, TheOuterDockAreaOnTheScreenFollowsTheFrame) {
+    using dockingtest::Pump;
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"outer", WS_POPUP | WS_VISIBLE, CRect(40, 40, 640, 440)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CRuzaDockManager& manager = frame->m_dockManager;
+    manager.AdjustDockingLayout(NULL);
+    Pump();
+    auto mapped = [&] {
+        CRect outer = manager.GetOuterDockRect();
+        frame->ClientToScreen(outer);
+        return outer;
+    };
+    ASSERT_EQ(manager.GetOuterDockRectOnScreen(), mapped());
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"moved", [&] { frame->SetWindowPos(NULL, 90, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {"sized", [&] { frame->SetWindowPos(NULL, 0, 0, 500, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {"framed", [&] { frame->ModifyStyle(0, WS_CAPTION | WS_THICKFRAME, SWP_FRAMECHANGED); }},
+    };
+    for (const auto& each : changes) {
+        const CRect before = manager.GetOuterDockRectOnScreen();
+        each.change();
+        Pump();
+        EXPECT_EQ(manager.GetOuterDockRectOnScreen(), mapped()) << each.name;
+        EXPECT_NE(manager.GetOuterDockRectOnScreen(), before) << each.name;
+    }
+    frame->DestroyWindow();
+    Pump();
+}
+
+// A group placed again as it was placed stays, and placed again after a
+// change of what the placing sets (a side hidden, the centre turned on,
+// the window moved, other sides asked) is placed anew: as the first time.
+TEST(DragMoveKept, TheGroupPlacedAgainUndoesEveryChangeSinceItsPlacing) {
+    using dockingtest::Pump;
+    const int oldMode = CRuzaDockManager::GetDockingMode();
+    CRuzaDockManager::SetDockingMode(128, 0);
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"group", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
+    {
+        CRuzaSmartDockingManager smart;
+        smart.Create(frame);
+        CRect client;
+        frame->GetClientRect(client);
+        smart.SetDockArea(client);
+        smart.Start(frame);
+        smart.SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
+        CRuzaSDCentralGroup* group = smart.GetCentralGroup();
+        ASSERT_NE(group, nullptr);
+        const CRect host(300, 200, 500, 400);
+        smart.PlaceCentralGroup(host, 0, CBRS_ALIGN_ANY);
+        CRect placed;
+        group->GetGroupRect(placed);
+        auto sidesShown = [&] {
+            int shown = 0;
+            for (int i = CRuzaSmartDockingMarker::sdCLeft; i <= CRuzaSmartDockingMarker::sdCBottom; ++i)
+                shown += static_cast<CRuzaSDCentralGroupMarker*>(smart.GetMarker(i))->IsVisible() ? 1 : 0;
+            return shown;
+        };
+        ASSERT_EQ(sidesShown(), 4);
+        ASSERT_FALSE(group->IsCentreEnabled());
+        const struct {
+            const char* name;
+            std::function<void()> change;
+        } changes[] = {
+            {"none", [] {}},
+            {"side hidden", [&] { group->SetMarkerVisible(CRuzaSmartDockingMarker::sdCLeft, FALSE, TRUE); }},
+            {"centre on", [&] { group->Reposition(host, 1); }},
+            {"moved", [&] { group->GetWnd().SetWindowPos(NULL, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+            {"other sides", [&] { smart.PlaceCentralGroup(host, 0, CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT); }},
+        };
+        for (const auto& each : changes) {
+            each.change();
+            Pump();
+            smart.PlaceCentralGroup(host, 0, CBRS_ALIGN_ANY);
+            CRect now;
+            group->GetGroupRect(now);
+            EXPECT_EQ(now, placed) << each.name;
+            EXPECT_EQ(sidesShown(), 4) << each.name;
+            EXPECT_FALSE(group->IsCentreEnabled()) << each.name;
+        }
+        smart.Destroy();
+    }
+    frame->DestroyWindow();
+    Pump();
+    CRuzaDockManager::SetDockingMode(128, 0);
+    CRuzaDockManager::SetDockingMode(oldMode);
 }

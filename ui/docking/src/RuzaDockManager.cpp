@@ -323,6 +323,24 @@ CRuzaBaseControlBar* CRuzaDockManager::LookUpControlBar(CPoint point, int sensit
                 return bar;
         }
     }
+    return LookUpDockedBar(point, sensitivity, exactBar, barClass, checkVisible, exclude);
+}
+
+CRuzaBaseControlBar* CRuzaDockManager::DockedControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
+                                                                 CRuntimeClass* barClass, BOOL checkVisible,
+                                                                 const CRuzaBaseControlBar* exclude) const {
+    if (m_pSDManager != NULL && m_pSDManager->m_nHiliteSideNo >= 0 && m_pSDManager->m_nHiliteSideNo <= kLastSideMarker)
+        return NULL;
+    // The hole holds no bar of any class: a pane's smart drag mostly ends
+    // here.
+    if (InFreshPlacesHole(point, exactBar, sensitivity))
+        return NULL;
+    return LookUpDockedBar(point, sensitivity, exactBar, barClass, checkVisible, exclude);
+}
+
+CRuzaBaseControlBar* CRuzaDockManager::LookUpDockedBar(CPoint point, int sensitivity, BOOL exactBar,
+                                                       CRuntimeClass* barClass, BOOL checkVisible,
+                                                       const CRuzaBaseControlBar* exclude) const {
     auto skipped = [&](CRuzaBaseControlBar* bar, HWND hwnd) {
         return (barClass != NULL && !bar->IsKindOf(barClass)) || bar == exclude || hwnd == NULL;
     };
@@ -378,6 +396,24 @@ CRuzaBaseControlBar* CRuzaDockManager::LookUpControlBar(CPoint point, int sensit
             return bar;
     }
     return NULL;
+}
+
+CRect CRuzaDockManager::GetOuterDockRectOnScreen() const {
+    CRect outer = m_rectOuterEdgeBounds;
+    const HWND site = m_pParentWnd != NULL ? m_pParentWnd->GetSafeHwnd() : NULL;
+    if (site == NULL) {
+        if (m_pParentWnd != NULL)
+            m_pParentWnd->ClientToScreen(&outer);
+        return outer;
+    }
+    const ULONGLONG stamp = ::TavGetWindowTreeStamp(site);
+    if (stamp == 0 || stamp != m_outerOnScreenStamp || outer != m_rectOuterKept) {
+        m_rectOuterKept = outer;
+        m_pParentWnd->ClientToScreen(&outer);
+        m_rectOuterOnScreen = outer;
+        m_outerOnScreenStamp = stamp;
+    }
+    return m_rectOuterOnScreen;
 }
 
 BOOL CRuzaDockManager::InFreshPlacesHole(CPoint point, BOOL exactBar, int sensitivity) const {

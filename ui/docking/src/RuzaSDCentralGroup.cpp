@@ -4,6 +4,8 @@
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 
+#include <atomic>
+
 IMPLEMENT_DYNCREATE(CRuzaSDCentralGroup, CObject)
 
 namespace {
@@ -17,7 +19,16 @@ UINT RuzaSDGroupBaseId(int style) {
     default: return 0;
     }
 }
+std::atomic<ULONG> g_groupStateChanges{0};
 }  // namespace
+
+ULONG CRuzaSDCentralGroup::GetStateChangeCount() {
+    return g_groupStateChanges.load(std::memory_order_relaxed);
+}
+
+void CRuzaSDCentralGroup::CountStateChange() {
+    g_groupStateChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 CRuzaSDCentralGroup::~CRuzaSDCentralGroup() {
     Destroy();
@@ -125,6 +136,7 @@ BOOL CRuzaSDCentralGroup::Reposition(CRect host, int centre) {
         const BOOL enable = centre == 1;
         if (enable != m_bCentreEnabled) {
             m_bCentreEnabled = enable;
+            CountStateChange();
             m_wnd.Refresh();
         }
     }

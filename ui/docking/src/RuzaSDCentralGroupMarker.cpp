@@ -52,6 +52,7 @@ void CRuzaSDCentralGroupMarker::DeleteRegion() {
 }
 
 void CRuzaSDCentralGroupMarker::SetVisible(BOOL visible, BOOL redraw) {
+    if (m_bVisible != visible) CRuzaSDCentralGroup::CountStateChange();
     m_bVisible = visible;
     if (redraw && m_pCentralGroup != NULL) m_pCentralGroup->GetWnd().Refresh();
 }
