@@ -191,3 +191,38 @@ TEST(DragMoveKept, TheGroupPlacedAgainUndoesEveryChangeSinceItsPlacing) {
     CRuzaDockManager::SetDockingMode(128, 0);
     CRuzaDockManager::SetDockingMode(oldMode);
 }
+
+// A marker lit by anyone goes off when the cursor is tracked far from every
+// marker, whichever manager's marker it is.
+TEST(DragMoveKept, AMarkerLitByAnyoneGoesOffFarFromTheMarkers) {
+    using dockingtest::Pump;
+    const int oldMode = CRuzaDockManager::GetDockingMode();
+    CRuzaDockManager::SetDockingMode(128, 0);
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"lit", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
+    {
+        CRuzaSmartDockingManager smart;
+        smart.Create(frame);
+        CRect client;
+        frame->GetClientRect(client);
+        smart.SetDockArea(client);
+        smart.Start(frame);
+        smart.SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
+        smart.PlaceCentralGroup(CRect(300, 200, 500, 400), 1, CBRS_ALIGN_ANY);
+        const CPoint far(560, 420);
+        for (const int index : {CRuzaSmartDockingMarker::sdTop, CRuzaSmartDockingMarker::sdCRight,
+                                CRuzaSmartDockingMarker::sdCMiddle}) {
+            smart.TrackCursor(far);
+            CRuzaSmartDockingMarker* marker = smart.GetMarker(index);
+            marker->SetHighlight(TRUE);
+            smart.TrackCursor(far + CPoint(1, 0));
+            EXPECT_FALSE(marker->IsHighlighted()) << index;
+            EXPECT_EQ(smart.GetHighlightedMarker(), -1) << index;
+        }
+        smart.Destroy();
+    }
+    frame->DestroyWindow();
+    Pump();
+    CRuzaDockManager::SetDockingMode(128, 0);
+    CRuzaDockManager::SetDockingMode(oldMode);
+}

@@ -60,6 +60,7 @@ void CRuzaSDCentralGroupMarker::SetVisible(BOOL visible, BOOL redraw) {
 void CRuzaSDCentralGroupMarker::SetHighlight(BOOL on) {
     if (m_bHiLited == on) return;
     m_bHiLited = on;
+    CountLit(on);
     if (m_pCentralGroup != NULL) m_pCentralGroup->GetWnd().Refresh();
 }
 

@@ -143,7 +143,9 @@ void CRuzaSmartDockingManager::TrackCursor(CPoint point) {
     if (!m_bStarted) return;
     m_nHiliteSideNo = -1;
     if (!MayHitMarker(point)) {
-        // Far from every marker: only a highlight left on goes off.
+        // Far from every marker: only a highlight left on goes off. The
+        // markers are of the layer's classes here, counted when lit.
+        if (CRuzaSmartDockingMarker::GetLitCount() == 0) return;
         for (CRuzaSmartDockingMarker* marker : m_arMarkers) {
             if (marker != NULL && marker->IsHighlighted()) marker->SetHighlight(FALSE);
         }
