@@ -83,6 +83,11 @@ public:
     virtual CRuzaBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar = FALSE,
                                                      CRuntimeClass* barClass = NULL, BOOL checkVisible = FALSE,
                                                      const CRuzaBaseControlBar* exclude = NULL) const;
+    // ControlBarFromPoint for a caller that found no floating frame under
+    // the point but the one exclude lies in: the docked bars alone answer.
+    CRuzaBaseControlBar* DockedControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
+                                                   CRuntimeClass* barClass, BOOL checkVisible,
+                                                   const CRuzaBaseControlBar* exclude) const;
     // The first visible listed mini frame under the point, not exclude.
     virtual CRuzaMiniFrameWnd* MiniFrameFromPoint(CPoint point, CRuzaMiniFrameWnd* exclude = NULL,
                                                   BOOL multiOnly = FALSE) const;
@@ -218,6 +223,9 @@ public:
     // (frame client coordinates), as the last layout left them.
     const CRect& GetInnerDockRect() const { return m_rectDockBarBounds; }
     const CRect& GetOuterDockRect() const { return m_rectOuterEdgeBounds; }
+    // The outer one on the screen (as the frame maps it); kept while the
+    // frame's window tree and the rectangle hold.
+    CRect GetOuterDockRectOnScreen() const;
     // When not empty, docked bars lay out in this part of the client area
     // (frame client coordinates) instead of all of it.
     void SetClientAreaBounds(const CRect& rect) { m_rectClientAreaBounds = rect; }
@@ -408,6 +416,11 @@ private:
         CRect rect;
     };
     mutable PlacesHole m_barPlacesHoles[2];
+    // The outer dock rectangle on the screen, mapped from m_rectOuterKept
+    // under the frame's tree stamp (0: none kept).
+    mutable ULONGLONG m_outerOnScreenStamp = 0;
+    mutable CRect m_rectOuterKept;
+    mutable CRect m_rectOuterOnScreen;
     // Makes the hole around a point that no kept place holds.
     void MakePlacesHole(PlacesHole& hole, CPoint point, int margin) const;
     // The point lies in a hole made for the places as they still are.
@@ -415,6 +428,10 @@ private:
     // ControlBarFromPoint past its quick answer.
     CRuzaBaseControlBar* LookUpControlBar(CPoint point, int sensitivity, BOOL exactBar, CRuntimeClass* barClass,
                                           BOOL checkVisible, const CRuzaBaseControlBar* exclude) const;
+    // LookUpControlBar past the floating frames: the kept places, else the
+    // listed bars.
+    CRuzaBaseControlBar* LookUpDockedBar(CPoint point, int sensitivity, BOOL exactBar, CRuntimeClass* barClass,
+                                         BOOL checkVisible, const CRuzaBaseControlBar* exclude) const;
     // forget: read the places again whatever the stamp.
     const std::vector<BarPlace>* BarPlaces(BOOL forget = FALSE) const;
     const std::vector<BarPlace>* ReadBarPlaces(HWND site, ULONGLONG stamp) const;

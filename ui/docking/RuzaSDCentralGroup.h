@@ -23,6 +23,11 @@ public:
     // The group's marker of index 4 to 8, else NULL.
     virtual CRuzaSDCentralGroupMarker* GetMarker(int index);
 
+    // Counts, over every group, the changes of a group marker's visibility
+    // and of a centre's enabling: what a placing sets holds while it stays.
+    static ULONG GetStateChangeCount();
+    static void CountStateChange();
+
     void GetGroupRect(CRect& rect);
     void SetMarkerVisible(int index, BOOL visible, BOOL redraw);
     void Draw(CDC* dc, CBrush* base, CBrush* border, CRect rect);

@@ -67,6 +67,15 @@ public:
 
 private:
     void SetGroupSides(DWORD alignment, BOOL redraw);
+    // The last placing of the group, as asked and under the counts of
+    // marker windows placed and group states changed: asked the same while
+    // both stay, it would set nothing anew.
+    BOOL m_bGroupPlaceKept = FALSE;
+    CRect m_rectGroupHost;
+    int m_nGroupCentre = 0;
+    DWORD m_dwGroupAlignment = 0;
+    ULONG m_nGroupPlacings = 0;
+    ULONG m_nGroupStateChanges = 0;
     // FALSE when no marker can be under the screen point: it lies outside
     // every marker window (the side markers' and the group's). Always TRUE
     // with marker or group classes of one's own, whose hit tests may reach

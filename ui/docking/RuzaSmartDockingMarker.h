@@ -32,6 +32,9 @@ public:
 
     int GetType() const { return m_nType; }
     BOOL IsHighlighted() const { return m_bHiLited; }
+    // How many markers of the layer's classes are highlighted now, over
+    // every manager: with none, none needs its highlight taken off.
+    static LONG GetLitCount();
     BOOL IsLayered() const { return m_bLayered; }
     BOOL IsDefaultImage() const { return m_bIsDefaultImage; }
     // The style the marker draws in: the current one, or 1 when its
@@ -58,6 +61,8 @@ protected:
     int m_cy = -1;
     int m_nImageInset = 0;
     BOOL m_bHiLited = FALSE;
+    // Counts the highlight turned on (or off) in the lit count.
+    static void CountLit(BOOL on);
     BOOL m_bLayered = FALSE;
     BOOL m_bIsDefaultImage = TRUE;
     int m_nDrawStyle = 1;

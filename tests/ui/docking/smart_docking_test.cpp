@@ -425,3 +425,49 @@ TEST(SmartDocking, ATabbedPaneDestroyedUnderTheDummyTabLeavesTheDragWhole) {
 }
 
 }  // namespace
+
+// The group follows what comes under a resting cursor mid-drag: a docked
+// pane moved there takes it, and a frame moved under it takes it to its
+// dock area's new place on the screen. The next move sees each change.
+TEST(SmartDocking, TheGroupFollowsWhatComesUnderTheCursorMidDrag) {
+    enum Change { kPaneMovedUnder, kFrameMoved };
+    for (const Change change : {kPaneMovedUnder, kFrameMoved}) {
+        SmartDockSite site;
+        ASSERT_TRUE(site.created);
+        const CPoint over(560, 360);
+        site.DragTo(over);
+        CRuzaSmartDockingManager* smart = site.Smart();
+        ASSERT_TRUE(smart->IsStarted());
+        CRuzaSDCentralGroup* group = smart->GetCentralGroup();
+        CRect outer = site.frame->m_dockManager.GetOuterDockRect();
+        site.frame->ClientToScreen(outer);
+        CRect groupRect;
+        group->GetGroupRect(groupRect);
+        ASSERT_EQ(groupRect.CenterPoint(), outer.CenterPoint()) << change;
+        CRect host;
+        if (change == kPaneMovedUnder) {
+            // The cursor near the pane's corner, clear of the group that
+            // comes over the pane's middle.
+            host = CRect(CPoint(over.x - 20, over.y - 20), CSize(200, 150));
+            CRect inFrame = host;
+            site.frame->ScreenToClient(inFrame);
+            site.target->SetWindowPos(NULL, inFrame.left, inFrame.top, inFrame.Width(), inFrame.Height(),
+                                      SWP_NOZORDER | SWP_NOACTIVATE);
+            site.target->GetWindowRect(host);
+        } else {
+            CRect frameRect;
+            site.frame->GetWindowRect(frameRect);
+            site.frame->SetWindowPos(NULL, frameRect.left + 40, frameRect.top + 30, 0, 0,
+                                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            host = site.frame->m_dockManager.GetOuterDockRect();
+            site.frame->ClientToScreen(host);
+            ASSERT_NE(host, outer);
+        }
+        dockingtest::Pump();
+        dockingtest::Mouse(0, over + CPoint(1, 0));
+        group->GetGroupRect(groupRect);
+        EXPECT_LE(std::abs(groupRect.CenterPoint().x - host.CenterPoint().x), 1) << change;
+        EXPECT_LE(std::abs(groupRect.CenterPoint().y - host.CenterPoint().y), 1) << change;
+        dockingtest::Mouse(MOUSEEVENTF_LEFTUP, over + CPoint(1, 0));
+    }
+}

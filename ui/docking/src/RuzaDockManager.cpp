@@ -21,6 +21,7 @@
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/docking/src/RuzaDockRowPass.h"
+#include "RuzaKeptKind.h"
 #include "user/treestamp.h"
 
 #include <algorithm>
@@ -322,6 +323,24 @@ CRuzaBaseControlBar* CRuzaDockManager::LookUpControlBar(CPoint point, int sensit
                 return bar;
         }
     }
+    return LookUpDockedBar(point, sensitivity, exactBar, barClass, checkVisible, exclude);
+}
+
+CRuzaBaseControlBar* CRuzaDockManager::DockedControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
+                                                                 CRuntimeClass* barClass, BOOL checkVisible,
+                                                                 const CRuzaBaseControlBar* exclude) const {
+    if (m_pSDManager != NULL && m_pSDManager->m_nHiliteSideNo >= 0 && m_pSDManager->m_nHiliteSideNo <= kLastSideMarker)
+        return NULL;
+    // The hole holds no bar of any class: a pane's smart drag mostly ends
+    // here.
+    if (InFreshPlacesHole(point, exactBar, sensitivity))
+        return NULL;
+    return LookUpDockedBar(point, sensitivity, exactBar, barClass, checkVisible, exclude);
+}
+
+CRuzaBaseControlBar* CRuzaDockManager::LookUpDockedBar(CPoint point, int sensitivity, BOOL exactBar,
+                                                       CRuntimeClass* barClass, BOOL checkVisible,
+                                                       const CRuzaBaseControlBar* exclude) const {
     auto skipped = [&](CRuzaBaseControlBar* bar, HWND hwnd) {
         return (barClass != NULL && !bar->IsKindOf(barClass)) || bar == exclude || hwnd == NULL;
     };
@@ -377,6 +396,24 @@ CRuzaBaseControlBar* CRuzaDockManager::LookUpControlBar(CPoint point, int sensit
             return bar;
     }
     return NULL;
+}
+
+CRect CRuzaDockManager::GetOuterDockRectOnScreen() const {
+    CRect outer = m_rectOuterEdgeBounds;
+    const HWND site = m_pParentWnd != NULL ? m_pParentWnd->GetSafeHwnd() : NULL;
+    if (site == NULL) {
+        if (m_pParentWnd != NULL)
+            m_pParentWnd->ClientToScreen(&outer);
+        return outer;
+    }
+    const ULONGLONG stamp = ::TavGetWindowTreeStamp(site);
+    if (stamp == 0 || stamp != m_outerOnScreenStamp || outer != m_rectOuterKept) {
+        m_rectOuterKept = outer;
+        m_pParentWnd->ClientToScreen(&outer);
+        m_rectOuterOnScreen = outer;
+        m_outerOnScreenStamp = stamp;
+    }
+    return m_rectOuterOnScreen;
 }
 
 BOOL CRuzaDockManager::InFreshPlacesHole(CPoint point, BOOL exactBar, int sensitivity) const {
@@ -700,7 +737,7 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     if (IsControlKeyDown())
         return TRUE;
     const BOOL smart = m_pSDManager != NULL && m_pSDManager->m_bShown && m_pSDManager->m_bStarted;
-    auto* frame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, wnd);
+    auto* frame = RUZA_KEPT_DOWNCAST(CRuzaMiniFrameWnd, wnd);
     if (frame == NULL || frame->GetSafeHwnd() == NULL)
         return TRUE;
     CRect window;
@@ -711,11 +748,11 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     GetGlobalUtils().AdjustRectToWorkArea(window, &margins);
     if (window != before)
         frame->SetWindowPos(NULL, window.left, window.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, frame->GetControlBar());
+    auto* bar = RUZA_KEPT_DOWNCAST(CRuzaControlBar, frame->GetControlBar());
+    const BOOL pane = RUZA_KEPT_DOWNCAST(CRuzaDockingControlBar, bar) != NULL;
     // A floating group of the same frame under the cursor takes the dragged
     // group in once the cursor rested there for the dock delay.
-    if (bar == NULL || (!smart && (bar->GetBarStyle() & CBRS_FLOAT_MULTI) != 0 &&
-                        bar->IsKindOf(RUNTIME_CLASS(CRuzaDockingControlBar)))) {
+    if (bar == NULL || (!smart && (bar->GetBarStyle() & CBRS_FLOAT_MULTI) != 0 && pane)) {
         CPoint cursor;
         ::GetCursorPos(&cursor);
         auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, MiniFrameFromPoint(cursor, frame, TRUE));
@@ -740,7 +777,7 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     CRuzaBaseControlBar* target = NULL;
     // With the markers up only a toolbar's dock bar under the cursor acts
     // here; a pane finds no dock bar, so its look-up is skipped.
-    int status = smart && bar->IsKindOf(RUNTIME_CLASS(CRuzaDockingControlBar))
+    int status = smart && pane
                      ? 0
                      : bar->CheckDockStateChange(m_nDockSensitivity, &target);
     if (target == bar)

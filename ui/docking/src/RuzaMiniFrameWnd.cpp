@@ -24,6 +24,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "RuzaKeptKind.h"
 
 #include <algorithm>
 
@@ -1648,8 +1649,8 @@ void CRuzaMiniFrameWnd::LeaveDragMode() {
 
 BOOL CRuzaMiniFrameWnd::NotifyMoveToFrame() {
     CWnd* owner = m_hWndOwner != NULL ? CWnd::FromHandlePermanent(m_hWndOwner) : NULL;
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, owner)) return frame->OnMoveMiniFrame(this);
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, owner)) return frame->OnMoveMiniFrame(this);
+    if (auto* frame = RUZA_KEPT_DOWNCAST(CRuzaFrameWnd, owner)) return frame->OnMoveMiniFrame(this);
+    if (auto* frame = RUZA_KEPT_DOWNCAST(CRuzaMDIFrameWnd, owner)) return frame->OnMoveMiniFrame(this);
     // A frame made without an owner still asks its own dock manager.
     return m_pDockManager != NULL ? m_pDockManager->OnMoveMiniFrame(this) : TRUE;
 }
@@ -1747,7 +1748,8 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRu
     if (manager == NULL || own == NULL) return NULL;
     CRuzaGlobalUtils& utils = GetGlobalUtils();
     const DWORD enabled = own->GetEnabledAlignment();
-    if (CRuzaMiniFrameWnd* other = manager->MiniFrameFromPoint(cursor, this, FALSE)) {
+    CRuzaMiniFrameWnd* other = manager->MiniFrameFromPoint(cursor, this, FALSE);
+    if (other != NULL) {
         auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, other->GetFirstVisibleBar());
         CRect caption;
         other->GetCaptionRect(caption);
@@ -1758,9 +1760,14 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRu
             utils.CanFloatMulti(this) && bar->GetEnabledAlignment() == enabled && caption.PtInRect(cursor))
             return bar;
     }
-    auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar,
-                                 manager->ControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE,
-                                                              NULL, TRUE, own));
+    // With no other frame under the cursor only a docked bar can be there
+    // (own lies in this frame, the one the look-up passes over).
+    auto* bar = RUZA_KEPT_DOWNCAST(
+        CRuzaDockingControlBar,
+        other == NULL ? manager->DockedControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE, NULL,
+                                                           TRUE, own)
+                      : manager->ControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE, NULL, TRUE,
+                                                     own));
     if (bar == NULL) return NULL;
     const BOOL acceptable = (bar->GetParentMiniFrame(TRUE) == NULL || utils.CanFloatMulti(this)) &&
                             bar->GetEnabledAlignment() == enabled && bar->CanBeAttached() && own->CanBeAttached() &&
@@ -1783,7 +1790,7 @@ BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
     // The frame's own steps and the dock manager's see Ctrl as read here.
     const CRuzaDockManager::CMoveControlKey controlKey;
     const BOOL ctrl = controlKey.IsDown();
-    auto* own = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, GetFirstVisibleBar());
+    auto* own = RUZA_KEPT_DOWNCAST(CRuzaDockingControlBar, GetFirstVisibleBar());
     CRuzaDockingControlBar* underCursor = NULL;
     CRuzaDockingControlBar* tabTarget = !ctrl ? FindSmartTabTarget(cursor, own, underCursor) : NULL;
     const CRuzaWindowGuard guard(this);
@@ -1793,8 +1800,7 @@ BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
     } else if (own != NULL) {
         smart->ShowMarkers(TRUE);
         const DWORD enabled = own->GetEnabledAlignment();
-        CRect outer = manager->GetOuterDockRect();
-        if (CFrameWnd* site = manager->GetDockSiteFrameWnd()) site->ClientToScreen(&outer);
+        const CRect outer = manager->GetOuterDockRectOnScreen();
         const BOOL targetFloats = underCursor != NULL && underCursor->GetParentMiniFrame(TRUE) != NULL;
         const BOOL groupOnBar =
             underCursor != NULL && (GetGlobalUtils().CanFloatMulti(this) || !targetFloats) &&
@@ -1811,7 +1817,7 @@ BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
         } else if (outer.PtInRect(cursor)) {
             // Over the frame's own area the centre makes an MDI tabbed
             // document, where the frame shows MDI tabs and takes the pane.
-            auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, manager->GetDockSiteFrameWnd());
+            auto* mdiFrame = RUZA_KEPT_DOWNCAST(CRuzaMDIFrameWnd, manager->GetDockSiteFrameWnd());
             const BOOL centre = mdiFrame != NULL && mdiFrame->AreMDITabs() && own->CanBeTabbedDocument();
             smart->PlaceCentralGroup(outer, centre ? 1 : 0, enabled);
             smart->SetCentralGroupVisible(TRUE, enabled);

@@ -4,6 +4,7 @@
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -20,7 +21,16 @@ UINT RuzaSDGroupBaseId(int style) {
     default: return 0;
     }
 }
+std::atomic<ULONG> g_groupStateChanges{0};
 }  // namespace
+
+ULONG CRuzaSDCentralGroup::GetStateChangeCount() {
+    return g_groupStateChanges.load(std::memory_order_relaxed);
+}
+
+void CRuzaSDCentralGroup::CountStateChange() {
+    g_groupStateChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 CRuzaSDCentralGroup::~CRuzaSDCentralGroup() {
     Destroy();
@@ -169,6 +179,7 @@ BOOL CRuzaSDCentralGroup::Reposition(CRect host, int centre) {
         const BOOL enable = centre == 1;
         if (enable != m_bCentreEnabled) {
             m_bCentreEnabled = enable;
+            CountStateChange();
             m_wnd.Refresh();
         }
     }

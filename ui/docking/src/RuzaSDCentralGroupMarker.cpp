@@ -52,6 +52,7 @@ void CRuzaSDCentralGroupMarker::DeleteRegion() {
 }
 
 void CRuzaSDCentralGroupMarker::SetVisible(BOOL visible, BOOL redraw) {
+    if (m_bVisible != visible) CRuzaSDCentralGroup::CountStateChange();
     m_bVisible = visible;
     if (redraw && m_pCentralGroup != NULL) m_pCentralGroup->GetWnd().Refresh();
 }
@@ -59,6 +60,7 @@ void CRuzaSDCentralGroupMarker::SetVisible(BOOL visible, BOOL redraw) {
 void CRuzaSDCentralGroupMarker::SetHighlight(BOOL on) {
     if (m_bHiLited == on) return;
     m_bHiLited = on;
+    CountLit(on);
     if (m_pCentralGroup != NULL) m_pCentralGroup->GetWnd().Refresh();
 }
 

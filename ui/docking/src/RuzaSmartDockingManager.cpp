@@ -37,6 +37,7 @@ void CRuzaSmartDockingManager::Create(CWnd* dockSite, CRuntimeClass* markerClass
     m_bPlainHitTests = markerClass == RUNTIME_CLASS(CRuzaSmartDockingMarker) &&
                        groupClass == RUNTIME_CLASS(CRuzaSDCentralGroup);
     m_bHitRectsKnown = FALSE;
+    m_bGroupPlaceKept = FALSE;
     m_pCentralGroup = static_cast<CRuzaSDCentralGroup*>(groupClass->CreateObject());
     for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
         m_arMarkers[i] = static_cast<CRuzaSmartDockingMarker*>(markerClass->CreateObject());
@@ -65,6 +66,7 @@ void CRuzaSmartDockingManager::Destroy() {
         delete m_pCentralGroup;
         m_pCentralGroup = NULL;
     }
+    m_bGroupPlaceKept = FALSE;
     if (m_wndPlaceMarker.GetSafeHwnd() != NULL) m_wndPlaceMarker.DestroyWindow();
     m_bCreated = FALSE;
 }
@@ -141,7 +143,9 @@ void CRuzaSmartDockingManager::TrackCursor(CPoint point) {
     if (!m_bStarted) return;
     m_nHiliteSideNo = -1;
     if (!MayHitMarker(point)) {
-        // Far from every marker: only a highlight left on goes off.
+        // Far from every marker: only a highlight left on goes off. The
+        // markers are of the layer's classes here, counted when lit.
+        if (CRuzaSmartDockingMarker::GetLitCount() == 0) return;
         for (CRuzaSmartDockingMarker* marker : m_arMarkers) {
             if (marker != NULL && marker->IsHighlighted()) marker->SetHighlight(FALSE);
         }
@@ -204,8 +208,21 @@ void CRuzaSmartDockingManager::SetGroupSides(DWORD alignment, BOOL redraw) {
 
 void CRuzaSmartDockingManager::PlaceCentralGroup(CRect host, int centre, DWORD alignment) {
     if (!m_bStarted || m_pCentralGroup == NULL) return;
+    // Each move of a drag asks again: the group placed there already, its
+    // sides and centre as asked and its window unmoved, stays as it is.
+    if (m_bGroupPlaceKept && host == m_rectGroupHost && centre == m_nGroupCentre && alignment == m_dwGroupAlignment &&
+        CRuzaMarkerBmpWnd::GetPlacingCount() == m_nGroupPlacings &&
+        CRuzaSDCentralGroup::GetStateChangeCount() == m_nGroupStateChanges)
+        return;
     SetGroupSides(alignment, TRUE);
     if (m_pCentralGroup->Reposition(host, centre)) m_nHiliteSideNo = -1;
+    // Groups and markers of other classes may place themselves otherwise.
+    m_bGroupPlaceKept = m_bPlainHitTests;
+    m_rectGroupHost = host;
+    m_nGroupCentre = centre;
+    m_dwGroupAlignment = alignment;
+    m_nGroupPlacings = CRuzaMarkerBmpWnd::GetPlacingCount();
+    m_nGroupStateChanges = CRuzaSDCentralGroup::GetStateChangeCount();
 }
 
 void CRuzaSmartDockingManager::SetCentralGroupVisible(BOOL show, DWORD alignment) {

@@ -5,6 +5,8 @@
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 
+#include <atomic>
+
 IMPLEMENT_DYNCREATE(CRuzaSmartDockingMarker, CObject)
 
 namespace {
@@ -38,10 +40,20 @@ BOOL RuzaSDMarkerLoad(CRuzaToolBarImages& images, UINT id, BOOL lighterForDeep, 
     return TRUE;
 }
 
+std::atomic<LONG> g_litMarkers{0};
 }  // namespace
 
 CRuzaSmartDockingMarker::~CRuzaSmartDockingMarker() {
     Destroy();
+    if (m_bHiLited) CountLit(FALSE);
+}
+
+LONG CRuzaSmartDockingMarker::GetLitCount() {
+    return g_litMarkers.load(std::memory_order_relaxed);
+}
+
+void CRuzaSmartDockingMarker::CountLit(BOOL on) {
+    g_litMarkers.fetch_add(on ? 1 : -1, std::memory_order_relaxed);
 }
 
 int CRuzaSmartDockingMarker::KindOf(int type) {
@@ -158,6 +170,7 @@ void CRuzaSmartDockingMarker::SetHighlight(BOOL on) {
     // The layered picture stays as rendered until the highlight changes.
     if (m_bHiLited == on) return;
     m_bHiLited = on;
+    CountLit(on);
     m_wndBmp.SetHighlight(on);
     if (m_bIsDefaultImage && m_nDrawStyle != 2) return;
     HBITMAP hot = m_ImageHot.GetStripBitmap();

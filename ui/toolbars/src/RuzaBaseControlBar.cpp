@@ -52,19 +52,41 @@ BOOL BarParentIsDialog(const CWnd* parent) {
     return parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CDialog));
 }
 
+// The first of the layer's frame kinds (in the order the bars test them) a
+// class is, from 1 up; 0 for none of them.
+int DockSiteKindOf(const CRuntimeClass* frameClass) {
+    const CRuntimeClass* const kinds[] = {RUNTIME_CLASS(CRuzaFrameWnd),         RUNTIME_CLASS(CRuzaMDIFrameWnd),
+                                          RUNTIME_CLASS(CRuzaOleIPFrameWnd),    RUNTIME_CLASS(CRuzaOleDocIPFrameWnd),
+                                          RUNTIME_CLASS(CRuzaMDIChildWnd),      RUNTIME_CLASS(CRuzaOleCntrFrameWnd)};
+    for (int kind = 0; kind < 6; ++kind)
+        if (frameClass->IsDerivedFrom(kinds[kind]))
+            return kind + 1;
+    return 0;
+}
+
 // Calls call(frame) with the dock site as the first of the layer's frame
-// kinds it is, in the order the bars test them; FALSE for none of them.
+// kinds it is; FALSE for none of them. A window's class never changes, so
+// the kind of the last class met is kept and answers for every site of it.
 template <typename Call>
 BOOL CallDockSite(CFrameWnd* site, Call&& call) {
     if (site == NULL || GetGlobalUtils().dialogMainWindow)
         return FALSE;
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, site)) return call(*frame), TRUE;
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, site)) return call(*frame), TRUE;
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, site)) return call(*frame), TRUE;
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, site)) return call(*frame), TRUE;
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, site)) return call(*frame), TRUE;
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaOleCntrFrameWnd, site)) return call(*frame), TRUE;
-    return FALSE;
+    static thread_local const CRuntimeClass* keptClass = NULL;
+    static thread_local int keptKind = 0;
+    const CRuntimeClass* frameClass = site->GetRuntimeClass();
+    if (frameClass != keptClass) {
+        keptKind = DockSiteKindOf(frameClass);
+        keptClass = frameClass;
+    }
+    switch (keptKind) {
+    case 1: return call(static_cast<CRuzaFrameWnd&>(*site)), TRUE;
+    case 2: return call(static_cast<CRuzaMDIFrameWnd&>(*site)), TRUE;
+    case 3: return call(static_cast<CRuzaOleIPFrameWnd&>(*site)), TRUE;
+    case 4: return call(static_cast<CRuzaOleDocIPFrameWnd&>(*site)), TRUE;
+    case 5: return call(static_cast<CRuzaMDIChildWnd&>(*site)), TRUE;
+    case 6: return call(static_cast<CRuzaOleCntrFrameWnd&>(*site)), TRUE;
+    default: return FALSE;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,228 @@
+// What a drag's move keeps from one move to the next instead of asking
+// again: each kept answer is checked against the answer asked anew, and
+// against a change that must make it be worked out again.
+#include "afx/afx.h"
+#include "DockingTestInput.h"
+#include "ui/docking/RuzaDockBar.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaDockingControlBar.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaSDCentralGroup.h"
+#include "ui/docking/RuzaSmartDockingManager.h"
+#include "ui/docking/RuzaSmartDockingMarker.h"
+#include "ui/docking/RuzaTabbedControlBar.h"
+#include "ui/docking/src/RuzaKeptKind.h"
+#include "ui/frames/RuzaFrameWnd.h"
+#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/toolbars/RuzaBaseToolBar.h"
+#include "ui/toolbars/RuzaToolBar.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class CKeptKindBar : public CRuzaBaseToolBar {
+public:
+    CSize CalcFixedLayout(BOOL, BOOL horizontal) override {
+        return horizontal ? CSize(100, 26) : CSize(26, 100);
+    }
+};
+
+}  // namespace
+
+// The kept downcast answers as the walk up the classes does, whichever
+// class came before: a class met once and then another never answers for
+// the other.
+TEST(DragMoveKept, AKeptDowncastAnswersForEachClassAsTheWalkDoes) {
+    CRuzaDockingControlBar pane;
+    CRuzaTabbedControlBar tabbed;
+    CRuzaToolBar toolbar;
+    CRuzaDockBar dockBar;
+    CObject* const objects[] = {&pane, &toolbar, &pane, &toolbar, &tabbed, &dockBar, &tabbed, NULL, &pane, &dockBar};
+    for (CObject* object : objects) {
+        EXPECT_EQ(RUZA_KEPT_DOWNCAST(CRuzaDockingControlBar, object), DYNAMIC_DOWNCAST(CRuzaDockingControlBar, object));
+        EXPECT_EQ(RUZA_KEPT_DOWNCAST(CRuzaControlBar, object), DYNAMIC_DOWNCAST(CRuzaControlBar, object));
+        EXPECT_EQ(RUZA_KEPT_DOWNCAST(CRuzaBaseTabbedBar, object), DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, object));
+    }
+}
+
+// A bar asks its own dock site, whichever kind of frame the site asked
+// before was: the kind kept for one frame's class never answers for
+// another's.
+TEST(DragMoveKept, EachBarAsksItsOwnKindOfDockSite) {
+    using dockingtest::Pump;
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"sdi", WS_POPUP | WS_VISIBLE, CRect(40, 40, 640, 440)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    auto* mdi = new CRuzaMDIFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(mdi->Create(NULL, L"mdi", WS_POPUP | WS_VISIBLE, CRect(700, 40, 1300, 440)));
+    ASSERT_TRUE(mdi->m_dockManager.EnableDocking(CBRS_ALIGN_ANY));
+    CKeptKindBar sdiBar, mdiBar;
+    ASSERT_TRUE(sdiBar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 26), frame, 0xE900,
+                              RUZA_BAR_CAN_FLOAT));
+    ASSERT_TRUE(mdiBar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 26), mdi, 0xE901,
+                              RUZA_BAR_CAN_FLOAT));
+    sdiBar.EnableDocking(CBRS_ALIGN_ANY);
+    mdiBar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&sdiBar, 0xE81B);
+    mdi->m_dockManager.DockControlBar(&mdiBar, 0xE81B, NULL);
+    frame->m_dockManager.AdjustDockingLayout(NULL);
+    mdi->m_dockManager.AdjustDockingLayout(NULL);
+    Pump();
+    CRuzaDockBar* sdiTop = frame->m_dockManager.FindControlBarByID(CBRS_ALIGN_TOP);
+    CRuzaDockBar* mdiTop = mdi->m_dockManager.FindControlBarByID(CBRS_ALIGN_TOP);
+    ASSERT_NE(sdiTop, nullptr);
+    ASSERT_NE(mdiTop, nullptr);
+    CRect sdiRect, mdiRect;
+    sdiTop->GetWindowRect(sdiRect);
+    mdiTop->GetWindowRect(mdiRect);
+    const CPoint overSdi = sdiRect.CenterPoint(), overMdi = mdiRect.CenterPoint();
+    struct Ask {
+        CRuzaBaseControlBar* bar;
+        CPoint point;
+        CRuzaBaseControlBar* expected;
+    };
+    const Ask asks[] = {{&sdiBar, overSdi, sdiTop}, {&mdiBar, overMdi, mdiTop}, {&mdiBar, overSdi, NULL},
+                        {&sdiBar, overMdi, NULL},   {&sdiBar, overSdi, sdiTop}, {&mdiBar, overMdi, mdiTop}};
+    for (const Ask& ask : asks) {
+        EXPECT_EQ(ask.bar->FrameControlBarFromPoint(ask.point, 0, TRUE, RUNTIME_CLASS(CRuzaDockBar)), ask.expected)
+            << (ask.bar == &sdiBar ? "sdi" : "mdi") << " bar at " << ask.point.x << ", " << ask.point.y;
+    }
+    sdiBar.DestroyWindow();
+    mdiBar.DestroyWindow();
+    frame->DestroyWindow();
+    mdi->DestroyWindow();
+    Pump();
+}
+
+// The outer dock area on the screen, asked after each change of the frame
+// that moves it, is where the frame maps it now.
+TEST(DragMoveKept, TheOuterDockAreaOnTheScreenFollowsTheFrame) {
+    using dockingtest::Pump;
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"outer", WS_POPUP | WS_VISIBLE, CRect(40, 40, 640, 440)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CRuzaDockManager& manager = frame->m_dockManager;
+    manager.AdjustDockingLayout(NULL);
+    Pump();
+    auto mapped = [&] {
+        CRect outer = manager.GetOuterDockRect();
+        frame->ClientToScreen(outer);
+        return outer;
+    };
+    ASSERT_EQ(manager.GetOuterDockRectOnScreen(), mapped());
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"moved", [&] { frame->SetWindowPos(NULL, 90, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {"sized", [&] { frame->SetWindowPos(NULL, 0, 0, 500, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {"framed", [&] { frame->ModifyStyle(0, WS_CAPTION | WS_THICKFRAME, SWP_FRAMECHANGED); }},
+    };
+    for (const auto& each : changes) {
+        const CRect before = manager.GetOuterDockRectOnScreen();
+        each.change();
+        Pump();
+        EXPECT_EQ(manager.GetOuterDockRectOnScreen(), mapped()) << each.name;
+        EXPECT_NE(manager.GetOuterDockRectOnScreen(), before) << each.name;
+    }
+    frame->DestroyWindow();
+    Pump();
+}
+
+// A group placed again as it was placed stays, and placed again after a
+// change of what the placing sets (a side hidden, the centre turned on,
+// the window moved, other sides asked) is placed anew: as the first time.
+TEST(DragMoveKept, TheGroupPlacedAgainUndoesEveryChangeSinceItsPlacing) {
+    using dockingtest::Pump;
+    const int oldMode = CRuzaDockManager::GetDockingMode();
+    CRuzaDockManager::SetDockingMode(128, 0);
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"group", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
+    {
+        CRuzaSmartDockingManager smart;
+        smart.Create(frame);
+        CRect client;
+        frame->GetClientRect(client);
+        smart.SetDockArea(client);
+        smart.Start(frame);
+        smart.SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
+        CRuzaSDCentralGroup* group = smart.GetCentralGroup();
+        ASSERT_NE(group, nullptr);
+        const CRect host(300, 200, 500, 400);
+        smart.PlaceCentralGroup(host, 0, CBRS_ALIGN_ANY);
+        CRect placed;
+        group->GetGroupRect(placed);
+        auto sidesShown = [&] {
+            int shown = 0;
+            for (int i = CRuzaSmartDockingMarker::sdCLeft; i <= CRuzaSmartDockingMarker::sdCBottom; ++i)
+                shown += static_cast<CRuzaSDCentralGroupMarker*>(smart.GetMarker(i))->IsVisible() ? 1 : 0;
+            return shown;
+        };
+        ASSERT_EQ(sidesShown(), 4);
+        ASSERT_FALSE(group->IsCentreEnabled());
+        const struct {
+            const char* name;
+            std::function<void()> change;
+        } changes[] = {
+            {"none", [] {}},
+            {"side hidden", [&] { group->SetMarkerVisible(CRuzaSmartDockingMarker::sdCLeft, FALSE, TRUE); }},
+            {"centre on", [&] { group->Reposition(host, 1); }},
+            {"moved", [&] { group->GetWnd().SetWindowPos(NULL, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+            {"other sides", [&] { smart.PlaceCentralGroup(host, 0, CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT); }},
+        };
+        for (const auto& each : changes) {
+            each.change();
+            Pump();
+            smart.PlaceCentralGroup(host, 0, CBRS_ALIGN_ANY);
+            CRect now;
+            group->GetGroupRect(now);
+            EXPECT_EQ(now, placed) << each.name;
+            EXPECT_EQ(sidesShown(), 4) << each.name;
+            EXPECT_FALSE(group->IsCentreEnabled()) << each.name;
+        }
+        smart.Destroy();
+    }
+    frame->DestroyWindow();
+    Pump();
+    CRuzaDockManager::SetDockingMode(128, 0);
+    CRuzaDockManager::SetDockingMode(oldMode);
+}
+
+// A marker lit by anyone goes off when the cursor is tracked far from every
+// marker, whichever manager's marker it is.
+TEST(DragMoveKept, AMarkerLitByAnyoneGoesOffFarFromTheMarkers) {
+    using dockingtest::Pump;
+    const int oldMode = CRuzaDockManager::GetDockingMode();
+    CRuzaDockManager::SetDockingMode(128, 0);
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"lit", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
+    {
+        CRuzaSmartDockingManager smart;
+        smart.Create(frame);
+        CRect client;
+        frame->GetClientRect(client);
+        smart.SetDockArea(client);
+        smart.Start(frame);
+        smart.SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
+        smart.PlaceCentralGroup(CRect(300, 200, 500, 400), 1, CBRS_ALIGN_ANY);
+        const CPoint far(560, 420);
+        for (const int index : {CRuzaSmartDockingMarker::sdTop, CRuzaSmartDockingMarker::sdCRight,
+                                CRuzaSmartDockingMarker::sdCMiddle}) {
+            smart.TrackCursor(far);
+            CRuzaSmartDockingMarker* marker = smart.GetMarker(index);
+            marker->SetHighlight(TRUE);
+            smart.TrackCursor(far + CPoint(1, 0));
+            EXPECT_FALSE(marker->IsHighlighted()) << index;
+            EXPECT_EQ(smart.GetHighlightedMarker(), -1) << index;
+        }
+        smart.Destroy();
+    }
+    frame->DestroyWindow();
+    Pump();
+    CRuzaDockManager::SetDockingMode(128, 0);
+    CRuzaDockManager::SetDockingMode(oldMode);
+}
