@@ -4,6 +4,7 @@
 #include "platform/user/src/user_internal.h"
 #include "platform/user/src/menu_internal.h"
 #include "platform/user/src/nonclient.h"
+#include "user/classstamp.h"
 
 #include "core/module.h"
 
@@ -248,6 +249,9 @@ WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
     return named->front();
 }
 
+// Moves whenever a class comes or goes.
+std::atomic<ULONG> g_classStamp{1};
+
 static ATOM Register(const WNDCLASSEXW& wc) {
     if (!wc.lpszClassName || (!IS_INTRESOURCE(wc.lpszClassName) && !*wc.lpszClassName) || wc.cbClsExtra < 0 ||
         wc.cbWndExtra < 0) {
@@ -288,6 +292,7 @@ static ATOM Register(const WNDCLASSEXW& wc) {
     t.byName[std::wstring(FoldedName(wc.lpszClassName).view())].push_back(c.get());
     t.byAtom[a] = c.get();
     t.classes.push_back(std::move(c));
+    g_classStamp.fetch_add(1, std::memory_order_acq_rel);
     return a;
 }
 
@@ -344,8 +349,11 @@ BOOL UnregisterClassW(LPCWSTR name, HINSTANCE inst) {
     t.byAtom.erase(c->atom);
     auto& cl = t.classes;
     cl.erase(std::remove_if(cl.begin(), cl.end(), [&](auto& p) { return p.get() == c; }), cl.end());
+    g_classStamp.fetch_add(1, std::memory_order_acq_rel);
     return TRUE;
 }
+
+ULONG TavGetClassStamp() { return g_classStamp.load(std::memory_order_acquire); }
 
 static void FillClassInfo(const WndClass* c, WNDCLASSEXW* wc) {
     wc->style = c->style;

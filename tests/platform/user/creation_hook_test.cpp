@@ -1,5 +1,7 @@
 // The creation hook a thread holds for the span of a window's creation runs
-// in the WH_CBT chain where a hook installed at that moment would.
+// in the WH_CBT chain where a hook installed at that moment would; the class
+// stamp moves when a class comes or goes.
+#include "user/classstamp.h"
 #include "window_fixture.h"
 
 #include <string>
@@ -116,6 +118,32 @@ TEST_F(CreationHookTest, RefusesAndHearsOtherCodesAndIsSkippedWhenTheChainStops)
     Calls().clear();
     DestroyWindow(Make(L"none"));
     EXPECT_TRUE(Calls().empty());
+}
+
+}  // namespace
+
+namespace {
+
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+TEST(ClassStampTest, MovesWhenAClassComesOrGoesOnly) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.lpszClassName = L"ClassStampTestClass";
+    ULONG stamp = TavGetClassStamp();
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    EXPECT_NE(TavGetClassStamp(), stamp) << "registered";
+    stamp = TavGetClassStamp();
+    EXPECT_EQ(RegisterClassW(&wc), 0);  // already there
+    WNDCLASSW info{};
+    EXPECT_TRUE(GetClassInfoW(nullptr, wc.lpszClassName, &info));
+    DestroyWindow(CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(TavGetClassStamp(), stamp) << "nothing came or went";
+    ASSERT_TRUE(UnregisterClassW(wc.lpszClassName, nullptr));
+    EXPECT_NE(TavGetClassStamp(), stamp) << "unregistered";
+    stamp = TavGetClassStamp();
+    EXPECT_FALSE(UnregisterClassW(wc.lpszClassName, nullptr));
+    EXPECT_EQ(TavGetClassStamp(), stamp);
 }
 
 }  // namespace
