@@ -120,10 +120,19 @@ bool ChainHolds(int idHook) {
 }
 
 LRESULT RunHooks(int idHook, int code, WPARAM wParam, LPARAM lParam, bool* any) {
-    const bool aside = idHook == WH_CBT && AsideHook(WH_CBT);
-    if (!aside && !AnyOfType(idHook)) {
-        if (any) *any = false;
-        return 0;
+    Hook* aside = idHook == WH_CBT ? AsideHook(WH_CBT) : nullptr;
+    if (!AnyOfType(idHook)) {
+        if (!aside) {
+            if (any) *any = false;
+            return 0;
+        }
+        // The creation hook alone: the hook it would pass on to is none.
+        if (any) *any = true;
+        HOOKPROC proc = aside->proc;
+        t_running.push_back(Running{idHook, HookChain(), 0});
+        LRESULT r = proc(code, wParam, lParam);
+        t_running.pop_back();
+        return r;
     }
     HookChain chain = SpareChain();
     Chain(idHook, chain);
