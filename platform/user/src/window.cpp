@@ -604,6 +604,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         w->handle = NewHandle();
         Handles().windows[w->handle] = w;
         cls->windows++;
+        // The new window is asked for at once, by its creator's thread.
+        LastHandle& last = SlotOf(w->handle);
+        last.hwnd = w->handle;
+        last.window = w;
+        last.generation = g_handleTableGeneration.load(std::memory_order_acquire);
     }
     w->cls = cls;
     w->proc = cls->proc;
