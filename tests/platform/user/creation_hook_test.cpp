@@ -147,3 +147,39 @@ TEST(ClassStampTest, MovesWhenAClassComesOrGoesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT CALLBACK OtherProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
+
+// Windows of several classes made in turn find each class by its name; a
+// class registered again under a name gives the next window its own.
+TEST(ClassStampTest, WindowsFindTheClassNowUnderTheirName) {
+    const wchar_t* names[] = {L"FoundClassA", L"FoundClassB", L"FoundClassC"};
+    for (const wchar_t* name : names) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = PlainProc;
+        wc.lpszClassName = name;
+        ASSERT_NE(RegisterClassW(&wc), 0);
+    }
+    auto procOf = [](const wchar_t* name) {
+        HWND h = CreateWindowExW(0, name, L"", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+        const LONG_PTR proc = h ? GetWindowLongPtrW(h, GWLP_WNDPROC) : 0;
+        DestroyWindow(h);
+        return proc;
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const wchar_t* name : names) EXPECT_EQ(procOf(name), (LONG_PTR)PlainProc) << round;
+    ASSERT_TRUE(UnregisterClassW(L"FoundClassB", nullptr));
+    EXPECT_EQ(procOf(L"FoundClassB"), 0) << "gone";
+    WNDCLASSW again{};
+    again.lpfnWndProc = OtherProc;
+    again.lpszClassName = L"FoundClassB";
+    ASSERT_NE(RegisterClassW(&again), 0);
+    for (const wchar_t* name : names)
+        EXPECT_EQ(procOf(name), name == names[1] ? (LONG_PTR)OtherProc : (LONG_PTR)PlainProc);
+    EXPECT_EQ(procOf(L"foundclassb"), (LONG_PTR)OtherProc) << "names match without case";
+    for (const wchar_t* name : names) UnregisterClassW(name, nullptr);
+}
+
+}  // namespace
