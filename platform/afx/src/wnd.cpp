@@ -61,7 +61,7 @@ void AfxHookWindowCreate(CWnd* pWnd) {
     AFX_THREAD_STATE* state = AfxGetThreadState();
     if (state->pWndInit == pWnd) return;
     if (state->hHookOldCbtFilter == nullptr)
-        state->hHookOldCbtFilter = ::SetWindowsHookExW(WH_CBT, &AfxCbtFilterHook, nullptr, ::GetCurrentThreadId());
+        state->hHookOldCbtFilter = ::TavSetCreationHook(&AfxCbtFilterHook);
     state->pWndInit = pWnd;
 }
 

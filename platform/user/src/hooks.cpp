@@ -73,6 +73,18 @@ void Chain(int id, HookChain& out) {
         if (Applies(*h, id, thread)) out.push_back(h);
 }
 
+// The calling thread's creation hook (TavSetCreationHook) while it is held
+// aside from the list: no other hook of its type was installed when it came,
+// so it is the oldest of the thread's chain. The object is kept for the next
+// one unless a chain still holds it.
+thread_local std::shared_ptr<Hook> t_aside;
+thread_local ULONG_PTR t_asideSerial = 0;
+
+Hook* AsideHook(int id) {
+    Hook* h = t_aside.get();
+    return h && h->id == id && !h->removed ? h : nullptr;
+}
+
 // Hooks in the middle of a call, for CallNextHookEx (innermost last).
 struct Running {
     int id;
@@ -99,6 +111,8 @@ LRESULT CallFrom(HookChain chain, size_t at, int id, int code, WPARAM wParam, LP
 
 }  // namespace
 
+bool CreationHookHeld() { return AsideHook(WH_CBT) != nullptr; }
+
 bool ChainHolds(int idHook) {
     DWORD thread = 0;
     std::lock_guard<std::mutex> g(H().m);
@@ -108,12 +122,23 @@ bool ChainHolds(int idHook) {
 }
 
 LRESULT RunHooks(int idHook, int code, WPARAM wParam, LPARAM lParam, bool* any) {
+    Hook* aside = idHook == WH_CBT ? AsideHook(WH_CBT) : nullptr;
     if (!AnyOfType(idHook)) {
-        if (any) *any = false;
-        return 0;
+        if (!aside) {
+            if (any) *any = false;
+            return 0;
+        }
+        // The creation hook alone: the hook it would pass on to is none.
+        if (any) *any = true;
+        HOOKPROC proc = aside->proc;
+        t_running.push_back(Running{idHook, HookChain(), 0});
+        LRESULT r = proc(code, wParam, lParam);
+        t_running.pop_back();
+        return r;
     }
     HookChain chain = SpareChain();
     Chain(idHook, chain);
+    if (aside) chain.push_back(t_aside);
     if (any) *any = !chain.empty();
     return CallFrom(std::move(chain), 0, idHook, code, wParam, lParam);
 }
@@ -145,7 +170,30 @@ HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD threadId) {
     return h->handle;
 }
 
+HHOOK TavSetCreationHook(HOOKPROC proc) {
+    if (!proc) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    // Held aside only when it is older than every hook that runs with it,
+    // and one at a time; otherwise it is installed as any thread hook.
+    if (AnyOfType(WH_CBT) || AsideHook(WH_CBT)) return SetWindowsHookExW(WH_CBT, proc, nullptr, GetCurrentThreadId());
+    if (!t_aside || t_aside.use_count() > 1) t_aside = std::make_shared<Hook>();
+    Hook& h = *t_aside;
+    // Odd handles: the list's are even.
+    h.handle = (HHOOK)((++t_asideSerial << 1) | 1);
+    h.id = WH_CBT;
+    h.proc = proc;
+    h.thread = 0;
+    h.removed = false;
+    return h.handle;
+}
+
 BOOL UnhookWindowsHookEx(HHOOK hook) {
+    if (Hook* aside = AsideHook(WH_CBT); aside && aside->handle == hook) {
+        aside->removed = true;  // a chain being walked skips it
+        return TRUE;
+    }
     std::lock_guard<std::mutex> g(H().m);
     auto& l = H().list;
     auto it = std::find_if(l.begin(), l.end(), [&](const std::shared_ptr<Hook>& h) { return h->handle == hook; });
@@ -167,6 +215,10 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
     size_t at = r.at;
     for (size_t i = 0; i < r.chain.size(); ++i)
         if (r.chain[i]->handle == hook) at = i;
+    // The last hook of the chain passes on to nothing.
+    size_t next = at + 1;
+    while (next < r.chain.size() && r.chain[next]->removed) ++next;
+    if (next >= r.chain.size()) return 0;
     // A copy: the running entry may move while the rest of the chain runs.
     HookChain rest = SpareChain();
     rest.assign(r.chain.begin(), r.chain.end());

@@ -38,7 +38,11 @@ inline bool AnyHookOfType(int idHook) {
 }
 // Whether a hook of the type applies to the calling thread (out of line).
 bool ChainHolds(int idHook);
+// Whether the calling thread holds a creation hook aside from the list
+// (TavSetCreationHook): a WH_CBT hook the counts above leave out.
+bool CreationHookHeld();
 inline bool HasHooks(int idHook) {
+    if (idHook == WH_CBT && CreationHookHeld()) return true;
     return idHook >= WH_MIN && idHook <= WH_MAX && AnyHookOfType(idHook) && ChainHolds(idHook);
 }
 

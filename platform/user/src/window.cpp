@@ -4,12 +4,14 @@
 #include "platform/user/src/user_internal.h"
 #include "platform/user/src/menu_internal.h"
 #include "platform/user/src/nonclient.h"
+#include "user/classstamp.h"
 
 #include "core/module.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <cwchar>
 #include <cwctype>
 #include <string_view>
 #include <unordered_map>
@@ -46,13 +48,20 @@ struct Table {
     // order of registration, and by atom.
     std::unordered_map<std::wstring, std::vector<WndClass*>, FoldedHash, FoldedEq> byName;
     std::unordered_map<ATOM, WndClass*> byAtom;
-    // The class a name last asked for with an instance found of its own
-    // instance (or for any instance), until a class comes or goes.
-    struct {
+    // The classes names last asked for with an instance found of their own
+    // instance (or for any instance), until a class comes or goes: windows
+    // of a few classes are made in turn.
+    struct Found {
         std::wstring name;
         HINSTANCE inst = nullptr;
         WndClass* cls = nullptr;
-    } lastFound;
+    };
+    static constexpr size_t kFound = 4;
+    Found lastFound[kFound];
+    size_t nextFound = 0;
+    void ForgetFound() {
+        for (Found& f : lastFound) f.cls = nullptr;
+    }
     ATOM nextAtom = 0xC000;
     Window* desktop = nullptr;
     Window* messageRoot = nullptr;
@@ -228,14 +237,20 @@ WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
         auto it = byAtom.find((ATOM)(ULONG_PTR)name);
         return it == byAtom.end() ? nullptr : it->second;
     }
-    auto& last = Handles().lastFound;
-    if (last.cls && last.inst == inst && last.name == name) return last.cls;
+    auto& t = Handles();
+    const size_t length = wcslen(name);
+    for (const auto& found : t.lastFound)
+        if (found.cls && found.inst == inst && found.name.size() == length &&
+            wmemcmp(found.name.data(), name, length) == 0)
+            return found.cls;
     const std::vector<WndClass*>* named = ClassesNamed(name);
     if (!named) return nullptr;
     WndClass* global = nullptr;
     for (WndClass* c : *named) {
         if (c->inst == inst || !inst) {
-            last.name = name;
+            auto& last = t.lastFound[t.nextFound];
+            t.nextFound = (t.nextFound + 1) % Table::kFound;
+            last.name.assign(name, length);
             last.inst = inst;
             last.cls = c;
             return c;
@@ -247,6 +262,9 @@ WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
     // holds one module in practice, and the framework registers with it.
     return named->front();
 }
+
+// Moves whenever a class comes or goes.
+std::atomic<ULONG> g_classStamp{1};
 
 static ATOM Register(const WNDCLASSEXW& wc) {
     if (!wc.lpszClassName || (!IS_INTRESOURCE(wc.lpszClassName) && !*wc.lpszClassName) || wc.cbClsExtra < 0 ||
@@ -284,10 +302,11 @@ static ATOM Register(const WNDCLASSEXW& wc) {
     c->extra.assign((size_t)wc.cbClsExtra, 0);
     ATOM a = c->atom;
     auto& t = Handles();
-    t.lastFound.cls = nullptr;
+    t.ForgetFound();
     t.byName[std::wstring(FoldedName(wc.lpszClassName).view())].push_back(c.get());
     t.byAtom[a] = c.get();
     t.classes.push_back(std::move(c));
+    g_classStamp.fetch_add(1, std::memory_order_acq_rel);
     return a;
 }
 
@@ -335,7 +354,7 @@ BOOL UnregisterClassW(LPCWSTR name, HINSTANCE inst) {
         return FALSE;
     }
     auto& t = Handles();
-    t.lastFound.cls = nullptr;
+    t.ForgetFound();
     auto named = t.byName.find(FoldedName(c->name.c_str()).view());
     if (named != t.byName.end()) {
         std::erase(named->second, c);
@@ -344,8 +363,11 @@ BOOL UnregisterClassW(LPCWSTR name, HINSTANCE inst) {
     t.byAtom.erase(c->atom);
     auto& cl = t.classes;
     cl.erase(std::remove_if(cl.begin(), cl.end(), [&](auto& p) { return p.get() == c; }), cl.end());
+    g_classStamp.fetch_add(1, std::memory_order_acq_rel);
     return TRUE;
 }
+
+ULONG TavGetClassStamp() { return g_classStamp.load(std::memory_order_acquire); }
 
 static void FillClassInfo(const WndClass* c, WNDCLASSEXW* wc) {
     wc->style = c->style;
@@ -596,6 +618,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         w->handle = NewHandle();
         Handles().windows[w->handle] = w;
         cls->windows++;
+        // The new window is asked for at once, by its creator's thread.
+        LastHandle& last = SlotOf(w->handle);
+        last.hwnd = w->handle;
+        last.window = w;
+        last.generation = g_handleTableGeneration.load(std::memory_order_acquire);
     }
     w->cls = cls;
     w->proc = cls->proc;

@@ -9,6 +9,7 @@
 #include "ui/foundation/src/SystemDataLayerCalls.h"
 
 #include "controls/shell.h"
+#include "user/classstamp.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -485,13 +486,15 @@ CString CRuzaSystemData::RegisterWindowClass(LPCTSTR prefix) {
     HBRUSH background = (HBRUSH)(UINT_PTR)(COLOR_BTNFACE + 1);
     // The name last made for a prefix is kept, with the class's atom: a
     // window made again and again asks for the same class, and the class
-    // found by its atom under the same name is the one asked for.
+    // found by its atom under the same name is the one asked for. While no
+    // class came or went since it was found, it is still there.
     struct Named {
         CString prefix;
         HINSTANCE instance;
         HCURSOR cursor;
         CString name;
         ATOM atom;
+        ULONG classStamp;
     };
     thread_local Named last[4];
     thread_local int next = 0;
@@ -506,16 +509,20 @@ CString CRuzaSystemData::RegisterWindowClass(LPCTSTR prefix) {
         made.Format(L"%s:%x:%x:%x:%x", prefix, (UINT)(UINT_PTR)instance, style, (UINT)(UINT_PTR)cursor,
                     (UINT)(UINT_PTR)background);
         kept = &last[next];
-        *kept = Named{prefix, instance, cursor, made, 0};
+        *kept = Named{prefix, instance, cursor, made, 0, 0};
         next = (next + 1) % 4;
     }
     const CString& name = kept->name;
+    const ULONG classStamp = TavGetClassStamp();
+    if (kept->atom != 0 && kept->classStamp == classStamp) return name;
     WNDCLASSEX info{};
     info.cbSize = sizeof(info);
     if (kept->atom != 0 && ::GetClassInfoEx(instance, MAKEINTATOM(kept->atom), &info) &&
         info.lpszClassName != NULL && !IS_INTRESOURCE(info.lpszClassName) &&
-        wcscmp(info.lpszClassName, name) == 0)
+        wcscmp(info.lpszClassName, name) == 0) {
+        kept->classStamp = classStamp;
         return name;
+    }
     ATOM atom = (ATOM)::GetClassInfoEx(instance, name, &info);
     if (atom == 0) {
         WNDCLASS wc{};
@@ -531,6 +538,7 @@ CString CRuzaSystemData::RegisterWindowClass(LPCTSTR prefix) {
     // A platform that answers with no atom leaves the name to be looked up
     // each time.
     kept->atom = atom > 1 ? atom : 0;
+    kept->classStamp = TavGetClassStamp();
     return name;
 }
 

@@ -290,6 +290,11 @@ typedef struct tagCWPRETSTRUCT {
 HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE inst, DWORD threadId);
 BOOL UnhookWindowsHookEx(HHOOK hook);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+// A WH_CBT hook of the calling thread for the span of a window creation: it
+// runs as one installed now with SetWindowsHookExW would, and while no other
+// hook of the type is installed it is held without entering the shared list.
+// The same thread removes it with UnhookWindowsHookEx.
+HHOOK TavSetCreationHook(HOOKPROC proc);
 // Runs WH_SYSMSGFILTER then WH_MSGFILTER for a modal loop's message; TRUE
 // when a hook handled it.
 BOOL CallMsgFilterW(LPMSG msg, int code);
