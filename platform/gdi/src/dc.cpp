@@ -415,6 +415,9 @@ constexpr size_t kRectStorageKept = 8;
 // a check that it is made; the thread's KeptForDCs frees them.
 constexpr size_t kWholeDCsKept = 4;
 constinit thread_local DC* t_whole[kWholeDCsKept] = {};
+// The window of the DC waiting at each place (null: none), searched
+// without reaching the DCs.
+constinit thread_local const void* t_wholeOf[kWholeDCsKept] = {};
 constinit thread_local unsigned t_wholeNext = 0;  // the place a full list gives up next
 // The window and kind of the DC last lent whole and the place it left,
 // while no DC was kept since: a DC of that key given back takes the place
@@ -422,8 +425,6 @@ constinit thread_local unsigned t_wholeNext = 0;  // the place a full list gives
 constinit thread_local const void* t_wholeLentWindow = nullptr;
 constinit thread_local DWORD t_wholeLentKind = 0;
 constinit thread_local unsigned t_wholeLentPlace = 0;
-// The place a DC was kept in last: asked for first.
-constinit thread_local unsigned t_wholeKeptPlace = 0;
 struct KeptForDCs {
     std::vector<DC*> dcs;
     std::vector<std::vector<RECT>> rects;
@@ -553,17 +554,17 @@ bool tgdi::KeepSurfaceDC(DC* dc) {
     dc->type = kObjIdleDC;
     dc->stock = true;  // never deleted through DeleteObject
     *place = dc;
-    t_wholeKeptPlace = (unsigned)(place - t_whole);
+    t_wholeOf[place - t_whole] = dc->keptAs.window;
     return true;
 }
 
 HDC tgdi::TakeKeptSurfaceDC(const SurfaceDCKey& key, HBITMAP surface, POINT org) {
-    const unsigned last = t_wholeKeptPlace;
-    for (unsigned n = 0; n < kWholeDCsKept; ++n) {
-        const unsigned i = (last + n) % kWholeDCsKept;
+    for (unsigned i = 0; i < kWholeDCsKept; ++i) {
+        if (t_wholeOf[i] != key.window) continue;
         DC* dc = t_whole[i];
-        if (!dc || dc->keptAs.window != key.window || dc->keptAs.kind != key.kind) continue;
+        if (!dc || dc->keptAs.kind != key.kind) continue;
         t_whole[i] = nullptr;
+        t_wholeOf[i] = nullptr;
         if (dc->keptAs.stamp != key.stamp || dc->st.bitmap != surface || dc->dcOrg.x != org.x ||
             dc->dcOrg.y != org.y) {
             // Worked out for another stamp, surface or place.
