@@ -526,13 +526,14 @@ void DropWhole(DC* dc) {
 bool tgdi::KeepSurfaceDC(DC* dc) {
     // One no call changed is as it was made; one changed may have been set
     // back (a selection undone): its state is compared.
-    if (!dc->keptAs.window || (dc->changed && !IsUntouchedSurfaceDC(dc))) return false;
-    dc->changed = false;
-    // A restored state marks the surface as selected into the DC: it is not
-    // any more while the DC waits. (Only a DC that saved a state restores
-    // one; the memory of saved states stays with the DC.)
-    if (dc->saved.capacity() != 0)
+    if (!dc->keptAs.window) return false;
+    if (dc->changed) {
+        if (!IsUntouchedSurfaceDC(dc)) return false;
+        dc->changed = false;
+        // A restored state marks the surface as selected into the DC: it is
+        // not any more while the DC waits.
         if (auto* b = As<Bitmap>(dc->st.bitmap, OBJ_BITMAP); b && b->selectedIn == dc) b->selectedIn = nullptr;
+    }
     (void)&t_kept;  // made, so that the thread's end frees the waiting DCs
     DC** place = nullptr;
     if (dc->keptAs.window == t_wholeLentWindow && dc->keptAs.kind == t_wholeLentKind && !t_whole[t_wholeLentPlace]) {

@@ -373,16 +373,32 @@ TEST(SurfaceDC, EveryCallThatChangesTheStateKeepsTheDCFromWaitingWhole) {
             EXPECT_EQ(KeyedDCs::Describe(next), fresh);
             KeyedDCs::GiveBack(next);
         }
-        // Set and set back, the DC is as it was made: it still waits whole.
-        HDC dc = dcs.Lend();
-        const COLORREF old = SetTextColor(dc, RGB(1, 2, 3));
-        SetTextColor(dc, old);
-        KeyedDCs::GiveBack(dc);
-        EXPECT_EQ(GetObjectType(dc), 0u);
-        HDC next = dcs.Lend();
-        EXPECT_EQ(next, dc);
-        EXPECT_EQ(KeyedDCs::Describe(next), fresh);
-        KeyedDCs::GiveBack(next);
+        // Set and set back, or saved and restored, the DC is as it was
+        // made: it still waits whole, and its surface is free meanwhile.
+        const std::pair<const char*, std::function<void(HDC)>> undone[] = {
+            {"colour set back",
+             [](HDC dc) {
+                 const COLORREF old = SetTextColor(dc, RGB(1, 2, 3));
+                 SetTextColor(dc, old);
+             }},
+            {"state restored", [](HDC dc) { RestoreDC(dc, SaveDC(dc)); }},
+        };
+        for (const auto& [what, undo] : undone) {
+            SCOPED_TRACE(what);
+            HDC dc = dcs.Lend();
+            undo(dc);
+            KeyedDCs::GiveBack(dc);
+            EXPECT_EQ(GetObjectType(dc), 0u);
+            HDC memory = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(memory, dcs.surface);
+            EXPECT_NE(old, nullptr) << "the surface is still selected into the waiting DC";
+            SelectObject(memory, old);
+            DeleteDC(memory);
+            HDC next = dcs.Lend();
+            EXPECT_EQ(next, dc);
+            EXPECT_EQ(KeyedDCs::Describe(next), fresh);
+            KeyedDCs::GiveBack(next);
+        }
     }).join();
 }
 
