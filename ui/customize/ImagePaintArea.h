@@ -38,6 +38,7 @@ protected:
 
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     // The button class takes double clicks: a quick second press is a press.
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
@@ -73,4 +74,8 @@ private:
     CRect m_rectDraw;  // the pending shape: start (left, top) and end (right, bottom) pixels
     CPoint m_ptLastPencil;  // the pixel the pencil drew last in this stroke
     BOOL m_bMapToSysColors;
+    // The client rectangle while a stroke moves: read at its first move and
+    // again after each size change during it.
+    CRect m_rectClient;
+    BOOL m_bClientRead;
 };

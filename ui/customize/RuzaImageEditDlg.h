@@ -37,6 +37,7 @@ protected:
     BOOL OnInitDialog() override;
 
     afx_msg void OnPaint();
+    afx_msg void OnStyleChanged(int styleType, LPSTYLESTRUCT styles);
     afx_msg LRESULT OnKickIdle(WPARAM, LPARAM);
     afx_msg void OnColors();
     afx_msg void OnToolPencil();
@@ -63,6 +64,9 @@ private:
     void ShowMessage(UINT id);
     // The part `area` of the preview's frame: the face and the image on it.
     void DrawPreview(HDC hdc, const CRect& area, HBRUSH face);
+    // Whether the editor is laid out right to left: read once, and again
+    // after its extended style changes.
+    BOOL IsRightToLeft();
 
     CStatic m_wndColorPickerLocation;
     CStatic m_wndPaletteBarLocation;
@@ -72,6 +76,8 @@ private:
     CSize m_sizeImage;
     int m_nBitsPixel;
     BOOL m_bMonoImage;  // a monochrome image blits through the DC's colours
+    HWND m_hWndLayoutRead;  // the window whose layout m_bRightToLeft holds (none: to be read)
+    BOOL m_bRightToLeft;
     CRect m_rectPreviewFrame;
     CRect m_rectPreviewImage;
     CDC m_dcPreview;  // the bitmap is selected into it while the preview draws

@@ -415,6 +415,9 @@ constexpr size_t kRectStorageKept = 8;
 // a check that it is made; the thread's KeptForDCs frees them.
 constexpr size_t kWholeDCsKept = 4;
 constinit thread_local DC* t_whole[kWholeDCsKept] = {};
+// The window of the DC waiting at each place (null: none), searched
+// without reaching the DCs.
+constinit thread_local const void* t_wholeOf[kWholeDCsKept] = {};
 constinit thread_local unsigned t_wholeNext = 0;  // the place a full list gives up next
 // The window and kind of the DC last lent whole and the place it left,
 // while no DC was kept since: a DC of that key given back takes the place
@@ -521,12 +524,16 @@ void DropWhole(DC* dc) {
 }  // namespace
 
 bool tgdi::KeepSurfaceDC(DC* dc) {
-    if (!dc->keptAs.window || !IsUntouchedSurfaceDC(dc)) return false;
-    // A restored state marks the surface as selected into the DC: it is not
-    // any more while the DC waits. (Only a DC that saved a state restores
-    // one; the memory of saved states stays with the DC.)
-    if (dc->saved.capacity() != 0)
+    // One no call changed is as it was made; one changed may have been set
+    // back (a selection undone): its state is compared.
+    if (!dc->keptAs.window) return false;
+    if (dc->changed) {
+        if (!IsUntouchedSurfaceDC(dc)) return false;
+        dc->changed = false;
+        // A restored state marks the surface as selected into the DC: it is
+        // not any more while the DC waits.
         if (auto* b = As<Bitmap>(dc->st.bitmap, OBJ_BITMAP); b && b->selectedIn == dc) b->selectedIn = nullptr;
+    }
     (void)&t_kept;  // made, so that the thread's end frees the waiting DCs
     DC** place = nullptr;
     if (dc->keptAs.window == t_wholeLentWindow && dc->keptAs.kind == t_wholeLentKind && !t_whole[t_wholeLentPlace]) {
@@ -548,14 +555,17 @@ bool tgdi::KeepSurfaceDC(DC* dc) {
     dc->type = kObjIdleDC;
     dc->stock = true;  // never deleted through DeleteObject
     *place = dc;
+    t_wholeOf[place - t_whole] = dc->keptAs.window;
     return true;
 }
 
 HDC tgdi::TakeKeptSurfaceDC(const SurfaceDCKey& key, HBITMAP surface, POINT org) {
     for (unsigned i = 0; i < kWholeDCsKept; ++i) {
+        if (t_wholeOf[i] != key.window) continue;
         DC* dc = t_whole[i];
-        if (!dc || dc->keptAs.window != key.window || dc->keptAs.kind != key.kind) continue;
+        if (!dc || dc->keptAs.kind != key.kind) continue;
         t_whole[i] = nullptr;
+        t_wholeOf[i] = nullptr;
         if (dc->keptAs.stamp != key.stamp || dc->st.bitmap != surface || dc->dcOrg.x != org.x ||
             dc->dcOrg.y != org.y) {
             // Worked out for another stamp, surface or place.
@@ -650,6 +660,7 @@ int StartPage(HDC hdc) {
     b->selectedIn = dc;
     dc->st.bitmap = (HBITMAP)b;
     dc->inPage = true;
+    dc->changed = true;
     dc->InvalidateClip();
     return 1;
 }
@@ -661,6 +672,7 @@ int EndPage(HDC hdc) {
     if (auto* b = As<Bitmap>(dc->st.bitmap, OBJ_BITMAP)) b->selectedIn = nullptr;
     dc->st.bitmap = nullptr;
     dc->inPage = false;
+    dc->changed = true;
     dc->InvalidateClip();
     return 1;
 }
@@ -689,6 +701,7 @@ HBITMAP TavGetPrinterPage(HDC hdc, int index) {
 int SaveDC(HDC hdc) {
     DC* dc = GetDC(hdc);
     if (!dc) return 0;
+    dc->changed = true;
     RefState(dc->st);
     dc->saved.push_back(dc->st);
     return (int)dc->saved.size();
@@ -700,6 +713,7 @@ BOOL RestoreDC(HDC hdc, int saved) {
     int n = (int)dc->saved.size();
     int target = saved < 0 ? n + saved + 1 : saved;
     if (target < 1 || target > n) return FALSE;
+    dc->changed = true;
     // The bitmaps of the states dropped, let go once the state is back; a
     // few kept in place, more in a list.
     HBITMAP near[4] = {dc->st.bitmap};
@@ -728,6 +742,7 @@ BOOL RestoreDC(HDC hdc, int saved) {
         if (!dc) return failValue;                    \
         Type old = dc->st.field;                      \
         dc->st.field = v;                             \
+        dc->changed = true;                           \
         return old;                                   \
     }                                                 \
     Type Get##Name(HDC hdc) {                         \
@@ -747,6 +762,7 @@ DC_GETSET(COLORREF, DCPenColor, dcPenColor, CLR_INVALID)
         if (!dc || v < (lo) || v > (hi)) return 0;    \
         int old = dc->st.field;                       \
         dc->st.field = v;                             \
+        dc->changed = true;                           \
         return old;                                   \
     }                                                 \
     int Get##Name(HDC hdc) {                          \
@@ -767,6 +783,7 @@ UINT SetTextAlign(HDC hdc, UINT align) {
     if (!dc) return GDI_ERROR;
     UINT old = dc->st.textAlign;
     dc->st.textAlign = align;
+    dc->changed = true;
     return old;
 }
 
@@ -780,6 +797,7 @@ int SetTextCharacterExtra(HDC hdc, int extra) {
     if (!dc) return (int)0x80000000;
     int old = dc->st.charExtra;
     dc->st.charExtra = extra;
+    dc->changed = true;
     return old;
 }
 
@@ -793,6 +811,7 @@ DWORD SetLayout(HDC hdc, DWORD layout) {
     if (!dc) return GDI_ERROR;
     DWORD old = dc->st.layout;
     dc->st.layout = layout;
+    dc->changed = true;
     return old;
 }
 
@@ -806,6 +825,7 @@ BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
     if (!dc) return FALSE;
     if (old) *old = dc->st.brushOrg;
     dc->st.brushOrg = POINT{x, y};
+    dc->changed = true;
     return TRUE;
 }
 
@@ -827,6 +847,7 @@ UINT SetBoundsRect(HDC hdc, const RECT* rc, UINT flags) {
     DC* dc = GetDC(hdc);
     if (!dc) return 0;
     UINT old = (dc->boundsOn ? DCB_ENABLE : DCB_DISABLE) | (IsRectEmpty(&dc->bounds) ? DCB_RESET : DCB_SET);
+    dc->changed = true;
     if (flags & DCB_RESET) SetRectEmpty(&dc->bounds);
     if ((flags & DCB_ACCUMULATE) && rc) UnionRect(&dc->bounds, &dc->bounds, rc);
     if (flags & DCB_ENABLE) dc->boundsOn = true;
@@ -852,6 +873,7 @@ int SetMapMode(HDC hdc, int mode) {
     if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
     int old = dc->st.mapMode;
     dc->st.mapMode = mode;
+    dc->changed = true;
     int dx = dc->dpiX, dy = dc->dpiY;
     switch (mode) {
     case MM_TEXT:
@@ -895,6 +917,7 @@ BOOL SetPt(HDC hdc, POINT DCState::*field, int x, int y, LPPOINT old, bool offse
     if (!dc) return FALSE;
     POINT& p = dc->st.*field;
     if (old) *old = p;
+    dc->changed = true;
     if (offset) {
         p.x += x;
         p.y += y;
@@ -930,6 +953,7 @@ BOOL SetExt(HDC hdc, SIZE DCState::*field, int cx, int cy, LPSIZE old) {
     if (old) *old = s;
     if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
     if (cx == 0 || cy == 0) return FALSE;
+    dc->changed = true;
     s = SIZE{cx, cy};
     FixIsotropic(dc);
     return TRUE;
@@ -1032,6 +1056,7 @@ RECT DeviceRectOf(DC* dc, int l, int t, int r, int b) {
 int ExtSelectClipRgn(HDC hdc, HRGN h, int mode) {
     DC* dc = GetDC(hdc);
     if (!dc) return ERROR;
+    dc->changed = true;
     if (!h) {
         if (mode != RGN_COPY) return ERROR;
         dc->st.clip.reset();
@@ -1060,6 +1085,7 @@ namespace {
 // had no clip region.
 int CutClip(DC* dc, const RECT& rc, bool exclude) {
     thread_local std::vector<RECT> next, whole;
+    dc->changed = true;
     const bool had = dc->st.clip.has_value();
     const std::vector<RECT>* from = had ? &*dc->st.clip : nullptr;
     int dx = 0, dy = 0;
@@ -1121,6 +1147,7 @@ int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
 int OffsetClipRgn(HDC hdc, int dx, int dy) {
     DC* dc = GetDC(hdc);
     if (!dc) return ERROR;
+    dc->changed = true;
     if (dc->st.clip) rgn::Offset(*dc->st.clip, dc->Mirrored() ? -dc->ScaleX(dx) : dc->ScaleX(dx), dc->ScaleY(dy));
     dc->InvalidateClip();
     return ClipComplexity(dc);
@@ -1182,6 +1209,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         using H = std::remove_reference_t<decltype(slot)>;
         HGDIOBJ old = (HGDIOBJ)slot;
         if (old == h) return old;
+        dc->changed = true;
         AddRef(o);
         slot = (H)h;
         if (Object* oo = Lookup(old)) Release(oo);
@@ -1204,6 +1232,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         if ((HBITMAP)h == old) return old;
         if (!b->stock && b->selectedIn && b->selectedIn != dc) return nullptr;
         if (IsScreenBitmap(b)) return nullptr;
+        dc->changed = true;
         dc->st.bitmap = (HBITMAP)h;
         if (!b->stock) b->selectedIn = dc;
         DropBitmapIfUnused(dc, old);
@@ -1242,6 +1271,7 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL forceBackground) {
     auto* p = As<Palette>(pal, OBJ_PAL);
     if (!dc || !p) return nullptr;
     HPALETTE old = dc->st.palette;
+    dc->changed = true;
     dc->paletteBackground = forceBackground != FALSE;
     if (old == pal) return old;
     AddRef(p);

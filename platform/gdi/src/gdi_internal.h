@@ -305,6 +305,11 @@ struct DC : Object {
     // DCs the windows layer lends (GetDC, BeginPaint) until ReleaseDC, and
     // the window they belong to.
     enum class Lent : unsigned char { No, Window, Screen } lent = Lent::No;
+    // Set by every call that changes the DC's state (selections, colours,
+    // modes, mapping, clip, saved states, bounds, current position): a DC
+    // without it is still as it was made, and a window DC given back so is
+    // kept whole without comparing its state.
+    bool changed = false;
     HWND lentTo = nullptr;
     SurfaceDCKey keptAs;  // set by the windows layer on a DC it may lend again whole
     ~DC() override;

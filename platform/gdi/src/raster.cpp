@@ -520,6 +520,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
     if (!dc) return FALSE;
     if (old) *old = dc->st.curPos;
     dc->st.curPos = POINT{x, y};
+    dc->changed = true;
     return TRUE;
 }
 
@@ -528,6 +529,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
     if (!dc) return FALSE;
     POINT pts[2] = {dc->st.curPos, POINT{x, y}};
     dc->st.curPos = pts[1];
+    dc->changed = true;
     SurfaceAccess s(dc);
     if (!s.Valid()) return TRUE;
     StrokePath(dc, *s, RealizePen(dc), pts, 2, false);
@@ -550,6 +552,7 @@ BOOL PolylineTo(HDC hdc, const POINT* pts, DWORD count) {
     p.push_back(dc->st.curPos);
     p.insert(p.end(), pts, pts + count);
     dc->st.curPos = pts[count - 1];
+    dc->changed = true;
     SurfaceAccess s(dc);
     if (!s.Valid()) return TRUE;
     StrokePath(dc, *s, RealizePen(dc), p.data(), (int)p.size(), false);
@@ -665,6 +668,7 @@ BOOL ArcCommon(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int 
         if (updateCp) {
             pts.insert(pts.begin(), dc->st.curPos);
             dc->st.curPos = pts.back();
+            dc->changed = true;
         }
         SurfaceAccess s(dc);
         if (s.Valid()) StrokePath(dc, *s, RealizePen(dc), pts.data(), (int)pts.size(), false);

@@ -278,6 +278,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
         POINT d = rot.Apply(adv, 0);
         dc->st.curPos.x += d.x;
         dc->st.curPos.y += d.y;
+        dc->changed = true;
     }
     return TRUE;
 }

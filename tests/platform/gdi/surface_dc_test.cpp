@@ -59,7 +59,7 @@ std::string Describe(const tgdi::DC& dc) {
       << "\nboundsOn " << dc.boundsOn << "\npaletteBackground " << dc.paletteBackground << "\nbounds "
       << dc.bounds.left << "," << dc.bounds.top << "," << dc.bounds.right << "," << dc.bounds.bottom << "\npages "
       << dc.pages.size() << "\ninPage " << dc.inPage << "\nprint " << dc.printWidth << "," << dc.printHeight
-      << "\nlent " << (int)dc.lent << "\nlentTo " << dc.lentTo << "\nkeptAs " << dc.keptAs.window << ","
+      << "\nlent " << (int)dc.lent << "\nlentTo " << dc.lentTo << "\nchanged " << dc.changed << "\nkeptAs " << dc.keptAs.window << ","
       << dc.keptAs.stamp << "," << dc.keptAs.kind << "\nclipValid " << dc.clipValid << "\n";
     Put(o, "clipCache", dc.clipCache);
     return o.str();
@@ -243,8 +243,9 @@ TEST(SurfaceDC, ADCKeptWholeComesBackOnlyAsANewOne) {
         EXPECT_EQ(KeyedDCs::Describe(again), fresh);
         KeyedDCs::GiveBack(again);
 
-        // Each member a use may leave changed, one at a time, and the
-        // changes callers make.
+        // Each member a use may leave changed, one at a time (marked, as
+        // the calls that change them mark the DC), and the changes callers
+        // make.
         using D = tgdi::DC*;
         const std::pair<const char*, std::function<void(D)>> members[] = {
             {"pen", [](D d) { d->st.pen = (HPEN)GetStockObject(WHITE_PEN); }},
@@ -291,6 +292,7 @@ TEST(SurfaceDC, ADCKeptWholeComesBackOnlyAsANewOne) {
             SCOPED_TRACE(what);
             HDC dc = dcs.Lend();
             change(tgdi::GetDC(dc));
+            tgdi::GetDC(dc)->changed = true;
             KeyedDCs::GiveBack(dc);
             HDC next = dcs.Lend();
             EXPECT_EQ(KeyedDCs::Describe(next), fresh);
@@ -304,6 +306,96 @@ TEST(SurfaceDC, ADCKeptWholeComesBackOnlyAsANewOne) {
             KeyedDCs::GiveBack(dc);
             EXPECT_EQ(GetObjectType(dc), 0u);
             HDC next = dcs.Lend();
+            EXPECT_EQ(KeyedDCs::Describe(next), fresh);
+            KeyedDCs::GiveBack(next);
+        }
+    }).join();
+}
+
+// Every call that changes a DC's state, one to a DC: the DC lent next is a
+// new one (a call that did not mark the DC would leave its change to it).
+TEST(SurfaceDC, EveryCallThatChangesTheStateKeepsTheDCFromWaitingWhole) {
+    std::thread([] {
+        KeyedDCs dcs;
+        HDC first = dcs.Lend();
+        const std::string fresh = KeyedDCs::Describe(first);
+        KeyedDCs::GiveBack(first);
+        using Call = std::function<void(HDC, const Objects&)>;
+        const std::pair<const char*, Call> calls[] = {
+            {"SelectObject pen", [](HDC dc, const Objects& o) { SelectObject(dc, o.pen); }},
+            {"SelectObject brush", [](HDC dc, const Objects& o) { SelectObject(dc, o.brush); }},
+            {"SelectObject font", [](HDC dc, const Objects& o) { SelectObject(dc, o.font); }},
+            {"SelectObject region", [](HDC dc, const Objects& o) { SelectObject(dc, o.region); }},
+            {"SelectPalette", [](HDC dc, const Objects& o) { SelectPalette(dc, o.palette, FALSE); }},
+            {"SelectPalette background",
+             [](HDC dc, const Objects&) { SelectPalette(dc, (HPALETTE)GetStockObject(DEFAULT_PALETTE), TRUE); }},
+            {"SelectClipRgn", [](HDC dc, const Objects& o) { SelectClipRgn(dc, o.region); }},
+            {"ExtSelectClipRgn", [](HDC dc, const Objects& o) { ExtSelectClipRgn(dc, o.region, RGN_AND); }},
+            {"IntersectClipRect", [](HDC dc, const Objects&) { IntersectClipRect(dc, 1, 1, 5, 5); }},
+            {"ExcludeClipRect", [](HDC dc, const Objects&) { ExcludeClipRect(dc, 1, 1, 5, 5); }},
+            {"SetTextColor", [](HDC dc, const Objects&) { SetTextColor(dc, RGB(1, 2, 3)); }},
+            {"SetBkColor", [](HDC dc, const Objects&) { SetBkColor(dc, RGB(1, 2, 3)); }},
+            {"SetDCBrushColor", [](HDC dc, const Objects&) { SetDCBrushColor(dc, RGB(1, 2, 3)); }},
+            {"SetDCPenColor", [](HDC dc, const Objects&) { SetDCPenColor(dc, RGB(1, 2, 3)); }},
+            {"SetBkMode", [](HDC dc, const Objects&) { SetBkMode(dc, TRANSPARENT); }},
+            {"SetROP2", [](HDC dc, const Objects&) { SetROP2(dc, R2_XORPEN); }},
+            {"SetStretchBltMode", [](HDC dc, const Objects&) { SetStretchBltMode(dc, HALFTONE); }},
+            {"SetPolyFillMode", [](HDC dc, const Objects&) { SetPolyFillMode(dc, WINDING); }},
+            {"SetArcDirection", [](HDC dc, const Objects&) { SetArcDirection(dc, AD_CLOCKWISE); }},
+            {"SetGraphicsMode", [](HDC dc, const Objects&) { SetGraphicsMode(dc, GM_ADVANCED); }},
+            {"SetTextAlign", [](HDC dc, const Objects&) { SetTextAlign(dc, TA_RIGHT); }},
+            {"SetTextCharacterExtra", [](HDC dc, const Objects&) { SetTextCharacterExtra(dc, 2); }},
+            {"SetLayout", [](HDC dc, const Objects&) { SetLayout(dc, LAYOUT_BITMAPORIENTATIONPRESERVED); }},
+            {"SetBrushOrgEx", [](HDC dc, const Objects&) { SetBrushOrgEx(dc, 1, 2, nullptr); }},
+            {"SetBoundsRect", [](HDC dc, const Objects&) { SetBoundsRect(dc, nullptr, DCB_ENABLE); }},
+            {"SetMapMode", [](HDC dc, const Objects&) { SetMapMode(dc, MM_LOMETRIC); }},
+            {"SetWindowOrgEx", [](HDC dc, const Objects&) { SetWindowOrgEx(dc, 1, 2, nullptr); }},
+            {"OffsetWindowOrgEx", [](HDC dc, const Objects&) { OffsetWindowOrgEx(dc, 1, 2, nullptr); }},
+            {"SetViewportOrgEx", [](HDC dc, const Objects&) { SetViewportOrgEx(dc, 1, 2, nullptr); }},
+            {"OffsetViewportOrgEx", [](HDC dc, const Objects&) { OffsetViewportOrgEx(dc, 1, 2, nullptr); }},
+            {"SaveDC", [](HDC dc, const Objects&) { SaveDC(dc); }},
+            {"MoveToEx", [](HDC dc, const Objects&) { MoveToEx(dc, 1, 2, nullptr); }},
+            {"LineTo", [](HDC dc, const Objects&) { LineTo(dc, 4, 5); }},
+            {"PolylineTo",
+             [](HDC dc, const Objects&) {
+                 const POINT pts[2] = {{3, 3}, {6, 2}};
+                 PolylineTo(dc, pts, 2);
+             }},
+            {"ArcTo", [](HDC dc, const Objects&) { ArcTo(dc, 0, 0, 10, 10, 10, 5, 0, 5); }},
+        };
+        for (const auto& [what, call] : calls) {
+            SCOPED_TRACE(what);
+            Objects objects;
+            HDC dc = dcs.Lend();
+            call(dc, objects);
+            KeyedDCs::GiveBack(dc);
+            HDC next = dcs.Lend();
+            EXPECT_EQ(KeyedDCs::Describe(next), fresh);
+            KeyedDCs::GiveBack(next);
+        }
+        // Set and set back, or saved and restored, the DC is as it was
+        // made: it still waits whole, and its surface is free meanwhile.
+        const std::pair<const char*, std::function<void(HDC)>> undone[] = {
+            {"colour set back",
+             [](HDC dc) {
+                 const COLORREF old = SetTextColor(dc, RGB(1, 2, 3));
+                 SetTextColor(dc, old);
+             }},
+            {"state restored", [](HDC dc) { RestoreDC(dc, SaveDC(dc)); }},
+        };
+        for (const auto& [what, undo] : undone) {
+            SCOPED_TRACE(what);
+            HDC dc = dcs.Lend();
+            undo(dc);
+            KeyedDCs::GiveBack(dc);
+            EXPECT_EQ(GetObjectType(dc), 0u);
+            HDC memory = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(memory, dcs.surface);
+            EXPECT_NE(old, nullptr) << "the surface is still selected into the waiting DC";
+            SelectObject(memory, old);
+            DeleteDC(memory);
+            HDC next = dcs.Lend();
+            EXPECT_EQ(next, dc);
             EXPECT_EQ(KeyedDCs::Describe(next), fresh);
             KeyedDCs::GiveBack(next);
         }

@@ -311,6 +311,43 @@ TEST_F(ImageEditor, ARightToLeftEditorsPreviewFollowsTheStroke) {
     ctltest::MouseUp(Area(), At(3, 2));
 }
 
+// What a stroke keeps while it moves is read again once it changes: the
+// area's size, whose client rectangle bounds the pencil, and the editor's
+// layout, right to left repainting the whole preview for a step.
+TEST_F(ImageEditor, AChangeDuringAStrokeIsSeenByItsNextStep) {
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    Open(&bitmap);
+    UseColour(kInk);
+    const CSize cell = Area().GetCellSize();
+    ctltest::MouseDown(Area(), At(1, 3));
+    ctltest::MouseMove(Area(), At(2, 3));
+    // Narrower than the grid: a move past its right edge draws at the edge.
+    CRect window;
+    Area().GetWindowRect(&window);
+    Area().SetWindowPos(nullptr, 0, 0, window.Width() / 2, window.Height(),
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect client;
+    Area().GetClientRect(&client);
+    const int edge = (client.right - 1) / cell.cx;
+    ASSERT_TRUE(edge > 3 && edge < kWidth - 2);
+    ctltest::MouseMove(Area(), At(kWidth - 2, 3));
+    EXPECT_EQ(Picture(kInk)[3], std::string(".xx") + std::string(edge - 3, '.') + "x" +
+                                    std::string(kWidth - edge - 1, '.'));
+
+    // Right to left from now on: the step repaints the whole preview.
+    dialog->ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+    dialog->ValidateRect(nullptr);
+    const CPoint next = ctltest::ToScreen(Area(), At(1, 4));
+    TavMouseInput(MOUSEEVENTF_MOVE, next.x, next.y);
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) ::DispatchMessage(&msg);
+    EXPECT_EQ(Picture(kInk)[4][1], 'x');
+    CRect due;
+    ASSERT_TRUE(dialog->GetUpdateRect(&due));
+    EXPECT_EQ(due & dialog->GetPreviewRect(), dialog->GetPreviewRect());
+    ctltest::MouseUp(Area(), At(1, 4));
+}
+
 // The preview on screen against the image: each pixel its colour, the
 // face of the frame where the image is light grey (the preview's
 // transparent colour). The pixels that differ, as "x,y".

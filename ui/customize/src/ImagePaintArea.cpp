@@ -12,6 +12,7 @@
 BEGIN_MESSAGE_MAP(CImagePaintArea, CButton)
     ON_WM_ERASEBKGND()
     ON_WM_MOUSEMOVE()
+    ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_LBUTTONUP()
@@ -26,7 +27,7 @@ constexpr COLORREF kGridColor = RGB(128, 128, 128);
 CImagePaintArea::CImagePaintArea(CRuzaImageEditDlg* parentDlg)
     : m_rgbColor(RGB(0, 0, 0)), m_sizeImage(0, 0), m_pBitmap(NULL), m_Mode(ModePencil), m_hcurs{},
       m_sizeCell(1, 1), m_pParentDlg(parentDlg), m_rectDraw(0, 0, 0, 0), m_ptLastPencil(-1, -1),
-      m_bMapToSysColors(TRUE) {
+      m_bMapToSysColors(TRUE), m_rectClient(0, 0, 0, 0), m_bClientRead(FALSE) {
     m_memDC.CreateCompatibleDC(NULL);
     m_penDraw.CreatePen(PS_SOLID, 1, m_rgbColor);
     m_brushDraw.CreateSolidBrush(m_rgbColor);
@@ -277,6 +278,7 @@ void CImagePaintArea::DrawShapeIntoBitmap(CPoint point) {
 }
 
 void CImagePaintArea::OnLButtonDown(UINT, CPoint point) {
+    m_bClientRead = FALSE;
     if (!HasImage())
         return;
     CRect inner = GetGridRect();
@@ -303,13 +305,20 @@ void CImagePaintArea::OnLButtonDown(UINT, CPoint point) {
 
 void CImagePaintArea::OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
 
+void CImagePaintArea::OnSize(UINT type, int cx, int cy) {
+    CButton::OnSize(type, cx, cy);
+    m_bClientRead = FALSE;
+}
+
 void CImagePaintArea::OnMouseMove(UINT flags, CPoint point) {
     if ((flags & MK_LBUTTON) == 0 || !HasImage() || ::GetCapture() != m_hWnd)
         return;
-    CRect client;
-    GetClientRect(&client);
-    point.x = std::clamp((int)point.x, (int)client.left, (int)client.right);
-    point.y = std::clamp((int)point.y, (int)client.top, (int)client.bottom);
+    if (!m_bClientRead) {
+        GetClientRect(&m_rectClient);
+        m_bClientRead = TRUE;
+    }
+    point.x = std::clamp((int)point.x, (int)m_rectClient.left, (int)m_rectClient.right);
+    point.y = std::clamp((int)point.y, (int)m_rectClient.top, (int)m_rectClient.bottom);
     switch (m_Mode) {
     case ModePencil:
         // Moves within the pixel drawn last change nothing.

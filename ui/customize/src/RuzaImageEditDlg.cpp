@@ -15,6 +15,7 @@
 
 BEGIN_MESSAGE_MAP(CRuzaImageEditDlg, CRuzaDialog)
     ON_WM_PAINT()
+    ON_WM_STYLECHANGED()
     ON_MESSAGE(WM_KICKIDLE, &CRuzaImageEditDlg::OnKickIdle)
     ON_COMMAND(IDC_RUZA_EDIT_COLORS, &CRuzaImageEditDlg::OnColors)
     ON_COMMAND(ID_RUZA_EDIT_PENCIL, &CRuzaImageEditDlg::OnToolPencil)
@@ -81,7 +82,7 @@ CString MessageText(UINT id) {
 
 CRuzaImageEditDlg::CRuzaImageEditDlg(CBitmap* bitmap, CWnd* parent, int bitsPerPixel)
     : CRuzaDialog(IDD_RUZA_EDIT_IMAGE, parent), m_wndLargeDrawArea(this), m_pBitmap(bitmap), m_sizeImage(0, 0),
-      m_nBitsPixel(bitsPerPixel), m_bMonoImage(FALSE) {
+      m_nBitsPixel(bitsPerPixel), m_bMonoImage(FALSE), m_hWndLayoutRead(NULL), m_bRightToLeft(FALSE) {
     BITMAP info = {};
     if (bitmap != NULL && bitmap->GetSafeHandle() != NULL && bitmap->GetBitmap(&info) != 0) {
         m_sizeImage = CSize(info.bmWidth, info.bmHeight);
@@ -281,9 +282,23 @@ void CRuzaImageEditDlg::OnPaint() {
     ::EndPaint(m_hWnd, &ps);
 }
 
+BOOL CRuzaImageEditDlg::IsRightToLeft() {
+    if (m_hWndLayoutRead != m_hWnd) {
+        m_bRightToLeft = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+        m_hWndLayoutRead = m_hWnd;
+    }
+    return m_bRightToLeft;
+}
+
+void CRuzaImageEditDlg::OnStyleChanged(int styleType, LPSTYLESTRUCT styles) {
+    CRuzaDialog::OnStyleChanged(styleType, styles);
+    if (styleType == GWL_EXSTYLE)
+        m_hWndLayoutRead = NULL;
+}
+
 void CRuzaImageEditDlg::ShowPencilPixel(CPoint pixel, COLORREF held) {
     const CRect at(m_rectPreviewImage.TopLeft() + pixel, CSize(1, 1));
-    if ((GetExStyle() & WS_EX_LAYOUTRTL) != 0) {
+    if (IsRightToLeft()) {
         // Where a column of the image shows depends on how it is blitted:
         // the whole preview is repainted.
         ::RedrawWindow(m_hWnd, &m_rectPreviewImage, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
@@ -319,7 +334,7 @@ void CRuzaImageEditDlg::DrawPreview(HDC hdc, const CRect& area, HBRUSH face) {
         m_dcPreview.CreateCompatibleDC(CDC::FromHandle(hdc));
     const HDC source = m_dcPreview.GetSafeHdc();
     const HGDIOBJ old = ::SelectObject(source, image);
-    const BOOL rightToLeft = (GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    const BOOL rightToLeft = IsRightToLeft();
     if (shown == area && shown.Width() == 1 && shown.Height() == 1 && !rightToLeft && !m_bMonoImage) {
         // One pixel of the image, read from it; one it cannot read is blitted.
         const COLORREF pixel =
