@@ -843,6 +843,9 @@ BOOL DestroyWindow(HWND hwnd) {
     }
     MarkDestroying(w);
     if (input::WindowGone) input::WindowGone(w, true);
+    // Losing the capture or focus may have let a handler destroy it.
+    w = FromHandle(hwnd);
+    if (!w) return TRUE;
 
     // Owned windows go first.
     std::vector<HWND> owned;
