@@ -45,8 +45,9 @@ public:
     void UpdateTaskbarAutoHideEdges();
 
     // Registers (once) and returns the class "prefix:instance:style:cursor:brush";
-    // throws the platform's resource exception when registration fails.
-    CString RegisterWindowClass(LPCTSTR prefix);
+    // throws the platform's resource exception when registration fails. The
+    // name returned stays in place for the thread's life.
+    const CString& RegisterWindowClass(LPCTSTR prefix);
     // Paints the parent's background under a transparent child.
     BOOL DrawParentBackground(CWnd* window, CDC* dc, const RECT* clip = NULL);
 

@@ -211,9 +211,10 @@ void PASCAL CWnd::DeleteTempMap() {
 BOOL CWnd::Attach(HWND hWndNew) {
     if (hWndNew == nullptr || m_hWnd != nullptr) return FALSE;
     AFX_THREAD_STATE* state = AfxGetThreadState();
-    if (state->permanentMap.count(hWndNew)) return FALSE;
-    state->permanentMap[hWndNew] = this;
+    if (!state->permanentMap.try_emplace(hWndNew, this).second) return FALSE;
     m_hWnd = hWndNew;
+    // The window's first message finds its object in the memo.
+    PermanentSlot(hWndNew) = PermanentMemo{hWndNew, this};
     return TRUE;
 }
 

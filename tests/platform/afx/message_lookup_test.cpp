@@ -139,6 +139,10 @@ TEST(MessageLookup, WindowObjectsFollowAttachAndDetach) {
     CWnd first, second;
     ASSERT_TRUE(first.Attach(h));
     EXPECT_EQ(CWnd::FromHandlePermanent(h), &first);
+    // A handle already attached stays with its object.
+    EXPECT_FALSE(second.Attach(h));
+    EXPECT_EQ(second.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(h), &first);
     EXPECT_EQ(first.Detach(), h);
     EXPECT_EQ(CWnd::FromHandlePermanent(h), nullptr);
     ASSERT_TRUE(second.Attach(h));

@@ -237,6 +237,21 @@ TEST_F(SystemDataTest, RegisterWindowClassOnceAndUseIt) {
     ASSERT_TRUE(UnregisterClass(named, wc.hInstance));
     EXPECT_EQ(named, data.RegisterWindowClass(L"RuzaNameA"));
     EXPECT_TRUE(GetClassInfo(wc.hInstance, named, &wc)) << "registered again";
+
+    // Under another instance the same prefix is another class, and back
+    // under the first the first name comes again.
+    AFX_MODULE_STATE* module = AfxGetModuleState();
+    const HINSTANCE savedInstance = module->m_hCurrentInstanceHandle;
+    const HINSTANCE otherInstance = (HINSTANCE)(UINT_PTR)0x7350000;
+    module->m_hCurrentInstanceHandle = otherInstance;
+    const CString other = data.RegisterWindowClass(L"RuzaNameA");
+    module->m_hCurrentInstanceHandle = savedInstance;
+    EXPECT_NE(other, named);
+    EXPECT_NE(other.Find(L":7350000:"), -1) << other.GetString();
+    WNDCLASS otherClass{};
+    EXPECT_TRUE(GetClassInfo(otherInstance, other, &otherClass));
+    EXPECT_EQ(named, data.RegisterWindowClass(L"RuzaNameA"));
+    UnregisterClass(other, otherInstance);
 }
 
 // A parent that erases its background and records the DC's clip box.

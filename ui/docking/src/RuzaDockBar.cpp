@@ -86,7 +86,7 @@ BOOL CRuzaDockBar::CreateEx(DWORD, DWORD style, const RECT&, CWnd* parent, DWORD
         break;
     }
     const DWORD windowStyle = (style & ~CBRS_ALL) | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    const CString cls = GetGlobalData().RegisterWindowClass(_T("RuzaDockBar"));
+    const CString& cls = GetGlobalData().RegisterWindowClass(_T("RuzaDockBar"));
     return CRuzaBaseControlBar::CreateEx(0, cls, NULL, windowStyle | (style & CBRS_ALIGN_ANY), rect, parent,
                                          m_nDockBarID, controlBarStyle, context);
 }

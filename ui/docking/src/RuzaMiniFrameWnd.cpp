@@ -189,7 +189,7 @@ BOOL CRuzaMiniFrameWnd::CreateEx(DWORD exStyle, LPCTSTR windowName, DWORD style,
     }
     style = (style | WS_POPUP) & ~WS_CHILD;
     m_hWndOwner = parent != NULL ? parent->GetSafeHwnd() : NULL;
-    const CString cls = GetGlobalData().RegisterWindowClass(_T("RuzaMiniFrame"));
+    const CString& cls = GetGlobalData().RegisterWindowClass(_T("RuzaMiniFrame"));
     if (!CWnd::CreateEx(exStyle | WS_EX_TOOLWINDOW, cls, windowName, style, rect.left, rect.top,
                         rect.right - rect.left, rect.bottom - rect.top, m_hWndOwner, (HMENU)0, context)) {
         return FALSE;

@@ -133,7 +133,7 @@ BOOL CRuzaSlider::CreateEx(DWORD exStyle, DWORD style, const RECT& rect, CWnd* p
             return FALSE;
         m_pContainerManager->Create(parent, this);
     }
-    const CString className = GetGlobalData().RegisterWindowClass(_T("RuzaSlider"));
+    const CString& className = GetGlobalData().RegisterWindowClass(_T("RuzaSlider"));
     if (CWnd::CreateEx(exStyle, className, NULL, windowStyle, rect, parent, id))
         return TRUE;
     if (m_bDefaultSlider) {
@@ -200,7 +200,7 @@ void CRuzaSlider::OnLButtonDown(UINT flags, CPoint point) {
         CRect rect;
         GetWindowRect(rect);
         m_pWndTrack = new CRuzaTrackingWnd;
-        const CString className = GetGlobalData().RegisterWindowClass(_T("RuzaTrackingWnd"));
+        const CString& className = GetGlobalData().RegisterWindowClass(_T("RuzaTrackingWnd"));
         if (!m_pWndTrack->CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, className, _T(""),
                                    WS_POPUP | kTrackingWndClassBit, rect, this, 0)) {
             delete m_pWndTrack;

@@ -12,6 +12,7 @@
 #include "user/classstamp.h"
 
 #include <cstdlib>
+#include <deque>
 #include <cstring>
 
 namespace {
@@ -478,29 +479,36 @@ void CRuzaSystemData::UpdateSystemSettings() {
     updatingSettings = FALSE;
 }
 
-CString CRuzaSystemData::RegisterWindowClass(LPCTSTR prefix) {
+const CString& CRuzaSystemData::RegisterWindowClass(LPCTSTR prefix) {
     HINSTANCE instance = AfxGetInstanceHandle();
     if (instance == NULL) instance = ::GetModuleHandle(NULL);
-    const UINT style = CS_DBLCLKS;
-    HCURSOR cursor = ::LoadCursor(NULL, IDC_ARROW);
-    HBRUSH background = (HBRUSH)(UINT_PTR)(COLOR_BTNFACE + 1);
     // The name last made for a prefix is kept, with the class's atom: a
     // window made again and again asks for the same class, and the class
     // found by its atom under the same name is the one asked for. While no
-    // class came or went since it was found, it is still there.
+    // class came or went since it was found, it is still there, made with
+    // the cursor of then.
     struct Named {
         CString prefix;
         HINSTANCE instance;
         HCURSOR cursor;
-        CString name;
+        const CString* name;
         ATOM atom;
         ULONG classStamp;
     };
     thread_local Named last[4];
     thread_local int next = 0;
+    // Names once made stay in place: callers keep them while they make windows.
+    thread_local std::deque<CString> names;
+    const ULONG stampNow = TavGetClassStamp();
+    for (const Named& entry : last)
+        if (entry.atom != 0 && entry.classStamp == stampNow && entry.instance == instance && entry.prefix == prefix)
+            return *entry.name;
+    const UINT style = CS_DBLCLKS;
+    HCURSOR cursor = ::LoadCursor(NULL, IDC_ARROW);
+    HBRUSH background = (HBRUSH)(UINT_PTR)(COLOR_BTNFACE + 1);
     Named* kept = NULL;
     for (Named& entry : last)
-        if (entry.instance == instance && entry.cursor == cursor && !entry.name.IsEmpty() && entry.prefix == prefix) {
+        if (entry.instance == instance && entry.cursor == cursor && entry.name != NULL && entry.prefix == prefix) {
             kept = &entry;
             break;
         }
@@ -508,11 +516,18 @@ CString CRuzaSystemData::RegisterWindowClass(LPCTSTR prefix) {
         CString made;
         made.Format(L"%s:%x:%x:%x:%x", prefix, (UINT)(UINT_PTR)instance, style, (UINT)(UINT_PTR)cursor,
                     (UINT)(UINT_PTR)background);
+        const CString* name = NULL;
+        for (const CString& known : names)
+            if (known == made) {
+                name = &known;
+                break;
+            }
+        if (name == NULL) name = &names.emplace_back(std::move(made));
         kept = &last[next];
-        *kept = Named{prefix, instance, cursor, made, 0, 0};
+        *kept = Named{prefix, instance, cursor, name, 0, 0};
         next = (next + 1) % 4;
     }
-    const CString& name = kept->name;
+    const CString& name = *kept->name;
     const ULONG classStamp = TavGetClassStamp();
     if (kept->atom != 0 && kept->classStamp == classStamp) return name;
     WNDCLASSEX info{};

@@ -113,7 +113,7 @@ BOOL CRuzaTabWnd::Create(int style, const RECT& rect, CWnd* parent, UINT id, int
     m_bCloseBtn = closeButton;
     if (!m_bFlat)
         m_bSharedScroll = FALSE;
-    const CString className = GetGlobalData().RegisterWindowClass(_T("RuzaTabWnd"));
+    const CString& className = GetGlobalData().RegisterWindowClass(_T("RuzaTabWnd"));
     return CWnd::Create(className, _T(""), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, parent,
                         id);
 }

@@ -41,7 +41,7 @@ BOOL CRuzaTabbedToolbar::Create(CWnd* parent, DWORD style, UINT id, DWORD ctrlSt
         style |= kTabbedGripper;
     style &= ~kTabbedVerticalBits;
     AfxEndDeferRegisterClass(kTabbedControlBarClass);
-    const CString className = GetGlobalData().RegisterWindowClass(_T("RuzaTabbedToolBar"));
+    const CString& className = GetGlobalData().RegisterWindowClass(_T("RuzaTabbedToolBar"));
     return CRuzaControlBar::Create(className, style, CRect(0, 0, 0, 0), parent, id, ctrlStyle, NULL);
 }
 

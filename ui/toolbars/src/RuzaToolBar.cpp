@@ -145,7 +145,7 @@ BOOL CRuzaToolBar::CreateEx(CWnd* parent, DWORD controlStyle, DWORD style, CRect
         SetBarStyle(GetBarStyle() | CBRS_HIDE_INPLACE);
 
     const DWORD windowStyle = ((style & 0xFFBF0000) | 0x4C | controlStyle) & ~(DWORD)0x0002;
-    const CString className = GetGlobalData().RegisterWindowClass(_T("RuzaToolBar"));
+    const CString& className = GetGlobalData().RegisterWindowClass(_T("RuzaToolBar"));
     return CRuzaControlBar::Create(className, windowStyle, CRect(0, 0, 0, 0), parent, id, 0, NULL);
 }
 
