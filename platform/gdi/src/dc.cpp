@@ -1230,17 +1230,31 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         auto* b = static_cast<Bitmap*>(o);
         HBITMAP old = dc->st.bitmap;
         if ((HBITMAP)h == old) return old;
-        if (!b->stock && b->selectedIn && b->selectedIn != dc) return nullptr;
-        if (IsScreenBitmap(b)) return nullptr;
+        if (b->stock) {
+            // The screen's surface is stock; other stock bitmaps (a DC's
+            // default one) go into any number of DCs.
+            if (IsScreenBitmap(b)) return nullptr;
+        } else {
+            if (b->selectedIn && b->selectedIn != dc) return nullptr;
+            b->selectedIn = dc;
+        }
         dc->changed = true;
         dc->st.bitmap = (HBITMAP)h;
-        if (!b->stock) b->selectedIn = dc;
-        DropBitmapIfUnused(dc, old);
+        // The old bitmap leaves the DC unless a saved state still holds it
+        // (the default bitmap is stock: no DC holds it as its own).
+        if (old && old != dc->defaultBitmap && (dc->saved.empty() || !BitmapUsedBy(dc, old))) {
+            if (auto* ob = As<Bitmap>(old, OBJ_BITMAP); ob && ob->selectedIn == dc) ob->selectedIn = nullptr;
+        }
         if (!dc->st.clip && !dc->visRgn) {
             // Unclipped, the DC reaches its whole bitmap: set now, as a
             // bitmap selected in turn with another is drawn on at once.
-            dc->clipCache.clear();
-            if (b->width > 0 && b->height > 0) dc->clipCache.push_back(RECT{0, 0, b->width, b->height});
+            auto& c = dc->clipCache;
+            if (b->width > 0 && b->height > 0) {
+                if (c.size() == 1) c.front() = RECT{0, 0, b->width, b->height};
+                else c.assign(1, RECT{0, 0, b->width, b->height});
+            } else {
+                c.clear();
+            }
             dc->clipValid = true;
         } else {
             dc->InvalidateClip();
