@@ -1201,8 +1201,27 @@ BOOL RectVisible(HDC hdc, const RECT* rc) {
 }
 
 // ---------------------------------------------------------------- objects in DCs
+namespace {
+// The DC last selected into on this thread. A memory DC that takes a bitmap
+// in and out between drawing calls shares its slot of the handle memo with
+// the handles drawn with; remembered here, it is found live in line. It
+// holds while the removals counted for its slot have not moved.
+constinit thread_local live::Memo t_selectDC{nullptr, 0};
+
+DC* SelectTarget(HDC h) {
+    if (!h) return nullptr;
+    const uint64_t removals = live::g_removals[live::SlotOf(h)].load(std::memory_order_acquire);
+    if (t_selectDC.handle != h || t_selectDC.removals != removals) {
+        if (!GetDC(h)) return nullptr;
+        t_selectDC = live::Memo{h, removals};
+    }
+    // A live handle of a DC stays a DC until it is removed.
+    return static_cast<DC*>(static_cast<Object*>(static_cast<void*>(h)));
+}
+}  // namespace
+
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
-    DC* dc = GetDC(hdc);
+    DC* dc = SelectTarget(hdc);
     Object* o = Lookup(h);
     if (!dc || !o) return nullptr;
     auto swap = [&](auto& slot) -> HGDIOBJ {
