@@ -1262,7 +1262,12 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         // The old bitmap leaves the DC unless a saved state still holds it
         // (the default bitmap is stock: no DC holds it as its own).
         if (old && old != dc->defaultBitmap && (dc->saved.empty() || !BitmapUsedBy(dc, old))) {
-            if (auto* ob = As<Bitmap>(old, OBJ_BITMAP); ob && ob->selectedIn == dc) ob->selectedIn = nullptr;
+            // Looked up in line: the call costs as much as the look-up.
+            if (Object* oo = IsLive(old) ? static_cast<Object*>(static_cast<void*>(old)) : nullptr;
+                oo && oo->type == OBJ_BITMAP) {
+                auto* ob = static_cast<Bitmap*>(oo);
+                if (ob->selectedIn == dc) ob->selectedIn = nullptr;
+            }
         }
         if (!dc->st.clip && !dc->visRgn) {
             // Unclipped, the DC reaches its whole bitmap: set now, as a
