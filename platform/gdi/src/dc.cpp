@@ -1201,8 +1201,27 @@ BOOL RectVisible(HDC hdc, const RECT* rc) {
 }
 
 // ---------------------------------------------------------------- objects in DCs
+namespace {
+// The DC last selected into on this thread. A memory DC that takes a bitmap
+// in and out between drawing calls shares its slot of the handle memo with
+// the handles drawn with; remembered here, it is found live in line. It
+// holds while the removals counted for its slot have not moved.
+constinit thread_local live::Memo t_selectDC{nullptr, 0};
+
+DC* SelectTarget(HDC h) {
+    if (!h) return nullptr;
+    const uint64_t removals = live::g_removals[live::SlotOf(h)].load(std::memory_order_acquire);
+    if (t_selectDC.handle != h || t_selectDC.removals != removals) {
+        if (!GetDC(h)) return nullptr;
+        t_selectDC = live::Memo{h, removals};
+    }
+    // A live handle of a DC stays a DC until it is removed.
+    return static_cast<DC*>(static_cast<Object*>(static_cast<void*>(h)));
+}
+}  // namespace
+
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
-    DC* dc = GetDC(hdc);
+    DC* dc = SelectTarget(hdc);
     Object* o = Lookup(h);
     if (!dc || !o) return nullptr;
     auto swap = [&](auto& slot) -> HGDIOBJ {
@@ -1230,17 +1249,36 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         auto* b = static_cast<Bitmap*>(o);
         HBITMAP old = dc->st.bitmap;
         if ((HBITMAP)h == old) return old;
-        if (!b->stock && b->selectedIn && b->selectedIn != dc) return nullptr;
-        if (IsScreenBitmap(b)) return nullptr;
+        if (b->stock) {
+            // The screen's surface is stock; other stock bitmaps (a DC's
+            // default one) go into any number of DCs.
+            if (IsScreenBitmap(b)) return nullptr;
+        } else {
+            if (b->selectedIn && b->selectedIn != dc) return nullptr;
+            b->selectedIn = dc;
+        }
         dc->changed = true;
         dc->st.bitmap = (HBITMAP)h;
-        if (!b->stock) b->selectedIn = dc;
-        DropBitmapIfUnused(dc, old);
+        // The old bitmap leaves the DC unless a saved state still holds it
+        // (the default bitmap is stock: no DC holds it as its own).
+        if (old && old != dc->defaultBitmap && (dc->saved.empty() || !BitmapUsedBy(dc, old))) {
+            // Looked up in line: the call costs as much as the look-up.
+            if (Object* oo = IsLive(old) ? static_cast<Object*>(static_cast<void*>(old)) : nullptr;
+                oo && oo->type == OBJ_BITMAP) {
+                auto* ob = static_cast<Bitmap*>(oo);
+                if (ob->selectedIn == dc) ob->selectedIn = nullptr;
+            }
+        }
         if (!dc->st.clip && !dc->visRgn) {
             // Unclipped, the DC reaches its whole bitmap: set now, as a
             // bitmap selected in turn with another is drawn on at once.
-            dc->clipCache.clear();
-            if (b->width > 0 && b->height > 0) dc->clipCache.push_back(RECT{0, 0, b->width, b->height});
+            auto& c = dc->clipCache;
+            if (b->width > 0 && b->height > 0) {
+                if (c.size() == 1) c.front() = RECT{0, 0, b->width, b->height};
+                else c.assign(1, RECT{0, 0, b->width, b->height});
+            } else {
+                c.clear();
+            }
             dc->clipValid = true;
         } else {
             dc->InvalidateClip();

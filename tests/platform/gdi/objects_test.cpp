@@ -458,3 +458,94 @@ TEST(Objects, RestoreOverManyStatesLetsGoOfTheirBitmaps) {
     DeleteDC(other);
     DeleteDC(dc);
 }
+
+// A DC selected into, then gone in one way or another before the next
+// selection: the bitmap is refused there and stays free for another DC.
+TEST(Objects, SelectingIntoAGoneDCLeavesTheBitmapFree) {
+    struct Case {
+        const char* what;
+        void (*between)(HDC dc);  // after the DC is deleted
+    };
+    const Case cases[] = {
+        {"deleted at once", [](HDC) {}},
+        {"deleted, then DCs made and drawn with",
+         [](HDC) {
+             for (int i = 0; i < 8; ++i) {
+                 HDC other = CreateCompatibleDC(nullptr);
+                 HBITMAP b = CreateBitmap(2, 2, 1, 32, nullptr);
+                 HGDIOBJ old = SelectObject(other, b);
+                 SetPixel(other, 0, 0, R);
+                 SelectObject(other, old);
+                 DeleteObject(b);
+                 DeleteDC(other);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bmp = CreateBitmap(3, 3, 1, 32, nullptr);
+        // Selected in and out in turn, as an editor does at every step.
+        for (int i = 0; i < 3; ++i) {
+            HGDIOBJ own = SelectObject(dc, bmp);
+            ASSERT_NE(own, nullptr);
+            ASSERT_EQ(SelectObject(dc, own), (HGDIOBJ)bmp);
+        }
+        ASSERT_TRUE(DeleteDC(dc));
+        c.between(dc);
+        EXPECT_EQ(SelectObject(dc, bmp), nullptr);
+        EXPECT_EQ(SelectObject(dc, GetStockObject(WHITE_BRUSH)), nullptr);
+        HDC other = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(other, bmp);
+        EXPECT_NE(old, nullptr) << "the bitmap is held by the gone DC";
+        SelectObject(other, old);
+        DeleteDC(other);
+        EXPECT_TRUE(DeleteObject(bmp));
+    }
+}
+
+// What a memory DC takes and refuses, each selection answering the bitmap
+// it replaced.
+TEST(Objects, BitmapSelectionRules) {
+    HDC a = CreateCompatibleDC(nullptr);
+    HDC b = CreateCompatibleDC(nullptr);
+    HDC screen = CreateDC(L"DISPLAY", nullptr, nullptr, nullptr);
+    HBITMAP one = CreateBitmap(5, 4, 1, 32, nullptr);
+    HBITMAP two = CreateBitmap(2, 7, 1, 32, nullptr);
+    const HGDIOBJ ownA = GetCurrentObject(a, OBJ_BITMAP);
+    const HGDIOBJ ownB = GetCurrentObject(b, OBJ_BITMAP);
+    HGDIOBJ surface = GetCurrentObject(screen, OBJ_BITMAP);
+    ASSERT_TRUE(ownA && ownB && surface && one && two);
+    struct Step {
+        const char* what;
+        HDC dc;
+        HGDIOBJ select;
+        HGDIOBJ answer;  // null: refused
+        RECT clip;       // the DC's clip box after it
+    };
+    const Step steps[] = {
+        {"one into a", a, one, ownA, {0, 0, 5, 4}},
+        {"one into b while in a", b, one, nullptr, {0, 0, 1, 1}},
+        {"the screen's surface", b, surface, nullptr, {0, 0, 1, 1}},
+        {"one again into a", a, one, one, {0, 0, 5, 4}},
+        {"two into a", a, two, one, {0, 0, 2, 7}},
+        {"one into b once a let go", b, one, ownB, {0, 0, 5, 4}},
+        {"a's own bitmap into b", b, ownA, one, {0, 0, 1, 1}},
+        {"two into b while in a", b, two, nullptr, {0, 0, 1, 1}},
+        {"a's own bitmap back into a", a, ownA, two, {0, 0, 1, 1}},
+        {"two into b", b, two, ownA, {0, 0, 2, 7}},
+        {"b's own bitmap back", b, ownB, two, {0, 0, 1, 1}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(SelectObject(s.dc, s.select), s.answer);
+        RECT box{};
+        GetClipBox(s.dc, &box);
+        EXPECT_TRUE(EqualRect(&box, &s.clip)) << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+    }
+    EXPECT_TRUE(DeleteObject(one));
+    EXPECT_TRUE(DeleteObject(two));
+    DeleteDC(screen);
+    DeleteDC(b);
+    DeleteDC(a);
+}
