@@ -133,96 +133,92 @@ TEST(DragMoveKept, TheOuterDockAreaOnTheScreenFollowsTheFrame) {
     Pump();
 }
 
-// A group placed again as it was placed stays, and placed again after a
-// change of what the placing sets (a side hidden, the centre turned on,
-// the window moved, other sides asked) is placed anew: as the first time.
-TEST(DragMoveKept, TheGroupPlacedAgainUndoesEveryChangeSinceItsPlacing) {
-    using dockingtest::Pump;
-    const int oldMode = CRuzaDockManager::GetDockingMode();
-    CRuzaDockManager::SetDockingMode(128, 0);
-    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
-    ASSERT_TRUE(frame->Create(NULL, L"group", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
-    {
-        CRuzaSmartDockingManager smart;
+namespace {
+
+// A frame with a started smart docking manager showing its central group.
+class DragMoveKeptGroup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldMode = CRuzaDockManager::GetDockingMode();
+        CRuzaDockManager::SetDockingMode(128, 0);
+        frame = new CRuzaFrameWnd;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, L"group", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
         smart.Create(frame);
         CRect client;
         frame->GetClientRect(client);
         smart.SetDockArea(client);
         smart.Start(frame);
         smart.SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
-        CRuzaSDCentralGroup* group = smart.GetCentralGroup();
-        ASSERT_NE(group, nullptr);
-        const CRect host(300, 200, 500, 400);
-        smart.PlaceCentralGroup(host, 0, CBRS_ALIGN_ANY);
-        CRect placed;
-        group->GetGroupRect(placed);
-        auto sidesShown = [&] {
-            int shown = 0;
-            for (int i = CRuzaSmartDockingMarker::sdCLeft; i <= CRuzaSmartDockingMarker::sdCBottom; ++i)
-                shown += static_cast<CRuzaSDCentralGroupMarker*>(smart.GetMarker(i))->IsVisible() ? 1 : 0;
-            return shown;
-        };
-        ASSERT_EQ(sidesShown(), 4);
-        ASSERT_FALSE(group->IsCentreEnabled());
-        const struct {
-            const char* name;
-            std::function<void()> change;
-        } changes[] = {
-            {"none", [] {}},
-            {"side hidden", [&] { group->SetMarkerVisible(CRuzaSmartDockingMarker::sdCLeft, FALSE, TRUE); }},
-            {"centre on", [&] { group->Reposition(host, 1); }},
-            {"moved", [&] { group->GetWnd().SetWindowPos(NULL, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }},
-            {"other sides", [&] { smart.PlaceCentralGroup(host, 0, CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT); }},
-        };
-        for (const auto& each : changes) {
-            each.change();
-            Pump();
-            smart.PlaceCentralGroup(host, 0, CBRS_ALIGN_ANY);
-            CRect now;
-            group->GetGroupRect(now);
-            EXPECT_EQ(now, placed) << each.name;
-            EXPECT_EQ(sidesShown(), 4) << each.name;
-            EXPECT_FALSE(group->IsCentreEnabled()) << each.name;
-        }
-        smart.Destroy();
     }
-    frame->DestroyWindow();
-    Pump();
-    CRuzaDockManager::SetDockingMode(128, 0);
-    CRuzaDockManager::SetDockingMode(oldMode);
+    void TearDown() override {
+        smart.Destroy();
+        if (frame->GetSafeHwnd() != NULL)
+            frame->DestroyWindow();
+        dockingtest::Pump();
+        CRuzaDockManager::SetDockingMode(128, 0);
+        CRuzaDockManager::SetDockingMode(oldMode);
+    }
+
+    int oldMode = 0;
+    CRuzaFrameWnd* frame = nullptr;
+    CRuzaSmartDockingManager smart;
+};
+
+}  // namespace
+
+// A group placed again as it was placed stays, and placed again after a
+// change of what the placing sets (a side hidden, the centre turned on,
+// the window moved, other sides asked) is placed anew: as the first time.
+TEST_F(DragMoveKeptGroup, TheGroupPlacedAgainUndoesEveryChangeSinceItsPlacing) {
+    using dockingtest::Pump;
+    CRuzaSDCentralGroup* group = smart.GetCentralGroup();
+    ASSERT_NE(group, nullptr);
+    const CRect host(300, 200, 500, 400);
+    smart.PlaceCentralGroup(host, 0, CBRS_ALIGN_ANY);
+    CRect placed;
+    group->GetGroupRect(placed);
+    auto sidesShown = [&] {
+        int shown = 0;
+        for (int i = CRuzaSmartDockingMarker::sdCLeft; i <= CRuzaSmartDockingMarker::sdCBottom; ++i)
+            shown += static_cast<CRuzaSDCentralGroupMarker*>(smart.GetMarker(i))->IsVisible() ? 1 : 0;
+        return shown;
+    };
+    ASSERT_EQ(sidesShown(), 4);
+    ASSERT_FALSE(group->IsCentreEnabled());
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"none", [] {}},
+        {"side hidden", [&] { group->SetMarkerVisible(CRuzaSmartDockingMarker::sdCLeft, FALSE, TRUE); }},
+        {"centre on", [&] { group->Reposition(host, 1); }},
+        {"moved", [&] { group->GetWnd().SetWindowPos(NULL, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {"other sides", [&] { smart.PlaceCentralGroup(host, 0, CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT); }},
+    };
+    for (const auto& each : changes) {
+        each.change();
+        Pump();
+        smart.PlaceCentralGroup(host, 0, CBRS_ALIGN_ANY);
+        CRect now;
+        group->GetGroupRect(now);
+        EXPECT_EQ(now, placed) << each.name;
+        EXPECT_EQ(sidesShown(), 4) << each.name;
+        EXPECT_FALSE(group->IsCentreEnabled()) << each.name;
+    }
 }
 
 // A marker lit by anyone goes off when the cursor is tracked far from every
 // marker, whichever manager's marker it is.
-TEST(DragMoveKept, AMarkerLitByAnyoneGoesOffFarFromTheMarkers) {
-    using dockingtest::Pump;
-    const int oldMode = CRuzaDockManager::GetDockingMode();
-    CRuzaDockManager::SetDockingMode(128, 0);
-    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
-    ASSERT_TRUE(frame->Create(NULL, L"lit", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
-    {
-        CRuzaSmartDockingManager smart;
-        smart.Create(frame);
-        CRect client;
-        frame->GetClientRect(client);
-        smart.SetDockArea(client);
-        smart.Start(frame);
-        smart.SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
-        smart.PlaceCentralGroup(CRect(300, 200, 500, 400), 1, CBRS_ALIGN_ANY);
-        const CPoint far(560, 420);
-        for (const int index : {CRuzaSmartDockingMarker::sdTop, CRuzaSmartDockingMarker::sdCRight,
-                                CRuzaSmartDockingMarker::sdCMiddle}) {
-            smart.TrackCursor(far);
-            CRuzaSmartDockingMarker* marker = smart.GetMarker(index);
-            marker->SetHighlight(TRUE);
-            smart.TrackCursor(far + CPoint(1, 0));
-            EXPECT_FALSE(marker->IsHighlighted()) << index;
-            EXPECT_EQ(smart.GetHighlightedMarker(), -1) << index;
-        }
-        smart.Destroy();
+TEST_F(DragMoveKeptGroup, AMarkerLitByAnyoneGoesOffFarFromTheMarkers) {
+    smart.PlaceCentralGroup(CRect(300, 200, 500, 400), 1, CBRS_ALIGN_ANY);
+    const CPoint far(560, 420);
+    for (const int index : {CRuzaSmartDockingMarker::sdTop, CRuzaSmartDockingMarker::sdCRight,
+                            CRuzaSmartDockingMarker::sdCMiddle}) {
+        smart.TrackCursor(far);
+        CRuzaSmartDockingMarker* marker = smart.GetMarker(index);
+        marker->SetHighlight(TRUE);
+        smart.TrackCursor(far + CPoint(1, 0));
+        EXPECT_FALSE(marker->IsHighlighted()) << index;
+        EXPECT_EQ(smart.GetHighlightedMarker(), -1) << index;
     }
-    frame->DestroyWindow();
-    Pump();
-    CRuzaDockManager::SetDockingMode(128, 0);
-    CRuzaDockManager::SetDockingMode(oldMode);
 }
