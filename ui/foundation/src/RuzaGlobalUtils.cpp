@@ -339,28 +339,45 @@ inline void KeepOnWorkArea(CRect& rect, const RECT& work, const RECT& margin) {
 
 constexpr RECT kNoMargins{0, 0, 0, 0};
 
-}  // namespace
-
-void CRuzaGlobalUtils::AdjustRectToWorkArea(CRect& rect, const CRect* margins) {
-    const RECT& margin = margins != nullptr ? static_cast<const RECT&>(*margins) : kNoMargins;
-    if (!useCursorForWorkArea) {
+// The work area looked up (and, for a drag, held again), kept apart so
+// that the drag's usual move stays a few instructions.
+[[gnu::noinline]] void KeepOnFoundWorkArea(CRect& rect, const RECT& margin, BOOL useCursor, BOOL holding,
+                                           ULONGLONG& heldStamp, CRect& heldFor, CRect& held) {
+    if (!useCursor) {
         KeepOnWorkArea(rect, RuzaGetWorkArea(rect.TopLeft()), margin);
         return;
     }
     POINT cursor;
     ::GetCursorPos(&cursor);
-    if (!holdingWorkArea) {
+    if (!holding) {
         KeepOnWorkArea(rect, RuzaGetWorkArea(cursor), margin);
         return;
     }
+    const ULONGLONG stamp = ::TavGetMonitorLayoutStamp();
+    if (stamp == 0 || stamp != heldStamp || !heldFor.PtInRect(cursor)) {
+        held = RuzaGetWorkArea(cursor, &heldFor);
+        heldStamp = stamp;
+    }
+    KeepOnWorkArea(rect, held, margin);
+}
+
+}  // namespace
+
+void CRuzaGlobalUtils::AdjustRectToWorkArea(CRect& rect, const CRect* margins) {
+    const RECT& margin = margins != nullptr ? static_cast<const RECT&>(*margins) : kNoMargins;
     // A drag's move: the held work area while the cursor stays on the
     // monitor it was found for and the monitors are as they were.
-    const ULONGLONG stamp = ::TavGetMonitorLayoutStamp();
-    if (stamp == 0 || stamp != heldWorkAreaStamp || !heldWorkAreaFor.PtInRect(cursor)) {
-        heldWorkArea = RuzaGetWorkArea(cursor, &heldWorkAreaFor);
-        heldWorkAreaStamp = stamp;
+    if (holdingWorkArea && useCursorForWorkArea) {
+        POINT cursor;
+        ::GetCursorPos(&cursor);
+        const ULONGLONG stamp = ::TavGetMonitorLayoutStamp();
+        if (stamp != 0 && stamp == heldWorkAreaStamp && heldWorkAreaFor.PtInRect(cursor)) {
+            KeepOnWorkArea(rect, heldWorkArea, margin);
+            return;
+        }
     }
-    KeepOnWorkArea(rect, heldWorkArea, margin);
+    KeepOnFoundWorkArea(rect, margin, useCursorForWorkArea, holdingWorkArea, heldWorkAreaStamp, heldWorkAreaFor,
+                        heldWorkArea);
 }
 
 void CRuzaGlobalUtils::ForceAdjustLayout(CRuzaDockManager* manager, BOOL force, BOOL evenIfHidden,
