@@ -365,6 +365,10 @@ constexpr RECT kNoMargins{0, 0, 0, 0};
 
 void CRuzaGlobalUtils::AdjustRectToWorkArea(CRect& rect, const CRect* margins) {
     const RECT& margin = margins != nullptr ? static_cast<const RECT&>(*margins) : kNoMargins;
+    if (!useCursorForWorkArea) {
+        KeepOnWorkArea(rect, RuzaGetWorkArea(rect.TopLeft()), margin);
+        return;
+    }
     // A drag's move: the held work area while the cursor stays on the
     // monitor it was found for and the monitors are as they were.
     if (holdingWorkArea && useCursorForWorkArea) {
