@@ -15,12 +15,20 @@ class CRuzaWindowGuard {
 public:
     // pdwVersion, when given, is a counter of the window's object that
     // changes each time the rows or items it holds are deleted or replaced.
-    explicit CRuzaWindowGuard(const CWnd* pWnd = nullptr, const DWORD* pdwVersion = nullptr);
+    explicit CRuzaWindowGuard(const CWnd* pWnd = nullptr, const DWORD* pdwVersion = nullptr)
+        : m_pWnd(pWnd),
+          m_hwnd(pWnd != nullptr ? pWnd->GetSafeHwnd() : NULL),
+          m_pdwVersion(pdwVersion),
+          m_dwVersion(pdwVersion != nullptr ? *pdwVersion : 0) {}
 
     // The window the object had still exists and still belongs to the same
     // object. An object taken without a window has no window to lose and
     // is taken to live on; a null object never lives.
-    BOOL IsAlive() const;
+    // Taken around every notification (a drag's on each move): inline.
+    BOOL IsAlive() const {
+        if (m_pWnd == nullptr) return FALSE;
+        return m_hwnd == NULL || HasLiveWindow(m_pWnd, m_hwnd);
+    }
     // IsAlive, and the version counter (when one was given) is unchanged:
     // rows and items held from before are still valid.
     BOOL Survived() const;
@@ -47,7 +55,9 @@ public:
     // The window hwnd still exists and still belongs to the object; the
     // object is only compared, never followed, so it may have been deleted.
     static BOOL HasLiveWindow(const CWnd* pWnd, HWND hwnd) {
-        return pWnd != nullptr && hwnd != NULL && ::IsWindow(hwnd) && CWnd::FromHandlePermanent(hwnd) == pWnd;
+        // The handle's object first: the memo answers it at once, and a
+        // handle no object holds needs no window look-up.
+        return pWnd != nullptr && hwnd != NULL && CWnd::FromHandlePermanent(hwnd) == pWnd && ::IsWindow(hwnd);
     }
 
 private:

@@ -168,3 +168,28 @@ TEST_F(WindowGuardTest, TheOwnerOrElseTheParentIsToldAndAnOrphanTellsNobody) {
 }
 
 }  // namespace
+
+// A window of another class, only attached to its object, can go without
+// its object hearing of it: the object still holds the handle, yet the
+// guard must see the window gone.
+TEST_F(WindowGuardTest, AWindowDestroyedBehindItsAttachedObjectIsSeenGone) {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = ::DefWindowProc;
+    wc.lpszClassName = _T("GuardTestForeignClass");
+    ::RegisterClass(&wc);
+    const HWND hwnd = ::CreateWindowEx(0, wc.lpszClassName, _T("attached"), WS_CHILD, 0, 0, 40, 20, owner.GetSafeHwnd(),
+                                       nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hwnd);
+    CWnd attached;
+    ASSERT_TRUE(attached.Attach(hwnd));
+    const CRuzaWindowGuard guard(&attached);
+    EXPECT_TRUE(guard.IsAlive());
+    EXPECT_EQ(&attached, guard.GetLiveWindow());
+
+    ::DestroyWindow(hwnd);
+    EXPECT_FALSE(guard.IsAlive());
+    EXPECT_FALSE(guard.Survived());
+    EXPECT_EQ(nullptr, guard.GetLiveWindow());
+    EXPECT_FALSE(CRuzaWindowGuard::HasLiveWindow(&attached, hwnd));
+    attached.Detach();
+}

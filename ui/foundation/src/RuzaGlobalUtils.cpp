@@ -322,22 +322,11 @@ BOOL CRuzaGlobalUtils::CanFloatMulti(CWnd* window) const {
     return (bar->GetControlBarStyle() & kFloatMulti) != 0;
 }
 
-void CRuzaGlobalUtils::AdjustRectToWorkArea(CRect& rect, const CRect* margins) {
-    CPoint reference = rect.TopLeft();
-    if (useCursorForWorkArea)
-        ::GetCursorPos(&reference);
-    CRect work;
-    if (holdingWorkArea && useCursorForWorkArea) {
-        const ULONGLONG stamp = ::TavGetMonitorLayoutStamp();
-        if (stamp == 0 || stamp != heldWorkAreaStamp || !heldWorkAreaFor.PtInRect(reference)) {
-            heldWorkArea = RuzaGetWorkArea(reference, &heldWorkAreaFor);
-            heldWorkAreaStamp = stamp;
-        }
-        work = heldWorkArea;
-    } else {
-        work = RuzaGetWorkArea(reference);
-    }
-    const CRect margin = margins != nullptr ? *margins : CRect(0, 0, 0, 0);
+namespace {
+
+// Moves the rectangle so that at least the margins of it stay inside the
+// work area; one already inside costs the four comparisons.
+inline void KeepOnWorkArea(CRect& rect, const RECT& work, const RECT& margin) {
     if (work.left + margin.left >= rect.right)
         rect.OffsetRect(work.left + margin.left - rect.right, 0);
     if (rect.left >= work.right - margin.right)
@@ -346,6 +335,53 @@ void CRuzaGlobalUtils::AdjustRectToWorkArea(CRect& rect, const CRect* margins) {
         rect.OffsetRect(0, work.bottom - margin.bottom - rect.top);
     if (rect.bottom < work.top + margin.top)
         rect.OffsetRect(0, work.top + margin.top - rect.bottom);
+}
+
+constexpr RECT kNoMargins{0, 0, 0, 0};
+
+// The work area looked up (and, for a drag, held again), kept apart so
+// that the drag's usual move stays a few instructions.
+[[gnu::noinline]] void KeepOnFoundWorkArea(CRect& rect, const RECT& margin, BOOL useCursor, BOOL holding,
+                                           ULONGLONG& heldStamp, CRect& heldFor, CRect& held) {
+    if (!useCursor) {
+        KeepOnWorkArea(rect, RuzaGetWorkArea(rect.TopLeft()), margin);
+        return;
+    }
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+    if (!holding) {
+        KeepOnWorkArea(rect, RuzaGetWorkArea(cursor), margin);
+        return;
+    }
+    const ULONGLONG stamp = ::TavGetMonitorLayoutStamp();
+    if (stamp == 0 || stamp != heldStamp || !heldFor.PtInRect(cursor)) {
+        held = RuzaGetWorkArea(cursor, &heldFor);
+        heldStamp = stamp;
+    }
+    KeepOnWorkArea(rect, held, margin);
+}
+
+}  // namespace
+
+void CRuzaGlobalUtils::AdjustRectToWorkArea(CRect& rect, const CRect* margins) {
+    const RECT& margin = margins != nullptr ? static_cast<const RECT&>(*margins) : kNoMargins;
+    if (!useCursorForWorkArea) {
+        KeepOnWorkArea(rect, RuzaGetWorkArea(rect.TopLeft()), margin);
+        return;
+    }
+    // A drag's move: the held work area while the cursor stays on the
+    // monitor it was found for and the monitors are as they were.
+    if (holdingWorkArea && useCursorForWorkArea) {
+        POINT cursor;
+        ::GetCursorPos(&cursor);
+        const ULONGLONG stamp = ::TavGetMonitorLayoutStamp();
+        if (stamp != 0 && stamp == heldWorkAreaStamp && heldWorkAreaFor.PtInRect(cursor)) {
+            KeepOnWorkArea(rect, heldWorkArea, margin);
+            return;
+        }
+    }
+    KeepOnFoundWorkArea(rect, margin, useCursorForWorkArea, holdingWorkArea, heldWorkAreaStamp, heldWorkAreaFor,
+                        heldWorkArea);
 }
 
 void CRuzaGlobalUtils::ForceAdjustLayout(CRuzaDockManager* manager, BOOL force, BOOL evenIfHidden,

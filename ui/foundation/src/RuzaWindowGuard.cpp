@@ -1,17 +1,5 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 
-CRuzaWindowGuard::CRuzaWindowGuard(const CWnd* pWnd, const DWORD* pdwVersion)
-    : m_pWnd(pWnd),
-      m_hwnd(pWnd != nullptr ? pWnd->GetSafeHwnd() : NULL),
-      m_pdwVersion(pdwVersion),
-      m_dwVersion(pdwVersion != nullptr ? *pdwVersion : 0) {}
-
-BOOL CRuzaWindowGuard::IsAlive() const {
-    if (m_pWnd == nullptr) return FALSE;
-    if (m_hwnd == NULL) return TRUE;
-    return HasLiveWindow(m_pWnd, m_hwnd);
-}
-
 CWnd* CRuzaWindowGuard::GetLiveWindow() const {
     return m_hwnd != NULL && IsAlive() ? const_cast<CWnd*>(m_pWnd) : nullptr;
 }
