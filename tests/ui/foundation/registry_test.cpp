@@ -215,6 +215,33 @@ TEST_F(RegistryTest, CorruptValuesAreRefused) {
     }
 }
 
+TEST_F(RegistryTest, BinaryValuesOfAnySizeComeBackWhole) {
+    // Sizes around the reader's own buffer: a value that does not fit is
+    // read again at its size, never cut.
+    for (const size_t length : {size_t(1), size_t(100), size_t(8191), size_t(8192), size_t(8193), size_t(40000)}) {
+        SCOPED_TRACE(length);
+        Bytes bytes(length);
+        for (size_t i = 0; i < length; ++i)
+            bytes[i] = (BYTE)(i * 7 + length);
+        SetRaw(_T("Blob"), bytes);
+        LPBYTE read = nullptr;
+        UINT size = 0;
+        ASSERT_TRUE(reg().ReadBinary(_T("Blob"), &read, &size));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(Bytes(read, read + size), bytes);
+        delete[] read;
+    }
+    // An empty value is there, with no data; a missing one is not.
+    SetRaw(_T("Blob"), Bytes{});
+    LPBYTE read = reinterpret_cast<LPBYTE>(1);
+    UINT size = 5;
+    EXPECT_TRUE(reg().ReadBinary(_T("Blob"), &read, &size));
+    EXPECT_EQ(read, nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_FALSE(reg().ReadBinary(_T("Missing"), &read, &size));
+    EXPECT_EQ(read, nullptr);
+}
+
 TEST_F(RegistryTest, TextEndsInsideTheData) {
     // A string value stored without its terminating NUL.
     const TCHAR abc[] = _T("abc");

@@ -18,6 +18,7 @@ constexpr REGSAM kReadOnlyAccess = 0x19;
 constexpr DWORD kEnumNameLength = 1024;
 // Archives over the memory file of a value.
 constexpr UINT kArchiveBuffer = 4096;
+constexpr DWORD kLocalReadBytes = 8192;  // a binary value this small is read at once
 constexpr UINT kGrowBytes = 1024;
 constexpr UINT kPointGrowBytes = 32;
 
@@ -317,20 +318,34 @@ BOOL CRuzaRegistry::ReadString(LPCTSTR name, CString& text) {
 BOOL CRuzaRegistry::ReadBinary(LPCTSTR name, LPBYTE* data, UINT* size) {
     *data = nullptr;
     *size = 0;
-    DWORD length = 0;
-    LSTATUS status = ::RegQueryValueEx(m_hCurrentKey, name, nullptr, nullptr, nullptr, &length);
-    if (status != ERROR_SUCCESS || length == 0)
-        return status == ERROR_SUCCESS;
-    *data = new BYTE[length];
-    DWORD read = length;
-    status = ::RegQueryValueEx(m_hCurrentKey, name, nullptr, nullptr, *data, &read);
-    if (status != ERROR_SUCCESS) {
-        delete[] *data;
-        *data = nullptr;
-        return FALSE;
+    // One query for the common small value: read into a buffer of our own
+    // and copy; a larger value answers with its size and is read again.
+    BYTE local[kLocalReadBytes];
+    DWORD length = sizeof local;
+    LSTATUS status = ::RegQueryValueEx(m_hCurrentKey, name, nullptr, nullptr, local, &length);
+    if (status == ERROR_SUCCESS) {
+        if (length == 0)
+            return TRUE;
+        *data = new BYTE[length];
+        memcpy(*data, local, length);
+        *size = length;
+        return TRUE;
     }
-    *size = read;
-    return TRUE;
+    // The value may grow between the two reads: ask until it fits.
+    while (status == ERROR_MORE_DATA && length > 0) {
+        delete[] *data;
+        *data = new BYTE[length];
+        DWORD read = length;
+        status = ::RegQueryValueEx(m_hCurrentKey, name, nullptr, nullptr, *data, &read);
+        if (status == ERROR_SUCCESS) {
+            *size = read;
+            return TRUE;
+        }
+        length = read;
+    }
+    delete[] *data;
+    *data = nullptr;
+    return FALSE;
 }
 
 template <class F>
