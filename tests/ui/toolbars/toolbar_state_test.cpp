@@ -321,6 +321,36 @@ TEST_F(ToolbarState, CustomisedBarsRoundTripThroughTheRegistry) {
     EXPECT_FALSE(other.LoadState(kStatePath, 1, 0x22));
 }
 
+TEST_F(ToolbarState, ALoadedBarMatchesTheSavedOneButtonForButtonAndIsLaidOut) {
+    Customise(bar);
+    bar.GetButton(0)->m_bText = TRUE;
+    bar.GetButton(3)->m_bImage = FALSE;
+    bar.SetButtonText(5, L"&Renamed");
+    bar.AdjustLayout();
+    ASSERT_TRUE(bar.SaveState(kStatePath, 1, 0x22));
+    StateSetButtons(other, {ID_TEST_CMD3});
+    ASSERT_TRUE(other.LoadState(kStatePath, 1, 0x22));
+
+    ASSERT_EQ(bar.GetCount(), other.GetCount());
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        SCOPED_TRACE(i);
+        const CRuzaToolbarButton* saved = bar.GetButton(i);
+        const CRuzaToolbarButton* loaded = other.GetButton(i);
+        EXPECT_EQ(saved->GetRuntimeClass(), loaded->GetRuntimeClass());
+        EXPECT_EQ(saved->m_nID, loaded->m_nID);
+        EXPECT_EQ(saved->m_nStyle, loaded->m_nStyle);
+        EXPECT_EQ(saved->GetImage(), loaded->GetImage());
+        EXPECT_EQ(saved->GetText(), loaded->GetText());
+        EXPECT_EQ(saved->m_bText, loaded->m_bText);
+        EXPECT_EQ(saved->m_bImage, loaded->m_bImage);
+        EXPECT_EQ(saved->m_bVisible, loaded->m_bVisible);
+        // Both bars have the same size: the loaded buttons are placed as
+        // the saved ones are.
+        EXPECT_EQ(saved->GetRect(), loaded->GetRect());
+    }
+    EXPECT_FALSE(other.GetButton(0)->GetRect().IsRectEmpty());
+}
+
 TEST_F(ToolbarState, ANowForbiddenCommandLeavesTheLoadedBarOnce) {
     ASSERT_GE(bar.InsertButton(CRuzaToolbarButton(ID_TEST_CMD3, -1, L"again", FALSE, TRUE), -1), 0);
     ASSERT_TRUE(bar.SaveState(kStatePath, 1, 0x22));

@@ -51,6 +51,21 @@ public:
 
 enum class ListRead { Usable, Unusable };
 
+// The bar whose LoadState lays its buttons out once at the end: its archive
+// read leaves the placing to it.
+const CRuzaToolBar* g_layoutAfterLoad = NULL;
+
+class CLayoutAfterLoad {
+public:
+    explicit CLayoutAfterLoad(const CRuzaToolBar* bar) : m_previous(g_layoutAfterLoad) { g_layoutAfterLoad = bar; }
+    ~CLayoutAfterLoad() { g_layoutAfterLoad = m_previous; }
+    CLayoutAfterLoad(const CLayoutAfterLoad&) = delete;
+    CLayoutAfterLoad& operator=(const CLayoutAfterLoad&) = delete;
+
+private:
+    const CRuzaToolBar* m_previous;
+};
+
 // The bar's archive holds these buttons; the customize button is made by
 // the bar, never stored.
 BOOL IsStorable(const CRuzaToolbarButton& button) {
@@ -204,7 +219,8 @@ void CRuzaToolBar::LoadToolbarPart(CArchive& ar) {
     }
     if (AllowShowTextLabels())
         m_bTextLabels = labels != 0;
-    AdjustLocations();
+    if (g_layoutAfterLoad != this)
+        AdjustLocations();
 
     CString title;
     ar >> title;
@@ -286,6 +302,7 @@ BOOL CRuzaToolBar::LoadState(LPCTSTR profile, int index, UINT id) {
         try {
             CMemFile file(bytes, size);
             CArchive ar(&file, CArchive::load, kStateArchiveBuffer);
+            const CLayoutAfterLoad deferred(this);
             Serialize(ar);
             loaded = TRUE;
         } catch (CMemoryException* e) {

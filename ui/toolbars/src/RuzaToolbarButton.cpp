@@ -1,6 +1,7 @@
 #include "ui/toolbars/RuzaToolbarButton.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "afx/afx.h"
 #include "afx/app.h"
@@ -194,7 +195,7 @@ void CRuzaToolbarButton::Serialize(CArchive& ar) {
         ar >> visible;
     m_nID = (UINT)id;
     m_nStyle = (UINT)style;
-    m_strText = text;
+    m_strText = std::move(text);
     m_bUserButton = userImage != 0;
     m_bDragFromCollection = fromList != 0;
     m_bText = showText != 0;
