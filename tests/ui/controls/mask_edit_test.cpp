@@ -28,6 +28,13 @@ public:
         const int copied = (int)CWnd::DefWindowProc(WM_GETTEXT, 512, (LPARAM)buffer);
         return CString(buffer, copied);
     }
+    int paints = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT) ++paints;
+        return CRuzaMaskEdit::WindowProc(message, wParam, lParam);
+    }
 };
 
 void PutOnClipboard(LPCTSTR text) {
@@ -234,6 +241,44 @@ TEST_F(MaskEditTest, PhoneNumberInput) {
         EXPECT_EQ(edit.GetValueText(), CString(c.value));
         ExpectConsistent();
         EXPECT_EQ(Sel(), std::make_pair(c.expStart, c.expEnd));
+    }
+}
+
+// A digit typed inside a group paints the field once; the caret still ends
+// past it, or at the next group, when the parent moved the selection on the
+// change.
+TEST_F(MaskEditTest, TypingPaintsOnceAndPlacesTheCaretAfterTheParentMovedIt) {
+    CreatePhone();
+    edit.UpdateWindow();
+    struct Case {
+        const char* name;
+        int caret;
+        bool parentMoves;
+        int paints;
+        std::pair<int, int> sel;
+    };
+    const Case cases[] = {
+        {"inside a group", 1, false, 1, {2, 2}},
+        {"inside a group, parent moves the caret", 1, true, -1, {2, 2}},
+        {"last of a group, parent moves the caret", 3, true, -1, {6, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SetText(kPhoneEmpty));
+        edit.SetSel(c.caret, c.caret);
+        edit.UpdateWindow();
+        if (c.parentMoves)
+            parent.onNotice = [this](const Notice& n) {
+                if (n.message == WM_COMMAND && HIWORD(n.wParam) == EN_CHANGE) edit.SetSel(0, 0);
+            };
+        edit.paints = 0;
+        TavTypeText(_T("5"));
+        Pump();
+        edit.UpdateWindow();
+        parent.onNotice = nullptr;
+        if (c.paints >= 0) EXPECT_EQ(edit.paints, c.paints);
+        EXPECT_EQ(Sel(), c.sel);
+        ExpectConsistent();
     }
 }
 

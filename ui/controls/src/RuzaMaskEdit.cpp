@@ -540,7 +540,11 @@ void CRuzaMaskEdit::TypeChar(TCHAR ch) {
             FindGroup(b, en, caret + 1, TRUE);
             if (b > caret) caret = b;
         }
-        Select(caret, caret);
+        // The replacement left the caret just past the character, scrolled
+        // into view and painted; selecting it again would only repaint.
+        int selStart = 0, selEnd = 0;
+        GetSel(selStart, selEnd);
+        if (selStart != caret || selEnd != caret) Select(caret, caret);
         return;
     }
 
