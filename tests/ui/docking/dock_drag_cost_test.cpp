@@ -3,6 +3,7 @@
 // against a change that must make it be worked out anew.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
+#include "SmartDockingTestSite.h"
 #include "res/ruza_smart_docking.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaSDCentralGroup.h"
@@ -51,8 +52,8 @@ TEST(DockDragCost, TheGroupsDiamondFrameFollowsEachDiamondItIsMadeWith) {
     // Marker bitmaps of our own keep the margin the group is made with.
     const UINT ids[] = {IDB_RUZA_SD_LEFT, IDB_RUZA_SD_RIGHT, IDB_RUZA_SD_TOP, IDB_RUZA_SD_BOTTOM, IDB_RUZA_SD_CENTRE};
     std::copy(std::begin(ids), std::end(ids), params.m_uiMarkerBmpResID);
-    auto* frame = new CRuzaFrameWnd;
-    ASSERT_TRUE(frame->Create(NULL, L"group", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
+    auto* frame = dockingtest::MakeMarkersFrame(L"group");  // deletes itself with its window
+    ASSERT_NE(frame, nullptr);
     CRuzaSDCentralGroup group;
     for (int margin : {9, 2, 5}) {
         params.m_nCentralGroupOffset = margin;
@@ -117,13 +118,10 @@ TEST(DockDragCost, AMarkerWindowPlacedUnderTheCursorIsHitThere) {
     const int indexes[] = {CRuzaSmartDockingMarker::sdLeft, CRuzaSmartDockingMarker::sdBottom,
                            CRuzaSmartDockingMarker::sdCMiddle};
     for (const int index : indexes) {
-        auto* frame = new CRuzaFrameWnd;
-        ASSERT_TRUE(frame->Create(NULL, L"markers", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
+        auto* frame = dockingtest::MakeMarkersFrame();  // deletes itself with its window
+        ASSERT_NE(frame, nullptr);
         CRuzaSmartDockingManager manager;
-        manager.Create(frame);
-        CRect client;
-        frame->GetClientRect(client);
-        manager.SetDockArea(client);
+        dockingtest::CreateOver(manager, frame);
         manager.Start(frame);
         manager.SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
         const CRect host(300, 200, 500, 400);

@@ -3,6 +3,7 @@
 // against a change that must make it be worked out again.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
+#include "SmartDockingTestSite.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
@@ -141,18 +142,15 @@ protected:
     void SetUp() override {
         oldMode = CRuzaDockManager::GetDockingMode();
         CRuzaDockManager::SetDockingMode(128, 0);
-        frame = new CRuzaFrameWnd;  // deletes itself with its window
-        ASSERT_TRUE(frame->Create(NULL, L"group", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
-        smart.Create(frame);
-        CRect client;
-        frame->GetClientRect(client);
-        smart.SetDockArea(client);
+        frame = dockingtest::MakeMarkersFrame(L"group");  // deletes itself with its window
+        ASSERT_NE(frame, nullptr);
+        dockingtest::CreateOver(smart, frame);
         smart.Start(frame);
         smart.SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
     }
     void TearDown() override {
         smart.Destroy();
-        if (frame->GetSafeHwnd() != NULL)
+        if (frame != nullptr && frame->GetSafeHwnd() != NULL)
             frame->DestroyWindow();
         dockingtest::Pump();
         CRuzaDockManager::SetDockingMode(128, 0);

@@ -3,6 +3,7 @@
 // whether that is the kept picture or one changed while they were hidden.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
+#include "SmartDockingTestSite.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaSDCentralGroup.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
@@ -123,14 +124,11 @@ TEST(SmartDockingKeptPicture, AMarkerShownAgainShowsWhatAPaintDrawsNow) {
         SmartDockingParams.m_bIsAlphaMarkers = mode.alpha;
         for (const auto& test : cases) {
             SCOPED_TRACE(::testing::Message() << test.name << ", " << mode.name);
-            auto* frame = new CRuzaFrameWnd;
-            ASSERT_TRUE(frame->Create(NULL, L"markers", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
+            auto* frame = dockingtest::MakeMarkersFrame();  // deletes itself with its window
+            ASSERT_NE(frame, nullptr);
             {
                 CRuzaSmartDockingManager manager;
-                manager.Create(frame);
-                CRect client;
-                frame->GetClientRect(client);
-                manager.SetDockArea(client);
+                dockingtest::CreateOver(manager, frame);
                 CRuzaSDCentralGroup& group = *manager.GetCentralGroup();
                 CRuzaMarkerBmpWnd& marker = manager.GetMarker(0)->GetMarkerWnd();
                 CWnd& window = test.group ? static_cast<CWnd&>(group.GetWnd()) : static_cast<CWnd&>(marker);

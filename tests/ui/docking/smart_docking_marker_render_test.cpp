@@ -2,6 +2,7 @@
 // changes, not again on every move the highlight stays as it was.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
+#include "SmartDockingTestSite.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/docking/RuzaSmartDockingMarker.h"
@@ -19,14 +20,11 @@ TEST(SmartDockingMarkerRender, TheLayeredPictureIsRenderedOnAHighlightChangeOnly
     CRuzaSmartDockingParams::m_bLayeredAllowed = TRUE;
     SmartDockingParams.m_bIsAlphaMarkers = TRUE;
     CRuzaDockManager::SetDockingMode(128, 0);
-    auto* frame = new CRuzaFrameWnd;
-    ASSERT_TRUE(frame->Create(NULL, L"markers", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500)));
+    auto* frame = dockingtest::MakeMarkersFrame();  // deletes itself with its window
+    ASSERT_NE(frame, nullptr);
     {
         CRuzaSmartDockingManager manager;
-        manager.Create(frame);
-        CRect client;
-        frame->GetClientRect(client);
-        manager.SetDockArea(client);
+        dockingtest::CreateOver(manager, frame);
         manager.Start(frame);
         CWnd& window = manager.GetMarker(0)->GetMarkerWnd();
         ASSERT_TRUE(window.IsWindowVisible());

@@ -5,6 +5,7 @@
 // when its style's bitmaps are not in the resources.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
+#include "SmartDockingTestSite.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaSDCentralGroup.h"
 #include "ui/docking/RuzaSDPlaceMarkerWnd.h"
@@ -36,10 +37,7 @@ public:
         CRuzaDockManager::SetDockingMode(128, style);
         created = frame->Create(NULL, L"markers", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500));
         if (!created) return;
-        manager.Create(frame);
-        CRect client;
-        frame->GetClientRect(client);
-        manager.SetDockArea(client);
+        dockingtest::CreateOver(manager, frame);
         manager.Start(frame);
     }
     ~SDMarkersSite() {
