@@ -1024,8 +1024,10 @@ LRESULT EditCore::OnLineScroll(int dx, int dy) {
 }
 
 void EditCore::OnScrollCaret() {
+    // Only a scroll repaints: a caret already in view leaves the text as drawn.
+    const int top = top_, xoff = xoff_;
     ScrollCaret();
-    Invalidate();
+    if (top_ != top || xoff_ != xoff) Invalidate();
     UpdateCaret();
 }
 

@@ -445,6 +445,24 @@ TEST_F(EditTest, ScrollingKeepsTheCaretInView) {
     EXPECT_EQ(SendMessageW(s, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
+// Asking for the caret in view repaints only when the text scrolls.
+TEST_F(EditTest, ScrollCaretRepaintsOnlyWhatScrolls) {
+    HWND e = Edit(ES_MULTILINE | ES_AUTOVSCROLL, L"", 200, 40);
+    std::wstring text;
+    for (int i = 0; i < 20; ++i) text += L"line " + std::to_wstring(i) + L"\r\n";
+    SetWindowTextW(e, text.c_str());
+    UpdateWindow(e);
+    SendMessageW(e, EM_SETSEL, 1, 1);
+    UpdateWindow(e);
+    SendMessageW(e, EM_SCROLLCARET, 0, 0);
+    EXPECT_FALSE(GetUpdateRect(e, nullptr, FALSE)) << "the caret was in view";
+    SendMessageW(e, EM_SETSEL, (WPARAM)text.size(), (LPARAM)text.size());
+    UpdateWindow(e);
+    SendMessageW(e, EM_SCROLLCARET, 0, 0);
+    EXPECT_GT(SendMessageW(e, EM_GETFIRSTVISIBLELINE, 0, 0), 15);
+    EXPECT_TRUE(GetUpdateRect(e, nullptr, FALSE)) << "the text scrolled";
+}
+
 TEST_F(EditTest, ScrollBarFollowsAndDrivesTheLines) {
     HWND e = Edit(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, L"", 200, 60);
     std::wstring text;

@@ -540,8 +540,8 @@ void CRuzaMaskEdit::TypeChar(TCHAR ch) {
             FindGroup(b, en, caret + 1, TRUE);
             if (b > caret) caret = b;
         }
-        // The replacement left the caret just past the character, scrolled
-        // into view and painted; selecting it again would only repaint.
+        // The replacement left the caret just past the character and in
+        // view: it is selected again only when it must move on.
         int selStart = 0, selEnd = 0;
         GetSel(selStart, selEnd);
         if (selStart != caret || selEnd != caret) Select(caret, caret);
