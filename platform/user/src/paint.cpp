@@ -762,11 +762,13 @@ tgdi::DC* MadeDC(HDC dc) { return reinterpret_cast<tgdi::DC*>(dc); }
 // does its surface: sizing the window changes the stamp. Whether a DC of
 // the window and flags may be.
 constexpr DWORD kWholeFlags = DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS | DCX_WINDOW;
-bool WholeDCKind(const Window* w, DWORD flags) { return (flags & ~kWholeFlags) == 0 && !IsMirrored(w); }
+__attribute__((always_inline)) inline bool WholeDCKind(const Window* w, DWORD flags) {
+    return (flags & ~kWholeFlags) == 0 && !IsMirrored(w);
+}
 
 // The DC kept whole for w (top its top-level window, org the DC's origin on
 // its surface) and flags, lent again; null: none.
-HDC KeptWholeDC(Window* w, Window* top, POINT org, DWORD flags) {
+__attribute__((always_inline)) inline HDC KeptWholeDC(Window* w, Window* top, POINT org, DWORD flags) {
     if (!top->surface || w->threadId != GetCurrentThreadId() || UnderLock(w)) return nullptr;
     const ULONGLONG stamp = __atomic_load_n(&top->visStamp, __ATOMIC_ACQUIRE);
     if (stamp == 0) return nullptr;
@@ -880,19 +882,11 @@ HDC GetDC(HWND hwnd) {
         return nullptr;
     }
     // A DC kept whole first: a window drawn into at every step of a drag.
-    // (WholeDCKind and KeptWholeDC in line: the flags here are all whole
-    // ones but for a parent's clip.)
-    if (w && (flags & DCX_PARENTCLIP) == 0 && ((w->exStyle & WS_EX_LAYOUTRTL) == 0 || !w->parent)) {
+    if (w && WholeDCKind(w, flags)) {
         POINT off;
-        Window* top = tuser::TopAndOffset(w, off);
-        if (top && top->surface && w->threadId == GetCurrentThreadId() && !UnderLock(w)) {
-            const ULONGLONG stamp = __atomic_load_n(&top->visStamp, __ATOMIC_ACQUIRE);
-            const POINT org{off.x + w->rcClient.left - w->rcWindow.left, off.y + w->rcClient.top - w->rcWindow.top};
-            if (stamp != 0)
-                if (HDC dc = tgdi::TakeKeptSurfaceDC(tgdi::SurfaceDCKey{w, stamp, flags}, top->surface, org)) {
-                    RememberDC(MadeDC(dc), w->handle, false);
-                    return dc;
-                }
+        if (Window* top = tuser::TopAndOffset(w, off)) {
+            const RECT area = tuser::ClientInWindow(w);
+            if (HDC dc = KeptWholeDC(w, top, POINT{off.x + area.left, off.y + area.top}, flags)) return dc;
         }
     }
     return DCOf(w, hwnd, nullptr, flags);

@@ -181,7 +181,6 @@ int Dpi() {
     TavGetScreenSettings(nullptr, nullptr, nullptr, &dpi);
     return dpi > 0 ? dpi : 96;
 }
-int Scale(int v) { return MulDiv(v, Dpi(), 96); }
 
 void ScaleFont(LOGFONTW& lf) { lf.lfHeight = MulDiv(lf.lfHeight, Dpi(), 96); }
 
