@@ -220,7 +220,8 @@ int CRuzaToolbarMenuButton::CreateFromMenuAt(HMENU hMenu, int depth) {
         if (item == NULL)
             break;
         item->m_nID = ::GetMenuItemID(hMenu, i);
-        TCHAR text[kMenuTextMax + 1] = {};
+        // GetMenuString ends the text (and empties it when it has none).
+        TCHAR text[kMenuTextMax + 1];
         ::GetMenuString(hMenu, i, text, kMenuTextMax, MF_BYPOSITION);
         item->m_strText = text;
         if (item->m_nID == kMenuCmdSubMenu) {
