@@ -110,6 +110,18 @@ TEST(MenuButtonModel, MenusComeInAndGoOutWithTheirStates) {
     EXPECT_NE(0u, left->m_nStyle & CRuzaToolbarButton::kStyleChecked);
     EXPECT_NE(0u, left->m_nStyle & CRuzaToolbarMenuButton::kStyleColumnBreak);
     EXPECT_TRUE(left->IsRadio());
+    // Each item gets its own text, the separator none, and only New is the
+    // default.
+    const struct {
+        int index;
+        const wchar_t* text;
+    } texts[] = {{0, L"&New"}, {1, L""}, {2, L"&Recent"}, {3, L"&Left"}};
+    for (const auto& t : texts) {
+        EXPECT_EQ(CString(t.text), MenuSub(button, t.index)->m_strText) << t.index;
+        EXPECT_EQ(t.index == 0, MenuSub(button, t.index)->IsDefaultItem() != FALSE) << t.index;
+    }
+    EXPECT_FALSE(left->m_nStyle & CRuzaToolbarButton::kStyleDisabled);
+    EXPECT_FALSE(MenuSub(button, 2)->m_nStyle & (CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStyleDisabled));
 
     HMENU out = button.CreateMenu();
     ASSERT_NE((HMENU)NULL, out);
@@ -137,6 +149,15 @@ TEST(MenuButtonModel, MenusComeInAndGoOutWithTheirStates) {
     EXPECT_FALSE(copy.CompareWith(button));
     EXPECT_FALSE(CRuzaToolbarMenuButton((UINT)-1, NULL, -1).CompareWith(CRuzaToolbarButton((UINT)-1)))
         << "a button of another kind is not equal";
+
+    // A text longer than the read limit is cut one short of it.
+    HMENU longMenu = ::CreatePopupMenu();
+    const CString longText(L'x', 1500);
+    ::AppendMenu(longMenu, MF_STRING, kMenuCmdNew, longText);
+    CRuzaToolbarMenuButton longButton((UINT)-1, longMenu, -1, L"Long");
+    ASSERT_EQ(1, (int)longButton.GetCommands().GetCount());
+    EXPECT_EQ(longText.Left(1023), MenuSub(longButton, 0)->m_strText);
+    ::DestroyMenu(longMenu);
 
     // A command without sub-items makes no menu; an invalid handle no items.
     EXPECT_EQ((HMENU)NULL, CRuzaToolbarMenuButton(kMenuCmdNew, NULL, -1).CreateMenu());

@@ -219,20 +219,32 @@ int CRuzaToolbarMenuButton::CreateFromMenuAt(HMENU hMenu, int depth) {
         auto* item = static_cast<CRuzaToolbarMenuButton*>(GetRuntimeClass()->CreateObject());
         if (item == NULL)
             break;
-        item->m_nID = ::GetMenuItemID(hMenu, i);
-        // GetMenuString ends the text (and empties it when it has none).
+        // One look-up gives the item's command, text, type and state.
         TCHAR text[kMenuTextMax + 1];
-        ::GetMenuString(hMenu, i, text, kMenuTextMax, MF_BYPOSITION);
-        item->m_strText = text;
+        text[0] = 0;
+        MENUITEMINFO info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = kMenuTextMax;
+        UINT state = (UINT)-1;
+        if (::GetMenuItemInfo(hMenu, (UINT)i, TRUE, &info)) {
+            // A sub-menu's state packs its item count above the flags.
+            state = info.hSubMenu != NULL ? ::GetMenuState(hMenu, i, MF_BYPOSITION) : info.fType | info.fState;
+        } else {
+            info.wID = (UINT)-1;
+            info.cch = 0;
+        }
+        item->m_nID = info.hSubMenu != NULL ? kMenuCmdSubMenu : info.wID;
+        item->m_strText.SetString(text, (int)info.cch);
         if (item->m_nID == kMenuCmdSubMenu) {
             // A menu holding itself (or nested past the limit) stays empty
             // below the limit.
             if (depth + 1 < kMaxMenuDepth)
-                item->CreateFromMenuAt(::GetSubMenu(hMenu, i), depth + 1);
+                item->CreateFromMenuAt(info.hSubMenu, depth + 1);
         } else if (item->m_nID == defaultItem) {
             item->m_bDefaultItem = TRUE;
         }
-        const UINT state = ::GetMenuState(hMenu, i, MF_BYPOSITION);
         if (state & MF_MENUBREAK)
             item->m_nStyle |= kStyleColumnBreak;
         if (state & (MF_DISABLED | MF_GRAYED))
