@@ -299,7 +299,8 @@ TEST_F(WizardViewTest, StopInTheSecondFileEndsTheRun) {
 
 TEST_F(WizardViewTest, StopAnsweredNoChangesNothing) {
     WriteDamagedPdf(dir.Host("a.pdf"), 3);
-    WriteDamagedPdf(dir.Host("b.pdf"), 200, 20000);
+    // Many small pages: the run outlasts the probe's first ticks.
+    WriteDamagedPdf(dir.Host("b.pdf"), 4000, 2000);
     responder.box = [](const std::wstring& text) { return text.find(L"stop") != std::wstring::npos ? IDNO : 0; };
     bool pressed = false;
     RunProbe probe([&] {
