@@ -92,12 +92,7 @@ struct LayoutSite {
         return TRUE;
     }
     CRuzaDockBar* FindDockBar(UINT id) const {
-        for (DWORD edge : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
-            CRuzaDockBar* dockBar = frame->m_dockManager.FindControlBarByID(edge, TRUE);
-            if (dockBar != NULL && dockBar->GetDockBarID() == id)
-                return dockBar;
-        }
-        return NULL;
+        return DYNAMIC_DOWNCAST(CRuzaDockBar, frame->m_dockManager.FindBarByID(id, FALSE));
     }
     // The frame takes the size without laying itself out.
     void SizeFrame(int width, int height) {

@@ -97,12 +97,7 @@ protected:
         TavSetManualClock(FALSE);
     }
     CRuzaDockBar* DockBar(UINT id) const {
-        for (DWORD edge : {CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT}) {
-            CRuzaDockBar* dockBar = frame->m_dockManager.FindControlBarByID(edge, TRUE);
-            if (dockBar != NULL && dockBar->GetDockBarID() == id)
-                return dockBar;
-        }
-        return NULL;
+        return DYNAMIC_DOWNCAST(CRuzaDockBar, frame->m_dockManager.FindBarByID(id, FALSE));
     }
     // Every window's place in its parent, "left,top,width,height" each.
     std::string Places() const {
