@@ -175,115 +175,47 @@ static bool InsideRegion(const Window* w, POINT screen, POINT origin) {
 }
 
 namespace {
-// The first of the children from `i` on that is visible and whose
-// rectangle holds (x, y), in their parent's client coordinates; `n` when
-// none is. Apart from the walk below, the loop keeps to a few registers.
-__attribute__((noinline)) size_t NextUnder(Window* const* kids, size_t i, size_t n, LONG x, LONG y) {
-    for (; i < n; ++i) {
-        const Window* c = kids[i];
-        const RECT& r = c->rcWindow;
-        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom && (c->style & WS_VISIBLE)) return i;
-    }
-    return n;
-}
-
 // The window of w's tree that takes the point, which lies inside w: the
 // window beneath the point is asked first, the deepest child; one that
 // answers HTTRANSPARENT passes the point to the windows beneath it, its
 // lower siblings and then its parent. Null when every one passed it on.
 // `parentOrigin` is the screen position of w's parent's client area.
-//
-// The walk down keeps its levels on a stack of its own rather than
-// calling itself: a mouse move walks it through a few levels each time.
 Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thread, int* code) {
-    // A window whose children are being looked through: the screen
-    // position of its client area and the child to look at next.
-    struct Level {
-        Window* w;
-        HWND self;
-        LONG ox, oy;
-        size_t next;
-    };
-    constexpr size_t kLevels = 16;
-    Level levels[kLevels];
-    size_t depth = 0;  // the levels in use; the last is looked through
-    LONG px = parentOrigin.x, py = parentOrigin.y;
-    for (;;) {
-        // Entering w, its parent's client area at (px, py). The point in
-        // its client area and children there: they come first.
-        Window* asked = w;
-        const RECT& rc = w->rcClient;
-        if (!w->children.empty() && pt.x >= px + rc.left && pt.y >= py + rc.top && pt.x < px + rc.right &&
-            pt.y < py + rc.bottom) {
-            if (depth < kLevels) {
-                levels[depth++] = Level{w, w->handle, px + rc.left, py + rc.top, 0};
-                asked = nullptr;
-            } else if (Window* got = HitTree(w, pt, POINT{px, py}, hitTest, thread, code)) {
-                return got;  // deeper than the stack: the rest of the way by a call
-            } else {
-                asked = w;
-                goto passedOn;
-            }
-        }
-        for (;;) {
-            if (!asked) {
-                // The next child of the last level that takes the point,
-                // in the level's client coordinates as the children's
-                // rectangles are kept: most are passed on those alone.
-                Level& at = levels[depth - 1];
-                const LONG lx = pt.x - at.ox, ly = pt.y - at.oy;
-                Window* const* kids = at.w->children.data();
-                const size_t n = at.w->children.size();
-                Window* into = nullptr;
-                for (size_t i = NextUnder(kids, at.next, n, lx, ly); i < n; i = NextUnder(kids, i + 1, n, lx, ly)) {
-                    Window* c = kids[i];
-                    // Inside its rectangle, only a child's region can leave
-                    // the point out (a child is never a layered top level).
-                    if (c->region && !InsideRegion(c, pt, POINT{at.ox, at.oy})) continue;
-                    // A disabled child takes no input: its parent does.
-                    if (c->style & WS_DISABLED) break;
-                    into = c;
-                    at.next = i + 1;
-                    break;
-                }
-                if (into) {
-                    w = into;
-                    px = at.ox;
-                    py = at.oy;
-                    break;
-                }
-                // No child takes it: the level's window is asked and leaves
-                // the stack.
-                asked = at.w;
-                --depth;
-            }
-            if (!hitTest || asked->threadId != thread) {
-                *code = HTCLIENT;
-                return asked;
-            }
-            {
-                const HWND self = asked->handle;
-                const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
-                *code = (int)(short)Send(asked, WM_NCHITTEST, 0, MAKELPARAM((short)pt.x, (short)pt.y));
-                // A window that went while it answered is not the one.
-                const bool gone =
-                    g_handleTableGeneration.load(std::memory_order_acquire) != generation && FromHandle(self) != asked;
-                if (*code != HTTRANSPARENT && !gone) return asked;
-            }
-        passedOn:
-            // Passed on to the windows beneath: the parent looks at its
-            // children after this one. The answers may have destroyed a
-            // parent or changed its children; a parent gone passes the
-            // point on to its own.
-            for (;;) {
-                if (depth == 0) return nullptr;
-                const Level& at = levels[depth - 1];
-                if (FromHandle(at.self) == at.w) break;
-                --depth;
-            }
-            asked = nullptr;
+    const HWND self = w->handle;
+    RECT cr = w->rcClient;
+    OffsetRect(&cr, parentOrigin.x, parentOrigin.y);
+    if (PtInRect(&cr, pt)) {
+        const POINT origin{cr.left, cr.top};
+        // The point in w's client coordinates, as its children's
+        // rectangles are kept: most children are passed on those alone.
+        const LONG lx = pt.x - origin.x, ly = pt.y - origin.y;
+        const std::vector<Window*>& children = w->children;
+        for (size_t i = 0, n = children.size(); i < n; ++i) {
+            Window* c = children[i];
+            if (!(c->style & WS_VISIBLE)) continue;
+            const RECT& cw = c->rcWindow;
+            if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
+            // Inside its rectangle, only a child's region can leave the
+            // point out (a child is never a layered top level).
+            if (c->region && !InsideRegion(c, pt, origin)) continue;
+            // A disabled child takes no input: its parent does.
+            if (c->style & WS_DISABLED) break;
+            if (Window* got = HitTree(c, pt, origin, hitTest, thread, code)) return got;
+            // The answers may have destroyed w or changed its children.
+            if (FromHandle(self) != w) return nullptr;
+            n = children.size();
         }
     }
+    if (!hitTest || w->threadId != thread) {
+        *code = HTCLIENT;
+        return w;
+    }
+    const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
+    *code = (int)(short)Send(w, WM_NCHITTEST, 0, MAKELPARAM((short)pt.x, (short)pt.y));
+    if (*code == HTTRANSPARENT) return nullptr;
+    // A window that went while it answered is not the one.
+    if (g_handleTableGeneration.load(std::memory_order_acquire) != generation && FromHandle(self) != w) return nullptr;
+    return w;
 }
 }  // namespace
 
