@@ -372,7 +372,7 @@ inline Window* ForwardParent(const Window* w) {
 bool ForwardToParent(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* r) {
     Window* parent = ForwardParent(w);
     if (!parent) return false;
-    *r = SendUp(parent, msg, wParam, lParam);
+    *r = Send(parent, msg, wParam, lParam);
     return true;
 }
 }  // namespace
@@ -682,7 +682,7 @@ __attribute__((noinline)) LRESULT DefSetCursor(HWND hwnd, WPARAM wParam, LPARAM 
     if (!w) return 0;
     if (Window* parent = ForwardParent(w)) {
         const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
-        if (LRESULT r = SendUp(parent, WM_SETCURSOR, wParam, lParam)) return r;
+        if (LRESULT r = Send(parent, WM_SETCURSOR, wParam, lParam)) return r;
         // The parent may have destroyed the window meanwhile.
         if (g_handleTableGeneration.load(std::memory_order_acquire) != generation && !(w = FromHandle(hwnd)))
             return FALSE;

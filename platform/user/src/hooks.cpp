@@ -10,9 +10,8 @@
 
 namespace tuser::in {
 // How many hooks of each type are installed, read without the lock and
-// without the list: every message sent or taken asks (messages passed up
-// to parents read it themselves), and most programs install none. Set
-// before any code runs.
+// without the list: every message sent or taken asks, and most programs
+// install none. Set before any code runs.
 constinit std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1] = {};
 
 namespace {

@@ -256,8 +256,15 @@ void PurgeMessages(Window* w) {
 }
 
 // ---------------------------------------------------------------- calling window procedures
+// How many hooks of each type are installed (hooks.cpp).
+namespace in {
+extern std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1];
+}
+
 LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (input::CallWndProcHook) input::CallWndProcHook(w->handle, msg, wParam, lParam);
+    // Most programs install no hook for sent messages: a message asks for none then.
+    if (in::g_hooksOfType[WH_CALLWNDPROC - WH_MIN].load(std::memory_order_acquire) != 0 && input::CallWndProcHook)
+        input::CallWndProcHook(w->handle, msg, wParam, lParam);
     WNDPROC proc = w->proc ? w->proc : DefWindowProcW;
     return proc(w->handle, msg, wParam, lParam);
 }
@@ -374,21 +381,6 @@ LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!w) return 0;
     if (!w->queue || OwnWindow(w)) return CallProc(w, msg, wParam, lParam);
     return SendToThread(w, msg, wParam, lParam);
-}
-
-// How many hooks of each type are installed (hooks.cpp).
-namespace in {
-extern std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1];
-}
-
-// Every mouse move passes WM_SETCURSOR up a child's parents: while no hook
-// for sent messages is installed, a level asks for none.
-LRESULT SendUp(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (w->queue && !OwnWindow(w)) return SendToThread(w, msg, wParam, lParam);
-    if (in::g_hooksOfType[WH_CALLWNDPROC - WH_MIN].load(std::memory_order_acquire) != 0 && input::CallWndProcHook)
-        input::CallWndProcHook(w->handle, msg, wParam, lParam);
-    WNDPROC proc = w->proc ? w->proc : DefWindowProcW;
-    return proc(w->handle, msg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- retrieval

@@ -263,8 +263,6 @@ Window* WindowAtPoint(POINT screen, bool hitTest, int* ht);
 
 // Sends a message to a window (any thread), as SendMessage.
 LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
-// Send to the parent a message passes up to by default (w not null).
-LRESULT SendUp(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 // Calls the window procedure directly (the window's own thread).
 LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 
