@@ -229,6 +229,7 @@ bool IsChildStyle(const Window* w) { return (w->style & (WS_CHILD | WS_POPUP)) =
 static bool IsRoot(const Window* w) { return w == Handles().desktop || w == Handles().messageRoot; }
 
 // ---------------------------------------------------------------- classes
+// Under the lock: it remembers the names last asked for.
 WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
     if (!name) return nullptr;
     std::lock_guard<std::recursive_mutex> g(Lock());
@@ -548,7 +549,12 @@ void UnlinkChild(Window* w);
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int cx, int cy,
                      HWND parentHandle, HMENU menu, HINSTANCE inst, LPVOID param) {
-    WndClass* cls = FindClass(className, inst);
+    WndClass* cls;
+    {
+        // The class table and its memory of names change under the lock.
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        cls = FindClass(className, inst);
+    }
     if (!cls) {
         SetLastError(1407L);  // ERROR_CANNOT_FIND_WND_CLASS
         return nullptr;
