@@ -330,10 +330,14 @@ BOOL CRuzaAutoHideToolBar::ToggleOnClick(CRuzaAutoHideButton* button) {
 }
 
 void CRuzaAutoHideToolBar::OnMouseMove(UINT flags, CPoint point) {
-    CRuzaAutoHideButton* button = ButtonFromPoint(point);
     if (!m_bTracked)
         TrackMouseLeaveOnce(m_hWnd, m_bTracked);
-    if (button == NULL || m_bReadyToSlide)
+    // While a slide is pending the highlight stays where it is: the button
+    // under the cursor changes nothing then.
+    if (m_bReadyToSlide)
+        return;
+    CRuzaAutoHideButton* button = ButtonFromPoint(point);
+    if (button == NULL)
         return;
     CRuzaDockManager* manager = AutoHideToolBarManager(this);
     const BOOL onClick = manager != NULL && manager->IsAutoHideOnClick();
