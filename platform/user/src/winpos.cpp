@@ -192,9 +192,11 @@ Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thr
         const std::vector<Window*>& children = w->children;
         for (size_t i = 0, n = children.size(); i < n; ++i) {
             Window* c = children[i];
-            if (!(c->style & WS_VISIBLE)) continue;
+            // Most children lie beside the point: their rectangle passes
+            // them before their style is read.
             const RECT& cw = c->rcWindow;
             if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
+            if (!(c->style & WS_VISIBLE)) continue;
             // Inside its rectangle, only a child's region can leave the
             // point out (a child is never a layered top level).
             if (c->region && !InsideRegion(c, pt, origin)) continue;
