@@ -175,6 +175,27 @@ static bool InsideRegion(const Window* w, POINT screen, POINT origin) {
 }
 
 namespace {
+// w's own answer for the point, its children passed: the hit-test code, or
+// HTCLIENT when w is not asked. Null when w passes the point on.
+__attribute__((always_inline)) inline Window* OwnAnswer(Window* w, POINT pt, bool hitTest, DWORD thread, int* code) {
+    if (!hitTest || w->threadId != thread) {
+        *code = HTCLIENT;
+        return w;
+    }
+    const HWND self = w->handle;
+    const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
+    *code = (int)(short)Send(w, WM_NCHITTEST, 0, MAKELPARAM((short)pt.x, (short)pt.y));
+    if (*code == HTTRANSPARENT) return nullptr;
+    // A window that went while it answered is not the one.
+    if (g_handleTableGeneration.load(std::memory_order_acquire) != generation && FromHandle(self) != w) return nullptr;
+    return w;
+}
+
+// The same for a child without children of its own: no walk of them.
+__attribute__((noinline)) Window* LeafAnswer(Window* w, POINT pt, bool hitTest, DWORD thread, int* code) {
+    return OwnAnswer(w, pt, hitTest, thread, code);
+}
+
 // The window of w's tree that takes the point, which lies inside w: the
 // window beneath the point is asked first, the deepest child; one that
 // answers HTTRANSPARENT passes the point to the windows beneath it, its
@@ -202,22 +223,16 @@ Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thr
             if (c->region && !InsideRegion(c, pt, origin)) continue;
             // A disabled child takes no input: its parent does.
             if (c->style & WS_DISABLED) break;
-            if (Window* got = HitTree(c, pt, origin, hitTest, thread, code)) return got;
+            // A child without children of its own answers for itself.
+            Window* got = c->children.empty() ? LeafAnswer(c, pt, hitTest, thread, code)
+                                              : HitTree(c, pt, origin, hitTest, thread, code);
+            if (got) return got;
             // The answers may have destroyed w or changed its children.
             if (FromHandle(self) != w) return nullptr;
             n = children.size();
         }
     }
-    if (!hitTest || w->threadId != thread) {
-        *code = HTCLIENT;
-        return w;
-    }
-    const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
-    *code = (int)(short)Send(w, WM_NCHITTEST, 0, MAKELPARAM((short)pt.x, (short)pt.y));
-    if (*code == HTTRANSPARENT) return nullptr;
-    // A window that went while it answered is not the one.
-    if (g_handleTableGeneration.load(std::memory_order_acquire) != generation && FromHandle(self) != w) return nullptr;
-    return w;
+    return OwnAnswer(w, pt, hitTest, thread, code);
 }
 }  // namespace
 
