@@ -681,11 +681,9 @@ __attribute__((noinline)) LRESULT DefSetCursor(HWND hwnd, WPARAM wParam, LPARAM 
     Window* w = FromHandle(hwnd);
     if (!w) return 0;
     if (Window* parent = ForwardParent(w)) {
-        const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
         if (LRESULT r = Send(parent, WM_SETCURSOR, wParam, lParam)) return r;
         // The parent may have destroyed the window meanwhile.
-        if (g_handleTableGeneration.load(std::memory_order_acquire) != generation && !(w = FromHandle(hwnd)))
-            return FALSE;
+        if (!(w = FromHandle(hwnd))) return FALSE;
     }
     if (!input::DefaultCursor) return FALSE;
     return input::DefaultCursor(w, w->cls->cursor, (int)(short)LOWORD(lParam)) ? TRUE : FALSE;
