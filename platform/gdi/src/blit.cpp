@@ -482,12 +482,21 @@ struct AlphaRun {
     int start, end, col;
 };
 
-// n pixels of one value, four a store.
+// n pixels of one value: a long run by the fill kernel, a short one four a
+// store, the last store overlapping the one before.
 void FillPixels(uint32_t* d, int n, uint32_t value) {
+    if (n >= 32) {
+        tgdi::FillPixels(d, (size_t)n, value);
+        return;
+    }
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) d[i] = value;
+        return;
+    }
     const __m128i v = _mm_set1_epi32((int)value);
     int i = 0;
     for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
-    for (; i < n; ++i) d[i] = value;
+    if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), v);
 }
 
 }  // namespace
