@@ -477,12 +477,26 @@ BOOL MaskBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, HBI
 // ---------------------------------------------------------------- alpha blending
 namespace {
 
-// n pixels of one value, four a store.
+// A run of equal source columns across a clip rectangle's width.
+struct AlphaRun {
+    int start, end, col;
+};
+
+// n pixels of one value: a long run by the fill kernel, a short one four a
+// store, the last store overlapping the one before.
 void FillPixels(uint32_t* d, int n, uint32_t value) {
+    if (n >= 32) {
+        tgdi::FillPixels(d, (size_t)n, value);
+        return;
+    }
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) d[i] = value;
+        return;
+    }
     const __m128i v = _mm_set1_epi32((int)value);
     int i = 0;
     for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
-    for (; i < n; ++i) d[i] = value;
+    if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), v);
 }
 
 }  // namespace
@@ -532,21 +546,29 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     const bool widened = dw >= rsw;
     const uint32_t keep = view.alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
     const uint32_t dstKeep = d->alpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
-    std::vector<int> column;
+    // Scratch kept per thread: a page of skin pieces blends thousands of
+    // small pictures.
+    thread_local std::vector<int> column;
+    thread_local std::vector<uint32_t> row;
+    thread_local std::vector<AlphaRun> runs;
     if (stretched) {
         column.resize((size_t)dw);
+        // The nearest source column of each, (2i + 1) * rsw / (2 * dw),
+        // stepped without a division per column.
+        const long long den = 2LL * dw, step = 2LL * rsw;
+        long long q = rsw / den, r = rsw % den;
+        const long long stepQ = step / den, stepR = step % den;
         for (int i = 0; i < dw; ++i) {
-            int cx = (int)(((long long)i * 2 + 1) * rsw / (2LL * dw));
-            column[(size_t)i] = sr.left + std::min(cx, rsw - 1);
+            column[(size_t)i] = sr.left + (int)std::min<long long>(q, rsw - 1);
+            q += stepQ;
+            r += stepR;
+            if (r >= den) {
+                ++q;
+                r -= den;
+            }
         }
     }
-    std::vector<uint32_t> row;
     AddBounds(dst, dr);
-    // The runs of equal source columns across a clip rectangle's width.
-    struct Run {
-        int start, end, col;
-    };
-    std::vector<Run> runs;
     ForClip(dst, dr, [&](const RECT& c) {
         int n = c.right - c.left;
         if (!stretched && view.alpha && !d->mono) {
@@ -562,10 +584,10 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
             for (int i = 0; i < n;) {
                 int end = i + 1;
                 while (end < n && cols[end] == cols[i]) ++end;
-                runs.push_back({i, end, cols[i]});
+                runs.push_back(AlphaRun{i, end, cols[i]});
                 i = end;
             }
-            row.resize((size_t)n);
+            if (row.size() < (size_t)n) row.resize((size_t)n);
         }
         for (int yy = c.top; yy < c.bottom; ++yy) {
             const uint32_t* sp;
@@ -577,6 +599,28 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
                 BlendRow(d->Row(yy) + c.left, sp, n, sca, useAlpha, d->alpha);
                 continue;
             }
+            if (stretched && widened && !d->mono && runs.size() * 4 > (size_t)n) {
+                // Runs of a pixel or two (a picture widened a little): the
+                // row gathered pixel by pixel and blended in one call; opaque
+                // pixels at full strength come out as themselves.
+                int cy = (int)(((long long)(yy - dr.top) * 2 + 1) * rsh / (2LL * dh));
+                const uint32_t* r = view.Row(sr.top + std::min(cy, rsh - 1));
+                const int* cols = column.data() + (c.left - dr.left);
+                uint32_t* buffer = row.data();
+                uint32_t alphas = 0xFF000000u;
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t px = r[cols[i]] & keep;
+                    buffer[i] = px;
+                    alphas &= px;
+                }
+                uint32_t* dp = d->Row(yy) + c.left;
+                if (sca == 255 && (!useAlpha || alphas == 0xFF000000u)) {
+                    for (int i = 0; i < n; ++i) dp[i] = (buffer[i] | 0xFF000000u) & dstKeep;
+                } else {
+                    BlendRow(dp, buffer, n, sca, useAlpha, d->alpha);
+                }
+                continue;
+            }
             if (stretched && widened && !d->mono) {
                 int cy = (int)(((long long)(yy - dr.top) * 2 + 1) * rsh / (2LL * dh));
                 const uint32_t* r = view.Row(sr.top + std::min(cy, rsh - 1));
@@ -584,7 +628,7 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
                 // A widened source repeats each column over a run of pixels.
                 // An opaque pixel at full strength covers its run: the run is
                 // filled with it, as the blend would give; others blend.
-                for (const Run& run : runs) {
+                for (const AlphaRun& run : runs) {
                     const uint32_t px = r[run.col] & keep;
                     if (sca == 255 && (!useAlpha || (px >> 24) == 255)) {
                         FillPixels(dp + run.start, run.end - run.start, (px | 0xFF000000u) & dstKeep);
@@ -598,7 +642,7 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
             if (stretched) {
                 int cy = (int)(((long long)(yy - dr.top) * 2 + 1) * rsh / (2LL * dh));
                 const uint32_t* r = view.Row(sr.top + std::min(cy, rsh - 1));
-                for (const Run& run : runs) FillPixels(row.data() + run.start, run.end - run.start, r[run.col] & keep);
+                for (const AlphaRun& run : runs) FillPixels(row.data() + run.start, run.end - run.start, r[run.col] & keep);
                 sp = row.data();
             } else {
                 sp = view.Row(sr.top + (yy - dr.top)) + sr.left + (c.left - dr.left);

@@ -340,6 +340,46 @@ TEST(Alpha, StretchedBlendsMatchTheUnscaledPixel) {
     }
 }
 
+// A varied source widened a little (runs of one or two pixels) and a lot
+// (long runs), opaque and translucent pixels mixed, at full and half
+// strength: each pixel is its nearest source pixel blended as it is.
+TEST(Alpha, WidenedPixelsBlendTheirNearestSourcePixel) {
+    const int sw = 7, sh = 3;
+    Canvas src(sw, sh);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            const uint32_t a = (x + y) % 3 == 0 ? 0x80u : 0xFFu;
+            const uint32_t v = (uint32_t)(x * 30 + y * 7) * a / 255;
+            src.SetRaw(x, y, (a << 24) | (v << 16) | ((a - v / 2) << 8) | (v / 3));
+        }
+    const uint32_t ground = 0xFF30C060;
+    for (int w : {9, 11, 60}) {
+        for (BYTE sca : {(BYTE)255, (BYTE)128}) {
+            for (bool allOpaque : {false, true}) {
+                Canvas source(sw, sh);
+                for (int y = 0; y < sh; ++y)
+                    for (int x = 0; x < sw; ++x) source.SetRaw(x, y, src.Raw(x, y) | (allOpaque ? 0xFF000000u : 0));
+                const int h = 5;
+                Canvas dst(w, h);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) dst.SetRaw(x, y, ground);
+                const BLENDFUNCTION bf{AC_SRC_OVER, 0, sca, AC_SRC_ALPHA};
+                ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, w, h, source.dc, 0, 0, sw, sh, bf));
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const int sx = (2 * x + 1) * sw / (2 * w), sy = (2 * y + 1) * sh / (2 * h);
+                        Canvas one(1, 1), reference(1, 1);
+                        one.SetRaw(0, 0, source.Raw(sx, sy));
+                        reference.SetRaw(0, 0, ground);
+                        AlphaBlend(reference.dc, 0, 0, 1, 1, one.dc, 0, 0, 1, 1, bf);
+                        ASSERT_EQ(dst.Raw(x, y), reference.Raw(0, 0))
+                            << "width " << w << " strength " << (int)sca << " at " << x << "," << y;
+                    }
+            }
+        }
+    }
+}
+
 // A source stretched down only (a shadow's side): each destination row
 // blends the nearest source row, pixel by pixel as it is, on both the wide
 // and the single-pixel paths, and only inside the clip.
