@@ -743,7 +743,7 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     if (frame == NULL || frame->GetSafeHwnd() == NULL)
         return TRUE;
     CRect window;
-    frame->GetWindowRect(window);
+    frame->GetPlacedRect(window);
     const int caption = frame->GetCaptionHeight();
     const CRect margins(caption, caption, caption, caption);
     const CRect before = window;
