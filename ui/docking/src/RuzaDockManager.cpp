@@ -284,13 +284,7 @@ void CRuzaDockManager::RemoveHiddenMDITabbedBar(CRuzaBaseControlBar* bar) {
 
 // ---------------------------------------------------------------- look-ups
 
-// Asked first by each look-up (a drag's on every move): in line there.
-[[gnu::always_inline]] inline BOOL CRuzaDockManager::InFreshPlacesHole(CPoint point, BOOL exactBar,
-                                                                       int sensitivity) const {
-    const PlacesHole& hole = m_barPlacesHoles[exactBar ? 0 : 1];
-    if (hole.margin != (exactBar ? 0 : sensitivity) || !hole.rect.PtInRect(point) || m_barPlacesStamp == 0 ||
-        m_barPlacesListChanges != m_nBarListChanges)
-        return FALSE;
+BOOL CRuzaDockManager::PlacesStampHolds() const {
     const HWND site = m_pParentWnd != NULL ? m_pParentWnd->m_hWnd : NULL;
     return site != NULL && ::TavGetWindowTreeStamp(site) == m_barPlacesStamp;
 }
