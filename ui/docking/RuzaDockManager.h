@@ -83,6 +83,15 @@ public:
     virtual CRuzaBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar = FALSE,
                                                      CRuntimeClass* barClass = NULL, BOOL checkVisible = FALSE,
                                                      const CRuzaBaseControlBar* exclude = NULL) const;
+    // The quick NULL of the look-ups: the point lies in a hole that no
+    // listed bar (grown by sensitivity unless exactBar) reaches, made for
+    // the bars' places as they still are. A toolbar's look-up for dock bars
+    // asks it in line on every move of its drag.
+    BOOL InFreshPlacesHole(CPoint point, BOOL exactBar, int sensitivity) const {
+        const PlacesHole& hole = m_barPlacesHoles[exactBar ? 0 : 1];
+        return hole.margin == (exactBar ? 0 : sensitivity) && hole.rect.PtInRect(point) && m_barPlacesStamp != 0 &&
+               m_barPlacesListChanges == m_nBarListChanges && PlacesStampHolds();
+    }
     // ControlBarFromPoint for a caller that found no floating frame under
     // the point but the one exclude lies in: the docked bars alone answer.
     CRuzaBaseControlBar* DockedControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
@@ -423,8 +432,8 @@ private:
     mutable CRect m_rectOuterOnScreen;
     // Makes the hole around a point that no kept place holds.
     void MakePlacesHole(PlacesHole& hole, CPoint point, int margin) const;
-    // The point lies in a hole made for the places as they still are.
-    BOOL InFreshPlacesHole(CPoint point, BOOL exactBar, int sensitivity) const;
+    // The dock site's window tree is as the places were read under.
+    BOOL PlacesStampHolds() const;
     // ControlBarFromPoint past its quick answer.
     CRuzaBaseControlBar* LookUpControlBar(CPoint point, int sensitivity, BOOL exactBar, CRuntimeClass* barClass,
                                           BOOL checkVisible, const CRuzaBaseControlBar* exclude) const;

@@ -158,6 +158,13 @@ public:
     // The stored button set, for a frame kind that adds buttons of its own.
     void SetCaptionButtonFlags(DWORD flags) { m_dwCaptionButtons = flags; }
     const CRect& GetRestoreRect() const { return m_rectRestore; }
+    // The window's rectangle on the screen, read again only once the window
+    // was placed since: a drag's move asks for it more than once.
+    void GetPlacedRect(CRect& rect) {
+        if (m_hwndPlaced == NULL || m_hwndPlaced != m_hWnd)
+            ReadPlacedRect();
+        rect = m_rectPlaced;
+    }
     // Asks the dock manager again after delay ms (0 stops asking).
     void SetDockCheckTimer(UINT delay) {
         // Every move of a drag stops a timer that mostly does not run.
@@ -326,6 +333,11 @@ private:
     HWND m_hPreviousFocus;
     UINT m_nRestoredEmbeddedBarID;
     CRuzaShadowManager* m_pShadow;
+    // The rectangle GetPlacedRect read and the window it was read for; every
+    // placement the window hears of (WM_WINDOWPOSCHANGED) forgets it.
+    void ReadPlacedRect();
+    CRect m_rectPlaced;
+    HWND m_hwndPlaced = NULL;
 
     static CList<HWND, HWND> m_lstFrames;
     static CMap<UINT, UINT, HWND, HWND> m_mapFloatingBars;

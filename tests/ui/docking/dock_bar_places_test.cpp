@@ -30,12 +30,14 @@ CRect PlaceOf(const CWnd* wnd) {
 
 // The look-up's forms: any bar under the exact point, and a dock bar near
 // the point, as a floating toolbar's drag asks on every move (a hole left
-// around the point by the places answers that one first).
+// around the point by the places answers that one first), asked of the
+// manager or, as the toolbar's drag does, through a bar of its frame.
 struct LookUpForm {
     const char* name;
     int sensitivity;
     BOOL exact;
     CRuntimeClass* barClass;
+    BOOL throughBar;
 };
 
 // A frame with one toolbar docked on its top dock bar.
@@ -61,8 +63,10 @@ protected:
         dockingtest::Pump();
     }
 
-    CRuzaBaseControlBar* Under(CPoint point) const {
+    CRuzaBaseControlBar* Under(CPoint point) {
         const LookUpForm& form = GetParam();
+        if (form.throughBar)
+            return toolbar.FrameControlBarFromPoint(point, form.sensitivity, form.exact, form.barClass);
         return frame->m_dockManager.ControlBarFromPoint(point, form.sensitivity, form.exact, form.barClass, TRUE,
                                                         NULL);
     }
@@ -82,8 +86,10 @@ protected:
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Forms, DockBarPlaces,
-                         ::testing::Values(LookUpForm{"AnyBarExact", 0, TRUE, NULL},
-                                           LookUpForm{"DockBarNear", 8, FALSE, RUNTIME_CLASS(CRuzaDockBar)}),
+                         ::testing::Values(LookUpForm{"AnyBarExact", 0, TRUE, NULL, FALSE},
+                                           LookUpForm{"DockBarNear", 8, FALSE, RUNTIME_CLASS(CRuzaDockBar), FALSE},
+                                           LookUpForm{"DockBarNearThroughABar", 8, FALSE,
+                                                      RUNTIME_CLASS(CRuzaDockBar), TRUE}),
                          [](const ::testing::TestParamInfo<LookUpForm>& info) { return info.param.name; });
 
 TEST_P(DockBarPlaces, TheBarUnderAPointFollowsEveryChangeOfItsScreenPlace) {

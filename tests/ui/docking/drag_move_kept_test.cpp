@@ -134,6 +134,75 @@ TEST(DragMoveKept, TheOuterDockAreaOnTheScreenFollowsTheFrame) {
     Pump();
 }
 
+// A floating frame placed by anyone between two moves of its drag moves on
+// from where it was placed, and is brought back near the work area from
+// there when it was placed off it (a placement the frame never got to see
+// beforehand): the rectangle a move keeps is read again after a placement.
+TEST(DragMoveKept, AFramePlacedBetweenTwoMovesMovesOnFromItsNewPlace) {
+    using dockingtest::Mouse;
+    using dockingtest::Pump;
+    TavSetManualClock(TRUE, 9000000);
+    TavResetInput();
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"placed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 840, 640)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CKeptKindBar bar;
+    ASSERT_TRUE(bar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 26), frame, 0xE902,
+                           RUZA_BAR_CAN_FLOAT));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&bar, 0xE81B);
+    ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 400, 326), RUZA_DM_PLAIN, TRUE));
+    Pump();
+    CRuzaMiniFrameWnd* mini = bar.GetParentMiniFrame();
+    ASSERT_NE(mini, nullptr);
+    auto windowRect = [&] {
+        CRect rect;
+        mini->GetWindowRect(rect);
+        return rect;
+    };
+    CRect work;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const int caption = mini->GetCaptionHeight();
+    const CSize step(5, 3);
+    const struct {
+        const char* name;
+        UINT flags;
+        CPoint to;        // where the frame is placed between the moves
+        CPoint expected;  // its top left after the next move
+    } cases[] = {
+        {"placed on the work area", 0, CPoint(420, 260), CPoint(420, 260) + step},
+        // Placed without asking the frame, left of the work area: the move
+        // first brings a caption-wide strip back, then moves on.
+        {"placed off the work area unasked", SWP_NOSENDCHANGING, CPoint(work.left - 3000, 280),
+         CPoint(work.left + caption - windowRect().Width(), 280) + step},
+    };
+    for (const auto& c : cases) {
+        CRect strip;
+        mini->GetCaptionRect(strip);
+        const CPoint grab = windowRect().TopLeft() + CSize(strip.left + 6, strip.CenterPoint().y);
+        Mouse(0, grab);
+        TavAdvanceClock(1000);
+        Mouse(MOUSEEVENTF_LEFTDOWN, grab);
+        ASSERT_TRUE(mini->IsInDragMode()) << c.name;
+        CPoint cursor = grab + CSize(12, 8);
+        Mouse(0, cursor);
+        EXPECT_EQ(mini->GetDragFrameImpl().m_rectDrag, windowRect()) << c.name;
+        mini->SetWindowPos(NULL, c.to.x, c.to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | c.flags);
+        ASSERT_EQ(windowRect().TopLeft(), c.to) << c.name;
+        cursor += step;
+        Mouse(0, cursor);
+        EXPECT_EQ(windowRect().TopLeft(), c.expected) << c.name;
+        EXPECT_EQ(mini->GetDragFrameImpl().m_rectDrag, windowRect()) << c.name;
+        Mouse(MOUSEEVENTF_LEFTUP, cursor);
+        ASSERT_EQ(bar.GetParentMiniFrame(), mini) << c.name << ": the bar docked";
+    }
+    bar.DestroyWindow();
+    frame->DestroyWindow();
+    Pump();
+    TavResetInput();
+    TavSetManualClock(FALSE);
+}
+
 namespace {
 
 // A frame with a started smart docking manager showing its central group.

@@ -284,6 +284,11 @@ void CRuzaDockManager::RemoveHiddenMDITabbedBar(CRuzaBaseControlBar* bar) {
 
 // ---------------------------------------------------------------- look-ups
 
+BOOL CRuzaDockManager::PlacesStampHolds() const {
+    const HWND site = m_pParentWnd != NULL ? m_pParentWnd->m_hWnd : NULL;
+    return site != NULL && ::TavGetWindowTreeStamp(site) == m_barPlacesStamp;
+}
+
 CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
                                                            CRuntimeClass* barClass, BOOL checkVisible,
                                                            const CRuzaBaseControlBar* exclude) const {
@@ -414,15 +419,6 @@ CRect CRuzaDockManager::GetOuterDockRectOnScreen() const {
         m_outerOnScreenStamp = stamp;
     }
     return m_rectOuterOnScreen;
-}
-
-BOOL CRuzaDockManager::InFreshPlacesHole(CPoint point, BOOL exactBar, int sensitivity) const {
-    const PlacesHole& hole = m_barPlacesHoles[exactBar ? 0 : 1];
-    if (hole.margin != (exactBar ? 0 : sensitivity) || !hole.rect.PtInRect(point) || m_barPlacesStamp == 0 ||
-        m_barPlacesListChanges != m_nBarListChanges)
-        return FALSE;
-    const HWND site = m_pParentWnd != NULL ? m_pParentWnd->m_hWnd : NULL;
-    return site != NULL && ::TavGetWindowTreeStamp(site) == m_barPlacesStamp;
 }
 
 // Asked on every look-up: the check of the kept places is small enough to
@@ -741,7 +737,7 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     if (frame == NULL || frame->GetSafeHwnd() == NULL)
         return TRUE;
     CRect window;
-    frame->GetWindowRect(window);
+    frame->GetPlacedRect(window);
     const int caption = frame->GetCaptionHeight();
     const CRect margins(caption, caption, caption, caption);
     const CRect before = window;
@@ -749,10 +745,12 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     if (window != before)
         frame->SetWindowPos(NULL, window.left, window.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     auto* bar = RUZA_KEPT_DOWNCAST(CRuzaControlBar, frame->GetControlBar());
-    const BOOL pane = RUZA_KEPT_DOWNCAST(CRuzaDockingControlBar, bar) != NULL;
+    // Whether the bar is a pane counts only for a bar that floats with others
+    // or under the markers: a plain toolbar's move never asks.
+    const auto isPane = [bar] { return RUZA_KEPT_DOWNCAST(CRuzaDockingControlBar, bar) != NULL; };
     // A floating group of the same frame under the cursor takes the dragged
     // group in once the cursor rested there for the dock delay.
-    if (bar == NULL || (!smart && (bar->GetBarStyle() & CBRS_FLOAT_MULTI) != 0 && pane)) {
+    if (bar == NULL || (!smart && (bar->GetBarStyle() & CBRS_FLOAT_MULTI) != 0 && isPane())) {
         CPoint cursor;
         ::GetCursorPos(&cursor);
         auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, MiniFrameFromPoint(cursor, frame, TRUE));
@@ -777,7 +775,7 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     CRuzaBaseControlBar* target = NULL;
     // With the markers up only a toolbar's dock bar under the cursor acts
     // here; a pane finds no dock bar, so its look-up is skipped.
-    int status = smart && pane
+    int status = smart && isPane()
                      ? 0
                      : bar->CheckDockStateChange(m_nDockSensitivity, &target);
     if (target == bar)

@@ -608,10 +608,18 @@ void CRuzaMiniFrameWnd::OnWindowPosChanging(WINDOWPOS* pos) {
 }
 
 void CRuzaMiniFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
+    // A frame is a top-level window: only its own placements move it.
+    m_hwndPlaced = NULL;
     CWnd::OnWindowPosChanged(pos);
     if (m_pShadow != NULL) {
         m_pShadow->UpdatePosition();
     }
+}
+
+void CRuzaMiniFrameWnd::ReadPlacedRect() {
+    m_rectPlaced.SetRectEmpty();
+    GetWindowRect(m_rectPlaced);
+    m_hwndPlaced = m_hWnd;
 }
 
 BOOL CRuzaMiniFrameWnd::OnEraseBkgnd(CDC*) {
@@ -1732,12 +1740,12 @@ void CRuzaMiniFrameWnd::MoveImmediate(CPoint cursor) {
     }
     const CPoint delta = cursor - m_dragFrameImplPoint;
     CRect window;
-    GetWindowRect(window);
+    GetPlacedRect(window);
     SetWindowPos(NULL, window.left + delta.x, window.top + delta.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     m_dragFrameImplPoint = cursor;
     m_dragFrameImpl.m_ptHot = cursor;
-    GetWindowRect(m_dragFrameImpl.m_rectDrag);
+    GetPlacedRect(m_dragFrameImpl.m_rectDrag);
 }
 
 // An immediate drag with smart docking

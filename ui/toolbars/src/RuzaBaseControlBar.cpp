@@ -337,8 +337,13 @@ BOOL CRuzaBaseControlBar::IsPointNearFrameDockSite(CPoint point, DWORD& alignmen
 CRuzaBaseControlBar* CRuzaBaseControlBar::FrameControlBarFromPoint(CPoint point, int sensitivity, BOOL exact,
                                                                    CRuntimeClass* barClass) {
     CRuzaBaseControlBar* bar = NULL;
-    CallDockSite(m_pDockSite,
-                 [&](auto& frame) { bar = frame.ControlBarFromPoint(point, sensitivity, exact, barClass); });
+    // No dock bar lies in the site's fresh hole (the site's own look-up asks
+    // the same first): a toolbar's drag asks on every move.
+    CallDockSite(m_pDockSite, [&](auto& frame) {
+        if (barClass != RUNTIME_CLASS(CRuzaDockBar) ||
+            !frame.m_dockManager.InFreshPlacesHole(point, exact, sensitivity))
+            bar = frame.ControlBarFromPoint(point, sensitivity, exact, barClass);
+    });
     return bar;
 }
 
