@@ -44,6 +44,8 @@ protected:
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnCancelMode();
+    // The stroke ends: the image is let go of.
+    afx_msg void OnCaptureChanged(CWnd* wnd);
     afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     DECLARE_MESSAGE_MAP()
 
@@ -57,11 +59,14 @@ private:
     void DrawRubberBand(CPoint point);
     void DrawShape(CDC* dc, CPoint start, CPoint end);
     void AfterImageChange(BOOL wholeArea);
+    // The image out of m_memDC, where a stroke keeps it selected.
+    void LetGoOfImage();
     BOOL HasImage() const { return m_pBitmap != NULL && m_sizeImage.cx > 0 && m_sizeImage.cy > 0; }
 
     CRect m_rectParentPreviewArea;
     COLORREF m_rgbColor;
     CDC m_memDC;
+    HGDIOBJ m_hMemOwnBitmap;  // the bitmap m_memDC was made with
     CSize m_sizeImage;
     CBitmap* m_pBitmap;
     Mode m_Mode;

@@ -1220,6 +1220,27 @@ DC* SelectTarget(HDC h) {
 }
 }  // namespace
 
+namespace {
+// The bitmap b, held by another DC, taken from it for a selection elsewhere:
+// only from a DC that lends it and holds it in no saved state.
+bool TakeFromLender(Bitmap* b) {
+    DC* holder = b->selectedIn;
+    if (!holder->lendsBitmap || !holder->saved.empty()) return false;
+    holder->st.bitmap = holder->defaultBitmap;
+    holder->changed = true;
+    holder->InvalidateClip();
+    b->selectedIn = nullptr;
+    return true;
+}
+}  // namespace
+
+BOOL TavLendSelectedBitmap(HDC hdc, BOOL lend) {
+    DC* dc = GetDC(hdc);
+    if (!dc || dc->kind != DCKind::Memory) return FALSE;
+    dc->lendsBitmap = lend != FALSE;
+    return TRUE;
+}
+
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     DC* dc = SelectTarget(hdc);
     Object* o = Lookup(h);
@@ -1254,7 +1275,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
             // default one) go into any number of DCs.
             if (IsScreenBitmap(b)) return nullptr;
         } else {
-            if (b->selectedIn && b->selectedIn != dc) return nullptr;
+            if (b->selectedIn && b->selectedIn != dc && !TakeFromLender(b)) return nullptr;
             b->selectedIn = dc;
         }
         dc->changed = true;

@@ -294,6 +294,9 @@ struct DC : Object {
     int dpiX = 96, dpiY = 96;
     int horzRes = 0, vertRes = 0;  // 0 = the surface size
     HBITMAP defaultBitmap = nullptr;  // the 1x1 monochrome bitmap of a new memory DC
+    // A memory DC that lends its bitmap (TavLendSelectedBitmap): another DC
+    // selecting the bitmap takes it, and this one has its default bitmap again.
+    bool lendsBitmap = false;
     // Bounds accumulation.
     bool boundsOn = false;
     bool paletteBackground = false;  // the selected palette is realised in the background

@@ -17,6 +17,7 @@ BEGIN_MESSAGE_MAP(CImagePaintArea, CButton)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_LBUTTONUP()
     ON_WM_CANCELMODE()
+    ON_WM_CAPTURECHANGED()
     ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
@@ -29,6 +30,10 @@ CImagePaintArea::CImagePaintArea(CRuzaImageEditDlg* parentDlg)
       m_sizeCell(1, 1), m_pParentDlg(parentDlg), m_rectDraw(0, 0, 0, 0), m_ptLastPencil(-1, -1),
       m_bMapToSysColors(TRUE), m_rectClient(0, 0, 0, 0), m_bClientRead(FALSE) {
     m_memDC.CreateCompatibleDC(NULL);
+    m_hMemOwnBitmap = ::GetCurrentObject(m_memDC.GetSafeHdc(), OBJ_BITMAP);
+    // A stroke keeps the image selected from step to step; whoever selects
+    // the image meanwhile takes it.
+    ::TavLendSelectedBitmap(m_memDC.GetSafeHdc(), TRUE);
     m_penDraw.CreatePen(PS_SOLID, 1, m_rgbColor);
     m_brushDraw.CreateSolidBrush(m_rgbColor);
 }
@@ -53,6 +58,7 @@ void CImagePaintArea::PreSubclassWindow() {
 }
 
 void CImagePaintArea::SetBitmap(CBitmap* bitmap) {
+    LetGoOfImage();
     m_pBitmap = bitmap;
     m_sizeImage = CSize(0, 0);
     if (bitmap != NULL && bitmap->GetSafeHandle() != NULL) {
@@ -173,9 +179,12 @@ void CImagePaintArea::DrawImagePixel(CPoint pixel) {
     COLORREF colour = m_rgbColor;
     if (m_bMapToSysColors)
         colour = CRuzaToolBarImages::StdColorToSysColor(colour, TRUE);
-    const HGDIOBJ oldBitmap = ::SelectObject(m_memDC.GetSafeHdc(), m_pBitmap->GetSafeHandle());
-    const COLORREF held = m_memDC.SetPixel(pixel.x, pixel.y, colour);
-    ::SelectObject(m_memDC.GetSafeHdc(), oldBitmap);
+    // Selected again once a reader of the image took it since the last step.
+    const HDC memory = m_memDC.GetSafeHdc();
+    const HGDIOBJ image = m_pBitmap->GetSafeHandle();
+    if (::GetCurrentObject(memory, OBJ_BITMAP) != image)
+        ::SelectObject(memory, image);
+    const COLORREF held = ::SetPixel(memory, pixel.x, pixel.y, colour);
     // The preview fills its frame itself; the group box around it draws
     // nothing inside, so it is left out of the stroke's repaint. The editor
     // shows the pixel in its preview; another parent repaints the pixel's
@@ -190,6 +199,11 @@ void CImagePaintArea::DrawImagePixel(CPoint pixel) {
             changed = CRect(CPoint(changed.left + pixel.x, changed.top + pixel.y), CSize(1, 1));
         ::RedrawWindow(parent, &changed, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
     }
+}
+
+void CImagePaintArea::LetGoOfImage() {
+    if (m_pBitmap != NULL && ::GetCurrentObject(m_memDC.GetSafeHdc(), OBJ_BITMAP) == m_pBitmap->GetSafeHandle())
+        ::SelectObject(m_memDC.GetSafeHdc(), m_hMemOwnBitmap);
 }
 
 void CImagePaintArea::AfterImageChange(BOOL wholeArea) {
@@ -372,12 +386,18 @@ void CImagePaintArea::OnLButtonUp(UINT, CPoint point) {
     }
     }
     m_rectDraw.SetRectEmpty();
+    LetGoOfImage();
 }
 
 void CImagePaintArea::OnCancelMode() {
     CButton::OnCancelMode();
     if (GetCapture() == this)
         ::ReleaseCapture();
+}
+
+void CImagePaintArea::OnCaptureChanged(CWnd* wnd) {
+    CButton::OnCaptureChanged(wnd);
+    LetGoOfImage();
 }
 
 BOOL CImagePaintArea::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
