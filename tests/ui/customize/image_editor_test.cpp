@@ -348,6 +348,37 @@ TEST_F(ImageEditor, AChangeDuringAStrokeIsSeenByItsNextStep) {
     ctltest::MouseUp(Area(), At(1, 4));
 }
 
+// A stroke keeps the image selected from step to step: a reader that
+// selects the image between two steps takes it, and the next step draws
+// into the image again; the stroke's end, by the button or by the capture
+// taken away, lets go of it, so that its owner can delete it.
+TEST_F(ImageEditor, AStrokeHoldsTheImageOnlyUntilAReaderOrItsEndTakesIt) {
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "ended by the button" : "ended by the capture taken away");
+        CBitmap image;
+        MakeBitmap(image, kWidth, kHeight, kWhite);
+        Open(&image);
+        UseColour(kInk);
+        ctltest::MouseDown(Area(), At(1, 1));
+        ctltest::MouseMove(Area(), At(2, 1));
+        EXPECT_EQ(Pixels(image, kWidth, kHeight)[kWidth + 2], kInk);
+        ctltest::MouseMove(Area(), At(3, 1));
+        EXPECT_EQ(Pixels(image, kWidth, kHeight)[kWidth + 3], kInk) << "the step after a reader";
+        ctltest::MouseMove(Area(), At(3, 2));
+        if (byButton) {
+            ctltest::MouseUp(Area(), At(3, 2));
+        } else {
+            ::ReleaseCapture();
+            ctltest::Pump();
+        }
+        EXPECT_TRUE(image.DeleteObject()) << "the image is still selected";
+        dialog->DestroyWindow();
+        delete dialog;
+        dialog = nullptr;
+        if (!byButton) ctltest::MouseUp(parent, CPoint(1, 1));
+    }
+}
+
 // The preview on screen against the image: each pixel its colour, the
 // face of the frame where the image is light grey (the preview's
 // transparent colour). The pixels that differ, as "x,y".
