@@ -372,7 +372,7 @@ POINT OffsetIn(const Window* w, const Window* top) {
 // surface (0, 0 without one): TopLevelOf and OffsetIn in one walk up the
 // tree, each step the parent's client area in the parent's window and the
 // child's place in that.
-Window* TopAndOffset(Window* w, POINT& off) {
+[[gnu::always_inline]] inline Window* TopAndOffset(Window* w, POINT& off) {
     off = POINT{0, 0};
     for (Window* c = w; c != nullptr && c->parent != nullptr; c = c->parent) {
         // A top-level window's parent is a root, which has none.
@@ -763,7 +763,8 @@ tgdi::DC* MadeDC(HDC dc) { return reinterpret_cast<tgdi::DC*>(dc); }
 // the window and flags may be.
 constexpr DWORD kWholeFlags = DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS | DCX_WINDOW;
 __attribute__((always_inline)) inline bool WholeDCKind(const Window* w, DWORD flags) {
-    return (flags & ~kWholeFlags) == 0 && !IsMirrored(w);
+    // Not mirrored (IsMirrored in line).
+    return (flags & ~kWholeFlags) == 0 && !((w->exStyle & WS_EX_LAYOUTRTL) != 0 && w->parent);
 }
 
 // The DC kept whole for w (top its top-level window, org the DC's origin on
@@ -901,7 +902,7 @@ HDC GetWindowDC(HWND hwnd) {
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
-    tgdi::DC* d = hdc ? tgdi::GetDC(hdc) : nullptr;
+    tgdi::DC* d = tgdi::As<tgdi::DC>(hdc, OBJ_DC);
     if (!d || d->lent == tgdi::DC::Lent::No) return 0;
     const bool screen = d->lent == tgdi::DC::Lent::Screen;
     const HWND owner = d->lentTo;
