@@ -74,6 +74,30 @@ TEST_F(WindowDCTest, AReleasedDCIsRefusedAndTheNextStartsFresh) {
     }
 }
 
+// A window's DC given back untouched is lent again whole; its device is
+// the screen's as the screen is when it is lent, not when it was made.
+TEST_F(WindowDCTest, ADCLentAgainHasTheScreensSettingsOfNow) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 300, 600, 60, 40, nullptr, WS_EX_NOACTIVATE);
+    Pump();
+    int width, height, bits, dpi;
+    TavGetScreenSettings(&width, &height, &bits, &dpi);
+    HDC first = GetDC(top);
+    ASSERT_EQ(GetDeviceCaps(first, BITSPIXEL), bits);
+    ReleaseDC(top, first);
+    struct Setting {
+        int bits, dpi;
+    };
+    for (const Setting& s : {Setting{16, dpi}, Setting{bits, 120}, Setting{bits, dpi}}) {
+        TavSetScreenSettings(width, height, s.bits, s.dpi);
+        HDC dc = GetDC(top);
+        EXPECT_EQ(dc, first) << "lent again whole";
+        EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), s.bits);
+        EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), s.dpi);
+        ReleaseDC(top, dc);
+    }
+    TavSetScreenSettings(width, height, bits, dpi);
+}
+
 TEST_F(WindowDCTest, APaintDCIsLimitedToItsUpdateThoughTheDCBeforeWasNot) {
     HWND top = Make(WS_POPUP | WS_VISIBLE, 400, 600, 60, 40, nullptr, WS_EX_NOACTIVATE);
     Pump();
