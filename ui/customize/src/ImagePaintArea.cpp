@@ -28,7 +28,7 @@ constexpr COLORREF kGridColor = RGB(128, 128, 128);
 CImagePaintArea::CImagePaintArea(CRuzaImageEditDlg* parentDlg)
     : m_rgbColor(RGB(0, 0, 0)), m_sizeImage(0, 0), m_pBitmap(NULL), m_Mode(ModePencil), m_hcurs{},
       m_sizeCell(1, 1), m_pParentDlg(parentDlg), m_rectDraw(0, 0, 0, 0), m_ptLastPencil(-1, -1),
-      m_bMapToSysColors(TRUE), m_rectClient(0, 0, 0, 0), m_bClientRead(FALSE) {
+      m_bMapToSysColors(TRUE), m_rectClient(0, 0, 0, 0), m_bClientRead(FALSE), m_hStrokeDC(NULL) {
     m_memDC.CreateCompatibleDC(NULL);
     m_hMemOwnBitmap = ::GetCurrentObject(m_memDC.GetSafeHdc(), OBJ_BITMAP);
     // A stroke keeps the image selected from step to step; whoever selects
@@ -39,6 +39,8 @@ CImagePaintArea::CImagePaintArea(CRuzaImageEditDlg* parentDlg)
 }
 
 CImagePaintArea::~CImagePaintArea() {
+    if (m_hStrokeDC != NULL)
+        ::ReleaseDC(m_hWnd, m_hStrokeDC);
     for (HCURSOR& cursor : m_hcurs) {
         if (cursor != NULL)
             ::DestroyCursor(cursor);
@@ -58,7 +60,7 @@ void CImagePaintArea::PreSubclassWindow() {
 }
 
 void CImagePaintArea::SetBitmap(CBitmap* bitmap) {
-    LetGoOfImage();
+    EndStroke();
     m_pBitmap = bitmap;
     m_sizeImage = CSize(0, 0);
     if (bitmap != NULL && bitmap->GetSafeHandle() != NULL) {
@@ -170,11 +172,13 @@ void CImagePaintArea::DrawPixel(CPoint point) {
 
 void CImagePaintArea::DrawImagePixel(CPoint pixel) {
     // Raw handles: a stroke does this at every step, and the wrappers'
-    // handle maps would cost more than the cell and the pixel.
-    if (const HDC dc = ::GetDC(m_hWnd)) {
+    // handle maps would cost more than the cell and the pixel. The stroke
+    // keeps the window's DC while it still serves.
+    m_hStrokeDC = ::TavKeepWindowDC(m_hWnd, m_hStrokeDC);
+    if (m_hStrokeDC != NULL) {
         const CRect cell = CellRect(pixel.x, pixel.y);
-        ::FillRect(dc, &cell, (HBRUSH)m_brushDraw.GetSafeHandle());
-        ::ReleaseDC(m_hWnd, dc);
+        ::FillRect(m_hStrokeDC, &cell, (HBRUSH)m_brushDraw.GetSafeHandle());
+        ::TavShowWindowDC(m_hStrokeDC);
     }
     COLORREF colour = m_rgbColor;
     if (m_bMapToSysColors)
@@ -201,9 +205,15 @@ void CImagePaintArea::DrawImagePixel(CPoint pixel) {
     }
 }
 
-void CImagePaintArea::LetGoOfImage() {
+void CImagePaintArea::EndStroke() {
     if (m_pBitmap != NULL && ::GetCurrentObject(m_memDC.GetSafeHdc(), OBJ_BITMAP) == m_pBitmap->GetSafeHandle())
         ::SelectObject(m_memDC.GetSafeHdc(), m_hMemOwnBitmap);
+    if (m_hStrokeDC != NULL) {
+        ::ReleaseDC(m_hWnd, m_hStrokeDC);
+        m_hStrokeDC = NULL;
+    }
+    if (m_pParentDlg != NULL)
+        m_pParentDlg->EndPencilStroke();
 }
 
 void CImagePaintArea::AfterImageChange(BOOL wholeArea) {
@@ -386,7 +396,7 @@ void CImagePaintArea::OnLButtonUp(UINT, CPoint point) {
     }
     }
     m_rectDraw.SetRectEmpty();
-    LetGoOfImage();
+    EndStroke();
 }
 
 void CImagePaintArea::OnCancelMode() {
@@ -397,7 +407,7 @@ void CImagePaintArea::OnCancelMode() {
 
 void CImagePaintArea::OnCaptureChanged(CWnd* wnd) {
     CButton::OnCaptureChanged(wnd);
-    LetGoOfImage();
+    EndStroke();
 }
 
 BOOL CImagePaintArea::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
