@@ -44,6 +44,8 @@ protected:
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnCancelMode();
+    // The stroke ends.
+    afx_msg void OnCaptureChanged(CWnd* wnd);
     afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     DECLARE_MESSAGE_MAP()
 
@@ -57,11 +59,15 @@ private:
     void DrawRubberBand(CPoint point);
     void DrawShape(CDC* dc, CPoint start, CPoint end);
     void AfterImageChange(BOOL wholeArea);
+    // The end of a stroke: the image out of m_memDC, where a stroke keeps it
+    // selected, and the window DCs the stroke kept released.
+    void EndStroke();
     BOOL HasImage() const { return m_pBitmap != NULL && m_sizeImage.cx > 0 && m_sizeImage.cy > 0; }
 
     CRect m_rectParentPreviewArea;
     COLORREF m_rgbColor;
     CDC m_memDC;
+    HGDIOBJ m_hMemOwnBitmap;  // the bitmap m_memDC was made with
     CSize m_sizeImage;
     CBitmap* m_pBitmap;
     Mode m_Mode;
@@ -78,4 +84,5 @@ private:
     // again after each size change during it.
     CRect m_rectClient;
     BOOL m_bClientRead;
+    HDC m_hStrokeDC;  // the window's DC, kept through a stroke (TavKeepWindowDC)
 };

@@ -14,7 +14,7 @@ class CRuzaImageEditDlg : public CRuzaDialog {
 public:
     // bitsPerPixel -1: the bitmap's own depth.
     CRuzaImageEditDlg(CBitmap* bitmap, CWnd* parent = NULL, int bitsPerPixel = -1);
-    ~CRuzaImageEditDlg() override = default;
+    ~CRuzaImageEditDlg() override;
 
     // The select-colour tool picked a colour: it becomes the current one and
     // the pencil comes back.
@@ -22,6 +22,8 @@ public:
     // The pencil set a pixel of the image to `held`, what the image now
     // holds there: the preview shows it.
     void ShowPencilPixel(CPoint pixel, COLORREF held);
+    // The pencil's stroke ended: the DC its pixels were shown with goes.
+    void EndPencilStroke();
 
     // 16 colours of the default palette, for screens of 8 bits or less.
     static BOOL CreateColorPalette16(CPalette& palette);
@@ -81,6 +83,7 @@ private:
     CRect m_rectPreviewFrame;
     CRect m_rectPreviewImage;
     CDC m_dcPreview;  // the bitmap is selected into it while the preview draws
+    HDC m_hPencilDC;  // the editor's DC, kept through a pencil stroke (TavKeepWindowDC)
     CRuzaImageEditorPaletteBar m_wndPaletteBar;
     CRuzaColorBar m_wndColorBar;
     CPalette m_palColorPicker;

@@ -253,14 +253,21 @@ void InitSelections(DC* dc, DCKind kind, DWORD type) {
     dc->st.font = first.font;
     dc->st.palette = first.palette;
 }
+}  // namespace
+
+std::atomic<unsigned> tgdi::g_screenGeneration{1};
+
 // A new DC's device: the screen as it is now.
-void InitDevice(DC* dc) {
+void tgdi::InitDevice(DC* dc) {
     const ScreenSettings& s = Screen();
+    dc->deviceGeneration = g_screenGeneration.load(std::memory_order_acquire);
     dc->bitsPixel = s.bpp.load(std::memory_order_relaxed);
     dc->dpiX = dc->dpiY = s.dpi.load(std::memory_order_relaxed);
     dc->horzRes = s.width.load(std::memory_order_relaxed);
     dc->vertRes = s.height.load(std::memory_order_relaxed);
 }
+
+namespace {
 void InitDC(DC* dc, DCKind kind, DWORD type) {
     InitSelections(dc, kind, type);
     InitDevice(dc);
@@ -404,27 +411,20 @@ void LetGo(DC* dc) {
 // refused. The handle stays in use, so the class wrappers are not told of
 // it: a temporary wrapper of it lives until their idle clean-up. A thread's
 // waiting DCs go when the thread ends.
-constexpr DWORD kObjIdleDC = 0x1FF;
 constexpr size_t kIdleDCsKept = 16;
 // Storage of the visible regions of returned window DCs waits too, for the
 // next visible region the thread works out.
 constexpr size_t kRectStorageKept = 8;
-// A few DCs given back untouched wait whole (their visible region and clip
-// worked out) for the next DC of their window: a window drawn into at every
-// step of a drag is lent the same DC again. Plain thread data, read without
-// a check that it is made; the thread's KeptForDCs frees them.
-constexpr size_t kWholeDCsKept = 4;
-constinit thread_local DC* t_whole[kWholeDCsKept] = {};
-// The window of the DC waiting at each place (null: none), searched
-// without reaching the DCs.
-constinit thread_local const void* t_wholeOf[kWholeDCsKept] = {};
 constinit thread_local unsigned t_wholeNext = 0;  // the place a full list gives up next
-// The window and kind of the DC last lent whole and the place it left,
-// while no DC was kept since: a DC of that key given back takes the place
-// again without a search (none of its key can have come in meanwhile).
-constinit thread_local const void* t_wholeLentWindow = nullptr;
-constinit thread_local DWORD t_wholeLentKind = 0;
-constinit thread_local unsigned t_wholeLentPlace = 0;
+}  // namespace
+
+constinit thread_local DC* tgdi::t_whole[kWholeDCsKept] = {};
+constinit thread_local const void* tgdi::t_wholeOf[kWholeDCsKept] = {};
+constinit thread_local const void* tgdi::t_wholeLentWindow = nullptr;
+constinit thread_local DWORD tgdi::t_wholeLentKind = 0;
+constinit thread_local unsigned tgdi::t_wholeLentPlace = 0;
+
+namespace {
 struct KeptForDCs {
     std::vector<DC*> dcs;
     std::vector<std::vector<RECT>> rects;
@@ -516,14 +516,15 @@ bool IsUntouchedSurfaceDC(const DC* dc) {
     return std::memcmp(from, &f.textColor, size) == 0;
 }
 
+}  // namespace
+
 // A kept whole DC let go of: back to the waiting ones.
-void DropWhole(DC* dc) {
+void tgdi::DropKeptSurfaceDC(DC* dc) {
     dc->keptAs = SurfaceDCKey{};
     ReturnSurfaceDC(dc);
 }
-}  // namespace
 
-bool tgdi::KeepSurfaceDC(DC* dc) {
+bool tgdi::KeepSurfaceDCSearching(DC* dc) {
     // One no call changed is as it was made; one changed may have been set
     // back (a selection undone): its state is compared.
     if (!dc->keptAs.window) return false;
@@ -549,7 +550,7 @@ bool tgdi::KeepSurfaceDC(DC* dc) {
             if (!w && !place) place = &w;
         }
         if (!place) place = &t_whole[t_wholeNext++ % kWholeDCsKept];
-        if (*place) DropWhole(*place);
+        if (*place) DropKeptSurfaceDC(*place);
     }
     t_wholeLentWindow = nullptr;
     dc->type = kObjIdleDC;
@@ -557,30 +558,6 @@ bool tgdi::KeepSurfaceDC(DC* dc) {
     *place = dc;
     t_wholeOf[place - t_whole] = dc->keptAs.window;
     return true;
-}
-
-HDC tgdi::TakeKeptSurfaceDC(const SurfaceDCKey& key, HBITMAP surface, POINT org) {
-    for (unsigned i = 0; i < kWholeDCsKept; ++i) {
-        if (t_wholeOf[i] != key.window) continue;
-        DC* dc = t_whole[i];
-        if (!dc || dc->keptAs.kind != key.kind) continue;
-        t_whole[i] = nullptr;
-        t_wholeOf[i] = nullptr;
-        if (dc->keptAs.stamp != key.stamp || dc->st.bitmap != surface || dc->dcOrg.x != org.x ||
-            dc->dcOrg.y != org.y) {
-            // Worked out for another stamp, surface or place.
-            DropWhole(dc);
-            return nullptr;
-        }
-        dc->type = OBJ_DC;
-        dc->stock = false;
-        InitDevice(dc);
-        t_wholeLentWindow = key.window;
-        t_wholeLentKind = key.kind;
-        t_wholeLentPlace = i;
-        return (HDC)dc;
-    }
-    return nullptr;
 }
 
 namespace {
@@ -625,6 +602,7 @@ void TavSetScreenSettings(int width, int height, int bitsPerPixel, int dpi) {
     if (height > 0) s.height = height;
     if (bitsPerPixel > 0) s.bpp = bitsPerPixel;
     if (dpi > 0) s.dpi = dpi;
+    g_screenGeneration.fetch_add(1, std::memory_order_acq_rel);
     Bitmap* surface = s.surface.load(std::memory_order_relaxed);
     if (surface && (surface->width != s.width || surface->height != s.height) &&
         surface->store.AssignZeroed((size_t)s.width * s.height)) {
@@ -1220,6 +1198,27 @@ DC* SelectTarget(HDC h) {
 }
 }  // namespace
 
+namespace {
+// The bitmap b, held by another DC, taken from it for a selection elsewhere:
+// only from a DC that lends it and holds it in no saved state.
+bool TakeFromLender(Bitmap* b) {
+    DC* holder = b->selectedIn;
+    if (!holder->lendsBitmap || !holder->saved.empty()) return false;
+    holder->st.bitmap = holder->defaultBitmap;
+    holder->changed = true;
+    holder->InvalidateClip();
+    b->selectedIn = nullptr;
+    return true;
+}
+}  // namespace
+
+BOOL TavLendSelectedBitmap(HDC hdc, BOOL lend) {
+    DC* dc = GetDC(hdc);
+    if (!dc || dc->kind != DCKind::Memory) return FALSE;
+    dc->lendsBitmap = lend != FALSE;
+    return TRUE;
+}
+
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     DC* dc = SelectTarget(hdc);
     Object* o = Lookup(h);
@@ -1254,7 +1253,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
             // default one) go into any number of DCs.
             if (IsScreenBitmap(b)) return nullptr;
         } else {
-            if (b->selectedIn && b->selectedIn != dc) return nullptr;
+            if (b->selectedIn && b->selectedIn != dc && !TakeFromLender(b)) return nullptr;
             b->selectedIn = dc;
         }
         dc->changed = true;

@@ -293,7 +293,11 @@ struct DC : Object {
     int bitsPixel = 32;
     int dpiX = 96, dpiY = 96;
     int horzRes = 0, vertRes = 0;  // 0 = the surface size
+    unsigned deviceGeneration = 0;  // g_screenGeneration when they were read
     HBITMAP defaultBitmap = nullptr;  // the 1x1 monochrome bitmap of a new memory DC
+    // A memory DC that lends its bitmap (TavLendSelectedBitmap): another DC
+    // selecting the bitmap takes it, and this one has its default bitmap again.
+    bool lendsBitmap = false;
     // Bounds accumulation.
     bool boundsOn = false;
     bool paletteBackground = false;  // the selected palette is realised in the background
@@ -470,15 +474,81 @@ HDC NewSurfaceDC(HBITMAP surface, POINT org, std::vector<RECT>&& visible);
 // Takes back a DC made by NewSurfaceDC: its selections are let go and its
 // handle and memory wait, refused as a DC, for the next NewSurfaceDC.
 void ReturnSurfaceDC(DC* dc);
+
+// The type of a window DC waiting for its next use: refused as a DC.
+constexpr DWORD kObjIdleDC = 0x1FF;
+// Moves with every change of the screen settings.
+extern std::atomic<unsigned> g_screenGeneration;
+// A DC's device values read from the screen's settings as they are now.
+void InitDevice(DC* dc);
+
+// A few DCs given back untouched wait whole (their visible region and clip
+// worked out) for the next DC of their window: a window drawn into at every
+// step of a drag is lent the same DC again. Plain thread data, read without
+// a check that it is made; the thread's end frees the waiting DCs.
+constexpr size_t kWholeDCsKept = 4;
+extern constinit thread_local DC* t_whole[kWholeDCsKept];
+// The window of the DC waiting at each place (null: none), searched
+// without reaching the DCs.
+extern constinit thread_local const void* t_wholeOf[kWholeDCsKept];
+// The window and kind of the DC last lent whole and the place it left,
+// while no DC was kept since: a DC of that key given back takes the place
+// again without a search (none of its key can have come in meanwhile).
+extern constinit thread_local const void* t_wholeLentWindow;
+extern constinit thread_local DWORD t_wholeLentKind;
+extern constinit thread_local unsigned t_wholeLentPlace;
+// KeepSurfaceDC for a DC changed since it was lent or one that finds its
+// place by a search.
+bool KeepSurfaceDCSearching(DC* dc);
+// A kept DC that no longer serves its key: returned.
+void DropKeptSurfaceDC(DC* dc);
+
 // Takes back a DC made by NewSurfaceDC with a key (keptAs) whose state is
 // still a new window DC's: it waits whole, refused as a DC, for the next
 // TakeKeptSurfaceDC of its key on this thread. False: it was not kept (the
 // caller returns it).
-bool KeepSurfaceDC(DC* dc);
+inline bool KeepSurfaceDC(DC* dc) {
+    const void* window = dc->keptAs.window;
+    if (!window) return false;
+    // Untouched and back at the place it left.
+    if (dc->changed || window != t_wholeLentWindow || dc->keptAs.kind != t_wholeLentKind ||
+        t_whole[t_wholeLentPlace])
+        return KeepSurfaceDCSearching(dc);
+    t_wholeLentWindow = nullptr;
+    dc->type = kObjIdleDC;
+    dc->stock = true;  // never deleted through DeleteObject
+    t_whole[t_wholeLentPlace] = dc;
+    t_wholeOf[t_wholeLentPlace] = window;
+    return true;
+}
+
 // The DC kept for the key on this thread on that surface at that origin,
 // lent again as it was (null: none). Kept DCs of the window under another
 // stamp or kind go.
-HDC TakeKeptSurfaceDC(const SurfaceDCKey& key, HBITMAP surface, POINT org);
+inline HDC TakeKeptSurfaceDC(const SurfaceDCKey& key, HBITMAP surface, POINT org) {
+    for (unsigned i = 0; i < kWholeDCsKept; ++i) {
+        if (t_wholeOf[i] != key.window) continue;
+        DC* dc = t_whole[i];
+        if (!dc || dc->keptAs.kind != key.kind) continue;
+        t_whole[i] = nullptr;
+        t_wholeOf[i] = nullptr;
+        if (dc->keptAs.stamp != key.stamp || dc->st.bitmap != surface || dc->dcOrg.x != org.x ||
+            dc->dcOrg.y != org.y) {
+            // Worked out for another stamp, surface or place.
+            DropKeptSurfaceDC(dc);
+            return nullptr;
+        }
+        dc->type = OBJ_DC;
+        dc->stock = false;
+        // Its device is the screen's as it is now.
+        if (dc->deviceGeneration != g_screenGeneration.load(std::memory_order_acquire)) InitDevice(dc);
+        t_wholeLentWindow = key.window;
+        t_wholeLentKind = key.kind;
+        t_wholeLentPlace = i;
+        return (HDC)dc;
+    }
+    return nullptr;
+}
 // An empty list whose memory held the visible region of a DC taken back on
 // this thread (none kept: a new list), for the next visible region.
 std::vector<RECT> TakeRectStorage();

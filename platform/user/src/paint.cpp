@@ -372,7 +372,7 @@ POINT OffsetIn(const Window* w, const Window* top) {
 // surface (0, 0 without one): TopLevelOf and OffsetIn in one walk up the
 // tree, each step the parent's client area in the parent's window and the
 // child's place in that.
-Window* TopAndOffset(Window* w, POINT& off) {
+[[gnu::always_inline]] inline Window* TopAndOffset(Window* w, POINT& off) {
     off = POINT{0, 0};
     for (Window* c = w; c != nullptr && c->parent != nullptr; c = c->parent) {
         // A top-level window's parent is a root, which has none.
@@ -763,7 +763,8 @@ tgdi::DC* MadeDC(HDC dc) { return reinterpret_cast<tgdi::DC*>(dc); }
 // the window and flags may be.
 constexpr DWORD kWholeFlags = DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS | DCX_WINDOW;
 __attribute__((always_inline)) inline bool WholeDCKind(const Window* w, DWORD flags) {
-    return (flags & ~kWholeFlags) == 0 && !IsMirrored(w);
+    // Not mirrored (IsMirrored in line).
+    return (flags & ~kWholeFlags) == 0 && !((w->exStyle & WS_EX_LAYOUTRTL) != 0 && w->parent);
 }
 
 // The DC kept whole for w (top its top-level window, org the DC's origin on
@@ -870,13 +871,34 @@ HDC DCOf(Window* w, HWND hwnd, HRGN clip, DWORD flags) {
 
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) { return DCOf(hwnd ? FromHandle(hwnd) : nullptr, hwnd, clip, flags); }
 
+namespace {
+// The flags GetDC asks a DC of w with.
+[[gnu::always_inline]] inline DWORD GetDCFlags(const Window* w) {
+    DWORD flags = DCX_CACHE;
+    if (w->style & WS_CLIPCHILDREN) flags |= DCX_CLIPCHILDREN;
+    if (w->style & WS_CLIPSIBLINGS) flags |= DCX_CLIPSIBLINGS;
+    if (w->cls->style & CS_PARENTDC) flags |= DCX_PARENTCLIP;
+    return flags;
+}
+
+// What was drawn with a DC lent to the window `owner` is shown: the display
+// is told of its top-level window.
+void ShowDrawn(HWND owner) {
+    if (!tuser::g_displaySet.load(std::memory_order_acquire)) return;
+    if (Window* w = FromHandle(owner)) {
+        if (Window* top = TopLevelOf(w)) {
+            RECT r = tuser::WholeRect(top);
+            NotifyDisplay(top, TAV_DISPLAY_DAMAGED, &r);
+        }
+    }
+}
+}  // namespace
+
 HDC GetDC(HWND hwnd) {
     Window* w = hwnd ? FromHandle(hwnd) : nullptr;
     DWORD flags = DCX_CACHE;
     if (w) {
-        if (w->style & WS_CLIPCHILDREN) flags |= DCX_CLIPCHILDREN;
-        if (w->style & WS_CLIPSIBLINGS) flags |= DCX_CLIPSIBLINGS;
-        if (w->cls->style & CS_PARENTDC) flags |= DCX_PARENTCLIP;
+        flags = GetDCFlags(w);
     } else if (hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
@@ -901,23 +923,48 @@ HDC GetWindowDC(HWND hwnd) {
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
-    tgdi::DC* d = hdc ? tgdi::GetDC(hdc) : nullptr;
+    tgdi::DC* d = tgdi::As<tgdi::DC>(hdc, OBJ_DC);
     if (!d || d->lent == tgdi::DC::Lent::No) return 0;
     const bool screen = d->lent == tgdi::DC::Lent::Screen;
     const HWND owner = d->lentTo;
     d->lent = tgdi::DC::Lent::No;
     if (screen || d->kind != tgdi::DCKind::Window) DeleteDC(hdc);
     else if (!tgdi::KeepSurfaceDC(d)) tgdi::ReturnSurfaceDC(d);
-    if (!screen && tuser::g_displaySet.load(std::memory_order_acquire)) {
-        if (Window* w = FromHandle(owner)) {
-            Window* top = TopLevelOf(w);
-            if (top) {
-                RECT r = tuser::WholeRect(top);
-                NotifyDisplay(top, TAV_DISPLAY_DAMAGED, &r);
+    if (!screen) ShowDrawn(owner);
+    return 1;
+}
+
+HDC TavKeepWindowDC(HWND hwnd, HDC dc) {
+    if (!dc) return GetDC(hwnd);
+    tgdi::DC* d = tgdi::As<tgdi::DC>(dc, OBJ_DC);
+    Window* w = hwnd ? FromHandle(hwnd) : nullptr;
+    // Still what GetDC would lend the window: lent to it whole (its visible
+    // region kept for its key) and as it was lent, the key's flags and
+    // stamp the window's now, and the window at the same place of the same
+    // surface.
+    if (d && w && d->lent == tgdi::DC::Lent::Window && d->lentTo == hwnd && d->kind == tgdi::DCKind::Window &&
+        !d->changed && d->keptAs.window == w) {
+        const DWORD flags = GetDCFlags(w);
+        POINT off;
+        Window* top = d->keptAs.kind == flags && WholeDCKind(w, flags) ? tuser::TopAndOffset(w, off) : nullptr;
+        if (top && top->surface && d->st.bitmap == top->surface && w->threadId == GetCurrentThreadId() &&
+            !UnderLock(w) && d->keptAs.stamp == __atomic_load_n(&top->visStamp, __ATOMIC_ACQUIRE)) {
+            const RECT area = tuser::ClientInWindow(w);
+            if (d->dcOrg.x == off.x + area.left && d->dcOrg.y == off.y + area.top) {
+                if (d->deviceGeneration != tgdi::g_screenGeneration.load(std::memory_order_acquire))
+                    tgdi::InitDevice(d);
+                return dc;
             }
         }
     }
-    return 1;
+    if (d && d->lent != tgdi::DC::Lent::No) ReleaseDC(hwnd, dc);
+    return GetDC(hwnd);
+}
+
+void TavShowWindowDC(HDC dc) {
+    if (!tuser::g_displaySet.load(std::memory_order_acquire)) return;
+    const tgdi::DC* d = tgdi::As<tgdi::DC>(dc, OBJ_DC);
+    if (d && d->lent == tgdi::DC::Lent::Window) ShowDrawn(d->lentTo);
 }
 
 HWND WindowFromDC(HDC hdc) {

@@ -549,3 +549,44 @@ TEST(Objects, BitmapSelectionRules) {
     DeleteDC(b);
     DeleteDC(a);
 }
+
+// A DC that lends its bitmap keeps it selected between its uses until
+// another DC selects it: that DC takes it, and the lender has its own
+// bitmap again, so that what it draws next misses the bitmap. A saved state
+// of the lender holding the bitmap, or a DC that does not lend, keeps it.
+TEST(Objects, ALendingDCGivesItsBitmapToTheDCThatSelectsItNext) {
+    HDC lender = CreateCompatibleDC(nullptr);
+    HDC other = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateBitmap(4, 3, 1, 32, nullptr);
+    const HGDIOBJ own = GetCurrentObject(lender, OBJ_BITMAP);
+    const HGDIOBJ otherOwn = GetCurrentObject(other, OBJ_BITMAP);
+    ASSERT_TRUE(TavLendSelectedBitmap(lender, TRUE));
+    ASSERT_EQ(SelectObject(lender, bmp), own);
+    SetPixel(lender, 1, 1, R);
+
+    EXPECT_EQ(SelectObject(other, bmp), otherOwn) << "taken from the lender";
+    EXPECT_EQ(GetCurrentObject(lender, OBJ_BITMAP), own);
+    RECT box{};
+    GetClipBox(lender, &box);
+    EXPECT_EQ(box.right, 1) << "the lender's clip follows its own bitmap";
+    EXPECT_EQ(GetPixel(other, 1, 1), R);
+    SetPixel(lender, 2, 2, R);
+    EXPECT_NE(GetPixel(other, 2, 2), R) << "the lender draws no more into the bitmap";
+    EXPECT_EQ(SelectObject(lender, bmp), nullptr) << "the other DC does not lend it";
+    ASSERT_EQ(SelectObject(other, otherOwn), bmp);
+
+    // Held by a saved state of the lender: kept.
+    ASSERT_EQ(SelectObject(lender, bmp), own);
+    const int saved = SaveDC(lender);
+    EXPECT_EQ(SelectObject(other, bmp), nullptr);
+    RestoreDC(lender, saved);
+    // No longer lending: kept.
+    TavLendSelectedBitmap(lender, FALSE);
+    EXPECT_EQ(SelectObject(other, bmp), nullptr);
+    EXPECT_EQ(GetCurrentObject(lender, OBJ_BITMAP), (HGDIOBJ)bmp);
+    EXPECT_FALSE(TavLendSelectedBitmap(nullptr, TRUE));
+    SelectObject(lender, own);
+    EXPECT_TRUE(DeleteObject(bmp));
+    DeleteDC(other);
+    DeleteDC(lender);
+}

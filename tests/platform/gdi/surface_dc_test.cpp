@@ -15,7 +15,7 @@ namespace {
 
 // Every member of a DC, one to a line. A member added to the DC changes its
 // size: describe the member here too.
-static_assert(sizeof(tgdi::DCState) == 176 && sizeof(tgdi::DC) == 432,
+static_assert(sizeof(tgdi::DCState) == 176 && sizeof(tgdi::DC) == 440,
               "the DC has changed: describe every member below");
 
 void Put(std::ostream& o, const char* name, const std::vector<RECT>& rs) {
@@ -55,7 +55,8 @@ std::string Describe(const tgdi::DC& dc) {
     o << "dcOrg " << dc.dcOrg.x << "," << dc.dcOrg.y << "\nvisRgn " << dc.visRgn.has_value() << "\n";
     if (dc.visRgn) Put(o, "visRgn rects", *dc.visRgn);
     o << "mirrorWidth " << dc.mirrorWidth << "\nbitsPixel " << dc.bitsPixel << "\ndpi " << dc.dpiX << ","
-      << dc.dpiY << "\nres " << dc.horzRes << "," << dc.vertRes << "\ndefaultBitmap " << dc.defaultBitmap
+      << dc.dpiY << "\nres " << dc.horzRes << "," << dc.vertRes << "\ndeviceGeneration " << dc.deviceGeneration
+      << "\ndefaultBitmap " << dc.defaultBitmap << "\nlendsBitmap " << dc.lendsBitmap
       << "\nboundsOn " << dc.boundsOn << "\npaletteBackground " << dc.paletteBackground << "\nbounds "
       << dc.bounds.left << "," << dc.bounds.top << "," << dc.bounds.right << "," << dc.bounds.bottom << "\npages "
       << dc.pages.size() << "\ninPage " << dc.inPage << "\nprint " << dc.printWidth << "," << dc.printHeight

@@ -348,6 +348,93 @@ TEST_F(ImageEditor, AChangeDuringAStrokeIsSeenByItsNextStep) {
     ctltest::MouseUp(Area(), At(1, 4));
 }
 
+// A stroke keeps the image selected from step to step: a reader that
+// selects the image between two steps takes it, and the next step draws
+// into the image again; the stroke's end, by the button or by the capture
+// taken away, lets go of it, so that its owner can delete it.
+TEST_F(ImageEditor, AStrokeHoldsTheImageOnlyUntilAReaderOrItsEndTakesIt) {
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "ended by the button" : "ended by the capture taken away");
+        CBitmap image;
+        MakeBitmap(image, kWidth, kHeight, kWhite);
+        Open(&image);
+        UseColour(kInk);
+        ctltest::MouseDown(Area(), At(1, 1));
+        ctltest::MouseMove(Area(), At(2, 1));
+        EXPECT_EQ(Pixels(image, kWidth, kHeight)[kWidth + 2], kInk);
+        ctltest::MouseMove(Area(), At(3, 1));
+        EXPECT_EQ(Pixels(image, kWidth, kHeight)[kWidth + 3], kInk) << "the step after a reader";
+        ctltest::MouseMove(Area(), At(3, 2));
+        if (byButton) {
+            ctltest::MouseUp(Area(), At(3, 2));
+        } else {
+            ::ReleaseCapture();
+            ctltest::Pump();
+        }
+        EXPECT_TRUE(image.DeleteObject()) << "the image is still selected";
+        dialog->DestroyWindow();
+        delete dialog;
+        dialog = nullptr;
+        if (!byButton) ctltest::MouseUp(parent, CPoint(1, 1));
+    }
+}
+
+// A stroke keeps the windows' DCs from step to step while they serve: once
+// the area moved in the editor, or the editor's size changed, the next
+// step shows its cell and its preview pixel where they are now, before any
+// paint.
+TEST_F(ImageEditor, AStrokesStepDrawsWhereItsWindowsAreNow) {
+    struct Case {
+        const char* name;
+        void (*change)(CRuzaImageEditDlg& editor);
+    };
+    const Case cases[] = {
+        {"the area moved",
+         [](CRuzaImageEditDlg& editor) {
+             CImagePaintArea& area = editor.GetPaintArea();
+             CRect place;
+             area.GetWindowRect(&place);
+             editor.ScreenToClient(&place);
+             area.SetWindowPos(nullptr, place.left + 6, place.top + 4, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
+        {"the editor grew",
+         [](CRuzaImageEditDlg& editor) {
+             CRect place;
+             editor.GetWindowRect(&place);
+             editor.SetWindowPos(nullptr, 0, 0, place.Width() + 20, place.Height() + 10,
+                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitmap image;
+        MakeBitmap(image, kWidth, kHeight, kWhite);
+        Open(&image);
+        UseColour(kInk);
+        ctltest::MouseDown(Area(), At(1, 1));
+        ctltest::MouseMove(Area(), At(2, 1));
+        c.change(*dialog);
+        ctltest::Pump();
+        const CPoint next = ctltest::ToScreen(Area(), At(3, 1));
+        TavMouseInput(MOUSEEVENTF_MOVE, next.x, next.y);
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) ::DispatchMessage(&msg);
+        ASSERT_EQ(Pixels(image, kWidth, kHeight)[kWidth + 3], kInk);
+        {
+            CClientDC area(&Area());
+            EXPECT_EQ(area.GetPixel(At(3, 1)), kInk) << "the cell";
+            CClientDC editor(dialog);
+            const CRect preview = dialog->GetPreviewRect();
+            EXPECT_EQ(editor.GetPixel(preview.left + 3, preview.top + 1), kInk) << "the preview";
+        }
+        ctltest::MouseUp(Area(), At(3, 1));
+        dialog->DestroyWindow();
+        delete dialog;
+        dialog = nullptr;
+    }
+}
+
 // The preview on screen against the image: each pixel its colour, the
 // face of the frame where the image is light grey (the preview's
 // transparent colour). The pixels that differ, as "x,y".

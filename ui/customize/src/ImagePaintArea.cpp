@@ -17,6 +17,7 @@ BEGIN_MESSAGE_MAP(CImagePaintArea, CButton)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_LBUTTONUP()
     ON_WM_CANCELMODE()
+    ON_WM_CAPTURECHANGED()
     ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
@@ -27,13 +28,19 @@ constexpr COLORREF kGridColor = RGB(128, 128, 128);
 CImagePaintArea::CImagePaintArea(CRuzaImageEditDlg* parentDlg)
     : m_rgbColor(RGB(0, 0, 0)), m_sizeImage(0, 0), m_pBitmap(NULL), m_Mode(ModePencil), m_hcurs{},
       m_sizeCell(1, 1), m_pParentDlg(parentDlg), m_rectDraw(0, 0, 0, 0), m_ptLastPencil(-1, -1),
-      m_bMapToSysColors(TRUE), m_rectClient(0, 0, 0, 0), m_bClientRead(FALSE) {
+      m_bMapToSysColors(TRUE), m_rectClient(0, 0, 0, 0), m_bClientRead(FALSE), m_hStrokeDC(NULL) {
     m_memDC.CreateCompatibleDC(NULL);
+    m_hMemOwnBitmap = ::GetCurrentObject(m_memDC.GetSafeHdc(), OBJ_BITMAP);
+    // A stroke keeps the image selected from step to step; whoever selects
+    // the image meanwhile takes it.
+    ::TavLendSelectedBitmap(m_memDC.GetSafeHdc(), TRUE);
     m_penDraw.CreatePen(PS_SOLID, 1, m_rgbColor);
     m_brushDraw.CreateSolidBrush(m_rgbColor);
 }
 
 CImagePaintArea::~CImagePaintArea() {
+    if (m_hStrokeDC != NULL)
+        ::ReleaseDC(m_hWnd, m_hStrokeDC);
     for (HCURSOR& cursor : m_hcurs) {
         if (cursor != NULL)
             ::DestroyCursor(cursor);
@@ -53,6 +60,7 @@ void CImagePaintArea::PreSubclassWindow() {
 }
 
 void CImagePaintArea::SetBitmap(CBitmap* bitmap) {
+    EndStroke();
     m_pBitmap = bitmap;
     m_sizeImage = CSize(0, 0);
     if (bitmap != NULL && bitmap->GetSafeHandle() != NULL) {
@@ -164,18 +172,23 @@ void CImagePaintArea::DrawPixel(CPoint point) {
 
 void CImagePaintArea::DrawImagePixel(CPoint pixel) {
     // Raw handles: a stroke does this at every step, and the wrappers'
-    // handle maps would cost more than the cell and the pixel.
-    if (const HDC dc = ::GetDC(m_hWnd)) {
+    // handle maps would cost more than the cell and the pixel. The stroke
+    // keeps the window's DC while it still serves.
+    m_hStrokeDC = ::TavKeepWindowDC(m_hWnd, m_hStrokeDC);
+    if (m_hStrokeDC != NULL) {
         const CRect cell = CellRect(pixel.x, pixel.y);
-        ::FillRect(dc, &cell, (HBRUSH)m_brushDraw.GetSafeHandle());
-        ::ReleaseDC(m_hWnd, dc);
+        ::FillRect(m_hStrokeDC, &cell, (HBRUSH)m_brushDraw.GetSafeHandle());
+        ::TavShowWindowDC(m_hStrokeDC);
     }
     COLORREF colour = m_rgbColor;
     if (m_bMapToSysColors)
         colour = CRuzaToolBarImages::StdColorToSysColor(colour, TRUE);
-    const HGDIOBJ oldBitmap = ::SelectObject(m_memDC.GetSafeHdc(), m_pBitmap->GetSafeHandle());
-    const COLORREF held = m_memDC.SetPixel(pixel.x, pixel.y, colour);
-    ::SelectObject(m_memDC.GetSafeHdc(), oldBitmap);
+    // Selected again once a reader of the image took it since the last step.
+    const HDC memory = m_memDC.GetSafeHdc();
+    const HGDIOBJ image = m_pBitmap->GetSafeHandle();
+    if (::GetCurrentObject(memory, OBJ_BITMAP) != image)
+        ::SelectObject(memory, image);
+    const COLORREF held = ::SetPixel(memory, pixel.x, pixel.y, colour);
     // The preview fills its frame itself; the group box around it draws
     // nothing inside, so it is left out of the stroke's repaint. The editor
     // shows the pixel in its preview; another parent repaints the pixel's
@@ -190,6 +203,17 @@ void CImagePaintArea::DrawImagePixel(CPoint pixel) {
             changed = CRect(CPoint(changed.left + pixel.x, changed.top + pixel.y), CSize(1, 1));
         ::RedrawWindow(parent, &changed, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
     }
+}
+
+void CImagePaintArea::EndStroke() {
+    if (m_pBitmap != NULL && ::GetCurrentObject(m_memDC.GetSafeHdc(), OBJ_BITMAP) == m_pBitmap->GetSafeHandle())
+        ::SelectObject(m_memDC.GetSafeHdc(), m_hMemOwnBitmap);
+    if (m_hStrokeDC != NULL) {
+        ::ReleaseDC(m_hWnd, m_hStrokeDC);
+        m_hStrokeDC = NULL;
+    }
+    if (m_pParentDlg != NULL)
+        m_pParentDlg->EndPencilStroke();
 }
 
 void CImagePaintArea::AfterImageChange(BOOL wholeArea) {
@@ -372,12 +396,18 @@ void CImagePaintArea::OnLButtonUp(UINT, CPoint point) {
     }
     }
     m_rectDraw.SetRectEmpty();
+    EndStroke();
 }
 
 void CImagePaintArea::OnCancelMode() {
     CButton::OnCancelMode();
     if (GetCapture() == this)
         ::ReleaseCapture();
+}
+
+void CImagePaintArea::OnCaptureChanged(CWnd* wnd) {
+    CButton::OnCaptureChanged(wnd);
+    EndStroke();
 }
 
 BOOL CImagePaintArea::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {

@@ -82,7 +82,8 @@ CString MessageText(UINT id) {
 
 CRuzaImageEditDlg::CRuzaImageEditDlg(CBitmap* bitmap, CWnd* parent, int bitsPerPixel)
     : CRuzaDialog(IDD_RUZA_EDIT_IMAGE, parent), m_wndLargeDrawArea(this), m_pBitmap(bitmap), m_sizeImage(0, 0),
-      m_nBitsPixel(bitsPerPixel), m_bMonoImage(FALSE), m_hWndLayoutRead(NULL), m_bRightToLeft(FALSE) {
+      m_nBitsPixel(bitsPerPixel), m_bMonoImage(FALSE), m_hWndLayoutRead(NULL), m_bRightToLeft(FALSE),
+      m_hPencilDC(NULL) {
     BITMAP info = {};
     if (bitmap != NULL && bitmap->GetSafeHandle() != NULL && bitmap->GetBitmap(&info) != 0) {
         m_sizeImage = CSize(info.bmWidth, info.bmHeight);
@@ -92,6 +93,10 @@ CRuzaImageEditDlg::CRuzaImageEditDlg(CBitmap* bitmap, CWnd* parent, int bitsPerP
     }
     m_bUsesLibraryResources = TRUE;
     EnableVisualManagerStyle(GetGlobalData().dialogsUseVisualManager, TRUE);
+}
+
+CRuzaImageEditDlg::~CRuzaImageEditDlg() {
+    EndPencilStroke();
 }
 
 void CRuzaImageEditDlg::DoDataExchange(CDataExchange* pDX) {
@@ -309,17 +314,26 @@ void CRuzaImageEditDlg::ShowPencilPixel(CPoint pixel, COLORREF held) {
     // What hides it now (the window hidden, covered or locked) repaints it
     // once it shows. The preview fills its frame itself: the group box
     // around it is not repainted.
+    // The DC is kept through the stroke while it still serves.
     if (held != CLR_INVALID && !m_bMonoImage && m_rectPreviewImage.PtInRect(at.TopLeft())) {
-        if (const HDC hdc = ::GetDC(m_hWnd)) {
-            ShowPreviewPixel(hdc, at, held, [this] {
+        m_hPencilDC = ::TavKeepWindowDC(m_hWnd, m_hPencilDC);
+        if (m_hPencilDC != NULL) {
+            ShowPreviewPixel(m_hPencilDC, at, held, [this] {
                 CRuzaSystemData& data = GetGlobalData();
                 return (HBRUSH)(IsVisualManagerStyle() ? data.brushBarFace : data.brushButtonFace).GetSafeHandle();
             });
-            ::ReleaseDC(m_hWnd, hdc);
+            ::TavShowWindowDC(m_hPencilDC);
             return;
         }
     }
     ::RedrawWindow(m_hWnd, &at, NULL, RDW_INVALIDATE | RDW_NOCHILDREN);
+}
+
+void CRuzaImageEditDlg::EndPencilStroke() {
+    if (m_hPencilDC != NULL) {
+        ::ReleaseDC(m_hWnd, m_hPencilDC);
+        m_hPencilDC = NULL;
+    }
 }
 
 void CRuzaImageEditDlg::DrawPreview(HDC hdc, const CRect& area, HBRUSH face) {

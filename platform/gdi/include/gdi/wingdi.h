@@ -1249,6 +1249,11 @@ void TavSetPaletteChangedListener(TAVPALETTECHANGED listener);
 // layer: its device origin lies at (orgX, orgY) of the surface and it draws
 // only inside the given rectangles of the surface (all of it when null).
 HDC TavCreateSurfaceDC(HBITMAP surface, int orgX, int orgY, const RECT* visible, int visibleCount);
+// A memory DC that lends the bitmap selected into it: a DC that keeps a
+// bitmap selected between its uses. Another DC selecting the bitmap takes
+// it (unless a saved state of this DC holds it), and this DC has its own
+// 1 x 1 bitmap again; GetCurrentObject tells whether it still holds it.
+BOOL TavLendSelectedBitmap(HDC hdc, BOOL lend);
 
 // Writes a bitmap, or what a DC has selected, to a PNG file (32-bit with
 // alpha when the bitmap carries alpha, 24-bit otherwise).

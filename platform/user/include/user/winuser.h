@@ -1610,6 +1610,16 @@ HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags);
 int ReleaseDC(HWND hwnd, HDC hdc);
+// A DC of the window its caller keeps from one use to the next, as a stroke
+// drawing at every move does: dc while it still is what GetDC would lend
+// the window (the window's place, visible region and kind unchanged, the DC
+// as it was lent), else dc released and a new DC of the window (GetDC for
+// a null dc). The caller releases the last with ReleaseDC, and shows what
+// it drew meanwhile with TavShowWindowDC.
+HDC TavKeepWindowDC(HWND hwnd, HDC dc);
+// What was drawn with a window DC so far is shown on the display, as
+// ReleaseDC shows it.
+void TavShowWindowDC(HDC dc);
 HWND WindowFromDC(HDC hdc);
 BOOL LockWindowUpdate(HWND hwnd);
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
