@@ -30,19 +30,26 @@ public:
     void Stop();
     BOOL IsStarted() const { return m_bStarted; }
 
-    void ShowMarkers(BOOL show);
+    // A drag asks on each move: the markers already as asked cost nothing.
+    void ShowMarkers(BOOL show) {
+        if (m_bStarted && show != m_bShown) ChangeMarkersShown(show);
+    }
     // Highlights the marker under the screen point; the central group's
     // markers win over the side markers, the higher index over the lower.
     void TrackCursor(CPoint screenPoint);
     // The outer dock rectangle in the dock site's client coordinates.
     void SetDockArea(CRect clientRect);
     void ShowDockPreview(CRect screenRect);
-    void HideDockPreview();
+    void HideDockPreview() {
+        if (m_bStarted && m_wndPlaceMarker.IsShown()) m_wndPlaceMarker.HidePreview();
+    }
     void ShowTabPreview(CRect bodyRect, int tabOffset, int tabWidth, int tabHeight);
     // Centres the group on the host (screen); centre 1 on, 0 off, -1 kept;
     // alignment offers the group's sides (CBRS_ALIGN_* bits).
     void PlaceCentralGroup(CRect hostRect, int centre, DWORD alignment);
-    void SetCentralGroupVisible(BOOL show, DWORD alignment);
+    void SetCentralGroupVisible(BOOL show, DWORD alignment) {
+        if (show != m_bCentralGroupShown) ChangeCentralGroupShown(show, alignment);
+    }
     // Escape during a drag: the dragged window is told to cancel.
     void CancelSmartDocking();
 
@@ -66,6 +73,8 @@ public:
     int m_nHiliteSideNo = -1; // the highlighted marker, -1 when none
 
 private:
+    void ChangeMarkersShown(BOOL show);
+    void ChangeCentralGroupShown(BOOL show, DWORD alignment);
     void SetGroupSides(DWORD alignment, BOOL redraw);
     // The last placing of the group, as asked and under the counts of
     // marker windows placed and group states changed: asked the same while

@@ -1748,7 +1748,10 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRu
     if (manager == NULL || own == NULL) return NULL;
     CRuzaGlobalUtils& utils = GetGlobalUtils();
     const DWORD enabled = own->GetEnabledAlignment();
-    CRuzaMiniFrameWnd* other = manager->MiniFrameFromPoint(cursor, this, FALSE);
+    // The look-up passes over this frame: with no other frame it finds none.
+    const CObList& frames = manager->GetMiniFrames();
+    const BOOL othersFloat = frames.GetCount() > 1 || (frames.GetCount() == 1 && frames.GetHead() != this);
+    CRuzaMiniFrameWnd* other = othersFloat ? manager->MiniFrameFromPoint(cursor, this, FALSE) : NULL;
     if (other != NULL) {
         auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, other->GetFirstVisibleBar());
         CRect caption;

@@ -107,8 +107,7 @@ void CRuzaSmartDockingManager::Stop() {
     m_bStarted = FALSE;
 }
 
-void CRuzaSmartDockingManager::ShowMarkers(BOOL show) {
-    if (!m_bStarted || show == m_bShown) return;
+void CRuzaSmartDockingManager::ChangeMarkersShown(BOOL show) {
     m_bShown = show;
     if (m_bCentralGroupShown && m_pCentralGroup != NULL) m_pCentralGroup->Show(show);
     for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
@@ -181,10 +180,6 @@ void CRuzaSmartDockingManager::ShowDockPreview(CRect rect) {
     if (m_bStarted && m_bShown && m_nHiliteSideNo != -1) m_wndPlaceMarker.ShowPreview(rect);
 }
 
-void CRuzaSmartDockingManager::HideDockPreview() {
-    if (m_bStarted) m_wndPlaceMarker.HidePreview();
-}
-
 void CRuzaSmartDockingManager::ShowTabPreview(CRect body, int offset, int width, int height) {
     if (!m_bStarted) return;
     CRect tab;
@@ -225,8 +220,8 @@ void CRuzaSmartDockingManager::PlaceCentralGroup(CRect host, int centre, DWORD a
     m_nGroupStateChanges = CRuzaSDCentralGroup::GetStateChangeCount();
 }
 
-void CRuzaSmartDockingManager::SetCentralGroupVisible(BOOL show, DWORD alignment) {
-    if (m_bStarted && m_pCentralGroup != NULL && m_bShown && show != m_bCentralGroupShown) {
+void CRuzaSmartDockingManager::ChangeCentralGroupShown(BOOL show, DWORD alignment) {
+    if (m_bStarted && m_pCentralGroup != NULL && m_bShown) {
         SetGroupSides(alignment, TRUE);
         m_pCentralGroup->Show(show);
     }
