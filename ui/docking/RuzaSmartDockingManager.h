@@ -92,12 +92,16 @@ private:
     BOOL MayHitMarker(CPoint point);
 
     // The marker windows' screen rectangles as read under the marker
-    // windows' placing count: they hold while it stays.
+    // windows' placing count: they hold while it stays. The clear
+    // rectangle, around a point asked before, meets none of them: a cursor
+    // moving inside it is answered by one test.
     enum { kHitWindows = 5 };
     BOOL m_bPlainHitTests = FALSE;
     BOOL m_bHitRectsKnown = FALSE;
     ULONG m_nHitPlacings = 0;
     CRect m_hitRects[kHitWindows];
+    CRect m_rectHitClear;
+    void MakeHitClear(CPoint point);
 
     CWnd* m_pDockSite = NULL;
     HWND m_hwndDragged = NULL;  // a handle: the window may go mid-drag

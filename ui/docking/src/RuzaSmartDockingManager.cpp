@@ -37,6 +37,7 @@ void CRuzaSmartDockingManager::Create(CWnd* dockSite, CRuntimeClass* markerClass
     m_bPlainHitTests = markerClass == RUNTIME_CLASS(CRuzaSmartDockingMarker) &&
                        groupClass == RUNTIME_CLASS(CRuzaSDCentralGroup);
     m_bHitRectsKnown = FALSE;
+    m_rectHitClear.SetRectEmpty();
     m_bGroupPlaceKept = FALSE;
     m_pCentralGroup = static_cast<CRuzaSDCentralGroup*>(groupClass->CreateObject());
     for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
@@ -131,11 +132,41 @@ BOOL CRuzaSmartDockingManager::MayHitMarker(CPoint point) {
         }
         m_nHitPlacings = placings;
         m_bHitRectsKnown = TRUE;
+        m_rectHitClear.SetRectEmpty();
     }
+    if (m_rectHitClear.PtInRect(point)) return FALSE;
     for (const CRect& rect : m_hitRects) {
         if (rect.PtInRect(point)) return TRUE;
     }
+    MakeHitClear(point);
     return FALSE;
+}
+
+void CRuzaSmartDockingManager::MakeHitClear(CPoint point) {
+    // From the whole plane, each window in the way cuts off the side beyond
+    // it that leaves the most.
+    constexpr int kFar = 1 << 28;
+    CRect clear(point.x - kFar, point.y - kFar, point.x + kFar, point.y + kFar);
+    for (const CRect& rect : m_hitRects) {
+        if (rect.IsRectEmpty() || rect.left >= clear.right || rect.right <= clear.left || rect.top >= clear.bottom ||
+            rect.bottom <= clear.top)
+            continue;
+        CRect best;
+        LONGLONG bestArea = -1;
+        auto consider = [&](const CRect& cut) {
+            const LONGLONG area = (LONGLONG)cut.Width() * cut.Height();
+            if (area > bestArea) {
+                best = cut;
+                bestArea = area;
+            }
+        };
+        if (point.x < rect.left) consider(CRect(clear.left, clear.top, rect.left, clear.bottom));
+        if (point.x >= rect.right) consider(CRect(rect.right, clear.top, clear.right, clear.bottom));
+        if (point.y < rect.top) consider(CRect(clear.left, clear.top, clear.right, rect.top));
+        if (point.y >= rect.bottom) consider(CRect(clear.left, rect.bottom, clear.right, clear.bottom));
+        clear = best;
+    }
+    m_rectHitClear = clear;
 }
 
 void CRuzaSmartDockingManager::TrackCursor(CPoint point) {
