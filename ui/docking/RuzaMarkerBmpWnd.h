@@ -28,7 +28,9 @@ public:
     // Shows the hidden window as ShowWindow(SW_SHOWNOACTIVATE) would, but
     // over the picture its surface keeps, with nothing to draw again; FALSE
     // (and nothing done) when it is visible or its picture is not kept.
-    BOOL ShowKeptPicture();
+    // Given a place (screen), it goes there too and on top of the topmost
+    // windows, as a SetWindowPos to the place would put it before.
+    BOOL ShowKeptPicture(const CPoint* at = NULL);
 
     // TRUE when the window's pending paint covers its whole client area.
     static BOOL PaintsWholeClient(CWnd& wnd);

@@ -26,6 +26,10 @@ public:
     virtual void Show(BOOL show);
     // Places a side marker 16 pixels inside the host's edge (screen).
     virtual void Reposition(CRect host);
+    // Reposition and Show(TRUE) in one step, as the layer's marker does
+    // them, when the hidden window keeps its picture; FALSE (and nothing
+    // done) otherwise.
+    BOOL ShowKeptAt(CRect host);
     virtual void SetHighlight(BOOL on);
     virtual BOOL HitTest(CPoint screenPoint);
     virtual void LoadImages(CRuzaSmartDockingParams& params);
@@ -51,6 +55,8 @@ public:
 protected:
     // The bitmap the window shows when not highlighted.
     HBITMAP RestingBitmap() const;
+    // Where a side marker's window goes on the host; FALSE for the others.
+    BOOL PlaceOn(const CRect& host, CPoint& at) const;
 
     int m_nType = -1;
     CRuzaMarkerBmpWnd m_wndBmp;

@@ -151,10 +151,13 @@ CRuzaMarkerBmpWnd::Picture CRuzaMarkerBmpWnd::CurrentPicture() const {
     return Picture{m_hbmp, m_bHighlighted, m_bOutline, m_bVertBevel, m_clrBorder, m_nDrawStyle, client.Size()};
 }
 
-BOOL CRuzaMarkerBmpWnd::ShowKeptPicture() {
+BOOL CRuzaMarkerBmpWnd::ShowKeptPicture(const CPoint* at) {
     if (!m_bPictureKept || GetSafeHwnd() == NULL || (GetStyle() & WS_VISIBLE) != 0 ||
         !(CurrentPicture() == m_keptPicture))
         return FALSE;
+    if (at != NULL)
+        return SetWindowPos(&CWnd::wndTopMost, at->x, at->y, 0, 0,
+                            SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
     return SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0,
                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
 }

@@ -85,8 +85,12 @@ void CRuzaSmartDockingManager::Start(CWnd* dragged) {
     CRect area = m_rectOuter;
     for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
         if (m_arMarkers[i] == NULL) continue;
+        const BOOL show = (m_dwEnabledAlignment & MarkerAlignment(i)) != 0;
+        // The layer's markers go to their place and show the picture they
+        // kept in one step.
+        if (show && m_bPlainHitTests && m_arMarkers[i]->ShowKeptAt(area)) continue;
         m_arMarkers[i]->Reposition(area);
-        m_arMarkers[i]->Show((m_dwEnabledAlignment & MarkerAlignment(i)) != 0);
+        m_arMarkers[i]->Show(show);
     }
     m_bShown = TRUE;
     m_bCentralGroupShown = FALSE;
