@@ -173,7 +173,7 @@ void CRuzaSmartDockingManager::MakeHitClear(CPoint point) {
     m_rectHitClear = clear;
 }
 
-void CRuzaSmartDockingManager::TrackCursor(CPoint point) {
+void CRuzaSmartDockingManager::TrackCursorAnew(CPoint point) {
     if (!m_bStarted) return;
     m_nHiliteSideNo = -1;
     if (!MayHitMarker(point)) {
@@ -236,14 +236,8 @@ void CRuzaSmartDockingManager::SetGroupSides(DWORD alignment, BOOL redraw) {
     }
 }
 
-void CRuzaSmartDockingManager::PlaceCentralGroup(CRect host, int centre, DWORD alignment) {
+void CRuzaSmartDockingManager::PlaceCentralGroupAnew(CRect host, int centre, DWORD alignment) {
     if (!m_bStarted || m_pCentralGroup == NULL) return;
-    // Each move of a drag asks again: the group placed there already, its
-    // sides and centre as asked and its window unmoved, stays as it is.
-    if (m_bGroupPlaceKept && host == m_rectGroupHost && centre == m_nGroupCentre && alignment == m_dwGroupAlignment &&
-        CRuzaMarkerBmpWnd::GetPlacingCount() == m_nGroupPlacings &&
-        CRuzaSDCentralGroup::GetStateChangeCount() == m_nGroupStateChanges)
-        return;
     SetGroupSides(alignment, TRUE);
     if (m_pCentralGroup->Reposition(host, centre)) m_nHiliteSideNo = -1;
     // Groups and markers of other classes may place themselves otherwise.

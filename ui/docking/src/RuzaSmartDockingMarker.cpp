@@ -39,21 +39,11 @@ BOOL RuzaSDMarkerLoad(CRuzaToolBarImages& images, UINT id, BOOL lighterForDeep, 
     images.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
     return TRUE;
 }
-
-std::atomic<LONG> g_litMarkers{0};
 }  // namespace
 
 CRuzaSmartDockingMarker::~CRuzaSmartDockingMarker() {
     Destroy();
     if (m_bHiLited) CountLit(FALSE);
-}
-
-LONG CRuzaSmartDockingMarker::GetLitCount() {
-    return g_litMarkers.load(std::memory_order_relaxed);
-}
-
-void CRuzaSmartDockingMarker::CountLit(BOOL on) {
-    g_litMarkers.fetch_add(on ? 1 : -1, std::memory_order_relaxed);
 }
 
 int CRuzaSmartDockingMarker::KindOf(int type) {
