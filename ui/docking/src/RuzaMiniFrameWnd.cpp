@@ -1740,28 +1740,57 @@ void CRuzaMiniFrameWnd::MoveImmediate(CPoint cursor) {
     GetWindowRect(m_dragFrameImpl.m_rectDrag);
 }
 
-// An immediate drag with smart docking
+namespace {
+
+// The bar of another floating frame whose caption is under the cursor, when
+// the dragged bar may join it there.
+[[gnu::noinline]] CRuzaDockingControlBar* RuzaCaptionTabTarget(CRuzaMiniFrameWnd* self, CRuzaMiniFrameWnd* other,
+                                                               CPoint cursor, CRuzaDockingControlBar* own) {
+    auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, other->GetFirstVisibleBar());
+    CRect caption;
+    other->GetCaptionRect(caption);
+    CRect window;
+    other->GetWindowRect(window);
+    caption.OffsetRect(window.TopLeft());
+    if (bar != NULL && bar->CanBeAttached() && own->CanBeAttached() && self->CanBeAttachedTo(bar) &&
+        GetGlobalUtils().CanFloatMulti(self) && bar->GetEnabledAlignment() == own->GetEnabledAlignment() &&
+        caption.PtInRect(cursor))
+        return bar;
+    return NULL;
+}
+
+// The bar under the cursor as a tab target: when it may take the dragged bar
+// and the cursor is on its caption or its tabs.
+[[gnu::noinline]] CRuzaDockingControlBar* RuzaBarTabTarget(CRuzaMiniFrameWnd* self, CRuzaDockingControlBar* bar,
+                                                           CPoint cursor, CRuzaDockingControlBar* own) {
+    CRuzaGlobalUtils& utils = GetGlobalUtils();
+    const BOOL acceptable = (bar->GetParentMiniFrame(TRUE) == NULL || utils.CanFloatMulti(self)) &&
+                            bar->GetEnabledAlignment() == own->GetEnabledAlignment() && bar->CanBeAttached() &&
+                            own->CanBeAttached() && bar->CanAcceptBar(own);
+    if (!acceptable) return NULL;
+    CRect window;
+    bar->GetWindowRect(window);
+    if (window.PtInRect(cursor) && cursor.y < window.top + bar->GetCaptionHeight()) return bar;
+    CRect tabTop, tabBottom;
+    bar->GetTabArea(tabTop, tabBottom);
+    return tabTop.PtInRect(cursor) || tabBottom.PtInRect(cursor) ? bar : NULL;
+}
+
+}  // namespace
+
+// An immediate drag with smart docking; asked on every move, where mostly
+// no bar is under the cursor: the rest is apart.
 CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRuzaDockingControlBar* own,
                                                               CRuzaDockingControlBar*& underCursor) {
     underCursor = NULL;
     CRuzaDockManager* manager = GetDockManagerOfFrame();
     if (manager == NULL || own == NULL) return NULL;
-    CRuzaGlobalUtils& utils = GetGlobalUtils();
-    const DWORD enabled = own->GetEnabledAlignment();
     // The look-up passes over this frame: with no other frame it finds none.
     const CObList& frames = manager->GetMiniFrames();
     const BOOL othersFloat = frames.GetCount() > 1 || (frames.GetCount() == 1 && frames.GetHead() != this);
     CRuzaMiniFrameWnd* other = othersFloat ? manager->MiniFrameFromPoint(cursor, this, FALSE) : NULL;
     if (other != NULL) {
-        auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, other->GetFirstVisibleBar());
-        CRect caption;
-        other->GetCaptionRect(caption);
-        CRect window;
-        other->GetWindowRect(window);
-        caption.OffsetRect(window.TopLeft());
-        if (bar != NULL && bar->CanBeAttached() && own->CanBeAttached() && CanBeAttachedTo(bar) &&
-            utils.CanFloatMulti(this) && bar->GetEnabledAlignment() == enabled && caption.PtInRect(cursor))
-            return bar;
+        if (CRuzaDockingControlBar* bar = RuzaCaptionTabTarget(this, other, cursor, own)) return bar;
     }
     // With no other frame under the cursor only a docked bar can be there
     // (own lies in this frame, the one the look-up passes over).
@@ -1772,19 +1801,9 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRu
                       : manager->ControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE, NULL, TRUE,
                                                      own));
     if (bar == NULL) return NULL;
-    const BOOL acceptable = (bar->GetParentMiniFrame(TRUE) == NULL || utils.CanFloatMulti(this)) &&
-                            bar->GetEnabledAlignment() == enabled && bar->CanBeAttached() && own->CanBeAttached() &&
-                            bar->CanAcceptBar(own);
     underCursor = bar;
-    if (!acceptable) return NULL;
-    CRect window;
-    bar->GetWindowRect(window);
-    if (window.PtInRect(cursor) && cursor.y < window.top + bar->GetCaptionHeight()) return bar;
-    CRect tabTop, tabBottom;
-    bar->GetTabArea(tabTop, tabBottom);
-    return tabTop.PtInRect(cursor) || tabBottom.PtInRect(cursor) ? bar : NULL;
+    return RuzaBarTabTarget(this, bar, cursor, own);
 }
-
 
 BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
     CRuzaDockManager* manager = GetDockManagerOfFrame();
