@@ -1805,6 +1805,29 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRu
     return RuzaBarTabTarget(this, bar, cursor, own);
 }
 
+namespace {
+
+// The group over the bar under the cursor, when the dragged bar may dock
+// beside or into it; FALSE (nothing placed) otherwise.
+[[gnu::noinline]] BOOL RuzaPlaceGroupOnBar(CRuzaMiniFrameWnd* self, CRuzaSmartDockingManager* smart,
+                                           CRuzaDockingControlBar* underCursor, CRuzaDockingControlBar* own) {
+    const DWORD enabled = own->GetEnabledAlignment();
+    const BOOL targetFloats = underCursor->GetParentMiniFrame(TRUE) != NULL;
+    const BOOL groupOnBar =
+        (GetGlobalUtils().CanFloatMulti(self) || !targetFloats) && underCursor->CanAcceptBar(own) &&
+        (((enabled & underCursor->GetCurrentAlignment()) != 0 && underCursor->GetDefaultSlider() != NULL) ||
+         (targetFloats && enabled == underCursor->GetEnabledAlignment()));
+    if (!groupOnBar) return FALSE;
+    CRect host;
+    underCursor->GetWindowRect(host);
+    const BOOL centre = self->CanBeTabbed() && underCursor->CanBeAttached() && enabled == underCursor->GetEnabledAlignment();
+    smart->PlaceCentralGroup(host, centre ? 1 : 0, enabled);
+    smart->SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
+    return TRUE;
+}
+
+}  // namespace
+
 BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
     CRuzaDockManager* manager = GetDockManagerOfFrame();
     CRuzaSmartDockingManager* smart = manager != NULL ? manager->m_pSDManager : NULL;
@@ -1821,30 +1844,19 @@ BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
         if (tabTarget != NULL) m_dragFrameImpl.ShowDummyTabFor(tabTarget);
     } else if (own != NULL) {
         smart->ShowMarkers(TRUE);
-        const DWORD enabled = own->GetEnabledAlignment();
-        const CRect outer = manager->GetOuterDockRectOnScreen();
-        const BOOL targetFloats = underCursor != NULL && underCursor->GetParentMiniFrame(TRUE) != NULL;
-        const BOOL groupOnBar =
-            underCursor != NULL && (GetGlobalUtils().CanFloatMulti(this) || !targetFloats) &&
-            underCursor->CanAcceptBar(own) &&
-            (((enabled & underCursor->GetCurrentAlignment()) != 0 && underCursor->GetDefaultSlider() != NULL) ||
-             (targetFloats && enabled == underCursor->GetEnabledAlignment()));
-        if (groupOnBar) {
-            CRect host;
-            underCursor->GetWindowRect(host);
-            const BOOL centre =
-                CanBeTabbed() && underCursor->CanBeAttached() && enabled == underCursor->GetEnabledAlignment();
-            smart->PlaceCentralGroup(host, centre ? 1 : 0, enabled);
-            smart->SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
-        } else if (outer.PtInRect(cursor)) {
-            // Over the frame's own area the centre makes an MDI tabbed
-            // document, where the frame shows MDI tabs and takes the pane.
-            auto* mdiFrame = RUZA_KEPT_DOWNCAST(CRuzaMDIFrameWnd, manager->GetDockSiteFrameWnd());
-            const BOOL centre = mdiFrame != NULL && mdiFrame->AreMDITabs() && own->CanBeTabbedDocument();
-            smart->PlaceCentralGroup(outer, centre ? 1 : 0, enabled);
-            smart->SetCentralGroupVisible(TRUE, enabled);
-        } else if (smart->GetHighlightedMarker() < 0 || smart->GetHighlightedMarker() > 3) {
-            smart->SetCentralGroupVisible(FALSE, 0);
+        if (underCursor == NULL || !RuzaPlaceGroupOnBar(this, smart, underCursor, own)) {
+            const CRect outer = manager->GetOuterDockRectOnScreen();
+            if (outer.PtInRect(cursor)) {
+                // Over the frame's own area the centre makes an MDI tabbed
+                // document, where the frame shows MDI tabs and takes the pane.
+                const DWORD enabled = own->GetEnabledAlignment();
+                auto* mdiFrame = RUZA_KEPT_DOWNCAST(CRuzaMDIFrameWnd, manager->GetDockSiteFrameWnd());
+                const BOOL centre = mdiFrame != NULL && mdiFrame->AreMDITabs() && own->CanBeTabbedDocument();
+                smart->PlaceCentralGroup(outer, centre ? 1 : 0, enabled);
+                smart->SetCentralGroupVisible(TRUE, enabled);
+            } else if (smart->GetHighlightedMarker() < 0 || smart->GetHighlightedMarker() > 3) {
+                smart->SetCentralGroupVisible(FALSE, 0);
+            }
         }
     }
     if (!guard.IsAlive()) return TRUE;
