@@ -1862,7 +1862,7 @@ BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
     if (!guard.IsAlive()) return TRUE;
     if (ctrl || smart->GetHighlightedMarker() == -1) {
         if (tabTarget == NULL) {
-            m_dragFrameImpl.RemoveDummyTab(NULL);
+            if (m_dragFrameImpl.HasDummyTab()) m_dragFrameImpl.RemoveDummyTab(NULL);
             smart->HideDockPreview();
             MoveImmediate(cursor);
         }
