@@ -245,7 +245,8 @@ TEST(SmartDockingKeptPicture, SideMarkersShownAgainOverAMovedAreaStandWhereAFirs
                 for (int y = 0; y < rect.Height(); ++y)
                     for (int x = 0; x < rect.Width(); ++x) {
                         const COLORREF pixel = picture[(size_t)y * rect.Width() + x];
-                        if (pixel == (SmartDockingParams.m_clrTransparent & 0xFFFFFF) || own.GetPixel(x, y) == CLR_INVALID)
+                        if (pixel == (SmartDockingParams.m_clrTransparent & 0xFFFFFF) ||
+                            own.GetPixel(x, y) == CLR_INVALID)
                             continue;
                         ++opaque;
                         differ += (screen.At(rect.left + x, rect.top + y) & 0xFFFFFF) != pixel;

@@ -1820,7 +1820,8 @@ namespace {
     if (!groupOnBar) return FALSE;
     CRect host;
     underCursor->GetWindowRect(host);
-    const BOOL centre = self->CanBeTabbed() && underCursor->CanBeAttached() && enabled == underCursor->GetEnabledAlignment();
+    const BOOL centre =
+        self->CanBeTabbed() && underCursor->CanBeAttached() && enabled == underCursor->GetEnabledAlignment();
     smart->PlaceCentralGroup(host, centre ? 1 : 0, enabled);
     smart->SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
     return TRUE;
