@@ -1794,12 +1794,11 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRu
     }
     // With no other frame under the cursor only a docked bar can be there
     // (own lies in this frame, the one the look-up passes over).
-    auto* bar = RUZA_KEPT_DOWNCAST(
-        CRuzaDockingControlBar,
-        other == NULL ? manager->DockedControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE, NULL,
-                                                           TRUE, own)
-                      : manager->ControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE, NULL, TRUE,
-                                                     own));
+    CRuzaBaseControlBar* found =
+        other == NULL
+            ? manager->DockedControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE, NULL, TRUE, own)
+            : manager->ControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE, NULL, TRUE, own);
+    auto* bar = found != NULL ? RUZA_KEPT_DOWNCAST(CRuzaDockingControlBar, found) : NULL;
     if (bar == NULL) return NULL;
     underCursor = bar;
     return RuzaBarTabTarget(this, bar, cursor, own);
