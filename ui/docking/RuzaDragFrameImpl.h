@@ -46,6 +46,9 @@ public:
     CRuzaDockingControlBar* GetTabTarget() const { return BarOf(m_hwndTabTarget); }
     CRuzaDockingControlBar* GetCurrentTarget() const { return BarOf(m_hwndTarget); }
     CRuzaDummyDockingControlBar* GetDummyBar() const { return m_pWndDummy; }
+    // A dummy tab or tab outline shown, or a tab target kept: RemoveDummyTab
+    // has something to take away.
+    BOOL HasDummyTab() const { return m_nInsertedTabID != -1 || m_hwndTabTarget != NULL; }
     // XOR frames now on the screen, and whether this tracker holds the
     // dock site's update lock.
     size_t GetDrawnFrameCount() const { return m_drawnFrames.size(); }

@@ -4,6 +4,8 @@
 
 #include "afx/wnd.h"
 
+#include <atomic>
+
 class CRuzaMarkerBmpWnd : public CWnd {
 public:
     CRuzaMarkerBmpWnd() = default;
@@ -28,7 +30,9 @@ public:
     // Shows the hidden window as ShowWindow(SW_SHOWNOACTIVATE) would, but
     // over the picture its surface keeps, with nothing to draw again; FALSE
     // (and nothing done) when it is visible or its picture is not kept.
-    BOOL ShowKeptPicture();
+    // Given a place (screen), it goes there too and on top of the topmost
+    // windows, as a SetWindowPos to the place would put it before.
+    BOOL ShowKeptPicture(const CPoint* at = NULL);
 
     // TRUE when the window's pending paint covers its whole client area.
     static BOOL PaintsWholeClient(CWnd& wnd);
@@ -39,8 +43,8 @@ public:
     // Counts the placings (creation, WM_WINDOWPOSCHANGED) of every marker
     // window and central group window: their rectangles read under one
     // count hold while it stays.
-    static ULONG GetPlacingCount();
-    static void CountPlacing();
+    static ULONG GetPlacingCount() { return s_placings.load(std::memory_order_relaxed); }
+    static void CountPlacing() { s_placings.fetch_add(1, std::memory_order_relaxed); }
 
 protected:
     // What a paint draws. The window's surface keeps the picture of its last
@@ -67,6 +71,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    static inline std::atomic<ULONG> s_placings{0};
     HBITMAP m_hbmp = NULL;  // belongs to the marker's image set
     BOOL m_bOutline = FALSE;
     BOOL m_bHighlighted = FALSE;

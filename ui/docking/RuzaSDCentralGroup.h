@@ -8,6 +8,8 @@
 #include "ui/docking/RuzaSDCentralGroupMarker.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 
+#include <atomic>
+
 class CRuzaSDCentralGroup : public CObject {
     DECLARE_DYNCREATE(CRuzaSDCentralGroup)
 public:
@@ -25,8 +27,8 @@ public:
 
     // Counts, over every group, the changes of a group marker's visibility
     // and of a centre's enabling: what a placing sets holds while it stays.
-    static ULONG GetStateChangeCount();
-    static void CountStateChange();
+    static ULONG GetStateChangeCount() { return s_stateChanges.load(std::memory_order_relaxed); }
+    static void CountStateChange() { s_stateChanges.fetch_add(1, std::memory_order_relaxed); }
 
     void GetGroupRect(CRect& rect);
     void SetMarkerVisible(int index, BOOL visible, BOOL redraw);
@@ -44,6 +46,7 @@ public:
     static HRGN FrameOf(HRGN shape);
 
 private:
+    static inline std::atomic<ULONG> s_stateChanges{0};
     void MakeBaseFrame();
 
     CRuzaCentralGroupWnd m_wnd;

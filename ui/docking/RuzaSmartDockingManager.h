@@ -5,12 +5,12 @@
 
 #include "core/geometry.h"
 #include "core/object.h"
+#include "ui/docking/RuzaSDCentralGroup.h"
 #include "ui/docking/RuzaSDPlaceMarkerWnd.h"
+#include "ui/docking/RuzaSmartDockingMarker.h"
 
 class CWnd;
 struct CRuntimeClass;
-class CRuzaSmartDockingMarker;
-class CRuzaSDCentralGroup;
 
 class CRuzaSmartDockingManager : public CObject {
     DECLARE_DYNAMIC(CRuzaSmartDockingManager)
@@ -30,19 +30,43 @@ public:
     void Stop();
     BOOL IsStarted() const { return m_bStarted; }
 
-    void ShowMarkers(BOOL show);
+    // A drag asks on each move: the markers already as asked cost nothing.
+    void ShowMarkers(BOOL show) {
+        if (m_bStarted && show != m_bShown) ChangeMarkersShown(show);
+    }
     // Highlights the marker under the screen point; the central group's
     // markers win over the side markers, the higher index over the lower.
-    void TrackCursor(CPoint screenPoint);
+    void TrackCursor(CPoint screenPoint) {
+        // A drag's move inside the clear rectangle, with no marker lit, has
+        // nothing to change.
+        if (m_bStarted && m_rectHitClear.PtInRect(screenPoint) && m_bHitRectsKnown &&
+            m_nHitPlacings == CRuzaMarkerBmpWnd::GetPlacingCount() && CRuzaSmartDockingMarker::GetLitCount() == 0) {
+            m_nHiliteSideNo = -1;
+            return;
+        }
+        TrackCursorAnew(screenPoint);
+    }
     // The outer dock rectangle in the dock site's client coordinates.
     void SetDockArea(CRect clientRect);
     void ShowDockPreview(CRect screenRect);
-    void HideDockPreview();
+    void HideDockPreview() {
+        if (m_bStarted && m_wndPlaceMarker.IsShown()) m_wndPlaceMarker.HidePreview();
+    }
     void ShowTabPreview(CRect bodyRect, int tabOffset, int tabWidth, int tabHeight);
     // Centres the group on the host (screen); centre 1 on, 0 off, -1 kept;
     // alignment offers the group's sides (CBRS_ALIGN_* bits).
-    void PlaceCentralGroup(CRect hostRect, int centre, DWORD alignment);
-    void SetCentralGroupVisible(BOOL show, DWORD alignment);
+    void PlaceCentralGroup(CRect hostRect, int centre, DWORD alignment) {
+        // Each move of a drag asks again: the group placed there already,
+        // its sides and centre as asked and its window unmoved, stays.
+        if (m_bStarted && m_bGroupPlaceKept && hostRect == m_rectGroupHost && centre == m_nGroupCentre &&
+            alignment == m_dwGroupAlignment && CRuzaMarkerBmpWnd::GetPlacingCount() == m_nGroupPlacings &&
+            CRuzaSDCentralGroup::GetStateChangeCount() == m_nGroupStateChanges)
+            return;
+        PlaceCentralGroupAnew(hostRect, centre, alignment);
+    }
+    void SetCentralGroupVisible(BOOL show, DWORD alignment) {
+        if (show != m_bCentralGroupShown) ChangeCentralGroupShown(show, alignment);
+    }
     // Escape during a drag: the dragged window is told to cancel.
     void CancelSmartDocking();
 
@@ -66,6 +90,10 @@ public:
     int m_nHiliteSideNo = -1; // the highlighted marker, -1 when none
 
 private:
+    void ChangeMarkersShown(BOOL show);
+    void TrackCursorAnew(CPoint screenPoint);
+    void PlaceCentralGroupAnew(CRect hostRect, int centre, DWORD alignment);
+    void ChangeCentralGroupShown(BOOL show, DWORD alignment);
     void SetGroupSides(DWORD alignment, BOOL redraw);
     // The last placing of the group, as asked and under the counts of
     // marker windows placed and group states changed: asked the same while
@@ -83,12 +111,16 @@ private:
     BOOL MayHitMarker(CPoint point);
 
     // The marker windows' screen rectangles as read under the marker
-    // windows' placing count: they hold while it stays.
+    // windows' placing count: they hold while it stays. The clear
+    // rectangle, around a point asked before, meets none of them: a cursor
+    // moving inside it is answered by one test.
     enum { kHitWindows = 5 };
     BOOL m_bPlainHitTests = FALSE;
     BOOL m_bHitRectsKnown = FALSE;
     ULONG m_nHitPlacings = 0;
     CRect m_hitRects[kHitWindows];
+    CRect m_rectHitClear;
+    void MakeHitClear(CPoint point);
 
     CWnd* m_pDockSite = NULL;
     HWND m_hwndDragged = NULL;  // a handle: the window may go mid-drag

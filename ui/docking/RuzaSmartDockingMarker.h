@@ -8,6 +8,8 @@
 #include "ui/docking/RuzaMarkerBmpWnd.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 
+#include <atomic>
+
 class CRuzaSmartDockingParams;
 
 class CRuzaSmartDockingMarker : public CObject {
@@ -26,6 +28,10 @@ public:
     virtual void Show(BOOL show);
     // Places a side marker 16 pixels inside the host's edge (screen).
     virtual void Reposition(CRect host);
+    // Reposition and Show(TRUE) in one step, as the layer's marker does
+    // them, when the hidden window keeps its picture; FALSE (and nothing
+    // done) otherwise.
+    BOOL ShowKeptAt(CRect host);
     virtual void SetHighlight(BOOL on);
     virtual BOOL HitTest(CPoint screenPoint);
     virtual void LoadImages(CRuzaSmartDockingParams& params);
@@ -34,7 +40,7 @@ public:
     BOOL IsHighlighted() const { return m_bHiLited; }
     // How many markers of the layer's classes are highlighted now, over
     // every manager: with none, none needs its highlight taken off.
-    static LONG GetLitCount();
+    static LONG GetLitCount() { return s_lit.load(std::memory_order_relaxed); }
     BOOL IsLayered() const { return m_bLayered; }
     BOOL IsDefaultImage() const { return m_bIsDefaultImage; }
     // The style the marker draws in: the current one, or 1 when its
@@ -51,6 +57,8 @@ public:
 protected:
     // The bitmap the window shows when not highlighted.
     HBITMAP RestingBitmap() const;
+    // Where a side marker's window goes on the host; FALSE for the others.
+    BOOL PlaceOn(const CRect& host, CPoint& at) const;
 
     int m_nType = -1;
     CRuzaMarkerBmpWnd m_wndBmp;
@@ -62,7 +70,8 @@ protected:
     int m_nImageInset = 0;
     BOOL m_bHiLited = FALSE;
     // Counts the highlight turned on (or off) in the lit count.
-    static void CountLit(BOOL on);
+    static void CountLit(BOOL on) { s_lit.fetch_add(on ? 1 : -1, std::memory_order_relaxed); }
+    static inline std::atomic<LONG> s_lit{0};
     BOOL m_bLayered = FALSE;
     BOOL m_bIsDefaultImage = TRUE;
     int m_nDrawStyle = 1;

@@ -289,3 +289,47 @@ TEST_F(DragMoveKeptGroup, AMarkerLitByAnyoneGoesOffFarFromTheMarkers) {
         EXPECT_EQ(smart.GetHighlightedMarker(), -1) << index;
     }
 }
+
+// The marker the cursor lights is the one a hit test of every marker in
+// turn finds, on a walk over the whole frame that goes far from the markers
+// and back onto them; a point tracked far from every marker lights the one
+// placed over it since.
+TEST_F(DragMoveKeptGroup, TheTrackedCursorLightsTheMarkerUnderItWhereverItWasTrackedBefore) {
+    smart.PlaceCentralGroup(CRect(300, 200, 500, 400), 1, CBRS_ALIGN_ANY);
+    dockingtest::Pump();
+    auto underPoint = [&](CPoint point) {
+        const int first = smart.GetCentralGroup()->IsCentreEnabled() ? CRuzaSmartDockingMarker::sdCMiddle
+                                                                       : CRuzaSmartDockingMarker::sdCBottom;
+        for (int i = first; i >= 0; --i) {
+            if (smart.GetMarker(i) != nullptr && smart.GetMarker(i)->HitTest(point))
+                return i;
+        }
+        return -1;
+    };
+    int lit = 0;
+    for (int y = 90, row = 0; y < 520; y += 7, ++row) {
+        for (int step = 0; step < 90; ++step) {
+            const CPoint point(row % 2 == 0 ? 90 + step * 7 : 713 - step * 7, y);
+            smart.TrackCursor(point);
+            ASSERT_EQ(smart.GetHighlightedMarker(), underPoint(point)) << point.x << "," << point.y;
+            lit += smart.GetHighlightedMarker() != -1;
+        }
+    }
+    EXPECT_GT(lit, 0);
+
+    CRuzaSmartDockingMarker* left = smart.GetMarker(CRuzaSmartDockingMarker::sdLeft);
+    CRect before;
+    left->GetMarkerWnd().GetWindowRect(before);
+    const CSize shift(100, 0);
+    const CPoint far = before.CenterPoint() + shift;
+    ASSERT_EQ(underPoint(far), -1);
+    smart.TrackCursor(far);
+    ASSERT_EQ(smart.GetHighlightedMarker(), -1);
+    CRect client;
+    frame->GetClientRect(client);
+    smart.SetDockArea(client + CPoint(shift));
+    dockingtest::Pump();
+    ASSERT_EQ(underPoint(far), CRuzaSmartDockingMarker::sdLeft);
+    smart.TrackCursor(far);
+    EXPECT_EQ(smart.GetHighlightedMarker(), CRuzaSmartDockingMarker::sdLeft);
+}

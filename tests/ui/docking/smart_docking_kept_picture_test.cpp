@@ -185,3 +185,80 @@ TEST(SmartDockingKeptPicture, AMarkerShownAgainShowsWhatAPaintDrawsNow) {
     SmartDockingParams.m_bIsAlphaMarkers = oldAlpha;
     CRuzaDockManager::SetDockingMode(oldMode);
 }
+
+// A drag started over a dock area that moved since the last drag shows the
+// side markers where a first drag over that area shows them, over the
+// picture they kept, on the screen too.
+TEST(SmartDockingKeptPicture, SideMarkersShownAgainOverAMovedAreaStandWhereAFirstDragPutsThem) {
+    const BOOL oldLayered = CRuzaSmartDockingParams::m_bLayeredAllowed;
+    const BOOL oldAlpha = SmartDockingParams.m_bIsAlphaMarkers;
+    const int oldMode = CRuzaDockManager::GetDockingMode();
+    CRuzaDockManager::SetDockingMode(128, 0);
+    const struct {
+        BOOL layered, alpha;
+        const char* name;
+    } modes[] = {{TRUE, FALSE, "layered"}, {FALSE, FALSE, "with a region"}, {TRUE, TRUE, "layered, alpha"}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        CRuzaSmartDockingParams::m_bLayeredAllowed = mode.layered;
+        SmartDockingParams.m_bIsAlphaMarkers = mode.alpha;
+        auto* frame = dockingtest::MakeMarkersFrame();  // deletes itself with its window
+        ASSERT_NE(frame, nullptr);
+        {
+            CRect client;
+            frame->GetClientRect(client);
+            const CRect moved(client.left + 40, client.top + 30, client.right - 60, client.bottom - 20);
+            CRuzaSmartDockingManager again, first;
+            dockingtest::CreateOver(again, frame);
+            again.Start(frame);
+            dockingtest::Pump();
+            again.Stop();
+            dockingtest::Pump();
+            again.SetDockArea(moved);
+            again.Start(frame);
+            dockingtest::Pump();
+            first.Create(frame);
+            first.SetDockArea(moved);
+            first.Start(frame);
+            dockingtest::Pump();
+            for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
+                CRuzaMarkerBmpWnd& window = again.GetMarker(i)->GetMarkerWnd();
+                CRect shown, expected;
+                window.GetWindowRect(shown);
+                first.GetMarker(i)->GetMarkerWnd().GetWindowRect(expected);
+                EXPECT_EQ(shown, expected) << i;
+                EXPECT_TRUE(window.IsWindowVisible()) << i;
+                const Pixels picture = MarkerPicture(window);
+                EXPECT_EQ(WindowPixels(window, picture), picture) << i;
+            }
+            first.Destroy();
+            dockingtest::Pump();
+            if (!mode.alpha) {
+                CRuzaMarkerBmpWnd& window = again.GetMarker(CRuzaSmartDockingMarker::sdLeft)->GetMarkerWnd();
+                const Pixels picture = MarkerPicture(window);
+                CClientDC own(&window);
+                CRect rect;
+                window.GetWindowRect(rect);
+                ::TavComposeScreen(rect);
+                const dockingtest::ScreenShot screen = dockingtest::PeekScreen(rect);
+                int differ = 0, opaque = 0;
+                for (int y = 0; y < rect.Height(); ++y)
+                    for (int x = 0; x < rect.Width(); ++x) {
+                        const COLORREF pixel = picture[(size_t)y * rect.Width() + x];
+                        if (pixel == (SmartDockingParams.m_clrTransparent & 0xFFFFFF) ||
+                            own.GetPixel(x, y) == CLR_INVALID)
+                            continue;
+                        ++opaque;
+                        differ += (screen.At(rect.left + x, rect.top + y) & 0xFFFFFF) != pixel;
+                    }
+                EXPECT_GT(opaque, 0);
+                EXPECT_EQ(differ, 0);
+            }
+        }
+        frame->DestroyWindow();
+        dockingtest::Pump();
+    }
+    CRuzaSmartDockingParams::m_bLayeredAllowed = oldLayered;
+    SmartDockingParams.m_bIsAlphaMarkers = oldAlpha;
+    CRuzaDockManager::SetDockingMode(oldMode);
+}

@@ -8,7 +8,6 @@
 #include <atomic>
 
 namespace {
-std::atomic<ULONG> g_markerPlacings{0};
 // The outline of a highlighted marker.
 constexpr COLORREF kRuzaMarkerBmpHighlight = RGB(65, 112, 202);
 // The frame round a style-3 alpha marker.
@@ -22,14 +21,6 @@ BEGIN_MESSAGE_MAP(CRuzaMarkerBmpWnd, CWnd)
     ON_WM_CREATE()
     ON_WM_WINDOWPOSCHANGED()
 END_MESSAGE_MAP()
-
-ULONG CRuzaMarkerBmpWnd::GetPlacingCount() {
-    return g_markerPlacings.load(std::memory_order_relaxed);
-}
-
-void CRuzaMarkerBmpWnd::CountPlacing() {
-    g_markerPlacings.fetch_add(1, std::memory_order_relaxed);
-}
 
 int CRuzaMarkerBmpWnd::OnCreate(LPCREATESTRUCT create) {
     CountPlacing();
@@ -151,10 +142,13 @@ CRuzaMarkerBmpWnd::Picture CRuzaMarkerBmpWnd::CurrentPicture() const {
     return Picture{m_hbmp, m_bHighlighted, m_bOutline, m_bVertBevel, m_clrBorder, m_nDrawStyle, client.Size()};
 }
 
-BOOL CRuzaMarkerBmpWnd::ShowKeptPicture() {
+BOOL CRuzaMarkerBmpWnd::ShowKeptPicture(const CPoint* at) {
     if (!m_bPictureKept || GetSafeHwnd() == NULL || (GetStyle() & WS_VISIBLE) != 0 ||
         !(CurrentPicture() == m_keptPicture))
         return FALSE;
+    if (at != NULL)
+        return SetWindowPos(&CWnd::wndTopMost, at->x, at->y, 0, 0,
+                            SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
     return SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0,
                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
 }

@@ -1748,39 +1748,33 @@ void CRuzaMiniFrameWnd::MoveImmediate(CPoint cursor) {
     GetPlacedRect(m_dragFrameImpl.m_rectDrag);
 }
 
-// An immediate drag with smart docking
-CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRuzaDockingControlBar* own,
-                                                              CRuzaDockingControlBar*& underCursor) {
-    underCursor = NULL;
-    CRuzaDockManager* manager = GetDockManagerOfFrame();
-    if (manager == NULL || own == NULL) return NULL;
+namespace {
+
+// The bar of another floating frame whose caption is under the cursor, when
+// the dragged bar may join it there.
+[[gnu::noinline]] CRuzaDockingControlBar* RuzaCaptionTabTarget(CRuzaMiniFrameWnd* self, CRuzaMiniFrameWnd* other,
+                                                               CPoint cursor, CRuzaDockingControlBar* own) {
+    auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, other->GetFirstVisibleBar());
+    CRect caption;
+    other->GetCaptionRect(caption);
+    CRect window;
+    other->GetWindowRect(window);
+    caption.OffsetRect(window.TopLeft());
+    if (bar != NULL && bar->CanBeAttached() && own->CanBeAttached() && self->CanBeAttachedTo(bar) &&
+        GetGlobalUtils().CanFloatMulti(self) && bar->GetEnabledAlignment() == own->GetEnabledAlignment() &&
+        caption.PtInRect(cursor))
+        return bar;
+    return NULL;
+}
+
+// The bar under the cursor as a tab target: when it may take the dragged bar
+// and the cursor is on its caption or its tabs.
+[[gnu::noinline]] CRuzaDockingControlBar* RuzaBarTabTarget(CRuzaMiniFrameWnd* self, CRuzaDockingControlBar* bar,
+                                                           CPoint cursor, CRuzaDockingControlBar* own) {
     CRuzaGlobalUtils& utils = GetGlobalUtils();
-    const DWORD enabled = own->GetEnabledAlignment();
-    CRuzaMiniFrameWnd* other = manager->MiniFrameFromPoint(cursor, this, FALSE);
-    if (other != NULL) {
-        auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, other->GetFirstVisibleBar());
-        CRect caption;
-        other->GetCaptionRect(caption);
-        CRect window;
-        other->GetWindowRect(window);
-        caption.OffsetRect(window.TopLeft());
-        if (bar != NULL && bar->CanBeAttached() && own->CanBeAttached() && CanBeAttachedTo(bar) &&
-            utils.CanFloatMulti(this) && bar->GetEnabledAlignment() == enabled && caption.PtInRect(cursor))
-            return bar;
-    }
-    // With no other frame under the cursor only a docked bar can be there
-    // (own lies in this frame, the one the look-up passes over).
-    auto* bar = RUZA_KEPT_DOWNCAST(
-        CRuzaDockingControlBar,
-        other == NULL ? manager->DockedControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE, NULL,
-                                                           TRUE, own)
-                      : manager->ControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE, NULL, TRUE,
-                                                     own));
-    if (bar == NULL) return NULL;
-    const BOOL acceptable = (bar->GetParentMiniFrame(TRUE) == NULL || utils.CanFloatMulti(this)) &&
-                            bar->GetEnabledAlignment() == enabled && bar->CanBeAttached() && own->CanBeAttached() &&
-                            bar->CanAcceptBar(own);
-    underCursor = bar;
+    const BOOL acceptable = (bar->GetParentMiniFrame(TRUE) == NULL || utils.CanFloatMulti(self)) &&
+                            bar->GetEnabledAlignment() == own->GetEnabledAlignment() && bar->CanBeAttached() &&
+                            own->CanBeAttached() && bar->CanAcceptBar(own);
     if (!acceptable) return NULL;
     CRect window;
     bar->GetWindowRect(window);
@@ -1790,6 +1784,57 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRu
     return tabTop.PtInRect(cursor) || tabBottom.PtInRect(cursor) ? bar : NULL;
 }
 
+}  // namespace
+
+// An immediate drag with smart docking; asked on every move, where mostly
+// no bar is under the cursor: the rest is apart.
+CRuzaDockingControlBar* CRuzaMiniFrameWnd::FindSmartTabTarget(CPoint cursor, CRuzaDockingControlBar* own,
+                                                              CRuzaDockingControlBar*& underCursor) {
+    underCursor = NULL;
+    CRuzaDockManager* manager = GetDockManagerOfFrame();
+    if (manager == NULL || own == NULL) return NULL;
+    // The look-up passes over this frame: with no other frame it finds none.
+    const CObList& frames = manager->GetMiniFrames();
+    const BOOL othersFloat = frames.GetCount() > 1 || (frames.GetCount() == 1 && frames.GetHead() != this);
+    CRuzaMiniFrameWnd* other = othersFloat ? manager->MiniFrameFromPoint(cursor, this, FALSE) : NULL;
+    if (other != NULL) {
+        if (CRuzaDockingControlBar* bar = RuzaCaptionTabTarget(this, other, cursor, own)) return bar;
+    }
+    // With no other frame under the cursor only a docked bar can be there
+    // (own lies in this frame, the one the look-up passes over).
+    CRuzaBaseControlBar* found =
+        other == NULL
+            ? manager->DockedControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE, NULL, TRUE, own)
+            : manager->ControlBarFromPoint(cursor, CRuzaDockManager::m_nDockSensitivity, TRUE, NULL, TRUE, own);
+    auto* bar = found != NULL ? RUZA_KEPT_DOWNCAST(CRuzaDockingControlBar, found) : NULL;
+    if (bar == NULL) return NULL;
+    underCursor = bar;
+    return RuzaBarTabTarget(this, bar, cursor, own);
+}
+
+namespace {
+
+// The group over the bar under the cursor, when the dragged bar may dock
+// beside or into it; FALSE (nothing placed) otherwise.
+[[gnu::noinline]] BOOL RuzaPlaceGroupOnBar(CRuzaMiniFrameWnd* self, CRuzaSmartDockingManager* smart,
+                                           CRuzaDockingControlBar* underCursor, CRuzaDockingControlBar* own) {
+    const DWORD enabled = own->GetEnabledAlignment();
+    const BOOL targetFloats = underCursor->GetParentMiniFrame(TRUE) != NULL;
+    const BOOL groupOnBar =
+        (GetGlobalUtils().CanFloatMulti(self) || !targetFloats) && underCursor->CanAcceptBar(own) &&
+        (((enabled & underCursor->GetCurrentAlignment()) != 0 && underCursor->GetDefaultSlider() != NULL) ||
+         (targetFloats && enabled == underCursor->GetEnabledAlignment()));
+    if (!groupOnBar) return FALSE;
+    CRect host;
+    underCursor->GetWindowRect(host);
+    const BOOL centre =
+        self->CanBeTabbed() && underCursor->CanBeAttached() && enabled == underCursor->GetEnabledAlignment();
+    smart->PlaceCentralGroup(host, centre ? 1 : 0, enabled);
+    smart->SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
+    return TRUE;
+}
+
+}  // namespace
 
 BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
     CRuzaDockManager* manager = GetDockManagerOfFrame();
@@ -1807,36 +1852,25 @@ BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
         if (tabTarget != NULL) m_dragFrameImpl.ShowDummyTabFor(tabTarget);
     } else if (own != NULL) {
         smart->ShowMarkers(TRUE);
-        const DWORD enabled = own->GetEnabledAlignment();
-        const CRect outer = manager->GetOuterDockRectOnScreen();
-        const BOOL targetFloats = underCursor != NULL && underCursor->GetParentMiniFrame(TRUE) != NULL;
-        const BOOL groupOnBar =
-            underCursor != NULL && (GetGlobalUtils().CanFloatMulti(this) || !targetFloats) &&
-            underCursor->CanAcceptBar(own) &&
-            (((enabled & underCursor->GetCurrentAlignment()) != 0 && underCursor->GetDefaultSlider() != NULL) ||
-             (targetFloats && enabled == underCursor->GetEnabledAlignment()));
-        if (groupOnBar) {
-            CRect host;
-            underCursor->GetWindowRect(host);
-            const BOOL centre =
-                CanBeTabbed() && underCursor->CanBeAttached() && enabled == underCursor->GetEnabledAlignment();
-            smart->PlaceCentralGroup(host, centre ? 1 : 0, enabled);
-            smart->SetCentralGroupVisible(TRUE, CBRS_ALIGN_ANY);
-        } else if (outer.PtInRect(cursor)) {
-            // Over the frame's own area the centre makes an MDI tabbed
-            // document, where the frame shows MDI tabs and takes the pane.
-            auto* mdiFrame = RUZA_KEPT_DOWNCAST(CRuzaMDIFrameWnd, manager->GetDockSiteFrameWnd());
-            const BOOL centre = mdiFrame != NULL && mdiFrame->AreMDITabs() && own->CanBeTabbedDocument();
-            smart->PlaceCentralGroup(outer, centre ? 1 : 0, enabled);
-            smart->SetCentralGroupVisible(TRUE, enabled);
-        } else if (smart->GetHighlightedMarker() < 0 || smart->GetHighlightedMarker() > 3) {
-            smart->SetCentralGroupVisible(FALSE, 0);
+        if (underCursor == NULL || !RuzaPlaceGroupOnBar(this, smart, underCursor, own)) {
+            const CRect outer = manager->GetOuterDockRectOnScreen();
+            if (outer.PtInRect(cursor)) {
+                // Over the frame's own area the centre makes an MDI tabbed
+                // document, where the frame shows MDI tabs and takes the pane.
+                const DWORD enabled = own->GetEnabledAlignment();
+                auto* mdiFrame = RUZA_KEPT_DOWNCAST(CRuzaMDIFrameWnd, manager->GetDockSiteFrameWnd());
+                const BOOL centre = mdiFrame != NULL && mdiFrame->AreMDITabs() && own->CanBeTabbedDocument();
+                smart->PlaceCentralGroup(outer, centre ? 1 : 0, enabled);
+                smart->SetCentralGroupVisible(TRUE, enabled);
+            } else if (smart->GetHighlightedMarker() < 0 || smart->GetHighlightedMarker() > 3) {
+                smart->SetCentralGroupVisible(FALSE, 0);
+            }
         }
     }
     if (!guard.IsAlive()) return TRUE;
     if (ctrl || smart->GetHighlightedMarker() == -1) {
         if (tabTarget == NULL) {
-            m_dragFrameImpl.RemoveDummyTab(NULL);
+            if (m_dragFrameImpl.HasDummyTab()) m_dragFrameImpl.RemoveDummyTab(NULL);
             smart->HideDockPreview();
             MoveImmediate(cursor);
         }

@@ -21,16 +21,7 @@ UINT RuzaSDGroupBaseId(int style) {
     default: return 0;
     }
 }
-std::atomic<ULONG> g_groupStateChanges{0};
 }  // namespace
-
-ULONG CRuzaSDCentralGroup::GetStateChangeCount() {
-    return g_groupStateChanges.load(std::memory_order_relaxed);
-}
-
-void CRuzaSDCentralGroup::CountStateChange() {
-    g_groupStateChanges.fetch_add(1, std::memory_order_relaxed);
-}
 
 CRuzaSDCentralGroup::~CRuzaSDCentralGroup() {
     Destroy();

@@ -37,6 +37,7 @@ void CRuzaSmartDockingManager::Create(CWnd* dockSite, CRuntimeClass* markerClass
     m_bPlainHitTests = markerClass == RUNTIME_CLASS(CRuzaSmartDockingMarker) &&
                        groupClass == RUNTIME_CLASS(CRuzaSDCentralGroup);
     m_bHitRectsKnown = FALSE;
+    m_rectHitClear.SetRectEmpty();
     m_bGroupPlaceKept = FALSE;
     m_pCentralGroup = static_cast<CRuzaSDCentralGroup*>(groupClass->CreateObject());
     for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
@@ -84,8 +85,12 @@ void CRuzaSmartDockingManager::Start(CWnd* dragged) {
     CRect area = m_rectOuter;
     for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
         if (m_arMarkers[i] == NULL) continue;
+        const BOOL show = (m_dwEnabledAlignment & MarkerAlignment(i)) != 0;
+        // The layer's markers go to their place and show the picture they
+        // kept in one step.
+        if (show && m_bPlainHitTests && m_arMarkers[i]->ShowKeptAt(area)) continue;
         m_arMarkers[i]->Reposition(area);
-        m_arMarkers[i]->Show((m_dwEnabledAlignment & MarkerAlignment(i)) != 0);
+        m_arMarkers[i]->Show(show);
     }
     m_bShown = TRUE;
     m_bCentralGroupShown = FALSE;
@@ -107,8 +112,7 @@ void CRuzaSmartDockingManager::Stop() {
     m_bStarted = FALSE;
 }
 
-void CRuzaSmartDockingManager::ShowMarkers(BOOL show) {
-    if (!m_bStarted || show == m_bShown) return;
+void CRuzaSmartDockingManager::ChangeMarkersShown(BOOL show) {
     m_bShown = show;
     if (m_bCentralGroupShown && m_pCentralGroup != NULL) m_pCentralGroup->Show(show);
     for (int i = CRuzaSmartDockingMarker::sdLeft; i <= CRuzaSmartDockingMarker::sdBottom; ++i) {
@@ -132,14 +136,44 @@ BOOL CRuzaSmartDockingManager::MayHitMarker(CPoint point) {
         }
         m_nHitPlacings = placings;
         m_bHitRectsKnown = TRUE;
+        m_rectHitClear.SetRectEmpty();
     }
+    if (m_rectHitClear.PtInRect(point)) return FALSE;
     for (const CRect& rect : m_hitRects) {
         if (rect.PtInRect(point)) return TRUE;
     }
+    MakeHitClear(point);
     return FALSE;
 }
 
-void CRuzaSmartDockingManager::TrackCursor(CPoint point) {
+void CRuzaSmartDockingManager::MakeHitClear(CPoint point) {
+    // From the whole plane, each window in the way cuts off the side beyond
+    // it that leaves the most.
+    constexpr int kFar = 1 << 28;
+    CRect clear(point.x - kFar, point.y - kFar, point.x + kFar, point.y + kFar);
+    for (const CRect& rect : m_hitRects) {
+        if (rect.IsRectEmpty() || rect.left >= clear.right || rect.right <= clear.left || rect.top >= clear.bottom ||
+            rect.bottom <= clear.top)
+            continue;
+        CRect best;
+        LONGLONG bestArea = -1;
+        auto consider = [&](const CRect& cut) {
+            const LONGLONG area = (LONGLONG)cut.Width() * cut.Height();
+            if (area > bestArea) {
+                best = cut;
+                bestArea = area;
+            }
+        };
+        if (point.x < rect.left) consider(CRect(clear.left, clear.top, rect.left, clear.bottom));
+        if (point.x >= rect.right) consider(CRect(rect.right, clear.top, clear.right, clear.bottom));
+        if (point.y < rect.top) consider(CRect(clear.left, clear.top, clear.right, rect.top));
+        if (point.y >= rect.bottom) consider(CRect(clear.left, rect.bottom, clear.right, clear.bottom));
+        clear = best;
+    }
+    m_rectHitClear = clear;
+}
+
+void CRuzaSmartDockingManager::TrackCursorAnew(CPoint point) {
     if (!m_bStarted) return;
     m_nHiliteSideNo = -1;
     if (!MayHitMarker(point)) {
@@ -181,10 +215,6 @@ void CRuzaSmartDockingManager::ShowDockPreview(CRect rect) {
     if (m_bStarted && m_bShown && m_nHiliteSideNo != -1) m_wndPlaceMarker.ShowPreview(rect);
 }
 
-void CRuzaSmartDockingManager::HideDockPreview() {
-    if (m_bStarted) m_wndPlaceMarker.HidePreview();
-}
-
 void CRuzaSmartDockingManager::ShowTabPreview(CRect body, int offset, int width, int height) {
     if (!m_bStarted) return;
     CRect tab;
@@ -206,14 +236,8 @@ void CRuzaSmartDockingManager::SetGroupSides(DWORD alignment, BOOL redraw) {
     }
 }
 
-void CRuzaSmartDockingManager::PlaceCentralGroup(CRect host, int centre, DWORD alignment) {
+void CRuzaSmartDockingManager::PlaceCentralGroupAnew(CRect host, int centre, DWORD alignment) {
     if (!m_bStarted || m_pCentralGroup == NULL) return;
-    // Each move of a drag asks again: the group placed there already, its
-    // sides and centre as asked and its window unmoved, stays as it is.
-    if (m_bGroupPlaceKept && host == m_rectGroupHost && centre == m_nGroupCentre && alignment == m_dwGroupAlignment &&
-        CRuzaMarkerBmpWnd::GetPlacingCount() == m_nGroupPlacings &&
-        CRuzaSDCentralGroup::GetStateChangeCount() == m_nGroupStateChanges)
-        return;
     SetGroupSides(alignment, TRUE);
     if (m_pCentralGroup->Reposition(host, centre)) m_nHiliteSideNo = -1;
     // Groups and markers of other classes may place themselves otherwise.
@@ -225,8 +249,8 @@ void CRuzaSmartDockingManager::PlaceCentralGroup(CRect host, int centre, DWORD a
     m_nGroupStateChanges = CRuzaSDCentralGroup::GetStateChangeCount();
 }
 
-void CRuzaSmartDockingManager::SetCentralGroupVisible(BOOL show, DWORD alignment) {
-    if (m_bStarted && m_pCentralGroup != NULL && m_bShown && show != m_bCentralGroupShown) {
+void CRuzaSmartDockingManager::ChangeCentralGroupShown(BOOL show, DWORD alignment) {
+    if (m_bStarted && m_pCentralGroup != NULL && m_bShown) {
         SetGroupSides(alignment, TRUE);
         m_pCentralGroup->Show(show);
     }

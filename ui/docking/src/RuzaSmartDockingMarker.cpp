@@ -39,21 +39,11 @@ BOOL RuzaSDMarkerLoad(CRuzaToolBarImages& images, UINT id, BOOL lighterForDeep, 
     images.CreateDerivedImages(CRuzaToolBarImages::derivedLighter);
     return TRUE;
 }
-
-std::atomic<LONG> g_litMarkers{0};
 }  // namespace
 
 CRuzaSmartDockingMarker::~CRuzaSmartDockingMarker() {
     Destroy();
     if (m_bHiLited) CountLit(FALSE);
-}
-
-LONG CRuzaSmartDockingMarker::GetLitCount() {
-    return g_litMarkers.load(std::memory_order_relaxed);
-}
-
-void CRuzaSmartDockingMarker::CountLit(BOOL on) {
-    g_litMarkers.fetch_add(on ? 1 : -1, std::memory_order_relaxed);
 }
 
 int CRuzaSmartDockingMarker::KindOf(int type) {
@@ -152,18 +142,26 @@ void CRuzaSmartDockingMarker::Show(BOOL show) {
     m_wndBmp.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
-void CRuzaSmartDockingMarker::Reposition(CRect host) {
-    CPoint at;
+BOOL CRuzaSmartDockingMarker::PlaceOn(const CRect& host, CPoint& at) const {
     const CPoint centre((host.left + host.right) / 2, (host.top + host.bottom) / 2);
     switch (m_nType) {
-    case sdLeft: at = CPoint(host.left + kRuzaSDMarkerEdgeGap, centre.y - m_cy / 2); break;
-    case sdRight: at = CPoint(host.right - m_cx - kRuzaSDMarkerEdgeGap, centre.y - m_cy / 2); break;
-    case sdTop: at = CPoint(centre.x - m_cx / 2, host.top + kRuzaSDMarkerEdgeGap); break;
-    case sdBottom: at = CPoint(centre.x - m_cx / 2, host.bottom - m_cy - kRuzaSDMarkerEdgeGap); break;
-    default: return;
+    case sdLeft: at = CPoint(host.left + kRuzaSDMarkerEdgeGap, centre.y - m_cy / 2); return TRUE;
+    case sdRight: at = CPoint(host.right - m_cx - kRuzaSDMarkerEdgeGap, centre.y - m_cy / 2); return TRUE;
+    case sdTop: at = CPoint(centre.x - m_cx / 2, host.top + kRuzaSDMarkerEdgeGap); return TRUE;
+    case sdBottom: at = CPoint(centre.x - m_cx / 2, host.bottom - m_cy - kRuzaSDMarkerEdgeGap); return TRUE;
+    default: return FALSE;
     }
-    if (m_wndBmp.GetSafeHwnd() != NULL)
+}
+
+void CRuzaSmartDockingMarker::Reposition(CRect host) {
+    CPoint at;
+    if (PlaceOn(host, at) && m_wndBmp.GetSafeHwnd() != NULL)
         m_wndBmp.SetWindowPos(&CWnd::wndTopMost, at.x, at.y, -1, -1, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+BOOL CRuzaSmartDockingMarker::ShowKeptAt(CRect host) {
+    CPoint at;
+    return PlaceOn(host, at) && m_wndBmp.GetSafeHwnd() != NULL && m_wndBmp.ShowKeptPicture(&at);
 }
 
 void CRuzaSmartDockingMarker::SetHighlight(BOOL on) {
