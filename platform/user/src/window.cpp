@@ -40,9 +40,11 @@ struct FoldedEq {
     bool operator()(std::wstring_view a, std::wstring_view b) const noexcept { return a == b; }
 };
 
+// Handles are given from here on, four apart.
+constexpr uintptr_t kFirstHandle = 0x10020;
+
 struct Table {
-    std::unordered_map<HWND, Window*> windows;
-    uintptr_t next = 0x10020;
+    uintptr_t next = kFirstHandle;
     std::vector<std::unique_ptr<WndClass>> classes;
     // Registered (non-system) classes by folded name, each list in the
     // order of registration, and by atom.
@@ -69,6 +71,56 @@ struct Table {
 Table& Handles() {
     static Table* t = new Table;
     return *t;
+}
+
+// The windows by handle, for look-ups without the lock: a handle is the
+// first handle plus four times its number, and its window sits at that
+// number in pages that are made as handles need them and never freed (a
+// handle is never given again). Written under the lock; an empty entry is
+// a window gone or never made.
+constexpr size_t kIndexPageBits = 12;
+constexpr size_t kIndexPageSize = size_t{1} << kIndexPageBits;
+constexpr size_t kIndexPages = size_t{1} << 14;
+using IndexPage = std::atomic<Window*>[kIndexPageSize];
+std::atomic<IndexPage*> g_index[kIndexPages];
+// The desktop, once made: looking it up brings its size up to date.
+std::atomic<Window*> g_desktopWindow{nullptr};
+
+std::atomic<Window*>* IndexEntry(HWND hwnd, bool make) {
+    const uintptr_t value = (uintptr_t)hwnd;
+    if (value < kFirstHandle || ((value - kFirstHandle) & 3) != 0) return nullptr;
+    const size_t number = (value - kFirstHandle) >> 2;
+    const size_t page = number >> kIndexPageBits;
+    if (page >= kIndexPages) return nullptr;
+    IndexPage* entries = g_index[page].load(std::memory_order_acquire);
+    if (!entries && make) {
+        entries = reinterpret_cast<IndexPage*>(new std::atomic<Window*>[kIndexPageSize]());
+        g_index[page].store(entries, std::memory_order_release);
+    }
+    return entries ? &(*entries)[number & (kIndexPageSize - 1)] : nullptr;
+}
+
+// Under the lock: the window enters or leaves the table (none enters once
+// the handles are all given).
+bool Enter(Window* w) {
+    std::atomic<Window*>* entry = IndexEntry(w->handle, true);
+    if (entry) entry->store(w, std::memory_order_release);
+    return entry != nullptr;
+}
+void Leave(Window* w) {
+    if (std::atomic<Window*>* entry = IndexEntry(w->handle, false)) entry->store(nullptr, std::memory_order_release);
+}
+
+// Under the lock: every live window, in the order they were made.
+template <class F>
+void ForEachWindow(F f) {
+    const size_t given = (Handles().next - kFirstHandle) >> 2;
+    for (size_t page = 0; page * kIndexPageSize < given; ++page) {
+        IndexPage* entries = g_index[page].load(std::memory_order_acquire);
+        if (!entries) continue;
+        for (size_t i = 0; i < kIndexPageSize; ++i)
+            if (Window* w = (*entries)[i].load(std::memory_order_relaxed)) f(w);
+    }
 }
 
 HWND NewHandle() {
@@ -136,7 +188,7 @@ Window* MakeRoot(LPCWSTR className) {
     TavGetScreenSettings(&cx, &cy, nullptr, nullptr);
     w->rcWindow = w->rcClient = RECT{0, 0, cx, cy};
     w->created = true;
-    Handles().windows[w->handle] = w;
+    Enter(w);  // among the first handles
     return w;
 }
 }  // namespace
@@ -149,7 +201,10 @@ std::recursive_mutex& Lock() {
 Window* Desktop() {
     std::lock_guard<std::recursive_mutex> g(Lock());
     auto& t = Handles();
-    if (!t.desktop) t.desktop = MakeRoot(L"#32769");
+    if (!t.desktop) {
+        t.desktop = MakeRoot(L"#32769");
+        g_desktopWindow.store(t.desktop, std::memory_order_release);
+    }
     // The desktop follows the size of the virtual screen.
     int cx = 0, cy = 0;
     TavGetScreenSettings(&cx, &cy, nullptr, nullptr);
@@ -182,23 +237,29 @@ constexpr size_t kHandleSlots = 256;
 thread_local LastHandle t_lastHandles[kHandleSlots];
 LastHandle& SlotOf(HWND hwnd) { return t_lastHandles[((ULONG_PTR)hwnd >> 2) % kHandleSlots]; }
 
-// The table's answer, remembered in the handle's slot. Out of line, so that
-// the slot's answer costs no more than a look.
+// The index's answer, remembered in the handle's slot; the table's for the
+// desktop (made on first use, and its size follows the screen when it is
+// the window asked for, so it is not remembered). Out of line, so that the
+// slot's answer costs no more than a look.
 __attribute__((noinline)) Window* LookUpHandle(HWND hwnd, LastHandle& last) {
+    // Read first: a window gone after this is as one gone after the look-up.
+    const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
+    std::atomic<Window*>* entry = IndexEntry(hwnd, false);
+    Window* found = entry ? entry->load(std::memory_order_acquire) : nullptr;
+    Window* desktop = g_desktopWindow.load(std::memory_order_acquire);
+    if (found != desktop) {
+        if (found != nullptr) {
+            last.hwnd = hwnd;
+            last.window = found;
+            last.generation = generation;
+        }
+        return found;  // or none, once the desktop is made
+    }
     std::lock_guard<std::recursive_mutex> g(Lock());
     auto& t = Handles();
-    // The desktop is made on first use and follows the screen's size when
-    // it is the window asked for.
     if (!t.desktop || hwnd == t.desktop->handle) Desktop();
-    auto it = t.windows.find(hwnd);
-    Window* found = it == t.windows.end() ? nullptr : it->second;
-    // The desktop is not remembered: asking for it keeps its size current.
-    if (found != nullptr && found != t.desktop) {
-        last.hwnd = hwnd;
-        last.window = found;
-        last.generation = g_handleTableGeneration.load(std::memory_order_acquire);
-    }
-    return found;
+    entry = IndexEntry(hwnd, false);
+    return entry ? entry->load(std::memory_order_acquire) : nullptr;
 }
 }  // namespace
 
@@ -549,12 +610,8 @@ void UnlinkChild(Window* w);
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int cx, int cy,
                      HWND parentHandle, HMENU menu, HINSTANCE inst, LPVOID param) {
-    WndClass* cls;
-    {
-        // The class table and its memory of names change under the lock.
-        std::lock_guard<std::recursive_mutex> g(Lock());
-        cls = FindClass(className, inst);
-    }
+    // The class table and its memory of names change under the lock.
+    WndClass* cls = FindClass(className, inst);
     if (!cls) {
         SetLastError(1407L);  // ERROR_CANNOT_FIND_WND_CLASS
         return nullptr;
@@ -581,7 +638,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         SetLastError(1406L);  // ERROR_TLW_WITH_WSCHILD
         return nullptr;
     }
-    Window* const desktop = Desktop();
+    // A child does not bring the desktop's size up to date.
+    Window* desktop = parent ? g_desktopWindow.load(std::memory_order_acquire) : nullptr;
+    if (!desktop) desktop = Desktop();
     if (!parent) parent = desktop;
 
     const bool child = parent != desktop && !messageOnly;
@@ -596,8 +655,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 
     // Default position and size: overlapped windows cascade from the
     // top-left of the screen and take three quarters of it.
+    const bool sizeLimits = (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD));
     int scx = 0, scy = 0;
-    TavGetScreenSettings(&scx, &scy, nullptr, nullptr);
+    if (overlapped || sizeLimits) TavGetScreenSettings(&scx, &scy, nullptr, nullptr);
     if (x == CW_USEDEFAULT) {
         if (overlapped) {
             static int cascade = 0;
@@ -622,7 +682,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
         w->handle = NewHandle();
-        Handles().windows[w->handle] = w;
+        if (!Enter(w)) {
+            delete w;
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
         cls->windows++;
         // The new window is asked for at once, by its creator's thread.
         LastHandle& last = SlotOf(w->handle);
@@ -679,7 +743,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     }
 
     // Sizing limits.
-    if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
+    if (sizeLimits) {
         MINMAXINFO mmi{};
         mmi.ptMaxSize = POINT{scx, scy};
         mmi.ptMaxPosition = POINT{0, 0};
@@ -756,7 +820,7 @@ void PurgeMessages(Window* w);
 void FreeWindow(Window* w) {
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        Handles().windows.erase(w->handle);
+        Leave(w);
         g_handleTableGeneration.fetch_add(1, std::memory_order_acq_rel);
         if (w->cls) w->cls->windows--;
     }
@@ -764,8 +828,9 @@ void FreeWindow(Window* w) {
     // Owned windows forget their owner.
     if (w->owns) {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        for (auto& kv : Handles().windows)
-            if (kv.second->owner == w) kv.second->owner = nullptr;
+        ForEachWindow([w](Window* other) {
+            if (other->owner == w) other->owner = nullptr;
+        });
     }
     PurgeMessages(w);
     if (w->surface) DeleteObject(w->surface);
@@ -857,8 +922,9 @@ BOOL DestroyWindow(HWND hwnd) {
     std::vector<HWND> owned;
     if (w->owns) {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        for (auto& kv : Handles().windows)
-            if (kv.second->owner == w && !kv.second->destroying) owned.push_back(kv.first);
+        ForEachWindow([w, &owned](Window* other) {
+            if (other->owner == w && !other->destroying) owned.push_back(other->handle);
+        });
     }
     for (HWND o : owned) DestroyWindow(o);
     // An owned window's handler may have destroyed this one meanwhile.
