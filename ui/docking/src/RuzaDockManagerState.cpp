@@ -62,6 +62,24 @@ void RuzaDockStateShowFrames(CList<HWND, HWND>& hidden) {
     hidden.RemoveAll();
 }
 
+// What a listed bar is to its record, from one walk up its classes (the
+// kinds told apart all derive from the control bars: the walk ends there).
+struct RuzaDockStoreKind {
+    BOOL docking = FALSE;
+    BOOL tabbed = FALSE;
+    BOOL slider = FALSE;
+};
+RuzaDockStoreKind RuzaDockStoreKindOf(const CObject* object) {
+    RuzaDockStoreKind found;
+    for (const CRuntimeClass* kind = object->GetRuntimeClass(); kind != NULL && kind != RUNTIME_CLASS(CRuzaBaseControlBar);
+         kind = kind->m_pBaseClass) {
+        found.docking = found.docking || kind == RUNTIME_CLASS(CRuzaDockingControlBar);
+        found.tabbed = found.tabbed || kind == RUNTIME_CLASS(CRuzaBaseTabbedBar);
+        found.slider = found.slider || kind == RUNTIME_CLASS(CRuzaSlider);
+    }
+    return found;
+}
+
 void RuzaDockStateRemember(CList<HWND, HWND>& list, HWND hwnd) {
     if (list.Find(hwnd) == NULL)
         list.AddTail(hwnd);
@@ -578,9 +596,12 @@ void RuzaDockIndexListedBars(const CRuzaDockManager* manager, RuzaDockBarIds& id
         // Each part answers an id with its first match; an answer that is no
         // bar sends the search on to the next listed bar.
         part.clear();
-        // The kinds the search tells apart, from one walk up the classes.
+        // The kinds the search tells apart, from one walk up the classes; the
+        // three all derive from the control bars, so the walk ends there.
         BOOL isDockBar = FALSE, isTabbed = FALSE, isReBar = FALSE;
-        for (const CRuntimeClass* kind = bar->GetRuntimeClass(); kind != NULL; kind = kind->m_pBaseClass) {
+        for (const CRuntimeClass* kind = bar->GetRuntimeClass();
+             kind != NULL && kind != RUNTIME_CLASS(CRuzaControlBar) && kind != RUNTIME_CLASS(CRuzaBaseControlBar);
+             kind = kind->m_pBaseClass) {
             isDockBar = isDockBar || kind == RUNTIME_CLASS(CRuzaDockBar);
             isTabbed = isTabbed || kind == RUNTIME_CLASS(CRuzaBaseTabbedBar);
             isReBar = isReBar || kind == RUNTIME_CLASS(CRuzaReBar);
@@ -877,7 +898,7 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
     CList<HWND, HWND> tabbedPanes;
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         CObject* object = m_lstControlBars.GetNext(pos);
-        if (object->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)))
+        if (RuzaDockStoreKindOf(object).tabbed)
             tabbedPanes.AddTail(static_cast<CWnd*>(object)->GetSafeHwnd());
     }
     for (POSITION pos = tabbedPanes.GetHeadPosition(); pos != NULL;) {
@@ -900,13 +921,15 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         CObject* object = m_lstControlBars.GetNext(pos);
         Part part = Part::None;
-        if (auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, object)) {
+        const RuzaDockStoreKind kind = RuzaDockStoreKindOf(object);
+        if (kind.docking) {
+            auto* pane = static_cast<CRuzaDockingControlBar*>(object);
             if (pane->CanFloat())
                 part = Part::Pane;
-            else if (pane->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)))
+            else if (kind.tabbed)
                 part = Part::FixedTabbed;
-        } else if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, object)) {
-            if (slider->CanBarsFloat())
+        } else if (kind.slider) {
+            if (static_cast<CRuzaSlider*>(object)->CanBarsFloat())
                 part = Part::Group;
         }
         if (part == Part::Pane || part == Part::Group)
