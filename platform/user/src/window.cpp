@@ -86,29 +86,34 @@ std::atomic<IndexPage*> g_index[kIndexPages];
 // The desktop, once made: looking it up brings its size up to date.
 std::atomic<Window*> g_desktopWindow{nullptr};
 
-std::atomic<Window*>* IndexEntry(HWND hwnd, bool make) {
-    const uintptr_t value = (uintptr_t)hwnd;
-    if (value < kFirstHandle || ((value - kFirstHandle) & 3) != 0) return nullptr;
-    const size_t number = (value - kFirstHandle) >> 2;
-    const size_t page = number >> kIndexPageBits;
-    if (page >= kIndexPages) return nullptr;
-    IndexPage* entries = g_index[page].load(std::memory_order_acquire);
-    if (!entries && make) {
-        entries = reinterpret_cast<IndexPage*>(new std::atomic<Window*>[kIndexPageSize]());
-        g_index[page].store(entries, std::memory_order_release);
-    }
+// The entry of a handle's number, or none past the pages made.
+inline std::atomic<Window*>* IndexEntry(HWND hwnd) {
+    // Below the first handle the number wraps past every page.
+    const size_t number = ((uintptr_t)hwnd - kFirstHandle) >> 2;
+    if (((uintptr_t)hwnd & 3) != 0 || number >= kIndexPages * kIndexPageSize) return nullptr;
+    IndexPage* entries = g_index[number >> kIndexPageBits].load(std::memory_order_acquire);
     return entries ? &(*entries)[number & (kIndexPageSize - 1)] : nullptr;
+}
+
+// Under the lock: the entry of a new handle, its page made if need be.
+std::atomic<Window*>* MakeIndexEntry(HWND hwnd) {
+    const size_t number = ((uintptr_t)hwnd - kFirstHandle) >> 2;
+    if (((uintptr_t)hwnd & 3) != 0 || number >= kIndexPages * kIndexPageSize) return nullptr;
+    std::atomic<IndexPage*>& page = g_index[number >> kIndexPageBits];
+    if (!page.load(std::memory_order_acquire))
+        page.store(reinterpret_cast<IndexPage*>(new std::atomic<Window*>[kIndexPageSize]()), std::memory_order_release);
+    return IndexEntry(hwnd);
 }
 
 // Under the lock: the window enters or leaves the table (none enters once
 // the handles are all given).
 bool Enter(Window* w) {
-    std::atomic<Window*>* entry = IndexEntry(w->handle, true);
+    std::atomic<Window*>* entry = MakeIndexEntry(w->handle);
     if (entry) entry->store(w, std::memory_order_release);
     return entry != nullptr;
 }
 void Leave(Window* w) {
-    if (std::atomic<Window*>* entry = IndexEntry(w->handle, false)) entry->store(nullptr, std::memory_order_release);
+    if (std::atomic<Window*>* entry = IndexEntry(w->handle)) entry->store(nullptr, std::memory_order_release);
 }
 
 // Under the lock: every live window, in the order they were made.
@@ -244,7 +249,7 @@ LastHandle& SlotOf(HWND hwnd) { return t_lastHandles[((ULONG_PTR)hwnd >> 2) % kH
 __attribute__((noinline)) Window* LookUpHandle(HWND hwnd, LastHandle& last) {
     // Read first: a window gone after this is as one gone after the look-up.
     const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
-    std::atomic<Window*>* entry = IndexEntry(hwnd, false);
+    std::atomic<Window*>* entry = IndexEntry(hwnd);
     Window* found = entry ? entry->load(std::memory_order_acquire) : nullptr;
     Window* desktop = g_desktopWindow.load(std::memory_order_acquire);
     if (found != desktop) {
@@ -258,7 +263,7 @@ __attribute__((noinline)) Window* LookUpHandle(HWND hwnd, LastHandle& last) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     auto& t = Handles();
     if (!t.desktop || hwnd == t.desktop->handle) Desktop();
-    entry = IndexEntry(hwnd, false);
+    entry = IndexEntry(hwnd);
     return entry ? entry->load(std::memory_order_acquire) : nullptr;
 }
 }  // namespace
