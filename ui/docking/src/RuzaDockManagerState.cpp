@@ -539,11 +539,58 @@ namespace {
 // Ids with the bars that answer them.
 using RuzaDockBarIds = std::vector<std::pair<UINT, CRuzaBaseControlBar*>>;
 
+// Ids with the first bar given for each: open addressing over a table
+// at most half full.
+class RuzaDockFirstBars {
+public:
+    // Keeps the bar unless the id has one already.
+    void AddFirst(UINT id, CRuzaBaseControlBar* bar) {
+        if ((m_nCount + 1) * 2 > m_slots.size())
+            Grow();
+        for (size_t at = Slot(id);; at = (at + 1) & m_nMask) {
+            auto& slot = m_slots[at];
+            if (slot.second == NULL) {
+                slot = {id, bar};
+                ++m_nCount;
+                return;
+            }
+            if (slot.first == id)
+                return;
+        }
+    }
+    CRuzaBaseControlBar* Find(UINT id) const {
+        if (m_slots.empty())
+            return NULL;
+        for (size_t at = Slot(id);; at = (at + 1) & m_nMask) {
+            const auto& slot = m_slots[at];
+            if (slot.second == NULL || slot.first == id)
+                return slot.second;
+        }
+    }
+
+private:
+    size_t Slot(UINT id) const { return (size_t)((id * 0x9E3779B1u) >> 7) & m_nMask; }
+    void Grow() {
+        std::vector<std::pair<UINT, CRuzaBaseControlBar*>> old;
+        old.swap(m_slots);
+        m_slots.assign(old.empty() ? 64 : old.size() * 2, {0, NULL});
+        m_nMask = m_slots.size() - 1;
+        m_nCount = 0;
+        for (const auto& slot : old)
+            if (slot.second != NULL)
+                AddFirst(slot.first, slot.second);
+    }
+    std::vector<std::pair<UINT, CRuzaBaseControlBar*>> m_slots;
+    size_t m_nMask = 0;
+    size_t m_nCount = 0;
+};
+
 struct RuzaDockLoadAnswers {
     const CRuzaDockManager* manager = NULL;
     // What the search finds among the auto-hidden and listed bars, every id
-    // at once, sorted by id; made at the read's first question.
-    RuzaDockBarIds listed;
+    // at once (each with the search's first answer); made at the read's
+    // first question.
+    RuzaDockFirstBars listed;
     BOOL indexed = FALSE;
     // The answers found elsewhere, as they were first given.
     RuzaDockBarIds asked;
@@ -579,20 +626,19 @@ void RuzaDockIndexChildren(CWnd* wnd, const CRuntimeClass* kind, RuzaDockPart& p
 }
 
 // Every answer the manager's search by id gives from its auto-hidden and
-// listed bars, sorted by id: an id keeps the first answer of that search.
-void RuzaDockIndexListedBars(const CRuzaDockManager* manager, RuzaDockBarIds& ids) {
-    ids.reserve((size_t)(manager->GetAutoHideSliders().GetCount() + manager->GetControlBars().GetCount()) * 2);
+// listed bars: an id keeps the first answer of that search.
+void RuzaDockIndexListedBars(const CRuzaDockManager* manager, RuzaDockFirstBars& ids) {
     for (POSITION pos = manager->GetAutoHideSliders().GetHeadPosition(); pos != NULL;) {
         auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, manager->GetAutoHideSliders().GetNext(pos));
         CRuzaBaseControlBar* bar = slider != NULL ? slider->GetFirstBar() : NULL;
         if (bar != NULL && bar->GetSafeHwnd() != NULL)
-            ids.emplace_back((UINT)bar->GetDlgCtrlID(), bar);
+            ids.AddFirst((UINT)bar->GetDlgCtrlID(), bar);
     }
     RuzaDockPart part;
     for (POSITION pos = manager->GetControlBars().GetHeadPosition(); pos != NULL;) {
         auto* bar = static_cast<CRuzaBaseControlBar*>(manager->GetControlBars().GetNext(pos));
         if (bar->GetSafeHwnd() != NULL)
-            ids.emplace_back((UINT)bar->GetDlgCtrlID(), bar);
+            ids.AddFirst((UINT)bar->GetDlgCtrlID(), bar);
         // Each part answers an id with its first match; an answer that is no
         // bar sends the search on to the next listed bar.
         part.clear();
@@ -631,12 +677,8 @@ void RuzaDockIndexListedBars(const CRuzaDockManager* manager, RuzaDockBarIds& id
         }
         for (const auto& entry : part)
             if (entry.second != NULL)
-                ids.push_back(entry);
+                ids.AddFirst(entry.first, entry.second);
     }
-    // In the search's order within each id: the first of each stays.
-    std::stable_sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    ids.erase(std::unique(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-              ids.end());
 }
 
 // The rest of the search: the floating frames' bars.
@@ -677,10 +719,8 @@ CRuzaBaseControlBar* CRuzaDockLoadLookup::FindBar(const CRuzaDockManager* manage
             RuzaDockIndexListedBars(manager, answers->listed);
             answers->indexed = TRUE;
         }
-        auto listed = std::lower_bound(answers->listed.begin(), answers->listed.end(), id,
-                                       [](const auto& entry, UINT key) { return entry.first < key; });
-        if (listed != answers->listed.end() && listed->first == id)
-            return listed->second;
+        if (CRuzaBaseControlBar* listed = answers->listed.Find(id))
+            return listed;
     }
     for (const auto& entry : answers->asked)
         if (entry.first == id)
