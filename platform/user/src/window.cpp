@@ -295,9 +295,12 @@ bool IsChildStyle(const Window* w) { return (w->style & (WS_CHILD | WS_POPUP)) =
 static bool IsRoot(const Window* w) { return w == Handles().desktop || w == Handles().messageRoot; }
 
 // ---------------------------------------------------------------- classes
-// Under the lock: it remembers the names last asked for.
-WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
-    if (!name) return nullptr;
+// Moves whenever a class comes or goes.
+std::atomic<ULONG> g_classStamp{1};
+
+namespace {
+// The table's answers under the lock: it remembers the names last asked for.
+WndClass* FindClassLocked(LPCWSTR name, HINSTANCE inst) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     if (IS_INTRESOURCE(name)) {
         auto& byAtom = Handles().byAtom;
@@ -329,9 +332,40 @@ WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
     // holds one module in practice, and the framework registers with it.
     return named->front();
 }
+}  // namespace
 
-// Moves whenever a class comes or goes.
-std::atomic<ULONG> g_classStamp{1};
+// The thread's last answers by name hold while no class came or went; the
+// table is asked under its lock otherwise.
+WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
+    if (!name) return nullptr;
+    if (IS_INTRESOURCE(name)) return FindClassLocked(name, inst);
+    struct Answer {
+        std::wstring name;
+        HINSTANCE inst = nullptr;
+        WndClass* cls = nullptr;
+        ULONG stamp = 0;
+    };
+    static constexpr size_t kAnswers = 4;
+    thread_local Answer answers[kAnswers];
+    thread_local size_t next = 0;
+    // Read first: a class that comes or goes after it makes the answer stale.
+    const ULONG stamp = g_classStamp.load(std::memory_order_acquire);
+    const size_t length = wcslen(name);
+    for (const Answer& a : answers)
+        if (a.cls && a.stamp == stamp && a.inst == inst && a.name.size() == length &&
+            wmemcmp(a.name.data(), name, length) == 0)
+            return a.cls;
+    WndClass* found = FindClassLocked(name, inst);
+    if (found) {
+        Answer& a = answers[next];
+        next = (next + 1) % kAnswers;
+        a.name.assign(name, length);
+        a.inst = inst;
+        a.cls = found;
+        a.stamp = stamp;
+    }
+    return found;
+}
 
 static ATOM Register(const WNDCLASSEXW& wc) {
     if (!wc.lpszClassName || (!IS_INTRESOURCE(wc.lpszClassName) && !*wc.lpszClassName) || wc.cbClsExtra < 0 ||
