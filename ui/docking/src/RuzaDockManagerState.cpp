@@ -71,7 +71,17 @@ struct RuzaDockStoreKind {
 };
 RuzaDockStoreKind RuzaDockStoreKindOf(const CObject* object) {
     RuzaDockStoreKind found;
-    for (const CRuntimeClass* kind = object->GetRuntimeClass(); kind != NULL && kind != RUNTIME_CLASS(CRuzaBaseControlBar);
+    const CRuntimeClass* exact = object->GetRuntimeClass();
+    // The classes most listed, answered without the walk.
+    if (exact == RUNTIME_CLASS(CRuzaDockingControlBar)) {
+        found.docking = TRUE;
+        return found;
+    }
+    if (exact == RUNTIME_CLASS(CRuzaSlider)) {
+        found.slider = TRUE;
+        return found;
+    }
+    for (const CRuntimeClass* kind = exact; kind != NULL && kind != RUNTIME_CLASS(CRuzaBaseControlBar);
          kind = kind->m_pBaseClass) {
         found.docking = found.docking || kind == RUNTIME_CLASS(CRuzaDockingControlBar);
         found.tabbed = found.tabbed || kind == RUNTIME_CLASS(CRuzaBaseTabbedBar);
