@@ -655,7 +655,11 @@ void RuzaDockIndexListedBars(const CRuzaDockManager* manager, RuzaDockFirstBars&
         // The kinds the search tells apart, from one walk up the classes; the
         // three all derive from the control bars, so the walk ends there.
         BOOL isDockBar = FALSE, isTabbed = FALSE, isReBar = FALSE;
-        for (const CRuntimeClass* kind = bar->GetRuntimeClass();
+        const CRuntimeClass* exact = bar->GetRuntimeClass();
+        // The panes and sliders most listed are none of them.
+        if (exact == RUNTIME_CLASS(CRuzaDockingControlBar) || exact == RUNTIME_CLASS(CRuzaSlider))
+            exact = NULL;
+        for (const CRuntimeClass* kind = exact;
              kind != NULL && kind != RUNTIME_CLASS(CRuzaControlBar) && kind != RUNTIME_CLASS(CRuzaBaseControlBar);
              kind = kind->m_pBaseClass) {
             isDockBar = isDockBar || kind == RUNTIME_CLASS(CRuzaDockBar);
