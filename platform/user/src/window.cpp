@@ -649,7 +649,6 @@ void UnlinkChild(Window* w);
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int cx, int cy,
                      HWND parentHandle, HMENU menu, HINSTANCE inst, LPVOID param) {
-    // The class table and its memory of names change under the lock.
     WndClass* cls = FindClass(className, inst);
     if (!cls) {
         SetLastError(1407L);  // ERROR_CANNOT_FIND_WND_CLASS

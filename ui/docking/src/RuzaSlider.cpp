@@ -129,10 +129,13 @@ const CString& SliderClassName() {
     HINSTANCE instance = AfxGetInstanceHandle();
     if (instance == NULL)
         instance = ::GetModuleHandle(NULL);
-    if (kept == NULL || instance != keptInstance || ::TavGetClassStamp() != keptStamp) {
+    // Read first: a class that comes or goes after it makes the name asked
+    // for again.
+    const ULONG stamp = ::TavGetClassStamp();
+    if (kept == NULL || instance != keptInstance || stamp != keptStamp) {
         kept = &GetGlobalData().RegisterWindowClass(_T("RuzaSlider"));
         keptInstance = instance;
-        keptStamp = ::TavGetClassStamp();  // registering may have moved it
+        keptStamp = stamp;
     }
     return *kept;
 }
