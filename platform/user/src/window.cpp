@@ -85,6 +85,8 @@ using IndexPage = std::atomic<Window*>[kIndexPageSize];
 std::atomic<IndexPage*> g_index[kIndexPages];
 // The desktop, once made: looking it up brings its size up to date.
 std::atomic<Window*> g_desktopWindow{nullptr};
+// The parent of the windows for messages only, once made.
+std::atomic<Window*> g_messageRootWindow{nullptr};
 
 // The entry of a handle's number, or none past the pages made.
 inline std::atomic<Window*>* IndexEntry(HWND hwnd) {
@@ -193,8 +195,7 @@ Window* MakeRoot(LPCWSTR className) {
     TavGetScreenSettings(&cx, &cy, nullptr, nullptr);
     w->rcWindow = w->rcClient = RECT{0, 0, cx, cy};
     w->created = true;
-    Enter(w);  // among the first handles
-    return w;
+    return w;  // entered by the caller, once it is known for what it is
 }
 }  // namespace
 
@@ -209,6 +210,7 @@ Window* Desktop() {
     if (!t.desktop) {
         t.desktop = MakeRoot(L"#32769");
         g_desktopWindow.store(t.desktop, std::memory_order_release);
+        Enter(t.desktop);  // among the first handles
     }
     // The desktop follows the size of the virtual screen.
     int cx = 0, cy = 0;
@@ -223,6 +225,8 @@ static Window* MessageRoot() {
     if (!t.messageRoot) {
         t.messageRoot = MakeRoot(L"Message");
         t.messageRoot->style &= ~WS_VISIBLE;
+        g_messageRootWindow.store(t.messageRoot, std::memory_order_release);
+        Enter(t.messageRoot);
     }
     return t.messageRoot;
 }
@@ -277,12 +281,12 @@ Window* FromHandle(HWND hwnd) {
     return LookUpHandle(hwnd, last);
 }
 
-bool IsDesktop(const Window* w) { return w && w == Handles().desktop; }
+bool IsDesktop(const Window* w) { return w && w == g_desktopWindow.load(std::memory_order_relaxed); }
 bool IsTopLevel(const Window* w) {
     const Window* parent = w ? w->parent : nullptr;
     if (!parent) return false;
-    const auto& t = Handles();
-    return parent == t.desktop || parent == t.messageRoot;
+    return parent == g_desktopWindow.load(std::memory_order_relaxed) ||
+           parent == g_messageRootWindow.load(std::memory_order_relaxed);
 }
 
 Window* TopLevelOf(Window* w) {
@@ -292,7 +296,10 @@ Window* TopLevelOf(Window* w) {
 
 bool IsChildStyle(const Window* w) { return (w->style & (WS_CHILD | WS_POPUP)) == WS_CHILD; }
 
-static bool IsRoot(const Window* w) { return w == Handles().desktop || w == Handles().messageRoot; }
+static bool IsRoot(const Window* w) {
+    return w == g_desktopWindow.load(std::memory_order_relaxed) ||
+           w == g_messageRootWindow.load(std::memory_order_relaxed);
+}
 
 // ---------------------------------------------------------------- classes
 // Moves whenever a class comes or goes.
