@@ -341,8 +341,9 @@ WndClass* FindClassLocked(LPCWSTR name, HINSTANCE inst) {
 }
 }  // namespace
 
-// The thread's last answers by name hold while no class came or went; the
-// table is asked under its lock otherwise.
+// The thread's last answers by name (none among them: a class not there)
+// hold while no class came or went; the table is asked under its lock
+// otherwise.
 WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
     if (!name) return nullptr;
     if (IS_INTRESOURCE(name)) return FindClassLocked(name, inst);
@@ -350,7 +351,7 @@ WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
         std::wstring name;
         HINSTANCE inst = nullptr;
         WndClass* cls = nullptr;
-        ULONG stamp = 0;
+        ULONG stamp = 0;  // 0: no answer
     };
     static constexpr size_t kAnswers = 4;
     thread_local Answer answers[kAnswers];
@@ -359,18 +360,16 @@ WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
     const ULONG stamp = g_classStamp.load(std::memory_order_acquire);
     const size_t length = wcslen(name);
     for (const Answer& a : answers)
-        if (a.cls && a.stamp == stamp && a.inst == inst && a.name.size() == length &&
+        if (a.stamp == stamp && a.inst == inst && a.name.size() == length &&
             wmemcmp(a.name.data(), name, length) == 0)
             return a.cls;
     WndClass* found = FindClassLocked(name, inst);
-    if (found) {
-        Answer& a = answers[next];
-        next = (next + 1) % kAnswers;
-        a.name.assign(name, length);
-        a.inst = inst;
-        a.cls = found;
-        a.stamp = stamp;
-    }
+    Answer& a = answers[next];
+    next = (next + 1) % kAnswers;
+    a.name.assign(name, length);
+    a.inst = inst;
+    a.cls = found;
+    a.stamp = stamp;
     return found;
 }
 

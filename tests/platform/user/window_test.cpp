@@ -212,6 +212,31 @@ TEST_F(WindowTest, DestroyingAChildNotifiesItsParentAndMessagesToItAreDropped) {
     EXPECT_EQ(GetWindow(parent, GW_CHILD), nullptr);
 }
 
+// A window asked for with a class no one has registered is refused; once
+// the class comes (or comes back after it went), the same name makes it.
+TEST_F(WindowTest, AClassAskedForBeforeItCameMakesWindowsOnceItIsThere) {
+    const wchar_t* name = L"ComesLater";
+    auto make = [&]() {
+        HWND h = CreateWindowExW(0, name, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        if (h) made.push_back(h);
+        return h;
+    };
+    EXPECT_EQ(make(), nullptr);
+    EXPECT_EQ(make(), nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = name;
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    HWND h = make();
+    ASSERT_TRUE(h);
+    EXPECT_TRUE(DestroyWindow(h));
+    ASSERT_TRUE(UnregisterClassW(name, nullptr));
+    EXPECT_EQ(make(), nullptr);
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    EXPECT_NE(make(), nullptr);
+}
+
 TEST_F(WindowTest, ClassesRegisterOnceAndKeepTheirData) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
