@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -65,6 +66,9 @@ struct Table {
         for (Found& f : lastFound) f.cls = nullptr;
     }
     ATOM nextAtom = 0xC000;
+    // Every live window by handle, in the order they were made: the index
+    // below answers look-ups, this the walks and the handles past it.
+    std::map<uintptr_t, Window*> live;
     Window* desktop = nullptr;
     Window* messageRoot = nullptr;
 };
@@ -77,11 +81,14 @@ Table& Handles() {
 // first handle plus four times its number, and its window sits at that
 // number in pages that are made as handles need them and never freed (a
 // handle is never given again). Written under the lock; an empty entry is
-// a window gone or never made.
+// a window gone or never made. The pages cover the first four million
+// handles (at most 32 MB); windows past them are found in the table.
 constexpr size_t kIndexPageBits = 12;
 constexpr size_t kIndexPageSize = size_t{1} << kIndexPageBits;
-constexpr size_t kIndexPages = size_t{1} << 14;
+constexpr size_t kIndexPages = size_t{1} << 10;
 using IndexPage = std::atomic<Window*>[kIndexPageSize];
+// How many handles the index covers: all its pages but in tests.
+std::atomic<size_t> g_indexReach{kIndexPages * kIndexPageSize};
 std::atomic<IndexPage*> g_index[kIndexPages];
 // The desktop, once made: looking it up brings its size up to date.
 std::atomic<Window*> g_desktopWindow{nullptr};
@@ -92,7 +99,7 @@ std::atomic<Window*> g_messageRootWindow{nullptr};
 inline std::atomic<Window*>* IndexEntry(HWND hwnd) {
     // Below the first handle the number wraps past every page.
     const size_t number = ((uintptr_t)hwnd - kFirstHandle) >> 2;
-    if (((uintptr_t)hwnd & 3) != 0 || number >= kIndexPages * kIndexPageSize) return nullptr;
+    if (((uintptr_t)hwnd & 3) != 0 || number >= g_indexReach.load(std::memory_order_relaxed)) return nullptr;
     IndexPage* entries = g_index[number >> kIndexPageBits].load(std::memory_order_acquire);
     return entries ? &(*entries)[number & (kIndexPageSize - 1)] : nullptr;
 }
@@ -100,34 +107,33 @@ inline std::atomic<Window*>* IndexEntry(HWND hwnd) {
 // Under the lock: the entry of a new handle, its page made if need be.
 std::atomic<Window*>* MakeIndexEntry(HWND hwnd) {
     const size_t number = ((uintptr_t)hwnd - kFirstHandle) >> 2;
-    if (((uintptr_t)hwnd & 3) != 0 || number >= kIndexPages * kIndexPageSize) return nullptr;
+    if (((uintptr_t)hwnd & 3) != 0 || number >= g_indexReach.load(std::memory_order_relaxed)) return nullptr;
     std::atomic<IndexPage*>& page = g_index[number >> kIndexPageBits];
     if (!page.load(std::memory_order_acquire))
         page.store(reinterpret_cast<IndexPage*>(new std::atomic<Window*>[kIndexPageSize]()), std::memory_order_release);
     return IndexEntry(hwnd);
 }
 
-// Under the lock: the window enters or leaves the table (none enters once
-// the handles are all given).
-bool Enter(Window* w) {
-    std::atomic<Window*>* entry = MakeIndexEntry(w->handle);
-    if (entry) entry->store(w, std::memory_order_release);
-    return entry != nullptr;
+// Whether a handle lies past the index's pages.
+inline bool PastIndex(HWND hwnd) {
+    return (uintptr_t)hwnd >= kFirstHandle &&
+           ((uintptr_t)hwnd - kFirstHandle) >> 2 >= g_indexReach.load(std::memory_order_relaxed);
+}
+
+// Under the lock: the window enters or leaves the table and the index.
+void Enter(Window* w) {
+    Handles().live.emplace((uintptr_t)w->handle, w);
+    if (std::atomic<Window*>* entry = MakeIndexEntry(w->handle)) entry->store(w, std::memory_order_release);
 }
 void Leave(Window* w) {
+    Handles().live.erase((uintptr_t)w->handle);
     if (std::atomic<Window*>* entry = IndexEntry(w->handle)) entry->store(nullptr, std::memory_order_release);
 }
 
 // Under the lock: every live window, in the order they were made.
 template <class F>
 void ForEachWindow(F f) {
-    const size_t given = (Handles().next - kFirstHandle) >> 2;
-    for (size_t page = 0; page * kIndexPageSize < given; ++page) {
-        IndexPage* entries = g_index[page].load(std::memory_order_acquire);
-        if (!entries) continue;
-        for (size_t i = 0; i < kIndexPageSize; ++i)
-            if (Window* w = (*entries)[i].load(std::memory_order_relaxed)) f(w);
-    }
+    for (const auto& [handle, w] : Handles().live) f(w);
 }
 
 HWND NewHandle() {
@@ -204,6 +210,11 @@ std::recursive_mutex& Lock() {
     return *m;
 }
 
+void SetWindowIndexReach(size_t handles) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    g_indexReach.store(std::min(handles, kIndexPages * kIndexPageSize), std::memory_order_relaxed);
+}
+
 Window* Desktop() {
     std::lock_guard<std::recursive_mutex> g(Lock());
     auto& t = Handles();
@@ -256,6 +267,12 @@ __attribute__((noinline)) Window* LookUpHandle(HWND hwnd, LastHandle& last) {
     std::atomic<Window*>* entry = IndexEntry(hwnd);
     Window* found = entry ? entry->load(std::memory_order_acquire) : nullptr;
     Window* desktop = g_desktopWindow.load(std::memory_order_acquire);
+    if (found == nullptr && desktop != nullptr && PastIndex(hwnd)) {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        auto it = Handles().live.find((uintptr_t)hwnd);
+        found = it == Handles().live.end() ? nullptr : it->second;
+        if (found == desktop) return found;
+    }
     if (found != desktop) {
         if (found != nullptr) {
             last.hwnd = hwnd;
@@ -726,11 +743,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
         w->handle = NewHandle();
-        if (!Enter(w)) {
-            delete w;
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return nullptr;
-        }
+        Enter(w);
         cls->windows++;
         // The new window is asked for at once, by its creator's thread.
         LastHandle& last = SlotOf(w->handle);

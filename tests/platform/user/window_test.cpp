@@ -3,6 +3,8 @@
 
 #include "tests/platform/user/window_fixture.h"
 
+#include "platform/user/src/user_internal.h"
+
 #include <climits>
 #include <map>
 #include <set>
@@ -145,6 +147,41 @@ TEST_F(WindowTest, HandlesOfManyWindowsFindTheLiveOnesOnly) {
     EXPECT_FALSE(IsWindow(owned));
     EXPECT_TRUE(DestroyWindow(parent));
     for (HWND kid : kids) EXPECT_FALSE(IsWindow(kid));
+}
+
+// Windows past the lock-free index's reach are found through the table
+// alone, as the ones in it are; a window gone there is found no more.
+TEST_F(WindowTest, WindowsPastTheIndexAreFoundThroughTheTable) {
+    HWND before = Make(WS_POPUP, 0, 0, 50, 50);
+    ASSERT_TRUE(before);
+    tuser::SetWindowIndexReach(0);
+    HWND owner = Make(WS_POPUP, 0, 0, 50, 50);
+    HWND parent = Make(WS_POPUP, 0, 0, 50, 50);
+    ASSERT_TRUE(owner && parent);
+    std::vector<HWND> kids;
+    for (int i = 0; i < 600; ++i) {
+        HWND kid = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kClass, L"", WS_CHILD, 0, 0, 1, 1, parent,
+                                   (HMENU)(UINT_PTR)(i + 1), nullptr, nullptr);
+        ASSERT_TRUE(kid);
+        kids.push_back(kid);
+    }
+    for (size_t i = 0; i < kids.size(); i += 2) EXPECT_TRUE(DestroyWindow(kids[i]));
+    for (size_t i = 0; i < kids.size(); ++i) {
+        EXPECT_EQ(IsWindow(kids[i]) != FALSE, i % 2 == 1) << i;
+        EXPECT_EQ(GetDlgCtrlID(kids[i]), i % 2 == 1 ? (int)i + 1 : 0) << i;
+    }
+    EXPECT_TRUE(IsWindow(before));
+    HWND owned = Make(WS_POPUP, 0, 0, 10, 10, owner);
+    ASSERT_TRUE(owned);
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), owner);
+    EXPECT_TRUE(DestroyWindow(owner));
+    EXPECT_FALSE(IsWindow(owned));
+    EXPECT_TRUE(DestroyWindow(parent));
+    for (HWND kid : kids) EXPECT_FALSE(IsWindow(kid));
+    tuser::SetWindowIndexReach(SIZE_MAX);
+    EXPECT_TRUE(IsWindow(before));
+    EXPECT_TRUE(DestroyWindow(before));
+    EXPECT_FALSE(IsWindow(before));
 }
 
 // An owner given after the window was made takes it along as one given
