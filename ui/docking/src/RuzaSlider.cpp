@@ -95,7 +95,8 @@ void CRuzaSlider::OnNcDestroy() {
 }
 
 void CRuzaSlider::PostNcDestroy() {
-    delete this;
+    if (m_bWindowMade)
+        delete this;
 }
 
 void CRuzaSlider::Init(BOOL defaultSlider, CWnd* owner) {
@@ -156,8 +157,10 @@ BOOL CRuzaSlider::CreateEx(DWORD exStyle, DWORD style, const RECT& rect, CWnd* p
             return FALSE;
         m_pContainerManager->Create(parent, this);
     }
-    if (CWnd::CreateEx(exStyle, SliderClassName(), NULL, windowStyle, rect, parent, id))
+    if (CWnd::CreateEx(exStyle, SliderClassName(), NULL, windowStyle, rect, parent, id)) {
+        m_bWindowMade = TRUE;
         return TRUE;
+    }
     if (m_bDefaultSlider) {
         delete m_pContainerManager;
         m_pContainerManager = NULL;
