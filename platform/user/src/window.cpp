@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -66,9 +65,11 @@ struct Table {
         for (Found& f : lastFound) f.cls = nullptr;
     }
     ATOM nextAtom = 0xC000;
-    // Every live window by handle, in the order they were made: the index
-    // below answers look-ups, this the walks and the handles past it.
-    std::map<uintptr_t, Window*> live;
+    // Every live window in the order they were made, for the walks; the
+    // index below answers look-ups, this map those of handles past it.
+    Window* firstMade = nullptr;
+    Window* lastMade = nullptr;
+    std::unordered_map<HWND, Window*> pastIndex;
     Window* desktop = nullptr;
     Window* messageRoot = nullptr;
 };
@@ -95,11 +96,12 @@ std::atomic<Window*> g_desktopWindow{nullptr};
 // The parent of the windows for messages only, once made.
 std::atomic<Window*> g_messageRootWindow{nullptr};
 
-// The entry of a handle's number, or none past the pages made.
-inline std::atomic<Window*>* IndexEntry(HWND hwnd) {
+// The entry of a handle's number within the first `reach` numbers, or none
+// past the pages made.
+inline std::atomic<Window*>* IndexEntry(HWND hwnd, size_t reach = g_indexReach.load(std::memory_order_relaxed)) {
     // Below the first handle the number wraps past every page.
     const size_t number = ((uintptr_t)hwnd - kFirstHandle) >> 2;
-    if (((uintptr_t)hwnd & 3) != 0 || number >= g_indexReach.load(std::memory_order_relaxed)) return nullptr;
+    if (((uintptr_t)hwnd & 3) != 0 || number >= reach) return nullptr;
     IndexPage* entries = g_index[number >> kIndexPageBits].load(std::memory_order_acquire);
     return entries ? &(*entries)[number & (kIndexPageSize - 1)] : nullptr;
 }
@@ -122,18 +124,32 @@ inline bool PastIndex(HWND hwnd) {
 
 // Under the lock: the window enters or leaves the table and the index.
 void Enter(Window* w) {
-    Handles().live.emplace((uintptr_t)w->handle, w);
-    if (std::atomic<Window*>* entry = MakeIndexEntry(w->handle)) entry->store(w, std::memory_order_release);
+    Table& t = Handles();
+    w->madeBefore = t.lastMade;
+    w->madeAfter = nullptr;
+    (t.lastMade ? t.lastMade->madeAfter : t.firstMade) = w;
+    t.lastMade = w;
+    if (std::atomic<Window*>* entry = MakeIndexEntry(w->handle))
+        entry->store(w, std::memory_order_release);
+    else
+        t.pastIndex[w->handle] = w;
 }
 void Leave(Window* w) {
-    Handles().live.erase((uintptr_t)w->handle);
-    if (std::atomic<Window*>* entry = IndexEntry(w->handle)) entry->store(nullptr, std::memory_order_release);
+    Table& t = Handles();
+    (w->madeBefore ? w->madeBefore->madeAfter : t.firstMade) = w->madeAfter;
+    (w->madeAfter ? w->madeAfter->madeBefore : t.lastMade) = w->madeBefore;
+    w->madeBefore = w->madeAfter = nullptr;
+    // Wherever it went in, whatever the reach now.
+    std::atomic<Window*>* entry = IndexEntry(w->handle, kIndexPages * kIndexPageSize);
+    if (entry && entry->load(std::memory_order_relaxed) == w) entry->store(nullptr, std::memory_order_release);
+    if (!t.pastIndex.empty()) t.pastIndex.erase(w->handle);
 }
 
-// Under the lock: every live window, in the order they were made.
+// Under the lock: every live window, in the order they were made (f
+// changes no window's presence).
 template <class F>
 void ForEachWindow(F f) {
-    for (const auto& [handle, w] : Handles().live) f(w);
+    for (Window* w = Handles().firstMade; w != nullptr; w = w->madeAfter) f(w);
 }
 
 HWND NewHandle() {
@@ -210,9 +226,11 @@ std::recursive_mutex& Lock() {
     return *m;
 }
 
-void SetWindowIndexReach(size_t handles) {
+void SetWindowIndexReach(HWND last) {
     std::lock_guard<std::recursive_mutex> g(Lock());
-    g_indexReach.store(std::min(handles, kIndexPages * kIndexPageSize), std::memory_order_relaxed);
+    const size_t all = kIndexPages * kIndexPageSize;
+    const size_t reach = last ? (((uintptr_t)last - kFirstHandle) >> 2) + 1 : all;
+    g_indexReach.store(std::min(reach, all), std::memory_order_relaxed);
 }
 
 Window* Desktop() {
@@ -269,8 +287,8 @@ __attribute__((noinline)) Window* LookUpHandle(HWND hwnd, LastHandle& last) {
     Window* desktop = g_desktopWindow.load(std::memory_order_acquire);
     if (found == nullptr && desktop != nullptr && PastIndex(hwnd)) {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        auto it = Handles().live.find((uintptr_t)hwnd);
-        found = it == Handles().live.end() ? nullptr : it->second;
+        auto it = Handles().pastIndex.find(hwnd);
+        found = it == Handles().pastIndex.end() ? nullptr : it->second;
         if (found == desktop) return found;
     }
     if (found != desktop) {

@@ -154,7 +154,7 @@ TEST_F(WindowTest, HandlesOfManyWindowsFindTheLiveOnesOnly) {
 TEST_F(WindowTest, WindowsPastTheIndexAreFoundThroughTheTable) {
     HWND before = Make(WS_POPUP, 0, 0, 50, 50);
     ASSERT_TRUE(before);
-    tuser::SetWindowIndexReach(0);
+    tuser::SetWindowIndexReach(before);
     HWND owner = Make(WS_POPUP, 0, 0, 50, 50);
     HWND parent = Make(WS_POPUP, 0, 0, 50, 50);
     ASSERT_TRUE(owner && parent);
@@ -178,7 +178,7 @@ TEST_F(WindowTest, WindowsPastTheIndexAreFoundThroughTheTable) {
     EXPECT_FALSE(IsWindow(owned));
     EXPECT_TRUE(DestroyWindow(parent));
     for (HWND kid : kids) EXPECT_FALSE(IsWindow(kid));
-    tuser::SetWindowIndexReach(SIZE_MAX);
+    tuser::SetWindowIndexReach(nullptr);
     EXPECT_TRUE(IsWindow(before));
     EXPECT_TRUE(DestroyWindow(before));
     EXPECT_FALSE(IsWindow(before));
