@@ -135,6 +135,9 @@ private:
     int m_nWidth;  // thickness across the slider's direction
     BYTE m_bCaptured;
     BOOL m_bDefaultSlider;
+    // The window was made: its end deletes the object. A creation that
+    // fails leaves the object to its maker.
+    BOOL m_bWindowMade = FALSE;
     BOOL m_bAutoHideMode;
     int m_nMinOffset;
     int m_nMaxOffset;

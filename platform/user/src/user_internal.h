@@ -137,6 +137,9 @@ void MarkShown(Window* w);
 // ---------------------------------------------------------------- windows
 struct Window {
     HWND handle = nullptr;
+    // The live windows in the order they were made (the table's list).
+    Window* madeBefore = nullptr;
+    Window* madeAfter = nullptr;
     WndClass* cls = nullptr;
     WNDPROC proc = nullptr;
     DWORD style = 0;
@@ -224,6 +227,11 @@ Window* FromHandle(HWND hwnd);    // live window or null (the desktop included)
 // before a call are all still there when it has not moved.
 extern std::atomic<unsigned> g_handleTableGeneration;
 Window* Desktop();
+// The last handle the lock-free index of windows covers, null for all it
+// can (for tests: windows made past it are found through the table; lower
+// it only to the newest window, and raise it again only once the windows
+// made past it are gone).
+void SetWindowIndexReach(HWND last);
 bool IsDesktop(const Window* w);  // w is the desktop (without bringing its size up to date)
 bool IsTopLevel(const Window* w); // a child of the desktop
 Window* TopLevelOf(Window* w);    // the top-level window that holds w

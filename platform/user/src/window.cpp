@@ -40,9 +40,11 @@ struct FoldedEq {
     bool operator()(std::wstring_view a, std::wstring_view b) const noexcept { return a == b; }
 };
 
+// Handles are given from here on, four apart.
+constexpr uintptr_t kFirstHandle = 0x10020;
+
 struct Table {
-    std::unordered_map<HWND, Window*> windows;
-    uintptr_t next = 0x10020;
+    uintptr_t next = kFirstHandle;
     std::vector<std::unique_ptr<WndClass>> classes;
     // Registered (non-system) classes by folded name, each list in the
     // order of registration, and by atom.
@@ -63,12 +65,91 @@ struct Table {
         for (Found& f : lastFound) f.cls = nullptr;
     }
     ATOM nextAtom = 0xC000;
+    // Every live window in the order they were made, for the walks; the
+    // index below answers look-ups, this map those of handles past it.
+    Window* firstMade = nullptr;
+    Window* lastMade = nullptr;
+    std::unordered_map<HWND, Window*> pastIndex;
     Window* desktop = nullptr;
     Window* messageRoot = nullptr;
 };
 Table& Handles() {
     static Table* t = new Table;
     return *t;
+}
+
+// The windows by handle, for look-ups without the lock: a handle is the
+// first handle plus four times its number, and its window sits at that
+// number in pages that are made as handles need them and never freed (a
+// handle is never given again). Written under the lock; an empty entry is
+// a window gone or never made. The pages cover the first four million
+// handles (at most 32 MB); windows past them are found in the table.
+constexpr size_t kIndexPageBits = 12;
+constexpr size_t kIndexPageSize = size_t{1} << kIndexPageBits;
+constexpr size_t kIndexPages = size_t{1} << 10;
+using IndexPage = std::atomic<Window*>[kIndexPageSize];
+// How many handles the index covers: all its pages but in tests.
+std::atomic<size_t> g_indexReach{kIndexPages * kIndexPageSize};
+std::atomic<IndexPage*> g_index[kIndexPages];
+// The desktop, once made: looking it up brings its size up to date.
+std::atomic<Window*> g_desktopWindow{nullptr};
+// The parent of the windows for messages only, once made.
+std::atomic<Window*> g_messageRootWindow{nullptr};
+
+// The entry of a handle's number within the first `reach` numbers, or none
+// past the pages made.
+inline std::atomic<Window*>* IndexEntry(HWND hwnd, size_t reach = g_indexReach.load(std::memory_order_relaxed)) {
+    // Below the first handle the number wraps past every page.
+    const size_t number = ((uintptr_t)hwnd - kFirstHandle) >> 2;
+    if (((uintptr_t)hwnd & 3) != 0 || number >= reach) return nullptr;
+    IndexPage* entries = g_index[number >> kIndexPageBits].load(std::memory_order_acquire);
+    return entries ? &(*entries)[number & (kIndexPageSize - 1)] : nullptr;
+}
+
+// Under the lock: the entry of a new handle, its page made if need be.
+std::atomic<Window*>* MakeIndexEntry(HWND hwnd) {
+    const size_t number = ((uintptr_t)hwnd - kFirstHandle) >> 2;
+    if (((uintptr_t)hwnd & 3) != 0 || number >= g_indexReach.load(std::memory_order_relaxed)) return nullptr;
+    std::atomic<IndexPage*>& page = g_index[number >> kIndexPageBits];
+    if (!page.load(std::memory_order_acquire))
+        page.store(reinterpret_cast<IndexPage*>(new std::atomic<Window*>[kIndexPageSize]()), std::memory_order_release);
+    return IndexEntry(hwnd);
+}
+
+// Whether a handle lies past the index's pages.
+inline bool PastIndex(HWND hwnd) {
+    return (uintptr_t)hwnd >= kFirstHandle &&
+           ((uintptr_t)hwnd - kFirstHandle) >> 2 >= g_indexReach.load(std::memory_order_relaxed);
+}
+
+// Under the lock: the window enters or leaves the table and the index.
+void Enter(Window* w) {
+    Table& t = Handles();
+    w->madeBefore = t.lastMade;
+    w->madeAfter = nullptr;
+    (t.lastMade ? t.lastMade->madeAfter : t.firstMade) = w;
+    t.lastMade = w;
+    if (std::atomic<Window*>* entry = MakeIndexEntry(w->handle))
+        entry->store(w, std::memory_order_release);
+    else
+        t.pastIndex[w->handle] = w;
+}
+void Leave(Window* w) {
+    Table& t = Handles();
+    (w->madeBefore ? w->madeBefore->madeAfter : t.firstMade) = w->madeAfter;
+    (w->madeAfter ? w->madeAfter->madeBefore : t.lastMade) = w->madeBefore;
+    w->madeBefore = w->madeAfter = nullptr;
+    // Wherever it went in, whatever the reach now.
+    std::atomic<Window*>* entry = IndexEntry(w->handle, kIndexPages * kIndexPageSize);
+    if (entry && entry->load(std::memory_order_relaxed) == w) entry->store(nullptr, std::memory_order_release);
+    if (!t.pastIndex.empty()) t.pastIndex.erase(w->handle);
+}
+
+// Under the lock: every live window, in the order they were made (f
+// changes no window's presence).
+template <class F>
+void ForEachWindow(F f) {
+    for (Window* w = Handles().firstMade; w != nullptr; w = w->madeAfter) f(w);
 }
 
 HWND NewHandle() {
@@ -136,8 +217,7 @@ Window* MakeRoot(LPCWSTR className) {
     TavGetScreenSettings(&cx, &cy, nullptr, nullptr);
     w->rcWindow = w->rcClient = RECT{0, 0, cx, cy};
     w->created = true;
-    Handles().windows[w->handle] = w;
-    return w;
+    return w;  // entered by the caller, once it is known for what it is
 }
 }  // namespace
 
@@ -146,10 +226,21 @@ std::recursive_mutex& Lock() {
     return *m;
 }
 
+void SetWindowIndexReach(HWND last) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    const size_t all = kIndexPages * kIndexPageSize;
+    const size_t reach = last ? (((uintptr_t)last - kFirstHandle) >> 2) + 1 : all;
+    g_indexReach.store(std::min(reach, all), std::memory_order_relaxed);
+}
+
 Window* Desktop() {
     std::lock_guard<std::recursive_mutex> g(Lock());
     auto& t = Handles();
-    if (!t.desktop) t.desktop = MakeRoot(L"#32769");
+    if (!t.desktop) {
+        t.desktop = MakeRoot(L"#32769");
+        g_desktopWindow.store(t.desktop, std::memory_order_release);
+        Enter(t.desktop);  // among the first handles
+    }
     // The desktop follows the size of the virtual screen.
     int cx = 0, cy = 0;
     TavGetScreenSettings(&cx, &cy, nullptr, nullptr);
@@ -163,6 +254,8 @@ static Window* MessageRoot() {
     if (!t.messageRoot) {
         t.messageRoot = MakeRoot(L"Message");
         t.messageRoot->style &= ~WS_VISIBLE;
+        g_messageRootWindow.store(t.messageRoot, std::memory_order_release);
+        Enter(t.messageRoot);
     }
     return t.messageRoot;
 }
@@ -182,23 +275,35 @@ constexpr size_t kHandleSlots = 256;
 thread_local LastHandle t_lastHandles[kHandleSlots];
 LastHandle& SlotOf(HWND hwnd) { return t_lastHandles[((ULONG_PTR)hwnd >> 2) % kHandleSlots]; }
 
-// The table's answer, remembered in the handle's slot. Out of line, so that
-// the slot's answer costs no more than a look.
+// The index's answer, remembered in the handle's slot; the table's for the
+// desktop (made on first use, and its size follows the screen when it is
+// the window asked for, so it is not remembered). Out of line, so that the
+// slot's answer costs no more than a look.
 __attribute__((noinline)) Window* LookUpHandle(HWND hwnd, LastHandle& last) {
+    // Read first: a window gone after this is as one gone after the look-up.
+    const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
+    std::atomic<Window*>* entry = IndexEntry(hwnd);
+    Window* found = entry ? entry->load(std::memory_order_acquire) : nullptr;
+    Window* desktop = g_desktopWindow.load(std::memory_order_acquire);
+    if (found == nullptr && desktop != nullptr && PastIndex(hwnd)) {
+        std::lock_guard<std::recursive_mutex> g(Lock());
+        auto it = Handles().pastIndex.find(hwnd);
+        found = it == Handles().pastIndex.end() ? nullptr : it->second;
+        if (found == desktop) return found;
+    }
+    if (found != desktop) {
+        if (found != nullptr) {
+            last.hwnd = hwnd;
+            last.window = found;
+            last.generation = generation;
+        }
+        return found;  // or none, once the desktop is made
+    }
     std::lock_guard<std::recursive_mutex> g(Lock());
     auto& t = Handles();
-    // The desktop is made on first use and follows the screen's size when
-    // it is the window asked for.
     if (!t.desktop || hwnd == t.desktop->handle) Desktop();
-    auto it = t.windows.find(hwnd);
-    Window* found = it == t.windows.end() ? nullptr : it->second;
-    // The desktop is not remembered: asking for it keeps its size current.
-    if (found != nullptr && found != t.desktop) {
-        last.hwnd = hwnd;
-        last.window = found;
-        last.generation = g_handleTableGeneration.load(std::memory_order_acquire);
-    }
-    return found;
+    entry = IndexEntry(hwnd);
+    return entry ? entry->load(std::memory_order_acquire) : nullptr;
 }
 }  // namespace
 
@@ -211,12 +316,12 @@ Window* FromHandle(HWND hwnd) {
     return LookUpHandle(hwnd, last);
 }
 
-bool IsDesktop(const Window* w) { return w && w == Handles().desktop; }
+bool IsDesktop(const Window* w) { return w && w == g_desktopWindow.load(std::memory_order_relaxed); }
 bool IsTopLevel(const Window* w) {
     const Window* parent = w ? w->parent : nullptr;
     if (!parent) return false;
-    const auto& t = Handles();
-    return parent == t.desktop || parent == t.messageRoot;
+    return parent == g_desktopWindow.load(std::memory_order_relaxed) ||
+           parent == g_messageRootWindow.load(std::memory_order_relaxed);
 }
 
 Window* TopLevelOf(Window* w) {
@@ -226,12 +331,18 @@ Window* TopLevelOf(Window* w) {
 
 bool IsChildStyle(const Window* w) { return (w->style & (WS_CHILD | WS_POPUP)) == WS_CHILD; }
 
-static bool IsRoot(const Window* w) { return w == Handles().desktop || w == Handles().messageRoot; }
+static bool IsRoot(const Window* w) {
+    return w == g_desktopWindow.load(std::memory_order_relaxed) ||
+           w == g_messageRootWindow.load(std::memory_order_relaxed);
+}
 
 // ---------------------------------------------------------------- classes
-// Under the lock: it remembers the names last asked for.
-WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
-    if (!name) return nullptr;
+// Moves whenever a class comes or goes.
+std::atomic<ULONG> g_classStamp{1};
+
+namespace {
+// The table's answers under the lock: it remembers the names last asked for.
+WndClass* FindClassLocked(LPCWSTR name, HINSTANCE inst) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     if (IS_INTRESOURCE(name)) {
         auto& byAtom = Handles().byAtom;
@@ -263,9 +374,39 @@ WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
     // holds one module in practice, and the framework registers with it.
     return named->front();
 }
+}  // namespace
 
-// Moves whenever a class comes or goes.
-std::atomic<ULONG> g_classStamp{1};
+// The thread's last answers by name (none among them: a class not there)
+// hold while no class came or went; the table is asked under its lock
+// otherwise.
+WndClass* FindClass(LPCWSTR name, HINSTANCE inst) {
+    if (!name) return nullptr;
+    if (IS_INTRESOURCE(name)) return FindClassLocked(name, inst);
+    struct Answer {
+        std::wstring name;
+        HINSTANCE inst = nullptr;
+        WndClass* cls = nullptr;
+        ULONG stamp = 0;  // 0: no answer
+    };
+    static constexpr size_t kAnswers = 4;
+    thread_local Answer answers[kAnswers];
+    thread_local size_t next = 0;
+    // Read first: a class that comes or goes after it makes the answer stale.
+    const ULONG stamp = g_classStamp.load(std::memory_order_acquire);
+    const size_t length = wcslen(name);
+    for (const Answer& a : answers)
+        if (a.stamp == stamp && a.inst == inst && a.name.size() == length &&
+            wmemcmp(a.name.data(), name, length) == 0)
+            return a.cls;
+    WndClass* found = FindClassLocked(name, inst);
+    Answer& a = answers[next];
+    next = (next + 1) % kAnswers;
+    a.name.assign(name, length);
+    a.inst = inst;
+    a.cls = found;
+    a.stamp = stamp;
+    return found;
+}
 
 static ATOM Register(const WNDCLASSEXW& wc) {
     if (!wc.lpszClassName || (!IS_INTRESOURCE(wc.lpszClassName) && !*wc.lpszClassName) || wc.cbClsExtra < 0 ||
@@ -549,12 +690,7 @@ void UnlinkChild(Window* w);
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int cx, int cy,
                      HWND parentHandle, HMENU menu, HINSTANCE inst, LPVOID param) {
-    WndClass* cls;
-    {
-        // The class table and its memory of names change under the lock.
-        std::lock_guard<std::recursive_mutex> g(Lock());
-        cls = FindClass(className, inst);
-    }
+    WndClass* cls = FindClass(className, inst);
     if (!cls) {
         SetLastError(1407L);  // ERROR_CANNOT_FIND_WND_CLASS
         return nullptr;
@@ -581,7 +717,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         SetLastError(1406L);  // ERROR_TLW_WITH_WSCHILD
         return nullptr;
     }
-    Window* const desktop = Desktop();
+    // A child does not bring the desktop's size up to date.
+    Window* desktop = parent ? g_desktopWindow.load(std::memory_order_acquire) : nullptr;
+    if (!desktop) desktop = Desktop();
     if (!parent) parent = desktop;
 
     const bool child = parent != desktop && !messageOnly;
@@ -596,8 +734,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 
     // Default position and size: overlapped windows cascade from the
     // top-left of the screen and take three quarters of it.
+    const bool sizeLimits = (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD));
     int scx = 0, scy = 0;
-    TavGetScreenSettings(&scx, &scy, nullptr, nullptr);
+    if (overlapped || sizeLimits) TavGetScreenSettings(&scx, &scy, nullptr, nullptr);
     if (x == CW_USEDEFAULT) {
         if (overlapped) {
             static int cascade = 0;
@@ -622,7 +761,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
         w->handle = NewHandle();
-        Handles().windows[w->handle] = w;
+        Enter(w);
         cls->windows++;
         // The new window is asked for at once, by its creator's thread.
         LastHandle& last = SlotOf(w->handle);
@@ -679,7 +818,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     }
 
     // Sizing limits.
-    if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
+    if (sizeLimits) {
         MINMAXINFO mmi{};
         mmi.ptMaxSize = POINT{scx, scy};
         mmi.ptMaxPosition = POINT{0, 0};
@@ -756,7 +895,7 @@ void PurgeMessages(Window* w);
 void FreeWindow(Window* w) {
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        Handles().windows.erase(w->handle);
+        Leave(w);
         g_handleTableGeneration.fetch_add(1, std::memory_order_acq_rel);
         if (w->cls) w->cls->windows--;
     }
@@ -764,8 +903,9 @@ void FreeWindow(Window* w) {
     // Owned windows forget their owner.
     if (w->owns) {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        for (auto& kv : Handles().windows)
-            if (kv.second->owner == w) kv.second->owner = nullptr;
+        ForEachWindow([w](Window* other) {
+            if (other->owner == w) other->owner = nullptr;
+        });
     }
     PurgeMessages(w);
     if (w->surface) DeleteObject(w->surface);
@@ -857,8 +997,9 @@ BOOL DestroyWindow(HWND hwnd) {
     std::vector<HWND> owned;
     if (w->owns) {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        for (auto& kv : Handles().windows)
-            if (kv.second->owner == w && !kv.second->destroying) owned.push_back(kv.first);
+        ForEachWindow([w, &owned](Window* other) {
+            if (other->owner == w && !other->destroying) owned.push_back(other->handle);
+        });
     }
     for (HWND o : owned) DestroyWindow(o);
     // An owned window's handler may have destroyed this one meanwhile.

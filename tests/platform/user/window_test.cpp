@@ -3,8 +3,11 @@
 
 #include "tests/platform/user/window_fixture.h"
 
+#include "platform/user/src/user_internal.h"
+
 #include <climits>
 #include <map>
+#include <set>
 
 using namespace wtest;
 
@@ -111,6 +114,76 @@ TEST_F(WindowTest, DestructionOrder) {
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
 }
 
+// The table of handles: windows made by the thousand are each found by
+// their handle, a window gone is found no more (though its handle was
+// looked up just before), and an owner made long before its owned window
+// still takes it along.
+TEST_F(WindowTest, HandlesOfManyWindowsFindTheLiveOnesOnly) {
+    HWND owner = Make(WS_POPUP, 0, 0, 50, 50);
+    ASSERT_TRUE(owner);
+    HWND parent = Make(WS_POPUP, 0, 0, 50, 50);
+    ASSERT_TRUE(parent);
+    std::vector<HWND> kids;
+    for (int i = 0; i < 5000; ++i) {
+        HWND kid = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kClass, L"", WS_CHILD, 0, 0, 1, 1, parent,
+                                   (HMENU)(UINT_PTR)(i + 1), nullptr, nullptr);
+        ASSERT_TRUE(kid);
+        kids.push_back(kid);
+    }
+    std::set<HWND> distinct(kids.begin(), kids.end());
+    EXPECT_EQ(distinct.size(), kids.size());
+    for (size_t i = 0; i < kids.size(); i += 2) {
+        ASSERT_TRUE(IsWindow(kids[i]));
+        EXPECT_TRUE(DestroyWindow(kids[i]));
+    }
+    for (size_t i = 0; i < kids.size(); ++i) {
+        EXPECT_EQ(IsWindow(kids[i]) != FALSE, i % 2 == 1) << i;
+        EXPECT_EQ(GetDlgCtrlID(kids[i]), i % 2 == 1 ? (int)i + 1 : 0) << i;
+    }
+    HWND owned = Make(WS_POPUP, 0, 0, 10, 10, owner);
+    ASSERT_TRUE(owned);
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), owner);
+    EXPECT_TRUE(DestroyWindow(owner));
+    EXPECT_FALSE(IsWindow(owned));
+    EXPECT_TRUE(DestroyWindow(parent));
+    for (HWND kid : kids) EXPECT_FALSE(IsWindow(kid));
+}
+
+// Windows past the lock-free index's reach are found through the table
+// alone, as the ones in it are; a window gone there is found no more.
+TEST_F(WindowTest, WindowsPastTheIndexAreFoundThroughTheTable) {
+    HWND before = Make(WS_POPUP, 0, 0, 50, 50);
+    ASSERT_TRUE(before);
+    tuser::SetWindowIndexReach(before);
+    HWND owner = Make(WS_POPUP, 0, 0, 50, 50);
+    HWND parent = Make(WS_POPUP, 0, 0, 50, 50);
+    ASSERT_TRUE(owner && parent);
+    std::vector<HWND> kids;
+    for (int i = 0; i < 600; ++i) {
+        HWND kid = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kClass, L"", WS_CHILD, 0, 0, 1, 1, parent,
+                                   (HMENU)(UINT_PTR)(i + 1), nullptr, nullptr);
+        ASSERT_TRUE(kid);
+        kids.push_back(kid);
+    }
+    for (size_t i = 0; i < kids.size(); i += 2) EXPECT_TRUE(DestroyWindow(kids[i]));
+    for (size_t i = 0; i < kids.size(); ++i) {
+        EXPECT_EQ(IsWindow(kids[i]) != FALSE, i % 2 == 1) << i;
+        EXPECT_EQ(GetDlgCtrlID(kids[i]), i % 2 == 1 ? (int)i + 1 : 0) << i;
+    }
+    EXPECT_TRUE(IsWindow(before));
+    HWND owned = Make(WS_POPUP, 0, 0, 10, 10, owner);
+    ASSERT_TRUE(owned);
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), owner);
+    EXPECT_TRUE(DestroyWindow(owner));
+    EXPECT_FALSE(IsWindow(owned));
+    EXPECT_TRUE(DestroyWindow(parent));
+    for (HWND kid : kids) EXPECT_FALSE(IsWindow(kid));
+    tuser::SetWindowIndexReach(nullptr);
+    EXPECT_TRUE(IsWindow(before));
+    EXPECT_TRUE(DestroyWindow(before));
+    EXPECT_FALSE(IsWindow(before));
+}
+
 // An owner given after the window was made takes it along as one given
 // at its making does; the owner it had before no longer does.
 TEST_F(WindowTest, AnOwnerGivenLaterTakesItsOwnedWindowAlong) {
@@ -174,6 +247,31 @@ TEST_F(WindowTest, DestroyingAChildNotifiesItsParentAndMessagesToItAreDropped) {
     MSG m;
     EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_USER, WM_USER, PM_REMOVE));
     EXPECT_EQ(GetWindow(parent, GW_CHILD), nullptr);
+}
+
+// A window asked for with a class no one has registered is refused; once
+// the class comes (or comes back after it went), the same name makes it.
+TEST_F(WindowTest, AClassAskedForBeforeItCameMakesWindowsOnceItIsThere) {
+    const wchar_t* name = L"ComesLater";
+    auto make = [&]() {
+        HWND h = CreateWindowExW(0, name, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        if (h) made.push_back(h);
+        return h;
+    };
+    EXPECT_EQ(make(), nullptr);
+    EXPECT_EQ(make(), nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = name;
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    HWND h = make();
+    ASSERT_TRUE(h);
+    EXPECT_TRUE(DestroyWindow(h));
+    ASSERT_TRUE(UnregisterClassW(name, nullptr));
+    EXPECT_EQ(make(), nullptr);
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    EXPECT_NE(make(), nullptr);
 }
 
 TEST_F(WindowTest, ClassesRegisterOnceAndKeepTheirData) {

@@ -752,22 +752,38 @@ public:
 };
 IMPLEMENT_DYNCREATE(FailingSlider, CRuzaSlider)
 
+// A slider class whose window is made, then refuses its creation: the
+// window goes at once, and the object is its maker's to delete once.
+class RefusingSlider : public CRuzaSlider {
+    DECLARE_DYNCREATE(RefusingSlider)
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT) { return -1; }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(RefusingSlider, CRuzaSlider)
+BEGIN_MESSAGE_MAP(RefusingSlider, CRuzaSlider)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
 TEST(BarContainerLayout, AFailedSliderLeavesBothPanesWhereTheyWere) {
-    DockSite site;
-    ASSERT_TRUE(site.created);
-    TestDockingBar* target = site.AddBar(CRect(0, 0, 200, 100));
-    TestDockingBar* added = site.AddBar(CRect(0, 150, 300, 250));
-    site.manager.AddControlBar(target);
-    CRuntimeClass* saved = CRuzaSlider::SliderRuntimeClass;
-    CRuzaSlider::SliderRuntimeClass = RUNTIME_CLASS(FailingSlider);
-    const BOOL inserted = site.manager.InsertControlBar(added, target, CBRS_ALIGN_RIGHT);
-    CRuzaSlider::SliderRuntimeClass = saved;
-    EXPECT_FALSE(inserted);
-    EXPECT_EQ(site.ClientRect(target), CRect(0, 0, 200, 100));
-    EXPECT_EQ(site.ClientRect(added), CRect(0, 150, 300, 250));
-    EXPECT_EQ(site.manager.GetBarCount(), 1);
-    EXPECT_EQ(site.manager.GetNodeCount(), 1);
-    EXPECT_TRUE(site.manager.GetSliders().IsEmpty());
+    for (CRuntimeClass* failing : {RUNTIME_CLASS(FailingSlider), RUNTIME_CLASS(RefusingSlider)}) {
+        SCOPED_TRACE(failing->m_lpszClassName);
+        DockSite site;
+        ASSERT_TRUE(site.created);
+        TestDockingBar* target = site.AddBar(CRect(0, 0, 200, 100));
+        TestDockingBar* added = site.AddBar(CRect(0, 150, 300, 250));
+        site.manager.AddControlBar(target);
+        CRuntimeClass* saved = CRuzaSlider::SliderRuntimeClass;
+        CRuzaSlider::SliderRuntimeClass = failing;
+        const BOOL inserted = site.manager.InsertControlBar(added, target, CBRS_ALIGN_RIGHT);
+        CRuzaSlider::SliderRuntimeClass = saved;
+        EXPECT_FALSE(inserted);
+        EXPECT_EQ(site.ClientRect(target), CRect(0, 0, 200, 100));
+        EXPECT_EQ(site.ClientRect(added), CRect(0, 150, 300, 250));
+        EXPECT_EQ(site.manager.GetBarCount(), 1);
+        EXPECT_EQ(site.manager.GetNodeCount(), 1);
+        EXPECT_TRUE(site.manager.GetSliders().IsEmpty());
+    }
 }
 
 TEST(BarContainerLayout, AnInnerSliderMovesBothPartsWithinTheirMinimums) {

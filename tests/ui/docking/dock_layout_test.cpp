@@ -732,6 +732,41 @@ TEST_F(DockLayout, TheReadFindsEachIdWhereTheSearchByIdFindsItFirst) {
     toolbar.DestroyWindow();
 }
 
+// A read among many bars: toolbars by the dozen in the dock bars (their
+// ids first given there, one of them again by a pane) are each found
+// where the manager's search finds them.
+TEST_F(DockLayout, TheReadFindsEachOfManyDockedToolbars) {
+    BuildSample();
+    std::vector<std::unique_ptr<CRuzaToolBar>> toolbars;
+    std::vector<UINT> ids;
+    for (int i = 0; i < 40; ++i) {
+        auto toolbar = std::make_unique<CRuzaToolBar>();
+        // The last one takes a pane's id.
+        const UINT id = i + 1 < 40 ? kDockLayoutFirstId + 0x100 + (UINT)i : kDockLayoutFirstId + 1;
+        ASSERT_TRUE(toolbar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, id));
+        toolbar->EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(toolbar.get(), i % 2 == 0 ? 0xE81B : 0xE81E);  // the top and bottom dock bars
+        toolbars.push_back(std::move(toolbar));
+        ids.push_back(id);
+    }
+    Layout();
+    for (int n = 0; n < kSamplePanes; ++n)
+        ids.push_back(kDockLayoutFirstId + n);
+    ids.push_back(kDockLayoutFirstId + 0x100 + 40);  // no bar's
+    std::vector<CRuzaBaseControlBar*> searched;
+    for (UINT id : ids)
+        searched.push_back(Manager().FindBarByID(id, TRUE));
+    for (size_t i = 0; i + 1 < ids.size(); ++i)
+        ASSERT_NE(nullptr, searched[i]) << ids[i];
+    CRuzaDockLoadLookup read(&Manager());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        EXPECT_EQ(searched[i], CRuzaDockLoadLookup::FindBar(&Manager(), ids[i]));
+    }
+    for (auto& toolbar : toolbars)
+        toolbar->DestroyWindow();
+}
+
 TEST_F(DockLayout, NoStoredLayoutChangesNothingAndKeepsWhatWasPending) {
     BuildSample();
     const std::map<int, DockLayoutPlace> before = Places(kSamplePanes);

@@ -463,6 +463,44 @@ TEST_F(MiniFrame, RecordsAreReadAsBadInput) {
     EXPECT_FALSE(::IsWindow(hwnd)) << "no empty window is left";
 }
 
+// A record's rectangle is bound to the virtual screen of the monitors as
+// they are when it is read: another monitor beside the first widens it.
+TEST_F(MiniFrame, RecordsAreBoundToTheMonitorsOfTheirReading) {
+    CMfBar* bar = FloatingBar();
+    CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
+    ASSERT_NE(nullptr, mini);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        mini->Serialize(ar);
+    }
+    std::vector<BYTE> bytes((size_t)file.GetLength());
+    file.SeekToBegin();
+    file.Read(bytes.data(), (UINT)bytes.size());
+    LONG* words = reinterpret_cast<LONG*>(bytes.data());
+    words[1] = 0;
+    words[3] = 0x7FFFFFF0;  // wider than any screen
+    auto loadedWidth = [&]() {
+        auto* loaded = new CRuzaMiniFrameWnd;
+        loaded->m_bAutoDelete = TRUE;
+        loaded->m_pDockManager = &frame->m_dockManager;
+        CMemFile in(bytes.data(), (UINT)bytes.size());
+        CArchive ar(&in, CArchive::load);
+        loaded->Serialize(ar);
+        const int width = MfWindowRect(loaded).Width();
+        loaded->DestroyWindow();
+        return width;
+    };
+    const int screen = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(screen, loadedWidth());
+    const RECT two[] = {{0, 0, screen, height}, {screen, 0, screen + 640, height}};
+    ASSERT_TRUE(TavSetMonitors(2, two, nullptr));
+    EXPECT_EQ(screen + 640, loadedWidth()) << "read for the monitors of now";
+    ASSERT_TRUE(TavSetMonitors(0, nullptr, nullptr));
+    EXPECT_EQ(screen, loadedWidth());
+}
+
 // ---------------------------------------------------------------- docking answers
 
 TEST_F(MiniFrame, DockFrameAnswersKeepsFloatingUnlessSomethingDocked) {

@@ -91,6 +91,24 @@ public:
     BOOL created = FALSE;
 };
 
+// A slider's window class that went away with its last window comes
+// back for the next slider.
+TEST(SliderClass, ASliderIsMadeAgainAfterItsClassWentAway) {
+    wchar_t name[128] = {};
+    HINSTANCE instance = NULL;
+    {
+        SliderSite site;
+        ASSERT_TRUE(site.created);
+        ASSERT_GT(::GetClassNameW(site.slider->GetSafeHwnd(), name, 128), 0);
+        instance = (HINSTANCE)::GetClassLongPtrW(site.slider->GetSafeHwnd(), GCLP_HMODULE);
+    }
+    ASSERT_TRUE(::UnregisterClassW(name, instance));
+    SliderSite again;
+    ASSERT_TRUE(again.created);
+    ASSERT_NE(nullptr, again.slider);
+    EXPECT_TRUE(::IsWindow(again.slider->GetSafeHwnd()));
+}
+
 TEST(SliderDrag, AnInnerSliderMovesTheSplitOnRelease) {
     // The split starts as: left (0, 0, 96, 200), slider 96..100, right
     // (100, 0, 200, 200), client coordinates; the frame's client area

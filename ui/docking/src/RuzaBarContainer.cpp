@@ -1329,10 +1329,9 @@ void CRuzaBarContainer::Serialize(CArchive& ar) {
         return;
     }
     for (CRuzaDockingControlBar* bar : {m_pBarLeft, m_pBarRight}) {
-        if (bar == NULL || bar->GetSafeHwnd() == NULL)
-            ar << (LONG)0;
-        else if (bar->GetDlgCtrlID() != -1)
-            ar << (LONG)bar->GetDlgCtrlID();
+        const int id = bar != NULL && bar->GetSafeHwnd() != NULL ? bar->GetDlgCtrlID() : 0;
+        if (id != -1)
+            ar << (LONG)id;
         else
             WriteTabbedBar(ar, bar);
     }

@@ -62,6 +62,34 @@ void RuzaDockStateShowFrames(CList<HWND, HWND>& hidden) {
     hidden.RemoveAll();
 }
 
+// What a listed bar is to its record, from one walk up its classes (the
+// kinds told apart all derive from the control bars: the walk ends there).
+struct RuzaDockStoreKind {
+    BOOL docking = FALSE;
+    BOOL tabbed = FALSE;
+    BOOL slider = FALSE;
+};
+RuzaDockStoreKind RuzaDockStoreKindOf(const CObject* object) {
+    RuzaDockStoreKind found;
+    const CRuntimeClass* exact = object->GetRuntimeClass();
+    // The classes most listed, answered without the walk.
+    if (exact == RUNTIME_CLASS(CRuzaDockingControlBar)) {
+        found.docking = TRUE;
+        return found;
+    }
+    if (exact == RUNTIME_CLASS(CRuzaSlider)) {
+        found.slider = TRUE;
+        return found;
+    }
+    for (const CRuntimeClass* kind = exact; kind != NULL && kind != RUNTIME_CLASS(CRuzaBaseControlBar);
+         kind = kind->m_pBaseClass) {
+        found.docking = found.docking || kind == RUNTIME_CLASS(CRuzaDockingControlBar);
+        found.tabbed = found.tabbed || kind == RUNTIME_CLASS(CRuzaBaseTabbedBar);
+        found.slider = found.slider || kind == RUNTIME_CLASS(CRuzaSlider);
+    }
+    return found;
+}
+
 void RuzaDockStateRemember(CList<HWND, HWND>& list, HWND hwnd) {
     if (list.Find(hwnd) == NULL)
         list.AddTail(hwnd);
@@ -521,11 +549,58 @@ namespace {
 // Ids with the bars that answer them.
 using RuzaDockBarIds = std::vector<std::pair<UINT, CRuzaBaseControlBar*>>;
 
+// Ids with the first bar given for each: open addressing over a table
+// at most half full.
+class RuzaDockFirstBars {
+public:
+    // Keeps the bar unless the id has one already.
+    void AddFirst(UINT id, CRuzaBaseControlBar* bar) {
+        if ((m_nCount + 1) * 2 > m_slots.size())
+            Grow();
+        for (size_t at = Slot(id);; at = (at + 1) & m_nMask) {
+            auto& slot = m_slots[at];
+            if (slot.second == NULL) {
+                slot = {id, bar};
+                ++m_nCount;
+                return;
+            }
+            if (slot.first == id)
+                return;
+        }
+    }
+    CRuzaBaseControlBar* Find(UINT id) const {
+        if (m_slots.empty())
+            return NULL;
+        for (size_t at = Slot(id);; at = (at + 1) & m_nMask) {
+            const auto& slot = m_slots[at];
+            if (slot.second == NULL || slot.first == id)
+                return slot.second;
+        }
+    }
+
+private:
+    size_t Slot(UINT id) const { return (size_t)((id * 0x9E3779B1u) >> 7) & m_nMask; }
+    void Grow() {
+        std::vector<std::pair<UINT, CRuzaBaseControlBar*>> old;
+        old.swap(m_slots);
+        m_slots.assign(old.empty() ? 64 : old.size() * 2, {0, NULL});
+        m_nMask = m_slots.size() - 1;
+        m_nCount = 0;
+        for (const auto& slot : old)
+            if (slot.second != NULL)
+                AddFirst(slot.first, slot.second);
+    }
+    std::vector<std::pair<UINT, CRuzaBaseControlBar*>> m_slots;
+    size_t m_nMask = 0;
+    size_t m_nCount = 0;
+};
+
 struct RuzaDockLoadAnswers {
     const CRuzaDockManager* manager = NULL;
     // What the search finds among the auto-hidden and listed bars, every id
-    // at once, sorted by id; made at the read's first question.
-    RuzaDockBarIds listed;
+    // at once (each with the search's first answer); made at the read's
+    // first question.
+    RuzaDockFirstBars listed;
     BOOL indexed = FALSE;
     // The answers found elsewhere, as they were first given.
     RuzaDockBarIds asked;
@@ -561,26 +636,32 @@ void RuzaDockIndexChildren(CWnd* wnd, const CRuntimeClass* kind, RuzaDockPart& p
 }
 
 // Every answer the manager's search by id gives from its auto-hidden and
-// listed bars, sorted by id: an id keeps the first answer of that search.
-void RuzaDockIndexListedBars(const CRuzaDockManager* manager, RuzaDockBarIds& ids) {
-    ids.reserve((size_t)(manager->GetAutoHideSliders().GetCount() + manager->GetControlBars().GetCount()) * 2);
+// listed bars: an id keeps the first answer of that search.
+void RuzaDockIndexListedBars(const CRuzaDockManager* manager, RuzaDockFirstBars& ids) {
     for (POSITION pos = manager->GetAutoHideSliders().GetHeadPosition(); pos != NULL;) {
         auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, manager->GetAutoHideSliders().GetNext(pos));
         CRuzaBaseControlBar* bar = slider != NULL ? slider->GetFirstBar() : NULL;
         if (bar != NULL && bar->GetSafeHwnd() != NULL)
-            ids.emplace_back((UINT)bar->GetDlgCtrlID(), bar);
+            ids.AddFirst((UINT)bar->GetDlgCtrlID(), bar);
     }
     RuzaDockPart part;
     for (POSITION pos = manager->GetControlBars().GetHeadPosition(); pos != NULL;) {
         auto* bar = static_cast<CRuzaBaseControlBar*>(manager->GetControlBars().GetNext(pos));
         if (bar->GetSafeHwnd() != NULL)
-            ids.emplace_back((UINT)bar->GetDlgCtrlID(), bar);
+            ids.AddFirst((UINT)bar->GetDlgCtrlID(), bar);
         // Each part answers an id with its first match; an answer that is no
         // bar sends the search on to the next listed bar.
         part.clear();
-        // The kinds the search tells apart, from one walk up the classes.
+        // The kinds the search tells apart, from one walk up the classes; the
+        // three all derive from the control bars, so the walk ends there.
         BOOL isDockBar = FALSE, isTabbed = FALSE, isReBar = FALSE;
-        for (const CRuntimeClass* kind = bar->GetRuntimeClass(); kind != NULL; kind = kind->m_pBaseClass) {
+        const CRuntimeClass* exact = bar->GetRuntimeClass();
+        // The panes and sliders most listed are none of them.
+        if (exact == RUNTIME_CLASS(CRuzaDockingControlBar) || exact == RUNTIME_CLASS(CRuzaSlider))
+            exact = NULL;
+        for (const CRuntimeClass* kind = exact;
+             kind != NULL && kind != RUNTIME_CLASS(CRuzaControlBar) && kind != RUNTIME_CLASS(CRuzaBaseControlBar);
+             kind = kind->m_pBaseClass) {
             isDockBar = isDockBar || kind == RUNTIME_CLASS(CRuzaDockBar);
             isTabbed = isTabbed || kind == RUNTIME_CLASS(CRuzaBaseTabbedBar);
             isReBar = isReBar || kind == RUNTIME_CLASS(CRuzaReBar);
@@ -610,12 +691,8 @@ void RuzaDockIndexListedBars(const CRuzaDockManager* manager, RuzaDockBarIds& id
         }
         for (const auto& entry : part)
             if (entry.second != NULL)
-                ids.push_back(entry);
+                ids.AddFirst(entry.first, entry.second);
     }
-    // In the search's order within each id: the first of each stays.
-    std::stable_sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    ids.erase(std::unique(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-              ids.end());
 }
 
 // The rest of the search: the floating frames' bars.
@@ -656,10 +733,8 @@ CRuzaBaseControlBar* CRuzaDockLoadLookup::FindBar(const CRuzaDockManager* manage
             RuzaDockIndexListedBars(manager, answers->listed);
             answers->indexed = TRUE;
         }
-        auto listed = std::lower_bound(answers->listed.begin(), answers->listed.end(), id,
-                                       [](const auto& entry, UINT key) { return entry.first < key; });
-        if (listed != answers->listed.end() && listed->first == id)
-            return listed->second;
+        if (CRuzaBaseControlBar* listed = answers->listed.Find(id))
+            return listed;
     }
     for (const auto& entry : answers->asked)
         if (entry.first == id)
@@ -877,7 +952,7 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
     CList<HWND, HWND> tabbedPanes;
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         CObject* object = m_lstControlBars.GetNext(pos);
-        if (object->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)))
+        if (RuzaDockStoreKindOf(object).tabbed)
             tabbedPanes.AddTail(static_cast<CWnd*>(object)->GetSafeHwnd());
     }
     for (POSITION pos = tabbedPanes.GetHeadPosition(); pos != NULL;) {
@@ -900,13 +975,15 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
         CObject* object = m_lstControlBars.GetNext(pos);
         Part part = Part::None;
-        if (auto* pane = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, object)) {
+        const RuzaDockStoreKind kind = RuzaDockStoreKindOf(object);
+        if (kind.docking) {
+            auto* pane = static_cast<CRuzaDockingControlBar*>(object);
             if (pane->CanFloat())
                 part = Part::Pane;
-            else if (pane->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)))
+            else if (kind.tabbed)
                 part = Part::FixedTabbed;
-        } else if (auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, object)) {
-            if (slider->CanBarsFloat())
+        } else if (kind.slider) {
+            if (static_cast<CRuzaSlider*>(object)->CanBarsFloat())
                 part = Part::Group;
         }
         if (part == Part::Pane || part == Part::Group)

@@ -104,8 +104,14 @@ void MiniFrameRecalcFrame(CWnd* wnd, UINT extra = 0) {
                       SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | extra);
 }
 
-// The virtual screen: a record's rectangle is bound to it.
+// The virtual screen: a record's rectangle is bound to it. It follows the
+// monitors alone, so it is kept with the layout of them it was read for.
 CRect MiniFrameVirtualScreen() {
+    thread_local ULONGLONG keptStamp = 0;
+    thread_local CRect kept;
+    const ULONGLONG stamp = ::TavGetMonitorLayoutStamp();
+    if (stamp != 0 && stamp == keptStamp)
+        return kept;
     const int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int y = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
     int cx = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
@@ -114,7 +120,9 @@ CRect MiniFrameVirtualScreen() {
         cx = ::GetSystemMetrics(SM_CXSCREEN);
         cy = ::GetSystemMetrics(SM_CYSCREEN);
     }
-    return CRect(x, y, x + cx, y + cy);
+    kept = CRect(x, y, x + cx, y + cy);
+    keptStamp = stamp;
+    return kept;
 }
 }  // namespace
 
