@@ -38,24 +38,8 @@ struct KeyTable {
     std::atomic<bool> fresh{true};
 };
 
-// The input state's lock. It is held for a few loads and stores at a time
-// and never across a call that waits or sends, so a waiter spins, giving
-// way meanwhile, rather than sleep; taking it free is one exchange.
-class StateLock {
-public:
-    __attribute__((always_inline)) void lock() {
-        if (held_.exchange(true, std::memory_order_acquire)) Wait();
-    }
-    void unlock() { held_.store(false, std::memory_order_release); }
-
-private:
-    __attribute__((noinline)) void Wait() {
-        do
-            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
-        while (held_.exchange(true, std::memory_order_acquire));
-    }
-    std::atomic<bool> held_{false};
-};
+// The input state's lock: see SpinLock.
+using StateLock = SpinLock;
 using Hold = std::lock_guard<StateLock>;
 
 struct State {
@@ -989,7 +973,7 @@ void Route(const INPUT& in, wchar_t wide) {
         Queue* q = FindQueue(pendingAt);
         bool alive = false;
         if (q) {
-            std::lock_guard<std::mutex> qg(q->m);
+            std::lock_guard<SpinLock> qg(q->m);
             alive = !q->dead;
         }
         if (alive) {

@@ -25,6 +25,12 @@ DWORD MessageClock() { return input::Now ? input::Now() : GetTickCount(); }
 POINT MessageCursorPos() { return input::CursorPos ? input::CursorPos() : POINT{0, 0}; }
 
 // ---------------------------------------------------------------- queues
+void SpinLock::Wait() {
+    do
+        while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    while (held_.exchange(true, std::memory_order_acquire));
+}
+
 namespace {
 // Something arrived for the queue; its mutex is held.
 void Signal(Queue& q) {
@@ -64,7 +70,7 @@ struct QueueEnd {
         if (!q) return;
         std::deque<std::shared_ptr<SentMessage>> pending;
         {
-            std::lock_guard<std::mutex> g(q->m);
+            std::lock_guard<SpinLock> g(q->m);
             q->dead = true;
             pending.swap(q->sent);
         }
@@ -72,7 +78,7 @@ struct QueueEnd {
             Queue* sender = sm->sender;
             if (!sender) continue;
             {
-                std::lock_guard<std::mutex> g(sender->m);
+                std::lock_guard<SpinLock> g(sender->m);
                 sm->result = 0;
                 sm->done = true;
                 Signal(*sender);
@@ -127,7 +133,7 @@ void Wake(Queue& q) { MarkPending(q, kPendingQueue); }
 void MarkPending(Queue& q, unsigned bits) {
     q.pending.fetch_or(bits, std::memory_order_release);
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         q.wake = true;
     }
     WakeWaiter(q);
@@ -226,7 +232,7 @@ void MarkShown(Window* w) {
 
 void PostInput(Queue& q, const MSG& msg) {
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         // Input not yet routed (no window) waits for the thread to reach
         // it; what is routed meanwhile goes before it.
         auto at = q.input.end();
@@ -247,7 +253,7 @@ void PostInput(Queue& q, const MSG& msg) {
 void PurgeMessages(Window* w) {
     Queue* q = w->queue;
     if (!q) return;
-    std::lock_guard<std::mutex> g(q->m);
+    std::lock_guard<SpinLock> g(q->m);
     auto drop = [&](std::deque<MSG>& d) {
         d.erase(std::remove_if(d.begin(), d.end(), [&](const MSG& m) { return m.hwnd == w->handle; }), d.end());
     };
@@ -273,19 +279,19 @@ namespace {
 // Handles one message sent from another thread.
 void HandleSent(Queue& q, const std::shared_ptr<SentMessage>& sm) {
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         q.receiving.push_back(sm);
     }
     LRESULT r = 0;
     if (Window* w = FromHandle(sm->hwnd)) r = CallProc(w, sm->msg, sm->wParam, sm->lParam);
     Queue* sender = nullptr;
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         q.receiving.pop_back();
     }
     bool wasDone;
     {
-        std::lock_guard<std::mutex> g(sm->sender ? sm->sender->m : q.m);
+        std::lock_guard<SpinLock> g(sm->sender ? sm->sender->m : q.m);
         wasDone = sm->done;
         if (!wasDone) sm->result = r;
         sm->done = true;
@@ -303,7 +309,7 @@ void DrainSent(Queue& q) {
     for (;;) {
         std::shared_ptr<SentMessage> sm;
         {
-            std::lock_guard<std::mutex> g(q.m);
+            std::lock_guard<SpinLock> g(q.m);
             if (q.sent.empty()) break;
             sm = q.sent.front();
             q.sent.pop_front();
@@ -313,7 +319,7 @@ void DrainSent(Queue& q) {
     for (;;) {
         std::shared_ptr<SentMessage> sm;
         {
-            std::lock_guard<std::mutex> g(q.m);
+            std::lock_guard<SpinLock> g(q.m);
             if (q.replies.empty()) break;
             sm = q.replies.front();
             q.replies.pop_front();
@@ -334,7 +340,7 @@ bool SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD timeout
     sm->lParam = lParam;
     sm->sender = &me;
     {
-        std::lock_guard<std::mutex> g(target->m);
+        std::lock_guard<SpinLock> g(target->m);
         if (target->dead) {
             SetLastError(1400L);  // the window went with its thread
             return false;
@@ -346,7 +352,7 @@ bool SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD timeout
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout == INFINITE ? 0 : timeout);
     for (;;) {
         DrainSent(me);
-        std::unique_lock<std::mutex> g(me.m);
+        std::unique_lock<SpinLock> g(me.m);
         if (sm->done) {
             if (result) *result = sm->result;
             return true;
@@ -474,7 +480,7 @@ inline void TakeAt(std::deque<MSG>& d, std::deque<MSG>::iterator it) {
 // A hook ate an input message that a look without PM_REMOVE left in the
 // queue: it goes from the queue all the same.
 __attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
-    std::lock_guard<std::mutex> g(q.m);
+    std::lock_guard<SpinLock> g(q.m);
     auto again = std::find_if(q.input.begin(), q.input.end(), [&](const MSG& x) {
         return x.hwnd == m.hwnd && x.message == m.message && x.time == m.time && x.wParam == m.wParam &&
                x.lParam == m.lParam;
@@ -504,7 +510,7 @@ __attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
     // Posted messages, input and the quit request are read under one hold
     // of the queue's lock, let go before anything is called; messages sent
     // from other threads are handled first, without it.
-    std::unique_lock<std::mutex> g(q.m);
+    std::unique_lock<SpinLock> g(q.m);
     q.wake = false;
     // The usual look, with no filter and nothing sent: the first posted
     // message or, with none, the first input message if it is routed.
@@ -648,7 +654,7 @@ bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
 // Waits until something arrives or a timer is due.
 void WaitQueue(Queue& q) {
     DWORD ms = input::TimerWait ? input::TimerWait(q) : INFINITE;
-    std::unique_lock<std::mutex> g(q.m);
+    std::unique_lock<SpinLock> g(q.m);
     if (q.wake || !q.sent.empty()) return;
     if (ms == INFINITE) q.cv.wait(g, [&] { return q.wake; });
     else q.cv.wait_for(g, std::chrono::milliseconds(ms), [&] { return q.wake; });
@@ -657,7 +663,7 @@ void WaitQueue(Queue& q) {
 bool AnythingPending(Queue& q) {
     if (q.pending.load(std::memory_order_acquire) & (kPendingDisplay | kPendingDisplayIdle)) return true;
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         if (!q.posted.empty() || !q.input.empty() || !q.sent.empty() || q.quit || !q.replies.empty()) return true;
     }
     if (MayPaint(q)) {
@@ -718,7 +724,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD ms, 
         if (GetQueueStatus(wakeMask) >> 16) return WAIT_OBJECT_0 + count;
         auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         if (ms != INFINITE && elapsed.count() >= (long long)ms) return WAIT_TIMEOUT;
-        std::unique_lock<std::mutex> g(q.m);
+        std::unique_lock<SpinLock> g(q.m);
         q.cv.wait_for(g, std::chrono::milliseconds(count ? 5 : 50), [&] { return q.wake; });
         q.wake = false;
     }
@@ -732,7 +738,7 @@ DWORD GetQueueStatus(UINT flags) {
     Queue& q = CurrentQueue();
     UINT have = 0;
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         if (!q.posted.empty() || q.quit) have |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
         if (!q.sent.empty()) have |= QS_SENDMESSAGE;
         for (const MSG& m : q.input) have |= m.hwnd ? TypeOf(m.message) : QS_RAWINPUT;  // raw: not yet routed
@@ -750,7 +756,7 @@ DWORD GetQueueStatus(UINT flags) {
 
 BOOL GetInputState() {
     Queue& q = CurrentQueue();
-    std::lock_guard<std::mutex> g(q.m);
+    std::lock_guard<SpinLock> g(q.m);
     for (const MSG& m : q.input)
         if (TypeOf(m.message) & (QS_KEY | QS_MOUSEBUTTON)) return TRUE;
     return FALSE;
@@ -838,7 +844,7 @@ BOOL SendNotifyMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     sm->lParam = lParam;
     sm->notify = true;
     {
-        std::lock_guard<std::mutex> g(w->queue->m);
+        std::lock_guard<SpinLock> g(w->queue->m);
         w->queue->sent.push_back(sm);
         Signal(*w->queue);
     }
@@ -867,7 +873,7 @@ BOOL SendMessageCallbackW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, SEN
     sm->sender = callback ? &CurrentQueue() : nullptr;
     sm->notify = true;
     {
-        std::lock_guard<std::mutex> g(w->queue->m);
+        std::lock_guard<SpinLock> g(w->queue->m);
         w->queue->sent.push_back(sm);
         Signal(*w->queue);
     }
@@ -877,13 +883,13 @@ BOOL SendMessageCallbackW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, SEN
 
 BOOL InSendMessage() {
     Queue& q = CurrentQueue();
-    std::lock_guard<std::mutex> g(q.m);
+    std::lock_guard<SpinLock> g(q.m);
     return !q.receiving.empty() && !q.receiving.back()->notify;
 }
 
 DWORD InSendMessageEx(LPVOID) {
     Queue& q = CurrentQueue();
-    std::lock_guard<std::mutex> g(q.m);
+    std::lock_guard<SpinLock> g(q.m);
     if (q.receiving.empty()) return ISMEX_NOSEND;
     auto& sm = q.receiving.back();
     DWORD r = sm->callback ? ISMEX_CALLBACK : sm->notify ? ISMEX_NOTIFY : ISMEX_SEND;
@@ -895,14 +901,14 @@ BOOL ReplyMessage(LRESULT result) {
     Queue& q = CurrentQueue();
     std::shared_ptr<SentMessage> sm;
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         if (q.receiving.empty()) return FALSE;
         sm = q.receiving.back();
     }
     Queue* sender = sm->sender;
     if (!sender || sm->notify) return FALSE;
     {
-        std::lock_guard<std::mutex> g(sender->m);
+        std::lock_guard<SpinLock> g(sender->m);
         if (sm->done) return FALSE;
         sm->result = result;
         sm->done = true;
@@ -916,7 +922,7 @@ BOOL ReplyMessage(LRESULT result) {
 static BOOL PostTo(Queue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MSG m{hwnd, msg, wParam, lParam, MessageClock(), MessageCursorPos()};
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         q.posted.push_back(m);
         Signal(q);
     }
@@ -961,7 +967,7 @@ BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) 
 void PostQuitMessage(int exitCode) {
     Queue& q = CurrentQueue();
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         q.quit = true;
         q.quitCode = exitCode;
         Signal(q);
