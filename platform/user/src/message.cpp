@@ -266,10 +266,12 @@ void PurgeMessages(Window* w) {
 namespace in {
 extern std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1];
 }
+// Whether any thread has a hook of the type: most programs install none,
+// and a message then asks the input side nothing about it.
+inline bool AnyHook(int idHook) { return in::g_hooksOfType[idHook - WH_MIN].load(std::memory_order_acquire) != 0; }
 
 LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
-    // Most programs install no hook for sent messages: a message asks for none then.
-    if (in::g_hooksOfType[WH_CALLWNDPROC - WH_MIN].load(std::memory_order_acquire) != 0 && input::CallWndProcHook)
+    if (AnyHook(WH_CALLWNDPROC) && input::CallWndProcHook)
         input::CallWndProcHook(w->handle, msg, wParam, lParam);
     WNDPROC proc = w->proc ? w->proc : DefWindowProcW;
     return proc(w->handle, msg, wParam, lParam);
@@ -488,10 +490,58 @@ __attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
     if (again != q.input.end()) q.input.erase(again);
 }
 
+// Whether an input message taken from the queue goes through the input
+// side's filter: its hooks and the key state. A move changes no key, so
+// without a mouse hook it has nothing to do there.
+inline bool FiltersInput(const MSG& m) {
+    if (!input::FilterInput) return false;
+    if ((m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) && !AnyHook(WH_MOUSE)) return false;
+    return true;
+}
+
+// Whether a message Get/PeekMessage gives goes to the input side first:
+// input fed on another thread (no window) is routed there, and the
+// WH_GETMESSAGE hooks see every message.
+inline bool GoesToGetMessageHook(const MSG& m) {
+    return input::GetMessageHook && (!m.hwnd || AnyHook(WH_GETMESSAGE));
+}
+
 // `more` tells, when a message is found, whether the queue may still hold
 // another one (posted, input, quit or sent; painting and timers are the
 // caller's to ask).
-[[gnu::always_inline]] inline bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags,
+//
+// The usual look, with no filter and nothing sent: the first posted message
+// or, with none, the first input message if it is routed and the input side
+// has nothing to do with it. False, having taken nothing, when the queue
+// holds none of these: the long way below looks then.
+[[gnu::always_inline]] inline bool QuickLook(Queue& q, MSG* out, UINT flags, bool& more) {
+    const bool remove = (flags & PM_REMOVE) != 0;
+    MSG m;
+    {
+        std::lock_guard<SpinLock> g(q.m);
+        if (!q.sent.empty() || !q.replies.empty()) return false;
+        std::deque<MSG>* from;
+        if (!q.posted.empty())
+            from = &q.posted;
+        else if (!q.input.empty() && q.input.front().hwnd && !FiltersInput(q.input.front()))
+            from = &q.input;
+        else
+            return false;
+        q.wake = false;
+        m = from->front();
+        if (remove) TakeAt(*from, from->begin());
+        more = !remove || QueueHolds(q);
+    }
+    if (remove) {
+        q.lastTime = m.time;
+        q.lastPos = m.pt;
+    }
+    if (GoesToGetMessageHook(m)) input::GetMessageHook(m, flags);
+    *out = m;
+    return true;
+}
+
+__attribute__((noinline)) bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags,
                                              bool& more) {
     const bool remove = (flags & PM_REMOVE) != 0;
     more = true;
@@ -502,7 +552,7 @@ __attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
             q.lastTime = m.time;
             q.lastPos = m.pt;
         }
-        if (input::GetMessageHook) input::GetMessageHook(m, flags);
+        if (GoesToGetMessageHook(m)) input::GetMessageHook(m, flags);
         *out = m;
         return true;
     };
@@ -524,7 +574,7 @@ __attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
             if (remove) TakeAt(from, from.begin());
             more = !remove || QueueHolds(q);
             g.unlock();
-            if (posted || !input::FilterInput || input::FilterInput(q, m, remove)) return finish(m);
+            if (posted || !FiltersInput(m) || input::FilterInput(q, m, remove)) return finish(m);
             if (!remove) DropEaten(q, m);
             inputOnly = true;
         }
@@ -571,7 +621,7 @@ __attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
             if (remove) TakeAt(q.input, it);
             more = !remove || QueueHolds(q);
             g.unlock();
-            if (input::FilterInput && !input::FilterInput(q, m, remove)) {
+            if (FiltersInput(m) && !input::FilterInput(q, m, remove)) {
                 if (!remove) DropEaten(q, m);
                 continue;
             }
@@ -627,13 +677,13 @@ DisplayLoop* DisplayLoopOf(const Queue& q) {
 // changes. The word is cleared first, so whatever arrives meanwhile marks
 // it again; a message taken, or a filter that may have left others
 // behind, keeps it marked.
-bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
+[[gnu::always_inline]] inline bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     const unsigned was = q.pending.exchange(0, std::memory_order_acq_rel);
     DisplayLoop* display = DisplayLoopOf(q);
     if (display && (was & kPendingDisplay)) display->proc(FALSE, display->data);
     bool more = true;
-    const bool found = PeekQueue(q, out, hwnd, lo, hi, flags, more);
     const bool filtered = hwnd || lo || hi || (flags >> 16);
+    const bool found = (!filtered && QuickLook(q, out, flags, more)) || PeekQueue(q, out, hwnd, lo, hi, flags, more);
     // A message taken keeps the queue marked while anything may be left
     // (what arrives from now on marks it again by itself).
     if (found && !more) more = MayPaint(q) || !input::TimerMayBeDue || input::TimerMayBeDue();
