@@ -437,6 +437,10 @@ void MouseEvent(const MOUSEINPUT& mi, const Found* found = nullptr) {
     if (mi.dwFlags & MOUSEEVENTF_HWHEEL) RouteWheel(WM_MOUSEHWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
 }
 
+// Whether q is the calling thread's queue: its pending word is the one the
+// thread's PeekMessage reads (a thread with no queue yet reads another).
+inline bool IsOwnQueue(const Queue& q) { return tavPendingWord == reinterpret_cast<const unsigned*>(&q.pending); }
+
 // A drag's move: a move alone while a capture holds the mouse, fed on the
 // capture's own thread with nothing forwarded ahead of it, and no thread
 // tracking the mouse. The cursor moves and the capture is told, in one hold
@@ -448,7 +452,7 @@ __attribute__((always_inline)) inline bool CapturedMove(State& st, const Found& 
                            MOUSEEVENTF_WHEEL | MOUSEEVENTF_HWHEEL;
     Window* cap = found.capture;
     if (!cap || (flags & (MOUSEEVENTF_MOVE | notMoves)) != MOUSEEVENTF_MOVE ||
-        st.forwardPending.load(std::memory_order_acquire) != 0 || found.queue->threadId != GetCurrentThreadId())
+        st.forwardPending.load(std::memory_order_acquire) != 0 || !IsOwnQueue(*found.queue))
         return false;
     if (!time) time = (DWORD)TavClockNow();
     const RECT screen = VirtualScreenRect();

@@ -516,7 +516,6 @@ inline bool GoesToGetMessageHook(const MSG& m) {
 // holds none of these: the long way below looks then.
 [[gnu::always_inline]] inline bool QuickLook(Queue& q, MSG* out, UINT flags, bool& more) {
     const bool remove = (flags & PM_REMOVE) != 0;
-    MSG m;
     {
         std::lock_guard<SpinLock> g(q.m);
         if (!q.sent.empty() || !q.replies.empty()) return false;
@@ -528,16 +527,16 @@ inline bool GoesToGetMessageHook(const MSG& m) {
         else
             return false;
         q.wake = false;
-        m = from->front();
+        *out = from->front();
         if (remove) TakeAt(*from, from->begin());
-        more = !remove || QueueHolds(q);
+        // Nothing is sent, and with input taken nothing was posted either.
+        more = !remove || !q.input.empty() || q.quit || (from == &q.posted && !q.posted.empty());
     }
     if (remove) {
-        q.lastTime = m.time;
-        q.lastPos = m.pt;
+        q.lastTime = out->time;
+        q.lastPos = out->pt;
     }
-    if (GoesToGetMessageHook(m)) input::GetMessageHook(m, flags);
-    *out = m;
+    if (GoesToGetMessageHook(*out)) input::GetMessageHook(*out, flags);
     return true;
 }
 
