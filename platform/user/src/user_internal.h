@@ -90,7 +90,6 @@ public:
     __attribute__((always_inline)) void lock() {
         if (held_.exchange(true, std::memory_order_acquire)) Wait();
     }
-    bool try_lock() { return !held_.load(std::memory_order_relaxed) && !held_.exchange(true, std::memory_order_acquire); }
     void unlock() { held_.store(false, std::memory_order_release); }
 
 private:
