@@ -32,10 +32,16 @@ void SpinLock::Wait() {
 }
 
 namespace {
-// Something arrived for the queue; its mutex is held.
+thread_local Queue* tCurrent = nullptr;
+
+// Something arrived for the queue; its lock is held. A thread that posts to
+// its own queue marks its own word, which no other thread writes.
 void Signal(Queue& q) {
     q.wake = true;
-    q.pending.fetch_or(kPendingQueue, std::memory_order_release);
+    if (&q == tCurrent)
+        tavOwnPending = kPendingQueue;
+    else
+        q.pending.fetch_or(kPendingQueue, std::memory_order_release);
 }
 
 std::mutex& QueuesLock() {
@@ -46,7 +52,6 @@ std::unordered_map<DWORD, Queue*>& Queues() {
     static auto* q = new std::unordered_map<DWORD, Queue*>;
     return *q;
 }
-thread_local Queue* tCurrent = nullptr;
 
 // Wakes the thread that waits on a queue after something arrived. Only a
 // queue's own thread waits on it: one that posts to its own queue is not
@@ -671,13 +676,16 @@ DisplayLoop* DisplayLoopOf(const Queue& q) {
     return d.thread.load(std::memory_order_acquire) == q.threadId && d.proc ? &d : nullptr;
 }
 
-// Get/PeekMessage past the pending word: the display takes its events in,
+// Get/PeekMessage past the pending words: the display takes its events in,
 // the queue is read, and when it gave nothing the display shows its
-// changes. The word is cleared first, so whatever arrives meanwhile marks
-// it again; a message taken, or a filter that may have left others
-// behind, keeps it marked.
+// changes. The words are cleared first, so whatever arrives meanwhile marks
+// them again; a message taken, or a filter that may have left others
+// behind, keeps the thread's own word marked. The shared word is written
+// only when another thread marked it.
 [[gnu::always_inline]] inline bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
-    const unsigned was = q.pending.exchange(0, std::memory_order_acq_rel);
+    tavOwnPending = 0;
+    const unsigned was =
+        q.pending.load(std::memory_order_acquire) ? q.pending.exchange(0, std::memory_order_acq_rel) : 0;
     DisplayLoop* display = DisplayLoopOf(q);
     if (display && (was & kPendingDisplay)) display->proc(FALSE, display->data);
     bool more = true;
@@ -686,7 +694,7 @@ DisplayLoop* DisplayLoopOf(const Queue& q) {
     // A message taken keeps the queue marked while anything may be left
     // (what arrives from now on marks it again by itself).
     if (found && !more) more = MayPaint(q) || !input::TimerMayBeDue || input::TimerMayBeDue();
-    if ((found && more) || filtered) q.pending.fetch_or(kPendingQueue, std::memory_order_release);
+    if ((found && more) || filtered) tavOwnPending = kPendingQueue;
     if (display) {
         // The display shows its changes once the queue is empty: owed until
         // a look finds nothing.
@@ -727,8 +735,9 @@ bool AnythingPending(Queue& q) {
 
 using namespace tuser;
 
-// The pending word of the calling thread's queue (see PeekMessageW).
+// The pending words of the calling thread's queue (see PeekMessageW).
 __thread const unsigned* tavPendingWord = &tuser::kNoQueueYet;
+__thread unsigned tavOwnPending = 0;
 
 BOOL TavPeekPendingMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
     if (!msg) return FALSE;
