@@ -1558,14 +1558,12 @@ BOOL TavQuitOnTerminationSignals();
 int TavTerminationSignal();
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 // PeekMessage's idle case is inline: it reads the calling thread's
-// "something may be pending" words and answers at once when nothing has
-// arrived since its queue was last found empty. Other threads mark the
-// shared word; the thread marks its own for what it posts itself.
+// "something may be pending" word and answers at once when nothing has
+// arrived since its queue was last found empty.
 extern __thread const unsigned* tavPendingWord;
-extern __thread unsigned tavOwnPending;
 BOOL TavPeekPendingMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove);
 inline BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
-    if (!tavOwnPending && !__atomic_load_n(tavPendingWord, __ATOMIC_ACQUIRE)) return FALSE;
+    if (!__atomic_load_n(tavPendingWord, __ATOMIC_ACQUIRE)) return FALSE;
     return TavPeekPendingMessage(msg, hwnd, filterMin, filterMax, remove);
 }
 LRESULT DispatchMessageW(const MSG* msg);
