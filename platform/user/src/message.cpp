@@ -34,14 +34,18 @@ void SpinLock::Wait() {
 namespace {
 thread_local Queue* tCurrent = nullptr;
 
-// Something arrived for the queue; its lock is held. A thread that posts to
-// its own queue marks its own word, which no other thread writes.
+// Something arrived for the queue; its lock is held. Other threads mark the
+// pending word only under that lock, and the queue's own thread changes it
+// outside the lock itself: marking its own queue, it reads and writes the
+// word without an atomic read-modify-write.
 void Signal(Queue& q) {
     q.wake = true;
-    if (&q == tCurrent)
-        tavOwnPending = kPendingQueue;
-    else
+    if (&q == tCurrent) {
+        const unsigned was = q.pending.load(std::memory_order_relaxed);
+        if (!(was & kPendingQueue)) q.pending.store(was | kPendingQueue, std::memory_order_release);
+    } else {
         q.pending.fetch_or(kPendingQueue, std::memory_order_release);
+    }
 }
 
 std::mutex& QueuesLock() {
@@ -136,9 +140,9 @@ bool OnlyQueue(const Queue& q) {
 void Wake(Queue& q) { MarkPending(q, kPendingQueue); }
 
 void MarkPending(Queue& q, unsigned bits) {
-    q.pending.fetch_or(bits, std::memory_order_release);
     {
-        std::lock_guard<SpinLock> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);  // see Signal
+        q.pending.fetch_or(bits, std::memory_order_release);
         q.wake = true;
     }
     WakeWaiter(q);
@@ -519,10 +523,13 @@ inline bool GoesToGetMessageHook(const MSG& m) {
 // or, with none, the first input message if it is routed and the input side
 // has nothing to do with it. False, having taken nothing, when the queue
 // holds none of these: the long way below looks then.
-[[gnu::always_inline]] inline bool QuickLook(Queue& q, MSG* out, UINT flags, bool& more) {
+[[gnu::always_inline]] inline bool QuickLook(Queue& q, MSG* out, UINT flags, bool& more, bool clear) {
     const bool remove = (flags & PM_REMOVE) != 0;
     {
         std::lock_guard<SpinLock> g(q.m);
+        // `clear`: the pending word is cleared here, with what it tells
+        // looked at below; other threads mark it only under this lock.
+        if (clear) q.pending.store(0, std::memory_order_relaxed);
         if (!q.sent.empty() || !q.replies.empty()) return false;
         std::deque<MSG>* from;
         if (!q.posted.empty())
@@ -676,25 +683,25 @@ DisplayLoop* DisplayLoopOf(const Queue& q) {
     return d.thread.load(std::memory_order_acquire) == q.threadId && d.proc ? &d : nullptr;
 }
 
-// Get/PeekMessage past the pending words: the display takes its events in,
+// Get/PeekMessage past the pending word: the display takes its events in,
 // the queue is read, and when it gave nothing the display shows its
-// changes. The words are cleared first, so whatever arrives meanwhile marks
-// them again; a message taken, or a filter that may have left others
-// behind, keeps the thread's own word marked. The shared word is written
-// only when another thread marked it.
+// changes. The word is cleared first (without a display or a filter, by the
+// short look under the queue's lock), so whatever arrives meanwhile marks
+// it again; a message taken, or a filter that may have left others behind,
+// keeps it marked.
 [[gnu::always_inline]] inline bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
-    tavOwnPending = 0;
-    const unsigned was =
-        q.pending.load(std::memory_order_acquire) ? q.pending.exchange(0, std::memory_order_acq_rel) : 0;
     DisplayLoop* display = DisplayLoopOf(q);
+    const bool filtered = hwnd || lo || hi || (flags >> 16);
+    const bool clearInLook = !display && !filtered;
+    const unsigned was = clearInLook ? 0 : q.pending.exchange(0, std::memory_order_acq_rel);
     if (display && (was & kPendingDisplay)) display->proc(FALSE, display->data);
     bool more = true;
-    const bool filtered = hwnd || lo || hi || (flags >> 16);
-    const bool found = (!filtered && QuickLook(q, out, flags, more)) || PeekQueue(q, out, hwnd, lo, hi, flags, more);
+    const bool found =
+        (!filtered && QuickLook(q, out, flags, more, clearInLook)) || PeekQueue(q, out, hwnd, lo, hi, flags, more);
     // A message taken keeps the queue marked while anything may be left
     // (what arrives from now on marks it again by itself).
     if (found && !more) more = MayPaint(q) || !input::TimerMayBeDue || input::TimerMayBeDue();
-    if ((found && more) || filtered) tavOwnPending = kPendingQueue;
+    if ((found && more) || filtered) q.pending.fetch_or(kPendingQueue, std::memory_order_release);
     if (display) {
         // The display shows its changes once the queue is empty: owed until
         // a look finds nothing.
@@ -735,9 +742,8 @@ bool AnythingPending(Queue& q) {
 
 using namespace tuser;
 
-// The pending words of the calling thread's queue (see PeekMessageW).
+// The pending word of the calling thread's queue (see PeekMessageW).
 __thread const unsigned* tavPendingWord = &tuser::kNoQueueYet;
-__thread unsigned tavOwnPending = 0;
 
 BOOL TavPeekPendingMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
     if (!msg) return FALSE;

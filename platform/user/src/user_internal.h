@@ -112,9 +112,9 @@ struct Queue {
     // Whether Get/PeekMessage must look at the queue at all: set (with
     // MarkPending) whenever something arrives that may give a message
     // (posting, sending, input, quit, painting, a timer coming due, the
-    // display) and cleared when a look found the queue empty. What the
-    // thread posts to itself marks its own word (tavOwnPending) instead.
-    // Nothing pending makes PeekMessage a load of the two words.
+    // display) and cleared when a look found the queue empty. Other threads
+    // write it only under the queue's lock (see Signal). Nothing pending
+    // makes PeekMessage a load of this word.
     std::atomic<unsigned> pending{kPendingQueue};
     bool dead = false;            // the thread has ended: sends to it fail at once
     // Handling of sent messages (innermost last): InSendMessage, ReplyMessage.
