@@ -38,24 +38,8 @@ struct KeyTable {
     std::atomic<bool> fresh{true};
 };
 
-// The input state's lock. It is held for a few loads and stores at a time
-// and never across a call that waits or sends, so a waiter spins, giving
-// way meanwhile, rather than sleep; taking it free is one exchange.
-class StateLock {
-public:
-    __attribute__((always_inline)) void lock() {
-        if (held_.exchange(true, std::memory_order_acquire)) Wait();
-    }
-    void unlock() { held_.store(false, std::memory_order_release); }
-
-private:
-    __attribute__((noinline)) void Wait() {
-        do
-            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
-        while (held_.exchange(true, std::memory_order_acquire));
-    }
-    std::atomic<bool> held_{false};
-};
+// The input state's lock: see SpinLock.
+using StateLock = SpinLock;
 using Hold = std::lock_guard<StateLock>;
 
 struct State {
@@ -453,6 +437,10 @@ void MouseEvent(const MOUSEINPUT& mi, const Found* found = nullptr) {
     if (mi.dwFlags & MOUSEEVENTF_HWHEEL) RouteWheel(WM_MOUSEHWHEEL, (int)(short)(mi.mouseData & 0xFFFF), pt, time);
 }
 
+// Whether q is the calling thread's queue: its pending word is the one the
+// thread's PeekMessage reads (a thread with no queue yet reads another).
+inline bool IsOwnQueue(const Queue& q) { return tavPendingWord == reinterpret_cast<const unsigned*>(&q.pending); }
+
 // A drag's move: a move alone while a capture holds the mouse, fed on the
 // capture's own thread with nothing forwarded ahead of it, and no thread
 // tracking the mouse. The cursor moves and the capture is told, in one hold
@@ -464,7 +452,7 @@ __attribute__((always_inline)) inline bool CapturedMove(State& st, const Found& 
                            MOUSEEVENTF_WHEEL | MOUSEEVENTF_HWHEEL;
     Window* cap = found.capture;
     if (!cap || (flags & (MOUSEEVENTF_MOVE | notMoves)) != MOUSEEVENTF_MOVE ||
-        st.forwardPending.load(std::memory_order_acquire) != 0 || found.queue->threadId != GetCurrentThreadId())
+        st.forwardPending.load(std::memory_order_acquire) != 0 || !IsOwnQueue(*found.queue))
         return false;
     if (!time) time = (DWORD)TavClockNow();
     const RECT screen = VirtualScreenRect();
@@ -989,7 +977,7 @@ void Route(const INPUT& in, wchar_t wide) {
         Queue* q = FindQueue(pendingAt);
         bool alive = false;
         if (q) {
-            std::lock_guard<std::mutex> qg(q->m);
+            std::lock_guard<SpinLock> qg(q->m);
             alive = !q->dead;
         }
         if (alive) {

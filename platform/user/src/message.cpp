@@ -25,11 +25,27 @@ DWORD MessageClock() { return input::Now ? input::Now() : GetTickCount(); }
 POINT MessageCursorPos() { return input::CursorPos ? input::CursorPos() : POINT{0, 0}; }
 
 // ---------------------------------------------------------------- queues
+void SpinLock::Wait() {
+    do
+        while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    while (held_.exchange(true, std::memory_order_acquire));
+}
+
 namespace {
-// Something arrived for the queue; its mutex is held.
+thread_local Queue* tCurrent = nullptr;
+
+// Something arrived for the queue; its lock is held. Other threads mark the
+// pending word only under that lock, and the queue's own thread changes it
+// outside the lock itself: marking its own queue, it reads and writes the
+// word without an atomic read-modify-write.
 void Signal(Queue& q) {
     q.wake = true;
-    q.pending.fetch_or(kPendingQueue, std::memory_order_release);
+    if (&q == tCurrent) {
+        const unsigned was = q.pending.load(std::memory_order_relaxed);
+        if (!(was & kPendingQueue)) q.pending.store(was | kPendingQueue, std::memory_order_release);
+    } else {
+        q.pending.fetch_or(kPendingQueue, std::memory_order_release);
+    }
 }
 
 std::mutex& QueuesLock() {
@@ -40,7 +56,6 @@ std::unordered_map<DWORD, Queue*>& Queues() {
     static auto* q = new std::unordered_map<DWORD, Queue*>;
     return *q;
 }
-thread_local Queue* tCurrent = nullptr;
 
 // Wakes the thread that waits on a queue after something arrived. Only a
 // queue's own thread waits on it: one that posts to its own queue is not
@@ -64,7 +79,7 @@ struct QueueEnd {
         if (!q) return;
         std::deque<std::shared_ptr<SentMessage>> pending;
         {
-            std::lock_guard<std::mutex> g(q->m);
+            std::lock_guard<SpinLock> g(q->m);
             q->dead = true;
             pending.swap(q->sent);
         }
@@ -72,7 +87,7 @@ struct QueueEnd {
             Queue* sender = sm->sender;
             if (!sender) continue;
             {
-                std::lock_guard<std::mutex> g(sender->m);
+                std::lock_guard<SpinLock> g(sender->m);
                 sm->result = 0;
                 sm->done = true;
                 Signal(*sender);
@@ -125,9 +140,9 @@ bool OnlyQueue(const Queue& q) {
 void Wake(Queue& q) { MarkPending(q, kPendingQueue); }
 
 void MarkPending(Queue& q, unsigned bits) {
-    q.pending.fetch_or(bits, std::memory_order_release);
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);  // see Signal
+        q.pending.fetch_or(bits, std::memory_order_release);
         q.wake = true;
     }
     WakeWaiter(q);
@@ -226,7 +241,7 @@ void MarkShown(Window* w) {
 
 void PostInput(Queue& q, const MSG& msg) {
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         // Input not yet routed (no window) waits for the thread to reach
         // it; what is routed meanwhile goes before it.
         auto at = q.input.end();
@@ -247,7 +262,7 @@ void PostInput(Queue& q, const MSG& msg) {
 void PurgeMessages(Window* w) {
     Queue* q = w->queue;
     if (!q) return;
-    std::lock_guard<std::mutex> g(q->m);
+    std::lock_guard<SpinLock> g(q->m);
     auto drop = [&](std::deque<MSG>& d) {
         d.erase(std::remove_if(d.begin(), d.end(), [&](const MSG& m) { return m.hwnd == w->handle; }), d.end());
     };
@@ -260,10 +275,12 @@ void PurgeMessages(Window* w) {
 namespace in {
 extern std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1];
 }
+// Whether any thread has a hook of the type: most programs install none,
+// and a message then asks the input side nothing about it.
+inline bool AnyHook(int idHook) { return in::g_hooksOfType[idHook - WH_MIN].load(std::memory_order_acquire) != 0; }
 
 LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
-    // Most programs install no hook for sent messages: a message asks for none then.
-    if (in::g_hooksOfType[WH_CALLWNDPROC - WH_MIN].load(std::memory_order_acquire) != 0 && input::CallWndProcHook)
+    if (AnyHook(WH_CALLWNDPROC) && input::CallWndProcHook)
         input::CallWndProcHook(w->handle, msg, wParam, lParam);
     WNDPROC proc = w->proc ? w->proc : DefWindowProcW;
     return proc(w->handle, msg, wParam, lParam);
@@ -273,19 +290,19 @@ namespace {
 // Handles one message sent from another thread.
 void HandleSent(Queue& q, const std::shared_ptr<SentMessage>& sm) {
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         q.receiving.push_back(sm);
     }
     LRESULT r = 0;
     if (Window* w = FromHandle(sm->hwnd)) r = CallProc(w, sm->msg, sm->wParam, sm->lParam);
     Queue* sender = nullptr;
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         q.receiving.pop_back();
     }
     bool wasDone;
     {
-        std::lock_guard<std::mutex> g(sm->sender ? sm->sender->m : q.m);
+        std::lock_guard<SpinLock> g(sm->sender ? sm->sender->m : q.m);
         wasDone = sm->done;
         if (!wasDone) sm->result = r;
         sm->done = true;
@@ -303,7 +320,7 @@ void DrainSent(Queue& q) {
     for (;;) {
         std::shared_ptr<SentMessage> sm;
         {
-            std::lock_guard<std::mutex> g(q.m);
+            std::lock_guard<SpinLock> g(q.m);
             if (q.sent.empty()) break;
             sm = q.sent.front();
             q.sent.pop_front();
@@ -313,7 +330,7 @@ void DrainSent(Queue& q) {
     for (;;) {
         std::shared_ptr<SentMessage> sm;
         {
-            std::lock_guard<std::mutex> g(q.m);
+            std::lock_guard<SpinLock> g(q.m);
             if (q.replies.empty()) break;
             sm = q.replies.front();
             q.replies.pop_front();
@@ -334,7 +351,7 @@ bool SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD timeout
     sm->lParam = lParam;
     sm->sender = &me;
     {
-        std::lock_guard<std::mutex> g(target->m);
+        std::lock_guard<SpinLock> g(target->m);
         if (target->dead) {
             SetLastError(1400L);  // the window went with its thread
             return false;
@@ -346,7 +363,7 @@ bool SendAcross(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, DWORD timeout
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout == INFINITE ? 0 : timeout);
     for (;;) {
         DrainSent(me);
-        std::unique_lock<std::mutex> g(me.m);
+        std::unique_lock<SpinLock> g(me.m);
         if (sm->done) {
             if (result) *result = sm->result;
             return true;
@@ -474,7 +491,7 @@ inline void TakeAt(std::deque<MSG>& d, std::deque<MSG>::iterator it) {
 // A hook ate an input message that a look without PM_REMOVE left in the
 // queue: it goes from the queue all the same.
 __attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
-    std::lock_guard<std::mutex> g(q.m);
+    std::lock_guard<SpinLock> g(q.m);
     auto again = std::find_if(q.input.begin(), q.input.end(), [&](const MSG& x) {
         return x.hwnd == m.hwnd && x.message == m.message && x.time == m.time && x.wParam == m.wParam &&
                x.lParam == m.lParam;
@@ -482,10 +499,60 @@ __attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
     if (again != q.input.end()) q.input.erase(again);
 }
 
+// Whether an input message taken from the queue goes through the input
+// side's filter: its hooks and the key state. A move changes no key, so
+// without a mouse hook it has nothing to do there.
+inline bool FiltersInput(const MSG& m) {
+    if (!input::FilterInput) return false;
+    if ((m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) && !AnyHook(WH_MOUSE)) return false;
+    return true;
+}
+
+// Whether a message Get/PeekMessage gives goes to the input side first:
+// input fed on another thread (no window) is routed there, and the
+// WH_GETMESSAGE hooks see every message.
+inline bool GoesToGetMessageHook(const MSG& m) {
+    return input::GetMessageHook && (!m.hwnd || AnyHook(WH_GETMESSAGE));
+}
+
 // `more` tells, when a message is found, whether the queue may still hold
 // another one (posted, input, quit or sent; painting and timers are the
 // caller's to ask).
-[[gnu::always_inline]] inline bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags,
+//
+// The usual look, with no filter and nothing sent: the first posted message
+// or, with none, the first input message if it is routed and the input side
+// has nothing to do with it. False, having taken nothing, when the queue
+// holds none of these: the long way below looks then.
+[[gnu::always_inline]] inline bool QuickLook(Queue& q, MSG* out, UINT flags, bool& more, bool clear) {
+    const bool remove = (flags & PM_REMOVE) != 0;
+    {
+        std::lock_guard<SpinLock> g(q.m);
+        // `clear`: the pending word is cleared here, with what it tells
+        // looked at below; other threads mark it only under this lock.
+        if (clear) q.pending.store(0, std::memory_order_relaxed);
+        if (!q.sent.empty() || !q.replies.empty()) return false;
+        std::deque<MSG>* from;
+        if (!q.posted.empty())
+            from = &q.posted;
+        else if (!q.input.empty() && q.input.front().hwnd && !FiltersInput(q.input.front()))
+            from = &q.input;
+        else
+            return false;
+        q.wake = false;
+        *out = from->front();
+        if (remove) TakeAt(*from, from->begin());
+        // Nothing is sent, and with input taken nothing was posted either.
+        more = !remove || !q.input.empty() || q.quit || (from == &q.posted && !q.posted.empty());
+    }
+    if (remove) {
+        q.lastTime = out->time;
+        q.lastPos = out->pt;
+    }
+    if (GoesToGetMessageHook(*out)) input::GetMessageHook(*out, flags);
+    return true;
+}
+
+__attribute__((noinline)) bool PeekQueue(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags,
                                              bool& more) {
     const bool remove = (flags & PM_REMOVE) != 0;
     more = true;
@@ -496,7 +563,7 @@ __attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
             q.lastTime = m.time;
             q.lastPos = m.pt;
         }
-        if (input::GetMessageHook) input::GetMessageHook(m, flags);
+        if (GoesToGetMessageHook(m)) input::GetMessageHook(m, flags);
         *out = m;
         return true;
     };
@@ -504,7 +571,7 @@ __attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
     // Posted messages, input and the quit request are read under one hold
     // of the queue's lock, let go before anything is called; messages sent
     // from other threads are handled first, without it.
-    std::unique_lock<std::mutex> g(q.m);
+    std::unique_lock<SpinLock> g(q.m);
     q.wake = false;
     // The usual look, with no filter and nothing sent: the first posted
     // message or, with none, the first input message if it is routed.
@@ -518,7 +585,7 @@ __attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
             if (remove) TakeAt(from, from.begin());
             more = !remove || QueueHolds(q);
             g.unlock();
-            if (posted || !input::FilterInput || input::FilterInput(q, m, remove)) return finish(m);
+            if (posted || !FiltersInput(m) || input::FilterInput(q, m, remove)) return finish(m);
             if (!remove) DropEaten(q, m);
             inputOnly = true;
         }
@@ -565,7 +632,7 @@ __attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
             if (remove) TakeAt(q.input, it);
             more = !remove || QueueHolds(q);
             g.unlock();
-            if (input::FilterInput && !input::FilterInput(q, m, remove)) {
+            if (FiltersInput(m) && !input::FilterInput(q, m, remove)) {
                 if (!remove) DropEaten(q, m);
                 continue;
             }
@@ -618,16 +685,19 @@ DisplayLoop* DisplayLoopOf(const Queue& q) {
 
 // Get/PeekMessage past the pending word: the display takes its events in,
 // the queue is read, and when it gave nothing the display shows its
-// changes. The word is cleared first, so whatever arrives meanwhile marks
-// it again; a message taken, or a filter that may have left others
-// behind, keeps it marked.
-bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
-    const unsigned was = q.pending.exchange(0, std::memory_order_acq_rel);
+// changes. The word is cleared first (without a display or a filter, by the
+// short look under the queue's lock), so whatever arrives meanwhile marks
+// it again; a message taken, or a filter that may have left others behind,
+// keeps it marked.
+[[gnu::always_inline]] inline bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
     DisplayLoop* display = DisplayLoopOf(q);
+    const bool filtered = hwnd || lo || hi || (flags >> 16);
+    const bool clearInLook = !display && !filtered;
+    const unsigned was = clearInLook ? 0 : q.pending.exchange(0, std::memory_order_acq_rel);
     if (display && (was & kPendingDisplay)) display->proc(FALSE, display->data);
     bool more = true;
-    const bool found = PeekQueue(q, out, hwnd, lo, hi, flags, more);
-    const bool filtered = hwnd || lo || hi || (flags >> 16);
+    const bool found =
+        (!filtered && QuickLook(q, out, flags, more, clearInLook)) || PeekQueue(q, out, hwnd, lo, hi, flags, more);
     // A message taken keeps the queue marked while anything may be left
     // (what arrives from now on marks it again by itself).
     if (found && !more) more = MayPaint(q) || !input::TimerMayBeDue || input::TimerMayBeDue();
@@ -648,7 +718,7 @@ bool Peek(Queue& q, MSG* out, HWND hwnd, UINT lo, UINT hi, UINT flags) {
 // Waits until something arrives or a timer is due.
 void WaitQueue(Queue& q) {
     DWORD ms = input::TimerWait ? input::TimerWait(q) : INFINITE;
-    std::unique_lock<std::mutex> g(q.m);
+    std::unique_lock<SpinLock> g(q.m);
     if (q.wake || !q.sent.empty()) return;
     if (ms == INFINITE) q.cv.wait(g, [&] { return q.wake; });
     else q.cv.wait_for(g, std::chrono::milliseconds(ms), [&] { return q.wake; });
@@ -657,7 +727,7 @@ void WaitQueue(Queue& q) {
 bool AnythingPending(Queue& q) {
     if (q.pending.load(std::memory_order_acquire) & (kPendingDisplay | kPendingDisplayIdle)) return true;
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         if (!q.posted.empty() || !q.input.empty() || !q.sent.empty() || q.quit || !q.replies.empty()) return true;
     }
     if (MayPaint(q)) {
@@ -718,7 +788,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD ms, 
         if (GetQueueStatus(wakeMask) >> 16) return WAIT_OBJECT_0 + count;
         auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         if (ms != INFINITE && elapsed.count() >= (long long)ms) return WAIT_TIMEOUT;
-        std::unique_lock<std::mutex> g(q.m);
+        std::unique_lock<SpinLock> g(q.m);
         q.cv.wait_for(g, std::chrono::milliseconds(count ? 5 : 50), [&] { return q.wake; });
         q.wake = false;
     }
@@ -732,7 +802,7 @@ DWORD GetQueueStatus(UINT flags) {
     Queue& q = CurrentQueue();
     UINT have = 0;
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         if (!q.posted.empty() || q.quit) have |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
         if (!q.sent.empty()) have |= QS_SENDMESSAGE;
         for (const MSG& m : q.input) have |= m.hwnd ? TypeOf(m.message) : QS_RAWINPUT;  // raw: not yet routed
@@ -750,7 +820,7 @@ DWORD GetQueueStatus(UINT flags) {
 
 BOOL GetInputState() {
     Queue& q = CurrentQueue();
-    std::lock_guard<std::mutex> g(q.m);
+    std::lock_guard<SpinLock> g(q.m);
     for (const MSG& m : q.input)
         if (TypeOf(m.message) & (QS_KEY | QS_MOUSEBUTTON)) return TRUE;
     return FALSE;
@@ -838,7 +908,7 @@ BOOL SendNotifyMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     sm->lParam = lParam;
     sm->notify = true;
     {
-        std::lock_guard<std::mutex> g(w->queue->m);
+        std::lock_guard<SpinLock> g(w->queue->m);
         w->queue->sent.push_back(sm);
         Signal(*w->queue);
     }
@@ -867,7 +937,7 @@ BOOL SendMessageCallbackW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, SEN
     sm->sender = callback ? &CurrentQueue() : nullptr;
     sm->notify = true;
     {
-        std::lock_guard<std::mutex> g(w->queue->m);
+        std::lock_guard<SpinLock> g(w->queue->m);
         w->queue->sent.push_back(sm);
         Signal(*w->queue);
     }
@@ -877,13 +947,13 @@ BOOL SendMessageCallbackW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, SEN
 
 BOOL InSendMessage() {
     Queue& q = CurrentQueue();
-    std::lock_guard<std::mutex> g(q.m);
+    std::lock_guard<SpinLock> g(q.m);
     return !q.receiving.empty() && !q.receiving.back()->notify;
 }
 
 DWORD InSendMessageEx(LPVOID) {
     Queue& q = CurrentQueue();
-    std::lock_guard<std::mutex> g(q.m);
+    std::lock_guard<SpinLock> g(q.m);
     if (q.receiving.empty()) return ISMEX_NOSEND;
     auto& sm = q.receiving.back();
     DWORD r = sm->callback ? ISMEX_CALLBACK : sm->notify ? ISMEX_NOTIFY : ISMEX_SEND;
@@ -895,14 +965,14 @@ BOOL ReplyMessage(LRESULT result) {
     Queue& q = CurrentQueue();
     std::shared_ptr<SentMessage> sm;
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         if (q.receiving.empty()) return FALSE;
         sm = q.receiving.back();
     }
     Queue* sender = sm->sender;
     if (!sender || sm->notify) return FALSE;
     {
-        std::lock_guard<std::mutex> g(sender->m);
+        std::lock_guard<SpinLock> g(sender->m);
         if (sm->done) return FALSE;
         sm->result = result;
         sm->done = true;
@@ -916,7 +986,7 @@ BOOL ReplyMessage(LRESULT result) {
 static BOOL PostTo(Queue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MSG m{hwnd, msg, wParam, lParam, MessageClock(), MessageCursorPos()};
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         q.posted.push_back(m);
         Signal(q);
     }
@@ -961,7 +1031,7 @@ BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) 
 void PostQuitMessage(int exitCode) {
     Queue& q = CurrentQueue();
     {
-        std::lock_guard<std::mutex> g(q.m);
+        std::lock_guard<SpinLock> g(q.m);
         q.quit = true;
         q.quitCode = exitCode;
         Signal(q);

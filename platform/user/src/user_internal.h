@@ -6,7 +6,7 @@
 // Threads: a window belongs to the thread that created it and only that
 // thread changes its tree links, rectangles and paint state. The handle
 // table and the queues are safe from any thread (Lock() guards the table,
-// each queue has its own mutex). Window procedures are never called with
+// each queue has its own lock). Window procedures are never called with
 // a lock held.
 #pragma once
 
@@ -80,11 +80,28 @@ constexpr unsigned kPendingQueue = 1;    // messages, painting, timers
 constexpr unsigned kPendingDisplay = 2;  // the display has events or changes to show
 constexpr unsigned kPendingDisplayIdle = 4;  // the display shows its changes once the queue is empty
 
+// A lock held for a few loads, stores and list operations at a time, never
+// across a call that waits, sends or runs a window procedure: a waiter
+// spins, giving way meanwhile, rather than sleep, and taking it free is one
+// exchange. Each queue has one (every message posted or taken takes it);
+// so has the input side's state.
+class SpinLock {
+public:
+    __attribute__((always_inline)) void lock() {
+        if (held_.exchange(true, std::memory_order_acquire)) Wait();
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    __attribute__((noinline)) void Wait();
+    std::atomic<bool> held_{false};
+};
+
 // One per thread that uses windows or messages.
 struct Queue {
     DWORD threadId = 0;
-    std::mutex m;
-    std::condition_variable cv;
+    SpinLock m;
+    std::condition_variable_any cv;
     std::deque<MSG> posted;       // PostMessage, PostThreadMessage
     std::deque<MSG> input;        // mouse and keyboard messages from the input side
     std::deque<std::shared_ptr<SentMessage>> sent;     // from other threads, not yet handled
@@ -95,8 +112,9 @@ struct Queue {
     // Whether Get/PeekMessage must look at the queue at all: set (with
     // MarkPending) whenever something arrives that may give a message
     // (posting, sending, input, quit, painting, a timer coming due, the
-    // display) and cleared when a look found the queue empty. Nothing
-    // pending makes PeekMessage a load of this word.
+    // display) and cleared when a look found the queue empty. Other threads
+    // write it only under the queue's lock (see Signal). Nothing pending
+    // makes PeekMessage a load of this word.
     std::atomic<unsigned> pending{kPendingQueue};
     bool dead = false;            // the thread has ended: sends to it fail at once
     // Handling of sent messages (innermost last): InSendMessage, ReplyMessage.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace wtest;
 
@@ -51,6 +52,48 @@ TEST_F(PumpTest, PostsAndSendsFromAnotherThreadReachAPeekingThread) {
     EXPECT_TRUE(SpinUntil([&] { return sent.load() == 42; }));
     other.join();
     EXPECT_EQ(Count(h, WM_USER + 1), 1);
+}
+
+// Several threads post while this one peeks and takes: every message
+// arrives once, each thread's in the order it posted them, and a post is
+// seen by the first peek after it.
+TEST_F(PumpTest, PostsFromSeveralThreadsWhileThisOnePeeksArriveOnceAndInTheirOrder) {
+    HWND h = Make(WS_POPUP, 0, 0, 10, 10);
+    Pump();
+    constexpr int kThreads = 4;
+    constexpr int kPosts = 3000;
+    std::atomic<int> started{0};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t)
+        posters.emplace_back([&, t] {
+            ++started;
+            while (started.load() < kThreads) std::this_thread::yield();
+            for (int i = 0; i < kPosts; ++i) PostMessageW(h, WM_USER + 3, (WPARAM)i, (LPARAM)t);
+        });
+    int next[kThreads] = {};
+    int taken = 0;
+    bool inOrder = true;
+    MSG m;
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (taken < kThreads * kPosts && Clock::now() < end) {
+        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) continue;
+        if (m.message != WM_USER + 3) continue;
+        const int t = (int)m.lParam;
+        ASSERT_TRUE(t >= 0 && t < kThreads);
+        if ((int)m.wParam != next[t]) inOrder = false;
+        next[t] = (int)m.wParam + 1;
+        ++taken;
+    }
+    for (auto& p : posters) p.join();
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(taken, kThreads * kPosts);
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(next[t], kPosts) << t;
+    // All taken: nothing is left, and a post from elsewhere now is found by
+    // the very next peek.
+    EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    std::thread([&] { PostMessageW(h, WM_USER + 4, 0, 0); }).join();
+    ASSERT_TRUE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, (UINT)WM_USER + 4);
 }
 
 TEST_F(PumpTest, AWindowTimerComesDueWhileTheThreadOnlyPeeks) {
