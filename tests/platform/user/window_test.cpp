@@ -117,71 +117,48 @@ TEST_F(WindowTest, DestructionOrder) {
 // The table of handles: windows made by the thousand are each found by
 // their handle, a window gone is found no more (though its handle was
 // looked up just before), and an owner made long before its owned window
-// still takes it along.
+// still takes it along; so too past the lock-free index's reach, where
+// windows are found through the table alone.
 TEST_F(WindowTest, HandlesOfManyWindowsFindTheLiveOnesOnly) {
-    HWND owner = Make(WS_POPUP, 0, 0, 50, 50);
-    ASSERT_TRUE(owner);
-    HWND parent = Make(WS_POPUP, 0, 0, 50, 50);
-    ASSERT_TRUE(parent);
-    std::vector<HWND> kids;
-    for (int i = 0; i < 5000; ++i) {
-        HWND kid = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kClass, L"", WS_CHILD, 0, 0, 1, 1, parent,
-                                   (HMENU)(UINT_PTR)(i + 1), nullptr, nullptr);
-        ASSERT_TRUE(kid);
-        kids.push_back(kid);
+    for (bool pastIndex : {false, true}) {
+        SCOPED_TRACE(pastIndex ? "past the index" : "in the index");
+        HWND before = Make(WS_POPUP, 0, 0, 50, 50);
+        ASSERT_TRUE(before);
+        if (pastIndex)
+            tuser::SetWindowIndexReach(before);
+        HWND owner = Make(WS_POPUP, 0, 0, 50, 50);
+        HWND parent = Make(WS_POPUP, 0, 0, 50, 50);
+        ASSERT_TRUE(owner && parent);
+        std::vector<HWND> kids;
+        for (int i = 0; i < (pastIndex ? 600 : 5000); ++i) {
+            HWND kid = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kClass, L"", WS_CHILD, 0, 0, 1, 1, parent,
+                                       (HMENU)(UINT_PTR)(i + 1), nullptr, nullptr);
+            ASSERT_TRUE(kid);
+            kids.push_back(kid);
+        }
+        std::set<HWND> distinct(kids.begin(), kids.end());
+        EXPECT_EQ(distinct.size(), kids.size());
+        for (size_t i = 0; i < kids.size(); i += 2) {
+            ASSERT_TRUE(IsWindow(kids[i]));
+            EXPECT_TRUE(DestroyWindow(kids[i]));
+        }
+        for (size_t i = 0; i < kids.size(); ++i) {
+            EXPECT_EQ(IsWindow(kids[i]) != FALSE, i % 2 == 1) << i;
+            EXPECT_EQ(GetDlgCtrlID(kids[i]), i % 2 == 1 ? (int)i + 1 : 0) << i;
+        }
+        EXPECT_TRUE(IsWindow(before));
+        HWND owned = Make(WS_POPUP, 0, 0, 10, 10, owner);
+        ASSERT_TRUE(owned);
+        EXPECT_EQ(GetWindow(owned, GW_OWNER), owner);
+        EXPECT_TRUE(DestroyWindow(owner));
+        EXPECT_FALSE(IsWindow(owned));
+        EXPECT_TRUE(DestroyWindow(parent));
+        for (HWND kid : kids) EXPECT_FALSE(IsWindow(kid));
+        tuser::SetWindowIndexReach(nullptr);
+        EXPECT_TRUE(IsWindow(before));
+        EXPECT_TRUE(DestroyWindow(before));
+        EXPECT_FALSE(IsWindow(before));
     }
-    std::set<HWND> distinct(kids.begin(), kids.end());
-    EXPECT_EQ(distinct.size(), kids.size());
-    for (size_t i = 0; i < kids.size(); i += 2) {
-        ASSERT_TRUE(IsWindow(kids[i]));
-        EXPECT_TRUE(DestroyWindow(kids[i]));
-    }
-    for (size_t i = 0; i < kids.size(); ++i) {
-        EXPECT_EQ(IsWindow(kids[i]) != FALSE, i % 2 == 1) << i;
-        EXPECT_EQ(GetDlgCtrlID(kids[i]), i % 2 == 1 ? (int)i + 1 : 0) << i;
-    }
-    HWND owned = Make(WS_POPUP, 0, 0, 10, 10, owner);
-    ASSERT_TRUE(owned);
-    EXPECT_EQ(GetWindow(owned, GW_OWNER), owner);
-    EXPECT_TRUE(DestroyWindow(owner));
-    EXPECT_FALSE(IsWindow(owned));
-    EXPECT_TRUE(DestroyWindow(parent));
-    for (HWND kid : kids) EXPECT_FALSE(IsWindow(kid));
-}
-
-// Windows past the lock-free index's reach are found through the table
-// alone, as the ones in it are; a window gone there is found no more.
-TEST_F(WindowTest, WindowsPastTheIndexAreFoundThroughTheTable) {
-    HWND before = Make(WS_POPUP, 0, 0, 50, 50);
-    ASSERT_TRUE(before);
-    tuser::SetWindowIndexReach(before);
-    HWND owner = Make(WS_POPUP, 0, 0, 50, 50);
-    HWND parent = Make(WS_POPUP, 0, 0, 50, 50);
-    ASSERT_TRUE(owner && parent);
-    std::vector<HWND> kids;
-    for (int i = 0; i < 600; ++i) {
-        HWND kid = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kClass, L"", WS_CHILD, 0, 0, 1, 1, parent,
-                                   (HMENU)(UINT_PTR)(i + 1), nullptr, nullptr);
-        ASSERT_TRUE(kid);
-        kids.push_back(kid);
-    }
-    for (size_t i = 0; i < kids.size(); i += 2) EXPECT_TRUE(DestroyWindow(kids[i]));
-    for (size_t i = 0; i < kids.size(); ++i) {
-        EXPECT_EQ(IsWindow(kids[i]) != FALSE, i % 2 == 1) << i;
-        EXPECT_EQ(GetDlgCtrlID(kids[i]), i % 2 == 1 ? (int)i + 1 : 0) << i;
-    }
-    EXPECT_TRUE(IsWindow(before));
-    HWND owned = Make(WS_POPUP, 0, 0, 10, 10, owner);
-    ASSERT_TRUE(owned);
-    EXPECT_EQ(GetWindow(owned, GW_OWNER), owner);
-    EXPECT_TRUE(DestroyWindow(owner));
-    EXPECT_FALSE(IsWindow(owned));
-    EXPECT_TRUE(DestroyWindow(parent));
-    for (HWND kid : kids) EXPECT_FALSE(IsWindow(kid));
-    tuser::SetWindowIndexReach(nullptr);
-    EXPECT_TRUE(IsWindow(before));
-    EXPECT_TRUE(DestroyWindow(before));
-    EXPECT_FALSE(IsWindow(before));
 }
 
 // An owner given after the window was made takes it along as one given

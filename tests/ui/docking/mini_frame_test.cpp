@@ -32,6 +32,19 @@ CRect MfWindowRect(const CWnd* wnd) {
     return rect;
 }
 
+// The frame's record, as it saves it.
+std::vector<BYTE> MfRecord(CRuzaMiniFrameWnd* mini) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        mini->Serialize(ar);
+    }
+    std::vector<BYTE> bytes((size_t)file.GetLength());
+    file.SeekToBegin();
+    file.Read(bytes.data(), (UINT)bytes.size());
+    return bytes;
+}
+
 // A bar of a fixed size that floats and docks anywhere.
 class CMfBar : public CRuzaBaseToolBar {
 public:
@@ -368,16 +381,9 @@ TEST_F(MiniFrame, RecordsAreReadAsBadInput) {
     CMfBar* bar = FloatingBar();
     CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
     ASSERT_NE(nullptr, mini);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        mini->Serialize(ar);
-    }
-    const UINT length = (UINT)file.GetLength();
+    std::vector<BYTE> bytes = MfRecord(mini);
+    const UINT length = (UINT)bytes.size();
     ASSERT_EQ(4u + 16u + 4u * 4u, length) << "style, rectangle and four words";
-    std::vector<BYTE> bytes(length);
-    file.SeekToBegin();
-    file.Read(bytes.data(), length);
     auto words = [](std::vector<BYTE>& b) { return reinterpret_cast<LONG*>(b.data()); };
     EXPECT_EQ(MfWindowRect(mini), CRect(words(bytes)[1], words(bytes)[2], words(bytes)[3], words(bytes)[4]));
     EXPECT_EQ(1, words(bytes)[5]) << "visible";
@@ -469,14 +475,7 @@ TEST_F(MiniFrame, RecordsAreBoundToTheMonitorsOfTheirReading) {
     CMfBar* bar = FloatingBar();
     CRuzaMiniFrameWnd* mini = bar->GetParentMiniFrame();
     ASSERT_NE(nullptr, mini);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        mini->Serialize(ar);
-    }
-    std::vector<BYTE> bytes((size_t)file.GetLength());
-    file.SeekToBegin();
-    file.Read(bytes.data(), (UINT)bytes.size());
+    std::vector<BYTE> bytes = MfRecord(mini);
     LONG* words = reinterpret_cast<LONG*>(bytes.data());
     words[1] = 0;
     words[3] = 0x7FFFFFF0;  // wider than any screen

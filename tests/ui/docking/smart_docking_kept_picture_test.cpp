@@ -80,6 +80,27 @@ void PaintOver(HBITMAP bitmap, COLORREF colour) {
     ::SelectObject(dc.GetSafeHdc(), old);
 }
 
+// The screen shows the window's picture, but where the key or the region
+// lets the desktop through.
+void ExpectScreenShows(CWnd& window, const Pixels& picture) {
+    CClientDC own(&window);
+    CRect rect;
+    window.GetWindowRect(rect);
+    ::TavComposeScreen(rect);
+    const dockingtest::ScreenShot screen = dockingtest::PeekScreen(rect);
+    int differ = 0, opaque = 0;
+    for (int y = 0; y < rect.Height(); ++y)
+        for (int x = 0; x < rect.Width(); ++x) {
+            const COLORREF pixel = picture[(size_t)y * rect.Width() + x];
+            if (pixel == (SmartDockingParams.m_clrTransparent & 0xFFFFFF) || own.GetPixel(x, y) == CLR_INVALID)
+                continue;
+            ++opaque;
+            differ += (screen.At(rect.left + x, rect.top + y) & 0xFFFFFF) != pixel;
+        }
+    EXPECT_GT(opaque, 0);
+    EXPECT_EQ(differ, 0);
+}
+
 }  // namespace
 
 // Each change made while the markers are hidden shows once they are shown
@@ -155,27 +176,9 @@ TEST(SmartDockingKeptPicture, AMarkerShownAgainShowsWhatAPaintDrawsNow) {
                     EXPECT_NE(now, first);
                 else
                     EXPECT_EQ(now, first);
-                if (!mode.alpha) {
-                    // The screen shows it too (alpha would blend it there), but
-                    // where the key or the region lets the desktop through.
-                    CClientDC own(&window);
-                    CRect rect;
-                    window.GetWindowRect(rect);
-                    ::TavComposeScreen(rect);
-                    const dockingtest::ScreenShot screen = dockingtest::PeekScreen(rect);
-                    int differ = 0, opaque = 0;
-                    for (int y = 0; y < rect.Height(); ++y)
-                        for (int x = 0; x < rect.Width(); ++x) {
-                            const COLORREF pixel = now[(size_t)y * rect.Width() + x];
-                            if (pixel == (SmartDockingParams.m_clrTransparent & 0xFFFFFF) ||
-                                own.GetPixel(x, y) == CLR_INVALID)
-                                continue;
-                            ++opaque;
-                            differ += (screen.At(rect.left + x, rect.top + y) & 0xFFFFFF) != pixel;
-                        }
-                    EXPECT_GT(opaque, 0);
-                    EXPECT_EQ(differ, 0);
-                }
+                // The screen shows it too (alpha would blend it there).
+                if (!mode.alpha)
+                    ExpectScreenShows(window, now);
             }
             frame->DestroyWindow();
             dockingtest::Pump();
@@ -235,24 +238,7 @@ TEST(SmartDockingKeptPicture, SideMarkersShownAgainOverAMovedAreaStandWhereAFirs
             dockingtest::Pump();
             if (!mode.alpha) {
                 CRuzaMarkerBmpWnd& window = again.GetMarker(CRuzaSmartDockingMarker::sdLeft)->GetMarkerWnd();
-                const Pixels picture = MarkerPicture(window);
-                CClientDC own(&window);
-                CRect rect;
-                window.GetWindowRect(rect);
-                ::TavComposeScreen(rect);
-                const dockingtest::ScreenShot screen = dockingtest::PeekScreen(rect);
-                int differ = 0, opaque = 0;
-                for (int y = 0; y < rect.Height(); ++y)
-                    for (int x = 0; x < rect.Width(); ++x) {
-                        const COLORREF pixel = picture[(size_t)y * rect.Width() + x];
-                        if (pixel == (SmartDockingParams.m_clrTransparent & 0xFFFFFF) ||
-                            own.GetPixel(x, y) == CLR_INVALID)
-                            continue;
-                        ++opaque;
-                        differ += (screen.At(rect.left + x, rect.top + y) & 0xFFFFFF) != pixel;
-                    }
-                EXPECT_GT(opaque, 0);
-                EXPECT_EQ(differ, 0);
+                ExpectScreenShows(window, MarkerPicture(window));
             }
         }
         frame->DestroyWindow();
