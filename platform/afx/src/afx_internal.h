@@ -41,7 +41,10 @@ struct AfxEntryMemo {
 };
 constexpr size_t kAfxEntryMemoSlots = 512;
 extern constinit thread_local AfxEntryMemo t_afxEntryMemo[kAfxEntryMemoSlots];
-inline bool AfxIsMemoMessage(UINT nMsg) { return nMsg - 1 < WM_USER - 1; }
+// System messages, and their reflections to the child that sent them.
+inline bool AfxIsMemoMessage(UINT nMsg) {
+    return nMsg - 1 < WM_USER - 1 || nMsg - (WM_REFLECT_BASE + 1) < WM_USER - 1;
+}
 inline AfxEntryMemo& AfxEntryMemoSlot(const void* type, UINT nMsg) {
     return t_afxEntryMemo[(((ULONG_PTR)type >> 4) * 31u + nMsg) % kAfxEntryMemoSlots];
 }

@@ -131,6 +131,46 @@ TEST(MessageLookup, ARegisteredEntrySetAfterALookUpIsFound) {
     w.DestroyWindow();
 }
 
+// Children of two classes, one taking the creation notice its parent
+// reflects to it, the other not: each keeps its own answer over rounds.
+class CReflectTaker : public CWnd {
+public:
+    int notices = 0;
+
+protected:
+    void ParentNotify(UINT message, LPARAM) {
+        if (message == WM_CREATE) ++notices;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReflectTaker, CWnd)
+    ON_WM_PARENTNOTIFY_REFLECT()
+END_MESSAGE_MAP()
+
+class CReflectPlain : public CWnd {
+public:
+    int notices = 0;  // never counted: it takes no reflection
+};
+
+TEST(MessageLookup, AReflectedNoticeReachesOnlyTheClassThatTakesIt) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"parent", WS_POPUP, CRect(0, 0, 50, 50), NULL, 0));
+    for (int round = 0; round < 3; ++round) {
+        CReflectTaker taker;
+        CReflectPlain plain;
+        ASSERT_TRUE(plain.Create(AfxRegisterWndClass(0), L"plain", WS_CHILD, CRect(0, 0, 5, 5), &parent, 1));
+        ASSERT_TRUE(taker.Create(AfxRegisterWndClass(0), L"taker", WS_CHILD, CRect(0, 0, 5, 5), &parent, 2));
+        EXPECT_EQ(taker.notices, 1) << round;
+        EXPECT_EQ(plain.notices, 0) << round;
+        EXPECT_NE(taker.FindMessageEntry(WM_REFLECT_BASE + WM_PARENTNOTIFY, 0, 0), nullptr);
+        EXPECT_EQ(plain.FindMessageEntry(WM_REFLECT_BASE + WM_PARENTNOTIFY, 0, 0), nullptr);
+        taker.DestroyWindow();
+        plain.DestroyWindow();
+    }
+    parent.DestroyWindow();
+}
+
 TEST(MessageLookup, WindowObjectsFollowAttachAndDetach) {
     CWnd made;
     ASSERT_TRUE(made.CreateEx(0, AfxRegisterWndClass(0), L"object", WS_POPUP, CRect(0, 0, 50, 50), NULL, 0));
