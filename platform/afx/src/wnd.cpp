@@ -379,8 +379,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     // A system message or its reflection (the commands, notifications and
     // colours aside) whose memo holds its entry, or that it has none: most
     // messages.
-    if (AfxIsMemoMessage(message) && message != WM_COMMAND && message != WM_NOTIFY && !IsCtlColor(message) &&
-        !(message > WM_REFLECT_BASE && IsCtlColor(message - WM_REFLECT_BASE))) {
+    if (message - 1 < WM_USER - 1
+            ? message != WM_COMMAND && message != WM_NOTIFY && !IsCtlColor(message)
+            : message - (WM_REFLECT_BASE + 1) < WM_USER - 1 && !IsCtlColor(message - WM_REFLECT_BASE)) {
         const void* type = &typeid(*this);
         const AfxEntryMemo& memo = AfxEntryMemoSlot(type, message);
         if (memo.type == type && memo.msg == message)
