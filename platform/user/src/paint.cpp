@@ -615,11 +615,17 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rc, HRGN hrgn, UINT flags) {
     if (IsDesktop(w)) return TRUE;
     if (!ReallyVisible(w)) return TRUE;
     RECT client = tuser::ClientInWindow(w);
-    if (rc && !hrgn && (w->style & WS_VISIBLE)) {
-        // One rectangle: invalidated without a region made when it can be.
-        const LONG width = w->rcClient.right - w->rcClient.left;
-        RECT one = tuser::IsMirrored(w) ? RECT{width - rc->right, rc->top, width - rc->left, rc->bottom} : *rc;
-        OffsetRect(&one, client.left, client.top);
+    if (!hrgn && (w->style & WS_VISIBLE)) {
+        // One rectangle (the whole window or client area without one):
+        // invalidated without a region made when it can be.
+        RECT one;
+        if (rc) {
+            const LONG width = w->rcClient.right - w->rcClient.left;
+            one = tuser::IsMirrored(w) ? RECT{width - rc->right, rc->top, width - rc->left, rc->bottom} : *rc;
+            OffsetRect(&one, client.left, client.top);
+        } else {
+            one = (flags & RDW_FRAME) ? tuser::WholeRect(w) : client;
+        }
         if (tuser::InvalidateOneRect(w, one, flags, true)) {
             if (flags & RDW_UPDATENOW) tuser::UpdateTree(hwnd, flags, true);
             else if (flags & RDW_ERASENOW) tuser::UpdateTree(hwnd, flags, false);
