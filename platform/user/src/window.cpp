@@ -50,20 +50,6 @@ struct Table {
     // order of registration, and by atom.
     std::unordered_map<std::wstring, std::vector<WndClass*>, FoldedHash, FoldedEq> byName;
     std::unordered_map<ATOM, WndClass*> byAtom;
-    // The classes names last asked for with an instance found of their own
-    // instance (or for any instance), until a class comes or goes: windows
-    // of a few classes are made in turn.
-    struct Found {
-        std::wstring name;
-        HINSTANCE inst = nullptr;
-        WndClass* cls = nullptr;
-    };
-    static constexpr size_t kFound = 4;
-    Found lastFound[kFound];
-    size_t nextFound = 0;
-    void ForgetFound() {
-        for (Found& f : lastFound) f.cls = nullptr;
-    }
     ATOM nextAtom = 0xC000;
     // Every live window in the order they were made, for the walks; the
     // index below answers look-ups, this map those of handles past it.
@@ -341,7 +327,7 @@ static bool IsRoot(const Window* w) {
 std::atomic<ULONG> g_classStamp{1};
 
 namespace {
-// The table's answers under the lock: it remembers the names last asked for.
+// The table's answer, under its lock.
 WndClass* FindClassLocked(LPCWSTR name, HINSTANCE inst) {
     std::lock_guard<std::recursive_mutex> g(Lock());
     if (IS_INTRESOURCE(name)) {
@@ -349,24 +335,11 @@ WndClass* FindClassLocked(LPCWSTR name, HINSTANCE inst) {
         auto it = byAtom.find((ATOM)(ULONG_PTR)name);
         return it == byAtom.end() ? nullptr : it->second;
     }
-    auto& t = Handles();
-    const size_t length = wcslen(name);
-    for (const auto& found : t.lastFound)
-        if (found.cls && found.inst == inst && found.name.size() == length &&
-            wmemcmp(found.name.data(), name, length) == 0)
-            return found.cls;
     const std::vector<WndClass*>* named = ClassesNamed(name);
     if (!named) return nullptr;
     WndClass* global = nullptr;
     for (WndClass* c : *named) {
-        if (c->inst == inst || !inst) {
-            auto& last = t.lastFound[t.nextFound];
-            t.nextFound = (t.nextFound + 1) % Table::kFound;
-            last.name.assign(name, length);
-            last.inst = inst;
-            last.cls = c;
-            return c;
-        }
+        if (c->inst == inst || !inst) return c;
         if (c->style & CS_GLOBALCLASS) global = c;
     }
     if (global) return global;
@@ -444,7 +417,6 @@ static ATOM Register(const WNDCLASSEXW& wc) {
     c->extra.assign((size_t)wc.cbClsExtra, 0);
     ATOM a = c->atom;
     auto& t = Handles();
-    t.ForgetFound();
     t.byName[std::wstring(FoldedName(wc.lpszClassName).view())].push_back(c.get());
     t.byAtom[a] = c.get();
     t.classes.push_back(std::move(c));
@@ -495,8 +467,9 @@ BOOL UnregisterClassW(LPCWSTR name, HINSTANCE inst) {
         SetLastError(1412L);  // ERROR_CLASS_HAS_WINDOWS
         return FALSE;
     }
+    // Answers kept of it go stale before it goes.
+    g_classStamp.fetch_add(1, std::memory_order_acq_rel);
     auto& t = Handles();
-    t.ForgetFound();
     auto named = t.byName.find(FoldedName(c->name.c_str()).view());
     if (named != t.byName.end()) {
         std::erase(named->second, c);
@@ -505,7 +478,6 @@ BOOL UnregisterClassW(LPCWSTR name, HINSTANCE inst) {
     t.byAtom.erase(c->atom);
     auto& cl = t.classes;
     cl.erase(std::remove_if(cl.begin(), cl.end(), [&](auto& p) { return p.get() == c; }), cl.end());
-    g_classStamp.fetch_add(1, std::memory_order_acq_rel);
     return TRUE;
 }
 
