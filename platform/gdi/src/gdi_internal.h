@@ -522,6 +522,18 @@ inline bool KeepSurfaceDC(DC* dc) {
     return true;
 }
 
+// Whether a DC kept under a key of its window still serves the key, on
+// that surface at that origin.
+inline bool ServesKey(const DC* dc, const SurfaceDCKey& key, HBITMAP surface, POINT org) {
+    return dc->keptAs.kind == key.kind && dc->keptAs.stamp == key.stamp && dc->st.bitmap == surface &&
+           dc->dcOrg.x == org.x && dc->dcOrg.y == org.y;
+}
+
+// A DC lent again: its device is the screen's as it is now.
+inline void RefreshDevice(DC* dc) {
+    if (dc->deviceGeneration != g_screenGeneration.load(std::memory_order_acquire)) InitDevice(dc);
+}
+
 // The DC kept for the key on this thread on that surface at that origin,
 // lent again as it was (null: none). Kept DCs of the window under another
 // stamp or kind go.
@@ -532,16 +544,14 @@ inline HDC TakeKeptSurfaceDC(const SurfaceDCKey& key, HBITMAP surface, POINT org
         if (!dc || dc->keptAs.kind != key.kind) continue;
         t_whole[i] = nullptr;
         t_wholeOf[i] = nullptr;
-        if (dc->keptAs.stamp != key.stamp || dc->st.bitmap != surface || dc->dcOrg.x != org.x ||
-            dc->dcOrg.y != org.y) {
+        if (!ServesKey(dc, key, surface, org)) {
             // Worked out for another stamp, surface or place.
             DropKeptSurfaceDC(dc);
             return nullptr;
         }
         dc->type = OBJ_DC;
         dc->stock = false;
-        // Its device is the screen's as it is now.
-        if (dc->deviceGeneration != g_screenGeneration.load(std::memory_order_acquire)) InitDevice(dc);
+        RefreshDevice(dc);
         t_wholeLentWindow = key.window;
         t_wholeLentKind = key.kind;
         t_wholeLentPlace = i;

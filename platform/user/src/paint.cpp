@@ -773,13 +773,22 @@ __attribute__((always_inline)) inline bool WholeDCKind(const Window* w, DWORD fl
     return (flags & ~kWholeFlags) == 0 && !((w->exStyle & WS_EX_LAYOUTRTL) != 0 && w->parent);
 }
 
+// The key a DC of w (top its top-level window) with these flags is kept
+// whole under now, on this thread; false: none.
+__attribute__((always_inline)) inline bool WholeDCKey(Window* w, Window* top, DWORD flags, tgdi::SurfaceDCKey& key) {
+    if (!top->surface || w->threadId != GetCurrentThreadId() || UnderLock(w)) return false;
+    const ULONGLONG stamp = __atomic_load_n(&top->visStamp, __ATOMIC_ACQUIRE);
+    if (stamp == 0) return false;
+    key = tgdi::SurfaceDCKey{w, stamp, flags};
+    return true;
+}
+
 // The DC kept whole for w (top its top-level window, org the DC's origin on
 // its surface) and flags, lent again; null: none.
 __attribute__((always_inline)) inline HDC KeptWholeDC(Window* w, Window* top, POINT org, DWORD flags) {
-    if (!top->surface || w->threadId != GetCurrentThreadId() || UnderLock(w)) return nullptr;
-    const ULONGLONG stamp = __atomic_load_n(&top->visStamp, __ATOMIC_ACQUIRE);
-    if (stamp == 0) return nullptr;
-    HDC dc = tgdi::TakeKeptSurfaceDC(tgdi::SurfaceDCKey{w, stamp, flags}, top->surface, org);
+    tgdi::SurfaceDCKey key;
+    if (!WholeDCKey(w, top, flags, key)) return nullptr;
+    HDC dc = tgdi::TakeKeptSurfaceDC(key, top->surface, org);
     if (dc) RememberDC(MadeDC(dc), w->handle, false);
     return dc;
 }
@@ -945,20 +954,19 @@ HDC TavKeepWindowDC(HWND hwnd, HDC dc) {
     tgdi::DC* d = tgdi::As<tgdi::DC>(dc, OBJ_DC);
     Window* w = hwnd ? FromHandle(hwnd) : nullptr;
     // Still what GetDC would lend the window: lent to it whole (its visible
-    // region kept for its key) and as it was lent, the key's flags and
-    // stamp the window's now, and the window at the same place of the same
+    // region kept for its key) and as it was lent, and still serving the
+    // key GetDC would look a kept DC up by, at the same place of the same
     // surface.
     if (d && w && d->lent == tgdi::DC::Lent::Window && d->lentTo == hwnd && d->kind == tgdi::DCKind::Window &&
         !d->changed && d->keptAs.window == w) {
         const DWORD flags = GetDCFlags(w);
         POINT off;
-        Window* top = d->keptAs.kind == flags && WholeDCKind(w, flags) ? tuser::TopAndOffset(w, off) : nullptr;
-        if (top && top->surface && d->st.bitmap == top->surface && w->threadId == GetCurrentThreadId() &&
-            !UnderLock(w) && d->keptAs.stamp == __atomic_load_n(&top->visStamp, __ATOMIC_ACQUIRE)) {
+        tgdi::SurfaceDCKey key;
+        Window* top = WholeDCKind(w, flags) ? tuser::TopAndOffset(w, off) : nullptr;
+        if (top && WholeDCKey(w, top, flags, key)) {
             const RECT area = tuser::ClientInWindow(w);
-            if (d->dcOrg.x == off.x + area.left && d->dcOrg.y == off.y + area.top) {
-                if (d->deviceGeneration != tgdi::g_screenGeneration.load(std::memory_order_acquire))
-                    tgdi::InitDevice(d);
+            if (tgdi::ServesKey(d, key, top->surface, POINT{off.x + area.left, off.y + area.top})) {
+                tgdi::RefreshDevice(d);
                 return dc;
             }
         }
