@@ -2,6 +2,7 @@
 // retrieval order of Get/PeekMessage, dispatching, waiting and registered
 // messages.
 
+#include "platform/user/src/input_internal.h"
 #include "platform/user/src/user_internal.h"
 
 #include "core/nowchanged.h"
@@ -271,16 +272,12 @@ void PurgeMessages(Window* w) {
 }
 
 // ---------------------------------------------------------------- calling window procedures
-// How many hooks of each type are installed (hooks.cpp).
-namespace in {
-extern std::atomic<size_t> g_hooksOfType[WH_MAX - WH_MIN + 1];
-}
 // Whether any thread has a hook of the type: most programs install none,
 // and a message then asks the input side nothing about it.
-inline bool AnyHook(int idHook) { return in::g_hooksOfType[idHook - WH_MIN].load(std::memory_order_acquire) != 0; }
+using in::AnyHookOfType;
 
 LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (AnyHook(WH_CALLWNDPROC) && input::CallWndProcHook)
+    if (AnyHookOfType(WH_CALLWNDPROC) && input::CallWndProcHook)
         input::CallWndProcHook(w->handle, msg, wParam, lParam);
     WNDPROC proc = w->proc ? w->proc : DefWindowProcW;
     return proc(w->handle, msg, wParam, lParam);
@@ -504,7 +501,7 @@ __attribute__((noinline, cold)) void DropEaten(Queue& q, const MSG& m) {
 // without a mouse hook it has nothing to do there.
 inline bool FiltersInput(const MSG& m) {
     if (!input::FilterInput) return false;
-    if ((m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) && !AnyHook(WH_MOUSE)) return false;
+    if ((m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) && !AnyHookOfType(WH_MOUSE)) return false;
     return true;
 }
 
@@ -512,7 +509,7 @@ inline bool FiltersInput(const MSG& m) {
 // input fed on another thread (no window) is routed there, and the
 // WH_GETMESSAGE hooks see every message.
 inline bool GoesToGetMessageHook(const MSG& m) {
-    return input::GetMessageHook && (!m.hwnd || AnyHook(WH_GETMESSAGE));
+    return input::GetMessageHook && (!m.hwnd || AnyHookOfType(WH_GETMESSAGE));
 }
 
 // `more` tells, when a message is found, whether the queue may still hold
