@@ -6,6 +6,7 @@
 #include "core/cstring.h"
 #include "core/geometry.h"
 #include "core/object.h"
+#include "user/treestamp.h"
 
 #include <vector>
 
@@ -434,6 +435,8 @@ private:
     void MakePlacesHole(PlacesHole& hole, CPoint point, int margin) const;
     // The dock site's window tree is as the places were read under.
     BOOL PlacesStampHolds() const;
+    // The site's tree, watched for PlacesStampHolds (a drag asks on each move).
+    mutable TAVTREEWATCH m_siteTreeWatch{};
     // ControlBarFromPoint past its quick answer.
     CRuzaBaseControlBar* LookUpControlBar(CPoint point, int sensitivity, BOOL exactBar, CRuntimeClass* barClass,
                                           BOOL checkVisible, const CRuzaBaseControlBar* exclude) const;

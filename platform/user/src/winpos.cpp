@@ -1011,6 +1011,19 @@ ULONGLONG TavGetWindowTreeStamp(HWND hwnd) {
     return top ? __atomic_load_n(&top->treeStamp, __ATOMIC_ACQUIRE) : 0;
 }
 
+void TavWatchWindowTree(HWND hwnd, TAVTREEWATCH* watch) {
+    if (!watch) return;
+    // The generation is read first: a window freed after it ends the watch.
+    const unsigned generation = g_handleTableGeneration.load(std::memory_order_acquire);
+    *watch = TAVTREEWATCH{hwnd, TreeTop(FromHandle(hwnd)), generation};
+}
+
+ULONGLONG TavWatchedTreeStamp(const TAVTREEWATCH* watch) {
+    if (!watch || !watch->top || watch->generation != g_handleTableGeneration.load(std::memory_order_acquire))
+        return 0;
+    return __atomic_load_n(&static_cast<const Window*>(watch->top)->treeStamp, __ATOMIC_ACQUIRE);
+}
+
 BOOL GetClientRect(HWND hwnd, LPRECT rc) {
     Window* w = FromHandle(hwnd);
     if (!w || !rc) {

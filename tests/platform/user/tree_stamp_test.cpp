@@ -52,4 +52,36 @@ TEST_F(WindowTest, ATreesStampChangesWithEveryScreenPlaceInItAndNoOther) {
     EXPECT_EQ(TavGetWindowTreeStamp(other), TavGetWindowTreeStamp(leaf)) << "the leaf follows its new tree";
 }
 
+// A watch reads the stamp of the tree its window was in without looking the
+// window up: it follows every change of that tree, the window leaving it
+// included, and ends once any window is freed.
+TEST_F(WindowTest, AWatchedTreesStampFollowsTheTreeUntilAWindowIsFreed) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 100, 100, 400, 300);
+    HWND leaf = Make(WS_CHILD | WS_VISIBLE, 5, 5, 50, 50, top);
+    HWND other = Make(WS_POPUP | WS_VISIBLE, 600, 100, 200, 200);
+    HWND spare = Make(WS_POPUP, 0, 0, 10, 10);
+    TAVTREEWATCH watch;
+    TavWatchWindowTree(leaf, &watch);
+    EXPECT_EQ(leaf, watch.hwnd);
+    EXPECT_EQ(TavGetWindowTreeStamp(top), TavWatchedTreeStamp(&watch));
+    SetWindowPos(leaf, nullptr, 9, 9, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(TavGetWindowTreeStamp(top), TavWatchedTreeStamp(&watch)) << "it follows its tree";
+    const ULONGLONG before = TavWatchedTreeStamp(&watch);
+    SetWindowPos(other, nullptr, 640, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(before, TavWatchedTreeStamp(&watch)) << "another tree changes nothing";
+    SetParent(leaf, other);
+    EXPECT_NE(before, TavWatchedTreeStamp(&watch)) << "the window left the tree";
+    EXPECT_NE(0u, TavWatchedTreeStamp(&watch));
+    DestroyWindow(spare);
+    EXPECT_EQ(0u, TavWatchedTreeStamp(&watch)) << "a window was freed";
+    TavWatchWindowTree(leaf, &watch);
+    EXPECT_EQ(TavGetWindowTreeStamp(other), TavWatchedTreeStamp(&watch)) << "set again, on its new tree";
+
+    TavWatchWindowTree(nullptr, &watch);
+    EXPECT_EQ(0u, TavWatchedTreeStamp(&watch));
+    TavWatchWindowTree(GetDesktopWindow(), &watch);
+    EXPECT_EQ(0u, TavWatchedTreeStamp(&watch));
+    EXPECT_EQ(0u, TavWatchedTreeStamp(nullptr));
+}
+
 }  // namespace

@@ -286,7 +286,17 @@ void CRuzaDockManager::RemoveHiddenMDITabbedBar(CRuzaBaseControlBar* bar) {
 
 BOOL CRuzaDockManager::PlacesStampHolds() const {
     const HWND site = m_pParentWnd != NULL ? m_pParentWnd->m_hWnd : NULL;
-    return site != NULL && ::TavGetWindowTreeStamp(site) == m_barPlacesStamp;
+    if (site == NULL)
+        return FALSE;
+    // The watched tree still at the stamp: the site's tree is unchanged. Any
+    // other answer is asked again by the look-up, and the watch set anew.
+    if (m_siteTreeWatch.hwnd == site) {
+        const ULONGLONG watched = ::TavWatchedTreeStamp(&m_siteTreeWatch);
+        if (watched != 0 && watched == m_barPlacesStamp)
+            return TRUE;
+    }
+    ::TavWatchWindowTree(site, &m_siteTreeWatch);
+    return ::TavGetWindowTreeStamp(site) == m_barPlacesStamp;
 }
 
 CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
