@@ -333,8 +333,8 @@ private:
     HWND m_hPreviousFocus;
     UINT m_nRestoredEmbeddedBarID;
     CRuzaShadowManager* m_pShadow;
-    // The rectangle GetPlacedRect read and the window it was read for; every
-    // placement the window hears of (WM_WINDOWPOSCHANGED) forgets it.
+    // The rectangle GetPlacedRect read, or the last placement the window
+    // heard of (WM_WINDOWPOSCHANGED) left, and the window it holds for.
     void ReadPlacedRect();
     CRect m_rectPlaced;
     HWND m_hwndPlaced = NULL;

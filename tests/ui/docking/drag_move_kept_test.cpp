@@ -163,6 +163,7 @@ TEST(DragMoveKept, AFramePlacedBetweenTwoMovesMovesOnFromItsNewPlace) {
     CRect work;
     ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
     const int caption = mini->GetCaptionHeight();
+    const CRect start = windowRect();
     const CSize step(5, 3);
     const struct {
         const char* name;
@@ -176,6 +177,23 @@ TEST(DragMoveKept, AFramePlacedBetweenTwoMovesMovesOnFromItsNewPlace) {
         {"placed off the work area unasked", SWP_NOSENDCHANGING, CPoint(work.left - 3000, 280),
          CPoint(work.left + caption - windowRect().Width(), 280) + step},
     };
+    // The rectangle a move keeps is the one each placement leaves, asked or
+    // unasked, moved or sized.
+    const struct {
+        UINT flags;
+        CRect place;
+    } placings[] = {{SWP_NOSIZE, CRect(CPoint(300, 200), start.Size())},
+                    {SWP_NOMOVE, CRect(CPoint(300, 200), start.Size() + CSize(30, 10))},
+                    {0, CRect(350, 220, 480, 260)},
+                    {SWP_NOSENDCHANGING, CRect(work.left - 500, 230, work.left - 380, 270)}};
+    for (const auto& p : placings) {
+        mini->SetWindowPos(NULL, p.place.left, p.place.top, p.place.Width(), p.place.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE | p.flags);
+        CRect kept;
+        mini->GetPlacedRect(kept);
+        EXPECT_EQ(kept, windowRect()) << p.flags;
+    }
+    mini->SetWindowPos(NULL, start.left, start.top, start.Width(), start.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     for (const auto& c : cases) {
         CRect strip;
         mini->GetCaptionRect(strip);

@@ -616,8 +616,10 @@ void CRuzaMiniFrameWnd::OnWindowPosChanging(WINDOWPOS* pos) {
 }
 
 void CRuzaMiniFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
-    // A frame is a top-level window: only its own placements move it.
-    m_hwndPlaced = NULL;
+    // A frame is a top-level window: only its own placements move it, and
+    // the placement it hears of is its rectangle on the screen.
+    m_rectPlaced.SetRect(pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy);
+    m_hwndPlaced = m_hWnd;
     CWnd::OnWindowPosChanged(pos);
     if (m_pShadow != NULL) {
         m_pShadow->UpdatePosition();
