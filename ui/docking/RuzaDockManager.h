@@ -465,6 +465,16 @@ private:
     CRuzaMultiMiniFrameWnd* m_pLastMultiMiniFrame;
     DWORD m_clkLastTime;
     int m_statusLast;
+    // The frame (by object and window) and control bar whose last move
+    // changed nothing: their next move changes nothing either while nothing
+    // waits, the markers are down, the frame runs no dock timer and the bar
+    // answers "no change" at once (CRuzaControlBar::AnswersNoDockChangeAt).
+    // Any other answer, and the frame leaving the list, forget them.
+    struct QuietMove {
+        const CWnd* frame = NULL;
+        HWND hwnd = NULL;
+        const CObject* bar = NULL;
+    } m_quietMove;
     BOOL m_bIsPrintPreviewMode;
     CList<HWND, HWND> m_lstBarsHiddenInPreview;  // by handle: windows may go meanwhile
     BOOL m_bAdjustingBarLayout;         // in layout

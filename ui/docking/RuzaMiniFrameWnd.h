@@ -172,6 +172,7 @@ public:
             RestartDockCheckTimer(delay);
     }
     void KillDockCheckTimer() { SetDockCheckTimer(0); }
+    BOOL IsDockCheckTimerRunning() const { return m_nDockTimerID != 0; }
     CRuzaCaptionButton* FindButton(UINT hit) const;
     CRuzaCaptionButton* FindButtonByPoint(CPoint screen) const;
     const CObList& GetCaptionButtons() const { return m_lstCaptionButtons; }

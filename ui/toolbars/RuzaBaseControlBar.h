@@ -18,6 +18,7 @@
 #define RUZA_BAR_CAN_CLOSE 0x0008
 
 class CFrameWnd;
+class CRuzaDockManager;
 class CRuzaDockBar;
 class CRuzaDockBarRow;
 class CRuzaMiniFrameWnd;
@@ -155,6 +156,10 @@ public:
     BOOL IsPointNearFrameDockSite(CPoint point, DWORD& alignment, BOOL& outer);
     CRuzaBaseControlBar* FrameControlBarFromPoint(CPoint point, int sensitivity, BOOL exact,
                                                   CRuntimeClass* barClass);
+    // The dock manager of the bar's dock site (whichever of the layer's six
+    // frame kinds it is) that the site look-ups above ask; NULL without one
+    // or while the main window is a dialog.
+    CRuzaDockManager* GetSiteDockManager();
     BOOL InsertControlBarInFrame(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after);
     void DockToOwnerFrame(BOOL useDockSite = TRUE);
     // The tab window holding the bar (through a wrapper when there is
@@ -205,6 +210,10 @@ protected:
     CRuzaDockBar* m_pParentDockBar;
     CRuzaDockBarRow* m_pDockBarRow;
     CFrameWnd* m_pDockSite;
+    // The dock site GetSiteDockManager looked at last, and its manager: a
+    // frame's kind never changes, so each site is looked at once.
+    CFrameWnd* m_pSiteOfDockManager = NULL;
+    CRuzaDockManager* m_pSiteDockManager = NULL;
     int m_nDockingMode;          // 0: the dock managers' default
     CRect m_rectRecentBorder;
     BOOL m_bIsDlgControl;        // the parent window is a dialog

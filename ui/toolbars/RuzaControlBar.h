@@ -90,6 +90,12 @@ public:
     // 1 when the dragged bar should change between docked and floating
     // (target: the dock bar under the cursor), else 0.
     virtual int CheckDockStateChange(int sensitivity, CRuzaBaseControlBar** target);
+    // Whether CheckDockStateChange, asked with the cursor at point, answers
+    // 0 and no target without looking further: the bar runs this class's
+    // own check (no derived class's), lies in no dock bar, and manager, the
+    // dock manager of its dock site, knows no dock bar near the point.
+    // FALSE when it would look further.
+    BOOL AnswersNoDockChangeAt(CPoint point, int sensitivity, const CRuzaDockManager& manager);
     // Docks the bar where it was docked last (a bar stored as floating is
     // only shown or hidden).
     virtual void DockToRecentPos(CRuzaDockManager* manager);

@@ -223,6 +223,105 @@ TEST(DragMoveKept, AFramePlacedBetweenTwoMovesMovesOnFromItsNewPlace) {
 
 namespace {
 
+// A toolbar whose class answers the dock state check itself (as the
+// control bar does) and counts the asks.
+class CCountingCheckBar : public CKeptKindBar {
+public:
+    int asked = 0;
+    int CheckDockStateChange(int sensitivity, CRuzaBaseControlBar** target) override {
+        ++asked;
+        return CKeptKindBar::CheckDockStateChange(sensitivity, target);
+    }
+};
+
+}  // namespace
+
+// A toolbar's frame dragged far from the dock bars keeps its last quiet
+// answer only for the control bar's own check (a class's own is asked on
+// every move), and only while no dock bar comes near: the dock site placed
+// under the cursor makes the next move wait to dock there.
+TEST(DragMoveKept, AQuietMoveIsKeptOnlyForTheControlBarsOwnCheckAndNoDockBarNear) {
+    using dockingtest::Mouse;
+    using dockingtest::Pump;
+    TavSetManualClock(TRUE, 9500000);
+    TavResetInput();
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(frame->Create(NULL, L"quiet", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 840, 640)));
+    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CKeptKindBar resident;
+    CCountingCheckBar counting;
+    CKeptKindBar plain;
+    UINT id = 0xE910;
+    for (CKeptKindBar* bar : {&resident, static_cast<CKeptKindBar*>(&counting), &plain}) {
+        ASSERT_TRUE(bar->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 26), frame, id++,
+                                RUZA_BAR_CAN_FLOAT));
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(bar, 0xE81B);
+    }
+    ASSERT_TRUE(counting.FloatControlBar(CRect(300, 300, 400, 326), RUZA_DM_PLAIN, TRUE));
+    ASSERT_TRUE(plain.FloatControlBar(CRect(300, 400, 400, 426), RUZA_DM_PLAIN, TRUE));
+    Pump();
+    CRect top;
+    frame->m_dockManager.FindControlBarByID(CBRS_ALIGN_TOP, TRUE)->GetWindowRect(top);
+    auto grabOf = [](CRuzaMiniFrameWnd* mini) {
+        CRect window, caption;
+        mini->GetWindowRect(window);
+        mini->GetCaptionRect(caption);
+        return window.TopLeft() + CSize(caption.left + 6, caption.CenterPoint().y);
+    };
+
+    CRuzaMiniFrameWnd* mini = counting.GetParentMiniFrame();
+    ASSERT_NE(mini, nullptr);
+    CPoint cursor = grabOf(mini);
+    Mouse(0, cursor);
+    TavAdvanceClock(1000);
+    Mouse(MOUSEEVENTF_LEFTDOWN, cursor);
+    ASSERT_TRUE(mini->IsInDragMode());
+    counting.asked = 0;
+    for (int i = 0; i < 10; ++i) {
+        cursor += CSize(3, 2);
+        Mouse(0, cursor);
+    }
+    EXPECT_EQ(counting.asked, 10) << "a class's own check is asked on every move";
+    Mouse(MOUSEEVENTF_LEFTUP, cursor);
+
+    mini = plain.GetParentMiniFrame();
+    ASSERT_NE(mini, nullptr);
+    cursor = grabOf(mini);
+    Mouse(0, cursor);
+    TavAdvanceClock(1000);
+    Mouse(MOUSEEVENTF_LEFTDOWN, cursor);
+    for (int i = 0; i < 5; ++i) {
+        cursor += CSize(3, 2);
+        Mouse(0, cursor);
+    }
+    EXPECT_FALSE(mini->IsDockCheckTimerRunning()) << "far from the dock bars nothing waits";
+    // The frame moves so that its top dock bar lies under the cursor.
+    CRect site;
+    frame->GetWindowRect(site);
+    const CSize by(cursor.x + 1 - (top.left + top.Width() / 2), cursor.y + 1 - (top.top + top.Height() / 2));
+    frame->SetWindowPos(NULL, site.left + by.cx, site.top + by.cy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    cursor += CSize(1, 1);
+    Mouse(0, cursor);
+    EXPECT_TRUE(mini->IsDockCheckTimerRunning()) << "the dock bar under the cursor is found";
+    TavAdvanceClock(300);
+    cursor += CSize(1, 0);
+    Mouse(0, cursor);
+    Mouse(MOUSEEVENTF_LEFTUP, cursor);
+    Pump();
+    EXPECT_NE(plain.GetParentDockBar(), nullptr) << "the bar docked there";
+
+    for (CKeptKindBar* bar : {&resident, static_cast<CKeptKindBar*>(&counting), &plain})
+        if (bar->GetSafeHwnd() != NULL)
+            bar->DestroyWindow();
+    frame->DestroyWindow();
+    Pump();
+    TavResetInput();
+    TavSetManualClock(FALSE);
+}
+
+namespace {
+
 // A frame with a started smart docking manager showing its central group.
 class DragMoveKeptGroup : public ::testing::Test {
 protected:

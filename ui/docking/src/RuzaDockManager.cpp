@@ -249,6 +249,8 @@ BOOL CRuzaDockManager::AddMiniFrame(CRuzaMiniFrameWnd* frame) {
 }
 
 BOOL CRuzaDockManager::RemoveMiniFrame(CRuzaMiniFrameWnd* frame) {
+    if (m_quietMove.frame == frame)
+        m_quietMove = QuietMove();
     POSITION pos = m_lstMiniFrames.Find(frame);
     if (pos == NULL)
         return FALSE;
@@ -742,6 +744,27 @@ BOOL CRuzaDockManager::IsControlKeyDown() {
 BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     if (IsControlKeyDown())
         return TRUE;
+    // A toolbar's frame dragged far from the dock bars: its moves change
+    // nothing but for keeping it on the work area.
+    if (wnd != NULL && wnd == m_quietMove.frame && m_pLastTargetBar == NULL && m_statusLast == 0 &&
+        m_pLastMultiMiniFrame == NULL && (m_pSDManager == NULL || !m_pSDManager->m_bShown || !m_pSDManager->m_bStarted)) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(wnd);
+        auto* bar = RUZA_KEPT_DOWNCAST(CRuzaControlBar, frame->GetControlBar());
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        if (frame->GetSafeHwnd() == m_quietMove.hwnd && !frame->IsDockCheckTimerRunning() && bar != NULL &&
+            bar == m_quietMove.bar && bar->AnswersNoDockChangeAt(cursor, m_nDockSensitivity, *this)) {
+            CRect window;
+            frame->GetPlacedRect(window);
+            const int caption = frame->GetCaptionHeight();
+            const CRect margins(caption, caption, caption, caption);
+            const CRect before = window;
+            GetGlobalUtils().AdjustRectToWorkArea(window, &margins);
+            if (window == before)
+                return TRUE;
+        }
+    }
+    m_quietMove = QuietMove();
     const BOOL smart = m_pSDManager != NULL && m_pSDManager->m_bShown && m_pSDManager->m_bStarted;
     auto* frame = RUZA_KEPT_DOWNCAST(CRuzaMiniFrameWnd, wnd);
     if (frame == NULL || frame->GetSafeHwnd() == NULL)
@@ -827,6 +850,10 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
         AdjustDockingLayout(NULL);
         return keepFloating;
     }
+    // Nothing waits and nothing changed: the next move asks less while
+    // that holds.
+    if (status == 0 && target == NULL && !smart && !isPane())
+        m_quietMove = QuietMove{frame, frame->GetSafeHwnd(), bar};
     return TRUE;
 }
 

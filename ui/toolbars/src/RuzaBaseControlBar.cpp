@@ -347,6 +347,17 @@ CRuzaBaseControlBar* CRuzaBaseControlBar::FrameControlBarFromPoint(CPoint point,
     return bar;
 }
 
+CRuzaDockManager* CRuzaBaseControlBar::GetSiteDockManager() {
+    if (m_pDockSite == NULL || GetGlobalUtils().dialogMainWindow)
+        return NULL;
+    if (m_pDockSite != m_pSiteOfDockManager) {
+        m_pSiteDockManager = NULL;
+        CallDockSite(m_pDockSite, [&](auto& frame) { m_pSiteDockManager = &frame.m_dockManager; });
+        m_pSiteOfDockManager = m_pDockSite;
+    }
+    return m_pSiteDockManager;
+}
+
 BOOL CRuzaBaseControlBar::InsertControlBarInFrame(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target,
                                                   BOOL after) {
     if (IsFloating())

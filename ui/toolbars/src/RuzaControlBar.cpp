@@ -771,6 +771,19 @@ void CRuzaControlBar::OnPressCloseButton() {
 
 // ---------------------------------------------------------------- the docking decision
 
+BOOL CRuzaControlBar::AnswersNoDockChangeAt(CPoint point, int sensitivity, const CRuzaDockManager& manager) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    // The check the object runs: a derived class's may answer otherwise.
+    using CheckFn = int (*)(CRuzaControlBar*, int, CRuzaBaseControlBar**);
+    const BOOL ownCheck = (CheckFn)(this->*(&CRuzaControlBar::CheckDockStateChange)) ==
+                          (CheckFn)(&CRuzaControlBar::CheckDockStateChange);
+#pragma GCC diagnostic pop
+    // A bar in no dock bar answers 0 whenever no dock bar is found.
+    return ownCheck && m_pParentDockBar == NULL && GetSiteDockManager() == &manager &&
+           manager.InFreshPlacesHole(point, FALSE, sensitivity);
+}
+
 int CRuzaControlBar::CheckDockStateChange(int sensitivity, CRuzaBaseControlBar** target) {
     CPoint cursor;
     ::GetCursorPos(&cursor);
