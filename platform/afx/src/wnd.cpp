@@ -236,6 +236,13 @@ struct PassesOnMemo {
 constexpr size_t kPassesOnMemoSlots = 16;
 thread_local PassesOnMemo t_passesOnMemo[kPassesOnMemoSlots];
 
+// Out of line, so that the memo's answer costs no frame.
+__attribute__((noinline)) bool RememberTypePassesOn(PassesOnMemo& memo, CWnd* pWnd, const void* type, UINT nMsg,
+                                                    size_t procs) {
+    memo = PassesOnMemo{type, nMsg, procs, TypePassesOn(pWnd, nMsg)};
+    return memo.passes;
+}
+
 BOOL AfxWindowPassesOn(HWND hWnd, UINT nMsg) {
     // The messages AfxWndProc treats itself are not passed on.
     if (nMsg == WM_QUERYAFXWNDPROC || nMsg == WM_NCDESTROY || !AfxIsMemoMessage(nMsg)) return FALSE;
@@ -248,9 +255,8 @@ BOOL AfxWindowPassesOn(HWND hWnd, UINT nMsg) {
     const void* type = &typeid(*pWnd);
     const size_t procs = g_passingProcCount.load(std::memory_order_acquire);
     PassesOnMemo& memo = t_passesOnMemo[(((ULONG_PTR)type >> 4) + nMsg) % kPassesOnMemoSlots];
-    if (memo.type != type || memo.msg != nMsg || memo.procs != procs)
-        memo = PassesOnMemo{type, nMsg, procs, TypePassesOn(pWnd, nMsg)};
-    return memo.passes ? TRUE : FALSE;
+    if (memo.type == type && memo.msg == nMsg && memo.procs == procs) return memo.passes ? TRUE : FALSE;
+    return RememberTypePassesOn(memo, pWnd, type, nMsg, procs) ? TRUE : FALSE;
 }
 #pragma GCC diagnostic pop
 

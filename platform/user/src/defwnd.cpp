@@ -686,24 +686,24 @@ constinit std::atomic<BOOL (*)(HWND, UINT)> g_passes{nullptr};
 // Whether sending WM_SETCURSOR to parent would only run DefWindowProc on it:
 // its procedure is the default one or says so, no hook sees the send, and
 // the parent is the calling thread's own (a send to another waits).
-bool PassesSetCursorOn(const Window* parent, DWORD thread) {
+bool PassesSetCursorOn(const Window* parent) {
     const WNDPROC proc = parent->proc;
     const bool own = proc == nullptr || proc == &DefWindowProcW;
     if (!own && proc != g_passesProc.load(std::memory_order_relaxed)) return false;
-    if (parent->threadId != thread || in::AnyHookOfType(WH_CALLWNDPROC)) return false;
+    if (parent->queue != &CurrentQueue() || in::AnyHookOfType(WH_CALLWNDPROC)) return false;
     if (own) return true;
     BOOL (*passes)(HWND, UINT) = g_passes.load(std::memory_order_acquire);
     return passes != nullptr && passes(parent->handle, WM_SETCURSOR);
 }
 
-LRESULT AskParentForCursor(Window* parent, DWORD thread, WPARAM wParam, LPARAM lParam);
+LRESULT AskParentForCursor(Window* parent, WPARAM wParam, LPARAM lParam);
 
 // The answer for w, the window DefWindowProc runs for, once its parents
-// declined; `thread` the caller's (0 until a parent needs it).
-[[gnu::always_inline]] inline LRESULT SetCursorOf(Window* w, DWORD thread, WPARAM wParam, LPARAM lParam) {
+// declined.
+[[gnu::always_inline]] inline LRESULT SetCursorOf(Window* w, WPARAM wParam, LPARAM lParam) {
     if (Window* parent = ForwardParent(w)) {
         const HWND hwnd = w->handle;
-        if (LRESULT r = AskParentForCursor(parent, thread, wParam, lParam)) return r;
+        if (LRESULT r = AskParentForCursor(parent, wParam, lParam)) return r;
         // The parent may have destroyed the window meanwhile.
         if (!(w = FromHandle(hwnd))) return FALSE;
     }
@@ -713,16 +713,15 @@ LRESULT AskParentForCursor(Window* parent, DWORD thread, WPARAM wParam, LPARAM l
 
 // A parent that would answer as DefWindowProc does is answered here,
 // without the send.
-__attribute__((noinline)) LRESULT AskParentForCursor(Window* parent, DWORD thread, WPARAM wParam, LPARAM lParam) {
-    if (thread == 0) thread = GetCurrentThreadId();
-    if (!PassesSetCursorOn(parent, thread)) return Send(parent, WM_SETCURSOR, wParam, lParam);
-    return SetCursorOf(parent, thread, wParam, lParam);
+__attribute__((noinline)) LRESULT AskParentForCursor(Window* parent, WPARAM wParam, LPARAM lParam) {
+    if (!PassesSetCursorOn(parent)) return Send(parent, WM_SETCURSOR, wParam, lParam);
+    return SetCursorOf(parent, wParam, lParam);
 }
 
 __attribute__((noinline)) LRESULT DefSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     Window* w = FromHandle(hwnd);
     if (!w) return 0;
-    return SetCursorOf(w, 0, wParam, lParam);
+    return SetCursorOf(w, wParam, lParam);
 }
 
 // Every other message.
