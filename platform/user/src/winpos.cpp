@@ -201,38 +201,170 @@ __attribute__((noinline)) Window* LeafAnswer(Window* w, POINT pt, bool hitTest, 
 // answers HTTRANSPARENT passes the point to the windows beneath it, its
 // lower siblings and then its parent. Null when every one passed it on.
 // `parentOrigin` is the screen position of w's parent's client area.
-Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thread, int* code) {
+Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thread, int* code);
+
+// The same past the check of w's client area: `origin` is its screen
+// position, the area holds the point and the children before `start` were
+// passed already.
+[[gnu::always_inline]] inline Window* HitChildren(Window* w, POINT pt, POINT origin, bool hitTest, DWORD thread,
+                                                  int* code, size_t start) {
     const HWND self = w->handle;
-    RECT cr = w->rcClient;
-    OffsetRect(&cr, parentOrigin.x, parentOrigin.y);
-    if (PtInRect(&cr, pt)) {
-        const POINT origin{cr.left, cr.top};
-        // The point in w's client coordinates, as its children's
-        // rectangles are kept: most children are passed on those alone.
-        const LONG lx = pt.x - origin.x, ly = pt.y - origin.y;
-        const std::vector<Window*>& children = w->children;
-        for (size_t i = 0, n = children.size(); i < n; ++i) {
-            Window* c = children[i];
-            // Most children lie beside the point: their rectangle passes
-            // them before their style is read.
-            const RECT& cw = c->rcWindow;
-            if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
-            if (!(c->style & WS_VISIBLE)) continue;
-            // Inside its rectangle, only a child's region can leave the
-            // point out (a child is never a layered top level).
-            if (c->region && !InsideRegion(c, pt, origin)) continue;
-            // A disabled child takes no input: its parent does.
-            if (c->style & WS_DISABLED) break;
-            // A child without children of its own answers for itself.
-            Window* got = c->children.empty() ? LeafAnswer(c, pt, hitTest, thread, code)
-                                              : HitTree(c, pt, origin, hitTest, thread, code);
-            if (got) return got;
-            // The answers may have destroyed w or changed its children.
-            if (FromHandle(self) != w) return nullptr;
-            n = children.size();
-        }
+    // The point in w's client coordinates, as its children's rectangles
+    // are kept: most children are passed on those alone.
+    const LONG lx = pt.x - origin.x, ly = pt.y - origin.y;
+    const std::vector<Window*>& children = w->children;
+    for (size_t i = start, n = children.size(); i < n; ++i) {
+        Window* c = children[i];
+        // Most children lie beside the point: their rectangle passes them
+        // before their style is read.
+        const RECT& cw = c->rcWindow;
+        if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
+        if (!(c->style & WS_VISIBLE)) continue;
+        // Inside its rectangle, only a child's region can leave the point
+        // out (a child is never a layered top level).
+        if (c->region && !InsideRegion(c, pt, origin)) continue;
+        // A disabled child takes no input: its parent does.
+        if (c->style & WS_DISABLED) break;
+        // A child without children of its own answers for itself.
+        Window* got = c->children.empty() ? LeafAnswer(c, pt, hitTest, thread, code)
+                                          : HitTree(c, pt, origin, hitTest, thread, code);
+        if (got) return got;
+        // The answers may have destroyed w or changed its children.
+        if (FromHandle(self) != w) return nullptr;
+        n = children.size();
     }
     return OwnAnswer(w, pt, hitTest, thread, code);
+}
+
+Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thread, int* code) {
+    RECT cr = w->rcClient;
+    OffsetRect(&cr, parentOrigin.x, parentOrigin.y);
+    if (PtInRect(&cr, pt)) return HitChildren(w, pt, POINT{cr.left, cr.top}, hitTest, thread, code, 0);
+    return OwnAnswer(w, pt, hitTest, thread, code);
+}
+
+// The way down a top-level window's tree to the child without children
+// that last took a point, and the screen rectangle around the point where
+// the walk takes the same way: inside every window on it and the client
+// areas of their parents, beside every visible sibling above each. It
+// holds while the tree's stamps stand (no window of it placed, linked,
+// shown, hidden or given a region) and the windows on it stay visible,
+// enabled and without regions.
+struct HitWay {
+    static constexpr size_t kDepth = 8;
+    Window* top = nullptr;
+    ULONGLONG treeStamp = 0, visStamp = 0;
+    bool hitTest = false;
+    bool busy = false;  // walked along: a walk nested in an answer keeps none
+    RECT area{};
+    size_t depth = 0;
+    Window* node[kDepth] = {};  // node[0] a child of top
+    HWND handle[kDepth] = {};
+    size_t index[kDepth] = {};  // its place among its parent's children
+    POINT origin[kDepth] = {};  // the screen position of its parent's client area
+};
+thread_local HitWay t_hitWay;
+
+// Whether the walk of t's tree would take the kept way to the point.
+inline bool OnHitWay(const HitWay& way, const Window* t, POINT pt, bool hitTest) {
+    if (way.top != t || way.busy || way.hitTest != hitTest || !PtInRect(&way.area, pt)) return false;
+    if (__atomic_load_n(&t->treeStamp, __ATOMIC_ACQUIRE) != way.treeStamp ||
+        __atomic_load_n(&t->visStamp, __ATOMIC_ACQUIRE) != way.visStamp)
+        return false;
+    for (size_t k = 0; k < way.depth; ++k) {
+        const Window* c = way.node[k];
+        if ((c->style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE || c->region) return false;
+    }
+    return true;
+}
+
+// Narrows `area`, which holds pt, to leave out r on the side of it where pt
+// lies; false when r holds pt.
+inline bool LeaveOut(RECT& area, RECT r, POINT pt) {
+    RECT meet;
+    if (!IntersectRect(&meet, &r, &area)) return true;
+    if (PtInRect(&r, pt)) return false;
+    if (pt.x < r.left) area.right = r.left;
+    else if (pt.x >= r.right) area.left = r.right;
+    else if (pt.y < r.top) area.bottom = r.top;
+    else area.top = r.bottom;
+    return true;
+}
+
+// Keeps the way to `found`, a window below t that took pt; forgets the way
+// kept when found is not one a kept way could lead to.
+__attribute__((noinline)) void KeepHitWay(Window* t, Window* found, POINT pt, POINT parentOrigin, bool hitTest) {
+    HitWay& way = t_hitWay;
+    if (way.busy) return;
+    way.top = nullptr;
+    Window* chain[HitWay::kDepth];
+    size_t depth = 0;
+    for (Window* c = found; c != t; c = c->parent) {
+        if (!c || !c->parent || depth == HitWay::kDepth) return;
+        chain[depth++] = c;
+    }
+    // A window with children answers for itself only between them, where
+    // a point seldom stays: only the way to one without is kept.
+    if (depth == 0 || !found->children.empty()) return;
+    RECT area = t->rcClient;
+    OffsetRect(&area, parentOrigin.x, parentOrigin.y);
+    POINT origin{area.left, area.top};
+    for (size_t k = 0; k < depth; ++k) {
+        Window* c = chain[depth - 1 - k];
+        if ((c->style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE || c->region) return;
+        const std::vector<Window*>& siblings = c->parent->children;
+        size_t i = 0;
+        while (i < siblings.size() && siblings[i] != c) ++i;
+        if (i == siblings.size()) return;
+        RECT own = c->rcWindow;
+        OffsetRect(&own, origin.x, origin.y);
+        if (!IntersectRect(&area, &area, &own)) return;
+        // A visible sibling above may take the point.
+        for (size_t j = 0; j < i; ++j) {
+            const Window* s = siblings[j];
+            if (!(s->style & WS_VISIBLE)) continue;
+            RECT r = s->rcWindow;
+            OffsetRect(&r, origin.x, origin.y);
+            if (!LeaveOut(area, r, pt)) return;
+        }
+        way.node[k] = c;
+        way.handle[k] = c->handle;
+        way.index[k] = i;
+        way.origin[k] = origin;
+        if (k + 1 < depth) {
+            RECT client = c->rcClient;
+            OffsetRect(&client, origin.x, origin.y);
+            if (!IntersectRect(&area, &area, &client) || !PtInRect(&area, pt)) return;
+            origin = POINT{client.left, client.top};
+        }
+    }
+    way.depth = depth;
+    way.area = area;
+    way.hitTest = hitTest;
+    way.treeStamp = __atomic_load_n(&t->treeStamp, __ATOMIC_ACQUIRE);
+    way.visStamp = __atomic_load_n(&t->visStamp, __ATOMIC_ACQUIRE);
+    way.top = t;
+}
+
+// The walk of t's tree along the kept way: the child at its end is asked;
+// when it passes the point on, the walk goes on where HitTree's would,
+// with the siblings beneath it and then its parent, up to t.
+__attribute__((noinline)) Window* HitAlongWay(Window* t, POINT pt, bool hitTest, DWORD thread, int* code) {
+    HitWay& way = t_hitWay;
+    struct Busy {
+        HitWay& way;
+        ~Busy() { way.busy = false; }
+    } busy{way};
+    way.busy = true;
+    const HWND top = t->handle;
+    if (Window* got = LeafAnswer(way.node[way.depth - 1], pt, hitTest, thread, code)) return got;
+    for (size_t k = way.depth; k-- > 0;) {
+        Window* p = k > 0 ? way.node[k - 1] : t;
+        // The answers may have destroyed the parent or changed its children.
+        if (FromHandle(k > 0 ? way.handle[k - 1] : top) != p) return nullptr;
+        if (Window* got = HitChildren(p, pt, way.origin[k], hitTest, thread, code, way.index[k] + 1)) return got;
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -269,7 +401,14 @@ Window* WindowAtPoint(POINT pt, bool hitTest, int* htOut) {
         const POINT parentOrigin = ParentOrigin(t);
         if (!InsideRegion(t, pt, parentOrigin)) continue;
         int code = HTCLIENT;
-        found = HitTree(t, pt, parentOrigin, hitTest, thread, &code);
+        if (t->children.empty()) {
+            found = HitTree(t, pt, parentOrigin, hitTest, thread, &code);
+        } else if (OnHitWay(t_hitWay, t, pt, hitTest)) {
+            found = HitAlongWay(t, pt, hitTest, thread, &code);
+        } else {
+            found = HitTree(t, pt, parentOrigin, hitTest, thread, &code);
+            if (found) KeepHitWay(t, found, pt, parentOrigin, hitTest);
+        }
         if (found) {
             ht = code;
             break;
