@@ -201,45 +201,60 @@ __attribute__((noinline)) Window* LeafAnswer(Window* w, POINT pt, bool hitTest, 
 // answers HTTRANSPARENT passes the point to the windows beneath it, its
 // lower siblings and then its parent. Null when every one passed it on.
 // `parentOrigin` is the screen position of w's parent's client area.
-Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thread, int* code);
-
-// The same past the check of w's client area: `origin` is its screen
-// position, the area holds the point and the children before `start` were
-// passed already.
-[[gnu::always_inline]] inline Window* HitChildren(Window* w, POINT pt, POINT origin, bool hitTest, DWORD thread,
-                                                  int* code, size_t start) {
+Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thread, int* code) {
     const HWND self = w->handle;
-    // The point in w's client coordinates, as its children's rectangles
-    // are kept: most children are passed on those alone.
-    const LONG lx = pt.x - origin.x, ly = pt.y - origin.y;
-    const std::vector<Window*>& children = w->children;
-    for (size_t i = start, n = children.size(); i < n; ++i) {
-        Window* c = children[i];
-        // Most children lie beside the point: their rectangle passes them
-        // before their style is read.
-        const RECT& cw = c->rcWindow;
-        if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
-        if (!(c->style & WS_VISIBLE)) continue;
-        // Inside its rectangle, only a child's region can leave the point
-        // out (a child is never a layered top level).
-        if (c->region && !InsideRegion(c, pt, origin)) continue;
-        // A disabled child takes no input: its parent does.
-        if (c->style & WS_DISABLED) break;
-        // A child without children of its own answers for itself.
-        Window* got = c->children.empty() ? LeafAnswer(c, pt, hitTest, thread, code)
-                                          : HitTree(c, pt, origin, hitTest, thread, code);
-        if (got) return got;
-        // The answers may have destroyed w or changed its children.
-        if (FromHandle(self) != w) return nullptr;
-        n = children.size();
+    RECT cr = w->rcClient;
+    OffsetRect(&cr, parentOrigin.x, parentOrigin.y);
+    if (PtInRect(&cr, pt)) {
+        const POINT origin{cr.left, cr.top};
+        // The point in w's client coordinates, as its children's
+        // rectangles are kept: most children are passed on those alone.
+        const LONG lx = pt.x - origin.x, ly = pt.y - origin.y;
+        const std::vector<Window*>& children = w->children;
+        for (size_t i = 0, n = children.size(); i < n; ++i) {
+            Window* c = children[i];
+            // Most children lie beside the point: their rectangle passes
+            // them before their style is read.
+            const RECT& cw = c->rcWindow;
+            if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
+            if (!(c->style & WS_VISIBLE)) continue;
+            // Inside its rectangle, only a child's region can leave the
+            // point out (a child is never a layered top level).
+            if (c->region && !InsideRegion(c, pt, origin)) continue;
+            // A disabled child takes no input: its parent does.
+            if (c->style & WS_DISABLED) break;
+            // A child without children of its own answers for itself.
+            Window* got = c->children.empty() ? LeafAnswer(c, pt, hitTest, thread, code)
+                                              : HitTree(c, pt, origin, hitTest, thread, code);
+            if (got) return got;
+            // The answers may have destroyed w or changed its children.
+            if (FromHandle(self) != w) return nullptr;
+            n = children.size();
+        }
     }
     return OwnAnswer(w, pt, hitTest, thread, code);
 }
 
-Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thread, int* code) {
-    RECT cr = w->rcClient;
-    OffsetRect(&cr, parentOrigin.x, parentOrigin.y);
-    if (PtInRect(&cr, pt)) return HitChildren(w, pt, POINT{cr.left, cr.top}, hitTest, thread, code, 0);
+// HitTree's walk of w's children taken up after the one at `start - 1`
+// passed the point on, then w's own answer. `origin` is the screen
+// position of w's client area, which held the point.
+Window* HitChildrenFrom(Window* w, POINT pt, POINT origin, bool hitTest, DWORD thread, int* code, size_t start) {
+    const HWND self = w->handle;
+    const LONG lx = pt.x - origin.x, ly = pt.y - origin.y;
+    const std::vector<Window*>& children = w->children;
+    for (size_t i = start, n = children.size(); i < n; ++i) {
+        Window* c = children[i];
+        const RECT& cw = c->rcWindow;
+        if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
+        if (!(c->style & WS_VISIBLE)) continue;
+        if (c->region && !InsideRegion(c, pt, origin)) continue;
+        if (c->style & WS_DISABLED) break;
+        Window* got = c->children.empty() ? LeafAnswer(c, pt, hitTest, thread, code)
+                                          : HitTree(c, pt, origin, hitTest, thread, code);
+        if (got) return got;
+        if (FromHandle(self) != w) return nullptr;
+        n = children.size();
+    }
     return OwnAnswer(w, pt, hitTest, thread, code);
 }
 
@@ -362,7 +377,7 @@ __attribute__((noinline)) Window* HitAlongWay(Window* t, POINT pt, bool hitTest,
         Window* p = k > 0 ? way.node[k - 1] : t;
         // The answers may have destroyed the parent or changed its children.
         if (FromHandle(k > 0 ? way.handle[k - 1] : top) != p) return nullptr;
-        if (Window* got = HitChildren(p, pt, way.origin[k], hitTest, thread, code, way.index[k] + 1)) return got;
+        if (Window* got = HitChildrenFrom(p, pt, way.origin[k], hitTest, thread, code, way.index[k] + 1)) return got;
     }
     return nullptr;
 }
