@@ -86,6 +86,9 @@ private:
     void KillHoverTimer();
     // The look is one of the layer's own.
     static BOOL IsOwnLook();
+    // Whether lighting the button up or down may change what is drawn
+    // (FALSE for none).
+    BOOL IsHighlightDrawn(const CRuzaAutoHideButton* button) const;
     // Auto-hide on click: slides the button's bar out or in.
     BOOL ToggleOnClick(CRuzaAutoHideButton* button);
 

@@ -3,6 +3,8 @@
 #include "afx_internal.h"
 
 #include <cstdio>
+#include <atomic>
+#include <mutex>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -184,6 +186,91 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
     CWnd* pWnd = memo.hWnd == hWnd ? memo.pWnd : CWnd::FromHandlePermanent(hWnd);
     if (pWnd == nullptr) return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
     return CallWithLastMsg(pWnd, hWnd, nMsg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------- messages passed on
+// Whether a message sent to a window would only reach DefWindowProc: for
+// the default procedure's WM_SETCURSOR, which each child passes up its
+// parents. The window's class has no entry for it, and the functions its
+// object runs on the way (WindowProc, OnWndMsg, DefWindowProc, each its
+// class's final override) are the library's or pass it on.
+namespace {
+// Registered as the program starts; read on every pass without a lock.
+struct PassingProc {
+    const void* proc = nullptr;
+    BOOL (*passes)(UINT) = nullptr;
+};
+constexpr size_t kPassingProcs = 16;
+PassingProc g_passingProcs[kPassingProcs];
+std::atomic<size_t> g_passingProcCount{0};
+std::mutex g_passingProcsLock;
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using WindowProcFn = LRESULT (*)(CWnd*, UINT, WPARAM, LPARAM);
+using OnWndMsgFn = BOOL (*)(CWnd*, UINT, WPARAM, LPARAM, LRESULT*);
+
+// What the functions a class's objects run make of a message (its type's
+// facts, whichever object asks).
+bool TypePassesOn(CWnd* pWnd, UINT nMsg) {
+    if ((OnWndMsgFn)(pWnd->*(&CWnd::OnWndMsg)) != (OnWndMsgFn)(&CWnd::OnWndMsg)) return false;
+    if ((WindowProcFn)(pWnd->*(&CWnd::DefWindowProc)) != (WindowProcFn)(&CWnd::DefWindowProc)) return false;
+    if (AfxFindWindowMessageEntry(pWnd, nMsg) != nullptr) return false;
+    const WindowProcFn proc = (WindowProcFn)(pWnd->*(&CWnd::WindowProc));
+    if (proc == (WindowProcFn)(&CWnd::WindowProc)) return true;
+    const size_t count = g_passingProcCount.load(std::memory_order_acquire);
+    for (size_t i = 0; i < count; ++i)
+        if (g_passingProcs[i].proc == (const void*)proc) return g_passingProcs[i].passes(nMsg) != FALSE;
+    return false;
+}
+
+// The last answers by type and message: a window's parents are asked at
+// every mouse move. The registered procedures only grow, and what a type
+// runs never changes; the count read with an answer makes it stale.
+struct PassesOnMemo {
+    const void* type = nullptr;
+    UINT msg = 0;
+    size_t procs = 0;
+    bool passes = false;
+};
+constexpr size_t kPassesOnMemoSlots = 16;
+thread_local PassesOnMemo t_passesOnMemo[kPassesOnMemoSlots];
+
+// Out of line, so that the memo's answer costs no frame.
+__attribute__((noinline)) bool RememberTypePassesOn(PassesOnMemo& memo, CWnd* pWnd, const void* type, UINT nMsg,
+                                                    size_t procs) {
+    memo = PassesOnMemo{type, nMsg, procs, TypePassesOn(pWnd, nMsg)};
+    return memo.passes;
+}
+
+BOOL AfxWindowPassesOn(HWND hWnd, UINT nMsg) {
+    // The messages AfxWndProc treats itself are not passed on.
+    if (nMsg == WM_QUERYAFXWNDPROC || nMsg == WM_NCDESTROY || !AfxIsMemoMessage(nMsg)) return FALSE;
+    PermanentMemo& found = PermanentSlot(hWnd);
+    CWnd* pWnd = found.hWnd == hWnd ? found.pWnd : CWnd::FromHandlePermanent(hWnd);
+    // A window without an object has DefWindowProc answer.
+    if (pWnd == nullptr) return TRUE;
+    const WNDPROC super = *pWnd->GetSuperWndProcAddr();
+    if (super != nullptr && super != &::DefWindowProcW) return FALSE;
+    const void* type = &typeid(*pWnd);
+    const size_t procs = g_passingProcCount.load(std::memory_order_acquire);
+    PassesOnMemo& memo = t_passesOnMemo[(((ULONG_PTR)type >> 4) + nMsg) % kPassesOnMemoSlots];
+    if (memo.type == type && memo.msg == nMsg && memo.procs == procs) return memo.passes ? TRUE : FALSE;
+    return RememberTypePassesOn(memo, pWnd, type, nMsg, procs) ? TRUE : FALSE;
+}
+#pragma GCC diagnostic pop
+
+const bool g_passesOnTold = (::TavSetPassesOnQuery(&AfxWndProc, &AfxWindowPassesOn), true);
+}  // namespace
+
+void AfxRegisterPassingWindowProc(const void* windowProc, BOOL (*passes)(UINT nMsg)) {
+    if (windowProc == nullptr || passes == nullptr) return;
+    std::lock_guard<std::mutex> g(g_passingProcsLock);
+    const size_t count = g_passingProcCount.load(std::memory_order_relaxed);
+    // Past the room a procedure is never passed through.
+    if (count == kPassingProcs) return;
+    g_passingProcs[count] = PassingProc{windowProc, passes};
+    g_passingProcCount.store(count + 1, std::memory_order_release);
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {

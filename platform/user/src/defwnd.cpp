@@ -3,6 +3,7 @@
 // areas): its size, hit testing and painting.
 
 #include "platform/user/src/user_internal.h"
+#include "platform/user/src/input_internal.h"
 #include "platform/user/src/menu_internal.h"
 #include "platform/user/src/nonclient.h"
 
@@ -677,16 +678,50 @@ namespace {
 // one of the hit-test code when no parent set one. Apart from the other
 // messages: every mouse move passes it up a child's parents, and this
 // frame is a small one.
-__attribute__((noinline)) LRESULT DefSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    Window* w = FromHandle(hwnd);
-    if (!w) return 0;
+// The procedure whose windows may answer WM_SETCURSOR as DefWindowProc
+// does, and its test of a window (TavSetPassesOnQuery).
+constinit std::atomic<WNDPROC> g_passesProc{nullptr};
+constinit std::atomic<BOOL (*)(HWND, UINT)> g_passes{nullptr};
+
+// Whether sending WM_SETCURSOR to parent would only run DefWindowProc on it:
+// its procedure is the default one or says so, no hook sees the send, and
+// the parent is the calling thread's own (a send to another waits).
+bool PassesSetCursorOn(const Window* parent) {
+    const WNDPROC proc = parent->proc;
+    const bool own = proc == nullptr || proc == &DefWindowProcW;
+    if (!own && proc != g_passesProc.load(std::memory_order_relaxed)) return false;
+    if (parent->queue != &CurrentQueue() || in::AnyHookOfType(WH_CALLWNDPROC)) return false;
+    if (own) return true;
+    BOOL (*passes)(HWND, UINT) = g_passes.load(std::memory_order_acquire);
+    return passes != nullptr && passes(parent->handle, WM_SETCURSOR);
+}
+
+LRESULT AskParentForCursor(Window* parent, WPARAM wParam, LPARAM lParam);
+
+// The answer for w, the window DefWindowProc runs for, once its parents
+// declined.
+[[gnu::always_inline]] inline LRESULT SetCursorOf(Window* w, WPARAM wParam, LPARAM lParam) {
     if (Window* parent = ForwardParent(w)) {
-        if (LRESULT r = Send(parent, WM_SETCURSOR, wParam, lParam)) return r;
+        const HWND hwnd = w->handle;
+        if (LRESULT r = AskParentForCursor(parent, wParam, lParam)) return r;
         // The parent may have destroyed the window meanwhile.
         if (!(w = FromHandle(hwnd))) return FALSE;
     }
     if (!input::DefaultCursor) return FALSE;
     return input::DefaultCursor(w, w->cls->cursor, (int)(short)LOWORD(lParam)) ? TRUE : FALSE;
+}
+
+// A parent that would answer as DefWindowProc does is answered here,
+// without the send.
+__attribute__((noinline)) LRESULT AskParentForCursor(Window* parent, WPARAM wParam, LPARAM lParam) {
+    if (!PassesSetCursorOn(parent)) return Send(parent, WM_SETCURSOR, wParam, lParam);
+    return SetCursorOf(parent, wParam, lParam);
+}
+
+__attribute__((noinline)) LRESULT DefSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return 0;
+    return SetCursorOf(w, wParam, lParam);
 }
 
 // Every other message.
@@ -765,6 +800,12 @@ __attribute__((noinline)) LRESULT DefWindowProcRest(HWND hwnd, UINT msg, WPARAM 
     }
 }
 }  // namespace
+
+void TavSetPassesOnQuery(WNDPROC proc, BOOL (*passes)(HWND hwnd, UINT msg)) {
+    g_passes.store(nullptr, std::memory_order_release);
+    g_passesProc.store(proc, std::memory_order_relaxed);
+    g_passes.store(proc != nullptr ? passes : nullptr, std::memory_order_release);
+}
 
 LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_SETCURSOR) return DefSetCursor(hwnd, wParam, lParam);

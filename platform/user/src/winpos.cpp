@@ -234,6 +234,153 @@ Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thr
     }
     return OwnAnswer(w, pt, hitTest, thread, code);
 }
+
+// HitTree's walk of w's children taken up after the one at `start - 1`
+// passed the point on, then w's own answer. `origin` is the screen
+// position of w's client area, which held the point.
+Window* HitChildrenFrom(Window* w, POINT pt, POINT origin, bool hitTest, DWORD thread, int* code, size_t start) {
+    const HWND self = w->handle;
+    const LONG lx = pt.x - origin.x, ly = pt.y - origin.y;
+    const std::vector<Window*>& children = w->children;
+    for (size_t i = start, n = children.size(); i < n; ++i) {
+        Window* c = children[i];
+        const RECT& cw = c->rcWindow;
+        if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
+        if (!(c->style & WS_VISIBLE)) continue;
+        if (c->region && !InsideRegion(c, pt, origin)) continue;
+        if (c->style & WS_DISABLED) break;
+        Window* got = c->children.empty() ? LeafAnswer(c, pt, hitTest, thread, code)
+                                          : HitTree(c, pt, origin, hitTest, thread, code);
+        if (got) return got;
+        if (FromHandle(self) != w) return nullptr;
+        n = children.size();
+    }
+    return OwnAnswer(w, pt, hitTest, thread, code);
+}
+
+// The way down a top-level window's tree to the child without children
+// that last took a point, and the screen rectangle around the point where
+// the walk takes the same way: inside every window on it and the client
+// areas of their parents, beside every visible sibling above each. It
+// holds while the tree's stamps stand (no window of it placed, linked,
+// shown, hidden or given a region) and the windows on it stay visible,
+// enabled and without regions.
+struct HitWay {
+    static constexpr size_t kDepth = 8;
+    Window* top = nullptr;
+    ULONGLONG treeStamp = 0, visStamp = 0;
+    bool hitTest = false;
+    bool busy = false;  // walked along: a walk nested in an answer keeps none
+    RECT area{};
+    size_t depth = 0;
+    Window* node[kDepth] = {};  // node[0] a child of top
+    HWND handle[kDepth] = {};
+    size_t index[kDepth] = {};  // its place among its parent's children
+    POINT origin[kDepth] = {};  // the screen position of its parent's client area
+};
+thread_local HitWay t_hitWay;
+
+// Whether the walk of t's tree would take the kept way to the point.
+inline bool OnHitWay(const HitWay& way, const Window* t, POINT pt, bool hitTest) {
+    if (way.top != t || way.busy || way.hitTest != hitTest || !PtInRect(&way.area, pt)) return false;
+    if (__atomic_load_n(&t->treeStamp, __ATOMIC_ACQUIRE) != way.treeStamp ||
+        __atomic_load_n(&t->visStamp, __ATOMIC_ACQUIRE) != way.visStamp)
+        return false;
+    for (size_t k = 0; k < way.depth; ++k) {
+        const Window* c = way.node[k];
+        if ((c->style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE || c->region) return false;
+    }
+    return true;
+}
+
+// Narrows `area`, which holds pt, to leave out r on the side of it where pt
+// lies; false when r holds pt.
+inline bool LeaveOut(RECT& area, RECT r, POINT pt) {
+    RECT meet;
+    if (!IntersectRect(&meet, &r, &area)) return true;
+    if (PtInRect(&r, pt)) return false;
+    if (pt.x < r.left) area.right = r.left;
+    else if (pt.x >= r.right) area.left = r.right;
+    else if (pt.y < r.top) area.bottom = r.top;
+    else area.top = r.bottom;
+    return true;
+}
+
+// Keeps the way to `found`, a window below t that took pt; forgets the way
+// kept when found is not one a kept way could lead to.
+__attribute__((noinline)) void KeepHitWay(Window* t, Window* found, POINT pt, POINT parentOrigin, bool hitTest) {
+    HitWay& way = t_hitWay;
+    if (way.busy) return;
+    way.top = nullptr;
+    Window* chain[HitWay::kDepth];
+    size_t depth = 0;
+    for (Window* c = found; c != t; c = c->parent) {
+        if (!c || !c->parent || depth == HitWay::kDepth) return;
+        chain[depth++] = c;
+    }
+    // A window with children answers for itself only between them, where
+    // a point seldom stays: only the way to one without is kept.
+    if (depth == 0 || !found->children.empty()) return;
+    RECT area = t->rcClient;
+    OffsetRect(&area, parentOrigin.x, parentOrigin.y);
+    POINT origin{area.left, area.top};
+    for (size_t k = 0; k < depth; ++k) {
+        Window* c = chain[depth - 1 - k];
+        if ((c->style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE || c->region) return;
+        const std::vector<Window*>& siblings = c->parent->children;
+        size_t i = 0;
+        while (i < siblings.size() && siblings[i] != c) ++i;
+        if (i == siblings.size()) return;
+        RECT own = c->rcWindow;
+        OffsetRect(&own, origin.x, origin.y);
+        if (!IntersectRect(&area, &area, &own)) return;
+        // A visible sibling above may take the point.
+        for (size_t j = 0; j < i; ++j) {
+            const Window* s = siblings[j];
+            if (!(s->style & WS_VISIBLE)) continue;
+            RECT r = s->rcWindow;
+            OffsetRect(&r, origin.x, origin.y);
+            if (!LeaveOut(area, r, pt)) return;
+        }
+        way.node[k] = c;
+        way.handle[k] = c->handle;
+        way.index[k] = i;
+        way.origin[k] = origin;
+        if (k + 1 < depth) {
+            RECT client = c->rcClient;
+            OffsetRect(&client, origin.x, origin.y);
+            if (!IntersectRect(&area, &area, &client) || !PtInRect(&area, pt)) return;
+            origin = POINT{client.left, client.top};
+        }
+    }
+    way.depth = depth;
+    way.area = area;
+    way.hitTest = hitTest;
+    way.treeStamp = __atomic_load_n(&t->treeStamp, __ATOMIC_ACQUIRE);
+    way.visStamp = __atomic_load_n(&t->visStamp, __ATOMIC_ACQUIRE);
+    way.top = t;
+}
+
+// The walk of t's tree along the kept way: the child at its end is asked;
+// when it passes the point on, the walk goes on where HitTree's would,
+// with the siblings beneath it and then its parent, up to t.
+__attribute__((noinline)) Window* HitAlongWay(Window* t, POINT pt, bool hitTest, DWORD thread, int* code) {
+    HitWay& way = t_hitWay;
+    struct Busy {
+        HitWay& way;
+        ~Busy() { way.busy = false; }
+    } busy{way};
+    way.busy = true;
+    const HWND top = t->handle;
+    if (Window* got = LeafAnswer(way.node[way.depth - 1], pt, hitTest, thread, code)) return got;
+    for (size_t k = way.depth; k-- > 0;) {
+        Window* p = k > 0 ? way.node[k - 1] : t;
+        // The answers may have destroyed the parent or changed its children.
+        if (FromHandle(k > 0 ? way.handle[k - 1] : top) != p) return nullptr;
+        if (Window* got = HitChildrenFrom(p, pt, way.origin[k], hitTest, thread, code, way.index[k] + 1)) return got;
+    }
+    return nullptr;
+}
 }  // namespace
 
 Window* WindowAtPoint(POINT pt, bool hitTest, int* htOut) {
@@ -269,7 +416,14 @@ Window* WindowAtPoint(POINT pt, bool hitTest, int* htOut) {
         const POINT parentOrigin = ParentOrigin(t);
         if (!InsideRegion(t, pt, parentOrigin)) continue;
         int code = HTCLIENT;
-        found = HitTree(t, pt, parentOrigin, hitTest, thread, &code);
+        if (t->children.empty()) {
+            found = HitTree(t, pt, parentOrigin, hitTest, thread, &code);
+        } else if (OnHitWay(t_hitWay, t, pt, hitTest)) {
+            found = HitAlongWay(t, pt, hitTest, thread, &code);
+        } else {
+            found = HitTree(t, pt, parentOrigin, hitTest, thread, &code);
+            if (found) KeepHitWay(t, found, pt, parentOrigin, hitTest);
+        }
         if (found) {
             ht = code;
             break;

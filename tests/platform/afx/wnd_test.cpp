@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -370,6 +372,124 @@ TEST_F(Windows, OwnerDrawReflectsToTheControlAndSubclassingIsAnnounced) {
     // A window already owned by an object cannot be taken by another.
     COwnerDrawn third;
     EXPECT_FALSE(third.SubclassWindow(h));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the cursor message passed up
+namespace {
+
+// Who heard WM_SETCURSOR on its way up from a child, in order.
+std::vector<CString>& CursorHeard() {
+    static std::vector<CString> heard;
+    return heard;
+}
+
+// The top window sets the cursor.
+class CCursorTop : public CWnd {
+protected:
+    BOOL OnSetCursor(CWnd*, UINT, UINT) {
+        CursorHeard().push_back(_T("top"));
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CCursorTop, CWnd)
+    ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+// Middle windows that each hear the message their own way, and pass it on.
+class CMiddleMap : public CWnd {
+protected:
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+        CursorHeard().push_back(_T("map"));
+        return CWnd::OnSetCursor(pWnd, nHitTest, message);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CMiddleMap, CWnd)
+    ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+class CMiddleWindowProc : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SETCURSOR) CursorHeard().push_back(_T("window proc"));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class CMiddleOnWndMsg : public CWnd {
+protected:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        if (message == WM_SETCURSOR) CursorHeard().push_back(_T("on wnd msg"));
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+class CMiddleDefault : public CWnd {
+protected:
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SETCURSOR) CursorHeard().push_back(_T("default"));
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+};
+
+// A window procedure of its own under the object's.
+LRESULT CALLBACK HeardProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_SETCURSOR) CursorHeard().push_back(_T("own proc"));
+    return ::DefWindowProcW(h, m, w, l);
+}
+
+// A child passes WM_SETCURSOR up through a middle window to the top one,
+// which sets the cursor: every class, override or procedure of the middle
+// window's that treats the message hears it on the way, in the order of
+// the windows, as from the first window of a class and from the next.
+TEST(CursorMessage, EveryMiddleWindowThatTreatsItHearsItOnTheWay) {
+    CCursorTop top;
+    ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0), _T("top"), WS_POPUP, 0, 0, 200, 100, nullptr, 0));
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = HeardProc;
+    wc.lpszClassName = L"AfxTestHeardProc";
+    ::RegisterClassW(&wc);
+    struct Case {
+        const char* name;
+        std::function<CWnd*()> make;
+        std::vector<CString> heard;
+    };
+    const CRect place(0, 0, 100, 50);
+    const auto made = [&](CWnd* wnd) {
+        return wnd->Create(nullptr, _T("middle"), WS_VISIBLE, place, &top, 1) ? wnd : nullptr;
+    };
+    const auto subclassed = [&](CWnd* wnd) -> CWnd* {
+        HWND h = ::CreateWindowExW(0, L"AfxTestHeardProc", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 50, top.m_hWnd,
+                                   (HMENU)1, nullptr, nullptr);
+        return wnd->SubclassWindow(h) ? wnd : nullptr;
+    };
+    const Case cases[] = {
+        {"plain", [&] { return made(new CWnd); }, {_T("top")}},
+        {"subclassed plain", [&] { return subclassed(new CWnd); }, {_T("own proc"), _T("top")}},
+        {"map", [&] { return made(new CMiddleMap); }, {_T("map"), _T("top")}},
+        {"window proc", [&] { return made(new CMiddleWindowProc); }, {_T("window proc"), _T("top")}},
+        {"on wnd msg", [&] { return made(new CMiddleOnWndMsg); }, {_T("on wnd msg"), _T("top")}},
+        {"default", [&] { return made(new CMiddleDefault); }, {_T("default"), _T("top")}},
+        {"plain again", [&] { return made(new CWnd); }, {_T("top")}},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(::testing::Message() << c.name << " round " << round);
+            std::unique_ptr<CWnd> middle(c.make());
+            ASSERT_NE(middle, nullptr);
+            CWnd child;
+            ASSERT_TRUE(child.Create(nullptr, _T("child"), WS_VISIBLE, CRect(0, 0, 20, 20), middle.get(), 2));
+            CursorHeard().clear();
+            EXPECT_EQ(child.SendMessage(WM_SETCURSOR, (WPARAM)child.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+            EXPECT_EQ(CursorHeard(), c.heard);
+            child.DestroyWindow();
+            middle->DestroyWindow();
+        }
+    }
+    top.DestroyWindow();
 }
 
 }  // namespace

@@ -44,6 +44,20 @@ public:
 };
 IMPLEMENT_DYNCREATE(CAutoHidePaintHotLook, CRuzaVisualManager)
 
+// A button that paints its face in that colour when highlighted, under
+// any look.
+class CAutoHidePaintHotButton : public CRuzaAutoHideButton {
+    DECLARE_DYNCREATE(CAutoHidePaintHotButton)
+public:
+    void OnFillBackground(CDC* pDC, CRect rect) override {
+        if (IsHighlighted())
+            pDC->FillSolidRect(rect, kAutoHidePaintHot);
+        else
+            CRuzaAutoHideButton::OnFillBackground(pDC, rect);
+    }
+};
+IMPLEMENT_DYNCREATE(CAutoHidePaintHotButton, CRuzaAutoHideButton)
+
 // A look that fills neither the bar background nor the button faces.
 class CAutoHidePaintBareLook : public CRuzaVisualManager {
     DECLARE_DYNCREATE(CAutoHidePaintBareLook)
@@ -169,26 +183,47 @@ protected:
     std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
 };
 
+// A look or a button class that draws the highlight: the button entered
+// is painted hot at once, the one left plain again.
 TEST_F(AutoHidePaint, TheButtonUnderTheMouseIsPaintedHotAndTheOneItLeftPlain) {
-    Open(RUNTIME_CLASS(CAutoHidePaintHotLook), {_T("One"), _T("Two")});
-    const COLORREF face = GetGlobalData().colorBarFace;
-    ASSERT_NE(face, kAutoHidePaintHot);
-    EXPECT_EQ(TavGetScreenPixel(FacePoint(0).x, FacePoint(0).y), face);
-    EXPECT_EQ(TavGetScreenPixel(FacePoint(1).x, FacePoint(1).y), face);
+    struct Case {
+        const char* name;
+        CRuntimeClass* look;
+        CRuntimeClass* button;
+    };
+    const Case cases[] = {
+        {"a look", RUNTIME_CLASS(CAutoHidePaintHotLook), RUNTIME_CLASS(CRuzaAutoHideButton)},
+        {"a button class", RUNTIME_CLASS(CRuzaVisualManager), RUNTIME_CLASS(CAutoHidePaintHotButton)},
+    };
+    CRuntimeClass* const buttons = CRuzaAutoHideToolBar::m_pAutoHideButtonRTC;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRuzaAutoHideToolBar::m_pAutoHideButtonRTC = c.button;
+        Open(c.look, {_T("One"), _T("Two")});
+        CRuzaAutoHideToolBar::m_pAutoHideButtonRTC = buttons;
+        const COLORREF face = GetGlobalData().colorBarFace;
+        ASSERT_NE(face, kAutoHidePaintHot);
+        EXPECT_EQ(TavGetScreenPixel(FacePoint(0).x, FacePoint(0).y), face);
+        EXPECT_EQ(TavGetScreenPixel(FacePoint(1).x, FacePoint(1).y), face);
 
-    dockingtest::Mouse(0, CRect(Button(0)->GetRect()).CenterPoint() + OnScreen(0).TopLeft());
-    EXPECT_TRUE(Button(0)->IsHighlighted());
-    EXPECT_EQ(TavGetScreenPixel(FacePoint(0).x, FacePoint(0).y), kAutoHidePaintHot) << "the button entered";
-    EXPECT_EQ(TavGetScreenPixel(FacePoint(1).x, FacePoint(1).y), face);
+        dockingtest::Mouse(0, CRect(Button(0)->GetRect()).CenterPoint() + OnScreen(0).TopLeft());
+        EXPECT_TRUE(Button(0)->IsHighlighted());
+        EXPECT_EQ(TavGetScreenPixel(FacePoint(0).x, FacePoint(0).y), kAutoHidePaintHot) << "the button entered";
+        EXPECT_EQ(TavGetScreenPixel(FacePoint(1).x, FacePoint(1).y), face);
 
-    // The toolbar left hears of it at its next look at the cursor.
-    dockingtest::Mouse(0, CRect(Button(1)->GetRect()).CenterPoint() + OnScreen(1).TopLeft());
-    TavAdvanceClock(100);
-    dockingtest::Pump();
-    EXPECT_FALSE(Button(0)->IsHighlighted());
-    EXPECT_TRUE(Button(1)->IsHighlighted());
-    EXPECT_EQ(TavGetScreenPixel(FacePoint(0).x, FacePoint(0).y), face) << "the button left";
-    EXPECT_EQ(TavGetScreenPixel(FacePoint(1).x, FacePoint(1).y), kAutoHidePaintHot) << "the button entered";
+        // The toolbar left hears of it at its next look at the cursor.
+        dockingtest::Mouse(0, CRect(Button(1)->GetRect()).CenterPoint() + OnScreen(1).TopLeft());
+        TavAdvanceClock(100);
+        dockingtest::Pump();
+        EXPECT_FALSE(Button(0)->IsHighlighted());
+        EXPECT_TRUE(Button(1)->IsHighlighted());
+        EXPECT_EQ(TavGetScreenPixel(FacePoint(0).x, FacePoint(0).y), face) << "the button left";
+        EXPECT_EQ(TavGetScreenPixel(FacePoint(1).x, FacePoint(1).y), kAutoHidePaintHot) << "the button entered";
+        dockingtest::Mouse(0, CPoint(0, 0));
+        TavAdvanceClock(1000);
+        dockingtest::Pump();
+        Close();
+    }
 }
 
 TEST_F(AutoHidePaint, EveryLookPaintsTheToolbarAsTheFullRecipeOverAnyLeftOverPicture) {

@@ -15,6 +15,8 @@
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
+#include <typeinfo>
+
 IMPLEMENT_DYNCREATE(CRuzaAutoHideToolBar, CRuzaControlBar)
 
 BEGIN_MESSAGE_MAP(CRuzaAutoHideToolBar, CRuzaControlBar)
@@ -237,6 +239,18 @@ BOOL CRuzaAutoHideToolBar::IsOwnLook() {
            look == RUNTIME_CLASS(CRuzaVisualManager2003);
 }
 
+BOOL CRuzaAutoHideToolBar::IsHighlightDrawn(const CRuzaAutoHideButton* button) const {
+    // The layer's own looks draw a button of its own class on its own
+    // toolbar the same lit or not; a class of one's own may not.
+    if (button == NULL)
+        return FALSE;
+    if (typeid(*this) != typeid(CRuzaAutoHideToolBar) || typeid(*button) != typeid(CRuzaAutoHideButton))
+        return TRUE;
+    const std::type_info& look = typeid(*CRuzaVisualManager::GetInstance());
+    return look != typeid(CRuzaVisualManager) && look != typeid(CRuzaVisualManagerXP) &&
+           look != typeid(CRuzaVisualManager2003);
+}
+
 void CRuzaAutoHideToolBar::DoPaint(CDC* pDC) {
     // The layer's own looks fill every pixel of a button of the layer's own
     // class with its face; a look of its own may leave some to the cleared
@@ -348,21 +362,28 @@ void CRuzaAutoHideToolBar::OnMouseMove(UINT flags, CPoint point) {
         m_bReadyToSlide = TRUE;
     }
     if (button != m_pHighlightedButton) {
+        // Drawn again only when the look shows the change.
+        const BOOL drawn = IsHighlightDrawn(button) || IsHighlightDrawn(m_pHighlightedButton);
         if (m_pHighlightedButton != NULL)
             m_pHighlightedButton->HighlightButton(FALSE);
         button->HighlightButton(TRUE);
         m_pHighlightedButton = button;
-        UpdateWindow();
-        Invalidate(TRUE);
+        if (drawn) {
+            UpdateWindow();
+            Invalidate(TRUE);
+        }
     }
 }
 
 void CRuzaAutoHideToolBar::OnMouseLeave() {
     if (m_pHighlightedButton != NULL) {
+        const BOOL drawn = IsHighlightDrawn(m_pHighlightedButton);
         m_pHighlightedButton->HighlightButton(FALSE);
         m_pHighlightedButton = NULL;
-        UpdateWindow();
-        Invalidate(TRUE);
+        if (drawn) {
+            UpdateWindow();
+            Invalidate(TRUE);
+        }
     }
     m_bTracked = FALSE;
 }

@@ -493,7 +493,11 @@ LRESULT CRuzaBaseControlBar::OnSetIcon(WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-LRESULT CRuzaBaseControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+// The messages a bar offers its owner when it has no handler of its own;
+// every other one passes on to the window's own handlers unchanged.
+inline bool OfferedToOwner(UINT message) {
     switch (message) {
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
@@ -503,10 +507,30 @@ LRESULT CRuzaBaseControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_COMPAREITEM:
     case WM_NOTIFY:
     case WM_COMMAND:
-        break;
+        return true;
     default:
-        return CRuzaWnd::WindowProc(message, wParam, lParam);
+        return false;
     }
+}
+
+// Tells the library which messages WindowProc passes on as its base does.
+struct BarWindowProc : CRuzaBaseControlBar {
+    static bool Register() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+        AfxRegisterPassingWindowProc((const void*)(&BarWindowProc::WindowProc),
+                                     [](UINT message) -> BOOL { return !OfferedToOwner(message); });
+#pragma GCC diagnostic pop
+        return true;
+    }
+};
+const bool g_barWindowProcTold = BarWindowProc::Register();
+
+}  // namespace
+
+LRESULT CRuzaBaseControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!OfferedToOwner(message))
+        return CRuzaWnd::WindowProc(message, wParam, lParam);
     // Out of line, so that every other message passes on without a frame.
     const auto toOwner = [this, message, wParam, lParam]() __attribute__((noinline)) -> LRESULT {
         LRESULT result = 0;

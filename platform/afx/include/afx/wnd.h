@@ -34,6 +34,11 @@ CWnd* AfxGetWndInit();
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 // Calls pWnd->WindowProc with the message remembered for Default().
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+// A WindowProc override (the address of the function itself) that passes
+// every message `passes` accepts on to CWnd::WindowProc unchanged: such a
+// message without a handler in its window's class reaches DefWindowProc
+// alone, which DefWindowProc may answer for a child without sending it.
+void AfxRegisterPassingWindowProc(const void* windowProc, BOOL (*passes)(UINT nMsg));
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)

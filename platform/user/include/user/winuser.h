@@ -1581,6 +1581,12 @@ LPARAM GetMessageExtraInfo();
 UINT RegisterWindowMessageW(LPCWSTR name);
 LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Tells DefWindowProc which windows of `proc` answer WM_SETCURSOR exactly as
+// DefWindowProc would (a class library whose window has no handler of its
+// own for it): such a parent of the window is answered there without being
+// sent the message, when it is the caller's own and no hook watches sends.
+// `passes` gets the parent and the message. One procedure; null for none.
+void TavSetPassesOnQuery(WNDPROC proc, BOOL (*passes)(HWND hwnd, UINT msg));
 #define SendMessage SendMessageW
 #define SendMessageTimeout SendMessageTimeoutW
 #define SendNotifyMessage SendNotifyMessageW
