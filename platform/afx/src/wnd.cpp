@@ -2,6 +2,8 @@
 // dispatch through the maps, reflection and the window wrappers.
 #include "afx_internal.h"
 
+#include "core/overrides.h"
+
 #include <cstdio>
 #include <atomic>
 #include <mutex>
@@ -205,22 +207,16 @@ PassingProc g_passingProcs[kPassingProcs];
 std::atomic<size_t> g_passingProcCount{0};
 std::mutex g_passingProcsLock;
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-using WindowProcFn = LRESULT (*)(CWnd*, UINT, WPARAM, LPARAM);
-using OnWndMsgFn = BOOL (*)(CWnd*, UINT, WPARAM, LPARAM, LRESULT*);
-
 // What the functions a class's objects run make of a message (its type's
 // facts, whichever object asks).
 bool TypePassesOn(CWnd* pWnd, UINT nMsg) {
-    if ((OnWndMsgFn)(pWnd->*(&CWnd::OnWndMsg)) != (OnWndMsgFn)(&CWnd::OnWndMsg)) return false;
-    if ((WindowProcFn)(pWnd->*(&CWnd::DefWindowProc)) != (WindowProcFn)(&CWnd::DefWindowProc)) return false;
+    if (!TAV_RUNS_OWN(CWnd, OnWndMsg, pWnd) || !TAV_RUNS_OWN(CWnd, DefWindowProc, pWnd)) return false;
     if (AfxFindWindowMessageEntry(pWnd, nMsg) != nullptr) return false;
-    const WindowProcFn proc = (WindowProcFn)(pWnd->*(&CWnd::WindowProc));
-    if (proc == (WindowProcFn)(&CWnd::WindowProc)) return true;
+    const void* proc = TAV_OVERRIDE_OF(CWnd, WindowProc, pWnd);
+    if (proc == TAV_FUNCTION_OF(CWnd, WindowProc)) return true;
     const size_t count = g_passingProcCount.load(std::memory_order_acquire);
     for (size_t i = 0; i < count; ++i)
-        if (g_passingProcs[i].proc == (const void*)proc) return g_passingProcs[i].passes(nMsg) != FALSE;
+        if (g_passingProcs[i].proc == proc) return g_passingProcs[i].passes(nMsg) != FALSE;
     return false;
 }
 
@@ -258,7 +254,6 @@ BOOL AfxWindowPassesOn(HWND hWnd, UINT nMsg) {
     if (memo.type == type && memo.msg == nMsg && memo.procs == procs) return memo.passes ? TRUE : FALSE;
     return RememberTypePassesOn(memo, pWnd, type, nMsg, procs) ? TRUE : FALSE;
 }
-#pragma GCC diagnostic pop
 
 const bool g_passesOnTold = (::TavSetPassesOnQuery(&AfxWndProc, &AfxWindowPassesOn), true);
 }  // namespace

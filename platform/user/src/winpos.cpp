@@ -196,67 +196,52 @@ __attribute__((noinline)) Window* LeafAnswer(Window* w, POINT pt, bool hitTest, 
     return OwnAnswer(w, pt, hitTest, thread, code);
 }
 
-// The window of w's tree that takes the point, which lies inside w: the
-// window beneath the point is asked first, the deepest child; one that
+// The walk of w's children from the one at `start`, then w's own answer:
+// the window beneath the point is asked first, the deepest child; one that
 // answers HTTRANSPARENT passes the point to the windows beneath it, its
-// lower siblings and then its parent. Null when every one passed it on.
-// `parentOrigin` is the screen position of w's parent's client area.
-Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thread, int* code) {
+// lower siblings and then its parent. `origin` is the screen position of
+// w's client area, which holds the point.
+Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thread, int* code);
+[[gnu::always_inline]] inline Window* HitChildrenFrom(Window* w, POINT pt, POINT origin, bool hitTest, DWORD thread,
+                                                      int* code, size_t start) {
     const HWND self = w->handle;
-    RECT cr = w->rcClient;
-    OffsetRect(&cr, parentOrigin.x, parentOrigin.y);
-    if (PtInRect(&cr, pt)) {
-        const POINT origin{cr.left, cr.top};
-        // The point in w's client coordinates, as its children's
-        // rectangles are kept: most children are passed on those alone.
-        const LONG lx = pt.x - origin.x, ly = pt.y - origin.y;
-        const std::vector<Window*>& children = w->children;
-        for (size_t i = 0, n = children.size(); i < n; ++i) {
-            Window* c = children[i];
-            // Most children lie beside the point: their rectangle passes
-            // them before their style is read.
-            const RECT& cw = c->rcWindow;
-            if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
-            if (!(c->style & WS_VISIBLE)) continue;
-            // Inside its rectangle, only a child's region can leave the
-            // point out (a child is never a layered top level).
-            if (c->region && !InsideRegion(c, pt, origin)) continue;
-            // A disabled child takes no input: its parent does.
-            if (c->style & WS_DISABLED) break;
-            // A child without children of its own answers for itself.
-            Window* got = c->children.empty() ? LeafAnswer(c, pt, hitTest, thread, code)
-                                              : HitTree(c, pt, origin, hitTest, thread, code);
-            if (got) return got;
-            // The answers may have destroyed w or changed its children.
-            if (FromHandle(self) != w) return nullptr;
-            n = children.size();
-        }
-    }
-    return OwnAnswer(w, pt, hitTest, thread, code);
-}
-
-// HitTree's walk of w's children taken up after the one at `start - 1`
-// passed the point on, then w's own answer. `origin` is the screen
-// position of w's client area, which held the point.
-Window* HitChildrenFrom(Window* w, POINT pt, POINT origin, bool hitTest, DWORD thread, int* code, size_t start) {
-    const HWND self = w->handle;
+    // The point in w's client coordinates, as its children's rectangles
+    // are kept: most children are passed on those alone.
     const LONG lx = pt.x - origin.x, ly = pt.y - origin.y;
     const std::vector<Window*>& children = w->children;
     for (size_t i = start, n = children.size(); i < n; ++i) {
         Window* c = children[i];
+        // Most children lie beside the point: their rectangle passes them
+        // before their style is read.
         const RECT& cw = c->rcWindow;
         if (lx < cw.left || lx >= cw.right || ly < cw.top || ly >= cw.bottom) continue;
         if (!(c->style & WS_VISIBLE)) continue;
+        // Inside its rectangle, only a child's region can leave the point
+        // out (a child is never a layered top level).
         if (c->region && !InsideRegion(c, pt, origin)) continue;
+        // A disabled child takes no input: its parent does.
         if (c->style & WS_DISABLED) break;
+        // A child without children of its own answers for itself.
         Window* got = c->children.empty() ? LeafAnswer(c, pt, hitTest, thread, code)
                                           : HitTree(c, pt, origin, hitTest, thread, code);
         if (got) return got;
+        // The answers may have destroyed w or changed its children.
         if (FromHandle(self) != w) return nullptr;
         n = children.size();
     }
     return OwnAnswer(w, pt, hitTest, thread, code);
 }
+
+// The window of w's tree that takes the point, which lies inside w; null
+// when every one passed it on. `parentOrigin` is the screen position of
+// w's parent's client area.
+Window* HitTree(Window* w, POINT pt, POINT parentOrigin, bool hitTest, DWORD thread, int* code) {
+    RECT cr = w->rcClient;
+    OffsetRect(&cr, parentOrigin.x, parentOrigin.y);
+    if (PtInRect(&cr, pt)) return HitChildrenFrom(w, pt, POINT{cr.left, cr.top}, hitTest, thread, code, 0);
+    return OwnAnswer(w, pt, hitTest, thread, code);
+}
+
 
 // The way down a top-level window's tree to the child without children
 // that last took a point, and the screen rectangle around the point where

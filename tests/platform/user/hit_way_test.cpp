@@ -90,7 +90,9 @@ TEST_F(HitWayTest, ThePointGoesWhereAFreshWalkWouldAfterEachChange) {
             if (r.msg == WM_NCHITTEST) asked.push_back(r.hwnd);
         for (size_t i = 0; i < asked.size(); ++i)
             for (size_t j = i + 1; j < asked.size(); ++j) EXPECT_NE(asked[i], asked[j]);
-        if (c.innerTransparent) EXPECT_EQ(asked.front(), w.inner);
+        if (c.innerTransparent) {
+            EXPECT_EQ(asked.front(), w.inner);
+        }
         // A mouse move goes there as well.
         Move(second);
         Pump();

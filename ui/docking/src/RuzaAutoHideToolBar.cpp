@@ -234,9 +234,10 @@ CSize CRuzaAutoHideToolBar::CalcFixedLayout(BOOL, BOOL) {
 }
 
 BOOL CRuzaAutoHideToolBar::IsOwnLook() {
-    const CRuntimeClass* look = CRuzaVisualManager::GetInstance()->GetRuntimeClass();
-    return look == RUNTIME_CLASS(CRuzaVisualManager) || look == RUNTIME_CLASS(CRuzaVisualManagerXP) ||
-           look == RUNTIME_CLASS(CRuzaVisualManager2003);
+    // Exactly one of them: a look derived from one may draw otherwise.
+    const std::type_info& look = typeid(*CRuzaVisualManager::GetInstance());
+    return look == typeid(CRuzaVisualManager) || look == typeid(CRuzaVisualManagerXP) ||
+           look == typeid(CRuzaVisualManager2003);
 }
 
 BOOL CRuzaAutoHideToolBar::IsHighlightDrawn(const CRuzaAutoHideButton* button) const {
@@ -244,11 +245,8 @@ BOOL CRuzaAutoHideToolBar::IsHighlightDrawn(const CRuzaAutoHideButton* button) c
     // toolbar the same lit or not; a class of one's own may not.
     if (button == NULL)
         return FALSE;
-    if (typeid(*this) != typeid(CRuzaAutoHideToolBar) || typeid(*button) != typeid(CRuzaAutoHideButton))
-        return TRUE;
-    const std::type_info& look = typeid(*CRuzaVisualManager::GetInstance());
-    return look != typeid(CRuzaVisualManager) && look != typeid(CRuzaVisualManagerXP) &&
-           look != typeid(CRuzaVisualManager2003);
+    return typeid(*this) != typeid(CRuzaAutoHideToolBar) || typeid(*button) != typeid(CRuzaAutoHideButton) ||
+           !IsOwnLook();
 }
 
 void CRuzaAutoHideToolBar::DoPaint(CDC* pDC) {
@@ -271,7 +269,7 @@ void CRuzaAutoHideToolBar::DoPaint(CDC* pDC) {
     }
     CRuzaAutoHideButton::PaintInputs inputs;
     BOOL covered = FALSE;
-    if (lone != NULL && lone->GetRuntimeClass() == RUNTIME_CLASS(CRuzaAutoHideButton)) {
+    if (lone != NULL && typeid(*lone) == typeid(CRuzaAutoHideButton)) {
         lone->ReadPaintInputs(inputs);
         CRect client;
         GetClientRect(client);

@@ -2,6 +2,7 @@
 
 #include "afx/dialog.h"
 #include "afx/docview.h"
+#include "core/overrides.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"
@@ -516,11 +517,8 @@ inline bool OfferedToOwner(UINT message) {
 // Tells the library which messages WindowProc passes on as its base does.
 struct BarWindowProc : CRuzaBaseControlBar {
     static bool Register() {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-        AfxRegisterPassingWindowProc((const void*)(&BarWindowProc::WindowProc),
+        AfxRegisterPassingWindowProc(TAV_FUNCTION_OF(BarWindowProc, WindowProc),
                                      [](UINT message) -> BOOL { return !OfferedToOwner(message); });
-#pragma GCC diagnostic pop
         return true;
     }
 };

@@ -1,6 +1,7 @@
 #include "ui/toolbars/RuzaControlBar.h"
 
 #include "afx/menu.h"
+#include "core/overrides.h"
 #include "res/ruza_bars.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockBar.h"
@@ -772,15 +773,9 @@ void CRuzaControlBar::OnPressCloseButton() {
 // ---------------------------------------------------------------- the docking decision
 
 BOOL CRuzaControlBar::AnswersNoDockChangeAt(CPoint point, int sensitivity, const CRuzaDockManager& manager) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-    // The check the object runs: a derived class's may answer otherwise.
-    using CheckFn = int (*)(CRuzaControlBar*, int, CRuzaBaseControlBar**);
-    const BOOL ownCheck = (CheckFn)(this->*(&CRuzaControlBar::CheckDockStateChange)) ==
-                          (CheckFn)(&CRuzaControlBar::CheckDockStateChange);
-#pragma GCC diagnostic pop
-    // A bar in no dock bar answers 0 whenever no dock bar is found.
-    return ownCheck && m_pParentDockBar == NULL && GetSiteDockManager() == &manager &&
+    // A derived class's check may answer otherwise; a bar in no dock bar
+    // answers 0 whenever no dock bar is found.
+    return TAV_RUNS_OWN(CRuzaControlBar, CheckDockStateChange, this) && m_pParentDockBar == NULL && GetSiteDockManager() == &manager &&
            manager.InFreshPlacesHole(point, FALSE, sensitivity);
 }
 
