@@ -32,6 +32,24 @@ public:
     }
 };
 
+// A frame to drag floating bars over, on the test clock set to start.
+CRuzaFrameWnd* StartDragFrame(LPCTSTR title, ULONGLONG start) {
+    TavSetManualClock(TRUE, start);
+    TavResetInput();
+    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
+    if (!frame->Create(NULL, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 840, 640)) ||
+        !frame->EnableDocking(CBRS_ALIGN_ANY))
+        return nullptr;
+    return frame;
+}
+
+void EndDragFrame(CRuzaFrameWnd* frame) {
+    frame->DestroyWindow();
+    dockingtest::Pump();
+    TavResetInput();
+    TavSetManualClock(FALSE);
+}
+
 }  // namespace
 
 // The kept downcast answers as the walk up the classes does, whichever
@@ -141,11 +159,8 @@ TEST(DragMoveKept, TheOuterDockAreaOnTheScreenFollowsTheFrame) {
 TEST(DragMoveKept, AFramePlacedBetweenTwoMovesMovesOnFromItsNewPlace) {
     using dockingtest::Mouse;
     using dockingtest::Pump;
-    TavSetManualClock(TRUE, 9000000);
-    TavResetInput();
-    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
-    ASSERT_TRUE(frame->Create(NULL, L"placed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 840, 640)));
-    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CRuzaFrameWnd* frame = StartDragFrame(L"placed", 9000000);
+    ASSERT_NE(frame, nullptr);
     CKeptKindBar bar;
     ASSERT_TRUE(bar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 26), frame, 0xE902,
                            RUZA_BAR_CAN_FLOAT));
@@ -215,10 +230,7 @@ TEST(DragMoveKept, AFramePlacedBetweenTwoMovesMovesOnFromItsNewPlace) {
         ASSERT_EQ(bar.GetParentMiniFrame(), mini) << c.name << ": the bar docked";
     }
     bar.DestroyWindow();
-    frame->DestroyWindow();
-    Pump();
-    TavResetInput();
-    TavSetManualClock(FALSE);
+    EndDragFrame(frame);
 }
 
 namespace {
@@ -243,11 +255,8 @@ public:
 TEST(DragMoveKept, AQuietMoveIsKeptOnlyForTheControlBarsOwnCheckAndNoDockBarNear) {
     using dockingtest::Mouse;
     using dockingtest::Pump;
-    TavSetManualClock(TRUE, 9500000);
-    TavResetInput();
-    auto* frame = new CRuzaFrameWnd;  // deletes itself with its window
-    ASSERT_TRUE(frame->Create(NULL, L"quiet", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 840, 640)));
-    ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
+    CRuzaFrameWnd* frame = StartDragFrame(L"quiet", 9500000);
+    ASSERT_NE(frame, nullptr);
     CKeptKindBar resident;
     CCountingCheckBar counting;
     CKeptKindBar plain;
@@ -314,10 +323,7 @@ TEST(DragMoveKept, AQuietMoveIsKeptOnlyForTheControlBarsOwnCheckAndNoDockBarNear
     for (CKeptKindBar* bar : {&resident, static_cast<CKeptKindBar*>(&counting), &plain})
         if (bar->GetSafeHwnd() != NULL)
             bar->DestroyWindow();
-    frame->DestroyWindow();
-    Pump();
-    TavResetInput();
-    TavSetManualClock(FALSE);
+    EndDragFrame(frame);
 }
 
 namespace {

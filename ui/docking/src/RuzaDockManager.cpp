@@ -741,41 +741,45 @@ BOOL CRuzaDockManager::IsControlKeyDown() {
     return m_nMoveControlKey >= 0 ? m_nMoveControlKey : ::GetKeyState(VK_CONTROL) < 0;
 }
 
-BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
-    if (IsControlKeyDown())
-        return TRUE;
-    // A toolbar's frame dragged far from the dock bars: its moves change
-    // nothing but for keeping it on the work area.
-    if (wnd != NULL && wnd == m_quietMove.frame && m_pLastTargetBar == NULL && m_statusLast == 0 &&
-        m_pLastMultiMiniFrame == NULL && (m_pSDManager == NULL || !m_pSDManager->m_bShown || !m_pSDManager->m_bStarted)) {
-        auto* frame = static_cast<CRuzaMiniFrameWnd*>(wnd);
-        auto* bar = RUZA_KEPT_DOWNCAST(CRuzaControlBar, frame->GetControlBar());
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        if (frame->GetSafeHwnd() == m_quietMove.hwnd && !frame->IsDockCheckTimerRunning() && bar != NULL &&
-            bar == m_quietMove.bar && bar->AnswersNoDockChangeAt(cursor, m_nDockSensitivity, *this)) {
-            CRect window;
-            frame->GetPlacedRect(window);
-            const int caption = frame->GetCaptionHeight();
-            const CRect margins(caption, caption, caption, caption);
-            const CRect before = window;
-            GetGlobalUtils().AdjustRectToWorkArea(window, &margins);
-            if (window == before)
-                return TRUE;
-        }
-    }
-    m_quietMove = QuietMove();
-    const BOOL smart = m_pSDManager != NULL && m_pSDManager->m_bShown && m_pSDManager->m_bStarted;
-    auto* frame = RUZA_KEPT_DOWNCAST(CRuzaMiniFrameWnd, wnd);
-    if (frame == NULL || frame->GetSafeHwnd() == NULL)
-        return TRUE;
-    CRect window;
+namespace {
+
+// The frame's rectangle kept on the work area, a caption-high strip of it
+// there; TRUE when that moves it.
+[[gnu::always_inline]] inline BOOL KeepFrameOnWorkArea(CRuzaMiniFrameWnd* frame, CRect& window) {
     frame->GetPlacedRect(window);
     const int caption = frame->GetCaptionHeight();
     const CRect margins(caption, caption, caption, caption);
     const CRect before = window;
     GetGlobalUtils().AdjustRectToWorkArea(window, &margins);
-    if (window != before)
+    return window != before;
+}
+
+}  // namespace
+
+BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
+    if (IsControlKeyDown())
+        return TRUE;
+    const BOOL smart = m_pSDManager != NULL && m_pSDManager->m_bShown && m_pSDManager->m_bStarted;
+    // A toolbar's frame dragged far from the dock bars: its moves change
+    // nothing but for keeping it on the work area.
+    if (!smart && wnd != NULL && wnd == m_quietMove.frame && m_pLastTargetBar == NULL && m_statusLast == 0 &&
+        m_pLastMultiMiniFrame == NULL) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(wnd);
+        auto* bar = RUZA_KEPT_DOWNCAST(CRuzaControlBar, frame->GetControlBar());
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        CRect window;
+        if (frame->GetSafeHwnd() == m_quietMove.hwnd && !frame->IsDockCheckTimerRunning() && bar != NULL &&
+            bar == m_quietMove.bar && bar->AnswersNoDockChangeAt(cursor, m_nDockSensitivity, *this) &&
+            !KeepFrameOnWorkArea(frame, window))
+            return TRUE;
+    }
+    m_quietMove = QuietMove();
+    auto* frame = RUZA_KEPT_DOWNCAST(CRuzaMiniFrameWnd, wnd);
+    if (frame == NULL || frame->GetSafeHwnd() == NULL)
+        return TRUE;
+    CRect window;
+    if (KeepFrameOnWorkArea(frame, window))
         frame->SetWindowPos(NULL, window.left, window.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     auto* bar = RUZA_KEPT_DOWNCAST(CRuzaControlBar, frame->GetControlBar());
     // Whether the bar is a pane counts only for a bar that floats with others
