@@ -28,7 +28,7 @@ namespace tuser {
 
 // A window's far edge from its origin and extent, held to the int range
 // (stored records and callers may give any values).
-inline LONG FarEdge(int origin, int extent) {
+inline LONG FarEdge(int origin, long long extent) {
     const long long edge = (long long)origin + extent;
     return (LONG)(edge < INT_MIN ? INT_MIN : edge > INT_MAX ? INT_MAX : edge);
 }

@@ -587,7 +587,12 @@ bool ComputeRects(PosChange& c) {
     c.oldWindow = w->rcWindow;
     c.oldClient = w->rcClient;
     c.newWindow = c.oldWindow;
-    if (!(c.flags & SWP_NOMOVE)) OffsetRect(&c.newWindow, c.wp.x - c.oldWindow.left, c.wp.y - c.oldWindow.top);
+    if (!(c.flags & SWP_NOMOVE)) {
+        // Moved whole: the far edges keep the extents, held to the int range.
+        c.newWindow = RECT{c.wp.x, c.wp.y,
+                           FarEdge(c.wp.x, (long long)c.oldWindow.right - c.oldWindow.left),
+                           FarEdge(c.wp.y, (long long)c.oldWindow.bottom - c.oldWindow.top)};
+    }
     if (!(c.flags & SWP_NOSIZE)) {
         c.newWindow.right = FarEdge(c.newWindow.left, std::max(0, c.wp.cx));
         c.newWindow.bottom = FarEdge(c.newWindow.top, std::max(0, c.wp.cy));
