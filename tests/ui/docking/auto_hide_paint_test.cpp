@@ -226,6 +226,22 @@ TEST_F(AutoHidePaint, TheButtonUnderTheMouseIsPaintedHotAndTheOneItLeftPlain) {
     }
 }
 
+// The layer's own looks draw a button the same lit or not: their toolbars
+// are not painted again when the mouse enters or leaves a button.
+TEST_F(AutoHidePaint, TheLayersOwnLooksDrawAButtonTheSameLitOrNot) {
+    for (CRuntimeClass* look : {RUNTIME_CLASS(CRuzaVisualManager), RUNTIME_CLASS(CRuzaVisualManagerXP),
+                                RUNTIME_CLASS(CRuzaVisualManager2003)}) {
+        SCOPED_TRACE(look->m_lpszClassName);
+        Open(look, {_T("One")});
+        Button(0)->HighlightButton(FALSE);
+        const std::vector<COLORREF> plain = Recipe(0);
+        Button(0)->HighlightButton(TRUE);
+        EXPECT_EQ(Recipe(0), plain);
+        Button(0)->HighlightButton(FALSE);
+        Close();
+    }
+}
+
 TEST_F(AutoHidePaint, EveryLookPaintsTheToolbarAsTheFullRecipeOverAnyLeftOverPicture) {
     struct Case {
         CRuntimeClass* look;
