@@ -71,8 +71,10 @@ protected:
     BOOL m_bHiLited = FALSE;
     // Counts the highlight turned on (or off) in the lit count.
     static void CountLit(BOOL on) { s_lit.fetch_add(on ? 1 : -1, std::memory_order_relaxed); }
-    static inline std::atomic<LONG> s_lit{0};
     BOOL m_bLayered = FALSE;
     BOOL m_bIsDefaultImage = TRUE;
     int m_nDrawStyle = 1;
+
+private:
+    static inline std::atomic<LONG> s_lit{0};
 };

@@ -62,12 +62,15 @@ void RuzaDockStateShowFrames(CList<HWND, HWND>& hidden) {
     hidden.RemoveAll();
 }
 
-// What a listed bar is to its record, from one walk up its classes (the
-// kinds told apart all derive from the control bars: the walk ends there).
+// What a listed bar is to a layout's record, written or read, from one walk
+// up its classes (the kinds told apart all derive from the control bars:
+// the walk ends there).
 struct RuzaDockStoreKind {
     BOOL docking = FALSE;
     BOOL tabbed = FALSE;
     BOOL slider = FALSE;
+    BOOL dockBar = FALSE;
+    BOOL reBar = FALSE;
 };
 RuzaDockStoreKind RuzaDockStoreKindOf(const CObject* object) {
     RuzaDockStoreKind found;
@@ -81,11 +84,14 @@ RuzaDockStoreKind RuzaDockStoreKindOf(const CObject* object) {
         found.slider = TRUE;
         return found;
     }
-    for (const CRuntimeClass* kind = exact; kind != NULL && kind != RUNTIME_CLASS(CRuzaBaseControlBar);
+    for (const CRuntimeClass* kind = exact;
+         kind != NULL && kind != RUNTIME_CLASS(CRuzaControlBar) && kind != RUNTIME_CLASS(CRuzaBaseControlBar);
          kind = kind->m_pBaseClass) {
         found.docking = found.docking || kind == RUNTIME_CLASS(CRuzaDockingControlBar);
         found.tabbed = found.tabbed || kind == RUNTIME_CLASS(CRuzaBaseTabbedBar);
         found.slider = found.slider || kind == RUNTIME_CLASS(CRuzaSlider);
+        found.dockBar = found.dockBar || kind == RUNTIME_CLASS(CRuzaDockBar);
+        found.reBar = found.reBar || kind == RUNTIME_CLASS(CRuzaReBar);
     }
     return found;
 }
@@ -652,20 +658,9 @@ void RuzaDockIndexListedBars(const CRuzaDockManager* manager, RuzaDockFirstBars&
         // Each part answers an id with its first match; an answer that is no
         // bar sends the search on to the next listed bar.
         part.clear();
-        // The kinds the search tells apart, from one walk up the classes; the
-        // three all derive from the control bars, so the walk ends there.
-        BOOL isDockBar = FALSE, isTabbed = FALSE, isReBar = FALSE;
-        const CRuntimeClass* exact = bar->GetRuntimeClass();
-        // The panes and sliders most listed are none of them.
-        if (exact == RUNTIME_CLASS(CRuzaDockingControlBar) || exact == RUNTIME_CLASS(CRuzaSlider))
-            exact = NULL;
-        for (const CRuntimeClass* kind = exact;
-             kind != NULL && kind != RUNTIME_CLASS(CRuzaControlBar) && kind != RUNTIME_CLASS(CRuzaBaseControlBar);
-             kind = kind->m_pBaseClass) {
-            isDockBar = isDockBar || kind == RUNTIME_CLASS(CRuzaDockBar);
-            isTabbed = isTabbed || kind == RUNTIME_CLASS(CRuzaBaseTabbedBar);
-            isReBar = isReBar || kind == RUNTIME_CLASS(CRuzaReBar);
-        }
+        // The kinds the search tells apart.
+        const RuzaDockStoreKind kind = RuzaDockStoreKindOf(bar);
+        const BOOL isDockBar = kind.dockBar, isTabbed = kind.tabbed, isReBar = kind.reBar;
         if (isDockBar) {
             auto* dockBar = static_cast<CRuzaDockBar*>(bar);
             for (POSITION at = dockBar->GetDockedBars().GetHeadPosition(); at != NULL;) {
