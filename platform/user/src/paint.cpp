@@ -769,8 +769,7 @@ tgdi::DC* MadeDC(HDC dc) { return reinterpret_cast<tgdi::DC*>(dc); }
 // the window and flags may be.
 constexpr DWORD kWholeFlags = DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS | DCX_WINDOW;
 __attribute__((always_inline)) inline bool WholeDCKind(const Window* w, DWORD flags) {
-    // Not mirrored (IsMirrored in line).
-    return (flags & ~kWholeFlags) == 0 && !((w->exStyle & WS_EX_LAYOUTRTL) != 0 && w->parent);
+    return (flags & ~kWholeFlags) == 0 && !IsMirrored(w);
 }
 
 // The key a DC of w (top its top-level window) with these flags is kept

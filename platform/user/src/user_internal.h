@@ -265,7 +265,7 @@ POINT ClientOrigin(const Window* w);
 // Right-to-left layout (WS_EX_LAYOUTRTL): the window's client x axis runs
 // from its client area's right edge leftwards. Rectangles stay stored
 // left-to-right; the calls that take or give client coordinates mirror.
-bool IsMirrored(const Window* w);
+inline bool IsMirrored(const Window* w) { return w && (w->exStyle & WS_EX_LAYOUTRTL) != 0 && w->parent; }
 // A child window whose parent is mirrored: its position in the parent's
 // client coordinates is measured from the parent's right edge.
 bool MirroredInParent(const Window* w);

@@ -118,8 +118,6 @@ RECT ScreenClientRect(const Window* w) {
     return r;
 }
 
-bool IsMirrored(const Window* w) { return w && (w->exStyle & WS_EX_LAYOUTRTL) != 0 && w->parent; }
-
 bool MirroredInParent(const Window* w) { return !IsTopLevel(w) && IsMirrored(w->parent); }
 
 RECT MirrorInParent(const Window* w, RECT r) {
