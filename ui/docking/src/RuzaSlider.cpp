@@ -12,7 +12,6 @@
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
-#include "user/classstamp.h"
 
 IMPLEMENT_DYNCREATE(CRuzaSlider, CRuzaBaseControlBar)
 
@@ -120,28 +119,6 @@ BOOL CRuzaSlider::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, C
     return CreateEx(0, style, rect, parent, id, context);
 }
 
-namespace {
-// The sliders' window class, the name kept while no class came or went
-// (sliders are made by the dozen while a layout is read).
-const CString& SliderClassName() {
-    thread_local const CString* kept = NULL;
-    thread_local HINSTANCE keptInstance = NULL;
-    thread_local ULONG keptStamp = 0;
-    HINSTANCE instance = AfxGetInstanceHandle();
-    if (instance == NULL)
-        instance = ::GetModuleHandle(NULL);
-    // Read first: a class that comes or goes after it makes the name asked
-    // for again.
-    const ULONG stamp = ::TavGetClassStamp();
-    if (kept == NULL || instance != keptInstance || stamp != keptStamp) {
-        kept = &GetGlobalData().RegisterWindowClass(_T("RuzaSlider"));
-        keptInstance = instance;
-        keptStamp = stamp;
-    }
-    return *kept;
-}
-}  // namespace
-
 BOOL CRuzaSlider::CreateEx(DWORD exStyle, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                            CCreateContext* /*context*/) {
     m_nID = (int)id;
@@ -157,7 +134,8 @@ BOOL CRuzaSlider::CreateEx(DWORD exStyle, DWORD style, const RECT& rect, CWnd* p
             return FALSE;
         m_pContainerManager->Create(parent, this);
     }
-    if (CWnd::CreateEx(exStyle, SliderClassName(), NULL, windowStyle, rect, parent, id)) {
+    const CString& className = GetGlobalData().RegisterWindowClass(_T("RuzaSlider"));
+    if (CWnd::CreateEx(exStyle, className, NULL, windowStyle, rect, parent, id)) {
         m_bWindowMade = TRUE;
         return TRUE;
     }
