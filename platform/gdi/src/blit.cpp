@@ -642,7 +642,8 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
             if (stretched) {
                 int cy = (int)(((long long)(yy - dr.top) * 2 + 1) * rsh / (2LL * dh));
                 const uint32_t* r = view.Row(sr.top + std::min(cy, rsh - 1));
-                for (const AlphaRun& run : runs) FillPixels(row.data() + run.start, run.end - run.start, r[run.col] & keep);
+                for (const AlphaRun& run : runs)
+                    FillPixels(row.data() + run.start, run.end - run.start, r[run.col] & keep);
                 sp = row.data();
             } else {
                 sp = view.Row(sr.top + (yy - dr.top)) + sr.left + (c.left - dr.left);

@@ -775,8 +775,8 @@ void CRuzaControlBar::OnPressCloseButton() {
 BOOL CRuzaControlBar::AnswersNoDockChangeAt(CPoint point, int sensitivity, const CRuzaDockManager& manager) {
     // A derived class's check may answer otherwise; a bar in no dock bar
     // answers 0 whenever no dock bar is found.
-    return TAV_RUNS_OWN(CRuzaControlBar, CheckDockStateChange, this) && m_pParentDockBar == NULL && GetSiteDockManager() == &manager &&
-           manager.InFreshPlacesHole(point, FALSE, sensitivity);
+    return TAV_RUNS_OWN(CRuzaControlBar, CheckDockStateChange, this) && m_pParentDockBar == NULL &&
+           GetSiteDockManager() == &manager && manager.InFreshPlacesHole(point, FALSE, sensitivity);
 }
 
 int CRuzaControlBar::CheckDockStateChange(int sensitivity, CRuzaBaseControlBar** target) {
