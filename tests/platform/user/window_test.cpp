@@ -365,7 +365,9 @@ TEST_F(WindowTest, ClassesFoundByNameAtomAndInstance) {
             ATOM a = RegisterClassExW(&wc);
             EXPECT_EQ(a != 0, (bool)s.expect);
             if (a) atoms[s.tag] = a;
-            if (!a) EXPECT_EQ(GetLastError(), (DWORD)ERROR_CLASS_ALREADY_EXISTS);
+            if (!a) {
+                EXPECT_EQ(GetLastError(), (DWORD)ERROR_CLASS_ALREADY_EXISTS);
+            }
             break;
         }
         case Unreg:

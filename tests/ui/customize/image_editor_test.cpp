@@ -73,9 +73,7 @@ protected:
         ::CloseClipboard();
     }
     void TearDown() override {
-        if (dialog != nullptr && dialog->GetSafeHwnd() != NULL) dialog->DestroyWindow();
-        delete dialog;
-        dialog = nullptr;
+        Close();
         TavSetMessageBoxProc(previousBox);
         ControlsTest::TearDown();
     }
@@ -84,6 +82,11 @@ protected:
         ASSERT_TRUE(dialog->Create(IDD_RUZA_EDIT_IMAGE, &parent));
         dialog->ShowWindow(SW_SHOW);
         ctltest::Pump();
+    }
+    void Close() {
+        if (dialog != nullptr && dialog->GetSafeHwnd() != NULL) dialog->DestroyWindow();
+        delete dialog;
+        dialog = nullptr;
     }
     CImagePaintArea& Area() { return dialog->GetPaintArea(); }
     void PickTool(int index) {
@@ -96,6 +99,15 @@ protected:
     void UseColour(COLORREF colour) {
         dialog->GetColorBar().SetColor(colour);
         dialog->SendMessage(WM_COMMAND, IDC_RUZA_EDIT_COLORS, 0);
+    }
+    // A white image opened, the ink chosen, and a pencil stroke begun at
+    // pixel (1, 1) and moved to (2, 1).
+    void StartStroke(CBitmap& image) {
+        MakeBitmap(image, kWidth, kHeight, kWhite);
+        Open(&image);
+        UseColour(kInk);
+        ctltest::MouseDown(Area(), At(1, 1));
+        ctltest::MouseMove(Area(), At(2, 1));
     }
     // The pixels, 'x' where the colour is and '.' where white is.
     std::vector<std::string> Picture(COLORREF colour) {
@@ -356,11 +368,7 @@ TEST_F(ImageEditor, AStrokeHoldsTheImageOnlyUntilAReaderOrItsEndTakesIt) {
     for (const bool byButton : {true, false}) {
         SCOPED_TRACE(byButton ? "ended by the button" : "ended by the capture taken away");
         CBitmap image;
-        MakeBitmap(image, kWidth, kHeight, kWhite);
-        Open(&image);
-        UseColour(kInk);
-        ctltest::MouseDown(Area(), At(1, 1));
-        ctltest::MouseMove(Area(), At(2, 1));
+        StartStroke(image);
         EXPECT_EQ(Pixels(image, kWidth, kHeight)[kWidth + 2], kInk);
         ctltest::MouseMove(Area(), At(3, 1));
         EXPECT_EQ(Pixels(image, kWidth, kHeight)[kWidth + 3], kInk) << "the step after a reader";
@@ -372,9 +380,7 @@ TEST_F(ImageEditor, AStrokeHoldsTheImageOnlyUntilAReaderOrItsEndTakesIt) {
             ctltest::Pump();
         }
         EXPECT_TRUE(image.DeleteObject()) << "the image is still selected";
-        dialog->DestroyWindow();
-        delete dialog;
-        dialog = nullptr;
+        Close();
         if (!byButton) ctltest::MouseUp(parent, CPoint(1, 1));
     }
 }
@@ -409,11 +415,7 @@ TEST_F(ImageEditor, AStrokesStepDrawsWhereItsWindowsAreNow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CBitmap image;
-        MakeBitmap(image, kWidth, kHeight, kWhite);
-        Open(&image);
-        UseColour(kInk);
-        ctltest::MouseDown(Area(), At(1, 1));
-        ctltest::MouseMove(Area(), At(2, 1));
+        StartStroke(image);
         c.change(*dialog);
         ctltest::Pump();
         const CPoint next = ctltest::ToScreen(Area(), At(3, 1));
@@ -429,9 +431,7 @@ TEST_F(ImageEditor, AStrokesStepDrawsWhereItsWindowsAreNow) {
             EXPECT_EQ(editor.GetPixel(preview.left + 3, preview.top + 1), kInk) << "the preview";
         }
         ctltest::MouseUp(Area(), At(3, 1));
-        dialog->DestroyWindow();
-        delete dialog;
-        dialog = nullptr;
+        Close();
     }
 }
 
@@ -540,9 +540,7 @@ TEST_F(ImageEditor, ThePencilsPixelServesOnlyItsOwnRepaint) {
             CClientDC dc(dialog);
             EXPECT_EQ(dc.GetPixel(other.TopLeft()), kWhite) << c.name;
         }
-        dialog->DestroyWindow();
-        delete dialog;
-        dialog = nullptr;
+        Close();
     }
 }
 
@@ -769,9 +767,7 @@ TEST_F(ImageEditor, PalettesFollowTheColourDepth) {
             EXPECT_EQ(colours.GetColumns(), 5);
             EXPECT_EQ(colours.GetOtherLabel(), CString(_T("Other")));
         }
-        dialog->DestroyWindow();
-        delete dialog;
-        dialog = nullptr;
+        Close();
     }
 }
 
@@ -812,9 +808,7 @@ TEST_F(ImageEditor, NoBitmapOrOneLargerThanTheGrid) {
     dialog->SendMessage(WM_COMMAND, ID_RUZA_EDIT_CLEAR, 0);
     dialog->SendMessage(WM_COMMAND, ID_RUZA_EDIT_COPY, 0);
     Area().RedrawWindow();
-    dialog->DestroyWindow();
-    delete dialog;
-    dialog = nullptr;
+    Close();
 
     // Larger than the grid: one pixel a cell, the click still lands.
     CBitmap huge;

@@ -3,6 +3,7 @@
 // by the next look-up, also when the bar itself is told nothing.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
+#include "DockingTestBars.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -47,10 +48,7 @@ protected:
         frame = new CRuzaFrameWnd;  // deletes itself with its window
         ASSERT_TRUE(frame->Create(NULL, L"places", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
         ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
-        ASSERT_TRUE(toolbar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame, 0xEB00,
-                                   RUZA_BAR_CAN_FLOAT));
-        toolbar.EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(&toolbar, 0xE81B);
+        ASSERT_TRUE(dockingtest::DockNewBar(toolbar, frame, 0xEB00));
         frame->RecalcLayout();
         dockingtest::Pump();
         dockBar = DYNAMIC_DOWNCAST(CRuzaDockBar, toolbar.GetParent());

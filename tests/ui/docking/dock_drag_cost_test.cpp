@@ -47,7 +47,7 @@ TEST(DockDragCost, TheGroupsDiamondFrameFollowsEachDiamondItIsMadeWith) {
     const int oldMargin = params.m_nCentralGroupOffset;
     const CSize oldSize = params.m_sizeTotal;
     std::vector<UINT> oldIds(std::begin(params.m_uiMarkerBmpResID), std::end(params.m_uiMarkerBmpResID));
-    const BOOL oldLayered = CRuzaSmartDockingParams::m_bLayeredAllowed;
+    const dockingtest::SmartSettingsKept kept;
     CRuzaSmartDockingParams::m_bLayeredAllowed = TRUE;
     // Marker bitmaps of our own keep the margin the group is made with.
     const UINT ids[] = {IDB_RUZA_SD_LEFT, IDB_RUZA_SD_RIGHT, IDB_RUZA_SD_TOP, IDB_RUZA_SD_BOTTOM, IDB_RUZA_SD_CENTRE};
@@ -103,7 +103,6 @@ TEST(DockDragCost, TheGroupsDiamondFrameFollowsEachDiamondItIsMadeWith) {
     std::copy(oldIds.begin(), oldIds.end(), params.m_uiMarkerBmpResID);
     params.m_nCentralGroupOffset = oldMargin;
     params.m_sizeTotal = oldSize;
-    CRuzaSmartDockingParams::m_bLayeredAllowed = oldLayered;
 }
 
 // Where the markers' windows lie is kept between two moves of the cursor,
@@ -111,8 +110,7 @@ TEST(DockDragCost, TheGroupsDiamondFrameFollowsEachDiamondItIsMadeWith) {
 // under the cursor afterwards by anyone is hit there, and the group placed
 // again on its host goes back there from wherever it was put meanwhile.
 TEST(DockDragCost, AMarkerWindowPlacedUnderTheCursorIsHitThere) {
-    const BOOL oldLayered = CRuzaSmartDockingParams::m_bLayeredAllowed;
-    const int oldMode = CRuzaDockManager::GetDockingMode();
+    const dockingtest::SmartSettingsKept kept;
     CRuzaSmartDockingParams::m_bLayeredAllowed = TRUE;
     CRuzaDockManager::SetDockingMode(128, 0);
     const int indexes[] = {CRuzaSmartDockingMarker::sdLeft, CRuzaSmartDockingMarker::sdBottom,
@@ -160,7 +158,4 @@ TEST(DockDragCost, AMarkerWindowPlacedUnderTheCursorIsHitThere) {
         frame->DestroyWindow();
         dockingtest::Pump();
     }
-    CRuzaDockManager::SetDockingMode(128, 0);
-    CRuzaDockManager::SetDockingMode(oldMode);
-    CRuzaSmartDockingParams::m_bLayeredAllowed = oldLayered;
 }

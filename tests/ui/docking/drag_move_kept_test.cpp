@@ -3,6 +3,7 @@
 // against a change that must make it be worked out again.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
+#include "DockingTestBars.h"
 #include "SmartDockingTestSite.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -162,10 +163,7 @@ TEST(DragMoveKept, AFramePlacedBetweenTwoMovesMovesOnFromItsNewPlace) {
     CRuzaFrameWnd* frame = StartDragFrame(L"placed", 9000000);
     ASSERT_NE(frame, nullptr);
     CKeptKindBar bar;
-    ASSERT_TRUE(bar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 26), frame, 0xE902,
-                           RUZA_BAR_CAN_FLOAT));
-    bar.EnableDocking(CBRS_ALIGN_ANY);
-    frame->DockControlBar(&bar, 0xE81B);
+    ASSERT_TRUE(dockingtest::DockNewBar(bar, frame, 0xE902, 100));
     ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 400, 326), RUZA_DM_PLAIN, TRUE));
     Pump();
     CRuzaMiniFrameWnd* mini = bar.GetParentMiniFrame();
@@ -261,12 +259,8 @@ TEST(DragMoveKept, AQuietMoveIsKeptOnlyForTheControlBarsOwnCheckAndNoDockBarNear
     CCountingCheckBar counting;
     CKeptKindBar plain;
     UINT id = 0xE910;
-    for (CKeptKindBar* bar : {&resident, static_cast<CKeptKindBar*>(&counting), &plain}) {
-        ASSERT_TRUE(bar->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 26), frame, id++,
-                                RUZA_BAR_CAN_FLOAT));
-        bar->EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(bar, 0xE81B);
-    }
+    for (CKeptKindBar* bar : {&resident, static_cast<CKeptKindBar*>(&counting), &plain})
+        ASSERT_TRUE(dockingtest::DockNewBar(*bar, frame, id++, 100));
     ASSERT_TRUE(counting.FloatControlBar(CRect(300, 300, 400, 326), RUZA_DM_PLAIN, TRUE));
     ASSERT_TRUE(plain.FloatControlBar(CRect(300, 400, 400, 426), RUZA_DM_PLAIN, TRUE));
     Pump();

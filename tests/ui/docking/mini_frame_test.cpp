@@ -5,6 +5,7 @@
 // Escape, cancel mode, a destroyed bar and a closed frame.
 #include "ui/docking/RuzaCaptionButton.h"
 #include "DockingTestInput.h"
+#include "DockingTestBars.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
@@ -92,10 +93,7 @@ protected:
     // A bar floating in its own mini frame at the rectangle.
     CMfBar* FloatingBar(CRect at = CRect(300, 300, 420, 326), DWORD barStyle = RUZA_BAR_CAN_FLOAT | RUZA_BAR_CAN_CLOSE) {
         auto* bar = Keep(new CMfBar);
-        EXPECT_TRUE(bar->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame,
-                                0xEB00 + (UINT)bars.size(), barStyle));
-        bar->EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(bar, 0xE81B);
+        EXPECT_TRUE(dockingtest::DockNewBar(*bar, frame, 0xEB00 + (UINT)bars.size(), 120, 0xE81B, barStyle));
         EXPECT_TRUE(bar->FloatControlBar(at, RUZA_DM_PLAIN, TRUE));
         dockingtest::Pump();
         return bar;
@@ -638,10 +636,7 @@ TEST(MiniFrameTakenAway, TheMoveThatTookTheFrameAwayTouchesNothingOfIt) {
         ASSERT_TRUE(frame->Create(NULL, _T("taking"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 850, 650)));
         ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
         CMfBar bar;
-        ASSERT_TRUE(bar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame, 0xEB40,
-                               RUZA_BAR_CAN_FLOAT));
-        bar.EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(&bar, 0xE81B);
+        ASSERT_TRUE(dockingtest::DockNewBar(bar, frame, 0xEB40));
         ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
         dockingtest::Pump();
         CRuzaMiniFrameWnd* mini = bar.GetParentMiniFrame();
@@ -689,10 +684,7 @@ TEST_F(MiniFrame, FloatingToolbarsDraggedIntoEachDockBarAndCtrlNeverDocks) {
     // A resident bar on each edge gives every dock bar its thickness.
     for (UINT id : {0xE81Bu, 0xE81Eu, 0xE81Cu, 0xE81Du}) {
         auto* resident = Keep(new CMfBar);
-        ASSERT_TRUE(resident->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame,
-                                     0xEA80 + id - 0xE81B, RUZA_BAR_CAN_FLOAT));
-        resident->EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(resident, id);
+        ASSERT_TRUE(dockingtest::DockNewBar(*resident, frame, 0xEA80 + id - 0xE81B, 120, id));
     }
     dockingtest::Pump();
     for (DWORD edge : edges) {
@@ -751,12 +743,7 @@ public:
 TEST_F(MiniFrame, FloatingBarsHearOfANewColourSchemeOnce) {
     auto* floating = Keep(new CMfColourBar);
     auto* docked = Keep(new CMfColourBar);
-    for (auto* bar : {floating, docked}) {
-        ASSERT_TRUE(bar->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame,
-                                0xEB00 + (UINT)bars.size(), RUZA_BAR_CAN_FLOAT));
-        bar->EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(bar, 0xE81B);
-    }
+    for (auto* bar : {floating, docked}) ASSERT_TRUE(dockingtest::DockNewBar(*bar, frame, 0xEB00 + (UINT)bars.size()));
     ASSERT_TRUE(floating->FloatControlBar(CRect(300, 300, 420, 326), RUZA_DM_PLAIN, TRUE));
     dockingtest::Pump();
     ASSERT_NE(floating->GetParentMiniFrame(), nullptr);

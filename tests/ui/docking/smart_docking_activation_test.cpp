@@ -3,6 +3,7 @@
 // still reaches it and nothing is deactivated and repainted when they show.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
+#include "SmartDockingTestSite.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
@@ -18,7 +19,7 @@ namespace {
 
 TEST(SmartDockingActivation, MarkersShowWithoutTakingActivationOrFocusFromTheDraggedFrame) {
     TavResetInput();
-    const int oldMode = CRuzaDockManager::GetDockingMode();
+    const dockingtest::SmartSettingsKept kept;
     CRuzaDockManager::SetDockingMode(128, 0);
     auto* frame = new CRuzaFrameWnd;
     ASSERT_TRUE(frame->Create(NULL, L"site", WS_POPUP | WS_VISIBLE, CRect(100, 100, 800, 600)));
@@ -67,7 +68,6 @@ TEST(SmartDockingActivation, MarkersShowWithoutTakingActivationOrFocusFromTheDra
         if (bar->GetSafeHwnd() != NULL) bar->DestroyWindow();
     frame->DestroyWindow();
     dockingtest::Pump();
-    CRuzaDockManager::SetDockingMode(oldMode);
 }
 
 }  // namespace

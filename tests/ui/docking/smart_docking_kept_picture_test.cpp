@@ -106,9 +106,7 @@ void ExpectScreenShows(CWnd& window, const Pixels& picture) {
 // Each change made while the markers are hidden shows once they are shown
 // again; with no change they show the picture they had.
 TEST(SmartDockingKeptPicture, AMarkerShownAgainShowsWhatAPaintDrawsNow) {
-    const BOOL oldLayered = CRuzaSmartDockingParams::m_bLayeredAllowed;
-    const BOOL oldAlpha = SmartDockingParams.m_bIsAlphaMarkers;
-    const int oldMode = CRuzaDockManager::GetDockingMode();
+    const dockingtest::SmartSettingsKept kept;
     CRuzaDockManager::SetDockingMode(128, 0);
     const struct {
         const char* name;
@@ -184,18 +182,13 @@ TEST(SmartDockingKeptPicture, AMarkerShownAgainShowsWhatAPaintDrawsNow) {
             dockingtest::Pump();
         }
     }
-    CRuzaSmartDockingParams::m_bLayeredAllowed = oldLayered;
-    SmartDockingParams.m_bIsAlphaMarkers = oldAlpha;
-    CRuzaDockManager::SetDockingMode(oldMode);
 }
 
 // A drag started over a dock area that moved since the last drag shows the
 // side markers where a first drag over that area shows them, over the
 // picture they kept, on the screen too.
 TEST(SmartDockingKeptPicture, SideMarkersShownAgainOverAMovedAreaStandWhereAFirstDragPutsThem) {
-    const BOOL oldLayered = CRuzaSmartDockingParams::m_bLayeredAllowed;
-    const BOOL oldAlpha = SmartDockingParams.m_bIsAlphaMarkers;
-    const int oldMode = CRuzaDockManager::GetDockingMode();
+    const dockingtest::SmartSettingsKept kept;
     CRuzaDockManager::SetDockingMode(128, 0);
     const struct {
         BOOL layered, alpha;
@@ -244,7 +237,4 @@ TEST(SmartDockingKeptPicture, SideMarkersShownAgainOverAMovedAreaStandWhereAFirs
         frame->DestroyWindow();
         dockingtest::Pump();
     }
-    CRuzaSmartDockingParams::m_bLayeredAllowed = oldLayered;
-    SmartDockingParams.m_bIsAlphaMarkers = oldAlpha;
-    CRuzaDockManager::SetDockingMode(oldMode);
 }

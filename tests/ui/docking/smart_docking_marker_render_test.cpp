@@ -14,9 +14,7 @@
 namespace {
 
 TEST(SmartDockingMarkerRender, TheLayeredPictureIsRenderedOnAHighlightChangeOnly) {
-    const BOOL oldLayered = CRuzaSmartDockingParams::m_bLayeredAllowed;
-    const BOOL oldAlpha = SmartDockingParams.m_bIsAlphaMarkers;
-    const int oldMode = CRuzaDockManager::GetDockingMode();
+    const dockingtest::SmartSettingsKept kept;
     CRuzaSmartDockingParams::m_bLayeredAllowed = TRUE;
     SmartDockingParams.m_bIsAlphaMarkers = TRUE;
     CRuzaDockManager::SetDockingMode(128, 0);
@@ -64,10 +62,6 @@ TEST(SmartDockingMarkerRender, TheLayeredPictureIsRenderedOnAHighlightChangeOnly
     }
     frame->DestroyWindow();
     dockingtest::Pump();
-    CRuzaSmartDockingParams::m_bLayeredAllowed = oldLayered;
-    SmartDockingParams.m_bIsAlphaMarkers = oldAlpha;
-    CRuzaDockManager::SetDockingMode(128, 0);
-    CRuzaDockManager::SetDockingMode(oldMode);
 }
 
 }  // namespace
