@@ -135,7 +135,9 @@ void ValidateArea(Window* w, const Region& area) {
 // region is empty or one rectangle: the same result as the region
 // arithmetic below, without a region made. False when it does not apply.
 bool InvalidateOneRect(Window* w, const RECT& area, UINT flags, bool isRoot) {
-    if (!(flags & RDW_INVALIDATE) || (flags & ~(RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN)) != 0 ||
+    // RDW_ALLCHILDREN asks nothing more of a window without children.
+    constexpr UINT kOneRectFlags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN | RDW_ALLCHILDREN;
+    if (!(flags & RDW_INVALIDATE) || (flags & ~kOneRectFlags) != 0 ||
         (!w->children.empty() && !(flags & RDW_NOCHILDREN)))
         return false;
     const RECT whole = WholeRect(w), client = ClientInWindow(w);
