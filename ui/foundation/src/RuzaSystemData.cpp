@@ -499,10 +499,19 @@ const CString& CRuzaSystemData::RegisterWindowClass(LPCTSTR prefix) {
     thread_local int next = 0;
     // Names once made stay in place: callers keep them while they make windows.
     thread_local std::deque<CString> names;
+    // The entry that answered last is asked first: windows of one kind are
+    // mostly made in a row.
+    thread_local int hit = 0;
     const ULONG stampNow = TavGetClassStamp();
-    for (const Named& entry : last)
-        if (entry.atom != 0 && entry.classStamp == stampNow && entry.instance == instance && entry.prefix == prefix)
-            return *entry.name;
+    const auto answers = [&](const Named& entry) {
+        return entry.atom != 0 && entry.classStamp == stampNow && entry.instance == instance && entry.prefix == prefix;
+    };
+    if (answers(last[hit])) return *last[hit].name;
+    for (int i = 0; i < 4; ++i)
+        if (i != hit && answers(last[i])) {
+            hit = i;
+            return *last[i].name;
+        }
     const UINT style = CS_DBLCLKS;
     HCURSOR cursor = ::LoadCursor(NULL, IDC_ARROW);
     HBRUSH background = (HBRUSH)(UINT_PTR)(COLOR_BTNFACE + 1);
