@@ -223,6 +223,15 @@ private:
     bool PageWins(DWORD number) const;
     // Leaf pages whose number another definition won are no pages.
     void DropSupersededPages();
+    // Pages that no "/Kids" array names are left out of a page tree that is
+    // whole: the catalog's root reaches only pages and nodes, once each,
+    // and as many pages as its "/Count" says.
+    void DropUnlistedPages();
+    bool PageTreeIsWhole();
+    DWORD CatalogRootNumber();
+    void NoteNodeCount(DWORD number, LONG count);
+    // "/Count" of every node read, plus one.
+    BrevantPdf::NumberIndex m_nodeCounts;
     std::vector<uint64_t> m_pageWinners;
     BOOL m_bWinnersKnown = FALSE;
 

@@ -12,6 +12,14 @@ the engine's command-line tool (or "mutool" / "qpdf" as the tool's name) into
 OUT_DIR/out-NAME/ and records `qpdf --check` and `pdfinfo` results in
 OUT_DIR/result-NAME.tsv. "count" prints, by kind, how many results pass the
 check and keep the page count.
+
+    damage.py sources OUT_DIR [PDF_OR_FOLDER...]
+
+"sources" gathers originals: the PDF files under the given places (by
+default the documentation that Debian packages install), one-page and
+several-page forms with widgets and annotations written with reportlab when
+it is installed, and, for a few of the originals, a copy written with one
+token a line ("3", "0", "obj" on lines of their own).
 """
 import os
 import re
@@ -20,7 +28,7 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 KINDS = ["xref-blanked", "startxref-wrong", "offsets-shifted", "bytes-inserted", "truncated-93",
-         "stream-zeroed", "page-reused"]
+         "stream-zeroed", "page-reused", "page-dict-zeroed", "catalog-zeroed"]
 
 
 def run(args, timeout=120):
@@ -116,6 +124,21 @@ def zero_in_stream(data):
     return data[:start] + b"\0" * 2048 + data[start + 2048:]
 
 
+def zero_in_dictionary(data, pattern):
+    # 24 zero bytes in the middle of the dictionary that the pattern begins
+    # (uncompressed objects only): keys, values or delimiters are lost.
+    hits = [m.start() for m in re.finditer(pattern, data)]
+    if not hits:
+        return None
+    key = hits[len(hits) // 2]
+    at = data.rfind(b"obj", 0, key)
+    end = data.find(b"endobj", key)
+    if at < 0 or end < 0 or end - at < 40 or data.find(b"stream", at, end) >= 0:
+        return None
+    start = at + (end - at) // 2 - 12
+    return data[:start] + b"\0" * 24 + data[start + 24:]
+
+
 def reuse_page(path, data):
     # An incremental update deletes a page and gives its number to a font:
     # a new root node lists the other pages, the catalog is replaced.
@@ -155,6 +178,182 @@ def reuse_page(path, data):
     return bytes(out), len(kept)
 
 
+DELIMITERS = b"()<>[]{}/%"
+WHITE = b"\0\t\n\f\r "
+
+
+def tokens_of(text):
+    # The tokens of the bytes of an object outside stream data.
+    i, n, out = 0, len(text), []
+    while i < n:
+        c = text[i:i + 1]
+        if c in (b"\0", b"\t", b"\n", b"\f", b"\r", b" "):
+            i += 1
+        elif c == b"%":
+            j = i
+            while j < n and text[j:j + 1] not in (b"\r", b"\n"):
+                j += 1
+            out.append(text[i:j])
+            i = j
+        elif c == b"(":
+            depth, j = 0, i
+            while j < n:
+                d = text[j:j + 1]
+                if d == b"\\":
+                    j += 2
+                    continue
+                depth += (d == b"(") - (d == b")")
+                j += 1
+                if depth == 0:
+                    break
+            out.append(text[i:j])
+            i = j
+        elif text[i:i + 2] in (b"<<", b">>"):
+            out.append(text[i:i + 2])
+            i += 2
+        elif c == b"<":
+            j = text.find(b">", i)
+            j = n if j < 0 else j + 1
+            out.append(text[i:j])
+            i = j
+        elif c in (b"[", b"]", b"{", b"}", b">", b")"):
+            out.append(c)
+            i += 1
+        else:
+            j = i + 1
+            while j < n and text[j] not in WHITE and text[j] not in DELIMITERS:
+                j += 1
+            out.append(text[i:j])
+            i = j
+    return out
+
+
+def one_token_a_line(qdf):
+    # Rewrites an uncompressed file (qpdf --qdf) with every token of its
+    # objects on a line of its own, stream data kept, and a new table.
+    out = bytearray(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
+    offsets = {}
+    trailer = re.search(rb"trailer\s*(<<.*?>>)\s*startxref", qdf, re.S)
+    for m in re.finditer(rb"(?m)^(\d+) (\d+) obj\b", qdf):
+        number, generation = int(m.group(1)), int(m.group(2))
+        end = qdf.find(b"endobj", m.end())
+        if end < 0:
+            return None
+        body = qdf[m.end():end]
+        data = b""
+        s = re.search(rb">>\s*stream\r?\n", body)
+        if s:
+            e = body.rfind(b"endstream")
+            data = body[s.end():e]
+            body = body[:s.start() + 2]
+        offsets[number] = (len(out), generation)
+        out += b"%d\n%d\nobj\n" % (number, generation)
+        out += b"\n".join(tokens_of(body)) + b"\n"
+        if s:
+            out += b"stream\n" + data + b"endstream\n"
+        out += b"endobj\n"
+    if not offsets or not trailer:
+        return None
+    xref = len(out)
+    size = max(offsets) + 1
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % size
+    for n in range(1, size):
+        if n in offsets:
+            out += b"%010d %05d n \n" % offsets[n]
+        else:
+            out += b"0000000000 65535 f \n"
+    tail = re.sub(rb"/Size\s+\d+", b"/Size %d" % size, trailer.group(1))
+    out += b"trailer\n" + tail + b"\nstartxref\n%d\n%%%%EOF\n" % xref
+    return bytes(out)
+
+
+def make_forms(outdir):
+    # Forms and annotations, when reportlab is there to write them.
+    try:
+        from reportlab.pdfgen import canvas
+    except ImportError:
+        return 0
+    made = 0
+    for pages in (1, 3, 11):
+        path = os.path.join(outdir, "form-%d-pages.pdf" % pages)
+        c = canvas.Canvas(path)
+        for p in range(pages):
+            c.drawString(50, 780, "Form page %d" % (p + 1))
+            f = c.acroForm
+            f.textfield(name="name%d" % p, x=50, y=700, width=200, height=20)
+            f.checkbox(name="agree%d" % p, x=50, y=650)
+            f.radio(name="choice%d" % p, value="a", x=50, y=600)
+            f.radio(name="choice%d" % p, value="b", x=100, y=600)
+            f.choice(name="pick%d" % p, options=["one", "two"], value="one", x=50, y=540, width=120, height=20)
+            c.linkURL("https://example.invalid/%d" % p, (50, 480, 150, 500))
+            c.bookmarkPage("p%d" % p)
+            c.addOutlineEntry("Page %d" % (p + 1), "p%d" % p)
+            if p + 1 < pages:
+                c.linkRect("next", "p%d" % (p + 1), (200, 480, 300, 500))
+            c.showPage()
+        c.save()
+        made += 1
+    return made
+
+
+def sources(outdir, places):
+    os.makedirs(outdir, exist_ok=True)
+    found = []
+    for place in places:
+        if os.path.isfile(place):
+            found.append(place)
+            continue
+        for root, _, files in os.walk(place):
+            found += [os.path.join(root, f) for f in files if f.endswith(".pdf")]
+    seen = set()
+    for path in sorted(found):
+        real = os.path.realpath(path)
+        name = os.path.basename(real)
+        if real in seen or not os.path.isfile(real) or os.path.exists(os.path.join(outdir, name)):
+            continue
+        seen.add(real)
+        with open(real, "rb") as f, open(os.path.join(outdir, name), "wb") as g:
+            g.write(f.read())
+    forms = make_forms(outdir)
+    # Uncompressed copies: comments "%% Original object ID", text content
+    # streams, lengths in objects of their own.
+    qdfs = 0
+    for name in sorted(os.listdir(outdir)):
+        path = os.path.join(outdir, name)
+        if not name.endswith(".pdf") or name.startswith(("qdf-", "lines-")) or os.path.getsize(path) > 4 << 20:
+            continue
+        target = os.path.join(outdir, "qdf-" + name)
+        rc, _, _ = run(["qpdf", "--qdf", "--object-streams=disable", path, target])
+        if rc in (0, 3) and os.path.exists(target):
+            qdfs += 1
+    # One token a line: from the forms and the smallest originals.
+    lines = 0
+    small = sorted((os.path.getsize(os.path.join(outdir, f)), f) for f in os.listdir(outdir)
+                   if f.endswith(".pdf") and not f.startswith(("lines-", "qdf-")))
+    for _, name in small[:8]:
+        qdf = os.path.join(outdir, "qdf.tmp")
+        rc, _, _ = run(["qpdf", "--qdf", "--object-streams=disable", "--decode-level=none",
+                        os.path.join(outdir, name), qdf])
+        if rc in (0, 3) and os.path.exists(qdf):
+            data = one_token_a_line(open(qdf, "rb").read())
+            os.unlink(qdf)
+            if data and pages_of_bytes(data, outdir) == pages_of(os.path.join(outdir, name)):
+                with open(os.path.join(outdir, "lines-" + name), "wb") as f:
+                    f.write(data)
+                lines += 1
+    print("%d originals, %d forms, %d uncompressed, %d written one token a line" % (len(seen), forms, qdfs, lines))
+
+
+def pages_of_bytes(data, outdir):
+    path = os.path.join(outdir, "check.tmp")
+    with open(path, "wb") as f:
+        f.write(data)
+    try:
+        return pages_of(path)
+    finally:
+        os.unlink(path)
+
+
 def make(originals, outdir):
     files = sorted(f for f in os.listdir(originals) if f.endswith(".pdf"))
     os.makedirs(outdir, exist_ok=True)
@@ -179,6 +378,10 @@ def make(originals, outdir):
                 damaged = truncate(data)
             elif kind == "stream-zeroed":
                 damaged = zero_in_stream(data)
+            elif kind == "page-dict-zeroed":
+                damaged = zero_in_dictionary(data, rb"/Type\s*/Page(?![s\w])")
+            elif kind == "catalog-zeroed":
+                damaged = zero_in_dictionary(data, rb"/Type\s*/Catalog\b")
             elif kind == "page-reused":
                 r = reuse_page(path, data)
                 if r:
@@ -266,6 +469,8 @@ def main():
         if "--jobs" in args:
             jobs = int(args[args.index("--jobs") + 1])
         run_all(sys.argv[2], sys.argv[3], name, jobs)
+    elif len(sys.argv) >= 3 and sys.argv[1] == "sources":
+        sources(sys.argv[2], sys.argv[3:] or ["/usr/share/doc"])
     elif len(sys.argv) >= 4 and sys.argv[1] == "count":
         count(sys.argv[2], sys.argv[3:])
     else:

@@ -1,6 +1,7 @@
 // Step 2: object collection and copy.
 #include "ParserInternal.h"
 #include "KidsArrayReader.h"
+#include "ObjectSyntax.h"
 
 #include <algorithm>
 #include <cstring>
@@ -269,8 +270,25 @@ BOOL CBrevantPdfParser::CollectObjects() {
         // file from there on.
         if (!wellFormed && !IsBalanced(marker + 4, isStream ? objectStart + x.dictionaryEnd : end)) continue;
 
+        // The object's own value, read once: what it is and whether it
+        // parses.
+        ObjectFacts facts;
+        {
+            const DWORD from = marker + 4;
+            const DWORD to = isStream ? objectStart + x.dictionaryEnd : x.hasEndobj ? end - 6 : end;
+            UINT got = 0;
+            if (to <= from) {
+                ReadObjectFacts(nullptr, 0, facts);
+            } else if (to - from < kBlockSize) {
+                const BYTE* bytes = CachedSource(from, to - from, got);
+                if (got == to - from) ReadObjectFacts(bytes, (int)got, facts);
+            }
+        }
+
         DWORD found = 0;
-        const BOOL isPage = pagePos.After(marker, found) && found < ownEnd;
+        // A page says so in its own keys; an annotation or a form field that
+        // names "/Page" anywhere (or a parent and kids of its own) is none.
+        const BOOL isPage = pagePos.After(marker, found) && found < ownEnd && (!facts.read || facts.IsPage());
         const BOOL isPages = pagesPos.After(marker, found) && found < ownEnd;
         const BOOL isCatalog = m_listCatalogPos.IsEmpty()
                                    ? m_nCatalogKeyPos > marker && m_nCatalogKeyPos < ownEnd
@@ -812,6 +830,7 @@ BOOL CBrevantPdfParser::ReadPagesNodeKids(DWORD start, DWORD length, DWORD numbe
     for (DWORD b = 0; BlockOf(start, length, b, pos, count); ++b) {
         const UINT n = ReadSource(pos, buffer, count);
         if (!noParent) noParent = HasNoParentKeyword(buffer, (int)n);
+        if (b == 0) NoteNodeCount(number, ValueInt(buffer, (int)n, "/Count"));
         if (!kidsFound) {
             const int hit = FindBytes(buffer, (int)n, "/Kids", 5);
             if (hit >= 0) {

@@ -1,6 +1,7 @@
 // Step 2: object streams. The objects an object stream holds are written as
 // plain objects and filed like them; cross-reference streams are left out.
 #include "KidsArrayReader.h"
+#include "ObjectSyntax.h"
 #include "ParserInternal.h"
 
 #include <zlib.h>
@@ -342,6 +343,11 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
     bool isPage = false;
     for (int i = FindBytes(text, length, "/Page", 5); i >= 0 && !isPage; i = FindBytes(text, length, "/Page", 5, i + 1))
         isPage = i + 5 >= length || text[i + 5] != 's';
+    if (isPage && n <= kBlockSize) {
+        ObjectFacts facts;
+        ReadObjectFacts(bytes, (int)n, facts);
+        isPage = facts.IsPage();
+    }
     const bool isCatalog =
         FindBytes(text, length, "/Catalog", 8) >= 0 && m_nCatalogStart == 0 && m_catalogText.empty();
     DWORD parent = 0;
@@ -361,6 +367,7 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
         m_leafPages.Add(number, start, end, parent);
     } else if (isPages) {
         if (parent == number) parent = 0;
+        NoteNodeCount(number, ValueInt(text, length, "/Count"));
         const int kids = FindBytes(text, length, "/Kids", 5);
         if (kids > 0) {
             KidsArrayReader reader;

@@ -583,6 +583,94 @@ void CBrevantPdfParser::DropSupersededPages() {
         if (PageWins(number[i])) l.Add(number[i], start[i], end[i], parent[i]);
 }
 
+void CBrevantPdfParser::NoteNodeCount(DWORD number, LONG count) {
+    // The later definition wins; a count that cannot be read is none.
+    const DWORD stored = count >= 0 && count < 0x7FFFFFFF ? (DWORD)count + 1 : 0;
+    if (!m_nodeCounts.Update(number, stored) && stored != 0) m_nodeCounts.Insert(number, stored);
+}
+
+DWORD CBrevantPdfParser::CatalogRootNumber() {
+    // "/Pages N G R" of the catalog.
+    if (m_nCatalogStart == 0 && m_catalogText.empty()) return 0;
+    const UINT want = m_nCatalogLength < kBlockSize ? m_nCatalogLength : kBlockSize;
+    std::vector<BYTE> bytes(want);
+    int n;
+    if (!m_catalogText.empty()) {
+        n = (int)std::min<size_t>(m_catalogText.size(), want);
+        memcpy(bytes.data(), m_catalogText.data(), (size_t)n);
+    } else {
+        n = (int)ReadSource(m_nCatalogStart, bytes.data(), want);
+    }
+    const int at = FindName(bytes.data(), n, "/Pages");
+    if (at < 0) return 0;
+    int i = SkipWhite(bytes.data(), n, at + 6), j = i;
+    while (j < n && IsDigit(bytes[j])) ++j;
+    int k = SkipWhite(bytes.data(), n, j), g = k;
+    while (g < n && IsDigit(bytes[g])) ++g;
+    const int r = SkipWhite(bytes.data(), n, g);
+    if (j == i || k == j || g == k || r == g || r >= n || bytes[r] != 'R') return 0;
+    const LONG number = ParseLong(bytes.data() + i, j - i);
+    return IsUsableNumber(number) ? (DWORD)number : 0;
+}
+
+bool CBrevantPdfParser::PageTreeIsWhole() {
+    const DWORD root = CatalogRootNumber();
+    const DWORD declared = root != 0 ? m_nodeCounts.Find(root) : 0;
+    if (declared == 0) return false;
+    PairVector pairs = Zip(m_listKidsParent, m_listKidsChild);
+    SortByFirst(pairs);
+    const std::vector<DWORD> leaves = [&] {
+        std::vector<DWORD> v = ToVector(m_leafPages.m_listNumber);
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    auto kidsOf = [&](DWORD node) {
+        return std::equal_range(pairs.begin(), pairs.end(), std::make_pair(node, (DWORD)0),
+                                [](const std::pair<DWORD, DWORD>& a, const std::pair<DWORD, DWORD>& b) {
+                                    return a.first < b.first;
+                                });
+    };
+    // Every number is met once: a second meeting is a loop or a kid listed
+    // twice.
+    NumberSeq met;
+    std::vector<DWORD> stack{root};
+    met.Mark(root);
+    long long pages = 0;
+    while (!stack.empty()) {
+        const DWORD node = stack.back();
+        stack.pop_back();
+        const auto range = kidsOf(node);
+        if (range.first == range.second) return false;
+        for (auto it = range.first; it != range.second; ++it) {
+            const DWORD kid = it->second;
+            if (!met.Mark(kid)) return false;
+            if (std::binary_search(leaves.begin(), leaves.end(), kid)) {
+                ++pages;
+            } else {
+                const auto sub = kidsOf(kid);
+                if (sub.first == sub.second) return false;
+                stack.push_back(kid);
+            }
+        }
+    }
+    return pages == (long long)declared - 1;
+}
+
+void CBrevantPdfParser::DropUnlistedPages() {
+    CPageNodeLists& l = m_leafPages;
+    std::vector<DWORD> named = ToVector(m_listKidsChild);
+    std::sort(named.begin(), named.end());
+    auto listed = [&](DWORD n) { return std::binary_search(named.begin(), named.end(), n); };
+    bool drop = false;
+    for (POSITION pos = l.m_listNumber.GetHeadPosition(); pos != NULL && !drop;) drop = !listed(l.m_listNumber.GetNext(pos));
+    if (!drop || !PageTreeIsWhole()) return;
+    const std::vector<DWORD> number = ToVector(l.m_listNumber), start = ToVector(l.m_listStart),
+                             end = ToVector(l.m_listEnd), parent = ToVector(l.m_listParent);
+    for (CDWordList* list : {&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent}) list->RemoveAll();
+    for (size_t i = 0; i < number.size() && i < start.size() && i < end.size() && i < parent.size(); ++i)
+        if (listed(number[i])) l.Add(number[i], start[i], end[i], parent[i]);
+}
+
 void CBrevantPdfParser::RebuildPageTree() {
     // The step's lookups go when it ends, whichever way.
     struct ReleaseTree {
@@ -593,6 +681,7 @@ void CBrevantPdfParser::RebuildPageTree() {
         }
     } release{this};
     DropSupersededPages();
+    DropUnlistedPages();
     DWORD largest = SortAndGetMaxObjectNumber();
 
     // A parent that is a page, or the entry itself, is no usable parent: a

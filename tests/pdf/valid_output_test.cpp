@@ -169,3 +169,42 @@ TEST_F(ValidOutputTest, ACutObjectOfACutObjectStreamIsLeftOut) {
     EXPECT_EQ(run.target.find("\n40 0 obj"), std::string::npos);
     EXPECT_EQ(ObjectOf(run.target, 3), "3 0 obj\n" + page + "\nendobj");
 }
+
+TEST_F(ValidOutputTest, FormFieldsAndWidgetsAreNoPages) {
+    // A one-page form: a radio field whose two widgets name their states
+    // "/Page1" and "/Page2", and a text field that is its own widget.
+    const std::string source = Fixture("form-three-widgets");
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+    EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 1);
+    // The field and its widgets are copied as they are.
+    for (int number : {6, 7, 8, 9}) {
+        const size_t at = source.find("\n" + std::to_string(number) + " 0 obj") + 1;
+        EXPECT_EQ(ObjectOf(run.target, number), source.substr(at, source.find("endobj", at) + 6 - at)) << number;
+    }
+}
+
+TEST_F(ValidOutputTest, APageNoKidsArrayNamesJoinsOnlyATreeThatIsDamaged) {
+    // Pages 3 and 4 under node 2; page 9 stands in the file, unlisted.
+    const std::string whole = Fixture("unlisted-page");
+    const struct {
+        const char* what;
+        std::string from, to;
+        int pages;
+    } cases[] = {
+        {"whole tree", "", "", 2},
+        {"count that does not match", "/Count 2", "/Count 3", 3},
+        {"kid that is no page", "[3 0 R 4 0 R]", "[3 0 R 4 0 R 7 0 R]", 3},
+        {"kid listed twice", "[3 0 R 4 0 R]", "[3 0 R 4 0 R 4 0 R]", 3},
+        {"catalog without a root", "/Pages 2 0 R", "/Pages 8 0 R", 3},
+    };
+    for (const auto& c : cases) {
+        std::string source = whole;
+        if (!c.from.empty()) source.replace(source.find(c.from), c.from.size(), c.to);
+        const Run run = Repair(source);
+        ASSERT_TRUE(run.result) << c.what;
+        EXPECT_TRUE(QpdfClean(Path("target.pdf"))) << c.what;
+        EXPECT_EQ(PdfinfoPages(Path("target.pdf")), c.pages) << c.what;
+    }
+}

@@ -1,0 +1,51 @@
+// Reads an object's own bytes (after "obj", before "endobj" or "stream") as
+// the format's syntax: whether they are one well-formed value, what the
+// keys of a dictionary say, and the value written again well-formed.
+#pragma once
+
+#include "core/core.h"
+
+#include <string>
+
+namespace BrevantPdf {
+
+struct ObjectFacts {
+    // One value, every dictionary and array closed, every key with a value
+    // and once, nothing else but white space and comments.
+    bool clean = false;
+    // The bytes were read (not too long to be).
+    bool read = false;
+    bool dictionary = false;
+    // Keys of the dictionary (its own, not those of the values in it).
+    bool hasType = false;
+    bool typePage = false;    // "/Type /Page"
+    bool typePages = false;   // "/Type /Pages"
+    bool fieldKeys = false;   // "/Subtype", "/FT" or "/T": an annotation or a field
+    bool hasParent = false;
+    bool pageKeys = false;    // "/MediaBox", "/Contents" or "/Resources"
+    bool linearized = false;  // "/Linearized"
+    // "/Contents": none, a reference, an array, or anything else.
+    enum Contents { kNoContents, kContentsReference, kContentsArray, kContentsOther };
+    Contents contents = kNoContents;
+    DWORD contentsNumber = 0;
+    // The contents entry's bytes (key to value end), from the bytes' start.
+    int contentsAt = -1, contentsEnd = -1;
+
+    // A page: "/Type /Page", or no type with a parent and a page's keys;
+    // never an annotation or a field.
+    bool IsPage() const {
+        return dictionary && !fieldKeys && (typePage || (!hasType && hasParent && pageKeys));
+    }
+};
+
+// Reads the bytes of one object's value.
+void ReadObjectFacts(const BYTE* bytes, int n, ObjectFacts& facts);
+
+// The value written again well-formed: tokens that belong to no value
+// dropped, dictionaries and arrays closed, a key without a value given
+// null, a key met twice kept once with its last value, an empty object
+// null. With length 0 or more, the dictionary's "/Length" is that number;
+// with dropContents, the dictionary loses its "/Contents".
+std::string MendObjectValue(const BYTE* bytes, int n, long long length = -1, bool dropContents = false);
+
+}  // namespace BrevantPdf
