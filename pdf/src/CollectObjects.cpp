@@ -285,6 +285,10 @@ BOOL CBrevantPdfParser::CollectObjects() {
             }
         }
 
+        // A linearization dictionary describes the source's layout, which
+        // the rebuilt file does not keep: readers would check its hints.
+        if (!isStream && facts.read && facts.linearized && facts.dictionary) continue;
+
         DWORD found = 0;
         // A page says so in its own keys; an annotation or a form field that
         // names "/Page" anywhere (or a parent and kids of its own) is none.
@@ -364,6 +368,13 @@ bool CBrevantPdfParser::ReadHeader(DWORD marker, DWORD& objectStart) {
     for (; j >= 0 && IsDigit(window[j]); --j) ++digits;
     if (digits == 0) return false;
     if (j < 0 ? windowStart != 0 : !IsTokenEnd(window[j])) return false;
+    // A header over several lines begins with its number.
+    const int numberStart = j + 1;
+    if (memchr(window + numberStart, '\n', (size_t)(w - numberStart)) != nullptr ||
+        memchr(window + numberStart, '\r', (size_t)(w - numberStart)) != nullptr) {
+        objectStart = windowStart + (DWORD)numberStart;
+        return true;
+    }
 
     // Walk back to the object's first byte.
     int start = -1;
@@ -670,13 +681,15 @@ void CBrevantPdfParser::SetGeneration(DWORD number, WORD generation) {
 
 void CBrevantPdfParser::ReadObjectHead(const BYTE* buffer, UINT n, BOOL isPages, BOOL isPage, CString& numberText,
                                        DWORD& parentNumber) {
-    // "N G obj": the generation follows the number's blank.
+    // "N G obj": the generation follows the number's white space.
     {
         int q = 0;
-        while (q < (int)n && buffer[q] != ' ' && buffer[q] != 0) ++q;
+        while (q < (int)n && !IsWhite(buffer[q])) ++q;
+        int i = q < (int)n && buffer[q] != 0 ? q + 1 : (int)n;
+        if (q < (int)n && buffer[q] != ' ') i = SkipWhite(buffer, (int)n, q);
         long generation = 0;
         int digits = 0;
-        for (int i = q + 1; i < (int)n && digits < 6 && buffer[i] >= '0' && buffer[i] <= '9'; ++i, ++digits)
+        for (; i < (int)n && digits < 6 && buffer[i] >= '0' && buffer[i] <= '9'; ++i, ++digits)
             generation = generation * 10 + (buffer[i] - '0');
         if (digits > 0 && digits < 6 && generation <= 65535) m_nCopiedGeneration = (WORD)generation;
     }

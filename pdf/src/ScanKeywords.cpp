@@ -90,7 +90,8 @@ void CBrevantPdfParser::ScanKeywords() {
 }
 
 void CBrevantPdfParser::MatchKeywords(const BYTE* buffer, int count, DWORD blockStart) {
-    // A keyword starts with "en", " o" or "/" and one of "PCEI": sixteen
+    // A keyword starts with "en", white space and "o", or "/" and one of
+    // "PCEI" (bytes up to the blank stand for white space): sixteen
     // positions at a time, those pairs are found by comparing them all at
     // once (the block holds 16 readable bytes past its end).
     int i = 0;
@@ -105,7 +106,7 @@ void CBrevantPdfParser::MatchKeywords(const BYTE* buffer, int count, DWORD block
                                            _mm_or_si128(_mm_cmpeq_epi8(next, E), _mm_cmpeq_epi8(next, I)));
         const __m128i hits = _mm_or_si128(
             _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, e), _mm_cmpeq_epi8(next, n)),
-                         _mm_and_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(next, o))),
+                         _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, blank), blank), _mm_cmpeq_epi8(next, o))),
             _mm_and_si128(_mm_cmpeq_epi8(v, slash), names));
         unsigned mask = (unsigned)_mm_movemask_epi8(hits);
         while (mask != 0) {
@@ -127,8 +128,13 @@ void CBrevantPdfParser::MatchAt(const BYTE* b, DWORD pos) {
             m_listEndstreamPos.AddTail(pos);
         break;
     case ' ':
+    case '\n':
+    case '\r':
+    case '\t':
+    case '\f':
         // "obj" is a keyword only when white space, a delimiter or the end
-        // follows it ("object" in a word or a comment is none).
+        // follows it ("object" in a word or a comment is none); any white
+        // space but NUL may come before it ("3\n0\nobj").
         if (b[1] == 'o' && b[2] == 'b' && b[3] == 'j' && IsTokenEnd(b[4])) m_listObjPos.AddTail(pos);
         break;
     case '/':

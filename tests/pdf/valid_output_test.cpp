@@ -208,3 +208,28 @@ TEST_F(ValidOutputTest, APageNoKidsArrayNamesJoinsOnlyATreeThatIsDamaged) {
         EXPECT_EQ(PdfinfoPages(Path("target.pdf")), c.pages) << c.what;
     }
 }
+
+TEST_F(ValidOutputTest, AHeaderOverSeveralLinesIsAHeader) {
+    // Every token on a line of its own, the lines ended by LF, CR LF (object
+    // 3) or CR (object 4); the content stream's text holds "9\n0\nobj".
+    const std::string source = Fixture("split-headers");
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result) << run.error.GetString();
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+    EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 2);
+    EXPECT_EQ(KidsOf(run.target, 2), std::vector<int>({3, 4}));
+    const size_t at = source.find("5\n0\nobj");
+    EXPECT_EQ(ObjectOf(run.target, 5), source.substr(at, source.find("endobj", at) + 6 - at));
+    EXPECT_EQ(ObjectOf(run.target, 9), "");
+    EXPECT_EQ(ObjectOf(run.target, 4).rfind("4\r0\robj\r<< /Type /Page ", 0), 0u);
+}
+
+TEST_F(ValidOutputTest, TheLinearizationDictionaryIsLeftOut) {
+    // Its hints would describe the source's layout.
+    const Run run = Repair(Fixture("linearized"));
+    ASSERT_TRUE(run.result);
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+    EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 2);
+    EXPECT_EQ(run.target.find("/Linearized"), std::string::npos);
+    EXPECT_EQ(ObjectOf(run.target, 7), "");
+}
