@@ -221,6 +221,17 @@ private:
     // Whether the definition that wins a number in the output is a page.
     void NoteWinner(DWORD number, bool isPage);
     bool PageWins(DWORD number) const;
+    // Whether the definition that wins a number is a stream or an array,
+    // which a page's "/Contents" may name.
+    void NoteContentsWinner(DWORD number, bool streamOrArray);
+    bool ContentsWins(DWORD number) const;
+    std::vector<uint64_t> m_contentsWinners;
+    // Pages whose "/Contents" named a number that was no stream or array
+    // yet when they were written: (page, contents number).
+    std::vector<std::pair<DWORD, DWORD>> m_contentsToCheck;
+    // Writes again, without "/Contents", every page whose contents are no
+    // stream or array in the output.
+    void DropLostContents();
     // Leaf pages whose number another definition won are no pages.
     void DropSupersededPages();
     // Pages that no "/Kids" array names are left out of a page tree that is

@@ -342,10 +342,78 @@ BOOL CBrevantPdfParser::CollectObjects() {
         if (!isPages && usable) {
             SetXrefOffset((DWORD)number, newOffset);
             NoteWinner((DWORD)number, isPage && !isCatalog);
+            NoteContentsWinner((DWORD)number, isStream || facts.array || !facts.read);
+            if (isPage && !isCatalog && facts.contents == ObjectFacts::kContentsReference &&
+                !ContentsWins(facts.contentsNumber))
+                m_contentsToCheck.emplace_back((DWORD)number, facts.contentsNumber);
         }
     }
+    if (!StopRequested() && !m_bTargetTooLong) DropLostContents();
     ReleaseStepTwoLookups();
     return TRUE;
+}
+
+namespace {
+
+void SetNumberBit(std::vector<uint64_t>& bits, DWORD number, bool on) {
+    const size_t word = number >> 6;
+    if (word >= bits.size()) {
+        if (!on) return;
+        bits.resize(std::max(word + 1, bits.size() * 2), 0);
+    }
+    const uint64_t bit = (uint64_t)1 << (number & 63);
+    if (on)
+        bits[word] |= bit;
+    else
+        bits[word] &= ~bit;
+}
+
+bool NumberBit(const std::vector<uint64_t>& bits, DWORD number) {
+    const size_t word = number >> 6;
+    return word < bits.size() && ((bits[word] >> (number & 63)) & 1) != 0;
+}
+
+}  // namespace
+
+void CBrevantPdfParser::NoteContentsWinner(DWORD number, bool streamOrArray) {
+    SetNumberBit(m_contentsWinners, number, streamOrArray);
+}
+
+bool CBrevantPdfParser::ContentsWins(DWORD number) const { return NumberBit(m_contentsWinners, number); }
+
+void CBrevantPdfParser::DropLostContents() {
+    // A page whose contents were cut off or never written would make
+    // readers refuse it: it is written again with empty contents (readers
+    // draw an empty page) and its table entry names the new copy.
+    std::vector<std::pair<DWORD, DWORD>> check;
+    check.swap(m_contentsToCheck);
+    for (const auto& entry : check) {
+        const DWORD page = entry.first;
+        if (ContentsWins(entry.second) || !PageWins(page)) continue;
+        SyncXrefIndex();
+        POSITION at;
+        if (!m_xrefIndex.Find(page, at)) continue;
+        const DWORD offset = m_listXrefOffset.GetAt(at);
+        FlushTarget();
+        std::vector<BYTE> bytes(kBlockSize);
+        m_fileTarget.CFile::Seek((LONGLONG)offset, CFile::begin);
+        const int n = (int)m_fileTarget.CFile::Read(bytes.data(), kBlockSize);
+        m_fileTarget.CFile::Seek(0, CFile::end);
+        // The page as written: "N G obj", its value, "endobj".
+        int from = -1;
+        for (int i = FindBytes(bytes.data(), n, "obj", 3); i >= 0 && from < 0; i = FindBytes(bytes.data(), n, "obj", 3, i + 1))
+            if (i > 0 && IsWhite(bytes[i - 1]) && (i + 3 >= n || IsTokenEnd(bytes[i + 3]))) from = i + 3;
+        const int to = from < 0 ? -1 : FindBytes(bytes.data(), n, "endobj", 6, from);
+        if (to < 0) continue;
+        const std::string value = MendObjectValue(bytes.data() + from, to - from, -1, true);
+        char head[48];
+        const int headLength = snprintf(head, sizeof head, "%lu %u obj\n", (unsigned long)page, (unsigned)GenerationOf(page));
+        const DWORD newOffset = TargetPosition();
+        WriteBytes(head, (UINT)headLength);
+        WriteBytes(value.data(), (UINT)value.size());
+        WriteBytes("\nendobj\n", 8);
+        SetXrefOffset(page, newOffset);
+    }
 }
 
 bool CBrevantPdfParser::ReadHeader(DWORD marker, DWORD& objectStart) {

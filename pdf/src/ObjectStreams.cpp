@@ -343,8 +343,8 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
     bool isPage = false;
     for (int i = FindBytes(text, length, "/Page", 5); i >= 0 && !isPage; i = FindBytes(text, length, "/Page", 5, i + 1))
         isPage = i + 5 >= length || text[i + 5] != 's';
+    ObjectFacts facts;
     if (isPage && n <= kBlockSize) {
-        ObjectFacts facts;
         ReadObjectFacts(bytes, (int)n, facts);
         isPage = facts.IsPage();
     }
@@ -382,5 +382,10 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
         WriteBytes("\n", 1);
         SetXrefOffset(number, offset);
         NoteWinner(number, isPage && !isCatalog);
+        const size_t first = object.find_first_not_of(" \t\r\n\f", object.find(" obj") + 4);
+        NoteContentsWinner(number, first != std::string::npos && object[first] == '[');
+        if (isPage && !isCatalog && facts.contents == ObjectFacts::kContentsReference &&
+            !ContentsWins(facts.contentsNumber))
+            m_contentsToCheck.emplace_back(number, facts.contentsNumber);
     }
 }

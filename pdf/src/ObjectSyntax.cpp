@@ -137,6 +137,7 @@ public:
             if (out) *out = "null";
             return;
         }
+        if (facts && t.kind == kSynArrayOpen) facts->array = true;
         if (!Value(t, 0, out)) {
             // No value where one begins: the rest is read for one.
             m_clean = false;

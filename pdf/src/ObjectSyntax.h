@@ -16,6 +16,7 @@ struct ObjectFacts {
     // The bytes were read (not too long to be).
     bool read = false;
     bool dictionary = false;
+    bool array = false;
     // Keys of the dictionary (its own, not those of the values in it).
     bool hasType = false;
     bool typePage = false;    // "/Type /Page"

@@ -233,3 +233,30 @@ TEST_F(ValidOutputTest, TheLinearizationDictionaryIsLeftOut) {
     EXPECT_EQ(run.target.find("/Linearized"), std::string::npos);
     EXPECT_EQ(ObjectOf(run.target, 7), "");
 }
+
+TEST_F(ValidOutputTest, APageWhoseContentsAreLostGetsEmptyContents) {
+    // Page 4's contents, object 6: cut off in its dictionary by the end of
+    // the file, a dictionary without a stream, or an array of streams.
+    std::string array = Fixture("contents-no-stream");
+    array.replace(array.find("6 0 obj\n<< /Length 36 >>"), 24, "6 0 obj\n[5 0 R]          ");
+    const struct {
+        const char* what;
+        std::string source;
+        bool contentsKept;
+    } cases[] = {
+        {"cut", Fixture("contents-cut"), false},
+        {"no stream", Fixture("contents-no-stream"), false},
+        {"array", array, true},
+    };
+    for (const auto& c : cases) {
+        const Run run = Repair(c.source);
+        ASSERT_TRUE(run.result) << c.what;
+        EXPECT_TRUE(QpdfClean(Path("target.pdf"))) << c.what;
+        EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 2) << c.what;
+        const std::string page4 = ObjectOf(run.target, 4);
+        EXPECT_EQ(page4.find("/Contents") != std::string::npos, c.contentsKept) << c.what << ": " << page4;
+        EXPECT_NE(page4.find("/MediaBox [0 0 200 200]"), std::string::npos) << c.what;
+        const size_t at = c.source.find("3 0 obj");
+        EXPECT_EQ(ObjectOf(run.target, 3), c.source.substr(at, c.source.find("endobj", at) + 6 - at)) << c.what;
+    }
+}
