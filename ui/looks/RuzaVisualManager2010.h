@@ -87,6 +87,8 @@ public:
                                     BOOL disabled, BOOL hasDropDown, BOOL isClose) override;
     void OnDrawCaptionBarButtonBorder(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed, BOOL highlighted,
                                       BOOL disabled, BOOL hasDropDown, BOOL isClose) override;
+    void OnDrawCaptionBarCloseButton(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed, BOOL highlighted,
+                                     COLORREF clr) override;
     void OnFillOutlookScrollButton(CDC* pDC, CRect& rect, BOOL highlighted, BOOL down, COLORREF& clrText) override;
     void OnDrawOutlookScrollButtonBorder(CDC* pDC, CRect& rect, BOOL highlighted, BOOL pressed) override;
     void OnDrawOutlookBorder(CDC* pDC, CRect rect) override;

@@ -19,8 +19,8 @@ struct DialogData {
     INT_PTR result = 0;
     BOOL ended = FALSE;
     UINT defId = 0;
-    HFONT font = nullptr;
-    BOOL ownsFont = FALSE;
+    HFONT font = nullptr;      // the font the dialog answers WM_GETFONT with
+    HFONT ownFont = nullptr;   // the template's font the dialog made; deleted with it
     int baseX = 0;  // average character width
     int baseY = 0;  // character height
     HWND focus = nullptr;
@@ -228,7 +228,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, 
             data->font = ::CreateFontW(-::MulDiv(pointSize, dpi > 0 ? dpi : 96, 72), 0, 0, 0, weight, italic, FALSE,
                                        FALSE, charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                        DEFAULT_PITCH | FF_DONTCARE, face);
-            data->ownsFont = data->font != nullptr;
+            data->ownFont = data->font;
         }
     }
     MeasureFont(data->font != nullptr ? data->font : (HFONT)::GetStockObject(DEFAULT_GUI_FONT), &data->baseX,
@@ -257,7 +257,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, 
         t_pendingDialog = nullptr;
         if (hDlg != nullptr) Dialogs()[hDlg].reset(pData);
         else {
-            if (pData->ownsFont) ::DeleteObject(pData->font);
+            if (pData->ownFont != nullptr) ::DeleteObject(pData->ownFont);
             delete pData;
             return nullptr;
         }
@@ -460,7 +460,8 @@ void OnNcDestroy(HWND hDlg) {
     auto& map = Dialogs();
     auto it = map.find(hDlg);
     if (it == map.end()) return;
-    if (it->second->ownsFont) ::DeleteObject(it->second->font);
+    // Only the font the dialog made: one given by WM_SETFONT stays its owner's.
+    if (it->second->ownFont != nullptr) ::DeleteObject(it->second->ownFont);
     map.erase(it);
 }
 

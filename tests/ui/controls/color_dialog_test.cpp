@@ -11,6 +11,10 @@
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaPropertySheetCtrl.h"
+#include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/looks/RuzaVisualManager2010.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "user/display.h"
 #include "user/clipboard.h"
 #include "user/sysparams.h"
 
@@ -133,6 +137,35 @@ TEST_F(ColorDialogTest, OpensOnTheStandardPageWithTheInitialColourShown) {
         d.EndDialog(IDOK);
     });
     EXPECT_TRUE(ran);
+}
+
+// The standard page shows its grey row whole on the screen, in every look:
+// the big white and black hexagons' lowest pixels are theirs.
+TEST_F(ColorDialogTest, TheGreyRowIsShownWholeInEveryLook) {
+    struct Look {
+        const char* name;
+        CRuntimeClass* look;
+    };
+    const Look looks[] = {{"base", NULL},
+                          {"XP", RUNTIME_CLASS(CRuzaVisualManagerXP)},
+                          {"2003", RUNTIME_CLASS(CRuzaVisualManager2003)},
+                          {"2007", RUNTIME_CLASS(CRuzaVisualManager2007)},
+                          {"2010", RUNTIME_CLASS(CRuzaVisualManager2010)}};
+    for (const Look& l : looks) {
+        CRuzaVisualManager::SetDefaultManager(l.look);
+        CScriptedColorDialog dialog(RGB(0, 0, 255));
+        Run(dialog, [&](CScriptedColorDialog& d) {
+            CRuzaColorPickerCtrl& greys = d.GetStandardPage()->GetGreyHexagons();
+            ASSERT_GT(greys.GetCellCount(), 2) << l.name;
+            for (int index : {0, greys.GetCellCount() - 1}) {
+                const CRuzaCellObj* cell = greys.GetCell(index);
+                CPoint low(cell->GetX(), cell->GetY() + cell->GetSize() / 2 - 2);
+                greys.ClientToScreen(&low);
+                EXPECT_EQ(cell->GetColor(), ::TavGetScreenPixel(low.x, low.y)) << l.name << " cell " << index;
+            }
+        });
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
 TEST_F(ColorDialogTest, DoubleClickOnAHexagonClosesWithThatColour) {

@@ -9,7 +9,12 @@
 #include "ui/customize/RuzaImageEditDlg.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
 #include "ui/foundation/RuzaToolBarImages.h"
+#include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/looks/RuzaVisualManager2010.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
+
+#include "user/display.h"
 
 #include <string>
 #include <vector>
@@ -769,6 +774,43 @@ TEST_F(ImageEditor, PalettesFollowTheColourDepth) {
         }
         Close();
     }
+}
+
+// The tool palette is a transparent bar: between its buttons the dialog's
+// background shows, in every look (the memory DC's black showed there).
+TEST_F(ImageEditor, ThePaletteShowsTheDialogsBackgroundInEveryLook) {
+    struct Look {
+        const char* name;
+        CRuntimeClass* look;
+    };
+    const Look looks[] = {{"base", NULL},
+                          {"XP", RUNTIME_CLASS(CRuzaVisualManagerXP)},
+                          {"2003", RUNTIME_CLASS(CRuzaVisualManager2003)},
+                          {"2007", RUNTIME_CLASS(CRuzaVisualManager2007)},
+                          {"2010", RUNTIME_CLASS(CRuzaVisualManager2010)}};
+    MakeBitmap(bitmap, kWidth, kHeight, kWhite);
+    for (const Look& l : looks) {
+        CRuzaVisualManager::SetDefaultManager(l.look);
+        Open(&bitmap);
+        CRuzaToolBar& bar = dialog->GetPaletteBar();
+        bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+        CRect client;
+        bar.GetClientRect(&client);
+        bar.ClientToScreen(&client);
+        // Right of the first row of buttons, and the dialog beside the bar.
+        const CRect first = bar.GetButton(0)->GetRect();
+        CPoint gap(bar.GetButton(2)->GetRect().right + 1, first.CenterPoint().y);
+        bar.ClientToScreen(&gap);
+        CRect window;
+        bar.GetWindowRect(&window);
+        const COLORREF beside = ::TavGetScreenPixel(window.left - 2, gap.y);
+        ASSERT_LT(gap.x, client.right) << l.name;
+        EXPECT_NE(RGB(0, 0, 0), ::TavGetScreenPixel(gap.x, gap.y)) << l.name;
+        EXPECT_EQ(beside, ::TavGetScreenPixel(gap.x, gap.y)) << l.name;
+        EXPECT_EQ(beside, ::TavGetScreenPixel(client.left, client.top)) << l.name;
+        Close();
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
 TEST_F(ImageEditor, ThePaletteTakesTheMouseWhileToolbarsAreCustomized) {

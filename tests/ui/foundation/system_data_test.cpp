@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -327,6 +328,74 @@ TEST_F(SystemDataTest, ChangesReachToolbarsAndDockingMarkers) {
     CRuzaDockManager::m_bSDParamsModified = FALSE;
     GetGlobalData().UpdateSysColors();
     EXPECT_TRUE(CRuzaDockManager::m_bSDParamsModified);
+}
+
+// A window that keeps the font it is given, as controls do.
+LRESULT CALLBACK FontKeepingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SETFONT) {
+        ::SetWindowLongPtr(hwnd, GWLP_USERDATA, (LONG_PTR)wParam);
+        return 0;
+    }
+    if (msg == WM_GETFONT) return ::GetWindowLongPtr(hwnd, GWLP_USERDATA);
+    return ::DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// "Repair" drawn in the font, black on white; the pixels read back.
+std::vector<COLORREF> TextPixels(HGDIOBJ font) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(64, 24, 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 64, 24, RGB(255, 255, 255));
+    HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(1, 1, L"Repair");
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 64; ++x) pixels.push_back(dc.GetPixel(x, y));
+    ::SelectObject(dc.GetSafeHdc(), oldFont);
+    dc.SelectObject(old);
+    return pixels;
+}
+
+// Fonts made again keep drawing in every window given them: an unchanged
+// font keeps its handle, a changed one reaches the window (and its child)
+// before the old handle goes.
+TEST_F(SystemDataTest, WindowsKeepDrawingInTheFontsTheyWereGiven) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = FontKeepingProc;
+    wc.lpszClassName = L"FontKeepingWindow";
+    ::RegisterClass(&wc);
+    HWND top = ::CreateWindow(L"FontKeepingWindow", L"", WS_POPUP, 0, 0, 50, 20, NULL, NULL, NULL, NULL);
+    HWND child = ::CreateWindow(L"FontKeepingWindow", L"", WS_CHILD, 0, 0, 50, 20, top, NULL, NULL, NULL);
+    ASSERT_NE(child, nullptr);
+    CRuzaSystemData& data = GetGlobalData();
+    data.UpdateFonts();
+    ::SendMessage(top, WM_SETFONT, (WPARAM)data.fontRegular.GetSafeHandle(), FALSE);
+    ::SendMessage(child, WM_SETFONT, (WPARAM)data.fontBold.GetSafeHandle(), FALSE);
+
+    struct Step {
+        const char* name;
+        int menuHeight;  // 0: the metrics stay
+    };
+    for (const Step& step : {Step{"unchanged", 0}, Step{"larger menu font", -16}}) {
+        if (step.menuHeight != 0) SetMenuFontHeight(step.menuHeight);
+        data.UpdateFonts();
+        LOGFONT regular = LogFontOf(data.fontRegular), bold = LogFontOf(data.fontBold);
+        CFont regularTwin, boldTwin;
+        regularTwin.CreateFontIndirect(&regular);
+        boldTwin.CreateFontIndirect(&bold);
+        const HGDIOBJ topFont = (HGDIOBJ)::SendMessage(top, WM_GETFONT, 0, 0);
+        const HGDIOBJ childFont = (HGDIOBJ)::SendMessage(child, WM_GETFONT, 0, 0);
+        EXPECT_EQ(topFont, data.fontRegular.GetSafeHandle()) << step.name;
+        EXPECT_EQ(childFont, data.fontBold.GetSafeHandle()) << step.name;
+        EXPECT_TRUE(TextPixels(topFont) == TextPixels(regularTwin.GetSafeHandle())) << step.name;
+        EXPECT_TRUE(TextPixels(childFont) == TextPixels(boldTwin.GetSafeHandle())) << step.name;
+    }
+    ::DestroyWindow(top);
+    TavResetSystemSettings();
+    data.UpdateFonts();
 }
 
 TEST_F(SystemDataTest, OwnerFrameIsTheFirstFrameAbove) {

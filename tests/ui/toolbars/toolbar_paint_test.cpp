@@ -4,6 +4,12 @@
 #include "ToolbarTestSupport.h"
 
 #include "VisualManagerHarness.h"
+#include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/looks/RuzaVisualManager2010.h"
+#include "ui/toolbars/CustomizeButton.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+
+#include <vector>
 
 using tbtest::ToolbarWindowTest;
 using vmtest::ProbeCanvas;
@@ -199,4 +205,56 @@ TEST_F(ToolbarPaint, AStripThatCannotBeDrawnIsLeftAtTheNextStrip) {
     EXPECT_NE(canvas.At(ImageCentre(1).x, ImageCentre(1).y), RGB(90, 130, 95));
     EXPECT_NE(canvas.At(ImageCentre(1).x, ImageCentre(1).y), kNormal1);
     EXPECT_EQ(canvas.At(ImageCentre(4).x + 1, ImageCentre(4).y + 1), RGB(240, 140, 20));
+}
+
+// A bar too narrow for its buttons, in customize mode too: the buttons past
+// the room before the chevron go into its list and none of them draws, cut,
+// under the chevron; the last one shown draws whole, in every look.
+TEST_F(ToolbarPaint, ButtonsPastTheChevronGoIntoItsListInEveryLook) {
+    struct Look {
+        const char* name;
+        CRuntimeClass* look;
+    };
+    const Look looks[] = {{"base", NULL},
+                          {"XP", RUNTIME_CLASS(CRuzaVisualManagerXP)},
+                          {"2003", RUNTIME_CLASS(CRuzaVisualManager2003)},
+                          {"2007", RUNTIME_CLASS(CRuzaVisualManager2007)},
+                          {"2010", RUNTIME_CLASS(CRuzaVisualManager2010)}};
+    bar.EnableCustomizeButton(TRUE, 100, _T("Options"));
+    bar.AdjustLocations();
+    // Each button's image colour, from the bar at its full width.
+    std::vector<COLORREF> colours;
+    {
+        const CSize size = ClientSize();
+        ProbeCanvas canvas(size.cx, size.cy);
+        Paint(canvas);
+        for (int i = 0; i < bar.GetCount() - 1; ++i) colours.push_back(canvas.At(ImageCentre(i).x, ImageCentre(i).y));
+    }
+    CRect window;
+    bar.GetWindowRect(&window);
+    bar.GetParent()->ScreenToClient(&window);
+    ::MoveWindow(bar.GetSafeHwnd(), window.left, window.top, 100, window.Height(), TRUE);
+    for (BOOL customize : {FALSE, TRUE}) {
+        CRuzaToolBar::SetCustomizeMode(customize);
+        for (const Look& l : looks) {
+            CRuzaVisualManager::SetDefaultManager(l.look);
+            bar.AdjustLocations();
+            const char* mode = customize ? " customizing" : "";
+            CCustomizeButton* chevron = bar.GetCustomizeButton();
+            ASSERT_FALSE(chevron->m_lstInvisibleButtons.IsEmpty()) << l.name << mode;
+            int firstHidden = -1;
+            for (int i = 0; i < (int)colours.size() && firstHidden < 0; ++i)
+                if (bar.GetButton(i)->m_bIsHidden) firstHidden = i;
+            ASSERT_GT(firstHidden, 0) << l.name << mode;
+            const CSize size = ClientSize();
+            ProbeCanvas canvas(size.cx, size.cy);
+            Paint(canvas);
+            EXPECT_EQ(0, canvas.Count(CRect(0, 0, size.cx, size.cy), colours[firstHidden])) << l.name << mode;
+            const CPoint shown = ImageCentre(firstHidden - 1);
+            EXPECT_EQ(colours[firstHidden - 1], canvas.At(shown.x, shown.y)) << l.name << mode;
+            EXPECT_LE(bar.GetButton(firstHidden - 1)->m_rect.right, chevron->m_rect.left) << l.name << mode;
+        }
+    }
+    CRuzaToolBar::SetCustomizeMode(FALSE);
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }

@@ -68,6 +68,66 @@ void SetFontHeight(LOGFONT& lf, int height, LONG signOf) { lf.lfHeight = signOf 
 
 void RecreateFont(CFont& font, const LOGFONT& lf) { font.CreateFontIndirect(&lf); }
 
+BOOL SameLogFont(const LOGFONT& a, const LOGFONT& b) {
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+// A font made again that came out as it was keeps its old handle: windows
+// and DCs given the handle go on drawing in it.
+void KeepUnchangedFont(CFont& font, HGDIOBJ old) {
+    LOGFONT was{}, now{};
+    if (font.GetSafeHandle() == NULL || ::GetObject(old, sizeof(was), &was) != (int)sizeof(was) ||
+        font.GetLogFont(&now) == 0 || !SameLogFont(was, now))
+        return;
+    font.DeleteObject();
+    font.Attach(old);
+}
+
+// Windows of this thread that were given a replaced font take its
+// successor before the old handle is deleted.
+struct FontHandOver {
+    CArray<HGDIOBJ, HGDIOBJ> olds;
+    CArray<HGDIOBJ, HGDIOBJ> news;
+};
+
+BOOL CALLBACK HandFontOver(HWND hwnd, LPARAM data) {
+    const auto& over = *(const FontHandOver*)data;
+    const HGDIOBJ font = (HGDIOBJ)::SendMessage(hwnd, WM_GETFONT, 0, 0);
+    for (INT_PTR i = 0; font != NULL && i < over.olds.GetSize(); ++i)
+        if (over.olds[i] == font) {
+            ::SendMessage(hwnd, WM_SETFONT, (WPARAM)over.news[i], TRUE);
+            break;
+        }
+    return TRUE;
+}
+
+BOOL CALLBACK HandFontOverInTree(HWND hwnd, LPARAM data) {
+    HandFontOver(hwnd, data);
+    ::EnumChildWindows(hwnd, HandFontOver, data);
+    return TRUE;
+}
+
+// The old fonts the new ones equal are kept; the windows that use any other
+// take its successor, then it is deleted.
+void RetireOldFonts(CFont* const* fonts, const HGDIOBJ* olds, size_t count) {
+    FontHandOver over;
+    for (size_t i = 0; i < count; ++i) {
+        if (olds[i] == NULL) continue;
+        KeepUnchangedFont(*fonts[i], olds[i]);
+        if (fonts[i]->GetSafeHandle() == olds[i]) continue;
+        over.olds.Add(olds[i]);
+        over.news.Add(fonts[i]->GetSafeHandle());
+    }
+    if (over.olds.IsEmpty()) return;
+    ::EnumThreadWindows(::GetCurrentThreadId(), HandFontOverInTree, (LPARAM)&over);
+    for (INT_PTR i = 0; i < over.olds.GetSize(); ++i) ::DeleteObject(over.olds[i]);
+}
+
 }  // namespace
 
 CRuzaSystemData& GetGlobalData() {
@@ -322,7 +382,9 @@ void CRuzaSystemData::UpdateFonts() {
     CFont* fonts[] = {&fontRegular, &fontLarge,        &fontTooltip,  &fontBold,
                       &fontGuiBold, &fontUnderline,    &fontGuiUnderline, &fontVertical,
                       &fontVerticalCaption, &fontSmall, &fontMedium,  &fontMarlett};
-    for (CFont* f : fonts) f->DeleteObject();
+    // The old handles live on until the new fonts are made and handed over.
+    HGDIOBJ olds[std::size(fonts)];
+    for (size_t i = 0; i < std::size(fonts); ++i) olds[i] = fonts[i]->Detach();
 
     NONCLIENTMETRICS ncm{};
     if (!GetNonClientMetrics(ncm)) {
@@ -334,6 +396,7 @@ void CRuzaSystemData::UpdateFonts() {
     RecreateFont(fontRegular, lf);
     CreateFontsFromRegular(lf, ncm);
     CreateFontsFromGui(ncm.lfMenuFont);
+    RetireOldFonts(fonts, olds, std::size(fonts));
     UpdateTextMetrics();
     layercalls::TellToolbarsFontsChanged();
 }

@@ -149,6 +149,23 @@ HBITMAP CopyTo32(HBITMAP source, const BITMAP& bm, void** bits) {
     return copy;
 }
 
+// Whether a 32-bit bitmap holds an alpha channel: a screen bitmap drawn
+// with GDI leaves every alpha at 0, and is a colour image like a 24-bit one.
+BOOL CarriesAlpha(HBITMAP bitmap, const BITMAP& bm) {
+    if (bm.bmBitsPixel != 32) return FALSE;
+    void* bits = NULL;
+    HBITMAP copy = CopyTo32(bitmap, bm, &bits);
+    if (copy == NULL || bits == NULL) {
+        if (copy != NULL) ::DeleteObject(copy);
+        return TRUE;  // unread: taken at its word
+    }
+    const DWORD* px = (const DWORD*)bits;
+    BOOL alpha = FALSE;
+    for (size_t i = 0, n = (size_t)bm.bmWidth * bm.bmHeight; i < n && !alpha; ++i) alpha = (px[i] >> 24) != 0;
+    ::DeleteObject(copy);
+    return alpha;
+}
+
 // A bitmap compatible with the screen, filled with button face when asked.
 HBITMAP ScreenBitmap(CSize size, BOOL faceFilled) {
     HDC screen = ::GetDC(NULL);
@@ -479,7 +496,7 @@ int CRuzaToolBarImages::AddImage(HBITMAP bitmap, BOOL takeDepth) {
     BITMAP strip;
     HBITMAP grown = NULL;
     if (ReadBitmap(source, bm) && (m_hbmStrip == NULL || ReadBitmap(m_hbmStrip, strip))) {
-        if (takeDepth) m_nBitsPerPixel = bm.bmBitsPixel;
+        if (takeDepth) m_nBitsPerPixel = bm.bmBitsPixel == 32 && !CarriesAlpha(source, bm) ? 24 : bm.bmBitsPixel;
         const int oldWidth = m_hbmStrip != NULL ? strip.bmWidth : 0;
         const int height = m_hbmStrip != NULL ? strip.bmHeight : bm.bmHeight;
         CSelectedBitmap from(m_hbmStrip != NULL ? m_hbmStrip : source);

@@ -9,6 +9,7 @@
 #include "ui/controls/RuzaStatic.h"
 #include "ui/visualmanager/RuzaDCStateScope.h"
 #include "ui/foundation/RuzaDrawManager.h"
+#include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/looks/src/LookPaint.h"
@@ -166,6 +167,21 @@ COLORREF CRuzaVisualManager2010::OnFillCaptionBarButton(CDC* pDC, CRuzaCaptionBa
     }
     if (isClose) return RGB(0, 0, 0);
     return disabled ? bar->GetTextColor() : (COLORREF)-1;
+}
+
+// The idle close glyph of a coloured message bar lies on the bar's own
+// colour; the border shade the fill answers, read as a glyph colour, is
+// white on the light colours message bars use, so the glyph follows the
+// bar's colour instead.
+void CRuzaVisualManager2010::OnDrawCaptionBarCloseButton(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed,
+                                                         BOOL highlighted, COLORREF clr) {
+    if (!IsDrawable() || !IsColouredMessageBar(bar) || highlighted) {
+        CRuzaVisualManager2007::OnDrawCaptionBarCloseButton(pDC, bar, rect, pressed, highlighted, clr);
+        return;
+    }
+    constexpr int kCloseGlyph = 5;  // the menu glyph of a close button
+    CRuzaMenuGlyphImages::DrawCentered(pDC, kCloseGlyph, rect,
+                                       CRuzaMenuGlyphImages::StateFromColor(bar->GetBackgroundColor(), TRUE));
 }
 
 void CRuzaVisualManager2010::OnDrawCaptionBarButtonBorder(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed,

@@ -141,9 +141,14 @@ void CRuzaToolBar::DoPaint(CDC* pPaintDC) {
     CRect client;
     GetClientRect(&client);
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
-    if ((GetStyle() & kTransparentToolbar) != 0)
+    // A transparent bar shows its parent's background, whether or not its
+    // borders are transparent too: the painter fills only for those, and
+    // the memory DC's own black showed through; without a parent that
+    // paints, the look fills.
+    const BOOL transparent = (GetStyle() & kTransparentToolbar) != 0;
+    if (transparent && IsTransparentBorders())
         m_Impl.FillBackground(&dc);
-    else
+    else if (!transparent || !GetGlobalData().DrawParentBackground(this, &dc, NULL))
         look->OnFillBarBackground(&dc, this, client, clip, FALSE);
     OnFillBackground(&dc);
 

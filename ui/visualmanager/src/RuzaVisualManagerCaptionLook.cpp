@@ -166,7 +166,8 @@ void CRuzaVisualManager::OnDrawCaptionBarButtonBorder(CDC* pDC, CRuzaCaptionBar*
 
 void CRuzaVisualManager::OnDrawCaptionBarCloseButton(CDC* pDC, CRuzaCaptionBar*, CRect rect, BOOL, BOOL,
                                                      COLORREF clr) {
-    DrawGlyph(pDC, kGlyphClose, rect, CRuzaMenuGlyphImages::StateFromColor(clr));
+    // The colour is the text colour OnFillCaptionBarButton answered.
+    DrawGlyph(pDC, kGlyphClose, rect, CRuzaMenuGlyphImages::StateFromColor(clr, FALSE));
 }
 
 // ---------------------------------------------------------------- outlook bar

@@ -7,12 +7,14 @@
 #include "ui/controls/RuzaScrollBar.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
+#include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaToolBoxEx.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -169,6 +171,40 @@ TEST_F(PanesProbeTest, BlackStyleScrollBarArrowsStayLightWithoutAHotPart) {
                 canvas.Clear();
                 look->OnDrawScrollBarButton(&canvas.dc, &bar, rect, FALSE, FALSE, FALSE, TRUE, disabled);
                 EXPECT_FALSE(ShowsGlyph(canvas, 24, rect, state == 2 ? 5 : 2)) << "the other state shows otherwise";
+            }
+    }
+}
+
+// The message bar's close glyph stands out from what lies under it, idle
+// and hot, on the look's colours and on a light colour of the bar's own, in
+// the light styles (2007 blue, aqua, silver; 2010 blue, silver).
+TEST_F(PanesProbeTest, MessageBarCloseGlyphContrastsInEveryStyle) {
+    auto lightness = [](COLORREF clr) {
+        const int high = std::max({GetRValue(clr), GetGValue(clr), GetBValue(clr)});
+        const int low = std::min({GetRValue(clr), GetGValue(clr), GetBValue(clr)});
+        return (high + low) / 510.0;
+    };
+    CRuzaCaptionBar bar;
+    bar.SetMessageBarMode(TRUE);
+    const CRect close(90, 20, 107, 37);
+    for (int style : {0, 2, 3, 4, 5}) {
+        CRuzaVisualManager2007* drawer = style < 4 ? static_cast<CRuzaVisualManager2007*>(Load(style))
+                                                   : static_cast<CRuzaVisualManager2007*>(Load2010(style - 4));
+        for (COLORREF own : {(COLORREF)-1, RGB(255, 242, 157)})
+            for (BOOL hot : {FALSE, TRUE}) {
+                SCOPED_TRACE(testing::Message() << "style " << style << " colour " << own << (hot ? " hot" : " idle"));
+                bar.SetBackgroundColor(own);
+                canvas.Clear();
+                drawer->OnDrawCaptionBarBorder(&canvas.dc, &bar, CRect(0, 0, 120, 60), (COLORREF)-1, FALSE);
+                drawer->OnDrawCaptionBarInfoArea(&canvas.dc, &bar, CRect(0, 0, 120, 60));
+                const COLORREF clr = drawer->OnFillCaptionBarButton(&canvas.dc, &bar, close, FALSE, hot, FALSE, FALSE, TRUE);
+                drawer->OnDrawCaptionBarCloseButton(&canvas.dc, &bar, close, FALSE, hot, clr);
+                const double fill = lightness(canvas.At(close.left + 2, close.top + 2));
+                double contrast = 0;
+                for (int y = close.top + 3; y < close.bottom - 3; ++y)
+                    for (int x = close.left + 3; x < close.right - 3; ++x)
+                        contrast = std::max(contrast, std::abs(lightness(canvas.At(x, y)) - fill));
+                EXPECT_GT(contrast, 0.4);
             }
     }
 }

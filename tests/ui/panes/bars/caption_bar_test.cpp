@@ -6,6 +6,8 @@
 #include "VisualManagerHarness.h"
 
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/looks/RuzaVisualManager2010.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
@@ -17,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -532,5 +536,51 @@ TEST_P(CaptionBarPaintTest, PaintsItsPartsAndGivesTheDCBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, CaptionBarPaintTest, ::testing::Values(0, 1, 2));
+
+// Lightness of a colour from 0 to 1, as the glyph states judge it.
+double CaptionBarTestLightness(COLORREF clr) {
+    const int high = std::max({GetRValue(clr), GetGValue(clr), GetBValue(clr)});
+    const int low = std::min({GetRValue(clr), GetGValue(clr), GetBValue(clr)});
+    return (high + low) / 510.0;
+}
+
+// The message bar's close glyph stands out from the button's fill in every
+// look, idle and hot, on the platform's own colours.
+TEST_F(CaptionBarTest, TheCloseGlyphContrastsWithItsButtonInEveryLook) {
+    struct Look {
+        const char* name;
+        CRuntimeClass* look;
+        COLORREF background;  // the bar's own colour, or -1
+    };
+    const Look looks[] = {{"base", NULL, (COLORREF)-1},
+                          {"XP", RUNTIME_CLASS(CRuzaVisualManagerXP), (COLORREF)-1},
+                          {"2003", RUNTIME_CLASS(CRuzaVisualManager2003), (COLORREF)-1},
+                          {"2007", RUNTIME_CLASS(CRuzaVisualManager2007), (COLORREF)-1},
+                          {"2010", RUNTIME_CLASS(CRuzaVisualManager2010), (COLORREF)-1},
+                          {"2010 on yellow", RUNTIME_CLASS(CRuzaVisualManager2010), RGB(255, 242, 157)}};
+    Make(400, TRUE);
+    bar->SetText(L"Read-only");
+    for (const Look& l : looks) {
+        CRuzaVisualManager::SetDefaultManager(l.look);
+        bar->SetBackgroundColor(l.background);
+        for (BOOL hot : {FALSE, TRUE}) {
+            Width(400);
+            const CRect close = bar->GetCloseButtonRect();
+            ASSERT_FALSE(close.IsRectEmpty()) << l.name;
+            Move(hot ? close.CenterPoint() : CPoint(1, 1));
+            const CRect client = Client();
+            vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+            bar->DoPaint(canvas.DC());
+            // The fill just inside the frame, against the ink farthest from it.
+            const double fill = CaptionBarTestLightness(canvas.At(close.left + 2, close.top + 2));
+            double contrast = 0;
+            for (int y = close.top + 3; y < close.bottom - 3; ++y)
+                for (int x = close.left + 3; x < close.right - 3; ++x)
+                    contrast = std::max(contrast, std::abs(CaptionBarTestLightness(canvas.At(x, y)) - fill));
+            EXPECT_GT(contrast, 0.4) << l.name << (hot ? " hot" : " idle");
+        }
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "afx/oledataobject.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/looks/RuzaVisualManager2010.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/panes/RuzaOutlookButton.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "user/timers.h"
@@ -278,6 +281,67 @@ TEST_F(OutlookPaneTest, AddButtonWithIconSizesTheStripFromTheIcon) {
     EXPECT_EQ(2, pane.GetImagesInUse().GetCount());
     EXPECT_EQ(0, pane.GetButton(0)->GetImage());
     EXPECT_EQ(1, pane.GetButton(1)->GetImage());
+}
+
+// A large button's icon, drawn into the pane's screen-format strip on the
+// transparent colour, keeps its colours and its masked ring shows the
+// pane's background, in every look.
+TEST_F(OutlookPaneTest, IconButtonsKeepTheirColoursAndMaskInEveryLook) {
+    constexpr COLORREF kOrange = RGB(200, 120, 40);
+    constexpr int kSide = 32, kRing = 2;
+    CClientDC screen(nullptr);
+    CBitmap color, mask;
+    color.CreateCompatibleBitmap(&screen, kSide, kSide);
+    mask.CreateBitmap(kSide, kSide, 1, 1, nullptr);
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap* old = dc.SelectObject(&color);
+        dc.FillSolidRect(0, 0, kSide, kSide, RGB(0, 0, 0));
+        dc.FillSolidRect(kRing, kRing, kSide - 2 * kRing, kSide - 2 * kRing, kOrange);
+        dc.SelectObject(&mask);
+        dc.FillSolidRect(0, 0, kSide, kSide, RGB(255, 255, 255));
+        dc.FillSolidRect(kRing, kRing, kSide - 2 * kRing, kSide - 2 * kRing, RGB(0, 0, 0));
+        dc.SelectObject(old);
+    }
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmColor = (HBITMAP)color.GetSafeHandle();
+    info.hbmMask = (HBITMAP)mask.GetSafeHandle();
+    HICON icon = ::CreateIconIndirect(&info);
+    ASSERT_NE(nullptr, icon);
+
+    struct Look {
+        const char* name;
+        CRuntimeClass* look;
+    };
+    const Look looks[] = {{"base", NULL},
+                          {"XP", RUNTIME_CLASS(CRuzaVisualManagerXP)},
+                          {"2003", RUNTIME_CLASS(CRuzaVisualManager2003)},
+                          {"2007", RUNTIME_CLASS(CRuzaVisualManager2007)},
+                          {"2010", RUNTIME_CLASS(CRuzaVisualManager2010)}};
+    Make(0);
+    pane.SetOwnImageList(TRUE);
+    pane.EnableTextLabels(TRUE);
+    ASSERT_TRUE(pane.AddButtonWithIcon(icon, L"Icon", 7));
+    ::DestroyIcon(icon);
+    for (const Look& l : looks) {
+        CRuzaVisualManager::SetDefaultManager(l.look);
+        const CRect client = Client();
+        vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+        pane.DoPaint(canvas.DC());
+        // The image is centred in the button, below a small gap.
+        const CRect button = pane.GetButton(0)->GetRect();
+        const int left = button.CenterPoint().x - kSide / 2;
+        int top = button.top;
+        while (top < button.bottom && canvas.At(left + kSide / 2, top + kRing) != kOrange) ++top;
+        ASSERT_LT(top, button.bottom) << l.name << ": no orange in the button";
+        EXPECT_EQ(kOrange, canvas.At(left + kSide / 2, top + kSide / 2)) << l.name;
+        EXPECT_EQ(kOrange, canvas.At(left + kRing, top + kSide / 2)) << l.name;
+        // The ring, left of the orange, is the background beside the button.
+        EXPECT_EQ(canvas.At(client.left + 1, top + kSide / 2), canvas.At(left, top + kSide / 2)) << l.name;
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
 }  // namespace
