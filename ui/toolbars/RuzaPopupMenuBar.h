@@ -63,6 +63,12 @@ public:
     void DrawDragMarker(CDC* pDC) override;
     CWnd* GetCommandTarget() const override;
     int FindDropIndex(CPoint point, CRect& marker) const override;
+    // A menu is not moved into itself, nor into a menu below it.
+    DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+    // The item being dragged is the one this menu, or a menu above it,
+    // was opened from.
+    BOOL IsInsideDraggedItem() const;
     BOOL OnClick(CRuzaToolbarButton* button) override;
     BOOL AllowHighlightDisabled() const override;
     BOOL AllowShowOnList() const override { return FALSE; }

@@ -239,6 +239,8 @@ public:
     int GetPressedIndex() const { return m_iButtonCapture; }
     int GetSelectedIndex() const { return m_iSelected; }
     int GetHotMenuIndex() const { return m_iHot; }
+    // The button this bar is dragging in customize mode; NULL when none.
+    CRuzaToolbarButton* GetDragButton() const { return m_pDragButton; }
     int GetImageOffset() const { return m_iImagesOffset; }
     UINT GetResourceID() const { return m_uiOriginalResID; }
     CToolTipCtrl* GetToolTip() const { return m_pToolTip; }

@@ -797,6 +797,58 @@ TEST_F(DropDownListTest, KeysTheListDoesNotUseActOnTheEditOnce) {
     EXPECT_EQ(2, list->GetCurSel()) << "End moved to the last item";
 }
 
+// In a dialog the list takes the keys before any control does: typing goes
+// on into the edit the list belongs to when that edit has the focus, and
+// into no other focused edit.
+TEST_F(AutoCompleteTest, InADialogTypingReachesOnlyTheListsOwnEdit) {
+    alignas(4) WORD words[32] = {};
+    auto* dlgTemplate = reinterpret_cast<DLGTEMPLATE*>(words);
+    dlgTemplate->style = WS_POPUP | WS_VISIBLE;
+    dlgTemplate->cx = 200;
+    dlgTemplate->cy = 120;
+    CRuzaDialog dialog(130u);
+    ASSERT_TRUE(dialog.CreateIndirect(dlgTemplate, nullptr));
+    dialog.SetActiveWindow();
+    CEdit own, another;
+    ASSERT_TRUE(own.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 210, 34), &dialog, 102));
+    ASSERT_TRUE(another.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 60, 210, 84), &dialog, 103));
+    auto* list = new CRuzaDropDownList(&own);  // deletes itself with its window
+    for (const CString& s : kAnimals) list->AddString(s);
+    ASSERT_TRUE(list->Track(200, 200, &own));
+    const HWND listHwnd = list->GetSafeHwnd();
+    ASSERT_EQ(static_cast<CRuzaPopupMenu*>(list), CRuzaDlgImpl::GetActiveMenu());
+    struct Case {
+        const char* name;
+        CEdit* focus;
+        CString ownText;
+        CString anotherText;
+    };
+    const Case cases[] = {
+        {"the list's own edit types on", &own, _T("k"), _T("")},
+        {"another edit sees nothing", &another, _T("k"), _T("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.focus->SetFocus();
+        ASSERT_EQ(c.focus->GetSafeHwnd(), ::GetFocus());
+        TavTypeText(L"k");
+        Pump();
+        ASSERT_TRUE(::IsWindow(listHwnd)) << "a letter leaves the list open";
+        CString text;
+        own.GetWindowText(text);
+        EXPECT_STREQ((LPCTSTR)c.ownText, (LPCTSTR)text);
+        another.GetWindowText(text);
+        EXPECT_STREQ((LPCTSTR)c.anotherText, (LPCTSTR)text);
+    }
+    ::DestroyWindow(listHwnd);
+    Pump();
+    EXPECT_EQ(nullptr, CRuzaDlgImpl::GetActiveMenu());
+    another.DestroyWindow();
+    own.DestroyWindow();
+    dialog.DestroyWindow();
+    Pump();
+}
+
 TEST_F(DropDownListTest, AFailedTrackLeavesTheListToItsCaller) {
     CreateFrame();
     frame.refusePopups = TRUE;

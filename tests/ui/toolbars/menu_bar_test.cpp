@@ -699,3 +699,201 @@ TEST_F(MenuBarFrame, AFrameShowingTheOldDefaultMenuItselfShowsTheNewOneAfterARes
     }
     plain->DestroyWindow();
 }
+
+// ---------------------------------------------------------------- the hot title
+
+namespace {
+
+// The accessible "click" of the bar's item at index: the button's own
+// click, without the press handling of the mouse around it.
+void AccessibleClick(CRuzaMenuBar& bar, int index) {
+    VARIANT child;
+    child.vt = VT_I4;
+    child.lVal = bar.GetAccessibleChildId(index);
+    ASSERT_GT(child.lVal, 0);
+    bar.accDoDefaultAction(child);
+    ctltest::Pump();
+}
+
+}  // namespace
+
+TEST_F(MenuBarFrame, ATitleThatOpensBecomesTheHotButtonAndTheKeysGoOnFromIt) {
+    ctltest::Key(VK_MENU);
+    ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
+    ASSERT_EQ(bar.GetHotIndex(), 0);
+    AccessibleClick(bar, 2);
+    ASSERT_EQ(Open(), 2);
+    EXPECT_EQ(bar.GetHotIndex(), 2) << "one title is hot: the one whose menu is open";
+    EXPECT_EQ(bar.GetHotMenuIndex(), 2);
+    // Clicked again, the menu closes and no title leads the menus.
+    AccessibleClick(bar, 2);
+    EXPECT_EQ(Open(), -1);
+    EXPECT_EQ(bar.GetHotMenuIndex(), -1);
+    // Opened again and closed with Escape: the bar's keys go on from Help.
+    AccessibleClick(bar, 2);
+    ASSERT_EQ(Open(), 2);
+    ctltest::Key(VK_ESCAPE);
+    ASSERT_EQ(Open(), -1);
+    ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
+    ctltest::Key(VK_RIGHT);
+    EXPECT_EQ(bar.GetHotIndex(), 0) << "Right from Help wraps to File";
+    ctltest::Key(VK_ESCAPE);
+}
+
+// ---------------------------------------------------------------- the maximised child's buttons
+
+TEST_F(MenuBarFrame, ContextHelpOnTheChildsButtonsNamesTheirSystemCommands) {
+    ChildWindow child(WS_OVERLAPPEDWINDOW);
+    bar.SetMaximizeMode(TRUE, &child.wnd, TRUE);
+    ASSERT_TRUE(bar.IsMaximizeMode());
+    struct Case {
+        UINT command;
+        LRESULT helpId;
+    } cases[] = {{SC_MINIMIZE, 0x1EF02}, {SC_RESTORE, 0x1EF12}, {SC_CLOSE, 0x1EF06}};
+    for (const Case& c : cases) {
+        int index = -1;
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            auto* button = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButtonsButton, bar.GetButton(i));
+            if (button != nullptr && button->GetSystemCommand() == c.command)
+                index = i;
+        }
+        ASSERT_GE(index, 0) << c.command;
+        const CPoint at = Centre(index);
+        EXPECT_EQ(bar.SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(at.x, at.y)), c.helpId) << c.command;
+    }
+    bar.SetMaximizeMode(FALSE, NULL, TRUE);
+}
+
+// ---------------------------------------------------------------- dragging titles in customize mode
+
+namespace {
+
+// The frame's menu bar registered as a drop target (OLE on the thread
+// before the bar is made), in customize mode.
+class MenuBarCustomize : public MenuBarFrame {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+        MenuBarFrame::SetUp();
+        bar.DestroyWindow();
+        ASSERT_TRUE(bar.Create(frame));
+        frame->DockControlBar(&bar);
+        frame->RecalcLayout();
+        ctltest::Pump();
+    }
+    void TearDown() override {
+        CRuzaToolBar::SetCustomizeMode(FALSE);
+        if (bar.GetSafeHwnd() != NULL)
+            bar.DestroyWindow();
+        MenuBarFrame::TearDown();
+        OleUninitialize();
+    }
+    CRuzaToolbarMenuButton* Title(int index) const {
+        return DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, bar.GetButton(index));
+    }
+    static CPoint ScreenCentre(const CRuzaToolBar& on, int index) {
+        return ctltest::ToScreen(on, on.GetButton(index)->m_rect.CenterPoint());
+    }
+    // A point of a drag's path, with Ctrl pressed (+1) or released (-1)
+    // before the pointer gets there.
+    struct Step {
+        CPoint at;
+        int ctrl = 0;
+    };
+    // Presses on the title at index, leaves it downwards, follows the path
+    // and releases at its end (Escape first when asked).
+    void DragTitle(int index, const std::vector<Step>& path, BOOL escape = FALSE) {
+        const CPoint start = ScreenCentre(bar, index);
+        TavAdvanceClock(1000);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, start.x, start.y);
+        TavMouseInput(MOUSEEVENTF_MOVE, start.x, start.y + 30);
+        BOOL ctrl = FALSE;
+        for (const Step& step : path) {
+            if (step.ctrl != 0) {
+                ctrl = step.ctrl > 0;
+                TavKeyInput(VK_CONTROL, ctrl);
+            }
+            TavMouseInput(MOUSEEVENTF_MOVE, step.at.x, step.at.y);
+        }
+        if (escape) {
+            TavKeyInput(VK_ESCAPE, TRUE);
+            TavKeyInput(VK_ESCAPE, FALSE);
+        }
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, path.back().at.x, path.back().at.y);
+        ctltest::Pump();
+        if (ctrl) {
+            TavKeyInput(VK_CONTROL, FALSE);
+            ctltest::Pump();
+        }
+    }
+};
+
+}  // namespace
+
+// Passing over the system-menu button of a maximised child while a title
+// is dragged opens no menu: the child's system menu is not the bar's to edit.
+TEST_F(MenuBarCustomize, HoveringOverTheChildsSystemMenuButtonOpensNothing) {
+    ChildWindow child(WS_OVERLAPPEDWINDOW);
+    bar.SetMaximizeMode(TRUE, &child.wnd, TRUE);
+    ASSERT_EQ(bar.GetSystemMenuButton(), bar.GetButton(0));
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+    // Over View first (its menu opens), then over the system-menu button,
+    // where the drag is given up.
+    DragTitle(3, {{ScreenCentre(bar, 2)}, {ScreenCentre(bar, 0)}, {ScreenCentre(bar, 0) + CSize(1, 0)}}, TRUE);
+    EXPECT_EQ(Open(), -1) << "View's menu closed, nothing opened in its place";
+    EXPECT_EQ(Items(bar), (std::vector<std::wstring>{L"[sys]", L"&File", L"&View", L"&Help", L"61472", L"61728",
+                                                      L"61536"}));
+    CRuzaToolBar::SetCustomizeMode(FALSE);
+    bar.SetMaximizeMode(FALSE, NULL, TRUE);
+}
+
+// A title moved into its own menu, or a menu below it, would end inside
+// what the move takes off the bar: the menus refuse it, as a bar refuses a
+// button dropped onto itself. A copy (Ctrl) is a snapshot and may go there.
+TEST_F(MenuBarCustomize, ATitleIsNotMovedIntoItsOwnMenuButMayBeCopiedThere) {
+    // Where View's menu and its Application Look sub-menu show their items.
+    AccessibleClick(bar, 1);
+    CRuzaPopupMenu* view = Title(1)->GetPopupMenu();
+    ASSERT_NE(view, nullptr);
+    CRuzaPopupMenuBar* viewItems = view->GetMenuBar();
+    ASSERT_EQ(viewItems->GetCount(), 2);
+    const CPoint statusBar = ScreenCentre(*viewItems, 0);
+    const CPoint looks = ScreenCentre(*viewItems, 1);
+    auto* looksItem = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, viewItems->GetButton(1));
+    ASSERT_NE(looksItem, nullptr);
+    looksItem->OnClick(viewItems, FALSE);
+    ctltest::Pump();
+    ASSERT_NE(looksItem->GetPopupMenu(), nullptr);
+    const CPoint office2000 = ScreenCentre(*looksItem->GetPopupMenu()->GetMenuBar(), 0);
+    Title(1)->OnCancelMode();
+    ctltest::Pump();
+    ASSERT_EQ(Open(), -1);
+    CRuzaToolBar::SetCustomizeMode(TRUE);
+
+    // Each drag passes over File first, so that View's menu opens afresh
+    // when the pointer comes to View.
+    const CPoint file = ScreenCentre(bar, 0), title = ScreenCentre(bar, 1);
+    struct Case {
+        const char* what;
+        std::vector<Step> path;  // after leaving the title
+        size_t viewItemsAfter;
+    } cases[] = {
+        {"moved into its own menu", {{file}, {title}, {statusBar}, {statusBar + CSize(0, 1)}}, 2},
+        // Ctrl held over View's menu opens the sub-menu under the pointer;
+        // let go there, the drag is a move again.
+        {"moved into a menu below it",
+         {{file}, {title}, {statusBar, +1}, {looks}, {office2000, -1}, {office2000 + CSize(0, 1)}},
+         2},
+        {"copied into its own menu", {{file}, {title}, {statusBar, +1}, {statusBar + CSize(0, 1)}}, 3},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Title(1)->GetCommands().GetCount(), 2) << c.what;
+        DragTitle(1, c.path);
+        EXPECT_EQ(Items(bar), (std::vector<std::wstring>{L"&File", L"&View", L"&Help"})) << c.what;
+        ASSERT_NE(Title(1), nullptr) << c.what;
+        if (Open() >= 0)
+            Title(Open())->OnCancelMode();
+        ctltest::Pump();
+        EXPECT_EQ((size_t)Title(1)->GetCommands().GetCount(), c.viewItemsAfter) << c.what;
+    }
+}

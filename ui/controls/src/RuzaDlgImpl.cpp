@@ -558,13 +558,16 @@ BOOL CRuzaDlgImpl::PreTranslateMessage(MSG* msg) {
 BOOL CRuzaDlgImpl::PreTranslateMenuKey(const MSG* msg, CRuzaPopupMenu* menu) {
     CRuzaPopupMenuBar* bar = menu->GetMenuBar();
     const BOOL listMenu = bar != nullptr && bar->m_bDropDownListMode;
-    const BOOL isList = menu->IsKindOf(RUNTIME_CLASS(CRuzaDropDownList));
+    // The list may close with the key: its edit is read before.
+    auto* list = DYNAMIC_DOWNCAST(CRuzaDropDownList, menu);
+    CWnd* listEdit = list != nullptr ? list->GetEditWnd() : nullptr;
+    const HWND editHwnd = listEdit != nullptr ? listEdit->GetSafeHwnd() : NULL;
     menu->SendMessage(WM_KEYDOWN, msg->wParam, 0);
     if (!listMenu) return TRUE;
-    // The list may have closed with the key: only what was read before counts.
+    // Only the list's own edit types on; any other focused window does not
+    // see keys meant for the list.
     const HWND focus = ::GetFocus();
-    const BOOL focusOnEdit = focus != NULL && ClassNameOf(focus) == _T("Edit");
-    return !(isList && focusOnEdit);
+    return !(editHwnd != NULL && focus == editHwnd);
 }
 
 BOOL CRuzaDlgImpl::PreTranslateButton(const MSG* msg, BOOL nonClient) {

@@ -703,6 +703,35 @@ int CRuzaPopupMenuBar::FindDropIndex(CPoint point, CRect& marker) const {
     return GetCount();
 }
 
+BOOL CRuzaPopupMenuBar::IsInsideDraggedItem() const {
+    // The menu's own parent item is not enough: a move into a menu further
+    // down would put the item inside what the move takes away, so every
+    // item up the chain counts.
+    for (auto* popup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, GetParent()); popup != NULL;
+         popup = popup->GetParentPopupMenu()) {
+        CRuzaToolbarMenuButton* item = popup->GetParentButton();
+        auto* holder = item != NULL ? DYNAMIC_DOWNCAST(CRuzaToolBar, item->GetParentWnd()) : NULL;
+        if (holder != NULL && holder->GetDragButton() == item)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+DROPEFFECT CRuzaPopupMenuBar::OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) {
+    // A copy (Ctrl) is a snapshot of the item and may go anywhere.
+    if ((keyState & MK_CONTROL) == 0 && IsInsideDraggedItem())
+        return DROPEFFECT_NONE;
+    return CRuzaToolBar::OnDragOver(data, keyState, point);
+}
+
+BOOL CRuzaPopupMenuBar::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) {
+    if (effect != DROPEFFECT_COPY && IsInsideDraggedItem()) {
+        OnDragLeave();
+        return FALSE;
+    }
+    return CRuzaToolBar::OnDrop(data, effect, point);
+}
+
 CRuzaToolbarMenuButton* CRuzaPopupMenuBar::MakeMenuItemFrom(CRuzaToolbarButton* button) {
     if (button == NULL)
         return NULL;

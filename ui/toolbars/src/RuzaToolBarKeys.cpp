@@ -21,6 +21,8 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/toolbars/RuzaToolbarMenuButtonsButton.h"
+#include "ui/toolbars/RuzaToolbarSystemMenuButton.h"
 
 #include <optional>
 
@@ -229,8 +231,6 @@ void CRuzaToolBar::OnChangeHot(int index) {
     const CRuzaWindowGuard guard(this);
     auto* target = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, GetButton(index));
     if (target != dropped) {
-        // The system-menu button of a maximised MDI child comes with the
-        // menu bar's MDI buttons; until then every target opens.
         if (dropped != NULL) {
             const int hot = m_iHighlighted;
             if (!m_bCustomizeMode)
@@ -241,7 +241,10 @@ void CRuzaToolBar::OnChangeHot(int index) {
             if (!m_bCustomizeMode)
                 m_iHighlighted = hot;
         }
-        if (target != NULL && ButtonToIndex(target) >= 0) {
+        // In customize mode the system menu of a maximised MDI child is not
+        // opened for editing: it is the child's, not the bar's.
+        const BOOL systemMenu = target != NULL && target->IsKindOf(RUNTIME_CLASS(CRuzaToolbarSystemMenuButton));
+        if (target != NULL && ButtonToIndex(target) >= 0 && !(m_bCustomizeMode && systemMenu)) {
             // Moving from an open menu to the next shows it at once; the
             // animation setting is put back as it was, 999 included.
             std::optional<CRuzaDisableMenuAnimation> noAnimation;
@@ -499,9 +502,13 @@ LRESULT CRuzaToolBar::OnHelpHitTest(WPARAM wParam, LPARAM lParam) {
     if (button->OnContextHelp(this))
         return -1;
     LRESULT helpId = CRuzaBaseToolBar::OnHelpHitTest(wParam, lParam);
-    if (button->m_nID >= kKeysSysCommandFirst && button->m_nID < kKeysSysCommandEnd)
-        helpId = kKeysSysCommandHelp + (button->m_nID - kKeysSysCommandFirst) / 16;
-    // The MDI caption buttons' help ids come with those buttons.
+    // A system command, or the minimise, restore and close buttons of a
+    // maximised MDI child by theirs, names the system command's topic.
+    UINT command = button->m_nID;
+    if (auto* caption = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButtonsButton, button))
+        command = caption->GetSystemCommand();
+    if (command >= kKeysSysCommandFirst && command < kKeysSysCommandEnd)
+        helpId = kKeysSysCommandHelp + (command - kKeysSysCommandFirst) / 16;
     if (helpId > 0)
         SetHotTrackingHook(FALSE);
     return helpId;

@@ -55,6 +55,8 @@ BOOL CRuzaToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay) {
         popup->m_bAutoDestroyParent = FALSE;
         if (popup->GetSafeHwnd() != NULL)
             popup->DestroyWindow();
+        if (menuBar != NULL && parentGuard.IsAlive())
+            menuBar->SetHotButton(NULL);
     } else {
         CRuzaPopupMenuBar* popupBar = DYNAMIC_DOWNCAST(CRuzaPopupMenuBar, pWnd);
         if (bDelay && popupBar != NULL && !CRuzaToolBar::IsCustomizeMode()) {
@@ -67,6 +69,11 @@ BOOL CRuzaToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay) {
             }
             if (!OpenPopupMenu(pWnd))
                 return FALSE;
+            // The menu bar's keys go on from the title that opened. Not in
+            // customize mode, where a title that becomes hot a second time
+            // closes its menu: that would close the menu just opened.
+            if (menuBar != NULL && parentGuard.IsAlive() && !CRuzaToolBar::IsCustomizeMode())
+                menuBar->SetHotButton(this);
         }
     }
     if (m_pWndParent != NULL && parentGuard.IsAlive() && m_pWndParent->GetSafeHwnd() != NULL) {
