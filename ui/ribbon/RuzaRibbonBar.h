@@ -263,7 +263,14 @@ public:
         m_nTooltipWidthRegular = widthSmall;
         m_nTooltipWidthLargeImage = widthLarge;
     }
-    CRuzaToolTipCtrl* GetToolTip() const { return m_pToolTip; }
+    // The bar's tooltip: the layer's own, unless a tooltip manager gave
+    // another; NULL without a window.
+    CToolTipCtrl* GetToolTip() const { return m_pToolTip; }
+    // FALSE: neither the bar nor its popups show tooltips.
+    void SetShowToolTips(BOOL show) { m_bShowToolTips = show; }
+    BOOL IsShowToolTips() const { return m_bShowToolTips; }
+    // The text of an element's tooltip; FALSE lets the element's own serve.
+    virtual BOOL OnGetElementToolTip(CRuzaBaseRibbonElement* element, CString& text) { return FALSE; }
 
     // ---- hooks (plain defaults)
     // Before the backstage view opens: FALSE keeps it closed. Sends
@@ -297,6 +304,10 @@ protected:
     afx_msg LRESULT OnPostRecalcLayout(WPARAM, LPARAM);
     afx_msg LRESULT OnSetFont(WPARAM, LPARAM);
     afx_msg LRESULT OnGetFont(WPARAM, LPARAM);
+    afx_msg BOOL OnNeedToolTipText(UINT id, NMHDR* header, LRESULT* result);
+    afx_msg LRESULT OnUpdateToolTips(WPARAM types, LPARAM);
+    // Mouse messages reach the tooltip once the bar has handled them.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 
     // Named steps of the layout and the painting.
@@ -412,7 +423,7 @@ private:
     CRuzaBaseRibbonElement* m_pPressed = NULL;
     BOOL m_bTracked = FALSE;
     BOOL m_bQuickAccessToolbarOnTop = FALSE;  // the two frame-caption flags
-    CRuzaToolTipCtrl* m_pToolTip = NULL;
+    CToolTipCtrl* m_pToolTip = NULL;
     int m_nSystemButtonsNum = 0;
     BOOL m_bMaximizeMode = FALSE;
     BOOL m_bAutoRepeatTimer = FALSE;
@@ -446,4 +457,6 @@ private:
     CString m_strSeparatorLabel;
     int m_nScenicLook;  // -1: not set
     UINT m_nToolTipHelpID;
+    BOOL m_bShowToolTips = TRUE;
+    const CRuzaBaseRibbonElement* m_pToolTipElement = NULL;  // compared only
 };
