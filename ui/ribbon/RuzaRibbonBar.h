@@ -284,9 +284,19 @@ public:
     // Whether an element found by the application menu's search is shown.
     virtual BOOL IsSearchResult(CRuzaBaseRibbonElement* element) const { return TRUE; }
     virtual void OnBackstageViewShow(BOOL show) { m_bBackstageViewActive = show; }
-    // The quick access toolbar's customization menu at the point (screen):
-    // the layer has none and answers FALSE; an application overrides it.
-    virtual BOOL ShowQATCustomizeMenu(CPoint point) { return FALSE; }
+    // The quick access toolbar's customization menu at the point (screen),
+    // shown until an item is chosen or the menu is left: the toolbar's
+    // commands, checked, and the unchecked commands of its default state
+    // (a check adds or removes one), "More Commands..." (the parent hears
+    // RUZA_ON_RIBBON_CUSTOMIZE, wParam 0, lParam the bar) and "Minimize the
+    // Ribbon". FALSE without a window.
+    virtual BOOL ShowQATCustomizeMenu(CPoint point);
+    // That menu (the caller destroys it) and what each of its items does.
+    HMENU CreateQATCustomizeMenu();
+    void RunQATCustomizeCommand(UINT command);
+    static constexpr UINT kQATMoreCommands = 0x7FF0;
+    static constexpr UINT kQATMinimize = 0x7FF1;
+    static constexpr UINT kQATFirstCommand = 1;  // the commands, in menu order
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -332,6 +342,11 @@ protected:
     // After a call that reached the application: forgets what is gone.
     void ForgetLostElements();
     void ForgetKeyTipsOf(const CRuzaBaseRibbonElement* element);
+    // The commands of the toolbar's customization menu, in its order: the
+    // default state's, then those on the toolbar that it does not list.
+    void CollectQATMenuCommands(CArray<UINT, UINT>& ids);
+    // The toolbar's command with the id; -1 when none.
+    int FindQATCommand(UINT id);
     void ForgetLostKeyTips();
     void OnKeyTipTimer();
     // The implementation of the layer's frame the bar lies in; NULL for
