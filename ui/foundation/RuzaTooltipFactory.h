@@ -40,8 +40,9 @@ public:
 
     // Replaces tip by a new tooltip of the type for owner; FALSE (tip NULL)
     // when the type is not one of the fourteen bits or the tooltip cannot
-    // be made.
-    static BOOL CreateToolTip(CToolTipCtrl*& tip, CWnd* owner, UINT type);
+    // be made. Without a manager the tooltip is of ownClass (a tooltip
+    // class), or a plain one when that is NULL.
+    static BOOL CreateToolTip(CToolTipCtrl*& tip, CWnd* owner, UINT type, CRuntimeClass* ownClass = nullptr);
     static void DeleteToolTip(CToolTipCtrl*& tip);
     // Puts a calloc'ed copy of the text (the caller frees it) into the tool
     // information, with the description for tooltips that show one.

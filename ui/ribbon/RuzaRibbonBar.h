@@ -263,7 +263,14 @@ public:
         m_nTooltipWidthRegular = widthSmall;
         m_nTooltipWidthLargeImage = widthLarge;
     }
-    CRuzaToolTipCtrl* GetToolTip() const { return m_pToolTip; }
+    // The bar's tooltip: the layer's own, unless a tooltip manager gave
+    // another; NULL without a window.
+    CToolTipCtrl* GetToolTip() const { return m_pToolTip; }
+    // FALSE: neither the bar nor its popups show tooltips.
+    void SetShowToolTips(BOOL show) { m_bShowToolTips = show; }
+    BOOL IsShowToolTips() const { return m_bShowToolTips; }
+    // The text of an element's tooltip; FALSE lets the element's own serve.
+    virtual BOOL OnGetElementToolTip(CRuzaBaseRibbonElement* element, CString& text) { return FALSE; }
 
     // ---- hooks (plain defaults)
     // Before the backstage view opens: FALSE keeps it closed. Sends
@@ -277,9 +284,19 @@ public:
     // Whether an element found by the application menu's search is shown.
     virtual BOOL IsSearchResult(CRuzaBaseRibbonElement* element) const { return TRUE; }
     virtual void OnBackstageViewShow(BOOL show) { m_bBackstageViewActive = show; }
-    // The quick access toolbar's customization menu at the point (screen):
-    // the layer has none and answers FALSE; an application overrides it.
-    virtual BOOL ShowQATCustomizeMenu(CPoint point) { return FALSE; }
+    // The quick access toolbar's customization menu at the point (screen),
+    // shown until an item is chosen or the menu is left: the toolbar's
+    // commands, checked, and the unchecked commands of its default state
+    // (a check adds or removes one), "More Commands..." (the parent hears
+    // RUZA_ON_RIBBON_CUSTOMIZE, wParam 0, lParam the bar) and "Minimize the
+    // Ribbon". FALSE without a window.
+    virtual BOOL ShowQATCustomizeMenu(CPoint point);
+    // That menu (the caller destroys it) and what each of its items does.
+    HMENU CreateQATCustomizeMenu();
+    void RunQATCustomizeCommand(UINT command);
+    static constexpr UINT kQATMoreCommands = 0x7FF0;
+    static constexpr UINT kQATMinimize = 0x7FF1;
+    static constexpr UINT kQATFirstCommand = 1;  // the commands, in menu order
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -297,6 +314,10 @@ protected:
     afx_msg LRESULT OnPostRecalcLayout(WPARAM, LPARAM);
     afx_msg LRESULT OnSetFont(WPARAM, LPARAM);
     afx_msg LRESULT OnGetFont(WPARAM, LPARAM);
+    afx_msg BOOL OnNeedToolTipText(UINT id, NMHDR* header, LRESULT* result);
+    afx_msg LRESULT OnUpdateToolTips(WPARAM types, LPARAM);
+    // Mouse messages reach the tooltip once the bar has handled them.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 
     // Named steps of the layout and the painting.
@@ -321,6 +342,11 @@ protected:
     // After a call that reached the application: forgets what is gone.
     void ForgetLostElements();
     void ForgetKeyTipsOf(const CRuzaBaseRibbonElement* element);
+    // The commands of the toolbar's customization menu, in its order: the
+    // default state's, then those on the toolbar that it does not list.
+    void CollectQATMenuCommands(CArray<UINT, UINT>& ids);
+    // The toolbar's command with the id; -1 when none.
+    int FindQATCommand(UINT id);
     void ForgetLostKeyTips();
     void OnKeyTipTimer();
     // The implementation of the layer's frame the bar lies in; NULL for
@@ -412,7 +438,7 @@ private:
     CRuzaBaseRibbonElement* m_pPressed = NULL;
     BOOL m_bTracked = FALSE;
     BOOL m_bQuickAccessToolbarOnTop = FALSE;  // the two frame-caption flags
-    CRuzaToolTipCtrl* m_pToolTip = NULL;
+    CToolTipCtrl* m_pToolTip = NULL;
     int m_nSystemButtonsNum = 0;
     BOOL m_bMaximizeMode = FALSE;
     BOOL m_bAutoRepeatTimer = FALSE;
@@ -446,4 +472,6 @@ private:
     CString m_strSeparatorLabel;
     int m_nScenicLook;  // -1: not set
     UINT m_nToolTipHelpID;
+    BOOL m_bShowToolTips = TRUE;
+    const CRuzaBaseRibbonElement* m_pToolTipElement = NULL;  // compared only
 };

@@ -140,6 +140,11 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg LRESULT OnPanelMouseLeave(WPARAM, LPARAM);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg BOOL OnNeedToolTipText(UINT id, NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnUpdateToolTips(WPARAM wParam, LPARAM);
+    // Mouse messages reach the tooltip once the bar has handled them.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -155,6 +160,7 @@ private:
     CRuzaPopupMenu* GetPopupFrame() const;
     void ActivateParentPopup();
     int m_nAccHitIndex = -1;
+    const CRuzaBaseRibbonElement* m_pToolTipElement = NULL;  // compared only
     BOOL m_bInKeyNavigation = FALSE;
     int m_nRowLayoutWidth = 0;
     CSize m_sizeLastMeasured = CSize(10, 10);

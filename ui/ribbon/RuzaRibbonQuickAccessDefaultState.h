@@ -1,5 +1,5 @@
 // The quick access toolbar's default commands and their visible flags.
-// The toolbar holds one; nothing fills or reads it yet.
+// The application fills it; the customization menu offers its commands.
 #pragma once
 
 #include "core/collections.h"

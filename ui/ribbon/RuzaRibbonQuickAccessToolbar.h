@@ -19,6 +19,11 @@ public:
     BOOL AddButton(CRuzaBaseRibbonElement* element);
     // Deletes the commands; the customize button stays.
     void RemoveAll();
+    // Deletes the command at the index (not the customize button).
+    BOOL RemoveCommand(int index);
+    // The commands an application offers on the toolbar's customization
+    // menu, in their order, and which of them it shows at first.
+    CRuzaRibbonQuickAccessDefaultState& GetDefaultState() { return m_DefaultState; }
     // Key tips by position: 1-9, 09-01, 0a-0z, then none.
     void RebuildKeys();
     // The commands whose rectangle is empty go to the customize button.

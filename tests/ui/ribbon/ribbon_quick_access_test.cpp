@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -305,3 +308,125 @@ TEST_F(RibbonQuickAccessTest, KeyTipsOneToNineThenZeroZeroOpensTheOverflow) {
     EXPECT_NE(Customize().GetPopupMenu(), nullptr);
     bar.DeactivateKeyboardFocus(FALSE);
 }
+
+namespace {
+
+// A frame that runs steps while a menu loop waits (with none left it
+// closes the menu, so a failing test never hangs) and keeps what the
+// ribbon tells it about customizing.
+class CQatMenuFrame : public ribbontest::CRibbonFrame {
+public:
+    std::deque<std::function<void()>> idleSteps;
+    std::vector<LPARAM> customizeRequests;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
+            if (idleSteps.empty()) {
+                TavKeyInput(VK_ESCAPE, TRUE);
+                TavKeyInput(VK_ESCAPE, FALSE);
+                return 0;
+            }
+            auto step = idleSteps.front();
+            idleSteps.pop_front();
+            step();
+            PostMessage(WM_NULL);
+            return 0;
+        }
+        if (message == RUZA_ON_RIBBON_CUSTOMIZE) {
+            customizeRequests.push_back(lParam);
+            return 0;
+        }
+        return CRibbonFrame::WindowProc(message, wParam, lParam);
+    }
+};
+
+void Type(std::initializer_list<WORD> keys) {
+    for (WORD key : keys) {
+        TavKeyInput(key, TRUE);
+        TavKeyInput(key, FALSE);
+    }
+}
+
+// The bar's own customization menu: Open and Print are on the toolbar,
+// Open, Save and Print are its default commands, Close is not a command of
+// the ribbon.
+class RibbonQatMenuTest : public ribbontest::RibbonFrameTest<CRuzaRibbonBar, CQatMenuFrame> {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        OpenFrame(CRect(40, 40, 1240, 640));
+        if (HasFatalFailure()) return;
+        auto* category = new CRuzaRibbonCategory(&bar, L"Home");
+        ribbontest::FillCategory(*category);
+        auto* panel = new CRuzaRibbonPanel(L"File");
+        const LPCTSTR names[] = {L"&Open", L"Save", L"Print"};
+        for (UINT i = 0; i < 3; ++i) panel->Add(new CRuzaRibbonButton(4000 + i, names[i], (int)i));
+        category->AddPanel(panel);
+        bar.AddCategory(category);
+        bar.SetActiveCategory(category);
+        CRuzaRibbonQuickAccessDefaultState& defaults = bar.GetQuickAccessToolbar().GetDefaultState();
+        for (UINT id : {4000u, 4001u, 4002u, 4009u}) defaults.m_arCommands.Add(id);
+        ASSERT_TRUE(bar.GetQuickAccessToolbar().Add(panel->GetElement(0)));
+        ASSERT_TRUE(bar.GetQuickAccessToolbar().Add(panel->GetElement(2)));
+        Relayout();
+    }
+    CRuzaRibbonQuickAccessCustomizeButton& Customize() { return *bar.GetQuickAccessToolbar().GetCustomizeButton(); }
+    std::vector<UINT> QatIds() {
+        std::vector<UINT> ids;
+        CRuzaRibbonQuickAccessToolbar& qat = bar.GetQuickAccessToolbar();
+        for (int i = 0; i < qat.GetCount() - 1; ++i) ids.push_back(qat.GetButton(i)->GetID());
+        return ids;
+    }
+    // Clicks the arrow; the keys are typed in the menu it opens.
+    void ChooseInMenu(std::initializer_list<WORD> keys) {
+        frame.idleSteps.push_back([keys] { Type(keys); });
+        ctltest::Click(bar, Customize().m_rect.CenterPoint());
+        ctltest::Pump();
+        EXPECT_TRUE(frame.idleSteps.empty()) << "the menu loop ran";
+        frame.idleSteps.clear();
+        EXPECT_FALSE(Customize().IsDroppedDown()) << "up again once the menu closed";
+    }
+};
+
+TEST_F(RibbonQatMenuTest, TheMenuListsTheCommandsCheckedWhenOnTheToolbarAndItsOwnItems) {
+    HMENU menu = bar.CreateQATCustomizeMenu();
+    ASSERT_NE(menu, nullptr);
+    struct Item {
+        LPCTSTR text;  // NULL: a separator
+        BOOL checked;
+    };
+    const Item expected[] = {{L"Open", TRUE},  {L"Save", FALSE}, {L"Print", TRUE}, {NULL, FALSE},
+                             {L"&More Commands...", FALSE}, {NULL, FALSE}, {L"Mi&nimize the Ribbon", FALSE}};
+    ASSERT_EQ(::GetMenuItemCount(menu), (int)std::size(expected));
+    for (int i = 0; i < (int)std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const UINT state = ::GetMenuState(menu, (UINT)i, MF_BYPOSITION);
+        if (expected[i].text == NULL) {
+            EXPECT_NE(state & MF_SEPARATOR, 0u);
+            continue;
+        }
+        TCHAR text[64] = {0};
+        ::GetMenuString(menu, (UINT)i, text, 63, MF_BYPOSITION);
+        EXPECT_EQ(CString(text), CString(expected[i].text));
+        EXPECT_EQ((state & MF_CHECKED) != 0, expected[i].checked != FALSE);
+    }
+    ::DestroyMenu(menu);
+}
+
+TEST_F(RibbonQatMenuTest, ChoosingAnItemAddsOrRemovesACommandAsksForCustomizingOrMinimizes) {
+    ChooseInMenu({VK_DOWN, VK_DOWN, VK_RETURN});  // Save, unchecked: added
+    EXPECT_EQ(QatIds(), (std::vector<UINT>{4000, 4002, 4001}));
+    ChooseInMenu({VK_DOWN, VK_RETURN});  // Open, checked: removed
+    EXPECT_EQ(QatIds(), (std::vector<UINT>{4002, 4001}));
+    EXPECT_TRUE(frame.customizeRequests.empty());
+    ChooseInMenu({'M'});
+    EXPECT_EQ(frame.customizeRequests, (std::vector<LPARAM>{(LPARAM)&bar}));
+    EXPECT_EQ(bar.GetHideFlags() & CRuzaRibbonBar::kHideMinimized, 0u);
+    ChooseInMenu({'N'});
+    EXPECT_NE(bar.GetHideFlags() & CRuzaRibbonBar::kHideMinimized, 0u);
+    ChooseInMenu({VK_ESCAPE});  // nothing chosen: nothing changes
+    EXPECT_EQ(QatIds(), (std::vector<UINT>{4002, 4001}));
+}
+
+}  // namespace

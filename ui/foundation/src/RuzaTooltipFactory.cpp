@@ -54,15 +54,21 @@ BOOL CRuzaTooltipFactory::CreateTooltipObject(CToolTipCtrl*& tip, UINT typeIndex
     return TRUE;
 }
 
-BOOL CRuzaTooltipFactory::CreateToolTip(CToolTipCtrl*& tip, CWnd* owner, UINT type) {
+BOOL CRuzaTooltipFactory::CreateToolTip(CToolTipCtrl*& tip, CWnd* owner, UINT type, CRuntimeClass* ownClass) {
     const int index = GetTypeIndex(type);
     if (index < 0)
         return FALSE;
     DeleteToolTip(tip);
-    if (g_pTooltipManager == nullptr)
-        tip = new CToolTipCtrl;
-    else if (!CreateTooltipObject(tip, (UINT)index))
+    if (g_pTooltipManager == nullptr) {
+        CObject* made = ownClass != nullptr ? ownClass->CreateObject() : nullptr;
+        tip = DYNAMIC_DOWNCAST(CToolTipCtrl, made);
+        if (tip == nullptr) {
+            delete made;
+            tip = new CToolTipCtrl;
+        }
+    } else if (!CreateTooltipObject(tip, (UINT)index)) {
         return FALSE;
+    }
     if (!tip->Create(owner, TTS_ALWAYSTIP | TTS_NOPREFIX)) {
         // The caller has no tooltip then, not a dead object.
         delete tip;

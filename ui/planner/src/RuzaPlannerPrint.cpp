@@ -2,6 +2,7 @@
 
 #include "afx/docview.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentDrawStruct.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"

@@ -4,6 +4,7 @@
 // context captions, menu images, tooltips and help ids.
 #include "ui/ribbon/RuzaRibbonBar.h"
 
+#include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/foundation/RuzaWindowGuard.h"
@@ -15,6 +16,8 @@
 #include "ui/ribbon/RuzaRibbonContextCaption.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessCustomizeButton.h"
+#include "res/ruza_ribbon.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -462,6 +465,110 @@ void CRuzaRibbonBar::OnEditContextMenu(CWnd* edit, int x, int y) {
     ::DestroyMenu(menu);
     // The edit (or the bar) may have gone while the menu ran.
     if (command != 0 && ::IsWindow(hwndEdit)) RunEditCommand(CWnd::FromHandle(hwndEdit), command);
+}
+
+// ---------------------------------------------------------------- the quick access toolbar's menu
+
+int CRuzaRibbonBar::FindQATCommand(UINT id) {
+    for (int i = 0; i < m_QAToolbar.GetCount() - 1; ++i)
+        if (m_QAToolbar.GetButton(i)->GetID() == id) return i;
+    return -1;
+}
+
+void CRuzaRibbonBar::CollectQATMenuCommands(CArray<UINT, UINT>& ids) {
+    ids.RemoveAll();
+    auto listed = [&ids](UINT id) {
+        for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+            if (ids[i] == id) return TRUE;
+        return FALSE;
+    };
+    const CArray<UINT, UINT>& defaults = m_QAToolbar.GetDefaultState().m_arCommands;
+    for (INT_PTR i = 0; i < defaults.GetSize(); ++i) {
+        const UINT id = defaults[i];
+        // A command the ribbon does not hold cannot be put on the toolbar.
+        if (id != 0 && id != (UINT)-1 && !listed(id) && (FindQATCommand(id) >= 0 || FindByID(id, FALSE, TRUE, TRUE)))
+            ids.Add(id);
+    }
+    for (int i = 0; i < m_QAToolbar.GetCount() - 1; ++i) {
+        const UINT id = m_QAToolbar.GetButton(i)->GetID();
+        if (id != 0 && id != (UINT)-1 && !listed(id)) ids.Add(id);
+    }
+}
+
+HMENU CRuzaRibbonBar::CreateQATCustomizeMenu() {
+    HMENU menu = ::CreatePopupMenu();
+    if (menu == NULL) return NULL;
+    CArray<UINT, UINT> ids;
+    CollectQATMenuCommands(ids);
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        const int onToolbar = FindQATCommand(ids[i]);
+        CRuzaBaseRibbonElement* element =
+            onToolbar >= 0 ? m_QAToolbar.GetButton(onToolbar) : FindByID(ids[i], FALSE, TRUE, TRUE);
+        CString text = element->GetText();
+        if (text.IsEmpty()) text = element->GetToolTipText();
+        text.Remove(_T('&'));
+        ::AppendMenu(menu, MF_STRING | (onToolbar >= 0 ? MF_CHECKED : MF_UNCHECKED), kQATFirstCommand + (UINT)i,
+                     text);
+    }
+    CRuzaLocalResource local;
+    CString more, minimize;
+    more.LoadString(IDS_RUZA_RIBBON_QAT_MORE_COMMANDS);
+    minimize.LoadString(IDS_RUZA_RIBBON_QAT_MINIMIZE);
+    if (ids.GetSize() > 0) ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    ::AppendMenu(menu, MF_STRING, kQATMoreCommands, more);
+    ::AppendMenu(menu, MF_SEPARATOR, 0, NULL);
+    const BOOL minimized = (m_dwHideFlags & kHideMinimized) != 0;
+    ::AppendMenu(menu, MF_STRING | (minimized ? MF_CHECKED : MF_UNCHECKED), kQATMinimize, minimize);
+    return menu;
+}
+
+void CRuzaRibbonBar::RunQATCustomizeCommand(UINT command) {
+    if (command == kQATMoreCommands) {
+        if (CWnd* parent = GetParent()) parent->SendMessage(RUZA_ON_RIBBON_CUSTOMIZE, 0, (LPARAM)this);
+        return;
+    }
+    if (command == kQATMinimize) {
+        ToggleMinimized();
+        return;
+    }
+    CArray<UINT, UINT> ids;
+    CollectQATMenuCommands(ids);
+    const INT_PTR index = (INT_PTR)command - (INT_PTR)kQATFirstCommand;
+    if (index < 0 || index >= ids.GetSize()) return;
+    const int onToolbar = FindQATCommand(ids[index]);
+    if (onToolbar >= 0) {
+        ForgetElement(m_QAToolbar.GetButton(onToolbar));
+        m_QAToolbar.RemoveCommand(onToolbar);
+    } else if (!m_QAToolbar.Add(FindByID(ids[index], FALSE, TRUE, TRUE))) {
+        return;
+    }
+    // The frame gives the bar its new height when the toolbar's row changed.
+    if (CFrameWnd* frame = GetParentFrame()) frame->RecalcLayout();
+    SetRecalcPending(TRUE);
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
+}
+
+BOOL CRuzaRibbonBar::ShowQATCustomizeMenu(CPoint point) {
+    if (GetSafeHwnd() == NULL) return FALSE;
+    HMENU menu = CreateQATCustomizeMenu();
+    if (menu == NULL) return FALSE;
+    const HWND self = GetSafeHwnd();
+    // The frame owns the menu, as it owns the bar's system menu.
+    CWnd* owner = GetParent() != NULL ? GetParent() : this;
+    UINT command = 0;
+    if (CRuzaContextMenuManager* manager = GetContextMenuManager())
+        command = manager->TrackPopupMenu(menu, point.x, point.y, owner, FALSE);
+    else
+        command = (UINT)::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, point.x, point.y, 0,
+                                         owner->GetSafeHwnd(), NULL);
+    ::DestroyMenu(menu);
+    // The bar may have gone while the menu ran.
+    if (!::IsWindow(self) || CWnd::FromHandlePermanent(self) != this) return TRUE;
+    // The menu has closed: the customize button is up again.
+    CRuzaRibbonQuickAccessCustomizeButton* button = m_QAToolbar.GetCustomizeButton();
+    if (button != NULL && button->GetPopupMenu() == NULL) button->SetDroppedDown(NULL);
+    if (command != 0) RunQATCustomizeCommand(command);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------- tooltips and help

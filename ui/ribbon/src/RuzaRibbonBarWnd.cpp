@@ -6,6 +6,7 @@
 
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaFrameImpl.h"
@@ -18,6 +19,7 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
+#include "ui/ribbon/RuzaRibbonToolTips.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
@@ -61,6 +63,8 @@ BEGIN_MESSAGE_MAP(CRuzaRibbonBar, CRuzaControlBar)
     ON_WM_KEYDOWN()
     ON_MESSAGE(WM_SYSKEYDOWN, &CRuzaRibbonBar::OnSysKeyDownRaw)
     ON_WM_KILLFOCUS()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CRuzaRibbonBar::OnNeedToolTipText)
+    ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CRuzaRibbonBar::OnUpdateToolTips)
 END_MESSAGE_MAP()
 
 BOOL CRuzaRibbonBar::Create(CWnd* parent, DWORD style, UINT id) {
@@ -74,6 +78,7 @@ int CRuzaRibbonBar::OnCreate(LPCREATESTRUCT lpcs) {
     if (CRuzaControlBar::OnCreate(lpcs) == -1) return -1;
     SetBarAlignment(CBRS_ALIGN_TOP);
     m_bRecalcPending = TRUE;
+    CRuzaRibbonToolTips::Create(m_pToolTip, this);
     // The frame's implementation drives its ribbon bar (size check, keys).
     if (CRuzaFrameImpl* impl = FrameImpl()) {
         impl->m_pRibbonBar = this;
@@ -99,6 +104,8 @@ void CRuzaRibbonBar::OnDestroy() {
     RemoveAllKeyTips();
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) m_arCategories[i]->m_Tab.ClosePopupMenu();
     m_pHighlighted = m_pPressed = NULL;
+    CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
+    m_pToolTipElement = NULL;
     if (CRuzaFrameImpl* impl = FrameImpl(); impl != NULL && impl->m_pRibbonBar == this) impl->m_pRibbonBar = NULL;
     CRuzaControlBar::OnDestroy();
 }
@@ -106,6 +113,44 @@ void CRuzaRibbonBar::OnDestroy() {
 void CRuzaRibbonBar::OnSize(UINT type, int cx, int cy) {
     CRuzaControlBar::OnSize(type, cx, cy);
     RecalcLayout();
+    CRuzaRibbonToolTips::UpdateToolRect(m_pToolTip, this);
+}
+
+// ---------------------------------------------------------------- tooltips
+
+LRESULT CRuzaRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND self = GetSafeHwnd();
+    const LRESULT result = CRuzaControlBar::WindowProc(message, wParam, lParam);
+    // Client-coordinate mouse messages (not the wheel's screen points).
+    const BOOL mouse = (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSELEAVE;
+    if (!mouse || m_pToolTip == NULL || !::IsWindow(self) || CWnd::FromHandlePermanent(self) != this) return result;
+    CRuzaBaseRibbonElement* element = NULL;
+    if (message != WM_MOUSELEAVE && m_bShowToolTips)
+        element = HitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), TRUE, FALSE);
+    const MSG msg = {self, message, wParam, lParam, 0, {0, 0}};
+    CRuzaRibbonToolTips::OnMouseMessage(m_pToolTip, this, msg, element, m_pToolTipElement);
+    return result;
+}
+
+BOOL CRuzaRibbonBar::OnNeedToolTipText(UINT, NMHDR* header, LRESULT* result) {
+    if (!CRuzaRibbonToolTips::IsFrom(m_pToolTip, header)) return FALSE;
+    *result = 0;
+    CRuzaBaseRibbonElement* element = NULL;
+    if (m_bShowToolTips && GetDroppedDown() == NULL) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        ScreenToClient(&cursor);
+        element = HitTest(cursor, TRUE, FALSE);
+    }
+    CRuzaRibbonToolTips::FillText(m_pToolTip, header, this, element, CPoint(-1, -1));
+    return TRUE;
+}
+
+LRESULT CRuzaRibbonBar::OnUpdateToolTips(WPARAM types, LPARAM) {
+    if ((types & RUZA_TOOLTIP_TYPE_RIBBON) == 0) return 0;
+    m_pToolTipElement = NULL;
+    CRuzaRibbonToolTips::Create(m_pToolTip, this);
+    return 0;
 }
 
 LRESULT CRuzaRibbonBar::OnSetFont(WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
@@ -19,6 +20,7 @@
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/ribbon/RuzaRibbonToolTips.h"
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -38,6 +40,9 @@ BEGIN_MESSAGE_MAP(CRuzaRibbonPanelMenuBar, CRuzaPopupMenuBar)
     ON_WM_TIMER()
     ON_MESSAGE(WM_MOUSELEAVE, &CRuzaRibbonPanelMenuBar::OnPanelMouseLeave)
     ON_WM_VSCROLL()
+    ON_WM_SIZE()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, &CRuzaRibbonPanelMenuBar::OnNeedToolTipText)
+    ON_REGISTERED_MESSAGE(RUZA_UPDATETOOLTIPS, &CRuzaRibbonPanelMenuBar::OnUpdateToolTips)
 END_MESSAGE_MAP()
 
 namespace {
@@ -504,7 +509,67 @@ int CRuzaRibbonPanelMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         m_pPanel->SetScrollBar(&m_wndScrollBarVert);
     }
     ::GetCursorPos(&m_ptStartCursor);
+    // The ribbon's tooltip replaces the one the toolbar made.
+    CRuzaRibbonToolTips::Create(m_pToolTip, this);
     return 0;
+}
+
+// ---------------------------------------------------------------- tooltips
+
+void CRuzaRibbonPanelMenuBar::OnSize(UINT nType, int cx, int cy) {
+    CRuzaPopupMenuBar::OnSize(nType, cx, cy);
+    CRuzaRibbonToolTips::UpdateToolRect(m_pToolTip, this);
+}
+
+LRESULT CRuzaRibbonPanelMenuBar::OnUpdateToolTips(WPARAM wParam, LPARAM) {
+    if ((wParam & RUZA_TOOLTIP_TYPE_RIBBON) == 0) return 0;
+    m_pToolTipElement = NULL;
+    CRuzaRibbonToolTips::Create(m_pToolTip, this);
+    return 0;
+}
+
+LRESULT CRuzaRibbonPanelMenuBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND self = GetSafeHwnd();
+    const LRESULT result = CRuzaPopupMenuBar::WindowProc(message, wParam, lParam);
+    // Client-coordinate mouse messages (not the wheel's screen points).
+    const BOOL mouse = (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSELEAVE;
+    if (!mouse || m_pToolTip == NULL || !::IsWindow(self) || CWnd::FromHandlePermanent(self) != this) return result;
+    const CRuzaBaseRibbonElement* element =
+        message == WM_MOUSELEAVE ? NULL : HitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    const MSG msg = {self, message, wParam, lParam, 0, {0, 0}};
+    CRuzaRibbonToolTips::OnMouseMessage(m_pToolTip, this, msg, element, m_pToolTipElement);
+    return result;
+}
+
+BOOL CRuzaRibbonPanelMenuBar::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
+    if (!CRuzaRibbonToolTips::IsFrom(m_pToolTip, pNMHDR)) return FALSE;
+    *pResult = 0;
+    // Another popup above this one (a sub-menu) has the mouse.
+    CRuzaPopupMenu* active = CRuzaPopupMenu::GetActiveMenu();
+    if (active != NULL && active != GetPopupFrame()) {
+        CRuzaRibbonToolTips::FillText(m_pToolTip, pNMHDR, NULL, NULL, CPoint(-1, -1));
+        return TRUE;
+    }
+    CRuzaRibbonBar* pBar = GetTopLevelRibbonBar();
+    CRuzaBaseRibbonElement* element = NULL;
+    if (pBar == NULL || pBar->IsShowToolTips()) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        ScreenToClient(&cursor);
+        element = HitTest(cursor);
+        // The application menu describes its entries with menus itself.
+        if (element != NULL && element->HasMenu() && IsMainPanel()) element = NULL;
+    }
+    // A popup that drops from a panel shows its tips below itself.
+    CPoint location(-1, -1);
+    if (element != NULL && !m_bIsButtonMenu && !IsMainPanel()) {
+        CRect rectClient;
+        GetClientRect(rectClient);
+        location = CPoint(element->GetRect().left, rectClient.bottom);
+        ClientToScreen(&location);
+    }
+    CRuzaRibbonToolTips::FillText(m_pToolTip, pNMHDR, pBar, element, location);
+    return TRUE;
 }
 
 void CRuzaRibbonPanelMenuBar::OnDestroy() {

@@ -64,6 +64,17 @@ void CRuzaRibbonQuickAccessToolbar::RemoveAll() {
     RebuildKeys();
 }
 
+BOOL CRuzaRibbonQuickAccessToolbar::RemoveCommand(int index) {
+    if (index < 0 || index >= GetCount() - 1) return FALSE;
+    CRuzaBaseRibbonElement* element = m_arButtons[index];
+    element->ClosePopupMenu();
+    m_arButtons.RemoveAt(index);
+    delete element;
+    RebuildKeys();
+    RebuildHiddenItems();
+    return TRUE;
+}
+
 BOOL CRuzaRibbonQuickAccessToolbar::IsCaptionMode() const {
     const CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
     return bar != NULL && bar->IsReplaceFrameCaption() && bar->IsQuickAccessToolbarOnTop();
