@@ -11,7 +11,7 @@ pkgs=(
   libx11-dev libxext-dev libxrandr-dev libxfixes-dev libxrender-dev
   fonts-liberation fonts-dejavu-core fonts-wqy-microhei
   poppler-utils qpdf mupdf-tools libjpeg-turbo-progs
-  xvfb xdotool xclip
+  xvfb xdotool xclip x11-xkb-utils
   python3 python3-dateutil
 )
 missing=()
