@@ -303,17 +303,22 @@ public:
         return RenderFace(f, index);
     }
 
-    // The face that draws the character: the font's own, else a fallback.
+    // The face that draws the character: the font's own, else a fallback
+    // (remembered: asking fontconfig for a character no font has is slow).
     int SlotFor(uint32_t ch) {
         if (Index(face, (wchar_t)ch) || symbolMap) return 0;
+        auto known = slots.find(ch);
+        if (known != slots.end()) return known->second;
         FT_UInt gi = 0;
         FT_Face f = FallbackFor((wchar_t)ch, gi);
-        if (!f) return 0;
-        if (f == fallback) return 1;
-        for (size_t k = 0; k < charFallbacks.size(); ++k)
-            if (charFallbacks[k].second == f) return (int)k + 2;
-        return 0;
+        int slot = 0;
+        if (f == fallback && f) slot = 1;
+        for (size_t k = 0; f && k < charFallbacks.size(); ++k)
+            if (charFallbacks[k].second == f) slot = (int)k + 2;
+        slots.emplace(ch, slot);
+        return slot;
     }
+    std::unordered_map<uint32_t, int> slots;
 
     hb_font_t* ShaperAt(int slot) {
         if ((size_t)slot >= shapers.size()) shapers.resize((size_t)slot + 1, nullptr);

@@ -194,7 +194,9 @@ TEST(BidiText, BadInputDrawsAndMeasures) {
     for (int i = 0; i < 150; ++i) deep += L"\u2069";
     for (int i = 0; i < 200; ++i) deep += L"\u202C";
     deep += BEH L"(" ALEF;
-    const std::wstring cases[] = {surrogates, marks, huge, deep, L"\u202E", L"\u200F"};
+    // Unassigned code points of the Hebrew block: right to left, in no font.
+    std::wstring unassigned(100000, L'\u05FF');
+    const std::wstring cases[] = {surrogates, marks, huge, deep, unassigned, L"\u202E", L"\u200F"};
     for (const std::wstring& s : cases) {
         SCOPED_TRACE(s.size());
         BidiCanvas c;
