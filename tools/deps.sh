@@ -7,10 +7,11 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libsqlite3-dev zlib1g-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev
+  libfribidi-dev libharfbuzz-dev
   libx11-dev libxext-dev libxrandr-dev libxfixes-dev libxrender-dev
   fonts-liberation fonts-dejavu-core fonts-wqy-microhei
   poppler-utils qpdf mupdf-tools libjpeg-turbo-progs
-  xvfb xdotool xclip
+  xvfb xdotool xclip x11-xkb-utils
   python3 python3-dateutil
 )
 missing=()

@@ -2,6 +2,7 @@
 #include "edit_core.h"
 
 #include <algorithm>
+#include <climits>
 #include <cwctype>
 
 namespace tavctl {
@@ -144,6 +145,63 @@ std::vector<int> EditCore::Xs(const Line& line) {
     return xs;
 }
 
+bool EditCore::ReadsRightToLeft() const {
+    return (GetWindowLongW(hwnd_, GWL_EXSTYLE) & (WS_EX_RTLREADING | WS_EX_LAYOUTRTL)) != 0;
+}
+
+bool EditCore::Visual(const Line& line, VisualCells& out) {
+    if (line.len == 0) return false;
+    std::wstring shown = Shown(line.start, line.start + line.len);
+    // Right-to-left letters and directional marks all lie at or above U+0590.
+    bool high = false;
+    for (wchar_t c : shown) {
+        if (c == L'\t') return false;
+        high = high || (uint32_t)c >= 0x590;
+    }
+    if (!high) return false;
+    HFONT f = FontAt(line.start);
+    for (int i = 1; i < line.len; ++i)
+        if (FontAt(line.start + i) != f) return false;
+    const int n = line.len;
+    std::vector<UINT> order((size_t)n);
+    std::vector<int> dx((size_t)n), caret((size_t)n);
+    GCP_RESULTSW r{};
+    r.lStructSize = sizeof r;
+    r.lpOrder = order.data();
+    r.lpDx = dx.data();
+    r.lpCaretPos = caret.data();
+    HGDIOBJ old = SelectObject(measure_, f);
+    const UINT oldAlign = SetTextAlign(measure_, ReadsRightToLeft() ? TA_RTLREADING : 0);
+    const DWORD done = GetCharacterPlacementW(measure_, shown.c_str(), n, 0, &r, GCP_REORDER);
+    SetTextAlign(measure_, oldAlign);
+    SelectObject(measure_, old);
+    if (!done) return false;
+    // Cells from the visual order; a character whose caret is at its right
+    // edge runs right to left.
+    std::vector<int> byPlace((size_t)n);
+    for (int i = 0; i < n; ++i) byPlace[std::min<UINT>(order[i], (UINT)n - 1)] = i;
+    out.left.assign((size_t)n, 0);
+    out.right.assign((size_t)n, 0);
+    out.rtl.assign((size_t)n, 0);
+    int x = 0;
+    for (int v = 0; v < n; ++v) {
+        const int i = byPlace[v];
+        out.left[i] = x;
+        x += dx[i];
+        out.right[i] = x;
+    }
+    for (int i = 0; i < n; ++i) out.rtl[i] = dx[i] > 0 && caret[i] == out.right[i];
+    return true;
+}
+
+int EditCore::CaretX(const Line& line, int off) {
+    off = std::clamp(off, 0, line.len);
+    VisualCells v;
+    if (!Visual(line, v)) return Xs(line)[off];
+    if (off < line.len) return v.rtl[off] ? v.right[off] : v.left[off];
+    return v.rtl[off - 1] ? v.left[off - 1] : v.right[off - 1];
+}
+
 void EditCore::Reflow() {
     lines_.clear();
     const RECT fr = FormatRect();
@@ -244,7 +302,7 @@ POINT EditCore::PosToPoint(int pos) {
     const Line& ln = lines_[li];
     int off = std::clamp(pos - ln.start, 0, ln.len);
     const RECT fr = FormatRect();
-    return POINT{LineX(li) + Xs(ln)[off], fr.top + ln.y - lines_[top_].y};
+    return POINT{LineX(li) + CaretX(ln, off), fr.top + ln.y - lines_[top_].y};
 }
 
 int EditCore::PointToPos(POINT pt) {
@@ -253,10 +311,23 @@ int EditCore::PointToPos(POINT pt) {
     int li = 0;
     while (li + 1 < (int)lines_.size() && yy >= lines_[li].y + lines_[li].height) ++li;
     const Line& ln = lines_[li];
-    std::vector<int> xs = Xs(ln);
     int rel = pt.x - LineX(li);
-    for (int k = 0; k < ln.len; ++k)
-        if (rel < (xs[k] + xs[k + 1]) / 2) return ln.start + k;
+    VisualCells v;
+    if (Visual(ln, v)) {
+        // The character under the point (the nearest one beside the line),
+        // and the side of it that is nearer: its start or its end.
+        int hit = 0, best = INT_MAX;
+        for (int k = 0; k < ln.len; ++k) {
+            const int d = rel < v.left[k] ? v.left[k] - rel : rel >= v.right[k] ? rel - v.right[k] + 1 : 0;
+            if (d < best) best = d, hit = k;
+        }
+        const bool before = (rel < (v.left[hit] + v.right[hit]) / 2) != (v.rtl[hit] != 0);
+        if (before || hit + 1 < ln.len) return ln.start + hit + (before ? 0 : 1);
+    } else {
+        std::vector<int> xs = Xs(ln);
+        for (int k = 0; k < ln.len; ++k)
+            if (rel < (xs[k] + xs[k + 1]) / 2) return ln.start + k;
+    }
     // The end of a wrapped line is the start of the next: stay before its last space.
     if (ln.brk == 0 && li + 1 < (int)lines_.size() && ln.len > 0 && text_[ln.start + ln.len - 1] == L' ')
         return ln.start + ln.len - 1;
@@ -289,8 +360,7 @@ void EditCore::ScrollCaret() {
     if (!hscroll) return;
     const int width = fr.right - fr.left;
     const Line& ln = lines_[li];
-    std::vector<int> xs = Xs(ln);
-    int cx = xs[std::clamp(caret_ - ln.start, 0, ln.len)];
+    int cx = CaretX(ln, caret_ - ln.start);
     if (cx - xoff_ < 0)
         xoff_ = std::max(0, cx - width / 4);
     else if (cx - xoff_ > width - 1)
@@ -754,9 +824,14 @@ bool EditCore::Paint(HDC dc) {
         const Line& ln = lines_[i];
         const int y = baseY + ln.y;
         if (y >= fr.bottom) break;
-        std::vector<int> xs = Xs(ln);
         const int x0 = LineX(i);
         std::wstring shown = Shown(ln.start, ln.start + ln.len);
+        VisualCells v;
+        if (Visual(ln, v)) {
+            PaintVisualLine(dc, ln, shown, v, x0, y, fr, textColor, showSel ? selA : 0, showSel ? selB : 0);
+            continue;
+        }
+        std::vector<int> xs = Xs(ln);
         int k = 0;
         while (k < ln.len) {
             const int p = ln.start + k;
@@ -793,6 +868,37 @@ bool EditCore::Paint(HDC dc) {
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
     return true;
+}
+
+void EditCore::PaintVisualLine(HDC dc, const Line& ln, const std::wstring& shown, const VisualCells& v, int x0,
+                               int y, const RECT& fr, COLORREF textColor, int selA, int selB) {
+    // The line is drawn whole (the platform puts it in visual order); the
+    // selected characters' cells, merged where they touch, are filled and
+    // the line drawn again inside them in the selection's colours.
+    HFONT f = FontAt(ln.start);
+    SelectObject(dc, f);
+    TEXTMETRICW tm = Metrics(f);
+    const int ty = y + ln.ascent - tm.tmAscent;
+    const UINT reading = ReadsRightToLeft() ? ETO_RTLREADING : 0;
+    SetTextColor(dc, ColorAt(ln.start, textColor));
+    ExtTextOutW(dc, x0, ty, ETO_CLIPPED | reading, &fr, shown.c_str(), (UINT)ln.len, nullptr);
+    std::vector<std::pair<int, int>> cells;
+    for (int k = 0; k < ln.len; ++k)
+        if (ln.start + k >= selA && ln.start + k < selB) cells.emplace_back(v.left[k], v.right[k]);
+    if (cells.empty()) return;
+    std::sort(cells.begin(), cells.end());
+    std::vector<std::pair<int, int>> spans{cells.front()};
+    for (const auto& c : cells) {
+        if (c.first <= spans.back().second) spans.back().second = std::max(spans.back().second, c.second);
+        else spans.push_back(c);
+    }
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    for (const auto& sp : spans) {
+        RECT r{x0 + sp.first, y, x0 + sp.second, y + ln.height}, c;
+        if (!IntersectRect(&c, &r, &fr)) continue;
+        FillRect(dc, &c, GetSysColorBrush(COLOR_HIGHLIGHT));
+        ExtTextOutW(dc, x0, ty, ETO_CLIPPED | reading, &c, shown.c_str(), (UINT)ln.len, nullptr);
+    }
 }
 
 void EditCore::PaintEdit(HWND h, HDC dc) {

@@ -99,6 +99,18 @@ protected:
     void UpdateScrollBars();
     // x of every character boundary of a line, relative to the line's left.
     std::vector<int> Xs(const Line& line);
+    // Where the characters of a line with right-to-left text stand: each
+    // one's cell and direction, from the line's left. False for a line drawn
+    // in logical order (no such text, or tabs or several fonts in it).
+    struct VisualCells {
+        std::vector<int> left, right;
+        std::vector<uint8_t> rtl;
+    };
+    bool Visual(const Line& line, VisualCells& out);
+    // x of the caret before the line's character `off` (off == len: after
+    // the last), from the line's left.
+    int CaretX(const Line& line, int off);
+    bool ReadsRightToLeft() const;
     int LineOf(int pos) const;
     int LineX(int line);  // left of the line's text in client coordinates
     POINT PosToPoint(int pos);
@@ -116,6 +128,8 @@ protected:
     tavctl::Done Undo();
     void Snapshot(Undoable kind);
     [[nodiscard]] bool Paint(HDC dc);
+    void PaintVisualLine(HDC dc, const Line& ln, const std::wstring& shown, const VisualCells& v, int x0, int y,
+                         const RECT& fr, COLORREF textColor, int selA, int selB);
     static void PaintEdit(HWND h, HDC dc);
     TEXTMETRICW Metrics(HFONT font);
     int WordStart(int pos) const;

@@ -114,6 +114,7 @@ void InternAtoms(Conn& c) {
     a.incr = Intern(d, "INCR");
     a.timestamp = Intern(d, "TIMESTAMP");
     a.transfer = Intern(d, "TAVIRO_TRANSFER");
+    a.xkbRulesNames = Intern(d, "_XKB_RULES_NAMES");
 }
 
 // Shared memory works only with a server on this machine: try it once.
@@ -163,10 +164,12 @@ void Dispatch(Conn& c, XEvent& ev, bool* fed) {
             // change says (tools that bind a key for one stroke undo it
             // right after).
             XKeysymToKeycode(c.dpy, XK_space);
+            ReadKeyPlaces(c);
         }
         return;
     case PropertyNotify:
         if (ev.xproperty.window == c.root && ev.xproperty.atom == c.atoms.netWorkarea) ReadScreen(c);
+        else if (ev.xproperty.window == c.root && ev.xproperty.atom == c.atoms.xkbRulesNames) ReadLayout(c);
         else HandleClipboardEvent(c, ev);
         return;
     default:

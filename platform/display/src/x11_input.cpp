@@ -3,13 +3,20 @@
 // whose character the US layout gives from its virtual key is fed as that
 // key (WM_KEYDOWN, then WM_CHAR from TranslateMessage); any other text
 // (other layouts, composed and non-Latin characters) is typed as Unicode.
+// A key whose symbol is no Latin letter (Cyrillic, Greek, Hebrew, Arabic
+// layouts) takes the virtual key of its place on the keyboard, so that
+// shortcuts work on every layout.
 #include "platform/display/src/x11_internal.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace tx11 {
 
@@ -66,6 +73,42 @@ WORD VirtualKey(KeySym sym, bool* extended) {
     return 0;
 }
 
+// Keys of the alphanumeric block by their name in the keyboard
+// description, and the virtual keys those places have.
+struct KeyPlace {
+    const char* name;
+    WORD vk;
+};
+const KeyPlace kPlaces[] = {
+    {"TLDE", VK_OEM_3},  {"AE01", '1'},         {"AE02", '2'},          {"AE03", '3'},        {"AE04", '4'},
+    {"AE05", '5'},       {"AE06", '6'},         {"AE07", '7'},          {"AE08", '8'},        {"AE09", '9'},
+    {"AE10", '0'},       {"AE11", VK_OEM_MINUS}, {"AE12", VK_OEM_PLUS}, {"AD01", 'Q'},        {"AD02", 'W'},
+    {"AD03", 'E'},       {"AD04", 'R'},         {"AD05", 'T'},          {"AD06", 'Y'},        {"AD07", 'U'},
+    {"AD08", 'I'},       {"AD09", 'O'},         {"AD10", 'P'},          {"AD11", VK_OEM_4},   {"AD12", VK_OEM_6},
+    {"BKSL", VK_OEM_5},  {"AC12", VK_OEM_5},    {"AC01", 'A'},          {"AC02", 'S'},        {"AC03", 'D'},
+    {"AC04", 'F'},       {"AC05", 'G'},         {"AC06", 'H'},          {"AC07", 'J'},        {"AC08", 'K'},
+    {"AC09", 'L'},       {"AC10", VK_OEM_1},    {"AC11", VK_OEM_7},     {"LSGT", VK_OEM_102}, {"AB01", 'Z'},
+    {"AB02", 'X'},       {"AB03", 'C'},         {"AB04", 'V'},          {"AB05", 'B'},        {"AB06", 'N'},
+    {"AB07", 'M'},       {"AB08", VK_OEM_COMMA}, {"AB09", VK_OEM_PERIOD}, {"AB10", VK_OEM_2},
+};
+
+// Keyboard layouts of the X rules and the languages they are for.
+struct LayoutLanguage {
+    const char* layout;
+    WORD lang;
+};
+const LayoutLanguage kLayouts[] = {
+    {"us", 0x0409},  {"gb", 0x0809},  {"ie", 0x1809},  {"au", 0x0C09}, {"in", 0x4009}, {"ca", 0x0C0C},
+    {"de", 0x0407},  {"at", 0x0C07},  {"ch", 0x0807},  {"fr", 0x040C}, {"be", 0x080C}, {"nl", 0x0413},
+    {"es", 0x0C0A},  {"latam", 0x080A}, {"pt", 0x0816}, {"br", 0x0416}, {"it", 0x0410}, {"se", 0x041D},
+    {"no", 0x0414},  {"dk", 0x0406},  {"fi", 0x040B},  {"is", 0x040F}, {"ee", 0x0425}, {"lv", 0x0426},
+    {"lt", 0x0427},  {"pl", 0x0415},  {"cz", 0x0405},  {"sk", 0x041B}, {"hu", 0x040E}, {"si", 0x0424},
+    {"hr", 0x041A},  {"rs", 0x0C1A},  {"ro", 0x0418},  {"bg", 0x0402}, {"mk", 0x042F}, {"ru", 0x0419},
+    {"ua", 0x0422},  {"by", 0x0423},  {"kz", 0x043F},  {"gr", 0x0408}, {"tr", 0x041F}, {"il", 0x040D},
+    {"ara", 0x0401}, {"eg", 0x0C01},  {"iq", 0x0801},  {"sy", 0x2801}, {"ir", 0x0429}, {"pk", 0x0420},
+    {"th", 0x041E},  {"vn", 0x042A},  {"jp", 0x0411},  {"kr", 0x0412}, {"cn", 0x0804}, {"tw", 0x0404},
+};
+
 // Letters, digits and punctuation: keys that give characters.
 bool IsCharacterKey(WORD vk) {
     return (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || (vk >= VK_OEM_1 && vk <= VK_OEM_3) ||
@@ -106,7 +149,8 @@ bool HandleKeyPress(Conn& c, XKeyEvent& e) {
     // Committed text of the input method comes without a key.
     const KeySym base = e.keycode ? XLookupKeysym(&e, 0) : NoSymbol;
     bool extended = false;
-    const WORD vk = base != NoSymbol ? VirtualKey(base, &extended) : 0;
+    WORD vk = base != NoSymbol ? VirtualKey(base, &extended) : 0;
+    if (!vk && base != NoSymbol && e.keycode < 256) vk = c.placeKeys[e.keycode];
     const bool controlOrAlt = (e.state & (ControlMask | Mod1Mask)) != 0;
     bool asKey = vk && (!IsCharacterKey(vk) || controlOrAlt);
     if (vk && !asKey && text.size() == 1) {
@@ -212,8 +256,66 @@ void StartInput(Conn& c) {
         c.xkbEvent = event;
         XkbSelectEventDetails(c.dpy, XkbUseCoreKbd, XkbIndicatorStateNotify, XkbAllIndicatorsMask,
                               XkbAllIndicatorsMask);
+        XkbSelectEventDetails(c.dpy, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask, XkbGroupStateMask);
+        XkbSelectEvents(c.dpy, XkbUseCoreKbd, XkbNewKeyboardNotifyMask, XkbNewKeyboardNotifyMask);
         ReadLocks(c);
     }
+    ReadKeyPlaces(c);
+    ReadLayout(c);
+}
+
+void ReadKeyPlaces(Conn& c) {
+    std::fill(std::begin(c.placeKeys), std::end(c.placeKeys), 0);
+    XkbDescPtr xkb = XkbGetMap(c.dpy, 0, XkbUseCoreKbd);
+    if (!xkb) return;
+    if (XkbGetNames(c.dpy, XkbKeyNamesMask, xkb) == Success && xkb->names && xkb->names->keys) {
+        for (int code = xkb->min_key_code; code <= xkb->max_key_code && code < 256; ++code) {
+            const char* name = xkb->names->keys[code].name;
+            for (const KeyPlace& p : kPlaces)
+                if (std::strncmp(name, p.name, XkbKeyNameLength) == 0) c.placeKeys[code] = p.vk;
+        }
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+}
+
+void ReadLayout(Conn& c) {
+    // The rules' names: rules, model, layouts, variants, options, each
+    // ended by a null.
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> fields;
+    if (XGetWindowProperty(c.dpy, c.root, c.atoms.xkbRulesNames, 0, 1024, False, XA_STRING, &type, &format, &count,
+                           &after, &data) == Success && data) {
+        if (format == 8) {
+            const char* p = (const char*)data;
+            const char* end = p + count;
+            while (p < end) {
+                const size_t n = strnlen(p, (size_t)(end - p));
+                fields.emplace_back(p, n);
+                p += n + 1;
+            }
+        }
+        XFree(data);
+    }
+    XkbStateRec state{};
+    const int group = XkbGetState(c.dpy, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+    std::string layout = "us";
+    if (fields.size() > 2) {
+        // The group's entry of the comma-separated list.
+        const std::string& list = fields[2];
+        size_t start = 0;
+        for (int g = 0; g < group && start != std::string::npos; ++g) {
+            start = list.find(',', start);
+            if (start != std::string::npos) ++start;
+        }
+        if (start != std::string::npos) layout = list.substr(start, list.find(',', start) - start);
+    }
+    WORD lang = 0x0409;
+    for (const LayoutLanguage& l : kLayouts)
+        if (layout == l.layout) lang = l.lang;
+    TavSetKeyboardLayout((HKL)(ULONG_PTR)MAKELONG(lang, lang));
 }
 
 void StopInput(Conn& c) {
@@ -225,7 +327,10 @@ void StopInput(Conn& c) {
 
 bool HandleInputEvent(Conn& c, XEvent& ev) {
     if (c.xkbEvent >= 0 && ev.type == c.xkbEvent) {
-        if (reinterpret_cast<XkbEvent&>(ev).any.xkb_type == XkbIndicatorStateNotify) ReadLocks(c);
+        const XkbEvent& xe = reinterpret_cast<XkbEvent&>(ev);
+        if (xe.any.xkb_type == XkbIndicatorStateNotify) ReadLocks(c);
+        if (xe.any.xkb_type == XkbStateNotify && (xe.state.changed & XkbGroupStateMask)) ReadLayout(c);
+        if (xe.any.xkb_type == XkbNewKeyboardNotify) ReadKeyPlaces(c);
         return false;
     }
     switch (ev.type) {

@@ -32,6 +32,7 @@ struct Atoms {
     Atom typeNormal, typeDialog, typePopupMenu, typeTooltip, typeDropdownMenu;
     Atom motifWmHints, netWorkarea, netActiveWindow, utf8String;
     Atom clipboard, targets, text, incr, timestamp, transfer;
+    Atom xkbRulesNames;
 };
 
 // One top-level window on the server.
@@ -77,7 +78,10 @@ struct Conn {
     bool render = false;          // the server makes cursors of images
     int xfixesEvent = -1;
     int randrEvent = -1;
-    int xkbEvent = -1;            // the keyboard extension's events (lock lights)
+    int xkbEvent = -1;            // the keyboard extension's events (lock lights, layouts)
+    // The virtual key of each key code by its place on the keyboard, for
+    // keys whose symbol is no Latin letter, digit or mark.
+    WORD placeKeys[256] = {};
     DWORD thread = 0;
     Atoms atoms{};
     XIM im = nullptr;
@@ -149,6 +153,10 @@ void StartInput(Conn& c);
 void StopInput(Conn& c);
 // Pointer, key and focus events; true when something was fed in.
 bool HandleInputEvent(Conn& c, XEvent& ev);
+// The keyboard's layout (the group in use among the layouts the rules name)
+// given to the window system, and the keys' places read again.
+void ReadLayout(Conn& c);
+void ReadKeyPlaces(Conn& c);
 
 // ---------------------------------------------------------------- clipboard (x11_clipboard.cpp)
 void StartClipboard(Conn& c);

@@ -273,7 +273,10 @@ TextLayout LayoutText(const wchar_t* text, int count, const RECT& rectIn, UINT f
             int nx = lay.Next(x, c.ch);
             ll.chars += c.ch;
             ll.pos.push_back(x);
-            if (c.underline && prefixes) ll.underlines.emplace_back(x, nx - x);
+            if (c.underline && prefixes) {
+                ll.underlines.emplace_back(x, nx - x);
+                ll.marked.push_back((int)ll.chars.size() - 1);
+            }
             x = nx;
         }
         ll.width = x;

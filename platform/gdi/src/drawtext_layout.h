@@ -51,6 +51,7 @@ struct LaidLine {
     std::wstring chars;          // what is drawn
     std::vector<int> pos;        // x of each character from the line's left
     std::vector<std::pair<int, int>> underlines;  // (x from line left, width)
+    std::vector<int> marked;     // the underlined characters' indices in chars
 };
 
 struct TextLayout {

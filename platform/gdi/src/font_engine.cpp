@@ -6,6 +6,9 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
+#include <fribidi.h>
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -178,11 +181,24 @@ std::recursive_mutex& EngineMutex() {
 
 // ---------------------------------------------------------------- sources
 
+// A glyph as a source's shaper gives it: the face among the source's
+// faces, the index there and the placement in 26.6 pixels.
+struct RawGlyph {
+    int face = 0;
+    unsigned index = 0;
+    int cluster = 0;
+    long advance = 0, xOffset = 0, yOffset = 0;
+};
+
 class FontSource {
 public:
     virtual ~FontSource() = default;
     virtual bool Has(wchar_t ch) const = 0;
     virtual Glyph Render(wchar_t ch) = 0;
+    // Shapes [from, from + len) of text in one direction, glyphs left to
+    // right; false when the source has no shaper (one glyph per character).
+    virtual bool Shape(const uint32_t*, int, int, int, bool, std::vector<RawGlyph>&) { return false; }
+    virtual Glyph RenderIndexed(int, unsigned) { return Glyph{}; }
 };
 
 namespace {
@@ -198,8 +214,13 @@ public:
 
     // Faces found for single characters the face and the fallback lack.
     std::vector<std::pair<std::string, FT_Face>> charFallbacks;
+    // The shaper's fonts over the faces: 0 the face, 1 the fallback, 2 + k
+    // the k-th character fallback.
+    std::vector<hb_font_t*> shapers;
 
     ~FreeTypeSource() override {
+        for (hb_font_t* f : shapers)
+            if (f) hb_font_destroy(f);
         if (face) FT_Done_Face(face);
         if (fallback) FT_Done_Face(fallback);
         for (auto& f : charFallbacks) FT_Done_Face(f.second);
@@ -262,6 +283,112 @@ public:
             FT_UInt fgi = 0;
             if (FT_Face fb = FallbackFor(ch, fgi)) { f = fb; gi = fgi; }
         }
+        return RenderFace(f, gi);
+    }
+
+    FT_Face FaceAt(int slot) const {
+        if (slot == 0) return face;
+        if (slot == 1) return fallback;
+        size_t k = (size_t)slot - 2;
+        return k < charFallbacks.size() ? charFallbacks[k].second : nullptr;
+    }
+
+    Glyph RenderIndexed(int slot, unsigned index) override {
+        FT_Face f = FaceAt(slot);
+        if (!f) {
+            Glyph g;
+            g.ready = true;
+            return g;
+        }
+        return RenderFace(f, index);
+    }
+
+    // The face that draws the character: the font's own, else a fallback
+    // (remembered: asking fontconfig for a character no font has is slow).
+    int SlotFor(uint32_t ch) {
+        if (Index(face, (wchar_t)ch) || symbolMap) return 0;
+        auto known = slots.find(ch);
+        if (known != slots.end()) return known->second;
+        FT_UInt gi = 0;
+        FT_Face f = FallbackFor((wchar_t)ch, gi);
+        int slot = 0;
+        if (f == fallback && f) slot = 1;
+        for (size_t k = 0; f && k < charFallbacks.size(); ++k)
+            if (charFallbacks[k].second == f) slot = (int)k + 2;
+        slots.emplace(ch, slot);
+        return slot;
+    }
+    std::unordered_map<uint32_t, int> slots;
+
+    hb_font_t* ShaperAt(int slot) {
+        if ((size_t)slot >= shapers.size()) shapers.resize((size_t)slot + 1, nullptr);
+        if (!shapers[slot]) {
+            FT_Face f = FaceAt(slot);
+            if (!f) return nullptr;
+            shapers[slot] = hb_ft_font_create_referenced(f);
+            hb_ft_font_set_load_flags(shapers[slot], FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP |
+                                                        (mono ? FT_LOAD_TARGET_MONO : 0));
+        }
+        return shapers[slot];
+    }
+
+    bool Shape(const uint32_t* text, int textLen, int from, int len, bool rtl, std::vector<RawGlyph>& out) override {
+        if (symbolMap || len <= 0) return false;
+        // Pieces of one face each; marks and joiners stay with the face
+        // before them when it has them.
+        struct Piece {
+            int from, len, slot;
+        };
+        std::vector<Piece> pieces;
+        hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
+        for (int i = from; i < from + len; ++i) {
+            uint32_t c = text[i];
+            int slot = -1;
+            if (!pieces.empty()) {
+                hb_unicode_general_category_t cat = hb_unicode_general_category(uf, c);
+                bool clings = cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+                              cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+                              cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK ||
+                              cat == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
+                FT_Face prev = FaceAt(pieces.back().slot);
+                if (clings && prev && FT_Get_Char_Index(prev, c)) slot = pieces.back().slot;
+            }
+            if (slot < 0) slot = SlotFor(c);
+            if (!pieces.empty() && pieces.back().slot == slot) ++pieces.back().len;
+            else pieces.push_back(Piece{i, 1, slot});
+        }
+        if (rtl) std::reverse(pieces.begin(), pieces.end());
+        hb_buffer_t* buf = hb_buffer_create();
+        for (const Piece& p : pieces) {
+            hb_font_t* hb = ShaperAt(p.slot);
+            if (!hb) continue;
+            hb_buffer_clear_contents(buf);
+            hb_buffer_add_utf32(buf, text, textLen, (unsigned)p.from, p.len);
+            hb_buffer_set_direction(buf, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+            hb_buffer_guess_segment_properties(buf);
+            hb_shape(hb, buf, nullptr, 0);
+            unsigned n = 0;
+            hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+            hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+            for (unsigned k = 0; k < n; ++k) {
+                RawGlyph g;
+                g.face = p.slot;
+                g.index = info[k].codepoint;
+                g.cluster = (int)info[k].cluster;
+                g.advance = pos[k].x_advance;
+                if (bold && g.advance) g.advance += boldExtra * 64;
+                g.xOffset = pos[k].x_offset;
+                g.yOffset = pos[k].y_offset;
+                out.push_back(g);
+            }
+        }
+        hb_buffer_destroy(buf);
+        return true;
+    }
+
+    Glyph RenderFace(FT_Face f, FT_UInt gi) {
+        Glyph g;
+        g.ready = true;
         FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
         if (mono) flags |= FT_LOAD_TARGET_MONO;
         if (FT_Load_Glyph(f, gi, flags) != 0) return g;
@@ -329,8 +456,9 @@ RealFont::~RealFont() = default;
 
 bool RealFont::HasGlyph(wchar_t ch) const { return m_source && m_source->Has(ch); }
 
-Glyph RealFont::Render(wchar_t ch) {
-    Glyph g = m_source->Render(ch);
+Glyph RealFont::Render(wchar_t ch) { return Turned(m_source->Render(ch)); }
+
+Glyph RealFont::Turned(Glyph g) const {
     if (m_escapement % 3600 != 0) {
         int adv = g.advance;
         g = RotateGlyph(g, m_escapement);
@@ -338,6 +466,56 @@ Glyph RealFont::Render(wchar_t ch) {
     }
     g.ready = true;
     return g;
+}
+
+const Glyph& RealFont::GetIndexed(int face, unsigned index) {
+    const uint64_t key = ((uint64_t)(uint32_t)face << 32) | index;
+    auto it = m_indexed.find(key);
+    if (it != m_indexed.end()) return it->second;
+    return m_indexed.emplace(key, Turned(m_source->RenderIndexed(face, index))).first->second;
+}
+
+int RealFont::ShapeRun(const uint32_t* text, int textLen, int from, int len, bool rtl, int penX,
+                       std::vector<ShapedGlyph>& out) {
+    std::vector<RawGlyph> raw;
+    if (m_source && m_source->Shape(text, textLen, from, len, rtl, raw)) {
+        // Positions are summed in 26.6 and rounded once each, so the run's
+        // width does not drift.
+        long pen = (long)penX * 64;
+        for (const RawGlyph& r : raw) {
+            ShapedGlyph g;
+            g.glyph = &GetIndexed(r.face, r.index);
+            g.index = r.index;
+            g.x = (int)((pen + r.xOffset + 32) >> 6);
+            g.y = (int)((32 - r.yOffset) >> 6);
+            g.cluster = r.cluster;
+            long next = pen + r.advance;
+            g.advance = (int)((next + 32) >> 6) - (int)((pen + 32) >> 6);
+            pen = next;
+            out.push_back(g);
+        }
+        return (int)((pen + 32) >> 6);
+    }
+    // One glyph per character; a right-to-left run is laid from its last
+    // character, with mirrored brackets.
+    int x = penX;
+    for (int k = 0; k < len; ++k) {
+        int i = rtl ? from + len - 1 - k : from + k;
+        uint32_t c = text[i];
+        if (rtl) {
+            FriBidiChar m = 0;
+            if (fribidi_get_mirror_char(c, &m)) c = m;
+        }
+        ShapedGlyph g;
+        g.glyph = &Get((wchar_t)c);
+        g.index = c;
+        g.x = x;
+        g.cluster = i;
+        g.advance = g.glyph->advance;
+        x += g.advance;
+        out.push_back(g);
+    }
+    return x;
 }
 
 const Glyph& RealFont::Get(wchar_t ch) {

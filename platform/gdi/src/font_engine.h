@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tav::text {
@@ -63,6 +64,15 @@ struct Glyph {
 
 class FontSource;
 
+// A glyph of shaped text, placed along the baseline.
+struct ShapedGlyph {
+    const Glyph* glyph = nullptr;
+    unsigned index = 0;  // the glyph's index in its face
+    int x = 0, y = 0;    // pen position from the text's left end (y down)
+    int advance = 0;
+    int cluster = 0;     // first character (index into the text) it draws
+};
+
 // A font at one size and style. Instances are shared and never change once
 // made, apart from filling the glyph cache; callers hold TextLock while they
 // ask for glyphs.
@@ -82,11 +92,19 @@ public:
     int Advance(wchar_t ch) { return Get(ch).advance; }
     const Glyph& Get(wchar_t ch);
     bool HasGlyph(wchar_t ch) const;
+    // Shapes the characters [from, from + len) of text (the rest is context
+    // for joining) in one direction and appends their glyphs left to right,
+    // placed from penX; answers the pen after them. Characters are code
+    // points, already made valid.
+    int ShapeRun(const uint32_t* text, int textLen, int from, int len, bool rtl, int penX,
+                 std::vector<ShapedGlyph>& out);
 
 private:
     friend std::shared_ptr<RealFont> Realize(const FontSpec&);
     RealFont() = default;
     Glyph Render(wchar_t ch);
+    Glyph Turned(Glyph g) const;
+    const Glyph& GetIndexed(int face, unsigned index);
 
     FontSpec m_spec;
     FontMetrics m_metrics;
@@ -96,6 +114,7 @@ private:
     std::unique_ptr<FontSource> m_source;
     Glyph m_low[256];
     std::vector<std::unique_ptr<Glyph[]>> m_pages; // 256-glyph pages above 0xFF
+    std::unordered_map<uint64_t, Glyph> m_indexed;  // shaped glyphs by face and index
 };
 
 // Held around any use of the engine (realizing fonts, reading glyphs).

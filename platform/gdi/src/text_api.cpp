@@ -1,5 +1,6 @@
 // Fonts and text on device contexts: CreateFont, TextOut/ExtTextOut,
 // DrawText, the measuring functions, text metrics and font enumeration.
+#include "bidi_line.h"
 #include "drawtext_layout.h"
 #include "font_engine.h"
 #include "gdi_internal.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <cwchar>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace tgdi {
@@ -85,6 +87,12 @@ struct DcMeasure : tav::text::TextMeasure {
     int Advance(wchar_t ch) override { return font->Advance(ch) + extra; }
 };
 
+// Whether text on the DC reads right to left: the caller's flag, the DC's
+// text alignment, or a mirrored layout.
+bool RightToLeftParagraph(tgdi::DC* dc, bool asked) {
+    return asked || (dc->st.textAlign & TA_RTLREADING) || dc->Mirrored();
+}
+
 int TextLength(LPCWSTR text, int count) {
     if (!text) return 0;
     return count < 0 ? (int)wcslen(text) : count;
@@ -144,10 +152,12 @@ void DrawBar(tgdi::DC* dc, POINT originDev, const Rotation& rot, int x, int y, i
 }
 
 // Draws a run of characters whose pen positions (from the start of the run,
-// along the baseline) are given. `ref` is the logical reference point of the
-// run's cell top-left in the font's frame; `clipDev` an extra clip.
+// along the baseline) are given, or the glyphs of a line in visual order
+// when `bidi` is given. `ref` is the logical reference point of the run's
+// cell top-left in the font's frame; `clipDev` an extra clip.
 void DrawRun(tgdi::DC* dc, RealFont& font, POINT refDev, const wchar_t* s, int n, const int* pos, int width,
-             bool glyphs, const std::vector<std::pair<int, int>>* underlines, const RECT* clipDev, bool opaque) {
+             bool glyphs, const std::vector<std::pair<int, int>>* underlines, const RECT* clipDev, bool opaque,
+             const tav::text::BidiLine* bidi = nullptr) {
     const auto& m = font.Metrics();
     Rotation rot(font.Escapement());
     COLORREF text = dc->st.textColor;
@@ -155,12 +165,16 @@ void DrawRun(tgdi::DC* dc, RealFont& font, POINT refDev, const wchar_t* s, int n
     if (glyphs) {
         {
             tgdi::CoverageBlender blender(dc, text, clipDev);
-            for (int i = 0; i < n; ++i) {
-                const tav::text::Glyph& g = font.Get(s[i]);
-                if (g.mask.empty()) continue;
-                POINT o = rot.Apply(pos[i], m.ascent);
+            auto blend = [&](const tav::text::Glyph& g, int x, int y) {
+                if (g.mask.empty()) return;
+                POINT o = rot.Apply(x, m.ascent + y);
                 blender.Blend(refDev.x + o.x + g.left, refDev.y + o.y + g.top, g.mask.data(), g.width, g.height,
                               g.width);
+            };
+            if (bidi) {
+                for (const tav::text::ShapedGlyph& g : bidi->glyphs) blend(*g.glyph, g.x, g.y);
+            } else {
+                for (int i = 0; i < n; ++i) blend(font.Get(s[i]), pos[i], 0);
             }
         }
         if (m.underlined) DrawBar(dc, refDev, rot, 0, m.ascent + UnderlineOffset(m), width, m.underlineSize, text, clipDev);
@@ -236,7 +250,19 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
         else x0 += font->Advance(text[i]) + dc->st.charExtra;
     }
     pos[n] = x0;
-    const int width = x0;
+    int width = x0;
+    // Right-to-left text: the line in visual order, shaped.
+    std::optional<tav::text::BidiLine> bidi;
+    if (tav::text::NeedsBidi(text, n)) {
+        bidi = tav::text::LayOutBidi(*font, text, n, RightToLeftParagraph(dc, options & ETO_RTLREADING),
+                                     dx ? 0 : dc->st.charExtra);
+        if (dx) {
+            std::vector<int> widths((size_t)n);
+            for (int i = 0; i < n; ++i) widths[i] = pos[i + 1] - pos[i];
+            tav::text::RespaceBidi(*bidi, widths.data());
+        }
+        width = bidi->width;
+    }
 
     UINT align = dc->st.textAlign;
     POINT start{x, y};
@@ -269,7 +295,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     }
     if (n > 0) {
         bool opaque = dc->st.bkMode == OPAQUE && !(rc && (options & ETO_OPAQUE));
-        DrawRun(dc, *font, refDev, text, n, pos.data(), width, true, nullptr, clip, opaque);
+        DrawRun(dc, *font, refDev, text, n, pos.data(), width, true, nullptr, clip, opaque, bidi ? &*bidi : nullptr);
     }
     if (align & TA_UPDATECP) {
         // The position moves past the text (to its left end for right
@@ -389,6 +415,35 @@ bool DrawShortLine(tgdi::DC* dc, RealFont& font, DcMeasure& measure, const wchar
 }
 }  // namespace
 
+namespace {
+// The lines with right-to-left text put in visual order and shaped: their
+// widths, places, mark underlines and the measured rectangle follow.
+std::vector<std::optional<tav::text::BidiLine>> ShapeLines(tgdi::DC* dc, RealFont& font, tav::text::TextLayout& lay,
+                                                           const RECT& rc, UINT format,
+                                                           const tav::text::TextLayoutParams& lp) {
+    std::vector<std::optional<tav::text::BidiLine>> out(lay.lines.size());
+    const bool rtl = RightToLeftParagraph(dc, format & DT_RTLREADING);
+    const int left = rc.left + lp.leftMargin, right = rc.right - lp.rightMargin;
+    int widest = 0;
+    for (size_t i = 0; i < lay.lines.size(); ++i) {
+        tav::text::LaidLine& line = lay.lines[i];
+        const int n = (int)line.chars.size();
+        if (tav::text::NeedsBidi(line.chars.c_str(), n)) {
+            tav::text::BidiLine& b = out[i].emplace(tav::text::LayOutBidi(font, line.chars.c_str(), n, rtl,
+                                                                             dc->st.charExtra));
+            line.width = b.width;
+            if (format & DT_CENTER) line.x = left + (right - left - b.width) / 2;
+            else if (format & DT_RIGHT) line.x = right - b.width;
+            line.underlines.clear();
+            for (int k : line.marked) line.underlines.emplace_back(b.left[k], b.right[k] - b.left[k]);
+        }
+        widest = std::max(widest, line.width);
+    }
+    lay.calcRect.right = rc.left + lp.leftMargin + widest + lp.rightMargin;
+    return out;
+}
+}  // namespace
+
 int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWTEXTPARAMS params) {
     tgdi::DC* dc = tgdi::GetDC(hdc);
     if (!dc || !rc) {
@@ -405,11 +460,14 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWT
         lp.rightMargin = params->iRightMargin;
     }
     int n = TextLength(text, count);
-    if (!params) {
+    const bool bidiText = tav::text::NeedsBidi(text, n);
+    if (!params && !bidiText) {
         int height = 0;
         if (DrawShortLine(dc, *font, measure, text, n, *rc, format, height)) return height;
     }
     tav::text::TextLayout lay = tav::text::LayoutText(text, n, *rc, format, lp, measure);
+    std::vector<std::optional<tav::text::BidiLine>> bidi;
+    if (bidiText) bidi = ShapeLines(dc, *font, lay, *rc, format, lp);
     if (params) params->uiLengthDrawn = (UINT)lay.lengthDrawn;
     if (format & DT_TABSTOP) format &= ~0xFF00u;
     if (format & DT_CALCRECT) {
@@ -441,8 +499,10 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWT
         // Lines are laid out along the font's baseline: a rotated font
         // turns each line about its own start.
         (void)rot;
+        const size_t li = (size_t)(&line - lay.lines.data());
+        const tav::text::BidiLine* shaped = li < bidi.size() && bidi[li] ? &*bidi[li] : nullptr;
         DrawRun(dc, *font, refDev, line.chars.c_str(), (int)line.chars.size(), line.pos.data(), line.width, glyphs,
-                marks ? &line.underlines : nullptr, clip, opaque);
+                marks ? &line.underlines : nullptr, clip, opaque, shaped);
     }
     return lay.height;
 }
@@ -464,8 +524,11 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPIN
     auto font = FontOf(dc);
     int x = 0, fitted = 0;
     bool fitting = true;
+    // Right-to-left text is measured shaped, each character by its cell.
+    std::optional<tav::text::BidiLine> bidi;
+    if (tav::text::NeedsBidi(text, count)) bidi = tav::text::LayOutBidi(*font, text, count, false, dc->st.charExtra);
     for (int i = 0; i < count; ++i) {
-        x += font->Advance(text[i]) + dc->st.charExtra;
+        x += bidi ? bidi->right[i] - bidi->left[i] : font->Advance(text[i]) + dc->st.charExtra;
         if (dx) dx[i] = x;
         if (fitting && (maxExtent < 0 || x <= maxExtent)) fitted = i + 1;
         else fitting = false;
@@ -484,6 +547,70 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size) {
 
 BOOL GetTextExtentPointW(HDC hdc, LPCWSTR text, int count, LPSIZE size) {
     return GetTextExtentPoint32W(hdc, text, count, size);
+}
+
+DWORD GetCharacterPlacementW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPGCP_RESULTSW results, DWORD flags) {
+    tgdi::DC* dc = tgdi::GetDC(hdc);
+    if (!dc || count < 0 || (count > 0 && !text)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    auto lock = tav::text::TextLock();
+    auto font = FontOf(dc);
+    const int n = count;
+    // Cells and carets: shaped in visual order for right-to-left text, one
+    // advance after the other otherwise.
+    tav::text::BidiLine line;
+    const bool bidi = tav::text::NeedsBidi(text, n);
+    if (bidi) {
+        line = tav::text::LayOutBidi(*font, text, n, RightToLeftParagraph(dc, false), dc->st.charExtra);
+    } else {
+        line.left.resize((size_t)n);
+        line.right.resize((size_t)n);
+        line.caret.resize((size_t)n + 1);
+        int x = 0;
+        for (int i = 0; i < n; ++i) {
+            line.left[i] = line.caret[i] = x;
+            x += font->Advance(text[i]) + dc->st.charExtra;
+            line.right[i] = x;
+        }
+        line.caret[n] = line.width = x;
+    }
+    if (results) {
+        int fit = n;
+        if (flags & GCP_MAXEXTENT) {
+            int x = 0;
+            fit = 0;
+            while (fit < n && x + (line.right[fit] - line.left[fit]) <= maxExtent) x += line.right[fit] - line.left[fit], ++fit;
+        }
+        results->nMaxFit = fit;
+        std::vector<int> visual((size_t)n);
+        for (int i = 0; i < n; ++i) visual[i] = i;
+        if (bidi)
+            std::stable_sort(visual.begin(), visual.end(), [&](int a, int b) {
+                if (line.left[a] != line.left[b]) return line.left[a] < line.left[b];
+                return line.rtl[a] ? a > b : a < b;
+            });
+        for (int v = 0; v < n; ++v) {
+            const int i = visual[v];
+            if (results->lpOrder) results->lpOrder[i] = (UINT)v;
+            if (results->lpOutString) results->lpOutString[v] = (flags & GCP_REORDER) ? text[i] : text[v];
+        }
+        for (int i = 0; i < n; ++i) {
+            if (results->lpDx) results->lpDx[i] = line.right[i] - line.left[i];
+            if (results->lpCaretPos) results->lpCaretPos[i] = line.caret[i];
+        }
+        // Glyph indices of shaped text; characters stand for their glyphs
+        // otherwise.
+        UINT glyphs = bidi ? (UINT)line.glyphs.size() : (UINT)n;
+        if (results->lpGlyphs) {
+            glyphs = std::min(glyphs, results->nGlyphs);
+            for (UINT k = 0; k < glyphs; ++k)
+                results->lpGlyphs[k] = bidi ? (WCHAR)line.glyphs[k].index : text[k];
+        }
+        results->nGlyphs = glyphs;
+    }
+    return (DWORD)MAKELONG(std::min(line.width, 0xFFFF), font->Metrics().height);
 }
 
 namespace {

@@ -724,6 +724,15 @@ __attribute__((noinline)) LRESULT DefSetCursor(HWND hwnd, WPARAM wParam, LPARAM 
     return SetCursorOf(w, wParam, lParam);
 }
 
+// A message sent on to each first-level child (handles taken first: a
+// child may destroy itself or others on it).
+static void PassToChildren(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    std::vector<HWND> children;
+    for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+    for (HWND c : children)
+        if (IsWindow(c)) SendMessageW(c, msg, wParam, lParam);
+}
+
 // Every other message.
 __attribute__((noinline)) LRESULT DefWindowProcRest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = FromHandle(hwnd);
@@ -783,6 +792,7 @@ __attribute__((noinline)) LRESULT DefWindowProcRest(HWND hwnd, UINT msg, WPARAM 
     case WM_CANCELMODE: OnCancelMode(w); return 0;
     case WM_SETICON: return OnSetIcon(w, wParam, (HICON)lParam);
     case WM_GETICON: return OnGetIcon(w, wParam);
+    case WM_INPUTLANGCHANGE: PassToChildren(hwnd, msg, wParam, lParam); return TRUE;
     case WM_QUERYOPEN:
     case WM_QUERYENDSESSION: return TRUE;
     case WM_NOTIFYFORMAT: return 2;  // NFR_UNICODE

@@ -1384,7 +1384,50 @@ int ToUnicode(UINT vk, UINT scan, const BYTE* state, LPWSTR buf, int cch, UINT) 
     return 1;
 }
 
-HKL GetKeyboardLayout(DWORD) { return (HKL)(ULONG_PTR)0x04090409; }
+namespace {
+std::atomic<ULONG_PTR>& Layout() {
+    static std::atomic<ULONG_PTR> layout{0x04090409};
+    return layout;
+}
+
+// The character set of a language's script, by primary language.
+BYTE CharsetOfLanguage(WORD lang) {
+    static const struct {
+        WORD primary;
+        BYTE charset;
+    } kScripts[] = {
+        {0x19, RUSSIAN_CHARSET},  {0x22, RUSSIAN_CHARSET},  {0x23, RUSSIAN_CHARSET},  {0x02, RUSSIAN_CHARSET},
+        {0x2F, RUSSIAN_CHARSET},  {0x3F, RUSSIAN_CHARSET},  {0x08, GREEK_CHARSET},    {0x0D, HEBREW_CHARSET},
+        {0x01, ARABIC_CHARSET},   {0x29, ARABIC_CHARSET},   {0x20, ARABIC_CHARSET},   {0x1F, TURKISH_CHARSET},
+        {0x1E, THAI_CHARSET},     {0x05, EASTEUROPE_CHARSET}, {0x15, EASTEUROPE_CHARSET}, {0x0E, EASTEUROPE_CHARSET},
+        {0x1B, EASTEUROPE_CHARSET}, {0x24, EASTEUROPE_CHARSET}, {0x18, EASTEUROPE_CHARSET}, {0x27, BALTIC_CHARSET},
+        {0x26, BALTIC_CHARSET},   {0x25, BALTIC_CHARSET},   {0x2A, VIETNAMESE_CHARSET}, {0x11, SHIFTJIS_CHARSET},
+        {0x12, HANGEUL_CHARSET},
+    };
+    const WORD primary = lang & 0x3FF;
+    if (primary == 0x04) return (lang >> 10) == 0x01 ? CHINESEBIG5_CHARSET : GB2312_CHARSET;
+    for (const auto& s : kScripts)
+        if (s.primary == primary) return s.charset;
+    return ANSI_CHARSET;
+}
+}  // namespace
+
+HKL GetKeyboardLayout(DWORD) { return (HKL)Layout().load(); }
+
+BOOL GetKeyboardLayoutNameW(LPWSTR name) {
+    if (!name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    swprintf(name, KL_NAMELENGTH, L"%08X", (unsigned)LOWORD(Layout().load()));
+    return TRUE;
+}
+
+void TavSetKeyboardLayout(HKL layout) {
+    if (!layout || Layout().exchange((ULONG_PTR)layout) == (ULONG_PTR)layout) return;
+    if (HWND top = GetForegroundWindow())
+        SendMessageW(top, WM_INPUTLANGCHANGE, CharsetOfLanguage(LOWORD((ULONG_PTR)layout)), (LPARAM)layout);
+}
 
 UINT MapVirtualKeyExW(UINT code, UINT mapType, HKL) { return MapVirtualKeyW(code, mapType); }
 

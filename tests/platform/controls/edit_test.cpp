@@ -927,3 +927,76 @@ TEST_F(EditTest, ParentMayDestroyTheEditWhenItTakesTheFocusOrPaints) {
 }
 
 }  // namespace
+
+// Mixed text: the caret walks the characters in logical order and stands
+// where each one is drawn (the right edge of a right-to-left letter); a
+// click picks the nearer side; the selection covers the selected letters'
+// cells.
+TEST_F(EditTest, CaretAndSelectionOverMixedText) {
+    const std::wstring text = L"ab \u05D0\u05D1\u05D2 cd";
+    HWND e = Edit(ES_AUTOHSCROLL | ES_NOHIDESEL, text.c_str(), 300);
+    HFONT font = CreateFontW(-16, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    SendMessageW(e, WM_SETFONT, (WPARAM)font, TRUE);
+    HDC measure = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(measure, font);
+    auto W = [&](const wchar_t* s) {
+        SIZE sz{};
+        GetTextExtentPoint32W(measure, s, (int)wcslen(s), &sz);
+        return (int)sz.cx;
+    };
+    const int x0 = (short)LOWORD(SendMessageW(e, EM_POSFROMCHAR, 0, 0));
+    const int lead = W(L"ab "), alef = W(L"\u05D0"), bet = W(L"\u05D1"), gimel = W(L"\u05D2");
+    const int run = alef + bet + gimel;
+    // Drawn as "ab " then gimel, bet, alef, then " cd".
+    const int expected[] = {x0, x0 + W(L"a"), x0 + W(L"ab"), x0 + lead + run, x0 + lead + gimel + bet,
+                            x0 + lead + gimel, x0 + lead + run, x0 + lead + run + W(L" "),
+                            x0 + lead + run + W(L" c")};
+    SetFocus(e);
+    Key(VK_HOME);
+    for (int pos = 0; pos < (int)text.size(); ++pos) {
+        SCOPED_TRACE(pos);
+        EXPECT_EQ(Sel(e), std::make_pair(pos, pos));
+        EXPECT_EQ((short)LOWORD(SendMessageW(e, EM_POSFROMCHAR, pos, 0)), expected[pos]);
+        POINT caret{};
+        ASSERT_TRUE(GetCaretPos(&caret));
+        EXPECT_EQ(caret.x, expected[pos]);
+        Key(VK_RIGHT);
+    }
+
+    const int y = (short)HIWORD(SendMessageW(e, EM_POSFROMCHAR, 0, 0)) + 2;
+    struct Click {
+        int x, pos;
+    } clicks[] = {
+        {x0 + lead + run - 1, 3},                 // right half of alef: before it
+        {x0 + lead + gimel + bet + 1, 4},         // left half of alef: after it
+        {x0 + lead + 1, 6},                       // left half of gimel: after it
+        {x0 + 1, 0},
+    };
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(LOWORD(SendMessageW(e, EM_CHARFROMPOS, 0, MAKELPARAM(c.x, y))), c.pos);
+    }
+
+    // Alef selected: its cell is highlighted, gimel's is not.
+    SendMessageW(e, EM_SETSEL, 3, 4);
+    RECT rc;
+    GetClientRect(e, &rc);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, rc.right, rc.bottom);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    SendMessageW(e, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_EQ(GetPixel(dc, x0 + lead + gimel + bet + 1, y - 1), highlight);
+    EXPECT_EQ(GetPixel(dc, x0 + lead + run - 2, y - 1), highlight);
+    EXPECT_NE(GetPixel(dc, x0 + lead + 1, y - 1), highlight);
+    EXPECT_NE(GetPixel(dc, x0 + lead + run + 2, y - 1), highlight);
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    SelectObject(measure, oldFont);
+    DeleteDC(measure);
+    DestroyWindow(e);
+    DeleteObject(font);
+}

@@ -703,6 +703,37 @@ typedef struct _ABC {
     int abcC;
 } ABC, *PABC, *LPABC;
 
+// Character placement (GetCharacterPlacement).
+typedef struct tagGCP_RESULTSW {
+    DWORD lStructSize;
+    LPWSTR lpOutString;  // the characters in visual order
+    UINT* lpOrder;       // each character's place in visual order
+    int* lpDx;           // each character's cell width, in logical order
+    int* lpCaretPos;     // the caret's x before each character
+    LPSTR lpClass;
+    LPWSTR lpGlyphs;     // glyph indices, left to right
+    UINT nGlyphs;
+    int nMaxFit;
+} GCP_RESULTSW, *LPGCP_RESULTSW;
+#define GCP_DBCS 0x0001
+#define GCP_REORDER 0x0002
+#define GCP_USEKERNING 0x0008
+#define GCP_GLYPHSHAPE 0x0010
+#define GCP_LIGATE 0x0020
+#define GCP_DIACRITIC 0x0100
+#define GCP_KASHIDA 0x0400
+#define GCP_ERROR 0x8000
+#define GCP_JUSTIFY 0x00010000L
+#define GCP_CLASSIN 0x00080000L
+#define GCP_MAXEXTENT 0x00100000L
+#define GCP_JUSTIFYIN 0x00200000L
+#define GCP_DISPLAYZWG 0x00400000L
+#define GCP_SYMSWAPOFF 0x00800000L
+#define GCP_NUMERICOVERRIDE 0x01000000L
+#define GCP_NEUTRALOVERRIDE 0x02000000L
+#define GCP_NUMERICSLATIN 0x04000000L
+#define GCP_NUMERICSLOCAL 0x08000000L
+
 typedef struct tagDRAWTEXTPARAMS {
     UINT cbSize;
     int iTabLength;
@@ -1190,6 +1221,7 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size);
 BOOL GetTextExtentPointW(HDC hdc, LPCWSTR text, int count, LPSIZE size);
 BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPINT fit, LPINT dx, LPSIZE size);
 DWORD GetTabbedTextExtentW(HDC hdc, LPCWSTR text, int count, int nTabs, const INT* tabs);
+DWORD GetCharacterPlacementW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPGCP_RESULTSW results, DWORD flags);
 BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm);
 BOOL GetCharWidthW(HDC hdc, UINT first, UINT last, LPINT widths);
 BOOL GetCharWidth32W(HDC hdc, UINT first, UINT last, LPINT widths);
@@ -1214,6 +1246,7 @@ BOOL GrayStringW(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int co
 #define GetTextExtentPoint GetTextExtentPointW
 #define GetTextExtentExPoint GetTextExtentExPointW
 #define GetTabbedTextExtent GetTabbedTextExtentW
+#define GetCharacterPlacement GetCharacterPlacementW
 #define GetTextMetrics GetTextMetricsW
 #define GetCharWidth GetCharWidthW
 #define GetCharWidth32 GetCharWidth32W

@@ -142,9 +142,20 @@ BOOL SetKeyboardState(LPBYTE state);
 UINT MapVirtualKeyW(UINT code, UINT mapType);
 SHORT VkKeyScanW(WCHAR ch);
 int ToUnicode(UINT vk, UINT scan, const BYTE* state, LPWSTR buf, int cch, UINT flags);
-// One keyboard layout: United States English (0x04090409).
+// The keyboard layout the user runs: United States English (0x04090409)
+// until the display reads the X keyboard's layout. Characters and virtual
+// keys of the functions below follow the US layout whatever it is.
 DECLARE_HANDLE(HKL);
 HKL GetKeyboardLayout(DWORD threadId);
+#define KL_NAMELENGTH 9
+// The layout's identifier as eight hexadecimal digits ("00000419").
+BOOL GetKeyboardLayoutNameW(LPWSTR name);
+#define GetKeyboardLayoutName GetKeyboardLayoutNameW
+// Sets the layout (the display calls it at start and when the X layout
+// changes); a change is announced to the foreground window with
+// WM_INPUTLANGCHANGE (the character set of its language, the layout), which
+// DefWindowProc passes to the window's children.
+void TavSetKeyboardLayout(HKL layout);
 UINT MapVirtualKeyExW(UINT code, UINT mapType, HKL layout);
 int ToUnicodeEx(UINT vk, UINT scan, const BYTE* state, LPWSTR buf, int cch, UINT flags, HKL layout);
 // The name of a key from a key message's lParam (scan code in bits 16-23,
