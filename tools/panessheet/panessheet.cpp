@@ -23,8 +23,6 @@ constexpr int kSheetWidth = 760;
 constexpr int kSheetHeight = 420;
 constexpr int kTitleHeight = 20;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
-
 HICON MakePanesSheetIcon(COLORREF clr, int size) {
     CClientDC screen(nullptr);
     CBitmap color, mask;
@@ -151,5 +149,5 @@ int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    return looksheets::CaptureInEachLook<CPanesSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CPanesSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
 }

@@ -33,9 +33,6 @@ constexpr int kDaySheetLabel = 18;
 constexpr int kDaySheetTitleHeight = 20;
 constexpr int kDaySheetColumns = 3;
 
-const char* const kDaySheetLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003",
-                                     "CRuzaVisualManager2007"};
-
 struct DaySheetRow {
     DWORD flags;
     const TCHAR* label;
@@ -180,6 +177,6 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInEachLook<CPlannerDaySheet>(path, kDaySheetLooks, kDaySheetWidth, kDaySheetHeight,
+    return looksheets::CaptureInAllLooks<CPlannerDaySheet>(path, kDaySheetWidth, kDaySheetHeight,
                                                             kDaySheetTitleHeight);
 }

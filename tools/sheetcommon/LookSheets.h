@@ -3,19 +3,92 @@
 // default constructor and `BOOL Build()`, which creates and fills it. A
 // window made of several top-level windows draws its part of the sheet
 // itself with `void CaptureInto(CDC& sheet, int top)`; else its surface is
-// copied.
+// copied. CaptureInAllLooks draws the ten looks, one PNG per family: the
+// classic looks (base, XP, 2003) under the given path, the Office 2007
+// styles under <stem>-2007.png and the Office 2010 styles under
+// <stem>-2010.png.
 #pragma once
 #include "afx/afx.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/looks/RuzaVisualManager2010.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 #include "user/display.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace looksheets {
+
+// One look of the layer: its family (the PNG it goes to), the title the
+// sheet writes over it, its class and, for the Office looks, its style.
+struct Look {
+    const char* family;  // "" for the classic looks, "2007", "2010"
+    const wchar_t* title;
+    CRuntimeClass* (*manager)();
+    int style;
+};
+
+inline CRuntimeClass* BaseLook() { return RUNTIME_CLASS(CRuzaVisualManager); }
+inline CRuntimeClass* XPLook() { return RUNTIME_CLASS(CRuzaVisualManagerXP); }
+inline CRuntimeClass* Look2003() { return RUNTIME_CLASS(CRuzaVisualManager2003); }
+inline CRuntimeClass* Look2007() { return RUNTIME_CLASS(CRuzaVisualManager2007); }
+inline CRuntimeClass* Look2010() { return RUNTIME_CLASS(CRuzaVisualManager2010); }
+
+inline const Look kAllLooks[] = {
+    {"", L"Base", BaseLook, 0},
+    {"", L"XP", XPLook, 0},
+    {"", L"2003", Look2003, 0},
+    {"2007", L"Office 2007 blue", Look2007, CRuzaVisualManager2007::VS2007_LunaBlue},
+    {"2007", L"Office 2007 black", Look2007, CRuzaVisualManager2007::VS2007_ObsidianBlack},
+    {"2007", L"Office 2007 silver", Look2007, CRuzaVisualManager2007::VS2007_Silver},
+    {"2007", L"Office 2007 aqua", Look2007, CRuzaVisualManager2007::VS2007_Aqua},
+    {"2010", L"Office 2010 blue", Look2010, CRuzaVisualManager2010::VS2010_Blue},
+    {"2010", L"Office 2010 silver", Look2010, CRuzaVisualManager2010::VS2010_Silver},
+    {"2010", L"Office 2010 black", Look2010, CRuzaVisualManager2010::VS2010_Black},
+};
+
+// The desktop the sheets' windows stand on: a mid blue, so that what no
+// window covers reads as desktop, a window's own black as black.
+inline constexpr COLORREF kDesktopColour = RGB(58, 110, 165);
+
+inline void UseSheetDesktop() {
+    const INT index = COLOR_DESKTOP;
+    const COLORREF colour = kDesktopColour;
+    if (::GetSysColor(COLOR_DESKTOP) != colour) ::SetSysColors(1, &index, &colour);
+}
+
+// Makes the look the active one; an Office look loads its style first.
+inline void UseLook(const Look& look) {
+    CRuntimeClass* manager = look.manager();
+    if (manager == Look2007() || manager == Look2010()) {
+        // The style is read when the look is made: leave the Office look
+        // first, so that a change of style alone makes it anew.
+        CRuzaVisualManager::SetDefaultManager(Look2003());
+        CRuzaVisualManager::GetInstance();
+        if (manager == Look2007())
+            CRuzaVisualManager2007::SetStyle(look.style);
+        else
+            CRuzaVisualManager2010::SetStyle(look.style);
+    }
+    CRuzaVisualManager::SetDefaultManager(manager);
+    CRuzaVisualManager::GetInstance();
+}
+
+// The path of a family's PNG: the classic looks keep the given path, the
+// others get the family's name before ".png".
+inline std::wstring FamilyPath(const std::wstring& path, const char* family) {
+    if (family == nullptr || *family == 0) return path;
+    const size_t dot = path.rfind(L".png");
+    const std::wstring stem = dot == std::wstring::npos ? path : path.substr(0, dot);
+    return stem + L"-" + std::wstring(family, family + std::strlen(family)) + L".png";
+}
 
 // Runs the thread's messages until the window is gone (closed by whoever
 // looks at it on the display).
@@ -51,15 +124,33 @@ inline void CopyComposedScreen(CDC& sheet, int y, int width, int height) {
                         DIB_RGB_COLORS);
 }
 
-template <class Window, size_t N>
-int CaptureInEachLook(const std::wstring& path, const char* const (&lookNames)[N], int width, int height,
-                      int titleHeight) {
-    std::vector<CRuntimeClass*> looks;
-    for (const char* name : lookNames) {
-        CRuntimeClass* look = CRuntimeClass::FromName(CString(name));
-        if (look != nullptr) looks.push_back(look);
-    }
-    const int total = (int)looks.size() * (height + titleHeight);
+// Copies a top-level window's surface into the sheet at (0, y), as much of
+// it as the window has; the rest of width x height is desktop.
+inline void CopyWindowSurface(CDC& sheet, HWND window, int y, int width, int height) {
+    sheet.FillSolidRect(CRect(0, y, width, y + height), ::GetSysColor(COLOR_DESKTOP));
+    HBITMAP surfaceBitmap = TavGetWindowSurface(window);
+    if (surfaceBitmap == NULL) return;
+    BITMAP info{};
+    ::GetObjectW(surfaceBitmap, sizeof(info), &info);
+    CDC surface;
+    surface.CreateCompatibleDC(&sheet);
+    CBitmap* oldSurface = surface.SelectObject(CBitmap::FromHandle(surfaceBitmap));
+    sheet.BitBlt(0, y, std::min<int>(width, info.bmWidth), std::min<int>(height, info.bmHeight), &surface, 0, 0,
+                 SRCCOPY);
+    surface.SelectObject(oldSurface);
+}
+
+// One row of a sheet: its title and how its look is made the active one.
+struct SheetRow {
+    CString title;
+    std::function<void()> use;
+};
+
+template <class Window>
+int CaptureRows(const std::wstring& path, const std::vector<SheetRow>& rows, int width, int height,
+                int titleHeight) {
+    UseSheetDesktop();
+    const int total = (int)rows.size() * (height + titleHeight);
     CClientDC screen(nullptr);
     CDC sheet;
     sheet.CreateCompatibleDC(&screen);
@@ -67,36 +158,69 @@ int CaptureInEachLook(const std::wstring& path, const char* const (&lookNames)[N
     bitmap.CreateCompatibleBitmap(&screen, width, total);
     CBitmap* oldBitmap = sheet.SelectObject(&bitmap);
     sheet.FillSolidRect(CRect(0, 0, width, total), RGB(255, 255, 255));
-    CFont* oldFont = sheet.SelectObject(&GetGlobalData().fontRegular);
     sheet.SetBkMode(TRANSPARENT);
 
     int top = 0;
-    for (CRuntimeClass* look : looks) {
-        CRuzaVisualManager::SetDefaultManager(look);
+    for (const SheetRow& row : rows) {
+        row.use();
         Window window;
-        if (!window.Build()) return 1;
+        if (!window.Build()) {
+            fwprintf(stderr, L"%ls: the sample did not build in %ls\n", path.c_str(), (LPCWSTR)row.title);
+            sheet.SelectObject(oldBitmap);
+            return 1;
+        }
         MSG msg;
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-        const CString title(look->m_lpszClassName);
-        sheet.DrawText(title, CRect(4, top, width, top + titleHeight), DT_SINGLELINE | DT_VCENTER);
+        // The look's font is asked for each row: a change of look makes it anew.
+        CFont* oldFont = sheet.SelectObject(&GetGlobalData().fontRegular);
+        sheet.SetTextColor(RGB(0, 0, 0));
+        sheet.DrawText(row.title, CRect(4, top, width, top + titleHeight), DT_SINGLELINE | DT_VCENTER);
+        sheet.SelectObject(oldFont);
         if constexpr (requires(Window& w, CDC& dc, int y) { w.CaptureInto(dc, y); }) {
             window.CaptureInto(sheet, top + titleHeight);
         } else {
-            CDC surface;
-            surface.CreateCompatibleDC(&screen);
-            CBitmap* oldSurface =
-                surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(window.GetSafeHwnd())));
-            sheet.BitBlt(0, top + titleHeight, width, height, &surface, 0, 0, SRCCOPY);
-            surface.SelectObject(oldSurface);
+            CopyWindowSurface(sheet, window.GetSafeHwnd(), top + titleHeight, width, height);
         }
         window.DestroyWindow();
         top += height + titleHeight;
     }
-    sheet.SelectObject(oldFont);
     sheet.SelectObject(oldBitmap);
     const BOOL saved = TavSaveBitmapToPng((HBITMAP)bitmap.GetSafeHandle(), path.c_str());
     fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
     return saved ? 0 : 1;
+}
+
+// The looks named by class (a look not built is skipped), one PNG.
+template <class Window, size_t N>
+int CaptureInEachLook(const std::wstring& path, const char* const (&lookNames)[N], int width, int height,
+                      int titleHeight) {
+    std::vector<SheetRow> rows;
+    for (const char* name : lookNames) {
+        CRuntimeClass* look = CRuntimeClass::FromName(CString(name));
+        if (look != nullptr)
+            rows.push_back({CString(look->m_lpszClassName), [look] { CRuzaVisualManager::SetDefaultManager(look); }});
+    }
+    return CaptureRows<Window>(path, rows, width, height, titleHeight);
+}
+
+// The rows of one family of kAllLooks.
+inline std::vector<SheetRow> FamilyRows(const char* family) {
+    std::vector<SheetRow> rows;
+    for (const Look& look : kAllLooks)
+        if (std::strcmp(look.family, family) == 0) rows.push_back({CString(look.title), [&look] { UseLook(look); }});
+    return rows;
+}
+
+// The ten looks, one PNG per family (see the top of this file). Ends in
+// the base look.
+template <class Window>
+int CaptureInAllLooks(const std::wstring& path, int width, int height, int titleHeight) {
+    int result = 0;
+    for (const char* family : {"", "2007", "2010"})
+        if (CaptureRows<Window>(FamilyPath(path, family), FamilyRows(family), width, height, titleHeight) != 0)
+            result = 1;
+    UseLook(kAllLooks[0]);
+    return result;
 }
 
 }  // namespace looksheets
