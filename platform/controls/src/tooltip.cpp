@@ -368,6 +368,8 @@ POINT Placement(HWND tip, TipState& st, int i, SIZE sz) {
 // hears TTN_SHOW. False when the tip is gone.
 [[nodiscard]] bool PlaceAndShow(HWND tip, TipState& st, int i, const std::wstring& text) {
     st.text = text;
+    // The window text is the shown text: an owner drawing the tip reads it.
+    SetWindowTextW(tip, text.c_str());
     SIZE sz = WindowSize(tip, st, text);
     POINT p = Placement(tip, st, i, sz);
     SetWindowPos(tip, HWND_TOPMOST, p.x, p.y, sz.cx, sz.cy, SWP_NOACTIVATE);
@@ -419,6 +421,7 @@ POINT Placement(HWND tip, TipState& st, int i, SIZE sz) {
     const std::wstring text = Shown(tip, asked.value);
     if (text.empty()) return Pop(tip, st);
     st.text = text;
+    SetWindowTextW(tip, text.c_str());
     SIZE sz = WindowSize(tip, st, text);
     SetWindowPos(tip, nullptr, 0, 0, sz.cx, sz.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (Balloon(tip)) SetWindowRgn(tip, BalloonRegion(sz.cx, sz.cy, st.stemBelow), FALSE);
