@@ -176,17 +176,9 @@ private:
             return {m_sheet->GetMenuPage(), m_sheet->GetMousePage(), m_sheet->GetOptionsPage()};
     }
 
-    static void Pump() {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-    }
-
     // A page as a user finds it after a click or two: a list entry chosen.
     void Fill(CPropertyPage* page) {
-        Pump();
+        looksheets::Pump();
         if (page == m_sheet->GetCommandsPage() || page == m_sheet->GetKeyboardPage()) {
             // The first category's second command.
             for (CWnd* child = page->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
@@ -203,12 +195,12 @@ private:
         } else if (page == m_sheet->GetToolsPage()) {
             if (auto& list = m_sheet->GetToolsPage()->GetToolsList(); list.GetCount() > 0) list.SelectItem(0);
         }
-        Pump();
+        looksheets::Pump();
     }
 
     static void CaptureWindow(CDC& sheet, int x, int top, CWnd* window) {
         window->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-        Pump();
+        looksheets::Pump();
         CRect rect;
         window->GetWindowRect(rect);
         rect.right = std::min(rect.right, rect.left + kPanelWidth - 4);

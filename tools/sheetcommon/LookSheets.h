@@ -100,10 +100,20 @@ inline void RunUntilClosed(HWND window) {
     }
 }
 
+// Runs every waiting message the way the application's loop does (the
+// windows' own message filters, tooltips' relays among them, first).
+inline void Pump() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (CWnd::WalkPreTranslateTree(NULL, &msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
 // The composed screen belongs to the platform: its rows are read out and
-// its top left width x height drawn into the sheet at y.
-inline void CopyComposedScreen(CDC& sheet, int y, int width, int height) {
-    const RECT area{0, 0, width, height};
+// the area drawn into the sheet at (x, y).
+inline void CopyScreenArea(CDC& sheet, int x, int y, const RECT& area) {
     HBITMAP screen = TavComposeScreen(&area);
     if (screen == NULL) return;
     BITMAP info{};
@@ -119,9 +129,22 @@ inline void CopyComposedScreen(CDC& sheet, int y, int width, int height) {
     HDC dc = ::GetDC(nullptr);
     ::GetDIBits(dc, screen, 0, info.bmHeight, pixels.data(), &bmi, DIB_RGB_COLORS);
     ::ReleaseDC(nullptr, dc);
-    ::SetDIBitsToDevice(sheet.GetSafeHdc(), 0, y, std::min<int>(width, info.bmWidth),
-                        std::min<int>(height, info.bmHeight), 0, 0, 0, info.bmHeight, pixels.data(), &bmi,
-                        DIB_RGB_COLORS);
+    const int left = std::max<int>(area.left, 0), top = std::max<int>(area.top, 0);
+    const int width = std::min<int>(area.right, info.bmWidth) - left;
+    const int height = std::min<int>(area.bottom, info.bmHeight) - top;
+    if (width <= 0 || height <= 0) return;
+    std::vector<DWORD> part((size_t)width * height);
+    for (int row = 0; row < height; ++row)
+        std::copy_n(pixels.begin() + (size_t)(top + row) * info.bmWidth + left, width, part.begin() + (size_t)row * width);
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = -height;
+    ::SetDIBitsToDevice(sheet.GetSafeHdc(), x + left - area.left, y + top - area.top, width, height, 0, 0, 0, height,
+                        part.data(), &bmi, DIB_RGB_COLORS);
+}
+
+// The screen's top left width x height into the sheet at (0, y).
+inline void CopyComposedScreen(CDC& sheet, int y, int width, int height) {
+    CopyScreenArea(sheet, 0, y, RECT{0, 0, width, height});
 }
 
 // Copies a top-level window's surface into the sheet at (0, y), as much of
