@@ -9,6 +9,7 @@
 // <stem>-2010.png.
 #pragma once
 #include "afx/afx.h"
+#include "controls/stddlg.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/looks/RuzaVisualManager2007.h"
 #include "ui/looks/RuzaVisualManager2010.h"
@@ -99,6 +100,11 @@ inline void RunUntilClosed(HWND window) {
         ::DispatchMessage(&msg);
     }
 }
+
+// Standard dialogs (find, folder browser, ...) open as windows, as for a
+// person: without a display they would end at once as cancelled.
+inline int ShowEveryStandardDialog(const TAVSTDDIALOG*, TAVSTDANSWER*, void*) { return TAVSD_SHOW; }
+inline void ShowStandardDialogs() { TavSetStdDialogResponder(&ShowEveryStandardDialog, nullptr); }
 
 // Runs every waiting message the way the application's loop does (the
 // windows' own message filters, tooltips' relays among them, first).
