@@ -57,11 +57,6 @@ constexpr int kStripHeight = 280;  // the chooser, drag image, marker and filter
 constexpr int kSheetHeight = 2 * kGridHeight + 4 * kGap + kStripHeight;
 constexpr int kIconSize = 14;
 
-// The file of each look of looksheets::kAllLooks, in its order.
-const wchar_t* const kLookFiles[] = {L"base",        L"xp",           L"2003",        L"2007-blue", L"2007-black",
-                                     L"2007-silver", L"2007-aqua",    L"2010-blue",   L"2010-silver",
-                                     L"2010-black"};
-static_assert(std::size(kLookFiles) == std::size(looksheets::kAllLooks));
 const wchar_t* const kStatus[] = {L"Pending..", L"Opening File..", L"Step 2 of 5 ", L"Done", L"Fail"};
 const wchar_t* const kNames[kColumns] = {L"File",  L"Status", L"Count", L"Size",   L"Date",  L"Done",
                                          L"Scale", L"Bar",    L"State", L"Folder", L"Colour"};
@@ -478,7 +473,8 @@ int main(int argc, char** argv) {
         }
         window.DestroyWindow();
 
-        const std::wstring path = folder + L"/gridsheet-" + kLookFiles[look] + L".png";
+        const CString file(looksheets::kAllLooks[look].file);
+        const std::wstring path = folder + L"/gridsheet-" + file.GetString() + L".png";
         const BOOL saved = TavSaveBitmapToPng((HBITMAP)bitmap.GetSafeHandle(), path.c_str());
         fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
         if (!saved) ++failures;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kSheetWidth = 900;
+constexpr int kSheetWidth = 920;
 constexpr int kSheetHeight = 350;
 constexpr int kTitleHeight = 20;
 
@@ -79,7 +79,7 @@ public:
         // The find dialog over the grid, its text typed.
         CRuzaGridCtrl::SetLastFind(_T("scan"), FR_DOWN, 0);
         if (!grid.ShowFindDialog() || grid.GetFindDlg() == nullptr) return FALSE;
-        grid.GetFindDlg()->SetWindowPos(&CWnd::wndTop, 420, 200, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        grid.GetFindDlg()->SetWindowPos(&CWnd::wndTop, 560, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
         looksheets::Pump();
 
         // Column 1's filter drop-down, one value left out.

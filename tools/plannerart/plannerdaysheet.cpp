@@ -4,7 +4,8 @@
 // selection; bold, short captions and no duration strip), each a planner
 // control holding the same appointments (off the rows, overlapping, one
 // without length, a selected one, a long description, all-day and several
-// days); saves them as one PNG for a person to look at.
+// days), the work week of the first row with an appointment open in its
+// in-place editor; saves them for a person to look at.
 // Usage: plannerdaysheet [out.png]   (default: plannerdaysheet.png in the build folder)
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentMultiStorage.h"
@@ -79,6 +80,15 @@ public:
                 m_planners.push_back(std::move(planner));
             }
         }
+        // The work week of the first row with "Review" open in its in-place
+        // editor, its text selected as a click leaves it.
+        CRuzaPlannerManagerCtrl& week = *m_planners[1];
+        const auto& list = week.GetQueryedAppointments();
+        for (INT_PTR i = 0; i < list.GetSize(); ++i)
+            if (list[i]->GetDescription() == _T("Review") && week.GetCurrentView() != nullptr) {
+                week.SelectAppointment(list[i], TRUE, FALSE);
+                week.GetCurrentView()->EditAppointment(list[i]);
+            }
         Invalidate();
         UpdateWindow();
         return TRUE;

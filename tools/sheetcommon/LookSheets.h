@@ -6,7 +6,8 @@
 // copied. CaptureInAllLooks draws the ten looks, one PNG per family: the
 // classic looks (base, XP, 2003) under the given path, the Office 2007
 // styles under <stem>-2007.png and the Office 2010 styles under
-// <stem>-2010.png.
+// <stem>-2010.png; a family too tall for one picture goes one look to a
+// picture (<stem>-<look>.png).
 #pragma once
 #include "afx/afx.h"
 #include "controls/stddlg.h"
@@ -31,6 +32,7 @@ namespace looksheets {
 // sheet writes over it, its class and, for the Office looks, its style.
 struct Look {
     const char* family;  // "" for the classic looks, "2007", "2010"
+    const char* file;    // the look's own name in file names
     const wchar_t* title;
     CRuntimeClass* (*manager)();
     int style;
@@ -43,16 +45,16 @@ inline CRuntimeClass* Look2007() { return RUNTIME_CLASS(CRuzaVisualManager2007);
 inline CRuntimeClass* Look2010() { return RUNTIME_CLASS(CRuzaVisualManager2010); }
 
 inline const Look kAllLooks[] = {
-    {"", L"Base", BaseLook, 0},
-    {"", L"XP", XPLook, 0},
-    {"", L"2003", Look2003, 0},
-    {"2007", L"Office 2007 blue", Look2007, CRuzaVisualManager2007::VS2007_LunaBlue},
-    {"2007", L"Office 2007 black", Look2007, CRuzaVisualManager2007::VS2007_ObsidianBlack},
-    {"2007", L"Office 2007 silver", Look2007, CRuzaVisualManager2007::VS2007_Silver},
-    {"2007", L"Office 2007 aqua", Look2007, CRuzaVisualManager2007::VS2007_Aqua},
-    {"2010", L"Office 2010 blue", Look2010, CRuzaVisualManager2010::VS2010_Blue},
-    {"2010", L"Office 2010 silver", Look2010, CRuzaVisualManager2010::VS2010_Silver},
-    {"2010", L"Office 2010 black", Look2010, CRuzaVisualManager2010::VS2010_Black},
+    {"", "base", L"Base", BaseLook, 0},
+    {"", "xp", L"XP", XPLook, 0},
+    {"", "2003", L"2003", Look2003, 0},
+    {"2007", "2007-blue", L"Office 2007 blue", Look2007, CRuzaVisualManager2007::VS2007_LunaBlue},
+    {"2007", "2007-black", L"Office 2007 black", Look2007, CRuzaVisualManager2007::VS2007_ObsidianBlack},
+    {"2007", "2007-silver", L"Office 2007 silver", Look2007, CRuzaVisualManager2007::VS2007_Silver},
+    {"2007", "2007-aqua", L"Office 2007 aqua", Look2007, CRuzaVisualManager2007::VS2007_Aqua},
+    {"2010", "2010-blue", L"Office 2010 blue", Look2010, CRuzaVisualManager2010::VS2010_Blue},
+    {"2010", "2010-silver", L"Office 2010 silver", Look2010, CRuzaVisualManager2010::VS2010_Silver},
+    {"2010", "2010-black", L"Office 2010 black", Look2010, CRuzaVisualManager2010::VS2010_Black},
 };
 
 // The desktop the sheets' windows stand on: a mid blue, so that what no
@@ -232,22 +234,31 @@ int CaptureInEachLook(const std::wstring& path, const char* const (&lookNames)[N
     return CaptureRows<Window>(path, rows, width, height, titleHeight);
 }
 
-// The rows of one family of kAllLooks.
-inline std::vector<SheetRow> FamilyRows(const char* family) {
-    std::vector<SheetRow> rows;
-    for (const Look& look : kAllLooks)
-        if (std::strcmp(look.family, family) == 0) rows.push_back({CString(look.title), [&look] { UseLook(look); }});
-    return rows;
-}
+// A picture a person can take in at once: a family whose rows would be
+// taller goes one look to a picture.
+inline constexpr int kTallestSheet = 4200;
 
-// The ten looks, one PNG per family (see the top of this file). Ends in
-// the base look.
+// The ten looks, one PNG per family (see the top of this file), or one
+// per look (<stem>-<look>.png, e.g. -2007-blue) for a family taller than
+// kTallestSheet. Ends in the base look.
 template <class Window>
 int CaptureInAllLooks(const std::wstring& path, int width, int height, int titleHeight) {
     int result = 0;
-    for (const char* family : {"", "2007", "2010"})
-        if (CaptureRows<Window>(FamilyPath(path, family), FamilyRows(family), width, height, titleHeight) != 0)
+    for (const char* family : {"", "2007", "2010"}) {
+        std::vector<const Look*> looks;
+        for (const Look& look : kAllLooks)
+            if (std::strcmp(look.family, family) == 0) looks.push_back(&look);
+        const bool apart = (int)looks.size() * (height + titleHeight) > kTallestSheet;
+        std::vector<SheetRow> rows;
+        for (const Look* look : looks) {
+            rows.push_back({CString(look->title), [look] { UseLook(*look); }});
+            if (!apart) continue;
+            if (CaptureRows<Window>(FamilyPath(path, look->file), rows, width, height, titleHeight) != 0) result = 1;
+            rows.clear();
+        }
+        if (!rows.empty() && CaptureRows<Window>(FamilyPath(path, family), rows, width, height, titleHeight) != 0)
             result = 1;
+    }
     UseLook(kAllLooks[0]);
     return result;
 }
