@@ -19,8 +19,6 @@ constexpr int kSheetWidth = 760;
 constexpr int kSheetHeight = 330;
 constexpr int kTitleHeight = 20;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
-
 // A bar whose screen is the sheet's area.
 class CAppBarSheetBar : public CRuzaAppBarWnd {
 public:
@@ -76,5 +74,5 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInEachLook<CAppBarSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CAppBarSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
 }

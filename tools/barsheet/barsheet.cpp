@@ -55,8 +55,6 @@ constexpr int kSheetWidth = 760;
 constexpr int kSheetHeight = 580;
 constexpr int kTitleHeight = 20;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
-
 // A toolbar the sheet docks and puts into its states.
 class CSheetToolBar : public CRuzaToolBar {
 public:
@@ -560,5 +558,5 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
 
-    return looksheets::CaptureInEachLook<CBarSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CBarSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
 }

@@ -291,6 +291,13 @@ function(taviro_sheets_program)
     add_custom_command(TARGET ${program} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${program}> ${dir}/${name}
       VERBATIM)
+    # Each sheet draws once in the test run, into its default place: a
+    # sheet that fails to build a sample or to write a picture fails it
+    # (the pictures are for a person, not compared).
+    if(TAVIRO_TESTS)
+      add_test(NAME sheet_${name} COMMAND ${program} ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      set_tests_properties(sheet_${name} PROPERTIES LABELS sheets ENVIRONMENT "TAVIRO_REGISTRY=:memory:")
+    endif()
   endforeach()
 endfunction()
 

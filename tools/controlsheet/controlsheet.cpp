@@ -61,9 +61,6 @@ constexpr int kSheetWidth = 1460;
 constexpr int kSheetHeight = 1530;
 constexpr int kTitleHeight = 20;
 
-// The looks this sheet shows, when they are built.
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
-
 // A small solid icon for the buttons with images.
 HICON MakeIcon(COLORREF color) {
     CClientDC screen(nullptr);
@@ -716,5 +713,5 @@ int main(int argc, char** argv) {
     TavGetScreenSettings(&width, &height, &bits, &dpi);
     TavSetScreenSettings(std::max(width, kSheetWidth), std::max(height, kSheetHeight), bits, dpi);
 
-    return looksheets::CaptureInEachLook<CControlSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CControlSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
 }

@@ -29,7 +29,6 @@ namespace {
 constexpr int kSheetWidth = 1000;
 constexpr int kSheetHeight = 460;
 constexpr int kTitleHeight = 20;
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
 
 constexpr UINT kCommands[] = {57600, 57601, 57603, 57607};  // new, open, save, print
 const wchar_t* const kNames[] = {L"New", L"Open", L"Save", L"Print"};
@@ -139,5 +138,5 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInEachLook<CCustomizeSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CCustomizeSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
 }

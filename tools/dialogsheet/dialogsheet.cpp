@@ -36,7 +36,6 @@ constexpr int kSheetWidth = 980;
 constexpr int kSheetHeight = 720;
 constexpr int kTitleHeight = 20;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
 
 // A dialog template in memory, sized in dialog units.
 struct Template {
@@ -354,12 +353,12 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
 
-    const int dialogs = looksheets::CaptureInEachLook<CDialogSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    const int dialogs = looksheets::CaptureInAllLooks<CDialogSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
     if (dialogs != 0) return dialogs;
     // The property sheet's looks go to a second picture beside the first.
     std::wstring sheets = path;
     const size_t dot = sheets.rfind(L'.');
     sheets.insert(dot == std::wstring::npos ? sheets.size() : dot, L"-propsheets");
-    return looksheets::CaptureInEachLook<CPropertySheetsPage>(sheets, kLooks, kSheetsWidth, kSheetsHeight,
+    return looksheets::CaptureInAllLooks<CPropertySheetsPage>(sheets, kSheetsWidth, kSheetsHeight,
                                                                 kTitleHeight);
 }

@@ -33,8 +33,6 @@ constexpr int kSheetWidth = 700;
 constexpr int kSheetHeight = 460;
 constexpr int kTitleHeight = 20;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
-
 // A pane that shows its name on the window colour.
 class CAutoHideSheetPane : public CRuzaDockingControlBar {
 protected:
@@ -201,5 +199,5 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--show") == 0) return ShowOnDisplay();
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    return looksheets::CaptureInEachLook<CAutoHideSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CAutoHideSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
 }

@@ -5,7 +5,9 @@
 // A second page shows pane captions (active, inactive, each button state,
 // scroll buttons) and floating frames' borders and captions (a toolbar, a
 // pane, the docking states 0 to 2) in each look.
-// Usage: docksheet [out.png]   (default: docksheet.png in the build folder)
+// Usage: docksheet [out.png]   (default: docksheet.png in the build folder;
+//                               writes the two pages below beside it as
+//                               <out>-captions.png and <out>-smart.png)
 //        docksheet --captions out.png
 //        docksheet --smart out.png  (smart-docking markers highlighted and
 //                               not, the central group with and without its
@@ -47,8 +49,6 @@ constexpr int kSheetWidth = 760;
 constexpr int kSheetHeight = 420;
 constexpr int kTitleHeight = 20;
 constexpr UINT kTop = 0xE81B, kLeft = 0xE81C, kRight = 0xE81D, kBottom = 0xE81E;
-
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
 
 // The frame with its toolbars; the frame deletes itself with its window,
 // the toolbars live as long as this object.
@@ -403,15 +403,21 @@ int main(int argc, char** argv) {
         return ShowOnDisplay(argc > 2 && std::strcmp(argv[2], "smart") == 0);
     if (argc > 2 && std::strcmp(argv[1], "--captions") == 0) {
         const std::string out = argv[2];
-        return looksheets::CaptureInEachLook<CCaptionSheet>(std::wstring(out.begin(), out.end()), kLooks,
-                                                             kCaptionSheetWidth, kCaptionSheetHeight, kTitleHeight);
+        return looksheets::CaptureInAllLooks<CCaptionSheet>(std::wstring(out.begin(), out.end()), kCaptionSheetWidth, kCaptionSheetHeight, kTitleHeight);
     }
     if (argc > 2 && std::strcmp(argv[1], "--smart") == 0) {
         const std::string out = argv[2];
-        return looksheets::CaptureInEachLook<CSmartSheet>(std::wstring(out.begin(), out.end()), kLooks,
-                                                           kCaptionSheetWidth, kCaptionSheetHeight, kTitleHeight);
+        return looksheets::CaptureInAllLooks<CSmartSheet>(std::wstring(out.begin(), out.end()), kCaptionSheetWidth, kCaptionSheetHeight, kTitleHeight);
     }
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    return looksheets::CaptureInEachLook<CDockSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    int result = looksheets::CaptureInAllLooks<CDockSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    // The captions and smart-docking pages beside it.
+    const size_t dot = path.rfind(L".png");
+    const std::wstring stem = dot == std::wstring::npos ? path : path.substr(0, dot);
+    result |= looksheets::CaptureInAllLooks<CCaptionSheet>(stem + L"-captions.png", kCaptionSheetWidth,
+                                                           kCaptionSheetHeight, kTitleHeight);
+    result |= looksheets::CaptureInAllLooks<CSmartSheet>(stem + L"-smart.png", kCaptionSheetWidth,
+                                                         kCaptionSheetHeight, kTitleHeight);
+    return result;
 }

@@ -25,8 +25,6 @@ constexpr int kSheetWidth = 900;
 constexpr int kSheetHeight = 320;
 constexpr int kTitleHeight = 20;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
-
 // A plain white view that goes with its window.
 class CMDISheetView : public CWnd {
 protected:
@@ -140,5 +138,5 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInEachLook<CMDISheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CMDISheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
 }

@@ -24,8 +24,6 @@ constexpr int kSheetWidth = 600;
 constexpr int kSheetHeight = 360;
 constexpr int kTitleHeight = 20;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
-
 // A pane that shows its name on the window colour inside a border.
 class CSheetPane : public CRuzaDockingControlBar {
 protected:
@@ -151,5 +149,5 @@ int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    return looksheets::CaptureInEachLook<CSliderSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CSliderSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
 }

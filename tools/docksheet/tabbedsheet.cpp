@@ -29,8 +29,6 @@ constexpr int kTabbedSheetWidth = 640;
 constexpr int kTabbedSheetHeight = 360;
 constexpr int kTabbedSheetTitleHeight = 20;
 
-const char* const kTabbedSheetLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
-
 // A pane that shows its name on the window colour inside a border.
 class CTabbedSheetPane : public CRuzaDockingControlBar {
 protected:
@@ -178,6 +176,6 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--show") == 0) return ShowTabbedSheetOnDisplay();
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    return looksheets::CaptureInEachLook<CTabbedSheet>(path, kTabbedSheetLooks, kTabbedSheetWidth, kTabbedSheetHeight,
+    return looksheets::CaptureInAllLooks<CTabbedSheet>(path, kTabbedSheetWidth, kTabbedSheetHeight,
                                                        kTabbedSheetTitleHeight);
 }

@@ -12,7 +12,8 @@
 // and
 // saves one PNG per look for a person to look at.
 // Usage: gridsheet [folder]   (default: the build folder); writes
-// gridsheet-base.png, gridsheet-xp.png and gridsheet-2003.png there.
+// gridsheet-<look>.png there for each of the ten looks (base, xp, 2003,
+// 2007-blue ... 2010-black).
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCaptionRow.h"
 #include "ui/grid/RuzaGridCheckItem.h"
@@ -32,6 +33,7 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
+#include "../sheetcommon/LookSheets.h"
 
 #include "afx/docview.h"
 #include "controls/commdlg.h"
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -54,10 +57,6 @@ constexpr int kStripHeight = 280;  // the chooser, drag image, marker and filter
 constexpr int kSheetHeight = 2 * kGridHeight + 4 * kGap + kStripHeight;
 constexpr int kIconSize = 14;
 
-struct SheetLook {
-    CRuntimeClass* look;
-    const wchar_t* fileSuffix;
-};
 const wchar_t* const kStatus[] = {L"Pending..", L"Opening File..", L"Step 2 of 5 ", L"Done", L"Fail"};
 const wchar_t* const kNames[kColumns] = {L"File",  L"Status", L"Count", L"Size",   L"Date",  L"Done",
                                          L"Scale", L"Bar",    L"State", L"Folder", L"Colour"};
@@ -450,11 +449,9 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     CClientDC screen(nullptr);
-    const SheetLook looks[] = {{RUNTIME_CLASS(CRuzaVisualManager), L"base"},
-                               {RUNTIME_CLASS(CRuzaVisualManagerXP), L"xp"},
-                               {RUNTIME_CLASS(CRuzaVisualManager2003), L"2003"}};
-    for (const SheetLook& entry : looks) {
-        CRuzaVisualManager::SetDefaultManager(entry.look);
+    looksheets::UseSheetDesktop();
+    for (size_t look = 0; look < std::size(looksheets::kAllLooks); ++look) {
+        looksheets::UseLook(looksheets::kAllLooks[look]);
         CGridSheet window;
         if (!window.Build()) return 1;
         MSG msg;
@@ -466,24 +463,22 @@ int main(int argc, char** argv) {
         CBitmap bitmap;
         bitmap.CreateCompatibleBitmap(&screen, kSheetWidth, kSheetHeight);
         CBitmap* oldBitmap = sheet.SelectObject(&bitmap);
-        CDC surface;
-        surface.CreateCompatibleDC(&screen);
-        CBitmap* oldSurface = surface.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(window.GetSafeHwnd())));
-        sheet.BitBlt(0, 0, kSheetWidth, kSheetHeight, &surface, 0, 0, SRCCOPY);
-        surface.SelectObject(oldSurface);
+        looksheets::CopyWindowSurface(sheet, window.GetSafeHwnd(), 0, kSheetWidth, kSheetHeight);
         window.DrawFloatingWindows(sheet);
         sheet.SelectObject(oldBitmap);
         // ---- printed pages, once (printing does not depend on the look)
-        if (&entry == &looks[0]) {
+        if (look == 0) {
             if (!SavePrintedPage(window.PlainGrid(), folder + L"/gridsheet-print-plain.png")) ++failures;
             if (!SavePrintedPage(window.GroupedGrid(), folder + L"/gridsheet-print-grouped.png")) ++failures;
         }
         window.DestroyWindow();
 
-        const std::wstring path = folder + L"/gridsheet-" + entry.fileSuffix + L".png";
+        const CString file(looksheets::kAllLooks[look].file);
+        const std::wstring path = folder + L"/gridsheet-" + file.GetString() + L".png";
         const BOOL saved = TavSaveBitmapToPng((HBITMAP)bitmap.GetSafeHandle(), path.c_str());
         fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
         if (!saved) ++failures;
     }
+    looksheets::UseLook(looksheets::kAllLooks[0]);
     return failures == 0 ? 0 : 1;
 }

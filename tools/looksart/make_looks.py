@@ -151,15 +151,40 @@ def frame_image(w, h, fill_top, fill_bottom, border, rounded=True, framed_sides=
     return rows
 
 
+# The marks of check boxes and radio buttons: their images come in groups
+# of four states (plain, hot, pressed, disabled), a group per check state:
+# a check box unchecked, checked (a tick), indeterminate (a square); a
+# radio button off, on (a dot).
+MARKS = {"check": [None, "check", "square"], "radio": [None, "dot"]}
+
+
+def mark_shape(kind, w, h):
+    if kind == "square":
+        cx, cy = (w - 1) / 2, (h - 1) / 2
+        r = min(w, h) / 2 - 3.5
+        return {(x, y) for y in range(h) for x in range(w) if abs(x - cx) <= r and abs(y - cy) <= r}
+    return glyph(kind, w, h)
+
+
 def renderer_pixels(desc, pal):
     w, h = desc["size"]
     rows = []
     fills = desc.get("fills") or STATE_FILLS
+    marks = MARKS.get(desc.get("marks"))
     for state in range(desc["states"]):
         fill = pal[fills[state % len(fills)]]
         top = mix(fill, WHITE, 0.45)
         border = pal["border"] if state == 0 else mix(fill, BLACK, 0.35)
-        rows += frame_image(w, h, top, fill, border, desc.get("rounded", True), desc.get("framed_sides", True))
+        image = frame_image(w, h, top, fill, border, desc.get("rounded", True), desc.get("framed_sides", True))
+        kind = marks[state // 4] if marks and state // 4 < len(marks) else None
+        if kind:
+            # Dark on the light box in every style; paler when disabled.
+            ink = mix(pal["base"], BLACK, 0.6)
+            if state % 4 == 3:
+                ink = mix(ink, fill, 0.55)
+            for x, y in mark_shape(kind, w, h):
+                image[y][x] = ink + (255,)
+        rows += image
     return w, h * desc["states"], rows
 
 
@@ -259,12 +284,13 @@ def strip_pixels(desc, pal):
 # ---------------------------------------------------------------- the table
 
 def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rounded=True, fills=None,
-      framed_sides=True):
+      framed_sides=True, marks=None):
     """fills: the palette roles of the states, when they are not the
-    plain, hot, pressed ... order of STATE_FILLS."""
+    plain, hot, pressed ... order of STATE_FILLS. marks: "check" or
+    "radio" for the boxes that carry their check state (see MARKS)."""
     return {"kind": "renderer", "base": base, "size": (w, h), "corners": corners, "sides": sides,
             "interior": interior, "states": states, "rounded": rounded, "fills": fills,
-            "framed_sides": framed_sides}
+            "framed_sides": framed_sides, "marks": marks}
 
 
 # Frame parts whose images are the active window's and the inactive one's:
@@ -519,8 +545,8 @@ def layout():
                           ("BUTTON_MENU_V_C", "RB_BTN_MENU_V_C"), ("BUTTON_MENU_V_M", "RB_BTN_MENU_V_M")):
         buttons.append((element, R(base, 16, 16, (3, 3, 3, 3), BUTTON_STATES)))
     buttons += [
-        ("BUTTON_CHECK", R("RB_BTN_CHECK", 13, 13, (2, 2, 2, 2), 13)),
-        ("BUTTON_RADIO", R("RB_BTN_RADIO", 13, 13, (2, 2, 2, 2), 9)),
+        ("BUTTON_CHECK", R("RB_BTN_CHECK", 13, 13, (2, 2, 2, 2), 13, marks="check")),
+        ("BUTTON_RADIO", R("RB_BTN_RADIO", 13, 13, (2, 2, 2, 2), 9, marks="radio")),
         ("BUTTON_PUSH", R("RB_BTN_PUSH", 16, 16, (3, 3, 3, 3), 8)),
         ("BUTTON_GROUP", R("RB_BTN_GRP", 16, 16, (3, 3, 3, 3))),
         ("BUTTON_PNL_T", R("RB_BTN_PALETTE_T", 14, 18, (2, 2, 2, 2), 4)),

@@ -3,11 +3,15 @@
 // button; and the message-bar look with its close button) and the outlook
 // bar in classic mode (with scroll buttons) and in navigation-pane mode
 // (caption, splitter, button stack and the toolbar of the pages left over);
-// saves them as one PNG for a person to look at.
+// saves them as one PNG for a person to look at; a second picture
+// (<out>-options.png) has the navigation pane's options dialog open.
 // Usage: panessheet [out.png]   (default: panessheet.png in the build folder)
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaOutlookBar.h"
 #include "ui/panes/RuzaOutlookBarPane.h"
+#include "ui/panes/RuzaOutlookOptionsDlg.h"
+#include "ui/controls/RuzaExCheckList.h"
+#include "res/ruza_outlook.h"
 #include "ui/panes/RuzaOutlookWnd.h"
 
 #include "../sheetcommon/LookSheets.h"
@@ -22,8 +26,6 @@ namespace {
 constexpr int kSheetWidth = 760;
 constexpr int kSheetHeight = 420;
 constexpr int kTitleHeight = 20;
-
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
 
 HICON MakePanesSheetIcon(COLORREF clr, int size) {
     CClientDC screen(nullptr);
@@ -67,6 +69,7 @@ public:
         classic->GetOutlookWnd()->EnableScrollButtons(TRUE, TRUE, TRUE);
         classic->GetOutlookWnd()->SetActiveTab(1);
         CRuzaOutlookBar* navigation = AddOutlook(CRect(260, 100, 500, 410), TRUE, 5);
+        m_navigation = navigation;
         navigation->GetOutlookWnd()->ShowFewerButtons();
         navigation->GetOutlookWnd()->ShowFewerButtons();
         // A classic bar with a scrolled pane and its two arrows.
@@ -91,6 +94,10 @@ public:
             *icon = nullptr;
         }
     }
+
+protected:
+    CRuzaOutlookBar* m_navigation = nullptr;
+    CWnd m_wnd;
 
 private:
     void AddCaption(CRect rect, BOOL messageBar, const wchar_t* text, const wchar_t* button,
@@ -133,12 +140,42 @@ private:
         return m_bars.back().get();
     }
 
-    CWnd m_wnd;
     HICON m_iconSmall = nullptr;
     HICON m_iconLarge = nullptr;
     std::vector<std::unique_ptr<CRuzaCaptionBar>> m_captions;
     std::vector<std::unique_ptr<CRuzaOutlookBarPane>> m_panes;
     std::vector<std::unique_ptr<CRuzaOutlookBar>> m_bars;
+};
+
+// The same panes with the navigation pane's options dialog open over them
+// (its page list, the second page unchecked).
+class COutlookOptionsSheet : public CPanesSheet {
+public:
+    BOOL Build() {
+        if (!CPanesSheet::Build() || m_navigation == nullptr) return FALSE;
+        m_options = std::make_unique<CRuzaOutlookOptionsDlg>(*m_navigation->GetOutlookWnd());
+        if (!m_options->Create(IDD_RUZA_OUTLOOK_OPTIONS, &m_wnd)) return FALSE;
+        m_options->SetWindowPos(&CWnd::wndTop, 300, 60, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        CRuzaExCheckList& list = m_options->GetPageList();
+        if (list.GetCount() > 1) {
+            list.SetCheck(1, 0);
+            list.SetCurSel(1);
+        }
+        m_options->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return TRUE;
+    }
+    void CaptureInto(CDC& sheet, int top) {
+        looksheets::Pump();
+        looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight);
+    }
+    void DestroyWindow() {
+        if (m_options && m_options->GetSafeHwnd() != nullptr) m_options->DestroyWindow();
+        m_options.reset();
+        CPanesSheet::DestroyWindow();
+    }
+
+private:
+    std::unique_ptr<CRuzaOutlookOptionsDlg> m_options;
 };
 
 }  // namespace
@@ -151,5 +188,9 @@ int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    return looksheets::CaptureInEachLook<CPanesSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    int result = looksheets::CaptureInAllLooks<CPanesSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    const size_t dot = path.rfind(L".png");
+    const std::wstring options = (dot == std::wstring::npos ? path : path.substr(0, dot)) + L"-options.png";
+    result |= looksheets::CaptureInAllLooks<COutlookOptionsSheet>(options, kSheetWidth, kSheetHeight, kTitleHeight);
+    return result;
 }

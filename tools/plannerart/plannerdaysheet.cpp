@@ -4,7 +4,8 @@
 // selection; bold, short captions and no duration strip), each a planner
 // control holding the same appointments (off the rows, overlapping, one
 // without length, a selected one, a long description, all-day and several
-// days); saves them as one PNG for a person to look at.
+// days), the work week of the first row with an appointment open in its
+// in-place editor; saves them for a person to look at.
 // Usage: plannerdaysheet [out.png]   (default: plannerdaysheet.png in the build folder)
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentMultiStorage.h"
@@ -32,9 +33,6 @@ constexpr int kDaySheetCellHeight = 300;
 constexpr int kDaySheetLabel = 18;
 constexpr int kDaySheetTitleHeight = 20;
 constexpr int kDaySheetColumns = 3;
-
-const char* const kDaySheetLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003",
-                                     "CRuzaVisualManager2007"};
 
 struct DaySheetRow {
     DWORD flags;
@@ -82,6 +80,15 @@ public:
                 m_planners.push_back(std::move(planner));
             }
         }
+        // The work week of the first row with "Review" open in its in-place
+        // editor, its text selected as a click leaves it.
+        CRuzaPlannerManagerCtrl& week = *m_planners[1];
+        const auto& list = week.GetQueryedAppointments();
+        for (INT_PTR i = 0; i < list.GetSize(); ++i)
+            if (list[i]->GetDescription() == _T("Review") && week.GetCurrentView() != nullptr) {
+                week.SelectAppointment(list[i], TRUE, FALSE);
+                week.GetCurrentView()->EditAppointment(list[i]);
+            }
         Invalidate();
         UpdateWindow();
         return TRUE;
@@ -180,6 +187,6 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInEachLook<CPlannerDaySheet>(path, kDaySheetLooks, kDaySheetWidth, kDaySheetHeight,
+    return looksheets::CaptureInAllLooks<CPlannerDaySheet>(path, kDaySheetWidth, kDaySheetHeight,
                                                             kDaySheetTitleHeight);
 }

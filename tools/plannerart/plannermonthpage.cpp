@@ -17,9 +17,6 @@ constexpr int kPageHeight = 440;
 constexpr int kPageTitle = 20;
 constexpr int kMonthWidth = 640;
 
-const char* const kPageLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003",
-                                  "CRuzaVisualManager2007"};
-
 using CPagePlanner = CRuzaPlannerManagerCtrl;
 
 class CMonthWeekPage : public CWnd {
@@ -75,5 +72,5 @@ int PlannerMonthWeekPage(const std::wstring& sheetPath) {
     std::wstring path = sheetPath;
     const size_t dot = path.rfind(L".png");
     path = (dot == std::wstring::npos ? path : path.substr(0, dot)) + L"-month.png";
-    return looksheets::CaptureInEachLook<CMonthWeekPage>(path, kPageLooks, kPageWidth, kPageHeight, kPageTitle);
+    return looksheets::CaptureInAllLooks<CMonthWeekPage>(path, kPageWidth, kPageHeight, kPageTitle);
 }

@@ -33,9 +33,6 @@ constexpr int kCellWidth = 152;
 constexpr int kRowHeight = 30;
 constexpr int kPieceHeight = 20;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003",
-                              "CRuzaVisualManager2007"};
-
 struct SheetFlags {
     DWORD flags;
     const TCHAR* label;
@@ -192,7 +189,7 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    const int pieces = looksheets::CaptureInEachLook<CPlannerSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    const int pieces = looksheets::CaptureInAllLooks<CPlannerSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
     if (pieces != 0) return pieces;
     if (PlannerMonthWeekPage(path) != 0) return 1;
     return SavePlannerPrintedPages(path) != 0 ? 1 : 0;

@@ -21,8 +21,6 @@ constexpr int kSheetWidth = 860;
 constexpr int kSheetHeight = 420;
 constexpr int kTitleHeight = 20;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
-
 // A document of four pages: a heading and ruled lines on each.
 class CPreviewSheetView : public CView {
 public:
@@ -118,5 +116,5 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInEachLook<CPreviewSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CPreviewSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
 }

@@ -85,10 +85,6 @@ constexpr int kColumnWidth = 110;
 constexpr int kLabelHeight = 14;
 constexpr int kLiveEditsTop = 570;  // the bar of the live edits
 
-// The Office looks read their default style; a look not built is skipped.
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003",
-                              "CRuzaVisualManager2007", "CRuzaVisualManager2010"};
-
 struct SheetState {
     const wchar_t* name;
     BOOL highlighted, pressed, checked, disabled, focused, droppedDown;
@@ -1175,25 +1171,21 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
     CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
-    // Found by name below: keep the Office look linked in.
-    (void)RUNTIME_CLASS(CRuzaVisualManager2007);
-    const int first = looksheets::CaptureInEachLook<CRibbonSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    const int first = looksheets::CaptureInAllLooks<CRibbonSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
     if (first != 0) return first;
     std::string second = argc > 2 ? argv[2] : arg;
     if (argc <= 2) {
         const size_t dot = second.rfind(".png");
         second = (dot == std::string::npos ? second : second.substr(0, dot)) + "-categories.png";
     }
-    const int categories = looksheets::CaptureInEachLook<CRibbonCategorySheet>(
-        std::wstring(second.begin(), second.end()), kLooks, kCategoriesWidth, kCategoriesHeight, kTitleHeight);
+    const int categories = looksheets::CaptureInAllLooks<CRibbonCategorySheet>(std::wstring(second.begin(), second.end()), kCategoriesWidth, kCategoriesHeight, kTitleHeight);
     if (categories != 0) return categories;
     std::string third = argc > 3 ? argv[3] : arg;
     if (argc <= 3) {
         const size_t dot = third.rfind(".png");
         third = (dot == std::string::npos ? third : third.substr(0, dot)) + "-bars.png";
     }
-    const int bars = looksheets::CaptureInEachLook<CRibbonBarsSheet>(std::wstring(third.begin(), third.end()),
-                                                                      kLooks, kBarsWidth, kBarsHeight, kTitleHeight);
+    const int bars = looksheets::CaptureInAllLooks<CRibbonBarsSheet>(std::wstring(third.begin(), third.end()), kBarsWidth, kBarsHeight, kTitleHeight);
     if (bars != 0) return bars;
     std::string fourth = argc > 4 ? argv[4] : arg;
     if (argc <= 4) {

@@ -22,8 +22,6 @@ constexpr int kSheetWidth = 640;
 constexpr int kSheetHeight = 170;
 constexpr int kTitleHeight = 20;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
-
 // The frame and the shadowed window; both are top-level, so the sheet
 // copies the composed screen.
 class CStatusSheet : public CRuzaFrameWnd {
@@ -86,5 +84,5 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInEachLook<CStatusSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CStatusSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
 }

@@ -23,7 +23,6 @@ constexpr int kCellWidth = 310;
 constexpr int kCellHeight = 96;
 constexpr int kCaption = 16;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
 const wchar_t* const kStyleNames[] = {L"0 3D", L"1 flat", L"2 flat, shared scroll bar", L"3 3D scrolled",
                                       L"4 notebook", L"5 slanted", L"6 trapezoid", L"7 trapezoid scrolled",
                                       L"8 pointer"};
@@ -146,5 +145,5 @@ int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    return looksheets::CaptureInEachLook<CTabSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CTabSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
 }

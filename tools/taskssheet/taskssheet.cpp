@@ -28,8 +28,6 @@ constexpr int kTitleHeight = 20;
 constexpr int kPaneWidth = 230;
 constexpr int kPaneHeight = 380;
 
-const char* const kLooks[] = {"CRuzaVisualManager", "CRuzaVisualManagerXP", "CRuzaVisualManager2003"};
-
 class CTasksSheet {
 public:
     BOOL Build() {
@@ -178,5 +176,5 @@ int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    return looksheets::CaptureInEachLook<CTasksSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CTasksSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
 }

@@ -368,7 +368,7 @@ POINT Placement(HWND tip, TipState& st, int i, SIZE sz) {
 // hears TTN_SHOW. False when the tip is gone.
 [[nodiscard]] bool PlaceAndShow(HWND tip, TipState& st, int i, const std::wstring& text) {
     st.text = text;
-    // The window text is the tip's text, as owner-drawn tips read it.
+    // The window text is the shown text: an owner drawing the tip reads it.
     SetWindowTextW(tip, text.c_str());
     SIZE sz = WindowSize(tip, st, text);
     POINT p = Placement(tip, st, i, sz);

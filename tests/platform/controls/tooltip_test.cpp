@@ -328,6 +328,36 @@ TEST_F(ToolTipTest, CallbackTextInEachFormTheOwnerMayAnswer) {
     }
 }
 
+// The shown tip's window text is the text it shows, already when its owner
+// hears TTN_SHOW (an owner that draws the tip reads its label there), and
+// again after the text changes while it shows.
+TEST_F(ToolTipTest, TheShownTextIsTheTipsWindowText) {
+    HWND tip = Tip();
+    ASSERT_TRUE(Add(tip, 7, {10, 10, 110, 60}, L"Open a file"));
+    std::wstring onShowText;
+    onShow = [&](NMHDR* nm) {
+        wchar_t buf[80] = {};
+        GetWindowTextW(nm->hwndFrom, buf, 80);
+        onShowText = buf;
+        return (LRESULT)0;
+    };
+    MoveTo(50, 30);
+    Wait(dbl);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    EXPECT_EQ(onShowText, L"Open a file");
+    wchar_t buf[80] = {};
+    GetWindowTextW(tip, buf, 80);
+    EXPECT_STREQ(buf, L"Open a file");
+
+    TTTOOLINFOW ti = Info(parent, 7, {}, L"Open another file");
+    SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, (LPARAM)&ti);
+    Pump();
+    ASSERT_TRUE(IsWindowVisible(tip));
+    GetWindowTextW(tip, buf, 80);
+    EXPECT_STREQ(buf, L"Open another file");
+    DestroyWindow(tip);
+}
+
 TEST_F(ToolTipTest, OwnerKeepsTheTextWithSetItemAndResourceTextLoads) {
     HWND tip = Tip();
     int asked = 0;

@@ -4,6 +4,7 @@
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaMousePage.h"
 #include "ui/toolbars/RuzaMouseManager.h"
+#include "user/display.h"
 
 #include <string>
 #include <vector>
@@ -96,6 +97,41 @@ TEST_F(MousePage, WithoutAMouseManagerThereIsNoMousePage) {
     CRuzaMouseManager mouse;
     CRuzaToolbarCustomize withMouse(&frame, FALSE, 0, NULL);
     EXPECT_EQ(withMouse.GetPageIndex((CPropertyPage*)withMouse.GetMousePage()), 2) << "after Commands and Toolbars";
+}
+
+// The list leaves room for a small image before each name, with or without
+// icons: the column is wide enough for the whole name, which is drawn to
+// its last letter, not cut to an ellipsis.
+TEST_F(MousePage, ViewNamesWithoutIconsAreShownWhole) {
+    CRuzaMouseManager mouse;
+    mouse.AddView(1, _T("Document outline"));
+    mouse.AddView(2, _T("Page thumbnails"));
+    CRuzaToolbarCustomize* sheet = OpenOnMouse();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(views->GetItemCount(), 2);
+    for (int item = 0; item < 2; ++item) {
+        const CString name = views->GetItemText(item, 0);
+        CRect label;
+        ASSERT_TRUE(views->GetItemRect(item, label, LVIR_LABEL));
+        EXPECT_GE(label.Width(), views->GetStringWidth(name)) << (LPCTSTR)name;
+    }
+    // The second (not selected) name in the window's text colour: its last
+    // letters show where the whole name ends.
+    views->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ctltest::Pump();
+    CRect label;
+    ASSERT_TRUE(views->GetItemRect(1, label, LVIR_LABEL));
+    const int nameWidth = views->GetStringWidth(_T("Page thumbnails"));
+    const int cut = views->GetStringWidth(_T("Page thumbnai"));
+    views->ClientToScreen(label);
+    bool inked = false;
+    for (int y = label.top; y < label.bottom && !inked; ++y)
+        for (int x = label.left + cut; x < label.left + nameWidth + 8 && x < label.right && !inked; ++x) {
+            const COLORREF pixel = TavGetScreenPixel(x, y);
+            inked = GetRValue(pixel) < 96 && GetGValue(pixel) < 96 && GetBValue(pixel) < 96;
+        }
+    EXPECT_TRUE(inked) << "the name's last letters are drawn";
+    sheet->DestroyWindow();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ui/foundation/RuzaToolTipCtrl.h"
 
 #include "controls/controls.h"
+#include "user/display.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 
 #include "MessagePump.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 // A tooltip class whose window refuses to be made.
 class CRefusingTip : public CToolTipCtrl {
@@ -267,6 +269,32 @@ TEST_F(ShownTooltipTest, ShownNextToTheCursorAndHiddenAfterAWhile) {
     PumpMessages();
     EXPECT_FALSE(tip->IsWindowVisible());
     EXPECT_TRUE(own->GetDescription().IsEmpty());
+}
+
+// The label (the tip's text) and the description are both drawn: read
+// back, the tip holds two separate bands of dark text rows, the first at
+// its top.
+TEST_F(ShownTooltipTest, LabelAndDescriptionAreBothDrawn) {
+    ASSERT_NE(ShowAt(CPoint(40, 30), _T("Copy"), _T("Copies the selection")), nullptr);
+    ASSERT_TRUE(tip->IsWindowVisible());
+    const CRect rect = TipRect();
+    std::vector<bool> inked;
+    for (int y = rect.top + 1; y < rect.bottom - 1; ++y) {
+        bool row = false;
+        for (int x = rect.left + 1; x < rect.right - 1 && !row; ++x) {
+            const COLORREF pixel = TavGetScreenPixel(x, y);
+            row = GetRValue(pixel) < 100 && GetGValue(pixel) < 100 && GetBValue(pixel) < 100;
+        }
+        inked.push_back(row);
+    }
+    int bands = 0, firstInk = -1;
+    for (size_t y = 0; y < inked.size(); ++y) {
+        if (inked[y] && (y == 0 || !inked[y - 1])) ++bands;
+        if (inked[y] && firstInk < 0) firstInk = (int)y;
+    }
+    EXPECT_EQ(bands, 2) << "the label's line and the description's";
+    EXPECT_GE(firstInk, 0);
+    EXPECT_LT(firstInk, GetGlobalData().textHeight / 2 + 8) << "the label starts at the top";
 }
 
 TEST_F(ShownTooltipTest, NearTheBottomItGoesAboveTheCursor) {

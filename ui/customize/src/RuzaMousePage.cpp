@@ -64,11 +64,9 @@ BOOL CRuzaMousePage::OnInitDialog() {
         m_wndListOfViews.SetItemData(index, (DWORD_PTR)viewId);
         widest = std::max(widest, m_wndListOfViews.GetStringWidth(name));
     }
-    IMAGEINFO info{};
-    const int imageWidth = m_ViewsImages.GetImageCount() > 0 && m_ViewsImages.GetImageInfo(0, &info)
-                               ? (int)(info.rcImage.right - info.rcImage.left)
-                               : 0;
-    m_wndListOfViews.SetColumnWidth(0, widest + imageWidth + 10);
+    // The list keeps an image's room before every name once it has an
+    // image list, whether or not any view brought an icon.
+    m_wndListOfViews.SetColumnWidth(0, widest + icon.cx + 10);
 
     if (auto* sheet = DYNAMIC_DOWNCAST(CRuzaToolbarCustomize, GetParent()))
         sheet->ListAllCommands(m_wndListOfCommands);

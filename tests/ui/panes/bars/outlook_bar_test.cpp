@@ -7,6 +7,7 @@
 #include "VisualManagerHarness.h"
 
 #include "registry/registry.h"
+#include "user/display.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "res/ruza_outlook.h"
 #include "ui/foundation/RuzaRegistry.h"
@@ -534,6 +535,40 @@ protected:
         return CRuzaOutlookOptionsDlg::WindowProc(message, wParam, lParam);
     }
 };
+
+// The dialog's heading is shown whole: its last word is drawn, read back
+// from the screen right of where the words before it end.
+TEST_F(OutlookBarTest, TheOptionsDialogHeadingIsShownWhole) {
+    Make(3, CSize(200, 420));
+    bar->SetMode2003(TRUE);
+    CRuzaOutlookOptionsDlg dialog(*Wnd());
+    ASSERT_TRUE(dialog.Create(IDD_RUZA_OUTLOOK_OPTIONS, &frame));
+    dialog.SetWindowPos(&CWnd::wndTop, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    CWnd* heading = dialog.GetWindow(GW_CHILD);
+    ASSERT_NE(heading, nullptr);
+    CString text;
+    heading->GetWindowText(text);
+    ASSERT_EQ(text, CString(L"Display &buttons in this order"));
+    dialog.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    CClientDC dc(heading);
+    CFont* old = dc.SelectObject(heading->GetFont());
+    const int before = dc.GetTextExtent(CString(L"Display buttons in this ")).cx;
+    const CSize whole = dc.GetTextExtent(CString(L"Display buttons in this order"));
+    dc.SelectObject(old);
+    CRect client;
+    heading->GetClientRect(client);
+    EXPECT_GE(client.Width(), whole.cx) << "one line holds the heading";
+    CPoint origin(0, 0);
+    heading->ClientToScreen(&origin);
+    bool inked = false;
+    for (int y = origin.y; y < origin.y + whole.cy && !inked; ++y)
+        for (int x = origin.x + before + 1; x < origin.x + whole.cx && !inked; ++x) {
+            const COLORREF pixel = TavGetScreenPixel(x, y);
+            inked = GetRValue(pixel) < 96 && GetGValue(pixel) < 96 && GetBValue(pixel) < 96;
+        }
+    EXPECT_TRUE(inked) << "the last word is drawn";
+    dialog.DestroyWindow();
+}
 
 TEST_F(OutlookBarTest, TheOptionsDialogMovesUnchecksResetsAndCancels) {
     Make(3, CSize(200, 420));

@@ -1,0 +1,55 @@
+// Check boxes and radio buttons of the Office looks drawn from the styles'
+// own pictures: a checked box shows a mark inside its frame, an
+// indeterminate one another, an unchecked one none; a radio button that is
+// on shows its dot. Read back as dark pixels inside the box.
+#include "LookDraw.h"
+
+namespace {
+
+using looksdraw::DrawCanvas;
+using looksdraw::LookDrawTest;
+
+constexpr int kBox = 15;
+
+// Dark pixels inside the box drawn at x (its frame left out).
+int InkInside(DrawCanvas& canvas, int x) {
+    int ink = 0;
+    for (int py = 3; py < kBox - 3; ++py)
+        for (int px = x + 3; px < x + kBox - 3; ++px) {
+            const COLORREF c = canvas.At(px, py);
+            if ((GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100 < 100) ++ink;
+        }
+    return ink;
+}
+
+class CheckMarksPaintTest : public LookDrawTest {};
+
+TEST_F(CheckMarksPaintTest, CheckedIndeterminateAndOnShowTheirMarkInEveryOfficeStyle) {
+    const struct {
+        const char* name;
+        bool is2010;
+        int style;
+    } styles[] = {
+        {"2007 blue", false, 0}, {"2007 black", false, 1}, {"2007 aqua", false, 2},  {"2007 silver", false, 3},
+        {"2010 blue", true, 0},  {"2010 silver", true, 1}, {"2010 black", true, 2},
+    };
+    for (const auto& s : styles) {
+        SCOPED_TRACE(s.name);
+        CRuzaVisualManager* drawn = s.is2010 ? static_cast<CRuzaVisualManager*>(Load2010(s.style))
+                                             : static_cast<CRuzaVisualManager*>(Load(s.style));
+        ASSERT_NE(drawn, nullptr);
+        DrawCanvas canvas;
+        for (int state = 0; state < 3; ++state)
+            drawn->OnDrawCheckBoxEx(&canvas.dc, CRect(20 * state, 0, 20 * state + kBox, kBox), state, FALSE, FALSE,
+                                    TRUE);
+        drawn->OnDrawRadioButton(&canvas.dc, CRect(60, 0, 60 + kBox, kBox), FALSE, FALSE, FALSE, TRUE);
+        drawn->OnDrawRadioButton(&canvas.dc, CRect(80, 0, 80 + kBox, kBox), TRUE, FALSE, FALSE, TRUE);
+        EXPECT_EQ(InkInside(canvas, 0), 0) << "unchecked: an empty box";
+        EXPECT_GE(InkInside(canvas, 20), 5) << "checked: a mark";
+        EXPECT_GE(InkInside(canvas, 40), 5) << "indeterminate: a mark";
+        EXPECT_EQ(InkInside(canvas, 60), 0) << "radio off: empty";
+        EXPECT_GE(InkInside(canvas, 80), 5) << "radio on: a dot";
+    }
+}
+
+}  // namespace
