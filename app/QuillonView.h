@@ -183,6 +183,7 @@ private:
     // What the engine's callback and the rasteriser's wait use of the run.
     RunPumpContext m_runPump;
     BOOL m_bQuitAsked;
+    BOOL m_bStopAsked;  // the Stop question is open
     int m_nRepairedCount;
     int m_nFailedCount;
     CString m_strLastFileFolder;  // where the file dialog opens; empty: the working folder

@@ -11,6 +11,7 @@
 #include "core/fs.h"
 #include "core/process.h"
 #include "res/quillon_view.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "user/clipboard.h"
 
@@ -91,7 +92,7 @@ bool ViewIsNetworkPath(const CString& strPath) { return !strPath.IsEmpty() && st
 
 CQuillonView::CQuillonView()
     : m_nPage(kFileListPage), m_bBusy(FALSE),
-      m_strRasteriserPath(GetExecutableFolder() + L"Halvex.exe"), m_bGridQuiet(FALSE), m_bQuitAsked(FALSE),
+      m_strRasteriserPath(GetExecutableFolder() + L"Halvex.exe"), m_bGridQuiet(FALSE), m_bQuitAsked(FALSE), m_bStopAsked(FALSE),
       m_nRepairedCount(0), m_nFailedCount(0) {
     m_runPump.onQuit = [this] { OnRunQuit(); };
     m_runPump.preDispatch = [this](MSG& msg) { return RouteGridScroll(msg); };
@@ -502,7 +503,15 @@ void CQuillonView::OnBack() {
 }
 
 void CQuillonView::OnStop() {
-    if (AfxMessageBox(L"Are you sure you want to stop the saving process ?", MB_YESNO) != IDYES) return;
+    // A click queued behind the one that asked reaches the button while the
+    // question is open: one question at a time.
+    if (m_bStopAsked) return;
+    m_bStopAsked = TRUE;
+    const CRuzaWindowGuard guard(this);
+    const int answer = AfxMessageBox(L"Are you sure you want to stop the saving process ?", MB_YESNO);
+    if (!guard.IsAlive()) return;
+    m_bStopAsked = FALSE;
+    if (answer != IDYES) return;
     m_btnStop.ShowWindow(SW_HIDE);
     RequestStop();
 }

@@ -10,6 +10,7 @@
 #include "ui/customize/RuzaKeyboardPage.h"
 #include "ui/customize/RuzaMenuPage.h"
 #include "ui/customize/RuzaToolbarsPage.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -273,6 +274,61 @@ void WizardCustomizeClose(CMainFrame* frame, CRuzaToolbarCustomize* sheet) {
     MessageBoxes boxes;
     frame->SendMessage(WM_CLOSE);
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+}
+
+// Commands dropped one after another on a new floating toolbar: its frame
+// grows with each, every button shows inside it, and the caption keeps room
+// to take hold of beside its buttons.
+TEST(WizardCustomize, ANewFloatingToolbarGrowsWithEachDroppedCommand) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    CRuzaToolbarCustomize* sheet = WizardCustomizeOpen(frame);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SetActivePage((CPropertyPage*)sheet->GetToolbarsPage()));
+    WizardCustomizePump();
+    ASSERT_TRUE(WizardCustomizeNameMine(
+        frame, [sheet] { WizardCustomizeClick(sheet->GetToolbarsPage()->GetDlgItem(IDC_RUZA_TOOLBARS_NEW)); }));
+    CRuzaToolBar* mine = WizardCustomizeMine(frame);
+    ASSERT_NE(mine, nullptr);
+    CWnd* floating = mine->GetParentMiniFrame();
+    ASSERT_NE(floating, nullptr) << "a new toolbar floats";
+    ASSERT_TRUE(sheet->SetActivePage((CPropertyPage*)sheet->GetCommandsPage()));
+    WizardCustomizePump();
+
+    CRect before;
+    floating->GetWindowRect(before);
+    const UINT commands[] = {ID_APP_ABOUT, ID_FILE_SAVE, ID_FILE_NEW};
+    for (size_t i = 0; i < std::size(commands); ++i) {
+        SCOPED_TRACE(i);
+        CRect mineRect;
+        mine->GetWindowRect(mineRect);
+        // Onto the bar's free end, after the buttons it has.
+        WizardCustomizeDrag(WizardCustomizeRowOf(sheet->GetCommandsPage(), IDC_RUZA_CUSTOMIZE_COMMANDS, commands[i]),
+                            CPoint(mineRect.right - 4, mineRect.CenterPoint().y));
+        ASSERT_TRUE(WizardCustomizeHasButton(mine, commands[i]));
+        CRect now, client, caption;
+        floating->GetWindowRect(now);
+        EXPECT_GT(now.Width(), before.Width()) << "the frame grew along its row";
+        before = now;
+        // Every button lies whole inside the bar, and the bar inside the
+        // frame's client area.
+        mine->GetClientRect(client);
+        for (int b = 0; b < mine->GetCount(); ++b) {
+            const CRect button = mine->GetButton(b)->m_rect;
+            if (mine->GetButton(b)->m_nID == 0 || button.IsRectEmpty())
+                continue;  // the customize button shows in the caption instead
+            CRect inside;
+            inside.IntersectRect(button, client);
+            EXPECT_EQ(inside, button) << "button " << b;
+        }
+        CRect barInFrame;
+        mine->GetWindowRect(barInFrame);
+        floating->ScreenToClient(barInFrame);
+        floating->GetClientRect(client);
+        EXPECT_TRUE(barInFrame.Width() <= client.Width() && barInFrame.Height() <= client.Height());
+        EXPECT_EQ(client.Width(), barInFrame.Width()) << "the frame fits the bar";
+    }
+    WizardCustomizeClose(frame, sheet);
 }
 
 TEST(WizardCustomize, OneRunOfTheWizard) {

@@ -315,6 +315,72 @@ TEST_F(WizardViewTest, StopAnsweredNoChangesNothing) {
     for (const RowView& r : ReadRows(*view)) EXPECT_EQ(r.status, L"Done");
 }
 
+// Shows the real Stop question (a modal box with its own loop) and answers
+// Yes from a timer, which comes after the input queued before the box;
+// every other standard dialog goes to the fixture's responder.
+struct RealStopQuestion {
+    explicit RealStopQuestion(Responder& others) : fallback(&others) {
+        TavSetStdDialogResponder(&RealStopQuestion::Proc, this);
+    }
+    ~RealStopQuestion() {
+        TavSetStdDialogResponder(&Responder::Proc, fallback);
+    }
+    Responder* fallback;
+    std::vector<HWND> shown;
+    int asked = 0;
+
+    static int Proc(const TAVSTDDIALOG* rq, TAVSTDANSWER* a, void* data) {
+        auto* self = static_cast<RealStopQuestion*>(data);
+        if (rq->kind != TAVSD_MESSAGEBOX || rq->text.find(L"stop") == std::wstring::npos)
+            return Responder::Proc(rq, a, self->fallback);
+        if (rq->hwndDialog == nullptr) {
+            ++self->asked;
+            return TAVSD_SHOW;
+        }
+        self->shown.push_back(rq->hwndDialog);
+        ::SetTimer(rq->hwndDialog, 1, 20, &RealStopQuestion::Answer);
+        return TAVSD_SHOW;
+    }
+    static void CALLBACK Answer(HWND box, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(box, id);
+        ::PostMessageW(box, WM_COMMAND, IDYES, 0);
+    }
+};
+
+TEST_F(WizardViewTest, StopClickedTwiceQuicklyAsksOnceAndStops) {
+    WriteDamagedPdf(dir.Host("a.pdf"), 3);
+    // Many small pages: the run outlasts the probe's first ticks.
+    WriteDamagedPdf(dir.Host("b.pdf"), 4000, 2000);
+    RealStopQuestion question(responder);
+    bool pressed = false;
+    RunProbe probe([&] {
+        if (pressed || !view->IsBusy()) return;
+        pressed = true;
+        CRect stop;
+        view->GetDlgItem(CQuillonView::kStopId)->GetWindowRect(stop);
+        const CPoint at = stop.CenterPoint();
+        // Both clicks are queued before the first one is read.
+        TavResetInput();
+        for (int click = 0; click < 2; ++click) {
+            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, at.x, at.y);
+            TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, at.x, at.y);
+        }
+    });
+    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf")});
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(question.asked, 1) << "one question for both clicks";
+    EXPECT_EQ(question.shown.size(), 1u);
+    // The one Yes stopped the run at once.
+    EXPECT_TRUE(view->IsStopRequested());
+    EXPECT_FALSE(view->IsBusy());
+    const std::vector<RowView> rows = ReadRows(*view);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[1].status, L"Done");
+    // Once answered, the next Stop asks again.
+    Command(CQuillonView::kStopId);
+    EXPECT_EQ(question.asked, 2);
+}
+
 // Throws through the engine from a message dispatched by its callback.
 LRESULT CALLBACK ThrowingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_USER + 1) throw new CFileException(CFileException::hardIO, ERROR_READ_FAULT);

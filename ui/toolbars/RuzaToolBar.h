@@ -332,6 +332,9 @@ public:
     // Sets every button's wrap flag for a width; answers the rows.
     int WrapButtons(int width, int height, CDC* dc = NULL, int defaultWidth = -1, int defaultHeight = -1);
     void FitButtonsToLength(int length, BOOL lengthIsHeight);
+    // Before a button arrives: a floating bar of one row grows along it, one
+    // shaped into rows keeps its width and grows by rows.
+    void OpenFloatingRow();
     void AdjustSizeToLayout();
     void RedrawCustomizeButton();
     void UpdateWindowRegion();

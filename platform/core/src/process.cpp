@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cwctype>
+#include <dirent.h>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -76,7 +77,12 @@ public:
     bool processLock = false;
 };
 
-std::string ObjectDirectory();
+// The folder's guard file, opened and locked: the answer, or -1.
+int LockObjectGuard(std::string& dir);
+void UnlockObjectGuard(int guard);
+// With the guard held: files of objects nobody holds go, and the folder
+// with them once no object is left in it.
+void RemoveObjectDirectoryIfUnused(const std::string& dir);
 
 // Mutexes owned by the current thread; those still owned when it ends are
 // abandoned.
@@ -97,17 +103,18 @@ thread_local OwnedMutexes t_owned;
 MutexObject::~MutexObject() {
     if (fd < 0) return;
     close(fd);  // drops the presence and ownership locks
-    // The last holder on the machine removes the lock file.
-    int guard = open((ObjectDirectory() + "/.guard").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // The last holder on the machine removes the lock file, and the folder
+    // when no other object is left in it.
+    std::string dir;
+    int guard = LockObjectGuard(dir);
     if (guard < 0) return;
-    flock(guard, LOCK_EX);
     int again = open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (again >= 0) {
         if (flock(again, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
         close(again);
     }
-    flock(guard, LOCK_UN);
-    close(guard);
+    RemoveObjectDirectoryIfUnused(dir);
+    UnlockObjectGuard(guard);
 }
 
 bool MutexObject::Acquire(DWORD tid) {
@@ -130,6 +137,54 @@ std::string ObjectDirectory() {
     std::string dir = base + "/taviro-objects-" + std::to_string(getuid());
     mkdir(dir.c_str(), 0700);
     return dir;
+}
+
+int LockObjectGuard(std::string& dir) {
+    // The last holder removes the guard with its folder while others may
+    // wait for it: a guard that is no longer the folder's is opened anew.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        dir = ObjectDirectory();
+        const std::string path = dir + "/.guard";
+        int guard = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (guard < 0) {
+            if (errno == ENOENT) continue;  // the folder went between the two steps
+            return -1;
+        }
+        flock(guard, LOCK_EX);
+        struct stat held {}, named {};
+        if (fstat(guard, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return guard;
+        flock(guard, LOCK_UN);
+        close(guard);
+    }
+    return -1;
+}
+
+void UnlockObjectGuard(int guard) {
+    flock(guard, LOCK_UN);
+    close(guard);
+}
+
+void RemoveObjectDirectoryIfUnused(const std::string& dir) {
+    DIR* folder = opendir(dir.c_str());
+    if (folder == nullptr) return;
+    bool unused = true;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || name == ".guard") continue;
+        // Holders keep a shared lock: a file nobody holds was left by a
+        // process that ended without closing its object.
+        const std::string path = dir + "/" + name;
+        int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+        else unused = false;
+        if (fd >= 0) close(fd);
+    }
+    closedir(folder);
+    if (!unused) return;
+    unlink((dir + "/.guard").c_str());
+    rmdir(dir.c_str());
 }
 
 std::string LockFileName(const std::wstring& name) {
@@ -160,10 +215,9 @@ std::string LockFileName(const std::wstring& name) {
 // With create false a name nobody holds is not joined (returns -2).
 int JoinMachineObject(const std::wstring& name, bool create, bool& existed, std::string& lockPath) {
     existed = false;
-    std::string dir = ObjectDirectory();
-    int guard = open((dir + "/.guard").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    std::string dir;
+    int guard = LockObjectGuard(dir);
     if (guard < 0) return -1;
-    flock(guard, LOCK_EX);
     std::string path = dir + "/" + LockFileName(name);
     lockPath = path;
     int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
@@ -181,8 +235,8 @@ int JoinMachineObject(const std::wstring& name, bool create, bool& existed, std:
     } else {
         fd = create ? -1 : -2;
     }
-    flock(guard, LOCK_UN);
-    close(guard);
+    if (fd < 0) RemoveObjectDirectoryIfUnused(dir);  // nothing joined: no folder left for it
+    UnlockObjectGuard(guard);
     return fd;
 }
 

@@ -40,7 +40,12 @@ struct XSurface {
     HWND hwnd = nullptr;
     ::Window xwin = 0;
     RECT rect{0, 0, 0, 0};        // screen rectangle last asked of the server
-    std::deque<RECT> requested;   // recent requests: their ConfigureNotify is no news
+    // A place asked of the server and the request's serial number.
+    struct Request {
+        RECT rect;
+        unsigned long serial;
+    };
+    std::deque<Request> requested;  // requests in flight: their ConfigureNotify is no news
     bool mapped = false;          // asked to be mapped
     bool viewable = false;        // the server mapped it
     bool overrideRedirect = false;

@@ -342,7 +342,7 @@ void Restack(Conn& c) {
 void Move(Conn& c, XSurface& s, const RECT& rc) {
     if (EqualRect(&s.rect, &rc)) return;
     s.rect = rc;
-    s.requested.push_back(rc);
+    s.requested.push_back(XSurface::Request{rc, NextRequest(c.dpy)});
     if (s.requested.size() > 8) s.requested.pop_front();
     XMoveResizeWindow(c.dpy, s.xwin, rc.left, rc.top, std::max(1, (int)(rc.right - rc.left)),
                       std::max(1, (int)(rc.bottom - rc.top)));
@@ -662,9 +662,17 @@ void HandleWindowEvent(Conn& c, XEvent& ev) {
         // A manager that reparents reports the frame-relative place in real
         // events and the root place in synthetic ones.
         if (s->reparented && !e.send_event) now = RECT{s->rect.left, s->rect.top, s->rect.left + e.width, s->rect.top + e.height};
-        for (const RECT& r : s->requested)
-            if (EqualRect(&r, &now)) return;
-        if (EqualRect(&s->rect, &now)) return;
+        // Events come in order: a request the server had read by the time of
+        // this event has had its notice (this one or an earlier one) or will
+        // have none. Only requests still in flight may explain a later event,
+        // so a place asked once and given back later by the manager or a
+        // user is followed.
+        bool ours = false;
+        while (!s->requested.empty() && s->requested.front().serial <= e.serial) {
+            ours = ours || EqualRect(&s->requested.front().rect, &now);
+            s->requested.pop_front();
+        }
+        if (ours || EqualRect(&s->rect, &now)) return;
         // The manager moved or sized the window: the window system follows.
         s->rect = now;
         SetWindowPos(s->hwnd, nullptr, now.left, now.top, now.right - now.left, now.bottom - now.top,

@@ -143,6 +143,57 @@ TEST(NamedMutex, OwnershipExcludesOtherProcesses) {
     CloseHandle(m);
 }
 
+// The folder of the machine-wide names lives while an object needs it: the
+// last handle closed, or a name looked up and not found, leaves no folder
+// behind.
+TEST(NamedMutex, TheirFolderGoesWithTheLastOne) {
+    char tmpl[] = "/tmp/tavobjXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string base = tmpl;
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
+    const std::string folder = base + "/taviro-objects-" + std::to_string(getuid());
+    auto exists = [&] {
+        struct stat st {};
+        return stat(folder.c_str(), &st) == 0;
+    };
+
+    EXPECT_EQ(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, UniqueName(L"nobody").c_str()), nullptr);
+    EXPECT_FALSE(exists()) << "a name not found";
+    HANDLE first = CreateMutexW(nullptr, TRUE, UniqueName(L"first").c_str());
+    HANDLE second = CreateMutexW(nullptr, FALSE, UniqueName(L"second").c_str());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(exists());
+    CloseHandle(first);
+    EXPECT_TRUE(exists()) << "another object still uses it";
+    {
+        Child other("mutex '" + Narrow(UniqueName(L"second")) + "' 0");  // joins and ends
+        other.Wait();
+        EXPECT_EQ(other.a, (unsigned long)ERROR_ALREADY_EXISTS);
+    }
+    EXPECT_TRUE(exists());
+    CloseHandle(second);
+    EXPECT_FALSE(exists()) << "the last one closed";
+    {
+        // A process that ends without closing its object leaves its file.
+        Child alone("mutex '" + Narrow(UniqueName(L"alone")) + "' 0");
+        alone.Wait();
+        EXPECT_EQ(alone.a, 0ul);
+    }
+    EXPECT_TRUE(exists());
+    // The next object's last handle takes it along.
+    HANDLE again = CreateMutexW(nullptr, FALSE, UniqueName(L"again").c_str());
+    CloseHandle(again);
+    EXPECT_FALSE(exists()) << "a file nobody holds is no object";
+
+    if (old != nullptr) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+    rmdir(folder.c_str());
+    rmdir(base.c_str());
+}
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {

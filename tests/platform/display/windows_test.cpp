@@ -224,6 +224,30 @@ TEST_F(XWindows, AWindowMovedByAnotherProgramMovesThePlatformsWindow) {
     }));
 }
 
+TEST_F(XWindows, APlaceTheProgramAskedOnceIsFollowedWhenAnotherProgramGivesItBack) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(h); }));
+    // The program's own place (as a maximized frame takes), then another
+    // program's size, then the first place again, each from outside.
+    SetWindowPos(h, nullptr, -4, -4, 648, 488, SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT places[] = {{-4, -4, 644, 484}, {10, 20, 410, 320}, {-4, -4, 644, 484}, {10, 20, 410, 320}};
+    for (size_t i = 1; i < std::size(places); ++i) {
+        ASSERT_TRUE(PumpUntil([&] {
+            XWindowAttributes a;
+            XGetWindowAttributes(x, XOf(h), &a);
+            return a.x == places[i - 1].left && a.width == places[i - 1].right - places[i - 1].left;
+        })) << "step " << i;
+        const RECT& to = places[i];
+        XMoveResizeWindow(x, XOf(h), to.left, to.top, to.right - to.left, to.bottom - to.top);
+        XSync(x, False);
+        RECT rc{};
+        EXPECT_TRUE(PumpUntil([&] {
+            GetWindowRect(h, &rc);
+            return EqualRect(&rc, &to);
+        })) << "step " << i << ": " << rc.left << "," << rc.top << " " << rc.right << "," << rc.bottom;
+    }
+}
+
 TEST_F(XWindows, AProgramsOwnCursorIsShownWithItsHotSpot) {
     BITMAPINFO bi = tgdi::TopDownDib32(16, 16);
     void* bits = nullptr;

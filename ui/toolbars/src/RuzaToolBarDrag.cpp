@@ -362,6 +362,7 @@ BOOL CRuzaToolBar::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point)
             --index;
         index = std::min(index, GetCount());
     }
+    OpenFloatingRow();
     if (InsertButtonObject(button, index) < 0) {
         delete button;
         return FALSE;

@@ -413,6 +413,24 @@ void CRuzaToolBar::AdjustLayout() {
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | now);
 }
 
+void CRuzaToolBar::OpenFloatingRow() {
+    if (!IsFloating())
+        return;
+    // The remembered length is the one row's own extent: the row may grow.
+    BOOL first = TRUE;
+    int top = 0;
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != NULL;) {
+        auto* button = static_cast<CRuzaToolbarButton*>(m_Buttons.GetNext(pos));
+        if (button == NULL || button == m_pCustomizeBtn || button->m_rect.IsRectEmpty())
+            continue;
+        if (!first && button->m_rect.top != top)
+            return;
+        top = button->m_rect.top;
+        first = FALSE;
+    }
+    m_nMRUWidth = kLayoutUnbounded;
+}
+
 void CRuzaToolBar::AdjustSizeToLayout() {
     CWnd* frame = GetOwnerFrameWnd(this);
     if (frame == NULL)
@@ -454,8 +472,10 @@ void CRuzaToolBar::AdjustSizeToLayout() {
         UpdateVirtualRect();
     }
     // The dock row follows the bar with the docking framework's rows.
-    if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd))) {
-        parent->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (auto* miniFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, parent)) {
+        // A floating bar's frame grows and shrinks with the buttons.
+        miniFrame->SizeToContent();
+        miniFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     } else if (!IsKindOf(RUNTIME_CLASS(CRuzaDropDownToolBar)) && frame->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
         static_cast<CFrameWnd*>(frame)->RecalcLayout(TRUE);
     }
