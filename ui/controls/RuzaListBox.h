@@ -61,6 +61,9 @@ public:
 
     // ---- painting
     void DoPaint(CDC* pDC);
+    // The client width an item needs to show its text whole: the text in
+    // the font the list draws it with, and the room the item keeps around it.
+    int CalcItemWidth(CDC* pDC, int nIndex);
     int TabStopToPixels(int nDialogUnits);
 
     int GetHotItem() const { return m_nHotItem; }
@@ -115,6 +118,9 @@ protected:
     // The pin area is the pin glyph and this much room.
     static constexpr int kPinAreaExtra = 10;
 
+    // Where an item of this rectangle draws its check box and its text.
+    CRect GetCheckBoxRect(CRect rect) const;
+    CRect GetItemTextRect(CRect rect, int nIndex) const;
     // The scaled margin and the text height of the item height rule.
     int GetMargin() const;
     int GetTextHeight() const;

@@ -184,6 +184,12 @@ protected:
 
 private:
     friend class CRuzaPropSheetPane;
+    // A side navigation sits this far inside its strip, and in backstage
+    // mode this much further right.
+    static constexpr int kNavigationEdge = 1;
+    static constexpr int kBackstageNavigationIndent = 10;
+    // What the strip's width loses to those.
+    int NavigationInset() const;
     void LayoutWithTabWindow();
     void LayoutWithSideNavigation(CWnd* navigation);
     void LayoutWithoutNavigation();

@@ -212,7 +212,7 @@ public:
     // The text colour of the tab being drawn (the slot keeps its name).
     COLORREF GetTabBackColor(const CRuzaBaseTabWnd* tabs) override;
     int GetTabHorzOffset(const CRuzaBaseTabWnd* tabs) override;
-    COLORREF GetHeaderTextColor(CRuzaHeaderCtrl* header) override;
+    COLORREF GetHeaderTextColor(CRuzaHeaderCtrl* header, BOOL pressed, BOOL highlighted) override;
     void OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC* pDC, CRect& rect, BOOL pressed,
                                 BOOL highlighted) override;
     void OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGroup* group, BOOL highlighted = FALSE,
@@ -250,8 +250,8 @@ public:
                                 BOOL selected) override;
     HBRUSH GetListCtrlBackgroundBrush(CWnd* list) override;
     COLORREF GetListCtrlTextColor(CWnd* list) override;
-    COLORREF GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected) override;
-    COLORREF GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected) override;
+    COLORREF GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused, BOOL disabled) override;
+    COLORREF GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused, BOOL disabled) override;
     void OnErasePropertySheetBackground(CDC* pDC, CRuzaPropertySheet* sheet, CRect rect) override;
     void OnDrawDateTimeDropButton(CDC* pDC, CRect rect, BOOL disabled, BOOL pressed, BOOL highlighted,
                                   CRuzaDateTimeCtrl* owner) override;

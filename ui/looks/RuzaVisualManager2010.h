@@ -93,8 +93,8 @@ public:
     void OnDrawOutlookScrollButtonBorder(CDC* pDC, CRect& rect, BOOL highlighted, BOOL pressed) override;
     void OnDrawOutlookBorder(CDC* pDC, CRect rect) override;
     COLORREF OnFillListBoxItem(CDC* pDC, CWnd* listBox, int item, CRect rect, BOOL focused, BOOL selected) override;
-    COLORREF GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected) override;
-    COLORREF GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected) override;
+    COLORREF GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused, BOOL disabled) override;
+    COLORREF GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused, BOOL disabled) override;
     void GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PALETTE& colors) override;
     COLORREF OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView* view, CRect rect, BOOL today, BOOL selected,
                                   BOOL noBorder = FALSE, BOOL horizontal = TRUE) override;

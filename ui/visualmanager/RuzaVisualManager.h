@@ -271,7 +271,7 @@ public:
     virtual void OnDrawMiniFrameBorder(CDC* pDC, CRuzaMiniFrameWnd* frame, CRect rectBorder, CRect rectBorderSize);
     virtual void OnDrawFloatingToolbarBorder(CDC* pDC, CRuzaBaseToolBar* bar, CRect rectBorder,
                                              CRect rectBorderSize);
-    virtual COLORREF GetHeaderTextColor(CRuzaHeaderCtrl* header);
+    virtual COLORREF GetHeaderTextColor(CRuzaHeaderCtrl* header, BOOL pressed, BOOL highlighted);
     virtual void OnFillHeaderCtrlBackground(CRuzaHeaderCtrl* header, CDC* pDC, CRect rect);
     virtual void OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC* pDC, CRect& rect, BOOL pressed,
                                         BOOL highlighted);
@@ -284,9 +284,11 @@ public:
     virtual HBRUSH GetListCtrlBackgroundBrush(CWnd* list);
     virtual COLORREF GetListCtrlTextColor(CWnd* list);
     virtual COLORREF GetListCtrlSortColumnColor(CWnd* list);
-    virtual COLORREF GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected);
+    // An item's colours by its state: selected, shown with the focus (the tree
+    // has it, or the item is the drop target), in a disabled tree.
+    virtual COLORREF GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused, BOOL disabled);
     virtual COLORREF GetTreeLineColor(CWnd* tree);
-    virtual COLORREF GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected);
+    virtual COLORREF GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused, BOOL disabled);
     virtual BOOL SpareQueryB();
 
     // ---- tasks pane

@@ -3,7 +3,11 @@
 #include "controls/shell.h"
 #include "shell_internal.h"
 
+#include "core/path.h"
+#include "gdi/image.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
@@ -147,6 +151,135 @@ void CopyTo(WCHAR* dst, size_t size, const std::wstring& s) {
     dst[n] = L'\0';
 }
 
+bool IsHostExecutable(const std::string& posix) {
+    struct stat st;
+    return !posix.empty() && ::stat(posix.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
+}
+
+bool IsHostFile(const std::string& posix) {
+    struct stat st;
+    return ::stat(posix.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The Icon key of a desktop entry's [Desktop Entry] group; empty when none.
+std::string DesktopEntryIcon(const std::string& posix) {
+    FILE* f = std::fopen(posix.c_str(), "rb");
+    if (f == nullptr) return std::string();
+    std::string line, icon, group;
+    // Entries are small: a line longer than this is no key we read.
+    constexpr size_t kMaxLine = 4096;
+    for (int c = 0;;) {
+        line.clear();
+        while ((c = std::fgetc(f)) != EOF && c != '\n')
+            if (line.size() < kMaxLine) line.push_back((char)c);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            group = line;
+        } else if (group == "[Desktop Entry]" && line.compare(0, 5, "Icon=") == 0) {
+            icon = line.substr(5);
+            while (!icon.empty() && (icon.back() == ' ' || icon.back() == '\t')) icon.pop_back();
+            break;
+        }
+        if (c == EOF) break;
+    }
+    std::fclose(f);
+    return icon;
+}
+
+// The picture file an icon name of a desktop entry stands for: a path as it
+// is, a name looked up in the icon theme's and the pixmaps folders of the
+// data folders (XDG_DATA_DIRS), at the size asked for first.
+std::string IconPictureFile(const std::string& icon, int size) {
+    if (icon.empty()) return std::string();
+    if (icon[0] == '/') return IsHostFile(icon) ? icon : std::string();
+    if (icon.find('/') != std::string::npos) return std::string();
+    const char* data = std::getenv("XDG_DATA_DIRS");
+    std::string dirs = data != nullptr && *data ? data : "/usr/local/share:/usr/share";
+    const bool named = icon.find('.') == std::string::npos;
+    const std::string file = named ? icon + ".png" : icon;
+    const std::string sizes[] = {std::to_string(size) + "x" + std::to_string(size), "32x32", "48x48", "24x24",
+                                 "16x16",  "64x64", "128x128", "256x256"};
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = dirs.substr(start, end - start);
+        start = end + 1;
+        if (dir.empty() || dir[0] != '/') continue;
+        for (const std::string& s : sizes) {
+            const std::string p = dir + "/icons/hicolor/" + s + "/apps/" + file;
+            if (IsHostFile(p)) return p;
+        }
+        if (IsHostFile(dir + "/pixmaps/" + file)) return dir + "/pixmaps/" + file;
+    }
+    return std::string();
+}
+
+// An icon of size x size from a picture file (PNG, JPEG or BMP), its
+// transparency kept; NULL when the file is no picture.
+HICON IconFromPicture(const std::string& posix, int size) {
+    CImage picture;
+    if (posix.empty() || FAILED(picture.Load(TavPathFromPosix(posix).c_str())) || picture.GetWidth() <= 0 ||
+        picture.GetHeight() <= 0)
+        return nullptr;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = -size;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP colour = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (colour == nullptr || bits == nullptr) {
+        if (colour != nullptr) ::DeleteObject(colour);
+        return nullptr;
+    }
+    // Nearest pixels; a 32-bit picture gives its alpha, a picture whose
+    // alpha is all zero is opaque.
+    auto* out = (BYTE*)bits;
+    bool anyAlpha = false;
+    const bool withAlpha = picture.GetBPP() == 32;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int sx = x * picture.GetWidth() / size, sy = y * picture.GetHeight() / size;
+            BYTE* px = out + ((size_t)y * size + x) * 4;
+            const COLORREF c = picture.GetPixel(sx, sy);
+            px[0] = GetBValue(c);
+            px[1] = GetGValue(c);
+            px[2] = GetRValue(c);
+            px[3] = withAlpha ? ((const BYTE*)picture.GetPixelAddress(sx, sy))[3] : 0xFF;
+            anyAlpha = anyAlpha || px[3] != 0;
+        }
+    }
+    if (!anyAlpha)
+        for (int i = 0; i < size * size; ++i) out[(size_t)i * 4 + 3] = 0xFF;
+    std::vector<BYTE> zeros((size_t)((size + 15) / 16 * 2) * size, 0);
+    HBITMAP mask = ::CreateBitmap(size, size, 1, 1, zeros.data());
+    ICONINFO info = {TRUE, 0, 0, mask, colour};
+    HICON icon = mask != nullptr ? ::CreateIconIndirect(&info) : nullptr;
+    if (mask != nullptr) ::DeleteObject(mask);
+    ::DeleteObject(colour);
+    return icon;
+}
+
+// The icon a user of this system expects for a file beside the kind its
+// name gives: a desktop entry's own icon, else the application icon for a
+// desktop entry or an executable file. NULL with `which` unchanged for
+// other files.
+HICON HostFileIcon(const std::wstring& path, const std::wstring& ext, int size, int& which) {
+    const std::string posix = TavPathToPosix(path.c_str());
+    if (posix.empty()) return nullptr;
+    if (ext == L"DESKTOP" && IsHostFile(posix)) {
+        which = TAVICON_APPLICATION;
+        return IconFromPicture(IconPictureFile(DesktopEntryIcon(posix), size), size);
+    }
+    // Every file of some file systems has the execute bit: only programs'
+    // kinds of name count.
+    const bool programName = ext.empty() || ext == L"SH" || ext == L"RUN" || ext == L"APPIMAGE" || ext == L"BIN";
+    if (programName && IsHostExecutable(posix)) which = TAVICON_APPLICATION;
+    return nullptr;
+}
+
 }  // namespace
 
 namespace tavshell {
@@ -179,9 +312,17 @@ DWORD_PTR SHGetFileInfoW(LPCWSTR pszPath, DWORD dwFileAttributes, SHFILEINFOW* p
                 : (ext == L"EXE" || ext == L"COM") ? TAVICON_APPLICATION
                                                    : TAVICON_DOCUMENT;
     const bool small = (uFlags & SHGFI_SMALLICON) != 0;
+    HICON own = nullptr;
+    if (!drive && !folder && !(uFlags & SHGFI_USEFILEATTRIBUTES) && (uFlags & (SHGFI_ICON | SHGFI_SYSICONINDEX)))
+        own = HostFileIcon(path, ext, small ? 16 : 32, which);
+    if (own != nullptr && (!(uFlags & SHGFI_ICON) || psfi == nullptr || cbFileInfo < sizeof(SHFILEINFOW))) {
+        ::DestroyIcon(own);
+        own = nullptr;
+    }
     if (psfi != nullptr && cbFileInfo >= sizeof(SHFILEINFOW)) {
         if (uFlags & (SHGFI_ICON | SHGFI_SYSICONINDEX)) psfi->iIcon = IndexOf(which);
-        if (uFlags & SHGFI_ICON) psfi->hIcon = ::CopyIcon(TavGetStockIcon(which, small ? 16 : 32));
+        if (uFlags & SHGFI_ICON)
+            psfi->hIcon = own != nullptr ? own : ::CopyIcon(TavGetStockIcon(which, small ? 16 : 32));
         if (uFlags & SHGFI_DISPLAYNAME) {
             std::wstring name = drive ? L"Local Disk (" + path.substr(0, 2) + L")" : NameOf(path);
             CopyTo(psfi->szDisplayName, MAX_PATH, name);

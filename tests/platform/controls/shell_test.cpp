@@ -3,7 +3,9 @@
 #include "controls/shell.h"
 #include "core/process.h"
 #include "core/sync.h"
+#include "gdi/wingdi.h"
 #include "tests/platform/controls/stddlg_fixture.h"
+#include "user/icon.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,94 @@ TEST_F(FileInfoTest, IconNamesAndAttributes) {
     EXPECT_NE(SHGetFileInfoW((LPCWSTR)pidl, 0, &viaPidl, sizeof viaPidl, SHGFI_PIDL | SHGFI_DISPLAYNAME), 0u);
     EXPECT_STREQ(viaPidl.szDisplayName, L"Reports");
     ILFree(pidl);
+}
+
+// The middle pixel of an icon drawn on black.
+COLORREF IconMiddle(HICON icon) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateBitmap(16, 16, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    RECT all{0, 0, 16, 16};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    const COLORREF middle = GetPixel(dc, 8, 8);
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    return middle;
+}
+
+// A 16 x 16 picture of one opaque colour.
+bool WriteSolidPng(const std::wstring& path, COLORREF colour) {
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr) return false;
+    for (int i = 0; i < 16 * 16; ++i)
+        static_cast<DWORD*>(bits)[i] = 0xFF000000u | GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
+    const bool saved = TavSaveBitmapToPng(bitmap, path.c_str());
+    DeleteObject(bitmap);
+    return saved;
+}
+
+// Programs and desktop entries on this system: an executable shows the
+// program icon (a document's name keeps its kind), a desktop entry the
+// picture its Icon names (a path, or a name in the data folders' pixmaps),
+// else the program icon; bad entries and pictures fall back to it.
+TEST_F(FileInfoTest, ProgramsAndDesktopEntriesGiveTheirIcons) {
+    const COLORREF leaf = RGB(20, 180, 60), sky = RGB(40, 90, 220);
+    mkdir((host + "/pixmaps").c_str(), 0755);
+    ASSERT_TRUE(WriteSolidPng(Win("/leaf.png"), leaf));
+    ASSERT_TRUE(WriteSolidPng(Win("/pixmaps/sky.png"), sky));
+    std::ofstream(host + "/broken.png") << "\x89PNG\r\n";
+    auto entry = [&](const std::string& name, const std::string& body) {
+        std::ofstream(host + "/" + name) << body;
+    };
+    entry("by-path.desktop", "[Desktop Entry]\nName=Leaf\nIcon=" + host + "/leaf.png\n");
+    entry("by-name.desktop", "[Desktop Action x]\nIcon=nothing\n[Desktop Entry]\r\nIcon=sky  \r\n");
+    entry("no-icon.desktop", "[Desktop Entry]\nName=Bare\n");
+    entry("bad-picture.desktop", "[Desktop Entry]\nIcon=" + host + "/broken.png\n");
+    entry("huge.desktop", "[Desktop Entry]\nIcon=" + std::string(1 << 20, 'a'));
+    entry("program", "#!/bin/sh\n");
+    entry("plain", "text");
+    entry("script.pdf", "%PDF");
+    for (const char* name : {"program", "script.pdf"}) chmod((host + "/" + name).c_str(), 0755);
+    EnvSwap env;
+    env.Set("XDG_DATA_DIRS", host);
+
+    auto index = [&](const std::string& name) {
+        SHFILEINFOW fi{};
+        SHGetFileInfoW(Win("/" + name).c_str(), 0, &fi, sizeof fi, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+        return fi.iIcon;
+    };
+    SHFILEINFOW exe{};
+    SHGetFileInfoW(L"a.exe", FILE_ATTRIBUTE_NORMAL, &exe, sizeof exe, SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES);
+    const int program = exe.iIcon;
+    EXPECT_EQ(index("program"), program);
+    EXPECT_NE(index("plain"), program);
+    EXPECT_NE(index("script.pdf"), program) << "a document's name keeps its kind";
+
+    HICON stock = TavGetStockIcon(TAVICON_APPLICATION, 16);
+    const struct {
+        const char* name;
+        COLORREF middle;
+    } cases[] = {{"by-path.desktop", leaf},
+                 {"by-name.desktop", sky},
+                 {"no-icon.desktop", IconMiddle(stock)},
+                 {"bad-picture.desktop", IconMiddle(stock)},
+                 {"huge.desktop", IconMiddle(stock)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(index(c.name), program);
+        SHFILEINFOW fi{};
+        ASSERT_NE(SHGetFileInfoW(Win(std::string("/") + c.name).c_str(), 0, &fi, sizeof fi,
+                                 SHGFI_ICON | SHGFI_SMALLICON),
+                  0u);
+        ASSERT_NE(fi.hIcon, nullptr);
+        EXPECT_EQ(IconMiddle(fi.hIcon), c.middle);
+        EXPECT_TRUE(DestroyIcon(fi.hIcon));
+    }
 }
 
 using SpecialFolderTest = TempDir;

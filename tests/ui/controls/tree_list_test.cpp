@@ -14,6 +14,7 @@
 #include "user/display.h"
 
 #include <climits>
+#include <functional>
 
 using namespace ctltest;
 using vmtest::ProbeCanvas;
@@ -29,16 +30,18 @@ public:
     struct TreeQuery {
         HANDLE item;
         BOOL selected;
+        BOOL focused = FALSE;
+        BOOL disabled = FALSE;
     };
     static std::vector<TreeQuery> treeQueries;
     static int borders;
     static BOOL nullListBrush;
 
-    COLORREF GetTreeItemBackColor(CWnd*, HANDLE item, BOOL selected) override {
-        treeQueries.push_back({item, selected});
+    COLORREF GetTreeItemBackColor(CWnd*, HANDLE item, BOOL selected, BOOL focused, BOOL disabled) override {
+        treeQueries.push_back({item, selected, focused, disabled});
         return selected ? RGB(200, 0, 0) : RGB(0, 200, 0);
     }
-    COLORREF GetTreeItemTextColor(CWnd*, HANDLE, BOOL selected) override {
+    COLORREF GetTreeItemTextColor(CWnd*, HANDLE, BOOL selected, BOOL, BOOL) override {
         return selected ? RGB(255, 255, 0) : RGB(0, 0, 200);
     }
     COLORREF GetTreeLineColor(CWnd*) override { return RGB(1, 2, 3); }
@@ -124,6 +127,36 @@ TEST_F(TreeTest, ItemsAreSelectedForTheLookOnlyWhereTheTreeShowsTheSelection) {
     Repaint();
     EXPECT_EQ(0, LastSelectedFlag(first));
     EXPECT_EQ(0, LastSelectedFlag(second)) << "a disabled tree shows no selection";
+}
+
+// The look hears whether a shown selection has the focus (the tree's, or
+// the drop target's always) and whether the tree is disabled.
+TEST_F(TreeTest, TheLookIsToldTheFocusAndTheDisabledState) {
+    Make(TVS_SHOWSELALWAYS);
+    tree.SelectItem(second);
+    const struct {
+        const char* what;
+        std::function<void()> set;
+        HTREEITEM item;
+        BOOL selected, focused, disabled;
+    } cases[] = {
+        {"focused tree", [&] { tree.SetFocus(); }, second, TRUE, TRUE, FALSE},
+        {"unfocused tree", [&] { parent.SetFocus(); }, second, TRUE, FALSE, FALSE},
+        {"drop target", [&] { tree.SelectDropTarget(first); }, first, TRUE, TRUE, FALSE},
+        {"disabled tree", [&] { tree.EnableWindow(FALSE); }, first, FALSE, FALSE, TRUE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        Repaint();
+        const CRecordingLook::TreeQuery* last = nullptr;
+        for (const auto& q : CRecordingLook::treeQueries)
+            if (q.item == c.item) last = &q;
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->selected, c.selected);
+        EXPECT_EQ(last->focused, c.focused);
+        EXPECT_EQ(last->disabled, c.disabled);
+    }
 }
 
 TEST_F(TreeTest, PrintingAddsTheLooksBorderOnlyInTheLooksStyle) {

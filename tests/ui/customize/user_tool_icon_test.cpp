@@ -1,11 +1,23 @@
 // A user tool without its own icon draws a shared default one: the address
 // icon for web, file-transfer and mail addresses, the tool icon otherwise.
+// A command the shell knows gives its own icon: found along the search path
+// for a bare name, reloaded when the command changes, copied with the tool,
+// grey in a grey look.
 #include "CustomizeTestSupport.h"
 
+#include "controls/shell.h"
+#include "core/path.h"
 #include "gdi/afxgdi.h"
 #include "ui/customize/RuzaUserTool.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -38,7 +50,7 @@ TEST(UserToolIcon, AddressesGetTheGlobeAndEverythingElseTheTool) {
         {_T("HTTP://EXAMPLE.ORG"), true},
         {_T("ftp://files.example.org"), true},
         {_T("MailTo:someone@example.org"), true},
-        {_T("/usr/bin/editor"), false},
+        {_T("/nowhere/bin/editor"), false},
         {_T("editor http://example.org"), false},
         {_T("mailto"), false},
         {_T(""), false},
@@ -57,6 +69,118 @@ TEST(UserToolIcon, AddressesGetTheGlobeAndEverythingElseTheTool) {
         EXPECT_EQ(tool.GetDefaultIcon(), c.address ? globe : wrench);  // loaded once, shared
         EXPECT_EQ(UserToolIconMiddle(tool), c.address ? kUserToolIconSea : kUserToolIconSteel);
     }
+}
+
+namespace fs = std::filesystem;
+
+const COLORREF kUserToolIconLeaf = RGB(20, 180, 60);
+
+// A look that wants grey images.
+class CGreyImagesLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CGreyImagesLook)
+public:
+    BOOL IsGrayscaleImages() override { return TRUE; }
+};
+IMPLEMENT_DYNCREATE(CGreyImagesLook, CRuzaVisualManager)
+
+// A folder with a green picture, a desktop entry that names it, and an
+// executable without its own icon; the folder leads the search path.
+class UserToolOwnIcon : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("taviro-tool-icon-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HBITMAP green = ::CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+        ASSERT_NE(green, nullptr);
+        for (int i = 0; i < 16 * 16; ++i)
+            static_cast<DWORD*>(bits)[i] = 0xFF000000u | GetRValue(kUserToolIconLeaf) << 16 |
+                                           GetGValue(kUserToolIconLeaf) << 8 | GetBValue(kUserToolIconLeaf);
+        ASSERT_TRUE(TavSaveBitmapToPng(green, TavPathFromPosix((dir / "leaf.png").string()).c_str()));
+        ::DeleteObject(green);
+        std::ofstream(dir / "leaf-notes.desktop") << "[Desktop Entry]\nType=Application\nName=Notes\nIcon="
+                                                  << (dir / "leaf.png").string() << "\nExec=notes\n";
+        std::ofstream(dir / "run-notes") << "#!/bin/sh\n";
+        fs::permissions(dir / "run-notes", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        savedPath = path != nullptr ? path : "";
+        ::setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
+    }
+    void TearDown() override {
+        ::setenv("PATH", savedPath.c_str(), 1);
+        CRuzaVisualManager::SetDefaultManager(NULL);
+        fs::remove_all(dir);
+    }
+    CString Wide(const fs::path& p) { return CString(TavPathFromPosix(p.string()).c_str()); }
+
+    fs::path dir;
+    std::string savedPath;
+};
+
+TEST_F(UserToolOwnIcon, TheCommandGivesItsIconAndAChangeReloadsIt) {
+    const struct {
+        const char* what;
+        CString command;
+        COLORREF middle;
+    } cases[] = {
+        {"desktop entry by its path", Wide(dir / "leaf-notes.desktop"), kUserToolIconLeaf},
+        {"address", _T("https://example.org"), kUserToolIconSea},
+        {"bare name along the search path", _T("leaf-notes.desktop"), kUserToolIconLeaf},
+        {"bare name not found", _T("no-such-tool-anywhere"), kUserToolIconSteel},
+        {"missing file", Wide(dir / "gone.desktop"), kUserToolIconSteel},
+    };
+    CRuzaUserTool tool;
+    HICON previousOwn = NULL;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tool.ChangeCommand(c.command);
+        EXPECT_EQ(UserToolIconMiddle(tool), c.middle);
+        if (previousOwn != NULL) {
+            ICONINFO info{};
+            EXPECT_FALSE(::GetIconInfo(previousOwn, &info)) << "the icon of the old command is freed";
+        }
+        previousOwn = c.middle == kUserToolIconLeaf ? tool.GetIcon() : NULL;
+    }
+}
+
+// An executable without an icon of its own shows the shell's program icon,
+// not the tool icon.
+TEST_F(UserToolOwnIcon, AnExecutableShowsTheShellsProgramIcon) {
+    CRuzaUserTool tool;
+    tool.ChangeCommand(_T("run-notes"));
+    SHFILEINFO info{};
+    ASSERT_NE(::SHGetFileInfo(Wide(dir / "run-notes"), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON), 0u);
+    CRuzaUserTool shell;
+    shell.SetIcon(info.hIcon);
+    EXPECT_EQ(UserToolIconMiddle(tool), UserToolIconMiddle(shell));
+    EXPECT_NE(UserToolIconMiddle(tool), kUserToolIconSteel);
+    shell.SetIcon(NULL);
+    ::DestroyIcon(info.hIcon);
+}
+
+// A copy has an icon of its own that outlives the original; a grey look
+// draws the grey copy.
+TEST_F(UserToolOwnIcon, TheIconIsCopiedWithTheToolAndGreyInAGreyLook) {
+    auto original = std::make_unique<CRuzaUserTool>();
+    original->m_strLabel = _T("Notes");
+    original->m_strArguments = _T("-n");
+    original->ChangeCommand(Wide(dir / "leaf-notes.desktop"));
+    CRuzaUserTool copy;
+    copy.CopyTool(*original);
+    EXPECT_NE(copy.GetIcon(), original->GetIcon());
+    EXPECT_EQ(copy.m_strLabel, CString(_T("Notes")));
+    EXPECT_EQ(copy.m_strArguments, CString(_T("-n")));
+    EXPECT_EQ(copy.GetCommand(), original->GetCommand());
+    original.reset();
+    EXPECT_EQ(UserToolIconMiddle(copy), kUserToolIconLeaf);
+
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CGreyImagesLook));
+    const COLORREF grey = UserToolIconMiddle(copy);
+    EXPECT_EQ(GetRValue(grey), GetGValue(grey));
+    EXPECT_EQ(GetGValue(grey), GetBValue(grey));
+    EXPECT_NE(grey, kUserToolIconLeaf);
 }
 
 }  // namespace

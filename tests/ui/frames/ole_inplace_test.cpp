@@ -127,6 +127,19 @@ protected:
     }
 };
 
+// In-place frames that count the popups they are asked about and may
+// refuse them.
+template <class Base>
+class COleInPlaceMenuProbe : public Base {
+public:
+    int asked = 0;
+    BOOL refuse = FALSE;
+    BOOL OnShowingPopupMenu(CRuzaPopupMenu*) override {
+        ++asked;
+        return !refuse;
+    }
+};
+
 // A window that keeps the idle updates it gets (their wParam).
 class COleInPlaceIdleProbe : public CWnd {
 public:
@@ -586,6 +599,96 @@ TEST_F(OleInPlace, APreviewHidesTheDockedBarsTakesTheAreaAndGivesThemBack) {
         ctltest::Pump();
         bars.clear();
     }
+}
+
+// A popup is asked about once: shown again (its sub-menu closed), it is let
+// through without the frame's hook, which may refuse new popups only.
+TEST_F(OleInPlace, APopupShownAgainIsNotAskedAboutAgain) {
+    const std::function<CFrameWnd*(OleInPlace*, int*&, BOOL*&)> makers[] = {
+        [](OleInPlace* t, int*& asked, BOOL*& refuse) -> CFrameWnd* {
+            auto* f = t->MakeFrame<COleInPlaceMenuProbe<CRuzaOleIPFrameWnd>>();
+            asked = &f->asked;
+            refuse = &f->refuse;
+            return f;
+        },
+        [](OleInPlace* t, int*& asked, BOOL*& refuse) -> CFrameWnd* {
+            auto* f = t->MakeFrame<COleInPlaceMenuProbe<CRuzaOleDocIPFrameWnd>>();
+            asked = &f->asked;
+            refuse = &f->refuse;
+            return f;
+        },
+    };
+    for (const auto& make : makers) {
+        int* asked = nullptr;
+        BOOL* refuse = nullptr;
+        CFrameWnd* frame = make(this, asked, refuse);
+        frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);  // the layer's active frame
+        *asked = 0;
+        HMENU items = ::CreatePopupMenu();
+        ::AppendMenu(items, MF_STRING, 0x8201, _T("&First"));
+        auto* menu = new CRuzaPopupMenu;  // deletes itself with its window
+        ASSERT_TRUE(menu->Create(frame, 60, 60, items, FALSE, FALSE));
+        ::DestroyMenu(items);
+        ctltest::Pump();
+        const HWND hwnd = menu->GetSafeHwnd();
+        ASSERT_TRUE(menu->IsShown());
+        EXPECT_EQ(*asked, 1);
+        *refuse = TRUE;
+        EXPECT_TRUE(CRuzaPopupMenu::ActivatePopupMenu(frame, menu));
+        EXPECT_EQ(*asked, 1);
+        EXPECT_TRUE(::IsWindow(hwnd)) << "the menu stays open";
+        if (::IsWindow(hwnd)) menu->SendMessage(WM_CLOSE);
+        ctltest::Pump();
+        // A new popup is asked about and refused.
+        auto* refused = new CRuzaPopupMenu;
+        items = ::CreatePopupMenu();
+        ::AppendMenu(items, MF_STRING, 0x8202, _T("&Second"));
+        refused->Create(frame, 60, 60, items, FALSE, FALSE);
+        ::DestroyMenu(items);
+        ctltest::Pump();
+        EXPECT_EQ(*asked, 2);
+        EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr);
+        frame->DestroyWindow();
+        ctltest::Pump();
+    }
+}
+
+// While the wrapper's dock manager is in print preview, the wrapper's own
+// layout puts the active preview on the dock manager's client area.
+TEST_F(OleInPlace, TheWrapperPlacesAnActivePreviewOnItsDockArea) {
+    auto* frame = MakeFrame<CRuzaOleIPFrameWnd>();
+    ASSERT_TRUE(frame->ActivateInPlace(container, &site));
+    auto* wrapper = DYNAMIC_DOWNCAST(CRuzaOleCntrFrameWnd, frame->m_pMainFrame);
+    ASSERT_NE(wrapper, nullptr);
+    auto* view = new COleInPlacePagesView;  // deletes itself with its window
+    ASSERT_TRUE(view->Create(NULL, _T("pages"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), wrapper,
+                             AFX_IDW_PANE_FIRST));
+    wrapper->SetActiveView(view);
+    CPrintPreviewState state;
+    ASSERT_TRUE(AfxDoPrintPreview(view, RUNTIME_CLASS(CPreviewView), &state));
+    ctltest::Pump();
+    auto* preview = DYNAMIC_DOWNCAST(CPreviewView, wrapper->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    const struct {
+        BOOL inPreview;
+        bool placed;
+    } cases[] = {{FALSE, false}, {TRUE, true}};
+    for (const auto& c : cases) {
+        wrapper->m_dockManager.SetPrintPreviewMode(c.inPreview, &state);
+        preview->SetWindowPos(NULL, 3, 3, 20, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+        wrapper->RecalcLayout();
+        CRect client, placed;
+        wrapper->GetClientRect(client);
+        preview->GetWindowRect(placed);
+        wrapper->ScreenToClient(placed);
+        EXPECT_EQ(placed == client, c.placed) << "in preview " << c.inPreview;
+    }
+    wrapper->m_dockManager.SetPrintPreviewMode(FALSE, &state);
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    ctltest::Pump();
+    frame->DeactivateInPlace();
+    frame->DestroyWindow();
+    ctltest::Pump();
 }
 
 }  // namespace

@@ -455,14 +455,14 @@ TEST_F(PropertySheetTest, ListCaptionsStandBeforeTheirPagesAndEntriesOpenPages) 
     const int images[] = {-1, 0, 1, -1, 2, 3};
     for (int i : {1, 2, 4, 5}) EXPECT_EQ(list.GetItemImageIndex(i), images[i]) << i;
 
-    // The automatic width: the widest label or caption, plus ten.
+    // The automatic width: at least the widest label or caption, plus ten.
     CClientDC dc(sheet.get());
     CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
     int widest = dc.GetTextExtent(CString(L"Colours and fonts")).cx;
     dc.SelectObject(&GetGlobalData().fontLarge);
     for (const wchar_t* caption : {L"Common", L"Advanced"}) widest = std::max(widest, (int)dc.GetTextExtent(CString(caption)).cx);
     dc.SelectObject(old);
-    EXPECT_EQ(sheet->GetNavigationWidth(), widest + 10);
+    EXPECT_GE(sheet->GetNavigationWidth(), widest + 10);
 
     CRect item;
     list.GetItemRect(4, item);
@@ -471,6 +471,55 @@ TEST_F(PropertySheetTest, ListCaptionsStandBeforeTheirPagesAndEntriesOpenPages) 
     EXPECT_EQ(ActiveIndex(), 2);
     sheet->SetActivePage(3);
     EXPECT_EQ(list.GetCurSel(), 5) << "the list follows a page turned elsewhere";
+}
+
+// The automatic width shows the widest label of the list whole, with page
+// icons and without: its entry paints the same when the list grows wider.
+TEST_F(PropertySheetTest, TheAutomaticWidthShowsTheWidestListLabelWhole) {
+    for (BOOL icons : {FALSE, TRUE}) {
+        SCOPED_TRACE(icons ? "icons" : "no icons");
+        TearDown();
+        sheet = std::make_unique<CPropSheetTestSheet>();
+        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_List, -1);
+        if (icons) {
+            CImageList list;
+            list.Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 4);
+            HICON icon = ::LoadIcon(NULL, IDI_APPLICATION);
+            for (int i = 0; i < 3; ++i) list.Add(icon);
+            ASSERT_TRUE(sheet->SetIconsList(list.Detach()));
+        }
+        AddPage(L"General");
+        AddPage(L"Colours, fonts and page numbering");
+        AddPage(L"Keys");
+        Open();
+        CRuzaListBox& list = sheet->GetList();
+        ASSERT_EQ(list.GetCount(), 3);
+        auto paintRow = [&](int width) {
+            CRect window;
+            list.GetWindowRect(window);
+            list.SetWindowPos(NULL, 0, 0, width, window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            CRect client, item;
+            list.GetClientRect(client);
+            list.GetItemRect(1, item);
+            PropSheetCanvas canvas(CSize(client.Width() + 200, client.Height()), RGB(1, 2, 3));
+            list.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.dc.GetSafeHdc(), PRF_CLIENT);
+            std::vector<COLORREF> row;
+            for (int y = item.top; y < item.bottom; ++y)
+                for (int x = 0; x < client.Width(); ++x) row.push_back(canvas.dc.GetPixel(x, y));
+            return std::make_pair(client.Width(), row);
+        };
+        CRect window;
+        list.GetWindowRect(window);
+        const auto [shown, fitted] = paintRow(window.Width());
+        const auto [wider, whole] = paintRow(window.Width() + 150);
+        ASSERT_EQ(wider, shown + 150);
+        // The row as far as the narrow list reaches.
+        std::vector<COLORREF> cut;
+        const int rows = (int)fitted.size() / shown;
+        for (int y = 0; y < rows; ++y)
+            cut.insert(cut.end(), whole.begin() + y * wider, whole.begin() + y * wider + shown);
+        EXPECT_TRUE(fitted == cut) << "the label is cut short";
+    }
 }
 
 TEST_F(PropertySheetTest, RemovingAListPageKeepsTheCaptionsOnTheirEntries) {

@@ -1,5 +1,5 @@
-// The day, work-week and multi-resource views of a real control painted in
-// each look (the Office 2007 one from its blue style): every part read
+// The day, work-week, multi-resource, week and month views of a real
+// control painted in each look (the Office 2007 one from its blue style): every part read
 // back where the look says what it is, so a view that paints a part by
 // itself instead of asking the look goes wrong in some look.
 #include "PlannerTestSupport.h"
@@ -13,7 +13,9 @@
 #include "ui/planner/RuzaAppointmentStorage.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerResourceInfo.h"
+#include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
+#include "ui/planner/RuzaPlannerViewMonth.h"
 #include "ui/planner/RuzaPlannerViewMulti.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
@@ -93,6 +95,12 @@ struct PlannerLooksFixture : ::testing::Test {
     // multi-resource one with an early resource (07:00-12:00) and one of
     // the control's hours (09:00-18:00).
     CRuzaPlannerViewDay* Make(int type) {
+        CRuzaPlannerView* view = MakeView(type);
+        auto* day = DYNAMIC_DOWNCAST(CRuzaPlannerViewDay, view);
+        if (day != NULL) day->AdjustLayout(FALSE);
+        return day;
+    }
+    CRuzaPlannerView* MakeView(int type) {
         Drop();
         ctrl = new CRuzaPlannerManagerCtrl;
         if (!ctrl->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, kLookWidth, kLookHeight), &owner, 5)) return NULL;
@@ -107,9 +115,7 @@ struct PlannerLooksFixture : ::testing::Test {
         ctrl->SetTimeDelta(1, FALSE);
         ctrl->SetType(type, FALSE);
         ctrl->SetDate(kMonday, FALSE);
-        auto* view = DYNAMIC_DOWNCAST(CRuzaPlannerViewDay, ctrl->GetCurrentView());
-        if (view != NULL) view->AdjustLayout(FALSE);
-        return view;
+        return ctrl->GetCurrentView();
     }
 };
 
@@ -228,6 +234,76 @@ TEST_F(PlannerLooksFixture, DayViewsPaintCellsLinesSelectionAndTimeBarAsEachLook
     // No two looks paint these parts alike, so the probes tell a view
     // that paints by itself from one that asks the look.
     EXPECT_EQ(std::size(kPlannerLooks), signatures.size());
+}
+
+// The week and the month views: a day's cell and its caption, the grid
+// line, and the month's header and week bar, each where the look says.
+TEST_F(PlannerLooksFixture, WeekAndMonthViewsPaintCellsCaptionsAndGridAsEachLookSays) {
+    for (const PlannerLook& look : kPlannerLooks) {
+        SCOPED_TRACE(look.name);
+        Use(look);
+        if (HasFatalFailure()) return;
+        for (int type : {CRuzaPlannerManagerCtrl::TypeWeek, CRuzaPlannerManagerCtrl::TypeMonth}) {
+            SCOPED_TRACE(type);
+            CRuzaPlannerView* view = MakeView(type);
+            ASSERT_NE(nullptr, view);
+            ctrl->SetDrawFlags(CRuzaPlannerViewMonth::DrawWeekBar, FALSE);
+            view->AdjustLayout(FALSE);
+            CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
+            const bool month = type == CRuzaPlannerManagerCtrl::TypeMonth;
+            // Wednesday of the third row in the month, of the week else:
+            // neither today nor selected.
+            const int index = month ? 7 * 2 + 2 : 2;
+            ASSERT_GT(view->GetDayRects().GetSize(), index);
+            const CRect cell = view->GetDayRects()[index];
+            const COleDateTime day = RuzaPlannerDateOnly(view->GetDateStart()) + COleDateTimeSpan(index, 0, 0, 0);
+            ProbeCanvas canvas(kLookWidth, kLookHeight);
+            view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+
+            const CPoint body(cell.CenterPoint().x, cell.bottom - 4);
+            const CPoint corner(cell.left + 2, cell.top + 2);
+            const BOOL working = month ? day.GetMonth() % 2 : TRUE;
+            std::vector<PlannerLookPart> parts = {
+                {"cell", body, PlannerLookFillAt(cell, body, [&](CDC* pDC, const CRect& r) {
+                     vm->OnBeginPlannerDraw(pDC, view, FALSE, FALSE);
+                     vm->OnDrawAppointment(pDC, view, r, working);
+                 })},
+                {"caption", corner, PlannerLookFillAt(cell, corner, [&](CDC* pDC, const CRect& r) {
+                     vm->OnBeginPlannerDraw(pDC, view, FALSE, FALSE);
+                     vm->OnDrawAppointment(pDC, view, r, working);
+                     vm->SetPlannerDrawOption(0);
+                     vm->OnFillPlannerCaption(pDC, view, CRect(r.left, r.top, r.right, r.top + 8), FALSE, FALSE,
+                                              FALSE, TRUE);
+                 })},
+            };
+            if (month) {
+                auto* monthView = DYNAMIC_DOWNCAST(CRuzaPlannerViewMonth, view);
+                ASSERT_NE(nullptr, monthView);
+                const CRect header(cell.left, 0, cell.right, monthView->GetHeaderHeight());
+                const CPoint inHeader(header.left + 3, header.top + 2);
+                parts.push_back({"header", inHeader, PlannerLookFillAt(header, inHeader, [&](CDC* pDC, const CRect& r) {
+                                     vm->OnFillPlannerHeaderItem(pDC, view, r);
+                                 })});
+                ASSERT_GT(monthView->GetWeekBarRects().GetSize(), 2);
+                // A week's part of the bar is filled as a caption without border.
+                const CRect bar = monthView->GetWeekBarRects()[2];
+                const CPoint inBar(bar.left + 2, bar.top + 3);
+                parts.push_back({"week bar", inBar, PlannerLookFillAt(bar, inBar, [&](CDC* pDC, const CRect& r) {
+                                     vm->SetPlannerDrawOption(0);
+                                     vm->OnFillPlannerWeekBar(pDC, view, r);
+                                     vm->OnFillPlannerCaption(pDC, view, r, FALSE, FALSE, TRUE, FALSE);
+                                 })});
+            } else {
+                parts.push_back({"column line", CPoint(view->GetDayRects()[0].right, cell.CenterPoint().y),
+                                 vm->GetPlannerGridLineColor(view)});
+            }
+            for (const PlannerLookPart& part : parts) {
+                SCOPED_TRACE(part.name);
+                EXPECT_NE(kSentinel, canvas.At(part.at.x, part.at.y));
+                EXPECT_EQ(part.expected, canvas.At(part.at.x, part.at.y));
+            }
+        }
+    }
 }
 
 }  // namespace

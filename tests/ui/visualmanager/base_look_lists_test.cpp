@@ -120,8 +120,8 @@ TEST_F(ListsLook, TextColoursOfPanesMenusListsAndTrees) {
     EXPECT_EQ(WindowText(), m_vm->GetEditTextColor(NULL));
     EXPECT_EQ(WindowText(), m_vm->GetAuxTextColor(NULL));
     EXPECT_EQ(CRuzaDrawManager::ScaleColorChannels(Window(), 0.97, 0.97, 0.97), m_vm->GetListCtrlSortColumnColor(NULL));
-    EXPECT_EQ((COLORREF)-1, m_vm->GetTreeItemBackColor(NULL, NULL, TRUE));
-    EXPECT_EQ((COLORREF)-1, m_vm->GetTreeItemTextColor(NULL, NULL, TRUE));
+    EXPECT_EQ((COLORREF)-1, m_vm->GetTreeItemBackColor(NULL, NULL, TRUE, TRUE, FALSE));
+    EXPECT_EQ((COLORREF)-1, m_vm->GetTreeItemTextColor(NULL, NULL, TRUE, TRUE, FALSE));
     EXPECT_EQ((COLORREF)0xFF000000, m_vm->GetTreeLineColor(NULL));
 
     CRuzaItemListCtrl list;

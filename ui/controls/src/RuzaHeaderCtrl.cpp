@@ -202,7 +202,7 @@ void CRuzaHeaderCtrl::OnDrawItem(CDC* pDC, int iItem, CRect rect, BOOL bIsPresse
         pDC->DrawState(CPoint(left, top), CSize(bm.bmWidth, bm.bmHeight), item.hbm, DST_BITMAP);
     }
     if (item.fmt & HDF_STRING) {
-        const COLORREF clr = vm->GetHeaderTextColor(this);
+        const COLORREF clr = vm->GetHeaderTextColor(this, bIsPressed, bIsHighlighted);
         const COLORREF clrOld = clr != (COLORREF)-1 ? pDC->SetTextColor(clr) : pDC->GetTextColor();
         CRect rectText = rect;
         rectText.DeflateRect(kItemMargin, 0);

@@ -183,32 +183,64 @@ void CRuzaListBox::DrawPin(CDC* pDC, int nIndex, const CRect& rectPin, BOOL bDis
     vm->OnDrawPinButton(pDC, rectImage, pinned, !light, hot, FALSE, bDisabled);
 }
 
+CRect CRuzaListBox::GetCheckBoxRect(CRect rect) const {
+    const CSize box = CRuzaVisualManager::GetInstance()->GetCheckRadioDefaultSize();
+    const CRect area(rect.left, rect.top, rect.left + box.cx + GetMargin(), rect.bottom);
+    return CRect(CPoint(area.left + std::max(0, (area.Width() - (int)box.cx) / 2),
+                        area.top + std::max(0, (area.Height() - (int)box.cy) / 2)),
+                 box);
+}
+
+CRect CRuzaListBox::GetItemTextRect(CRect rect, int nIndex) const {
+    const int margin = GetMargin();
+    if (IsCaptionItem(nIndex)) return rect;
+    CRect rectText = rect;
+    if (m_bHasCheckBoxes) rectText.left = GetCheckBoxRect(rect).right;
+    if (m_hImageList != NULL && GetItemImageIndex(nIndex) >= 0) {
+        rectText.left += m_sizeImage.cx + std::max(2 * margin, (int)m_sizeImage.cx / 3);
+        rectText.right -= 2 * margin;
+    } else {
+        rectText.DeflateRect(margin, 0);
+    }
+    return rectText;
+}
+
+int CRuzaListBox::CalcItemWidth(CDC* pDC, int nIndex) {
+    if (pDC == nullptr || nIndex < 0 || nIndex >= GetCount()) return 0;
+    CRuzaSystemData& sys = GetGlobalData();
+    const BOOL caption = IsCaptionItem(nIndex);
+    CFont* oldFont = pDC->SelectObject(caption                ? &sys.fontLarge
+                                       : m_hFont != NULL       ? CFont::FromHandle(m_hFont)
+                                                               : &sys.fontRegular);
+    CString text;
+    GetText(nIndex, text);
+    const int textWidth = pDC->GetTextExtent(text).cx;
+    pDC->SelectObject(oldFont);
+    // What the item keeps around its text, measured on a wide item.
+    const CRect item(0, 0, 10000, 20);
+    int room = item.Width() - GetItemTextRect(item, nIndex).Width() + 2 * kItemInset;
+    if (m_bHasPins && !caption)
+        room += CRuzaVisualManager::GetInstance()->GetPinButtonSize(IsItemPinned(nIndex)).cx + kPinAreaExtra;
+    return textWidth + room;
+}
+
 void CRuzaListBox::OnDrawItemContent(CDC* pDC, CRect rect, int nIndex) {
     CRuzaSystemData& sys = GetGlobalData();
     CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
     const int margin = GetMargin();
     const BOOL caption = IsCaptionItem(nIndex);
-    CRect rectText = rect;
+    const CRect rectText = GetItemTextRect(rect, nIndex);
     if (!caption) {
         if (m_bHasCheckBoxes) {
-            const CSize box = vm->GetCheckRadioDefaultSize();
-            const CRect area(rect.left, rect.top, rect.left + box.cx + margin, rect.bottom);
-            const CRect rectBox(CPoint(area.left + std::max(0, (area.Width() - (int)box.cx) / 2),
-                                       area.top + std::max(0, (area.Height() - (int)box.cy) / 2)),
-                                box);
             const BOOL enabled = IsWindowEnabled() && IsItemEnabled(nIndex);
-            vm->OnDrawCheckBoxEx(pDC, rectBox, GetCheck(nIndex), m_bIsCheckHighlighted && nIndex == m_nHotItem, FALSE,
-                                 enabled);
-            rectText.left = rectBox.right;
+            vm->OnDrawCheckBoxEx(pDC, GetCheckBoxRect(rect), GetCheck(nIndex),
+                                 m_bIsCheckHighlighted && nIndex == m_nHotItem, FALSE, enabled);
         }
         const int image = GetItemImageIndex(nIndex);
         if (m_hImageList != NULL && image >= 0) {
-            const CPoint at(rectText.left + margin, rect.top + std::max(0, (rect.Height() - (int)m_sizeImage.cy) / 2));
+            const int left = m_bHasCheckBoxes ? GetCheckBoxRect(rect).right : rect.left;
+            const CPoint at(left + margin, rect.top + std::max(0, (rect.Height() - (int)m_sizeImage.cy) / 2));
             ImageList_Draw(m_hImageList, image, pDC->GetSafeHdc(), at.x, at.y, ILD_TRANSPARENT);
-            rectText.left += m_sizeImage.cx + std::max(2 * margin, (int)m_sizeImage.cx / 3);
-            rectText.right -= 2 * margin;
-        } else {
-            rectText.DeflateRect(margin, 0);
         }
     }
 

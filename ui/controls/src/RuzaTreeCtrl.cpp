@@ -46,8 +46,8 @@ void CRuzaTreeCtrl::UpdateColors() {
     COLORREF clrLine = CLR_DEFAULT;
     if (m_bVisualManagerStyle) {
         CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
-        clrBack = vm->GetTreeItemBackColor(this, NULL, FALSE);
-        clrText = vm->GetTreeItemTextColor(this, NULL, FALSE);
+        clrBack = vm->GetTreeItemBackColor(this, NULL, FALSE, FALSE, FALSE);
+        clrText = vm->GetTreeItemTextColor(this, NULL, FALSE, FALSE, FALSE);
         clrLine = vm->GetTreeLineColor(this);
     }
     SetBkColor(clrBack);
@@ -83,16 +83,22 @@ void CRuzaTreeCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult) {
 
     const HTREEITEM item = (HTREEITEM)draw->nmcd.dwItemSpec;
     // A disabled tree shows no selection; an unfocused one only with
-    // TVS_SHOWSELALWAYS; a drop target always.
-    BOOL selected = FALSE;
-    if (IsWindowEnabled()) {
+    // TVS_SHOWSELALWAYS, and then as inactive; a drop target always as
+    // focused.
+    BOOL selected = FALSE, focused = FALSE;
+    const BOOL disabled = !IsWindowEnabled();
+    if (!disabled) {
         const UINT state = GetItemState(item, TVIS_SELECTED | TVIS_DROPHILITED);
-        if (state & (TVIS_SELECTED | TVIS_DROPHILITED))
-            selected = ::GetFocus() == m_hWnd || (state & TVIS_DROPHILITED) || (GetStyle() & TVS_SHOWSELALWAYS);
+        if (state & (TVIS_SELECTED | TVIS_DROPHILITED)) {
+            if (::GetFocus() == m_hWnd || (state & TVIS_DROPHILITED))
+                selected = focused = TRUE;
+            else
+                selected = (GetStyle() & TVS_SHOWSELALWAYS) != 0;
+        }
     }
     CRuzaVisualManager* vm = CRuzaVisualManager::GetInstance();
-    const COLORREF clrBack = vm->GetTreeItemBackColor(this, item, selected);
-    const COLORREF clrItemText = vm->GetTreeItemTextColor(this, item, selected);
+    const COLORREF clrBack = vm->GetTreeItemBackColor(this, item, selected, focused, disabled);
+    const COLORREF clrItemText = vm->GetTreeItemTextColor(this, item, selected, focused, disabled);
     if (clrBack != (COLORREF)-1) draw->clrTextBk = clrBack;
     if (clrItemText != (COLORREF)-1) draw->clrText = clrItemText;
 }
@@ -100,7 +106,7 @@ void CRuzaTreeCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult) {
 BOOL CRuzaTreeCtrl::OnEraseBkgnd(CDC* pDC) {
     const CRuzaSystemData& sys = GetGlobalData();
     if (m_bVisualManagerStyle && (sys.isWindows9x || sys.isWindowsNT4)) {
-        const COLORREF clrBack = CRuzaVisualManager::GetInstance()->GetTreeItemBackColor(this, NULL, FALSE);
+        const COLORREF clrBack = CRuzaVisualManager::GetInstance()->GetTreeItemBackColor(this, NULL, FALSE, FALSE, FALSE);
         if (clrBack != (COLORREF)-1) {
             CRect client;
             GetClientRect(client);

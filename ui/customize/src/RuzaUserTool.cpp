@@ -5,8 +5,11 @@
 #include "gdi/afxgdi.h"
 #include "res/ruza_customize.h"
 #include "res/ruza_customize_art.h"
+#include "controls/shell.h"
+#include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,9 +28,15 @@ CRuzaUserTool::CRuzaUserTool() : m_uiCmdId(0), m_hIcon(NULL) {
 
 void CRuzaUserTool::DrawToolIcon(CDC* pDC, const CRect& rect) {
     CRuzaSystemData& data = GetGlobalData();
-    const HICON icon = m_hIcon != NULL ? m_hIcon : GetDefaultIcon();
+    HICON icon = m_hIcon != NULL ? m_hIcon : GetDefaultIcon();
     if (icon == NULL)
         return;
+    if (CRuzaVisualManager::GetInstance()->IsGrayscaleImages()) {
+        if (m_hGrayIcon == NULL)
+            m_hGrayIcon = GetGlobalUtils().CreateGrayIcon(icon);
+        if (m_hGrayIcon != NULL)
+            icon = m_hGrayIcon;
+    }
     const CSize small = data.smallIconSize.cx > 0 ? data.smallIconSize : CSize(16, 16);
     const int cx = std::min((int)small.cx, (int)rect.Width());
     const int cy = std::min((int)small.cy, (int)rect.Height());
@@ -53,7 +62,65 @@ HICON CRuzaUserTool::GetDefaultIcon() const {
     return shared;
 }
 
-CRuzaUserTool::~CRuzaUserTool() = default;
+CRuzaUserTool::~CRuzaUserTool() { FreeIcons(); }
+
+HICON CRuzaUserTool::ExtractToolIcon() {
+    CString path = m_strCommand;
+    if (path.IsEmpty())
+        return GetDefaultIcon();
+    if (path.FindOneOf(_T("\\/:")) < 0) {
+        TCHAR found[MAX_PATH] = {};
+        if (::SearchPath(NULL, path, NULL, MAX_PATH, found, NULL) == 0)
+            return GetDefaultIcon();
+        path = found;
+    }
+    SHFILEINFO info = {};
+    if (::SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON | SHGFI_SHELLICONSIZE) == 0 ||
+        info.hIcon == NULL)
+        return GetDefaultIcon();
+    return info.hIcon;
+}
+
+void CRuzaUserTool::FreeIcons() {
+    if (m_hIcon != NULL && m_bOwnIcon && m_hIcon != GetGlobalData().iconUserTool &&
+        m_hIcon != GetGlobalData().iconUserToolMenu)
+        ::DestroyIcon(m_hIcon);
+    if (m_hGrayIcon != NULL)
+        ::DestroyIcon(m_hGrayIcon);
+    m_hIcon = NULL;
+    m_hGrayIcon = NULL;
+    m_bOwnIcon = FALSE;
+}
+
+void CRuzaUserTool::SetIcon(HICON icon) {
+    FreeIcons();
+    m_hIcon = icon;
+}
+
+void CRuzaUserTool::ChangeCommand(LPCTSTR command) {
+    const CString text = command != NULL ? command : _T("");
+    if (text == m_strCommand)
+        return;
+    m_strCommand = text;
+    FreeIcons();
+    m_hIcon = ExtractToolIcon();
+    m_bOwnIcon = TRUE;  // FreeIcons leaves the shared ones
+}
+
+void CRuzaUserTool::CopyTool(const CRuzaUserTool& other) {
+    if (&other == this)
+        return;
+    FreeIcons();
+    m_uiCmdId = other.m_uiCmdId;
+    if (other.m_hIcon != NULL) {
+        m_hIcon = ::CopyIcon(other.m_hIcon);
+        m_bOwnIcon = TRUE;
+    }
+    m_strLabel = other.m_strLabel;
+    m_strArguments = other.m_strArguments;
+    m_strInitialDirectory = other.m_strInitialDirectory;
+    m_strCommand = other.m_strCommand;
+}
 
 BOOL CRuzaUserTool::CopyIconToClipboard() {
     CRuzaSystemData& data = GetGlobalData();
@@ -97,7 +164,7 @@ void CRuzaUserTool::Serialize(CArchive& ar) {
     DWORD id = 0;
     ar >> label >> command >> arguments >> directory >> id;
     m_strLabel = label;
-    SetCommand(command);
+    ChangeCommand(command);
     m_strArguments = arguments;
     m_strInitialDirectory = directory;
     m_uiCmdId = (UINT)id;

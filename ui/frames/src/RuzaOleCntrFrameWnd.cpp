@@ -80,6 +80,7 @@ void CRuzaOleCntrFrameWnd::RecalcLayout(BOOL bNotify) {
     ResizeServerBorder();
     m_dockManager.AdjustDockingLayout(NULL);
     m_dockManager.RecalcFrameLayout(bNotify);
+    RuzaOleFramePlacePreview(this, m_dockManager);
     if (m_pInPlaceFrame != NULL && m_pInPlaceFrame->GetSafeHwnd() != NULL) m_pInPlaceFrame->RecalcLayout(bNotify);
 }
 

@@ -68,6 +68,7 @@ void CRuzaOleDocIPFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* 
 
 BOOL CRuzaOleDocIPFrameWnd::OnShowPopupMenu(CRuzaPopupMenu* menu) {
     if (!CRuzaFrameImpl::OnShowPopupMenu(menu)) return FALSE;
+    if (menu != NULL && menu->IsShown()) return TRUE;  // shown again
     return OnShowingPopupMenu(menu);
 }
 

@@ -70,6 +70,7 @@ void CRuzaOleIPFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pSt
 
 BOOL CRuzaOleIPFrameWnd::OnShowPopupMenu(CRuzaPopupMenu* menu) {
     if (!CRuzaFrameImpl::OnShowPopupMenu(menu)) return FALSE;
+    if (menu != NULL && menu->IsShown()) return TRUE;  // shown again
     return OnShowingPopupMenu(menu);
 }
 

@@ -196,6 +196,10 @@ void CRuzaPropertySheet::AddListCaption(LPCTSTR caption, int beforePage) {
 
 void CRuzaPropertySheet::SetActiveMenu(CRuzaPopupMenu* menu) { m_Impl.SetActiveMenu(menu); }
 
+int CRuzaPropertySheet::NavigationInset() const {
+    return 2 * kNavigationEdge + (m_bBackstageMode ? kBackstageNavigationIndent : 0);
+}
+
 int CRuzaPropertySheet::GetNavigationWidth() const { return PropSheetIsSideLook(m_look) ? m_nNavigationWidth : 0; }
 
 BOOL CRuzaPropertySheet::SetWindowPlacementEx(WINDOWPLACEMENT& placement) {
@@ -306,7 +310,7 @@ void CRuzaPropertySheet::LayoutWithSideNavigation(CWnd* navigation) {
         ScreenToClient(tabRect);
         rect.bottom = tabRect.bottom;
     }
-    rect.DeflateRect(1, 1);
+    rect.DeflateRect(kNavigationEdge, kNavigationEdge);
     if (m_look == PropSheetLook_List && !child && m_Impl.IsVisualManagerStyle()) rect.bottom -= 1;
     if (m_look == PropSheetLook_Tree) {
         if (m_Impl.IsVisualManagerStyle()) {
@@ -317,7 +321,7 @@ void CRuzaPropertySheet::LayoutWithSideNavigation(CWnd* navigation) {
         }
     }
     if (m_look == PropSheetLook_OutlookBar && m_Impl.IsVisualManagerStyle()) rect.bottom -= 2;
-    if (m_bBackstageMode) rect.left += 10;
+    if (m_bBackstageMode) rect.left += kBackstageNavigationIndent;
     navigation->SetWindowPos(&CWnd::wndTop, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
 
     ReactivatePage();

@@ -315,12 +315,12 @@ void CRuzaVisualManager2007::OnDrawTabButton(CDC* pDC, CRect rect, const CRuzaBa
 
 // ==================================================================== header controls
 
-COLORREF CRuzaVisualManager2007::GetHeaderTextColor(CRuzaHeaderCtrl* header) {
-    // The slot gives no state: the normal text colour.
+COLORREF CRuzaVisualManager2007::GetHeaderTextColor(CRuzaHeaderCtrl* header, BOOL pressed, BOOL highlighted) {
     if (!IsDrawable() || (header != NULL && !header->IsVisualManagerStyle())) {
-        return CRuzaVisualManager2003::GetHeaderTextColor(header);
+        return CRuzaVisualManager2003::GetHeaderTextColor(header, pressed, highlighted);
     }
-    return m_clrHeaderNormalText;
+    if (pressed) return m_clrHeaderPressedText;
+    return highlighted ? m_clrHeaderHighlightedText : m_clrHeaderNormalText;
 }
 
 

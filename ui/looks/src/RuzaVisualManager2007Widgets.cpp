@@ -403,23 +403,23 @@ COLORREF CRuzaVisualManager2007::GetListCtrlTextColor(CWnd* list) {
     return IsDrawable() ? GetGlobalData().colorBarText : CRuzaVisualManager::GetListCtrlTextColor(list);
 }
 
-COLORREF CRuzaVisualManager2007::GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected) {
+COLORREF CRuzaVisualManager2007::GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,
+                                                      BOOL disabled) {
     if (!IsDrawable()) {
-        return CRuzaVisualManager::GetTreeItemBackColor(tree, item, selected);
+        return CRuzaVisualManager::GetTreeItemBackColor(tree, item, selected, focused, disabled);
     }
     const CRuzaSystemData& sys = GetGlobalData();
     if (!selected) {
         return sys.colorBarLight;
     }
-    const BOOL focused = tree != NULL && tree->GetSafeHwnd() != NULL && ::GetFocus() == tree->GetSafeHwnd();
     return focused ? m_clrRibbonComboBtnStartHighlighted : sys.colorBarShadow;
 }
 
-COLORREF CRuzaVisualManager2007::GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected) {
+COLORREF CRuzaVisualManager2007::GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,
+                                                      BOOL disabled) {
     if (!IsDrawable()) {
-        return CRuzaVisualManager::GetTreeItemTextColor(tree, item, selected);
+        return CRuzaVisualManager::GetTreeItemTextColor(tree, item, selected, focused, disabled);
     }
-    const BOOL focused = tree != NULL && tree->GetSafeHwnd() != NULL && ::GetFocus() == tree->GetSafeHwnd();
     return selected && focused ? m_clrToolBarBtnTextHighlighted : GetGlobalData().colorBarText;
 }
 

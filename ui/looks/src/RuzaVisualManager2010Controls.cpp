@@ -285,16 +285,16 @@ void CRuzaVisualManager2010::OnDrawStaticFrame(CDC* pDC, CRect rect, CWnd* frame
 
 // ==================================================================== trees, calendars, grids
 
-COLORREF CRuzaVisualManager2010::GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected) {
-    if (!IsDrawable()) return CRuzaVisualManager2007::GetTreeItemBackColor(tree, item, selected);
+COLORREF CRuzaVisualManager2010::GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,
+                                                      BOOL disabled) {
+    if (!IsDrawable()) return CRuzaVisualManager2007::GetTreeItemBackColor(tree, item, selected, focused, disabled);
     if (!selected) return m_clrToolBarTo;
-    const BOOL focused = tree != NULL && tree->GetSafeHwnd() != NULL && ::GetFocus() == tree->GetSafeHwnd();
     return focused ? m_clrRibbonComboBtnStartHighlighted : GetGlobalData().colorBarFace;
 }
 
-COLORREF CRuzaVisualManager2010::GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected) {
-    if (!IsDrawable()) return CRuzaVisualManager2007::GetTreeItemTextColor(tree, item, selected);
-    const BOOL focused = tree != NULL && tree->GetSafeHwnd() != NULL && ::GetFocus() == tree->GetSafeHwnd();
+COLORREF CRuzaVisualManager2010::GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,
+                                                      BOOL disabled) {
+    if (!IsDrawable()) return CRuzaVisualManager2007::GetTreeItemTextColor(tree, item, selected, focused, disabled);
     return selected && focused ? m_clrToolBarBtnTextHighlighted : GetGlobalData().colorBarText;
 }
 

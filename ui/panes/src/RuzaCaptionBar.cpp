@@ -546,10 +546,13 @@ void CRuzaCaptionBar::FitElements(const LayoutCursor& c) {
         ClampRect(m_rectImage, client, m_nMargin, !m_bStretchImage);
         if (m_rectImage.left < client.left || m_rectImage.right > client.right) m_rectImage.SetRectEmpty();
     }
+    // A left-aligned element has a centred image on its right.
+    const BOOL imageRightOfButton = c.imageOnRight || (c.imageCentered && m_btnAlignment == ALIGN_LEFT);
+    const BOOL imageRightOfText = c.imageOnRight || (c.imageCentered && m_textAlignment == ALIGN_LEFT);
     // The button avoids the image; it goes when the two do not fit.
     CRect button = m_rectButton;
     if (!button.IsRectEmpty()) {
-        AvoidOverlap(button, m_rectImage, c.imageOnRight);
+        AvoidOverlap(button, m_rectImage, imageRightOfButton);
         ClampRect(button, client, 0, FALSE);
         if (m_rectButton.Width() + m_rectImage.Width() + 2 * m_nMargin > client.Width()) {
             m_rectButton.SetRectEmpty();
@@ -557,7 +560,7 @@ void CRuzaCaptionBar::FitElements(const LayoutCursor& c) {
         }
     }
     // The text draws in what the image and the button leave.
-    AvoidOverlap(m_rectDrawText, m_rectImage, c.imageOnRight);
+    AvoidOverlap(m_rectDrawText, m_rectImage, imageRightOfText);
     const BOOL buttonOnRight =
         m_btnAlignment == ALIGN_RIGHT || m_bButtonAfterText || (c.buttonCentered && m_textAlignment == ALIGN_LEFT);
     AvoidOverlap(m_rectDrawText, button, buttonOnRight);

@@ -342,7 +342,7 @@ CSize CRuzaVisualManager::GetCaptionButtonExtraSize() const {
     return CSize(0, 0);
 }
 
-COLORREF CRuzaVisualManager::GetHeaderTextColor(CRuzaHeaderCtrl*) {
+COLORREF CRuzaVisualManager::GetHeaderTextColor(CRuzaHeaderCtrl*, BOOL, BOOL) {
     return (COLORREF)-1;
 }
 

@@ -174,11 +174,11 @@ COLORREF CRuzaVisualManager::GetListCtrlSortColumnColor(CWnd* list) {
                                                 kSortColumnFactor);
 }
 
-COLORREF CRuzaVisualManager::GetTreeItemBackColor(CWnd*, HANDLE, BOOL) {
+COLORREF CRuzaVisualManager::GetTreeItemBackColor(CWnd*, HANDLE, BOOL, BOOL, BOOL) {
     return kNoColor;  // keep the control's colour
 }
 
-COLORREF CRuzaVisualManager::GetTreeItemTextColor(CWnd*, HANDLE, BOOL) {
+COLORREF CRuzaVisualManager::GetTreeItemTextColor(CWnd*, HANDLE, BOOL, BOOL, BOOL) {
     return kNoColor;
 }
 

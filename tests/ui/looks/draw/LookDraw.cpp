@@ -1,5 +1,6 @@
 #include "LookDraw.h"
 
+#include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/visualmanager/RuzaControlRendererParams.h"
 
 namespace looksdraw {
@@ -72,6 +73,45 @@ void MakeTwoColourStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& 
                         int h) {
     SetStrip(strip, MakeBitmap(w, h * (int)rows.size(), [&](int x, int y) { return x < w / 2 ? rows[y / h] : right; }),
              w, h);
+}
+
+COLORREF TreeItemFill(TreeItemState state) {
+    CWnd host;
+    host.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 60), NULL, 0);
+    CRuzaTreeCtrl tree;
+    tree.SetVisualManagerStyle(TRUE);
+    tree.Create(WS_CHILD | WS_VISIBLE | TVS_SHOWSELALWAYS, CRect(0, 0, 120, 60), &host, 1);
+    tree.InsertItem(_T("first"));
+    const HTREEITEM second = tree.InsertItem(_T("second"));
+    if (state == TreeItemState::UnfocusedDropTarget)
+        tree.SelectDropTarget(second);
+    else
+        tree.SelectItem(second);
+    if (state == TreeItemState::FocusedSelection)
+        tree.SetFocus();
+    else
+        host.SetFocus();
+    DrawCanvas canvas;
+    tree.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.dc.GetSafeHdc(), PRF_CLIENT);
+    CRect label;
+    tree.GetItemRect(second, label, TRUE);
+    const COLORREF fill = canvas.At(label.left + 1, label.top + 1);
+    tree.DestroyWindow();
+    host.DestroyWindow();
+    return fill;
+}
+
+void ExpectTreeItemFills(COLORREF active, COLORREF inactive) {
+    const struct {
+        TreeItemState state;
+        COLORREF fill;
+    } cases[] = {{TreeItemState::FocusedSelection, active},
+                 {TreeItemState::UnfocusedSelection, inactive},
+                 {TreeItemState::UnfocusedDropTarget, active}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((int)c.state);
+        EXPECT_EQ(TreeItemFill(c.state), c.fill);
+    }
 }
 
 void LookDrawTest::SetUp() {

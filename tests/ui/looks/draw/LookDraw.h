@@ -90,6 +90,14 @@ void MakeSolidStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& rows
 void MakeTwoColourStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& rows, COLORREF right, int w = 8,
                         int h = 8);
 
+// A tree in the active look's colours, two items, with its second item in
+// one of these states; the fill the tree paints behind that item's label.
+enum class TreeItemState { FocusedSelection, UnfocusedSelection, UnfocusedDropTarget };
+COLORREF TreeItemFill(TreeItemState state);
+// The drop target shows as a focused selection (`active`) also while the
+// tree has no focus; a selection without the focus as `inactive`.
+void ExpectTreeItemFills(COLORREF active, COLORREF inactive);
+
 // A fixture that loads a style of our resources into the probe as the
 // active look and puts the look, the style and the system data back.
 class LookDrawTest : public ::testing::Test {

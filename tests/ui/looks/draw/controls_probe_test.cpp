@@ -73,7 +73,7 @@ TEST_F(ControlsProbeTest, HeaderItemsByState) {
         EXPECT_EQ(canvas.At(50, 29), c.border) << "bottom edge";
         EXPECT_EQ(canvas.At(10, 20), c.pressed || c.hot ? c.border : c.fill) << "left edge";
     }
-    EXPECT_EQ(look->GetHeaderTextColor(NULL), Member<COLORREF>(look, "HEADER/TextNormal"));
+    EXPECT_EQ(look->GetHeaderTextColor(NULL, FALSE, FALSE), Member<COLORREF>(look, "HEADER/TextNormal"));
 
     CRuzaHeaderCtrl plain;  // its look flag clear
     DrawCanvas theirs;
@@ -82,7 +82,61 @@ TEST_F(ControlsProbeTest, HeaderItemsByState) {
     look->OnDrawHeaderCtrlBorder(&plain, &canvas.dc, mine, FALSE, TRUE);
     look->CRuzaVisualManager2003::OnDrawHeaderCtrlBorder(&plain, &theirs.dc, other, FALSE, TRUE);
     EXPECT_TRUE(canvas.Pixels() == theirs.Pixels());
-    EXPECT_EQ(look->GetHeaderTextColor(&plain), look->CRuzaVisualManager2003::GetHeaderTextColor(&plain));
+    EXPECT_EQ(look->GetHeaderTextColor(&plain, TRUE, TRUE),
+              look->CRuzaVisualManager2003::GetHeaderTextColor(&plain, TRUE, TRUE));
+}
+
+// A header item's text takes the style's text colour of the item's state,
+// pressed before hot.
+TEST_F(ControlsProbeTest, HeaderTextByState) {
+    const COLORREF normal = RGB(200, 10, 10), hot = RGB(10, 200, 10), pressed = RGB(10, 10, 200);
+    Member<COLORREF>(look, "HEADER/TextNormal") = normal;
+    Member<COLORREF>(look, "HEADER/TextHighlighted") = hot;
+    Member<COLORREF>(look, "HEADER/TextPressed") = pressed;
+    CRuzaHeaderCtrl header;
+    ASSERT_TRUE(header.Create(WS_CHILD | WS_VISIBLE | HDS_HORZ, CRect(0, 0, 120, 40), &parent, 7));
+    header.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+    HDITEM item{};
+    item.mask = HDI_TEXT | HDI_FORMAT | HDI_WIDTH;
+    item.cxy = 120;
+    item.fmt = HDF_STRING | HDF_LEFT;
+    item.pszText = const_cast<LPTSTR>(_T("WMWM"));
+    ASSERT_EQ(header.InsertItem(0, &item), 0);
+    LOGFONT lf{};
+    lf.lfHeight = -24;
+    lf.lfWeight = FW_BOLD;
+    lstrcpy(lf.lfFaceName, _T("Arial"));
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    CFont* old = canvas.dc.SelectObject(&font);
+    const struct {
+        BOOL pressed, hot;
+        COLORREF text;
+    } cases[] = {{FALSE, FALSE, normal}, {FALSE, TRUE, hot}, {TRUE, FALSE, pressed}, {TRUE, TRUE, pressed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pressed * 2 + c.hot);
+        canvas.Clear();
+        header.OnDrawItem(&canvas.dc, 0, CRect(0, 0, 120, 40), c.pressed, c.hot);
+        int seen[3] = {0, 0, 0};
+        for (COLORREF pixel : canvas.Pixels()) {
+            seen[0] += pixel == normal;
+            seen[1] += pixel == hot;
+            seen[2] += pixel == pressed;
+        }
+        EXPECT_GT(seen[0] + seen[1] + seen[2], 0) << "the text is drawn";
+        EXPECT_EQ(seen[0] > 0, c.text == normal);
+        EXPECT_EQ(seen[1] > 0, c.text == hot);
+        EXPECT_EQ(seen[2] > 0, c.text == pressed);
+    }
+    canvas.dc.SelectObject(old);
+}
+
+// A tree item's fill: the drop target shows as a focused selection also
+// while the tree has no focus; a selection without the focus as inactive.
+TEST_F(ControlsProbeTest, TreeItemFillByFocusAndDropTarget) {
+    const COLORREF active = RGB(10, 200, 40);
+    Member<COLORREF>(look, "RIBBON/PANEL/EDIT/BUTTON/GradientStartHighlighted") = active;
+    looksdraw::ExpectTreeItemFills(active, GetGlobalData().colorBarShadow);
 }
 
 // The date-time drop button takes the combo button's colours of its state

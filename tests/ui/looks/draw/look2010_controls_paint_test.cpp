@@ -231,11 +231,19 @@ TEST_F(Look2010ControlsDrawTest, GridSelectionTakesTheGroupSelectionColours) {
     GetGlobalData().bitsPerPixel = 8;
     EXPECT_EQ(look->OnFillRibbonPanelCaption(&canvas.dc, NULL, CRect()), GetGlobalData().colorCaptionText);
     GetGlobalData().bitsPerPixel = 32;
-    EXPECT_EQ(look->GetTreeItemBackColor(NULL, NULL, FALSE), Get<COLORREF>("BARS/TOOLBAR/GradientLight"));
-    EXPECT_EQ(look->GetTreeItemBackColor(NULL, NULL, TRUE), GetGlobalData().colorBarFace);
+    EXPECT_EQ(look->GetTreeItemBackColor(NULL, NULL, FALSE, FALSE, FALSE), Get<COLORREF>("BARS/TOOLBAR/GradientLight"));
+    EXPECT_EQ(look->GetTreeItemBackColor(NULL, NULL, TRUE, FALSE, FALSE), GetGlobalData().colorBarFace);
     COLORREF line = 0;
     look->GetAuxAreaBrush(NULL, &line);
     EXPECT_EQ(line, GetGlobalData().colorBarShadow);
+}
+
+// A tree item's fill: the drop target shows as a focused selection also
+// while the tree has no focus; a selection without the focus as inactive.
+TEST_F(Look2010ControlsDrawTest, TreeItemFillByFocusAndDropTarget) {
+    const COLORREF active = RGB(10, 200, 40);
+    Get<COLORREF>("RIBBON/PANEL/EDIT/BUTTON/GradientStartHighlighted") = active;
+    looksdraw::ExpectTreeItemFills(active, GetGlobalData().colorBarFace);
 }
 
 std::vector<vmtest::NamedOperation> ControlOperations(Look2010ControlsDrawTest* test, LookProbe2010* look,

@@ -236,7 +236,8 @@ TEST_F(CaptionBarTest, ElementsTakeTheirPlacesByAlignment) {
         A image, button, text;
     };
     const A L = CRuzaCaptionBar::ALIGN_LEFT, R = CRuzaCaptionBar::ALIGN_RIGHT, C = CRuzaCaptionBar::ALIGN_CENTER;
-    const Case cases[] = {{L, L, L}, {R, R, R}, {L, R, L}, {R, L, R}, {C, C, C}, {L, C, R}, {R, C, L}, {C, L, R}};
+    const Case cases[] = {{L, L, L}, {R, R, R}, {L, R, L}, {R, L, R}, {C, C, C}, {L, C, R},
+                          {R, C, L}, {C, L, R}, {C, L, L}, {C, R, L}, {C, C, L}};
     Make(700);
     icon = CaptionBarTestIcon(16, FALSE);
     for (const Case& c : cases) {
