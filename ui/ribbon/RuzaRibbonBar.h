@@ -71,6 +71,11 @@ public:
     IAccessible* GetAccessibleObject();
     // Hides every key-tip window of the bar.
     void HideKeyTips();
+    // The image of an element made by customization (type 0 large, 1
+    // small): by default that of the ribbon's own element with its command,
+    // drawn in the custom element's state; (0, 0) and nothing without one.
+    virtual CSize GetCustomElementImageSize(const CRuzaBaseRibbonElement* element, int type);
+    virtual BOOL DrawCustomElementImage(CDC* pDC, CRuzaBaseRibbonElement* element, int type, const CRect& rect);
     // The label customization lists show for separators; FALSE when the
     // bar has none.
     BOOL GetSeparatorLabel(CString& label) const;
