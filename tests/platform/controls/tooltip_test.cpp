@@ -328,6 +328,37 @@ TEST_F(ToolTipTest, CallbackTextInEachFormTheOwnerMayAnswer) {
     }
 }
 
+TEST_F(ToolTipTest, TheWindowTextIsTheTextShownFromTheFirstNotification) {
+    MoveTo(300, 250);
+    HWND tip = Tip();
+    ASSERT_TRUE(Add(tip, 9, {10, 10, 110, 60}, LPSTR_TEXTCALLBACKW));
+    std::wstring atShow;
+    const wchar_t* text = L"First";
+    answer = [&](NMTTDISPINFOW* d) {
+        d->lpszText = const_cast<LPWSTR>(text);
+        return 0;
+    };
+    onShow = [&](NMHDR*) {
+        // An owner-drawn tip reads its text here, before it is drawn.
+        wchar_t buf[80] = {};
+        GetWindowTextW(tip, buf, 80);
+        atShow = buf;
+        return 0;
+    };
+    MoveTo(30, 30);
+    Wait(dbl);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    EXPECT_EQ(atShow, L"First");
+    text = L"Second";
+    SendMessageW(tip, TTM_UPDATE, 0, 0);
+    wchar_t buf[80] = {};
+    GetWindowTextW(tip, buf, 80);
+    EXPECT_STREQ(buf, L"Second");
+    answer = nullptr;
+    onShow = nullptr;
+    DestroyWindow(tip);
+}
+
 TEST_F(ToolTipTest, OwnerKeepsTheTextWithSetItemAndResourceTextLoads) {
     HWND tip = Tip();
     int asked = 0;
