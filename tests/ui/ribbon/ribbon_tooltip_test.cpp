@@ -48,9 +48,6 @@ protected:
         ControlsTest::SetUp();
         OpenFrame(CRect(40, 40, 1240, 640));
         if (HasFatalFailure()) return;
-        auto* category = new CRuzaRibbonCategory(&bar, L"Home");
-        ribbontest::FillCategory(*category);
-        panel = new CRuzaRibbonPanel(L"File");
         open = new CRuzaRibbonButton(kOpen, L"Open", 1);
         open->SetToolTipText(L"Open a file");
         open->SetDescription(L"Opens a damaged file to repair it.");
@@ -61,12 +58,7 @@ protected:
         auto* inner = new CRuzaRibbonButton(kInner, SolidIcon(kInnerIcon), L"Inner", TRUE, FALSE);
         inner->SetToolTipText(L"Inner tip");
         more->AddSubItem(inner);
-        panel->Add(open);
-        panel->Add(save);
-        panel->Add(more);
-        category->AddPanel(panel);
-        bar.AddCategory(category);
-        bar.SetActiveCategory(category);
+        panel = ribbontest::AddHomePanel(bar, L"File", {open, save, more});
         Relayout();
         ::SetActiveWindow(frame.GetSafeHwnd());
     }
