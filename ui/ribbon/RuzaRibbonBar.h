@@ -374,7 +374,9 @@ public:
     BOOL OnSysKeyDown(CFrameWnd* frame, UINT key, UINT flags);
     BOOL OnSysKeyUp(CFrameWnd* frame, UINT key, UINT flags);
     // A frame's message before it is translated: system keys go to the two
-    // above, Ctrl+F1 minimizes or restores; TRUE when the bar took it.
+    // above, Ctrl+F1 minimizes or restores, F1 on a command's tip posts
+    // WM_COMMANDHELP (lParam 0x10000 + the command) to the frame; TRUE when
+    // the bar took it.
     BOOL PreTranslateFrameKey(CFrameWnd* frame, const MSG* msg);
     void EnableKeyTips(BOOL enable = TRUE) { m_bKeyTipsEnabled = enable; }
     BOOL IsKeyTipsEnabled() const { return m_bKeyTipsEnabled; }

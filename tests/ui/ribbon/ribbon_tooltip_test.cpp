@@ -42,7 +42,22 @@ HICON SolidIcon(COLORREF colour) {
     return icon;
 }
 
-class RibbonToolTipTest : public ribbontest::RibbonFrameTest<CRuzaRibbonBar> {
+// A frame that keeps the help requests it gets.
+class CHelpFrame : public ribbontest::CRibbonFrame {
+public:
+    std::vector<LPARAM> helpRequests;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMANDHELP) {
+            helpRequests.push_back(lParam);
+            return TRUE;
+        }
+        return CRibbonFrame::WindowProc(message, wParam, lParam);
+    }
+};
+
+class RibbonToolTipTest : public ribbontest::RibbonFrameTest<CRuzaRibbonBar, CHelpFrame> {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
@@ -166,6 +181,18 @@ TEST_F(RibbonToolTipTest, TheBarsOptionsGiveTheDescriptionTheF1PromptAndTheHelpC
     // The tip gone, no command is offered for F1.
     ctltest::MouseMove(frame, CPoint(600, 400));
     ctltest::Advance(300);
+    EXPECT_EQ(bar.GetToolTipHelpID(), 0u);
+}
+
+TEST_F(RibbonToolTipTest, F1OnACommandsTipAsksTheFrameForItsHelp) {
+    bar.EnableToolTipsF1Help(TRUE, L"Press F1 for more help.");
+    ctltest::Key(VK_F1);
+    EXPECT_TRUE(frame.helpRequests.empty()) << "no tip, no command";
+    Hover(bar, open->GetRect().CenterPoint());
+    ASSERT_TRUE(Tip()->IsWindowVisible());
+    ctltest::Key(VK_F1);
+    EXPECT_EQ(frame.helpRequests, (std::vector<LPARAM>{0x10000 + kOpen}));
+    EXPECT_FALSE(Tip()->IsWindowVisible()) << "the tip gives way to the help";
     EXPECT_EQ(bar.GetToolTipHelpID(), 0u);
 }
 
