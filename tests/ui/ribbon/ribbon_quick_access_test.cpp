@@ -336,9 +336,9 @@ void Type(std::initializer_list<WORD> keys) {
     }
 }
 
-// The bar's own customization menu: Open and Print are on the toolbar,
-// Open, Save and Print are its default commands, Close is not a command of
-// the ribbon.
+// The bar's own customization menu: Open and Print are on the toolbar;
+// Open, Save, Print and 4009, which no element of the ribbon has, are its
+// default commands.
 class RibbonQatMenuTest : public ribbontest::RibbonFrameTest<CRuzaRibbonBar, CQatMenuFrame> {
 protected:
     void SetUp() override {
