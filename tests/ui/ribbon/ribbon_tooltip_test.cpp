@@ -42,6 +42,18 @@ HICON SolidIcon(COLORREF colour) {
     return icon;
 }
 
+// A button that notes, when pressed, whether the bar's tip still shows.
+class CPressProbeButton : public CRuzaRibbonButton {
+public:
+    CPressProbeButton(UINT id, LPCTSTR text) : CRuzaRibbonButton(id, text) {}
+    void OnLButtonDown(CPoint point) override {
+        CToolTipCtrl* tip = GetTopLevelRibbonBar()->GetToolTip();
+        tipShownAtPress = tip != NULL && tip->IsWindowVisible();
+        CRuzaRibbonButton::OnLButtonDown(point);
+    }
+    BOOL tipShownAtPress = TRUE;
+};
+
 // A frame that keeps the help requests it gets.
 class CHelpFrame : public ribbontest::CRibbonFrame {
 public:
@@ -73,7 +85,9 @@ protected:
         auto* inner = new CRuzaRibbonButton(kInner, SolidIcon(kInnerIcon), L"Inner", TRUE, FALSE);
         inner->SetToolTipText(L"Inner tip");
         more->AddSubItem(inner);
-        panel = ribbontest::AddHomePanel(bar, L"File", {open, save, more});
+        probe = new CPressProbeButton(7004, L"Probe");
+        probe->SetToolTipText(L"Probe");
+        panel = ribbontest::AddHomePanel(bar, L"File", {open, save, more, probe});
         Relayout();
         ::SetActiveWindow(frame.GetSafeHwnd());
     }
@@ -104,6 +118,7 @@ protected:
     CRuzaRibbonButton* open = nullptr;
     CRuzaRibbonButton* save = nullptr;
     CRuzaRibbonButton* more = nullptr;
+    CPressProbeButton* probe = nullptr;
 };
 
 TEST_F(RibbonToolTipTest, HoveringAnElementOfTheBarOrTheToolbarShowsItsTipAfterTheDelay) {
@@ -144,6 +159,13 @@ TEST_F(RibbonToolTipTest, HoveringAnElementOfTheBarOrTheToolbarShowsItsTipAfterT
     ctltest::MouseMove(frame, CPoint(600, 400));
     ctltest::Advance(300);
     EXPECT_FALSE(tip->IsWindowVisible());
+}
+
+TEST_F(RibbonToolTipTest, APressEndsTheTipBeforeTheElementActs) {
+    Hover(bar, probe->GetRect().CenterPoint());
+    ASSERT_TRUE(Tip()->IsWindowVisible());
+    ctltest::Click(bar, probe->GetRect().CenterPoint());
+    EXPECT_FALSE(probe->tipShownAtPress) << "an element may open a menu on the press";
 }
 
 TEST_F(RibbonToolTipTest, TheBarsOptionsGiveTheDescriptionTheF1PromptAndTheHelpCommand) {
