@@ -71,6 +71,11 @@ public:
     IAccessible* GetAccessibleObject();
     // Hides every key-tip window of the bar.
     void HideKeyTips();
+    // The image of an element made by customization (type 0 large, 1
+    // small): by default that of the ribbon's own element with its command,
+    // drawn in the custom element's state; (0, 0) and nothing without one.
+    virtual CSize GetCustomElementImageSize(const CRuzaBaseRibbonElement* element, int type);
+    virtual BOOL DrawCustomElementImage(CDC* pDC, CRuzaBaseRibbonElement* element, int type, const CRect& rect);
     // The label customization lists show for separators; FALSE when the
     // bar has none.
     BOOL GetSeparatorLabel(CString& label) const;
@@ -369,7 +374,9 @@ public:
     BOOL OnSysKeyDown(CFrameWnd* frame, UINT key, UINT flags);
     BOOL OnSysKeyUp(CFrameWnd* frame, UINT key, UINT flags);
     // A frame's message before it is translated: system keys go to the two
-    // above, Ctrl+F1 minimizes or restores; TRUE when the bar took it.
+    // above, Ctrl+F1 minimizes or restores, F1 on a command's tip posts
+    // WM_COMMANDHELP (lParam 0x10000 + the command) to the frame; TRUE when
+    // the bar took it.
     BOOL PreTranslateFrameKey(CFrameWnd* frame, const MSG* msg);
     void EnableKeyTips(BOOL enable = TRUE) { m_bKeyTipsEnabled = enable; }
     BOOL IsKeyTipsEnabled() const { return m_bKeyTipsEnabled; }

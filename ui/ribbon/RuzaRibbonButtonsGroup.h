@@ -25,6 +25,9 @@ public:
     int GetButtonIndex(const CRuzaBaseRibbonElement* element) const;
     // The size of the normal strip's images; (0, 0) while it holds none.
     CSize GetImageSize() const;
+    // An icon of the normal strip's image (the caller destroys it); NULL
+    // outside the strip.
+    HICON ExtractIcon(int image);
     // Copies of the three strips (normal, highlighted, disabled); an
     // empty strip leaves that kind to the normal one.
     void SetImages(CRuzaToolBarImages* pImages, CRuzaToolBarImages* pHotImages = NULL,

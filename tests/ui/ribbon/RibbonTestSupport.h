@@ -16,9 +16,29 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 
+#include <deque>
+#include <functional>
 #include <vector>
 
 namespace ribbontest {
+
+// Steps a test runs one at a time while a menu loop waits (the loop's
+// owner hears WM_ENTERIDLE with MSGF_MENU); with none left the loop's menu
+// is closed, so a failing test never hangs. TRUE when the message was one
+// of those and was answered.
+inline BOOL RunMenuIdleStep(CWnd& owner, std::deque<std::function<void()>>& steps, UINT message, WPARAM wParam) {
+    if (message != WM_ENTERIDLE || wParam != MSGF_MENU) return FALSE;
+    if (steps.empty()) {
+        TavKeyInput(VK_ESCAPE, TRUE);
+        TavKeyInput(VK_ESCAPE, FALSE);
+        return TRUE;
+    }
+    auto step = steps.front();
+    steps.pop_front();
+    step();
+    owner.PostMessage(WM_NULL);
+    return TRUE;
+}
 
 // A strip of `count` images of `size`, each filled with its own colour.
 inline void FillStrip(CRuzaToolBarImages& images, CSize size, int count) {
@@ -45,6 +65,20 @@ inline void FillStrip(CRuzaToolBarImages& images, CSize size, int count) {
 inline void FillCategory(CRuzaRibbonCategory& category) {
     FillStrip(category.GetSmallImages(), CSize(16, 16), 4);
     FillStrip(category.GetLargeImages(), CSize(32, 32), 2);
+}
+
+// An active "Home" category with image strips and a panel of the name
+// holding the elements.
+inline CRuzaRibbonPanel* AddHomePanel(CRuzaRibbonBar& bar, LPCTSTR panelName,
+                                      std::initializer_list<CRuzaBaseRibbonElement*> elements) {
+    auto* category = new CRuzaRibbonCategory(&bar, L"Home");
+    FillCategory(*category);
+    auto* panel = new CRuzaRibbonPanel(panelName);
+    for (CRuzaBaseRibbonElement* element : elements) panel->Add(element);
+    category->AddPanel(panel);
+    bar.AddCategory(category);
+    bar.SetActiveCategory(category);
+    return panel;
 }
 
 // The application button and an active "Home" category whose "Clipboard"

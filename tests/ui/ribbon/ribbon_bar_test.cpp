@@ -67,18 +67,7 @@ protected:
             categoryChanges.push_back(lParam);
             return 0;
         }
-        if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
-            if (idleSteps.empty()) {
-                TavKeyInput(VK_ESCAPE, TRUE);
-                TavKeyInput(VK_ESCAPE, FALSE);
-                return 0;
-            }
-            auto step = idleSteps.front();
-            idleSteps.pop_front();
-            step();
-            PostMessage(WM_NULL);
-            return 0;
-        }
+        if (ribbontest::RunMenuIdleStep(*this, idleSteps, message, wParam)) return 0;
         if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
             captionPresses.push_back(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
             return 0;

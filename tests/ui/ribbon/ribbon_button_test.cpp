@@ -263,6 +263,83 @@ TEST(RibbonButtonDraw, ImageIndexesBeyondTheStripsDrawNothing) {
     EXPECT_FALSE(canvas.UntouchedInside(CRect(0, 0, 20, 20))) << "an index inside the strip draws";
 }
 
+// The colour of an icon's middle pixel.
+COLORREF IconColour(HICON icon) {
+    ICONINFO info = {};
+    if (icon == NULL || !::GetIconInfo(icon, &info)) return CLR_INVALID;
+    HDC dc = ::CreateCompatibleDC(NULL);
+    HGDIOBJ old = ::SelectObject(dc, info.hbmColor);
+    const COLORREF colour = ::GetPixel(dc, 8, 8);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    return colour;
+}
+
+TEST(RibbonButtonImages, TheSmallIconOfAButtonInAGroupComesFromTheGroupsStrip) {
+    // Small image 5: beyond the category's four, inside the group's six.
+    CRuzaRibbonCategory category;
+    FillCategory(category);
+    CRuzaRibbonButtonsGroup group;
+    auto* button = new CRuzaRibbonButton(5, L"Grouped", 5, 1);
+    ASSERT_TRUE(group.AddButton(button));
+    group.SetParentCategory(&category);
+    HICON alone = button->GetIcon(FALSE);
+    EXPECT_EQ(alone, (HICON)NULL) << "without the group's images: beyond the category's strip";
+    CRuzaToolBarImages strip;
+    ribbontest::FillStrip(strip, CSize(16, 16), 6);
+    group.SetImages(&strip);
+    HICON small = button->GetIcon(FALSE);
+    ASSERT_NE(small, (HICON)NULL);
+    CRuzaToolBarImages expected;
+    ribbontest::FillStrip(expected, CSize(16, 16), 6);
+    HICON fromStrip = expected.ExtractIcon(5);
+    EXPECT_EQ(IconColour(small), IconColour(fromStrip));
+    ::DestroyIcon(small);
+    ::DestroyIcon(fromStrip);
+    // The large icon still comes from the category.
+    HICON large = button->GetIcon(TRUE);
+    EXPECT_NE(large, (HICON)NULL);
+    ::DestroyIcon(large);
+}
+
+TEST(RibbonButtonImages, ACustomElementShowsTheImageOfTheRibbonsElementWithItsCommand) {
+    CRuzaRibbonBar bar;
+    auto* category = new CRuzaRibbonCategory(&bar, L"Home");
+    FillCategory(*category);
+    auto* panel = new CRuzaRibbonPanel(L"File");
+    panel->Add(new CRuzaRibbonButton(8001, L"Open", 1, 0));
+    category->AddPanel(panel);
+    bar.AddCategory(category);
+    struct Case {
+        UINT id;
+        CSize large, small;
+        BOOL draws;
+    };
+    const Case cases[] = {
+        {8001, CSize(32, 32), CSize(16, 16), TRUE},
+        {8002, CSize(0, 0), CSize(0, 0), FALSE},  // no element of the ribbon has the command
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CRuzaRibbonButton custom(c.id, L"Mine");
+        custom.SetCustom();
+        custom.SetParentRibbonBar(&bar);
+        EXPECT_EQ(custom.GetImageSize(0), c.large);
+        EXPECT_EQ(custom.GetImageSize(1), c.small);
+        EXPECT_EQ(custom.HasImage(1), c.draws);
+        CSize tip(-1, -1);
+        BOOL small = FALSE;
+        custom.GetToolTipImageSize(tip, small);
+        EXPECT_EQ(tip, c.small);
+        FontCanvas canvas(60, 60);
+        custom.DrawImage(canvas.DC(), 1, CRect(10, 10, 26, 26));
+        EXPECT_EQ(!canvas.UntouchedInside(CRect(0, 0, 60, 60)), c.draws);
+        EXPECT_TRUE(canvas.UntouchedOutside(CRect(10, 10, 26, 26)));
+    }
+}
+
 TEST(RibbonButtonAccessibility, DropDownRoleAndItsOpenCloseAction) {
     CRuzaRibbonButton button(1, L"Paste");
     CRuzaAccessibilityData data;

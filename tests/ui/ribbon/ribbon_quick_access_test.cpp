@@ -311,8 +311,7 @@ TEST_F(RibbonQuickAccessTest, KeyTipsOneToNineThenZeroZeroOpensTheOverflow) {
 
 namespace {
 
-// A frame that runs steps while a menu loop waits (with none left it
-// closes the menu, so a failing test never hangs) and keeps what the
+// A frame that runs steps while a menu loop waits and keeps what the
 // ribbon tells it about customizing.
 class CQatMenuFrame : public ribbontest::CRibbonFrame {
 public:
@@ -321,18 +320,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
-            if (idleSteps.empty()) {
-                TavKeyInput(VK_ESCAPE, TRUE);
-                TavKeyInput(VK_ESCAPE, FALSE);
-                return 0;
-            }
-            auto step = idleSteps.front();
-            idleSteps.pop_front();
-            step();
-            PostMessage(WM_NULL);
-            return 0;
-        }
+        if (ribbontest::RunMenuIdleStep(*this, idleSteps, message, wParam)) return 0;
         if (message == RUZA_ON_RIBBON_CUSTOMIZE) {
             customizeRequests.push_back(lParam);
             return 0;
@@ -348,23 +336,19 @@ void Type(std::initializer_list<WORD> keys) {
     }
 }
 
-// The bar's own customization menu: Open and Print are on the toolbar,
-// Open, Save and Print are its default commands, Close is not a command of
-// the ribbon.
+// The bar's own customization menu: Open and Print are on the toolbar;
+// Open, Save, Print and 4009, which no element of the ribbon has, are its
+// default commands.
 class RibbonQatMenuTest : public ribbontest::RibbonFrameTest<CRuzaRibbonBar, CQatMenuFrame> {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
         OpenFrame(CRect(40, 40, 1240, 640));
         if (HasFatalFailure()) return;
-        auto* category = new CRuzaRibbonCategory(&bar, L"Home");
-        ribbontest::FillCategory(*category);
-        auto* panel = new CRuzaRibbonPanel(L"File");
-        const LPCTSTR names[] = {L"&Open", L"Save", L"Print"};
-        for (UINT i = 0; i < 3; ++i) panel->Add(new CRuzaRibbonButton(4000 + i, names[i], (int)i));
-        category->AddPanel(panel);
-        bar.AddCategory(category);
-        bar.SetActiveCategory(category);
+        CRuzaRibbonPanel* panel = ribbontest::AddHomePanel(
+            bar, L"File",
+            {new CRuzaRibbonButton(4000, L"&Open", 0), new CRuzaRibbonButton(4001, L"Save", 1),
+             new CRuzaRibbonButton(4002, L"Print", 2)});
         CRuzaRibbonQuickAccessDefaultState& defaults = bar.GetQuickAccessToolbar().GetDefaultState();
         for (UINT id : {4000u, 4001u, 4002u, 4009u}) defaults.m_arCommands.Add(id);
         ASSERT_TRUE(bar.GetQuickAccessToolbar().Add(panel->GetElement(0)));

@@ -42,15 +42,39 @@ HICON SolidIcon(COLORREF colour) {
     return icon;
 }
 
-class RibbonToolTipTest : public ribbontest::RibbonFrameTest<CRuzaRibbonBar> {
+// A button that notes, when pressed, whether the bar's tip still shows.
+class CPressProbeButton : public CRuzaRibbonButton {
+public:
+    CPressProbeButton(UINT id, LPCTSTR text) : CRuzaRibbonButton(id, text) {}
+    void OnLButtonDown(CPoint point) override {
+        CToolTipCtrl* tip = GetTopLevelRibbonBar()->GetToolTip();
+        tipShownAtPress = tip != NULL && tip->IsWindowVisible();
+        CRuzaRibbonButton::OnLButtonDown(point);
+    }
+    BOOL tipShownAtPress = TRUE;
+};
+
+// A frame that keeps the help requests it gets.
+class CHelpFrame : public ribbontest::CRibbonFrame {
+public:
+    std::vector<LPARAM> helpRequests;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMANDHELP) {
+            helpRequests.push_back(lParam);
+            return TRUE;
+        }
+        return CRibbonFrame::WindowProc(message, wParam, lParam);
+    }
+};
+
+class RibbonToolTipTest : public ribbontest::RibbonFrameTest<CRuzaRibbonBar, CHelpFrame> {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
         OpenFrame(CRect(40, 40, 1240, 640));
         if (HasFatalFailure()) return;
-        auto* category = new CRuzaRibbonCategory(&bar, L"Home");
-        ribbontest::FillCategory(*category);
-        panel = new CRuzaRibbonPanel(L"File");
         open = new CRuzaRibbonButton(kOpen, L"Open", 1);
         open->SetToolTipText(L"Open a file");
         open->SetDescription(L"Opens a damaged file to repair it.");
@@ -61,12 +85,9 @@ protected:
         auto* inner = new CRuzaRibbonButton(kInner, SolidIcon(kInnerIcon), L"Inner", TRUE, FALSE);
         inner->SetToolTipText(L"Inner tip");
         more->AddSubItem(inner);
-        panel->Add(open);
-        panel->Add(save);
-        panel->Add(more);
-        category->AddPanel(panel);
-        bar.AddCategory(category);
-        bar.SetActiveCategory(category);
+        probe = new CPressProbeButton(7004, L"Probe");
+        probe->SetToolTipText(L"Probe");
+        panel = ribbontest::AddHomePanel(bar, L"File", {open, save, more, probe});
         Relayout();
         ::SetActiveWindow(frame.GetSafeHwnd());
     }
@@ -97,6 +118,7 @@ protected:
     CRuzaRibbonButton* open = nullptr;
     CRuzaRibbonButton* save = nullptr;
     CRuzaRibbonButton* more = nullptr;
+    CPressProbeButton* probe = nullptr;
 };
 
 TEST_F(RibbonToolTipTest, HoveringAnElementOfTheBarOrTheToolbarShowsItsTipAfterTheDelay) {
@@ -139,6 +161,13 @@ TEST_F(RibbonToolTipTest, HoveringAnElementOfTheBarOrTheToolbarShowsItsTipAfterT
     EXPECT_FALSE(tip->IsWindowVisible());
 }
 
+TEST_F(RibbonToolTipTest, APressEndsTheTipBeforeTheElementActs) {
+    Hover(bar, probe->GetRect().CenterPoint());
+    ASSERT_TRUE(Tip()->IsWindowVisible());
+    ctltest::Click(bar, probe->GetRect().CenterPoint());
+    EXPECT_FALSE(probe->tipShownAtPress) << "an element may open a menu on the press";
+}
+
 TEST_F(RibbonToolTipTest, TheBarsOptionsGiveTheDescriptionTheF1PromptAndTheHelpCommand) {
     struct Case {
         BOOL descriptions;
@@ -174,6 +203,18 @@ TEST_F(RibbonToolTipTest, TheBarsOptionsGiveTheDescriptionTheF1PromptAndTheHelpC
     // The tip gone, no command is offered for F1.
     ctltest::MouseMove(frame, CPoint(600, 400));
     ctltest::Advance(300);
+    EXPECT_EQ(bar.GetToolTipHelpID(), 0u);
+}
+
+TEST_F(RibbonToolTipTest, F1OnACommandsTipAsksTheFrameForItsHelp) {
+    bar.EnableToolTipsF1Help(TRUE, L"Press F1 for more help.");
+    ctltest::Key(VK_F1);
+    EXPECT_TRUE(frame.helpRequests.empty()) << "no tip, no command";
+    Hover(bar, open->GetRect().CenterPoint());
+    ASSERT_TRUE(Tip()->IsWindowVisible());
+    ctltest::Key(VK_F1);
+    EXPECT_EQ(frame.helpRequests, (std::vector<LPARAM>{0x10000 + kOpen}));
+    EXPECT_FALSE(Tip()->IsWindowVisible()) << "the tip gives way to the help";
     EXPECT_EQ(bar.GetToolTipHelpID(), 0u);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/ribbon/RuzaRibbonBar.h"
 
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
+#include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
@@ -83,6 +84,33 @@ BOOL CRuzaRibbonBar::RemoveCategory(int index) {
 
 CRuzaRibbonCategory* CRuzaRibbonBar::GetCategory(int index) const {
     return index >= 0 && index < GetCategoryCount() ? m_arCategories[index] : NULL;
+}
+
+namespace {
+
+// The ribbon's own button with the custom element's command; NULL when none.
+CRuzaRibbonButton* CustomImageSource(CRuzaRibbonBar& bar, const CRuzaBaseRibbonElement* element) {
+    if (element == NULL || element->GetID() == 0 || element->GetID() == (UINT)-1) return NULL;
+    auto* source = DYNAMIC_DOWNCAST(CRuzaRibbonButton, bar.FindByID(element->GetID(), FALSE, TRUE, TRUE));
+    return source != NULL && source != element && !source->IsCustom() ? source : NULL;
+}
+
+}  // namespace
+
+CSize CRuzaRibbonBar::GetCustomElementImageSize(const CRuzaBaseRibbonElement* element, int type) {
+    CRuzaRibbonButton* source = CustomImageSource(*this, element);
+    return source != NULL ? source->GetImageSize(type) : CSize(0, 0);
+}
+
+BOOL CRuzaRibbonBar::DrawCustomElementImage(CDC* pDC, CRuzaBaseRibbonElement* element, int type, const CRect& rect) {
+    CRuzaRibbonButton* source = CustomImageSource(*this, element);
+    if (pDC == NULL || source == NULL || source->GetImageSize(type) == CSize(0, 0)) return FALSE;
+    // The source draws in the custom element's state.
+    const BOOL disabled = source->m_bIsDisabled;
+    source->m_bIsDisabled = element->IsDisabled();
+    source->DrawImage(pDC, type, rect);
+    source->m_bIsDisabled = disabled;
+    return TRUE;
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonBar::GetDroppedDown() const {

@@ -369,5 +369,13 @@ BOOL CRuzaRibbonBar::PreTranslateFrameKey(CFrameWnd* frame, const MSG* msg) {
         ToggleMinimized();
         return TRUE;
     }
+    // F1 while a command's tip shows asks the frame for that command's help.
+    if (msg->message == WM_KEYDOWN && key == VK_F1 && m_nToolTipHelpID != 0 && frame != NULL &&
+        ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
+        const UINT id = m_nToolTipHelpID;
+        PopTooltip();
+        frame->PostMessage(WM_COMMANDHELP, 0, (LPARAM)(0x10000 + id));
+        return TRUE;
+    }
     return FALSE;
 }

@@ -120,15 +120,22 @@ void CRuzaRibbonBar::OnSize(UINT type, int cx, int cy) {
 
 LRESULT CRuzaRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND self = GetSafeHwnd();
-    const LRESULT result = CRuzaControlBar::WindowProc(message, wParam, lParam);
     // Client-coordinate mouse messages (not the wheel's screen points).
     const BOOL mouse = (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSELEAVE;
-    if (!mouse || m_pToolTip == NULL || !::IsWindow(self) || CWnd::FromHandlePermanent(self) != this) return result;
-    CRuzaBaseRibbonElement* element = NULL;
-    if (message != WM_MOUSELEAVE && m_bShowToolTips)
-        element = HitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), TRUE, FALSE);
-    const MSG msg = {self, message, wParam, lParam, 0, {0, 0}};
-    CRuzaRibbonToolTips::OnMouseMessage(m_pToolTip, this, msg, element, m_pToolTipElement);
+    const BOOL move = message == WM_MOUSEMOVE || message == WM_MOUSELEAVE;
+    auto relay = [&]() {
+        if (m_pToolTip == NULL || !::IsWindow(self) || CWnd::FromHandlePermanent(self) != this) return;
+        CRuzaBaseRibbonElement* element = NULL;
+        if (message != WM_MOUSELEAVE && m_bShowToolTips)
+            element = HitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), TRUE, FALSE);
+        const MSG msg = {self, message, wParam, lParam, 0, {0, 0}};
+        CRuzaRibbonToolTips::OnMouseMessage(m_pToolTip, this, msg, element, m_pToolTipElement);
+    };
+    // A press ends the tip before it acts (it may open a menu); a move is
+    // told once the bar has followed it.
+    if (mouse && !move) relay();
+    const LRESULT result = CRuzaControlBar::WindowProc(message, wParam, lParam);
+    if (move) relay();
     return result;
 }
 

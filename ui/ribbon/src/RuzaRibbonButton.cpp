@@ -398,7 +398,10 @@ CSize CRuzaRibbonButton::GetImageSize(int nType) const {
         const int nSide = RibbonButtonScaled(nType == kRibbonButtonLargeType ? kRibbonButtonLargeIcon : kRibbonButtonSmallIcon);
         return CSize(nSide, nSide);
     }
-    if (m_bIsCustom) return CSize(0, 0);  // customization images come with the ribbon bar
+    if (m_bIsCustom) {
+        CRuzaRibbonBar* pBar = GetTopLevelRibbonBar();
+        return pBar != NULL ? pBar->GetCustomElementImageSize(this, nType) : CSize(0, 0);
+    }
     const int nIndex = nType == kRibbonButtonLargeType ? m_nLargeImageIndex : m_nSmallImageIndex;
     if (nIndex < 0) return CSize(0, 0);
     if (m_pParentGroup != NULL) {
@@ -428,6 +431,8 @@ HICON CRuzaRibbonButton::GetIcon(BOOL bLargeIcon) {
     if (!HasImage(nType)) return NULL;
     if (m_hIcon != NULL) return ::CopyIcon(m_hIcon);
     if (m_hIconSmall != NULL) return ::CopyIcon(m_hIconSmall);
+    if (!bLargeIcon && m_pParentGroup != NULL && m_pParentGroup->GetImageSize() != CSize(0, 0))
+        return m_pParentGroup->ExtractIcon(m_nSmallImageIndex);
     if (m_pParent == NULL) return NULL;
     const int nIndex = bLargeIcon ? m_nLargeImageIndex : m_nSmallImageIndex;
     CRuzaToolBarImages& images = bLargeIcon ? m_pParent->GetLargeImages() : m_pParent->GetSmallImages();
@@ -470,7 +475,10 @@ void CRuzaRibbonButton::DrawImage(CDC* pDC, int nType, CRect rectImage) {
         ::DrawIconEx(pDC->GetSafeHdc(), at.x, at.y, hIcon, nSide, nSide, 0, NULL, DI_NORMAL);
         return;
     }
-    if (m_bIsCustom) return;  // customization images come with the ribbon bar
+    if (m_bIsCustom) {
+        if (CRuzaRibbonBar* pBar = GetTopLevelRibbonBar()) pBar->DrawCustomElementImage(pDC, this, nType, rectImage);
+        return;
+    }
     if (m_pParentGroup != NULL && m_pParentGroup->GetImageSize() != CSize(0, 0)) {
         m_pParentGroup->DrawChildImage(pDC, rectImage, this, m_nSmallImageIndex);
         return;

@@ -409,7 +409,7 @@ void CRuzaRibbonButton::GetToolTipImageSize(CSize& size, BOOL& bIsSmall) const {
         size = GetImageSize(bIsSmall ? kRibbonDrawSmallType : kRibbonDrawLargeType);
         return;
     }
-    if (m_hIconSmall != NULL) {
+    if (m_hIconSmall != NULL || m_bIsCustom) {
         size = GetImageSize(kRibbonDrawSmallType);
         return;
     }

@@ -71,6 +71,10 @@ void CRuzaRibbonButtonsGroup::SetImages(CRuzaToolBarImages* pImages, CRuzaToolBa
     if (pDisabledImages != NULL) pDisabledImages->CopyTo(m_DisabledImages);
 }
 
+HICON CRuzaRibbonButtonsGroup::ExtractIcon(int image) {
+    return image >= 0 && image < m_Images.GetCount() ? m_Images.ExtractIcon(image) : NULL;
+}
+
 void CRuzaRibbonButtonsGroup::DrawChildImage(CDC* pDC, CRect rect, CRuzaBaseRibbonElement* child, int image) {
     if (pDC == NULL || child == NULL) return;
     CRuzaToolBarImages* strip = &m_Images;
