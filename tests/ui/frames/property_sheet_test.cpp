@@ -6,6 +6,7 @@
 // (the active one, one a transition is heading for); the automatic width;
 // dragging the sheet by an empty part of the navigation.
 #include "afx/afx.h"
+#include "tests/ui/EveryLook.h"
 #include "controls/controls.h"
 #include "ui/controls/RuzaPropertyPage.h"
 #include "ui/frames/RuzaPropertySheet.h"
@@ -13,10 +14,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaPropertySheetNav.h"
-#include "ui/looks/RuzaVisualManager2007.h"
-#include "ui/looks/RuzaVisualManager2010.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
-#include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "user/dwmapi.h"
 #include "user/user.h"
 
@@ -759,18 +757,9 @@ TEST_F(PropertySheetTest, NarrowPagesKeepTheButtonRowInsideAndTheSeparatorAboveI
         }
         alignas(4) WORD words[32] = {};
     };
-    struct Look {
-        const char* name;
-        CRuntimeClass* look;
-    };
-    const Look looks[] = {{"base", NULL},
-                          {"XP", RUNTIME_CLASS(CRuzaVisualManagerXP)},
-                          {"2003", RUNTIME_CLASS(CRuzaVisualManager2003)},
-                          {"2007", RUNTIME_CLASS(CRuzaVisualManager2007)},
-                          {"2010", RUNTIME_CLASS(CRuzaVisualManager2010)}};
     const int sheetLooks[] = {CRuzaPropertySheet::PropSheetLook_Tabs, CRuzaPropertySheet::PropSheetLook_PointerTabs,
                               CRuzaPropertySheet::PropSheetLook_Wizard, CRuzaPropertySheet::PropSheetLook_AeroWizard};
-    for (const Look& l : looks) {
+    for (const everylook::Look& l : everylook::kLooks) {
         CRuzaVisualManager::SetDefaultManager(l.look);
         for (int sheetLook : sheetLooks) {
             SCOPED_TRACE(testing::Message() << l.name << " sheet look " << sheetLook);
@@ -796,7 +785,8 @@ TEST_F(PropertySheetTest, NarrowPagesKeepTheButtonRowInsideAndTheSeparatorAboveI
             for (int id : {IDOK, IDCANCEL, ID_APPLY_NOW, ID_WIZBACK, ID_WIZNEXT}) {
                 CWnd* button = sheet->GetDlgItem(id);
                 if (button == nullptr || !button->IsWindowVisible()) continue;
-                if (id == ID_WIZBACK && sheetLook == CRuzaPropertySheet::PropSheetLook_AeroWizard) continue;  // in the band
+                // The aero wizard's Back button sits in the header band.
+                if (id == ID_WIZBACK && sheetLook == CRuzaPropertySheet::PropSheetLook_AeroWizard) continue;
                 row.push_back(PropSheetTestRectIn(*button, *sheet));
             }
             if (row.size() < 2) close();
