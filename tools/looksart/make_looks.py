@@ -166,9 +166,85 @@ def mark_shape(kind, w, h):
     return glyph(kind, w, h)
 
 
+CLEAR = (0, 0, 0, 0)
+
+
+def category_tab_state(w, h, state, pal):
+    """A category tab: an idle tab shows nothing of its own (the tabs lie on
+    the frame); a hot or pressed one a light box; the active one the
+    category's back, open at its foot so that it joins the category below
+    (whose top row it covers) and framed above."""
+    if state == 0:
+        return [[CLEAR] * w for _ in range(h)]
+    if state in (1, 2):
+        fill = pal["hot_light"] if state == 1 else pal["hot"]
+        return frame_image(w, h, mix(fill, WHITE, 0.6), fill, mix(fill, BLACK, 0.3))
+    back_top = mix(pal["light"], WHITE, 0.45)  # the category back's first fill row
+    border = pal["border"] if state != 4 else mix(pal["hot"], BLACK, 0.2)
+    rows = []
+    for y in range(h):
+        fill = mix(mix(back_top, WHITE, 0.7), back_top, y / max(h - 1, 1))
+        row = []
+        for x in range(w):
+            if y == 0 and x in (0, w - 1):
+                row.append(CLEAR)
+            elif y == 0 or x in (0, w - 1):
+                row.append(border + (255,))
+            else:
+                row.append(fill + (255,))
+        rows.append(row)
+    return rows
+
+
+def disc(w, h, fill_top, fill_bottom, ring, mark=None, mark_colour=None):
+    """A round button filling the image, its outside transparent, with an
+    optional glyph: "plus" or "minus" across its middle."""
+    cx, cy = (w - 1) / 2, (h - 1) / 2
+    r = min(w, h) / 2 - 0.5
+    rows = []
+    for y in range(h):
+        fill = mix(fill_top, fill_bottom, y / max(h - 1, 1))
+        row = []
+        for x in range(w):
+            d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+            arm = max(1.0, r * 0.55)
+            across = abs(y - cy) < 0.8 and abs(x - cx) <= arm
+            down = abs(x - cx) < 0.8 and abs(y - cy) <= arm
+            if d > r:
+                row.append(CLEAR)
+            elif d > r - 1.2:
+                row.append(ring + (255,))
+            elif mark is not None and (across or (mark == "plus" and down)):
+                row.append(mark_colour + (255,))
+            else:
+                row.append(fill + (255,))
+        rows.append(row)
+    return rows
+
+
+def round_state(w, h, state, pal, mark=None):
+    """The application button (no glyph: the program's icon is drawn over
+    it) and the zoom buttons of the status bar (a dark plus or minus)."""
+    if mark is None:
+        fill = (mix(pal["base"], BLACK, 0.15), pal["hot"], pal["pressed"])[min(state, 2)]
+        return disc(w, h, mix(fill, WHITE, 0.45), fill, mix(fill, BLACK, 0.35))
+    fill = (pal["lighter"], pal["hot_light"], pal["pressed_light"])[min(state, 2)]
+    # The glyph in the ring's dark colour on a light fill, white on a dark one.
+    glyph_colour = mix(pal["dark"], BLACK, 0.3) if sum(fill) > 3 * 128 else WHITE
+    return disc(w, h, mix(fill, WHITE, 0.4), fill, pal["dark"], mark, glyph_colour)
+
+
 def renderer_pixels(desc, pal):
     w, h = desc["size"]
     rows = []
+    shape = desc.get("shape")
+    if shape is not None:
+        for state in range(desc["states"]):
+            if shape == "tab":
+                rows += category_tab_state(w, h, state, pal)
+            else:
+                rows += round_state(w, h, state, pal, None if shape == "round" else shape)
+        return w, h * desc["states"], rows
     fills = desc.get("fills") or STATE_FILLS
     marks = MARKS.get(desc.get("marks"))
     for state in range(desc["states"]):
@@ -284,13 +360,15 @@ def strip_pixels(desc, pal):
 # ---------------------------------------------------------------- the table
 
 def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rounded=True, fills=None,
-      framed_sides=True, marks=None):
+      framed_sides=True, marks=None, shape=None):
     """fills: the palette roles of the states, when they are not the
     plain, hot, pressed ... order of STATE_FILLS. marks: "check" or
-    "radio" for the boxes that carry their check state (see MARKS)."""
+    "radio" for the boxes that carry their check state (see MARKS).
+    shape: states drawn by a painter of their own ("tab", "round", "plus",
+    "minus")."""
     return {"kind": "renderer", "base": base, "size": (w, h), "corners": corners, "sides": sides,
             "interior": interior, "states": states, "rounded": rounded, "fills": fills,
-            "framed_sides": framed_sides, "marks": marks}
+            "framed_sides": framed_sides, "marks": marks, "shape": shape}
 
 
 # Frame parts whose images are the active window's and the inactive one's:
@@ -577,7 +655,7 @@ def layout():
     ribbon = [
         ("CATEGORY", [
             ("BACK", R("RB_CAT_BACK", 16, 24, (3, 3, 3, 3))),
-            ("TAB", [("BUTTON", R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), 6)), ("TextNormal", C("text")),
+            ("TAB", [("BUTTON", R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), 6, shape="tab")), ("TextNormal", C("text")),
                      ("TextHighlighted", C("text_hot")), ("TextActive", C("tab_text_active")),
                      ("TextDisabled", C("text_off"))]),
             ("TAB_SEPARATOR", R("RB_CAT_TAB_SEP", 2, 16, (0, 2, 0, 2))),
@@ -614,7 +692,8 @@ def layout():
             ]),
             ("SEPARATOR", R("RB_CTX_SEPARATOR", 2, 16, (0, 2, 0, 2))),
         ]),
-        ("MAIN_BUTTON", R("RB_BTN_MAIN", 36, 36, (8, 8, 8, 8), 3)),
+        # Drawn by its interior alone: no corners, the whole round image.
+        ("MAIN_BUTTON", R("RB_BTN_MAIN", 36, 36, (0, 0, 0, 0), 3, shape="round")),
         ("MAIN", [("Bkgnd", C("light")), ("BACK", R("RB_PNL_MAIN", 16, 16, (3, 3, 3, 3))),
                   ("BORDER", R("RB_PNL_MAIN_BRD", 16, 16, (3, 3, 3, 3))),
                   ("BUTTON", R("RB_BTN_PNL_MAIN", 16, 16, (3, 3, 3, 3), 3))]),
@@ -624,8 +703,8 @@ def layout():
             ("PANE_BUTTON", R("RB_BTN_STATUS_PANE", 12, 18, (2, 2, 2, 2), 3)),
             ("SLIDER", [(n, R("RB_SLIDER_" + n, 10, 12, (1, 1, 1, 1), 3))
                         for n in ("THUMB", "THUMB_H", "THUMB_T", "THUMB_R", "THUMB_V", "THUMB_L")] +
-                       [("PLUS", R("RB_SLIDER_BTN_PLUS", 12, 12, (2, 2, 2, 2), 3)),
-                        ("MINUS", R("RB_SLIDER_BTN_MINUS", 12, 12, (2, 2, 2, 2), 3))]),
+                       [("PLUS", R("RB_SLIDER_BTN_PLUS", 12, 12, (0, 0, 0, 0), 3, shape="plus")),
+                        ("MINUS", R("RB_SLIDER_BTN_MINUS", 12, 12, (0, 0, 0, 0), 3, shape="minus"))]),
             ("PROGRESS", [(n, R("RB_PROGRESS_" + n, 10, 12, (2, 2, 2, 2)))
                           for n in ("BACK", "NORMAL", "NORMAL_EXT", "INFINITY", "BACK_V", "NORMAL_V", "NORMAL_EXT_V",
                                     "INFINITY_V")]),

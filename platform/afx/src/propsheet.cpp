@@ -616,6 +616,26 @@ void CPropertySheet::LayOut() {
         page.cy = std::max(page.cy, (LONG)r.Height());
     }
 
+    struct Slot {
+        int id;
+        CString text;
+        bool shown;
+    };
+    std::vector<Slot> row;
+    if (bWizard) {
+        row = {{ID_WIZBACK, _T("< &Back"), true}, {ID_WIZNEXT, _T("&Next >"), true}, {IDCANCEL, _T("Cancel"), true}};
+    } else {
+        row = {{IDOK, _T("OK"), true},
+               {IDCANCEL, _T("Cancel"), true},
+               {ID_APPLY_NOW, _T("&Apply"), !(m_psh.dwFlags & PSH_NOAPPLYNOW)}};
+    }
+    row.push_back({IDHELP, _T("Help"), (m_psh.dwFlags & PSH_HASHELP) != 0});
+    int nShown = 0;
+    for (const Slot& slot : row) nShown += slot.shown ? 1 : 0;
+    // The pages are at least as wide as the row of buttons under them, so
+    // that the first button keeps the left margin (Back and Next touch).
+    const int rowWidth = nShown * bw + (nShown - 1) * gap - (bWizard ? gap : 0);
+
     // The tab control (hidden in a wizard, which shows no tabs) around the
     // page area.
     int contentRight, contentBottom;
@@ -643,6 +663,7 @@ void CPropertySheet::LayOut() {
         CRect r = probe;
         ::SendMessageW(hTab, TCM_ADJUSTRECT, FALSE, (LPARAM)&r);
         int extraW = probe.Width() - r.Width();
+        page.cx = std::max(page.cx, (LONG)(rowWidth - extraW));
         ::MoveWindow(hTab, mx, my, page.cx + extraW, page.cy + 100, FALSE);
         probe = CRect(0, 0, page.cx + extraW, page.cy + 100);
         r = probe;
@@ -653,6 +674,7 @@ void CPropertySheet::LayOut() {
         contentRight = mx + page.cx + extraW;
         contentBottom = my + page.cy + extraH;
     } else {
+        page.cx = std::max(page.cx, (LONG)rowWidth);
         m_rectPage = CRect(CPoint(mx, my), page);
         if (hTab != nullptr) ::MoveWindow(hTab, m_rectPage.left, m_rectPage.top, page.cx, page.cy, FALSE);
         contentRight = m_rectPage.right;
@@ -668,24 +690,7 @@ void CPropertySheet::LayOut() {
                                        AfxGetInstanceHandle(), nullptr);
         (void)hLine;
     }
-    struct Slot {
-        int id;
-        CString text;
-        bool shown;
-    };
-    std::vector<Slot> row;
-    if (bWizard) {
-        row = {{ID_WIZBACK, _T("< &Back"), true}, {ID_WIZNEXT, _T("&Next >"), true}, {IDCANCEL, _T("Cancel"), true}};
-    } else {
-        row = {{IDOK, _T("OK"), true},
-               {IDCANCEL, _T("Cancel"), true},
-               {ID_APPLY_NOW, _T("&Apply"), !(m_psh.dwFlags & PSH_NOAPPLYNOW)}};
-    }
-    row.push_back({IDHELP, _T("Help"), (m_psh.dwFlags & PSH_HASHELP) != 0});
-    int nShown = 0;
-    for (const Slot& slot : row) nShown += slot.shown ? 1 : 0;
-    int x = contentRight - nShown * bw - (nShown - 1) * gap;
-    if (bWizard) x += gap;  // Back and Next touch
+    int x = contentRight - rowWidth;
     for (size_t i = 0; i < row.size(); i++) {
         HWND h = MakeButton(m_hWnd, row[i].id, row[i].text, hFont);
         if (h == nullptr) continue;

@@ -4,6 +4,7 @@
 #include "controls/controls.h"
 
 #include "data/dialog_ids.h"
+#include "tests/FontProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -485,29 +486,6 @@ TEST_F(Dialogs, BackgroundIsTheDialogsOwnColourAnswer) {
     plain.DestroyWindow();
 }
 
-namespace {
-// "Repair" drawn black on white in the font into a small bitmap; the pixels
-// read back.
-std::vector<COLORREF> TextPixels(HFONT font) {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateBitmap(60, 24, 1, 32, nullptr);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, 60, 24, RGB(255, 255, 255));
-    HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), font);
-    dc.SetTextColor(RGB(0, 0, 0));
-    dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(1, 1, _T("Repair"));
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 60; ++x) pixels.push_back(dc.GetPixel(x, y));
-    ::SelectObject(dc.GetSafeHdc(), oldFont);
-    dc.SelectObject(old);
-    return pixels;
-}
-}  // namespace
-
 // A dialog deletes the font its template made, never one a caller handed it
 // with WM_SETFONT: that one still draws the same once the dialog is gone.
 TEST_F(Dialogs, FontGivenToADialogOutlivesIt) {
@@ -517,7 +495,7 @@ TEST_F(Dialogs, FontGivenToADialogOutlivesIt) {
     lstrcpyn(lf.lfFaceName, _T("Tahoma"), LF_FACESIZE);
     HFONT given = ::CreateFontIndirect(&lf);
     HFONT twin = ::CreateFontIndirect(&lf);
-    const std::vector<COLORREF> expected = TextPixels(twin);
+    const std::vector<COLORREF> expected = fontprobe::TextPixels(twin);
 
     CTestDlg dlg;
     ASSERT_TRUE(dlg.Create(IDD_TEST));
@@ -529,7 +507,7 @@ TEST_F(Dialogs, FontGivenToADialogOutlivesIt) {
 
     LOGFONT read{};
     EXPECT_EQ(::GetObject(given, sizeof(read), &read), (int)sizeof(read));
-    EXPECT_EQ(TextPixels(given), expected);
+    EXPECT_TRUE(fontprobe::TextPixels(given) == expected);
     EXPECT_EQ(::GetObject(own, sizeof(read), &read), 0);  // the template's font went with the dialog
     ::DeleteObject(given);
     ::DeleteObject(twin);

@@ -2,6 +2,7 @@
 // clipboard text, the eye-dropper and its ways out, and the hand-over to
 // the platform's dialog below 8 bits per pixel.
 #include "ControlsTestSupport.h"
+#include "tests/ui/EveryLook.h"
 
 #include "controls/stddlg.h"
 #include "ui/controls/RuzaColorDialog.h"
@@ -11,9 +12,6 @@
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaPropertySheetCtrl.h"
-#include "ui/looks/RuzaVisualManager2007.h"
-#include "ui/looks/RuzaVisualManager2010.h"
-#include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "user/display.h"
 #include "user/clipboard.h"
 #include "user/sysparams.h"
@@ -142,16 +140,7 @@ TEST_F(ColorDialogTest, OpensOnTheStandardPageWithTheInitialColourShown) {
 // The standard page shows its grey row whole on the screen, in every look:
 // the big white and black hexagons' lowest pixels are theirs.
 TEST_F(ColorDialogTest, TheGreyRowIsShownWholeInEveryLook) {
-    struct Look {
-        const char* name;
-        CRuntimeClass* look;
-    };
-    const Look looks[] = {{"base", NULL},
-                          {"XP", RUNTIME_CLASS(CRuzaVisualManagerXP)},
-                          {"2003", RUNTIME_CLASS(CRuzaVisualManager2003)},
-                          {"2007", RUNTIME_CLASS(CRuzaVisualManager2007)},
-                          {"2010", RUNTIME_CLASS(CRuzaVisualManager2010)}};
-    for (const Look& l : looks) {
+    for (const everylook::Look& l : everylook::kLooks) {
         CRuzaVisualManager::SetDefaultManager(l.look);
         CScriptedColorDialog dialog(RGB(0, 0, 255));
         Run(dialog, [&](CScriptedColorDialog& d) {

@@ -2,6 +2,7 @@
 // read back pixel by pixel, the clipboard, the palettes, and an editor
 // without a bitmap or with one larger than its grid.
 #include "CustomizeTestSupport.h"
+#include "tests/ui/EveryLook.h"
 
 #include "res/ruza_customize.h"
 #include "res/ruza_customize_art.h"
@@ -9,9 +10,6 @@
 #include "ui/customize/RuzaImageEditDlg.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/looks/RuzaVisualManager2007.h"
-#include "ui/looks/RuzaVisualManager2010.h"
-#include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 
 #include "user/display.h"
@@ -779,17 +777,8 @@ TEST_F(ImageEditor, PalettesFollowTheColourDepth) {
 // The tool palette is a transparent bar: between its buttons the dialog's
 // background shows, in every look (the memory DC's black showed there).
 TEST_F(ImageEditor, ThePaletteShowsTheDialogsBackgroundInEveryLook) {
-    struct Look {
-        const char* name;
-        CRuntimeClass* look;
-    };
-    const Look looks[] = {{"base", NULL},
-                          {"XP", RUNTIME_CLASS(CRuzaVisualManagerXP)},
-                          {"2003", RUNTIME_CLASS(CRuzaVisualManager2003)},
-                          {"2007", RUNTIME_CLASS(CRuzaVisualManager2007)},
-                          {"2010", RUNTIME_CLASS(CRuzaVisualManager2010)}};
     MakeBitmap(bitmap, kWidth, kHeight, kWhite);
-    for (const Look& l : looks) {
+    for (const everylook::Look& l : everylook::kLooks) {
         CRuzaVisualManager::SetDefaultManager(l.look);
         Open(&bitmap);
         CRuzaToolBar& bar = dialog->GetPaletteBar();

@@ -8,6 +8,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 
 #include "afx/afx.h"
+#include "tests/FontProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -340,25 +341,6 @@ LRESULT CALLBACK FontKeepingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return ::DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-// "Repair" drawn in the font, black on white; the pixels read back.
-std::vector<COLORREF> TextPixels(HGDIOBJ font) {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateBitmap(64, 24, 1, 32, nullptr);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, 64, 24, RGB(255, 255, 255));
-    HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), font);
-    dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(1, 1, L"Repair");
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 64; ++x) pixels.push_back(dc.GetPixel(x, y));
-    ::SelectObject(dc.GetSafeHdc(), oldFont);
-    dc.SelectObject(old);
-    return pixels;
-}
-
 // Fonts made again keep drawing in every window given them: an unchanged
 // font keeps its handle, a changed one reaches the window (and its child)
 // before the old handle goes.
@@ -390,6 +372,7 @@ TEST_F(SystemDataTest, WindowsKeepDrawingInTheFontsTheyWereGiven) {
         const HGDIOBJ childFont = (HGDIOBJ)::SendMessage(child, WM_GETFONT, 0, 0);
         EXPECT_EQ(topFont, data.fontRegular.GetSafeHandle()) << step.name;
         EXPECT_EQ(childFont, data.fontBold.GetSafeHandle()) << step.name;
+        using fontprobe::TextPixels;
         EXPECT_TRUE(TextPixels(topFont) == TextPixels(regularTwin.GetSafeHandle())) << step.name;
         EXPECT_TRUE(TextPixels(childFont) == TextPixels(boldTwin.GetSafeHandle())) << step.name;
     }

@@ -6,6 +6,7 @@
 // (the active one, one a transition is heading for); the automatic width;
 // dragging the sheet by an empty part of the navigation.
 #include "afx/afx.h"
+#include "tests/ui/EveryLook.h"
 #include "controls/controls.h"
 #include "ui/controls/RuzaPropertyPage.h"
 #include "ui/frames/RuzaPropertySheet.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -787,6 +789,87 @@ TEST_F(PropertySheetTest, ButtonsEndAtTheRightAndExcludedOnesStayWhereTheyAre) {
     }
     EXPECT_EQ(right, client.right - 5);
     EXPECT_EQ(PropSheetTestRectIn(*help, *sheet), helpBefore) << "no PSH_HASHELP: left alone";
+}
+
+// Pages narrower than the row of buttons: the sheet widens so that the row
+// keeps its margins, no two buttons overlap, and a wizard's separator lies
+// between the page and the row, in every look.
+TEST_F(PropertySheetTest, NarrowPagesKeepTheButtonRowInsideAndTheSeparatorAboveIt) {
+    struct NarrowPage : CRuzaPropertyPage {
+        NarrowPage() {
+            auto* t = reinterpret_cast<DLGTEMPLATE*>(words);
+            t->style = WS_CHILD | DS_CONTROL;
+            t->cx = 60;
+            t->cy = 60;
+            m_psp.dwFlags |= PSP_DLGINDIRECT;
+            m_psp.pResource = t;
+        }
+        alignas(4) WORD words[32] = {};
+    };
+    const int sheetLooks[] = {CRuzaPropertySheet::PropSheetLook_Tabs, CRuzaPropertySheet::PropSheetLook_PointerTabs,
+                              CRuzaPropertySheet::PropSheetLook_Wizard, CRuzaPropertySheet::PropSheetLook_AeroWizard};
+    for (const everylook::Look& l : everylook::kLooks) {
+        CRuzaVisualManager::SetDefaultManager(l.look);
+        for (int sheetLook : sheetLooks) {
+            SCOPED_TRACE(testing::Message() << l.name << " sheet look " << sheetLook);
+            TearDown();
+            SetUp();
+            NarrowPage first, second;
+            // The sheet goes before its pages.
+            auto close = [this] {
+                if (sheet->GetSafeHwnd() != NULL) sheet->DestroyWindow();
+                sheet.reset();
+            };
+            sheet->SetLook(sheetLook, 100, FALSE);
+            sheet->EnableVisualManagerStyle(TRUE);
+            sheet->AddPage(&first);
+            sheet->AddPage(&second);
+            Open();
+            sheet->SetActivePage(1);
+            sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+            PropSheetTestPump();
+            CRect client;
+            sheet->GetClientRect(client);
+            std::vector<CRect> row;
+            for (int id : {IDOK, IDCANCEL, ID_APPLY_NOW, ID_WIZBACK, ID_WIZNEXT}) {
+                CWnd* button = sheet->GetDlgItem(id);
+                if (button == nullptr || !button->IsWindowVisible()) continue;
+                // The aero wizard's Back button sits in the header band.
+                if (id == ID_WIZBACK && sheetLook == CRuzaPropertySheet::PropSheetLook_AeroWizard) continue;
+                row.push_back(PropSheetTestRectIn(*button, *sheet));
+            }
+            if (row.size() < 2) close();
+            ASSERT_GE(row.size(), 2u);
+            for (size_t i = 0; i < row.size(); ++i) {
+                EXPECT_GE(row[i].left, client.left + 5) << "button " << i << " keeps the left margin";
+                EXPECT_LE(row[i].right, client.right) << "button " << i;
+                for (size_t j = i + 1; j < row.size(); ++j) {
+                    CRect overlap;
+                    EXPECT_FALSE(overlap.IntersectRect(row[i], row[j])) << "buttons " << i << " and " << j;
+                }
+            }
+            if (sheetLook != CRuzaPropertySheet::PropSheetLook_AeroWizard) {
+                close();
+                continue;
+            }
+            // The separator's shadow line: above the row, not in it.
+            const CRect page = PropSheetTestRectIn(*sheet->GetActivePage(), *sheet);
+            int rowTop = client.bottom;
+            for (const CRect& rect : row) rowTop = std::min(rowTop, (int)rect.top);
+            PropSheetCanvas canvas(client.Size(), RGB(1, 2, 3));
+            sheet->SendMessage(WM_ERASEBKGND, (WPARAM)canvas.dc.GetSafeHdc());
+            const COLORREF shadow = GetGlobalData().colorBarShadow;
+            const int x = page.left + 2;
+            int line = -1;
+            for (int y = page.bottom; y < client.bottom && line < 0; ++y)
+                if (canvas.dc.GetPixel(x, y) == shadow) line = y;
+            if (line < 0) close();
+            ASSERT_GE(line, 0) << "no separator under the page";
+            EXPECT_LT(line + 1, rowTop) << "the separator runs through the buttons";
+            close();
+        }
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
 TEST_F(PropertySheetTest, AnEmptyPartOfTheNavigationDragsTheSheetAnItemDoesNot) {

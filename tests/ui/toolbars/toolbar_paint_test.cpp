@@ -2,12 +2,10 @@
 // the pressed offset, separators, the customize selection frame, the drop
 // marker, a strip that cannot be drawn, and the caller's DC state.
 #include "ToolbarTestSupport.h"
+#include "tests/ui/EveryLook.h"
 
 #include "VisualManagerHarness.h"
-#include "ui/looks/RuzaVisualManager2007.h"
-#include "ui/looks/RuzaVisualManager2010.h"
 #include "ui/toolbars/CustomizeButton.h"
-#include "ui/visualmanager/RuzaVisualManager2003.h"
 
 #include <vector>
 
@@ -211,15 +209,6 @@ TEST_F(ToolbarPaint, AStripThatCannotBeDrawnIsLeftAtTheNextStrip) {
 // the room before the chevron go into its list and none of them draws, cut,
 // under the chevron; the last one shown draws whole, in every look.
 TEST_F(ToolbarPaint, ButtonsPastTheChevronGoIntoItsListInEveryLook) {
-    struct Look {
-        const char* name;
-        CRuntimeClass* look;
-    };
-    const Look looks[] = {{"base", NULL},
-                          {"XP", RUNTIME_CLASS(CRuzaVisualManagerXP)},
-                          {"2003", RUNTIME_CLASS(CRuzaVisualManager2003)},
-                          {"2007", RUNTIME_CLASS(CRuzaVisualManager2007)},
-                          {"2010", RUNTIME_CLASS(CRuzaVisualManager2010)}};
     bar.EnableCustomizeButton(TRUE, 100, _T("Options"));
     bar.AdjustLocations();
     // Each button's image colour, from the bar at its full width.
@@ -236,7 +225,7 @@ TEST_F(ToolbarPaint, ButtonsPastTheChevronGoIntoItsListInEveryLook) {
     ::MoveWindow(bar.GetSafeHwnd(), window.left, window.top, 100, window.Height(), TRUE);
     for (BOOL customize : {FALSE, TRUE}) {
         CRuzaToolBar::SetCustomizeMode(customize);
-        for (const Look& l : looks) {
+        for (const everylook::Look& l : everylook::kLooks) {
             CRuzaVisualManager::SetDefaultManager(l.look);
             bar.AdjustLocations();
             const char* mode = customize ? " customizing" : "";

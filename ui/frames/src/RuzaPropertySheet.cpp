@@ -1037,7 +1037,19 @@ void CRuzaPropertySheet::DrawWizardSeparatorAndHeader(CDC* dc) {
         CRect page;
         active->GetWindowRect(page);
         ScreenToClient(page);
-        const int y = page.bottom + page.top - m_nHeaderHeight;
+        int y = page.bottom + page.top - m_nHeaderHeight;
+        // The line stays above the row of buttons under the page: when the
+        // page's margin would put it in the row, it goes halfway between.
+        int rowTop = client.bottom;
+        for (int id : {ID_WIZNEXT, ID_WIZFINISH, IDCANCEL, IDHELP}) {
+            HWND button = ::GetDlgItem(GetSafeHwnd(), id);
+            if (button == NULL || !::IsWindowVisible(button)) continue;
+            CRect rect;
+            ::GetWindowRect(button, rect);
+            ScreenToClient(rect);
+            if (rect.top >= page.bottom) rowTop = std::min(rowTop, (int)rect.top);
+        }
+        if (y + 2 > rowTop) y = (page.bottom + rowTop) / 2 - 1;
         int left = page.left, right = page.right;
         if (!styled && !data.IsHighContrast() && m_nHeaderHeight > 0) {
             left = client.left;

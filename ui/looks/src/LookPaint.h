@@ -5,6 +5,8 @@
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 
+class CRuzaRibbonButton;
+
 namespace looks2007paint {
 
 // A one-pixel frame, top-left and bottom-right colours; on glass through
@@ -38,5 +40,10 @@ inline void Fill(CDC* pDC, const CRect& rect, COLORREF clr) {
     CBrush brush(clr);
     pDC->FillRect(rect, &brush);
 }
+
+// Whether the button is drawn as a member of its group: the quick access
+// toolbar does not draw its buttons in group look (an idle one shows
+// nothing there, as on a toolbar).
+BOOL DrawnInGroupLook(const CRuzaRibbonButton* button);
 
 }  // namespace looks2007paint

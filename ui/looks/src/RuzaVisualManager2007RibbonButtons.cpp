@@ -39,6 +39,11 @@ int CRuzaVisualManager2007::MarqueeImageIndex(int images, int minimum, int maxim
     return (int)index;
 }
 
+BOOL looks2007paint::DrawnInGroupLook(const CRuzaRibbonButton* button) {
+    const CRuzaRibbonButtonsGroup* group = button->GetParentGroup();
+    return button->m_Location != Loc::RibbonElementNotInGroup && !(group != NULL && group->IsQuickAccessToolbar());
+}
+
 COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton* button) {
     if (!IsDrawable() || button == NULL) return CRuzaVisualManagerXP::OnFillRibbonButton(pDC, button);
 
@@ -75,7 +80,7 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
     if (menuMode && checked && !button->HandlesLeftArrowKey()) checked = FALSE;
 
     const int location = button->m_Location;
-    const BOOL inGroup = location != Loc::RibbonElementNotInGroup;
+    const BOOL inGroup = looks2007paint::DrawnInGroupLook(button);
     CRuzaControlRenderer* renderer = NULL;
     CRuzaBitmapCache* cache = NULL;
     BOOL wholeCache = FALSE;

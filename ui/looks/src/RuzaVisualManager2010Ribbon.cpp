@@ -291,7 +291,7 @@ COLORREF CRuzaVisualManager2010::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
     if (button->IsBackstageViewMode() && !button->IsQuickAccessMode())
         return FillBackstageButton(pDC, button, disabled, focused, pressed, checked, highlighted);
 
-    if (button->m_Location != Loc::RibbonElementNotInGroup)
+    if (looks2007paint::DrawnInGroupLook(button))
         return FillGroupedButton(pDC, button, disabled, focused, dropped, pressed, checked, highlighted, menuMode);
 
     const BOOL enabled = !disabled || focused;

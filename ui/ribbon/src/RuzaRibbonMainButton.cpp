@@ -12,6 +12,8 @@
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CRuzaRibbonMainButton, CRuzaRibbonButton)
 
 BOOL CRuzaRibbonMainButton::IsScenic() const {
@@ -98,7 +100,18 @@ void CRuzaRibbonMainButton::DrawImage(CDC* pDC, int, CRect rect) {
     CRuzaToolBarImages* strip = &m_Image;
     if (scenic && m_ImageScenic.GetCount() > 0) strip = &m_ImageScenic;
     if (strip->GetCount() == 0) return;
-    const CSize size = strip->GetImageSize();
+    CSize size = strip->GetImageSize();
+    int align = CRuzaToolBarImages::alignCentre;
+    if (!scenic) {
+        // The image sits inside the round button, which shows around it: one
+        // larger than three quarters of the button is drawn that small.
+        const int room = std::min(rect.Width(), rect.Height()) * 3 / 4;
+        if (room > 0 && (size.cx > room || size.cy > room)) {
+            const double scale = std::min((double)room / size.cx, (double)room / size.cy);
+            size = CSize(std::max(1, (int)(size.cx * scale)), std::max(1, (int)(size.cy * scale)));
+            align = CRuzaToolBarImages::alignStretch;
+        }
+    }
     CRect rectImage(CPoint(rect.CenterPoint().x - size.cx / 2, rect.CenterPoint().y - size.cy / 2), size);
     if (scenic) {
         // A small arrow right of the image, black one pixel lower and then
@@ -109,8 +122,7 @@ void CRuzaRibbonMainButton::DrawImage(CDC* pDC, int, CRect rect) {
         CRuzaMenuGlyphImages::Draw(pDC, 0, at, IsDisabled() ? 1 : 3);
         rectImage.OffsetRect(-glyph.cx / 2, 0);
     }
-    strip->DrawAligned(pDC, rectImage, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre, CRect(),
-                       255);
+    strip->DrawAligned(pDC, rectImage, 0, align, align, CRect(), 255);
 }
 
 void CRuzaRibbonMainButton::OnDraw(CDC* pDC) {

@@ -197,7 +197,8 @@ TEST_F(PanesProbeTest, MessageBarCloseGlyphContrastsInEveryStyle) {
                 canvas.Clear();
                 drawer->OnDrawCaptionBarBorder(&canvas.dc, &bar, CRect(0, 0, 120, 60), (COLORREF)-1, FALSE);
                 drawer->OnDrawCaptionBarInfoArea(&canvas.dc, &bar, CRect(0, 0, 120, 60));
-                const COLORREF clr = drawer->OnFillCaptionBarButton(&canvas.dc, &bar, close, FALSE, hot, FALSE, FALSE, TRUE);
+                const COLORREF clr =
+                    drawer->OnFillCaptionBarButton(&canvas.dc, &bar, close, FALSE, hot, FALSE, FALSE, TRUE);
                 drawer->OnDrawCaptionBarCloseButton(&canvas.dc, &bar, close, FALSE, hot, clr);
                 const double fill = lightness(canvas.At(close.left + 2, close.top + 2));
                 double contrast = 0;

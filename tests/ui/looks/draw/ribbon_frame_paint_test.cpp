@@ -8,6 +8,8 @@
 
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonButtonsGroup.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonCategoryScroll.h"
@@ -16,6 +18,9 @@
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -378,6 +383,98 @@ TEST_F(RibbonFrameDrawTest, EveryRibbonFrameOperationKeepsTheDC) {
         SCOPED_TRACE("not drawable");
         GetGlobalData().bitsPerPixel = 8;
         vmtest::ExpectEveryOperationKeepsDCState(RibbonFrameOperations(look, category, &panel, &launch));
+    }
+}
+
+// The styles we make, drawn as they are (no pictures swapped): an idle
+// category tab and an idle quick-access button show nothing of their own,
+// the active tab does; the application button is round; the status bar's
+// zoom buttons show a glyph that stands out from their face. In every
+// style of both looks.
+class RibbonStyleArtTest : public LookDrawTest {
+protected:
+    CRuzaVisualManager2007* LoadStyle(int style) {
+        return style < 4 ? static_cast<CRuzaVisualManager2007*>(Load(style))
+                         : static_cast<CRuzaVisualManager2007*>(Load2010(style - 4));
+    }
+    bool Untouched(const CRect& rect) {
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                if (canvas.At(x, y) != kDrawSentinel) return false;
+        return true;
+    }
+    static double Lightness(COLORREF clr) {
+        const int high = std::max({GetRValue(clr), GetGValue(clr), GetBValue(clr)});
+        const int low = std::min({GetRValue(clr), GetGValue(clr), GetBValue(clr)});
+        return (high + low) / 510.0;
+    }
+    DrawCanvas canvas;
+};
+
+TEST_F(RibbonStyleArtTest, IdleTabsAndQuickAccessButtonsDrawNothingTheAppButtonIsRoundTheZoomGlyphsShow) {
+    for (int style = 0; style < 7; ++style) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        CRuzaVisualManager2007* drawer = LoadStyle(style);
+        // Category tabs.
+        CRuzaRibbonBar bar;
+        auto* category = new CRuzaRibbonCategory(&bar, L"Home");
+        bar.AddCategory(category);
+        category->m_Tab.SetParentCategory(category);
+        const CRect tab(10, 10, 60, 30);
+        category->m_Tab.m_rect = tab;
+        canvas.Clear();
+        drawer->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, FALSE);
+        EXPECT_TRUE(Untouched(tab)) << "an idle tab";
+        canvas.Clear();
+        drawer->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, TRUE);
+        EXPECT_NE(kDrawSentinel, canvas.At(tab.CenterPoint().x, tab.CenterPoint().y)) << "the active tab";
+
+        // Quick access buttons, beside a group that draws its own in group look.
+        CRuzaRibbonQuickAccessToolbar qat;
+        CRuzaRibbonButtonsGroup group;
+        for (CRuzaRibbonButtonsGroup* owner : {static_cast<CRuzaRibbonButtonsGroup*>(&qat), &group}) {
+            owner->AddButton(new CRuzaRibbonButton(101, L"Save"));
+            owner->AddButton(new CRuzaRibbonButton(102, L"Undo"));
+            owner->m_rect = CRect(5, 5, 115, 27);
+            owner->OnAfterChangeRect(&canvas.dc);
+        }
+        for (CRuzaRibbonButtonsGroup* owner : {static_cast<CRuzaRibbonButtonsGroup*>(&qat), &group}) {
+            auto* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, owner->GetButton(0));
+            ASSERT_NE(button, nullptr);
+            ASSERT_FALSE(button->GetRect().IsRectEmpty());
+            canvas.Clear();
+            drawer->OnFillRibbonButton(&canvas.dc, button);
+            EXPECT_EQ(owner == &qat, Untouched(button->GetRect())) << (owner == &qat ? "quick access" : "group");
+        }
+
+        // The application button: round, its middle painted.
+        CRuzaRibbonMainButton main;
+        main.m_rect = CRect(20, 12, 56, 48);
+        canvas.Clear();
+        drawer->OnFillRibbonMainButton(&canvas.dc, &main);
+        EXPECT_NE(kDrawSentinel, canvas.At(38, 30)) << "the application button's middle";
+        EXPECT_EQ(kDrawSentinel, canvas.At(main.m_rect.left + 2, main.m_rect.bottom - 4)) << "its corner";
+        // An image nearly as large as the button is drawn smaller: the round
+        // button shows around it.
+        constexpr COLORREF kImage = RGB(9, 200, 9);
+        looksdraw::MakeSolidStrip(main.GetImage(), {kImage}, 32, 32);
+        canvas.Clear();
+        main.OnDraw(&canvas.dc);
+        EXPECT_EQ(kImage, canvas.At(38, 30)) << "the image in the middle";
+        EXPECT_NE(kImage, canvas.At(main.m_rect.left + 4, 30)) << "the button around the image";
+
+        // Zoom buttons: the glyph across the middle against the face beside it.
+        for (BOOL zoomOut : {TRUE, FALSE}) {
+            const CRect zoom(40, 20, 60, 40);
+            canvas.Clear();
+            drawer->OnDrawRibbonSliderZoomButton(&canvas.dc, NULL, zoom, zoomOut, FALSE, FALSE, FALSE);
+            const CPoint centre = zoom.CenterPoint();
+            double contrast = 0;
+            for (int dx = -2; dx <= 2; ++dx)
+                contrast = std::max(contrast, std::abs(Lightness(canvas.At(centre.x + dx, centre.y)) -
+                                                       Lightness(canvas.At(centre.x, centre.y + 3))));
+            EXPECT_GT(contrast, 0.25) << (zoomOut ? "zoom out" : "zoom in");
+        }
     }
 }
 

@@ -3,14 +3,12 @@
 // scrolling bounded at both ends, the scroll-back after a resize, the
 // backgrounds, which buttons it takes, the button's size and label.
 #include "OutlookTestSupport.h"
+#include "tests/ui/EveryLook.h"
 #include "VisualManagerHarness.h"
 
 #include "afx/oledataobject.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/looks/RuzaVisualManager2007.h"
-#include "ui/looks/RuzaVisualManager2010.h"
-#include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/panes/RuzaOutlookButton.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "user/timers.h"
@@ -311,21 +309,12 @@ TEST_F(OutlookPaneTest, IconButtonsKeepTheirColoursAndMaskInEveryLook) {
     HICON icon = ::CreateIconIndirect(&info);
     ASSERT_NE(nullptr, icon);
 
-    struct Look {
-        const char* name;
-        CRuntimeClass* look;
-    };
-    const Look looks[] = {{"base", NULL},
-                          {"XP", RUNTIME_CLASS(CRuzaVisualManagerXP)},
-                          {"2003", RUNTIME_CLASS(CRuzaVisualManager2003)},
-                          {"2007", RUNTIME_CLASS(CRuzaVisualManager2007)},
-                          {"2010", RUNTIME_CLASS(CRuzaVisualManager2010)}};
     Make(0);
     pane.SetOwnImageList(TRUE);
     pane.EnableTextLabels(TRUE);
     ASSERT_TRUE(pane.AddButtonWithIcon(icon, L"Icon", 7));
     ::DestroyIcon(icon);
-    for (const Look& l : looks) {
+    for (const everylook::Look& l : everylook::kLooks) {
         CRuzaVisualManager::SetDefaultManager(l.look);
         const CRect client = Client();
         vmtest::ProbeCanvas canvas(client.Width(), client.Height());
