@@ -788,8 +788,9 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
     if (miniFrame == NULL || miniFrame->GetSafeHwnd() == NULL) return FALSE;
     // The bar's frame is dragged on from here as any floating bar is, and
     // may dock; the menu closes however the drag ends, the bar standing for
-    // it (the menu may be gone on return).
-    miniFrame->StartTearOff(this);
+    // it (the menu may be gone on return). A drag that cannot start leaves
+    // the bar where it floats, and the menu closes too.
+    if (!miniFrame->StartTearOff(this) && guard.IsAlive()) CloseMenu(FALSE);
     return TRUE;
 }
 
