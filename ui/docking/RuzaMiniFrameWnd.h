@@ -195,8 +195,11 @@ public:
     BOOL CreateShadow(BOOL reposition);
     void UpdateShadowColor();
     CRuzaShadowManager* GetShadow() const { return m_pShadow; }
-    // The torn-off menu bar follows the cursor until released; FALSE when
-    // cancelled (the bar is then destroyed).
+    // Drags the bar torn off the menu from where the menu was torn, as a
+    // floating bar is dragged by its caption (docking included), and closes
+    // the menu. TRUE when the drag ended with the button released; FALSE
+    // when nothing was dragged or Escape or the right button stopped it
+    // (the bar then stays where it is).
     BOOL StartTearOff(CRuzaPopupMenu* menu);
     // Moves the tracker to the cursor at once.
     void MoveDragFrame();
@@ -282,7 +285,11 @@ protected:
     // Ends the drag: capture released, drag mode off. Always: no path
     // leaves drag mode or the capture behind.
     void LeaveDragMode();
+    // A drag by the caption starts: drag mode, the recent rect kept, the
+    // bar told.
+    void BeginCaptionDrag();
     // The steps of a drag's mouse move and of a cancel.
+    void DragMoveTo(CPoint cursor);
     void MoveImmediate(CPoint cursor);
     void RestartDockCheckTimer(UINT delay);
     // The drag frame tracker (the dock manager and tests read it)

@@ -378,11 +378,6 @@ private:
     void ScrollStep();
     void ForgetShadowImages();
     void StopTearOffTracking();
-    // The drag that places a torn-off bar, from the screen point where the
-    // menu was torn: the menu hides, the bar's floating frame follows the
-    // mouse until the button is released (or Escape is pressed), then the
-    // menu closes.
-    BOOL DragTornOffBar(CRuzaMiniFrameWnd* miniFrame, CPoint start);
 
     BOOL m_bInCreate = FALSE;      // Create is making the window
     BOOL m_bCreateFailed = FALSE;  // WM_CREATE answered -1: the caller deletes

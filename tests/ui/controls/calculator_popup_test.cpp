@@ -114,6 +114,47 @@ TEST_F(CalculatorPopupTest, OpensWithTheEditsNumberAndEqualsWritesItBackWithAPoi
     EXPECT_EQ(edit->GetCalculatorPopup(), nullptr);
 }
 
+// The popup opens with the menu animation every popup menu has: the
+// calculator shows once the popup has slid open, and takes keys then.
+TEST_F(CalculatorPopupTest, OpensWithTheMenuAnimation) {
+    const CRuzaPopupMenu::ANIMATION_TYPE saved = CRuzaPopupMenu::GetAnimationType(TRUE);
+    CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::SLIDE);
+    edit->EnableCalculatorButton();
+    SetText(_T("3"));
+    ClickBrowse();
+    CRuzaCalculatorPopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(popup->IsAnimationDone());
+    EXPECT_FALSE(Calc().IsWindowVisible()) << "the calculator waits for the animation";
+    EXPECT_LT(popup->GetAnimatedSize().cy, popup->GetFinalSize().cy);
+    // The bottom edge of the menu is not drawn yet: the parent shows there.
+    CRect window;
+    popup->GetWindowRect(window);
+    const int d = popup->GetShadowDepth();
+    const CPoint bottom(window.left + 3, window.bottom - d - 1);
+    const COLORREF under = TavGetScreenPixel(window.left - 2, bottom.y);
+    popup->UpdateWindow();
+    EXPECT_EQ(under, TavGetScreenPixel(bottom.x, bottom.y));
+    // What is uncovered already is the calculator as it shows at the end.
+    std::vector<CPoint> uncovered;
+    for (int x = window.left + 2; x < window.right - d - 2; x += 7)
+        uncovered.emplace_back(x, window.top + popup->GetAnimatedSize().cy / 2);
+    std::vector<COLORREF> during;
+    for (const CPoint& p : uncovered) during.push_back(TavGetScreenPixel(p.x, p.y));
+    for (int i = 0; i < 40 && !popup->IsAnimationDone(); ++i) Advance(15, 15);
+    ASSERT_TRUE(popup->IsAnimationDone());
+    EXPECT_TRUE(Calc().IsWindowVisible());
+    EXPECT_NE(under, TavGetScreenPixel(bottom.x, bottom.y)) << "the whole menu shows";
+    for (size_t i = 0; i < uncovered.size(); ++i)
+        EXPECT_EQ(during[i], TavGetScreenPixel(uncovered[i].x, uncovered[i].y)) << uncovered[i].x;
+    EXPECT_EQ(::GetFocus(), Calc().GetSafeHwnd());
+    Post(WM_CHAR, '4');
+    Post(WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(Text(), CString(_T("4")));
+    EXPECT_EQ(edit->GetCalculatorPopup(), nullptr);
+    CRuzaPopupMenu::SetAnimationType(saved);
+}
+
 TEST_F(CalculatorPopupTest, EqualsClickedClosesThePopupOnlyAfterItsClick) {
     edit->EnableCalculatorButton();
     SetText(_T("3"));

@@ -77,6 +77,16 @@ void ListOf(const std::vector<CString>& strings, CStringList& list) {
     for (const CString& s : strings) list.AddTail(s);
 }
 
+// A bare dialog of the layer, 200 x 120 dialog units, shown.
+BOOL CreateBareDialog(CRuzaDialog& dialog) {
+    alignas(4) WORD words[32] = {};
+    auto* dlgTemplate = reinterpret_cast<DLGTEMPLATE*>(words);
+    dlgTemplate->style = WS_POPUP | WS_VISIBLE;
+    dlgTemplate->cx = 200;
+    dlgTemplate->cy = 120;
+    return dialog.CreateIndirect(dlgTemplate, nullptr);
+}
+
 class AutoCompleteTest : public ControlsTest {
 protected:
     void SetUp() override {
@@ -588,13 +598,8 @@ TEST_F(AutoCompleteTest, AnOpenListIsTheActiveMenuOfTheDialogAroundIt) {
     };
     for (const Case& c : {Case{"edit in the dialog", FALSE}, Case{"edit in a panel of the dialog", TRUE}}) {
         SCOPED_TRACE(c.name);
-        alignas(4) WORD words[32] = {};
-        auto* dlgTemplate = reinterpret_cast<DLGTEMPLATE*>(words);
-        dlgTemplate->style = WS_POPUP | WS_VISIBLE;
-        dlgTemplate->cx = 200;
-        dlgTemplate->cy = 120;
         CRuzaDialog dialog(130u);
-        ASSERT_TRUE(dialog.CreateIndirect(dlgTemplate, nullptr));
+        ASSERT_TRUE(CreateBareDialog(dialog));
         CWnd panel;
         CWnd* host = &dialog;
         if (c.inPanel) {
@@ -801,13 +806,8 @@ TEST_F(DropDownListTest, KeysTheListDoesNotUseActOnTheEditOnce) {
 // on into the edit the list belongs to when that edit has the focus, and
 // into no other focused edit.
 TEST_F(AutoCompleteTest, InADialogTypingReachesOnlyTheListsOwnEdit) {
-    alignas(4) WORD words[32] = {};
-    auto* dlgTemplate = reinterpret_cast<DLGTEMPLATE*>(words);
-    dlgTemplate->style = WS_POPUP | WS_VISIBLE;
-    dlgTemplate->cx = 200;
-    dlgTemplate->cy = 120;
     CRuzaDialog dialog(130u);
-    ASSERT_TRUE(dialog.CreateIndirect(dlgTemplate, nullptr));
+    ASSERT_TRUE(CreateBareDialog(dialog));
     dialog.SetActiveWindow();
     CEdit own, another;
     ASSERT_TRUE(own.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 210, 34), &dialog, 102));
@@ -825,10 +825,12 @@ TEST_F(AutoCompleteTest, InADialogTypingReachesOnlyTheListsOwnEdit) {
     };
     const Case cases[] = {
         {"the list's own edit types on", &own, _T("k"), _T("")},
-        {"another edit sees nothing", &another, _T("k"), _T("")},
+        {"another edit sees nothing", &another, _T(""), _T("")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        own.SetWindowText(_T(""));
+        another.SetWindowText(_T(""));
         c.focus->SetFocus();
         ASSERT_EQ(c.focus->GetSafeHwnd(), ::GetFocus());
         TavTypeText(L"k");

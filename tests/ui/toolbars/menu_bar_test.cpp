@@ -740,6 +740,35 @@ TEST_F(MenuBarFrame, ATitleThatOpensBecomesTheHotButtonAndTheKeysGoOnFromIt) {
     ctltest::Key(VK_ESCAPE);
 }
 
+// A title clicked open stays hot as one opened from the keyboard does: once
+// its menu closes with Escape the bar's keys go on from it.
+TEST_F(MenuBarFrame, AClickedTitleStaysHotAndTheKeysGoOnFromIt) {
+    struct Case {
+        const char* what;
+        BOOL focusFirst;  // Alt gave the bar the focus before the click
+        int title;
+        int afterRight;
+    } cases[] = {{"focused bar", TRUE, 2, 0}, {"bar without the focus", FALSE, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.focusFirst) {
+            ctltest::Key(VK_MENU);
+            ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
+        }
+        ctltest::Click(bar, Centre(c.title));
+        ASSERT_EQ(Open(), c.title);
+        EXPECT_EQ(bar.GetHotIndex(), c.title);
+        ctltest::Key(VK_ESCAPE);
+        ASSERT_EQ(Open(), -1);
+        ASSERT_EQ(::GetFocus(), bar.GetSafeHwnd());
+        EXPECT_EQ(bar.GetHotIndex(), c.title);
+        ctltest::Key(VK_RIGHT);
+        EXPECT_EQ(bar.GetHotIndex(), c.afterRight);
+        ctltest::Key(VK_ESCAPE);
+        EXPECT_EQ(::GetFocus(), edit.GetSafeHwnd());
+    }
+}
+
 // ---------------------------------------------------------------- the maximised child's buttons
 
 TEST_F(MenuBarFrame, ContextHelpOnTheChildsButtonsNamesTheirSystemCommands) {

@@ -6,6 +6,7 @@
 
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaDlgImpl.h"
+#include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
@@ -983,6 +984,42 @@ TEST_F(PopupTearOffTest, EscapeLeavesTheTornOffBarWhereItIs) {
     EXPECT_FALSE(miniFrame->IsInDragMode());
     EXPECT_FALSE(::IsWindow(m_popup));
     ctltest::MouseUp(frame, CPoint(10, 10));
+}
+
+// Every floating bar docks while it is dragged; so does the bar torn off a
+// menu during the drag that tears it off: brought to the frame's top edge
+// it docks there and carries the rest of the drag on itself.
+TEST_F(PopupTearOffTest, TheTornOffBarDocksDuringItsFirstDrag) {
+    frame.EnableDocking(CBRS_ALIGN_ANY);
+    frame.RecalcLayout();
+    const UINT savedDelay = CRuzaDockManager::m_nToolbarDockDelay;
+    CRuzaDockManager::m_nToolbarDockDelay = 0;  // docks without resting
+    CRuzaPopupMenu* popup = OpenTearOffMenu();
+    ASSERT_NE(nullptr, popup);
+    const CRect bar = popup->GetTearOffRect();
+    ctltest::MouseDown(*popup, bar.CenterPoint());
+    const CPoint leave = ctltest::ToScreen(*popup, bar.CenterPoint() + CSize(0, 40));
+    CPoint top(0, 0);
+    frame.ClientToScreen(&top);
+    // The bar hangs below the pointer: the pointer goes a little above the
+    // frame's top edge for the bar to come near it.
+    const CPoint edge(top.x + 200, top.y - 5);
+    TavMouseInput(MOUSEEVENTF_MOVE, leave.x, leave.y);
+    // Up to the edge as a hand goes, and a little along it, docked.
+    for (int i = 1; i <= 10; ++i)
+        TavMouseInput(MOUSEEVENTF_MOVE, leave.x + (edge.x - leave.x) * i / 10, leave.y + (edge.y - leave.y) * i / 10);
+    TavMouseInput(MOUSEEVENTF_MOVE, edge.x + 10, edge.y);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, edge.x + 10, edge.y);
+    ctltest::Pump();
+    CRuzaDockManager::m_nToolbarDockDelay = savedDelay;
+    auto* torn = DYNAMIC_DOWNCAST(CRuzaControlBar, frame.GetControlBar(kTearOffId));
+    ASSERT_NE(nullptr, torn);
+    EXPECT_FALSE(torn->IsFloating());
+    EXPECT_NE(nullptr, torn->GetParentDockBar()) << "docked at the top edge";
+    EXPECT_EQ(nullptr, torn->GetParentMiniFrame(TRUE));
+    EXPECT_FALSE(torn->IsDragging());
+    EXPECT_EQ(NULL, ::GetCapture());
+    EXPECT_FALSE(::IsWindow(m_popup)) << "the menu closes";
 }
 
 TEST_F(PopupTearOffTest, RefusedTearOffLeavesTheMenuOpen) {

@@ -22,11 +22,7 @@ BEGIN_MESSAGE_MAP(CRuzaCalculatorPopup, CRuzaPopupMenu)
 END_MESSAGE_MAP()
 
 CRuzaCalculatorPopup::CRuzaCalculatorPopup(double value, UINT commandId, CRuzaEdit* edit)
-    : m_wndCalculator(value, commandId, edit) {
-    // Our own: the popup's opening animation draws the popup's own item
-    // bar, not the calculator, so the calculator popup opens at once.
-    m_bAnimationDisabled = TRUE;
-}
+    : m_wndCalculator(value, commandId, edit) {}
 
 CRuzaCalculatorPopup::~CRuzaCalculatorPopup() = default;
 

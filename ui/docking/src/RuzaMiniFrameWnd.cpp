@@ -23,6 +23,7 @@
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "RuzaKeptKind.h"
 
@@ -1488,16 +1489,20 @@ void CRuzaMiniFrameWnd::OnLButtonDown(UINT flags, CPoint point) {
             RedrawCaptionButton(button);
         }
     } else {
-        EnterDragMode(NULL);
-        StoreRecentRect();
-        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, m_pHostedBar)) {
-            bar->SetDragStarted(TRUE);
-        }
-        if (!IsToolbarFrame()) {
-            SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        }
+        BeginCaptionDrag();
     }
     CWnd::OnLButtonDown(flags, point);
+}
+
+void CRuzaMiniFrameWnd::BeginCaptionDrag() {
+    EnterDragMode(NULL);
+    StoreRecentRect();
+    if (auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, m_pHostedBar)) {
+        bar->SetDragStarted(TRUE);
+    }
+    if (!IsToolbarFrame()) {
+        SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
 }
 
 namespace {
@@ -1692,6 +1697,10 @@ void CRuzaMiniFrameWnd::OnMouseMove(UINT flags, CPoint point) {
     }
     CPoint cursor;
     ::GetCursorPos(&cursor);
+    DragMoveTo(cursor);
+}
+
+void CRuzaMiniFrameWnd::DragMoveTo(CPoint cursor) {
     const BOOL changed = cursor != m_ptLastCursor;
     if (!changed) {
         return;
@@ -2332,12 +2341,41 @@ BOOL CRuzaMiniFrameWnd::LoadState(LPCTSTR profile, UINT id) {
 
 // ---------------------------------------------------------------- menu tear-off
 
+namespace {
+
+// The window that carries a torn-off bar's drag on: the bar's frame while it
+// floats, the bar itself once it has docked, the new frame of a bar dragged
+// off its dock bar again.
+BOOL CarriesTearOffDrag(HWND capture, HWND barHwnd, HWND frameHwnd) {
+    if (capture == NULL)
+        return FALSE;
+    if (capture == barHwnd || capture == frameHwnd)
+        return TRUE;
+    auto* bar = ::IsWindow(barHwnd) ? DYNAMIC_DOWNCAST(CRuzaBaseControlBar, CWnd::FromHandlePermanent(barHwnd)) : NULL;
+    CRuzaMiniFrameWnd* now = bar != NULL ? bar->GetParentMiniFrame(TRUE) : NULL;
+    return now != NULL && now->GetSafeHwnd() == capture;
+}
+
+}  // namespace
+
 BOOL CRuzaMiniFrameWnd::StartTearOff(CRuzaPopupMenu* menu) {
     if (menu == NULL || m_hWnd == NULL) {
         return FALSE;
     }
+    // The point the menu was torn at: the frame keeps its offset from it.
+    const DWORD tornAt = ::GetMessagePos();
+    const CPoint start(GET_X_LPARAM(tornAt), GET_Y_LPARAM(tornAt));
     const CRuzaWindowGuard menuGuard(menu);
-    menu->ShowWindow(SW_HIDE);
+    // The menu makes way for the bar; its shadow window hides with it.
+    menu->SetWindowPos(NULL, -1, -1, -1, -1, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRuzaToolbarMenuButton* parentButton = menuGuard.IsAlive() ? menu->GetParentButton() : NULL;
+    CWnd* parentBar = parentButton != NULL ? parentButton->GetParentWnd() : NULL;
+    if (parentBar != NULL && parentBar->GetSafeHwnd() != NULL) {
+        CRect rect = parentButton->m_rect;
+        rect.InflateRect(4, 4);
+        parentBar->InvalidateRect(rect);
+        parentBar->UpdateWindow();
+    }
     CRuzaBaseControlBar* bar = GetControlBar();
     if (bar == NULL || bar->GetSafeHwnd() == NULL) {
         return FALSE;
@@ -2354,69 +2392,62 @@ BOOL CRuzaMiniFrameWnd::StartTearOff(CRuzaPopupMenu* menu) {
         return FALSE;
     }
     const HWND barHwnd = bar->GetSafeHwnd();
+    const HWND frameHwnd = m_hWnd;
     const CRuzaWindowGuard guard(this);
-    bar->SetCapture();
-    CRect window;
-    GetWindowRect(window);
-    const CPoint offset(window.Width() / 2, 5);
-    ::SetCursorPos(window.left + offset.x, window.top + offset.y);
-    BOOL success = FALSE;
-    BOOL done = FALSE;
-    while (!done && ::GetCapture() == barHwnd) {
+    // The frame's own drag, as a press on its caption starts it: the moves
+    // dock the bar where any floating bar would dock, and once docked the
+    // bar carries the drag on itself.
+    BeginCaptionDrag();
+    m_dragFrameImplPoint = start;
+    m_dragFrameImpl.m_ptHot = start;
+    m_ptLastCursor = start;
+    BOOL released = FALSE;
+    for (;;) {
+        const HWND capture = ::GetCapture();
+        if (!CarriesTearOffDrag(capture, barHwnd, frameHwnd))
+            break;
         if (!::GetMessage(&msg, NULL, 0, 0)) {
             ::PostQuitMessage((int)msg.wParam);
             break;
         }
-        switch (msg.message) {
-        case WM_LBUTTONUP:
-            success = TRUE;
-            done = TRUE;
-            break;
-        case WM_RBUTTONDOWN:
-            done = TRUE;
-            break;
-        case WM_KEYDOWN:
-            done = msg.wParam == VK_ESCAPE;
-            break;
-        case WM_MOUSEMOVE: {
-            CPoint cursor;
-            ::GetCursorPos(&cursor);
-            if (guard.IsAlive()) {
-                SetWindowPos(NULL, cursor.x - offset.x, cursor.y - offset.y, 0, 0,
-                             SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
-            }
+        const BOOL cancel =
+            msg.message == WM_RBUTTONDOWN || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE);
+        if (cancel) {
+            // Our own choice: the bar stays where the drag left it.
+            ::SendMessage(capture, WM_CANCELMODE, 0, 0);
             break;
         }
-        default:
-            ::DispatchMessage(&msg);
-            break;
+        if (msg.message == WM_KEYDOWN || msg.message == WM_CHAR)
+            continue;
+        // While the frame carries the drag, each move counts where it was
+        // made, not where the cursor is by the time it is read: a burst of
+        // moves leaves the frame where the last of them went.
+        if (msg.message == WM_MOUSEMOVE && capture == frameHwnd && guard.IsAlive()) {
+            if (m_bSkipNextMove)
+                m_bSkipNextMove = FALSE;
+            else
+                DragMoveTo(CPoint(msg.pt));
+            continue;
         }
-        if (!guard.IsAlive()) {
-            break;
+        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && msg.hwnd != capture) {
+            // Input made before the drag began went to the menu: it is the
+            // drag's.
+            CPoint client(msg.pt);
+            ::ScreenToClient(capture, &client);
+            msg.hwnd = capture;
+            msg.lParam = MAKELPARAM(client.x, client.y);
         }
+        if (msg.message == WM_LBUTTONUP)
+            released = TRUE;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
     }
-    if (::GetCapture() == barHwnd) {
+    if (CarriesTearOffDrag(::GetCapture(), barHwnd, frameHwnd)) {
         ::ReleaseCapture();
     }
-    if (!guard.IsAlive()) {
-        return FALSE;
-    }
-    CWnd* top = GetTopFrameForCalls();
+    // The bar stands for the menu now, whichever way the drag ended.
     if (menuGuard.IsAlive()) {
-        if (success) {
-            menu->SendMessage(WM_CLOSE);
-            if (top != NULL && top->GetSafeHwnd() != NULL) top->SetFocus();
-        } else {
-            menu->ShowWindow(SW_SHOWNOACTIVATE);
-        }
+        menu->CloseMenu(FALSE);
     }
-    if (!success) {
-        if (auto* f = DYNAMIC_DOWNCAST(CRuzaFrameWnd, top)) f->m_Impl.RemoveTearOffBar(bar);
-        if (auto* f = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, top)) f->m_Impl.RemoveTearOffBar(bar);
-        if (::IsWindow(barHwnd)) {
-            bar->DestroyWindow();
-        }
-        delete bar;
-    }
-    return success;
+    return released;
 }

@@ -786,47 +786,11 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
     if (!guard.IsAlive()) return TRUE;
     CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame(TRUE);
     if (miniFrame == NULL || miniFrame->GetSafeHwnd() == NULL) return FALSE;
-    return DragTornOffBar(miniFrame, point);
-}
-
-BOOL CRuzaPopupMenu::DragTornOffBar(CRuzaMiniFrameWnd* miniFrame, CPoint start) {
-    const CRuzaWindowGuard guard(this);
-    const HWND hwndFrame = miniFrame->GetSafeHwnd();
-    // The menu makes way for the bar; its shadow window hides with it.
-    SetWindowPos(NULL, -1, -1, -1, -1,
-                 SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!guard.IsAlive() || !::IsWindow(hwndFrame)) return TRUE;
-    CRect origin;
-    ::GetWindowRect(hwndFrame, &origin);
-    // The frame keeps the offset it had from the pointer when the menu was
-    // torn; the pointer of each message counts (not where the cursor is by
-    // the time it is read), so a burst of moves places the bar where the
-    // last of them went.
-    auto follow = [&](const MSG& m) {
-        const CPoint to = origin.TopLeft() + (CPoint(m.pt) - start);
-        ::SetWindowPos(hwndFrame, NULL, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    ::SetCapture(hwndFrame);
-    MSG msg;
-    while (::IsWindow(hwndFrame) && ::GetCapture() == hwndFrame) {
-        if (!::GetMessage(&msg, NULL, 0, 0)) {
-            ::PostQuitMessage((int)msg.wParam);
-            break;
-        }
-        if (msg.message == WM_MOUSEMOVE) {
-            follow(msg);
-            continue;
-        }
-        if (msg.message == WM_LBUTTONUP) {
-            follow(msg);
-            break;
-        }
-        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) break;  // the bar stays where it is
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-    if (::GetCapture() == hwndFrame) ::ReleaseCapture();
-    if (guard.IsAlive()) CloseMenu(FALSE);
+    // The bar's frame is dragged on from here as any floating bar is, and
+    // may dock; the menu closes however the drag ends, the bar standing for
+    // it (the menu may be gone on return). A drag that cannot start leaves
+    // the bar where it floats, and the menu closes too.
+    if (!miniFrame->StartTearOff(this) && guard.IsAlive()) CloseMenu(FALSE);
     return TRUE;
 }
 
