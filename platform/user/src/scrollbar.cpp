@@ -100,7 +100,10 @@ bool BarRect(HWND hwnd, int nBar, RECT* out) {
     OffsetRect(&cr, o.x - wr.left, o.y - wr.top);
     if (nBar == SB_VERT) {
         int sw = GetSystemMetrics(SM_CXVSCROLL);
-        int x = (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) ? cr.left - sw : cr.right;
+        const LONG ex = GetWindowLongW(hwnd, GWL_EXSTYLE);
+        // On the left when asked for, or in a right-to-left window.
+        const bool left = ((ex & WS_EX_LEFTSCROLLBAR) != 0) != ((ex & WS_EX_LAYOUTRTL) != 0);
+        int x = left ? cr.left - sw : cr.right;
         *out = RECT{x, cr.top, x + sw, cr.bottom};
     } else {
         *out = RECT{cr.left, cr.bottom, cr.right, cr.bottom + GetSystemMetrics(SM_CYHSCROLL)};
