@@ -307,4 +307,22 @@ TEST_F(MirrorTest, ScrollWindowMovesAlongMirroredCoordinates) {
     EXPECT_EQ(ScreenRect(child).left, 400 - 40 - 40);
 }
 
+// The caret of a right-to-left window stands at its mirrored place: x 5
+// of the client, 2 wide, covers screen columns 393 and 394.
+TEST_F(MirrorTest, CaretStandsAtItsMirroredPlace) {
+    Pump();
+    const COLORREF right = TavGetScreenPixel(393, 75), left = TavGetScreenPixel(106, 75);
+    ASSERT_TRUE(CreateCaret(frame, nullptr, 2, 10));
+    ASSERT_TRUE(SetCaretPos(5, 20));
+    ASSERT_TRUE(ShowCaret(frame));
+    EXPECT_NE(TavGetScreenPixel(393, 75), right);
+    EXPECT_NE(TavGetScreenPixel(394, 75), right);
+    EXPECT_EQ(TavGetScreenPixel(392, 75), right);
+    EXPECT_EQ(TavGetScreenPixel(106, 75), left);
+    POINT p{};
+    ASSERT_TRUE(GetCaretPos(&p));
+    EXPECT_EQ(p.x, 5);
+    DestroyCaret();
+}
+
 }  // namespace
