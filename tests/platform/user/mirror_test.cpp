@@ -325,4 +325,35 @@ TEST_F(MirrorTest, CaretStandsAtItsMirroredPlace) {
     DestroyCaret();
 }
 
+// A right-to-left window's horizontal scroll bar runs from its right end:
+// the arrow there steps back, the thumb at the minimum stands next to it,
+// and the page beyond the thumb lies to its left.
+TEST_F(MirrorTest, HorizontalScrollBarRunsFromTheRight) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VISIBLE, 100, 300, 300, 200, nullptr,
+                  WS_EX_LAYOUTRTL | WS_EX_NOACTIVATE);
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0, 0};
+    SetScrollInfo(h, SB_HORZ, &si, TRUE);
+    RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetScrollBarInfo(h, OBJID_HSCROLL, &info));
+    const RECT bar = info.rcScrollBar;
+    const int arrow = info.dxyLineButton, y = (bar.top + bar.bottom) / 2;
+    EXPECT_EQ(TavGetScreenPixel(bar.right - arrow - 3, y), GetSysColor(COLOR_3DFACE)) << "the thumb";
+    EXPECT_NE(TavGetScreenPixel(bar.left + arrow + 3, y), GetSysColor(COLOR_3DFACE)) << "the track";
+    struct Click {
+        int x;
+        WORD code;
+    } clicks[] = {{bar.right - arrow / 2, SB_LINELEFT}, {bar.left + arrow / 2, SB_LINERIGHT}, {bar.left + arrow + 5, SB_PAGERIGHT}};
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.x);
+        Log().clear();
+        SendMessageW(h, WM_NCLBUTTONDOWN, HTHSCROLL, MAKELPARAM(c.x, y));
+        std::vector<WORD> codes;
+        for (const auto& r : Log())
+            if (r.hwnd == h && r.msg == WM_HSCROLL) codes.push_back(LOWORD(r.wParam));
+        EXPECT_EQ(codes, (std::vector<WORD>{c.code, SB_ENDSCROLL}));
+    }
+}
+
 }  // namespace
