@@ -272,6 +272,15 @@ TEST_F(MirrorTest, StandardFramePartsAreMirrored) {
     EXPECT_FALSE(faceInColumn(wr.right - frameX - 30));
     EXPECT_EQ(TavGetScreenPixel(wr.left + frameX + 3, clientTop + 3), GetSysColor(COLOR_3DFACE));
     EXPECT_NE(TavGetScreenPixel(wr.right - frameX - 3, clientTop + 3), GetSysColor(COLOR_3DFACE));
+    // The first item's label is drawn at the bar's right end; its left end is bare.
+    auto inkIn = [&](int left, int right) {
+        int ink = 0;
+        for (int y = item0.top + 1; y < item0.bottom - 1; ++y)
+            for (int x = left; x < right; ++x) ink += TavGetScreenPixel(x, y) != GetSysColor(COLOR_MENUBAR);
+        return ink;
+    };
+    EXPECT_GT(inkIn(item0.left, item0.right), 0);
+    EXPECT_EQ(inkIn(wr.left + frameX, wr.left + frameX + (item0.right - item0.left)), 0);
     (void)client;
 }
 
