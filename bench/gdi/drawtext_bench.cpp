@@ -1,10 +1,13 @@
 // Text in a grid cell: DrawText of 20 characters on one line with an end
-// ellipsis, glyph caches warm; measuring alone for comparison.
+// ellipsis, glyph caches warm; measuring alone for comparison. Lines of
+// mixed right-to-left and Latin words measured and drawn against Latin
+// lines of the same length.
 #include "gdi/gdi.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -61,6 +64,39 @@ void MeasureCell(benchmark::State& state) {
     }
 }
 BENCHMARK(MeasureCell);
+
+// A line of n characters: Latin words only, or Hebrew, Arabic and Latin
+// words mixed (put in visual order and shaped), to set against each other.
+std::wstring Line(bool mixed, int n) {
+    const wchar_t* words[] = {L"Invoice ", L"\u05D7\u05E9\u05D1\u05D5\u05DF ", L"\u0641\u0627\u062A\u0648\u0631\u0629 ",
+                              L"2026 "};
+    std::wstring s;
+    for (size_t i = 0; s.size() < (size_t)n; ++i) s += mixed ? words[i % 4] : words[(i % 2) * 3];
+    s.resize((size_t)n);
+    return s;
+}
+
+// Arguments: mixed (0 or 1), length.
+void MeasureLine(benchmark::State& state) {
+    Cell c;
+    const std::wstring s = Line(state.range(0) != 0, (int)state.range(1));
+    for (auto _ : state) {
+        SIZE sz;
+        GetTextExtentPoint32W(c.dc, s.c_str(), (int)s.size(), &sz);
+        benchmark::DoNotOptimize(sz);
+    }
+}
+BENCHMARK(MeasureLine)->Args({0, 20})->Args({1, 20})->Args({0, 100000})->Args({1, 100000});
+
+void DrawLine(benchmark::State& state) {
+    Cell c;
+    const std::wstring s = Line(state.range(0) != 0, (int)state.range(1));
+    for (auto _ : state) {
+        BOOL ok = ExtTextOutW(c.dc, 4, 4, ETO_RTLREADING, nullptr, s.c_str(), (UINT)s.size(), nullptr);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(DrawLine)->Args({0, 20})->Args({1, 20})->Args({0, 100000})->Args({1, 100000});
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "kernels.h"
 #include "raster.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <emmintrin.h>
@@ -449,21 +450,26 @@ BOOL MaskBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, HBI
     }
     Ink pat;
     bool hasPat = RealizeBrush(dst, dst->st.brush, pat);
-    // Right to left only the place is mirrored: the mask keeps its columns.
+    // Right to left the picture is mirrored as the blits mirror it: the
+    // destination's column i shows the source's and the mask's column k
+    // (from the right on a mirrored DC, unless it keeps the orientation).
     POINT a = dst->ToDevice(dst->Mirrored() ? x + w : x, y);
     POINT sp = src ? src->ToDevice(src->Mirrored() ? sx + w : sx, sy) : POINT{0, 0};
+    auto flips = [](const DC* dc) { return dc->Mirrored() && (dc->st.layout & LAYOUT_BITMAPORIENTATIONPRESERVED) == 0; };
+    const bool flipDst = flips(dst), flipSrc = src && flips(src);
     RECT dr{a.x, a.y, a.x + w, a.y + h};
     AddBounds(dst, dr);
     ForClip(dst, dr, [&](const RECT& c) {
         for (int yy = c.top; yy < c.bottom; ++yy)
             for (int xx = c.left; xx < c.right; ++xx) {
                 int i = xx - a.x, j = yy - a.y;
-                int mxx = mx + i, myy = my + j;
+                const int k = flipDst ? w - 1 - i : i;
+                int mxx = mx + k, myy = my + j;
                 bool m = mxx >= 0 && myy >= 0 && mxx < ms.width && myy < ms.height && (ms.Row(myy)[mxx] & 0x00FFFFFF);
                 uint8_t code = m ? fore : back;
                 uint32_t sv = 0;
                 if (src) {
-                    int px = sp.x + i, py = sp.y + j;
+                    int px = sp.x + (flipSrc ? w - 1 - k : k), py = sp.y + j;
                     if (px < 0 || py < 0 || px >= s.s.width || py >= s.s.height) continue;
                     sv = s.At(px, py);
                 }
@@ -795,9 +801,12 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX v, ULONG nv, PVOID mesh, ULONG nm, ULONG m
             });
             if (lo >= hi) continue;
             const int base = horiz ? r.left : r.top;
+            // On a mirrored DC the columns are the logical ones turned round:
+            // the rightmost takes the colour of the logical leftmost.
+            const int turn = horiz && dc->Mirrored() ? 1 : 0;
             line.resize((size_t)(hi - lo));
             for (int i = lo; i < hi; ++i) {
-                double t = (double)(i - base) / len;
+                double t = (double)(i - base + turn) / len;
                 line[(size_t)(i - lo)] =
                     px((a.Red + (b.Red - a.Red) * t) / 256.0, (a.Green + (b.Green - a.Green) * t) / 256.0,
                        (a.Blue + (b.Blue - a.Blue) * t) / 256.0, (a.Alpha + (b.Alpha - a.Alpha) * t) / 256.0);
@@ -905,6 +914,13 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, U
     int top = f.topDown ? sy : f.height - sy - (int)h;
     SurfaceAccess d(dc);
     if (!d.Valid()) return (int)lines;
+    // On a mirrored DC the picture is mirrored (unless the DC keeps the
+    // orientation): copied from the rows turned round.
+    if (dc->Mirrored() && !(dc->st.layout & LAYOUT_BITMAPORIENTATIONPRESERVED)) {
+        for (int row = 0; row < f.height; ++row)
+            std::reverse(px.begin() + (ptrdiff_t)row * f.width, px.begin() + (ptrdiff_t)(row + 1) * f.width);
+        sx = f.width - sx - (int)w;
+    }
     POINT a = dc->ToDevice(dc->Mirrored() ? x + (int)w : x, y);
     RECT dr{a.x, a.y, a.x + (int)w, a.y + (int)h};
     int cl = std::max(0, -sx), ct = std::max(0, -top);

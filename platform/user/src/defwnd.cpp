@@ -50,11 +50,17 @@ NcLayout Layout(const Window* w) {
             if (!tool) l.sysMenu = RECT{l.caption.left + 2, top, l.caption.left + 2 + Metric(SM_CXSMICON), top + bh};
         }
     }
+    // A right-to-left window has its caption buttons on the left and the
+    // system menu on the right.
+    if (IsMirrored(w)) {
+        for (RECT* r : {&l.sysMenu, &l.close, &l.max, &l.min})
+            if (!IsRectEmpty(r)) *r = RECT{cx - r->right, r->top, cx - r->left, r->bottom};
+    }
     RECT client = RECT{w->rcClient.left - w->rcWindow.left, w->rcClient.top - w->rcWindow.top,
                        w->rcClient.right - w->rcWindow.left, w->rcClient.bottom - w->rcWindow.top};
     if (w->style & WS_VSCROLL) {
         int sw = Metric(SM_CXVSCROLL);
-        if (w->exStyle & WS_EX_LEFTSCROLLBAR) l.vscroll = RECT{client.left - sw, client.top, client.left, client.bottom};
+        if (VScrollOnLeft(w)) l.vscroll = RECT{client.left - sw, client.top, client.left, client.bottom};
         else l.vscroll = RECT{client.right, client.top, client.right + sw, client.bottom};
     }
     if (w->style & WS_HSCROLL) {
@@ -101,7 +107,7 @@ int HitTest(Window* w, POINT screen) {
     }
     if (PtInRect(&l.sizeBox, p)) {
         // The size box sizes the top-level window when it sits in its corner.
-        return (w->style & WS_THICKFRAME) ? HTBOTTOMRIGHT : HTSIZE;
+        return (w->style & WS_THICKFRAME) ? (IsMirrored(w) ? HTBOTTOMLEFT : HTBOTTOMRIGHT) : HTSIZE;
     }
     if (PtInRect(&l.vscroll, p)) return HTVSCROLL;
     if (PtInRect(&l.hscroll, p)) return HTHSCROLL;
@@ -162,6 +168,8 @@ void PaintNonClient(Window* w, HDC hdc) {
         RECT cap = l.caption;
         COLORREF c1 = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
         COLORREF c2 = GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
+        const bool rtl = IsMirrored(w);
+        if (rtl) std::swap(c1, c2);  // the caption's colour runs from its right
         TRIVERTEX v[2] = {{cap.left, cap.top, (COLOR16)(GetRValue(c1) << 8), (COLOR16)(GetGValue(c1) << 8),
                            (COLOR16)(GetBValue(c1) << 8), 0},
                           {cap.right, cap.bottom, (COLOR16)(GetRValue(c2) << 8), (COLOR16)(GetGValue(c2) << 8),
@@ -172,14 +180,20 @@ void PaintNonClient(Window* w, HDC hdc) {
         Solid(hdc, RECT{cap.left, cap.bottom, cap.right, cap.bottom + 1}, GetSysColor(COLOR_3DFACE));
         // Title text.
         RECT text = cap;
-        text.left += IsRectEmpty(&l.sysMenu) ? 4 : l.sysMenu.right + 4;
-        if (!IsRectEmpty(&l.min)) text.right = l.min.left - 2;
-        else if (!IsRectEmpty(&l.close)) text.right = l.close.left - 2;
+        if (rtl) {
+            text.right = IsRectEmpty(&l.sysMenu) ? text.right - 4 : l.sysMenu.left - 4;
+            if (!IsRectEmpty(&l.min)) text.left = l.min.right + 2;
+            else if (!IsRectEmpty(&l.close)) text.left = l.close.right + 2;
+        } else {
+            text.left += IsRectEmpty(&l.sysMenu) ? 4 : l.sysMenu.right + 4;
+            if (!IsRectEmpty(&l.min)) text.right = l.min.left - 2;
+            else if (!IsRectEmpty(&l.close)) text.right = l.close.left - 2;
+        }
         HGDIOBJ oldFont = SelectObject(hdc, CaptionFont((w->exStyle & WS_EX_TOOLWINDOW) != 0));
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         DrawTextW(hdc, w->text.c_str(), (int)w->text.size(), &text,
-                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+                  DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | (rtl ? DT_RIGHT | DT_RTLREADING : DT_LEFT));
         SelectObject(hdc, oldFont);
         UINT pushed = DFCS_PUSHED;
         if (!IsRectEmpty(&l.close)) {
@@ -416,6 +430,8 @@ LRESULT OnNcCalcSize(Window* w, bool withParams, LPARAM l) {
     }
     RECT win = *r;
     *r = StandardClient(w, win);
+    // Right to left: the frame mirrored, the vertical scroll bar on the left.
+    if (IsMirrored(w)) *r = RECT{win.left + win.right - r->right, r->top, win.left + win.right - r->left, r->bottom};
     menus::FitBar(w, win, r);
     return 0;
 }

@@ -164,7 +164,13 @@ std::vector<Placed> LayoutBar(Window* w) {
     if (!m) return {};
     RECT bar = BarRect(w);
     int rows = 1;
-    return Layout(m, w->handle, bar.left, bar.top, bar.right - bar.left, &rows);
+    std::vector<Placed> items = Layout(m, w->handle, bar.left, bar.top, bar.right - bar.left, &rows);
+    // A right-to-left window's bar runs from its right end.
+    if (IsMirrored(w)) {
+        const int cx = w->rcWindow.right - w->rcWindow.left;
+        for (Placed& p : items) p.rc = RECT{cx - p.rc.right, p.rc.top, cx - p.rc.left, p.rc.bottom};
+    }
+    return items;
 }
 
 void PaintBar(Window* w, HDC hdc) {

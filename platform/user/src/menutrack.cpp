@@ -612,6 +612,10 @@ void MoveAlongBar(Tracker& t, int step) {
     if (open) OpenSelected(t, 0, true);
 }
 
+// The step along the bar for a step to the right on screen: a
+// right-to-left window's bar runs from its right end.
+int BarStep(const Tracker& t, int step) { return IsMirrored(FromHandle(t.owner)) ? -step : step; }
+
 void OnKey(Tracker& t, const MSG& m) {
     size_t li = t.levels.size() - 1;
     Level& top = t.levels[li];
@@ -647,12 +651,12 @@ void OnKey(Tracker& t, const MSG& m) {
         return;
     case VK_LEFT:
         if (!top.bar && li >= 1 && !t.levels[li - 1].bar) CloseTop(t);
-        else if (hasBar) MoveAlongBar(t, -1);
+        else if (hasBar) MoveAlongBar(t, BarStep(t, -1));
         return;
     case VK_RIGHT:
         if (!top.bar && top.sel >= 0 && top.items[(size_t)top.sel].item.sub && Enabled(top.items[(size_t)top.sel].item))
             OpenSelected(t, li, true);
-        else if (hasBar) MoveAlongBar(t, 1);
+        else if (hasBar) MoveAlongBar(t, BarStep(t, 1));
         return;
     case VK_RETURN:
         if (top.sel >= 0) Execute(t, li, top.sel);
@@ -851,10 +855,14 @@ void TrackSystemMenu(HWND hwnd, bool keyboard) {
     HMENU sys = SystemMenuOf(hwnd);
     RECT wr = ScreenWindowRect(w);
     RECT cr = ScreenClientRect(w);
-    int x = wr.left + (cr.left - wr.left);
-    int y = wr.top + GetSystemMetrics(SM_CYCAPTION) + (cr.left - wr.left);
+    // Under the system menu's corner: the right one in a right-to-left window.
+    const bool rtl = IsMirrored(w);
+    const int inset = rtl ? wr.right - cr.right : cr.left - wr.left;
+    int x = rtl ? wr.right - inset : wr.left + inset;
+    int y = wr.top + GetSystemMetrics(SM_CYCAPTION) + inset;
     RECT caption{wr.left, wr.top, wr.right, y};
-    RunPopup(sys, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, x, y, hwnd, &caption, true, keyboard);
+    RunPopup(sys, (rtl ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_TOPALIGN | TPM_VERTICAL, x, y, hwnd, &caption, true,
+             keyboard);
 }
 
 }  // namespace

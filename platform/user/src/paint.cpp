@@ -1102,8 +1102,14 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
         return ERROR;
     }
     RECT client{0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top};
-    RECT sr = scroll ? *scroll : client;
-    RECT cr = clip ? *clip : client;
+    // A right-to-left window's client coordinates run from its right edge:
+    // the work below is done left to right, and what it answers turned back.
+    const bool rtl = tuser::IsMirrored(w);
+    const int width = client.right;
+    auto turn = [&](RECT r) { return rtl ? RECT{width - r.right, r.top, width - r.left, r.bottom} : r; };
+    if (rtl) dx = -dx;
+    RECT sr = scroll ? turn(*scroll) : client;
+    RECT cr = clip ? turn(*clip) : client;
     IntersectRect(&cr, &cr, &client);
     RECT src;
     IntersectRect(&src, &sr, &cr);
@@ -1151,6 +1157,12 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
             if ((c = FromHandle(k)) && (c->style & WS_VISIBLE)) RedrawWindow(k, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         }
         if (!(w = FromHandle(hwnd))) return ERROR;
+    }
+    if (rtl) {
+        std::vector<RECT> turned;
+        for (const RECT& r : exposed) turned.push_back(turn(r));
+        exposed.clear();
+        for (const RECT& r : turned) exposed = rgn::Combine(exposed, rgn::FromRect(r), RGN_OR);
     }
     if (flags & SW_INVALIDATE) {
         for (const RECT& r : exposed) RedrawWindow(hwnd, &r, nullptr, RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0));

@@ -97,10 +97,15 @@ bool BarRect(HWND hwnd, int nBar, RECT* out) {
     GetClientRect(hwnd, &cr);
     POINT o{0, 0};
     ClientToScreen(hwnd, &o);
+    const LONG ex = GetWindowLongW(hwnd, GWL_EXSTYLE);
+    // A right-to-left window's client x 0 is its rightmost column.
+    if ((ex & WS_EX_LAYOUTRTL) && cr.right > 0) o.x -= cr.right - 1;
     OffsetRect(&cr, o.x - wr.left, o.y - wr.top);
     if (nBar == SB_VERT) {
         int sw = GetSystemMetrics(SM_CXVSCROLL);
-        int x = (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) ? cr.left - sw : cr.right;
+        // On the left when asked for, or in a right-to-left window.
+        const bool left = ((ex & WS_EX_LEFTSCROLLBAR) != 0) != ((ex & WS_EX_LAYOUTRTL) != 0);
+        int x = left ? cr.left - sw : cr.right;
         *out = RECT{x, cr.top, x + sw, cr.bottom};
     } else {
         *out = RECT{cr.left, cr.bottom, cr.right, cr.bottom + GetSystemMetrics(SM_CYHSCROLL)};
@@ -131,8 +136,17 @@ struct Geo {
     int arrow = 0;                     // length of each arrow
     int trackStart = 0, trackEnd = 0;
     int thumbStart = 0, thumbLen = 0;  // thumbLen 0: no thumb
+    // A right-to-left window's horizontal bar runs from its right end: its
+    // first arrow and its minimum are on the right.
+    bool reversed = false;
     int Track() const { return trackEnd - trackStart; }
+    // The place of a point along the bar.
+    int Along(POINT p) const { return vert ? p.y : reversed ? rc.left + rc.right - 1 - p.x : p.x; }
 };
+
+bool Reversed(HWND hwnd, int nBar) {
+    return nBar == SB_HORZ && (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+}
 
 bool BarEnabled(HWND hwnd, const Bar& b) { return IsWindowEnabled(hwnd) && (b.arrows & ESB_DISABLE_BOTH) != ESB_DISABLE_BOTH; }
 
@@ -155,10 +169,11 @@ int PosOfOffset(const Geo& g, const Bar& b, int offset) {
     return (int)std::clamp<long long>(b.min + Scale(offset, span, room), b.min, MaxPos(b));
 }
 
-Geo Compute(const RECT& rc, bool vert, const Bar& b, bool enabled) {
+Geo Compute(const RECT& rc, bool vert, const Bar& b, bool enabled, bool reversed) {
     Geo g;
     g.rc = rc;
     g.vert = vert;
+    g.reversed = reversed && !vert;
     g.start = vert ? rc.top : rc.left;
     g.end = vert ? rc.bottom : rc.right;
     int len = std::max(0, g.end - g.start);
@@ -177,7 +192,7 @@ Geo Compute(const RECT& rc, bool vert, const Bar& b, bool enabled) {
 
 int PartAt(const Geo& g, POINT p) {
     if (!PtInRect(&g.rc, p)) return kNone;
-    int a = g.vert ? p.y : p.x;
+    int a = g.Along(p);
     if (a < g.trackStart) return kArrow1;
     if (a >= g.trackEnd) return kArrow2;
     if (!g.thumbLen) return kTrack;
@@ -191,6 +206,9 @@ RECT Span(const Geo& g, int from, int to) {
     if (g.vert) {
         r.top = from;
         r.bottom = to;
+    } else if (g.reversed) {
+        r.left = g.rc.left + g.rc.right - to;
+        r.right = g.rc.left + g.rc.right - from;
     } else {
         r.left = from;
         r.right = to;
@@ -203,7 +221,7 @@ void Draw(HWND hwnd, int nBar, HDC hdc, const RECT& rc, const Bar& b) {
     const bool vert = IsVertical(hwnd, nBar);
     const bool windowOn = IsWindowEnabled(hwnd) != FALSE;
     const bool enabled = BarEnabled(hwnd, b);
-    Geo g = Compute(rc, vert, b, enabled);
+    Geo g = Compute(rc, vert, b, enabled, Reversed(hwnd, nBar));
     HBRUSH track = nullptr;
     if (nBar == SB_CTL) {
         HWND parent = GetParent(hwnd);
@@ -216,9 +234,10 @@ void Draw(HWND hwnd, int nBar, HDC hdc, const RECT& rc, const Bar& b) {
         UINT st = kind | (disabled ? DFCS_INACTIVE : 0) | (b.pressed == part && b.hot ? DFCS_PUSHED | DFCS_FLAT : 0);
         DrawFrameControl(hdc, &r, DFC_SCROLL, st);
     };
-    arrow(g.start, g.trackStart, vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, !windowOn || (b.arrows & ESB_DISABLE_LTUP), kArrow1);
-    arrow(g.trackEnd, g.end, vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT, !windowOn || (b.arrows & ESB_DISABLE_RTDN),
-          kArrow2);
+    const UINT first = vert ? DFCS_SCROLLUP : g.reversed ? DFCS_SCROLLRIGHT : DFCS_SCROLLLEFT;
+    const UINT last = vert ? DFCS_SCROLLDOWN : g.reversed ? DFCS_SCROLLLEFT : DFCS_SCROLLRIGHT;
+    arrow(g.start, g.trackStart, first, !windowOn || (b.arrows & ESB_DISABLE_LTUP), kArrow1);
+    arrow(g.trackEnd, g.end, last, !windowOn || (b.arrows & ESB_DISABLE_RTDN), kArrow2);
     if (g.Track() <= 0) return;
     auto page = [&](int from, int to, int part) {
         RECT r = Span(g, from, to);
@@ -343,7 +362,7 @@ BOOL BarInfo(HWND hwnd, int nBar, SCROLLBARINFO* info) {
     const Bar& s = b ? *b : none;
     RECT r{0, 0, 0, 0};
     bool shown = BarRect(hwnd, nBar, &r);
-    Geo g = Compute(r, IsVertical(hwnd, nBar), s, BarEnabled(hwnd, s));
+    Geo g = Compute(r, IsVertical(hwnd, nBar), s, BarEnabled(hwnd, s), Reversed(hwnd, nBar));
     info->rcScrollBar = ScreenBarRect(hwnd, nBar, r);
     info->dxyLineButton = g.arrow;
     info->xyThumbTop = g.thumbLen ? g.thumbStart - g.start : 0;
@@ -377,7 +396,7 @@ struct BarTracker {
         Bar* b = Get(hwnd, nBar, false);
         RECT r;
         if (!b || !BarRect(hwnd, nBar, &r)) return false;
-        *g = Compute(ScreenBarRect(hwnd, nBar, r), vert, *b, BarEnabled(hwnd, *b));
+        *g = Compute(ScreenBarRect(hwnd, nBar, r), vert, *b, BarEnabled(hwnd, *b), Reversed(hwnd, nBar));
         return true;
     }
 };
@@ -569,7 +588,7 @@ BOOL TavTrackScrollBar(HWND hwnd, int nBar, POINT screen) {
     SetCapture(hwnd);
     b->pressed = part;
     b->hot = true;
-    const int along = t.vert ? screen.y : screen.x;
+    const int along = g.Along(screen);
     const int startOffset = g.thumbStart - g.trackStart;
     if (part == kThumb) {
         b->tracking = true;
@@ -594,7 +613,7 @@ BOOL TavTrackScrollBar(HWND hwnd, int nBar, POINT screen) {
                             : (p.y < cur.rc.top ? cur.rc.top - p.y : p.y - (cur.rc.bottom - 1));
         int offset = startOffset;
         if (across < kSnapBack && cur.thumbLen) {
-            int a = t.vert ? p.y : p.x;
+            int a = cur.Along(p);
             offset = std::clamp(startOffset + (a - along), 0, std::max(0, cur.Track() - cur.thumbLen));
         }
         int pos = across < kSnapBack ? PosOfOffset(cur, *s, offset) : s->pos;

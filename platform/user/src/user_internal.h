@@ -266,6 +266,9 @@ POINT ClientOrigin(const Window* w);
 // from its client area's right edge leftwards. Rectangles stay stored
 // left-to-right; the calls that take or give client coordinates mirror.
 inline bool IsMirrored(const Window* w) { return w && (w->exStyle & WS_EX_LAYOUTRTL) != 0 && w->parent; }
+// The vertical scroll bar stands left of the client area: asked for, or by
+// a right-to-left window (which asking for it puts back on the right).
+inline bool VScrollOnLeft(const Window* w) { return ((w->exStyle & WS_EX_LEFTSCROLLBAR) != 0) != IsMirrored(w); }
 // A child window whose parent is mirrored: its position in the parent's
 // client coordinates is measured from the parent's right edge.
 bool MirroredInParent(const Window* w);

@@ -61,30 +61,41 @@ protected:
         SetClipboardData(CF_UNICODETEXT, TavAllocClipboardText(s));
         CloseClipboard();
     }
+    // The control's client area drawn through WM_PRINTCLIENT into a bitmap.
+    class Printed {
+    public:
+        explicit Printed(HWND h) {
+            GetClientRect(h, &rc);
+            screen_ = GetDC(nullptr);
+            dc_ = CreateCompatibleDC(screen_);
+            bmp_ = CreateCompatibleBitmap(screen_, rc.right, rc.bottom);
+            old_ = SelectObject(dc_, bmp_);
+            SendMessageW(h, WM_PRINTCLIENT, (WPARAM)dc_, PRF_CLIENT);
+        }
+        ~Printed() {
+            SelectObject(dc_, old_);
+            DeleteObject(bmp_);
+            DeleteDC(dc_);
+            ReleaseDC(nullptr, screen_);
+        }
+        COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+        RECT rc{};
+
+    private:
+        HDC screen_, dc_;
+        HBITMAP bmp_;
+        HGDIOBJ old_;
+    };
     // The control drawn through WM_PRINTCLIENT: leftmost column holding a
     // pixel unlike the background, -1 for none.
     static int LeftmostInk(HWND h, COLORREF* background = nullptr) {
-        RECT rc;
-        GetClientRect(h, &rc);
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        HBITMAP bmp = CreateCompatibleBitmap(screen, rc.right, rc.bottom);
-        HGDIOBJ old = SelectObject(dc, bmp);
-        SendMessageW(h, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT);
-        COLORREF bg = GetPixel(dc, rc.right - 1, rc.bottom - 1);
+        Printed p(h);
+        COLORREF bg = p.At(p.rc.right - 1, p.rc.bottom - 1);
         if (background) *background = bg;
-        int found = -1;
-        for (int x = 0; x < rc.right && found < 0; ++x)
-            for (int y = 0; y < rc.bottom; ++y)
-                if (GetPixel(dc, x, y) != bg) {
-                    found = x;
-                    break;
-                }
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
-        return found;
+        for (int x = 0; x < p.rc.right; ++x)
+            for (int y = 0; y < p.rc.bottom; ++y)
+                if (p.At(x, y) != bg) return x;
+        return -1;
     }
 };
 
@@ -979,22 +990,14 @@ TEST_F(EditTest, CaretAndSelectionOverMixedText) {
 
     // Alef selected: its cell is highlighted, gimel's is not.
     SendMessageW(e, EM_SETSEL, 3, 4);
-    RECT rc;
-    GetClientRect(e, &rc);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, rc.right, rc.bottom);
-    HGDIOBJ old = SelectObject(dc, bmp);
-    SendMessageW(e, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT);
-    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-    EXPECT_EQ(GetPixel(dc, x0 + lead + gimel + bet + 1, y - 1), highlight);
-    EXPECT_EQ(GetPixel(dc, x0 + lead + run - 2, y - 1), highlight);
-    EXPECT_NE(GetPixel(dc, x0 + lead + 1, y - 1), highlight);
-    EXPECT_NE(GetPixel(dc, x0 + lead + run + 2, y - 1), highlight);
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
+    {
+        Printed shown(e);
+        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+        EXPECT_EQ(shown.At(x0 + lead + gimel + bet + 1, y - 1), highlight);
+        EXPECT_EQ(shown.At(x0 + lead + run - 2, y - 1), highlight);
+        EXPECT_NE(shown.At(x0 + lead + 1, y - 1), highlight);
+        EXPECT_NE(shown.At(x0 + lead + run + 2, y - 1), highlight);
+    }
     SelectObject(measure, oldFont);
     DeleteDC(measure);
     DestroyWindow(e);

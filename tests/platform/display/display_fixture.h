@@ -66,6 +66,22 @@ protected:
         return h;
     }
 
+    // A key event of the server, as another program would send it to one
+    // of the program's windows.
+    void SendKey(::Window to, KeyCode code, bool press, unsigned state = 0) {
+        XEvent ev{};
+        ev.xkey.type = press ? KeyPress : KeyRelease;
+        ev.xkey.display = x;
+        ev.xkey.window = to;
+        ev.xkey.root = DefaultRootWindow(x);
+        ev.xkey.time = CurrentTime;
+        ev.xkey.same_screen = True;
+        ev.xkey.keycode = code;
+        ev.xkey.state = state;
+        XSendEvent(x, to, True, press ? KeyPressMask : KeyReleaseMask, &ev);
+        XSync(x, False);
+    }
+
     XvfbServer server;
     Display* x = nullptr;     // the test's own connection, as another program
     HWND window = nullptr;    // a hidden window of the program

@@ -34,17 +34,9 @@ protected:
     // A key event of the server as another program would send it to the
     // program's window.
     void Send(::Window to, KeySym sym, bool press) {
-        XEvent ev{};
-        ev.xkey.type = press ? KeyPress : KeyRelease;
-        ev.xkey.display = x;
-        ev.xkey.window = to;
-        ev.xkey.root = DefaultRootWindow(x);
-        ev.xkey.time = CurrentTime;
-        ev.xkey.same_screen = True;
-        ev.xkey.keycode = XKeysymToKeycode(x, sym);
-        ASSERT_NE(ev.xkey.keycode, 0);
-        XSendEvent(x, to, True, press ? KeyPressMask : KeyReleaseMask, &ev);
-        XSync(x, False);
+        const KeyCode code = XKeysymToKeycode(x, sym);
+        ASSERT_NE(code, 0);
+        SendKey(to, code, press);
     }
 };
 

@@ -97,23 +97,10 @@ protected:
     void ControlKey(KeyCode code) {
         const ::Window to = (::Window)TavGetDisplayWindow(frame);
         const KeyCode control = XKeysymToKeycode(x, XK_Control_L);
-        auto send = [&](KeyCode k, bool press, unsigned state) {
-            XEvent ev{};
-            ev.xkey.type = press ? KeyPress : KeyRelease;
-            ev.xkey.display = x;
-            ev.xkey.window = to;
-            ev.xkey.root = DefaultRootWindow(x);
-            ev.xkey.time = CurrentTime;
-            ev.xkey.same_screen = True;
-            ev.xkey.keycode = k;
-            ev.xkey.state = state;
-            XSendEvent(x, to, True, press ? KeyPressMask : KeyReleaseMask, &ev);
-        };
-        send(control, true, 0);
-        send(code, true, ControlMask);
-        send(code, false, ControlMask);
-        send(control, false, ControlMask);
-        XSync(x, False);
+        SendKey(to, control, true);
+        SendKey(to, code, true, ControlMask);
+        SendKey(to, code, false, ControlMask);
+        SendKey(to, control, false, ControlMask);
     }
     static std::wstring ClipboardText() {
         std::wstring s;

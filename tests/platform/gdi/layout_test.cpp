@@ -151,6 +151,54 @@ TEST(Layout, BlitsMirrorThePictureUnlessItsOrientationIsKept) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(back.At(i, 0), colours[i]);
 }
 
+// MaskBlt (the mask mirrored with the picture) and SetDIBitsToDevice
+// mirror like the blits; a horizontal gradient starts at its first
+// vertex's mirrored place.
+TEST(Layout, MasksDibsAndGradientsFollowTheLayout) {
+    const COLORREF colours[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0, 0, 0)};
+    Canvas src(4, 1);
+    for (int x = 0; x < 4; ++x) SetPixel(src.dc, x, 0, colours[x]);
+    const BYTE maskBits[2] = {0xC0, 0};  // the first two columns
+    HBITMAP mask = CreateBitmap(4, 1, 1, 1, maskBits);
+    uint32_t dib[4];
+    for (int x = 0; x < 4; ++x) dib[x] = (GetRValue(colours[x]) << 16) | (GetGValue(colours[x]) << 8) | GetBValue(colours[x]);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 4;
+    bi.bmiHeader.biHeight = -1;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    constexpr DWORD kKept = LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED;
+    struct Case {
+        DWORD layout;
+        bool masked;
+        int first, step;  // where colour 0 lands, and the next
+    };
+    const Case cases[] = {{LAYOUT_RTL, true, 9, -1}, {kKept, true, 6, 1}, {LAYOUT_RTL, false, 9, -1}, {kKept, false, 6, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.layout << (k.masked ? " MaskBlt" : " SetDIBitsToDevice"));
+        Canvas dst(10, 1);
+        SetLayout(dst.dc, k.layout);
+        if (k.masked)
+            EXPECT_TRUE(MaskBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, mask, 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029)));
+        else
+            EXPECT_EQ(SetDIBitsToDevice(dst.dc, 0, 0, 4, 1, 0, 0, 0, 1, dib, &bi, DIB_RGB_COLORS), 1);
+        const int shown = k.masked ? 2 : 4;  // the mask lets two through
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(dst.At(k.first + k.step * i, 0), i < shown ? colours[i] : kWhite) << i;
+        EXPECT_EQ(dst.At(5, 0), kWhite);
+    }
+    DeleteObject(mask);
+
+    Canvas shade(10, 1);
+    SetLayout(shade.dc, LAYOUT_RTL);
+    TRIVERTEX v[2] = {{0, 0, 0xFF00, 0, 0, 0}, {10, 1, 0, 0, 0xFF00, 0}};
+    GRADIENT_RECT gr{0, 1};
+    ASSERT_TRUE(GradientFill(shade.dc, v, 2, &gr, 1, GRADIENT_FILL_RECT_H));
+    EXPECT_EQ(shade.At(9, 0), RGB(255, 0, 0));
+    EXPECT_GT(GetBValue(shade.At(0, 0)), 200);
+}
+
 TEST(Layout, ACompatibleDCTakesTheLayoutSoABufferedPictureComesBackAsDrawn) {
     Canvas direct(80, 20), buffered(80, 20);
     for (Canvas* c : {&direct, &buffered}) SetLayout(c->dc, LAYOUT_RTL);

@@ -460,6 +460,23 @@ TEST_F(MenuBarTrackTest, AltLetterOpensTheItemAndEndsInACommand) {
         EXPECT_EQ(GetMenuState(bar_, 0, MF_BYPOSITION) & MF_HILITE, 0u);
         EXPECT_EQ(GetMenuState(bar_, 1, MF_BYPOSITION) & MF_HILITE, 0u);
     }
+    // A right-to-left window's bar runs from its right end: from File,
+    // Left goes on to Edit and Right back round to the last item.
+    const UINT kHelp = 301;
+    AppendMenuW(bar_, MF_STRING, kHelp, L"&Help");
+    SetWindowLongW(owner_, GWL_EXSTYLE, GetWindowLongW(owner_, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+    for (WORD step : {VK_LEFT, VK_RIGHT}) {
+        Log().clear();
+        TavKeyInput(VK_MENU, TRUE);
+        Key('F');
+        TavKeyInput(VK_MENU, FALSE);
+        Key(step);
+        Key(VK_RETURN);
+        EXPECT_EQ(Commands(), (std::vector<UINT>{step == VK_LEFT ? kUndo : kHelp})) << step;
+    }
+    SetWindowLongW(owner_, GWL_EXSTYLE, GetWindowLongW(owner_, GWL_EXSTYLE) & ~WS_EX_LAYOUTRTL);
+    DeleteMenu(bar_, 2, MF_BYPOSITION);
+
     // F10 selects the bar as Alt does.
     Log().clear();
     Key(VK_F10);

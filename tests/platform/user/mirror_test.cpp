@@ -201,4 +201,168 @@ TEST_F(MirrorTest, ClientDrawingAndUpdateAreasAreMirrored) {
     EndPaint(frame, &ps);
 }
 
+// The standard frame of a right-to-left window, mirrored: caption buttons
+// on the left, the system menu on the right, the caption's colour running
+// from the right, the menu bar from the right and the vertical scroll bar
+// left of the client area, hit-tested where they are drawn.
+TEST_F(MirrorTest, StandardFramePartsAreMirrored) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 100, 300, 300, 200, nullptr,
+                  WS_EX_LAYOUTRTL | WS_EX_NOACTIVATE);
+    SendMessageW(h, WM_NCACTIVATE, FALSE, 0);
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_STRING, 1, L"&File");
+    AppendMenuW(bar, MF_STRING, 2, L"&Edit");
+    ASSERT_TRUE(SetMenu(h, bar));
+    RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    const RECT wr = ScreenRect(h);
+    const int frameX = GetSystemMetrics(SM_CXFRAME), sw = GetSystemMetrics(SM_CXVSCROLL);
+    const int captionY = wr.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+
+    // The client area: the frame on the right, frame and scroll bar on the left.
+    RECT calc = wr;
+    SendMessageW(h, WM_NCCALCSIZE, FALSE, (LPARAM)&calc);
+    EXPECT_EQ(calc.left, wr.left + frameX + sw);
+    EXPECT_EQ(calc.right, wr.right - frameX);
+    POINT origin{0, 0};
+    ClientToScreen(h, &origin);
+    RECT client{};
+    GetClientRect(h, &client);
+    EXPECT_EQ(origin.x, wr.right - frameX - 1) << "client x 0 is the rightmost column";
+    const int clientTop = origin.y;
+
+    RECT item0{}, item1{};
+    ASSERT_TRUE(GetMenuItemRect(h, bar, 0, &item0));
+    ASSERT_TRUE(GetMenuItemRect(h, bar, 1, &item1));
+    EXPECT_EQ(item0.right, wr.right - frameX);
+    EXPECT_LT(item1.right, item0.left + 1);
+    EXPECT_EQ(MenuItemFromPoint(h, bar, POINT{item0.right - 3, item0.top + 3}), 0);
+
+    struct Hit {
+        POINT pt;
+        LRESULT code;
+    } hits[] = {
+        {{wr.left + frameX + 10, captionY}, HTCLOSE},
+        {{wr.right - frameX - 8, captionY}, HTSYSMENU},
+        {{(wr.left + wr.right) / 2, captionY}, HTCAPTION},
+        {{wr.left + frameX + sw / 2, clientTop + 40}, HTVSCROLL},
+        {{wr.right - frameX - sw / 2, clientTop + 40}, HTCLIENT},
+        {{wr.left + frameX + sw / 2, wr.bottom - frameX - 2}, HTBOTTOMLEFT},  // the size box
+        {{(wr.left + wr.right) / 2, wr.bottom - frameX - 2}, HTHSCROLL},
+        {{wr.left + 1, (wr.top + wr.bottom) / 2}, HTLEFT},
+        {{wr.right - 2, (wr.top + wr.bottom) / 2}, HTRIGHT},
+        {{item0.right - 3, item0.top + 3}, HTMENU},
+    };
+    for (const Hit& k : hits) {
+        SCOPED_TRACE(::testing::Message() << k.pt.x << "," << k.pt.y);
+        EXPECT_EQ(SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(k.pt.x, k.pt.y)), k.code);
+    }
+
+    // Pixels: the caption starts on the left in its gradient's far colour;
+    // the close button's face is near the left end, not the right; the
+    // scroll bar's up arrow stands on the left.
+    EXPECT_EQ(TavGetScreenPixel(wr.left + frameX, wr.top + frameX + 1), GetSysColor(COLOR_GRADIENTINACTIVECAPTION));
+    EXPECT_NE(TavGetScreenPixel(wr.right - frameX - 1, wr.top + frameX + 1), GetSysColor(COLOR_GRADIENTINACTIVECAPTION));
+    auto faceInColumn = [&](int x) {
+        // The caption's rows, without the line under it.
+        for (int y = wr.top + frameX; y < wr.top + frameX + GetSystemMetrics(SM_CYCAPTION) - 1; ++y)
+            if (TavGetScreenPixel(x, y) == GetSysColor(COLOR_3DFACE)) return true;
+        return false;
+    };
+    EXPECT_TRUE(faceInColumn(wr.left + frameX + 6));
+    EXPECT_FALSE(faceInColumn(wr.right - frameX - 30));
+    EXPECT_EQ(TavGetScreenPixel(wr.left + frameX + 3, clientTop + 3), GetSysColor(COLOR_3DFACE));
+    EXPECT_NE(TavGetScreenPixel(wr.right - frameX - 3, clientTop + 3), GetSysColor(COLOR_3DFACE));
+    // The first item's label is drawn at the bar's right end; its left end is bare.
+    auto inkIn = [&](int left, int right) {
+        int ink = 0;
+        for (int y = item0.top + 1; y < item0.bottom - 1; ++y)
+            for (int x = left; x < right; ++x) ink += TavGetScreenPixel(x, y) != GetSysColor(COLOR_MENUBAR);
+        return ink;
+    };
+    EXPECT_GT(inkIn(item0.left, item0.right), 0);
+    EXPECT_EQ(inkIn(wr.left + frameX, wr.left + frameX + (item0.right - item0.left)), 0);
+    (void)client;
+}
+
+// ScrollWindowEx in a right-to-left window: rectangles and shifts in its
+// client coordinates (from the right edge); the pixels, the exposed area
+// and the children move accordingly.
+TEST_F(MirrorTest, ScrollWindowMovesAlongMirroredCoordinates) {
+    Pump();
+    HDC dc = GetDC(frame);
+    RECT mark{0, 0, 20, 10};  // the rightmost 20 columns on screen
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &mark, red);
+    ReleaseDC(frame, dc);
+    DeleteObject(red);
+    ASSERT_EQ(TavGetScreenPixel(390, 55), RGB(255, 0, 0));
+
+    RECT exposed{};
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    const int kind = ScrollWindowEx(frame, 30, 0, nullptr, nullptr, update, &exposed, SW_SCROLLCHILDREN);
+    EXPECT_EQ(kind, SIMPLEREGION);
+    // Towards larger client x: leftwards on screen.
+    EXPECT_EQ(TavGetScreenPixel(360, 55), RGB(255, 0, 0));
+    EXPECT_EQ(TavGetScreenPixel(351, 55), RGB(255, 0, 0));
+    EXPECT_NE(TavGetScreenPixel(349, 55), RGB(255, 0, 0));
+    const RECT strip{0, 0, 30, 200};
+    EXPECT_TRUE(EqualRect(&exposed, &strip));
+    RECT box{};
+    GetRgnBox(update, &box);
+    EXPECT_TRUE(EqualRect(&box, &strip));
+    DeleteObject(update);
+    // The child, 10 from the right edge, is now 40 from it.
+    EXPECT_EQ(ScreenRect(child).right, 400 - 40);
+    EXPECT_EQ(ScreenRect(child).left, 400 - 40 - 40);
+}
+
+// The caret of a right-to-left window stands at its mirrored place: x 5
+// of the client, 2 wide, covers screen columns 393 and 394.
+TEST_F(MirrorTest, CaretStandsAtItsMirroredPlace) {
+    Pump();
+    const COLORREF right = TavGetScreenPixel(393, 75), left = TavGetScreenPixel(106, 75);
+    ASSERT_TRUE(CreateCaret(frame, nullptr, 2, 10));
+    ASSERT_TRUE(SetCaretPos(5, 20));
+    ASSERT_TRUE(ShowCaret(frame));
+    EXPECT_NE(TavGetScreenPixel(393, 75), right);
+    EXPECT_NE(TavGetScreenPixel(394, 75), right);
+    EXPECT_EQ(TavGetScreenPixel(392, 75), right);
+    EXPECT_EQ(TavGetScreenPixel(106, 75), left);
+    POINT p{};
+    ASSERT_TRUE(GetCaretPos(&p));
+    EXPECT_EQ(p.x, 5);
+    DestroyCaret();
+}
+
+// A right-to-left window's horizontal scroll bar runs from its right end:
+// the arrow there steps back, the thumb at the minimum stands next to it,
+// and the page beyond the thumb lies to its left.
+TEST_F(MirrorTest, HorizontalScrollBarRunsFromTheRight) {
+    HWND h = Make(WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VISIBLE, 100, 300, 300, 200, nullptr,
+                  WS_EX_LAYOUTRTL | WS_EX_NOACTIVATE);
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0, 0};
+    SetScrollInfo(h, SB_HORZ, &si, TRUE);
+    RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetScrollBarInfo(h, OBJID_HSCROLL, &info));
+    const RECT bar = info.rcScrollBar;
+    const int arrow = info.dxyLineButton, y = (bar.top + bar.bottom) / 2;
+    EXPECT_EQ(TavGetScreenPixel(bar.right - arrow - 3, y), GetSysColor(COLOR_3DFACE)) << "the thumb";
+    EXPECT_NE(TavGetScreenPixel(bar.left + arrow + 3, y), GetSysColor(COLOR_3DFACE)) << "the track";
+    struct Click {
+        int x;
+        WORD code;
+    } clicks[] = {{bar.right - arrow / 2, SB_LINELEFT}, {bar.left + arrow / 2, SB_LINERIGHT}, {bar.left + arrow + 5, SB_PAGERIGHT}};
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.x);
+        Log().clear();
+        SendMessageW(h, WM_NCLBUTTONDOWN, HTHSCROLL, MAKELPARAM(c.x, y));
+        std::vector<WORD> codes;
+        for (const auto& r : Log())
+            if (r.hwnd == h && r.msg == WM_HSCROLL) codes.push_back(LOWORD(r.wParam));
+        EXPECT_EQ(codes, (std::vector<WORD>{c.code, SB_ENDSCROLL}));
+    }
+}
+
 }  // namespace
