@@ -11,6 +11,7 @@
 #include "core/fs.h"
 #include "core/process.h"
 #include "res/quillon_view.h"
+#include "ui/frames/RuzaPrintPreviewView.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "user/clipboard.h"
 
@@ -43,6 +44,7 @@ BEGIN_MESSAGE_MAP(CQuillonView, CView)
     ON_UPDATE_COMMAND_UI(CQuillonView::kMenuRepair, &CQuillonView::OnUpdateFileCommands)
     ON_COMMAND(ID_FILE_PRINT, &CQuillonView::OnFilePrint)
     ON_COMMAND(CQuillonView::kPrintDirect, &CQuillonView::OnFilePrint)
+    ON_COMMAND(CQuillonView::kPrintPreview, &CQuillonView::OnPrintPreview)
     ON_MESSAGE(UM_QUERY_BUSY, &CQuillonView::OnQueryBusy)
     ON_MESSAGE(UM_PREPARE_REPAIR, &CQuillonView::OnPrepareRepair)
     ON_MESSAGE(UM_RUN_REPAIR, &CQuillonView::OnRepairFiles)
@@ -334,6 +336,8 @@ void CQuillonView::OnDraw(CDC* pDC) {
 }
 
 BOOL CQuillonView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CQuillonView::OnPrintPreview() { DoFilePrintPreview(RUNTIME_CLASS(CRuzaPrintPreviewView)); }
 
 void CQuillonView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 
