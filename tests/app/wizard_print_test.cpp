@@ -97,6 +97,15 @@ TEST_F(WizardPrint, ThePreviewTakesTheViewsPlaceAndGivesItBack) {
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->IsWindowVisible());
     EXPECT_EQ(preview->m_pPrintView, view);
+    // The layer's toolbar with its buttons, and the pages below it.
+    CRuzaPrintPreviewToolBar& bar = preview->GetToolBar();
+    ASSERT_NE(bar.GetSafeHwnd(), nullptr);
+    EXPECT_GT(bar.GetCount(), 0);
+    EXPECT_TRUE(bar.IsWindowVisible());
+    CRect barPlace, pages;
+    bar.GetWindowRect(barPlace);
+    preview->GetWindowRect(pages);
+    EXPECT_GE(pages.top, barPlace.bottom) << "the toolbar covers no page";
     EXPECT_FALSE(view->IsWindowVisible()) << "the preview stands in the view's place";
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
     PumpAsTheLoop();
