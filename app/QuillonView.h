@@ -38,9 +38,9 @@ public:
     static constexpr UINT kMenuSelectFiles = 57600;
     static constexpr UINT kMenuRemoveFiles = 57601;
     static constexpr UINT kMenuRepair = 57603;
-    // Printing without the print dialog (the framework has no print
-    // preview here).
+    // Printing without the print dialog, and the preview of the page.
     static constexpr UINT kPrintDirect = 57608;
+    static constexpr UINT kPrintPreview = 57609;
 
     // Columns of the repair grid.
     enum { kSourceColumn = 0, kStatusColumn = 1, kProgressColumn = 2, kTargetColumn = 3 };
@@ -117,6 +117,8 @@ protected:
     afx_msg void OnBack();
     afx_msg void OnStop();
     afx_msg void OnFinish();
+    // The component layer's preview of what OnDraw paints.
+    afx_msg void OnPrintPreview();
     afx_msg void OnUpdateFileCommands(CCmdUI* pCmdUI);
     afx_msg LRESULT OnQueryBusy(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPrepareRepair(WPARAM wParam, LPARAM lParam);

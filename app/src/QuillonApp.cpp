@@ -42,6 +42,7 @@ BEGIN_MESSAGE_MAP(CQuillonApp, CWinAppEx)
     ON_COMMAND(ID_VISIT_HOMEPAGE, &CQuillonApp::OnVisitHomepage)
     ON_COMMAND(ID_FILE_NEW, &CWinAppEx::OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, &CWinAppEx::OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 CQuillonApp::CQuillonApp() : CWinAppEx(TRUE), m_bUseHighColorIcons(TRUE) {}

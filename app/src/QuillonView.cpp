@@ -12,6 +12,7 @@
 #include "core/process.h"
 #include "res/quillon_view.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaPrintPreviewView.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "user/clipboard.h"
 
@@ -44,6 +45,7 @@ BEGIN_MESSAGE_MAP(CQuillonView, CView)
     ON_UPDATE_COMMAND_UI(CQuillonView::kMenuRepair, &CQuillonView::OnUpdateFileCommands)
     ON_COMMAND(ID_FILE_PRINT, &CQuillonView::OnFilePrint)
     ON_COMMAND(CQuillonView::kPrintDirect, &CQuillonView::OnFilePrint)
+    ON_COMMAND(CQuillonView::kPrintPreview, &CQuillonView::OnPrintPreview)
     ON_MESSAGE(UM_QUERY_BUSY, &CQuillonView::OnQueryBusy)
     ON_MESSAGE(UM_PREPARE_REPAIR, &CQuillonView::OnPrepareRepair)
     ON_MESSAGE(UM_RUN_REPAIR, &CQuillonView::OnRepairFiles)
@@ -335,6 +337,8 @@ void CQuillonView::OnDraw(CDC* pDC) {
 }
 
 BOOL CQuillonView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CQuillonView::OnPrintPreview() { DoFilePrintPreview(RUNTIME_CLASS(CRuzaPrintPreviewView)); }
 
 void CQuillonView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 

@@ -3,11 +3,14 @@
 #include "afx_internal.h"
 #include "controls/controls.h"
 #include "controls/stddlg.h"
+#include "afx/commdlg.h"
 #include "afx/docview.h"
 #include "afx/menu.h"
 #include "afx/olemsgfilter.h"
 
 #include "registry/registry.h"
+
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -194,6 +197,69 @@ BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
     ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, &CWinApp::OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
+namespace {
+
+// A copy of a global block; NULL for none.
+HGLOBAL CopyGlobal(HGLOBAL block) {
+    if (block == nullptr) return nullptr;
+    const SIZE_T size = ::GlobalSize(block);
+    HGLOBAL copy = size > 0 ? ::GlobalAlloc(GHND, size) : nullptr;
+    if (copy == nullptr) return nullptr;
+    void* to = ::GlobalLock(copy);
+    const void* from = ::GlobalLock(block);
+    if (to != nullptr && from != nullptr) std::memcpy(to, from, size);
+    if (from != nullptr) ::GlobalUnlock(block);
+    if (to != nullptr) ::GlobalUnlock(copy);
+    return copy;
+}
+
+// Replaces a block with a copy of another (keeps it when there is none).
+void TakeCopy(HGLOBAL& mine, HGLOBAL theirs) {
+    if (theirs == nullptr) return;
+    HGLOBAL copy = CopyGlobal(theirs);
+    if (copy == nullptr) return;
+    if (mine != nullptr) ::GlobalFree(mine);
+    mine = copy;
+}
+
+}  // namespace
+
+INT_PTR CWinApp::DoPrintDialog(CPrintDialog* pPD) {
+    if (pPD == nullptr) return IDCANCEL;
+    // The dialog frees its own blocks: it gets copies of ours.
+    TakeCopy(pPD->m_pd.hDevMode, m_hDevMode);
+    TakeCopy(pPD->m_pd.hDevNames, m_hDevNames);
+    const INT_PTR result = pPD->DoModal();
+    if (result == IDOK) {
+        TakeCopy(m_hDevMode, pPD->m_pd.hDevMode);
+        TakeCopy(m_hDevNames, pPD->m_pd.hDevNames);
+    }
+    return result;
+}
+
+BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg) {
+    if (pPrintDlg == nullptr) return FALSE;
+    if (m_hDevMode == nullptr || m_hDevNames == nullptr) {
+        PRINTDLG defaults{};
+        defaults.lStructSize = sizeof defaults;
+        defaults.Flags = PD_RETURNDEFAULT;
+        if (!::PrintDlgW(&defaults)) return FALSE;
+        TakeCopy(m_hDevMode, defaults.hDevMode);
+        TakeCopy(m_hDevNames, defaults.hDevNames);
+        if (defaults.hDevMode != nullptr) ::GlobalFree(defaults.hDevMode);
+        if (defaults.hDevNames != nullptr) ::GlobalFree(defaults.hDevNames);
+    }
+    TakeCopy(pPrintDlg->hDevMode, m_hDevMode);
+    TakeCopy(pPrintDlg->hDevNames, m_hDevNames);
+    return m_hDevMode != nullptr && m_hDevNames != nullptr;
+}
+
+void CWinApp::OnFilePrintSetup() {
+    CPrintDialog dialog(TRUE);
+    dialog.m_pd.Flags &= ~(DWORD)PD_RETURNDC;  // setup makes no printer DC
+    DoPrintDialog(&dialog);
+}
+
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
     m_pszAppName = lpszAppName;
     // The application object is the process's one; a second one (or a
@@ -205,6 +271,8 @@ CWinApp::CWinApp(LPCTSTR lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+    if (m_hDevMode != nullptr) ::GlobalFree(m_hDevMode);
+    if (m_hDevNames != nullptr) ::GlobalFree(m_hDevNames);
     delete m_pRecentFileList;
     m_pRecentFileList = nullptr;
     while (!m_templateList.IsEmpty()) delete (CDocTemplate*)m_templateList.RemoveHead();

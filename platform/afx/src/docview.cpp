@@ -319,7 +319,10 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiv
 }
 
 void CView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
-    if (pInfo != nullptr) pInfo->m_bContinuePrinting = pInfo->m_nCurPage <= pInfo->GetMaxPage();
+    if (pInfo == nullptr) return;
+    // A view that sets no page count (the record's 0xFFFF) has one page.
+    pInfo->m_bContinuePrinting =
+        pInfo->GetMaxPage() == 0xFFFF ? pInfo->m_nCurPage == 1 : pInfo->m_nCurPage <= pInfo->GetMaxPage();
 }
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
@@ -331,12 +334,19 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
         ::DeleteDC(pDialog->m_pd.hDC);
         pDialog->m_pd.hDC = nullptr;
     }
-    if (pInfo->m_bDirect) return pDialog->GetDefaults() && pDialog->m_pd.hDC != nullptr;
+    // The application's printer settings (its print setup) come first.
+    CWinApp* app = AfxGetApp();
+    if (pInfo->m_bDirect) {
+        if (app != nullptr && app->GetPrinterDeviceDefaults(&pDialog->m_pd))
+            return pDialog->CreatePrinterDC() != nullptr;
+        return pDialog->GetDefaults() && pDialog->m_pd.hDC != nullptr;
+    }
     pDialog->m_pParentWnd = this;
     // The dialog offers the whole document first.
     pDialog->m_pd.nFromPage = (WORD)pInfo->GetMinPage();
     pDialog->m_pd.nToPage = (WORD)pInfo->GetMaxPage();
-    return pDialog->DoModal() == IDOK && pDialog->m_pd.hDC != nullptr;
+    const INT_PTR result = app != nullptr ? app->DoPrintDialog(pDialog) : pDialog->DoModal();
+    return result == IDOK && pDialog->m_pd.hDC != nullptr;
 }
 
 namespace {
@@ -405,6 +415,9 @@ BOOL CView::PrintJob(CPrintInfo* pInfo) {
 
 void CView::OnFilePrint() {
     CPrintInfo info;
+    // ID_FILE_PRINT_DIRECT prints on the set-up printer without asking.
+    const MSG* msg = GetCurrentMessage();
+    info.m_bDirect = msg != nullptr && msg->message == WM_COMMAND && LOWORD(msg->wParam) == ID_FILE_PRINT_DIRECT;
     if (!PrintJob(&info)) TavAfxTrace(_T("Printing: cancelled or no printer"));
 }
 

@@ -5,6 +5,8 @@
 #include "afx/mdi.h"
 #include "afx/msgmap.h"
 
+#include <memory>
+
 IMPLEMENT_DYNCREATE(CPreviewView, CScrollView)
 
 BEGIN_MESSAGE_MAP(CPreviewView, CScrollView)
@@ -29,6 +31,7 @@ CPreviewView::CPreviewView() = default;
 CPreviewView::~CPreviewView() {
     delete m_pPreviewDC;
     delete m_pPreviewInfo;
+    if (m_pPreviewState != nullptr && m_pPreviewState->bDeleteWithPreview) delete m_pPreviewState;
 }
 
 int CPreviewView::OnCreate(LPCREATESTRUCT lpcs) {
@@ -228,6 +231,15 @@ void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
     }
     RecalcLayout();
 }
+
+BOOL CView::DoFilePrintPreview(CRuntimeClass* pPreviewViewClass) {
+    auto state = std::make_unique<CPrintPreviewState>();
+    if (!AfxDoPrintPreview(this, pPreviewViewClass, state.get())) return FALSE;
+    state.release()->bDeleteWithPreview = TRUE;
+    return TRUE;
+}
+
+void CView::OnFilePrintPreview() { DoFilePrintPreview(RUNTIME_CLASS(CPreviewView)); }
 
 BOOL AfxDoPrintPreview(CView* pPrintView, CRuntimeClass* pPreviewViewClass, CPrintPreviewState* pState) {
     return AfxDoPrintPreview(0, pPrintView, pPreviewViewClass, pState);

@@ -206,8 +206,18 @@ LPCDLGTEMPLATE BuildPrintTemplate(tavdlg::TemplateBuilder& t) {
 BOOL PrintDlgW(LPPRINTDLGW pd) {
     if (!tavdlg::CheckStruct(pd)) return FALSE;
     pd->hDC = nullptr;
-    const bool collate = (pd->Flags & PD_COLLATE) != 0;
+    bool collate = (pd->Flags & PD_COLLATE) != 0;
     int copies = pd->nCopies > 0 ? pd->nCopies : 1;
+    // The device mode given keeps the copies chosen before.
+    if ((pd->Flags & PD_USEDEVMODECOPIES) && pd->hDevMode != nullptr) {
+        if (const auto* dm = (const DEVMODEW*)::GlobalLock(pd->hDevMode)) {
+            if (dm->dmSize != 0 && dm->dmCopies > 0) {
+                copies = dm->dmCopies;
+                collate = dm->dmCollate != 0;
+            }
+            ::GlobalUnlock(pd->hDevMode);
+        }
+    }
     if (pd->Flags & PD_RETURNDEFAULT) {
         if (pd->hDevMode != nullptr || pd->hDevNames != nullptr) {
             tavdlg::SetCommDlgError(PDERR_RETDEFFAILURE);

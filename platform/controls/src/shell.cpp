@@ -221,28 +221,15 @@ HICON IconFromPicture(const std::string& posix, int size) {
     if (posix.empty() || FAILED(picture.Load(TavPathFromPosix(posix).c_str())) || picture.GetWidth() <= 0 ||
         picture.GetHeight() <= 0)
         return nullptr;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = size;
-    bi.bmiHeader.biHeight = -size;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP colour = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (colour == nullptr || bits == nullptr) {
-        if (colour != nullptr) ::DeleteObject(colour);
-        return nullptr;
-    }
-    // Nearest pixels; a 32-bit picture gives its alpha, a picture whose
-    // alpha is all zero is opaque.
-    auto* out = (BYTE*)bits;
+    // Nearest pixels (BGRA); a 32-bit picture gives its alpha, a picture
+    // whose alpha is all zero is opaque.
+    std::vector<BYTE> pixels((size_t)size * size * 4);
     bool anyAlpha = false;
     const bool withAlpha = picture.GetBPP() == 32;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const int sx = x * picture.GetWidth() / size, sy = y * picture.GetHeight() / size;
-            BYTE* px = out + ((size_t)y * size + x) * 4;
+            BYTE* px = pixels.data() + ((size_t)y * size + x) * 4;
             const COLORREF c = picture.GetPixel(sx, sy);
             px[0] = GetBValue(c);
             px[1] = GetGValue(c);
@@ -252,14 +239,9 @@ HICON IconFromPicture(const std::string& posix, int size) {
         }
     }
     if (!anyAlpha)
-        for (int i = 0; i < size * size; ++i) out[(size_t)i * 4 + 3] = 0xFF;
-    std::vector<BYTE> zeros((size_t)((size + 15) / 16 * 2) * size, 0);
-    HBITMAP mask = ::CreateBitmap(size, size, 1, 1, zeros.data());
-    ICONINFO info = {TRUE, 0, 0, mask, colour};
-    HICON icon = mask != nullptr ? ::CreateIconIndirect(&info) : nullptr;
-    if (mask != nullptr) ::DeleteObject(mask);
-    ::DeleteObject(colour);
-    return icon;
+        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xFF;
+    const std::vector<BYTE> mask((size_t)((size + 15) / 16 * 2) * size, 0);
+    return ::CreateIcon(nullptr, size, size, 1, 32, mask.data(), pixels.data());
 }
 
 // The icon a user of this system expects for a file beside the kind its

@@ -2,12 +2,14 @@
 // record, the print dialog answered through the standard-dialog responder,
 // and a job printed onto the chosen printer's page images at the chosen
 // resolution and paper size.
+#include "afx/app.h"
 #include "afx/docview.h"
 #include "controls/controls.h"
 #include "controls/stddlg.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -18,6 +20,9 @@ struct PrintAnswer {
     int nFrom = 0, nTo = 0;
     int nAsked = 0;
     int nMaxPageShown = 0;
+    int nCopies = 1;
+    int nCopiesShown = 0;
+    std::wstring caption;
 };
 
 int AnswerPrint(const TAVSTDDIALOG* request, TAVSTDANSWER* answer, void* data) {
@@ -29,7 +34,9 @@ int AnswerPrint(const TAVSTDDIALOG* request, TAVSTDANSWER* answer, void* data) {
     answer->flags = p->dwRange;
     answer->fromPage = p->nFrom;
     answer->toPage = p->nTo;
-    answer->copies = 1;
+    p->nCopiesShown = request->copies;
+    p->caption = request->caption;
+    answer->copies = p->nCopies;
     return TAVSD_ANSWERED;
 }
 
@@ -46,7 +53,11 @@ public:
         pInfo->SetMaxPage(nPages);
         return DoPreparePrinting(pInfo);
     }
-    void OnBeginPrinting(CDC*, CPrintInfo*) override { ++nBegin; }
+    int nCopies = 0;
+    void OnBeginPrinting(CDC*, CPrintInfo* pInfo) override {
+        ++nBegin;
+        nCopies = pInfo->m_pPD->GetCopies();
+    }
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
         printed.push_back(pInfo->m_nCurPage);
         drawRects.push_back(pInfo->m_rectDraw);
@@ -165,6 +176,54 @@ TEST_F(PrintChain, DirectPrintingTakesTheDefaultPrinterWithoutAsking) {
     EXPECT_EQ(view.printed, (std::vector<UINT>{1, 2}));
     // Letter paper at the default 300 dpi.
     EXPECT_EQ(view.drawRects[0], CRect(0, 0, 2550, 3300));
+}
+
+// The application's print setup: what it chooses is shown by the print
+// dialog and taken by direct jobs; a cancelled setup changes nothing.
+TEST_F(PrintChain, PrintSetupChoosesForTheJobsThatFollow) {
+    CWinApp app(L"print setup");
+    ASSERT_EQ(AfxGetApp(), &app);
+    const struct {
+        int result, copies, kept;
+    } setups[] = {{IDOK, 3, 3}, {IDCANCEL, 7, 3}, {IDOK, 2, 2}};
+    for (const auto& setup : setups) {
+        SCOPED_TRACE(setup.copies);
+        answer.nResult = setup.result;
+        answer.nCopies = setup.copies;
+        answer.nAsked = 0;
+        app.OnFilePrintSetup();
+        EXPECT_EQ(answer.nAsked, 1);
+        EXPECT_EQ(answer.caption, L"Print Setup");
+
+        CPagesView direct;
+        direct.nPages = 1;
+        CPrintInfo directInfo;
+        directInfo.m_bDirect = TRUE;
+        answer.nAsked = 0;
+        ASSERT_TRUE(direct.PrintJob(&directInfo));
+        EXPECT_EQ(answer.nAsked, 0);
+        EXPECT_EQ(direct.nCopies, setup.kept);
+
+        CPagesView asked;
+        asked.nPages = 1;
+        CPrintInfo askedInfo;
+        answer.nResult = IDOK;
+        answer.nCopies = setup.kept;  // the setup stays as it was
+        ASSERT_TRUE(asked.PrintJob(&askedInfo));
+        EXPECT_EQ(answer.nCopiesShown, setup.kept) << "the dialog starts from the setup";
+    }
+}
+
+// A view that sets no page count prints one page, not the record's 65535.
+TEST_F(PrintChain, AViewWithoutAPageCountPrintsOnePage) {
+    class CUncountedView : public CPagesView {
+        BOOL OnPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
+    } view;
+    CPrintInfo info;
+    info.m_bDirect = TRUE;
+    ASSERT_TRUE(view.PrintJob(&info));
+    EXPECT_EQ(view.printed, (std::vector<UINT>{1}));
+    EXPECT_EQ(TavGetPrinterPageCount(info.m_pPD->m_pd.hDC), 1);
 }
 
 TEST_F(PrintChain, PrintToMarksTheCallersDCAsPrinting) {

@@ -3,7 +3,7 @@
 #include "controls/shell.h"
 #include "core/process.h"
 #include "core/sync.h"
-#include "gdi/wingdi.h"
+#include "gdi/image.h"
 #include "tests/platform/controls/stddlg_fixture.h"
 #include "user/icon.h"
 
@@ -164,16 +164,11 @@ COLORREF IconMiddle(HICON icon) {
 
 // A 16 x 16 picture of one opaque colour.
 bool WriteSolidPng(const std::wstring& path, COLORREF colour) {
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap == nullptr) return false;
-    for (int i = 0; i < 16 * 16; ++i)
-        static_cast<DWORD*>(bits)[i] = 0xFF000000u | GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
-    const bool saved = TavSaveBitmapToPng(bitmap, path.c_str());
-    DeleteObject(bitmap);
-    return saved;
+    CImage picture;
+    if (!picture.Create(16, 16, 24)) return false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, colour);
+    return SUCCEEDED(picture.Save(path.c_str()));
 }
 
 // Programs and desktop entries on this system: an executable shows the

@@ -8,6 +8,7 @@
 #include "controls/shell.h"
 #include "core/path.h"
 #include "gdi/afxgdi.h"
+#include "gdi/image.h"
 #include "ui/customize/RuzaUserTool.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
@@ -90,16 +91,11 @@ protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("taviro-tool-icon-" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB};
-        void* bits = nullptr;
-        HBITMAP green = ::CreateDIBSection(NULL, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-        ASSERT_NE(green, nullptr);
-        for (int i = 0; i < 16 * 16; ++i)
-            static_cast<DWORD*>(bits)[i] = 0xFF000000u | GetRValue(kUserToolIconLeaf) << 16 |
-                                           GetGValue(kUserToolIconLeaf) << 8 | GetBValue(kUserToolIconLeaf);
-        ASSERT_TRUE(TavSaveBitmapToPng(green, TavPathFromPosix((dir / "leaf.png").string()).c_str()));
-        ::DeleteObject(green);
+        CImage leaf;
+        ASSERT_TRUE(leaf.Create(16, 16, 24));
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) leaf.SetPixel(x, y, kUserToolIconLeaf);
+        ASSERT_TRUE(SUCCEEDED(leaf.Save(TavPathFromPosix((dir / "leaf.png").string()).c_str())));
         std::ofstream(dir / "leaf-notes.desktop") << "[Desktop Entry]\nType=Application\nName=Notes\nIcon="
                                                   << (dir / "leaf.png").string() << "\nExec=notes\n";
         std::ofstream(dir / "run-notes") << "#!/bin/sh\n";

@@ -201,6 +201,17 @@ public:
         return frame;
     }
 protected:
+    // A popup menu of one item opened over the frame (it deletes itself
+    // with its window), the messages of its opening run.
+    static CRuzaPopupMenu* OpenMenu(CFrameWnd* frame, UINT id, LPCTSTR text) {
+        HMENU items = ::CreatePopupMenu();
+        ::AppendMenu(items, MF_STRING, id, text);
+        auto* menu = new CRuzaPopupMenu;
+        const BOOL made = menu->Create(frame, 60, 60, items, FALSE, FALSE);
+        ::DestroyMenu(items);
+        ctltest::Pump();
+        return made ? menu : nullptr;
+    }
     COleInPlaceBar* MakeBar(CFrameWnd* site, UINT id) {
         auto made = std::make_unique<COleInPlaceBar>();
         if (!made->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), site, id,
@@ -487,12 +498,8 @@ TEST_F(OleInPlace, HelpOnNothingRunsTheContextHelpModeOnce) {
 TEST_F(OleInPlace, DeactivationClosesAnOpenPopupMenu) {
     CFrameWnd* frames[] = {MakeFrame<CRuzaOleIPFrameWnd>(), MakeFrame<CRuzaOleDocIPFrameWnd>()};
     for (CFrameWnd* frame : frames) {
-        HMENU items = ::CreatePopupMenu();
-        ::AppendMenu(items, MF_STRING, 0x8201, _T("&First"));
-        auto* menu = new CRuzaPopupMenu;  // deletes itself with its window
-        ASSERT_TRUE(menu->Create(frame, 60, 60, items, FALSE, FALSE));
-        ::DestroyMenu(items);
-        ctltest::Pump();
+        CRuzaPopupMenu* menu = OpenMenu(frame, 0x8201, _T("&First"));
+        ASSERT_NE(menu, nullptr);
         ASSERT_EQ(CRuzaPopupMenu::GetActiveMenu(), menu);
         frame->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
         ctltest::Pump();
@@ -624,12 +631,8 @@ TEST_F(OleInPlace, APopupShownAgainIsNotAskedAboutAgain) {
         CFrameWnd* frame = make(this, asked, refuse);
         frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);  // the layer's active frame
         *asked = 0;
-        HMENU items = ::CreatePopupMenu();
-        ::AppendMenu(items, MF_STRING, 0x8201, _T("&First"));
-        auto* menu = new CRuzaPopupMenu;  // deletes itself with its window
-        ASSERT_TRUE(menu->Create(frame, 60, 60, items, FALSE, FALSE));
-        ::DestroyMenu(items);
-        ctltest::Pump();
+        CRuzaPopupMenu* menu = OpenMenu(frame, 0x8201, _T("&First"));
+        ASSERT_NE(menu, nullptr);
         const HWND hwnd = menu->GetSafeHwnd();
         ASSERT_TRUE(menu->IsShown());
         EXPECT_EQ(*asked, 1);
@@ -640,12 +643,7 @@ TEST_F(OleInPlace, APopupShownAgainIsNotAskedAboutAgain) {
         if (::IsWindow(hwnd)) menu->SendMessage(WM_CLOSE);
         ctltest::Pump();
         // A new popup is asked about and refused.
-        auto* refused = new CRuzaPopupMenu;
-        items = ::CreatePopupMenu();
-        ::AppendMenu(items, MF_STRING, 0x8202, _T("&Second"));
-        refused->Create(frame, 60, 60, items, FALSE, FALSE);
-        ::DestroyMenu(items);
-        ctltest::Pump();
+        OpenMenu(frame, 0x8202, _T("&Second"));
         EXPECT_EQ(*asked, 2);
         EXPECT_EQ(CRuzaPopupMenu::GetActiveMenu(), nullptr);
         frame->DestroyWindow();

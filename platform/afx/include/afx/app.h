@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afx/wnd.h"
+#include "controls/commdlg.h"
 
 class CDocTemplate;
 class CDocument;
@@ -47,6 +48,8 @@ protected:
     POINT m_ptCursorLast{-1, -1};
     UINT m_nMsgLast = 0;
 };
+
+class CPrintDialog;
 
 // The process's application object.
 class CWinApp : public CWinThread {
@@ -130,6 +133,21 @@ public:
     afx_msg void OnAppExit();
     afx_msg BOOL OnOpenRecentFile(UINT nID);
     afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    // The print setup dialog over the application's printer settings; OK
+    // keeps what was chosen for the following print jobs.
+    afx_msg void OnFilePrintSetup();
+
+    // ---- the application's printer settings (device mode and names, NULL
+    // until first chosen or asked for)
+    // Runs the print dialog with the application's settings; IDOK keeps
+    // the dialog's choice as the settings.
+    virtual INT_PTR DoPrintDialog(CPrintDialog* pPD);
+    // The settings, made from the default printer when there are none yet,
+    // copied into the record (which then owns its copies); FALSE without a
+    // printer.
+    BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
 
     CPtrList m_templateList;  // CDocTemplate*, owned
     BOOL m_bOleInitialized = FALSE;

@@ -133,6 +133,12 @@ public:
     // on the chosen printer's DC, which stays in pInfo->m_pPD until the info
     // is destroyed. FALSE when the dialog was cancelled or no DC was made.
     BOOL PrintJob(CPrintInfo* pInfo);
+    // Shows this view's pages in a preview view of the class (a
+    // CPreviewView) in the frame; the preview keeps what it needs until it
+    // is closed. FALSE when it could not start.
+    BOOL DoFilePrintPreview(CRuntimeClass* pPreviewViewClass);
+    // ID_FILE_PRINT_PREVIEW with the class library's preview view.
+    afx_msg void OnFilePrintPreview();
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -399,7 +405,10 @@ public:
 #define ID_FILE_CLOSE 0xE102
 #define ID_FILE_SAVE 0xE103
 #define ID_FILE_SAVE_AS 0xE104
+#define ID_FILE_PRINT_SETUP 0xE106
 #define ID_FILE_PRINT 0xE107
+#define ID_FILE_PRINT_DIRECT 0xE108
+#define ID_FILE_PRINT_PREVIEW 0xE109
 #define ID_APP_EXIT 0xE141
 #define ID_APP_ABOUT 0xE140
 #ifndef ID_CONTEXT_HELP

@@ -29,6 +29,7 @@ public:
     HMENU hMenu = nullptr;
     std::vector<HWND> hiddenBars;  // platform bars the frame hid
     BOOL bActive = FALSE;          // set between entering and leaving
+    BOOL bDeleteWithPreview = FALSE;  // the preview view deletes the state
 };
 
 class CPreviewView : public CScrollView {
