@@ -100,6 +100,9 @@ def palette(style):
         p["caption"] = mix(base, BLACK, 0.2)
         p["status_ext"] = mix(base, WHITE, 0.32)
         p["status_ext_inactive"] = mix(base, WHITE, 0.42)
+    # An inactive caption's text: quieter than the active one's, still
+    # reading on the inactive caption ("light").
+    p["caption_text_off"] = mix(p["caption_text"], p["light"], 0.2)
     return p
 
 
@@ -385,7 +388,8 @@ def layout():
     ]
     globals_ = [
         ("BarText", C("text")), ("BarFace", C("face")), ("ActiveCaption", C("caption")),
-        ("CaptionText", C("caption_text")), ("InactiveCaption", C("light")), ("InactiveCaptionText", C("text_off")),
+        ("CaptionText", C("caption_text")), ("InactiveCaption", C("light")),
+        ("InactiveCaptionText", C("caption_text_off")),
         ("BarShadow", C("shadow")), ("BarDkShadow", C("dark")), ("BarLight", C("lighter")), ("BarHilite", C("window")),
         ("FloatToolBarBorder", C("border")), ("HighlightGradientDark", C("hot")),
         ("HighlightGradientLight", C("hot_light")), ("HighlightDnGradientDark", C("pressed")),
@@ -397,8 +401,9 @@ def layout():
     mainwnd = [
         ("CAPTION", [
             ("ActiveStart", C("caption")), ("ActiveFinish", C("light")), ("InactiveStart", C("light")),
-            ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text")), ("InactiveText", C("text_off")),
-            ("ActiveTitleText", C("caption_text")), ("InactiveTitleText", C("text_off")), ("TextCenter", B(True)),
+            ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text")),
+            ("InactiveText", C("caption_text_off")), ("ActiveTitleText", C("caption_text")),
+            ("InactiveTitleText", C("caption_text_off")), ("TextCenter", B(True)),
             ("BORDER", R("MAINBRD_CAPTION", 16, 16, (4, 4, 4, 0), 2, fills=ACTIVE_INACTIVE)),
             ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4, fills=ACTIVE_INACTIVE)),
             ("BUTTONS", [("NORMAL", caption_buttons("", 18)), ("SMALL", caption_buttons("_S", 14))]),
