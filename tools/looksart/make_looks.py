@@ -169,6 +169,26 @@ def mark_shape(kind, w, h):
     return glyph(kind, w, h)
 
 
+def round_image(image, border):
+    """The square state made round: transparent outside the circle, the
+    border colour on its rim."""
+    h, w = len(image), len(image[0])
+    cx, cy, r = (w - 1) / 2, (h - 1) / 2, min(w, h) / 2 - 0.5
+    out = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+            if d > r:
+                row.append((0, 0, 0, 0))
+            elif d > r - 1:
+                row.append(border + (255,))
+            else:
+                row.append(image[y][x])
+        out.append(row)
+    return out
+
+
 def renderer_pixels(desc, pal):
     w, h = desc["size"]
     rows = []
@@ -179,6 +199,8 @@ def renderer_pixels(desc, pal):
         top = mix(fill, WHITE, 0.45)
         border = pal["border"] if state == 0 else mix(fill, BLACK, 0.35)
         image = frame_image(w, h, top, fill, border, desc.get("rounded", True), desc.get("framed_sides", True))
+        if desc.get("marks") == "radio":
+            image = round_image(image, border)
         kind = marks[state // 4] if marks and state // 4 < len(marks) else None
         if kind:
             # Dark on the light box in every style; paler when disabled.
@@ -550,8 +572,9 @@ def layout():
                           ("BUTTON_MENU_V_C", "RB_BTN_MENU_V_C"), ("BUTTON_MENU_V_M", "RB_BTN_MENU_V_M")):
         buttons.append((element, R(base, 16, 16, (3, 3, 3, 3), BUTTON_STATES)))
     buttons += [
-        ("BUTTON_CHECK", R("RB_BTN_CHECK", 13, 13, (2, 2, 2, 2), 13, marks="check")),
-        ("BUTTON_RADIO", R("RB_BTN_RADIO", 13, 13, (2, 2, 2, 2), 9, marks="radio")),
+        # Drawn by their interior: no corners, so that the frame is drawn too.
+        ("BUTTON_CHECK", R("RB_BTN_CHECK", 13, 13, (0, 0, 0, 0), 13, marks="check")),
+        ("BUTTON_RADIO", R("RB_BTN_RADIO", 13, 13, (0, 0, 0, 0), 9, marks="radio")),
         ("BUTTON_PUSH", R("RB_BTN_PUSH", 16, 16, (3, 3, 3, 3), 8)),
         ("BUTTON_GROUP", R("RB_BTN_GRP", 16, 16, (3, 3, 3, 3))),
         ("BUTTON_PNL_T", R("RB_BTN_PALETTE_T", 14, 18, (2, 2, 2, 2), 4)),
