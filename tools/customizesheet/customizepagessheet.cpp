@@ -101,7 +101,7 @@ public:
         Managers();
         m_frame = new CRuzaFrameWnd;
         m_menu = MakeSheetMenu();
-        if (!m_frame->Create(NULL, _T("Customize"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)))
+        if (!m_frame->Create(looksheets::FrameClass(), _T("Customize"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300)))
             return FALSE;
         m_frame->m_hMenuDefault = m_menu;
         m_frame->EnableDocking(CBRS_ALIGN_ANY);

@@ -108,6 +108,12 @@ inline void RunUntilClosed(HWND window) {
 inline int ShowEveryStandardDialog(const TAVSTDDIALOG*, TAVSTDANSWER*, void*) { return TAVSD_SHOW; }
 inline void ShowStandardDialogs() { TavSetStdDialogResponder(&ShowEveryStandardDialog, nullptr); }
 
+// The window class of the sheets' frames that have no view: their client
+// area shows the application workspace's grey, not black.
+inline LPCTSTR FrameClass() {
+    return AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_APPWORKSPACE + 1));
+}
+
 // Runs every waiting message the way the application's loop does (the
 // windows' own message filters, tooltips' relays among them, first).
 inline void Pump() {
