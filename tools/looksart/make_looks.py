@@ -352,6 +352,9 @@ def S(w, h):
     return {"kind": "size", "value": (w, h)}
 
 
+# The fills of check boxes and radio buttons, a group of four per check state.
+CHECK_FILLS = ["light", "hot", "pressed", "face"]
+
 # Renderer state counts: the highest image index the drawing uses, plus one.
 BUTTON_STATES = 6
 CONTEXT_COLOURS = "ROYGBIV"
@@ -573,8 +576,9 @@ def layout():
         buttons.append((element, R(base, 16, 16, (3, 3, 3, 3), BUTTON_STATES)))
     buttons += [
         # Drawn by their interior: no corners, so that the frame is drawn too.
-        ("BUTTON_CHECK", R("RB_BTN_CHECK", 13, 13, (0, 0, 0, 0), 13, marks="check")),
-        ("BUTTON_RADIO", R("RB_BTN_RADIO", 13, 13, (0, 0, 0, 0), 9, marks="radio")),
+        # States by four: plain, hot, pressed, disabled (greyed, never warm).
+        ("BUTTON_CHECK", R("RB_BTN_CHECK", 13, 13, (0, 0, 0, 0), 13, marks="check", fills=CHECK_FILLS)),
+        ("BUTTON_RADIO", R("RB_BTN_RADIO", 13, 13, (0, 0, 0, 0), 9, marks="radio", fills=CHECK_FILLS)),
         ("BUTTON_PUSH", R("RB_BTN_PUSH", 16, 16, (3, 3, 3, 3), 8)),
         ("BUTTON_GROUP", R("RB_BTN_GRP", 16, 16, (3, 3, 3, 3))),
         ("BUTTON_PNL_T", R("RB_BTN_PALETTE_T", 14, 18, (2, 2, 2, 2), 4)),

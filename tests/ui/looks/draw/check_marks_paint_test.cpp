@@ -5,6 +5,8 @@
 // inside the box and the frame's edge.
 #include "LookDraw.h"
 
+#include <algorithm>
+
 namespace {
 
 using looksdraw::DrawCanvas;
@@ -51,6 +53,15 @@ TEST_F(CheckMarksPaintTest, CheckedIndeterminateAndOnShowTheirMarkInEveryOfficeS
         EXPECT_GE(InkInside(canvas, 40), 5) << "indeterminate: a mark";
         EXPECT_EQ(InkInside(canvas, 60), 0) << "radio off: empty";
         EXPECT_GE(InkInside(canvas, 80), 5) << "radio on: a dot";
+        // A disabled box is greyed, never in the warm colours of a hot or
+        // pressed one: no more saturated inside than a plain box.
+        auto saturation = [](COLORREF c) {
+            return std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) - std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+        };
+        DrawCanvas states;
+        drawn->OnDrawCheckBoxEx(&states.dc, CRect(0, 0, kBox, kBox), 0, FALSE, FALSE, TRUE);
+        drawn->OnDrawCheckBoxEx(&states.dc, CRect(20, 0, 20 + kBox, kBox), 0, FALSE, FALSE, FALSE);
+        EXPECT_LE(saturation(states.At(24, 4)), saturation(states.At(4, 4)) + 12) << "disabled";
         // The box's frame is drawn too: its left edge, halfway down, darker
         // than the inside next to it.
         for (const int x : {0, 20, 60}) {
