@@ -413,11 +413,9 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     int result = looksheets::CaptureInAllLooks<CDockSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
     // The captions and smart-docking pages beside it.
-    const size_t dot = path.rfind(L".png");
-    const std::wstring stem = dot == std::wstring::npos ? path : path.substr(0, dot);
-    result |= looksheets::CaptureInAllLooks<CCaptionSheet>(stem + L"-captions.png", kCaptionSheetWidth,
-                                                           kCaptionSheetHeight, kTitleHeight);
-    result |= looksheets::CaptureInAllLooks<CSmartSheet>(stem + L"-smart.png", kCaptionSheetWidth,
+    result |= looksheets::CaptureInAllLooks<CCaptionSheet>(looksheets::BesidePath(path, L"captions"),
+                                                           kCaptionSheetWidth, kCaptionSheetHeight, kTitleHeight);
+    result |= looksheets::CaptureInAllLooks<CSmartSheet>(looksheets::BesidePath(path, L"smart"), kCaptionSheetWidth,
                                                          kCaptionSheetHeight, kTitleHeight);
     return result;
 }

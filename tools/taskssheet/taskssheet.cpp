@@ -233,8 +233,7 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     int result = looksheets::CaptureInAllLooks<CTasksSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
-    const size_t dot = path.rfind(L".png");
-    const std::wstring floating = (dot == std::wstring::npos ? path : path.substr(0, dot)) + L"-floating.png";
-    result |= looksheets::CaptureInAllLooks<CFloatingTasksSheet>(floating, kPaneWidth + 60, 330, kTitleHeight);
+    result |= looksheets::CaptureInAllLooks<CFloatingTasksSheet>(looksheets::BesidePath(path, L"floating"),
+                                                                 kPaneWidth + 60, 330, kTitleHeight);
     return result;
 }

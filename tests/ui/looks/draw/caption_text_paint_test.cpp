@@ -14,15 +14,7 @@ int CaptionLightness(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 5
 class CaptionTextPaintTest : public LookDrawTest {};
 
 TEST_F(CaptionTextPaintTest, ActiveAndInactiveCaptionTextsReadOnTheirCaptionsInEveryOfficeStyle) {
-    const struct {
-        const char* name;
-        bool is2010;
-        int style;
-    } styles[] = {
-        {"2007 blue", false, 0}, {"2007 black", false, 1}, {"2007 aqua", false, 2},  {"2007 silver", false, 3},
-        {"2010 blue", true, 0},  {"2010 silver", true, 1}, {"2010 black", true, 2},
-    };
-    for (const auto& s : styles) {
+    for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
         for (const BOOL active : {TRUE, FALSE}) {
             SCOPED_TRACE(std::string(s.name) + (active ? " active" : " inactive"));
             DrawCanvas canvas;

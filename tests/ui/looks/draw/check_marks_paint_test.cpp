@@ -29,15 +29,7 @@ int InkInside(DrawCanvas& canvas, int x) {
 class CheckMarksPaintTest : public LookDrawTest {};
 
 TEST_F(CheckMarksPaintTest, CheckedIndeterminateAndOnShowTheirMarkInEveryOfficeStyle) {
-    const struct {
-        const char* name;
-        bool is2010;
-        int style;
-    } styles[] = {
-        {"2007 blue", false, 0}, {"2007 black", false, 1}, {"2007 aqua", false, 2},  {"2007 silver", false, 3},
-        {"2010 blue", true, 0},  {"2010 silver", true, 1}, {"2010 black", true, 2},
-    };
-    for (const auto& s : styles) {
+    for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
         SCOPED_TRACE(s.name);
         CRuzaVisualManager* drawn = s.is2010 ? static_cast<CRuzaVisualManager*>(Load2010(s.style))
                                              : static_cast<CRuzaVisualManager*>(Load(s.style));
