@@ -296,7 +296,8 @@ def strip_pixels(desc, pal):
     shape = glyph(desc["glyph"], w, h)
     images = []
     for i in range(count):
-        colour = pal[ROW_COLOURS[i % len(ROW_COLOURS)]] if by_rows else pal["text"]
+        roles = desc.get("row_colours") or ROW_COLOURS
+        colour = pal[roles[i % len(roles)]] if by_rows else pal["text"]
         img = [[(colour + (255,)) if (x, y) in shape else (0, 0, 0, 0) for x in range(w)] for y in range(h)]
         images.append(img)
     if by_rows:
@@ -323,8 +324,11 @@ def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rou
 ACTIVE_INACTIVE = ["light", "lighter"]
 
 
-def I(base, w, h, count=1, rows=False, glyph_kind="dot"):
-    return {"kind": "images", "base": base, "size": (w, h), "count": count, "rows": rows, "glyph": glyph_kind}
+def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None):
+    """row_colours: the palette roles of the rows, when they are not
+    ROW_COLOURS."""
+    return {"kind": "images", "base": base, "size": (w, h), "count": count, "rows": rows, "glyph": glyph_kind,
+            "row_colours": row_colours}
 
 
 def C(role):
@@ -789,13 +793,18 @@ def layout_2010():
     return sections, context_sets
 
 
+# The caption buttons' glyph rows: normal, highlighted, pressed, and on an
+# inactive caption, where they read as its text does.
+SYS_BUTTON_ROWS = ["text", "text_hot", "text_off", "caption_text_off"]
+
+
 # Images named by the readers rather than by an element of their own.
 def extra_images():
     images = []
     for suffix, side in (("", 18), ("_S", 14)):
         for base, kind in (("SYS_BTN_CLOSE", "cross"), ("SYS_BTN_RESTORE", "boxes"), ("SYS_BTN_MAXIMIZE", "box"),
                            ("SYS_BTN_MINIMIZE", "bar"), ("SYS_BTN_HELP", "question")):
-            images.append(I(base + suffix, side - 6, side - 6, 4, True, kind))
+            images.append(I(base + suffix, side - 6, side - 6, 4, True, kind, SYS_BUTTON_ROWS))
         # The caption button backs share their names for both sizes.
     images.append(R("SYS_BTN_BACK", 23, 21, (3, 3, 3, 3), 4))
     images.append(R("SYS_BTN_CLOSE_BACK", 23, 21, (3, 3, 3, 3), 4))
