@@ -66,7 +66,7 @@ class CAutoHideSheet {
 public:
     BOOL Build(int x = 0, int y = 0, DWORD style = WS_POPUP | WS_VISIBLE) {
         m_frame = new CRuzaFrameWnd;
-        if (!m_frame->Create(NULL, _T("Auto-hide"), style, CRect(x, y, x + kSheetWidth, y + kSheetHeight)) ||
+        if (!m_frame->Create(looksheets::FrameClass(), _T("Auto-hide"), style, CRect(x, y, x + kSheetWidth, y + kSheetHeight)) ||
             !m_frame->m_dockManager.EnableDocking(CBRS_ALIGN_ANY) ||
             !m_frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY))
             return FALSE;

@@ -56,7 +56,7 @@ class CDockSheet {
 public:
     BOOL Build(int x = 0, int y = 0) {
         m_frame = new CRuzaFrameWnd;
-        if (!m_frame->Create(NULL, _T("Docking"), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+        if (!m_frame->Create(looksheets::FrameClass(), _T("Docking"), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                              CRect(x, y, x + kSheetWidth, y + kSheetHeight)) ||
             !m_frame->EnableDocking(CBRS_ALIGN_ANY))
             return FALSE;
@@ -142,7 +142,7 @@ public:
     BOOL Build() {
         CRuzaDockingControlBar::m_bCaptionAreaOption = TRUE;  // the window-position button shows too
         m_frame = new CRuzaFrameWnd;
-        if (!m_frame->Create(NULL, _T("Captions"), WS_POPUP | WS_VISIBLE,
+        if (!m_frame->Create(looksheets::FrameClass(), _T("Captions"), WS_POPUP | WS_VISIBLE,
                              CRect(0, 0, kCaptionSheetWidth, kCaptionSheetHeight)) ||
             !m_frame->EnableDocking(CBRS_ALIGN_ANY))
             return FALSE;
@@ -241,7 +241,7 @@ class CSmartSheet {
 public:
     BOOL Build() {
         m_frame = new CRuzaFrameWnd;
-        if (!m_frame->Create(NULL, _T("Smart docking"), WS_POPUP | WS_VISIBLE,
+        if (!m_frame->Create(looksheets::FrameClass(), _T("Smart docking"), WS_POPUP | WS_VISIBLE,
                              CRect(0, 0, kCaptionSheetWidth, kCaptionSheetHeight)) ||
             !m_frame->EnableDocking(CBRS_ALIGN_ANY))
             return FALSE;
@@ -413,11 +413,9 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     int result = looksheets::CaptureInAllLooks<CDockSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
     // The captions and smart-docking pages beside it.
-    const size_t dot = path.rfind(L".png");
-    const std::wstring stem = dot == std::wstring::npos ? path : path.substr(0, dot);
-    result |= looksheets::CaptureInAllLooks<CCaptionSheet>(stem + L"-captions.png", kCaptionSheetWidth,
-                                                           kCaptionSheetHeight, kTitleHeight);
-    result |= looksheets::CaptureInAllLooks<CSmartSheet>(stem + L"-smart.png", kCaptionSheetWidth,
+    result |= looksheets::CaptureInAllLooks<CCaptionSheet>(looksheets::BesidePath(path, L"captions"),
+                                                           kCaptionSheetWidth, kCaptionSheetHeight, kTitleHeight);
+    result |= looksheets::CaptureInAllLooks<CSmartSheet>(looksheets::BesidePath(path, L"smart"), kCaptionSheetWidth,
                                                          kCaptionSheetHeight, kTitleHeight);
     return result;
 }

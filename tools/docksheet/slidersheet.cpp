@@ -49,7 +49,7 @@ class CSliderSheet {
 public:
     BOOL Build() {
         m_frame = new CRuzaFrameWnd;
-        if (!m_frame->Create(NULL, _T("Sliders"), WS_POPUP | WS_VISIBLE, CRect(0, 0, kSheetWidth, kSheetHeight)))
+        if (!m_frame->Create(looksheets::FrameClass(), _T("Sliders"), WS_POPUP | WS_VISIBLE, CRect(0, 0, kSheetWidth, kSheetHeight)))
             return FALSE;
         CRuzaSlider* left = AddGroup(CBRS_ALIGN_LEFT, _T("Left upper"), _T("Left lower"), CBRS_ALIGN_BOTTOM);
         CRuzaSlider* bottom = AddGroup(CBRS_ALIGN_BOTTOM, _T("Bottom left"), _T("Bottom right"), CBRS_ALIGN_RIGHT);

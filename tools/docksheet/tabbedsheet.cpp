@@ -55,7 +55,7 @@ public:
     BOOL Build() {
         TavResetInput();
         m_frame = new CRuzaFrameWnd;
-        if (!m_frame->Create(NULL, _T("Tabbed panes"), WS_POPUP | WS_VISIBLE,
+        if (!m_frame->Create(looksheets::FrameClass(), _T("Tabbed panes"), WS_POPUP | WS_VISIBLE,
                              CRect(0, 0, kTabbedSheetWidth, kTabbedSheetHeight)))
             return FALSE;
         m_frame->EnableDocking(CBRS_ALIGN_ANY);

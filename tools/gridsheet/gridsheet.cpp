@@ -34,6 +34,7 @@
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 #include "../sheetcommon/LookSheets.h"
+#include "GridSheetItems.h"
 
 #include "afx/docview.h"
 #include "controls/commdlg.h"
@@ -77,15 +78,7 @@ VARIANT Value(VARTYPE vt, int i) {
     return v;
 }
 
-CRuzaGridItem* TextItem(const wchar_t* text) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(text);
-    CRuzaGridItem* item = new CRuzaGridItem(v);
-    VariantClear(&v);
-    return item;
-}
+using gridsheets::TextItem;
 
 void AddColumns(CRuzaGridCtrl& grid) {
     for (int c = 0; c < kColumns; ++c) grid.InsertColumn(c, kNames[c], kWidths[c]);

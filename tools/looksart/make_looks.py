@@ -100,6 +100,9 @@ def palette(style):
         p["caption"] = mix(base, BLACK, 0.2)
         p["status_ext"] = mix(base, WHITE, 0.32)
         p["status_ext_inactive"] = mix(base, WHITE, 0.42)
+    # An inactive caption's text: quieter than the active one's, still
+    # reading on the inactive caption ("light").
+    p["caption_text_off"] = mix(p["caption_text"], p["light"], 0.2)
     return p
 
 
@@ -233,6 +236,25 @@ def round_state(w, h, state, pal, mark=None):
     glyph_colour = mix(pal["dark"], BLACK, 0.3) if sum(fill) > 3 * 128 else WHITE
     return disc(w, h, mix(fill, WHITE, 0.4), fill, pal["dark"], mark, glyph_colour)
 
+def round_image(image, border):
+    """The square state made round: transparent outside the circle, the
+    border colour on its rim."""
+    h, w = len(image), len(image[0])
+    cx, cy, r = (w - 1) / 2, (h - 1) / 2, min(w, h) / 2 - 0.5
+    out = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+            if d > r:
+                row.append((0, 0, 0, 0))
+            elif d > r - 1:
+                row.append(border + (255,))
+            else:
+                row.append(image[y][x])
+        out.append(row)
+    return out
+
 
 def renderer_pixels(desc, pal):
     w, h = desc["size"]
@@ -252,6 +274,8 @@ def renderer_pixels(desc, pal):
         top = mix(fill, WHITE, 0.45)
         border = pal["border"] if state == 0 else mix(fill, BLACK, 0.35)
         image = frame_image(w, h, top, fill, border, desc.get("rounded", True), desc.get("framed_sides", True))
+        if desc.get("marks") == "radio":
+            image = round_image(image, border)
         kind = marks[state // 4] if marks and state // 4 < len(marks) else None
         if kind:
             # Dark on the light box in every style; paler when disabled.
@@ -347,7 +371,8 @@ def strip_pixels(desc, pal):
     shape = glyph(desc["glyph"], w, h)
     images = []
     for i in range(count):
-        colour = pal[ROW_COLOURS[i % len(ROW_COLOURS)]] if by_rows else pal["text"]
+        roles = desc.get("row_colours") or ROW_COLOURS
+        colour = pal[roles[i % len(roles)]] if by_rows else pal["text"]
         img = [[(colour + (255,)) if (x, y) in shape else (0, 0, 0, 0) for x in range(w)] for y in range(h)]
         images.append(img)
     if by_rows:
@@ -376,8 +401,11 @@ def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rou
 ACTIVE_INACTIVE = ["light", "lighter"]
 
 
-def I(base, w, h, count=1, rows=False, glyph_kind="dot"):
-    return {"kind": "images", "base": base, "size": (w, h), "count": count, "rows": rows, "glyph": glyph_kind}
+def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None):
+    """row_colours: the palette roles of the rows, when they are not
+    ROW_COLOURS."""
+    return {"kind": "images", "base": base, "size": (w, h), "count": count, "rows": rows, "glyph": glyph_kind,
+            "row_colours": row_colours}
 
 
 def C(role):
@@ -404,6 +432,9 @@ def T(value):
 def S(w, h):
     return {"kind": "size", "value": (w, h)}
 
+
+# The fills of check boxes and radio buttons, a group of four per check state.
+CHECK_FILLS = ["light", "hot", "pressed", "face"]
 
 # Renderer state counts: the highest image index the drawing uses, plus one.
 BUTTON_STATES = 6
@@ -463,7 +494,8 @@ def layout():
     ]
     globals_ = [
         ("BarText", C("text")), ("BarFace", C("face")), ("ActiveCaption", C("caption")),
-        ("CaptionText", C("caption_text")), ("InactiveCaption", C("light")), ("InactiveCaptionText", C("text_off")),
+        ("CaptionText", C("caption_text")), ("InactiveCaption", C("light")),
+        ("InactiveCaptionText", C("caption_text_off")),
         ("BarShadow", C("shadow")), ("BarDkShadow", C("dark")), ("BarLight", C("lighter")), ("BarHilite", C("window")),
         ("FloatToolBarBorder", C("border")), ("HighlightGradientDark", C("hot")),
         ("HighlightGradientLight", C("hot_light")), ("HighlightDnGradientDark", C("pressed")),
@@ -475,8 +507,9 @@ def layout():
     mainwnd = [
         ("CAPTION", [
             ("ActiveStart", C("caption")), ("ActiveFinish", C("light")), ("InactiveStart", C("light")),
-            ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text")), ("InactiveText", C("text_off")),
-            ("ActiveTitleText", C("caption_text")), ("InactiveTitleText", C("text_off")), ("TextCenter", B(True)),
+            ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text")),
+            ("InactiveText", C("caption_text_off")), ("ActiveTitleText", C("caption_text")),
+            ("InactiveTitleText", C("caption_text_off")), ("TextCenter", B(True)),
             ("BORDER", R("MAINBRD_CAPTION", 16, 16, (4, 4, 4, 0), 2, fills=ACTIVE_INACTIVE)),
             ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4, fills=ACTIVE_INACTIVE)),
             ("BUTTONS", [("NORMAL", caption_buttons("", 18)), ("SMALL", caption_buttons("_S", 14))]),
@@ -623,8 +656,10 @@ def layout():
                           ("BUTTON_MENU_V_C", "RB_BTN_MENU_V_C"), ("BUTTON_MENU_V_M", "RB_BTN_MENU_V_M")):
         buttons.append((element, R(base, 16, 16, (3, 3, 3, 3), BUTTON_STATES)))
     buttons += [
-        ("BUTTON_CHECK", R("RB_BTN_CHECK", 13, 13, (2, 2, 2, 2), 13, marks="check")),
-        ("BUTTON_RADIO", R("RB_BTN_RADIO", 13, 13, (2, 2, 2, 2), 9, marks="radio")),
+        # Drawn by their interior: no corners, so that the frame is drawn too.
+        # States by four: plain, hot, pressed, disabled (greyed, never warm).
+        ("BUTTON_CHECK", R("RB_BTN_CHECK", 13, 13, (0, 0, 0, 0), 13, marks="check", fills=CHECK_FILLS)),
+        ("BUTTON_RADIO", R("RB_BTN_RADIO", 13, 13, (0, 0, 0, 0), 9, marks="radio", fills=CHECK_FILLS)),
         ("BUTTON_PUSH", R("RB_BTN_PUSH", 16, 16, (3, 3, 3, 3), 8)),
         ("BUTTON_GROUP", R("RB_BTN_GRP", 16, 16, (3, 3, 3, 3))),
         ("BUTTON_PNL_T", R("RB_BTN_PALETTE_T", 14, 18, (2, 2, 2, 2), 4)),
@@ -836,13 +871,18 @@ def layout_2010():
     return sections, context_sets
 
 
+# The caption buttons' glyph rows: normal, highlighted, pressed, and on an
+# inactive caption, where they read as its text does.
+SYS_BUTTON_ROWS = ["text", "text_hot", "text_off", "caption_text_off"]
+
+
 # Images named by the readers rather than by an element of their own.
 def extra_images():
     images = []
     for suffix, side in (("", 18), ("_S", 14)):
         for base, kind in (("SYS_BTN_CLOSE", "cross"), ("SYS_BTN_RESTORE", "boxes"), ("SYS_BTN_MAXIMIZE", "box"),
                            ("SYS_BTN_MINIMIZE", "bar"), ("SYS_BTN_HELP", "question")):
-            images.append(I(base + suffix, side - 6, side - 6, 4, True, kind))
+            images.append(I(base + suffix, side - 6, side - 6, 4, True, kind, SYS_BUTTON_ROWS))
         # The caption button backs share their names for both sizes.
     images.append(R("SYS_BTN_BACK", 23, 21, (3, 3, 3, 3), 4))
     images.append(R("SYS_BTN_CLOSE_BACK", 23, 21, (3, 3, 3, 3), 4))

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kPageWidth = 1100;
+constexpr int kTallestPage = 4000;  // a style page goes on over several pictures
 constexpr int kLabelWidth = 300;
 constexpr int kStateWidth = 60;
 constexpr int kStretchedWidth = 52;
@@ -132,19 +133,11 @@ void UseSheetLook(const SheetLook& look) {
     CRuzaVisualManager::GetInstance();
 }
 
-BOOL WriteStylePage(const wchar_t* path, const char* manifest, const char* styleResource) {
-    const std::vector<Entry> entries = Entries(manifest, styleResource);
-    CRuzaTagManager reader;
-    if (entries.empty() || !reader.LoadFromResource(CString(styleResource), _T("STYLE_XML")))
-        return FALSE;
-    CString text;
-    reader.ExtractTag(_T("STYLE"), text);
-    CString prefix = ElementAt(text, "VERSION/ID_PREFIX");
-    prefix.Trim();
+namespace {
 
-    int height = 24;
-    for (const Entry& e : entries)
-        height += RowHeight(e);
+// Entries [first, last) of a style on one page of the given height.
+BOOL WriteStyleEntries(const wchar_t* path, const CString& text, const CString& prefix, const char* styleResource,
+                       const std::vector<Entry>& entries, size_t first, size_t last, int height) {
     CDC dc;
     dc.CreateCompatibleDC(NULL);
     CBitmap sheet;
@@ -157,7 +150,8 @@ BOOL WriteStylePage(const wchar_t* path, const char* manifest, const char* style
           std::string(styleResource) + ": each state at its size, then stretched; strips as stored");
 
     int top = 24;
-    for (const Entry& e : entries) {
+    for (size_t index = first; index < last; ++index) {
+        const Entry& e = entries[index];
         const int rowHeight = RowHeight(e);
         dc.FillSolidRect(CRect(0, top, kPageWidth, top + rowHeight), (top / 2) % 2 ? RGB(236, 236, 236)
                                                                                   : RGB(246, 246, 246));
@@ -203,4 +197,36 @@ BOOL WriteStylePage(const wchar_t* path, const char* manifest, const char* style
     dc.SelectObject(oldFont);
     dc.SelectObject(old);
     return TavSaveBitmapToPng((HBITMAP)sheet.GetSafeHandle(), path);
+}
+
+}  // namespace
+
+BOOL WriteStylePage(const wchar_t* path, const char* manifest, const char* styleResource) {
+    const std::vector<Entry> entries = Entries(manifest, styleResource);
+    CRuzaTagManager reader;
+    if (entries.empty() || !reader.LoadFromResource(CString(styleResource), _T("STYLE_XML")))
+        return FALSE;
+    CString text;
+    reader.ExtractTag(_T("STYLE"), text);
+    CString prefix = ElementAt(text, "VERSION/ID_PREFIX");
+    prefix.Trim();
+
+    // Pages a person can take in at once: the entries go to as many
+    // pages as keep each under kTallestPage (path, then <stem>-2.png ...).
+    const std::wstring whole(path);
+    const size_t dot = whole.rfind(L".png");
+    const std::wstring stem = dot == std::wstring::npos ? whole : whole.substr(0, dot);
+    BOOL written = TRUE;
+    size_t first = 0;
+    for (int page = 1; first < entries.size(); ++page) {
+        size_t last = first;
+        int height = 24;
+        while (last < entries.size() && (last == first || height + RowHeight(entries[last]) <= kTallestPage))
+            height += RowHeight(entries[last++]);
+        const std::wstring pagePath = page == 1 ? whole : stem + L"-" + std::to_wstring(page) + L".png";
+        written = WriteStyleEntries(pagePath.c_str(), text, prefix, styleResource, entries, first, last, height) &&
+                  written;
+        first = last;
+    }
+    return written;
 }

@@ -189,8 +189,7 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     int result = looksheets::CaptureInAllLooks<CPanesSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
-    const size_t dot = path.rfind(L".png");
-    const std::wstring options = (dot == std::wstring::npos ? path : path.substr(0, dot)) + L"-options.png";
-    result |= looksheets::CaptureInAllLooks<COutlookOptionsSheet>(options, kSheetWidth, kSheetHeight, kTitleHeight);
+    result |= looksheets::CaptureInAllLooks<COutlookOptionsSheet>(looksheets::BesidePath(path, L"options"), kSheetWidth,
+                                                                  kSheetHeight, kTitleHeight);
     return result;
 }

@@ -10,6 +10,7 @@
 // picture (<stem>-<look>.png).
 #pragma once
 #include "afx/afx.h"
+#include "controls/controls.h"
 #include "controls/stddlg.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/looks/RuzaVisualManager2007.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,12 @@ inline void RunUntilClosed(HWND window) {
 // person: without a display they would end at once as cancelled.
 inline int ShowEveryStandardDialog(const TAVSTDDIALOG*, TAVSTDANSWER*, void*) { return TAVSD_SHOW; }
 inline void ShowStandardDialogs() { TavSetStdDialogResponder(&ShowEveryStandardDialog, nullptr); }
+
+// The window class of the sheets' frames that have no view: their client
+// area shows the application workspace's grey, not black.
+inline LPCTSTR FrameClass() {
+    return AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW), (HBRUSH)(COLOR_APPWORKSPACE + 1));
+}
 
 // Runs every waiting message the way the application's loop does (the
 // windows' own message filters, tooltips' relays among them, first).
@@ -261,6 +269,26 @@ int CaptureInAllLooks(const std::wstring& path, int width, int height, int title
     }
     UseLook(kAllLooks[0]);
     return result;
+}
+
+// <stem>-<suffix>.png beside a picture's path.
+inline std::wstring BesidePath(const std::wstring& path, const wchar_t* suffix) {
+    const size_t dot = path.rfind(L".png");
+    return (dot == std::wstring::npos ? path : path.substr(0, dot)) + L"-" + suffix + L".png";
+}
+
+// The picture a sheet writes: its first argument, else its default.
+inline std::wstring SheetPath(int argc, char** argv, const char* fallback) {
+    const std::string arg = argc > 1 ? argv[1] : fallback;
+    return std::wstring(arg.begin(), arg.end());
+}
+
+// A sheet that draws one window type: the control classes, then the ten
+// looks into its picture.
+template <class Window>
+int RunSheet(int argc, char** argv, const char* fallback, int width, int height, int titleHeight) {
+    if (!TavRegisterControlClasses()) return 1;
+    return CaptureInAllLooks<Window>(SheetPath(argc, argv, fallback), width, height, titleHeight);
 }
 
 }  // namespace looksheets

@@ -5,7 +5,10 @@
 // one PNG for a person to look at. Beside them the toolbox in both forms:
 // tab pages with a list page scrolled one row (a selected and a hot tool),
 // and the tasks-pane form with a list page and a grid page.
+// A second picture (<out>-floating.png) has a pane of three pages floating
+// in its own frame.
 // Usage: taskssheet [out.png]   (default: taskssheet.png in the build folder)
+#include "ui/panes/RuzaTaskPaneMiniFrameWnd.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPaneTask.h"
@@ -166,6 +169,59 @@ private:
     std::unique_ptr<CRuzaToolBoxEx> m_boxEx;
 };
 
+// A tasks pane of three pages floating in its own mini frame, on its
+// second page: back, forward and the pages button in the frame's caption.
+class CFloatingTasksSheet {
+public:
+    BOOL Build() {
+        if (!m_owner.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr))
+            return FALSE;
+        if (!m_pane.CreateWithRect(L"Tasks", &m_owner, CRect(0, 0, kPaneWidth, kPaneHeight), TRUE, 0x7890,
+                                   WS_CHILD | WS_VISIBLE | CBRS_LEFT))
+            return FALSE;
+        const wchar_t* const pages[] = {L"Home", L"Repairs", L"Reports"};
+        for (int page = 0; page < 3; ++page) {
+            const int index = page == 0 ? 0 : m_pane.AddPage(pages[page]);
+            const int group = m_pane.AddGroup(index, pages[page], FALSE, page == 1);
+            m_pane.AddTask(group, L"Open a damaged file", -1, 2101);
+            m_pane.AddTask(group, L"Repair it", -1, 2102);
+        }
+        m_frame = new CRuzaTaskPaneMiniFrameWnd;
+        if (!m_frame->Create(L"Tasks", WS_POPUP | WS_VISIBLE, CRect(10, 10, 10 + kPaneWidth + 20, 10 + 300), nullptr))
+            return FALSE;
+        m_pane.SetParent(m_frame);
+        m_frame->AddControlBar(&m_pane);
+        m_frame->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose | CRuzaMiniFrameWnd::kButtonMenu);
+        m_pane.SetActivePage(0);
+        m_pane.SetActivePage(1);
+        m_frame->RecalcLayout();
+        m_frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW |
+                                                    RDW_FRAME);
+        return TRUE;
+    }
+    void CaptureInto(CDC& sheet, int top) {
+        looksheets::Pump();
+        looksheets::CopyComposedScreen(sheet, top, kPaneWidth + 60, 330);
+    }
+    void DestroyWindow() {
+        if (m_frame != nullptr && ::IsWindow(m_frame->GetSafeHwnd())) {
+            m_frame->RemoveControlBar(&m_pane);
+            m_pane.SetParent(&m_owner);
+            m_frame->DestroyWindow();
+            delete m_frame;
+        }
+        m_frame = nullptr;
+        if (m_pane.GetSafeHwnd() != nullptr) m_pane.DestroyWindow();
+        if (m_owner.GetSafeHwnd() != nullptr) m_owner.DestroyWindow();
+    }
+    ~CFloatingTasksSheet() { DestroyWindow(); }
+
+private:
+    CWnd m_owner;
+    CRuzaTasksPane m_pane;
+    CRuzaTaskPaneMiniFrameWnd* m_frame = nullptr;
+};
+
 }  // namespace
 
 namespace taviro_test {
@@ -176,5 +232,8 @@ int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    return looksheets::CaptureInAllLooks<CTasksSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    int result = looksheets::CaptureInAllLooks<CTasksSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    result |= looksheets::CaptureInAllLooks<CFloatingTasksSheet>(looksheets::BesidePath(path, L"floating"),
+                                                                 kPaneWidth + 60, 330, kTitleHeight);
+    return result;
 }

@@ -349,6 +349,34 @@ TEST_F(Look2003Panes, GroupCaptionTextColoursAndCollapseGlyph) {
     EXPECT_TRUE(IsFrame3d(canvas, rectGlyph, Window(), GetGlobalData().colorBarShadow));
 }
 
+// A group caption's own-colour text reads on its caption in the look's
+// untagged colours without a theme: some text pixel stands well apart in
+// lightness from the caption behind it (probed per row against the row's
+// right end, where no text is).
+TEST(Look2003CaptionText, GroupCaptionsReadWithoutATheme) {
+    SysColorTags::Restore();
+    CRuzaVisualManager2003 look;
+    look.OnUpdateSystemColors();
+    CRuzaTasksPane tasksPane;
+    for (const BOOL special : {TRUE, FALSE}) {
+        SCOPED_TRACE(special ? "special" : "normal");
+        CRuzaTasksPaneGroup group;
+        group.SetPane(&tasksPane);
+        group.SetRect(CRect(0, 0, 200, 22));
+        group.SetName(L"WWWWWWWW");
+        group.SetSpecial(special);
+        ProbeCanvas canvas(200, 22);
+        look.OnDrawTasksPaneGroupCaption(canvas.DC(), &group, FALSE, FALSE, FALSE);
+        auto lightness = [](COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; };
+        int widest = 0;
+        for (int y = 2; y < 20; ++y) {
+            const int back = lightness(canvas.At(198, y));
+            for (int x = 4; x < 120; ++x) widest = std::max(widest, std::abs(lightness(canvas.At(x, y)) - back));
+        }
+        EXPECT_GE(widest, 64);
+    }
+}
+
 TEST_F(Look2003Panes, ToolBoxGroupCaptionWithAnExpandBox) {
     CRuzaToolBoxEx toolBox;
     CRuzaTasksPaneGroup group;

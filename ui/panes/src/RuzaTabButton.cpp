@@ -11,6 +11,26 @@ CRuzaTabWnd* CRuzaTabButton::GetTabWnd() const {
 }
 
 void CRuzaTabButton::OnFillBackground(CDC* pDC, const CRect& rect) {
+    // A look that fills only some states (a hot button, say) leaves the
+    // others to what is behind the button: the tab strip's area, erased by
+    // the look as the tab window erases it.
+    if (CRuzaTabWnd* tabs = GetTabWnd(); tabs != NULL && !DrawsWholeClient()) {
+        CRect area, pages;
+        tabs->GetClientRect(area);
+        tabs->GetWndArea(pages);
+        if (tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_BOTTOM)
+            area.top = pages.bottom;
+        else
+            area.bottom = pages.top;
+        CRect button;
+        GetWindowRect(button);
+        tabs->ScreenToClient(button);
+        area.OffsetRect(rect.left - button.left, rect.top - button.top);
+        const int saved = pDC->SaveDC();
+        pDC->IntersectClipRect(rect);
+        CRuzaVisualManager::GetInstance()->OnEraseTabsArea(pDC, area, tabs);
+        pDC->RestoreDC(saved);
+    }
     CRuzaVisualManager::GetInstance()->OnFillTabButton(pDC, rect, this);
     if (CRuzaTabWnd* tabs = GetTabWnd()) {
         // The glyph colour follows the tab window's look at every paint.

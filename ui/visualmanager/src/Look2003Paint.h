@@ -3,6 +3,9 @@
 // the build joins several sources into one.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "gdi/afxgdi.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -60,6 +63,26 @@ inline COLORREF ContrastTextOn(COLORREF clr) {
     const BOOL dark = GetRValue(clr) <= kDarkChannel || GetGValue(clr) <= kDarkChannel ||
                       GetBValue(clr) <= kDarkChannel;
     return dark ? RGB(255, 255, 255) : RGB(0, 0, 0);
+}
+
+// Perceived lightness, 0 to 255.
+inline int Lightness(COLORREF clr) {
+    return (GetRValue(clr) * 299 + GetGValue(clr) * 587 + GetBValue(clr) * 114) / 1000;
+}
+
+// A light text colour that does not read on a light gradient (its
+// lightness less than kReadable from either end) gives way to whichever of
+// the two others stands further from both ends; any other stays.
+inline COLORREF Readable(COLORREF clrText, COLORREF clrFrom, COLORREF clrTo, COLORREF clrDark, COLORREF clrLight) {
+    constexpr int kReadable = 64;
+    constexpr int kLight = 128;
+    const int from = Lightness(clrFrom), to = Lightness(clrTo);
+    auto distance = [from, to](int lightness) { return std::min(std::abs(lightness - from), std::abs(lightness - to)); };
+    const int text = Lightness(clrText);
+    if (text < kLight || distance(text) >= kReadable) {
+        return clrText;
+    }
+    return distance(Lightness(clrDark)) >= distance(Lightness(clrLight)) ? clrDark : clrLight;
 }
 
 }  // namespace look2003

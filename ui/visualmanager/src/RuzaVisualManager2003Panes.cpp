@@ -448,6 +448,12 @@ void CRuzaVisualManager2003::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
         clrText = highlighted && canCollapse ? group->GetTextHotColor() : group->GetTextColor();
         if (clrText == kNoColor) {
             clrText = group->IsSpecial() ? m_clrGroupFrame : m_clrTaskHotText;
+            // Without the theme's colours the frame colour may be as light
+            // as the caption: the look's own colour then gives way to the
+            // bar text or the window colour, whichever reads on it.
+            const COLORREF from = group->IsSpecial() ? m_clrSpecialCaptionFrom : m_clrGroupCaptionFrom;
+            const COLORREF to = group->IsSpecial() ? m_clrSpecialCaptionTo : m_clrGroupCaptionTo;
+            clrText = look2003::Readable(clrText, from, to, sys.colorBarText, sys.colorWindow);
         }
     }
     pDC->SelectObject(&sys.fontBold);

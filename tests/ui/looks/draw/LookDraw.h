@@ -98,6 +98,17 @@ COLORREF TreeItemFill(TreeItemState state);
 // tree has no focus; a selection without the focus as `inactive`.
 void ExpectTreeItemFills(COLORREF active, COLORREF inactive);
 
+// The seven Office styles we make, for tests that go through them all.
+struct OfficeStyle {
+    const char* name;
+    bool is2010;
+    int style;  // Load's or Load2010's
+};
+inline const OfficeStyle kOfficeStyles[] = {
+    {"2007 blue", false, 0}, {"2007 black", false, 1}, {"2007 aqua", false, 2},  {"2007 silver", false, 3},
+    {"2010 blue", true, 0},  {"2010 silver", true, 1}, {"2010 black", true, 2},
+};
+
 // A fixture that loads a style of our resources into the probe as the
 // active look and puts the look, the style and the system data back.
 class LookDrawTest : public ::testing::Test {

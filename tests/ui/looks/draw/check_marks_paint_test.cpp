@@ -1,8 +1,11 @@
 // Check boxes and radio buttons of the Office looks drawn from the styles'
 // own pictures: a checked box shows a mark inside its frame, an
 // indeterminate one another, an unchecked one none; a radio button that is
-// on shows its dot. Read back as dark pixels inside the box.
+// on shows its dot, each inside its frame. Read back as dark pixels
+// inside the box and the frame's edge.
 #include "LookDraw.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -11,13 +14,14 @@ using looksdraw::LookDrawTest;
 
 constexpr int kBox = 15;
 
+int Lightness(COLORREF c) { return (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100; }
+
 // Dark pixels inside the box drawn at x (its frame left out).
 int InkInside(DrawCanvas& canvas, int x) {
     int ink = 0;
-    for (int py = 3; py < kBox - 3; ++py)
-        for (int px = x + 3; px < x + kBox - 3; ++px) {
-            const COLORREF c = canvas.At(px, py);
-            if ((GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100 < 100) ++ink;
+    for (int py = 4; py < kBox - 4; ++py)
+        for (int px = x + 4; px < x + kBox - 4; ++px) {
+            if (Lightness(canvas.At(px, py)) < 100) ++ink;
         }
     return ink;
 }
@@ -25,15 +29,7 @@ int InkInside(DrawCanvas& canvas, int x) {
 class CheckMarksPaintTest : public LookDrawTest {};
 
 TEST_F(CheckMarksPaintTest, CheckedIndeterminateAndOnShowTheirMarkInEveryOfficeStyle) {
-    const struct {
-        const char* name;
-        bool is2010;
-        int style;
-    } styles[] = {
-        {"2007 blue", false, 0}, {"2007 black", false, 1}, {"2007 aqua", false, 2},  {"2007 silver", false, 3},
-        {"2010 blue", true, 0},  {"2010 silver", true, 1}, {"2010 black", true, 2},
-    };
-    for (const auto& s : styles) {
+    for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
         SCOPED_TRACE(s.name);
         CRuzaVisualManager* drawn = s.is2010 ? static_cast<CRuzaVisualManager*>(Load2010(s.style))
                                              : static_cast<CRuzaVisualManager*>(Load(s.style));
@@ -49,6 +45,22 @@ TEST_F(CheckMarksPaintTest, CheckedIndeterminateAndOnShowTheirMarkInEveryOfficeS
         EXPECT_GE(InkInside(canvas, 40), 5) << "indeterminate: a mark";
         EXPECT_EQ(InkInside(canvas, 60), 0) << "radio off: empty";
         EXPECT_GE(InkInside(canvas, 80), 5) << "radio on: a dot";
+        // A disabled box is greyed, never in the warm colours of a hot or
+        // pressed one: no more saturated inside than a plain box.
+        auto saturation = [](COLORREF c) {
+            return std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) - std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+        };
+        DrawCanvas states;
+        drawn->OnDrawCheckBoxEx(&states.dc, CRect(0, 0, kBox, kBox), 0, FALSE, FALSE, TRUE);
+        drawn->OnDrawCheckBoxEx(&states.dc, CRect(20, 0, 20 + kBox, kBox), 0, FALSE, FALSE, FALSE);
+        EXPECT_LE(saturation(states.At(24, 4)), saturation(states.At(4, 4)) + 12) << "disabled";
+        // The box's frame is drawn too: its left edge, halfway down, darker
+        // than the inside next to it.
+        for (const int x : {0, 20, 60}) {
+            const COLORREF edge = canvas.At(x + 1, kBox / 2), inside = canvas.At(x + 4, kBox / 2);
+            EXPECT_NE(edge, looksdraw::kDrawSentinel) << x;
+            EXPECT_GE(Lightness(inside) - Lightness(edge), 20) << x;
+        }
     }
 }
 

@@ -4,6 +4,12 @@
 // the style not drawable (the inherited look's pixels exactly), with its
 // images missing, and keeping the caller's DC (clip regions included).
 #include "LookDraw.h"
+
+#include "ui/panes/RuzaTabButton.h"
+#include "user/display.h"
+
+#include <memory>
+#include <vector>
 #include "VisualManagerHarness.h"
 
 #include "controls/controls.h"
@@ -202,6 +208,39 @@ TEST_F(PanesDrawTest, TabAreaButtonKeepsTheCallersClip) {
     look->OnDrawPushButton(&canvas.dc, CRect(10, 10, 60, 40), &disabled, text);
     EXPECT_EQ(canvas.At(30, 25), RGB(70, 7, 7));
     EXPECT_EQ(text, Member<COLORREF>(look, "RIBBON/PANEL/BUTTONS/TextDisabled"));
+    host.DestroyWindow();
+}
+
+// The scroll and close buttons of a 3D tab window that are not hot show the
+// tab area behind them, read back from the screen: no black face.
+TEST_F(PanesDrawTest, TabButtonsNotHotShowTheTabAreaBehindThem) {
+    ASSERT_TRUE(TavRegisterControlClasses());
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), _T("host"),
+                              WS_POPUP | WS_VISIBLE, 0, 0, 200, 120, NULL, NULL));
+    CRuzaTabWnd tabs;
+    ASSERT_TRUE(tabs.Create(CRuzaTabWnd::STYLE_3D_SCROLLED, CRect(0, 0, 200, 120), &host, 1,
+                            CRuzaTabWnd::LOCATION_TOP, TRUE));
+    std::vector<std::unique_ptr<CWnd>> pages;
+    for (LPCTSTR label : {_T("Document"), _T("Pages"), _T("Fonts and images"), _T("Structure"), _T("Log")}) {
+        pages.push_back(std::make_unique<CWnd>());
+        ASSERT_TRUE(pages.back()->CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), label,
+                                           WS_CHILD, CRect(0, 0, 10, 10), &tabs, 10 + (UINT)pages.size()));
+        tabs.AddTab(pages.back().get(), label);
+    }
+    tabs.RecalcLayout();
+    host.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    int buttons = 0;
+    for (CWnd* child = tabs.GetWindow(GW_CHILD); child != NULL; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (!child->IsKindOf(RUNTIME_CLASS(CRuzaTabButton)) || !child->IsWindowVisible()) continue;
+        ++buttons;
+        CRect rect;
+        child->GetWindowRect(rect);
+        // The corners lie off the glyph in the middle.
+        for (const CPoint corner : {CPoint(rect.left + 1, rect.top + 1), CPoint(rect.right - 2, rect.bottom - 2)})
+            EXPECT_NE(TavGetScreenPixel(corner.x, corner.y), RGB(0, 0, 0)) << corner.x << "," << corner.y;
+    }
+    EXPECT_GE(buttons, 2) << "scroll buttons, close button";
     host.DestroyWindow();
 }
 

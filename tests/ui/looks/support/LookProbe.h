@@ -26,6 +26,8 @@ using Member = std::variant<std::monostate, COLORREF*, CRuzaControlRenderer*, CR
 class LookProbe : public CRuzaVisualManager2007 {
     DECLARE_DYNCREATE(LookProbe)
 public:
+    using CRuzaVisualManager2007::DrawNcCaptionButton;
+    using CRuzaVisualManager2007::FillCaptionGradient;
     using CRuzaVisualManager2007::LoadStyleText;
     using CRuzaVisualManager2007::m_bLoaded;
     using CRuzaVisualManager2007::m_bToolTipParams;
@@ -80,6 +82,8 @@ public:
 class LookProbe2010 : public CRuzaVisualManager2010 {
     DECLARE_DYNCREATE(LookProbe2010)
 public:
+    using CRuzaVisualManager2010::DrawNcCaptionButton;
+    using CRuzaVisualManager2010::FillCaptionGradient;
     using CRuzaVisualManager2010::m_bLoaded;
     using CRuzaVisualManager2010::m_cacheRibbonCategoryBack;
     using CRuzaVisualManager2010::m_cacheRibbonPanelBack;
