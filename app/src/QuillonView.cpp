@@ -1,6 +1,7 @@
 #include "app/QuillonView.h"
 
 #include "app/ProductLinks.h"
+#include "app/ProgressItem.h"
 #include "app/QuillonApp.h"
 #include "app/RepairRun.h"
 #include "app/UseShGetFileInfo.h"
@@ -126,7 +127,9 @@ BOOL CQuillonView::CopyGridSelection() {
             CRuzaGridItem* pItem = pRow->GetItem(i);
             if (pItem == NULL || !pItem->IsSelected()) continue;
             if (bAny) strLine += L'\t';
-            strLine += pItem->GetLabel();
+            // What the cell shows, not the number behind a progress cell.
+            if (auto* pProgress = DYNAMIC_DOWNCAST(CProgressItem, pItem)) strLine += pProgress->GetShownText();
+            else strLine += pItem->GetLabel();
             bAny = TRUE;
         }
         if (!bAny) continue;

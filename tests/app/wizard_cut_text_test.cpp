@@ -113,3 +113,58 @@ TEST_F(WizardCutTextTest, LongErrorShowsWholeInTheCellTooltip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+A and Ctrl+C over the whole grid copy each cell as it shows: the
+// progress column's "Done" or percentage, not the number behind it.
+TEST_F(WizardCutTextTest, CopiedRowsHoldWhatTheCellsShow) {
+    WriteDamagedPdf(dir.Host("a.pdf"), 3);
+    const int fd = ::open(dir.Host("big.pdf").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, (off_t)2 * 1024 * 1024 * 1024 + 10), 0);
+    ::close(fd);
+    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("big.pdf")});
+    const std::vector<RowView> rows = ReadRows(*view);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_TRUE(rows[0].done);
+    ASSERT_FALSE(rows[1].done);
+
+    frame->ShowWindow(SW_SHOW);
+    HoverCell(CQuillonView::kSourceColumn);
+    TavMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0);
+    TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+    PumpAsTheApp();
+    // Each key read before the next: the grid asks the keyboard for Ctrl.
+    for (WORD key : {(WORD)'A', (WORD)'C'})
+        for (auto [vk, down] : {std::pair<WORD, BOOL>{VK_CONTROL, TRUE}, {key, TRUE}, {key, FALSE}, {VK_CONTROL, FALSE}}) {
+            TavKeyInput(vk, down);
+            PumpAsTheApp();
+        }
+    ASSERT_TRUE(::OpenClipboard(NULL));
+    std::wstring copied;
+    EXPECT_TRUE(TavReadClipboardText((HGLOBAL)::GetClipboardData(CF_UNICODETEXT), &copied));
+    ::CloseClipboard();
+    std::vector<std::vector<std::wstring>> lines(1, std::vector<std::wstring>(1));
+    for (size_t i = 0; i < copied.size(); ++i) {
+        if (copied.compare(i, 2, L"\r\n") == 0) {
+            lines.emplace_back(1);
+            ++i;
+        } else if (copied[i] == L'\t') {
+            lines.back().emplace_back();
+        } else {
+            lines.back().back() += copied[i];
+        }
+    }
+    ASSERT_EQ(lines.size(), 2u) << copied;
+    for (size_t r = 0; r < 2; ++r) {
+        ASSERT_GT(lines[r].size(), (size_t)CQuillonView::kProgressColumn) << copied;
+        EXPECT_EQ(lines[r][CQuillonView::kStatusColumn], r == 0 ? L"Done" : rows[1].status);
+    }
+    EXPECT_EQ(lines[0][CQuillonView::kProgressColumn], L"Done");
+    auto* progress = static_cast<CProgressItem*>(view->GetGrid().GetRow(1)->GetItem(CQuillonView::kProgressColumn));
+    const std::wstring shown = std::to_wstring(rows[1].percent * 100 / progress->GetMaximum()) + L"%";
+    EXPECT_EQ(lines[1][CQuillonView::kProgressColumn], shown);
+}
+
+}  // namespace
