@@ -168,3 +168,66 @@ TEST_F(WizardCutTextTest, CopiedRowsHoldWhatTheCellsShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of one colour in a window's client rectangle, read from its
+// top-level window's surface.
+int PixelsOf(CWnd* wnd, CRect rect, COLORREF color) {
+    CWnd* top = wnd->GetTopLevelParent();
+    CRect window;
+    top->GetWindowRect(window);
+    wnd->ClientToScreen(rect);
+    rect.OffsetRect(-window.TopLeft());
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap* old = dc.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(top->GetSafeHwnd())));
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) count += dc.GetPixel(x, y) == color;
+    dc.SelectObject(old);
+    return count;
+}
+
+// After Ctrl+A the rows stay selected when the focus moves on; their
+// status texts keep the green and red they are told in.
+TEST_F(WizardCutTextTest, AnInactiveSelectionKeepsTheStatusColours) {
+    WriteDamagedPdf(dir.Host("a.pdf"), 3);
+    const int fd = ::open(dir.Host("big.pdf").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, (off_t)2 * 1024 * 1024 * 1024 + 10), 0);
+    ::close(fd);
+    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("big.pdf")});
+    const std::vector<RowView> rows = ReadRows(*view);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[0].statusColor, CQuillonView::kDoneColor);
+    ASSERT_EQ(rows[1].statusColor, CQuillonView::kFailedColor);
+
+    frame->ShowWindow(SW_SHOW);
+    HoverCell(CQuillonView::kSourceColumn);
+    TavMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0);
+    TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+    PumpAsTheApp();
+    for (auto [vk, down] : {std::pair<WORD, BOOL>{VK_CONTROL, TRUE}, {'A', TRUE}, {'A', FALSE}, {VK_CONTROL, FALSE}}) {
+        TavKeyInput(vk, down);
+        PumpAsTheApp();
+    }
+    CRuzaGridCtrl& grid = view->GetGrid();
+    ASSERT_EQ(::GetFocus(), grid.GetSafeHwnd());
+    // A click on the instruction area takes the focus.
+    CRect instruction;
+    view->GetDlgItem(CQuillonView::kInstructionId)->GetWindowRect(instruction);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, instruction.CenterPoint().x, instruction.CenterPoint().y);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, instruction.CenterPoint().x, instruction.CenterPoint().y);
+    PumpAsTheApp();
+    ASSERT_NE(::GetFocus(), grid.GetSafeHwnd());
+    grid.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    const COLORREF colors[] = {CQuillonView::kDoneColor, CQuillonView::kFailedColor};
+    for (int r = 0; r < 2; ++r) {
+        CRuzaGridItem* status = grid.GetRow(r)->GetItem(CQuillonView::kStatusColumn);
+        ASSERT_TRUE(status->IsSelected()) << r;
+        EXPECT_GT(PixelsOf(&grid, status->GetRect(), colors[r]), 0) << "row " << r;
+    }
+}
+
+}  // namespace
