@@ -276,6 +276,30 @@ void WizardCustomizeClose(CMainFrame* frame, CRuzaToolbarCustomize* sheet) {
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
 }
 
+// Customize... opens the sheet over the frame, wherever the frame stands.
+TEST(WizardCustomize, TheSheetOpensOverTheFrame) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(300, 200, 900, 700);
+    WizardCustomizePump();
+    CRuzaMenuBar* menuBar = WizardCustomizeMenuBar(frame);
+    ASSERT_NE(menuBar, nullptr);
+    CRuzaPopupMenuBar* items = WizardCustomizeBarsMenu(menuBar);
+    ASSERT_NE(items, nullptr);
+    CRect item = items->GetButton(items->GetCount() - 1)->m_rect;
+    items->ClientToScreen(item);
+    WizardCustomizeClickAt(item.CenterPoint());
+    CRuzaToolbarCustomize* sheet = CRuzaToolbarCustomize::GetActiveSheet();
+    ASSERT_NE(sheet, nullptr);
+    CRect frameRect, sheetRect;
+    frame->GetWindowRect(frameRect);
+    sheet->GetWindowRect(sheetRect);
+    EXPECT_LE(std::abs(sheetRect.CenterPoint().x - frameRect.CenterPoint().x), 1);
+    EXPECT_LE(std::abs(sheetRect.CenterPoint().y - frameRect.CenterPoint().y), 1);
+    WizardCustomizeClose(frame, sheet);
+}
+
 // Commands dropped one after another on a new floating toolbar: its frame
 // grows with each, every button shows inside it, and the caption keeps room
 // to take hold of beside its buttons.
