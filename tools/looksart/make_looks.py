@@ -358,7 +358,7 @@ def layout():
         ("COLOR_BORDER", C("border")), ("DRAW_SEPARATOR", B(True)),
     ]
     globals_ = [
-        ("BarText", C("text")), ("BarFace", C("face")), ("ActiveCaption", C("caption")),
+        ("BarText", C("bar_text")), ("BarFace", C("face")), ("ActiveCaption", C("caption")),
         ("CaptionText", C("caption_text")), ("InactiveCaption", C("light")), ("InactiveCaptionText", C("text_off")),
         ("BarShadow", C("shadow")), ("BarDkShadow", C("dark")), ("BarLight", C("lighter")), ("BarHilite", C("window")),
         ("FloatToolBarBorder", C("border")), ("HighlightGradientDark", C("hot")),
@@ -490,11 +490,12 @@ def layout():
         ("TextColorActive", C("text_hot")), ("TextColorInactive", C("text")), ("TextColorHighlighted", C("text_hot")),
         ("3D", tab_kind("TAB_3D", False)), ("FLAT", tab_kind("TAB_FLAT", True)),
     ]
+    # Header texts lie on the light and middle fills and on the accents.
     header = [
         ("NormalStart", C("lighter")), ("NormalFinish", C("light")), ("NormalBorder", C("shadow")),
-        ("TextNormal", C("text")), ("HighlightedStart", C("hot_light")), ("HighlightedFinish", C("hot")),
-        ("HighlightedBorder", C("hot")), ("TextHighlighted", C("text_hot")), ("PressedStart", C("pressed")),
-        ("PressedFinish", C("pressed_light")), ("PressedBorder", C("pressed")), ("TextPressed", C("text_hot")),
+        ("TextNormal", C("bar_text")), ("HighlightedStart", C("hot_light")), ("HighlightedFinish", C("hot")),
+        ("HighlightedBorder", C("hot")), ("TextHighlighted", C("ribbon_text_hot")), ("PressedStart", C("pressed")),
+        ("PressedFinish", C("pressed_light")), ("PressedBorder", C("pressed")), ("TextPressed", C("ribbon_text_hot")),
     ]
 
     buttons = []
@@ -637,16 +638,17 @@ def layout():
         ]),
         ("ExpandBoxLight", C("window")), ("ExpandBoxDark", C("shadow")), ("LeftOffset", C("face")),
         ("GroupLine", C("shadow")), ("GroupSubLine", C("light")),
+        # The grid's cells are white, light or accent fills: dark texts.
         ("COLORS", [
-            ("EVEN_COLORS", block("window", "text", "window", "light")),
-            ("ODD_COLORS", block("lighter", "text", "lighter", "light")),
-            ("GROUP_COLORS", block("light", "text", "lighter", "shadow")),
-            ("GROUP_SEL_COLORS", block("hot", "text", "hot_light", "pressed")),
-            ("SEL_COLORS", block("hot_light", "text", "hot_light", "hot")),
-            ("HEADER_COLORS", block("lighter", "text", "light", "shadow")),
-            ("HEADER_SEL_COLORS", block("hot", "text", "hot_light", "pressed")),
-            ("OFFSET_COLORS", block("face", "text", "face", "shadow")),
-            ("COLOR_BACKGROUND", C("window")), ("COLOR_TEXT", C("text")), ("COLOR_HEADER", C("light")),
+            ("EVEN_COLORS", block("window", "bar_text", "window", "light")),
+            ("ODD_COLORS", block("lighter", "bar_text", "lighter", "light")),
+            ("GROUP_COLORS", block("light", "bar_text", "lighter", "shadow")),
+            ("GROUP_SEL_COLORS", block("hot", "bar_text", "hot_light", "pressed")),
+            ("SEL_COLORS", block("hot_light", "bar_text", "hot_light", "hot")),
+            ("HEADER_COLORS", block("lighter", "bar_text", "light", "shadow")),
+            ("HEADER_SEL_COLORS", block("hot", "bar_text", "hot_light", "pressed")),
+            ("OFFSET_COLORS", block("face", "bar_text", "face", "shadow")),
+            ("COLOR_BACKGROUND", C("window")), ("COLOR_TEXT", C("bar_text")), ("COLOR_HEADER", C("light")),
             ("COLOR_H_LINE", C("light")), ("COLOR_V_LINE", C("light")), ("COLOR_PREVIEW_TEXT", C("shadow")),
         ]),
     ]
