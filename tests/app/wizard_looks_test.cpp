@@ -510,3 +510,31 @@ TEST_F(WizardLooks, TextsOnTheLooksOwnFacesAreReadableInEveryStyle) {
 }
 
 }  // namespace wizardlooks
+
+namespace wizardlooks {
+
+// A personalised menu's "show all" item: every look draws its double arrow,
+// the 2007 styles from their artwork as the older looks draw their own.
+TEST_F(WizardLooks, TheShowAllItemShowsItsDoubleArrowInEveryLook) {
+    for (UINT id : {ID_VIEW_APPLOOK_OFF_XP, ID_VIEW_APPLOOK_OFF_2003, ID_VIEW_APPLOOK_OFF_2007_BLUE,
+                    ID_VIEW_APPLOOK_OFF_2007_BLACK, ID_VIEW_APPLOOK_OFF_2007_SILVER, ID_VIEW_APPLOOK_OFF_2007_AQUA}) {
+        SCOPED_TRACE(id);
+        frame->SendMessage(WM_COMMAND, id);
+        CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+        const CSize size(60, 24);
+        for (int state : {0, 2}) {
+            Canvas canvas(size);
+            canvas.DC()->FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));  // a menu's white
+            look->OnDrawShowAllMenuItems(canvas.DC(), CRect(CPoint(0, 0), size), state);
+            // The arrow's pixels stand out from the item's back beside it.
+            const COLORREF back = canvas.At(CPoint(size.cx / 2 - 12, size.cy / 2));
+            int marked = 0;
+            for (int y = 2; y < size.cy - 2; ++y)
+                for (int x = size.cx / 2 - 8; x < size.cx / 2 + 8; ++x)
+                    marked += Contrast(canvas.At(CPoint(x, y)), back) >= 3.0;
+            EXPECT_GE(marked, 10) << "state " << state;
+        }
+    }
+}
+
+}  // namespace wizardlooks

@@ -160,6 +160,8 @@ def renderer_pixels(desc, pal):
         top = mix(fill, WHITE, 0.45)
         border = pal["border"] if state == 0 else mix(fill, BLACK, 0.35)
         rows += frame_image(w, h, top, fill, border, desc.get("rounded", True), desc.get("framed_sides", True))
+        if desc.get("mark"):
+            draw_mark(rows, state * h, w, h, desc["mark"], pal["menu_text"])
     return w, h * desc["states"], rows
 
 
@@ -259,12 +261,38 @@ def strip_pixels(desc, pal):
 # ---------------------------------------------------------------- the table
 
 def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rounded=True, fills=None,
-      framed_sides=True):
+      framed_sides=True, mark=None):
     """fills: the palette roles of the states, when they are not the
-    plain, hot, pressed ... order of STATE_FILLS."""
+    plain, hot, pressed ... order of STATE_FILLS. mark: a sign drawn in the
+    middle of every state (see MARKS)."""
     return {"kind": "renderer", "base": base, "size": (w, h), "corners": corners, "sides": sides,
             "interior": interior, "states": states, "rounded": rounded, "fills": fills,
-            "framed_sides": framed_sides}
+            "framed_sides": framed_sides, "mark": mark}
+
+
+# Signs of renderers, as rows of the pixels they set around the image's
+# middle: the double arrow of a menu's "show all" item.
+MARKS = {
+    "double_arrow": ["##....##",
+                     ".##..##.",
+                     "..####..",
+                     "...##...",
+                     "##....##",
+                     ".##..##.",
+                     "..####..",
+                     "...##..."],
+}
+
+
+def draw_mark(rows, top, w, h, mark, colour):
+    """Draws the mark centred in the state whose first row is `top`."""
+    shape = MARKS[mark]
+    x0 = (w - len(shape[0])) // 2
+    y0 = top + (h - len(shape)) // 2
+    for dy, line in enumerate(shape):
+        for dx, ch in enumerate(line):
+            if ch == "#":
+                rows[y0 + dy][x0 + dx] = colour + (255,)
 
 
 # Frame parts whose images are the active window's and the inactive one's:
@@ -390,7 +418,7 @@ def layout():
         ("ItemCheck", I("MENU_ITEM_MARKER_C", 16, 16, 2, True, "check")),
         ("ItemRadio", I("MENU_ITEM_MARKER_R", 16, 16, 2, True, "dot")),
         ("ItemPin", I("MENU_ITEM_PIN", 12, 12, 2, False, "line")),
-        ("ItemShowAll", R("MENU_ITEM_SHOWALL", 16, 12, (2, 2, 2, 2), 2)),
+        ("ItemShowAll", R("MENU_ITEM_SHOWALL", 16, 12, (2, 2, 2, 2), 2, mark="double_arrow")),
         ("Highlighted", R("MENU_BTN", 12, 12, (3, 3, 3, 3), 3)),
         ("HighlightedDisabled", R("MENU_BTN_DISABLED", 12, 12, (3, 3, 3, 3), 3)),
         ("ButtonBorder", R("MENU_BTN_V_SEPARATOR", 4, 12, (1, 2, 1, 2), 3)),
