@@ -1,6 +1,7 @@
-// Texts of the repair grid that do not fit their cell: the whole text shows
-// in a tooltip over the cell when the mouse rests on it, and Ctrl+C copies
-// the selected cell's text.
+// Texts of the repair grid: one that does not fit its cell shows whole in a
+// tooltip over the cell when the mouse rests on it; Ctrl+C copies the
+// selected cells as they show; rows selected by Ctrl+A keep their status
+// colours once the grid loses the focus.
 #include "tests/app/WizardViewFixture.h"
 #include "ui/foundation/RuzaInplaceToolTipCtrl.h"
 #include "user/clipboard.h"
@@ -116,31 +117,44 @@ TEST_F(WizardCutTextTest, LongErrorShowsWholeInTheCellTooltip) {
 
 namespace {
 
-// Ctrl+A and Ctrl+C over the whole grid copy each cell as it shows: the
-// progress column's "Done" or percentage, not the number behind it.
-TEST_F(WizardCutTextTest, CopiedRowsHoldWhatTheCellsShow) {
-    WriteDamagedPdf(dir.Host("a.pdf"), 3);
-    const int fd = ::open(dir.Host("big.pdf").c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, (off_t)2 * 1024 * 1024 * 1024 + 10), 0);
-    ::close(fd);
-    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("big.pdf")});
-    const std::vector<RowView> rows = ReadRows(*view);
-    ASSERT_EQ(rows.size(), 2u);
-    ASSERT_TRUE(rows[0].done);
-    ASSERT_FALSE(rows[1].done);
-
-    frame->ShowWindow(SW_SHOW);
-    HoverCell(CQuillonView::kSourceColumn);
-    TavMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0);
-    TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
-    PumpAsTheApp();
+// A repaired file (its row "Done", green) and one of 2 GB (its row failed,
+// red) in the grid, the window shown, and Ctrl held with keys on the grid.
+class WizardGridRowsTest : public WizardCutTextTest {
+protected:
+    void RepairOneDoneOneFailed() {
+        WriteDamagedPdf(dir.Host("a.pdf"), 3);
+        const int fd = ::open(dir.Host("big.pdf").c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, (off_t)2 * 1024 * 1024 * 1024 + 10), 0);
+        ::close(fd);
+        Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("big.pdf")});
+        rows = ReadRows(*view);
+        ASSERT_EQ(rows.size(), 2u);
+        frame->ShowWindow(SW_SHOW);
+        // A click in the grid gives it the focus.
+        HoverCell(CQuillonView::kSourceColumn);
+        TavMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0);
+        TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+        PumpAsTheApp();
+    }
     // Each key read before the next: the grid asks the keyboard for Ctrl.
-    for (WORD key : {(WORD)'A', (WORD)'C'})
+    void CtrlKey(WORD key) {
         for (auto [vk, down] : {std::pair<WORD, BOOL>{VK_CONTROL, TRUE}, {key, TRUE}, {key, FALSE}, {VK_CONTROL, FALSE}}) {
             TavKeyInput(vk, down);
             PumpAsTheApp();
         }
+    }
+    std::vector<RowView> rows;
+};
+
+// Ctrl+A and Ctrl+C over the whole grid copy each cell as it shows: the
+// progress column's "Done" or percentage, not the number behind it.
+TEST_F(WizardGridRowsTest, CopiedRowsHoldWhatTheCellsShow) {
+    ASSERT_NO_FATAL_FAILURE(RepairOneDoneOneFailed());
+    ASSERT_TRUE(rows[0].done);
+    ASSERT_FALSE(rows[1].done);
+    CtrlKey('A');
+    CtrlKey('C');
     ASSERT_TRUE(::OpenClipboard(NULL));
     std::wstring copied;
     EXPECT_TRUE(TavReadClipboardText((HGLOBAL)::GetClipboardData(CF_UNICODETEXT), &copied));
@@ -167,10 +181,6 @@ TEST_F(WizardCutTextTest, CopiedRowsHoldWhatTheCellsShow) {
     EXPECT_EQ(lines[1][CQuillonView::kProgressColumn], shown);
 }
 
-}  // namespace
-
-namespace {
-
 // Pixels of one colour in a window's client rectangle, read from its
 // top-level window's surface.
 int PixelsOf(CWnd* wnd, CRect rect, COLORREF color) {
@@ -191,27 +201,11 @@ int PixelsOf(CWnd* wnd, CRect rect, COLORREF color) {
 
 // After Ctrl+A the rows stay selected when the focus moves on; their
 // status texts keep the green and red they are told in.
-TEST_F(WizardCutTextTest, AnInactiveSelectionKeepsTheStatusColours) {
-    WriteDamagedPdf(dir.Host("a.pdf"), 3);
-    const int fd = ::open(dir.Host("big.pdf").c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, (off_t)2 * 1024 * 1024 * 1024 + 10), 0);
-    ::close(fd);
-    Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("big.pdf")});
-    const std::vector<RowView> rows = ReadRows(*view);
-    ASSERT_EQ(rows.size(), 2u);
+TEST_F(WizardGridRowsTest, AnInactiveSelectionKeepsTheStatusColours) {
+    ASSERT_NO_FATAL_FAILURE(RepairOneDoneOneFailed());
     ASSERT_EQ(rows[0].statusColor, CQuillonView::kDoneColor);
     ASSERT_EQ(rows[1].statusColor, CQuillonView::kFailedColor);
-
-    frame->ShowWindow(SW_SHOW);
-    HoverCell(CQuillonView::kSourceColumn);
-    TavMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0);
-    TavMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
-    PumpAsTheApp();
-    for (auto [vk, down] : {std::pair<WORD, BOOL>{VK_CONTROL, TRUE}, {'A', TRUE}, {'A', FALSE}, {VK_CONTROL, FALSE}}) {
-        TavKeyInput(vk, down);
-        PumpAsTheApp();
-    }
+    CtrlKey('A');
     CRuzaGridCtrl& grid = view->GetGrid();
     ASSERT_EQ(::GetFocus(), grid.GetSafeHwnd());
     // A click on the instruction area takes the focus.
