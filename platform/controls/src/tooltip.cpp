@@ -366,8 +366,14 @@ POINT Placement(HWND tip, TipState& st, int i, SIZE sz) {
 
 // Shows tool i's tip at its place; the owner may place it itself when it
 // hears TTN_SHOW. False when the tip is gone.
-[[nodiscard]] bool PlaceAndShow(HWND tip, TipState& st, int i, const std::wstring& text) {
+// The window's text follows the tip's (an owner that draws the tip reads it).
+void SetTipText(HWND tip, TipState& st, const std::wstring& text) {
     st.text = text;
+    DefWindowProcW(tip, WM_SETTEXT, 0, (LPARAM)text.c_str());
+}
+
+[[nodiscard]] bool PlaceAndShow(HWND tip, TipState& st, int i, const std::wstring& text) {
+    SetTipText(tip, st, text);
     SIZE sz = WindowSize(tip, st, text);
     POINT p = Placement(tip, st, i, sz);
     SetWindowPos(tip, HWND_TOPMOST, p.x, p.y, sz.cx, sz.cy, SWP_NOACTIVATE);
@@ -418,7 +424,7 @@ POINT Placement(HWND tip, TipState& st, int i, SIZE sz) {
     if (st.shown != i) return true;
     const std::wstring text = Shown(tip, asked.value);
     if (text.empty()) return Pop(tip, st);
-    st.text = text;
+    SetTipText(tip, st, text);
     SIZE sz = WindowSize(tip, st, text);
     SetWindowPos(tip, nullptr, 0, 0, sz.cx, sz.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (Balloon(tip)) SetWindowRgn(tip, BalloonRegion(sz.cx, sz.cy, st.stemBelow), FALSE);
