@@ -842,3 +842,32 @@ TEST(WizardFrame, TheMenuBarDraggedOffTheFrameLeavesItsPlaceToTheView) {
     EXPECT_EQ(barPlace.top, 0);
     EXPECT_EQ(viewTop(), barPlace.bottom);
 }
+
+namespace {
+
+// The menu bar docked on any side stays inside the status bar: the status
+// bar remains the frame's outermost bar at the bottom.
+TEST(WizardFrame, TheStatusBarStaysOutermostWhereverTheMenuBarDocks) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    auto* menuBar = DYNAMIC_DOWNCAST(CRuzaMenuBar, frame->GetControlBar(0xE806));
+    CWnd* statusBar = frame->GetControlBar(AFX_IDW_STATUS_BAR);
+    ASSERT_NE(menuBar, nullptr);
+    ASSERT_NE(statusBar, nullptr);
+    // The dock bars of the bottom, left and top sides.
+    for (UINT side : {0xE81Eu, 0xE81Cu, 0xE81Bu}) {
+        SCOPED_TRACE(side);
+        frame->DockControlBar(menuBar, side);
+        frame->RecalcLayout();
+        shelltest::PumpAsTheLoop();
+        CRect bar, status, client;
+        menuBar->GetWindowRect(bar);
+        statusBar->GetWindowRect(status);
+        frame->GetClientRect(client);
+        frame->ClientToScreen(client);
+        EXPECT_LE(bar.bottom, status.top) << "menu bar " << bar.top << "-" << bar.bottom << ", status bar " << status.top;
+        EXPECT_EQ(status.bottom, client.bottom);
+    }
+}
+
+}  // namespace
