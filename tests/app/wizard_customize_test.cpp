@@ -301,24 +301,35 @@ TEST(WizardCustomize, TheSheetOpensOverTheFrame) {
     WizardCustomizeClose(frame, sheet);
 }
 
+// The sheet open with a new toolbar "Mine" of the user's and the Commands
+// page shown; null when any step failed.
+CRuzaToolBar* WizardCustomizeNewMineAndCommands(CMainFrame* frame, CRuzaToolbarCustomize*& sheet) {
+    sheet = WizardCustomizeOpen(frame);
+    if (sheet == nullptr || !sheet->SetActivePage((CPropertyPage*)sheet->GetToolbarsPage()))
+        return nullptr;
+    WizardCustomizePump();
+    CRuzaToolbarCustomize* open = sheet;
+    if (!WizardCustomizeNameMine(
+            frame, [open] { WizardCustomizeClick(open->GetToolbarsPage()->GetDlgItem(IDC_RUZA_TOOLBARS_NEW)); }))
+        return nullptr;
+    CRuzaToolBar* mine = WizardCustomizeMine(frame);
+    if (mine == nullptr || !sheet->SetActivePage((CPropertyPage*)sheet->GetCommandsPage()))
+        return nullptr;
+    WizardCustomizePump();
+    return mine;
+}
+
 // Commands dropped one after another on a new floating toolbar: its frame
 // grows with each, every button shows inside it, and the caption keeps room
 // to take hold of beside its buttons.
 TEST(WizardCustomize, ANewFloatingToolbarGrowsWithEachDroppedCommand) {
     CMainFrame* frame = StartWizard();
     ASSERT_NE(frame, nullptr);
-    CRuzaToolbarCustomize* sheet = WizardCustomizeOpen(frame);
-    ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(sheet->SetActivePage((CPropertyPage*)sheet->GetToolbarsPage()));
-    WizardCustomizePump();
-    ASSERT_TRUE(WizardCustomizeNameMine(
-        frame, [sheet] { WizardCustomizeClick(sheet->GetToolbarsPage()->GetDlgItem(IDC_RUZA_TOOLBARS_NEW)); }));
-    CRuzaToolBar* mine = WizardCustomizeMine(frame);
+    CRuzaToolbarCustomize* sheet = nullptr;
+    CRuzaToolBar* mine = WizardCustomizeNewMineAndCommands(frame, sheet);
     ASSERT_NE(mine, nullptr);
     CWnd* floating = mine->GetParentMiniFrame();
     ASSERT_NE(floating, nullptr) << "a new toolbar floats";
-    ASSERT_TRUE(sheet->SetActivePage((CPropertyPage*)sheet->GetCommandsPage()));
-    WizardCustomizePump();
 
     CRect before;
     floating->GetWindowRect(before);
@@ -392,16 +403,9 @@ WizardCustomizeTip WizardCustomizeTooltipAt(CRuzaToolBar* bar, int index) {
 TEST(WizardCustomize, ToolbarTooltipsNameTheCommandsKey) {
     CMainFrame* frame = StartWizard();
     ASSERT_NE(frame, nullptr);
-    CRuzaToolbarCustomize* sheet = WizardCustomizeOpen(frame);
-    ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(sheet->SetActivePage((CPropertyPage*)sheet->GetToolbarsPage()));
-    WizardCustomizePump();
-    ASSERT_TRUE(WizardCustomizeNameMine(
-        frame, [sheet] { WizardCustomizeClick(sheet->GetToolbarsPage()->GetDlgItem(IDC_RUZA_TOOLBARS_NEW)); }));
-    CRuzaToolBar* mine = WizardCustomizeMine(frame);
+    CRuzaToolbarCustomize* sheet = nullptr;
+    CRuzaToolBar* mine = WizardCustomizeNewMineAndCommands(frame, sheet);
     ASSERT_NE(mine, nullptr);
-    ASSERT_TRUE(sheet->SetActivePage((CPropertyPage*)sheet->GetCommandsPage()));
-    WizardCustomizePump();
     for (UINT command : {ID_FILE_SAVE, ID_APP_ABOUT}) {
         CRect mineRect;
         mine->GetWindowRect(mineRect);

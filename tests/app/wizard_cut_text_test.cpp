@@ -181,21 +181,10 @@ TEST_F(WizardGridRowsTest, CopiedRowsHoldWhatTheCellsShow) {
     EXPECT_EQ(lines[1][CQuillonView::kProgressColumn], shown);
 }
 
-// Pixels of one colour in a window's client rectangle, read from its
-// top-level window's surface.
+// Pixels of one colour in a rectangle of a window's client area.
 int PixelsOf(CWnd* wnd, CRect rect, COLORREF color) {
-    CWnd* top = wnd->GetTopLevelParent();
-    CRect window;
-    top->GetWindowRect(window);
-    wnd->ClientToScreen(rect);
-    rect.OffsetRect(-window.TopLeft());
-    CDC dc;
-    dc.CreateCompatibleDC(NULL);
-    CBitmap* old = dc.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(top->GetSafeHwnd())));
     int count = 0;
-    for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left; x < rect.right; ++x) count += dc.GetPixel(x, y) == color;
-    dc.SelectObject(old);
+    ForEachShownPixel(wnd, rect, [&](COLORREF shown) { count += shown == color; });
     return count;
 }
 

@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/QuillonView.h"
+#include "tests/app/WizardTestSupport.h"
 
 #include "res/quillon.h"
 #include "res/ruza_customize.h"
@@ -113,18 +114,10 @@ namespace {
 
 // A checksum of what the frame's surface shows over a window.
 unsigned WizardKeysPixelsOf(CWnd* wnd) {
-    CWnd* top = wnd->GetTopLevelParent();
-    CRect window, rect;
-    top->GetWindowRect(window);
-    wnd->GetWindowRect(rect);
-    rect.OffsetRect(-window.TopLeft());
-    CDC dc;
-    dc.CreateCompatibleDC(NULL);
-    CBitmap* old = dc.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(top->GetSafeHwnd())));
+    CRect client;
+    wnd->GetClientRect(client);
     unsigned sum = 0;
-    for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left; x < rect.right; ++x) sum = sum * 31 + dc.GetPixel(x, y);
-    dc.SelectObject(old);
+    apptest::ForEachShownPixel(wnd, client, [&](COLORREF shown) { sum = sum * 31 + shown; });
     return sum;
 }
 
