@@ -16,9 +16,7 @@ public:
     // ignored.
     void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001) override;
 
-    // The stored look: a look command id, anything else is the default look.
-    static UINT ValidLook(UINT nLook);
-    // The visual manager a look command installs.
+    // The visual manager a look id installs (an unknown id: the 2007 one).
     static CRuntimeClass* LookManagerClass(UINT nLook);
     // Whether the look's menu item can be chosen (its look exists).
     static BOOL IsLookAvailable(UINT nLook);

@@ -16,6 +16,9 @@ public:
     // CreateInPlaceEdit).
     CWnd* CreateInPlaceEdit(CRect rectEdit, BOOL& bDefaultFormat) override;
 
+    // What the cell shows: "Done", or the percentage ("85%").
+    CString GetShownText();
+
     void SetDone(BOOL bDone) { m_bDone = bDone ? TRUE : FALSE; }
     BOOL IsDone() const { return m_bDone; }
     int GetMaximum() const { return m_nMaximum; }

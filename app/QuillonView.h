@@ -135,6 +135,8 @@ private:
     void ToggleInstructionBold(long nFirst, long nEnd);
     void ShowInstructionFromTop();
     BOOL IsInLogoArea(CPoint point) const;
+    // The focus to the page's next (or previous) control that takes it.
+    void MoveFocusByTab(BOOL bBackward);
 
     // ---- file selection steps
     // Runs the open-file dialog, growing its buffer while it says it is too

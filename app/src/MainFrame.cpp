@@ -76,11 +76,8 @@ CString FrameCurrentDirectory() {
 }
 }  // namespace
 
-CMainFrame::CMainFrame() { theApp.m_nApplicationLook = ValidLook((UINT)theApp.GetInt(kLookEntry, kDefaultLook)); }
-
-UINT CMainFrame::ValidLook(UINT nLook) {
-    return nLook >= ID_VIEW_APPLOOK_WIN_2000 && nLook <= ID_VIEW_APPLOOK_OFF_2007_AQUA ? nLook : kDefaultLook;
-}
+// A stored id that names no look is kept as it stands (see LookManagerClass).
+CMainFrame::CMainFrame() { theApp.m_nApplicationLook = (UINT)theApp.GetInt(kLookEntry, kDefaultLook); }
 
 CRuntimeClass* CMainFrame::LookManagerClass(UINT nLook) {
     switch (nLook) {
@@ -90,15 +87,14 @@ CRuntimeClass* CMainFrame::LookManagerClass(UINT nLook) {
         return RUNTIME_CLASS(CMFCVisualManagerOfficeXP);
     case ID_VIEW_APPLOOK_WIN_XP:
         return RUNTIME_CLASS(CMFCVisualManagerWindows);
+    case ID_VIEW_APPLOOK_OFF_2003:
+        return RUNTIME_CLASS(CMFCVisualManagerOffice2003);
     case ID_VIEW_APPLOOK_VS_2005:
         return RUNTIME_CLASS(CMFCVisualManagerVS2005);
-    case ID_VIEW_APPLOOK_OFF_2007_BLUE:
-    case ID_VIEW_APPLOOK_OFF_2007_BLACK:
-    case ID_VIEW_APPLOOK_OFF_2007_SILVER:
-    case ID_VIEW_APPLOOK_OFF_2007_AQUA:
-        return RUNTIME_CLASS(CMFCVisualManagerOffice2007);
     default:
-        return RUNTIME_CLASS(CMFCVisualManagerOffice2003);
+        // The four 2007 looks, and any id that names no look: the 2007
+        // manager in the style it has.
+        return RUNTIME_CLASS(CMFCVisualManagerOffice2007);
     }
 }
 

@@ -39,14 +39,21 @@ CProgressItem::CProgressItem() : CRuzaGridItem(ProgressZero(), 0), m_nMaximum(10
 
 CProgressItem::~CProgressItem() = default;
 
-void CProgressItem::OnDrawValue(CDC* pDC, CRect rect) {
-    if (m_bDone) {
-        pDC->DrawText(L"Done", rect, kProgressTextFormat);
-        return;
-    }
+CString CProgressItem::GetShownText() {
+    if (m_bDone) return L"Done";
     const int nValue = ProgressValueOf(GetValue());
     CString strText;
     strText.Format(L"%d%%", m_nMaximum != 0 ? nValue * 100 / m_nMaximum : 0);
+    return strText;
+}
+
+void CProgressItem::OnDrawValue(CDC* pDC, CRect rect) {
+    const CString strText = GetShownText();
+    if (m_bDone) {
+        pDC->DrawText(strText, rect, kProgressTextFormat);
+        return;
+    }
+    const int nValue = ProgressValueOf(GetValue());
     rect.DeflateRect(kProgressTextMargin, 0);
     pDC->DrawText(strText, rect, kProgressTextFormat);
 

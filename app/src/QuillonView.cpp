@@ -1,6 +1,7 @@
 #include "app/QuillonView.h"
 
 #include "app/ProductLinks.h"
+#include "app/ProgressItem.h"
 #include "app/QuillonApp.h"
 #include "app/RepairRun.h"
 #include "app/UseShGetFileInfo.h"
@@ -107,7 +108,24 @@ CQuillonView::~CQuillonView() {
 
 BOOL CQuillonView::PreCreateWindow(CREATESTRUCT& cs) { return CView::PreCreateWindow(cs); }
 
+void CQuillonView::MoveFocusByTab(BOOL bBackward) {
+    // From the page's control that holds the focus (or from none).
+    HWND hFrom = ::GetFocus();
+    while (hFrom != NULL && ::GetParent(hFrom) != m_hWnd) hFrom = ::GetParent(hFrom);
+    HWND hNext = ::GetNextDlgTabItem(m_hWnd, hFrom, bBackward);
+    if (hNext == NULL) return;
+    ::SetFocus(hNext);
+    // Moved by the keyboard: the focus shows.
+    SendMessage(WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS));
+}
+
 BOOL CQuillonView::PreTranslateMessage(MSG* pMsg) {
+    // Tab and Shift+Tab walk the page's buttons and lists.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0 &&
+        ::GetKeyState(VK_MENU) >= 0 && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+        MoveFocusByTab(::GetKeyState(VK_SHIFT) < 0);
+        return TRUE;
+    }
     // Ctrl+C in the repair grid copies the selected cells' texts.
     const HWND hGrid = m_wndGrid.GetSafeHwnd();
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == 'C' && ::GetKeyState(VK_CONTROL) < 0 &&
@@ -128,7 +146,9 @@ BOOL CQuillonView::CopyGridSelection() {
             CRuzaGridItem* pItem = pRow->GetItem(i);
             if (pItem == NULL || !pItem->IsSelected()) continue;
             if (bAny) strLine += L'\t';
-            strLine += pItem->GetLabel();
+            // What the cell shows, not the number behind a progress cell.
+            if (auto* pProgress = DYNAMIC_DOWNCAST(CProgressItem, pItem)) strLine += pProgress->GetShownText();
+            else strLine += pItem->GetLabel();
             bAny = TRUE;
         }
         if (!bAny) continue;
@@ -153,7 +173,8 @@ int CQuillonView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     m_wndInstruction.SetBackgroundColor(FALSE, kViewInstructionBack);
 
-    if (!m_wndFileList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT, rectEmpty, this, kFileListId))
+    if (!m_wndFileList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT, rectEmpty, this,
+                              kFileListId))
         return -1;
     m_wndFileList.SetExtendedStyle(LVS_EX_GRIDLINES);
     m_wndFileList.InsertColumn(0, L"File Name", kViewTextMask, 1000, 1000);
@@ -193,7 +214,7 @@ BOOL CQuillonView::CreateButtons() {
         {m_btnRemoveFiles, L"Remove File(s)", kRemoveFilesId, TRUE, IDB_VIEW_REMOVE_FILES},
     };
     for (const auto& b : buttons) {
-        const DWORD dwStyle = WS_CHILD | BS_PUSHBUTTON | (b.visible ? WS_VISIBLE : 0);
+        const DWORD dwStyle = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | (b.visible ? WS_VISIBLE : 0);
         if (!b.button.Create(b.text, dwStyle, rectEmpty, this, b.id)) return FALSE;
         b.button.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
     }
@@ -203,7 +224,8 @@ BOOL CQuillonView::CreateButtons() {
 }
 
 BOOL CQuillonView::CreateRepairGrid() {
-    if (!m_wndGrid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, kGridId)) return FALSE;
+    if (!m_wndGrid.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(0, 0, 0, 0), this, kGridId))
+        return FALSE;
     m_wndGrid.InsertColumn(kSourceColumn, L"Source file location", 200);
     m_wndGrid.InsertColumn(kStatusColumn, L"Progress status", 200);
     m_wndGrid.InsertColumn(kProgressColumn, L"Progress indicator", 200);

@@ -111,6 +111,22 @@ private:
     UINT_PTR m_timer = 0;
 };
 
+// Calls `each` with every pixel the top-level window's surface shows over a
+// rectangle of a window's client area.
+inline void ForEachShownPixel(CWnd* wnd, CRect rect, const std::function<void(COLORREF)>& each) {
+    CWnd* top = wnd->GetTopLevelParent();
+    CRect window;
+    top->GetWindowRect(window);
+    wnd->ClientToScreen(rect);
+    rect.OffsetRect(-window.TopLeft());
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    CBitmap* old = dc.SelectObject(CBitmap::FromHandle(TavGetWindowSurface(top->GetSafeHwnd())));
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) each(dc.GetPixel(x, y));
+    dc.SelectObject(old);
+}
+
 inline void PumpAll() {
     MSG msg;
     while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {

@@ -268,18 +268,49 @@ TEST(WizardFrame, ContextMenusAreRegisteredByName) {
     }
 }
 
-TEST(WizardFrame, StoredLookOutsideTheLookCommandsIsTheDefault) {
+TEST(WizardFrame, StoredLookIsTakenAsItStandsAndAStringIsTheDefault) {
     ASSERT_NE(StartWizard(), nullptr);
     struct Case {
         int stored;
         UINT look;
-    } cases[] = {{209, 215}, {210, 210}, {214, 214}, {218, 218}, {219, 215}, {0, 215}, {-1, 215}, {0x7FFFFFFF, 215}};
+    } cases[] = {{209, 209}, {210, 210}, {214, 214}, {218, 218}, {219, 219}, {999, 999},
+                 {0, 0},     {-1, 0xFFFFFFFF}, {0x7FFFFFFF, 0x7FFFFFFF}};
     for (const Case& c : cases) {
         theApp.WriteInt(CMainFrame::kLookEntry, c.stored);
         CMainFrame* unopened = new CMainFrame;
         EXPECT_EQ(theApp.m_nApplicationLook, c.look) << c.stored;
         delete unopened;
     }
+    // The setting is read as a number: a text there is no number.
+    theApp.WriteProfileString(CWinAppEx::kSettingsSection, CMainFrame::kLookEntry, _T("216"));
+    CMainFrame* unopened = new CMainFrame;
+    EXPECT_EQ(theApp.m_nApplicationLook, CMainFrame::kDefaultLook);
+    delete unopened;
+    theApp.WriteInt(CMainFrame::kLookEntry, ID_VIEW_APPLOOK_WIN_2000);
+}
+
+// A stored id that names no look opens the 2007 manager in the style it
+// has; the id is kept, stored back, and no look item is marked.
+TEST(WizardFrame, AnUnknownStoredLookOpensThe2007ManagerAsItIsAndMarksNoItem) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_APPLOOK_OFF_2007_BLACK);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_APPLOOK_WIN_2000);
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+    for (int stored : {999, 5}) {
+        SCOPED_TRACE(stored);
+        theApp.WriteInt(CMainFrame::kLookEntry, stored);
+        frame = ReopenIn(here);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(theApp.m_nApplicationLook, (UINT)stored);
+        EXPECT_STREQ(ManagerName(), "CMFCVisualManagerOffice2007");
+        EXPECT_EQ(CRuzaVisualManager2007::GetStyle(), 1) << "the style it had";
+        for (UINT id = ID_VIEW_APPLOOK_WIN_2000; id <= ID_VIEW_APPLOOK_OFF_2007_AQUA; ++id)
+            EXPECT_FALSE(UpdateOf(frame, id).radio) << id;
+        EXPECT_EQ(theApp.GetInt(CMainFrame::kLookEntry, 0), stored);
+    }
+    frame->SendMessage(WM_COMMAND, ID_VIEW_APPLOOK_WIN_2000);
 }
 
 TEST(WizardFrame, LookCommandsInstallTheirLookAndOnlyExistingLooksCanBeChosen) {
@@ -811,3 +842,32 @@ TEST(WizardFrame, TheMenuBarDraggedOffTheFrameLeavesItsPlaceToTheView) {
     EXPECT_EQ(barPlace.top, 0);
     EXPECT_EQ(viewTop(), barPlace.bottom);
 }
+
+namespace {
+
+// The menu bar docked on any side stays inside the status bar: the status
+// bar remains the frame's outermost bar at the bottom.
+TEST(WizardFrame, TheStatusBarStaysOutermostWhereverTheMenuBarDocks) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    auto* menuBar = DYNAMIC_DOWNCAST(CRuzaMenuBar, frame->GetControlBar(0xE806));
+    CWnd* statusBar = frame->GetControlBar(AFX_IDW_STATUS_BAR);
+    ASSERT_NE(menuBar, nullptr);
+    ASSERT_NE(statusBar, nullptr);
+    // The dock bars of the bottom, left and top sides.
+    for (UINT side : {0xE81Eu, 0xE81Cu, 0xE81Bu}) {
+        SCOPED_TRACE(side);
+        frame->DockControlBar(menuBar, side);
+        frame->RecalcLayout();
+        shelltest::PumpAsTheLoop();
+        CRect bar, status, client;
+        menuBar->GetWindowRect(bar);
+        statusBar->GetWindowRect(status);
+        frame->GetClientRect(client);
+        frame->ClientToScreen(client);
+        EXPECT_LE(bar.bottom, status.top) << "menu bar " << bar.top << "-" << bar.bottom << ", status bar " << status.top;
+        EXPECT_EQ(status.bottom, client.bottom);
+    }
+}
+
+}  // namespace

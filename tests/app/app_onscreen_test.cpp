@@ -12,6 +12,9 @@
 #include "bench/pdf/PdfGenerator.h"
 #include "tests/app/AppTestSupport.h"
 #include "tools/xvfb/XvfbServer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -240,4 +243,74 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     if (Installed("pdfinfo")) {
         EXPECT_EQ(OnScreenOutput("pdfinfo '" + repaired + "' 2>/dev/null | grep '^Pages:' | tr -s ' '"), "Pages: 3");
     }
+}
+
+namespace {
+
+// What the screen shows at a point, as 0xRRGGBB; -1 when it cannot be read.
+long ScreenPixel(Display* x, int px, int py) {
+    XImage* image = XGetImage(x, DefaultRootWindow(x), px, py, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return -1;
+    const long pixel = (long)(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixel;
+}
+
+}  // namespace
+
+// In every look the maximized wizard, sized to 1000 x 700 from outside and
+// back to its first size, is laid out and painted at that size again: the
+// corner the smaller size had left shows the status bar, not black.
+TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
+    if (!Installed("Xvfb") || !Installed("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    XvfbServer server;
+    ASSERT_TRUE(server.Start("1280x1024x24"));
+    struct DisplayName {
+        explicit DisplayName(const std::string& name) { setenv("DISPLAY", name.c_str(), 1); }
+        ~DisplayName() { unsetenv("DISPLAY"); }
+    } display(server.Name());
+    Display* x = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(x, nullptr);
+    apptest::ScratchDir dir("onscreen-sizes");
+    OnScreenChild child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        setenv("TAVIRO_REGISTRY", dir.Host("registry.db").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", dir.Host().c_str(), 1);
+        execl(taviro_test::kWizardProgram, taviro_test::kWizardProgram, (char*)nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(WaitForWindow("Select file\\(s\\) to repair"), "");
+    Keys("Escape");
+    const std::string frame = WaitForWindow("Taviro for PDF Repair - Ver 15.01");
+    ASSERT_NE(frame, "");
+    const struct {
+        const char* name;
+        const char* keys;
+    } looks[] = {{"2000", "2"},        {"Office XP", "x"},     {"Windows XP", "w"},
+                 {"2003", "3"},        {"VS 2005", "5"},       {"2007 blue", "7 b"},
+                 {"2007 black", "7 l"}, {"2007 silver", "7 s"}, {"2007 aqua", "7 a"}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        Keys("alt+v");
+        Keys("a");
+        Keys(look.keys);
+        const std::vector<int> first = WindowBox(frame);
+        ASSERT_EQ(first.size(), 4u);
+        OnScreenRun("xdotool windowsize " + frame + " 1000 700");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        OnScreenRun("xdotool windowsize " + frame + " " + std::to_string(first[2]) + " " + std::to_string(first[3]));
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        EXPECT_EQ(WindowBox(frame), first);
+        // Inside the frame, left of its bottom-right corner, in the status
+        // bar: outside what 1000 x 700 covered.
+        const int px = first[0] + first[2] - 40, py = first[1] + first[3] - 12;
+        const long pixel = ScreenPixel(x, px, py);
+        EXPECT_NE(pixel, 0L) << "black at " << px << "," << py;
+        EXPECT_NE(pixel, -1L);
+    }
+    XCloseDisplay(x);
 }

@@ -11,6 +11,7 @@
 #include "ui/customize/RuzaMenuPage.h"
 #include "ui/customize/RuzaToolbarsPage.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -276,24 +277,59 @@ void WizardCustomizeClose(CMainFrame* frame, CRuzaToolbarCustomize* sheet) {
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
 }
 
+// Customize... opens the sheet over the frame, wherever the frame stands.
+TEST(WizardCustomize, TheSheetOpensOverTheFrame) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(300, 200, 900, 700);
+    WizardCustomizePump();
+    CRuzaMenuBar* menuBar = WizardCustomizeMenuBar(frame);
+    ASSERT_NE(menuBar, nullptr);
+    CRuzaPopupMenuBar* items = WizardCustomizeBarsMenu(menuBar);
+    ASSERT_NE(items, nullptr);
+    CRect item = items->GetButton(items->GetCount() - 1)->m_rect;
+    items->ClientToScreen(item);
+    WizardCustomizeClickAt(item.CenterPoint());
+    CRuzaToolbarCustomize* sheet = CRuzaToolbarCustomize::GetActiveSheet();
+    ASSERT_NE(sheet, nullptr);
+    CRect frameRect, sheetRect;
+    frame->GetWindowRect(frameRect);
+    sheet->GetWindowRect(sheetRect);
+    EXPECT_LE(std::abs(sheetRect.CenterPoint().x - frameRect.CenterPoint().x), 1);
+    EXPECT_LE(std::abs(sheetRect.CenterPoint().y - frameRect.CenterPoint().y), 1);
+    WizardCustomizeClose(frame, sheet);
+}
+
+// The sheet open with a new toolbar "Mine" of the user's and the Commands
+// page shown; null when any step failed.
+CRuzaToolBar* WizardCustomizeNewMineAndCommands(CMainFrame* frame, CRuzaToolbarCustomize*& sheet) {
+    sheet = WizardCustomizeOpen(frame);
+    if (sheet == nullptr || !sheet->SetActivePage((CPropertyPage*)sheet->GetToolbarsPage()))
+        return nullptr;
+    WizardCustomizePump();
+    CRuzaToolbarCustomize* open = sheet;
+    if (!WizardCustomizeNameMine(
+            frame, [open] { WizardCustomizeClick(open->GetToolbarsPage()->GetDlgItem(IDC_RUZA_TOOLBARS_NEW)); }))
+        return nullptr;
+    CRuzaToolBar* mine = WizardCustomizeMine(frame);
+    if (mine == nullptr || !sheet->SetActivePage((CPropertyPage*)sheet->GetCommandsPage()))
+        return nullptr;
+    WizardCustomizePump();
+    return mine;
+}
+
 // Commands dropped one after another on a new floating toolbar: its frame
 // grows with each, every button shows inside it, and the caption keeps room
 // to take hold of beside its buttons.
 TEST(WizardCustomize, ANewFloatingToolbarGrowsWithEachDroppedCommand) {
     CMainFrame* frame = StartWizard();
     ASSERT_NE(frame, nullptr);
-    CRuzaToolbarCustomize* sheet = WizardCustomizeOpen(frame);
-    ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(sheet->SetActivePage((CPropertyPage*)sheet->GetToolbarsPage()));
-    WizardCustomizePump();
-    ASSERT_TRUE(WizardCustomizeNameMine(
-        frame, [sheet] { WizardCustomizeClick(sheet->GetToolbarsPage()->GetDlgItem(IDC_RUZA_TOOLBARS_NEW)); }));
-    CRuzaToolBar* mine = WizardCustomizeMine(frame);
+    CRuzaToolbarCustomize* sheet = nullptr;
+    CRuzaToolBar* mine = WizardCustomizeNewMineAndCommands(frame, sheet);
     ASSERT_NE(mine, nullptr);
     CWnd* floating = mine->GetParentMiniFrame();
     ASSERT_NE(floating, nullptr) << "a new toolbar floats";
-    ASSERT_TRUE(sheet->SetActivePage((CPropertyPage*)sheet->GetCommandsPage()));
-    WizardCustomizePump();
 
     CRect before;
     floating->GetWindowRect(before);
@@ -329,6 +365,77 @@ TEST(WizardCustomize, ANewFloatingToolbarGrowsWithEachDroppedCommand) {
         EXPECT_EQ(client.Width(), barInFrame.Width()) << "the frame fits the bar";
     }
     WizardCustomizeClose(frame, sheet);
+}
+
+// The tooltip that shows while the mouse rests on a button: its label
+// (empty when none showed) and its description.
+struct WizardCustomizeTip {
+    std::wstring label, description;
+};
+WizardCustomizeTip WizardCustomizeTooltipAt(CRuzaToolBar* bar, int index) {
+    // From outside the bar, so the tooltip starts afresh.
+    CRect barRect;
+    bar->GetWindowRect(barRect);
+    TavMouseInput(MOUSEEVENTF_MOVE, barRect.left - 60, barRect.bottom + 60);
+    auto* control = DYNAMIC_DOWNCAST(CRuzaToolTipCtrl, bar->GetToolTip());
+    for (int waited = 0; control != nullptr && waited < 3000 && control->IsWindowVisible(); waited += 20) {
+        WizardCustomizePump();
+        ::Sleep(20);
+    }
+    CRect rect = bar->GetButton(index)->m_rect;
+    bar->ClientToScreen(rect);
+    TavMouseInput(MOUSEEVENTF_MOVE, rect.CenterPoint().x, rect.CenterPoint().y);
+    WizardCustomizeTip tip;
+    for (int waited = 0; control != nullptr && waited < 3000; waited += 20) {
+        WizardCustomizePump();
+        if (control->IsWindowVisible()) {
+            tip.label = (LPCTSTR)control->GetLabel();
+            tip.description = (LPCTSTR)control->GetDescription();
+            break;
+        }
+        ::Sleep(20);
+    }
+    return tip;
+}
+
+// With shortcut keys in ScreenTips on, a button's tooltip names the key the
+// keyboard page lists for its command, on a floating and on a docked bar.
+TEST(WizardCustomize, ToolbarTooltipsNameTheCommandsKey) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    CRuzaToolbarCustomize* sheet = nullptr;
+    CRuzaToolBar* mine = WizardCustomizeNewMineAndCommands(frame, sheet);
+    ASSERT_NE(mine, nullptr);
+    for (UINT command : {ID_FILE_SAVE, ID_APP_ABOUT}) {
+        CRect mineRect;
+        mine->GetWindowRect(mineRect);
+        WizardCustomizeDrag(WizardCustomizeRowOf(sheet->GetCommandsPage(), IDC_RUZA_CUSTOMIZE_COMMANDS, command),
+                            CPoint(mineRect.right - 4, mineRect.CenterPoint().y));
+    }
+    WizardCustomizeClick(sheet->GetDlgItem(IDCANCEL));
+    ASSERT_EQ(CRuzaToolbarCustomize::GetActiveSheet(), nullptr);
+    const int repair = mine->CommandToIndex(ID_FILE_SAVE);
+    const int about = mine->CommandToIndex(ID_APP_ABOUT);
+    ASSERT_GE(repair, 0);
+    ASSERT_GE(about, 0);
+
+    const BOOL keys = CRuzaToolBar::m_bShowShortcutKeys;
+    CRuzaToolBar::m_bShowShortcutKeys = TRUE;
+    const WizardCustomizeTip floating = WizardCustomizeTooltipAt(mine, repair);
+    EXPECT_EQ(floating.label, L"Repair (Ctrl+R)");
+    EXPECT_EQ(floating.description, L"Repair the listed file(s)");
+    EXPECT_EQ(WizardCustomizeTooltipAt(mine, about).label, L"About") << "a command without a key";
+    frame->DockControlBar(mine);
+    WizardCustomizePump();
+    ASSERT_EQ(mine->GetParentMiniFrame(), nullptr);
+    EXPECT_EQ(WizardCustomizeTooltipAt(mine, mine->CommandToIndex(ID_FILE_SAVE)).label, L"Repair (Ctrl+R)")
+        << "docked";
+    CRuzaToolBar::m_bShowShortcutKeys = FALSE;
+    EXPECT_EQ(WizardCustomizeTooltipAt(mine, mine->CommandToIndex(ID_FILE_SAVE)).label, L"Repair")
+        << "switched off";
+    CRuzaToolBar::m_bShowShortcutKeys = keys;
+    MessageBoxes boxes;
+    frame->SendMessage(WM_CLOSE);
 }
 
 TEST(WizardCustomize, OneRunOfTheWizard) {

@@ -3,12 +3,16 @@
 // resource's table for good.
 #include "ShellTestSupport.h"
 
+#include "app/QuillonView.h"
+#include "tests/app/WizardTestSupport.h"
+
 #include "res/quillon.h"
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaKeyboardPage.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +106,60 @@ TEST(WizardKeys, TheSheetHasTheKeyboardPageAndAssignedKeysSurviveARestartUntilRe
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(WizardKeysHas(frame->m_hAccelTable, FVIRTKEY | FCONTROL, 'K', ID_APP_ABOUT));
     EXPECT_EQ(::CopyAcceleratorTable(frame->m_hAccelTable, NULL, 0), count) << "the resource's table";
+}
+
+}  // namespace
+
+namespace {
+
+// A checksum of what the frame's surface shows over a window.
+unsigned WizardKeysPixelsOf(CWnd* wnd) {
+    CRect client;
+    wnd->GetClientRect(client);
+    unsigned sum = 0;
+    apptest::ForEachShownPixel(wnd, client, [&](COLORREF shown) { sum = sum * 31 + shown; });
+    return sum;
+}
+
+// Tab and Shift+Tab walk the first page's buttons and file list, and the
+// button that holds the focus shows it.
+TEST(WizardKeys, TabWalksThePageAndTheFocusedButtonShowsIt) {
+    CMainFrame* frame = StartWizard();
+    ASSERT_NE(frame, nullptr);
+    auto* view = DYNAMIC_DOWNCAST(CQuillonView, frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetPage(), CQuillonView::kFileListPage);
+    frame->SetActiveWindow();
+    view->SetFocus();
+    WizardKeysPump();
+    CWnd* select = view->GetDlgItem(CQuillonView::kSelectFilesId);
+    view->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const unsigned selectPlain = WizardKeysPixelsOf(select);
+
+    std::vector<UINT> visited;
+    for (int i = 0; i < 4; ++i) {
+        shelltest::PressKey(VK_TAB);
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_NE(focus, nullptr);
+        visited.push_back((UINT)focus->GetDlgCtrlID());
+        if (focus == select) {
+            view->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            EXPECT_NE(WizardKeysPixelsOf(select), selectPlain) << "the focused button looks focused";
+        }
+    }
+    // Every shown control of the page once: Repair, Select, Remove, the list.
+    std::vector<UINT> sorted = visited;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<UINT>{CQuillonView::kFileListId, CQuillonView::kRepairId,
+                                         CQuillonView::kSelectFilesId, CQuillonView::kRemoveFilesId}));
+    // Shift+Tab goes back.
+    ASSERT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), (int)visited.back());
+    TavKeyInput(VK_SHIFT, TRUE);
+    WizardKeysPump();
+    shelltest::PressKey(VK_TAB);
+    TavKeyInput(VK_SHIFT, FALSE);
+    WizardKeysPump();
+    EXPECT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), (int)visited[2]);
 }
 
 }  // namespace

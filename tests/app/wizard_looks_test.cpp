@@ -14,8 +14,13 @@
 #include "res/quillon.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/looks/RuzaVisualManager2010.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
+#include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -368,6 +373,168 @@ TEST_F(WizardLooks, LooksSwitchedWhileARepairRuns) {
         if (std::string(probes[i].name) == "grid header") {
             EXPECT_EQ(shown[i], probes[i].twin(look));
         }
+}
+
+}  // namespace wizardlooks
+
+namespace wizardlooks {
+
+// The contrast of two colours as accessibility guidelines measure it: the
+// lighter colour's relative luminance plus 0.05 over the darker's.
+double Contrast(COLORREF a, COLORREF b) {
+    auto luminance = [](COLORREF c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// One text the look draws on its own face: its colour and the face's.
+struct TextOnFace {
+    std::string name;
+    COLORREF text, face;
+};
+
+// What the installed look draws for the wizard's view (buttons, the file
+// list and its header), its menus (the menu bar and a drop-down menu's
+// items) and its repair grid (cells and header).
+std::vector<TextOnFace> TextsOnFaces(CMainFrame* frame, CQuillonView* view, CRuzaPopupMenuBar* menuItems) {
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    std::vector<TextOnFace> pairs;
+    auto fill = [](CSize size, const std::function<void(CDC*, CRect)>& draw, CPoint at) {
+        Canvas canvas(size);
+        draw(canvas.DC(), CRect(CPoint(0, 0), size));
+        return canvas.At(at);
+    };
+
+    for (UINT id : {CQuillonView::kSelectFilesId, CQuillonView::kRepairId}) {
+        auto* button = DYNAMIC_DOWNCAST(CRuzaButton, view->GetDlgItem(id));
+        const CSize size = ClientSize(button);
+        COLORREF text = (COLORREF)-1;
+        const COLORREF face = fill(
+            size, [&](CDC* dc, CRect rect) { look->OnDrawPushButton(dc, rect, button, text); },
+            CPoint(size.cx / 2, size.cy / 2));
+        if (text != (COLORREF)-1) pairs.push_back({"button", text, face});
+    }
+    CRuzaListCtrl& list = view->GetFileList();
+    LOGBRUSH brush{};
+    ::GetObject(look->GetListCtrlBackgroundBrush(&list), sizeof(brush), &brush);
+    pairs.push_back({"file rows", look->GetListCtrlTextColor(&list), brush.lbColor});
+    CRuzaHeaderCtrl* header = &list.GetHeaderCtrl();
+    CRect item;
+    header->GetItemRect(0, item);
+    pairs.push_back({"list header", look->GetHeaderTextColor(header),
+                     fill(ClientSize(header),
+                          [&](CDC* dc, CRect rect) {
+                              look->OnFillHeaderCtrlBackground(header, dc, rect);
+                              CRect border = item;
+                              look->OnDrawHeaderCtrlBorder(header, dc, border, FALSE, FALSE);
+                          },
+                          item.CenterPoint())});
+
+    auto* menuBar = DYNAMIC_DOWNCAST(CRuzaMenuBar, frame->GetControlBar(kMenuBarId));
+    const CSize barSize = ClientSize(menuBar);
+    const CRect title = menuBar->GetButton(0)->m_rect;
+    pairs.push_back({"menu bar", look->GetToolbarButtonTextColor(menuBar->GetButton(0), 0),
+                     fill(barSize, [&](CDC* dc, CRect rect) { look->OnFillBarBackground(dc, menuBar, rect, rect, FALSE); },
+                          CPoint(title.right - 2, title.CenterPoint().y))});
+    for (int i = 0; menuItems != nullptr && i < menuItems->GetCount(); ++i) {
+        auto* entry = DYNAMIC_DOWNCAST(CRuzaToolbarMenuButton, menuItems->GetButton(i));
+        if (entry == nullptr || entry->m_strText.IsEmpty()) continue;
+        const CSize size = ClientSize(menuItems);
+        const CRect rect = entry->m_rect;
+        pairs.push_back({"menu item " + std::string(CStringA(entry->m_strText)),
+                         look->GetMenuItemTextColor(entry, FALSE, FALSE),
+                         fill(size, [&](CDC* dc, CRect all) { look->OnFillBarBackground(dc, menuItems, all, all, FALSE); },
+                              CPoint(rect.right - 8, rect.CenterPoint().y))});
+    }
+
+    RUZA_GRID_COLOR_DATA colors;
+    if (look->OnSetGridColorTheme(&view->GetGrid(), colors)) {
+        const struct {
+            const char* name;
+            const RUZA_GRID_COLOR_DATA::ColorData& data;
+        } blocks[] = {{"grid even rows", colors.m_EvenColors}, {"grid odd rows", colors.m_OddColors},
+                      {"grid selection", colors.m_SelColors},   {"grid header", colors.m_HeaderColors}};
+        for (const auto& b : blocks)
+            if (b.data.m_clrText != (COLORREF)-1 && b.data.m_clrFill != (COLORREF)-1)
+                pairs.push_back({b.name, b.data.m_clrText, b.data.m_clrFill});
+    }
+    return pairs;
+}
+
+// Every 2007 and 2010 style: the texts the look draws on its own faces in
+// the wizard's view, its menus and its grid read at 4.5:1 or better.
+TEST_F(WizardLooks, TextsOnTheLooksOwnFacesAreReadableInEveryStyle) {
+    auto* menuBar = DYNAMIC_DOWNCAST(CRuzaMenuBar, frame->GetControlBar(kMenuBarId));
+    ASSERT_NE(menuBar, nullptr);
+    const struct {
+        const char* name;
+        UINT command;  // the wizard's look command, or 0: the 2010 look in its style
+        int style2010;
+    } styles[] = {{"2007 blue", ID_VIEW_APPLOOK_OFF_2007_BLUE, 0},     {"2007 black", ID_VIEW_APPLOOK_OFF_2007_BLACK, 0},
+                  {"2007 silver", ID_VIEW_APPLOOK_OFF_2007_SILVER, 0}, {"2007 aqua", ID_VIEW_APPLOOK_OFF_2007_AQUA, 0},
+                  {"2010 blue", 0, CRuzaVisualManager2010::VS2010_Blue},
+                  {"2010 silver", 0, CRuzaVisualManager2010::VS2010_Silver},
+                  {"2010 black", 0, CRuzaVisualManager2010::VS2010_Black}};
+    for (const auto& s : styles) {
+        SCOPED_TRACE(s.name);
+        if (s.command != 0) {
+            ChooseLookByKeys(frame, KeysOf(s.command));
+            ASSERT_EQ(theApp.m_nApplicationLook, s.command);
+        } else {
+            CRuzaVisualManager2010::SetStyle(s.style2010);
+            CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2010));
+            frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        }
+        // The File menu, open from the menu bar.
+        CRect title = menuBar->GetButton(0)->m_rect;
+        menuBar->ClientToScreen(title);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, title.CenterPoint().x, title.CenterPoint().y);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, title.CenterPoint().x, title.CenterPoint().y);
+        Pump();
+        CRuzaPopupMenu* menu = CRuzaPopupMenu::GetActiveMenu();
+        ASSERT_NE(menu, nullptr);
+        const std::vector<TextOnFace> pairs = TextsOnFaces(frame, view, menu->GetMenuBar());
+        menu->SendMessage(WM_CLOSE);
+        Pump();
+        ASSERT_GT(pairs.size(), 8u);
+        for (const TextOnFace& p : pairs)
+            EXPECT_GE(Contrast(p.text, p.face), 4.5)
+                << p.name << ": text " << std::hex << p.text << " on " << p.face;
+    }
+}
+
+}  // namespace wizardlooks
+
+namespace wizardlooks {
+
+// A personalised menu's "show all" item: every look draws its double arrow,
+// the 2007 styles from their artwork as the older looks draw their own.
+TEST_F(WizardLooks, TheShowAllItemShowsItsDoubleArrowInEveryLook) {
+    for (UINT id : {ID_VIEW_APPLOOK_OFF_XP, ID_VIEW_APPLOOK_OFF_2003, ID_VIEW_APPLOOK_OFF_2007_BLUE,
+                    ID_VIEW_APPLOOK_OFF_2007_BLACK, ID_VIEW_APPLOOK_OFF_2007_SILVER, ID_VIEW_APPLOOK_OFF_2007_AQUA}) {
+        SCOPED_TRACE(id);
+        frame->SendMessage(WM_COMMAND, id);
+        CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+        const CSize size(60, 24);
+        for (int state : {0, 2}) {
+            Canvas canvas(size);
+            canvas.DC()->FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));  // a menu's white
+            look->OnDrawShowAllMenuItems(canvas.DC(), CRect(CPoint(0, 0), size), state);
+            // The arrow's pixels stand out from the item's back beside it.
+            const COLORREF back = canvas.At(CPoint(size.cx / 2 - 12, size.cy / 2));
+            int marked = 0;
+            for (int y = 2; y < size.cy - 2; ++y)
+                for (int x = size.cx / 2 - 8; x < size.cx / 2 + 8; ++x)
+                    marked += Contrast(canvas.At(CPoint(x, y)), back) >= 3.0;
+            EXPECT_GE(marked, 10) << "state " << state;
+        }
+    }
 }
 
 }  // namespace wizardlooks

@@ -284,6 +284,8 @@ def renderer_pixels(desc, pal):
                 ink = mix(ink, fill, 0.55)
             for x, y in mark_shape(kind, w, h):
                 image[y][x] = ink + (255,)
+        if desc.get("mark"):
+            draw_mark(image, 0, w, h, desc["mark"], pal["menu_text"])
         rows += image
     return w, h * desc["states"], rows
 
@@ -385,15 +387,40 @@ def strip_pixels(desc, pal):
 # ---------------------------------------------------------------- the table
 
 def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rounded=True, fills=None,
-      framed_sides=True, marks=None, shape=None):
+      framed_sides=True, marks=None, shape=None, mark=None):
     """fills: the palette roles of the states, when they are not the
     plain, hot, pressed ... order of STATE_FILLS. marks: "check" or
     "radio" for the boxes that carry their check state (see MARKS).
     shape: states drawn by a painter of their own ("tab", "round", "plus",
-    "minus")."""
+    "minus"). mark: a sign drawn in the middle of every state (see SIGNS)."""
     return {"kind": "renderer", "base": base, "size": (w, h), "corners": corners, "sides": sides,
             "interior": interior, "states": states, "rounded": rounded, "fills": fills,
-            "framed_sides": framed_sides, "marks": marks, "shape": shape}
+            "framed_sides": framed_sides, "marks": marks, "shape": shape, "mark": mark}
+
+
+# Signs of renderers, as rows of the pixels they set around the image's
+# middle: the double arrow of a menu's "show all" item.
+SIGNS = {
+    "double_arrow": ["##....##",
+                     ".##..##.",
+                     "..####..",
+                     "...##...",
+                     "##....##",
+                     ".##..##.",
+                     "..####..",
+                     "...##..."],
+}
+
+
+def draw_mark(rows, top, w, h, mark, colour):
+    """Draws the sign centred in the state whose first row is `top`."""
+    shape = SIGNS[mark]
+    x0 = (w - len(shape[0])) // 2
+    y0 = top + (h - len(shape)) // 2
+    for dy, line in enumerate(shape):
+        for dx, ch in enumerate(line):
+            if ch == "#":
+                rows[y0 + dy][x0 + dx] = colour + (255,)
 
 
 # Frame parts whose images are the active window's and the inactive one's:
@@ -493,7 +520,7 @@ def layout():
         ("COLOR_BORDER", C("border")), ("DRAW_SEPARATOR", B(True)),
     ]
     globals_ = [
-        ("BarText", C("text")), ("BarFace", C("face")), ("ActiveCaption", C("caption")),
+        ("BarText", C("bar_text")), ("BarFace", C("face")), ("ActiveCaption", C("caption")),
         ("CaptionText", C("caption_text")), ("InactiveCaption", C("light")),
         ("InactiveCaptionText", C("caption_text_off")),
         ("BarShadow", C("shadow")), ("BarDkShadow", C("dark")), ("BarLight", C("lighter")), ("BarHilite", C("window")),
@@ -527,7 +554,7 @@ def layout():
         ("ItemCheck", I("MENU_ITEM_MARKER_C", 16, 16, 2, True, "check")),
         ("ItemRadio", I("MENU_ITEM_MARKER_R", 16, 16, 2, True, "dot")),
         ("ItemPin", I("MENU_ITEM_PIN", 12, 12, 2, False, "line")),
-        ("ItemShowAll", R("MENU_ITEM_SHOWALL", 16, 12, (2, 2, 2, 2), 2)),
+        ("ItemShowAll", R("MENU_ITEM_SHOWALL", 16, 12, (2, 2, 2, 2), 2, mark="double_arrow")),
         ("Highlighted", R("MENU_BTN", 12, 12, (3, 3, 3, 3), 3)),
         ("HighlightedDisabled", R("MENU_BTN_DISABLED", 12, 12, (3, 3, 3, 3), 3)),
         ("ButtonBorder", R("MENU_BTN_V_SEPARATOR", 4, 12, (1, 2, 1, 2), 3)),
@@ -627,11 +654,12 @@ def layout():
         ("TextColorActive", C("text_hot")), ("TextColorInactive", C("text")), ("TextColorHighlighted", C("text_hot")),
         ("3D", tab_kind("TAB_3D", False)), ("FLAT", tab_kind("TAB_FLAT", True)),
     ]
+    # Header texts lie on the light and middle fills and on the accents.
     header = [
         ("NormalStart", C("lighter")), ("NormalFinish", C("light")), ("NormalBorder", C("shadow")),
-        ("TextNormal", C("text")), ("HighlightedStart", C("hot_light")), ("HighlightedFinish", C("hot")),
-        ("HighlightedBorder", C("hot")), ("TextHighlighted", C("text_hot")), ("PressedStart", C("pressed")),
-        ("PressedFinish", C("pressed_light")), ("PressedBorder", C("pressed")), ("TextPressed", C("text_hot")),
+        ("TextNormal", C("bar_text")), ("HighlightedStart", C("hot_light")), ("HighlightedFinish", C("hot")),
+        ("HighlightedBorder", C("hot")), ("TextHighlighted", C("ribbon_text_hot")), ("PressedStart", C("pressed")),
+        ("PressedFinish", C("pressed_light")), ("PressedBorder", C("pressed")), ("TextPressed", C("ribbon_text_hot")),
     ]
 
     buttons = []
@@ -777,16 +805,17 @@ def layout():
         ]),
         ("ExpandBoxLight", C("window")), ("ExpandBoxDark", C("shadow")), ("LeftOffset", C("face")),
         ("GroupLine", C("shadow")), ("GroupSubLine", C("light")),
+        # The grid's cells are white, light or accent fills: dark texts.
         ("COLORS", [
-            ("EVEN_COLORS", block("window", "text", "window", "light")),
-            ("ODD_COLORS", block("lighter", "text", "lighter", "light")),
-            ("GROUP_COLORS", block("light", "text", "lighter", "shadow")),
-            ("GROUP_SEL_COLORS", block("hot", "text", "hot_light", "pressed")),
-            ("SEL_COLORS", block("hot_light", "text", "hot_light", "hot")),
-            ("HEADER_COLORS", block("lighter", "text", "light", "shadow")),
-            ("HEADER_SEL_COLORS", block("hot", "text", "hot_light", "pressed")),
-            ("OFFSET_COLORS", block("face", "text", "face", "shadow")),
-            ("COLOR_BACKGROUND", C("window")), ("COLOR_TEXT", C("text")), ("COLOR_HEADER", C("light")),
+            ("EVEN_COLORS", block("window", "bar_text", "window", "light")),
+            ("ODD_COLORS", block("lighter", "bar_text", "lighter", "light")),
+            ("GROUP_COLORS", block("light", "bar_text", "lighter", "shadow")),
+            ("GROUP_SEL_COLORS", block("hot", "bar_text", "hot_light", "pressed")),
+            ("SEL_COLORS", block("hot_light", "bar_text", "hot_light", "hot")),
+            ("HEADER_COLORS", block("lighter", "bar_text", "light", "shadow")),
+            ("HEADER_SEL_COLORS", block("hot", "bar_text", "hot_light", "pressed")),
+            ("OFFSET_COLORS", block("face", "bar_text", "face", "shadow")),
+            ("COLOR_BACKGROUND", C("window")), ("COLOR_TEXT", C("bar_text")), ("COLOR_HEADER", C("light")),
             ("COLOR_H_LINE", C("light")), ("COLOR_V_LINE", C("light")), ("COLOR_PREVIEW_TEXT", C("shadow")),
         ]),
     ]

@@ -364,12 +364,16 @@ POINT Placement(HWND tip, TipState& st, int i, SIZE sz) {
     return NotifyTool(tip, st.tools[(size_t)i], &nm, TTN_POP).alive;
 }
 
+// The window's text follows the tip's (an owner that draws the tip reads it).
+void SetTipText(HWND tip, TipState& st, const std::wstring& text) {
+    st.text = text;
+    DefWindowProcW(tip, WM_SETTEXT, 0, (LPARAM)text.c_str());
+}
+
 // Shows tool i's tip at its place; the owner may place it itself when it
 // hears TTN_SHOW. False when the tip is gone.
 [[nodiscard]] bool PlaceAndShow(HWND tip, TipState& st, int i, const std::wstring& text) {
-    st.text = text;
-    // The window text is the shown text: an owner drawing the tip reads it.
-    SetWindowTextW(tip, text.c_str());
+    SetTipText(tip, st, text);
     SIZE sz = WindowSize(tip, st, text);
     POINT p = Placement(tip, st, i, sz);
     SetWindowPos(tip, HWND_TOPMOST, p.x, p.y, sz.cx, sz.cy, SWP_NOACTIVATE);
@@ -420,8 +424,7 @@ POINT Placement(HWND tip, TipState& st, int i, SIZE sz) {
     if (st.shown != i) return true;
     const std::wstring text = Shown(tip, asked.value);
     if (text.empty()) return Pop(tip, st);
-    st.text = text;
-    SetWindowTextW(tip, text.c_str());
+    SetTipText(tip, st, text);
     SIZE sz = WindowSize(tip, st, text);
     SetWindowPos(tip, nullptr, 0, 0, sz.cx, sz.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (Balloon(tip)) SetWindowRgn(tip, BalloonRegion(sz.cx, sz.cy, st.stemBelow), FALSE);

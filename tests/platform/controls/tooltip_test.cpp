@@ -572,6 +572,37 @@ TEST_F(ToolTipTest, OwnerMayPlaceTheTipItselfOnShow) {
     EXPECT_GT(wr.top, At(parent, 30, 30).y);
 }
 
+// The tip's window text is the text it shows, already when its owner is
+// told it shows (an owner that draws the tip measures that text).
+TEST_F(ToolTipTest, TheWindowTextIsTheShownText) {
+    HWND tip = Tip();
+    ASSERT_TRUE(Add(tip, 1, {10, 10, 110, 60}, L"Repair (Ctrl+R)"));
+    ASSERT_TRUE(Add(tip, 2, {200, 10, 300, 60}, L"About"));
+    std::vector<std::wstring> onShowTexts;
+    onShow = [&](NMHDR* nm) {
+        wchar_t text[64] = {};
+        GetWindowTextW(nm->hwndFrom, text, 64);
+        onShowTexts.push_back(text);
+        return (LRESULT)0;
+    };
+    for (auto [x, text] : {std::pair<int, std::wstring>{30, L"Repair (Ctrl+R)"}, {220, L"About"}}) {
+        MoveTo(x, 30);
+        Wait(dbl);
+        ASSERT_TRUE(IsWindowVisible(tip));
+        EXPECT_EQ(GetWindowTextLengthW(tip), (int)text.size());
+        wchar_t shown[64] = {};
+        GetWindowTextW(tip, shown, 64);
+        EXPECT_EQ(std::wstring(shown), text);
+        // A buffer too small takes what fits.
+        wchar_t cut[5] = {};
+        EXPECT_EQ(GetWindowTextW(tip, cut, 5), 4);
+        EXPECT_EQ(std::wstring(cut), text.substr(0, 4));
+        SendMessageW(tip, TTM_POP, 0, 0);
+        MoveTo(150, 250);
+    }
+    EXPECT_EQ(onShowTexts, (std::vector<std::wstring>{L"Repair (Ctrl+R)", L"About"}));
+}
+
 TEST_F(ToolTipTest, TrackingTipsShowWhereToldAndStay) {
     HWND tip = Tip();
     TTTOOLINFOW ti = Info(parent, 7, {}, L"Tracking", TTF_TRACK | TTF_ABSOLUTE);

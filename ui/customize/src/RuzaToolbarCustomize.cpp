@@ -599,6 +599,9 @@ int CRuzaToolbarCustomize::OnCreate(LPCREATESTRUCT create) {
 BOOL CRuzaToolbarCustomize::OnInitDialog() {
     const BOOL result = CPropertySheet::OnInitDialog();
     PlaceCloseAndHelp();
+    // The sheet opens over the frame it customizes.
+    if (IsFrameAlive())
+        CenterWindow(m_pParentFrame);
     return result;
 }
 

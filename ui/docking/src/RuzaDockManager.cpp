@@ -60,6 +60,12 @@ constexpr struct {
 // Bars of the smart-docking side markers (0 to 3) docked to the frame.
 constexpr int kLastSideMarker = 3;
 
+// A bar laid along the frame's edge that neither floats nor docks.
+BOOL IsFixedOuterBar(CRuzaBaseControlBar* bar) {
+    return bar != NULL && !bar->CanFloat() && !bar->IsKindOf(RUNTIME_CLASS(CRuzaDockBar)) &&
+           (bar->GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0;
+}
+
 BOOL IsEdgeBar(const CObject* object) {
     return object->IsKindOf(RUNTIME_CLASS(CRuzaDockBar));  // auto-hide dock bars derive from it
 }
@@ -131,11 +137,20 @@ BOOL CRuzaDockManager::CreateEdgeBar(CRuntimeClass* barClass, DWORD edge) {
         return FALSE;
     }
     // Edge bars come before every other bar, in the order they are made:
-    // the outer docking area is what the last of them leaves.
+    // the outer docking area is what the last of them leaves. Fixed bars
+    // the frame made before it let bars dock (its status bar) stay outside.
     POSITION after = NULL;
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL; m_lstControlBars.GetNext(pos))
         if (IsEdgeBar(m_lstControlBars.GetAt(pos)))
             after = pos;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); after == NULL && pos != NULL;) {
+        const POSITION here = pos;
+        auto* bar = static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetNext(pos));
+        if (!IsFixedOuterBar(bar))
+            break;
+        if (pos == NULL || !IsFixedOuterBar(static_cast<CRuzaBaseControlBar*>(m_lstControlBars.GetAt(pos))))
+            after = here;
+    }
     if (after != NULL)
         m_lstControlBars.InsertAfter(after, dockBar);
     else
