@@ -418,6 +418,10 @@ void MovedAndClipped(const std::vector<RECT>& r, int dx, int dy, const RECT& cli
 // reused): the same rectangles as Combine with RGN_DIFF. False, out left
 // alone, when the region is not banded.
 bool MovedLessRect(const std::vector<RECT>& r, int dx, int dy, const RECT& cut, std::vector<RECT>& out);
+// A rectangle less another, into out: the same rectangles, in the same
+// order, as Combine of the two with RGN_DIFF, without a region made.
+// Answers how many (at most 4).
+int RectLessRect(const RECT& a, const RECT& b, RECT out[4]);
 bool Contains(const std::vector<RECT>& r, int x, int y);
 bool Intersects(const std::vector<RECT>& r, const RECT& rc);
 RECT Box(const std::vector<RECT>& r);

@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
 namespace tgdi {
 
@@ -16,9 +17,22 @@ std::mutex& TableLock() {
     static std::mutex m;
     return m;
 }
-std::unordered_set<const void*>& Table() {
-    static auto* t = new std::unordered_set<const void*>;
+using HandleSet = std::unordered_set<const void*>;
+HandleSet& Table() {
+    static auto* t = new HandleSet;
     return *t;
+}
+// Entries of freed objects serve the next objects made, so that making and
+// freeing a region or a DC allocates no table entry. Under TableLock().
+constexpr size_t kSpareEntries = 256;
+std::vector<HandleSet::node_type>& SpareEntries() {
+    static auto* v = new std::vector<HandleSet::node_type>;
+    return *v;
+}
+// Freed objects' memory, oldest first. Under TableLock().
+std::deque<void*>& Quarantine() {
+    static auto* q = new std::deque<void*>;
+    return *q;
 }
 }  // namespace
 
@@ -37,7 +51,15 @@ void Remember(size_t slot, const void* h, uint64_t removals) {
 
 void Register(Object* o) {
     std::lock_guard<std::mutex> g(TableLock());
-    Table().insert(o);
+    auto& spare = SpareEntries();
+    if (spare.empty()) {
+        Table().insert(o);
+    } else {
+        HandleSet::node_type entry = std::move(spare.back());
+        spare.pop_back();
+        entry.value() = o;
+        Table().insert(std::move(entry));
+    }
     // The thread that makes an object is the one that uses it next.
     const size_t slot = live::SlotOf(o);
     Remember(slot, o, live::g_removals[slot].load(std::memory_order_relaxed));
@@ -80,7 +102,8 @@ void* TakeDCMemory() {
 void Destroy(Object* o) {
     {
         std::lock_guard<std::mutex> g(TableLock());
-        Table().erase(o);
+        if (auto entry = Table().extract(o); !entry.empty() && SpareEntries().size() < kSpareEntries)
+            SpareEntries().push_back(std::move(entry));
         live::g_removals[live::SlotOf(o)].fetch_add(1, std::memory_order_release);
     }
     TavGdiHandleDeleted(o);
@@ -91,14 +114,17 @@ void Destroy(Object* o) {
         DCMemory().push_back(o);
         return;
     }
-    static std::mutex quarantineLock;
-    static std::deque<void*>* quarantine = new std::deque<void*>;
-    std::lock_guard<std::mutex> g(quarantineLock);
-    quarantine->push_back(o);
-    if (quarantine->size() > 16384) {
-        ::operator delete(quarantine->front());
-        quarantine->pop_front();
+    void* oldest = nullptr;
+    {
+        std::lock_guard<std::mutex> g(TableLock());
+        auto& quarantine = Quarantine();
+        quarantine.push_back(o);
+        if (quarantine.size() > 16384) {
+            oldest = quarantine.front();
+            quarantine.pop_front();
+        }
     }
+    ::operator delete(oldest);
 }
 
 void AddRef(Object* o) {

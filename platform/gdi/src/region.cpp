@@ -349,6 +349,24 @@ void MovedAndClipped(const std::vector<RECT>& r, int dx, int dy, const RECT& cli
     ClipMovedInto(r, dx, dy, clip, out);
 }
 
+int RectLessRect(const RECT& a, const RECT& b, RECT out[4]) {
+    if (a.left >= a.right || a.top >= a.bottom) return 0;
+    if (b.left >= b.right || b.top >= b.bottom || !RectsMeet(a, b)) {
+        out[0] = a;
+        return 1;
+    }
+    // Bands above, beside and below the cut; the band beside holds the part
+    // left of it and the part right of it. No two bands ever join: the band
+    // beside has other spans, and those above and below do not touch.
+    int n = 0;
+    if (a.top < b.top) out[n++] = RECT{a.left, a.top, a.right, b.top};
+    const int top = std::max(a.top, b.top), bottom = std::min(a.bottom, b.bottom);
+    if (a.left < b.left) out[n++] = RECT{a.left, top, b.left, bottom};
+    if (b.right < a.right) out[n++] = RECT{b.right, top, a.right, bottom};
+    if (b.bottom < a.bottom) out[n++] = RECT{a.left, b.bottom, a.right, a.bottom};
+    return n;
+}
+
 bool MovedLessRect(const std::vector<RECT>& r, int dx, int dy, const RECT& cut, std::vector<RECT>& out) {
     if (!Banded(r)) return false;
     CutOneInto(r, dx, dy, IsRectEmpty(&cut) ? RECT{} : cut, out);

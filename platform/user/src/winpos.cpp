@@ -698,9 +698,9 @@ bool Repaint(PosChange& c) {
         if (c.hidden) InvalidateParentArea(w, c.oldWindow);
         else if (c.wasVisible && (c.moved || c.sized)) {
             // What the window uncovered in its parent.
-            std::vector<RECT> uncovered = tgdi::rgn::Combine(tgdi::rgn::FromRect(c.oldWindow),
-                                                             tgdi::rgn::FromRect(c.newWindow), RGN_DIFF);
-            for (const RECT& r : uncovered) InvalidateParentArea(w, r);
+            RECT uncovered[4];
+            const int count = tgdi::rgn::RectLessRect(c.oldWindow, c.newWindow, uncovered);
+            for (int i = 0; i < count; ++i) InvalidateParentArea(w, uncovered[i]);
         }
     }
     if (!redraw || !(w->style & WS_VISIBLE) || !ReallyVisible(w)) return true;
@@ -766,12 +766,13 @@ bool Repaint(PosChange& c) {
             RECT whole{0, 0, c.newWindow.right - c.newWindow.left, c.newWindow.bottom - c.newWindow.top};
             RECT clientIn = c.newClient;
             OffsetRect(&clientIn, -c.newWindow.left, -c.newWindow.top);
-            AddUpdate(w, tgdi::rgn::Combine(tgdi::rgn::FromRect(whole), tgdi::rgn::FromRect(clientIn), RGN_DIFF),
-                      false);
+            RECT parts[4];
+            int count = tgdi::rgn::RectLessRect(whole, clientIn, parts);
+            AddUpdate(w, std::vector<RECT>(parts, parts + count), false);
             RECT gained = RECT{0, 0, c.newClient.right - c.newClient.left, c.newClient.bottom - c.newClient.top};
             RECT keep{0, 0, c.oldClient.right - c.oldClient.left, c.oldClient.bottom - c.oldClient.top};
-            std::vector<RECT> g = tgdi::rgn::Combine(tgdi::rgn::FromRect(gained), tgdi::rgn::FromRect(keep), RGN_DIFF);
-            for (const RECT& r : g) RedrawWindow(hwnd, &r, nullptr, RDW_INVALIDATE | RDW_ERASE);
+            count = tgdi::rgn::RectLessRect(gained, keep, parts);
+            for (int i = 0; i < count; ++i) RedrawWindow(hwnd, &parts[i], nullptr, RDW_INVALIDATE | RDW_ERASE);
         }
     }
     return (c.w = FromHandle(hwnd)) != nullptr;

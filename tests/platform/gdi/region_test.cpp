@@ -1,6 +1,7 @@
 // Regions: combinations against pixel sets, scan conversion, queries and
 // drawing through regions.
 #include "gdi_fixture.h"
+#include "platform/gdi/src/gdi_internal.h"
 
 #include <cstring>
 #include <map>
@@ -162,6 +163,31 @@ TEST(Regions, CutToOneRectangleMatchesTheDifferenceOfItsOutside) {
     }
     for (HRGN each : {d, e, outside, big})
         DeleteObject(each);
+}
+
+// Every pair of rectangles with corners on a small grid, empty and
+// upside-down ones among them: a rectangle less another gives the
+// rectangles of the region difference, one for one and in order.
+TEST(Regions, RectangleLessRectangleIsTheRegionDifference) {
+    const int kCorners[] = {0, 1, 2, 3, 5};
+    std::vector<RECT> rects;
+    for (int l : kCorners)
+        for (int t : kCorners)
+            for (int r : kCorners)
+                for (int b : kCorners) rects.push_back(RECT{l, t, r, b});
+    int split = 0;
+    for (const RECT& a : rects)
+        for (const RECT& b : rects) {
+            const std::vector<RECT> want =
+                tgdi::rgn::Combine(tgdi::rgn::FromRect(a), tgdi::rgn::FromRect(b), RGN_DIFF);
+            RECT got[4];
+            const int n = tgdi::rgn::RectLessRect(a, b, got);
+            ASSERT_EQ(n, (int)want.size()) << a.left << "," << a.top << "," << a.right << "," << a.bottom << " less "
+                                           << b.left << "," << b.top << "," << b.right << "," << b.bottom;
+            for (int k = 0; k < n; ++k) ASSERT_TRUE(EqualRect(&got[k], &want[k])) << "rectangle " << k;
+            split += n == 4;
+        }
+    EXPECT_GT(split, 0);  // a cut inside leaves four
 }
 
 TEST(Regions, PolygonModesAndEdges) {
