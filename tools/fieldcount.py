@@ -108,13 +108,22 @@ def open_paren(text, close):
     return -1
 
 
-def receiver_type(text, end):
-    """The class the expression ending before text[end] is taken as, or None."""
+def receiver_tail(text, end):
+    """Where the receiver expression ending before text[end] ends (spaces
+    dropped), and where the parenthesis it ends with opens (-1 when it does
+    not match; None when it ends with a name)."""
     i = end
     while i > 0 and text[i - 1].isspace():
         i -= 1
     if i > 0 and text[i - 1] == ')':
-        start = open_paren(text, i - 1)
+        return i, open_paren(text, i - 1)
+    return i, None
+
+
+def receiver_type(text, end):
+    """The class the expression ending before text[end] is taken as, or None."""
+    i, start = receiver_tail(text, end)
+    if start is not None:
         if start < 0:
             return None
         group = text[start:i]
@@ -175,11 +184,8 @@ def is_write(text, start, end):
 
 def expression_start(text, at):
     """Where the receiver expression ending before text[at] begins."""
-    i = at
-    while i > 0 and text[i - 1].isspace():
-        i -= 1
-    if i > 0 and text[i - 1] == ')':
-        start = open_paren(text, i - 1)
+    i, start = receiver_tail(text, at)
+    if start is not None:
         if start < 0:
             return i
         m = re.search(r'(?:\b\w+_cast\s*<[^<>]*>|\b\w+)\s*$', text[:start])

@@ -114,6 +114,16 @@ struct PlannerViewBaseFixture : ::testing::Test {
         app->SetRectTextDraw(rect);
         app->SetVisibleDraw(TRUE);
     }
+    // An appointment from 9 to 10 on 7 May (a) and on 8 May (b), queried
+    // and drawn in the day columns 1 and 2.
+    void AddTwo(CRuzaAppointment*& a, CRuzaAppointment*& b) {
+        a = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+        b = Add(PlannerDate(2024, 5, 8, 9), PlannerDate(2024, 5, 8, 10));
+        ctrl->QueryAppointments();
+        const CRect d1 = view.GetDayRects()[1], d2 = view.GetDayRects()[2];
+        Place(a, CRect(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90));
+        Place(b, CRect(d2.left + 5, d2.top + 50, d2.right - 5, d2.top + 90));
+    }
     // Presses at from (the control takes the capture), moves to to, releases.
     void Drag(const CPoint& from, const CPoint& to) {
         CPoint screen = from;
@@ -375,12 +385,9 @@ TEST_F(PlannerViewBaseFixture, DragScrollingAsksTheHighByte) {
 }
 
 TEST_F(PlannerViewBaseFixture, LeftClicksSelectAppointmentsAndDates) {
-    CRuzaAppointment* a = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
-    CRuzaAppointment* b = Add(PlannerDate(2024, 5, 8, 9), PlannerDate(2024, 5, 8, 10));
-    ctrl->QueryAppointments();
+    CRuzaAppointment *a, *b;
+    AddTwo(a, b);
     const CRect d1 = view.GetDayRects()[1], d2 = view.GetDayRects()[2];
-    Place(a, CRect(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90));
-    Place(b, CRect(d2.left + 5, d2.top + 50, d2.right - 5, d2.top + 90));
     const CPoint onA(d1.CenterPoint().x, d1.top + 70), onB(d2.CenterPoint().x, d2.top + 70);
 
     view.OnLButtonDown(0, onA);  // plain: a alone
@@ -422,12 +429,9 @@ TEST_F(PlannerViewBaseFixture, ClicksOnIconsChangeNoSelection) {
 }
 
 TEST_F(PlannerViewBaseFixture, RightClicksKeepASelectionThatHoldsTheAppointment) {
-    CRuzaAppointment* a = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
-    CRuzaAppointment* b = Add(PlannerDate(2024, 5, 8, 9), PlannerDate(2024, 5, 8, 10));
-    ctrl->QueryAppointments();
+    CRuzaAppointment *a, *b;
+    AddTwo(a, b);
     const CRect d1 = view.GetDayRects()[1], d2 = view.GetDayRects()[2];
-    Place(a, CRect(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90));
-    Place(b, CRect(d2.left + 5, d2.top + 50, d2.right - 5, d2.top + 90));
     ctrl->SelectAppointment(a, TRUE, FALSE);
     ctrl->SelectAppointment(b, TRUE, FALSE);
     view.OnRButtonDown(0, CPoint(d2.CenterPoint().x, d2.top + 70));
@@ -453,12 +457,9 @@ TEST_F(PlannerViewBaseFixture, ClicksEndWhenTheOwnerDestroysTheControl) {
                           Case{"right, window destroyed", true, false}, Case{"right, control deleted", true, true}}) {
         SCOPED_TRACE(c.name);
         if (ctrl == NULL) MakeCtrl();
-        CRuzaAppointment* a = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
-        CRuzaAppointment* b = Add(PlannerDate(2024, 5, 8, 9), PlannerDate(2024, 5, 8, 10));
-        ctrl->QueryAppointments();
-        const CRect d1 = view.GetDayRects()[1], d2 = view.GetDayRects()[2];
-        Place(a, CRect(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90));
-        Place(b, CRect(d2.left + 5, d2.top + 50, d2.right - 5, d2.top + 90));
+        CRuzaAppointment *a, *b;
+        AddTwo(a, b);
+        const CRect d2 = view.GetDayRects()[2];
         ctrl->SelectAppointment(a, TRUE, FALSE);
         const COleDateTime date = view.GetDate(), start = view.GetSelectionStart();
         ASSERT_FALSE(PlannerViewBaseSame(date, PlannerDate(2024, 5, 8)));
