@@ -9,11 +9,18 @@
 # the grid item the engine reports through (platform/afxext, the extension
 # classes over the layer, stands on it), and nothing includes app/.
 #
+# The table may only shrink: ui_upward_bound.txt records how many pairs it
+# holds, and the check fails when the table holds more (a new breach listed)
+# or fewer (lower the bound with the lines removed, so that the room they
+# leave is not taken by a new one).
+#
 # Usage: check_includes.sh <repository root>. Exits 1 listing every breach,
-# and every table line that no include uses any more.
+# every table line that no include uses any more, and a table that is not
+# the size of its bound.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 table="$root/tools/includecheck/ui_upward_includes.txt"
+bound_file="$root/tools/includecheck/ui_upward_bound.txt"
 order=(foundation visualmanager toolbars controls ribbon grid docking panes frames customize looks planner)
 
 # The loop below runs no program per include: a fork each made the check
@@ -72,5 +79,14 @@ for key in "${!allowed[@]}"; do
     echo "ui_upward_includes.txt: '$key' is used by no include; remove the line"; fail=1
   fi
 done
+pairs=${#allowed[@]}
+bound=$(tr -cd '0-9' < "$bound_file" 2>/dev/null || true)
+if [ -z "$bound" ]; then
+  echo "ui_upward_bound.txt: no bound recorded; write the table's $pairs pairs there"; fail=1
+elif [ "$pairs" -gt "$bound" ]; then
+  echo "ui_upward_includes.txt: $pairs pairs, more than the bound of $bound; the table may only shrink: include a lower folder's header, or reach the later folder through a hook of the earlier one"; fail=1
+elif [ "$pairs" -lt "$bound" ]; then
+  echo "ui_upward_bound.txt: the table holds $pairs pairs; lower the bound from $bound to $pairs"; fail=1
+fi
 [ "$fail" -eq 0 ] && echo "ui includes follow the layer order"
 exit "$fail"

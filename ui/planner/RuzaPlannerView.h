@@ -19,6 +19,7 @@ class CRuzaAppointment;
 class CRuzaAppointmentDrawStruct;
 class CRuzaAppointmentStorage;
 class CRuzaPlannerManagerCtrl;
+class CRuzaWindowGuard;
 
 class CRuzaPlannerView : public CObject {
     DECLARE_DYNAMIC(CRuzaPlannerView)
@@ -285,6 +286,10 @@ protected:
     // The control's window when the view is active on a control with one.
     CWnd* GetPlannerWindow() const;
     void RedrawPlanner() const;
+    // After a call that may reach the owner, with the guard taken on the
+    // control before it: the control kept the window it had and this view
+    // still belongs to it. The view is read only while the control lives.
+    BOOL PlannerSurvived(const CRuzaWindowGuard& guard) const;
     // The dragged appointments are shown (see CheckVisibleAppointments).
     BOOL IsDraggedPass() const;
     // The dragged copies read afresh into the drag storage and queried for

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,51 @@ TEST_F(PlannerDayPaintFixture, ACaptionClickSelectsItsWholeDay) {
     EXPECT_EQ(0, view.GetWholeDayFlags()[0]);
     EXPECT_EQ(1, view.GetWholeDayFlags()[1]);
     EXPECT_TRUE(SameSecond(view.GetDate(), PlannerDate(2024, 5, 6) + COleDateTimeSpan(1, 0, 0, 0)));
+}
+
+namespace {
+// A window the control tells instead of its owner; answers as the test says.
+class PlannerDayReplyWnd : public CWnd {
+public:
+    std::function<LRESULT(UINT)> reply;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= 0xC000 && reply) return reply(message);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+}  // namespace
+
+TEST_F(PlannerDayPaintFixture, ACaptionClickEndsWhenTheOwnerDestroysTheControl) {
+    Layout(PlannerDate(2024, 5, 6), 3, 300);
+    ctrl->SelectAppointment(Add(PlannerDate(2024, 5, 6, 9), PlannerDate(2024, 5, 6, 10)), TRUE, FALSE);
+    PlannerDayReplyWnd told;
+    ASSERT_TRUE(told.CreateEx(0, AfxRegisterWndClass(0), _T("told"), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    ctrl->SetNotifyWindow(&told);
+    // What the control says while it goes is its own; nothing may be asked
+    // after it went.
+    bool going = false, gone = false;
+    int askedAfter = 0;
+    told.reply = [&](UINT) -> LRESULT {
+        if (gone) {
+            ++askedAfter;
+        } else if (!going) {
+            going = true;
+            ctrl->DestroyWindow();
+            gone = true;
+        }
+        return 0;
+    };
+    const COleDateTime start = view.GetSelectionStart(), date = view.GetDate();
+    const CRect day1 = view.GetDayRects()[1];
+    EXPECT_TRUE(view.OnLButtonDown(0, CPoint(day1.left + 20, view.GetHeaderHeight() / 2)));
+    told.reply = nullptr;
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(0, askedAfter);
+    EXPECT_TRUE(SameSecond(view.GetSelectionStart(), start));
+    EXPECT_TRUE(SameSecond(view.GetDate(), date));
+    told.DestroyWindow();
 }
 
 TEST_F(PlannerDayPaintFixture, ShiftClicksAndCaptionDragsSelectWholeDays) {

@@ -79,6 +79,10 @@ struct PlannerViewBaseFixture : ::testing::Test {
         ASSERT_TRUE(TavRegisterControlClasses());
         ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 0, 0, 800, 500,
                                    nullptr, nullptr));
+        MakeCtrl();
+    }
+    // The control with the view active on it, showing 6 to 12 May 2024.
+    void MakeCtrl() {
         ctrl = new PlannerViewBaseCtrl;
         ASSERT_TRUE(ctrl->CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_CHILD | WS_VISIBLE, 0, 0, 700, 400,
                                    owner.GetSafeHwnd(), nullptr));
@@ -109,6 +113,16 @@ struct PlannerViewBaseFixture : ::testing::Test {
         app->SetRectEditDraw(rect);
         app->SetRectTextDraw(rect);
         app->SetVisibleDraw(TRUE);
+    }
+    // An appointment from 9 to 10 on 7 May (a) and on 8 May (b), queried
+    // and drawn in the day columns 1 and 2.
+    void AddTwo(CRuzaAppointment*& a, CRuzaAppointment*& b) {
+        a = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
+        b = Add(PlannerDate(2024, 5, 8, 9), PlannerDate(2024, 5, 8, 10));
+        ctrl->QueryAppointments();
+        const CRect d1 = view.GetDayRects()[1], d2 = view.GetDayRects()[2];
+        Place(a, CRect(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90));
+        Place(b, CRect(d2.left + 5, d2.top + 50, d2.right - 5, d2.top + 90));
     }
     // Presses at from (the control takes the capture), moves to to, releases.
     void Drag(const CPoint& from, const CPoint& to) {
@@ -371,12 +385,9 @@ TEST_F(PlannerViewBaseFixture, DragScrollingAsksTheHighByte) {
 }
 
 TEST_F(PlannerViewBaseFixture, LeftClicksSelectAppointmentsAndDates) {
-    CRuzaAppointment* a = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
-    CRuzaAppointment* b = Add(PlannerDate(2024, 5, 8, 9), PlannerDate(2024, 5, 8, 10));
-    ctrl->QueryAppointments();
+    CRuzaAppointment *a, *b;
+    AddTwo(a, b);
     const CRect d1 = view.GetDayRects()[1], d2 = view.GetDayRects()[2];
-    Place(a, CRect(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90));
-    Place(b, CRect(d2.left + 5, d2.top + 50, d2.right - 5, d2.top + 90));
     const CPoint onA(d1.CenterPoint().x, d1.top + 70), onB(d2.CenterPoint().x, d2.top + 70);
 
     view.OnLButtonDown(0, onA);  // plain: a alone
@@ -418,12 +429,9 @@ TEST_F(PlannerViewBaseFixture, ClicksOnIconsChangeNoSelection) {
 }
 
 TEST_F(PlannerViewBaseFixture, RightClicksKeepASelectionThatHoldsTheAppointment) {
-    CRuzaAppointment* a = Add(PlannerDate(2024, 5, 7, 9), PlannerDate(2024, 5, 7, 10));
-    CRuzaAppointment* b = Add(PlannerDate(2024, 5, 8, 9), PlannerDate(2024, 5, 8, 10));
-    ctrl->QueryAppointments();
+    CRuzaAppointment *a, *b;
+    AddTwo(a, b);
     const CRect d1 = view.GetDayRects()[1], d2 = view.GetDayRects()[2];
-    Place(a, CRect(d1.left + 5, d1.top + 50, d1.right - 5, d1.top + 90));
-    Place(b, CRect(d2.left + 5, d2.top + 50, d2.right - 5, d2.top + 90));
     ctrl->SelectAppointment(a, TRUE, FALSE);
     ctrl->SelectAppointment(b, TRUE, FALSE);
     view.OnRButtonDown(0, CPoint(d2.CenterPoint().x, d2.top + 70));
@@ -435,6 +443,62 @@ TEST_F(PlannerViewBaseFixture, RightClicksKeepASelectionThatHoldsTheAppointment)
     view.OnRButtonDown(0, CPoint(d1.CenterPoint().x, d1.top + 70));
     EXPECT_EQ(std::vector<CRuzaAppointment*>{a}, Selected());
     EXPECT_TRUE(PlannerViewBaseSame(view.GetDate(), PlannerDate(2024, 5, 7)));
+}
+
+// An owner that destroys the control (and may delete it) while a click asks
+// about the selection: the click ends there and reads nothing of the control.
+TEST_F(PlannerViewBaseFixture, ClicksEndWhenTheOwnerDestroysTheControl) {
+    struct Case {
+        const char* name;
+        bool right;
+        bool deleteIt;
+    };
+    for (const Case& c : {Case{"left, window destroyed", false, false}, Case{"left, control deleted", false, true},
+                          Case{"right, window destroyed", true, false}, Case{"right, control deleted", true, true}}) {
+        SCOPED_TRACE(c.name);
+        if (ctrl == NULL) MakeCtrl();
+        CRuzaAppointment *a, *b;
+        AddTwo(a, b);
+        const CRect d2 = view.GetDayRects()[2];
+        ctrl->SelectAppointment(a, TRUE, FALSE);
+        const COleDateTime date = view.GetDate(), start = view.GetSelectionStart();
+        ASSERT_FALSE(PlannerViewBaseSame(date, PlannerDate(2024, 5, 8)));
+        // What the control says while it goes is its own; nothing may be
+        // asked after it went.
+        bool going = false, gone = false;
+        int askedAfter = 0;
+        owner.reply = [&](UINT, WPARAM, LPARAM) -> LRESULT {
+            if (gone) {
+                ++askedAfter;
+            } else if (!going) {
+                going = true;
+                ctrl->DestroyWindow();
+                if (c.deleteIt) {
+                    delete ctrl;
+                    ctrl = NULL;
+                }
+                gone = true;
+            }
+            return 0;
+        };
+        // On b, not selected: both clicks first clear a's selection.
+        const CPoint onB(d2.CenterPoint().x, d2.top + 70);
+        if (c.right)
+            view.OnRButtonDown(0, onB);
+        else
+            view.OnLButtonDown(0, onB);
+        owner.reply = nullptr;
+        EXPECT_TRUE(gone);
+        EXPECT_EQ(0, askedAfter);
+        EXPECT_TRUE(PlannerViewBaseSame(view.GetDate(), date));
+        EXPECT_TRUE(PlannerViewBaseSame(view.GetSelectionStart(), start));
+        if (ctrl != NULL) {
+            view.OnDeactivate(ctrl);
+            delete ctrl;
+            ctrl = NULL;
+        }
+        apps.clear();
+    }
 }
 
 TEST_F(PlannerViewBaseFixture, VisibilityMarksAndHiddenBitsOfADay) {

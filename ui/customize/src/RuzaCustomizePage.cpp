@@ -3,6 +3,7 @@
 #include "afx/docview.h"
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaCommandManager.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 
@@ -99,7 +100,7 @@ void CRuzaCustomizePage::ShowCommandDescription(CRuzaToolbarButton* button) {
         } else {
             auto* sheet = DYNAMIC_DOWNCAST(CRuzaToolbarCustomize, GetParent());
             CFrameWnd* frame = sheet != NULL ? sheet->GetParentFrame() : NULL;
-            if (frame != NULL && ::IsWindow(frame->GetSafeHwnd()))
+            if (CRuzaWindowGuard::HasLiveWindow(frame))
                 frame->GetMessageString(button->m_nID, m_strDescription);
             m_strDescription = m_strDescription.Left(kRuzaCustomizeDescriptionMax);
         }

@@ -4,6 +4,7 @@
 #include "afx/docview.h"
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
@@ -63,7 +64,7 @@ CFrameWnd* CRuzaKeyboardPage::Frame() const {
         if (auto* sheet = DYNAMIC_DOWNCAST(CRuzaToolbarCustomize, GetParent()))
             frame = sheet->GetParentFrame();
     }
-    return frame != NULL && ::IsWindow(frame->GetSafeHwnd()) ? frame : NULL;
+    return CRuzaWindowGuard::HasLiveWindow(frame) ? frame : NULL;
 }
 
 BOOL CRuzaKeyboardPage::OnInitDialog() {
@@ -305,7 +306,8 @@ void CRuzaKeyboardPage::OnResetAll() {
     if (AfxMessageBox(RuzaKeyboardPageString(IDS_RUZA_KEYBOARD_RESET_ALL), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     CRuzaAcceleratorManager::ResetAll(Frame());
-    if (CFrameWnd* frame = Frame())
-        frame->SendMessage(VERUDAVODU_RESETKEYBAORD);
+    if (CFrameWnd* frame = Frame(); frame != NULL &&
+                                    !CRuzaWindowGuard::Send(this, frame->GetSafeHwnd(), VERUDAVODU_RESETKEYBAORD, 0, 0))
+        return;
     OnSelChangeTables();
 }

@@ -4,6 +4,7 @@
 #include "afx/docview.h"
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
@@ -55,10 +56,7 @@ CRuzaMenuPage::~CRuzaMenuPage() {
 }
 
 CRuzaMenuBar* CRuzaMenuPage::LiveBar() const {
-    if (m_pMenuBar == NULL || !::IsWindow(m_hWndMenuBar) ||
-        CWnd::FromHandlePermanent(m_hWndMenuBar) != m_pMenuBar)
-        return NULL;
-    return m_pMenuBar;
+    return CRuzaWindowGuard::HasLiveWindow(m_pMenuBar, m_hWndMenuBar) ? m_pMenuBar : NULL;
 }
 
 void CRuzaMenuPage::DoDataExchange(CDataExchange* pDX) {
@@ -101,7 +99,7 @@ BOOL CRuzaMenuPage::OnInitDialog() {
     const CObList& bars = CRuzaToolBar::GetAllToolbars();
     for (POSITION pos = bars.GetHeadPosition(); pos != NULL && m_pMenuBar == NULL;) {
         auto* bar = DYNAMIC_DOWNCAST(CRuzaMenuBar, bars.GetNext(pos));
-        if (bar != NULL && ::IsWindow(bar->GetSafeHwnd()) && CWnd::FromHandlePermanent(bar->GetSafeHwnd()) == bar)
+        if (CRuzaWindowGuard::HasLiveWindow(bar, bar->GetSafeHwnd()))
             m_pMenuBar = bar;
     }
 
@@ -205,7 +203,7 @@ void CRuzaMenuPage::OnSelChangeFrameMenus() {
     } else {
         m_strMenuDescr = RuzaMenuPageLoad(IDS_RUZA_DEFAULT_MENU_DESCRIPTION);
         CWnd* main = AfxGetMainWnd();
-        if (main != NULL && ::IsWindow(main->GetSafeHwnd()))
+        if (CRuzaWindowGuard::HasLiveWindow(main))
             icon = (HICON)::GetClassLongPtr(main->GetSafeHwnd(), GCLP_HICON);
         menu = m_pMenuBar->GetDefaultMenu();
     }
@@ -239,8 +237,13 @@ void CRuzaMenuPage::OnResetFrameMenu() {
             docTemplate->m_hMenuShared = fresh;
             m_pMenuBar->CreateFromMenu(fresh, FALSE, FALSE);
             CRuzaMenuBar::UpdateMDIChildrenMenus(docTemplate);
-            if (::IsWindow(frameWnd) && ::SendMessage(frameWnd, VERUDAVODU_RESETMENU, docTemplate->m_nIDResource, 0))
-                m_pMenuBar->AdjustLayout();
+            if (::IsWindow(frameWnd)) {
+                LRESULT reset = 0;
+                if (!CRuzaWindowGuard::Send(this, frameWnd, VERUDAVODU_RESETMENU, docTemplate->m_nIDResource, 0, &reset))
+                    return;
+                if (reset)
+                    m_pMenuBar->AdjustLayout();
+            }
             g_RuzaMenuHash.SaveMenuBar(fresh, m_pMenuBar);
             if (old == m_hmenuCurr)
                 m_hmenuCurr = fresh;
@@ -251,9 +254,14 @@ void CRuzaMenuPage::OnResetFrameMenu() {
             old = m_pMenuBar->GetDefaultMenu();
             m_pMenuBar->OnDefaultMenuLoaded(fresh);
             m_pMenuBar->CreateFromMenu(fresh, TRUE, FALSE);
-            if (::IsWindow(frameWnd) && ::SendMessage(frameWnd, VERUDAVODU_RESETMENU, resId, 0))
-                m_pMenuBar->AdjustLayout();
-            if (::IsWindow(frameWnd) && CWnd::FromHandlePermanent(frameWnd) == frame) {
+            if (::IsWindow(frameWnd)) {
+                LRESULT reset = 0;
+                if (!CRuzaWindowGuard::Send(this, frameWnd, VERUDAVODU_RESETMENU, resId, 0, &reset))
+                    return;
+                if (reset)
+                    m_pMenuBar->AdjustLayout();
+            }
+            if (CRuzaWindowGuard::HasLiveWindow(frame, frameWnd)) {
                 if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame))
                     mdi->m_Impl.SetDefaultMenu(fresh);
                 else if (auto* layerFrame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame))
@@ -269,7 +277,7 @@ void CRuzaMenuPage::OnResetFrameMenu() {
     // destroyed below.
     if (fresh != NULL && m_hmenuSelected == old)
         m_hmenuSelected = fresh;
-    if (::IsWindow(frameWnd) && CWnd::FromHandlePermanent(frameWnd) == frame)
+    if (CRuzaWindowGuard::HasLiveWindow(frame, frameWnd))
         frame->OnUpdateFrameMenu(m_hmenuCurr);
     // The frame gave the bar the menu in use; the page still edits the
     // chosen one, so the bar shows that again (else the next edits would be
@@ -349,8 +357,10 @@ void CRuzaMenuPage::OnResetContextMenu() {
     }
     m_pContextMenu->GetMenuBar()->ImportFromMenu(::GetSubMenu(menu, 0), FALSE);
     CFrameWnd* frame = Frame();
-    if (frame != NULL && ::IsWindow(frame->GetSafeHwnd()))
-        frame->SendMessage(VERUDAVODU_RESETCONTEXTMENU, m_uiContextResId, (LPARAM)m_pContextMenu);
+    if (CRuzaWindowGuard::HasLiveWindow(frame) &&
+        !CRuzaWindowGuard::Send(this, frame->GetSafeHwnd(), VERUDAVODU_RESETCONTEXTMENU, m_uiContextResId,
+                                (LPARAM)m_pContextMenu))
+        return;
     OnSelChangeContextMenus();
     if (m_pContextMenu != NULL) {
         m_pContextMenu->RecalcLayout(TRUE);
@@ -359,7 +369,7 @@ void CRuzaMenuPage::OnResetContextMenu() {
 }
 
 void CRuzaMenuPage::SaveContextMenu() {
-    if (m_pContextMenu == NULL || !::IsWindow(m_pContextMenu->GetSafeHwnd()))
+    if (!CRuzaWindowGuard::HasLiveWindow(m_pContextMenu))
         return;
     CRect rect;
     m_pContextMenu->GetWindowRect(rect);

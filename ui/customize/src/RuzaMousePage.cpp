@@ -5,6 +5,7 @@
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaMouseManager.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ CString CRuzaMousePage::DescriptionOf(UINT command) const {
     CString text;
     auto* sheet = DYNAMIC_DOWNCAST(CRuzaToolbarCustomize, GetParent());
     CFrameWnd* frame = sheet != NULL ? sheet->GetParentFrame() : NULL;
-    if (command != 0 && frame != NULL && ::IsWindow(frame->GetSafeHwnd()))
+    if (command != 0 && CRuzaWindowGuard::HasLiveWindow(frame))
         frame->GetMessageString(command, text);
     return text;
 }

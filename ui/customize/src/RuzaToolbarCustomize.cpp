@@ -21,6 +21,7 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaReBar.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
@@ -565,8 +566,7 @@ void CRuzaToolbarCustomize::EnableUserDefinedToolbars(BOOL enable) {
 // ------------------------------------------------------------------ the window
 
 BOOL CRuzaToolbarCustomize::IsFrameAlive() const {
-    const HWND hwnd = m_hWndFrame != NULL ? m_hWndFrame : NULL;
-    return hwnd != NULL && ::IsWindow(hwnd) && CWnd::FromHandlePermanent(hwnd) == m_pParentFrame;
+    return CRuzaWindowGuard::HasLiveWindow(m_pParentFrame, m_hWndFrame);
 }
 
 BOOL CRuzaToolbarCustomize::EditButtonImage(CWnd* parent, CBitmap* bitmap, int bitsPerPixel) {
@@ -746,10 +746,12 @@ void CRuzaToolbarCustomize::SetFrameCustomizeMode(BOOL on) {
     }
     const BOOL locked = frameAlive && m_pParentFrame->LockWindowUpdate();
     CRuzaToolBar::SetCustomizeMode(on);
-    if (IsFrameAlive())
-        m_pParentFrame->SendMessage(VERUDAVODU_CUSTOMIZE, on);
+    // The frame's answer may close the sheet: nothing of it is read then.
+    const BOOL alive = !IsFrameAlive() || CRuzaWindowGuard::Send(this, m_hWndFrame, VERUDAVODU_CUSTOMIZE, on, 0);
     if (locked)
         ::LockWindowUpdate(NULL);
+    if (!alive)
+        return;
     if (!on && IsFrameAlive()) {
         if (CFrameWnd* active = m_pParentFrame->GetActiveFrame())
             active->PostMessage(WM_SETFOCUS);

@@ -6,6 +6,7 @@
 #include "ui/customize/RuzaToolbarCustomize.h"
 #include "ui/customize/ToolbarNameDlg.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaCommandManager.h"
 #include "ui/toolbars/RuzaDropDownToolBar.h"
@@ -62,7 +63,7 @@ BOOL CRuzaToolbarsPage::OnInitDialog() {
         m_btnDelete.ShowWindow(SW_HIDE);
         m_btnRename.ShowWindow(SW_HIDE);
     }
-    CFrameWnd* ownTop = m_pParentFrame != NULL && ::IsWindow(m_pParentFrame->GetSafeHwnd())
+    CFrameWnd* ownTop = CRuzaWindowGuard::HasLiveWindow(m_pParentFrame)
                             ? m_pParentFrame->GetTopLevelFrame()
                             : NULL;
     const CObList& bars = CRuzaToolBar::GetAllToolbars();
@@ -218,13 +219,16 @@ void CRuzaToolbarsPage::OnNewToolbar() {
     CToolbarNameDlg dialog(this);
     if (dialog.DoModal() != IDOK)
         return;
-    if (m_pParentFrame == NULL || !::IsWindow(m_pParentFrame->GetSafeHwnd())) {
+    if (!CRuzaWindowGuard::HasLiveWindow(m_pParentFrame)) {
         ::MessageBeep(MB_ICONASTERISK);
         return;
     }
     const CString name = dialog.m_strToolbarName;
-    auto* bar = reinterpret_cast<CRuzaToolBar*>(
-        m_pParentFrame->SendMessage(VERUDAVODU_CREATE, 0, (LPARAM)(LPCTSTR)name));
+    LRESULT made = 0;
+    if (!CRuzaWindowGuard::Send(this, m_pParentFrame->GetSafeHwnd(), VERUDAVODU_CREATE, 0, (LPARAM)(LPCTSTR)name,
+                                &made))
+        return;
+    auto* bar = reinterpret_cast<CRuzaToolBar*>(made);
     if (bar == NULL)
         return;
     AddAndSelect(bar, name);
@@ -258,7 +262,7 @@ void CRuzaToolbarsPage::OnDeleteToolbar() {
     CRuzaToolBar* bar = m_pSelectedToolbar;
     if (bar == NULL)
         return;
-    if (m_pParentFrame == NULL || !::IsWindow(m_pParentFrame->GetSafeHwnd())) {
+    if (!CRuzaWindowGuard::HasLiveWindow(m_pParentFrame)) {
         ::MessageBeep(MB_ICONASTERISK);
         return;
     }
@@ -267,7 +271,10 @@ void CRuzaToolbarsPage::OnDeleteToolbar() {
         return;
     const int index = FindBar(bar);
     // The frame deletes the bar: nothing of it is read afterwards.
-    if (m_pParentFrame->SendMessage(VERUDAVODU_DELETE, 0, (LPARAM)bar) == 0) {
+    LRESULT deleted = 0;
+    if (!CRuzaWindowGuard::Send(this, m_pParentFrame->GetSafeHwnd(), VERUDAVODU_DELETE, 0, (LPARAM)bar, &deleted))
+        return;
+    if (deleted == 0) {
         ::MessageBeep(MB_ICONASTERISK);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "afx/afx.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentProperty.h"
 #include "ui/planner/RuzaAppointmentStorage.h"
@@ -175,6 +176,11 @@ CString CRuzaPlannerView::GetAccValue() const {
 
 // ---- clicks ----
 
+BOOL CRuzaPlannerView::PlannerSurvived(const CRuzaWindowGuard& guard) const {
+    // A control taken without a window has none to survive with.
+    return guard.GetHwnd() != NULL && guard.IsAlive() && guard.Holds(m_pPlanner);
+}
+
 BOOL CRuzaPlannerView::OnLButtonDown(UINT nFlags, CPoint point) {
     const int hit = HitTest(point);
     if (!(hit == HitTimeBar || hit == HitClient || hit == HitDayCaption || hit >= HitAppointment)) return TRUE;
@@ -184,16 +190,17 @@ BOOL CRuzaPlannerView::OnLButtonDown(UINT nFlags, CPoint point) {
     // The owner may answer the selection questions by destroying or
     // re-querying: what the view held is looked up again after each.
     CRuzaPlannerManagerCtrl* pPlanner = m_pPlanner;
+    const CRuzaWindowGuard guard(pPlanner);
     if (!keep) {
         redraw = pPlanner->GetSelectedAppointmentsCount() > 0;
         pPlanner->ClearAppointmentSelection(FALSE);
-        if (m_pPlanner == NULL || m_pPlanner->GetSafeHwnd() == NULL) return TRUE;
+        if (!PlannerSurvived(guard)) return TRUE;
     }
     if (hit >= HitAppointment) {
         CRuzaAppointment* pApp = GetAppointmentFromPoint(point);
         if (pApp != NULL) {
             pPlanner->SelectAppointment(pApp, !pApp->IsSelected(), FALSE);
-            if (m_pPlanner == NULL || m_pPlanner->GetSafeHwnd() == NULL) return TRUE;
+            if (!PlannerSurvived(guard)) return TRUE;
         }
         redraw = TRUE;
     }
@@ -220,15 +227,16 @@ BOOL CRuzaPlannerView::OnRButtonDown(UINT /*nFlags*/, CPoint point) {
     BOOL changed = FALSE;
     if (m_pPlanner == NULL) return TRUE;
     CRuzaPlannerManagerCtrl* pPlanner = m_pPlanner;
+    const CRuzaWindowGuard guard(pPlanner);
     if (hit > HitDownIcon) {
         CRuzaAppointment* pApp = GetAppointmentFromPoint(point);
         if (pApp != NULL && !pApp->IsSelected()) {
             pPlanner->ClearAppointmentSelection(FALSE);
-            if (m_pPlanner == NULL || m_pPlanner->GetSafeHwnd() == NULL) return TRUE;
+            if (!PlannerSurvived(guard)) return TRUE;
             // The answers may have re-queried: the appointment is taken again.
             pApp = GetAppointmentFromPoint(point);
             if (pApp != NULL) pPlanner->SelectAppointment(pApp, TRUE, FALSE);
-            if (m_pPlanner == NULL || m_pPlanner->GetSafeHwnd() == NULL) return TRUE;
+            if (!PlannerSurvived(guard)) return TRUE;
             changed = TRUE;
         }
         hit = HitClient;

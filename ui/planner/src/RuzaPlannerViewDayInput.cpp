@@ -3,6 +3,7 @@
 // timer and activation.
 #include "ui/planner/RuzaPlannerViewDay.h"
 
+#include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentDSMap.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
@@ -154,7 +155,12 @@ BOOL CRuzaPlannerViewDay::OnLButtonDown(UINT nFlags, CPoint point) {
         return CRuzaPlannerView::OnLButtonDown(nFlags, point);
     if (m_pPlanner == NULL) return FALSE;
     const BOOL cleared = m_pPlanner->GetSelectedAppointmentsCount() > 0;
-    if (cleared) m_pPlanner->ClearAppointmentSelection(FALSE);
+    if (cleared) {
+        // The owner may answer by destroying the control: the click ends.
+        const CRuzaWindowGuard guard(m_pPlanner);
+        m_pPlanner->ClearAppointmentSelection(FALSE);
+        if (!guard.IsAlive()) return TRUE;
+    }
     const UINT resource = GetResourceIDFromPoint(point);
     const COleDateTime date = GetDateFromPoint(point);
     const COleDateTime day = RuzaPlannerDateOnly(date);
