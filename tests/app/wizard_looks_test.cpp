@@ -427,7 +427,7 @@ std::vector<TextOnFace> TextsOnFaces(CMainFrame* frame, CQuillonView* view, CRuz
     CRuzaHeaderCtrl* header = &list.GetHeaderCtrl();
     CRect item;
     header->GetItemRect(0, item);
-    pairs.push_back({"list header", look->GetHeaderTextColor(header),
+    pairs.push_back({"list header", look->GetHeaderTextColor(header, FALSE, FALSE),
                      fill(ClientSize(header),
                           [&](CDC* dc, CRect rect) {
                               look->OnFillHeaderCtrlBackground(header, dc, rect);
