@@ -196,7 +196,15 @@ private:
         DWORD lengthValue = 0;
         DWORD lengthReference = 0;  // "/Length N G R": N
         int lengthAt = -1, lengthEnd = -1;  // the "/Length" value's bytes, from start
+        bool loneCarriageReturn = false;    // "stream" followed by CR alone
+        // The value does not parse: it is written again well-formed from
+        // its bytes [valueStart, valueEnd).
+        bool rewrite = false;
+        DWORD valueStart = 0, valueEnd = 0;
     };
+    // Writes the object's number, generation and "obj" as the source has
+    // them, then its value written again well-formed.
+    void WriteRewrittenValue(const ObjectExtent& x, long long length);
     static const UINT kHeadSize = 4096;
     bool ReadHeader(DWORD marker, DWORD& objectStart);
     bool ObjectFollows(DWORD marker);

@@ -264,7 +264,7 @@ BOOL CBrevantPdfParser::CollectObjects() {
         }
         const DWORD end = x.end;
         const DWORD ownEnd = x.classEnd;
-        const bool wellFormed = x.hasEndobj && (!isStream || (x.hasEndstream && x.lengthRight));
+        bool wellFormed = x.hasEndobj && (!isStream || (x.hasEndstream && x.lengthRight && !x.loneCarriageReturn));
         // An object without its ends (or a stream whose length is wrong) is
         // written only when its dictionary closes: a cut one would break the
         // file from there on.
@@ -283,6 +283,15 @@ BOOL CBrevantPdfParser::CollectObjects() {
                 const BYTE* bytes = CachedSource(from, to - from, got);
                 if (got == to - from) ReadObjectFacts(bytes, (int)got, facts);
             }
+        }
+
+        // A value that does not parse is written again well-formed; one
+        // that parses is copied as it is.
+        if (facts.NeedsRewrite() || x.loneCarriageReturn) {
+            x.rewrite = true;
+            x.valueStart = marker + 4;
+            x.valueEnd = isStream ? objectStart + x.dictionaryEnd : x.hasEndobj ? end - 6 : end;
+            wellFormed = false;
         }
 
         // A linearization dictionary describes the source's layout, which
@@ -405,7 +414,9 @@ void CBrevantPdfParser::DropLostContents() {
             if (i > 0 && IsWhite(bytes[i - 1]) && (i + 3 >= n || IsTokenEnd(bytes[i + 3]))) from = i + 3;
         const int to = from < 0 ? -1 : FindBytes(bytes.data(), n, "endobj", 6, from);
         if (to < 0) continue;
-        const std::string value = MendObjectValue(bytes.data() + from, to - from, -1, true);
+        MendChanges changes;
+        changes.dropContents = true;
+        const std::string value = MendObjectValue(bytes.data() + from, to - from, changes);
         char head[48];
         const int headLength = snprintf(head, sizeof head, "%lu %u obj\n", (unsigned long)page, (unsigned)GenerationOf(page));
         const DWORD newOffset = TargetPosition();
@@ -600,7 +611,10 @@ bool CBrevantPdfParser::FindStreamData(DWORD start, DWORD bound, ObjectExtent& x
     const UINT got = ReadSource(start + (DWORD)data, more, 2);
     if (got >= 1 && more[0] == '\r') {
         ++data;
-        if (got >= 2 && more[1] == '\n') ++data;
+        if (got >= 2 && more[1] == '\n')
+            ++data;
+        else
+            x.loneCarriageReturn = true;
     } else if (got >= 1 && more[0] == '\n') {
         ++data;
     }
@@ -652,7 +666,11 @@ DWORD CBrevantPdfParser::ValueEnd(DWORD from, DWORD to) {
     const int n = (int)got;
     int i = SkipWhite(bytes, n, 0);
     if (i >= n || !(bytes[i] == '[' || (bytes[i] == '<' && i + 1 < n && bytes[i + 1] == '<'))) return 0;
+    // The openers met, innermost in the lowest bit (1 a dictionary): a
+    // "]" where a dictionary is open is a stray one.
     int depth = 0;
+    uint64_t kinds = 0;
+    auto innerIsDictionary = [&]() { return depth > 64 || (kinds & 1) != 0; };
     for (; i < n; ++i) {
         const BYTE c = bytes[i];
         if (c == '%' || c == '(') {
@@ -660,16 +678,23 @@ DWORD CBrevantPdfParser::ValueEnd(DWORD from, DWORD to) {
             if (i < 0) return 0;
         } else if (c == '<' && i + 1 < n && bytes[i + 1] == '<') {
             ++depth;
+            kinds = kinds << 1 | 1;
             ++i;
         } else if (c == '>' && i + 1 < n && bytes[i + 1] == '>') {
             ++i;
-            if (--depth == 0) break;
+            --depth;
+            kinds >>= 1;
+            if (depth == 0) break;
         } else if (c == '<') {
             while (i < n && bytes[i] != '>') ++i;
         } else if (c == '[') {
             ++depth;
+            kinds <<= 1;
         } else if (c == ']') {
-            if (--depth == 0) break;
+            if (depth <= 64 && innerIsDictionary()) continue;
+            --depth;
+            kinds >>= 1;
+            if (depth == 0) break;
         }
     }
     if (i >= n) return 0;
@@ -761,11 +786,26 @@ void CBrevantPdfParser::ReadObjectHead(const BYTE* buffer, UINT n, BOOL isPages,
             generation = generation * 10 + (buffer[i] - '0');
         if (digits > 0 && digits < 6 && generation <= 65535) m_nCopiedGeneration = (WORD)generation;
     }
+    // A header over several lines has no blank: its number is the digits
+    // before the first line break.
+    int digits = 0;
+    while (digits < (int)n && IsDigit(buffer[digits])) ++digits;
+    const bool lines = digits > 0 && digits < (int)n && IsWhite(buffer[digits]) && buffer[digits] != ' ' &&
+                       buffer[digits] != 0;
     if (isPages || isPage) {
         const UINT own = m_nOwnLength != 0 && m_nOwnLength < n ? m_nOwnLength : n;
         const CString text = AnsiText(buffer, (int)own);
-        numberText = ReadObjectNumberText(text);
-        parentNumber = (DWORD)ParseLong(ReadParentNumberText(text).GetString());
+        numberText = lines ? AnsiText(buffer, digits) : ReadObjectNumberText(text);
+        const CString parentText = ReadParentNumberText(text);
+        parentNumber = (DWORD)ParseLong(parentText.GetString());
+        if (parentText.IsEmpty()) {
+            // "/Parent" and its number on lines of their own.
+            const int at = FindBytes(buffer, (int)own, "/Parent", 7);
+            const int i = at < 0 ? (int)own : SkipWhite(buffer, (int)own, at + 7);
+            if (i < (int)own && IsDigit(buffer[i])) parentNumber = (DWORD)ParseLong(buffer + i, (int)own - i);
+        }
+    } else if (lines) {
+        numberText = AnsiText(buffer, digits);
     } else {
         // Only the text before the first blank counts: convert no more.
         int q = 0;
@@ -824,6 +864,11 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
     ReadObjectHead(buffer, n, isPages, isPage, numberText, parentNumber);
     if (isPages) return numberText;
 
+    if (!x.stream && x.rewrite) {
+        WriteRewrittenValue(x, -1);
+        WriteBytes("\nendobj\n", 8);
+        return numberText;
+    }
     if (!x.stream) {
         // The object's own bytes, without the white space (or the zeros of
         // a lost block) at their end, and the "endobj" it lacked.
@@ -846,7 +891,11 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
     // The dictionary, its "/Length" the length of the data copied.
     char value[32];
     const int valueLength = snprintf(value, sizeof value, "%lu", (unsigned long)(x.dataEnd - x.dataStart));
-    if (x.lengthRight) {
+    if (x.rewrite) {
+        // The dictionary well-formed, "stream" and CR LF.
+        WriteRewrittenValue(x, (long long)(x.dataEnd - x.dataStart));
+        WriteBytes("\nstream\r\n", 9);
+    } else if (x.lengthRight) {
         CopySource(x.start, x.dataStart);
     } else if (x.lengthAt >= 0) {
         CopySource(x.start, x.start + (DWORD)x.lengthAt);
@@ -876,6 +925,17 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
     }
     WriteBytes("\n", 1);
     return numberText;
+}
+
+void CBrevantPdfParser::WriteRewrittenValue(const ObjectExtent& x, long long length) {
+    CopySource(x.start, x.valueStart);
+    WriteBytes("\n", 1);
+    std::vector<BYTE> bytes(x.valueEnd - x.valueStart);
+    const UINT n = ReadSource(x.valueStart, bytes.data(), (UINT)bytes.size());
+    MendChanges changes;
+    changes.length = length;
+    const std::string value = MendObjectValue(bytes.data(), (int)n, changes);
+    WriteBytes(value.data(), (UINT)value.size());
 }
 
 CString CBrevantPdfParser::ReadObjectNumberText(const CString& text) {

@@ -127,13 +127,13 @@ public:
     }
 
     // Reads the whole value; writes it again into out when out is given.
-    void ReadTop(ObjectFacts* facts, std::string* out, long long length, bool dropContents) {
+    void ReadTop(ObjectFacts* facts, std::string* out, const MendChanges& changes) {
         m_facts = facts;
-        m_length = length;
-        m_dropContents = dropContents;
+        m_changes = changes;
         const SyntaxToken t = Next();
         if (t.kind == kSynEnd) {
             m_clean = false;
+            if (facts) facts->empty = true;
             if (out) *out = "null";
             return;
         }
@@ -147,7 +147,12 @@ public:
             }
             if (out && out->empty()) *out = "null";
         }
-        if (Next().kind != kSynEnd) m_clean = false;
+        // Bytes after the value: another object's header among them means
+        // two objects run together.
+        for (SyntaxToken u = Next(); u.kind != kSynEnd; u = Next()) {
+            m_clean = false;
+            if (u.kind == kSynWord && Text(u) == "obj" && facts) facts->holdsHeader = true;
+        }
     }
 
     bool Clean() const { return m_clean; }
@@ -188,6 +193,7 @@ private:
                 if (out) out->append(w);
                 return true;
             }
+            if (w == "obj" && m_facts) m_facts->holdsHeader = true;
             m_clean = false;
             return false;
         }
@@ -229,6 +235,12 @@ private:
                 break;
             }
             if (t.kind == kSynArrayClose) break;
+            if (t.kind == kSynDictClose && depth > 1) {
+                // The dictionary around the array closes: so does the array.
+                m_clean = false;
+                m_i = t.at;
+                break;
+            }
             const size_t mark = out ? out->size() : 0;
             if (out && !first) out->append(" ");
             if (Value(t, depth, out)) {
@@ -339,11 +351,15 @@ private:
                         break;
                     }
             };
-            if (m_length >= 0) {
+            if (m_changes.length >= 0) {
                 drop("/Length");
-                entries.emplace_back("/Length", std::to_string(m_length));
+                entries.emplace_back("/Length", std::to_string(m_changes.length));
             }
-            if (m_dropContents) drop("/Contents");
+            if (!m_changes.pages.empty()) {
+                drop("/Pages");
+                entries.emplace_back("/Pages", m_changes.pages);
+            }
+            if (m_changes.dropContents) drop("/Contents");
         }
         out->append("<<");
         for (const auto& e : entries) out->append(" ").append(e.first).append(" ").append(e.second);
@@ -355,8 +371,7 @@ private:
     int m_i = 0;
     bool m_clean = true;
     ObjectFacts* m_facts = nullptr;
-    long long m_length = -1;
-    bool m_dropContents = false;
+    MendChanges m_changes;
 };
 
 }  // namespace
@@ -364,16 +379,16 @@ private:
 void ReadObjectFacts(const BYTE* bytes, int n, ObjectFacts& facts) {
     facts = ObjectFacts();
     SyntaxReader reader(bytes, n);
-    reader.ReadTop(&facts, nullptr, -1, false);
+    reader.ReadTop(&facts, nullptr, MendChanges());
     facts.clean = reader.Clean();
     facts.read = true;
 }
 
-std::string MendObjectValue(const BYTE* bytes, int n, long long length, bool dropContents) {
+std::string MendObjectValue(const BYTE* bytes, int n, const MendChanges& changes) {
     SyntaxReader reader(bytes, n);
     std::string out;
     ObjectFacts facts;
-    reader.ReadTop(&facts, &out, length, dropContents);
+    reader.ReadTop(&facts, &out, changes);
     return out;
 }
 

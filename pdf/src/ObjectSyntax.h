@@ -17,6 +17,10 @@ struct ObjectFacts {
     bool read = false;
     bool dictionary = false;
     bool array = false;
+    bool empty = false;       // no value at all
+    // "N G obj" stands in the bytes: two objects run together, which no
+    // rewrite parts.
+    bool holdsHeader = false;
     // Keys of the dictionary (its own, not those of the values in it).
     bool hasType = false;
     bool typePage = false;    // "/Type /Page"
@@ -32,6 +36,10 @@ struct ObjectFacts {
     // The contents entry's bytes (key to value end), from the bytes' start.
     int contentsAt = -1, contentsEnd = -1;
 
+    // Written again rather than copied: a dictionary or an array that does
+    // not parse, or nothing at all.
+    bool NeedsRewrite() const { return read && !clean && !holdsHeader && (dictionary || array || empty); }
+
     // A page: "/Type /Page", or no type with a parent and a page's keys;
     // never an annotation or a field.
     bool IsPage() const {
@@ -42,11 +50,17 @@ struct ObjectFacts {
 // Reads the bytes of one object's value.
 void ReadObjectFacts(const BYTE* bytes, int n, ObjectFacts& facts);
 
+// Entries a written dictionary gets or loses.
+struct MendChanges {
+    long long length = -1;   // "/Length" this number, when 0 or more
+    bool dropContents = false;
+    std::string pages;       // "/Pages" this value, when not empty
+};
+
 // The value written again well-formed: tokens that belong to no value
 // dropped, dictionaries and arrays closed, a key without a value given
 // null, a key met twice kept once with its last value, an empty object
-// null. With length 0 or more, the dictionary's "/Length" is that number;
-// with dropContents, the dictionary loses its "/Contents".
-std::string MendObjectValue(const BYTE* bytes, int n, long long length = -1, bool dropContents = false);
+// null; its dictionary changed as asked.
+std::string MendObjectValue(const BYTE* bytes, int n, const MendChanges& changes = MendChanges());
 
 }  // namespace BrevantPdf

@@ -1,5 +1,6 @@
 // Step 3: the page tree and the catalog.
 #include "ParserInternal.h"
+#include "ObjectSyntax.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -415,6 +416,22 @@ void CBrevantPdfParser::WriteCatalog(DWORD rootNumber) {
         }
         int afterObj = 0, pagesPos = 0, refEnd = 0;
         if (FindCatalogPagesEntry(buffer, n, afterObj, pagesPos, refEnd)) {
+            // A catalog that does not parse is written again well-formed,
+            // with the new root.
+            const int endobj = FindBytes(buffer, n, "endobj", 6, afterObj);
+            const int valueEnd = endobj >= 0 ? endobj : n;
+            ObjectFacts facts;
+            ReadObjectFacts(buffer + afterObj, valueEnd - afterObj, facts);
+            if (facts.NeedsRewrite() && facts.dictionary) {
+                MendChanges changes;
+                changes.pages = std::to_string(rootNumber) + " 0 R";
+                const std::string value = MendObjectValue(buffer + afterObj, valueEnd - afterObj, changes);
+                text.Format(_T("%d 0 obj\r\n"), catalog);
+                WriteText(text);
+                WriteBytes(value.data(), (UINT)value.size());
+                WriteText(_T("\r\nendobj\r\n"));
+                return;
+            }
             text.Format(_T("%d 0 obj"), catalog);
             WriteText(text);
             WriteBytes(buffer + afterObj, (UINT)(pagesPos - afterObj));
