@@ -201,7 +201,12 @@ private:
         // its bytes [valueStart, valueEnd).
         bool rewrite = false;
         DWORD valueStart = 0, valueEnd = 0;
+        bool flate = false;  // deflated, without parameters
     };
+    // The data of a deflated stream that lost its end, when it does not
+    // inflate to its end: what inflates, deflated again. False when the
+    // data inflates whole or cannot be read so.
+    bool DeflateWhatInflates(const ObjectExtent& x, std::string& out);
     // Writes the object's number, generation and "obj" as the source has
     // them, then its value written again well-formed.
     void WriteRewrittenValue(const ObjectExtent& x, long long length);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <zlib.h>
 
 using namespace BrevantPdf;
 
@@ -287,10 +288,11 @@ BOOL CBrevantPdfParser::CollectObjects() {
 
         // A value that does not parse is written again well-formed; one
         // that parses is copied as it is.
+        x.valueStart = marker + 4;
+        x.valueEnd = isStream ? objectStart + x.dictionaryEnd : x.hasEndobj ? end - 6 : end;
+        x.flate = isStream && facts.read && facts.flateOnly && !facts.decodeParms;
         if (facts.NeedsRewrite() || x.loneCarriageReturn) {
             x.rewrite = true;
-            x.valueStart = marker + 4;
-            x.valueEnd = isStream ? objectStart + x.dictionaryEnd : x.hasEndobj ? end - 6 : end;
             wellFormed = false;
         }
 
@@ -888,6 +890,16 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
         return numberText;
     }
 
+    // Deflated data cut short is written as what inflates of it.
+    std::string deflated;
+    if (x.flate && DeflateWhatInflates(x, deflated)) {
+        WriteRewrittenValue(x, (long long)deflated.size());
+        WriteBytes("\nstream\r\n", 9);
+        WriteBytes(deflated.data(), (UINT)deflated.size());
+        WriteBytes("\nendstream\nendobj\n", 18);
+        return numberText;
+    }
+
     // The dictionary, its "/Length" the length of the data copied.
     char value[32];
     const int valueLength = snprintf(value, sizeof value, "%lu", (unsigned long)(x.dataEnd - x.dataStart));
@@ -925,6 +937,41 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
     }
     WriteBytes("\n", 1);
     return numberText;
+}
+
+bool CBrevantPdfParser::DeflateWhatInflates(const ObjectExtent& x, std::string& out) {
+    // Held in memory: data and what it gives up to 64 MiB.
+    const size_t kLimit = (size_t)64 << 20;
+    if (x.dataEnd <= x.dataStart || x.dataEnd - x.dataStart > kLimit) return false;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    std::string decoded;
+    std::vector<BYTE> in(kBlockSize), chunk(kBlockSize);
+    int status = Z_OK;
+    for (DWORD pos = x.dataStart; pos < x.dataEnd && status == Z_OK;) {
+        const UINT want = x.dataEnd - pos < kBlockSize ? x.dataEnd - pos : kBlockSize;
+        const UINT n = ReadSource(pos, in.data(), want);
+        if (n == 0) break;
+        pos += n;
+        z.next_in = in.data();
+        z.avail_in = n;
+        while (z.avail_in > 0 && status == Z_OK) {
+            z.next_out = chunk.data();
+            z.avail_out = (uInt)chunk.size();
+            status = inflate(&z, Z_NO_FLUSH);
+            decoded.append((const char*)chunk.data(), chunk.size() - z.avail_out);
+            if (status == Z_BUF_ERROR) status = Z_OK;
+            if (decoded.size() > kLimit) status = Z_MEM_ERROR;
+        }
+    }
+    inflateEnd(&z);
+    if (status == Z_STREAM_END || status == Z_MEM_ERROR) return false;
+    uLongf size = compressBound((uLong)decoded.size());
+    out.resize(size);
+    if (compress2((Bytef*)&out[0], &size, (const Bytef*)decoded.data(), (uLong)decoded.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
+        return false;
+    out.resize(size);
+    return true;
 }
 
 void CBrevantPdfParser::WriteRewrittenValue(const ObjectExtent& x, long long length) {

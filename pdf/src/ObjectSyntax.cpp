@@ -267,6 +267,10 @@ private:
             f.fieldKeys = true;
         } else if (key == "/Parent") {
             f.hasParent = true;
+        } else if (key == "/Filter") {
+            f.flateOnly = text != nullptr && (*text == "/FlateDecode" || *text == "[/FlateDecode]");
+        } else if (key == "/DecodeParms") {
+            f.decodeParms = true;
         } else if (key == "/Linearized") {
             f.linearized = true;
         } else if (key == "/MediaBox" || key == "/Resources") {
@@ -323,7 +327,8 @@ private:
             ++keyCount;
             SyntaxToken v = Next();
             std::string value;
-            const bool wantText = out != nullptr || (top && m_facts && key == "/Contents");
+            const bool wantText =
+                out != nullptr || (top && m_facts && (key == "/Contents" || key == "/Filter"));
             bool lost = v.kind == kSynEnd || v.kind == kSynDictClose;
             if (!lost && !Value(v, depth, wantText ? &value : nullptr)) lost = true;
             if (lost) {

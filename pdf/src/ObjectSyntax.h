@@ -29,6 +29,9 @@ struct ObjectFacts {
     bool hasParent = false;
     bool pageKeys = false;    // "/MediaBox", "/Contents" or "/Resources"
     bool linearized = false;  // "/Linearized"
+    // "/Filter /FlateDecode" (or an array of it alone) and no parameters.
+    bool flateOnly = false;
+    bool decodeParms = false;
     // "/Contents": none, a reference, an array, or anything else.
     enum Contents { kNoContents, kContentsReference, kContentsArray, kContentsOther };
     Contents contents = kNoContents;

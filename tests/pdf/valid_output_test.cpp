@@ -317,3 +317,18 @@ TEST_F(ValidOutputTest, AnObjectThatDoesNotParseIsWrittenWellFormed) {
         EXPECT_EQ(ObjectOf(run.target, 5), "5 0 obj\n<< /Length 36 >>\nstream\r\nBT /F1 12 Tf 20 100 Td (Hello) Tj ET\nendstream\nendobj");
     }
 }
+
+TEST_F(ValidOutputTest, DeflatedDataCutShortIsDeflatedAgain) {
+    // Page 4's deflated contents, the file's last object, cut in the middle
+    // of their data: what inflates is written as a whole deflated stream.
+    const Run run = Repair(Fixture("deflate-cut"));
+    ASSERT_TRUE(run.result);
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+    EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 2);
+    const std::string whole = RunCommand("qpdf --show-object=5 --filtered-stream-data '" + Path("target.pdf") + "'").output;
+    const std::string cut = RunCommand("qpdf --show-object=6 --filtered-stream-data '" + Path("target.pdf") + "'").output;
+    ASSERT_GT(whole.size(), 3000u);
+    EXPECT_GT(cut.size(), 500u);
+    EXPECT_LT(cut.size(), whole.size());
+    EXPECT_EQ(whole.substr(0, cut.size()), cut);
+}
