@@ -202,6 +202,7 @@ private:
         bool rewrite = false;
         DWORD valueStart = 0, valueEnd = 0;
         bool flate = false;  // deflated, without parameters
+        bool addPageType = false;  // a page without "/Type" gets it
     };
     // The data of a deflated stream that lost its end, when it does not
     // inflate to its end: what inflates, deflated again. False when the
@@ -251,6 +252,9 @@ private:
     // whole: the catalog's root reaches only pages and nodes, once each,
     // and as many pages as its "/Count" says.
     void DropUnlistedPages();
+    // Pages without "/Type" whose parent is no page-tree node are none.
+    void DropUntypedPagesWithoutNode();
+    std::vector<DWORD> m_untypedPages;
     bool PageTreeIsWhole();
     DWORD CatalogRootNumber();
     void NoteNodeCount(DWORD number, LONG count);

@@ -303,7 +303,15 @@ BOOL CBrevantPdfParser::CollectObjects() {
         DWORD found = 0;
         // A page says so in its own keys; an annotation or a form field that
         // names "/Page" anywhere (or a parent and kids of its own) is none.
-        const BOOL isPage = pagePos.After(marker, found) && found < ownEnd && (!facts.read || facts.IsPage());
+        const bool keywordPage = pagePos.After(marker, found) && found < ownEnd;
+        // A page without "/Type" (a block of zeros took it, or the writer
+        // left it out) is one while its parent proves a node (step 3).
+        const bool untypedPage = !keywordPage && !isStream && facts.read && facts.IsUntypedPage();
+        const BOOL isPage = (keywordPage && (!facts.read || facts.IsPage())) || untypedPage;
+        if (isPage && facts.read && !facts.typePage && !isStream) {
+            x.rewrite = x.addPageType = true;
+            wellFormed = false;
+        }
         const BOOL isPages = pagesPos.After(marker, found) && found < ownEnd;
         const BOOL isCatalog = m_listCatalogPos.IsEmpty()
                                    ? m_nCatalogKeyPos > marker && m_nCatalogKeyPos < ownEnd
@@ -343,6 +351,7 @@ BOOL CBrevantPdfParser::CollectObjects() {
             m_catalogText.clear();
         } else if (isPage) {
             if (usable) m_leafPages.Add((DWORD)number, objectStart, end, parent);
+            if (usable && untypedPage) m_untypedPages.push_back((DWORD)number);
         } else if (isPages) {
             // A node that names itself as its parent (it ran on into a page
             // of its own) has no usable parent.
@@ -981,6 +990,7 @@ void CBrevantPdfParser::WriteRewrittenValue(const ObjectExtent& x, long long len
     const UINT n = ReadSource(x.valueStart, bytes.data(), (UINT)bytes.size());
     MendChanges changes;
     changes.length = length;
+    changes.typePage = x.addPageType;
     const std::string value = MendObjectValue(bytes.data(), (int)n, changes);
     WriteBytes(value.data(), (UINT)value.size());
 }

@@ -30,6 +30,7 @@ enum SyntaxKind {
 struct SyntaxToken {
     SyntaxKind kind = kSynEnd;
     int at = 0, length = 0;
+    bool afterZeros = false;  // a run of NULs came before it
 };
 
 inline bool SynWhite(BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
@@ -66,7 +67,11 @@ public:
     SyntaxToken Next() {
         SyntaxToken t;
         for (;;) {
-            while (m_i < m_n && SynWhite(m_b[m_i])) ++m_i;
+            int zeros = 0;
+            for (; m_i < m_n && SynWhite(m_b[m_i]); ++m_i) {
+                zeros = m_b[m_i] == 0 ? zeros + 1 : 0;
+                if (zeros >= kZeroRun) t.afterZeros = true;
+            }
             if (m_i < m_n && m_b[m_i] == '%') {
                 while (m_i < m_n && m_b[m_i] != '\r' && m_b[m_i] != '\n') ++m_i;
                 continue;
@@ -156,6 +161,8 @@ public:
     }
 
     bool Clean() const { return m_clean; }
+    // NULs in a row that stand for lost bytes rather than white space.
+    static const int kZeroRun = 8;
 
 private:
     std::string_view Text(const SyntaxToken& t) const { return std::string_view((const char*)m_b + t.at, (size_t)t.length); }
@@ -235,8 +242,9 @@ private:
                 break;
             }
             if (t.kind == kSynArrayClose) break;
-            if (t.kind == kSynDictClose && depth > 1) {
-                // The dictionary around the array closes: so does the array.
+            if ((t.kind == kSynDictClose || t.afterZeros) && depth > 1) {
+                // A block of zeros took the array's end; or the dictionary
+                // around the array closes: so does the array.
                 m_clean = false;
                 m_i = t.at;
                 break;
@@ -267,6 +275,8 @@ private:
             f.fieldKeys = true;
         } else if (key == "/Parent") {
             f.hasParent = true;
+        } else if (key == "/Kids") {
+            f.hasKids = true;
         } else if (key == "/Filter") {
             f.flateOnly = text != nullptr && (*text == "/FlateDecode" || *text == "[/FlateDecode]");
         } else if (key == "/DecodeParms") {
@@ -365,6 +375,10 @@ private:
                 entries.emplace_back("/Pages", m_changes.pages);
             }
             if (m_changes.dropContents) drop("/Contents");
+            if (m_changes.typePage) {
+                drop("/Type");
+                entries.insert(entries.begin(), std::make_pair(std::string("/Type"), std::string("/Page")));
+            }
         }
         out->append("<<");
         for (const auto& e : entries) out->append(" ").append(e.first).append(" ").append(e.second);

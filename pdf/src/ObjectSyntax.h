@@ -27,6 +27,7 @@ struct ObjectFacts {
     bool typePages = false;   // "/Type /Pages"
     bool fieldKeys = false;   // "/Subtype", "/FT" or "/T": an annotation or a field
     bool hasParent = false;
+    bool hasKids = false;
     bool pageKeys = false;    // "/MediaBox", "/Contents" or "/Resources"
     bool linearized = false;  // "/Linearized"
     // "/Filter /FlateDecode" (or an array of it alone) and no parameters.
@@ -45,9 +46,8 @@ struct ObjectFacts {
 
     // A page: "/Type /Page", or no type with a parent and a page's keys;
     // never an annotation or a field.
-    bool IsPage() const {
-        return dictionary && !fieldKeys && (typePage || (!hasType && hasParent && pageKeys));
-    }
+    bool IsPage() const { return dictionary && !fieldKeys && (typePage || IsUntypedPage()); }
+    bool IsUntypedPage() const { return dictionary && !fieldKeys && !hasType && !hasKids && hasParent && pageKeys; }
 };
 
 // Reads the bytes of one object's value.
@@ -58,6 +58,7 @@ struct MendChanges {
     long long length = -1;   // "/Length" this number, when 0 or more
     bool dropContents = false;
     std::string pages;       // "/Pages" this value, when not empty
+    bool typePage = false;   // "/Type /Page" first
 };
 
 // The value written again well-formed: tokens that belong to no value

@@ -673,6 +673,28 @@ bool CBrevantPdfParser::PageTreeIsWhole() {
     return pages == (long long)declared - 1;
 }
 
+void CBrevantPdfParser::DropUntypedPagesWithoutNode() {
+    if (m_untypedPages.empty()) return;
+    std::vector<DWORD> untyped;
+    untyped.swap(m_untypedPages);
+    std::sort(untyped.begin(), untyped.end());
+    std::vector<DWORD> nodes = ToVector(m_innerNodes.m_listNumber);
+    for (DWORD n : ToVector(m_listKidsParent)) nodes.push_back(n);
+    std::sort(nodes.begin(), nodes.end());
+    auto isNode = [&](DWORD n) { return n != 0 && std::binary_search(nodes.begin(), nodes.end(), n); };
+    CPageNodeLists& l = m_leafPages;
+    const std::vector<DWORD> number = ToVector(l.m_listNumber), start = ToVector(l.m_listStart),
+                             end = ToVector(l.m_listEnd), parent = ToVector(l.m_listParent);
+    bool drop = false;
+    for (size_t i = 0; i < number.size() && i < parent.size() && !drop; ++i)
+        drop = std::binary_search(untyped.begin(), untyped.end(), number[i]) && !isNode(parent[i]);
+    if (!drop) return;
+    for (CDWordList* list : {&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent}) list->RemoveAll();
+    for (size_t i = 0; i < number.size() && i < start.size() && i < end.size() && i < parent.size(); ++i)
+        if (!std::binary_search(untyped.begin(), untyped.end(), number[i]) || isNode(parent[i]))
+            l.Add(number[i], start[i], end[i], parent[i]);
+}
+
 void CBrevantPdfParser::DropUnlistedPages() {
     CPageNodeLists& l = m_leafPages;
     std::vector<DWORD> named = ToVector(m_listKidsChild);
@@ -698,6 +720,7 @@ void CBrevantPdfParser::RebuildPageTree() {
         }
     } release{this};
     DropSupersededPages();
+    DropUntypedPagesWithoutNode();
     DropUnlistedPages();
     DWORD largest = SortAndGetMaxObjectNumber();
 

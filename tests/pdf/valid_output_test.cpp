@@ -281,8 +281,16 @@ TEST_F(ValidOutputTest, AnObjectThatDoesNotParseIsWrittenWellFormed) {
          "<< /Direction /L2R /HideToolbar true /PrintPageRange null >>"},
         {"empty object", prefs, "", 10, "null"},
         {"duplicated key", "/Direction /L2R", "/Direction /R2L /Direction /L2R", 10, prefs},
+        // The zeros took the array's end: it ends there.
         {"zeros in a page", "200 200] /Contents 5 0 R /Res", std::string(29, '\0'), 3,
-         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 << /Font << /F1 12 0 R >> >>] >>"},
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0] >>"},
+        {"zeros in an array", "200 200] /Contents", "200" + std::string(9, '\0') + "/Contents", 3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200] /Contents 5 0 R /Resources << /Font << /F1 12 0 R >> >> >>"},
+        // A page whose "/Type" the zeros took is still one under its node,
+        // and says so again.
+        {"zeros over a page's type", "/Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5",
+         std::string(12, '\0') + "/Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5", 3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R /Resources << /Font << /F1 12 0 R >> >> >>"},
     };
     for (const auto& c : cases) {
         std::string damaged = source;
@@ -316,6 +324,19 @@ TEST_F(ValidOutputTest, AnObjectThatDoesNotParseIsWrittenWellFormed) {
         EXPECT_TRUE(QpdfClean(Path("target.pdf")));
         EXPECT_EQ(ObjectOf(run.target, 5), "5 0 obj\n<< /Length 36 >>\nstream\r\nBT /F1 12 Tf 20 100 Td (Hello) Tj ET\nendstream\nendobj");
     }
+}
+
+TEST_F(ValidOutputTest, AnUntypedDictionaryIsAPageOnlyUnderANode) {
+    // Object 10 gets a parent and a page's keys, its parent a font; the
+    // tree's count is wrong, so that pages outside it would be recovered.
+    std::string source = Fixture("damaged-values");
+    source.replace(source.find("<< /Direction"), 2, "<< /Parent 12 0 R /MediaBox [0 0 9 9]");
+    source.replace(source.find("/Count 2"), 8, "/Count 3");
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+    EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 2);
+    EXPECT_EQ(KidsOf(run.target, 2), std::vector<int>({3, 4}));
 }
 
 TEST_F(ValidOutputTest, DeflatedDataCutShortIsDeflatedAgain) {
