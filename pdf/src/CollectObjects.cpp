@@ -98,6 +98,24 @@ int SkipCommentOrString(const BYTE* bytes, int n, int i) {
     return nesting > 0 ? -1 : i - 1;
 }
 
+void SetNumberBit(std::vector<uint64_t>& bits, DWORD number, bool on) {
+    const size_t word = number >> 6;
+    if (word >= bits.size()) {
+        if (!on) return;
+        bits.resize(std::max(word + 1, bits.size() * 2), 0);
+    }
+    const uint64_t bit = (uint64_t)1 << (number & 63);
+    if (on)
+        bits[word] |= bit;
+    else
+        bits[word] &= ~bit;
+}
+
+bool NumberBit(const std::vector<uint64_t>& bits, DWORD number) {
+    const size_t word = number >> 6;
+    return word < bits.size() && ((bits[word] >> (number & 63)) & 1) != 0;
+}
+
 }  // namespace
 
 BOOL CBrevantPdfParser::CollectObjects() {
@@ -373,27 +391,6 @@ BOOL CBrevantPdfParser::CollectObjects() {
     return TRUE;
 }
 
-namespace {
-
-void SetNumberBit(std::vector<uint64_t>& bits, DWORD number, bool on) {
-    const size_t word = number >> 6;
-    if (word >= bits.size()) {
-        if (!on) return;
-        bits.resize(std::max(word + 1, bits.size() * 2), 0);
-    }
-    const uint64_t bit = (uint64_t)1 << (number & 63);
-    if (on)
-        bits[word] |= bit;
-    else
-        bits[word] &= ~bit;
-}
-
-bool NumberBit(const std::vector<uint64_t>& bits, DWORD number) {
-    const size_t word = number >> 6;
-    return word < bits.size() && ((bits[word] >> (number & 63)) & 1) != 0;
-}
-
-}  // namespace
 
 void CBrevantPdfParser::NoteContentsWinner(DWORD number, bool streamOrArray) {
     SetNumberBit(m_contentsWinners, number, streamOrArray);
@@ -750,22 +747,10 @@ bool CBrevantPdfParser::IsBalancedBytes(const BYTE* bytes, int n) {
 
 void CBrevantPdfParser::NoteWinner(DWORD number, bool isPage) {
     // Bit per number: the definition that wins it in the output is a page.
-    const size_t word = number >> 6;
-    if (word >= m_pageWinners.size()) {
-        if (!isPage) return;
-        m_pageWinners.resize(std::max(word + 1, m_pageWinners.size() * 2), 0);
-    }
-    const uint64_t bit = (uint64_t)1 << (number & 63);
-    if (isPage)
-        m_pageWinners[word] |= bit;
-    else
-        m_pageWinners[word] &= ~bit;
+    SetNumberBit(m_pageWinners, number, isPage);
 }
 
-bool CBrevantPdfParser::PageWins(DWORD number) const {
-    const size_t word = number >> 6;
-    return word < m_pageWinners.size() && ((m_pageWinners[word] >> (number & 63)) & 1) != 0;
-}
+bool CBrevantPdfParser::PageWins(DWORD number) const { return NumberBit(m_pageWinners, number); }
 
 void CBrevantPdfParser::ReleaseStepTwoLookups() {
     // Step 2's lookups are done: give their memory back before step 3.

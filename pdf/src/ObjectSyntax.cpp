@@ -60,6 +60,16 @@ int NumberKind(const BYTE* b, int n) {
     return dots == 0 ? 1 : 2;
 }
 
+typedef std::vector<std::pair<std::string, std::string>> SyntaxEntries;
+
+void EraseKey(SyntaxEntries& entries, std::string_view key) {
+    for (size_t e = 0; e < entries.size(); ++e)
+        if (entries[e].first == key) {
+            entries.erase(entries.begin() + (long)e);
+            return;
+        }
+}
+
 class SyntaxReader {
 public:
     SyntaxReader(const BYTE* bytes, int n) : m_b(bytes), m_n(n) {}
@@ -304,7 +314,7 @@ private:
     void Dictionary(int depth, std::string* out) {
         const bool top = depth == 1;
         if (top && m_facts) m_facts->dictionary = true;
-        std::vector<std::pair<std::string, std::string>> entries;
+        SyntaxEntries entries;
         // Keys met so far: most dictionaries have few.
         std::string_view inlineKeys[16];
         std::unordered_set<std::string_view> moreKeys;
@@ -348,24 +358,14 @@ private:
             }
             if (top && m_facts) NoteKey(key, lost ? SyntaxToken() : v, wantText ? &value : nullptr, t.at, m_i);
             if (out) {
-                for (size_t e = 0; e < entries.size(); ++e)
-                    if (entries[e].first == key) {
-                        entries.erase(entries.begin() + (long)e);
-                        break;
-                    }
+                EraseKey(entries, key);
                 entries.emplace_back(std::string(key), std::move(value));
             }
             if (closed) break;
         }
         if (!out) return;
         if (top) {
-            auto drop = [&](const char* key) {
-                for (size_t e = 0; e < entries.size(); ++e)
-                    if (entries[e].first == key) {
-                        entries.erase(entries.begin() + (long)e);
-                        break;
-                    }
-            };
+            auto drop = [&](const char* key) { EraseKey(entries, key); };
             if (m_changes.length >= 0) {
                 drop("/Length");
                 entries.emplace_back("/Length", std::to_string(m_changes.length));

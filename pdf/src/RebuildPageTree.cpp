@@ -584,6 +584,27 @@ struct WrittenTree {
 
 }  // namespace
 
+namespace {
+
+// Keeps the pages for which keep(number, parent) holds, in their order.
+template <typename Keep>
+void KeepLeafPages(CPageNodeLists& l, Keep keep) {
+    bool all = true;
+    POSITION n = l.m_listNumber.GetHeadPosition(), p = l.m_listParent.GetHeadPosition();
+    while (n != NULL && p != NULL && all) {
+        const DWORD number = l.m_listNumber.GetNext(n);
+        all = keep(number, l.m_listParent.GetNext(p));
+    }
+    if (all) return;
+    const std::vector<DWORD> number = ToVector(l.m_listNumber), start = ToVector(l.m_listStart),
+                             end = ToVector(l.m_listEnd), parent = ToVector(l.m_listParent);
+    for (CDWordList* list : {&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent}) list->RemoveAll();
+    for (size_t i = 0; i < number.size() && i < start.size() && i < end.size() && i < parent.size(); ++i)
+        if (keep(number[i], parent[i])) l.Add(number[i], start[i], end[i], parent[i]);
+}
+
+}  // namespace
+
 void CBrevantPdfParser::DropSupersededPages() {
     // A page whose number a later object took (an update deleted the page
     // and reused its number), or that was never written, is no kid.
@@ -593,11 +614,7 @@ void CBrevantPdfParser::DropSupersededPages() {
     for (POSITION pos = l.m_listNumber.GetHeadPosition(); pos != NULL && !drop;)
         drop = !PageWins(l.m_listNumber.GetNext(pos));
     if (!drop) return;
-    const std::vector<DWORD> number = ToVector(l.m_listNumber), start = ToVector(l.m_listStart),
-                             end = ToVector(l.m_listEnd), parent = ToVector(l.m_listParent);
-    for (CDWordList* list : {&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent}) list->RemoveAll();
-    for (size_t i = 0; i < number.size() && i < start.size() && i < end.size() && i < parent.size(); ++i)
-        if (PageWins(number[i])) l.Add(number[i], start[i], end[i], parent[i]);
+    KeepLeafPages(l, [&](DWORD number, DWORD) { return PageWins(number); });
 }
 
 void CBrevantPdfParser::NoteNodeCount(DWORD number, LONG count) {
@@ -682,17 +699,9 @@ void CBrevantPdfParser::DropUntypedPagesWithoutNode() {
     for (DWORD n : ToVector(m_listKidsParent)) nodes.push_back(n);
     std::sort(nodes.begin(), nodes.end());
     auto isNode = [&](DWORD n) { return n != 0 && std::binary_search(nodes.begin(), nodes.end(), n); };
-    CPageNodeLists& l = m_leafPages;
-    const std::vector<DWORD> number = ToVector(l.m_listNumber), start = ToVector(l.m_listStart),
-                             end = ToVector(l.m_listEnd), parent = ToVector(l.m_listParent);
-    bool drop = false;
-    for (size_t i = 0; i < number.size() && i < parent.size() && !drop; ++i)
-        drop = std::binary_search(untyped.begin(), untyped.end(), number[i]) && !isNode(parent[i]);
-    if (!drop) return;
-    for (CDWordList* list : {&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent}) list->RemoveAll();
-    for (size_t i = 0; i < number.size() && i < start.size() && i < end.size() && i < parent.size(); ++i)
-        if (!std::binary_search(untyped.begin(), untyped.end(), number[i]) || isNode(parent[i]))
-            l.Add(number[i], start[i], end[i], parent[i]);
+    KeepLeafPages(m_leafPages, [&](DWORD number, DWORD parent) {
+        return !std::binary_search(untyped.begin(), untyped.end(), number) || isNode(parent);
+    });
 }
 
 void CBrevantPdfParser::DropUnlistedPages() {
@@ -703,11 +712,7 @@ void CBrevantPdfParser::DropUnlistedPages() {
     bool drop = false;
     for (POSITION pos = l.m_listNumber.GetHeadPosition(); pos != NULL && !drop;) drop = !listed(l.m_listNumber.GetNext(pos));
     if (!drop || !PageTreeIsWhole()) return;
-    const std::vector<DWORD> number = ToVector(l.m_listNumber), start = ToVector(l.m_listStart),
-                             end = ToVector(l.m_listEnd), parent = ToVector(l.m_listParent);
-    for (CDWordList* list : {&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent}) list->RemoveAll();
-    for (size_t i = 0; i < number.size() && i < start.size() && i < end.size() && i < parent.size(); ++i)
-        if (listed(number[i])) l.Add(number[i], start[i], end[i], parent[i]);
+    KeepLeafPages(l, [&](DWORD number, DWORD) { return listed(number); });
 }
 
 void CBrevantPdfParser::RebuildPageTree() {
