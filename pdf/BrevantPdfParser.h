@@ -203,6 +203,7 @@ private:
         DWORD valueStart = 0, valueEnd = 0;
         bool flate = false;  // deflated, without parameters
         bool addPageType = false;  // a page without "/Type" gets it
+        bool dropContents = false;  // a page's "/Contents" that names no stream
     };
     // The data of a deflated stream that lost its end, when it does not
     // inflate to its end: what inflates, deflated again. False when the

@@ -330,6 +330,12 @@ BOOL CBrevantPdfParser::CollectObjects() {
             x.rewrite = x.addPageType = true;
             wellFormed = false;
         }
+        // "/Contents" that is neither a reference nor an array (a number
+        // whose reference the zeros took) names no stream: it goes.
+        if (isPage && facts.read && !isStream && facts.contents == ObjectFacts::kContentsOther) {
+            x.rewrite = x.dropContents = true;
+            wellFormed = false;
+        }
         const BOOL isPages = pagesPos.After(marker, found) && found < ownEnd;
         const BOOL isCatalog = m_listCatalogPos.IsEmpty()
                                    ? m_nCatalogKeyPos > marker && m_nCatalogKeyPos < ownEnd
@@ -976,6 +982,7 @@ void CBrevantPdfParser::WriteRewrittenValue(const ObjectExtent& x, long long len
     MendChanges changes;
     changes.length = length;
     changes.typePage = x.addPageType;
+    changes.dropContents = x.dropContents;
     const std::string value = MendObjectValue(bytes.data(), (int)n, changes);
     WriteBytes(value.data(), (UINT)value.size());
 }

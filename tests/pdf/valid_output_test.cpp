@@ -286,6 +286,9 @@ TEST_F(ValidOutputTest, AnObjectThatDoesNotParseIsWrittenWellFormed) {
          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0] >>"},
         {"zeros in an array", "200 200] /Contents", "200" + std::string(9, '\0') + "/Contents", 3,
          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200] /Contents 5 0 R /Resources << /Font << /F1 12 0 R >> >> >>"},
+        // A page's contents that lost their reference name no stream.
+        {"zeros over a reference", "/Contents 5 0 R /Res", "/Contents 5" + std::string(4, '\0') + " /Res", 3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 12 0 R >> >> >>"},
         // A page whose "/Type" the zeros took is still one under its node,
         // and says so again.
         {"zeros over a page's type", "/Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5",
