@@ -196,7 +196,22 @@ private:
         DWORD lengthValue = 0;
         DWORD lengthReference = 0;  // "/Length N G R": N
         int lengthAt = -1, lengthEnd = -1;  // the "/Length" value's bytes, from start
+        bool loneCarriageReturn = false;    // "stream" followed by CR alone
+        // The value does not parse: it is written again well-formed from
+        // its bytes [valueStart, valueEnd).
+        bool rewrite = false;
+        DWORD valueStart = 0, valueEnd = 0;
+        bool flate = false;  // deflated, without parameters
+        bool addPageType = false;  // a page without "/Type" gets it
+        bool dropContents = false;  // a page's "/Contents" that names no stream
     };
+    // The data of a deflated stream that lost its end, when it does not
+    // inflate to its end: what inflates, deflated again. False when the
+    // data inflates whole or cannot be read so.
+    bool DeflateWhatInflates(const ObjectExtent& x, std::string& out);
+    // Writes the object's number, generation and "obj" as the source has
+    // them, then its value written again well-formed.
+    void WriteRewrittenValue(const ObjectExtent& x, long long length);
     static const UINT kHeadSize = 4096;
     bool ReadHeader(DWORD marker, DWORD& objectStart);
     bool ObjectFollows(DWORD marker);
@@ -238,6 +253,9 @@ private:
     // whole: the catalog's root reaches only pages and nodes, once each,
     // and as many pages as its "/Count" says.
     void DropUnlistedPages();
+    // Pages without "/Type" whose parent is no page-tree node are none.
+    void DropUntypedPagesWithoutNode();
+    std::vector<DWORD> m_untypedPages;
     bool PageTreeIsWhole();
     DWORD CatalogRootNumber();
     void NoteNodeCount(DWORD number, LONG count);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <zlib.h>
 
 using namespace BrevantPdf;
 
@@ -95,6 +96,24 @@ int SkipCommentOrString(const BYTE* bytes, int n, int i) {
         else if (bytes[i] == ')') --nesting;
     }
     return nesting > 0 ? -1 : i - 1;
+}
+
+void SetNumberBit(std::vector<uint64_t>& bits, DWORD number, bool on) {
+    const size_t word = number >> 6;
+    if (word >= bits.size()) {
+        if (!on) return;
+        bits.resize(std::max(word + 1, bits.size() * 2), 0);
+    }
+    const uint64_t bit = (uint64_t)1 << (number & 63);
+    if (on)
+        bits[word] |= bit;
+    else
+        bits[word] &= ~bit;
+}
+
+bool NumberBit(const std::vector<uint64_t>& bits, DWORD number) {
+    const size_t word = number >> 6;
+    return word < bits.size() && ((bits[word] >> (number & 63)) & 1) != 0;
 }
 
 }  // namespace
@@ -264,7 +283,7 @@ BOOL CBrevantPdfParser::CollectObjects() {
         }
         const DWORD end = x.end;
         const DWORD ownEnd = x.classEnd;
-        const bool wellFormed = x.hasEndobj && (!isStream || (x.hasEndstream && x.lengthRight));
+        bool wellFormed = x.hasEndobj && (!isStream || (x.hasEndstream && x.lengthRight && !x.loneCarriageReturn));
         // An object without its ends (or a stream whose length is wrong) is
         // written only when its dictionary closes: a cut one would break the
         // file from there on.
@@ -285,6 +304,16 @@ BOOL CBrevantPdfParser::CollectObjects() {
             }
         }
 
+        // A value that does not parse is written again well-formed; one
+        // that parses is copied as it is.
+        x.valueStart = marker + 4;
+        x.valueEnd = isStream ? objectStart + x.dictionaryEnd : x.hasEndobj ? end - 6 : end;
+        x.flate = isStream && facts.read && facts.flateOnly && !facts.decodeParms;
+        if (facts.NeedsRewrite() || x.loneCarriageReturn) {
+            x.rewrite = true;
+            wellFormed = false;
+        }
+
         // A linearization dictionary describes the source's layout, which
         // the rebuilt file does not keep: readers would check its hints.
         if (!isStream && facts.read && facts.linearized && facts.dictionary) continue;
@@ -292,7 +321,21 @@ BOOL CBrevantPdfParser::CollectObjects() {
         DWORD found = 0;
         // A page says so in its own keys; an annotation or a form field that
         // names "/Page" anywhere (or a parent and kids of its own) is none.
-        const BOOL isPage = pagePos.After(marker, found) && found < ownEnd && (!facts.read || facts.IsPage());
+        const bool keywordPage = pagePos.After(marker, found) && found < ownEnd;
+        // A page without "/Type" (a block of zeros took it, or the writer
+        // left it out) is one while its parent proves a node (step 3).
+        const bool untypedPage = !keywordPage && !isStream && facts.read && facts.IsUntypedPage();
+        const BOOL isPage = (keywordPage && (!facts.read || facts.IsPage())) || untypedPage;
+        if (isPage && facts.read && !facts.typePage && !isStream) {
+            x.rewrite = x.addPageType = true;
+            wellFormed = false;
+        }
+        // "/Contents" that is neither a reference nor an array (a number
+        // whose reference the zeros took) names no stream: it goes.
+        if (isPage && facts.read && !isStream && facts.contents == ObjectFacts::kContentsOther) {
+            x.rewrite = x.dropContents = true;
+            wellFormed = false;
+        }
         const BOOL isPages = pagesPos.After(marker, found) && found < ownEnd;
         const BOOL isCatalog = m_listCatalogPos.IsEmpty()
                                    ? m_nCatalogKeyPos > marker && m_nCatalogKeyPos < ownEnd
@@ -332,6 +375,7 @@ BOOL CBrevantPdfParser::CollectObjects() {
             m_catalogText.clear();
         } else if (isPage) {
             if (usable) m_leafPages.Add((DWORD)number, objectStart, end, parent);
+            if (usable && untypedPage) m_untypedPages.push_back((DWORD)number);
         } else if (isPages) {
             // A node that names itself as its parent (it ran on into a page
             // of its own) has no usable parent.
@@ -353,27 +397,6 @@ BOOL CBrevantPdfParser::CollectObjects() {
     return TRUE;
 }
 
-namespace {
-
-void SetNumberBit(std::vector<uint64_t>& bits, DWORD number, bool on) {
-    const size_t word = number >> 6;
-    if (word >= bits.size()) {
-        if (!on) return;
-        bits.resize(std::max(word + 1, bits.size() * 2), 0);
-    }
-    const uint64_t bit = (uint64_t)1 << (number & 63);
-    if (on)
-        bits[word] |= bit;
-    else
-        bits[word] &= ~bit;
-}
-
-bool NumberBit(const std::vector<uint64_t>& bits, DWORD number) {
-    const size_t word = number >> 6;
-    return word < bits.size() && ((bits[word] >> (number & 63)) & 1) != 0;
-}
-
-}  // namespace
 
 void CBrevantPdfParser::NoteContentsWinner(DWORD number, bool streamOrArray) {
     SetNumberBit(m_contentsWinners, number, streamOrArray);
@@ -405,7 +428,9 @@ void CBrevantPdfParser::DropLostContents() {
             if (i > 0 && IsWhite(bytes[i - 1]) && (i + 3 >= n || IsTokenEnd(bytes[i + 3]))) from = i + 3;
         const int to = from < 0 ? -1 : FindBytes(bytes.data(), n, "endobj", 6, from);
         if (to < 0) continue;
-        const std::string value = MendObjectValue(bytes.data() + from, to - from, -1, true);
+        MendChanges changes;
+        changes.dropContents = true;
+        const std::string value = MendObjectValue(bytes.data() + from, to - from, changes);
         char head[48];
         const int headLength = snprintf(head, sizeof head, "%lu %u obj\n", (unsigned long)page, (unsigned)GenerationOf(page));
         const DWORD newOffset = TargetPosition();
@@ -600,7 +625,10 @@ bool CBrevantPdfParser::FindStreamData(DWORD start, DWORD bound, ObjectExtent& x
     const UINT got = ReadSource(start + (DWORD)data, more, 2);
     if (got >= 1 && more[0] == '\r') {
         ++data;
-        if (got >= 2 && more[1] == '\n') ++data;
+        if (got >= 2 && more[1] == '\n')
+            ++data;
+        else
+            x.loneCarriageReturn = true;
     } else if (got >= 1 && more[0] == '\n') {
         ++data;
     }
@@ -652,7 +680,11 @@ DWORD CBrevantPdfParser::ValueEnd(DWORD from, DWORD to) {
     const int n = (int)got;
     int i = SkipWhite(bytes, n, 0);
     if (i >= n || !(bytes[i] == '[' || (bytes[i] == '<' && i + 1 < n && bytes[i + 1] == '<'))) return 0;
+    // The openers met, innermost in the lowest bit (1 a dictionary): a
+    // "]" where a dictionary is open is a stray one.
     int depth = 0;
+    uint64_t kinds = 0;
+    auto innerIsDictionary = [&]() { return depth > 64 || (kinds & 1) != 0; };
     for (; i < n; ++i) {
         const BYTE c = bytes[i];
         if (c == '%' || c == '(') {
@@ -660,16 +692,23 @@ DWORD CBrevantPdfParser::ValueEnd(DWORD from, DWORD to) {
             if (i < 0) return 0;
         } else if (c == '<' && i + 1 < n && bytes[i + 1] == '<') {
             ++depth;
+            kinds = kinds << 1 | 1;
             ++i;
         } else if (c == '>' && i + 1 < n && bytes[i + 1] == '>') {
             ++i;
-            if (--depth == 0) break;
+            --depth;
+            kinds >>= 1;
+            if (depth == 0) break;
         } else if (c == '<') {
             while (i < n && bytes[i] != '>') ++i;
         } else if (c == '[') {
             ++depth;
+            kinds <<= 1;
         } else if (c == ']') {
-            if (--depth == 0) break;
+            if (depth <= 64 && innerIsDictionary()) continue;
+            --depth;
+            kinds >>= 1;
+            if (depth == 0) break;
         }
     }
     if (i >= n) return 0;
@@ -714,22 +753,10 @@ bool CBrevantPdfParser::IsBalancedBytes(const BYTE* bytes, int n) {
 
 void CBrevantPdfParser::NoteWinner(DWORD number, bool isPage) {
     // Bit per number: the definition that wins it in the output is a page.
-    const size_t word = number >> 6;
-    if (word >= m_pageWinners.size()) {
-        if (!isPage) return;
-        m_pageWinners.resize(std::max(word + 1, m_pageWinners.size() * 2), 0);
-    }
-    const uint64_t bit = (uint64_t)1 << (number & 63);
-    if (isPage)
-        m_pageWinners[word] |= bit;
-    else
-        m_pageWinners[word] &= ~bit;
+    SetNumberBit(m_pageWinners, number, isPage);
 }
 
-bool CBrevantPdfParser::PageWins(DWORD number) const {
-    const size_t word = number >> 6;
-    return word < m_pageWinners.size() && ((m_pageWinners[word] >> (number & 63)) & 1) != 0;
-}
+bool CBrevantPdfParser::PageWins(DWORD number) const { return NumberBit(m_pageWinners, number); }
 
 void CBrevantPdfParser::ReleaseStepTwoLookups() {
     // Step 2's lookups are done: give their memory back before step 3.
@@ -761,11 +788,26 @@ void CBrevantPdfParser::ReadObjectHead(const BYTE* buffer, UINT n, BOOL isPages,
             generation = generation * 10 + (buffer[i] - '0');
         if (digits > 0 && digits < 6 && generation <= 65535) m_nCopiedGeneration = (WORD)generation;
     }
+    // A header over several lines has no blank: its number is the digits
+    // before the first line break.
+    int digits = 0;
+    while (digits < (int)n && IsDigit(buffer[digits])) ++digits;
+    const bool lines = digits > 0 && digits < (int)n && IsWhite(buffer[digits]) && buffer[digits] != ' ' &&
+                       buffer[digits] != 0;
     if (isPages || isPage) {
         const UINT own = m_nOwnLength != 0 && m_nOwnLength < n ? m_nOwnLength : n;
         const CString text = AnsiText(buffer, (int)own);
-        numberText = ReadObjectNumberText(text);
-        parentNumber = (DWORD)ParseLong(ReadParentNumberText(text).GetString());
+        numberText = lines ? AnsiText(buffer, digits) : ReadObjectNumberText(text);
+        const CString parentText = ReadParentNumberText(text);
+        parentNumber = (DWORD)ParseLong(parentText.GetString());
+        if (parentText.IsEmpty()) {
+            // "/Parent" and its number on lines of their own.
+            const int at = FindBytes(buffer, (int)own, "/Parent", 7);
+            const int i = at < 0 ? (int)own : SkipWhite(buffer, (int)own, at + 7);
+            if (i < (int)own && IsDigit(buffer[i])) parentNumber = (DWORD)ParseLong(buffer + i, (int)own - i);
+        }
+    } else if (lines) {
+        numberText = AnsiText(buffer, digits);
     } else {
         // Only the text before the first blank counts: convert no more.
         int q = 0;
@@ -824,6 +866,11 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
     ReadObjectHead(buffer, n, isPages, isPage, numberText, parentNumber);
     if (isPages) return numberText;
 
+    if (!x.stream && x.rewrite) {
+        WriteRewrittenValue(x, -1);
+        WriteBytes("\nendobj\n", 8);
+        return numberText;
+    }
     if (!x.stream) {
         // The object's own bytes, without the white space (or the zeros of
         // a lost block) at their end, and the "endobj" it lacked.
@@ -843,10 +890,24 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
         return numberText;
     }
 
+    // Deflated data cut short is written as what inflates of it.
+    std::string deflated;
+    if (x.flate && DeflateWhatInflates(x, deflated)) {
+        WriteRewrittenValue(x, (long long)deflated.size());
+        WriteBytes("\nstream\r\n", 9);
+        WriteBytes(deflated.data(), (UINT)deflated.size());
+        WriteBytes("\nendstream\nendobj\n", 18);
+        return numberText;
+    }
+
     // The dictionary, its "/Length" the length of the data copied.
     char value[32];
     const int valueLength = snprintf(value, sizeof value, "%lu", (unsigned long)(x.dataEnd - x.dataStart));
-    if (x.lengthRight) {
+    if (x.rewrite) {
+        // The dictionary well-formed, "stream" and CR LF.
+        WriteRewrittenValue(x, (long long)(x.dataEnd - x.dataStart));
+        WriteBytes("\nstream\r\n", 9);
+    } else if (x.lengthRight) {
         CopySource(x.start, x.dataStart);
     } else if (x.lengthAt >= 0) {
         CopySource(x.start, x.start + (DWORD)x.lengthAt);
@@ -876,6 +937,54 @@ CString CBrevantPdfParser::CopyMendedObject(const ObjectExtent& x, BOOL isPages,
     }
     WriteBytes("\n", 1);
     return numberText;
+}
+
+bool CBrevantPdfParser::DeflateWhatInflates(const ObjectExtent& x, std::string& out) {
+    // Held in memory: data and what it gives up to 64 MiB.
+    const size_t kLimit = (size_t)64 << 20;
+    if (x.dataEnd <= x.dataStart || x.dataEnd - x.dataStart > kLimit) return false;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    std::string decoded;
+    std::vector<BYTE> in(kBlockSize), chunk(kBlockSize);
+    int status = Z_OK;
+    for (DWORD pos = x.dataStart; pos < x.dataEnd && status == Z_OK;) {
+        const UINT want = x.dataEnd - pos < kBlockSize ? x.dataEnd - pos : kBlockSize;
+        const UINT n = ReadSource(pos, in.data(), want);
+        if (n == 0) break;
+        pos += n;
+        z.next_in = in.data();
+        z.avail_in = n;
+        while (z.avail_in > 0 && status == Z_OK) {
+            z.next_out = chunk.data();
+            z.avail_out = (uInt)chunk.size();
+            status = inflate(&z, Z_NO_FLUSH);
+            decoded.append((const char*)chunk.data(), chunk.size() - z.avail_out);
+            if (status == Z_BUF_ERROR) status = Z_OK;
+            if (decoded.size() > kLimit) status = Z_MEM_ERROR;
+        }
+    }
+    inflateEnd(&z);
+    if (status == Z_STREAM_END || status == Z_MEM_ERROR) return false;
+    uLongf size = compressBound((uLong)decoded.size());
+    out.resize(size);
+    if (compress2((Bytef*)&out[0], &size, (const Bytef*)decoded.data(), (uLong)decoded.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
+        return false;
+    out.resize(size);
+    return true;
+}
+
+void CBrevantPdfParser::WriteRewrittenValue(const ObjectExtent& x, long long length) {
+    CopySource(x.start, x.valueStart);
+    WriteBytes("\n", 1);
+    std::vector<BYTE> bytes(x.valueEnd - x.valueStart);
+    const UINT n = ReadSource(x.valueStart, bytes.data(), (UINT)bytes.size());
+    MendChanges changes;
+    changes.length = length;
+    changes.typePage = x.addPageType;
+    changes.dropContents = x.dropContents;
+    const std::string value = MendObjectValue(bytes.data(), (int)n, changes);
+    WriteBytes(value.data(), (UINT)value.size());
 }
 
 CString CBrevantPdfParser::ReadObjectNumberText(const CString& text) {

@@ -30,6 +30,7 @@ enum SyntaxKind {
 struct SyntaxToken {
     SyntaxKind kind = kSynEnd;
     int at = 0, length = 0;
+    bool afterZeros = false;  // a run of NULs came before it
 };
 
 inline bool SynWhite(BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
@@ -59,6 +60,16 @@ int NumberKind(const BYTE* b, int n) {
     return dots == 0 ? 1 : 2;
 }
 
+typedef std::vector<std::pair<std::string, std::string>> SyntaxEntries;
+
+void EraseKey(SyntaxEntries& entries, std::string_view key) {
+    for (size_t e = 0; e < entries.size(); ++e)
+        if (entries[e].first == key) {
+            entries.erase(entries.begin() + (long)e);
+            return;
+        }
+}
+
 class SyntaxReader {
 public:
     SyntaxReader(const BYTE* bytes, int n) : m_b(bytes), m_n(n) {}
@@ -66,7 +77,11 @@ public:
     SyntaxToken Next() {
         SyntaxToken t;
         for (;;) {
-            while (m_i < m_n && SynWhite(m_b[m_i])) ++m_i;
+            int zeros = 0;
+            for (; m_i < m_n && SynWhite(m_b[m_i]); ++m_i) {
+                zeros = m_b[m_i] == 0 ? zeros + 1 : 0;
+                if (zeros >= kZeroRun) t.afterZeros = true;
+            }
             if (m_i < m_n && m_b[m_i] == '%') {
                 while (m_i < m_n && m_b[m_i] != '\r' && m_b[m_i] != '\n') ++m_i;
                 continue;
@@ -127,13 +142,13 @@ public:
     }
 
     // Reads the whole value; writes it again into out when out is given.
-    void ReadTop(ObjectFacts* facts, std::string* out, long long length, bool dropContents) {
+    void ReadTop(ObjectFacts* facts, std::string* out, const MendChanges& changes) {
         m_facts = facts;
-        m_length = length;
-        m_dropContents = dropContents;
+        m_changes = changes;
         const SyntaxToken t = Next();
         if (t.kind == kSynEnd) {
             m_clean = false;
+            if (facts) facts->empty = true;
             if (out) *out = "null";
             return;
         }
@@ -147,10 +162,17 @@ public:
             }
             if (out && out->empty()) *out = "null";
         }
-        if (Next().kind != kSynEnd) m_clean = false;
+        // Bytes after the value: another object's header among them means
+        // two objects run together.
+        for (SyntaxToken u = Next(); u.kind != kSynEnd; u = Next()) {
+            m_clean = false;
+            if (u.kind == kSynWord && Text(u) == "obj" && facts) facts->holdsHeader = true;
+        }
     }
 
     bool Clean() const { return m_clean; }
+    // NULs in a row that stand for lost bytes rather than white space.
+    static const int kZeroRun = 8;
 
 private:
     std::string_view Text(const SyntaxToken& t) const { return std::string_view((const char*)m_b + t.at, (size_t)t.length); }
@@ -188,6 +210,7 @@ private:
                 if (out) out->append(w);
                 return true;
             }
+            if (w == "obj" && m_facts) m_facts->holdsHeader = true;
             m_clean = false;
             return false;
         }
@@ -229,6 +252,13 @@ private:
                 break;
             }
             if (t.kind == kSynArrayClose) break;
+            if ((t.kind == kSynDictClose || t.afterZeros) && depth > 1) {
+                // A block of zeros took the array's end; or the dictionary
+                // around the array closes: so does the array.
+                m_clean = false;
+                m_i = t.at;
+                break;
+            }
             const size_t mark = out ? out->size() : 0;
             if (out && !first) out->append(" ");
             if (Value(t, depth, out)) {
@@ -255,6 +285,12 @@ private:
             f.fieldKeys = true;
         } else if (key == "/Parent") {
             f.hasParent = true;
+        } else if (key == "/Kids") {
+            f.hasKids = true;
+        } else if (key == "/Filter") {
+            f.flateOnly = text != nullptr && (*text == "/FlateDecode" || *text == "[/FlateDecode]");
+        } else if (key == "/DecodeParms") {
+            f.decodeParms = true;
         } else if (key == "/Linearized") {
             f.linearized = true;
         } else if (key == "/MediaBox" || key == "/Resources") {
@@ -278,7 +314,7 @@ private:
     void Dictionary(int depth, std::string* out) {
         const bool top = depth == 1;
         if (top && m_facts) m_facts->dictionary = true;
-        std::vector<std::pair<std::string, std::string>> entries;
+        SyntaxEntries entries;
         // Keys met so far: most dictionaries have few.
         std::string_view inlineKeys[16];
         std::unordered_set<std::string_view> moreKeys;
@@ -311,7 +347,8 @@ private:
             ++keyCount;
             SyntaxToken v = Next();
             std::string value;
-            const bool wantText = out != nullptr || (top && m_facts && key == "/Contents");
+            const bool wantText =
+                out != nullptr || (top && m_facts && (key == "/Contents" || key == "/Filter"));
             bool lost = v.kind == kSynEnd || v.kind == kSynDictClose;
             if (!lost && !Value(v, depth, wantText ? &value : nullptr)) lost = true;
             if (lost) {
@@ -321,29 +358,27 @@ private:
             }
             if (top && m_facts) NoteKey(key, lost ? SyntaxToken() : v, wantText ? &value : nullptr, t.at, m_i);
             if (out) {
-                for (size_t e = 0; e < entries.size(); ++e)
-                    if (entries[e].first == key) {
-                        entries.erase(entries.begin() + (long)e);
-                        break;
-                    }
+                EraseKey(entries, key);
                 entries.emplace_back(std::string(key), std::move(value));
             }
             if (closed) break;
         }
         if (!out) return;
         if (top) {
-            auto drop = [&](const char* key) {
-                for (size_t e = 0; e < entries.size(); ++e)
-                    if (entries[e].first == key) {
-                        entries.erase(entries.begin() + (long)e);
-                        break;
-                    }
-            };
-            if (m_length >= 0) {
+            auto drop = [&](const char* key) { EraseKey(entries, key); };
+            if (m_changes.length >= 0) {
                 drop("/Length");
-                entries.emplace_back("/Length", std::to_string(m_length));
+                entries.emplace_back("/Length", std::to_string(m_changes.length));
             }
-            if (m_dropContents) drop("/Contents");
+            if (!m_changes.pages.empty()) {
+                drop("/Pages");
+                entries.emplace_back("/Pages", m_changes.pages);
+            }
+            if (m_changes.dropContents) drop("/Contents");
+            if (m_changes.typePage) {
+                drop("/Type");
+                entries.insert(entries.begin(), std::make_pair(std::string("/Type"), std::string("/Page")));
+            }
         }
         out->append("<<");
         for (const auto& e : entries) out->append(" ").append(e.first).append(" ").append(e.second);
@@ -355,8 +390,7 @@ private:
     int m_i = 0;
     bool m_clean = true;
     ObjectFacts* m_facts = nullptr;
-    long long m_length = -1;
-    bool m_dropContents = false;
+    MendChanges m_changes;
 };
 
 }  // namespace
@@ -364,16 +398,16 @@ private:
 void ReadObjectFacts(const BYTE* bytes, int n, ObjectFacts& facts) {
     facts = ObjectFacts();
     SyntaxReader reader(bytes, n);
-    reader.ReadTop(&facts, nullptr, -1, false);
+    reader.ReadTop(&facts, nullptr, MendChanges());
     facts.clean = reader.Clean();
     facts.read = true;
 }
 
-std::string MendObjectValue(const BYTE* bytes, int n, long long length, bool dropContents) {
+std::string MendObjectValue(const BYTE* bytes, int n, const MendChanges& changes) {
     SyntaxReader reader(bytes, n);
     std::string out;
     ObjectFacts facts;
-    reader.ReadTop(&facts, &out, length, dropContents);
+    reader.ReadTop(&facts, &out, changes);
     return out;
 }
 

@@ -17,14 +17,22 @@ struct ObjectFacts {
     bool read = false;
     bool dictionary = false;
     bool array = false;
+    bool empty = false;       // no value at all
+    // "N G obj" stands in the bytes: two objects run together, which no
+    // rewrite parts.
+    bool holdsHeader = false;
     // Keys of the dictionary (its own, not those of the values in it).
     bool hasType = false;
     bool typePage = false;    // "/Type /Page"
     bool typePages = false;   // "/Type /Pages"
     bool fieldKeys = false;   // "/Subtype", "/FT" or "/T": an annotation or a field
     bool hasParent = false;
+    bool hasKids = false;
     bool pageKeys = false;    // "/MediaBox", "/Contents" or "/Resources"
     bool linearized = false;  // "/Linearized"
+    // "/Filter /FlateDecode" (or an array of it alone) and no parameters.
+    bool flateOnly = false;
+    bool decodeParms = false;
     // "/Contents": none, a reference, an array, or anything else.
     enum Contents { kNoContents, kContentsReference, kContentsArray, kContentsOther };
     Contents contents = kNoContents;
@@ -32,21 +40,31 @@ struct ObjectFacts {
     // The contents entry's bytes (key to value end), from the bytes' start.
     int contentsAt = -1, contentsEnd = -1;
 
+    // Written again rather than copied: a dictionary or an array that does
+    // not parse, or nothing at all.
+    bool NeedsRewrite() const { return read && !clean && !holdsHeader && (dictionary || array || empty); }
+
     // A page: "/Type /Page", or no type with a parent and a page's keys;
     // never an annotation or a field.
-    bool IsPage() const {
-        return dictionary && !fieldKeys && (typePage || (!hasType && hasParent && pageKeys));
-    }
+    bool IsPage() const { return dictionary && !fieldKeys && (typePage || IsUntypedPage()); }
+    bool IsUntypedPage() const { return dictionary && !fieldKeys && !hasType && !hasKids && hasParent && pageKeys; }
 };
 
 // Reads the bytes of one object's value.
 void ReadObjectFacts(const BYTE* bytes, int n, ObjectFacts& facts);
 
+// Entries a written dictionary gets or loses.
+struct MendChanges {
+    long long length = -1;   // "/Length" this number, when 0 or more
+    bool dropContents = false;
+    std::string pages;       // "/Pages" this value, when not empty
+    bool typePage = false;   // "/Type /Page" first
+};
+
 // The value written again well-formed: tokens that belong to no value
 // dropped, dictionaries and arrays closed, a key without a value given
 // null, a key met twice kept once with its last value, an empty object
-// null. With length 0 or more, the dictionary's "/Length" is that number;
-// with dropContents, the dictionary loses its "/Contents".
-std::string MendObjectValue(const BYTE* bytes, int n, long long length = -1, bool dropContents = false);
+// null; its dictionary changed as asked.
+std::string MendObjectValue(const BYTE* bytes, int n, const MendChanges& changes = MendChanges());
 
 }  // namespace BrevantPdf

@@ -1,5 +1,6 @@
 // Step 3: the page tree and the catalog.
 #include "ParserInternal.h"
+#include "ObjectSyntax.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -415,6 +416,22 @@ void CBrevantPdfParser::WriteCatalog(DWORD rootNumber) {
         }
         int afterObj = 0, pagesPos = 0, refEnd = 0;
         if (FindCatalogPagesEntry(buffer, n, afterObj, pagesPos, refEnd)) {
+            // A catalog that does not parse is written again well-formed,
+            // with the new root.
+            const int endobj = FindBytes(buffer, n, "endobj", 6, afterObj);
+            const int valueEnd = endobj >= 0 ? endobj : n;
+            ObjectFacts facts;
+            ReadObjectFacts(buffer + afterObj, valueEnd - afterObj, facts);
+            if (facts.NeedsRewrite() && facts.dictionary) {
+                MendChanges changes;
+                changes.pages = std::to_string(rootNumber) + " 0 R";
+                const std::string value = MendObjectValue(buffer + afterObj, valueEnd - afterObj, changes);
+                text.Format(_T("%d 0 obj\r\n"), catalog);
+                WriteText(text);
+                WriteBytes(value.data(), (UINT)value.size());
+                WriteText(_T("\r\nendobj\r\n"));
+                return;
+            }
             text.Format(_T("%d 0 obj"), catalog);
             WriteText(text);
             WriteBytes(buffer + afterObj, (UINT)(pagesPos - afterObj));
@@ -567,6 +584,27 @@ struct WrittenTree {
 
 }  // namespace
 
+namespace {
+
+// Keeps the pages for which keep(number, parent) holds, in their order.
+template <typename Keep>
+void KeepLeafPages(CPageNodeLists& l, Keep keep) {
+    bool all = true;
+    POSITION n = l.m_listNumber.GetHeadPosition(), p = l.m_listParent.GetHeadPosition();
+    while (n != NULL && p != NULL && all) {
+        const DWORD number = l.m_listNumber.GetNext(n);
+        all = keep(number, l.m_listParent.GetNext(p));
+    }
+    if (all) return;
+    const std::vector<DWORD> number = ToVector(l.m_listNumber), start = ToVector(l.m_listStart),
+                             end = ToVector(l.m_listEnd), parent = ToVector(l.m_listParent);
+    for (CDWordList* list : {&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent}) list->RemoveAll();
+    for (size_t i = 0; i < number.size() && i < start.size() && i < end.size() && i < parent.size(); ++i)
+        if (keep(number[i], parent[i])) l.Add(number[i], start[i], end[i], parent[i]);
+}
+
+}  // namespace
+
 void CBrevantPdfParser::DropSupersededPages() {
     // A page whose number a later object took (an update deleted the page
     // and reused its number), or that was never written, is no kid.
@@ -576,11 +614,7 @@ void CBrevantPdfParser::DropSupersededPages() {
     for (POSITION pos = l.m_listNumber.GetHeadPosition(); pos != NULL && !drop;)
         drop = !PageWins(l.m_listNumber.GetNext(pos));
     if (!drop) return;
-    const std::vector<DWORD> number = ToVector(l.m_listNumber), start = ToVector(l.m_listStart),
-                             end = ToVector(l.m_listEnd), parent = ToVector(l.m_listParent);
-    for (CDWordList* list : {&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent}) list->RemoveAll();
-    for (size_t i = 0; i < number.size() && i < start.size() && i < end.size() && i < parent.size(); ++i)
-        if (PageWins(number[i])) l.Add(number[i], start[i], end[i], parent[i]);
+    KeepLeafPages(l, [&](DWORD number, DWORD) { return PageWins(number); });
 }
 
 void CBrevantPdfParser::NoteNodeCount(DWORD number, LONG count) {
@@ -656,6 +690,20 @@ bool CBrevantPdfParser::PageTreeIsWhole() {
     return pages == (long long)declared - 1;
 }
 
+void CBrevantPdfParser::DropUntypedPagesWithoutNode() {
+    if (m_untypedPages.empty()) return;
+    std::vector<DWORD> untyped;
+    untyped.swap(m_untypedPages);
+    std::sort(untyped.begin(), untyped.end());
+    std::vector<DWORD> nodes = ToVector(m_innerNodes.m_listNumber);
+    for (DWORD n : ToVector(m_listKidsParent)) nodes.push_back(n);
+    std::sort(nodes.begin(), nodes.end());
+    auto isNode = [&](DWORD n) { return n != 0 && std::binary_search(nodes.begin(), nodes.end(), n); };
+    KeepLeafPages(m_leafPages, [&](DWORD number, DWORD parent) {
+        return !std::binary_search(untyped.begin(), untyped.end(), number) || isNode(parent);
+    });
+}
+
 void CBrevantPdfParser::DropUnlistedPages() {
     CPageNodeLists& l = m_leafPages;
     std::vector<DWORD> named = ToVector(m_listKidsChild);
@@ -664,11 +712,7 @@ void CBrevantPdfParser::DropUnlistedPages() {
     bool drop = false;
     for (POSITION pos = l.m_listNumber.GetHeadPosition(); pos != NULL && !drop;) drop = !listed(l.m_listNumber.GetNext(pos));
     if (!drop || !PageTreeIsWhole()) return;
-    const std::vector<DWORD> number = ToVector(l.m_listNumber), start = ToVector(l.m_listStart),
-                             end = ToVector(l.m_listEnd), parent = ToVector(l.m_listParent);
-    for (CDWordList* list : {&l.m_listNumber, &l.m_listStart, &l.m_listEnd, &l.m_listParent}) list->RemoveAll();
-    for (size_t i = 0; i < number.size() && i < start.size() && i < end.size() && i < parent.size(); ++i)
-        if (listed(number[i])) l.Add(number[i], start[i], end[i], parent[i]);
+    KeepLeafPages(l, [&](DWORD number, DWORD) { return listed(number); });
 }
 
 void CBrevantPdfParser::RebuildPageTree() {
@@ -681,6 +725,7 @@ void CBrevantPdfParser::RebuildPageTree() {
         }
     } release{this};
     DropSupersededPages();
+    DropUntypedPagesWithoutNode();
     DropUnlistedPages();
     DWORD largest = SortAndGetMaxObjectNumber();
 

@@ -260,3 +260,99 @@ TEST_F(ValidOutputTest, APageWhoseContentsAreLostGetsEmptyContents) {
         EXPECT_EQ(ObjectOf(run.target, 3), c.source.substr(at, c.source.find("endobj", at) + 6 - at)) << c.what;
     }
 }
+
+TEST_F(ValidOutputTest, AnObjectThatDoesNotParseIsWrittenWellFormed) {
+    // Object 10 (the catalog's viewer preferences), page 3, the catalog
+    // and content stream 5, each damaged once; what readers take of the
+    // damage is written well-formed, the rest byte for byte.
+    const std::string source = Fixture("damaged-values");
+    const std::string prefs = "<< /Direction /L2R /HideToolbar true /PrintPageRange [1 2] >>";
+    const struct {
+        const char* what;
+        std::string from, to;
+        int number;           // the object rewritten
+        std::string written;  // its value, or what it must hold
+    } cases[] = {
+        {"cut token", "/HideToolbar true", std::string("/HideToolbar tr\0\0", 17), 10,
+         "<< /Direction /L2R /HideToolbar null /PrintPageRange [1 2] >>"},
+        {"unbalanced >>", "[1 2]", "[1 >> 2]", 10, "<< /Direction /L2R /HideToolbar true /PrintPageRange [1] >>"},
+        {"unbalanced ]", "/L2R /Hide", "/L2R ] /Hide", 10, prefs},
+        {"key without a value", "/PrintPageRange [1 2] >>", "/PrintPageRange >>", 10,
+         "<< /Direction /L2R /HideToolbar true /PrintPageRange null >>"},
+        {"empty object", prefs, "", 10, "null"},
+        {"duplicated key", "/Direction /L2R", "/Direction /R2L /Direction /L2R", 10, prefs},
+        // The zeros took the array's end: it ends there.
+        {"zeros in a page", "200 200] /Contents 5 0 R /Res", std::string(29, '\0'), 3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0] >>"},
+        {"zeros in an array", "200 200] /Contents", "200" + std::string(9, '\0') + "/Contents", 3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200] /Contents 5 0 R /Resources << /Font << /F1 12 0 R >> >> >>"},
+        // A page's contents that lost their reference name no stream.
+        {"zeros over a reference", "/Contents 5 0 R /Res", "/Contents 5" + std::string(4, '\0') + " /Res", 3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 12 0 R >> >> >>"},
+        // A page whose "/Type" the zeros took is still one under its node,
+        // and says so again.
+        {"zeros over a page's type", "/Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5",
+         std::string(12, '\0') + "/Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5", 3,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R /Resources << /Font << /F1 12 0 R >> >> >>"},
+    };
+    for (const auto& c : cases) {
+        std::string damaged = source;
+        damaged.replace(damaged.find(c.from), c.from.size(), c.to);
+        const Run run = Repair(damaged);
+        ASSERT_TRUE(run.result) << c.what;
+        EXPECT_TRUE(QpdfClean(Path("target.pdf"))) << c.what;
+        EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 2) << c.what;
+        EXPECT_EQ(ObjectOf(run.target, c.number), std::to_string(c.number) + " 0 obj\n" + c.written + "\nendobj")
+            << c.what;
+        // An object that parses is copied as it is.
+        const int other = c.number == 10 ? 3 : 10;
+        const size_t at = source.find("\n" + std::to_string(other) + " 0 obj") + 1;
+        EXPECT_EQ(ObjectOf(run.target, other), source.substr(at, source.find("endobj", at) + 6 - at)) << c.what;
+    }
+    {
+        // Zeros in the catalog: its entries that are left, and the new root.
+        std::string damaged = source;
+        damaged.replace(damaged.find("UseNone /Lang (en"), 17, std::string(17, '\0'));
+        const Run run = Repair(damaged);
+        EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+        EXPECT_TRUE(std::regex_search(run.target, std::regex("\\d+ 0 obj\r\n<< /Type /Catalog /ViewerPreferences 10 0 R "
+                                                             "/PageMode / /Pages \\d+ 0 R >>\r\nendobj")))
+            << run.target;
+    }
+    {
+        // "stream" followed by a lone CR: the keyword gets CR LF.
+        std::string damaged = source;
+        damaged.replace(damaged.find("stream\nBT"), 7, "stream\r");
+        const Run run = Repair(damaged);
+        EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+        EXPECT_EQ(ObjectOf(run.target, 5), "5 0 obj\n<< /Length 36 >>\nstream\r\nBT /F1 12 Tf 20 100 Td (Hello) Tj ET\nendstream\nendobj");
+    }
+}
+
+TEST_F(ValidOutputTest, AnUntypedDictionaryIsAPageOnlyUnderANode) {
+    // Object 10 gets a parent and a page's keys, its parent a font; the
+    // tree's count is wrong, so that pages outside it would be recovered.
+    std::string source = Fixture("damaged-values");
+    source.replace(source.find("<< /Direction"), 2, "<< /Parent 12 0 R /MediaBox [0 0 9 9]");
+    source.replace(source.find("/Count 2"), 8, "/Count 3");
+    const Run run = Repair(source);
+    ASSERT_TRUE(run.result);
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+    EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 2);
+    EXPECT_EQ(KidsOf(run.target, 2), std::vector<int>({3, 4}));
+}
+
+TEST_F(ValidOutputTest, DeflatedDataCutShortIsDeflatedAgain) {
+    // Page 4's deflated contents, the file's last object, cut in the middle
+    // of their data: what inflates is written as a whole deflated stream.
+    const Run run = Repair(Fixture("deflate-cut"));
+    ASSERT_TRUE(run.result);
+    EXPECT_TRUE(QpdfClean(Path("target.pdf")));
+    EXPECT_EQ(PdfinfoPages(Path("target.pdf")), 2);
+    const std::string whole = RunCommand("qpdf --show-object=5 --filtered-stream-data '" + Path("target.pdf") + "'").output;
+    const std::string cut = RunCommand("qpdf --show-object=6 --filtered-stream-data '" + Path("target.pdf") + "'").output;
+    ASSERT_GT(whole.size(), 3000u);
+    EXPECT_GT(cut.size(), 500u);
+    EXPECT_LT(cut.size(), whole.size());
+    EXPECT_EQ(whole.substr(0, cut.size()), cut);
+}
