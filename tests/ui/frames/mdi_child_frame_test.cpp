@@ -2,7 +2,8 @@
 // painted by the look only where the child shows one of its own (not
 // zoomed, not in tabbed groups), its caption buttons through real mouse
 // input, the caption room of a child without a system border, the buttons
-// following a resize and the show command of a child without a system menu.
+// following a resize, the show command of a child without a system menu and
+// a maximised child's view over the whole client.
 #include "../controls/ControlsTestSupport.h"
 
 #include "afx/mdi.h"
