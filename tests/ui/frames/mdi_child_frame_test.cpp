@@ -236,40 +236,47 @@ TEST_F(MDIChildFrame, AChildMadeWithoutSystemMenuCoversTheClientAndReturnsToItsR
 }
 
 // Without MDI tabs a maximised child's view fills the whole MDI client: its
-// caption and borders lie outside, and the client's scroll bars are set aside
-// until the child is restored.
+// caption and borders lie outside, and the client's scroll bars (when it has
+// them) are set aside until the child is restored or closed.
 TEST_F(MDIChildFrame, AMaximizedChildShowsOnlyItsViewOverTheWholeClient) {
     constexpr COLORREF kView = RGB(200, 30, 160);
-    CRuzaMDIChildWnd* child = Open(WS_OVERLAPPEDWINDOW);
     CBrush brush(kView);
-    const HWND view = ::CreateWindowExW(0, AfxRegisterWndClass(0, NULL, (HBRUSH)brush.GetSafeHandle()), L"view",
-                                        WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, child->GetSafeHwnd(),
-                                        (HMENU)(UINT_PTR)AFX_IDW_PANE_FIRST, nullptr, nullptr);
-    ASSERT_NE(view, (HWND)NULL);
-    child->RecalcLayout();
     CWnd& client = frame->m_wndClientArea;
-    const DWORD scroll = client.GetStyle() & (WS_HSCROLL | WS_VSCROLL);
+    for (const bool bars : {true, false}) {
+        if (!bars) client.ModifyStyle(WS_HSCROLL | WS_VSCROLL, 0, SWP_FRAMECHANGED);
+        const DWORD scroll = client.GetStyle() & (WS_HSCROLL | WS_VSCROLL);
+        EXPECT_EQ(scroll != 0, bars);
+        CRuzaMDIChildWnd* child = Open(WS_OVERLAPPEDWINDOW);
+        const HWND view = ::CreateWindowExW(0, AfxRegisterWndClass(0, NULL, (HBRUSH)brush.GetSafeHandle()), L"view",
+                                            WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, child->GetSafeHwnd(),
+                                            (HMENU)(UINT_PTR)AFX_IDW_PANE_FIRST, nullptr, nullptr);
+        ASSERT_NE(view, (HWND)NULL);
+        child->RecalcLayout();
 
-    child->MDIMaximize();
-    ctltest::Pump();
-    ::RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-    ctltest::Pump();
-    EXPECT_EQ(client.GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
-    CRect area, inner;
-    client.GetClientRect(area);
-    client.ClientToScreen(area);
-    child->GetClientRect(inner);
-    child->ClientToScreen(inner);
-    EXPECT_EQ(inner, area);
-    // Where the caption, the scroll bars and the bottom border showed.
-    for (const CPoint p : {CPoint(area.left + 2, area.top + 2), CPoint(area.CenterPoint().x, area.top + 2),
-                           CPoint(area.right - 3, area.bottom - 3), CPoint(area.left + 2, area.bottom - 1),
-                           CPoint(area.right - 1, area.CenterPoint().y)})
-        EXPECT_EQ(TavGetScreenPixel(p.x, p.y), kView) << p.x << "," << p.y;
+        child->MDIMaximize();
+        ctltest::Pump();
+        ::RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        ctltest::Pump();
+        EXPECT_EQ(client.GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u) << bars;
+        CRect area, inner;
+        client.GetClientRect(area);
+        client.ClientToScreen(area);
+        child->GetClientRect(inner);
+        child->ClientToScreen(inner);
+        EXPECT_EQ(inner, area) << bars;
+        // Where the caption, the scroll bars and the bottom border showed.
+        for (const CPoint p : {CPoint(area.left + 2, area.top + 2), CPoint(area.CenterPoint().x, area.top + 2),
+                               CPoint(area.right - 3, area.bottom - 3), CPoint(area.left + 2, area.bottom - 1),
+                               CPoint(area.right - 1, area.CenterPoint().y)})
+            EXPECT_EQ(TavGetScreenPixel(p.x, p.y), kView) << bars << " at " << p.x << "," << p.y;
 
-    child->MDIRestore();
-    ctltest::Pump();
-    EXPECT_EQ(client.GetStyle() & (WS_HSCROLL | WS_VSCROLL), scroll);
-    child->MDIDestroy();
-    ctltest::Pump();
+        child->MDIRestore();
+        ctltest::Pump();
+        EXPECT_EQ(client.GetStyle() & (WS_HSCROLL | WS_VSCROLL), scroll) << "restored " << bars;
+        child->MDIMaximize();
+        ctltest::Pump();
+        child->MDIDestroy();
+        ctltest::Pump();
+        EXPECT_EQ(client.GetStyle() & (WS_HSCROLL | WS_VSCROLL), scroll) << "closed while maximised " << bars;
+    }
 }

@@ -539,6 +539,8 @@ LRESULT CRuzaMainClientAreaWnd::OnMDIDestroy(WPARAM wParam, LPARAM) {
     const CRuzaWindowGuard guard(this);
     const LRESULT result = Default();
     if (!guard.IsAlive()) return result;
+    // The last child gone maximised leaves nothing maximised.
+    if (!IsFrameClosing()) UpdateScrollStyles();
     if (heightChanged) {
         if (CFrameWnd* frame = DYNAMIC_DOWNCAST(CFrameWnd, GetParent())) frame->RecalcLayout();
     }
