@@ -57,11 +57,13 @@ void AddControls(CWnd& dialog, int width, int height, bool buttons = true) {
         DWORD style;
         CRect rect;
     } const items[] = {
+        // The combo's field (22 pixels with the regular font) ends a few
+        // pixels above the group box's bottom line.
         {L"Button", L"Options", BS_GROUPBOX, CRect(8, 6, width - 8, 92)},
-        {L"Static", L"Name:", SS_LEFT, CRect(18, 26, 70, 42)},
-        {L"Edit", L"Report", ES_AUTOHSCROLL | WS_BORDER, CRect(72, 24, width - 18, 44)},
-        {L"Button", L"Keep a copy", BS_AUTOCHECKBOX, CRect(18, 50, 140, 68)},
-        {L"ComboBox", L"", CBS_DROPDOWNLIST, CRect(18, 70, width - 18, 160)},
+        {L"Static", L"Name:", SS_LEFT, CRect(18, 24, 70, 40)},
+        {L"Edit", L"Report", ES_AUTOHSCROLL | WS_BORDER, CRect(72, 22, width - 18, 42)},
+        {L"Button", L"Keep a copy", BS_AUTOCHECKBOX, CRect(18, 45, 140, 63)},
+        {L"ComboBox", L"", CBS_DROPDOWNLIST, CRect(18, 65, width - 18, 160)},
         {L"Button", L"OK", BS_DEFPUSHBUTTON, CRect(width - 150, height - 30, width - 82, height - 8)},
         {L"Button", L"Cancel", BS_PUSHBUTTON, CRect(width - 76, height - 30, width - 8, height - 8)},
     };

@@ -179,6 +179,18 @@ public:
 
     void CaptureInto(CDC& sheet, int top) {
         looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight);
+        // Beyond the screen's edge the panel stands for, the full-screen
+        // frame's caption and borders are out of sight: desktop there.
+        CRect window;
+        m_fullScreen->GetWindowRect(window);
+        window.IntersectRect(window, CRect(0, 0, kSheetWidth, kSheetHeight));
+        window.OffsetRect(0, top);
+        CRect shown = kFullScreenPanel;
+        shown.OffsetRect(0, top);
+        sheet.SaveDC();
+        sheet.ExcludeClipRect(shown);
+        sheet.FillSolidRect(window, ::GetSysColor(COLOR_DESKTOP));
+        sheet.RestoreDC(-1);
         // The full-screen panel's outline, the screen's edge it stands for.
         CBrush edge(RGB(0, 0, 0));
         CRect panel = kFullScreenPanel;

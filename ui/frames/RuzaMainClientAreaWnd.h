@@ -37,6 +37,12 @@ public:
     void CloseAllWindows(CRuzaTabWnd* group);
     // Plain MDI with an active child that has a system menu.
     BOOL IsActiveChildWithSysMenu() const;
+    // Plain MDI: the scroll bars are set aside while the active child is
+    // maximised (it fills the client; nothing is there to scroll).
+    void UpdateScrollStyles();
+    // The window rectangle of a maximised child: its client area covers
+    // this window's, its caption and borders lie outside.
+    CRect GetMaximizedChildRect(HWND child) const;
 
     BOOL IsMDITabsMode() const { return m_bMDITabs; }
     BOOL IsTabbedGroupsMode() const { return m_bTabbedGroups; }

@@ -2,7 +2,8 @@
 // painted by the look only where the child shows one of its own (not
 // zoomed, not in tabbed groups), its caption buttons through real mouse
 // input, the caption room of a child without a system border, the buttons
-// following a resize and the show command of a child without a system menu.
+// following a resize, the show command of a child without a system menu and
+// a maximised child's view over the whole client.
 #include "../controls/ControlsTestSupport.h"
 
 #include "afx/mdi.h"
@@ -232,4 +233,50 @@ TEST_F(MDIChildFrame, AChildMadeWithoutSystemMenuCoversTheClientAndReturnsToItsR
     child->GetWindowRect(place);
     client->ScreenToClient(place);
     EXPECT_EQ(place, made);
+}
+
+// Without MDI tabs a maximised child's view fills the whole MDI client: its
+// caption and borders lie outside, and the client's scroll bars (when it has
+// them) are set aside until the child is restored or closed.
+TEST_F(MDIChildFrame, AMaximizedChildShowsOnlyItsViewOverTheWholeClient) {
+    constexpr COLORREF kView = RGB(200, 30, 160);
+    CBrush brush(kView);
+    CWnd& client = frame->m_wndClientArea;
+    for (const bool bars : {true, false}) {
+        if (!bars) client.ModifyStyle(WS_HSCROLL | WS_VSCROLL, 0, SWP_FRAMECHANGED);
+        const DWORD scroll = client.GetStyle() & (WS_HSCROLL | WS_VSCROLL);
+        EXPECT_EQ(scroll != 0, bars);
+        CRuzaMDIChildWnd* child = Open(WS_OVERLAPPEDWINDOW);
+        const HWND view = ::CreateWindowExW(0, AfxRegisterWndClass(0, NULL, (HBRUSH)brush.GetSafeHandle()), L"view",
+                                            WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, child->GetSafeHwnd(),
+                                            (HMENU)(UINT_PTR)AFX_IDW_PANE_FIRST, nullptr, nullptr);
+        ASSERT_NE(view, (HWND)NULL);
+        child->RecalcLayout();
+
+        child->MDIMaximize();
+        ctltest::Pump();
+        ::RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        ctltest::Pump();
+        EXPECT_EQ(client.GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u) << bars;
+        CRect area, inner;
+        client.GetClientRect(area);
+        client.ClientToScreen(area);
+        child->GetClientRect(inner);
+        child->ClientToScreen(inner);
+        EXPECT_EQ(inner, area) << bars;
+        // Where the caption, the scroll bars and the bottom border showed.
+        for (const CPoint p : {CPoint(area.left + 2, area.top + 2), CPoint(area.CenterPoint().x, area.top + 2),
+                               CPoint(area.right - 3, area.bottom - 3), CPoint(area.left + 2, area.bottom - 1),
+                               CPoint(area.right - 1, area.CenterPoint().y)})
+            EXPECT_EQ(TavGetScreenPixel(p.x, p.y), kView) << bars << " at " << p.x << "," << p.y;
+
+        child->MDIRestore();
+        ctltest::Pump();
+        EXPECT_EQ(client.GetStyle() & (WS_HSCROLL | WS_VSCROLL), scroll) << "restored " << bars;
+        child->MDIMaximize();
+        ctltest::Pump();
+        child->MDIDestroy();
+        ctltest::Pump();
+        EXPECT_EQ(client.GetStyle() & (WS_HSCROLL | WS_VSCROLL), scroll) << "closed while maximised " << bars;
+    }
 }

@@ -316,7 +316,9 @@ void CRuzaMDIChildWnd::OnSize(UINT type, int cx, int cy) {
             ModifyStyle(0, WS_OVERLAPPEDWINDOW);
         m_bWasMaximized = type == SIZE_MAXIMIZED;
     }
-    if (guard.IsAlive()) m_Impl.UpdateCaption();
+    if (!guard.IsAlive()) return;
+    m_Impl.UpdateCaption();
+    if (CRuzaMainClientAreaWnd* client = ClientArea()) client->UpdateScrollStyles();
 }
 
 void CRuzaMDIChildWnd::OnSizing(UINT side, LPRECT rect) {
@@ -378,6 +380,13 @@ void CRuzaMDIChildWnd::OnGetMinMaxInfo(MINMAXINFO* info) {
         return;
     }
     Default();
+    // Maximised, the client area covers the MDI client: caption and borders
+    // lie outside it (the frame's menu bar shows the child's buttons).
+    const CRuzaMainClientAreaWnd* client = ClientArea();
+    if (info == NULL || client == NULL) return;
+    const CRect window = client->GetMaximizedChildRect(m_hWnd);
+    info->ptMaxPosition = window.TopLeft();
+    info->ptMaxSize = CPoint(window.Width(), window.Height());
 }
 
 BOOL CRuzaMDIChildWnd::IsNonClientHidden() const {

@@ -208,6 +208,29 @@ void CRuzaMainClientAreaWnd::SetScrollStylesFor(BOOL tabModeOn) {
     }
 }
 
+void CRuzaMainClientAreaWnd::UpdateScrollStyles() {
+    if (m_bMDITabs || m_bTabbedGroups || GetSafeHwnd() == NULL) return;
+    BOOL maximized = FALSE;
+    const HWND active = (HWND)::SendMessage(m_hWnd, WM_MDIGETACTIVE, 0, (LPARAM)&maximized);
+    const DWORD before = GetStyle();
+    SetScrollStylesFor(maximized);
+    // The client grew or shrank by the bars: the maximised child follows.
+    if (maximized && GetStyle() != before && ::IsWindow(active)) {
+        const CRect window = GetMaximizedChildRect(active);
+        ::SetWindowPos(active, NULL, window.left, window.top, window.Width(), window.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+CRect CRuzaMainClientAreaWnd::GetMaximizedChildRect(HWND child) const {
+    CRect window;
+    if (GetSafeHwnd() == NULL || !::IsWindow(child)) return window;
+    GetClientRect(window);
+    ::AdjustWindowRectEx(window, (DWORD)::GetWindowLong(child, GWL_STYLE), FALSE,
+                         (DWORD)::GetWindowLong(child, GWL_EXSTYLE));
+    return window;
+}
+
 BOOL CRuzaMainClientAreaWnd::IsActiveChildWithSysMenu() const {
     if (m_bTabbedGroups || GetSafeHwnd() == NULL) return FALSE;
     const HWND active = (HWND)::SendMessage(m_hWnd, WM_MDIGETACTIVE, 0, 0);
@@ -516,6 +539,8 @@ LRESULT CRuzaMainClientAreaWnd::OnMDIDestroy(WPARAM wParam, LPARAM) {
     const CRuzaWindowGuard guard(this);
     const LRESULT result = Default();
     if (!guard.IsAlive()) return result;
+    // The last child gone maximised leaves nothing maximised.
+    if (!IsFrameClosing()) UpdateScrollStyles();
     if (heightChanged) {
         if (CFrameWnd* frame = DYNAMIC_DOWNCAST(CFrameWnd, GetParent())) frame->RecalcLayout();
     }
