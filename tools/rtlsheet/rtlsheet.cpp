@@ -264,8 +264,8 @@ private:
         const struct {
             int day, from, to;
             const wchar_t* text;
-        } entries[] = {{0, 9, 11, L"\u05E4\u05D2\u05D9\u05E9\u05D4 review"}, {1, 10, 12, kArabicPages},
-                       {3, 8, 9, L"Call"}};
+        } entries[] = {{0, 2, 4, L"\u05E4\u05D2\u05D9\u05E9\u05D4 review"}, {1, 3, 5, kArabicPages},
+                       {3, 6, 7, L"Call"}};
         for (const auto& e : entries) {
             auto* app = new CRuzaAppointment;
             app->SetInterval(monday + COleDateTimeSpan(e.day, e.from, 0, 0), monday + COleDateTimeSpan(e.day, e.to, 0, 0));
@@ -276,7 +276,6 @@ private:
         m_planner->SetDate(monday, FALSE);
         m_planner->QueryAppointments();
         m_planner->AdjustLayout(FALSE);
-        if (CRuzaPlannerView* view = m_planner->GetCurrentView()) view->OnVScroll(SB_THUMBPOSITION, 16, NULL);
         return TRUE;
     }
 
