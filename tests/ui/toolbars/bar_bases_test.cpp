@@ -296,6 +296,9 @@ TEST_F(BarBases, MirroredBarPaintsItsGripperAtItsRightEnd) {
     bar.GetClientRect(client);
     bar.ClientToScreen(&client);
     ASSERT_LT(client.right, window.right) << "the gripper on the right";
+    CRect gripper;
+    bar.m_impl.GetGripperRect(gripper);
+    EXPECT_EQ(CRect(client.right - 1 - window.left, 0, window.Width(), window.Height()), gripper);
     bar.SendMessage(WM_NCPAINT, 1, 0);
     CWindowDC dc(&host);
     dc.SetLayout(0);

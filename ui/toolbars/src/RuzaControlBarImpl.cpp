@@ -48,6 +48,7 @@ void CRuzaControlBarImpl::GetGripperRect(CRect& rect, BOOL clientCoords) {
         return;
     }
     m_pBar->GetWindowRect(rect);
+    const CPoint origin = rect.TopLeft();
     CRect client;
     m_pBar->GetClientRect(client);
     m_pBar->ClientToScreen(&client);
@@ -61,7 +62,7 @@ void CRuzaControlBarImpl::GetGripperRect(CRect& rect, BOOL clientCoords) {
     if (clientCoords)
         m_pBar->ScreenToClient(&rect);
     else
-        rect.OffsetRect(-rect.left, -rect.top);
+        rect.OffsetRect(-origin.x, -origin.y);  // window coordinates, left to right
 }
 
 void CRuzaControlBarImpl::SelectUpdateRegion(CDC& dc, HRGN update, const CRect& window) {
