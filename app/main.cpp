@@ -6,10 +6,17 @@
 #include <string>
 
 namespace {
+// "--rtl" lays the wizard's windows out right to left.
+constexpr char kRightToLeft[] = "--rtl";
+
 // The arguments as one command line, each quoted when it holds a blank.
 std::wstring MainCommandLine(int argc, char** argv) {
     std::wstring line;
     for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == kRightToLeft) {
+            SetProcessDefaultLayout(LAYOUT_RTL);
+            continue;
+        }
         CString arg(argv[i]);
         if (!line.empty())
             line += L' ';

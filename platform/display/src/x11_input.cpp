@@ -276,6 +276,65 @@ void ReadKeyPlaces(Conn& c) {
         }
     }
     XkbFreeKeyboard(xkb, 0, True);
+    ReadKeyCharacters(c);
+}
+
+namespace {
+
+// The character of a key symbol: Unicode symbols and Latin-1 stand for
+// themselves; the older Cyrillic, Greek, Hebrew and Arabic ranges by table.
+wchar_t SymbolCharacter(KeySym sym) {
+    if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF)) return (wchar_t)sym;
+    if (sym >= 0x1000100 && sym <= 0x100FFFF) return (wchar_t)(sym - 0x1000000);
+    // Cyrillic: the letters in the order of their old 8-bit code.
+    static const wchar_t kCyrillic[] = L"\u044E\u0430\u0431\u0446\u0434\u0435\u0444\u0433\u0445\u0438\u0439"
+                                       L"\u043A\u043B\u043C\u043D\u043E\u043F\u044F\u0440\u0441\u0442\u0443"
+                                       L"\u0436\u0432\u044C\u044B\u0437\u0448\u044D\u0449\u0447\u044A";
+    if (sym >= 0x6C0 && sym <= 0x6DF) return kCyrillic[sym - 0x6C0];
+    if (sym >= 0x6E0 && sym <= 0x6FF) return (wchar_t)(kCyrillic[sym - 0x6E0] - 0x20);
+    static const struct {
+        KeySym sym;
+        wchar_t ch;
+    } kOthers[] = {{0x6A3, 0x0451}, {0x6B3, 0x0401}, {0x6A4, 0x0454}, {0x6B4, 0x0404}, {0x6A6, 0x0456},
+                   {0x6B6, 0x0406}, {0x6A7, 0x0457}, {0x6B7, 0x0407}, {0x6AD, 0x0491}, {0x6BD, 0x0490},
+                   {0x6AE, 0x045E}, {0x6BE, 0x040E}, {0x7F2, 0x03C3}, {0x7F3, 0x03C2}, {0x7D2, 0x03A3},
+                   {0x5AC, 0x060C}, {0x5BB, 0x061B}, {0x5BF, 0x061F}};
+    for (const auto& o : kOthers)
+        if (o.sym == sym) return o.ch;
+    // Greek: alpha to omega, small and capital, final sigma aside.
+    if (sym >= 0x7E1 && sym <= 0x7F9) return (wchar_t)(0x03B1 + (sym - 0x7E1));
+    if (sym >= 0x7C1 && sym <= 0x7D9) return (wchar_t)(0x0391 + (sym - 0x7C1));
+    if (sym >= 0xCE0 && sym <= 0xCFA) return (wchar_t)(0x05D0 + (sym - 0xCE0));  // Hebrew
+    if (sym >= 0x5C1 && sym <= 0x5F2) return (wchar_t)(0x0621 + (sym - 0x5C1));  // Arabic
+    return 0;
+}
+
+}  // namespace
+
+// The characters of the character keys in the keyboard's current group,
+// alone and with Shift, handed to the keyboard functions.
+void ReadKeyCharacters(Conn& c) {
+    XkbDescPtr xkb = XkbGetMap(c.dpy, XkbAllClientInfoMask, XkbUseCoreKbd);
+    if (!xkb) return;
+    XkbStateRec state{};
+    const int group = XkbGetState(c.dpy, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+    std::vector<TAVKEYCHARS> keys;
+    for (int code = xkb->min_key_code; code <= xkb->max_key_code && code < 256; ++code) {
+        const int groups = XkbKeyNumGroups(xkb, code);
+        if (groups <= 0) continue;
+        bool extended = false;
+        WORD vk = VirtualKey(XkbKeySymEntry(xkb, code, 0, 0), &extended);
+        if (!vk) vk = c.placeKeys[code];
+        if (!IsCharacterKey(vk) && vk != VK_OEM_102) continue;
+        const int g = group < groups ? group : 0;
+        const int width = XkbKeyGroupWidth(xkb, code, g);
+        const wchar_t plain = SymbolCharacter(XkbKeySymEntry(xkb, code, 0, g));
+        const wchar_t shifted = width > 1 ? SymbolCharacter(XkbKeySymEntry(xkb, code, 1, g)) : plain;
+        if (std::none_of(keys.begin(), keys.end(), [&](const TAVKEYCHARS& k) { return k.vk == vk; }))
+            keys.push_back(TAVKEYCHARS{vk, plain, shifted});
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+    TavSetKeyboardCharacters(keys.data(), (int)keys.size());
 }
 
 void ReadLayout(Conn& c) {
@@ -316,6 +375,7 @@ void ReadLayout(Conn& c) {
     for (const LayoutLanguage& l : kLayouts)
         if (layout == l.layout) lang = l.lang;
     TavSetKeyboardLayout((HKL)(ULONG_PTR)MAKELONG(lang, lang));
+    ReadKeyCharacters(c);
 }
 
 void StopInput(Conn& c) {

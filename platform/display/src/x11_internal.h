@@ -162,6 +162,7 @@ bool HandleInputEvent(Conn& c, XEvent& ev);
 // given to the window system, and the keys' places read again.
 void ReadLayout(Conn& c);
 void ReadKeyPlaces(Conn& c);
+void ReadKeyCharacters(Conn& c);
 
 // ---------------------------------------------------------------- clipboard (x11_clipboard.cpp)
 void StartClipboard(Conn& c);

@@ -62,24 +62,10 @@ void SetCarets(BidiLine& line) {
     if (n > 0) line.caret[n] = line.rtl[n - 1] ? line.left[n - 1] : line.right[n - 1];
 }
 
-}  // namespace
-
-BidiLine LayOutBidi(RealFont& font, const wchar_t* text, int n, bool rtlParagraph, int extra) {
-    BidiLine out;
-    if (!text || n <= 0) {
-        out.caret.assign(1, 0);
-        return out;
-    }
-    // Code points made valid (lone surrogates and values past Unicode become
-    // the replacement character); controls are shaped as zero-width spaces.
-    std::vector<FriBidiChar> chars((size_t)n);
-    std::vector<uint32_t> shown((size_t)n);
-    for (int i = 0; i < n; ++i) {
-        uint32_t c = (uint32_t)text[i];
-        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-        chars[i] = c;
-        shown[i] = (c < 0x20 || c == 0x7F) ? 0x200B : c;
-    }
+// The embedding level of each character, with rule L1 applied: separators,
+// and blanks before them or at the line's end, take the paragraph's level.
+std::vector<FriBidiLevel> Levels(const std::vector<FriBidiChar>& chars, bool rtlParagraph) {
+    const int n = (int)chars.size();
     std::vector<FriBidiCharType> types((size_t)n);
     std::vector<FriBidiBracketType> brackets((size_t)n);
     fribidi_get_bidi_types(chars.data(), n, types.data());
@@ -89,8 +75,6 @@ BidiLine LayOutBidi(RealFont& font, const wchar_t* text, int n, bool rtlParagrap
     std::vector<FriBidiLevel> levels((size_t)n, (FriBidiLevel)base);
     if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &dir, levels.data()))
         std::fill(levels.begin(), levels.end(), (FriBidiLevel)base);
-    // Rule L1: separators, and blanks before them or at the line's end, take
-    // the paragraph's level.
     bool blanksReset = true;
     for (int i = n - 1; i >= 0; --i) {
         const FriBidiCharType t = types[i];
@@ -103,6 +87,43 @@ BidiLine LayOutBidi(RealFont& font, const wchar_t* text, int n, bool rtlParagrap
             blanksReset = false;
         }
     }
+    return levels;
+}
+
+// Code points made valid: lone surrogates and values past Unicode become
+// the replacement character.
+std::vector<FriBidiChar> CodePoints(const wchar_t* text, int n) {
+    std::vector<FriBidiChar> chars((size_t)n);
+    for (int i = 0; i < n; ++i) {
+        uint32_t c = (uint32_t)text[i];
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+        chars[i] = c;
+    }
+    return chars;
+}
+
+}  // namespace
+
+bool NeedsBidi(const wchar_t* text, int n, bool rtlParagraph) {
+    if (NeedsBidi(text, n)) return true;
+    if (!rtlParagraph || !text || n <= 0) return false;
+    // Left-to-right letters in a right-to-left paragraph keep their order
+    // unless neutrals or numbers end up at another level than the letters.
+    const std::vector<FriBidiLevel> levels = Levels(CodePoints(text, n), true);
+    return std::any_of(levels.begin(), levels.end(), [&](FriBidiLevel l) { return l != levels[0]; });
+}
+
+BidiLine LayOutBidi(RealFont& font, const wchar_t* text, int n, bool rtlParagraph, int extra) {
+    BidiLine out;
+    if (!text || n <= 0) {
+        out.caret.assign(1, 0);
+        return out;
+    }
+    // Controls are shaped as zero-width spaces.
+    const std::vector<FriBidiChar> chars = CodePoints(text, n);
+    std::vector<uint32_t> shown((size_t)n);
+    for (int i = 0; i < n; ++i) shown[i] = (chars[i] < 0x20 || chars[i] == 0x7F) ? 0x200B : chars[i];
+    const std::vector<FriBidiLevel> levels = Levels(chars, rtlParagraph);
 
     // Each run shaped in its direction; cells from the clusters' pens.
     out.left.assign((size_t)n, 0);
@@ -156,18 +177,25 @@ BidiLine LayOutBidi(RealFont& font, const wchar_t* text, int n, bool rtlParagrap
     return out;
 }
 
-void RespaceBidi(BidiLine& line, const int* widths) {
-    const int n = (int)line.left.size();
-    if (n == 0 || !widths) return;
-    // Characters in visual order: by their cells, a right-to-left ligature's
-    // characters from its last.
-    std::vector<int> order((size_t)n);
+namespace {
+// The characters in visual order: by their cells, a right-to-left
+// ligature's characters from its last.
+std::vector<int> VisualOrder(const BidiLine& line) {
+    std::vector<int> order(line.left.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         if (line.left[a] != line.left[b]) return line.left[a] < line.left[b];
         if (line.right[a] != line.right[b]) return line.right[a] < line.right[b];
         return line.rtl[a] ? a > b : a < b;
     });
+    return order;
+}
+}  // namespace
+
+void RespaceBidi(BidiLine& line, const int* widths) {
+    const int n = (int)line.left.size();
+    if (n == 0 || !widths) return;
+    const std::vector<int> order = VisualOrder(line);
     std::vector<int> left((size_t)n), right((size_t)n);
     int x = 0;
     for (int i : order) {
@@ -183,6 +211,18 @@ void RespaceBidi(BidiLine& line, const int* widths) {
     line.right.swap(right);
     line.width = x;
     SetCarets(line);
+}
+
+void ExpandTabs(BidiLine& line, const wchar_t* text, int tabWidth) {
+    const int n = (int)line.left.size();
+    if (n == 0 || !text || tabWidth <= 0 || std::find(text, text + n, L'\t') == text + n) return;
+    std::vector<int> widths((size_t)n);
+    int x = 0;
+    for (int i : VisualOrder(line)) {
+        widths[i] = text[i] == L'\t' ? (x / tabWidth + 1) * tabWidth - x : line.right[i] - line.left[i];
+        x += widths[i];
+    }
+    RespaceBidi(line, widths.data());
 }
 
 }  // namespace tav::text

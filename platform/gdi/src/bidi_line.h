@@ -1,7 +1,7 @@
 // One line of text in visual order: the bidirectional algorithm over the
-// characters, then each directional run shaped in the font. Text without
-// right-to-left characters never comes here (the callers keep their
-// one-glyph-per-character way for it).
+// characters, then each directional run shaped in the font. Text that keeps
+// its order (see NeedsBidi) never comes here: the callers keep their
+// one-glyph-per-character way for it.
 #pragma once
 
 #include "font_engine.h"
@@ -13,6 +13,10 @@ namespace tav::text {
 
 // Whether the text holds right-to-left letters or directional controls.
 bool NeedsBidi(const wchar_t* text, int n);
+// Whether the text must be put in visual order in a paragraph of the given
+// direction: right-to-left letters, or neutrals that a right-to-left
+// paragraph moves (a left-to-right paragraph keeps the fast path for them).
+bool NeedsBidi(const wchar_t* text, int n, bool rtlParagraph);
 
 struct BidiLine {
     std::vector<ShapedGlyph> glyphs;  // left to right; x from the line's left
@@ -33,5 +37,9 @@ BidiLine LayOutBidi(RealFont& font, const wchar_t* text, int n, bool rtlParagrap
 // The line placed again with the cell widths a caller gives per character
 // (logical order): characters keep their visual order.
 void RespaceBidi(BidiLine& line, const int* widths);
+
+// Tabs of the line widened to the next stop (a multiple of `tabWidth` from
+// the line's left), counted in visual order.
+void ExpandTabs(BidiLine& line, const wchar_t* text, int tabWidth);
 
 }  // namespace tav::text

@@ -19,13 +19,13 @@ public:
     Layouter(UINT fmt, TextMeasure& m, int tabWidth) : m_fmt(fmt), m_m(m), m_tab(tabWidth) {}
 
     // Pen position after a character placed at x.
-    int Next(int x, wchar_t c) {
-        if (c == L'\t' && (m_fmt & kDtExpandTabs)) return m_tab > 0 ? (x / m_tab + 1) * m_tab : x;
-        return x + m_m.Advance(c);
+    int Next(int x, const Cell& c) {
+        if (c.ch == L'\t' && (m_fmt & kDtExpandTabs)) return m_tab > 0 ? (x / m_tab + 1) * m_tab : x;
+        return x + m_m.AdvanceAt(c.src, c.ch);
     }
     int Width(const Cell* c, size_t n) {
         int x = 0;
-        for (size_t i = 0; i < n; ++i) x = Next(x, c[i].ch);
+        for (size_t i = 0; i < n; ++i) x = Next(x, c[i]);
         return x;
     }
     int Width(const std::vector<Cell>& v) { return Width(v.data(), v.size()); }
@@ -36,7 +36,7 @@ public:
         std::vector<Cell> out;
         int x = 0;
         for (const Cell& c : in) {
-            int nx = Next(x, c.ch);
+            int nx = Next(x, c);
             if (nx + ell > w) break;
             out.push_back(c);
             x = nx;
@@ -62,7 +62,7 @@ public:
         std::vector<Cell> out;
         int x = 0;
         for (const Cell& c : head) {
-            int nx = Next(x, c.ch);
+            int nx = Next(x, c);
             if (nx + ell + tailW > w) break;
             out.push_back(c);
             x = nx;
@@ -143,6 +143,7 @@ TextLayout LayoutText(const wchar_t* text, int count, const RECT& rectIn, UINT f
     }
 
     Layouter lay(fmt, measure, measure.aveCharWidth * tabChars);
+    if (fmt & kDtExpandTabs) out.tabWidth = measure.aveCharWidth * tabChars;
 
     // Paragraphs: the text between line breaks, prefix marks resolved.
     std::vector<std::vector<Cell>> paras(1);
@@ -197,11 +198,11 @@ TextLayout LayoutText(const wchar_t* text, int count, const RECT& rectIn, UINT f
                 wchar_t c = cells[i].ch;
                 if (IsBlank(c)) {
                     if (i > start && (brk < 0 || !IsBlank(cells[i - 1].ch))) brk = (long)i;
-                    x = lay.Next(x, c);
+                    x = lay.Next(x, cells[i]);
                     ++i;
                     continue;
                 }
-                int nx = lay.Next(x, c);
+                int nx = lay.Next(x, cells[i]);
                 if (nx > width && i > start) {
                     broke = true;
                     if (brk > (long)start) {
@@ -270,7 +271,7 @@ TextLayout LayoutText(const wchar_t* text, int count, const RECT& rectIn, UINT f
         ll.chars.reserve(shown.size());
         ll.pos.reserve(shown.size());
         for (const Cell& c : shown) {
-            int nx = lay.Next(x, c.ch);
+            int nx = lay.Next(x, c);
             ll.chars += c.ch;
             ll.pos.push_back(x);
             if (c.underline && prefixes) {

@@ -40,6 +40,12 @@ class TextMeasure {
 public:
     virtual ~TextMeasure() = default;
     virtual int Advance(wchar_t ch) = 0;
+    // The advance of the input's character at `src`, which shaping may make
+    // other than the character's own; `ch` is what stands there.
+    virtual int AdvanceAt(int src, wchar_t ch) {
+        (void)src;
+        return Advance(ch);
+    }
     int height = 0;           // tmHeight
     int externalLeading = 0;  // tmExternalLeading
     int aveCharWidth = 0;     // tmAveCharWidth
@@ -61,6 +67,7 @@ struct TextLayout {
     std::wstring modified;  // the displayed text when an ellipsis was put in
     bool ellipsized = false;
     int lengthDrawn = 0;    // characters of the input that were processed
+    int tabWidth = 0;       // the distance of tab stops when tabs expand, else 0
 };
 
 struct TextLayoutParams {

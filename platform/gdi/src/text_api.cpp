@@ -85,6 +85,21 @@ struct DcMeasure : tav::text::TextMeasure {
         aveCharWidth = m.aveCharWidth;
     }
     int Advance(wchar_t ch) override { return font->Advance(ch) + extra; }
+    // Characters of shaped text are measured by their cells in the shaped
+    // line, so that lines break where the drawn widths end.
+    int AdvanceAt(int src, wchar_t ch) override {
+        if (src >= 0 && src < (int)shaped.size() && shapedText[src] == ch && shaped[src] >= 0) return shaped[src];
+        return Advance(ch);
+    }
+    void Shape(const wchar_t* text, int n, bool rtl) {
+        shapedText = text;
+        const tav::text::BidiLine line = tav::text::LayOutBidi(*font, text, n, rtl, extra);
+        shaped.assign((size_t)n, -1);
+        for (int i = 0; i < n; ++i)
+            if (text[i] >= 0x20) shaped[i] = line.right[i] - line.left[i];
+    }
+    const wchar_t* shapedText = nullptr;
+    std::vector<int> shaped;  // per input character; -1 where not shaped
 };
 
 // Whether text on the DC reads right to left: the caller's flag, the DC's
@@ -253,9 +268,9 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     int width = x0;
     // Right-to-left text: the line in visual order, shaped.
     std::optional<tav::text::BidiLine> bidi;
-    if (tav::text::NeedsBidi(text, n)) {
-        bidi = tav::text::LayOutBidi(*font, text, n, RightToLeftParagraph(dc, options & ETO_RTLREADING),
-                                     dx ? 0 : dc->st.charExtra);
+    const bool rtl = RightToLeftParagraph(dc, options & ETO_RTLREADING);
+    if (tav::text::NeedsBidi(text, n, rtl)) {
+        bidi = tav::text::LayOutBidi(*font, text, n, rtl, dx ? 0 : dc->st.charExtra);
         if (dx) {
             std::vector<int> widths((size_t)n);
             for (int i = 0; i < n; ++i) widths[i] = pos[i + 1] - pos[i];
@@ -428,9 +443,10 @@ std::vector<std::optional<tav::text::BidiLine>> ShapeLines(tgdi::DC* dc, RealFon
     for (size_t i = 0; i < lay.lines.size(); ++i) {
         tav::text::LaidLine& line = lay.lines[i];
         const int n = (int)line.chars.size();
-        if (tav::text::NeedsBidi(line.chars.c_str(), n)) {
+        if (tav::text::NeedsBidi(line.chars.c_str(), n, rtl)) {
             tav::text::BidiLine& b = out[i].emplace(tav::text::LayOutBidi(font, line.chars.c_str(), n, rtl,
                                                                              dc->st.charExtra));
+            tav::text::ExpandTabs(b, line.chars.c_str(), lay.tabWidth);
             line.width = b.width;
             if (format & DT_CENTER) line.x = left + (right - left - b.width) / 2;
             else if (format & DT_RIGHT) line.x = right - b.width;
@@ -460,11 +476,12 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWT
         lp.rightMargin = params->iRightMargin;
     }
     int n = TextLength(text, count);
-    const bool bidiText = tav::text::NeedsBidi(text, n);
+    const bool bidiText = tav::text::NeedsBidi(text, n, RightToLeftParagraph(dc, format & DT_RTLREADING));
     if (!params && !bidiText) {
         int height = 0;
         if (DrawShortLine(dc, *font, measure, text, n, *rc, format, height)) return height;
     }
+    if (bidiText) measure.Shape(text, n, RightToLeftParagraph(dc, format & DT_RTLREADING));
     tav::text::TextLayout lay = tav::text::LayoutText(text, n, *rc, format, lp, measure);
     std::vector<std::optional<tav::text::BidiLine>> bidi;
     if (bidiText) bidi = ShapeLines(dc, *font, lay, *rc, format, lp);
@@ -561,9 +578,10 @@ DWORD GetCharacterPlacementW(HDC hdc, LPCWSTR text, int count, int maxExtent, LP
     // Cells and carets: shaped in visual order for right-to-left text, one
     // advance after the other otherwise.
     tav::text::BidiLine line;
-    const bool bidi = tav::text::NeedsBidi(text, n);
+    const bool rtl = RightToLeftParagraph(dc, false);
+    const bool bidi = tav::text::NeedsBidi(text, n, rtl);
     if (bidi) {
-        line = tav::text::LayOutBidi(*font, text, n, RightToLeftParagraph(dc, false), dc->st.charExtra);
+        line = tav::text::LayOutBidi(*font, text, n, rtl, dc->st.charExtra);
     } else {
         line.left.resize((size_t)n);
         line.right.resize((size_t)n);

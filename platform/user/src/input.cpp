@@ -544,12 +544,42 @@ const KeyInfo* KeyByVk(int vk) {
 }
 
 // The character of a key on the US layout: 0 when it has none.
+// The layout's characters of the character keys, by virtual key: the
+// character alone in the low 16 bits, with Shift in the next 16; bit 32
+// marks a table set (then keys left out give none).
+std::array<std::atomic<uint64_t>, 256>& LayoutChars() {
+    static std::array<std::atomic<uint64_t>, 256> chars{};
+    return chars;
+}
+constexpr uint64_t kLayoutSet = 1ull << 32;
+
+// Whether the key is one whose character the layout gives.
+bool IsLayoutKey(UINT vk) {
+    return (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || (vk >= VK_OEM_1 && vk <= VK_OEM_3) ||
+           (vk >= VK_OEM_4 && vk <= VK_OEM_8) || vk == VK_OEM_102;
+}
+
+// The character of a character key from the layout's table; false when no
+// table is set (the US layout's then).
+bool LayoutKeyChar(UINT vk, bool shift, bool caps, wchar_t& out) {
+    if (vk >= 256 || !IsLayoutKey(vk) || !(LayoutChars()[0].load(std::memory_order_acquire) & kLayoutSet)) return false;
+    const uint64_t entry = LayoutChars()[vk].load(std::memory_order_relaxed);
+    const wchar_t plain = (wchar_t)(entry & 0xFFFF), shifted = (wchar_t)((entry >> 16) & 0xFFFF);
+    // Caps Lock shifts letters: keys whose two characters differ as a
+    // letter's cases do (Latin letters, or two letters beyond ASCII).
+    const bool letter = plain != shifted && plain != 0 && shifted != 0 &&
+                        ((plain >= L'a' && plain <= L'z') || (plain >= 0xC0 && shifted >= 0xC0));
+    out = (shift != (caps && letter)) ? shifted : plain;
+    return true;
+}
+
 wchar_t KeyChar(UINT vk, const BYTE* keys, bool ignoreCtrl = false) {
     bool shift = keys[VK_SHIFT] & 0x80;
     bool ctrl = !ignoreCtrl && (keys[VK_CONTROL] & 0x80);
     bool alt = keys[VK_MENU] & 0x80;
     bool caps = keys[VK_CAPITAL] & 0x01;
     if (ctrl && alt) return 0;  // no AltGr characters on this layout
+    if (wchar_t c = 0; !ctrl && LayoutKeyChar(vk, shift, caps, c)) return c;
     if (vk >= 'A' && vk <= 'Z') {
         if (ctrl) return (wchar_t)(vk - 'A' + 1);
         return (wchar_t)((shift != caps) ? vk : vk - 'A' + 'a');
@@ -1353,9 +1383,12 @@ UINT MapVirtualKeyW(UINT code, UINT mapType) {
         }
         return 0;
     case MAPVK_VK_TO_CHAR: {
+        // The key's character alone, a letter's as a capital.
         BYTE keys[256] = {};
         wchar_t c = KeyChar(code, keys);
+        keys[VK_CAPITAL] = 0x01;
         if (c >= L'a' && c <= L'z') c = (wchar_t)(c - L'a' + L'A');
+        else if (c >= 0xC0) c = KeyChar(code, keys);
         return (UINT)c;
     }
     default:
@@ -1421,6 +1454,16 @@ BOOL GetKeyboardLayoutNameW(LPWSTR name) {
     }
     swprintf(name, KL_NAMELENGTH, L"%08X", (unsigned)LOWORD(Layout().load()));
     return TRUE;
+}
+
+void TavSetKeyboardCharacters(const TAVKEYCHARS* keys, int count) {
+    auto& chars = LayoutChars();
+    for (auto& c : chars) c.store(0, std::memory_order_relaxed);
+    if (!keys || count <= 0) return;
+    for (int i = 0; i < count; ++i)
+        if (keys[i].vk > 0 && keys[i].vk < 256)
+            chars[keys[i].vk].store((uint64_t)keys[i].plain | ((uint64_t)keys[i].shifted << 16), std::memory_order_relaxed);
+    chars[0].store(chars[0].load(std::memory_order_relaxed) | kLayoutSet, std::memory_order_release);
 }
 
 void TavSetKeyboardLayout(HKL layout) {

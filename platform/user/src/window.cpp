@@ -660,6 +660,31 @@ void LinkChild(Window* parent, Window* w, HWND after);
 void UnlinkChild(Window* w);
 }  // namespace tuser
 
+namespace {
+std::atomic<DWORD>& ProcessLayout() {
+    static std::atomic<DWORD> layout{0};
+    return layout;
+}
+}  // namespace
+
+BOOL SetProcessDefaultLayout(DWORD layout) {
+    if (layout & ~(DWORD)LAYOUT_RTL) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    ProcessLayout().store(layout, std::memory_order_relaxed);
+    return TRUE;
+}
+
+BOOL GetProcessDefaultLayout(DWORD* layout) {
+    if (!layout) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *layout = ProcessLayout().load(std::memory_order_relaxed);
+    return TRUE;
+}
+
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int cx, int cy,
                      HWND parentHandle, HMENU menu, HINSTANCE inst, LPVOID param) {
     WndClass* cls = FindClass(className, inst);
@@ -698,6 +723,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     // A child takes its parent's right-to-left layout unless the parent
     // keeps it to itself.
     if (child && (parent->exStyle & WS_EX_LAYOUTRTL) && !(parent->exStyle & WS_EX_NOINHERITLAYOUT))
+        exStyle |= WS_EX_LAYOUTRTL;
+    // So does a window without parent or owner when the process asks for it.
+    if (!child && !owner && !messageOnly && (ProcessLayout().load(std::memory_order_relaxed) & LAYOUT_RTL))
         exStyle |= WS_EX_LAYOUTRTL;
     const bool overlapped = !child && !(style & WS_POPUP);
     if (overlapped) style |= WS_CLIPSIBLINGS | WS_CAPTION;

@@ -158,6 +158,34 @@ TEST_F(XKeyboardLayout, ControlCCopiesOnEveryLayoutAndTheLayoutIsAnswered) {
     }
 }
 
+// The keyboard functions answer the characters of the layout the X keyboard
+// runs: the key at A's place, alone and with Shift, and back from them.
+TEST_F(XKeyboardLayout, KeyCharactersFollowTheLayout) {
+    struct Case {
+        const char* layout;
+        ULONG_PTR hkl;
+        wchar_t plain, shifted;  // of the key at A's place
+    };
+    const Case cases[] = {{"ru", 0x04190419, L'\u0444', L'\u0424'},
+                          {"gr", 0x04080408, L'\u03B1', L'\u0391'},
+                          {"us", 0x04090409, L'a', L'A'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        ASSERT_TRUE(SetLayouts(c.layout));
+        ASSERT_TRUE(PumpUntil([&] { return GetKeyboardLayout(0) == (HKL)c.hkl; }));
+        EXPECT_TRUE(PumpUntil([&] { return VkKeyScanW(c.plain) == (SHORT)'A'; })) << VkKeyScanW(c.plain);
+        BYTE keys[256] = {};
+        wchar_t buf[2] = {};
+        EXPECT_EQ(ToUnicode('A', 0x1E, keys, buf, 2, 0), 1);
+        EXPECT_EQ(buf[0], c.plain);
+        keys[VK_SHIFT] = 0x80;
+        EXPECT_EQ(ToUnicode('A', 0x1E, keys, buf, 2, 0), 1);
+        EXPECT_EQ(buf[0], c.shifted);
+        EXPECT_EQ(VkKeyScanW(c.shifted), (SHORT)('A' | 0x100));
+        EXPECT_EQ(MapVirtualKeyW('A', MAPVK_VK_TO_CHAR), (UINT)c.shifted);
+    }
+}
+
 // A second layout switched to by its group is followed as well.
 TEST_F(XKeyboardLayout, ASwitchOfGroupIsFollowed) {
     ASSERT_TRUE(SetLayouts("us,ru"));
@@ -165,6 +193,10 @@ TEST_F(XKeyboardLayout, ASwitchOfGroupIsFollowed) {
     ASSERT_TRUE(XkbLockGroup(x, XkbUseCoreKbd, 1));
     XSync(x, False);
     EXPECT_TRUE(PumpUntil([] { return GetKeyboardLayout(0) == (HKL)(ULONG_PTR)0x04190419; }));
+    BYTE keys[256] = {};
+    wchar_t buf[2] = {};
+    EXPECT_EQ(ToUnicode('A', 0x1E, keys, buf, 2, 0), 1);
+    EXPECT_EQ(buf[0], L'\u0444') << "the group's characters";
     ASSERT_TRUE(XkbLockGroup(x, XkbUseCoreKbd, 0));
     XSync(x, False);
     EXPECT_TRUE(PumpUntil([] { return GetKeyboardLayout(0) == (HKL)(ULONG_PTR)0x04090409; }));

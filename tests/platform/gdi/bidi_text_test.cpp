@@ -67,6 +67,8 @@ const MixedCase kMixed[] = {
     {L"brackets mirrored", ALEF L"(" BET L")", true, {L"(", BET, L")", ALEF}},
     {L"arabic joined", BEH BEH BEH, false, {BEH_FINAL, BEH_MEDIAL, BEH_INITIAL}},
     {L"arabic and latin", L"x " BEH BEH, false, {L"x ", BEH_FINAL, BEH_INITIAL}},
+    {L"latin only in a right-to-left paragraph", L"ab, cd!", true, {L"!", L"ab, cd"}},
+    {L"latin only in a left-to-right paragraph", L"ab, cd!", false, {L"ab, cd!"}},
 };
 
 }  // namespace
@@ -237,4 +239,53 @@ TEST(BidiText, LatinTextUnchanged) {
     for (wchar_t ch : text) chars.emplace_back(1, ch);
     pieces.DrawPieces(10, chars);
     EXPECT_TRUE(whole.Pixels() == pieces.Pixels());
+}
+
+// Word wrapping measures shaped text as it is drawn: two joined Arabic
+// words fit a line exactly as wide as they are drawn together (their
+// letters alone, unjoined, are wider).
+TEST(BidiText, WrappingMeasuresShapedWidths) {
+    BidiCanvas canvas;
+    const std::wstring word = BEH BEH BEH BEH;
+    const std::wstring two = word + L" " + word;
+    const int width = canvas.Extent(two);
+    ASSERT_LT(width, canvas.Extent(BEH) * 8 + canvas.Extent(L" ")) << "joined letters are narrower";
+    TEXTMETRICW tm{};
+    GetTextMetricsW(canvas.dc, &tm);
+    const std::wstring three = two + L" " + word;
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right-to-left paragraph" : "left-to-right paragraph");
+        RECT rc{0, 0, width, 0};
+        DrawTextW(canvas.dc, three.c_str(), (int)three.size(), &rc,
+                  DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX | (rtl ? DT_RTLREADING : 0));
+        EXPECT_EQ(rc.bottom, 2 * tm.tmHeight);
+        EXPECT_EQ(rc.right, width);
+    }
+}
+
+// A tab in a line put in visual order reaches the next tab stop from the
+// line's left, as in left-to-right lines.
+TEST(BidiText, TabsExpandInShapedLines) {
+    struct TabCase {
+        const wchar_t* name;
+        std::wstring text;
+        bool rtlReading;
+        std::wstring left, right;  // the pieces before and after the stop
+    } cases[] = {
+        {L"hebrew around a tab", ALEF L"\t" BET, false, ALEF, BET},
+        {L"latin in a right-to-left paragraph", L"ab\tcd", true, L"cd", L"ab"},
+    };
+    for (const TabCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        BidiCanvas drawn, expected;
+        TEXTMETRICW tm{};
+        GetTextMetricsW(drawn.dc, &tm);
+        const int stop = 8 * tm.tmAveCharWidth;
+        RECT rc{10, 5, 390, 35};
+        DrawTextW(drawn.dc, k.text.c_str(), (int)k.text.size(), &rc,
+                  DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX | (k.rtlReading ? DT_RTLREADING : 0));
+        TextOutW(expected.dc, 10, 5, k.left.c_str(), (int)k.left.size());
+        TextOutW(expected.dc, 10 + stop, 5, k.right.c_str(), (int)k.right.size());
+        EXPECT_TRUE(drawn.Pixels() == expected.Pixels());
+    }
 }

@@ -286,6 +286,58 @@ TEST_F(KeyboardTest, TypedTextArrivesAsCharactersBeyondSixteenBitsToo) {
     for (auto& r : Got(top, WM_KEYDOWN)) EXPECT_EQ(r.wParam & 0xFFFF, (WPARAM)VK_PACKET);
 }
 
+// A layout's characters set for the keys: the keyboard functions and
+// TranslateMessage answer them (Caps Lock shifting its letters, Control
+// keeping its codes), and the US layout's come back once they are taken.
+TEST_F(KeyboardTest, KeyCharactersFollowTheLayoutsTable) {
+    const TAVKEYCHARS table[] = {{'A', L'\u0444', L'\u0424'}, {'1', L'1', L'!'}, {VK_OEM_2, L'.', L','}};
+    TavSetKeyboardCharacters(table, 3);
+    BYTE keys[256] = {};
+    wchar_t buf[2] = {};
+    const struct {
+        UINT vk;
+        bool shift, caps;
+        int count;
+        wchar_t ch;
+    } cases[] = {{'A', false, false, 1, L'\u0444'}, {'A', true, false, 1, L'\u0424'}, {'A', false, true, 1, L'\u0424'},
+                 {'A', true, true, 1, L'\u0444'},   {'1', false, true, 1, L'1'},       {VK_OEM_2, true, false, 1, L','},
+                 {'B', false, false, 0, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.vk);
+        keys[VK_SHIFT] = k.shift ? 0x80 : 0;
+        keys[VK_CAPITAL] = k.caps ? 1 : 0;
+        buf[0] = 0;
+        EXPECT_EQ(ToUnicode(k.vk, 0, keys, buf, 2, 0), k.count);
+        EXPECT_EQ(buf[0], k.ch);
+    }
+    EXPECT_EQ(VkKeyScanW(L'\u0444'), (SHORT)'A');
+    EXPECT_EQ(VkKeyScanW(L','), (SHORT)(VK_OEM_2 | 0x100));
+    EXPECT_EQ(VkKeyScanW(L'a'), (SHORT)-1);
+    EXPECT_EQ(MapVirtualKeyW('A', MAPVK_VK_TO_CHAR), (UINT)L'\u0424');
+    EXPECT_EQ(MapVirtualKeyW(VK_OEM_2, MAPVK_VK_TO_CHAR), (UINT)L'.');
+    keys[VK_SHIFT] = 0;
+    keys[VK_CAPITAL] = 0;
+    keys[VK_CONTROL] = 0x80;
+    EXPECT_EQ(ToUnicode('A', 0, keys, buf, 2, 0), 1);
+    EXPECT_EQ(buf[0], (wchar_t)1) << "Ctrl+A keeps its code";
+
+    HWND top = Top(100, 100, 400, 300);
+    SetFocus(top);
+    Log().clear();
+    TavKeyInput('A', TRUE);
+    TavKeyInput('A', FALSE);
+    Pump();
+    std::vector<WPARAM> chars;
+    for (auto& r : Got(top, WM_CHAR)) chars.push_back(r.wParam);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{0x444}));
+
+    TavSetKeyboardCharacters(nullptr, 0);
+    keys[VK_CONTROL] = 0;
+    EXPECT_EQ(ToUnicode('A', 0, keys, buf, 2, 0), 1);
+    EXPECT_EQ(buf[0], L'a');
+    EXPECT_EQ(VkKeyScanW(L'a'), (SHORT)'A');
+}
+
 TEST_F(KeyboardTest, KeyTablesAgreeWithTheUsLayout) {
     EXPECT_EQ(MapVirtualKeyW('A', MAPVK_VK_TO_VSC), 0x1Eu);
     EXPECT_EQ(MapVirtualKeyW(0x1E, MAPVK_VSC_TO_VK), (UINT)'A');

@@ -42,6 +42,36 @@ TEST_F(MirrorTest, ChildrenInheritTheLayoutUnlessTheParentKeepsIt) {
     EXPECT_FALSE(GetWindowLongW(owned, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
 }
 
+// The process's default layout right to left: windows without parent or
+// owner are made right to left, owned ones and those made after it is
+// taken back are not.
+TEST_F(MirrorTest, ProcessDefaultLayoutMirrorsWindowsWithoutParentOrOwner) {
+    DWORD layout = 5;
+    ASSERT_TRUE(GetProcessDefaultLayout(&layout));
+    EXPECT_EQ(layout, 0u);
+    EXPECT_FALSE(SetProcessDefaultLayout(0x8));
+    ASSERT_TRUE(SetProcessDefaultLayout(LAYOUT_RTL));
+    ASSERT_TRUE(GetProcessDefaultLayout(&layout));
+    EXPECT_EQ(layout, (DWORD)LAYOUT_RTL);
+    HWND top = Make(WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr);
+    HWND owned = Make(WS_POPUP, 0, 0, 50, 50, top);
+    HWND inside = Make(WS_CHILD, 0, 0, 5, 5, top);
+    ASSERT_TRUE(SetProcessDefaultLayout(0));
+    HWND after = Make(WS_POPUP, 0, 0, 50, 50, nullptr);
+    EXPECT_TRUE(GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    EXPECT_TRUE(GetWindowLongW(inside, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    EXPECT_FALSE(GetWindowLongW(owned, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    EXPECT_FALSE(GetWindowLongW(after, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    // Its client area counts from the right edge as any right-to-left window's.
+    POINT p{0, 0};
+    ClientToScreen(top, &p);
+    RECT client{};
+    GetClientRect(top, &client);
+    POINT left{client.right - 1, 0};
+    ClientToScreen(top, &left);
+    EXPECT_GT(p.x, left.x);
+}
+
 TEST_F(MirrorTest, ClientCoordinatesRunFromTheRightEdge) {
     // The child lies 10 pixels in from the frame's right edge (x 400).
     const RECT placed = ScreenRect(child);

@@ -279,6 +279,41 @@ TEST_F(BarBases, NonClientPaintingLeavesTheSendersRegionAlone) {
     bar.SetDockBar(NULL);
 }
 
+// In a right-to-left window the gripper stands at the bar's right end and
+// is painted there, in the bar's colour, not left out.
+TEST_F(BarBases, MirroredBarPaintsItsGripperAtItsRightEnd) {
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(WS_EX_LAYOUTRTL, AfxRegisterWndClass(0), L"rtl", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60,
+                              NULL, NULL));
+    CProbeBar bar;
+    bar.SetBarStyle(CBRS_ALIGN_TOP | CBRS_GRIPPER);
+    ASSERT_TRUE(bar.Create(NULL, WS_CHILD | WS_VISIBLE, CRect(10, 10, 130, 40), &host, 0x1235));
+    CRuzaDockBar dockBar;
+    bar.SetDockBar(&dockBar);
+    bar.SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    CRect window, client;
+    bar.GetWindowRect(window);
+    bar.GetClientRect(client);
+    bar.ClientToScreen(&client);
+    ASSERT_LT(client.right, window.right) << "the gripper on the right";
+    CRect gripper;
+    bar.m_impl.GetGripperRect(gripper);
+    EXPECT_EQ(CRect(client.right - 1 - window.left, 0, window.Width(), window.Height()), gripper);
+    bar.SendMessage(WM_NCPAINT, 1, 0);
+    CWindowDC dc(&host);
+    dc.SetLayout(0);
+    CRect hostRect;
+    host.GetWindowRect(hostRect);
+    const int y = (window.top + window.bottom) / 2 - hostRect.top;
+    for (int x : {client.right + 1, window.right - 2}) {
+        const COLORREF pixel = dc.GetPixel(x - hostRect.left, y);
+        EXPECT_NE(pixel, RGB(0, 0, 0)) << "column " << x - window.left;
+    }
+    bar.SetDockBar(NULL);
+    bar.DestroyWindow();
+    host.DestroyWindow();
+}
+
 namespace {
 // An owner that destroys and deletes its bar when the bar passes it a
 // command or a tooltip request.

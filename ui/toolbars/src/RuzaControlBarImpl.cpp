@@ -48,6 +48,7 @@ void CRuzaControlBarImpl::GetGripperRect(CRect& rect, BOOL clientCoords) {
         return;
     }
     m_pBar->GetWindowRect(rect);
+    const CPoint origin = rect.TopLeft();
     CRect client;
     m_pBar->GetClientRect(client);
     m_pBar->ClientToScreen(&client);
@@ -61,22 +62,12 @@ void CRuzaControlBarImpl::GetGripperRect(CRect& rect, BOOL clientCoords) {
     if (clientCoords)
         m_pBar->ScreenToClient(&rect);
     else
-        rect.OffsetRect(-rect.left, -rect.top);
+        rect.OffsetRect(-origin.x, -origin.y);  // window coordinates, left to right
 }
 
 void CRuzaControlBarImpl::SelectUpdateRegion(CDC& dc, HRGN update, const CRect& window) {
     if (update == NULL || update == kNcWholeWindow)
         return;
-    if ((m_pBar->GetExStyle() & WS_EX_LAYOUTRTL) != 0) {
-        CRect box;
-        ::GetRgnBox(update, &box);
-        box.OffsetRect(-window.left, -window.top);
-        const int width = window.Width();
-        CRgn clip;
-        clip.CreateRectRgn(width - box.right, box.top, width - box.left, box.bottom);
-        dc.SelectClipRgn(&clip);
-        return;
-    }
     // Our choice: the region belongs to the sender, so a copy is moved
     // into window coordinates.
     CRgn copy;
@@ -111,6 +102,10 @@ void CRuzaControlBarImpl::DrawGripper(CDC& dc) {
 
 void CRuzaControlBarImpl::DrawNcArea() {
     CWindowDC dc(m_pBar);
+    // The rectangles below run left to right as on the screen, the
+    // gripper of a right-to-left bar already on its right: a mirrored DC
+    // would turn them over again.
+    dc.SetLayout(0);
     CRect window;
     m_pBar->GetWindowRect(window);
     CRect client;

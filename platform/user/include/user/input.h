@@ -143,8 +143,9 @@ UINT MapVirtualKeyW(UINT code, UINT mapType);
 SHORT VkKeyScanW(WCHAR ch);
 int ToUnicode(UINT vk, UINT scan, const BYTE* state, LPWSTR buf, int cch, UINT flags);
 // The keyboard layout the user runs: United States English (0x04090409)
-// until the display reads the X keyboard's layout. Characters and virtual
-// keys of the functions below follow the US layout whatever it is.
+// until the display reads the X keyboard's layout. The characters of the
+// functions above (and of TranslateMessage) follow the layout's characters
+// the display sets with TavSetKeyboardCharacters; the US layout's until then.
 DECLARE_HANDLE(HKL);
 HKL GetKeyboardLayout(DWORD threadId);
 #define KL_NAMELENGTH 9
@@ -156,6 +157,15 @@ BOOL GetKeyboardLayoutNameW(LPWSTR name);
 // WM_INPUTLANGCHANGE (the character set of its language, the layout), which
 // DefWindowProc passes to the window's children.
 void TavSetKeyboardLayout(HKL layout);
+// The characters the character keys of the layout give, alone and with
+// Shift, by the key's virtual key (the display sets them with the layout);
+// count 0 goes back to the US layout's. A key the table leaves out gives
+// no character.
+typedef struct TAVKEYCHARS {
+    WORD vk;
+    WCHAR plain, shifted;
+} TAVKEYCHARS;
+void TavSetKeyboardCharacters(const TAVKEYCHARS* keys, int count);
 UINT MapVirtualKeyExW(UINT code, UINT mapType, HKL layout);
 int ToUnicodeEx(UINT vk, UINT scan, const BYTE* state, LPWSTR buf, int cch, UINT flags, HKL layout);
 // The name of a key from a key message's lParam (scan code in bits 16-23,

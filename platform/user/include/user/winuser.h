@@ -1440,6 +1440,10 @@ WORD GetClassWord(HWND hwnd, int index);
 #define SetClassLong SetClassLongW
 
 // ---------------------------------------------------------------- windows
+// The layout of windows made without a parent or owner: LAYOUT_RTL gives
+// them WS_EX_LAYOUTRTL (0, left to right, at start).
+BOOL SetProcessDefaultLayout(DWORD layout);
+BOOL GetProcessDefaultLayout(DWORD* layout);
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE inst, LPVOID param);
 #define CreateWindowW(cls, name, style, x, y, w, h, parent, menu, inst, param) \
