@@ -262,6 +262,19 @@ long ScreenPixel(Display* x, int px, int py) {
 // In every look the maximized wizard, sized to 1000 x 700 from outside and
 // back to its first size, is laid out and painted at that size again: the
 // corner the smaller size had left shows the status bar, not black.
+// The window's box once two reads 300 ms apart agree (or it is the box
+// hoped for), within five seconds: a loaded machine may lag behind.
+std::vector<int> SettledBox(const std::string& window, const std::vector<int>& hoped = {}) {
+    std::vector<int> box = WindowBox(window);
+    for (int i = 0; i < 16 && box != hoped; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::vector<int> again = WindowBox(window);
+        if (again == box && hoped.empty()) break;
+        box = std::move(again);
+    }
+    return box;
+}
+
 TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
     if (!Installed("Xvfb") || !Installed("xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
@@ -298,13 +311,14 @@ TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
         Keys("alt+v");
         Keys("a");
         Keys(look.keys);
-        const std::vector<int> first = WindowBox(frame);
+        // A new look may place the frame again: its box is read once it
+        // holds still.
+        const std::vector<int> first = SettledBox(frame);
         ASSERT_EQ(first.size(), 4u);
         OnScreenRun("xdotool windowsize " + frame + " 1000 700");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         OnScreenRun("xdotool windowsize " + frame + " " + std::to_string(first[2]) + " " + std::to_string(first[3]));
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        EXPECT_EQ(WindowBox(frame), first);
+        EXPECT_EQ(SettledBox(frame, first), first);
         // Inside the frame, left of its bottom-right corner, in the status
         // bar: outside what 1000 x 700 covered.
         const int px = first[0] + first[2] - 40, py = first[1] + first[3] - 12;
