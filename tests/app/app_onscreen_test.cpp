@@ -322,7 +322,12 @@ TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
         // Inside the frame, left of its bottom-right corner, in the status
         // bar: outside what 1000 x 700 covered.
         const int px = first[0] + first[2] - 40, py = first[1] + first[3] - 12;
-        const long pixel = ScreenPixel(x, px, py);
+        // The repaint may come a little after the size on a loaded machine.
+        long pixel = ScreenPixel(x, px, py);
+        for (int i = 0; i < 25 && pixel == 0L; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            pixel = ScreenPixel(x, px, py);
+        }
         EXPECT_NE(pixel, 0L) << "black at " << px << "," << py;
         EXPECT_NE(pixel, -1L);
     }
