@@ -100,6 +100,12 @@ struct OnScreenChild {
     }
 };
 
+// xdotool and the program find the server through DISPLAY while it lives.
+struct DisplayName {
+    explicit DisplayName(const std::string& name) { setenv("DISPLAY", name.c_str(), 1); }
+    ~DisplayName() { unsetenv("DISPLAY"); }
+};
+
 }  // namespace
 
 TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
@@ -107,11 +113,7 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     XvfbServer server;
     ASSERT_TRUE(server.Start("1280x1024x24"));
-    // xdotool and the program find the server through DISPLAY.
-    struct DisplayName {
-        explicit DisplayName(const std::string& name) { setenv("DISPLAY", name.c_str(), 1); }
-        ~DisplayName() { unsetenv("DISPLAY"); }
-    } display(server.Name());
+    const DisplayName display(server.Name());
 
     apptest::ScratchDir dir("onscreen");
     dir.MakeFolder("in");
@@ -280,10 +282,7 @@ TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     XvfbServer server;
     ASSERT_TRUE(server.Start("1280x1024x24"));
-    struct DisplayName {
-        explicit DisplayName(const std::string& name) { setenv("DISPLAY", name.c_str(), 1); }
-        ~DisplayName() { unsetenv("DISPLAY"); }
-    } display(server.Name());
+    const DisplayName display(server.Name());
     Display* x = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(x, nullptr);
     apptest::ScratchDir dir("onscreen-sizes");
