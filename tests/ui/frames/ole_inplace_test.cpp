@@ -202,15 +202,20 @@ public:
     }
 protected:
     // A popup menu of one item opened over the frame (it deletes itself
-    // with its window), the messages of its opening run.
+    // with its window), the messages of its opening run. A popup the frame
+    // refuses is the caller's to delete, as for every failed Create.
     static CRuzaPopupMenu* OpenMenu(CFrameWnd* frame, UINT id, LPCTSTR text) {
         HMENU items = ::CreatePopupMenu();
         ::AppendMenu(items, MF_STRING, id, text);
         auto* menu = new CRuzaPopupMenu;
         const BOOL made = menu->Create(frame, 60, 60, items, FALSE, FALSE);
         ::DestroyMenu(items);
+        if (!made) {
+            delete menu;
+            return nullptr;
+        }
         ctltest::Pump();
-        return made ? menu : nullptr;
+        return menu;
     }
     COleInPlaceBar* MakeBar(CFrameWnd* site, UINT id) {
         auto made = std::make_unique<COleInPlaceBar>();

@@ -533,7 +533,9 @@ LRESULT CRuzaRibbonPanelMenuBar::WindowProc(UINT message, WPARAM wParam, LPARAM 
     const LRESULT result = CRuzaPopupMenuBar::WindowProc(message, wParam, lParam);
     // Client-coordinate mouse messages (not the wheel's screen points).
     const BOOL mouse = (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSELEAVE;
-    if (!mouse || m_pToolTip == NULL || !::IsWindow(self) || CWnd::FromHandlePermanent(self) != this) return result;
+    // The message may have closed the popup and this bar with it: its
+    // window is asked before anything of the object is read.
+    if (!mouse || !::IsWindow(self) || CWnd::FromHandlePermanent(self) != this || m_pToolTip == NULL) return result;
     const CRuzaBaseRibbonElement* element =
         message == WM_MOUSELEAVE ? NULL : HitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
     const MSG msg = {self, message, wParam, lParam, 0, {0, 0}};
