@@ -552,7 +552,7 @@ BOOL CRuzaRibbonBar::ShowQATCustomizeMenu(CPoint point) {
     if (GetSafeHwnd() == NULL) return FALSE;
     HMENU menu = CreateQATCustomizeMenu();
     if (menu == NULL) return FALSE;
-    const HWND self = GetSafeHwnd();
+    const CRuzaWindowGuard guard(this);
     // The frame owns the menu, as it owns the bar's system menu.
     CWnd* owner = GetParent() != NULL ? GetParent() : this;
     UINT command = 0;
@@ -563,7 +563,7 @@ BOOL CRuzaRibbonBar::ShowQATCustomizeMenu(CPoint point) {
                                          owner->GetSafeHwnd(), NULL);
     ::DestroyMenu(menu);
     // The bar may have gone while the menu ran.
-    if (!::IsWindow(self) || CWnd::FromHandlePermanent(self) != this) return TRUE;
+    if (!guard.IsAlive()) return TRUE;
     // The menu has closed: the customize button is up again.
     CRuzaRibbonQuickAccessCustomizeButton* button = m_QAToolbar.GetCustomizeButton();
     if (button != NULL && button->GetPopupMenu() == NULL) button->SetDroppedDown(NULL);

@@ -124,7 +124,7 @@ LRESULT CRuzaRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const BOOL mouse = (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSELEAVE;
     const BOOL move = message == WM_MOUSEMOVE || message == WM_MOUSELEAVE;
     auto relay = [&]() {
-        if (m_pToolTip == NULL || !::IsWindow(self) || CWnd::FromHandlePermanent(self) != this) return;
+        if (m_pToolTip == NULL || !CRuzaWindowGuard::HasLiveWindow(this, self)) return;
         CRuzaBaseRibbonElement* element = NULL;
         if (message != WM_MOUSELEAVE && m_bShowToolTips)
             element = HitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), TRUE, FALSE);

@@ -535,7 +535,7 @@ LRESULT CRuzaRibbonPanelMenuBar::WindowProc(UINT message, WPARAM wParam, LPARAM 
     const BOOL mouse = (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSELEAVE;
     // The message may have closed the popup and this bar with it: its
     // window is asked before anything of the object is read.
-    if (!mouse || !::IsWindow(self) || CWnd::FromHandlePermanent(self) != this || m_pToolTip == NULL) return result;
+    if (!mouse || !CRuzaWindowGuard::HasLiveWindow(this, self) || m_pToolTip == NULL) return result;
     const CRuzaBaseRibbonElement* element =
         message == WM_MOUSELEAVE ? NULL : HitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
     const MSG msg = {self, message, wParam, lParam, 0, {0, 0}};
