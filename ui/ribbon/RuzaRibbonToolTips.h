@@ -21,13 +21,21 @@ public:
     // own tooltip (descriptions, images, the F1 prompt) unless an installed
     // tooltip manager gives another. FALSE, tip NULL, when none was made.
     static BOOL Create(CToolTipCtrl*& tip, CWnd* owner);
+    // RUZA_UPDATETOOLTIPS with the types: a ribbon tooltip is made again
+    // and the tracked element forgotten.
+    static void OnUpdateToolTips(WPARAM types, CToolTipCtrl*& tip, CWnd* owner,
+                                 const CRuzaBaseRibbonElement*& tracked);
+    // A mouse message in client coordinates (not the wheel's screen points).
+    static BOOL IsClientMouseMessage(UINT message) {
+        return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSELEAVE;
+    }
     // The tool follows the window's client rectangle.
     static void UpdateToolRect(CToolTipCtrl* tip, CWnd* owner);
     // A mouse message the window has handled: a new element under the
     // mouse re-arms the tool, then the control hears the message. tracked
     // is the window's record of the last element (compared only).
-    static void OnMouseMessage(CToolTipCtrl* tip, CWnd* owner, const MSG& msg, const CRuzaBaseRibbonElement* element,
-                               const CRuzaBaseRibbonElement*& tracked);
+    static void OnMouseMessage(CToolTipCtrl* tip, CWnd* owner, UINT message, WPARAM wParam, LPARAM lParam,
+                               const CRuzaBaseRibbonElement* element, const CRuzaBaseRibbonElement*& tracked);
     // Answers TTN_NEEDTEXT for the element: the bar's text for it, else its
     // own tooltip text; the bar then fills the tooltip's description, image
     // and F1 prompt and places it at location ((-1, -1): by the cursor). An

@@ -120,16 +120,14 @@ void CRuzaRibbonBar::OnSize(UINT type, int cx, int cy) {
 
 LRESULT CRuzaRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND self = GetSafeHwnd();
-    // Client-coordinate mouse messages (not the wheel's screen points).
-    const BOOL mouse = (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSELEAVE;
+    const BOOL mouse = CRuzaRibbonToolTips::IsClientMouseMessage(message);
     const BOOL move = message == WM_MOUSEMOVE || message == WM_MOUSELEAVE;
     auto relay = [&]() {
         if (m_pToolTip == NULL || !CRuzaWindowGuard::HasLiveWindow(this, self)) return;
         CRuzaBaseRibbonElement* element = NULL;
         if (message != WM_MOUSELEAVE && m_bShowToolTips)
             element = HitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), TRUE, FALSE);
-        const MSG msg = {self, message, wParam, lParam, 0, {0, 0}};
-        CRuzaRibbonToolTips::OnMouseMessage(m_pToolTip, this, msg, element, m_pToolTipElement);
+        CRuzaRibbonToolTips::OnMouseMessage(m_pToolTip, this, message, wParam, lParam, element, m_pToolTipElement);
     };
     // A press ends the tip before it acts (it may open a menu); a move is
     // told once the bar has followed it.
@@ -154,9 +152,7 @@ BOOL CRuzaRibbonBar::OnNeedToolTipText(UINT, NMHDR* header, LRESULT* result) {
 }
 
 LRESULT CRuzaRibbonBar::OnUpdateToolTips(WPARAM types, LPARAM) {
-    if ((types & RUZA_TOOLTIP_TYPE_RIBBON) == 0) return 0;
-    m_pToolTipElement = NULL;
-    CRuzaRibbonToolTips::Create(m_pToolTip, this);
+    CRuzaRibbonToolTips::OnUpdateToolTips(types, m_pToolTip, this, m_pToolTipElement);
     return 0;
 }
 

@@ -522,24 +522,20 @@ void CRuzaRibbonPanelMenuBar::OnSize(UINT nType, int cx, int cy) {
 }
 
 LRESULT CRuzaRibbonPanelMenuBar::OnUpdateToolTips(WPARAM wParam, LPARAM) {
-    if ((wParam & RUZA_TOOLTIP_TYPE_RIBBON) == 0) return 0;
-    m_pToolTipElement = NULL;
-    CRuzaRibbonToolTips::Create(m_pToolTip, this);
+    CRuzaRibbonToolTips::OnUpdateToolTips(wParam, m_pToolTip, this, m_pToolTipElement);
     return 0;
 }
 
 LRESULT CRuzaRibbonPanelMenuBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND self = GetSafeHwnd();
     const LRESULT result = CRuzaPopupMenuBar::WindowProc(message, wParam, lParam);
-    // Client-coordinate mouse messages (not the wheel's screen points).
-    const BOOL mouse = (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSELEAVE;
+    const BOOL mouse = CRuzaRibbonToolTips::IsClientMouseMessage(message);
     // The message may have closed the popup and this bar with it: its
     // window is asked before anything of the object is read.
     if (!mouse || !CRuzaWindowGuard::HasLiveWindow(this, self) || m_pToolTip == NULL) return result;
     const CRuzaBaseRibbonElement* element =
         message == WM_MOUSELEAVE ? NULL : HitTest(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-    const MSG msg = {self, message, wParam, lParam, 0, {0, 0}};
-    CRuzaRibbonToolTips::OnMouseMessage(m_pToolTip, this, msg, element, m_pToolTipElement);
+    CRuzaRibbonToolTips::OnMouseMessage(m_pToolTip, this, message, wParam, lParam, element, m_pToolTipElement);
     return result;
 }
 

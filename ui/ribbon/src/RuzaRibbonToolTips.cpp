@@ -40,14 +40,21 @@ BOOL CRuzaRibbonToolTips::Create(CToolTipCtrl*& tip, CWnd* owner) {
     return TRUE;
 }
 
+void CRuzaRibbonToolTips::OnUpdateToolTips(WPARAM types, CToolTipCtrl*& tip, CWnd* owner,
+                                           const CRuzaBaseRibbonElement*& tracked) {
+    if ((types & RUZA_TOOLTIP_TYPE_RIBBON) == 0) return;
+    tracked = NULL;
+    Create(tip, owner);
+}
+
 void CRuzaRibbonToolTips::UpdateToolRect(CToolTipCtrl* tip, CWnd* owner) {
     if (!HasWindow(tip) || owner == NULL || owner->GetSafeHwnd() == NULL) return;
     TOOLINFO info = OwnTool(owner);
     tip->SendMessage(TTM_NEWTOOLRECT, 0, (LPARAM)&info);
 }
 
-void CRuzaRibbonToolTips::OnMouseMessage(CToolTipCtrl* tip, CWnd* owner, const MSG& msg,
-                                          const CRuzaBaseRibbonElement* element,
+void CRuzaRibbonToolTips::OnMouseMessage(CToolTipCtrl* tip, CWnd* owner, UINT message, WPARAM wParam,
+                                          LPARAM lParam, const CRuzaBaseRibbonElement* element,
                                           const CRuzaBaseRibbonElement*& tracked) {
     if (!HasWindow(tip) || owner == NULL || owner->GetSafeHwnd() == NULL) return;
     if (element != tracked) {
@@ -56,7 +63,7 @@ void CRuzaRibbonToolTips::OnMouseMessage(CToolTipCtrl* tip, CWnd* owner, const M
         DelTool(tip, owner);
         AddTool(tip, owner);
     }
-    MSG relayed = msg;
+    MSG relayed = {owner->GetSafeHwnd(), message, wParam, lParam, 0, {0, 0}};
     tip->RelayEvent(&relayed);
 }
 
