@@ -247,13 +247,13 @@ HICON IconFromPicture(const std::string& posix, int size) {
 // The icon a user of this system expects for a file beside the kind its
 // name gives: a desktop entry's own icon, else the application icon for a
 // desktop entry or an executable file. NULL with `which` unchanged for
-// other files.
-HICON HostFileIcon(const std::wstring& path, const std::wstring& ext, int size, int& which) {
+// other files, and NULL when no picture is wanted (only `which` then).
+HICON HostFileIcon(const std::wstring& path, const std::wstring& ext, int size, bool wantPicture, int& which) {
     const std::string posix = TavPathToPosix(path.c_str());
     if (posix.empty()) return nullptr;
     if (ext == L"DESKTOP" && IsHostFile(posix)) {
         which = TAVICON_APPLICATION;
-        return IconFromPicture(IconPictureFile(DesktopEntryIcon(posix), size), size);
+        return wantPicture ? IconFromPicture(IconPictureFile(DesktopEntryIcon(posix), size), size) : nullptr;
     }
     // Every file of some file systems has the execute bit: only programs'
     // kinds of name count.
@@ -294,13 +294,11 @@ DWORD_PTR SHGetFileInfoW(LPCWSTR pszPath, DWORD dwFileAttributes, SHFILEINFOW* p
                 : (ext == L"EXE" || ext == L"COM") ? TAVICON_APPLICATION
                                                    : TAVICON_DOCUMENT;
     const bool small = (uFlags & SHGFI_SMALLICON) != 0;
+    // The file's own picture is read only when its icon is handed back.
+    const bool iconAnswered = (uFlags & SHGFI_ICON) && psfi != nullptr && cbFileInfo >= sizeof(SHFILEINFOW);
     HICON own = nullptr;
     if (!drive && !folder && !(uFlags & SHGFI_USEFILEATTRIBUTES) && (uFlags & (SHGFI_ICON | SHGFI_SYSICONINDEX)))
-        own = HostFileIcon(path, ext, small ? 16 : 32, which);
-    if (own != nullptr && (!(uFlags & SHGFI_ICON) || psfi == nullptr || cbFileInfo < sizeof(SHFILEINFOW))) {
-        ::DestroyIcon(own);
-        own = nullptr;
-    }
+        own = HostFileIcon(path, ext, small ? 16 : 32, iconAnswered, which);
     if (psfi != nullptr && cbFileInfo >= sizeof(SHFILEINFOW)) {
         if (uFlags & (SHGFI_ICON | SHGFI_SYSICONINDEX)) psfi->iIcon = IndexOf(which);
         if (uFlags & SHGFI_ICON)

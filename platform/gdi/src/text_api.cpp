@@ -435,9 +435,8 @@ namespace {
 // widths, places, mark underlines and the measured rectangle follow.
 std::vector<std::optional<tav::text::BidiLine>> ShapeLines(tgdi::DC* dc, RealFont& font, tav::text::TextLayout& lay,
                                                            const RECT& rc, UINT format,
-                                                           const tav::text::TextLayoutParams& lp) {
+                                                           const tav::text::TextLayoutParams& lp, bool rtl) {
     std::vector<std::optional<tav::text::BidiLine>> out(lay.lines.size());
-    const bool rtl = RightToLeftParagraph(dc, format & DT_RTLREADING);
     const int left = rc.left + lp.leftMargin, right = rc.right - lp.rightMargin;
     int widest = 0;
     for (size_t i = 0; i < lay.lines.size(); ++i) {
@@ -476,15 +475,16 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWT
         lp.rightMargin = params->iRightMargin;
     }
     int n = TextLength(text, count);
-    const bool bidiText = tav::text::NeedsBidi(text, n, RightToLeftParagraph(dc, format & DT_RTLREADING));
+    const bool rtl = RightToLeftParagraph(dc, format & DT_RTLREADING);
+    const bool bidiText = tav::text::NeedsBidi(text, n, rtl);
     if (!params && !bidiText) {
         int height = 0;
         if (DrawShortLine(dc, *font, measure, text, n, *rc, format, height)) return height;
     }
-    if (bidiText) measure.Shape(text, n, RightToLeftParagraph(dc, format & DT_RTLREADING));
+    if (bidiText) measure.Shape(text, n, rtl);
     tav::text::TextLayout lay = tav::text::LayoutText(text, n, *rc, format, lp, measure);
     std::vector<std::optional<tav::text::BidiLine>> bidi;
-    if (bidiText) bidi = ShapeLines(dc, *font, lay, *rc, format, lp);
+    if (bidiText) bidi = ShapeLines(dc, *font, lay, *rc, format, lp, rtl);
     if (params) params->uiLengthDrawn = (UINT)lay.lengthDrawn;
     if (format & DT_TABSTOP) format &= ~0xFF00u;
     if (format & DT_CALCRECT) {
