@@ -257,6 +257,9 @@ private:
     void DropUntypedPagesWithoutNode();
     std::vector<DWORD> m_untypedPages;
     bool PageTreeIsWhole();
+    // The catalog's bytes (a block at most) into a block-sized buffer:
+    // their count.
+    int ReadCatalogBytes(BYTE* into);
     DWORD CatalogRootNumber();
     void NoteNodeCount(DWORD number, LONG count);
     // "/Count" of every node read, plus one.

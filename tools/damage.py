@@ -187,7 +187,7 @@ def tokens_of(text):
     i, n, out = 0, len(text), []
     while i < n:
         c = text[i:i + 1]
-        if c in (b"\0", b"\t", b"\n", b"\f", b"\r", b" "):
+        if c in WHITE:
             i += 1
         elif c == b"%":
             j = i

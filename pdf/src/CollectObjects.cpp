@@ -291,10 +291,11 @@ BOOL CBrevantPdfParser::CollectObjects() {
 
         // The object's own value, read once: what it is and whether it
         // parses.
+        x.valueStart = marker + 4;
+        x.valueEnd = isStream ? objectStart + x.dictionaryEnd : x.hasEndobj ? end - 6 : end;
         ObjectFacts facts;
         {
-            const DWORD from = marker + 4;
-            const DWORD to = isStream ? objectStart + x.dictionaryEnd : x.hasEndobj ? end - 6 : end;
+            const DWORD from = x.valueStart, to = x.valueEnd;
             UINT got = 0;
             if (to <= from) {
                 ReadObjectFacts(nullptr, 0, facts);
@@ -306,8 +307,6 @@ BOOL CBrevantPdfParser::CollectObjects() {
 
         // A value that does not parse is written again well-formed; one
         // that parses is copied as it is.
-        x.valueStart = marker + 4;
-        x.valueEnd = isStream ? objectStart + x.dictionaryEnd : x.hasEndobj ? end - 6 : end;
         x.flate = isStream && facts.read && facts.flateOnly && !facts.decodeParms;
         if (facts.NeedsRewrite() || x.loneCarriageReturn) {
             x.rewrite = true;

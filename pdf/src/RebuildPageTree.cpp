@@ -398,22 +398,25 @@ BOOL CBrevantPdfParser::FindCatalogPagesEntry(const BYTE* bytes, int n, int& aft
     return FALSE;
 }
 
+int CBrevantPdfParser::ReadCatalogBytes(BYTE* into) {
+    const UINT want = m_nCatalogLength < kBlockSize ? m_nCatalogLength : kBlockSize;
+    // A catalog from an object stream is kept as bytes; the source holds
+    // the others.
+    if (!m_catalogText.empty()) {
+        const int n = (int)std::min<size_t>(m_catalogText.size(), want);
+        memcpy(into, m_catalogText.data(), (size_t)n);
+        return n;
+    }
+    return (int)ReadSource(m_nCatalogStart, into, want);
+}
+
 void CBrevantPdfParser::WriteCatalog(DWORD rootNumber) {
     const int catalog = m_nCatalogNumber;
     SetXrefOffset((DWORD)catalog, TargetPosition());
     CString text;
     if (m_nCatalogStart != 0) {
-        const UINT want = m_nCatalogLength < kBlockSize ? m_nCatalogLength : kBlockSize;
         BYTE* buffer = Buffer();
-        // A catalog from an object stream is kept as bytes; the source
-        // holds the others.
-        int n;
-        if (!m_catalogText.empty()) {
-            n = (int)std::min<size_t>(m_catalogText.size(), want);
-            memcpy(buffer, m_catalogText.data(), (size_t)n);
-        } else {
-            n = (int)ReadSource(m_nCatalogStart, buffer, want);
-        }
+        const int n = ReadCatalogBytes(buffer);
         int afterObj = 0, pagesPos = 0, refEnd = 0;
         if (FindCatalogPagesEntry(buffer, n, afterObj, pagesPos, refEnd)) {
             // A catalog that does not parse is written again well-formed,
@@ -626,15 +629,8 @@ void CBrevantPdfParser::NoteNodeCount(DWORD number, LONG count) {
 DWORD CBrevantPdfParser::CatalogRootNumber() {
     // "/Pages N G R" of the catalog.
     if (m_nCatalogStart == 0 && m_catalogText.empty()) return 0;
-    const UINT want = m_nCatalogLength < kBlockSize ? m_nCatalogLength : kBlockSize;
-    std::vector<BYTE> bytes(want);
-    int n;
-    if (!m_catalogText.empty()) {
-        n = (int)std::min<size_t>(m_catalogText.size(), want);
-        memcpy(bytes.data(), m_catalogText.data(), (size_t)n);
-    } else {
-        n = (int)ReadSource(m_nCatalogStart, bytes.data(), want);
-    }
+    std::vector<BYTE> bytes(kBlockSize);
+    const int n = ReadCatalogBytes(bytes.data());
     const int at = FindName(bytes.data(), n, "/Pages");
     if (at < 0) return 0;
     int i = SkipWhite(bytes.data(), n, at + 6), j = i;
