@@ -211,15 +211,10 @@ void CRuzaMainClientAreaWnd::SetScrollStylesFor(BOOL tabModeOn) {
 void CRuzaMainClientAreaWnd::UpdateScrollStyles() {
     if (m_bMDITabs || m_bTabbedGroups || GetSafeHwnd() == NULL) return;
     BOOL maximized = FALSE;
-    const HWND active = (HWND)::SendMessage(m_hWnd, WM_MDIGETACTIVE, 0, (LPARAM)&maximized);
-    const DWORD before = GetStyle();
+    ::SendMessage(m_hWnd, WM_MDIGETACTIVE, 0, (LPARAM)&maximized);
+    // The client growing or shrinking by the bars is sized, and its own
+    // WM_SIZE places the maximised child again.
     SetScrollStylesFor(maximized);
-    // The client grew or shrank by the bars: the maximised child follows.
-    if (maximized && GetStyle() != before && ::IsWindow(active)) {
-        const CRect window = GetMaximizedChildRect(active);
-        ::SetWindowPos(active, NULL, window.left, window.top, window.Width(), window.Height(),
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-    }
 }
 
 CRect CRuzaMainClientAreaWnd::GetMaximizedChildRect(HWND child) const {
