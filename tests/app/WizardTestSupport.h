@@ -183,28 +183,42 @@ inline std::vector<RowView> ReadRows(CQuillonView& view) {
     return rows;
 }
 
-// Runs a step from inside the run each time a 1 ms timer comes due, which
-// happens inside the run's message pump.
+// Runs a step from inside the run's message pump: at every message the pump
+// takes (the grid repaints after each status it shows) and each time a 1 ms
+// timer comes due, so a busy machine's late timers cannot skip a status.
 class RunProbe {
 public:
     explicit RunProbe(std::function<void()> step) : m_step(std::move(step)) {
         s_probe = this;
+        m_hook = ::SetWindowsHookExW(WH_GETMESSAGE, &RunProbe::OnMessage, NULL, ::GetCurrentThreadId());
         m_timer = ::SetTimer(NULL, 0, 1, &RunProbe::OnTimer);
     }
     ~RunProbe() {
         ::KillTimer(NULL, m_timer);
+        ::UnhookWindowsHookEx(m_hook);
         s_probe = nullptr;
     }
     RunProbe(const RunProbe&) = delete;
     RunProbe& operator=(const RunProbe&) = delete;
 
 private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-        if (s_probe != nullptr) s_probe->m_step();
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) { Step(); }
+    static LRESULT CALLBACK OnMessage(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HC_ACTION && wParam == PM_REMOVE) Step();
+        return ::CallNextHookEx(NULL, code, wParam, lParam);
+    }
+    static void Step() {
+        if (s_probe != nullptr && !s_probe->m_inStep) {
+            s_probe->m_inStep = true;
+            s_probe->m_step();
+            s_probe->m_inStep = false;
+        }
     }
     static inline RunProbe* s_probe = nullptr;
     std::function<void()> m_step;
+    HHOOK m_hook = NULL;
     UINT_PTR m_timer = 0;
+    bool m_inStep = false;
 };
 
 }  // namespace apptest
