@@ -183,19 +183,23 @@ inline std::vector<RowView> ReadRows(CQuillonView& view) {
     return rows;
 }
 
-// Runs a step from inside the run's message pump: at every message the pump
-// takes (the grid repaints after each status it shows) and each time a 1 ms
-// timer comes due, so a busy machine's late timers cannot skip a status.
+// Runs a step from inside the run's message pump each time a 1 ms timer
+// comes due. A probe that watches the statuses the run shows also steps at
+// every message the pump takes (the grid repaints after each status), so a
+// busy machine's late timers cannot skip a status; steps that give input
+// and read its effect at the next step keep the timer's pace.
 class RunProbe {
 public:
-    explicit RunProbe(std::function<void()> step) : m_step(std::move(step)) {
+    enum Pace { kTimer, kEveryMessage };
+    explicit RunProbe(std::function<void()> step, Pace pace = kTimer) : m_step(std::move(step)) {
         s_probe = this;
-        m_hook = ::SetWindowsHookExW(WH_GETMESSAGE, &RunProbe::OnMessage, NULL, ::GetCurrentThreadId());
+        if (pace == kEveryMessage)
+            m_hook = ::SetWindowsHookExW(WH_GETMESSAGE, &RunProbe::OnMessage, NULL, ::GetCurrentThreadId());
         m_timer = ::SetTimer(NULL, 0, 1, &RunProbe::OnTimer);
     }
     ~RunProbe() {
         ::KillTimer(NULL, m_timer);
-        ::UnhookWindowsHookEx(m_hook);
+        if (m_hook != NULL) ::UnhookWindowsHookEx(m_hook);
         s_probe = nullptr;
     }
     RunProbe(const RunProbe&) = delete;

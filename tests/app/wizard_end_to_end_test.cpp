@@ -144,7 +144,7 @@ TEST(WizardEndToEnd, RepairStopAndCloseAsAUser) {
             if (stopped || now.size() != 4 || !EngineInEarlySteps(now[2].status)) return;
             stopped = true;
             view->SendMessage(WM_COMMAND, CQuillonView::kStopId, 0);
-        });
+        }, RunProbe::kEveryMessage);
         frame->SendMessage(WM_COMMAND, CQuillonView::kMenuRepair, 0);
         PumpAll();
     }

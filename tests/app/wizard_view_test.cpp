@@ -268,7 +268,7 @@ TEST_F(WizardViewTest, StopInTheSecondFileEndsTheRun) {
             view->SendMessage(WM_COMMAND, CQuillonView::kStopId, 0);
             EXPECT_FALSE(Visible(CQuillonView::kStopId));  // hidden before the run reacts
         }
-    });
+    }, RunProbe::kEveryMessage);
     Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf"), (LPCWSTR)dir.Win("c.pdf")});
     ASSERT_TRUE(pressed);
     EXPECT_EQ(asked, (std::vector<std::wstring>{L"Are you sure you want to stop the saving process ?"}));
@@ -407,7 +407,7 @@ TEST_F(WizardViewTest, EngineExceptionCountsAsFailedAndLeavesNoTarget) {
             thrown = true;
             PostMessageW(thrower, WM_USER + 1, 0, 0);
         }
-    });
+    }, RunProbe::kEveryMessage);
     Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf")});
     DestroyWindow(thrower);
     ASSERT_TRUE(thrown);
@@ -464,7 +464,7 @@ TEST_F(WizardImageStepTest, RepairedFilesGetTwoImageCopiesAfterStepFive) {
             // The grid is drawn and scrolled as usual while the rasteriser runs.
             if (r.status == L"Step 5 of 5 " && view->GetGrid().IsWindowVisible()) gridTookInputDuringStepFive = true;
         }
-    });
+    }, RunProbe::kEveryMessage);
     Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("bad.pdf")});
     EXPECT_TRUE(gridTookInputDuringStepFive);
     EXPECT_TRUE(view->GetGrid().IsWindowVisible());
@@ -507,7 +507,7 @@ TEST_F(WizardImageStepTest, StopWhileTheRasteriserRunsEndsItAndTheRun) {
             pressed = true;
             view->SendMessage(WM_COMMAND, CQuillonView::kStopId, 0);
         }
-    });
+    }, RunProbe::kEveryMessage);
     const auto start = std::chrono::steady_clock::now();
     Repair({(LPCWSTR)dir.Win("a.pdf"), (LPCWSTR)dir.Win("b.pdf")});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
