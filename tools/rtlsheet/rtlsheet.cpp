@@ -245,11 +245,13 @@ private:
         const wchar_t* rows[][2] = {{L"report.pdf", L"\u05EA\u05E7\u05D9\u05DF"},
                                     {L"\u05D7\u05E9\u05D1\u05D5\u05DF.pdf", L"\u05E4\u05D2\u05D5\u05DD"},
                                     {kArabicPages, L"OK"}};
-        for (const auto& texts : rows) {
-            CRuzaGridRow* row = m_grid->CreateRowObject();
-            for (const wchar_t* text : texts) row->AddItem(gridsheets::TextItem(text));
-            m_grid->AddRow(row, FALSE);
-        }
+        // Rows enough for the vertical scroll bar.
+        for (int n = 0; n < 4; ++n)
+            for (const auto& texts : rows) {
+                CRuzaGridRow* row = m_grid->CreateRowObject();
+                for (const wchar_t* text : texts) row->AddItem(gridsheets::TextItem(text));
+                m_grid->AddRow(row, FALSE);
+            }
         m_grid->AdjustLayout();
         return TRUE;
     }

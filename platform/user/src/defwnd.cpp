@@ -134,6 +134,34 @@ void FrameBorder(HDC hdc, RECT r, int thickness, COLORREF c) {
     }
 }
 
+// DrawEdge (BF_RECT) as a right-to-left window shows it: each ring's top
+// and right side in its top-left shade, its left and bottom side in its
+// bottom-right shade, the pixels of the left-to-right edge mirrored.
+void Edge(HDC hdc, RECT* rc, UINT edge, UINT flags, bool mirrored) {
+    if (!mirrored) {
+        DrawEdge(hdc, rc, edge, flags);
+        return;
+    }
+    RECT r = *rc;
+    struct Ring {
+        UINT bits, raised;
+        int tl, br, sunkenTL, sunkenBR;
+    } rings[] = {{BDR_OUTER, BDR_RAISEDOUTER, COLOR_3DLIGHT, COLOR_3DDKSHADOW, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT},
+                 {BDR_INNER, BDR_RAISEDINNER, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, COLOR_3DDKSHADOW, COLOR_3DLIGHT}};
+    for (const Ring& ring : rings) {
+        const UINT kind = edge & ring.bits;
+        if (kind == 0) continue;
+        const COLORREF tl = GetSysColor(kind == ring.raised ? ring.tl : ring.sunkenTL);
+        const COLORREF br = GetSysColor(kind == ring.raised ? ring.br : ring.sunkenBR);
+        Solid(hdc, RECT{r.right - 1, r.top, r.right, r.bottom - 1}, tl);
+        Solid(hdc, RECT{r.left + 1, r.top, r.right, r.top + 1}, tl);
+        Solid(hdc, RECT{r.left, r.top, r.left + 1, r.bottom}, br);
+        Solid(hdc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, br);
+        InflateRect(&r, -1, -1);
+    }
+    if (flags & BF_ADJUST) *rc = r;
+}
+
 void PaintNonClient(Window* w, HDC hdc) {
     int cx = w->rcWindow.right - w->rcWindow.left, cy = w->rcWindow.bottom - w->rcWindow.top;
     RECT r{0, 0, cx, cy};
@@ -154,9 +182,10 @@ void PaintNonClient(Window* w, HDC hdc) {
     NcLayout l = Layout(w);
     bool thick = (w->style & WS_THICKFRAME) != 0;
     bool dlg = (w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME);
+    const bool mirrored = IsMirrored(w);
     if (thick || dlg) {
         RECT e = r;
-        DrawEdge(hdc, &e, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        Edge(hdc, &e, EDGE_RAISED, BF_RECT | BF_ADJUST, mirrored);
         COLORREF fill = GetSysColor(thick ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER) : COLOR_3DFACE);
         if (l.border > 2) FrameBorder(hdc, e, l.border - 2, fill);
         InflateRect(&r, -l.border, -l.border);
@@ -168,7 +197,7 @@ void PaintNonClient(Window* w, HDC hdc) {
         RECT cap = l.caption;
         COLORREF c1 = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
         COLORREF c2 = GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
-        const bool rtl = IsMirrored(w);
+        const bool rtl = mirrored;
         if (rtl) std::swap(c1, c2);  // the caption's colour runs from its right
         TRIVERTEX v[2] = {{cap.left, cap.top, (COLOR16)(GetRValue(c1) << 8), (COLOR16)(GetGValue(c1) << 8),
                            (COLOR16)(GetBValue(c1) << 8), 0},
@@ -225,13 +254,13 @@ void PaintNonClient(Window* w, HDC hdc) {
         RECT e = inner;
         InflateRect(&e, Metric(SM_CXEDGE), Metric(SM_CYEDGE));
         if (w->exStyle & WS_EX_STATICEDGE) InflateRect(&e, Metric(SM_CXBORDER), Metric(SM_CYBORDER));
-        if (!(w->exStyle & WS_EX_STATICEDGE)) DrawEdge(hdc, &e, EDGE_SUNKEN, BF_RECT);
+        if (!(w->exStyle & WS_EX_STATICEDGE)) Edge(hdc, &e, EDGE_SUNKEN, BF_RECT, mirrored);
     }
     if (w->exStyle & WS_EX_STATICEDGE) {
         RECT e = inner;
         if (w->exStyle & WS_EX_CLIENTEDGE) InflateRect(&e, Metric(SM_CXEDGE), Metric(SM_CYEDGE));
         InflateRect(&e, Metric(SM_CXBORDER), Metric(SM_CYBORDER));
-        DrawEdge(hdc, &e, BDR_SUNKENOUTER, BF_RECT);
+        Edge(hdc, &e, BDR_SUNKENOUTER, BF_RECT, mirrored);
     }
     // Scroll bar areas: arrows and the track.
     auto scrollBar = [&](RECT sb, bool vert) {

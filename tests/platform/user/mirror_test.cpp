@@ -395,4 +395,46 @@ TEST_F(MirrorTest, HorizontalScrollBarRunsFromTheRight) {
     }
 }
 
+// The frame's and the client area's 3D edges of a right-to-left window are
+// the left-to-right window's mirrored: its light side on the right, its dark
+// side on the left.
+TEST_F(MirrorTest, FrameAndClientEdgesAreShadedMirrored) {
+    const struct {
+        const char* name;
+        DWORD style, exStyle;
+    } frames[] = {
+        {"thick frame", WS_POPUP | WS_THICKFRAME, 0},
+        {"dialog frame", WS_POPUP | WS_DLGFRAME, 0},
+        {"client edge", WS_POPUP, WS_EX_CLIENTEDGE},
+        {"static edge", WS_POPUP, WS_EX_STATICEDGE},
+        {"both edges in a thick frame", WS_POPUP | WS_THICKFRAME, WS_EX_CLIENTEDGE | WS_EX_STATICEDGE},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        HWND ltr = Make(f.style | WS_VISIBLE, 100, 300, 200, 120, nullptr, f.exStyle | WS_EX_NOACTIVATE);
+        HWND rtl = Make(f.style | WS_VISIBLE, 400, 300, 200, 120, nullptr, f.exStyle | WS_EX_LAYOUTRTL | WS_EX_NOACTIVATE);
+        ASSERT_TRUE(ltr && rtl);
+        for (HWND h : {ltr, rtl}) {
+            SendMessageW(h, WM_NCACTIVATE, FALSE, 0);
+            RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        }
+        const RECT a = ScreenRect(ltr), b = ScreenRect(rtl);
+        // Both sides of the frame, up to the client area, on a middle row.
+        RECT client{};
+        GetClientRect(ltr, &client);
+        const int side = ((a.right - a.left) - (client.right - client.left)) / 2, y = 60;
+        ASSERT_GT(side, 0);
+        int shades = 0;
+        for (int i = 0; i < side; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(TavGetScreenPixel(b.left + i, b.top + y), TavGetScreenPixel(a.right - 1 - i, a.top + y));
+            EXPECT_EQ(TavGetScreenPixel(b.right - 1 - i, b.top + y), TavGetScreenPixel(a.left + i, a.top + y));
+            shades += TavGetScreenPixel(a.left + i, a.top + y) != TavGetScreenPixel(a.right - 1 - i, a.top + y);
+        }
+        EXPECT_GT(shades, 0) << "the two sides differ";
+        DestroyWindow(ltr);
+        DestroyWindow(rtl);
+    }
+}
+
 }  // namespace

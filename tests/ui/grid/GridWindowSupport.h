@@ -143,7 +143,8 @@ inline void AddRows(CRuzaGridCtrl& grid, int nRows, int nItems) {
 // The grid's client area painted into a 32-bit bitmap.
 class Painted {
 public:
-    explicit Painted(CRuzaGridCtrl& grid) {
+    // A layout of LAYOUT_RTL paints as a mirrored window's DC does.
+    explicit Painted(CRuzaGridCtrl& grid, DWORD layout = 0) {
         grid.GetClientRect(m_rect);
         m_dc.CreateCompatibleDC(NULL);
         BITMAPINFO info = {};
@@ -156,7 +157,10 @@ public:
         m_bitmap = ::CreateDIBSection(m_dc.GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, NULL, 0);
         m_old = ::SelectObject(m_dc.GetSafeHdc(), m_bitmap);
         m_dc.FillSolidRect(m_rect, kSentinel);
+        if (layout != 0) m_dc.SetLayout(layout);
         grid.SendMessage(WM_PRINTCLIENT, (WPARAM)m_dc.GetSafeHdc(), PRF_CLIENT);
+        // Read back as the pixels stand.
+        if (layout != 0) m_dc.SetLayout(0);
     }
     ~Painted() {
         ::SelectObject(m_dc.GetSafeHdc(), m_old);

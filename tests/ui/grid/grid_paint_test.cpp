@@ -574,3 +574,48 @@ TEST(GridPrintHeader, SortedColumnsPrintTheirOwnArrowGlyph) {
     EXPECT_GT(inked(down), 0);
     EXPECT_NE(up, down) << "ascending and descending print different glyphs";
 }
+
+// In a right-to-left window the grid is its left-to-right page mirrored:
+// the row header at the right with the select-all marker above it, the rows
+// and header from there, the corner between the scroll bars at the bottom
+// left (texts left out: a mirrored window keeps their reading order).
+TEST(GridPaintRightToLeft, TheMirroredPageIsTheLeftToRightPageMirrored) {
+    TaggedColors colors;
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+    struct Page {
+        CWnd owner;
+        CTestGrid grid;
+        Page(DWORD layout, BOOL rowHeader) {
+            owner.CreateEx(layout, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
+                           nullptr, nullptr);
+            grid.SetRowHeader(rowHeader);
+            CreateIn(grid, owner, CRect(0, 0, 300, 200), WS_BORDER);
+            for (int i = 0; i < 5; ++i) grid.InsertColumn(i, _T(""), 60);
+            for (int r = 0; r < 20; ++r) {
+                CRuzaGridRow* row = grid.CreateRowObject();
+                for (int i = 0; i < 5; ++i) row->AddItem(TextItem(_T("")));
+                grid.AddRow(row, FALSE);
+            }
+            grid.AdjustLayout();
+        }
+        ~Page() {
+            grid.DestroyWindow();
+            owner.DestroyWindow();
+        }
+    };
+    for (const BOOL rowHeader : {TRUE, FALSE}) {
+        SCOPED_TRACE(rowHeader ? "row header" : "no row header");
+        Page ltr(0, rowHeader), rtl(WS_EX_LAYOUTRTL, rowHeader);
+        ASSERT_NE(0u, rtl.grid.GetExStyle() & WS_EX_LAYOUTRTL);
+        Painted left(ltr.grid);
+        Painted right(rtl.grid, LAYOUT_RTL);
+        CRect client;
+        ltr.grid.GetClientRect(client);
+        int differ = 0;
+        CPoint first(-1, -1);
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x)
+                if (left.At(x, y) != right.At(client.Width() - 1 - x, y) && differ++ == 0) first = CPoint(x, y);
+        EXPECT_EQ(differ, 0) << "first at " << first.x << ", " << first.y;
+    }
+}

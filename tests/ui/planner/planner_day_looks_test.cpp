@@ -8,6 +8,7 @@
 #include "afx/wnd.h"
 #include "controls/controls.h"
 #include "ui/looks/RuzaVisualManager2007.h"
+#include "ui/looks/RuzaVisualManager2010.h"
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentMultiStorage.h"
 #include "ui/planner/RuzaAppointmentStorage.h"
@@ -68,7 +69,7 @@ struct PlannerLooksFixture : ::testing::Test {
         owner.DestroyWindow();
         CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
         CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
-        CRuzaVisualManager2007::CleanStyle();
+        CRuzaVisualManager2010::CleanStyle();
         SysColorTags::Restore();
         TavClearNow();
     }
@@ -303,6 +304,84 @@ TEST_F(PlannerLooksFixture, WeekAndMonthViewsPaintCellsCaptionsAndGridAsEachLook
                 EXPECT_EQ(part.expected, canvas.At(part.at.x, part.at.y));
             }
         }
+    }
+}
+
+// The Office looks' styles give the planner a white work colour: the time
+// grid, the off hours, the other months and the selected day still show
+// on it.
+TEST_F(PlannerLooksFixture, OfficeLooksDrawTheTimeGridAndShadesOnTheirWhiteWorkColour) {
+    const struct {
+        const char* name;
+        bool office2010;
+        int style;
+    } looks[] = {
+        {"2007 blue", false, CRuzaVisualManager2007::VS2007_LunaBlue},
+        {"2007 black", false, CRuzaVisualManager2007::VS2007_ObsidianBlack},
+        {"2007 silver", false, CRuzaVisualManager2007::VS2007_Silver},
+        {"2007 aqua", false, CRuzaVisualManager2007::VS2007_Aqua},
+        {"2010 blue", true, CRuzaVisualManager2010::VS2010_Blue},
+        {"2010 silver", true, CRuzaVisualManager2010::VS2010_Silver},
+        {"2010 black", true, CRuzaVisualManager2010::VS2010_Black},
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+        CRuzaVisualManager::GetInstance();
+        if (look.office2010)
+            CRuzaVisualManager2010::SetStyle(look.style);
+        else
+            CRuzaVisualManager2007::SetStyle(look.style);
+        CRuzaVisualManager::SetDefaultManager(look.office2010 ? RUNTIME_CLASS(CRuzaVisualManager2010)
+                                                              : RUNTIME_CLASS(CRuzaVisualManager2007));
+        auto* vm = DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance());
+        ASSERT_NE(nullptr, vm);
+        ASSERT_TRUE(vm->IsStyleLoaded());
+
+        // The day view: Monday's column, 30-minute rows from its top.
+        CRuzaPlannerViewDay* view = Make(CRuzaPlannerManagerCtrl::TypeDay);
+        ASSERT_NE(nullptr, view);
+        const int h = view->GetRowHeight();
+        const CRect column = view->GetDayRects()[0];
+        auto row = [&](int hour, int minute) {
+            const int top = column.top + (hour * 2 + minute / 30) * h;
+            return CRect(column.left + 7, top, column.right, top + h - 1);
+        };
+        {
+            ProbeCanvas canvas(kLookWidth, kLookHeight);
+            view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+            auto at = [&](int x, int y) { return canvas.At(x, y); };
+            const int x = column.left + 40;
+            const COLORREF work = at(x, row(10, 0).CenterPoint().y), off = at(x, row(20, 0).CenterPoint().y);
+            EXPECT_EQ(RGB(255, 255, 255), work);
+            EXPECT_NE(work, off) << "off hours";
+            EXPECT_NE(work, at(x, row(10, 0).bottom)) << "half-hour line";
+            EXPECT_NE(work, at(x, row(10, 30).bottom)) << "hour line";
+            EXPECT_NE(off, at(x, row(20, 30).bottom)) << "off hour line";
+            EXPECT_NE(off, at(x, row(20, 0).bottom)) << "off half-hour line";
+        }
+
+        // The month view: days of the other month and the selected day.
+        CRuzaPlannerView* month = MakeView(CRuzaPlannerManagerCtrl::TypeMonth);
+        ASSERT_NE(nullptr, month);
+        month->AdjustLayout(FALSE);
+        ProbeCanvas canvas(kLookWidth, kLookHeight);
+        month->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+        const COleDateTime first = RuzaPlannerDateOnly(month->GetDateStart());
+        const auto& cells = month->GetDayRects();
+        auto body = [&](int i) { return canvas.At(cells[i].CenterPoint().x, cells[i].bottom - 4); };
+        int april = -1, may = -1, selected = -1;
+        for (int i = 0; i < (int)cells.GetSize(); ++i) {
+            const COleDateTime d = first + COleDateTimeSpan(i, 0, 0, 0);
+            if (IsOneDay(d, kMonday)) selected = i;
+            else if (d.GetMonth() == 4 && april < 0) april = i;
+            else if (d.GetMonth() == 5 && may < 0 && d.GetDayOfWeek() == 4) may = i;
+        }
+        ASSERT_GE(april, 0);
+        ASSERT_GE(may, 0);
+        ASSERT_GE(selected, 0);
+        EXPECT_NE(body(april), body(may)) << "other month";
+        EXPECT_NE(body(selected), body(may)) << "selected day";
     }
 }
 

@@ -116,6 +116,28 @@ TEST_F(PlannerDayPieceFixture, ALongDescriptionWrapsOverTheLinesOfItsPiece) {
     EXPECT_FALSE(described->GetEditRectDraw(kDay).IsRectEmpty());
 }
 
+// A word wider than its piece is not cut at the piece's edge: each
+// wrapped line that holds one ends with an ellipsis (low dots).
+TEST_F(PlannerDayPieceFixture, AWordWiderThanItsPieceEndsWithAnEllipsis) {
+    const CString word = _T("WWWWWWWWWWWWWWWWWWWW");
+    for (int i = 0; i < 3; ++i) Add(PlannerDayPieceAt(9, 0), PlannerDayPieceAt(12, 0));
+    CRuzaAppointment* described = Paint(PlannerDayPieceAt(9, 0), PlannerDayPieceAt(12, 0), 0, FALSE, word + _T(" ") + word);
+    ASSERT_NE(nullptr, described);
+    const CRect r = Piece(described);
+    const int line = canvas.DC()->GetTextExtent(CString(_T("Wg"))).cy;
+    ASSERT_GT(r.Height(), 3 * line);
+    ASSERT_LT(r.Width(), canvas.DC()->GetTextExtent(word).cx);
+    const COLORREF ink = SysColorTags::Tag(COLOR_WINDOWTEXT);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const int top = r.top + 1 + k * line;
+        // Letters on the line, none in the upper half of its last pixels.
+        EXPECT_GT(canvas.Count(CRect(r.left + 8, top, r.right, top + line), ink), 0);
+        EXPECT_EQ(canvas.Count(CRect(r.right - 10, top, r.right, top + line / 2), ink), 0);
+    }
+    EXPECT_TRUE(described->IsToolTipNeeded(kDay));
+}
+
 // Stored or pasted data may hold a finish before the start; on a row
 // boundary it spans no row. The piece is drawn (one row) without a strip.
 TEST_F(PlannerDayPieceFixture, AFinishBeforeTheStartDrawsAnEmptyStrip) {

@@ -328,6 +328,55 @@ TEST_F(PlannerPrintFixture, MonthLayoutCompressesTheWeekendAndWritesTheWeekBarUp
     }
 }
 
+// The weekday names over the grid name the days of the columns under them,
+// whichever view the month is printed from.
+TEST_F(PlannerPrintFixture, MonthLayoutNamesTheWeekdaysOfItsColumns) {
+    using Ctrl = CRuzaPlannerManagerCtrl;
+    const struct {
+        LPCWSTR firstDay;  // LOCALE_IFIRSTDAYOFWEEK: 0 Monday .. 6 Sunday
+        int type;
+    } cases[] = {
+        // Ranges too short for a month: the print picks its weeks.
+        {L"6", Ctrl::TypeDay},  // Sunday first: the weeks start on Monday
+        {L"5", Ctrl::TypeDay},
+        {L"0", Ctrl::TypeDay},
+        {L"6", Ctrl::TypeWeek},  // the weekend compressed
+        {L"5", Ctrl::TypeWeek},  // Saturday over Sunday in the first column
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "first day " << c.firstDay << ", type " << c.type);
+        TavResetLocale();
+        TavSetLocaleValue(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, c.firstDay);
+        Make();
+        ctrl->SetType(c.type, FALSE);
+        CPlannerJob job(*ctrl, 300, 1500, 1100);
+        job.Run(RUNTIME_CLASS(CRuzaPlannerPrintMonth));
+        const auto* p = dynamic_cast<const CRuzaPlannerPrintMonth*>(job.Printer());
+        ASSERT_NE(p, nullptr);
+        const auto& cells = p->GetCells();
+        ASSERT_GE(cells.GetSize(), 7);
+        CString expected;
+        for (int j = 0; j < 7; ++j) {
+            if (j > 0 && cells[j].left == cells[j - 1].left) continue;  // Sunday under Saturday
+            const COleDateTime d = p->GetDateStart() + COleDateTimeSpan(j, 0, 0, 0);
+            if (j < 6 && cells[j + 1].left == cells[j].left)
+                expected += CRuzaPlannerPrint::FormatDate(d, _T("ddd")) + _T("/") +
+                            CRuzaPlannerPrint::FormatDate(d + COleDateTimeSpan(1, 0, 0, 0), _T("ddd")) + _T(" ");
+            else
+                expected += CRuzaPlannerPrint::FormatDate(d, p->GetCaptionFormat()) + _T(" ");
+        }
+        // The names drawn in the row above the grid, left to right.
+        const CRect& grid = p->GetPageRect();
+        std::vector<DrawnText> row;
+        for (const DrawnText& t : job.dc.texts)
+            if (t.rect.bottom <= grid.top && t.rect.top >= grid.top - p->GetCaptionHeight()) row.push_back(t);
+        std::sort(row.begin(), row.end(), [](const DrawnText& a, const DrawnText& b) { return a.rect.left < b.rect.left; });
+        CString names;
+        for (const DrawnText& t : row) names += t.text + _T(" ");
+        EXPECT_STREQ(names, expected);
+    }
+}
+
 // ---------------------------------------------------------------- dual
 
 TEST_F(PlannerPrintFixture, DualLayoutPrintsTheDayBesideItsWeek) {

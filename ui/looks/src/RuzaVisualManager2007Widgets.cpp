@@ -58,6 +58,19 @@ BOOL Widgets2007IsMonthView(const CRuzaPlannerView* view) {
     return view != NULL && view->IsKindOf(RUNTIME_CLASS(CRuzaPlannerViewMonth));
 }
 
+// The colour the planner's light shades start from. They keep the hue and
+// lift the value, so a back colour at full value with hardly any
+// saturation (the white work colour) would give white lines and white off
+// hours on the white working hours; such a colour is shaded from the grid
+// line's value (x 0.85) instead.
+COLORREF Widgets2007ShadeBase(COLORREF back) {
+    double h = 0, s = 0, v = 0;
+    CRuzaDrawManager::RGBToHSV(back, &h, &s, &v);
+    const COLORREF lightest = CRuzaDrawManager::HSVToRGB(h, std::min(1.0, s * 0.2), std::min(1.0, v * 1.14));
+    if (GetRValue(lightest) < 250 || GetGValue(lightest) < 250 || GetBValue(lightest) < 250) return back;
+    return CRuzaDrawManager::HSVToRGB(h, s, v * 0.85);
+}
+
 }  // namespace
 
 // ==================================================================== planner colours
@@ -91,7 +104,7 @@ COLORREF CRuzaVisualManager2007::GetPlannerOffHoursColor(CRuzaPlannerView* view)
     if (!IsDrawable()) {
         return CRuzaVisualManager2003::GetPlannerOffHoursColor(view);
     }
-    const COLORREF back = GetPlannerBackColor(view);
+    const COLORREF back = Widgets2007ShadeBase(GetPlannerBackColor(view));
     return Widgets2007IsDayView(view) ? PlannerShade(back, 0.2, 1.14) : PlannerShade(back, 0.77, 1.03);
 }
 
@@ -99,7 +112,7 @@ COLORREF CRuzaVisualManager2007::GetPlannerHourLineColor(CRuzaPlannerView* view,
     if (!IsDrawable()) {
         return CRuzaVisualManager2003::GetPlannerHourLineColor(view, workingTime, fullHour);
     }
-    const COLORREF back = GetPlannerBackColor(view);
+    const COLORREF back = Widgets2007ShadeBase(GetPlannerBackColor(view));
     if (fullHour) {
         return PlannerShade(back, 0.77, 1.03);
     }

@@ -223,7 +223,9 @@ void CRuzaPlannerPrintMonth::OnDrawHeader(CDC* pDC, const CRect& rect) {
     const int w = m_Rects[0].Width();
     CRuzaPlannerPrint::OnDrawHeader(pDC, rect, w);
     const BOOL bCompress = IsCompressWeekend();
-    COleDateTime d = GetFirstWeekDay(m_Date, CRuzaPlannerManagerCtrl::GetFirstDayOfWeek() + 1);
+    // The names follow the cells: the range may start on another day than
+    // the first day of the week gives (picked before the weekend setting).
+    COleDateTime d = m_DateStart;
     CRect r(rect.left, rect.top, rect.left + w, rect.bottom);
     for (int k = 0; k < (bCompress ? 6 : 7); ++k) {
         CString name;

@@ -391,8 +391,8 @@ void RuzaDayPieceTimedTimes(RuzaDayPiece& p, CRuzaPlannerView* pView) {
 }
 
 // The description: centred in a bar without images; in a timed piece from
-// its second line when the times took the first, wrapped over the whole
-// lines the piece holds when it is wider than the piece.
+// its second line when the times took the first, wrapped at words over the
+// whole lines the piece holds when it is wider than the piece.
 void RuzaDayPieceDescription(RuzaDayPiece& p, const CString& text, const CSize& size) {
     if (text.IsEmpty() || p.noRoom) return;
     const CRect& rc = p.rc;
@@ -414,7 +414,8 @@ void RuzaDayPieceDescription(RuzaDayPiece& p, const CString& text, const CSize& 
         const int lines = r.Height() / dh;
         if (dw > r.Width() && lines >= 2) {
             r.bottom = r.top + std::min(lines * dh, (int)r.Height());
-            format |= DT_WORDBREAK;
+            // A word wider than the piece ends with an ellipsis, not cut.
+            format |= DT_WORDBREAK | DT_WORD_ELLIPSIS;
         }
     }
     p.pDC->DrawText(text, r, format);

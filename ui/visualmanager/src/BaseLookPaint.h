@@ -142,7 +142,12 @@ inline BOOL CreateCheckerBrush(CBrush& brush) {
 // DC's clip (the caller restores it).
 inline void ClipToPolygon(CDC* pDC, const POINT* points, int count) {
     std::vector<POINT> devicePoints(points, points + count);
+    // A right-to-left DC mirrors the clip region itself: the points take
+    // the origins and scales only.
+    const DWORD layout = pDC->GetLayout();
+    if ((layout & LAYOUT_RTL) != 0) pDC->SetLayout(layout & ~LAYOUT_RTL);
     pDC->LPtoDP(devicePoints.data(), count);
+    if ((layout & LAYOUT_RTL) != 0) pDC->SetLayout(layout);
     CRgn region;
     region.CreatePolygonRgn(devicePoints.data(), count, WINDING);
     pDC->SelectClipRgn(&region, RGN_AND);
