@@ -151,7 +151,8 @@ TEST(Regions, TwoRectanglesCombineInEveryModeAsTheirPixels) {
     std::uniform_int_distribution<int> c(0, 20);
     for (int i = 0; i < 60; ++i) {
         const int l = c(rng), t = c(rng), l2 = c(rng), t2 = c(rng);
-        pairs.push_back({RECT{l, t, l + 1 + c(rng) / 2, t + 1 + c(rng) / 2}, RECT{l2, t2, l2 + 1 + c(rng) / 2, t2 + 1 + c(rng) / 2}});
+        const RECT a{l, t, l + 1 + c(rng) / 2, t + 1 + c(rng) / 2};
+        pairs.push_back({a, RECT{l2, t2, l2 + 1 + c(rng) / 2, t2 + 1 + c(rng) / 2}});
     }
     for (size_t n = 0; n < pairs.size(); ++n) {
         const auto& [ra, rb] = pairs[n];
