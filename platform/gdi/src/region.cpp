@@ -287,6 +287,51 @@ void CutOneInto(const std::vector<RECT>& a, LONG dx, LONG dy, const RECT& r, std
     }
 }
 
+// The n (at most four) values in order, each once; how many are left.
+int SortedOnce(LONG* v, int n) {
+    for (int i = 1; i < n; ++i)
+        for (int k = i; k > 0 && v[k] < v[k - 1]; --k) std::swap(v[k], v[k - 1]);
+    int kept = n > 0 ? 1 : 0;
+    for (int i = 1; i < n; ++i)
+        if (v[i] != v[kept - 1]) v[kept++] = v[i];
+    return kept;
+}
+
+// Two rectangles in any mode: at most three bands of at most three spans,
+// each worked out as the banding below works them out, without its lists.
+std::vector<RECT> CombineTwoRects(const RECT& a, const RECT& b, int mode) {
+    LONG ys[4] = {a.top, a.bottom, b.top, b.bottom};
+    const int ny = SortedOnce(ys, 4);
+    std::vector<RECT> out;
+    out.reserve(6);
+    size_t last = 0;  // the first rectangle of the last band in out
+    for (int i = 0; i + 1 < ny; ++i) {
+        const LONG y0 = ys[i], y1 = ys[i + 1];
+        const bool hasA = a.top <= y0 && y0 < a.bottom, hasB = b.top <= y0 && y0 < b.bottom;
+        if (!hasA && !hasB) continue;
+        LONG xs[4];
+        int nx = 0;
+        if (hasA) {
+            xs[nx++] = a.left;
+            xs[nx++] = a.right;
+        }
+        if (hasB) {
+            xs[nx++] = b.left;
+            xs[nx++] = b.right;
+        }
+        nx = SortedOnce(xs, nx);
+        const size_t start = out.size();
+        for (int k = 0; k + 1 < nx; ++k) {
+            const LONG x0 = xs[k], x1 = xs[k + 1];
+            if (!Apply(mode, hasA && a.left <= x0 && x0 < a.right, hasB && b.left <= x0 && x0 < b.right)) continue;
+            if (out.size() > start && out.back().right == x0) out.back().right = x1;
+            else out.push_back(RECT{x0, y0, x1, y1});
+        }
+        JoinBand(out, last, start);
+    }
+    return out;
+}
+
 std::vector<RECT> CutOne(const std::vector<RECT>& a, const RECT& r) {
     std::vector<RECT> out;
     out.reserve(a.size() + 2);
@@ -301,6 +346,7 @@ std::vector<RECT> Combine(const std::vector<RECT>& a, const std::vector<RECT>& b
     if (mode == RGN_AND && (SingleRect(a) || SingleRect(b)))
         return SingleRect(b) ? ClipToRect(a, b[0]) : ClipToRect(b, a[0]);
     if (mode == RGN_DIFF && SingleRect(b) && Banded(a)) return CutOne(a, b[0]);
+    if (SingleRect(a) && SingleRect(b)) return CombineTwoRects(a[0], b[0], mode);
     thread_local CombineScratch s;
     BandsOf(a, s.ba);
     BandsOf(b, s.bb);

@@ -224,6 +224,23 @@ void MarkPaint(Window* w) {
     if (w->queue) MarkPending(*w->queue, kPendingQueue);
 }
 
+void ForgetPaint(Window* w) {
+    PaintList& list = PaintListOf(w->threadId);
+    if (list.open.empty() && list.hidden.empty()) return;
+    if (auto it = list.open.find(w->handle); it != list.open.end()) {
+        TakeOpen(list, it, false);
+        list.count.store(list.open.size(), std::memory_order_release);
+    } else {
+        list.hidden.erase(w->handle);
+    }
+}
+
+size_t PaintCandidates(DWORD threadId) {
+    std::lock_guard<std::recursive_mutex> g(Lock());
+    const PaintList& list = PaintListOf(threadId);
+    return list.open.size() + list.hidden.size();
+}
+
 void MarkShown(Window* w) {
     std::vector<Queue*> wake;
     {

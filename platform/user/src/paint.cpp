@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 
 namespace tuser {
@@ -162,17 +163,61 @@ bool InvalidateOneRect(Window* w, const RECT& area, UINT flags, bool isRoot) {
 
 void CutRect(Region& r, const RECT& rc);
 
+// Storage for one level of a walk down the window tree, kept by the thread
+// from walk to walk, so that a steady round of invalidating and painting
+// allocates nothing. A level taken is given back when its scope ends; a
+// walk that starts another (a paint handler redrawing) goes deeper.
+template <class T>
+class TreeWalkScratch {
+public:
+    TreeWalkScratch() : depth_(Depth()) {
+        auto& levels = Levels();
+        if (levels.size() <= depth_) levels.resize(depth_ + 1);
+        ++Depth();
+    }
+    ~TreeWalkScratch() {
+        Levels()[depth_].clear();
+        --Depth();
+    }
+    TreeWalkScratch(const TreeWalkScratch&) = delete;
+    TreeWalkScratch& operator=(const TreeWalkScratch&) = delete;
+    // Empty on entry; the deque keeps each level where it is while deeper
+    // ones are added.
+    T& operator*() const { return Levels()[depth_]; }
+
+private:
+    static std::deque<T>& Levels() {
+        thread_local std::deque<T> levels;
+        return levels;
+    }
+    static size_t& Depth() {
+        thread_local size_t depth = 0;
+        return depth;
+    }
+    size_t depth_;
+};
+
 // Invalidates or validates `area` (window coordinates of w) in w and, as
 // the flags ask, its children.
 void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
     if (!(w->style & WS_VISIBLE)) return;
     if (area.size() == 1 && InvalidateOneRect(w, area[0], flags, isRoot)) return;
-    Region mine = area;
-    if (!(flags & RDW_FRAME) && isRoot) mine = rgn::Combine(mine, rgn::FromRect(ClientInWindow(w)), RGN_AND);
-    if ((flags & RDW_INVALIDATE) && mine.size() == 1) {
+    const bool toClient = !(flags & RDW_FRAME) && isRoot;
+    // One rectangle stays one rectangle (or none) cut to the client area.
+    RECT oneMine{};
+    const RECT clientArea = ClientInWindow(w);
+    const bool oneArea = area.size() == 1;
+    const bool oneLeft = oneArea && (!toClient || IntersectRect(&oneMine, &area[0], &clientArea));
+    if (oneArea && !toClient) oneMine = area[0];
+    Region mine;
+    if (!oneArea || (flags & RDW_VALIDATE)) {
+        mine = area;
+        if (toClient) mine = rgn::Combine(mine, rgn::FromRect(clientArea), RGN_AND);
+    }
+    if ((flags & RDW_INVALIDATE) && (oneArea ? oneLeft : mine.size() == 1)) {
         std::lock_guard<std::recursive_mutex> g(Lock());
-        AddUpdateRect(w, mine[0], flags & RDW_ERASE);
-    } else if (flags & RDW_INVALIDATE) {
+        AddUpdateRect(w, oneArea ? oneMine : mine[0], flags & RDW_ERASE);
+    } else if ((flags & RDW_INVALIDATE) && !oneArea) {
         Region add = rgn::Combine(mine, rgn::FromRect(WholeRect(w)), RGN_AND);
         if (!add.empty()) {
             std::lock_guard<std::recursive_mutex> g(Lock());
@@ -210,8 +255,10 @@ void RedrawTree(Window* w, const Region& area, UINT flags, bool isRoot) {
     } else {
         inClient = rgn::Combine(area, rgn::FromRect(client), RGN_AND);
     }
-    const std::vector<Window*> kids(w->children);
-    Region ca;
+    // Invalidating sends nothing: the children stay as they are meanwhile.
+    const std::vector<Window*>& kids = w->children;
+    TreeWalkScratch<Region> scratch;
+    Region& ca = *scratch;
     for (size_t i = 0; i < kids.size(); ++i) {
         Window* c = kids[i];
         if (!(c->style & WS_VISIBLE)) continue;
@@ -305,7 +352,9 @@ void UpdateTree(HWND h, UINT flags, bool paint) {
         if (!(w = FromHandle(h))) return;
     }
     if (flags & RDW_NOCHILDREN) return;
-    std::vector<HWND> kids;
+    // The children as they are now: painting may change them.
+    TreeWalkScratch<std::vector<HWND>> scratch;
+    std::vector<HWND>& kids = *scratch;
     for (Window* c : w->children) kids.push_back(c->handle);
     for (HWND k : kids) UpdateTree(k, flags, paint);
 }

@@ -151,6 +151,12 @@ void MarkPaint(Window* w);
 // w became visible: windows of any thread that wait hidden with something
 // to paint (w's descendants among them) are looked at again.
 void MarkShown(Window* w);
+// w is going away: its thread stops looking at it for painting. Under
+// Lock().
+void ForgetPaint(Window* w);
+// How many windows of the thread are looked at for painting (open and
+// aside).
+size_t PaintCandidates(DWORD threadId);
 
 // ---------------------------------------------------------------- windows
 struct Window {

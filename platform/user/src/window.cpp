@@ -896,6 +896,7 @@ void FreeWindow(Window* w) {
     {
         std::lock_guard<std::recursive_mutex> g(Lock());
         Leave(w);
+        ForgetPaint(w);
         g_handleTableGeneration.fetch_add(1, std::memory_order_acq_rel);
         if (w->cls) w->cls->windows--;
     }

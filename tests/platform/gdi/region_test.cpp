@@ -130,6 +130,54 @@ TEST(Regions, CombineEveryModeMatchesPixelSets) {
     }
 }
 
+// Two rectangles combined in every mode, placed as layouts place them
+// (crossing, side by side, touching, one above the other, sharing an
+// edge) and at random: the region is the pixels the mode keeps, as its
+// fewest bands.
+TEST(Regions, TwoRectanglesCombineInEveryModeAsTheirPixels) {
+    std::vector<std::pair<RECT, RECT>> pairs = {
+        {{2, 2, 12, 10}, {6, 5, 16, 14}},   // corners overlap
+        {{2, 2, 8, 10}, {8, 2, 14, 10}},    // side by side, touching
+        {{2, 2, 8, 10}, {8, 4, 14, 12}},    // touching, shifted down
+        {{2, 2, 14, 6}, {2, 6, 14, 12}},    // one above the other, same width
+        {{2, 2, 14, 6}, {4, 6, 10, 12}},    // one above the other, narrower
+        {{6, 1, 10, 15}, {1, 6, 15, 10}},   // crossing
+        {{2, 2, 14, 12}, {5, 2, 9, 12}},    // a column of the same height
+        {{2, 2, 6, 6}, {10, 10, 14, 14}},   // apart
+        {{2, 2, 10, 10}, {2, 2, 10, 10}},   // the same
+        {{2, 2, 12, 8}, {4, 3, 8, 6}},      // one inside
+    };
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> c(0, 20);
+    for (int i = 0; i < 60; ++i) {
+        const int l = c(rng), t = c(rng), l2 = c(rng), t2 = c(rng);
+        const RECT a{l, t, l + 1 + c(rng) / 2, t + 1 + c(rng) / 2};
+        pairs.push_back({a, RECT{l2, t2, l2 + 1 + c(rng) / 2, t2 + 1 + c(rng) / 2}});
+    }
+    for (size_t n = 0; n < pairs.size(); ++n) {
+        const auto& [ra, rb] = pairs[n];
+        HRGN a = CreateRectRgnIndirect(&ra), b = CreateRectRgnIndirect(&rb), d = CreateRectRgn(0, 0, 0, 0);
+        const Pixels pa = Rects({ra}), pb = Rects({rb});
+        for (int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}) {
+            CombineRgn(d, a, b, mode);
+            Pixels expect;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const bool inA = pa.count({x, y}) != 0, inB = pb.count({x, y}) != 0;
+                    const bool kept = mode == RGN_AND ? inA && inB : mode == RGN_OR ? inA || inB
+                                    : mode == RGN_XOR ? inA != inB : inA && !inB;
+                    if (kept) expect.insert({x, y});
+                }
+            SCOPED_TRACE(testing::Message() << "pair " << n << " mode " << mode);
+            EXPECT_EQ(PixelsOf(d, 40, 40), expect);
+            ExpectWellFormed(d, expect);
+        }
+        DeleteObject(a);
+        DeleteObject(b);
+        DeleteObject(d);
+    }
+}
+
 // Cut to one rectangle, a region has the same rectangles as the same cut
 // made as a difference (bands equal after the cut join the band above).
 TEST(Regions, CutToOneRectangleMatchesTheDifferenceOfItsOutside) {

@@ -3,6 +3,7 @@
 // windows waiting come parents first, in z-order, through any filter.
 
 #include "tests/platform/user/window_fixture.h"
+#include "platform/user/src/user_internal.h"
 
 #include <functional>
 #include <string>
@@ -124,6 +125,31 @@ TEST_F(PaintSearchTest, WaitingWindowsComeInTreeOrderThroughFilters) {
     EXPECT_FALSE(PeekMessageW(&m, lowChild, WM_PAINT, WM_PAINT, PM_NOREMOVE));
     Pump();
     EXPECT_EQ(Painted(), (std::vector<HWND>{low, lowChild, top, high}));
+}
+
+// Windows destroyed with something to paint, shown or waiting hidden, are
+// no longer looked at for painting, though no message was taken between:
+// a thread that makes and destroys windows without a pump keeps no list of
+// the dead.
+TEST_F(PaintSearchTest, DestroyedWindowsLeaveThePaintSearchAtOnce) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, WS_EX_NOACTIVATE);
+    Pump();
+    const size_t before = tuser::PaintCandidates(GetCurrentThreadId());
+    for (int round = 0; round < 3; ++round) {
+        std::vector<HWND> made;
+        for (int i = 0; i < 20; ++i) made.push_back(Make(WS_CHILD | WS_VISIBLE, i * 9, 0, 8, 8, top));
+        HWND hidden = made.back();
+        ShowWindow(hidden, SW_HIDE);
+        InvalidateRect(hidden, nullptr, FALSE);
+        // The search puts the hidden one aside.
+        EXPECT_NE(GetQueueStatus(QS_PAINT) & QS_PAINT, 0u);
+        EXPECT_GT(tuser::PaintCandidates(GetCurrentThreadId()), before);
+        for (HWND h : made) DestroyWindow(h);
+        // At most the top-level window is left: what they covered is its to paint.
+        EXPECT_LE(tuser::PaintCandidates(GetCurrentThreadId()), before + 1) << "round " << round;
+    }
+    Pump();
+    EXPECT_TRUE(Painted() == std::vector<HWND>{top} || Painted().empty());
 }
 
 }  // namespace
