@@ -119,6 +119,7 @@ public:
     static const CRuzaGridCache& GetRowCache(const CRuzaGridCtrl& g) { return g.m_Cache; }
     static CRuzaScrollBar& GetVertScrollBar(CRuzaGridCtrl& g) { return g.m_wndScrollVert; }
     static CRuzaScrollBar& GetHorzScrollBar(CRuzaGridCtrl& g) { return g.m_wndScrollHorz; }
+    static RUZA_GRID_PRINT_STATE& PrintState(CRuzaGridCtrl& g) { return g.m_PrintState; }
 };
 
 using GridPeer = CRuzaGridCtrlTestPeer;

@@ -64,7 +64,7 @@ private:
 void PreparePrint(CRuzaGridCtrl& grid) {
     grid.AddRow(NumberRow(2), FALSE);
     GridPeer::SetPrintTextColor(grid, kInk);
-    grid.GetPrintState().m_info.rectClip = CRect(10, 10, 110, 60);
+    GridPeer::PrintState(grid).m_info.rectClip = CRect(10, 10, 110, 60);
 }
 
 }  // namespace

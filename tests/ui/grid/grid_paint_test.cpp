@@ -540,7 +540,7 @@ TEST(GridPrintHeader, SortedColumnsPrintTheirOwnArrowGlyph) {
     CRuzaGridCtrl grid;
     grid.GetColumnsInfo().SetOwnerList(&grid);  // as the window's creation does
     AddColumns(grid, 1, 200);
-    grid.GetPrintState().m_nRowHeight = 40;
+    GridPeer::PrintState(grid).m_nRowHeight = 40;
     GridPeer::SetPrintTextColor(grid, RGB(0, 0, 0));
     // A column printed on a white sheet, sorted as asked.
     auto print = [&grid](int nSort) {
