@@ -129,18 +129,15 @@ public:
     // Shows or hides the header; flags -1 stand for every behaviour but
     // column selection by click.
     void EnableHeader(BOOL bHeader = TRUE, DWORD dwFlags = (DWORD)-1);
-    BOOL IsHeaderEnabled() const { return m_bHeader; }
     BOOL IsRowHeaderEnabled() const { return m_bRowHeader; }
     void SetImageList(CImageList* pImages) { m_pImages = pImages; }
     CImageList* GetImageList() const { return m_pImages; }
     const CRuzaGridRowList& GetRows() const { return m_lstRows; }
     const CRuzaGridRowList& GetTerminalRows() const { return m_lstTerminalRows; }
-    const CRuzaGridRowList& GetAutoGroups() const { return m_lstAutoGroups; }
 
     // ---- edit reasons
     BOOL SetEditReason(DWORD dwReason, BOOL bShift = FALSE, BOOL bCtrl = FALSE);
     void ClearEditReason() { m_dwBeginEditReason = 0; }
-    DWORD GetEditReason() const { return m_dwBeginEditReason; }
     BOOL SetEndEditReason(DWORD dwReason, BOOL bShift = FALSE, BOOL bCtrl = FALSE);
     void ClearEndEditReason() { m_dwEndEditReason = 0; }
 
@@ -293,12 +290,9 @@ public:
     void HideDropFrame();
     void UpdateInsertMarker();
     void HideInsertMarker();
-    const CRect& GetDragMarkerRect() const { return m_rectDragMarker; }
     void SetDragMarkerRect(const CRect& rect) { m_rectDragMarker = rect; }
-    BOOL IsDraggingItems() const { return m_bDraggingItems; }
     BOOL IsDragInside() const { return m_bDragInside; }
     DROPEFFECT GetDropEffect() const { return m_dropEffect; }
-    BOOL IsCutFlag() const { return m_bCut; }
 
     // ---- merged areas met by a selection
     // Widens the range to whole merged areas; TRUE when it changed.
@@ -387,7 +381,6 @@ public:
 
     // ---- state read by the items, rows, looks and owners
     const RUZA_GRID_COLOR_DATA& GetColorTheme() const { return m_ColorData; }
-    void SetColorTheme(const RUZA_GRID_COLOR_DATA& data) { m_ColorData = data; }
     COLORREF GetAlternateRowColor() const { return m_clrAlternateRow; }
     BOOL IsFocused() const { return m_bFocused; }
     BOOL IsControlBarColors() const { return m_bControlBarColors; }
@@ -404,7 +397,6 @@ public:
     void SetReadOnly(BOOL bReadOnly = TRUE) { m_bReadOnly = bReadOnly; }
     void SetItemClass(int nColumn, CRuntimeClass* pClass);
     void SetDefaultItemClass(CRuntimeClass* pClass) { m_pDefaultItemClass = pClass; }
-    void SetRowHeaderFlags(DWORD dwFlags) { m_dwRowHeaderFlags = dwFlags; }
     // While set, a changed item is not painted at once (UpdateWindow) but
     // with the next paint.
     void SetNoUpdateWindow(BOOL bNoUpdate) { m_bNoUpdateWindow = bNoUpdate; }
@@ -418,154 +410,57 @@ public:
     // the setters set the field alone, without the layout or the redraw
     // that the grid's own operations add
     const CRect& GetListRect() const { return m_rectList; }
-    void SetListRect(const CRect& rect) { m_rectList = rect; }
     const CRect& GetHeaderRect() const { return m_rectHeader; }
-    void SetHeaderRect(const CRect& rect) { m_rectHeader = rect; }
-    const CRect& GetRowHeaderRect() const { return m_rectRowHeader; }
-    const CRect& GetSelectAllAreaRect() const { return m_rectSelectAllArea; }
-    const CRect& GetTrackHeaderRect() const { return m_rectTrackHeader; }
-    const CRect& GetTrackHeaderLeftRect() const { return m_rectTrackHeaderLeft; }
-    const CRect& GetSelectionFrameRect() const { return m_rectSelectionFrame; }
-    const CRect& GetDropFrameRect() const { return m_rectDropFrame; }
     void SetDropFrameRect(const CRect& rect) { m_rectDropFrame = rect; }
-    const CRect& GetColumnChooserRect() const { return m_rectColumnChooser; }
-    int GetBaseHeight() const { return m_nBaseHeight; }
     int GetRowHeight() const { return m_nRowHeight; }
     void SetRowHeight(int nHeight) { m_nRowHeight = nHeight; }
-    int GetLargeRowHeight() const { return m_nLargeRowHeight; }
-    void SetLargeRowHeight(int nHeight) { m_nLargeRowHeight = nHeight; }
     int GetButtonWidth() const { return m_nButtonWidth; }
     int GetEditTopMargin() const { return m_nEditTopMargin; }
     int GetEditLeftMargin() const { return m_nEditLeftMargin; }
-    int GetGroupByBoxHeight() const { return m_nGroupByBoxHeight; }
-    int GetRowHeaderWidth() const { return m_nRowHeaderWidth; }
-    void SetRowHeaderWidth(int nWidth) { m_nRowHeaderWidth = nWidth; }
     int GetBottomAreaHeight() const { return m_nBottomAreaHeight; }
-    void SetBottomAreaHeight(int nHeight) { m_nBottomAreaHeight = nHeight; }
-    int GetTotalExtraHeight() const { return m_nTotalExtraHeight; }
     int GetVertScrollOffset() const { return m_nVertScrollOffset; }
-    void SetVertScrollOffset(int nOffset) { m_nVertScrollOffset = nOffset; }
-    int GetVertScrollTotal() const { return m_nVertScrollTotal; }
-    int GetVertScrollPage() const { return m_nVertScrollPage; }
-    void SetVertScrollPage(int nPage) { m_nVertScrollPage = nPage; }
-    int GetHorzScrollOffset() const { return m_nHorzScrollOffset; }
-    void SetHorzScrollOffset(int nOffset) { m_nHorzScrollOffset = nOffset; }
-    int GetHorzScrollTotal() const { return m_nHorzScrollTotal; }
-    int GetHorzScrollPage() const { return m_nHorzScrollPage; }
     int GetVirtualRowCount() const { return m_nVirtualRows; }
-    void SetVirtualRowCount(int nRows) { m_nVirtualRows = nRows; }
-    // What a fine wheel left short of a line, kept between messages.
-    float GetWheelRemainder() const { return m_fWheelDelta; }
     int GetWheelStep() const { return m_nWheelStep; }
-    void SetWheelStep(int nLines) { m_nWheelStep = nLines; }
     double GetMaxScale() const { return m_dblMaxScale; }
-    void SetMaxScale(double dblScale) { m_dblMaxScale = dblScale; }
-    void SetScaleValue(double dblScale) { m_dblScale = dblScale; }
     int GetHeaderPressedColumn() const { return m_nHeaderPressedColumn; }
-    void SetHeaderPressedColumn(int nColumn) { m_nHeaderPressedColumn = nColumn; }
     int GetDraggedHeaderColumn() const { return m_nDraggedHeaderColumn; }
-    void SetDraggedHeaderColumn(int nColumn) { m_nDraggedHeaderColumn = nColumn; }
-    int GetDraggedColumn() const { return m_nDraggedColumn; }
     DWORD GetHeaderFlags() const { return m_dwHeaderFlags; }
-    void SetHeaderFlags(DWORD dwFlags) { m_dwHeaderFlags = dwFlags; }
     DWORD GetRowHeaderFlags() const { return m_dwRowHeaderFlags; }
     void SetFocused(BOOL bFocused) { m_bFocused = bFocused; }
     void SetControlBarColors(BOOL bBarColors) { m_bControlBarColors = bBarColors; }
     void SetAlternateRowColor(COLORREF clr) { m_clrAlternateRow = clr; }
     void SetRowHeader(BOOL bRowHeader) { m_bRowHeader = bRowHeader; }
-    BOOL IsGroupByBox() const { return m_bGroupByBox; }
     void SetGroupByBox(BOOL bGroupByBox) { m_bGroupByBox = bGroupByBox; }
-    BOOL IsWholeRowSel() const { return m_bWholeRowSel; }
-    void SetWholeRowSel(BOOL bWholeRow) { m_bWholeRowSel = bWholeRow; }
     BOOL IsSingleSel() const { return m_bSingleSel; }
-    void SetSingleSel(BOOL bSingle) { m_bSingleSel = bSingle; }
     BOOL IsLineNumbers() const { return m_bLineNumbers; }
     void SetLineNumbers(BOOL bLineNumbers) { m_bLineNumbers = bLineNumbers; }
     BOOL IsEditFirstClick() const { return m_bEditFirstClick; }
-    void SetEditFirstClick(BOOL bEdit) { m_bEditFirstClick = bEdit; }
     BOOL IsCtrlToggles() const { return m_bCtrlToggles; }
-    void SetCtrlToggles(BOOL bToggles) { m_bCtrlToggles = bToggles; }
     BOOL IsLiveResize() const { return m_bLiveResize; }
-    void SetLiveResize(BOOL bLive) { m_bLiveResize = bLive; }
     BOOL IsShowInPlaceToolTip() const { return m_bShowInPlaceToolTip; }
-    void SetShowInPlaceToolTip(BOOL bShow) { m_bShowInPlaceToolTip = bShow; }
     BOOL IsSelectionBorder() const { return m_bSelectionBorder; }
-    void SetSelectionBorder(BOOL bBorder) { m_bSelectionBorder = bBorder; }
-    BOOL IsItemBorders() const { return m_bItemBorders; }
-    void SetItemBorders(BOOL bBorders) { m_bItemBorders = bBorders; }
     BOOL IsHighlightActiveItem() const { return m_bHighlightActiveItem; }
-    void SetHighlightActiveItem(BOOL bHighlight) { m_bHighlightActiveItem = bHighlight; }
     BOOL IsUseSortableArray() const { return m_bUseSortableArray; }
-    void SetUseSortableArray(BOOL bUse) { m_bUseSortableArray = bUse; }
     BOOL IsReadOnly() const { return m_bReadOnly; }
     BOOL IsFilter() const { return m_bFilter; }
     void SetFilter(BOOL bFilter) { m_bFilter = bFilter; }
-    BOOL IsFilterBar() const { return m_bFilterBar; }
-    void SetVirtualModeFlag(BOOL bVirtual) { m_bVirtualMode = bVirtual; }
     void SetPrinting(BOOL bPrinting) { m_bIsPrinting = bPrinting; }
-    // ---- printing: the host's printer DC and the page list
+    // ---- printing: the host's printer DC
     void SetPrintDC(CDC* pDC) { m_pPrintDC = pDC; }
-    const CArray<CRuzaGridPage, const CRuzaGridPage&>& GetPrintPages() const { return m_arrPages; }
-    void SetClipColumnOnPrint(BOOL bClip) { m_bClipColumnOnPrint = bClip; }
     // ---- end of printing accessors
     COLORREF GetPrintTextColor() const { return m_clrPrintText; }
-    void SetPrintTextColor(COLORREF clr) { m_clrPrintText = clr; }
-    BOOL IsIgnoreShift() const { return m_bIgnoreShift; }
-    void SetIgnoreShift(BOOL bIgnore) { m_bIgnoreShift = bIgnore; }
-    BOOL IsIgnoreCtrl() const { return m_bIgnoreCtrl; }
-    void SetIgnoreCtrl(BOOL bIgnore) { m_bIgnoreCtrl = bIgnore; }
-    BOOL IsRebuildTerminalItems() const { return m_bRebuildTerminalItems; }
-    void SetRebuildTerminalItems(BOOL bRebuild) { m_bRebuildTerminalItems = bRebuild; }
-    BOOL IsAdjustLayoutPosted() const { return m_bPostAdjustLayout; }
-    BOOL IsResizingColumn() const { return m_bResizingColumn; }
-    BOOL IsSelecting() const { return m_bSelecting; }
-    BOOL IsMouseTracked() const { return m_bMouseTracked; }
-    BOOL IsHeaderItemDrag() const { return m_bHeaderItemDrag; }
-    BOOL IsColumnChooserVisibleFlag() const { return m_bColumnChooserVisible; }
-    BOOL IsClickTimerSet() const { return m_bClickTimerSet; }
-    void SetClickTimerSet(BOOL bSet) { m_bClickTimerSet = bSet; }
-    CPoint GetClickDownPoint() const { return m_ptClickDown; }
-    void SetClickDownPoint(CPoint pt) { m_ptClickDown = pt; }
-    void SetCurSelItemID(const CRuzaGridItemID& id) { m_idActive = id; }
-    const CRuzaGridItemID& GetLastSelItemID() const { return m_idLastSel; }
-    CRuzaGridRow* GetSelRow() const { return m_pSelRow; }
-    void SetSelRow(CRuzaGridRow* pRow) { m_pSelRow = pRow; }
     CRuzaGridItem* GetSelItem() const { return m_pSelItem; }
-    void SetSelItem(CRuzaGridItem* pItem) { m_pSelItem = pItem; }
-    CRuzaGridRow* GetLastSelRow() const { return m_pLastSelRow; }
-    void SetLastSelRow(CRuzaGridRow* pRow) { m_pLastSelRow = pRow; }
-    CRuzaGridItem* GetLastSelItem() const { return m_pLastSelItem; }
-    void SetLastSelItem(CRuzaGridItem* pItem) { m_pLastSelItem = pItem; }
-    CRuzaGridItem* GetSelectingItem() const { return m_pSelectingItem; }
-    void SetSelectingItem(CRuzaGridItem* pItem) { m_pSelectingItem = pItem; }
     CImageList* GetHeaderImageList() const { return m_pHeaderImages; }
-    void SetHeaderImageList(CImageList* pImages) { m_pHeaderImages = pImages; }
     CToolTipCtrl* GetToolTipCtrl() const { return m_pToolTip; }
-    CRuzaInplaceToolTipCtrl& GetInPlaceToolTip() { return m_ToolTip; }
-    CRuzaScrollBar& GetVertScrollBar() { return m_wndScrollVert; }
-    CRuzaScrollBar& GetHorzScrollBar() { return m_wndScrollHorz; }
-    CRuzaGridSerializeManager* GetSerializeManager() const { return m_pSerializeManager; }
     void SetSerializeManager(CRuzaGridSerializeManager* pManager) { m_pSerializeManager = pManager; }
     CRuzaGridColumnChooser* GetColumnChooser() const { return m_pColumnChooser; }
     CRuzaGridFindDlg* GetFindDlg() const { return m_pFindDlg; }
-    void SetFindDlg(CRuzaGridFindDlg* pDlg) { m_pFindDlg = pDlg; }
-    RUZA_GRID_NOTIFICATION& GetEditNotification() { return m_editNotify; }
-    RUZA_GRID_PRINT_STATE& GetPrintState() { return m_PrintState; }
-    CList<CRuzaGridItem*, CRuzaGridItem*>& GetMergedToDraw() { return m_lstMergedToDraw; }
-    CList<CRuzaGridItem*, CRuzaGridItem*>& GetMergedToUpdate() { return m_lstMergedToUpdate; }
-    CList<CRuzaGridRange*, CRuzaGridRange*>& GetSelectionList() { return m_lstSel; }
-    CBrush& GetBackgroundBrush() { return m_brBackground; }
-    CBrush& GetSelBackgroundBrush() { return m_brSelBackground; }
-    CPen& GetHorzLinePen() { return m_penHLine; }
+    const RUZA_GRID_PRINT_STATE& GetPrintState() const { return m_PrintState; }
     CPen& GetVertLinePen() { return m_penVLine; }
-    CFont& GetBoldFontObject() { return m_fontBold; }
-    CFont& GetScaledFont() { return m_fontScaled; }
-    CFont& GetScaledBoldFont() { return m_fontScaledBold; }
     void SetVMMode(BOOL bVMMode) { m_bVMMode = bVMMode; }
     // A press on a selected item, or on the selection frame's border, arms
     // a drag of the selection.
     BOOL IsDragSelectedItems() const { return m_bDragSelectedItems; }
-    void SetDragSelectedItems(BOOL bDrag) { m_bDragSelectedItems = bDrag; }
     BOOL IsDragSelectionFrame() const { return m_bDragSelectionFrame; }
     void SetDragSelectionFrame(BOOL bDrag) { m_bDragSelectionFrame = bDrag; }
 
@@ -596,8 +491,6 @@ public:
     // The column's filter text as stored (lower case when case is
     // ignored); empty when none.
     CString GetColumnFilterText(int nColumn) const;
-    int GetFilterBarActiveColumn() const { return m_nFilterBarActiveColumn; }
-    CRuzaButton& GetFilterBarClearButton() { return m_wndFilterBarClearButton; }
     // Focus to a column's edit (to the grid when it is hidden).
     void SetFilterBarFocus(int nColumn);
     // Focus to the active column's edit, else the first visible column's.
@@ -610,8 +503,6 @@ public:
     void UpdateColumnsChooser();
     // A drag image or drop marker window going away: the grid forgets it.
     void OnAuxWindowDestroyed(CWnd* pWnd);
-    CRuzaHeaderItemDragWnd* GetHeaderDragWnd() const { return m_pWndHeaderDrag; }
-    CRuzaHeaderItemDropWnd* GetHeaderDropWnd() const { return m_pWndHeaderDrop; }
     BOOL IsDragFromGroupByBox() const { return m_bDragFromGroupByBox; }
     BOOL IsDragFromColumnChooser() const { return m_bDragFromColumnChooser; }
     void SetDragHeaderStart(CPoint pt) { m_ptDragHeaderStart = pt; }
@@ -621,7 +512,6 @@ public:
     // The text the chooser shows while no column is hidden (its own
     // default when empty).
     const CString& GetColumnChooserEmptyText() const { return m_strColumnChooserEmptyText; }
-    void SetColumnChooserEmptyText(const CString& strText) { m_strColumnChooserEmptyText = strText; }
     const CString& GetColumnChooserTitle() const { return m_strColumnChooserTitle; }
     void SetColumnChooserTitle(const CString& strTitle) { m_strColumnChooserTitle = strTitle; }
 
@@ -1031,6 +921,8 @@ private:
     friend class CRuzaGridColumnsInfo;
     friend class CRuzaGridColumnChooser;
     friend class CRuzaGridFindDlg;
+    // The tests' one door to the grid's inner state.
+    friend class CRuzaGridCtrlTestPeer;
 
     BOOL m_bHeader;
     DWORD m_dwHeaderFlags;
@@ -1333,7 +1225,6 @@ public:
     // The (row index, column) under the point in virtual mode; the area is
     // 1 on a row, 2 on an item.
     CRuzaGridItemID VirtualHitTest(CPoint pt, int* pnArea = NULL) const;
-    const CRuzaGridCache& GetRowCache() const { return m_Cache; }
     // The colours a data request starts with (-1: the grid's).
     void SetDefaultItemColors(COLORREF clrBack, COLORREF clrText) {
         m_clrDefaultItemBack = clrBack;

@@ -10,6 +10,7 @@
 #include "core/com.h"
 #include "ui/grid/RuzaGridSerializeManager.h"
 #include "user/clipboard.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <string>
 #include <vector>
@@ -176,7 +177,7 @@ protected:
         Click(At(r0, c0));
         ShiftClick(At(r1, c1));
     }
-    CLIPFORMAT DataFormat() { return grid.GetSerializeManager()->GetClipboardFormat(); }
+    CLIPFORMAT DataFormat() { return GridPeer::GetSerializeManager(grid)->GetClipboardFormat(); }
     // The texts of a block of cells, row by row.
     std::vector<CString> Block(CRuzaGridCtrl& g, int r0, int c0, int r1, int c1) {
         std::vector<CString> texts;

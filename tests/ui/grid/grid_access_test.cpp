@@ -4,6 +4,7 @@
 #include "GridWindowSupport.h"
 
 #include "ole/oleacc.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 using namespace gridwnd;
 
@@ -114,7 +115,7 @@ TEST_F(GridAccess, IdsBeyondTheRowsAreRefusedWithOutputsCleared) {
 TEST_F(GridAccess, HitTestsOnTheRowHeaderAndBelowTheRows) {
     CRuzaGridRow* pRow = grid.GetRow(1);
     ASSERT_NE(pRow, nullptr);
-    const CRect rectHeader = grid.GetRowHeaderRect();
+    const CRect rectHeader = GridPeer::GetRowHeaderRect(grid);
     ASSERT_FALSE(rectHeader.IsRectEmpty());
     CPoint pt(rectHeader.left + 2, pRow->GetRect().CenterPoint().y);
     grid.ClientToScreen(&pt);

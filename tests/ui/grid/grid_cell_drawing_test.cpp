@@ -6,6 +6,7 @@
 
 #include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaReportCtrl.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <algorithm>
 #include <memory>
@@ -62,8 +63,8 @@ private:
 // A grid printing on a page from (10, 10) to (110, 60).
 void PreparePrint(CRuzaGridCtrl& grid) {
     grid.AddRow(NumberRow(2), FALSE);
-    grid.SetPrintTextColor(kInk);
-    grid.GetPrintState().m_info.rectClip = CRect(10, 10, 110, 60);
+    GridPeer::SetPrintTextColor(grid, kInk);
+    GridPeer::PrintState(grid).m_info.rectClip = CRect(10, 10, 110, 60);
 }
 
 }  // namespace
@@ -341,7 +342,7 @@ TEST(GridCellDrawing, SelectedGroupNameTakesTheSchemeSelectionColours) {
     RUZA_GRID_COLOR_DATA colors;
     colors.m_GroupSelColors.m_clrFill = kActive;
     colors.m_GroupSelColorsInactive.m_clrFill = kInactive;
-    grid.SetColorTheme(colors);
+    GridPeer::SetColorTheme(grid, colors);
     std::unique_ptr<CRuzaGridRow> owned = AutoGroupRow(grid);
     CRuzaGridRow* group = owned.get();
     const CRect rect(0, 0, 100, 20);
@@ -366,7 +367,7 @@ TEST(GridCellDrawing, SelectedGroupNameTakesTheSchemeSelectionColours) {
         EXPECT_EQ(sheet.At(probe.x, probe.y), kInactive);
     }
     // Highlighting the active item: a frame round the text instead.
-    grid.SetHighlightActiveItem(TRUE);
+    GridPeer::SetHighlightActiveItem(grid, TRUE);
     CSheet sheet;
     group->OnDrawName(sheet.DC(), rect);
     EXPECT_EQ(sheet.At(probe.x, probe.y), kPaper);

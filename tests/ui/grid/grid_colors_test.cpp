@@ -1,6 +1,7 @@
 // The grid's colour record and the pens the grid makes from it.
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCtrl.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ public:
         pen.GetLogPen(&info);
         return info.lopnColor;
     }
-    COLORREF HLine() { return PenColor(GetHorzLinePen()); }
+    COLORREF HLine() { return PenColor(GridPeer::GetHorzLinePen(*this)); }
     COLORREF VLine() { return PenColor(GetVertLinePen()); }
 };
 }  // namespace
@@ -31,7 +32,7 @@ TEST(GridColors, LinePensTakeTheRecordOrButtonFace) {
     EXPECT_EQ(GetGlobalData().colorButtonFace, grid.HLine());
     RUZA_GRID_COLOR_DATA data;
     data.m_clrHLine = RGB(1, 2, 3);
-    grid.SetColorTheme(data);
+    GridPeer::SetColorTheme(grid, data);
     grid.InitColors();
     EXPECT_EQ(RGB(1, 2, 3), grid.HLine());
     EXPECT_EQ(GetGlobalData().colorButtonFace, grid.VLine());

@@ -3,6 +3,7 @@
 #include "GridTestSupport.h"
 
 #include "ui/grid/RuzaGridColumnsInfo.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 using namespace gridtest;
 
@@ -128,11 +129,11 @@ TEST(GridColumns, WidthsScaleAndKeepTheirMinimum) {
     CRuzaGridColumnsInfo& columns = grid.GetColumnsInfo();
     columns.SetOwnerList(&grid);
     columns.InsertColumn(0, _T("a"), 100);
-    grid.SetScaleValue(1.1);
+    GridPeer::SetScaleValue(grid, 1.1);
     EXPECT_EQ(columns.GetColumnWidth(0), 110);
     columns.SetColumnWidth(0, 121);
     EXPECT_EQ(columns.GetColumnWidth(0), 121);
-    grid.SetScaleValue(1.0);
+    GridPeer::SetScaleValue(grid, 1.0);
     int width = 3;
     EXPECT_TRUE(columns.ValidateColumnWidth(0, width));
     EXPECT_EQ(width, grid.minWidth);
@@ -145,8 +146,8 @@ TEST(GridColumns, FrozenColumnsStayWhenTheHeaderScrolls) {
     CRuzaGridColumnsInfo& columns = grid.GetColumnsInfo();
     columns.SetOwnerList(&grid);
     for (int i = 0; i < 3; ++i) columns.InsertColumn(i, _T("c"), 50);
-    grid.SetHeaderRect(CRect(0, 0, 300, 20));
-    grid.SetHorzScrollOffset(30);
+    GridPeer::SetHeaderRect(grid, CRect(0, 0, 300, 20));
+    GridPeer::SetHorzScrollOffset(grid, 30);
     columns.SetFrozenColumns(1);
     EXPECT_EQ(columns.GetFrozenWidth(), 50);
     EXPECT_TRUE(columns.IsColumnFrozen(0));

@@ -6,6 +6,7 @@
 #include "GridInputFixture.h"
 
 #include "ui/grid/RuzaGridFilterEdit.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <string>
 
@@ -67,14 +68,14 @@ TEST_F(GridFilterBarTest, EachColumnHasAVisibleEditUnderTheHeader) {
         Edit(c)->GetWindowRect(rectEdit);
         grid.ScreenToClient(rectEdit);
         grid.GetColumnsInfo().GetColumnRect(c, rectColumn);
-        EXPECT_EQ(rectEdit.left, std::max(rectColumn.left, grid.GetRowHeaderRect().right)) << c;
+        EXPECT_EQ(rectEdit.left, std::max(rectColumn.left, GridPeer::GetRowHeaderRect(grid).right)) << c;
         EXPECT_EQ(rectEdit.right, rectColumn.right - 1) << c;
         EXPECT_GE(rectEdit.top, grid.GetHeaderRect().bottom) << c;
         EXPECT_LE(rectEdit.bottom, grid.GetListRect().top) << c;
     }
-    EXPECT_FALSE(grid.GetFilterBarClearButton().IsWindowVisible()) << "no text yet";
+    EXPECT_FALSE(GridPeer::GetFilterBarClearButton(grid).IsWindowVisible()) << "no text yet";
     // Too narrow for an edit: hidden.
-    grid.GetColumnsInfo().SetColumnWidth(3, grid.GetBaseHeight() * 2 - 2);
+    grid.GetColumnsInfo().SetColumnWidth(3, GridPeer::GetBaseHeight(grid) * 2 - 2);
     grid.AdjustLayout();
     EXPECT_FALSE(Edit(3)->IsWindowVisible());
     // Off, the edits and the texts go.
@@ -87,11 +88,11 @@ TEST_F(GridFilterBarTest, EachColumnHasAVisibleEditUnderTheHeader) {
 TEST_F(GridFilterBarTest, TypingInTwoColumnsKeepsTheRowsHoldingBothTexts) {
     grid.SelectRow(2);
     ClickEdit(0);
-    EXPECT_EQ(grid.GetFilterBarActiveColumn(), 0);
+    EXPECT_EQ(GridPeer::GetFilterBarActiveColumn(grid), 0);
     Type(L"An");
     EXPECT_EQ(Shown(), "0245") << "Banana, banana split, Mango, ANANAS hold \"an\" in any case; Cherry and Apple go";
     EXPECT_EQ(grid.GetSelectionCount(), 0) << "each change clears the selection";
-    EXPECT_TRUE(grid.GetFilterBarClearButton().IsWindowVisible());
+    EXPECT_TRUE(GridPeer::GetFilterBarClearButton(grid).IsWindowVisible());
     ClickEdit(1);
     Type(L"*");
     EXPECT_EQ(Shown(), "0") << "the columns combine: only Banana has a*b";
@@ -115,8 +116,8 @@ TEST_F(GridFilterBarTest, EscapeEmptiesTheEditThenEveryEdit) {
     EXPECT_TRUE(EditText(0).IsEmpty());
     EXPECT_EQ(Shown(), "012345");
     EXPECT_EQ(::GetFocus(), grid.GetSafeHwnd()) << "the grid gets the focus";
-    EXPECT_EQ(grid.GetFilterBarActiveColumn(), -1);
-    EXPECT_FALSE(grid.GetFilterBarClearButton().IsWindowVisible());
+    EXPECT_EQ(GridPeer::GetFilterBarActiveColumn(grid), -1);
+    EXPECT_FALSE(GridPeer::GetFilterBarClearButton(grid).IsWindowVisible());
 }
 
 TEST_F(GridFilterBarTest, TabMovesBetweenTheEditsAndStopsAtTheEnds) {
@@ -125,7 +126,7 @@ TEST_F(GridFilterBarTest, TabMovesBetweenTheEditsAndStopsAtTheEnds) {
     EXPECT_EQ(::GetFocus(), Edit(3)->GetSafeHwnd()) << "Tab in the last edit stays";
     KeyWith({VK_SHIFT}, VK_TAB);
     EXPECT_EQ(::GetFocus(), Edit(2)->GetSafeHwnd());
-    EXPECT_EQ(grid.GetFilterBarActiveColumn(), 2);
+    EXPECT_EQ(GridPeer::GetFilterBarActiveColumn(grid), 2);
     ClickEdit(0);
     KeyWith({VK_SHIFT}, VK_TAB);
     EXPECT_EQ(::GetFocus(), Edit(0)->GetSafeHwnd()) << "Shift+Tab in the first edit stays";
@@ -149,7 +150,7 @@ TEST_F(GridFilterBarTest, TheClearButtonEmptiesEveryEdit) {
     ClickEdit(2);
     Type(L"r0");
     EXPECT_EQ(Shown(), "0");
-    CButton& button = grid.GetFilterBarClearButton();
+    CButton& button = GridPeer::GetFilterBarClearButton(grid);
     ASSERT_TRUE(button.IsWindowVisible());
     ctltest::Click(button, CPoint(3, 3));
     EXPECT_TRUE(EditText(0).IsEmpty());
@@ -198,11 +199,11 @@ TEST_F(GridFilterBarTest, GroupRowsAlwaysStay) {
     grid.AdjustLayout();
     Edit(0)->SetWindowText(_T("cherry"));
     int nGroupsShown = 0;
-    for (POSITION pos = grid.GetAutoGroups().GetHeadPosition(); pos != NULL;) {
-        CRuzaGridRow* pGroup = grid.GetAutoGroups().GetNext(pos);
+    for (POSITION pos = GridPeer::GetAutoGroups(grid).GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRow* pGroup = GridPeer::GetAutoGroups(grid).GetNext(pos);
         nGroupsShown += !grid.IsRowFilteredByFilterBar(pGroup);
     }
-    EXPECT_EQ(nGroupsShown, (int)grid.GetAutoGroups().GetCount());
+    EXPECT_EQ(nGroupsShown, (int)GridPeer::GetAutoGroups(grid).GetCount());
     EXPECT_GT(nGroupsShown, 0);
     // Grouping renumbers the rows: the one kept is found by its label.
     CString strShown;
@@ -239,10 +240,10 @@ TEST(GridColumnValues, DistinctLabelsSortedOrdinalOrInFirstOrder) {
     EXPECT_EQ(list(TRUE, FALSE), CString(_T("|C|a|b|")));
     CStringList kept;
     kept.AddTail(_T("old"));
-    grid.SetVirtualModeFlag(TRUE);
+    GridPeer::SetVirtualModeFlag(grid, TRUE);
     EXPECT_EQ(grid.GetColumnValuesList(0, kept, TRUE, FALSE), 0);
     EXPECT_TRUE(kept.IsEmpty());
-    grid.SetVirtualModeFlag(FALSE);
+    GridPeer::SetVirtualModeFlag(grid, FALSE);
 }
 
 // The platform's controls registered, as the application does at start.

@@ -5,6 +5,7 @@
 
 #include "controls/tooltip.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 using namespace gridwnd;
 
@@ -61,7 +62,7 @@ TEST(GridWindowFonts, SetFontMeasuresAgainAndOnlyThreeSettingsRebuild) {
     grid.SendMessage(WM_SETFONT, (WPARAM)hBig, TRUE);
     EXPECT_EQ((HFONT)grid.SendMessage(WM_GETFONT), hBig);
     const int nBig = TextHeight(grid, hBig) + 4;
-    EXPECT_EQ(grid.GetBaseHeight(), nBig);
+    EXPECT_EQ(GridPeer::GetBaseHeight(grid), nBig);
     EXPECT_EQ(grid.GetRowHeight(), nBig);
     EXPECT_EQ(grid.GetHeaderRect().Height(), nBig + 4) << "laid out with the new height";
     LOGFONT lf = {};
@@ -74,12 +75,12 @@ TEST(GridWindowFonts, SetFontMeasuresAgainAndOnlyThreeSettingsRebuild) {
     grid.ChangeFontQuietly(hSmall);
     for (UINT uCode : {0x0u, 0x1Fu, 0x2Bu}) {
         grid.SendMessage(WM_SETTINGCHANGE, uCode, 0);
-        EXPECT_EQ(grid.GetBaseHeight(), nBig) << uCode;
+        EXPECT_EQ(GridPeer::GetBaseHeight(grid), nBig) << uCode;
     }
     for (UINT uCode : {0x22u, 0x2Au, 0x2Fu}) {
         grid.ChangeFontQuietly(uCode == 0x2A ? hBig : hSmall);
         grid.SendMessage(WM_SETTINGCHANGE, uCode, 0);
-        EXPECT_EQ(grid.GetBaseHeight(), TextHeight(grid, grid.Font()) + 4) << uCode;
+        EXPECT_EQ(GridPeer::GetBaseHeight(grid), TextHeight(grid, grid.Font()) + 4) << uCode;
         grid.GetBoldFont(TRUE)->GetLogFont(&lf);
         EXPECT_EQ(lf.lfHeight, uCode == 0x2A ? -30 : -10) << uCode;
     }
@@ -102,7 +103,7 @@ TEST(GridWindowFonts, AStyleChangeLaysTheRowsOutAgain) {
     grid.SendMessage(WM_STYLECHANGED, GWL_STYLE, (LPARAM)&style);
     EXPECT_FALSE(row->GetRect().IsRectEmpty());
     EXPECT_EQ(row->GetRect().top, grid.GetListRect().top - 1);
-    EXPECT_FALSE(grid.IsRebuildTerminalItems());
+    EXPECT_FALSE(GridPeer::IsRebuildTerminalItems(grid));
 }
 
 TEST(GridWindowTips, HeaderTooltipNamesACutColumnOnly) {
@@ -170,17 +171,17 @@ TEST(GridWindowColours, ASystemColourChangeMakesBrushesAndPensAgain) {
     COwnerWnd owner;
     CRuzaGridCtrl grid;
     CreateIn(grid, owner);
-    EXPECT_EQ(grid.GetBackgroundBrush().GetSafeHandle(), nullptr) << "no scheme background";
+    EXPECT_EQ(GridPeer::GetBackgroundBrush(grid).GetSafeHandle(), nullptr) << "no scheme background";
     RUZA_GRID_COLOR_DATA colors;
     colors.m_clrBackground = RGB(1, 2, 3);
     colors.m_clrHLine = RGB(4, 5, 6);
-    grid.SetColorTheme(colors);
+    GridPeer::SetColorTheme(grid, colors);
     grid.SendMessage(WM_SYSCOLORCHANGE);
-    ASSERT_NE(grid.GetBackgroundBrush().GetSafeHandle(), nullptr);
+    ASSERT_NE(GridPeer::GetBackgroundBrush(grid).GetSafeHandle(), nullptr);
     LOGBRUSH brush = {};
-    grid.GetBackgroundBrush().GetLogBrush(&brush);
+    GridPeer::GetBackgroundBrush(grid).GetLogBrush(&brush);
     EXPECT_EQ(brush.lbColor, RGB(1, 2, 3));
     LOGPEN pen = {};
-    grid.GetHorzLinePen().GetLogPen(&pen);
+    GridPeer::GetHorzLinePen(grid).GetLogPen(&pen);
     EXPECT_EQ(pen.lopnColor, RGB(4, 5, 6));
 }

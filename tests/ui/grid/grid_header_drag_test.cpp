@@ -10,6 +10,7 @@
 #include "ui/grid/RuzaHeaderItemDragWnd.h"
 #include "ui/grid/RuzaHeaderItemDropWnd.h"
 #include "user/sysparams.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <memory>
 
@@ -19,7 +20,7 @@ class GridHeaderDragTest : public GridInputTest {
 protected:
     void SetUp() override {
         GridInputTest::SetUp();
-        grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderDragItems | CRuzaGridCtrl::kHeaderDragOutHides |
+        GridPeer::SetHeaderFlags(grid, CRuzaGridCtrl::kHeaderDragItems | CRuzaGridCtrl::kHeaderDragOutHides |
                             CRuzaGridCtrl::kHeaderClickSorts);
         grid.AdjustLayout();
     }
@@ -41,7 +42,7 @@ protected:
         grid.GetColumnsInfo().GetColumnRect(c, rect);
         return CPoint(rect.right - rect.Width() / 4 - grid.GetButtonWidth(), rect.CenterPoint().y);
     }
-    CPoint GroupByBoxPoint() { return CPoint(30, grid.GetGroupByBoxHeight() / 2); }
+    CPoint GroupByBoxPoint() { return CPoint(30, GridPeer::GetGroupByBoxHeight(grid) / 2); }
     void ShowGroupByBox() {
         grid.SetGroupByBox(TRUE);
         grid.AdjustLayout();
@@ -50,13 +51,13 @@ protected:
 
 TEST_F(GridHeaderDragTest, DraggingWithinTheHeaderReordersAndShowsTheMarker) {
     Drag(HeaderAt(0), RightPartOf(2), FALSE);
-    ASSERT_NE(grid.GetHeaderDragWnd(), nullptr) << "the drag image follows the mouse";
-    EXPECT_TRUE(grid.GetHeaderDragWnd()->IsWindowVisible());
-    EXPECT_TRUE(grid.GetHeaderDragWnd()->m_bOverTarget);
-    ASSERT_NE(grid.GetHeaderDropWnd(), nullptr);
+    ASSERT_NE(GridPeer::GetHeaderDragWnd(grid), nullptr) << "the drag image follows the mouse";
+    EXPECT_TRUE(GridPeer::GetHeaderDragWnd(grid)->IsWindowVisible());
+    EXPECT_TRUE(GridPeer::GetHeaderDragWnd(grid)->m_bOverTarget);
+    ASSERT_NE(GridPeer::GetHeaderDropWnd(grid), nullptr);
     EXPECT_TRUE(grid.IsDropMarkerShown());
     CRect rectMarker, rectColumn;
-    grid.GetHeaderDropWnd()->GetWindowRect(rectMarker);
+    GridPeer::GetHeaderDropWnd(grid)->GetWindowRect(rectMarker);
     grid.GetColumnsInfo().GetColumnRect(2, rectColumn);
     grid.ClientToScreen(rectColumn);
     EXPECT_EQ(rectMarker.CenterPoint().x, rectColumn.right) << "after the column it would follow";
@@ -64,8 +65,8 @@ TEST_F(GridHeaderDragTest, DraggingWithinTheHeaderReordersAndShowsTheMarker) {
     Release(RightPartOf(2));
     EXPECT_EQ(OrderPos(0), 2);
     EXPECT_EQ(OrderPos(1), 0);
-    EXPECT_EQ(grid.GetHeaderDragWnd(), nullptr);
-    EXPECT_EQ(grid.GetHeaderDropWnd(), nullptr);
+    EXPECT_EQ(GridPeer::GetHeaderDragWnd(grid), nullptr);
+    EXPECT_EQ(GridPeer::GetHeaderDropWnd(grid), nullptr);
     EXPECT_EQ(grid.GetDraggedHeaderColumn(), -1);
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
     EXPECT_TRUE(Of(RUZA_GRID_COLUMN_CLICK).empty()) << "a drag is no click";
@@ -76,15 +77,15 @@ TEST_F(GridHeaderDragTest, AClickWithoutAMoveSortsAndTellsTheOwner) {
     ASSERT_EQ(Of(RUZA_GRID_COLUMN_CLICK).size(), 1u);
     EXPECT_EQ(Of(RUZA_GRID_COLUMN_CLICK)[0].lParam, 1);
     EXPECT_NE(grid.GetColumnsInfo().GetColumnSortState(1), 0);
-    EXPECT_EQ(grid.GetHeaderDragWnd(), nullptr);
+    EXPECT_EQ(GridPeer::GetHeaderDragWnd(grid), nullptr);
 }
 
 TEST_F(GridHeaderDragTest, EscapeCancelsADrag) {
     Drag(HeaderAt(0), RightPartOf(3), FALSE);
-    ASSERT_NE(grid.GetHeaderDragWnd(), nullptr);
+    ASSERT_NE(GridPeer::GetHeaderDragWnd(grid), nullptr);
     Key(VK_ESCAPE);
-    EXPECT_EQ(grid.GetHeaderDragWnd(), nullptr);
-    EXPECT_EQ(grid.GetHeaderDropWnd(), nullptr);
+    EXPECT_EQ(GridPeer::GetHeaderDragWnd(grid), nullptr);
+    EXPECT_EQ(GridPeer::GetHeaderDropWnd(grid), nullptr);
     EXPECT_EQ(grid.GetDraggedHeaderColumn(), -1);
     Release(RightPartOf(3));
     EXPECT_EQ(OrderPos(0), 0) << "nothing moved";
@@ -94,13 +95,13 @@ TEST_F(GridHeaderDragTest, EscapeCancelsADrag) {
 TEST_F(GridHeaderDragTest, DraggedOutTheColumnHidesOnlyWithTheFlag) {
     const CPoint below(HeaderAt(1).x, grid.GetListRect().bottom + 200);
     Drag(HeaderAt(1), below, FALSE);
-    ASSERT_NE(grid.GetHeaderDragWnd(), nullptr);
-    EXPECT_FALSE(grid.GetHeaderDragWnd()->m_bOverTarget);
+    ASSERT_NE(GridPeer::GetHeaderDragWnd(grid), nullptr);
+    EXPECT_FALSE(GridPeer::GetHeaderDragWnd(grid)->m_bOverTarget);
     Release(below);
     EXPECT_FALSE(Visible(1));
     EXPECT_EQ(grid.GetColumnsInfo().GetColumnCount(TRUE), 3);
 
-    grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderDragItems | CRuzaGridCtrl::kHeaderClickSorts);
+    GridPeer::SetHeaderFlags(grid, CRuzaGridCtrl::kHeaderDragItems | CRuzaGridCtrl::kHeaderClickSorts);
     Drag(HeaderAt(2), below);
     EXPECT_TRUE(Visible(2)) << "without flag 2 a drag out changes nothing";
 }
@@ -111,7 +112,7 @@ TEST_F(GridHeaderDragTest, IntoTheGroupByBoxGroupsAndOutOfItUngroups) {
     ASSERT_EQ(grid.GetColumnsInfo().GetGroupColumnCount(), 1);
     EXPECT_EQ(grid.GetColumnsInfo().GetGroupColumn(0), 2);
     EXPECT_TRUE(Visible(2)) << "the default hook keeps it shown";
-    EXPECT_FALSE(grid.GetAutoGroups().IsEmpty());
+    EXPECT_FALSE(GridPeer::GetAutoGroups(grid).IsEmpty());
 
     // The box item dragged out of the grid: no longer grouped, still shown.
     CRect rectItem;
@@ -154,9 +155,9 @@ TEST_F(GridHeaderDragTest, AHiddenColumnDraggedFromTheChooserIsShownAgain) {
     EXPECT_EQ(grid.GetDraggedHeaderColumn(), 1);
     EXPECT_TRUE(grid.IsDragFromColumnChooser());
     for (int i = 1; i <= 3; ++i) Move(CPoint(HeaderAt(2).x, HeaderAt(2).y + (3 - i) * 40));
-    ASSERT_NE(grid.GetHeaderDragWnd(), nullptr);
+    ASSERT_NE(GridPeer::GetHeaderDragWnd(grid), nullptr);
     CRect rectImage;
-    grid.GetHeaderDragWnd()->GetWindowRect(rectImage);
+    GridPeer::GetHeaderDragWnd(grid)->GetWindowRect(rectImage);
     EXPECT_EQ(rectImage.Width(), std::max<int>(chooser->GetListWidth(), rectImage.Width())) << "as wide as the list";
     Release(HeaderAt(2));
     EXPECT_TRUE(Visible(1));
@@ -173,7 +174,7 @@ TEST_F(GridHeaderDragTest, AHeaderItemDroppedOnTheChooserIsHidden) {
     chooser->GetWindowRect(rectChooser);
     CPoint ptOver = rectChooser.CenterPoint();
     grid.ScreenToClient(&ptOver);
-    grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderDragItems | CRuzaGridCtrl::kHeaderClickSorts);
+    GridPeer::SetHeaderFlags(grid, CRuzaGridCtrl::kHeaderDragItems | CRuzaGridCtrl::kHeaderClickSorts);
     Drag(HeaderAt(3), ptOver);
     EXPECT_FALSE(Visible(3)) << "the chooser takes it though dragging out is off";
     EXPECT_EQ(chooser->GetList().GetCount(), 1);
@@ -181,17 +182,17 @@ TEST_F(GridHeaderDragTest, AHeaderItemDroppedOnTheChooserIsHidden) {
 
 TEST_F(GridHeaderDragTest, TheDropMarkerPointerGoesWithItsWindow) {
     grid.ShowDropMarker(100, 100);
-    ASSERT_NE(grid.GetHeaderDropWnd(), nullptr);
-    grid.GetHeaderDropWnd()->DestroyWindow();
-    EXPECT_EQ(grid.GetHeaderDropWnd(), nullptr);
+    ASSERT_NE(GridPeer::GetHeaderDropWnd(grid), nullptr);
+    GridPeer::GetHeaderDropWnd(grid)->DestroyWindow();
+    EXPECT_EQ(GridPeer::GetHeaderDropWnd(grid), nullptr);
     EXPECT_FALSE(grid.IsDropMarkerShown());
     grid.ShowDropMarker(120, 100);
     EXPECT_TRUE(grid.IsDropMarkerShown()) << "made again on the next use";
 
     Drag(HeaderAt(0), RightPartOf(2), FALSE);
-    ASSERT_NE(grid.GetHeaderDragWnd(), nullptr);
-    grid.GetHeaderDragWnd()->DestroyWindow();
-    EXPECT_EQ(grid.GetHeaderDragWnd(), nullptr);
+    ASSERT_NE(GridPeer::GetHeaderDragWnd(grid), nullptr);
+    GridPeer::GetHeaderDragWnd(grid)->DestroyWindow();
+    EXPECT_EQ(GridPeer::GetHeaderDragWnd(grid), nullptr);
     Release(RightPartOf(2));
     EXPECT_EQ(grid.GetDraggedHeaderColumn(), -1);
 }
@@ -246,7 +247,7 @@ TEST_F(GridHeaderDragTest, TwoDragsThenTheGridDestroyed) {
         owned->GetColumnsInfo().GetColumnRect(0, rect);
         ctltest::MouseDown(*owned, rect.CenterPoint());
         for (int s = 1; s <= 3; ++s) ctltest::MouseMove(*owned, CPoint(rect.CenterPoint().x + 60 * s, rect.CenterPoint().y));
-        ASSERT_NE(owned->GetHeaderDragWnd(), nullptr);
+        ASSERT_NE(GridPeer::GetHeaderDragWnd(*owned), nullptr);
         owned->ShowColumnsChooser(TRUE);
         if (i == 1) break;  // the second drag is still running
         ctltest::MouseUp(*owned, CPoint(rect.CenterPoint().x + 180, rect.CenterPoint().y));
@@ -335,13 +336,13 @@ TEST_F(GridChooserTest, WithNothingHiddenItShowsTheEmptyText) {
     EXPECT_FALSE(chooser->GetList().IsWindowVisible());
     EXPECT_FALSE(chooser->GetShownEmptyText().IsEmpty()) << "the layer's own text";
     grid.ShowColumnsChooser(FALSE);
-    grid.SetColumnChooserEmptyText(_T("Nothing hidden"));
+    GridPeer::SetColumnChooserEmptyText(grid, _T("Nothing hidden"));
     EXPECT_NE(chooser->GetEmptyText(), CString(_T("Nothing hidden"))) << "copied when the chooser is made";
     // Closing it hides it and tells the owner.
     grid.ShowColumnsChooser(TRUE);
     chooser->SendMessage(WM_CLOSE);
     EXPECT_FALSE(chooser->IsWindowVisible());
-    EXPECT_FALSE(grid.IsColumnChooserVisibleFlag());
+    EXPECT_FALSE(GridPeer::IsColumnChooserVisibleFlag(grid));
     EXPECT_EQ(grid.GetColumnChooser(), chooser) << "hidden, not destroyed";
 }
 
@@ -383,7 +384,7 @@ TEST_F(GridHeaderDragTest, ThePlainItemsDragImageHasNoFilterButton) {
     grid.GetColumnsInfo().SetColumnAlign(1, CRuzaGridColumnsItem::kAlignRight);
     grid.AdjustLayout();
     Drag(HeaderAt(1), RightPartOf(3), FALSE);
-    CRuzaHeaderItemDragWnd* drag = grid.GetHeaderDragWnd();
+    CRuzaHeaderItemDragWnd* drag = GridPeer::GetHeaderDragWnd(grid);
     ASSERT_NE(drag, nullptr);
     drag->UpdateWindow();
     CRect rect;

@@ -5,6 +5,7 @@
 #include "GridInputFixture.h"
 
 #include "afx/lbcombo.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 using namespace gridinput;
 
@@ -50,7 +51,7 @@ protected:
 };
 
 TEST_F(GridEditTest, AClickOnTheCurrentItemStartsEditing) {
-    grid.SetEditFirstClick(FALSE);
+    GridPeer::SetEditFirstClick(grid, FALSE);
     Click(At(1, 2));
     EXPECT_FALSE(Item(1, 2)->IsInPlaceEditing()) << "a first click only selects";
     Click(At(1, 2));
@@ -67,7 +68,7 @@ TEST_F(GridEditTest, AClickOnTheCurrentItemStartsEditing) {
     EXPECT_EQ(Of(RUZA_GRID_ITEM_BEGININPLACEEDIT)[0].wParam, 500u);
 
     // By default the first click on another item edits as well.
-    grid.SetEditFirstClick(TRUE);
+    GridPeer::SetEditFirstClick(grid, TRUE);
     Click(At(3, 0));
     EXPECT_FALSE(Item(1, 2)->IsInPlaceEditing());
     EXPECT_TRUE(Item(3, 0)->IsInPlaceEditing());
@@ -169,7 +170,7 @@ TEST_F(GridEditTest, TheFocusLeavingTheGridTakesTheText) {
 }
 
 TEST_F(GridEditTest, AClickElsewhereTakesTheTextAndSelectsTheClickedCell) {
-    grid.SetEditFirstClick(FALSE);
+    GridPeer::SetEditFirstClick(grid, FALSE);
     ClickToEdit(1, 1);
     KeyWith({VK_CONTROL}, 'A');
     Type(L"kept");

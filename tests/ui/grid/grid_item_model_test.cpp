@@ -4,6 +4,7 @@
 #include "GridTestSupport.h"
 
 #include "ui/grid/RuzaGridMergedCells.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 using namespace gridtest;
 
@@ -61,7 +62,7 @@ public:
     BOOL EditItem(CRuzaGridRow* pRow, LPPOINT lpt) override {
         editedRow = pRow;
         if (lpt != NULL) editPoint = *lpt;
-        reasonAtEdit = GetEditReason();
+        reasonAtEdit = GridPeer::GetEditReason(*this);
         return TRUE;
     }
     void OnEndInplaceEdit(CRuzaGridItem* pItem) override {

@@ -3,6 +3,7 @@
 #include "GridTestSupport.h"
 
 #include "ui/grid/RuzaGridCache.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 using namespace gridtest;
 
@@ -12,8 +13,8 @@ class CLayoutGrid : public CRuzaGridCtrl {
 public:
     CLayoutGrid() {
         SetRowHeight(20);
-        SetLargeRowHeight(24);
-        SetListRect(CRect(0, 0, 300, 200));
+        GridPeer::SetLargeRowHeight(*this, 24);
+        GridPeer::SetListRect(*this, CRect(0, 0, 300, 200));
         for (int i = 0; i < 3; ++i) InsertColumn(i, _T("c"), 50 + 10 * i);
         GetColumnsInfo().SetOwnerList(this);
         GetColumnsInfo().RecalcAutoSizeWidths(GetListRect().Width(), -1);
@@ -45,7 +46,7 @@ TEST(GridRowLayout, RowsAndItemsTakeTheirRectangles) {
     // A row with fewer items packs them to the left: a column whose item
     // is missing takes no space in that row.
     grid.GetColumnsInfo().MoveColumn(0, 2);
-    grid.SetRebuildTerminalItems(TRUE);
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
     grid.ReposRows();
     EXPECT_EQ(shortRow->GetItem(0)->GetItemRect().left, 0);
     EXPECT_EQ(full->GetItem(0)->GetItemRect().left, 70);
@@ -94,7 +95,7 @@ TEST(GridRowLayout, FrozenItemsStayWhileTheRowsScrollSideways) {
 
     // Scrolled: the frozen column's item is laid out at the list edge, the
     // others moved by the scroll.
-    grid.SetHorzScrollOffset(40);
+    GridPeer::SetHorzScrollOffset(grid, 40);
     grid.ReposRows();
     EXPECT_EQ(row->GetItem(0)->GetItemRect().left, 0);
     EXPECT_EQ(row->GetItem(1)->GetItemRect().left, 50 - 40);

@@ -3,6 +3,7 @@
 // drag selection, the arrow, page, Home, End and Tab keys, column resizing
 // by the header divider, and value tooltips of cut-off texts.
 #include "GridInputFixture.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 
 using namespace gridinput;
@@ -45,19 +46,19 @@ TEST_F(GridSelectInputTest, ClickShiftClickAndCtrlClickSelectItems) {
     // Without the toggle option Ctrl on a selected item adds nothing new.
     ClickWith({VK_CONTROL}, At(2, 1));
     EXPECT_TRUE(Item(2, 1)->IsSelected());
-    grid.SetCtrlToggles(TRUE);
+    GridPeer::SetCtrlToggles(grid, TRUE);
     ClickWith({VK_CONTROL}, At(2, 1));
     EXPECT_FALSE(Item(2, 1)->IsSelected()) << "Ctrl toggles it out";
     EXPECT_TRUE(Item(2, 2)->IsSelected());
 
     // A plain click starts over; ignored modifiers count as up.
-    grid.SetIgnoreShift(TRUE);
+    GridPeer::SetIgnoreShift(grid, TRUE);
     ClickWith({VK_SHIFT}, At(4, 0));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 4, 0, 4}}));
-    grid.SetIgnoreShift(FALSE);
+    GridPeer::SetIgnoreShift(grid, FALSE);
 
     // Single selection: Shift moves only.
-    grid.SetSingleSel(TRUE);
+    GridPeer::SetSingleSel(grid, TRUE);
     ClickWith({VK_SHIFT}, At(0, 0));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 0, 0}}));
 
@@ -119,7 +120,7 @@ TEST_F(GridSelectInputTest, ClicksAndKeysFollowTheSharedSelectionRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        grid.SetCtrlToggles(c.bCtrlToggles);
+        GridPeer::SetCtrlToggles(grid, c.bCtrlToggles);
         Click(At(1, 1));
         ASSERT_EQ(grid.GetCurSelItemID(), ItemId(1, 1));
         for (const Step& s : c.steps) {
@@ -137,16 +138,16 @@ TEST_F(GridSelectInputTest, ClicksAndKeysFollowTheSharedSelectionRule) {
         }
         EXPECT_EQ(RangesOf(grid), c.ranges);
         EXPECT_EQ(grid.GetCurSelItemID(), c.idActive);
-        EXPECT_EQ(grid.GetLastSelItemID(), c.idLastSel);
+        EXPECT_EQ(GridPeer::GetLastSelItemID(grid), c.idLastSel);
     }
 }
 
 TEST_F(GridSelectInputTest, HeaderClicksWithTheWizardsFlagsSelectColumns) {
-    grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderClickSelects);
+    GridPeer::SetHeaderFlags(grid, CRuzaGridCtrl::kHeaderClickSelects);
     Click(HeaderAt(1));
     EXPECT_TRUE(grid.IsColumnSelected(1, TRUE));
     EXPECT_EQ(grid.GetCurSelItemID(), ItemId(-1, 1));
-    EXPECT_FALSE(grid.IsSelecting()) << "the drag of the column selection ends on release";
+    EXPECT_FALSE(GridPeer::IsSelecting(grid)) << "the drag of the column selection ends on release";
     ClickWith({VK_SHIFT}, HeaderAt(3));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 0, 3, 5}}));
     ClickWith({VK_CONTROL}, HeaderAt(0));
@@ -156,12 +157,12 @@ TEST_F(GridSelectInputTest, HeaderClicksWithTheWizardsFlagsSelectColumns) {
 
     // With whole-row selection, or the default flags (dragging), a header
     // click does not select the column.
-    grid.SetHeaderFlags(0xFFFFFFFF);
+    GridPeer::SetHeaderFlags(grid, 0xFFFFFFFF);
     Click(At(0, 0));
     Click(HeaderAt(2));
     EXPECT_FALSE(grid.IsColumnSelected(2, TRUE));
-    grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderClickSelects);
-    grid.SetWholeRowSel(TRUE);
+    GridPeer::SetHeaderFlags(grid, CRuzaGridCtrl::kHeaderClickSelects);
+    GridPeer::SetWholeRowSel(grid, TRUE);
     Click(HeaderAt(2));
     EXPECT_FALSE(grid.IsColumnSelected(2, TRUE));
 }
@@ -169,7 +170,7 @@ TEST_F(GridSelectInputTest, HeaderClicksWithTheWizardsFlagsSelectColumns) {
 TEST_F(GridSelectInputTest, AHeaderButtonClickTellsTheOwnerOnly) {
     // A grid that filters shows a button at the right end of each item.
     grid.SetFilter(TRUE);
-    grid.SetHeaderFlags(CRuzaGridCtrl::kHeaderClickSelects);
+    GridPeer::SetHeaderFlags(grid, CRuzaGridCtrl::kHeaderClickSelects);
     grid.AdjustLayout();
     CRect rectColumn;
     grid.GetColumnsInfo().GetColumnRect(2, rectColumn);
@@ -201,14 +202,14 @@ TEST_F(GridSelectInputTest, RowHeaderClicksSelectRows) {
     // A press on a wholly selected row keeps the selection (a drag of the
     // rows may start from it); released without a drag, it was a click
     // that selects that row alone.
-    grid.SetRowHeaderFlags(CRuzaGridCtrl::kRowHeaderDragSelected | CRuzaGridCtrl::kRowHeaderClickSelects);
+    GridPeer::SetRowHeaderFlags(grid, CRuzaGridCtrl::kRowHeaderDragSelected | CRuzaGridCtrl::kRowHeaderClickSelects);
     Press(CPoint(15, grid.GetRow(3)->GetRect().CenterPoint().y));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 3, 4}}));
     Release(CPoint(15, grid.GetRow(3)->GetRect().CenterPoint().y));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 3, 3, 3}}));
 
     // Single selection: Shift selects that row alone.
-    grid.SetSingleSel(TRUE);
+    GridPeer::SetSingleSel(grid, TRUE);
     ClickWith({VK_SHIFT}, CPoint(15, grid.GetRow(0)->GetRect().CenterPoint().y));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 0, 3, 0}}));
 
@@ -219,7 +220,7 @@ TEST_F(GridSelectInputTest, RowHeaderClicksSelectRows) {
 
 TEST_F(GridSelectInputTest, DraggingExtendsTheSelection) {
     Press(At(1, 0));
-    EXPECT_TRUE(grid.IsSelecting());
+    EXPECT_TRUE(GridPeer::IsSelecting(grid));
     EXPECT_EQ(::GetCapture(), grid.GetSafeHwnd());
     Move(At(1, 0) + CPoint(3, 3));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 1, 0, 1}})) << "within the threshold";
@@ -228,13 +229,13 @@ TEST_F(GridSelectInputTest, DraggingExtendsTheSelection) {
     Move(At(2, 1));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 1, 1, 2}}));
     Release(At(2, 1));
-    EXPECT_FALSE(grid.IsSelecting());
+    EXPECT_FALSE(GridPeer::IsSelecting(grid));
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
     EXPECT_EQ(grid.GetCurSelItemID(), ItemId(1, 0));
-    EXPECT_EQ(grid.GetLastSelItemID(), ItemId(2, 1));
+    EXPECT_EQ(GridPeer::GetLastSelItemID(grid), ItemId(2, 1));
 
     // Single selection never drags.
-    grid.SetSingleSel(TRUE);
+    GridPeer::SetSingleSel(grid, TRUE);
     Press(At(4, 0));
     Move(At(5, 3));
     Release(At(5, 3));
@@ -262,7 +263,7 @@ TEST_F(GridSelectInputTest, ArrowHomeEndAndTabMoveTheCurrentItem) {
     KeyWith({VK_SHIFT}, VK_RIGHT);
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 1, 2, 3}}));
     EXPECT_EQ(grid.GetCurSelItemID(), ItemId(1, 1));
-    EXPECT_EQ(grid.GetLastSelItemID(), ItemId(3, 2));
+    EXPECT_EQ(GridPeer::GetLastSelItemID(grid), ItemId(3, 2));
 
     Key(VK_END);
     EXPECT_EQ(grid.GetCurSelItemID(), ItemId(5, 1)) << "End keeps the column";
@@ -296,7 +297,7 @@ TEST_F(GridSelectInputTest, ArrowHomeEndAndTabMoveTheCurrentItem) {
     EXPECT_EQ(grid.GetCurSelItemID(), ItemId(0, 3));
     Key(VK_TAB);
     EXPECT_EQ(grid.GetCurSelItemID(), ItemId(1, 0));
-    EXPECT_FALSE(grid.IsIgnoreShift() || grid.IsIgnoreCtrl());
+    EXPECT_FALSE(GridPeer::IsIgnoreShift(grid) || GridPeer::IsIgnoreCtrl(grid));
     KeyWith({VK_SHIFT}, VK_TAB);
     EXPECT_EQ(grid.GetCurSelItemID(), ItemId(0, 3));
     KeyWith({VK_SHIFT}, VK_TAB);
@@ -312,12 +313,12 @@ TEST_F(GridSelectInputTest, SpaceAndCtrlAWidenTheSelection) {
     KeyWith({VK_CONTROL}, VK_SPACE);
     EXPECT_TRUE(grid.IsColumnSelected(2, TRUE));
     Click(At(0, 0));
-    grid.SetIgnoreCtrl(TRUE);
+    GridPeer::SetIgnoreCtrl(grid, TRUE);
     KeyWith({VK_CONTROL}, 'A');
     EXPECT_TRUE(grid.IsAllSelected()) << "Ctrl+A reads the key itself";
-    grid.SetIgnoreCtrl(FALSE);
+    GridPeer::SetIgnoreCtrl(grid, FALSE);
     Click(At(0, 0));
-    grid.SetSingleSel(TRUE);
+    GridPeer::SetSingleSel(grid, TRUE);
     KeyWith({VK_CONTROL}, 'A');
     EXPECT_FALSE(grid.IsAllSelected());
 }
@@ -332,12 +333,12 @@ TEST_F(GridSelectInputTest, PageKeysMoveByTheListHeight) {
     EXPECT_EQ(grid.GetCurSelItemID().m_nColumn, 1);
     KeyWith({VK_SHIFT}, VK_NEXT);
     EXPECT_EQ(grid.GetCurSelItemID().m_nRow, nPage) << "Shift extends from the anchor";
-    EXPECT_GT(grid.GetLastSelItemID().m_nRow, nPage);
+    EXPECT_GT(GridPeer::GetLastSelItemID(grid).m_nRow, nPage);
     Key(VK_PRIOR);
     EXPECT_LT(grid.GetCurSelItemID().m_nRow, nPage);
 
     // All rows fit: the page keys do nothing.
-    grid.SetVertScrollPage(0);
+    GridPeer::SetVertScrollPage(grid, 0);
     const CRuzaGridItemID before = grid.GetCurSelItemID();
     Key(VK_NEXT);
     EXPECT_EQ(grid.GetCurSelItemID(), before);
@@ -350,38 +351,38 @@ TEST_F(GridInputTest, TheHeaderDividerResizesAColumn) {
     grid.GetColumnsInfo().GetColumnRect(1, rect);
     const int y = rect.CenterPoint().y;
     Press(CPoint(rect.right + 1, y));
-    ASSERT_TRUE(grid.IsResizingColumn());
-    EXPECT_EQ(grid.GetDraggedColumn(), 1);
+    ASSERT_TRUE(GridPeer::IsResizingColumn(grid));
+    EXPECT_EQ(GridPeer::GetDraggedColumn(grid), 1);
     Move(CPoint(rect.right + 30, y));
     EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(1), rect.Width() + 30) << "a live resize";
     Move(CPoint(rect.left + 3, y));
-    EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(1), grid.GetBaseHeight()) << "never below the base height";
+    EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(1), GridPeer::GetBaseHeight(grid)) << "never below the base height";
     Move(CPoint(rect.right + 10, y));
     Release(CPoint(rect.right + 10, y));
-    EXPECT_FALSE(grid.IsResizingColumn());
+    EXPECT_FALSE(GridPeer::IsResizingColumn(grid));
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
     EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(1), rect.Width() + 10);
-    EXPECT_TRUE(grid.GetTrackHeaderRect().IsRectEmpty());
+    EXPECT_TRUE(GridPeer::GetTrackHeaderRect(grid).IsRectEmpty());
 
     // Over the rows the divider is grabbed as well; Escape gives it up.
     const int yList = grid.GetRow(3)->GetRect().CenterPoint().y;
     grid.GetColumnsInfo().GetColumnRect(0, rect);
     Press(CPoint(rect.right, yList));
-    EXPECT_TRUE(grid.IsResizingColumn());
+    EXPECT_TRUE(GridPeer::IsResizingColumn(grid));
     Key(VK_ESCAPE);
-    EXPECT_FALSE(grid.IsResizingColumn());
+    EXPECT_FALSE(GridPeer::IsResizingColumn(grid));
     Release(CPoint(rect.right, yList));
 
     // A locked column does not resize.
     grid.GetColumnsInfo().SetColumnWidthLocked(2, TRUE);
     grid.GetColumnsInfo().GetColumnRect(2, rect);
     Press(CPoint(rect.right, y));
-    EXPECT_FALSE(grid.IsResizingColumn());
+    EXPECT_FALSE(GridPeer::IsResizingColumn(grid));
     Release(CPoint(rect.right, y));
 }
 
 TEST_F(GridInputTest, ReleasingAwayFromTheTrackedLineKeepsTheWidth) {
-    grid.SetLiveResize(FALSE);
+    GridPeer::SetLiveResize(grid, FALSE);
     grid.GetColumnsInfo().EnableAutoSize(FALSE);
     grid.GetColumnsInfo().SetColumnWidthLocked(0, FALSE);
     const int nWidth = grid.GetColumnsInfo().GetColumnWidth(0);
@@ -391,14 +392,15 @@ TEST_F(GridInputTest, ReleasingAwayFromTheTrackedLineKeepsTheWidth) {
     Press(CPoint(rect.right, y));
     Move(CPoint(rect.right + 20, y));
     EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(0), nWidth) << "only a line follows";
-    EXPECT_EQ(grid.GetTrackHeaderRect(), CRect(rect.right + 20, grid.GetListRect().top, rect.right + 21, grid.GetListRect().bottom));
-    EXPECT_FALSE(grid.GetTrackHeaderLeftRect().IsRectEmpty()) << "and one at the column's left edge";
+    EXPECT_EQ(GridPeer::GetTrackHeaderRect(grid),
+              CRect(rect.right + 20, grid.GetListRect().top, rect.right + 21, grid.GetListRect().bottom));
+    EXPECT_FALSE(GridPeer::GetTrackHeaderLeftRect(grid).IsRectEmpty()) << "and one at the column's left edge";
     // A release reported where the line is not: no width.
     grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rect.right + 25, y));
     EXPECT_EQ(grid.GetColumnsInfo().GetColumnWidth(0), nWidth);
-    EXPECT_FALSE(grid.IsResizingColumn());
-    EXPECT_TRUE(grid.GetTrackHeaderRect().IsRectEmpty());
-    EXPECT_TRUE(grid.GetTrackHeaderLeftRect().IsRectEmpty());
+    EXPECT_FALSE(GridPeer::IsResizingColumn(grid));
+    EXPECT_TRUE(GridPeer::GetTrackHeaderRect(grid).IsRectEmpty());
+    EXPECT_TRUE(GridPeer::GetTrackHeaderLeftRect(grid).IsRectEmpty());
 
     Press(CPoint(rect.right, y));
     Move(CPoint(rect.right + 20, y));
@@ -407,37 +409,37 @@ TEST_F(GridInputTest, ReleasingAwayFromTheTrackedLineKeepsTheWidth) {
 }
 
 TEST_F(GridInputTest, ValueTooltipsShowCutOffTexts) {
-    grid.GetInPlaceToolTip().Create(&grid);
+    GridPeer::GetInPlaceToolTip(grid).Create(&grid);
     Item(1, 1)->SetTextClipped(TRUE);
     Item(2, 1)->SetTextClipped(TRUE);
     Move(At(0, 0));
-    EXPECT_FALSE(grid.GetInPlaceToolTip().IsWindowVisible()) << "the text is whole";
+    EXPECT_FALSE(GridPeer::GetInPlaceToolTip(grid).IsWindowVisible()) << "the text is whole";
     Move(At(1, 1));
-    ASSERT_TRUE(grid.GetInPlaceToolTip().IsWindowVisible());
-    EXPECT_EQ(grid.GetInPlaceToolTip().GetText(), CString(_T("r1c1")));
+    ASSERT_TRUE(GridPeer::GetInPlaceToolTip(grid).IsWindowVisible());
+    EXPECT_EQ(GridPeer::GetInPlaceToolTip(grid).GetText(), CString(_T("r1c1")));
     EXPECT_EQ(::GetCapture(), grid.GetSafeHwnd()) << "the next move outside hides it";
     CRect shown;
-    grid.GetInPlaceToolTip().GetWindowRect(shown);
+    GridPeer::GetInPlaceToolTip(grid).GetWindowRect(shown);
     Move(At(2, 1));
-    EXPECT_EQ(grid.GetInPlaceToolTip().GetText(), CString(_T("r2c1")));
+    EXPECT_EQ(GridPeer::GetInPlaceToolTip(grid).GetText(), CString(_T("r2c1")));
     CRect moved;
-    grid.GetInPlaceToolTip().GetWindowRect(moved);
+    GridPeer::GetInPlaceToolTip(grid).GetWindowRect(moved);
     EXPECT_EQ(moved.top - shown.top, Item(2, 1)->GetItemRect().top - Item(1, 1)->GetItemRect().top)
         << "it moves to the other cell";
     Move(At(3, 3));
-    EXPECT_FALSE(grid.GetInPlaceToolTip().IsWindowVisible());
+    EXPECT_FALSE(GridPeer::GetInPlaceToolTip(grid).IsWindowVisible());
 
     // Not while the item is being edited.
     Click(At(2, 1));
     Click(At(2, 1));
     ASSERT_TRUE(Item(2, 1)->IsInPlaceEditing());
     Move(At(2, 1) + CPoint(1, 0));
-    EXPECT_FALSE(grid.GetInPlaceToolTip().IsWindowVisible());
+    EXPECT_FALSE(GridPeer::GetInPlaceToolTip(grid).IsWindowVisible());
     // Nor without the option.
     Key(VK_ESCAPE);
-    grid.SetShowInPlaceToolTip(FALSE);
+    GridPeer::SetShowInPlaceToolTip(grid, FALSE);
     Move(At(1, 1));
-    EXPECT_FALSE(grid.GetInPlaceToolTip().IsWindowVisible());
+    EXPECT_FALSE(GridPeer::GetInPlaceToolTip(grid).IsWindowVisible());
 }
 
 namespace {
@@ -498,19 +500,19 @@ TEST_F(GridSelectInputTest, RightClicksKeepOrMakeTheSelection) {
 TEST_F(GridSelectInputTest, TheHotHeaderItemFollowsThePointer) {
     Move(HeaderAt(2));
     EXPECT_EQ(grid.GetColumnsInfo().GetHighlightColumn(), 2);
-    EXPECT_TRUE(grid.IsMouseTracked());
+    EXPECT_TRUE(GridPeer::IsMouseTracked(grid));
     Move(At(3, 3));
     EXPECT_EQ(grid.GetColumnsInfo().GetHighlightColumn(), -1);
     Move(HeaderAt(1));
     grid.SendMessage(WM_MOUSELEAVE);
     EXPECT_EQ(grid.GetColumnsInfo().GetHighlightColumn(), -1);
-    EXPECT_FALSE(grid.IsMouseTracked());
+    EXPECT_FALSE(GridPeer::IsMouseTracked(grid));
 
     // Cancel mode ends every drag.
     Press(At(1, 0));
-    ASSERT_TRUE(grid.IsSelecting());
+    ASSERT_TRUE(GridPeer::IsSelecting(grid));
     grid.SendMessage(WM_CANCELMODE);
-    EXPECT_FALSE(grid.IsSelecting());
+    EXPECT_FALSE(GridPeer::IsSelecting(grid));
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
     Release(At(1, 0));
 }
@@ -518,7 +520,7 @@ TEST_F(GridSelectInputTest, TheHotHeaderItemFollowsThePointer) {
 TEST_F(GridInputTest, ADoubleClickEditsAndAltDownOpensAList) {
     // The first click selects (not the anchor: no edit); the second,
     // a double click, edits.
-    grid.SetEditFirstClick(FALSE);
+    GridPeer::SetEditFirstClick(grid, FALSE);
     DoubleClick(At(2, 0));
     ASSERT_TRUE(Item(2, 0)->IsInPlaceEditing());
     ASSERT_EQ(Of(RUZA_GRID_ITEM_DBLCLICK).size(), 1u);

@@ -10,6 +10,7 @@
 #include "ui/grid/RuzaGridURLItem.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <algorithm>
 #include <functional>
@@ -40,7 +41,7 @@ protected:
         RUZA_GRID_COLOR_DATA colors;
         colors.m_clrHLine = kHLine;
         colors.m_clrVLine = kVLine;
-        grid.SetColorTheme(colors);
+        GridPeer::SetColorTheme(grid, colors);
         CreateIn(grid, owner, CRect(0, 0, 300, 200));
         AddColumns(grid, 3);
         AddRows(grid, 20, 3);
@@ -74,9 +75,9 @@ TEST_F(GridPaint, PageOfRowsHeaderAndCorner) {
     // Row-header cells are raised face cells, one per row.
     const CRect rowTop = grid.GetRow(1)->GetRect();
     EXPECT_EQ(page.At(2, rowTop.top + 3), Face());
-    EXPECT_EQ(page.At(grid.GetRowHeaderRect().right - 1, rowTop.top + 3), DarkShadow());
+    EXPECT_EQ(page.At(GridPeer::GetRowHeaderRect(grid).right - 1, rowTop.top + 3), DarkShadow());
     // The select-all corner with its marker in the base look's shadow.
-    const CRect corner = grid.GetSelectAllAreaRect();
+    const CRect corner = GridPeer::GetSelectAllAreaRect(grid);
     EXPECT_EQ(page.At(corner.left, corner.top), ButtonHighlight());
     EXPECT_GT(page.Count(corner, Shadow()), 0);
     // Item borders: bottom with the horizontal pen, right with the
@@ -94,8 +95,8 @@ TEST_F(GridPaint, SelectedAndCurrentCells) {
     CRuzaGridItem* selected = grid.GetRow(2)->GetItem(1);
     selected->SetSelected(TRUE);
     CRuzaGridItem* current = grid.GetRow(4)->GetItem(2);
-    grid.SetSelItem(current);
-    grid.SetCurSelItemID(CRuzaGridItemID(4, 2));
+    GridPeer::SetSelItem(grid, current);
+    GridPeer::SetCurSelItemID(grid, CRuzaGridItemID(4, 2));
     {
         Painted page(grid);
         const CRect r = selected->GetItemRect();
@@ -107,7 +108,7 @@ TEST_F(GridPaint, SelectedAndCurrentCells) {
         EXPECT_EQ(page.At(c.left, c.top + 4), Window());
         EXPECT_EQ(page.At(c.right - 3, c.top + 4), Window());
     }
-    grid.SetSelectionBorder(FALSE);
+    GridPeer::SetSelectionBorder(grid, FALSE);
     {
         Painted page(grid);
         const CRect c = current->GetItemRect();
@@ -139,8 +140,8 @@ TEST_F(GridPaint, SelectionColoursWithoutFocus) {
         RUZA_GRID_COLOR_DATA data = grid.GetColorTheme();
         data.m_SelColorsInactive.m_clrFill = c.inactive;
         data.m_SelColors.m_clrFill = c.active;
-        grid.SetColorTheme(data);
-        grid.GetSelBackgroundBrush().DeleteObject();
+        GridPeer::SetColorTheme(grid, data);
+        GridPeer::GetSelBackgroundBrush(grid).DeleteObject();
         Painted page(grid);
         EXPECT_EQ(page.At(probe.x, probe.y), c.expected) << c.name;
     }
@@ -158,7 +159,7 @@ TEST_F(GridPaint, ColumnLinesOnlyWithoutItemBorders) {
         Painted page(grid);
         EXPECT_EQ(page.Count(below, kVLine), 0);
     }
-    grid.SetItemBorders(FALSE);
+    GridPeer::SetItemBorders(grid, FALSE);
     Painted page(grid);
     EXPECT_TRUE(page.AllOf(below, kVLine)) << "one line per visible column down the whole list";
 }
@@ -185,7 +186,7 @@ TEST_F(GridPaint, LeftBandWithoutARowHeaderExceptInHighContrast) {
 
 TEST_F(GridPaint, SortArrowPressedItemAndLineNumbers) {
     grid.SetSortColumn(1, TRUE);
-    grid.SetHeaderPressedColumn(0);
+    GridPeer::SetHeaderPressedColumn(grid, 0);
     grid.SetLineNumbers(TRUE);
     CRect column0, column1;
     grid.GetColumnsInfo().GetColumnRect(0, column0);
@@ -207,15 +208,15 @@ TEST_F(GridPaint, SortArrowPressedItemAndLineNumbers) {
               RGB(255 - GetRValue(face), 255 - GetGValue(face), 255 - GetBValue(face)));
     // Line numbers start at 1 in the row with id 0: some text in the cell.
     const CRect row0 = grid.GetRow(0)->GetRect();
-    const CRect cell(3, row0.top + 2, grid.GetRowHeaderRect().right - 3, row0.bottom - 1);
+    const CRect cell(3, row0.top + 2, GridPeer::GetRowHeaderRect(grid).right - 3, row0.bottom - 1);
     EXPECT_LT(page.Count(cell, Face()), cell.Width() * cell.Height());
 }
 
 TEST_F(GridPaint, SelectAllMarkerStaysWithinTheButtonWidth) {
-    grid.SetRowHeaderWidth(80);
+    GridPeer::SetRowHeaderWidth(grid, 80);
     grid.SetGroupByBox(FALSE);
     grid.AdjustLayout();
-    const CRect corner = grid.GetSelectAllAreaRect();
+    const CRect corner = GridPeer::GetSelectAllAreaRect(grid);
     Painted page(grid);
     const int side = grid.GetButtonWidth() - 5;
     // The shadow triangle lies in the last side x side pixels of the
@@ -232,7 +233,7 @@ TEST_F(GridPaint, GroupByBoxEmptyAndWithColumns) {
         Painted page(grid);
         // The prompt's strip, on the shadow box: wider than its 6 pixels of
         // padding, and the box beyond it.
-        EXPECT_EQ(page.At(grid.GetHeaderRect().right - 10, grid.GetGroupByBoxHeight() / 2), Shadow());
+        EXPECT_EQ(page.At(grid.GetHeaderRect().right - 10, GridPeer::GetGroupByBoxHeight(grid) / 2), Shadow());
         EXPECT_EQ(page.At(7, 6), Face());
         EXPECT_EQ(page.At(5 + 7, 6), Face());
         EXPECT_EQ(page.At(5 + 40, 6), Face());
@@ -243,13 +244,13 @@ TEST_F(GridPaint, GroupByBoxEmptyAndWithColumns) {
     // The item at (9, 7), as high as a row and 3 more, on a face fill.
     EXPECT_EQ(page.At(12, 9), Face());
     EXPECT_EQ(page.At(8, 9), Shadow());
-    EXPECT_EQ(page.At(12, 7 + grid.GetBaseHeight() + 3 + 1), Shadow());
+    EXPECT_EQ(page.At(12, 7 + GridPeer::GetBaseHeight(grid) + 3 + 1), Shadow());
 }
 
 TEST_F(GridPaint, ScrollBarCornerInBarOrButtonFace) {
     AddColumns(grid, 5, 80);
     grid.AdjustLayout();
-    ASSERT_GT(grid.GetHorzScrollTotal(), 0);
+    ASSERT_GT(GridPeer::GetHorzScrollTotal(grid), 0);
     const CPoint corner(grid.GetListRect().right + 2, grid.GetListRect().bottom + 2);
     GetGlobalData().brushBarFace.DeleteObject();
     GetGlobalData().brushBarFace.CreateSolidBrush(RGB(201, 11, 101));
@@ -305,7 +306,7 @@ TEST_F(GridPaint, DisabledRowsWriteInGrayText) {
 TEST_F(GridPaint, ClippedTextReportsCutTexts) {
     CClientDC dc(&grid);
     HFONT old = grid.SelectGridFont(&dc);
-    const int h = grid.GetBaseHeight() - 4;
+    const int h = GridPeer::GetBaseHeight(grid) - 4;
     struct Case {
         const char* name;
         LPCTSTR text;
@@ -342,14 +343,14 @@ TEST_F(GridPaint, ScrolledColumnsNeverPaintOverFrozenOnes) {
     constexpr COLORREF kSelHeader = RGB(250, 120, 5);
     RUZA_GRID_COLOR_DATA colors = grid.GetColorTheme();
     colors.m_HeaderSelColors.m_clrFill = kSelHeader;
-    grid.SetColorTheme(colors);
+    GridPeer::SetColorTheme(grid, colors);
     AddColumns(grid, 3, 120);
     grid.GetColumnsInfo().SetFrozenColumns(1);
     grid.AdjustLayout();
     grid.SetFocused(TRUE);
     ASSERT_TRUE(grid.SelectColumn(1, FALSE));
     for (int i = 0; i < 3; ++i) grid.SendMessage(WM_HSCROLL, SB_LINERIGHT);
-    ASSERT_EQ(grid.GetHorzScrollOffset(), 3 * grid.GetBaseHeight());
+    ASSERT_EQ(GridPeer::GetHorzScrollOffset(grid), 3 * GridPeer::GetBaseHeight(grid));
 
     const int nFrozenRight = grid.GetListRect().left + grid.GetColumnsInfo().GetFrozenWidth();
     const CRect frozenHeader(grid.GetHeaderRect().left, grid.GetHeaderRect().top, nFrozenRight - 1, grid.GetHeaderRect().bottom);
@@ -422,7 +423,7 @@ TEST_F(GridPaint, SelectionFrameRoundOneRangeOnly) {
     ASSERT_EQ(grid.GetSelectionCount(), 1);
     CRect frame;
     frame.UnionRect(Item(1, 1), Item(3, 2));
-    EXPECT_EQ(grid.GetSelectionFrameRect(), frame);
+    EXPECT_EQ(GridPeer::GetSelectionFrameRect(grid), frame);
     const int yMid = frame.CenterPoint().y;
     {
         Painted page(grid);
@@ -441,7 +442,7 @@ TEST_F(GridPaint, SelectionFrameRoundOneRangeOnly) {
     const Case cases[] = {
         {"two ranges", [&] { grid.SetCurSel(CRuzaGridItemID(6, 0), 0x208, FALSE); },
          [&] { grid.SetCurSel(CRuzaGridItemID(-1, -1), 0, FALSE); }},
-        {"whole rows", [&] { grid.SetWholeRowSel(TRUE); }, [&] { grid.SetWholeRowSel(FALSE); }},
+        {"whole rows", [&] { GridPeer::SetWholeRowSel(grid, TRUE); }, [&] { GridPeer::SetWholeRowSel(grid, FALSE); }},
         {"grouping",
          [&] {
              grid.InsertGroupColumn(0, 0);
@@ -459,7 +460,8 @@ TEST_F(GridPaint, SelectionFrameRoundOneRangeOnly) {
         grid.AdjustLayout();
         Painted page(grid);
         // Where the frame would be, halfway down: clear of the current cell.
-        const CRect now = grid.GetSelectionFrameRect().IsRectEmpty() ? frame : grid.GetSelectionFrameRect();
+        const CRect now =
+            GridPeer::GetSelectionFrameRect(grid).IsRectEmpty() ? frame : GridPeer::GetSelectionFrameRect(grid);
         EXPECT_NE(page.At(now.left, now.CenterPoint().y), DarkShadow()) << c.name;
         EXPECT_NE(page.At(now.left + 1, now.CenterPoint().y), DarkShadow()) << c.name;
         c.undo();
@@ -471,7 +473,7 @@ TEST_F(GridPaint, HeaderImagesHideTheirNamesAndNeedNoRoomForTheArrow) {
     constexpr COLORREF kInk = RGB(180, 20, 160);
     CImageList images;
     ASSERT_TRUE(MakeSolidImages(images, kInk));
-    grid.SetHeaderImageList(&images);
+    GridPeer::SetHeaderImageList(grid, &images);
     CRuzaGridColumnsInfo& columns = grid.GetColumnsInfo();
     columns.DeleteAllColumns();
     grid.InsertColumn(0, _T("Hidden"), 80, 0, TRUE);   // the image instead of the name
@@ -495,7 +497,7 @@ TEST_F(GridPaint, HeaderImagesHideTheirNamesAndNeedNoRoomForTheArrow) {
     EXPECT_GT(writing(r1), 0) << "a name beside the image";
 
     EXPECT_GT(page.Count(r2, kInk), 0) << "too narrow for image and arrow: the image wins";
-    grid.SetHeaderImageList(NULL);
+    GridPeer::SetHeaderImageList(grid, NULL);
 }
 
 TEST_F(GridPaint, OwnItemColoursOnEvenAndOddRowsUnderTheSelection) {
@@ -503,7 +505,7 @@ TEST_F(GridPaint, OwnItemColoursOnEvenAndOddRowsUnderTheSelection) {
     RUZA_GRID_COLOR_DATA colors = grid.GetColorTheme();
     colors.m_EvenColors.m_clrFill = RGB(10, 10, 200);
     colors.m_OddColors.m_clrFill = RGB(10, 200, 10);
-    grid.SetColorTheme(colors);
+    GridPeer::SetColorTheme(grid, colors);
     grid.InitColors();
     for (int r : {1, 2}) grid.GetRow(r)->GetItem(0)->SetBackgroundColor(kBack, FALSE);
     grid.SetFocused(TRUE);
@@ -522,14 +524,14 @@ TEST_F(GridPaint, OwnItemColoursOnEvenAndOddRowsUnderTheSelection) {
 }
 
 TEST_F(GridPaint, APressedHeaderItemIsNotInvertedWhileAHeaderIsDragged) {
-    grid.SetHeaderPressedColumn(0);
-    grid.SetDraggedHeaderColumn(1);
+    GridPeer::SetHeaderPressedColumn(grid, 0);
+    GridPeer::SetDraggedHeaderColumn(grid, 1);
     CRect column0;
     grid.GetColumnsInfo().GetColumnRect(0, column0);
     Painted page(grid);
     EXPECT_EQ(page.At(column0.left + 2, column0.top + 2), Face());
-    grid.SetDraggedHeaderColumn(-1);
-    grid.SetHeaderPressedColumn(-1);
+    GridPeer::SetDraggedHeaderColumn(grid, -1);
+    GridPeer::SetHeaderPressedColumn(grid, -1);
 }
 
 TEST(GridPrintHeader, SortedColumnsPrintTheirOwnArrowGlyph) {
@@ -538,8 +540,8 @@ TEST(GridPrintHeader, SortedColumnsPrintTheirOwnArrowGlyph) {
     CRuzaGridCtrl grid;
     grid.GetColumnsInfo().SetOwnerList(&grid);  // as the window's creation does
     AddColumns(grid, 1, 200);
-    grid.GetPrintState().m_nRowHeight = 40;
-    grid.SetPrintTextColor(RGB(0, 0, 0));
+    GridPeer::PrintState(grid).m_nRowHeight = 40;
+    GridPeer::SetPrintTextColor(grid, RGB(0, 0, 0));
     // A column printed on a white sheet, sorted as asked.
     auto print = [&grid](int nSort) {
         CDC dc;

@@ -6,6 +6,7 @@
 #include "PrintTestSupport.h"
 
 #include "ui/grid/RuzaGridPage.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <algorithm>
 #include <functional>
@@ -57,14 +58,14 @@ public:
     // The first display index of every page whose offset is 0 (one per band).
     std::vector<int> BandStarts() const {
         std::vector<int> starts;
-        const auto& pages = g->GetPrintPages();
+        const auto& pages = GridPeer::GetPrintPages(*g);
         for (INT_PTR i = 0; i < pages.GetSize(); ++i)
             if (pages[i].m_nOffsetX == 0) starts.push_back(pages[i].m_nFirstRow);
         return starts;
     }
     int TotalRowsCovered() const {
         int n = 0;
-        const auto& pages = g->GetPrintPages();
+        const auto& pages = GridPeer::GetPrintPages(*g);
         for (INT_PTR i = 0; i < pages.GetSize(); ++i)
             if (pages[i].m_nOffsetX == 0) n += pages[i].m_nTotalRows;
         return n;
@@ -135,7 +136,7 @@ TEST_F(GridPrint, PageCountsAndBands) {
              // Print each page: every row of the page lies inside the list,
              // and the next page's first row would not have fitted.
              CPrinter& printer = *t.printer;
-             const auto& pages = t.g->GetPrintPages();
+             const auto& pages = GridPeer::GetPrintPages(*t.g);
              for (int p = 0; p < nPages; ++p) {
                  PrintPage(*t.g, printer.dc, *t.info, p + 1);
                  const CRuzaGridPage page = pages[p];
@@ -161,7 +162,7 @@ TEST_F(GridPrint, PageCountsAndBands) {
          },
          1500, 1500,
          [](GridPrint& t, int nPages) {
-             const auto& pages = t.g->GetPrintPages();
+             const auto& pages = GridPeer::GetPrintPages(*t.g);
              EXPECT_EQ(t.TotalRowsCovered(), 30);
              ASSERT_GE(nPages, 3);
              EXPECT_EQ(pages[0].m_nFirstRow, 0);
@@ -184,7 +185,7 @@ TEST_F(GridPrint, PageCountsAndBands) {
          1500, 1500,
          [](GridPrint& t, int nPages) {
              const int nPerPage = t.List().Height() / t.g->GetPrintState().m_nRowHeight;
-             const auto& pages = t.g->GetPrintPages();
+             const auto& pages = GridPeer::GetPrintPages(*t.g);
              EXPECT_EQ(t.TotalRowsCovered(), 50);
              ASSERT_GE(nPages, 1);
              EXPECT_EQ(pages[0].m_nRows, std::min(40, nPerPage));
@@ -208,7 +209,7 @@ TEST_F(GridPrint, PageCountsAndBands) {
          [](GridPrint& t) { t.Make(2, 0); }, 1500, 1500,
          [](GridPrint& t, int nPages) {
              ASSERT_EQ(nPages, 1);
-             EXPECT_EQ(t.g->GetPrintPages()[0].m_nTotalRows, 0);
+             EXPECT_EQ(GridPeer::GetPrintPages(*t.g)[0].m_nTotalRows, 0);
              PrintPage(*t.g, t.printer->dc, *t.info, 1);
              const CPageImage page(TavGetPrinterPage(t.printer->dc.GetSafeHdc(), 0));
              const CRect header(t.g->GetPrintState().m_rectHeader);
@@ -262,7 +263,7 @@ TEST_F(GridPrint, PageCountsAndBands) {
         printer = std::make_unique<CPrinter>(600, c.nPaperWidth, c.nPaperHeight);
         info = std::make_unique<CPrintInfo>();
         const int nPages = BeginJob(*g, printer->dc, *info);
-        EXPECT_EQ(nPages, g->GetPrintPages().GetSize());
+        EXPECT_EQ(nPages, GridPeer::GetPrintPages(*g).GetSize());
         c.check(*this, nPages);
         EndJob(*g, printer->dc, *info);
         info.reset();
@@ -298,7 +299,7 @@ TEST_F(GridPrint, ColumnBandsClippedOrWhole) {
         CreateIn(*g, owner, CRect(0, 0, 400, 300));
         AddColumns(*g, c.nColumns, c.nWidth);
         AddRows(*g, 3, c.nColumns);
-        g->SetClipColumnOnPrint(c.bClip);
+        GridPeer::SetClipColumnOnPrint(*g, c.bClip);
         g->AdjustLayout();
         CPrinter printer(600, 503, 1500);  // a list 400 printer pixels wide
         CPrintInfo info;
@@ -306,7 +307,7 @@ TEST_F(GridPrint, ColumnBandsClippedOrWhole) {
         ASSERT_EQ(List().Width(), 400);
         ASSERT_EQ(nPages, (int)c.pages.size());
         for (int i = 0; i < nPages; ++i) {
-            const CRuzaGridPage& page = g->GetPrintPages()[i];
+            const CRuzaGridPage& page = GridPeer::GetPrintPages(*g)[i];
             EXPECT_EQ(page.m_nOffsetX, c.pages[i].nOffsetX) << i;
             EXPECT_EQ(page.m_nWidth, c.pages[i].nWidth) << i;
             EXPECT_EQ(page.m_nFirstColumnPos, c.pages[i].nFirst) << i;
@@ -410,7 +411,7 @@ TEST_F(GridPrint, VirtualPagesAskForTheirOwnRowsAndPrintThem) {
         const int nPages = BeginJob(*g, printer.dc, info);
         ASSERT_GE(nPages, 3);
         const int nPage = c.nPage > 0 ? c.nPage : nPages;
-        const CRuzaGridPage page = g->GetPrintPages()[nPage - 1];
+        const CRuzaGridPage page = GridPeer::GetPrintPages(*g)[nPage - 1];
         const int nFirst = page.m_nFirstRow, nTotal = page.m_nTotalRows;
         ASSERT_GT(nTotal, std::max(0, c.nRefuseFromOffset));
         if (c.nPage == 0) {

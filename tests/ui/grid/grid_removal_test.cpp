@@ -7,6 +7,7 @@
 
 #include "afx/editctrl.h"
 #include "ui/grid/RuzaGridMergedCells.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 using namespace gridwnd;
 using gridtest::I4;
@@ -105,23 +106,23 @@ TEST_F(GridRemoval, NoPointerIsLeftOnARemovedRowOrItsItems) {
     grid.AdjustLayout();
     CRuzaGridRow* row = grid.GetRow(1);
     CRuzaGridItem* item = row->GetItem(1);
-    grid.SetSelRow(row);
-    grid.SetSelItem(item);
-    grid.SetLastSelRow(row);
-    grid.SetLastSelItem(row->GetItem(0));
-    grid.SetSelectingItem(item);
-    grid.GetEditNotification().pItem = item;
-    grid.GetMergedToDraw().AddTail(item);
-    grid.GetMergedToUpdate().AddTail(item);
+    GridPeer::SetSelRow(grid, row);
+    GridPeer::SetSelItem(grid, item);
+    GridPeer::SetLastSelRow(grid, row);
+    GridPeer::SetLastSelItem(grid, row->GetItem(0));
+    GridPeer::SetSelectingItem(grid, item);
+    GridPeer::GetEditNotification(grid).pItem = item;
+    GridPeer::GetMergedToDraw(grid).AddTail(item);
+    GridPeer::GetMergedToUpdate(grid).AddTail(item);
     ASSERT_TRUE(grid.RemoveRow(row, FALSE));
-    EXPECT_EQ(grid.GetSelRow(), nullptr);
+    EXPECT_EQ(GridPeer::GetSelRow(grid), nullptr);
     EXPECT_EQ(grid.GetSelItem(), nullptr);
-    EXPECT_EQ(grid.GetLastSelRow(), nullptr);
-    EXPECT_EQ(grid.GetLastSelItem(), nullptr);
-    EXPECT_EQ(grid.GetSelectingItem(), nullptr);
-    EXPECT_EQ(grid.GetEditNotification().pItem, nullptr);
-    EXPECT_TRUE(grid.GetMergedToDraw().IsEmpty());
-    EXPECT_TRUE(grid.GetMergedToUpdate().IsEmpty());
+    EXPECT_EQ(GridPeer::GetLastSelRow(grid), nullptr);
+    EXPECT_EQ(GridPeer::GetLastSelItem(grid), nullptr);
+    EXPECT_EQ(GridPeer::GetSelectingItem(grid), nullptr);
+    EXPECT_EQ(GridPeer::GetEditNotification(grid).pItem, nullptr);
+    EXPECT_TRUE(GridPeer::GetMergedToDraw(grid).IsEmpty());
+    EXPECT_TRUE(GridPeer::GetMergedToUpdate(grid).IsEmpty());
     EXPECT_EQ(grid.GetCurSel(), nullptr);
 }
 
@@ -138,9 +139,9 @@ TEST_F(GridRemoval, ReplacingAnEditedItemEndsTheEditFirst) {
     old->SetEditWnd(edit);
     old->SetInPlaceEditing(TRUE);
     row->SetInPlaceEditing(TRUE);
-    grid.SetSelItem(old);
-    grid.SetLastSelItem(old);
-    grid.GetEditNotification().pItem = old;
+    GridPeer::SetSelItem(grid, old);
+    GridPeer::SetLastSelItem(grid, old);
+    GridPeer::GetEditNotification(grid).pItem = old;
     grid.SetCapture();
 
     CRuzaGridItem* replacement = new CRuzaGridItem(I4(99));
@@ -149,8 +150,8 @@ TEST_F(GridRemoval, ReplacingAnEditedItemEndsTheEditFirst) {
     EXPECT_FALSE(row->IsInPlaceEditing());
     EXPECT_NE(::GetCapture(), grid.GetSafeHwnd());
     EXPECT_EQ(grid.GetSelItem(), replacement) << "the current cell stays current";
-    EXPECT_EQ(grid.GetLastSelItem(), nullptr);
-    EXPECT_EQ(grid.GetEditNotification().pItem, nullptr) << "the posted end of the edit names no freed item";
+    EXPECT_EQ(GridPeer::GetLastSelItem(grid), nullptr);
+    EXPECT_EQ(GridPeer::GetEditNotification(grid).pItem, nullptr) << "the posted end of the edit names no freed item";
     PumpQueue();
 }
 
@@ -203,12 +204,12 @@ TEST_F(GridRemoval, RemoveAllFreesGroupsAndRows) {
     grid.SetGroupByBox(TRUE);
     grid.InsertGroupColumn(0, 0);
     grid.AdjustLayout();
-    ASSERT_GT(grid.GetAutoGroups().GetCount(), 0);
-    grid.SetSelRow(grid.GetAutoGroups().GetHead());
+    ASSERT_GT(GridPeer::GetAutoGroups(grid).GetCount(), 0);
+    GridPeer::SetSelRow(grid, GridPeer::GetAutoGroups(grid).GetHead());
     grid.RemoveAll();
     EXPECT_EQ(grid.GetRowCount(TRUE), 0);
     EXPECT_EQ(grid.GetRow(0), nullptr);
-    EXPECT_EQ(grid.GetSelRow(), nullptr);
+    EXPECT_EQ(GridPeer::GetSelRow(grid), nullptr);
     { Painted page(grid); }
     EXPECT_EQ(grid.AddRow(NumberRow(2), TRUE), 0);
     PumpQueue();

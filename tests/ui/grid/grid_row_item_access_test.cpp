@@ -2,6 +2,7 @@
 // states, locations, hit tests and the children of a row with and without
 // the row header; and the row's hit test of the expand box.
 #include "GridInputFixture.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 using namespace gridinput;
 
@@ -126,7 +127,7 @@ TEST_F(GridAccessTest, ARowsChildrenAreItsRowHeaderCellAndItems) {
     long x = 0, y = 0, cx = 0, cy = 0;
     ASSERT_EQ(row->accLocation(&x, &y, &cx, &cy, Child(0)), S_OK);
     CRect screen = row->GetRect();
-    screen.left -= grid.GetRowHeaderRect().Width();
+    screen.left -= GridPeer::GetRowHeaderRect(grid).Width();
     grid.ClientToScreen(screen);
     EXPECT_EQ(CRect(x, y, x + cx, y + cy), screen) << "the row takes its row-header cell in";
 
@@ -172,7 +173,7 @@ TEST_F(GridAccessTest, TheExpandBoxOfAGroupRowIsHitBeforeItsItems) {
 
     // In a flat sorted view there is no box: the item is hit.
     grid.SetSortColumn(1);
-    grid.SetRebuildTerminalItems(TRUE);
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
     grid.AdjustLayout();
     ASSERT_EQ(group->HitTest(CPoint(group->GetItem(0)->GetItemRect().left + 1, group->GetRect().CenterPoint().y),
                              nColumn, item, &nArea),

@@ -3,6 +3,7 @@
 #include "GridTestSupport.h"
 
 #include "ui/grid/RuzaGridCaptionRow.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <algorithm>
 #include <array>
@@ -50,7 +51,7 @@ TEST(GridRowHierarchy, RowsWithSubRowsDeletedInEveryOrderThroughTheGrid) {
         ASSERT_TRUE(rows[1]->AddSubItem(rows[3], FALSE));
         EXPECT_EQ(rows[0]->GetSubItemsCount(TRUE), 3);
         EXPECT_EQ(rows[0]->GetMultiLineSubRowCount(), 1);
-        EXPECT_EQ(grid.GetTotalExtraHeight(), 1);
+        EXPECT_EQ(GridPeer::GetTotalExtraHeight(grid), 1);
         std::set<CRuzaGridRow*> alive(rows.begin(), rows.end());
         for (int i : order) {
             ASSERT_TRUE(grid.RemoveRow(rows[i], FALSE));
@@ -58,7 +59,7 @@ TEST(GridRowHierarchy, RowsWithSubRowsDeletedInEveryOrderThroughTheGrid) {
             ExpectConsistent(alive);
         }
         EXPECT_EQ(grid.GetRowCount(), 0);
-        EXPECT_EQ(grid.GetTotalExtraHeight(), 0);
+        EXPECT_EQ(GridPeer::GetTotalExtraHeight(grid), 0);
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
@@ -103,13 +104,13 @@ TEST(GridRowHierarchy, ASubRowTheGridRefusesStaysWithTheCaller) {
     CRuzaGridRow* group = RowOf({I4(0)});
     group->SetGroup(TRUE);
     grid.AddRow(group, FALSE);
-    grid.SetVirtualModeFlag(TRUE);
+    GridPeer::SetVirtualModeFlag(grid, TRUE);
     CRuzaGridRow* sub = RowOf({I4(1)});
     EXPECT_FALSE(group->AddSubItem(sub, FALSE));
     EXPECT_EQ(sub->GetParent(), nullptr);
     EXPECT_EQ(group->GetSubItemsCount(), 0);
     EXPECT_EQ(sub->GetOwnerList(), nullptr);
-    grid.SetVirtualModeFlag(FALSE);
+    GridPeer::SetVirtualModeFlag(grid, FALSE);
     delete sub;
 }
 
@@ -147,7 +148,7 @@ TEST(GridRowOperations, AddInsertRemoveAndCount) {
     CRuzaGridCtrl grid;
     EXPECT_EQ(grid.AddRow(RowOf({I4(0)}), TRUE), 0);
     EXPECT_EQ(grid.AddRow(RowOf({I4(1)}), TRUE), 1);
-    EXPECT_FALSE(grid.IsAdjustLayoutPosted()) << "no window: nothing is posted";
+    EXPECT_FALSE(GridPeer::IsAdjustLayoutPosted(grid)) << "no window: nothing is posted";
     EXPECT_EQ(grid.InsertRowBefore(1, RowOf({I4(2)}), FALSE), 1);
     EXPECT_EQ(grid.InsertRowBefore(9, RowOf({I4(3)}), FALSE), 0);
     EXPECT_EQ(grid.InsertRowAfter(9, RowOf({I4(4)}), FALSE), 4);
@@ -169,7 +170,7 @@ TEST(GridRowOperations, OneLayoutRequestIsPostedForManyRows) {
     grid.AddRow(RowOf({I4(0)}), TRUE);
     grid.AddRow(RowOf({I4(1)}), TRUE);
     grid.AddRow(RowOf({I4(2)}), TRUE);
-    EXPECT_TRUE(grid.IsAdjustLayoutPosted());
+    EXPECT_TRUE(GridPeer::IsAdjustLayoutPosted(grid));
     int posted = 0;
     MSG msg;
     while (::PeekMessage(&msg, grid.GetSafeHwnd(), RUZA_GRID_ADJUST_LAYOUT, RUZA_GRID_ADJUST_LAYOUT, PM_REMOVE)) {
@@ -177,9 +178,9 @@ TEST(GridRowOperations, OneLayoutRequestIsPostedForManyRows) {
         ::DispatchMessage(&msg);
     }
     EXPECT_EQ(posted, 1);
-    EXPECT_FALSE(grid.IsAdjustLayoutPosted());
+    EXPECT_FALSE(GridPeer::IsAdjustLayoutPosted(grid));
     grid.AddRow(RowOf({I4(3)}), TRUE);
-    EXPECT_TRUE(grid.IsAdjustLayoutPosted());
+    EXPECT_TRUE(GridPeer::IsAdjustLayoutPosted(grid));
 }
 
 TEST(GridRowOperations, LinesAreCountedIntoTheGridAndOutAgain) {
@@ -190,10 +191,10 @@ TEST(GridRowOperations, LinesAreCountedIntoTheGridAndOutAgain) {
     CRuzaGridRow* tall = new CRuzaGridRow;
     tall->SetLinesNumber(3);
     ASSERT_TRUE(group->AddSubItem(tall, FALSE));
-    EXPECT_EQ(grid.GetTotalExtraHeight(), 2);
+    EXPECT_EQ(GridPeer::GetTotalExtraHeight(grid), 2);
     EXPECT_EQ(group->GetMultiLineSubRowCount(), 1);
     ASSERT_TRUE(grid.RemoveRow(tall, FALSE));
-    EXPECT_EQ(grid.GetTotalExtraHeight(), 0);
+    EXPECT_EQ(GridPeer::GetTotalExtraHeight(grid), 0);
     EXPECT_EQ(group->GetMultiLineSubRowCount(), 0);
     EXPECT_EQ(group->GetSubItemsCount(), 0);
 }
@@ -202,7 +203,7 @@ TEST(GridRowOperations, ReplacingTheCurrentItemMakesTheNewOneCurrent) {
     CRuzaGridCtrl grid;
     CRuzaGridRow* row = RowOf({I4(0), I4(1)});
     grid.AddRow(row, FALSE);
-    grid.SetSelItem(row->GetItem(1));
+    GridPeer::SetSelItem(grid, row->GetItem(1));
     CRuzaGridItem* fresh = new CRuzaGridItem(I4(7));
     EXPECT_TRUE(row->ReplaceItem(1, fresh));
     EXPECT_EQ(grid.GetSelItem(), fresh);
@@ -212,9 +213,9 @@ TEST(GridRowOperations, ReplacingTheCurrentItemMakesTheNewOneCurrent) {
     EXPECT_FALSE(row->ReplaceItem(2, stray));
     delete stray;
     // A row that is not shown removes cleanly although it is current.
-    grid.SetSelRow(row);
+    GridPeer::SetSelRow(grid, row);
     EXPECT_TRUE(grid.RemoveRow(row, FALSE));
-    EXPECT_EQ(grid.GetSelRow(), nullptr);
+    EXPECT_EQ(GridPeer::GetSelRow(grid), nullptr);
     EXPECT_EQ(grid.GetSelItem(), nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "ui/grid/RuzaGridMergedCells.h"
 #include "ui/grid/RuzaGridSerializeManager.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <algorithm>
 
@@ -21,8 +22,8 @@ public:
 
     explicit CSelectionGrid(int nRows = 8) {
         SetRowHeight(20);
-        SetLargeRowHeight(20);
-        SetListRect(CRect(0, 0, 600, 400));
+        GridPeer::SetLargeRowHeight(*this, 20);
+        GridPeer::SetListRect(*this, CRect(0, 0, 600, 400));
         for (int i = 0; i < 6; ++i) InsertColumn(i, _T("c"), 100);
         GetColumnsInfo().SetOwnerList(this);
         GetColumnsInfo().RecalcAutoSizeWidths(GetListRect().Width(), -1);
@@ -51,9 +52,9 @@ TEST(GridSelection, ShiftExtendsFromTheActiveItemToTheAnchor) {
     ASSERT_TRUE(grid.SetCurSel(CellId(5, 3), 0x120, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 2, 3, 5}}));
     EXPECT_EQ(grid.GetCurSelItemID(), CellId(2, 1));
-    EXPECT_EQ(grid.GetLastSelItemID(), CellId(5, 3));
+    EXPECT_EQ(GridPeer::GetLastSelItemID(grid), CellId(5, 3));
     EXPECT_EQ(grid.GetCurSelItem(), grid.Item(2, 1));
-    EXPECT_EQ(grid.GetLastSelItem(), grid.Item(5, 3));
+    EXPECT_EQ(GridPeer::GetLastSelItem(grid), grid.Item(5, 3));
 
     ASSERT_TRUE(grid.SetCurSel(CellId(1, 0), 0x120, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 1, 1, 2}}));
@@ -153,7 +154,7 @@ TEST(GridSelection, AGridWithoutRowsCanOnlyBeCleared) {
 
 TEST(GridSelection, WholeRowSelectionSpansEveryVisibleColumn) {
     CSelectionGrid grid;
-    grid.SetWholeRowSel(TRUE);
+    GridPeer::SetWholeRowSel(grid, TRUE);
     ASSERT_TRUE(grid.SetCurSel(CellId(3, 2), 0xA0, FALSE));
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 3, 5, 3}}));
     ASSERT_TRUE(grid.SetCurSel(CellId(5, 4), 0x120, FALSE));
@@ -188,9 +189,9 @@ TEST(GridSelection, WholeRowRangesAreMadeDisjointForRowCopies) {
     ASSERT_EQ(RangesOf(grid), (std::set<RangeTuple>{{0, 2, 5, 8}, {0, 5, 5, 6}}));
 
     EXPECT_FALSE(grid.NormalizeSelectionList()) << "not without whole-row selection";
-    grid.SetWholeRowSel(TRUE);
+    GridPeer::SetWholeRowSel(grid, TRUE);
     EXPECT_FALSE(grid.NormalizeSelectionList()) << "not for ranges of items";
-    grid.GetSerializeManager()->m_nFormatType = 1;
+    GridPeer::GetSerializeManager(grid)->m_nFormatType = 1;
     ASSERT_TRUE(grid.NormalizeSelectionList());
     std::vector<RangeTuple> order;
     for (int i = 0; i < grid.GetSelectionCount(); ++i) {
@@ -242,9 +243,9 @@ TEST(GridSelection, MergedAreasAreNeverCut) {
     for (int r = 2; r <= 3; ++r)
         for (int c = 1; c <= 2; ++c) grid.Item(r, c)->SetMergedCells(merged);
 
-    grid.SetSelectingItem(grid.Item(3, 2));
+    GridPeer::SetSelectingItem(grid, grid.Item(3, 2));
     ASSERT_TRUE(grid.SetCurSel(CellId(3, 2), 0xA0, FALSE));
-    grid.SetSelectingItem(NULL);
+    GridPeer::SetSelectingItem(grid, NULL);
     EXPECT_EQ(RangesOf(grid), (std::set<RangeTuple>{{1, 2, 2, 3}}));
 
     // Extending from outside over one cell of the area takes all of it.
@@ -342,8 +343,8 @@ TEST(GridSelection, RemovingTheSelectedRows) {
     EXPECT_EQ(grid.DoRemoveSelectedRows(FALSE), 0) << "only with whole-row selection of rows";
     EXPECT_EQ(grid.GetRowCount(), 8);
 
-    grid.SetWholeRowSel(TRUE);
-    grid.GetSerializeManager()->m_nFormatType = 1;
+    GridPeer::SetWholeRowSel(grid, TRUE);
+    GridPeer::GetSerializeManager(grid)->m_nFormatType = 1;
     EXPECT_EQ(grid.DoRemoveSelectedRows(FALSE), 3);
     ASSERT_EQ(grid.GetRowCount(), 5);
     grid.ReposRows();

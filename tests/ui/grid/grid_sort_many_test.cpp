@@ -2,6 +2,7 @@
 // library's stable sort of the same keys, for the grid's own compare rules
 // and for a grid that compares through its operations.
 #include "GridTestSupport.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,7 @@ TEST(GridDisplayList, ManyRowsSortLikeAStableSortInBothDirections) {
                 for (const auto& k : keys) expected.push_back(k.second);
 
                 grid->SetSortColumn(0, bAscending, FALSE);
-                grid->SetRebuildTerminalItems(TRUE);
+                GridPeer::SetRebuildTerminalItems(*grid, TRUE);
                 grid->ReposRows();
                 std::vector<DWORD_PTR> actual;
                 for (POSITION pos = grid->GetTerminalRows().GetHeadPosition(); pos != NULL;)

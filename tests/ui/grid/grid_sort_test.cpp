@@ -4,6 +4,7 @@
 #include "GridTestSupport.h"
 
 #include "ui/grid/RuzaGridCaptionRow.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <climits>
 #include <cmath>
@@ -220,13 +221,13 @@ TEST(GridDisplayList, OneSortKeepsEqualRowsInInsertionOrder) {
     EXPECT_EQ(grid.GetRow(5)->GetData(), 5u);
 
     grid.SetSortColumn(0, FALSE, FALSE);
-    grid.SetRebuildTerminalItems(TRUE);
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
     grid.ReposRows();
     EXPECT_EQ(DataOf(grid.GetTerminalRows()), (std::vector<DWORD_PTR>{5, 1, 3, 2, 4, 6}));
 
     // Built by insertion instead of one sort: the same list.
-    grid.SetUseSortableArray(FALSE);
-    grid.SetRebuildTerminalItems(TRUE);
+    GridPeer::SetUseSortableArray(grid, FALSE);
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
     grid.ReposRows();
     EXPECT_EQ(DataOf(grid.GetTerminalRows()), (std::vector<DWORD_PTR>{5, 1, 3, 2, 4, 6}));
 }
@@ -252,11 +253,11 @@ TEST(GridDisplayList, GroupingMakesGroupRowsThatKeepTheirExpandedState) {
     ASSERT_TRUE(parisGroup->IsAutoGroup());
     EXPECT_EQ(parisGroup->GetSubItemsCount(), 2);
     EXPECT_EQ(parisGroup->GetSubItem(0)->GetData(), 3u) << "sorted inside the group";
-    EXPECT_EQ(grid.GetAutoGroups().GetCount(), 2);
+    EXPECT_EQ(GridPeer::GetAutoGroups(grid).GetCount(), 2);
 
     // A collapsed group is collapsed again after the next build.
     parisGroup->SetExpandedFlag(FALSE);
-    grid.SetRebuildTerminalItems(TRUE);
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
     grid.ReposRows();
     CRuzaGridRow* rebuilt = grid.GetTerminalRows().GetAt(grid.GetTerminalRows().FindIndex(2));
     ASSERT_TRUE(rebuilt->IsAutoGroup());
@@ -265,9 +266,9 @@ TEST(GridDisplayList, GroupingMakesGroupRowsThatKeepTheirExpandedState) {
 
     // Without grouping every group row goes and no row keeps a parent.
     grid.RemoveGroupColumn(0);
-    grid.SetRebuildTerminalItems(TRUE);
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
     grid.ReposRows();
-    EXPECT_EQ(grid.GetAutoGroups().GetCount(), 0);
+    EXPECT_EQ(GridPeer::GetAutoGroups(grid).GetCount(), 0);
     for (POSITION pos = grid.GetRows().GetHeadPosition(); pos != NULL;)
         EXPECT_EQ(grid.GetRows().GetNext(pos)->GetParent(), nullptr);
     grid.RemoveAll();
@@ -279,9 +280,9 @@ TEST(GridDisplayList, RemovingAllFreesBothBuildsOfGroupRows) {
     for (LONG v : {1, 2, 1, 3}) grid.AddRow(RowOf({I4(v)}), FALSE);
     grid.InsertGroupColumn(0, 0);
     grid.ReposRows();
-    EXPECT_EQ(grid.GetAutoGroups().GetCount(), 3);
+    EXPECT_EQ(GridPeer::GetAutoGroups(grid).GetCount(), 3);
     grid.CleanUpAutoGroups(1);
-    grid.SetRebuildTerminalItems(TRUE);
+    GridPeer::SetRebuildTerminalItems(grid, TRUE);
     grid.RemoveAll();
     EXPECT_EQ(grid.GetRowCount(TRUE), 0);
     EXPECT_TRUE(grid.GetTerminalRows().IsEmpty());
@@ -330,7 +331,7 @@ TEST(GridFactories, RowsAndItemsOfTheRightClasses) {
         }
         delete multi;
     }
-    EXPECT_EQ(grid.GetTotalExtraHeight(), 0);
+    EXPECT_EQ(GridPeer::GetTotalExtraHeight(grid), 0);
 
     CRuzaGridRow* group = grid.CreateGroupRow(_T("Europe"));
     EXPECT_TRUE(group->IsGroup());

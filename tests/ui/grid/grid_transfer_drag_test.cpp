@@ -3,6 +3,7 @@
 // and after the marker, refused drops, scrolling at the edges, Escape, and
 // owners that take the grid or its rows away meanwhile.
 #include "GridTransferFixture.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 namespace gridxfer {
 namespace {
@@ -15,8 +16,8 @@ public:
     DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override {
         const DROPEFFECT effect = CTransferGrid::OnDragOver(pDataObject, dwKeyState, point);
         effects.push_back(effect);
-        if (!GetDropFrameRect().IsRectEmpty()) dropFrames.push_back(GetDropFrameRect());
-        if (!GetDragMarkerRect().IsRectEmpty()) markers.push_back(GetDragMarkerRect());
+        if (!GridPeer::GetDropFrameRect(*this).IsRectEmpty()) dropFrames.push_back(GridPeer::GetDropFrameRect(*this));
+        if (!GridPeer::GetDragMarkerRect(*this).IsRectEmpty()) markers.push_back(GridPeer::GetDragMarkerRect(*this));
         return effect;
     }
 };
@@ -43,7 +44,7 @@ class GridDragTest : public GridTransferTest {
 protected:
     void SetUp() override {
         GridTransferTest::SetUp();
-        grid.SetDragSelectedItems(TRUE);
+        GridPeer::SetDragSelectedItems(grid, TRUE);
     }
     void TearDown() override {
         if (other.GetSafeHwnd() != NULL) other.DestroyWindow();
@@ -111,8 +112,8 @@ TEST_F(GridDragTest, CellsMoveInsideOneGrid) {
     EXPECT_EQ(Block(3, 2, 4, 3), (std::vector<CString>{_T("r0c0"), _T("r0c1"), _T("r1c0"), _T("r1c1")}));
     EXPECT_EQ(Block(0, 0, 1, 1), (std::vector<CString>{_T(""), _T(""), _T(""), _T("")})) << "moved, not copied";
     EXPECT_EQ(Label(2, 2), _T("r2c2"));
-    EXPECT_FALSE(grid.IsDraggingItems());
-    EXPECT_TRUE(grid.GetDropFrameRect().IsRectEmpty()) << "no feedback is left";
+    EXPECT_FALSE(GridPeer::IsDraggingItems(grid));
+    EXPECT_TRUE(GridPeer::GetDropFrameRect(grid).IsRectEmpty()) << "no feedback is left";
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
 }
 
@@ -131,7 +132,7 @@ TEST_F(GridDragTest, CellsGoToAnotherGridMovedOrCopied) {
     EXPECT_EQ(Label(0, 0), _T("r0c0")) << "a copy keeps the source";
     ASSERT_FALSE(other.dropFrames.empty());
     EXPECT_EQ(other.dropFrames.back(), other.GetRangeRect(CRuzaGridRange(1, 2, 2, 3), TRUE));
-    EXPECT_TRUE(other.GetDropFrameRect().IsRectEmpty());
+    EXPECT_TRUE(GridPeer::GetDropFrameRect(other).IsRectEmpty());
 
     SelectCells(4, 2, 5, 3);
     Drag(grid, At(4, 2), other, AtOf(other, 0, 0));
@@ -176,8 +177,8 @@ TEST_F(GridDragTest, EscapeCancelsTheDrag) {
     const std::vector<CString> before = AllTexts(grid);
     Drag(grid, At(0, 0), grid, At(3, 2), FALSE, TRUE);
     EXPECT_EQ(AllTexts(grid), before);
-    EXPECT_TRUE(grid.GetDropFrameRect().IsRectEmpty());
-    EXPECT_FALSE(grid.IsDraggingItems());
+    EXPECT_TRUE(GridPeer::GetDropFrameRect(grid).IsRectEmpty());
+    EXPECT_FALSE(GridPeer::IsDraggingItems(grid));
     EXPECT_EQ(::GetCapture(), (HWND)NULL);
 }
 
@@ -188,15 +189,16 @@ protected:
     void SetUp() override {
         GridDragTest::SetUp();
         grid.bWithRowHeader = TRUE;
-        grid.SetWholeRowSel(TRUE);
-        grid.SetRowHeaderFlags(CRuzaGridCtrl::kRowHeaderDragSelected | CRuzaGridCtrl::kRowHeaderClickSelects);
-        grid.GetSerializeManager()->SetClipboardFormatType(1);
+        GridPeer::SetWholeRowSel(grid, TRUE);
+        GridPeer::SetRowHeaderFlags(grid,
+                                    CRuzaGridCtrl::kRowHeaderDragSelected | CRuzaGridCtrl::kRowHeaderClickSelects);
+        GridPeer::GetSerializeManager(grid)->SetClipboardFormatType(1);
         grid.AdjustLayout();
         Pump();
     }
     CPoint HeaderOf(int r, int dy = 0) {
         const CRect rect = grid.GetRow(r)->GetRect();
-        return CPoint(grid.GetRowHeaderRect().CenterPoint().x, rect.CenterPoint().y + dy);
+        return CPoint(GridPeer::GetRowHeaderRect(grid).CenterPoint().x, rect.CenterPoint().y + dy);
     }
     void SelectRows(int r0, int r1) {
         Click(HeaderOf(r0));
@@ -221,13 +223,13 @@ TEST_F(GridRowDragTest, RowsGoBeforeOrAfterTheMarkedRow) {
     Drag(grid, HeaderOf(2), grid, HeaderOf(4, h / 4));
     EXPECT_EQ(FirstColumn(),
               (std::vector<CString>{_T("r0c0"), _T("r3c0"), _T("r4c0"), _T("r1c0"), _T("r2c0"), _T("r5c0")}));
-    EXPECT_TRUE(grid.GetDragMarkerRect().IsRectEmpty());
+    EXPECT_TRUE(GridPeer::GetDragMarkerRect(grid).IsRectEmpty());
 }
 
 TEST_F(GridRowDragTest, TheMarkerLineSitsOnTheEdgeOfTheRow) {
     MakeOther();
-    other.SetWholeRowSel(TRUE);
-    other.GetSerializeManager()->SetClipboardFormatType(1);
+    GridPeer::SetWholeRowSel(other, TRUE);
+    GridPeer::GetSerializeManager(other)->SetClipboardFormatType(1);
     const int h = other.GetRow(3)->GetRect().Height();
     SelectRows(0, 0);
     const CRect rowRect = other.GetRow(3)->GetRect();
@@ -308,7 +310,7 @@ TEST_F(GridDragTest, AnOwnerDestroyingTheGridAtTheStartOfTheDrag) {
         for (int c = 0; c < 2; ++c) pGrid->InsertColumn(c, _T("col"), 80);
         for (int r = 0; r < 3; ++r) pGrid->AddRow(TextRow(r, 2), FALSE);
         ASSERT_TRUE(pGrid->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 180), &owner, 9));
-        pGrid->SetDragSelectedItems(TRUE);
+        GridPeer::SetDragSelectedItems(*pGrid, TRUE);
         pGrid->AdjustLayout();
         Pump();
         owner.pGrid = pGrid;
@@ -360,7 +362,7 @@ TEST_F(GridDragTest, AnOwnerThatRunsTheDragItselfSuppressesOurs) {
     for (int c = 0; c < 2; ++c) own.InsertColumn(c, _T("col"), 80);
     for (int r = 0; r < 4; ++r) own.AddRow(TextRow(r, 2), FALSE);
     ASSERT_TRUE(own.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 180), &owner, 9));
-    own.SetDragSelectedItems(TRUE);
+    GridPeer::SetDragSelectedItems(own, TRUE);
     own.AdjustLayout();
     Pump();
     const CPoint cell = own.GetRow(0)->GetItem(0)->GetItemRect().CenterPoint();
@@ -370,7 +372,7 @@ TEST_F(GridDragTest, AnOwnerThatRunsTheDragItselfSuppressesOurs) {
     Drag(own, cell, own, own.GetRow(2)->GetItem(1)->GetItemRect().CenterPoint());
     EXPECT_EQ(owner.nHeard, 1);
     EXPECT_EQ(AllTexts(own), before);
-    EXPECT_FALSE(own.IsDraggingItems());
+    EXPECT_FALSE(GridPeer::IsDraggingItems(own));
     own.DestroyWindow();
     owner.DestroyWindow();
 }

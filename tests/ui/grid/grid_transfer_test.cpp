@@ -5,6 +5,7 @@
 
 #include "res/ruza_grid.h"
 #include "ui/foundation/RuzaLocalResource.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <atomic>
 #include <climits>
@@ -62,7 +63,7 @@ class GridImageTest : public GridTransferTest {
 protected:
     // The image of the selected cells as the grid writes it.
     std::vector<BYTE> ImageOfSelection() {
-        CRuzaGridSerializeManager& manager = *grid.GetSerializeManager();
+        CRuzaGridSerializeManager& manager = *GridPeer::GetSerializeManager(grid);
         EXPECT_TRUE(manager.PrepareDataFromSelection());
         CMemFile file;
         EXPECT_TRUE(manager.WriteToFile(&file));
@@ -217,8 +218,8 @@ TEST_F(GridImageTest, AnItemThatRefersBackToAnEarlierOneIsRefused) {
 }
 
 TEST_F(GridImageTest, ARowImageIsRefusedByAGridWithFewerColumns) {
-    grid.SetWholeRowSel(TRUE);
-    grid.GetSerializeManager()->SetClipboardFormatType(1);
+    GridPeer::SetWholeRowSel(grid, TRUE);
+    GridPeer::GetSerializeManager(grid)->SetClipboardFormatType(1);
     grid.SelectRow(2, FALSE);
     const std::vector<BYTE> image = ImageOfSelection();
     EXPECT_EQ(Get32(image, kType), 1);
@@ -228,7 +229,7 @@ TEST_F(GridImageTest, ARowImageIsRefusedByAGridWithFewerColumns) {
     narrow.InsertColumn(1, _T("b"), 80);
     narrow.AddRow(TextRow(0, 2), FALSE);
     ASSERT_TRUE(narrow.Create(WS_CHILD, CRect(0, 0, 200, 100), &parent, 501));
-    CRuzaGridSerializeManager& manager = *narrow.GetSerializeManager();
+    CRuzaGridSerializeManager& manager = *GridPeer::GetSerializeManager(narrow);
     manager.SetClipboardFormatType(1);
     ASSERT_TRUE(ReadImage(manager, image));
     EXPECT_FALSE(manager.CanPaste(CRuzaGridItemID(0, 0), FALSE));
@@ -242,7 +243,7 @@ TEST_F(GridImageTest, ARowImageIsRefusedByAGridWithFewerColumns) {
 TEST_F(GridTransferTest, CopyLeavesTextHTMLAndDataOfTheLastRange) {
     SelectCells(1, 1, 2, 2);
     ASSERT_TRUE(Command(kCmdCopy));
-    EXPECT_FALSE(grid.IsCutFlag());
+    EXPECT_FALSE(GridPeer::IsCutFlag(grid));
     ClipboardForms forms = ReadClipboard(DataFormat());
     ASSERT_TRUE(forms.bText && forms.bHTML && forms.bData);
     EXPECT_EQ(forms.strText, L"r1c1\tr1c2\r\nr2c1\tr2c2");
@@ -378,10 +379,10 @@ TEST_F(GridTransferTest, CutOfCellsClearsThemWithoutAsking) {
 
 TEST_F(GridTransferTest, CutOfRowsRemovesThemAndPasteInsertsThem) {
     grid.bWithRowHeader = TRUE;
-    grid.SetWholeRowSel(TRUE);
-    grid.GetSerializeManager()->SetClipboardFormatType(1);
+    GridPeer::SetWholeRowSel(grid, TRUE);
+    GridPeer::GetSerializeManager(grid)->SetClipboardFormatType(1);
     grid.AdjustLayout();
-    const int x = grid.GetRowHeaderRect().CenterPoint().x;
+    const int x = GridPeer::GetRowHeaderRect(grid).CenterPoint().x;
     auto rowY = [&](int r) { return grid.GetRow(r)->GetRect().CenterPoint().y; };
     Click(CPoint(x, rowY(1)));
     ShiftClick(CPoint(x, rowY(2)));
@@ -409,7 +410,7 @@ TEST_F(GridTransferTest, AClipboardThatRefusesDataLeavesNothingOpen) {
         EXPECT_EQ(::GetOpenClipboardWindow(), (HWND)NULL);
         TavSetClipboardFilter(NULL);
     }
-    EXPECT_EQ(grid.GetSerializeManager()->GetRangeCount(), 0) << "the prepared data is let go";
+    EXPECT_EQ(GridPeer::GetSerializeManager(grid)->GetRangeCount(), 0) << "the prepared data is let go";
 }
 
 TEST_F(GridTransferTest, TheQuestionsAreTheGridsOwnStrings) {

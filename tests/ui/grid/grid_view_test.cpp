@@ -6,6 +6,7 @@
 
 #include "controls/stddlg.h"
 #include "ui/grid/RuzaGridView.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 using namespace gridwnd;
 using namespace gridprint;
@@ -101,7 +102,7 @@ TEST_F(GridView, PrintsTwiceThroughThePrintDialogBackToTheScreenLayout) {
         ChoosePaper(info);
         ASSERT_TRUE(view->PrintJob(&info));
         EXPECT_EQ(nAsked, nJob + 1);
-        const int nPages = (int)grid->GetPrintPages().GetSize();
+        const int nPages = (int)GridPeer::GetPrintPages(*grid).GetSize();
         EXPECT_GT(nPages, 1);
         EXPECT_EQ(info.GetMaxPage(), (UINT)nPages);
         HDC hdc = info.m_pPD->m_pd.hDC;

@@ -3,6 +3,7 @@
 // geometry and hit tests with huge row counts, and data sources that refuse,
 // answer with errors or ask the grid for rows while answering.
 #include "GridWindowSupport.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <climits>
 
@@ -31,8 +32,8 @@ class CVirtualGrid : public CTestGrid {
 public:
     std::vector<std::pair<int, int>> Pages() const {
         std::vector<std::pair<int, int>> pages;
-        for (POSITION pos = GetRowCache().GetPages().GetHeadPosition(); pos != NULL;) {
-            const CRuzaGridCachePageInfo& page = GetRowCache().GetPages().GetNext(pos);
+        for (POSITION pos = GridPeer::GetRowCache(*this).GetPages().GetHeadPosition(); pos != NULL;) {
+            const CRuzaGridCachePageInfo& page = GridPeer::GetRowCache(*this).GetPages().GetNext(pos);
             pages.emplace_back(page.nFirst, page.nSize);
         }
         return pages;
@@ -300,7 +301,7 @@ TEST(GridVirtual, GeometryAndHitTestsHoldForHugeAndEmptyRowCounts) {
 TEST(GridVirtual, HitTestsFindTheRowUnderThePointAfterScrolling) {
     VirtualGrid v(100000);
     const int h = v.grid.GetRowHeight();
-    v.grid.SetVertScrollOffset(h * 5000);
+    GridPeer::SetVertScrollOffset(v.grid, h * 5000);
     v.grid.AdjustLayout();
     const CRect rectList = v.grid.GetListRect();
     CRect rectColumn;

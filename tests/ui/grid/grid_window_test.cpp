@@ -7,6 +7,7 @@
 #include "ui/grid/RuzaGridColumnChooser.h"
 #include "ui/grid/RuzaGridFindDlg.h"
 #include "ui/grid/RuzaGridSerializeManager.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 using namespace gridwnd;
 using gridtest::I4;
@@ -30,22 +31,22 @@ TEST(GridWindow, CreatedInAFrameOnceInitialisedWithItsDefaults) {
     CTestGrid grid;
     CreateIn(grid, owner);
     EXPECT_EQ(grid.nInitCtrl, 1);
-    EXPECT_TRUE(grid.IsHeaderEnabled());
+    EXPECT_TRUE(GridPeer::IsHeaderEnabled(grid));
     EXPECT_FALSE(grid.IsRowHeaderEnabled());
-    EXPECT_FALSE(grid.IsGroupByBox());
-    EXPECT_FALSE(grid.IsFilterBar());
-    EXPECT_TRUE(grid.IsItemBorders());
+    EXPECT_FALSE(GridPeer::IsGroupByBox(grid));
+    EXPECT_FALSE(GridPeer::IsFilterBar(grid));
+    EXPECT_TRUE(GridPeer::IsItemBorders(grid));
     EXPECT_TRUE(grid.IsEditable());
     EXPECT_TRUE(grid.IsControlBarColors()) << "a frame's grid paints with the bar colours";
-    EXPECT_EQ(grid.GetScrollBarCtrl(SB_VERT), &grid.GetVertScrollBar());
-    EXPECT_EQ(grid.GetScrollBarCtrl(SB_HORZ), &grid.GetHorzScrollBar());
-    EXPECT_EQ(grid.GetVertScrollBar().GetDlgCtrlID(), 2);
-    EXPECT_EQ(grid.GetHorzScrollBar().GetDlgCtrlID(), 3);
+    EXPECT_EQ(grid.GetScrollBarCtrl(SB_VERT), &GridPeer::GetVertScrollBar(grid));
+    EXPECT_EQ(grid.GetScrollBarCtrl(SB_HORZ), &GridPeer::GetHorzScrollBar(grid));
+    EXPECT_EQ(GridPeer::GetVertScrollBar(grid).GetDlgCtrlID(), 2);
+    EXPECT_EQ(GridPeer::GetHorzScrollBar(grid).GetDlgCtrlID(), 3);
     EXPECT_GT(grid.GetRowHeight(), 4);
-    EXPECT_EQ(grid.GetRowHeight(), grid.GetBaseHeight());
-    EXPECT_EQ(grid.GetRowHeaderWidth(), 30);
-    EXPECT_NE(grid.GetSerializeManager(), nullptr);
-    EXPECT_NE(grid.GetBoldFontObject().GetSafeHandle(), nullptr);
+    EXPECT_EQ(grid.GetRowHeight(), GridPeer::GetBaseHeight(grid));
+    EXPECT_EQ(GridPeer::GetRowHeaderWidth(grid), 30);
+    EXPECT_NE(GridPeer::GetSerializeManager(grid), nullptr);
+    EXPECT_NE(GridPeer::GetBoldFontObject(grid).GetSafeHandle(), nullptr);
     CString strClass;
     ::GetClassName(grid.GetSafeHwnd(), strClass.GetBuffer(256), 256);
     strClass.ReleaseBuffer();
@@ -74,23 +75,23 @@ TEST(GridWindow, AreasOfTheClientArea) {
     COwnerWnd owner;
     CRuzaGridCtrl grid;
     CreateIn(grid, owner, CRect(0, 0, 300, 200));
-    const int base = grid.GetBaseHeight();
+    const int base = GridPeer::GetBaseHeight(grid);
 
     // Nothing but the list: the client area without scroll bars (nothing
     // to scroll yet).
     grid.EnableHeader(FALSE, 0);
     EXPECT_EQ(grid.GetListRect(), CRect(0, 0, 300, 200));
     EXPECT_TRUE(grid.GetHeaderRect().IsRectEmpty());
-    EXPECT_TRUE(WindowRectIn(grid.GetHorzScrollBar(), grid).IsRectEmpty()) << "an empty rectangle at 0, 0";
+    EXPECT_TRUE(WindowRectIn(GridPeer::GetHorzScrollBar(grid), grid).IsRectEmpty()) << "an empty rectangle at 0, 0";
 
     grid.SetRowHeader(TRUE);
     grid.SetGroupByBox(TRUE);
     grid.EnableHeader(TRUE, (DWORD)-1);
     const int groupBy = base + 16;
-    EXPECT_EQ(grid.GetGroupByBoxHeight(), groupBy);
+    EXPECT_EQ(GridPeer::GetGroupByBoxHeight(grid), groupBy);
     EXPECT_EQ(grid.GetHeaderRect(), CRect(30, groupBy, 300, groupBy + base + 4));
-    EXPECT_EQ(grid.GetSelectAllAreaRect(), CRect(0, groupBy, 30, groupBy + base + 4));
-    EXPECT_EQ(grid.GetRowHeaderRect(), CRect(0, groupBy + base + 4, 30, 200));
+    EXPECT_EQ(GridPeer::GetSelectAllAreaRect(grid), CRect(0, groupBy, 30, groupBy + base + 4));
+    EXPECT_EQ(GridPeer::GetRowHeaderRect(grid), CRect(0, groupBy + base + 4, 30, 200));
     EXPECT_EQ(grid.GetListRect(), CRect(30, groupBy + base + 4, 300, 200));
 
     // Two group columns make the box 3 + 2 x 7 + 10 taller than the base.
@@ -98,11 +99,11 @@ TEST(GridWindow, AreasOfTheClientArea) {
     grid.InsertGroupColumn(0, 0);
     grid.InsertGroupColumn(1, 1);
     grid.AdjustLayout();
-    EXPECT_EQ(grid.GetGroupByBoxHeight(), base + 3 + 14 + 10);
+    EXPECT_EQ(GridPeer::GetGroupByBoxHeight(grid), base + 3 + 14 + 10);
 
     // A client area lower than one row keeps its bottom: no bottom band.
     grid.SetGroupByBox(FALSE);
-    grid.SetBottomAreaHeight(10);
+    GridPeer::SetBottomAreaHeight(grid, 10);
     grid.SetWindowPos(NULL, 0, 0, 300, base + 4 + base / 2, SWP_NOZORDER);
     EXPECT_EQ(grid.GetListRect().bottom, base + 4 + base / 2);
     grid.SetWindowPos(NULL, 0, 0, 300, 200, SWP_NOZORDER);
@@ -119,14 +120,14 @@ TEST(GridWindow, HeaderFlagsLetSortingWinOverColumnSelection) {
     // All flags: all but column selection and the unused bit.
     grid.EnableHeader(TRUE, (DWORD)-1);
     EXPECT_EQ(grid.GetHeaderFlags(), ~(kSelects | CRuzaGridCtrl::kHeaderUnused));
-    EXPECT_TRUE(grid.IsHeaderItemDrag());
+    EXPECT_TRUE(GridPeer::IsHeaderItemDrag(grid));
     // Sorting by a click wins over selecting the column.
     grid.EnableHeader(TRUE, kSorts | kSelects | kDrag);
     EXPECT_EQ(grid.GetHeaderFlags(), kSorts | kDrag);
-    EXPECT_TRUE(grid.IsHeaderItemDrag());
+    EXPECT_TRUE(GridPeer::IsHeaderItemDrag(grid));
     // Sorting without dragging turns header item dragging off.
     grid.EnableHeader(TRUE, kSorts);
-    EXPECT_FALSE(grid.IsHeaderItemDrag());
+    EXPECT_FALSE(GridPeer::IsHeaderItemDrag(grid));
     // Column selection alone stays as given.
     grid.EnableHeader(TRUE, kSelects);
     EXPECT_EQ(grid.GetHeaderFlags(), kSelects);
@@ -139,20 +140,22 @@ TEST(GridWindow, ScrollBarsTakeTheirRoomOnlyWhenThereIsSomethingToScroll) {
     AddColumns(grid, 3, 80);
     AddRows(grid, 3, 3);
     grid.AdjustLayout();
-    EXPECT_EQ(grid.GetVertScrollTotal(), 0);
-    EXPECT_EQ(grid.GetVertScrollPage(), 0);
+    EXPECT_EQ(GridPeer::GetVertScrollTotal(grid), 0);
+    EXPECT_EQ(GridPeer::GetVertScrollPage(grid), 0);
     EXPECT_EQ(grid.GetListRect().right, 300);
-    EXPECT_FALSE(grid.GetVertScrollBar().IsWindowEnabled() && WindowRectIn(grid.GetVertScrollBar(), grid).Height() > 0);
+    EXPECT_FALSE(GridPeer::GetVertScrollBar(grid).IsWindowEnabled() &&
+                 WindowRectIn(GridPeer::GetVertScrollBar(grid), grid).Height() > 0);
 
     AddRows(grid, 40, 3);
     AddColumns(grid, 2, 80);
     grid.AdjustLayout();
     EXPECT_EQ(grid.GetListRect().right, 300 - Cx());
     EXPECT_EQ(grid.GetListRect().bottom, 200 - Cy());
-    EXPECT_EQ(WindowRectIn(grid.GetVertScrollBar(), grid), CRect(300 - Cx(), 0, 300, 200 - Cy()));
-    EXPECT_EQ(WindowRectIn(grid.GetHorzScrollBar(), grid), CRect(0, 200 - Cy(), 300 - Cx(), 200));
-    EXPECT_EQ(grid.GetVertScrollTotal(), 43 * grid.GetRowHeight());
-    EXPECT_EQ(grid.GetHorzScrollTotal(), 400 + grid.GetExtraHierarchyOffset()) << "the first column carries the marker band";
+    EXPECT_EQ(WindowRectIn(GridPeer::GetVertScrollBar(grid), grid), CRect(300 - Cx(), 0, 300, 200 - Cy()));
+    EXPECT_EQ(WindowRectIn(GridPeer::GetHorzScrollBar(grid), grid), CRect(0, 200 - Cy(), 300 - Cx(), 200));
+    EXPECT_EQ(GridPeer::GetVertScrollTotal(grid), 43 * grid.GetRowHeight());
+    EXPECT_EQ(GridPeer::GetHorzScrollTotal(grid), 400 + grid.GetExtraHierarchyOffset())
+        << "the first column carries the marker band";
 }
 
 TEST(GridWindow, AddedRowsAreLaidOutByOnePostedLayout) {
@@ -160,7 +163,7 @@ TEST(GridWindow, AddedRowsAreLaidOutByOnePostedLayout) {
     CRuzaGridCtrl before;
     // Without a window nothing is posted; the first layout shows the row.
     EXPECT_EQ(before.AddRow(NumberRow(1), TRUE), 0);
-    EXPECT_FALSE(before.IsAdjustLayoutPosted());
+    EXPECT_FALSE(GridPeer::IsAdjustLayoutPosted(before));
     CreateIn(before, owner);
     EXPECT_FALSE(before.GetRow(0)->GetRect().IsRectEmpty());
 
@@ -175,10 +178,10 @@ TEST(GridWindow, AddedRowsAreLaidOutByOnePostedLayout) {
         ::DispatchMessage(&msg);
     }
     EXPECT_EQ(nPosted, 1);
-    EXPECT_FALSE(grid.IsAdjustLayoutPosted());
+    EXPECT_FALSE(GridPeer::IsAdjustLayoutPosted(grid));
     EXPECT_EQ(grid.GetRow(2)->GetRect().top, grid.GetListRect().top - 1 + 2 * grid.GetRowHeight());
     grid.AddRow(NumberRow(1), TRUE);
-    EXPECT_TRUE(grid.IsAdjustLayoutPosted()) << "a fourth row after the layout posts again";
+    EXPECT_TRUE(GridPeer::IsAdjustLayoutPosted(grid)) << "a fourth row after the layout posts again";
     PumpQueue();
     EXPECT_EQ(grid.GetRow(3)->GetRowId(), 3);
 }
@@ -191,8 +194,8 @@ TEST(GridWindow, ScrollsByLinePageThumbAndEnds) {
     AddRows(grid, 100, 2);
     grid.AdjustLayout();
     const int h = grid.GetRowHeight();
-    const int page = grid.GetVertScrollPage();
-    const int total = grid.GetVertScrollTotal();
+    const int page = GridPeer::GetVertScrollPage(grid);
+    const int total = GridPeer::GetVertScrollTotal(grid);
     ASSERT_EQ(total, 100 * h);
     CRuzaGridRow* first = grid.GetRow(0);
     const int top0 = first->GetRect().top;
@@ -200,14 +203,14 @@ TEST(GridWindow, ScrollsByLinePageThumbAndEnds) {
     grid.SendMessage(WM_VSCROLL, SB_LINEDOWN);
     EXPECT_EQ(grid.GetVertScrollOffset(), h);
     EXPECT_EQ(first->GetRect().top, top0 - h);
-    EXPECT_EQ(grid.GetVertScrollBar().GetScrollPos(), h);
+    EXPECT_EQ(GridPeer::GetVertScrollBar(grid).GetScrollPos(), h);
     grid.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
     EXPECT_EQ(grid.GetVertScrollOffset(), h + page);
     grid.SendMessage(WM_VSCROLL, SB_LINEUP);
     EXPECT_EQ(grid.GetVertScrollOffset(), page);
 
     // The thumb position is read back from the bar.
-    grid.GetVertScrollBar().SetScrollPos(5 * h + 3, FALSE);
+    GridPeer::GetVertScrollBar(grid).SetScrollPos(5 * h + 3, FALSE);
     grid.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0));
     EXPECT_EQ(grid.GetVertScrollOffset(), 5 * h + 3);
     EXPECT_EQ(first->GetRect().top, top0 - (5 * h + 3));
@@ -224,21 +227,21 @@ TEST(GridWindow, ScrollsByLinePageThumbAndEnds) {
     AddColumns(grid, 6, 80);
     grid.AdjustLayout();
     grid.SendMessage(WM_HSCROLL, SB_LINERIGHT);
-    EXPECT_EQ(grid.GetHorzScrollOffset(), grid.GetBaseHeight());
-    EXPECT_EQ(first->GetItem(0)->GetItemRect().left, grid.GetExtraHierarchyOffset() - grid.GetBaseHeight());
+    EXPECT_EQ(GridPeer::GetHorzScrollOffset(grid), GridPeer::GetBaseHeight(grid));
+    EXPECT_EQ(first->GetItem(0)->GetItemRect().left, grid.GetExtraHierarchyOffset() - GridPeer::GetBaseHeight(grid));
     grid.SendMessage(WM_HSCROLL, SB_RIGHT);
-    EXPECT_EQ(grid.GetHorzScrollOffset(), grid.GetHorzScrollTotal() - grid.GetHorzScrollPage() + 1);
+    EXPECT_EQ(GridPeer::GetHorzScrollOffset(grid), GridPeer::GetHorzScrollTotal(grid) - GridPeer::GetHorzScrollPage(grid) + 1);
 }
 
 TEST(GridWindow, VirtualModeScrollsWholeRows) {
     COwnerWnd owner;
     CRuzaGridCtrl grid;
-    grid.SetVirtualModeFlag(TRUE);
-    grid.SetVirtualRowCount(1000);
+    GridPeer::SetVirtualModeFlag(grid, TRUE);
+    GridPeer::SetVirtualRowCount(grid, 1000);
     CreateIn(grid, owner);
     const int h = grid.GetRowHeight();
     // A remainder rounds down to a whole row, then one row further.
-    grid.GetVertScrollBar().SetScrollPos(3 * h + 2, FALSE);
+    GridPeer::GetVertScrollBar(grid).SetScrollPos(3 * h + 2, FALSE);
     grid.SendMessage(WM_VSCROLL, SB_THUMBPOSITION);
     EXPECT_EQ(grid.GetVertScrollOffset(), 4 * h);
     grid.SendMessage(WM_VSCROLL, SB_PAGEDOWN);
@@ -271,22 +274,22 @@ TEST(GridWindow, WheelScrollsLinesKeepsFractionsAndZoomsWithCtrl) {
     grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)20), 0);
     EXPECT_EQ(grid.GetVertScrollOffset(), 5 * h);
     // From the step on, one jump of the same rows.
-    grid.SetWheelStep(2);
+    GridPeer::SetWheelStep(grid, 2);
     grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)120), 0);
     EXPECT_EQ(grid.GetVertScrollOffset(), 2 * h);
 
     // Ctrl+wheel zooms by 0.1 inside the bounds.
-    grid.SetMaxScale(2.0);
+    GridPeer::SetMaxScale(grid, 2.0);
     CRect rectScreen;
     grid.GetWindowRect(rectScreen);
     EXPECT_TRUE(grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, 120), MAKELPARAM(rectScreen.left + 5,
                                                                                          rectScreen.top + 40)));
     EXPECT_DOUBLE_EQ(grid.GetScale(), 1.1);
-    EXPECT_NE(grid.GetScaledFont().GetSafeHandle(), nullptr);
+    EXPECT_NE(GridPeer::GetScaledFont(grid).GetSafeHandle(), nullptr);
     grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, (WORD)-120), 0);
     grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, (WORD)-120), 0);
     EXPECT_DOUBLE_EQ(grid.GetScale(), 1.0) << "clamped at the lower bound";
-    EXPECT_EQ(grid.GetScaledFont().GetSafeHandle(), nullptr);
+    EXPECT_EQ(GridPeer::GetScaledFont(grid).GetSafeHandle(), nullptr);
 }
 
 // The grid turns the wheel into lines with the platform's wheel, keeping
@@ -318,10 +321,10 @@ TEST(GridWindow, TheWheelKeepsWhatFineWheelsLeaveOverExactly) {
         AddRows(grid, 200, 2);
         grid.AdjustLayout();
         ASSERT_TRUE(::SystemParametersInfo(SPI_SETWHEELSCROLLLINES, c.nLinesPerNotch, NULL, 0));
-        const int nPage = grid.GetVertScrollPage();
+        const int nPage = GridPeer::GetVertScrollPage(grid);
         for (int d : c.deltas) EXPECT_TRUE(grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)d), 0));
         EXPECT_EQ(grid.GetVertScrollOffset(), c.nRows >= 0 ? c.nRows * grid.GetRowHeight() : nPage);
-        EXPECT_FLOAT_EQ(grid.GetWheelRemainder(), c.fLeft);
+        EXPECT_FLOAT_EQ(GridPeer::GetWheelRemainder(grid), c.fLeft);
     }
 }
 
@@ -383,13 +386,13 @@ TEST(GridWindow, RowCountsWalkTheShownRows) {
     grid.AdjustLayout();
     EXPECT_EQ(grid.GetTotalRowCount(FALSE), 4);
     EXPECT_EQ(grid.GetTotalRowCount(TRUE), 4);
-    EXPECT_EQ(grid.GetTotalExtraHeight(), 2);
+    EXPECT_EQ(GridPeer::GetTotalExtraHeight(grid), 2);
     EXPECT_EQ(grid.GetGroupRowCount(TRUE), 1);
     // The multi-line row counts with its real height.
-    EXPECT_EQ(grid.GetVertScrollTotal(), 0) << "everything fits";
+    EXPECT_EQ(GridPeer::GetVertScrollTotal(grid), 0) << "everything fits";
     CRect rect(0, 0, 0, 0);
     grid.CalcRowsTotalRect(rect);
-    EXPECT_EQ(rect.bottom, grid.GetLargeRowHeight() + 5 * grid.GetRowHeight());
+    EXPECT_EQ(rect.bottom, GridPeer::GetLargeRowHeight(grid) + 5 * grid.GetRowHeight());
 
     group->SetExpandedFlag(FALSE);
     EXPECT_EQ(grid.GetTotalRowCount(TRUE), 3);
@@ -406,17 +409,17 @@ TEST(GridWindow, ZoomClampsEndsEditingAndTellsTheOwner) {
     grid.SetScale(3.0, TRUE);
     EXPECT_EQ(grid.GetScale(), 1.0) << "the default bounds keep 1.0";
     EXPECT_EQ(owner.Count(RUZA_GRID_SCALE_CHANGED), 0);
-    EXPECT_EQ(grid.GetBoldFont(TRUE), &grid.GetBoldFontObject());
+    EXPECT_EQ(grid.GetBoldFont(TRUE), &GridPeer::GetBoldFontObject(grid));
 
-    grid.SetMaxScale(2.0);
-    const int base = grid.GetBaseHeight();
-    grid.SetVertScrollOffset(10);
+    GridPeer::SetMaxScale(grid, 2.0);
+    const int base = GridPeer::GetBaseHeight(grid);
+    GridPeer::SetVertScrollOffset(grid, 10);
     grid.SetScale(1.5, TRUE, 4, 20);
     EXPECT_EQ(grid.GetScale(), 1.5);
     ASSERT_EQ(owner.Count(RUZA_GRID_SCALE_CHANGED), 1);
     EXPECT_EQ(owner.received.back().lParam, (LPARAM)&grid);
-    EXPECT_GT(grid.GetBaseHeight(), base);
-    EXPECT_EQ(grid.GetBoldFont(TRUE), &grid.GetScaledBoldFont());
+    EXPECT_GT(GridPeer::GetBaseHeight(grid), base);
+    EXPECT_EQ(grid.GetBoldFont(TRUE), &GridPeer::GetScaledBoldFont(grid));
     EXPECT_NE(grid.GetUnderlineFont(TRUE), grid.GetUnderlineFont(FALSE));
 }
 
@@ -460,13 +463,13 @@ TEST(GridWindow, PendingClickTimerAndPrintClient) {
     COwnerWnd owner;
     CRuzaGridCtrl grid;
     CreateIn(grid, owner);
-    grid.SetClickTimerSet(TRUE);
-    grid.SetClickDownPoint(CPoint(5, 6));
+    GridPeer::SetClickTimerSet(grid, TRUE);
+    GridPeer::SetClickDownPoint(grid, CPoint(5, 6));
     grid.SetTimer(CRuzaGridCtrl::kClickTimerId, 200, NULL);
     TavAdvanceClock(250);
     PumpQueue();
-    EXPECT_FALSE(grid.IsClickTimerSet());
-    EXPECT_EQ(grid.GetClickDownPoint(), CPoint(0, 0));
+    EXPECT_FALSE(GridPeer::IsClickTimerSet(grid));
+    EXPECT_EQ(GridPeer::GetClickDownPoint(grid), CPoint(0, 0));
     TavSetManualClock(FALSE, 0);
 
     // WM_PRINTCLIENT without PRF_CLIENT draws nothing.
@@ -490,10 +493,10 @@ TEST(GridWindow, DestroyedWithRowsRangesAndOpenTooltips) {
     AddColumns(*grid, 3);
     AddRows(*grid, 20, 3);
     grid->AdjustLayout();
-    grid->GetSelectionList().AddTail(new CRuzaGridRange(0, 0, 2, 3));
-    grid->SetSelRow(grid->GetRow(1));
-    grid->SetSelItem(grid->GetRow(1)->GetItem(0));
-    grid->GetInPlaceToolTip().ShowAtRect(CRect(10, 10, 60, 30), _T("a long value"));
+    GridPeer::GetSelectionList(*grid).AddTail(new CRuzaGridRange(0, 0, 2, 3));
+    GridPeer::SetSelRow(*grid, grid->GetRow(1));
+    GridPeer::SetSelItem(*grid, grid->GetRow(1)->GetItem(0));
+    GridPeer::GetInPlaceToolTip(*grid).ShowAtRect(CRect(10, 10, 60, 30), _T("a long value"));
     ASSERT_NE(grid->GetToolTipCtrl(), nullptr);
     ASSERT_TRUE(::IsWindow(grid->GetToolTipCtrl()->GetSafeHwnd()));
     const HWND hTip = grid->GetToolTipCtrl()->GetSafeHwnd();
@@ -503,7 +506,7 @@ TEST(GridWindow, DestroyedWithRowsRangesAndOpenTooltips) {
     EXPECT_EQ(grid->GetCurSel(), nullptr);
     EXPECT_EQ(grid->GetToolTipCtrl(), nullptr);
     EXPECT_FALSE(::IsWindow(hTip));
-    EXPECT_EQ(grid->GetInPlaceToolTip().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(GridPeer::GetInPlaceToolTip(*grid).GetSafeHwnd(), nullptr);
     grid.reset();  // touches no row again
 }
 
@@ -512,7 +515,7 @@ TEST(GridWindow, ColumnChooserFirstPlacedRightOfTheGridTop) {
     CRuzaGridCtrl grid;
     CreateIn(grid, owner, CRect(20, 30, 320, 230));
     grid.ShowColumnsChooser(FALSE);
-    EXPECT_FALSE(grid.IsColumnChooserVisibleFlag());
+    EXPECT_FALSE(GridPeer::IsColumnChooserVisibleFlag(grid));
     EXPECT_EQ(grid.GetColumnChooser(), nullptr);
 
     grid.ShowColumnsChooser(TRUE, TRUE);
@@ -520,10 +523,10 @@ TEST(GridWindow, ColumnChooserFirstPlacedRightOfTheGridTop) {
     CRect rectGrid;
     grid.GetWindowRect(rectGrid);
     // Placed there; its list then sizes it and the grid keeps where it is.
-    EXPECT_EQ(grid.GetColumnChooserRect().TopLeft(), CPoint(rectGrid.right - 100, rectGrid.top + 50));
+    EXPECT_EQ(GridPeer::GetColumnChooserRect(grid).TopLeft(), CPoint(rectGrid.right - 100, rectGrid.top + 50));
     CRect rectChooser;
     grid.GetColumnChooser()->GetWindowRect(rectChooser);
-    EXPECT_EQ(grid.GetColumnChooserRect(), rectChooser);
+    EXPECT_EQ(GridPeer::GetColumnChooserRect(grid), rectChooser);
     EXPECT_TRUE(grid.IsColumnsChooserVisible());
     EXPECT_TRUE(grid.GetColumnChooser()->m_bVisualManagerStyle);
     grid.ShowColumnsChooser(FALSE);
@@ -539,7 +542,7 @@ TEST(GridWindow, BorderOfTwoFramesInTheSchemeColour) {
     CRuzaGridCtrl grid;
     RUZA_GRID_COLOR_DATA colors;
     colors.m_clrBorder = RGB(200, 10, 30);
-    grid.SetColorTheme(colors);
+    GridPeer::SetColorTheme(grid, colors);
     CreateIn(grid, owner, CRect(10, 10, 210, 110), WS_BORDER);
     grid.SendMessage(WM_NCPAINT, 1);
     CWindowDC dc(&grid);
@@ -571,18 +574,18 @@ TEST(GridWindow, InAFrameFilledResizedEmptiedAndFilledAgain) {
     for (int r = 0; r < 300; ++r) EXPECT_EQ(grid.AddRow(NumberRow(4, r), TRUE), r);
     EXPECT_EQ(grid.GetRowCount(), 300);
     PumpQueue();  // the one posted layout
-    EXPECT_FALSE(grid.IsAdjustLayoutPosted());
+    EXPECT_FALSE(GridPeer::IsAdjustLayoutPosted(grid));
     EXPECT_FALSE(grid.GetRow(0)->GetRect().IsRectEmpty());
-    EXPECT_EQ(grid.GetVertScrollTotal(), 300 * grid.GetRowHeight());
+    EXPECT_EQ(GridPeer::GetVertScrollTotal(grid), 300 * grid.GetRowHeight());
 
     // The frame grows: the grid is moved with it and lays itself out.
     frame->SetWindowPos(NULL, 0, 0, 600, 500, SWP_NOZORDER | SWP_NOMOVE);
     frame->GetClientRect(rectClient);
     grid.MoveWindow(rectClient);
     EXPECT_EQ(grid.GetListRect().right, rectClient.Width() - ::GetSystemMetrics(SM_CXVSCROLL));
-    EXPECT_EQ(grid.GetVertScrollPage(), grid.GetListRect().Height());
+    EXPECT_EQ(GridPeer::GetVertScrollPage(grid), grid.GetListRect().Height());
     CRect rectBar;
-    grid.GetVertScrollBar().GetWindowRect(rectBar);
+    GridPeer::GetVertScrollBar(grid).GetWindowRect(rectBar);
     grid.ScreenToClient(rectBar);
     EXPECT_EQ(rectBar.left, grid.GetListRect().right);
     EXPECT_EQ(rectBar.bottom, rectClient.Height());
@@ -592,7 +595,7 @@ TEST(GridWindow, InAFrameFilledResizedEmptiedAndFilledAgain) {
     EXPECT_EQ(grid.GetRow(0), nullptr);
     EXPECT_EQ(grid.AddRow(NumberRow(4), TRUE), 0);
     PumpQueue();
-    EXPECT_EQ(grid.GetVertScrollTotal(), 0) << "one row needs no scrolling";
+    EXPECT_EQ(GridPeer::GetVertScrollTotal(grid), 0) << "one row needs no scrolling";
     { Painted page(grid); }
     grid.SetImageList(NULL);
     frame->DestroyWindow();
@@ -607,7 +610,7 @@ TEST(GridWindow, TheFindDialogIsClosedByRequestAndWithTheGrid) {
     for (int round = 0; round < 2; ++round) {
         CRuzaGridFindDlg* dialog = new CRuzaGridFindDlg(&grid);  // deletes itself with its window
         ASSERT_TRUE(dialog->Create(TRUE, _T("text"), NULL, FR_DOWN, &owner));
-        grid.SetFindDlg(dialog);
+        GridPeer::SetFindDlg(grid, dialog);
         const HWND hDialog = dialog->GetSafeHwnd();
         if (round == 0) {
             grid.CloseFindDialog();
@@ -632,10 +635,10 @@ TEST(GridWindow, DefaultsRestoredKeepWhatTheGridOwns) {
     AddColumns(*grid, 2);
     AddRows(*grid, 5, 2);
     grid->SetRowHeader(TRUE);
-    grid->SetWholeRowSel(TRUE);
+    GridPeer::SetWholeRowSel(*grid, TRUE);
     grid->ShowColumnsChooser(TRUE);
     CToolTipCtrl* const pToolTip = grid->GetToolTipCtrl();
-    CRuzaGridSerializeManager* const pManager = grid->GetSerializeManager();
+    CRuzaGridSerializeManager* const pManager = GridPeer::GetSerializeManager(*grid);
     CRuzaGridColumnChooser* const pChooser = grid->GetColumnChooser();
     ASSERT_NE(pToolTip, nullptr);
     ASSERT_NE(pManager, nullptr);
@@ -643,9 +646,9 @@ TEST(GridWindow, DefaultsRestoredKeepWhatTheGridOwns) {
 
     grid->InitSettings();
     EXPECT_FALSE(grid->IsRowHeaderEnabled());
-    EXPECT_FALSE(grid->IsWholeRowSel());
+    EXPECT_FALSE(GridPeer::IsWholeRowSel(*grid));
     EXPECT_EQ(grid->GetToolTipCtrl(), pToolTip);
-    EXPECT_EQ(grid->GetSerializeManager(), pManager);
+    EXPECT_EQ(GridPeer::GetSerializeManager(*grid), pManager);
     EXPECT_EQ(grid->GetColumnChooser(), pChooser);
     EXPECT_EQ(grid->GetRowCount(), 5) << "rows stay";
     EXPECT_EQ(grid->GetColumnCount(), 2) << "columns stay";

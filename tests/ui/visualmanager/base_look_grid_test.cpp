@@ -4,6 +4,7 @@
 
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/grid/RuzaGridCtrl.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 using namespace baselooktest;
 
@@ -165,10 +166,10 @@ TEST_F(GridLook, LeftOffsetAndAlternateRowColoursFollowTheScreenDepth) {
     EXPECT_EQ(CRuzaDrawManager::ScaleColor(face, 94), m_vm->GetGridLeftOffsetColor(&grid));
     RUZA_GRID_COLOR_DATA colors;
     colors.m_clrBackground = RGB(255, 255, 255);
-    grid.SetColorTheme(colors);
+    GridPeer::SetColorTheme(grid, colors);
     EXPECT_EQ(RGB(247, 247, 247), m_vm->GetGridAlternateRowColor(&grid));
     colors.m_clrBackground = (COLORREF)-1;
-    grid.SetColorTheme(colors);
+    GridPeer::SetColorTheme(grid, colors);
     EXPECT_EQ(CRuzaDrawManager::ScaleColorChannels(Window(), 0.97, 0.97, 0.97), m_vm->GetGridAlternateRowColor(&grid));
 
     SetScreenBits(8);
@@ -251,7 +252,7 @@ TEST_F(GridLook, CaptionRowLinesTakeTheGridLineColoursOrButtonFace) {
             colors.m_clrHLine = RGB(1, 100, 1);
             colors.m_clrVLine = RGB(100, 1, 1);
         }
-        grid.SetColorTheme(colors);
+        GridPeer::SetColorTheme(grid, colors);
         ProbeCanvas canvas(80, 40);
         EXPECT_EQ(ButtonText(), m_vm->OnFillGridCaptionRow(&grid, canvas.DC(), kCell));
         const COLORREF vert = ownColors ? RGB(100, 1, 1) : Face();

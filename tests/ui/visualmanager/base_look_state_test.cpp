@@ -33,6 +33,7 @@
 #include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include <functional>
 #include <memory>
@@ -103,7 +104,7 @@ struct Elements {
         planner.m_Type = CRuzaPlannerManagerCtrl::TypeDay;
         RUZA_GRID_COLOR_DATA colors;
         colors.m_clrHLine = RGB(1, 2, 3);
-        gridFocused.SetColorTheme(colors);
+        GridPeer::SetColorTheme(gridFocused, colors);
         for (auto style : {CRuzaTabWnd::STYLE_3D, CRuzaTabWnd::STYLE_FLAT, CRuzaTabWnd::STYLE_3D_NOTEBOOK,
                            CRuzaTabWnd::STYLE_3D_SLANTED, CRuzaTabWnd::STYLE_3D_TRAPEZOID_SCROLLED,
                            CRuzaTabWnd::STYLE_POINTER}) {

@@ -10,6 +10,7 @@
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridRow.h"
 #include "ui/grid/RuzaGridSerializeManager.h"
+#include "tests/ui/grid/GridTestPeer.h"
 
 #include "controls/controls.h"
 #include "core/file.h"
@@ -78,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CFuzzGrid& grid = Grid();
     if (grid.GetSafeHwnd() == NULL) return 0;
     Refill(grid);
-    grid.SetWholeRowSel((mode & 1) != 0);
-    CRuzaGridSerializeManager& manager = *grid.GetSerializeManager();
+    GridPeer::SetWholeRowSel(grid, (mode & 1) != 0);
+    CRuzaGridSerializeManager& manager = *GridPeer::GetSerializeManager(grid);
     manager.SetClipboardFormatType((mode & 1) ? 1 : 2);
     const CRuzaGridItemID target((mode >> 1) & 3, (mode >> 3) & 3);
     for (int pass = 0; pass < 2; ++pass) {
