@@ -673,7 +673,7 @@ private:
             colours.Add(RGB(std::min(255, r), std::min(255, g), std::max(0, b)));
         }
         CList<COLORREF, COLORREF> noDocumentColours;
-        auto* popup = new CColorPopup(colours, colours[9], L"Automatic", L"More colours...", NULL, noDocumentColours,
+        auto* popup = new CColorPopup(colours, colours[9], L"Automatic", L"More Colors...", NULL, noDocumentColours,
                                       8, 0, 0, RGB(0, 0, 0), 0, nullptr);
         // A popup that was not created is the caller's to delete.
         if (!popup->Create(this, 8, 1176, NULL, FALSE, TRUE)) delete popup;

@@ -336,7 +336,7 @@ public:
             for (int k = 0; k < 20; ++k) palette.Add(RGB((k * 53) % 256, (k * 97) % 256, (k * 151) % 256));
             for (COLORREF c : kCellColors) palette.Add(c);
             color->SetPalette(palette, 6);
-            color->EnableOtherButton(L"More colours...", FALSE);
+            color->EnableOtherButton(L"More Colors...", FALSE);
             m_sorted.SetCurSel(CRuzaGridItemID(2, kColumns - 1), 0x88, FALSE);
             m_sorted.AdjustLayout();
             color->AdjustButtonRect();
