@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kSheetWidth = 920;
+constexpr int kSheetWidth = 960;  // the find dialog whole at the right
 constexpr int kSheetHeight = 350;
 constexpr int kTitleHeight = 20;
 

@@ -1078,7 +1078,7 @@ private:
 constexpr int kStylesFrameWidth = 840;
 constexpr int kStylesNarrowWidth = 380;
 constexpr int kStylesFrameHeight = 290;
-constexpr int kStylesBackstageWidth = 640;
+constexpr int kStylesBackstageWidth = 800;  // its two lists whole, without scroll bars
 constexpr int kStylesBackstageHeight = 420;
 constexpr int kStylesMenuHeight = 400;
 constexpr int kStylesShotHeight = kStylesFrameHeight + 10 + kStylesMenuHeight;
