@@ -5,9 +5,12 @@
 #include "core/cstring.h"
 #include "core/path.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,15 +25,43 @@ inline std::string ReadHostFile(const std::string& path) {
     return s.str();
 }
 
-// A fresh folder /tmp/taviro-app-<tag>-XXXXXX, removed with all it holds.
+inline void RemoveHostTree(const std::string& path) {
+    std::system(("chmod -R u+w '" + path + "' 2>/dev/null; rm -rf '" + path + "'").c_str());
+}
+
+// Removes the folders /tmp/taviro-app-<tag>-<pid>-XXXXXX of runs whose
+// process has ended: a run that was killed (a time-out, a crash) could not
+// remove its own. A folder of a live process stays.
+inline void RemoveFoldersOfEndedRuns() {
+    DIR* tmp = opendir("/tmp");
+    if (tmp == nullptr) return;
+    const std::string prefix = "taviro-app-";
+    while (const dirent* entry = readdir(tmp)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const size_t last = name.rfind('-');
+        const size_t before = last == std::string::npos || last == 0 ? std::string::npos : name.rfind('-', last - 1);
+        if (before == std::string::npos || before + 1 >= last) continue;
+        const std::string digits = name.substr(before + 1, last - before - 1);
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = (pid_t)std::stol(digits);
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) RemoveHostTree("/tmp/" + name);
+    }
+    closedir(tmp);
+}
+
+// A fresh folder /tmp/taviro-app-<tag>-<pid>-XXXXXX, removed with all it
+// holds; the first one of a process removes those that ended runs left.
 class ScratchDir {
 public:
     explicit ScratchDir(const std::string& tag) {
-        std::string path = "/tmp/taviro-app-" + tag + "-XXXXXX";
+        static const bool swept = (RemoveFoldersOfEndedRuns(), true);
+        (void)swept;
+        std::string path = "/tmp/taviro-app-" + tag + "-" + std::to_string(::getpid()) + "-XXXXXX";
         if (mkdtemp(path.data()) != nullptr) m_host = path;
     }
     ~ScratchDir() {
-        if (!m_host.empty()) std::system(("chmod -R u+w '" + m_host + "' 2>/dev/null; rm -rf '" + m_host + "'").c_str());
+        if (!m_host.empty()) RemoveHostTree(m_host);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

@@ -114,7 +114,7 @@ public:
         loose->AdjustLayout();
         AddMenuButtons(CRect(100, 220, 600, 250));
         AddMenuBar(CPoint(100, 450));  // below the popups
-        AddFrameMenuBar(CRect(320, 540, 750, 566));
+        AddFrameMenuBar(CRect(380, 540, 750, 566));  // clear of the menu bar above in every look
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         AddPopups();
         AddDropDownAndTabbedBars();

@@ -404,7 +404,7 @@ private:
         Combo(nextCombo(90), CBS_DROPDOWNLIST, TRUE, WS_DISABLED)->SetCurSel(0);
         Combo(nextCombo(80), CBS_DROPDOWNLIST, FALSE)->SetCurSel(2);
         CRuzaComboBox* simple = Combo(nextCombo(80), CBS_SIMPLE, TRUE);
-        simple->SetWindowPos(NULL, 0, 0, 80, 52, SWP_NOMOVE | SWP_NOZORDER);
+        simple->SetWindowPos(NULL, 0, 0, 80, 74, SWP_NOMOVE | SWP_NOZORDER);  // its three items whole
         CRuzaComboBox* focused = Combo(nextCombo(100), CBS_DROPDOWNLIST, TRUE);
         focused->SetPrompt(L"Focused");
         focused->SetFocus();
@@ -522,32 +522,33 @@ private:
         if (!list->Track(rect.left, rect.bottom, this)) delete list;
     }
 
-    // The right column: a calculator with a memory mark, an edit with its
-    // calculator popup open, a calendar bar with the month picker open over
-    // its caption, and an edit list with a selected item.
+    // The right column: a calculator with a memory mark, an edit list with
+    // a selected item, an edit with its calculator popup open; lower, clear
+    // of them, a calendar bar with the month picker open over its caption.
     void AddCalculatorCalendarBarEditList() {
-        Label(L"Calculator (memory set); calendar bar with the month picker; edit list; calculator popup",
-              CRect(1186, 4, 1456, 18));
+        Label(L"Calculator (memory set); edit list; calculator popup", CRect(1186, 4, 1456, 18));
         CRuzaCalculator* calculator = Own(new CRuzaCalculator(12.5, 0, nullptr));
         calculator->CreateControl(this, CRect(1186, 20, 1456, 290), 1800);
         calculator->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
         if (CCalculatorButton* add = calculator->FindButton(CRuzaCalculator::idMemAdd)) calculator->OnClick(add);
 
-        CRuzaCalendarBar* bar = Own(new CRuzaCalendarBar(COleDateTime(2024, 3, 15, 0, 0, 0), 1801));
-        bar->CreateControl(this, CRect(1186, 300, 1456, 500), 1801);
-
         CRuzaEditListBox* list = Own(new CRuzaEditListBox);
-        list->Create(L"Folders", WS_CHILD | WS_VISIBLE, CRect(1186, 510, 1456, 660), this, 1802);
+        list->Create(L"Folders", WS_CHILD | WS_VISIBLE, CRect(1186, 300, 1456, 450), this, 1802);
         list->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
         list->SetStandardButtons();
         for (const wchar_t* item : {L"C:\\Reports", L"D:\\Scans", L"E:\\Archive"}) list->AddItem(item);
         list->SelectItem(1);
 
         CRuzaEdit* edit = Own(new CRuzaEdit);
-        edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(1186, 668, 1380, 690), this, 1803);
+        edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(1186, 458, 1380, 480), this, 1803);
         edit->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
         edit->EnableCalculatorButton();
         edit->SetWindowText(L"42");
+
+        // The picker opens over the caption and above it: room is left.
+        Label(L"Calendar bar with the month picker open", CRect(1186, 930, 1456, 944));
+        CRuzaCalendarBar* bar = Own(new CRuzaCalendarBar(COleDateTime(2024, 3, 15, 0, 0, 0), 1801));
+        bar->CreateControl(this, CRect(1186, 1010, 1456, 1210), 1801);
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         edit->OnBrowse();
 
@@ -672,7 +673,7 @@ private:
             colours.Add(RGB(std::min(255, r), std::min(255, g), std::max(0, b)));
         }
         CList<COLORREF, COLORREF> noDocumentColours;
-        auto* popup = new CColorPopup(colours, colours[9], L"Automatic", L"More colours...", NULL, noDocumentColours,
+        auto* popup = new CColorPopup(colours, colours[9], L"Automatic", L"More Colors...", NULL, noDocumentColours,
                                       8, 0, 0, RGB(0, 0, 0), 0, nullptr);
         // A popup that was not created is the caller's to delete.
         if (!popup->Create(this, 8, 1176, NULL, FALSE, TRUE)) delete popup;

@@ -21,22 +21,34 @@ constexpr int kSheetWidth = 760;
 constexpr int kSheetHeight = 440;
 constexpr int kTitleHeight = 20;
 
-// The folder the browser starts in, with two sub-folders, made once.
+// The sheet's own folder in the temporary folder, made once: the browser
+// starts in its "Repairs" (two sub-folders), so that the rows it shows
+// around that are the sheet's own folders, not what else lies there.
+std::filesystem::path SampleRoot() {
+    static const std::filesystem::path root = [] {
+        std::error_code error;
+        return std::filesystem::temp_directory_path(error) /
+               ("taviro-browsesheet-" + std::to_string(::GetCurrentProcessId()));
+    }();
+    return root;
+}
+
 std::wstring SampleFolder() {
     static const std::wstring folder = [] {
         std::error_code error;
-        std::filesystem::path root = std::filesystem::temp_directory_path(error);
-        root /= "taviro-browsesheet-" + std::to_string(::GetCurrentProcessId());
+        const std::filesystem::path start = SampleRoot() / "Repairs";
         for (const char* name : {"Damaged files", "Repaired files"})
-            std::filesystem::create_directories(root / name, error);
-        return root.wstring();
+            std::filesystem::create_directories(start / name, error);
+        for (const char* name : {"Archive", "Contracts", "Drafts", "Invoices", "Letters", "Manuals", "Minutes", "Notes"})
+            std::filesystem::create_directories(SampleRoot() / name, error);
+        return start.wstring();
     }();
     return folder;
 }
 
 void RemoveSampleFolder() {
     std::error_code error;
-    std::filesystem::remove_all(std::filesystem::path(SampleFolder()), error);
+    std::filesystem::remove_all(SampleRoot(), error);
 }
 
 class CBrowseSheet;

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kSheetWidth = 980;
+constexpr int kSheetWidth = 1020;
 constexpr int kSheetHeight = 720;
 constexpr int kTitleHeight = 20;
 
@@ -86,7 +86,8 @@ void AddControls(CWnd& dialog, int width, int height, bool buttons = true) {
 // A page of the sample sheet.
 class CSamplePage : public CRuzaPropertyPage {
 public:
-    explicit CSamplePage(const wchar_t* title = L"General") : m_template(WS_CHILD | DS_CONTROL, 140, 90) {
+    explicit CSamplePage(const wchar_t* title = L"General", short width = 140)
+        : m_template(WS_CHILD | DS_CONTROL, width, 90) {
         m_psp.dwFlags |= PSP_DLGINDIRECT;
         m_psp.pResource = m_template.Get();
         m_psp.dwFlags |= PSP_USETITLE;
@@ -166,7 +167,11 @@ public:
         m_sheet->AddPage(m_page.get());
         m_sheet->EnableVisualManagerStyle(TRUE);
         if (!m_sheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0)) return FALSE;
-        m_sheet->SetWindowPos(NULL, 730, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        CRect sheetRect;
+        m_sheet->GetWindowRect(sheetRect);
+        // At the right edge, whole.
+        m_sheet->SetWindowPos(NULL, std::min(730, kSheetWidth - sheetRect.Width() - 10), 10, 0, 0,
+                              SWP_NOSIZE | SWP_NOZORDER);
         m_sheet->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         // An edit of a dialog with its dialog popup open, resizable.
         Template hostTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU, 140, 26);
@@ -273,7 +278,7 @@ protected:
     }
 };
 
-constexpr int kSheetsWidth = 1460;
+constexpr int kSheetsWidth = 1600;
 constexpr int kSheetsHeight = 760;
 
 // The property sheet in each of its eight looks, in the look's style.
@@ -294,7 +299,8 @@ public:
             if (look == CRuzaPropertySheet::PropSheetLook_Tree) category = sheet->AddTreeCategory(L"Document");
             if (look == CRuzaPropertySheet::PropSheetLook_List) sheet->AddListCaption(L"Settings", 0);
             for (const wchar_t* title : {L"General", L"Layout", L"Advanced"}) {
-                m_pages.push_back(std::make_unique<CSamplePage>(title));
+                // Wide enough for the three tabs of every tab look.
+                m_pages.push_back(std::make_unique<CSamplePage>(title, 175));
                 if (category != nullptr && title != std::wstring(L"Advanced"))
                     sheet->AddPageToTree(category, m_pages.back().get());
                 else
@@ -319,9 +325,10 @@ public:
         }
         MSG msg;
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+        // The Back button's pictures under the last row, as wide as their title.
         m_states.m_pSheet = m_sheets[CRuzaPropertySheet::PropSheetLook_AeroWizard].get();
-        if (!m_states.CreateEx(0, AfxRegisterWndClass(0), L"states", WS_POPUP | WS_VISIBLE, x, y, 240, 62, nullptr,
-                               nullptr))
+        if (!m_states.CreateEx(0, AfxRegisterWndClass(0), L"states", WS_POPUP | WS_VISIBLE, 0, y + rowHeight + 6, 360,
+                               62, nullptr, nullptr))
             return FALSE;
         for (auto& sheet : m_sheets)
             sheet->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);

@@ -165,7 +165,7 @@ public:
                 close->m_bPushed = p.state == 2;
             }
             pane->SendMessage(WM_NCPAINT);
-            y += 70;
+            y += 66;  // the last pane whole under an Office look's frame caption too
         }
         CRuzaDockingControlBar* scroll = AddPane(new CSheetScrollPane, L"Scroll buttons", CRect(x, y, x + 240, y + 90));
         if (CRuzaDockingBarScrollButton* down = scroll->GetScrollButton(1)) down->m_bHighlighted = TRUE;
@@ -180,6 +180,7 @@ public:
         toolbar->EnableDocking(CBRS_ALIGN_ANY);
         m_frame->DockControlBar(toolbar, kTop, NULL);
         toolbar->FloatControlBar(CRect(280, 20, 520, 60), RUZA_DM_PLAIN, TRUE);
+        m_frame->RecalcLayout();
         const wchar_t* titles[] = {L"Pane, state 0", L"Pane, state 1", L"Pane, state 2"};
         for (int state = 0; state < 3; ++state) {
             CRuzaDockingControlBar* pane =

@@ -83,16 +83,13 @@ public:
     }
     void CaptureInto(CDC& sheet, int top) {
         looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight);
-        // The marker is drawn on the screen itself; the sheet shows where.
+        // The marker is drawn on the screen itself, not in a window: the
+        // sheet draws it where it shows, as the client area draws it.
         const CRect marker = m_groups->m_wndClientArea.GetDragMarker();
         if (!marker.IsRectEmpty()) {
             CRect shown = marker;
             shown.OffsetRect(0, top);
-            CBrush brush(RGB(0, 0, 0));
-            for (int i = 0; i < 4; ++i) {
-                sheet.FrameRect(shown, &brush);
-                shown.DeflateRect(1, 1);
-            }
+            sheet.DrawDragRect(shown, CSize(4, 4), NULL, CSize(4, 4));
         }
     }
     void DestroyWindow() {

@@ -58,11 +58,16 @@ public:
             return FALSE;
         right->SetAutoHideMode(TRUE);
         // What the groups leave: the frame's view.
+        // Within the client area (the Office looks' frames draw a caption):
+        // the bottom group 120 high, the rest above it.
+        CRect client;
+        m_frame->GetClientRect(client);
+        const int split = client.bottom - 120;
         m_view.CreateEx(WS_EX_CLIENTEDGE, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_APPWORKSPACE + 1)), _T("view"),
-                        WS_CHILD | WS_VISIBLE, CRect(200, 0, 460, 240), m_frame, AFX_IDW_PANE_FIRST);
-        Place(left, CRect(0, 0, 200, kSheetHeight));
-        Place(bottom, CRect(200, 240, kSheetWidth, kSheetHeight));
-        Place(right, CRect(460, 0, kSheetWidth, 240));
+                        WS_CHILD | WS_VISIBLE, CRect(200, 0, 460, split), m_frame, AFX_IDW_PANE_FIRST);
+        Place(left, CRect(0, 0, 200, client.bottom));
+        Place(bottom, CRect(200, split, kSheetWidth, client.bottom));
+        Place(right, CRect(460, 0, kSheetWidth, split));
         m_frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
         // A drag under way: the left group's inner slider pressed and the

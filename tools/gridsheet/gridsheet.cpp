@@ -336,7 +336,7 @@ public:
             for (int k = 0; k < 20; ++k) palette.Add(RGB((k * 53) % 256, (k * 97) % 256, (k * 151) % 256));
             for (COLORREF c : kCellColors) palette.Add(c);
             color->SetPalette(palette, 6);
-            color->EnableOtherButton(L"More colours...", FALSE);
+            color->EnableOtherButton(L"More Colors...", FALSE);
             m_sorted.SetCurSel(CRuzaGridItemID(2, kColumns - 1), 0x88, FALSE);
             m_sorted.AdjustLayout();
             color->AdjustButtonRect();
@@ -391,8 +391,11 @@ private:
 
 namespace {
 
-// ---- a printed page: the first page of a sample grid at 150 dpi on letter
-// paper, through the steps a print host runs.
+// ---- printed pages: the first two pages of a sample grid at 150 dpi on
+// letter paper, through the steps a print host runs. A grid wider than the
+// paper goes on across the page after its first (its columns cut at the
+// margin go on there): the second page is saved beside the first as
+// <path>-2.png.
 BOOL SavePrintedPage(CRuzaGridCtrl& grid, const std::wstring& path) {
     DEVMODEW dm = {};
     dm.dmSize = sizeof dm;
@@ -411,20 +414,28 @@ BOOL SavePrintedPage(CRuzaGridCtrl& grid, const std::wstring& path) {
     rectDraw.DeflateRect(margins.left, margins.top, margins.right, margins.bottom);
     info.m_rectDraw = rectDraw;
     const int nPages = grid.PreparePrinting(&dc, &info);
+    const int printed = std::min(nPages, 2);
     dc.StartDoc(L"gridsheet");
-    dc.StartPage();
-    info.m_nCurPage = 1;
-    info.m_rectDraw = rectDraw;
-    if (nPages > 0) grid.OnPrint(&dc, &info);
-    dc.EndPage();
+    for (int page = 1; page <= std::max(printed, 1); ++page) {
+        dc.StartPage();
+        info.m_nCurPage = page;
+        info.m_rectDraw = rectDraw;
+        if (nPages > 0) grid.OnPrint(&dc, &info);
+        dc.EndPage();
+    }
     dc.EndDoc();
     grid.DeletePrinterFonts(&dc, &info);
     grid.SetPrinting(FALSE);
     grid.SetPrintDC(NULL);
     grid.AdjustLayout();
-    const BOOL bSaved = TavSaveBitmapToPng(TavGetPrinterPage(dc.GetSafeHdc(), 0), path.c_str());
+    BOOL bSaved = TRUE;
+    for (int page = 0; page < std::max(printed, 1) && bSaved; ++page) {
+        const std::wstring file = page == 0 ? path : looksheets::BesidePath(path, L"2");
+        bSaved = TavSaveBitmapToPng(TavGetPrinterPage(dc.GetSafeHdc(), page), file.c_str());
+        fwprintf(bSaved ? stdout : stderr, bSaved ? L"%ls (page %d of %d)\n" : L"cannot write %ls\n", file.c_str(),
+                 page + 1, nPages);
+    }
     ::DeleteDC(dc.Detach());
-    fwprintf(bSaved ? stdout : stderr, bSaved ? L"%ls (%d pages)\n" : L"cannot write %ls\n", path.c_str(), nPages);
     return bSaved;
 }
 // ---- end of the printed page

@@ -9,6 +9,7 @@
 #include "ui/grid/RuzaGridFindDlg.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridView.h"
+#include "ui/frames/RuzaFrameWnd.h"
 #include "../sheetcommon/LookSheets.h"
 #include "GridSheetItems.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kSheetWidth = 920;
+constexpr int kSheetWidth = 960;  // the find dialog whole at the right
 constexpr int kSheetHeight = 350;
 constexpr int kTitleHeight = 20;
 
@@ -41,7 +42,7 @@ public:
     BOOL Build() {
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(CRuzaGridView);
-        m_frame = new CFrameWnd;
+        m_frame = new CRuzaFrameWnd;  // the layer's frame: its caption in the look
         if (!m_frame->Create(NULL, _T("Repairs"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 560, 330), NULL,
                              NULL, 0, &context))
             return FALSE;

@@ -163,9 +163,16 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
                 });
         }
     }
+    // The category under its active tab, which the body's gap is left for.
     add(L"Category", [&vm, &category](CDC* dc, CRect area) {
-        category.m_Tab.m_rect.SetRect(area.left + 30, area.top, area.left + 90, area.top + 10);
-        vm.OnDrawRibbonCategory(dc, &category, CRect(area.left + 4, area.top + 10, area.right - 4, area.bottom - 4));
+        CRuzaRibbonTab& tab = category.m_Tab;
+        tab.m_rect.SetRect(area.left + 30, area.top + 4, area.left + 100, area.top + 28);
+        tab.m_bIsHighlighted = FALSE;
+        vm.OnDrawRibbonCategory(dc, &category, CRect(area.left + 4, area.top + 28, area.right - 4, area.bottom - 4));
+        const COLORREF text = vm.OnDrawRibbonCategoryTab(dc, &tab, TRUE);
+        dc->SetTextColor(text);
+        dc->SetBkMode(TRANSPARENT);
+        dc->DrawText(L"Home", tab.m_rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     });
     for (BOOL highlighted : {FALSE, TRUE}) {
         add(highlighted ? L"Panel, hot" : L"Panel", [&vm, &category, highlighted](CDC* dc, CRect area) {

@@ -828,7 +828,9 @@ public:
             auto* clipboard = new CRuzaRibbonPanel(L"Clipboard");
             clipboard->Add(new CRuzaRibbonButton(base, L"Paste", 0, 0));
             clipboard->Add(new CRuzaRibbonButton(base + 1, L"Cut", 1, -1));
-            clipboard->Add(new CRuzaRibbonButton(base + 2, L"Copy", 2, -1));
+            // One "Copy" in the ribbon: the search for "co" finds each element
+            // that holds the text, so the other tabs carry other commands.
+            clipboard->Add(new CRuzaRibbonButton(base + 2, c == 0 ? L"Copy" : L"Duplicate", 2, -1));
             category->AddPanel(clipboard);
             auto* editing = new CRuzaRibbonPanel(L"Editing");
             editing->Add(new CRuzaRibbonButton(base + 10, L"Find", 3, 3));
@@ -1076,7 +1078,7 @@ private:
 constexpr int kStylesFrameWidth = 840;
 constexpr int kStylesNarrowWidth = 380;
 constexpr int kStylesFrameHeight = 290;
-constexpr int kStylesBackstageWidth = 640;
+constexpr int kStylesBackstageWidth = 800;  // its two lists whole, without scroll bars
 constexpr int kStylesBackstageHeight = 420;
 constexpr int kStylesMenuHeight = 400;
 constexpr int kStylesShotHeight = kStylesFrameHeight + 10 + kStylesMenuHeight;

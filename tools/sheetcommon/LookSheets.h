@@ -70,8 +70,12 @@ inline void UseSheetDesktop() {
 }
 
 // Makes the look the active one; an Office look loads its style first.
+// The layer's own dialogs (colour dialog, navigation pane options, image
+// editor) draw in the look as an application in an Office look asks them
+// to, and in the system's look with the classic looks.
 inline void UseLook(const Look& look) {
     CRuntimeClass* manager = look.manager();
+    GetGlobalData().dialogsUseVisualManager = *look.family != 0;
     if (manager == Look2007() || manager == Look2010()) {
         // The style is read when the look is made: leave the Office look
         // first, so that a change of style alone makes it anew.

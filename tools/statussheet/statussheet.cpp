@@ -4,6 +4,7 @@
 // window with its four shadow sides; saves them as one PNG for a person to
 // look at.
 // Usage: statussheet [out.png]   (default: statussheet.png in the build folder)
+#include "afx/ctrls.h"
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaShadowManager.h"
@@ -48,9 +49,14 @@ public:
         m_status.SetPaneTextColor(4, RGB(192, 0, 0));              // a colour of its own
         RecalcLayout();
 
-        if (!m_owner.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)::GetStockObject(WHITE_BRUSH)), _T("owner"),
+        if (!m_owner.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), _T("owner"),
                               WS_POPUP | WS_VISIBLE | WS_BORDER, 460, 30, 140, 100, nullptr, nullptr))
             return FALSE;
+        // What the box is, in it.
+        if (!m_label.Create(_T("A window with its shadow"), WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(4, 36, 134, 70),
+                            &m_owner))
+            return FALSE;
+        m_label.SetFont(&GetGlobalData().fontRegular);
         m_shadow = std::make_unique<CRuzaShadowManager>(&m_owner, TRUE);
         m_shadow->Create(CSize(6, 6), -1, -1, 0, 0);
         m_shadow->UpdatePosition();
@@ -69,6 +75,7 @@ public:
 private:
     CRuzaStatusBar m_status;
     CWnd m_owner;
+    CStatic m_label;
     CWnd m_back;
     CWnd m_view;
     std::unique_ptr<CRuzaShadowManager> m_shadow;

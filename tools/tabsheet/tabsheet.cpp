@@ -61,8 +61,10 @@ public:
             const int location = row == 1 ? CRuzaBaseTabWnd::LOCATION_TOP : CRuzaBaseTabWnd::LOCATION_BOTTOM;
             CRuzaTabWnd* tabs = AddTabs(style, location, col * (kCellWidth + 10) + 5, row * (kCellHeight + kCaption) + 2,
                                         kStyleNames[style], style == CRuzaTabWnd::STYLE_3D_SCROLLED);
-            if (style == CRuzaTabWnd::STYLE_3D)
+            if (style == CRuzaTabWnd::STYLE_3D) {
                 tabs->SetTabHicon(0, m_icon);
+                tabs->RecalcLayout();  // an icon given later is measured by the next layout
+            }
             if (style == CRuzaTabWnd::STYLE_3D_NOTEBOOK || style == CRuzaTabWnd::STYLE_3D_SLANTED)
                 tabs->SetTabBkColor(2, RGB(255, 220, 150));
         }

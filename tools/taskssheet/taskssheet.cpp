@@ -30,6 +30,7 @@ constexpr int kSheetHeight = 420;
 constexpr int kTitleHeight = 20;
 constexpr int kPaneWidth = 230;
 constexpr int kPaneHeight = 380;
+constexpr int kFloatingPaneHeight = 260;
 
 class CTasksSheet {
 public:
@@ -176,7 +177,8 @@ public:
     BOOL Build() {
         if (!m_owner.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr))
             return FALSE;
-        if (!m_pane.CreateWithRect(L"Tasks", &m_owner, CRect(0, 0, kPaneWidth, kPaneHeight), TRUE, 0x7890,
+        // The frame takes the pane's height: low enough for the picture.
+        if (!m_pane.CreateWithRect(L"Tasks", &m_owner, CRect(0, 0, kPaneWidth, kFloatingPaneHeight), TRUE, 0x7890,
                                    WS_CHILD | WS_VISIBLE | CBRS_LEFT))
             return FALSE;
         const wchar_t* const pages[] = {L"Home", L"Repairs", L"Reports"};

@@ -740,7 +740,11 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
-    ON_WM_ERASEBKGND()
+    // The active view paints the client; a frame without one erases it with
+    // its class's brush.
+    TAV_WM(WM_ERASEBKGND, _c.lResult = _p->GetActiveView() != nullptr
+                                            ? _p->OnEraseBkgnd(CDC::FromHandle((HDC)_c.wParam))
+                                            : _p->Default();)
     ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
     ON_MESSAGE(WM_POPMESSAGESTRING, &CFrameWnd::OnPopMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)

@@ -377,4 +377,35 @@ TEST(DocView, StaticSplitterLaysOutItsPanes) {
     parent.DestroyWindow();
 }
 
+// A frame's erase of its client, read back from a memory DC filled with a
+// marker first: without a view the class's brush shows, with an active
+// view the frame leaves the client to it.
+TEST(DocView, FrameErasesItsClientOnlyWithoutAView) {
+    const COLORREF brushColour = RGB(20, 140, 60), marker = RGB(200, 10, 200);
+    CBrush brush(brushColour);
+    for (const bool withView : {false, true}) {
+        SCOPED_TRACE(withView ? "with a view" : "without a view");
+        CTestFrame* frame = new CTestFrame;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(AfxRegisterWndClass(0, nullptr, (HBRUSH)brush.GetSafeHandle()), _T("f"),
+                                  WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 150)));
+        if (withView) {
+            CTestView* view = new CTestView;
+            ASSERT_TRUE(view->Create(nullptr, _T("v"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), frame,
+                                     AFX_IDW_PANE_FIRST));
+            frame->SetActiveView(view);
+        }
+        CClientDC screen(nullptr);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, 200, 150);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 200, 150, marker);
+        frame->SendMessage(WM_ERASEBKGND, (WPARAM)dc.GetSafeHdc());
+        EXPECT_EQ(dc.GetPixel(100, 100), withView ? marker : brushColour);
+        dc.SelectObject(old);
+        frame->DestroyWindow();
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaPropertySheetCtrl.h"
+#include "ui/looks/RuzaVisualManager2007.h"
 #include "user/display.h"
 #include "user/clipboard.h"
 #include "user/sysparams.h"
@@ -154,6 +155,40 @@ TEST_F(ColorDialogTest, TheGreyRowIsShownWholeInEveryLook) {
             }
         });
     }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+// The layer's own dialogs draw in the look when the application asks them
+// to (the system data's switch), else in the system's colours: a pixel of
+// the dialog's background above its buttons, read from the screen, in a
+// look whose dialog colour is not the system's.
+TEST_F(ColorDialogTest, DrawsInTheLookOnlyWhenTheLayersDialogsAreAskedTo) {
+    // The style is read when the look is made.
+    CRuzaVisualManager::SetDefaultManager(NULL);
+    CRuzaVisualManager::GetInstance();
+    CRuzaVisualManager2007::SetStyle(CRuzaVisualManager2007::VS2007_ObsidianBlack);
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2007));
+    const BOOL before = GetGlobalData().dialogsUseVisualManager;
+    for (const BOOL inLook : {FALSE, TRUE}) {
+        GetGlobalData().dialogsUseVisualManager = inLook;
+        CScriptedColorDialog dialog(RGB(0, 0, 255));
+        BOOL ran = FALSE;
+        Run(dialog, [&](CScriptedColorDialog& d) {
+            ran = TRUE;
+            LOGBRUSH look{};
+            ::GetObjectW(CRuzaVisualManager::GetInstance()->GetDialogBackgroundBrush(&d)->GetSafeHandle(), sizeof(look),
+                         &look);
+            ASSERT_NE(look.lbColor, ::GetSysColor(COLOR_BTNFACE));
+            CRect client;
+            d.GetClientRect(client);
+            CPoint at(client.right - 3, 3);
+            d.ClientToScreen(&at);
+            EXPECT_EQ(::TavGetScreenPixel(at.x, at.y), inLook ? look.lbColor : ::GetSysColor(COLOR_BTNFACE))
+                << (inLook ? "in the look" : "in the system's colours");
+        });
+        EXPECT_TRUE(ran);
+    }
+    GetGlobalData().dialogsUseVisualManager = before;
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
