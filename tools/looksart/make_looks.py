@@ -74,6 +74,8 @@ def palette(style):
         "caption_text": text if not dark_style else WHITE,
         "link": (30, 90, 200) if not dark_style else (140, 190, 255),
         "link_hot": (220, 110, 20),
+        # The image of an element without one: the base look's green disc.
+        "default_image": (160, 208, 128),
         # Popup menus are white in every style: their text is dark.
         "menu_text": text if not dark_style else mix(base, BLACK, 0.6),
         "menu_text_hot": mix(text, BLACK, 0.3) if not dark_style else mix(base, BLACK, 0.75),
@@ -364,19 +366,36 @@ def size_grip(w, h, pal):
     return w, h, img
 
 
+# Image colours by glyph: a disc (the image of an element without one of
+# its own) is filled and edged; other glyphs are one colour.
+DISC_EDGE = 0.45
+
+
+def glyph_image(kind, w, h, colour):
+    shape = glyph("dot" if kind == "disc" else kind, w, h)
+    img = [[(colour + (255,)) if (x, y) in shape else (0, 0, 0, 0) for x in range(w)] for y in range(h)]
+    if kind == "disc":
+        edge = mix(colour, BLACK, DISC_EDGE) + (255,)
+        for x, y in shape:
+            if any((x + dx, y + dy) not in shape for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                img[y][x] = edge
+    return img
+
+
 def strip_pixels(desc, pal):
     w, h = desc["size"]
     if desc["glyph"] == "sizegrip":
         return size_grip(w, h, pal)
     count = desc["count"]
     by_rows = desc.get("rows", False)
-    shape = glyph(desc["glyph"], w, h)
+    kinds = desc["glyph"] if isinstance(desc["glyph"], list) else [desc["glyph"]] * count
     images = []
     for i in range(count):
         roles = desc.get("row_colours") or ROW_COLOURS
-        colour = pal[roles[i % len(roles)]] if by_rows else pal["text"]
-        img = [[(colour + (255,)) if (x, y) in shape else (0, 0, 0, 0) for x in range(w)] for y in range(h)]
-        images.append(img)
+        # Rows take their roles in turn; images side by side only when
+        # their roles are given.
+        colour = pal[roles[i % len(roles)]] if by_rows or desc.get("row_colours") else pal["text"]
+        images.append(glyph_image(kinds[i], w, h, colour))
     if by_rows:
         rows = [row for img in images for row in img]
         return w, h * count, rows
@@ -429,8 +448,9 @@ ACTIVE_INACTIVE = ["light", "lighter"]
 
 
 def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None):
-    """row_colours: the palette roles of the rows, when they are not
-    ROW_COLOURS."""
+    """row_colours: the palette roles of the images, when they are not
+    ROW_COLOURS (rows) or the text colour (images side by side).
+    glyph_kind: one kind for every image, or a list of one per image."""
     return {"kind": "images", "base": base, "size": (w, h), "count": count, "rows": rows, "glyph": glyph_kind,
             "row_colours": row_colours}
 
@@ -675,7 +695,9 @@ def layout():
             ("BUTTON_NORMAL_S", "RB_BTN_NORMAL_S", BUTTON_STATES), ("BUTTON_NORMAL_B", "RB_BTN_NORMAL_B", BUTTON_STATES),
             ("BUTTON_DEFAULT", "RB_BTN_DEF", 4), ("BUTTON_DEFAULT_ICON", "RB_BTN_DEF_ICON", 1)):
         buttons.append((element, R(base, 16, 22 if element.endswith("_B") else 16, (3, 3, 3, 3), states)))
-    buttons.append(("BUTTON_DEFAULT_IMAGE", I("RB_BTN_DEF_IMAGE", 16, 16, 1, False, "box")))
+    # A filled disc, and a grey one for a disabled element.
+    buttons.append(("BUTTON_DEFAULT_IMAGE", I("RB_BTN_DEF_IMAGE", 16, 16, 2, False, "disc",
+                                              ["default_image", "text_off"])))
     buttons.append(("BUTTON_DEFAULT_QAT", R("RB_BTN_DEF_QAT", 16, 16, (3, 3, 3, 3), 4)))
     # Read only when the one above has no bitmap: its image is kept for a
     # style that leaves the one above out.
