@@ -344,6 +344,7 @@ def glyph(kind, w, h):
 
 
 ROW_COLOURS = ["text", "text_hot", "text_off", "window"]
+MENU_MARKS = ["menu_text", "text_off"]
 
 
 def size_grip(w, h, pal):
@@ -366,13 +367,60 @@ def size_grip(w, h, pal):
     return w, h, img
 
 
+# The pin of menus and lists, standing (pinned) in a 12 x 12 image: the
+# head with its lit and its shaded side, the plate, the needle below. The
+# lying pin (not pinned) is the same turned, its needle to the left.
+PIN_STANDING = ["............",
+                "...######...",
+                "...#...##...",
+                "...#...##...",
+                "...#...##...",
+                "...#...##...",
+                "...#...##...",
+                "..########..",
+                ".....##.....",
+                ".....##.....",
+                ".....##.....",
+                "............"]
+
+
+def pattern_points(rows, w, h):
+    """The set pixels of a pattern of '#' rows, centred in w x h."""
+    x0, y0 = (w - len(rows[0])) // 2, (h - len(rows)) // 2
+    return {(x0 + x, y0 + y) for y, line in enumerate(rows) for x, ch in enumerate(line) if ch == "#"}
+
+
+# The check mark of menus: a short stroke down and a long one up, two
+# pixels thick.
+CHECK_MARK = ["........##",
+              ".......##.",
+              "......##..",
+              "##...##...",
+              ".##.##....",
+              "..###.....",
+              "...#......"]
+
+
+def pin_points(kind, w, h):
+    rows = PIN_STANDING
+    if kind == "pin":
+        n = len(rows)
+        rows = ["".join(rows[n - 1 - x][y] for x in range(n)) for y in range(n)]
+    return pattern_points(rows, w, h)
+
+
 # Image colours by glyph: a disc (the image of an element without one of
 # its own) is filled and edged; other glyphs are one colour.
 DISC_EDGE = 0.45
 
 
 def glyph_image(kind, w, h, colour):
-    shape = glyph("dot" if kind == "disc" else kind, w, h)
+    if kind in ("pin", "pin_pinned"):
+        shape = pin_points(kind, w, h)
+    elif kind == "menu_check":
+        shape = pattern_points(CHECK_MARK, w, h)
+    else:
+        shape = glyph("dot" if kind == "disc" else kind, w, h)
     img = [[(colour + (255,)) if (x, y) in shape else (0, 0, 0, 0) for x in range(w)] for y in range(h)]
     if kind == "disc":
         edge = mix(colour, BLACK, DISC_EDGE) + (255,)
@@ -571,9 +619,12 @@ def layout():
         ("Separator2", C("window")), ("GroupBackground", C("light")), ("GroupText", C("text")),
         ("ItemBorder", C("hot")), ("BorderSize", N(1)),
         ("ItemBack", R("MENU_ITEM_BACK", 24, 8, (2, 2, 2, 2))),
-        ("ItemCheck", I("MENU_ITEM_MARKER_C", 16, 16, 2, True, "check")),
-        ("ItemRadio", I("MENU_ITEM_MARKER_R", 16, 16, 2, True, "dot")),
-        ("ItemPin", I("MENU_ITEM_PIN", 12, 12, 2, False, "line")),
+        # Marks on the light menus and lists of every style: dark, the
+        # disabled row in the disabled text colour; pins lying, then
+        # standing (pinned).
+        ("ItemCheck", I("MENU_ITEM_MARKER_C", 16, 16, 2, True, "menu_check", MENU_MARKS)),
+        ("ItemRadio", I("MENU_ITEM_MARKER_R", 16, 16, 2, True, "dot", MENU_MARKS)),
+        ("ItemPin", I("MENU_ITEM_PIN", 12, 12, 2, False, ["pin", "pin_pinned"], ["menu_text", "menu_text"])),
         ("ItemShowAll", R("MENU_ITEM_SHOWALL", 16, 12, (2, 2, 2, 2), 2, mark="double_arrow")),
         ("Highlighted", R("MENU_BTN", 12, 12, (3, 3, 3, 3), 3)),
         ("HighlightedDisabled", R("MENU_BTN_DISABLED", 12, 12, (3, 3, 3, 3), 3)),

@@ -1,13 +1,39 @@
 // The glyphs of the styles we make, drawn by the look's own operations in
 // every Office style: the image of an element without one (auto-hide
 // tabs, collapsed panels, quick access copies) is a filled disc, greyed
-// when disabled.
+// when disabled; menu checks, radio marks and pins show dark on the light
+// menus and lists of every style, the pin lying when not pinned and
+// standing when pinned.
 #include "LookDraw.h"
+
+#include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 namespace {
 
 using looksdraw::DrawCanvas;
 using looksdraw::LookDrawTest;
+
+int Luma(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
+
+// The ink of a drawing on white inside a rectangle: how many pixels stand
+// out as dark and the box they lie in.
+struct Ink {
+    int pixels = 0;
+    CRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+};
+Ink InkIn(DrawCanvas& canvas, const CRect& rect) {
+    Ink ink;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) {
+            if (Luma(canvas.At(x, y)) > 160) continue;
+            ++ink.pixels;
+            ink.box.left = std::min<int>(ink.box.left, x);
+            ink.box.top = std::min<int>(ink.box.top, y);
+            ink.box.right = std::max<int>(ink.box.right, x + 1);
+            ink.box.bottom = std::max<int>(ink.box.bottom, y + 1);
+        }
+    return ink;
+}
 
 class GlyphArtPaintTest : public LookDrawTest {
 protected:
@@ -34,6 +60,34 @@ TEST_F(GlyphArtPaintTest, DefaultImageIsAFilledDiscGreyedWhenDisabled) {
         const COLORREF normal = canvas.At(8, 8), disabled = canvas.At(28, 8);
         EXPECT_NE(disabled, looksdraw::kDrawSentinel);
         EXPECT_NE(disabled, normal);
+    }
+}
+
+TEST_F(GlyphArtPaintTest, MenuMarksAndPinsAreDarkOnTheLightMenuInEveryStyle) {
+    for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(s.name);
+        CRuzaVisualManager* drawn = LoadStyle(s);
+        ASSERT_NE(drawn, nullptr);
+        DrawCanvas canvas;
+        canvas.dc.FillSolidRect(0, 0, 120, 60, RGB(255, 255, 255));
+        CRuzaToolbarMenuButton item;
+        const CRect check(0, 0, 20, 20), radio(20, 0, 40, 20), lying(40, 0, 60, 20), standing(60, 0, 80, 20);
+        drawn->OnDrawMenuCheck(&canvas.dc, &item, check, FALSE, FALSE);
+        drawn->OnDrawMenuCheck(&canvas.dc, &item, radio, FALSE, TRUE);
+        drawn->OnDrawPinButton(&canvas.dc, lying, FALSE, FALSE, FALSE, FALSE, FALSE);
+        drawn->OnDrawPinButton(&canvas.dc, standing, TRUE, FALSE, FALSE, FALSE, FALSE);
+        const struct {
+            const char* what;
+            CRect rect;
+        } marks[] = {{"check", check}, {"radio", radio}, {"pin", lying}, {"pinned", standing}};
+        for (const auto& mark : marks) EXPECT_GE(InkIn(canvas, mark.rect).pixels, 12) << mark.what;
+        // A pin, not a bar: lying it is wider than tall, standing taller
+        // than wide, and both have a head wider than their needle.
+        const Ink pin = InkIn(canvas, lying), pinned = InkIn(canvas, standing);
+        EXPECT_GT(pin.box.Width(), pin.box.Height());
+        EXPECT_GT(pinned.box.Height(), pinned.box.Width());
+        EXPECT_GE(pinned.box.Width(), 6);
+        EXPECT_GE(pin.box.Height(), 6);
     }
 }
 
