@@ -23,6 +23,7 @@
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaMouseManager.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "../sheetcommon/LookSheets.h"
 
@@ -30,6 +31,7 @@
 #include "ole/ole.h"
 #include "user/display.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -61,6 +63,25 @@ HMENU MakeSheetMenu() {
     return bar;
 }
 
+// A 16 x 16 picture for the k-th command: a coloured diamond on the
+// bars' transparent grey.
+HBITMAP CommandPicture(int k) {
+    static const COLORREF colours[] = {RGB(200, 40, 40), RGB(40, 140, 60), RGB(40, 80, 200), RGB(220, 160, 20),
+                                       RGB(130, 60, 170)};
+    CClientDC screen(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 16, 16);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 16, 16, RGB(192, 192, 192));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (std::abs(x - 7) + std::abs(y - 7) <= 6) dc.SetPixel(x, y, colours[k % 5]);
+    dc.SelectObject(old);
+    return (HBITMAP)bitmap.Detach();
+}
+
 // What the pages show beyond the frame: user tools, mouse views, context
 // menus and the keyboard manager, made once for the program.
 struct SheetManagers {
@@ -80,8 +101,17 @@ struct SheetManagers {
             tool->SetCommand(entry.command);
             tool->m_strArguments = _T("$(FilePath)");
         }
-        mouse.AddView(1, _T("Document"));
-        mouse.AddView(2, _T("Page list"));
+        mouse.AddView(1, _T("Document"), IDI_RUZA_USER_TOOL);
+        mouse.AddView(2, _T("Page list"), IDI_RUZA_USER_TOOL_ADDRESS);
+        // The bars' pictures: Open, Save, Print, then Copy and Paste.
+        CRuzaToolBarImages& images = CRuzaToolBar::GetImages();
+        images.SetImageSize(CSize(16, 16));
+        images.SetTransparentColor(RGB(192, 192, 192));
+        for (int k = 0; k < 5; ++k) {
+            HBITMAP picture = CommandPicture(k);
+            images.AddImage(picture);
+            ::DeleteObject(picture);
+        }
         mouse.SetCommandForDblClick(1, kOpen);
     }
 };
@@ -113,6 +143,7 @@ public:
         m_standard.SetWindowText(_T("Standard"));
         if (!m_edit.Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7002)) return FALSE;
         m_edit.SetButtons(edit, 2);
+        for (int i = 0; i < 2; ++i) m_edit.GetButton(i)->SetImage(3 + i);
         m_edit.SetWindowText(_T("Edit"));
         m_sheet = new CRuzaToolbarCustomize(m_frame, TRUE,
                                             RUZA_CUSTOMIZE_MENU_SHADOWS | RUZA_CUSTOMIZE_TEXT_LABELS |
