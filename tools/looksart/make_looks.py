@@ -74,6 +74,8 @@ def palette(style):
         "caption_text": text if not dark_style else WHITE,
         "link": (30, 90, 200) if not dark_style else (140, 190, 255),
         "link_hot": (220, 110, 20),
+        # Boxes drawn on the white popup menus: light in every style.
+        "menu_face": mix(base, WHITE, 0.85),
         # The image of an element without one: the base look's green disc.
         "default_image": (160, 208, 128),
         # Popup menus are white in every style: their text is dark.
@@ -625,14 +627,17 @@ def layout():
         ("ItemCheck", I("MENU_ITEM_MARKER_C", 16, 16, 2, True, "menu_check", MENU_MARKS)),
         ("ItemRadio", I("MENU_ITEM_MARKER_R", 16, 16, 2, True, "dot", MENU_MARKS)),
         ("ItemPin", I("MENU_ITEM_PIN", 12, 12, 2, False, ["pin", "pin_pinned"], ["menu_text", "menu_text"])),
-        ("ItemShowAll", R("MENU_ITEM_SHOWALL", 16, 12, (2, 2, 2, 2), 2, mark="double_arrow")),
+        ("ItemShowAll", R("MENU_ITEM_SHOWALL", 16, 12, (2, 2, 2, 2), 2, fills=["menu_face", "hot"],
+                          mark="double_arrow")),
         ("Highlighted", R("MENU_BTN", 12, 12, (3, 3, 3, 3), 3)),
         ("HighlightedDisabled", R("MENU_BTN_DISABLED", 12, 12, (3, 3, 3, 3), 3)),
         ("ButtonBorder", R("MENU_BTN_V_SEPARATOR", 4, 12, (1, 2, 1, 2), 3)),
         ("ScrollBtn_T", R("MENU_BTN_SCROLL_T", 12, 10, (2, 2, 2, 2), 2)),
         ("ScrollBtn_B", R("MENU_BTN_SCROLL_B", 12, 10, (2, 2, 2, 2), 2)),
         ("TextNormal", C("menu_text")), ("TextHighlighted", C("menu_text_hot")), ("TextDisabled", C("text_off")),
-        ("COLORS", [("Black", C("text")), ("Black2", C("text_hot")), ("Gray", C("text_off")),
+        # The glyph colours by their names: "Black" is the dark glyph drawn on
+        # light backs (menus, hot and pressed buttons) in every style.
+        ("COLORS", [("Black", C("menu_text")), ("Black2", C("menu_text_hot")), ("Gray", C("text_off")),
                     ("LtGray", C("lighter")), ("White", C("window")), ("DkGray", C("dark"))]),
     ]
     scroll = []

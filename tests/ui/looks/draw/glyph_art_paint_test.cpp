@@ -3,9 +3,11 @@
 // tabs, collapsed panels, quick access copies) is a filled disc, greyed
 // when disabled; menu checks, radio marks and pins show dark on the light
 // menus and lists of every style, the pin lying when not pinned and
-// standing when pinned.
+// standing when pinned; the show-all item is a light box with a dark sign;
+// a hot or pressed caption button shows its glyph on the look's hot fill.
 #include "LookDraw.h"
 
+#include "ui/docking/RuzaCaptionButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 namespace {
@@ -88,6 +90,54 @@ TEST_F(GlyphArtPaintTest, MenuMarksAndPinsAreDarkOnTheLightMenuInEveryStyle) {
         EXPECT_GT(pinned.box.Height(), pinned.box.Width());
         EXPECT_GE(pinned.box.Width(), 6);
         EXPECT_GE(pin.box.Height(), 6);
+    }
+}
+
+TEST_F(GlyphArtPaintTest, ShowAllItemIsALightBoxWithADarkSignInEveryStyle) {
+    for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(s.name);
+        CRuzaVisualManager* drawn = LoadStyle(s);
+        ASSERT_NE(drawn, nullptr);
+        DrawCanvas canvas;
+        canvas.dc.FillSolidRect(0, 0, 120, 60, RGB(255, 255, 255));
+        const CRect item(0, 0, 40, 14);
+        drawn->OnDrawShowAllMenuItems(&canvas.dc, item, 0);
+        // What the item drew: the sign's dark pixels and the box around it.
+        int box = 0, boxLuma = 0;
+        for (int y = item.top; y < item.bottom; ++y)
+            for (int x = item.left; x < item.right; ++x) {
+                const COLORREF c = canvas.At(x, y);
+                if (c == RGB(255, 255, 255) || Luma(c) <= 160) continue;
+                ++box;
+                boxLuma += Luma(c);
+            }
+        ASSERT_GT(box, 0);
+        EXPECT_GE(boxLuma / box, 180) << "the box is light on the light menu";
+        EXPECT_GE(InkIn(canvas, item).pixels, 12) << "the sign is dark";
+    }
+}
+
+TEST_F(GlyphArtPaintTest, HotAndPressedCaptionButtonsShowTheirGlyphOnTheFill) {
+    for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(s.name);
+        CRuzaVisualManager* drawn = LoadStyle(s);
+        ASSERT_NE(drawn, nullptr);
+        for (const bool pressed : {false, true}) {
+            SCOPED_TRACE(pressed ? "pressed" : "hot");
+            CRuzaCaptionButton close(HTCLOSE);
+            close.m_bHighlighted = TRUE;
+            close.m_bPushed = pressed;
+            DrawCanvas canvas;
+            drawn->OnDrawCaptionButton(&canvas.dc, &close, TRUE, TRUE, FALSE, FALSE, -1);
+            // The glyph's pixels stand far from the fill around them.
+            const CRect rect = close.GetRect();
+            const int fill = Luma(canvas.At(rect.left + 2, rect.top + 2));
+            int glyph = 0;
+            for (int y = rect.top + 2; y < rect.bottom - 2; ++y)
+                for (int x = rect.left + 2; x < rect.right - 2; ++x)
+                    if (std::abs(Luma(canvas.At(x, y)) - fill) >= 96) ++glyph;
+            EXPECT_GE(glyph, 6) << "fill lightness " << fill;
+        }
     }
 }
 
