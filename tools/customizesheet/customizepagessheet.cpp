@@ -31,7 +31,6 @@
 #include "ole/ole.h"
 #include "user/display.h"
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -63,25 +62,6 @@ HMENU MakeSheetMenu() {
     return bar;
 }
 
-// A 16 x 16 picture for the k-th command: a coloured diamond on the
-// bars' transparent grey.
-HBITMAP CommandPicture(int k) {
-    static const COLORREF colours[] = {RGB(200, 40, 40), RGB(40, 140, 60), RGB(40, 80, 200), RGB(220, 160, 20),
-                                       RGB(130, 60, 170)};
-    CClientDC screen(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 16, 16);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, 16, 16, RGB(192, 192, 192));
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            if (std::abs(x - 7) + std::abs(y - 7) <= 6) dc.SetPixel(x, y, colours[k % 5]);
-    dc.SelectObject(old);
-    return (HBITMAP)bitmap.Detach();
-}
-
 // What the pages show beyond the frame: user tools, mouse views, context
 // menus and the keyboard manager, made once for the program.
 struct SheetManagers {
@@ -107,8 +87,10 @@ struct SheetManagers {
         CRuzaToolBarImages& images = CRuzaToolBar::GetImages();
         images.SetImageSize(CSize(16, 16));
         images.SetTransparentColor(RGB(192, 192, 192));
-        for (int k = 0; k < 5; ++k) {
-            HBITMAP picture = CommandPicture(k);
+        const COLORREF colours[] = {RGB(200, 40, 40), RGB(40, 140, 60), RGB(40, 80, 200), RGB(220, 160, 20),
+                                    RGB(130, 60, 170)};
+        for (const COLORREF colour : colours) {
+            HBITMAP picture = looksheets::DiamondPicture(colour, 6);
             images.AddImage(picture);
             ::DeleteObject(picture);
         }

@@ -10,6 +10,8 @@
 #include "ui/docking/RuzaCaptionButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
+#include <functional>
+
 namespace {
 
 using looksdraw::DrawCanvas;
@@ -39,20 +41,25 @@ Ink InkIn(DrawCanvas& canvas, const CRect& rect) {
 
 class GlyphArtPaintTest : public LookDrawTest {
 protected:
-    CRuzaVisualManager* LoadStyle(const looksdraw::OfficeStyle& s) {
-        return s.is2010 ? static_cast<CRuzaVisualManager*>(Load2010(s.style))
-                        : static_cast<CRuzaVisualManager*>(Load(s.style));
+    // The probe once in each Office style, on a fresh canvas of the
+    // sentinel or of white (the light menus and lists).
+    void InEveryStyle(bool white, const std::function<void(CRuzaVisualManager&, DrawCanvas&)>& probe) {
+        for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
+            SCOPED_TRACE(s.name);
+            CRuzaVisualManager* drawn = s.is2010 ? static_cast<CRuzaVisualManager*>(Load2010(s.style))
+                                                 : static_cast<CRuzaVisualManager*>(Load(s.style));
+            ASSERT_NE(drawn, nullptr);
+            DrawCanvas canvas;
+            if (white) canvas.dc.FillSolidRect(0, 0, 120, 60, RGB(255, 255, 255));
+            probe(*drawn, canvas);
+        }
     }
 };
 
 TEST_F(GlyphArtPaintTest, DefaultImageIsAFilledDiscGreyedWhenDisabled) {
-    for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
-        SCOPED_TRACE(s.name);
-        CRuzaVisualManager* drawn = LoadStyle(s);
-        ASSERT_NE(drawn, nullptr);
-        DrawCanvas canvas;
-        drawn->OnDrawDefaultRibbonImage(&canvas.dc, CRect(0, 0, 16, 16));
-        drawn->OnDrawDefaultRibbonImage(&canvas.dc, CRect(20, 0, 36, 16), TRUE);
+    InEveryStyle(false, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
+        drawn.OnDrawDefaultRibbonImage(&canvas.dc, CRect(0, 0, 16, 16));
+        drawn.OnDrawDefaultRibbonImage(&canvas.dc, CRect(20, 0, 36, 16), TRUE);
         // Filled: the middle and the points around it carry the image.
         for (const CPoint at : {CPoint(8, 8), CPoint(6, 7), CPoint(10, 9)})
             EXPECT_NE(canvas.At(at.x, at.y), looksdraw::kDrawSentinel) << at.x << "," << at.y;
@@ -62,22 +69,17 @@ TEST_F(GlyphArtPaintTest, DefaultImageIsAFilledDiscGreyedWhenDisabled) {
         const COLORREF normal = canvas.At(8, 8), disabled = canvas.At(28, 8);
         EXPECT_NE(disabled, looksdraw::kDrawSentinel);
         EXPECT_NE(disabled, normal);
-    }
+    });
 }
 
 TEST_F(GlyphArtPaintTest, MenuMarksAndPinsAreDarkOnTheLightMenuInEveryStyle) {
-    for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
-        SCOPED_TRACE(s.name);
-        CRuzaVisualManager* drawn = LoadStyle(s);
-        ASSERT_NE(drawn, nullptr);
-        DrawCanvas canvas;
-        canvas.dc.FillSolidRect(0, 0, 120, 60, RGB(255, 255, 255));
+    InEveryStyle(true, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
         CRuzaToolbarMenuButton item;
         const CRect check(0, 0, 20, 20), radio(20, 0, 40, 20), lying(40, 0, 60, 20), standing(60, 0, 80, 20);
-        drawn->OnDrawMenuCheck(&canvas.dc, &item, check, FALSE, FALSE);
-        drawn->OnDrawMenuCheck(&canvas.dc, &item, radio, FALSE, TRUE);
-        drawn->OnDrawPinButton(&canvas.dc, lying, FALSE, FALSE, FALSE, FALSE, FALSE);
-        drawn->OnDrawPinButton(&canvas.dc, standing, TRUE, FALSE, FALSE, FALSE, FALSE);
+        drawn.OnDrawMenuCheck(&canvas.dc, &item, check, FALSE, FALSE);
+        drawn.OnDrawMenuCheck(&canvas.dc, &item, radio, FALSE, TRUE);
+        drawn.OnDrawPinButton(&canvas.dc, lying, FALSE, FALSE, FALSE, FALSE, FALSE);
+        drawn.OnDrawPinButton(&canvas.dc, standing, TRUE, FALSE, FALSE, FALSE, FALSE);
         const struct {
             const char* what;
             CRect rect;
@@ -90,18 +92,13 @@ TEST_F(GlyphArtPaintTest, MenuMarksAndPinsAreDarkOnTheLightMenuInEveryStyle) {
         EXPECT_GT(pinned.box.Height(), pinned.box.Width());
         EXPECT_GE(pinned.box.Width(), 6);
         EXPECT_GE(pin.box.Height(), 6);
-    }
+    });
 }
 
 TEST_F(GlyphArtPaintTest, ShowAllItemIsALightBoxWithADarkSignInEveryStyle) {
-    for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
-        SCOPED_TRACE(s.name);
-        CRuzaVisualManager* drawn = LoadStyle(s);
-        ASSERT_NE(drawn, nullptr);
-        DrawCanvas canvas;
-        canvas.dc.FillSolidRect(0, 0, 120, 60, RGB(255, 255, 255));
+    InEveryStyle(true, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
         const CRect item(0, 0, 40, 14);
-        drawn->OnDrawShowAllMenuItems(&canvas.dc, item, 0);
+        drawn.OnDrawShowAllMenuItems(&canvas.dc, item, 0);
         // What the item drew: the sign's dark pixels and the box around it.
         int box = 0, boxLuma = 0;
         for (int y = item.top; y < item.bottom; ++y)
@@ -114,21 +111,17 @@ TEST_F(GlyphArtPaintTest, ShowAllItemIsALightBoxWithADarkSignInEveryStyle) {
         ASSERT_GT(box, 0);
         EXPECT_GE(boxLuma / box, 180) << "the box is light on the light menu";
         EXPECT_GE(InkIn(canvas, item).pixels, 12) << "the sign is dark";
-    }
+    });
 }
 
 TEST_F(GlyphArtPaintTest, HotAndPressedCaptionButtonsShowTheirGlyphOnTheFill) {
-    for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
-        SCOPED_TRACE(s.name);
-        CRuzaVisualManager* drawn = LoadStyle(s);
-        ASSERT_NE(drawn, nullptr);
-        for (const bool pressed : {false, true}) {
-            SCOPED_TRACE(pressed ? "pressed" : "hot");
+    for (const bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed ? "pressed" : "hot");
+        InEveryStyle(false, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
             CRuzaCaptionButton close(HTCLOSE);
             close.m_bHighlighted = TRUE;
             close.m_bPushed = pressed;
-            DrawCanvas canvas;
-            drawn->OnDrawCaptionButton(&canvas.dc, &close, TRUE, TRUE, FALSE, FALSE, -1);
+            drawn.OnDrawCaptionButton(&canvas.dc, &close, TRUE, TRUE, FALSE, FALSE, -1);
             // The glyph's pixels stand far from the fill around them.
             const CRect rect = close.GetRect();
             const int fill = Luma(canvas.At(rect.left + 2, rect.top + 2));
@@ -137,7 +130,7 @@ TEST_F(GlyphArtPaintTest, HotAndPressedCaptionButtonsShowTheirGlyphOnTheFill) {
                 for (int x = rect.left + 2; x < rect.right - 2; ++x)
                     if (std::abs(Luma(canvas.At(x, y)) - fill) >= 96) ++glyph;
             EXPECT_GE(glyph, 6) << "fill lightness " << fill;
-        }
+        });
     }
 }
 
