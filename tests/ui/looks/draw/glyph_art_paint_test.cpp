@@ -46,8 +46,7 @@ protected:
     void InEveryStyle(bool white, const std::function<void(CRuzaVisualManager&, DrawCanvas&)>& probe) {
         for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
             SCOPED_TRACE(s.name);
-            CRuzaVisualManager* drawn = s.is2010 ? static_cast<CRuzaVisualManager*>(Load2010(s.style))
-                                                 : static_cast<CRuzaVisualManager*>(Load(s.style));
+            CRuzaVisualManager* drawn = LoadOffice(s);
             ASSERT_NE(drawn, nullptr);
             DrawCanvas canvas;
             if (white) canvas.dc.FillSolidRect(0, 0, 120, 60, RGB(255, 255, 255));
