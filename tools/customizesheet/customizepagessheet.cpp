@@ -23,6 +23,7 @@
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaMouseManager.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "../sheetcommon/LookSheets.h"
 
@@ -80,8 +81,19 @@ struct SheetManagers {
             tool->SetCommand(entry.command);
             tool->m_strArguments = _T("$(FilePath)");
         }
-        mouse.AddView(1, _T("Document"));
-        mouse.AddView(2, _T("Page list"));
+        mouse.AddView(1, _T("Document"), IDI_RUZA_USER_TOOL);
+        mouse.AddView(2, _T("Page list"), IDI_RUZA_USER_TOOL_ADDRESS);
+        // The bars' pictures: Open, Save, Print, then Copy and Paste.
+        CRuzaToolBarImages& images = CRuzaToolBar::GetImages();
+        images.SetImageSize(CSize(16, 16));
+        images.SetTransparentColor(RGB(192, 192, 192));
+        const COLORREF colours[] = {RGB(200, 40, 40), RGB(40, 140, 60), RGB(40, 80, 200), RGB(220, 160, 20),
+                                    RGB(130, 60, 170)};
+        for (const COLORREF colour : colours) {
+            HBITMAP picture = looksheets::DiamondPicture(colour, 6);
+            images.AddImage(picture);
+            ::DeleteObject(picture);
+        }
         mouse.SetCommandForDblClick(1, kOpen);
     }
 };
@@ -113,6 +125,7 @@ public:
         m_standard.SetWindowText(_T("Standard"));
         if (!m_edit.Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x7002)) return FALSE;
         m_edit.SetButtons(edit, 2);
+        for (int i = 0; i < 2; ++i) m_edit.GetButton(i)->SetImage(3 + i);
         m_edit.SetWindowText(_T("Edit"));
         m_sheet = new CRuzaToolbarCustomize(m_frame, TRUE,
                                             RUZA_CUSTOMIZE_MENU_SHADOWS | RUZA_CUSTOMIZE_TEXT_LABELS |

@@ -36,18 +36,7 @@ const wchar_t* const kNames[] = {L"New", L"Open", L"Save", L"Print"};
 // A 16 x 16 face with a coloured diamond, the k-th of a few colours.
 HBITMAP Picture(int k) {
     static const COLORREF colours[] = {RGB(200, 40, 40), RGB(40, 140, 60), RGB(40, 80, 200), RGB(220, 160, 20)};
-    CClientDC screen(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 16, 16);
-    CDC dc;
-    dc.CreateCompatibleDC(&screen);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, 16, 16, RGB(192, 192, 192));
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            if (std::abs(x - 7) + std::abs(y - 7) <= 5 - (k % 2)) dc.SetPixel(x, y, colours[k % 4]);
-    dc.SelectObject(old);
-    return (HBITMAP)bitmap.Detach();
+    return looksheets::DiamondPicture(colours[k % 4], 5 - (k % 2));
 }
 
 class CCustomizeSheet {

@@ -74,6 +74,10 @@ def palette(style):
         "caption_text": text if not dark_style else WHITE,
         "link": (30, 90, 200) if not dark_style else (140, 190, 255),
         "link_hot": (220, 110, 20),
+        # Boxes drawn on the white popup menus: light in every style.
+        "menu_face": mix(base, WHITE, 0.85),
+        # The image of an element without one: the base look's green disc.
+        "default_image": (160, 208, 128),
         # Popup menus are white in every style: their text is dark.
         "menu_text": text if not dark_style else mix(base, BLACK, 0.6),
         "menu_text_hot": mix(text, BLACK, 0.3) if not dark_style else mix(base, BLACK, 0.75),
@@ -342,6 +346,7 @@ def glyph(kind, w, h):
 
 
 ROW_COLOURS = ["text", "text_hot", "text_off", "window"]
+MENU_MARKS = ["menu_text", "text_off"]
 
 
 def size_grip(w, h, pal):
@@ -364,19 +369,83 @@ def size_grip(w, h, pal):
     return w, h, img
 
 
+# The pin of menus and lists, standing (pinned) in a 12 x 12 image: the
+# head with its lit and its shaded side, the plate, the needle below. The
+# lying pin (not pinned) is the same turned, its needle to the left.
+PIN_STANDING = ["............",
+                "...######...",
+                "...#...##...",
+                "...#...##...",
+                "...#...##...",
+                "...#...##...",
+                "...#...##...",
+                "..########..",
+                ".....##.....",
+                ".....##.....",
+                ".....##.....",
+                "............"]
+
+
+def pattern_points(rows, w, h):
+    """The set pixels of a pattern of '#' rows, centred in w x h."""
+    x0, y0 = (w - len(rows[0])) // 2, (h - len(rows)) // 2
+    return {(x0 + x, y0 + y) for y, line in enumerate(rows) for x, ch in enumerate(line) if ch == "#"}
+
+
+# The check mark of menus: a short stroke down and a long one up, two
+# pixels thick.
+CHECK_MARK = ["........##",
+              ".......##.",
+              "......##..",
+              "##...##...",
+              ".##.##....",
+              "..###.....",
+              "...#......"]
+
+
+def pin_points(kind, w, h):
+    rows = PIN_STANDING
+    if kind == "pin":
+        n = len(rows)
+        rows = ["".join(rows[n - 1 - x][y] for x in range(n)) for y in range(n)]
+    return pattern_points(rows, w, h)
+
+
+# Image colours by glyph: a disc (the image of an element without one of
+# its own) is filled and edged; other glyphs are one colour.
+DISC_EDGE = 0.45
+
+
+def glyph_image(kind, w, h, colour):
+    if kind in ("pin", "pin_pinned"):
+        shape = pin_points(kind, w, h)
+    elif kind == "menu_check":
+        shape = pattern_points(CHECK_MARK, w, h)
+    else:
+        shape = glyph("dot" if kind == "disc" else kind, w, h)
+    img = [[(colour + (255,)) if (x, y) in shape else (0, 0, 0, 0) for x in range(w)] for y in range(h)]
+    if kind == "disc":
+        edge = mix(colour, BLACK, DISC_EDGE) + (255,)
+        for x, y in shape:
+            if any((x + dx, y + dy) not in shape for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                img[y][x] = edge
+    return img
+
+
 def strip_pixels(desc, pal):
     w, h = desc["size"]
     if desc["glyph"] == "sizegrip":
         return size_grip(w, h, pal)
     count = desc["count"]
     by_rows = desc.get("rows", False)
-    shape = glyph(desc["glyph"], w, h)
+    kinds = desc["glyph"] if isinstance(desc["glyph"], list) else [desc["glyph"]] * count
     images = []
     for i in range(count):
         roles = desc.get("row_colours") or ROW_COLOURS
-        colour = pal[roles[i % len(roles)]] if by_rows else pal["text"]
-        img = [[(colour + (255,)) if (x, y) in shape else (0, 0, 0, 0) for x in range(w)] for y in range(h)]
-        images.append(img)
+        # Rows take their roles in turn; images side by side only when
+        # their roles are given.
+        colour = pal[roles[i % len(roles)]] if by_rows or desc.get("row_colours") else pal["text"]
+        images.append(glyph_image(kinds[i], w, h, colour))
     if by_rows:
         rows = [row for img in images for row in img]
         return w, h * count, rows
@@ -429,8 +498,9 @@ ACTIVE_INACTIVE = ["light", "lighter"]
 
 
 def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None):
-    """row_colours: the palette roles of the rows, when they are not
-    ROW_COLOURS."""
+    """row_colours: the palette roles of the images, when they are not
+    ROW_COLOURS (rows) or the text colour (images side by side).
+    glyph_kind: one kind for every image, or a list of one per image."""
     return {"kind": "images", "base": base, "size": (w, h), "count": count, "rows": rows, "glyph": glyph_kind,
             "row_colours": row_colours}
 
@@ -551,17 +621,23 @@ def layout():
         ("Separator2", C("window")), ("GroupBackground", C("light")), ("GroupText", C("text")),
         ("ItemBorder", C("hot")), ("BorderSize", N(1)),
         ("ItemBack", R("MENU_ITEM_BACK", 24, 8, (2, 2, 2, 2))),
-        ("ItemCheck", I("MENU_ITEM_MARKER_C", 16, 16, 2, True, "check")),
-        ("ItemRadio", I("MENU_ITEM_MARKER_R", 16, 16, 2, True, "dot")),
-        ("ItemPin", I("MENU_ITEM_PIN", 12, 12, 2, False, "line")),
-        ("ItemShowAll", R("MENU_ITEM_SHOWALL", 16, 12, (2, 2, 2, 2), 2, mark="double_arrow")),
+        # Marks on the light menus and lists of every style: dark, the
+        # disabled row in the disabled text colour; pins lying, then
+        # standing (pinned).
+        ("ItemCheck", I("MENU_ITEM_MARKER_C", 16, 16, 2, True, "menu_check", MENU_MARKS)),
+        ("ItemRadio", I("MENU_ITEM_MARKER_R", 16, 16, 2, True, "dot", MENU_MARKS)),
+        ("ItemPin", I("MENU_ITEM_PIN", 12, 12, 2, False, ["pin", "pin_pinned"], ["menu_text", "menu_text"])),
+        ("ItemShowAll", R("MENU_ITEM_SHOWALL", 16, 12, (2, 2, 2, 2), 2, fills=["menu_face", "hot"],
+                          mark="double_arrow")),
         ("Highlighted", R("MENU_BTN", 12, 12, (3, 3, 3, 3), 3)),
         ("HighlightedDisabled", R("MENU_BTN_DISABLED", 12, 12, (3, 3, 3, 3), 3)),
         ("ButtonBorder", R("MENU_BTN_V_SEPARATOR", 4, 12, (1, 2, 1, 2), 3)),
         ("ScrollBtn_T", R("MENU_BTN_SCROLL_T", 12, 10, (2, 2, 2, 2), 2)),
         ("ScrollBtn_B", R("MENU_BTN_SCROLL_B", 12, 10, (2, 2, 2, 2), 2)),
         ("TextNormal", C("menu_text")), ("TextHighlighted", C("menu_text_hot")), ("TextDisabled", C("text_off")),
-        ("COLORS", [("Black", C("text")), ("Black2", C("text_hot")), ("Gray", C("text_off")),
+        # The glyph colours by their names: "Black" is the dark glyph drawn on
+        # light backs (menus, hot and pressed buttons) in every style.
+        ("COLORS", [("Black", C("menu_text")), ("Black2", C("menu_text_hot")), ("Gray", C("text_off")),
                     ("LtGray", C("lighter")), ("White", C("window")), ("DkGray", C("dark"))]),
     ]
     scroll = []
@@ -675,7 +751,9 @@ def layout():
             ("BUTTON_NORMAL_S", "RB_BTN_NORMAL_S", BUTTON_STATES), ("BUTTON_NORMAL_B", "RB_BTN_NORMAL_B", BUTTON_STATES),
             ("BUTTON_DEFAULT", "RB_BTN_DEF", 4), ("BUTTON_DEFAULT_ICON", "RB_BTN_DEF_ICON", 1)):
         buttons.append((element, R(base, 16, 22 if element.endswith("_B") else 16, (3, 3, 3, 3), states)))
-    buttons.append(("BUTTON_DEFAULT_IMAGE", I("RB_BTN_DEF_IMAGE", 16, 16, 1, False, "box")))
+    # A filled disc, and a grey one for a disabled element.
+    buttons.append(("BUTTON_DEFAULT_IMAGE", I("RB_BTN_DEF_IMAGE", 16, 16, 2, False, "disc",
+                                              ["default_image", "text_off"])))
     buttons.append(("BUTTON_DEFAULT_QAT", R("RB_BTN_DEF_QAT", 16, 16, (3, 3, 3, 3), 4)))
     # Read only when the one above has no bitmap: its image is kept for a
     # style that leaves the one above out.

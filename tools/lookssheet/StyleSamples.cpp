@@ -49,6 +49,16 @@ std::vector<Entry> Entries(const char* manifest, const std::string& style) {
             continue;
         Entry e;
         e.path = path;
+        // The style's catalogue of pictures: each named in full, with its
+        // whole size, shown as stored.
+        if (path.rfind("IMAGE:", 0) == 0) {
+            e.kind = "picture";
+            e.base = path.substr(6);
+            e.count = 1;
+            std::sscanf(value.c_str(), "%d, %d", &e.width, &e.height);
+            entries.push_back(e);
+            continue;
+        }
         e.kind = kind.substr(0, kind.find(':'));
         char base[128] = {};
         std::sscanf(value.c_str(), "%127s %d, %d %d", base, &e.width, &e.height, &e.count);
@@ -104,7 +114,7 @@ void Label(CDC& dc, const CRect& rect, const std::string& text) {
 }
 
 int RowHeight(const Entry& e) {
-    return std::max(3 * e.height + 12, 22);
+    return std::max((e.kind == "picture" ? e.height : 3 * e.height) + 12, 22);
 }
 
 }  // namespace
@@ -157,7 +167,7 @@ BOOL WriteStyleEntries(const wchar_t* path, const CString& text, const CString& 
                                                                                   : RGB(246, 246, 246));
         Label(dc, CRect(4, top, kLabelWidth, top + rowHeight),
               e.path + " (" + std::to_string(e.width) + "x" + std::to_string(e.height) + ")");
-        const CString resource = prefix + CString(e.base.c_str());
+        const CString resource = e.kind == "picture" ? CString(e.base.c_str()) : prefix + CString(e.base.c_str());
         if (e.kind == "renderer") {
             CRuzaControlRendererParams params(resource, CRect(), CRect());
             CRuzaTagManager::ParseControlRendererParams(ElementAt(text, e.path), params);

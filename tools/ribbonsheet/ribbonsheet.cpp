@@ -892,11 +892,10 @@ public:
             file->AddPanel(menu);
             bar.SetMainCategory(file);
         }
-        for (int q = 0; q < (row == 6 ? 30 : 4); ++q) {
-            auto* quick = new CRuzaRibbonButton(3000 + q, L"Quick", q % 6, -1);
-            quick->SetKeys(CString((wchar_t)(L'1' + q)));
-            bar.GetQuickAccessToolbar().AddButton(quick);
-        }
+        // The quick access commands are copies of the first category's, as
+        // a user adds them.
+        for (int q = 0; q < (row == 6 ? 30 : 4); ++q)
+            bar.GetQuickAccessToolbar().Add(bar.GetCategory(0)->GetPanel(q % 2)->GetElement((q / 2) % 3));
     }
 
 private:

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -181,6 +182,23 @@ inline void CopyWindowSurface(CDC& sheet, HWND window, int y, int width, int hei
     sheet.BitBlt(0, y, std::min<int>(width, info.bmWidth), std::min<int>(height, info.bmHeight), &surface, 0, 0,
                  SRCCOPY);
     surface.SelectObject(oldSurface);
+}
+
+// A 16 x 16 command picture: a diamond of the given colour and size on the
+// bars' grey (RGB(192, 192, 192), their pictures' key colour).
+inline HBITMAP DiamondPicture(COLORREF colour, int radius) {
+    CClientDC screen(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 16, 16);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 16, 16, RGB(192, 192, 192));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (std::abs(x - 7) + std::abs(y - 7) <= radius) dc.SetPixel(x, y, colour);
+    dc.SelectObject(old);
+    return (HBITMAP)bitmap.Detach();
 }
 
 // One row of a sheet: its title and how its look is made the active one.

@@ -5,6 +5,7 @@
 // a maximized MDI child, print preview, lookups and menu images; and the
 // elements it holds going away under it.
 #include "RibbonTestSupport.h"
+#include "../EveryLook.h"
 
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
@@ -1033,6 +1034,80 @@ TEST_F(RibbonBarKeys, KeyTipsStayInsideTheWorkAreaOfTheirMonitor) {
         bar.DeactivateKeyboardFocus(FALSE);
     }
     TavSetMonitors(0, NULL, NULL);
+}
+
+// A memory canvas of a window's client size with the window's font, for
+// drawing its elements as its paint does.
+struct WindowCanvas {
+    explicit WindowCanvas(CWnd& wnd) {
+        CRect client;
+        wnd.GetClientRect(client);
+        dc.CreateCompatibleDC(NULL);
+        bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, NULL);
+        oldBitmap = dc.SelectObject(&bitmap);
+        oldFont = dc.SelectObject(CFont::FromHandle((HFONT)wnd.SendMessage(WM_GETFONT)));
+    }
+    ~WindowCanvas() {
+        dc.SelectObject(oldFont);
+        dc.SelectObject(oldBitmap);
+    }
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* oldBitmap = nullptr;
+    CFont* oldFont = nullptr;
+};
+
+// A tab's key tip hangs below its name, centred on the tab: of the name's
+// ink (the tab drawn with its name less the tab drawn without) it covers
+// at most the last two rows, in every look.
+TEST_F(RibbonBarKeys, ATabsKeyTipSitsBelowItsNameCentredOnTheTab) {
+    for (const everylook::Look& look : everylook::kLooks) {
+        SCOPED_TRACE(look.name);
+        CRuzaVisualManager::SetDefaultManager(look.look);
+        Relayout();
+        frame.SetFocus();
+        ctltest::Pump();
+        ASSERT_TRUE(bar.ShowKeyTips(NULL, TRUE));
+        int tabs = 0;
+        for (CRuzaRibbonKeyTip* tip : Shown()) {
+            auto* tab = DYNAMIC_DOWNCAST(CRuzaRibbonTab, tip->GetElement());
+            if (tab == nullptr) continue;
+            ++tabs;
+            CRuzaRibbonCategory* category = tab->GetParentCategory();
+            const CString name = category->GetName();
+            SCOPED_TRACE(CStringA(name).GetString());
+            const CRect rect = tab->GetRect();
+            auto draw = [&](CDC& dc) {
+                dc.FillSolidRect(rect, RGB(1, 2, 3));
+                tab->OnDraw(&dc);
+            };
+            WindowCanvas named(bar), bare(bar);
+            draw(named.dc);
+            const CString keys = tab->GetKeys();
+            category->SetName(_T(""));
+            draw(bare.dc);
+            category->SetName(name);
+            tab->SetKeys(keys);
+            CRect tipRect;
+            tip->GetWindowRect(tipRect);
+            bar.ScreenToClient(tipRect);
+            int inkBottom = INT_MIN, covered = 0;
+            for (int y = rect.top; y < rect.bottom; ++y) {
+                bool ink = false;
+                for (int x = rect.left; x < rect.right; ++x) ink = ink || named.dc.GetPixel(x, y) != bare.dc.GetPixel(x, y);
+                if (!ink) continue;
+                inkBottom = y + 1;
+                if (y >= tipRect.top) ++covered;
+            }
+            ASSERT_NE(inkBottom, INT_MIN) << "the name is drawn";
+            EXPECT_LE(covered, 2) << "key tip top " << tipRect.top << ", name down to " << inkBottom;
+            EXPECT_GE(tipRect.top, inkBottom - 2);
+            EXPECT_LE(std::abs(tipRect.CenterPoint().x - rect.CenterPoint().x), 1);
+        }
+        EXPECT_EQ(tabs, 4);
+        bar.DeactivateKeyboardFocus(FALSE);
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
 TEST_F(RibbonBarKeys, ADisabledElementsKeyTipIsHalfTransparentWhenTheLookAsks) {

@@ -232,6 +232,10 @@ TEST(RibbonTabs, TheBarsTabGroupGivesEachTabItsNeighboursAndKeyTipsSitOnTheText)
     const CRect keyTip = middle.GetKeyTipRect(&dc, FALSE);
     CRect text = middle.m_rect;
     dc.DrawText(CString(L"Insert"), text, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
+    // The text line where the tab draws it: centred below the look's extra
+    // tab height.
+    const int lineTop = middle.m_rect.top + CRuzaVisualManager::GetInstance()->GetRibbonTabsExtraHeight();
+    text.OffsetRect(0, lineTop + (middle.m_rect.bottom - lineTop - text.Height()) / 2 - text.top);
     EXPECT_EQ(keyTip.Width(), tip.cx);
     EXPECT_NEAR(keyTip.CenterPoint().x, middle.m_rect.CenterPoint().x, 1);
     EXPECT_EQ(keyTip.top, text.bottom - 2);

@@ -88,6 +88,44 @@ TEST_F(PanesLook, CaptionButtonFramesByState) {
     m_vm->m_bLook2000 = FALSE;
 }
 
+// On a light active caption (the platform's own colours) the active
+// caption's white glyph would not show: it is dark there, light on a dark
+// caption; a button given the caption's text colour takes the text's shade.
+TEST_F(PanesLook, ActiveCaptionButtonGlyphContrastsWithTheCaption) {
+    const struct {
+        COLORREF caption, text;
+        bool darkGlyph;
+    } cases[] = {{RGB(191, 205, 219), (COLORREF)-1, true},
+                 {RGB(10, 36, 106), (COLORREF)-1, false},
+                 {RGB(191, 205, 219), RGB(30, 40, 60), true},
+                 {RGB(10, 36, 106), RGB(255, 255, 255), false}};
+    for (const auto& c : cases) {
+        // The glyphs' black is the button text's colour.
+        INT indexes[] = {COLOR_ACTIVECAPTION, COLOR_BTNTEXT};
+        const COLORREF colours[] = {c.caption, RGB(0, 0, 0)};
+        TavSetSysColors(2, indexes, colours);
+        GetGlobalData().UpdateSysColors();
+        CRuzaMenuGlyphImages::CleanUp();
+        CRuzaCaptionButton button(20);
+        button.m_ptOrigin = CPoint(10, 10);
+        button.m_clrText = c.text;
+        ProbeCanvas canvas(40, 40);
+        m_vm->OnDrawCaptionButton(canvas.DC(), &button, TRUE, TRUE, FALSE, FALSE);
+        int glyph = 0, wrong = 0;
+        // Inside the button's frames.
+        for (int y = 12; y < 22; ++y)
+            for (int x = 12; x < 22; ++x) {
+                const COLORREF p = canvas.At(x, y);
+                if (p == kSentinel) continue;
+                ++glyph;
+                const int luma = (GetRValue(p) * 299 + GetGValue(p) * 587 + GetBValue(p) * 114) / 1000;
+                if (c.darkGlyph ? luma > 100 : luma < 155) ++wrong;
+            }
+        EXPECT_GE(glyph, 6);
+        EXPECT_EQ(wrong, 0) << (c.darkGlyph ? "dark glyph" : "light glyph");
+    }
+}
+
 TEST_F(PanesLook, CaptionButtonGlyphColour) {
     CRuzaCaptionButton button(20);
     button.m_ptOrigin = CPoint(10, 10);

@@ -41,7 +41,13 @@ void CRuzaRibbonTab::CopyFrom(const CRuzaBaseRibbonElement& src) {
 CRect CRuzaRibbonTab::MeasureText(CDC* pDC, CString& text) const {
     text = m_pParent != NULL ? m_pParent->GetDisplayName(TRUE) : CString();
     CRect rectText = m_rect;
-    if (pDC != NULL && !text.IsEmpty()) pDC->DrawText(text, rectText, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
+    if (pDC == NULL || text.IsEmpty()) return rectText;
+    pDC->DrawText(text, rectText, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
+    // The measure keeps the tab's top; the line lies where OnDraw centres
+    // it, below the looks' extra tab height, so that a key tip placed by
+    // its bottom sits under the name, not across it.
+    const int top = m_rect.top + CRuzaVisualManager::GetInstance()->GetRibbonTabsExtraHeight();
+    rectText.OffsetRect(0, top + (m_rect.bottom - top - rectText.Height()) / 2 - rectText.top);
     return rectText;
 }
 

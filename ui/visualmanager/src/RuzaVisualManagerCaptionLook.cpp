@@ -62,6 +62,16 @@ void CRuzaVisualManager::OnDrawCaptionText(CDC* pDC, CRuzaDockingControlBar*, BO
     pDC->DrawText(text, rect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
 }
 
+namespace {
+// White on the active caption, as the look asks; our own choice: black
+// where the system's active caption is light and white would not show.
+int ActiveCaptionGlyph() {
+    return CRuzaMenuGlyphImages::StateFromColor(GetGlobalData().colorActiveCaption, TRUE) == kGlyphBlack
+               ? kGlyphBlack
+               : kGlyphWhite;
+}
+}  // namespace
+
 void CRuzaVisualManager::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* button, BOOL active, BOOL horizontal,
                                              BOOL maximized, BOOL disabled, int glyph) {
     if (button == NULL) {
@@ -79,10 +89,13 @@ void CRuzaVisualManager::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* butto
     }
     int state = kGlyphGrey;
     if (!disabled) {
-        // A colour of its own picks the glyph that contrasts with it (the
-        // look's rule: the colour is taken as a background).
-        state = button->GetTextColor() == kNoColor ? (active ? kGlyphWhite : kGlyphBlack)
-                                                     : CRuzaMenuGlyphImages::StateFromColor(button->GetTextColor());
+        // A colour of its own is the caption text's: the glyph takes its
+        // shade, as the text reads on the caption. (Taken as a background,
+        // the look's rule, it gave white glyphs beside dark text on light
+        // captions.)
+        state = button->GetTextColor() == kNoColor
+                    ? (active ? ActiveCaptionGlyph() : kGlyphBlack)
+                    : CRuzaMenuGlyphImages::StateFromColor(button->GetTextColor(), FALSE);
     }
     if (glyph >= 0) {
         DrawGlyph(pDC, glyph, rectGlyph, state);

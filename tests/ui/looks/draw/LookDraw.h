@@ -119,6 +119,11 @@ protected:
     LookProbe* Load(int style = 0);
     // The 2010 look's probe with a style of ours: 0 blue, 1 silver, 2 black.
     LookProbe2010* Load2010(int style);
+    // One of the seven Office styles, as the active look.
+    CRuzaVisualManager* LoadOffice(const OfficeStyle& s) {
+        return s.is2010 ? static_cast<CRuzaVisualManager*>(Load2010(s.style))
+                        : static_cast<CRuzaVisualManager*>(Load(s.style));
+    }
 
     LookProbe* look = nullptr;
     int m_savedBits = 32;

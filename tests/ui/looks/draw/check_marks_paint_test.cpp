@@ -31,8 +31,7 @@ class CheckMarksPaintTest : public LookDrawTest {};
 TEST_F(CheckMarksPaintTest, CheckedIndeterminateAndOnShowTheirMarkInEveryOfficeStyle) {
     for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
         SCOPED_TRACE(s.name);
-        CRuzaVisualManager* drawn = s.is2010 ? static_cast<CRuzaVisualManager*>(Load2010(s.style))
-                                             : static_cast<CRuzaVisualManager*>(Load(s.style));
+        CRuzaVisualManager* drawn = LoadOffice(s);
         ASSERT_NE(drawn, nullptr);
         DrawCanvas canvas;
         for (int state = 0; state < 3; ++state)
