@@ -99,7 +99,7 @@ TEST_F(ScanTest, AStopEndsTheScan) {
 TEST_F(ScanTest, AStopExaminesExactlyThePositionsBeforeIt) {
     // A callback that asks to stop at position b: a keyword at b - 1 is
     // found, one at b is not, wherever b falls in the block (45 bytes: the
-    // calls go eight at a time, then one at a time).
+    // calls go sixteen at a time, then one at a time).
     auto pagesWhenStoppedAt = [&](size_t keyword, long position) {
         std::string s = Padding(45);
         s.replace(keyword, 5, "/Page");
