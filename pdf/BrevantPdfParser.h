@@ -268,6 +268,8 @@ private:
     BOOL m_bWinnersKnown = FALSE;
 
     UINT ReadSource(DWORD pos, BYTE* buffer, UINT count);
+    // Reads from the file itself, without the blocks kept in memory.
+    UINT ReadSourceAt(DWORD pos, BYTE* buffer, UINT count);
     const BYTE* CachedSource(DWORD pos, UINT count, UINT& n);
     // Calls the callback at each of the first count positions of a block
     // and records the keywords that begin at those examined before any

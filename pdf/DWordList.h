@@ -90,7 +90,7 @@ public:
     }
 
 private:
-    static const size_t kChunkBits = 10;
+    static const size_t kChunkBits = 8;
     static const size_t kChunk = (size_t)1 << kChunkBits;
     static const size_t kChunkMask = kChunk - 1;
     static const size_t kNone = ~(size_t)0;

@@ -63,13 +63,13 @@ void CBrevantPdfParser::ScanKeywords() {
         if (StopRequested()) return;
         // A block after the first begins with the last 12 bytes of the one
         // before; the rest follows them in the file, where the last read
-        // ended (no seek: a system call costs as much as 6 KB of reading).
+        // ended.
         UINT n = 0;
         if (blockStart == 0) {
-            n = ReadSource(0, buffer, kBlockSize);
+            n = ReadSourceAt(0, buffer, kBlockSize);
         } else {
             memmove(buffer, buffer + previous - 12, 12);
-            n = 12 + m_fileSource.Read(buffer + 12, kBlockSize - 12);
+            n = 12 + ReadSourceAt(blockStart + 12, buffer + 12, kBlockSize - 12);
         }
         previous = n;
         // A file that shrank under us has nothing more to give.

@@ -22,14 +22,16 @@ TEST(DWordListTest, KeepsEveryValue) {
         const char* name;
         V values;
     };
-    V rising, wide, falling, blocks;
+    V rising, wide, wider, falling, blocks;
     for (DWORD i = 0; i < 3000; ++i) rising.push_back(1000 + i * 21);
-    for (DWORD i = 0; i < 3000; ++i) wide.push_back(i * 100);  // leaves the 16-bit range in each block
+    for (DWORD i = 0; i < 3000; ++i) wide.push_back(i * 100);  // 300,000 apart from first to last
+    for (DWORD i = 0; i < 3000; ++i) wider.push_back(i * 70000);  // each step leaves the 16-bit range
     for (DWORD i = 0; i < 3000; ++i) falling.push_back(0xFFFFFFFFu - i);
     for (DWORD i = 0; i < 3000; ++i) blocks.push_back(i % 1024 == 1023 ? 0x80000000u + i : i);
     const Case cases[] = {
         {"rising", rising},
         {"wide", wide},
+        {"wider", wider},
         {"falling", falling},
         {"one wide entry per block", blocks},
         {"small first value", V({7, 0, 65535, 65536, 0xFFFFFFFFu})},
