@@ -135,7 +135,13 @@ CBrevantPdfParser::CBrevantPdfParser()
       m_nOwnLength(0),
       m_nTargetPos(0),
       m_nOrphanNode(0),
-      m_nPairLimit(kMaxObjectNumber) {}
+      m_nPairLimit(kMaxObjectNumber) {
+    // The scan's positions: filled in one pass and emptied together after
+    // step 2, the most memory a run takes fresh.
+    for (CDWordList* list :
+         {&m_listObjPos, &m_listEndobjEnd, &m_listPagePos, &m_listPagesPos, &m_listEndstreamPos, &m_listCatalogPos})
+        list->UseBlockPool(true);
+}
 
 CBrevantPdfParser::~CBrevantPdfParser() {
     // Bytes still held for the target are written before it is closed.
