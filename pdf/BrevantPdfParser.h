@@ -268,9 +268,13 @@ private:
     BOOL m_bWinnersKnown = FALSE;
 
     UINT ReadSource(DWORD pos, BYTE* buffer, UINT count);
+    // Reads from the file itself, without the blocks kept in memory.
+    UINT ReadSourceAt(DWORD pos, BYTE* buffer, UINT count);
     const BYTE* CachedSource(DWORD pos, UINT count, UINT& n);
-    // Records the keywords that begin at the first count bytes of a block.
-    void MatchKeywords(const BYTE* buffer, int count, DWORD blockStart);
+    // Calls the callback at each of the first count positions of a block
+    // and records the keywords that begin at those examined before any
+    // stop: the number examined.
+    int ExaminePositions(const BYTE* buffer, int count, DWORD blockStart);
     void MatchAt(const BYTE* bytes, DWORD pos);
     void WriteBytes(const void* data, UINT count);
     DWORD TargetPosition();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/collections.h"
+#include "pdf/BlockPool.h"
 #include "pdf/PackedBlock.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ public:
         const size_t index = m_size;
         if ((index & kChunkMask) == 0) {
             m_chunks.emplace_back();
-            m_chunks.back().Allocate(value);
+            m_chunks.back().Allocate(value, m_pooled);
         }
         Set(index, value);
         ++m_size;
@@ -63,9 +64,37 @@ public:
     static POSITION PositionOfIndex(size_t index) { return ToPosition(index); }
     BOOL HasHoles() const { return m_count != m_size; }
 
+    // Blocks added from now on come from the engine's block pool (huge
+    // pages where the kernel gives them) rather than the heap: for big lists
+    // that are filled once and emptied together.
+    void UseBlockPool(bool pooled) { m_pooled = pooled; }
+
     // Moves on every change of the list: lookups built from it compare it
     // to tell whether they are still in step.
     DWORD GetVersion() const { return m_version; }
+
+    // Whether the values rise or stay, in list order.
+    bool IsAscending() const {
+        DWORD previous = 0;
+        if (HasHoles()) {
+            for (POSITION pos = GetHeadPosition(); pos != NULL;) {
+                const DWORD value = GetNext(pos);
+                if (value < previous) return false;
+                previous = value;
+            }
+            return true;
+        }
+        for (size_t c = 0; c < m_chunks.size(); ++c) {
+            const size_t n = c + 1 < m_chunks.size() ? kChunk : m_size - c * kChunk;
+            const Chunk& chunk = m_chunks[c];
+            for (size_t i = 0; i < n; ++i) {
+                const DWORD value = chunk.Get(i);
+                if (value < previous) return false;
+                previous = value;
+            }
+        }
+        return true;
+    }
 
     DWORD GetTail() const {
         const size_t index = PreviousLive(m_size);
@@ -90,12 +119,12 @@ public:
     }
 
 private:
-    static const size_t kChunkBits = 10;
+    static const size_t kChunkBits = 8;
     static const size_t kChunk = (size_t)1 << kChunkBits;
     static const size_t kChunkMask = kChunk - 1;
     static const size_t kNone = ~(size_t)0;
 
-    typedef BrevantPdf::PackedBlock<kChunkBits, false> Chunk;
+    typedef BrevantPdf::PackedBlock<kChunkBits, false, BrevantPdf::PooledArray> Chunk;
 
     static POSITION ToPosition(size_t index) {
         return index == kNone ? (POSITION) nullptr : (POSITION)(uintptr_t)(index + 1);
@@ -103,7 +132,7 @@ private:
     static size_t ToIndex(POSITION pos) { return (size_t)(uintptr_t)pos - 1; }
 
     DWORD At(size_t index) const { return m_chunks[index >> kChunkBits].Get(index & kChunkMask); }
-    void Set(size_t index, DWORD value) { m_chunks[index >> kChunkBits].Set(index & kChunkMask, value); }
+    void Set(size_t index, DWORD value) { m_chunks[index >> kChunkBits].Set(index & kChunkMask, value, m_pooled); }
     bool IsRemoved(size_t index) const {
         return !m_removed.empty() && ((m_removed[index >> 6] >> (index & 63)) & 1) != 0;
     }
@@ -123,4 +152,5 @@ private:
     size_t m_size = 0;                 // entries added, holes included
     size_t m_count = 0;                // entries in the list
     DWORD m_version = 0;
+    bool m_pooled = false;
 };

@@ -207,7 +207,7 @@ private:
         // The ranks of a block lie within kBlock of each other: it is
         // narrow afterwards.
         void Renumber(DWORD& rank) {
-            std::unique_ptr<uint16_t[]> ranks(new uint16_t[kBlock]());
+            decltype(narrow) ranks(NarrowArray::New());
             const DWORD first = rank;
             for (size_t i = 0; i < kBlock; ++i)
                 if (Get(i) != 0) ranks[i] = (uint16_t)(++rank - first);

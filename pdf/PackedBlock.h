@@ -13,34 +13,44 @@
 
 namespace BrevantPdf {
 
-template <size_t kBits, bool kZeroIsEmpty>
+// Zeroed arrays from the heap.
+template <typename T, size_t kCount>
+struct HeapArray {
+    static T* New(bool = false) { return new T[kCount](); }
+    void operator()(T* p) const { delete[] p; }
+};
+
+template <size_t kBits, bool kZeroIsEmpty, template <typename, size_t> class Memory = HeapArray>
 struct PackedBlock {
     static const size_t kSize = (size_t)1 << kBits;
     // Room below the first value for values that fall slowly.
     static const DWORD kSlack = 4096;
+    typedef Memory<uint16_t, kSize> NarrowArray;
+    typedef Memory<DWORD, kSize> WideArray;
 
     DWORD base = 0;
-    std::unique_ptr<uint16_t[]> narrow;
-    std::unique_ptr<DWORD[]> wide;
+    std::unique_ptr<uint16_t[], NarrowArray> narrow;
+    std::unique_ptr<DWORD[], WideArray> wide;
 
     bool Allocated() const { return narrow || wide; }
-    // Narrow, every slot at distance 0.
-    void Allocate(DWORD first) {
+    // Narrow, every slot at distance 0; pooled: the memory comes from the
+    // engine's block pool (the widened block's too).
+    void Allocate(DWORD first, bool pooled = false) {
         base = first > kSlack ? first - kSlack : 0;
-        narrow.reset(new uint16_t[kSize]());
+        narrow.reset(NarrowArray::New(pooled));
     }
     DWORD Get(size_t i) const {
         if (narrow) return kZeroIsEmpty && narrow[i] == 0 ? 0 : base + narrow[i];
         return wide[i];
     }
-    void Set(size_t i, DWORD value) {
+    void Set(size_t i, DWORD value, bool pooled = false) {
         if (narrow) {
             const DWORD lowest = kZeroIsEmpty ? base + 1 : base;
             if (value >= lowest && value - base <= 0xFFFF) {
                 narrow[i] = (uint16_t)(value - base);
                 return;
             }
-            std::unique_ptr<DWORD[]> whole(new DWORD[kSize]);
+            std::unique_ptr<DWORD[], WideArray> whole(WideArray::New(pooled));
             for (size_t k = 0; k < kSize; ++k) whole[k] = Get(k);
             wide = std::move(whole);
             narrow.reset();

@@ -237,10 +237,17 @@ int main(int argc, char** argv) {
                 printf("; mutool clean failed or is missing");
         }
         if (floor && !floorRuns.empty()) {
-            std::vector<double> es, fs;
-            for (const Measure& m : engineRuns) es.push_back(m.seconds);
-            for (const Measure& m : floorRuns) fs.push_back(m.seconds);
-            printf("; floor median %.3f s, RepairFile/floor %.2f", Median(fs), Median(es) / Median(fs));
+            std::vector<double> es, fs, ecpu, fcpu;
+            for (const Measure& m : engineRuns) {
+                es.push_back(m.seconds);
+                ecpu.push_back(m.cpuSeconds);
+            }
+            for (const Measure& m : floorRuns) {
+                fs.push_back(m.seconds);
+                fcpu.push_back(m.cpuSeconds);
+            }
+            printf("; floor median %.3f s (cpu %.3f s), RepairFile/floor %.2f (cpu %.2f)", Median(fs), Median(fcpu),
+                   Median(es) / Median(fs), Median(ecpu) / Median(fcpu));
         }
         if (previousBytes > 0)
             printf("; time x%.2f (cpu x%.2f) for size x%.2f", engine.seconds / previousSeconds,

@@ -6,8 +6,10 @@
 #include "core/path.h"
 #include "ui/grid/RuzaGridItem.h"
 
+#include <cerrno>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -133,7 +135,13 @@ CBrevantPdfParser::CBrevantPdfParser()
       m_nOwnLength(0),
       m_nTargetPos(0),
       m_nOrphanNode(0),
-      m_nPairLimit(kMaxObjectNumber) {}
+      m_nPairLimit(kMaxObjectNumber) {
+    // The scan's positions: filled in one pass and emptied together after
+    // step 2, the most memory a run takes fresh.
+    for (CDWordList* list :
+         {&m_listObjPos, &m_listEndobjEnd, &m_listPagePos, &m_listPagesPos, &m_listEndstreamPos, &m_listCatalogPos})
+        list->UseBlockPool(true);
+}
 
 CBrevantPdfParser::~CBrevantPdfParser() {
     // Bytes still held for the target are written before it is closed.
@@ -161,13 +169,30 @@ BYTE* CBrevantPdfParser::Buffer() {
     return m_buffer.data();
 }
 
-UINT CBrevantPdfParser::ReadSource(DWORD pos, BYTE* buffer, UINT count) {
-    // Whole blocks go straight to the caller; smaller reads through the
-    // block kept in memory.
-    if (count >= kBlockSize) {
+UINT CBrevantPdfParser::ReadSourceAt(DWORD pos, BYTE* buffer, UINT count) {
+    // The run reads only a regular file: each read names its position (no
+    // seek before it) and nothing asks after every read what kind of file
+    // it is. A failure is the file class's exception, as its own reads give.
+    const int fd = TavFileDescriptor(m_fileSource.m_hFile);
+    if (fd < 0) {
         m_fileSource.Seek((LONGLONG)pos, CFile::begin);
         return m_fileSource.Read(buffer, count);
     }
+    UINT total = 0;
+    while (total < count) {
+        const ssize_t n = pread(fd, buffer + total, count - total, (off_t)pos + total);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) CFileException::ThrowOsError((LONG)TavErrorFromErrno(errno), m_fileSource.GetFilePath());
+        if (n == 0) break;
+        total += (UINT)n;
+    }
+    return total;
+}
+
+UINT CBrevantPdfParser::ReadSource(DWORD pos, BYTE* buffer, UINT count) {
+    // Whole blocks go straight to the caller; smaller reads through the
+    // block kept in memory.
+    if (count >= kBlockSize) return ReadSourceAt(pos, buffer, count);
     UINT n = 0;
     const BYTE* bytes = CachedSource(pos, count, n);
     if (n > 0) memcpy(buffer, bytes, n);
@@ -204,10 +229,7 @@ const BYTE* CBrevantPdfParser::CachedSource(DWORD pos, UINT count, UINT& n) {
         block->length = 0;
         block->start = start;
         UINT got = 0;
-        if (kept < kSourceBlockSize) {
-            m_fileSource.Seek((LONGLONG)start + kept, CFile::begin);
-            got = m_fileSource.Read(block->bytes.data() + kept, kSourceBlockSize - kept);
-        }
+        if (kept < kSourceBlockSize) got = ReadSourceAt(start + kept, block->bytes.data() + kept, kSourceBlockSize - kept);
         block->length = kept + got;
     }
     block->lastUse = ++m_nSourceUses;

@@ -11,17 +11,6 @@ using namespace BrevantPdf;
 
 namespace {
 
-bool IsAscending(const CDWordList& list) {
-    POSITION pos = list.GetHeadPosition();
-    DWORD previous = 0;
-    while (pos != NULL) {
-        const DWORD value = list.GetNext(pos);
-        if (value < previous) return false;
-        previous = value;
-    }
-    return true;
-}
-
 // Answers "the first entry greater than x" for a position list. Step 1 files
 // positions in ascending order and the markers are met in that order, so a
 // cursor that only moves forward does it; lists filled otherwise are
@@ -119,9 +108,9 @@ bool NumberBit(const std::vector<uint64_t>& bits, DWORD number) {
 }  // namespace
 
 BOOL CBrevantPdfParser::CollectObjects() {
-    const bool inOrder = IsAscending(m_listObjPos) && IsAscending(m_listEndobjEnd) &&
-                         IsAscending(m_listPagePos) && IsAscending(m_listPagesPos) &&
-                         IsAscending(m_listEndstreamPos) && IsAscending(m_listCatalogPos);
+    const bool inOrder = m_listObjPos.IsAscending() && m_listEndobjEnd.IsAscending() &&
+                         m_listPagePos.IsAscending() && m_listPagesPos.IsAscending() &&
+                         m_listEndstreamPos.IsAscending() && m_listCatalogPos.IsAscending();
     Successor endobjEnd(m_listEndobjEnd, inOrder), pagePos(m_listPagePos, inOrder),
         pagesPos(m_listPagesPos, inOrder), endstreamPos(m_listEndstreamPos, inOrder),
         catalogPos(m_listCatalogPos, inOrder);
@@ -163,9 +152,17 @@ BOOL CBrevantPdfParser::CollectObjects() {
         return false;
     };
 
+    // The percentage k * 100 / markers is worked out only at the counts
+    // where it changes (most markers lie in the data of streams and cost
+    // little else).
+    ULONGLONG nextPercentAt = 1;
     POSITION next = m_listObjPos.GetHeadPosition();
     for (size_t k = 0; k < markers && next != NULL; ++k) {
-        if (k > 0) ReportProgress((int)((ULONGLONG)k * 100 / markers), lastWritten);
+        if (k >= nextPercentAt) {
+            const int percent = (int)((ULONGLONG)k * 100 / markers);
+            ReportProgress(percent, lastWritten);
+            nextPercentAt = ((ULONGLONG)(percent + 1) * markers + 99) / 100;
+        }
         if (StopRequested() || m_bTargetTooLong) {
             ReleaseStepTwoLookups();
             return TRUE;

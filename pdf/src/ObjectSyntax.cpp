@@ -33,12 +33,30 @@ struct SyntaxToken {
     bool afterZeros = false;  // a run of NULs came before it
 };
 
-inline bool SynWhite(BYTE c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
-inline bool SynDelimiter(BYTE c) {
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
-           c == '/' || c == '%';
-}
-inline bool SynRegular(BYTE c) { return !SynWhite(c) && !SynDelimiter(c); }
+// What a byte is, looked up rather than compared: white space, a
+// delimiter, a control byte (below the blank or 127) or a byte above 127.
+enum : BYTE { kClassWhite = 1, kClassDelimiter = 2, kClassControl = 4, kClassHigh = 8 };
+struct ByteClasses {
+    BYTE of[256];
+    constexpr ByteClasses() : of() {
+        for (int c = 0; c < 256; ++c) {
+            BYTE k = 0;
+            if (c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32)
+                k = kClassWhite;
+            else if (c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
+                     c == '/' || c == '%')
+                k = kClassDelimiter;
+            else if (c < 33 || c == 127)
+                k = kClassControl;
+            else if (c > 127)
+                k = kClassHigh;
+            of[c] = k;
+        }
+    }
+};
+constexpr ByteClasses kByteClasses;
+inline bool SynWhite(BYTE c) { return kByteClasses.of[c] == kClassWhite; }
+inline bool SynRegular(BYTE c) { return (kByteClasses.of[c] & (kClassWhite | kClassDelimiter)) == 0; }
 inline bool SynHexDigit(BYTE c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -93,10 +111,8 @@ public:
         const BYTE c = m_b[m_i];
         int j = m_i + 1;
         if (c == '/') {
-            while (j < m_n && SynRegular(m_b[j])) ++j;
-            t.kind = kSynName;
-            for (int k = m_i + 1; k < j; ++k)
-                if (m_b[k] < 33 || m_b[k] == 127) t.kind = kSynJunk;
+            const BYTE seen = RegularRun(j);
+            t.kind = (seen & kClassControl) != 0 ? kSynJunk : kSynName;
         } else if (c == '(') {
             int nesting = 1;
             for (; j < m_n && nesting > 0; ++j) {
@@ -128,11 +144,10 @@ public:
         } else if (c == ']') {
             t.kind = kSynArrayClose;
         } else if (SynRegular(c)) {
-            while (j < m_n && SynRegular(m_b[j])) ++j;
+            const BYTE seen = RegularRun(j) | kByteClasses.of[c];
             const int number = NumberKind(m_b + m_i, j - m_i);
             t.kind = number == 1 ? kSynInteger : number == 2 ? kSynReal : kSynWord;
-            for (int k = m_i; k < j && t.kind == kSynWord; ++k)
-                if (m_b[k] < 33 || m_b[k] > 126) t.kind = kSynJunk;
+            if (t.kind == kSynWord && (seen & (kClassControl | kClassHigh)) != 0) t.kind = kSynJunk;
         } else {
             t.kind = kSynJunk;  // ')', '{', '}' or a lone '>'
         }
@@ -168,6 +183,17 @@ public:
             m_clean = false;
             if (u.kind == kSynWord && Text(u) == "obj" && facts) facts->holdsHeader = true;
         }
+    }
+
+    // Moves j past the regular bytes from it: the classes met among them.
+    BYTE RegularRun(int& j) const {
+        BYTE seen = 0;
+        for (; j < m_n; ++j) {
+            const BYTE k = kByteClasses.of[m_b[j]];
+            if ((k & (kClassWhite | kClassDelimiter)) != 0) break;
+            seen |= k;
+        }
+        return seen;
     }
 
     bool Clean() const { return m_clean; }

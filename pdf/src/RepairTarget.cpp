@@ -61,6 +61,17 @@ BOOL CRepairTarget::Create(CFile& file, const struct stat& source) {
 
 BOOL CRepairTarget::Commit() {
     if (!m_createdWork) return FALSE;
+    // The empty file that held the name goes first: a file system may write
+    // out a whole file that is renamed over another before the rename
+    // returns. Should another file have taken the name meanwhile, it is
+    // replaced as before.
+    if (m_createdTarget && ::DeleteFileW(m_target)) {
+        m_createdTarget = false;
+        if (::MoveFileExW(m_work, m_target, 0)) {
+            m_createdWork = false;
+            return TRUE;
+        }
+    }
     if (!::MoveFileExW(m_work, m_target, MOVEFILE_REPLACE_EXISTING)) {
         Discard();
         return FALSE;

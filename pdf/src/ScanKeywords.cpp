@@ -11,25 +11,34 @@ using namespace BrevantPdf;
 
 namespace {
 
-// Calls the callback once for each of count positions, in order, and stops
-// at the first call that asks to stop: returns its position, or count. Eight
-// calls go in a row before the loop's own test: the loop costs about a
-// third of the time of the calls otherwise.
-int CallAtEveryPosition(RepairCallback callback, LPVOID user, int count) {
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        if ((BYTE)callback(user, 0) != 0) return i;
-        if ((BYTE)callback(user, 0) != 0) return i + 1;
-        if ((BYTE)callback(user, 0) != 0) return i + 2;
-        if ((BYTE)callback(user, 0) != 0) return i + 3;
-        if ((BYTE)callback(user, 0) != 0) return i + 4;
-        if ((BYTE)callback(user, 0) != 0) return i + 5;
-        if ((BYTE)callback(user, 0) != 0) return i + 6;
-        if ((BYTE)callback(user, 0) != 0) return i + 7;
-    }
-    for (; i < count; ++i)
-        if ((BYTE)callback(user, 0) != 0) return i;
-    return count;
+#ifdef __SSE2__
+// The positions among the sixteen from bytes where a keyword may start, one
+// bit each: "en", white space and "o", or "/" and one of "PCEI" (bytes up to
+// the blank stand for white space). Reads 17 bytes.
+inline unsigned KeywordCandidates(const BYTE* bytes) {
+    const __m128i e = _mm_set1_epi8('e'), n = _mm_set1_epi8('n'), blank = _mm_set1_epi8(' '),
+                  o = _mm_set1_epi8('o'), slash = _mm_set1_epi8('/'), P = _mm_set1_epi8('P'),
+                  C = _mm_set1_epi8('C'), E = _mm_set1_epi8('E'), I = _mm_set1_epi8('I');
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
+    const __m128i names = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, P), _mm_cmpeq_epi8(next, C)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(next, E), _mm_cmpeq_epi8(next, I)));
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, e), _mm_cmpeq_epi8(next, n)),
+                     _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, blank), blank), _mm_cmpeq_epi8(next, o))),
+        _mm_and_si128(_mm_cmpeq_epi8(v, slash), names));
+    return (unsigned)_mm_movemask_epi8(hits);
+}
+#endif
+
+// Calls the callback once for each of sixteen positions, in order, and stops
+// at the first call that asks to stop: returns its index, or 16. The calls go
+// in a row, without a loop's own test between them.
+inline int CallSixteenTimes(RepairCallback callback, LPVOID user) {
+#pragma GCC unroll 16
+    for (int k = 0; k < 16; ++k)
+        if ((BYTE)callback(user, 0) != 0) return k;
+    return 16;
 }
 
 }  // namespace
@@ -54,13 +63,13 @@ void CBrevantPdfParser::ScanKeywords() {
         if (StopRequested()) return;
         // A block after the first begins with the last 12 bytes of the one
         // before; the rest follows them in the file, where the last read
-        // ended (no seek: a system call costs as much as 6 KB of reading).
+        // ended.
         UINT n = 0;
         if (blockStart == 0) {
-            n = ReadSource(0, buffer, kBlockSize);
+            n = ReadSourceAt(0, buffer, kBlockSize);
         } else {
             memmove(buffer, buffer + previous - 12, 12);
-            n = 12 + m_fileSource.Read(buffer + 12, kBlockSize - 12);
+            n = 12 + ReadSourceAt(blockStart + 12, buffer + 12, kBlockSize - 12);
         }
         previous = n;
         // A file that shrank under us has nothing more to give.
@@ -70,53 +79,40 @@ void CBrevantPdfParser::ScanKeywords() {
         const bool final = (ULONGLONG)blockStart + n >= m_nSourceLength || n <= 12;
         if (final) memset(buffer + n, 0, 16);
 
-        // The callback first, at every position of the block, then the
-        // keywords at the positions examined before any stop.
-        const RepairCallback callback = m_pfnCallback;
-        const LPVOID user = m_pCallbackUser;
         const int limit = final ? (int)n : (int)n - 12;
-        int examined = limit;
-        if (callback != NULL) {
-            const int stop = CallAtEveryPosition(callback, user, limit);
-            if (stop < limit) {
-                m_bStopped = TRUE;
-                examined = stop;
-            }
-        }
-        MatchKeywords(buffer, examined, blockStart);
+        if (ExaminePositions(buffer, limit, blockStart) < limit) m_bStopped = TRUE;
         if (final) return;
         blockStart = blockStart + n - 12;
     }
 }
 
-void CBrevantPdfParser::MatchKeywords(const BYTE* buffer, int count, DWORD blockStart) {
-    // A keyword starts with "en", white space and "o", or "/" and one of
-    // "PCEI" (bytes up to the blank stand for white space): sixteen
-    // positions at a time, those pairs are found by comparing them all at
-    // once (the block holds 16 readable bytes past its end).
+int CBrevantPdfParser::ExaminePositions(const BYTE* buffer, int count, DWORD blockStart) {
+    // Sixteen positions at a time: their candidates are found by comparing
+    // them all at once (the block holds 16 readable bytes past its end),
+    // then the callback is called for each, then the candidates examined
+    // before any stop are matched. The compares run while the processor
+    // waits on the calls.
+    const RepairCallback callback = m_pfnCallback;
+    const LPVOID user = m_pCallbackUser;
     int i = 0;
 #ifdef __SSE2__
-    const __m128i e = _mm_set1_epi8('e'), n = _mm_set1_epi8('n'), blank = _mm_set1_epi8(' '),
-                  o = _mm_set1_epi8('o'), slash = _mm_set1_epi8('/'), P = _mm_set1_epi8('P'),
-                  C = _mm_set1_epi8('C'), E = _mm_set1_epi8('E'), I = _mm_set1_epi8('I');
     for (; i + 16 <= count; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i + 1));
-        const __m128i names = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, P), _mm_cmpeq_epi8(next, C)),
-                                           _mm_or_si128(_mm_cmpeq_epi8(next, E), _mm_cmpeq_epi8(next, I)));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, e), _mm_cmpeq_epi8(next, n)),
-                         _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, blank), blank), _mm_cmpeq_epi8(next, o))),
-            _mm_and_si128(_mm_cmpeq_epi8(v, slash), names));
-        unsigned mask = (unsigned)_mm_movemask_epi8(hits);
+        unsigned mask = KeywordCandidates(buffer + i);
+        const int called = callback != NULL ? CallSixteenTimes(callback, user) : 16;
+        if (called < 16) mask &= (1u << called) - 1;
         while (mask != 0) {
             const int bit = __builtin_ctz(mask);
             MatchAt(buffer + i + bit, blockStart + (DWORD)(i + bit));
             mask &= mask - 1;
         }
+        if (called < 16) return i + called;
     }
 #endif
-    for (; i < count; ++i) MatchAt(buffer + i, blockStart + (DWORD)i);
+    for (; i < count; ++i) {
+        if (callback != NULL && (BYTE)callback(user, 0) != 0) return i;
+        MatchAt(buffer + i, blockStart + (DWORD)i);
+    }
+    return count;
 }
 
 void CBrevantPdfParser::MatchAt(const BYTE* b, DWORD pos) {

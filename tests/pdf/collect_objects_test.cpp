@@ -228,3 +228,32 @@ TEST_F(CollectTest, ObjectsAreWrittenWithTheirEnds) {
         EXPECT_EQ(Target(), c.copied) << c.source;
     }
 }
+
+TEST_F(CollectTest, ProgressFollowsTheMarkers) {
+    // At the call for marker k the item shows k * 100 / markers (written
+    // once it differs from 0): for few markers, and for more than 100.
+    for (int markers : {7, 100, 333}) {
+        std::string source = "%PDF-1.4\n";
+        for (int i = 1; i <= markers; ++i) source += std::to_string(i) + " 0 obj (x) endobj\n";
+        source += "\n% padding padding\n";
+        OpenParser open(m_dir, source);
+        open.parser.ScanKeywords();
+        ASSERT_EQ(open.parser.m_listObjPos.GetCount(), markers);
+        CRuzaGridItem progress(PdfGen::IntegerZero());
+        struct Seen {
+            CRuzaGridItem* item;
+            std::vector<long> values;
+            static BOOLEAN Callback(LPVOID user, int) {
+                Seen* s = static_cast<Seen*>(user);
+                s->values.push_back(s->item->GetValue().lVal);
+                return 0;
+            }
+        } seen{&progress, {}};
+        open.parser.m_pProgressItem = &progress;
+        open.parser.m_pfnCallback = &Seen::Callback;
+        open.parser.m_pCallbackUser = &seen;
+        open.parser.CollectObjects();
+        ASSERT_GE(seen.values.size(), (size_t)markers) << markers;
+        for (int k = 0; k < markers; ++k) EXPECT_EQ(seen.values[(size_t)k], (long)k * 100 / markers) << markers << " " << k;
+    }
+}

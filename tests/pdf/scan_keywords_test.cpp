@@ -1,6 +1,10 @@
 // Step 1: which keyword positions the scan records.
 #include "PdfTestSupport.h"
 
+#include "core/fs.h"
+
+#include <fcntl.h>
+
 using namespace PdfTest;
 
 namespace {
@@ -99,7 +103,7 @@ TEST_F(ScanTest, AStopEndsTheScan) {
 TEST_F(ScanTest, AStopExaminesExactlyThePositionsBeforeIt) {
     // A callback that asks to stop at position b: a keyword at b - 1 is
     // found, one at b is not, wherever b falls in the block (45 bytes: the
-    // calls go eight at a time, then one at a time).
+    // calls go sixteen at a time, then one at a time).
     auto pagesWhenStoppedAt = [&](size_t keyword, long position) {
         std::string s = Padding(45);
         s.replace(keyword, 5, "/Page");
@@ -167,4 +171,25 @@ TEST_F(ScanTest, ObjIsAKeywordOnlyBeforeWhiteSpaceOrADelimiter) {
               std::vector<DWORD>({(DWORD)s.find(" obj("), (DWORD)s.find(" obj/"), (DWORD)s.find(" obj\r"),
                                   (DWORD)s.find(" obj<")}));
     EXPECT_EQ(Values(open.parser.m_listEndstreamPos), std::vector<DWORD>({(DWORD)s.find("endstream")}));
+}
+
+TEST_F(ScanTest, AReadErrorIsTheFileClassesException) {
+    // The source's descriptor made to name a folder: the read fails, and the
+    // failure leaves the step as the file class's own reads report it.
+    OpenParser open(m_dir, Padding(100000));
+    const int fd = TavFileDescriptor(open.parser.m_fileSource.m_hFile);
+    const int folder = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(dup2(folder, fd), fd);
+    close(folder);
+    bool thrown = false;
+    try {
+        open.parser.ScanKeywords();
+    } catch (CFileException* e) {
+        thrown = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_TRUE(open.parser.m_listEndobjEnd.IsEmpty());
 }
