@@ -435,8 +435,41 @@ def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None):
             "row_colours": row_colours}
 
 
-def C(role):
-    return {"kind": "colour", "role": role}
+def C(role, on=None, ratio=4.5):
+    """A colour of the palette; with `on`, the palette role it is drawn
+    on, and it is darkened or lightened until it reads there (`ratio`)."""
+    return {"kind": "colour", "role": role, "on": on, "ratio": ratio}
+
+
+def luminance(c):
+    def channel(v):
+        v /= 255.0
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in c)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def readable(text, back, ratio):
+    """The text colour, moved toward black or white (the one that stands
+    out more from the back) until it stands out by the ratio."""
+    extreme = BLACK if contrast(BLACK, back) >= contrast(WHITE, back) else WHITE
+    for step in range(21):
+        colour = mix(text, extreme, step / 20.0)
+        if contrast(colour, back) >= ratio:
+            return colour
+    return extreme
+
+
+def colour_of(pal, value):
+    colour = pal[value["role"]]
+    if value.get("on") is not None:
+        colour = readable(colour, pal[value["on"]], value["ratio"])
+    return colour
 
 
 def P(base, w, h, corners=(2, 2, 2, 2), states=1):
@@ -462,6 +495,9 @@ def S(w, h):
 
 # The fills of check boxes and radio buttons, a group of four per check state.
 CHECK_FILLS = ["light", "hot", "pressed", "face"]
+
+# The fills of push buttons by state.
+PUSH_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "lighter", "checked_light"]
 
 # Renderer state counts: the highest image index the drawing uses, plus one.
 BUTTON_STATES = 6
@@ -528,7 +564,7 @@ def layout():
         ("HighlightGradientLight", C("hot_light")), ("HighlightDnGradientDark", C("pressed")),
         ("HighlightDnGradientLight", C("pressed_light")), ("HighlightCheckedGradientDark", C("checked")),
         ("HighlightCheckedGradientLight", C("checked_light")), ("PressedButtonBorder", C("dark")),
-        ("Highlight", C("hot")), ("HighlightText", C("text")), ("MenuShadowColor", C("shadow")),
+        ("Highlight", C("hot")), ("HighlightText", C("text", on="hot")), ("MenuShadowColor", C("shadow")),
         ("DlgBackColor", C("lighter")), ("DlgButtonsAreaColor", C("light")), ("TOOLTIP", tooltip),
     ]
     mainwnd = [
@@ -641,6 +677,9 @@ def layout():
         ("SCROLL_BUTTON", R("TASKPANE_SCROLL_BTN", 12, 12, (2, 2, 2, 2), 3)),
     ]
 
+    # Tabs are light, accent or white fills in every style (the active
+    # one of a slanted or notebook tab is the window's white): their texts
+    # are the ribbon buttons' dark ones.
     def tab_kind(base, flat):
         values = [("BUTTON", R(base, 16, 16, (4, 4, 4, 1), 4))]
         values += [(n, C(r)) for n, r in (("Face", "lighter"), ("Black", "dark"), ("Dark", "shadow"),
@@ -648,10 +687,12 @@ def layout():
         if flat:
             values += [("BorderInnerNormal", C("light")), ("BorderInnerActive", C("window")),
                        ("BorderOuterNormal", C("shadow")), ("BorderOuterActive", C("border"))]
-        values += [("TextActive", C("text_hot")), ("TextInactive", C("text")), ("TextHighlighted", C("text_hot"))]
+        values += [("TextActive", C("ribbon_text_hot")), ("TextInactive", C("ribbon_text")),
+                   ("TextHighlighted", C("ribbon_text_hot"))]
         return values
     tabs = [
-        ("TextColorActive", C("text_hot")), ("TextColorInactive", C("text")), ("TextColorHighlighted", C("text_hot")),
+        ("TextColorActive", C("ribbon_text_hot")), ("TextColorInactive", C("ribbon_text")),
+        ("TextColorHighlighted", C("ribbon_text_hot")),
         ("3D", tab_kind("TAB_3D", False)), ("FLAT", tab_kind("TAB_FLAT", True)),
     ]
     # Header texts lie on the light and middle fills and on the accents.
@@ -688,7 +729,9 @@ def layout():
         # States by four: plain, hot, pressed, disabled (greyed, never warm).
         ("BUTTON_CHECK", R("RB_BTN_CHECK", 13, 13, (0, 0, 0, 0), 13, marks="check", fills=CHECK_FILLS)),
         ("BUTTON_RADIO", R("RB_BTN_RADIO", 13, 13, (0, 0, 0, 0), 9, marks="radio", fills=CHECK_FILLS)),
-        ("BUTTON_PUSH", R("RB_BTN_PUSH", 16, 16, (3, 3, 3, 3), 8)),
+        # Plain, hot, pressed, checked, checked hot, default, disabled
+        # (quiet, never warm), default hot.
+        ("BUTTON_PUSH", R("RB_BTN_PUSH", 16, 16, (3, 3, 3, 3), 8, fills=PUSH_FILLS)),
         ("BUTTON_GROUP", R("RB_BTN_GRP", 16, 16, (3, 3, 3, 3))),
         ("BUTTON_PNL_T", R("RB_BTN_PALETTE_T", 14, 18, (2, 2, 2, 2), 4)),
         ("BUTTON_PNL_M", R("RB_BTN_PALETTE_M", 14, 18, (2, 2, 2, 2), 4)),
@@ -934,7 +977,7 @@ def write_text(sections, pal, prefix, number=2007, style_type=2):
     def value_text(value):
         kind = value["kind"]
         if kind == "colour":
-            return fmt_colour(pal[value["role"]])
+            return fmt_colour(colour_of(pal, value))
         if kind == "bool":
             return "TRUE" if value["value"] else "FALSE"
         if kind == "int":

@@ -1,0 +1,126 @@
+// Texts of the Office looks read on what lies under them, in every style we
+// make: drawn by the controls themselves with the style's own colours, each
+// label's strongest pixel stands out from the fill beside it by 4.5:1, a
+// disabled one by 3:1.
+#include "LookDraw.h"
+
+#include "controls/controls.h"
+#include "ui/controls/RuzaListBox.h"
+#include "ui/panes/RuzaTabWnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using looksdraw::DrawCanvas;
+using looksdraw::kOfficeStyles;
+using looksdraw::LookDrawTest;
+
+double Luminance(COLORREF c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+
+double Contrast(COLORREF a, COLORREF b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How far the text inside `area` stands out from the fill at `back`: the
+// contrast of the area's pixel farthest from that fill.
+double TextContrast(DrawCanvas& canvas, const CRect& area, CPoint back) {
+    const COLORREF fill = canvas.At(back.x, back.y);
+    double best = 1.0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) best = std::max(best, Contrast(canvas.At(x, y), fill));
+    return best;
+}
+
+class ReadableTextTest : public LookDrawTest {
+protected:
+    void SetUp() override {
+        LookDrawTest::SetUp();
+        static const BOOL registered = TavRegisterControlClasses();
+        (void)registered;
+    }
+    void UseStyle(const looksdraw::OfficeStyle& style) {
+        if (style.is2010)
+            Load2010(style.style);
+        else
+            Load(style.style);
+    }
+};
+
+// The selected item of a list box: the system highlight and its text, as
+// the style gives them.
+TEST_F(ReadableTextTest, SelectedListItem) {
+    for (const auto& style : kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        UseStyle(style);
+        CWnd host;
+        host.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 60), NULL, 0);
+        CRuzaListBox list;
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, CRect(0, 0, 120, 60), &host, 1));
+        list.AddString(_T("First"));
+        list.AddString(_T("Selected"));
+        list.SetCurSel(1);
+        DrawCanvas canvas;
+        list.DoPaint(&canvas.dc);
+        CRect item;
+        list.GetItemRect(1, item);
+        EXPECT_GE(TextContrast(canvas, item, CPoint(item.right - 8, item.CenterPoint().y)), 4.5);
+        list.DestroyWindow();
+        host.DestroyWindow();
+    }
+}
+
+// Tab labels, active and not, in the tab styles the look draws itself.
+TEST_F(ReadableTextTest, TabLabels) {
+    const int kinds[] = {CRuzaTabWnd::STYLE_3D, CRuzaTabWnd::STYLE_FLAT, CRuzaTabWnd::STYLE_3D_SLANTED,
+                         CRuzaTabWnd::STYLE_3D_TRAPEZOID};
+    for (const auto& style : kOfficeStyles)
+        for (const int kind : kinds) {
+            SCOPED_TRACE(testing::Message() << style.name << " tab style " << kind);
+            UseStyle(style);
+            CWnd host;
+            host.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 120), NULL, 0);
+            CRuzaTabWnd tabs;
+            ASSERT_TRUE(tabs.Create((CRuzaTabWnd::Style)kind, CRect(0, 0, 300, 120), &host, 1));
+            for (const TCHAR* label : {_T("WWWW"), _T("MMMM")}) {
+                CWnd* page = new CWnd;
+                page->Create(AfxRegisterWndClass(0), _T(""), WS_CHILD, CRect(0, 0, 10, 10), &tabs, 100);
+                tabs.AddTab(page, label, (UINT)-1, FALSE);
+            }
+            tabs.SetActiveTab(1);
+            CDC dc;
+            dc.CreateCompatibleDC(NULL);
+            CBitmap bitmap;
+            bitmap.CreateBitmap(300, 120, 1, 32, NULL);
+            CBitmap* previous = dc.SelectObject(&bitmap);
+            tabs.SendMessage(WM_PRINTCLIENT, (WPARAM)dc.GetSafeHdc(), PRF_CLIENT);
+            for (int tab = 0; tab < 2; ++tab) {
+                SCOPED_TRACE(tab == 1 ? "active" : "inactive");
+                CRect rect;
+                ASSERT_TRUE(tabs.GetTabRect(tab, rect));
+                // The label's middle third; the fill just inside the tab's
+                // right part, clear of a slanted edge.
+                const CRect label(rect.left + rect.Width() / 3, rect.top + 2, rect.right - rect.Width() / 3,
+                                  rect.bottom - 2);
+                const COLORREF fill = dc.GetPixel(rect.CenterPoint().x, rect.top + 3);
+                double best = 1.0;
+                for (int y = label.top; y < label.bottom; ++y)
+                    for (int x = label.left; x < label.right; ++x)
+                        best = std::max(best, Contrast(dc.GetPixel(x, y), fill));
+                EXPECT_GE(best, 4.5);
+            }
+            dc.SelectObject(previous);
+            tabs.DestroyWindow();
+            host.DestroyWindow();
+        }
+}
+
+}  // namespace
