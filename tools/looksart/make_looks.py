@@ -499,6 +499,9 @@ CHECK_FILLS = ["light", "hot", "pressed", "face"]
 # The fills of push buttons by state.
 PUSH_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "lighter", "checked_light"]
 
+# The fills of the progress bar's parts.
+PROGRESS_FILLS = {"BACK": "lighter", "NORMAL": "hot", "NORMAL_EXT": "pressed", "INFINITY": "hot"}
+
 # Renderer state counts: the highest image index the drawing uses, plus one.
 BUTTON_STATES = 6
 CONTEXT_COLOURS = "ROYGBIV"
@@ -811,9 +814,10 @@ def layout():
                         for n in ("THUMB", "THUMB_H", "THUMB_T", "THUMB_R", "THUMB_V", "THUMB_L")] +
                        [("PLUS", R("RB_SLIDER_BTN_PLUS", 12, 12, (0, 0, 0, 0), 3, shape="plus")),
                         ("MINUS", R("RB_SLIDER_BTN_MINUS", 12, 12, (0, 0, 0, 0), 3, shape="minus"))]),
-            ("PROGRESS", [(n, R("RB_PROGRESS_" + n, 10, 12, (2, 2, 2, 2)))
-                          for n in ("BACK", "NORMAL", "NORMAL_EXT", "INFINITY", "BACK_V", "NORMAL_V", "NORMAL_EXT_V",
-                                    "INFINITY_V")]),
+            # The fill and the marquee show the accent on the pale back,
+            # the fill's leading edge its darker tone.
+            ("PROGRESS", [(n + v, R("RB_PROGRESS_" + n + v, 10, 12, (2, 2, 2, 2), fills=[PROGRESS_FILLS[n]]))
+                          for v in ("", "_V") for n in ("BACK", "NORMAL", "NORMAL_EXT", "INFINITY")]),
         ]),
         ("BORDERS", [("QAT", R("RB_BRD_QAT", 12, 12, (3, 3, 3, 3))), ("FLOATY", R("RB_BRD_FLOATY", 12, 12, (3, 3, 3, 3))),
                      ("PANEL", R("RB_BRD_PNL", 12, 12, (3, 3, 3, 3)))]),

@@ -1,11 +1,12 @@
-// Texts of the Office looks read on what lies under them, in every style we
-// make: drawn by the controls themselves with the style's own colours, each
-// label's strongest pixel stands out from the fill beside it by 4.5:1, a
-// disabled one by 3:1.
+// The styles we make, drawn by the controls themselves with the style's own
+// colours and pictures, in every Office style: texts read on what lies under
+// them (each label's strongest pixel stands out from the fill beside it by
+// 4.5:1, a disabled one by 3:1); progress bars show their fill.
 #include "LookDraw.h"
 
 #include "controls/controls.h"
 #include "ui/controls/RuzaListBox.h"
+#include "ui/controls/RuzaProgressCtrl.h"
 #include "ui/panes/RuzaTabWnd.h"
 
 #include <algorithm>
@@ -30,6 +31,12 @@ double Contrast(COLORREF a, COLORREF b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// How far apart two colours lie, channel by channel.
+int Distance(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+           std::abs(GetBValue(a) - GetBValue(b));
+}
+
 // How far the text inside `area` stands out from the fill at `back`: the
 // contrast of the area's pixel farthest from that fill.
 double TextContrast(DrawCanvas& canvas, const CRect& area, CPoint back) {
@@ -40,7 +47,7 @@ double TextContrast(DrawCanvas& canvas, const CRect& area, CPoint back) {
     return best;
 }
 
-class ReadableTextTest : public LookDrawTest {
+class StyleProbeTest : public LookDrawTest {
 protected:
     void SetUp() override {
         LookDrawTest::SetUp();
@@ -57,7 +64,7 @@ protected:
 
 // The selected item of a list box: the system highlight and its text, as
 // the style gives them.
-TEST_F(ReadableTextTest, SelectedListItem) {
+TEST_F(StyleProbeTest, SelectedListItem) {
     for (const auto& style : kOfficeStyles) {
         SCOPED_TRACE(style.name);
         UseStyle(style);
@@ -79,7 +86,7 @@ TEST_F(ReadableTextTest, SelectedListItem) {
 }
 
 // Tab labels, active and not, in the tab styles the look draws itself.
-TEST_F(ReadableTextTest, TabLabels) {
+TEST_F(StyleProbeTest, TabLabels) {
     const int kinds[] = {CRuzaTabWnd::STYLE_3D, CRuzaTabWnd::STYLE_FLAT, CRuzaTabWnd::STYLE_3D_SLANTED,
                          CRuzaTabWnd::STYLE_3D_TRAPEZOID};
     for (const auto& style : kOfficeStyles)
@@ -121,6 +128,41 @@ TEST_F(ReadableTextTest, TabLabels) {
             tabs.DestroyWindow();
             host.DestroyWindow();
         }
+}
+
+// A progress bar at 40 %, along and across: the filled part differs
+// plainly from the empty one; a marquee shows on the empty bar.
+TEST_F(StyleProbeTest, ProgressBarsShowTheirFill) {
+    for (const auto& style : kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        UseStyle(style);
+        CWnd host;
+        host.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 60), NULL, 0);
+        const struct {
+            DWORD style;
+            CRect rect;
+            CPoint filled, empty;
+        } bars[] = {{0, CRect(0, 0, 100, 16), CPoint(20, 8), CPoint(70, 8)},
+                    {PBS_VERTICAL, CRect(0, 0, 16, 50), CPoint(8, 45), CPoint(8, 10)},
+                    {PBS_MARQUEE, CRect(0, 0, 100, 16), CPoint(50, 8), CPoint(-1, -1)}};
+        for (const auto& bar : bars) {
+            SCOPED_TRACE(bar.style);
+            CRuzaProgressCtrl progress, empty;
+            ASSERT_TRUE(progress.Create(WS_CHILD | bar.style, bar.rect, &host, 1));
+            ASSERT_TRUE(empty.Create(WS_CHILD, bar.rect, &host, 2));
+            progress.SetPos(40);
+            DrawCanvas canvas, blank;
+            progress.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.dc.GetSafeHdc(), PRF_CLIENT);
+            empty.SendMessage(WM_PRINTCLIENT, (WPARAM)blank.dc.GetSafeHdc(), PRF_CLIENT);
+            const COLORREF back = bar.empty.x < 0 ? blank.At(bar.filled.x, bar.filled.y)
+                                                  : canvas.At(bar.empty.x, bar.empty.y);
+            const COLORREF fill = canvas.At(bar.filled.x, bar.filled.y);
+            EXPECT_GE(Distance(fill, back), 60) << std::hex << fill << " on " << back;
+            progress.DestroyWindow();
+            empty.DestroyWindow();
+        }
+        host.DestroyWindow();
+    }
 }
 
 }  // namespace
