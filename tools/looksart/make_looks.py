@@ -96,7 +96,8 @@ def palette(style):
         # Bars of the dark style are dark with light text.
         p["light"] = mix(base, WHITE, 0.35)
         p["lighter"] = mix(base, WHITE, 0.5)
-        p["face"] = mix(base, WHITE, 0.25)
+        # Out of the middle greys, where neither dark nor light text reads.
+        p["face"] = mix(base, WHITE, 0.45)
         p["caption"] = mix(base, BLACK, 0.2)
         p["status_ext"] = mix(base, WHITE, 0.32)
         p["status_ext_inactive"] = mix(base, WHITE, 0.42)
@@ -441,6 +442,11 @@ def C(role, on=None, ratio=4.5):
     return {"kind": "colour", "role": role, "on": on, "ratio": ratio}
 
 
+# Disabled texts of bars, buttons and tabs: quieter than the others, still
+# reading on the bars' middle fill and on anything lighter.
+DISABLED = C("text_off", on="light", ratio=3)
+
+
 def luminance(c):
     def channel(v):
         v /= 255.0
@@ -456,11 +462,16 @@ def contrast(a, b):
 
 def readable(text, back, ratio):
     """The text colour, moved toward black or white (the one that stands
-    out more from the back) until it stands out by the ratio."""
-    extreme = BLACK if contrast(BLACK, back) >= contrast(WHITE, back) else WHITE
+    out more from the back) until it stands out by the ratio from the back
+    and from the light top of the back's renderer images."""
+    backs = (back, mix(back, WHITE, 0.45))
+
+    def worst(colour):
+        return min(contrast(colour, b) for b in backs)
+    extreme = BLACK if worst(BLACK) >= worst(WHITE) else WHITE
     for step in range(21):
         colour = mix(text, extreme, step / 20.0)
-        if contrast(colour, back) >= ratio:
+        if worst(colour) >= ratio:
             return colour
     return extreme
 
@@ -501,6 +512,9 @@ PUSH_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "lighte
 
 # The fills of the progress bar's parts.
 PROGRESS_FILLS = {"BACK": "lighter", "NORMAL": "hot", "NORMAL_EXT": "pressed", "INFINITY": "hot"}
+
+# The fills of calculator keys by image.
+CALC_FILLS = ["light", "lighter", "checked_light", "hot", "pressed"]
 
 # Renderer state counts: the highest image index the drawing uses, plus one.
 BUTTON_STATES = 6
@@ -555,13 +569,13 @@ def layout():
     tooltip = [
         ("BALLON", B(False)), ("DRAW_ICON", B(True)), ("DRAW_DESCRIPTION", B(True)), ("MAX_DESC_WIDTH", N(240)),
         ("ROUNDED_CORNERS", B(True)), ("BOLD_LABEL", B(True)), ("COLOR_FILL", C("lighter")),
-        ("COLOR_FILLGRADIENT", C("light")), ("GRADIENT_ANGLE", N(90)), ("COLOR_TEXT", C("text")),
+        ("COLOR_FILLGRADIENT", C("light")), ("GRADIENT_ANGLE", N(90)), ("COLOR_TEXT", C("text", on="light")),
         ("COLOR_BORDER", C("border")), ("DRAW_SEPARATOR", B(True)),
     ]
     globals_ = [
         ("BarText", C("bar_text")), ("BarFace", C("face")), ("ActiveCaption", C("caption")),
         ("CaptionText", C("caption_text")), ("InactiveCaption", C("light")),
-        ("InactiveCaptionText", C("caption_text_off")),
+        ("InactiveCaptionText", C("caption_text_off", on="light")),
         ("BarShadow", C("shadow")), ("BarDkShadow", C("dark")), ("BarLight", C("lighter")), ("BarHilite", C("window")),
         ("FloatToolBarBorder", C("border")), ("HighlightGradientDark", C("hot")),
         ("HighlightGradientLight", C("hot_light")), ("HighlightDnGradientDark", C("pressed")),
@@ -574,8 +588,8 @@ def layout():
         ("CAPTION", [
             ("ActiveStart", C("caption")), ("ActiveFinish", C("light")), ("InactiveStart", C("light")),
             ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text")),
-            ("InactiveText", C("caption_text_off")), ("ActiveTitleText", C("caption_text")),
-            ("InactiveTitleText", C("caption_text_off")), ("TextCenter", B(True)),
+            ("InactiveText", C("caption_text_off", on="light")), ("ActiveTitleText", C("caption_text")),
+            ("InactiveTitleText", C("caption_text_off", on="light")), ("TextCenter", B(True)),
             ("BORDER", R("MAINBRD_CAPTION", 16, 16, (4, 4, 4, 0), 2, fills=ACTIVE_INACTIVE)),
             ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4, fills=ACTIVE_INACTIVE)),
             ("BUTTONS", [("NORMAL", caption_buttons("", 18)), ("SMALL", caption_buttons("_S", 14))]),
@@ -587,7 +601,7 @@ def layout():
     ]
     menu = [
         ("Light", C("window")), ("Rarely", C("lighter")), ("Border", C("border")), ("Separator1", C("shadow")),
-        ("Separator2", C("window")), ("GroupBackground", C("light")), ("GroupText", C("text")),
+        ("Separator2", C("window")), ("GroupBackground", C("light")), ("GroupText", C("text", on="light")),
         ("ItemBorder", C("hot")), ("BorderSize", N(1)),
         ("ItemBack", R("MENU_ITEM_BACK", 24, 8, (2, 2, 2, 2))),
         ("ItemCheck", I("MENU_ITEM_MARKER_C", 16, 16, 2, True, "check")),
@@ -599,7 +613,7 @@ def layout():
         ("ButtonBorder", R("MENU_BTN_V_SEPARATOR", 4, 12, (1, 2, 1, 2), 3)),
         ("ScrollBtn_T", R("MENU_BTN_SCROLL_T", 12, 10, (2, 2, 2, 2), 2)),
         ("ScrollBtn_B", R("MENU_BTN_SCROLL_B", 12, 10, (2, 2, 2, 2), 2)),
-        ("TextNormal", C("menu_text")), ("TextHighlighted", C("menu_text_hot")), ("TextDisabled", C("text_off")),
+        ("TextNormal", C("menu_text")), ("TextHighlighted", C("menu_text_hot")), ("TextDisabled", C("text_off", on="window", ratio=3)),
         ("COLORS", [("Black", C("text")), ("Black2", C("text_hot")), ("Gray", C("text_off")),
                     ("LtGray", C("lighter")), ("White", C("window")), ("DkGray", C("dark"))]),
     ]
@@ -622,13 +636,13 @@ def layout():
             ("GRIPPER", I("GRIPPER", 4, 4, 1, False, "grip")), ("TEAR", I("TEAR", 8, 6, 1, False, "grip")),
             ("BUTTON", R("TB_BTN", 14, 14, (3, 3, 3, 3), 6)),
             # A hot button shows the light accent in every style.
-            ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", C("text_off")),
+            ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", DISABLED),
             ("BottomLineColor", C("shadow")),
         ]),
         ("MENUBAR", [
             ("GradientLight", C("lighter")), ("GradientDark", C("light")), ("GradientVertLight", C("lighter")),
             ("GradientVertDark", C("light")), ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")),
-            ("TextDisabled", C("text_off")), ("BUTTON", R("MB_BTN", 12, 12, (3, 3, 3, 3), 3)),
+            ("TextDisabled", DISABLED), ("BUTTON", R("MB_BTN", 12, 12, (3, 3, 3, 3), 3)),
         ]),
         ("POPUPBAR", [
             ("BORDER", R("POPMENU_BRD", 10, 10, (3, 3, 3, 3))),
@@ -646,10 +660,11 @@ def layout():
                            framed_sides=False)),
             ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "line")),
             ("SIZEBOX", I("SB_SIZEBOX", 12, 12, 1, False, "sizegrip")),
-            ("TextNormal", C("bar_text")), ("TextDisabled", C("text_off")), ("TextExtendedDisabled", C("shadow")),
+            ("TextNormal", C("bar_text")), ("TextDisabled", DISABLED),
+            ("TextExtendedDisabled", C("shadow", on="status_ext", ratio=3)),
         ]),
-        ("CAPTIONBAR", [("GradientLight", C("lighter")), ("GradientDark", C("light")), ("TextNormal", C("text")),
-                        ("TextMessage", C("text_hot"))]),
+        ("CAPTIONBAR", [("GradientLight", C("lighter")), ("GradientDark", C("light")),
+                        ("TextNormal", C("text", on="light")), ("TextMessage", C("text_hot", on="light"))]),
         ("SCROLLBAR", scroll),
     ]
     edit = [("BorderNormal", C("shadow")), ("BorderHighlighted", C("hot")), ("BorderDisabled", C("light")),
@@ -739,7 +754,7 @@ def layout():
         ("BUTTON_PNL_T", R("RB_BTN_PALETTE_T", 14, 18, (2, 2, 2, 2), 4)),
         ("BUTTON_PNL_M", R("RB_BTN_PALETTE_M", 14, 18, (2, 2, 2, 2), 4)),
         ("BUTTON_PNL_B", R("RB_BTN_PALETTE_B", 14, 18, (2, 2, 2, 2), 4)),
-        ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", C("text_off")),
+        ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", DISABLED),
     ]
     ribbon_edit = [
         ("Normal", C("lighter")), ("Highlighted", C("window")), ("Disabled", C("face")), ("Pressed", C("window")),
@@ -766,7 +781,7 @@ def layout():
             ("BACK", R("RB_CAT_BACK", 16, 24, (3, 3, 3, 3))),
             ("TAB", [("BUTTON", R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), 6, shape="tab")), ("TextNormal", C("text")),
                      ("TextHighlighted", C("text_hot")), ("TextActive", C("tab_text_active")),
-                     ("TextDisabled", C("text_off"))]),
+                     ("TextDisabled", DISABLED)]),
             ("TAB_SEPARATOR", R("RB_CAT_TAB_SEP", 2, 16, (0, 2, 0, 2))),
             ("BUTTON_PAGE_L", R("RB_BTN_PAGE_L", 12, 16, (2, 2, 2, 2), 3)),
             ("BUTTON_PAGE_R", R("RB_BTN_PAGE_R", 12, 16, (2, 2, 2, 2), 3)),
@@ -821,8 +836,8 @@ def layout():
         ]),
         ("BORDERS", [("QAT", R("RB_BRD_QAT", 12, 12, (3, 3, 3, 3))), ("FLOATY", R("RB_BRD_FLOATY", 12, 12, (3, 3, 3, 3))),
                      ("PANEL", R("RB_BRD_PNL", 12, 12, (3, 3, 3, 3)))]),
-        ("KEYTIP", [("BACK", R("RB_KEYTIP_BACK", 12, 12, (3, 3, 3, 3))), ("TextNormal", C("text")),
-                    ("TextDisabled", C("text_off"))]),
+        ("KEYTIP", [("BACK", R("RB_KEYTIP_BACK", 12, 12, (3, 3, 3, 3))), ("TextNormal", C("text", on="light")),
+                    ("TextDisabled", DISABLED)]),
         ("HYPERLINK", [("Inactive", C("link")), ("Active", C("link_hot")), ("StatusbarInactive", C("link")),
                        ("StatusbarActive", C("link_hot"))]),
     ]
@@ -868,16 +883,20 @@ def layout():
     ]
     outlook = [
         ("CAPTION", [("TextNormal", C("text"))]),
-        ("PAGEBUTTON", [("BACK", R("OUTLOOK_BTN_PAGE", 16, 24, (2, 2, 2, 2), 4)), ("TextNormal", C("text")),
-                        ("TextHighlighted", C("text_hot")), ("TextPressed", C("text_hot"))]),
+        ("PAGEBUTTON", [("BACK", R("OUTLOOK_BTN_PAGE", 16, 24, (2, 2, 2, 2), 4)),
+                        ("TextNormal", C("text", on="light")), ("TextHighlighted", C("text_hot", on="hot")),
+                        ("TextPressed", C("text_hot", on="pressed"))]),
         ("SPLITTER", [("BACK", R("OUTLOOK_SPLITTER", 16, 8, (2, 2, 2, 2)))]),
         ("BAR", [("BACK", R("OUTLOOK_BAR_BACK", 16, 16, (2, 2, 2, 2)))]),
     ]
     popup = [("GradientFillLight", C("lighter")), ("GradientFillDark", C("light"))]
     slider = [(n, R("SLIDER_" + n, 11, 18, (2, 2, 2, 2), 4))
               for n in ("THUMB_B", "THUMB_H", "THUMB_T", "THUMB_R", "THUMB_V", "THUMB_L")]
-    calculator = [("BUTTON", R("CALC_BTN", 16, 16, (3, 3, 3, 3), 4)), ("TextNumber", C("text")),
-                  ("TextExtended", C("base")), ("TextUser", C("pressed"))]
+    # Keys by image: number, operator or memory, user, hot, pressed; each
+    # kind's text reads on its key.
+    calculator = [("BUTTON", R("CALC_BTN", 16, 16, (3, 3, 3, 3), 5, fills=CALC_FILLS)),
+                  ("TextNumber", C("text", on="light")), ("TextExtended", C("base", on="lighter")),
+                  ("TextUser", C("pressed", on="checked_light"))]
     sections = [
         ("GLOBALS", globals_), ("MAINWND", mainwnd), ("MENU", menu), ("BARS", bars), ("EDIT", edit),
         ("COMBO", combo), ("TASK", task), ("TABS", tabs), ("HEADER", header), ("RIBBON", ribbon),
@@ -937,7 +956,7 @@ def layout_2010():
         # The commands' column is light in every style; hot and pressed
         # commands show the light accents.
         ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")),
-        ("TextActive", C("tab_text_active")), ("TextDisabled", C("text_off")),
+        ("TextActive", C("tab_text_active")), ("TextDisabled", DISABLED),
     ])])
     for letter in CONTEXT_COLOURS:
         for base, size, corners, states in (("CAT_TAB_GLOW", (24, 8), (2, 2, 2, 2), 1),

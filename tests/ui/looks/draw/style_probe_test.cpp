@@ -5,12 +5,17 @@
 #include "LookDraw.h"
 
 #include "controls/controls.h"
+#include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaListBox.h"
 #include "ui/controls/RuzaProgressCtrl.h"
+#include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -54,11 +59,10 @@ protected:
         static const BOOL registered = TavRegisterControlClasses();
         (void)registered;
     }
-    void UseStyle(const looksdraw::OfficeStyle& style) {
-        if (style.is2010)
-            Load2010(style.style);
-        else
-            Load(style.style);
+    // Makes the style's look the active one and answers it.
+    CRuzaVisualManager2007* UseStyle(const looksdraw::OfficeStyle& style) {
+        if (style.is2010) return Load2010(style.style);
+        return Load(style.style);
     }
 };
 
@@ -163,6 +167,99 @@ TEST_F(StyleProbeTest, ProgressBarsShowTheirFill) {
         }
         host.DestroyWindow();
     }
+}
+
+// Labels on the fills the look draws for them: each case fills the canvas
+// in `rect` and answers the label's colour; the label is drawn over the
+// fill and must stand out by the case's ratio (3:1 for disabled ones).
+TEST_F(StyleProbeTest, LabelsOnTheLooksFills) {
+    using Fill = std::function<COLORREF(CRuzaVisualManager2007*, CDC*, CRect)>;
+    // The gradient of docking and mini-frame captions.
+    auto caption = [](BOOL active) {
+        return [active](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            if (auto* probe = dynamic_cast<looksdraw::LookProbe2010*>(vm))
+                return probe->FillCaptionGradient(dc, rect, active);
+            return static_cast<looksdraw::LookProbe*>(vm)->FillCaptionGradient(dc, rect, active);
+        };
+    };
+    auto calculatorKey = [](UINT id, BOOL user) {
+        return [id, user](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            CRuzaToolbarButton key(id);
+            vm->OnFillCalculatorButton(dc, rect, &key, 0, user, FALSE);
+            return vm->GetCalculatorButtonTextColor(user, id);
+        };
+    };
+    auto outlookButton = [](BOOL hot, BOOL down) {
+        return [hot, down](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            COLORREF text = 0;
+            vm->OnFillOutlookScrollButton(dc, rect, hot, down, text);
+            return text;
+        };
+    };
+    auto captionBar = [](BOOL message) {
+        return [message](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            CRuzaCaptionBar bar;
+            bar.SetMessageBarMode(message);
+            vm->OnDrawCaptionBarBorder(dc, &bar, rect, (COLORREF)-1, FALSE);
+            return vm->GetCaptionBarTextColor(&bar);
+        };
+    };
+    // The calendar's days in the look's own colours: its body, the days of
+    // other months and the selected day.
+    auto calendarDays = [](BOOL selected) {
+        return [selected](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            CRuzaCalendar calendar;
+            calendar.m_bVisualManagerStyle = TRUE;
+            RUZA_CALENDAR_PALETTE colours;
+            vm->GetCalendarColors(&calendar, colours);
+            dc->FillSolidRect(rect, selected ? colours.clrSelected : colours.clrBackground);
+            return selected ? colours.clrSelectedText : colours.clrInactiveText;
+        };
+    };
+    const struct {
+        const char* name;
+        Fill fill;
+        double ratio;
+    } labels[] = {
+        {"active caption", caption(TRUE), 4.5},
+        {"inactive caption", caption(FALSE), 4.5},
+        {"menu label", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) { return vm->OnDrawMenuLabel(dc, rect); },
+         4.5},
+        {"calculator number key", calculatorKey(20, FALSE), 4.5},
+        {"calculator operator key", calculatorKey(5, FALSE), 4.5},
+        {"calculator memory key", calculatorKey(52, FALSE), 4.5},
+        {"calculator user key", calculatorKey(120, TRUE), 4.5},
+        {"outlook button", outlookButton(FALSE, FALSE), 4.5},
+        {"outlook button hot", outlookButton(TRUE, FALSE), 4.5},
+        {"outlook button down", outlookButton(FALSE, TRUE), 4.5},
+        {"outlook button down hot", outlookButton(TRUE, TRUE), 4.5},
+        {"caption bar", captionBar(FALSE), 4.5},
+        {"message bar", captionBar(TRUE), 4.5},
+        {"calendar selected day", calendarDays(TRUE), 4.5},
+        {"calendar other month's day", calendarDays(FALSE), 3.0},
+    };
+    for (const auto& style : kOfficeStyles)
+        for (const auto& label : labels) {
+            SCOPED_TRACE(testing::Message() << style.name << ", " << label.name);
+            CRuzaVisualManager2007* vm = UseStyle(style);
+            DrawCanvas canvas;
+            const CRect rect(0, 0, 120, 40);
+            const COLORREF text = label.fill(vm, &canvas.dc, rect);
+            const COLORREF back = canvas.At(6, 20);
+            LOGFONT lf{};
+            lf.lfHeight = -14;
+            lstrcpy(lf.lfFaceName, _T("Arial"));
+            CFont font;
+            ASSERT_TRUE(font.CreateFontIndirect(&lf));
+            CFont* old = canvas.dc.SelectObject(&font);
+            canvas.dc.SetBkMode(TRANSPARENT);
+            canvas.dc.SetTextColor(text);
+            CRect place = rect;
+            canvas.dc.DrawText(_T("WMWM"), &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            canvas.dc.SelectObject(old);
+            EXPECT_GE(TextContrast(canvas, CRect(30, 10, 90, 30), CPoint(6, 20)), label.ratio)
+                << std::hex << text << " on " << back;
+        }
 }
 
 }  // namespace
