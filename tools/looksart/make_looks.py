@@ -369,6 +369,11 @@ def strip_pixels(desc, pal):
     w, h = desc["size"]
     if desc["glyph"] == "sizegrip":
         return size_grip(w, h, pal)
+    if desc["glyph"] == "etched":
+        # A groove in the bar's back: a shaded column beside a lit one.
+        back = mix(pal["light"], pal["lighter"], 0.5)
+        columns = [mix(back, BLACK, 0.12), mix(back, WHITE, 0.35)]
+        return w, h, [[columns[x % 2] + (255,) for x in range(w)] for _ in range(h)]
     count = desc["count"]
     by_rows = desc.get("rows", False)
     shape = glyph(desc["glyph"], w, h)
@@ -658,7 +663,7 @@ def layout():
             ("BACK", R("SB_BACK", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE, framed_sides=False)),
             ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (0, 2, 0, 2), 2, fills=["status_ext", "status_ext_inactive"],
                            framed_sides=False)),
-            ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "line")),
+            ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "etched")),
             ("SIZEBOX", I("SB_SIZEBOX", 12, 12, 1, False, "sizegrip")),
             ("TextNormal", C("bar_text")), ("TextDisabled", DISABLED),
             ("TextExtendedDisabled", C("shadow", on="status_ext", ratio=3)),

@@ -9,6 +9,7 @@
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaListBox.h"
 #include "ui/controls/RuzaProgressCtrl.h"
+#include "ui/controls/RuzaStatusBar.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
@@ -260,6 +261,26 @@ TEST_F(StyleProbeTest, LabelsOnTheLooksFills) {
             EXPECT_GE(TextContrast(canvas, CRect(30, 10, 90, 30), CPoint(6, 20)), label.ratio)
                 << std::hex << text << " on " << back;
         }
+}
+
+// The separators between status bar panes: a groove that shows on the
+// bar's back, far quieter than the panes' text.
+TEST_F(StyleProbeTest, StatusBarSeparatorsAreLight) {
+    for (const auto& style : kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        CRuzaStatusBar bar;
+        DrawCanvas canvas;
+        const CRect rect(0, 0, 120, 40);
+        vm->OnFillBarBackground(&canvas.dc, &bar, rect, rect, FALSE);
+        const COLORREF back = canvas.At(20, 20);
+        ASSERT_NE(back, looksdraw::kDrawSentinel);
+        vm->OnDrawStatusBarPaneBorder(&canvas.dc, &bar, CRect(10, 0, 50, 40), 1, 0);
+        double strongest = 1.0;
+        for (int x = 45; x < 60; ++x) strongest = std::max(strongest, Contrast(canvas.At(x, 20), back));
+        EXPECT_GT(strongest, 1.1) << "the separator shows";
+        EXPECT_LT(strongest, 2.0) << "and stays light";
+    }
 }
 
 }  // namespace
