@@ -151,7 +151,7 @@ public:
     void OnDrawComboBorder(CDC* pDC, CRect rect, BOOL disabled, BOOL highlighted, BOOL droppedDown,
                            CRuzaToolbarComboBoxButton* button) override;
     void OnDrawEditBorder(CDC* pDC, CRect rect, CRuzaToolbarEditBoxButton* button, BOOL drawBorder,
-                          BOOL unused) override;
+                          BOOL hot) override;
     void OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) override;
     void OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) override;
     COLORREF GetToolbarButtonTextColor(CRuzaToolbarButton* button, int state) override;

@@ -283,4 +283,26 @@ TEST_F(StyleProbeTest, StatusBarSeparatorsAreLight) {
     }
 }
 
+// A toolbar's edit box gets its frame on the ring the toolbar gives around
+// the edit window (which covers everything inside), quiet until the edit
+// is hot.
+TEST_F(StyleProbeTest, ToolbarEditFrameShowsAroundTheEdit) {
+    for (const auto& style : kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        const CRect edit(11, 11, 59, 29);
+        CRect ring = edit;
+        ring.InflateRect(1, 1);
+        COLORREF frame[2];
+        for (const BOOL hot : {FALSE, TRUE}) {
+            DrawCanvas canvas;
+            vm->OnDrawEditBorder(&canvas.dc, ring, NULL, TRUE, hot);
+            frame[hot] = canvas.At(ring.left, ring.CenterPoint().y);
+            EXPECT_NE(frame[hot], looksdraw::kDrawSentinel);
+            EXPECT_EQ(canvas.At(ring.CenterPoint().x, ring.top), frame[hot]);
+        }
+        EXPECT_NE(frame[FALSE], frame[TRUE]) << "the hot edit stands out";
+    }
+}
+
 }  // namespace
