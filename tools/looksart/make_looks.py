@@ -542,7 +542,9 @@ def context_palette(pal, letter, under_buttons=False, under_white=False):
     dark_style = sum(pal["base"]) < 300
     shade = BLACK if dark_style else WHITE
     if dark_style and under_buttons:
-        p["light"] = mix(hue, WHITE, 0.35)
+        # A tint of the style's own light grey, no brighter in colour
+        # than the light styles' pale panels.
+        p["light"] = mix(pal["lighter"], hue, 0.4)
     elif dark_style or under_white:
         p["light"] = mix(hue, BLACK, CONTEXT_DARK_SHADE)
     else:

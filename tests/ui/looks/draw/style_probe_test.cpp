@@ -305,4 +305,25 @@ TEST_F(StyleProbeTest, ToolbarEditFrameShowsAroundTheEdit) {
     }
 }
 
+// The panels of a context category (2010 styles) carry a tint of their
+// colour, never a strong one: no more colourful than the light styles' pale
+// panels.
+TEST_F(StyleProbeTest, ContextPanelsAreATint) {
+    for (const auto& style : kOfficeStyles) {
+        if (!style.is2010) continue;
+        SCOPED_TRACE(style.name);
+        looksdraw::LookProbe2010* vm = Load2010(style.style);
+        for (int colour = 0; colour < CRuzaVisualManager2010::kContextColors; ++colour) {
+            SCOPED_TRACE(colour);
+            DrawCanvas canvas;
+            vm->m_ctrlRibbonContextCategory2010[colour].m_ctrlPanel.Draw(&canvas.dc, CRect(0, 0, 120, 60), 0);
+            const COLORREF middle = canvas.At(60, 30);
+            const int saturation = std::max({GetRValue(middle), GetGValue(middle), GetBValue(middle)}) -
+                                   std::min({GetRValue(middle), GetGValue(middle), GetBValue(middle)});
+            EXPECT_GT(saturation, 8) << "the tint shows";
+            EXPECT_LE(saturation, 70) << std::hex << middle;
+        }
+    }
+}
+
 }  // namespace
