@@ -249,6 +249,8 @@ public:
     COLORREF OnFillComboBoxItem(CDC* pDC, CWnd* comboBox, int item, CRect rect, BOOL focused,
                                 BOOL selected) override;
     HBRUSH GetListCtrlBackgroundBrush(CWnd* list) override;
+    // The bars' text: the tabs lie on the bars' fills.
+    COLORREF GetAutoHideButtonTextColor(CRuzaAutoHideButton* button) override;
     COLORREF GetListCtrlTextColor(CWnd* list) override;
     COLORREF GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused, BOOL disabled) override;
     COLORREF GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused, BOOL disabled) override;

@@ -10,6 +10,7 @@
 #include "ui/controls/RuzaListBox.h"
 #include "ui/controls/RuzaProgressCtrl.h"
 #include "ui/controls/RuzaStatusBar.h"
+#include "ui/docking/RuzaAutoHideButton.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
@@ -236,6 +237,11 @@ TEST_F(StyleProbeTest, LabelsOnTheLooksFills) {
         {"outlook button down hot", outlookButton(TRUE, TRUE), 4.5},
         {"caption bar", captionBar(FALSE), 4.5},
         {"message bar", captionBar(TRUE), 4.5},
+        {"auto-hide tab", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             CRuzaAutoHideButton tab;
+             vm->OnFillAutoHideButton(dc, rect, &tab);
+             return vm->GetAutoHideButtonTextColor(&tab);
+         }, 4.5},
         {"calendar selected day", calendarDays(TRUE), 4.5},
         {"calendar other month's day", calendarDays(FALSE), 3.0},
     };
