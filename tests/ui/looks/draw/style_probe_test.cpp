@@ -11,6 +11,7 @@
 #include "ui/controls/RuzaProgressCtrl.h"
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/docking/RuzaAutoHideButton.h"
+#include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
@@ -241,6 +242,15 @@ TEST_F(StyleProbeTest, LabelsOnTheLooksFills) {
              CRuzaAutoHideButton tab;
              vm->OnFillAutoHideButton(dc, rect, &tab);
              return vm->GetAutoHideButtonTextColor(&tab);
+         }, 4.5},
+        {"tooltip", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             CRuzaToolTipParams params;
+             vm->GetToolTipParams(params);
+             CRuzaToolTipCtrl tip;
+             tip.SetParams(&params);
+             COLORREF text = tip.GetParams().m_clrText, border = 0;
+             tip.OnFillBackground(dc, rect, text, border);
+             return text;
          }, 4.5},
         {"calendar selected day", calendarDays(TRUE), 4.5},
         {"calendar other month's day", calendarDays(FALSE), 3.0},
