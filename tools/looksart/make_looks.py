@@ -467,9 +467,10 @@ def contrast(a, b):
 
 def readable(text, back, ratio):
     """The text colour, moved toward black or white (the one that stands
-    out more from the back) until it stands out by the ratio from the back
-    and from the light top of the back's renderer images."""
-    backs = (back, mix(back, WHITE, 0.45))
+    out more from the back) until it stands out by the ratio from the back,
+    from the light top of the back's renderer images and from the back's
+    shades in the look's gradients."""
+    backs = (mix(back, BLACK, 0.08), back, mix(back, WHITE, 0.45))
 
     def worst(colour):
         return min(contrast(colour, b) for b in backs)
@@ -889,7 +890,7 @@ def layout():
         ]),
     ]
     outlook = [
-        ("CAPTION", [("TextNormal", C("text"))]),
+        ("CAPTION", [("TextNormal", C("text", on="face"))]),
         ("PAGEBUTTON", [("BACK", R("OUTLOOK_BTN_PAGE", 16, 24, (2, 2, 2, 2), 4)),
                         ("TextNormal", C("text", on="light")), ("TextHighlighted", C("text_hot", on="hot")),
                         ("TextPressed", C("text_hot", on="pressed"))]),

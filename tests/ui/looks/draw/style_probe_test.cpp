@@ -236,6 +236,11 @@ TEST_F(StyleProbeTest, LabelsOnTheLooksFills) {
         {"outlook button hot", outlookButton(TRUE, FALSE), 4.5},
         {"outlook button down", outlookButton(FALSE, TRUE), 4.5},
         {"outlook button down hot", outlookButton(TRUE, TRUE), 4.5},
+        {"outlook caption", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             COLORREF text = 0;
+             vm->OnFillOutlookCaption(dc, rect, text);
+             return text;
+         }, 4.5},
         {"caption bar", captionBar(FALSE), 4.5},
         {"message bar", captionBar(TRUE), 4.5},
         {"auto-hide tab", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
