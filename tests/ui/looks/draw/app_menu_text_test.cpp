@@ -21,19 +21,8 @@ namespace {
 
 using looksdraw::DrawCanvas;
 using looksdraw::LookDrawTest;
-
-double Luminance(COLORREF c) {
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
-}
-
-double Contrast(COLORREF a, COLORREF b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using looksdraw::Contrast;
+using looksdraw::Luminance;
 
 class AppMenuTextTest : public LookDrawTest {
 protected:

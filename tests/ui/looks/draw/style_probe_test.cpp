@@ -25,19 +25,7 @@ namespace {
 using looksdraw::DrawCanvas;
 using looksdraw::kOfficeStyles;
 using looksdraw::LookDrawTest;
-
-double Luminance(COLORREF c) {
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
-}
-
-double Contrast(COLORREF a, COLORREF b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using looksdraw::Contrast;
 
 // How far apart two colours lie, channel by channel.
 int Distance(COLORREF a, COLORREF b) {
@@ -67,6 +55,10 @@ protected:
         if (style.is2010) return Load2010(style.style);
         return Load(style.style);
     }
+    // A visible popup of that size for the controls under test.
+    static void MakeHost(CWnd& host, int w, int h) {
+        host.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, w, h), NULL, 0);
+    }
 };
 
 // The selected item of a list box: the system highlight and its text, as
@@ -76,7 +68,7 @@ TEST_F(StyleProbeTest, SelectedListItem) {
         SCOPED_TRACE(style.name);
         UseStyle(style);
         CWnd host;
-        host.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 60), NULL, 0);
+        MakeHost(host, 120, 60);
         CRuzaListBox list;
         ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, CRect(0, 0, 120, 60), &host, 1));
         list.AddString(_T("First"));
@@ -101,7 +93,7 @@ TEST_F(StyleProbeTest, TabLabels) {
             SCOPED_TRACE(testing::Message() << style.name << " tab style " << kind);
             UseStyle(style);
             CWnd host;
-            host.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 120), NULL, 0);
+            MakeHost(host, 300, 120);
             CRuzaTabWnd tabs;
             ASSERT_TRUE(tabs.Create((CRuzaTabWnd::Style)kind, CRect(0, 0, 300, 120), &host, 1));
             for (const TCHAR* label : {_T("WWWW"), _T("MMMM")}) {
@@ -144,7 +136,7 @@ TEST_F(StyleProbeTest, ProgressBarsShowTheirFill) {
         SCOPED_TRACE(style.name);
         UseStyle(style);
         CWnd host;
-        host.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 60), NULL, 0);
+        MakeHost(host, 120, 60);
         const struct {
             DWORD style;
             CRect rect;
