@@ -787,9 +787,11 @@ def layout():
     ribbon = [
         ("CATEGORY", [
             ("BACK", R("RB_CAT_BACK", 16, 24, (3, 3, 3, 3))),
-            ("TAB", [("BUTTON", R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), 6, shape="tab")), ("TextNormal", C("text")),
-                     ("TextHighlighted", C("text_hot")), ("TextActive", C("tab_text_active")),
-                     ("TextDisabled", DISABLED)]),
+            # Idle tabs and those under the mouse lie on the frame's caption
+            # border (a light box round the hot one in the 2007 look).
+            ("TAB", [("BUTTON", R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), 6, shape="tab")),
+                     ("TextNormal", C("text", on="light")), ("TextHighlighted", C("text_hot", on="light")),
+                     ("TextActive", C("tab_text_active")), ("TextDisabled", DISABLED)]),
             ("TAB_SEPARATOR", R("RB_CAT_TAB_SEP", 2, 16, (0, 2, 0, 2))),
             ("BUTTON_PAGE_L", R("RB_BTN_PAGE_L", 12, 16, (2, 2, 2, 2), 3)),
             ("BUTTON_PAGE_R", R("RB_BTN_PAGE_R", 12, 16, (2, 2, 2, 2), 3)),
@@ -812,7 +814,7 @@ def layout():
             ("CATEGORY", [
                 ("BACK", P("CAT_BACK", 16, 24)),
                 ("TAB", [("BUTTON", P("CAT_TAB", 16, 16, (4, 4, 4, 1), 6)), ("TextNormal", C("text")),
-                         ("TextHighlighted", C("text_hot")), ("TextActive", C("tab_text_active"))]),
+                         ("TextHighlighted", C("text_hot", on="hot")), ("TextActive", C("tab_text_active"))]),
                 ("CAPTION", [("BACK", P("CAT_CAPTION", 16, 16)), ("TextNormal", C("text"))]),
                 ("BUTTON_DEFAULT", P("BTN_DEF", 16, 16, (3, 3, 3, 3), 4)),
             ]),

@@ -86,7 +86,8 @@ double WorstContrast(DrawCanvas& canvas, COLORREF text, std::initializer_list<CP
 }
 
 // A plain button's text and the caption on the panel of a plain category
-// and of each context colour, and the active tab's text on its tab.
+// and of each context colour, and the active and the hot tab's text on its
+// tab.
 void ExpectContextTextsRead(CRuzaVisualManager* vm) {
     CRuzaRibbonBar bar;
     auto* category = new CRuzaRibbonCategory(&bar, L"Table");  // the bar owns it
@@ -134,6 +135,15 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
         canvas.Clear();
         const COLORREF tabText = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, TRUE);
         EXPECT_GE(WorstContrast(canvas, tabText, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5) << "tab";
+        // A tab under the mouse: its light box and its text (the 2010 look
+        // draws no box of its own there).
+        if (dynamic_cast<CRuzaVisualManager2010*>(vm) != nullptr) continue;
+        category->m_Tab.m_bIsHighlighted = TRUE;
+        canvas.Clear();
+        const COLORREF hotText = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, FALSE);
+        category->m_Tab.m_bIsHighlighted = FALSE;
+        EXPECT_GE(WorstContrast(canvas, hotText, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5)
+            << "hot tab";
     }
     panel.m_pParent = other.m_pParent = NULL;
 }

@@ -211,11 +211,22 @@ TEST_F(StyleProbeTest, LabelsOnTheLooksFills) {
             return selected ? colours.clrSelectedText : colours.clrInactiveText;
         };
     };
+    // The ribbon's idle category tabs lie on the frame's caption border.
+    auto ribbonTab = [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+        lookstest::Member border;
+        if (auto* probe = dynamic_cast<looksdraw::LookProbe2010*>(vm))
+            border = probe->Find("MAINWND/CAPTION/BORDER");
+        else
+            border = static_cast<looksdraw::LookProbe*>(vm)->Find("MAINWND/CAPTION/BORDER");
+        if (auto* renderer = std::get_if<CRuzaControlRenderer*>(&border)) (*renderer)->FillInteriorStretched(dc, rect, 0);
+        return vm->GetRibbonHighlightedTextColor(FALSE);
+    };
     const struct {
         const char* name;
         Fill fill;
         double ratio;
     } labels[] = {
+        {"ribbon tab", ribbonTab, 4.5},
         {"active caption", caption(TRUE), 4.5},
         {"inactive caption", caption(FALSE), 4.5},
         {"menu label", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) { return vm->OnDrawMenuLabel(dc, rect); },
