@@ -260,6 +260,17 @@ TEST_F(StyleProbeTest, LabelsOnTheLooksFills) {
              tip.OnFillBackground(dc, rect, text, border);
              return text;
          }, 4.5},
+        {"disabled push button", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             CWnd host;
+             MakeHost(host, 120, 40);
+             CRuzaButton button;
+             button.Create(_T("Apply"), WS_CHILD | BS_PUSHBUTTON | WS_DISABLED, rect, &host, 1);
+             COLORREF text = 0;
+             vm->OnDrawPushButton(dc, rect, &button, text);
+             button.DestroyWindow();
+             host.DestroyWindow();
+             return text;
+         }, 3.0},
         {"calendar selected day", calendarDays(TRUE), 4.5},
         {"calendar other month's day", calendarDays(FALSE), 3.0},
     };
