@@ -100,7 +100,8 @@ def palette(style):
         # Bars of the dark style are dark with light text.
         p["light"] = mix(base, WHITE, 0.35)
         p["lighter"] = mix(base, WHITE, 0.5)
-        p["face"] = mix(base, WHITE, 0.25)
+        # Out of the middle greys, where neither dark nor light text reads.
+        p["face"] = mix(base, WHITE, 0.45)
         p["caption"] = mix(base, BLACK, 0.2)
         p["status_ext"] = mix(base, WHITE, 0.32)
         p["status_ext_inactive"] = mix(base, WHITE, 0.42)
@@ -436,6 +437,11 @@ def strip_pixels(desc, pal):
     w, h = desc["size"]
     if desc["glyph"] == "sizegrip":
         return size_grip(w, h, pal)
+    if desc["glyph"] == "etched":
+        # A groove in the bar's back: a shaded column beside a lit one.
+        back = mix(pal["light"], pal["lighter"], 0.5)
+        columns = [mix(back, BLACK, 0.12), mix(back, WHITE, 0.35)]
+        return w, h, [[columns[x % 2] + (255,) for x in range(w)] for _ in range(h)]
     count = desc["count"]
     by_rows = desc.get("rows", False)
     kinds = desc["glyph"] if isinstance(desc["glyph"], list) else [desc["glyph"]] * count
@@ -505,8 +511,52 @@ def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None):
             "row_colours": row_colours}
 
 
-def C(role):
-    return {"kind": "colour", "role": role}
+def C(role, on=None, ratio=4.5):
+    """A colour of the palette; with `on`, the palette role it is drawn
+    on, and it is darkened or lightened until it reads there (`ratio`)."""
+    return {"kind": "colour", "role": role, "on": on, "ratio": ratio}
+
+
+# Disabled texts of bars, buttons and tabs: quieter than the others, still
+# reading on the bars' middle fill and on anything lighter.
+DISABLED = C("text_off", on="light", ratio=3)
+
+
+def luminance(c):
+    def channel(v):
+        v /= 255.0
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in c)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def readable(text, back, ratio):
+    """The text colour, moved toward black or white (the one that stands
+    out more from the back) until it stands out by the ratio from the back,
+    from the light top of the back's renderer images and from the back's
+    shades in the look's gradients."""
+    backs = (mix(back, BLACK, 0.08), back, mix(back, WHITE, 0.45))
+
+    def worst(colour):
+        return min(contrast(colour, b) for b in backs)
+    extreme = BLACK if worst(BLACK) >= worst(WHITE) else WHITE
+    for step in range(21):
+        colour = mix(text, extreme, step / 20.0)
+        if worst(colour) >= ratio:
+            return colour
+    return extreme
+
+
+def colour_of(pal, value):
+    colour = pal[value["role"]]
+    if value.get("on") is not None:
+        colour = readable(colour, pal[value["on"]], value["ratio"])
+    return colour
 
 
 def P(base, w, h, corners=(2, 2, 2, 2), states=1):
@@ -533,6 +583,15 @@ def S(w, h):
 # The fills of check boxes and radio buttons, a group of four per check state.
 CHECK_FILLS = ["light", "hot", "pressed", "face"]
 
+# The fills of push buttons by state.
+PUSH_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "lighter", "checked_light"]
+
+# The fills of the progress bar's parts.
+PROGRESS_FILLS = {"BACK": "lighter", "NORMAL": "hot", "NORMAL_EXT": "pressed", "INFINITY": "hot"}
+
+# The fills of calculator keys by image.
+CALC_FILLS = ["light", "lighter", "checked_light", "hot", "pressed"]
+
 # Renderer state counts: the highest image index the drawing uses, plus one.
 BUTTON_STATES = 6
 CONTEXT_COLOURS = "ROYGBIV"
@@ -554,7 +613,9 @@ def context_palette(pal, letter, under_buttons=False, under_white=False):
     dark_style = sum(pal["base"]) < 300
     shade = BLACK if dark_style else WHITE
     if dark_style and under_buttons:
-        p["light"] = mix(hue, WHITE, 0.35)
+        # A tint of the style's own light grey, no brighter in colour
+        # than the light styles' pale panels.
+        p["light"] = mix(pal["lighter"], hue, 0.4)
     elif dark_style or under_white:
         p["light"] = mix(hue, BLACK, CONTEXT_DARK_SHADE)
     else:
@@ -586,27 +647,27 @@ def layout():
     tooltip = [
         ("BALLON", B(False)), ("DRAW_ICON", B(True)), ("DRAW_DESCRIPTION", B(True)), ("MAX_DESC_WIDTH", N(240)),
         ("ROUNDED_CORNERS", B(True)), ("BOLD_LABEL", B(True)), ("COLOR_FILL", C("lighter")),
-        ("COLOR_FILLGRADIENT", C("light")), ("GRADIENT_ANGLE", N(90)), ("COLOR_TEXT", C("text")),
+        ("COLOR_FILLGRADIENT", C("light")), ("GRADIENT_ANGLE", N(90)), ("COLOR_TEXT", C("text", on="light")),
         ("COLOR_BORDER", C("border")), ("DRAW_SEPARATOR", B(True)),
     ]
     globals_ = [
         ("BarText", C("bar_text")), ("BarFace", C("face")), ("ActiveCaption", C("caption")),
         ("CaptionText", C("caption_text")), ("InactiveCaption", C("light")),
-        ("InactiveCaptionText", C("caption_text_off")),
+        ("InactiveCaptionText", C("caption_text_off", on="light")),
         ("BarShadow", C("shadow")), ("BarDkShadow", C("dark")), ("BarLight", C("lighter")), ("BarHilite", C("window")),
         ("FloatToolBarBorder", C("border")), ("HighlightGradientDark", C("hot")),
         ("HighlightGradientLight", C("hot_light")), ("HighlightDnGradientDark", C("pressed")),
         ("HighlightDnGradientLight", C("pressed_light")), ("HighlightCheckedGradientDark", C("checked")),
         ("HighlightCheckedGradientLight", C("checked_light")), ("PressedButtonBorder", C("dark")),
-        ("Highlight", C("hot")), ("HighlightText", C("text")), ("MenuShadowColor", C("shadow")),
+        ("Highlight", C("hot")), ("HighlightText", C("text", on="hot")), ("MenuShadowColor", C("shadow")),
         ("DlgBackColor", C("lighter")), ("DlgButtonsAreaColor", C("light")), ("TOOLTIP", tooltip),
     ]
     mainwnd = [
         ("CAPTION", [
             ("ActiveStart", C("caption")), ("ActiveFinish", C("light")), ("InactiveStart", C("light")),
             ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text")),
-            ("InactiveText", C("caption_text_off")), ("ActiveTitleText", C("caption_text")),
-            ("InactiveTitleText", C("caption_text_off")), ("TextCenter", B(True)),
+            ("InactiveText", C("caption_text_off", on="light")), ("ActiveTitleText", C("caption_text")),
+            ("InactiveTitleText", C("caption_text_off", on="light")), ("TextCenter", B(True)),
             ("BORDER", R("MAINBRD_CAPTION", 16, 16, (4, 4, 4, 0), 2, fills=ACTIVE_INACTIVE)),
             ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4, fills=ACTIVE_INACTIVE)),
             ("BUTTONS", [("NORMAL", caption_buttons("", 18)), ("SMALL", caption_buttons("_S", 14))]),
@@ -618,7 +679,7 @@ def layout():
     ]
     menu = [
         ("Light", C("window")), ("Rarely", C("lighter")), ("Border", C("border")), ("Separator1", C("shadow")),
-        ("Separator2", C("window")), ("GroupBackground", C("light")), ("GroupText", C("text")),
+        ("Separator2", C("window")), ("GroupBackground", C("light")), ("GroupText", C("text", on="light")),
         ("ItemBorder", C("hot")), ("BorderSize", N(1)),
         ("ItemBack", R("MENU_ITEM_BACK", 24, 8, (2, 2, 2, 2))),
         # Marks on the light menus and lists of every style: dark, the
@@ -634,7 +695,8 @@ def layout():
         ("ButtonBorder", R("MENU_BTN_V_SEPARATOR", 4, 12, (1, 2, 1, 2), 3)),
         ("ScrollBtn_T", R("MENU_BTN_SCROLL_T", 12, 10, (2, 2, 2, 2), 2)),
         ("ScrollBtn_B", R("MENU_BTN_SCROLL_B", 12, 10, (2, 2, 2, 2), 2)),
-        ("TextNormal", C("menu_text")), ("TextHighlighted", C("menu_text_hot")), ("TextDisabled", C("text_off")),
+        ("TextNormal", C("menu_text")), ("TextHighlighted", C("menu_text_hot")),
+        ("TextDisabled", C("text_off", on="window", ratio=3)),
         # The glyph colours by their names: "Black" is the dark glyph drawn on
         # light backs (menus, hot and pressed buttons) in every style.
         ("COLORS", [("Black", C("menu_text")), ("Black2", C("menu_text_hot")), ("Gray", C("text_off")),
@@ -659,13 +721,13 @@ def layout():
             ("GRIPPER", I("GRIPPER", 4, 4, 1, False, "grip")), ("TEAR", I("TEAR", 8, 6, 1, False, "grip")),
             ("BUTTON", R("TB_BTN", 14, 14, (3, 3, 3, 3), 6)),
             # A hot button shows the light accent in every style.
-            ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", C("text_off")),
+            ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", DISABLED),
             ("BottomLineColor", C("shadow")),
         ]),
         ("MENUBAR", [
             ("GradientLight", C("lighter")), ("GradientDark", C("light")), ("GradientVertLight", C("lighter")),
             ("GradientVertDark", C("light")), ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")),
-            ("TextDisabled", C("text_off")), ("BUTTON", R("MB_BTN", 12, 12, (3, 3, 3, 3), 3)),
+            ("TextDisabled", DISABLED), ("BUTTON", R("MB_BTN", 12, 12, (3, 3, 3, 3), 3)),
         ]),
         ("POPUPBAR", [
             ("BORDER", R("POPMENU_BRD", 10, 10, (3, 3, 3, 3))),
@@ -681,12 +743,13 @@ def layout():
             ("BACK", R("SB_BACK", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE, framed_sides=False)),
             ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (0, 2, 0, 2), 2, fills=["status_ext", "status_ext_inactive"],
                            framed_sides=False)),
-            ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "line")),
+            ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "etched")),
             ("SIZEBOX", I("SB_SIZEBOX", 12, 12, 1, False, "sizegrip")),
-            ("TextNormal", C("bar_text")), ("TextDisabled", C("text_off")), ("TextExtendedDisabled", C("shadow")),
+            ("TextNormal", C("bar_text")), ("TextDisabled", DISABLED),
+            ("TextExtendedDisabled", C("shadow", on="status_ext", ratio=3)),
         ]),
-        ("CAPTIONBAR", [("GradientLight", C("lighter")), ("GradientDark", C("light")), ("TextNormal", C("text")),
-                        ("TextMessage", C("text_hot"))]),
+        ("CAPTIONBAR", [("GradientLight", C("lighter")), ("GradientDark", C("light")),
+                        ("TextNormal", C("text", on="light")), ("TextMessage", C("text_hot", on="light"))]),
         ("SCROLLBAR", scroll),
     ]
     edit = [("BorderNormal", C("shadow")), ("BorderHighlighted", C("hot")), ("BorderDisabled", C("light")),
@@ -717,6 +780,9 @@ def layout():
         ("SCROLL_BUTTON", R("TASKPANE_SCROLL_BTN", 12, 12, (2, 2, 2, 2), 3)),
     ]
 
+    # Tabs are light, accent or white fills in every style (the active
+    # one of a slanted or notebook tab is the window's white): their texts
+    # are the ribbon buttons' dark ones.
     def tab_kind(base, flat):
         values = [("BUTTON", R(base, 16, 16, (4, 4, 4, 1), 4))]
         values += [(n, C(r)) for n, r in (("Face", "lighter"), ("Black", "dark"), ("Dark", "shadow"),
@@ -724,10 +790,12 @@ def layout():
         if flat:
             values += [("BorderInnerNormal", C("light")), ("BorderInnerActive", C("window")),
                        ("BorderOuterNormal", C("shadow")), ("BorderOuterActive", C("border"))]
-        values += [("TextActive", C("text_hot")), ("TextInactive", C("text")), ("TextHighlighted", C("text_hot"))]
+        values += [("TextActive", C("ribbon_text_hot")), ("TextInactive", C("ribbon_text")),
+                   ("TextHighlighted", C("ribbon_text_hot"))]
         return values
     tabs = [
-        ("TextColorActive", C("text_hot")), ("TextColorInactive", C("text")), ("TextColorHighlighted", C("text_hot")),
+        ("TextColorActive", C("ribbon_text_hot")), ("TextColorInactive", C("ribbon_text")),
+        ("TextColorHighlighted", C("ribbon_text_hot")),
         ("3D", tab_kind("TAB_3D", False)), ("FLAT", tab_kind("TAB_FLAT", True)),
     ]
     # Header texts lie on the light and middle fills and on the accents.
@@ -766,12 +834,14 @@ def layout():
         # States by four: plain, hot, pressed, disabled (greyed, never warm).
         ("BUTTON_CHECK", R("RB_BTN_CHECK", 13, 13, (0, 0, 0, 0), 13, marks="check", fills=CHECK_FILLS)),
         ("BUTTON_RADIO", R("RB_BTN_RADIO", 13, 13, (0, 0, 0, 0), 9, marks="radio", fills=CHECK_FILLS)),
-        ("BUTTON_PUSH", R("RB_BTN_PUSH", 16, 16, (3, 3, 3, 3), 8)),
+        # Plain, hot, pressed, checked, checked hot, default, disabled
+        # (quiet, never warm), default hot.
+        ("BUTTON_PUSH", R("RB_BTN_PUSH", 16, 16, (3, 3, 3, 3), 8, fills=PUSH_FILLS)),
         ("BUTTON_GROUP", R("RB_BTN_GRP", 16, 16, (3, 3, 3, 3))),
         ("BUTTON_PNL_T", R("RB_BTN_PALETTE_T", 14, 18, (2, 2, 2, 2), 4)),
         ("BUTTON_PNL_M", R("RB_BTN_PALETTE_M", 14, 18, (2, 2, 2, 2), 4)),
         ("BUTTON_PNL_B", R("RB_BTN_PALETTE_B", 14, 18, (2, 2, 2, 2), 4)),
-        ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", C("text_off")),
+        ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", DISABLED),
     ]
     ribbon_edit = [
         ("Normal", C("lighter")), ("Highlighted", C("window")), ("Disabled", C("face")), ("Pressed", C("window")),
@@ -796,9 +866,11 @@ def layout():
     ribbon = [
         ("CATEGORY", [
             ("BACK", R("RB_CAT_BACK", 16, 24, (3, 3, 3, 3))),
-            ("TAB", [("BUTTON", R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), 6, shape="tab")), ("TextNormal", C("text")),
-                     ("TextHighlighted", C("text_hot")), ("TextActive", C("tab_text_active")),
-                     ("TextDisabled", C("text_off"))]),
+            # Idle tabs and those under the mouse lie on the frame's caption
+            # border (a light box round the hot one in the 2007 look).
+            ("TAB", [("BUTTON", R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), 6, shape="tab")),
+                     ("TextNormal", C("text", on="light")), ("TextHighlighted", C("text_hot", on="light")),
+                     ("TextActive", C("tab_text_active")), ("TextDisabled", DISABLED)]),
             ("TAB_SEPARATOR", R("RB_CAT_TAB_SEP", 2, 16, (0, 2, 0, 2))),
             ("BUTTON_PAGE_L", R("RB_BTN_PAGE_L", 12, 16, (2, 2, 2, 2), 3)),
             ("BUTTON_PAGE_R", R("RB_BTN_PAGE_R", 12, 16, (2, 2, 2, 2), 3)),
@@ -821,7 +893,7 @@ def layout():
             ("CATEGORY", [
                 ("BACK", P("CAT_BACK", 16, 24)),
                 ("TAB", [("BUTTON", P("CAT_TAB", 16, 16, (4, 4, 4, 1), 6)), ("TextNormal", C("text")),
-                         ("TextHighlighted", C("text_hot")), ("TextActive", C("tab_text_active"))]),
+                         ("TextHighlighted", C("text_hot", on="hot")), ("TextActive", C("tab_text_active"))]),
                 ("CAPTION", [("BACK", P("CAT_CAPTION", 16, 16)), ("TextNormal", C("text"))]),
                 ("BUTTON_DEFAULT", P("BTN_DEF", 16, 16, (3, 3, 3, 3), 4)),
             ]),
@@ -846,14 +918,15 @@ def layout():
                         for n in ("THUMB", "THUMB_H", "THUMB_T", "THUMB_R", "THUMB_V", "THUMB_L")] +
                        [("PLUS", R("RB_SLIDER_BTN_PLUS", 12, 12, (0, 0, 0, 0), 3, shape="plus")),
                         ("MINUS", R("RB_SLIDER_BTN_MINUS", 12, 12, (0, 0, 0, 0), 3, shape="minus"))]),
-            ("PROGRESS", [(n, R("RB_PROGRESS_" + n, 10, 12, (2, 2, 2, 2)))
-                          for n in ("BACK", "NORMAL", "NORMAL_EXT", "INFINITY", "BACK_V", "NORMAL_V", "NORMAL_EXT_V",
-                                    "INFINITY_V")]),
+            # The fill and the marquee show the accent on the pale back,
+            # the fill's leading edge its darker tone.
+            ("PROGRESS", [(n + v, R("RB_PROGRESS_" + n + v, 10, 12, (2, 2, 2, 2), fills=[PROGRESS_FILLS[n]]))
+                          for v in ("", "_V") for n in ("BACK", "NORMAL", "NORMAL_EXT", "INFINITY")]),
         ]),
         ("BORDERS", [("QAT", R("RB_BRD_QAT", 12, 12, (3, 3, 3, 3))), ("FLOATY", R("RB_BRD_FLOATY", 12, 12, (3, 3, 3, 3))),
                      ("PANEL", R("RB_BRD_PNL", 12, 12, (3, 3, 3, 3)))]),
-        ("KEYTIP", [("BACK", R("RB_KEYTIP_BACK", 12, 12, (3, 3, 3, 3))), ("TextNormal", C("text")),
-                    ("TextDisabled", C("text_off"))]),
+        ("KEYTIP", [("BACK", R("RB_KEYTIP_BACK", 12, 12, (3, 3, 3, 3))), ("TextNormal", C("text", on="light")),
+                    ("TextDisabled", DISABLED)]),
         ("HYPERLINK", [("Inactive", C("link")), ("Active", C("link_hot")), ("StatusbarInactive", C("link")),
                        ("StatusbarActive", C("link_hot"))]),
     ]
@@ -898,17 +971,21 @@ def layout():
         ]),
     ]
     outlook = [
-        ("CAPTION", [("TextNormal", C("text"))]),
-        ("PAGEBUTTON", [("BACK", R("OUTLOOK_BTN_PAGE", 16, 24, (2, 2, 2, 2), 4)), ("TextNormal", C("text")),
-                        ("TextHighlighted", C("text_hot")), ("TextPressed", C("text_hot"))]),
+        ("CAPTION", [("TextNormal", C("text", on="face"))]),
+        ("PAGEBUTTON", [("BACK", R("OUTLOOK_BTN_PAGE", 16, 24, (2, 2, 2, 2), 4)),
+                        ("TextNormal", C("text", on="light")), ("TextHighlighted", C("text_hot", on="hot")),
+                        ("TextPressed", C("text_hot", on="pressed"))]),
         ("SPLITTER", [("BACK", R("OUTLOOK_SPLITTER", 16, 8, (2, 2, 2, 2)))]),
         ("BAR", [("BACK", R("OUTLOOK_BAR_BACK", 16, 16, (2, 2, 2, 2)))]),
     ]
     popup = [("GradientFillLight", C("lighter")), ("GradientFillDark", C("light"))]
     slider = [(n, R("SLIDER_" + n, 11, 18, (2, 2, 2, 2), 4))
               for n in ("THUMB_B", "THUMB_H", "THUMB_T", "THUMB_R", "THUMB_V", "THUMB_L")]
-    calculator = [("BUTTON", R("CALC_BTN", 16, 16, (3, 3, 3, 3), 4)), ("TextNumber", C("text")),
-                  ("TextExtended", C("base")), ("TextUser", C("pressed"))]
+    # Keys by image: number, operator or memory, user, hot, pressed; each
+    # kind's text reads on its key.
+    calculator = [("BUTTON", R("CALC_BTN", 16, 16, (3, 3, 3, 3), 5, fills=CALC_FILLS)),
+                  ("TextNumber", C("text", on="light")), ("TextExtended", C("base", on="lighter")),
+                  ("TextUser", C("pressed", on="checked_light"))]
     sections = [
         ("GLOBALS", globals_), ("MAINWND", mainwnd), ("MENU", menu), ("BARS", bars), ("EDIT", edit),
         ("COMBO", combo), ("TASK", task), ("TABS", tabs), ("HEADER", header), ("RIBBON", ribbon),
@@ -968,7 +1045,7 @@ def layout_2010():
         # The commands' column is light in every style; hot and pressed
         # commands show the light accents.
         ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")),
-        ("TextActive", C("tab_text_active")), ("TextDisabled", C("text_off")),
+        ("TextActive", C("tab_text_active")), ("TextDisabled", DISABLED),
     ])])
     for letter in CONTEXT_COLOURS:
         for base, size, corners, states in (("CAT_TAB_GLOW", (24, 8), (2, 2, 2, 2), 1),
@@ -1012,7 +1089,7 @@ def write_text(sections, pal, prefix, number=2007, style_type=2):
     def value_text(value):
         kind = value["kind"]
         if kind == "colour":
-            return fmt_colour(pal[value["role"]])
+            return fmt_colour(colour_of(pal, value))
         if kind == "bool":
             return "TRUE" if value["value"] else "FALSE"
         if kind == "int":

@@ -151,7 +151,7 @@ public:
     void OnDrawComboBorder(CDC* pDC, CRect rect, BOOL disabled, BOOL highlighted, BOOL droppedDown,
                            CRuzaToolbarComboBoxButton* button) override;
     void OnDrawEditBorder(CDC* pDC, CRect rect, CRuzaToolbarEditBoxButton* button, BOOL drawBorder,
-                          BOOL unused) override;
+                          BOOL hot) override;
     void OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) override;
     void OnDrawButtonBorder(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) override;
     COLORREF GetToolbarButtonTextColor(CRuzaToolbarButton* button, int state) override;
@@ -249,6 +249,8 @@ public:
     COLORREF OnFillComboBoxItem(CDC* pDC, CWnd* comboBox, int item, CRect rect, BOOL focused,
                                 BOOL selected) override;
     HBRUSH GetListCtrlBackgroundBrush(CWnd* list) override;
+    // The bars' text: the tabs lie on the bars' fills.
+    COLORREF GetAutoHideButtonTextColor(CRuzaAutoHideButton* button) override;
     COLORREF GetListCtrlTextColor(CWnd* list) override;
     COLORREF GetTreeItemBackColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused, BOOL disabled) override;
     COLORREF GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused, BOOL disabled) override;

@@ -482,14 +482,16 @@ void CRuzaVisualManager2007::OnDrawComboBorder(CDC* pDC, CRect rect, BOOL disabl
 }
 
 void CRuzaVisualManager2007::OnDrawEditBorder(CDC* pDC, CRect rect, CRuzaToolbarEditBoxButton* button,
-                                             BOOL drawBorder, BOOL unused) {
+                                             BOOL drawBorder, BOOL hot) {
     if (pDC == NULL || !IsDrawable()) {
-        CRuzaVisualManagerXP::OnDrawEditBorder(pDC, rect, button, drawBorder, unused);
+        CRuzaVisualManagerXP::OnDrawEditBorder(pDC, rect, button, drawBorder, hot);
         return;
     }
+    // The rectangle is the ring around the edit window, which covers all
+    // inside it: the frame goes on the ring itself. The toolbar always asks
+    // for a frame; the last flag tells a hot edit.
     const BOOL disabled = button != NULL && (button->GetStyle() & kBars2007Disabled) != 0;
-    const BOOL highlighted = drawBorder;
-    rect.DeflateRect(1, 1);
+    const BOOL highlighted = hot;
     const COLORREF clr = disabled ? m_clrEditBorderDisabled : highlighted ? m_clrEditBorderHighlighted : m_clrEditBorder;
     Bars2007Frame(pDC, rect, clr);
 }

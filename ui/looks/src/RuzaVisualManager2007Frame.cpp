@@ -699,7 +699,8 @@ void CRuzaVisualManager2007::DrawNcCaptionButton(CDC* pDC, CRect& rect, UINT com
     }
 
     int row = kFrame2007RowNormal;
-    if (state == 1 || state == 2) {
+    // A disabled button shows neither the mouse nor a push.
+    if (enabled && (state == 1 || state == 2)) {
         const UINT image = state == 2 ? 0 : 1;
         if (m_nType >= kFrame2007WholeCaptionType && mdi) {
             m_ctrlRibbonBtn[0].Draw(pDC, rect, image);

@@ -412,6 +412,10 @@ HBRUSH CRuzaVisualManager2007::GetListCtrlBackgroundBrush(CWnd* list) {
     return (HBRUSH)m_brListBackground.GetSafeHandle();
 }
 
+COLORREF CRuzaVisualManager2007::GetAutoHideButtonTextColor(CRuzaAutoHideButton* button) {
+    return IsDrawable() ? GetGlobalData().colorBarText : CRuzaVisualManager2003::GetAutoHideButtonTextColor(button);
+}
+
 COLORREF CRuzaVisualManager2007::GetListCtrlTextColor(CWnd* list) {
     return IsDrawable() ? GetGlobalData().colorBarText : CRuzaVisualManager::GetListCtrlTextColor(list);
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +132,20 @@ protected:
     double m_savedScale = 1.0;
     BOOL m_savedScaling = FALSE;
 };
+
+// How far two colours stand apart to the eye: the ratio of their relative
+// luminances (each plus 0.05), 1 to 21.
+inline double Luminance(COLORREF c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+inline double Contrast(COLORREF a, COLORREF b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 // Tag colours of a row of images: image i is RGB(10 + 10 i, green, blue).
 inline COLORREF TagAt(int index, int green, int blue) { return RGB(10 + 10 * index, green, blue); }

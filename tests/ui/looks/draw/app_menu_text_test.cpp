@@ -21,19 +21,8 @@ namespace {
 
 using looksdraw::DrawCanvas;
 using looksdraw::LookDrawTest;
-
-double Luminance(COLORREF c) {
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
-}
-
-double Contrast(COLORREF a, COLORREF b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using looksdraw::Contrast;
+using looksdraw::Luminance;
 
 class AppMenuTextTest : public LookDrawTest {
 protected:
@@ -97,7 +86,8 @@ double WorstContrast(DrawCanvas& canvas, COLORREF text, std::initializer_list<CP
 }
 
 // A plain button's text and the caption on the panel of a plain category
-// and of each context colour, and the active tab's text on its tab.
+// and of each context colour, and the active and the hot tab's text on its
+// tab.
 void ExpectContextTextsRead(CRuzaVisualManager* vm) {
     CRuzaRibbonBar bar;
     auto* category = new CRuzaRibbonCategory(&bar, L"Table");  // the bar owns it
@@ -145,6 +135,15 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
         canvas.Clear();
         const COLORREF tabText = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, TRUE);
         EXPECT_GE(WorstContrast(canvas, tabText, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5) << "tab";
+        // A tab under the mouse: its light box and its text (the 2010 look
+        // draws no box of its own there).
+        if (dynamic_cast<CRuzaVisualManager2010*>(vm) != nullptr) continue;
+        category->m_Tab.m_bIsHighlighted = TRUE;
+        canvas.Clear();
+        const COLORREF hotText = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, FALSE);
+        category->m_Tab.m_bIsHighlighted = FALSE;
+        EXPECT_GE(WorstContrast(canvas, hotText, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5)
+            << "hot tab";
     }
     panel.m_pParent = other.m_pParent = NULL;
 }

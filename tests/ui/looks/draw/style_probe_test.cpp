@@ -1,0 +1,364 @@
+// The styles we make, drawn by the controls themselves with the style's own
+// colours and pictures, in every Office style: texts read on what lies under
+// them (each label's strongest pixel stands out from the fill beside it by
+// 4.5:1, a disabled one by 3:1); progress bars show their fill.
+#include "LookDraw.h"
+
+#include "controls/controls.h"
+#include "ui/controls/RuzaButton.h"
+#include "ui/controls/RuzaCalendar.h"
+#include "ui/controls/RuzaListBox.h"
+#include "ui/controls/RuzaProgressCtrl.h"
+#include "ui/controls/RuzaStatusBar.h"
+#include "ui/docking/RuzaAutoHideButton.h"
+#include "ui/foundation/RuzaToolTipCtrl.h"
+#include "ui/panes/RuzaCaptionBar.h"
+#include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaToolbarButton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using looksdraw::DrawCanvas;
+using looksdraw::kOfficeStyles;
+using looksdraw::LookDrawTest;
+using looksdraw::Contrast;
+
+// How far apart two colours lie, channel by channel.
+int Distance(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+           std::abs(GetBValue(a) - GetBValue(b));
+}
+
+// How far the text inside `area` stands out from the fill at `back`: the
+// contrast of the area's pixel farthest from that fill.
+double TextContrast(DrawCanvas& canvas, const CRect& area, CPoint back) {
+    const COLORREF fill = canvas.At(back.x, back.y);
+    double best = 1.0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) best = std::max(best, Contrast(canvas.At(x, y), fill));
+    return best;
+}
+
+class StyleProbeTest : public LookDrawTest {
+protected:
+    void SetUp() override {
+        LookDrawTest::SetUp();
+        static const BOOL registered = TavRegisterControlClasses();
+        (void)registered;
+    }
+    // Makes the style's look the active one and answers it.
+    CRuzaVisualManager2007* UseStyle(const looksdraw::OfficeStyle& style) {
+        if (style.is2010) return Load2010(style.style);
+        return Load(style.style);
+    }
+    // A visible popup of that size for the controls under test.
+    static void MakeHost(CWnd& host, int w, int h) {
+        host.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP | WS_VISIBLE, CRect(0, 0, w, h), NULL, 0);
+    }
+};
+
+// The selected item of a list box: the system highlight and its text, as
+// the style gives them.
+TEST_F(StyleProbeTest, SelectedListItem) {
+    for (const auto& style : kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        UseStyle(style);
+        CWnd host;
+        MakeHost(host, 120, 60);
+        CRuzaListBox list;
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, CRect(0, 0, 120, 60), &host, 1));
+        list.AddString(_T("First"));
+        list.AddString(_T("Selected"));
+        list.SetCurSel(1);
+        DrawCanvas canvas;
+        list.DoPaint(&canvas.dc);
+        CRect item;
+        list.GetItemRect(1, item);
+        EXPECT_GE(TextContrast(canvas, item, CPoint(item.right - 8, item.CenterPoint().y)), 4.5);
+        list.DestroyWindow();
+        host.DestroyWindow();
+    }
+}
+
+// Tab labels, active and not, in the tab styles the look draws itself.
+TEST_F(StyleProbeTest, TabLabels) {
+    const int kinds[] = {CRuzaTabWnd::STYLE_3D, CRuzaTabWnd::STYLE_FLAT, CRuzaTabWnd::STYLE_3D_SLANTED,
+                         CRuzaTabWnd::STYLE_3D_TRAPEZOID};
+    for (const auto& style : kOfficeStyles)
+        for (const int kind : kinds) {
+            SCOPED_TRACE(testing::Message() << style.name << " tab style " << kind);
+            UseStyle(style);
+            CWnd host;
+            MakeHost(host, 300, 120);
+            CRuzaTabWnd tabs;
+            ASSERT_TRUE(tabs.Create((CRuzaTabWnd::Style)kind, CRect(0, 0, 300, 120), &host, 1));
+            for (const TCHAR* label : {_T("WWWW"), _T("MMMM")}) {
+                CWnd* page = new CWnd;
+                page->Create(AfxRegisterWndClass(0), _T(""), WS_CHILD, CRect(0, 0, 10, 10), &tabs, 100);
+                tabs.AddTab(page, label, (UINT)-1, FALSE);
+            }
+            tabs.SetActiveTab(1);
+            CDC dc;
+            dc.CreateCompatibleDC(NULL);
+            CBitmap bitmap;
+            bitmap.CreateBitmap(300, 120, 1, 32, NULL);
+            CBitmap* previous = dc.SelectObject(&bitmap);
+            tabs.SendMessage(WM_PRINTCLIENT, (WPARAM)dc.GetSafeHdc(), PRF_CLIENT);
+            for (int tab = 0; tab < 2; ++tab) {
+                SCOPED_TRACE(tab == 1 ? "active" : "inactive");
+                CRect rect;
+                ASSERT_TRUE(tabs.GetTabRect(tab, rect));
+                // The label's middle third; the fill just inside the tab's
+                // right part, clear of a slanted edge.
+                const CRect label(rect.left + rect.Width() / 3, rect.top + 2, rect.right - rect.Width() / 3,
+                                  rect.bottom - 2);
+                const COLORREF fill = dc.GetPixel(rect.CenterPoint().x, rect.top + 3);
+                double best = 1.0;
+                for (int y = label.top; y < label.bottom; ++y)
+                    for (int x = label.left; x < label.right; ++x)
+                        best = std::max(best, Contrast(dc.GetPixel(x, y), fill));
+                EXPECT_GE(best, 4.5);
+            }
+            dc.SelectObject(previous);
+            tabs.DestroyWindow();
+            host.DestroyWindow();
+        }
+}
+
+// A progress bar at 40 %, along and across: the filled part differs
+// plainly from the empty one; a marquee shows on the empty bar.
+TEST_F(StyleProbeTest, ProgressBarsShowTheirFill) {
+    for (const auto& style : kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        UseStyle(style);
+        CWnd host;
+        MakeHost(host, 120, 60);
+        const struct {
+            DWORD style;
+            CRect rect;
+            CPoint filled, empty;
+        } bars[] = {{0, CRect(0, 0, 100, 16), CPoint(20, 8), CPoint(70, 8)},
+                    {PBS_VERTICAL, CRect(0, 0, 16, 50), CPoint(8, 45), CPoint(8, 10)},
+                    {PBS_MARQUEE, CRect(0, 0, 100, 16), CPoint(50, 8), CPoint(-1, -1)}};
+        for (const auto& bar : bars) {
+            SCOPED_TRACE(bar.style);
+            CRuzaProgressCtrl progress, empty;
+            ASSERT_TRUE(progress.Create(WS_CHILD | bar.style, bar.rect, &host, 1));
+            ASSERT_TRUE(empty.Create(WS_CHILD, bar.rect, &host, 2));
+            progress.SetPos(40);
+            DrawCanvas canvas, blank;
+            progress.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.dc.GetSafeHdc(), PRF_CLIENT);
+            empty.SendMessage(WM_PRINTCLIENT, (WPARAM)blank.dc.GetSafeHdc(), PRF_CLIENT);
+            const COLORREF back = bar.empty.x < 0 ? blank.At(bar.filled.x, bar.filled.y)
+                                                  : canvas.At(bar.empty.x, bar.empty.y);
+            const COLORREF fill = canvas.At(bar.filled.x, bar.filled.y);
+            EXPECT_GE(Distance(fill, back), 60) << std::hex << fill << " on " << back;
+            progress.DestroyWindow();
+            empty.DestroyWindow();
+        }
+        host.DestroyWindow();
+    }
+}
+
+// Labels on the fills the look draws for them: each case fills the canvas
+// in `rect` and answers the label's colour; the label is drawn over the
+// fill and must stand out by the case's ratio (3:1 for disabled ones).
+TEST_F(StyleProbeTest, LabelsOnTheLooksFills) {
+    using Fill = std::function<COLORREF(CRuzaVisualManager2007*, CDC*, CRect)>;
+    // The gradient of docking and mini-frame captions.
+    auto caption = [](BOOL active) {
+        return [active](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            if (auto* probe = dynamic_cast<looksdraw::LookProbe2010*>(vm))
+                return probe->FillCaptionGradient(dc, rect, active);
+            return static_cast<looksdraw::LookProbe*>(vm)->FillCaptionGradient(dc, rect, active);
+        };
+    };
+    auto calculatorKey = [](UINT id, BOOL user) {
+        return [id, user](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            CRuzaToolbarButton key(id);
+            vm->OnFillCalculatorButton(dc, rect, &key, 0, user, FALSE);
+            return vm->GetCalculatorButtonTextColor(user, id);
+        };
+    };
+    auto outlookButton = [](BOOL hot, BOOL down) {
+        return [hot, down](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            COLORREF text = 0;
+            vm->OnFillOutlookScrollButton(dc, rect, hot, down, text);
+            return text;
+        };
+    };
+    auto captionBar = [](BOOL message) {
+        return [message](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            CRuzaCaptionBar bar;
+            bar.SetMessageBarMode(message);
+            vm->OnDrawCaptionBarBorder(dc, &bar, rect, (COLORREF)-1, FALSE);
+            return vm->GetCaptionBarTextColor(&bar);
+        };
+    };
+    // The calendar's days in the look's own colours: its body, the days of
+    // other months and the selected day.
+    auto calendarDays = [](BOOL selected) {
+        return [selected](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            CRuzaCalendar calendar;
+            calendar.m_bVisualManagerStyle = TRUE;
+            RUZA_CALENDAR_PALETTE colours;
+            vm->GetCalendarColors(&calendar, colours);
+            dc->FillSolidRect(rect, selected ? colours.clrSelected : colours.clrBackground);
+            return selected ? colours.clrSelectedText : colours.clrInactiveText;
+        };
+    };
+    // The ribbon's idle category tabs lie on the frame's caption border.
+    auto ribbonTab = [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+        lookstest::Member border;
+        if (auto* probe = dynamic_cast<looksdraw::LookProbe2010*>(vm))
+            border = probe->Find("MAINWND/CAPTION/BORDER");
+        else
+            border = static_cast<looksdraw::LookProbe*>(vm)->Find("MAINWND/CAPTION/BORDER");
+        if (auto* renderer = std::get_if<CRuzaControlRenderer*>(&border)) (*renderer)->FillInteriorStretched(dc, rect, 0);
+        return vm->GetRibbonHighlightedTextColor(FALSE);
+    };
+    const struct {
+        const char* name;
+        Fill fill;
+        double ratio;
+    } labels[] = {
+        {"ribbon tab", ribbonTab, 4.5},
+        {"active caption", caption(TRUE), 4.5},
+        {"inactive caption", caption(FALSE), 4.5},
+        {"menu label", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) { return vm->OnDrawMenuLabel(dc, rect); },
+         4.5},
+        {"calculator number key", calculatorKey(20, FALSE), 4.5},
+        {"calculator operator key", calculatorKey(5, FALSE), 4.5},
+        {"calculator memory key", calculatorKey(52, FALSE), 4.5},
+        {"calculator user key", calculatorKey(120, TRUE), 4.5},
+        {"outlook button", outlookButton(FALSE, FALSE), 4.5},
+        {"outlook button hot", outlookButton(TRUE, FALSE), 4.5},
+        {"outlook button down", outlookButton(FALSE, TRUE), 4.5},
+        {"outlook button down hot", outlookButton(TRUE, TRUE), 4.5},
+        {"outlook caption", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             COLORREF text = 0;
+             vm->OnFillOutlookCaption(dc, rect, text);
+             return text;
+         }, 4.5},
+        {"caption bar", captionBar(FALSE), 4.5},
+        {"message bar", captionBar(TRUE), 4.5},
+        {"auto-hide tab", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             CRuzaAutoHideButton tab;
+             vm->OnFillAutoHideButton(dc, rect, &tab);
+             return vm->GetAutoHideButtonTextColor(&tab);
+         }, 4.5},
+        {"tooltip", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             CRuzaToolTipParams params;
+             vm->GetToolTipParams(params);
+             CRuzaToolTipCtrl tip;
+             tip.SetParams(&params);
+             COLORREF text = tip.GetParams().m_clrText, border = 0;
+             tip.OnFillBackground(dc, rect, text, border);
+             return text;
+         }, 4.5},
+        {"disabled push button", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             CWnd host;
+             MakeHost(host, 120, 40);
+             CRuzaButton button;
+             button.Create(_T("Apply"), WS_CHILD | BS_PUSHBUTTON | WS_DISABLED, rect, &host, 1);
+             COLORREF text = 0;
+             vm->OnDrawPushButton(dc, rect, &button, text);
+             button.DestroyWindow();
+             host.DestroyWindow();
+             return text;
+         }, 3.0},
+        {"calendar selected day", calendarDays(TRUE), 4.5},
+        {"calendar other month's day", calendarDays(FALSE), 3.0},
+    };
+    for (const auto& style : kOfficeStyles)
+        for (const auto& label : labels) {
+            SCOPED_TRACE(testing::Message() << style.name << ", " << label.name);
+            CRuzaVisualManager2007* vm = UseStyle(style);
+            DrawCanvas canvas;
+            const CRect rect(0, 0, 120, 40);
+            const COLORREF text = label.fill(vm, &canvas.dc, rect);
+            const COLORREF back = canvas.At(6, 20);
+            LOGFONT lf{};
+            lf.lfHeight = -14;
+            lstrcpy(lf.lfFaceName, _T("Arial"));
+            CFont font;
+            ASSERT_TRUE(font.CreateFontIndirect(&lf));
+            CFont* old = canvas.dc.SelectObject(&font);
+            canvas.dc.SetBkMode(TRANSPARENT);
+            canvas.dc.SetTextColor(text);
+            CRect place = rect;
+            canvas.dc.DrawText(_T("WMWM"), &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            canvas.dc.SelectObject(old);
+            EXPECT_GE(TextContrast(canvas, CRect(30, 10, 90, 30), CPoint(6, 20)), label.ratio)
+                << std::hex << text << " on " << back;
+        }
+}
+
+// The separators between status bar panes: a groove that shows on the
+// bar's back, far quieter than the panes' text.
+TEST_F(StyleProbeTest, StatusBarSeparatorsAreLight) {
+    for (const auto& style : kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        CRuzaStatusBar bar;
+        DrawCanvas canvas;
+        const CRect rect(0, 0, 120, 40);
+        vm->OnFillBarBackground(&canvas.dc, &bar, rect, rect, FALSE);
+        const COLORREF back = canvas.At(20, 20);
+        ASSERT_NE(back, looksdraw::kDrawSentinel);
+        vm->OnDrawStatusBarPaneBorder(&canvas.dc, &bar, CRect(10, 0, 50, 40), 1, 0);
+        double strongest = 1.0;
+        for (int x = 45; x < 60; ++x) strongest = std::max(strongest, Contrast(canvas.At(x, 20), back));
+        EXPECT_GT(strongest, 1.1) << "the separator shows";
+        EXPECT_LT(strongest, 2.0) << "and stays light";
+    }
+}
+
+// A toolbar's edit box gets its frame on the ring the toolbar gives around
+// the edit window (which covers everything inside), quiet until the edit
+// is hot.
+TEST_F(StyleProbeTest, ToolbarEditFrameShowsAroundTheEdit) {
+    for (const auto& style : kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        const CRect edit(11, 11, 59, 29);
+        CRect ring = edit;
+        ring.InflateRect(1, 1);
+        COLORREF frame[2];
+        for (const BOOL hot : {FALSE, TRUE}) {
+            DrawCanvas canvas;
+            vm->OnDrawEditBorder(&canvas.dc, ring, NULL, TRUE, hot);
+            frame[hot] = canvas.At(ring.left, ring.CenterPoint().y);
+            EXPECT_NE(frame[hot], looksdraw::kDrawSentinel);
+            EXPECT_EQ(canvas.At(ring.CenterPoint().x, ring.top), frame[hot]);
+        }
+        EXPECT_NE(frame[FALSE], frame[TRUE]) << "the hot edit stands out";
+    }
+}
+
+// The panels of a context category (2010 styles) carry a tint of their
+// colour, never a strong one: no more colourful than the light styles' pale
+// panels.
+TEST_F(StyleProbeTest, ContextPanelsAreATint) {
+    for (const auto& style : kOfficeStyles) {
+        if (!style.is2010) continue;
+        SCOPED_TRACE(style.name);
+        looksdraw::LookProbe2010* vm = Load2010(style.style);
+        for (int colour = 0; colour < CRuzaVisualManager2010::kContextColors; ++colour) {
+            SCOPED_TRACE(colour);
+            DrawCanvas canvas;
+            vm->m_ctrlRibbonContextCategory2010[colour].m_ctrlPanel.Draw(&canvas.dc, CRect(0, 0, 120, 60), 0);
+            const COLORREF middle = canvas.At(60, 30);
+            const int saturation = std::max({GetRValue(middle), GetGValue(middle), GetBValue(middle)}) -
+                                   std::min({GetRValue(middle), GetGValue(middle), GetBValue(middle)});
+            EXPECT_GT(saturation, 8) << "the tint shows";
+            EXPECT_LE(saturation, 70) << std::hex << middle;
+        }
+    }
+}
+
+}  // namespace
