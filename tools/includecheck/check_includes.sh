@@ -21,7 +21,7 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 table="$root/tools/includecheck/ui_upward_includes.txt"
 bound_file="$root/tools/includecheck/ui_upward_bound.txt"
-order=(foundation visualmanager toolbars controls ribbon grid docking panes frames customize looks planner)
+order=(foundation toolbars docking controls panes frames grid planner ribbon visualmanager customize looks)
 
 # The loop below runs no program per include: a fork each made the check
 # take minutes on a busy machine.

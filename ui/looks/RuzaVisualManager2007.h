@@ -10,8 +10,8 @@
 #include "ui/grid/RuzaGridColorData.h"
 #include "ui/looks/RuzaBitmapCache.h"
 #include "ui/looks/RuzaRibbonContextColorSet.h"
-#include "ui/visualmanager/RuzaControlRenderer.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
 class CRuzaTagManager;

@@ -38,7 +38,7 @@
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 
 #include <vector>
 

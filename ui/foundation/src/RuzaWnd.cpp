@@ -6,7 +6,7 @@
 #include "ui/foundation/RuzaAccessibleAnswers.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 
 IMPLEMENT_DYNCREATE(CRuzaWnd, CWnd)
 

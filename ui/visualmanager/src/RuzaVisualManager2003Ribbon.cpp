@@ -15,7 +15,7 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 #include "ui/visualmanager/src/Look2003Paint.h"
 

@@ -18,7 +18,7 @@
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 
 using namespace baselook;

@@ -9,7 +9,7 @@
 #include "controls/controls.h"
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaListBox.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/controls/RuzaStatic.h"
 #include "ui/grid/RuzaGridColorData.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
