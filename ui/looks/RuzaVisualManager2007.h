@@ -7,7 +7,7 @@
 // style's colours where that look reads the fields the style overwrites.
 #pragma once
 
-#include "ui/grid/RuzaGridColorData.h"
+#include "ui/foundation/RuzaGridColorData.h"
 #include "ui/looks/RuzaBitmapCache.h"
 #include "ui/looks/RuzaRibbonContextColorSet.h"
 #include "ui/foundation/RuzaControlRenderer.h"

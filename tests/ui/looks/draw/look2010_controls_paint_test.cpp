@@ -11,7 +11,7 @@
 #include "ui/controls/RuzaListBox.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/controls/RuzaStatic.h"
-#include "ui/grid/RuzaGridColorData.h"
+#include "ui/foundation/RuzaGridColorData.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
 #include "ui/planner/RuzaPlannerViewMonth.h"
 #include "ui/planner/RuzaPlannerViewMulti.h"
