@@ -17,7 +17,7 @@
 #include "ui/grid/RuzaGridItem.h"
 #include "user/clipboard.h"
 
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 //   bench_controls_dialog_bench [runs]
 #include "controls/controls.h"
 #include "ui/controls/RuzaDialog.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "user/user.h"
 
 #include <algorithm>

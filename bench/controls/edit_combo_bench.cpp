@@ -12,7 +12,7 @@
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaMaskEdit.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "user/user.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "../BenchTiming.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/looks/RuzaBitmapCache.h"
-#include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaControlRenderer.h"
 
 #include <cstdio>
 #include <cstdlib>

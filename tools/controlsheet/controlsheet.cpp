@@ -37,7 +37,7 @@
 #include "ui/controls/RuzaStatic.h"
 #include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaPropertySheetCtrl.h"
 #include "ui/toolbars/RuzaFontDesc.h"
 #include "ui/toolbars/RuzaToolBar.h"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Checks the layering of the component layer's includes.
 #
-# ui/ holds one folder per subsystem, in layer order (the order below). A file
-# may include any header of its own folder and of the folders before it. It may
-# include a header of a later folder only where ui_upward_includes.txt lists
-# that pair: the classes of later subsystems that an earlier one names (class
-# tests, fields, small queries). platform/ and pdf/ include nothing of ui/ but
-# the grid item the engine reports through (platform/afxext, the extension
-# classes over the layer, stands on it), and nothing includes app/.
+# ui/ holds one folder per subsystem, in layer order (the order below, lowest
+# first: what is drawn and composed stands above what it stands on; the
+# reasons are in docs/layer.md). A file may include any header of its own
+# folder and of the folders before it. It may include a header of a later
+# folder only where ui_upward_includes.txt lists that pair: the classes of
+# later subsystems that an earlier one names (class tests, fields, small
+# queries). ui/afxext, the extension classes over the layer, stands above
+# every folder. platform/ and pdf/ include nothing of ui/ but the grid item
+# the engine reports through, and nothing includes app/.
 #
 # The table may only shrink: ui_upward_bound.txt records how many pairs it
 # holds, and the check fails when the table holds more (a new breach listed)
@@ -21,7 +23,7 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 table="$root/tools/includecheck/ui_upward_includes.txt"
 bound_file="$root/tools/includecheck/ui_upward_bound.txt"
-order=(foundation visualmanager toolbars controls ribbon grid docking panes frames customize looks planner)
+order=(foundation toolbars docking controls panes frames grid planner ribbon visualmanager customize looks afxext)
 
 # The loop below runs no program per include: a fork each made the check
 # take minutes on a busy machine.
@@ -60,10 +62,6 @@ while IFS= read -r line; do
               echo "$file: includes $inc of a later folder; not in ui_upward_includes.txt"; fail=1
             fi
           fi ;;
-      esac ;;
-    platform/afxext/*)
-      case "$inc" in
-        app/*) echo "$file: includes the application ($inc)"; fail=1 ;;
       esac ;;
     platform/*|pdf/*)
       case "$inc" in

@@ -17,6 +17,8 @@ case_() {
   printf '# comment\n' > "$root/tools/includecheck/ui_upward_includes.txt"
   for line in "$@"; do printf '%s\n' "$line" >> "$root/tools/includecheck/ui_upward_includes.txt"; done
   [ "$bound" = "-" ] || printf '%s\n' "$bound" > "$root/tools/includecheck/ui_upward_bound.txt"
+  # extra: an include line of a platform/ source (the platform stands below the layer)
+  if [ -n "${extra:-}" ]; then mkdir -p "$root/platform/afxext"; printf '%s\n' "$extra" > "$root/platform/afxext/Ext.h"; fi
   local out rc
   out=$("$here/check_includes.sh" "$root" 2>&1); rc=$?
   rm -rf "$root"
@@ -34,5 +36,9 @@ case_ "table grown past its bound"          1 1 "foundation toolbars/Bar.h why" 
 case_ "table shrunk, bound left high"       1 3 "foundation toolbars/Bar.h why" "foundation controls/Edit.h why"
 case_ "no bound recorded"                   1 - "foundation toolbars/Bar.h why" "foundation controls/Edit.h why"
 case_ "a pair listed twice counts once"     0 2 "foundation toolbars/Bar.h why" "foundation controls/Edit.h why" "foundation controls/Edit.h again"
+extra='#include "ui/toolbars/Bar.h"' \
+case_ "platform/ includes the layer"        1 2 "foundation toolbars/Bar.h why" "foundation controls/Edit.h why"
+extra='#include "core/types.h"' \
+case_ "platform/ includes the platform"     0 2 "foundation toolbars/Bar.h why" "foundation controls/Edit.h why"
 
 exit $((failures > 0))

@@ -7,8 +7,8 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTagManager.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/visualmanager/RuzaControlRenderer.h"
-#include "ui/visualmanager/RuzaControlRendererParams.h"
+#include "ui/foundation/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaControlRendererParams.h"
 #include "ui/looks/RuzaVisualManager2010.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 

@@ -50,7 +50,7 @@
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "res/ruza_ribbon.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"

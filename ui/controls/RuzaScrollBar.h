@@ -6,7 +6,7 @@
 #pragma once
 
 #include "afx/barctrls.h"
-#include "ui/controls/RuzaScrollBarColorData.h"
+#include "ui/foundation/RuzaScrollBarColorData.h"
 #include "ui/controls/RuzaScrollBarDrawData.h"
 
 // Sent to the owner of an owner-drawn bar: wParam the bar's control id,

@@ -2,7 +2,10 @@
 // the ribbon: a window's dock manager, moving bars to another parent,
 // keeping rectangles on screen, forcing a frame re-layout, window icons,
 // drop shadows, frame sizes, mouse-wheel forwarding and the text of
-// currency and decimal values.
+// currency and decimal values. The operations on bars and docking are
+// defined in docking (RuzaGlobalUtilsDocking.cpp), those that know the frame
+// kinds in frames (RuzaGlobalUtilsFrames.cpp), the wheel's in controls
+// (RuzaGlobalUtilsWheel.cpp): this header includes nothing above foundation.
 #pragma once
 
 #include "afx/afx.h"
@@ -80,6 +83,9 @@ public:
     BOOL frameWasMaximized = FALSE;        // set while ForceAdjustLayout lays out a maximised frame
 
 private:
+    static BOOL IsMainWindow(HWND hwnd);
+    static BOOL IsDialogWindow(CWnd* window);
+
     BOOL holdingWorkArea = FALSE;
     // The work area a drag found, right for the points of heldWorkAreaFor
     // under the monitor layout stamped heldWorkAreaStamp (0: none).

@@ -8,7 +8,7 @@
 #include "core/cstring.h"
 #include "core/geometry.h"
 #include "core/object.h"
-#include "ui/grid/RuzaGridColorData.h"
+#include "ui/foundation/RuzaGridColorData.h"
 
 class CRuzaToolBarImages;
 class CRuzaControlRenderer;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "afx/afx.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 
 class CRuzaToolBar;
 class CRuzaToolBarImages;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "afx/afx.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "afx/afx.h"
-#include "ui/visualmanager/RuzaShadowRenderer.h"
+#include "ui/foundation/RuzaShadowRenderer.h"
 
 class CRuzaShadowSideWnd;
 

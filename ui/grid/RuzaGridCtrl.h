@@ -15,7 +15,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaWnd.h"
 #include "ui/grid/RuzaGridCache.h"
-#include "ui/grid/RuzaGridColorData.h"
+#include "ui/foundation/RuzaGridColorData.h"
 #include "ui/grid/RuzaGridColumnsInfo.h"
 #include "ui/grid/RuzaGridCtrlDropTarget.h"
 #include "ui/grid/RuzaGridDispInfo.h"

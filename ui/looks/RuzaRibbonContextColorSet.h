@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ui/looks/RuzaBitmapCache.h"
-#include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaControlRenderer.h"
 
 class CRuzaRibbonContextColorSet {
 public:

@@ -7,11 +7,11 @@
 // style's colours where that look reads the fields the style overwrites.
 #pragma once
 
-#include "ui/grid/RuzaGridColorData.h"
+#include "ui/foundation/RuzaGridColorData.h"
 #include "ui/looks/RuzaBitmapCache.h"
 #include "ui/looks/RuzaRibbonContextColorSet.h"
-#include "ui/visualmanager/RuzaControlRenderer.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
 class CRuzaTagManager;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "afx/docview.h"
-#include "ui/visualmanager/RuzaShadowRenderer.h"
+#include "ui/foundation/RuzaShadowRenderer.h"
 
 class CRuzaShadowWnd : public CMiniFrameWnd {
     DECLARE_DYNAMIC(CRuzaShadowWnd)

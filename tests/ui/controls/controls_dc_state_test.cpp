@@ -10,7 +10,7 @@
 #include "ControlsTestSupport.h"
 #include "VisualManagerHarness.h"
 
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 

@@ -22,7 +22,7 @@
 #include "registry/registry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaControlsLayout.h"
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
 #include "ui/toolbars/RuzaPopupMenu.h"

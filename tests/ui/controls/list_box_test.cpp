@@ -10,7 +10,7 @@
 
 #include "core/exceptions.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 
 using namespace ctltest;
 using vmtest::ProbeCanvas;

@@ -6,7 +6,7 @@
 #include "ControlsTestSupport.h"
 
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 
 #include <cstdlib>
 #include <set>

@@ -5,7 +5,7 @@
 
 #include "ControlsTestSupport.h"
 
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 
 using namespace ctltest;
 

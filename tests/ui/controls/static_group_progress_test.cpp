@@ -9,7 +9,7 @@
 #include "VisualManagerHarness.h"
 
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "user/display.h"
 
 using namespace ctltest;

@@ -10,7 +10,7 @@
 
 #include "afx/dialog.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "user/display.h"
 
 #include <climits>

@@ -13,7 +13,7 @@
 #include "ui/docking/src/RuzaDockLoadLookup.h"
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/panes/RuzaBaseTabWnd.h"

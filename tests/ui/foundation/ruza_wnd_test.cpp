@@ -1,7 +1,7 @@
 // The layer's window base: font, right-to-left changes, drawing-mode flags
 // and the accessible answers.
 #include "ui/foundation/RuzaWnd.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/visualmanager/RuzaControlRenderer.h"
-#include "ui/visualmanager/RuzaControlRendererParams.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaControlRendererParams.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the registry path of its section.
 #include "afx/app.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 

@@ -12,7 +12,7 @@
 #include "ui/frames/RuzaPropertySheet.h"
 #include "ui/frames/RuzaPropertySheetCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaPropertySheetNav.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/dwmapi.h"

@@ -3,7 +3,7 @@
 #include "LookTest.h"
 
 #include "ui/looks/RuzaBitmapCache.h"
-#include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaControlRenderer.h"
 
 namespace lookstest {
 namespace {

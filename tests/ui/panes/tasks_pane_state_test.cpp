@@ -2,7 +2,7 @@
 // and its registry entry, with damaged records read back.
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/panes/RuzaTasksPane.h"
 
 #include "afx/afx.h"

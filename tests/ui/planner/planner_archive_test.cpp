@@ -2,7 +2,7 @@
 // trips, the data-version gate of the resource id, rule schemas 1 and 2.
 #include "PlannerSeries.h"
 
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointmentProperty.h"
 #include "ui/planner/RuzaAppointmentPropertyList.h"

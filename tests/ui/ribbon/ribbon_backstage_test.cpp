@@ -9,7 +9,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "res/ruza_ribbon.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"

@@ -3,7 +3,7 @@
 // the stored lists left as they were.
 #include "RibbonTestSupport.h"
 
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/ribbon/RuzaRecentFileButton.h"
 #include "ui/ribbon/RuzaRecentFileLabel.h"
 #include "ui/ribbon/RuzaRibbonRecentFilesList.h"

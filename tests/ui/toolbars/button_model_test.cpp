@@ -10,7 +10,7 @@
 #include "ole/oleacc.h"
 #include "ui/customize/RuzaUserTool.h"
 #include "ui/foundation/RuzaAccessibilityData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaCommandManager.h"

@@ -7,7 +7,7 @@
 #include "core/file.h"
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaComboEdit.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "core/file.h"
 #include "ui/controls/RuzaToolbarEditCtrl.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaToolbarEditBoxButton.h"
 
 #include <memory>

@@ -11,7 +11,7 @@
 #include "afx/mdi.h"
 #include "core/archive.h"
 #include "res/quillon.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"

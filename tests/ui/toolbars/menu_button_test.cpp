@@ -8,7 +8,7 @@
 #include "core/file.h"
 #include "ole/oleacc.h"
 #include "ui/foundation/RuzaAccessibilityData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "afx/docview.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"

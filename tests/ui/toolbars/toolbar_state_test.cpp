@@ -7,7 +7,7 @@
 #include "core/file.h"
 #include "registry/registry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaMenuHash.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"

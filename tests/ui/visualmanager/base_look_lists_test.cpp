@@ -15,7 +15,7 @@
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 
 using namespace baselooktest;
 

@@ -9,7 +9,7 @@
 #include "ui/planner/RuzaPlannerViewDay.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 
 using namespace look2003test;
 

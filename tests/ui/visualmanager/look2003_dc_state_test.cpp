@@ -16,7 +16,7 @@
 #include "ui/docking/RuzaAutoHideButton.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
-#include "ui/grid/RuzaGridColorData.h"
+#include "ui/foundation/RuzaGridColorData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
@@ -38,7 +38,7 @@
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 
 #include <vector>
 

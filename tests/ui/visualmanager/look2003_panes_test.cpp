@@ -7,7 +7,7 @@
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaItemListCtrl.h"
-#include "ui/grid/RuzaGridColorData.h"
+#include "ui/foundation/RuzaGridColorData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/panes/RuzaTasksPaneTask.h"

@@ -4,8 +4,8 @@
 
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/visualmanager/RuzaControlRenderer.h"
-#include "ui/visualmanager/RuzaShadowRenderer.h"
+#include "ui/foundation/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaShadowRenderer.h"
 
 #include <gtest/gtest.h>
 

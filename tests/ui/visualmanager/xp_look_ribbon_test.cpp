@@ -5,7 +5,7 @@
 
 #include "PlannerLookView.h"
 #include "ui/foundation/RuzaDrawManager.h"
-#include "ui/grid/RuzaGridColorData.h"
+#include "ui/foundation/RuzaGridColorData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/planner/RuzaPlannerViewDay.h"
 #include "ui/ribbon/RuzaRibbonButton.h"

@@ -8,7 +8,7 @@
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaPngImage.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>

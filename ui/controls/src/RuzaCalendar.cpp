@@ -11,7 +11,7 @@
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/visualmanager/RuzaVisualManager.h"

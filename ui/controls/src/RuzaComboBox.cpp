@@ -3,7 +3,7 @@
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"

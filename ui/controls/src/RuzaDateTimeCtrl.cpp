@@ -6,7 +6,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaControlsLayout.h"
 #include "ui/frames/RuzaPropertySheet.h"
 #include "ui/frames/RuzaShadowManager.h"

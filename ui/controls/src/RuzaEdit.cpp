@@ -10,7 +10,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"

@@ -4,8 +4,8 @@
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
-#include "ui/frames/RuzaAppWorkspace.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>

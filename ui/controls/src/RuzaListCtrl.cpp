@@ -1,7 +1,7 @@
 #include "ui/controls/RuzaListCtrl.h"
 
 #include "ui/controls/RuzaTreeCtrl.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaListCtrl, CListCtrl)

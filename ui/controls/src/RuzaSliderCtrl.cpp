@@ -5,7 +5,7 @@
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 

@@ -4,7 +4,7 @@
 #include "ui/controls/RuzaStatusBar.h"
 
 #include "afx/docview.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/user.h"
 

@@ -1,7 +1,7 @@
 #include "ui/controls/RuzaTreeCtrl.h"
 
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaTreeCtrl, CTreeCtrl)

@@ -22,7 +22,7 @@
 #include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/panes/RuzaBaseTabWnd.h"

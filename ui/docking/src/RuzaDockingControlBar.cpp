@@ -16,7 +16,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/panes/RuzaBaseTabWnd.h"

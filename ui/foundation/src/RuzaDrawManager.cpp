@@ -2,7 +2,7 @@
 
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/visualmanager/RuzaShadowRenderer.h"
+#include "ui/foundation/RuzaShadowRenderer.h"
 
 #include <algorithm>
 #include <cmath>

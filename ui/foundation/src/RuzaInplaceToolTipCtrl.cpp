@@ -4,7 +4,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/foundation/RuzaWorkArea.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaInplaceToolTipCtrl, CWnd)

@@ -7,9 +7,9 @@
 #include "resources/resources.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/visualmanager/RuzaControlRenderer.h"
-#include "ui/visualmanager/RuzaControlRendererParams.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaControlRendererParams.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 
 #include <climits>
 #include <cmath>

@@ -1,12 +1,9 @@
 #include "ui/foundation/RuzaWnd.h"
 
-#include "ui/controls/RuzaDialog.h"
-#include "ui/controls/RuzaPropertyPage.h"
-#include "ui/docking/RuzaDialogBar.h"
 #include "ui/foundation/RuzaAccessibleAnswers.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 
 IMPLEMENT_DYNCREATE(CRuzaWnd, CWnd)
 
@@ -63,17 +60,6 @@ LRESULT CRuzaWnd::OnGesture(WPARAM wParam, LPARAM lParam) {
     if (!ProcessGestureEvent(this, wParam, lParam))
         return 0;
     return Default();
-}
-
-void CRuzaWnd::InheritVMModeFromParent(CWnd* parent) {
-    if (parent == nullptr || parent->GetSafeHwnd() == nullptr)
-        return;
-    if (CRuzaDialog* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, parent))
-        visualManagerMode = dialog->m_bVisualManagerStyle;
-    else if (CRuzaPropertyPage* page = DYNAMIC_DOWNCAST(CRuzaPropertyPage, parent))
-        visualManagerMode = page->IsVisualManagerStyle();
-    else if (CRuzaDialogBar* bar = DYNAMIC_DOWNCAST(CRuzaDialogBar, parent))
-        visualManagerMode = bar->IsVisualManagerStyle();
 }
 
 CWnd* CRuzaWnd::GetOwnerWindow() const {

@@ -1,5 +1,6 @@
-// The system data's calls into later subsystems, all in
-// RuzaSystemDataLayerCalls.cpp so that its reach upward is seen in one file.
+// The system data's calls into later subsystems, all defined in
+// ui/looks/src/RuzaSystemDataLayerCalls.cpp, the top folder, so that the
+// system data reaches upward through these three calls alone.
 #pragma once
 
 namespace layercalls {

@@ -11,7 +11,7 @@
 #include "ui/controls/RuzaDropDownList.h"
 #include "ui/docking/RuzaFrameCaptionButton.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaDockSiteCalls.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"

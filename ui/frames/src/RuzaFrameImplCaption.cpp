@@ -10,7 +10,7 @@
 #include "ui/docking/RuzaFrameCaptionButton.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/ribbon/RuzaRibbonBar.h"

@@ -11,7 +11,7 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaWinApp.h"
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaMenuBar.h"

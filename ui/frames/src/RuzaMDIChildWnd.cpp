@@ -7,7 +7,7 @@
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"

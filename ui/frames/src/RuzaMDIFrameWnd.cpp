@@ -5,7 +5,7 @@
 #include "afx/app.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "res/ruza_bars.h"

@@ -8,7 +8,7 @@
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaControlsLayout.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/visualmanager/RuzaVisualManager.h"

@@ -4,7 +4,7 @@
 #include "ui/controls/RuzaPropertyPage.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/panes/RuzaOutlookButton.h"
 #include "ui/panes/RuzaOutlookWnd.h"
 #include "user/user.h"

@@ -10,7 +10,7 @@
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/grid/RuzaGridColumnChooser.h"
 #include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaGridFilter.h"

@@ -5,7 +5,7 @@
 // fails makes saving answer FALSE.
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/grid/RuzaGridColumnChooser.h"
 #include "ui/grid/RuzaGridColumnsItem.h"
 #include "ui/grid/RuzaGridCtrl.h"

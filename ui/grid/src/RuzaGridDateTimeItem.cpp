@@ -5,7 +5,7 @@
 #include "core/oledate.h"
 #include "ui/controls/RuzaDateTimeCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/grid/RuzaGridRow.h"
 #include "RuzaGridItemSnapshot.h"

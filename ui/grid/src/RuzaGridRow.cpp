@@ -4,7 +4,7 @@
 
 #include "afx/cmdtarget.h"
 #include "core/archive.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridMergedCells.h"

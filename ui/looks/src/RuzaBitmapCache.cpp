@@ -1,6 +1,6 @@
 #include "ui/looks/RuzaBitmapCache.h"
 
-#include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaControlRenderer.h"
 
 #include <algorithm>
 

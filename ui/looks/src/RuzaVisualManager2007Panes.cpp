@@ -17,7 +17,7 @@
 #include "ui/panes/RuzaTasksPaneTask.h"
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/planner/RuzaPlannerColors.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 
 #include <algorithm>
 

@@ -26,7 +26,7 @@
 #include "ui/planner/RuzaPlannerViewMonth.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 
 #include <algorithm>
 

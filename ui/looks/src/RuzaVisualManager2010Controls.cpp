@@ -7,7 +7,7 @@
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaListBox.h"
 #include "ui/controls/RuzaStatic.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"

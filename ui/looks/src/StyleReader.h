@@ -6,7 +6,7 @@
 #include "ui/foundation/RuzaTagManager.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/looks/RuzaVisualManager2007.h"
-#include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaControlRenderer.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/panes/RuzaOutlookBarDockingPane.h"
 #include "ui/panes/RuzaOutlookBarPane.h"
 #include "ui/panes/RuzaOutlookWnd.h"

@@ -10,7 +10,7 @@
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaOutlookBar.h"
 #include "ui/panes/RuzaOutlookButton.h"

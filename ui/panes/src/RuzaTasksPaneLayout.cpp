@@ -6,7 +6,7 @@
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPaneTask.h"
 #include "ui/toolbars/RuzaPopupMenu.h"

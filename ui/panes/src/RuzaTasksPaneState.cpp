@@ -4,7 +4,7 @@
 #include "core/exceptions.h"
 #include "core/file.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "ui/planner/RuzaAppointment.h"
 
 #include "afx/wnd.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/grid/RuzaVariantHelpers.h"
 #include "ui/planner/RuzaAppointmentEdit.h"
 #include "ui/planner/RuzaAppointmentProperty.h"

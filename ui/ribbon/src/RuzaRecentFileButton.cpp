@@ -4,7 +4,7 @@
 
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaRecentFileButton, CRuzaRibbonButton)

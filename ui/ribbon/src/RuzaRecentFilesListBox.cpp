@@ -3,7 +3,7 @@
 #include "afx/docfilter.h"
 #include "controls/shell.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
 #include "ui/toolbars/RuzaPopupMenu.h"

@@ -1,7 +1,7 @@
 #include "ui/ribbon/RuzaRibbonRecentFilesList.h"
 
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/ribbon/RuzaRecentFileButton.h"
 #include "ui/ribbon/RuzaRecentFileLabel.h"
 

@@ -1,6 +1,6 @@
 #include "ui/toolbars/RuzaArchiveGate.h"
 
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaMenuHash.h"
 
 BOOL RuzaArchiveFieldPresent(int nMinVersion, int nExcludedVersion) {

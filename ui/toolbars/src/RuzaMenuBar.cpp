@@ -5,7 +5,7 @@
 #include "res/ruza_bars.h"
 #include "ui/customize/RuzaSubMenuIDs.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"

@@ -7,7 +7,7 @@
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockBarRow.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/toolbars/CustomizeButton.h"

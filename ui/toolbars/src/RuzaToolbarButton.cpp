@@ -15,7 +15,7 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/customize/RuzaUserTool.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaOleIPFrameWnd.h"

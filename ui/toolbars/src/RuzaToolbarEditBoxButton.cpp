@@ -6,7 +6,7 @@
 #include "ui/controls/RuzaToolbarEditCtrl.h"
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaArchiveGate.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/visualmanager/RuzaVisualManager.h"

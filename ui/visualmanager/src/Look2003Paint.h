@@ -9,7 +9,7 @@
 #include "gdi/afxgdi.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 
 namespace look2003 {
 

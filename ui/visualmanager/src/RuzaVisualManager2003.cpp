@@ -8,7 +8,7 @@
 #include "ui/planner/RuzaPlannerView.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 #include "ui/visualmanager/src/Look2003Paint.h"
 
 IMPLEMENT_DYNCREATE(CRuzaVisualManager2003, CRuzaVisualManagerXP)

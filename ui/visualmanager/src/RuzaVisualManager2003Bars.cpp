@@ -26,7 +26,7 @@
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 #include "ui/visualmanager/src/Look2003Paint.h"
 

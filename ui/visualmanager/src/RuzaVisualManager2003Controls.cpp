@@ -14,7 +14,7 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 #include "ui/visualmanager/src/Look2003Paint.h"
 

@@ -4,7 +4,7 @@
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/grid/RuzaGridColorData.h"
+#include "ui/foundation/RuzaGridColorData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/planner/RuzaPlannerColors.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
@@ -15,7 +15,7 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 #include "ui/visualmanager/src/Look2003Paint.h"
 

@@ -4,7 +4,7 @@
 #include "afx/afx.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolTipCtrl.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 
 CBrush* CRuzaVisualManager::GetAuxAreaBrush(CWnd*, COLORREF* clrLine) {
     if (clrLine != NULL) {

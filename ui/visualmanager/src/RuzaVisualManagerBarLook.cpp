@@ -14,7 +14,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 
 using namespace baselook;

@@ -14,7 +14,7 @@
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 #include "ui/visualmanager/src/TasksPanePaint.h"
 

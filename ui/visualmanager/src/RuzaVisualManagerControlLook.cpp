@@ -12,7 +12,7 @@
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 
 using namespace baselook;

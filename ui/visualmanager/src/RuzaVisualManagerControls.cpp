@@ -4,7 +4,7 @@
 #include "ui/controls/RuzaItemListCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 
 COLORREF CRuzaVisualManager::OnDrawItemListThemedButton(CDC* pDC, CRuzaItemListCtrl* list, CRect rect, BOOL disabled,
                                                         BOOL pressed, BOOL highlighted) {

@@ -4,7 +4,7 @@
 
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/grid/RuzaGridCtrl.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 
 using namespace baselook;

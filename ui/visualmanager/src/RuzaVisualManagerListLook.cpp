@@ -15,8 +15,8 @@
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 
 #include <algorithm>

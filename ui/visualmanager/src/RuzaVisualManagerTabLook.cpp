@@ -6,7 +6,7 @@
 #include "ui/foundation/RuzaKeptPen.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/RuzaTabDrawData.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 

@@ -7,7 +7,7 @@
 #include "ui/foundation/RuzaScopedPen.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/grid/RuzaGridColorData.h"
+#include "ui/foundation/RuzaGridColorData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
@@ -18,7 +18,7 @@
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/src/BaseLookPaint.h"
 
 using namespace baselook;

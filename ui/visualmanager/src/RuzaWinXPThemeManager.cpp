@@ -8,8 +8,8 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaControlRenderer.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 
 #include <algorithm>
 #include <cwctype>

@@ -3,8 +3,8 @@
 #include "ui/foundation/RuzaTagManager.h"
 
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/visualmanager/RuzaControlRendererParams.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaControlRendererParams.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "LookDraw.h"
 
 #include "ui/controls/RuzaTreeCtrl.h"
-#include "ui/visualmanager/RuzaControlRendererParams.h"
+#include "ui/foundation/RuzaControlRendererParams.h"
 
 namespace looksdraw {
 

@@ -10,7 +10,7 @@
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaHeaderCtrl.h"
 #include "ui/controls/RuzaSliderCtrl.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/visualmanager/RuzaDCStateScope.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "core/module.h"
 #include "user/dwmapi.h"
 #include "user/sysparams.h"

@@ -25,7 +25,7 @@
 #include "ui/planner/RuzaPlannerViewDay.h"
 #include "ui/planner/RuzaPlannerViewMonth.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaControlRendererParams.h"
+#include "ui/foundation/RuzaControlRendererParams.h"
 
 #include "../../visualmanager/PlannerLookView.h"
 

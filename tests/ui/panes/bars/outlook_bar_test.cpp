@@ -12,7 +12,7 @@
 #include "res/ruza_outlook.h"
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/panes/RuzaOutlookBar.h"
 #include "ui/panes/RuzaOutlookBarDockingPane.h"

@@ -5,7 +5,7 @@
 // without a crash, leak or sanitizer report (a refused image throws or
 // answers FALSE and leaves the object as it was).
 #include "core/file.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaCalendarMenuButton.h"
 #include "ui/toolbars/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaDropDownToolbarButton.h"

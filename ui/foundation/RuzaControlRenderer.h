@@ -6,7 +6,7 @@
 
 #include "core/object.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/visualmanager/RuzaControlRendererParams.h"
+#include "ui/foundation/RuzaControlRendererParams.h"
 
 class CRuzaControlRenderer : public CObject {
     DECLARE_DYNCREATE(CRuzaControlRenderer)

@@ -1,4 +1,4 @@
-#include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaControlRenderer.h"
 
 #include "ui/foundation/RuzaImageResampling.h"
 

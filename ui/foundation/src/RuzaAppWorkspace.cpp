@@ -1,8 +1,6 @@
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 
 #include "ui/foundation/RuzaRegistryHolder.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "user/user.h"
 
 const UINT RUZA_ONSETCONTROLVMMODE = ::RegisterWindowMessageW(L"RUZA_ONSETCONTROLVMMODE");
@@ -122,12 +120,4 @@ void CRuzaAppWorkspace::PinPath(BOOL file, LPCTSTR path, BOOL pin) {
         return;
     }
     if (!IsPinned(file, path)) list.Add(path);
-}
-
-void CRuzaAppWorkspace::LoadMDIFrameState(CRuzaMDIFrameWnd* frame, LPCTSTR section) {
-    if (frame != nullptr) LoadState(section, &frame->m_Impl);
-}
-
-void CRuzaAppWorkspace::LoadFrameState(CRuzaFrameWnd* frame, LPCTSTR section) {
-    if (frame != nullptr) LoadState(section, &frame->m_Impl);
 }

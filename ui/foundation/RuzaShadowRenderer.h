@@ -2,7 +2,7 @@
 // it draws only the edges and corners on the shadow side.
 #pragma once
 
-#include "ui/visualmanager/RuzaControlRenderer.h"
+#include "ui/foundation/RuzaControlRenderer.h"
 
 class CRuzaShadowRenderer : public CRuzaControlRenderer {
     DECLARE_DYNCREATE(CRuzaShadowRenderer)

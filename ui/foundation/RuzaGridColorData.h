@@ -6,7 +6,7 @@
 
 #include "core/types.h"
 #include "gdi/afxgdi.h"
-#include "ui/controls/RuzaScrollBarColorData.h"
+#include "ui/foundation/RuzaScrollBarColorData.h"
 
 struct RUZA_GRID_COLOR_DATA {
     // One colour block: a fill (solid or a gradient), its text colour and a

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "afx/afx.h"
-#include "ui/frames/RuzaAppWorkspace.h"
+#include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaWinApp.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
-#include "ui/visualmanager/RuzaToolTipParams.h"
+#include "ui/foundation/RuzaToolTipParams.h"
 
 class CRuzaShellManager;
 

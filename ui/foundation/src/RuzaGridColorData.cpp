@@ -1,4 +1,4 @@
-#include "ui/grid/RuzaGridColorData.h"
+#include "ui/foundation/RuzaGridColorData.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
 

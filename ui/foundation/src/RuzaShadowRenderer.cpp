@@ -1,4 +1,4 @@
-#include "ui/visualmanager/RuzaShadowRenderer.h"
+#include "ui/foundation/RuzaShadowRenderer.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"

@@ -1,4 +1,4 @@
-#include "ui/visualmanager/RuzaControlRendererParams.h"
+#include "ui/foundation/RuzaControlRendererParams.h"
 
 CRuzaControlRendererParams::CRuzaControlRendererParams() {
     Reset();

@@ -3,16 +3,15 @@
 // subsystem's request to rebuild the smart-docking markers (a static flag
 // of the dock manager), a font change walks the layer's list of toolbars
 // and lets each re-measure its buttons, and a power resume looks the Office
-// style module up again and selects the default look again. The owner frame of a window reads a mini frame's
-// stored owner. Nothing else in the system data includes docking, toolbars
-// or the looks.
+// style module up again and selects the default look again. They are kept
+// in the top folder, where docking, toolbars and the looks all lie below;
+// nothing in foundation includes them.
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/src/SystemDataLayerCalls.h"
 
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/docking/RuzaDockManager.h"
-#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/looks/RuzaVisualManager2007.h"
 #include "ui/looks/RuzaVisualManager2010.h"
 
@@ -42,17 +41,3 @@ void ReapplyDefaultLook() {
 }
 
 }  // namespace layercalls
-
-// ---------------------------------------------------------------- owner frame
-CWnd* GetOwnerFrameWnd(CWnd* window) {
-    if (window == NULL || window->GetSafeHwnd() == NULL) return NULL;
-    // A mini frame leads to the window it stores as its owner.
-    auto next = [](CWnd* w) -> CWnd* {
-        if (w->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)))
-            return CWnd::FromHandlePermanent(((CRuzaMiniFrameWnd*)w)->m_hWndOwner);
-        return w->GetParent();
-    };
-    for (CWnd* w = next(window); w != NULL; w = next(w))
-        if (w->IsFrameWnd()) return w;
-    return NULL;
-}
