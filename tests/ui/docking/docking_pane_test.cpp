@@ -412,7 +412,7 @@ TEST_F(DockingPane, NoScrollButtonsInASmallPane) {
 
 TEST_F(DockingPane, RecordRoundTripShortAndInverted) {
     MakePane();
-    pane->RecentDockInfo().m_rectRecentFloatingRect = CRect(300, 310, 500, 460);
+    pane->RecentDockInfo().SetRecentFloatingRect(CRect(300, 310, 500, 460));
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -434,7 +434,7 @@ TEST_F(DockingPane, RecordRoundTripShortAndInverted) {
         CArchive ar(&in, CArchive::load);
         CRuzaDockingControlBar other;
         other.Serialize(ar);
-        return other.GetRecentDockInfo().m_rectRecentFloatingRect;
+        return other.GetRecentDockInfo().GetRecentFloatingRect();
     };
     EXPECT_EQ(CRect(300, 310, 500, 460), load(bytes));
 

@@ -1632,7 +1632,7 @@ void CRuzaMiniFrameWnd::EnterDragMode(HWND companion) {
     m_bCaptured = TRUE;
     SetDragMode(TRUE);
     ::GetCursorPos(&m_dragFrameImplPoint);
-    m_dragFrameImpl.m_ptHot = m_dragFrameImplPoint;
+    m_dragFrameImpl.SetHotPoint(m_dragFrameImplPoint);
     const int mode = GetDockingMode();
     if ((mode & kMiniFrameImmediate) != 0 && (mode & kMiniFrameSmart) == 0) {
         ::SetCursor(::LoadCursor(NULL, IDC_SIZEALL));
@@ -1763,8 +1763,10 @@ void CRuzaMiniFrameWnd::MoveImmediate(CPoint cursor) {
     SetWindowPos(NULL, window.left + delta.x, window.top + delta.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     m_dragFrameImplPoint = cursor;
-    m_dragFrameImpl.m_ptHot = cursor;
-    GetPlacedRect(m_dragFrameImpl.m_rectDrag);
+    m_dragFrameImpl.SetHotPoint(cursor);
+    CRect placed;
+    GetPlacedRect(placed);
+    m_dragFrameImpl.SetDragRect(placed);
 }
 
 namespace {
@@ -1946,7 +1948,7 @@ void CRuzaMiniFrameWnd::CancelDrag(BOOL escape) {
     if (escape) {
         auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, m_pHostedBar);
         if (bar != NULL && (bar->GetEnabledAlignment() & CBRS_ALIGN_ANY) != 0) {
-            bar->RecentDockInfo().m_rectRecentFloatingRect = m_rectRecentFloatingRect;
+            bar->RecentDockInfo().SetRecentFloatingRect(m_rectRecentFloatingRect);
             bar->DockControlBar(bar->GetRecentDockInfo().GetRecentDockBar(), NULL, RUZA_DM_DBLCLICK);
         }
     }
@@ -2020,7 +2022,7 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::DockControlBarByAlignment(BOOL* docke
         m_nMode = 0;
         return hosted;
     }
-    const CRect last = m_dragFrameImpl.m_rectDrag;
+    const CRect last = m_dragFrameImpl.GetDragRect();
     if (hosted != NULL) {
         m_dragFrameImpl.EndDrawDragFrame(TRUE);
     }
@@ -2156,7 +2158,7 @@ void CRuzaMiniFrameWnd::StoreRecentRect() {
         GetWindowRect(m_rectRecentFloatingRect);
     }
     if (auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, m_pHostedBar)) {
-        bar->RecentDockInfo().m_rectRecentFloatingRect = m_rectRecentFloatingRect;
+        bar->RecentDockInfo().SetRecentFloatingRect(m_rectRecentFloatingRect);
     }
 }
 
@@ -2399,7 +2401,7 @@ BOOL CRuzaMiniFrameWnd::StartTearOff(CRuzaPopupMenu* menu) {
     // bar carries the drag on itself.
     BeginCaptionDrag();
     m_dragFrameImplPoint = start;
-    m_dragFrameImpl.m_ptHot = start;
+    m_dragFrameImpl.SetHotPoint(start);
     m_ptLastCursor = start;
     BOOL released = FALSE;
     for (;;) {
