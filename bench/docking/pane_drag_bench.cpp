@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
         }
         outlineRuns.push_back(site.Drag(grab, [&](int step) {
             if (run == 0)
-                outlines[step] = mini->GetDragFrameImpl().m_rectDrag;
+                outlines[step] = mini->GetDragFrameImpl().GetDragRect();
         }));
         site.Release(grab);
         if (site.dragged->GetParentMiniFrame(TRUE) != mini) {

@@ -18,12 +18,15 @@ public:
     // The arrow part, client coordinates.
     CRect GetArrowRect() const;
 
-    BOOL m_bRightArrow;   // the menu opens at the top-right corner, the arrow points right
-    HMENU m_hMenu;        // shown, never destroyed by the button
-    int m_nMenuResult;    // the command chosen in the last menu; 0: none
-    BOOL m_bStayPressed;  // drawn pressed while the menu is open
-    BOOL m_bOSMenu;       // the platform's menu; else the layer's context-menu manager when there is one
-    BOOL m_bDefaultClick; // split: only the arrow part opens the menu
+    // The menu shown; never destroyed by the button.
+    HMENU GetButtonMenu() const { return m_hMenu; }
+    void SetButtonMenu(HMENU hMenu) { m_hMenu = hMenu; }
+    // The command chosen in the last menu; 0: none.
+    int GetMenuResult() const { return m_nMenuResult; }
+    void SetRightArrow(BOOL bRightArrow) { m_bRightArrow = bRightArrow; }
+    void SetStayPressed(BOOL bStayPressed) { m_bStayPressed = bStayPressed; }
+    void SetOSMenu(BOOL bOSMenu) { m_bOSMenu = bOSMenu; }
+    void SetDefaultClick(BOOL bDefaultClick) { m_bDefaultClick = bDefaultClick; }
 
 protected:
     void OnDrawImageAndText(CDC* pDC, const CRect& rect, UINT itemState) override;
@@ -37,9 +40,17 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    friend class CRuzaMenuButtonTestPeer;
+
     void DrawSplitSeparator(CDC* pDC, const CRect& arrow, UINT itemState);
     void ReleaseHeldCapture();
 
+    BOOL m_bRightArrow;   // the menu opens at the top-right corner, the arrow points right
+    HMENU m_hMenu;        // shown, never destroyed by the button
+    int m_nMenuResult;    // the command chosen in the last menu; 0: none
+    BOOL m_bStayPressed;  // drawn pressed while the menu is open
+    BOOL m_bOSMenu;       // the platform's menu; else the layer's context-menu manager when there is one
+    BOOL m_bDefaultClick; // split: only the arrow part opens the menu
     BOOL m_bMenuIsActive;
     BOOL m_bClickOnMenu;
 };

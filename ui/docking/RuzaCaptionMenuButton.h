@@ -23,6 +23,11 @@ public:
 
     UINT GetChosenCommand() const { return m_nMenuResult; }
     BOOL IsMenuShown() const { return m_bMenuIsShown; }
+    BOOL IsOSMenu() const { return m_bOSMenu; }
+    void SetOSMenu(BOOL bOSMenu) { m_bOSMenu = bOSMenu; }
+
+private:
+    friend class CRuzaDockingTestPeer;
 
     UINT m_nMenuResult;     // the command chosen last
     BOOL m_bOSMenu;         // TrackPopupMenu instead of the layer's menus

@@ -46,10 +46,10 @@ public:
     CRuzaDlgImpl& GetDlgImpl() { return m_Impl; }
     // The looks and the window base read the style through the bar.
     BOOL IsVisualManagerStyle() const { return m_Impl.IsVisualManagerStyle(); }
-
     // The bar paints its own background; children must not fill it from
     // the bar.
-    BOOL m_bOwnBackground;
+    BOOL HasOwnBackground() const { return m_bOwnBackground; }
+    void SetOwnBackground(BOOL bOwnBackground) { m_bOwnBackground = bOwnBackground; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -69,6 +69,7 @@ private:
     // caption or scroll button) rather than to the dialog.
     BOOL IsBarHit(CPoint client);
 
+    BOOL m_bOwnBackground;
     CRuzaDlgImpl m_Impl;
     BOOL m_bScrollEnabled = TRUE;
     CSize m_scrollPos{0, 0};

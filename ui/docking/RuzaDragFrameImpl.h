@@ -63,6 +63,19 @@ public:
     static constexpr int kFloatingThickness = 4;
     static constexpr int kDockedThickness = 3;
 
+    // The drag point: the cursor where the outline was last placed; the
+    // dragged window moves it along as it follows the cursor.
+    const CPoint& GetHotPoint() const { return m_ptHot; }
+    void SetHotPoint(CPoint point) { m_ptHot = point; }
+    // Where the dragged window would float (screen); its owner places it
+    // before a drag.
+    const CRect& GetDragRect() const { return m_rectDrag; }
+    void SetDragRect(const CRect& rect) { m_rectDrag = rect; }
+    BOOL IsDragStarted() const { return m_bDragStarted; }
+    BOOL IsDockToTab() const { return m_bDockToTab; }
+    int GetInsertedTabID() const { return m_nInsertedTabID; }
+
+private:
     CPoint m_ptHot{0, 0};          // drag point: the cursor where the outline was last placed
     CRect m_rectDrag;              // where the dragged window would float (screen)
     CRect m_rectExpectedDocked;    // where it would dock; empty: it would float
@@ -71,7 +84,6 @@ public:
     int m_nInsertedTabID = -1;     // -1 none; 1 tab outline; else the dummy tab's index
     int m_nOldThickness = kFloatingThickness;
 
-private:
     struct DrawnFrame {
         CRect rect;
         int thickness;

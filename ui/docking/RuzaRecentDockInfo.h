@@ -93,6 +93,21 @@ public:
     // The recent row when it is still a row of dockBar; NULL otherwise.
     CRuzaDockBarRow* GetRecentRowIn(const CRuzaDockBar* dockBar) const;
 
+    // Where the bar last floated (screen).
+    const CRect& GetRecentFloatingRect() const { return m_rectRecentFloatingRect; }
+    void SetRecentFloatingRect(const CRect& rect) { m_rectRecentFloatingRect = rect; }
+    // The frame edge (CBRS_ALIGN_...) and the row it was docked in.
+    DWORD GetRecentAlignment() const { return m_dwRecentAlignmentToFrame; }
+    void SetRecentAlignment(DWORD alignment) { m_dwRecentAlignmentToFrame = alignment; }
+    int GetRecentRowIndex() const { return m_nRecentRowIndex; }
+    void SetRecentRowIndex(int index) { m_nRecentRowIndex = index; }
+    void SetRecentDefaultSlider(HWND slider) { m_hRecentDefaultSlider = slider; }
+    // The mini frame it floated in last; NULL when it was docked.
+    HWND GetRecentMiniFrame() const { return m_hRecentMiniFrame; }
+
+private:
+    friend class CRuzaDockingTestPeer;
+
     CRect m_rectRecentFloatingRect;
     DWORD m_dwRecentAlignmentToFrame;
     int m_nRecentRowIndex;
@@ -104,7 +119,6 @@ public:
     CRuzaRecentContainerInfo m_recentDockedInfo;
     CRuzaRecentContainerInfo m_recentFloatingInfo;
 
-private:
     CRuzaControlBar* m_pOwner;
     CRuzaWindowGuard m_recentDockBarGuard;  // m_pRecentDockBar and its window when stored
     unsigned m_nRecentRowSerial;   // the serial of m_pRecentDockBarRow when stored

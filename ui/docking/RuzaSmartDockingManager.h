@@ -74,6 +74,8 @@ public:
     const CRect& GetDockArea() const { return m_rectOuter; }
     DWORD GetEnabledAlignment() const { return m_dwEnabledAlignment; }
     BOOL IsCentralGroupShown() const { return m_bCentralGroupShown; }
+    // A drag is tracked and its markers show: the highlighted marker counts.
+    BOOL AreMarkersShown() const { return m_bStarted && m_bShown; }
     // Marker 0 to 8 (4 to 8 are the group's), else NULL.
     CRuzaSmartDockingMarker* GetMarker(int index) const;
     CRuzaSDCentralGroup* GetCentralGroup() const { return m_pCentralGroup; }
@@ -82,14 +84,15 @@ public:
     // The alignment bit that enables a marker (0 for the centre).
     static DWORD MarkerAlignment(int index);
 
-    // Read by the dock manager, the bar containers and the floating frames.
+private:
+    friend class CRuzaDockingTestPeer;
+
     BOOL m_bStarted = FALSE;  // a drag is being tracked
     BOOL m_bCreated = FALSE;  // the marker windows exist
     BOOL m_bShown = FALSE;    // the side markers (and the wished group) are visible
     BOOL m_bCentralGroupShown = FALSE;
     int m_nHiliteSideNo = -1; // the highlighted marker, -1 when none
 
-private:
     void ChangeMarkersShown(BOOL show);
     void TrackCursorAnew(CPoint screenPoint);
     void PlaceCentralGroupAnew(CRect hostRect, int centre, DWORD alignment);

@@ -33,15 +33,15 @@ public:
     // Leaves context-menu mode: the opacity follows the cursor from now on.
     void Activate();
     BYTE GetOpacity() const { return m_nOpacity; }
+    // Shown with a context menu and not yet activated.
+    BOOL IsContextMenuMode() const { return m_bContextMenuMode; }
+    void SetContextMenuMode(BOOL bContextMenuMode) { m_bContextMenuMode = bContextMenuMode; }
+    // A sub-popup was open and the cursor has not come back since.
+    BOOL IsKeptOpaque() const { return m_bKeepOpaque; }
 
     // The mini toolbar that exists; NULL when none does.
     static CRuzaRibbonFloaty* GetActive() { return m_pCurrent; }
     static CRuzaRibbonFloaty* m_pCurrent;
-
-    BOOL m_bContextMenuMode = FALSE;
-    BYTE m_nOpacity = 0;
-    BOOL m_bWasInside = FALSE;
-    BOOL m_bKeepOpaque = FALSE;  // a sub-popup was open: opaque until the cursor is back
 
     static constexpr UINT_PTR kOpacityTimer = 1;
     static constexpr UINT kOpacityPeriod = 100;  // ms
@@ -53,4 +53,9 @@ protected:
 
 private:
     void ApplyOpacity();
+
+    BOOL m_bContextMenuMode = FALSE;
+    BYTE m_nOpacity = 0;
+    BOOL m_bWasInside = FALSE;
+    BOOL m_bKeepOpaque = FALSE;  // a sub-popup was open: opaque until the cursor is back
 };

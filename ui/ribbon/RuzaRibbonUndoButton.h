@@ -47,6 +47,11 @@ public:
     int GetActionNumber() const { return m_nActionNumber; }
     // The label's text for a number of highlighted actions.
     CString GetLabelText(int nActions) const;
+    // The text of an action, most recent first.
+    CString GetActionText(int nIndex) const { return m_arLabels[nIndex]; }
+
+private:
+    void CommonUndoInit();
 
     CString m_strCancel;
     CString m_strUndoOne;
@@ -54,7 +59,4 @@ public:
     int m_nActionNumber;
     CStringArray m_arLabels;  // one per item
     CSize m_sizeItem;         // (0, 0): measured when the list opens
-
-private:
-    void CommonUndoInit();
 };

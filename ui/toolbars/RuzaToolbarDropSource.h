@@ -23,12 +23,23 @@ public:
     // The process's one instance, made on first use.
     static CRuzaToolbarDropSource& GetInstance();
 
+    // Over no toolbar: the remove cursor whatever the effect.
+    void SetDeleteOnDrop(BOOL bDeleteOnDrop) { m_bDeleteOnDrop = bDeleteOnDrop; }
+    // Escape was down at the last check of the drag; cleared before a drag.
+    BOOL IsEscapePressed() const { return m_bEscapePressed; }
+    void ClearEscapePressed() { m_bEscapePressed = FALSE; }
+
+    enum CursorKind { kCursorDelete, kCursorMove, kCursorCopy };
+    // The cursor loaded for a kind; NULL before the first drag.
+    HCURSOR GetLoadedCursor(CursorKind kind) const {
+        return kind == kCursorMove ? m_hcurMove : kind == kCursorCopy ? m_hcurCopy : m_hcurDelete;
+    }
+
+private:
     BOOL m_bDeleteOnDrop = TRUE;  // force the remove cursor (over no toolbar)
     BOOL m_bEscapePressed = FALSE;
     HCURSOR m_hcurDelete = NULL;
     HCURSOR m_hcurMove = NULL;
     HCURSOR m_hcurCopy = NULL;
-
-private:
     BOOL m_bCursorsLoaded = FALSE;
 };

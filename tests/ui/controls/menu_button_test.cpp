@@ -10,6 +10,12 @@
 
 using namespace ctltest;
 
+// The button's last result, seeded so that a test sees it change.
+class CRuzaMenuButtonTestPeer {
+public:
+    static void SetMenuResult(CRuzaMenuButton& button, int result) { button.m_nMenuResult = result; }
+};
+
 namespace {
 
 constexpr UINT kMenuBtnId = 77;
@@ -29,7 +35,7 @@ public:
     BOOL pushedWhileOpen = FALSE;
 
     void OnShowMenu() override {
-        if (m_hMenu != NULL && !IsMenuOpen()) PostMessage(kMenuBtnStepMessage);
+        if (GetButtonMenu() != NULL && !IsMenuOpen()) PostMessage(kMenuBtnStepMessage);
         CRuzaMenuButton::OnShowMenu();
     }
 
@@ -65,7 +71,7 @@ protected:
         button = new CMenuBtnUnderTest;
         ASSERT_TRUE(button->Create(_T("Menu"), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(20, 20, 160, 50), &parent,
                                    kMenuBtnId));
-        button->m_hMenu = menu;
+        button->SetButtonMenu(menu);
         hwnd = button->GetSafeHwnd();
         Pump();
     }
@@ -97,7 +103,7 @@ TEST_F(MenuButtonTest, ChosenCommandIsAnnouncedOnceAndEscapeChoosesNothing) {
     ChooseFirst();
     Click(*button, CPoint(30, 15));
     EXPECT_GT(button->menuWaits, 0);
-    EXPECT_EQ(button->m_nMenuResult, (int)kMenuBtnFirst);
+    EXPECT_EQ(button->GetMenuResult(), (int)kMenuBtnFirst);
     EXPECT_EQ(Clicks(), 1u);
     EXPECT_FALSE(button->IsMenuOpen());
     EXPECT_FALSE(button->IsPushed());
@@ -105,7 +111,7 @@ TEST_F(MenuButtonTest, ChosenCommandIsAnnouncedOnceAndEscapeChoosesNothing) {
     parent.notices.clear();
     button->steps.push_back([] { MenuBtnPress(VK_ESCAPE); });
     Click(*button, CPoint(30, 15));
-    EXPECT_EQ(button->m_nMenuResult, 0);
+    EXPECT_EQ(button->GetMenuResult(), 0);
     EXPECT_EQ(Clicks(), 0u);
 }
 
@@ -118,20 +124,20 @@ TEST_F(MenuButtonTest, KeysOpenTheMenu) {
         SCOPED_TRACE(c.name);
         button->SetFocus();
         button->menuWaits = 0;
-        button->m_nMenuResult = 0;
+        CRuzaMenuButtonTestPeer::SetMenuResult(*button, 0);
         ChooseFirst();
         Key(c.vk);
         EXPECT_GT(button->menuWaits, 0);
-        EXPECT_EQ(button->m_nMenuResult, (int)kMenuBtnFirst);
+        EXPECT_EQ(button->GetMenuResult(), (int)kMenuBtnFirst);
     }
 }
 
 TEST_F(MenuButtonTest, SplitButtonClicksOnItsTextAndOpensOnItsArrow) {
-    button->m_bDefaultClick = TRUE;
-    button->m_nMenuResult = 99;
+    button->SetDefaultClick(TRUE);
+    CRuzaMenuButtonTestPeer::SetMenuResult(*button, 99);
     Click(*button, CPoint(10, 15));  // the text part
     EXPECT_EQ(button->menuWaits, 0);
-    EXPECT_EQ(button->m_nMenuResult, 0) << "a text click clears the last result";
+    EXPECT_EQ(button->GetMenuResult(), 0) << "a text click clears the last result";
     EXPECT_EQ(Clicks(), 1u) << "an ordinary button click";
 
     parent.notices.clear();
@@ -139,12 +145,12 @@ TEST_F(MenuButtonTest, SplitButtonClicksOnItsTextAndOpensOnItsArrow) {
     const CRect arrow = button->GetArrowRect();
     Click(*button, arrow.CenterPoint());
     EXPECT_GT(button->menuWaits, 0);
-    EXPECT_EQ(button->m_nMenuResult, (int)kMenuBtnFirst);
+    EXPECT_EQ(button->GetMenuResult(), (int)kMenuBtnFirst);
     EXPECT_EQ(Clicks(), 1u);
 }
 
 TEST_F(MenuButtonTest, StayPressedKeepsThePressedLookWhileTheMenuIsOpen) {
-    button->m_bStayPressed = TRUE;
+    button->SetStayPressed(TRUE);
     button->steps.push_back([this] { ::SendMessage(hwnd, WM_KILLFOCUS, 0, 0); });
     button->steps.push_back([] { MenuBtnPress(VK_ESCAPE); });
     Click(*button, CPoint(30, 15));
@@ -155,7 +161,7 @@ TEST_F(MenuButtonTest, StayPressedKeepsThePressedLookWhileTheMenuIsOpen) {
 }
 
 TEST_F(MenuButtonTest, ParentMayDestroyTheButtonInItsHandler) {
-    button->m_bStayPressed = TRUE;
+    button->SetStayPressed(TRUE);
     parent.onNotice = [this](const Notice& n) {
         if (n.message == WM_COMMAND && (HWND)n.lParam == hwnd) button->DestroyWindow();
     };

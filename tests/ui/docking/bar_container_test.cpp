@@ -2,6 +2,7 @@
 // parts, the searches for the bar under the cursor and where a dragged bar
 // would dock.
 #include "afx/afx.h"
+#include "DockingTestPeer.h"
 #include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaBarContainerManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
@@ -350,8 +351,8 @@ TEST_F(BarSearch, SmartDockingMarkersDecideTheEdge) {
     CRuzaDockManager& dockManager = site.frame->m_dockManager;
     dockManager.m_pSDManager = new CRuzaSmartDockingManager;
     CRuzaSmartDockingManager& smart = *dockManager.m_pSDManager;
-    smart.m_bStarted = TRUE;
-    smart.m_bShown = TRUE;
+    CRuzaDockingTestPeer::SetStarted(smart, TRUE);
+    CRuzaDockingTestPeer::SetMarkersShown(smart, TRUE);
     CRuzaGlobalUtils& utils = GetGlobalUtils();
     struct Case {
         int marker;
@@ -367,7 +368,7 @@ TEST_F(BarSearch, SmartDockingMarkersDecideTheEdge) {
         {8, FALSE, FALSE, 0},               {-1, TRUE, FALSE, 0},
     };
     for (const Case& c : cases) {
-        smart.m_nHiliteSideNo = c.marker;
+        CRuzaDockingTestPeer::SetHighlightedMarker(smart, c.marker);
         DWORD alignment = 0;
         // The point is far from every edge: only the marker counts.
         EXPECT_EQ(utils.GetDockAlignmentAtPoint(At(100, 50), bar, 4, nullptr, c.outside, alignment), c.found)
@@ -380,25 +381,25 @@ TEST_F(BarSearch, SmartDockingMarkersDecideTheEdge) {
     // The bar search takes the bar under the point; the centre marker means
     // its caption (a tab), a side marker of the group its side.
     BOOL tabArea = FALSE, caption = FALSE;
-    smart.m_nHiliteSideNo = 8;
+    CRuzaDockingTestPeer::SetHighlightedMarker(smart, 8);
     EXPECT_EQ(site.manager.ControlBarFromPoint(At(100, 50), 15, TRUE, tabArea, caption), bar);
     EXPECT_TRUE(caption);
-    smart.m_nHiliteSideNo = 5;
+    CRuzaDockingTestPeer::SetHighlightedMarker(smart, 5);
     EXPECT_EQ(site.manager.ControlBarFromPoint(At(100, 50), 15, TRUE, tabArea, caption), bar);
     EXPECT_FALSE(caption);
 
     // A bar under the point whose side no group marker names is no target.
     CWnd* target = bar;
     DWORD alignment = 0;
-    smart.m_nHiliteSideNo = 2;
+    CRuzaDockingTestPeer::SetHighlightedMarker(smart, 2);
     EXPECT_FALSE(utils.FindDockTarget(&site.manager, At(100, 50), target, alignment, tabArea, caption));
     EXPECT_EQ(target, nullptr);
-    smart.m_nHiliteSideNo = 6;
+    CRuzaDockingTestPeer::SetHighlightedMarker(smart, 6);
     EXPECT_TRUE(utils.FindDockTarget(&site.manager, At(100, 50), target, alignment, tabArea, caption));
     EXPECT_EQ(target, bar);
     EXPECT_EQ(alignment, (DWORD)CBRS_ALIGN_TOP);
 
-    smart.m_bShown = FALSE;
+    CRuzaDockingTestPeer::SetMarkersShown(smart, FALSE);
     EXPECT_FALSE(utils.GetDockAlignmentAtPoint(At(100, 50), bar, 4, nullptr, TRUE, alignment))
         << "hidden markers: the geometry decides";
 }

@@ -4,6 +4,7 @@
 // the recent docking position of a bar.
 #include "ui/docking/RuzaAutoHideDockBar.h"
 #include "DockingTestInput.h"
+#include "DockingTestPeer.h"
 #include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaDockBarRow.h"
@@ -549,10 +550,10 @@ TEST_F(DockFrame, DraggedAcrossItsRowABarOpensANewRowAndJoinsAnotherOne) {
 
 TEST(RecentDockInfo, ANewRecordHoldsTheDefaultsOfBothHalves) {
     CRuzaRecentDockInfo info(NULL);
-    EXPECT_EQ(CRect(10, 10, 110, 110), info.m_rectRecentFloatingRect);
-    EXPECT_EQ((DWORD)CBRS_ALIGN_LEFT, info.m_dwRecentAlignmentToFrame);
-    EXPECT_EQ(0, info.m_nRecentRowIndex);
-    EXPECT_EQ(-1, info.m_nRecentTabNumber);
+    EXPECT_EQ(CRect(10, 10, 110, 110), info.GetRecentFloatingRect());
+    EXPECT_EQ((DWORD)CBRS_ALIGN_LEFT, info.GetRecentAlignment());
+    EXPECT_EQ(0, info.GetRecentRowIndex());
+    EXPECT_EQ(-1, CRuzaDockingTestPeer::GetRecentTabNumber(info));
     for (BOOL docked : {TRUE, FALSE}) {
         SCOPED_TRACE(docked);
         EXPECT_EQ(50, info.GetRecentDockedPercent(docked));
@@ -589,13 +590,13 @@ TEST(RecentDockInfo, StoredNodesAreCountedAndAssignmentCopiesWithoutCounting) {
     EXPECT_EQ(1, taken.m_lstRecentListOfBars.GetCount());
 
     CRuzaRecentDockInfo source(NULL), target(NULL);
-    source.m_rectRecentFloatingRect = CRect(1, 2, 3, 4);
-    source.m_dwRecentAlignmentToFrame = CBRS_ALIGN_BOTTOM;
+    source.SetRecentFloatingRect(CRect(1, 2, 3, 4));
+    source.SetRecentAlignment(CBRS_ALIGN_BOTTOM);
     source.GetRecentDockedRect(TRUE) = CRect(5, 6, 7, 8);
     target.SetInfo(TRUE, source);
-    EXPECT_EQ((DWORD)CBRS_ALIGN_BOTTOM, target.m_dwRecentAlignmentToFrame);
+    EXPECT_EQ((DWORD)CBRS_ALIGN_BOTTOM, target.GetRecentAlignment());
     EXPECT_EQ(CRect(5, 6, 7, 8), target.GetRecentDockedRect(TRUE));
-    EXPECT_EQ(CRect(10, 10, 110, 110), target.m_rectRecentFloatingRect) << "the floating half stays";
+    EXPECT_EQ(CRect(10, 10, 110, 110), target.GetRecentFloatingRect()) << "the floating half stays";
     EXPECT_EQ(CRect(0, 0, 30, 30), target.GetRecentDockedRect(FALSE));
 }
 
@@ -632,7 +633,7 @@ TEST_F(DockFrame, RestoredRowIndexesNegativeHugeOrPastTheRowsOpenBoundedRows) {
         frame->DockControlBar(restored, kDkBottom);
         frame->DockControlBar(other, kDkLeft);
         CRuzaDockBar* top = Edge(CBRS_ALIGN_TOP);
-        restored->RecentDockInfo().m_nRecentRowIndex = c.index;
+        restored->RecentDockInfo().SetRecentRowIndex(c.index);
         CRuzaDockManager::m_bRestoringDockState = TRUE;
         restored->DockControlBar(top, NULL, RUZA_DM_RECT);
         CRuzaDockManager::m_bRestoringDockState = FALSE;
@@ -655,11 +656,11 @@ TEST_F(DockFrame, ADockedBarSavesTheRowItLiesIn) {
     frame->DockControlBar(first, kDkTop);
     DockInNewRow(second, top);
     ASSERT_EQ(1, RowIndexOf(top, second));
-    second->RecentDockInfo().m_nRecentRowIndex = 0;
+    second->RecentDockInfo().SetRecentRowIndex(0);
     ASSERT_TRUE(second->SaveState(_T("Software\\RuzaRowTest\\"), 7, 0x51));
-    second->RecentDockInfo().m_nRecentRowIndex = 0;
+    second->RecentDockInfo().SetRecentRowIndex(0);
     ASSERT_TRUE(second->LoadState(_T("Software\\RuzaRowTest\\"), 7, 0x51));
-    EXPECT_EQ(1, second->GetRecentDockInfo().m_nRecentRowIndex);
+    EXPECT_EQ(1, second->GetRecentDockInfo().GetRecentRowIndex());
 }
 
 TEST_F(DockFrame, ARowMadeWhereARecentRowWasFreedIsNotTakenForIt) {

@@ -5,6 +5,7 @@
 // buttons and the pane's archive record.
 #include "res/ruza_bars.h"
 #include "DockingTestInput.h"
+#include "DockingTestPeer.h"
 #include "ui/docking/RuzaCaptionButton.h"
 #include "ui/docking/RuzaCaptionMenuButton.h"
 #include "ui/docking/RuzaDockManager.h"
@@ -155,7 +156,7 @@ TEST(CaptionButtons, SizePlaceAndHiddenRect) {
 
     CRuzaCaptionMenuButton menu(25, TRUE);
     EXPECT_TRUE(menu.m_bLeftAlign);
-    EXPECT_TRUE(menu.m_bOSMenu);
+    EXPECT_TRUE(menu.IsOSMenu());
     EXPECT_EQ(0u, menu.GetChosenCommand());
     EXPECT_EQ(13, menu.GetIconID(TRUE, FALSE));
 }
@@ -411,7 +412,7 @@ TEST_F(DockingPane, NoScrollButtonsInASmallPane) {
 
 TEST_F(DockingPane, RecordRoundTripShortAndInverted) {
     MakePane();
-    pane->RecentDockInfo().m_rectRecentFloatingRect = CRect(300, 310, 500, 460);
+    pane->RecentDockInfo().SetRecentFloatingRect(CRect(300, 310, 500, 460));
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -433,7 +434,7 @@ TEST_F(DockingPane, RecordRoundTripShortAndInverted) {
         CArchive ar(&in, CArchive::load);
         CRuzaDockingControlBar other;
         other.Serialize(ar);
-        return other.GetRecentDockInfo().m_rectRecentFloatingRect;
+        return other.GetRecentDockInfo().GetRecentFloatingRect();
     };
     EXPECT_EQ(CRect(300, 310, 500, 460), load(bytes));
 
@@ -479,7 +480,7 @@ TEST_F(DockingPane, CaptionMenuButtonDismissedAndOwnerDestroyed) {
     ::AppendMenuW(menu, MF_STRING, 0x502, L"Second");
 
     CRuzaCaptionMenuButton button(25);
-    button.m_nMenuResult = 77;
+    CRuzaDockingTestPeer::SetChosenCommand(button, 77);
     TavKeyInput(VK_ESCAPE, TRUE);
     TavKeyInput(VK_ESCAPE, FALSE);
     button.ShowMenu(menu, tasks);
@@ -497,7 +498,7 @@ TEST_F(DockingPane, CaptionMenuButtonDismissedAndOwnerDestroyed) {
     // The owner goes while its menu is open: the button (owned by it in
     // real use) is left alone afterwards.
     auto* owned = new CRuzaCaptionMenuButton(25);
-    owned->m_nMenuResult = 55;
+    CRuzaDockingTestPeer::SetChosenCommand(*owned, 55);
     const HWND hwnd = tasks->GetSafeHwnd();
     UINT_PTR timer = ::SetTimer(NULL, 0, 10, NULL);
     (void)timer;

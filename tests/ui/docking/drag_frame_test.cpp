@@ -86,7 +86,7 @@ TEST(DragFrame, AMoveInsideTheDragThresholdDrawsNothing) {
     dockingtest::Mouse(0, start);
     dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
     dockingtest::Mouse(0, start + CPoint(1, 1));
-    EXPECT_FALSE(site.Tracker().m_bDragStarted);
+    EXPECT_FALSE(site.Tracker().IsDragStarted());
     EXPECT_EQ(site.Tracker().GetDrawnFrameCount(), 0u);
     EXPECT_FALSE(site.frame->m_dockManager.IsWindowUpdateLocked());
     dockingtest::Mouse(MOUSEEVENTF_LEFTUP, start + CPoint(1, 1));
@@ -110,9 +110,9 @@ TEST(DragFrame, TheOutlineIsInvertedOnTheScreenAndFollowsTheCursor) {
     dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, start);
     dockingtest::Mouse(0, start + CPoint(60, 40));
     CRuzaDragFrameImpl& tracker = site.Tracker();
-    EXPECT_TRUE(tracker.m_bDragStarted);
+    EXPECT_TRUE(tracker.IsDragStarted());
     const CRect first(window.left + 60, window.top + 40, window.right + 60, window.bottom + 40);
-    EXPECT_EQ(tracker.m_rectDrag, first);
+    EXPECT_EQ(tracker.GetDragRect(), first);
     EXPECT_EQ(tracker.GetDrawnFrameCount(), 1u);
     EXPECT_TRUE(dockingtest::InvertedFrame(before, dockingtest::PeekScreen(around), first, 4));
     EXPECT_TRUE(site.frame->m_dockManager.IsWindowUpdateLocked());
@@ -223,10 +223,10 @@ TEST(DragFrame, ATabbedBarThatCannotTakeTheDummyTabShowsNone) {
     CRuzaTabbedControlBar tabbed;
     CRuzaDragFrameImpl& tracker = site.Tracker();
     tracker.ShowDummyTab(&tabbed, TRUE);
-    EXPECT_EQ(tracker.m_nInsertedTabID, -1);
+    EXPECT_EQ(tracker.GetInsertedTabID(), -1);
     EXPECT_EQ(tracker.GetTabTarget(), nullptr);
     tracker.RemoveDummyTab(NULL);
-    EXPECT_EQ(tracker.m_nInsertedTabID, -1);
+    EXPECT_EQ(tracker.GetInsertedTabID(), -1);
 }
 
 // A pane's drag rectangle: an inverted frame one pixel wide on the desktop,

@@ -217,13 +217,13 @@ TEST(DragMoveKept, AFramePlacedBetweenTwoMovesMovesOnFromItsNewPlace) {
         ASSERT_TRUE(mini->IsInDragMode()) << c.name;
         CPoint cursor = grab + CSize(12, 8);
         Mouse(0, cursor);
-        EXPECT_EQ(mini->GetDragFrameImpl().m_rectDrag, windowRect()) << c.name;
+        EXPECT_EQ(mini->GetDragFrameImpl().GetDragRect(), windowRect()) << c.name;
         mini->SetWindowPos(NULL, c.to.x, c.to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | c.flags);
         ASSERT_EQ(windowRect().TopLeft(), c.to) << c.name;
         cursor += step;
         Mouse(0, cursor);
         EXPECT_EQ(windowRect().TopLeft(), c.expected) << c.name;
-        EXPECT_EQ(mini->GetDragFrameImpl().m_rectDrag, windowRect()) << c.name;
+        EXPECT_EQ(mini->GetDragFrameImpl().GetDragRect(), windowRect()) << c.name;
         Mouse(MOUSEEVENTF_LEFTUP, cursor);
         ASSERT_EQ(bar.GetParentMiniFrame(), mini) << c.name << ": the bar docked";
     }

@@ -650,7 +650,7 @@ TEST(MiniFrameTakenAway, TheMoveThatTookTheFrameAwayTouchesNothingOfIt) {
         dockingtest::Mouse(MOUSEEVENTF_LEFTDOWN, grab);
         ASSERT_TRUE(mini->IsInDragMode());
         dockingtest::Mouse(0, grab + CSize(10, 10));
-        const CPoint hot = mini->GetDragFrameImpl().m_ptHot;
+        const CPoint hot = mini->GetDragFrameImpl().GetHotPoint();
         const int heardBefore = frame->heard;
         EXPECT_GT(heardBefore, 0);
 
@@ -661,7 +661,7 @@ TEST(MiniFrameTakenAway, TheMoveThatTookTheFrameAwayTouchesNothingOfIt) {
         EXPECT_FALSE(::IsWindow(hwnd)) << deleteObject;
         EXPECT_EQ(NULL, ::GetCapture()) << deleteObject;
         if (!deleteObject) {
-            EXPECT_EQ(hot, mini->GetDragFrameImpl().m_ptHot) << "the moved-to place reached a gone frame";
+            EXPECT_EQ(hot, mini->GetDragFrameImpl().GetHotPoint()) << "the moved-to place reached a gone frame";
             EXPECT_FALSE(mini->IsInDragMode());
             delete mini;
         }

@@ -251,7 +251,7 @@ TEST(MultiMiniFrame, AGroupDroppedBesideAPaneJoinsItsGroup) {
         EXPECT_EQ(pane->GetParentMiniFrame(TRUE), nullptr);
         EXPECT_EQ(pane->GetDefaultSlider(), site.target->GetDefaultSlider());
         EXPECT_TRUE(pane->IsWindowVisible());
-        EXPECT_EQ(pane->GetRecentDockInfo().m_hRecentMiniFrame, frameHwnd);
+        EXPECT_EQ(pane->GetRecentDockInfo().GetRecentMiniFrame(), frameHwnd);
         EXPECT_NE(pane->GetRecentDockInfo().GetRecentContainer(FALSE), nullptr);
     }
     CRuzaSlider* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CWnd::FromHandlePermanent(site.target->GetDefaultSlider()));

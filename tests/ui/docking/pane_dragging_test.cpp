@@ -251,7 +251,7 @@ TEST(PaneTabbing, ATabbedBarIsMadeOverThePaneWithItsRecentPlaces) {
     PaneDragSite site;
     ASSERT_TRUE(site.created);
     CRuzaDockingControlBar* target = site.target;
-    target->RecentDockInfo().m_rectRecentFloatingRect = CRect(300, 200, 500, 380);
+    target->RecentDockInfo().SetRecentFloatingRect(CRect(300, 200, 500, 380));
     target->RecentDockInfo().GetRecentDockedRect(TRUE) = CRect(0, 0, 200, 400);
     target->RecentDockInfo().GetRecentDockedRect(FALSE) = CRect(2, 3, 150, 160);
     CRuzaBaseTabbedBar* tabbed = target->CreateTabbedControlBar();
@@ -262,7 +262,7 @@ TEST(PaneTabbing, ATabbedBarIsMadeOverThePaneWithItsRecentPlaces) {
     target->GetWindowRect(paneRect);
     tabbed->GetWindowRect(tabbedRect);
     EXPECT_EQ(tabbedRect, paneRect);
-    EXPECT_EQ(tabbed->GetRecentDockInfo().m_rectRecentFloatingRect, CRect(300, 200, 500, 380));
+    EXPECT_EQ(tabbed->GetRecentDockInfo().GetRecentFloatingRect(), CRect(300, 200, 500, 380));
     EXPECT_EQ(tabbed->RecentDockInfo().GetRecentDockedRect(TRUE), CRect(0, 0, 200, 400));
     EXPECT_EQ(tabbed->RecentDockInfo().GetRecentDockedRect(FALSE), CRect(2, 3, 150, 160));
     tabbed->DestroyWindow();

@@ -390,13 +390,13 @@ TEST(SmartDocking, OverATabbedPanesCaptionADummyTabStandsInForTheFrame) {
     CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE);
     site.DragTo(caption);
     CRuzaDragFrameImpl& tracker = mini->GetDragFrameImpl();
-    EXPECT_NE(tracker.m_nInsertedTabID, -1);
+    EXPECT_NE(tracker.GetInsertedTabID(), -1);
     EXPECT_EQ(tracker.GetTabTarget(), tabbed);
     EXPECT_EQ(tabbed->GetTabsNum(), tabs + 1);
     EXPECT_FALSE(mini->IsWindowVisible());  // the dummy tab stands in for it
     // Away from the caption the dummy tab goes and the frame comes back.
     dockingtest::Mouse(0, CPoint(520, 520));
-    EXPECT_EQ(tracker.m_nInsertedTabID, -1);
+    EXPECT_EQ(tracker.GetInsertedTabID(), -1);
     EXPECT_EQ(tabbed->GetTabsNum(), tabs);
     EXPECT_TRUE(mini->IsWindowVisible());
     dockingtest::Mouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
@@ -412,13 +412,13 @@ TEST(SmartDocking, ATabbedPaneDestroyedUnderTheDummyTabLeavesTheDragWhole) {
     CRuzaMiniFrameWnd* mini = site.dragged->GetParentMiniFrame(TRUE);
     site.DragTo(CPoint(bar.left + 40, bar.top + 4));
     CRuzaDragFrameImpl& tracker = mini->GetDragFrameImpl();
-    ASSERT_NE(tracker.m_nInsertedTabID, -1);
+    ASSERT_NE(tracker.GetInsertedTabID(), -1);
     tabbed->DestroyWindow();
     dockingtest::Pump();
     EXPECT_EQ(tracker.GetTabTarget(), nullptr);
     // Moving on and dropping touch nothing that went.
     dockingtest::Mouse(0, CPoint(520, 520));
-    EXPECT_EQ(tracker.m_nInsertedTabID, -1);
+    EXPECT_EQ(tracker.GetInsertedTabID(), -1);
     EXPECT_TRUE(mini->IsWindowVisible());
     dockingtest::Mouse(MOUSEEVENTF_LEFTUP, CPoint(520, 520));
     EXPECT_FALSE(site.Smart()->IsStarted());

@@ -327,7 +327,7 @@ TEST_F(TasksPaneState, DamagedSettingsChangeNothingOfThePane) {
     CRuzaTasksPane* saved = MakeSaved();
     // The docking bar's own state, which loads in every case but the empty
     // value.
-    saved->RecentDockInfo().m_rectRecentFloatingRect = CRect(31, 32, 233, 334);
+    saved->RecentDockInfo().SetRecentFloatingRect(CRect(31, 32, 233, 334));
     ASSERT_TRUE(saved->SaveState(kTasksStateProfile, 21, (UINT)-1));
     const std::vector<BYTE> head = TasksStateHead(saved);
     const std::vector<const wchar_t*> names = {L"A", L"B", L"C"};
@@ -373,7 +373,7 @@ TEST_F(TasksPaneState, DamagedSettingsChangeNothingOfThePane) {
         EXPECT_EQ(2, pane->GetActivePage()) << c.name;
         EXPECT_EQ(CString(L"Before"), pane->GetCaption()) << c.name;
         if (c.barLoads) {
-            EXPECT_EQ(CRect(31, 32, 233, 334), pane->GetRecentDockInfo().m_rectRecentFloatingRect) << c.name;
+            EXPECT_EQ(CRect(31, 32, 233, 334), pane->GetRecentDockInfo().GetRecentFloatingRect()) << c.name;
         }
     }
     // The edges of the metrics' range are taken.
@@ -395,11 +395,11 @@ TEST_F(TasksPaneState, SavingReportsEitherPartFailing) {
     // The pane's record fails while the bar's part is written.
     auto* unwritable = new TasksStateUnwritablePane;
     Make({L"u0", L"u1"}, unwritable);
-    unwritable->RecentDockInfo().m_rectRecentFloatingRect = CRect(1, 2, 103, 104);
+    unwritable->RecentDockInfo().SetRecentFloatingRect(CRect(1, 2, 103, 104));
     EXPECT_FALSE(unwritable->SaveState(kTasksStateProfile, 32, (UINT)-1));
     EXPECT_TRUE(ReadSettings(Path() + L"RuzaTasksPane-32").empty());
     CRuzaTasksPane* reader = Make({L"r0"});
     WriteSettings(Path() + L"RuzaTasksPane-32", TasksStateStore(reader));
     EXPECT_TRUE(reader->LoadState(kTasksStateProfile, 32, (UINT)-1));
-    EXPECT_EQ(CRect(1, 2, 103, 104), reader->GetRecentDockInfo().m_rectRecentFloatingRect) << "the bar's part";
+    EXPECT_EQ(CRect(1, 2, 103, 104), reader->GetRecentDockInfo().GetRecentFloatingRect()) << "the bar's part";
 }

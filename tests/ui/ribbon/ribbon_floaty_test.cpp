@@ -142,7 +142,7 @@ TEST_F(RibbonMiniToolbar, OneAtATimeAndAContextMenuModeThatWaitsForAClick) {
     ctltest::MouseMove(bar2, at);
     ctltest::MouseMove(bar2, at + CPoint(1, 0));
     ctltest::Click(bar2, at);
-    EXPECT_FALSE(second->m_bContextMenuMode) << "a click activated it";
+    EXPECT_FALSE(second->IsContextMenuMode()) << "a click activated it";
     EXPECT_TRUE(::IsWindow(second->GetSafeHwnd())) << "a mini toolbar stays after a command";
     Drain();
     EXPECT_EQ(frame.commands, (std::vector<UINT>{601}));
@@ -383,7 +383,7 @@ TEST_F(RibbonMiniToolbar, AnOpenDropDownKeepsItOpaqueUntilTheCursorCameBack) {
     ::SetCursorPos(rect.right + 100, rect.bottom + 100);  // far away
     ctltest::Advance(200);
     EXPECT_TRUE(::IsWindow(floaty->GetSafeHwnd())) << "opaque while the drop-down is open";
-    EXPECT_TRUE(floaty->m_bKeepOpaque);
+    EXPECT_TRUE(floaty->IsKeptOpaque());
     copy->ClosePopupMenu();
     ctltest::Pump();
     ASSERT_EQ(CRuzaPopupMenu::GetActiveMenu(), floaty) << "the mini toolbar is the active popup again";
@@ -391,7 +391,7 @@ TEST_F(RibbonMiniToolbar, AnOpenDropDownKeepsItOpaqueUntilTheCursorCameBack) {
     EXPECT_EQ(floaty->GetOpacity(), 255) << "still opaque after the drop-down closed";
     ::SetCursorPos(rect.CenterPoint().x, rect.CenterPoint().y);
     floaty->UpdateTransparency();
-    EXPECT_FALSE(floaty->m_bKeepOpaque) << "the cursor came back";
+    EXPECT_FALSE(floaty->IsKeptOpaque()) << "the cursor came back";
     ::SetCursorPos(rect.right + 30, rect.top + 1);
     floaty->UpdateTransparency();
     EXPECT_EQ(floaty->GetOpacity(), 100) << "the distance counts again (it has been inside)";

@@ -296,8 +296,8 @@ TEST_F(RibbonUndoList, ActionsKeepTextsAndItemsInStepAndRowsFitTheWidestText) {
     CRuzaRibbonUndoButton copy;
     copy.CopyFrom(undo);
     EXPECT_EQ(copy.GetItemCount(), 5);
-    ASSERT_EQ(copy.m_arLabels.GetSize(), 5);
-    EXPECT_EQ(copy.m_arLabels[4], CString(L"Insert picture"));
+    ASSERT_EQ(copy.GetActionCount(), 5);
+    EXPECT_EQ(copy.GetActionText(4), CString(L"Insert picture"));
     EXPECT_EQ(copy.GetSubItemCount(), 1) << "one cancel line of its own";
 
     // Adding while the list shows closes it first: its copies lead to the

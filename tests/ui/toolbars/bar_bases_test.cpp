@@ -84,8 +84,8 @@ TEST(BarStateKeys, EveryIndexAndIdPairHasItsOwnKey) {
 TEST_F(BarBases, StateRoundTripsThroughTheRegistry) {
     CProbeBar bar;
     ASSERT_TRUE(MakeBar(bar, CBRS_TOP));
-    bar.RecentDockInfo().m_rectRecentFloatingRect = CRect(5, 6, 205, 106);
-    bar.RecentDockInfo().m_nRecentRowIndex = 3;
+    bar.RecentDockInfo().SetRecentFloatingRect(CRect(5, 6, 205, 106));
+    bar.RecentDockInfo().SetRecentRowIndex(3);
     ASSERT_TRUE(bar.SaveState(kBarsPath, 2, 0x40));
 
     CProbeBar loaded;
@@ -97,8 +97,8 @@ TEST_F(BarBases, StateRoundTripsThroughTheRegistry) {
     EXPECT_TRUE(loaded.IsRestoredFromRegistry());
     EXPECT_TRUE(loaded.GetRecentVisibleState());
     EXPECT_EQ(0x1234u, loaded.GetStoredControlId());
-    EXPECT_EQ(CRect(5, 6, 205, 106), loaded.GetRecentDockInfo().m_rectRecentFloatingRect);
-    EXPECT_EQ(3, loaded.GetRecentDockInfo().m_nRecentRowIndex);
+    EXPECT_EQ(CRect(5, 6, 205, 106), loaded.GetRecentDockInfo().GetRecentFloatingRect());
+    EXPECT_EQ(3, loaded.GetRecentDockInfo().GetRecentRowIndex());
     EXPECT_FALSE(loaded.IsRecentFloating());
 }
 
@@ -128,12 +128,12 @@ TEST_F(BarBases, BadRegistryValuesAreSkippedAndFailedSavesReported) {
 
     CProbeBar loaded;
     ASSERT_TRUE(MakeBar(loaded, CBRS_TOP));
-    const CRect floating = loaded.GetRecentDockInfo().m_rectRecentFloatingRect;
+    const CRect floating = loaded.GetRecentDockInfo().GetRecentFloatingRect();
     EXPECT_TRUE(loaded.LoadState(kBarsPath, 4, 9));
     EXPECT_TRUE(loaded.IsRestoredFromRegistry());
-    EXPECT_EQ(floating, loaded.GetRecentDockInfo().m_rectRecentFloatingRect) << "8 bytes are no rectangle";
-    EXPECT_EQ(0, loaded.GetRecentDockInfo().m_nRecentRowIndex) << "8 bytes are no number";
-    EXPECT_EQ((DWORD)(CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP), loaded.GetRecentDockInfo().m_dwRecentAlignmentToFrame);
+    EXPECT_EQ(floating, loaded.GetRecentDockInfo().GetRecentFloatingRect()) << "8 bytes are no rectangle";
+    EXPECT_EQ(0, loaded.GetRecentDockInfo().GetRecentRowIndex()) << "8 bytes are no number";
+    EXPECT_EQ((DWORD)(CBRS_ALIGN_LEFT | CBRS_ALIGN_TOP), loaded.GetRecentDockInfo().GetRecentAlignment());
 }
 
 TEST_F(BarBases, ArchivesReplaceTheAlignment) {

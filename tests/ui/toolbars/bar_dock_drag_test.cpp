@@ -341,7 +341,7 @@ TEST_F(BarDockDrag, EscapeWhileTheFloatingFrameIsDraggedDocksTheBarHome) {
 TEST_F(BarDockDrag, DoubleClicksFloatTheBarAtItsRecentRectAndDockItHome) {
     CRuzaDockBar* top = TopDockBar();
     const CRect floatAt(300, 320, 420, 346);
-    bar->RecentDockInfo().m_rectRecentFloatingRect = floatAt;
+    bar->RecentDockInfo().SetRecentFloatingRect(floatAt);
     DoubleClickAt(OnBar(bar.get()));
     ASSERT_TRUE(IsFloatingAlone(bar.get()));
     CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame();

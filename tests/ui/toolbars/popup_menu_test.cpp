@@ -1374,7 +1374,7 @@ TEST_F(PopupMenuTest, ANewMiniToolbarClosesTheOneThatExists) {
 TEST_F(PopupMenuTest, AnElementsPopupClosesTheMiniToolbarOnlyInContextMenuMode) {
     for (BOOL contextMenuMode : {FALSE, TRUE}) {
         auto* floaty = new CRuzaRibbonFloaty;
-        floaty->m_bContextMenuMode = contextMenuMode;
+        floaty->SetContextMenuMode(contextMenuMode);
         ASSERT_TRUE(floaty->Create(&frame, 150, 150, MakeMenu(2), FALSE, TRUE));
         const HWND floatyHwnd = floaty->GetSafeHwnd();
         m_opened.push_back(floatyHwnd);

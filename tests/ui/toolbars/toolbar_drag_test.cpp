@@ -61,7 +61,7 @@ TEST_F(ToolbarDrag, OffEveryBarRemovesTheButtonUnlessEscapeWasPressed) {
     CCustomizeModeScope customize;
     Drag(bar, CentreOf(bar, 2), {EmptyParent()}, [] { QueueKey(VK_ESCAPE); });
     EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002, 40003})) << "Escape keeps it";
-    EXPECT_TRUE(CRuzaToolbarDropSource::GetInstance().m_bEscapePressed);
+    EXPECT_TRUE(CRuzaToolbarDropSource::GetInstance().IsEscapePressed());
 
     Drag(bar, CentreOf(bar, 2), {EmptyParent()});
     EXPECT_EQ(Ids(bar), (std::vector<UINT>{40001, 40002}));
@@ -439,22 +439,22 @@ TEST_F(ToolbarDrag, TheDragSourceShowsItsOwnCursorForEachEffect) {
     CCustomizeModeScope customize;
     Drag(bar, CentreOf(bar, 0), {RightPart(other, 1)});  // loads the cursors
     CRuzaToolbarDropSource& source = CRuzaToolbarDropSource::GetInstance();
-    ASSERT_NE(source.m_hcurCopy, nullptr);
-    ASSERT_NE(source.m_hcurMove, nullptr);
-    ASSERT_NE(source.m_hcurDelete, nullptr);
+    ASSERT_NE(source.GetLoadedCursor(CRuzaToolbarDropSource::kCursorCopy), nullptr);
+    ASSERT_NE(source.GetLoadedCursor(CRuzaToolbarDropSource::kCursorMove), nullptr);
+    ASSERT_NE(source.GetLoadedCursor(CRuzaToolbarDropSource::kCursorDelete), nullptr);
     const struct {
         DROPEFFECT effect;
         HCURSOR cursor;
-    } cases[] = {{DROPEFFECT_COPY, source.m_hcurCopy},
-                 {DROPEFFECT_MOVE, source.m_hcurMove},
-                 {DROPEFFECT_NONE, source.m_hcurDelete}};
+    } cases[] = {{DROPEFFECT_COPY, source.GetLoadedCursor(CRuzaToolbarDropSource::kCursorCopy)},
+                 {DROPEFFECT_MOVE, source.GetLoadedCursor(CRuzaToolbarDropSource::kCursorMove)},
+                 {DROPEFFECT_NONE, source.GetLoadedCursor(CRuzaToolbarDropSource::kCursorDelete)}};
     for (const auto& c : cases) {
         EXPECT_EQ(source.GiveFeedback(c.effect), S_OK) << c.effect;
         EXPECT_EQ(::GetCursor(), c.cursor) << c.effect;
     }
     // Over no toolbar the remove cursor shows whatever the effect.
-    source.m_bDeleteOnDrop = TRUE;
+    source.SetDeleteOnDrop(TRUE);
     ::SetCursor(NULL);
     source.QueryContinueDrag(FALSE, MK_LBUTTON);
-    EXPECT_EQ(::GetCursor(), source.m_hcurDelete);
+    EXPECT_EQ(::GetCursor(), source.GetLoadedCursor(CRuzaToolbarDropSource::kCursorDelete));
 }

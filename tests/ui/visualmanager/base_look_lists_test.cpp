@@ -87,14 +87,14 @@ TEST_F(ListsLook, ParentBarBackgroundIsTheBarsFillInTheChildsCoordinates) {
 
 TEST_F(ListsLook, ParentDialogBarWithItsOwnBackgroundIsLeftAlone) {
     CRuzaDialogBar bar;
-    bar.m_bOwnBackground = TRUE;
+    bar.SetOwnBackground(TRUE);
     ASSERT_NE(nullptr, CreateWindowOf(bar, WS_POPUP, CRect(0, 0, 100, 50), NULL));
     CWnd child;
     ASSERT_NE(nullptr, CreateWindowOf(child, WS_CHILD, CRect(20, 10, 60, 40), &bar));
     ProbeCanvas canvas(60, 40);
     EXPECT_FALSE(m_vm->OnFillParentBarBackground(&child, canvas.DC()));
     EXPECT_TRUE(canvas.UntouchedInside(CRect(0, 0, 60, 40)));
-    bar.m_bOwnBackground = FALSE;
+    bar.SetOwnBackground(FALSE);
     EXPECT_TRUE(m_vm->OnFillParentBarBackground(&child, canvas.DC()));
     child.DestroyWindow();
     bar.DestroyWindow();

@@ -308,7 +308,7 @@ void CButtonsList::OnLButtonDown(UINT, CPoint point) {
     if (prepared) {
         CRuzaToolbarDropSource& dropSource = CRuzaToolBar::GetDropSource();
         dropSource.m_bDragStarted = FALSE;
-        dropSource.m_bEscapePressed = FALSE;
+        dropSource.ClearEscapePressed();
         source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, NULL, &dropSource);
     }
 }

@@ -84,8 +84,8 @@ void CButtonsTextList::DragSelectedButton(int index, const CRect& itemRect) {
         ::SetCursor(::LoadCursor(::AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_RUZA_BUTTON_REMOVE)));
         CRuzaToolbarDropSource& dropSource = CRuzaToolBar::GetDropSource();
         dropSource.m_bDragStarted = FALSE;
-        dropSource.m_bEscapePressed = FALSE;
-        dropSource.m_bDeleteOnDrop = TRUE;
+        dropSource.ClearEscapePressed();
+        dropSource.SetDeleteOnDrop(TRUE);
         source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &itemRect, &dropSource);
     }
 }

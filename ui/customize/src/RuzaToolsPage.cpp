@@ -60,11 +60,11 @@ BOOL CRuzaToolsPage::OnInitDialog() {
                 continue;
             entry.button.ShowWindow(SW_SHOW);
             CMenu* popup = entry.menu.GetSubMenu(0);
-            entry.button.m_hMenu = popup != NULL ? popup->GetSafeHmenu() : NULL;
+            entry.button.SetButtonMenu(popup != NULL ? popup->GetSafeHmenu() : NULL);
         }
     }
-    m_wndInitialDirBtn.m_bRightArrow = TRUE;
-    m_wndArgumentsBtn.m_bRightArrow = TRUE;
+    m_wndInitialDirBtn.SetRightArrow(TRUE);
+    m_wndArgumentsBtn.SetRightArrow(TRUE);
     EnableControls();
     return TRUE;
 }
@@ -185,10 +185,10 @@ void CRuzaToolsPage::OnBrowseCommand() {
 }
 
 void CRuzaToolsPage::TypeMenuString(CRuzaMenuButton& button, CEdit& edit) {
-    if (button.m_nMenuResult == 0)
+    if (button.GetMenuResult() == 0)
         return;
     CString text;
-    if (!text.LoadString(button.m_nMenuResult))
+    if (!text.LoadString(button.GetMenuResult()))
         return;
     for (int i = 0; i < text.GetLength(); ++i)
         edit.SendMessage(WM_CHAR, (WPARAM)text[i]);

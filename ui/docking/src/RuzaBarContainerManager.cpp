@@ -352,8 +352,8 @@ CRuzaDockingControlBar* CRuzaBarContainerManager::ControlBarFromPoint(CPoint poi
 
         CRuzaDockManager* dockManager = GetGlobalUtils().GetDockManager(bar->GetParent());
         CRuzaSmartDockingManager* smart = dockManager != NULL ? dockManager->m_pSDManager : NULL;
-        if (smart != NULL && smart->m_bStarted && smart->m_bShown) {
-            const int marker = smart->m_nHiliteSideNo;
+        if (smart != NULL && smart->AreMarkersShown()) {
+            const int marker = smart->GetHighlightedMarker();
             if (marker >= kContainerFirstGroupMarker && marker <= kContainerCentreMarker)
                 caption = marker == kContainerCentreMarker;
             return bar;

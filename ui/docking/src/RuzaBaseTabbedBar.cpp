@@ -219,7 +219,7 @@ BOOL CRuzaBaseTabbedBar::FloatTab(CWnd* bar, int index, int method, BOOL hide) {
             return group->DockBarToRecentPos(docking);
         if (docked) {
             auto* recentGroup = DYNAMIC_DOWNCAST(
-                CRuzaMultiMiniFrameWnd, CWnd::FromHandlePermanent(docking->GetRecentDockInfo().m_hRecentMiniFrame));
+                CRuzaMultiMiniFrameWnd, CWnd::FromHandlePermanent(docking->GetRecentDockInfo().GetRecentMiniFrame()));
             if (recentGroup != NULL && recentGroup->DockRecentControlBar(docking))
                 return TRUE;
         }
@@ -227,7 +227,7 @@ BOOL CRuzaBaseTabbedBar::FloatTab(CWnd* bar, int index, int method, BOOL hide) {
     auto* control = DYNAMIC_DOWNCAST(CRuzaControlBar, bar);
     if (control == NULL)
         return FALSE;
-    control->FloatControlBar(control->GetRecentDockInfo().m_rectRecentFloatingRect, method, !hide);
+    control->FloatControlBar(control->GetRecentDockInfo().GetRecentFloatingRect(), method, !hide);
     return TRUE;
 }
 

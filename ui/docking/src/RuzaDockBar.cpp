@@ -363,17 +363,17 @@ void CRuzaDockBar::DockControlBar(CRuzaControlBar* bar, int method, LPCRECT rect
         row = FindRowByPoint(cursor, insertBefore);
     } else if (method == RUZA_DM_DBLCLICK || method == RUZA_DM_RECT) {
         CRuzaDockBarRow* recentRow = recent.GetRecentRowIn(this);
-        const CRect recentRect = recent.m_recentDockedInfo.m_rectDockedRect;
+        const CRect recentRect = recent.GetInfo(TRUE).m_rectDockedRect;
         if (method == RUZA_DM_DBLCLICK && recentRow != NULL) {
             row = recentRow;
             target = recentRect;
             ClientToScreen(target);
         } else {
             if (CRuzaDockManager::m_bRestoringDockState) {
-                row = RestoredRow(bar, recent.m_nRecentRowIndex, thickness);
-            } else if (method == RUZA_DM_DBLCLICK && recent.m_nRecentRowIndex >= 0 &&
-                       recent.m_nRecentRowIndex < m_lstDockBarRows.GetCount()) {
-                row = RowAt(m_lstDockBarRows, m_lstDockBarRows.FindIndex(recent.m_nRecentRowIndex));
+                row = RestoredRow(bar, recent.GetRecentRowIndex(), thickness);
+            } else if (method == RUZA_DM_DBLCLICK && recent.GetRecentRowIndex() >= 0 &&
+                       recent.GetRecentRowIndex() < m_lstDockBarRows.GetCount()) {
+                row = RowAt(m_lstDockBarRows, m_lstDockBarRows.FindIndex(recent.GetRecentRowIndex()));
                 insertBefore = TRUE;
             } else if (method == RUZA_DM_DBLCLICK && !recentRect.IsRectEmpty()) {
                 row = FindRowByClientPoint(recentRect, insertBefore);

@@ -329,7 +329,7 @@ CRuzaBaseControlBar* CRuzaDockManager::ControlBarFromPoint(CPoint point, int sen
 CRuzaBaseControlBar* CRuzaDockManager::LookUpControlBar(CPoint point, int sensitivity, BOOL exactBar,
                                                         CRuntimeClass* barClass, BOOL checkVisible,
                                                         const CRuzaBaseControlBar* exclude) const {
-    if (m_pSDManager != NULL && m_pSDManager->m_nHiliteSideNo >= 0 && m_pSDManager->m_nHiliteSideNo <= kLastSideMarker)
+    if (m_pSDManager != NULL && m_pSDManager->GetHighlightedMarker() >= 0 && m_pSDManager->GetHighlightedMarker() <= kLastSideMarker)
         return NULL;
     // A floating frame under the point answers for its bar; with no bar to
     // exclude there is no frame to exclude either.
@@ -361,7 +361,7 @@ CRuzaBaseControlBar* CRuzaDockManager::LookUpControlBar(CPoint point, int sensit
 CRuzaBaseControlBar* CRuzaDockManager::DockedControlBarFromPoint(CPoint point, int sensitivity, BOOL exactBar,
                                                                  CRuntimeClass* barClass, BOOL checkVisible,
                                                                  const CRuzaBaseControlBar* exclude) const {
-    if (m_pSDManager != NULL && m_pSDManager->m_nHiliteSideNo >= 0 && m_pSDManager->m_nHiliteSideNo <= kLastSideMarker)
+    if (m_pSDManager != NULL && m_pSDManager->GetHighlightedMarker() >= 0 && m_pSDManager->GetHighlightedMarker() <= kLastSideMarker)
         return NULL;
     // The hole holds no bar of any class: a pane's smart drag mostly ends
     // here.
@@ -774,7 +774,7 @@ namespace {
 BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     if (IsControlKeyDown())
         return TRUE;
-    const BOOL smart = m_pSDManager != NULL && m_pSDManager->m_bShown && m_pSDManager->m_bStarted;
+    const BOOL smart = m_pSDManager != NULL && m_pSDManager->AreMarkersShown();
     // A toolbar's frame dragged far from the dock bars: its moves change
     // nothing but for keeping it on the work area.
     if (!smart && wnd != NULL && wnd == m_quietMove.frame && m_pLastTargetBar == NULL && m_statusLast == 0 &&

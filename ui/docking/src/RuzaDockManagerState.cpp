@@ -1355,7 +1355,7 @@ void CRuzaDockManager::RestoreBarPlaces(BOOL floatPanes) {
         auto* pane = RuzaDockStateLive(CRuzaDockingControlBar, bars.GetNext(pos));
         if (pane != NULL && pane->IsRestoredFromRegistry() && !pane->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)) &&
             !pane->IsFloating())
-            pane->FloatControlBar(pane->GetRecentDockInfo().m_rectRecentFloatingRect, 3, FALSE);
+            pane->FloatControlBar(pane->GetRecentDockInfo().GetRecentFloatingRect(), 3, FALSE);
     }
     for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
         auto* bar = RuzaDockStateLive(CRuzaControlBar, bars.GetNext(pos));

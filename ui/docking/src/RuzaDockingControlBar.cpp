@@ -405,18 +405,18 @@ void CRuzaDockingControlBar::Serialize(CArchive& ar) {
     CRect floating;
     CRect docked;
     if (ar.IsStoring()) {
-        floating = m_recentDockInfo.m_rectRecentFloatingRect;
-        docked = m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect;
+        floating = m_recentDockInfo.GetRecentFloatingRect();
+        docked = m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect;
         if (CRuzaMiniFrameWnd* frame = IsDocked() ? NULL : GetParentMiniFrame(TRUE)) {
             frame->GetWindowRect(floating);
-            m_recentDockInfo.m_rectRecentFloatingRect = floating;
+            m_recentDockInfo.SetRecentFloatingRect(floating);
         } else if (m_hWnd != NULL) {
             GetWindowRect(docked);
             CWnd* relative = m_pParentDockBar != NULL ? static_cast<CWnd*>(m_pParentDockBar) : m_pDockSite;
             if (relative != NULL && relative->GetSafeHwnd() != NULL) {
                 relative->ScreenToClient(docked);
             }
-            m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = docked;
+            m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect = docked;
         }
         for (const CRect* rect : {&floating, &docked}) {
             ar.Write(static_cast<const RECT*>(rect), sizeof(RECT));
@@ -437,9 +437,9 @@ void CRuzaDockingControlBar::Serialize(CArchive& ar) {
     }
     LONG showOnly = 0;
     ar >> showOnly;
-    m_recentDockInfo.m_rectRecentFloatingRect = floating;
+    m_recentDockInfo.SetRecentFloatingRect(floating);
     m_rectSavedDockedRect = docked;
-    m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = docked;
+    m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect = docked;
     m_bRecentShowOnly = showOnly != 0;
 }
 

@@ -157,7 +157,7 @@ BOOL CRuzaDockingControlBar::UnSetAutoHideMode(CRuzaDockingControlBar* firstInGr
         // A pane that cannot dock again would be nowhere: it floats at its
         // recent floating place.
         if (m_hDefaultSlider == NULL && !IsFloating() && !IsTabbed()) {
-            CRect floating = m_recentDockInfo.m_rectRecentFloatingRect;
+            CRect floating = m_recentDockInfo.GetRecentFloatingRect();
             if (floating.IsRectEmpty()) {
                 GetWindowRect(floating);
                 if (floating.IsRectEmpty())

@@ -127,7 +127,7 @@ BOOL CRuzaDockingControlBar::DockToFrameWindow(DWORD alignment, LPCRECT rect, DW
     }
     SetBarAlignment(alignment);
     slider->SetBarAlignment(alignment);
-    m_recentDockInfo.m_dwRecentAlignmentToFrame = alignment;
+    m_recentDockInfo.SetRecentAlignment(alignment);
     EnableGripper(TRUE);
     if (rect != NULL)
         SetWindowPos(NULL, 0, 0, CRect(rect).Width(), CRect(rect).Height(),
@@ -240,8 +240,8 @@ void CRuzaDockingControlBar::StoreRecentDockInfo() {
     if (CRuzaSlider* slider = DockSliderFromHandle(subject->m_hDefaultSlider)) {
         slider->StoreRecentDockInfo(subject);
         // The way back: the group's slider and the edge it stands on.
-        subject->m_recentDockInfo.m_hRecentDefaultSlider = slider->GetSafeHwnd();
-        subject->m_recentDockInfo.m_dwRecentAlignmentToFrame = slider->GetCurrentAlignment();
+        subject->m_recentDockInfo.SetRecentDefaultSlider(slider->GetSafeHwnd());
+        subject->m_recentDockInfo.SetRecentAlignment(slider->GetCurrentAlignment());
     }
 }
 
@@ -258,8 +258,8 @@ void CRuzaDockingControlBar::DetachFromTabbedBar() {
     if (CRuzaSlider* slider = DockSliderFromHandle(tabbed->m_hDefaultSlider)) {
         slider->StoreRecentTabbedInfo(this, tabbed);
         // The way back, as for a pane of the group itself.
-        m_recentDockInfo.m_hRecentDefaultSlider = slider->GetSafeHwnd();
-        m_recentDockInfo.m_dwRecentAlignmentToFrame = slider->GetCurrentAlignment();
+        m_recentDockInfo.SetRecentDefaultSlider(slider->GetSafeHwnd());
+        m_recentDockInfo.SetRecentAlignment(slider->GetCurrentAlignment());
     }
 }
 
@@ -267,8 +267,8 @@ int CRuzaDockingControlBar::GetDockingStatus(CPoint point, int sensitivity) {
     int marker = -1;
     CRuzaDockManager* dockManager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd());
     if (sensitivity == -1 && dockManager != NULL && dockManager->m_pSDManager != NULL &&
-        dockManager->m_pSDManager->m_bStarted && dockManager->m_pSDManager->m_bShown)
-        marker = dockManager->m_pSDManager->m_nHiliteSideNo;
+        dockManager->m_pSDManager->AreMarkersShown())
+        marker = dockManager->m_pSDManager->GetHighlightedMarker();
     CRect tabTop, tabBottom;
     GetTabArea(tabTop, tabBottom);
     if (HitTest(point, TRUE) == HTCAPTION || tabTop.PtInRect(point) || tabBottom.PtInRect(point) || marker == 8)
@@ -462,7 +462,7 @@ CRuzaBaseTabbedBar* CRuzaDockingControlBar::CreateTabbedControlBar() {
     CRuzaRecentDockInfo& recent = tabbed->m_recentDockInfo;
     recent.GetRecentDockedRect(FALSE) = m_recentDockInfo.GetRecentDockedRect(FALSE);
     recent.GetRecentDockedRect(TRUE) = m_recentDockInfo.GetRecentDockedRect(TRUE);
-    recent.m_rectRecentFloatingRect = m_recentDockInfo.m_rectRecentFloatingRect;
+    recent.SetRecentFloatingRect(m_recentDockInfo.GetRecentFloatingRect());
     return tabbed;
 }
 
@@ -569,9 +569,9 @@ BOOL CRuzaDockingControlBar::MoveImmediateDrag() {
     GetWindowRect(window);
     if (window.PtInRect(cursor))
         m_bReadyToFloat = TRUE;
-    const CPoint delta = cursor - m_dragFrameImpl.m_ptHot;
+    const CPoint delta = cursor - m_dragFrameImpl.GetHotPoint();
     OffsetVirtualRect(delta.x, delta.y);
-    m_dragFrameImpl.m_ptHot = cursor;
+    m_dragFrameImpl.SetHotPoint(cursor);
     CPoint hot = m_ptClientHotSpot;
     ClientToScreen(&hot);
     if (!m_bReadyToFloat || (std::abs(cursor.x - hot.x) <= ::GetSystemMetrics(SM_CXDRAG) &&
@@ -583,7 +583,7 @@ BOOL CRuzaDockingControlBar::MoveImmediateDrag() {
         tabbed->GetUnderlinedWindow()->DetachTab(RUZA_DM_MOUSE, -1, FALSE);
     } else {
         CRuzaDockManager* dockManager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd());
-        FloatControlBar(m_recentDockInfo.m_rectRecentFloatingRect, RUZA_DM_MOUSE, TRUE);
+        FloatControlBar(m_recentDockInfo.GetRecentFloatingRect(), RUZA_DM_MOUSE, TRUE);
         if (dockManager != NULL)
             GetGlobalUtils().ForceAdjustLayout(dockManager, FALSE, FALSE, FALSE);
     }
@@ -681,11 +681,11 @@ BOOL CRuzaDockingControlBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCR
         ShowWindow(SW_HIDE);
         if (frame != NULL && GetParent() != frame)
             ChangeParent(frame, method);
-        SetBarAlignment(m_recentDockInfo.m_dwRecentAlignmentToFrame);
+        SetBarAlignment(m_recentDockInfo.GetRecentAlignment());
         if (recent == NULL) {
             ShowWindow(SW_SHOW);
             CRect docked = m_recentDockInfo.GetRecentDockedRect(TRUE);
-            return DockToFrameWindow(m_recentDockInfo.m_dwRecentAlignmentToFrame, rect != NULL ? rect : &docked, 1,
+            return DockToFrameWindow(m_recentDockInfo.GetRecentAlignment(), rect != NULL ? rect : &docked, 1,
                                      NULL, -1, FALSE);
         }
         m_hDefaultSlider = recent->GetSafeHwnd();

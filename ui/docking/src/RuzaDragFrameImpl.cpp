@@ -150,7 +150,7 @@ void CRuzaDragFrameImpl::MoveDragFrame(BOOL force) {
         auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, m_pDraggedWnd);
         if (bar != nullptr && !m_pDraggedWnd->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)) &&
             bar->GetParentMiniFrame(TRUE) == nullptr) {
-            const CRect floating = bar->GetRecentDockInfo().m_rectRecentFloatingRect;
+            const CRect floating = bar->GetRecentDockInfo().GetRecentFloatingRect();
             if (!floating.IsRectEmpty()) {
                 m_rectDrag.right = m_rectDrag.left + floating.Width();
                 m_rectDrag.bottom = m_rectDrag.top + floating.Height();

@@ -33,8 +33,8 @@ BOOL CRuzaGlobalUtils::GetDockAlignmentAtPoint(CPoint point, CWnd* window, int s
     if (manager == nullptr && window != nullptr)
         manager = GetDockManager(window->GetParent());
     const CRuzaSmartDockingManager* smart = manager != nullptr ? manager->m_pSDManager : nullptr;
-    if (smart != nullptr && smart->m_bStarted && smart->m_bShown) {
-        const DWORD side = MarkerSide(smart->m_nHiliteSideNo, outside);
+    if (smart != nullptr && smart->AreMarkersShown()) {
+        const DWORD side = MarkerSide(smart->GetHighlightedMarker(), outside);
         if (side == 0)
             return FALSE;
         alignment = side;

@@ -175,7 +175,7 @@ void CRuzaMiniFrameWnd::EnterDragMode(HWND companion) {
     m_bCaptured = TRUE;
     SetDragMode(TRUE);
     ::GetCursorPos(&m_dragFrameImplPoint);
-    m_dragFrameImpl.m_ptHot = m_dragFrameImplPoint;
+    m_dragFrameImpl.SetHotPoint(m_dragFrameImplPoint);
     const int mode = GetDockingMode();
     if ((mode & kMiniFrameImmediate) != 0 && (mode & kMiniFrameSmart) == 0) {
         ::SetCursor(::LoadCursor(NULL, IDC_SIZEALL));
@@ -306,8 +306,10 @@ void CRuzaMiniFrameWnd::MoveImmediate(CPoint cursor) {
     SetWindowPos(NULL, window.left + delta.x, window.top + delta.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     m_dragFrameImplPoint = cursor;
-    m_dragFrameImpl.m_ptHot = cursor;
-    GetPlacedRect(m_dragFrameImpl.m_rectDrag);
+    m_dragFrameImpl.SetHotPoint(cursor);
+    CRect placed;
+    GetPlacedRect(placed);
+    m_dragFrameImpl.SetDragRect(placed);
 }
 
 namespace {
@@ -489,7 +491,7 @@ void CRuzaMiniFrameWnd::CancelDrag(BOOL escape) {
     if (escape) {
         auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, m_pHostedBar);
         if (bar != NULL && (bar->GetEnabledAlignment() & CBRS_ALIGN_ANY) != 0) {
-            bar->RecentDockInfo().m_rectRecentFloatingRect = m_rectRecentFloatingRect;
+            bar->RecentDockInfo().SetRecentFloatingRect(m_rectRecentFloatingRect);
             bar->DockControlBar(bar->GetRecentDockInfo().GetRecentDockBar(), NULL, RUZA_DM_DBLCLICK);
         }
     }

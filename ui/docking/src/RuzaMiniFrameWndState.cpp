@@ -77,7 +77,7 @@ CRuzaDockingControlBar* CRuzaMiniFrameWnd::DockControlBarByAlignment(BOOL* docke
         m_nMode = 0;
         return hosted;
     }
-    const CRect last = m_dragFrameImpl.m_rectDrag;
+    const CRect last = m_dragFrameImpl.GetDragRect();
     if (hosted != NULL) {
         m_dragFrameImpl.EndDrawDragFrame(TRUE);
     }
@@ -213,7 +213,7 @@ void CRuzaMiniFrameWnd::StoreRecentRect() {
         GetWindowRect(m_rectRecentFloatingRect);
     }
     if (auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, m_pHostedBar)) {
-        bar->RecentDockInfo().m_rectRecentFloatingRect = m_rectRecentFloatingRect;
+        bar->RecentDockInfo().SetRecentFloatingRect(m_rectRecentFloatingRect);
     }
 }
 
@@ -456,7 +456,7 @@ BOOL CRuzaMiniFrameWnd::StartTearOff(CRuzaPopupMenu* menu) {
     // bar carries the drag on itself.
     BeginCaptionDrag();
     m_dragFrameImplPoint = start;
-    m_dragFrameImpl.m_ptHot = start;
+    m_dragFrameImpl.SetHotPoint(start);
     m_ptLastCursor = start;
     BOOL released = FALSE;
     for (;;) {

@@ -314,7 +314,7 @@ void CRuzaMultiMiniFrameWnd::StoreRecentRect() {
     m_barContainerManager.AddControlBarsToList(&bars, NULL);
     for (POSITION pos = bars.GetHeadPosition(); pos != NULL;)
         if (auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, bars.GetNext(pos)))
-            bar->RecentDockInfo().m_rectRecentFloatingRect = m_rectRecentFloatingRect;
+            bar->RecentDockInfo().SetRecentFloatingRect(m_rectRecentFloatingRect);
 }
 
 void CRuzaMultiMiniFrameWnd::CloseMiniFrame() {
@@ -427,7 +427,7 @@ CRuzaDockingControlBar* CRuzaMultiMiniFrameWnd::DockToTarget(BOOL* docked) {
     GetVisibleBarHandles(handles);
     const HWND focus = ::GetFocus();
     CRuzaDockingControlBar* target = GetDragFrameImpl().GetFinalTarget();
-    const int state = GetDragFrameImpl().m_bDockToTab ? 2 : 1;
+    const int state = GetDragFrameImpl().IsDockToTab() ? 2 : 1;
     auto* otherGroup = target != NULL ? DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, target->GetParentMiniFrame(TRUE))
                                       : NULL;
     if (otherGroup != NULL && otherGroup != this)
@@ -695,7 +695,7 @@ BOOL CRuzaMultiMiniFrameWnd::SetDockState(CRuzaDockManager* manager) {
         if (CRuzaMiniFrameWnd* frame = bar->GetParentMiniFrame(TRUE); frame != NULL && frame != this) {
             bar->SetParent(this);
             frame->RemoveControlBar(bar, FALSE, FALSE);
-            const CRect& recent = bar->GetRecentDockInfo().m_rectRecentFloatingRect;
+            const CRect& recent = bar->GetRecentDockInfo().GetRecentFloatingRect();
             bar->SetWindowPos(NULL, recent.left, recent.top, recent.Width(), recent.Height(),
                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         }

@@ -1096,7 +1096,7 @@ CWnd* CRuzaBaseTabWnd::CreateWrapper(CWnd* pWndToWrap, LPCTSTR lpszTabLabel, BOO
     wrapper->SetDeleteWithWindow(TRUE);
     wrapper->EnableGripper(FALSE);
     wrapper->SetWrappedWnd(pWndToWrap);
-    wrapper->RecentDockInfo().m_rectRecentFloatingRect = rect;
+    wrapper->RecentDockInfo().SetRecentFloatingRect(rect);
     if (tabbedClass != NULL)
         wrapper->SetTabbedControlBarRTC(tabbedClass);
     return wrapper;

@@ -43,7 +43,7 @@ void CRuzaTaskPaneMiniFrameWnd::AddButton(UINT hit) {
     if (button == NULL) return;
     if (hit == kHitBack || hit == kHitForward) button->m_bLeftAlign = TRUE;
     if (hit == kHitPages) {
-        if (auto* menu = DYNAMIC_DOWNCAST(CRuzaCaptionMenuButton, button)) menu->m_bOSMenu = FALSE;
+        if (auto* menu = DYNAMIC_DOWNCAST(CRuzaCaptionMenuButton, button)) menu->SetOSMenu(FALSE);
     }
 }
 

@@ -137,7 +137,7 @@ void CRuzaTasksPane::SetCaptionButtons() {
     AddCaptionButton(new CRuzaCaptionButton(kCaptionBack, TRUE));
     AddCaptionButton(new CRuzaCaptionButton(kCaptionForward, TRUE));
     auto* pages = new CRuzaCaptionMenuButton(kCaptionPages, FALSE);
-    pages->m_bOSMenu = FALSE;
+    pages->SetOSMenu(FALSE);
     AddCaptionButton(pages);
 }
 

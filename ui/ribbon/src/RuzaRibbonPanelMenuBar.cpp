@@ -742,7 +742,7 @@ void CRuzaRibbonPanelMenuBar::OnClickMenuItem(CRuzaBaseRibbonElement* pElement, 
     if (m_bFloatyMode) {
         CRuzaRibbonFloaty* floaty = DYNAMIC_DOWNCAST(CRuzaRibbonFloaty, frame);
         if (floaty != NULL) {
-            if (floaty->m_bContextMenuMode) floaty->Activate();
+            if (floaty->IsContextMenuMode()) floaty->Activate();
             return;
         }
     }

@@ -136,12 +136,12 @@ BOOL CRuzaControlBar::Create(LPCTSTR className, DWORD style, const RECT& rect, C
     CRect screen = rect;
     if (parent != NULL)
         parent->ClientToScreen(&screen);
-    if (m_recentDockInfo.m_recentFloatingInfo.m_rectDockedRect.IsRectEmpty())
-        m_recentDockInfo.m_recentFloatingInfo.m_rectDockedRect = screen;
-    if (m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect.IsRectEmpty())
-        m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = screen;
+    if (m_recentDockInfo.GetInfo(FALSE).m_rectDockedRect.IsRectEmpty())
+        m_recentDockInfo.GetInfo(FALSE).m_rectDockedRect = screen;
+    if (m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect.IsRectEmpty())
+        m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect = screen;
     if (!screen.IsRectEmpty())
-        m_recentDockInfo.m_rectRecentFloatingRect = screen;
+        m_recentDockInfo.SetRecentFloatingRect(screen);
     SetOwner(parent);
     UpdateVirtualRect();
     if (CanFloat() && (controlBarStyle & RUZA_BAR_CAN_FLOAT) != 0)
@@ -374,23 +374,26 @@ BOOL CRuzaControlBar::SaveState(LPCTSTR profile, int index, UINT id) {
         CRuzaRegistry& registry = holder.Create(FALSE, FALSE);
         if (registry.CreateKey(key)) {
             if (IsFloating()) {
-                if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame())
-                    miniFrame->GetWindowRect(m_recentDockInfo.m_rectRecentFloatingRect);
+                if (CRuzaMiniFrameWnd* miniFrame = GetParentMiniFrame()) {
+                    CRect window;
+                    miniFrame->GetWindowRect(window);
+                    m_recentDockInfo.SetRecentFloatingRect(window);
+                }
             } else if (m_hWnd != NULL) {
                 StoreRecentDockedRect();
                 // The row it is docked in now, so that it comes back there.
                 if (m_pParentDockBar != NULL) {
-                    m_recentDockInfo.m_dwRecentAlignmentToFrame = m_pParentDockBar->GetCurrentAlignment();
-                    m_recentDockInfo.m_nRecentRowIndex = m_pParentDockBar->FindRowIndex(m_pDockBarRow);
+                    m_recentDockInfo.SetRecentAlignment(m_pParentDockBar->GetCurrentAlignment());
+                    m_recentDockInfo.SetRecentRowIndex(m_pParentDockBar->FindRowIndex(m_pDockBarRow));
                 }
             }
             written = registry.WriteInt(kControlBarValueId, (int)m_nID) &&
-                      registry.WriteRect(kControlBarValueRecentFloat, m_recentDockInfo.m_rectRecentFloatingRect) &&
+                      registry.WriteRect(kControlBarValueRecentFloat, m_recentDockInfo.GetRecentFloatingRect()) &&
                       registry.WriteRect(kControlBarValueRecentDocked,
-                                         m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect) &&
+                                         m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect) &&
                       registry.WriteInt(kControlBarValueAlignment,
-                                        (int)m_recentDockInfo.m_dwRecentAlignmentToFrame) &&
-                      registry.WriteInt(kControlBarValueRowIndex, m_recentDockInfo.m_nRecentRowIndex) &&
+                                        (int)m_recentDockInfo.GetRecentAlignment()) &&
+                      registry.WriteInt(kControlBarValueRowIndex, m_recentDockInfo.GetRecentRowIndex()) &&
                       registry.WriteInt(kControlBarValueFloating, IsFloating()) &&
                       registry.WriteInt(kControlBarValueMRUWidth, m_nMRUWidth) &&
                       registry.WriteInt(kControlBarValuePinState, m_nPinState);
@@ -413,14 +416,14 @@ BOOL CRuzaControlBar::LoadState(LPCTSTR profile, int index, UINT id) {
     int number = 0;
     if (registry.ReadInt(kControlBarValueId, number)) m_nID = (UINT)number;
     CRect rect;
-    if (registry.ReadRect(kControlBarValueRecentFloat, rect)) m_recentDockInfo.m_rectRecentFloatingRect = rect;
+    if (registry.ReadRect(kControlBarValueRecentFloat, rect)) m_recentDockInfo.SetRecentFloatingRect(rect);
     if (registry.ReadRect(kControlBarValueRecentDocked, rect)) {
         m_rectSavedDockedRect = rect;
-        m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = rect;
+        m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect = rect;
     }
     if (registry.ReadInt(kControlBarValueAlignment, number))
-        m_recentDockInfo.m_dwRecentAlignmentToFrame = (DWORD)number & CBRS_ALIGN_ANY;
-    if (registry.ReadInt(kControlBarValueRowIndex, number)) m_recentDockInfo.m_nRecentRowIndex = number;
+        m_recentDockInfo.SetRecentAlignment((DWORD)number & CBRS_ALIGN_ANY);
+    if (registry.ReadInt(kControlBarValueRowIndex, number)) m_recentDockInfo.SetRecentRowIndex(number);
     if (registry.ReadInt(kControlBarValueFloating, number)) m_bRecentFloatingState = number != 0;
     if (registry.ReadInt(kControlBarValueMRUWidth, number)) m_nMRUWidth = number;
     if (registry.ReadInt(kControlBarValuePinState, number)) m_nPinState = number;
@@ -466,14 +469,14 @@ void CRuzaControlBar::StoreRecentDockedRect() {
     CWnd* relative = m_pParentDockBar != NULL ? static_cast<CWnd*>(m_pParentDockBar) : static_cast<CWnd*>(m_pDockSite);
     if (relative != NULL && relative->GetSafeHwnd() != NULL)
         relative->ScreenToClient(rect);
-    m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect = rect;
+    m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect = rect;
 }
 
 void CRuzaControlBar::StoreRecentDockInfo() {
     m_recentDockInfo.SetRecentDock(m_pParentDockBar, m_pDockBarRow);
     if (m_pParentDockBar != NULL) {
-        m_recentDockInfo.m_nRecentRowIndex = m_pParentDockBar->FindRowIndex(m_pDockBarRow);
-        m_recentDockInfo.m_dwRecentAlignmentToFrame = m_pParentDockBar->GetCurrentAlignment();
+        m_recentDockInfo.SetRecentRowIndex(m_pParentDockBar->FindRowIndex(m_pDockBarRow));
+        m_recentDockInfo.SetRecentAlignment(m_pParentDockBar->GetCurrentAlignment());
     }
     StoreRecentDockedRect();
 }
@@ -485,10 +488,10 @@ void CRuzaControlBar::DockToRecentPos(CRuzaDockManager* manager) {
     }
     if (manager == NULL)
         return;
-    CRuzaDockBar* dockBar = manager->FindControlBarByID(m_recentDockInfo.m_dwRecentAlignmentToFrame, TRUE);
+    CRuzaDockBar* dockBar = manager->FindControlBarByID(m_recentDockInfo.GetRecentAlignment(), TRUE);
     if (dockBar == NULL)
         return;
-    CRect rect = m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect;
+    CRect rect = m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect;
     dockBar->ClientToScreen(rect);
     if (DockControlBar(dockBar, rect, RUZA_DM_RECT) && m_pParentDockBar != NULL)
         m_pParentDockBar->ShowControlBar(this, m_bRecentVisibleState, TRUE, FALSE);
@@ -498,14 +501,14 @@ void CRuzaControlBar::SetDockState(CRuzaDockManager* manager) {
     if (m_bRecentFloatingState) {
         const BOOL visible = m_bRecentVisibleState;
         if (!IsFloating())
-            FloatControlBar(m_recentDockInfo.m_rectRecentFloatingRect, RUZA_DM_DBLCLICK, visible);
+            FloatControlBar(m_recentDockInfo.GetRecentFloatingRect(), RUZA_DM_DBLCLICK, visible);
         ShowControlBar(visible, TRUE, FALSE);
         return;
     }
     if (IsFloating() && GetParentMiniFrame() != NULL) {
-        CRuzaDockBar* dockBar = manager->FindControlBarByID(m_recentDockInfo.m_dwRecentAlignmentToFrame, TRUE);
+        CRuzaDockBar* dockBar = manager->FindControlBarByID(m_recentDockInfo.GetRecentAlignment(), TRUE);
         if (dockBar != NULL) {
-            CRect rect = m_recentDockInfo.m_recentDockedInfo.m_rectDockedRect;
+            CRect rect = m_recentDockInfo.GetInfo(TRUE).m_rectDockedRect;
             dockBar->ClientToScreen(rect);
             DockControlBar(dockBar, rect, RUZA_DM_RECT);
         }
@@ -714,7 +717,7 @@ BOOL CRuzaControlBar::FloatControlBar(CRect rect, int method, BOOL show) {
     CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(m_pDockSite);
     if (method != RUZA_DM_MOUSE && manager != NULL && !CRuzaDockManager::m_bRestoringDockState)
         StoreRecentDockInfo();
-    miniFrame->m_rectRecentFloatingRect = m_recentDockInfo.m_rectRecentFloatingRect;
+    miniFrame->m_rectRecentFloatingRect = m_recentDockInfo.GetRecentFloatingRect();
     OnBeforeChangeParent(miniFrame, FALSE);
     // The bar's own drag ends here; the mini frame takes it over.
     if (method == RUZA_DM_MOUSE)
@@ -831,7 +834,7 @@ void CRuzaControlBar::EnterDragMode(BOOL changeHotPoint) {
     // The outline starts over the bar, at the cursor of the button-down.
     if ((GetDockingMode() & 2) != 0)
         m_dragFrameImpl.StartDrawDragFrame();
-    m_dragFrameImpl.m_ptHot = cursor;
+    m_dragFrameImpl.SetHotPoint(cursor);
     SetDragMode(TRUE);
     GetWindowRect(m_rectDrag);
 }
@@ -895,12 +898,12 @@ void CRuzaControlBar::OnMouseMove(UINT flags, CPoint point) {
     CPoint cursor;
     ::GetCursorPos(&cursor);
     if ((GetDockingMode() & 1) != 0) {
-        const CPoint delta = cursor - m_dragFrameImpl.m_ptHot;
+        const CPoint delta = cursor - m_dragFrameImpl.GetHotPoint();
         if (delta == CPoint(0, 0))
             return;
         m_rectDrag.OffsetRect(delta);
         OffsetVirtualRect(delta.x, delta.y);
-        m_dragFrameImpl.m_ptHot = cursor;
+        m_dragFrameImpl.SetHotPoint(cursor);
         if (m_pParentDockBar != NULL && !IsFloating()) {
             const CRuzaWindowGuard guard(this);
             // The bar may float out of the dock bar (and change parent).
@@ -916,8 +919,8 @@ void CRuzaControlBar::OnMouseMove(UINT flags, CPoint point) {
 void CRuzaControlBar::OnLButtonUp(UINT flags, CPoint point) {
     if (m_bDragging) {
         EndDrag(flags != RUZA_KEEP_LEFT_BEHIND);
-        if ((GetDockingMode() & 2) != 0 && m_dragFrameImpl.m_bDragStarted) {
-            const CRect outline = m_dragFrameImpl.m_rectDrag;
+        if ((GetDockingMode() & 2) != 0 && m_dragFrameImpl.IsDragStarted()) {
+            const CRect outline = m_dragFrameImpl.GetDragRect();
             m_dragFrameImpl.EndDrawDragFrame(TRUE);
             StoreRecentDockInfo();
             int status = 0;
@@ -953,7 +956,7 @@ void CRuzaControlBar::OnLButtonDblClk(UINT flags, CPoint point) {
     if (!CanFloat())
         return;
     const CRuzaWindowGuard guard(this);
-    FloatControlBar(m_recentDockInfo.m_rectRecentFloatingRect, RUZA_DM_DBLCLICK, TRUE);
+    FloatControlBar(m_recentDockInfo.GetRecentFloatingRect(), RUZA_DM_DBLCLICK, TRUE);
     if (guard.IsAlive())
         CRuzaBaseControlBar::OnLButtonDblClk(flags, point);
 }
@@ -1084,7 +1087,7 @@ BOOL CRuzaControlBar::OnShowPositionMenu(CPoint point) {
             miniFrame->DockToRecentPos();
         break;
     case kPositionFloating:
-        FloatControlBar(m_recentDockInfo.m_rectRecentFloatingRect, RUZA_DM_PLAIN, TRUE);
+        FloatControlBar(m_recentDockInfo.GetRecentFloatingRect(), RUZA_DM_PLAIN, TRUE);
         break;
     default:
         break;

@@ -950,7 +950,7 @@ void CRuzaPopupMenu::OnDestroy() {
         // of its elements closes; shown with a context menu, it goes too.
         if (parentPopup != NULL && parentPopup->IsFloatyMode()) {
             auto* floaty = DYNAMIC_DOWNCAST(CRuzaRibbonFloaty, parentPopup);
-            if (floaty != NULL && !floaty->m_bContextMenuMode) m_bAutoDestroyParent = FALSE;
+            if (floaty != NULL && !floaty->IsContextMenuMode()) m_bAutoDestroyParent = FALSE;
         }
         if (m_bAutoDestroyParent && m_bNotifyParentOnDestroy && !CRuzaToolBar::IsCustomizeMode() &&
             parentPopup != NULL) {

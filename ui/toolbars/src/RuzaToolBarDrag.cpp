@@ -180,8 +180,8 @@ void CRuzaToolBar::DragButton(CRuzaToolbarButton* button, int hit, CPoint point,
     ShowCommandMessageString(button->m_nID);
     CRuzaToolbarDropSource& dropSource = GetDropSource();
     dropSource.m_bDragStarted = FALSE;
-    dropSource.m_bEscapePressed = FALSE;
-    dropSource.m_bDeleteOnDrop = TRUE;
+    dropSource.ClearEscapePressed();
+    dropSource.SetDeleteOnDrop(TRUE);
     m_ptStartDrag = point;
     if (altDrag)
         m_bCustomizeMode = TRUE;  // only the flag: other bars are not switched
@@ -207,7 +207,7 @@ void CRuzaToolBar::DragButton(CRuzaToolbarButton* button, int hit, CPoint point,
     if (!dropSource.m_bDragStarted || start.PtInRect(cursor)) {
         m_iHighlighted = hit;
         OnChangeHot(hit);
-    } else if (effect != DROPEFFECT_COPY && !refusedByBar && m_pDragButton != NULL && !dropSource.m_bEscapePressed &&
+    } else if (effect != DROPEFFECT_COPY && !refusedByBar && m_pDragButton != NULL && !dropSource.IsEscapePressed() &&
                ButtonToIndex(m_pDragButton) >= 0 && OnBeforeRemoveButton(m_pDragButton, effect)) {
         RemoveDraggedButton(m_pDragButton, effect, altDrag);
     } else if (m_pDragButton != NULL) {
@@ -275,7 +275,7 @@ DROPEFFECT CRuzaToolBar::OnDragEnter(COleDataObject* data, DWORD keyState, CPoin
     if (m_bNoDropTarget)
         return DROPEFFECT_NONE;
     m_iDragIndex = -1;
-    GetDropSource().m_bDeleteOnDrop = FALSE;
+    GetDropSource().SetDeleteOnDrop(FALSE);
     return OnDragOver(data, keyState, point);
 }
 
@@ -290,7 +290,7 @@ void CRuzaToolBar::OnDragLeave() {
         UpdateWindow();
     }
     m_rectDrag.SetRectEmpty();
-    GetDropSource().m_bDeleteOnDrop = TRUE;
+    GetDropSource().SetDeleteOnDrop(TRUE);
 }
 
 DROPEFFECT CRuzaToolBar::OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) {

@@ -84,7 +84,7 @@ BOOL CRuzaVisualManager::OnFillParentBarBackground(CWnd* child, CDC* pDC, LPRECT
     if (parent == NULL || !parent->IsKindOf(RUNTIME_CLASS(CRuzaBaseControlBar))) {
         return FALSE;
     }
-    if (parent->IsKindOf(RUNTIME_CLASS(CRuzaDialogBar)) && static_cast<CRuzaDialogBar*>(parent)->m_bOwnBackground) {
+    if (parent->IsKindOf(RUNTIME_CLASS(CRuzaDialogBar)) && static_cast<CRuzaDialogBar*>(parent)->HasOwnBackground()) {
         return FALSE;
     }
     // The caller's clip and origin come back afterwards.

@@ -68,7 +68,7 @@ TEST_F(TabWrapperTest, ADetachablePlainWindowIsHostedByAWrapperThatGoesWithTheTa
     EXPECT_EQ(CBRS_ALIGN_ANY, wrapper->GetEnabledAlignment()) << "a plain window docks anywhere";
     EXPECT_TRUE(wrapper->CanFloat());
     EXPECT_TRUE(wrapper->CanBeClosed());
-    EXPECT_EQ(CRect(30, 30, 180, 180), wrapper->GetRecentDockInfo().m_rectRecentFloatingRect);
+    EXPECT_EQ(CRect(30, 30, 180, 180), wrapper->GetRecentDockInfo().GetRecentFloatingRect());
 
     // The wrapped window fills the wrapper.
     wrapper->SetWindowPos(NULL, 0, 0, 140, 90, SWP_NOZORDER | SWP_NOACTIVATE);
