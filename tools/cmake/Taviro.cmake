@@ -56,12 +56,12 @@ endfunction()
 # taviro_unity(<target>): the target's C++ sources compile in batches of
 # TAVIRO_UNITY_BATCH, a test program's of TAVIRO_TEST_UNITY_BATCH (0: one
 # batch), each batch a source that includes its files by their path in the
-# checkout. The batches are written once every
-# target has its sources (_taviro_write_unity_batches, deferred to the end of
-# the configure step). CMake's own unity builds include by absolute path, so
-# a batch's text, and with it the compiler cache's direct lookup, would
-# differ from one checkout to the next. A source that must compile apart
-# sets SKIP_UNITY_BUILD_INCLUSION, as with CMake's.
+# checkout. The batches are written once every target has its sources
+# (_taviro_write_unity_batches, deferred to the end of the configure step).
+# CMake's own unity builds include by absolute path, so a batch's text, and
+# with it the compiler cache's direct lookup, would differ from one checkout
+# to the next. A source that must compile apart sets
+# SKIP_UNITY_BUILD_INCLUSION, as with CMake's.
 function(taviro_unity target)
   if(TAVIRO_UNITY)
     set_property(GLOBAL APPEND PROPERTY TAVIRO_UNITY_TARGETS ${target})
