@@ -7,7 +7,7 @@ target_compile_options(taviro_options INTERFACE
   -Wall -Wextra -Wno-unused-parameter
   # The class library's classes hide their bases' Create overloads, as the
   # library they stand in for does.
-  $<$<CXX_COMPILER_ID:Clang>:-Wno-overloaded-virtual>
+  $<$<OR:$<CXX_COMPILER_ID:Clang>,$<AND:$<BOOL:${TAVIRO_TESTS_BY_CLANG}>,$<BOOL:$<TARGET_PROPERTY:TAVIRO_TEST_PROGRAM>>>>:-Wno-overloaded-virtual>
   $<$<COMPILE_LANGUAGE:CXX>:-fno-strict-aliasing>)
 target_include_directories(taviro_options INTERFACE ${TAVIRO_ROOT})
 if(TAVIRO_LINKER AND NOT TAVIRO_LINKER STREQUAL "default")
@@ -54,13 +54,14 @@ function(taviro_library target)
 endfunction()
 
 # taviro_unity(<target>): the target's C++ sources compile in batches of
-# TAVIRO_UNITY_BATCH (0: one batch), each batch a source that includes its
-# files by their path in the checkout. The batches are written once every
-# target has its sources (_taviro_write_unity_batches, deferred to the end of
-# the configure step). CMake's own unity builds include by absolute path, so
-# a batch's text, and with it the compiler cache's direct lookup, would
-# differ from one checkout to the next. A source that must compile apart
-# sets SKIP_UNITY_BUILD_INCLUSION, as with CMake's.
+# TAVIRO_UNITY_BATCH, a test program's of TAVIRO_TEST_UNITY_BATCH (0: one
+# batch), each batch a source that includes its files by their path in the
+# checkout. The batches are written once every target has its sources
+# (_taviro_write_unity_batches, deferred to the end of the configure step).
+# CMake's own unity builds include by absolute path, so a batch's text, and
+# with it the compiler cache's direct lookup, would differ from one checkout
+# to the next. A source that must compile apart sets
+# SKIP_UNITY_BUILD_INCLUSION, as with CMake's.
 function(taviro_unity target)
   if(TAVIRO_UNITY)
     set_property(GLOBAL APPEND PROPERTY TAVIRO_UNITY_TARGETS ${target})
@@ -71,6 +72,13 @@ function(_taviro_write_unity_batches)
   get_property(targets GLOBAL PROPERTY TAVIRO_UNITY_TARGETS)
   list(REMOVE_DUPLICATES targets)
   foreach(t IN LISTS targets)
+    # Test programs keep smaller batches: files of some test folders reuse
+    # names at file scope that a larger batch would join.
+    get_target_property(is_test ${t} TAVIRO_TEST_PROGRAM)
+    set(size ${TAVIRO_UNITY_BATCH})
+    if(is_test)
+      set(size ${TAVIRO_TEST_UNITY_BATCH})
+    endif()
     get_target_property(srcs ${t} SOURCES)
     get_target_property(sdir ${t} SOURCE_DIR)
     get_target_property(bdir ${t} BINARY_DIR)
@@ -96,7 +104,7 @@ function(_taviro_write_unity_batches)
       file(RELATIVE_PATH rel ${TAVIRO_ROOT} ${abs})
       string(APPEND batch "#include \"${rel}\"\n")
       math(EXPR count "${count} + 1")
-      if(TAVIRO_UNITY_BATCH GREATER 0 AND count EQUAL TAVIRO_UNITY_BATCH)
+      if(size GREATER 0 AND count EQUAL size)
         list(LENGTH batches i)
         set(out ${bdir}/unity/${t}_${i}.cpp)
         file(CONFIGURE OUTPUT ${out} CONTENT "${batch}" @ONLY)
@@ -350,6 +358,9 @@ macro(_taviro_test_program target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${target} PRIVATE ${TAVIRO_TEST_FLAGS})
+  if(TAVIRO_TESTS_BY_CLANG)
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER ${TAVIRO_TEST_LAUNCHER})
+  endif()
   # Test files build in unity batches as the libraries do: the test headers
   # are most of a test file's compile. Helpers at file scope (anonymous
   # namespaces included) need names of their own across a test folder.
@@ -357,7 +368,9 @@ macro(_taviro_test_program target)
     taviro_unity(${target})
     # gcc takes a batch's test files for headers and warns of every fixture
     # in an anonymous namespace that a test derives from.
-    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    if(NOT TAVIRO_TESTS_BY_CLANG)
+      target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
   endif()
   # (A macro's ARGN is its arguments only where written ${ARGN}.)
   set(sources ${ARGN})

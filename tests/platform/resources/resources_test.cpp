@@ -4,10 +4,13 @@
 #include "core/types.h"
 #include "resource.h"
 #include "resources/resources.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -138,6 +141,12 @@ TEST(Resources, FindByIdNameTypeAndLanguage) {
 
     // Inline data: strings as bytes, numbers as words, L numbers as double words.
     EXPECT_EQ((Bytes{'A', 'B', 0x34, 0x12, 0xBC, 0x9A, 0x78, 0x56}), resource(MAKEINTRESOURCEW(IDR_DATA), RT_RCDATA));
+
+    // Longer data comes through byte for byte, whatever follows a byte.
+    std::ifstream file(std::string(taviro_test::kSourceDir) + "/tests/platform/resources/data/bytes.bin", std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(1299u, bytes.size());
+    EXPECT_EQ(bytes, resource(MAKEINTRESOURCEW(IDR_BYTES), RT_RCDATA));
 
     // Languages: the script's is 0x0409; 0 takes any.
     EXPECT_NE(nullptr, FindResourceExW(nullptr, RT_DIALOG, MAKEINTRESOURCEW(IDD_ABOUT), 0x0409));

@@ -14,6 +14,7 @@
 #define IDB_SMALL 130
 #define IDI_APP 131
 #define IDR_DATA 132
+#define IDR_BYTES 133
 #define IDD_ABOUT 140
 #define IDD_OPTIONS 141
 #define IDR_MAINEX 142
