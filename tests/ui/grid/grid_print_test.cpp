@@ -333,6 +333,31 @@ TEST_F(GridPrint, ColumnBandsClippedOrWhole) {
     }
 }
 
+// A column wider than the page, cut at its edge: on the next page across
+// its long text stays inside the list, none of it in the left margin.
+TEST_F(GridPrint, TextOfAColumnCutAtTheEdgeStaysOffTheNextPagesMargin) {
+    g = std::make_unique<CHookGrid>();
+    CreateIn(*g, owner, CRect(0, 0, 400, 300));
+    AddColumns(*g, 1, 112);  // 700 printer pixels on a list 588 wide
+    const gridtest::Text text(_T("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+    for (int r = 0; r < 3; ++r) {
+        CRuzaGridRow* row = new CRuzaGridRow;
+        row->AddItem(new CRuzaGridItem(text.v));
+        g->AddRow(row, FALSE);
+    }
+    GridPeer::SetClipColumnOnPrint(*g, TRUE);
+    g->AdjustLayout();
+    CPrinter printer(600, 503, 1500);
+    CPrintInfo info;
+    ASSERT_EQ(BeginJob(*g, printer.dc, info), 2);
+    PrintPage(*g, printer.dc, info, 2);
+    const CPageImage second(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
+    const CRect rows(List().left, g->GetRow(0)->GetRect().top, List().right, g->GetRow(2)->GetRect().bottom);
+    EXPECT_GT(second.Count(rows, kPrintBlack), 0);
+    EXPECT_EQ(second.Count(CRect(0, rows.top, rows.left, rows.bottom), kPrintBlack), 0);
+    EndJob(*g, printer.dc, info);
+}
+
 // A printed page probed at named points: the select-all corner and the
 // row-header cells framed in the header grey with 1-based row numbers, item
 // text in black over silver grid lines, and the list empty below the rows.

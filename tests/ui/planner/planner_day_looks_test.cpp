@@ -7,9 +7,11 @@
 
 #include "afx/wnd.h"
 #include "controls/controls.h"
+#include "ui/foundation/RuzaSystemData.h"
 #include "ui/looks/RuzaVisualManager2007.h"
 #include "ui/looks/RuzaVisualManager2010.h"
 #include "ui/planner/RuzaAppointment.h"
+#include "ui/planner/RuzaAppointmentDrawStruct.h"
 #include "ui/planner/RuzaAppointmentMultiStorage.h"
 #include "ui/planner/RuzaAppointmentStorage.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
@@ -24,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <iterator>
 #include <string>
@@ -382,6 +387,86 @@ TEST_F(PlannerLooksFixture, OfficeLooksDrawTheTimeGridAndShadesOnTheirWhiteWorkC
         ASSERT_GE(selected, 0);
         EXPECT_NE(body(april), body(may)) << "other month";
         EXPECT_NE(body(selected), body(may)) << "selected day";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// WCAG relative luminance of a colour, and the contrast of two.
+double PlannerLuminance(COLORREF c) {
+    auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(GetRValue(c)) + 0.7152 * lin(GetGValue(c)) + 0.0722 * lin(GetBValue(c));
+}
+double PlannerContrast(COLORREF a, COLORREF b) {
+    double la = PlannerLuminance(a), lb = PlannerLuminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
+
+// A selected appointment of the month view in every Office style: its
+// text reads on the selection fill (at least 4.5:1).
+TEST_F(PlannerLooksFixture, SelectedAppointmentTextReadsOnTheSelectionInEveryOfficeStyle) {
+    const struct {
+        const char* name;
+        bool office2010;
+        int style;
+    } looks[] = {
+        {"2007 blue", false, CRuzaVisualManager2007::VS2007_LunaBlue},
+        {"2007 black", false, CRuzaVisualManager2007::VS2007_ObsidianBlack},
+        {"2007 silver", false, CRuzaVisualManager2007::VS2007_Silver},
+        {"2007 aqua", false, CRuzaVisualManager2007::VS2007_Aqua},
+        {"2010 blue", true, CRuzaVisualManager2010::VS2010_Blue},
+        {"2010 silver", true, CRuzaVisualManager2010::VS2010_Silver},
+        {"2010 black", true, CRuzaVisualManager2010::VS2010_Black},
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+        CRuzaVisualManager::GetInstance();
+        if (look.office2010)
+            CRuzaVisualManager2010::SetStyle(look.style);
+        else
+            CRuzaVisualManager2007::SetStyle(look.style);
+        CRuzaVisualManager::SetDefaultManager(look.office2010 ? RUNTIME_CLASS(CRuzaVisualManager2010)
+                                                              : RUNTIME_CLASS(CRuzaVisualManager2007));
+        ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance()));
+
+        CRuzaPlannerView* month = MakeView(CRuzaPlannerManagerCtrl::TypeMonth);
+        ASSERT_NE(nullptr, month);
+        for (DWORD flags : {DWORD(0), DWORD(1)}) {
+            SCOPED_TRACE(flags);
+            ctrl->SetDrawFlags(flags, FALSE);
+            CRuzaAppointment app;
+            app.SetInterval(kMonday + COleDateTimeSpan(0, 14, 0, 0), kMonday + COleDateTimeSpan(0, 15, 0, 0));
+            app.SetDescription(_T("MMMMMMMM"));
+            app.SetSelected(TRUE);
+            CRuzaAppointmentDrawStructEx record;
+            const CRect piece(10, 10, 250, 30);
+            record.SetRect(piece);
+            record.SetBorder(3);
+            record.SetVisible(TRUE);
+            ProbeCanvas canvas(300, 40);
+            canvas.DC()->SelectObject(&GetGlobalData().fontRegular);
+            month->DrawAppointment(canvas.DC(), &app, &record);
+            // The fill is the commonest colour inside the piece; the text the
+            // colour of most contrast with it (a few pixels are edges).
+            std::map<COLORREF, int> seen;
+            for (int x = piece.left + 2; x < piece.right - 2; ++x)
+                for (int y = piece.top + 2; y < piece.bottom - 2; ++y) ++seen[canvas.At(x, y)];
+            COLORREF fill = 0;
+            int most = 0;
+            for (const auto& [c, n] : seen)
+                if (n > most) most = n, fill = c;
+            double text = 1.0;
+            for (const auto& [c, n] : seen)
+                if (n >= 8 && c != fill) text = std::max(text, PlannerContrast(c, fill));
+            EXPECT_GE(text, 4.5) << std::hex << "fill " << fill;
+        }
     }
 }
 

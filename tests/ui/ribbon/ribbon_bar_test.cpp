@@ -1680,3 +1680,34 @@ TEST_F(RibbonBarInAnMDIFrame, AChildsOwnMenuLeavesTheFrameWithoutAMenuAndTheButt
     ctltest::Pump();
     ::DestroyMenu(menu);
 }
+
+// In the scenic look the application button is a flat button in the tab
+// row: its image is drawn small (16 x 16) and whole inside the button, not
+// cut by the row nor over the quick access toolbar.
+TEST_F(RibbonBarMainButton, TheScenicButtonDrawsItsImageSmallInsideItself) {
+    bar.SetScenicLook(TRUE);
+    Relayout();
+    const CRect button = main->m_rect;
+    ASSERT_FALSE(button.IsRectEmpty());
+    CRect client;
+    bar.GetClientRect(client);
+    HDC screen = ::GetDC(NULL);
+    CDC dc;
+    dc.Attach(::CreateCompatibleDC(screen));
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+    ::ReleaseDC(NULL, screen);
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), bitmap);
+    dc.FillSolidRect(client, RGB(255, 255, 255));
+    main->OnDraw(&dc);
+    const COLORREF image = RGB(40, 90, 200);  // the strip's first image
+    CRect seen;
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x)
+            if (dc.GetPixel(x, y) == image) seen.UnionRect(seen, CRect(x, y, x + 1, y + 1));
+    ::SelectObject(dc.GetSafeHdc(), old);
+    ::DeleteObject(bitmap);
+    EXPECT_EQ(CSize(16, 16), seen.Size());
+    CRect inside;
+    inside.IntersectRect(seen, button);
+    EXPECT_EQ(seen, inside);
+}

@@ -328,9 +328,11 @@ void CRuzaGridItem::OnPrintValue(CDC* pDC, CRect rect) {
     if (pSource == NULL) pSource = this;
     const CString& strText = pSource->GetLabel();
     const UINT nFormat = ItemTextFormat(pSource->m_dwItemFlags, pSource->GetColumnItemFlag());
+    // Laid out in the cell, drawn only where the cell meets the page: a
+    // column cut at the margin keeps its text off the margin.
     CRect rectMeet;
     if (rectMeet.IntersectRect(rect, &pGrid->m_PrintState.m_info.rectClip))
-        pGrid->DrawClippedText(pDC, strText, rect, nFormat, NULL, FALSE);
+        pGrid->DrawClippedText(pDC, strText, rect, nFormat, rectMeet, FALSE);
     pDC->SetTextColor(clrOld);
 }
 

@@ -102,7 +102,15 @@ void CRuzaRibbonMainButton::DrawImage(CDC* pDC, int, CRect rect) {
     if (strip->GetCount() == 0) return;
     CSize size = strip->GetImageSize();
     int align = CRuzaToolBarImages::alignCentre;
-    if (!scenic) {
+    if (scenic) {
+        // The flat button in the tab row shows a small image: a side other
+        // than the small size is drawn stretched to it.
+        const int small = (int)(16 * GetGlobalData().GetImageScale());
+        if (size.cx != small || size.cy != small) {
+            size = CSize(small, small);
+            align = CRuzaToolBarImages::alignStretch;
+        }
+    } else {
         // The image sits inside the round button, which shows around it: one
         // larger than three quarters of the button is drawn that small.
         const int room = std::min(rect.Width(), rect.Height()) * 3 / 4;
