@@ -1167,6 +1167,9 @@ private:
     POSITION m_posFirstVisibleRow = NULL;  // valid for the list and row set noted with it
     const CRuzaGridRowList* m_pFirstVisibleList = NULL;
     DWORD m_dwFirstVisibleVersion = 0;
+    // The steps of CalcPrintPages: the pages of a virtual grid, of a grid's rows.
+    void CalcVirtualPrintPages(CRuzaGridPage& page, const CRect& rectList, int nWindowTop);
+    void CalcRowPrintPages(CRuzaGridPage& page, const CRect& rectList, int nWindowTop);
 
     // ---- drag and drop and the clipboard
     void ClearDragState();
