@@ -1170,6 +1170,10 @@ private:
     // The steps of CalcPrintPages: the pages of a virtual grid, of a grid's rows.
     void CalcVirtualPrintPages(CRuzaGridPage& page, const CRect& rectList, int nWindowTop);
     void CalcRowPrintPages(CRuzaGridPage& page, const CRect& rectList, int nWindowTop);
+    // Steps of SetCurSel: the active row follows a single selection; the
+    // drop button follows the current item.
+    void ActivateSelectedRow(CRuzaGridRow* pOldRow, BOOL bRedraw);
+    void MoveDropButton(CRuzaGridItem* pOldItem);
 
     // ---- drag and drop and the clipboard
     void ClearDragState();
