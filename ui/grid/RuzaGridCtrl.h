@@ -1188,6 +1188,10 @@ private:
     void ReportHeaderClick(int nColumn, HeaderClickThen then);
     int FindColumnAgain(const CRuzaGridColumnsInfo::ColumnIdentity& column) const;
     BOOL HitTestHeaderDrop(CPoint pt, int& nSrc, int& nDst, int& xMarker, BOOL& bRightHalf);
+    // Steps of DragHeaderItem: the drop marker over the header (TRUE: the
+    // order change refused) and over the group-by box.
+    BOOL TrackHeaderOrderDrop(int nSrc, int nDst, int xMarker, BOOL bRightHalf);
+    void TrackGroupByDrop(CPoint pt);
     void DestroyDragWindows();
     BOOL DropOnChooser(int nColumn, CPoint pt);
     BOOL DropOnGroupByBox(int nColumn, CPoint pt, BOOL bHadImage);
