@@ -22,10 +22,19 @@
         return Base::OnMenuChar(nChar, nFlags, pMenu);                                                         \
     }
 
-// The main frames (SDI and MDI): activation, sizing limits, the owner-drawn
-// caption's non-client messages, the bars menu and system changes.
+// The main frames (SDI and MDI): creation, activation, sizing limits, the
+// owner-drawn caption's non-client messages, the bars menu and system
+// changes.
 #define RUZA_MAIN_FRAME_HANDLERS(Class, Base)                                                                  \
     RUZA_FRAME_TOOLBAR_HANDLERS(Class, Base)                                                                   \
+    int Class::OnCreate(LPCREATESTRUCT lpcs) {                                                                 \
+        if (Base::OnCreate(lpcs) == -1) return -1;                                                             \
+        m_dockManager.Create(this);                                                                            \
+        m_Impl.SetCreatedStyle(lpcs->style);                                                                   \
+        CRuzaFrameImpl::AddFrame(this);                                                                        \
+        OnChangeVisualManager(0, 0);                                                                           \
+        return 0;                                                                                              \
+    }                                                                                                          \
     void Class::OnActivate(UINT state, CWnd* other, BOOL minimized) {                                          \
         Base::OnActivate(state, other, minimized);                                                             \
         if (state == WA_CLICKACTIVE) UpdateWindow();                                                           \

@@ -68,16 +68,6 @@ BOOL CRuzaFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPar
     return TRUE;
 }
 
-int CRuzaFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
-    if (CFrameWnd::OnCreate(lpcs) == -1)
-        return -1;
-    m_dockManager.Create(this);
-    m_Impl.SetCreatedStyle(lpcs->style);
-    CRuzaFrameImpl::AddFrame(this);
-    OnChangeVisualManager(0, 0);
-    return 0;
-}
-
 void CRuzaFrameWnd::OnDestroy() {
     if (m_hAccelTable != NULL) {
         ::DestroyAcceleratorTable(m_hAccelTable);

@@ -89,16 +89,6 @@ HMENU CRuzaMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar) {
     return m_hmenuWindow;
 }
 
-int CRuzaMDIFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
-    if (CMDIFrameWnd::OnCreate(lpcs) == -1)
-        return -1;
-    m_dockManager.Create(this);
-    m_Impl.SetCreatedStyle(lpcs->style);
-    CRuzaFrameImpl::AddFrame(this);
-    OnChangeVisualManager(0, 0);
-    return 0;
-}
-
 void CRuzaMDIFrameWnd::OnDestroy() {
     if (m_hAccelTable != NULL) {
         ::DestroyAcceleratorTable(m_hAccelTable);
