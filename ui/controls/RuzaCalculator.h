@@ -190,6 +190,9 @@ private:
     void ApplyPendingOperation();
     // "=": the pending operation, then the write-back to a host edit.
     void OnResult();
+    // Steps of OnClick: an application command button; a function key.
+    void OnUserCommandButton(UINT id);
+    void ApplyFunction(UINT id);
     // Reads the display text back into the value.
     void ReadDisplay();
     void RedrawAll();

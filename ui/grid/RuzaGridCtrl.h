@@ -1167,6 +1167,13 @@ private:
     POSITION m_posFirstVisibleRow = NULL;  // valid for the list and row set noted with it
     const CRuzaGridRowList* m_pFirstVisibleList = NULL;
     DWORD m_dwFirstVisibleVersion = 0;
+    // The steps of CalcPrintPages: the pages of a virtual grid, of a grid's rows.
+    void CalcVirtualPrintPages(CRuzaGridPage& page, const CRect& rectList, int nWindowTop);
+    void CalcRowPrintPages(CRuzaGridPage& page, const CRect& rectList, int nWindowTop);
+    // Steps of SetCurSel: the active row follows a single selection; the
+    // drop button follows the current item.
+    void ActivateSelectedRow(CRuzaGridRow* pOldRow, BOOL bRedraw);
+    void MoveDropButton(CRuzaGridItem* pOldItem);
 
     // ---- drag and drop and the clipboard
     void ClearDragState();
@@ -1181,6 +1188,10 @@ private:
     void ReportHeaderClick(int nColumn, HeaderClickThen then);
     int FindColumnAgain(const CRuzaGridColumnsInfo::ColumnIdentity& column) const;
     BOOL HitTestHeaderDrop(CPoint pt, int& nSrc, int& nDst, int& xMarker, BOOL& bRightHalf);
+    // Steps of DragHeaderItem: the drop marker over the header (TRUE: the
+    // order change refused) and over the group-by box.
+    BOOL TrackHeaderOrderDrop(int nSrc, int nDst, int xMarker, BOOL bRightHalf);
+    void TrackGroupByDrop(CPoint pt);
     void DestroyDragWindows();
     BOOL DropOnChooser(int nColumn, CPoint pt);
     BOOL DropOnGroupByBox(int nColumn, CPoint pt, BOOL bHadImage);

@@ -358,6 +358,9 @@ public:
     static BOOL IsCustomizeMode() { return m_bCustomizeMode; }
     // Every button with the command on every toolbar; the count.
     static int GetCommandButtons(UINT id, CObList& buttons);
+    // The buttons of that class (or derived from it) with the command on
+    // every toolbar that has a window; none for 0 or -1. The count.
+    static int GetCommandButtonsOfKind(UINT id, CObList& buttons, CRuntimeClass* kind);
     // Buttons are moved and copied outside customize mode by dragging them
     // with Alt held (off unless the application allows it).
     static void SetAltCustomization(BOOL allow) { m_bAltCustomization = allow; }

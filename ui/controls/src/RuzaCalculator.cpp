@@ -209,17 +209,7 @@ BOOL CRuzaCalculator::OnClick(CRuzaToolbarButton* item) {
     if (m_bError && id != idClearEntry && id != idClear) return TRUE;
 
     if (id >= kFirstUserCommand) {
-        ApplyPendingOperation();
-        Show();
-        if (m_pHostEdit != NULL) {
-            const CRuzaWindowGuard guard(this);
-            m_pHostEdit->OnCalculatorUserCommand(this, id);
-            if (!guard.IsAlive()) return TRUE;
-        } else {
-            OnUserCommand(id);
-        }
-        m_bNewNumber = TRUE;
-        Show();
+        OnUserCommandButton(id);
         return TRUE;
     }
     if (id != idResult) m_bAfterEquals = FALSE;
@@ -275,6 +265,45 @@ BOOL CRuzaCalculator::OnClick(CRuzaToolbarButton* item) {
         if (m_strDisplay.Find(_T('.')) < 0) m_strDisplay += _T(".");
         UpdateDisplay();
         return TRUE;
+    case idResult: OnResult(); return TRUE;
+    case idBackspace:
+        if (m_bError || m_bNewNumber) return TRUE;
+        if (m_strDisplay.GetLength() < 2)
+            m_strDisplay = _T("0");
+        else
+            m_strDisplay.Truncate(m_strDisplay.GetLength() - 1);
+        ReadDisplay();
+        UpdateDisplay();
+        return TRUE;
+    default:
+        ApplyFunction(id);
+        break;
+    }
+    Show();
+    return TRUE;
+}
+
+// A command button of the application's: the pending operation applied
+// first, the command run by the host edit (or the calculator's own
+// handler), a new number after.
+void CRuzaCalculator::OnUserCommandButton(UINT id) {
+    ApplyPendingOperation();
+    Show();
+    if (m_pHostEdit != NULL) {
+        const CRuzaWindowGuard guard(this);
+        m_pHostEdit->OnCalculatorUserCommand(this, id);
+        if (!guard.IsAlive()) return;
+    } else {
+        OnUserCommand(id);
+    }
+    m_bNewNumber = TRUE;
+    Show();
+}
+
+// The functions of the value shown (square root, percent, reciprocal and
+// the scientific keys); a value outside a function's domain is an error.
+void CRuzaCalculator::ApplyFunction(UINT id) {
+    switch (id) {
     case idSqrt:
         if (m_dValue < 0.0) {
             SetError();
@@ -288,7 +317,6 @@ BOOL CRuzaCalculator::OnClick(CRuzaToolbarButton* item) {
         Show();
         m_bNewNumber = TRUE;
         break;
-    case idResult: OnResult(); return TRUE;
     case idReciprocal:
         if (m_dValue == 0.0) {
             SetError();
@@ -297,15 +325,6 @@ BOOL CRuzaCalculator::OnClick(CRuzaToolbarButton* item) {
             m_bNewNumber = TRUE;
         }
         break;
-    case idBackspace:
-        if (m_bError || m_bNewNumber) return TRUE;
-        if (m_strDisplay.GetLength() < 2)
-            m_strDisplay = _T("0");
-        else
-            m_strDisplay.Truncate(m_strDisplay.GetLength() - 1);
-        ReadDisplay();
-        UpdateDisplay();
-        return TRUE;
     case idSin: m_dValue = std::sin(m_dValue); m_bNewNumber = TRUE; break;
     case idCos: m_dValue = std::cos(m_dValue); m_bNewNumber = TRUE; break;
     case idTan: m_dValue = std::tan(m_dValue); m_bNewNumber = TRUE; break;
@@ -328,8 +347,6 @@ BOOL CRuzaCalculator::OnClick(CRuzaToolbarButton* item) {
         break;
     default: break;
     }
-    Show();
-    return TRUE;
 }
 
 void CRuzaCalculator::OnResult() {

@@ -4,14 +4,13 @@
 #include "afx/preview.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaFrameForwarding.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
-
-#include <cwctype>
 
 IMPLEMENT_DYNCREATE(CRuzaFrameWnd, CFrameWnd)
 
@@ -67,16 +66,6 @@ BOOL CRuzaFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPar
         return FALSE;
     m_Impl.OnLoadFrame();
     return TRUE;
-}
-
-int CRuzaFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
-    if (CFrameWnd::OnCreate(lpcs) == -1)
-        return -1;
-    m_dockManager.Create(this);
-    m_Impl.SetCreatedStyle(lpcs->style);
-    CRuzaFrameImpl::AddFrame(this);
-    OnChangeVisualManager(0, 0);
-    return 0;
 }
 
 void CRuzaFrameWnd::OnDestroy() {
@@ -137,32 +126,7 @@ void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {
     m_dockManager.SetSizeFrame(FALSE);
 }
 
-void CRuzaFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-    CFrameWnd::OnActivate(state, other, minimized);
-    if (state == WA_CLICKACTIVE) UpdateWindow();
-    if (state == WA_INACTIVE && !CRuzaToolBar::IsCustomizeMode()) m_Impl.DeactivateMenu();
-    m_Impl.UpdateShadow(state != WA_INACTIVE && !minimized);
-}
-
-void CRuzaFrameWnd::OnActivateApp(BOOL active, DWORD threadId) {
-    CFrameWnd::OnActivateApp(active, threadId);
-    m_dockManager.OnActivateFrame(active);
-    m_Impl.OnActivateApp(active);
-}
-
-void CRuzaFrameWnd::OnGetMinMaxInfo(MINMAXINFO* info) {
-    if (m_Impl.IsFullScreen()) {
-        m_Impl.GetFullScreen().OnGetMinMaxInfo(info);
-        return;
-    }
-    m_Impl.OnGetMinMaxInfo(info);
-    Default();
-}
-
-void CRuzaFrameWnd::OnWindowPosChanging(WINDOWPOS* pos) {
-    Default();
-    if (pos != NULL && IsZoomed() && (pos->flags & SWP_NOSIZE) == 0) m_Impl.OnWindowPosChanging(pos->cx, pos->cy);
-}
+RUZA_MAIN_FRAME_HANDLERS(CRuzaFrameWnd, CFrameWnd)
 
 void CRuzaFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
@@ -170,96 +134,9 @@ void CRuzaFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     if (CRuzaShadowManager* shadow = m_Impl.GetShadow()) shadow->UpdatePosition();
 }
 
-void CRuzaFrameWnd::OnNcPaint() {
-    if (!m_Impl.OnNcPaint()) Default();
-}
-
-void CRuzaFrameWnd::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
-    if (!m_Impl.OnNcCalcSize(calcValidRects, params)) Default();
-}
-
-LRESULT CRuzaFrameWnd::OnNcHitTest(CPoint point) {
-    const UINT hit = m_Impl.OnNcHitTest(point);
-    return hit != 0 ? (LRESULT)hit : Default();
-}
-
-BOOL CRuzaFrameWnd::OnNcActivate(BOOL active) {
-    if (m_Impl.OnNcActivate(active)) return TRUE;
-    return (BOOL)Default();
-}
-
-void CRuzaFrameWnd::OnNcMouseMove(UINT hit, CPoint point) {
-    m_Impl.OnNcMouseMove(hit, point);
-    Default();
-}
-
-void CRuzaFrameWnd::OnMouseMove(UINT flags, CPoint point) {
-    m_Impl.OnMouseMove(flags, point);
-    Default();
-}
-
-void CRuzaFrameWnd::OnLButtonDown(UINT flags, CPoint point) {
-    m_Impl.OnLButtonDown(flags, point);
-    Default();
-}
-
-void CRuzaFrameWnd::OnLButtonUp(UINT flags, CPoint point) {
-    m_Impl.OnLButtonUp(flags, point);
-    Default();
-}
-
-void CRuzaFrameWnd::OnSysCommand(UINT command, LPARAM lParam) {
-    m_Impl.OnSysCommand(command);
-    Default();
-}
-
-BOOL CRuzaFrameWnd::OnViewBar(UINT id) {
-    return m_Impl.OnViewBarCommand(id);
-}
-
-void CRuzaFrameWnd::OnUpdateViewBar(CCmdUI* pCmdUI) {
-    int check = 0;
-    if (!m_Impl.OnUpdateViewBar(pCmdUI->m_nID, check)) {
-        pCmdUI->ContinueRouting();
-        return;
-    }
-    pCmdUI->SetCheck(check);
-}
-
-LRESULT CRuzaFrameWnd::OnCreateUserToolbar(WPARAM, LPARAM lParam) {
-    return (LRESULT)m_Impl.CreateUserToolbar((LPCTSTR)lParam);
-}
-
-LRESULT CRuzaFrameWnd::OnDeleteUserToolbar(WPARAM, LPARAM lParam) {
-    return m_Impl.DeleteUserToolbar(reinterpret_cast<CRuzaToolBar*>(lParam));
-}
-
-LRESULT CRuzaFrameWnd::OnChangeVisualManager(WPARAM, LPARAM) {
-    m_Impl.OnChangeVisualManager();
-    return 0;
-}
-
 void CRuzaFrameWnd::ShowControlBars(BOOL show) {
     m_dockManager.ShowDelayedControlBars(show);
     RecalcLayout();
-}
-
-void CRuzaFrameWnd::OnSysColorChange() {
-    Default();
-    m_Impl.OnSysColorChange();
-}
-
-LRESULT CRuzaFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
-    const LRESULT result = Default();
-    if (wParam == PBT_APMRESUMESUSPEND) {
-        GetGlobalData().Resume();
-    }
-    return result;
-}
-
-BOOL CRuzaFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (m_dockManager.ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CRuzaFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd) {
@@ -279,12 +156,6 @@ BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {
     // ---- end ribbon
     if (m_Impl.PreTranslateFrameMessage(pMsg, TRUE)) return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);
-}
-
-LRESULT CRuzaFrameWnd::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
-    // The bars take letters by their virtual keys: upper case.
-    if (m_Impl.OnMenuChar((UINT)std::towupper((wint_t)nChar))) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
-    return CFrameWnd::OnMenuChar(nChar, nFlags, pMenu);
 }
 
 void CRuzaFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt) {

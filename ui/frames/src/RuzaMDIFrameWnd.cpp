@@ -11,6 +11,7 @@
 #include "res/ruza_bars.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaFrameForwarding.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
@@ -21,8 +22,6 @@
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 #include "user/menu.h"
-
-#include <cwctype>
 
 IMPLEMENT_DYNCREATE(CRuzaMDIFrameWnd, CMDIFrameWnd)
 
@@ -88,16 +87,6 @@ BOOL CRuzaMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* p
 HMENU CRuzaMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar) {
     m_hmenuWindow = CMDIFrameWnd::GetWindowMenuPopup(hMenuBar);
     return m_hmenuWindow;
-}
-
-int CRuzaMDIFrameWnd::OnCreate(LPCREATESTRUCT lpcs) {
-    if (CMDIFrameWnd::OnCreate(lpcs) == -1)
-        return -1;
-    m_dockManager.Create(this);
-    m_Impl.SetCreatedStyle(lpcs->style);
-    CRuzaFrameImpl::AddFrame(this);
-    OnChangeVisualManager(0, 0);
-    return 0;
 }
 
 void CRuzaMDIFrameWnd::OnDestroy() {
@@ -231,32 +220,7 @@ void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
     m_Impl.UpdateCaption();
 }
 
-void CRuzaMDIFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-    CMDIFrameWnd::OnActivate(state, other, minimized);
-    if (state == WA_CLICKACTIVE) UpdateWindow();
-    if (state == WA_INACTIVE && !CRuzaToolBar::IsCustomizeMode()) m_Impl.DeactivateMenu();
-    m_Impl.UpdateShadow(state != WA_INACTIVE && !minimized);
-}
-
-void CRuzaMDIFrameWnd::OnActivateApp(BOOL active, DWORD threadId) {
-    CMDIFrameWnd::OnActivateApp(active, threadId);
-    m_dockManager.OnActivateFrame(active);
-    m_Impl.OnActivateApp(active);
-}
-
-void CRuzaMDIFrameWnd::OnGetMinMaxInfo(MINMAXINFO* info) {
-    if (m_Impl.IsFullScreen()) {
-        m_Impl.GetFullScreen().OnGetMinMaxInfo(info);
-        return;
-    }
-    m_Impl.OnGetMinMaxInfo(info);
-    Default();
-}
-
-void CRuzaMDIFrameWnd::OnWindowPosChanging(WINDOWPOS* pos) {
-    Default();
-    if (pos != NULL && IsZoomed() && (pos->flags & SWP_NOSIZE) == 0) m_Impl.OnWindowPosChanging(pos->cx, pos->cy);
-}
+RUZA_MAIN_FRAME_HANDLERS(CRuzaMDIFrameWnd, CMDIFrameWnd)
 
 void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
@@ -272,93 +236,6 @@ void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
         ribbon->SetMaximizeMode(maximized, maximized ? child : NULL);
         if (maximized) ribbon->UpdateCaptionButtonsMDIChild(child);
     }
-}
-
-void CRuzaMDIFrameWnd::OnNcPaint() {
-    if (!m_Impl.OnNcPaint()) Default();
-}
-
-void CRuzaMDIFrameWnd::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
-    if (!m_Impl.OnNcCalcSize(calcValidRects, params)) Default();
-}
-
-LRESULT CRuzaMDIFrameWnd::OnNcHitTest(CPoint point) {
-    const UINT hit = m_Impl.OnNcHitTest(point);
-    return hit != 0 ? (LRESULT)hit : Default();
-}
-
-BOOL CRuzaMDIFrameWnd::OnNcActivate(BOOL active) {
-    if (m_Impl.OnNcActivate(active)) return TRUE;
-    return (BOOL)Default();
-}
-
-void CRuzaMDIFrameWnd::OnNcMouseMove(UINT hit, CPoint point) {
-    m_Impl.OnNcMouseMove(hit, point);
-    Default();
-}
-
-void CRuzaMDIFrameWnd::OnMouseMove(UINT flags, CPoint point) {
-    m_Impl.OnMouseMove(flags, point);
-    Default();
-}
-
-void CRuzaMDIFrameWnd::OnLButtonDown(UINT flags, CPoint point) {
-    m_Impl.OnLButtonDown(flags, point);
-    Default();
-}
-
-void CRuzaMDIFrameWnd::OnLButtonUp(UINT flags, CPoint point) {
-    m_Impl.OnLButtonUp(flags, point);
-    Default();
-}
-
-void CRuzaMDIFrameWnd::OnSysCommand(UINT command, LPARAM lParam) {
-    m_Impl.OnSysCommand(command);
-    Default();
-}
-
-BOOL CRuzaMDIFrameWnd::OnViewBar(UINT id) {
-    return m_Impl.OnViewBarCommand(id);
-}
-
-void CRuzaMDIFrameWnd::OnUpdateViewBar(CCmdUI* pCmdUI) {
-    int check = 0;
-    if (!m_Impl.OnUpdateViewBar(pCmdUI->m_nID, check)) {
-        pCmdUI->ContinueRouting();
-        return;
-    }
-    pCmdUI->SetCheck(check);
-}
-
-LRESULT CRuzaMDIFrameWnd::OnCreateUserToolbar(WPARAM, LPARAM lParam) {
-    return (LRESULT)m_Impl.CreateUserToolbar((LPCTSTR)lParam);
-}
-
-LRESULT CRuzaMDIFrameWnd::OnDeleteUserToolbar(WPARAM, LPARAM lParam) {
-    return m_Impl.DeleteUserToolbar(reinterpret_cast<CRuzaToolBar*>(lParam));
-}
-
-LRESULT CRuzaMDIFrameWnd::OnChangeVisualManager(WPARAM, LPARAM) {
-    m_Impl.OnChangeVisualManager();
-    return 0;
-}
-
-void CRuzaMDIFrameWnd::OnSysColorChange() {
-    Default();
-    m_Impl.OnSysColorChange();
-}
-
-LRESULT CRuzaMDIFrameWnd::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
-    const LRESULT result = Default();
-    if (wParam == PBT_APMRESUMESUSPEND) {
-        GetGlobalData().Resume();
-    }
-    return result;
-}
-
-BOOL CRuzaMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (m_dockManager.ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-    return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CRuzaMDIFrameWnd::OnContextHelpCommand() {
@@ -381,12 +258,6 @@ BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
     // ---- end ribbon
     if (m_Impl.PreTranslateFrameMessage(pMsg, FALSE)) return TRUE;
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
-}
-
-LRESULT CRuzaMDIFrameWnd::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
-    // The bars take letters by their virtual keys: upper case.
-    if (m_Impl.OnMenuChar((UINT)std::towupper((wint_t)nChar))) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
-    return CMDIFrameWnd::OnMenuChar(nChar, nFlags, pMenu);
 }
 
 BOOL CRuzaMDIFrameWnd::OnShowPopupMenu(CRuzaPopupMenu* menu) {

@@ -3,14 +3,13 @@
 #include "afx/preview.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/frames/RuzaFrameForwarding.h"
 #include "ui/frames/RuzaOleCntrFrameWnd.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
-
-#include <cwctype>
 
 IMPLEMENT_DYNCREATE(CRuzaOleIPFrameWnd, COleIPFrameWnd)
 
@@ -19,38 +18,9 @@ CRuzaOleIPFrameWnd::CRuzaOleIPFrameWnd() : m_Impl(this) {
     m_dockManager.Create(this);
 }
 
-BEGIN_MESSAGE_MAP(CRuzaOleIPFrameWnd, COleIPFrameWnd)
-    ON_WM_MENUCHAR()
-    ON_WM_ACTIVATE()
-    ON_WM_CLOSE()
-    ON_WM_DESTROY()
-    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CRuzaOleIPFrameWnd::OnIdleUpdateCmdUI)
-    ON_REGISTERED_MESSAGE(VERUDAVODU_CREATE, &CRuzaOleIPFrameWnd::OnCreateUserToolbar)
-    ON_REGISTERED_MESSAGE(VERUDAVODU_DELETE, &CRuzaOleIPFrameWnd::OnDeleteUserToolbar)
-    ON_REGISTERED_MESSAGE(VERUDAVODU_POPUPMENU, &CRuzaOleIPFrameWnd::OnToolbarContextMenu)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CRuzaOleIPFrameWnd::OnUpdateControlBarMenu)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CRuzaOleIPFrameWnd::OnUpdateControlBarMenu)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_REBAR, &CRuzaOleIPFrameWnd::OnUpdateControlBarMenu)
-    ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CRuzaOleIPFrameWnd::OnBarCheck)
-    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CRuzaOleIPFrameWnd::OnBarCheck)
-    ON_COMMAND_EX(ID_VIEW_REBAR, &CRuzaOleIPFrameWnd::OnBarCheck)
-END_MESSAGE_MAP()
+RUZA_OLE_FRAME_MESSAGE_MAP(CRuzaOleIPFrameWnd, COleIPFrameWnd)
 
-BOOL CRuzaOleIPFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
-    m_Impl.m_pDockManager = &m_dockManager;
-    return COleIPFrameWnd::PreCreateWindow(cs);
-}
-
-BOOL CRuzaOleIPFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
-                                   CCreateContext* pContext) {
-    m_Impl.m_nIDDefaultResource = nIDResource;
-    m_Impl.LoadToolbarParameters();
-    return COleIPFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
-}
-
-BOOL CRuzaOleIPFrameWnd::OnCreateControlBars(CFrameWnd* pWndFrame, CFrameWnd*) {
-    return RuzaOleFrameTakeOverContainer(this, pWndFrame);
-}
+RUZA_OLE_FRAME_HANDLERS(CRuzaOleIPFrameWnd, COleIPFrameWnd)
 
 void CRuzaOleIPFrameWnd::RecalcLayout(BOOL bNotify) {
     COleIPFrameWnd::RecalcLayout(bNotify);
@@ -60,59 +30,6 @@ void CRuzaOleIPFrameWnd::RecalcLayout(BOOL bNotify) {
     m_dockManager.RecalcFrameLayout(bNotify);
     RuzaOleFramePlacePreview(this, m_dockManager);
     m_bInRecalcLayout = FALSE;
-}
-
-void CRuzaOleIPFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
-    m_dockManager.SetPrintPreviewMode(bPreview, pState);
-    COleIPFrameWnd::OnSetPreviewMode(bPreview, pState);
-    RecalcLayout(TRUE);
-}
-
-BOOL CRuzaOleIPFrameWnd::OnShowPopupMenu(CRuzaPopupMenu* menu) {
-    if (!CRuzaFrameImpl::OnShowPopupMenu(menu)) return FALSE;
-    if (menu != NULL && menu->IsShown()) return TRUE;  // shown again
-    return OnShowingPopupMenu(menu);
-}
-
-BOOL CRuzaOleIPFrameWnd::OnShowCustomizePane(CRuzaPopupMenu* menu, UINT toolbarId) {
-    m_Impl.AddDefaultButtonsToCustomizePane(menu, toolbarId);
-    return TRUE;
-}
-
-BOOL CRuzaOleIPFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (COleIPFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-    return m_dockManager.ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);
-}
-
-void CRuzaOleIPFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd) {
-    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp)) COleIPFrameWnd::WinHelp(dwData, nCmd);
-}
-
-void CRuzaOleIPFrameWnd::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
-    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp)) COleIPFrameWnd::HtmlHelp(dwData, nCmd);
-}
-
-BOOL CRuzaOleIPFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const int result = RuzaOleFrameCommand(m_Impl, wParam);
-    if (result >= 0) return result;
-    return COleIPFrameWnd::OnCommand(wParam, lParam);
-}
-
-BOOL CRuzaOleIPFrameWnd::PreTranslateMessage(MSG* pMsg) {
-    if (RuzaOleFramePreTranslate(m_Impl, pMsg)) return TRUE;
-    return COleIPFrameWnd::PreTranslateMessage(pMsg);
-}
-
-LRESULT CRuzaOleIPFrameWnd::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
-    // The bars take letters by their virtual keys: upper case.
-    if (m_Impl.OnMenuChar((UINT)std::towupper((wint_t)nChar))) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
-    return COleIPFrameWnd::OnMenuChar(nChar, nFlags, pMenu);
-}
-
-void CRuzaOleIPFrameWnd::OnClose() {
-    const CRuzaWindowGuard guard(this);
-    m_Impl.OnCloseFrame();
-    if (guard.IsAlive()) COleIPFrameWnd::OnClose();
 }
 
 void CRuzaOleIPFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
@@ -128,42 +45,6 @@ void CRuzaOleIPFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     if (state == WA_CLICKACTIVE) UpdateWindow();
     if (state != WA_INACTIVE) m_sizeFrame = GetGlobalUtils().GetWindowFrameSize(this);
     RuzaOleFrameOnActivate(this, m_hwndPrevActiveFrame, state != WA_INACTIVE);
-}
-
-void CRuzaOleIPFrameWnd::OnDestroy() {
-    if (CRuzaPopupMenu::m_pActivePopupMenu != NULL && ::IsWindow(CRuzaPopupMenu::m_pActivePopupMenu->GetSafeHwnd()))
-        CRuzaPopupMenu::m_pActivePopupMenu->SendMessage(WM_CLOSE);
-    RuzaOleFrameOnDestroy(this, m_hwndPrevActiveFrame);
-    m_Impl.DeactivateMenu();
-    if (m_hAccelTable != NULL) {
-        ::DestroyAcceleratorTable(m_hAccelTable);
-        m_hAccelTable = NULL;
-    }
-    m_dockManager.m_pParentWnd = NULL;
-    RuzaOleFrameDestroyChildren(this);
-    COleIPFrameWnd::OnDestroy();
-}
-
-LRESULT CRuzaOleIPFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
-    COleIPFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
-    RuzaOleFrameIdleUpdate(this, m_dockManager);
-    return 0;
-}
-
-LRESULT CRuzaOleIPFrameWnd::OnCreateUserToolbar(WPARAM, LPARAM lParam) {
-    return (LRESULT)m_Impl.CreateUserToolbar((LPCTSTR)lParam);
-}
-
-LRESULT CRuzaOleIPFrameWnd::OnDeleteUserToolbar(WPARAM, LPARAM lParam) {
-    return m_Impl.DeleteUserToolbar(reinterpret_cast<CRuzaToolBar*>(lParam));
-}
-
-void CRuzaOleIPFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
-    if (!RuzaOleFrameUpdateBarMenu(m_dockManager, pCmdUI)) pCmdUI->ContinueRouting();
-}
-
-BOOL CRuzaOleIPFrameWnd::OnBarCheck(UINT nID) {
-    return RuzaOleFrameBarCheck(m_dockManager, nID);
 }
 
 // ---------------------------------------------------------------- shared by both in-place frames

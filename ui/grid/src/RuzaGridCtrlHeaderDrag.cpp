@@ -134,6 +134,65 @@ BOOL CRuzaGridCtrl::HitTestHeaderDrop(CPoint pt, int& nSrc, int& nDst, int& xMar
     return TRUE;
 }
 
+// Over the header: the drop marker where the column would go, when its
+// order may change there. TRUE: the order change is refused.
+BOOL CRuzaGridCtrl::TrackHeaderOrderDrop(int nSrc, int nDst, int xMarker, BOOL bRightHalf) {
+    BOOL refused = FALSE;
+    if (nDst < 0) {
+        nDst = 0;
+    } else {
+        const int nHit = m_Columns.GetColumnAtOrderPos(nDst);
+        CRect rectHit;
+        m_Columns.GetColumnRect(nHit, rectHit);
+        if (nDst == nSrc || nSrc == -1) {
+            if (bRightHalf) {
+                xMarker = rectHit.right;
+                ++nDst;
+            } else {
+                xMarker = rectHit.left;
+            }
+        } else if (nSrc < nDst) {
+            xMarker = rectHit.right;
+            ++nDst;
+        } else {
+            xMarker = rectHit.left;
+        }
+    }
+    if (nDst != nSrc || m_bDragFromGroupByBox) {
+        if (CanChangeColumnOrder(nDst, nSrc)) {
+            CPoint ptMarker(xMarker, m_rectHeader.CenterPoint().y);
+            ClientToScreen(&ptMarker);
+            ShowDropMarker(ptMarker.x, ptMarker.y);
+        } else {
+            HideDropMarker();
+            refused = TRUE;
+        }
+    } else {
+        HideDropMarker();
+    }
+    return refused;
+}
+
+// Over the group-by box: the drop marker where the column would be grouped,
+// when it may be grouped there.
+void CRuzaGridCtrl::TrackGroupByDrop(CPoint pt) {
+    CPoint ptMarker;
+    const int nPos = GetGroupByInsertPos(pt, &ptMarker);
+    BOOL bShow = FALSE;
+    if (nPos >= 0) {
+        const int nGroupPos = m_Columns.GetGroupColumnPos(m_nDraggedHeaderColumn);
+        const BOOL bChange = !(nGroupPos >= 0 && (nGroupPos == nPos || nGroupPos == nPos - 1));
+        if ((m_bDragFromGroupByBox || nGroupPos < 0) && CanGroupByColumn(m_nDraggedHeaderColumn) && bChange)
+            bShow = TRUE;
+    }
+    if (bShow) {
+        ClientToScreen(&ptMarker);
+        ShowDropMarker(ptMarker.x, ptMarker.y);
+    } else {
+        HideDropMarker();
+    }
+}
+
 BOOL CRuzaGridCtrl::DragHeaderItem(CPoint ptScreen) {
     if (m_nDraggedHeaderColumn < 0) return FALSE;
     CPoint pt = ptScreen;
@@ -167,55 +226,10 @@ BOOL CRuzaGridCtrl::DragHeaderItem(CPoint ptScreen) {
             HideDropMarker();
             bOver = bOverChooser = TRUE;
         } else if (HitTestHeaderDrop(pt, nSrc, nDst, xMarker, bRightHalf)) {
-            if (nDst < 0) {
-                nDst = 0;
-            } else {
-                const int nHit = m_Columns.GetColumnAtOrderPos(nDst);
-                CRect rectHit;
-                m_Columns.GetColumnRect(nHit, rectHit);
-                if (nDst == nSrc || nSrc == -1) {
-                    if (bRightHalf) {
-                        xMarker = rectHit.right;
-                        ++nDst;
-                    } else {
-                        xMarker = rectHit.left;
-                    }
-                } else if (nSrc < nDst) {
-                    xMarker = rectHit.right;
-                    ++nDst;
-                } else {
-                    xMarker = rectHit.left;
-                }
-            }
-            if (nDst != nSrc || m_bDragFromGroupByBox) {
-                if (CanChangeColumnOrder(nDst, nSrc)) {
-                    CPoint ptMarker(xMarker, m_rectHeader.CenterPoint().y);
-                    ClientToScreen(&ptMarker);
-                    ShowDropMarker(ptMarker.x, ptMarker.y);
-                } else {
-                    HideDropMarker();
-                    bOrderRefused = TRUE;
-                }
-            } else {
-                HideDropMarker();
-            }
+            bOrderRefused = TrackHeaderOrderDrop(nSrc, nDst, xMarker, bRightHalf);
             bOver = TRUE;
         } else if (m_bGroupByBox && pt.y >= 0 && pt.y < m_nGroupByBoxHeight) {
-            CPoint ptMarker;
-            const int nPos = GetGroupByInsertPos(pt, &ptMarker);
-            BOOL bShow = FALSE;
-            if (nPos >= 0) {
-                const int nGroupPos = m_Columns.GetGroupColumnPos(m_nDraggedHeaderColumn);
-                const BOOL bChange = !(nGroupPos >= 0 && (nGroupPos == nPos || nGroupPos == nPos - 1));
-                if ((m_bDragFromGroupByBox || nGroupPos < 0) && CanGroupByColumn(m_nDraggedHeaderColumn) && bChange)
-                    bShow = TRUE;
-            }
-            if (bShow) {
-                ClientToScreen(&ptMarker);
-                ShowDropMarker(ptMarker.x, ptMarker.y);
-            } else {
-                HideDropMarker();
-            }
+            TrackGroupByDrop(pt);
             bOver = TRUE;
         } else {
             HideDropMarker();

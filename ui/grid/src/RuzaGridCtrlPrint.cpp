@@ -186,9 +186,6 @@ int CRuzaGridCtrl::CalcPrintPages(CDC* pDC, CPrintInfo*) {
     m_dwPrintPagesVersion = m_dwRowSetVersion;
     const CRect rectList(m_PrintState.m_rectList);
     const int nWindowTop = rectList.top - 1;
-    // What a page's rows may take: a row fits while its bottom stays above
-    // the list's bottom.
-    const long long nAvail = (long long)rectList.bottom - nWindowTop;
     CRuzaGridPage page;
 
     if (m_bVirtualMode && m_nVirtualRows <= 0) {
@@ -196,26 +193,40 @@ int CRuzaGridCtrl::CalcPrintPages(CDC* pDC, CPrintInfo*) {
         CalcPageColumns(page, rectList.left, nWindowTop, rectList.right, rectList.bottom);
         return (int)m_arrPages.GetSize();
     }
-    if (m_bVirtualMode) {
-        const int nLast = std::max(0, m_nVirtualRows - 1);
-        long long nFrom = std::min(nLast, info.nFirstRow);
-        const long long nTo = std::min(nLast, info.nLastRow);
-        // At least one row per page: a list lower than one row prints each
-        // row alone, clipped.
-        const long long nRowHeight = m_PrintState.m_nRowHeight;
-        long long nPerPage = nRowHeight > 0 ? (long long)rectList.Height() / nRowHeight : 0;
-        if (nPerPage < 1) nPerPage = 1;
-        while (nFrom <= nTo) {
-            const int nRows = (int)std::min(nPerPage, nTo - nFrom + 1);
-            page.m_nFirstRow = (int)nFrom;
-            page.m_nRows = page.m_nTotalRows = nRows;
-            page.m_nGroupRows = 0;
-            CalcPageColumns(page, rectList.left, nWindowTop, rectList.right, rectList.bottom);
-            nFrom += nRows;
-        }
-        return (int)m_arrPages.GetSize();
-    }
+    if (m_bVirtualMode)
+        CalcVirtualPrintPages(page, rectList, nWindowTop);
+    else
+        CalcRowPrintPages(page, rectList, nWindowTop);
+    return (int)m_arrPages.GetSize();
+}
 
+// The virtual rows in even pages of as many rows as the list holds.
+void CRuzaGridCtrl::CalcVirtualPrintPages(CRuzaGridPage& page, const CRect& rectList, int nWindowTop) {
+    const RUZA_GRID_PRINT_INFO& info = m_PrintState.m_info;
+    const int nLast = std::max(0, m_nVirtualRows - 1);
+    long long nFrom = std::min(nLast, info.nFirstRow);
+    const long long nTo = std::min(nLast, info.nLastRow);
+    // At least one row per page: a list lower than one row prints each
+    // row alone, clipped.
+    const long long nRowHeight = m_PrintState.m_nRowHeight;
+    long long nPerPage = nRowHeight > 0 ? (long long)rectList.Height() / nRowHeight : 0;
+    if (nPerPage < 1) nPerPage = 1;
+    while (nFrom <= nTo) {
+        const int nRows = (int)std::min(nPerPage, nTo - nFrom + 1);
+        page.m_nFirstRow = (int)nFrom;
+        page.m_nRows = page.m_nTotalRows = nRows;
+        page.m_nGroupRows = 0;
+        CalcPageColumns(page, rectList.left, nWindowTop, rectList.right, rectList.bottom);
+        nFrom += nRows;
+    }
+}
+
+// The display list's rows cut into pages on their laid-out rectangles.
+void CRuzaGridCtrl::CalcRowPrintPages(CRuzaGridPage& page, const CRect& rectList, int nWindowTop) {
+    const RUZA_GRID_PRINT_INFO& info = m_PrintState.m_info;
+    // What a page's rows may take: a row fits while its bottom stays above
+    // the list's bottom.
+    const long long nAvail = (long long)rectList.bottom - nWindowTop;
     // Every row of the display list laid out as one long column of printer
     // pixels; pages are cut on the rows' real rectangles, so multi-line rows
     // take their own height.
@@ -277,7 +288,6 @@ int CRuzaGridCtrl::CalcPrintPages(CDC* pDC, CPrintInfo*) {
     // Pending rows make the last band; a grid without rows in the range still
     // prints one page with its header.
     if (n > 0 || m_arrPages.IsEmpty()) closePage();
-    return (int)m_arrPages.GetSize();
 }
 
 int CRuzaGridCtrl::CalcPageColumns(CRuzaGridPage& page, int nLeft, int, int nRight, int) {

@@ -274,18 +274,7 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
         InvalidateRect(m_rectSelectionFrame, TRUE);
     }
 
-    if (m_bWholeRowSel && m_bSingleSel) {
-        CRuzaGridRow* pNewRow = GetCurSel();
-        OnChangeSelection(pNewRow, pOldRow);
-        if (pOldRow != NULL) {
-            pOldRow->OnDeactivate(pNewRow);
-            if (bRedraw) InvalidateRect(pOldRow->m_rectRow, TRUE);
-        }
-        if (pNewRow != NULL) {
-            pNewRow->OnActivate(pOldRow);
-            if (bRedraw) InvalidateRect(pNewRow->m_rectRow, TRUE);
-        }
-    }
+    if (m_bWholeRowSel && m_bSingleSel) ActivateSelectedRow(pOldRow, bRedraw);
 
     // The ranges are marked from a copy: the owner hears of each one.
     std::vector<CRuzaGridRange> ranges;
@@ -295,16 +284,7 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
         if (!guard.Survived()) return FALSE;
     }
 
-    if (pOldItem != NULL) {
-        const CRect rectOldButton = pOldItem->m_rectDropButton;
-        pOldItem->m_rectDropButton.SetRectEmpty();
-        if (GetSafeHwnd() != NULL) InvalidateRect(rectOldButton, TRUE);
-    }
-    CRuzaGridItem* pNewItem = GetCurSelItem();
-    if (pNewItem != NULL && pNewItem->HasButton()) {
-        pNewItem->AdjustButtonRect();
-        if (GetSafeHwnd() != NULL) InvalidateRect(pNewItem->m_rectDropButton, TRUE);
-    }
+    MoveDropButton(pOldItem);
     if (m_bRowHeader && GetSafeHwnd() != NULL) InvalidateRect(m_rectSelectAllArea, TRUE);
     if (bRedraw && !m_bNoUpdateWindow) UpdateWindow();
 
@@ -315,6 +295,35 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
     }
     NotifyAccFocus(GetCurSel(), 0);
     return TRUE;
+}
+
+// One row selected at a time: the row that loses the selection is
+// deactivated, the one that gains it activated, after the owner hears.
+void CRuzaGridCtrl::ActivateSelectedRow(CRuzaGridRow* pOldRow, BOOL bRedraw) {
+    CRuzaGridRow* pNewRow = GetCurSel();
+    OnChangeSelection(pNewRow, pOldRow);
+    if (pOldRow != NULL) {
+        pOldRow->OnDeactivate(pNewRow);
+        if (bRedraw) InvalidateRect(pOldRow->m_rectRow, TRUE);
+    }
+    if (pNewRow != NULL) {
+        pNewRow->OnActivate(pOldRow);
+        if (bRedraw) InvalidateRect(pNewRow->m_rectRow, TRUE);
+    }
+}
+
+// The drop button leaves the item that was current for the current one.
+void CRuzaGridCtrl::MoveDropButton(CRuzaGridItem* pOldItem) {
+    if (pOldItem != NULL) {
+        const CRect rectOldButton = pOldItem->m_rectDropButton;
+        pOldItem->m_rectDropButton.SetRectEmpty();
+        if (GetSafeHwnd() != NULL) InvalidateRect(rectOldButton, TRUE);
+    }
+    CRuzaGridItem* pNewItem = GetCurSelItem();
+    if (pNewItem != NULL && pNewItem->HasButton()) {
+        pNewItem->AdjustButtonRect();
+        if (GetSafeHwnd() != NULL) InvalidateRect(pNewItem->m_rectDropButton, TRUE);
+    }
 }
 
 BOOL CRuzaGridCtrl::SelectRangeFromId(const CRuzaGridItemID& id, DWORD dwSelMode, BOOL bNewRange, BOOL bRedraw,

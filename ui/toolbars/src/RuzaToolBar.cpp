@@ -793,50 +793,27 @@ void CRuzaToolBar::ResetAllImageScales() {
 
 // ---------------------------------------------------------------- the shared strips
 
-CRuzaToolBarImages& CRuzaToolBar::GetImages() {
-    static CRuzaToolBarImages images;
-    return images;
-}
+namespace {
+// The strips every toolbar shares, one of each kind, made on first use.
+enum SharedStrip { kStripNormal, kStripCold, kStripUser, kStripMenu, kStripDisabled, kStripDisabledMenu,
+                   kStripLarge, kStripLargeCold, kStripLargeDisabled };
 
-CRuzaToolBarImages& CRuzaToolBar::GetColdImages() {
+template <SharedStrip Kind>
+CRuzaToolBarImages& SharedToolBarStrip() {
     static CRuzaToolBarImages images;
     return images;
 }
+}  // namespace
 
-CRuzaToolBarImages& CRuzaToolBar::GetUserImages() {
-    static CRuzaToolBarImages images;
-    return images;
-}
-
-CRuzaToolBarImages& CRuzaToolBar::GetMenuImages() {
-    static CRuzaToolBarImages images;
-    return images;
-}
-
-CRuzaToolBarImages& CRuzaToolBar::GetDisabledImages() {
-    static CRuzaToolBarImages images;
-    return images;
-}
-
-CRuzaToolBarImages& CRuzaToolBar::GetDisabledMenuImages() {
-    static CRuzaToolBarImages images;
-    return images;
-}
-
-CRuzaToolBarImages& CRuzaToolBar::GetLargeImages() {
-    static CRuzaToolBarImages images;
-    return images;
-}
-
-CRuzaToolBarImages& CRuzaToolBar::GetLargeColdImages() {
-    static CRuzaToolBarImages images;
-    return images;
-}
-
-CRuzaToolBarImages& CRuzaToolBar::GetLargeDisabledImages() {
-    static CRuzaToolBarImages images;
-    return images;
-}
+CRuzaToolBarImages& CRuzaToolBar::GetImages() { return SharedToolBarStrip<kStripNormal>(); }
+CRuzaToolBarImages& CRuzaToolBar::GetColdImages() { return SharedToolBarStrip<kStripCold>(); }
+CRuzaToolBarImages& CRuzaToolBar::GetUserImages() { return SharedToolBarStrip<kStripUser>(); }
+CRuzaToolBarImages& CRuzaToolBar::GetMenuImages() { return SharedToolBarStrip<kStripMenu>(); }
+CRuzaToolBarImages& CRuzaToolBar::GetDisabledImages() { return SharedToolBarStrip<kStripDisabled>(); }
+CRuzaToolBarImages& CRuzaToolBar::GetDisabledMenuImages() { return SharedToolBarStrip<kStripDisabledMenu>(); }
+CRuzaToolBarImages& CRuzaToolBar::GetLargeImages() { return SharedToolBarStrip<kStripLarge>(); }
+CRuzaToolBarImages& CRuzaToolBar::GetLargeColdImages() { return SharedToolBarStrip<kStripLargeCold>(); }
+CRuzaToolBarImages& CRuzaToolBar::GetLargeDisabledImages() { return SharedToolBarStrip<kStripLargeDisabled>(); }
 
 BOOL CRuzaToolBar::GetDefaultImage(UINT uiCmd, int& iImage) { return m_DefaultImages.Lookup(uiCmd, iImage); }
 

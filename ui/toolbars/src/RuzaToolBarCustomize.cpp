@@ -129,6 +129,23 @@ int CRuzaToolBar::GetCommandButtons(UINT id, CObList& buttons) {
     return (int)buttons.GetCount();
 }
 
+int CRuzaToolBar::GetCommandButtonsOfKind(UINT id, CObList& buttons, CRuntimeClass* kind) {
+    buttons.RemoveAll();
+    if (id == 0 || id == (UINT)-1)
+        return 0;
+    for (POSITION pos = m_lstToolbars.GetHeadPosition(); pos != NULL;) {
+        auto* bar = static_cast<CRuzaToolBar*>(m_lstToolbars.GetNext(pos));
+        if (bar == NULL || bar->GetSafeHwnd() == NULL)
+            continue;
+        for (int index = 0; index < bar->GetCount(); ++index) {
+            CRuzaToolbarButton* button = bar->GetButton(index);
+            if (button != NULL && button->m_nID == id && button->IsKindOf(kind))
+                buttons.AddTail(button);
+        }
+    }
+    return (int)buttons.GetCount();
+}
+
 // ---------------------------------------------------------------- the customize menu
 
 void CRuzaToolBar::OnContextMenu(CWnd* wnd, CPoint point) {

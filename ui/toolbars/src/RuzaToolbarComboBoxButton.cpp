@@ -326,21 +326,7 @@ BOOL CRuzaToolbarComboBoxButton::IsDisabledNow() const {
 }
 
 int CRuzaToolbarComboBoxButton::GetCommandButtons(UINT uiCmd, CObList& listButtons) {
-    listButtons.RemoveAll();
-    if (uiCmd == 0 || uiCmd == (UINT)-1)
-        return 0;
-    const CObList& bars = CRuzaToolBar::GetAllToolbars();
-    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
-        auto* bar = static_cast<CRuzaToolBar*>(bars.GetNext(pos));
-        if (bar == NULL || bar->GetSafeHwnd() == NULL)
-            continue;
-        for (int index = 0; index < bar->GetCount(); ++index) {
-            CRuzaToolbarButton* button = bar->GetButton(index);
-            if (button != NULL && button->m_nID == uiCmd && button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarComboBoxButton)))
-                listButtons.AddTail(button);
-        }
-    }
-    return (int)listButtons.GetCount();
+    return CRuzaToolBar::GetCommandButtonsOfKind(uiCmd, listButtons, RUNTIME_CLASS(CRuzaToolbarComboBoxButton));
 }
 
 void CRuzaToolbarComboBoxButton::ForEachCopy(const std::function<void(CRuzaToolbarComboBoxButton&)>& step) {

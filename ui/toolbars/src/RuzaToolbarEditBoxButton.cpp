@@ -178,21 +178,7 @@ void CRuzaToolbarEditBoxButton::SetContents(const CString& strContents) {
 }
 
 int CRuzaToolbarEditBoxButton::GetCommandButtons(UINT uiCmd, CObList& listButtons) {
-    listButtons.RemoveAll();
-    if (uiCmd == 0 || uiCmd == (UINT)-1)
-        return 0;
-    const CObList& bars = CRuzaToolBar::GetAllToolbars();
-    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
-        auto* bar = static_cast<CRuzaToolBar*>(bars.GetNext(pos));
-        if (bar == NULL || bar->GetSafeHwnd() == NULL)
-            continue;
-        for (int index = 0; index < bar->GetCount(); ++index) {
-            CRuzaToolbarButton* button = bar->GetButton(index);
-            if (button != NULL && button->m_nID == uiCmd && button->IsKindOf(RUNTIME_CLASS(CRuzaToolbarEditBoxButton)))
-                listButtons.AddTail(button);
-        }
-    }
-    return (int)listButtons.GetCount();
+    return CRuzaToolBar::GetCommandButtonsOfKind(uiCmd, listButtons, RUNTIME_CLASS(CRuzaToolbarEditBoxButton));
 }
 
 BOOL CRuzaToolbarEditBoxButton::NotifyCommand(int iNotifyCode) {
