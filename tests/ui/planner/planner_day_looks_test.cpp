@@ -312,33 +312,39 @@ TEST_F(PlannerLooksFixture, WeekAndMonthViewsPaintCellsCaptionsAndGridAsEachLook
     }
 }
 
+// The seven styles of the Office looks, and making one of them the look.
+struct OfficeStyle {
+    const char* name;
+    bool office2010;
+    int style;
+};
+const OfficeStyle kOfficeStyles[] = {
+    {"2007 blue", false, CRuzaVisualManager2007::VS2007_LunaBlue},
+    {"2007 black", false, CRuzaVisualManager2007::VS2007_ObsidianBlack},
+    {"2007 silver", false, CRuzaVisualManager2007::VS2007_Silver},
+    {"2007 aqua", false, CRuzaVisualManager2007::VS2007_Aqua},
+    {"2010 blue", true, CRuzaVisualManager2010::VS2010_Blue},
+    {"2010 silver", true, CRuzaVisualManager2010::VS2010_Silver},
+    {"2010 black", true, CRuzaVisualManager2010::VS2010_Black},
+};
+void UseOfficeStyle(const OfficeStyle& look) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
+    CRuzaVisualManager::GetInstance();
+    if (look.office2010)
+        CRuzaVisualManager2010::SetStyle(look.style);
+    else
+        CRuzaVisualManager2007::SetStyle(look.style);
+    CRuzaVisualManager::SetDefaultManager(look.office2010 ? RUNTIME_CLASS(CRuzaVisualManager2010)
+                                                          : RUNTIME_CLASS(CRuzaVisualManager2007));
+}
+
 // The Office looks' styles give the planner a white work colour: the time
 // grid, the off hours, the other months and the selected day still show
 // on it.
 TEST_F(PlannerLooksFixture, OfficeLooksDrawTheTimeGridAndShadesOnTheirWhiteWorkColour) {
-    const struct {
-        const char* name;
-        bool office2010;
-        int style;
-    } looks[] = {
-        {"2007 blue", false, CRuzaVisualManager2007::VS2007_LunaBlue},
-        {"2007 black", false, CRuzaVisualManager2007::VS2007_ObsidianBlack},
-        {"2007 silver", false, CRuzaVisualManager2007::VS2007_Silver},
-        {"2007 aqua", false, CRuzaVisualManager2007::VS2007_Aqua},
-        {"2010 blue", true, CRuzaVisualManager2010::VS2010_Blue},
-        {"2010 silver", true, CRuzaVisualManager2010::VS2010_Silver},
-        {"2010 black", true, CRuzaVisualManager2010::VS2010_Black},
-    };
-    for (const auto& look : looks) {
+    for (const OfficeStyle& look : kOfficeStyles) {
         SCOPED_TRACE(look.name);
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
-        CRuzaVisualManager::GetInstance();
-        if (look.office2010)
-            CRuzaVisualManager2010::SetStyle(look.style);
-        else
-            CRuzaVisualManager2007::SetStyle(look.style);
-        CRuzaVisualManager::SetDefaultManager(look.office2010 ? RUNTIME_CLASS(CRuzaVisualManager2010)
-                                                              : RUNTIME_CLASS(CRuzaVisualManager2007));
+        UseOfficeStyle(look);
         auto* vm = DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance());
         ASSERT_NE(nullptr, vm);
         ASSERT_TRUE(vm->IsStyleLoaded());
@@ -411,29 +417,9 @@ double PlannerContrast(COLORREF a, COLORREF b) {
 // A selected appointment of the month view in every Office style: its
 // text reads on the selection fill (at least 4.5:1).
 TEST_F(PlannerLooksFixture, SelectedAppointmentTextReadsOnTheSelectionInEveryOfficeStyle) {
-    const struct {
-        const char* name;
-        bool office2010;
-        int style;
-    } looks[] = {
-        {"2007 blue", false, CRuzaVisualManager2007::VS2007_LunaBlue},
-        {"2007 black", false, CRuzaVisualManager2007::VS2007_ObsidianBlack},
-        {"2007 silver", false, CRuzaVisualManager2007::VS2007_Silver},
-        {"2007 aqua", false, CRuzaVisualManager2007::VS2007_Aqua},
-        {"2010 blue", true, CRuzaVisualManager2010::VS2010_Blue},
-        {"2010 silver", true, CRuzaVisualManager2010::VS2010_Silver},
-        {"2010 black", true, CRuzaVisualManager2010::VS2010_Black},
-    };
-    for (const auto& look : looks) {
+    for (const OfficeStyle& look : kOfficeStyles) {
         SCOPED_TRACE(look.name);
-        CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
-        CRuzaVisualManager::GetInstance();
-        if (look.office2010)
-            CRuzaVisualManager2010::SetStyle(look.style);
-        else
-            CRuzaVisualManager2007::SetStyle(look.style);
-        CRuzaVisualManager::SetDefaultManager(look.office2010 ? RUNTIME_CLASS(CRuzaVisualManager2010)
-                                                              : RUNTIME_CLASS(CRuzaVisualManager2007));
+        UseOfficeStyle(look);
         ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance()));
 
         CRuzaPlannerView* month = MakeView(CRuzaPlannerManagerCtrl::TypeMonth);
