@@ -187,9 +187,14 @@ std::string Generate(const Options& o) {
                               " 0\nq 200 0 0 200 72 400 cm /Im1 Do Q\nBT /F1 12 Tf 72 720 Td (Page " +
                               std::to_string(i + 1) + " of the /Pages, one /Page) Tj ET\n";
         while (content.size() < contentBytes) {
-            content += "BT /F1 9 Tf " + std::to_string(72 + (int)(rng() % 400)) + " " +
-                       std::to_string(60 + (int)(rng() % 600)) + " Td (Line of text " +
-                       std::to_string(rng() % 100000) + ", an obj or\n" + std::to_string(rng() % 1000) +
+            // Drawn one by one, last number first: the files stay those
+            // the generator has always written, whatever the compiler.
+            const auto number = rng() % 1000;
+            const auto text = rng() % 100000;
+            const int y = 60 + (int)(rng() % 600);
+            const int x = 72 + (int)(rng() % 400);
+            content += "BT /F1 9 Tf " + std::to_string(x) + " " + std::to_string(y) + " Td (Line of text " +
+                       std::to_string(text) + ", an obj or\n" + std::to_string(number) +
                        " 0 obj << >> in it) Tj ET\n";
         }
         w.Begin(page + 1);
