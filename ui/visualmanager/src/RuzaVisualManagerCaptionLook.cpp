@@ -62,16 +62,6 @@ void CRuzaVisualManager::OnDrawCaptionText(CDC* pDC, CRuzaDockingControlBar*, BO
     pDC->DrawText(text, rect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
 }
 
-namespace {
-// White on the active caption, as the look asks; our own choice: black
-// where the system's active caption is light and white would not show.
-int ActiveCaptionGlyph() {
-    return CRuzaMenuGlyphImages::StateFromColor(GetGlobalData().colorActiveCaption, TRUE) == kGlyphBlack
-               ? kGlyphBlack
-               : kGlyphWhite;
-}
-}  // namespace
-
 void CRuzaVisualManager::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* button, BOOL active, BOOL horizontal,
                                              BOOL maximized, BOOL disabled, int glyph) {
     if (button == NULL) {
@@ -93,8 +83,10 @@ void CRuzaVisualManager::OnDrawCaptionButton(CDC* pDC, CRuzaCaptionButton* butto
         // shade, as the text reads on the caption. (Taken as a background,
         // the look's rule, it gave white glyphs beside dark text on light
         // captions.)
+        // Without one: white on the active caption, as the look asks, but
+        // black where the system's active caption is light.
         state = button->GetTextColor() == kNoColor
-                    ? (active ? ActiveCaptionGlyph() : kGlyphBlack)
+                    ? (active ? CRuzaMenuGlyphImages::StateFromColor(sys.colorActiveCaption, TRUE) : kGlyphBlack)
                     : CRuzaMenuGlyphImages::StateFromColor(button->GetTextColor(), FALSE);
     }
     if (glyph >= 0) {
