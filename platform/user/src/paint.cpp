@@ -1207,12 +1207,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
         }
         if (!(w = FromHandle(hwnd))) return ERROR;
     }
-    if (rtl) {
-        std::vector<RECT> turned;
-        for (const RECT& r : exposed) turned.push_back(turn(r));
-        exposed.clear();
-        for (const RECT& r : turned) exposed = rgn::Combine(exposed, rgn::FromRect(r), RGN_OR);
-    }
+    exposed = tuser::MirrorClientArea(w, exposed);
     if (flags & SW_INVALIDATE) {
         for (const RECT& r : exposed) RedrawWindow(hwnd, &r, nullptr, RDW_INVALIDATE | ((flags & SW_ERASE) ? RDW_ERASE : 0));
     }
