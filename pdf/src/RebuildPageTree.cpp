@@ -612,12 +612,7 @@ void CBrevantPdfParser::DropSupersededPages() {
     // A page whose number a later object took (an update deleted the page
     // and reused its number), or that was never written, is no kid.
     if (!m_bWinnersKnown) return;
-    CPageNodeLists& l = m_leafPages;
-    bool drop = false;
-    for (POSITION pos = l.m_listNumber.GetHeadPosition(); pos != NULL && !drop;)
-        drop = !PageWins(l.m_listNumber.GetNext(pos));
-    if (!drop) return;
-    KeepLeafPages(l, [&](DWORD number, DWORD) { return PageWins(number); });
+    KeepLeafPages(m_leafPages, [&](DWORD number, DWORD) { return PageWins(number); });
 }
 
 void CBrevantPdfParser::NoteNodeCount(DWORD number, LONG count) {
