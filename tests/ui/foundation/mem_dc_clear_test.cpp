@@ -1,5 +1,6 @@
 // Double-buffered painting on a window's DC: the bitmap kept between paints
-// is black inside the target's clip, whatever shape the clip has.
+// is black inside the target's clip, whatever shape the clip has, and goes
+// back only inside the rectangle it was asked for.
 #include "ui/foundation/RuzaMemDC.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,41 @@ TEST(MemDCClearTest, TheKeptBitmapIsBlackInsideEveryClip) {
         EXPECT_EQ(wrong, 0) << c.what;
     }
     wnd.DestroyWindow();
+}
+
+// A paint that buffers the rows and fills the corner beside them directly,
+// as a grid with two scroll bars does: the corner keeps its colour whatever
+// the kept bitmap held there, in either layout.
+TEST(MemDCClearTest, WhatLiesOutsideTheRectangleIsTheTargets) {
+    const COLORREF kCorner = RGB(240, 240, 240);
+    const COLORREF kRows = RGB(20, 20, 250);
+    for (const DWORD layout : {0ul, (unsigned long)WS_EX_LAYOUTRTL}) {
+        SCOPED_TRACE(layout != 0 ? "right to left" : "left to right");
+        CWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(layout, AfxRegisterWndClass(0), _T("c"), WS_POPUP | WS_VISIBLE, 0, 0, 160, 120,
+                                 nullptr, nullptr));
+        wnd.UpdateWindow();
+        CClientDC dc(&wnd);
+        const CRect whole(0, 0, 160, 120), rows(0, 0, 140, 100);
+        {
+            CRuzaMemDC mem(dc, whole);
+            ASSERT_TRUE(mem.IsMemDC());
+            mem.GetDC().FillSolidRect(whole, kLeft);
+        }
+        dc.FillSolidRect(whole, kCorner);
+        {
+            CRuzaMemDC mem(dc, rows);
+            ASSERT_TRUE(mem.IsMemDC());
+            mem.GetDC().FillSolidRect(rows, kRows);
+        }
+        int wrong = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+                if (dc.GetPixel(x, y) != (rows.PtInRect(CPoint(x, y)) ? kRows : kCorner) && wrong++ == 0)
+                    ADD_FAILURE() << "pixel " << x << "," << y;
+        EXPECT_EQ(wrong, 0);
+        wnd.DestroyWindow();
+    }
 }
 
 }  // namespace

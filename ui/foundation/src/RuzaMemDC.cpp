@@ -238,6 +238,9 @@ void CRuzaMemDC::CopyBack() {
         case NULLREGION:
             return;
         case SIMPLEREGION:
+            // The bitmap holds the rectangle only: the target keeps the rest.
+            if (!area.IntersectRect(area, m_rect))
+                return;
             break;
         default:
             area = m_rect;
