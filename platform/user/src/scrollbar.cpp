@@ -97,15 +97,14 @@ bool BarRect(HWND hwnd, int nBar, RECT* out) {
     GetClientRect(hwnd, &cr);
     POINT o{0, 0};
     ClientToScreen(hwnd, &o);
-    const LONG ex = GetWindowLongW(hwnd, GWL_EXSTYLE);
+    const tuser::Window* w = tuser::FromHandle(hwnd);
+    if (!w) return false;
     // A right-to-left window's client x 0 is its rightmost column.
-    if ((ex & WS_EX_LAYOUTRTL) && cr.right > 0) o.x -= cr.right - 1;
+    if (tuser::IsMirrored(w) && cr.right > 0) o.x -= cr.right - 1;
     OffsetRect(&cr, o.x - wr.left, o.y - wr.top);
     if (nBar == SB_VERT) {
         int sw = GetSystemMetrics(SM_CXVSCROLL);
-        // On the left when asked for, or in a right-to-left window.
-        const bool left = ((ex & WS_EX_LEFTSCROLLBAR) != 0) != ((ex & WS_EX_LAYOUTRTL) != 0);
-        int x = left ? cr.left - sw : cr.right;
+        int x = tuser::VScrollOnLeft(w) ? cr.left - sw : cr.right;
         *out = RECT{x, cr.top, x + sw, cr.bottom};
     } else {
         *out = RECT{cr.left, cr.bottom, cr.right, cr.bottom + GetSystemMetrics(SM_CYHSCROLL)};
@@ -145,7 +144,7 @@ struct Geo {
 };
 
 bool Reversed(HWND hwnd, int nBar) {
-    return nBar == SB_HORZ && (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    return nBar == SB_HORZ && tuser::IsMirrored(tuser::FromHandle(hwnd));
 }
 
 bool BarEnabled(HWND hwnd, const Bar& b) { return IsWindowEnabled(hwnd) && (b.arrows & ESB_DISABLE_BOTH) != ESB_DISABLE_BOTH; }
