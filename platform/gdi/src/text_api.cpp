@@ -93,13 +93,18 @@ struct DcMeasure : tav::text::TextMeasure {
     }
     void Shape(const wchar_t* text, int n, bool rtl) {
         shapedText = text;
-        const tav::text::BidiLine line = tav::text::LayOutBidi(*font, text, n, rtl, extra);
+        line = tav::text::LayOutBidi(*font, text, n, rtl, extra);
         shaped.assign((size_t)n, -1);
         for (int i = 0; i < n; ++i)
             if (text[i] >= 0x20) shaped[i] = line.right[i] - line.left[i];
     }
+    // Whether the characters are the whole shaped text, laid out in `line`.
+    bool IsShapedText(const std::wstring& chars) const {
+        return shapedText && chars.size() == shaped.size() && std::equal(chars.begin(), chars.end(), shapedText);
+    }
     const wchar_t* shapedText = nullptr;
     std::vector<int> shaped;  // per input character; -1 where not shaped
+    tav::text::BidiLine line;
 };
 
 // Whether text on the DC reads right to left: the caller's flag, the DC's
@@ -433,8 +438,8 @@ bool DrawShortLine(tgdi::DC* dc, RealFont& font, DcMeasure& measure, const wchar
 namespace {
 // The lines with right-to-left text put in visual order and shaped: their
 // widths, places, mark underlines and the measured rectangle follow.
-std::vector<std::optional<tav::text::BidiLine>> ShapeLines(tgdi::DC* dc, RealFont& font, tav::text::TextLayout& lay,
-                                                           const RECT& rc, UINT format,
+std::vector<std::optional<tav::text::BidiLine>> ShapeLines(tgdi::DC* dc, RealFont& font, const DcMeasure& measure,
+                                                           tav::text::TextLayout& lay, const RECT& rc, UINT format,
                                                            const tav::text::TextLayoutParams& lp, bool rtl) {
     std::vector<std::optional<tav::text::BidiLine>> out(lay.lines.size());
     const int left = rc.left + lp.leftMargin, right = rc.right - lp.rightMargin;
@@ -442,9 +447,11 @@ std::vector<std::optional<tav::text::BidiLine>> ShapeLines(tgdi::DC* dc, RealFon
     for (size_t i = 0; i < lay.lines.size(); ++i) {
         tav::text::LaidLine& line = lay.lines[i];
         const int n = (int)line.chars.size();
-        if (tav::text::NeedsBidi(line.chars.c_str(), n, rtl)) {
-            tav::text::BidiLine& b = out[i].emplace(tav::text::LayOutBidi(font, line.chars.c_str(), n, rtl,
-                                                                             dc->st.charExtra));
+        // A line of the whole text was laid out when it was measured.
+        const bool whole = measure.IsShapedText(line.chars);
+        if (whole || tav::text::NeedsBidi(line.chars.c_str(), n, rtl)) {
+            tav::text::BidiLine& b = out[i].emplace(
+                whole ? measure.line : tav::text::LayOutBidi(font, line.chars.c_str(), n, rtl, dc->st.charExtra));
             tav::text::ExpandTabs(b, line.chars.c_str(), lay.tabWidth);
             line.width = b.width;
             if (format & DT_CENTER) line.x = left + (right - left - b.width) / 2;
@@ -484,7 +491,7 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWT
     if (bidiText) measure.Shape(text, n, rtl);
     tav::text::TextLayout lay = tav::text::LayoutText(text, n, *rc, format, lp, measure);
     std::vector<std::optional<tav::text::BidiLine>> bidi;
-    if (bidiText) bidi = ShapeLines(dc, *font, lay, *rc, format, lp, rtl);
+    if (bidiText) bidi = ShapeLines(dc, *font, measure, lay, *rc, format, lp, rtl);
     if (params) params->uiLengthDrawn = (UINT)lay.lengthDrawn;
     if (format & DT_TABSTOP) format &= ~0xFF00u;
     if (format & DT_CALCRECT) {
