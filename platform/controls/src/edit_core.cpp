@@ -106,10 +106,11 @@ RECT EditCore::FormatRect() const {
     return rc;
 }
 
-std::vector<int> EditCore::Xs(const Line& line) {
+std::vector<int> EditCore::Xs(const Line& line) { return Xs(line, Shown(line.start, line.start + line.len)); }
+
+std::vector<int> EditCore::Xs(const Line& line, const std::wstring& shown) {
     std::vector<int> xs((size_t)line.len + 1, 0);
     if (line.len == 0) return xs;
-    std::wstring shown = Shown(line.start, line.start + line.len);
     const int ave = std::max(1, (int)Metrics(Font()).tmAveCharWidth);
     auto nextTab = [&](int x) {
         if (tabs_.size() == 1) {
@@ -150,8 +151,11 @@ bool EditCore::ReadsRightToLeft() const {
 }
 
 bool EditCore::Visual(const Line& line, VisualCells& out) {
+    return line.len != 0 && Visual(line, Shown(line.start, line.start + line.len), out);
+}
+
+bool EditCore::Visual(const Line& line, const std::wstring& shown, VisualCells& out) {
     if (line.len == 0) return false;
-    std::wstring shown = Shown(line.start, line.start + line.len);
     // Right-to-left letters and directional marks all lie at or above U+0590.
     bool high = false;
     for (wchar_t c : shown) {
@@ -196,8 +200,9 @@ bool EditCore::Visual(const Line& line, VisualCells& out) {
 
 int EditCore::CaretX(const Line& line, int off) {
     off = std::clamp(off, 0, line.len);
+    const std::wstring shown = Shown(line.start, line.start + line.len);
     VisualCells v;
-    if (!Visual(line, v)) return Xs(line)[off];
+    if (!Visual(line, shown, v)) return Xs(line, shown)[off];
     if (off < line.len) return v.rtl[off] ? v.right[off] : v.left[off];
     return v.rtl[off - 1] ? v.left[off - 1] : v.right[off - 1];
 }
@@ -312,8 +317,9 @@ int EditCore::PointToPos(POINT pt) {
     while (li + 1 < (int)lines_.size() && yy >= lines_[li].y + lines_[li].height) ++li;
     const Line& ln = lines_[li];
     int rel = pt.x - LineX(li);
+    const std::wstring shown = Shown(ln.start, ln.start + ln.len);
     VisualCells v;
-    if (Visual(ln, v)) {
+    if (Visual(ln, shown, v)) {
         // The character under the point (the nearest one beside the line),
         // and the side of it that is nearer: its start or its end.
         int hit = 0, best = INT_MAX;
@@ -324,7 +330,7 @@ int EditCore::PointToPos(POINT pt) {
         const bool before = (rel < (v.left[hit] + v.right[hit]) / 2) != (v.rtl[hit] != 0);
         if (before || hit + 1 < ln.len) return ln.start + hit + (before ? 0 : 1);
     } else {
-        std::vector<int> xs = Xs(ln);
+        std::vector<int> xs = Xs(ln, shown);
         for (int k = 0; k < ln.len; ++k)
             if (rel < (xs[k] + xs[k + 1]) / 2) return ln.start + k;
     }
@@ -825,13 +831,13 @@ bool EditCore::Paint(HDC dc) {
         const int y = baseY + ln.y;
         if (y >= fr.bottom) break;
         const int x0 = LineX(i);
-        std::wstring shown = Shown(ln.start, ln.start + ln.len);
+        const std::wstring shown = Shown(ln.start, ln.start + ln.len);
         VisualCells v;
-        if (Visual(ln, v)) {
+        if (Visual(ln, shown, v)) {
             PaintVisualLine(dc, ln, shown, v, x0, y, fr, textColor, showSel ? selA : 0, showSel ? selB : 0);
             continue;
         }
-        std::vector<int> xs = Xs(ln);
+        std::vector<int> xs = Xs(ln, shown);
         int k = 0;
         while (k < ln.len) {
             const int p = ln.start + k;

@@ -97,8 +97,10 @@ protected:
     void UpdateCaret();
     void Invalidate();
     void UpdateScrollBars();
-    // x of every character boundary of a line, relative to the line's left.
+    // x of every character boundary of a line, relative to the line's left;
+    // `shown` is the line's Shown text when the caller has it.
     std::vector<int> Xs(const Line& line);
+    std::vector<int> Xs(const Line& line, const std::wstring& shown);
     // Where the characters of a line with right-to-left text stand: each
     // one's cell and direction, from the line's left. False for a line drawn
     // in logical order (no such text, or tabs or several fonts in it).
@@ -107,6 +109,7 @@ protected:
         std::vector<uint8_t> rtl;
     };
     bool Visual(const Line& line, VisualCells& out);
+    bool Visual(const Line& line, const std::wstring& shown, VisualCells& out);
     // x of the caret before the line's character `off` (off == len: after
     // the last), from the line's left.
     int CaretX(const Line& line, int off);
