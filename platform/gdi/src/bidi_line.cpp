@@ -102,28 +102,20 @@ std::vector<FriBidiChar> CodePoints(const wchar_t* text, int n) {
     return chars;
 }
 
-}  // namespace
-
-bool NeedsBidi(const wchar_t* text, int n, bool rtlParagraph) {
-    if (NeedsBidi(text, n)) return true;
-    if (!rtlParagraph || !text || n <= 0) return false;
-    // Left-to-right letters in a right-to-left paragraph keep their order
-    // unless neutrals or numbers end up at another level than the letters.
-    const std::vector<FriBidiLevel> levels = Levels(CodePoints(text, n), true);
+// Left-to-right letters in a right-to-left paragraph keep their order
+// unless neutrals or numbers end up at another level than the letters.
+bool MixedLevels(const std::vector<FriBidiLevel>& levels) {
     return std::any_of(levels.begin(), levels.end(), [&](FriBidiLevel l) { return l != levels[0]; });
 }
 
-BidiLine LayOutBidi(RealFont& font, const wchar_t* text, int n, bool rtlParagraph, int extra) {
+// The line of n > 0 characters laid out at the given levels.
+BidiLine LayOut(RealFont& font, const std::vector<FriBidiChar>& chars, const std::vector<FriBidiLevel>& levels,
+                int extra) {
     BidiLine out;
-    if (!text || n <= 0) {
-        out.caret.assign(1, 0);
-        return out;
-    }
+    const int n = (int)chars.size();
     // Controls are shaped as zero-width spaces.
-    const std::vector<FriBidiChar> chars = CodePoints(text, n);
     std::vector<uint32_t> shown((size_t)n);
     for (int i = 0; i < n; ++i) shown[i] = (chars[i] < 0x20 || chars[i] == 0x7F) ? 0x200B : chars[i];
-    const std::vector<FriBidiLevel> levels = Levels(chars, rtlParagraph);
 
     // Each run shaped in its direction; cells from the clusters' pens.
     out.left.assign((size_t)n, 0);
@@ -175,6 +167,33 @@ BidiLine LayOutBidi(RealFont& font, const wchar_t* text, int n, bool rtlParagrap
         RespaceBidi(out, widths.data());
     }
     return out;
+}
+
+}  // namespace
+
+bool NeedsBidi(const wchar_t* text, int n, bool rtlParagraph) {
+    if (NeedsBidi(text, n)) return true;
+    if (!rtlParagraph || !text || n <= 0) return false;
+    return MixedLevels(Levels(CodePoints(text, n), true));
+}
+
+BidiLine LayOutBidi(RealFont& font, const wchar_t* text, int n, bool rtlParagraph, int extra) {
+    if (!text || n <= 0) {
+        BidiLine out;
+        out.caret.assign(1, 0);
+        return out;
+    }
+    const std::vector<FriBidiChar> chars = CodePoints(text, n);
+    return LayOut(font, chars, Levels(chars, rtlParagraph), extra);
+}
+
+std::optional<BidiLine> LayOutBidiIfNeeded(RealFont& font, const wchar_t* text, int n, bool rtlParagraph, int extra) {
+    if (NeedsBidi(text, n)) return LayOutBidi(font, text, n, rtlParagraph, extra);
+    if (!rtlParagraph || !text || n <= 0) return std::nullopt;
+    const std::vector<FriBidiChar> chars = CodePoints(text, n);
+    const std::vector<FriBidiLevel> levels = Levels(chars, true);
+    if (!MixedLevels(levels)) return std::nullopt;
+    return LayOut(font, chars, levels, extra);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "font_engine.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tav::text {
@@ -33,6 +34,9 @@ struct BidiLine {
 // Lays out the line with a right-to-left or left-to-right paragraph;
 // `extra` is added to each character's cell (the DC's character extra).
 BidiLine LayOutBidi(RealFont& font, const wchar_t* text, int n, bool rtlParagraph, int extra);
+// The line laid out as LayOutBidi does when NeedsBidi says it must be, the
+// levels worked out once for both; empty when the text keeps its order.
+std::optional<BidiLine> LayOutBidiIfNeeded(RealFont& font, const wchar_t* text, int n, bool rtlParagraph, int extra);
 
 // The line placed again with the cell widths a caller gives per character
 // (logical order): characters keep their visual order.

@@ -91,9 +91,10 @@ struct DcMeasure : tav::text::TextMeasure {
         if (src >= 0 && src < (int)shaped.size() && shapedText[src] == ch && shaped[src] >= 0) return shaped[src];
         return Advance(ch);
     }
-    void Shape(const wchar_t* text, int n, bool rtl) {
+    // The text's characters measured by their cells in its laid-out line.
+    void Shape(const wchar_t* text, int n, tav::text::BidiLine laid) {
         shapedText = text;
-        line = tav::text::LayOutBidi(*font, text, n, rtl, extra);
+        line = std::move(laid);
         shaped.assign((size_t)n, -1);
         for (int i = 0; i < n; ++i)
             if (text[i] >= 0x20) shaped[i] = line.right[i] - line.left[i];
@@ -272,10 +273,10 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     pos[n] = x0;
     int width = x0;
     // Right-to-left text: the line in visual order, shaped.
-    std::optional<tav::text::BidiLine> bidi;
     const bool rtl = RightToLeftParagraph(dc, options & ETO_RTLREADING);
-    if (tav::text::NeedsBidi(text, n, rtl)) {
-        bidi = tav::text::LayOutBidi(*font, text, n, rtl, dx ? 0 : dc->st.charExtra);
+    std::optional<tav::text::BidiLine> bidi =
+        tav::text::LayOutBidiIfNeeded(*font, text, n, rtl, dx ? 0 : dc->st.charExtra);
+    if (bidi) {
         if (dx) {
             std::vector<int> widths((size_t)n);
             for (int i = 0; i < n; ++i) widths[i] = pos[i + 1] - pos[i];
@@ -448,10 +449,10 @@ std::vector<std::optional<tav::text::BidiLine>> ShapeLines(tgdi::DC* dc, RealFon
         tav::text::LaidLine& line = lay.lines[i];
         const int n = (int)line.chars.size();
         // A line of the whole text was laid out when it was measured.
-        const bool whole = measure.IsShapedText(line.chars);
-        if (whole || tav::text::NeedsBidi(line.chars.c_str(), n, rtl)) {
-            tav::text::BidiLine& b = out[i].emplace(
-                whole ? measure.line : tav::text::LayOutBidi(font, line.chars.c_str(), n, rtl, dc->st.charExtra));
+        if (measure.IsShapedText(line.chars)) out[i] = measure.line;
+        else out[i] = tav::text::LayOutBidiIfNeeded(font, line.chars.c_str(), n, rtl, dc->st.charExtra);
+        if (out[i]) {
+            tav::text::BidiLine& b = *out[i];
             tav::text::ExpandTabs(b, line.chars.c_str(), lay.tabWidth);
             line.width = b.width;
             if (format & DT_CENTER) line.x = left + (right - left - b.width) / 2;
@@ -483,12 +484,13 @@ int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rc, UINT format, LPDRAWT
     }
     int n = TextLength(text, count);
     const bool rtl = RightToLeftParagraph(dc, format & DT_RTLREADING);
-    const bool bidiText = tav::text::NeedsBidi(text, n, rtl);
+    std::optional<tav::text::BidiLine> laid = tav::text::LayOutBidiIfNeeded(*font, text, n, rtl, dc->st.charExtra);
+    const bool bidiText = laid.has_value();
     if (!params && !bidiText) {
         int height = 0;
         if (DrawShortLine(dc, *font, measure, text, n, *rc, format, height)) return height;
     }
-    if (bidiText) measure.Shape(text, n, rtl);
+    if (bidiText) measure.Shape(text, n, std::move(*laid));
     tav::text::TextLayout lay = tav::text::LayoutText(text, n, *rc, format, lp, measure);
     std::vector<std::optional<tav::text::BidiLine>> bidi;
     if (bidiText) bidi = ShapeLines(dc, *font, measure, lay, *rc, format, lp, rtl);
@@ -584,11 +586,12 @@ DWORD GetCharacterPlacementW(HDC hdc, LPCWSTR text, int count, int maxExtent, LP
     const int n = count;
     // Cells and carets: shaped in visual order for right-to-left text, one
     // advance after the other otherwise.
-    tav::text::BidiLine line;
     const bool rtl = RightToLeftParagraph(dc, false);
-    const bool bidi = tav::text::NeedsBidi(text, n, rtl);
+    std::optional<tav::text::BidiLine> laid = tav::text::LayOutBidiIfNeeded(*font, text, n, rtl, dc->st.charExtra);
+    const bool bidi = laid.has_value();
+    tav::text::BidiLine line;
     if (bidi) {
-        line = tav::text::LayOutBidi(*font, text, n, rtl, dc->st.charExtra);
+        line = std::move(*laid);
     } else {
         line.left.resize((size_t)n);
         line.right.resize((size_t)n);
