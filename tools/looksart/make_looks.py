@@ -451,6 +451,10 @@ def strip_pixels(desc, pal):
         # Rows take their roles in turn; images side by side only when
         # their roles are given.
         colour = pal[roles[i % len(roles)]] if by_rows or desc.get("row_colours") else pal["text"]
+        on, ratio = desc.get("on"), desc.get("ratio", 4.5)
+        if on is not None:
+            back = on[i % len(on)] if isinstance(on, list) else on
+            colour = readable(colour, pal[back], ratio[i % len(ratio)] if isinstance(ratio, list) else ratio)
         images.append(glyph_image(kinds[i], w, h, colour))
     if by_rows:
         rows = [row for img in images for row in img]
@@ -503,12 +507,15 @@ def draw_mark(rows, top, w, h, mark, colour):
 ACTIVE_INACTIVE = ["light", "lighter"]
 
 
-def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None):
+def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None, on=None, ratio=4.5):
     """row_colours: the palette roles of the images, when they are not
     ROW_COLOURS (rows) or the text colour (images side by side).
-    glyph_kind: one kind for every image, or a list of one per image."""
+    glyph_kind: one kind for every image, or a list of one per image.
+    on: the palette role of the fill the glyphs are drawn on (one, or one
+    per image), each glyph's colour moved until it reads there by `ratio`
+    (one, or one per image), as a text on that fill does."""
     return {"kind": "images", "base": base, "size": (w, h), "count": count, "rows": rows, "glyph": glyph_kind,
-            "row_colours": row_colours}
+            "row_colours": row_colours, "on": on, "ratio": ratio}
 
 
 def C(role, on=None, ratio=4.5):
@@ -718,7 +725,9 @@ def layout():
             ("GradientLight", C("lighter")), ("GradientDark", C("light")), ("GradientVertLight", C("lighter")),
             ("GradientVertDark", C("light")), ("CustomizeButtonGradientLight", C("mid")),
             ("CustomizeButtonGradientDark", C("base")),
-            ("GRIPPER", I("GRIPPER", 4, 4, 1, False, "grip")), ("TEAR", I("TEAR", 8, 6, 1, False, "grip")),
+            # The grips lie on the bar's back.
+            ("GRIPPER", I("GRIPPER", 4, 4, 1, False, "grip", on="light")),
+            ("TEAR", I("TEAR", 8, 6, 1, False, "grip", on="light")),
             ("BUTTON", R("TB_BTN", 14, 14, (3, 3, 3, 3), 6)),
             # A hot button shows the light accent in every style.
             ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", DISABLED),
@@ -733,9 +742,9 @@ def layout():
             ("BORDER", R("POPMENU_BRD", 10, 10, (3, 3, 3, 3))),
             ("RESIZEBAR", [
                 ("BACK", R("POPMENU_RSB", 12, 10, (2, 2, 2, 2))),
-                ("ICON_HV", I("POPMENU_RSB_ICON_HV", 8, 8, 1, False, "grip")),
-                ("ICON_HVT", I("POPMENU_RSB_ICON_HVT", 8, 8, 1, False, "grip")),
-                ("ICON_V", I("POPMENU_RSB_ICON_V", 8, 4, 1, False, "grip")),
+                ("ICON_HV", I("POPMENU_RSB_ICON_HV", 8, 8, 1, False, "grip", on="light")),
+                ("ICON_HVT", I("POPMENU_RSB_ICON_HVT", 8, 8, 1, False, "grip", on="light")),
+                ("ICON_V", I("POPMENU_RSB_ICON_V", 8, 4, 1, False, "grip", on="light")),
             ]),
         ]),
         ("STATUSBAR", [
@@ -881,7 +890,7 @@ def layout():
             # Panels are light in every style: their texts are the ribbon
             # buttons' dark ones.
             ("CAPTION", [("LAUNCH_BTN", R("RB_BTN_LAUNCH", 14, 14, (2, 2, 2, 2), 3)),
-                         ("LAUNCH_ICON", I("RB_BTN_LAUNCH_ICON", 8, 8, 2, False, "arrow")),
+                         ("LAUNCH_ICON", I("RB_BTN_LAUNCH_ICON", 8, 8, 2, False, "arrow", on="light")),
                          ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot"))]),
             ("SEPARATOR", I("RB_PNL_SEPARATOR", 2, 16, 1, False, "line")),
             ("QAT", R("RB_PNL_QAT", 16, 16, (3, 3, 3, 3))),
@@ -1026,7 +1035,7 @@ def layout_2010():
     toolbar = _child(_child(sections, "BARS"), "TOOLBAR")
     toolbar[:] = [(n, C("ribbon_text") if n == "TextNormal" else C("ribbon_text_hot") if n == "TextHighlighted" else v)
                   for n, v in toolbar]
-    buttons += [("BUTTON_MINIMIZE_ICON", I("RB_BTN_MINIMIZE_ICON", 10, 10, 2, False, "arrow")),
+    buttons += [("BUTTON_MINIMIZE_ICON", I("RB_BTN_MINIMIZE_ICON", 10, 10, 2, False, "arrow", on="light")),
                 ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2)))]
     context_category = _child(_child(ribbon, "CONTEXT"), "CATEGORY")
     tab = _child(context_category, "TAB")
@@ -1037,8 +1046,8 @@ def layout_2010():
         ("PANEL_BACK", R("RB_BS_PNL_BACK", 16, 16, (3, 3, 3, 3))),
         ("BUTTON_NORMAL", R("RB_BS_BTN_NORMAL", 16, 16, (3, 3, 3, 3), 3)),
         ("BUTTON_VIEW", R("RB_BS_BTN_VIEW", 16, 16, (3, 3, 3, 3), 3)),
-        ("BUTTON_VIEW_ICON", I("RB_BS_BTN_VIEW_ICON", 8, 16, 1, False, "arrow")),
-        ("BUTTON_LIST_ICON", I("RB_BS_BTN_LIST_ICON", 8, 16, 1, False, "arrow")),
+        ("BUTTON_VIEW_ICON", I("RB_BS_BTN_VIEW_ICON", 8, 16, 1, False, "arrow", on="light")),
+        ("BUTTON_LIST_ICON", I("RB_BS_BTN_LIST_ICON", 8, 16, 1, False, "arrow", on="light")),
         ("SEPARATOR_HORZ", I("RB_BS_SEP_H", 16, 1, 1, False, "hline")),
         ("SEPARATOR_VERT", I("RB_BS_SEP_V", 1, 16, 1, False, "line")),
         ("BUTTON_PUSH", R("RB_BS_BTN_PUSH", 14, 14, (3, 3, 3, 3), 7)),
@@ -1056,8 +1065,12 @@ def layout_2010():
 
 
 # The caption buttons' glyph rows: normal, highlighted, pressed, and on an
-# inactive caption, where they read as its text does.
+# inactive caption, where they read as its text does. The fills under
+# them: the active caption, the back's first and second images, the
+# inactive caption.
 SYS_BUTTON_ROWS = ["text", "text_hot", "text_off", "caption_text_off"]
+SYS_BUTTON_BACKS = ["light", STATE_FILLS[0], STATE_FILLS[1], "lighter"]
+SYS_BUTTON_RATIOS = [4.5, 4.5, 4.5, 3]
 
 
 # Images named by the readers rather than by an element of their own.
@@ -1066,7 +1079,8 @@ def extra_images():
     for suffix, side in (("", 18), ("_S", 14)):
         for base, kind in (("SYS_BTN_CLOSE", "cross"), ("SYS_BTN_RESTORE", "boxes"), ("SYS_BTN_MAXIMIZE", "box"),
                            ("SYS_BTN_MINIMIZE", "bar"), ("SYS_BTN_HELP", "question")):
-            images.append(I(base + suffix, side - 6, side - 6, 4, True, kind, SYS_BUTTON_ROWS))
+            images.append(I(base + suffix, side - 6, side - 6, 4, True, kind, SYS_BUTTON_ROWS, SYS_BUTTON_BACKS,
+                            SYS_BUTTON_RATIOS))
         # The caption button backs share their names for both sizes.
     images.append(R("SYS_BTN_BACK", 23, 21, (3, 3, 3, 3), 4))
     images.append(R("SYS_BTN_CLOSE_BACK", 23, 21, (3, 3, 3, 3), 4))

@@ -4,18 +4,24 @@
 // when disabled; menu checks, radio marks and pins show dark on the light
 // menus and lists of every style, the pin lying when not pinned and
 // standing when pinned; the show-all item is a light box with a dark sign;
-// a hot or pressed caption button shows its glyph on the look's hot fill.
+// a hot or pressed caption button shows its glyph on the look's hot fill;
+// grips, launch, minimize, backstage and caption-button glyphs read on the
+// fills they are drawn on.
 #include "LookDraw.h"
 
 #include "ui/docking/RuzaCaptionButton.h"
+#include "ui/ribbon/RuzaRibbonLaunchButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
 #include <functional>
+#include <map>
 
 namespace {
 
 using looksdraw::DrawCanvas;
 using looksdraw::LookDrawTest;
+using looksdraw::LookProbe;
+using lookstest::LookProbe2010;
 
 int Luma(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
 
@@ -39,6 +45,21 @@ Ink InkIn(DrawCanvas& canvas, const CRect& rect) {
     return ink;
 }
 
+// How many pixels of a drawing stand out from its fill by `ratio` or more
+// (4.5: as a text reads), the fill of a row being its most common colour.
+int StandingOut(DrawCanvas& canvas, const CRect& rect, double ratio = 4.5) {
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        std::map<COLORREF, int> seen;
+        for (int x = rect.left; x < rect.right; ++x) ++seen[canvas.At(x, y)];
+        const COLORREF fill =
+            std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        for (int x = rect.left; x < rect.right; ++x)
+            if (looksdraw::Contrast(canvas.At(x, y), fill) >= ratio) ++count;
+    }
+    return count;
+}
+
 class GlyphArtPaintTest : public LookDrawTest {
 protected:
     // The probe once in each Office style, on a fresh canvas of the
@@ -52,6 +73,15 @@ protected:
             if (white) canvas.dc.FillSolidRect(0, 0, 120, 60, RGB(255, 255, 255));
             probe(*drawn, canvas);
         }
+    }
+    // A member of the active look by its path; NULL when the style has none.
+    template <class T>
+    T* Find(CRuzaVisualManager& drawn, const std::string& path) {
+        const lookstest::Member member = drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010))
+                                             ? static_cast<LookProbe2010&>(drawn).Find(path)
+                                             : static_cast<LookProbe&>(drawn).Find(path);
+        T* const* found = std::get_if<T*>(&member);
+        return found != nullptr ? *found : nullptr;
     }
 };
 
@@ -131,6 +161,74 @@ TEST_F(GlyphArtPaintTest, HotAndPressedCaptionButtonsShowTheirGlyphOnTheFill) {
             EXPECT_GE(glyph, 6) << "fill lightness " << fill;
         });
     }
+}
+
+TEST_F(GlyphArtPaintTest, GripsAndRibbonGlyphsReadOnTheirFills) {
+    InEveryStyle(false, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
+        const CRect rect(0, 0, 60, 16);
+        auto* toolbarBack = Find<COLORREF>(drawn, "BARS/TOOLBAR/GradientDark");
+        ASSERT_NE(toolbarBack, nullptr);
+        CRuzaRibbonLaunchButton launch;
+        launch.m_rect = CRect(0, 0, 14, 14);
+        // Where the glyph lies, inside the frames the fills have.
+        const CRect inner(2, 2, 58, 14), button(3, 3, 11, 11);
+        const struct {
+            const char* what;
+            std::function<void()> draw;
+            CRect probe;
+            bool is2010;
+        } glyphs[] = {
+            {"gripper", [&] { canvas.dc.FillSolidRect(rect, *toolbarBack);
+                              drawn.OnDrawBarGripper(&canvas.dc, CRect(0, 0, 8, 16), TRUE, NULL); }, rect, false},
+            {"tear-off", [&] { drawn.OnDrawTearOffCaption(&canvas.dc, rect, FALSE); }, inner, false},
+            {"resize grip", [&] { drawn.OnDrawMenuResizeBar(&canvas.dc, rect, 1); }, inner, false},
+            {"resize mark", [&] { drawn.OnDrawMenuResizeBar(&canvas.dc, rect, 2); }, inner, false},
+            {"launch", [&] { drawn.OnDrawRibbonLaunchButton(&canvas.dc, &launch, NULL); }, button, false},
+            {"minimize", [&] {
+                 Find<CRuzaControlRenderer>(drawn, "MAINWND/CAPTION/BORDER")->Draw(&canvas.dc, rect, 0);
+                 drawn.OnDrawRibbonMinimizeButtonImage(&canvas.dc, &launch, FALSE); }, button, true},
+            {"backstage view", [&] {
+                 Find<CRuzaControlRenderer>(drawn, "RIBBON/BACKSTAGE/BUTTON_VIEW")->Draw(&canvas.dc, rect, 1);
+                 Find<CRuzaToolBarImages>(drawn, "RIBBON/BACKSTAGE/BUTTON_VIEW_ICON")
+                     ->DrawAligned(&canvas.dc, rect, 0, CRuzaToolBarImages::alignFar, CRuzaToolBarImages::alignCentre); },
+             inner, true},
+        };
+        for (const auto& glyph : glyphs) {
+            if (glyph.is2010 && !drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010))) continue;
+            canvas.Clear();
+            glyph.draw();
+            EXPECT_GE(StandingOut(canvas, glyph.probe), 3) << glyph.what;
+        }
+    });
+}
+
+TEST_F(GlyphArtPaintTest, CaptionButtonGlyphsReadOnTheirFillsInEveryState) {
+    InEveryStyle(false, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
+        auto* caption = Find<CRuzaControlRenderer>(drawn, "MAINWND/CAPTION/BORDER");
+        ASSERT_NE(caption, nullptr);
+        const struct {
+            const char* what;
+            int state;
+            BOOL active;
+            double ratio;  // an inactive caption's glyph is quieter
+        } states[] = {{"active", 0, TRUE, 4.5}, {"hot", 1, TRUE, 4.5}, {"pressed", 2, TRUE, 4.5},
+                      {"inactive", 0, FALSE, 3.0}};
+        for (const UINT command : {SC_CLOSE, SC_MINIMIZE, SC_MAXIMIZE}) {
+            for (const auto& s : states) {
+                SCOPED_TRACE(s.what);
+                canvas.Clear();
+                CRect rect(0, 0, 23, 21);
+                caption->Draw(&canvas.dc, CRect(0, 0, 40, 21), s.active ? 0 : 1);
+                if (drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010)))
+                    static_cast<LookProbe2010&>(drawn).DrawNcCaptionButton(
+                        &canvas.dc, rect, command, s.state, FALSE, s.active, FALSE, TRUE);
+                else
+                    static_cast<LookProbe&>(drawn).DrawNcCaptionButton(&canvas.dc, rect, command, s.state, FALSE,
+                                                                       s.active, FALSE, TRUE);
+                EXPECT_GE(StandingOut(canvas, CRect(3, 3, 20, 18), s.ratio), 6) << "command " << command;
+            }
+        }
+    });
 }
 
 }  // namespace
