@@ -261,13 +261,35 @@ def round_image(image, border):
     return out
 
 
+def groove(w, h, pal, clear_ends=True):
+    """A separator: a groove in the light fill it lies on, a shaded line
+    beside a lit one along the image's length, clear at both ends unless
+    the image is tiled end to end (`clear_ends` false). Three
+    or more pixels across, it is a shaded line at either side with nothing
+    between them: it marks the edges of what it is drawn round."""
+    shade = readable(pal["shadow"], pal["light"], 3) + (255,)
+    lit = mix(pal["light"], WHITE, 0.6) + (255,)
+    across, length = (h, w) if w > h else (w, h)
+    def pixel(a, l):
+        if clear_ends and length > 2 and l in (0, length - 1):
+            return CLEAR
+        if across > 2:
+            return shade if a in (0, across - 1) else CLEAR
+        return shade if a == 0 else lit
+    if w > h:
+        return [[pixel(y, x) for x in range(w)] for y in range(h)]
+    return [[pixel(x, y) for x in range(w)] for y in range(h)]
+
+
 def renderer_pixels(desc, pal):
     w, h = desc["size"]
     rows = []
     shape = desc.get("shape")
     if shape is not None:
         for state in range(desc["states"]):
-            if shape == "tab":
+            if shape == "groove":
+                rows += groove(w, h, pal)
+            elif shape == "tab":
                 rows += category_tab_state(w, h, state, pal)
             else:
                 rows += round_state(w, h, state, pal, None if shape == "round" else shape)
@@ -437,6 +459,8 @@ def strip_pixels(desc, pal):
     w, h = desc["size"]
     if desc["glyph"] == "sizegrip":
         return size_grip(w, h, pal)
+    if desc["glyph"] == "groove":
+        return w, h, groove(w, h, pal, clear_ends=False)
     if desc["glyph"] == "etched":
         # A groove in the bar's back: a shaded column beside a lit one.
         back = mix(pal["light"], pal["lighter"], 0.5)
@@ -471,7 +495,7 @@ def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rou
     plain, hot, pressed ... order of STATE_FILLS. marks: "check" or
     "radio" for the boxes that carry their check state (see MARKS).
     shape: states drawn by a painter of their own ("tab", "round", "plus",
-    "minus"). mark: a sign drawn in the middle of every state (see SIGNS)."""
+    "minus", "groove": a separator drawn at its own thickness). mark: a sign drawn in the middle of every state (see SIGNS)."""
     return {"kind": "renderer", "base": base, "size": (w, h), "corners": corners, "sides": sides,
             "interior": interior, "states": states, "rounded": rounded, "fills": fills,
             "framed_sides": framed_sides, "marks": marks, "shape": shape, "mark": mark}
@@ -880,7 +904,7 @@ def layout():
             ("TAB", [("BUTTON", R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), 6, shape="tab")),
                      ("TextNormal", C("text", on="light")), ("TextHighlighted", C("text_hot", on="light")),
                      ("TextActive", C("tab_text_active")), ("TextDisabled", DISABLED)]),
-            ("TAB_SEPARATOR", R("RB_CAT_TAB_SEP", 2, 16, (0, 2, 0, 2))),
+            ("TAB_SEPARATOR", R("RB_CAT_TAB_SEP", 2, 16, (0, 2, 0, 2), shape="groove")),
             ("BUTTON_PAGE_L", R("RB_BTN_PAGE_L", 12, 16, (2, 2, 2, 2), 3)),
             ("BUTTON_PAGE_R", R("RB_BTN_PAGE_R", 12, 16, (2, 2, 2, 2), 3)),
         ]),
@@ -892,7 +916,7 @@ def layout():
             ("CAPTION", [("LAUNCH_BTN", R("RB_BTN_LAUNCH", 14, 14, (2, 2, 2, 2), 3)),
                          ("LAUNCH_ICON", I("RB_BTN_LAUNCH_ICON", 8, 8, 2, False, "arrow", on="light")),
                          ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot"))]),
-            ("SEPARATOR", I("RB_PNL_SEPARATOR", 2, 16, 1, False, "line")),
+            ("SEPARATOR", I("RB_PNL_SEPARATOR", 2, 16, 1, False, "groove")),
             ("QAT", R("RB_PNL_QAT", 16, 16, (3, 3, 3, 3))),
             ("BUTTONS", buttons),
             ("EDIT", ribbon_edit),
@@ -912,7 +936,7 @@ def layout():
                 ("CAPTION", [("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot"))]),
                 ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")),
             ]),
-            ("SEPARATOR", R("RB_CTX_SEPARATOR", 2, 16, (0, 2, 0, 2))),
+            ("SEPARATOR", R("RB_CTX_SEPARATOR", 2, 16, (0, 2, 0, 2), shape="groove")),
         ]),
         # Drawn by its interior alone: no corners, the whole round image.
         ("MAIN_BUTTON", R("RB_BTN_MAIN", 36, 36, (0, 0, 0, 0), 3, shape="round")),
@@ -1036,7 +1060,7 @@ def layout_2010():
     toolbar[:] = [(n, C("ribbon_text") if n == "TextNormal" else C("ribbon_text_hot") if n == "TextHighlighted" else v)
                   for n, v in toolbar]
     buttons += [("BUTTON_MINIMIZE_ICON", I("RB_BTN_MINIMIZE_ICON", 10, 10, 2, False, "arrow", on="light")),
-                ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2)))]
+                ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2), shape="groove"))]
     context_category = _child(_child(ribbon, "CONTEXT"), "CATEGORY")
     tab = _child(context_category, "TAB")
     _insert_after(tab, "BUTTON", [("GLOW", P("CAT_TAB_GLOW", 24, 8))])
@@ -1048,8 +1072,8 @@ def layout_2010():
         ("BUTTON_VIEW", R("RB_BS_BTN_VIEW", 16, 16, (3, 3, 3, 3), 3)),
         ("BUTTON_VIEW_ICON", I("RB_BS_BTN_VIEW_ICON", 8, 16, 1, False, "arrow", on="light")),
         ("BUTTON_LIST_ICON", I("RB_BS_BTN_LIST_ICON", 8, 16, 1, False, "arrow", on="light")),
-        ("SEPARATOR_HORZ", I("RB_BS_SEP_H", 16, 1, 1, False, "hline")),
-        ("SEPARATOR_VERT", I("RB_BS_SEP_V", 1, 16, 1, False, "line")),
+        ("SEPARATOR_HORZ", I("RB_BS_SEP_H", 16, 1, 1, False, "groove")),
+        ("SEPARATOR_VERT", I("RB_BS_SEP_V", 1, 16, 1, False, "groove")),
         ("BUTTON_PUSH", R("RB_BS_BTN_PUSH", 14, 14, (3, 3, 3, 3), 7)),
         # The commands' column is light in every style; hot and pressed
         # commands show the light accents.
@@ -1060,7 +1084,8 @@ def layout_2010():
         for base, size, corners, states in (("CAT_TAB_GLOW", (24, 8), (2, 2, 2, 2), 1),
                                             ("CAT_SEPARATOR", (4, 16), (1, 2, 1, 2), 1),
                                             ("CAT_PANEL", (16, 40), (3, 3, 3, 3), 2)):
-            context_sets.append(R("RB_CTX_%s_%s" % (letter, base), size[0], size[1], corners, states))
+            context_sets.append(R("RB_CTX_%s_%s" % (letter, base), size[0], size[1], corners, states,
+                                  shape="groove" if base == "CAT_SEPARATOR" else None))
     return sections, context_sets
 
 

@@ -6,10 +6,11 @@
 // standing when pinned; the show-all item is a light box with a dark sign;
 // a hot or pressed caption button shows its glyph on the look's hot fill;
 // grips, launch, minimize, backstage and caption-button glyphs read on the
-// fills they are drawn on.
+// fills they are drawn on; separators are one visible thin line.
 #include "LookDraw.h"
 
 #include "ui/docking/RuzaCaptionButton.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonLaunchButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
@@ -58,6 +59,15 @@ int StandingOut(DrawCanvas& canvas, const CRect& rect, double ratio = 4.5) {
             if (looksdraw::Contrast(canvas.At(x, y), fill) >= ratio) ++count;
     }
     return count;
+}
+
+// How many pixels of a line across a drawing stand out from the fill by
+// 3:1 or more: a visible thin separator crossing it gives one.
+int LinePixels(DrawCanvas& canvas, CPoint from, CSize step, int count, COLORREF fill) {
+    int standing = 0;
+    for (int i = 0; i < count; ++i)
+        if (looksdraw::Contrast(canvas.At(from.x + i * step.cx, from.y + i * step.cy), fill) >= 3.0) ++standing;
+    return standing;
 }
 
 class GlyphArtPaintTest : public LookDrawTest {
@@ -228,6 +238,33 @@ TEST_F(GlyphArtPaintTest, CaptionButtonGlyphsReadOnTheirFillsInEveryState) {
                 EXPECT_GE(StandingOut(canvas, CRect(3, 3, 20, 18), s.ratio), 6) << "command " << command;
             }
         }
+    });
+}
+
+TEST_F(GlyphArtPaintTest, SeparatorsAreOneVisibleThinLine) {
+    InEveryStyle(false, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
+        // Ribbon separators lie on the light panels and tab row.
+        const COLORREF panel = *Find<COLORREF>(drawn, "BARS/TOOLBAR/GradientDark");
+        CRuzaRibbonBar ribbon;
+        const struct {
+            const char* what;
+            std::function<void()> draw;
+        } across[] = {
+            {"ribbon separator", [&] { drawn.OnDrawSeparator(&canvas.dc, &ribbon, CRect(10, 0, 16, 30), FALSE); }},
+            {"tab separator", [&] {
+                 Find<CRuzaControlRenderer>(drawn, "RIBBON/CATEGORY/TAB_SEPARATOR")->Draw(&canvas.dc,
+                                                                                         CRect(10, 0, 12, 30), 0); }},
+        };
+        for (const auto& separator : across) {
+            canvas.dc.FillSolidRect(0, 0, 120, 60, panel);
+            separator.draw();
+            EXPECT_EQ(LinePixels(canvas, CPoint(0, 15), CSize(1, 0), 40, panel), 1) << separator.what;
+        }
+        if (!drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010))) return;
+        // The popup menu's separator: one row across the menu's white.
+        canvas.Clear();
+        static_cast<LookProbe2010&>(drawn).DrawImageSeparator(&canvas.dc, CRect(0, 10, 60, 20), TRUE);
+        EXPECT_EQ(LinePixels(canvas, CPoint(30, 10), CSize(0, 1), 10, canvas.At(30, 10)), 1) << "menu separator";
     });
 }
 
