@@ -70,6 +70,15 @@ int LinePixels(DrawCanvas& canvas, CPoint from, CSize step, int count, COLORREF 
     return standing;
 }
 
+// How many pixels of that line the drawing changed at all: how thick the
+// separator is.
+int LineWidth(DrawCanvas& canvas, CPoint from, CSize step, int count, COLORREF fill) {
+    int changed = 0;
+    for (int i = 0; i < count; ++i)
+        if (canvas.At(from.x + i * step.cx, from.y + i * step.cy) != fill) ++changed;
+    return changed;
+}
+
 class GlyphArtPaintTest : public LookDrawTest {
 protected:
     // The probe once in each Office style, on a fresh canvas of the
@@ -261,6 +270,11 @@ TEST_F(GlyphArtPaintTest, SeparatorsAreOneVisibleThinLine) {
             EXPECT_EQ(LinePixels(canvas, CPoint(0, 15), CSize(1, 0), 40, panel), 1) << separator.what;
         }
         if (!drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010))) return;
+        // After a group of buttons: a strip wider than the line.
+        canvas.dc.FillSolidRect(0, 0, 120, 60, panel);
+        drawn.OnDrawRibbonPanelSeparatorEx(&canvas.dc, CRect(10, 0, 10 + drawn.GetRibbonElementExtraMargin(), 30));
+        EXPECT_EQ(LinePixels(canvas, CPoint(0, 15), CSize(1, 0), 40, panel), 1) << "group separator";
+        EXPECT_LE(LineWidth(canvas, CPoint(0, 15), CSize(1, 0), 40, panel), 2) << "group separator at its thickness";
         // The popup menu's separator: one row across the menu's white.
         canvas.Clear();
         static_cast<LookProbe2010&>(drawn).DrawImageSeparator(&canvas.dc, CRect(0, 10, 60, 20), TRUE);
