@@ -914,7 +914,10 @@ def layout():
             # Panels are light in every style: their texts are the ribbon
             # buttons' dark ones.
             ("CAPTION", [("LAUNCH_BTN", R("RB_BTN_LAUNCH", 14, 14, (2, 2, 2, 2), 3)),
-                         ("LAUNCH_ICON", I("RB_BTN_LAUNCH_ICON", 8, 8, 2, False, "arrow", on="light")),
+                         # Plain, hot, pressed and disabled, all on the
+                         # button's plain image.
+                         ("LAUNCH_ICON", I("RB_BTN_LAUNCH_ICON", 8, 8, 4, False, "arrow",
+                                           ["text", "text_hot", "text_hot", "text_off"], "light", [4.5, 4.5, 4.5, 3])),
                          ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot"))]),
             ("SEPARATOR", I("RB_PNL_SEPARATOR", 2, 16, 1, False, "groove")),
             ("QAT", R("RB_PNL_QAT", 16, 16, (3, 3, 3, 3))),

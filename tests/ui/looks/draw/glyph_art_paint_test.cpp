@@ -203,6 +203,10 @@ TEST_F(GlyphArtPaintTest, GripsAndRibbonGlyphsReadOnTheirFills) {
             {"resize grip", [&] { drawn.OnDrawMenuResizeBar(&canvas.dc, rect, 1); }, inner, false},
             {"resize mark", [&] { drawn.OnDrawMenuResizeBar(&canvas.dc, rect, 2); }, inner, false},
             {"launch", [&] { drawn.OnDrawRibbonLaunchButton(&canvas.dc, &launch, NULL); }, button, false},
+            {"launch pressed", [&] {
+                 launch.m_bIsHighlighted = launch.m_bIsPressed = TRUE;
+                 drawn.OnDrawRibbonLaunchButton(&canvas.dc, &launch, NULL);
+                 launch.m_bIsHighlighted = launch.m_bIsPressed = FALSE; }, button, false},
             {"minimize", [&] {
                  Find<CRuzaControlRenderer>(drawn, "MAINWND/CAPTION/BORDER")->Draw(&canvas.dc, rect, 0);
                  drawn.OnDrawRibbonMinimizeButtonImage(&canvas.dc, &launch, FALSE); }, button, true},
