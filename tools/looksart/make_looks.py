@@ -347,8 +347,6 @@ def glyph(kind, w, h):
                 hit = (outline(dx, dy, -r, r - o, -r + o, r) or
                        (outline(dx, dy, -r + o, r, -r, r - o) and
                         not (-r - 0.8 < dx < r - o + 0.8 and -r + o - 0.8 < dy < r + 0.8)))
-            elif kind == "question":
-                hit = (abs((dx * dx + (dy + 1) ** 2) ** 0.5 - r * 0.6) < 0.8 and dy < 0) or (abs(dx) < 0.8 and dy > 0)
             elif kind == "check":
                 hit = (abs(dy - (-dx) * 0.9 - r * 0.2) < 0.9 and dx > -r * 0.2) or (abs(dy - dx - r * 0.2) < 0.9 and dx <= -r * 0.2 and dx > -r)
             elif kind == "dot":
@@ -426,6 +424,24 @@ CHECK_MARK = ["........##",
               "...#......"]
 
 
+# The question mark of the help button, large and small: a hook over a
+# stem, and the dot apart below it.
+QUESTION_MARK = [".###.",
+                 "#...#",
+                 "....#",
+                 "...#.",
+                 "..#..",
+                 "..#..",
+                 ".....",
+                 "..#.."]
+QUESTION_MARK_SMALL = [".##.",
+                       "#..#",
+                       "..#.",
+                       ".#..",
+                       "....",
+                       ".#.."]
+
+
 def pin_points(kind, w, h):
     rows = PIN_STANDING
     if kind == "pin":
@@ -444,6 +460,8 @@ def glyph_image(kind, w, h, colour):
         shape = pin_points(kind, w, h)
     elif kind == "menu_check":
         shape = pattern_points(CHECK_MARK, w, h)
+    elif kind == "question":
+        shape = pattern_points(QUESTION_MARK if h >= len(QUESTION_MARK) + 2 else QUESTION_MARK_SMALL, w, h)
     else:
         shape = glyph("dot" if kind == "disc" else kind, w, h)
     img = [[(colour + (255,)) if (x, y) in shape else (0, 0, 0, 0) for x in range(w)] for y in range(h)]

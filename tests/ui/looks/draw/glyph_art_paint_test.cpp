@@ -14,8 +14,10 @@
 #include "ui/ribbon/RuzaRibbonLaunchButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -92,6 +94,16 @@ protected:
             if (white) canvas.dc.FillSolidRect(0, 0, 120, 60, RGB(255, 255, 255));
             probe(*drawn, canvas);
         }
+    }
+    // A frame's caption button, enabled, not of an MDI child.
+    void DrawCaptionButton(CRuzaVisualManager& drawn, DrawCanvas& canvas, CRect rect, UINT command, int state,
+                           BOOL small, BOOL active) {
+        if (drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010)))
+            static_cast<LookProbe2010&>(drawn).DrawNcCaptionButton(&canvas.dc, rect, command, state, small, active,
+                                                                   FALSE, TRUE);
+        else
+            static_cast<LookProbe&>(drawn).DrawNcCaptionButton(&canvas.dc, rect, command, state, small, active,
+                                                               FALSE, TRUE);
     }
     // A member of the active look by its path; NULL when the style has none.
     template <class T>
@@ -242,12 +254,7 @@ TEST_F(GlyphArtPaintTest, CaptionButtonGlyphsReadOnTheirFillsInEveryState) {
                 canvas.Clear();
                 CRect rect(0, 0, 23, 21);
                 caption->Draw(&canvas.dc, CRect(0, 0, 40, 21), s.active ? 0 : 1);
-                if (drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010)))
-                    static_cast<LookProbe2010&>(drawn).DrawNcCaptionButton(
-                        &canvas.dc, rect, command, s.state, FALSE, s.active, FALSE, TRUE);
-                else
-                    static_cast<LookProbe&>(drawn).DrawNcCaptionButton(&canvas.dc, rect, command, s.state, FALSE,
-                                                                       s.active, FALSE, TRUE);
+                DrawCaptionButton(drawn, canvas, rect, command, s.state, FALSE, s.active);
                 EXPECT_GE(StandingOut(canvas, CRect(3, 3, 20, 18), s.ratio), 6) << "command " << command;
             }
         }
@@ -283,6 +290,26 @@ TEST_F(GlyphArtPaintTest, SeparatorsAreOneVisibleThinLine) {
         canvas.Clear();
         static_cast<LookProbe2010&>(drawn).DrawImageSeparator(&canvas.dc, CRect(0, 10, 60, 20), TRUE);
         EXPECT_EQ(LinePixels(canvas, CPoint(30, 10), CSize(0, 1), 10, canvas.At(30, 10)), 1) << "menu separator";
+    });
+}
+
+TEST_F(GlyphArtPaintTest, HelpButtonShowsAHookOverADotApartFromIt) {
+    InEveryStyle(false, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
+        for (const BOOL small : {FALSE, TRUE}) {
+            SCOPED_TRACE(small ? "small" : "large");
+            canvas.Clear();
+            const CRect rect(0, 0, 23, 21);
+            Find<CRuzaControlRenderer>(drawn, "MAINWND/CAPTION/BORDER")->Draw(&canvas.dc, CRect(0, 0, 40, 21), 0);
+            DrawCaptionButton(drawn, canvas, rect, SC_CONTEXTHELP, 0, small, TRUE);
+            // The glyph's pixels on each row, top to bottom.
+            std::vector<int> ink;
+            for (int y = 3; y < 18; ++y) ink.push_back(StandingOut(canvas, CRect(3, y, 20, y + 1)));
+            const auto first = std::find_if(ink.begin(), ink.end(), [](int n) { return n > 0; });
+            const auto last = std::find_if(ink.rbegin(), ink.rend(), [](int n) { return n > 0; }).base() - 1;
+            ASSERT_LT(first, last);
+            EXPECT_NE(std::find(first, last, 0), last) << "the dot stands apart";
+            EXPECT_GT(*std::max_element(first, last), *last) << "the hook is wider than the dot";
+        }
     });
 }
 
