@@ -513,7 +513,8 @@ def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rou
     plain, hot, pressed ... order of STATE_FILLS. marks: "check" or
     "radio" for the boxes that carry their check state (see MARKS).
     shape: states drawn by a painter of their own ("tab", "round", "plus",
-    "minus", "groove": a separator drawn at its own thickness). mark: a sign drawn in the middle of every state (see SIGNS)."""
+    "minus", "groove": a separator drawn at its own thickness). mark: a
+    sign drawn in the middle of every state (see SIGNS)."""
     return {"kind": "renderer", "base": base, "size": (w, h), "corners": corners, "sides": sides,
             "interior": interior, "states": states, "rounded": rounded, "fills": fills,
             "framed_sides": framed_sides, "marks": marks, "shape": shape, "mark": mark}

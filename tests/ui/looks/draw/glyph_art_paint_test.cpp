@@ -63,22 +63,21 @@ int StandingOut(DrawCanvas& canvas, const CRect& rect, double ratio = 4.5) {
     return count;
 }
 
-// How many pixels of a line across a drawing stand out from the fill by
-// 3:1 or more: a visible thin separator crossing it gives one.
-int LinePixels(DrawCanvas& canvas, CPoint from, CSize step, int count, COLORREF fill) {
-    int standing = 0;
-    for (int i = 0; i < count; ++i)
-        if (looksdraw::Contrast(canvas.At(from.x + i * step.cx, from.y + i * step.cy), fill) >= 3.0) ++standing;
-    return standing;
-}
-
-// How many pixels of that line the drawing changed at all: how thick the
-// separator is.
-int LineWidth(DrawCanvas& canvas, CPoint from, CSize step, int count, COLORREF fill) {
+// A line of pixels across a drawing on a fill: how many of them the
+// drawing changed (how thick a separator crossing it is) and how many
+// stand out from the fill by 3:1 or more (a visible one gives one).
+struct Cut {
     int changed = 0;
-    for (int i = 0; i < count; ++i)
-        if (canvas.At(from.x + i * step.cx, from.y + i * step.cy) != fill) ++changed;
-    return changed;
+    int standing = 0;
+};
+Cut CutAcross(DrawCanvas& canvas, CPoint from, CSize step, int count, COLORREF fill) {
+    Cut cut;
+    for (int i = 0; i < count; ++i) {
+        const COLORREF c = canvas.At(from.x + i * step.cx, from.y + i * step.cy);
+        if (c != fill) ++cut.changed;
+        if (looksdraw::Contrast(c, fill) >= 3.0) ++cut.standing;
+    }
+    return cut;
 }
 
 class GlyphArtPaintTest : public LookDrawTest {
@@ -225,7 +224,8 @@ TEST_F(GlyphArtPaintTest, GripsAndRibbonGlyphsReadOnTheirFills) {
             {"backstage view", [&] {
                  Find<CRuzaControlRenderer>(drawn, "RIBBON/BACKSTAGE/BUTTON_VIEW")->Draw(&canvas.dc, rect, 1);
                  Find<CRuzaToolBarImages>(drawn, "RIBBON/BACKSTAGE/BUTTON_VIEW_ICON")
-                     ->DrawAligned(&canvas.dc, rect, 0, CRuzaToolBarImages::alignFar, CRuzaToolBarImages::alignCentre); },
+                     ->DrawAligned(&canvas.dc, rect, 0, CRuzaToolBarImages::alignFar,
+                                   CRuzaToolBarImages::alignCentre); },
              inner, true},
         };
         for (const auto& glyph : glyphs) {
@@ -278,18 +278,20 @@ TEST_F(GlyphArtPaintTest, SeparatorsAreOneVisibleThinLine) {
         for (const auto& separator : across) {
             canvas.dc.FillSolidRect(0, 0, 120, 60, panel);
             separator.draw();
-            EXPECT_EQ(LinePixels(canvas, CPoint(0, 15), CSize(1, 0), 40, panel), 1) << separator.what;
+            EXPECT_EQ(CutAcross(canvas, CPoint(0, 15), CSize(1, 0), 40, panel).standing, 1) << separator.what;
         }
         if (!drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010))) return;
         // After a group of buttons: a strip wider than the line.
         canvas.dc.FillSolidRect(0, 0, 120, 60, panel);
         drawn.OnDrawRibbonPanelSeparatorEx(&canvas.dc, CRect(10, 0, 10 + drawn.GetRibbonElementExtraMargin(), 30));
-        EXPECT_EQ(LinePixels(canvas, CPoint(0, 15), CSize(1, 0), 40, panel), 1) << "group separator";
-        EXPECT_LE(LineWidth(canvas, CPoint(0, 15), CSize(1, 0), 40, panel), 2) << "group separator at its thickness";
+        const Cut group = CutAcross(canvas, CPoint(0, 15), CSize(1, 0), 40, panel);
+        EXPECT_EQ(group.standing, 1) << "group separator";
+        EXPECT_LE(group.changed, 2) << "group separator at its thickness";
         // The popup menu's separator: one row across the menu's white.
         canvas.Clear();
         static_cast<LookProbe2010&>(drawn).DrawImageSeparator(&canvas.dc, CRect(0, 10, 60, 20), TRUE);
-        EXPECT_EQ(LinePixels(canvas, CPoint(30, 10), CSize(0, 1), 10, canvas.At(30, 10)), 1) << "menu separator";
+        const Cut menu = CutAcross(canvas, CPoint(30, 10), CSize(0, 1), 10, canvas.At(30, 10));
+        EXPECT_EQ(menu.standing, 1) << "menu separator";
     });
 }
 
