@@ -264,9 +264,9 @@ def round_image(image, border):
 def groove(w, h, pal, clear_ends=True):
     """A separator: a groove in the light fill it lies on, a shaded line
     beside a lit one along the image's length, clear at both ends unless
-    the image is tiled end to end (`clear_ends` false). Three
-    or more pixels across, it is a shaded line at either side with nothing
-    between them: it marks the edges of what it is drawn round."""
+    the image is tiled end to end (`clear_ends` false). Three or more
+    pixels across, it is a shaded line at either side with nothing between
+    them: it marks the edges of what it is drawn round."""
     shade = readable(pal["shadow"], pal["light"], 3) + (255,)
     lit = mix(pal["light"], WHITE, 0.6) + (255,)
     across, length = (h, w) if w > h else (w, h)
@@ -353,10 +353,6 @@ def glyph(kind, w, h):
                 hit = dx * dx + dy * dy <= (r * 0.6) ** 2
             elif kind == "grip":
                 hit = x % 3 == 1 and y % 3 == 1
-            elif kind == "line":
-                hit = abs(dx) < 0.6
-            elif kind == "hline":
-                hit = abs(dy) < 0.6
             elif kind == "arrow":
                 hit = dy >= -r * 0.5 and abs(dx) <= (r * 0.5 - dy) * 0.9 and dy <= r * 0.5
             else:
