@@ -261,13 +261,35 @@ def round_image(image, border):
     return out
 
 
+def groove(w, h, pal, clear_ends=True):
+    """A separator: a groove in the light fill it lies on, a shaded line
+    beside a lit one along the image's length, clear at both ends unless
+    the image is tiled end to end (`clear_ends` false). Three or more
+    pixels across, it is a shaded line at either side with nothing between
+    them: it marks the edges of what it is drawn round."""
+    shade = readable(pal["shadow"], pal["light"], 3) + (255,)
+    lit = mix(pal["light"], WHITE, 0.6) + (255,)
+    across, length = (h, w) if w > h else (w, h)
+    def pixel(a, l):
+        if clear_ends and length > 2 and l in (0, length - 1):
+            return CLEAR
+        if across > 2:
+            return shade if a in (0, across - 1) else CLEAR
+        return shade if a == 0 else lit
+    if w > h:
+        return [[pixel(y, x) for x in range(w)] for y in range(h)]
+    return [[pixel(x, y) for x in range(w)] for y in range(h)]
+
+
 def renderer_pixels(desc, pal):
     w, h = desc["size"]
     rows = []
     shape = desc.get("shape")
     if shape is not None:
         for state in range(desc["states"]):
-            if shape == "tab":
+            if shape == "groove":
+                rows += groove(w, h, pal)
+            elif shape == "tab":
                 rows += category_tab_state(w, h, state, pal)
             else:
                 rows += round_state(w, h, state, pal, None if shape == "round" else shape)
@@ -325,18 +347,12 @@ def glyph(kind, w, h):
                 hit = (outline(dx, dy, -r, r - o, -r + o, r) or
                        (outline(dx, dy, -r + o, r, -r, r - o) and
                         not (-r - 0.8 < dx < r - o + 0.8 and -r + o - 0.8 < dy < r + 0.8)))
-            elif kind == "question":
-                hit = (abs((dx * dx + (dy + 1) ** 2) ** 0.5 - r * 0.6) < 0.8 and dy < 0) or (abs(dx) < 0.8 and dy > 0)
             elif kind == "check":
                 hit = (abs(dy - (-dx) * 0.9 - r * 0.2) < 0.9 and dx > -r * 0.2) or (abs(dy - dx - r * 0.2) < 0.9 and dx <= -r * 0.2 and dx > -r)
             elif kind == "dot":
                 hit = dx * dx + dy * dy <= (r * 0.6) ** 2
             elif kind == "grip":
                 hit = x % 3 == 1 and y % 3 == 1
-            elif kind == "line":
-                hit = abs(dx) < 0.6
-            elif kind == "hline":
-                hit = abs(dy) < 0.6
             elif kind == "arrow":
                 hit = dy >= -r * 0.5 and abs(dx) <= (r * 0.5 - dy) * 0.9 and dy <= r * 0.5
             else:
@@ -404,6 +420,24 @@ CHECK_MARK = ["........##",
               "...#......"]
 
 
+# The question mark of the help button, large and small: a hook over a
+# stem, and the dot apart below it.
+QUESTION_MARK = [".###.",
+                 "#...#",
+                 "....#",
+                 "...#.",
+                 "..#..",
+                 "..#..",
+                 ".....",
+                 "..#.."]
+QUESTION_MARK_SMALL = [".##.",
+                       "#..#",
+                       "..#.",
+                       ".#..",
+                       "....",
+                       ".#.."]
+
+
 def pin_points(kind, w, h):
     rows = PIN_STANDING
     if kind == "pin":
@@ -422,6 +456,8 @@ def glyph_image(kind, w, h, colour):
         shape = pin_points(kind, w, h)
     elif kind == "menu_check":
         shape = pattern_points(CHECK_MARK, w, h)
+    elif kind == "question":
+        shape = pattern_points(QUESTION_MARK if h >= len(QUESTION_MARK) + 2 else QUESTION_MARK_SMALL, w, h)
     else:
         shape = glyph("dot" if kind == "disc" else kind, w, h)
     img = [[(colour + (255,)) if (x, y) in shape else (0, 0, 0, 0) for x in range(w)] for y in range(h)]
@@ -437,6 +473,8 @@ def strip_pixels(desc, pal):
     w, h = desc["size"]
     if desc["glyph"] == "sizegrip":
         return size_grip(w, h, pal)
+    if desc["glyph"] == "groove":
+        return w, h, groove(w, h, pal, clear_ends=False)
     if desc["glyph"] == "etched":
         # A groove in the bar's back: a shaded column beside a lit one.
         back = mix(pal["light"], pal["lighter"], 0.5)
@@ -451,6 +489,10 @@ def strip_pixels(desc, pal):
         # Rows take their roles in turn; images side by side only when
         # their roles are given.
         colour = pal[roles[i % len(roles)]] if by_rows or desc.get("row_colours") else pal["text"]
+        on, ratio = desc.get("on"), desc.get("ratio", 4.5)
+        if on is not None:
+            back = on[i % len(on)] if isinstance(on, list) else on
+            colour = readable(colour, pal[back], ratio[i % len(ratio)] if isinstance(ratio, list) else ratio)
         images.append(glyph_image(kinds[i], w, h, colour))
     if by_rows:
         rows = [row for img in images for row in img]
@@ -467,7 +509,8 @@ def R(base, w, h, corners=(2, 2, 2, 2), states=1, sides=None, interior=None, rou
     plain, hot, pressed ... order of STATE_FILLS. marks: "check" or
     "radio" for the boxes that carry their check state (see MARKS).
     shape: states drawn by a painter of their own ("tab", "round", "plus",
-    "minus"). mark: a sign drawn in the middle of every state (see SIGNS)."""
+    "minus", "groove": a separator drawn at its own thickness). mark: a
+    sign drawn in the middle of every state (see SIGNS)."""
     return {"kind": "renderer", "base": base, "size": (w, h), "corners": corners, "sides": sides,
             "interior": interior, "states": states, "rounded": rounded, "fills": fills,
             "framed_sides": framed_sides, "marks": marks, "shape": shape, "mark": mark}
@@ -503,12 +546,15 @@ def draw_mark(rows, top, w, h, mark, colour):
 ACTIVE_INACTIVE = ["light", "lighter"]
 
 
-def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None):
+def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None, on=None, ratio=4.5):
     """row_colours: the palette roles of the images, when they are not
     ROW_COLOURS (rows) or the text colour (images side by side).
-    glyph_kind: one kind for every image, or a list of one per image."""
+    glyph_kind: one kind for every image, or a list of one per image.
+    on: the palette role of the fill the glyphs are drawn on (one, or one
+    per image), each glyph's colour moved until it reads there by `ratio`
+    (one, or one per image), as a text on that fill does."""
     return {"kind": "images", "base": base, "size": (w, h), "count": count, "rows": rows, "glyph": glyph_kind,
-            "row_colours": row_colours}
+            "row_colours": row_colours, "on": on, "ratio": ratio}
 
 
 def C(role, on=None, ratio=4.5):
@@ -718,7 +764,9 @@ def layout():
             ("GradientLight", C("lighter")), ("GradientDark", C("light")), ("GradientVertLight", C("lighter")),
             ("GradientVertDark", C("light")), ("CustomizeButtonGradientLight", C("mid")),
             ("CustomizeButtonGradientDark", C("base")),
-            ("GRIPPER", I("GRIPPER", 4, 4, 1, False, "grip")), ("TEAR", I("TEAR", 8, 6, 1, False, "grip")),
+            # The grips lie on the bar's back.
+            ("GRIPPER", I("GRIPPER", 4, 4, 1, False, "grip", on="light")),
+            ("TEAR", I("TEAR", 8, 6, 1, False, "grip", on="light")),
             ("BUTTON", R("TB_BTN", 14, 14, (3, 3, 3, 3), 6)),
             # A hot button shows the light accent in every style.
             ("TextNormal", C("bar_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", DISABLED),
@@ -733,9 +781,9 @@ def layout():
             ("BORDER", R("POPMENU_BRD", 10, 10, (3, 3, 3, 3))),
             ("RESIZEBAR", [
                 ("BACK", R("POPMENU_RSB", 12, 10, (2, 2, 2, 2))),
-                ("ICON_HV", I("POPMENU_RSB_ICON_HV", 8, 8, 1, False, "grip")),
-                ("ICON_HVT", I("POPMENU_RSB_ICON_HVT", 8, 8, 1, False, "grip")),
-                ("ICON_V", I("POPMENU_RSB_ICON_V", 8, 4, 1, False, "grip")),
+                ("ICON_HV", I("POPMENU_RSB_ICON_HV", 8, 8, 1, False, "grip", on="light")),
+                ("ICON_HVT", I("POPMENU_RSB_ICON_HVT", 8, 8, 1, False, "grip", on="light")),
+                ("ICON_V", I("POPMENU_RSB_ICON_V", 8, 4, 1, False, "grip", on="light")),
             ]),
         ]),
         ("STATUSBAR", [
@@ -871,7 +919,7 @@ def layout():
             ("TAB", [("BUTTON", R("RB_CAT_TAB", 16, 16, (4, 4, 4, 1), 6, shape="tab")),
                      ("TextNormal", C("text", on="light")), ("TextHighlighted", C("text_hot", on="light")),
                      ("TextActive", C("tab_text_active")), ("TextDisabled", DISABLED)]),
-            ("TAB_SEPARATOR", R("RB_CAT_TAB_SEP", 2, 16, (0, 2, 0, 2))),
+            ("TAB_SEPARATOR", R("RB_CAT_TAB_SEP", 2, 16, (0, 2, 0, 2), shape="groove")),
             ("BUTTON_PAGE_L", R("RB_BTN_PAGE_L", 12, 16, (2, 2, 2, 2), 3)),
             ("BUTTON_PAGE_R", R("RB_BTN_PAGE_R", 12, 16, (2, 2, 2, 2), 3)),
         ]),
@@ -881,9 +929,12 @@ def layout():
             # Panels are light in every style: their texts are the ribbon
             # buttons' dark ones.
             ("CAPTION", [("LAUNCH_BTN", R("RB_BTN_LAUNCH", 14, 14, (2, 2, 2, 2), 3)),
-                         ("LAUNCH_ICON", I("RB_BTN_LAUNCH_ICON", 8, 8, 2, False, "arrow")),
+                         # Plain, hot, pressed and disabled, all on the
+                         # button's plain image.
+                         ("LAUNCH_ICON", I("RB_BTN_LAUNCH_ICON", 8, 8, 4, False, "arrow",
+                                           ["text", "text_hot", "text_hot", "text_off"], "light", [4.5, 4.5, 4.5, 3])),
                          ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot"))]),
-            ("SEPARATOR", I("RB_PNL_SEPARATOR", 2, 16, 1, False, "line")),
+            ("SEPARATOR", I("RB_PNL_SEPARATOR", 2, 16, 1, False, "groove")),
             ("QAT", R("RB_PNL_QAT", 16, 16, (3, 3, 3, 3))),
             ("BUTTONS", buttons),
             ("EDIT", ribbon_edit),
@@ -903,7 +954,7 @@ def layout():
                 ("CAPTION", [("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot"))]),
                 ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")),
             ]),
-            ("SEPARATOR", R("RB_CTX_SEPARATOR", 2, 16, (0, 2, 0, 2))),
+            ("SEPARATOR", R("RB_CTX_SEPARATOR", 2, 16, (0, 2, 0, 2), shape="groove")),
         ]),
         # Drawn by its interior alone: no corners, the whole round image.
         ("MAIN_BUTTON", R("RB_BTN_MAIN", 36, 36, (0, 0, 0, 0), 3, shape="round")),
@@ -1026,8 +1077,8 @@ def layout_2010():
     toolbar = _child(_child(sections, "BARS"), "TOOLBAR")
     toolbar[:] = [(n, C("ribbon_text") if n == "TextNormal" else C("ribbon_text_hot") if n == "TextHighlighted" else v)
                   for n, v in toolbar]
-    buttons += [("BUTTON_MINIMIZE_ICON", I("RB_BTN_MINIMIZE_ICON", 10, 10, 2, False, "arrow")),
-                ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2)))]
+    buttons += [("BUTTON_MINIMIZE_ICON", I("RB_BTN_MINIMIZE_ICON", 10, 10, 2, False, "arrow", on="light")),
+                ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2), shape="groove"))]
     context_category = _child(_child(ribbon, "CONTEXT"), "CATEGORY")
     tab = _child(context_category, "TAB")
     _insert_after(tab, "BUTTON", [("GLOW", P("CAT_TAB_GLOW", 24, 8))])
@@ -1037,10 +1088,10 @@ def layout_2010():
         ("PANEL_BACK", R("RB_BS_PNL_BACK", 16, 16, (3, 3, 3, 3))),
         ("BUTTON_NORMAL", R("RB_BS_BTN_NORMAL", 16, 16, (3, 3, 3, 3), 3)),
         ("BUTTON_VIEW", R("RB_BS_BTN_VIEW", 16, 16, (3, 3, 3, 3), 3)),
-        ("BUTTON_VIEW_ICON", I("RB_BS_BTN_VIEW_ICON", 8, 16, 1, False, "arrow")),
-        ("BUTTON_LIST_ICON", I("RB_BS_BTN_LIST_ICON", 8, 16, 1, False, "arrow")),
-        ("SEPARATOR_HORZ", I("RB_BS_SEP_H", 16, 1, 1, False, "hline")),
-        ("SEPARATOR_VERT", I("RB_BS_SEP_V", 1, 16, 1, False, "line")),
+        ("BUTTON_VIEW_ICON", I("RB_BS_BTN_VIEW_ICON", 8, 16, 1, False, "arrow", on="light")),
+        ("BUTTON_LIST_ICON", I("RB_BS_BTN_LIST_ICON", 8, 16, 1, False, "arrow", on="light")),
+        ("SEPARATOR_HORZ", I("RB_BS_SEP_H", 16, 1, 1, False, "groove")),
+        ("SEPARATOR_VERT", I("RB_BS_SEP_V", 1, 16, 1, False, "groove")),
         ("BUTTON_PUSH", R("RB_BS_BTN_PUSH", 14, 14, (3, 3, 3, 3), 7)),
         # The commands' column is light in every style; hot and pressed
         # commands show the light accents.
@@ -1051,13 +1102,18 @@ def layout_2010():
         for base, size, corners, states in (("CAT_TAB_GLOW", (24, 8), (2, 2, 2, 2), 1),
                                             ("CAT_SEPARATOR", (4, 16), (1, 2, 1, 2), 1),
                                             ("CAT_PANEL", (16, 40), (3, 3, 3, 3), 2)):
-            context_sets.append(R("RB_CTX_%s_%s" % (letter, base), size[0], size[1], corners, states))
+            context_sets.append(R("RB_CTX_%s_%s" % (letter, base), size[0], size[1], corners, states,
+                                  shape="groove" if base == "CAT_SEPARATOR" else None))
     return sections, context_sets
 
 
 # The caption buttons' glyph rows: normal, highlighted, pressed, and on an
-# inactive caption, where they read as its text does.
+# inactive caption, where they read as its text does. The fills under
+# them: the active caption, the back's first and second images, the
+# inactive caption.
 SYS_BUTTON_ROWS = ["text", "text_hot", "text_off", "caption_text_off"]
+SYS_BUTTON_BACKS = ["light", STATE_FILLS[0], STATE_FILLS[1], "lighter"]
+SYS_BUTTON_RATIOS = [4.5, 4.5, 4.5, 3]
 
 
 # Images named by the readers rather than by an element of their own.
@@ -1066,7 +1122,8 @@ def extra_images():
     for suffix, side in (("", 18), ("_S", 14)):
         for base, kind in (("SYS_BTN_CLOSE", "cross"), ("SYS_BTN_RESTORE", "boxes"), ("SYS_BTN_MAXIMIZE", "box"),
                            ("SYS_BTN_MINIMIZE", "bar"), ("SYS_BTN_HELP", "question")):
-            images.append(I(base + suffix, side - 6, side - 6, 4, True, kind, SYS_BUTTON_ROWS))
+            images.append(I(base + suffix, side - 6, side - 6, 4, True, kind, SYS_BUTTON_ROWS, SYS_BUTTON_BACKS,
+                            SYS_BUTTON_RATIOS))
         # The caption button backs share their names for both sizes.
     images.append(R("SYS_BTN_BACK", 23, 21, (3, 3, 3, 3), 4))
     images.append(R("SYS_BTN_CLOSE_BACK", 23, 21, (3, 3, 3, 3), 4))

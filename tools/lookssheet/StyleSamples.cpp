@@ -26,6 +26,8 @@ constexpr int kTallestPage = 4000;  // a style page goes on over several picture
 constexpr int kLabelWidth = 300;
 constexpr int kStateWidth = 60;
 constexpr int kStretchedWidth = 52;
+// Renderers this thin or thinner are lines.
+constexpr int kThinLine = 2;
 
 struct Entry {
     std::string path;
@@ -180,7 +182,10 @@ BOOL WriteStyleEntries(const wchar_t* path, const CString& text, const CString& 
                     if (left + kStateWidth > kPageWidth)
                         break;
                     renderer.Draw(&dc, CRect(CPoint(left, top + 4), CSize(e.width, e.height)), (UINT)state);
-                    renderer.Draw(&dc, CRect(left, top + 8 + e.height, left + kStretchedWidth, top + rowHeight - 4),
+                    // A line (a separator) is stretched along its length
+                    // only, as it is drawn.
+                    const int across = e.width <= kThinLine ? e.width : kStretchedWidth;
+                    renderer.Draw(&dc, CRect(left, top + 8 + e.height, left + across, top + rowHeight - 4),
                                   (UINT)state);
                 }
             }

@@ -377,6 +377,13 @@ CSize CRuzaVisualManager2010::GetRibbonMinimizeButtonImageSize() {
 
 void CRuzaVisualManager2010::OnDrawRibbonPanelSeparatorEx(CDC* pDC, CRect rect) {
     if (!IsDrawable() || pDC == NULL) return;
+    // The line at its own thickness in the middle of the strip: stretched
+    // across a wider strip it would be a bar.
+    const int width = m_ctrlRibbonBtnGroupSeparator.GetParams().m_rectImage.Width();
+    if (width > 0 && width < rect.Width()) {
+        rect.left += (rect.Width() - width) / 2;
+        rect.right = rect.left + width;
+    }
     m_ctrlRibbonBtnGroupSeparator.Draw(pDC, rect, 0);
 }
 

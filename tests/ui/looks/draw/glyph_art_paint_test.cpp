@@ -4,18 +4,27 @@
 // when disabled; menu checks, radio marks and pins show dark on the light
 // menus and lists of every style, the pin lying when not pinned and
 // standing when pinned; the show-all item is a light box with a dark sign;
-// a hot or pressed caption button shows its glyph on the look's hot fill.
+// a hot or pressed caption button shows its glyph on the look's hot fill;
+// grips, launch, minimize, backstage and caption-button glyphs read on the
+// fills they are drawn on; separators are one visible thin line.
 #include "LookDraw.h"
 
 #include "ui/docking/RuzaCaptionButton.h"
+#include "ui/ribbon/RuzaRibbonBar.h"
+#include "ui/ribbon/RuzaRibbonLaunchButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace {
 
 using looksdraw::DrawCanvas;
 using looksdraw::LookDrawTest;
+using looksdraw::LookProbe;
+using lookstest::LookProbe2010;
 
 int Luma(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; }
 
@@ -39,6 +48,38 @@ Ink InkIn(DrawCanvas& canvas, const CRect& rect) {
     return ink;
 }
 
+// How many pixels of a drawing stand out from its fill by `ratio` or more
+// (4.5: as a text reads), the fill of a row being its most common colour.
+int StandingOut(DrawCanvas& canvas, const CRect& rect, double ratio = 4.5) {
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        std::map<COLORREF, int> seen;
+        for (int x = rect.left; x < rect.right; ++x) ++seen[canvas.At(x, y)];
+        const COLORREF fill =
+            std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        for (int x = rect.left; x < rect.right; ++x)
+            if (looksdraw::Contrast(canvas.At(x, y), fill) >= ratio) ++count;
+    }
+    return count;
+}
+
+// A line of pixels across a drawing on a fill: how many of them the
+// drawing changed (how thick a separator crossing it is) and how many
+// stand out from the fill by 3:1 or more (a visible one gives one).
+struct Cut {
+    int changed = 0;
+    int standing = 0;
+};
+Cut CutAcross(DrawCanvas& canvas, CPoint from, CSize step, int count, COLORREF fill) {
+    Cut cut;
+    for (int i = 0; i < count; ++i) {
+        const COLORREF c = canvas.At(from.x + i * step.cx, from.y + i * step.cy);
+        if (c != fill) ++cut.changed;
+        if (looksdraw::Contrast(c, fill) >= 3.0) ++cut.standing;
+    }
+    return cut;
+}
+
 class GlyphArtPaintTest : public LookDrawTest {
 protected:
     // The probe once in each Office style, on a fresh canvas of the
@@ -52,6 +93,25 @@ protected:
             if (white) canvas.dc.FillSolidRect(0, 0, 120, 60, RGB(255, 255, 255));
             probe(*drawn, canvas);
         }
+    }
+    // A frame's caption button, enabled, not of an MDI child.
+    void DrawCaptionButton(CRuzaVisualManager& drawn, DrawCanvas& canvas, CRect rect, UINT command, int state,
+                           BOOL small, BOOL active) {
+        if (drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010)))
+            static_cast<LookProbe2010&>(drawn).DrawNcCaptionButton(&canvas.dc, rect, command, state, small, active,
+                                                                   FALSE, TRUE);
+        else
+            static_cast<LookProbe&>(drawn).DrawNcCaptionButton(&canvas.dc, rect, command, state, small, active,
+                                                               FALSE, TRUE);
+    }
+    // A member of the active look by its path; NULL when the style has none.
+    template <class T>
+    T* Find(CRuzaVisualManager& drawn, const std::string& path) {
+        const lookstest::Member member = drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010))
+                                             ? static_cast<LookProbe2010&>(drawn).Find(path)
+                                             : static_cast<LookProbe&>(drawn).Find(path);
+        T* const* found = std::get_if<T*>(&member);
+        return found != nullptr ? *found : nullptr;
     }
 };
 
@@ -131,6 +191,128 @@ TEST_F(GlyphArtPaintTest, HotAndPressedCaptionButtonsShowTheirGlyphOnTheFill) {
             EXPECT_GE(glyph, 6) << "fill lightness " << fill;
         });
     }
+}
+
+TEST_F(GlyphArtPaintTest, GripsAndRibbonGlyphsReadOnTheirFills) {
+    InEveryStyle(false, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
+        const CRect rect(0, 0, 60, 16);
+        auto* toolbarBack = Find<COLORREF>(drawn, "BARS/TOOLBAR/GradientDark");
+        ASSERT_NE(toolbarBack, nullptr);
+        CRuzaRibbonLaunchButton launch;
+        launch.m_rect = CRect(0, 0, 14, 14);
+        // Where the glyph lies, inside the frames the fills have.
+        const CRect inner(2, 2, 58, 14), button(3, 3, 11, 11);
+        const struct {
+            const char* what;
+            std::function<void()> draw;
+            CRect probe;
+            bool is2010;
+        } glyphs[] = {
+            {"gripper", [&] { canvas.dc.FillSolidRect(rect, *toolbarBack);
+                              drawn.OnDrawBarGripper(&canvas.dc, CRect(0, 0, 8, 16), TRUE, NULL); }, rect, false},
+            {"tear-off", [&] { drawn.OnDrawTearOffCaption(&canvas.dc, rect, FALSE); }, inner, false},
+            {"resize grip", [&] { drawn.OnDrawMenuResizeBar(&canvas.dc, rect, 1); }, inner, false},
+            {"resize mark", [&] { drawn.OnDrawMenuResizeBar(&canvas.dc, rect, 2); }, inner, false},
+            {"launch", [&] { drawn.OnDrawRibbonLaunchButton(&canvas.dc, &launch, NULL); }, button, false},
+            {"launch pressed", [&] {
+                 launch.m_bIsHighlighted = launch.m_bIsPressed = TRUE;
+                 drawn.OnDrawRibbonLaunchButton(&canvas.dc, &launch, NULL);
+                 launch.m_bIsHighlighted = launch.m_bIsPressed = FALSE; }, button, false},
+            {"minimize", [&] {
+                 Find<CRuzaControlRenderer>(drawn, "MAINWND/CAPTION/BORDER")->Draw(&canvas.dc, rect, 0);
+                 drawn.OnDrawRibbonMinimizeButtonImage(&canvas.dc, &launch, FALSE); }, button, true},
+            {"backstage view", [&] {
+                 Find<CRuzaControlRenderer>(drawn, "RIBBON/BACKSTAGE/BUTTON_VIEW")->Draw(&canvas.dc, rect, 1);
+                 Find<CRuzaToolBarImages>(drawn, "RIBBON/BACKSTAGE/BUTTON_VIEW_ICON")
+                     ->DrawAligned(&canvas.dc, rect, 0, CRuzaToolBarImages::alignFar,
+                                   CRuzaToolBarImages::alignCentre); },
+             inner, true},
+        };
+        for (const auto& glyph : glyphs) {
+            if (glyph.is2010 && !drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010))) continue;
+            canvas.Clear();
+            glyph.draw();
+            EXPECT_GE(StandingOut(canvas, glyph.probe), 3) << glyph.what;
+        }
+    });
+}
+
+TEST_F(GlyphArtPaintTest, CaptionButtonGlyphsReadOnTheirFillsInEveryState) {
+    InEveryStyle(false, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
+        auto* caption = Find<CRuzaControlRenderer>(drawn, "MAINWND/CAPTION/BORDER");
+        ASSERT_NE(caption, nullptr);
+        const struct {
+            const char* what;
+            int state;
+            BOOL active;
+            double ratio;  // an inactive caption's glyph is quieter
+        } states[] = {{"active", 0, TRUE, 4.5}, {"hot", 1, TRUE, 4.5}, {"pressed", 2, TRUE, 4.5},
+                      {"inactive", 0, FALSE, 3.0}};
+        for (const UINT command : {SC_CLOSE, SC_MINIMIZE, SC_MAXIMIZE}) {
+            for (const auto& s : states) {
+                SCOPED_TRACE(s.what);
+                canvas.Clear();
+                CRect rect(0, 0, 23, 21);
+                caption->Draw(&canvas.dc, CRect(0, 0, 40, 21), s.active ? 0 : 1);
+                DrawCaptionButton(drawn, canvas, rect, command, s.state, FALSE, s.active);
+                EXPECT_GE(StandingOut(canvas, CRect(3, 3, 20, 18), s.ratio), 6) << "command " << command;
+            }
+        }
+    });
+}
+
+TEST_F(GlyphArtPaintTest, SeparatorsAreOneVisibleThinLine) {
+    InEveryStyle(false, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
+        // Ribbon separators lie on the light panels and tab row.
+        const COLORREF panel = *Find<COLORREF>(drawn, "BARS/TOOLBAR/GradientDark");
+        CRuzaRibbonBar ribbon;
+        const struct {
+            const char* what;
+            std::function<void()> draw;
+        } across[] = {
+            {"ribbon separator", [&] { drawn.OnDrawSeparator(&canvas.dc, &ribbon, CRect(10, 0, 16, 30), FALSE); }},
+            {"tab separator", [&] {
+                 Find<CRuzaControlRenderer>(drawn, "RIBBON/CATEGORY/TAB_SEPARATOR")->Draw(&canvas.dc,
+                                                                                         CRect(10, 0, 12, 30), 0); }},
+        };
+        for (const auto& separator : across) {
+            canvas.dc.FillSolidRect(0, 0, 120, 60, panel);
+            separator.draw();
+            EXPECT_EQ(CutAcross(canvas, CPoint(0, 15), CSize(1, 0), 40, panel).standing, 1) << separator.what;
+        }
+        if (!drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010))) return;
+        // After a group of buttons: a strip wider than the line.
+        canvas.dc.FillSolidRect(0, 0, 120, 60, panel);
+        drawn.OnDrawRibbonPanelSeparatorEx(&canvas.dc, CRect(10, 0, 10 + drawn.GetRibbonElementExtraMargin(), 30));
+        const Cut group = CutAcross(canvas, CPoint(0, 15), CSize(1, 0), 40, panel);
+        EXPECT_EQ(group.standing, 1) << "group separator";
+        EXPECT_LE(group.changed, 2) << "group separator at its thickness";
+        // The popup menu's separator: one row across the menu's white.
+        canvas.Clear();
+        static_cast<LookProbe2010&>(drawn).DrawImageSeparator(&canvas.dc, CRect(0, 10, 60, 20), TRUE);
+        const Cut menu = CutAcross(canvas, CPoint(30, 10), CSize(0, 1), 10, canvas.At(30, 10));
+        EXPECT_EQ(menu.standing, 1) << "menu separator";
+    });
+}
+
+TEST_F(GlyphArtPaintTest, HelpButtonShowsAHookOverADotApartFromIt) {
+    InEveryStyle(false, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
+        for (const BOOL small : {FALSE, TRUE}) {
+            SCOPED_TRACE(small ? "small" : "large");
+            canvas.Clear();
+            const CRect rect(0, 0, 23, 21);
+            Find<CRuzaControlRenderer>(drawn, "MAINWND/CAPTION/BORDER")->Draw(&canvas.dc, CRect(0, 0, 40, 21), 0);
+            DrawCaptionButton(drawn, canvas, rect, SC_CONTEXTHELP, 0, small, TRUE);
+            // The glyph's pixels on each row, top to bottom.
+            std::vector<int> ink;
+            for (int y = 3; y < 18; ++y) ink.push_back(StandingOut(canvas, CRect(3, y, 20, y + 1)));
+            const auto first = std::find_if(ink.begin(), ink.end(), [](int n) { return n > 0; });
+            const auto last = std::find_if(ink.rbegin(), ink.rend(), [](int n) { return n > 0; }).base() - 1;
+            ASSERT_LT(first, last);
+            EXPECT_NE(std::find(first, last, 0), last) << "the dot stands apart";
+            EXPECT_GT(*std::max_element(first, last), *last) << "the hook is wider than the dot";
+        }
+    });
 }
 
 }  // namespace
