@@ -153,7 +153,10 @@ protected:
         int m = 60;
         int first = 0;
         int last = 0;
-        BOOL partial = TRUE;
+        // The time selection shows in the cells: not a whole-day one (the
+        // all-day band shows those), and not while appointments are
+        // selected (they hold the selection then).
+        BOOL showSelection = TRUE;
 
     private:
         CDC* m_pDC;

@@ -242,6 +242,51 @@ TEST_F(PlannerLooksFixture, DayViewsPaintCellsLinesSelectionAndTimeBarAsEachLook
     EXPECT_EQ(std::size(kPlannerLooks), signatures.size());
 }
 
+// While an appointment is selected it holds the selection: the selected
+// time rows are painted as any working row, in every look and day view.
+TEST_F(PlannerLooksFixture, SelectedAppointmentTakesTheSelectionFromTheTimeRows) {
+    const int types[] = {CRuzaPlannerManagerCtrl::TypeDay, CRuzaPlannerManagerCtrl::TypeWorkWeek,
+                         CRuzaPlannerManagerCtrl::TypeMulti};
+    for (const PlannerLook& look : kPlannerLooks) {
+        SCOPED_TRACE(look.name);
+        Use(look);
+        if (HasFatalFailure()) return;
+        for (int type : types) {
+            SCOPED_TRACE(type);
+            CRuzaPlannerViewDay* view = Make(type);
+            ASSERT_NE(nullptr, view);
+            auto* app = new CRuzaAppointment;
+            app->SetInterval(kMonday + COleDateTimeSpan(0, 14, 0, 0), kMonday + COleDateTimeSpan(0, 15, 0, 0));
+            if (type == CRuzaPlannerManagerCtrl::TypeMulti) app->SetResourceID(2);
+            ASSERT_TRUE(ctrl->AddAppointment(app, TRUE, FALSE));
+            ctrl->QueryAppointments();
+            ASSERT_EQ(1, ctrl->GetQueryedAppointments().GetSize());
+            ctrl->SelectAppointment(ctrl->GetQueryedAppointments()[0], TRUE, FALSE);
+            view->AdjustLayout(FALSE);
+            if (auto* multi = DYNAMIC_DOWNCAST(CRuzaPlannerViewMulti, view)) multi->SetCurrentResourceID(2, FALSE, FALSE);
+            view->SetSelection(kMonday + COleDateTimeSpan(0, 11, 0, 0), kMonday + COleDateTimeSpan(0, 11, 59, 59),
+                               FALSE);
+            CRect column = view->GetDayRects()[0];
+            if (auto* multi = DYNAMIC_DOWNCAST(CRuzaPlannerViewMulti, view)) column = multi->GetResource(1).m_Rects[0];
+            const int h = view->GetRowHeight(), top = column.top - view->GetFirstVisibleRow() * h;
+            const CRect selected(column.left + 10, top + 23 * h + 1, column.left + 60, top + 24 * h - 2);  // 11:30
+            const COLORREF selection = CRuzaVisualManager::GetInstance()->GetPlannerSelectionColor(view);
+            auto shown = [&]() {
+                ProbeCanvas canvas(kLookWidth, kLookHeight);
+                view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+                int n = 0;
+                for (int y = selected.top; y < selected.bottom; ++y)
+                    for (int x = selected.left; x < selected.right; ++x) n += canvas.At(x, y) == selection;
+                return n;
+            };
+            EXPECT_EQ(0, shown());
+            // Without the appointment the rows show the selection again.
+            ctrl->ClearAppointmentSelection(FALSE);
+            EXPECT_EQ(selected.Width() * selected.Height(), shown());
+        }
+    }
+}
+
 // The week and the month views: a day's cell and its caption, the grid
 // line, and the month's header and week bar, each where the look says.
 TEST_F(PlannerLooksFixture, WeekAndMonthViewsPaintCellsCaptionsAndGridAsEachLookSays) {
