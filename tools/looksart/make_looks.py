@@ -931,7 +931,7 @@ def layout():
                        ("StatusbarActive", C("link_hot"))]),
     ]
     planner = [
-        ("WorkColor", C("window")), ("NcAreaColor", C("light")), ("NcLineColor", C("shadow")),
+        ("WorkColor", C("mid")), ("NcAreaColor", C("light")), ("NcLineColor", C("shadow")),
         ("NcTextColor", C("text")),
         ("TODAY", [("Caption1Start", C("hot_light")), ("Caption1Finish", C("hot")), ("Caption2Start", C("hot")),
                    ("Caption2Finish", C("pressed")), ("BorderColor", C("pressed"))]),

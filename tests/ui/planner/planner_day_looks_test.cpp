@@ -323,7 +323,10 @@ TEST_F(PlannerLooksFixture, WeekAndMonthViewsPaintCellsCaptionsAndGridAsEachLook
                      vm->OnBeginPlannerDraw(pDC, view, FALSE, FALSE);
                      vm->OnDrawAppointment(pDC, view, r, working);
                      vm->SetPlannerDrawOption(0);
-                     vm->OnFillPlannerCaption(pDC, view, CRect(r.left, r.top, r.right, r.top + 8), FALSE, FALSE,
+                     // The caption strip as high as the view makes it: its shades
+                     // run over its height.
+                     const int bottom = r.top + (month ? 1 : 0) + view->GetRowHeight();
+                     vm->OnFillPlannerCaption(pDC, view, CRect(r.left, r.top, r.right, bottom), FALSE, FALSE,
                                               FALSE, TRUE);
                  })},
             };
@@ -383,9 +386,8 @@ void UseOfficeStyle(const OfficeStyle& look) {
                                                           : RUNTIME_CLASS(CRuzaVisualManager2007));
 }
 
-// The Office looks' styles give the planner a white work colour: the time
-// grid, the off hours, the other months and the selected day still show
-// on it.
+// The Office looks' styles: the time grid, the off hours, the other months
+// and the selected day show beside the white working hours.
 TEST_F(PlannerLooksFixture, OfficeLooksDrawTheTimeGridAndShadesOnTheirWhiteWorkColour) {
     for (const OfficeStyle& look : kOfficeStyles) {
         SCOPED_TRACE(look.name);
@@ -439,6 +441,39 @@ TEST_F(PlannerLooksFixture, OfficeLooksDrawTheTimeGridAndShadesOnTheirWhiteWorkC
         EXPECT_NE(body(april), body(may)) << "other month";
         EXPECT_NE(body(selected), body(may)) << "selected day";
     }
+}
+
+// Each Office style gives the day views colours of its own: the off hours,
+// the hour and grid lines and the time selection as painted differ from
+// style to style, and tint the blue and aqua styles.
+TEST_F(PlannerLooksFixture, OfficeStylesGiveTheDayViewsColoursOfTheirOwn) {
+    std::set<std::vector<COLORREF>> signatures;
+    for (const OfficeStyle& look : kOfficeStyles) {
+        SCOPED_TRACE(look.name);
+        UseOfficeStyle(look);
+        ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance()));
+        std::vector<COLORREF> signature;
+        for (int type : {CRuzaPlannerManagerCtrl::TypeDay, CRuzaPlannerManagerCtrl::TypeWorkWeek}) {
+            CRuzaPlannerViewDay* view = Make(type);
+            ASSERT_NE(nullptr, view);
+            view->SetSelection(kMonday + COleDateTimeSpan(0, 11, 0, 0), kMonday + COleDateTimeSpan(0, 11, 59, 59),
+                               FALSE);
+            const CRect column = view->GetDayRects()[0];
+            const int h = view->GetRowHeight(), top = column.top - view->GetFirstVisibleRow() * h;
+            const int x = column.left + 40;
+            ProbeCanvas canvas(kLookWidth, kLookHeight);
+            view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+            const COLORREF off = canvas.At(x, top + 40 * h + h / 2);  // 20:00
+            const COLORREF parts[] = {off, canvas.At(x, top + 22 * h - 1), canvas.At(x, top + 23 * h + h / 2),
+                                      canvas.At(column.right, top + 20 * h + h / 2)};
+            signature.insert(signature.end(), std::begin(parts), std::end(parts));
+            if (std::string(look.name).find("blue") != std::string::npos ||
+                std::string(look.name).find("aqua") != std::string::npos)
+                EXPECT_GT(GetBValue(off), GetRValue(off)) << "off hours tinted";
+        }
+        signatures.insert(signature);
+    }
+    EXPECT_EQ(std::size(kOfficeStyles), signatures.size());
 }
 
 }  // namespace
