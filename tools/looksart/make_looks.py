@@ -932,7 +932,7 @@ def layout():
     ]
     planner = [
         ("WorkColor", C("mid")), ("NcAreaColor", C("light")), ("NcLineColor", C("shadow")),
-        ("NcTextColor", C("text")),
+        ("NcTextColor", C("text", on="light")),
         ("TODAY", [("Caption1Start", C("hot_light")), ("Caption1Finish", C("hot")), ("Caption2Start", C("hot")),
                    ("Caption2Finish", C("pressed")), ("BorderColor", C("pressed"))]),
     ]

@@ -536,4 +536,31 @@ TEST_F(PlannerLooksFixture, SelectedAppointmentTextReadsOnTheSelectionInEveryOff
     }
 }
 
+// The day view's time bar in every Office style: its hour labels read on
+// its fill (at least 4.5:1).
+TEST_F(PlannerLooksFixture, TimeBarLabelsReadOnTheTimeBarInEveryOfficeStyle) {
+    for (const OfficeStyle& look : kOfficeStyles) {
+        SCOPED_TRACE(look.name);
+        UseOfficeStyle(look);
+        ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance()));
+        CRuzaPlannerViewDay* view = Make(CRuzaPlannerManagerCtrl::TypeDay);
+        ASSERT_NE(nullptr, view);
+        ProbeCanvas canvas(kLookWidth, kLookHeight);
+        view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+        const CRect bar = view->GetTimeBarRect();
+        ASSERT_FALSE(bar.IsRectEmpty());
+        std::map<COLORREF, int> seen;
+        for (int x = bar.left + 6; x < bar.right - 6; ++x)
+            for (int y = view->GetAppsRect().top; y < view->GetAppsRect().top + 300; ++y) ++seen[canvas.At(x, y)];
+        COLORREF fill = 0;
+        int most = 0;
+        for (const auto& [c, n] : seen)
+            if (n > most) most = n, fill = c;
+        double text = 1.0;
+        for (const auto& [c, n] : seen)
+            if (n >= 8 && c != fill) text = std::max(text, PlannerContrast(c, fill));
+        EXPECT_GE(text, 4.5) << std::hex << "fill " << fill;
+    }
+}
+
 }  // namespace
