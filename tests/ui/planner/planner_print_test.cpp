@@ -284,6 +284,23 @@ TEST_F(PlannerPrintFixture, WeekAndMonthMarkTheDaysThatHoldMore) {
     }
 }
 
+// An appointment across midnight prints midnight as the end of its first
+// day and the start of its second, written as its own times are.
+TEST_F(PlannerPrintFixture, WeekPrintsMidnightAsTheAppointmentsOwnTimes) {
+    ctrl->SetType(CRuzaPlannerManagerCtrl::TypeWeek, FALSE);
+    CRuzaAppointment* night = Add(At(22, 0), At(2, 0, 1), _T("night"));
+    CString midnight = FormatTime(day + COleDateTimeSpan(1, 0, 0, 0), 2, FALSE);
+    midnight.MakeLower();
+    ASSERT_NE(midnight, FormatTime(day + COleDateTimeSpan(1, 0, 0, 0), 2, FALSE));  // a 12-hour clock
+    CPlannerJob job(*ctrl, 300, 1500, 1100);
+    job.Run();
+    int found = 0;
+    for (const DrawnText& t : job.dc.texts) found += t.text == midnight;
+    EXPECT_EQ(found, 2);
+    EXPECT_NE(job.dc.Find(night->GetStartTimeText()), nullptr);
+    EXPECT_NE(job.dc.Find(night->GetFinishTimeText()), nullptr);
+}
+
 // ---------------------------------------------------------------- month
 
 TEST_F(PlannerPrintFixture, MonthLayoutNamesItsMonthsAndShadesOtherMonths) {

@@ -405,14 +405,17 @@ void CRuzaPlannerPrint::DrawAppointment(CDC* pDC, CRuzaAppointment* pApp, CRuzaA
     const BOOL bSameTime = OleDateTimeEquals(s, f) && !bLong;
     const DWORD border = pDS->GetBorder();
 
-    // A short piece of an appointment crossing midnight shows the day's end or start.
+    // A short piece of an appointment crossing midnight shows the day's end
+    // or start, written as the appointment's own times (lower case).
     if (!bLong && !IsOneDay(s, f)) {
+        CString midnight = FormatTime(RuzaPlannerDateOnly(f), 2, FALSE);
+        midnight.MakeLower();
         if (border == CRuzaAppointmentDrawStruct::BorderStart) {
             f = RuzaPlannerDateOnly(f);
-            tf = FormatTime(f, 2, FALSE);
+            tf = midnight;
         } else if (border == CRuzaAppointmentDrawStruct::BorderFinish) {
             s = RuzaPlannerDateOnly(f);
-            ts = FormatTime(s, 2, FALSE);
+            ts = midnight;
         }
     }
     r.DeflateRect((bLong ? 3 : 5) * sx, 0);
