@@ -123,6 +123,23 @@ struct PlannerLooksFixture : ::testing::Test {
         ctrl->SetDate(kMonday, FALSE);
         return ctrl->GetCurrentView();
     }
+    // Each look, and in it each day view (day, work week, resources) made
+    // anew, handed to check.
+    template <typename Check>
+    void ForEachLookAndDayView(Check&& check) {
+        for (const PlannerLook& look : kPlannerLooks) {
+            SCOPED_TRACE(look.name);
+            Use(look);
+            if (HasFatalFailure()) return;
+            for (int type : {CRuzaPlannerManagerCtrl::TypeDay, CRuzaPlannerManagerCtrl::TypeWorkWeek,
+                             CRuzaPlannerManagerCtrl::TypeMulti}) {
+                SCOPED_TRACE(type);
+                CRuzaPlannerViewDay* view = Make(type);
+                ASSERT_NE(nullptr, view);
+                check(view, type);
+            }
+        }
+    }
 };
 
 // Where a part of the view stands, and what the look paints there.
@@ -245,46 +262,35 @@ TEST_F(PlannerLooksFixture, DayViewsPaintCellsLinesSelectionAndTimeBarAsEachLook
 // While an appointment is selected it holds the selection: the selected
 // time rows are painted as any working row, in every look and day view.
 TEST_F(PlannerLooksFixture, SelectedAppointmentTakesTheSelectionFromTheTimeRows) {
-    const int types[] = {CRuzaPlannerManagerCtrl::TypeDay, CRuzaPlannerManagerCtrl::TypeWorkWeek,
-                         CRuzaPlannerManagerCtrl::TypeMulti};
-    for (const PlannerLook& look : kPlannerLooks) {
-        SCOPED_TRACE(look.name);
-        Use(look);
-        if (HasFatalFailure()) return;
-        for (int type : types) {
-            SCOPED_TRACE(type);
-            CRuzaPlannerViewDay* view = Make(type);
-            ASSERT_NE(nullptr, view);
-            auto* app = new CRuzaAppointment;
-            app->SetInterval(kMonday + COleDateTimeSpan(0, 14, 0, 0), kMonday + COleDateTimeSpan(0, 15, 0, 0));
-            if (type == CRuzaPlannerManagerCtrl::TypeMulti) app->SetResourceID(2);
-            ASSERT_TRUE(ctrl->AddAppointment(app, TRUE, FALSE));
-            ctrl->QueryAppointments();
-            ASSERT_EQ(1, ctrl->GetQueryedAppointments().GetSize());
-            ctrl->SelectAppointment(ctrl->GetQueryedAppointments()[0], TRUE, FALSE);
-            view->AdjustLayout(FALSE);
-            if (auto* multi = DYNAMIC_DOWNCAST(CRuzaPlannerViewMulti, view)) multi->SetCurrentResourceID(2, FALSE, FALSE);
-            view->SetSelection(kMonday + COleDateTimeSpan(0, 11, 0, 0), kMonday + COleDateTimeSpan(0, 11, 59, 59),
-                               FALSE);
-            CRect column = view->GetDayRects()[0];
-            if (auto* multi = DYNAMIC_DOWNCAST(CRuzaPlannerViewMulti, view)) column = multi->GetResource(1).m_Rects[0];
-            const int h = view->GetRowHeight(), top = column.top - view->GetFirstVisibleRow() * h;
-            const CRect selected(column.left + 10, top + 23 * h + 1, column.left + 60, top + 24 * h - 2);  // 11:30
-            const COLORREF selection = CRuzaVisualManager::GetInstance()->GetPlannerSelectionColor(view);
-            auto shown = [&]() {
-                ProbeCanvas canvas(kLookWidth, kLookHeight);
-                view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
-                int n = 0;
-                for (int y = selected.top; y < selected.bottom; ++y)
-                    for (int x = selected.left; x < selected.right; ++x) n += canvas.At(x, y) == selection;
-                return n;
-            };
-            EXPECT_EQ(0, shown());
-            // Without the appointment the rows show the selection again.
-            ctrl->ClearAppointmentSelection(FALSE);
-            EXPECT_EQ(selected.Width() * selected.Height(), shown());
-        }
-    }
+    ForEachLookAndDayView([&](CRuzaPlannerViewDay* view, int type) {
+        auto* app = new CRuzaAppointment;
+        app->SetInterval(kMonday + COleDateTimeSpan(0, 14, 0, 0), kMonday + COleDateTimeSpan(0, 15, 0, 0));
+        if (type == CRuzaPlannerManagerCtrl::TypeMulti) app->SetResourceID(2);
+        ASSERT_TRUE(ctrl->AddAppointment(app, TRUE, FALSE));
+        ctrl->QueryAppointments();
+        ASSERT_EQ(1, ctrl->GetQueryedAppointments().GetSize());
+        ctrl->SelectAppointment(ctrl->GetQueryedAppointments()[0], TRUE, FALSE);
+        view->AdjustLayout(FALSE);
+        auto* multi = DYNAMIC_DOWNCAST(CRuzaPlannerViewMulti, view);
+        if (multi != NULL) multi->SetCurrentResourceID(2, FALSE, FALSE);
+        view->SetSelection(kMonday + COleDateTimeSpan(0, 11, 0, 0), kMonday + COleDateTimeSpan(0, 11, 59, 59), FALSE);
+        const CRect column = multi != NULL ? multi->GetResource(1).m_Rects[0] : view->GetDayRects()[0];
+        const int h = view->GetRowHeight(), top = column.top - view->GetFirstVisibleRow() * h;
+        const CRect selected(column.left + 10, top + 23 * h + 1, column.left + 60, top + 24 * h - 2);  // 11:30
+        const COLORREF selection = CRuzaVisualManager::GetInstance()->GetPlannerSelectionColor(view);
+        auto shown = [&]() {
+            ProbeCanvas canvas(kLookWidth, kLookHeight);
+            view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+            int n = 0;
+            for (int y = selected.top; y < selected.bottom; ++y)
+                for (int x = selected.left; x < selected.right; ++x) n += canvas.At(x, y) == selection;
+            return n;
+        };
+        EXPECT_EQ(0, shown());
+        // Without the appointment the rows show the selection again.
+        ctrl->ClearAppointmentSelection(FALSE);
+        EXPECT_EQ(selected.Width() * selected.Height(), shown());
+    });
 }
 
 // The week and the month views: a day's cell and its caption, the grid
@@ -375,7 +381,8 @@ const OfficeStyle kOfficeStyles[] = {
     {"2010 silver", true, CRuzaVisualManager2010::VS2010_Silver},
     {"2010 black", true, CRuzaVisualManager2010::VS2010_Black},
 };
-void UseOfficeStyle(const OfficeStyle& look) {
+// Answers the look made, or NULL when it is not an Office look.
+CRuzaVisualManager2007* UseOfficeStyle(const OfficeStyle& look) {
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
     CRuzaVisualManager::GetInstance();
     if (look.office2010)
@@ -384,6 +391,7 @@ void UseOfficeStyle(const OfficeStyle& look) {
         CRuzaVisualManager2007::SetStyle(look.style);
     CRuzaVisualManager::SetDefaultManager(look.office2010 ? RUNTIME_CLASS(CRuzaVisualManager2010)
                                                           : RUNTIME_CLASS(CRuzaVisualManager2007));
+    return DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance());
 }
 
 // The Office looks' styles: the time grid, the off hours, the other months
@@ -450,8 +458,7 @@ TEST_F(PlannerLooksFixture, OfficeStylesGiveTheDayViewsColoursOfTheirOwn) {
     std::set<std::vector<COLORREF>> signatures;
     for (const OfficeStyle& look : kOfficeStyles) {
         SCOPED_TRACE(look.name);
-        UseOfficeStyle(look);
-        ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance()));
+        ASSERT_NE(nullptr, UseOfficeStyle(look));
         std::vector<COLORREF> signature;
         for (int type : {CRuzaPlannerManagerCtrl::TypeDay, CRuzaPlannerManagerCtrl::TypeWorkWeek}) {
             CRuzaPlannerViewDay* view = Make(type);
@@ -494,6 +501,23 @@ double PlannerContrast(COLORREF a, COLORREF b) {
     return (la + 0.05) / (lb + 0.05);
 }
 
+// Text on a fill in a rectangle of a canvas: the fill is the commonest
+// colour there, the text the colour of most contrast with it (a few pixels
+// are edges); answers that contrast, the fill out.
+double PlannerTextContrastIn(const ProbeCanvas& canvas, const CRect& rect, COLORREF& fill) {
+    std::map<COLORREF, int> seen;
+    for (int x = rect.left; x < rect.right; ++x)
+        for (int y = rect.top; y < rect.bottom; ++y) ++seen[canvas.At(x, y)];
+    fill = 0;
+    int most = 0;
+    for (const auto& [c, n] : seen)
+        if (n > most) most = n, fill = c;
+    double text = 1.0;
+    for (const auto& [c, n] : seen)
+        if (n >= 8 && c != fill) text = std::max(text, PlannerContrast(c, fill));
+    return text;
+}
+
 // A selected appointment of the month view in every Office style: its
 // text reads on the selection fill (at least 4.5:1).
 TEST_F(PlannerLooksFixture, SelectedAppointmentTextReadsOnTheSelectionInEveryOfficeStyle) {
@@ -519,18 +543,10 @@ TEST_F(PlannerLooksFixture, SelectedAppointmentTextReadsOnTheSelectionInEveryOff
             ProbeCanvas canvas(300, 40);
             canvas.DC()->SelectObject(&GetGlobalData().fontRegular);
             month->DrawAppointment(canvas.DC(), &app, &record);
-            // The fill is the commonest colour inside the piece; the text the
-            // colour of most contrast with it (a few pixels are edges).
-            std::map<COLORREF, int> seen;
-            for (int x = piece.left + 2; x < piece.right - 2; ++x)
-                for (int y = piece.top + 2; y < piece.bottom - 2; ++y) ++seen[canvas.At(x, y)];
             COLORREF fill = 0;
-            int most = 0;
-            for (const auto& [c, n] : seen)
-                if (n > most) most = n, fill = c;
-            double text = 1.0;
-            for (const auto& [c, n] : seen)
-                if (n >= 8 && c != fill) text = std::max(text, PlannerContrast(c, fill));
+            CRect inside = piece;
+            inside.DeflateRect(2, 2);
+            const double text = PlannerTextContrastIn(canvas, inside, fill);
             EXPECT_GE(text, 4.5) << std::hex << "fill " << fill;
         }
     }
@@ -541,24 +557,16 @@ TEST_F(PlannerLooksFixture, SelectedAppointmentTextReadsOnTheSelectionInEveryOff
 TEST_F(PlannerLooksFixture, TimeBarLabelsReadOnTheTimeBarInEveryOfficeStyle) {
     for (const OfficeStyle& look : kOfficeStyles) {
         SCOPED_TRACE(look.name);
-        UseOfficeStyle(look);
-        ASSERT_NE(nullptr, DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance()));
+        ASSERT_NE(nullptr, UseOfficeStyle(look));
         CRuzaPlannerViewDay* view = Make(CRuzaPlannerManagerCtrl::TypeDay);
         ASSERT_NE(nullptr, view);
         ProbeCanvas canvas(kLookWidth, kLookHeight);
         view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
         const CRect bar = view->GetTimeBarRect();
         ASSERT_FALSE(bar.IsRectEmpty());
-        std::map<COLORREF, int> seen;
-        for (int x = bar.left + 6; x < bar.right - 6; ++x)
-            for (int y = view->GetAppsRect().top; y < view->GetAppsRect().top + 300; ++y) ++seen[canvas.At(x, y)];
         COLORREF fill = 0;
-        int most = 0;
-        for (const auto& [c, n] : seen)
-            if (n > most) most = n, fill = c;
-        double text = 1.0;
-        for (const auto& [c, n] : seen)
-            if (n >= 8 && c != fill) text = std::max(text, PlannerContrast(c, fill));
+        const CRect labels(bar.left + 6, view->GetAppsRect().top, bar.right - 6, view->GetAppsRect().top + 300);
+        const double text = PlannerTextContrastIn(canvas, labels, fill);
         EXPECT_GE(text, 4.5) << std::hex << "fill " << fill;
     }
 }
