@@ -276,20 +276,29 @@ TEST_F(PlannerLooksFixture, SelectedAppointmentTakesTheSelectionFromTheTimeRows)
         view->SetSelection(kMonday + COleDateTimeSpan(0, 11, 0, 0), kMonday + COleDateTimeSpan(0, 11, 59, 59), FALSE);
         const CRect column = multi != NULL ? multi->GetResource(1).m_Rects[0] : view->GetDayRects()[0];
         const int h = view->GetRowHeight(), top = column.top - view->GetFirstVisibleRow() * h;
-        const CRect selected(column.left + 10, top + 23 * h + 1, column.left + 60, top + 24 * h - 2);  // 11:30
         const COLORREF selection = CRuzaVisualManager::GetInstance()->GetPlannerSelectionColor(view);
-        auto shown = [&]() {
+        const int whole = 50 * (h - 3);
+        // The selection's pixels in a row (0 = midnight), away from its lines.
+        auto shown = [&](int row) {
+            const CRect r(column.left + 10, top + row * h + 1, column.left + 60, top + row * h + h - 2);
             ProbeCanvas canvas(kLookWidth, kLookHeight);
             view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
             int n = 0;
-            for (int y = selected.top; y < selected.bottom; ++y)
-                for (int x = selected.left; x < selected.right; ++x) n += canvas.At(x, y) == selection;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) n += canvas.At(x, y) == selection;
             return n;
         };
-        EXPECT_EQ(0, shown());
+        EXPECT_EQ(0, shown(23));  // 11:30
+        // The keys move the time selection, which shows again.
+        EXPECT_TRUE(view->OnKeyDown(VK_DOWN, 1, 0));
+        EXPECT_EQ(whole, shown(24));  // 12:00
+        // Another appointment selected takes it back.
+        ctrl->SelectAppointment(ctrl->GetQueryedAppointments()[0], FALSE, FALSE);
+        ctrl->SelectAppointment(ctrl->GetQueryedAppointments()[0], TRUE, FALSE);
+        EXPECT_EQ(0, shown(24));
         // Without the appointment the rows show the selection again.
         ctrl->ClearAppointmentSelection(FALSE);
-        EXPECT_EQ(selected.Width() * selected.Height(), shown());
+        EXPECT_EQ(whole, shown(24));
     });
 }
 

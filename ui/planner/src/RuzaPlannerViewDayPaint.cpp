@@ -126,7 +126,8 @@ CRuzaPlannerViewDay::XCellTools::XCellTools(CRuzaPlannerViewDay* pView, CDC* pDC
     };
     const BOOL partial = !((at(s, 0, 0, 0) && at(e, 23, 59, 59)) || (at(e, 0, 0, 0) && at(s, 23, 59, 59)));
     const CRuzaPlannerManagerCtrl* pPlanner = pView->GetPlanner();
-    showSelection = partial && (pPlanner == NULL || pPlanner->GetSelectedAppointmentsCount() == 0);
+    showSelection = partial && (pPlanner == NULL || pPlanner->GetSelectedAppointmentsCount() == 0 ||
+                                (pView->m_bKeySelection && pView->m_dwKeySelectCount == pPlanner->GetSelectCount()));
     vm->OnBeginPlannerDraw(pDC, pView, FALSE, FALSE);
 }
 
