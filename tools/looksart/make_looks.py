@@ -982,8 +982,8 @@ def layout():
                        ("StatusbarActive", C("link_hot"))]),
     ]
     planner = [
-        ("WorkColor", C("window")), ("NcAreaColor", C("light")), ("NcLineColor", C("shadow")),
-        ("NcTextColor", C("text")),
+        ("WorkColor", C("mid")), ("NcAreaColor", C("light")), ("NcLineColor", C("shadow")),
+        ("NcTextColor", C("text", on="light")),
         ("TODAY", [("Caption1Start", C("hot_light")), ("Caption1Finish", C("hot")), ("Caption2Start", C("hot")),
                    ("Caption2Finish", C("pressed")), ("BorderColor", C("pressed"))]),
     ]

@@ -135,6 +135,10 @@ protected:
     COleDateTime m_CurrentTime = COleDateTime(0.0);
     UINT_PTR m_nTimerCurrentTime = 0;
     CArray<int, int> m_SelectedWholeDays;
+    // The keys moved the time selection after the last appointment was
+    // selected (the control's select count then): it shows again.
+    BOOL m_bKeySelection = FALSE;
+    DWORD m_dwKeySelectCount = 0;
 
     // The captions over the columns, painted last.
     virtual void OnDrawHeaderCaptions(CDC* pDC, const CRect& rectClient);
@@ -153,7 +157,11 @@ protected:
         int m = 60;
         int first = 0;
         int last = 0;
-        BOOL partial = TRUE;
+        // The time selection shows in the cells: not a whole-day one (the
+        // all-day band shows those), and not while appointments are
+        // selected (they hold the selection then) unless the keys moved it
+        // since.
+        BOOL showSelection = TRUE;
 
     private:
         CDC* m_pDC;

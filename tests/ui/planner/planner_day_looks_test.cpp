@@ -123,6 +123,23 @@ struct PlannerLooksFixture : ::testing::Test {
         ctrl->SetDate(kMonday, FALSE);
         return ctrl->GetCurrentView();
     }
+    // Each look, and in it each day view (day, work week, resources) made
+    // anew, handed to check.
+    template <typename Check>
+    void ForEachLookAndDayView(Check&& check) {
+        for (const PlannerLook& look : kPlannerLooks) {
+            SCOPED_TRACE(look.name);
+            Use(look);
+            if (HasFatalFailure()) return;
+            for (int type : {CRuzaPlannerManagerCtrl::TypeDay, CRuzaPlannerManagerCtrl::TypeWorkWeek,
+                             CRuzaPlannerManagerCtrl::TypeMulti}) {
+                SCOPED_TRACE(type);
+                CRuzaPlannerViewDay* view = Make(type);
+                ASSERT_NE(nullptr, view);
+                check(view, type);
+            }
+        }
+    }
 };
 
 // Where a part of the view stands, and what the look paints there.
@@ -242,6 +259,49 @@ TEST_F(PlannerLooksFixture, DayViewsPaintCellsLinesSelectionAndTimeBarAsEachLook
     EXPECT_EQ(std::size(kPlannerLooks), signatures.size());
 }
 
+// While an appointment is selected it holds the selection: the selected
+// time rows are painted as any working row, in every look and day view.
+TEST_F(PlannerLooksFixture, SelectedAppointmentTakesTheSelectionFromTheTimeRows) {
+    ForEachLookAndDayView([&](CRuzaPlannerViewDay* view, int type) {
+        auto* app = new CRuzaAppointment;
+        app->SetInterval(kMonday + COleDateTimeSpan(0, 14, 0, 0), kMonday + COleDateTimeSpan(0, 15, 0, 0));
+        if (type == CRuzaPlannerManagerCtrl::TypeMulti) app->SetResourceID(2);
+        ASSERT_TRUE(ctrl->AddAppointment(app, TRUE, FALSE));
+        ctrl->QueryAppointments();
+        ASSERT_EQ(1, ctrl->GetQueryedAppointments().GetSize());
+        ctrl->SelectAppointment(ctrl->GetQueryedAppointments()[0], TRUE, FALSE);
+        view->AdjustLayout(FALSE);
+        auto* multi = DYNAMIC_DOWNCAST(CRuzaPlannerViewMulti, view);
+        if (multi != NULL) multi->SetCurrentResourceID(2, FALSE, FALSE);
+        view->SetSelection(kMonday + COleDateTimeSpan(0, 11, 0, 0), kMonday + COleDateTimeSpan(0, 11, 59, 59), FALSE);
+        const CRect column = multi != NULL ? multi->GetResource(1).m_Rects[0] : view->GetDayRects()[0];
+        const int h = view->GetRowHeight(), top = column.top - view->GetFirstVisibleRow() * h;
+        const COLORREF selection = CRuzaVisualManager::GetInstance()->GetPlannerSelectionColor(view);
+        const int whole = 50 * (h - 3);
+        // The selection's pixels in a row (0 = midnight), away from its lines.
+        auto shown = [&](int row) {
+            const CRect r(column.left + 10, top + row * h + 1, column.left + 60, top + row * h + h - 2);
+            ProbeCanvas canvas(kLookWidth, kLookHeight);
+            view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) n += canvas.At(x, y) == selection;
+            return n;
+        };
+        EXPECT_EQ(0, shown(23));  // 11:30
+        // The keys move the time selection, which shows again.
+        EXPECT_TRUE(view->OnKeyDown(VK_DOWN, 1, 0));
+        EXPECT_EQ(whole, shown(24));  // 12:00
+        // Another appointment selected takes it back.
+        ctrl->SelectAppointment(ctrl->GetQueryedAppointments()[0], FALSE, FALSE);
+        ctrl->SelectAppointment(ctrl->GetQueryedAppointments()[0], TRUE, FALSE);
+        EXPECT_EQ(0, shown(24));
+        // Without the appointment the rows show the selection again.
+        ctrl->ClearAppointmentSelection(FALSE);
+        EXPECT_EQ(whole, shown(24));
+    });
+}
+
 // The week and the month views: a day's cell and its caption, the grid
 // line, and the month's header and week bar, each where the look says.
 TEST_F(PlannerLooksFixture, WeekAndMonthViewsPaintCellsCaptionsAndGridAsEachLookSays) {
@@ -278,7 +338,10 @@ TEST_F(PlannerLooksFixture, WeekAndMonthViewsPaintCellsCaptionsAndGridAsEachLook
                      vm->OnBeginPlannerDraw(pDC, view, FALSE, FALSE);
                      vm->OnDrawAppointment(pDC, view, r, working);
                      vm->SetPlannerDrawOption(0);
-                     vm->OnFillPlannerCaption(pDC, view, CRect(r.left, r.top, r.right, r.top + 8), FALSE, FALSE,
+                     // The caption strip as high as the view makes it: its shades
+                     // run over its height.
+                     const int bottom = r.top + (month ? 1 : 0) + view->GetRowHeight();
+                     vm->OnFillPlannerCaption(pDC, view, CRect(r.left, r.top, r.right, bottom), FALSE, FALSE,
                                               FALSE, TRUE);
                  })},
             };
@@ -327,7 +390,8 @@ const OfficeStyle kOfficeStyles[] = {
     {"2010 silver", true, CRuzaVisualManager2010::VS2010_Silver},
     {"2010 black", true, CRuzaVisualManager2010::VS2010_Black},
 };
-void UseOfficeStyle(const OfficeStyle& look) {
+// Answers the look made, or NULL when it is not an Office look.
+CRuzaVisualManager2007* UseOfficeStyle(const OfficeStyle& look) {
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager2003));
     CRuzaVisualManager::GetInstance();
     if (look.office2010)
@@ -336,11 +400,11 @@ void UseOfficeStyle(const OfficeStyle& look) {
         CRuzaVisualManager2007::SetStyle(look.style);
     CRuzaVisualManager::SetDefaultManager(look.office2010 ? RUNTIME_CLASS(CRuzaVisualManager2010)
                                                           : RUNTIME_CLASS(CRuzaVisualManager2007));
+    return DYNAMIC_DOWNCAST(CRuzaVisualManager2007, CRuzaVisualManager::GetInstance());
 }
 
-// The Office looks' styles give the planner a white work colour: the time
-// grid, the off hours, the other months and the selected day still show
-// on it.
+// The Office looks' styles: the time grid, the off hours, the other months
+// and the selected day show beside the white working hours.
 TEST_F(PlannerLooksFixture, OfficeLooksDrawTheTimeGridAndShadesOnTheirWhiteWorkColour) {
     for (const OfficeStyle& look : kOfficeStyles) {
         SCOPED_TRACE(look.name);
@@ -396,6 +460,38 @@ TEST_F(PlannerLooksFixture, OfficeLooksDrawTheTimeGridAndShadesOnTheirWhiteWorkC
     }
 }
 
+// Each Office style gives the day views colours of its own: the off hours,
+// the hour and grid lines and the time selection as painted differ from
+// style to style, and tint the blue and aqua styles.
+TEST_F(PlannerLooksFixture, OfficeStylesGiveTheDayViewsColoursOfTheirOwn) {
+    std::set<std::vector<COLORREF>> signatures;
+    for (const OfficeStyle& look : kOfficeStyles) {
+        SCOPED_TRACE(look.name);
+        ASSERT_NE(nullptr, UseOfficeStyle(look));
+        std::vector<COLORREF> signature;
+        for (int type : {CRuzaPlannerManagerCtrl::TypeDay, CRuzaPlannerManagerCtrl::TypeWorkWeek}) {
+            CRuzaPlannerViewDay* view = Make(type);
+            ASSERT_NE(nullptr, view);
+            view->SetSelection(kMonday + COleDateTimeSpan(0, 11, 0, 0), kMonday + COleDateTimeSpan(0, 11, 59, 59),
+                               FALSE);
+            const CRect column = view->GetDayRects()[0];
+            const int h = view->GetRowHeight(), top = column.top - view->GetFirstVisibleRow() * h;
+            const int x = column.left + 40;
+            ProbeCanvas canvas(kLookWidth, kLookHeight);
+            view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+            const COLORREF off = canvas.At(x, top + 40 * h + h / 2);  // 20:00
+            const COLORREF parts[] = {off, canvas.At(x, top + 22 * h - 1), canvas.At(x, top + 23 * h + h / 2),
+                                      canvas.At(column.right, top + 20 * h + h / 2)};
+            signature.insert(signature.end(), std::begin(parts), std::end(parts));
+            if (std::string(look.name).find("blue") != std::string::npos ||
+                std::string(look.name).find("aqua") != std::string::npos)
+                EXPECT_GT(GetBValue(off), GetRValue(off)) << "off hours tinted";
+        }
+        signatures.insert(signature);
+    }
+    EXPECT_EQ(std::size(kOfficeStyles), signatures.size());
+}
+
 }  // namespace
 
 namespace {
@@ -412,6 +508,23 @@ double PlannerContrast(COLORREF a, COLORREF b) {
     double la = PlannerLuminance(a), lb = PlannerLuminance(b);
     if (la < lb) std::swap(la, lb);
     return (la + 0.05) / (lb + 0.05);
+}
+
+// Text on a fill in a rectangle of a canvas: the fill is the commonest
+// colour there, the text the colour of most contrast with it (a few pixels
+// are edges); answers that contrast, the fill out.
+double PlannerTextContrastIn(const ProbeCanvas& canvas, const CRect& rect, COLORREF& fill) {
+    std::map<COLORREF, int> seen;
+    for (int x = rect.left; x < rect.right; ++x)
+        for (int y = rect.top; y < rect.bottom; ++y) ++seen[canvas.At(x, y)];
+    fill = 0;
+    int most = 0;
+    for (const auto& [c, n] : seen)
+        if (n > most) most = n, fill = c;
+    double text = 1.0;
+    for (const auto& [c, n] : seen)
+        if (n >= 8 && c != fill) text = std::max(text, PlannerContrast(c, fill));
+    return text;
 }
 
 // A selected appointment of the month view in every Office style: its
@@ -439,20 +552,31 @@ TEST_F(PlannerLooksFixture, SelectedAppointmentTextReadsOnTheSelectionInEveryOff
             ProbeCanvas canvas(300, 40);
             canvas.DC()->SelectObject(&GetGlobalData().fontRegular);
             month->DrawAppointment(canvas.DC(), &app, &record);
-            // The fill is the commonest colour inside the piece; the text the
-            // colour of most contrast with it (a few pixels are edges).
-            std::map<COLORREF, int> seen;
-            for (int x = piece.left + 2; x < piece.right - 2; ++x)
-                for (int y = piece.top + 2; y < piece.bottom - 2; ++y) ++seen[canvas.At(x, y)];
             COLORREF fill = 0;
-            int most = 0;
-            for (const auto& [c, n] : seen)
-                if (n > most) most = n, fill = c;
-            double text = 1.0;
-            for (const auto& [c, n] : seen)
-                if (n >= 8 && c != fill) text = std::max(text, PlannerContrast(c, fill));
+            CRect inside = piece;
+            inside.DeflateRect(2, 2);
+            const double text = PlannerTextContrastIn(canvas, inside, fill);
             EXPECT_GE(text, 4.5) << std::hex << "fill " << fill;
         }
+    }
+}
+
+// The day view's time bar in every Office style: its hour labels read on
+// its fill (at least 4.5:1).
+TEST_F(PlannerLooksFixture, TimeBarLabelsReadOnTheTimeBarInEveryOfficeStyle) {
+    for (const OfficeStyle& look : kOfficeStyles) {
+        SCOPED_TRACE(look.name);
+        ASSERT_NE(nullptr, UseOfficeStyle(look));
+        CRuzaPlannerViewDay* view = Make(CRuzaPlannerManagerCtrl::TypeDay);
+        ASSERT_NE(nullptr, view);
+        ProbeCanvas canvas(kLookWidth, kLookHeight);
+        view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+        const CRect bar = view->GetTimeBarRect();
+        ASSERT_FALSE(bar.IsRectEmpty());
+        COLORREF fill = 0;
+        const CRect labels(bar.left + 6, view->GetAppsRect().top, bar.right - 6, view->GetAppsRect().top + 300);
+        const double text = PlannerTextContrastIn(canvas, labels, fill);
+        EXPECT_GE(text, 4.5) << std::hex << "fill " << fill;
     }
 }
 

@@ -252,6 +252,55 @@ TEST_F(PlannerPrintFixture, WeekLayoutFollowsTheFirstDayOfTheWeek) {
     }
 }
 
+// A day with more appointments than its cell holds shows a black mark in
+// the cell's lower right corner; a day whose appointments all show has none.
+TEST_F(PlannerPrintFixture, WeekAndMonthMarkTheDaysThatHoldMore) {
+    const struct {
+        int type;
+        CRuntimeClass* pClass;
+    } cases[] = {
+        {CRuzaPlannerManagerCtrl::TypeWeek, RUNTIME_CLASS(CRuzaPlannerPrintWeek)},
+        {CRuzaPlannerManagerCtrl::TypeMonth, RUNTIME_CLASS(CRuzaPlannerPrintMonth)},
+    };
+    for (int k = 0; k < 20; ++k) Add(At(8, k), At(8, k + 1), _T("x"));
+    Add(At(9, 0, 1), At(10, 0, 1), _T("x"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ctrl->SetType(c.type, FALSE);
+        CPlannerJob job(*ctrl, 300);
+        const CPrintedPage page = job.Run(c.pClass);
+        const CRuzaPlannerPrint* p = job.Printer();
+        ASSERT_NE(p, nullptr);
+        const int s = 3, h = std::max(3 * s, p->GetCaptionHeight() / 3);
+        const int nDay = (int)(day - p->GetDateStart()).GetDays();
+        ASSERT_GE(nDay, 0);
+        ASSERT_LT(nDay + 1, (int)p->GetCells().GetSize());
+        auto corner = [&](int j) {
+            const CRect& cell = p->GetCells()[j];
+            return CRect(cell.right - 2 * h - 3 * s, cell.bottom - h - 3 * s, cell.right - s, cell.bottom - s);
+        };
+        EXPECT_GT(page.Count(corner(nDay), RGB(0, 0, 0)), h * h / 2);
+        EXPECT_EQ(page.Count(corner(nDay + 1), RGB(0, 0, 0)), 0);
+    }
+}
+
+// An appointment across midnight prints midnight as the end of its first
+// day and the start of its second, written as its own times are.
+TEST_F(PlannerPrintFixture, WeekPrintsMidnightAsTheAppointmentsOwnTimes) {
+    ctrl->SetType(CRuzaPlannerManagerCtrl::TypeWeek, FALSE);
+    CRuzaAppointment* night = Add(At(22, 0), At(2, 0, 1), _T("night"));
+    CString midnight = FormatTime(day + COleDateTimeSpan(1, 0, 0, 0), 2, FALSE);
+    midnight.MakeLower();
+    ASSERT_NE(midnight, FormatTime(day + COleDateTimeSpan(1, 0, 0, 0), 2, FALSE));  // a 12-hour clock
+    CPlannerJob job(*ctrl, 300, 1500, 1100);
+    job.Run();
+    int found = 0;
+    for (const DrawnText& t : job.dc.texts) found += t.text == midnight;
+    EXPECT_EQ(found, 2);
+    EXPECT_NE(job.dc.Find(night->GetStartTimeText()), nullptr);
+    EXPECT_NE(job.dc.Find(night->GetFinishTimeText()), nullptr);
+}
+
 // ---------------------------------------------------------------- month
 
 TEST_F(PlannerPrintFixture, MonthLayoutNamesItsMonthsAndShadesOtherMonths) {

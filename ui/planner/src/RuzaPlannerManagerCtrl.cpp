@@ -410,10 +410,12 @@ void CRuzaPlannerManagerCtrl::SelectAppointment(CRuzaAppointment* pApp, BOOL bSe
     POSITION pos = m_lsSelectedApps.Find(pApp);
     if (bSelect == (pos != NULL)) return;
     pApp->SetSelected(bSelect);
-    if (bSelect)
+    if (bSelect) {
         m_lsSelectedApps.AddTail(pApp);
-    else
+        ++m_dwSelects;
+    } else {
         m_lsSelectedApps.RemoveAt(pos);
+    }
     if (!Notify(RUZA_PLANNER_SELECT_APPOINTMENT, bSelect, (LPARAM)pApp)) return;
     if (bRedraw && m_lsSelectedApps.GetCount() != nBefore) RedrawNow();
 }

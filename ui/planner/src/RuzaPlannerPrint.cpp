@@ -113,6 +113,32 @@ void CRuzaPlannerPrint::DrawPageFrame(CDC* pDC, CRect frame) {
     pDC->SelectObject(pOldBrush);
 }
 
+BOOL CRuzaPlannerPrint::HasHiddenAppointments(const COleDateTime& date) const {
+    for (INT_PTR i = 0; i < m_Apps.GetSize(); ++i) {
+        const CRuzaAppointment* pApp = m_Apps[i];
+        if (pApp != NULL && CRuzaPlannerView::IsAppointmentInDate(pApp, date) && !pApp->IsVisiblePrint(date))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CRuzaPlannerPrint::DrawMoreMarks(CDC* pDC) {
+    const int sx = m_sizePixel.cx, sy = m_sizePixel.cy;
+    const int h = std::max(3 * sy, m_nCaptionHeight / 3), w = 2 * h;
+    CBrush brush(m_clrLine);
+    CBrush* pOldBrush = pDC->SelectObject(&brush);
+    CGdiObject* pOldPen = pDC->SelectStockObject(NULL_PEN);
+    for (int j = 0; j < GetViewDuration() && j < (int)m_Rects.GetSize(); ++j) {
+        if (!HasHiddenAppointments(DayAfter(m_DateStart, j))) continue;
+        const CRect& c = m_Rects[j];
+        const int right = c.right - 2 * sx, bottom = c.bottom - 2 * sy;
+        const POINT pts[3] = {{right - w, bottom - h}, {right, bottom - h}, {right - w / 2, bottom}};
+        pDC->Polygon(pts, 3);
+    }
+    pDC->SelectObject(pOldPen);
+    pDC->SelectObject(pOldBrush);
+}
+
 // ---------------------------------------------------------------- the job
 
 void CRuzaPlannerPrint::OnPreparePrinting(CPrintInfo* pInfo) {
@@ -379,14 +405,17 @@ void CRuzaPlannerPrint::DrawAppointment(CDC* pDC, CRuzaAppointment* pApp, CRuzaA
     const BOOL bSameTime = OleDateTimeEquals(s, f) && !bLong;
     const DWORD border = pDS->GetBorder();
 
-    // A short piece of an appointment crossing midnight shows the day's end or start.
+    // A short piece of an appointment crossing midnight shows the day's end
+    // or start, written as the appointment's own times (lower case).
     if (!bLong && !IsOneDay(s, f)) {
+        CString midnight = FormatTime(RuzaPlannerDateOnly(f), 2, FALSE);
+        midnight.MakeLower();
         if (border == CRuzaAppointmentDrawStruct::BorderStart) {
             f = RuzaPlannerDateOnly(f);
-            tf = FormatTime(f, 2, FALSE);
+            tf = midnight;
         } else if (border == CRuzaAppointmentDrawStruct::BorderFinish) {
             s = RuzaPlannerDateOnly(f);
-            ts = FormatTime(s, 2, FALSE);
+            ts = midnight;
         }
     }
     r.DeflateRect((bLong ? 3 : 5) * sx, 0);

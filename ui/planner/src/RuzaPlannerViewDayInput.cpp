@@ -30,6 +30,10 @@ BOOL CRuzaPlannerViewDay::OnKeyDown(UINT nChar, UINT, UINT) {
         if (m_pPlanner->GetSafeHwnd() != NULL) ::SendMessage(m_pPlanner->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
         return TRUE;
     }
+    if (nChar >= VK_PRIOR && nChar <= VK_DOWN) {
+        m_bKeySelection = TRUE;
+        m_dwKeySelectCount = m_pPlanner->GetSelectCount();
+    }
     const BOOL shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
     const int m = GetMinutesPerRow();
     COleDateTime S = RuzaKeyRowStart(m_SelectionStart, m);

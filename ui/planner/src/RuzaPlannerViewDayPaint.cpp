@@ -124,7 +124,10 @@ CRuzaPlannerViewDay::XCellTools::XCellTools(CRuzaPlannerViewDay* pView, CDC* pDC
     auto at = [](const COleDateTime& t, int hh, int mm, int ss) {
         return t.GetHour() == hh && t.GetMinute() == mm && t.GetSecond() == ss;
     };
-    partial = !((at(s, 0, 0, 0) && at(e, 23, 59, 59)) || (at(e, 0, 0, 0) && at(s, 23, 59, 59)));
+    const BOOL partial = !((at(s, 0, 0, 0) && at(e, 23, 59, 59)) || (at(e, 0, 0, 0) && at(s, 23, 59, 59)));
+    const CRuzaPlannerManagerCtrl* pPlanner = pView->GetPlanner();
+    showSelection = partial && (pPlanner == NULL || pPlanner->GetSelectedAppointmentsCount() == 0 ||
+                                (pView->m_bKeySelection && pView->m_dwKeySelectCount == pPlanner->GetSelectCount()));
     vm->OnBeginPlannerDraw(pDC, pView, FALSE, FALSE);
 }
 
@@ -151,7 +154,7 @@ void CRuzaPlannerViewDay::OnDrawCells(CDC* pDC, XCellTools& tools, const CRect& 
                                  d + COleDateTimeSpan(0, 0, r * m + m - 1, 59), colors);
         const BOOL working = RuzaDayWorkingRow(mode, weekend, r, wsRow, weRow);
         const COleDateTime t = d + COleDateTimeSpan(0, (r * m) / 60, (r * m) % 60, 0);
-        if (bSelection && tools.partial && IsDateInSelection(t)) {
+        if (bSelection && tools.showSelection && IsDateInSelection(t)) {
             pDC->FillRect(cell, &tools.brSelection);
         } else if (working) {
             if (colors.clrWorking != kRuzaDayNoColor)
