@@ -26,8 +26,9 @@ constexpr int kTitleHeight = 20;
 
 // A look that draws frame captions and thin borders itself: a dark border,
 // the caption in blue (grey when inactive) with the title, and the buttons
-// with their glyphs, lighter when hot, dark red when pushed, faded when
-// disabled.
+// with their glyphs: lighter when hot (red for close), darker when pushed;
+// a disabled button keeps the caption's colour with a faded glyph, never
+// a hot or pushed face.
 class CCaptionSheetLook : public CRuzaVisualManager {
     DECLARE_DYNCREATE(CCaptionSheetLook)
 public:
@@ -79,42 +80,43 @@ public:
 
 private:
     static void DrawButton(CDC& dc, const CRuzaFrameCaptionButton& button, CWnd* wnd, BOOL active) {
-        CRect rect = button.GetRect();
+        const CRect rect = button.GetRect();
+        const BOOL close = button.GetHit() == CRuzaFrameImpl::kHitClose;
         COLORREF fill = active ? RGB(40, 90, 190) : RGB(170, 170, 180);
-        if (!button.m_bEnabled) fill = active ? RGB(90, 120, 190) : RGB(190, 190, 195);
-        else if (button.IsPushed()) fill = RGB(140, 20, 20);
-        else if (button.IsHighlighted()) fill = button.GetHit() == CRuzaFrameImpl::kHitClose ? RGB(220, 50, 50)
-                                                                                            : RGB(90, 150, 240);
+        COLORREF ink = active ? RGB(255, 255, 255) : RGB(60, 60, 60);
+        if (!button.m_bEnabled) {
+            ink = active ? RGB(120, 150, 210) : RGB(200, 200, 205);
+        } else if (button.IsPushed()) {
+            fill = close ? RGB(160, 30, 30) : RGB(20, 50, 120);
+            ink = RGB(255, 255, 255);
+        } else if (button.IsHighlighted()) {
+            fill = close ? RGB(220, 50, 50) : RGB(90, 150, 240);
+            ink = RGB(255, 255, 255);
+        }
         dc.FillSolidRect(rect, fill);
-        const COLORREF ink = button.m_bEnabled ? RGB(255, 255, 255) : RGB(200, 205, 220);
-        CPen pen(PS_SOLID, 2, ink);
-        CPen* oldPen = dc.SelectObject(&pen);
+        // The glyphs, 10 pixels wide, in whole pixels.
         const CPoint c = rect.CenterPoint();
         switch (button.GetHit()) {
         case CRuzaFrameImpl::kHitClose:
-            dc.MoveTo(c.x - 4, c.y - 4);
-            dc.LineTo(c.x + 5, c.y + 5);
-            dc.MoveTo(c.x + 4, c.y - 4);
-            dc.LineTo(c.x - 5, c.y + 5);
+            for (int i = 0; i < 10; ++i) {
+                dc.FillSolidRect(c.x - 5 + i, c.y - 5 + i, 2, 1, ink);
+                dc.FillSolidRect(c.x + 3 - i, c.y - 5 + i, 2, 1, ink);
+            }
             break;
         case CRuzaFrameImpl::kHitMaximize:
-            dc.MoveTo(c.x - 5, c.y - 4);
-            dc.LineTo(c.x + 5, c.y - 4);
-            dc.LineTo(c.x + 5, c.y + 5);
-            dc.LineTo(c.x - 5, c.y + 5);
-            dc.LineTo(c.x - 5, c.y - 4);
+            dc.FillSolidRect(c.x - 5, c.y - 5, 10, 2, ink);
+            dc.FillSolidRect(c.x - 5, c.y + 4, 10, 1, ink);
+            dc.FillSolidRect(c.x - 5, c.y - 5, 1, 10, ink);
+            dc.FillSolidRect(c.x + 4, c.y - 5, 1, 10, ink);
             break;
         default:
-            dc.MoveTo(c.x - 5, c.y + 4);
-            dc.LineTo(c.x + 5, c.y + 4);
+            dc.FillSolidRect(c.x - 5, c.y + 2, 10, 2, ink);
             break;
         }
-        dc.SelectObject(oldPen);
     }
 };
 IMPLEMENT_DYNCREATE(CCaptionSheetLook, CRuzaVisualManager)
 
-const char* const kLooks[] = {"CCaptionSheetLook"};
 
 // One frame of the sheet; the sheet owns the object.
 class CCaptionSheetFrame : public CRuzaFrameWnd {
@@ -199,5 +201,8 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInEachLook<CCaptionSheet>(path, kLooks, kSheetWidth, kSheetHeight, kTitleHeight);
+    const std::vector<looksheets::SheetRow> rows = {
+        {CString(L"A look that draws the frames' captions"),
+         [] { CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CCaptionSheetLook)); }}};
+    return looksheets::CaptureRows<CCaptionSheet>(path, rows, kSheetWidth, kSheetHeight, kTitleHeight);
 }

@@ -52,7 +52,7 @@ public:
         m_tabs->RecalcLayout();
 
         m_groups = new CRuzaMDIFrameWnd;
-        if (!m_groups->Create(NULL, _T("Tabbed groups"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(450, 0, 900, 320)))
+        if (!m_groups->Create(NULL, _T("Tabbed groups: Four.pdf dragged to a new group"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(450, 0, 900, 320)))
             return FALSE;
         m_groups->m_wndClientArea.EnableMDITabbedGroups(TRUE, CRuzaMDITabOptions());
         for (LPCTSTR title : {_T("One.pdf"), _T("Two.pdf"), _T("Three.pdf"), _T("Four.pdf")}) Open(m_groups, title);

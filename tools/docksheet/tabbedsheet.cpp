@@ -173,6 +173,9 @@ extern const char kDefaultOutput[];
 
 int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
+    // A program has its application: a floating group of several panes
+    // shows its name.
+    CWinApp app(_T("Taviro for PDF Repair"));
     if (argc > 1 && std::strcmp(argv[1], "--show") == 0) return ShowTabbedSheetOnDisplay();
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());

@@ -138,9 +138,12 @@ STATE_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "press
 
 def frame_image(w, h, fill_top, fill_bottom, border, rounded=True, framed_sides=True):
     """One state: a vertical gradient framed by a one-pixel border; the
-    four corner pixels transparent when rounded. Without framed sides the
-    border runs along the top and bottom only (an image stretched along
-    its whole width)."""
+    four corner pixels transparent when rounded, the top two only when
+    rounded is "top" (a caption, which joins the frame's sides below), the
+    bottom two only when it is "bottom" (the frame's sides and bottom,
+    drawn from under the caption).
+    Without framed sides the border runs along the top and bottom only (an
+    image stretched along its whole width)."""
     rows = []
     for y in range(h):
         t = y / max(h - 1, 1)
@@ -148,7 +151,8 @@ def frame_image(w, h, fill_top, fill_bottom, border, rounded=True, framed_sides=
         row = []
         for x in range(w):
             edge = y == 0 or y == h - 1 or (framed_sides and (x == 0 or x == w - 1))
-            corner = (x in (0, w - 1)) and (y in (0, h - 1))
+            corner_rows = {"top": (0,), "bottom": (h - 1,)}.get(rounded, (0, h - 1))
+            corner = (x in (0, w - 1)) and (y in corner_rows)
             if corner and rounded and framed_sides and w > 2 and h > 2:
                 row.append((0, 0, 0, 0))
             elif edge:
@@ -714,13 +718,13 @@ def layout():
             ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text")),
             ("InactiveText", C("caption_text_off", on="light")), ("ActiveTitleText", C("caption_text")),
             ("InactiveTitleText", C("caption_text_off", on="light")), ("TextCenter", B(True)),
-            ("BORDER", R("MAINBRD_CAPTION", 16, 16, (4, 4, 4, 0), 2, fills=ACTIVE_INACTIVE)),
-            ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4, fills=ACTIVE_INACTIVE)),
+            ("BORDER", R("MAINBRD_CAPTION", 16, 16, (4, 4, 4, 0), 2, fills=ACTIVE_INACTIVE, rounded="top")),
+            ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4, fills=ACTIVE_INACTIVE, rounded="top")),
             ("BUTTONS", [("NORMAL", caption_buttons("", 18)), ("SMALL", caption_buttons("_S", 14))]),
         ]),
-        ("BORDER", R("MAINBRD", 12, 12, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE)),
-        ("BORDER_MDICHILD", R("MDICHILDBRD", 12, 12, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE)),
-        ("BORDER_DIALOG", R("DIALOGBRD", 12, 12, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE)),
+        ("BORDER", R("MAINBRD", 12, 12, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE, rounded="bottom")),
+        ("BORDER_MDICHILD", R("MDICHILDBRD", 12, 12, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE, rounded="bottom")),
+        ("BORDER_DIALOG", R("DIALOGBRD", 12, 12, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE, rounded="bottom")),
         ("MainClientArea", C("shadow")),
     ]
     menu = [

@@ -193,6 +193,17 @@ TEST(MultiMiniFrame, TheCaptionAndGrippersFollowTheVisiblePanes) {
     EXPECT_GT(g.a->GetStoredCaptionHeight(), 0);
 }
 
+// The application's name titles a group of several panes.
+TEST(MultiMiniFrame, AGroupOfSeveralPanesShowsTheApplicationsName) {
+    CWinApp app(L"Group test");
+    ASSERT_EQ(AfxGetApp(), &app);
+    MultiFrameSite site;
+    ASSERT_TRUE(site.created);
+    MultiFrameGroup g(site);
+    ASSERT_NE(g.group, nullptr);
+    EXPECT_EQ(MultiFrameSite::Caption(g.group), L"Group test");
+}
+
 TEST(MultiMiniFrame, HidingTheLastPaneHidesTheFrameAndKeepsIt) {
     MultiFrameSite site;
     ASSERT_TRUE(site.created);

@@ -248,6 +248,24 @@ TEST_F(FrameCaption, AButtonTracksTheMouseAndSendsItsCommandOnlyWhenReleasedOnIt
     EXPECT_TRUE(frame->IsZoomed());
 }
 
+// A disabled button never turns hot: the mouse over it leaves it drawn as
+// it was and takes no capture for it; a press there sends nothing.
+TEST_F(FrameCaption, ADisabledButtonNeverTurnsHotUnderTheMouse) {
+    Open(WS_OVERLAPPEDWINDOW);
+    const CPoint minimize = ButtonRect(CRuzaFrameImpl::kHitMinimize).CenterPoint();
+    for (POSITION pos = frame->m_Impl.GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
+        auto* button = static_cast<CRuzaFrameCaptionButton*>(frame->m_Impl.GetCaptionButtons().GetNext(pos));
+        if (button->GetHit() == CRuzaFrameImpl::kHitMinimize) button->m_bEnabled = FALSE;
+    }
+    MoveTo(minimize);
+    EXPECT_EQ(frame->m_Impl.GetHotCaptionButton(), 0u);
+    EXPECT_EQ(PixelAt(minimize), kCaptionButton);
+    Press(TRUE);
+    Press(FALSE);
+    EXPECT_TRUE(commands.empty());
+    EXPECT_FALSE(frame->IsIconic());
+}
+
 // The close button's command destroys the frame inside its own message.
 TEST_F(FrameCaption, TheCloseButtonClosesTheFrame) {
     Open(WS_OVERLAPPEDWINDOW);

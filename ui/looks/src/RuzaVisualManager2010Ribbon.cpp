@@ -24,6 +24,7 @@
 #include "ui/ribbon/RuzaRibbonTab.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -107,7 +108,24 @@ void CRuzaVisualManager2010::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainBut
     BOOL pressed = button->IsPressed() || button->IsDroppedDown();
     if (button->IsDroppedDown()) highlighted = TRUE;
     const int index = highlighted ? (pressed ? 2 : 1) : 0;
-    Tinted(m_RibbonBtnMain, m_ctrlRibbonBtnMainTinted).Draw(pDC, button->GetRect(), index);
+    CRuzaControlRenderer& renderer = Tinted(m_RibbonBtnMain, m_ctrlRibbonBtnMainTinted);
+    const CRect rect = button->GetRect();
+    CRuzaRibbonBar* bar = button->GetParentRibbonBar();
+    if (bar == NULL || !bar->IsScenicLook() || rect.IsRectEmpty()) {
+        renderer.Draw(pDC, rect, index);
+        return;
+    }
+    // The flat button in the tab row, wider than high: the round picture
+    // drawn large enough that its rim passes outside the button's corners,
+    // so the button shows the picture's colour to its edges, not a
+    // squashed disc.
+    const int side = (int)std::ceil(std::hypot((double)rect.Width(), (double)rect.Height())) + 4;
+    const CPoint centre = rect.CenterPoint();
+    const CRect disc(centre.x - side / 2, centre.y - side / 2, centre.x - side / 2 + side, centre.y - side / 2 + side);
+    const int saved = pDC->SaveDC();
+    pDC->IntersectClipRect(rect);
+    renderer.Draw(pDC, disc, index);
+    pDC->RestoreDC(saved);
 }
 
 void CRuzaVisualManager2010::OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory* category, CRect rectCategory) {

@@ -203,4 +203,25 @@ TEST_F(FrameArtTest, ContextColourSetsEachShowTheirColour) {
     }
 }
 
+// The caption is drawn down to its bottom row and the frame's border from
+// just below it, one over the other: where they meet at the window's left
+// and right edges neither leaves a pixel unpainted (a dark tick there).
+TEST_F(FrameArtTest, CaptionAndBorderMeetWithoutAGapAtTheWindowsEdges) {
+    for (int style = 0; style < 4; ++style) {
+        SCOPED_TRACE(style);
+        LookProbe* look = Load(style);
+        ASSERT_TRUE(look->IsStyleLoaded());
+        for (const char* path : {"MAINWND/BORDER", "MAINWND/BORDER_MDICHILD", "MAINWND/BORDER_DIALOG"}) {
+            for (int image = 0; image < 2; ++image) {
+                ArtCanvas canvas;
+                Renderer(look, "MAINWND/CAPTION/BORDER")->Draw(&canvas.dc, CRect(0, 0, 40, 20), (UINT)image);
+                Renderer(look, path)->DrawFrame(&canvas.dc, CRect(0, 20, 40, 40), (UINT)image);
+                for (int y : {19, 20})
+                    for (int x : {0, 39})
+                        EXPECT_NE(canvas.At(x, y), RGB(1, 2, 3)) << path << " " << image << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 }  // namespace
