@@ -518,8 +518,11 @@ def C(role, on=None, ratio=4.5):
 
 
 # Disabled texts of bars, buttons and tabs: quieter than the others, still
-# reading on the bars' middle fill and on anything lighter.
-DISABLED = C("text_off", on="light", ratio=3)
+# reading on the bars' middle fill and on anything lighter. Thin smoothed
+# strokes come out lighter than their colour: a colour at 4.5:1 leaves
+# the strokes at about 3:1.
+DISABLED_RATIO = 4.5
+DISABLED = C("text_off", on="light", ratio=DISABLED_RATIO)
 
 
 def luminance(c):
@@ -696,7 +699,7 @@ def layout():
         ("ScrollBtn_T", R("MENU_BTN_SCROLL_T", 12, 10, (2, 2, 2, 2), 2)),
         ("ScrollBtn_B", R("MENU_BTN_SCROLL_B", 12, 10, (2, 2, 2, 2), 2)),
         ("TextNormal", C("menu_text")), ("TextHighlighted", C("menu_text_hot")),
-        ("TextDisabled", C("text_off", on="window", ratio=3)),
+        ("TextDisabled", C("text_off", on="window", ratio=DISABLED_RATIO)),
         # The glyph colours by their names: "Black" is the dark glyph drawn on
         # light backs (menus, hot and pressed buttons) in every style.
         ("COLORS", [("Black", C("menu_text")), ("Black2", C("menu_text_hot")), ("Gray", C("text_off")),
@@ -982,9 +985,10 @@ def layout():
     slider = [(n, R("SLIDER_" + n, 11, 18, (2, 2, 2, 2), 4))
               for n in ("THUMB_B", "THUMB_H", "THUMB_T", "THUMB_R", "THUMB_V", "THUMB_L")]
     # Keys by image: number, operator or memory, user, hot, pressed; each
-    # kind's text reads on its key.
+    # kind's text reads on its key. The operator keys' tinted labels are
+    # set in a thin font: their colour goes to 7:1.
     calculator = [("BUTTON", R("CALC_BTN", 16, 16, (3, 3, 3, 3), 5, fills=CALC_FILLS)),
-                  ("TextNumber", C("text", on="light")), ("TextExtended", C("base", on="lighter")),
+                  ("TextNumber", C("text", on="light")), ("TextExtended", C("base", on="lighter", ratio=7)),
                   ("TextUser", C("pressed", on="checked_light"))]
     sections = [
         ("GLOBALS", globals_), ("MAINWND", mainwnd), ("MENU", menu), ("BARS", bars), ("EDIT", edit),

@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -362,3 +364,71 @@ TEST_F(StyleProbeTest, ContextPanelsAreATint) {
 }
 
 }  // namespace
+
+// How a label's strokes stand out from the fill under them (`blank`, the
+// same fill without the label): the contrast that a quarter of its ink
+// pixels reach. Thin smoothed strokes reach their colour in a few pixels
+// only; this is what a person reads.
+double StrokeContrast(DrawCanvas& canvas, DrawCanvas& blank, const CRect& area) {
+    std::vector<double> ink;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (canvas.At(x, y) != blank.At(x, y)) ink.push_back(Contrast(canvas.At(x, y), blank.At(x, y)));
+    if (ink.empty()) return 1.0;
+    std::sort(ink.begin(), ink.end(), std::greater<double>());
+    return ink[ink.size() / 4];
+}
+
+// Quiet labels of the light styles, drawn in a dialog's small font:
+// the calculator's operator and memory keys read as text, disabled texts
+// read as disabled text, on the fills they are drawn on.
+TEST_F(StyleProbeTest, QuietLabelsReadInTheirStrokes) {
+    using Fill = std::function<COLORREF(CRuzaVisualManager2007*, CDC*, CRect)>;
+    auto calculatorKey = [](UINT id) {
+        return [id](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            CRuzaToolbarButton key(id);
+            vm->OnFillCalculatorButton(dc, rect, &key, 0, FALSE, FALSE);
+            return vm->GetCalculatorButtonTextColor(FALSE, id);
+        };
+    };
+    const struct {
+        const char* name;
+        Fill fill;
+        double ratio;
+    } labels[] = {
+        {"calculator operator key", calculatorKey(5), 4.5},
+        {"calculator memory key", calculatorKey(52), 4.5},
+        {"disabled text in a dialog", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             vm->OnFillDialogBackground(dc, NULL, rect);
+             return vm->GetDisabledTextColor();
+         }, 3.0},
+        {"disabled menu item", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             dc->FillSolidRect(rect, RGB(255, 255, 255));
+             return vm->GetMenuItemTextColor(NULL, FALSE, TRUE);
+         }, 3.0},
+    };
+    for (const auto& style : kOfficeStyles) {
+        if (std::strstr(style.name, "black") != nullptr) continue;
+        for (const auto& label : labels) {
+            SCOPED_TRACE(testing::Message() << style.name << ", " << label.name);
+            CRuzaVisualManager2007* vm = UseStyle(style);
+            DrawCanvas canvas, blank;
+            const CRect rect(0, 0, 120, 40);
+            const COLORREF text = label.fill(vm, &canvas.dc, rect);
+            label.fill(vm, &blank.dc, rect);
+            LOGFONT lf{};
+            lf.lfHeight = -11;
+            lstrcpy(lf.lfFaceName, _T("Arial"));
+            CFont font;
+            ASSERT_TRUE(font.CreateFontIndirect(&lf));
+            CFont* old = canvas.dc.SelectObject(&font);
+            canvas.dc.SetBkMode(TRANSPARENT);
+            canvas.dc.SetTextColor(text);
+            CRect place = rect;
+            canvas.dc.DrawText(_T("Sqrt MR 1/x"), &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            canvas.dc.SelectObject(old);
+            EXPECT_GE(StrokeContrast(canvas, blank, CRect(10, 5, 110, 35)), label.ratio)
+                << std::hex << text << " on " << canvas.At(6, 20);
+        }
+    }
+}
