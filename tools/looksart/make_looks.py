@@ -105,6 +105,14 @@ def palette(style):
         p["caption"] = mix(base, BLACK, 0.2)
         p["status_ext"] = mix(base, WHITE, 0.32)
         p["status_ext_inactive"] = mix(base, WHITE, 0.42)
+    # A vertical toolbar's gradient runs across it, its dark text over the
+    # darker end: in the dark styles the gradient keeps to the lighter
+    # greys, as light as where a horizontal bar's text lies.
+    p["bar_vert_light"] = mix(base, WHITE, 0.6) if dark_style else p["lighter"]
+    p["bar_vert_dark"] = p["lighter"] if dark_style else p["light"]
+    # A hot item of the white popup menus: a light tint in every style,
+    # under the menus' dark text.
+    p["menu_hot"] = mix(base, WHITE, 0.7) if dark_style else p["light"]
     # An inactive caption's text: quieter than the active one's, still
     # reading on the inactive caption ("light").
     p["caption_text_off"] = mix(p["caption_text"], p["light"], 0.2)
@@ -586,6 +594,9 @@ def S(w, h):
 # The fills of check boxes and radio buttons, a group of four per check state.
 CHECK_FILLS = ["light", "hot", "pressed", "face"]
 
+# The fills of a hot popup menu item by state: plain, hot, pressed.
+MENU_HOT_FILLS = ["menu_hot", "hot", "pressed"]
+
 # The fills of push buttons by state.
 PUSH_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "lighter", "checked_light"]
 
@@ -693,8 +704,8 @@ def layout():
         ("ItemPin", I("MENU_ITEM_PIN", 12, 12, 2, False, ["pin", "pin_pinned"], ["menu_text", "menu_text"])),
         ("ItemShowAll", R("MENU_ITEM_SHOWALL", 16, 12, (2, 2, 2, 2), 2, fills=["menu_face", "hot"],
                           mark="double_arrow")),
-        ("Highlighted", R("MENU_BTN", 12, 12, (3, 3, 3, 3), 3)),
-        ("HighlightedDisabled", R("MENU_BTN_DISABLED", 12, 12, (3, 3, 3, 3), 3)),
+        ("Highlighted", R("MENU_BTN", 12, 12, (3, 3, 3, 3), 3, fills=MENU_HOT_FILLS)),
+        ("HighlightedDisabled", R("MENU_BTN_DISABLED", 12, 12, (3, 3, 3, 3), 3, fills=MENU_HOT_FILLS)),
         ("ButtonBorder", R("MENU_BTN_V_SEPARATOR", 4, 12, (1, 2, 1, 2), 3)),
         ("ScrollBtn_T", R("MENU_BTN_SCROLL_T", 12, 10, (2, 2, 2, 2), 2)),
         ("ScrollBtn_B", R("MENU_BTN_SCROLL_B", 12, 10, (2, 2, 2, 2), 2)),
@@ -718,8 +729,8 @@ def layout():
     bars = [
         ("DEFAULT", [("Bkgnd", C("face")), ("GradientLight", C("lighter")), ("GradientDark", C("light"))]),
         ("TOOLBAR", [
-            ("GradientLight", C("lighter")), ("GradientDark", C("light")), ("GradientVertLight", C("lighter")),
-            ("GradientVertDark", C("light")), ("CustomizeButtonGradientLight", C("mid")),
+            ("GradientLight", C("lighter")), ("GradientDark", C("light")), ("GradientVertLight", C("bar_vert_light")),
+            ("GradientVertDark", C("bar_vert_dark")), ("CustomizeButtonGradientLight", C("mid")),
             ("CustomizeButtonGradientDark", C("base")),
             ("GRIPPER", I("GRIPPER", 4, 4, 1, False, "grip")), ("TEAR", I("TEAR", 8, 6, 1, False, "grip")),
             ("BUTTON", R("TB_BTN", 14, 14, (3, 3, 3, 3), 6)),

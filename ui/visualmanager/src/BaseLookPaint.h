@@ -10,9 +10,8 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace baselook {
@@ -52,20 +51,6 @@ inline COLORREF OrDefault(COLORREF clr, COLORREF clrFallback) {
     return clr != kNoColor ? clr : clrFallback;
 }
 
-// How far two colours stand apart in brightness: 1 (same) to 21 (black on
-// white), from their relative luminance.
-inline double ContrastRatio(COLORREF a, COLORREF b) {
-    auto luminance = [](COLORREF clr) {
-        auto channel = [](int v) {
-            const double c = v / 255.0;
-            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(GetRValue(clr)) + 0.7152 * channel(GetGValue(clr)) + 0.0722 * channel(GetBValue(clr));
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // What a grey label (an idle tab, an auto-hide title) keeps from its back:
 // thin smoothed strokes read lighter than their colour, so more than the
 // bare 4.5:1.
@@ -74,12 +59,15 @@ constexpr double kQuietLabelContrast = 7.0;
 // The text colour moved toward black or white (whichever stands out more
 // from the back) just far enough to stand out from it by the ratio.
 inline COLORREF ReadableOn(COLORREF clrText, COLORREF clrBack, double ratio) {
+    constexpr COLORREF kWhite = RGB(255, 255, 255);
     const COLORREF clrExtreme =
-        ContrastRatio(kBlack, clrBack) >= ContrastRatio(RGB(255, 255, 255), clrBack) ? kBlack : RGB(255, 255, 255);
+        CRuzaVisualManager::ContrastRatio(kBlack, clrBack) >= CRuzaVisualManager::ContrastRatio(kWhite, clrBack)
+            ? kBlack
+            : kWhite;
     constexpr int kSteps = 20;
     for (int step = 0; step < kSteps; ++step) {
         const COLORREF clr = CRuzaDrawManager::MixColors(clrExtreme, clrText, step * 100 / kSteps);
-        if (ContrastRatio(clr, clrBack) >= ratio) {
+        if (CRuzaVisualManager::ContrastRatio(clr, clrBack) >= ratio) {
             return clr;
         }
     }

@@ -196,7 +196,7 @@ void CRuzaVisualManager2003::Update2003Colors() {
     // Idle tabs stand on the toolbar band's gradient: their text reads on
     // its darker end.
     const COLORREF clrBandDark =
-        baselook::ContrastRatio(m_clrToolBarFrom, RGB(0, 0, 0)) < baselook::ContrastRatio(m_clrToolBarTo, RGB(0, 0, 0))
+        ContrastRatio(m_clrToolBarFrom, RGB(0, 0, 0)) < ContrastRatio(m_clrToolBarTo, RGB(0, 0, 0))
             ? m_clrToolBarFrom
             : m_clrToolBarTo;
     m_clrInactiveTabText = baselook::ReadableOn(m_clrInactiveTabText, clrBandDark, baselook::kQuietLabelContrast);

@@ -14,6 +14,7 @@
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 
 #include <algorithm>
@@ -431,4 +432,66 @@ TEST_F(StyleProbeTest, QuietLabelsReadInTheirStrokes) {
                 << std::hex << text << " on " << canvas.At(6, 20);
         }
     }
+}
+
+// The dark styles' menus are white and their bars grey: a hot menu item,
+// a disabled edit on a bar and a vertical toolbar's label read as plainly
+// as in the light styles.
+TEST_F(StyleProbeTest, HotMenuItemDisabledEditAndVerticalToolbarLabelRead) {
+    using Fill = std::function<COLORREF(CRuzaVisualManager2007*, CDC*, CRect)>;
+    const struct {
+        const char* name;
+        Fill fill;
+        double ratio;
+    } labels[] = {
+        {"hot menu item", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             CRuzaToolbarButton item(1);
+             CBrush* brush = NULL;
+             vm->OnFillHighlightedMenuItem(dc, &item, rect, brush);
+             return vm->GetHighlightedMenuItemTextColor(&item);
+         }, 7.0},
+        // The platform draws a disabled edit's text in the system's grey
+        // text colour on the back the look gives the edit.
+        {"disabled edit", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             CWnd host;
+             MakeHost(host, 120, 40);
+             CEdit edit;
+             edit.Create(WS_CHILD | WS_DISABLED, CRect(0, 0, 80, 20), &host, 1);
+             ::FillRect(dc->GetSafeHdc(), rect, vm->GetEditBackgroundBrush(&edit));
+             edit.DestroyWindow();
+             host.DestroyWindow();
+             return ::GetSysColor(COLOR_GRAYTEXT);
+         }, 3.0},
+        // The label of a text button, over the gradient running across a
+        // vertical toolbar.
+        {"vertical toolbar label", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             CRuzaToolBar bar;
+             bar.SetBarStyle(CBRS_ALIGN_LEFT);
+             vm->OnFillBarBackground(dc, &bar, rect, rect, FALSE);
+             CRuzaToolbarButton button(1);
+             return vm->GetToolbarButtonTextColor(&button, 0);
+         }, 4.5},
+    };
+    for (const auto& style : kOfficeStyles)
+        for (const auto& label : labels) {
+            SCOPED_TRACE(testing::Message() << style.name << ", " << label.name);
+            CRuzaVisualManager2007* vm = UseStyle(style);
+            DrawCanvas canvas, blank;
+            const CRect rect(0, 0, 120, 40);
+            const COLORREF text = label.fill(vm, &canvas.dc, rect);
+            label.fill(vm, &blank.dc, rect);
+            LOGFONT lf{};
+            lf.lfHeight = -11;
+            lstrcpy(lf.lfFaceName, _T("Arial"));
+            CFont font;
+            ASSERT_TRUE(font.CreateFontIndirect(&lf));
+            CFont* old = canvas.dc.SelectObject(&font);
+            canvas.dc.SetBkMode(TRANSPARENT);
+            canvas.dc.SetTextColor(text);
+            CRect place = rect;
+            canvas.dc.DrawText(_T("Hot item Off"), &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            canvas.dc.SelectObject(old);
+            EXPECT_GE(StrokeContrast(canvas, blank, CRect(10, 5, 110, 35)), label.ratio)
+                << std::hex << text << " on " << blank.At(60, 20);
+        }
 }
