@@ -110,6 +110,11 @@ def palette(style):
     # greys, as light as where a horizontal bar's text lies.
     p["bar_vert_light"] = mix(base, WHITE, 0.6) if dark_style else p["lighter"]
     p["bar_vert_dark"] = p["lighter"] if dark_style else p["light"]
+    # A disabled push button: paler than a plain one in the light styles;
+    # in the dark styles a paler face would set its dark text off more
+    # than a plain button's, so it keeps the plain face and only its text
+    # is quieter.
+    p["push_off"] = p["light"] if dark_style else p["lighter"]
     # A hot item of the white popup menus: a light tint in every style,
     # under the menus' dark text.
     p["menu_hot"] = mix(base, WHITE, 0.7) if dark_style else p["light"]
@@ -519,10 +524,11 @@ def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None):
             "row_colours": row_colours}
 
 
-def C(role, on=None, ratio=4.5):
+def C(role, on=None, ratio=4.5, disabled=False):
     """A colour of the palette; with `on`, the palette role it is drawn
-    on, and it is darkened or lightened until it reads there (`ratio`)."""
-    return {"kind": "colour", "role": role, "on": on, "ratio": ratio}
+    on, and it is darkened or lightened until it reads there (`ratio`).
+    disabled: a disabled text (see DISABLED_DARK_RATIO)."""
+    return {"kind": "colour", "role": role, "on": on, "ratio": ratio, "disabled": disabled}
 
 
 # Disabled texts of bars, buttons and tabs: quieter than the others, still
@@ -530,7 +536,12 @@ def C(role, on=None, ratio=4.5):
 # strokes come out lighter than their colour: a colour at 4.5:1 leaves
 # the strokes at about 3:1.
 DISABLED_RATIO = 4.5
-DISABLED = C("text_off", on="light", ratio=DISABLED_RATIO)
+DISABLED = C("text_off", on="light", ratio=DISABLED_RATIO, disabled=True)
+# The dark styles' bars are middle greys under near-black text: a disabled
+# text darkened to 4.5:1 would be as dark as the enabled one. There it
+# goes only as far as 3.3:1 on the back itself (its strokes about 3:1),
+# a plainly lighter grey.
+DISABLED_DARK_RATIO = 3.3
 
 
 def luminance(c):
@@ -546,12 +557,12 @@ def contrast(a, b):
     return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
 
 
-def readable(text, back, ratio):
+def readable(text, back, ratio, shades=True):
     """The text colour, moved toward black or white (the one that stands
     out more from the back) until it stands out by the ratio from the back,
     from the light top of the back's renderer images and from the back's
-    shades in the look's gradients."""
-    backs = (mix(back, BLACK, 0.08), back, mix(back, WHITE, 0.45))
+    shades in the look's gradients (without `shades`: from the back only)."""
+    backs = (mix(back, BLACK, 0.08), back, mix(back, WHITE, 0.45)) if shades else (back,)
 
     def worst(colour):
         return min(contrast(colour, b) for b in backs)
@@ -565,9 +576,11 @@ def readable(text, back, ratio):
 
 def colour_of(pal, value):
     colour = pal[value["role"]]
-    if value.get("on") is not None:
-        colour = readable(colour, pal[value["on"]], value["ratio"])
-    return colour
+    if value.get("on") is None:
+        return colour
+    if value.get("disabled") and sum(pal["base"]) < 300:
+        return readable(colour, pal[value["on"]], DISABLED_DARK_RATIO, shades=False)
+    return readable(colour, pal[value["on"]], value["ratio"])
 
 
 def P(base, w, h, corners=(2, 2, 2, 2), states=1):
@@ -598,7 +611,7 @@ CHECK_FILLS = ["light", "hot", "pressed", "face"]
 MENU_HOT_FILLS = ["menu_hot", "hot", "pressed"]
 
 # The fills of push buttons by state.
-PUSH_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "lighter", "checked_light"]
+PUSH_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "push_off", "checked_light"]
 
 # The fills of the progress bar's parts.
 PROGRESS_FILLS = {"BACK": "lighter", "NORMAL": "hot", "NORMAL_EXT": "pressed", "INFINITY": "hot"}

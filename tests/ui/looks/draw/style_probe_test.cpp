@@ -495,3 +495,41 @@ TEST_F(StyleProbeTest, HotMenuItemDisabledEditAndVerticalToolbarLabelRead) {
                 << std::hex << text << " on " << blank.At(60, 20);
         }
 }
+
+// A disabled push button reads as disabled: its label stands out from its
+// face plainly less than an enabled button's does, and still reads.
+TEST_F(StyleProbeTest, DisabledPushButtonIsQuieterThanAnEnabledOne) {
+    for (const auto& style : kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        double strokes[2] = {};
+        for (const BOOL disabled : {FALSE, TRUE}) {
+            CWnd host;
+            MakeHost(host, 120, 40);
+            CRuzaButton button;
+            const CRect rect(0, 0, 120, 40);
+            button.Create(_T("Apply"), WS_CHILD | BS_PUSHBUTTON | (disabled ? WS_DISABLED : 0), rect, &host, 1);
+            DrawCanvas canvas, blank;
+            COLORREF text = 0;
+            vm->OnDrawPushButton(&blank.dc, rect, &button, text);
+            vm->OnDrawPushButton(&canvas.dc, rect, &button, text);
+            LOGFONT lf{};
+            lf.lfHeight = -11;
+            lstrcpy(lf.lfFaceName, _T("Arial"));
+            CFont font;
+            ASSERT_TRUE(font.CreateFontIndirect(&lf));
+            CFont* old = canvas.dc.SelectObject(&font);
+            canvas.dc.SetBkMode(TRANSPARENT);
+            canvas.dc.SetTextColor(text);
+            CRect place = rect;
+            canvas.dc.DrawText(_T("Apply Apply"), &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            canvas.dc.SelectObject(old);
+            strokes[disabled] = StrokeContrast(canvas, blank, CRect(10, 5, 110, 35));
+            button.DestroyWindow();
+            host.DestroyWindow();
+        }
+        EXPECT_GE(strokes[TRUE], 3.0) << "the disabled label reads";
+        EXPECT_LE(strokes[TRUE] * 1.25, strokes[FALSE]) << "enabled " << strokes[FALSE] << ", disabled "
+                                                         << strokes[TRUE];
+    }
+}
