@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -18,25 +17,12 @@ namespace {
 
 using vmtest::ProbeCanvas;
 
-double Luminance(COLORREF c) {
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
-}
-
-double Contrast(COLORREF a, COLORREF b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The strongest contrast of a pixel in `area` with the pixel at `back`.
 double StrongestContrast(const ProbeCanvas& canvas, const CRect& area, CPoint back) {
     const COLORREF fill = canvas.At(back.x, back.y);
     double best = 1.0;
     for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) best = std::max(best, Contrast(canvas.At(x, y), fill));
+        for (int x = area.left; x < area.right; ++x) best = std::max(best, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), fill));
     return best;
 }
 

@@ -380,11 +380,41 @@ double StrokeContrast(DrawCanvas& canvas, DrawCanvas& blank, const CRect& area) 
     return ink[ink.size() / 4];
 }
 
+// Fills a 120 x 40 canvas as the look does under a label and answers the
+// label's colour.
+using LabelFill = std::function<COLORREF(CRuzaVisualManager2007*, CDC*, CRect)>;
+
+// The words in a dialog's small font over the fill: how their strokes
+// stand out.
+double SmallLabelStrokes(CRuzaVisualManager2007* vm, const LabelFill& fill, LPCTSTR words) {
+    DrawCanvas canvas, blank;
+    const CRect rect(0, 0, 120, 40);
+    const COLORREF text = fill(vm, &canvas.dc, rect);
+    fill(vm, &blank.dc, rect);
+    LOGFONT lf{};
+    lf.lfHeight = -11;
+    lstrcpy(lf.lfFaceName, _T("Arial"));
+    CFont font;
+    EXPECT_TRUE(font.CreateFontIndirect(&lf));
+    CFont* old = canvas.dc.SelectObject(&font);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    canvas.dc.SetTextColor(text);
+    CRect place = rect;
+    canvas.dc.DrawText(words, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    canvas.dc.SelectObject(old);
+    return StrokeContrast(canvas, blank, CRect(10, 5, 110, 35));
+}
+
+struct LabelCase {
+    const char* name;
+    LabelFill fill;
+    double ratio;
+};
+
 // Quiet labels of the light styles, drawn in a dialog's small font:
 // the calculator's operator and memory keys read as text, disabled texts
 // read as disabled text, on the fills they are drawn on.
 TEST_F(StyleProbeTest, QuietLabelsReadInTheirStrokes) {
-    using Fill = std::function<COLORREF(CRuzaVisualManager2007*, CDC*, CRect)>;
     auto calculatorKey = [](UINT id) {
         return [id](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
             CRuzaToolbarButton key(id);
@@ -392,11 +422,7 @@ TEST_F(StyleProbeTest, QuietLabelsReadInTheirStrokes) {
             return vm->GetCalculatorButtonTextColor(FALSE, id);
         };
     };
-    const struct {
-        const char* name;
-        Fill fill;
-        double ratio;
-    } labels[] = {
+    const LabelCase labels[] = {
         {"calculator operator key", calculatorKey(5), 4.5},
         {"calculator memory key", calculatorKey(52), 4.5},
         {"disabled text in a dialog", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
@@ -412,24 +438,7 @@ TEST_F(StyleProbeTest, QuietLabelsReadInTheirStrokes) {
         if (std::strstr(style.name, "black") != nullptr) continue;
         for (const auto& label : labels) {
             SCOPED_TRACE(testing::Message() << style.name << ", " << label.name);
-            CRuzaVisualManager2007* vm = UseStyle(style);
-            DrawCanvas canvas, blank;
-            const CRect rect(0, 0, 120, 40);
-            const COLORREF text = label.fill(vm, &canvas.dc, rect);
-            label.fill(vm, &blank.dc, rect);
-            LOGFONT lf{};
-            lf.lfHeight = -11;
-            lstrcpy(lf.lfFaceName, _T("Arial"));
-            CFont font;
-            ASSERT_TRUE(font.CreateFontIndirect(&lf));
-            CFont* old = canvas.dc.SelectObject(&font);
-            canvas.dc.SetBkMode(TRANSPARENT);
-            canvas.dc.SetTextColor(text);
-            CRect place = rect;
-            canvas.dc.DrawText(_T("Sqrt MR 1/x"), &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            canvas.dc.SelectObject(old);
-            EXPECT_GE(StrokeContrast(canvas, blank, CRect(10, 5, 110, 35)), label.ratio)
-                << std::hex << text << " on " << canvas.At(6, 20);
+            EXPECT_GE(SmallLabelStrokes(UseStyle(style), label.fill, _T("Sqrt MR 1/x")), label.ratio);
         }
     }
 }
@@ -438,12 +447,7 @@ TEST_F(StyleProbeTest, QuietLabelsReadInTheirStrokes) {
 // a disabled edit on a bar and a vertical toolbar's label read as plainly
 // as in the light styles.
 TEST_F(StyleProbeTest, HotMenuItemDisabledEditAndVerticalToolbarLabelRead) {
-    using Fill = std::function<COLORREF(CRuzaVisualManager2007*, CDC*, CRect)>;
-    const struct {
-        const char* name;
-        Fill fill;
-        double ratio;
-    } labels[] = {
+    const LabelCase labels[] = {
         {"hot menu item", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
              CRuzaToolbarButton item(1);
              CBrush* brush = NULL;
@@ -475,61 +479,32 @@ TEST_F(StyleProbeTest, HotMenuItemDisabledEditAndVerticalToolbarLabelRead) {
     for (const auto& style : kOfficeStyles)
         for (const auto& label : labels) {
             SCOPED_TRACE(testing::Message() << style.name << ", " << label.name);
-            CRuzaVisualManager2007* vm = UseStyle(style);
-            DrawCanvas canvas, blank;
-            const CRect rect(0, 0, 120, 40);
-            const COLORREF text = label.fill(vm, &canvas.dc, rect);
-            label.fill(vm, &blank.dc, rect);
-            LOGFONT lf{};
-            lf.lfHeight = -11;
-            lstrcpy(lf.lfFaceName, _T("Arial"));
-            CFont font;
-            ASSERT_TRUE(font.CreateFontIndirect(&lf));
-            CFont* old = canvas.dc.SelectObject(&font);
-            canvas.dc.SetBkMode(TRANSPARENT);
-            canvas.dc.SetTextColor(text);
-            CRect place = rect;
-            canvas.dc.DrawText(_T("Hot item Off"), &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            canvas.dc.SelectObject(old);
-            EXPECT_GE(StrokeContrast(canvas, blank, CRect(10, 5, 110, 35)), label.ratio)
-                << std::hex << text << " on " << blank.At(60, 20);
+            EXPECT_GE(SmallLabelStrokes(UseStyle(style), label.fill, _T("Hot item Off")), label.ratio);
         }
 }
 
 // A disabled push button reads as disabled: its label stands out from its
 // face plainly less than an enabled button's does, and still reads.
 TEST_F(StyleProbeTest, DisabledPushButtonIsQuieterThanAnEnabledOne) {
-    for (const auto& style : kOfficeStyles) {
-        SCOPED_TRACE(style.name);
-        CRuzaVisualManager2007* vm = UseStyle(style);
-        double strokes[2] = {};
-        for (const BOOL disabled : {FALSE, TRUE}) {
+    auto pushButton = [](BOOL disabled) {
+        return [disabled](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
             CWnd host;
             MakeHost(host, 120, 40);
             CRuzaButton button;
-            const CRect rect(0, 0, 120, 40);
             button.Create(_T("Apply"), WS_CHILD | BS_PUSHBUTTON | (disabled ? WS_DISABLED : 0), rect, &host, 1);
-            DrawCanvas canvas, blank;
             COLORREF text = 0;
-            vm->OnDrawPushButton(&blank.dc, rect, &button, text);
-            vm->OnDrawPushButton(&canvas.dc, rect, &button, text);
-            LOGFONT lf{};
-            lf.lfHeight = -11;
-            lstrcpy(lf.lfFaceName, _T("Arial"));
-            CFont font;
-            ASSERT_TRUE(font.CreateFontIndirect(&lf));
-            CFont* old = canvas.dc.SelectObject(&font);
-            canvas.dc.SetBkMode(TRANSPARENT);
-            canvas.dc.SetTextColor(text);
-            CRect place = rect;
-            canvas.dc.DrawText(_T("Apply Apply"), &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            canvas.dc.SelectObject(old);
-            strokes[disabled] = StrokeContrast(canvas, blank, CRect(10, 5, 110, 35));
+            vm->OnDrawPushButton(dc, rect, &button, text);
             button.DestroyWindow();
             host.DestroyWindow();
-        }
-        EXPECT_GE(strokes[TRUE], 3.0) << "the disabled label reads";
-        EXPECT_LE(strokes[TRUE] * 1.25, strokes[FALSE]) << "enabled " << strokes[FALSE] << ", disabled "
-                                                         << strokes[TRUE];
+            return text;
+        };
+    };
+    for (const auto& style : kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        const double enabled = SmallLabelStrokes(vm, pushButton(FALSE), _T("Apply Apply"));
+        const double disabled = SmallLabelStrokes(vm, pushButton(TRUE), _T("Apply Apply"));
+        EXPECT_GE(disabled, 3.0) << "the disabled label reads";
+        EXPECT_LE(disabled * 1.25, enabled) << "enabled " << enabled << ", disabled " << disabled;
     }
 }
