@@ -46,6 +46,20 @@ double TextContrast(DrawCanvas& canvas, const CRect& area, CPoint back) {
     return best;
 }
 
+// The words centred in the rectangle, in Arial of that pixel height.
+void DrawWords(DrawCanvas& canvas, CRect rect, COLORREF text, LPCTSTR words, int height) {
+    LOGFONT lf{};
+    lf.lfHeight = -height;
+    lstrcpy(lf.lfFaceName, _T("Arial"));
+    CFont font;
+    EXPECT_TRUE(font.CreateFontIndirect(&lf));
+    CFont* old = canvas.dc.SelectObject(&font);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    canvas.dc.SetTextColor(text);
+    canvas.dc.DrawText(words, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    canvas.dc.SelectObject(old);
+}
+
 class StyleProbeTest : public LookDrawTest {
 protected:
     void SetUp() override {
@@ -285,17 +299,7 @@ TEST_F(StyleProbeTest, LabelsOnTheLooksFills) {
             const CRect rect(0, 0, 120, 40);
             const COLORREF text = label.fill(vm, &canvas.dc, rect);
             const COLORREF back = canvas.At(6, 20);
-            LOGFONT lf{};
-            lf.lfHeight = -14;
-            lstrcpy(lf.lfFaceName, _T("Arial"));
-            CFont font;
-            ASSERT_TRUE(font.CreateFontIndirect(&lf));
-            CFont* old = canvas.dc.SelectObject(&font);
-            canvas.dc.SetBkMode(TRANSPARENT);
-            canvas.dc.SetTextColor(text);
-            CRect place = rect;
-            canvas.dc.DrawText(_T("WMWM"), &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            canvas.dc.SelectObject(old);
+            DrawWords(canvas, rect, text, _T("WMWM"), 14);
             EXPECT_GE(TextContrast(canvas, CRect(30, 10, 90, 30), CPoint(6, 20)), label.ratio)
                 << std::hex << text << " on " << back;
         }
@@ -391,17 +395,7 @@ double SmallLabelStrokes(CRuzaVisualManager2007* vm, const LabelFill& fill, LPCT
     const CRect rect(0, 0, 120, 40);
     const COLORREF text = fill(vm, &canvas.dc, rect);
     fill(vm, &blank.dc, rect);
-    LOGFONT lf{};
-    lf.lfHeight = -11;
-    lstrcpy(lf.lfFaceName, _T("Arial"));
-    CFont font;
-    EXPECT_TRUE(font.CreateFontIndirect(&lf));
-    CFont* old = canvas.dc.SelectObject(&font);
-    canvas.dc.SetBkMode(TRANSPARENT);
-    canvas.dc.SetTextColor(text);
-    CRect place = rect;
-    canvas.dc.DrawText(words, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    canvas.dc.SelectObject(old);
+    DrawWords(canvas, rect, text, words, 11);
     return StrokeContrast(canvas, blank, CRect(10, 5, 110, 35));
 }
 
