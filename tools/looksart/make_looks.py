@@ -105,6 +105,19 @@ def palette(style):
         p["caption"] = mix(base, BLACK, 0.2)
         p["status_ext"] = mix(base, WHITE, 0.32)
         p["status_ext_inactive"] = mix(base, WHITE, 0.42)
+    # A vertical toolbar's gradient runs across it, its dark text over the
+    # darker end: in the dark styles the gradient keeps to the lighter
+    # greys, as light as where a horizontal bar's text lies.
+    p["bar_vert_light"] = mix(base, WHITE, 0.6) if dark_style else p["lighter"]
+    p["bar_vert_dark"] = p["lighter"] if dark_style else p["light"]
+    # A disabled push button: paler than a plain one in the light styles;
+    # in the dark styles a paler face would set its dark text off more
+    # than a plain button's, so it keeps the plain face and only its text
+    # is quieter.
+    p["push_off"] = p["light"] if dark_style else p["lighter"]
+    # A hot item of the white popup menus: a light tint in every style,
+    # under the menus' dark text.
+    p["menu_hot"] = mix(base, WHITE, 0.7) if dark_style else p["light"]
     # An inactive caption's text: quieter than the active one's, still
     # reading on the inactive caption ("light").
     p["caption_text_off"] = mix(p["caption_text"], p["light"], 0.2)
@@ -561,15 +574,24 @@ def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None, on=No
             "row_colours": row_colours, "on": on, "ratio": ratio}
 
 
-def C(role, on=None, ratio=4.5):
+def C(role, on=None, ratio=4.5, disabled=False):
     """A colour of the palette; with `on`, the palette role it is drawn
-    on, and it is darkened or lightened until it reads there (`ratio`)."""
-    return {"kind": "colour", "role": role, "on": on, "ratio": ratio}
+    on, and it is darkened or lightened until it reads there (`ratio`).
+    disabled: a disabled text (see DISABLED_DARK_RATIO)."""
+    return {"kind": "colour", "role": role, "on": on, "ratio": ratio, "disabled": disabled}
 
 
 # Disabled texts of bars, buttons and tabs: quieter than the others, still
-# reading on the bars' middle fill and on anything lighter.
-DISABLED = C("text_off", on="light", ratio=3)
+# reading on the bars' middle fill and on anything lighter. Thin smoothed
+# strokes come out lighter than their colour: a colour at 4.5:1 leaves
+# the strokes at about 3:1.
+DISABLED_RATIO = 4.5
+DISABLED = C("text_off", on="light", ratio=DISABLED_RATIO, disabled=True)
+# The dark styles' bars are middle greys under near-black text: a disabled
+# text darkened to 4.5:1 would be as dark as the enabled one. There it
+# goes only as far as 3.3:1 on the back itself (its strokes about 3:1),
+# a plainly lighter grey.
+DISABLED_DARK_RATIO = 3.3
 
 
 def luminance(c):
@@ -585,12 +607,12 @@ def contrast(a, b):
     return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
 
 
-def readable(text, back, ratio):
+def readable(text, back, ratio, shades=True):
     """The text colour, moved toward black or white (the one that stands
     out more from the back) until it stands out by the ratio from the back,
     from the light top of the back's renderer images and from the back's
-    shades in the look's gradients."""
-    backs = (mix(back, BLACK, 0.08), back, mix(back, WHITE, 0.45))
+    shades in the look's gradients (without `shades`: from the back only)."""
+    backs = (mix(back, BLACK, 0.08), back, mix(back, WHITE, 0.45)) if shades else (back,)
 
     def worst(colour):
         return min(contrast(colour, b) for b in backs)
@@ -604,9 +626,11 @@ def readable(text, back, ratio):
 
 def colour_of(pal, value):
     colour = pal[value["role"]]
-    if value.get("on") is not None:
-        colour = readable(colour, pal[value["on"]], value["ratio"])
-    return colour
+    if value.get("on") is None:
+        return colour
+    if value.get("disabled") and sum(pal["base"]) < 300:
+        return readable(colour, pal[value["on"]], DISABLED_DARK_RATIO, shades=False)
+    return readable(colour, pal[value["on"]], value["ratio"])
 
 
 def P(base, w, h, corners=(2, 2, 2, 2), states=1):
@@ -633,8 +657,11 @@ def S(w, h):
 # The fills of check boxes and radio buttons, a group of four per check state.
 CHECK_FILLS = ["light", "hot", "pressed", "face"]
 
+# The fills of a hot popup menu item by state: plain, hot, pressed.
+MENU_HOT_FILLS = ["menu_hot", "hot", "pressed"]
+
 # The fills of push buttons by state.
-PUSH_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "lighter", "checked_light"]
+PUSH_FILLS = ["light", "hot", "pressed", "checked", "face", "hot_light", "push_off", "checked_light"]
 
 # The fills of the progress bar's parts.
 PROGRESS_FILLS = {"BACK": "lighter", "NORMAL": "hot", "NORMAL_EXT": "pressed", "INFINITY": "hot"}
@@ -740,13 +767,13 @@ def layout():
         ("ItemPin", I("MENU_ITEM_PIN", 12, 12, 2, False, ["pin", "pin_pinned"], ["menu_text", "menu_text"])),
         ("ItemShowAll", R("MENU_ITEM_SHOWALL", 16, 12, (2, 2, 2, 2), 2, fills=["menu_face", "hot"],
                           mark="double_arrow")),
-        ("Highlighted", R("MENU_BTN", 12, 12, (3, 3, 3, 3), 3)),
-        ("HighlightedDisabled", R("MENU_BTN_DISABLED", 12, 12, (3, 3, 3, 3), 3)),
+        ("Highlighted", R("MENU_BTN", 12, 12, (3, 3, 3, 3), 3, fills=MENU_HOT_FILLS)),
+        ("HighlightedDisabled", R("MENU_BTN_DISABLED", 12, 12, (3, 3, 3, 3), 3, fills=MENU_HOT_FILLS)),
         ("ButtonBorder", R("MENU_BTN_V_SEPARATOR", 4, 12, (1, 2, 1, 2), 3)),
         ("ScrollBtn_T", R("MENU_BTN_SCROLL_T", 12, 10, (2, 2, 2, 2), 2)),
         ("ScrollBtn_B", R("MENU_BTN_SCROLL_B", 12, 10, (2, 2, 2, 2), 2)),
         ("TextNormal", C("menu_text")), ("TextHighlighted", C("menu_text_hot")),
-        ("TextDisabled", C("text_off", on="window", ratio=3)),
+        ("TextDisabled", C("text_off", on="window", ratio=DISABLED_RATIO)),
         # The glyph colours by their names: "Black" is the dark glyph drawn on
         # light backs (menus, hot and pressed buttons) in every style.
         ("COLORS", [("Black", C("menu_text")), ("Black2", C("menu_text_hot")), ("Gray", C("text_off")),
@@ -765,8 +792,8 @@ def layout():
     bars = [
         ("DEFAULT", [("Bkgnd", C("face")), ("GradientLight", C("lighter")), ("GradientDark", C("light"))]),
         ("TOOLBAR", [
-            ("GradientLight", C("lighter")), ("GradientDark", C("light")), ("GradientVertLight", C("lighter")),
-            ("GradientVertDark", C("light")), ("CustomizeButtonGradientLight", C("mid")),
+            ("GradientLight", C("lighter")), ("GradientDark", C("light")), ("GradientVertLight", C("bar_vert_light")),
+            ("GradientVertDark", C("bar_vert_dark")), ("CustomizeButtonGradientLight", C("mid")),
             ("CustomizeButtonGradientDark", C("base")),
             # The grips lie on the bar's back.
             ("GRIPPER", I("GRIPPER", 4, 4, 1, False, "grip", on="light")),
@@ -1037,9 +1064,10 @@ def layout():
     slider = [(n, R("SLIDER_" + n, 11, 18, (2, 2, 2, 2), 4))
               for n in ("THUMB_B", "THUMB_H", "THUMB_T", "THUMB_R", "THUMB_V", "THUMB_L")]
     # Keys by image: number, operator or memory, user, hot, pressed; each
-    # kind's text reads on its key.
+    # kind's text reads on its key. The operator keys' tinted labels are
+    # set in a thin font: their colour goes to 7:1.
     calculator = [("BUTTON", R("CALC_BTN", 16, 16, (3, 3, 3, 3), 5, fills=CALC_FILLS)),
-                  ("TextNumber", C("text", on="light")), ("TextExtended", C("base", on="lighter")),
+                  ("TextNumber", C("text", on="light")), ("TextExtended", C("base", on="lighter", ratio=7)),
                   ("TextUser", C("pressed", on="checked_light"))]
     sections = [
         ("GLOBALS", globals_), ("MAINWND", mainwnd), ("MENU", menu), ("BARS", bars), ("EDIT", edit),

@@ -130,11 +130,17 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
             button.m_rectMenu.SetRect(area.left + 20, area.top + 40, area.left + 120, area.top + 56);
             button.m_bMenuOnBottom = TRUE;
             ApplyState(button, state);
-            vm.OnFillRibbonButton(dc, &button);
+            // The label in the colour the look answers, a disabled one in
+            // the look's disabled text when it answers none, as the ribbon
+            // button itself does.
+            COLORREF text = vm.OnFillRibbonButton(dc, &button);
+            if (text == (COLORREF)-1 && button.IsDisabled()) text = vm.GetRibbonNormalTextColor(TRUE);
             vm.OnDrawRibbonButtonBorder(dc, &button);
+            const COLORREF previous = text != (COLORREF)-1 ? dc->SetTextColor(text) : dc->GetTextColor();
             dc->SetBkMode(TRANSPARENT);
             dc->DrawText(L"Paste", CRect(button.m_rect.left, button.m_rect.top, button.m_rect.right, button.m_rect.top + 32),
                          DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            dc->SetTextColor(previous);
         });
     }
     for (const State& state : kStates) {

@@ -69,6 +69,7 @@ public:
     BOOL IsRibbonMinimizeButtonAlt() override;
     CBrush* GetGridCaptionBrush(CRuzaGridCtrl* grid) override;
     CBrush* GetDialogBackgroundBrush(CWnd* dialog) override;
+    HBRUSH GetEditBackgroundBrush(CWnd* edit) override;
 
     // ---- the ribbon's frame parts
     void OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainButton* button) override;

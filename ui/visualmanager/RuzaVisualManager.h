@@ -107,6 +107,9 @@ public:
     // The ribbon bar of a layer frame (NULL: the main window); NULL when
     // the frame has none.
     static CRuzaRibbonBar* GetFrameRibbonBar(CWnd* frame);
+    // How far two colours stand apart in brightness: 1 (same) to 21 (black
+    // on white), from their relative luminance.
+    static double ContrastRatio(COLORREF a, COLORREF b);
 
     // The sort arrow of grid and header columns: the header theme's part
     // on Windows 7 and later, else a glyph. The dark flag is not read.

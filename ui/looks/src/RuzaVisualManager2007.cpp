@@ -545,6 +545,20 @@ CBrush* CRuzaVisualManager2007::GetDialogBackgroundBrush(CWnd* dialog) {
     return CRuzaVisualManager2003::GetDialogBackgroundBrush(dialog);
 }
 
+// A disabled edit's text comes in the system's grey: on a dialog back too
+// dark for it to read, the edit keeps the window's back.
+HBRUSH CRuzaVisualManager2007::GetEditBackgroundBrush(CWnd* edit) {
+    const HBRUSH brush = CRuzaVisualManager2003::GetEditBackgroundBrush(edit);
+    constexpr double kDisabledTextContrast = 4.5;
+    LOGBRUSH back = {};
+    if (brush == NULL || edit == NULL || edit->GetSafeHwnd() == NULL || edit->IsWindowEnabled() ||
+        ::GetObject(brush, sizeof(back), &back) == 0 ||
+        ContrastRatio(GetGlobalData().colorGrayText, back.lbColor) >= kDisabledTextContrast) {
+        return brush;
+    }
+    return (HBRUSH)GetGlobalData().brushWindow.GetSafeHandle();
+}
+
 // ==================================================================== separators and captions
 
 void CRuzaVisualManager2007::DrawDoubleSeparator(CDC* pDC, const CRect& rect, CPen& first, CPen& second,

@@ -10,6 +10,7 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
+#include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <vector>
 
@@ -48,6 +49,29 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 // The colour, or the fallback when it is not set.
 inline COLORREF OrDefault(COLORREF clr, COLORREF clrFallback) {
     return clr != kNoColor ? clr : clrFallback;
+}
+
+// What a grey label (an idle tab, an auto-hide title) keeps from its back:
+// thin smoothed strokes read lighter than their colour, so more than the
+// bare 4.5:1.
+constexpr double kQuietLabelContrast = 7.0;
+
+// The text colour moved toward black or white (whichever stands out more
+// from the back) just far enough to stand out from it by the ratio.
+inline COLORREF ReadableOn(COLORREF clrText, COLORREF clrBack, double ratio) {
+    constexpr COLORREF kWhite = RGB(255, 255, 255);
+    const COLORREF clrExtreme =
+        CRuzaVisualManager::ContrastRatio(kBlack, clrBack) >= CRuzaVisualManager::ContrastRatio(kWhite, clrBack)
+            ? kBlack
+            : kWhite;
+    constexpr int kSteps = 20;
+    for (int step = 0; step < kSteps; ++step) {
+        const COLORREF clr = CRuzaDrawManager::MixColors(clrExtreme, clrText, step * 100 / kSteps);
+        if (CRuzaVisualManager::ContrastRatio(clr, clrBack) >= ratio) {
+            return clr;
+        }
+    }
+    return clrExtreme;
 }
 
 // The tab window as a concrete tab window, or NULL for another kind.

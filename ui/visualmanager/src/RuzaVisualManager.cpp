@@ -5,6 +5,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 
 #include <algorithm>
+#include <cmath>
 
 IMPLEMENT_DYNCREATE(CRuzaVisualManager, CRuzaWinXPThemeManager)
 
@@ -366,6 +367,18 @@ COLORREF CRuzaVisualManager::GetItemListAccentColor(CRuzaItemListCtrl*) {
 
 BOOL CRuzaVisualManager::IsAutoHideButtonIconReserved() {
     return FALSE;
+}
+
+double CRuzaVisualManager::ContrastRatio(COLORREF a, COLORREF b) {
+    auto luminance = [](COLORREF clr) {
+        auto channel = [](int v) {
+            const double c = v / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(GetRValue(clr)) + 0.7152 * channel(GetGValue(clr)) + 0.0722 * channel(GetBValue(clr));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 COLORREF CRuzaVisualManager::GetAutoHideButtonTextColor(CRuzaAutoHideButton*) {

@@ -9,6 +9,7 @@
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/foundation/RuzaToolTipParams.h"
+#include "ui/visualmanager/src/BaseLookPaint.h"
 #include "ui/visualmanager/src/Look2003Paint.h"
 
 IMPLEMENT_DYNCREATE(CRuzaVisualManager2003, CRuzaVisualManagerXP)
@@ -192,6 +193,13 @@ void CRuzaVisualManager2003::Update2003Colors() {
     m_clrDockingScrollButton = m_clrFrameFrom;
     m_clrSelectAllMarker = m_clrHighlightPressed;
     m_clrSliderTic = sys.colorBarDarkShadow;
+    // Idle tabs stand on the toolbar band's gradient: their text reads on
+    // its darker end.
+    const COLORREF clrBandDark =
+        ContrastRatio(m_clrToolBarFrom, RGB(0, 0, 0)) < ContrastRatio(m_clrToolBarTo, RGB(0, 0, 0))
+            ? m_clrToolBarFrom
+            : m_clrToolBarTo;
+    m_clrInactiveTabText = baselook::ReadableOn(m_clrInactiveTabText, clrBandDark, baselook::kQuietLabelContrast);
 }
 
 // The four base colours: the toolbar and frame bands, by scheme.

@@ -2,6 +2,8 @@
 // answers of its queries.
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
+#include "BaseLookPaint.h"
+
 #include "ui/controls/RuzaItemListCtrl.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
@@ -434,8 +436,14 @@ COLORREF CRuzaVisualManagerXP::GetSmartDockingMarkerColors(COLORREF& clrFace, CO
     return clrFace;
 }
 
-COLORREF CRuzaVisualManagerXP::GetAutoHideButtonTextColor(CRuzaAutoHideButton*) {
-    return GetGlobalData().colorButtonDarkShadow;
+// The scheme's dark shadow; a button being drawn gets it dark enough to read
+// on the bar face under it.
+COLORREF CRuzaVisualManagerXP::GetAutoHideButtonTextColor(CRuzaAutoHideButton* button) {
+    const CRuzaSystemData& sys = GetGlobalData();
+    if (button == NULL) {
+        return sys.colorButtonDarkShadow;
+    }
+    return baselook::ReadableOn(sys.colorButtonDarkShadow, sys.colorBarFace, baselook::kQuietLabelContrast);
 }
 
 COLORREF CRuzaVisualManagerXP::GetItemListGroupColor(CRuzaItemListCtrl* list) {

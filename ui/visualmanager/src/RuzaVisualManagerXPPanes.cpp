@@ -281,7 +281,11 @@ void CRuzaVisualManagerXP::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL acti
     } else if (tabs->GetTabTextColor(tab) != kNoColor) {
         clrText = tabs->GetTabTextColor(tab);
     } else {
-        clrText = active ? GetGlobalData().colorBarText : m_clrInactiveTabText;
+        // An idle tab stands on the tab area, erased in the light face brush.
+        LOGBRUSH area = {};
+        m_brFaceLight.GetLogBrush(&area);
+        clrText = active ? GetGlobalData().colorBarText
+                         : baselook::ReadableOn(m_clrInactiveTabText, area.lbColor, baselook::kQuietLabelContrast);
     }
     OnDrawTabContent(pDC, rectTab, tab, active, tabs, clrText);
 }

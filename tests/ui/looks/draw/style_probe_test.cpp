@@ -14,11 +14,14 @@
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,20 @@ double TextContrast(DrawCanvas& canvas, const CRect& area, CPoint back) {
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x) best = std::max(best, Contrast(canvas.At(x, y), fill));
     return best;
+}
+
+// The words centred in the rectangle, in Arial of that pixel height.
+void DrawWords(DrawCanvas& canvas, CRect rect, COLORREF text, LPCTSTR words, int height) {
+    LOGFONT lf{};
+    lf.lfHeight = -height;
+    lstrcpy(lf.lfFaceName, _T("Arial"));
+    CFont font;
+    EXPECT_TRUE(font.CreateFontIndirect(&lf));
+    CFont* old = canvas.dc.SelectObject(&font);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    canvas.dc.SetTextColor(text);
+    canvas.dc.DrawText(words, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    canvas.dc.SelectObject(old);
 }
 
 class StyleProbeTest : public LookDrawTest {
@@ -282,17 +299,7 @@ TEST_F(StyleProbeTest, LabelsOnTheLooksFills) {
             const CRect rect(0, 0, 120, 40);
             const COLORREF text = label.fill(vm, &canvas.dc, rect);
             const COLORREF back = canvas.At(6, 20);
-            LOGFONT lf{};
-            lf.lfHeight = -14;
-            lstrcpy(lf.lfFaceName, _T("Arial"));
-            CFont font;
-            ASSERT_TRUE(font.CreateFontIndirect(&lf));
-            CFont* old = canvas.dc.SelectObject(&font);
-            canvas.dc.SetBkMode(TRANSPARENT);
-            canvas.dc.SetTextColor(text);
-            CRect place = rect;
-            canvas.dc.DrawText(_T("WMWM"), &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            canvas.dc.SelectObject(old);
+            DrawWords(canvas, rect, text, _T("WMWM"), 14);
             EXPECT_GE(TextContrast(canvas, CRect(30, 10, 90, 30), CPoint(6, 20)), label.ratio)
                 << std::hex << text << " on " << back;
         }
@@ -362,3 +369,136 @@ TEST_F(StyleProbeTest, ContextPanelsAreATint) {
 }
 
 }  // namespace
+
+// How a label's strokes stand out from the fill under them (`blank`, the
+// same fill without the label): the contrast that a quarter of its ink
+// pixels reach. Thin smoothed strokes reach their colour in a few pixels
+// only; this is what a person reads.
+double StrokeContrast(DrawCanvas& canvas, DrawCanvas& blank, const CRect& area) {
+    std::vector<double> ink;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (canvas.At(x, y) != blank.At(x, y)) ink.push_back(Contrast(canvas.At(x, y), blank.At(x, y)));
+    if (ink.empty()) return 1.0;
+    std::sort(ink.begin(), ink.end(), std::greater<double>());
+    return ink[ink.size() / 4];
+}
+
+// Fills a 120 x 40 canvas as the look does under a label and answers the
+// label's colour.
+using LabelFill = std::function<COLORREF(CRuzaVisualManager2007*, CDC*, CRect)>;
+
+// The words in a dialog's small font over the fill: how their strokes
+// stand out.
+double SmallLabelStrokes(CRuzaVisualManager2007* vm, const LabelFill& fill, LPCTSTR words) {
+    DrawCanvas canvas, blank;
+    const CRect rect(0, 0, 120, 40);
+    const COLORREF text = fill(vm, &canvas.dc, rect);
+    fill(vm, &blank.dc, rect);
+    DrawWords(canvas, rect, text, words, 11);
+    return StrokeContrast(canvas, blank, CRect(10, 5, 110, 35));
+}
+
+struct LabelCase {
+    const char* name;
+    LabelFill fill;
+    double ratio;
+};
+
+// Quiet labels of the light styles, drawn in a dialog's small font:
+// the calculator's operator and memory keys read as text, disabled texts
+// read as disabled text, on the fills they are drawn on.
+TEST_F(StyleProbeTest, QuietLabelsReadInTheirStrokes) {
+    auto calculatorKey = [](UINT id) {
+        return [id](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            CRuzaToolbarButton key(id);
+            vm->OnFillCalculatorButton(dc, rect, &key, 0, FALSE, FALSE);
+            return vm->GetCalculatorButtonTextColor(FALSE, id);
+        };
+    };
+    const LabelCase labels[] = {
+        {"calculator operator key", calculatorKey(5), 4.5},
+        {"calculator memory key", calculatorKey(52), 4.5},
+        {"disabled text in a dialog", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             vm->OnFillDialogBackground(dc, NULL, rect);
+             return vm->GetDisabledTextColor();
+         }, 3.0},
+        {"disabled menu item", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             dc->FillSolidRect(rect, RGB(255, 255, 255));
+             return vm->GetMenuItemTextColor(NULL, FALSE, TRUE);
+         }, 3.0},
+    };
+    for (const auto& style : kOfficeStyles) {
+        if (std::strstr(style.name, "black") != nullptr) continue;
+        for (const auto& label : labels) {
+            SCOPED_TRACE(testing::Message() << style.name << ", " << label.name);
+            EXPECT_GE(SmallLabelStrokes(UseStyle(style), label.fill, _T("Sqrt MR 1/x")), label.ratio);
+        }
+    }
+}
+
+// The dark styles' menus are white and their bars grey: a hot menu item,
+// a disabled edit on a bar and a vertical toolbar's label read as plainly
+// as in the light styles.
+TEST_F(StyleProbeTest, HotMenuItemDisabledEditAndVerticalToolbarLabelRead) {
+    const LabelCase labels[] = {
+        {"hot menu item", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             CRuzaToolbarButton item(1);
+             CBrush* brush = NULL;
+             vm->OnFillHighlightedMenuItem(dc, &item, rect, brush);
+             return vm->GetHighlightedMenuItemTextColor(&item);
+         }, 7.0},
+        // The platform draws a disabled edit's text in the system's grey
+        // text colour on the back the look gives the edit.
+        {"disabled edit", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             CWnd host;
+             MakeHost(host, 120, 40);
+             CEdit edit;
+             edit.Create(WS_CHILD | WS_DISABLED, CRect(0, 0, 80, 20), &host, 1);
+             ::FillRect(dc->GetSafeHdc(), rect, vm->GetEditBackgroundBrush(&edit));
+             edit.DestroyWindow();
+             host.DestroyWindow();
+             return ::GetSysColor(COLOR_GRAYTEXT);
+         }, 3.0},
+        // The label of a text button, over the gradient running across a
+        // vertical toolbar.
+        {"vertical toolbar label", [](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+             CRuzaToolBar bar;
+             bar.SetBarStyle(CBRS_ALIGN_LEFT);
+             vm->OnFillBarBackground(dc, &bar, rect, rect, FALSE);
+             CRuzaToolbarButton button(1);
+             return vm->GetToolbarButtonTextColor(&button, 0);
+         }, 4.5},
+    };
+    for (const auto& style : kOfficeStyles)
+        for (const auto& label : labels) {
+            SCOPED_TRACE(testing::Message() << style.name << ", " << label.name);
+            EXPECT_GE(SmallLabelStrokes(UseStyle(style), label.fill, _T("Hot item Off")), label.ratio);
+        }
+}
+
+// A disabled push button reads as disabled: its label stands out from its
+// face plainly less than an enabled button's does, and still reads.
+TEST_F(StyleProbeTest, DisabledPushButtonIsQuieterThanAnEnabledOne) {
+    auto pushButton = [](BOOL disabled) {
+        return [disabled](CRuzaVisualManager2007* vm, CDC* dc, CRect rect) {
+            CWnd host;
+            MakeHost(host, 120, 40);
+            CRuzaButton button;
+            button.Create(_T("Apply"), WS_CHILD | BS_PUSHBUTTON | (disabled ? WS_DISABLED : 0), rect, &host, 1);
+            COLORREF text = 0;
+            vm->OnDrawPushButton(dc, rect, &button, text);
+            button.DestroyWindow();
+            host.DestroyWindow();
+            return text;
+        };
+    };
+    for (const auto& style : kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager2007* vm = UseStyle(style);
+        const double enabled = SmallLabelStrokes(vm, pushButton(FALSE), _T("Apply Apply"));
+        const double disabled = SmallLabelStrokes(vm, pushButton(TRUE), _T("Apply Apply"));
+        EXPECT_GE(disabled, 3.0) << "the disabled label reads";
+        EXPECT_LE(disabled * 1.25, enabled) << "enabled " << enabled << ", disabled " << disabled;
+    }
+}

@@ -1,0 +1,72 @@
+// Grey labels of the flat and gradient looks under the platform's own
+// system colours: idle tab labels and auto-hide titles read on their back.
+#include "VisualManagerHarness.h"
+
+#include "ui/docking/RuzaAutoHideButton.h"
+#include "ui/panes/RuzaTabWnd.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using vmtest::ProbeCanvas;
+
+// The strongest contrast of a pixel in `area` with the pixel at `back`.
+double StrongestContrast(const ProbeCanvas& canvas, const CRect& area, CPoint back) {
+    const COLORREF fill = canvas.At(back.x, back.y);
+    double best = 1.0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) best = std::max(best, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), fill));
+    return best;
+}
+
+std::unique_ptr<CRuzaVisualManager> MakeLook(bool gradient) {
+    GetGlobalData().UpdateSysColors();
+    if (gradient) return std::make_unique<CRuzaVisualManager2003>();
+    return std::make_unique<CRuzaVisualManagerXP>(TRUE);
+}
+
+// A grey label is not a disabled one: it keeps 7:1 from its back, since
+// its thin smoothed strokes read lighter than their colour.
+TEST(XPLookLabels, GreyLabelsReadOnTheirBack) {
+    const CRect rect(0, 0, 120, 24);
+    const struct {
+        const char* name;
+        std::function<void(CRuzaVisualManager*, CDC*)> draw;
+    } labels[] = {
+        {"auto-hide title",
+         [&](CRuzaVisualManager* look, CDC* dc) {
+             CRuzaAutoHideButton button;
+             look->OnFillAutoHideButton(dc, rect, &button);
+             dc->SetBkMode(TRANSPARENT);
+             dc->SetTextColor(look->GetAutoHideButtonTextColor(&button));
+             CRect place = rect;
+             dc->DrawText(_T("WMWM"), &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+         }},
+        {"idle tab",
+         [&](CRuzaVisualManager* look, CDC* dc) {
+             CRuzaTabWnd tabs;
+             tabs.AddTab(NULL, _T("WMWM"));
+             tabs.AddTab(NULL, _T("Other"));
+             tabs.SetActiveTab(1);
+             look->OnEraseTabsArea(dc, rect, &tabs);
+             look->OnDrawTab(dc, rect, 0, FALSE, &tabs);
+         }},
+    };
+    for (const bool gradient : {false, true})
+        for (const auto& label : labels) {
+            SCOPED_TRACE(testing::Message() << (gradient ? "2003 " : "XP ") << label.name);
+            auto look = MakeLook(gradient);
+            ProbeCanvas canvas(rect.Width(), rect.Height());
+            label.draw(look.get(), canvas.DC());
+            EXPECT_GE(StrongestContrast(canvas, CRect(30, 2, 90, 22), CPoint(3, 12)), 7.0);
+        }
+}
+
+}  // namespace
