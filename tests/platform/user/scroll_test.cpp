@@ -321,4 +321,21 @@ TEST_F(Scroll, DrawnBarShowsArrowsTrackAndThumb) {
     EXPECT_NEAR(len, track / 4, 1);
 }
 
+// A page that is a tiny part of the range still shows a thumb as long as
+// the arrow boxes, its raised face drawn across it.
+TEST_F(Scroll, TinyPageStillShowsAThumbOfArrowSize) {
+    HWND h = Bars(WS_VSCROLL);
+    SCROLLINFO si = Info(SIF_RANGE | SIF_PAGE | SIF_POS, 0, 9999, 10, 5000);
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+    Pump();
+    UpdateWindow(h);
+    SCROLLBARINFO sbi = VInfo(h);
+    const int box = GetSystemMetrics(SM_CYVTHUMB);
+    EXPECT_GE(sbi.xyThumbBottom - sbi.xyThumbTop, box);
+    int x = (sbi.rcScrollBar.left + sbi.rcScrollBar.right) / 2;
+    int top = sbi.rcScrollBar.top + sbi.xyThumbTop;
+    for (int y : {3, box / 2, box - 4}) EXPECT_EQ(TavGetScreenPixel(x, top + y), GetSysColor(COLOR_3DFACE)) << y;
+    EXPECT_EQ(TavGetScreenPixel(x, top - 2), GetSysColor(COLOR_SCROLLBAR));
+}
+
 }  // namespace
