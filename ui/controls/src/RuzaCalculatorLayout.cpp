@@ -4,6 +4,7 @@
 #include "ui/controls/RuzaCalculator.h"
 
 #include "ui/controls/RuzaEdit.h"
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
@@ -58,15 +59,8 @@ constexpr LPCTSTR kCalcGlyphLabels[] = {
 // alpha is the text's coverage, one cell of cell.cx x cell.cy each.
 HBITMAP CalcDrawGlyphStrip(CSize cell, CFont& font) {
     const int count = (int)(sizeof kCalcGlyphLabels / sizeof kCalcGlyphLabels[0]);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = cell.cx * count;
-    info.bmiHeader.biHeight = -cell.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = NULL;
-    HBITMAP strip = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    HBITMAP strip = CRuzaDrawManager::CreateBitmap32(CSize(cell.cx * count, -cell.cy), &bits);  // top-down
     if (strip == NULL || bits == NULL) return strip;
     HDC dc = ::CreateCompatibleDC(NULL);
     HGDIOBJ oldBitmap = ::SelectObject(dc, strip);
