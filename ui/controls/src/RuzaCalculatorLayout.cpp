@@ -10,6 +10,7 @@
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 IMPLEMENT_SERIAL(CCalculatorButton, CRuzaToolbarButton, 1)
 IMPLEMENT_SERIAL(CCalculatorDisplay, CRuzaToolbarButton, 1)
