@@ -1,7 +1,6 @@
-// Ids of the calculator's and the edit list's resources (written by tools/calcart).
+// Ids of the edit list's resources (written by tools/calcart).
 #pragma once
 
-#define IDB_RUZA_CALCULATOR_GLYPHS 17140
 #define IDB_RUZA_EDITLIST_NEW 16929
 #define IDB_RUZA_EDITLIST_DELETE 16930
 #define IDB_RUZA_EDITLIST_UP 16931

@@ -1,15 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the calculator's and the edit list's artwork into res/.
+"""Writes the edit list's artwork into res/: its caption buttons "New",
+"Delete", "Up", "Down" at 16 x 16, at 4 bits per pixel (16929-16932) and
+at 24 (17053-17055, 17057), on the light grey that buttons show as their
+face; and their tooltip strings. (The calculator draws its key labels in
+the layer's font itself.)
 
-- The calculator glyph strip (bitmap 17140): 36 images of 25 x 20 side by
-  side, 32 bits per pixel with alpha, black letters on a transparent
-  ground (the calculator recolours them per button kind). Order: the digits
-  0-9, the commands "CE" to "<-" (ids 1-16), the functions "Sin" to "Pi".
-- The edit list's caption buttons "New", "Delete", "Up", "Down": 16 x 16
-  at 4 bits per pixel (16929-16932) and at 24 (17053-17055, 17057), on the
-  light grey that buttons show as their face; and their tooltip strings.
-
-Letters come from a 5 x 7 pixel font drawn below as rows ("#" ink).
 Run it again after changing them:
 
     python3 tools/calcart/make_calc_art.py
@@ -20,72 +15,6 @@ import struct
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 RES = os.path.join(ROOT, "res")
-
-GLYPH_W, GLYPH_H = 25, 20
-LABELS = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-          "CE", "C", "MC", "MR", "M+", "+", "-", "*", "/", "+/-", ".", "Sqrt", "%", "=", "1/x", "<-",
-          "Sin", "Cos", "Tan", "X^2", "X^3", "Exp", "10^x", "Ln", "Log", "Pi"]
-
-FONT = {
-    "0": [" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "],
-    "1": ["  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "],
-    "2": [" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"],
-    "3": ["#####", "   # ", "  #  ", "   # ", "    #", "#   #", " ### "],
-    "4": ["   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # "],
-    "5": ["#####", "#    ", "#### ", "    #", "    #", "#   #", " ### "],
-    "6": ["  ## ", " #   ", "#    ", "#### ", "#   #", "#   #", " ### "],
-    "7": ["#####", "    #", "   # ", "  #  ", " #   ", " #   ", " #   "],
-    "8": [" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "],
-    "9": [" ### ", "#   #", "#   #", " ####", "    #", "   # ", " ##  "],
-    "C": [" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "],
-    "E": ["#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"],
-    "M": ["#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"],
-    "R": ["#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"],
-    "S": [" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "],
-    "T": ["#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "],
-    "X": ["#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"],
-    "L": ["#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"],
-    "P": ["#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "],
-    "q": ["     ", "     ", " ####", "#   #", " ####", "    #", "    #"],
-    "r": ["     ", "     ", "# ## ", "##  #", "#    ", "#    ", "#    "],
-    "t": [" #   ", " #   ", "#### ", " #   ", " #   ", " #  #", "  ## "],
-    "i": ["  #  ", "     ", " ##  ", "  #  ", "  #  ", "  #  ", " ### "],
-    "n": ["     ", "     ", "# ## ", "##  #", "#   #", "#   #", "#   #"],
-    "o": ["     ", "     ", " ### ", "#   #", "#   #", "#   #", " ### "],
-    "s": ["     ", "     ", " ####", "#    ", " ### ", "    #", "#### "],
-    "a": ["     ", "     ", " ### ", "    #", " ####", "#   #", " ####"],
-    "x": ["     ", "     ", "#   #", " # # ", "  #  ", " # # ", "#   #"],
-    "p": ["     ", "     ", "#### ", "#   #", "#### ", "#    ", "#    "],
-    "g": ["     ", "     ", " ####", "#   #", " ####", "    #", " ### "],
-    "+": ["     ", "  #  ", "  #  ", "#####", "  #  ", "  #  ", "     "],
-    "-": ["     ", "     ", "     ", "#####", "     ", "     ", "     "],
-    "*": ["     ", "# # #", " ### ", "#####", " ### ", "# # #", "     "],
-    "/": ["    #", "    #", "   # ", "  #  ", " #   ", "#    ", "#    "],
-    ".": ["     ", "     ", "     ", "     ", "     ", " ##  ", " ##  "],
-    "%": ["##  #", "##  #", "   # ", "  #  ", " #   ", "#  ##", "#  ##"],
-    "=": ["     ", "     ", "#####", "     ", "#####", "     ", "     "],
-    "<": ["   # ", "  #  ", " #   ", "#    ", " #   ", "  #  ", "   # "],
-    "^": ["  #  ", " # # ", "#   #", "     ", "     ", "     ", "     "],
-}
-
-
-def text_pixels(text):
-    """Ink positions of a label, centred in one glyph cell."""
-    advance = 6
-    width = len(text) * advance - 1
-    if width > GLYPH_W:
-        advance = 5  # long labels touch letter to letter
-        width = len(text) * advance
-    x0 = (GLYPH_W - width) // 2
-    y0 = (GLYPH_H - 7) // 2
-    ink = set()
-    for i, ch in enumerate(text):
-        rows = FONT[ch]
-        for y, row in enumerate(rows):
-            for x, c in enumerate(row):
-                if c == "#" and x0 + i * advance + x < GLYPH_W:
-                    ink.add((x0 + i * advance + x, y0 + y))
-    return ink
 
 
 def bmp_file(width, height, bpp, pixel_rows, palette=b""):
@@ -100,22 +29,6 @@ def bmp_file(width, height, bpp, pixel_rows, palette=b""):
     offset = 14 + len(info) + len(palette)
     head = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
     return head + info + palette + bytes(data)
-
-
-def glyph_strip():
-    ink = set()
-    for index, label in enumerate(LABELS):
-        for (x, y) in text_pixels(label):
-            ink.add((index * GLYPH_W + x, y))
-    width = GLYPH_W * len(LABELS)
-
-    def row(y):
-        out = bytearray()
-        for x in range(width):
-            out += bytes((0, 0, 0, 255)) if (x, y) in ink else bytes((0, 0, 0, 0))
-        return bytes(out)
-
-    return bmp_file(width, GLYPH_H, 32, row)
 
 
 # The edit list's buttons: "k" black, "b" blue, "r" red, "w" white, "." face.
@@ -215,10 +128,9 @@ PICTURES = [  # name, picture, low-colour id, high-colour id
     ("down", DOWN, 16932, 17057),
 ]
 
-HEADER = """// Ids of the calculator's and the edit list's resources (written by tools/calcart).
+HEADER = """// Ids of the edit list's resources (written by tools/calcart).
 #pragma once
 
-#define IDB_RUZA_CALCULATOR_GLYPHS 17140
 #define IDB_RUZA_EDITLIST_NEW 16929
 #define IDB_RUZA_EDITLIST_DELETE 16930
 #define IDB_RUZA_EDITLIST_UP 16931
@@ -233,10 +145,9 @@ HEADER = """// Ids of the calculator's and the edit list's resources (written by
 #define IDS_RUZA_EDITLIST_DOWN 16022
 """
 
-SCRIPT = """// Resources of the calculator and the edit list (written by tools/calcart).
+SCRIPT = """// Resources of the edit list (written by tools/calcart).
 #include "ruza_calc.h"
 
-IDB_RUZA_CALCULATOR_GLYPHS BITMAP "ruza_calc_glyphs.bmp"
 IDB_RUZA_EDITLIST_NEW BITMAP "ruza_editlist_new4.bmp"
 IDB_RUZA_EDITLIST_DELETE BITMAP "ruza_editlist_delete4.bmp"
 IDB_RUZA_EDITLIST_UP BITMAP "ruza_editlist_up4.bmp"
@@ -263,7 +174,6 @@ def write(name, data):
 
 
 def main():
-    write("ruza_calc_glyphs.bmp", glyph_strip())
     for name, picture, _, _ in PICTURES:
         assert len(picture) == 16 and all(len(r) == 16 for r in picture), name
         write("ruza_editlist_%s4.bmp" % name, picture_4(picture))

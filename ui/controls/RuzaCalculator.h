@@ -93,8 +93,6 @@ public:
         idLn = 57, idLog = 58, idPi = 59,
     };
     static constexpr UINT kFirstUserCommand = 100;
-    // The glyph bitmap: 36 images of 25 x 20.
-    static constexpr UINT kGlyphBitmapId = 17140;
 
     CRuzaCalculator();
     CRuzaCalculator(double value, UINT commandId, CRuzaEdit* hostEdit);

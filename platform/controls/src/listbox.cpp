@@ -481,11 +481,12 @@ tavctl::Asked<HBRUSH> ColorBrush(const ListBox& lb, HDC dc) {
     return true;
 }
 
-// The background and the items shown; false when the owner destroyed the list.
-[[nodiscard]] bool PaintItems(ListBox& lb, HDC dc, const RECT& rc) {
+// The background (when asked) and the items shown; false when the owner
+// destroyed the list.
+[[nodiscard]] bool PaintItems(ListBox& lb, HDC dc, const RECT& rc, bool background) {
     tavctl::Asked<HBRUSH> bg = ColorBrush(lb, dc);
     if (!bg.alive) return false;
-    FillRect(dc, &rc, bg.value);
+    if (background) FillRect(dc, &rc, bg.value);
     for (int i = lb.top; i < Count(lb); ++i) {
         RECT r = ItemRect(lb, i);
         if (r.top >= rc.bottom) break;
@@ -498,16 +499,28 @@ tavctl::Asked<HBRUSH> ColorBrush(const ListBox& lb, HDC dc) {
     return true;
 }
 
-void Paint(ListBox& lb, HDC dc) {
+void Paint(ListBox& lb, HDC dc, bool background = true) {
     RECT rc;
     GetClientRect(lb.h, &rc);
     HFONT oldFont = lb.font ? (HFONT)SelectObject(dc, lb.font) : nullptr;
-    (void)PaintItems(lb, dc, rc);
+    (void)PaintItems(lb, dc, rc, background);
     if (oldFont) SelectObject(dc, oldFont);
 }
 
+// An owner-drawn list has its ground laid by WM_ERASEBKGND, so that a
+// subclass that erases in its own way keeps that below the items.
 void PaintList(HWND h, HDC dc) {
-    if (ListBox* lb = FindListBox(h)) Paint(*lb, dc);
+    if (ListBox* lb = FindListBox(h)) Paint(*lb, dc, !OwnerDraw(*lb));
+}
+
+LRESULT OnListErase(ListBox& lb, HDC dc) {
+    if (!OwnerDraw(lb)) return 1;  // the painting lays the ground
+    tavctl::Asked<HBRUSH> bg = ColorBrush(lb, dc);
+    if (!bg.alive) return 1;
+    RECT rc;
+    GetClientRect(lb.h, &rc);
+    FillRect(dc, &rc, bg.value);
+    return 1;
 }
 
 // ---------------------------------------------------------------- sizes
@@ -1155,7 +1168,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     case WM_GETFONT: return (LRESULT)lb.font;
     case WM_SETREDRAW: OnListSetRedraw(lb, w != 0); return 0;
     case WM_ENABLE: Redraw(lb); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: return OnListErase(lb, (HDC)w);
     case WM_PAINT: return tavctl::PaintWindow(h, PaintList);
     case WM_PRINTCLIENT: Paint(lb, (HDC)w); return 0;
     case WM_SETFOCUS: OnListFocus(lb, true); return 0;

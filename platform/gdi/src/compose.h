@@ -49,6 +49,7 @@ struct Icon : Object {
     int width = 0, height = 0;
     HBITMAP mask = nullptr;   // monochrome; twice as tall when there is no colour bitmap
     HBITMAP color = nullptr;  // may be null
+    bool shared = false;      // loaded with LR_SHARED: lives as long as the program
     ~Icon() override;
     // Its pixels for composing, made when it is first drawn: its bitmaps
     // are its own copies and never change.

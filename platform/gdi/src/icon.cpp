@@ -257,7 +257,8 @@ BOOL GetIconInfo(HICON h, PICONINFO info) {
 BOOL DestroyIcon(HICON h) {
     Icon* ic = GetIcon(h);
     if (!ic) return FALSE;
-    Destroy(ic);
+    // A shared icon is handed out again by the next load: it stays.
+    if (!ic->shared) Destroy(ic);
     return TRUE;
 }
 

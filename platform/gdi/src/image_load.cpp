@@ -2,6 +2,8 @@
 // files, made into DIB sections, device bitmaps and icons.
 #include "image_load.h"
 
+#include "compose.h"
+
 #include "gdi/gdi.h"
 #include "resources/resources.h"
 
@@ -325,6 +327,8 @@ HANDLE LoadImageW(HINSTANCE inst, LPCWSTR name, UINT type, int cx, int cy, UINT 
         if (it != shared.end()) return it->second;
         HANDLE h = tav::img::LoadImageImpl(inst, name, type, cx, cy, flags);
         if (h) shared[k] = h;
+        if (tgdi::Icon* icon = (type == IMAGE_ICON || type == IMAGE_CURSOR) ? tgdi::GetIcon((HICON)h) : nullptr)
+            icon->shared = true;
         return h;
     }
     return tav::img::LoadImageImpl(inst, name, type, cx, cy, flags);

@@ -17,7 +17,7 @@ enum Part { kNone = 0, kArrow1 = 1, kArrow2 = 2, kThumb = 3, kPage1 = 4, kPage2 
 constexpr UINT_PTR kTimerId = 0xFFFF5C01;  // the tracking loop's repeat timer
 constexpr UINT kFirstDelay = 500;          // ms from the press to the first repeat
 constexpr UINT kRepeat = 50;               // ms between repeats
-constexpr int kMinThumb = 8;               // smallest thumb, pixels
+constexpr int kMinThumb = 8;               // smallest thumb on a short track, pixels
 constexpr int kSnapBack = 150;             // a drag this far across the bar puts the thumb back
 
 struct Bar {
@@ -151,8 +151,11 @@ bool BarEnabled(HWND hwnd, const Bar& b) { return IsWindowEnabled(hwnd) && (b.ar
 
 int ThumbLength(const Geo& g, const Bar& b) {
     int track = g.Track();
-    int len = b.page ? (int)Scale(track, b.page, Range(b) + 1) : GetSystemMetrics(g.vert ? SM_CYVTHUMB : SM_CXHTHUMB);
-    return std::max(len, kMinThumb);
+    const int box = GetSystemMetrics(g.vert ? SM_CYVTHUMB : SM_CXHTHUMB);
+    int len = b.page ? (int)Scale(track, b.page, Range(b) + 1) : box;
+    // A small page in a long range still gets a thumb that reads as one and
+    // can be caught: as long as the arrow boxes, or half a short track.
+    return std::max(len, std::max(kMinThumb, std::min(box, track / 2)));
 }
 
 int OffsetOfPos(const Geo& g, const Bar& b, int thumbLen, int pos) {

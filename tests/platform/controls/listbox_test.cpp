@@ -607,6 +607,53 @@ TEST_F(ListBoxTest, WantKeyboardInputAsksTheParent) {
     EXPECT_EQ(SendMessageW(lb, LB_GETCURSEL, 0, 0), 4);
 }
 
+// An owner-drawn list lays its ground when erased: below its items shows
+// the parent's WM_CTLCOLORLISTBOX brush, or what a subclass erases with.
+WNDPROC g_listProc = nullptr;
+LRESULT CALLBACK GreenErase(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_ERASEBKGND) {
+        RECT rc;
+        GetClientRect(h, &rc);
+        HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+        FillRect((HDC)w, &rc, green);
+        DeleteObject(green);
+        return 1;
+    }
+    return CallWindowProcW(g_listProc, h, m, w, l);
+}
+
+TEST_F(ListBoxTest, OwnerDrawnGroundComesFromTheErase) {
+    HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+    OnMessage() = [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT* r) {
+        if (m == WM_CTLCOLORLISTBOX) {
+            *r = (LRESULT)red;
+            return true;
+        }
+        if (m == WM_DRAWITEM) {
+            auto* dis = (DRAWITEMSTRUCT*)l;
+            FillRect(dis->hDC, &dis->rcItem, (HBRUSH)GetStockObject(WHITE_BRUSH));
+            *r = TRUE;
+            return true;
+        }
+        return false;
+    };
+    for (const bool subclassed : {false, true}) {
+        HWND lb = List(LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT);
+        Add(lb, {L"one", L"two"});
+        if (subclassed) g_listProc = (WNDPROC)SetWindowLongPtrW(lb, GWLP_WNDPROC, (LONG_PTR)GreenErase);
+        RedrawWindow(lb, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RECT r1;
+        SendMessageW(lb, LB_GETITEMRECT, 1, (LPARAM)&r1);
+        POINT item = At(lb, 10, (r1.top + r1.bottom) / 2);
+        POINT below = At(lb, 10, r1.bottom + 40);
+        EXPECT_EQ(TavGetScreenPixel(item.x, item.y), RGB(255, 255, 255)) << subclassed;
+        EXPECT_EQ(TavGetScreenPixel(below.x, below.y), subclassed ? RGB(0, 160, 0) : RGB(200, 0, 0)) << subclassed;
+        if (subclassed) SetWindowLongPtrW(lb, GWLP_WNDPROC, (LONG_PTR)g_listProc);
+        DestroyWindow(lb);
+    }
+    DeleteObject(red);
+}
+
 TEST_F(ListBoxTest, PaintsTheSelectionAndCtlColor) {
     HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
     OnMessage() = [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* r) {

@@ -26,6 +26,16 @@ protected:
         EXPECT_TRUE(GetScrollBarInfo(h, OBJID_VSCROLL, &sbi));
         return sbi;
     }
+    // A window with a vertical bar of that range, page and position, drawn;
+    // its bar as from VInfo.
+    SCROLLBARINFO DrawnBar(int mx, UINT page, int pos) {
+        HWND h = Bars(WS_VSCROLL);
+        SCROLLINFO si = Info(SIF_RANGE | SIF_PAGE | SIF_POS, 0, mx, page, pos);
+        SetScrollInfo(h, SB_VERT, &si, TRUE);
+        Pump();
+        UpdateWindow(h);
+        return VInfo(h);
+    }
     // The scroll codes (and positions) the window got, in order.
     static std::vector<std::pair<int, int>> Codes(HWND h, UINT msg = WM_VSCROLL) {
         std::vector<std::pair<int, int>> out;
@@ -300,12 +310,7 @@ TEST_F(Scroll, PageClickRepeatsUntilTheThumbReachesTheCursor) {
 }
 
 TEST_F(Scroll, DrawnBarShowsArrowsTrackAndThumb) {
-    HWND h = Bars(WS_VSCROLL);
-    SCROLLINFO si = Info(SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 25, 50);
-    SetScrollInfo(h, SB_VERT, &si, TRUE);
-    Pump();
-    UpdateWindow(h);
-    SCROLLBARINFO sbi = VInfo(h);
+    SCROLLBARINFO sbi = DrawnBar(99, 25, 50);
     ASSERT_NE(GetSysColor(COLOR_SCROLLBAR), GetSysColor(COLOR_3DFACE));
     int x = (sbi.rcScrollBar.left + sbi.rcScrollBar.right) / 2 + 2;
     int top = sbi.rcScrollBar.top;
@@ -319,6 +324,18 @@ TEST_F(Scroll, DrawnBarShowsArrowsTrackAndThumb) {
     int len = sbi.xyThumbBottom - sbi.xyThumbTop;
     EXPECT_NEAR(sbi.xyThumbTop - sbi.dxyLineButton, (track - len) * 50 / 75, 1);
     EXPECT_NEAR(len, track / 4, 1);
+}
+
+// A page that is a tiny part of the range still shows a thumb as long as
+// the arrow boxes, its raised face drawn across it.
+TEST_F(Scroll, TinyPageStillShowsAThumbOfArrowSize) {
+    SCROLLBARINFO sbi = DrawnBar(9999, 10, 5000);
+    const int box = GetSystemMetrics(SM_CYVTHUMB);
+    EXPECT_GE(sbi.xyThumbBottom - sbi.xyThumbTop, box);
+    int x = (sbi.rcScrollBar.left + sbi.rcScrollBar.right) / 2;
+    int top = sbi.rcScrollBar.top + sbi.xyThumbTop;
+    for (int y : {3, box / 2, box - 4}) EXPECT_EQ(TavGetScreenPixel(x, top + y), GetSysColor(COLOR_3DFACE)) << y;
+    EXPECT_EQ(TavGetScreenPixel(x, top - 2), GetSysColor(COLOR_SCROLLBAR));
 }
 
 }  // namespace

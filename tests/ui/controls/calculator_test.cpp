@@ -3,6 +3,7 @@
 // non-finite results, the item grid's rows and margins, and the glyph
 // strips' recolouring.
 #include "ui/controls/RuzaCalculator.h"
+#include "ui/foundation/RuzaSystemData.h"
 
 #include "ControlsTestSupport.h"
 
@@ -10,6 +11,8 @@
 #include "core/file.h"
 #include "core/nls.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -378,6 +381,60 @@ TEST_F(CalculatorTest, GlyphStripsAreSharedAndFollowALookChange) {
     }
     EXPECT_EQ(calc.GetDigitImages().GetStripBitmap(), second.GetDigitImages().GetStripBitmap());
     second.DestroyWindow();
+}
+
+// The bounding box of the ink in a rectangle of a DC: pixels far from the
+// colour at the rectangle's top-left corner.
+CRect InkBox(CDC& dc, const CRect& area) {
+    const COLORREF back = dc.GetPixel(area.left, area.top);
+    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            const int distance = abs(GetRValue(c) - GetRValue(back)) + abs(GetGValue(c) - GetGValue(back)) +
+                                 abs(GetBValue(c) - GetBValue(back));
+            if (distance < 200) continue;
+            box.left = std::min<int>(box.left, x);
+            box.top = std::min<int>(box.top, y);
+            box.right = std::max<int>(box.right, x + 1);
+            box.bottom = std::max<int>(box.bottom, y + 1);
+        }
+    return box;
+}
+
+// The keys' labels are in the layer's font: each label's ink is as wide
+// and as tall as the same text drawn in that font.
+TEST_F(CalculatorTest, KeyLabelsAreInTheLayersFont) {
+    Make();
+    calc.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    CClientDC dc(&calc);
+    CDC reference;
+    reference.CreateCompatibleDC(&dc);
+    CBitmap canvas;
+    canvas.CreateCompatibleBitmap(&dc, 100, 40);
+    CBitmap* oldBitmap = reference.SelectObject(&canvas);
+    CFont* oldFont = reference.SelectObject(&GetGlobalData().fontRegular);
+    const struct {
+        UINT command;
+        LPCTSTR label;
+    } keys[] = {{CRuzaCalculator::idSqrt, _T("Sqrt")}, {CRuzaCalculator::idMemClear, _T("MC")}};
+    for (const auto& key : keys) {
+        reference.FillSolidRect(0, 0, 100, 40, RGB(255, 255, 255));
+        reference.SetTextColor(RGB(0, 0, 0));
+        reference.SetBkMode(TRANSPARENT);
+        reference.TextOut(10, 10, key.label);
+        const CRect want = InkBox(reference, CRect(0, 0, 100, 40));
+        CCalculatorButton* button = calc.FindButton(key.command);
+        ASSERT_NE(button, nullptr);
+        CRect face = button->GetRect();
+        face.DeflateRect(3, 3);
+        const CRect got = InkBox(dc, face);
+        EXPECT_NEAR(got.Width(), want.Width(), 1) << (LPCTSTR)key.label;
+        EXPECT_NEAR(got.Height(), want.Height(), 1) << (LPCTSTR)key.label;
+    }
+    reference.SelectObject(oldFont);
+    reference.SelectObject(oldBitmap);
+    calc.DestroyWindow();
 }
 
 // The layout reuses the text height the size question measured, and

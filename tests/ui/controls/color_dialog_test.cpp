@@ -192,6 +192,41 @@ TEST_F(ColorDialogTest, DrawsInTheLookOnlyWhenTheLayersDialogsAreAskedTo) {
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
+// In the looks that draw the sheet's tabs themselves, the page sits inside
+// the tab window's frame: the frame's right and bottom edges are drawn
+// beside the page, not covered by it (read back from the screen).
+TEST_F(ColorDialogTest, PageFrameShowsWholeAroundTheStandardPage) {
+    const BOOL before = GetGlobalData().dialogsUseVisualManager;
+    GetGlobalData().dialogsUseVisualManager = TRUE;
+    for (const everylook::Look& l : everylook::kLooks) {
+        CRuzaVisualManager::SetDefaultManager(l.look);
+        CScriptedColorDialog dialog(RGB(0, 0, 255));
+        Run(dialog, [&](CScriptedColorDialog& d) {
+            CRuzaTabWnd& tabs = d.GetSheet()->GetTab();
+            if (tabs.GetSafeHwnd() == NULL || !tabs.IsWindowVisible()) return;
+            CRect frame, area, page;
+            tabs.GetWindowRect(frame);
+            tabs.GetWndArea(area);
+            tabs.ClientToScreen(area);
+            d.GetStandardPage()->GetWindowRect(page);
+            EXPECT_TRUE(area.EqualRect(page)) << l.name;
+            // The page's own ground, and the edges between page area and window.
+            const COLORREF ground = ::TavGetScreenPixel(area.right - 2, area.CenterPoint().y);
+            auto edgeDrawn = [&](CPoint from, CSize step, int count) {
+                for (int i = 0; i < count; ++i, from += step)
+                    if (::TavGetScreenPixel(from.x, from.y) != ground) return true;
+                return false;
+            };
+            EXPECT_TRUE(edgeDrawn(CPoint(area.right, area.CenterPoint().y), CSize(1, 0), frame.right - area.right))
+                << l.name << ": right edge";
+            EXPECT_TRUE(edgeDrawn(CPoint(area.CenterPoint().x, area.bottom), CSize(0, 1), frame.bottom - area.bottom))
+                << l.name << ": bottom edge";
+        });
+    }
+    GetGlobalData().dialogsUseVisualManager = before;
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
 TEST_F(ColorDialogTest, DoubleClickOnAHexagonClosesWithThatColour) {
     CScriptedColorDialog dialog(RGB(0, 0, 0));
     const INT_PTR result = Run(dialog, [&](CScriptedColorDialog& d) {

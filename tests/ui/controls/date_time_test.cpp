@@ -390,3 +390,22 @@ TEST_F(DateTimeCtrlTest, MinimumAfterMaximumRefusesEveryEdit) {
     EXPECT_EQ(Value(), DtDay(2024, 3, 15, 10, 20));
     EXPECT_EQ(Changes(), 0);
 }
+
+// The field sized to its text leaves the last part's letters clear of the
+// drop-down button: the column just left of the button is bare ground.
+TEST_F(DateTimeCtrlTest, LastPartEndsClearOfTheDropButton) {
+    Make(DtDay(2024, 3, 15, 14, 45));
+    dt.SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+    dt.SetState(DT::kDate | DT::kTime | DT::kSpin | DT::kDropButton | DT::kChecked | DT::kLocaleTime, 0x1FF);
+    dt.AdjustControl();
+    dt.GetParent()->SetFocus();
+    dt.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    Pump();
+    const CRect button = dt.GetDropButtonRect();
+    const CRect last = dt.GetPartRect(dt.GetPartCount() - 1);
+    ASSERT_FALSE(button.IsRectEmpty());
+    CClientDC dc(&dt);
+    const COLORREF ground = dc.GetPixel(last.left, 1);
+    for (int y = last.top + 1; y < last.bottom - 1; ++y)
+        EXPECT_EQ(dc.GetPixel(button.left - 1, y), ground) << "y " << y;
+}

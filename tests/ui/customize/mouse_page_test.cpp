@@ -134,4 +134,28 @@ TEST_F(MousePage, ViewNamesWithoutIconsAreShownWhole) {
     sheet->DestroyWindow();
 }
 
+// A view's icon is drawn before its name each time the page opens, not
+// only the first time its icon resource is loaded.
+TEST_F(MousePage, ViewIconsShownEachTimeThePageOpens) {
+    CRuzaMouseManager mouse;
+    mouse.AddView(1, _T("Document"), IDI_RUZA_USER_TOOL);
+    for (int round = 0; round < 2; ++round) {
+        CRuzaToolbarCustomize* sheet = OpenOnMouse();
+        ASSERT_NE(sheet, nullptr);
+        views->SetItemState(0, 0, LVIS_SELECTED);
+        views->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        ctltest::Pump();
+        CRect icon;
+        ASSERT_TRUE(views->GetItemRect(0, icon, LVIR_ICON));
+        views->ClientToScreen(icon);
+        const COLORREF back = TavGetScreenPixel(icon.left, icon.bottom - 1);
+        int inked = 0;
+        for (int y = icon.top; y < icon.bottom; ++y)
+            for (int x = icon.left; x < icon.right; ++x) inked += TavGetScreenPixel(x, y) != back;
+        EXPECT_GT(inked, 20) << "round " << round;
+        sheet->DestroyWindow();
+        ctltest::Pump();
+    }
+}
+
 }  // namespace

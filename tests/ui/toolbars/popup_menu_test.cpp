@@ -191,6 +191,37 @@ TEST_F(PopupMenuTest, MaximumHeightCutsToWholeRowsAndScrolls) {
     EXPECT_TRUE(popup->GetScrollUpRect().IsRectEmpty());
 }
 
+// A menu cut to its maximum height shows whole rows above its scroll-down
+// button: no letters of a half-shown item between the last whole row and
+// the button, at the top and scrolled to the middle.
+TEST_F(PopupMenuTest, ScrolledMenuShowsWholeRowsAboveTheScrollButton) {
+    CRuzaPopupMenu* popup = Open(200, 150, MakeMenu(30), [](CRuzaPopupMenu& p) { p.SetMaxHeight(150); });
+    ASSERT_NE(nullptr, popup);
+    CRuzaPopupMenuBar* bar = popup->GetMenuBar();
+    const int row = bar->GetRowHeight();
+    ASSERT_GT(row, 0);
+    for (int offset : {0, 3}) {
+        if (offset > 0) popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)(-120 * offset)), 0);
+        popup->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ctltest::Pump();
+        CRect down = popup->GetScrollDownRect();
+        ASSERT_FALSE(down.IsRectEmpty()) << offset;
+        popup->ClientToScreen(&down);
+        CRect client;
+        bar->GetClientRect(&client);
+        // Rows start one pixel down the bar.
+        CPoint whole(client.left, client.top + 1 + (client.Height() - 1) / row * row);
+        bar->ClientToScreen(&whole);
+        int ink = 0;
+        for (int y = whole.y; y < down.top; ++y)
+            for (int x = down.left; x < down.right; ++x) {
+                const COLORREF pixel = TavGetScreenPixel(x, y);
+                ink += GetRValue(pixel) < 96 && GetGValue(pixel) < 96 && GetBValue(pixel) < 96;
+            }
+        EXPECT_EQ(0, ink) << "offset " << offset;
+    }
+}
+
 TEST_F(PopupMenuTest, WidthLimitsReachTheMenuBar) {
     HMENU wide = ::CreatePopupMenu();
     ::AppendMenu(wide, MF_STRING, kFirstCommand, _T("An item with a rather long text that would make a wide menu"));

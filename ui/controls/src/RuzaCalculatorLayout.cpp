@@ -4,12 +4,13 @@
 #include "ui/controls/RuzaCalculator.h"
 
 #include "ui/controls/RuzaEdit.h"
-#include "ui/foundation/RuzaLocalResource.h"
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/visualmanager/RuzaVisualManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 IMPLEMENT_SERIAL(CCalculatorButton, CRuzaToolbarButton, 1)
 IMPLEMENT_SERIAL(CCalculatorDisplay, CRuzaToolbarButton, 1)
@@ -26,15 +27,16 @@ constexpr int kCalcGlyphHeight = 20;
 constexpr DWORD kCalcNoBorderNoGripper = 0xFFBFF0FF;
 constexpr DWORD kCalcControlStyle = 0x50002000;  // WS_CHILD | WS_VISIBLE | top aligned
 
-// The glyph strips every calculator shows. Loading the bitmap and tinting
-// three copies of it cost more than the rest of opening a calculator
-// popup, and they change only with the image scale, the contrast scheme or
-// the look's colours: the strips are made once per such setting and each
-// calculator holds read-only views of them.
+// The glyph strips every calculator shows. Drawing the labels and tinting
+// three copies of them cost more than the rest of opening a calculator
+// popup, and they change only with the image scale, the contrast scheme,
+// the layer's font or the look's colours: the strips are made once per
+// such setting and each calculator holds read-only views of them.
 struct CalcGlyphCache {
     CRuzaToolBarImages source;
     double sourceScale = 0.0;
     BOOL sourceHighContrast = FALSE;
+    LOGFONT sourceFont{};
     // Digits, commands, user buttons; the colour each was tinted to.
     CRuzaToolBarImages tinted[3];
     COLORREF tint[3] = {(COLORREF)-1, (COLORREF)-1, (COLORREF)-1};
@@ -45,23 +47,82 @@ CalcGlyphCache& CalcGlyphs() {
     return cache;
 }
 
-// The source strip for the current scale and contrast; empty when the
-// bitmap is missing (the load is tried again next time).
+// The labels of the strip's images, in image order: the digits, the
+// commands of ids 1 to 16, the functions of ids 50 to 59.
+constexpr LPCTSTR kCalcGlyphLabels[] = {
+    _T("0"),  _T("1"),  _T("2"),   _T("3"),   _T("4"),   _T("5"),   _T("6"),    _T("7"),  _T("8"),
+    _T("9"),  _T("CE"), _T("C"),   _T("MC"),  _T("MR"),  _T("M+"),  _T("+"),    _T("-"),  _T("*"),
+    _T("/"),  _T("+/-"), _T("."),  _T("Sqrt"), _T("%"),  _T("="),   _T("1/x"),  _T("<-"), _T("Sin"),
+    _T("Cos"), _T("Tan"), _T("X^2"), _T("X^3"), _T("Exp"), _T("10^x"), _T("Ln"), _T("Log"), _T("Pi"),
+};
+
+// The labels drawn side by side in the layer's font, black ink whose
+// alpha is the text's coverage, one cell of cell.cx x cell.cy each.
+HBITMAP CalcDrawGlyphStrip(CSize cell, CFont& font) {
+    const int count = (int)(sizeof kCalcGlyphLabels / sizeof kCalcGlyphLabels[0]);
+    void* bits = NULL;
+    HBITMAP strip = CRuzaDrawManager::CreateBitmap32(CSize(cell.cx * count, -cell.cy), &bits);  // top-down
+    if (strip == NULL || bits == NULL) return strip;
+    HDC dc = ::CreateCompatibleDC(NULL);
+    HGDIOBJ oldBitmap = ::SelectObject(dc, strip);
+    HGDIOBJ oldFont = ::SelectObject(dc, font.GetSafeHandle());
+    RECT all{0, 0, cell.cx * count, cell.cy};
+    ::FillRect(dc, &all, (HBRUSH)::GetStockObject(BLACK_BRUSH));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, RGB(255, 255, 255));
+    for (int i = 0; i < count; ++i) {
+        RECT r{i * cell.cx, 0, (i + 1) * cell.cx, cell.cy};
+        ::DrawText(dc, kCalcGlyphLabels[i], -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    ::GdiFlush();
+    // White on black gives the coverage; the ink is premultiplied black.
+    // Each label's strongest pixel is full ink, so that round letters reach
+    // the tint colour like straight ones.
+    auto* pixel = static_cast<DWORD*>(bits);
+    const int stride = cell.cx * count;
+    auto coverageAt = [pixel](int i) {
+        const DWORD p = pixel[i];
+        return std::max({p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF});
+    };
+    for (int i = 0; i < count; ++i) {
+        DWORD strongest = 0;
+        for (int y = 0; y < cell.cy; ++y)
+            for (int x = i * cell.cx; x < (i + 1) * cell.cx; ++x) strongest = std::max(strongest, coverageAt(y * stride + x));
+        for (int y = 0; y < cell.cy; ++y)
+            for (int x = i * cell.cx; x < (i + 1) * cell.cx; ++x) {
+                const DWORD coverage = strongest > 0 ? coverageAt(y * stride + x) * 255 / strongest : 0;
+                pixel[y * stride + x] = coverage << 24;
+            }
+    }
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteDC(dc);
+    return strip;
+}
+
+// The source strip for the current scale, contrast and font.
 CRuzaToolBarImages& CalcGlyphSource() {
     CalcGlyphCache& cache = CalcGlyphs();
-    const CRuzaSystemData& data = GetGlobalData();
+    CRuzaSystemData& data = GetGlobalData();
     const double scale = data.GetImageScale();
     const BOOL highContrast = data.IsHighContrast();
-    if (cache.source.GetCount() > 0 && cache.sourceScale == scale && cache.sourceHighContrast == highContrast)
+    LOGFONT font{};
+    data.fontRegular.GetLogFont(&font);
+    if (cache.source.GetCount() > 0 && cache.sourceScale == scale && cache.sourceHighContrast == highContrast &&
+        memcmp(&cache.sourceFont, &font, sizeof font) == 0)
         return cache.source;
     cache.source.Clear();
     for (CRuzaToolBarImages& strip : cache.tinted) strip.Clear();
     for (COLORREF& clr : cache.tint) clr = (COLORREF)-1;
-    CRuzaLocalResource scope;
-    cache.source.SetImageSize(CSize(kCalcGlyphWidth, kCalcGlyphHeight));
-    if (cache.source.Load(CRuzaCalculator::kGlyphBitmapId)) cache.source.SmoothResize(scale);
+    const CSize cell((int)(kCalcGlyphWidth * scale + 0.5), (int)(kCalcGlyphHeight * scale + 0.5));
+    cache.source.SetImageSize(cell);
+    if (HBITMAP strip = CalcDrawGlyphStrip(cell, data.fontRegular)) {
+        cache.source.AddImage(strip, TRUE);
+        ::DeleteObject(strip);
+    }
     cache.sourceScale = scale;
     cache.sourceHighContrast = highContrast;
+    cache.sourceFont = font;
     return cache.source;
 }
 

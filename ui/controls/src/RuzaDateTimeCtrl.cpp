@@ -348,7 +348,9 @@ void CRuzaDateTimeCtrl::RecalcLayout(CRect r) {
         h = r.Height();
     }
     if (m_showDropButton && m_showDate) {
-        if (m_bAutoResize) width += dropWidth;
+        // Sized to the text, the button keeps the parts area's two pixels
+        // after the last part: its letters stay clear of the button.
+        if (m_bAutoResize) width += dropWidth + 2;
         int x = r.left + width - dropWidth - 1;
         if (m_spinButton) x -= spinWidth + 1;
         m_rectDropButton.SetRect(x, r.top, x + dropWidth, r.top + h - 2);

@@ -44,6 +44,22 @@ void CRuzaPropertySheetCtrl::AdjustControl() {
     CRect after;
     host->GetWindowRect(after);
     ScreenToClient(after);
+    // The tab window draws a frame round its pages: they fill its page
+    // area and leave the frame showing.
+    CRect area;
+    const BOOL framed = host == &GetTab();
+    if (framed) {
+        GetTab().GetWndArea(area);
+        GetTab().MapWindowPoints(this, area);
+        // The hidden platform tab control shows its pages there too, so
+        // that a page placed again by the platform sheet keeps that place.
+        if (CWnd* platformTabs = GetTabControl()) {
+            CRect outer = area;
+            platformTabs->SendMessage(TCM_ADJUSTRECT, TRUE, (LPARAM)(LPRECT)outer);
+            platformTabs->SetWindowPos(NULL, outer.left, outer.top, outer.Width(), outer.Height(),
+                                       SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
     for (int i = 0; i < GetPageCount(); ++i) {
         CPropertyPage* page = GetPage(i);
         if (page == nullptr || page->GetSafeHwnd() == NULL) continue;
@@ -52,8 +68,11 @@ void CRuzaPropertySheetCtrl::AdjustControl() {
         ScreenToClient(rect);
         rect.OffsetRect(after.left - before.left, after.top - before.top);
         // The page ends at the control's edges, whatever its left and top.
-        page->SetWindowPos(NULL, rect.left, rect.top, client.right - rect.left, client.bottom - rect.top,
-                           SWP_NOZORDER | SWP_NOACTIVATE);
+        if (framed)
+            rect = area;
+        else
+            rect.SetRect(rect.left, rect.top, client.right, client.bottom);
+        page->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
