@@ -25,6 +25,7 @@
 #include "ui/grid/RuzaGridNotification.h"
 #include "ui/grid/RuzaGridPage.h"
 #include "ui/grid/RuzaGridPrintState.h"
+#include "ui/grid/RuzaGridPrinting.h"
 #include "ui/grid/RuzaGridRange.h"
 #include "ui/grid/RuzaGridRow.h"
 
@@ -899,17 +900,6 @@ protected:
     int ToPrinterY(int nValue) const;
     // The column buttons of the group-by box and their connector lines.
     void DrawGroupByItems(CDC* pDC, const CRect& rect);
-    // ---- printing: the page layout's own steps
-    // A visible column's printed width (the tree column with its offsets).
-    int GetPrintedColumnWidth(int nColumn, int nPos) const;
-    // Lays out the rows of a page from the list top, with the rows of merged
-    // areas that reach past the page placed around it.
-    void LayoutPrintedPageRows(const CRuzaGridPage& page);
-    // The display-list position of a page's first row.
-    POSITION GetPrintedPageFirstPos(int nPage, int nFirstRow) const;
-    // The page's item clip: its band of columns over its rows, inside the list.
-    void SetPrintClip(long long nColumnsRight, long long nRowsBottom);
-    // ---- end of printing steps
 
     DECLARE_MESSAGE_MAP()
 
@@ -921,6 +911,7 @@ private:
     friend class CRuzaGridColumnsInfo;
     friend class CRuzaGridColumnChooser;
     friend class CRuzaGridFindDlg;
+    friend class CRuzaGridPrinting;
     // The tests' one door to the grid's inner state.
     friend class CRuzaGridCtrlTestPeer;
 
@@ -1007,7 +998,6 @@ private:
     CRuzaGridRowList m_lstRows;           // owned, in insertion order
     CRuzaGridRowList m_lstTerminalRows;   // the display list while sorting or grouping
     CRuzaGridRowList m_lstAutoGroups;     // owned
-    CArray<CRuzaGridPage, const CRuzaGridPage&> m_arrPages;
     CMap<int, int, CRuntimeClass*, CRuntimeClass*> m_mapItemClasses;
     CRuntimeClass* m_pDefaultItemClass;
     CList<CRuzaGridRange*, CRuzaGridRange*> m_lstSel;  // owned
@@ -1073,19 +1063,14 @@ private:
     COLORREF m_clrPrintHeader;        // lines of the header, row header and corner
     COLORREF m_clrPrintHeaderBG;      // their background
     COLORREF m_clrPrintGroup;         // line under group rows
-    COLORREF m_clrPrintBG;            // not read
+    COLORREF m_clrPrintBG;            // behind a printed image
     COLORREF m_clrPrintLeftOffset;    // indent area left of the items
     COLORREF m_clrPrintGroupBG;       // group row background
     COLORREF m_clrPrintLine;          // grid-line pen
     COLORREF m_clrPrintText;
     BOOL m_bClipColumnOnPrint;
     RUZA_GRID_PRINT_STATE m_PrintState;
-    // ---- printing: where each page's first row lies in the display list
-    // (parallel to m_arrPages, valid while the job runs), so a page is found
-    // without walking the rows before it.
-    std::vector<POSITION> m_vecPrintPageFirstPos;
-    DWORD m_dwPrintPagesVersion = 0;  // the row set they were taken from
-    // ---- end of printing fields
+    CRuzaGridPrinting m_printing{*this};  // the pages and their printing
     // header drag
     BOOL m_bHeaderItemDrag;
     int m_nHeaderPressedColumn;
@@ -1167,9 +1152,6 @@ private:
     POSITION m_posFirstVisibleRow = NULL;  // valid for the list and row set noted with it
     const CRuzaGridRowList* m_pFirstVisibleList = NULL;
     DWORD m_dwFirstVisibleVersion = 0;
-    // The steps of CalcPrintPages: the pages of a virtual grid, of a grid's rows.
-    void CalcVirtualPrintPages(CRuzaGridPage& page, const CRect& rectList, int nWindowTop);
-    void CalcRowPrintPages(CRuzaGridPage& page, const CRect& rectList, int nWindowTop);
     // Steps of SetCurSel: the active row follows a single selection; the
     // drop button follows the current item.
     void ActivateSelectedRow(CRuzaGridRow* pOldRow, BOOL bRedraw);

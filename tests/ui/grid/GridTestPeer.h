@@ -65,7 +65,7 @@ public:
     static BOOL IsFilterBar(const CRuzaGridCtrl& g) { return g.m_bFilterBar; }
     static void SetVirtualModeFlag(CRuzaGridCtrl& g, BOOL bVirtual) { g.m_bVirtualMode = bVirtual; }
     static const CArray<CRuzaGridPage, const CRuzaGridPage&>& GetPrintPages(const CRuzaGridCtrl& g) {
-        return g.m_arrPages;
+        return g.m_printing.m_arrPages;
     }
     static void SetClipColumnOnPrint(CRuzaGridCtrl& g, BOOL bClip) { g.m_bClipColumnOnPrint = bClip; }
     static void SetPrintTextColor(CRuzaGridCtrl& g, COLORREF clr) { g.m_clrPrintText = clr; }
