@@ -16,6 +16,7 @@
 #include "ui/foundation/RuzaWnd.h"
 #include "ui/grid/RuzaGridCache.h"
 #include "ui/foundation/RuzaGridColorData.h"
+#include "ui/grid/RuzaGridClipboard.h"
 #include "ui/grid/RuzaGridColumnsInfo.h"
 #include "ui/grid/RuzaGridCtrlDropTarget.h"
 #include "ui/grid/RuzaGridDispInfo.h"
@@ -912,6 +913,7 @@ private:
     friend class CRuzaGridColumnChooser;
     friend class CRuzaGridFindDlg;
     friend class CRuzaGridPrinting;
+    friend class CRuzaGridClipboard;
     // The tests' one door to the grid's inner state.
     friend class CRuzaGridCtrlTestPeer;
 
@@ -1105,7 +1107,6 @@ private:
     CRuzaGridItemID m_idDragSource;   // where the drag started; (-1, -1) from elsewhere
     CRuzaGridItemID m_idDragTarget;   // the cell under the drag
     int m_nInsertPosition;            // rows: 0 before, 1 after the target; 2 cell ranges
-    BOOL m_bCut;                      // passed to the serialize manager on paste
     CList<CRuzaGridItem*, CRuzaGridItem*> m_lstMergedToUpdate;
     CList<CRuzaGridItem*, CRuzaGridItem*> m_lstMergedToDraw;
     // filter
@@ -1124,7 +1125,7 @@ private:
     int m_nFilterBarActiveColumn;
     CRuzaButton m_wndFilterBarClearButton;
     CRuzaGridFindDlg* m_pFindDlg;
-    CString m_strExportSeparator;
+    CRuzaGridClipboard m_clipboard{*this};  // export and the clipboard
     CRuzaBaseAccessibleObject* m_pAccFocusObject;
     long m_lAccFocusChild;
     CRuzaToolBarImages m_ImagesFilter;
@@ -1161,8 +1162,6 @@ private:
     void ClearDragState();
     BOOL PackDragData(COleDataSource& source);
     void InvalidateSelectionRanges();
-    BOOL GetLastSelectionRange(CRuzaGridRange& range) const;
-    void AppendHTMLCell(std::wstring& strCells, CRuzaGridItem* pItem);
     // ---- the steps of the header drag's drop, and what they share
     enum class HeaderClickThen { SortOrSelect, Sort };
     // Tells the owner of a click on a column, then sorts or selects the

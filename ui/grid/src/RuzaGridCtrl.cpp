@@ -370,7 +370,7 @@ void CRuzaGridCtrl::InitDragSettings() {
     m_idDragSource = CRuzaGridItemID(0, 0);
     m_idDragTarget = CRuzaGridItemID(0, 0);
     m_nInsertPosition = 2;
-    m_bCut = FALSE;
+    m_clipboard.m_bCut = FALSE;
 }
 
 // Pasting, filters, export, accessibility and the row counters.
@@ -386,7 +386,7 @@ void CRuzaGridCtrl::InitFilterSettings() {
     m_bFilterBarIgnoreCase = TRUE;
     m_bClearingFilterBar = FALSE;
     m_nFilterBarActiveColumn = -1;
-    m_strExportSeparator = _T(";");
+    m_clipboard.m_strExportSeparator = _T(";");
     m_pAccFocusObject = NULL;
     m_lAccFocusChild = 0;
     m_nRowCounter = 0;

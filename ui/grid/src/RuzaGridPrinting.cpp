@@ -175,7 +175,8 @@ int CRuzaGridPrinting::PreparePrinting(CDC* pDC, CPrintInfo* pInfo) {
 int CRuzaGridPrinting::GetPrintedColumnWidth(int nColumn, int nPos) const {
     long long w = m_grid.ToPrinterX(m_grid.m_Columns.GetColumnWidth(nColumn));
     if (nColumn == m_grid.m_nTreeColumn || (m_grid.m_nTreeColumn == -1 && nPos == 0))
-        w += (long long)std::max(1, m_grid.m_PrintState.m_info.nScaleX) * (m_grid.GetGroupingOffset() + m_grid.GetExtraHierarchyOffset());
+        w += (long long)std::max(1, m_grid.m_PrintState.m_info.nScaleX) *
+             (m_grid.GetGroupingOffset() + m_grid.GetExtraHierarchyOffset());
     return ClampToInt(w);
 }
 
@@ -323,7 +324,8 @@ int CRuzaGridPrinting::CalcPageColumns(CRuzaGridPage& page, int nLeft, int, int 
     };
     while (p >= 0 && p < (int)order.size()) {
         const long long w = GetPrintedColumnWidth(order[(size_t)p], p);
-        if (f > 0 && (m_grid.IsColumnPageBreak(order[(size_t)p]) || (f + w > W && w <= W && !m_grid.CanClipColumnOnPrint(order[(size_t)p])))) {
+        if (f > 0 && (m_grid.IsColumnPageBreak(order[(size_t)p]) ||
+                      (f + w > W && w <= W && !m_grid.CanClipColumnOnPrint(order[(size_t)p])))) {
             endPage(FALSE);
         } else {
             g = p;
@@ -356,8 +358,8 @@ void CRuzaGridPrinting::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     m_grid.PrintFooter(pDC, pInfo);
     const CRect& rectDraw = pInfo->m_rectDraw;
     const CRect rectGroupBy(rectDraw.left, rectDraw.top, rectDraw.right,
-                            ClampToInt(std::min<long long>((long long)rectDraw.top + m_grid.m_PrintState.m_nGroupByHeight,
-                                                           rectDraw.bottom)));
+                            ClampToInt(std::min<long long>(
+                                (long long)rectDraw.top + m_grid.m_PrintState.m_nGroupByHeight, rectDraw.bottom)));
     m_grid.OnDrawGroupByBox(pDC, rectGroupBy);
     m_grid.PrintHeaderRow(pDC, pInfo);
     m_grid.PrintSelectAllArea(pDC, pInfo);
@@ -403,8 +405,8 @@ void CRuzaGridPrinting::PrintRows(CDC* pDC, CPrintInfo* pInfo) {
 POSITION CRuzaGridPrinting::GetPrintedPageFirstPos(int nPage, int nFirstRow) const {
     const CRuzaGridRowList& lst = m_grid.GetWalkedRows();
     // Positions taken before rows were added or removed are not used.
-    if (m_dwPrintPagesVersion == m_grid.m_dwRowSetVersion && nPage >= 0 && (size_t)nPage < m_vecPrintPageFirstPos.size() &&
-        m_vecPrintPageFirstPos[(size_t)nPage] != NULL)
+    if (m_dwPrintPagesVersion == m_grid.m_dwRowSetVersion && nPage >= 0 &&
+        (size_t)nPage < m_vecPrintPageFirstPos.size() && m_vecPrintPageFirstPos[(size_t)nPage] != NULL)
         return m_vecPrintPageFirstPos[(size_t)nPage];
     return lst.FindIndex(nFirstRow);
 }
@@ -448,11 +450,13 @@ void CRuzaGridPrinting::LayoutPrintedPageRows(const CRuzaGridPage& page) {
         int yMeasure = 0;
         m_grid.m_PrintState.m_nRow = nMergedTop;
         POSITION posAbove = lst.FindIndex(nMergedTop);
-        for (int i = nMergedTop; i < page.m_nFirstRow && posAbove != NULL; ++i) lst.GetNext(posAbove)->Reposition(yMeasure);
+        for (int i = nMergedTop; i < page.m_nFirstRow && posAbove != NULL; ++i)
+            lst.GetNext(posAbove)->Reposition(yMeasure);
         int yAbove = ClampToInt((long long)nTop - yMeasure);
         m_grid.m_PrintState.m_nRow = nMergedTop;
         posAbove = lst.FindIndex(nMergedTop);
-        for (int i = nMergedTop; i < page.m_nFirstRow && posAbove != NULL; ++i) lst.GetNext(posAbove)->Reposition(yAbove);
+        for (int i = nMergedTop; i < page.m_nFirstRow && posAbove != NULL; ++i)
+            lst.GetNext(posAbove)->Reposition(yAbove);
     }
     m_grid.LayoutMergedItems();
 }
@@ -489,7 +493,8 @@ void CRuzaGridPrinting::PrintHeaderRow(CDC* pDC, CPrintInfo*) {
             const CRect rectColumn(ClampToInt(x), rectHeader.top, ClampToInt(x + w), rectHeader.bottom);
             CRect rectVisible = rectColumn;
             rectVisible.left = std::max(rectVisible.left, rectHeader.left);
-            rectVisible.right = ClampToInt(std::min<long long>({(long long)rectVisible.right, rectHeader.right, nPageRight}));
+            rectVisible.right =
+                ClampToInt(std::min<long long>({(long long)rectVisible.right, rectHeader.right, nPageRight}));
             if (rectVisible.right > rectVisible.left) {
                 pDC->FillSolidRect(rectVisible, m_grid.m_clrPrintHeaderBG);
                 m_grid.m_Columns.PrintColumn(pDC, order[p], rectColumn, rectVisible);
@@ -538,8 +543,9 @@ void CRuzaGridPrinting::PrintPageRows(CDC* pDC, CPrintInfo* pInfo) {
     m_grid.m_lstMergedToDraw.RemoveAll();
 
     if (m_grid.m_bVirtualMode) {
-        nRowsBottom = std::min<long long>((long long)rectList.top + (long long)info.nPageTotalRows * m_grid.m_PrintState.m_nRowHeight,
-                                          rectList.bottom);
+        nRowsBottom = std::min<long long>(
+            (long long)rectList.top + (long long)info.nPageTotalRows * m_grid.m_PrintState.m_nRowHeight,
+            rectList.bottom);
         SetPrintClip(nColumnsRight, nRowsBottom);
         for (int j = 0; j < info.nPageTotalRows; ++j) {
             const int nIndex = info.nPageFirstRow + j;
@@ -605,14 +611,17 @@ BOOL CRuzaGridPrinting::PrintRow(CDC* pDC, CPrintInfo*, CRuzaGridRow* pRow) {
     const long long nIndent =
         bFlatSorted ? 0 : (long long)pRow->GetHierarchyLevel() * m_grid.GetHierarchyLevelOffset() * nScaleX;
 
-    CRect rectIndent(rectRow.left, ClampToInt((long long)rectRow.top + nScaleY),
-                     ClampToInt((long long)rectRow.left + (long long)m_grid.GetExtraHierarchyOffset() * nScaleX + nIndent),
-                     ClampToInt((long long)rectRow.bottom + nScaleY));
+    CRect rectIndent(
+        rectRow.left, ClampToInt((long long)rectRow.top + nScaleY),
+        ClampToInt((long long)rectRow.left + (long long)m_grid.GetExtraHierarchyOffset() * nScaleX + nIndent),
+        ClampToInt((long long)rectRow.bottom + nScaleY));
     if (rectIndent.IntersectRect(rectIndent, rectList)) pDC->FillSolidRect(rectIndent, m_grid.m_clrPrintLeftOffset);
 
-    const long long nNameLeft = (long long)rectRow.left + (long long)m_grid.GetExtraHierarchyOffset() * nScaleX + nIndent;
+    const long long nNameLeft =
+        (long long)rectRow.left + (long long)m_grid.GetExtraHierarchyOffset() * nScaleX + nIndent;
     if (!pRow->HasValueField()) {
-        CRect rectFill(ClampToInt(nNameLeft), ClampToInt((long long)rectRow.top + nScaleY), rectRow.right, rectRow.bottom);
+        CRect rectFill(ClampToInt(nNameLeft), ClampToInt((long long)rectRow.top + nScaleY), rectRow.right,
+                       rectRow.bottom);
         if (rectFill.IntersectRect(rectFill, rectClip)) pDC->FillSolidRect(rectFill, m_grid.m_clrPrintGroupBG);
         if (pRow->IsGroup()) {
             CRect rectLine(ClampToInt(nNameLeft), ClampToInt((long long)rectRow.bottom - 2LL * nScaleY), rectRow.right,
@@ -623,14 +632,16 @@ BOOL CRuzaGridPrinting::PrintRow(CDC* pDC, CPrintInfo*, CRuzaGridRow* pRow) {
     CRect rectName(ClampToInt(nNameLeft), rectRow.top, rectRow.right, rectRow.bottom);
     if (pRow->IsGroup() && !bFlatSorted) {
         CRect rectButton(ClampToInt((long long)rectRow.left + nIndent), rectRow.top,
-                         ClampToInt((long long)rectRow.left + nIndent + m_grid.m_PrintState.m_nButtonWidth), rectRow.bottom);
+                         ClampToInt((long long)rectRow.left + nIndent + m_grid.m_PrintState.m_nButtonWidth),
+                         rectRow.bottom);
         if (rectButton.IntersectRect(rectButton, rectClip) && !rectButton.IsRectEmpty())
             pRow->OnDrawExpandBox(pDC, rectButton);
         rectName.left = ClampToInt((long long)rectRow.left + nIndent + m_grid.m_PrintState.m_nButtonWidth);
     }
     if (rectRow.Width() > 0) {
         HGDIOBJ hOldFont = NULL;
-        if (pRow->IsGroup() && m_grid.m_hPrintFontBold != NULL) hOldFont = ::SelectObject(pDC->GetSafeHdc(), m_grid.m_hPrintFontBold);
+        if (pRow->IsGroup() && m_grid.m_hPrintFontBold != NULL)
+            hOldFont = ::SelectObject(pDC->GetSafeHdc(), m_grid.m_hPrintFontBold);
         pRow->OnPrintName(pDC, rectName);
         if (hOldFont != NULL) ::SelectObject(pDC->GetSafeHdc(), hOldFont);
     }
