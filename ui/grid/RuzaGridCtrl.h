@@ -29,6 +29,7 @@
 #include "ui/grid/RuzaGridPrinting.h"
 #include "ui/grid/RuzaGridRange.h"
 #include "ui/grid/RuzaGridRow.h"
+#include "ui/grid/RuzaGridSerialization.h"
 
 #include <functional>
 #include <string>
@@ -914,6 +915,7 @@ private:
     friend class CRuzaGridFindDlg;
     friend class CRuzaGridPrinting;
     friend class CRuzaGridClipboard;
+    friend class CRuzaGridSerialization;
     // The tests' one door to the grid's inner state.
     friend class CRuzaGridCtrlTestPeer;
 
@@ -1126,6 +1128,7 @@ private:
     CRuzaButton m_wndFilterBarClearButton;
     CRuzaGridFindDlg* m_pFindDlg;
     CRuzaGridClipboard m_clipboard{*this};  // export and the clipboard
+    CRuzaGridSerialization m_serialization{*this};  // the saved layout, archive reading
     CRuzaBaseAccessibleObject* m_pAccFocusObject;
     long m_lAccFocusChild;
     CRuzaToolBarImages m_ImagesFilter;
@@ -1274,9 +1277,6 @@ private:
     // closing popup hands to the grid goes on to the editor.
     BOOL m_bFocusToColorEditor = FALSE;
     BOOL PassFocusToColorEditor();
-    // The registry key of a saved layout; FALSE without a workspace, an
-    // application or its registry key.
-    BOOL GetStateKey(LPCTSTR lpszProfileName, int nIndex, CString& strKey) const;
     long GetAccChildCount();
     // A new object answering for the row by its id (one reference).
     IDispatch* GetRowAccessObject(CRuzaGridRow* pRow);
