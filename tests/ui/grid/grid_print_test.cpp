@@ -72,6 +72,15 @@ public:
         return n;
     }
     CRect List() { return CRect(g->GetPrintState().m_rectList); }
+    // Rows of items that all show the text.
+    void AddTextRows(int nRows, int nItems, LPCTSTR lpszText) {
+        const gridtest::Text text(lpszText);
+        for (int r = 0; r < nRows; ++r) {
+            CRuzaGridRow* row = new CRuzaGridRow;
+            for (int c = 0; c < nItems; ++c) row->AddItem(new CRuzaGridItem(text.v));
+            g->AddRow(row, FALSE);
+        }
+    }
 
     COwnerWnd owner;
     std::unique_ptr<CHookGrid> g;
@@ -340,12 +349,7 @@ TEST_F(GridPrint, TextOfAColumnCutAtTheEdgeStaysOffTheNextPagesMargin) {
     g = std::make_unique<CHookGrid>();
     CreateIn(*g, owner, CRect(0, 0, 400, 300));
     AddColumns(*g, 1, 112);  // 700 printer pixels on a list 588 wide
-    const gridtest::Text text(_T("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
-    for (int r = 0; r < 3; ++r) {
-        CRuzaGridRow* row = new CRuzaGridRow;
-        row->AddItem(new CRuzaGridItem(text.v));
-        g->AddRow(row, FALSE);
-    }
+    AddTextRows(3, 1, _T("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
     GridPeer::SetClipColumnOnPrint(*g, TRUE);
     g->AdjustLayout();
     CPrinter printer(600, 503, 1500);
@@ -366,12 +370,7 @@ TEST_F(GridPrint, PagesAcrossEndBetweenColumns) {
     g->SetRowHeader(TRUE);
     CreateIn(*g, owner, CRect(0, 0, 400, 300));
     AddColumns(*g, 3, 24);  // 150 printer pixels each on a list 400 wide
-    const gridtest::Text text(_T("WWWWWWWWWWWWWWWWWWWW"));
-    for (int r = 0; r < 3; ++r) {
-        CRuzaGridRow* row = new CRuzaGridRow;
-        for (int c = 0; c < 3; ++c) row->AddItem(new CRuzaGridItem(text.v));
-        g->AddRow(row, FALSE);
-    }
+    AddTextRows(3, 3, _T("WWWWWWWWWWWWWWWWWWWW"));
     g->AdjustLayout();
     CPrinter printer(600, 503, 1500);
     CPrintInfo info;
@@ -399,17 +398,10 @@ TEST_F(GridPrint, StateIconsAndImagesArePrinted) {
     AddColumns(*g, 2, 60);
     AddRows(*g, 2, 2);
     CRuzaGridDataStateIconSet* set = new CRuzaGridDataStateIconSet;
-    {
-        CDC dc;
-        dc.CreateCompatibleDC(NULL);
-        CBitmap strip;
-        strip.CreateBitmap(8, 8, 1, 32, NULL);
-        CBitmap* old = dc.SelectObject(&strip);
-        dc.FillSolidRect(CRect(0, 0, 8, 8), kIcon);
-        dc.SelectObject(old);
-        set->m_Images.SetImageSize(CSize(8, 8));
-        set->m_Images.AddImage((HBITMAP)strip.Detach());
-    }
+    CBitmap strip;
+    MakeSolidBitmap(strip, CSize(8, 8), kIcon);
+    set->m_Images.SetImageSize(CSize(8, 8));
+    set->m_Images.AddImage((HBITMAP)strip.Detach());
     g->SetColumnIconSet(0, set);
     CImageList images;
     ASSERT_TRUE(MakeSolidImages(images, kImage));
