@@ -363,31 +363,6 @@ TEST_F(GridPrint, TextOfAColumnCutAtTheEdgeStaysOffTheNextPagesMargin) {
     EndJob(*g, printer.dc, info);
 }
 
-// A grid as made: a page across ends before a column that does not fit on
-// it but fits on a page, and the next page starts with that column whole.
-TEST_F(GridPrint, PagesAcrossEndBetweenColumns) {
-    g = std::make_unique<CHookGrid>();
-    g->SetRowHeader(TRUE);
-    CreateIn(*g, owner, CRect(0, 0, 400, 300));
-    AddColumns(*g, 3, 24);  // 150 printer pixels each on a list 400 wide
-    AddTextRows(3, 3, _T("WWWWWWWWWWWWWWWWWWWW"));
-    g->AdjustLayout();
-    CPrinter printer(600, 503, 1500);
-    CPrintInfo info;
-    ASSERT_EQ(BeginJob(*g, printer.dc, info), 2);
-    PrintPage(*g, printer.dc, info, 1);
-    PrintPage(*g, printer.dc, info, 2);
-    const CPageImage first(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
-    const CPageImage second(TavGetPrinterPage(printer.dc.GetSafeHdc(), 1));
-    const CRect list = List();
-    const int top = g->GetRow(0)->GetRect().top;
-    const int bottom = g->GetRow(2)->GetRect().bottom;
-    EXPECT_GT(first.Count(CRect(list.left + 150, top, list.left + 300, bottom), kPrintBlack), 0);
-    EXPECT_EQ(first.Count(CRect(list.left + 305, top, list.right, bottom), kPrintBlack), 0) << "no piece of the third";
-    EXPECT_GT(second.Count(CRect(list.left, top, list.left + 60, bottom), kPrintBlack), 0) << "the third from the edge";
-    EndJob(*g, printer.dc, info);
-}
-
 // Cells print their pictures as the screen shows them, at the printer's
 // scale: the state icon of the column's icon set and the item's image.
 TEST_F(GridPrint, StateIconsAndImagesArePrinted) {

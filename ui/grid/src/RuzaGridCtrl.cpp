@@ -344,8 +344,7 @@ void CRuzaGridCtrl::InitLookSettings() {
 void CRuzaGridCtrl::InitDragSettings() {
     m_clrPrintBorder = m_clrPrintHeader = m_clrPrintHeaderBG = m_clrPrintGroup = m_clrPrintBG = (COLORREF)-1;
     m_clrPrintLeftOffset = m_clrPrintGroupBG = m_clrPrintLine = m_clrPrintText = (COLORREF)-1;
-    // A page across ends between columns; only a column wider than a page is cut.
-    m_bClipColumnOnPrint = FALSE;
+    m_bClipColumnOnPrint = TRUE;
     m_bHeaderItemDrag = TRUE;
     m_nHeaderPressedColumn = -1;
     m_rectDragHeaderItem.SetRectEmpty();
