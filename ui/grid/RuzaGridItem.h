@@ -18,7 +18,6 @@ class CRuzaGridMergedCells;
 class CRuzaGridRange;
 class CRuzaGridRow;
 class CRuzaSpinButtonCtrl;
-class CRuzaToolBarImages;
 class CSpinButtonCtrl;
 class CWnd;
 
@@ -316,13 +315,6 @@ private:
     int m_nDataBarValue;     // drawn for 0..100
     int m_nColorScaleValue;  // drawn when not negative
     int m_nStateIconValue;   // drawn for 0..100
-
-    // The strip the state icon comes from, with the icon's index and side;
-    // NULL when the item shows none.
-    CRuzaToolBarImages* GetStateIconStrip(int& nIndex, BOOL& bRight);
-    // The state icon and the image at the printer's scale, each taking its
-    // width off the text's rectangle.
-    void PrintPictures(CDC* pDC, CRect& rect);
 
     friend class CRuzaGridCtrl;
     friend class CRuzaGridRow;

@@ -5,7 +5,6 @@
 // hook and the printer fonts.
 #include "PrintTestSupport.h"
 
-#include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaGridPage.h"
 #include "tests/ui/grid/GridTestPeer.h"
 
@@ -361,41 +360,6 @@ TEST_F(GridPrint, TextOfAColumnCutAtTheEdgeStaysOffTheNextPagesMargin) {
     EXPECT_GT(second.Count(rows, kPrintBlack), 0);
     EXPECT_EQ(second.Count(CRect(0, rows.top, rows.left, rows.bottom), kPrintBlack), 0);
     EndJob(*g, printer.dc, info);
-}
-
-// Cells print their pictures as the screen shows them, at the printer's
-// scale: the state icon of the column's icon set and the item's image.
-TEST_F(GridPrint, StateIconsAndImagesArePrinted) {
-    constexpr COLORREF kIcon = RGB(250, 0, 0);
-    constexpr COLORREF kImage = RGB(0, 0, 250);
-    g = std::make_unique<CHookGrid>();
-    CreateIn(*g, owner, CRect(0, 0, 400, 300));
-    AddColumns(*g, 2, 60);
-    AddRows(*g, 2, 2);
-    CRuzaGridDataStateIconSet* set = new CRuzaGridDataStateIconSet;
-    CBitmap strip;
-    MakeSolidBitmap(strip, CSize(8, 8), kIcon);
-    set->m_Images.SetImageSize(CSize(8, 8));
-    set->m_Images.AddImage((HBITMAP)strip.Detach());
-    g->SetColumnIconSet(0, set);
-    CImageList images;
-    ASSERT_TRUE(MakeSolidImages(images, kImage));
-    g->SetImageList(&images);
-    g->GetRow(0)->GetItem(0)->SetStateIconValue(50);
-    g->GetRow(1)->GetItem(1)->SetImage(0, FALSE);
-    g->AdjustLayout();
-    CPrinter printer(600, 1500, 1500);
-    CPrintInfo info;
-    ASSERT_EQ(BeginJob(*g, printer.dc, info), 1);
-    PrintPage(*g, printer.dc, info, 1);
-    const CPageImage page(TavGetPrinterPage(printer.dc.GetSafeHdc(), 0));
-    const CRect icon = g->GetRow(0)->GetItem(0)->GetItemRect();
-    const CRect image = g->GetRow(1)->GetItem(1)->GetItemRect();
-    EXPECT_GE(page.Count(icon, kIcon), 40 * 40) << "8 pixels 50 wide";
-    EXPECT_GE(page.Count(image, kImage), 90 * 90) << "16 pixels 100 wide";
-    EXPECT_EQ(page.Count(image, kIcon) + page.Count(icon, kImage), 0);
-    EndJob(*g, printer.dc, info);
-    g->SetImageList(NULL);
 }
 
 // A printed page probed at named points: the select-all corner and the

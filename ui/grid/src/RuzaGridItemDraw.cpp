@@ -51,14 +51,12 @@ UINT ItemTextFormat(DWORD dwFlags, int nColumnFlag) {
     return nFormat;
 }
 
-int PrintScaled(CDC* pDC, int nValue, int nIndex) {
+int PrintScaledX(CDC* pDC, int nValue) {
     HDC hdc = ::GetDC(NULL);
-    const int nScreen = ::GetDeviceCaps(hdc, nIndex);
+    const int nScreen = ::GetDeviceCaps(hdc, LOGPIXELSX);
     ::ReleaseDC(NULL, hdc);
-    return ::MulDiv(nValue, pDC->GetDeviceCaps(nIndex), nScreen > 0 ? nScreen : 96);
+    return ::MulDiv(nValue, pDC->GetDeviceCaps(LOGPIXELSX), nScreen > 0 ? nScreen : 96);
 }
-int PrintScaledX(CDC* pDC, int nValue) { return PrintScaled(pDC, nValue, LOGPIXELSX); }
-int PrintScaledY(CDC* pDC, int nValue) { return PrintScaled(pDC, nValue, LOGPIXELSY); }
 
 }  // namespace
 
@@ -221,10 +219,10 @@ void CRuzaGridItem::OnDrawIcon(CDC* pDC, CRect& rect) {
     rect.left += cx;
 }
 
-CRuzaToolBarImages* CRuzaGridItem::GetStateIconStrip(int& nIndex, BOOL& bRight) {
-    if (m_nStateIconValue < 0) return NULL;
+void CRuzaGridItem::OnDrawStateIcon(CDC* pDC, CRect& rect) {
+    if (m_nStateIconValue < 0) return;
     CRuzaGridCtrl* pGrid = GetOwnerList();
-    if (pGrid == NULL) return NULL;
+    if (pGrid == NULL) return;
     CRuzaGridDataStateIconSet* pSet = NULL;
     CRuzaToolBarImages* pStrip = pGrid->GetColumnIconSet(m_nColumn, pSet);
     if (pStrip == NULL || pStrip->GetCount() == 0) {
@@ -232,20 +230,12 @@ CRuzaToolBarImages* CRuzaGridItem::GetStateIconStrip(int& nIndex, BOOL& bRight) 
         pSet = NULL;
     }
     const int nCount = pStrip->GetCount();
-    if (nCount <= 0) return NULL;
-    nIndex = std::max(0, std::min(nCount - 1, (int)((long long)nCount * m_nStateIconValue / kPercentMax)));
+    if (nCount <= 0) return;
+    int nIndex = std::max(0, std::min(nCount - 1, (int)((long long)nCount * m_nStateIconValue / kPercentMax)));
     if (pSet != NULL && pSet->m_bReverseOrder) nIndex = nCount - nIndex - 1;
-    bRight = pSet != NULL && pSet->m_nAlign == CRuzaGridDataStateIconSet::kAlignRight;
-    return pStrip;
-}
-
-void CRuzaGridItem::OnDrawStateIcon(CDC* pDC, CRect& rect) {
-    int nIndex = 0;
-    BOOL bRight = FALSE;
-    CRuzaToolBarImages* pStrip = GetStateIconStrip(nIndex, bRight);
-    if (pStrip == NULL) return;
+    const BOOL bRight = pSet != NULL && pSet->m_nAlign == CRuzaGridDataStateIconSet::kAlignRight;
     const CSize sizeImage = pStrip->GetImageSize();
-    const double dblScale = GetOwnerList()->GetScale();
+    const double dblScale = pGrid->GetScale();
     if (dblScale == 1.0) {
         CRect rectIcon = rect;
         rectIcon.DeflateRect(kStateIconMargin, 0);
@@ -334,7 +324,6 @@ void CRuzaGridItem::OnPrintValue(CDC* pDC, CRect rect) {
     const int nMargin = PrintScaledX(pDC, kPrintTextMargin);
     const COLORREF clrOld = pDC->SetTextColor(pGrid->m_clrPrintText);
     rect.DeflateRect(nMargin, 0);
-    PrintPictures(pDC, rect);
     CRuzaGridItem* pSource = m_pMergedCells != NULL ? GetMergedMainItem() : this;
     if (pSource == NULL) pSource = this;
     const CString& strText = pSource->GetLabel();
@@ -345,61 +334,6 @@ void CRuzaGridItem::OnPrintValue(CDC* pDC, CRect rect) {
     if (rectMeet.IntersectRect(rect, &pGrid->m_PrintState.m_info.rectClip))
         pGrid->DrawClippedText(pDC, strText, rect, nFormat, rectMeet, FALSE);
     pDC->SetTextColor(clrOld);
-}
-
-void CRuzaGridItem::PrintPictures(CDC* pDC, CRect& rect) {
-    CRuzaGridCtrl* pGrid = GetOwnerList();
-    const CRect rectPage = pGrid->m_PrintState.m_info.rectClip;
-    // Each picture is drawn only where it meets the page.
-    auto drawOnPage = [&](const CRect& rectPicture, auto draw) {
-        CRect rectMeet;
-        if (!rectMeet.IntersectRect(rectPicture, rectPage)) return;
-        const int nSaved = pDC->SaveDC();
-        pDC->IntersectClipRect(rectMeet);
-        draw();
-        pDC->RestoreDC(nSaved);
-    };
-    int nIndex = 0;
-    BOOL bRight = FALSE;
-    CRuzaToolBarImages* pStrip = m_bEditing ? NULL : GetStateIconStrip(nIndex, bRight);
-    if (pStrip != NULL) {
-        const CSize sizeImage = pStrip->GetImageSize();
-        const CSize sizeIcon(PrintScaledX(pDC, sizeImage.cx), PrintScaledY(pDC, sizeImage.cy));
-        const int nMargin = PrintScaledX(pDC, kStateIconMargin);
-        CRect rectIcon(CPoint(bRight ? rect.right - nMargin - sizeIcon.cx : rect.left + nMargin,
-                              rect.top + (rect.Height() - sizeIcon.cy) / 2),
-                       sizeIcon);
-        drawOnPage(rectIcon, [&] {
-            pStrip->DrawAligned(pDC, rectIcon, nIndex, CRuzaToolBarImages::alignStretch,
-                                CRuzaToolBarImages::alignStretch);
-        });
-        if (bRight)
-            rect.right -= sizeIcon.cx + nMargin;
-        else
-            rect.left += sizeIcon.cx + nMargin;
-    }
-    CImageList* pImages = pGrid->GetImageList();
-    int cx = 0, cy = 0;
-    if (pImages == NULL || m_nImageIndex < 0 || !pImages->GetIconSize(&cx, &cy) || cx <= 0 || cy <= 0) return;
-    const CSize sizeImage(PrintScaledX(pDC, cx), PrintScaledY(pDC, cy));
-    if (rect.Width() < sizeImage.cx) return;
-    const CRect rectImage(CPoint(rect.left + PrintScaledX(pDC, 1), rect.top + (rect.Height() - sizeImage.cy + 1) / 2),
-                          sizeImage);
-    drawOnPage(rectImage, [&] {
-        // Drawn on the paper's colour at its own size, then stretched.
-        CDC dcImage;
-        dcImage.CreateCompatibleDC(pDC);
-        CBitmap bitmap;
-        bitmap.CreateBitmap(cx, cy, 1, 32, NULL);
-        CBitmap* pOld = dcImage.SelectObject(&bitmap);
-        dcImage.FillSolidRect(CRect(0, 0, cx, cy), pGrid->m_clrPrintBG != (COLORREF)-1 ? pGrid->m_clrPrintBG
-                                                                                          : RGB(255, 255, 255));
-        pImages->Draw(&dcImage, m_nImageIndex, CPoint(0, 0), ILD_NORMAL);
-        pDC->StretchBlt(rectImage.left, rectImage.top, rectImage.Width(), rectImage.Height(), &dcImage, 0, 0, cx, cy,
-                        SRCCOPY);
-        dcImage.SelectObject(pOld);
-    });
-    rect.left += sizeImage.cx;
 }
 
 void CRuzaGridItem::OnPrintBorders(CDC* pDC, CRect rect) {
