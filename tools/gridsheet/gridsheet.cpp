@@ -231,10 +231,12 @@ public:
         for (int r = 7; r <= 9; ++r)
             for (int c = 1; c <= 2; ++c) m_plain.GetRow(r)->GetItem(c)->SetMergedCells(merged);
         m_plain.AdjustLayout();
-        m_plain.SetDropFrameRect(m_plain.GetRangeRect(CRuzaGridRange(4, 10, 6, 12), TRUE));
         m_plain.EnableFilterBar(TRUE, L"Filter");
         if (CWnd* edit = m_plain.GetColumnsInfo().GetColumnWnd(1)) edit->SetWindowText(L"o");
         if (CWnd* edit = m_plain.GetColumnsInfo().GetColumnWnd(0)) edit->SetWindowText(L"REPORT0");
+        // Taken once the filter bar has moved the rows.
+        m_plain.AdjustLayout();
+        m_plain.SetDropFrameRect(m_plain.GetRangeRect(CRuzaGridRange(4, 10, 6, 12), TRUE));
 
         rect.OffsetRect(kGridWidth + kGap, 0);
         m_sorted.SetRowHeader(TRUE);

@@ -174,7 +174,7 @@ protected:
 
     CArray<CRuzaGridColumnsItem*, CRuzaGridColumnsItem*> m_arrColumns;
     DWORD m_dwDeletions = 0;  // columns deleted so far (see ColumnIdentity)
-    friend class CRuzaGridCtrl;  // the saved layout reads and restores these as stored
+    friend class CRuzaGridSerialization;  // the saved layout reads and restores these as stored
     CMap<int, int, int, int> m_mapSortColumns;
     CList<int, int> m_lstGroupColumns;
     CArray<int, int> m_arrColumnsOrder;  // empty: the visible columns by index

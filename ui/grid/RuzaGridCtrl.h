@@ -16,6 +16,7 @@
 #include "ui/foundation/RuzaWnd.h"
 #include "ui/grid/RuzaGridCache.h"
 #include "ui/foundation/RuzaGridColorData.h"
+#include "ui/grid/RuzaGridClipboard.h"
 #include "ui/grid/RuzaGridColumnsInfo.h"
 #include "ui/grid/RuzaGridCtrlDropTarget.h"
 #include "ui/grid/RuzaGridDispInfo.h"
@@ -25,8 +26,10 @@
 #include "ui/grid/RuzaGridNotification.h"
 #include "ui/grid/RuzaGridPage.h"
 #include "ui/grid/RuzaGridPrintState.h"
+#include "ui/grid/RuzaGridPrinting.h"
 #include "ui/grid/RuzaGridRange.h"
 #include "ui/grid/RuzaGridRow.h"
+#include "ui/grid/RuzaGridSerialization.h"
 
 #include <functional>
 #include <string>
@@ -899,17 +902,6 @@ protected:
     int ToPrinterY(int nValue) const;
     // The column buttons of the group-by box and their connector lines.
     void DrawGroupByItems(CDC* pDC, const CRect& rect);
-    // ---- printing: the page layout's own steps
-    // A visible column's printed width (the tree column with its offsets).
-    int GetPrintedColumnWidth(int nColumn, int nPos) const;
-    // Lays out the rows of a page from the list top, with the rows of merged
-    // areas that reach past the page placed around it.
-    void LayoutPrintedPageRows(const CRuzaGridPage& page);
-    // The display-list position of a page's first row.
-    POSITION GetPrintedPageFirstPos(int nPage, int nFirstRow) const;
-    // The page's item clip: its band of columns over its rows, inside the list.
-    void SetPrintClip(long long nColumnsRight, long long nRowsBottom);
-    // ---- end of printing steps
 
     DECLARE_MESSAGE_MAP()
 
@@ -921,6 +913,9 @@ private:
     friend class CRuzaGridColumnsInfo;
     friend class CRuzaGridColumnChooser;
     friend class CRuzaGridFindDlg;
+    friend class CRuzaGridPrinting;
+    friend class CRuzaGridClipboard;
+    friend class CRuzaGridSerialization;
     // The tests' one door to the grid's inner state.
     friend class CRuzaGridCtrlTestPeer;
 
@@ -1007,7 +1002,6 @@ private:
     CRuzaGridRowList m_lstRows;           // owned, in insertion order
     CRuzaGridRowList m_lstTerminalRows;   // the display list while sorting or grouping
     CRuzaGridRowList m_lstAutoGroups;     // owned
-    CArray<CRuzaGridPage, const CRuzaGridPage&> m_arrPages;
     CMap<int, int, CRuntimeClass*, CRuntimeClass*> m_mapItemClasses;
     CRuntimeClass* m_pDefaultItemClass;
     CList<CRuzaGridRange*, CRuzaGridRange*> m_lstSel;  // owned
@@ -1073,19 +1067,14 @@ private:
     COLORREF m_clrPrintHeader;        // lines of the header, row header and corner
     COLORREF m_clrPrintHeaderBG;      // their background
     COLORREF m_clrPrintGroup;         // line under group rows
-    COLORREF m_clrPrintBG;            // not read
+    COLORREF m_clrPrintBG;            // behind a printed image
     COLORREF m_clrPrintLeftOffset;    // indent area left of the items
     COLORREF m_clrPrintGroupBG;       // group row background
     COLORREF m_clrPrintLine;          // grid-line pen
     COLORREF m_clrPrintText;
     BOOL m_bClipColumnOnPrint;
     RUZA_GRID_PRINT_STATE m_PrintState;
-    // ---- printing: where each page's first row lies in the display list
-    // (parallel to m_arrPages, valid while the job runs), so a page is found
-    // without walking the rows before it.
-    std::vector<POSITION> m_vecPrintPageFirstPos;
-    DWORD m_dwPrintPagesVersion = 0;  // the row set they were taken from
-    // ---- end of printing fields
+    CRuzaGridPrinting m_printing{*this};  // the pages and their printing
     // header drag
     BOOL m_bHeaderItemDrag;
     int m_nHeaderPressedColumn;
@@ -1120,7 +1109,6 @@ private:
     CRuzaGridItemID m_idDragSource;   // where the drag started; (-1, -1) from elsewhere
     CRuzaGridItemID m_idDragTarget;   // the cell under the drag
     int m_nInsertPosition;            // rows: 0 before, 1 after the target; 2 cell ranges
-    BOOL m_bCut;                      // passed to the serialize manager on paste
     CList<CRuzaGridItem*, CRuzaGridItem*> m_lstMergedToUpdate;
     CList<CRuzaGridItem*, CRuzaGridItem*> m_lstMergedToDraw;
     // filter
@@ -1139,7 +1127,8 @@ private:
     int m_nFilterBarActiveColumn;
     CRuzaButton m_wndFilterBarClearButton;
     CRuzaGridFindDlg* m_pFindDlg;
-    CString m_strExportSeparator;
+    CRuzaGridClipboard m_clipboard{*this};  // export and the clipboard
+    CRuzaGridSerialization m_serialization{*this};  // the saved layout, archive reading
     CRuzaBaseAccessibleObject* m_pAccFocusObject;
     long m_lAccFocusChild;
     CRuzaToolBarImages m_ImagesFilter;
@@ -1167,9 +1156,6 @@ private:
     POSITION m_posFirstVisibleRow = NULL;  // valid for the list and row set noted with it
     const CRuzaGridRowList* m_pFirstVisibleList = NULL;
     DWORD m_dwFirstVisibleVersion = 0;
-    // The steps of CalcPrintPages: the pages of a virtual grid, of a grid's rows.
-    void CalcVirtualPrintPages(CRuzaGridPage& page, const CRect& rectList, int nWindowTop);
-    void CalcRowPrintPages(CRuzaGridPage& page, const CRect& rectList, int nWindowTop);
     // Steps of SetCurSel: the active row follows a single selection; the
     // drop button follows the current item.
     void ActivateSelectedRow(CRuzaGridRow* pOldRow, BOOL bRedraw);
@@ -1179,8 +1165,6 @@ private:
     void ClearDragState();
     BOOL PackDragData(COleDataSource& source);
     void InvalidateSelectionRanges();
-    BOOL GetLastSelectionRange(CRuzaGridRange& range) const;
-    void AppendHTMLCell(std::wstring& strCells, CRuzaGridItem* pItem);
     // ---- the steps of the header drag's drop, and what they share
     enum class HeaderClickThen { SortOrSelect, Sort };
     // Tells the owner of a click on a column, then sorts or selects the
@@ -1293,9 +1277,6 @@ private:
     // closing popup hands to the grid goes on to the editor.
     BOOL m_bFocusToColorEditor = FALSE;
     BOOL PassFocusToColorEditor();
-    // The registry key of a saved layout; FALSE without a workspace, an
-    // application or its registry key.
-    BOOL GetStateKey(LPCTSTR lpszProfileName, int nIndex, CString& strKey) const;
     long GetAccChildCount();
     // A new object answering for the row by its id (one reference).
     IDispatch* GetRowAccessObject(CRuzaGridRow* pRow);

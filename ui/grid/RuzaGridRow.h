@@ -203,6 +203,7 @@ private:
 
     friend class CRuzaGridCtrl;
     friend class CRuzaGridItem;
+    friend class CRuzaGridPrinting;
 
 protected:
     // A printed name or caption: left-aligned, clipped to the page.

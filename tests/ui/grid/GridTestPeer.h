@@ -12,7 +12,7 @@ public:
     static DWORD GetEditReason(const CRuzaGridCtrl& g) { return g.m_dwBeginEditReason; }
     static const CRect& GetDragMarkerRect(const CRuzaGridCtrl& g) { return g.m_rectDragMarker; }
     static BOOL IsDraggingItems(const CRuzaGridCtrl& g) { return g.m_bDraggingItems; }
-    static BOOL IsCutFlag(const CRuzaGridCtrl& g) { return g.m_bCut; }
+    static BOOL IsCutFlag(const CRuzaGridCtrl& g) { return g.m_clipboard.m_bCut; }
     static void SetColorTheme(CRuzaGridCtrl& g, const RUZA_GRID_COLOR_DATA& data) { g.m_ColorData = data; }
     static void SetRowHeaderFlags(CRuzaGridCtrl& g, DWORD dwFlags) { g.m_dwRowHeaderFlags = dwFlags; }
     static void SetListRect(CRuzaGridCtrl& g, const CRect& rect) { g.m_rectList = rect; }
@@ -65,7 +65,7 @@ public:
     static BOOL IsFilterBar(const CRuzaGridCtrl& g) { return g.m_bFilterBar; }
     static void SetVirtualModeFlag(CRuzaGridCtrl& g, BOOL bVirtual) { g.m_bVirtualMode = bVirtual; }
     static const CArray<CRuzaGridPage, const CRuzaGridPage&>& GetPrintPages(const CRuzaGridCtrl& g) {
-        return g.m_arrPages;
+        return g.m_printing.m_arrPages;
     }
     static void SetClipColumnOnPrint(CRuzaGridCtrl& g, BOOL bClip) { g.m_bClipColumnOnPrint = bClip; }
     static void SetPrintTextColor(CRuzaGridCtrl& g, COLORREF clr) { g.m_clrPrintText = clr; }

@@ -187,16 +187,21 @@ private:
     HGDIOBJ m_old = NULL;
 };
 
+// A 32-bit bitmap of the size filled with one colour.
+inline void MakeSolidBitmap(CBitmap& bitmap, CSize size, COLORREF color) {
+    CDC dc;
+    dc.CreateCompatibleDC(NULL);
+    bitmap.CreateBitmap(size.cx, size.cy, 1, 32, NULL);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(CRect(CPoint(0, 0), size), color);
+    dc.SelectObject(old);
+}
+
 // A 16 x 16 image list of one image filled with one colour.
 inline bool MakeSolidImages(CImageList& images, COLORREF color) {
     if (!images.Create(16, 16, ILC_COLOR32, 1, 0)) return false;
-    CDC dc;
-    dc.CreateCompatibleDC(NULL);
     CBitmap bitmap;
-    bitmap.CreateBitmap(16, 16, 1, 32, NULL);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(CRect(0, 0, 16, 16), color);
-    dc.SelectObject(old);
+    MakeSolidBitmap(bitmap, CSize(16, 16), color);
     return images.Add(&bitmap, (CBitmap*)NULL) == 0;
 }
 

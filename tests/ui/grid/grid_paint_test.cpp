@@ -289,6 +289,17 @@ TEST_F(GridPaint, DropFrameStaysInTheRows) {
     EXPECT_NE(page.At(grid.GetListRect().left + 1, grid.GetListRect().top + 20), Window());
 }
 
+// The drop frame is a halftone of the window text and window colours,
+// whatever colours the cells left in the DC.
+TEST_F(GridPaint, DropFrameIsAHalftone) {
+    const CRect list = grid.GetListRect();
+    grid.SetDropFrameRect(CRect(list.left + 20, list.top + 20, list.left + 120, list.top + 80));
+    Painted page(grid);
+    const CRect band(list.left + 20, list.top + 40, list.left + 23, list.top + 60);
+    EXPECT_EQ(page.Count(band, Tag(COLOR_WINDOWTEXT)), band.Width() * band.Height() / 2);
+    EXPECT_EQ(page.Count(band, Window()), band.Width() * band.Height() / 2);
+}
+
 TEST_F(GridPaint, DisabledRowsWriteInGrayText) {
     CRuzaGridRow* row = grid.GetRow(1);
     row->GetItem(0)->SetValue(gridtest::I4(888), FALSE);

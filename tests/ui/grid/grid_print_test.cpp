@@ -71,6 +71,15 @@ public:
         return n;
     }
     CRect List() { return CRect(g->GetPrintState().m_rectList); }
+    // Rows of items that all show the text.
+    void AddTextRows(int nRows, int nItems, LPCTSTR lpszText) {
+        const gridtest::Text text(lpszText);
+        for (int r = 0; r < nRows; ++r) {
+            CRuzaGridRow* row = new CRuzaGridRow;
+            for (int c = 0; c < nItems; ++c) row->AddItem(new CRuzaGridItem(text.v));
+            g->AddRow(row, FALSE);
+        }
+    }
 
     COwnerWnd owner;
     std::unique_ptr<CHookGrid> g;
@@ -339,12 +348,7 @@ TEST_F(GridPrint, TextOfAColumnCutAtTheEdgeStaysOffTheNextPagesMargin) {
     g = std::make_unique<CHookGrid>();
     CreateIn(*g, owner, CRect(0, 0, 400, 300));
     AddColumns(*g, 1, 112);  // 700 printer pixels on a list 588 wide
-    const gridtest::Text text(_T("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
-    for (int r = 0; r < 3; ++r) {
-        CRuzaGridRow* row = new CRuzaGridRow;
-        row->AddItem(new CRuzaGridItem(text.v));
-        g->AddRow(row, FALSE);
-    }
+    AddTextRows(3, 1, _T("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
     GridPeer::SetClipColumnOnPrint(*g, TRUE);
     g->AdjustLayout();
     CPrinter printer(600, 503, 1500);

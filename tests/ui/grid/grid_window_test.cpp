@@ -8,6 +8,7 @@
 #include "ui/grid/RuzaGridFindDlg.h"
 #include "ui/grid/RuzaGridSerializeManager.h"
 #include "tests/ui/grid/GridTestPeer.h"
+#include "user/display.h"
 
 using namespace gridwnd;
 using gridtest::I4;
@@ -535,6 +536,43 @@ TEST(GridWindow, ColumnChooserFirstPlacedRightOfTheGridTop) {
     // Closed by the user, it leaves the grid no pointer to it.
     grid.GetColumnChooser()->DestroyWindow();
     EXPECT_EQ(grid.GetColumnChooser(), nullptr);
+}
+
+// The empty chooser's prompt is written in the look's text colour for the
+// chooser's fill, not in a grey lost on it.
+TEST(GridWindow, EmptyColumnChooserPromptReads) {
+    TaggedColors colors;
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+    COwnerWnd owner;
+    CRuzaGridCtrl grid;
+    CreateIn(grid, owner, CRect(20, 30, 320, 230));
+    AddColumns(grid, 2);
+    grid.ShowColumnsChooser(TRUE, TRUE);
+    CRuzaGridColumnChooser* pChooser = grid.GetColumnChooser();
+    ASSERT_NE(pChooser, nullptr);
+    pChooser->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    CDC surface;
+    surface.CreateCompatibleDC(NULL);
+    HBITMAP hBits = TavGetWindowSurface(pChooser->GetSafeHwnd());
+    ASSERT_NE(hBits, (HBITMAP)NULL);
+    HGDIOBJ hOld = ::SelectObject(surface.GetSafeHdc(), hBits);
+    // The client area, in the window's surface.
+    CRect rectWindow, rect;
+    pChooser->GetWindowRect(rectWindow);
+    pChooser->GetClientRect(rect);
+    pChooser->ClientToScreen(rect);
+    rect.OffsetRect(-rectWindow.TopLeft());
+    int nText = 0, nGrey = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) {
+            const COLORREF c = surface.GetPixel(x, y);
+            nText += c == Tag(COLOR_BTNTEXT);
+            nGrey += c == Tag(COLOR_GRAYTEXT);
+        }
+    ::SelectObject(surface.GetSafeHdc(), hOld);
+    EXPECT_GT(nText, 20);
+    EXPECT_EQ(nGrey, 0);
+    pChooser->DestroyWindow();
 }
 
 TEST(GridWindow, BorderOfTwoFramesInTheSchemeColour) {

@@ -173,8 +173,9 @@ void CRuzaGridColumnChooser::OnPaint() {
     GetClientRect(rect);
     COLORREF clrText;
     if (m_wndList.IsVisualManagerStyle()) {
-        CRuzaVisualManager::GetInstance()->OnFillGridGroupByBoxBackground(&dc, rect);
-        clrText = CRuzaVisualManager::GetInstance()->GetDisabledTextColor();
+        // The look's text colour for its own fill, as the entries take it:
+        // its disabled grey is lost on the darker fills.
+        clrText = CRuzaVisualManager::GetInstance()->OnFillGridGroupByBoxBackground(&dc, rect);
     } else {
         dc.FillRect(rect, CBrush::FromHandle(::GetSysColorBrush(COLOR_BTNFACE)));
         clrText = ::GetSysColor(COLOR_GRAYTEXT);

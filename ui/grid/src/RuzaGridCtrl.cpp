@@ -369,7 +369,7 @@ void CRuzaGridCtrl::InitDragSettings() {
     m_idDragSource = CRuzaGridItemID(0, 0);
     m_idDragTarget = CRuzaGridItemID(0, 0);
     m_nInsertPosition = 2;
-    m_bCut = FALSE;
+    m_clipboard.m_bCut = FALSE;
 }
 
 // Pasting, filters, export, accessibility and the row counters.
@@ -385,7 +385,7 @@ void CRuzaGridCtrl::InitFilterSettings() {
     m_bFilterBarIgnoreCase = TRUE;
     m_bClearingFilterBar = FALSE;
     m_nFilterBarActiveColumn = -1;
-    m_strExportSeparator = _T(";");
+    m_clipboard.m_strExportSeparator = _T(";");
     m_pAccFocusObject = NULL;
     m_lAccFocusChild = 0;
     m_nRowCounter = 0;
@@ -747,58 +747,22 @@ void CRuzaGridCtrl::SetInplaceEditSel(DWORD dwFlags) {
     }
 }
 
-// ---------------------------------------------------------------- archive reading
+// ---------------------------------------------------------------- archive reading: the serialisation part's
 
 CRuzaGridRow* CRuzaGridCtrl::ReadRowFromArchive(CArchive& ar, int nRow) {
-    CRuzaGridRow* pRow = NULL;
-    ReadGridRowFromArchive(ar, pRow);
-    if (pRow != NULL) pRow->m_nRowId = nRow;
-    return pRow;
+    return m_serialization.ReadRowFromArchive(ar, nRow);
 }
 
 CRuzaGridItem* CRuzaGridCtrl::ReadItemFromArchive(CArchive& ar, int nRow, int nColumn) {
-    CRuzaGridItem* pItem = NULL;
-    ReadGridItemFromArchive(ar, pItem);
-    if (pItem == NULL) return NULL;
-    if (!pItem->OnCreateItem(nRow, nColumn)) {
-        delete pItem;
-        return NULL;
-    }
-    pItem->m_bTextStale = TRUE;
-    CRuzaGridItem::NoteLabelsChanged();
-    return pItem;
+    return m_serialization.ReadItemFromArchive(ar, nRow, nColumn);
 }
 
-BOOL CRuzaGridCtrl::AddItemFromArchive(CArchive& ar, CRuzaGridRow* pRow, int nColumn, BOOL) {
-    if (pRow == NULL) return FALSE;
-    CRuzaGridItem* pItem = ReadItemFromArchive(ar, pRow->m_nRowId, nColumn);
-    if (pItem == NULL) return FALSE;
-    if (nColumn != pRow->GetItemCount()) {
-        delete pItem;
-        return FALSE;
-    }
-    pRow->AddItem(pItem);
-    return TRUE;
+BOOL CRuzaGridCtrl::AddItemFromArchive(CArchive& ar, CRuzaGridRow* pRow, int nColumn, BOOL bCheckOnly) {
+    return m_serialization.AddItemFromArchive(ar, pRow, nColumn, bCheckOnly);
 }
 
 BOOL CRuzaGridCtrl::PasteItemFromArchive(CArchive& ar, CRuzaGridRow* pRow, int nColumn, BOOL bCheckOnly) {
-    if (pRow == NULL) return FALSE;
-    CRuzaGridItem* pItem = ReadItemFromArchive(ar, pRow->m_nRowId, nColumn);
-    if (pItem == NULL) return FALSE;
-    const BOOL bCanReplace = pRow->CanReplaceItem(nColumn, pItem->GetRuntimeClass());
-    if (bCheckOnly || !bCanReplace) {
-        delete pItem;
-        return bCanReplace;
-    }
-    if (!pRow->ReplaceItem(nColumn, pItem, FALSE, TRUE)) {
-        delete pItem;
-        return FALSE;
-    }
-    m_pSelItem = NULL;
-    m_pLastSelItem = NULL;
-    pItem->OnItemChanged();
-    if (GetSafeHwnd() != NULL) InvalidateRect(pItem->m_rectItem, TRUE);
-    return TRUE;
+    return m_serialization.PasteItemFromArchive(ar, pRow, nColumn, bCheckOnly);
 }
 
 // ---------------------------------------------------------------- merged cells

@@ -526,6 +526,11 @@ void CRuzaGridCtrl::OnDrawDropFrame(CDC* pDC) {
     if (m_rectDropFrame.IsRectEmpty()) return;
     const CRect& r = m_rectDropFrame;
     CBrush* pBrush = CDC::GetHalftoneBrush();
+    // The pattern's two colours are the DC's text and background colours:
+    // set them, not whatever the last cell drawn left there.
+    CRuzaSystemData& sys = GetGlobalData();
+    const COLORREF clrOldText = pDC->SetTextColor(sys.colorWindow);
+    const COLORREF clrOldBk = pDC->SetBkColor(sys.colorWindowText);
     const CRect bands[4] = {CRect(r.left, r.top, r.left + kDropFrameWidth, r.bottom),
                             CRect(r.right - kDropFrameWidth, r.top, r.right, r.bottom),
                             CRect(r.left, r.top, r.right, r.top + kDropFrameWidth),
@@ -534,6 +539,8 @@ void CRuzaGridCtrl::OnDrawDropFrame(CDC* pDC) {
         CRect rect;
         if (rect.IntersectRect(band, m_rectList)) pDC->FillRect(rect, pBrush);
     }
+    pDC->SetTextColor(clrOldText);
+    pDC->SetBkColor(clrOldBk);
 }
 
 // ---------------------------------------------------------------- merged ranges
