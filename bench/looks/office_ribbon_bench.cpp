@@ -29,12 +29,12 @@
 
 namespace {
 
-constexpr int kWidth = 900;
-constexpr int kHeight = 140;
+constexpr int kOfficeRibbonWidth = 900;
+constexpr int kOfficeRibbonHeight = 140;
 constexpr int kPanels = 6;
 constexpr int kButtons = 40;
-constexpr int kPagesPerRun = 10;
-constexpr double kGoal = 3.0;
+constexpr int kOfficeRibbonPagesPerRun = 10;
+constexpr double kOfficeRibbonGoal = 3.0;
 
 struct RibbonPage {
     CRuzaFrameWnd* frame = nullptr;  // deletes itself with its window
@@ -47,7 +47,7 @@ struct RibbonPage {
 
     RibbonPage() {
         frame = new CRuzaFrameWnd;
-        if (frame->Create(NULL, _T("Report - Taviro"), WS_OVERLAPPEDWINDOW, CRect(0, 0, kWidth, 400)) &&
+        if (frame->Create(NULL, _T("Report - Taviro"), WS_OVERLAPPEDWINDOW, CRect(0, 0, kOfficeRibbonWidth, 400)) &&
             captionBar.Create(frame)) {
             captionBar.SetReplaceFrameCaption(TRUE);
             CRuzaRibbonQuickAccessToolbar& qat = captionBar.GetQuickAccessToolbar();
@@ -63,13 +63,13 @@ struct RibbonPage {
         category = new CRuzaRibbonCategory(&bar, L"Home");
         bar.AddCategory(category);
         category->m_Tab.SetParentCategory(category);
-        const int panelWidth = kWidth / kPanels;
+        const int panelWidth = kOfficeRibbonWidth / kPanels;
         for (int p = 0; p < kPanels; ++p) {
             auto panel = std::make_unique<CRuzaRibbonPanel>(L"Clipboard");
             panel->m_pParent = category;
             panel->m_bIsHighlighted = p == 2;
             auto launch = std::make_unique<CRuzaRibbonLaunchButton>();
-            launch->m_rect = CRect((p + 1) * panelWidth - 16, kHeight - 16, (p + 1) * panelWidth - 2, kHeight - 2);
+            launch->m_rect = CRect((p + 1) * panelWidth - 16, kOfficeRibbonHeight - 16, (p + 1) * panelWidth - 2, kOfficeRibbonHeight - 2);
             panels.push_back(std::move(panel));
             launches.push_back(std::move(launch));
         }
@@ -105,18 +105,18 @@ struct RibbonPage {
     void Draw(CDC& dc) {
         CRuzaVisualManager& vm = *CRuzaVisualManager::GetInstance();
         if (frame != nullptr) {
-            vm.OnDrawRibbonCaption(&dc, &captionBar, CRect(0, 0, kWidth, 24), CRect(200, 0, kWidth, 24));
+            vm.OnDrawRibbonCaption(&dc, &captionBar, CRect(0, 0, kOfficeRibbonWidth, 24), CRect(200, 0, kOfficeRibbonWidth, 24));
         }
-        vm.OnDrawRibbonCategory(&dc, category, CRect(0, 24, kWidth, kHeight));
+        vm.OnDrawRibbonCategory(&dc, category, CRect(0, 24, kOfficeRibbonWidth, kOfficeRibbonHeight));
         for (int t = 0; t < 5; ++t) {
             category->m_Tab.m_rect = CRect(4 + t * 70, 2, 70 + t * 70, 24);
             category->m_Tab.m_bIsHighlighted = t == 2;
             vm.OnDrawRibbonCategoryTab(&dc, &category->m_Tab, t == 0);
         }
-        const int panelWidth = kWidth / kPanels;
+        const int panelWidth = kOfficeRibbonWidth / kPanels;
         for (int p = 0; p < kPanels; ++p) {
-            const CRect rect(p * panelWidth + 2, 26, (p + 1) * panelWidth - 2, kHeight);
-            const CRect caption(rect.left, kHeight - 16, rect.right, kHeight);
+            const CRect rect(p * panelWidth + 2, 26, (p + 1) * panelWidth - 2, kOfficeRibbonHeight);
+            const CRect caption(rect.left, kOfficeRibbonHeight - 16, rect.right, kOfficeRibbonHeight);
             vm.OnDrawRibbonPanel(&dc, panels[p].get(), rect, caption);
             vm.OnDrawRibbonPanelCaption(&dc, panels[p].get(), caption);
             vm.OnDrawRibbonLaunchButton(&dc, launches[p].get(), panels[p].get());
@@ -128,7 +128,7 @@ struct RibbonPage {
 using lookbench::UseLook;
 
 // The first paint (cold caches) and the median warm paint, in ms.
-std::pair<double, double> PageMs(int runs, CDC& dc, CRuntimeClass* look, int style) {
+std::pair<double, double> OfficeRibbonPageMs(int runs, CDC& dc, CRuntimeClass* look, int style) {
     UseLook(look, style);
     RibbonPage page;
     const auto start = std::chrono::steady_clock::now();
@@ -136,10 +136,10 @@ std::pair<double, double> PageMs(int runs, CDC& dc, CRuntimeClass* look, int sty
     ::GdiFlush();
     const double cold = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double warm = benchtiming::MedianMs(runs, [&] {
-                            for (int i = 0; i < kPagesPerRun; ++i) page.Draw(dc);
+                            for (int i = 0; i < kOfficeRibbonPagesPerRun; ++i) page.Draw(dc);
                             ::GdiFlush();
                         }) /
-                        kPagesPerRun;
+                        kOfficeRibbonPagesPerRun;
     return {cold, warm};
 }
 
@@ -148,18 +148,18 @@ std::pair<double, double> PageMs(int runs, CDC& dc, CRuntimeClass* look, int sty
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     GetGlobalData();
-    benchcanvas::CPageCanvas canvas(CSize(kWidth, kHeight));
+    benchcanvas::CPageCanvas canvas(CSize(kOfficeRibbonWidth, kOfficeRibbonHeight));
     CDC& dc = canvas.dc;
 
-    const double base = PageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager), 0).second;
+    const double base = OfficeRibbonPageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager), 0).second;
     std::printf("ribbon page, base look: %.3f ms\n", base);
     BOOL met = base > 0;
     for (const lookbench::OfficeStyle& office : lookbench::kOfficeStyles) {
-        const auto [cold, warm] = PageMs(runs, dc, office.look, office.style);
+        const auto [cold, warm] = OfficeRibbonPageMs(runs, dc, office.look, office.style);
         const double ratio = warm / base;
         std::printf("ribbon page, %s: %.3f ms warm, ratio %.2f (goal at most %.1f); first paint %.3f ms\n",
-                    office.name, warm, ratio, kGoal, cold);
-        met = met && warm > 0 && ratio <= kGoal;
+                    office.name, warm, ratio, kOfficeRibbonGoal, cold);
+        met = met && warm > 0 && ratio <= kOfficeRibbonGoal;
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
     std::printf(met ? "goals met\n" : "goal missed\n");

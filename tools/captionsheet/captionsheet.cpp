@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 760;
-constexpr int kSheetHeight = 330;
-constexpr int kTitleHeight = 20;
+constexpr int kCaptionSheetWidth = 760;
+constexpr int kCaptionSheetHeight = 330;
+constexpr int kCaptionTitleHeight = 20;
 
 // A look that draws frame captions and thin borders itself: a dark border,
 // the caption in blue (grey when inactive) with the title, and the buttons
@@ -137,11 +137,11 @@ public:
 
 // The frames of the sheet, all top-level: the sheet copies the composed
 // screen.
-class CCaptionSheet {
+class CaptionCCaptionSheet {
 public:
     BOOL Build() {
         if (!m_back.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)::GetStockObject(WHITE_BRUSH)), _T("back"),
-                             WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
+                             WS_POPUP | WS_VISIBLE, 0, 0, kCaptionSheetWidth, kCaptionSheetHeight, nullptr, nullptr))
             return FALSE;
         struct Place {
             const TCHAR* title;
@@ -175,7 +175,7 @@ public:
         m_frames[4]->SetButtonState(CRuzaFrameImpl::kHitMinimize, FALSE, FALSE, FALSE);
         return TRUE;
     }
-    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight); }
+    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kCaptionSheetWidth, kCaptionSheetHeight); }
     void DestroyWindow() {
         for (auto& frame : m_frames)
             if (frame->GetSafeHwnd() != NULL) frame->DestroyWindow();
@@ -183,7 +183,7 @@ public:
         m_views.clear();
         if (m_back.GetSafeHwnd() != NULL) m_back.DestroyWindow();
     }
-    ~CCaptionSheet() { DestroyWindow(); }
+    ~CaptionCCaptionSheet() { DestroyWindow(); }
 
 private:
     std::vector<std::unique_ptr<CCaptionSheetFrame>> m_frames;
@@ -204,5 +204,5 @@ int main(int argc, char** argv) {
     const std::vector<looksheets::SheetRow> rows = {
         {CString(L"A look that draws the frames' captions"),
          [] { CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CCaptionSheetLook)); }}};
-    return looksheets::CaptureRows<CCaptionSheet>(path, rows, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureRows<CaptionCCaptionSheet>(path, rows, kCaptionSheetWidth, kCaptionSheetHeight, kCaptionTitleHeight);
 }

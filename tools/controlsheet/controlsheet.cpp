@@ -57,9 +57,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 1460;
-constexpr int kSheetHeight = 1530;
-constexpr int kTitleHeight = 20;
+constexpr int kControlSheetWidth = 1460;
+constexpr int kControlSheetHeight = 1530;
+constexpr int kControlTitleHeight = 20;
 
 // A small solid icon for the buttons with images.
 HICON MakeIcon(COLORREF color) {
@@ -85,7 +85,7 @@ class CControlSheet : public CWnd {
 public:
     BOOL Build() {
         if (!CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), L"controls",
-                      WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
+                      WS_POPUP | WS_VISIBLE, 0, 0, kControlSheetWidth, kControlSheetHeight, nullptr, nullptr))
             return FALSE;
         AddButtons();
         AddScrollBars();
@@ -108,7 +108,7 @@ public:
 
     // The popups (drop-down lists, the calculator popup, the month picker)
     // are windows of their own over the sheet.
-    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight); }
+    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kControlSheetWidth, kControlSheetHeight); }
 
 private:
     template <class T>
@@ -712,7 +712,7 @@ int main(int argc, char** argv) {
     // are composed from the screen.
     int width = 0, height = 0, bits = 32, dpi = 96;
     TavGetScreenSettings(&width, &height, &bits, &dpi);
-    TavSetScreenSettings(std::max(width, kSheetWidth), std::max(height, kSheetHeight), bits, dpi);
+    TavSetScreenSettings(std::max(width, kControlSheetWidth), std::max(height, kControlSheetHeight), bits, dpi);
 
-    return looksheets::CaptureInAllLooks<CControlSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CControlSheet>(path, kControlSheetWidth, kControlSheetHeight, kControlTitleHeight);
 }

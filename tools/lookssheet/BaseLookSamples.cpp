@@ -331,7 +331,7 @@ void AddPanes(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                  }});
 }
 
-void AddControls(std::vector<Sample>& s, CRuzaVisualManager& vm) {
+void BaseLookSamplesAddControls(std::vector<Sample>& s, CRuzaVisualManager& vm) {
     s.push_back({L"Combo drop: normal, hot, pressed, off", [&vm](CDC* dc, CRect a) {
                      for (int i = 0; i < 4; ++i) {
                          CRect rect = Slot(a, i, 4, 20);
@@ -767,7 +767,7 @@ void AddLists(std::vector<Sample>& s, CRuzaVisualManager& vm) {
 void AddBaseLookSamples(std::vector<Sample>& samples, CRuzaVisualManager& vm) {
     AddBars(samples, vm);
     AddPanes(samples, vm);
-    AddControls(samples, vm);
+    BaseLookSamplesAddControls(samples, vm);
     AddTabs(samples, vm);
     AddGrid(samples, vm);
     AddPlanner(samples, vm);

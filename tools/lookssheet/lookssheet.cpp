@@ -45,25 +45,25 @@
 
 namespace {
 
-constexpr int kSheetWidth = 1000;
-constexpr int kCellWidth = 160;
-constexpr int kCellHeight = 84;
-constexpr int kLabelHeight = 16;
-constexpr int kColumns = kSheetWidth / kCellWidth;
+constexpr int kLooksSheetWidth = 1000;
+constexpr int kLooksCellWidth = 160;
+constexpr int kLooksCellHeight = 84;
+constexpr int kLooksLabelHeight = 16;
+constexpr int kLooksColumns = kLooksSheetWidth / kLooksCellWidth;
 
 // The element states most drawings take.
-struct State {
+struct LooksState {
     const wchar_t* name;
     BOOL highlighted, pressed, checked, disabled, focused;
 };
 
-const State kStates[] = {
+const LooksState kLooksStates[] = {
     {L"normal", FALSE, FALSE, FALSE, FALSE, FALSE},    {L"hot", TRUE, FALSE, FALSE, FALSE, FALSE},
     {L"pressed", TRUE, TRUE, FALSE, FALSE, FALSE},     {L"checked", FALSE, FALSE, TRUE, FALSE, FALSE},
     {L"disabled", FALSE, FALSE, FALSE, TRUE, FALSE},   {L"focused", FALSE, FALSE, FALSE, FALSE, TRUE},
 };
 
-void ApplyState(CRuzaBaseRibbonElement& element, const State& state) {
+void ApplyState(CRuzaBaseRibbonElement& element, const LooksState& state) {
     element.m_bIsHighlighted = state.highlighted;
     element.m_bIsPressed = state.pressed;
     element.m_bIsChecked = state.checked;
@@ -123,7 +123,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         CRuzaToolBarImages::SetDrawOnGlass(FALSE);
     });
 
-    for (const State& state : kStates) {
+    for (const LooksState& state : kLooksStates) {
         add(std::wstring(L"Button ") + state.name, [&vm, state](CDC* dc, CRect area) {
             CRuzaRibbonButton button(1, L"Paste");
             button.m_rect.SetRect(area.left + 20, area.top + 8, area.left + 120, area.top + 56);
@@ -143,7 +143,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
             dc->SetTextColor(previous);
         });
     }
-    for (const State& state : kStates) {
+    for (const LooksState& state : kLooksStates) {
         add(std::wstring(L"Main button ") + state.name, [&vm, &bar, state](CDC* dc, CRect area) {
             CRuzaRibbonMainButton button;
             button.m_pRibbonBar = &bar;
@@ -332,27 +332,27 @@ int main(int argc, char** argv) {
         samples.push_back({L"2003: " + perLook[2][i].label, perLook[2][i].draw});
     }
 
-    const int rows = ((int)samples.size() + kColumns - 1) / kColumns;
-    const int height = rows * (kCellHeight + kLabelHeight);
+    const int rows = ((int)samples.size() + kLooksColumns - 1) / kLooksColumns;
+    const int height = rows * (kLooksCellHeight + kLooksLabelHeight);
     CDC dc;
     dc.CreateCompatibleDC(NULL);
     CBitmap sheet;
     CClientDC screen(NULL);
-    sheet.CreateCompatibleBitmap(&screen, kSheetWidth, height);
+    sheet.CreateCompatibleBitmap(&screen, kLooksSheetWidth, height);
     CBitmap* old = dc.SelectObject(&sheet);
-    dc.FillSolidRect(CRect(0, 0, kSheetWidth, height), GetGlobalData().colorWindow);
+    dc.FillSolidRect(CRect(0, 0, kLooksSheetWidth, height), GetGlobalData().colorWindow);
     CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
 
     for (size_t i = 0; i < samples.size(); ++i) {
-        const int column = (int)i % kColumns;
-        const int row = (int)i / kColumns;
-        CRect cell(column * kCellWidth, row * (kCellHeight + kLabelHeight), (column + 1) * kCellWidth,
-                   (row + 1) * (kCellHeight + kLabelHeight));
+        const int column = (int)i % kLooksColumns;
+        const int row = (int)i / kLooksColumns;
+        CRect cell(column * kLooksCellWidth, row * (kLooksCellHeight + kLooksLabelHeight), (column + 1) * kLooksCellWidth,
+                   (row + 1) * (kLooksCellHeight + kLooksLabelHeight));
         dc.SetTextColor(RGB(0, 0, 0));
         dc.SetBkMode(TRANSPARENT);
-        dc.DrawText(samples[i].label.c_str(), CRect(cell.left + 2, cell.top, cell.right, cell.top + kLabelHeight),
+        dc.DrawText(samples[i].label.c_str(), CRect(cell.left + 2, cell.top, cell.right, cell.top + kLooksLabelHeight),
                     DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-        CRect area(cell.left, cell.top + kLabelHeight, cell.right, cell.bottom);
+        CRect area(cell.left, cell.top + kLooksLabelHeight, cell.right, cell.bottom);
         dc.FillSolidRect(CRect(area.left + 1, area.top, area.right - 1, area.bottom - 1), GetGlobalData().colorBarFace);
         const int saved = dc.SaveDC();
         CRgn clip;

@@ -78,11 +78,11 @@
 
 namespace {
 
-constexpr int kSheetWidth = 900;
-constexpr int kSheetHeight = 960;
-constexpr int kTitleHeight = 20;
+constexpr int kRibbonSheetWidth = 900;
+constexpr int kRibbonSheetHeight = 960;
+constexpr int kRibbonTitleHeight = 20;
 constexpr int kColumnWidth = 110;
-constexpr int kLabelHeight = 14;
+constexpr int kRibbonLabelHeight = 14;
 constexpr int kLiveEditsTop = 570;  // the bar of the live edits
 
 struct SheetState {
@@ -179,7 +179,7 @@ public:
 
     BOOL Build() {
         if (!CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), L"ribbon", WS_POPUP | WS_VISIBLE,
-                      0, 0, kSheetWidth, kSheetHeight, NULL, NULL))
+                      0, 0, kRibbonSheetWidth, kRibbonSheetHeight, NULL, NULL))
             return FALSE;
         if (!m_bar.Create(AfxRegisterWndClass(0), L"bar", WS_CHILD, CRect(0, 0, 10, 10), this, 1)) return FALSE;
         m_category = new CRuzaRibbonCategory;
@@ -257,7 +257,7 @@ public:
 
     void CaptureInto(CDC& sheet, int top) {
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight);
+        looksheets::CopyComposedScreen(sheet, top, kRibbonSheetWidth, kRibbonSheetHeight);
     }
 
     void PostNcDestroy() override {}
@@ -278,7 +278,7 @@ private:
     // Edits with their windows on a bar of their own at the bottom left.
     BOOL BuildLiveEdits() {
         if (!m_editBar.Create(AfxRegisterWndClass(0), L"edits", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                              CRect(0, kLiveEditsTop, 640, kSheetHeight), this, 2))
+                              CRect(0, kLiveEditsTop, 640, kRibbonSheetHeight), this, 2))
             return FALSE;
         m_editBar.SendMessage(WM_SETFONT, (WPARAM)GetGlobalData().fontRegular.GetSafeHandle(), FALSE);
         auto add = [&](int column, int row, CRuzaRibbonEdit* edit, const wchar_t* text) {
@@ -319,11 +319,11 @@ private:
     }
 
     void Label(CDC& dc, int x, int y, const wchar_t* text) {
-        dc.DrawText(text, -1, CRect(x, y, x + kColumnWidth, y + kLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(text, -1, CRect(x, y, x + kColumnWidth, y + kRibbonLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
     }
 
     void WideLabel(CDC& dc, int x, int y, const wchar_t* text) {
-        dc.DrawText(text, -1, CRect(x, y, x + 600, y + kLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(text, -1, CRect(x, y, x + 600, y + kRibbonLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
     }
 
     // One element in each state along a row; the element gets its size
@@ -340,7 +340,7 @@ private:
             element.CleanUpSizes();
             element.OnCalcTextSize(&dc);
             const CSize size = element.GetSize(&dc);
-            element.m_rect = CRect(CPoint(x, y + kLabelHeight), size);
+            element.m_rect = CRect(CPoint(x, y + kRibbonLabelHeight), size);
             element.OnAfterChangeRect(&dc);
             ApplySheetState(element, kSheetStates[i]);
             element.OnDraw(&dc);
@@ -462,7 +462,7 @@ private:
         m_undo.OnCalcTextSize(&dc);
         m_undo.OnAfterChangeRect(&dc);
         m_undo.OnDraw(&dc);
-        Label(dc, 10, kLiveEditsTop - kLabelHeight, L"live edits");
+        Label(dc, 10, kLiveEditsTop - kRibbonLabelHeight, L"live edits");
         Label(dc, 10, 314, L"open drop-down");
         Label(dc, 420, 404, L"mini toolbar");
         PaintGalleries(dc);
@@ -592,14 +592,14 @@ protected:
         const int height = m_categories[0]->GetMaxHeight(dc) + 8;
         int top = 4;
         PaintLevels(*dc, top, height);
-        top += height + kLabelHeight + 8;
+        top += height + kRibbonLabelHeight + 8;
         for (int w = 0; w < 4; ++w) {
             CString label;
             label.Format(L"a category at %d pixels", kCategoryWidths[w]);
             dc->SetTextColor(RGB(0, 0, 0));
             dc->TextOut(10, top, label);
             // The active tab above its category, an inactive one beside it.
-            const int tabTop = top + kLabelHeight;
+            const int tabTop = top + kRibbonLabelHeight;
             m_categories[w]->m_bIsActive = TRUE;
             m_categories[w]->m_Tab.m_rect = CRect(14, tabTop, 84, tabTop + kTabHeight);
             m_categories[w]->m_Tab.OnDraw(dc);
@@ -609,7 +609,7 @@ protected:
             m_categories[w]->SetRect(CRect(10, categoryTop, 10 + kCategoryWidths[w], categoryTop + height));
             m_categories[w]->RecalcLayout(dc);
             m_categories[w]->OnDraw(dc);
-            top += height + kLabelHeight + kTabHeight + 8;
+            top += height + kRibbonLabelHeight + kTabHeight + 8;
         }
         dc->SelectObject(oldFont);
         EndPaint(&ps);
@@ -678,7 +678,7 @@ private:
             panel->SetCurrentLevel(level);
             panel->m_bForceCollapse = level == panel->GetLevelCount() - 1 && level > 0;
             const int width = panel->GetLevelWidth(level) + 2 * panel->m_nXMargin;
-            panel->Reposition(&dc, CRect(x, top + kLabelHeight, x + width, top + kLabelHeight + height));
+            panel->Reposition(&dc, CRect(x, top + kRibbonLabelHeight, x + width, top + kRibbonLabelHeight + height));
             panel->OnAfterChangeRect(&dc);
             panel->DoPaint(&dc);
             x = panel->GetRect().right + 20;
@@ -743,7 +743,7 @@ public:
         for (int i = 0; i < 10; ++i) {
             auto frame = std::make_unique<CRibbonBarsSheetFrame>();
             if (!frame->Create(NULL, rows[i].title, WS_POPUP | WS_VISIBLE | WS_BORDER,
-                               CRect(10, top + kLabelHeight, 10 + rows[i].width, top + kLabelHeight + rows[i].height)))
+                               CRect(10, top + kRibbonLabelHeight, 10 + rows[i].width, top + kRibbonLabelHeight + rows[i].height)))
                 return FALSE;
             auto bar = std::make_unique<CRuzaRibbonBar>();
             if (!bar->Create(frame.get())) return FALSE;
@@ -790,7 +790,7 @@ public:
             }
             frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             Pump();
-            top += kLabelHeight + height + 12;
+            top += kRibbonLabelHeight + height + 12;
             m_bars.push_back(std::move(bar));
             m_frames.push_back(std::move(frame));
         }
@@ -800,7 +800,7 @@ public:
         looksheets::CopyComposedScreen(sheet, top, kBarsWidth, kBarsHeight);
         sheet.SetTextColor(RGB(0, 0, 0));
         for (const auto& label : m_labels) {
-            sheet.FillSolidRect(CRect(0, top + label.first, kBarsWidth, top + label.first + kLabelHeight),
+            sheet.FillSolidRect(CRect(0, top + label.first, kBarsWidth, top + label.first + kRibbonLabelHeight),
                                 RGB(255, 255, 255));
             sheet.TextOut(10, top + label.first, label.second);
         }
@@ -1081,7 +1081,7 @@ constexpr int kStylesBackstageWidth = 800;  // its two lists whole, without scro
 constexpr int kStylesBackstageHeight = 420;
 constexpr int kStylesMenuHeight = 400;
 constexpr int kStylesShotHeight = kStylesFrameHeight + 10 + kStylesMenuHeight;
-constexpr int kStylesRowHeight = kStylesShotHeight + kLabelHeight + 8;
+constexpr int kStylesRowHeight = kStylesShotHeight + kRibbonLabelHeight + 8;
 constexpr int kStylesWidth = kStylesFrameWidth + kStylesNarrowWidth + kStylesBackstageWidth + 20;
 
 // Each Office style, a row: the frame wide, the frame narrow (panels
@@ -1115,9 +1115,9 @@ int WriteStylesPage(const std::wstring& path) {
                             CRibbonStyleFrame::kApplicationMenu)) {
                 return 1;
             }
-            looksheets::CopyComposedScreen(sheet, top + kLabelHeight, kStylesWidth, kStylesShotHeight);
+            looksheets::CopyComposedScreen(sheet, top + kRibbonLabelHeight, kStylesWidth, kStylesShotHeight);
         }
-        sheet.FillSolidRect(CRect(0, top, kStylesWidth, top + kLabelHeight), RGB(255, 255, 255));
+        sheet.FillSolidRect(CRect(0, top, kStylesWidth, top + kRibbonLabelHeight), RGB(255, 255, 255));
         sheet.SetTextColor(RGB(0, 0, 0));
         sheet.TextOut(4, top, kOfficeStyles[row].title);
     }
@@ -1130,7 +1130,7 @@ int WriteStylesPage(const std::wstring& path) {
 }
 
 // The ribbon frame in one Office style on the X display, until it closes.
-int ShowOnDisplay(const char* name) {
+int RibbonShowOnDisplay(const char* name) {
     const OfficeStyle* chosen = nullptr;
     for (const OfficeStyle& style : kOfficeStyles)
         if (std::string(style.name) == name) chosen = &style;
@@ -1166,27 +1166,27 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--show") {
         if (!TavRegisterControlClasses()) return 1;
         CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
-        return ShowOnDisplay(argc > 2 ? argv[2] : "blue");
+        return RibbonShowOnDisplay(argc > 2 ? argv[2] : "blue");
     }
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
     CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
-    const int first = looksheets::CaptureInAllLooks<CRibbonSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    const int first = looksheets::CaptureInAllLooks<CRibbonSheet>(path, kRibbonSheetWidth, kRibbonSheetHeight, kRibbonTitleHeight);
     if (first != 0) return first;
     std::string second = argc > 2 ? argv[2] : arg;
     if (argc <= 2) {
         const size_t dot = second.rfind(".png");
         second = (dot == std::string::npos ? second : second.substr(0, dot)) + "-categories.png";
     }
-    const int categories = looksheets::CaptureInAllLooks<CRibbonCategorySheet>(std::wstring(second.begin(), second.end()), kCategoriesWidth, kCategoriesHeight, kTitleHeight);
+    const int categories = looksheets::CaptureInAllLooks<CRibbonCategorySheet>(std::wstring(second.begin(), second.end()), kCategoriesWidth, kCategoriesHeight, kRibbonTitleHeight);
     if (categories != 0) return categories;
     std::string third = argc > 3 ? argv[3] : arg;
     if (argc <= 3) {
         const size_t dot = third.rfind(".png");
         third = (dot == std::string::npos ? third : third.substr(0, dot)) + "-bars.png";
     }
-    const int bars = looksheets::CaptureInAllLooks<CRibbonBarsSheet>(std::wstring(third.begin(), third.end()), kBarsWidth, kBarsHeight, kTitleHeight);
+    const int bars = looksheets::CaptureInAllLooks<CRibbonBarsSheet>(std::wstring(third.begin(), third.end()), kBarsWidth, kBarsHeight, kRibbonTitleHeight);
     if (bars != 0) return bars;
     std::string fourth = argc > 4 ? argv[4] : arg;
     if (argc <= 4) {
