@@ -30,7 +30,7 @@ std::wstring CopyCellText(int r, int c) {
     return text;
 }
 
-class CopyCOwner : public CWnd {};
+class CopyOwnerWnd : public CWnd {};
 
 void CopyFill(CRuzaGridCtrl& grid, int rows) {
     for (int r = 0; r < rows; ++r) {
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     if (!TavRegisterControlClasses()) return 2;
-    CopyCOwner owner;
+    CopyOwnerWnd owner;
     owner.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
                    nullptr);
     double grid[2] = {0, 0}, base[2] = {0, 0};

@@ -137,7 +137,7 @@ public:
 
 // The frames of the sheet, all top-level: the sheet copies the composed
 // screen.
-class CaptionCCaptionSheet {
+class CaptionBarsSheet {
 public:
     BOOL Build() {
         if (!m_back.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)::GetStockObject(WHITE_BRUSH)), _T("back"),
@@ -183,7 +183,7 @@ public:
         m_views.clear();
         if (m_back.GetSafeHwnd() != NULL) m_back.DestroyWindow();
     }
-    ~CaptionCCaptionSheet() { DestroyWindow(); }
+    ~CaptionBarsSheet() { DestroyWindow(); }
 
 private:
     std::vector<std::unique_ptr<CCaptionSheetFrame>> m_frames;
@@ -204,5 +204,5 @@ int main(int argc, char** argv) {
     const std::vector<looksheets::SheetRow> rows = {
         {CString(L"A look that draws the frames' captions"),
          [] { CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CCaptionSheetLook)); }}};
-    return looksheets::CaptureRows<CaptionCCaptionSheet>(path, rows, kCaptionSheetWidth, kCaptionSheetHeight, kCaptionTitleHeight);
+    return looksheets::CaptureRows<CaptionBarsSheet>(path, rows, kCaptionSheetWidth, kCaptionSheetHeight, kCaptionTitleHeight);
 }

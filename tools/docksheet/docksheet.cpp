@@ -137,7 +137,7 @@ constexpr int kCaptionSheetHeight = 400;
 
 // Pane captions in their states and floating frames around a frame at
 // the screen's top left; captured from the composed screen.
-class DockCCaptionSheet {
+class DockCaptionsSheet {
 public:
     BOOL Build() {
         CRuzaDockingControlBar::m_bCaptionAreaOption = TRUE;  // the window-position button shows too
@@ -404,7 +404,7 @@ int main(int argc, char** argv) {
         return DockShowOnDisplay(argc > 2 && std::strcmp(argv[2], "smart") == 0);
     if (argc > 2 && std::strcmp(argv[1], "--captions") == 0) {
         const std::string out = argv[2];
-        return looksheets::CaptureInAllLooks<DockCCaptionSheet>(std::wstring(out.begin(), out.end()), kCaptionSheetWidth, kCaptionSheetHeight, kDockTitleHeight);
+        return looksheets::CaptureInAllLooks<DockCaptionsSheet>(std::wstring(out.begin(), out.end()), kCaptionSheetWidth, kCaptionSheetHeight, kDockTitleHeight);
     }
     if (argc > 2 && std::strcmp(argv[1], "--smart") == 0) {
         const std::string out = argv[2];
@@ -414,7 +414,7 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     int result = looksheets::CaptureInAllLooks<CDockSheet>(path, kDockSheetWidth, kDockSheetHeight, kDockTitleHeight);
     // The captions and smart-docking pages beside it.
-    result |= looksheets::CaptureInAllLooks<DockCCaptionSheet>(looksheets::BesidePath(path, L"captions"),
+    result |= looksheets::CaptureInAllLooks<DockCaptionsSheet>(looksheets::BesidePath(path, L"captions"),
                                                            kCaptionSheetWidth, kCaptionSheetHeight, kDockTitleHeight);
     result |= looksheets::CaptureInAllLooks<CSmartSheet>(looksheets::BesidePath(path, L"smart"), kCaptionSheetWidth,
                                                          kCaptionSheetHeight, kDockTitleHeight);
