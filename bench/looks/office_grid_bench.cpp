@@ -12,7 +12,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/looks/RuzaVisualManager2007.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -43,7 +43,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/toolbars/RuzaToolbarEditBoxButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"

@@ -18,7 +18,7 @@
 #include "ui/frames/RuzaShadowManager.h"
 #include "ui/frames/RuzaStaticLayout.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "../sheetcommon/LookSheets.h"
 
 #include "controls/controls.h"

@@ -8,7 +8,7 @@
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaShadowManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"

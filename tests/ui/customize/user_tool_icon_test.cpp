@@ -10,7 +10,7 @@
 #include "gdi/afxgdi.h"
 #include "gdi/image.h"
 #include "ui/customize/RuzaUserTool.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <cstdlib>
 #include <filesystem>

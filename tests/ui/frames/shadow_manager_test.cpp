@@ -7,7 +7,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaShadowManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/frames/RuzaShadowSideWnd.h"
 #include "user/display.h"
 #include "user/user.h"

@@ -15,7 +15,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 

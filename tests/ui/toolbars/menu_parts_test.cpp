@@ -9,7 +9,7 @@
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/menu.h"
 
 #include "../foundation/StripTestSupport.h"

@@ -5,7 +5,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/frames/RuzaShadowManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
 IMPLEMENT_DYNAMIC(CRuzaDialog, CDialog)

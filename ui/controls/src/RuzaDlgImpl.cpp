@@ -26,7 +26,7 @@
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
 #include <algorithm>

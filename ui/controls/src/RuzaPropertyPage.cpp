@@ -5,7 +5,7 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/frames/RuzaControlsLayout.h"
 #include "ui/frames/RuzaPropertySheet.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
 IMPLEMENT_DYNCREATE(CRuzaPropertyPage, CPropertyPage)

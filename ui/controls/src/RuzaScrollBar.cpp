@@ -8,7 +8,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <atomic>

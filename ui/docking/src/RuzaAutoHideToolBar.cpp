@@ -11,7 +11,7 @@
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 

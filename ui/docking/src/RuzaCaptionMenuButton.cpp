@@ -3,7 +3,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/panes/RuzaTasksPane.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaCaptionMenuButton, CRuzaCaptionButton)
 

@@ -24,7 +24,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "RuzaMiniFrameWndParts.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

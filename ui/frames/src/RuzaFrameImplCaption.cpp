@@ -15,7 +15,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/sysparams.h"
 
 #include <algorithm>

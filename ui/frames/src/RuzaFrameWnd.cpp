@@ -10,7 +10,7 @@
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaFrameWnd, CFrameWnd)
 

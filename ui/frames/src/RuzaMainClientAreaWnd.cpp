@@ -5,7 +5,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaMainClientAreaWnd, CWnd)
 

@@ -11,7 +11,7 @@
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 // ---------------------------------------------------------------- the toolbar
 

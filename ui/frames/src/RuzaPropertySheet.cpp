@@ -11,7 +11,7 @@
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaControlsLayout.h"
 #include "ui/frames/RuzaShadowManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaShadowSideWnd.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
 #include <algorithm>

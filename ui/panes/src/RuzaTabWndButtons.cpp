@@ -14,7 +14,7 @@
 #include "ui/panes/RuzaTabInfo.h"
 #include "ui/toolbars/RuzaTabbedToolbar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaStaticLayout.h"
 #include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaRibbonBackstagePageRecent, CRuzaDialog)
 

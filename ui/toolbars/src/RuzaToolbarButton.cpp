@@ -28,7 +28,7 @@
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_SERIAL(CRuzaToolbarButton, CObject, VERSIONABLE_SCHEMA | 1)
 

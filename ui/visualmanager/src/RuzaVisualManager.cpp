@@ -1,4 +1,4 @@
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "afx/afx.h"
 #include "ui/foundation/RuzaDrawManager.h"

@@ -8,7 +8,7 @@
 #include "core/cstring.h"
 #include "core/geometry.h"
 #include "gdi/afxgdi.h"
-#include "ui/visualmanager/RuzaWinXPThemeManager.h"
+#include "ui/foundation/RuzaWinXPThemeManager.h"
 
 class CWnd;
 class CImageList;
