@@ -8,7 +8,7 @@
 #include "../BenchCanvas.h"
 #include "../BenchTiming.h"
 #include "LookBench.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/looks/RuzaVisualManager2007.h"

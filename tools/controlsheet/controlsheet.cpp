@@ -31,7 +31,7 @@
 #include "ui/controls/RuzaListCtrl.h"
 #include "ui/controls/RuzaMaskEdit.h"
 #include "ui/controls/RuzaProgressCtrl.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/controls/RuzaStatic.h"

@@ -7,7 +7,7 @@
 #include "afx/ctrls.h"
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaShadowManager.h"
+#include "ui/foundation/RuzaShadowManager.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"

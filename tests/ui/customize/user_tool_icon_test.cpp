@@ -9,7 +9,7 @@
 #include "core/path.h"
 #include "gdi/afxgdi.h"
 #include "gdi/image.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 #include <cstdlib>

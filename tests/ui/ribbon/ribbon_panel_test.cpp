@@ -5,7 +5,7 @@
 #include "RibbonTestSupport.h"
 #include "VisualManagerHarness.h"
 
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonDefaultPanelButton.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"

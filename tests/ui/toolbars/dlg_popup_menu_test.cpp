@@ -9,7 +9,7 @@
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaDlgImpl.h"
 #include "ui/controls/RuzaEdit.h"
-#include "ui/controls/RuzaParentEditPtr.h"
+#include "ui/toolbars/RuzaParentEditPtr.h"
 #include "ui/toolbars/RuzaDlgPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"

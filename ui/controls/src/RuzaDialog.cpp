@@ -4,7 +4,7 @@
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/frames/RuzaShadowManager.h"
+#include "ui/foundation/RuzaShadowManager.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 

@@ -1,4 +1,4 @@
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaIntMath.h"

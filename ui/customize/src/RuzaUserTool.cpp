@@ -1,4 +1,4 @@
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 
 #include "afx/app.h"
 #include "core/process.h"

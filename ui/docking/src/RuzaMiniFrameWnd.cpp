@@ -18,7 +18,7 @@
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/frames/RuzaShadowManager.h"
+#include "ui/foundation/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"

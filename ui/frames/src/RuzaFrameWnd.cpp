@@ -5,7 +5,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaFrameForwarding.h"
-#include "ui/frames/RuzaShadowManager.h"
+#include "ui/foundation/RuzaShadowManager.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"

@@ -13,7 +13,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaFrameForwarding.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
-#include "ui/frames/RuzaShadowManager.h"
+#include "ui/foundation/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"

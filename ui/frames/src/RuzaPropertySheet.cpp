@@ -9,8 +9,8 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/frames/RuzaControlsLayout.h"
-#include "ui/frames/RuzaShadowManager.h"
+#include "ui/controls/RuzaControlsLayout.h"
+#include "ui/foundation/RuzaShadowManager.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 

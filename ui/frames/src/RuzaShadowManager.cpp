@@ -1,4 +1,4 @@
-#include "ui/frames/RuzaShadowManager.h"
+#include "ui/foundation/RuzaShadowManager.h"
 
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/frames/RuzaFrameWnd.h"

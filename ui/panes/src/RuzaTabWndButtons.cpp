@@ -10,7 +10,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/panes/RuzaGlobalUIntMap.h"
+#include "ui/foundation/RuzaGlobalUIntMap.h"
 #include "ui/panes/RuzaTabInfo.h"
 #include "ui/toolbars/RuzaTabbedToolbar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
