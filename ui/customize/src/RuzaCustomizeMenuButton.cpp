@@ -14,8 +14,6 @@ IMPLEMENT_DYNCREATE(CRuzaCustomizeMenuButton, CRuzaToolbarMenuButton)
 CRuzaToolBar* CRuzaCustomizeMenuButton::m_pWndToolBar = NULL;
 
 namespace {
-constexpr UINT kNoCommand = (UINT)-20;
-
 CRuzaPopupMenuBar* EntryBar(CWnd* parent) {
     return parent != NULL ? DYNAMIC_DOWNCAST(CRuzaPopupMenuBar, parent) : NULL;
 }
