@@ -7,7 +7,7 @@
 //   bench_controls_dialog_resize_bench [runs]
 #include "controls/controls.h"
 #include "ui/controls/RuzaDialog.h"
-#include "ui/frames/RuzaStaticLayout.h"
+#include "ui/controls/RuzaStaticLayout.h"
 #include "user/user.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "afx/docview.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
-#include "ui/docking/RuzaDragFrameImpl.h"
+#include "ui/toolbars/RuzaDragFrameImpl.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/frames/RuzaFrameWnd.h"

@@ -8,11 +8,11 @@
 #include "../BenchCanvas.h"
 #include "../BenchTiming.h"
 #include "LookBench.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/looks/RuzaVisualManager2007.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <cstdio>

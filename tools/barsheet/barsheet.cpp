@@ -37,7 +37,7 @@
 #include "ui/toolbars/RuzaToolbarFontSizeCombo.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "user/menu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"

@@ -8,7 +8,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaFrameWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"

@@ -31,7 +31,7 @@
 #include "ui/controls/RuzaListCtrl.h"
 #include "ui/controls/RuzaMaskEdit.h"
 #include "ui/controls/RuzaProgressCtrl.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/controls/RuzaStatic.h"
@@ -43,7 +43,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/toolbars/RuzaToolbarEditBoxButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"

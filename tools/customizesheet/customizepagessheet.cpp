@@ -16,7 +16,7 @@
 #include "ui/customize/RuzaToolbarCustomize.h"
 #include "ui/customize/RuzaToolbarsPage.h"
 #include "ui/customize/RuzaToolsPage.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/customize/ToolbarNameDlg.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"

@@ -15,10 +15,10 @@
 #include "ui/controls/RuzaPropertyPage.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaPropertySheet.h"
-#include "ui/frames/RuzaShadowManager.h"
-#include "ui/frames/RuzaStaticLayout.h"
+#include "ui/foundation/RuzaShadowManager.h"
+#include "ui/controls/RuzaStaticLayout.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "../sheetcommon/LookSheets.h"
 
 #include "controls/controls.h"

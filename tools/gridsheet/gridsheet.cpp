@@ -30,7 +30,7 @@
 #include "ui/grid/RuzaGridURLItem.h"
 #include "ui/grid/RuzaHeaderItemDragWnd.h"
 #include "ui/grid/RuzaHeaderItemDropWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 #include "../sheetcommon/LookSheets.h"

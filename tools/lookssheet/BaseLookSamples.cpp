@@ -31,7 +31,7 @@
 #include "ui/toolbars/RuzaBaseControlBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <cwchar>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaGroup.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"

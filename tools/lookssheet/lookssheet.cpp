@@ -27,7 +27,7 @@
 #include "ui/ribbon/ZOROZevuziRlider.h"
 #include "ui/foundation/RuzaControlRenderer.h"
 #include "ui/foundation/RuzaShadowRenderer.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 

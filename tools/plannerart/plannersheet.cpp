@@ -15,7 +15,7 @@
 #include "ui/planner/RuzaPlannerViewWorkWeek.h"
 #include "ui/planner/RuzaRecurrence.h"
 #include "ui/planner/RuzaRecurrenceRuleDaily.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"

@@ -64,7 +64,7 @@
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/looks/RuzaVisualManager2007.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "display/xdisplay.h"

@@ -15,7 +15,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/looks/RuzaVisualManager2007.h"
 #include "ui/looks/RuzaVisualManager2010.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 #include "user/display.h"

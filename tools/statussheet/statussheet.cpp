@@ -7,8 +7,8 @@
 #include "afx/ctrls.h"
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaShadowManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaShadowManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"

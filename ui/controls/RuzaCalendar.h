@@ -10,7 +10,7 @@
 #include "core/oledate.h"
 #include "ui/controls/RuzaButton.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/planner/RuzaPlannerDropTarget.h"
+#include "ui/controls/RuzaPlannerDropTarget.h"
 
 class CRuzaDateTimeCtrl;
 class CRuzaPlannerManagerCtrl;

@@ -9,7 +9,7 @@
 #include "ui/foundation/RuzaWnd.h"
 #include "ui/planner/RuzaPlannerDropSource.h"
 #include "ui/planner/RuzaPlannerCellColors.h"
-#include "ui/planner/RuzaPlannerDropTarget.h"
+#include "ui/controls/RuzaPlannerDropTarget.h"
 
 #include <vector>
 

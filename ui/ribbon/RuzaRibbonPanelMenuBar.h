@@ -7,7 +7,7 @@
 // auto-repeat and the mouse-wheel of the popup are the bar's own.
 #pragma once
 
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 

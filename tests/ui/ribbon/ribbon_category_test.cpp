@@ -9,7 +9,7 @@
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/timers.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "ui/ribbon/RuzaClearButton.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/ZOROZevuziRpinButtonCtrl.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "RibbonTestSupport.h"
 #include "VisualManagerHarness.h"
 
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonDefaultPanelButton.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
@@ -15,7 +15,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 

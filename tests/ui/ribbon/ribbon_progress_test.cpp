@@ -7,7 +7,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRlider.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaGroup.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"

@@ -8,7 +8,7 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaMainClientAreaWnd.h"
+#include "ui/panes/RuzaMDIClientAreaQuery.h"
 #include "ui/panes/RuzaTabInfo.h"
 #include "ui/toolbars/RuzaControlBar.h"
 
@@ -325,7 +325,7 @@ void CRuzaBaseTabWnd::OnLButtonUp(UINT nFlags, CPoint point) {
                 !CRuzaWindowGuard::Send(this, parent->GetSafeHwnd(), RUZA_ON_MOVE_TAB, start, m_iActiveTab, &answer))
                 return;
             if (parent != NULL && (parent->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)) ||
-                                   parent->IsKindOf(RUNTIME_CLASS(CRuzaMainClientAreaWnd)))) {
+                                   RuzaIsMDIClientArea(parent))) {
                 CWnd* frame = GetOwnerFrameWnd(parent);
                 if (frame != NULL &&
                     !CRuzaWindowGuard::Send(this, frame->GetSafeHwnd(), RUZA_ON_MOVE_TAB, start, m_iActiveTab, &answer))

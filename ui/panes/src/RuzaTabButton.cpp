@@ -1,7 +1,7 @@
 #include "ui/panes/RuzaTabButton.h"
 
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaTabButton, CRuzaButton)
 

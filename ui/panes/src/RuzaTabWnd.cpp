@@ -11,10 +11,10 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaMainClientAreaWnd.h"
+#include "ui/panes/RuzaMDIClientAreaQuery.h"
 #include "ui/panes/RuzaTabInfo.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -901,7 +901,7 @@ void CRuzaTabWnd::GetTabArea(CRect& rectTabAreaTop, CRect& rectTabAreaBottom) co
 
 BOOL CRuzaTabWnd::IsMDITab() const {
     CWnd* parent = GetSafeHwnd() != NULL ? GetParent() : NULL;
-    return parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaMainClientAreaWnd));
+    return RuzaIsMDIClientArea(parent);
 }
 
 int CRuzaTabWnd::GetFirstOrderedTab() const {

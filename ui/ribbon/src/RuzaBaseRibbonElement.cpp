@@ -25,7 +25,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaBaseRibbonElement, CRuzaBaseAccessibleObject)
 

@@ -7,7 +7,7 @@
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaRibbonBar, CRuzaControlBar)
 

@@ -20,7 +20,7 @@
 #include "res/ruza_ribbon.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 // ---------------------------------------------------------------- parts the bar owns
 

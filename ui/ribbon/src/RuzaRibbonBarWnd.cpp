@@ -21,7 +21,7 @@
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/RuzaRibbonToolTips.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

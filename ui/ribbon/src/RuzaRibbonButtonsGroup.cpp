@@ -5,7 +5,7 @@
 #include "ui/foundation/RuzaImageDrawScope.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

@@ -16,7 +16,7 @@
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <set>

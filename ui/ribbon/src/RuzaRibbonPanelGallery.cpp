@@ -13,7 +13,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/ribbon/RuzaRibbonUndoButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <iterator>

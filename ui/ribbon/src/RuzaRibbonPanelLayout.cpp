@@ -12,7 +12,7 @@
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

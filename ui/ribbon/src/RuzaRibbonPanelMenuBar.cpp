@@ -23,7 +23,7 @@
 #include "ui/ribbon/RuzaRibbonToolTips.h"
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <cstdlib>

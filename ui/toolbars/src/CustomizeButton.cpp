@@ -13,7 +13,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_SERIAL(CCustomizeButton, CRuzaToolbarMenuButton, VERSIONABLE_SCHEMA | 1)
 

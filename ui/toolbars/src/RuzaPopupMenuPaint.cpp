@@ -10,7 +10,7 @@
 #include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/display.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "res/ruza_customize_art.h"
 #include "ui/customize/ButtonAppearanceDlg.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/docking/RuzaDockBarRow.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaLocalResource.h"

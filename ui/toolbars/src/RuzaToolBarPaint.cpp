@@ -9,7 +9,7 @@
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <map>
 

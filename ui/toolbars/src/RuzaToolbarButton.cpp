@@ -14,7 +14,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
@@ -28,7 +28,7 @@
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_SERIAL(CRuzaToolbarButton, CObject, VERSIONABLE_SCHEMA | 1)
 

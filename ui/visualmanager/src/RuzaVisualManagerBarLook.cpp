@@ -1,6 +1,6 @@
 // Base look: bars, grippers, separators, popup menus, MDI buttons, the
 // status bar, toolbar and menu buttons and the customize list.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "afx/barkinds.h"
 #include "afx/statusbar.h"

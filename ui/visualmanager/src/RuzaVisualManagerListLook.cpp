@@ -1,6 +1,6 @@
 // Base look: lists, trees, combos, dialogs, the frame region, tooltips,
 // group boxes, sliders and the auxiliary fills and frames.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "controls/trackbar.h"
 #include "ui/controls/RuzaButton.h"

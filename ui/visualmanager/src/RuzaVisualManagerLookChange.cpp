@@ -6,7 +6,7 @@
 // and redraw every frame, control bar and mini frame. The includes of
 // docking, frames and toolbars below are the visual manager's reach into
 // those subsystems for it; the looks' drawing reads their classes too.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "afx/afx.h"
 #include "ui/docking/RuzaAutoHideButton.h"

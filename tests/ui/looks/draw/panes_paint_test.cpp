@@ -15,7 +15,7 @@
 #include "controls/controls.h"
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaGroup.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/foundation/RuzaDrawManager.h"

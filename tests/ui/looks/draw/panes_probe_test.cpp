@@ -4,7 +4,7 @@
 // tag colours.
 #include "LookDraw.h"
 
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/panes/RuzaCaptionBar.h"
