@@ -502,8 +502,8 @@ void CRuzaVisualManager2007::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL di
         CRuzaVisualManager2003::OnDrawComboDropButton(pDC, rect, disabled, pressed, highlighted, button);
         return;
     }
-    const BOOL pushLook = button != NULL && button->m_bIsRibbonPushLook;
-    const BOOL ribbonColors = button != NULL && button->m_bIsRibbonEditColors;
+    const BOOL pushLook = button != NULL && button->IsRibbonPushLook();
+    const BOOL ribbonColors = button != NULL && button->IsRibbonEditColors();
     if (pushLook) {
         pDC->FillRect(rect, disabled ? &GetGlobalData().brushButtonFace : &GetGlobalData().brushWindow);
         const UINT image = disabled ? 6 : pressed ? 2 : highlighted ? 1 : 0;
@@ -513,7 +513,7 @@ void CRuzaVisualManager2007::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL di
         if (renderer.IsValid()) {
             const CRect saved = rect;
             rect.InflateRect(0, 1, 1, 1);
-            const BOOL alternate = ribbonColors && button->m_bAlternateNormalImage;
+            const BOOL alternate = ribbonColors && button->IsAlternateNormalImage();
             const UINT image = disabled ? 3 : pressed ? 2 : highlighted ? 1 : alternate ? 5 : 0;
             renderer.Draw(pDC, rect, image);
             rect = saved;

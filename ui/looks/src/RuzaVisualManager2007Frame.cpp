@@ -524,13 +524,13 @@ void CRuzaVisualManager2007::DrawNcCaption(CDC* pDC, CRect rectCaption, DWORD st
             if (button == NULL) {
                 continue;
             }
-            const int state = (button->m_bPushed && button->m_bHighlighted) ? 1 : button->m_bHighlighted ? 2 : 0;
+            const RUZA_CAPTION_BUTTON_DRAW_DATA draw = button->GetDrawData();
             CRect rectButton = button->GetRect();
             if (maximized) {
                 rectButton.OffsetRect(kept.cx, kept.cy);
             }
-            DrawNcCaptionButton(&dcMem, rectButton, Frame2007CommandOfHit(button->GetHit(), style), state, FALSE,
-                                active, FALSE, button->m_bEnabled);
+            DrawNcCaptionButton(&dcMem, rectButton, Frame2007CommandOfHit(button->GetHit(), style), draw.GetState(),
+                                FALSE, active, FALSE, draw.m_bEnabled);
             rectText.right = std::min<int>(rectText.right, rectButton.left);
         }
 

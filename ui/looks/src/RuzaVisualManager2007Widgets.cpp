@@ -744,7 +744,7 @@ BOOL CRuzaVisualManager2007::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaT
     if (pDC == NULL || !IsDrawable() || (!m_ctrlCalculatorBtn.IsValid() && !m_ctrlRibbonBtnPush.IsValid())) {
         return CRuzaVisualManager2003::OnFillCalculatorButton(pDC, rect, button, state, user, unused);
     }
-    const UINT command = button != NULL ? button->m_nID : 0;
+    const UINT command = button != NULL ? button->GetCommandID() : 0;
     if (m_ctrlCalculatorBtn.IsValid()) {
         m_ctrlCalculatorBtn.Draw(pDC, rect, CalculatorButtonImage(state, command));
     } else {
@@ -783,7 +783,7 @@ COLORREF CRuzaVisualManager2007::GetCalculatorButtonTextColor(BOOL userCommand, 
 BOOL CRuzaVisualManager2007::OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const CString& text, BOOL memory,
                                                     CRuzaCalculator* calculator) {
     if (pDC == NULL || !IsDrawable() ||
-        (calculator != NULL && calculator->m_bBorder && !calculator->m_bVisualManagerStyle)) {
+        (calculator != NULL && calculator->HasBorder() && !calculator->IsVisualManagerStyle())) {
         return CRuzaVisualManager2003::OnDrawCalculatorDisplay(pDC, rect, text, memory, calculator);
     }
     looks2007paint::Gradient(pDC, rect, m_clrRibbonEditHighlighted, m_clrRibbonEdit, TRUE);
@@ -829,7 +829,7 @@ void CRuzaVisualManager2007::GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PAL
     colors.clrSelected = m_clrHotFrom;
     colors.clrSelectedText = m_clrOutlookPageTextHighlighted;
     auto* own = DYNAMIC_DOWNCAST(CRuzaCalendar, calendar);
-    const BOOL lookMode = own != NULL && own->m_bVisualManagerStyle;
+    const BOOL lookMode = own != NULL && own->IsVisualManagerStyle();
     if (lookMode) {
         CBrush* brush = GetDialogBackgroundBrush(calendar);
         LOGBRUSH info{};

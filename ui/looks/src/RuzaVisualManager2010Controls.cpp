@@ -118,9 +118,9 @@ void CRuzaVisualManager2010::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* 
         CRuzaVisualManager2007::OnFillButtonInterior(pDC, button, rect, state);
         return;
     }
-    const BOOL checked = (button->m_nStyle & TBBS_CHECKED) != 0;
+    const BOOL checked = (button->GetStyle() & TBBS_CHECKED) != 0;
     if (!checked && state != 2) return;
-    const BOOL pressed = (button->m_nStyle & TBBS_PRESSED) != 0;
+    const BOOL pressed = (button->GetStyle() & TBBS_PRESSED) != 0;
     rect.DeflateRect(0, 2);
     m_ctrlOutlookWndPageBtn.Draw(pDC, rect, checked ? 3 : pressed ? 4 : 1);
 }
