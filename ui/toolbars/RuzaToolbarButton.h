@@ -164,6 +164,7 @@ public:
 
     // The looks' queries of the fields below.
     UINT GetStyle() const { return m_nStyle; }
+    UINT GetCommandID() const { return m_nID; }
     const CString& GetText() const { return m_strText; }
     const CRect& GetRect() const { return m_rect; }
     BOOL IsLockedButton() const { return m_bLocked; }

@@ -107,10 +107,10 @@ CRuzaRibbonBar* CRuzaVisualManager::GetFrameRibbonBar(CWnd* frame) {
         return NULL;
     }
     if (frame->IsKindOf(RUNTIME_CLASS(CRuzaFrameWnd))) {
-        return static_cast<CRuzaFrameWnd*>(frame)->m_Impl.m_pRibbonBar;
+        return static_cast<const CRuzaFrameWnd*>(frame)->GetRibbonBar();
     }
     if (frame->IsKindOf(RUNTIME_CLASS(CRuzaMDIFrameWnd))) {
-        return static_cast<CRuzaMDIFrameWnd*>(frame)->m_Impl.m_pRibbonBar;
+        return static_cast<const CRuzaMDIFrameWnd*>(frame)->GetRibbonBar();
     }
     return NULL;
 }

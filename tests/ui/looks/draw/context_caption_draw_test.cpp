@@ -14,7 +14,7 @@ using looksdraw::MakeSolidRenderer;
 TEST_F(LookDrawTest, ContextCaptionDrawsItsSetsBackAndText) {
     Load(0);
     const COLORREF back = RGB(200, 40, 60), ink = RGB(7, 8, 9);
-    auto& set = look->m_ctrlRibbonContextCategory[1];
+    auto& set = look->m_ribbon.m_ctrlRibbonContextCategory[1];
     MakeSolidRenderer(set.m_ctrlCaption, {back}, 2, 12, 12);
     set.m_clrCaptionText = ink;
 

@@ -69,10 +69,10 @@ protected:
         Colour("RIBBON/CATEGORY/TAB/TextHighlighted") = RGB(100, 2, 2);
         Colour("RIBBON/CATEGORY/TAB/TextActive") = RGB(100, 3, 3);
         for (int i = 0; i < LookProbe2010::kContextColors; ++i) {
-            MakeSolidRenderer(look->m_ctrlRibbonContextCategory[i].m_ctrlTab, TagRow(3, 20 + i, 7));
+            MakeSolidRenderer(look->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlTab, TagRow(3, 20 + i, 7));
             MakeSolidRenderer(look->m_ctrlRibbonContextCategory2010[i].m_ctrlTabGlow, TagRow(1, 30 + i, 7));
             MakeSolidRenderer(look->m_ctrlRibbonContextCategory2010[i].m_ctrlPanel, TagRow(2, 40 + i, 7));
-            look->m_ctrlRibbonContextCategory[i].m_clrTabTextActive = RGB(i, 3, 3);
+            look->m_ribbon.m_ctrlRibbonContextCategory[i].m_clrTabTextActive = RGB(i, 3, 3);
         }
         MakeSolidRenderer(Renderer("RIBBON/PANEL/BACK/FULL"), TagRow(2, 2, 7));
         Colour("RIBBON/PANEL/TextNormal") = RGB(200, 1, 1);
@@ -701,11 +701,11 @@ TEST_F(LookDrawTest, SwitchingOfficeLooksWithARibbonFrameOpen) {
             if (office == 2007) {
                 auto* look = static_cast<LookProbe*>(vm);
                 ASSERT_TRUE(look->IsStyleLoaded());
-                EXPECT_GT(look->m_cacheRibbonCategoryBack.GetCount(), 0);
+                EXPECT_GT(look->m_ribbonCaches.m_cacheRibbonCategoryBack.GetCount(), 0);
             } else {
                 auto* look = static_cast<LookProbe2010*>(vm);
                 ASSERT_TRUE(look->IsStyleLoaded());
-                EXPECT_GT(look->m_cacheRibbonCategoryBack.GetCount(), 0);
+                EXPECT_GT(look->m_ribbonCaches.m_cacheRibbonCategoryBack.GetCount(), 0);
                 EXPECT_GT(look->m_cacheRibbonPanelBack.GetCount(), 0);
             }
         }

@@ -44,7 +44,7 @@ protected:
             MakeSolidRenderer(Member<CRuzaControlRenderer>(look, std::string("RIBBON/PANEL/BUTTONS/") + paths[i]),
                               ButtonTags(7, 100 + i), 2, 12, 12);
         for (int i = 0; i < LookProbe::kContextColors; ++i)
-            MakeSolidRenderer(look->m_ctrlRibbonContextCategory[i].m_ctrlBtnDefault, ButtonTags(3, 150 + i));
+            MakeSolidRenderer(look->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlBtnDefault, ButtonTags(3, 150 + i));
         split.m_rect = CRect(10, 10, 70, 40);
         split.m_rectCommand = CRect(10, 10, 50, 40);
         split.m_rectMenu = CRect(50, 10, 70, 40);

@@ -73,13 +73,13 @@ protected:
         launch.m_rect = CRect(40, 20, 56, 36);
         MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CATEGORY/TAB/BUTTON"), RibbonTags(5, 1));
         for (int i = 0; i < LookProbe::kContextColors; ++i) {
-            MakeSolidRenderer(look->m_ctrlRibbonContextCategory[i].m_ctrlTab, RibbonTags(5, 20 + i));
-            MakeSolidRenderer(look->m_ctrlRibbonContextCategory[i].m_ctrlBack, RibbonTags(1, 40 + i));
-            MakeSolidRenderer(look->m_ctrlRibbonContextCategory[i].m_ctrlCaption, RibbonTags(1, 60 + i));
-            look->m_ctrlRibbonContextCategory[i].m_clrTabText = RGB(i, 1, 1);
-            look->m_ctrlRibbonContextCategory[i].m_clrTabTextHighlighted = RGB(i, 2, 2);
-            look->m_ctrlRibbonContextCategory[i].m_clrTabTextActive = RGB(i, 3, 3);
-            look->m_ctrlRibbonContextCategory[i].m_clrCaptionText = RGB(i, 4, 4);
+            MakeSolidRenderer(look->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlTab, RibbonTags(5, 20 + i));
+            MakeSolidRenderer(look->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlBack, RibbonTags(1, 40 + i));
+            MakeSolidRenderer(look->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlCaption, RibbonTags(1, 60 + i));
+            look->m_ribbon.m_ctrlRibbonContextCategory[i].m_clrTabText = RGB(i, 1, 1);
+            look->m_ribbon.m_ctrlRibbonContextCategory[i].m_clrTabTextHighlighted = RGB(i, 2, 2);
+            look->m_ribbon.m_ctrlRibbonContextCategory[i].m_clrTabTextActive = RGB(i, 3, 3);
+            look->m_ribbon.m_ctrlRibbonContextCategory[i].m_clrCaptionText = RGB(i, 4, 4);
         }
         Member<COLORREF>(look, "RIBBON/CATEGORY/TAB/TextNormal") = RGB(100, 1, 1);
         Member<COLORREF>(look, "RIBBON/CATEGORY/TAB/TextHighlighted") = RGB(100, 2, 2);
@@ -124,12 +124,12 @@ TEST_F(RibbonFrameDrawTest, ContextColoursOutsideOneToSevenAreNoContextColour) {
     }
     for (int color = 1; color <= 7; ++color) {
         SCOPED_TRACE(color);
-        EXPECT_EQ(look->ContextColorSet(color), &look->m_ctrlRibbonContextCategory[color - 1]);
+        EXPECT_EQ(look->ContextColorSet(color), &look->m_ribbon.m_ctrlRibbonContextCategory[color - 1]);
         category->m_nContextColor = color;
         canvas.Clear();
         look->OnDrawRibbonCategory(&canvas.dc, category, CRect(0, 0, 100, 50));
         EXPECT_EQ(canvas.At(50, 25), RibbonTag(0, 40 + color - 1));
-        EXPECT_EQ(look->m_ctrlRibbonContextCategory[color - 1].m_cacheBack.GetCount(), 1) << "drawn through the cache";
+        EXPECT_EQ(look->m_ribbon.m_ctrlRibbonContextCategory[color - 1].m_cacheBack.GetCount(), 1) << "drawn through the cache";
     }
 }
 
