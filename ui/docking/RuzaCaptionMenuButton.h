@@ -4,6 +4,8 @@
 
 #include "ui/docking/RuzaCaptionButton.h"
 
+class CWnd;
+
 class CRuzaCaptionMenuButton : public CRuzaCaptionButton {
     DECLARE_DYNAMIC(CRuzaCaptionMenuButton)
 public:
