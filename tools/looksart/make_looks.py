@@ -742,8 +742,8 @@ def layout():
     mainwnd = [
         ("CAPTION", [
             ("ActiveStart", C("caption")), ("ActiveFinish", C("light")), ("InactiveStart", C("light")),
-            ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text")),
-            ("InactiveText", C("caption_text_off", on="light")), ("ActiveTitleText", C("caption_text")),
+            ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text", on="light")),
+            ("InactiveText", C("caption_text_off", on="light")), ("ActiveTitleText", C("caption_text", on="light")),
             ("InactiveTitleText", C("caption_text_off", on="light")), ("TextCenter", B(True)),
             ("BORDER", R("MAINBRD_CAPTION", 16, 16, (4, 4, 4, 0), 2, fills=ACTIVE_INACTIVE, rounded="top")),
             ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4, fills=ACTIVE_INACTIVE, rounded="top")),
