@@ -54,7 +54,9 @@ public:
             text.Format(_T("Page %d: 12 objects, 2 damaged"), line + 1);
             dc->TextOut(8, 8 + 18 * line, text);
         }
-        dc->FillSolidRect(8, 120, 60, 30, RGB(200, 60, 40));
+        // A block below the lines, where the view has room for all of it.
+        const CRect block(8, 120, 68, 150);
+        if (block.bottom + 8 <= client.bottom) dc->FillSolidRect(block, RGB(200, 60, 40));
         dc->SelectObject(old);
     }
     void PostNcDestroy() override { delete this; }

@@ -372,6 +372,10 @@ def glyph(kind, w, h):
                 hit = x % 3 == 1 and y % 3 == 1
             elif kind == "arrow":
                 hit = dy >= -r * 0.5 and abs(dx) <= (r * 0.5 - dy) * 0.9 and dy <= r * 0.5
+            elif kind == "notch":
+                # A triangle pointing left, its base the image's right edge,
+                # as tall as the image.
+                hit = abs(dy) <= (x + 1) * h / (2.0 * w)
             else:
                 hit = abs(dx) <= r and abs(dy) <= r
             if hit:
@@ -742,8 +746,8 @@ def layout():
     mainwnd = [
         ("CAPTION", [
             ("ActiveStart", C("caption")), ("ActiveFinish", C("light")), ("InactiveStart", C("light")),
-            ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text")),
-            ("InactiveText", C("caption_text_off", on="light")), ("ActiveTitleText", C("caption_text")),
+            ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text", on="light")),
+            ("InactiveText", C("caption_text_off", on="light")), ("ActiveTitleText", C("caption_text", on="light")),
             ("InactiveTitleText", C("caption_text_off", on="light")), ("TextCenter", B(True)),
             ("BORDER", R("MAINBRD_CAPTION", 16, 16, (4, 4, 4, 0), 2, fills=ACTIVE_INACTIVE, rounded="top")),
             ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4, fills=ACTIVE_INACTIVE, rounded="top")),
@@ -1120,8 +1124,10 @@ def layout_2010():
         ("PANEL_BACK", R("RB_BS_PNL_BACK", 16, 16, (3, 3, 3, 3))),
         ("BUTTON_NORMAL", R("RB_BS_BTN_NORMAL", 16, 16, (3, 3, 3, 3), 3)),
         ("BUTTON_VIEW", R("RB_BS_BTN_VIEW", 16, 16, (3, 3, 3, 3), 3)),
-        ("BUTTON_VIEW_ICON", I("RB_BS_BTN_VIEW_ICON", 8, 16, 1, False, "arrow", on="light")),
-        ("BUTTON_LIST_ICON", I("RB_BS_BTN_LIST_ICON", 8, 16, 1, False, "arrow", on="light")),
+        # The marks of the selected view and list item: a notch as tall as
+        # the image at their right edge.
+        ("BUTTON_VIEW_ICON", I("RB_BS_BTN_VIEW_ICON", 8, 16, 1, False, "notch", on="light")),
+        ("BUTTON_LIST_ICON", I("RB_BS_BTN_LIST_ICON", 8, 16, 1, False, "notch", on="light")),
         ("SEPARATOR_HORZ", I("RB_BS_SEP_H", 16, 1, 1, False, "groove")),
         ("SEPARATOR_VERT", I("RB_BS_SEP_V", 1, 16, 1, False, "groove")),
         ("BUTTON_PUSH", R("RB_BS_BTN_PUSH", 14, 14, (3, 3, 3, 3), 7)),

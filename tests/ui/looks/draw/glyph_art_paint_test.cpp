@@ -237,6 +237,38 @@ TEST_F(GlyphArtPaintTest, GripsAndRibbonGlyphsReadOnTheirFills) {
     });
 }
 
+// The marks of the selected backstage view and list item: drawn at the
+// right edge of a selected view, they stand out over most of the image's
+// height and several columns, not as a speck.
+TEST_F(GlyphArtPaintTest, BackstageMarksAreAsTallAsTheirImages) {
+    InEveryStyle(false, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
+        if (!drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010))) return;
+        const CRect rect(0, 0, 100, 40);
+        for (const char* mark : {"RIBBON/BACKSTAGE/BUTTON_VIEW_ICON", "RIBBON/BACKSTAGE/BUTTON_LIST_ICON"}) {
+            SCOPED_TRACE(mark);
+            canvas.Clear();
+            auto* view = Find<CRuzaControlRenderer>(drawn, "RIBBON/BACKSTAGE/BUTTON_VIEW");
+            ASSERT_NE(view, nullptr);
+            view->Draw(&canvas.dc, rect, 1);
+            const std::vector<COLORREF> plain = canvas.Pixels();
+            CRuzaToolBarImages* image = Find<CRuzaToolBarImages>(drawn, mark);
+            ASSERT_NE(image, nullptr);
+            image->DrawAligned(&canvas.dc, rect, 0, CRuzaToolBarImages::alignFar, CRuzaToolBarImages::alignCentre);
+            // Rows and columns the mark changed so that it stands out.
+            int rows = 0, widest = 0;
+            for (int y = rect.top; y < rect.bottom; ++y) {
+                int wide = 0;
+                for (int x = rect.right - 12; x < rect.right; ++x)
+                    if (looksdraw::Contrast(canvas.At(x, y), plain[y * 120 + x]) >= 3.0) ++wide;
+                if (wide > 0) ++rows;
+                widest = std::max(widest, wide);
+            }
+            EXPECT_GE(rows, 12);
+            EXPECT_GE(widest, 6);
+        }
+    });
+}
+
 TEST_F(GlyphArtPaintTest, CaptionButtonGlyphsReadOnTheirFillsInEveryState) {
     InEveryStyle(false, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
         auto* caption = Find<CRuzaControlRenderer>(drawn, "MAINWND/CAPTION/BORDER");

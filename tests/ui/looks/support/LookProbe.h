@@ -27,6 +27,7 @@ class LookProbe : public CRuzaVisualManager2007 {
     DECLARE_DYNCREATE(LookProbe)
 public:
     using CRuzaVisualManager2007::DrawNcCaptionButton;
+    using CRuzaVisualManager2007::DrawNcCaptionBack;
     using CRuzaVisualManager2007::FillCaptionGradient;
     using CRuzaVisualManager2007::LoadStyleText;
     using CRuzaVisualManager2007::m_bLoaded;
@@ -72,6 +73,7 @@ class LookProbe2010 : public CRuzaVisualManager2010 {
     DECLARE_DYNCREATE(LookProbe2010)
 public:
     using CRuzaVisualManager2010::DrawNcCaptionButton;
+    using CRuzaVisualManager2010::DrawNcCaptionBack;
     using CRuzaVisualManager2010::FillCaptionGradient;
     using CRuzaVisualManager2010::m_bLoaded;
     using CRuzaVisualManager2010::m_ribbonCaches;
