@@ -541,13 +541,6 @@ void RuzaDockLayoutWindows(CWnd* site, CList<HWND, HWND>& windows) {
     windows.AddTail(const_cast<CList<HWND, HWND>*>(&CRuzaMiniFrameWnd::GetFrameList()));
 }
 
-// What reading the bars and sliders would do to a live pane, done once the
-// whole record has been read.
-struct RuzaDockLayoutJoin {
-    HWND bar;
-    HWND slider;  // NULL: no slider before it
-};
-
 }  // namespace
 
 namespace {
@@ -1051,10 +1044,45 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
     CRuzaDockLoadLookup lookup(this);
     ForgetPendingLists();
     m_lstLoadedAutoHideBars.RemoveAll();
-    CWnd* site = m_pParentWnd;
 
-    // Fixed tabbed panes read their tabs' records. One that is gone leaves
-    // its record unread: what follows then misreads and the load fails.
+    // Every record is read before a live pane changes.
+    LoadTabbedBarRecords(ar);
+    CList<LoadJoin, LoadJoin&> joins;
+    LoadPaneAndGroupRecords(ar, joins);
+    LoadMiniFrameRecords(ar);
+    CList<RUZA_AUTOHIDEBAR_SAVE_INFO, RUZA_AUTOHIDEBAR_SAVE_INFO&> autoHidden;
+    for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
+        RUZA_AUTOHIDEBAR_SAVE_INFO info;
+        info.Serialize(ar);
+        autoHidden.AddTail(info);
+    }
+    CList<LONG, LONG> hiddenIds;
+    if (RuzaDockLayoutHasHiddenMDITabbed()) {
+        for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
+            LONG id = 0;
+            ar >> id;
+            hiddenIds.AddTail(id);
+        }
+    }
+
+    // The whole record is read: now the live panes change. The pending
+    // lists are kept by handle from here on.
+    auto handles = [](const CObList& objects, CList<HWND, HWND>& wnds) {
+        for (POSITION pos = objects.GetHeadPosition(); pos != NULL;)
+            wnds.AddTail(static_cast<CWnd*>(objects.GetNext(pos))->GetSafeHwnd());
+    };
+    handles(m_lstLoadedBars, m_lstLoadedBarWnds);
+    handles(m_lstLoadedTabbedBars, m_lstLoadedTabbedBarWnds);
+    handles(m_lstLoadedMiniFrames, m_lstLoadedMiniFrameWnds);
+    for (POSITION pos = autoHidden.GetHeadPosition(); pos != NULL;)
+        m_lstLoadedAutoHideBars.AddTail(autoHidden.GetNext(pos));
+    ApplyLoadedJoins(joins);
+    HideLoadedMDITabbedBars(hiddenIds);
+}
+
+// Fixed tabbed panes read their tabs' records. One that is gone leaves its
+// record unread: what follows then misreads and the load fails.
+void CRuzaDockManager::LoadTabbedBarRecords(CArchive& ar) {
     for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
         LONG id = 0;
         ar >> id;
@@ -1065,10 +1093,11 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
         if (m_lstLoadedTabbedBars.Find(tabbed) == NULL)
             m_lstLoadedTabbedBars.AddTail(tabbed);
     }
+}
 
-    // Panes and groups, read back into list order. Nothing is done to a
-    // live pane yet: the joins wait for the end of the record.
-    CList<RuzaDockLayoutJoin, RuzaDockLayoutJoin&> joins;
+// Panes and groups, read back into list order. Nothing is done to a live
+// pane yet: the joins wait for the end of the record.
+void CRuzaDockManager::LoadPaneAndGroupRecords(CArchive& ar, CList<LoadJoin, LoadJoin&>& joins) {
     CList<LONG, LONG> pending;
     CRuzaSlider* lastSlider = NULL;
     // The panes joined so far (the loaded list holds them among the read's
@@ -1079,7 +1108,7 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
         if (std::find(joined.begin(), joined.end(), pane) != joined.end())
             return;  // a pane named twice joins once
         joined.push_back(pane);
-        RuzaDockLayoutJoin entry{pane->GetSafeHwnd(), slider != NULL ? slider->GetSafeHwnd() : NULL};
+        LoadJoin entry{pane->GetSafeHwnd(), slider != NULL ? slider->GetSafeHwnd() : NULL};
         joins.AddTail(entry);
         m_lstLoadedBars.AddHead(pane);
     };
@@ -1105,23 +1134,7 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
         }
         if (flag != 0)
             AfxThrowArchiveException(CArchiveException::badIndex);
-        CRuntimeClass* sliderClass = CRuzaDockingControlBar::m_pDefaultSliderRTC != NULL
-                                         ? CRuzaDockingControlBar::m_pDefaultSliderRTC
-                                         : RUNTIME_CLASS(CRuzaSlider);
-        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, sliderClass->CreateObject());
-        if (slider == NULL)
-            AfxThrowArchiveException(CArchiveException::badClass);
-        slider->Init(TRUE, site);
-        try {
-            slider->Serialize(ar);
-        } catch (...) {
-            // A slider whose window exists goes with it.
-            if (slider->GetSafeHwnd() != NULL)
-                slider->DestroyWindow();
-            else
-                delete slider;
-            throw;
-        }
+        CRuzaSlider* slider = ReadLoadedSlider(ar);
         m_lstLoadedBars.AddHead(slider);
         lastSlider = slider;
         for (POSITION pos = pending.GetHeadPosition(); pos != NULL;) {
@@ -1134,11 +1147,35 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
             pending.RemoveAt(at);
         }
     }
+}
 
-    // Floating frames, each made for this frame. Only a floating frame
-    // class is made.
+// One group's slider, of the default slider class.
+CRuzaSlider* CRuzaDockManager::ReadLoadedSlider(CArchive& ar) {
+    CRuntimeClass* sliderClass = CRuzaDockingControlBar::m_pDefaultSliderRTC != NULL
+                                     ? CRuzaDockingControlBar::m_pDefaultSliderRTC
+                                     : RUNTIME_CLASS(CRuzaSlider);
+    auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, sliderClass->CreateObject());
+    if (slider == NULL)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    slider->Init(TRUE, m_pParentWnd);
+    try {
+        slider->Serialize(ar);
+    } catch (...) {
+        // A slider whose window exists goes with it.
+        if (slider->GetSafeHwnd() != NULL)
+            slider->DestroyWindow();
+        else
+            delete slider;
+        throw;
+    }
+    return slider;
+}
+
+// Floating frames, each made for this frame. Only a floating frame class
+// is made.
+void CRuzaDockManager::LoadMiniFrameRecords(CArchive& ar) {
     for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
-        CRuzaMiniFrameWnd::m_pParentWndForSerialize = site;
+        CRuzaMiniFrameWnd::m_pParentWndForSerialize = m_pParentWnd;
         UINT schema = 0;
         DWORD tag = 0;
         CRuntimeClass* frameClass = ar.ReadClass(RUNTIME_CLASS(CRuzaMiniFrameWnd), &schema, &tag);
@@ -1164,36 +1201,12 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
         m_lstLoadedMiniFrames.AddTail(frame);
     }
     CRuzaMiniFrameWnd::m_pParentWndForSerialize = NULL;
+}
 
-    CList<RUZA_AUTOHIDEBAR_SAVE_INFO, RUZA_AUTOHIDEBAR_SAVE_INFO&> autoHidden;
-    for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
-        RUZA_AUTOHIDEBAR_SAVE_INFO info;
-        info.Serialize(ar);
-        autoHidden.AddTail(info);
-    }
-
-    CList<LONG, LONG> hiddenIds;
-    if (RuzaDockLayoutHasHiddenMDITabbed()) {
-        for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
-            LONG id = 0;
-            ar >> id;
-            hiddenIds.AddTail(id);
-        }
-    }
-
-    // The whole record is read: now the live panes change. The pending
-    // lists are kept by handle from here on.
-    auto handles = [](const CObList& objects, CList<HWND, HWND>& wnds) {
-        for (POSITION pos = objects.GetHeadPosition(); pos != NULL;)
-            wnds.AddTail(static_cast<CWnd*>(objects.GetNext(pos))->GetSafeHwnd());
-    };
-    handles(m_lstLoadedBars, m_lstLoadedBarWnds);
-    handles(m_lstLoadedTabbedBars, m_lstLoadedTabbedBarWnds);
-    handles(m_lstLoadedMiniFrames, m_lstLoadedMiniFrameWnds);
-    for (POSITION pos = autoHidden.GetHeadPosition(); pos != NULL;)
-        m_lstLoadedAutoHideBars.AddTail(autoHidden.GetNext(pos));
+// The read panes leave auto-hide mode and take their groups' alignment.
+void CRuzaDockManager::ApplyLoadedJoins(const CList<LoadJoin, LoadJoin&>& joins) {
     for (POSITION pos = joins.GetHeadPosition(); pos != NULL;) {
-        const RuzaDockLayoutJoin& entry = joins.GetNext(pos);
+        const LoadJoin& entry = joins.GetNext(pos);
         auto* pane = RuzaDockStateLive(CRuzaDockingControlBar, entry.bar);
         if (pane == NULL)
             continue;
@@ -1205,6 +1218,11 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
             pane->SetBarAlignment(slider->GetCurrentAlignment());
         }
     }
+}
+
+// The panes saved as hidden MDI tabs leave wherever they are and hide.
+void CRuzaDockManager::HideLoadedMDITabbedBars(const CList<LONG, LONG>& hiddenIds) {
+    CWnd* site = m_pParentWnd;
     for (POSITION pos = hiddenIds.GetHeadPosition(); pos != NULL;) {
         const LONG id = hiddenIds.GetNext(pos);
         auto* pane = id != -1 ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, FindBarByID((UINT)id, TRUE)) : NULL;
