@@ -926,20 +926,15 @@ void CRuzaDockManager::ForgetFailedLoad(const CList<HWND, HWND>& before) {
     }
 }
 
-void CRuzaDockManager::Serialize(CArchive& ar) {
-    if (ar.IsStoring())
-        SerializeStore(ar);
-    else
-        SerializeLoad(ar);
-}
+namespace {
 
-void CRuzaDockManager::SerializeStore(CArchive& ar) {
-    // Empty tabbed panes that could float leave their places first (kept:
-    // saving changes the layout that way). Leaving changes the list: the
-    // tabbed panes are held by handle.
+// Empty tabbed panes that could float leave their places before a save
+// (kept: saving changes the layout that way). Leaving changes the list: the
+// tabbed panes are held by handle.
+void RuzaDockStoreReleaseEmptyTabbed(const CObList& bars, const CObList& frames) {
     CList<HWND, HWND> tabbedPanes;
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
-        CObject* object = m_lstControlBars.GetNext(pos);
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        CObject* object = bars.GetNext(pos);
         if (RuzaDockStoreKindOf(object).tabbed)
             tabbedPanes.AddTail(static_cast<CWnd*>(object)->GetSafeHwnd());
     }
@@ -948,32 +943,42 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
         if (tabbed != NULL && tabbed->GetTabsNum() == 0 && tabbed->CanFloat())
             tabbed->UndockControlBar(TRUE);
     }
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
-        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
+    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(frames.GetNext(pos));
         if (frame->GetSafeHwnd() != NULL)
             frame->OnBarRecalcLayout();
     }
+}
 
-    // What each listed bar writes, told once: floating panes and groups (a
-    // record each), fixed tabbed panes (their tabs), nothing.
-    enum class Part { None, Pane, Group, FixedTabbed };
+// What each listed bar writes: floating panes and groups (a record each),
+// fixed tabbed panes (their tabs), nothing.
+enum class RuzaDockStorePart { None, Pane, Group, FixedTabbed };
+
+RuzaDockStorePart RuzaDockStorePartOf(CObject* object) {
+    const RuzaDockStoreKind kind = RuzaDockStoreKindOf(object);
+    if (kind.docking) {
+        auto* pane = static_cast<CRuzaDockingControlBar*>(object);
+        if (pane->CanFloat())
+            return RuzaDockStorePart::Pane;
+        if (kind.tabbed)
+            return RuzaDockStorePart::FixedTabbed;
+    } else if (kind.slider) {
+        if (static_cast<CRuzaSlider*>(object)->CanBarsFloat())
+            return RuzaDockStorePart::Group;
+    }
+    return RuzaDockStorePart::None;
+}
+
+// The fixed tabbed panes' tabs, then the panes and groups in reverse list
+// order.
+void RuzaDockStoreBars(CArchive& ar, const CObList& bars) {
+    using Part = RuzaDockStorePart;
     std::vector<std::pair<CObject*, Part>> parts;
-    parts.reserve((size_t)m_lstControlBars.GetCount());
+    parts.reserve((size_t)bars.GetCount());
     LONG tabbedCount = 0, barCount = 0;
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
-        CObject* object = m_lstControlBars.GetNext(pos);
-        Part part = Part::None;
-        const RuzaDockStoreKind kind = RuzaDockStoreKindOf(object);
-        if (kind.docking) {
-            auto* pane = static_cast<CRuzaDockingControlBar*>(object);
-            if (pane->CanFloat())
-                part = Part::Pane;
-            else if (kind.tabbed)
-                part = Part::FixedTabbed;
-        } else if (kind.slider) {
-            if (static_cast<CRuzaSlider*>(object)->CanBarsFloat())
-                part = Part::Group;
-        }
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        CObject* object = bars.GetNext(pos);
+        const Part part = RuzaDockStorePartOf(object);
         if (part == Part::Pane || part == Part::Group)
             ++barCount;
         else if (part == Part::FixedTabbed)
@@ -1005,22 +1010,31 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
             static_cast<CRuzaSlider*>(at->first)->Serialize(ar);
         }
     }
+}
+
+// The floating frames that hold bars.
+void RuzaDockStoreMiniFrames(CArchive& ar, const CObList& frames) {
+    auto holdsBars = [](const CRuzaMiniFrameWnd* frame) {
+        return frame->GetSafeHwnd() != NULL && frame->GetControlBarCount() > 0;
+    };
     LONG frameCount = 0;
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
-        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
-        if (frame->GetSafeHwnd() != NULL && frame->GetControlBarCount() > 0)
+    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;)
+        if (holdsBars(static_cast<CRuzaMiniFrameWnd*>(frames.GetNext(pos))))
             ++frameCount;
-    }
     ar << frameCount;
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
-        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
-        if (frame->GetSafeHwnd() != NULL && frame->GetControlBarCount() > 0)
+    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(frames.GetNext(pos));
+        if (holdsBars(frame))
             ar.WriteObject(frame);
     }
-    // The count is of the records written, not of the list's entries.
+}
+
+// The auto-hidden panes; the count is of the records written, not of the
+// list's entries.
+void RuzaDockStoreAutoHidden(CArchive& ar, const CObList& sliders) {
     CObList autoHidden;
-    for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != NULL;) {
-        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, m_lstAutoHideBars.GetNext(pos));
+    for (POSITION pos = sliders.GetHeadPosition(); pos != NULL;) {
+        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, sliders.GetNext(pos));
         auto* pane = slider != NULL && slider->GetSafeHwnd() != NULL
                          ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, slider->GetFirstBar())
                          : NULL;
@@ -1033,6 +1047,22 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
         info.m_pSavedBar = static_cast<CRuzaDockingControlBar*>(autoHidden.GetNext(pos));
         info.Serialize(ar);
     }
+}
+
+}  // namespace
+
+void CRuzaDockManager::Serialize(CArchive& ar) {
+    if (ar.IsStoring())
+        SerializeStore(ar);
+    else
+        SerializeLoad(ar);
+}
+
+void CRuzaDockManager::SerializeStore(CArchive& ar) {
+    RuzaDockStoreReleaseEmptyTabbed(m_lstControlBars, m_lstMiniFrames);
+    RuzaDockStoreBars(ar, m_lstControlBars);
+    RuzaDockStoreMiniFrames(ar, m_lstMiniFrames);
+    RuzaDockStoreAutoHidden(ar, m_lstAutoHideBars);
     ar << (LONG)m_lstHiddenMDITabbedBars.GetCount();
     for (POSITION pos = m_lstHiddenMDITabbedBars.GetHeadPosition(); pos != NULL;) {
         auto* pane = RuzaDockStateLive(CRuzaDockingControlBar, m_lstHiddenMDITabbedBars.GetNext(pos));
