@@ -12,6 +12,8 @@
 #include "ui/docking/RuzaSlider.h"
 #include "ui/panes/RuzaTabWnd.h"
 
+#include "RuzaSliderRead.h"
+
 IMPLEMENT_DYNCREATE(CRuzaBarContainer, CObject)
 
 namespace {
@@ -1331,20 +1333,7 @@ void CRuzaBarContainer::SerializeLoad(CArchive& ar, int depth) {
     ar >> sliderId;
     m_nSavedSliderID = (int)sliderId;
     if (sliderId != 0) {
-        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CRuzaSlider::SliderRuntimeClass->CreateObject());
-        if (slider == NULL)
-            AfxThrowArchiveException(CArchiveException::badClass);
-        slider->Init(FALSE, DockSite());
-        try {
-            slider->Serialize(ar);
-        } catch (...) {
-            // A slider whose window exists deletes itself with it.
-            if (slider->GetSafeHwnd() != NULL)
-                slider->DestroyWindow();
-            else
-                delete slider;
-            throw;
-        }
+        CRuzaSlider* slider = RuzaReadNewSlider(ar, CRuzaSlider::SliderRuntimeClass, FALSE, DockSite());
         m_pSlider = slider;
         if (m_pContainerManager != NULL) {
             slider->SetContainerManager(m_pContainerManager);

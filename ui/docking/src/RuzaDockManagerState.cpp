@@ -33,6 +33,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 
 #include "RuzaDockLoadLookup.h"
+#include "RuzaSliderRead.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -1184,21 +1185,7 @@ CRuzaSlider* CRuzaDockManager::ReadLoadedSlider(CArchive& ar) {
     CRuntimeClass* sliderClass = CRuzaDockingControlBar::m_pDefaultSliderRTC != NULL
                                      ? CRuzaDockingControlBar::m_pDefaultSliderRTC
                                      : RUNTIME_CLASS(CRuzaSlider);
-    auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, sliderClass->CreateObject());
-    if (slider == NULL)
-        AfxThrowArchiveException(CArchiveException::badClass);
-    slider->Init(TRUE, m_pParentWnd);
-    try {
-        slider->Serialize(ar);
-    } catch (...) {
-        // A slider whose window exists goes with it.
-        if (slider->GetSafeHwnd() != NULL)
-            slider->DestroyWindow();
-        else
-            delete slider;
-        throw;
-    }
-    return slider;
+    return RuzaReadNewSlider(ar, sliderClass, TRUE, m_pParentWnd);
 }
 
 // Floating frames, each made for this frame. Only a floating frame class
