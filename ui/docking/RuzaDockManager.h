@@ -395,6 +395,10 @@ private:
     void CollectStateBars(CObList& bars) const;
     // The decision OnMoveMiniFrame waits for starts again.
     void ResetPendingDock();
+    // The steps of OnMoveMiniFrame.
+    BOOL IsQuietMove(CWnd* wnd);
+    BOOL JoinGroupUnderCursor(CRuzaMiniFrameWnd* frame, BOOL& result);
+    BOOL WaitsForDockDelay(CRuzaMiniFrameWnd* frame, CRuzaBaseControlBar* target, int status);
     BOOL CreateEdgeBar(CRuntimeClass* barClass, DWORD edge);
 
     BOOL m_bEnableAdjustLayout;         // docking enabled
