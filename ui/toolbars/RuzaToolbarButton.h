@@ -224,4 +224,7 @@ private:
     void DrawImage(CDC* pDC, CRuzaToolBarImages* images, CPoint at, CSize imageSize, BOOL shadow, BOOL disabled,
                    BOOL inactive);
     void DrawVerticalText(CDC* pDC, const CRect& inner, int textY, UINT format, COLORREF clrText, int state);
+    // The text beside or under the image, at the offsets OnDraw placed it.
+    void DrawPlacedText(CDC* pDC, const CRect& inner, CSize imageSize, BOOL textUnder, int textX, int textY,
+                        BOOL highlight);
 };

@@ -130,18 +130,15 @@ int CRuzaToolBar::GetCommandButtons(UINT id, CObList& buttons) {
 }
 
 int CRuzaToolBar::GetCommandButtonsOfKind(UINT id, CObList& buttons, CRuntimeClass* kind) {
-    buttons.RemoveAll();
-    if (id == 0 || id == (UINT)-1)
+    if (id == (UINT)-1) {
+        buttons.RemoveAll();
         return 0;
-    for (POSITION pos = m_lstToolbars.GetHeadPosition(); pos != NULL;) {
-        auto* bar = static_cast<CRuzaToolBar*>(m_lstToolbars.GetNext(pos));
-        if (bar == NULL || bar->GetSafeHwnd() == NULL)
-            continue;
-        for (int index = 0; index < bar->GetCount(); ++index) {
-            CRuzaToolbarButton* button = bar->GetButton(index);
-            if (button != NULL && button->m_nID == id && button->IsKindOf(kind))
-                buttons.AddTail(button);
-        }
+    }
+    GetCommandButtons(id, buttons);
+    for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
+        const POSITION at = pos;
+        if (!buttons.GetNext(pos)->IsKindOf(kind))
+            buttons.RemoveAt(at);
     }
     return (int)buttons.GetCount();
 }
