@@ -105,7 +105,7 @@ void CRuzaRibbonBar::CheckFrameSize(int cx, int cy) {
     if (tooSmall == ((m_dwHideFlags & kHideTooSmall) != 0)) return;
     if (tooSmall) {
         m_dwHideFlags |= kHideTooSmall;
-        if (m_pMainButton != NULL) m_pMainButton->m_rect.SetRectEmpty();
+        if (m_pMainButton != NULL) m_pMainButton->SetRect(CRect(0, 0, 0, 0));
     } else {
         m_dwHideFlags &= ~kHideTooSmall;
     }
@@ -186,7 +186,8 @@ void CRuzaRibbonBar::SetMaximizeMode(BOOL maximized, CWnd* mdiChild) {
             if ((mdiChild->GetStyle() & WS_MAXIMIZEBOX) != 0) add(SC_RESTORE);
             if (CRuzaRibbonCaptionButton* close = add(SC_CLOSE)) {
                 const UINT state = sysMenu->GetMenuState(SC_CLOSE, MF_BYCOMMAND);
-                close->m_bIsDisabled = state == (UINT)-1 || (state & (MF_DISABLED | MF_GRAYED)) != 0;
+                close->SetState(CRuzaBaseRibbonElement::StateDisabled,
+                                state == (UINT)-1 || (state & (MF_DISABLED | MF_GRAYED)) != 0);
             }
         }
     }
@@ -237,7 +238,7 @@ void CRuzaRibbonBar::SetPrintPreviewMode(BOOL on) {
     } else {
         if (m_pActiveCategory != NULL) {
             m_pActiveCategory->SetActive(FALSE);
-            m_pActiveCategory->m_Tab.m_rect.SetRectEmpty();
+            m_pActiveCategory->m_Tab.SetRect(CRect(0, 0, 0, 0));
         }
         for (INT_PTR i = 0; i < m_arHiddenForPreview.GetSize(); ++i)
             if (CRuzaRibbonCategory* category = GetCategory(m_arHiddenForPreview[i])) category->SetVisible(TRUE);
@@ -315,7 +316,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonBar::FindByID(UINT id, BOOL visibleOnly, BOOL
             if (CRuzaBaseRibbonElement* hit = special->FindByID(id, visibleOnly, TRUE)) return hit;
     for (int i = 0; i < m_TabElements.GetCount(); ++i) {
         CRuzaBaseRibbonElement* element = m_TabElements.GetButton(i);
-        if (visibleOnly && element->m_rect.IsRectEmpty()) continue;
+        if (visibleOnly && element->GetLayoutRect().IsRectEmpty()) continue;
         if (CRuzaBaseRibbonElement* hit = element->FindByID(id)) return hit;
     }
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
@@ -401,13 +402,13 @@ BOOL CRuzaRibbonBar::DrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* item,
     if (size.cx <= 0 || size.cy <= 0 || size.cx > rect.Width() || size.cy > rect.Height()) return FALSE;
     const CPoint corner(rect.left + (rect.Width() - size.cx) / 2, rect.top + (rect.Height() - size.cy) / 2);
     const CRect image(corner, size);
-    const BOOL disabled = element->m_bIsDisabled;
-    const BOOL checked = element->m_bIsChecked;
-    element->m_bIsDisabled = (item->GetStyle() & 0x40000) != 0;
-    element->m_bIsChecked = (item->GetStyle() & 0x10000) != 0;
+    const BOOL disabled = element->GetState(CRuzaBaseRibbonElement::StateDisabled);
+    const BOOL checked = element->GetState(CRuzaBaseRibbonElement::StateChecked);
+    element->SetState(CRuzaBaseRibbonElement::StateDisabled, (item->GetStyle() & 0x40000) != 0);
+    element->SetState(CRuzaBaseRibbonElement::StateChecked, (item->GetStyle() & 0x10000) != 0);
     const BOOL drawn = element->OnDrawMenuImage(pDC, image);
-    element->m_bIsDisabled = disabled;
-    element->m_bIsChecked = checked;
+    element->SetState(CRuzaBaseRibbonElement::StateDisabled, disabled);
+    element->SetState(CRuzaBaseRibbonElement::StateChecked, checked);
     return drawn;
 }
 
