@@ -934,6 +934,11 @@ BOOL CRuzaRibbonPanelMenuBar::PreTranslateMessage(MSG* pMsg) {
         }
     }
     // ---- end of ribbon edits
+    // The bar's own mouse messages reach the tooltip from WindowProc, after
+    // it re-arms the tool: the toolbar's relay is skipped for them (the
+    // popup menu bar adds nothing to the toolbar's PreTranslateMessage).
+    if (pMsg->hwnd == GetSafeHwnd() && CRuzaRibbonToolTips::IsClientMouseMessage(pMsg->message))
+        return CRuzaBaseToolBar::PreTranslateMessage(pMsg);
     return CRuzaPopupMenuBar::PreTranslateMessage(pMsg);
 }
 
