@@ -338,6 +338,21 @@ void Type(std::initializer_list<WORD> keys) {
     }
 }
 
+// A button that counts the searches for its command.
+class CSearchCountingButton : public CRuzaRibbonButton {
+public:
+    using CRuzaRibbonButton::CRuzaRibbonButton;
+    CRuzaBaseRibbonElement* FindByID(UINT id) override {
+        if (id == GetID()) ++searches;
+        return CRuzaRibbonButton::FindByID(id);
+    }
+    CRuzaBaseRibbonElement* FindByIDNonCustom(UINT id) override {
+        if (id == GetID()) ++searches;
+        return CRuzaRibbonButton::FindByIDNonCustom(id);
+    }
+    int searches = 0;
+};
+
 // The bar's own customization menu: Open and Print are on the toolbar;
 // Open, Save, Print and 4009, which no element of the ribbon has, are its
 // default commands.
@@ -398,6 +413,16 @@ TEST_F(RibbonQatMenuTest, TheMenuListsTheCommandsCheckedWhenOnTheToolbarAndItsOw
         EXPECT_EQ((state & MF_CHECKED) != 0, expected[i].checked != FALSE);
     }
     ::DestroyMenu(menu);
+}
+
+TEST_F(RibbonQatMenuTest, TheMenuSearchesTheRibbonOncePerCommand) {
+    auto* counted = new CSearchCountingButton(4003, L"Find", 3);
+    ASSERT_TRUE(bar.FindByID(4000, FALSE, TRUE, TRUE)->GetParentPanel()->Add(counted));
+    bar.GetQuickAccessToolbar().GetDefaultState().m_arCommands.Add(4003);
+    HMENU menu = bar.CreateQATCustomizeMenu();
+    ASSERT_NE(menu, nullptr);
+    ::DestroyMenu(menu);
+    EXPECT_EQ(counted->searches, 1);
 }
 
 TEST_F(RibbonQatMenuTest, ChoosingAnItemAddsOrRemovesACommandAsksForCustomizingOrMinimizes) {

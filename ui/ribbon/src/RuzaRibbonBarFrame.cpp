@@ -476,8 +476,9 @@ int CRuzaRibbonBar::FindQATCommand(UINT id) {
     return -1;
 }
 
-void CRuzaRibbonBar::CollectQATMenuCommands(CArray<UINT, UINT>& ids) {
+void CRuzaRibbonBar::CollectQATMenuCommands(CArray<UINT, UINT>& ids, CRuzaRibbonElementArray& elements) {
     ids.RemoveAll();
+    elements.RemoveAll();
     auto listed = [&ids](UINT id) {
         for (INT_PTR i = 0; i < ids.GetSize(); ++i)
             if (ids[i] == id) return TRUE;
@@ -486,13 +487,20 @@ void CRuzaRibbonBar::CollectQATMenuCommands(CArray<UINT, UINT>& ids) {
     const CArray<UINT, UINT>& defaults = m_QAToolbar.GetDefaultState().m_arCommands;
     for (INT_PTR i = 0; i < defaults.GetSize(); ++i) {
         const UINT id = defaults[i];
+        if (id == 0 || id == (UINT)-1 || listed(id)) continue;
+        const int onToolbar = FindQATCommand(id);
+        CRuzaBaseRibbonElement* element =
+            onToolbar >= 0 ? m_QAToolbar.GetButton(onToolbar) : FindByID(id, FALSE, TRUE, TRUE);
         // A command the ribbon does not hold cannot be put on the toolbar.
-        if (id != 0 && id != (UINT)-1 && !listed(id) && (FindQATCommand(id) >= 0 || FindByID(id, FALSE, TRUE, TRUE)))
-            ids.Add(id);
+        if (element == NULL) continue;
+        ids.Add(id);
+        elements.Add(element);
     }
     for (int i = 0; i < m_QAToolbar.GetCount() - 1; ++i) {
         const UINT id = m_QAToolbar.GetButton(i)->GetID();
-        if (id != 0 && id != (UINT)-1 && !listed(id)) ids.Add(id);
+        if (id == 0 || id == (UINT)-1 || listed(id)) continue;
+        ids.Add(id);
+        elements.Add(m_QAToolbar.GetButton(i));
     }
 }
 
@@ -500,11 +508,11 @@ HMENU CRuzaRibbonBar::CreateQATCustomizeMenu() {
     HMENU menu = ::CreatePopupMenu();
     if (menu == NULL) return NULL;
     CArray<UINT, UINT> ids;
-    CollectQATMenuCommands(ids);
+    CRuzaRibbonElementArray elements;
+    CollectQATMenuCommands(ids, elements);
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         const int onToolbar = FindQATCommand(ids[i]);
-        CRuzaBaseRibbonElement* element =
-            onToolbar >= 0 ? m_QAToolbar.GetButton(onToolbar) : FindByID(ids[i], FALSE, TRUE, TRUE);
+        CRuzaBaseRibbonElement* element = elements[i];
         CString text = element->GetText();
         if (text.IsEmpty()) text = element->GetToolTipText();
         text.Remove(_T('&'));
@@ -533,14 +541,15 @@ void CRuzaRibbonBar::RunQATCustomizeCommand(UINT command) {
         return;
     }
     CArray<UINT, UINT> ids;
-    CollectQATMenuCommands(ids);
+    CRuzaRibbonElementArray elements;
+    CollectQATMenuCommands(ids, elements);
     const INT_PTR index = (INT_PTR)command - (INT_PTR)kQATFirstCommand;
     if (index < 0 || index >= ids.GetSize()) return;
     const int onToolbar = FindQATCommand(ids[index]);
     if (onToolbar >= 0) {
         ForgetElement(m_QAToolbar.GetButton(onToolbar));
         m_QAToolbar.RemoveCommand(onToolbar);
-    } else if (!m_QAToolbar.Add(FindByID(ids[index], FALSE, TRUE, TRUE))) {
+    } else if (!m_QAToolbar.Add(elements[index])) {
         return;
     }
     // The frame gives the bar its new height when the toolbar's row changed.
