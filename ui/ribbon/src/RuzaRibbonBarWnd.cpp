@@ -138,15 +138,10 @@ LRESULT CRuzaRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CRuzaRibbonBar::OnNeedToolTipText(UINT, NMHDR* header, LRESULT* result) {
-    if (!CRuzaRibbonToolTips::IsFrom(m_pToolTip, header)) return FALSE;
-    *result = 0;
+    CPoint cursor;
+    if (!CRuzaRibbonToolTips::BeginNeedText(m_pToolTip, header, result, this, cursor)) return FALSE;
     CRuzaBaseRibbonElement* element = NULL;
-    if (m_bShowToolTips && GetDroppedDown() == NULL) {
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        ScreenToClient(&cursor);
-        element = HitTest(cursor, TRUE, FALSE);
-    }
+    if (m_bShowToolTips && GetDroppedDown() == NULL) element = HitTest(cursor, TRUE, FALSE);
     CRuzaRibbonToolTips::FillText(m_pToolTip, header, this, element, CPoint(-1, -1));
     return TRUE;
 }

@@ -542,8 +542,8 @@ LRESULT CRuzaRibbonPanelMenuBar::WindowProc(UINT message, WPARAM wParam, LPARAM 
 }
 
 BOOL CRuzaRibbonPanelMenuBar::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
-    if (!CRuzaRibbonToolTips::IsFrom(m_pToolTip, pNMHDR)) return FALSE;
-    *pResult = 0;
+    CPoint cursor;
+    if (!CRuzaRibbonToolTips::BeginNeedText(m_pToolTip, pNMHDR, pResult, this, cursor)) return FALSE;
     // Another popup above this one (a sub-menu) has the mouse.
     CRuzaPopupMenu* active = CRuzaPopupMenu::GetActiveMenu();
     if (active != NULL && active != GetPopupFrame()) {
@@ -553,9 +553,6 @@ BOOL CRuzaRibbonPanelMenuBar::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pR
     CRuzaRibbonBar* pBar = GetTopLevelRibbonBar();
     CRuzaBaseRibbonElement* element = NULL;
     if (pBar == NULL || pBar->IsShowToolTips()) {
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        ScreenToClient(&cursor);
         element = HitTest(cursor);
         // The application menu describes its entries with menus itself.
         if (element != NULL && element->HasMenu() && IsMainPanel()) element = NULL;
