@@ -53,7 +53,7 @@ struct RibbonPage {
             CRuzaRibbonQuickAccessToolbar& qat = captionBar.GetQuickAccessToolbar();
             qat.AddButton(new CRuzaRibbonButton(101, L"Save"));
             qat.AddButton(new CRuzaRibbonButton(102, L"Undo"));
-            qat.m_rect = CRect(30, 2, 90, 22);
+            qat.SetRect(CRect(30, 2, 90, 22));
             CDC layout;
             layout.CreateCompatibleDC(NULL);
             qat.OnAfterChangeRect(&layout);
@@ -69,26 +69,30 @@ struct RibbonPage {
             panel->m_pParent = category;
             panel->m_bIsHighlighted = p == 2;
             auto launch = std::make_unique<CRuzaRibbonLaunchButton>();
-            launch->m_rect = CRect((p + 1) * panelWidth - 16, kOfficeRibbonHeight - 16, (p + 1) * panelWidth - 2, kOfficeRibbonHeight - 2);
+            launch->SetRect(CRect((p + 1) * panelWidth - 16, kOfficeRibbonHeight - 16, (p + 1) * panelWidth - 2, kOfficeRibbonHeight - 2));
             panels.push_back(std::move(panel));
             launches.push_back(std::move(launch));
         }
         for (int b = 0; b < kButtons; ++b) {
             auto button = std::make_unique<CRuzaRibbonButton>();
             const int column = b / 3, row = b % 3;
-            button->m_rect = CRect(4 + column * 66, 28 + row * 30, 66 + column * 66, 54 + row * 30);
+            button->SetRect(CRect(4 + column * 66, 28 + row * 30, 66 + column * 66, 54 + row * 30));
             switch (b % 5) {
-                case 0: button->m_bIsHighlighted = TRUE; break;
-                case 1: button->m_bIsChecked = TRUE; break;
+                case 0: button->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE); break;
+                case 1: button->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE); break;
                 case 2:
-                    button->m_rectCommand = CRect(button->m_rect.left, button->m_rect.top, button->m_rect.right - 14,
-                                                  button->m_rect.bottom);
-                    button->m_rectMenu = CRect(button->m_rect.right - 14, button->m_rect.top, button->m_rect.right,
-                                               button->m_rect.bottom);
-                    button->m_bIsHighlighted = TRUE;
+                {
+                    const CRect& rect = button->GetLayoutRect();
+                    button->m_rectCommand = CRect(rect.left, rect.top, rect.right - 14, rect.bottom);
+                    button->m_rectMenu = CRect(rect.right - 14, rect.top, rect.right, rect.bottom);
+                }
+                    button->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
                     button->m_bIsCommandHighlighted = TRUE;
                     break;
-                case 3: button->m_Location = 2 + (b % 3); button->m_bIsHighlighted = b % 2; break;
+                case 3:
+                    button->SetLocation(2 + (b % 3));
+                    button->SetState(CRuzaBaseRibbonElement::StateHighlighted, b % 2);
+                    break;
                 default: break;
             }
             buttons.push_back(std::move(button));
@@ -109,8 +113,8 @@ struct RibbonPage {
         }
         vm.OnDrawRibbonCategory(&dc, category, CRect(0, 24, kOfficeRibbonWidth, kOfficeRibbonHeight));
         for (int t = 0; t < 5; ++t) {
-            category->m_Tab.m_rect = CRect(4 + t * 70, 2, 70 + t * 70, 24);
-            category->m_Tab.m_bIsHighlighted = t == 2;
+            category->m_Tab.SetRect(CRect(4 + t * 70, 2, 70 + t * 70, 24));
+            category->m_Tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, t == 2);
             vm.OnDrawRibbonCategoryTab(&dc, &category->m_Tab, t == 0);
         }
         const int panelWidth = kOfficeRibbonWidth / kPanels;

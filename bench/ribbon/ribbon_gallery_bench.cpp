@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     gallery.m_bIsButtonMode = TRUE;
     gallery.m_nMenuColumns = kColumns;
     gallery.SetParentRibbonBar(&bar);
-    gallery.m_rect.SetRect(10, 10, 60, 100);
+    gallery.SetRect(CRect(10, 10, 60, 100));
 
     size_t check = 0;
     CSize popupSize(0, 0);

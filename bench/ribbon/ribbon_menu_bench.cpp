@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     bar.Create(AfxRegisterWndClass(0), _T("ribbon"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 120), &owner, 1);
     CRuzaRibbonButton button(1, _T("Paste"));
     button.SetParentRibbonBar(&bar);
-    button.m_rect.SetRect(10, 10, 60, 100);
+    button.SetRect(CRect(10, 10, 60, 100));
     HMENU menu = ::CreatePopupMenu();
     for (int i = 0; i < kRibbonMenuItems; ++i) {
         button.AddSubItem(new CRuzaRibbonButton(0xE100 + i, ItemText(i)));

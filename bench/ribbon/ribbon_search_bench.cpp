@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     frame.RecalcLayout();
     Pump();
     // The menu opened by a click on the application button.
-    CPoint at = main->m_rect.CenterPoint();
+    CPoint at = main->GetLayoutRect().CenterPoint();
     bar.ClientToScreen(&at);
     TavMouseInput(MOUSEEVENTF_MOVE, at.x, at.y);
     Pump();

@@ -87,13 +87,13 @@ void AddRibbonSamples(Add add) {
     contextPanel.m_pParent = context;
     auto tab = [](CRuzaVisualManager* vm, CDC* dc, CRuzaRibbonCategory* category, CRect rect, BOOL active, BOOL hot) {
         CRuzaRibbonTab& t = category->m_Tab;
-        t.m_rect = rect;
-        t.m_bIsHighlighted = hot;
+        t.SetRect(rect);
+        t.SetState(CRuzaBaseRibbonElement::StateHighlighted, hot);
         const COLORREF clr = vm->OnDrawRibbonCategoryTab(dc, &t, active);
         const COLORREF previous = dc->SetTextColor(clr == (COLORREF)-1 ? RGB(0, 0, 0) : clr);
         dc->DrawText(category->m_strName, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         dc->SetTextColor(previous);
-        t.m_bIsHighlighted = FALSE;
+        t.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
     };
     add(L"ribbon tabs", [tab](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         vm->OnDrawRibbonCategory(dc, home, CRect(area.left, area.top + 24, area.right, area.bottom));
@@ -104,7 +104,7 @@ void AddRibbonSamples(Add add) {
     add(L"context tabs, caption", [tab](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         static CRuzaRibbonContextCaption caption;
         caption.m_nColor = 3;
-        caption.m_rect = CRect(area.left + 2, area.top + 2, area.right - 2, area.top + 18);
+        caption.SetRect(CRect(area.left + 2, area.top + 2, area.right - 2, area.top + 18));
         vm->OnDrawRibbonContextCategoryCaption(dc, &caption);
         vm->OnDrawRibbonCategory(dc, context, CRect(area.left, area.top + 38, area.right, area.bottom));
         tab(vm, dc, context, CRect(area.left + 2, area.top + 18, area.left + 52, area.top + 38), TRUE, FALSE);
@@ -123,8 +123,8 @@ void AddRibbonSamples(Add add) {
                 vm->OnDrawRibbonPanelCaption(dc, &p, caption);
                 dc->SelectObject(old);
                 static CRuzaRibbonLaunchButton launch;
-                launch.m_rect = CRect(rect.right - 14, rect.bottom - 14, rect.right - 1, rect.bottom - 1);
-                launch.m_bIsHighlighted = kind == 1;
+                launch.SetRect(CRect(rect.right - 14, rect.bottom - 14, rect.right - 1, rect.bottom - 1));
+                launch.SetState(CRuzaBaseRibbonElement::StateHighlighted, kind == 1);
                 vm->OnDrawRibbonLaunchButton(dc, &launch, &p);
                 p.m_bIsHighlighted = FALSE;
             });
@@ -133,14 +133,16 @@ void AddRibbonSamples(Add add) {
     for (int state = 0; state < 3; ++state) {
         add(splitNames[state], [state](CRuzaVisualManager* vm, CDC* dc, CRect area) {
             CRuzaRibbonButton button;
-            button.m_rect = CRect(area.left + 20, area.top + 4, area.left + 60, area.bottom - 4);
-            button.m_rectCommand = CRect(button.m_rect.left, button.m_rect.top, button.m_rect.right, area.top + 30);
-            button.m_rectMenu = CRect(button.m_rect.left, area.top + 30, button.m_rect.right, button.m_rect.bottom);
+            button.SetRect(CRect(area.left + 20, area.top + 4, area.left + 60, area.bottom - 4));
+            button.m_rectCommand = CRect(button.GetLayoutRect().left, button.GetLayoutRect().top,
+                                         button.GetLayoutRect().right, area.top + 30);
+            button.m_rectMenu = CRect(button.GetLayoutRect().left, area.top + 30, button.GetLayoutRect().right,
+                                      button.GetLayoutRect().bottom);
             button.m_bMenuOnBottom = TRUE;
-            button.m_bIsHighlighted = state < 2;
+            button.SetState(CRuzaBaseRibbonElement::StateHighlighted, state < 2);
             button.m_bIsCommandHighlighted = state == 0;
             button.m_bIsMenuHighlighted = state == 1;
-            button.m_bIsDroppedDown = state == 2;
+            button.SetState(CRuzaBaseRibbonElement::StateDroppedDown, state == 2);
             vm->OnDrawRibbonPanel(dc, &panel, area, CRect(area.left, area.bottom, area.right, area.bottom));
             vm->OnFillRibbonButton(dc, &button);
         });
@@ -148,19 +150,19 @@ void AddRibbonSamples(Add add) {
     add(L"group buttons", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         for (int i = 0; i < 4; ++i) {
             CRuzaRibbonButton button;
-            button.m_rect = CRect(area.left + 4 + i * 24, area.top + 10, area.left + 28 + i * 24, area.top + 32);
-            button.m_Location = i == 0 ? 2 : i == 3 ? 3 : 4;
-            button.m_bIsHighlighted = i == 1;
-            button.m_bIsChecked = i == 2;
+            button.SetRect(CRect(area.left + 4 + i * 24, area.top + 10, area.left + 28 + i * 24, area.top + 32));
+            button.SetLocation(i == 0 ? 2 : i == 3 ? 3 : 4);
+            button.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
+            button.SetState(CRuzaBaseRibbonElement::StateChecked, i == 2);
             vm->OnFillRibbonButton(dc, &button);
         }
     });
     add(L"collapsed panels", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         for (int i = 0; i < 2; ++i) {
             CSamplePanelButton button;
-            button.m_rect = CRect(area.left + 4 + i * 52, area.top + 2, area.left + 52 + i * 52, area.bottom - 2);
+            button.SetRect(CRect(area.left + 4 + i * 52, area.top + 2, area.left + 52 + i * 52, area.bottom - 2));
             button.SetParentCategory(i == 0 ? home : context);
-            button.m_bIsHighlighted = i == 1;
+            button.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
             vm->OnFillRibbonButton(dc, &button);
             button.SetParentCategory(NULL);
         }

@@ -64,11 +64,11 @@ const LooksState kLooksStates[] = {
 };
 
 void ApplyState(CRuzaBaseRibbonElement& element, const LooksState& state) {
-    element.m_bIsHighlighted = state.highlighted;
-    element.m_bIsPressed = state.pressed;
-    element.m_bIsChecked = state.checked;
-    element.m_bIsDisabled = state.disabled;
-    element.m_bIsFocused = state.focused;
+    element.SetState(CRuzaBaseRibbonElement::StateHighlighted, state.highlighted);
+    element.SetState(CRuzaBaseRibbonElement::StatePressed, state.pressed);
+    element.SetState(CRuzaBaseRibbonElement::StateChecked, state.checked);
+    element.SetState(CRuzaBaseRibbonElement::StateDisabled, state.disabled);
+    element.SetState(CRuzaBaseRibbonElement::StateFocused, state.focused);
 }
 
 // A 16 x 48 bitmap of three 16 x 16 button states stacked, for the
@@ -126,7 +126,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     for (const LooksState& state : kLooksStates) {
         add(std::wstring(L"Button ") + state.name, [&vm, state](CDC* dc, CRect area) {
             CRuzaRibbonButton button(1, L"Paste");
-            button.m_rect.SetRect(area.left + 20, area.top + 8, area.left + 120, area.top + 56);
+            button.SetRect(CRect(area.left + 20, area.top + 8, area.left + 120, area.top + 56));
             button.m_rectMenu.SetRect(area.left + 20, area.top + 40, area.left + 120, area.top + 56);
             button.m_bMenuOnBottom = TRUE;
             ApplyState(button, state);
@@ -138,7 +138,9 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
             vm.OnDrawRibbonButtonBorder(dc, &button);
             const COLORREF previous = text != (COLORREF)-1 ? dc->SetTextColor(text) : dc->GetTextColor();
             dc->SetBkMode(TRANSPARENT);
-            dc->DrawText(L"Paste", CRect(button.m_rect.left, button.m_rect.top, button.m_rect.right, button.m_rect.top + 32),
+            dc->DrawText(L"Paste",
+                         CRect(button.GetLayoutRect().left, button.GetLayoutRect().top, button.GetLayoutRect().right,
+                               button.GetLayoutRect().top + 32),
                          DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             dc->SetTextColor(previous);
         });
@@ -146,8 +148,8 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     for (const LooksState& state : kLooksStates) {
         add(std::wstring(L"Main button ") + state.name, [&vm, &bar, state](CDC* dc, CRect area) {
             CRuzaRibbonMainButton button;
-            button.m_pRibbonBar = &bar;
-            button.m_rect.SetRect(area.left + 50, area.top + 4, area.left + 100, area.top + 54);
+            button.SetParentRibbonBar(&bar);
+            button.SetRect(CRect(area.left + 50, area.top + 4, area.left + 100, area.top + 54));
             ApplyState(button, state);
             vm.OnFillRibbonMainButton(dc, &button);
         });
@@ -158,12 +160,14 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
                 [&vm, &bar, &category, truncation, active](CDC* dc, CRect area) {
                     bar.m_nTabTruncateRatio = truncation;
                     CRuzaRibbonTab& tab = category.m_Tab;
-                    tab.m_rect.SetRect(area.left + 20, area.top + 10, area.left + 110, area.top + 40);
-                    tab.m_bIsHighlighted = FALSE;
+                    tab.SetRect(CRect(area.left + 20, area.top + 10, area.left + 110, area.top + 40));
+                    tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
                     const COLORREF text = vm.OnDrawRibbonCategoryTab(dc, &tab, active);
                     dc->SetTextColor(text);
                     dc->SetBkMode(TRANSPARENT);
-                    dc->DrawText(L"Home", CRect(tab.m_rect.left, tab.m_rect.top + 3, tab.m_rect.right, tab.m_rect.bottom),
+                    dc->DrawText(L"Home",
+                                 CRect(tab.GetLayoutRect().left, tab.GetLayoutRect().top + 3, tab.GetLayoutRect().right,
+                                       tab.GetLayoutRect().bottom),
                                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
                     bar.m_nTabTruncateRatio = 0;
                 });
@@ -172,13 +176,13 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     // The category under its active tab, which the body's gap is left for.
     add(L"Category", [&vm, &category](CDC* dc, CRect area) {
         CRuzaRibbonTab& tab = category.m_Tab;
-        tab.m_rect.SetRect(area.left + 30, area.top + 4, area.left + 100, area.top + 28);
-        tab.m_bIsHighlighted = FALSE;
+        tab.SetRect(CRect(area.left + 30, area.top + 4, area.left + 100, area.top + 28));
+        tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
         vm.OnDrawRibbonCategory(dc, &category, CRect(area.left + 4, area.top + 28, area.right - 4, area.bottom - 4));
         const COLORREF text = vm.OnDrawRibbonCategoryTab(dc, &tab, TRUE);
         dc->SetTextColor(text);
         dc->SetBkMode(TRANSPARENT);
-        dc->DrawText(L"Home", tab.m_rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc->DrawText(L"Home", CRect(tab.GetLayoutRect()), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     });
     for (BOOL highlighted : {FALSE, TRUE}) {
         add(highlighted ? L"Panel, hot" : L"Panel", [&vm, &category, highlighted](CDC* dc, CRect area) {
@@ -187,9 +191,9 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
             panel.m_bIsHighlighted = highlighted;
             const CRect rectPanel(area.left + 4, area.top + 4, area.right - 4, area.bottom - 4);
             const CRect rectCaption(rectPanel.left, rectPanel.bottom - 18, rectPanel.right, rectPanel.bottom);
-            panel.m_btnLaunch.m_nID = 1;
-            panel.m_btnLaunch.m_rect.SetRect(rectCaption.right - 16, rectCaption.top + 1, rectCaption.right - 2,
-                                             rectCaption.bottom - 1);
+            panel.m_btnLaunch.SetID(1);
+            panel.m_btnLaunch.SetRect(
+                CRect(rectCaption.right - 16, rectCaption.top + 1, rectCaption.right - 2, rectCaption.bottom - 1));
             vm.OnDrawRibbonPanel(dc, &panel, rectPanel, rectCaption);
             vm.OnDrawRibbonPanelCaption(dc, &panel, rectCaption);
             vm.OnDrawRibbonLaunchButton(dc, &panel.m_btnLaunch, &panel);
@@ -199,8 +203,8 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         add(left ? L"Scroll left, hot" : L"Scroll right", [&vm, left](CDC* dc, CRect area) {
             CRuzaRibbonCategoryScroll scroll;
             scroll.m_bIsLeft = left;
-            scroll.m_bIsHighlighted = left;
-            scroll.m_rect.SetRect(area.left + 60, area.top + 4, area.left + 76, area.top + 60);
+            scroll.SetState(CRuzaBaseRibbonElement::StateHighlighted, left);
+            scroll.SetRect(CRect(area.left + 60, area.top + 4, area.left + 76, area.top + 60));
             vm.OnDrawRibbonCategoryScroll(dc, &scroll);
         });
     }
@@ -208,8 +212,8 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         for (int color = 1; color <= 7; ++color) {
             CRuzaRibbonContextCaption caption;
             caption.m_nColor = color;
-            caption.m_rect.SetRect(area.left + 4 + (color - 1) * 21, area.top + 10, area.left + 23 + (color - 1) * 21,
-                                   area.top + 50);
+            caption.SetRect(CRect(area.left + 4 + (color - 1) * 21, area.top + 10, area.left + 23 + (color - 1) * 21,
+                                  area.top + 50));
             vm.OnDrawRibbonContextCategoryCaption(dc, &caption);
         }
     });
@@ -217,9 +221,9 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         add(L"Caption button " + std::to_wstring(command), [&vm, command](CDC* dc, CRect area) {
             for (int i = 0; i < 3; ++i) {
                 CRuzaRibbonCaptionButton button(command);
-                button.m_rect.SetRect(area.left + 10 + i * 40, area.top + 10, area.left + 36 + i * 40, area.top + 34);
-                button.m_bIsHighlighted = i == 1;
-                button.m_bIsDisabled = i == 2;
+                button.SetRect(CRect(area.left + 10 + i * 40, area.top + 10, area.left + 36 + i * 40, area.top + 34));
+                button.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
+                button.SetState(CRuzaBaseRibbonElement::StateDisabled, i == 2);
                 vm.OnDrawRibbonCaptionButton(dc, &button);
             }
         });
@@ -253,9 +257,10 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     add(L"Edit, hot edit", [&vm](CDC* dc, CRect area) {
         for (int i = 0; i < 2; ++i) {
             CRuzaRibbonEdit edit;
-            edit.m_rect.SetRect(area.left + 4, area.top + 6 + i * 28, area.right - 4, area.top + 28 + i * 28);
-            edit.m_rectCommand.SetRect(area.left + 60, edit.m_rect.top + 2, area.right - 6, edit.m_rect.bottom - 2);
-            edit.m_bIsHighlighted = i == 1;
+            edit.SetRect(CRect(area.left + 4, area.top + 6 + i * 28, area.right - 4, area.top + 28 + i * 28));
+            edit.m_rectCommand.SetRect(area.left + 60, edit.GetLayoutRect().top + 2, area.right - 6,
+                                       edit.GetLayoutRect().bottom - 2);
+            edit.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
             vm.OnFillRibbonButton(dc, &edit);
         }
     });

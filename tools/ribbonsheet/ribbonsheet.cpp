@@ -97,12 +97,12 @@ const SheetState kSheetStates[] = {
 };
 
 void ApplySheetState(CRuzaBaseRibbonElement& element, const SheetState& state) {
-    element.m_bIsHighlighted = state.highlighted;
-    element.m_bIsPressed = state.pressed;
-    element.m_bIsChecked = state.checked;
-    element.m_bIsDisabled = state.disabled;
-    element.m_bIsFocused = state.focused;
-    element.m_bIsDroppedDown = state.droppedDown;
+    element.SetState(CRuzaBaseRibbonElement::StateHighlighted, state.highlighted);
+    element.SetState(CRuzaBaseRibbonElement::StatePressed, state.pressed);
+    element.SetState(CRuzaBaseRibbonElement::StateChecked, state.checked);
+    element.SetState(CRuzaBaseRibbonElement::StateDisabled, state.disabled);
+    element.SetState(CRuzaBaseRibbonElement::StateFocused, state.focused);
+    element.SetState(CRuzaBaseRibbonElement::StateDroppedDown, state.droppedDown);
 }
 
 // A strip of images: coloured squares with a dark frame and a light corner.
@@ -190,7 +190,7 @@ public:
         // The open drop-down and the mini toolbar, at the bottom.
         m_dropDown.SetParentCategory(m_category);
         m_dropDown.SetParentRibbonBar(&m_bar);
-        m_dropDown.m_rect.SetRect(10, 330, 60, 350);
+        m_dropDown.SetRect(CRect(10, 330, 60, 350));
         m_dropDown.AddSubItem(new CRuzaRibbonButton(201, L"Paste &Special", 1, -1));
         m_dropDown.AddSubItem(new CRuzaRibbonButton(202, L"Paste as &Text", -1, -1));
         m_dropDown.AddSubItem(new CZOROZevuziReparator(TRUE));
@@ -198,17 +198,17 @@ public:
         more->AddSubItem(new CRuzaRibbonButton(204, L"Deeper"));
         m_dropDown.AddSubItem(more);
         auto* checked = new CRuzaRibbonButton(205, L"&Checked item", -1, -1);
-        checked->m_bIsChecked = TRUE;
+        checked->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
         m_dropDown.AddSubItem(checked);
         auto* disabled = new CRuzaRibbonButton(206, L"&Disabled item", 3, -1);
-        disabled->m_bIsDisabled = TRUE;
+        disabled->SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
         m_dropDown.AddSubItem(disabled);
         m_dropDown.OnShowPopupMenu();
 
         // The undo list, two actions highlighted.
         m_undo.SetParentCategory(m_category);
         m_undo.SetParentRibbonBar(&m_bar);
-        m_undo.m_rect.SetRect(680, 470, 730, 490);
+        m_undo.SetRect(CRect(680, 470, 730, 490));
         for (const wchar_t* action : {L"Typing \"report\"", L"Bold", L"Paste picture", L"Delete row"})
             m_undo.AddUndoAction(action);
         m_undo.OnShowPopupMenu();
@@ -220,7 +220,7 @@ public:
         MakeStrip(shapes, 24, 8);
         m_galleryOpen.SetParentCategory(m_category);
         m_galleryOpen.SetParentRibbonBar(&m_bar);
-        m_galleryOpen.m_rect.SetRect(330, 700, 380, 720);
+        m_galleryOpen.SetRect(CRect(330, 700, 380, 720));
         m_galleryOpen.m_bIsButtonMode = TRUE;
         m_galleryOpen.m_nMenuColumns = 5;
         m_galleryOpen.AddGroup(L"Recent", shapes);
@@ -229,7 +229,7 @@ public:
         m_galleryOpen.OnShowPopupMenu();
         m_colorOpen.SetParentCategory(m_category);
         m_colorOpen.SetParentRibbonBar(&m_bar);
-        m_colorOpen.m_rect.SetRect(640, 700, 690, 720);
+        m_colorOpen.SetRect(CRect(640, 700, 690, 720));
         m_colorOpen.EnableAutomaticButton(L"Automatic", RGB(0, 0, 0));
         m_colorOpen.EnableOtherButton(L"More Colors...");
         m_colorOpen.SetColor(RGB(0, 128, 128));
@@ -289,7 +289,7 @@ private:
             CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
             edit->OnCalcTextSize(&dc);
             const CSize size = edit->GetIntermediateSize(&dc);
-            edit->m_rect = CRect(CPoint(10 + column * 210, 18 + row * 32), size);
+            edit->SetRect(CRect(CPoint(10 + column * 210, 18 + row * 32), size));
             edit->OnAfterChangeRect(&dc);
             edit->SetEditText(text);
             dc.SelectObject(oldFont);
@@ -310,7 +310,7 @@ private:
         add(0, 1, right, L"100%");
         auto* disabled = new CRuzaRibbonEdit(64, 110, L"Disabled", 3);
         add(1, 1, disabled, L"12 pt");
-        disabled->m_bIsDisabled = TRUE;
+        disabled->SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
         disabled->OnEnable(FALSE);
         auto* hovered = new CRuzaRibbonEdit(65, 110, L"Hovered", 4);
         add(2, 1, hovered, L"12 pt");
@@ -340,7 +340,7 @@ private:
             element.CleanUpSizes();
             element.OnCalcTextSize(&dc);
             const CSize size = element.GetSize(&dc);
-            element.m_rect = CRect(CPoint(x, y + kRibbonLabelHeight), size);
+            element.SetRect(CRect(CPoint(x, y + kRibbonLabelHeight), size));
             element.OnAfterChangeRect(&dc);
             ApplySheetState(element, kSheetStates[i]);
             element.OnDraw(&dc);
@@ -366,7 +366,7 @@ private:
         smallSplit.AddSubItem(new CRuzaRibbonButton(6, L"Sub"));
         StateRow(dc, 220, smallSplit, TRUE, L"small split");
         CRuzaRibbonButton menuLook(7, L"Menu look", 4, -1);
-        menuLook.m_bIsDefaultMenuLook = TRUE;
+        menuLook.SetDefaultMenuLook(TRUE);
         StateRow(dc, 256, menuLook, TRUE, L"classic menu look");
 
         // Check boxes and radio buttons.
@@ -385,11 +385,12 @@ private:
                 element->OnCalcTextSize(&dc);
                 const CSize size = element->GetRegularSize(&dc);
                 const int x = 160 + i * 140 + (element == &box ? 0 : 70);
-                element->m_rect = CRect(CPoint(x, yChecks), size);
-                element->m_bIsChecked = element == &radio && checks[i].checked == 2 ? FALSE : checks[i].checked;
-                element->m_bIsPressed = checks[i].pressed;
-                element->m_bIsHighlighted = checks[i].highlighted;
-                element->m_bIsDisabled = checks[i].disabled;
+                element->SetRect(CRect(CPoint(x, yChecks), size));
+                element->SetState(CRuzaBaseRibbonElement::StateChecked,
+                                  element == &radio && checks[i].checked == 2 ? FALSE : checks[i].checked);
+                element->SetState(CRuzaBaseRibbonElement::StatePressed, checks[i].pressed);
+                element->SetState(CRuzaBaseRibbonElement::StateHighlighted, checks[i].highlighted);
+                element->SetState(CRuzaBaseRibbonElement::StateDisabled, checks[i].disabled);
                 element->OnDraw(&dc);
             }
         }
@@ -404,9 +405,9 @@ private:
             for (int i = 0; i < count; ++i) group.AddButton(new CRuzaRibbonButton(20 + i, L"G", i, -1));
             group.SetParentCategory(m_category);
             const CSize size = group.GetRegularSize(&dc);
-            group.m_rect = CRect(CPoint(x, yGroups), size);
+            group.SetRect(CRect(CPoint(x, yGroups), size));
             group.OnAfterChangeRect(&dc);
-            group.GetButton(0)->m_bIsHighlighted = count == 3;
+            group.GetButton(0)->SetState(CRuzaBaseRibbonElement::StateHighlighted, count == 3);
             group.OnDraw(&dc);
             x += size.cx + 20;
         }
@@ -437,7 +438,7 @@ private:
         for (CRuzaRibbonLabel* label : {&oneLine, &wrapped, &caption}) {
             label->SetParentCategory(m_category);
             const CSize size = label->GetRegularSize(&dc);
-            label->m_rect = CRect(CPoint(xLabels, yLabel), CSize(label == &caption ? 220 : size.cx, size.cy));
+            label->SetRect(CRect(CPoint(xLabels, yLabel), CSize(label == &caption ? 220 : size.cx, size.cy)));
             label->OnDraw(&dc);
             yLabel += size.cy + 4;
         }
@@ -453,9 +454,9 @@ private:
             edit.OnCalcTextSize(&dc);
             edit.SetEditText(edits[i].text);
             const CSize size = edit.GetIntermediateSize(&dc);
-            edit.m_rect = CRect(CPoint(10 + (i % 2) * 150, 486 + (i / 2) * 30), size);
-            edit.m_bIsHighlighted = edits[i].hot;
-            edit.m_bIsDisabled = edits[i].disabled;
+            edit.SetRect(CRect(CPoint(10 + (i % 2) * 150, 486 + (i / 2) * 30), size));
+            edit.SetState(CRuzaBaseRibbonElement::StateHighlighted, edits[i].hot);
+            edit.SetState(CRuzaBaseRibbonElement::StateDisabled, edits[i].disabled);
             edit.OnDraw(&dc);
         }
         Label(dc, xLabels, 454, L"undo list");
@@ -484,11 +485,12 @@ private:
             gallery.AddGroup(L"", images);
             gallery.m_bShowCheckBoxes = i == 1;
             const CSize size = gallery.GetRegularSize(&dc);
-            gallery.m_rect = CRect(CPoint(10, top), CSize(size.cx - 40, size.cy));
+            gallery.SetRect(CRect(CPoint(10, top), CSize(size.cx - 40, size.cy)));
             top += size.cy + 10;
             gallery.OnAfterChangeRect(&dc);
             gallery.SelectItem(2);
-            if (CRuzaRibbonPaletteIcon* hot = gallery.GetIcon(4)) hot->m_bIsHighlighted = TRUE;
+            if (CRuzaRibbonPaletteIcon* hot = gallery.GetIcon(4))
+                hot->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
             if (i == 1) gallery.SetIconCheckBox(1, TRUE);
             gallery.OnDraw(&dc);
         }
@@ -503,10 +505,10 @@ private:
             button.SetParentCategory(m_category);
             button.EnableAutomaticButton(L"Automatic", RGB(90, 90, 90), TRUE, NULL, TRUE, TRUE);
             button.SetSimpleButtonLook(colors[i].plain);
-            button.m_bIsDisabled = colors[i].disabled;
+            button.SetState(CRuzaBaseRibbonElement::StateDisabled, colors[i].disabled);
             button.OnCalcTextSize(&dc);
             const CSize size = button.GetRegularSize(&dc);
-            button.m_rect = CRect(CPoint(10 + i * 70, 856), size);
+            button.SetRect(CRect(CPoint(10 + i * 70, 856), size));
             button.OnAfterChangeRect(&dc);
             button.OnDraw(&dc);
         }
@@ -601,9 +603,9 @@ protected:
             // The active tab above its category, an inactive one beside it.
             const int tabTop = top + kRibbonLabelHeight;
             m_categories[w]->m_bIsActive = TRUE;
-            m_categories[w]->m_Tab.m_rect = CRect(14, tabTop, 84, tabTop + kTabHeight);
+            m_categories[w]->m_Tab.SetRect(CRect(14, tabTop, 84, tabTop + kTabHeight));
             m_categories[w]->m_Tab.OnDraw(dc);
-            m_inactive->m_Tab.m_rect = CRect(88, tabTop, 158, tabTop + kTabHeight);
+            m_inactive->m_Tab.SetRect(CRect(88, tabTop, 158, tabTop + kTabHeight));
             m_inactive->m_Tab.OnDraw(dc);
             const int categoryTop = tabTop + kTabHeight;
             m_categories[w]->SetRect(CRect(10, categoryTop, 10 + kCategoryWidths[w], categoryTop + height));
@@ -773,7 +775,7 @@ public:
             if (i == 6) {
                 CRuzaBaseRibbonElement* more = bar->GetQuickAccessToolbar().GetCustomizeButton();
                 bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
-                more->OnLButtonDown(more->m_rect.TopLeft());
+                more->OnLButtonDown(more->GetLayoutRect().TopLeft());
             }
             if (i == 9) {
                 // The view covers the frame below the ribbon.
@@ -967,11 +969,11 @@ private:
         int x = client.left + 2;
         for (int i = 0; i < 2 && (!hasExtended || x + 100 <= extended.left); ++i) {
             CRuzaRibbonTab pane;
-            pane.m_rect = CRect(x, client.top + 1, x + 96, client.bottom - 1);
-            pane.m_bIsHighlighted = i == 1;
+            pane.SetRect(CRect(x, client.top + 1, x + 96, client.bottom - 1));
+            pane.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
             dc->SetTextColor(look->OnDrawRibbonContextCategoryTab(dc, 0, &pane));
-            dc->DrawText(texts[i], -1, pane.m_rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            x = pane.m_rect.right;
+            dc->DrawText(texts[i], -1, CRect(pane.GetLayoutRect()), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            x = pane.GetLayoutRect().right;
             look->OnDrawSeparator(dc, this, CRect(x, client.top, x + 4, client.bottom), FALSE);
             x += 4;
         }
@@ -982,7 +984,7 @@ private:
                 CRuzaRibbonProgressBar progress(1, 70, 14);
                 progress.SetRange(0, 100);
                 progress.SetPos(60, FALSE);
-                progress.m_rect = CRect(left - 80, extended.top + 5, left - 10, extended.bottom - 5);
+                progress.SetRect(CRect(left - 80, extended.top + 5, left - 10, extended.bottom - 5));
                 progress.OnDraw(dc);
             }
             CZOROZevuziRlider slider;

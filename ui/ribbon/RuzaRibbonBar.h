@@ -348,8 +348,9 @@ protected:
     void ForgetLostElements();
     void ForgetKeyTipsOf(const CRuzaBaseRibbonElement* element);
     // The commands of the toolbar's customization menu, in its order: the
-    // default state's, then those on the toolbar that it does not list.
-    void CollectQATMenuCommands(CArray<UINT, UINT>& ids);
+    // default state's, then those on the toolbar that it does not list;
+    // with each its element (the toolbar's copy when it is on the toolbar).
+    void CollectQATMenuCommands(CArray<UINT, UINT>& ids, CRuzaRibbonElementArray& elements);
     // The toolbar's command with the id; -1 when none.
     int FindQATCommand(UINT id);
     void ForgetLostKeyTips();

@@ -55,7 +55,7 @@ public:
 
     // Shown collapsed as its default button (that button's rectangle is
     // not empty).
-    BOOL IsCollapsed() const { return !m_btnDefault.m_rect.IsRectEmpty(); }
+    BOOL IsCollapsed() const { return !m_btnDefault.GetLayoutRect().IsRectEmpty(); }
     // The name the bar's customization data gives it, else the name set
     // here, else its own.
     CString GetDisplayName() const;

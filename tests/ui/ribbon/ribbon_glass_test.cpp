@@ -48,11 +48,11 @@ TEST_F(RibbonGlassTest, AQuickAccessEditOnAGlassBarDrawsItsSpinAndClearButtonsOn
             bar.m_bIsOnGlass = glass;
             CRuzaRibbonEdit spinEdit(41, 80, L"Count", -1);
             spinEdit.EnableSpinButtons(TRUE, 0, 10);
-            spinEdit.m_bQuickAccessMode = quickAccess;
+            spinEdit.SetQuickAccessMode(quickAccess);
             Place(spinEdit, CRect(10, 10, 120, 34));
             CRuzaRibbonEdit searchEdit(42, 80, L"Find", -1);
             searchEdit.EnableSearchMode(TRUE, L"Search");
-            searchEdit.m_bQuickAccessMode = quickAccess;
+            searchEdit.SetQuickAccessMode(quickAccess);
             Place(searchEdit, CRect(10, 40, 120, 64));
             CClientDC barDC(&bar);
             spinEdit.OnAfterChangeRect(&barDC);

@@ -41,7 +41,7 @@ int CRuzaVisualManager2007::MarqueeImageIndex(int images, int minimum, int maxim
 
 BOOL looks2007paint::DrawnInGroupLook(const CRuzaRibbonButton* button) {
     const CRuzaRibbonButtonsGroup* group = button->GetParentGroup();
-    return button->m_Location != Loc::RibbonElementNotInGroup && !(group != NULL && group->IsQuickAccessToolbar());
+    return button->GetLocation() != Loc::RibbonElementNotInGroup && !(group != NULL && group->IsQuickAccessToolbar());
 }
 
 COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton* button) {
@@ -63,7 +63,7 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
         highlighted = FALSE;
     }
     const BOOL defaultPanel =
-        button->IsDefaultPanelButton() && !button->IsQuickAccessMode() && !button->m_bSearchResultMode;
+        button->IsDefaultPanelButton() && !button->IsQuickAccessMode() && !button->IsSearchResultMode();
     if (focused) disabled = FALSE;
     if (dropped && !menuMode) {
         checked = TRUE;
@@ -79,7 +79,7 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
     }
     if (menuMode && checked && !button->HandlesLeftArrowKey()) checked = FALSE;
 
-    const int location = button->m_Location;
+    const int location = button->GetLocation();
     const BOOL inGroup = looks2007paint::DrawnInGroupLook(button);
     CRuzaControlRenderer* renderer = NULL;
     CRuzaBitmapCache* cache = NULL;
@@ -266,7 +266,7 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
 
     COLORREF clrText = m_ribbon.m_clrRibbonBarBtnTextDisabled;
     if (!reallyDisabled) {
-        clrText = button->m_bIsOnStatusBar ? m_text.m_clrStatusBarText : m_ribbon.m_clrRibbonBarBtnText;
+        clrText = button->IsOnStatusBar() ? m_text.m_clrStatusBarText : m_ribbon.m_clrRibbonBarBtnText;
         if (button->GetParentGroup() != NULL) clrText = (COLORREF)-1;
     }
     if (renderer != NULL && index != -1) {
@@ -285,7 +285,7 @@ void CRuzaVisualManager2007::OnDrawRibbonDefaultPaneButton(CDC* pDC, CRuzaRibbon
         return;
     }
     const CRect rect = button->GetRect();
-    if (button->m_bSearchResultMode) {
+    if (button->IsSearchResultMode()) {
         const int index = button->IsHighlighted() ? 1 : button->IsPressed() ? 2 : 0;
         m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, index);
         OnDrawRibbonDefaultPaneButtonContent(pDC, button);
@@ -657,7 +657,7 @@ COLORREF CRuzaVisualManager2007::GetRibbonLinkTextColor(CRuzaBaseRibbonElement* 
     const BOOL highlighted = link->IsHighlighted();
     COLORREF clr = highlighted ? m_dialog.m_clrRibbonHyperlinkActive : m_dialog.m_clrRibbonHyperlinkInactive;
     if (m_dialog.m_clrRibbonStatusbarHyperlinkActive != (COLORREF)-1 && m_dialog.m_clrRibbonStatusbarHyperlinkInactive != (COLORREF)-1 &&
-        link->m_bIsOnStatusBar && !IsOnStatusBarExtendedArea(link))
+        link->IsOnStatusBar() && !IsOnStatusBarExtendedArea(link))
         clr = highlighted ? m_dialog.m_clrRibbonStatusbarHyperlinkActive : m_dialog.m_clrRibbonStatusbarHyperlinkInactive;
     return clr == (COLORREF)-1 ? CRuzaVisualManager::GetRibbonLinkTextColor(link) : clr;
 }

@@ -267,7 +267,7 @@ int CRuzaVisualManager2010::GetRibbonPanelMargin(CRuzaRibbonCategory* category) 
 
 COLORREF CRuzaVisualManager2010::GetRibbonEditBackgroundColor(CRuzaRibbonEdit* edit, BOOL highlighted, BOOL pressed,
                                                               BOOL disabled) {
-    if (IsDrawable() && edit != NULL && edit->m_bFloatyMode) {
+    if (IsDrawable() && edit != NULL && edit->IsFloatyMode()) {
         const CRuzaSystemData& sys = GetGlobalData();
         return disabled ? sys.colorButtonFace : sys.colorWindow;
     }

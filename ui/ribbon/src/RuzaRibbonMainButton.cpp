@@ -40,7 +40,7 @@ HRESULT CRuzaRibbonMainButton::accNavigate(long navDir, VARIANT varStart, VARIAN
     if (varStart.lVal != 0 || bar == NULL || bar->GetSafeHwnd() == NULL) return S_FALSE;
     if (navDir != NAVDIR_RIGHT && navDir != NAVDIR_NEXT) return S_FALSE;
     CRuzaRibbonQuickAccessToolbar& qat = bar->GetQuickAccessToolbar();
-    if (qat.m_rect.IsRectEmpty()) return S_FALSE;
+    if (qat.GetLayoutRect().IsRectEmpty()) return S_FALSE;
     pvarEndUpAt->vt = VT_DISPATCH;
     pvarEndUpAt->pdispVal = qat.GetAccessible();
     return S_OK;

@@ -82,7 +82,7 @@ CRuzaRibbonPanel::CRuzaRibbonPanel(CRuzaRibbonPaletteButton* pPaletteButton) : C
 }
 
 BOOL CRuzaRibbonPanel::AddNewElement(CRuzaBaseRibbonElement* element) {
-    if (element == NULL || element->m_pOwnerContainer != NULL) return FALSE;
+    if (element == NULL || element->GetOwnerContainer() != NULL) return FALSE;
     InsertElement(element, GetCount());
     return TRUE;
 }
@@ -121,7 +121,7 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
         const CSize size = PanelGalleryPrepareMenuItem(element, pDC);
         itemHeight = std::max<int>(itemHeight, size.cy);
         imageWidth = std::max<int>(imageWidth, element->GetImageSize(1).cx);
-        if (element->m_bIsOnPaletteTop)
+        if (element->IsOnPaletteTop())
             hasTop = TRUE;
         else
             hasBottom = TRUE;
@@ -132,11 +132,11 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
     }
     auto placeItem = [&](CRuzaBaseRibbonElement* element, int y, int height) {
         if (element->GetSize(pDC) == CSize(0, 0)) {
-            element->m_rect.SetRectEmpty();
+            element->SetRect(CRect(0, 0, 0, 0));
             return 0;
         }
-        element->m_nTextOffset = imageWidth;
-        element->m_rect = CRect(r.left, y, r.left + panelWidth, y + height);
+        element->SetTextOffset(imageWidth);
+        element->SetRect(CRect(r.left, y, r.left + panelWidth, y + height));
         return height;
     };
 
@@ -146,7 +146,7 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
         int y = r.top;
         for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
             CRuzaBaseRibbonElement* element = m_arElements[i];
-            if (IsPaletteIconOrLabel(element) || !element->m_bIsOnPaletteTop) continue;
+            if (IsPaletteIconOrLabel(element) || !element->IsOnPaletteTop()) continue;
             y += placeItem(element, y, itemHeight);
         }
         m_rectMenuAreaTop.bottom = y;
@@ -155,7 +155,7 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
         int bottomHeight = 0;
         for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
             CRuzaBaseRibbonElement* element = m_arElements[i];
-            if (!IsPaletteIconOrLabel(element) && !element->m_bIsOnPaletteTop) bottomHeight += element->GetSize(pDC).cy;
+            if (!IsPaletteIconOrLabel(element) && !element->IsOnPaletteTop()) bottomHeight += element->GetSize(pDC).cy;
         }
         const int bottomY = r.bottom - bottomHeight;
         r.bottom = bottomY - kPaletteBottomGap;
@@ -168,7 +168,7 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
             CRuzaBaseRibbonElement* element = m_arElements[i];
             if (IsPaletteIconOrLabel(element)) continue;
             const int height = element->GetSize(pDC).cy;
-            if (element->m_bIsOnPaletteTop) {
+            if (element->IsOnPaletteTop()) {
                 // The icons follow the top items at once, as when measured:
                 // a gap here would leave the icons a few pixels short of the
                 // room they were measured for, and scroll them.
@@ -201,10 +201,10 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
                 y += rowHeight;
                 rowHeight = 0;
             }
-            element->m_rect = CRect(x, y, x + size.cx, y + size.cy);
+            element->SetRect(CRect(x, y, x + size.cx, y + size.cy));
             x += size.cx;
             rowHeight = std::max<int>(rowHeight, size.cy);
-            contentBottom = element->m_rect.bottom;
+            contentBottom = element->GetLayoutRect().bottom;
         } else if (PanelGalleryIsLabel(element)) {
             if (x != r.left) {
                 y += rowHeight;
@@ -212,15 +212,15 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
             }
             if (i > 0) ++y;
             if (element->GetText().IsEmpty()) {
-                element->m_rect.SetRectEmpty();
+                element->SetRect(CRect(0, 0, 0, 0));
                 if (!firstGroup) y += groupOffset;
             } else {
                 element->OnCalcTextSize(pDC);
                 const int height = element->GetSize(pDC).cy;
-                element->m_rect = CRect(r.left, y, r.right, y + height);
+                element->SetRect(CRect(r.left, y, r.right, y + height));
                 y += height + groupOffset;
                 firstGroup = FALSE;
-                contentBottom = element->m_rect.bottom;
+                contentBottom = element->GetLayoutRect().bottom;
             }
             x = r.left;
         } else {
@@ -237,7 +237,7 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
         m_rectMenuAreaBottom.top = yBelow;
         for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
             CRuzaBaseRibbonElement* element = m_arElements[i];
-            if (IsPaletteIconOrLabel(element) || element->m_bIsOnPaletteTop) continue;
+            if (IsPaletteIconOrLabel(element) || element->IsOnPaletteTop()) continue;
             yBelow += placeItem(element, yBelow, itemHeight);
         }
         m_rect.bottom = yBelow;
@@ -250,17 +250,17 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
     // instead of a hit test over every element for each side.
     PanelGalleryIconRows rows;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
-        if (PanelGalleryIsIcon(m_arElements[i]) && !m_arElements[i]->m_rect.IsRectEmpty())
-            rows.Add(m_arElements[i]->m_rect);
+        if (PanelGalleryIsIcon(m_arElements[i]) && !m_arElements[i]->GetLayoutRect().IsRectEmpty())
+            rows.Add(m_arElements[i]->GetLayoutRect());
     rows.Sort();
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         auto* icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, m_arElements[i]);
         if (icon == NULL) continue;
-        if (icon->m_rect.IsRectEmpty()) {
+        if (icon->GetLayoutRect().IsRectEmpty()) {
             icon->m_bIsFirstInRow = icon->m_bIsLastInRow = icon->m_bIsFirstInColumn = icon->m_bIsLastInColumn = FALSE;
             continue;
         }
-        const CRect& rc = icon->m_rect;
+        const CRect& rc = icon->GetLayoutRect();
         const CPoint mid = rc.CenterPoint();
         auto noIconAt = [&](CPoint pt) { return !rows.Contains(pt); };
         icon->m_bIsFirstInRow = noIconAt(CPoint(rc.left - 2, mid.y));
@@ -300,8 +300,8 @@ void CRuzaRibbonPanel::ScrollPalette(int pos, BOOL relative) {
     m_nPaletteScroll = relative ? m_nPaletteScroll - delta : pos;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (!IsPaletteIconOrLabel(element) || element->m_rect.IsRectEmpty()) continue;
-        element->m_rect.OffsetRect(0, delta);
+        if (!IsPaletteIconOrLabel(element) || element->GetLayoutRect().IsRectEmpty()) continue;
+        element->OffsetRect(0, delta);
         if (auto* icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, element)) icon->UpdateCheckBoxRect();
     }
 }
@@ -320,10 +320,10 @@ void CRuzaRibbonPanel::MakePaletteItemVisible(CRuzaBaseRibbonElement* pIcon, BOO
         ScrollPalette(0, FALSE);
     } else {
         int delta = 0;
-        if (pIcon->m_rect.top < rectGallery.top)
-            delta = rectGallery.top - pIcon->m_rect.top;
-        else if (pIcon->m_rect.bottom > rectGallery.bottom)
-            delta = rectGallery.bottom - pIcon->m_rect.bottom;
+        if (pIcon->GetLayoutRect().top < rectGallery.top)
+            delta = rectGallery.top - pIcon->GetLayoutRect().top;
+        else if (pIcon->GetLayoutRect().bottom > rectGallery.bottom)
+            delta = rectGallery.bottom - pIcon->GetLayoutRect().bottom;
         if (delta == 0) return;
         ScrollPalette(delta, TRUE);
     }
@@ -340,12 +340,12 @@ BOOL CRuzaRibbonPanel::OnPaletteKey(UINT key) {
         return FALSE;
     // The gallery moves one icon row before the next row would leave it.
     const CRect rectGallery = GetGalleryRect();
-    const int height = icon->m_rect.Height();
+    const int height = icon->GetLayoutRect().Height();
     int delta = 0;
-    if (key == VK_DOWN && icon->m_rect.bottom + height > rectGallery.bottom &&
+    if (key == VK_DOWN && icon->GetLayoutRect().bottom + height > rectGallery.bottom &&
         m_nPaletteScroll + height <= m_pScrollBar->GetScrollLimit())
         delta = -height;
-    else if (key == VK_UP && icon->m_rect.top - height < rectGallery.top && m_nPaletteScroll >= height)
+    else if (key == VK_UP && icon->GetLayoutRect().top - height < rectGallery.top && m_nPaletteScroll >= height)
         delta = height;
     if (delta == 0) return FALSE;
     ScrollPalette(delta, TRUE);
@@ -358,7 +358,7 @@ BOOL CRuzaRibbonPanel::OnPaletteKey(UINT key) {
 CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetPaletteFirstTabStop() const {
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (!IsPaletteIconOrLabel(element) && element->m_bIsOnPaletteTop && element->GetFirstTabStop() != NULL)
+        if (!IsPaletteIconOrLabel(element) && element->IsOnPaletteTop() && element->GetFirstTabStop() != NULL)
             return element->GetFirstTabStop();
     }
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
@@ -372,7 +372,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetPaletteFirstTabStop() const {
 CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetPaletteLastTabStop() const {
     for (INT_PTR i = m_arElements.GetSize() - 1; i >= 0; --i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (!IsPaletteIconOrLabel(element) && !element->m_bIsOnPaletteTop && element->GetFirstTabStop() != NULL)
+        if (!IsPaletteIconOrLabel(element) && !element->IsOnPaletteTop() && element->GetFirstTabStop() != NULL)
             return element->GetFirstTabStop();
     }
     for (INT_PTR i = m_arElements.GetSize() - 1; i >= 0; --i)
@@ -422,8 +422,8 @@ void CRuzaRibbonPanel::DrawPaletteMenu(CDC* pDC) {
     CRect rectInter;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (!IsPaletteIconOrLabel(element) || element->m_rect.IsRectEmpty()) continue;
-        if (!rectInter.IntersectRect(element->m_rect, rectClip)) continue;
+        if (!IsPaletteIconOrLabel(element) || element->GetLayoutRect().IsRectEmpty()) continue;
+        if (!rectInter.IntersectRect(element->GetLayoutRect(), rectClip)) continue;
         element->OnDraw(pDC);
     }
     if (session) m_pPaletteButton->EndImageSession(scope);
@@ -431,11 +431,11 @@ void CRuzaRibbonPanel::DrawPaletteMenu(CDC* pDC) {
 
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (IsPaletteIconOrLabel(element) || element->m_rect.IsRectEmpty()) continue;
-        const BOOL plain = element->m_bIsDefaultMenuLook;
-        element->m_bIsDefaultMenuLook = TRUE;
+        if (IsPaletteIconOrLabel(element) || element->GetLayoutRect().IsRectEmpty()) continue;
+        const BOOL plain = element->IsDefaultMenuLook();
+        element->SetDefaultMenuLook(TRUE);
         element->OnDraw(pDC);
-        element->m_bIsDefaultMenuLook = plain;
+        element->SetDefaultMenuLook(plain);
     }
     if (!stripTop.IsRectEmpty()) look->OnDrawSeparator(pDC, bar, stripTop, FALSE);
     if (!stripBottom.IsRectEmpty()) look->OnDrawSeparator(pDC, bar, stripBottom, FALSE);

@@ -47,7 +47,7 @@ protected:
         EXPECT_NE(fill, looksdraw::kDrawSentinel);
         CRuzaRibbonButton command;
         command.SetText(_T("Open"));
-        command.m_rect = CRect(4, 10, 116, 50);
+        command.SetRect(CRect(4, 10, 116, 50));
         const COLORREF text = vm->OnFillRibbonButton(&canvas.dc, &command);
         EXPECT_NE(text, (COLORREF)-1);
         const COLORREF old = canvas.dc.SetTextColor(text);
@@ -93,13 +93,13 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
     auto* category = new CRuzaRibbonCategory(&bar, L"Table");  // the bar owns it
     bar.AddCategory(category);
     category->m_Tab.SetParentCategory(category);
-    category->m_Tab.m_rect = CRect(10, 10, 70, 34);
+    category->m_Tab.SetRect(CRect(10, 10, 70, 34));
     bar.m_nKeyTipLevel = -1;
     CRuzaRibbonPanel panel(L"Layout"), other(L"Wmmmw");
     panel.m_pParent = other.m_pParent = category;
     CRuzaRibbonButton button;
     button.SetText(_T("Merge"));
-    button.m_rect = CRect(10, 10, 60, 30);
+    button.SetRect(CRect(10, 10, 60, 30));
     for (int context = 0; context <= 7; ++context) {
         SCOPED_TRACE("context colour " + std::to_string(context));
         category->m_nContextColor = context;
@@ -138,10 +138,10 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
         // A tab under the mouse: its light box and its text (the 2010 look
         // draws no box of its own there).
         if (dynamic_cast<CRuzaVisualManager2010*>(vm) != nullptr) continue;
-        category->m_Tab.m_bIsHighlighted = TRUE;
+        category->m_Tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         canvas.Clear();
         const COLORREF hotText = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, FALSE);
-        category->m_Tab.m_bIsHighlighted = FALSE;
+        category->m_Tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
         EXPECT_GE(WorstContrast(canvas, hotText, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5)
             << "hot tab";
     }
@@ -162,8 +162,8 @@ void ExpectStatusTextsRead(Probe* probe) {
     for (const BOOL hot : {FALSE, TRUE}) {
         SCOPED_TRACE(hot ? "hot pane" : "pane");
         CRuzaRibbonTab pane;
-        pane.m_rect = CRect(10, 1, 90, 23);
-        pane.m_bIsHighlighted = hot;
+        pane.SetRect(CRect(10, 1, 90, 23));
+        pane.SetState(CRuzaBaseRibbonElement::StateHighlighted, hot);
         const COLORREF text = probe->OnDrawRibbonContextCategoryTab(&canvas.dc, 0, &pane);
         EXPECT_GE(WorstContrast(canvas, text, {CPoint(30, 8), CPoint(50, 12), CPoint(70, 16)}), 4.5);
     }
@@ -236,7 +236,7 @@ void ExpectContextCaptionsRead(CRuzaVisualManager*) {
             CRuzaRibbonContextCaption caption;
             caption.SetText(i == 0 ? _T("Picture tools") : _T(" "));
             caption.m_nColor = context;
-            caption.m_rect = CRect(0, 0, 120, 24);
+            caption.SetRect(CRect(0, 0, 120, 24));
             DrawCanvas canvas;
             canvas.dc.SetBkMode(TRANSPARENT);  // as the bar paints
             caption.OnDraw(&canvas.dc);
@@ -277,10 +277,10 @@ TEST_F(AppMenuTextTest, BackstageCommandsReadInEvery2010Style) {
             (*std::get_if<CRuzaControlRenderer*>(&back))->Draw(&canvas.dc, CRect(0, 0, 120, 60), 0);
             CRuzaRibbonButton command;
             command.SetText(_T("Save"));
-            command.m_rect = CRect(4, 10, 116, 40);
+            command.SetRect(CRect(4, 10, 116, 40));
             command.SetBackstageViewMode();
-            command.m_bIsHighlighted = state > 0;
-            command.m_bIsPressed = state == 2;
+            command.SetState(CRuzaBaseRibbonElement::StateHighlighted, state > 0);
+            command.SetState(CRuzaBaseRibbonElement::StatePressed, state == 2);
             const COLORREF text = probe->OnFillRibbonButton(&canvas.dc, &command);
             EXPECT_GE(WorstContrast(canvas, text, {CPoint(30, 18), CPoint(60, 25), CPoint(90, 32)}), 4.5);
         }

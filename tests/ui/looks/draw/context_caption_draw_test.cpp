@@ -21,7 +21,7 @@ TEST_F(LookDrawTest, ContextCaptionDrawsItsSetsBackAndText) {
     CRuzaRibbonContextCaption caption;
     caption.SetText(_T("Picture tools"));
     caption.m_nColor = 2;
-    caption.m_rect = CRect(0, 0, 120, 24);
+    caption.SetRect(CRect(0, 0, 120, 24));
     DrawCanvas canvas;
     canvas.dc.SetTextColor(RGB(1, 1, 1));
     caption.OnDraw(&canvas.dc);
@@ -37,7 +37,7 @@ TEST_F(LookDrawTest, ContextCaptionDrawsItsSetsBackAndText) {
 
     // Without a rectangle, nothing at all.
     canvas.Clear();
-    caption.m_rect.SetRectEmpty();
+    caption.SetRect(CRect(0, 0, 0, 0));
     caption.OnDraw(&canvas.dc);
     EXPECT_EQ(canvas.At(1, 1), kDrawSentinel);
 }

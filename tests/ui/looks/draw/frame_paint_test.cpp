@@ -1409,7 +1409,7 @@ TEST_F(FrameDrawTest, RibbonTitleKeepsClearOfTheContextCaptions) {
     ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     CRuzaBaseRibbonElement* caption = ribbon.FindContextCaption(7);
     ASSERT_NE(caption, nullptr);
-    const CRect rect = caption->m_rect;
+    const CRect rect = caption->GetLayoutRect();
     ASSERT_FALSE(rect.IsRectEmpty());
     CRect client;
     ribbon.GetClientRect(client);
