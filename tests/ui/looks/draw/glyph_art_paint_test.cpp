@@ -199,7 +199,7 @@ TEST_F(GlyphArtPaintTest, GripsAndRibbonGlyphsReadOnTheirFills) {
         auto* toolbarBack = Find<COLORREF>(drawn, "BARS/TOOLBAR/GradientDark");
         ASSERT_NE(toolbarBack, nullptr);
         CRuzaRibbonLaunchButton launch;
-        launch.m_rect = CRect(0, 0, 14, 14);
+        launch.SetRect(CRect(0, 0, 14, 14));
         // Where the glyph lies, inside the frames the fills have.
         const CRect inner(2, 2, 58, 14), button(3, 3, 11, 11);
         const struct {
@@ -215,9 +215,11 @@ TEST_F(GlyphArtPaintTest, GripsAndRibbonGlyphsReadOnTheirFills) {
             {"resize mark", [&] { drawn.OnDrawMenuResizeBar(&canvas.dc, rect, 2); }, inner, false},
             {"launch", [&] { drawn.OnDrawRibbonLaunchButton(&canvas.dc, &launch, NULL); }, button, false},
             {"launch pressed", [&] {
-                 launch.m_bIsHighlighted = launch.m_bIsPressed = TRUE;
+                 launch.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+                 launch.SetState(CRuzaBaseRibbonElement::StatePressed, TRUE);
                  drawn.OnDrawRibbonLaunchButton(&canvas.dc, &launch, NULL);
-                 launch.m_bIsHighlighted = launch.m_bIsPressed = FALSE; }, button, false},
+                 launch.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
+                 launch.SetState(CRuzaBaseRibbonElement::StatePressed, FALSE); }, button, false},
             {"minimize", [&] {
                  Find<CRuzaControlRenderer>(drawn, "MAINWND/CAPTION/BORDER")->Draw(&canvas.dc, rect, 0);
                  drawn.OnDrawRibbonMinimizeButtonImage(&canvas.dc, &launch, FALSE); }, button, true},

@@ -499,7 +499,7 @@ TEST_F(RibbonStyleArtTest, The2010ScenicApplicationButtonIsFilledToItsCorners) {
         bar.SetScenicLook(TRUE);
         StateMainButton main;
         main.SetParentRibbonBar(&bar);
-        main.m_rect = CRect(10, 20, 64, 44);
+        main.SetRect(CRect(10, 20, 64, 44));
         std::set<COLORREF> middles;
         for (int state = 0; state < 3; ++state) {
             main.state = state;
