@@ -7,7 +7,7 @@
 #include "core/cstring.h"
 #include "core/geometry.h"
 #include "core/object.h"
-#include "ui/visualmanager/RuzaCaptionButtonDrawData.h"
+#include "ui/foundation/RuzaCaptionButtonDrawData.h"
 
 class CDC;
 
