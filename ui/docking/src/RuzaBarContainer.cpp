@@ -1070,7 +1070,6 @@ CWnd* CRuzaBarContainer::AddRecentBar(CWnd* bar) {
         if (!ancestorRect.IsRectEmpty())
             site->ScreenToClient(ancestorRect);
     }
-    const CRect rect = ReturningBarRect(dockingBar, info, node, ancestorRect, wasEmpty);
 
     if (wasLeft && m_pLeftContainer != NULL)
         return m_pLeftContainer->AddRecentBar(bar);
@@ -1079,6 +1078,7 @@ CWnd* CRuzaBarContainer::AddRecentBar(CWnd* bar) {
     if ((wasLeft ? m_pBarLeft : m_pBarRight) != NULL)
         return TabIntoPart(dockingBar, wasLeft);
 
+    const CRect rect = ReturningBarRect(dockingBar, info, node, ancestorRect, wasEmpty);
     HDWP hdwp = ::BeginDeferWindowPos(10);
     BarContainerMove(dockingBar, rect, FALSE, &hdwp);
     (wasLeft ? m_pBarLeft : m_pBarRight) = dockingBar;
