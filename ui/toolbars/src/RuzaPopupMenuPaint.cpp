@@ -2,6 +2,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -236,10 +237,9 @@ void CRuzaPopupMenu::DrawScrollButtons(CDC* pDC) {
         Bar().GetWindowRect(&bar);
         ScreenToClient(&bar);
         bar.bottom = m_rectBelowRows.bottom;
-        const int saved = pDC->SaveDC();
+        const CRuzaDCStateScope scope(pDC);
         pDC->IntersectClipRect(m_rectBelowRows);
         look->OnFillBarBackground(pDC, &Bar(), bar, m_rectBelowRows);
-        pDC->RestoreDC(saved);
     }
 }
 
