@@ -164,9 +164,8 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
                     const COLORREF text = vm.OnDrawRibbonCategoryTab(dc, &tab, active);
                     dc->SetTextColor(text);
                     dc->SetBkMode(TRANSPARENT);
-                    dc->DrawText(L"Home",
-                                 CRect(tab.GetLayoutRect().left, tab.GetLayoutRect().top + 3, tab.GetLayoutRect().right,
-                                       tab.GetLayoutRect().bottom),
+                    const CRect& rect = tab.GetLayoutRect();
+                    dc->DrawText(L"Home", CRect(rect.left, rect.top + 3, rect.right, rect.bottom),
                                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
                     bar.m_nTabTruncateRatio = 0;
                 });
