@@ -117,7 +117,6 @@ private:
 };
 IMPLEMENT_DYNCREATE(CCaptionSheetLook, CRuzaVisualManager)
 
-
 // One frame of the sheet; the sheet owns the object.
 class CCaptionSheetFrame : public CRuzaFrameWnd {
 public:

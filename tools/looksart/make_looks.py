@@ -157,6 +157,7 @@ def frame_image(w, h, fill_top, fill_bottom, border, rounded=True, framed_sides=
     drawn from under the caption).
     Without framed sides the border runs along the top and bottom only (an
     image stretched along its whole width)."""
+    corner_rows = {"top": (0,), "bottom": (h - 1,)}.get(rounded, (0, h - 1))
     rows = []
     for y in range(h):
         t = y / max(h - 1, 1)
@@ -164,7 +165,6 @@ def frame_image(w, h, fill_top, fill_bottom, border, rounded=True, framed_sides=
         row = []
         for x in range(w):
             edge = y == 0 or y == h - 1 or (framed_sides and (x == 0 or x == w - 1))
-            corner_rows = {"top": (0,), "bottom": (h - 1,)}.get(rounded, (0, h - 1))
             corner = (x in (0, w - 1)) and (y in corner_rows)
             if corner and rounded and framed_sides and w > 2 and h > 2:
                 row.append((0, 0, 0, 0))

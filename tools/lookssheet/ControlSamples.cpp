@@ -133,11 +133,10 @@ void AddRibbonSamples(Add add) {
     for (int state = 0; state < 3; ++state) {
         add(splitNames[state], [state](CRuzaVisualManager* vm, CDC* dc, CRect area) {
             CRuzaRibbonButton button;
-            button.SetRect(CRect(area.left + 20, area.top + 4, area.left + 60, area.bottom - 4));
-            button.m_rectCommand = CRect(button.GetLayoutRect().left, button.GetLayoutRect().top,
-                                         button.GetLayoutRect().right, area.top + 30);
-            button.m_rectMenu = CRect(button.GetLayoutRect().left, area.top + 30, button.GetLayoutRect().right,
-                                      button.GetLayoutRect().bottom);
+            const CRect rect(area.left + 20, area.top + 4, area.left + 60, area.bottom - 4);
+            button.SetRect(rect);
+            button.m_rectCommand = CRect(rect.left, rect.top, rect.right, area.top + 30);
+            button.m_rectMenu = CRect(rect.left, area.top + 30, rect.right, rect.bottom);
             button.m_bMenuOnBottom = TRUE;
             button.SetState(CRuzaBaseRibbonElement::StateHighlighted, state < 2);
             button.m_bIsCommandHighlighted = state == 0;

@@ -138,9 +138,8 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
             vm.OnDrawRibbonButtonBorder(dc, &button);
             const COLORREF previous = text != (COLORREF)-1 ? dc->SetTextColor(text) : dc->GetTextColor();
             dc->SetBkMode(TRANSPARENT);
-            dc->DrawText(L"Paste",
-                         CRect(button.GetLayoutRect().left, button.GetLayoutRect().top, button.GetLayoutRect().right,
-                               button.GetLayoutRect().top + 32),
+            const CRect& rect = button.GetLayoutRect();
+            dc->DrawText(L"Paste", CRect(rect.left, rect.top, rect.right, rect.top + 32),
                          DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             dc->SetTextColor(previous);
         });
@@ -165,9 +164,8 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
                     const COLORREF text = vm.OnDrawRibbonCategoryTab(dc, &tab, active);
                     dc->SetTextColor(text);
                     dc->SetBkMode(TRANSPARENT);
-                    dc->DrawText(L"Home",
-                                 CRect(tab.GetLayoutRect().left, tab.GetLayoutRect().top + 3, tab.GetLayoutRect().right,
-                                       tab.GetLayoutRect().bottom),
+                    const CRect& rect = tab.GetLayoutRect();
+                    dc->DrawText(L"Home", CRect(rect.left, rect.top + 3, rect.right, rect.bottom),
                                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
                     bar.m_nTabTruncateRatio = 0;
                 });
@@ -257,9 +255,9 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     add(L"Edit, hot edit", [&vm](CDC* dc, CRect area) {
         for (int i = 0; i < 2; ++i) {
             CRuzaRibbonEdit edit;
-            edit.SetRect(CRect(area.left + 4, area.top + 6 + i * 28, area.right - 4, area.top + 28 + i * 28));
-            edit.m_rectCommand.SetRect(area.left + 60, edit.GetLayoutRect().top + 2, area.right - 6,
-                                       edit.GetLayoutRect().bottom - 2);
+            const CRect rect(area.left + 4, area.top + 6 + i * 28, area.right - 4, area.top + 28 + i * 28);
+            edit.SetRect(rect);
+            edit.m_rectCommand.SetRect(area.left + 60, rect.top + 2, area.right - 6, rect.bottom - 2);
             edit.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
             vm.OnFillRibbonButton(dc, &edit);
         }

@@ -251,19 +251,6 @@ int CaptureRows(const std::wstring& path, const std::vector<SheetRow>& rows, int
     return saved ? 0 : 1;
 }
 
-// The looks named by class (a look not built is skipped), one PNG.
-template <class Window, size_t N>
-int CaptureInEachLook(const std::wstring& path, const char* const (&lookNames)[N], int width, int height,
-                      int titleHeight) {
-    std::vector<SheetRow> rows;
-    for (const char* name : lookNames) {
-        CRuntimeClass* look = CRuntimeClass::FromName(CString(name));
-        if (look != nullptr)
-            rows.push_back({CString(look->m_lpszClassName), [look] { CRuzaVisualManager::SetDefaultManager(look); }});
-    }
-    return CaptureRows<Window>(path, rows, width, height, titleHeight);
-}
-
 // A picture a person can take in at once: a family whose rows would be
 // taller goes one look to a picture.
 inline constexpr int kTallestSheet = 4200;
