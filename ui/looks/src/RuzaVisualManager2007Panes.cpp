@@ -358,6 +358,41 @@ void CRuzaVisualManager2007::OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC
 
 // ==================================================================== task pane
 
+namespace {
+
+// A toolbox group's caption: a light gradient of the toolbar colour with a
+// darker bottom line.
+void FillToolBoxCaption(CDC* pDC, const CRect& rectCaption, COLORREF toolBarFrom) {
+    CRect fill = rectCaption;
+    fill.DeflateRect(1, 1);
+    fill.bottom--;
+    looks2007paint::Gradient(pDC, fill, CRuzaDrawManager::ScaleColor(toolBarFrom, 105),
+                             CRuzaDrawManager::ScaleColor(toolBarFrom, 120), TRUE);
+    pDC->FillSolidRect(CRect(rectCaption.left + 1, rectCaption.bottom - 1, rectCaption.right - 1, rectCaption.bottom),
+                       CRuzaDrawManager::ScaleColor(toolBarFrom, 120));
+}
+
+// The collapse glyph in the caption's right square, framed while hot; left
+// out when the caption is too small for it.
+void DrawGroupCollapseGlyph(CDC* pDC, const CRect& rectCaption, BOOL collapsed, BOOL highlighted) {
+    const CRuzaSystemData& sys = GetGlobalData();
+    const CSize glyph = CRuzaMenuGlyphImages::GetSize();
+    const int side = rectCaption.Height();
+    CRect rectButton(CPoint(rectCaption.right - side + (side - glyph.cx) / 2, rectCaption.top + (side - glyph.cy) / 2),
+                     glyph);
+    rectButton.OffsetRect(std::max(0L, (long)(rectCaption.left - rectButton.left)),
+                          std::max(0L, (long)(rectCaption.top - rectButton.top)));
+    if (rectButton.right > rectCaption.right || rectButton.bottom > rectCaption.bottom) {
+        return;
+    }
+    if (highlighted) {
+        looks2007paint::Frame3d(pDC, rectButton, sys.colorWindow, sys.colorBarShadow);
+    }
+    CRuzaMenuGlyphImages::Draw(pDC, collapsed ? 0 : 7, rectButton.TopLeft(), CRuzaMenuGlyphImages::stateBlack);
+}
+
+}  // namespace
+
 void CRuzaVisualManager2007::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGroup* group, BOOL highlighted,
                                                         BOOL selected, BOOL canCollapse) {
     if (pDC == NULL || group == NULL || !IsDrawable()) {
@@ -388,13 +423,7 @@ void CRuzaVisualManager2007::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
             looks2007paint::TwoPart(pDC, rectCaption, dark, light, light, dark, FALSE);
         }
     } else {
-        CRect fill = rectCaption;
-        fill.DeflateRect(1, 1);
-        fill.bottom--;
-        looks2007paint::Gradient(pDC, fill, CRuzaDrawManager::ScaleColor(m_clrToolBarFrom, 105),
-                          CRuzaDrawManager::ScaleColor(m_clrToolBarFrom, 120), TRUE);
-        pDC->FillSolidRect(CRect(rectCaption.left + 1, rectCaption.bottom - 1, rectCaption.right - 1, rectCaption.bottom),
-                           CRuzaDrawManager::ScaleColor(m_clrToolBarFrom, 120));
+        FillToolBoxCaption(pDC, rectCaption, m_clrToolBarFrom);
         if (canCollapse) {
             const double scale = sys.GetImageScale();
             const int side = scale != 1.0 ? (int)(9 * scale) : 9;
@@ -450,23 +479,9 @@ void CRuzaVisualManager2007::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
     pDC->DrawText(group->GetName(), rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
 
     // 5. The collapse glyph.
-    if (!canCollapse || toolBox || group->GetName().IsEmpty()) {
-        return;
+    if (canCollapse && !toolBox && !group->GetName().IsEmpty()) {
+        DrawGroupCollapseGlyph(pDC, rectCaption, group->IsCollapsed(), highlighted);
     }
-    const CSize glyph = CRuzaMenuGlyphImages::GetSize();
-    const int side = rectCaption.Height();
-    CRect rectButton(CPoint(rectCaption.right - side + (side - glyph.cx) / 2, rectCaption.top + (side - glyph.cy) / 2),
-                     glyph);
-    rectButton.OffsetRect(std::max(0L, (long)(rectCaption.left - rectButton.left)),
-                          std::max(0L, (long)(rectCaption.top - rectButton.top)));
-    if (rectButton.right > rectCaption.right || rectButton.bottom > rectCaption.bottom) {
-        return;
-    }
-    if (highlighted) {
-        looks2007paint::Frame3d(pDC, rectButton, sys.colorWindow, sys.colorBarShadow);
-    }
-    CRuzaMenuGlyphImages::Draw(pDC, group->IsCollapsed() ? 0 : 7, rectButton.TopLeft(),
-                               CRuzaMenuGlyphImages::stateBlack);
 }
 
 void CRuzaVisualManager2007::OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList* icons,

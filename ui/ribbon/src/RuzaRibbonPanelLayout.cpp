@@ -27,6 +27,50 @@ constexpr int kRibbonPanelLayoutStep = 16;
 
 BOOL RibbonPanelLayoutVisible(const CRuzaBaseRibbonElement* element) { return !element->GetLayoutRect().IsRectEmpty(); }
 
+using RibbonPanelElements = CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>;
+
+// Places the large elements, and a separator right after one at their
+// height, side by side on the large row; returns where the small rows start.
+int PlaceLargeElements(const RibbonPanelElements& elements, CDC* pDC, const CRect& rect, int hm, int vm,
+                       BOOL infinite, int availableHeight) {
+    int rowStart = 0;
+    int x = 0;
+    BOOL previousLarge = FALSE;
+    CSize lastLarge(0, 0);
+    BOOL haveLarge = FALSE;
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = elements[i];
+        CSize size = element->GetSize(pDC);
+        const BOOL large = element->HasLargeMode() && element->IsLargeMode();
+        const BOOL separatorAfterLarge = element->IsSeparator() && previousLarge;
+        previousLarge = large;
+        if (!large && !separatorAfterLarge) continue;
+        if (large) {
+            lastLarge = size;
+            haveLarge = TRUE;
+        } else if (haveLarge) {
+            size.cy = lastLarge.cy;
+        }
+        const int height = infinite ? size.cy : availableHeight;
+        element->SetRect(CRect(CPoint(rect.left + x + hm, rect.top + vm), CSize(size.cx, height)));
+        element->SetRow(kRibbonPanelLayoutLargeRow);
+        x += size.cx + hm;
+        rowStart = x;
+    }
+    return rowStart;
+}
+
+// Moves the small rows down so the free height is shared evenly between them.
+void SpreadRows(const RibbonPanelElements& elements, int gap) {
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = elements[i];
+        if (!RibbonPanelLayoutVisible(element) || element->GetRow() == kRibbonPanelLayoutLargeRow ||
+            element->GetRow() < 0)
+            continue;
+        element->OffsetRect(0, (element->GetRow() + 1) * gap - element->GetRow());
+    }
+}
+
 }  // namespace
 
 void CRuzaRibbonPanel::SetCurrentLevel(int level) {
@@ -320,32 +364,8 @@ BOOL CRuzaRibbonPanel::RepositionRow(CDC* pDC, const CRect& rect, int availableW
     }
 
     // Large elements (and a separator right after one) come first, side by side.
-    int rowStart = 0;
-    if (!m_bFloatyMode) {
-        int x = 0;
-        BOOL previousLarge = FALSE;
-        CSize lastLarge(0, 0);
-        BOOL haveLarge = FALSE;
-        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-            CRuzaBaseRibbonElement* element = m_arElements[i];
-            CSize size = element->GetSize(pDC);
-            const BOOL large = element->HasLargeMode() && element->IsLargeMode();
-            const BOOL separatorAfterLarge = element->IsSeparator() && previousLarge;
-            previousLarge = large;
-            if (!large && !separatorAfterLarge) continue;
-            if (large) {
-                lastLarge = size;
-                haveLarge = TRUE;
-            } else if (haveLarge) {
-                size.cy = lastLarge.cy;
-            }
-            const int height = infinite ? size.cy : availableHeight;
-            element->SetRect(CRect(CPoint(rect.left + x + hm, rect.top + vm), CSize(size.cx, height)));
-            element->SetRow(kRibbonPanelLayoutLargeRow);
-            x += size.cx + hm;
-            rowStart = x;
-        }
-    }
+    const int rowStart =
+        m_bFloatyMode ? 0 : PlaceLargeElements(m_arElements, pDC, rect, hm, vm, infinite, availableHeight);
 
     CArray<int, int> rowWidths;
     int y = 0;
@@ -392,15 +412,7 @@ BOOL CRuzaRibbonPanel::RepositionRow(CDC* pDC, const CRect& rect, int availableW
     if (!m_bQuickAccessOverflow && !m_bNoRowBalancing && m_nRowsCount >= 2) BalanceRows(rowWidths);
     if (!infinite && !m_bFloatyMode && m_nRowsCount >= 2) {
         const int gap = (availableHeight - m_nRowsCount * rowHeight) / (m_nRowsCount + 1);
-        if (gap > 0) {
-            for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-                CRuzaBaseRibbonElement* element = m_arElements[i];
-                if (!RibbonPanelLayoutVisible(element) || element->GetRow() == kRibbonPanelLayoutLargeRow ||
-                    element->GetRow() < 0)
-                    continue;
-                element->OffsetRect(0, (element->GetRow() + 1) * gap - element->GetRow());
-            }
-        }
+        if (gap > 0) SpreadRows(m_arElements, gap);
     }
     if (m_bQuickAccessOverflow && rowHeight > 0 && GetCount() > 0) {
         CRuzaBaseRibbonElement* last = m_arElements[GetCount() - 1];
