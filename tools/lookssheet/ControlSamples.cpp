@@ -103,7 +103,7 @@ void AddRibbonSamples(Add add) {
     });
     add(L"context tabs, caption", [tab](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         static CRuzaRibbonContextCaption caption;
-        caption.m_nColor = 3;
+        caption.SetColor(3);
         caption.SetRect(CRect(area.left + 2, area.top + 2, area.right - 2, area.top + 18));
         vm->OnDrawRibbonContextCategoryCaption(dc, &caption);
         vm->OnDrawRibbonCategory(dc, context, CRect(area.left, area.top + 38, area.right, area.bottom));

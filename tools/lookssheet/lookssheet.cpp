@@ -209,7 +209,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     add(L"Context captions 1-7", [&vm](CDC* dc, CRect area) {
         for (int color = 1; color <= 7; ++color) {
             CRuzaRibbonContextCaption caption;
-            caption.m_nColor = color;
+            caption.SetColor(color);
             caption.SetRect(CRect(area.left + 4 + (color - 1) * 21, area.top + 10, area.left + 23 + (color - 1) * 21,
                                   area.top + 50));
             vm.OnDrawRibbonContextCategoryCaption(dc, &caption);

@@ -207,6 +207,9 @@ public:
     CRuzaRibbonCategory* m_pParent;
     BOOL m_bMenuMode;  // the panel lays its elements out as a menu
 
+    // The panel shows the quick access toolbar's overflow.
+    BOOL IsQuickAccessOverflow() const { return m_bQuickAccessOverflow; }
+
     // Set by the popup menu bar that shows the panel.
     CRuzaRibbonPanelMenuBar* m_pParentMenuBar;
     BOOL m_bFloatyMode;          // one row of compact elements, no caption

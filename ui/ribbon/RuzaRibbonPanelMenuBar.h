@@ -103,6 +103,11 @@ public:
     CRuzaBaseRibbonElement* GetClosingElement() const { return m_pClosingElement; }
     BOOL IsAutoRepeating() const { return m_bAutoRepeat; }
 
+    // What the popup shows, for the looks.
+    BOOL HasMenuGutter() const { return m_bMenuGutter; }
+    BOOL IsQuickAccessOverflow() const { return m_bQuickAccessOverflow; }
+    BOOL IsFloatyMode() const { return m_bFloatyMode; }
+
     // ---- fields, in their declaration order
     CRuzaRibbonPanel* m_pPanel;  // owned
     BOOL m_bTracked;

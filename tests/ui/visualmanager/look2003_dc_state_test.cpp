@@ -103,7 +103,7 @@ protected:
         auto* element = new CZOROZevuziReparator;
         element->SetAllowedByRibbonBar(TRUE);
         m_group2.AddButton(element);
-        m_caption.m_nColor = 3;
+        m_caption.SetColor(3);
         m_caption.SetRect(CRect(5, 5, 60, 25));
         m_contextTab.SetRect(CRect(5, 5, 60, 25));
         m_contextTab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);

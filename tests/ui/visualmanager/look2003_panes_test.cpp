@@ -661,7 +661,7 @@ TEST_F(Look2003Panes, RibbonGroupsCaptionsAndSeparators) {
     canvas.Clear();
     m_look->OnDrawRibbonContextCategoryCaption(canvas.DC(), &caption);
     EXPECT_TRUE(canvas.UntouchedInside(CRect(0, 0, 60, 40)));
-    caption.m_nColor = 2;
+    caption.SetColor(2);
     const COLORREF context = m_look->GetRibbonContextCategoryColor(2);
     m_look->OnDrawRibbonContextCategoryCaption(canvas.DC(), &caption);
     EXPECT_EQ(GradientAt(caption.GetLayoutRect(), context, GetGlobalData().colorBarFace, TRUE, CPoint(30, 39)),

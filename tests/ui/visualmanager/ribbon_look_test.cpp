@@ -337,7 +337,7 @@ TEST_F(RibbonLook, EveryOperationKeepsTheDCState) {
     scroll.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     CRuzaRibbonContextCaption caption;
     caption.SetRect(CRect(0, 0, 80, 20));
-    caption.m_nColor = 4;
+    caption.SetColor(4);
     CRuzaRibbonCaptionButton close(SC_CLOSE);
     close.SetRect(CRect(100, 0, 120, 20));
     close.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);

@@ -261,7 +261,7 @@ void CRuzaVisualManager2007::OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar,
     }
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar)) && !horizontal) {
         const BOOL plainRibbonMenu = bar->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPanelMenuBar)) &&
-                                     !static_cast<CRuzaRibbonPanelMenuBar*>(bar)->m_bMenuGutter;
+                                     !static_cast<CRuzaRibbonPanelMenuBar*>(bar)->HasMenuGutter();
         const BOOL adjusted = !plainRibbonMenu && !bar->IsKindOf(RUNTIME_CLASS(CRuzaColorBar)) &&
                               !bar->IsKindOf(RUNTIME_CLASS(CRuzaCalculator)) &&
                               !bar->IsKindOf(RUNTIME_CLASS(CRuzaCalendarBar));

@@ -69,7 +69,7 @@ BOOL CRuzaVisualManager2007::DrawRibbonPopupBorder(CDC* pDC, CRuzaRibbonPanelMen
         return FALSE;
     }
     // The quick access toolbar's customize popup.
-    if (bar->m_bQuickAccessOverflow && m_ribbon.m_ctrlRibbonBorder_QAT.IsValid()) {
+    if (bar->IsQuickAccessOverflow() && m_ribbon.m_ctrlRibbonBorder_QAT.IsValid()) {
         m_ribbon.m_ctrlRibbonBorder_QAT.DrawFrame(pDC, rect);
         return TRUE;
     }
@@ -80,7 +80,7 @@ BOOL CRuzaVisualManager2007::DrawRibbonPopupBorder(CDC* pDC, CRuzaRibbonPanelMen
         }
         return TRUE;
     }
-    if (bar->m_bFloatyMode && m_ribbon.m_ctrlRibbonBorder_Floaty.IsValid()) {
+    if (bar->IsFloatyMode() && m_ribbon.m_ctrlRibbonBorder_Floaty.IsValid()) {
         m_ribbon.m_ctrlRibbonBorder_Floaty.DrawFrame(pDC, rect);
         return TRUE;
     }

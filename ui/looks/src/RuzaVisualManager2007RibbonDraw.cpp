@@ -310,7 +310,7 @@ COLORREF CRuzaVisualManager2007::OnDrawRibbonContextCategoryCaption(CDC* pDC, CR
     const CRect rect = caption->GetRect();
     set->m_ctrlCaption.Draw(pDC, rect, 0);
     CRuzaRibbonBar* bar = caption->GetParentRibbonBar();
-    const int right = caption->m_nRightTabX;
+    const int right = caption->GetRightTabX();
     if (right > 0 && bar != NULL && bar->GetActiveCategory() != NULL) {
         const CRect& category = bar->GetActiveCategory()->GetRect();
         m_ribbon.m_ctrlRibbonContextSeparator.DrawFrame(pDC, CRect(rect.left, category.top, right, category.bottom), 0);

@@ -223,7 +223,7 @@ COLORREF CRuzaVisualManager2010::OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* p
         }
     }
     const int index = highlighted ? 1 : 0;
-    if (panel->m_bQuickAccessOverflow) {
+    if (panel->IsQuickAccessOverflow()) {
         renderer->FillInteriorStretched(pDC, rectPanel, index);
         DrawDoubleSeparator(pDC, CRect(rectPanel.left, rectPanel.bottom - 2, rectPanel.right, rectPanel.bottom),
                             m_toolBar.m_penBottomLine, m_menu.m_penSeparator2, TRUE);
@@ -334,9 +334,9 @@ COLORREF CRuzaVisualManager2010::OnDrawRibbonContextCategoryCaption(CDC* pDC, CR
     if (!IsDrawable() || caption == NULL || pDC == NULL) return clr;
     CRuzaRibbonContextColorSet2010* set = ContextColorSet2010(caption->GetColor());
     CRuzaRibbonBar* bar = caption->GetParentRibbonBar();
-    if (set == NULL || caption->m_nRightTabX <= 0 || bar == NULL || bar->GetActiveCategory() == NULL) return clr;
+    if (set == NULL || caption->GetRightTabX() <= 0 || bar == NULL || bar->GetActiveCategory() == NULL) return clr;
     const CRect& category = bar->GetActiveCategory()->GetRect();
-    set->m_ctrlSeparator.Draw(pDC, CRect(caption->GetRect().left, category.top, caption->m_nRightTabX, category.bottom),
+    set->m_ctrlSeparator.Draw(pDC, CRect(caption->GetRect().left, category.top, caption->GetRightTabX(), category.bottom),
                               0);
     return clr;
 }

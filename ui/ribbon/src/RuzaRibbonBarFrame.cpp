@@ -356,7 +356,7 @@ void CRuzaRibbonBar::SetContextCaption(LPCTSTR name, UINT contextID, int color) 
         caption = created;
     }
     caption->SetText(name);
-    if (auto* context = DYNAMIC_DOWNCAST(CRuzaRibbonContextCaption, caption)) context->m_nColor = color;
+    if (auto* context = DYNAMIC_DOWNCAST(CRuzaRibbonContextCaption, caption)) context->SetColor(color);
     SetRecalcPending(FALSE);
 }
 

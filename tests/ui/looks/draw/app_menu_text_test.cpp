@@ -235,7 +235,7 @@ void ExpectContextCaptionsRead(CRuzaVisualManager*) {
         for (int i = 0; i < 2; ++i) {
             CRuzaRibbonContextCaption caption;
             caption.SetText(i == 0 ? _T("Picture tools") : _T(" "));
-            caption.m_nColor = context;
+            caption.SetColor(context);
             caption.SetRect(CRect(0, 0, 120, 24));
             DrawCanvas canvas;
             canvas.dc.SetBkMode(TRANSPARENT);  // as the bar paints

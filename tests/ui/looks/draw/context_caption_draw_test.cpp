@@ -20,7 +20,7 @@ TEST_F(LookDrawTest, ContextCaptionDrawsItsSetsBackAndText) {
 
     CRuzaRibbonContextCaption caption;
     caption.SetText(_T("Picture tools"));
-    caption.m_nColor = 2;
+    caption.SetColor(2);
     caption.SetRect(CRect(0, 0, 120, 24));
     DrawCanvas canvas;
     canvas.dc.SetTextColor(RGB(1, 1, 1));

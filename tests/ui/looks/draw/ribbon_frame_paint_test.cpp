@@ -277,13 +277,13 @@ TEST_F(RibbonFrameDrawTest, CategoryScrollButtonsByState) {
 TEST_F(RibbonFrameDrawTest, ContextCaptionWithItsSetOrTheFallback) {
     CRuzaRibbonContextCaption caption;
     caption.SetRect(CRect(10, 0, 70, 20));
-    caption.m_nColor = 4;
+    caption.SetColor(4);
     canvas.Clear();
     EXPECT_EQ(look->OnDrawRibbonContextCategoryCaption(&canvas.dc, &caption), RGB(3, 4, 4));
     EXPECT_EQ(canvas.At(40, 10), RibbonTag(0, 63));
     for (int color : {0, 8, -1, 1000}) {
         SCOPED_TRACE(color);
-        caption.m_nColor = color;
+        caption.SetColor(color);
         DrawCanvas mine, theirs;
         const COLORREF a = look->OnDrawRibbonContextCategoryCaption(&mine.dc, &caption);
         const COLORREF b = look->CRuzaVisualManager2003::OnDrawRibbonContextCategoryCaption(&theirs.dc, &caption);
@@ -338,7 +338,7 @@ std::vector<vmtest::NamedOperation> RibbonFrameOperations(LookProbe* look, CRuza
     scroll.SetRect(CRect(5, 5, 20, 30));
     static CRuzaRibbonContextCaption caption;
     caption.SetRect(CRect(5, 0, 80, 18));
-    caption.m_nColor = 2;
+    caption.SetColor(2);
     static CRuzaRibbonMainButton main;
     main.SetRect(CRect(2, 2, 40, 40));
     static CRuzaRibbonCaptionButton close(SC_CLOSE);
