@@ -288,8 +288,11 @@ private:
         const DWORD spinStyles[] = {0, 0, 0, UDS_HORZ, WS_DISABLED};
         for (int i = 0; i < 5; ++i) {
             CRuzaSpinButtonCtrl* spin = Own(new CRuzaSpinButtonCtrl);
-            const CRect rect = (spinStyles[i] & UDS_HORZ) ? CRect(8 + i * 26, 450, 48 + i * 26, 466)
-                                                          : CRect(8 + i * 26, 444, 26 + i * 26, 480);
+            // The horizontal spin is two buttons wide: the one after it
+            // moves right by the extra width.
+            const int left = 8 + i * 26 + (i > 3 ? 14 : 0);
+            const CRect rect = (spinStyles[i] & UDS_HORZ) ? CRect(left, 450, left + 36, 466)
+                                                          : CRect(left, 444, left + 18, 480);
             spin->Create(WS_CHILD | WS_VISIBLE | spinStyles[i], rect, this, 600 + i);
             spin->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
             if (i == 1) spin->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 4));
@@ -297,6 +300,7 @@ private:
         }
         CEdit* buddy = Own(new CEdit);
         buddy->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(150, 446, 210, 468), this, 610);
+        buddy->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
         CRuzaSpinButtonCtrl* attached = Own(new CRuzaSpinButtonCtrl);
         attached->Create(WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS, CRect(), this, 611);
         attached->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
@@ -605,6 +609,7 @@ private:
     // an editable combo and an edit box showing their prompts, one with
     // typed text; the font combo box as an open list with every font kind.
     void AddToolbarEditsAndFontCombo() {
+        constexpr int kToolbarEditWidth = 110;
         Label(L"Toolbar combo and edit box: prompts, typed", CRect(910, 320, 1150, 334));
         auto makeBar = [this](int top, UINT id) {
             CRuzaToolBar* bar = Own(new CRuzaToolBar);
@@ -622,6 +627,9 @@ private:
         box->m_nID = 1822;
         box->SetPrompt(L"Page");
         prompts->InsertButtonObject(box);
+        // The edit boxes are sized to the column: at their default width
+        // they would run past the bar's end.
+        box->OnSize(kToolbarEditWidth);
         prompts->AdjustLocations();
 
         CRuzaToolBar* typed = makeBar(368, 1825);
@@ -633,6 +641,7 @@ private:
         filled->m_nID = 1823;
         filled->SetContents(L"12 pt");
         typed->InsertButtonObject(filled);
+        filled->OnSize(kToolbarEditWidth);
         typed->AdjustLocations();
 
         Label(L"Font combo box: printer, TrueType, PostScript OpenType, TrueType OpenType, Type 1, raster",

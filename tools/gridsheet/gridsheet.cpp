@@ -360,6 +360,14 @@ private:
     // Copies a window's own surface into the sheet; answers its width.
     static int BlitWindow(CDC& sheet, CWnd* wnd, int x, int y) {
         if (wnd == nullptr || wnd->GetSafeHwnd() == NULL) return 0;
+        // A popup's shadow holds the screen it was shown over: the popup is
+        // moved to where its picture goes (sheet and screen points are the
+        // same) and takes the ground there, so that its shadow falls on the
+        // strip it is drawn on and not on the grid it opened from.
+        if (auto* popup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, wnd)) {
+            popup->SetWindowPos(NULL, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            popup->RemoveShadow();
+        }
         wnd->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         CRect rect;
         wnd->GetWindowRect(rect);

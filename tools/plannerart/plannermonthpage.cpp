@@ -1,6 +1,7 @@
 // The month and week views in each look: a month with its week bar, bars
 // across days and a crowded day with its down icon, and the week of it;
-// saved as one PNG beside the planner sheet for a person to look at.
+// saved as one PNG beside the planner sheet for a person to look at. The
+// selected day is Wednesday 8 May, today the day after.
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentBaseStorage.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
@@ -72,5 +73,17 @@ int PlannerMonthWeekPage(const std::wstring& sheetPath) {
     std::wstring path = sheetPath;
     const size_t dot = path.rfind(L".png");
     path = (dot == std::wstring::npos ? path : path.substr(0, dot)) + L"-month.png";
-    return looksheets::CaptureInAllLooks<CMonthWeekPage>(path, kPlannermonthpagePageWidth, kPageHeight, kPageTitle);
+    // Today is Thursday 9 May 2024, the day after the selected one: both
+    // markings show.
+    SYSTEMTIME today{};
+    today.wYear = 2024;
+    today.wMonth = 5;
+    today.wDay = 9;
+    today.wDayOfWeek = 4;
+    today.wHour = 12;
+    TavSetLocalNow(today);
+    const int result =
+        looksheets::CaptureInAllLooks<CMonthWeekPage>(path, kPlannermonthpagePageWidth, kPageHeight, kPageTitle);
+    TavClearNow();
+    return result;
 }
