@@ -201,7 +201,11 @@ public:
             if (CRuzaCaptionButton* button = mini->FindButton(CRuzaMiniFrameWnd::kHitMaximize)) {
                 button->m_nHit = CRuzaMiniFrameWnd::kHitRestore;  // drawn as restore, the frame kept small
             }
-            mini->SendMessage(WM_NCPAINT);
+            // A maximized frame has no border: its client area takes the border's room.
+            mini->SetWindowPos(NULL, 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            mini->ArrangeCaptionButtons();
+            mini->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         }
         CRuzaDockingControlBar::m_bCaptionAreaOption = FALSE;
         return TRUE;

@@ -9,6 +9,7 @@
 #include "ui/controls/RuzaGroup.h"
 #include "ui/controls/RuzaHeaderCtrl.h"
 #include "ui/controls/RuzaItemListCtrl.h"
+#include "ui/docking/RuzaAutoHideButton.h"
 #include "ui/docking/RuzaCaptionButton.h"
 #include "ui/docking/RuzaDockingBarScrollButton.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
@@ -317,10 +318,22 @@ void AddPanes(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                  }});
     s.push_back({L"Auto-hide buttons, property sheet", [&vm](CDC* dc, CRect a) {
                      vm.OnErasePropertySheetBackground(dc, NULL, CRect(a.left, a.top + 44, a.right, a.bottom));
+                     // A group as the auto-hide bar shows it: the active member
+                     // with its image and title, the others with their image.
+                     static CRuzaAutoHideButton button;
+                     int left = a.left + 4;
                      for (int i = 0; i < 3; ++i) {
-                         CRect rect = Slot(a, i, 3, 24);
-                         vm.OnFillAutoHideButton(dc, rect, NULL);
-                         vm.OnDrawAutoHideButtonBorder(dc, rect, CRect(i == 0, 1, 1, i == 2), NULL);
+                         const CRect rect(left, a.top + 10, left + (i == 0 ? 76 : 24), a.top + 34);
+                         vm.OnFillAutoHideButton(dc, rect, &button);
+                         vm.OnDrawAutoHideButtonBorder(dc, rect, CRect(i == 0, 1, 1, i == 2), &button);
+                         CRect content = rect;
+                         content.DeflateRect(4, 4);
+                         const CRect image(content.left, content.top, content.left + content.Height(), content.bottom);
+                         vm.OnDrawDefaultRibbonImage(dc, image);
+                         if (i == 0)
+                             Text(dc, L"Output", CRect(image.right + 4, content.top, content.right, content.bottom),
+                                  vm.GetAutoHideButtonTextColor(&button));
+                         left = rect.right + 2;
                      }
                  }});
     s.push_back({L"Desktop bar border, caption", [&vm](CDC* dc, CRect a) {
