@@ -282,7 +282,8 @@ public:
         for (int i = 0; i < 4; ++i) second.GetMarker(i)->Show(FALSE);
         second.PlaceCentralGroup(CRect(300, 150, 420, 270), 0, CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT | CBRS_ALIGN_BOTTOM);
         second.TrackCursor(CentreOf(second, CRuzaSmartDockingMarker::sdCRight));
-        second.ShowTabPreview(CRect(300, 290, 460, 370), 10, 40, 16);
+        // Clear of the first manager's bottom marker (one frame shows both).
+        second.ShowTabPreview(CRect(300, 285, 460, 335), 10, 40, 16);
         MSG msg;
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
         return TRUE;
