@@ -392,11 +392,11 @@ BOOL CRuzaVisualManager::IsToolbarButtonTextWhite(CRuzaToolbarButton* button, in
 void CRuzaVisualManager::OnFillHighlightedMenuItem(CDC* pDC, CRuzaToolbarButton* button, CRect rect, CBrush*&) {
     CRuzaSystemData& sys = Sys();
     // A disabled item's grey text that would vanish on the highlight keeps
-    // the bar's face inside a highlight frame instead.
+    // the menu's own back inside a highlight frame instead.
     constexpr double kReadableText = 4.5;
     if (HasStyle(button, CRuzaToolbarButton::kStyleDisabled) &&
         ContrastRatio(sys.colorGrayText, sys.colorHighlight) < kReadableText) {
-        pDC->FillRect(rect, &sys.brushBarFace);
+        pDC->FillRect(rect, CRuzaPopupMenuBar::m_bWindowBackground ? &sys.brushWindow : &sys.brushBarFace);
         pDC->FrameRect(rect, &sys.brushHighlight);
         return;
     }
