@@ -173,8 +173,9 @@ public:
         m_sheet->SetWindowPos(NULL, std::min(730, kDialogSheetWidth - sheetRect.Width() - 10), 10, 0, 0,
                               SWP_NOSIZE | SWP_NOZORDER);
         m_sheet->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        // An edit of a dialog with its dialog popup open, resizable.
-        Template hostTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU, 140, 26);
+        // An edit of a dialog with its dialog popup open, resizable; the
+        // dialog tall enough for the popup to drop over its own body.
+        Template hostTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU, 140, 90);
         m_dialogs.push_back(std::make_unique<CRuzaDialog>());
         CRuzaDialog* host = m_dialogs.back().get();
         host->EnableVisualManagerStyle(TRUE);

@@ -201,7 +201,11 @@ public:
             if (CRuzaCaptionButton* button = mini->FindButton(CRuzaMiniFrameWnd::kHitMaximize)) {
                 button->m_nHit = CRuzaMiniFrameWnd::kHitRestore;  // drawn as restore, the frame kept small
             }
-            mini->SendMessage(WM_NCPAINT);
+            // A maximized frame has no border: its client area takes the border's room.
+            mini->SetWindowPos(NULL, 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            mini->ArrangeCaptionButtons();
+            mini->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         }
         CRuzaDockingControlBar::m_bCaptionAreaOption = FALSE;
         return TRUE;
@@ -278,7 +282,8 @@ public:
         for (int i = 0; i < 4; ++i) second.GetMarker(i)->Show(FALSE);
         second.PlaceCentralGroup(CRect(300, 150, 420, 270), 0, CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT | CBRS_ALIGN_BOTTOM);
         second.TrackCursor(CentreOf(second, CRuzaSmartDockingMarker::sdCRight));
-        second.ShowTabPreview(CRect(300, 290, 460, 370), 10, 40, 16);
+        // Clear of the first manager's bottom marker (one frame shows both).
+        second.ShowTabPreview(CRect(300, 285, 460, 335), 10, 40, 16);
         MSG msg;
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
         return TRUE;

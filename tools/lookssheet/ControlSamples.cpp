@@ -57,6 +57,19 @@ struct ControlSample {
     std::function<void(CRuzaVisualManager*, CDC*, CRect)> draw;
 };
 
+// A scroll bar as the platform draws it, for the looks that leave scroll
+// bars to it: arrows, a page track and a raised thumb.
+void DrawPlatformScrollBar(CDC* dc, const CRect& rect) {
+    const int arrow = rect.Height();
+    dc->FillRect(rect, CBrush::FromHandle(::GetSysColorBrush(COLOR_SCROLLBAR)));
+    CRect first(rect.left, rect.top, rect.left + arrow, rect.bottom);
+    CRect last(rect.right - arrow, rect.top, rect.right, rect.bottom);
+    dc->DrawFrameControl(first, DFC_SCROLL, DFCS_SCROLLLEFT);
+    dc->DrawFrameControl(last, DFC_SCROLL, DFCS_SCROLLRIGHT);
+    CRect thumb(first.right + 8, rect.top, first.right + 48, rect.bottom);
+    dc->DrawEdge(thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+}
+
 // A collapsed panel's button.
 class CSamplePanelButton : public CRuzaRibbonButton {
 public:
@@ -144,6 +157,7 @@ void AddRibbonSamples(Add add) {
             button.SetState(CRuzaBaseRibbonElement::StateDroppedDown, state == 2);
             vm->OnDrawRibbonPanel(dc, &panel, area, CRect(area.left, area.bottom, area.right, area.bottom));
             vm->OnFillRibbonButton(dc, &button);
+            vm->OnDrawRibbonButtonBorder(dc, &button);
         });
     }
     add(L"group buttons", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
@@ -154,6 +168,7 @@ void AddRibbonSamples(Add add) {
             button.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
             button.SetState(CRuzaBaseRibbonElement::StateChecked, i == 2);
             vm->OnFillRibbonButton(dc, &button);
+            vm->OnDrawRibbonButtonBorder(dc, &button);
         }
     });
     add(L"collapsed panels", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
@@ -163,6 +178,7 @@ void AddRibbonSamples(Add add) {
             button.SetParentCategory(i == 0 ? home : context);
             button.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
             vm->OnFillRibbonButton(dc, &button);
+            vm->OnDrawRibbonButtonBorder(dc, &button);
             button.SetParentCategory(NULL);
         }
     });
@@ -237,13 +253,13 @@ std::vector<ControlSample> ControlSamples() {
     add(L"check boxes", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         int x = area.left + 4;
         for (int check = 0; check < 3; ++check) {
-            vm->DrawCheckBox(dc, CRect(x, area.top + 8, x + 16, area.top + 24), FALSE, check, TRUE, FALSE);
-            vm->DrawCheckBox(dc, CRect(x, area.top + 28, x + 16, area.top + 44), TRUE, check, check != 2, FALSE);
+            vm->OnDrawCheckBoxEx(dc, CRect(x, area.top + 8, x + 16, area.top + 24), check, FALSE, FALSE, TRUE);
+            vm->OnDrawCheckBoxEx(dc, CRect(x, area.top + 28, x + 16, area.top + 44), check, TRUE, FALSE, check != 2);
             x += 20;
         }
         for (BOOL checked : {FALSE, TRUE}) {
-            vm->DrawRadioButton(dc, CRect(x, area.top + 8, x + 16, area.top + 24), FALSE, checked, TRUE, FALSE);
-            vm->DrawRadioButton(dc, CRect(x, area.top + 28, x + 16, area.top + 44), TRUE, checked, TRUE, TRUE);
+            vm->OnDrawRadioButton(dc, CRect(x, area.top + 8, x + 16, area.top + 24), checked, FALSE, FALSE, TRUE);
+            vm->OnDrawRadioButton(dc, CRect(x, area.top + 28, x + 16, area.top + 44), checked, TRUE, TRUE, TRUE);
             x += 20;
         }
     });
@@ -272,6 +288,10 @@ std::vector<ControlSample> ControlSamples() {
         add(variant == 2 ? L"scroll bar (style 2)" : L"scroll bar", [variant](CRuzaVisualManager* vm, CDC* dc, CRect area) {
             scroll.SetVisualStyle(variant, FALSE);
             const int top = area.top + 12;
+            if (!vm->IsOwnerDrawScrollBar()) {
+                DrawPlatformScrollBar(dc, CRect(area.left + 4, top, area.right - 4, top + 17));
+                return;
+            }
             vm->OnFillScrollBarBackground(dc, &scroll, CRect(area.left + 4, top, area.right - 4, top + 17), TRUE, FALSE, FALSE, FALSE, FALSE);
             vm->OnDrawScrollBarButton(dc, &scroll, CRect(area.left + 4, top, area.left + 21, top + 17), TRUE, FALSE, FALSE, TRUE, FALSE);
             vm->OnDrawScrollBarThumb(dc, &scroll, CRect(area.left + 30, top, area.left + 70, top + 17), TRUE, TRUE, FALSE, FALSE);
@@ -305,8 +325,14 @@ std::vector<ControlSample> ControlSamples() {
     });
     for (BOOL today : {FALSE, TRUE}) {
         add(today ? L"planner captions today" : L"planner captions", [today](CRuzaVisualManager* vm, CDC* dc, CRect area) {
-            vm->OnFillPlannerCaption(dc, &day, CRect(area.left + 4, area.top + 2, area.right - 4, area.top + 18), today, FALSE, FALSE, TRUE);
-            vm->OnFillPlannerCaption(dc, &month, CRect(area.left + 4, area.top + 22, area.right - 4, area.top + 38), today, FALSE, FALSE, FALSE);
+            // On the planner's own back, with the captions' texts.
+            dc->FillSolidRect(CRect(area.left + 2, area.top, area.right - 2, area.top + 40), GetGlobalData().colorWindow);
+            const CRect dayRect(area.left + 4, area.top + 2, area.right - 4, area.top + 18);
+            const CRect monthRect(area.left + 4, area.top + 22, area.right - 4, area.top + 38);
+            const COLORREF dayText = vm->OnFillPlannerCaption(dc, &day, dayRect, today, FALSE, FALSE, TRUE);
+            vm->OnDrawPlannerCaptionText(dc, &day, dayRect, L"Monday", dayText, 1, FALSE);
+            const COLORREF monthText = vm->OnFillPlannerCaption(dc, &month, monthRect, today, FALSE, FALSE, FALSE);
+            vm->OnDrawPlannerCaptionText(dc, &month, monthRect, L"June 6", monthText, 2, FALSE);
         });
     }
     add(L"planner bars and cells", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {

@@ -215,8 +215,13 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
             vm.OnDrawRibbonContextCategoryCaption(dc, &caption);
         }
     });
-    for (UINT command : {(UINT)SC_MINIMIZE, (UINT)SC_MAXIMIZE, (UINT)SC_RESTORE, (UINT)SC_CLOSE}) {
-        add(L"Caption button " + std::to_wstring(command), [&vm, command](CDC* dc, CRect area) {
+    const struct {
+        UINT command;
+        const wchar_t* name;
+    } captionButtons[] = {{SC_MINIMIZE, L"Minimize button"}, {SC_MAXIMIZE, L"Maximize button"},
+                          {SC_RESTORE, L"Restore button"}, {SC_CLOSE, L"Close button"}};
+    for (const auto& [command, name] : captionButtons) {
+        add(name, [&vm, command](CDC* dc, CRect area) {
             for (int i = 0; i < 3; ++i) {
                 CRuzaRibbonCaptionButton button(command);
                 button.SetRect(CRect(area.left + 10 + i * 40, area.top + 10, area.left + 36 + i * 40, area.top + 34));
