@@ -118,6 +118,10 @@ def palette(style):
     # A hot item of the white popup menus: a light tint in every style,
     # under the menus' dark text.
     p["menu_hot"] = mix(base, WHITE, 0.7) if dark_style else p["light"]
+    # Edit fields are light in every style, under the edit's dark text; a
+    # disabled one is a paler grey field, its grey text still reading.
+    p["edit"] = mix(base, WHITE, 0.9) if dark_style else p["lighter"]
+    p["edit_off"] = mix(base, WHITE, 0.78) if dark_style else p["face"]
     # An inactive caption's text: quieter than the active one's, still
     # reading on the inactive caption ("light").
     p["caption_text_off"] = mix(p["caption_text"], p["light"], 0.2)
@@ -927,7 +931,7 @@ def layout():
         ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", DISABLED),
     ]
     ribbon_edit = [
-        ("Normal", C("lighter")), ("Highlighted", C("window")), ("Disabled", C("face")), ("Pressed", C("window")),
+        ("Normal", C("edit")), ("Highlighted", C("window")), ("Disabled", C("edit_off")), ("Pressed", C("window")),
         ("BorderNormal", C("shadow")), ("BorderHighlighted", C("hot")), ("BorderDisabled", C("light")),
         ("BorderPressed", C("pressed")), ("Selection", C("hot_light")),
         ("BUTTON", [

@@ -10,6 +10,7 @@
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonContextCaption.h"
+#include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 
@@ -72,6 +73,27 @@ protected:
 
 TEST_F(AppMenuTextTest, CommandsReadOnTheirColumnInEveryStyle) {
     InEveryStyle([this](auto* vm) { EXPECT_GE(CommandContrast(vm), 4.5); });
+}
+
+// A ribbon edit box is a light field in every style, its text reading on
+// it; a disabled one too, its grey text at least 3:1.
+TEST_F(AppMenuTextTest, EditBoxesAreLightFieldsWithReadableTextInEveryStyle) {
+    InEveryStyle([](auto* vm) {
+        for (const BOOL disabled : {FALSE, TRUE}) {
+            SCOPED_TRACE(disabled ? "disabled" : "normal");
+            CRuzaRibbonEdit edit(1, 60);
+            edit.SetRect(CRect(10, 10, 110, 40));
+            edit.SetState(CRuzaBaseRibbonElement::StateDisabled, disabled);
+            DrawCanvas canvas;
+            edit.OnDraw(&canvas.dc);
+            const COLORREF field = canvas.At(90, 25);
+            ASSERT_NE(field, looksdraw::kDrawSentinel);
+            COLORREF text = vm->GetRibbonEditTextColor(&edit, FALSE, disabled);
+            if (text == (COLORREF)-1) text = ::GetSysColor(COLOR_WINDOWTEXT);
+            EXPECT_GE(Luminance(field), disabled ? 0.5 : 0.7);
+            EXPECT_GE(Contrast(text, field), disabled ? 3.0 : 4.5);
+        }
+    });
 }
 
 // The worst contrast of the colour against the canvas at the points.
