@@ -122,6 +122,9 @@ def palette(style):
     # disabled one is a paler grey field, its grey text still reading.
     p["edit"] = mix(base, WHITE, 0.9) if dark_style else p["lighter"]
     p["edit_off"] = mix(base, WHITE, 0.78) if dark_style else p["face"]
+    # The application menu's right pane lies beside the white command
+    # column under the menus' dark text: a light grey in every style.
+    p["main_pane"] = mix(base, WHITE, 0.82) if dark_style else p["light"]
     # An inactive caption's text: quieter than the active one's, still
     # reading on the inactive caption ("light").
     p["caption_text_off"] = mix(p["caption_text"], p["light"], 0.2)
@@ -997,7 +1000,7 @@ def layout():
         ]),
         # Drawn by its interior alone: no corners, the whole round image.
         ("MAIN_BUTTON", R("RB_BTN_MAIN", 36, 36, (0, 0, 0, 0), 3, shape="round")),
-        ("MAIN", [("Bkgnd", C("light")), ("BACK", R("RB_PNL_MAIN", 16, 16, (3, 3, 3, 3))),
+        ("MAIN", [("Bkgnd", C("main_pane")), ("BACK", R("RB_PNL_MAIN", 16, 16, (3, 3, 3, 3))),
                   ("BORDER", R("RB_PNL_MAIN_BRD", 16, 16, (3, 3, 3, 3))),
                   ("BUTTON", R("RB_BTN_PNL_MAIN", 16, 16, (3, 3, 3, 3), 3))]),
         ("CAPTION", [("QA", R("RB_CAPTION_QA", 16, 20, (4, 4, 4, 4), 2)),

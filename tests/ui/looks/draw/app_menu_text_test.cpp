@@ -75,6 +75,26 @@ TEST_F(AppMenuTextTest, CommandsReadOnTheirColumnInEveryStyle) {
     InEveryStyle([this](auto* vm) { EXPECT_GE(CommandContrast(vm), 4.5); });
 }
 
+// The application menu's right pane (the recent files) is a light pane
+// beside the command column in every style, the commands' text reading
+// on it.
+TEST_F(AppMenuTextTest, TheRightPaneIsLightUnderTheMenusTextInEveryStyle) {
+    InEveryStyle([this](auto* vm) {
+        DrawCanvas canvas;
+        vm->OnFillRibbonMainPanelButtonsArea(&canvas.dc, NULL, CRect(0, 0, 118, 60));
+        const COLORREF pane = canvas.At(60, 30);
+        ASSERT_NE(pane, looksdraw::kDrawSentinel);
+        CRuzaRibbonButton command;
+        command.SetText(_T("Quarterly.pdf"));
+        command.SetRect(CRect(4, 10, 116, 50));
+        canvas.Clear();
+        const COLORREF text = vm->OnFillRibbonButton(&canvas.dc, &command);
+        ASSERT_NE(text, (COLORREF)-1);
+        EXPECT_GE(Luminance(pane), 0.6);
+        EXPECT_GE(Contrast(text, pane), 7.0);
+    });
+}
+
 // A ribbon edit box is a light field in every style, its text reading on
 // it; a disabled one too, its grey text at least 3:1.
 TEST_F(AppMenuTextTest, EditBoxesAreLightFieldsWithReadableTextInEveryStyle) {
