@@ -1282,7 +1282,8 @@ def write_style(out_dir, style, sections, images, version, style_type, rc, manif
         base = image["base"]
         own = pal
         if base.startswith("RB_CTX_") and len(base) > 8 and base[8] == "_" and base[7] in CONTEXT_HUES:
-            own = context_palette(pal, base[7], base.endswith("_CAT_PANEL"),
+            # The category's edge lines lie on its panels.
+            own = context_palette(pal, base[7], base.endswith(("_CAT_PANEL", "_CAT_SEPARATOR")),
                                   version == 2010 and base.endswith("_CAT_CAPTION"))
         if image["kind"] == "renderer":
             w, h, pixels = renderer_pixels(image, own)

@@ -95,6 +95,28 @@ TEST_F(AppMenuTextTest, TheRightPaneIsLightUnderTheMenusTextInEveryStyle) {
     });
 }
 
+// The 2010 look's lines at the edges of an active context category lie on
+// that category's panels: in each 2010 style and context colour they stand
+// out from the panel back by 3:1.
+TEST_F(AppMenuTextTest, ContextCategoryEdgesShowOnTheirPanelsInThe2010Styles) {
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE("2010 style " + std::to_string(style));
+        auto* vm = Load2010(style);
+        for (int color = 0; color < CRuzaVisualManager2010::kContextColors; ++color) {
+            CRuzaRibbonContextColorSet2010& set = vm->m_ctrlRibbonContextCategory2010[color];
+            if (!set.m_ctrlSeparator.IsValid()) continue;
+            SCOPED_TRACE("context colour " + std::to_string(color));
+            ASSERT_TRUE(set.m_ctrlPanel.IsValid());
+            DrawCanvas canvas;
+            set.m_ctrlPanel.Draw(&canvas.dc, CRect(0, 0, 120, 60), 0);
+            const COLORREF back = canvas.At(60, 30);
+            set.m_ctrlSeparator.Draw(&canvas.dc, CRect(10, 0, 110, 60), 0);
+            EXPECT_GE(Contrast(canvas.At(10, 30), back), 3.0);
+            EXPECT_GE(Contrast(canvas.At(109, 30), back), 3.0);
+        }
+    }
+}
+
 // A ribbon edit box is a light field in every style, its text reading on
 // it; a disabled one too, its grey text at least 3:1.
 TEST_F(AppMenuTextTest, EditBoxesAreLightFieldsWithReadableTextInEveryStyle) {
