@@ -1124,6 +1124,9 @@ def layout_2010():
                 ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2), shape="groove"))]
     context_category = _child(_child(ribbon, "CONTEXT"), "CATEGORY")
     tab = _child(context_category, "TAB")
+    # No box under an idle tab here: an idle context tab's name lies on the
+    # bar's face.
+    tab[:] = [(n, C("text", on="face") if n == "TextNormal" else v) for n, v in tab]
     _insert_after(tab, "BUTTON", [("GLOW", P("CAT_TAB_GLOW", 24, 8))])
     _insert_after(context_category, "BUTTON_DEFAULT", [("SEPARATOR", P("CAT_SEPARATOR", 4, 16, (1, 2, 1, 2))),
                                                        ("PANEL", P("CAT_PANEL", 16, 40))])

@@ -149,6 +149,28 @@ double WorstContrast(DrawCanvas& canvas, COLORREF text, std::initializer_list<CP
     return worst;
 }
 
+// The 2010 look draws no box under an idle tab: an idle context tab's name
+// lies on the bar's face, as the other tabs' names do, and reads there.
+TEST_F(AppMenuTextTest, IdleContextTabsReadOnTheBarInThe2010Styles) {
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE("2010 style " + std::to_string(style));
+        auto* vm = Load2010(style);
+        CRuzaRibbonBar bar;
+        auto* category = new CRuzaRibbonCategory(&bar, L"Format");  // the bar owns it
+        bar.AddCategory(category);
+        category->m_Tab.SetParentCategory(category);
+        category->m_Tab.SetRect(CRect(10, 10, 70, 34));
+        for (int context = 1; context <= CRuzaVisualManager2010::kContextColors; ++context) {
+            SCOPED_TRACE("context colour " + std::to_string(context));
+            category->m_nContextColor = context;
+            DrawCanvas canvas;
+            canvas.dc.FillSolidRect(0, 0, 120, 60, GetGlobalData().colorBarFace);
+            const COLORREF text = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, FALSE);
+            EXPECT_GE(WorstContrast(canvas, text, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5);
+        }
+    }
+}
+
 // A plain button's text and the caption on the panel of a plain category
 // and of each context colour, and the active and the hot tab's text on its
 // tab.
