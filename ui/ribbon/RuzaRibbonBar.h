@@ -328,6 +328,8 @@ protected:
     // Named steps of the layout and the painting.
     void LayoutCaptionAndButton(CDC* pDC, int width);
     void LayoutTabs(CDC* pDC, int left, int right);
+    int TabFullWidth(CDC* pDC, const CRuzaRibbonCategory* category) const;
+    int TabsFullWidth(CDC* pDC) const;
     int LayoutTabElements(CDC* pDC, int right);
     void LayoutContextCaptions();
     void DrawBar(CDC* pDC);

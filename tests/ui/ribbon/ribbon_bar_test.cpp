@@ -15,6 +15,8 @@
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonKeyTip.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessCustomizeButton.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonEditCtrl.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -197,6 +200,36 @@ TEST_F(RibbonBarTest, TheApplicationButtonQuickAccessToolbarAndTabRowElementsTak
     EXPECT_EQ(bar.HitTest(help->GetLayoutRect().CenterPoint()), help);
     EXPECT_EQ(bar.HitTest(Tab(2).GetLayoutRect().CenterPoint()), &Tab(2));
     EXPECT_EQ(bar.HitTest(qatButton->GetLayoutRect().CenterPoint()), qatButton);
+}
+
+// A quick access toolbar in the tab row with more commands than the row
+// holds gives way to the tabs: its commands beyond the room go behind its
+// arrow, and the screen shows no command image where a tab lies.
+TEST_F(RibbonBarTest, AnOverfullQuickAccessToolbarInTheTabRowLeavesTheTabsTheirRoom) {
+    bar.SetApplicationButton(new CRuzaRibbonMainButton, CSize(0, 0));
+    for (int q = 0; q < 30; ++q) bar.GetQuickAccessToolbar().Add(bar.GetCategory(0)->GetPanel(0)->GetElement(q % 3));
+    ResizeFrame(600, 600);
+    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ctltest::Pump();
+    const CRect qat = bar.GetQuickAccessToolbar().GetLayoutRect();
+    ASSERT_FALSE(qat.IsRectEmpty());
+    EXPECT_FALSE(bar.GetQuickAccessToolbar().GetCustomizeButton()->GetLayoutRect().IsRectEmpty()) << "its arrow stays";
+    // The commands' images are the category's colour-tagged small images.
+    std::vector<COLORREF> images;
+    for (int i = 0; i < 3; ++i) images.push_back(RGB(40 + 20 * i, 90, 200 - 10 * i));
+    for (int c = 0; c < bar.GetCategoryCount(); ++c) {
+        SCOPED_TRACE(c);
+        CRect tab = Tab(c).GetLayoutRect();
+        ASSERT_FALSE(tab.IsRectEmpty());
+        EXPECT_FALSE(Tab(c).m_bIsTruncated);
+        EXPECT_GE(tab.left, qat.right);
+        bar.ClientToScreen(tab);
+        int covered = 0;
+        for (int y = tab.top; y < tab.bottom; ++y)
+            for (int x = tab.left; x < tab.right; ++x)
+                covered += std::count(images.begin(), images.end(), TavGetScreenPixel(x, y)) > 0;
+        EXPECT_EQ(covered, 0);
+    }
 }
 
 TEST_F(RibbonBarTest, NarrowTabsAreTruncatedAndNeverOverlapOrLeaveTheRow) {

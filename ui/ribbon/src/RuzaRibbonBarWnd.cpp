@@ -310,19 +310,28 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
         } else {
             const int top = tabsTop + std::max(0, (m_nTabsHeight - size.cy) / 2);
             m_QAToolbar.SetRect(CRect(left, top, left + size.cx, top + size.cy));
-            left = m_QAToolbar.GetLayoutRect().right + 2 * kRibbonBarElementGap;
         }
-        if (m_QAToolbar.GetLayoutRect().right > width) {
-            // Cut at the bar's edge: the commands that do not fit go to the
+        // In the tab row the toolbar gives way to the tabs at their full
+        // widths, down to its customize button alone.
+        int limit = width;
+        if (m_nCaptionHeight <= 0) {
+            CRuzaBaseRibbonElement* customize = m_QAToolbar.GetButton(m_QAToolbar.GetCount() - 1);
+            const int least = left + (customize != NULL ? customize->GetSize(pDC).cx + 2 : 0);
+            limit = std::min(width, std::max(least, width - TabsFullWidth(pDC) - 2 * kRibbonBarElementGap));
+        }
+        if (m_QAToolbar.GetLayoutRect().right > limit) {
+            // Cut at the limit: the commands that do not fit go to the
             // customize button's popup; no room for that button hides it.
             CRect cut = m_QAToolbar.GetLayoutRect();
-            cut.right = width;
+            cut.right = limit;
             m_QAToolbar.SetRect(cut);
             CRuzaBaseRibbonElement* customize = m_QAToolbar.GetButton(m_QAToolbar.GetCount() - 1);
             if (customize == NULL || m_QAToolbar.GetLayoutRect().Width() < customize->GetSize(pDC).cx + 2)
                 m_QAToolbar.SetRect(CRect(0, 0, 0, 0));
         }
         m_QAToolbar.OnAfterChangeRect(pDC);
+        if (m_nCaptionHeight <= 0 && !m_QAToolbar.GetLayoutRect().IsRectEmpty())
+            left = m_QAToolbar.GetLayoutRect().right + 2 * kRibbonBarElementGap;
     }
     m_rectTabs.left = std::min(left, width);
 }
@@ -350,6 +359,19 @@ int CRuzaRibbonBar::LayoutTabElements(CDC* pDC, int right) {
     return x - kRibbonBarElementGap;
 }
 
+int CRuzaRibbonBar::TabFullWidth(CDC* pDC, const CRuzaRibbonCategory* category) const {
+    CRect text(0, 0, 0, 0);
+    pDC->DrawText(category->GetDisplayName(TRUE), text, DT_CALCRECT | DT_SINGLELINE);
+    return text.Width() + 2 * kRibbonBarTabMargin;
+}
+
+int CRuzaRibbonBar::TabsFullWidth(CDC* pDC) const {
+    int sum = 0;
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
+        if (IsCategoryShown(m_arCategories[i])) sum += TabFullWidth(pDC, m_arCategories[i]);
+    return sum;
+}
+
 void CRuzaRibbonBar::LayoutTabs(CDC* pDC, int left, int right) {
     m_nTabTruncateRatio = 0;
     CArray<CRuzaRibbonCategory*, CRuzaRibbonCategory*> shown;
@@ -358,9 +380,7 @@ void CRuzaRibbonBar::LayoutTabs(CDC* pDC, int left, int right) {
         category->m_Tab.m_bIsTruncated = FALSE;
         if (IsCategoryShown(category)) {
             shown.Add(category);
-            CRect text(0, 0, 0, 0);
-            pDC->DrawText(category->GetDisplayName(TRUE), text, DT_CALCRECT | DT_SINGLELINE);
-            category->m_Tab.m_nFullWidth = text.Width() + 2 * kRibbonBarTabMargin;
+            category->m_Tab.m_nFullWidth = TabFullWidth(pDC, category);
             category->m_Tab.m_nMinWidth =
                 std::min<int>(category->m_Tab.m_nFullWidth, 2 * kRibbonBarTabMinMargin + m_nTabsHeight);
         } else {

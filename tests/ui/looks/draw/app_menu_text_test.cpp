@@ -10,6 +10,7 @@
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonContextCaption.h"
+#include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 
@@ -74,6 +75,69 @@ TEST_F(AppMenuTextTest, CommandsReadOnTheirColumnInEveryStyle) {
     InEveryStyle([this](auto* vm) { EXPECT_GE(CommandContrast(vm), 4.5); });
 }
 
+// The application menu's right pane (the recent files) is a light pane
+// beside the command column in every style, the commands' text reading
+// on it.
+TEST_F(AppMenuTextTest, TheRightPaneIsLightUnderTheMenusTextInEveryStyle) {
+    InEveryStyle([this](auto* vm) {
+        DrawCanvas canvas;
+        vm->OnFillRibbonMainPanelButtonsArea(&canvas.dc, NULL, CRect(0, 0, 118, 60));
+        const COLORREF pane = canvas.At(60, 30);
+        ASSERT_NE(pane, looksdraw::kDrawSentinel);
+        CRuzaRibbonButton command;
+        command.SetText(_T("Quarterly.pdf"));
+        command.SetRect(CRect(4, 10, 116, 50));
+        canvas.Clear();
+        const COLORREF text = vm->OnFillRibbonButton(&canvas.dc, &command);
+        ASSERT_NE(text, (COLORREF)-1);
+        EXPECT_GE(Luminance(pane), 0.6);
+        EXPECT_GE(Contrast(text, pane), 7.0);
+    });
+}
+
+// The 2010 look's lines at the edges of an active context category lie on
+// that category's panels: in each 2010 style and context colour they stand
+// out from the panel back by 3:1.
+TEST_F(AppMenuTextTest, ContextCategoryEdgesShowOnTheirPanelsInThe2010Styles) {
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE("2010 style " + std::to_string(style));
+        auto* vm = Load2010(style);
+        for (int color = 0; color < CRuzaVisualManager2010::kContextColors; ++color) {
+            CRuzaRibbonContextColorSet2010& set = vm->m_ctrlRibbonContextCategory2010[color];
+            if (!set.m_ctrlSeparator.IsValid()) continue;
+            SCOPED_TRACE("context colour " + std::to_string(color));
+            ASSERT_TRUE(set.m_ctrlPanel.IsValid());
+            DrawCanvas canvas;
+            set.m_ctrlPanel.Draw(&canvas.dc, CRect(0, 0, 120, 60), 0);
+            const COLORREF back = canvas.At(60, 30);
+            set.m_ctrlSeparator.Draw(&canvas.dc, CRect(10, 0, 110, 60), 0);
+            EXPECT_GE(Contrast(canvas.At(10, 30), back), 3.0);
+            EXPECT_GE(Contrast(canvas.At(109, 30), back), 3.0);
+        }
+    }
+}
+
+// A ribbon edit box is a light field in every style, its text reading on
+// it; a disabled one too, its grey text at least 3:1.
+TEST_F(AppMenuTextTest, EditBoxesAreLightFieldsWithReadableTextInEveryStyle) {
+    InEveryStyle([](auto* vm) {
+        for (const BOOL disabled : {FALSE, TRUE}) {
+            SCOPED_TRACE(disabled ? "disabled" : "normal");
+            CRuzaRibbonEdit edit(1, 60);
+            edit.SetRect(CRect(10, 10, 110, 40));
+            edit.SetState(CRuzaBaseRibbonElement::StateDisabled, disabled);
+            DrawCanvas canvas;
+            edit.OnDraw(&canvas.dc);
+            const COLORREF field = canvas.At(90, 25);
+            ASSERT_NE(field, looksdraw::kDrawSentinel);
+            COLORREF text = vm->GetRibbonEditTextColor(&edit, FALSE, disabled);
+            if (text == (COLORREF)-1) text = ::GetSysColor(COLOR_WINDOWTEXT);
+            EXPECT_GE(Luminance(field), disabled ? 0.5 : 0.7);
+            EXPECT_GE(Contrast(text, field), disabled ? 3.0 : 4.5);
+        }
+    });
+}
+
 // The worst contrast of the colour against the canvas at the points.
 double WorstContrast(DrawCanvas& canvas, COLORREF text, std::initializer_list<CPoint> points) {
     double worst = 100.0;
@@ -83,6 +147,28 @@ double WorstContrast(DrawCanvas& canvas, COLORREF text, std::initializer_list<CP
         worst = std::min(worst, Contrast(text, back));
     }
     return worst;
+}
+
+// The 2010 look draws no box under an idle tab: an idle context tab's name
+// lies on the bar's face, as the other tabs' names do, and reads there.
+TEST_F(AppMenuTextTest, IdleContextTabsReadOnTheBarInThe2010Styles) {
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE("2010 style " + std::to_string(style));
+        auto* vm = Load2010(style);
+        CRuzaRibbonBar bar;
+        auto* category = new CRuzaRibbonCategory(&bar, L"Format");  // the bar owns it
+        bar.AddCategory(category);
+        category->m_Tab.SetParentCategory(category);
+        category->m_Tab.SetRect(CRect(10, 10, 70, 34));
+        for (int context = 1; context <= CRuzaVisualManager2010::kContextColors; ++context) {
+            SCOPED_TRACE("context colour " + std::to_string(context));
+            category->m_nContextColor = context;
+            DrawCanvas canvas;
+            canvas.dc.FillSolidRect(0, 0, 120, 60, GetGlobalData().colorBarFace);
+            const COLORREF text = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, FALSE);
+            EXPECT_GE(WorstContrast(canvas, text, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5);
+        }
+    }
 }
 
 // A plain button's text and the caption on the panel of a plain category
