@@ -141,6 +141,9 @@ bool OnlyQueue(const Queue& q) {
 void Wake(Queue& q) { MarkPending(q, kPendingQueue); }
 
 void MarkPending(Queue& q, unsigned bits) {
+    // The thread marking its own queue, marked already: the look it makes
+    // before it ever waits sees what it marks now.
+    if (&q == tCurrent && (q.pending.load(std::memory_order_relaxed) & bits) == bits) return;
     {
         std::lock_guard<SpinLock> g(q.m);  // see Signal
         q.pending.fetch_or(bits, std::memory_order_release);
