@@ -131,6 +131,28 @@ TEST_F(PanesDrawTest, ThreeDTabFillByStateLocationAndStyleType) {
     }
 }
 
+// In each style we make, every state of a 3D tab has its picture: the
+// active tab under the pointer (or dragged) too.
+class PanesArtTest : public LookDrawTest {
+protected:
+    DrawCanvas canvas;
+};
+
+TEST_F(PanesArtTest, ThreeDTabsShowAPictureInEveryState) {
+    PanesTabs tabs;
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        CRuzaVisualManager* drawing = LoadOffice(style);
+        for (BOOL active : {FALSE, TRUE})
+            for (BOOL highlighted : {FALSE, TRUE}) {
+                SCOPED_TRACE(::testing::Message() << style.name << " active " << active << " hot " << highlighted);
+                tabs.Set(FALSE, FALSE, highlighted ? 1 : -1);
+                canvas.Clear();
+                drawing->OnDrawTab(&canvas.dc, CRect(10, 10, 60, 30), 1, active, &tabs);
+                EXPECT_NE(canvas.At(14, 20), kDrawSentinel);
+            }
+    }
+}
+
 // Flat tabs: the area from the renderer of their side; the frame white
 // with the black line under the tabs only when they are on top; a flat tab
 // window answers 3D fills by the 2003 look.
