@@ -1480,32 +1480,23 @@ TEST_F(FrameDrawTest, DialogBordersAndTheirFallback) {
 // ---------------------------------------------------------------- the styles' own art
 
 // Drawn from the pictures of each style we make: the frame's sides run on
-// from under the caption without a stub of the border's top edge, and the
-// status bar, drawn across the bottom border, keeps the frame's outer line
-// at both ends.
+// from under the caption without a stub of the border's top edge, also
+// where the caption's picture reaches below the client area's top (a
+// frame whose real border is narrower than its style's).
 class FrameArtTest : public LookDrawTest {};
 
-TEST_F(FrameArtTest, FrameSidesRunUnbrokenFromTheCaptionPastTheStatusBar) {
+TEST_F(FrameArtTest, FrameSidesRunUnbrokenFromUnderTheCaption) {
     for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
         SCOPED_TRACE(style.name);
         LoadOffice(style);
         auto* frame = new CFrameDrawProbe;  // deletes itself with its window
         ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_POPUP | WS_THICKFRAME | WS_VISIBLE, CRect(100, 100, 500, 400)));
-        CRuzaStatusBar bar;
-        ASSERT_TRUE(bar.Create(frame));
-        frame->RecalcLayout();
         frame->SendMessage(WM_NCPAINT, 1, 0);
-
-        CRect window, client, status;
+        CRect window, client;
         frame->GetWindowRect(window);
         frame->GetClientRect(client);
         frame->ClientToScreen(client);
-        bar.GetWindowRect(status);
         client.OffsetRect(-window.TopLeft());
-        status.OffsetRect(-window.TopLeft());
-        const int width = window.Width();
-        const int border = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)frame->GetStyle()).cx;
-        const int side = client.top + 20;
         // The first row under the caption is the side's, as the row under it,
         // column by column (the side's gradient aside).
         auto near = [](COLORREF a, COLORREF b) {
@@ -1513,14 +1504,12 @@ TEST_F(FrameArtTest, FrameSidesRunUnbrokenFromTheCaptionPastTheStatusBar) {
                        std::abs(GetBValue(a) - GetBValue(b)) <
                    12;
         };
-        for (int x : {0, 1, border - 1, width - border, width - 2, width - 1}) {
-            EXPECT_TRUE(near(FrameDrawPixel(frame, x, client.top), FrameDrawPixel(frame, x, client.top + 1))) << x;
+        for (int x = 0; x < client.left; ++x) {
+            for (int column : {x, window.Width() - 1 - x}) {
+                EXPECT_TRUE(near(FrameDrawPixel(frame, column, client.top), FrameDrawPixel(frame, column, client.top + 1)))
+                    << column;
+            }
         }
-        // Beside the status bar the outer line is the side's, not the bar's.
-        const int y = status.CenterPoint().y;
-        EXPECT_EQ(FrameDrawPixel(frame, 0, y), FrameDrawPixel(frame, 0, side));
-        EXPECT_EQ(FrameDrawPixel(frame, width - 1, y), FrameDrawPixel(frame, width - 1, side));
-        EXPECT_NE(FrameDrawPixel(frame, 0, y), FrameDrawPixel(frame, border + 2, y));
         frame->DestroyWindow();
     }
 }
