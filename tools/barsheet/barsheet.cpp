@@ -107,7 +107,7 @@ public:
         // Large icons.
         AddBar(&m_top, CBRS_ALIGN_TOP, CRect(4, 104, 600, 148), FALSE, TRUE);
         // The same bar down the left edge.
-        AddBar(&m_left, CBRS_ALIGN_LEFT, CRect(4, 4, 40, 176), FALSE, FALSE);
+        AddBar(&m_left, CBRS_ALIGN_LEFT, CRect(4, 4, 40, 216), FALSE, FALSE);
         // A bar in no dock bar: no gripper.
         CSheetToolBar* loose = AddBar(this, CBRS_ALIGN_TOP, CRect(100, 180, 600, 210), FALSE, FALSE);
         loose->SetFloatingLook(TRUE);

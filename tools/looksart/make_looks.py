@@ -874,7 +874,11 @@ def layout():
     # one of a slanted or notebook tab is the window's white): their texts
     # are the ribbon buttons' dark ones.
     def tab_kind(base, flat):
-        values = [("BUTTON", R(base, 16, 16, (4, 4, 4, 1), 4))]
+        # 3D tabs: the active tab hot (under the pointer, or dragged) has
+        # a picture of its own after the active one.
+        button = R(base, 16, 16, (4, 4, 4, 1), 4) if flat else \
+            R(base, 16, 16, (4, 4, 4, 1), 5, fills=["light", "hot", "pressed", "checked", "hot"])
+        values = [("BUTTON", button)]
         values += [(n, C(r)) for n, r in (("Face", "lighter"), ("Black", "dark"), ("Dark", "shadow"),
                                           ("DarkShadow", "border"), ("Light", "light"), ("Highlight", "window"))]
         if flat:

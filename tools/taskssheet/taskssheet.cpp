@@ -73,7 +73,7 @@ public:
         scrolled->SendMessage(WM_VSCROLL, SB_LINEDOWN);
 
         // 3. Two pages and the navigation toolbar, the second page shown.
-        CRuzaTasksPane* pages = AddPane(5 + 2 * (kPaneWidth + 10), 260, L"Home page", TRUE);
+        CRuzaTasksPane* pages = AddPane(5 + 2 * (kPaneWidth + 10), kPaneHeight, L"Home page", TRUE);
         pages->AddPage(L"Second page");
         pages->AddTask(pages->AddGroup(0, L"On the home page"), L"Go on", -1, 4001);
         pages->AddTask(pages->AddGroup(1, L"On the second page"), L"Back with the toolbar", -1, 4002);

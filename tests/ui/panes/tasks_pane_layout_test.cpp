@@ -495,6 +495,53 @@ TEST_F(TasksPaneLayout, ScrollButtonsAreDrawnOnlyWhereThePageCanScroll) {
     EXPECT_TRUE(draw().empty()) << "the scroll bar instead";
 }
 
+// Paints groups and tasks solid red on white and scroll buttons not at
+// all: a look whose buttons are bare arrows.
+class TasksLayoutInkLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(TasksLayoutInkLook)
+public:
+    void OnFillTasksPaneBackground(CDC* pDC, CRect rect) override { pDC->FillSolidRect(rect, RGB(255, 255, 255)); }
+    void OnFillTasksGroupInterior(CDC* pDC, CRect rect, BOOL) override { pDC->FillSolidRect(rect, RGB(255, 0, 0)); }
+    void OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGroup* group, BOOL, BOOL, BOOL) override {
+        pDC->FillSolidRect(group->GetRect(), RGB(255, 0, 0));
+    }
+    void OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList*, BOOL, BOOL) override {
+        pDC->FillSolidRect(task->GetRect(), RGB(255, 0, 0));
+    }
+    void OnDrawTasksPaneScrollButton(CDC*, CRect, int, int, BOOL) override {}
+};
+IMPLEMENT_DYNCREATE(TasksLayoutInkLook, CRuzaVisualManager)
+
+// Scrolled part way into a group, the content shows between the scroll
+// buttons only: nothing of a group or task round their arrows.
+TEST_F(TasksPaneLayout, ContentScrolledUnderTheScrollButtonsIsCut) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(TasksLayoutInkLook));
+    struct LookBack {
+        ~LookBack() { CRuzaVisualManager::SetDefaultManager(NULL); }
+    } lookBack;
+    Fill(10, 10);
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    const CRect up = pane->GetScrollUpRect(), down = pane->GetScrollDownRect();
+    ASSERT_FALSE(up.IsRectEmpty());
+    ASSERT_FALSE(down.IsRectEmpty());
+    CClientDC dc(pane);
+    CRect client;
+    pane->GetClientRect(client);
+    dc.FillSolidRect(client, RGB(1, 2, 3));
+    pane->OnDrawTasks(&dc, client);
+    auto red = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = client.left; x < client.right; x += 3) count += dc.GetPixel(x, y) == RGB(255, 0, 0);
+        return count;
+    };
+    EXPECT_EQ(0, red(client.top, up.bottom)) << "above the content";
+    EXPECT_EQ(0, red(down.top - 1, client.bottom)) << "below the content";
+    EXPECT_GT(red(up.bottom, down.top - 1), 0) << "the content itself";
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(client.left + 1, down.CenterPoint().y)) << "the back behind the arrow";
+}
+
 TEST_F(TasksPaneLayout, PaneFontSetsTheLineHeight) {
     Fill(1, 1);
     const int small = pane->GetLineHeight();

@@ -387,6 +387,25 @@ TEST_F(TasksPaneNavigation, TheFloatingFrameCarriesBackForwardAndPages) {
     delete floating;
 }
 
+// On the floating frame's caption back comes first, then forward, as on
+// the navigation toolbar.
+TEST_F(TasksPaneNavigation, TheFloatingFrameReadsBackThenForward) {
+    Make({L"Home", L"Second"}, false);
+    auto* floating = new CRuzaTaskPaneMiniFrameWnd;
+    ASSERT_TRUE(floating->Create(L"float", WS_POPUP | WS_VISIBLE, CRect(600, 100, 900, 500), nullptr));
+    pane->SetParent(floating);
+    floating->AddControlBar(pane.get());
+    floating->SetCaptionButtons(CRuzaMiniFrameWnd::kButtonClose);
+    floating->SendMessage(WM_NCPAINT, 1);
+    const CRect back = floating->FindButton(23)->GetRect(), forward = floating->FindButton(24)->GetRect();
+    EXPECT_LT(back.right, forward.left + 1);
+    EXPECT_LT(forward.right, floating->FindButton(25)->GetRect().left);
+    floating->RemoveControlBar(pane.get());
+    pane->SetParent(&frame);
+    floating->DestroyWindow();
+    delete floating;
+}
+
 TEST_F(TasksPaneNavigation, AnotherFloatingFrameShowsTheToolbarInstead) {
     Make({L"Home", L"Second"}, false);
     auto* floating = new CRuzaMiniFrameWnd;

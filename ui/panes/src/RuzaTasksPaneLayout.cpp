@@ -460,6 +460,8 @@ void CRuzaTasksPane::OnDrawTasks(CDC* pDC, CRect) {
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     CRect fill = m_rectTasks;
     fill.top -= m_nScrollOffset * m_nRowHeight;
+    // Behind the down button too: the content no longer runs under it.
+    if (!m_rectScrollDn.IsRectEmpty()) fill.bottom = std::max(fill.bottom, m_rectScrollDn.bottom);
     OnFillBackground(pDC, fill);
 
     CSize frame;
@@ -473,6 +475,11 @@ void CRuzaTasksPane::OnDrawTasks(CDC* pDC, CRect) {
         return rect.right > client.left && rect.left < client.right && rect.bottom > client.top &&
                rect.top < client.bottom;
     };
+    // The content shows between the scroll buttons only: what is scrolled
+    // under them is cut, so that no part of it shows round their arrows.
+    CRgn tasksClip;
+    tasksClip.CreateRectRgnIndirect(m_rectTasks);
+    pDC->SelectClipRgn(&tasksClip);
     for (POSITION pos = m_lstTaskGroups.GetHeadPosition(); pos != NULL;) {
         auto* group = TasksPaneItemAt<CRuzaTasksPaneGroup>(pos, m_lstTaskGroups);
         if (group->m_pPage != shown) continue;
@@ -489,16 +496,19 @@ void CRuzaTasksPane::OnDrawTasks(CDC* pDC, CRect) {
                 auto* task = TasksPaneItemAt<CRuzaTasksPaneTask>(t, group->m_lstTasks);
                 if (!task->m_bVisible || task->m_hwndTask != NULL || !seen(task->m_rect)) continue;
                 const BOOL focused = active && task == m_pFocusedTask;
+                CRect shown;
+                shown.IntersectRect(task->m_rect, m_rectTasks);
                 CRgn clip;
-                clip.CreateRectRgnIndirect(task->m_rect);
+                clip.CreateRectRgnIndirect(shown);
                 pDC->SelectClipRgn(&clip);
                 look->OnDrawTasksPaneTask(pDC, task, &m_lstIcons, task == m_pHotTask, focused);
                 if (focused) OnDrawTaskFocus(pDC, task);
-                pDC->SelectClipRgn(NULL);
+                pDC->SelectClipRgn(&tasksClip);
             }
         }
         if (active && group == m_pFocusedGroup) OnDrawGroupFocus(pDC, group);
     }
+    pDC->SelectClipRgn(NULL);
 
     if (m_bUseScrollButtons) {
         constexpr int kGlyphUp = 7;

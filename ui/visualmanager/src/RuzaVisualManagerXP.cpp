@@ -265,11 +265,26 @@ void CRuzaVisualManagerXP::OnFillFramedBarArea(CDC* pDC, CRect rect) {
     pDC->Draw3dRect(rect, m_clrMenuBorder, m_clrMenuBorder);
 }
 
+namespace {
+// A disabled glyph in grey where grey stands out well from the back under
+// the button (its soft edges show less); on a back of about that grey, in
+// the lighter or the darker grey, whichever stands out more.
+int DisabledCaptionGlyphState(COLORREF back) {
+    constexpr double kSeen = 2.0;
+    const double grey = CRuzaVisualManager::ContrastRatio(RGB(128, 128, 128), back);
+    if (back == CLR_INVALID || grey >= kSeen) return CRuzaMenuGlyphImages::stateGrey;
+    const double silver = CRuzaVisualManager::ContrastRatio(RGB(192, 192, 192), back);
+    const double dark = CRuzaVisualManager::ContrastRatio(RGB(72, 72, 72), back);
+    return silver >= dark ? CRuzaMenuGlyphImages::stateSilver : CRuzaMenuGlyphImages::stateDarkGrey;
+}
+}  // namespace
+
 void CRuzaVisualManagerXP::OnDrawCaptionButtonIcon(CDC* pDC, CRuzaCaptionButton* button, int glyph, BOOL selected,
                                                    BOOL disabled, CPoint topLeft) {
     int state = CRuzaMenuGlyphImages::stateBlack;
     if (disabled) {
-        state = CRuzaMenuGlyphImages::stateGrey;
+        const CRect rect = button->GetRect();
+        state = DisabledCaptionGlyphState(pDC->GetPixel(rect.left + 1, rect.top + 1));
     } else if (button->IsHighlighted() || button->IsPushed()) {
         // The caption button's hot flag is its focused flag.
         state = CRuzaMenuGlyphImages::StateFromColor(button->IsPushed() ? m_clrHighlightPressed : m_clrHighlight, TRUE);

@@ -1476,3 +1476,40 @@ TEST_F(FrameDrawTest, DialogBordersAndTheirFallback) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the styles' own art
+
+// Drawn from the pictures of each style we make: the frame's sides run on
+// from under the caption without a stub of the border's top edge, also
+// where the caption's picture reaches below the client area's top (a
+// frame whose real border is narrower than its style's).
+class FrameArtTest : public LookDrawTest {};
+
+TEST_F(FrameArtTest, FrameSidesRunUnbrokenFromUnderTheCaption) {
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        LoadOffice(style);
+        auto* frame = new CFrameDrawProbe;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_POPUP | WS_THICKFRAME | WS_VISIBLE, CRect(100, 100, 500, 400)));
+        frame->SendMessage(WM_NCPAINT, 1, 0);
+        CRect window, client;
+        frame->GetWindowRect(window);
+        frame->GetClientRect(client);
+        frame->ClientToScreen(client);
+        client.OffsetRect(-window.TopLeft());
+        // The first row under the caption is the side's, as the row under it,
+        // column by column (the side's gradient aside).
+        auto near = [](COLORREF a, COLORREF b) {
+            return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                       std::abs(GetBValue(a) - GetBValue(b)) <
+                   12;
+        };
+        for (int x = 0; x < client.left; ++x) {
+            for (int column : {x, window.Width() - 1 - x}) {
+                EXPECT_TRUE(near(FrameDrawPixel(frame, column, client.top), FrameDrawPixel(frame, column, client.top + 1)))
+                    << column;
+            }
+        }
+        frame->DestroyWindow();
+    }
+}

@@ -4,6 +4,7 @@
 // the style not drawable (the inherited look's pixels exactly), with its
 // images missing, and keeping the caller's DC (clip regions included).
 #include "LookDraw.h"
+#include "ui/docking/RuzaFrameCaptionButton.h"
 
 #include "ui/panes/RuzaTabButton.h"
 #include "user/display.h"
@@ -128,6 +129,51 @@ TEST_F(PanesDrawTest, ThreeDTabFillByStateLocationAndStyleType) {
         canvas.Clear();
         look->OnFillTab(&canvas.dc, CRect(10, 10, 60, 30), NULL, 1, c.active, &tabs);
         EXPECT_EQ(canvas.At(30, 20), c.image < 0 ? kDrawSentinel : RGB(10 + 10 * c.image, c.bottom ? 2 : 1, 7));
+    }
+}
+
+// In each style we make, every state of a 3D tab has its picture: the
+// active tab under the pointer (or dragged) too.
+class PanesArtTest : public LookDrawTest {
+protected:
+    DrawCanvas canvas;
+};
+
+TEST_F(PanesArtTest, ThreeDTabsShowAPictureInEveryState) {
+    PanesTabs tabs;
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        CRuzaVisualManager* drawing = LoadOffice(style);
+        for (BOOL active : {FALSE, TRUE})
+            for (BOOL highlighted : {FALSE, TRUE}) {
+                SCOPED_TRACE(::testing::Message() << style.name << " active " << active << " hot " << highlighted);
+                tabs.Set(FALSE, FALSE, highlighted ? 1 : -1);
+                canvas.Clear();
+                drawing->OnDrawTab(&canvas.dc, CRect(10, 10, 60, 30), 1, active, &tabs);
+                EXPECT_NE(canvas.At(14, 20), kDrawSentinel);
+            }
+    }
+}
+
+// A disabled caption button's glyph shows on the caption under it, light,
+// dark or of about the glyph's own grey (a dark style's caption).
+TEST_F(PanesArtTest, DisabledCaptionGlyphShowsOnItsCaption) {
+    CRuzaVisualManager* drawing = LoadOffice(looksdraw::kOfficeStyles[1]);
+    CRuzaFrameCaptionButton button(20);  // the close glyph
+    button.m_rect.SetRect(5, 5, 25, 23);
+    for (COLORREF back : {RGB(255, 255, 255), RGB(40, 40, 40), RGB(138, 141, 146), RGB(128, 128, 128)}) {
+        SCOPED_TRACE(::testing::Message() << std::hex << back);
+        canvas.dc.FillSolidRect(0, 0, 120, 60, back);
+        drawing->OnDrawCaptionButton(&canvas.dc, &button, TRUE, TRUE, FALSE, TRUE);
+        double most = 1;
+        int ink = 0;
+        for (int y = 5; y < 23; ++y)
+            for (int x = 5; x < 25; ++x)
+                if (canvas.At(x, y) != back) {
+                    ++ink;
+                    most = std::max(most, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), back));
+                }
+        EXPECT_GT(ink, 10);
+        EXPECT_GE(most, 1.5) << "the glyph's strongest pixel";
     }
 }
 
