@@ -13,6 +13,10 @@ target_include_directories(taviro_options INTERFACE ${TAVIRO_ROOT})
 if(TAVIRO_LINKER AND NOT TAVIRO_LINKER STREQUAL "default")
   target_link_options(taviro_options INTERFACE -fuse-ld=${TAVIRO_LINKER})
 endif()
+if(NOT TAVIRO_DEBUG_INFO AND NOT TAVIRO_SANITIZE)
+  # Last on every command line, after the build type's and the folders' -g.
+  target_compile_options(taviro_options INTERFACE -g0)
+endif()
 if(TAVIRO_SANITIZE)
   # Test programs (TAVIRO_TEST_PROGRAM) check memory in their own code too
   # but leave the undefined-behaviour checks to the libraries under test,
