@@ -211,13 +211,13 @@ int main(int argc, char** argv) {
 endfunction()
 
 # A program of several programs' sources (benchmarks, sample sheets) builds
-# in unity batches of TAVIRO_TEST_UNITY_BATCH files, each file with its own
+# in unity batches of TAVIRO_PROGRAM_UNITY_BATCH files, each file with its own
 # defines (TAVIRO_UNITY_DEFINES): the layer's headers are most of each
 # file's compile. Names at file scope need to be their own across the
 # program, as in a test folder.
 function(_taviro_program_unity program)
   if(TAVIRO_UNITY)
-    set_property(TARGET ${program} PROPERTY TAVIRO_UNITY_BATCH ${TAVIRO_TEST_UNITY_BATCH})
+    set_property(TARGET ${program} PROPERTY TAVIRO_UNITY_BATCH ${TAVIRO_PROGRAM_UNITY_BATCH})
     taviro_unity(${program})
     target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
