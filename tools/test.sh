@@ -76,7 +76,9 @@ set -m
 asan_pid=$!
 set +m
 
-"$root/tools/build.sh" -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=ON
+# Without debug information unless asked for (TAVIRO_DEBUG_INFO=ON): the
+# run reads none, and it is a quarter of the libraries' compile time.
+"$root/tools/build.sh" -DTAVIRO_TESTS=ON -DTAVIRO_BENCH=ON -DTAVIRO_DEBUG_INFO="${TAVIRO_DEBUG_INFO:-OFF}"
 step_done "full build"
 seed_costs "$root/build" tests
 # One more test than cores: the wizard's tests on the display wait on the

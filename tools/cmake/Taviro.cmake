@@ -13,6 +13,10 @@ target_include_directories(taviro_options INTERFACE ${TAVIRO_ROOT})
 if(TAVIRO_LINKER AND NOT TAVIRO_LINKER STREQUAL "default")
   target_link_options(taviro_options INTERFACE -fuse-ld=${TAVIRO_LINKER})
 endif()
+if(NOT TAVIRO_DEBUG_INFO AND NOT TAVIRO_SANITIZE)
+  # Last on every command line, after the build type's and the folders' -g.
+  target_compile_options(taviro_options INTERFACE -g0)
+endif()
 if(TAVIRO_SANITIZE)
   # Test programs (TAVIRO_TEST_PROGRAM) check memory in their own code too
   # but leave the undefined-behaviour checks to the libraries under test,
@@ -207,13 +211,13 @@ int main(int argc, char** argv) {
 endfunction()
 
 # A program of several programs' sources (benchmarks, sample sheets) builds
-# in unity batches of TAVIRO_TEST_UNITY_BATCH files, each file with its own
+# in unity batches of TAVIRO_PROGRAM_UNITY_BATCH files, each file with its own
 # defines (TAVIRO_UNITY_DEFINES): the layer's headers are most of each
 # file's compile. Names at file scope need to be their own across the
 # program, as in a test folder.
 function(_taviro_program_unity program)
   if(TAVIRO_UNITY)
-    set_property(TARGET ${program} PROPERTY TAVIRO_UNITY_BATCH ${TAVIRO_TEST_UNITY_BATCH})
+    set_property(TARGET ${program} PROPERTY TAVIRO_UNITY_BATCH ${TAVIRO_PROGRAM_UNITY_BATCH})
     taviro_unity(${program})
     target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
