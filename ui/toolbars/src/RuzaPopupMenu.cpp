@@ -10,7 +10,6 @@
 #include "ui/controls/RuzaDlgImpl.h"
 #include "ui/controls/RuzaPropertyPage.h"
 #include "ui/customize/RuzaMenuPage.h"
-#include "ui/frames/RuzaPropertySheet.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -19,6 +18,7 @@
 #include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaFrameSite.h"
+#include "ui/toolbars/RuzaPopupMenuHost.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
@@ -865,8 +865,8 @@ BOOL CRuzaPopupMenu::NotifyParentDlg(BOOL activate) {
         dialog->SetActiveMenu(menu);
         return TRUE;
     }
-    if (auto* sheet = DYNAMIC_DOWNCAST(CRuzaPropertySheet, main)) {
-        sheet->SetActiveMenu(menu);
+    if (CRuzaPopupMenuHost* host = CRuzaPopupMenuHost::Of(main)) {
+        host->SetHostActiveMenu(menu);
         return TRUE;
     }
     return FALSE;
