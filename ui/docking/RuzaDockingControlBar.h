@@ -18,7 +18,7 @@ class CRuzaAutoHideToolBar;
 class CRuzaBarContainerManager;
 class CRuzaBaseTabbedBar;
 class CRuzaCaptionButton;
-class CRuzaMDIFrameWnd;
+class CRuzaFrameSite;
 class CRuzaDockingBarScrollButton;
 class CRuzaSlider;
 
@@ -286,7 +286,7 @@ protected:
     BOOL MoveImmediateDrag();
     // The MDI frame that takes the pane as a tabbed document: the dock
     // site when it is one and the pane is not auto-hidden; else NULL.
-    CRuzaMDIFrameWnd* TabbedDocumentFrame() const;
+    CRuzaFrameSite* TabbedDocumentFrame() const;
     // ---- end of the docking operations' block
     afx_msg void OnSetFocus(CWnd* oldWnd);
     afx_msg void OnSize(UINT type, int cx, int cy);

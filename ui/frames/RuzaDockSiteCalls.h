@@ -1,10 +1,11 @@
 // The dock-manager calls that every frame kind of the layer answers: each
 // frame passes them to its own dock manager (m_dockManager). The bars
-// reach them through their dock site frame.
+// reach them through the frame site (ui/toolbars/RuzaFrameSite.h).
 #pragma once
 
 #include "core/geometry.h"
 #include "ui/docking/RuzaDockManager.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 
 class CRuzaBaseControlBar;
 struct CRuntimeClass;
@@ -32,6 +33,7 @@ protected:
 
 #define RUZA_DOCK_SITE_CALLS_BUT_DOCK()                                                                          \
 public:                                                                                                          \
+    RUZA_FRAME_SITE_DOCK_CALLS()                                                                                 \
     BOOL EnableDocking(DWORD alignment) { return m_dockManager.EnableDocking(alignment); }                      \
     BOOL AddControlBar(CRuzaBaseControlBar* bar, BOOL tail = TRUE) {                                             \
         return m_dockManager.AddControlBar(bar, tail);                                                           \
@@ -60,6 +62,39 @@ public:                                                                         
 protected:                                                                                                       \
     /* VERUDAVODU_POPUPMENU: the frames let the bars menu show. */                                               \
     afx_msg LRESULT OnToolbarContextMenu(WPARAM, LPARAM) { return TRUE; }
+
+// The frame site's dock calls (CRuzaFrameSite): every frame kind answers
+// them with its own members.
+#define RUZA_FRAME_SITE_DOCK_CALLS()                                                                             \
+    CRuzaDockManager* SiteDockManager() override { return &m_dockManager; }                                      \
+    void SiteDockControlBar(CRuzaBaseControlBar* bar) override { DockControlBar(bar, 0, NULL); }                 \
+    void SiteRemoveControlBar(CRuzaBaseControlBar* bar, BOOL destroy, BOOL adjustLayout, BOOL autoHide,          \
+                              CRuzaBaseControlBar* replacement) override {                                       \
+        RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide, replacement);                      \
+    }                                                                                                            \
+    void SiteAdjustDockingLayout(HDWP hdwp) override { AdjustDockingLayout(hdwp); }                              \
+    CRuzaBaseControlBar* SiteGetControlBar(UINT id) override { return GetControlBar(id); }
+
+// The frame site's questions that the main frames (SDI and MDI) answer.
+#define RUZA_MAIN_FRAME_SITE_CALLS()                                                                             \
+public:                                                                                                          \
+    BOOL IsMainFrameSite() const override { return TRUE; }                                                       \
+    BOOL SiteMenuButtonToolHitTest(CRuzaToolbarButton* button, TOOLINFO* pTI) override {                         \
+        return OnMenuButtonToolHitTest(button, pTI);                                                             \
+    }                                                                                                            \
+    BOOL SiteDrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* item, const CRect& rect) override {           \
+        return OnDrawMenuImage(pDC, item, rect);                                                                 \
+    }                                                                                                            \
+    BOOL IsSiteClosing() const override { return IsClosing(); }                                                  \
+    BOOL SiteCloseMiniFrame(CRuzaMiniFrameWnd* frame) override { return OnCloseMiniFrame(frame); }               \
+    BOOL SiteCloseDockingBar(CRuzaDockingControlBar* bar) override { return OnCloseDockingBar(bar); }            \
+    BOOL SiteMoveMiniFrame(CWnd* frame) override { return OnMoveMiniFrame(frame); }                              \
+    void SiteSetMenuBar(CRuzaMenuBar* bar) override { m_Impl.SetMenuBar(bar); }                                  \
+    void SiteSetDefaultMenu(HMENU menu) override { m_Impl.SetDefaultMenu(menu); }                                \
+    BOOL SiteIsUserDefinedToolbar(const CWnd* bar) const override { return m_Impl.IsUserDefinedToolbar(bar); }   \
+    void SiteAddTearOffBar(CWnd* bar) override { m_Impl.AddTearOffBar(bar); }                                    \
+                                                                                                                 \
+protected:
 
 class CFrameWnd;
 class CRuzaMiniFrameWnd;

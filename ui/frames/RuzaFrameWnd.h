@@ -14,7 +14,7 @@ class CRuzaMiniFrameWnd;
 class CRuzaToolbarButton;
 class CRuzaToolbarMenuButton;
 
-class CRuzaFrameWnd : public CFrameWnd {
+class CRuzaFrameWnd : public CFrameWnd, public CRuzaFrameSite {
     DECLARE_DYNCREATE(CRuzaFrameWnd)
 public:
     CRuzaFrameWnd();
@@ -75,6 +75,8 @@ public:
 
     RUZA_DOCK_SITE_CALLS()
     RUZA_POPUP_MENU_CALLS()
+    RUZA_MAIN_FRAME_SITE_CALLS()
+public:
     // A mnemonic typed with Alt goes to the menu bar and the frame's
     // toolbars (MNC_EXECUTE with 0xFFFF when one takes it).
     afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);

@@ -12,7 +12,7 @@ class CRuzaTabWnd;
 class CRuzaDockingControlBar;
 class CRuzaToolbarButton;
 
-class CRuzaMDIChildWnd : public CMDIChildWnd {
+class CRuzaMDIChildWnd : public CMDIChildWnd, public CRuzaFrameSite {
     DECLARE_DYNCREATE(CRuzaMDIChildWnd)
 public:
     CRuzaMDIChildWnd();

@@ -16,7 +16,7 @@ class CRuzaMiniFrameWnd;
 class CRuzaToolbarButton;
 class CRuzaToolbarMenuButton;
 
-class CRuzaMDIFrameWnd : public CMDIFrameWnd {
+class CRuzaMDIFrameWnd : public CMDIFrameWnd, public CRuzaFrameSite {
     DECLARE_DYNCREATE(CRuzaMDIFrameWnd)
 public:
     CRuzaMDIFrameWnd();
@@ -118,6 +118,11 @@ public:
 
     RUZA_DOCK_SITE_CALLS()
     RUZA_POPUP_MENU_CALLS_BUT_SHOW()
+    RUZA_MAIN_FRAME_SITE_CALLS()
+public:
+    BOOL SiteAllowsTabbedDocuments() const override { return AreTabbedDocumentsAllowed(); }
+    BOOL SiteShowsMDITabs() const override { return AreMDITabs(); }
+    CWnd* SiteMakeTabbedDocument(CRuzaDockingControlBar* bar) override;
     BOOL m_bCanConvertControlBarToMDIChild = FALSE;
 
     // The windows-dialog command of window lists

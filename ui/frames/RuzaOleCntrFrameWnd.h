@@ -8,7 +8,7 @@
 #include "afx/oleframes.h"
 #include "ui/frames/RuzaOleIPFrameWnd.h"
 
-class CRuzaOleCntrFrameWnd : public COleCntrFrameWnd {
+class CRuzaOleCntrFrameWnd : public COleCntrFrameWnd, public CRuzaFrameSite {
     DECLARE_DYNAMIC(CRuzaOleCntrFrameWnd)
 public:
     // The in-place frame whose container frame this wraps.
@@ -20,6 +20,8 @@ public:
 
     RUZA_OLE_DOCK_SITE_CALLS()
 public:
+    // The container's frame lays itself out again.
+    void OnSiteBarFloated() override { RecalcLayout(TRUE); }
     // Re-negotiates the server's border only (the batch is not used).
     virtual void AdjustDockingLayout(HDWP hdwp = NULL);
     void RemoveControlBarFromDockManager(CRuzaBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE,

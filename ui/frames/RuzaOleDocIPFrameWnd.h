@@ -5,7 +5,7 @@
 #include "afx/oleframes.h"
 #include "ui/frames/RuzaOleIPFrameWnd.h"
 
-class CRuzaOleDocIPFrameWnd : public COleDocIPFrameWnd {
+class CRuzaOleDocIPFrameWnd : public COleDocIPFrameWnd, public CRuzaFrameSite {
     DECLARE_DYNCREATE(CRuzaOleDocIPFrameWnd)
 public:
     CRuzaOleDocIPFrameWnd();

@@ -51,6 +51,7 @@ void RuzaOleFramePlacePreview(CFrameWnd* frame, CRuzaDockManager& manager);
 // re-negotiates the server's border there); the frame lays itself out.
 #define RUZA_OLE_DOCK_SITE_CALLS()                                                                               \
 public:                                                                                                          \
+    RUZA_FRAME_SITE_DOCK_CALLS()                                                                                 \
     BOOL EnableDocking(DWORD alignment) { return m_dockManager.EnableDocking(alignment); }                      \
     BOOL AddControlBar(CRuzaBaseControlBar* bar, BOOL tail = TRUE) {                                             \
         return m_dockManager.AddControlBar(bar, tail);                                                           \
@@ -80,7 +81,7 @@ protected:                                                                      
     /* VERUDAVODU_POPUPMENU: the frames let the bars menu show. */                                               \
     afx_msg LRESULT OnToolbarContextMenu(WPARAM, LPARAM) { return TRUE; }
 
-class CRuzaOleIPFrameWnd : public COleIPFrameWnd {
+class CRuzaOleIPFrameWnd : public COleIPFrameWnd, public CRuzaFrameSite {
     DECLARE_DYNCREATE(CRuzaOleIPFrameWnd)
 public:
     CRuzaOleIPFrameWnd();
@@ -130,6 +131,9 @@ public:
     RUZA_OLE_DOCK_SITE_CALLS()
     RUZA_POPUP_MENU_CALLS_BUT_SHOW()
 public:
+    BOOL SiteMenuButtonToolHitTest(CRuzaToolbarButton* button, TOOLINFO* pTI) override {
+        return OnMenuButtonToolHitTest(button, pTI);
+    }
     virtual void AdjustDockingLayout(HDWP hdwp = NULL) { m_dockManager.AdjustDockingLayout(hdwp); }
     void RemoveControlBarFromDockManager(CRuzaBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE,
                                          BOOL autoHide = FALSE, CRuzaBaseControlBar* replacement = NULL) {

@@ -5,6 +5,7 @@
 
 #include "core/geometry.h"
 #include "ui/frames/RuzaFrameImpl.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 
 class CDC;
 class CRuzaPopupMenu;
@@ -19,6 +20,13 @@ public:                                                                         
 // The same without OnShowPopupMenu, for a frame that adds to it.
 #define RUZA_POPUP_MENU_CALLS_BUT_SHOW()                                                                         \
 public:                                                                                                          \
+    BOOL ShowsPopupMenus() const override { return TRUE; }                                                       \
+    BOOL SiteShowPopupMenu(CRuzaPopupMenu* menu) override { return OnShowPopupMenu(menu); }                      \
+    void SiteClosePopupMenu(CRuzaPopupMenu* menu) override { OnClosePopupMenu(menu); }                           \
+    void SiteDrawMenuLogo(CDC* pDC, CRuzaPopupMenu* menu, const CRect& rect) override {                          \
+        OnDrawMenuLogo(pDC, menu, rect);                                                                         \
+    }                                                                                                            \
+    BOOL SiteTearOffMenu(CRuzaPopupMenu* menu, CRuzaToolBar* bar) override { return OnTearOffMenu(menu, bar); }  \
     /* The popup closes; the active menu is forgotten, the bars menu too. */                                     \
     virtual void OnClosePopupMenu(CRuzaPopupMenu* menu) {                                                        \
         m_dockManager.OnClosePopupMenu();                                                                        \

@@ -16,11 +16,12 @@
 #include "ui/frames/RuzaPropSheetTab.h"
 #include "ui/frames/RuzaPropertySheetNav.h"
 #include "ui/panes/RuzaOutlookBar.h"
+#include "ui/toolbars/RuzaPopupMenuHost.h"
 
 class CRuzaPopupMenu;
 class CRuzaPropertyPage;
 
-class CRuzaPropertySheet : public CPropertySheet, public CRuzaPageTransitionManager {
+class CRuzaPropertySheet : public CPropertySheet, public CRuzaPageTransitionManager, public CRuzaPopupMenuHost {
     DECLARE_DYNAMIC(CRuzaPropertySheet)
 public:
     // Looks (SetLook). 1, 2 and 4 put a navigation pane at the side.
@@ -98,6 +99,7 @@ public:
     // ---- operations
     // The popup menu shown from the sheet (NULL: none any more).
     void SetActiveMenu(CRuzaPopupMenu* menu);
+    void SetHostActiveMenu(CRuzaPopupMenu* menu) override { SetActiveMenu(menu); }
     // Activates a page, animated when an effect is set.
     BOOL SetActivePageWithTransition(int page);
     // Paints the active page's background image into child's DC, at the

@@ -10,7 +10,7 @@
 #include "ui/docking/RuzaSlider.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/foundation/RuzaVisualManager.h"
@@ -361,7 +361,7 @@ void CRuzaBaseTabbedBar::StoreRecentDockInfo() {
 }
 
 void CRuzaBaseTabbedBar::ConvertToTabbedDocument(BOOL activeOnly) {
-    CRuzaMDIFrameWnd* mdiFrame = TabbedDocumentFrame();
+    CRuzaFrameSite* mdiFrame = TabbedDocumentFrame();
     if (mdiFrame == NULL || m_pTabWnd == NULL)
         return;
     const int active = m_pTabWnd->GetActiveTab();
@@ -379,7 +379,7 @@ void CRuzaBaseTabbedBar::ConvertToTabbedDocument(BOOL activeOnly) {
     const CRuzaWindowGuard guard(this);
     for (POSITION pos = going.GetHeadPosition(); pos != NULL && guard.IsAlive();) {
         auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, CWnd::FromHandlePermanent(going.GetNext(pos)));
-        if (bar == NULL || mdiFrame->ControlBarToTabbedDocument(bar) == NULL || !guard.IsAlive())
+        if (bar == NULL || mdiFrame->SiteMakeTabbedDocument(bar) == NULL || !guard.IsAlive())
             continue;
         // The last tab gone takes this bar with it.
         RemoveControlBar(bar);

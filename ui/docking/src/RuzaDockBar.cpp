@@ -5,14 +5,9 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaReBar.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIChildWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/frames/RuzaOleCntrFrameWnd.h"
-#include "ui/frames/RuzaOleDocIPFrameWnd.h"
-#include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaControlBar.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/foundation/RuzaVisualManager.h"
@@ -586,19 +581,8 @@ void CRuzaDockBar::AdjustFrameLayout() {
     CWnd* parent = GetParent();
     if (parent == NULL)
         return;
-    // The frame kinds in the order they are asked.
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, parent))
-        frame->AdjustDockingLayout(NULL);
-    else if (auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, parent))
-        mdiFrame->AdjustDockingLayout(NULL);
-    else if (auto* ipFrame = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, parent))
-        ipFrame->AdjustDockingLayout(NULL);
-    else if (auto* docFrame = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, parent))
-        docFrame->AdjustDockingLayout(NULL);
-    else if (auto* cntrFrame = DYNAMIC_DOWNCAST(CRuzaOleCntrFrameWnd, parent))
-        cntrFrame->AdjustDockingLayout(NULL);
-    else if (auto* child = DYNAMIC_DOWNCAST(CRuzaMDIChildWnd, parent))
-        child->AdjustDockingLayout(NULL);
+    if (CRuzaFrameSite* site = CRuzaFrameSite::Of(parent))
+        site->SiteAdjustDockingLayout(NULL);
     else if (CWnd* mainWindow = AfxGetMainWnd(); parent->IsKindOf(RUNTIME_CLASS(CDialog)) && mainWindow != NULL &&
                                                  mainWindow->GetSafeHwnd() == parent->GetSafeHwnd())
         GetGlobalUtils().dialogMainWindow = TRUE;

@@ -13,7 +13,6 @@
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
-#include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"

@@ -23,12 +23,11 @@
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/frames/RuzaMDIChildWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaOutlookBar.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/toolbars/RuzaControlBar.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
@@ -153,7 +152,8 @@ void CRuzaDockManager::OnActivateFrame(BOOL activate) {
     }
     // A frame that is not an MDI child keeps its floating panes: only its
     // floating toolbars hide.
-    const BOOL mdiChild = m_pParentWnd->IsKindOf(RUNTIME_CLASS(CRuzaMDIChildWnd));
+    const BOOL mdiChild =
+        CRuzaFrameSite::Of(m_pParentWnd) != NULL && m_pParentWnd->IsKindOf(RUNTIME_CLASS(CMDIChildWnd));
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
         auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
         if (frame->GetSafeHwnd() == NULL || !frame->IsWindowVisible())
@@ -335,7 +335,8 @@ void CRuzaDockManager::BuildControlBarsMenu(CMenu& menu, BOOL toolbarsOnly) {
             }
         }
     }
-    if (!toolbarsOnly && m_pParentWnd != NULL && m_pParentWnd->IsKindOf(RUNTIME_CLASS(CRuzaMDIFrameWnd))) {
+    if (!toolbarsOnly && CRuzaFrameSite::Of(m_pParentWnd) != NULL &&
+        m_pParentWnd->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd))) {
         // Panes hidden while shown as MDI tabbed documents come back from
         // the menu too.
         for (POSITION pos = m_lstHiddenMDITabbedBars.GetHeadPosition(); pos != NULL;) {

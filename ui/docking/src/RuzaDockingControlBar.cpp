@@ -17,9 +17,8 @@
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
@@ -93,9 +92,8 @@ void DockingBarRecalcFrame(CWnd* wnd) {
 
 BOOL DockingBarMainFrameIsClosing() {
     CWnd* main = AfxGetMainWnd();
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, main)) return frame->IsClosing();
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, main)) return frame->IsClosing();
-    return FALSE;
+    CRuzaFrameSite* site = CRuzaFrameSite::Of(main);
+    return site != NULL && site->IsSiteClosing();
 }
 
 // The shared tooltip text of all docking panes (the tooltip keeps the
@@ -960,10 +958,9 @@ BOOL CRuzaDockingControlBar::AllowCloseByFrame() {
     if (frame == NULL || frame->GetSafeHwnd() == NULL) {
         frame = GetTopLevelFrame();
     }
-    if (auto* f = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return f->OnCloseDockingBar(this);
-    if (auto* f = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return f->OnCloseDockingBar(this);
     // The in-place frames get their close permissions with the frames.
-    return TRUE;
+    CRuzaFrameSite* site = CRuzaFrameSite::Of(frame);
+    return site != NULL ? site->SiteCloseDockingBar(this) : TRUE;
 }
 
 void CRuzaDockingControlBar::OnPressCloseButton() {

@@ -17,8 +17,7 @@
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaMDIChildWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -314,7 +313,9 @@ void CRuzaDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate
 }
 
 void CRuzaDockingControlBar::OnBeforeChangeParent(CWnd* newParent, BOOL delay) {
-    if (newParent != NULL && newParent->IsKindOf(RUNTIME_CLASS(CRuzaMDIChildWnd))) {
+    // The layer's MDI child: the one frame site that is an MDI child.
+    if (newParent != NULL && newParent->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)) &&
+        CRuzaFrameSite::Of(newParent) != NULL) {
         // Becoming a tabbed document: the way back is remembered, then the
         // pane leaves its place (a tab leaves through its tabbed bar).
         StoreRecentDockInfo();
@@ -594,15 +595,19 @@ BOOL CRuzaDockingControlBar::MoveImmediateDrag() {
     return TRUE;
 }
 
-CRuzaMDIFrameWnd* CRuzaDockingControlBar::TabbedDocumentFrame() const {
-    return IsAutoHideMode() ? NULL : DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetDockSiteFrameWnd());
+CRuzaFrameSite* CRuzaDockingControlBar::TabbedDocumentFrame() const {
+    if (IsAutoHideMode())
+        return NULL;
+    CFrameWnd* frame = GetDockSiteFrameWnd();
+    CRuzaFrameSite* site = CRuzaFrameSite::Of(frame);
+    return site != NULL && frame->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)) ? site : NULL;
 }
 
 void CRuzaDockingControlBar::ConvertToTabbedDocument(BOOL activeOnly) {
-    CRuzaMDIFrameWnd* mdiFrame = TabbedDocumentFrame();
+    CRuzaFrameSite* mdiFrame = TabbedDocumentFrame();
     if (mdiFrame == NULL) return;
     if (!IsTabbed()) {
-        mdiFrame->ControlBarToTabbedDocument(this);
+        mdiFrame->SiteMakeTabbedDocument(this);
         return;
     }
     HWND tabHwnd = NULL;

@@ -15,11 +15,9 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaFrameImpl.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/foundation/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaControlBar.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -260,9 +258,8 @@ CWnd* CRuzaMiniFrameWnd::GetTopFrameForCalls() const {
 BOOL CRuzaMiniFrameWnd::CanClose() const {
     CWnd* frame = GetTopFrameForCalls();
     auto* self = const_cast<CRuzaMiniFrameWnd*>(this);
-    if (auto* f = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return f->OnCloseMiniFrame(self);
-    if (auto* f = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return f->OnCloseMiniFrame(self);
-    return TRUE;
+    CRuzaFrameSite* site = CRuzaFrameSite::Of(frame);
+    return site != NULL ? site->SiteCloseMiniFrame(self) : TRUE;
 }
 
 void CRuzaMiniFrameWnd::CloseMiniFrame() {

@@ -8,9 +8,8 @@
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/toolbars/RuzaControlBar.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "RuzaKeptKind.h"
@@ -55,9 +54,9 @@ BOOL MiniFrameDropsAsTabbedDocument(CRuzaMiniFrameWnd* frame, CRuzaDockManager* 
     CRuzaSmartDockingManager* smart = manager != NULL ? manager->m_pSDManager : NULL;
     if (smart == NULL || !smart->IsStarted() || smart->GetHighlightedMarker() != 8 || ::GetKeyState(VK_CONTROL) < 0)
         return FALSE;
-    auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, manager->GetDockSiteFrameWnd());
+    CRuzaFrameSite* site = CRuzaFrameSite::Of(manager->GetDockSiteFrameWnd());
     auto* own = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, frame->GetFirstVisibleBar());
-    if (mdiFrame == NULL || !mdiFrame->AreMDITabs() || own == NULL)
+    if (site == NULL || !site->SiteShowsMDITabs() || own == NULL)
         return FALSE;
     // The centre of the group over the frame's own area: no floating frame
     // and no pane under the cursor.
@@ -215,8 +214,8 @@ void CRuzaMiniFrameWnd::LeaveDragMode() {
 
 BOOL CRuzaMiniFrameWnd::NotifyMoveToFrame() {
     CWnd* owner = m_hWndOwner != NULL ? CWnd::FromHandlePermanent(m_hWndOwner) : NULL;
-    if (auto* frame = RUZA_KEPT_DOWNCAST(CRuzaFrameWnd, owner)) return frame->OnMoveMiniFrame(this);
-    if (auto* frame = RUZA_KEPT_DOWNCAST(CRuzaMDIFrameWnd, owner)) return frame->OnMoveMiniFrame(this);
+    CRuzaFrameSite* site = CRuzaFrameSite::Of(owner);
+    if (site != NULL && site->IsMainFrameSite()) return site->SiteMoveMiniFrame(this);
     // A frame made without an owner still asks its own dock manager.
     return m_pDockManager != NULL ? m_pDockManager->OnMoveMiniFrame(this) : TRUE;
 }
@@ -422,8 +421,8 @@ BOOL CRuzaMiniFrameWnd::MoveSmart(CPoint cursor) {
                 // Over the frame's own area the centre makes an MDI tabbed
                 // document, where the frame shows MDI tabs and takes the pane.
                 const DWORD enabled = own->GetEnabledAlignment();
-                auto* mdiFrame = RUZA_KEPT_DOWNCAST(CRuzaMDIFrameWnd, manager->GetDockSiteFrameWnd());
-                const BOOL centre = mdiFrame != NULL && mdiFrame->AreMDITabs() && own->CanBeTabbedDocument();
+                CRuzaFrameSite* site = CRuzaFrameSite::Of(manager->GetDockSiteFrameWnd());
+                const BOOL centre = site != NULL && site->SiteShowsMDITabs() && own->CanBeTabbedDocument();
                 smart->PlaceCentralGroup(outer, centre ? 1 : 0, enabled);
                 smart->SetCentralGroupVisible(TRUE, enabled);
             } else if (smart->GetHighlightedMarker() < 0 || smart->GetHighlightedMarker() > 3) {

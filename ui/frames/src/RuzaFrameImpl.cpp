@@ -5,6 +5,7 @@
 #include "afx/oleframes.h"
 #include "ui/frames/RuzaPrintPreviewView.h"
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 
 #include "afx/docview.h"
 #include "afx/wnd.h"
@@ -27,6 +28,7 @@
 #include <vector>
 
 // The frame list is made with the bar layer's shared objects.
+CList<CFrameWnd*, CFrameWnd*>& CRuzaFrameImpl::m_lstFrames = CRuzaFrameSite::m_lstFrames;
 
 CRuzaFrameImpl::CRuzaFrameImpl(CFrameWnd* frame)
     : m_pFrame(frame),

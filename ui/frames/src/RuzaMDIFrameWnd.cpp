@@ -372,6 +372,8 @@ CRuzaMDIChildWnd* CRuzaMDIFrameWnd::ControlBarToTabbedDocument(CRuzaDockingContr
     return child;
 }
 
+CWnd* CRuzaMDIFrameWnd::SiteMakeTabbedDocument(CRuzaDockingControlBar* bar) { return ControlBarToTabbedDocument(bar); }
+
 BOOL CRuzaMDIFrameWnd::TabbedDocumentToControlBar(CRuzaMDIChildWnd* child) {
     if (child == NULL || child->GetSafeHwnd() == NULL) return FALSE;
     CRuzaDockingControlBar* bar = child->GetTabbedControlBar();

@@ -6,10 +6,10 @@
 #include "ui/toolbars/RuzaBarGlobals.h"
 
 #include "afx/docview.h"
-#include "ui/frames/RuzaFrameImpl.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaCmdUsageCount.h"
 #include "ui/toolbars/RuzaCommandManager.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/toolbars/RuzaMenuHash.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
@@ -79,7 +79,7 @@ CRuzaCommandManager CRuzaCommandManager::m_Instance;
 CRuzaMenuHash g_RuzaMenuHash;
 
 // ---------------------------------------------------------------- remaining lists and messages
-CList<CFrameWnd*, CFrameWnd*> CRuzaFrameImpl::m_lstFrames;
+CList<CFrameWnd*, CFrameWnd*> CRuzaFrameSite::m_lstFrames;
 // Commands the application keeps from being edited while customizing.
 CList<UINT, UINT> CRuzaToolbarButton::m_lstProtectedCommands;
 // The colour map of colour buttons, the date map of calendar buttons and

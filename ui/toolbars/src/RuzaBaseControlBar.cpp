@@ -11,18 +11,13 @@
 #include "ui/docking/RuzaDockingCBWrapper.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaMultiMiniFrameWnd.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIChildWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/frames/RuzaOleCntrFrameWnd.h"
-#include "ui/frames/RuzaOleDocIPFrameWnd.h"
-#include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaBaseControlBar, CRuzaWnd)
@@ -53,41 +48,17 @@ BOOL BarParentIsDialog(const CWnd* parent) {
     return parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CDialog));
 }
 
-// The first of the layer's frame kinds (in the order the bars test them) a
-// class is, from 1 up; 0 for none of them.
-int DockSiteKindOf(const CRuntimeClass* frameClass) {
-    const CRuntimeClass* const kinds[] = {RUNTIME_CLASS(CRuzaFrameWnd),         RUNTIME_CLASS(CRuzaMDIFrameWnd),
-                                          RUNTIME_CLASS(CRuzaOleIPFrameWnd),    RUNTIME_CLASS(CRuzaOleDocIPFrameWnd),
-                                          RUNTIME_CLASS(CRuzaMDIChildWnd),      RUNTIME_CLASS(CRuzaOleCntrFrameWnd)};
-    for (int kind = 0; kind < 6; ++kind)
-        if (frameClass->IsDerivedFrom(kinds[kind]))
-            return kind + 1;
-    return 0;
-}
-
-// Calls call(frame) with the dock site as the first of the layer's frame
-// kinds it is; FALSE for none of them. A window's class never changes, so
-// the kind of the last class met is kept and answers for every site of it.
+// Calls call(site) with the dock site's frame site; FALSE when the dock
+// site is no frame of the layer.
 template <typename Call>
-BOOL CallDockSite(CFrameWnd* site, Call&& call) {
-    if (site == NULL || GetGlobalUtils().dialogMainWindow)
+BOOL CallDockSite(CFrameWnd* frame, Call&& call) {
+    if (frame == NULL || GetGlobalUtils().dialogMainWindow)
         return FALSE;
-    static thread_local const CRuntimeClass* keptClass = NULL;
-    static thread_local int keptKind = 0;
-    const CRuntimeClass* frameClass = site->GetRuntimeClass();
-    if (frameClass != keptClass) {
-        keptKind = DockSiteKindOf(frameClass);
-        keptClass = frameClass;
-    }
-    switch (keptKind) {
-    case 1: return call(static_cast<CRuzaFrameWnd&>(*site)), TRUE;
-    case 2: return call(static_cast<CRuzaMDIFrameWnd&>(*site)), TRUE;
-    case 3: return call(static_cast<CRuzaOleIPFrameWnd&>(*site)), TRUE;
-    case 4: return call(static_cast<CRuzaOleDocIPFrameWnd&>(*site)), TRUE;
-    case 5: return call(static_cast<CRuzaMDIChildWnd&>(*site)), TRUE;
-    case 6: return call(static_cast<CRuzaOleCntrFrameWnd&>(*site)), TRUE;
-    default: return FALSE;
-    }
+    CRuzaFrameSite* site = CRuzaFrameSite::Of(frame);
+    if (site == NULL)
+        return FALSE;
+    call(*site);
+    return TRUE;
 }
 
 }  // namespace
@@ -317,13 +288,13 @@ CRuzaBaseTabWnd* CRuzaBaseControlBar::GetParentTabWnd(HWND& tabHwnd) const {
 // ---------------------------------------------------------------- the dock site frame
 
 void CRuzaBaseControlBar::AddControlBarToFrame(CRuzaBaseControlBar* bar) {
-    CallDockSite(m_pDockSite, [&](auto& frame) { frame.AddControlBar(bar, TRUE); });
+    CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) { frame.SiteDockManager()->AddControlBar(bar, TRUE); });
 }
 
 void CRuzaBaseControlBar::RemoveControlBarFromFrame(CRuzaBaseControlBar* bar, BOOL destroy, BOOL adjustLayout,
                                                     BOOL autoHide, CRuzaBaseControlBar* replacement) {
-    CallDockSite(m_pDockSite, [&](auto& frame) {
-        frame.RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide, replacement);
+    CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
+        frame.SiteRemoveControlBar(bar, destroy, adjustLayout, autoHide, replacement);
     });
 }
 
@@ -331,7 +302,9 @@ BOOL CRuzaBaseControlBar::IsPointNearFrameDockSite(CPoint point, DWORD& alignmen
     if (m_pDockSite == NULL || GetGlobalUtils().dialogMainWindow)
         return TRUE;
     BOOL near = FALSE;
-    CallDockSite(m_pDockSite, [&](auto& frame) { near = frame.IsPointNearDockSite(point, alignment, outer); });
+    CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
+        near = frame.SiteDockManager()->IsPointNearDockSite(point, alignment, outer);
+    });
     return near;
 }
 
@@ -340,10 +313,10 @@ CRuzaBaseControlBar* CRuzaBaseControlBar::FrameControlBarFromPoint(CPoint point,
     CRuzaBaseControlBar* bar = NULL;
     // No dock bar lies in the site's fresh hole (the site's own look-up asks
     // the same first): a toolbar's drag asks on every move.
-    CallDockSite(m_pDockSite, [&](auto& frame) {
-        if (barClass != RUNTIME_CLASS(CRuzaDockBar) ||
-            !frame.m_dockManager.InFreshPlacesHole(point, exact, sensitivity))
-            bar = frame.ControlBarFromPoint(point, sensitivity, exact, barClass);
+    CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
+        CRuzaDockManager* manager = frame.SiteDockManager();
+        if (barClass != RUNTIME_CLASS(CRuzaDockBar) || !manager->InFreshPlacesHole(point, exact, sensitivity))
+            bar = manager->ControlBarFromPoint(point, sensitivity, exact, barClass);
     });
     return bar;
 }
@@ -353,7 +326,7 @@ CRuzaDockManager* CRuzaBaseControlBar::GetSiteDockManager() {
         return NULL;
     if (m_pDockSite != m_pSiteOfDockManager) {
         m_pSiteDockManager = NULL;
-        CallDockSite(m_pDockSite, [&](auto& frame) { m_pSiteDockManager = &frame.m_dockManager; });
+        CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) { m_pSiteDockManager = frame.SiteDockManager(); });
         m_pSiteOfDockManager = m_pDockSite;
     }
     return m_pSiteDockManager;
@@ -365,13 +338,15 @@ BOOL CRuzaBaseControlBar::InsertControlBarInFrame(CRuzaBaseControlBar* bar, CRuz
         if (auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, GetParentMiniFrame()))
             return group->InsertControlBar(bar, target, after);
     BOOL inserted = TRUE;
-    CallDockSite(m_pDockSite, [&](auto& frame) { inserted = frame.InsertControlBar(bar, target, after); });
+    CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) {
+        inserted = frame.SiteDockManager()->InsertControlBar(bar, target, after);
+    });
     return inserted;
 }
 
 void CRuzaBaseControlBar::DockToOwnerFrame(BOOL useDockSite) {
     CFrameWnd* frame = useDockSite ? m_pDockSite : DYNAMIC_DOWNCAST(CFrameWnd, GetOwnerFrameWnd(this));
-    CallDockSite(frame, [&](auto& site) { site.DockControlBar(this, 0, NULL); });
+    CallDockSite(frame, [&](CRuzaFrameSite& site) { site.SiteDockControlBar(this); });
 }
 
 void CRuzaBaseControlBar::OnSize(UINT type, int cx, int cy) {
@@ -387,7 +362,8 @@ void CRuzaBaseControlBar::AdjustDockingLayout(HDWP hdwp) {
     }
     if (m_pDockSite == NULL && GetGlobalUtils().dialogMainWindow)
         return;
-    if (!CallDockSite(m_pDockSite, [&](auto& frame) { frame.AdjustDockingLayout(hdwp); }) && m_pDockSite != NULL)
+    if (!CallDockSite(m_pDockSite, [&](CRuzaFrameSite& frame) { frame.SiteAdjustDockingLayout(hdwp); }) &&
+        m_pDockSite != NULL)
         m_pDockSite->RecalcLayout();
 }
 

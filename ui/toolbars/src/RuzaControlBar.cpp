@@ -14,12 +14,11 @@
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/frames/RuzaOleCntrFrameWnd.h"
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,8 +117,8 @@ BOOL CRuzaControlBar::IsTabbed() const {
 BOOL CRuzaControlBar::CanBeTabbedDocument() const {
     if (IsAutoHideMode())
         return FALSE;
-    auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetDockSiteFrameWnd());
-    return mdiFrame != NULL && mdiFrame->AreTabbedDocumentsAllowed();
+    CRuzaFrameSite* site = CRuzaFrameSite::Of(GetDockSiteFrameWnd());
+    return site != NULL && site->SiteAllowsTabbedDocuments();
 }
 
 BOOL CRuzaControlBar::CanBeDocked(CRuzaDockBar* dockBar) const {
@@ -747,8 +746,8 @@ BOOL CRuzaControlBar::FloatControlBar(CRect rect, int method, BOOL show) {
                 manager->AdjustDockingLayout(NULL);
             m_pDockSite->RedrawWindow(oldArea, NULL,
                                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-            if (m_pDockSite->IsKindOf(RUNTIME_CLASS(CRuzaOleCntrFrameWnd)))
-                m_pDockSite->RecalcLayout(TRUE);
+            if (CRuzaFrameSite* site = CRuzaFrameSite::Of(m_pDockSite))
+                site->OnSiteBarFloated();
         }
         if (CanFocus())
             miniFrame->SetFocus();

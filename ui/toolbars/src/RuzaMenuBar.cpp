@@ -7,8 +7,6 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/toolbars/RuzaCmdUsageCount.h"
 #include "ui/toolbars/RuzaMenuHash.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -18,6 +16,7 @@
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButtonsButton.h"
 #include "ui/toolbars/RuzaToolbarSystemMenuButton.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 
 #include <algorithm>
 
@@ -134,14 +133,9 @@ int CRuzaMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     SetBarStyle(GetBarStyle() | CBRS_HIDE_INPLACE);
     CalcSystemButtonSize();
     // The frame takes its menu away and hands it to the bar.
-    CRuzaFrameImpl* impl = NULL;
-    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, m_pParentWnd))
-        impl = &mdi->m_Impl;
-    else if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, m_pParentWnd))
-        impl = &frame->m_Impl;
     // An in-place frame takes its menu bar with its frame implementation.
-    if (impl != NULL)
-        impl->SetMenuBar(this);
+    if (CRuzaFrameSite* site = CRuzaFrameSite::Of(m_pParentWnd))
+        site->SiteSetMenuBar(this);
     return 0;
 }
 

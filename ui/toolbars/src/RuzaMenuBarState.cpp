@@ -9,12 +9,11 @@
 #include "ui/customize/RuzaMenuPage.h"
 #include "ui/toolbars/RuzaSubMenuIDs.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuHash.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 
 #include <vector>
 
@@ -187,10 +186,8 @@ HMENU CRuzaMenuBar::ReloadDefaultMenu() {
     CreateFromMenu(fresh, TRUE, FALSE);
     g_RuzaMenuHash.SaveMenuBar(fresh, this);
     // The frame keeps the default menu: it shows it again and destroys it.
-    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, m_pParentWnd))
-        mdi->m_Impl.SetDefaultMenu(fresh);
-    else if (auto* layerFrame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, m_pParentWnd))
-        layerFrame->m_Impl.SetDefaultMenu(fresh);
+    if (CRuzaFrameSite* site = CRuzaFrameSite::Of(m_pParentWnd))
+        site->SiteSetDefaultMenu(fresh);
     if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentWnd))
         frame->m_hMenuDefault = fresh;
     ReplaceFrameMenu(old, fresh);

@@ -10,11 +10,6 @@
 #include "ui/controls/RuzaDlgImpl.h"
 #include "ui/controls/RuzaPropertyPage.h"
 #include "ui/customize/RuzaMenuPage.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/frames/RuzaOleDocIPFrameWnd.h"
-#include "ui/frames/RuzaOleIPFrameWnd.h"
-#include "ui/frames/RuzaPropertySheet.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -22,6 +17,8 @@
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/toolbars/RuzaFrameSite.h"
+#include "ui/toolbars/RuzaPopupMenuHost.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
@@ -811,14 +808,11 @@ CFrameWnd* CRuzaPopupMenu::GetPopupFrame() const {
 }
 
 namespace {
-// The four frame kinds of the layer that decide about popups.
+// The frame kinds of the layer that decide about popups.
 template <typename Fn>
 BOOL AskLayerFrame(CFrameWnd* frame, BOOL fallback, Fn&& fn) {
-    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame)) return fn(mdi);
-    if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame)) return fn(plain);
-    if (auto* ip = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, frame)) return fn(ip);
-    if (auto* docIp = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, frame)) return fn(docIp);
-    return fallback;
+    CRuzaFrameSite* site = CRuzaFrameSite::Of(frame);
+    return site != NULL && site->ShowsPopupMenus() ? fn(site) : fallback;
 }
 }  // namespace
 
@@ -826,7 +820,7 @@ BOOL CRuzaPopupMenu::ActivatePopupMenu(CFrameWnd* frame, CRuzaPopupMenu* menu) {
     if (menu != NULL) menu->NotifyParentDlg(TRUE);
     if (frame != NULL) {
         const HWND hwnd = menu != NULL ? menu->GetSafeHwnd() : NULL;
-        const BOOL accepted = AskLayerFrame(frame, TRUE, [menu](auto* f) { return f->OnShowPopupMenu(menu); });
+        const BOOL accepted = AskLayerFrame(frame, TRUE, [menu](auto* f) { return f->SiteShowPopupMenu(menu); });
         if (hwnd != NULL && !::IsWindow(hwnd)) return FALSE;
         if (!accepted) {
             if (menu != NULL) {
@@ -871,8 +865,8 @@ BOOL CRuzaPopupMenu::NotifyParentDlg(BOOL activate) {
         dialog->SetActiveMenu(menu);
         return TRUE;
     }
-    if (auto* sheet = DYNAMIC_DOWNCAST(CRuzaPropertySheet, main)) {
-        sheet->SetActiveMenu(menu);
+    if (CRuzaPopupMenuHost* host = CRuzaPopupMenuHost::Of(main)) {
+        host->SetHostActiveMenu(menu);
         return TRUE;
     }
     return FALSE;
@@ -989,7 +983,7 @@ void CRuzaPopupMenu::OnDestroy() {
 
     CFrameWnd* frame = GetPopupFrame();
     if (frame != NULL) AskLayerFrame(frame, TRUE, [this](auto* f) {
-        f->OnClosePopupMenu(this);
+        f->SiteClosePopupMenu(this);
         return TRUE;
     });
     if (m_pActivePopupMenu == this) m_pActivePopupMenu = NULL;

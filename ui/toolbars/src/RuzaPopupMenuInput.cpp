@@ -9,10 +9,6 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaMenuSound.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/frames/RuzaOleDocIPFrameWnd.h"
-#include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/toolbars/RuzaCmdUsageCount.h"
 #include "ui/toolbars/RuzaCommandManager.h"
@@ -22,6 +18,7 @@
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -748,15 +745,9 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
     ClientToScreen(&point);
     CFrameWnd* frame = GetPopupFrame();
     if (frame == NULL) return FALSE;
-    auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame);
-    auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame);
-    auto* ip = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, frame);
-    auto* docIp = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, frame);
-    if (mdi == NULL && plain == NULL && ip == NULL && docIp == NULL) return FALSE;
-    CRuzaBaseControlBar* existing = mdi != NULL     ? mdi->GetControlBar(id)
-                                    : plain != NULL ? plain->GetControlBar(id)
-                                    : ip != NULL    ? ip->GetControlBar(id)
-                                                    : docIp->GetControlBar(id);
+    CRuzaFrameSite* site = CRuzaFrameSite::Of(frame);
+    if (site == NULL || !site->ShowsPopupMenus()) return FALSE;
+    CRuzaBaseControlBar* existing = site->SiteGetControlBar(id);
     const CRuzaWindowGuard guard(this);
     if (existing != NULL) {
         existing->ShowControlBar(TRUE, FALSE, TRUE);
@@ -774,20 +765,16 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
     name.Remove(_T('&'));
     // The frame implementation keeps torn-off bars; the in-place frames
     // have none to keep them, so nothing is torn off there.
-    CRuzaFrameImpl* impl = mdi != NULL ? &mdi->m_Impl : plain != NULL ? &plain->m_Impl : NULL;
-    if (impl == NULL) return FALSE;
+    if (!site->IsMainFrameSite()) return FALSE;
     CRuzaToolBar* bar = CreateTearOffBar(frame, id, name);
     if (bar == NULL) return FALSE;
-    const BOOL allowed = mdi != NULL     ? mdi->OnTearOffMenu(this, bar)
-                         : plain != NULL ? plain->OnTearOffMenu(this, bar)
-                         : ip != NULL    ? ip->OnTearOffMenu(this, bar)
-                                         : docIp->OnTearOffMenu(this, bar);
+    const BOOL allowed = site->SiteTearOffMenu(this, bar);
     if (!allowed) {
         bar->DestroyWindow();
         delete bar;
         return FALSE;
     }
-    impl->AddTearOffBar(bar);
+    site->SiteAddTearOffBar(bar);
     bar->OnUpdateCmdUI(frame, TRUE);
     const CSize size = bar->CalcLayout(LM_HORZ | LM_COMMIT);
     bar->FloatControlBar(CRect(point, size), 3, TRUE);

@@ -5,12 +5,9 @@
 #include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/frames/RuzaOleDocIPFrameWnd.h"
-#include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/display.h"
 
@@ -208,14 +205,8 @@ void CRuzaPopupMenu::DrawLogoStep(CDC* pDC, const CRect& rect) {
 BOOL CRuzaPopupMenu::DrawLogo(CDC* pDC, const CRect& rectLogo) {
     CFrameWnd* frame = GetPopupFrame();
     if (frame == NULL) return FALSE;
-    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame))
-        mdi->OnDrawMenuLogo(pDC, this, rectLogo);
-    else if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame))
-        plain->OnDrawMenuLogo(pDC, this, rectLogo);
-    else if (auto* ip = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, frame))
-        ip->OnDrawMenuLogo(pDC, this, rectLogo);
-    else if (auto* docIp = DYNAMIC_DOWNCAST(CRuzaOleDocIPFrameWnd, frame))
-        docIp->OnDrawMenuLogo(pDC, this, rectLogo);
+    if (CRuzaFrameSite* site = CRuzaFrameSite::Of(frame))
+        site->SiteDrawMenuLogo(pDC, this, rectLogo);
     return TRUE;
 }
 

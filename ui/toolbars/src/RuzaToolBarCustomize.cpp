@@ -10,7 +10,6 @@
 #include "ui/customize/RuzaToolbarCustomize.h"
 #include "ui/toolbars/RuzaUserTool.h"
 #include "ui/docking/RuzaDockBarRow.h"
-#include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"

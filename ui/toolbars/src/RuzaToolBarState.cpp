@@ -8,12 +8,11 @@
 #include "ui/docking/RuzaDockBarRow.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaArchiveGate.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 
 #include <algorithm>
 
@@ -504,10 +503,7 @@ BOOL CRuzaToolBar::IsUserDefined() const {
     if (GetSafeHwnd() == NULL)
         return FALSE;
     CFrameWnd* top = const_cast<CRuzaToolBar*>(this)->GetTopLevelFrame();
-    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, top))
-        return mdi->m_Impl.IsUserDefinedToolbar(this);
-    if (auto* frame = DYNAMIC_DOWNCAST(CRuzaFrameWnd, top))
-        return frame->m_Impl.IsUserDefinedToolbar(this);
     // The in-place frame keeps no user-defined toolbar range yet.
-    return FALSE;
+    CRuzaFrameSite* site = CRuzaFrameSite::Of(top);
+    return site != NULL && site->SiteIsUserDefinedToolbar(this);
 }

@@ -16,9 +16,6 @@
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaUserTool.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaArchiveGate.h"
 #include "ui/toolbars/RuzaCommandManager.h"
@@ -28,6 +25,7 @@
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_SERIAL(CRuzaToolbarButton, CObject, VERSIONABLE_SCHEMA | 1)
@@ -419,12 +417,8 @@ INT_PTR CRuzaToolbarButton::OnToolHitTest(const CWnd* pWnd, TOOLINFO* pTI) {
     CFrameWnd* frame = ButtonOwnerFrame(pWnd);
     if (frame == NULL)
         return FALSE;
-    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame))
-        return mdi->OnMenuButtonToolHitTest(this, pTI);
-    if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame))
-        return plain->OnMenuButtonToolHitTest(this, pTI);
-    if (auto* inPlace = DYNAMIC_DOWNCAST(CRuzaOleIPFrameWnd, frame))
-        return inPlace->OnMenuButtonToolHitTest(this, pTI);
+    if (CRuzaFrameSite* site = CRuzaFrameSite::Of(frame))
+        return site->SiteMenuButtonToolHitTest(this, pTI);
     return FALSE;
 }
 

@@ -12,8 +12,6 @@
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/foundation/RuzaGlobalUIntMap.h"
 #include "ui/toolbars/RuzaUserTool.h"
 #include "ui/toolbars/RuzaArchiveGate.h"
@@ -23,6 +21,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
+#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/menu.h"
 
@@ -687,10 +686,8 @@ BOOL MenuFrameDrawsImage(CDC* pDC, const CRuzaToolbarMenuButton* item, CWnd* par
         frame = parent != NULL ? parent->GetTopLevelFrame() : AfxGetMainWnd();
     if (frame == NULL)
         return FALSE;
-    if (auto* mdi = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, frame))
-        return mdi->OnDrawMenuImage(pDC, item, rect);
-    if (auto* plain = DYNAMIC_DOWNCAST(CRuzaFrameWnd, frame))
-        return plain->OnDrawMenuImage(pDC, item, rect);
+    if (CRuzaFrameSite* site = CRuzaFrameSite::Of(frame))
+        return site->SiteDrawMenuImage(pDC, item, rect);
     return FALSE;
 }
 
