@@ -834,7 +834,10 @@ CString CBrevantPdfParser::CopyObject(DWORD start, DWORD length, BOOL isPages, B
             ReadObjectHead(buffer, n, isPages, isPage, numberText, parentNumber);
             if (isPages) return numberText;
         }
-        WriteBytes(buffer, n);
+        if (count < kBlockSize)
+            WriteSourceBytes(buffer, n);
+        else
+            WriteBytes(buffer, n);
         if (m_bTargetTooLong) break;
     }
     WriteBytes("\n", 1);
