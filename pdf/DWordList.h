@@ -44,9 +44,14 @@ public:
 
     // Values are read by value: SetAt is the only way to change one, so
     // that every change moves the version.
-    DWORD GetNext(POSITION& pos) const {
+    // Walks are the engine's inner loops: a list without holes steps
+    // straight to the next entry.
+    [[gnu::always_inline]] DWORD GetNext(POSITION& pos) const {
         const size_t index = ToIndex(pos);
-        pos = ToPosition(NextLive(index + 1));
+        if (m_removed.empty())
+            pos = index + 1 < m_size ? ToPosition(index + 1) : (POSITION) nullptr;
+        else
+            pos = ToPosition(NextLive(index + 1));
         return At(index);
     }
     DWORD GetPrev(POSITION& pos) const {
