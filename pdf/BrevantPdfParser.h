@@ -351,8 +351,8 @@ private:
     std::vector<BYTE> m_buffer;
     // The source is read through two blocks kept in memory (the one used
     // last stays when the other is read again; step 1 reads through the
-    // first one's memory) and the target is written through another block,
-    // so that the file sees large pieces at a time.
+    // first one's memory) and the target is written in gathered pieces of
+    // up to a block, so that the file sees large pieces at a time.
     struct SourceBlock {
         std::vector<BYTE> bytes;
         DWORD start = 0;
