@@ -14,6 +14,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <sys/uio.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -277,6 +278,16 @@ private:
     int ExaminePositions(const BYTE* buffer, int count, DWORD blockStart);
     void MatchAt(const BYTE* bytes, DWORD pos);
     void WriteBytes(const void* data, UINT count);
+    // Writes bytes that lie in a source block without copying them: the
+    // block is written out before it is read again.
+    void WriteSourceBytes(const BYTE* bytes, UINT count);
+    // Adds a piece to the target's next write; copy: into the target's own
+    // block (the caller's memory may change), else by reference.
+    void QueueTargetBytes(const BYTE* bytes, UINT count, bool copy);
+    // Whether the target's next write holds bytes of the given block.
+    bool PendingRefersTo(const std::vector<BYTE>& bytes) const;
+    // Forgets what the target's buffer holds, unwritten.
+    void DropPendingTarget();
     DWORD TargetPosition();
     BYTE* Buffer();
     void BuildTreeIndex();
@@ -340,8 +351,8 @@ private:
     std::vector<BYTE> m_buffer;
     // The source is read through two blocks kept in memory (the one used
     // last stays when the other is read again; step 1 reads through the
-    // first one's memory) and the target is written through another block,
-    // so that the file sees large pieces at a time.
+    // first one's memory) and the target is written in gathered pieces of
+    // up to a block, so that the file sees large pieces at a time.
     struct SourceBlock {
         std::vector<BYTE> bytes;
         DWORD start = 0;
@@ -350,10 +361,20 @@ private:
     };
     static const UINT kSourceBlockSize = kBlockSize + kBlockSize / 2;
     static const UINT kSourceBackStep = kBlockSize / 4;
+    // Pieces of a source block shorter than this are copied into the
+    // target's block rather than written from where they lie.
+    static const UINT kSmallPiece = 256;
     SourceBlock m_sourceBlocks[2];
     unsigned m_nSourceUses = 0;
     void ForgetSourceBlocks();
+    // The target's next write: pieces in order, each either in m_pending
+    // (bytes copied, never more than a block, so the memory never moves)
+    // or in a source block.
     std::vector<BYTE> m_pending;
+    std::vector<std::pair<const BYTE*, UINT>> m_pendingPieces;
+    UINT m_nPendingBytes = 0;
+    bool m_bPendingInSource = false;
+    std::vector<struct iovec> m_pendingIovecs;
 };
 
 // Runs the repair of one file on the given parser object.

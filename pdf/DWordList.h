@@ -28,12 +28,9 @@ public:
     POSITION GetHeadPosition() const { return ToPosition(NextLive(0)); }
     POSITION GetTailPosition() const { return ToPosition(PreviousLive(m_size)); }
 
-    POSITION AddTail(DWORD value) {
+    [[gnu::always_inline]] POSITION AddTail(DWORD value) {
         const size_t index = m_size;
-        if ((index & kChunkMask) == 0) {
-            m_chunks.emplace_back();
-            m_chunks.back().Allocate(value, m_pooled);
-        }
+        if ((index & kChunkMask) == 0) AddChunk(value);
         Set(index, value);
         ++m_size;
         ++m_count;
@@ -44,9 +41,14 @@ public:
 
     // Values are read by value: SetAt is the only way to change one, so
     // that every change moves the version.
-    DWORD GetNext(POSITION& pos) const {
+    // Walks are the engine's inner loops: a list without holes steps
+    // straight to the next entry.
+    [[gnu::always_inline]] DWORD GetNext(POSITION& pos) const {
         const size_t index = ToIndex(pos);
-        pos = ToPosition(NextLive(index + 1));
+        if (m_removed.empty())
+            pos = index + 1 < m_size ? ToPosition(index + 1) : (POSITION) nullptr;
+        else
+            pos = ToPosition(NextLive(index + 1));
         return At(index);
     }
     DWORD GetPrev(POSITION& pos) const {
@@ -131,8 +133,12 @@ private:
     }
     static size_t ToIndex(POSITION pos) { return (size_t)(uintptr_t)pos - 1; }
 
+    [[gnu::noinline]] void AddChunk(DWORD first) {
+        m_chunks.emplace_back();
+        m_chunks.back().Allocate(first, m_pooled);
+    }
     DWORD At(size_t index) const { return m_chunks[index >> kChunkBits].Get(index & kChunkMask); }
-    void Set(size_t index, DWORD value) { m_chunks[index >> kChunkBits].Set(index & kChunkMask, value, m_pooled); }
+    [[gnu::always_inline]] void Set(size_t index, DWORD value) { m_chunks[index >> kChunkBits].Set(index & kChunkMask, value, m_pooled); }
     bool IsRemoved(size_t index) const {
         return !m_removed.empty() && ((m_removed[index >> 6] >> (index & 63)) & 1) != 0;
     }

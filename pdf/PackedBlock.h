@@ -50,12 +50,18 @@ struct PackedBlock {
                 narrow[i] = (uint16_t)(value - base);
                 return;
             }
-            std::unique_ptr<DWORD[], WideArray> whole(WideArray::New(pooled));
-            for (size_t k = 0; k < kSize; ++k) whole[k] = Get(k);
-            wide = std::move(whole);
-            narrow.reset();
+            Widen(pooled);
         }
         wide[i] = value;
+    }
+
+private:
+    // Rare: kept out of the setter so that the common store stays small.
+    [[gnu::noinline]] void Widen(bool pooled) {
+        std::unique_ptr<DWORD[], WideArray> whole(WideArray::New(pooled));
+        for (size_t k = 0; k < kSize; ++k) whole[k] = Get(k);
+        wide = std::move(whole);
+        narrow.reset();
     }
 };
 

@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <new>
+#include <climits>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -213,6 +215,8 @@ const BYTE* CBrevantPdfParser::CachedSource(DWORD pos, UINT count, UINT& n) {
         block = &m_sourceBlocks[0];
         for (SourceBlock& b : m_sourceBlocks)
             if (b.lastUse < block->lastUse) block = &b;
+        // The target may still refer to the bytes about to be replaced.
+        if (PendingRefersTo(block->bytes)) FlushTarget();
         if (block->bytes.empty()) block->bytes.resize(kSourceBlockSize);
         const DWORD start = pos > kSourceBackStep ? pos - kSourceBackStep : 0;
         UINT kept = 0;
@@ -249,29 +253,94 @@ void CBrevantPdfParser::ForgetSourceBlocks() {
 }
 
 void CBrevantPdfParser::WriteBytes(const void* data, UINT count) {
+    QueueTargetBytes(static_cast<const BYTE*>(data), count, true);
+}
+
+void CBrevantPdfParser::WriteSourceBytes(const BYTE* bytes, UINT count) {
+    // Small pieces are copied: a write of many tiny pieces costs more than
+    // the copies.
+    QueueTargetBytes(bytes, count, count < kSmallPiece);
+}
+
+void CBrevantPdfParser::QueueTargetBytes(const BYTE* bytes, UINT count, bool copy) {
     if (count == 0 || m_bTargetTooLong) return;
     if (m_nTargetPos + count > m_nMaxTargetLength) {
         m_bTargetTooLong = TRUE;
         return;
     }
-    if (m_pending.size() + count > kBlockSize || !m_bBuffered) FlushTarget();
+    if (m_nPendingBytes + count > kBlockSize || !m_bBuffered) FlushTarget();
     if (count >= kBlockSize || !m_bBuffered) {
-        m_fileTarget.CFile::Write(data, count);
+        m_fileTarget.CFile::Write(bytes, count);
     } else {
-        if (m_pending.capacity() < kBlockSize) m_pending.reserve(kBlockSize);
-        const BYTE* bytes = static_cast<const BYTE*>(data);
-        m_pending.insert(m_pending.end(), bytes, bytes + count);
+        if (copy) {
+            if (m_pending.capacity() < kBlockSize) m_pending.reserve(kBlockSize);
+            const size_t at = m_pending.size();
+            m_pending.insert(m_pending.end(), bytes, bytes + count);
+            bytes = m_pending.data() + at;
+        } else {
+            m_bPendingInSource = true;
+        }
+        // A piece that goes on where the last one ends joins it.
+        if (!m_pendingPieces.empty() && m_pendingPieces.back().first + m_pendingPieces.back().second == bytes)
+            m_pendingPieces.back().second += count;
+        else
+            m_pendingPieces.emplace_back(bytes, count);
+        m_nPendingBytes += count;
     }
     m_nTargetPos += count;
 }
 
-void CBrevantPdfParser::FlushTarget() {
-    if (m_pending.empty()) return;
-    // Blocks go to the file unbuffered: the engine gathers them itself.
-    m_fileTarget.CFile::Write(m_pending.data(), (UINT)m_pending.size());
-    m_pending.clear();
+bool CBrevantPdfParser::PendingRefersTo(const std::vector<BYTE>& bytes) const {
+    if (!m_bPendingInSource || bytes.empty()) return false;
+    const BYTE* begin = bytes.data();
+    const BYTE* end = begin + bytes.size();
+    for (const auto& piece : m_pendingPieces)
+        if (piece.first < end && piece.first + piece.second > begin) return true;
+    return false;
 }
 
+void CBrevantPdfParser::DropPendingTarget() {
+    m_pending.clear();
+    m_pendingPieces.clear();
+    m_nPendingBytes = 0;
+    m_bPendingInSource = false;
+}
+
+void CBrevantPdfParser::FlushTarget() {
+    if (m_pendingPieces.empty()) return;
+    // Blocks go to the file unbuffered: the engine gathers them itself,
+    // in one call for all the pieces.
+    const int fd = TavFileDescriptor(m_fileTarget.m_hFile);
+    if (fd < 0) {
+        for (const auto& piece : m_pendingPieces) m_fileTarget.CFile::Write(piece.first, piece.second);
+        DropPendingTarget();
+        return;
+    }
+    std::vector<struct iovec>& pieces = m_pendingIovecs;
+    pieces.clear();
+    for (const auto& piece : m_pendingPieces)
+        pieces.push_back({const_cast<BYTE*>(piece.first), (size_t)piece.second});
+    size_t first = 0;
+    while (first < pieces.size()) {
+        const int n = (int)std::min<size_t>(pieces.size() - first, IOV_MAX);
+        const ssize_t written = writev(fd, pieces.data() + first, n);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) {
+            const LONG error = errno == EBADF ? (LONG)ERROR_ACCESS_DENIED : (LONG)TavErrorFromErrno(errno);
+            DropPendingTarget();
+            CFileException::ThrowOsError(error, m_fileTarget.GetFilePath());
+        }
+        // Past the pieces written whole; a piece written in part goes on
+        // from where the write stopped.
+        size_t left = (size_t)written;
+        while (first < pieces.size() && left >= pieces[first].iov_len) left -= pieces[first++].iov_len;
+        if (left > 0) {
+            pieces[first].iov_base = static_cast<BYTE*>(pieces[first].iov_base) + left;
+            pieces[first].iov_len -= left;
+        }
+    }
+    DropPendingTarget();
+}
 DWORD CBrevantPdfParser::TargetPosition() { return (DWORD)m_nTargetPos; }
 
 void CBrevantPdfParser::ShowStatus(LPCTSTR text) {
@@ -402,7 +471,7 @@ BOOL RepairFile(CRuzaGridItem* statusItem, CBrevantPdfParser* parser, CString so
     }
     // Every way out of the run closes both files.
     auto closeFiles = [&]() {
-        p.m_pending.clear();
+        p.DropPendingTarget();
         p.m_bBuffered = FALSE;
         if (p.m_fileSource.m_hFile != CFile::hFileNull) p.m_fileSource.Abort();
         if (p.m_fileTarget.m_hFile != CFile::hFileNull) p.m_fileTarget.Abort();

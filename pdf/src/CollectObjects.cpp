@@ -790,25 +790,26 @@ void CBrevantPdfParser::ReadObjectHead(const BYTE* buffer, UINT n, BOOL isPages,
     while (digits < (int)n && IsDigit(buffer[digits])) ++digits;
     const bool lines = digits > 0 && digits < (int)n && IsWhite(buffer[digits]) && buffer[digits] != ' ' &&
                        buffer[digits] != 0;
-    if (isPages || isPage) {
-        const UINT own = m_nOwnLength != 0 && m_nOwnLength < n ? m_nOwnLength : n;
-        const CString text = AnsiText(buffer, (int)own);
-        numberText = lines ? AnsiText(buffer, digits) : ReadObjectNumberText(text);
-        const CString parentText = ReadParentNumberText(text);
-        parentNumber = (DWORD)ParseLong(parentText.GetString());
-        if (parentText.IsEmpty()) {
-            // "/Parent" and its number on lines of their own.
-            const int at = FindBytes(buffer, (int)own, "/Parent", 7);
-            const int i = at < 0 ? (int)own : SkipWhite(buffer, (int)own, at + 7);
-            if (i < (int)own && IsDigit(buffer[i])) parentNumber = (DWORD)ParseLong(buffer + i, (int)own - i);
-        }
-    } else if (lines) {
+    // The number is the text before the first blank (the object's text
+    // ends at its first NUL); only those bytes are converted.
+    const UINT own = (isPages || isPage) && m_nOwnLength != 0 && m_nOwnLength < n ? m_nOwnLength : n;
+    const int textLength = (int)strnlen(reinterpret_cast<const char*>(buffer), own);
+    if (lines) {
         numberText = AnsiText(buffer, digits);
     } else {
-        // Only the text before the first blank counts: convert no more.
-        int q = 0;
-        while (q < (int)n && buffer[q] != ' ' && buffer[q] != 0) ++q;
-        if (q < (int)n && buffer[q] == ' ') numberText = ReadObjectNumberText(AnsiText(buffer, q + 1));
+        const BYTE* blank = static_cast<const BYTE*>(memchr(buffer, ' ', (size_t)textLength));
+        if (blank != nullptr && blank > buffer) numberText = AnsiText(buffer, (int)(blank - buffer));
+    }
+    if (!(isPages || isPage)) return;
+    const int value = ParentValueStart(buffer, textLength);
+    if (value >= 0) {
+        parentNumber = (DWORD)ParseLong(buffer + value, textLength - value);
+    } else {
+        // "/Parent" and its number on lines of their own.
+        parentNumber = 0;
+        const int at = FindBytes(buffer, (int)own, "/Parent", 7);
+        const int i = at < 0 ? (int)own : SkipWhite(buffer, (int)own, at + 7);
+        if (i < (int)own && IsDigit(buffer[i])) parentNumber = (DWORD)ParseLong(buffer + i, (int)own - i);
     }
 }
 
@@ -833,7 +834,10 @@ CString CBrevantPdfParser::CopyObject(DWORD start, DWORD length, BOOL isPages, B
             ReadObjectHead(buffer, n, isPages, isPage, numberText, parentNumber);
             if (isPages) return numberText;
         }
-        WriteBytes(buffer, n);
+        if (count < kBlockSize)
+            WriteSourceBytes(buffer, n);
+        else
+            WriteBytes(buffer, n);
         if (m_bTargetTooLong) break;
     }
     WriteBytes("\n", 1);
@@ -990,13 +994,8 @@ CString CBrevantPdfParser::ReadObjectNumberText(const CString& text) {
 }
 
 CString CBrevantPdfParser::ReadParentNumberText(const CString& text) {
-    const int p = text.Find(_T("/Parent"));
-    if (p < 1) return CString();
-    const int s = text.Find(_T(' '), p);
-    if (s < 1) return CString();
-    const int t = text.Find(_T(' '), s + 1);
-    if (t <= s + 1) return CString();
-    return text.Mid(s + 1);
+    const int value = ParentValueStart(text.GetString(), text.GetLength());
+    return value < 0 ? CString() : text.Mid(value);
 }
 
 BOOL CBrevantPdfParser::HasNoParentKeyword(const BYTE* bytes, int n) {

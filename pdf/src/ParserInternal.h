@@ -101,6 +101,28 @@ inline int FindName(const BYTE* bytes, int n, const char* name, int from = 0) {
     return -1;
 }
 
+// Where the value after "/Parent " begins in a text of n characters: the
+// key not at the text's start, a blank after it, then a word and a blank;
+// -1 when the text holds no such entry.
+template <typename C>
+int ParentValueStart(const C* text, int n) {
+    static const char key[] = "/Parent";
+    int p = -1;
+    for (int i = 0; i + 7 <= n && p < 0; ++i) {
+        int k = 0;
+        while (k < 7 && text[i + k] == (C)key[k]) ++k;
+        if (k == 7) p = i;
+    }
+    if (p < 1) return -1;
+    int s = p;
+    while (s < n && text[s] != (C)' ') ++s;
+    if (s >= n) return -1;
+    int t = s + 1;
+    while (t < n && text[t] != (C)' ') ++t;
+    if (t >= n || t <= s + 1) return -1;
+    return s + 1;
+}
+
 inline int SkipWhite(const BYTE* bytes, int n, int i) {
     while (i < n && IsWhite(bytes[i])) ++i;
     return i;

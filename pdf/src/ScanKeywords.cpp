@@ -51,6 +51,7 @@ void CBrevantPdfParser::ScanKeywords() {
     // which holds nothing meanwhile.
     static_assert(kSourceBlockSize >= kBlockSize + 16, "the scan's block fits in a source block");
     SourceBlock& block = m_sourceBlocks[0];
+    if (PendingRefersTo(block.bytes)) FlushTarget();
     block.length = 0;
     if (block.bytes.empty()) block.bytes.resize(kSourceBlockSize);
     BYTE* buffer = block.bytes.data();
