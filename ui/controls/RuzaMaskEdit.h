@@ -61,6 +61,9 @@ private:
     int RunLength(int pos, int groupEnd) const;
     CString DefaultValue() const;
     void Select(int start, int end);
+    // The caret after a paste, cut or clear: where groups keep the caret, the
+    // start of the group from it on.
+    int CaretKeptInGroup(int caret) const;
     BOOL ShowValue();
     BOOL DefaultSurvived();
     BOOL ReplaceRun(int start, const CString& run);

@@ -400,6 +400,9 @@ private:
     BOOL JoinGroupUnderCursor(CRuzaMiniFrameWnd* frame, BOOL& result);
     BOOL WaitsForDockDelay(CRuzaMiniFrameWnd* frame, CRuzaBaseControlBar* target, int status);
     BOOL CreateEdgeBar(CRuntimeClass* barClass, DWORD edge);
+    // The edge bars (auto-hide ones or not) of the alignment, made where
+    // missing; each edge done is added to enabled.
+    BOOL EnableEdgeBars(DWORD alignment, BOOL autoHide, DWORD& enabled);
 
     BOOL m_bEnableAdjustLayout;         // docking enabled
     BOOL m_bLockUpdate;                 // the frame is locked for updates

@@ -441,6 +441,17 @@ protected:
     void DrawCachedWhole(CDC* pDC, CRuzaControlRenderer& renderer, CRuzaBitmapCache& cache, const CRect& rect,
                          int index);
 
+    // The renderers of OnFillRibbonButton: a collapsed panel's default
+    // button (its category's context set's where it has one), a split
+    // button's two parts outside and in a group, a plain button outside a
+    // group (the large image where the button is tall) and in a group.
+    CRuzaControlRenderer* RibbonDefaultButtonLook(CRuzaRibbonButton* button, CRuzaBitmapCache*& cache);
+    void DrawRibbonSplitButton(CDC* pDC, CRuzaRibbonButton* button, const CRect& menuRect, int ic, int im);
+    void DrawRibbonGroupSplitButton(CDC* pDC, CRuzaRibbonButton* button, const CRect& menuRect, int location, int ic,
+                                    int im);
+    CRuzaControlRenderer* RibbonPlainButtonRenderer(const CRect& rect);
+    CRuzaControlRenderer* RibbonGroupButtonLook(int location, CRuzaBitmapCache*& cache);
+
     // Whether the element lies in its ribbon status bar's extended area.
     static BOOL IsOnStatusBarExtendedArea(CRuzaBaseRibbonElement* element);
     // A check or radio mark: centred at scale 1, else stretched inside 5 pixels.

@@ -122,6 +122,9 @@ private:
     static CSize ScrollButtonSize();
     void RedrawNow();
     CRuzaOutlookButton* ButtonAt(int index) const;
+    // How many one-button scroll steps the client height holds, the button
+    // (the first visible one) with its extra space setting the step.
+    int PageScrollSteps(CRuzaToolbarButton* button);
 
     // ---- members in declared order
     COLORREF m_clrRegText;

@@ -191,5 +191,14 @@ private:
     void DrawAsMenuItem(CDC* pDC);
     CRect CalcMenuArrowRect() const;
     void DrawTextBeside(CDC* pDC, const CRect& rectImage, COLORREF clrText, CRect& rectMenuArrow);
+    // The menu arrow's place, and the command and menu parts of a split.
+    CRect LayOutMenuArrow(BOOL bHasArrow, BOOL bDrawText);
+    CRect PlaceDrawnImage(const CSize& sizeImage, BOOL bHasArrow, BOOL bDrawText, BOOL bTextBeside);
+    // The image with a check frame in a menu panel, or the default image of a copy.
+    void DrawStateImage(CDC* pDC, int nType, const CRect& rectImage, BOOL bDefaultImage);
+    // A disabled command's text colour, in the quick access toolbar or where the fill gave none.
+    COLORREF DisabledCommandTextColor(COLORREF clrText) const;
+    // The text beside the image or under it; under it the menu arrow is the text's.
+    void DrawLabelText(CDC* pDC, const CRect& rectImage, COLORREF clrText, BOOL bTextBeside, CRect& rectMenuArrow);
     void MeasureTextRight(CDC* pDC, const CString& strText);
 };

@@ -181,6 +181,24 @@ LRESULT CRuzaComboBox::OnPrintClient(WPARAM wParam, LPARAM lParam) {
     return Default();
 }
 
+namespace {
+
+// One line of the box's text, transparent, in the colour and font (none:
+// the DC's), on glass through the look.
+void ComboBoxLabelText(CDC& dc, CRuzaVisualManager* vm, const CString& text, CRect rect, COLORREF clrText,
+                       CFont* font, BOOL onGlass) {
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const COLORREF oldColor = dc.SetTextColor(clrText);
+    CFont* oldFont = font != nullptr ? dc.SelectObject(font) : nullptr;
+    if (onGlass) vm->OnDrawTextOnGlass(&dc, text, rect, kComboTextFormat, 0, clrText);
+    else dc.DrawText(text, rect, kComboTextFormat);
+    if (oldFont != nullptr) dc.SelectObject(oldFont);
+    dc.SetTextColor(oldColor);
+    dc.SetBkMode(oldMode);
+}
+
+}  // namespace
+
 // The text step: the prompt or error, else the look's text of a drop-down
 // list in visual-manager style. TRUE when the look drew the frame's content
 // (the frame is then the look's too).
@@ -196,14 +214,7 @@ BOOL CRuzaComboBox::DrawComboText(CDC& dc, const CRect& client, BOOL drawPrompt)
         rect.left += kComboTextIndent;
         if (bordered) rect.DeflateRect(1, 1);
         const CString& text = !m_strErrorMessage.IsEmpty() ? m_strErrorMessage : m_strPrompt;
-        const int oldMode = dc.SetBkMode(TRANSPARENT);
-        const COLORREF oldColor = dc.SetTextColor(clrText);
-        CFont* oldFont = font != nullptr ? dc.SelectObject(font) : nullptr;
-        if (m_bOnGlass) vm->OnDrawTextOnGlass(&dc, text, rect, kComboTextFormat, 0, clrText);
-        else dc.DrawText(text, rect, kComboTextFormat);
-        if (oldFont != nullptr) dc.SelectObject(oldFont);
-        dc.SetTextColor(oldColor);
-        dc.SetBkMode(oldMode);
+        ComboBoxLabelText(dc, vm, text, rect, clrText, font, m_bOnGlass);
         return FALSE;
     }
     if ((GetStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0) return FALSE;
@@ -218,14 +229,7 @@ BOOL CRuzaComboBox::DrawComboText(CDC& dc, const CRect& client, BOOL drawPrompt)
     rect.right -= ::GetSystemMetrics(SM_CXVSCROLL);
     CString text;
     GetWindowText(text);
-    const int oldMode = dc.SetBkMode(TRANSPARENT);
-    const COLORREF oldColor = dc.SetTextColor(clrText);
-    CFont* oldFont = font != nullptr ? dc.SelectObject(font) : nullptr;
-    if (m_bOnGlass) vm->OnDrawTextOnGlass(&dc, text, rect, kComboTextFormat, 0, clrText);
-    else dc.DrawText(text, rect, kComboTextFormat);
-    if (oldFont != nullptr) dc.SelectObject(oldFont);
-    dc.SetTextColor(oldColor);
-    dc.SetBkMode(oldMode);
+    ComboBoxLabelText(dc, vm, text, rect, clrText, font, m_bOnGlass);
     return TRUE;
 }
 

@@ -692,16 +692,20 @@ LRESULT CRuzaMaskEdit::OnPaste(WPARAM, LPARAM) {
     if (!applied) {
         Select(s, e);
     } else {
-        int caret = HasMask() ? pos : pos + pasted.GetLength();
-        if (m_bKeepInGroup) {
-            int begin, end;
-            FindGroup(begin, end, caret, TRUE);
-            if (begin != -1) caret = begin;
-        }
+        const int caret = CaretKeptInGroup(HasMask() ? pos : pos + pasted.GetLength());
         Select(caret, caret);
     }
     m_bInternalUpdate = FALSE;
     return 0;
+}
+
+int CRuzaMaskEdit::CaretKeptInGroup(int caret) const {
+    if (m_bKeepInGroup) {
+        int begin, end;
+        FindGroup(begin, end, caret, TRUE);
+        if (begin != -1) caret = begin;
+    }
+    return caret;
 }
 
 // As asked for: a cut refused by the mask has filled the clipboard all the
@@ -713,12 +717,7 @@ LRESULT CRuzaMaskEdit::OnCutOrClear(WPARAM, LPARAM) {
     if (!DefaultSurvived()) return 0;
     if (!ApplyText(NativeText(), TRUE)) Beep();
     if (!ShowValue()) return 0;
-    int caret = s;
-    if (m_bKeepInGroup) {
-        int begin, end;
-        FindGroup(begin, end, s, TRUE);
-        if (begin != -1) caret = begin;
-    }
+    const int caret = CaretKeptInGroup(s);
     Select(caret, caret);
     m_bInternalUpdate = FALSE;
     return 0;

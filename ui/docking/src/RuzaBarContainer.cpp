@@ -97,6 +97,20 @@ void BarContainerSetBarShare(CRuzaDockingControlBar* bar, int share) {
         bar->SetSplitShare(share);
 }
 
+// A window's rectangle in its parent's client coordinates, the edge on the
+// given side moved by delta.
+CRect BarContainerEdgeMoved(CWnd* wnd, int delta, BOOL horizontal, BOOL side) {
+    CRect rect;
+    wnd->GetWindowRect(rect);
+    if (CWnd* parent = wnd->GetParent())
+        parent->ScreenToClient(rect);
+    if (horizontal)
+        (side ? rect.right : rect.left) += delta;
+    else
+        (side ? rect.bottom : rect.top) += delta;
+    return rect;
+}
+
 }  // namespace
 
 CRuzaBarContainer::CRuzaBarContainer(CRuzaBarContainerManager* manager, CRuzaDockingControlBar* leftBar,
@@ -713,15 +727,7 @@ void CRuzaBarContainer::StretchPart(int delta, CWnd* bar, CRuzaBarContainer* chi
     // The edge on the given side moves by delta, as CalcAvailablePartDelta
     // measured it.
     if (auto* controlBar = DYNAMIC_DOWNCAST(CRuzaControlBar, bar)) {
-        CRect rect;
-        controlBar->GetWindowRect(rect);
-        if (CWnd* parent = controlBar->GetParent())
-            parent->ScreenToClient(rect);
-        if (horizontal)
-            (side ? rect.right : rect.left) += delta;
-        else
-            (side ? rect.bottom : rect.top) += delta;
-        controlBar->MoveByAlignment(rect);
+        controlBar->MoveByAlignment(BarContainerEdgeMoved(controlBar, delta, horizontal, side));
     } else if (child != NULL) {
         child->StretchContainer(delta, horizontal, side, TRUE, hdwp);
     }
@@ -747,14 +753,7 @@ int CRuzaBarContainer::StretchContainer(int delta, BOOL horizontal, BOOL side, B
         StretchPart(applied, m_pBarLeft, m_pLeftContainer, horizontal, side, hdwp);
         StretchPart(applied, m_pBarRight, m_pRightContainer, horizontal, side, hdwp);
         if (moveSlider && m_pSlider != NULL && m_pSlider->GetSafeHwnd() != NULL) {
-            CRect rect;
-            m_pSlider->GetWindowRect(rect);
-            if (CWnd* parent = m_pSlider->GetParent())
-                parent->ScreenToClient(rect);
-            if (horizontal)
-                (side ? rect.right : rect.left) += applied;
-            else
-                (side ? rect.bottom : rect.top) += applied;
+            const CRect rect = BarContainerEdgeMoved(m_pSlider, applied, horizontal, side);
             if (BarContainerHasStyle(m_pSlider, WS_VISIBLE))
                 BarContainerMove(m_pSlider, rect, FALSE, hdwp);
         }

@@ -159,25 +159,14 @@ BOOL CRuzaDockManager::CreateEdgeBar(CRuntimeClass* barClass, DWORD edge) {
 }
 
 BOOL CRuzaDockManager::EnableDocking(DWORD alignment) {
-    if (m_pParentWnd == NULL || m_pParentWnd->GetSafeHwnd() == NULL)
-        return FALSE;
-    for (DWORD edge : kDockEdges) {
-        if ((alignment & edge) == 0)
-            continue;
-        BOOL exists = FALSE;
-        for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && !exists;) {
-            CObject* object = m_lstControlBars.GetNext(pos);
-            exists = IsEdgeBar(object) && !object->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideDockBar)) &&
-                     static_cast<CRuzaDockBar*>(object)->GetCurrentAlignment() == edge;
-        }
-        if (!exists && !CreateEdgeBar(RUNTIME_CLASS(CRuzaDockBar), edge))
-            return FALSE;
-        m_dwEnabledDockAlignment |= edge;
-    }
-    return TRUE;
+    return EnableEdgeBars(alignment, FALSE, m_dwEnabledDockAlignment);
 }
 
 BOOL CRuzaDockManager::EnableAutoHideBars(DWORD alignment) {
+    return EnableEdgeBars(alignment, TRUE, m_dwEnabledSlideAlignment);
+}
+
+BOOL CRuzaDockManager::EnableEdgeBars(DWORD alignment, BOOL autoHide, DWORD& enabled) {
     if (m_pParentWnd == NULL || m_pParentWnd->GetSafeHwnd() == NULL)
         return FALSE;
     for (DWORD edge : kDockEdges) {
@@ -186,12 +175,14 @@ BOOL CRuzaDockManager::EnableAutoHideBars(DWORD alignment) {
         BOOL exists = FALSE;
         for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL && !exists;) {
             CObject* object = m_lstControlBars.GetNext(pos);
-            exists = object->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideDockBar)) &&
-                     static_cast<CRuzaDockBar*>(object)->GetCurrentAlignment() == edge;
+            const BOOL ofKind = autoHide ? object->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideDockBar))
+                                         : IsEdgeBar(object) && !object->IsKindOf(RUNTIME_CLASS(CRuzaAutoHideDockBar));
+            exists = ofKind && static_cast<CRuzaDockBar*>(object)->GetCurrentAlignment() == edge;
         }
-        if (!exists && !CreateEdgeBar(RUNTIME_CLASS(CRuzaAutoHideDockBar), edge))
+        if (!exists &&
+            !CreateEdgeBar(autoHide ? RUNTIME_CLASS(CRuzaAutoHideDockBar) : RUNTIME_CLASS(CRuzaDockBar), edge))
             return FALSE;
-        m_dwEnabledSlideAlignment |= edge;
+        enabled |= edge;
     }
     return TRUE;
 }

@@ -44,40 +44,255 @@ BOOL looks2007paint::DrawnInGroupLook(const CRuzaRibbonButton* button) {
     return button->GetLocation() != Loc::RibbonElementNotInGroup && !(group != NULL && group->IsQuickAccessToolbar());
 }
 
+namespace {
+
+// A ribbon button's state as the 2007 fill reads it: a focused button counts
+// as enabled and hot, a button dropped down outside a menu as checked.
+struct Ribbon2007ButtonFlags {
+    BOOL menuMode;
+    BOOL reallyDisabled;
+    BOOL disabled;
+    BOOL focused;
+    BOOL dropped;
+    BOOL pressed;
+    BOOL checked;
+    BOOL ownChecked;  // before a drop-down counts as checked
+    BOOL highlighted;
+    BOOL defaultPanel;
+};
+
+Ribbon2007ButtonFlags Read2007ButtonFlags(CRuzaRibbonButton* button) {
+    Ribbon2007ButtonFlags f;
+    f.menuMode = button->IsMenuMode();
+    f.reallyDisabled = button->IsDisabled();
+    f.disabled = f.reallyDisabled && !button->HasMenu();
+    f.focused = button->IsFocused();
+    f.dropped = button->IsDroppedDown();
+    f.pressed = button->IsPressed() && !f.menuMode;
+    f.checked = button->IsChecked();
+    f.ownChecked = f.checked;
+    f.highlighted = button->IsHighlighted() || f.focused;
+    if (button->IsBackstageViewMode() && !f.reallyDisabled && !button->IsQuickAccessMode() &&
+        button->GetBackstageAttachedItem() != NULL && f.checked) {
+        f.menuMode = FALSE;
+        f.highlighted = FALSE;
+    }
+    f.defaultPanel = button->IsDefaultPanelButton() && !button->IsQuickAccessMode() && !button->IsSearchResultMode();
+    if (f.focused) f.disabled = FALSE;
+    if (f.dropped && !f.menuMode) {
+        f.checked = TRUE;
+        f.pressed = FALSE;
+        f.highlighted = FALSE;
+    }
+    return f;
+}
+
+// The image of a collapsed panel's default button.
+int Ribbon2007DefaultImage(const Ribbon2007ButtonFlags& f) {
+    if (!f.pressed) return f.highlighted ? 1 : f.checked ? 2 : 0;
+    return f.highlighted ? 2 : 0;
+}
+
+// The images of a split button's command and menu parts outside a group;
+// -1 leaves a part undrawn.
+void Ribbon2007SplitImages(const Ribbon2007ButtonFlags& f, int type, BOOL cmdHi, BOOL menuHi, int& ic, int& im) {
+    ic = -1;
+    im = -1;
+    if (type < 20) {
+        if (f.checked) ic = im = 2;
+        if (f.dropped && !f.menuMode) {
+            ic = f.ownChecked ? 2 : 4;
+            im = 2;
+        } else if (f.pressed && f.highlighted) {
+            ic = cmdHi ? 1 : f.checked ? 2 : 0;
+            im = f.checked ? 2 : 0;
+        } else if (!f.pressed && f.highlighted) {
+            ic++;
+            im++;
+        }
+    } else if (f.dropped && !f.menuMode) {
+        ic = 5;
+        im = 2;
+    } else {
+        if (f.focused) {
+            ic = 5;
+            im = 4;
+        }
+        if (f.checked) ic = im = 2;
+        if (cmdHi || menuHi) {
+            im = 4;
+            if (!f.pressed) {
+                ic = f.checked ? 3 : 0;
+                if (menuHi) {
+                    ic = f.checked ? 3 : 5;
+                    im = 0;
+                }
+            } else if (cmdHi) {
+                ic = 1;
+            } else if (menuHi) {
+                ic = f.checked ? 3 : 5;
+            }
+        }
+    }
+}
+
+// The images of a split button's command and menu parts in a group.
+void Ribbon2007GroupSplitImages(const Ribbon2007ButtonFlags& f, int type, BOOL cmdHi, BOOL menuHi, int& ic,
+                                int& im) {
+    ic = 0;
+    im = 0;
+    if (type < 20) {
+        if (f.checked) ic = 3;
+        if (!f.disabled) {
+            if (f.dropped && !f.menuMode) {
+                ic = f.ownChecked ? 3 : 0;
+                im = 3;
+            } else if (!f.pressed && f.highlighted) {
+                ic++;
+                im = 1;
+            } else if (f.pressed && cmdHi) {
+                ic = 2;
+                im = 1;
+            }
+        } else {
+            ic = 0;
+        }
+        return;
+    }
+    if (f.checked) {
+        ic = 3;
+        if (f.highlighted) im = 5;
+    }
+    if (!f.disabled) {
+        if (!f.dropped || f.menuMode) {
+            if (f.focused) {
+                ic = 6;
+                im = 5;
+            }
+            if (cmdHi || menuHi) {
+                ic = f.checked ? (cmdHi ? 4 : 3) : (cmdHi ? 1 : 6);
+                im = menuHi ? 1 : 5;
+                if (f.pressed && cmdHi) ic = 2;
+            }
+        } else {
+            ic = f.ownChecked ? 3 : 6;
+            im = 3;
+        }
+    } else if (f.checked) {
+        ic = 5;
+        im = 4;
+    }
+}
+
+// The image of a plain button outside a group; -1 none.
+int Ribbon2007PlainImage(const Ribbon2007ButtonFlags& f) {
+    int index = -1;
+    if (f.checked) index = 2;
+    if (f.pressed && f.highlighted)
+        index = 1;
+    else if (f.highlighted)
+        index++;
+    return index;
+}
+
+// The image of a plain button in a group.
+int Ribbon2007GroupImage(const Ribbon2007ButtonFlags& f) {
+    if (f.disabled) return 0;
+    if (f.pressed && f.highlighted) return 2;
+    const int index = f.checked ? 3 : 0;
+    return f.highlighted ? index + 1 : index;
+}
+
+}  // namespace
+
+CRuzaControlRenderer* CRuzaVisualManager2007::RibbonDefaultButtonLook(CRuzaRibbonButton* button,
+                                                                      CRuzaBitmapCache*& cache) {
+    CRuzaControlRenderer* renderer = &m_ribbon.m_ctrlRibbonBtnDefault;
+    cache = &m_ribbonCaches.m_cacheRibbonBtnDefault;
+    CRuzaRibbonCategory* category = button->GetParentCategory();
+    if (category != NULL) {
+        if (CRuzaRibbonContextColorSet* set = ContextColorSet(category->GetContextColor())) {
+            renderer = &set->m_ctrlBtnDefault;
+            cache = &set->m_cacheBtnDefault;
+        }
+    }
+    return renderer;
+}
+
+void CRuzaVisualManager2007::DrawRibbonSplitButton(CDC* pDC, CRuzaRibbonButton* button, const CRect& menuRect, int ic,
+                                                   int im) {
+    const BOOL bottom = button->IsMenuOnBottom();
+    CRuzaControlRenderer& cmd = bottom ? m_ribbon.m_ctrlRibbonBtnMenuV[0] : m_ribbon.m_ctrlRibbonBtnMenuH[0];
+    CRuzaControlRenderer& menu = bottom ? m_ribbon.m_ctrlRibbonBtnMenuV[1] : m_ribbon.m_ctrlRibbonBtnMenuH[1];
+    if (ic != -1) cmd.Draw(pDC, button->GetCommandRect(), ic);
+    if (im != -1) menu.Draw(pDC, menuRect, im);
+}
+
+void CRuzaVisualManager2007::DrawRibbonGroupSplitButton(CDC* pDC, CRuzaRibbonButton* button, const CRect& menuRect,
+                                                        int location, int ic, int im) {
+    CRuzaControlRenderer* cmd = NULL;
+    CRuzaControlRenderer* menu = NULL;
+    CRuzaBitmapCache* cmdCache = NULL;
+    CRuzaBitmapCache* menuCache = NULL;
+    switch (location) {
+        case Loc::RibbonElementSingleInGroup:
+            cmd = &m_ribbon.m_ctrlRibbonBtnGroupMenu_F[0], cmdCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_F[0];
+            menu = &m_ribbon.m_ctrlRibbonBtnGroupMenu_L[1], menuCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_L[1];
+            break;
+        case Loc::RibbonElementFirstInGroup:
+            cmd = &m_ribbon.m_ctrlRibbonBtnGroupMenu_F[0], cmdCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_F[0];
+            menu = &m_ribbon.m_ctrlRibbonBtnGroupMenu_F[1], menuCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_F[1];
+            break;
+        case Loc::RibbonElementLastInGroup:
+            cmd = &m_ribbon.m_ctrlRibbonBtnGroupMenu_L[0], cmdCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_L[0];
+            menu = &m_ribbon.m_ctrlRibbonBtnGroupMenu_L[1], menuCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_L[1];
+            break;
+        default:
+            cmd = &m_ribbon.m_ctrlRibbonBtnGroupMenu_M[0], cmdCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_M[0];
+            menu = &m_ribbon.m_ctrlRibbonBtnGroupMenu_M[1], menuCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_M[1];
+            break;
+    }
+    DrawCachedWhole(pDC, *cmd, *cmdCache, button->GetCommandRect(), ic);
+    DrawCachedWhole(pDC, *menu, *menuCache, menuRect, im);
+}
+
+CRuzaControlRenderer* CRuzaVisualManager2007::RibbonPlainButtonRenderer(const CRect& rect) {
+    if (rect.Height() * 2 > m_ribbon.m_ctrlRibbonBtn[0].GetParams().m_rectImage.Height() * 3 &&
+        m_ribbon.m_ctrlRibbonBtn[1].IsValid())
+        return &m_ribbon.m_ctrlRibbonBtn[1];
+    return &m_ribbon.m_ctrlRibbonBtn[0];
+}
+
+CRuzaControlRenderer* CRuzaVisualManager2007::RibbonGroupButtonLook(int location, CRuzaBitmapCache*& cache) {
+    switch (location) {
+        case Loc::RibbonElementSingleInGroup:
+            cache = &m_ribbonCaches.m_cacheRibbonBtnGroup_S;
+            return &m_ribbon.m_ctrlRibbonBtnGroup_S;
+        case Loc::RibbonElementFirstInGroup:
+            cache = &m_ribbonCaches.m_cacheRibbonBtnGroup_F;
+            return &m_ribbon.m_ctrlRibbonBtnGroup_F;
+        case Loc::RibbonElementLastInGroup:
+            cache = &m_ribbonCaches.m_cacheRibbonBtnGroup_L;
+            return &m_ribbon.m_ctrlRibbonBtnGroup_L;
+        default:
+            cache = &m_ribbonCaches.m_cacheRibbonBtnGroup_M;
+            return &m_ribbon.m_ctrlRibbonBtnGroup_M;
+    }
+}
+
 COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton* button) {
     if (!IsDrawable() || button == NULL) return CRuzaVisualManagerXP::OnFillRibbonButton(pDC, button);
 
-    BOOL menuMode = button->IsMenuMode();
     const CRect rect = button->GetRect();
-    const BOOL reallyDisabled = button->IsDisabled();
-    BOOL disabled = reallyDisabled && !button->HasMenu();
-    const BOOL focused = button->IsFocused();
-    const BOOL dropped = button->IsDroppedDown();
-    BOOL pressed = button->IsPressed() && !menuMode;
-    BOOL checked = button->IsChecked();
-    const BOOL ownChecked = checked;  // before a drop-down counts as checked
-    BOOL highlighted = button->IsHighlighted() || focused;
-    if (button->IsBackstageViewMode() && !reallyDisabled && !button->IsQuickAccessMode() &&
-        button->GetBackstageAttachedItem() != NULL && checked) {
-        menuMode = FALSE;
-        highlighted = FALSE;
-    }
-    const BOOL defaultPanel =
-        button->IsDefaultPanelButton() && !button->IsQuickAccessMode() && !button->IsSearchResultMode();
-    if (focused) disabled = FALSE;
-    if (dropped && !menuMode) {
-        checked = TRUE;
-        pressed = FALSE;
-        highlighted = FALSE;
-    }
+    Ribbon2007ButtonFlags f = Read2007ButtonFlags(button);
     if (button->IsKindOf(RUNTIME_CLASS(CRuzaRibbonEdit))) {
-        const COLORREF clr = GetRibbonEditBackgroundColor(static_cast<CRuzaRibbonEdit*>(button), checked || highlighted,
-                                                          FALSE, reallyDisabled);
+        const COLORREF clr = GetRibbonEditBackgroundColor(static_cast<CRuzaRibbonEdit*>(button),
+                                                          f.checked || f.highlighted, FALSE, f.reallyDisabled);
         CRuzaDrawManager dm(*pDC);
         dm.DrawRect(button->GetCommandRect(), clr, (COLORREF)-1);
         return (COLORREF)-1;
     }
-    if (menuMode && checked && !button->HandlesLeftArrowKey()) checked = FALSE;
+    if (f.menuMode && f.checked && !button->HandlesLeftArrowKey()) f.checked = FALSE;
 
     const int location = button->GetLocation();
     const BOOL inGroup = looks2007paint::DrawnInGroupLook(button);
@@ -87,185 +302,42 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
     int index = -1;
 
     if (!inGroup) {
-        if (defaultPanel) {
-            if (!pressed)
-                index = highlighted ? 1 : checked ? 2 : 0;
-            else
-                index = highlighted ? 2 : 0;
-            if (focused && !dropped && m_ribbon.m_ctrlRibbonBtnDefault.GetImageCount() > 3) index = 3;
-            renderer = &m_ribbon.m_ctrlRibbonBtnDefault;
-            cache = &m_ribbonCaches.m_cacheRibbonBtnDefault;
-            CRuzaRibbonCategory* category = button->GetParentCategory();
-            if (category != NULL) {
-                if (CRuzaRibbonContextColorSet* set = ContextColorSet(category->GetContextColor())) {
-                    renderer = &set->m_ctrlBtnDefault;
-                    cache = &set->m_cacheBtnDefault;
-                }
-            }
+        if (f.defaultPanel) {
+            index = Ribbon2007DefaultImage(f);
+            if (f.focused && !f.dropped && m_ribbon.m_ctrlRibbonBtnDefault.GetImageCount() > 3) index = 3;
+            renderer = RibbonDefaultButtonLook(button, cache);
             if (!rect.IsRectEmpty() && renderer->IsValid()) {
                 DrawCachedSides(pDC, *renderer, *cache, rect, index);
                 return m_text.m_clrToolBarBtnTextHighlighted;
             }
-        } else if (!disabled && (pressed || checked || highlighted || dropped)) {
+        } else if (!f.disabled && (f.pressed || f.checked || f.highlighted || f.dropped)) {
             const CRect& menuRect = button->GetMenuRect();
             if (!menuRect.IsRectEmpty()) {
-                const BOOL bottom = button->IsMenuOnBottom();
-                CRuzaControlRenderer& cmd = bottom ? m_ribbon.m_ctrlRibbonBtnMenuV[0] : m_ribbon.m_ctrlRibbonBtnMenuH[0];
-                CRuzaControlRenderer& menu = bottom ? m_ribbon.m_ctrlRibbonBtnMenuV[1] : m_ribbon.m_ctrlRibbonBtnMenuH[1];
-                const BOOL cmdHi = button->IsCommandAreaHighlighted();
-                const BOOL menuHi = button->IsMenuAreaHighlighted();
-                int ic = -1, im = -1;
-                if (m_nType < 20) {
-                    if (checked) ic = im = 2;
-                    if (dropped && !menuMode) {
-                        ic = ownChecked ? 2 : 4;
-                        im = 2;
-                    } else if (pressed && highlighted) {
-                        ic = cmdHi ? 1 : checked ? 2 : 0;
-                        im = checked ? 2 : 0;
-                    } else if (!pressed && highlighted) {
-                        ic++;
-                        im++;
-                    }
-                } else if (dropped && !menuMode) {
-                    ic = 5;
-                    im = 2;
-                } else {
-                    if (focused) {
-                        ic = 5;
-                        im = 4;
-                    }
-                    if (checked) ic = im = 2;
-                    if (cmdHi || menuHi) {
-                        im = 4;
-                        if (!pressed) {
-                            ic = checked ? 3 : 0;
-                            if (menuHi) {
-                                ic = checked ? 3 : 5;
-                                im = 0;
-                            }
-                        } else if (cmdHi) {
-                            ic = 1;
-                        } else if (menuHi) {
-                            ic = checked ? 3 : 5;
-                        }
-                    }
-                }
-                if (ic != -1) cmd.Draw(pDC, button->GetCommandRect(), ic);
-                if (im != -1) menu.Draw(pDC, menuRect, im);
+                int ic, im;
+                Ribbon2007SplitImages(f, m_nType, button->IsCommandAreaHighlighted(), button->IsMenuAreaHighlighted(),
+                                      ic, im);
+                DrawRibbonSplitButton(pDC, button, menuRect, ic, im);
                 return (COLORREF)-1;
             }
-            renderer = &m_ribbon.m_ctrlRibbonBtn[0];
-            if (rect.Height() * 2 > m_ribbon.m_ctrlRibbonBtn[0].GetParams().m_rectImage.Height() * 3 &&
-                m_ribbon.m_ctrlRibbonBtn[1].IsValid())
-                renderer = &m_ribbon.m_ctrlRibbonBtn[1];
-            if (checked) index = 2;
-            if (pressed && highlighted)
-                index = 1;
-            else if (highlighted)
-                index++;
+            renderer = RibbonPlainButtonRenderer(rect);
+            index = Ribbon2007PlainImage(f);
         }
     } else {
         const CRect& menuRect = button->GetMenuRect();
         if (!menuRect.IsRectEmpty()) {
-            CRuzaControlRenderer* cmd = NULL;
-            CRuzaControlRenderer* menu = NULL;
-            CRuzaBitmapCache* cmdCache = NULL;
-            CRuzaBitmapCache* menuCache = NULL;
-            switch (location) {
-                case Loc::RibbonElementSingleInGroup:
-                    cmd = &m_ribbon.m_ctrlRibbonBtnGroupMenu_F[0], cmdCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_F[0];
-                    menu = &m_ribbon.m_ctrlRibbonBtnGroupMenu_L[1], menuCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_L[1];
-                    break;
-                case Loc::RibbonElementFirstInGroup:
-                    cmd = &m_ribbon.m_ctrlRibbonBtnGroupMenu_F[0], cmdCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_F[0];
-                    menu = &m_ribbon.m_ctrlRibbonBtnGroupMenu_F[1], menuCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_F[1];
-                    break;
-                case Loc::RibbonElementLastInGroup:
-                    cmd = &m_ribbon.m_ctrlRibbonBtnGroupMenu_L[0], cmdCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_L[0];
-                    menu = &m_ribbon.m_ctrlRibbonBtnGroupMenu_L[1], menuCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_L[1];
-                    break;
-                default:
-                    cmd = &m_ribbon.m_ctrlRibbonBtnGroupMenu_M[0], cmdCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_M[0];
-                    menu = &m_ribbon.m_ctrlRibbonBtnGroupMenu_M[1], menuCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_M[1];
-                    break;
-            }
-            const BOOL cmdHi = button->IsCommandAreaHighlighted();
-            const BOOL menuHi = button->IsMenuAreaHighlighted();
-            int ic = 0, im = 0;
-            if (m_nType < 20) {
-                if (checked) ic = 3;
-                if (!disabled) {
-                    if (dropped && !menuMode) {
-                        ic = ownChecked ? 3 : 0;
-                        im = 3;
-                    } else if (!pressed && highlighted) {
-                        ic++;
-                        im = 1;
-                    } else if (pressed && cmdHi) {
-                        ic = 2;
-                        im = 1;
-                    }
-                } else {
-                    ic = 0;
-                }
-            } else {
-                if (checked) {
-                    ic = 3;
-                    if (highlighted) im = 5;
-                }
-                if (!disabled) {
-                    if (!dropped || menuMode) {
-                        if (focused) {
-                            ic = 6;
-                            im = 5;
-                        }
-                        if (cmdHi || menuHi) {
-                            ic = checked ? (cmdHi ? 4 : 3) : (cmdHi ? 1 : 6);
-                            im = menuHi ? 1 : 5;
-                            if (pressed && cmdHi) ic = 2;
-                        }
-                    } else {
-                        ic = ownChecked ? 3 : 6;
-                        im = 3;
-                    }
-                } else if (checked) {
-                    ic = 5;
-                    im = 4;
-                }
-            }
-            DrawCachedWhole(pDC, *cmd, *cmdCache, button->GetCommandRect(), ic);
-            DrawCachedWhole(pDC, *menu, *menuCache, menuRect, im);
+            int ic, im;
+            Ribbon2007GroupSplitImages(f, m_nType, button->IsCommandAreaHighlighted(), button->IsMenuAreaHighlighted(),
+                                       ic, im);
+            DrawRibbonGroupSplitButton(pDC, button, menuRect, location, ic, im);
             return (COLORREF)-1;
         }
-        switch (location) {
-            case Loc::RibbonElementSingleInGroup:
-                renderer = &m_ribbon.m_ctrlRibbonBtnGroup_S, cache = &m_ribbonCaches.m_cacheRibbonBtnGroup_S;
-                break;
-            case Loc::RibbonElementFirstInGroup:
-                renderer = &m_ribbon.m_ctrlRibbonBtnGroup_F, cache = &m_ribbonCaches.m_cacheRibbonBtnGroup_F;
-                break;
-            case Loc::RibbonElementLastInGroup:
-                renderer = &m_ribbon.m_ctrlRibbonBtnGroup_L, cache = &m_ribbonCaches.m_cacheRibbonBtnGroup_L;
-                break;
-            default:
-                renderer = &m_ribbon.m_ctrlRibbonBtnGroup_M, cache = &m_ribbonCaches.m_cacheRibbonBtnGroup_M;
-                break;
-        }
+        renderer = RibbonGroupButtonLook(location, cache);
         wholeCache = TRUE;
-        index = checked ? 3 : 0;
-        if (!disabled) {
-            if (pressed && highlighted)
-                index = 2;
-            else if (highlighted)
-                index++;
-        } else {
-            index = 0;
-        }
+        index = Ribbon2007GroupImage(f);
     }
 
     COLORREF clrText = m_ribbon.m_clrRibbonBarBtnTextDisabled;
-    if (!reallyDisabled) {
+    if (!f.reallyDisabled) {
         clrText = button->IsOnStatusBar() ? m_text.m_clrStatusBarText : m_ribbon.m_clrRibbonBarBtnText;
         if (button->GetParentGroup() != NULL) clrText = (COLORREF)-1;
     }
@@ -274,7 +346,7 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
             DrawCachedWhole(pDC, *renderer, *cache, rect, index);
         else
             renderer->Draw(pDC, rect, index);
-        if (!reallyDisabled) clrText = m_ribbon.m_clrRibbonBarBtnTextHighlighted;
+        if (!f.reallyDisabled) clrText = m_ribbon.m_clrRibbonBarBtnTextHighlighted;
     }
     return clrText;
 }

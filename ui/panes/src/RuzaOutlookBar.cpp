@@ -12,6 +12,7 @@
 #include "ui/panes/RuzaOutlookBarPane.h"
 #include "ui/panes/RuzaOutlookWnd.h"
 #include "ui/panes/RuzaTabInfo.h"
+#include "ui/panes/src/PaneStateBytes.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
@@ -252,14 +253,7 @@ BOOL CRuzaOutlookBar::SaveState(LPCTSTR profile, int index, UINT id) {
             ar << (LONG)(GetOutlookWnd() != NULL ? GetOutlookWnd()->GetButtonsShown() : -1);
             ar.Close();
         }
-        const UINT size = (UINT)file.GetLength();
-        BYTE* bytes = file.Detach();
-        if (bytes != NULL && size > 0) {
-            CRuzaRegistryHolder holder;
-            CRuzaRegistry& registry = holder.Create(FALSE, FALSE);
-            written = registry.CreateKey(key) && registry.WriteBinary(kValueCustomPages, bytes, size);
-        }
-        free(bytes);
+        written = panestatebytes::WriteRecord(file, key, kValueCustomPages);
     } catch (CException* e) {
         e->Delete();
         written = FALSE;
@@ -271,15 +265,7 @@ BOOL CRuzaOutlookBar::LoadState(LPCTSTR profile, int index, UINT id) {
     CRuzaBaseTabbedBar::LoadState(profile, index, id);
     LPBYTE bytes = NULL;
     UINT size = 0;
-    {
-        CRuzaRegistryHolder holder;
-        CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
-        if (!registry.Open(StateKey(profile, index, id)) || !registry.ReadBinary(kValueCustomPages, &bytes, &size) ||
-            bytes == NULL) {
-            delete[] bytes;
-            return FALSE;
-        }
-    }
+    if (!panestatebytes::ReadRecord(StateKey(profile, index, id), kValueCustomPages, bytes, size)) return FALSE;
     // The whole record is read before anything is made from it.
     OutlookBarRecord record;
     const BOOL complete = OutlookBarReadRecord(bytes, size, record);

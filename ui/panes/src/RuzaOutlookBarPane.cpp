@@ -431,6 +431,13 @@ void CRuzaOutlookBarPane::ScrollDown() {
     RedrawNow();
 }
 
+int CRuzaOutlookBarPane::PageScrollSteps(CRuzaToolbarButton* button) {
+    CRect client;
+    GetClientRect(client);
+    const int pitch = std::max(1, button->m_rect.Height() + m_nExtraSpace);
+    return client.Height() / pitch;
+}
+
 void CRuzaOutlookBarPane::ScrollPageUp() {
     if (m_nOffset <= 0 || m_iFirstVisibleButton <= 0) {
         ScrollUp();  // resets and stops as the one-button step does
@@ -441,10 +448,7 @@ void CRuzaOutlookBarPane::ScrollPageUp() {
         KillTimer(TIMER_SCROLL_UP);
         return;
     }
-    CRect client;
-    GetClientRect(client);
-    const int pitch = std::max(1, button->m_rect.Height() + m_nExtraSpace);
-    const int steps = client.Height() / pitch;
+    const int steps = PageScrollSteps(button);
     for (int i = 0; i < steps; ++i)
         ScrollUp();
 }
@@ -459,10 +463,7 @@ void CRuzaOutlookBarPane::ScrollPageDown() {
         KillTimer(TIMER_SCROLL_DOWN);
         return;
     }
-    CRect client;
-    GetClientRect(client);
-    const int pitch = std::max(1, button->m_rect.Height() + m_nExtraSpace);
-    const int steps = client.Height() / pitch;
+    const int steps = PageScrollSteps(button);
     for (int i = 0; i < steps; ++i)
         ScrollDown();
 }

@@ -5,6 +5,7 @@
 #include "core/file.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
+#include "ui/panes/src/PaneStateBytes.h"
 
 #include <vector>
 
@@ -87,6 +88,30 @@ void CRuzaTasksPane::Serialize(CArchive& ar) {
     }
 }
 
+BOOL panestatebytes::WriteRecord(CMemFile& file, const CString& key, LPCTSTR value) {
+    BOOL written = FALSE;
+    const UINT size = (UINT)file.GetLength();
+    BYTE* bytes = file.Detach();
+    if (bytes != NULL && size > 0) {
+        CRuzaRegistryHolder holder;
+        CRuzaRegistry& registry = holder.Create(FALSE, FALSE);
+        written = registry.CreateKey(key) && registry.WriteBinary(value, bytes, size);
+    }
+    free(bytes);
+    return written;
+}
+
+BOOL panestatebytes::ReadRecord(const CString& key, LPCTSTR value, LPBYTE& bytes, UINT& size) {
+    CRuzaRegistryHolder holder;
+    CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
+    if (!registry.Open(key) || !registry.ReadBinary(value, &bytes, &size) || bytes == NULL) {
+        delete[] bytes;
+        bytes = NULL;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 CString CRuzaTasksPane::StateKey(LPCTSTR profile, int index, UINT id) const {
     const CString path = GetRegistryPath(kSection, profile);
     if (index == -1) index = (int)GetDlgCtrlID();
@@ -108,14 +133,7 @@ BOOL CRuzaTasksPane::SaveState(LPCTSTR profile, int index, UINT id) {
             Serialize(ar);
             ar.Close();
         }
-        const UINT size = (UINT)file.GetLength();
-        BYTE* bytes = file.Detach();
-        if (bytes != NULL && size > 0) {
-            CRuzaRegistryHolder holder;
-            CRuzaRegistry& registry = holder.Create(FALSE, FALSE);
-            written = registry.CreateKey(key) && registry.WriteBinary(kValueSettings, bytes, size);
-        }
-        free(bytes);
+        written = panestatebytes::WriteRecord(file, key, kValueSettings);
     } catch (CException* e) {
         e->Delete();
         written = FALSE;
@@ -128,15 +146,7 @@ BOOL CRuzaTasksPane::SaveState(LPCTSTR profile, int index, UINT id) {
 BOOL CRuzaTasksPane::LoadState(LPCTSTR profile, int index, UINT id) {
     LPBYTE bytes = NULL;
     UINT size = 0;
-    {
-        CRuzaRegistryHolder holder;
-        CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
-        if (!registry.Open(StateKey(profile, index, id)) || !registry.ReadBinary(kValueSettings, &bytes, &size) ||
-            bytes == NULL) {
-            delete[] bytes;
-            return FALSE;
-        }
-    }
+    if (!panestatebytes::ReadRecord(StateKey(profile, index, id), kValueSettings, bytes, size)) return FALSE;
     BOOL complete = TRUE;
     try {
         CMemFile file(bytes, size);

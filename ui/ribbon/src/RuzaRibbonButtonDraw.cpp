@@ -134,26 +134,8 @@ void CRuzaRibbonButton::OnDraw(CDC* pDC) {
     if (m_bIsFocused) m_bIsHighlighted = m_bIsMenuHighlighted = m_bIsCommandHighlighted = TRUE;
 
     // 3. The arrow and the split.
-    CRect rectMenuArrow;
-    if (bHasArrow) {
-        rectMenuArrow = CalcMenuArrowRect();
-        if (m_bIsDefaultCommand) {
-            m_rectMenu = m_rect;
-            m_rectMenu.left = m_rectMenu.right - GetDropDownImageWidth() - m_nMenuArrowMargin - 1;
-            m_rectCommand = m_rect;
-            m_rectCommand.right = m_rectMenu.left;
-            m_bMenuOnBottom = FALSE;
-        }
-    }
     const BOOL bDrawText = !IsApplicationButton() && !m_bQuickAccessMode && !m_bFloatyMode && !m_bCompactMode;
-    if (!bDrawText && m_bIsLargeImage && HasImage(kRibbonDrawLargeType) && bHasArrow) {
-        const int nArrow = GetDropDownImageWidth();
-        if (m_bIsDefaultCommand) {
-            m_rectMenu.left -= nArrow;
-            m_rectCommand.right -= nArrow;
-        }
-        rectMenuArrow.OffsetRect(-nArrow / 2, 0);
-    }
+    CRect rectMenuArrow = LayOutMenuArrow(bHasArrow, bDrawText);
 
     // 4. The image size and place.
     const int nType = m_bIsLargeImage ? kRibbonDrawLargeType : kRibbonDrawSmallType;
@@ -164,22 +146,8 @@ void CRuzaRibbonButton::OnDraw(CDC* pDC) {
         sizeImage = CSize(RibbonDrawScaled(16), RibbonDrawScaled(16));
         bDefaultImage = !m_bSearchResultMode;
     }
-    CRect rectInner = m_rect;
-    rectInner.DeflateRect(m_szMargin.cx, m_szMargin.cy);
-    CRect rectImage(rectInner.TopLeft(), sizeImage);
     const BOOL bTextBeside = !m_bIsLargeImage || m_bTextAlwaysOnRight;
-    if (IsApplicationButton()) {
-        rectImage = CRect(CPoint(rectInner.CenterPoint().x - sizeImage.cx / 2, rectInner.CenterPoint().y - sizeImage.cy / 2),
-                          sizeImage);
-    } else if (bTextBeside) {
-        rectImage.OffsetRect(m_sizePadding.cx / 2, (rectInner.Height() - sizeImage.cy) / 2);
-        if (!bDrawText || m_strText.IsEmpty()) {
-            rectImage.OffsetRect((rectInner.Width() - sizeImage.cx) / 2 - (bHasArrow ? GetDropDownImageWidth() / 2 : 0), 0);
-        }
-    } else {
-        rectImage.OffsetRect((rectInner.Width() - sizeImage.cx) / 2, m_szMargin.cy + 1);
-        if (!bDrawText) rectImage.OffsetRect(0, (rectInner.Height() - sizeImage.cy) / 2 - m_szMargin.cy - 1);
-    }
+    const CRect rectImage = PlaceDrawnImage(sizeImage, bHasArrow, bDrawText, bTextBeside);
 
     // 5. A large split button splits under the image.
     if (m_bIsLargeImage && !m_bTextAlwaysOnRight && bHasArrow && m_bIsDefaultCommand && bDrawText) {
@@ -195,38 +163,13 @@ void CRuzaRibbonButton::OnDraw(CDC* pDC) {
     if (!IsApplicationButton()) clrText = OnFillBackground(pDC);
 
     // 7. Image.
-    if (IsInMenuModePanel() && m_bIsChecked && !bDefaultImage && HasImage(nType)) {
-        CRect rectFrame = rectImage;
-        rectFrame.InflateRect(1, 1);
-        CRuzaVisualManager::GetInstance()->OnDrawRibbonMenuCheckFrame(pDC, this, rectFrame);
-    }
-    if (bDefaultImage) {
-        CRuzaVisualManager::GetInstance()->OnDrawDefaultRibbonImage(pDC, rectImage, m_bIsDisabled, m_bIsPressed,
-                                                                    m_bIsHighlighted);
-    } else {
-        DrawImage(pDC, nType, rectImage);
-    }
+    DrawStateImage(pDC, nType, rectImage, bDefaultImage);
 
     // 8. Text colour.
-    const BOOL bInQAT = m_pParentGroup != NULL && m_pParentGroup->IsQuickAccessToolbar();
-    if (m_bIsDisabled && (m_bIsDefaultCommand || RibbonDrawHasCommand(m_nID))) {
-        if (bInQAT)
-            clrText = CRuzaVisualManager::GetInstance()->GetRibbonHighlightedTextColor(TRUE);
-        else if (clrText == (COLORREF)-1)
-            clrText = CRuzaVisualManager::GetInstance()->GetRibbonNormalTextColor(TRUE);
-    }
+    clrText = DisabledCommandTextColor(clrText);
 
     // 9. Text.
-    if (bDrawText && !m_strText.IsEmpty()) {
-        if (bTextBeside) {
-            DrawTextBeside(pDC, rectImage, clrText, rectMenuArrow);
-        } else {
-            const COLORREF clrOld = clrText != (COLORREF)-1 ? pDC->SetTextColor(clrText) : (COLORREF)-1;
-            DrawBottomText(pDC, FALSE);
-            if (clrText != (COLORREF)-1) pDC->SetTextColor(clrOld);
-            rectMenuArrow.SetRectEmpty();
-        }
-    }
+    if (bDrawText && !m_strText.IsEmpty()) DrawLabelText(pDC, rectImage, clrText, bTextBeside, rectMenuArrow);
 
     // 10. Arrow and border.
     if (!IsApplicationButton()) {
@@ -239,6 +182,85 @@ void CRuzaRibbonButton::OnDraw(CDC* pDC) {
     m_bIsHighlighted = bHighlighted;
     m_bIsMenuHighlighted = bMenuHighlighted;
     m_bIsCommandHighlighted = bCommandHighlighted;
+}
+
+CRect CRuzaRibbonButton::LayOutMenuArrow(BOOL bHasArrow, BOOL bDrawText) {
+    CRect rectMenuArrow;
+    if (bHasArrow) {
+        rectMenuArrow = CalcMenuArrowRect();
+        if (m_bIsDefaultCommand) {
+            m_rectMenu = m_rect;
+            m_rectMenu.left = m_rectMenu.right - GetDropDownImageWidth() - m_nMenuArrowMargin - 1;
+            m_rectCommand = m_rect;
+            m_rectCommand.right = m_rectMenu.left;
+            m_bMenuOnBottom = FALSE;
+        }
+    }
+    if (!bDrawText && m_bIsLargeImage && HasImage(kRibbonDrawLargeType) && bHasArrow) {
+        const int nArrow = GetDropDownImageWidth();
+        if (m_bIsDefaultCommand) {
+            m_rectMenu.left -= nArrow;
+            m_rectCommand.right -= nArrow;
+        }
+        rectMenuArrow.OffsetRect(-nArrow / 2, 0);
+    }
+    return rectMenuArrow;
+}
+
+CRect CRuzaRibbonButton::PlaceDrawnImage(const CSize& sizeImage, BOOL bHasArrow, BOOL bDrawText, BOOL bTextBeside) {
+    CRect rectInner = m_rect;
+    rectInner.DeflateRect(m_szMargin.cx, m_szMargin.cy);
+    CRect rectImage(rectInner.TopLeft(), sizeImage);
+    if (IsApplicationButton()) {
+        rectImage = CRect(CPoint(rectInner.CenterPoint().x - sizeImage.cx / 2, rectInner.CenterPoint().y - sizeImage.cy / 2),
+                          sizeImage);
+    } else if (bTextBeside) {
+        rectImage.OffsetRect(m_sizePadding.cx / 2, (rectInner.Height() - sizeImage.cy) / 2);
+        if (!bDrawText || m_strText.IsEmpty()) {
+            rectImage.OffsetRect((rectInner.Width() - sizeImage.cx) / 2 - (bHasArrow ? GetDropDownImageWidth() / 2 : 0), 0);
+        }
+    } else {
+        rectImage.OffsetRect((rectInner.Width() - sizeImage.cx) / 2, m_szMargin.cy + 1);
+        if (!bDrawText) rectImage.OffsetRect(0, (rectInner.Height() - sizeImage.cy) / 2 - m_szMargin.cy - 1);
+    }
+    return rectImage;
+}
+
+void CRuzaRibbonButton::DrawStateImage(CDC* pDC, int nType, const CRect& rectImage, BOOL bDefaultImage) {
+    if (IsInMenuModePanel() && m_bIsChecked && !bDefaultImage && HasImage(nType)) {
+        CRect rectFrame = rectImage;
+        rectFrame.InflateRect(1, 1);
+        CRuzaVisualManager::GetInstance()->OnDrawRibbonMenuCheckFrame(pDC, this, rectFrame);
+    }
+    if (bDefaultImage) {
+        CRuzaVisualManager::GetInstance()->OnDrawDefaultRibbonImage(pDC, rectImage, m_bIsDisabled, m_bIsPressed,
+                                                                    m_bIsHighlighted);
+    } else {
+        DrawImage(pDC, nType, rectImage);
+    }
+}
+
+COLORREF CRuzaRibbonButton::DisabledCommandTextColor(COLORREF clrText) const {
+    const BOOL bInQAT = m_pParentGroup != NULL && m_pParentGroup->IsQuickAccessToolbar();
+    if (m_bIsDisabled && (m_bIsDefaultCommand || RibbonDrawHasCommand(m_nID))) {
+        if (bInQAT)
+            clrText = CRuzaVisualManager::GetInstance()->GetRibbonHighlightedTextColor(TRUE);
+        else if (clrText == (COLORREF)-1)
+            clrText = CRuzaVisualManager::GetInstance()->GetRibbonNormalTextColor(TRUE);
+    }
+    return clrText;
+}
+
+void CRuzaRibbonButton::DrawLabelText(CDC* pDC, const CRect& rectImage, COLORREF clrText, BOOL bTextBeside,
+                                      CRect& rectMenuArrow) {
+    if (bTextBeside) {
+        DrawTextBeside(pDC, rectImage, clrText, rectMenuArrow);
+    } else {
+        const COLORREF clrOld = clrText != (COLORREF)-1 ? pDC->SetTextColor(clrText) : (COLORREF)-1;
+        DrawBottomText(pDC, FALSE);
+        if (clrText != (COLORREF)-1) pDC->SetTextColor(clrOld);
+        rectMenuArrow.SetRectEmpty();
+    }
 }
 
 void CRuzaRibbonButton::DrawTextBeside(CDC* pDC, const CRect& rectImage, COLORREF clrText, CRect& rectMenuArrow) {

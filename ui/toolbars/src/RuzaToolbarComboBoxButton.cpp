@@ -13,6 +13,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/foundation/RuzaVisualManager.h"
+#include "ui/toolbars/src/ToolbarButtonWindows.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -79,18 +80,8 @@ void CRuzaToolbarComboBoxButton::Initialize() {
 }
 
 CRuzaToolbarComboBoxButton::~CRuzaToolbarComboBoxButton() {
-    if (m_pWndEdit != NULL) {
-        if (m_pWndEdit->GetSafeHwnd() != NULL)
-            m_pWndEdit->DestroyWindow();
-        delete m_pWndEdit;
-        m_pWndEdit = NULL;
-    }
-    if (m_pWndCombo != NULL) {
-        if (m_pWndCombo->GetSafeHwnd() != NULL)
-            m_pWndCombo->DestroyWindow();
-        delete m_pWndCombo;
-        m_pWndCombo = NULL;
-    }
+    toolbarwindows::DestroyButtonWindow(m_pWndEdit);
+    toolbarwindows::DestroyButtonWindow(m_pWndCombo);
 }
 
 // ---------------------------------------------------------------- items
@@ -386,18 +377,8 @@ void CRuzaToolbarComboBoxButton::OnChangeParentWnd(CWnd* pWndParent) {
         if (current != NULL && pWndParent != NULL && current->GetSafeHwnd() == pWndParent->GetSafeHwnd())
             return;
     }
-    if (m_pWndCombo != NULL) {
-        if (m_pWndCombo->GetSafeHwnd() != NULL)
-            m_pWndCombo->DestroyWindow();
-        delete m_pWndCombo;
-        m_pWndCombo = NULL;
-    }
-    if (m_pWndEdit != NULL) {
-        if (m_pWndEdit->GetSafeHwnd() != NULL)
-            m_pWndEdit->DestroyWindow();
-        delete m_pWndEdit;
-        m_pWndEdit = NULL;
-    }
+    toolbarwindows::DestroyButtonWindow(m_pWndCombo);
+    toolbarwindows::DestroyButtonWindow(m_pWndEdit);
     if (pWndParent == NULL || pWndParent->GetSafeHwnd() == NULL)
         return;
 
@@ -681,15 +662,17 @@ void CRuzaToolbarComboBoxButton::OnAddToCustomizePage() {
     }
 }
 
-HBRUSH CRuzaToolbarComboBoxButton::OnCtlColor(CDC* pDC, UINT) {
+HBRUSH toolbarwindows::ButtonEditColors(CDC* pDC, CRuzaToolbarComboBoxButton* combo) {
     CRuzaSystemData& data = GetGlobalData();
     COLORREF clrText = data.colorWindowText;
     COLORREF clrBack = data.colorWindow;
-    HBRUSH brush = CRuzaVisualManager::GetInstance()->GetComboEditColors(this, clrText, clrBack);
+    HBRUSH brush = CRuzaVisualManager::GetInstance()->GetComboEditColors(combo, clrText, clrBack);
     pDC->SetTextColor(clrText);
     pDC->SetBkColor(clrBack);
     return brush;
 }
+
+HBRUSH CRuzaToolbarComboBoxButton::OnCtlColor(CDC* pDC, UINT) { return toolbarwindows::ButtonEditColors(pDC, this); }
 
 BOOL CRuzaToolbarComboBoxButton::OnUpdateToolTip(CWnd* pWndParent, int iButtonIndex, CToolTipCtrl& wndToolTip,
                                                  CString& str) {

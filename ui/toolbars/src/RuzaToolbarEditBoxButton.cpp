@@ -10,6 +10,7 @@
 #include "ui/toolbars/RuzaArchiveGate.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/foundation/RuzaVisualManager.h"
+#include "ui/toolbars/src/ToolbarButtonWindows.h"
 
 #include <algorithm>
 
@@ -42,12 +43,7 @@ void CRuzaToolbarEditBoxButton::Initialize() {
 }
 
 CRuzaToolbarEditBoxButton::~CRuzaToolbarEditBoxButton() {
-    if (m_pWndEdit != NULL) {
-        if (m_pWndEdit->GetSafeHwnd() != NULL)
-            m_pWndEdit->DestroyWindow();
-        delete m_pWndEdit;
-        m_pWndEdit = NULL;
-    }
+    toolbarwindows::DestroyButtonWindow(m_pWndEdit);
 }
 
 BOOL CRuzaToolbarEditBoxButton::IsEditShown() const {
@@ -80,12 +76,7 @@ void CRuzaToolbarEditBoxButton::OnChangeParentWnd(CWnd* pWndParent) {
             return;
         m_pWndEdit->GetWindowText(m_strContents);
     }
-    if (m_pWndEdit != NULL) {
-        if (m_pWndEdit->GetSafeHwnd() != NULL)
-            m_pWndEdit->DestroyWindow();
-        delete m_pWndEdit;
-        m_pWndEdit = NULL;
-    }
+    toolbarwindows::DestroyButtonWindow(m_pWndEdit);
     if (pWndParent == NULL || pWndParent->GetSafeHwnd() == NULL)
         return;
 
@@ -208,15 +199,7 @@ void CRuzaToolbarEditBoxButton::OnAddToCustomizePage() {
     }
 }
 
-HBRUSH CRuzaToolbarEditBoxButton::OnCtlColor(CDC* pDC, UINT) {
-    CRuzaSystemData& data = GetGlobalData();
-    COLORREF clrText = data.colorWindowText;
-    COLORREF clrBack = data.colorWindow;
-    HBRUSH brush = CRuzaVisualManager::GetInstance()->GetComboEditColors(NULL, clrText, clrBack);
-    pDC->SetTextColor(clrText);
-    pDC->SetBkColor(clrBack);
-    return brush;
-}
+HBRUSH CRuzaToolbarEditBoxButton::OnCtlColor(CDC* pDC, UINT) { return toolbarwindows::ButtonEditColors(pDC, NULL); }
 
 void CRuzaToolbarEditBoxButton::CopyFrom(const CRuzaToolbarButton& src) {
     CRuzaToolbarButton::CopyFrom(src);
