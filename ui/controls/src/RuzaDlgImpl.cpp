@@ -1,4 +1,4 @@
-#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
 
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaComboBox.h"

@@ -7,7 +7,7 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/controls/RuzaDialog.h"
-#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/controls/RuzaPropertyPage.h"
 #include "ui/customize/RuzaMenuPage.h"
 #include "ui/frames/RuzaFrameWnd.h"
