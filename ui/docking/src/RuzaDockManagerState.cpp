@@ -25,7 +25,7 @@
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaOutlookBar.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/toolbars/RuzaControlBar.h"

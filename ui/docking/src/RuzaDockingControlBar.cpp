@@ -19,7 +19,7 @@
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/foundation/RuzaVisualManager.h"
 

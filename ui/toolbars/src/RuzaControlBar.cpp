@@ -16,7 +16,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaOleCntrFrameWnd.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
