@@ -23,7 +23,7 @@
 #include "ui/frames/RuzaPropertySheet.h"
 #include "ui/foundation/RuzaShadowManager.h"
 #include "ui/controls/RuzaStaticLayout.h"
-#include "ui/ribbon/RuzaRibbonBackstageView.h"
+#include "ui/controls/RuzaBackstageViewQuery.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/foundation/RuzaVisualManager.h"
@@ -586,7 +586,7 @@ BOOL CRuzaDlgImpl::PreTranslateButton(const MSG* msg, BOOL nonClient) {
 BOOL CRuzaDlgImpl::PreTranslateKeyDown(const MSG* msg) {
     if (!m_bBackstageMode || (msg->wParam != VK_HOME && msg->wParam != VK_ESCAPE)) return FALSE;
     CWnd* view = m_Dlg.GetParent();
-    while (view != nullptr && !view->IsKindOf(RUNTIME_CLASS(CRuzaRibbonBackstageView))) view = view->GetParent();
+    while (view != nullptr && !RuzaIsBackstageView(view)) view = view->GetParent();
     if (view == nullptr) return TRUE;
     if (msg->wParam == VK_ESCAPE) {
         view->SendMessage(WM_CLOSE);
