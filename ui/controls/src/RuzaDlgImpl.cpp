@@ -20,7 +20,7 @@
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/controls/RuzaControlsLayout.h"
-#include "ui/frames/RuzaPropertySheet.h"
+#include "ui/controls/RuzaPropertySheetQuery.h"
 #include "ui/foundation/RuzaShadowManager.h"
 #include "ui/controls/RuzaStaticLayout.h"
 #include "ui/controls/RuzaBackstageViewQuery.h"
@@ -673,7 +673,7 @@ int CRuzaDlgImpl::OnCreate() {
     CRect client;
     m_Dlg.GetClientRect(client);
     const BOOL isDialog = m_Dlg.IsKindOf(RUNTIME_CLASS(CRuzaDialog));
-    const BOOL isSheet = m_Dlg.IsKindOf(RUNTIME_CLASS(CRuzaPropertySheet));
+    const BOOL isSheet = RuzaIsPropertySheet(&m_Dlg);
     if (!child && (isDialog || isSheet)) {
         // A sizing frame around the designed client area, which is also the
         // smallest a dialog may become.
@@ -877,8 +877,8 @@ BOOL CRuzaDlgImpl::LoadPlacement(LPCTSTR section) {
     m_bApplyingPlacement = TRUE;
     if (CRuzaDialog* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, &m_Dlg))
         applied = dialog->SetWindowPlacementEx(placement);
-    else if (CRuzaPropertySheet* sheet = DYNAMIC_DOWNCAST(CRuzaPropertySheet, &m_Dlg))
-        applied = sheet->SetWindowPlacementEx(placement);
+    else if (RuzaIsPropertySheet(&m_Dlg))
+        applied = RuzaSetPropertySheetPlacement(&m_Dlg, placement);
     else
         applied = SetWindowPlacement(placement);
     if (!::IsWindow(hwnd)) return FALSE;  // the owner went while it was placed
