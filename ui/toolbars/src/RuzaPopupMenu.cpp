@@ -9,7 +9,7 @@
 #include "ui/controls/RuzaDialog.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/controls/RuzaPropertyPage.h"
-#include "ui/customize/RuzaMenuPage.h"
+#include "ui/toolbars/RuzaCustomizeLinks.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaOleDocIPFrameWnd.h"
@@ -940,8 +940,7 @@ void CRuzaPopupMenu::OnDestroy() {
 
     // The customize Menu page's context popup: the page archives it and
     // forgets it.
-    if (auto* menuPage = DYNAMIC_DOWNCAST(CRuzaMenuPage, m_pObjCustomize))
-        menuPage->CloseContextMenu(this);
+    RuzaMenuPageContextMenuClosed(m_pObjCustomize, this);
 
     CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
     if (m_pParentRibbonElement != NULL) {
