@@ -6,9 +6,8 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/controls/RuzaDialog.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
-#include "ui/controls/RuzaPropertyPage.h"
+#include "ui/toolbars/RuzaPopupDialogLinks.h"
 #include "ui/toolbars/RuzaCustomizeLinks.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
@@ -856,21 +855,11 @@ BOOL CRuzaPopupMenu::NotifyParentDlg(BOOL activate) {
     if (!activate && CRuzaDlgImpl::GetActiveMenu() != this) return FALSE;
     CRuzaPopupMenu* menu = activate ? this : NULL;
     if (m_pMessageWnd != NULL) {
-        if (auto* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, m_pMessageWnd)) {
-            dialog->SetActiveMenu(menu);
-            return TRUE;
-        }
-        if (auto* page = DYNAMIC_DOWNCAST(CRuzaPropertyPage, m_pMessageWnd)) {
-            page->SetActiveMenu(menu);
-            return TRUE;
-        }
-        return FALSE;
+        if (RuzaDialogSetActiveMenu(m_pMessageWnd, menu)) return TRUE;
+        return RuzaPropertyPageSetActiveMenu(m_pMessageWnd, menu);
     }
     CWnd* main = AfxGetMainWnd();
-    if (auto* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, main)) {
-        dialog->SetActiveMenu(menu);
-        return TRUE;
-    }
+    if (RuzaDialogSetActiveMenu(main, menu)) return TRUE;
     if (auto* sheet = DYNAMIC_DOWNCAST(CRuzaPropertySheet, main)) {
         sheet->SetActiveMenu(menu);
         return TRUE;
