@@ -5,7 +5,7 @@
 // and opened again without the edit touching the list that went.
 #include "ui/controls/RuzaDialog.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
-#include "ui/controls/RuzaDropDownList.h"
+#include "ui/toolbars/RuzaDropDownList.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaEditDropDownList.h"
 

@@ -3,7 +3,7 @@
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaDialog.h"
-#include "ui/controls/RuzaDropDownList.h"
+#include "ui/toolbars/RuzaDropDownList.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaGroup.h"
 #include "ui/controls/RuzaProgressCtrl.h"

@@ -1,4 +1,4 @@
-#include "ui/controls/RuzaDropDownList.h"
+#include "ui/toolbars/RuzaDropDownList.h"
 
 #include "gdi/afxgdi.h"
 #include "ui/controls/RuzaDialog.h"
