@@ -24,7 +24,7 @@
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaDateTimeCtrl.h"
-#include "ui/controls/RuzaDropDownList.h"
+#include "ui/toolbars/RuzaDropDownList.h"
 #include "ui/controls/RuzaEditDropDownList.h"
 #include "ui/controls/RuzaGroup.h"
 #include "ui/controls/RuzaListBox.h"

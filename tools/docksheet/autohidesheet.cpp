@@ -13,7 +13,7 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"

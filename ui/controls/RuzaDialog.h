@@ -5,7 +5,7 @@
 
 #include "afx/dialog.h"
 #include "ui/toolbars/RuzaClosePopupDialogImpl.h"
-#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
 
 class CRuzaLocalResource;
 class CRuzaPopupMenu;

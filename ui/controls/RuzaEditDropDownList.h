@@ -2,7 +2,7 @@
 // into the edit. The edit learns from the list when the list's window goes.
 #pragma once
 
-#include "ui/controls/RuzaDropDownList.h"
+#include "ui/toolbars/RuzaDropDownList.h"
 
 class CRuzaEdit;
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "afx/propsheet.h"
-#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
 
 class CRuzaPopupMenu;
 class CRuzaPropertySheet;

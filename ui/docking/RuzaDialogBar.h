@@ -3,7 +3,7 @@
 // smaller than the template.
 #pragma once
 
-#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 
 class CRuzaDialogBar : public CRuzaDockingControlBar {

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "afx/propsheet.h"
-#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/controls/RuzaListBox.h"
 #include "ui/controls/RuzaTreeCtrl.h"
 #include "ui/foundation/RuzaPageTransitionManager.h"

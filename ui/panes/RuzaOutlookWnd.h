@@ -5,7 +5,7 @@
 // a stack of page buttons and a toolbar of the pages left over.
 #pragma once
 
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaOutlookBarToolBar.h"
 #include "ui/panes/RuzaOutlookSrcrollButton.h"
 

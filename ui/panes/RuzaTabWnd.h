@@ -6,7 +6,7 @@
 #pragma once
 
 #include "afx/barctrls.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaTabButton.h"
 #include <memory>
 

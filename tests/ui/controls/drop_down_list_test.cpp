@@ -4,8 +4,8 @@
 // a click, taken when the focus leaves, and closed by the popup machinery
 // and opened again without the edit touching the list that went.
 #include "ui/controls/RuzaDialog.h"
-#include "ui/controls/RuzaDlgImpl.h"
-#include "ui/controls/RuzaDropDownList.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDropDownList.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaEditDropDownList.h"
 

@@ -18,7 +18,7 @@
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/input.h"

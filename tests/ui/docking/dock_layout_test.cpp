@@ -16,7 +16,7 @@
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "core/archive.h"
 #include "core/file.h"
 #include "registry/registry.h"

@@ -14,7 +14,7 @@
 #include "ui/docking/RuzaSlider.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "user/input.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "afx/afx.h"
 #include "controls/controls.h"
 #include "ui/controls/RuzaDialog.h"
-#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/controls/RuzaFormView.h"
 #include "ui/docking/RuzaDialogBar.h"
 #include "ui/controls/RuzaStaticLayout.h"

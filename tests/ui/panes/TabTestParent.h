@@ -3,7 +3,7 @@
 // tab window or windows from inside a notification).
 #pragma once
 
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaTabWnd.h"
 
 #include "afx/afx.h"

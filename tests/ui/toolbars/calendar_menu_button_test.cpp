@@ -9,7 +9,7 @@
 #include "core/file.h"
 #include "ui/controls/RuzaCalendarBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
-#include "ui/toolbars/CalendarPopup.h"
+#include "ui/controls/CalendarPopup.h"
 #include "ui/toolbars/RuzaCalendarMenuButton.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 

@@ -7,7 +7,7 @@
 
 #include "afx/app.h"
 #include "ui/controls/RuzaDialog.h"
-#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/toolbars/RuzaParentEditPtr.h"
 #include "ui/toolbars/RuzaDlgPopupMenu.h"

@@ -2,7 +2,7 @@
 // that draws and measures its items, the sub-menu id pool, the menu bar's
 // settings, the tab window's icons by command, the frames' menu-image hook
 // and user-defined toolbar range, and where an item's arrow comes from.
-#include "ui/controls/RuzaDropDownList.h"
+#include "ui/toolbars/RuzaDropDownList.h"
 #include "ui/toolbars/RuzaSubMenuIDs.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/foundation/RuzaGlobalUIntMap.h"

@@ -5,7 +5,7 @@
 #include "MenuButtonProbe.h"
 
 #include "ui/controls/RuzaDialog.h"
-#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaSystemData.h"

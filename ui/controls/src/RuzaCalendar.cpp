@@ -12,7 +12,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/planner/RuzaPlannerManagerCtrl.h"
+#include "ui/controls/RuzaCalendarPlannerLink.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
@@ -128,8 +128,8 @@ CRuzaCalendar::CRuzaCalendar() : m_bIsPopup(FALSE), m_bVisualManagerStyle(FALSE)
 
 CRuzaCalendar::~CRuzaCalendar() {
     // A planner that outlives its attached calendar forgets it.
-    if (m_pPlanner != NULL && m_PlannerGuard.GetLiveWindow() == m_pPlanner && m_pPlanner->GetCalendar() == this)
-        m_pPlanner->AttachCalendar(NULL);
+    if (m_pPlanner != NULL && m_PlannerGuard.GetLiveWindow() == RuzaPlannerWnd(m_pPlanner))
+        RuzaPlannerDetachCalendar(m_pPlanner, this);
     m_pPlanner = NULL;
 }
 
@@ -212,7 +212,7 @@ void CRuzaCalendar::SetMaxDate(const COleDateTime& date) {
 
 void CRuzaCalendar::SetPlanner(CRuzaPlannerManagerCtrl* planner) {
     m_pPlanner = planner;
-    m_PlannerGuard = CRuzaWindowGuard(planner);
+    m_PlannerGuard = CRuzaWindowGuard(RuzaPlannerWnd(planner));
     if (planner != NULL && GetSafeHwnd() != NULL) m_DropTarget.RegisterCalendar(this);
 }
 
@@ -1438,8 +1438,9 @@ BOOL CRuzaCalendar::PreTranslateMessage(MSG* pMsg) {
             CloseOwnerCalendar(ZeroDate());
             return TRUE;
         }
-        if (m_pPlanner != NULL && m_pPlanner->GetSafeHwnd() != NULL && CRuzaPopupMenu::GetActiveMenu() == NULL) {
-            m_pPlanner->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
+        if (m_pPlanner != NULL && RuzaPlannerWnd(m_pPlanner)->GetSafeHwnd() != NULL &&
+            CRuzaPopupMenu::GetActiveMenu() == NULL) {
+            RuzaPlannerWnd(m_pPlanner)->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
             return TRUE;
         }
         break;
@@ -1481,7 +1482,7 @@ DROPEFFECT CRuzaCalendar::OnDragOver(COleDataObject* pDataObject, DWORD dwKeySta
     const CRect old = m_rectDropMarker;
     m_rectDropMarker.SetRectEmpty();
     DROPEFFECT effect = DROPEFFECT_NONE;
-    if (m_pPlanner != NULL && CRuzaPlannerManagerCtrl::IsAppointmentDataAvailable(pDataObject) && !m_pPlanner->IsReadOnly()) {
+    if (m_pPlanner != NULL && RuzaPlannerAcceptsAppointments(m_pPlanner, pDataObject)) {
         int adjacent = 0;
         CRect cell;
         const COleDateTime d = HitTestDay(point, adjacent, &cell);
@@ -1511,5 +1512,5 @@ BOOL CRuzaCalendar::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, C
     if (m_pPlanner == NULL || (dropEffect != DROPEFFECT_MOVE && dropEffect != DROPEFFECT_COPY)) return FALSE;
     const COleDateTime day = HitTestMonthDay(point);
     if (IsZeroDate(day)) return FALSE;
-    return m_pPlanner->OnDropAppointmentToCalendar(pDataObject, dropEffect, day);
+    return RuzaPlannerDropOnDay(m_pPlanner, pDataObject, dropEffect, day);
 }

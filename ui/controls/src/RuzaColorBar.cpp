@@ -5,7 +5,7 @@
 #include "ui/controls/RuzaToolBarColorButton.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/grid/RuzaGridCtrl.h"
+#include "ui/controls/RuzaColorBarGridLink.h"
 #include "ui/toolbars/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -431,11 +431,7 @@ int CRuzaColorBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CRuzaColorBar::OnDestroy() {
-    if (m_pWndPropList != NULL) {
-        CRuzaGridCtrl* grid = m_pWndPropList;
-        grid->OnCloseColorPopup();
-        if (grid->GetSafeHwnd() != NULL) grid->SetFocus();
-    }
+    if (m_pWndPropList != NULL) RuzaGridColorPopupClosed(m_pWndPropList);
     CRuzaPopupMenuBar::OnDestroy();
 }
 
@@ -610,7 +606,7 @@ BOOL CRuzaColorBar::ChooseOtherColor(CRuzaToolbarButton* button, COLORREF& chose
 
 void CRuzaColorBar::Deliver(COLORREF chosen) {
     if (m_pWndPropList != NULL) {
-        m_pWndPropList->OnSelectColor(chosen);
+        RuzaGridSelectColor(m_pWndPropList, chosen);
         // Posted: the popup (and this bar) must outlive the button-up
         // handling this click runs in.
         if (GetParent() != NULL) GetParent()->PostMessage(WM_CLOSE);

@@ -1,9 +1,9 @@
-#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
 
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaComboBox.h"
 #include "ui/controls/RuzaDialog.h"
-#include "ui/controls/RuzaDropDownList.h"
+#include "ui/toolbars/RuzaDropDownList.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaGroup.h"
 #include "ui/controls/RuzaProgressCtrl.h"
@@ -20,10 +20,10 @@
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/controls/RuzaControlsLayout.h"
-#include "ui/frames/RuzaPropertySheet.h"
+#include "ui/controls/RuzaPropertySheetQuery.h"
 #include "ui/foundation/RuzaShadowManager.h"
 #include "ui/controls/RuzaStaticLayout.h"
-#include "ui/ribbon/RuzaRibbonBackstageView.h"
+#include "ui/controls/RuzaBackstageViewQuery.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/foundation/RuzaVisualManager.h"
@@ -586,7 +586,7 @@ BOOL CRuzaDlgImpl::PreTranslateButton(const MSG* msg, BOOL nonClient) {
 BOOL CRuzaDlgImpl::PreTranslateKeyDown(const MSG* msg) {
     if (!m_bBackstageMode || (msg->wParam != VK_HOME && msg->wParam != VK_ESCAPE)) return FALSE;
     CWnd* view = m_Dlg.GetParent();
-    while (view != nullptr && !view->IsKindOf(RUNTIME_CLASS(CRuzaRibbonBackstageView))) view = view->GetParent();
+    while (view != nullptr && !RuzaIsBackstageView(view)) view = view->GetParent();
     if (view == nullptr) return TRUE;
     if (msg->wParam == VK_ESCAPE) {
         view->SendMessage(WM_CLOSE);
@@ -673,7 +673,7 @@ int CRuzaDlgImpl::OnCreate() {
     CRect client;
     m_Dlg.GetClientRect(client);
     const BOOL isDialog = m_Dlg.IsKindOf(RUNTIME_CLASS(CRuzaDialog));
-    const BOOL isSheet = m_Dlg.IsKindOf(RUNTIME_CLASS(CRuzaPropertySheet));
+    const BOOL isSheet = RuzaIsPropertySheet(&m_Dlg);
     if (!child && (isDialog || isSheet)) {
         // A sizing frame around the designed client area, which is also the
         // smallest a dialog may become.
@@ -877,8 +877,8 @@ BOOL CRuzaDlgImpl::LoadPlacement(LPCTSTR section) {
     m_bApplyingPlacement = TRUE;
     if (CRuzaDialog* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, &m_Dlg))
         applied = dialog->SetWindowPlacementEx(placement);
-    else if (CRuzaPropertySheet* sheet = DYNAMIC_DOWNCAST(CRuzaPropertySheet, &m_Dlg))
-        applied = sheet->SetWindowPlacementEx(placement);
+    else if (RuzaIsPropertySheet(&m_Dlg))
+        applied = RuzaSetPropertySheetPlacement(&m_Dlg, placement);
     else
         applied = SetWindowPlacement(placement);
     if (!::IsWindow(hwnd)) return FALSE;  // the owner went while it was placed

@@ -1,8 +1,8 @@
-#include "ui/controls/RuzaDropDownList.h"
+#include "ui/toolbars/RuzaDropDownList.h"
 
 #include "gdi/afxgdi.h"
 #include "ui/controls/RuzaDialog.h"
-#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/controls/RuzaPropertyPage.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"

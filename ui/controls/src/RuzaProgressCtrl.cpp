@@ -3,7 +3,7 @@
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/ribbon/RuzaRibbonProgressBar.h"
+#include "ui/controls/RuzaProgressCtrlRibbonDraw.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
@@ -46,13 +46,7 @@ void CRuzaProgressCtrl::DoPaint(CDC* pDC) {
     }
 
     CRuzaDrawOnGlass glass(m_bOnGlass);
-    CRuzaRibbonProgressBar bar(0, 0, 0, (style & PBS_VERTICAL) != 0);
-    bar.SetRange(lower, upper);
-    bar.SetPos(pos, FALSE);
-    bar.SetInfiniteMode(marquee);
-    CRect chunk;
-    bar.GetProgressRect(client, chunk);
-    vm->OnDrawRibbonProgressBar(pDC, &bar, client, chunk, marquee);
+    RuzaDrawProgressAsRibbonBar(pDC, client, lower, upper, pos, (style & PBS_VERTICAL) != 0, marquee);
 }
 
 void CRuzaProgressCtrl::OnPaint() {

@@ -10,7 +10,7 @@
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaSlider.h"
-#include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 
 #include "RuzaSliderRead.h"
 

@@ -13,7 +13,7 @@
 #include "ui/docking/RuzaSlider.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
-#include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 
 #include "RuzaDockLoadLookup.h"
 

@@ -11,8 +11,7 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaFrameSite.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
-#include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaBaseTabbedBar, CRuzaDockingControlBar)
@@ -386,16 +385,6 @@ void CRuzaBaseTabbedBar::ConvertToTabbedDocument(BOOL activeOnly) {
     }
     if (guard.IsAlive() && GetTabsNum() > 0 && GetVisibleTabsNum() == 0)
         ShowControlBar(FALSE, FALSE, FALSE);
-}
-
-void CRuzaBaseTabbedBar::OnCaptionActivated() {
-    auto* tabs = DYNAMIC_DOWNCAST(CRuzaTabWnd, m_pTabWnd);
-    if (tabs == NULL)
-        return;
-    // The tab window's active flag follows the caption.
-    tabs->SetActiveTabGroup(IsActive());
-    if (tabs->GetSafeHwnd() != NULL && CRuzaVisualManager::GetInstance()->IsDockingTabsActiveStateShown())
-        tabs->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CRuzaBaseTabbedBar::SetDragMode(BOOL drag) {

@@ -23,8 +23,8 @@
 #include "ui/foundation/RuzaRegistry.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
-#include "ui/panes/RuzaOutlookBar.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
+#include "ui/docking/RuzaOutlookBarQuery.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"
 #include "ui/toolbars/RuzaControlBar.h"
 #include "ui/toolbars/RuzaFrameSite.h"
@@ -317,7 +317,7 @@ void CRuzaDockManager::BuildControlBarsMenu(CMenu& menu, BOOL toolbarsOnly) {
             if (bar->IsKindOf(RUNTIME_CLASS(CRuzaToolBar)) != (pass == 0))
                 continue;
             auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar);
-            if (tabbed != NULL && !tabbed->IsKindOf(RUNTIME_CLASS(CRuzaOutlookBar))) {
+            if (tabbed != NULL && !RuzaIsOutlookBar(tabbed)) {
                 // A tabbed pane lists its tabs, not itself.
                 CRuzaBaseTabWnd* tabs = tabbed->GetUnderlinedWindow();
                 const int count = tabs != NULL ? tabs->GetTabsNum() : 0;

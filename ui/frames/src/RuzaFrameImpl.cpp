@@ -9,7 +9,7 @@
 
 #include "afx/docview.h"
 #include "afx/wnd.h"
-#include "ui/controls/RuzaDropDownList.h"
+#include "ui/toolbars/RuzaDropDownList.h"
 #include "ui/docking/RuzaFrameCaptionButton.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaAppWorkspace.h"

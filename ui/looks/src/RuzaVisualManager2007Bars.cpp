@@ -16,7 +16,7 @@
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaCaptionBar.h"
 #include "ui/panes/RuzaOutlookBarToolBar.h"
 #include "ui/panes/RuzaTaskPaneMiniFrameWnd.h"

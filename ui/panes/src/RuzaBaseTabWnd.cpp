@@ -1,6 +1,6 @@
 // The tab list, activation after insertion and removal, showing and hiding,
 // labels, icons, colours, fonts, notifications, tooltips and accessibility.
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 
 #include "afx/app.h"
 #include "res/ruza_tabs.h"

@@ -1,6 +1,6 @@
 // Clicks on tabs, hot tracking, dragging a tab over its neighbours, tearing
 // it off, reordering by program and renaming in place.
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 
 #include "afx/editctrl.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"

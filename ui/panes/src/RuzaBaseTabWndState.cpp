@@ -1,5 +1,5 @@
 // The tabs saved with the docking layout and applied once the bars exist.
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 
 #include "core/archive.h"
 #include "core/exceptions.h"

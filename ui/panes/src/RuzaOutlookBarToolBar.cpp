@@ -1,7 +1,7 @@
 #include "ui/panes/RuzaOutlookBarToolBar.h"
 
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaOutlookCustomizeButton.h"
 #include "ui/panes/RuzaOutlookWnd.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"

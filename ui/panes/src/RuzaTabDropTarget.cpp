@@ -1,7 +1,7 @@
-#include "ui/panes/RuzaTabDropTarget.h"
+#include "ui/toolbars/RuzaTabDropTarget.h"
 
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 

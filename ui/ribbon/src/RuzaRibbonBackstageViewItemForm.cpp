@@ -2,7 +2,7 @@
 // placement, moved and shown with every placement, hidden for an empty
 // rectangle; the decorative image at its bottom right.
 #include "ui/controls/RuzaDialog.h"
-#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"
 #include "ui/ribbon/RuzaRibbonBackstageView.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"

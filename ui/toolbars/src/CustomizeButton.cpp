@@ -3,7 +3,7 @@
 #include "afx/afx.h"
 #include "res/ruza_bars.h"
 #include "res/ruza_customize_art.h"
-#include "ui/customize/RuzaCustomizeMenuButton.h"
+#include "ui/toolbars/RuzaCustomizeLinks.h"
 #include "ui/docking/RuzaDockBarRow.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
@@ -249,12 +249,7 @@ void CCustomizeButton::AddQuickCustomizeItems(CRuzaPopupMenu* popup) {
 
     if (bar->IsSiblingOnSameDockBar()) {
         const BOOL oneRow = bar->IsOneRowWithSibling();
-        CRuzaCustomizeMenuButton rows((UINT)-20, NULL, -1);
-        rows.SetSiblingRowsEntry(TRUE);
-        CRuzaLocalResource local;
-        rows.m_strText.LoadString(oneRow ? IDS_RUZA_BUTTONS_TWO_ROWS : IDS_RUZA_BUTTONS_ONE_ROW);
-        CRuzaCustomizeMenuButton::m_pWndToolBar = bar;
-        popup->InsertItem(rows);
+        RuzaInsertSiblingRowsEntry(popup, bar, oneRow);
     }
     popup->InsertItem(addRemove);
     popup->SuspendRecentlyUsedMenus();

@@ -6,7 +6,7 @@
 #include "afx/app.h"
 #include "afx/docview.h"
 #include "afx/mdi.h"
-#include "ui/customize/RuzaMenuPage.h"
+#include "ui/toolbars/RuzaCustomizeLinks.h"
 #include "ui/toolbars/RuzaSubMenuIDs.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/CustomizeButton.h"
@@ -254,7 +254,7 @@ BOOL CRuzaMenuBar::RestoreOriginalState() {
     if (wasMaximized)
         RestoreMaximizeMode(TRUE);
     if (m_pMenuPage != NULL && activeTemplate != NULL)
-        m_pMenuPage->SelectDocTemplateMenu(activeTemplate, FALSE);
+        RuzaMenuPageSelectDocTemplate(m_pMenuPage, activeTemplate);
     if (customizeCopy != NULL) {
         if (m_pCustomizeBtn == NULL && InsertButtonObject(customizeCopy, -1) >= 0)
             m_pCustomizeBtn = customizeCopy;

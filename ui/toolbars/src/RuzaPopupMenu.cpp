@@ -6,10 +6,9 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/controls/RuzaDialog.h"
-#include "ui/controls/RuzaDlgImpl.h"
-#include "ui/controls/RuzaPropertyPage.h"
-#include "ui/customize/RuzaMenuPage.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaPopupDialogLinks.h"
+#include "ui/toolbars/RuzaCustomizeLinks.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/toolbars/RuzaMenuBar.h"
@@ -850,21 +849,11 @@ BOOL CRuzaPopupMenu::NotifyParentDlg(BOOL activate) {
     if (!activate && CRuzaDlgImpl::GetActiveMenu() != this) return FALSE;
     CRuzaPopupMenu* menu = activate ? this : NULL;
     if (m_pMessageWnd != NULL) {
-        if (auto* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, m_pMessageWnd)) {
-            dialog->SetActiveMenu(menu);
-            return TRUE;
-        }
-        if (auto* page = DYNAMIC_DOWNCAST(CRuzaPropertyPage, m_pMessageWnd)) {
-            page->SetActiveMenu(menu);
-            return TRUE;
-        }
-        return FALSE;
+        if (RuzaDialogSetActiveMenu(m_pMessageWnd, menu)) return TRUE;
+        return RuzaPropertyPageSetActiveMenu(m_pMessageWnd, menu);
     }
     CWnd* main = AfxGetMainWnd();
-    if (auto* dialog = DYNAMIC_DOWNCAST(CRuzaDialog, main)) {
-        dialog->SetActiveMenu(menu);
-        return TRUE;
-    }
+    if (RuzaDialogSetActiveMenu(main, menu)) return TRUE;
     if (CRuzaPopupMenuHost* host = CRuzaPopupMenuHost::Of(main)) {
         host->SetHostActiveMenu(menu);
         return TRUE;
@@ -934,8 +923,7 @@ void CRuzaPopupMenu::OnDestroy() {
 
     // The customize Menu page's context popup: the page archives it and
     // forgets it.
-    if (auto* menuPage = DYNAMIC_DOWNCAST(CRuzaMenuPage, m_pObjCustomize))
-        menuPage->CloseContextMenu(this);
+    RuzaMenuPageContextMenuClosed(m_pObjCustomize, this);
 
     CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
     if (m_pParentRibbonElement != NULL) {

@@ -3,7 +3,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 
 #include "afx/app.h"
-#include "ui/controls/RuzaDlgImpl.h"
+#include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/toolbars/RuzaUserTool.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaWindowGuard.h"

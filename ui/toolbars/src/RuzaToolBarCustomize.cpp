@@ -6,8 +6,7 @@
 #include "afx/afxole.h"
 #include "res/ruza_bars.h"
 #include "res/ruza_customize_art.h"
-#include "ui/customize/ButtonAppearanceDlg.h"
-#include "ui/customize/RuzaToolbarCustomize.h"
+#include "ui/toolbars/RuzaCustomizeLinks.h"
 #include "ui/toolbars/RuzaUserTool.h"
 #include "ui/docking/RuzaDockBarRow.h"
 #include "ui/foundation/RuzaLocalResource.h"
@@ -243,13 +242,6 @@ BOOL CRuzaToolBar::EnableCustomizeMenuItems(CRuzaToolbarButton* button, CMenu* p
 }
 
 // ---------------------------------------------------------------- the commands
-
-INT_PTR CRuzaToolBar::RunAppearanceDialog(CRuzaToolbarButton* button) {
-    CRuzaLocalResource local;
-    CButtonAppearanceDlg dialog(button, m_bUserImagesSet ? &GetUserImages() : NULL, this, 0,
-                                IsPureMenuButton(button));
-    return dialog.DoModal();
-}
 
 void CRuzaToolBar::OnResetButton() {
     CRuzaToolbarButton* button = GetButton(m_iSelected);
@@ -568,8 +560,8 @@ void CRuzaToolBar::OnShowWindow(BOOL show, UINT status) {
     CRuzaBaseToolBar::OnShowWindow(show, status);
     if (!m_bCustomizeMode)
         return;
-    if (CRuzaToolbarCustomize* sheet = CRuzaToolbarCustomize::GetActiveSheet(); sheet != NULL && !m_bLocked)
-        sheet->ShowToolBar(this, show);
+    if (!m_bLocked)
+        RuzaCustomizeSheetShowToolBar(this, show);
     if (!show && m_pSelToolbar == this) {
         m_pSelToolbar = NULL;
         m_iSelected = -1;

@@ -6,7 +6,7 @@
 #include "afx/afxole.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaTabWndQuery.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
@@ -62,7 +62,7 @@ void CRuzaToolBar::RedrawBar() {
 
 void CRuzaToolBar::RecalcTabbedParent() {
     CWnd* parent = GetParent();
-    if (parent == NULL || !parent->IsKindOf(RUNTIME_CLASS(CRuzaTabWnd)))
+    if (!RuzaIsTabWnd(parent))
         return;
     CWnd* outer = parent->GetParent();
     if (outer != NULL && outer->IsKindOf(RUNTIME_CLASS(CRuzaToolBar)))

@@ -12,8 +12,8 @@
 #include "ui/foundation/RuzaToolTipRelay.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
-#include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaTabWndQuery.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
@@ -431,7 +431,7 @@ LRESULT CRuzaToolBar::OnMouseLeave(WPARAM, LPARAM) {
     const HWND focus = ::GetFocus();
     BOOL focused = focus != NULL && focus == GetSafeHwnd();
     if (!focused) {
-        if (auto* tabs = DYNAMIC_DOWNCAST(CRuzaTabWnd, GetParent())) {
+        if (CWnd* tabs = GetParent(); RuzaIsTabWnd(tabs)) {
             CWnd* tabsParent = tabs->GetParent();
             focused = focus != NULL &&
                       (focus == tabs->GetSafeHwnd() || (tabsParent != NULL && focus == tabsParent->GetSafeHwnd()));

@@ -6,7 +6,7 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaReBar.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/panes/RuzaTabWnd.h"
+#include "ui/toolbars/RuzaTabWndQuery.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaDropDownToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
@@ -453,7 +453,7 @@ void CRuzaToolBar::AdjustSizeToLayout() {
 
     CRect window;
     GetWindowRect(&window);
-    if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaTabWnd))) {
+    if (RuzaIsTabWnd(parent)) {
         CRect area;
         parent->GetClientRect(&area);
         CWnd::SetWindowPos(NULL, 0, 0, area.Width(), area.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -6,7 +6,7 @@
 #include "afx/docview.h"
 #include "core/exceptions.h"
 #include "ole/oleacc.h"
-#include "ui/controls/RuzaDropDownList.h"
+#include "ui/toolbars/RuzaDropDownList.h"
 #include "ui/toolbars/RuzaSubMenuIDs.h"
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"

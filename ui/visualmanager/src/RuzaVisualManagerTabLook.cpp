@@ -4,7 +4,7 @@
 #include "ui/controls/RuzaButton.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaKeptPen.h"
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/visualmanager/RuzaTabDrawData.h"

@@ -2,7 +2,7 @@
 // notifications, panes filled with buttons of a known image size.
 #pragma once
 
-#include "ui/panes/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaOutlookBarPane.h"
 
 #include "afx/afx.h"

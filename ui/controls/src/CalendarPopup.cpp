@@ -1,4 +1,4 @@
-#include "ui/toolbars/CalendarPopup.h"
+#include "ui/controls/CalendarPopup.h"
 
 #include "ui/toolbars/RuzaCalendarMenuButton.h"
 #include "ui/toolbars/RuzaToolBar.h"

@@ -10,8 +10,8 @@
 #include "afx/oledataobject.h"
 #include "core/collections.h"
 #include "ui/foundation/RuzaWnd.h"
-#include "ui/panes/RuzaRestoredTabInfo.h"
-#include "ui/panes/RuzaTabDropTarget.h"
+#include "ui/toolbars/RuzaRestoredTabInfo.h"
+#include "ui/toolbars/RuzaTabDropTarget.h"
 
 class CArchive;
 class CEdit;

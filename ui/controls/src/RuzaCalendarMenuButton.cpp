@@ -4,7 +4,7 @@
 #include "ui/controls/RuzaCalendarBar.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/toolbars/CalendarPopup.h"
+#include "ui/controls/CalendarPopup.h"
 #include "ui/toolbars/RuzaColorMenuButton.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"

@@ -1,0 +1,5 @@
+#include "ui/toolbars/RuzaTabWndQuery.h"
+
+#include "ui/panes/RuzaTabWnd.h"
+
+BOOL RuzaIsTabWnd(const CWnd* wnd) { return wnd != NULL && wnd->IsKindOf(RUNTIME_CLASS(CRuzaTabWnd)); }
