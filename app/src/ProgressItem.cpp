@@ -2,7 +2,7 @@
 
 #include "gdi/afxgdi.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CProgressItem, CRuzaGridItem)
 

@@ -1,8 +1,8 @@
 // What one call of the platform's hot paths costs: a message sent to a
 // window, a mouse move through TavSendInput taken from the queue and
 // dispatched, a window DC acquired and released, a cell filled on it, a
-// pixel set in a memory bitmap, and two rectangle regions made, combined
-// and freed. Prints nanoseconds per call (the median of the runs).
+// cell of a window invalidated and the window validated again, a pixel set
+// in a memory bitmap, and two rectangle regions made, combined and freed. Prints nanoseconds per call (the median of the runs).
 // Each path runs in a function of its own, so that a profiler started with
 // --toggle-collect=<name> counts that path alone (instructions per call are
 // its total over kCalls times the runs).
@@ -66,6 +66,17 @@ __attribute__((noinline)) void FillCalls(HDC dc) {
     }
 }
 
+// Between two looks at the queue, as in a layout that moves windows: the
+// window stays among the thread's candidates for painting.
+__attribute__((noinline)) void InvalidateCalls() {
+    for (int i = 0; i < kCalls; ++i) {
+        const int x = (i & 15) * 12;
+        RECT cell{x, 0, x + 10, 10};
+        InvalidateRect(g_child, &cell, TRUE);
+        ValidateRect(g_child, NULL);
+    }
+}
+
 __attribute__((noinline)) void PixelCalls() {
     for (int i = 0; i < kCalls; ++i) SetPixel(g_memory, i & 15, (i >> 4) & 15, (COLORREF)(i & 0xFFFFFF));
 }
@@ -114,12 +125,13 @@ int main(int argc, char** argv) {
     const double input = PerCall(runs, InputCalls);
     const double dc = PerCall(runs, DcCalls);
     const double fill = PerCall(runs, [&] { FillCalls(window); });
+    const double invalidate = PerCall(runs, InvalidateCalls);
     const double pixel = PerCall(runs, PixelCalls);
     const double region = PerCall(runs, RegionCalls);
     std::printf("ns per call: message sent %.1f, mouse move through input and dispatched %.1f, "
-                "window DC acquired and released %.1f, 10 x 10 fill %.1f, pixel %.1f, "
-                "two regions made and combined %.1f (moves dispatched: %ld of %ld)\n",
-                send, input, dc, fill, pixel, region, g_moves, (long)runs * kCalls);
+                "window DC acquired and released %.1f, 10 x 10 fill %.1f, cell invalidated and validated %.1f, "
+                "pixel %.1f, two regions made and combined %.1f (moves dispatched: %ld of %ld)\n",
+                send, input, dc, fill, invalidate, pixel, region, g_moves, (long)runs * kCalls);
 
     ReleaseDC(g_child, window);
     SelectObject(g_memory, oldBitmap);

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kRounds = 40;
+constexpr int kCalculatorRounds = 40;
 constexpr int kWarmRuns = 5;
 
 double CalcBenchMedian(std::vector<double> times) {
@@ -33,7 +33,7 @@ double CalcBenchMedian(std::vector<double> times) {
 }
 using benchpump::Pump;
 
-HMENU MakeMenu(int items) {
+HMENU CalculatorMakeMenu(int items) {
     HMENU menu = ::CreatePopupMenu();
     for (int i = 0; i < items; ++i) {
         CString text;
@@ -45,7 +45,7 @@ HMENU MakeMenu(int items) {
 
 size_t CalculatorRounds(CRuzaEdit& edit) {
     size_t painted = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kCalculatorRounds; ++i) {
         edit.OnBrowse();
         auto* popup = static_cast<CRuzaCalculatorPopup*>(edit.GetCalculatorPopup());
         if (popup == NULL) continue;
@@ -68,10 +68,10 @@ int main(int argc, char** argv) {
     edit.EnableCalculatorButton();
     edit.SetWindowText(_T("12.5"));
     edit.SetFocus();
-    HMENU menu26 = MakeMenu(26);
+    HMENU menu26 = CalculatorMakeMenu(26);
     size_t check = 0;
     auto calculatorRun = [&] { check += CalculatorRounds(edit); };
-    auto menuRun = [&] { check += benchpump::OpenPopupMenus(owner, menu26, kRounds); };
+    auto menuRun = [&] { check += benchpump::OpenPopupMenus(owner, menu26, kCalculatorRounds); };
     for (int i = 0; i < kWarmRuns; ++i) {
         calculatorRun();
         menuRun();
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     const double menu = CalcBenchMedian(menuTimes);
     std::printf("open x %d: calculator popup under an edit %.3f ms, popup menu of 26 items %.3f ms, ratio %.2f "
                 "(goal <= 1.5) [%zu]\n",
-                kRounds, calculator, menu, calculator / menu, check);
+                kCalculatorRounds, calculator, menu, calculator / menu, check);
     ::DestroyMenu(menu26);
     edit.DestroyWindow();
     owner.DestroyWindow();

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kGoal = 2.0;
+constexpr double kCalendarGoal = 2.0;
 constexpr int kPaintsPerRun = 3;  // short batches, interleaved, so that a busy machine weighs on all three alike
 
 using benchtiming::Clock;
@@ -155,8 +155,8 @@ int main(int argc, char** argv) {
     target.SelectObject(old);
     const double b = Median(baseline), l = Median(layer), w = Median(wheel);
     std::printf("calendar of 12 months: %.0f us, DrawText baseline: %.0f us, ratio %.2f (goal <= %.1f)\n", l, b, l / b,
-                kGoal);
-    std::printf("wheel step with repaint: %.0f us, ratio %.2f (goal <= %.1f)\n", w, w / b, kGoal);
+                kCalendarGoal);
+    std::printf("wheel step with repaint: %.0f us, ratio %.2f (goal <= %.1f)\n", w, w / b, kCalendarGoal);
     cal.DestroyWindow();
     host.DestroyWindow();
     return 0;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kGoal = 3.0;
+constexpr double kColorFieldGoal = 3.0;
 constexpr int kWidth = 200;
 constexpr int kHeight = 160;
 
@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
     const double dib = benchtiming::MedianMs(runs, WriteFieldIntoDib);
     const double ratio = dib > 0 ? picker / dib : 0;
     std::printf("hue/saturation field first paint: %.3f ms, pixels into a DIB: %.3f ms, ratio %.2f (goal <= %.1f)\n",
-                picker, dib, ratio, kGoal);
+                picker, dib, ratio, kColorFieldGoal);
     field.DestroyWindow();
     parent.DestroyWindow();
-    return ratio <= kGoal ? 0 : 1;
+    return ratio <= kColorFieldGoal ? 0 : 1;
 }

@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr int kRounds = 40;
+constexpr int kColorPopupRounds = 40;
 constexpr int kColors = 40;
 using benchpump::Pump;
 
-HMENU MakeMenu(int items) {
+HMENU ColorPopupMakeMenu(int items) {
     HMENU menu = ::CreatePopupMenu();
     for (int i = 0; i < items; ++i) {
         CString text;
@@ -36,7 +36,7 @@ HMENU MakeMenu(int items) {
 size_t ColorPopupRounds(CWnd& owner, const CArray<COLORREF, COLORREF>& colors) {
     size_t cells = 0;
     CList<COLORREF, COLORREF> docColors;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kColorPopupRounds; ++i) {
         auto* popup = new CColorPopup(colors, colors[3], _T("Automatic"), _T("More Colors..."), NULL, docColors, 8,
                                       -1, -1, RGB(0, 0, 0), 0xE200, NULL);
         if (!popup->Create(&owner, 100, 100, NULL, FALSE, TRUE)) {
@@ -61,13 +61,13 @@ int main(int argc, char** argv) {
     owner.CreateEx(0, AfxRegisterWndClass(0), _T("owner"), WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL);
     CArray<COLORREF, COLORREF> colors;
     for (int i = 0; i < kColors; ++i) colors.Add(RGB((i * 37) % 256, (i * 91) % 256, (i * 53) % 256));
-    HMENU menu42 = MakeMenu(42);
+    HMENU menu42 = ColorPopupMakeMenu(42);
     size_t check = 0;
     const double colorPopup = benchtiming::MedianMs(runs, [&] { check += ColorPopupRounds(owner, colors); });
-    const double menu = benchtiming::MedianMs(runs, [&] { check += benchpump::OpenPopupMenus(owner, menu42, kRounds); });
+    const double menu = benchtiming::MedianMs(runs, [&] { check += benchpump::OpenPopupMenus(owner, menu42, kColorPopupRounds); });
     std::printf("open x %d: colour popup of %d colours with automatic and other buttons %.3f ms, popup menu of 42 "
                 "items %.3f ms, ratio %.2f (goal <= 1.5) [%zu]\n",
-                kRounds, kColors, colorPopup, menu, colorPopup / menu, check);
+                kColorPopupRounds, kColors, colorPopup, menu, colorPopup / menu, check);
     ::DestroyMenu(menu42);
     owner.DestroyWindow();
     return 0;

@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr int kControls = 150;
-constexpr int kRounds = 3;
-constexpr double kGoal = 2.0;
+constexpr int kDialogControls = 150;
+constexpr int kDialogRounds = 3;
+constexpr double kDialogGoal = 2.0;
 
 using benchpump::Pump;
 
 // Statics, push buttons, check boxes, edits and combo boxes in a grid.
-void AddControls(CWnd& dialog) {
+void DialogAddControls(CWnd& dialog) {
     struct Kind {
         const wchar_t* cls;
         DWORD style;
@@ -34,7 +34,7 @@ void AddControls(CWnd& dialog) {
         {L"Static", SS_LEFT},          {L"Button", BS_PUSHBUTTON}, {L"Button", BS_AUTOCHECKBOX},
         {L"Edit", ES_AUTOHSCROLL | WS_BORDER}, {L"ComboBox", CBS_DROPDOWNLIST},
     };
-    for (int i = 0; i < kControls; ++i) {
+    for (int i = 0; i < kDialogControls; ++i) {
         const Kind& k = kinds[i % 5];
         const int x = 5 + (i % 10) * 75, y = 5 + (i / 10) * 26;
         ::CreateWindowExW(0, k.cls, L"Item", WS_CHILD | WS_VISIBLE | k.style, x, y, 70, 22, dialog.GetSafeHwnd(),
@@ -51,7 +51,7 @@ void OpenAndClose() {
     t->cy = 280;
     DialogT dialog;
     dialog.CreateIndirect(t, nullptr);
-    AddControls(dialog);
+    DialogAddControls(dialog);
     if constexpr (std::is_same_v<DialogT, CRuzaDialog>) dialog.EnableVisualManagerStyle(TRUE);
     dialog.ShowWindow(SW_SHOW);
     dialog.UpdateWindow();
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     OpenAndClose<CDialog>();
     OpenAndClose<CRuzaDialog>();
     std::vector<double> plainTimes, oursTimes;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kDialogRounds; ++round) {
         plainTimes.push_back(MedianMs(runs, [] { OpenAndClose<CDialog>(); }));
         oursTimes.push_back(MedianMs(runs, [] { OpenAndClose<CRuzaDialog>(); }));
     }
@@ -79,6 +79,6 @@ int main(int argc, char** argv) {
     const double ours = *std::min_element(oursTimes.begin(), oursTimes.end());
     std::printf("%d-control dialog created, shown, painted and closed: platform dialog %.1f ms, CRuzaDialog "
                 "(visual-manager style) %.1f ms, ratio %.2f (goal %.1f)\n",
-                kControls, plain, ours, ours / plain, kGoal);
+                kDialogControls, plain, ours, ours / plain, kDialogGoal);
     return 0;
 }

@@ -7,7 +7,7 @@
 //   bench_controls_dialog_resize_bench [runs]
 #include "controls/controls.h"
 #include "ui/controls/RuzaDialog.h"
-#include "ui/frames/RuzaStaticLayout.h"
+#include "ui/controls/RuzaStaticLayout.h"
 #include "user/user.h"
 
 #include <algorithm>
@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr int kControls = 150;
+constexpr int kDialogResizeControls = 150;
 constexpr int kColumns = 10;
 constexpr int kSteps = 100;
-constexpr int kRounds = 3;
-constexpr double kGoal = 2.0;
+constexpr int kDialogResizeRounds = 3;
+constexpr double kDialogResizeGoal = 2.0;
 
 using benchpump::Pump;
 
@@ -35,11 +35,11 @@ struct Anchor {
 };
 Anchor AnchorOf(int i) {
     const int column = i % kColumns, row = i / kColumns;
-    const int rows = kControls / kColumns;
+    const int rows = kDialogResizeControls / kColumns;
     return Anchor{CSize(column * 100 / kColumns, row * 100 / rows), CSize(i % 5 == 3 ? 10 : 0, 0)};
 }
 
-void AddControls(CWnd& dialog) {
+void DialogResizeAddControls(CWnd& dialog) {
     struct Kind {
         const wchar_t* cls;
         DWORD style;
@@ -47,7 +47,7 @@ void AddControls(CWnd& dialog) {
         {L"Static", SS_LEFT},          {L"Button", BS_PUSHBUTTON}, {L"Button", BS_AUTOCHECKBOX},
         {L"Edit", ES_AUTOHSCROLL | WS_BORDER}, {L"ComboBox", CBS_DROPDOWNLIST},
     };
-    for (int i = 0; i < kControls; ++i) {
+    for (int i = 0; i < kDialogResizeControls; ++i) {
         const Kind& k = kinds[i % 5];
         const int x = 5 + (i % kColumns) * 75, y = 5 + (i / kColumns) * 26;
         ::CreateWindowExW(0, k.cls, L"Item", WS_CHILD | WS_VISIBLE | k.style, x, y, 70, 22, dialog.GetSafeHwnd(),
@@ -63,7 +63,7 @@ public:
         GetClientRect(client);
         m_start = client.Size();
         m_rects.clear();
-        for (int i = 0; i < kControls; ++i) {
+        for (int i = 0; i < kDialogResizeControls; ++i) {
             CRect rect;
             ::GetWindowRect(::GetDlgItem(GetSafeHwnd(), 1000 + i), rect);
             ScreenToClient(rect);
@@ -78,8 +78,8 @@ public:
         CRect client;
         GetClientRect(client);
         const int dx = client.Width() - m_start.cx, dy = client.Height() - m_start.cy;
-        HDWP hdwp = ::BeginDeferWindowPos(kControls);
-        for (int i = 0; i < kControls && hdwp != NULL; ++i) {
+        HDWP hdwp = ::BeginDeferWindowPos(kDialogResizeControls);
+        for (int i = 0; i < kDialogResizeControls && hdwp != NULL; ++i) {
             const Anchor a = AnchorOf(i);
             const CRect& r = m_rects[i];
             hdwp = ::DeferWindowPos(hdwp, ::GetDlgItem(GetSafeHwnd(), 1000 + i), NULL, r.left + dx * a.move.cx / 100,
@@ -109,11 +109,11 @@ void ResizeSteps() {
     if (withLayout) dialog.EnableLayout(TRUE, NULL, TRUE);
     dialog.EnableVisualManagerStyle(TRUE);
     dialog.CreateIndirect(t, nullptr);
-    AddControls(dialog);
+    DialogResizeAddControls(dialog);
     dialog.EnableVisualManagerStyle(TRUE);
     if (withLayout) {
         auto* layout = static_cast<CRuzaStaticLayout*>(dialog.GetImpl().GetLayout());
-        for (int i = 0; i < kControls; ++i) {
+        for (int i = 0; i < kDialogResizeControls; ++i) {
             const Anchor a = AnchorOf(i);
             layout->AddAnchorById(1000 + i, CRuzaStaticLayout::e_Both,
                                   a.grow.cx != 0 ? CRuzaStaticLayout::e_Horz : CRuzaStaticLayout::e_None, a.move,
@@ -134,7 +134,7 @@ void ResizeSteps() {
                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         dialog.UpdateWindow();
         if (step == kSteps / 2) {
-            ::GetWindowRect(::GetDlgItem(dialog.GetSafeHwnd(), 1000 + kControls - 2), g_lastRect[withLayout]);
+            ::GetWindowRect(::GetDlgItem(dialog.GetSafeHwnd(), 1000 + kDialogResizeControls - 2), g_lastRect[withLayout]);
             dialog.ScreenToClient(g_lastRect[withLayout]);
         }
     }
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     ResizeSteps<false>();
     ResizeSteps<true>();
     std::vector<double> plainTimes, oursTimes;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kDialogResizeRounds; ++round) {
         plainTimes.push_back(MedianMs(runs, [] { ResizeSteps<false>(); }));
         oursTimes.push_back(MedianMs(runs, [] { ResizeSteps<true>(); }));
     }
@@ -165,6 +165,6 @@ int main(int argc, char** argv) {
     const double ours = *std::min_element(oursTimes.begin(), oursTimes.end());
     std::printf("%d resize steps of a %d-control dialog: own DeferWindowPos batch %.1f ms, layout object with "
                 "size grip %.1f ms, ratio %.2f (goal %.1f)\n",
-                kSteps, kControls, plain, ours, ours / plain, kGoal);
+                kSteps, kDialogResizeControls, plain, ours, ours / plain, kDialogResizeGoal);
     return 0;
 }

@@ -29,7 +29,7 @@ constexpr int kPaints = 2000;
 constexpr int kLine = 50;  // the field is emptied after this many characters
 constexpr double kEditGoal = 1.5, kMaskGoal = 2.0, kComboGoal = 2.0;
 
-void Pump() {
+void EditComboPump() {
     MSG msg;
     while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (CWnd::WalkPreTranslateTree(NULL, &msg)) continue;
@@ -46,11 +46,11 @@ void Type(CWnd& edit) {
     for (int i = 0; i < kChars; ++i) {
         if (i % kLine == 0) {
             edit.SetWindowText(L"");
-            Pump();
+            EditComboPump();
         }
         ch[0] = (wchar_t)(L'0' + i % 10);
         TavTypeText(ch);
-        Pump();
+        EditComboPump();
         edit.UpdateWindow();
     }
 }
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     }
     plainCombo.SetCurSel(1);
     combo.SetCurSel(1);
-    Pump();
+    EditComboPump();
 
     // Warm up, then take the best of three rounds of medians.
     Type(plainEdit);

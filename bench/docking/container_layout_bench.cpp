@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kResizes = 200;
-constexpr double kGoal = 2.0;
+constexpr int kContainerLayoutResizes = 200;
+constexpr double kContainerLayoutGoal = 2.0;
 constexpr int kHeight = 700;
 
 class CContainerBenchPane : public CRuzaDockingControlBar {
@@ -106,7 +106,7 @@ struct ContainerSite {
     void PutBack(const std::vector<CRect>& places) { dockbench::PutBack(windows, places); }
 };
 
-int WidthAt(int step) { return step % 2 == 0 ? 700 + (step % 7) * 3 : 1200 - (step % 5) * 3; }
+int ContainerLayoutWidthAt(int step) { return step % 2 == 0 ? 700 + (step % 7) * 3 : 1200 - (step % 5) * 3; }
 
 }  // namespace
 
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::vector<std::vector<CRect>> finals(kResizes);
+    std::vector<std::vector<CRect>> finals(kContainerLayoutResizes);
     std::vector<double> layoutRuns, bareRuns;
     site.Layout(1200);
     const std::vector<CRect> start = site.Places();
@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         site.Layout(1200);
         double total = 0;
-        for (int step = 0; step < kResizes; ++step) {
+        for (int step = 0; step < kContainerLayoutResizes; ++step) {
             const auto begin = Clock::now();
-            site.Layout(WidthAt(step));
+            site.Layout(ContainerLayoutWidthAt(step));
             total += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
             if (run == 0)
                 finals[step] = site.Places();
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
 
         site.PutBack(start);
         total = 0;
-        for (int step = 0; step < kResizes; ++step) {
+        for (int step = 0; step < kContainerLayoutResizes; ++step) {
             const auto begin = Clock::now();
             site.PutBack(finals[step]);
             total += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
@@ -153,10 +153,10 @@ int main(int argc, char** argv) {
     }
     // Each resize moves most windows: the layout is not measured idle.
     size_t moved = 0;
-    for (int step = 1; step < kResizes; ++step)
+    for (int step = 1; step < kContainerLayoutResizes; ++step)
         for (size_t i = 0; i < site.windows.size(); ++i)
             moved += finals[step][i] != finals[step - 1][i];
-    if (moved < (size_t)(kResizes - 1) * site.windows.size() / 2) {
+    if (moved < (size_t)(kContainerLayoutResizes - 1) * site.windows.size() / 2) {
         std::fprintf(stderr, "only %zu window moves over the resizes\n", moved);
         return 1;
     }
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     const double bareMs = benchtiming::Median(bareRuns);
     std::printf("%d layouts of 4 docked groups of 5 panes (trees 3 levels deep): group layout %.3f ms, "
                 "SetWindowPos of the %zu windows %.3f ms, ratio %.2f (goal %.1f)\n",
-                kResizes, layoutMs, site.windows.size(), bareMs, layoutMs / bareMs, kGoal);
+                kContainerLayoutResizes, layoutMs, site.windows.size(), bareMs, layoutMs / bareMs, kContainerLayoutGoal);
     site.frame->DestroyWindow();
     Pump();
     return 0;

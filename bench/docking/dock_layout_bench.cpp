@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr int kResizes = 200;
-constexpr double kGoal = 2.0;
-constexpr UINT kFirstId = 0xE900;
+constexpr int kDockLayoutResizes = 200;
+constexpr double kDockLayoutGoal = 2.0;
+constexpr UINT kDockLayoutFirstId = 0xE900;
 constexpr UINT kTop = 0xE81B, kLeft = 0xE81C, kRight = 0xE81D, kBottom = 0xE81E;
 // Rows of bars on each dock bar: top three rows, the others one each.
 constexpr struct {
@@ -45,7 +45,7 @@ public:
 using benchpump::Pump;
 using Clock = std::chrono::steady_clock;
 
-struct LayoutSite {
+struct DockLayoutLayoutSite {
     CRuzaFrameWnd* frame = nullptr;
     std::vector<std::unique_ptr<CLayoutBenchBar>> bars;
     std::vector<CWnd*> windows;  // the bars, then the four dock bars
@@ -64,7 +64,7 @@ struct LayoutSite {
                 dockBar->InsertRow(NULL, 26);
             for (int i = 0; i < row.bars; ++i) {
                 auto bar = std::make_unique<CLayoutBenchBar>();
-                const UINT id = kFirstId + (UINT)bars.size();
+                const UINT id = kDockLayoutFirstId + (UINT)bars.size();
                 if (!bar->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 110, 26), frame, id,
                                  RUZA_BAR_CAN_FLOAT))
                     return FALSE;
@@ -104,14 +104,14 @@ struct LayoutSite {
     void PutBack(const std::vector<CRect>& places) { dockbench::PutBack(windows, places); }
 };
 
-int WidthAt(int step) { return step % 2 == 0 ? 420 + (step % 7) * 3 : 1000 - (step % 5) * 3; }
+int DockLayoutWidthAt(int step) { return step % 2 == 0 ? 420 + (step % 7) * 3 : 1000 - (step % 5) * 3; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     TavSetManualClock(TRUE, 5000000);
-    LayoutSite site;
+    DockLayoutLayoutSite site;
     if (!site.Make()) {
         std::fprintf(stderr, "the dock site could not be made\n");
         return 1;
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     }
     // The layouts, timed alone (the frame's own resizing is not), and the
     // places they leave after each resize.
-    std::vector<std::vector<CRect>> finals(kResizes);
+    std::vector<std::vector<CRect>> finals(kDockLayoutResizes);
     std::vector<double> layoutRuns, bareRuns;
     const std::vector<CRect> start = site.Places();
     // The two halves take turns, run after run, so that a busy machine
@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
         site.SizeFrame(1000, 700);
         site.frame->m_dockManager.AdjustDockingLayout(NULL);
         double total = 0;
-        for (int step = 0; step < kResizes; ++step) {
-            site.SizeFrame(WidthAt(step), 700);
+        for (int step = 0; step < kDockLayoutResizes; ++step) {
+            site.SizeFrame(DockLayoutWidthAt(step), 700);
             const auto begin = Clock::now();
             site.frame->m_dockManager.AdjustDockingLayout(NULL);
             total += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
         site.SizeFrame(1000, 700);
         site.PutBack(start);
         total = 0;
-        for (int step = 0; step < kResizes; ++step) {
-            site.SizeFrame(WidthAt(step), 700);
+        for (int step = 0; step < kDockLayoutResizes; ++step) {
+            site.SizeFrame(DockLayoutWidthAt(step), 700);
             const auto begin = Clock::now();
             site.PutBack(finals[step]);
             total += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     const double bareMs = benchtiming::Median(bareRuns);
     std::printf("%d resizes of a frame with 20 toolbars in 6 rows: dock manager layout %.3f ms, "
                 "SetWindowPos of the %zu windows %.3f ms, ratio %.2f (goal %.1f)\n",
-                kResizes, layoutMs, site.windows.size(), bareMs, layoutMs / bareMs, kGoal);
+                kDockLayoutResizes, layoutMs, site.windows.size(), bareMs, layoutMs / bareMs, kDockLayoutGoal);
     for (auto& bar : site.bars)
         bar->DestroyWindow();
     site.frame->DestroyWindow();

@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int kMoves = 500;
-constexpr double kGoal = 2.0;
-constexpr UINT kFirstId = 0xE900;
+constexpr int kFloatDragMoves = 500;
+constexpr double kFloatDragGoal = 2.0;
+constexpr UINT kFloatDragFirstId = 0xE900;
 constexpr UINT kEdges[] = {0xE81B, 0xE81E, 0xE81C, 0xE81D};  // top, bottom, left, right
 
 class CDragBenchBar : public CRuzaBaseToolBar {
@@ -49,7 +49,7 @@ double Median(std::vector<double> times) {
 
 // The cursor's path: a loop around the middle of the frame, far from the
 // dock bars.
-CPoint PathAt(const CPoint& centre, int step) {
+CPoint FloatDragPathAt(const CPoint& centre, int step) {
     const double angle = step * 2.0 * 3.14159265358979 / 125.0;
     return CPoint(centre.x + (int)std::lround(std::cos(angle) * 120.0),
                   centre.y + (int)std::lround(std::sin(angle) * 80.0));
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<CDragBenchBar>> bars;
     for (int i = 0; i < 21; ++i) {
         auto bar = std::make_unique<CDragBenchBar>();
-        if (!bar->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 26), frame, kFirstId + i,
+        if (!bar->Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 100, 26), frame, kFloatDragFirstId + i,
                          RUZA_BAR_CAN_FLOAT)) {
             std::fprintf(stderr, "a bar could not be made\n");
             return 1;
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     frame->ClientToScreen(client);
     const CPoint centre = client.CenterPoint();
 
-    std::vector<CRect> places(kMoves);
+    std::vector<CRect> places(kFloatDragMoves);
     std::vector<double> dragRuns, bareRuns;
     for (int run = 0; run < runs; ++run) {
         // The drag: press on the caption, 500 moves, release.
@@ -114,11 +114,11 @@ int main(int argc, char** argv) {
         }
         // The cursor's places are worked out before the clock starts, as the
         // baseline's are.
-        std::vector<CPoint> path(kMoves);
-        for (int step = 0; step < kMoves; ++step)
-            path[step] = PathAt(grab, step + 1);
+        std::vector<CPoint> path(kFloatDragMoves);
+        for (int step = 0; step < kFloatDragMoves; ++step)
+            path[step] = FloatDragPathAt(grab, step + 1);
         const auto begin = Clock::now();
-        for (int step = 0; step < kMoves; ++step) {
+        for (int step = 0; step < kFloatDragMoves; ++step) {
             const CPoint& to = path[step];
             TavMouseInput(MOUSEEVENTF_MOVE, to.x, to.y);
             Pump();
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
                 mini->GetWindowRect(places[step]);
         }
         dragRuns.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-        const CPoint last = PathAt(grab, kMoves);
+        const CPoint last = FloatDragPathAt(grab, kFloatDragMoves);
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, last.x, last.y);
         Pump();
         if (dragged->GetParentMiniFrame() != mini) {
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     const double bareMs = Median(bareRuns);
     std::printf("%d moves of a floating toolbar over a frame with 20 docked toolbars: drag %.3f ms, "
                 "SetWindowPos to the same places %.3f ms, ratio %.2f (goal %.1f)\n",
-                kMoves, dragMs, bareMs, dragMs / bareMs, kGoal);
+                kFloatDragMoves, dragMs, bareMs, dragMs / bareMs, kFloatDragGoal);
     for (auto& bar : bars)
         bar->DestroyWindow();
     frame->DestroyWindow();

@@ -28,14 +28,14 @@
 
 namespace {
 
-constexpr double kGoal = 3.0;
+constexpr double kLayoutRecordGoal = 3.0;
 constexpr int kCycles = 20;  // save and load cycles per run
 constexpr TCHAR kKey[] = L"Software\\Taviro\\Bench\\RuzaDockManager-1";
 constexpr TCHAR kValue[] = L"DockingCBAndSliders";
 
 using benchpump::Pump;
 
-struct LayoutSite {
+struct LayoutRecordLayoutSite {
     CRuzaFrameWnd* frame = nullptr;
     std::vector<std::unique_ptr<CRuzaDockingControlBar>> panes;
 
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     TavRegistrySetStore(":memory:");
     TavSetManualClock(TRUE, 5000000);
-    LayoutSite site;
+    LayoutRecordLayoutSite site;
     if (!site.Make()) {
         std::fprintf(stderr, "the layout could not be made\n");
         return 1;
@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
     std::printf("%d saves and loads of a layout record of %u bytes (20 panes in 4 groups, 2 floating frames, "
                 "3 auto-hidden panes): %.3f ms, the same bytes as longs through one value %.3f ms, ratio %.2f "
                 "(goal %.1f)\n",
-                kCycles, size, layoutMs, longsMs, layoutMs / longsMs, kGoal);
+                kCycles, size, layoutMs, longsMs, layoutMs / longsMs, kLayoutRecordGoal);
     site.frame->DestroyWindow();
     Pump();
     return 0;

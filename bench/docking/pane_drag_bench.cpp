@@ -10,7 +10,7 @@
 #include "afx/docview.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
-#include "ui/docking/RuzaDragFrameImpl.h"
+#include "ui/toolbars/RuzaDragFrameImpl.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kMoves = 500;
+constexpr int kPaneDragMoves = 500;
 constexpr double kSmartGoal = 3.0, kOutlineGoal = 2.0;
 constexpr int kSmart = 0x80, kOutline = 0x02;
 
@@ -40,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 // The cursor's path: a loop around the middle of the frame, clear of the
 // docked panes, the side markers and the central group.
-CPoint PathAt(const CPoint& from, int step) {
+CPoint PaneDragPathAt(const CPoint& from, int step) {
     const double angle = step * 2.0 * 3.14159265358979 / 125.0;
     return CPoint(from.x + (int)std::lround(std::cos(angle) * 150.0) - 150,
                   from.y + (int)std::lround(std::sin(angle) * 110.0));
@@ -106,11 +106,11 @@ struct DragSite {
     double Drag(const CPoint& grab, After&& after) {
         // The cursor's places are worked out before the clock starts, as the
         // baseline's are.
-        std::vector<CPoint> path(kMoves);
-        for (int step = 0; step < kMoves; ++step)
-            path[step] = PathAt(grab, step + 1);
+        std::vector<CPoint> path(kPaneDragMoves);
+        for (int step = 0; step < kPaneDragMoves; ++step)
+            path[step] = PaneDragPathAt(grab, step + 1);
         const auto begin = Clock::now();
-        for (int step = 0; step < kMoves; ++step) {
+        for (int step = 0; step < kPaneDragMoves; ++step) {
             const CPoint& to = path[step];
             TavMouseInput(MOUSEEVENTF_MOVE, to.x, to.y);
             Pump();
@@ -119,7 +119,7 @@ struct DragSite {
         return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     }
     void Release(const CPoint& grab) {
-        const CPoint last = PathAt(grab, kMoves);
+        const CPoint last = PaneDragPathAt(grab, kPaneDragMoves);
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, last.x, last.y);
         Pump();
     }
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     CRuzaMiniFrameWnd* mini = site.mini;
-    std::vector<CRect> places(kMoves), outlines(kMoves);
+    std::vector<CRect> places(kPaneDragMoves), outlines(kPaneDragMoves);
     std::vector<double> smartRuns, moveRuns, outlineRuns, drawRuns;
     BOOL markersUp = FALSE;
     for (int run = 0; run < runs; ++run) {
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
                 return;
             mini->GetWindowRect(places[step]);
             CRuzaSmartDockingManager* smart = site.frame->m_dockManager.m_pSDManager;
-            if (step == kMoves / 2)
+            if (step == kPaneDragMoves / 2)
                 markersUp = smart != NULL && smart->IsStarted() && smart->GetHighlightedMarker() == -1;
         }));
         site.Release(grab);
@@ -183,9 +183,9 @@ int main(int argc, char** argv) {
         CWnd* desktop = CWnd::GetDesktopWindow();
         const CSize thickness(4, 4);
         const auto drawBegin = Clock::now();
-        for (int step = 0; step <= kMoves; ++step) {
+        for (int step = 0; step <= kPaneDragMoves; ++step) {
             CDC* dc = desktop->GetDCEx(NULL, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
-            if (step < kMoves)
+            if (step < kPaneDragMoves)
                 dc->DrawDragRect(&outlines[step], thickness, step > 0 ? &outlines[step - 1] : NULL, thickness);
             else
                 dc->DrawDragRect(&outlines[step - 1], thickness, NULL, thickness);
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
     std::printf("%d moves of a floating pane over a frame with 4 docked panes: smart drag %.3f ms, SetWindowPos to "
                 "the same places %.3f ms, ratio %.2f (goal %.1f); outline drag %.3f ms, DrawDragRect of the same "
                 "outlines %.3f ms, ratio %.2f (goal %.1f)\n",
-                kMoves, smartMs, moveMs, smartMs / moveMs, kSmartGoal, outlineMs, drawMs, outlineMs / drawMs,
+                kPaneDragMoves, smartMs, moveMs, smartMs / moveMs, kSmartGoal, outlineMs, drawMs, outlineMs / drawMs,
                 kOutlineGoal);
     for (auto& pane : site.panes)
         if (pane->GetSafeHwnd() != NULL)

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int kMoves = 500;
-constexpr double kGoal = 1.5;
+constexpr int kSliderDragMoves = 500;
+constexpr double kSliderDragGoal = 1.5;
 
 class CSliderBenchPane : public CRuzaDockingControlBar {
 public:
@@ -76,7 +76,7 @@ bool Drag(CPoint start, HWND capturing, double& movesMs, double& releaseMs) {
                      (void*)::WindowFromPoint(start), (void*)capturing);
         return false;
     }
-    for (int i = 1; i <= kMoves; ++i) {
+    for (int i = 1; i <= kSliderDragMoves; ++i) {
         // Out 100 pixels and back, five times, ending where it began.
         const int phase = i % 100;
         const int x = start.x + (phase < 50 ? phase : 100 - phase) * 2;
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     const double sWhole = benchtiming::Median(sliderWhole), pWhole = benchtiming::Median(plainWhole);
     std::printf("an inner slider dragged %d moves: %.3f ms, a plain top-most popup moved along the same path "
                 "%.3f ms, ratio %.2f (goal %.1f); with the release: %.3f ms against %.3f ms, ratio %.2f\n",
-                kMoves, sMoves, pMoves, sMoves / pMoves, kGoal, sWhole, pWhole, sWhole / pWhole);
+                kSliderDragMoves, sMoves, pMoves, sMoves / pMoves, kSliderDragGoal, sWhole, pWhole, sWhole / pWhole);
     plain.popup.DestroyWindow();
     plain.DestroyWindow();
     frame->DestroyWindow();

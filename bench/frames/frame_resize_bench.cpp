@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kSteps = 200;
-constexpr double kGoal = 3.0;
+constexpr int kFrameResizeSteps = 200;
+constexpr double kFrameResizeGoal = 3.0;
 constexpr int kButtons = 8;
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
@@ -51,7 +51,7 @@ public:
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 };
 
-void Pump() {
+void FrameResizePump() {
     MSG msg;
     while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (CWnd::WalkPreTranslateTree(NULL, &msg)) continue;
@@ -69,11 +69,11 @@ void DragCorner(CWnd* frame) {
     const CPoint corner(window.right - 1, window.bottom - 1);
     TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, corner.x, corner.y);
     // Inwards: the queued moves stay over the window.
-    for (int step = 1; step <= kSteps; ++step)
+    for (int step = 1; step <= kFrameResizeSteps; ++step)
         TavMouseInput(MOUSEEVENTF_MOVE, corner.x - step * 2, corner.y - step);
-    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, corner.x - kSteps * 2, corner.y - kSteps);
+    TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, corner.x - kFrameResizeSteps * 2, corner.y - kFrameResizeSteps);
     frame->SendMessage(WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, MAKELPARAM(corner.x, corner.y));
-    Pump();
+    FrameResizePump();
 }
 
 void LayerFrame(size_t& check) {
@@ -101,13 +101,13 @@ void LayerFrame(size_t& check) {
     status.SetIndicators(kIndicators, 4);
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
-    Pump();
+    FrameResizePump();
     DragCorner(frame);
     CRect client;
     frame->GetClientRect(client);
     check += (size_t)client.Width();
     frame->DestroyWindow();
-    Pump();
+    FrameResizePump();
 }
 
 void PlainFrame(size_t& check) {
@@ -123,13 +123,13 @@ void PlainFrame(size_t& check) {
     frame->RecalcLayout();
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
-    Pump();
+    FrameResizePump();
     DragCorner(frame);
     CRect client;
     frame->GetClientRect(client);
     check += (size_t)client.Width();
     frame->DestroyWindow();
-    Pump();
+    FrameResizePump();
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     std::printf("frame with a menu bar, two docked toolbars and a status bar, created, shown and resized in %d "
                 "steps: %.1f ms; a plain frame with its own menu and three control bars: %.1f ms; ratio %.2f "
                 "(goal <= %.1f)\n",
-                kSteps, layerMs, plainMs, layerMs / plainMs, kGoal);
+                kFrameResizeSteps, layerMs, plainMs, layerMs / plainMs, kFrameResizeGoal);
     std::printf("[%zu]\n", check);
     return 0;
 }

@@ -22,11 +22,11 @@
 namespace {
 
 constexpr int kChildren = 20;
-constexpr int kSteps = 100;
+constexpr int kMdiTabsSteps = 100;
 constexpr double kTabsGoal = 2.5;
 constexpr double kGroupsGoal = 3.0;
 
-void Pump() {
+void MdiTabsPump() {
     MSG msg;
     while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (CWnd::WalkPreTranslateTree(NULL, &msg)) continue;
@@ -38,18 +38,18 @@ void Pump() {
 // Every child visited with Ctrl+Tab, then the frame resized in steps.
 void VisitAndResize(CMDIFrameWnd* frame, size_t& check) {
     TavKeyInput(VK_CONTROL, TRUE);
-    Pump();
+    MdiTabsPump();
     for (int i = 0; i < kChildren; ++i) {
         TavKeyInput(VK_TAB, TRUE);
-        Pump();
+        MdiTabsPump();
         TavKeyInput(VK_TAB, FALSE);
-        Pump();
+        MdiTabsPump();
     }
     TavKeyInput(VK_CONTROL, FALSE);
-    Pump();
-    for (int step = 1; step <= kSteps; ++step) {
+    MdiTabsPump();
+    for (int step = 1; step <= kMdiTabsSteps; ++step) {
         frame->SetWindowPos(NULL, 0, 0, 900 - step * 2, 700 - step, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        Pump();
+        MdiTabsPump();
     }
     CMDIChildWnd* active = frame->MDIGetActive();
     if (active != NULL) {
@@ -67,7 +67,7 @@ void OpenChildren(CMDIFrameWnd* frame, DWORD extra) {
         auto* child = new Child;
         child->Create(NULL, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | extra, CRect(0, 0, 300, 200), frame);
         if (i == 0 && (extra & WS_MAXIMIZE) == 0) frame->MDIMaximize(child);
-        Pump();
+        MdiTabsPump();
     }
 }
 
@@ -91,10 +91,10 @@ void LayerTabs(size_t& check, int groups) {
         for (int i = 0; i < move && last->GetTabsNum() > 1; ++i) client.MoveWindowToTabGroup(last, group, 0);
     }
     frame->RecalcLayout();
-    Pump();
+    MdiTabsPump();
     VisitAndResize(frame, check);
     frame->DestroyWindow();
-    Pump();
+    MdiTabsPump();
 }
 
 void PlainMDI(size_t& check) {
@@ -103,10 +103,10 @@ void PlainMDI(size_t& check) {
     frame->SetActiveWindow();
     OpenChildren<CMDIChildWnd>(frame, 0);
     frame->RecalcLayout();
-    Pump();
+    MdiTabsPump();
     VisitAndResize(frame, check);
     frame->DestroyWindow();
-    Pump();
+    MdiTabsPump();
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     std::printf("%d children opened, laid out, visited with Ctrl+Tab and resized in %d steps: MDI tabs %.1f ms, "
                 "plain MDI with maximized children %.1f ms, ratio %.2f (goal <= %.1f); four tabbed groups %.1f ms "
                 "against %.1f ms, ratio %.2f (goal <= %.1f)\n",
-                kChildren, kSteps, tabsMs, plainMs, tabsMs / plainMs, kTabsGoal, groupsMs, plainMs2,
+                kChildren, kMdiTabsSteps, tabsMs, plainMs, tabsMs / plainMs, kTabsGoal, groupsMs, plainMs2,
                 groupsMs / plainMs2, kGroupsGoal);
     std::printf("[%zu]\n", check);
     return 0;

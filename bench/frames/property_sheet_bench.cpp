@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kPages = 20;
-constexpr double kGoal = 2.0;
+constexpr double kPropertySheetGoal = 2.0;
 
 // A page template in memory with a few controls made by the page.
 struct PropSheetBenchTemplate {
@@ -108,6 +108,6 @@ int main(int argc, char** argv) {
     }
     const double ratio = layer / platform;
     std::printf("20-page sheet, tree look, created, shown and walked: layer %.2f ms, platform %.2f ms, ratio %.2f (goal <= %.1f)\n",
-                layer, platform, ratio, kGoal);
-    return ratio <= kGoal ? 0 : 2;
+                layer, platform, ratio, kPropertySheetGoal);
+    return ratio <= kPropertySheetGoal ? 0 : 2;
 }

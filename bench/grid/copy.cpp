@@ -21,25 +21,25 @@
 
 namespace {
 
-const int kColumns = 5;
-const int kRuns = 5;
+const int kCopyColumns = 5;
+const int kCopyRuns = 5;
 
-std::wstring CellText(int r, int c) {
+std::wstring CopyCellText(int r, int c) {
     wchar_t text[64];
     swprintf(text, 64, c == 0 ? L"C:\\Reports\\file%06d.pdf" : L"value %d & <%d>", r, c);
     return text;
 }
 
-class COwner : public CWnd {};
+class CopyOwnerWnd : public CWnd {};
 
-void Fill(CRuzaGridCtrl& grid, int rows) {
+void CopyFill(CRuzaGridCtrl& grid, int rows) {
     for (int r = 0; r < rows; ++r) {
         CRuzaGridRow* row = grid.CreateRowObject();
-        for (int c = 0; c < kColumns; ++c) {
+        for (int c = 0; c < kCopyColumns; ++c) {
             VARIANT v;
             VariantInit(&v);
             v.vt = VT_BSTR;
-            v.bstrVal = SysAllocString(CellText(r, c).c_str());
+            v.bstrVal = SysAllocString(CopyCellText(r, c).c_str());
             row->AddItem(new CRuzaGridItem(v));
             VariantClear(&v);
         }
@@ -66,13 +66,13 @@ void AppendEscaped(std::wstring& out, const std::wstring& text) {
 // The baseline: the same two texts built in std::wstring, then UTF-8.
 size_t Baseline(int rows) {
     std::wstring text, html = L"<TABLE BORDER=1>\r\n <TR>\r\n";
-    for (int c = 0; c < kColumns; ++c) html += L"  <TH>Column</TH>\r\n";
+    for (int c = 0; c < kCopyColumns; ++c) html += L"  <TH>Column</TH>\r\n";
     html += L"</TR>\r\n";
     for (int r = 0; r < rows; ++r) {
         if (r > 0) text += L"\r\n";
         html += L" <TR>\r\n";
-        for (int c = 0; c < kColumns; ++c) {
-            const std::wstring cell = CellText(r, c);
+        for (int c = 0; c < kCopyColumns; ++c) {
+            const std::wstring cell = CopyCellText(r, c);
             if (c > 0) text += L'\t';
             text += cell;
             html += L"  <TD>";
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     if (!TavRegisterControlClasses()) return 2;
-    COwner owner;
+    CopyOwnerWnd owner;
     owner.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
                    nullptr);
     double grid[2] = {0, 0}, base[2] = {0, 0};
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
     CRuzaGridCtrl ctrls[2];
     for (int k = 0; k < 2; ++k) {
         CRuzaGridCtrl& ctrl = ctrls[k];
-        for (int c = 0; c < kColumns; ++c) ctrl.InsertColumn(c, L"Column", 80);
-        Fill(ctrl, rows * (k + 1));
+        for (int c = 0; c < kCopyColumns; ++c) ctrl.InsertColumn(c, L"Column", 80);
+        CopyFill(ctrl, rows * (k + 1));
         ctrl.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 780, 560), &owner, 1 + k);
         ctrl.AdjustLayout();
         ctrl.SelectAll(FALSE);
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
         const int n = rows * (k + 1);
         CRuzaGridCtrl& ctrl = ctrls[k];
         size_t sink = 0;
-        base[k] = benchtiming::MedianMs(kRuns, [&] { sink += Baseline(n); });
-        grid[k] = benchtiming::MedianMs(kRuns, [&] { bCopied = ctrl.Copy((DWORD)-1) && bCopied; });
+        base[k] = benchtiming::MedianMs(kCopyRuns, [&] { sink += Baseline(n); });
+        grid[k] = benchtiming::MedianMs(kCopyRuns, [&] { bCopied = ctrl.Copy((DWORD)-1) && bCopied; });
         // What the clipboard holds is the same text.
         if (::OpenClipboard(NULL)) {
             std::wstring text;
@@ -134,11 +134,11 @@ int main(int argc, char** argv) {
     for (CRuzaGridCtrl& ctrl : ctrls) ctrl.DestroyWindow();
     const double ratio = grid[0] / base[0];
     const double growth = grid[1] / grid[0];
-    std::printf("copy %d cells: baseline %.1f ms, grid %.1f ms, grid/baseline %.2f (goal <= 4.00)\n", rows * kColumns,
+    std::printf("copy %d cells: baseline %.1f ms, grid %.1f ms, grid/baseline %.2f (goal <= 4.00)\n", rows * kCopyColumns,
                 base[0], grid[0], ratio);
-    std::printf("copy %d cells: baseline %.1f ms, grid %.1f ms, grid/baseline %.2f\n", 2 * rows * kColumns, base[1],
+    std::printf("copy %d cells: baseline %.1f ms, grid %.1f ms, grid/baseline %.2f\n", 2 * rows * kCopyColumns, base[1],
                 grid[1], grid[1] / base[1]);
-    std::printf("grid %d cells / %d cells: %.2f (goal <= 2.20)\n", 2 * rows * kColumns, rows * kColumns, growth);
+    std::printf("grid %d cells / %d cells: %.2f (goal <= 2.20)\n", 2 * rows * kCopyColumns, rows * kCopyColumns, growth);
     std::printf("copied: %s, clipboard text %zu and %zu characters\n", bCopied ? "yes" : "NO", textLength[0],
                 textLength[1]);
     owner.DestroyWindow();

@@ -18,21 +18,21 @@
 
 namespace {
 
-const int kColumns = 6;
-const int kRuns = 3;
+const int kExportColumns = 6;
+const int kExportRuns = 3;
 
-std::string CellText(int r, int c) {
+std::string ExportCellText(int r, int c) {
     char text[64];
     std::snprintf(text, sizeof(text), c == 0 ? "C:\\Reports\\file%06d.pdf" : "value %d of %d", r, c);
     return text;
 }
 
-void Fill(CRuzaGridCtrl& grid, int rows) {
-    for (int c = 0; c < kColumns; ++c) grid.InsertColumn(c, L"Column", 80);
+void ExportFill(CRuzaGridCtrl& grid, int rows) {
+    for (int c = 0; c < kExportColumns; ++c) grid.InsertColumn(c, L"Column", 80);
     for (int r = 0; r < rows; ++r) {
         CRuzaGridRow* row = grid.CreateRowObject();
-        for (int c = 0; c < kColumns; ++c) {
-            const std::string text = CellText(r, c);
+        for (int c = 0; c < kExportColumns; ++c) {
+            const std::string text = ExportCellText(r, c);
             const std::wstring wide(text.begin(), text.end());
             VARIANT v;
             VariantInit(&v);
@@ -56,11 +56,11 @@ void WriteUTF8(const char* path, const CString& text) {
 void BaselineHTML(const char* path, int rows) {
     std::ofstream out(path, std::ios::binary);
     out << "<TABLE BORDER=1>\r\n <TR>\r\n";
-    for (int c = 0; c < kColumns; ++c) out << "  <TH>Column</TH>\r\n";
+    for (int c = 0; c < kExportColumns; ++c) out << "  <TH>Column</TH>\r\n";
     out << "</TR>\r\n";
     for (int r = 0; r < rows; ++r) {
         out << " <TR>\r\n";
-        for (int c = 0; c < kColumns; ++c) out << "  <TD>" << CellText(r, c) << "</TD>\r\n";
+        for (int c = 0; c < kExportColumns; ++c) out << "  <TD>" << ExportCellText(r, c) << "</TD>\r\n";
         out << " </TR>\r\n";
     }
     out << "</TABLE>\r\n";
@@ -70,9 +70,9 @@ void BaselineText(const char* path, int rows) {
     std::ofstream out(path, std::ios::binary);
     for (int r = 0; r < rows; ++r) {
         if (r > 0) out << "\r\n";
-        for (int c = 0; c < kColumns; ++c) {
+        for (int c = 0; c < kExportColumns; ++c) {
             if (c > 0) out << '\t';
-            out << CellText(r, c);
+            out << ExportCellText(r, c);
         }
     }
 }
@@ -81,12 +81,12 @@ void BaselineText(const char* path, int rows) {
 // characters, as the grid's texts are), then written as UTF-8.
 void WholeWideHTML(const char* path, int rows) {
     std::wstring html = L"<TABLE BORDER=1>\r\n <TR>\r\n";
-    for (int c = 0; c < kColumns; ++c) html += L"  <TH>Column</TH>\r\n";
+    for (int c = 0; c < kExportColumns; ++c) html += L"  <TH>Column</TH>\r\n";
     html += L"</TR>\r\n";
     for (int r = 0; r < rows; ++r) {
         html += L" <TR>\r\n";
-        for (int c = 0; c < kColumns; ++c) {
-            const std::string cell = CellText(r, c);
+        for (int c = 0; c < kExportColumns; ++c) {
+            const std::string cell = ExportCellText(r, c);
             html += L"  <TD>";
             html.append(cell.begin(), cell.end());
             html += L"</TD>\r\n";
@@ -114,20 +114,20 @@ int main(int argc, char** argv) {
     const char* base = "/tmp/bench_grid_export_base.out";
     const char* mine = "/tmp/bench_grid_export_grid.out";
     CRuzaGridCtrl grid;
-    Fill(grid, rows);
+    ExportFill(grid, rows);
 
-    const double htmlBase = benchtiming::MedianMs(kRuns, [&] { BaselineHTML(base, rows); });
-    const double htmlGrid = benchtiming::MedianMs(kRuns, [&] {
+    const double htmlBase = benchtiming::MedianMs(kExportRuns, [&] { BaselineHTML(base, rows); });
+    const double htmlGrid = benchtiming::MedianMs(kExportRuns, [&] {
         CString html;
         grid.ExportToHTML(html, 0);
         WriteUTF8(mine, html);
     });
     const bool htmlSame = FileSize(base) == FileSize(mine);
-    const double htmlWide = benchtiming::MedianMs(kRuns, [&] { WholeWideHTML(mine, rows); });
-    const double textBase = benchtiming::MedianMs(kRuns, [&] { BaselineText(base, rows); });
-    const double textGrid = benchtiming::MedianMs(kRuns, [&] {
+    const double htmlWide = benchtiming::MedianMs(kExportRuns, [&] { WholeWideHTML(mine, rows); });
+    const double textBase = benchtiming::MedianMs(kExportRuns, [&] { BaselineText(base, rows); });
+    const double textGrid = benchtiming::MedianMs(kExportRuns, [&] {
         CString text;
-        grid.ExportRangeToText(text, CRuzaGridRange(0, 0, kColumns - 1, rows - 1), 2);
+        grid.ExportRangeToText(text, CRuzaGridRange(0, 0, kExportColumns - 1, rows - 1), 2);
         WriteUTF8(mine, text);
     });
     const bool textSame = FileSize(base) == FileSize(mine);

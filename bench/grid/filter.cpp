@@ -30,7 +30,7 @@ namespace {
 using benchtiming::Clock;
 using benchtiming::Median;
 using benchtiming::Seconds;
-const int kRuns = 5;
+const int kFilterRuns = 5;
 const int kDistinctValuesInFilterColumn = 100;
 
 // Distinct labels in a shuffled order, so that sorting has work to do.
@@ -113,13 +113,13 @@ double RunValuesList(CRuzaGridCtrl& grid, int& count, BOOL& ordered) {
 void MeasureValues(CRuzaGridCtrl* grid, int rows, double& setSeconds, double& gridSeconds, BOOL& ok) {
     setSeconds = gridSeconds = 1e30;
     ok = TRUE;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kFilterRuns; ++run) {
         int gridCount = 0;
         BOOL ordered = FALSE;
         gridSeconds = std::min(gridSeconds, RunValuesList(*grid, gridCount, ordered));
         ok = ok && ordered && gridCount == rows;
     }
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kFilterRuns; ++run) {
         size_t setCount = 0;
         setSeconds = std::min(setSeconds, RunSet(*grid, setCount));
         ok = ok && setCount == (size_t)rows;
@@ -154,7 +154,7 @@ void MeasureLayout(int rows, double& plainSeconds, double& filteredSeconds, int&
     }
     grid->SetFilterCallback(&KeepHalf, (LPARAM)&kept);
     plainSeconds = filteredSeconds = 1e30;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kFilterRuns; ++run) {
         grid->SetFilter(FALSE);
         Clock::time_point start = Clock::now();
         grid->AdjustLayout();

@@ -10,7 +10,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/grid/RuzaGridItem.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "afx/listctrl.h"
 #include "controls/controls.h"
@@ -30,7 +30,7 @@
 
 namespace {
 
-const int kColumns = 6;
+const int kListColumns = 6;
 const int kColumnWidth = 120;
 const int kSmallRows = 100;
 const int kPagesPerSample = 10;
@@ -43,8 +43,8 @@ using benchtiming::Seconds;
 
 // The six values of row i and the texts the grid shows for them.
 struct SourceRow {
-    VARIANT values[kColumns];
-    CString texts[kColumns];
+    VARIANT values[kListColumns];
+    CString texts[kListColumns];
 };
 
 void MakeRow(int i, SourceRow& row) {
@@ -83,14 +83,14 @@ struct Source {
     }
 };
 
-const wchar_t* const kNames[kColumns] = {L"File", L"Status", L"Progress", L"Size", L"Done", L"Key"};
+const wchar_t* const kNames[kListColumns] = {L"File", L"Status", L"Progress", L"Size", L"Done", L"Key"};
 
 using benchpump::Pump;
 
 std::unique_ptr<CListCtrl> NewList(CWnd& owner) {
     auto list = std::make_unique<CListCtrl>();
     list->Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, kWindowRect, &owner, 1);
-    for (int c = 0; c < kColumns; ++c) list->InsertColumn(c, kNames[c], LVCFMT_LEFT, kColumnWidth);
+    for (int c = 0; c < kListColumns; ++c) list->InsertColumn(c, kNames[c], LVCFMT_LEFT, kColumnWidth);
     return list;
 }
 
@@ -103,7 +103,7 @@ public:
 std::unique_ptr<CBenchGrid> NewGrid(CWnd& owner) {
     auto grid = std::make_unique<CBenchGrid>();
     grid->Create(WS_CHILD | WS_VISIBLE, kWindowRect, &owner, 2);
-    for (int c = 0; c < kColumns; ++c) grid->InsertColumn(c, kNames[c], kColumnWidth);
+    for (int c = 0; c < kListColumns; ++c) grid->InsertColumn(c, kNames[c], kColumnWidth);
     return grid;
 }
 
@@ -111,7 +111,7 @@ void FillList(CListCtrl& list, const Source& source) {
     int i = 0;
     for (const SourceRow& row : source.rows) {
         const int nItem = list.InsertItem(i++, row.texts[0]);
-        for (int c = 1; c < kColumns; ++c) list.SetItemText(nItem, c, row.texts[c]);
+        for (int c = 1; c < kListColumns; ++c) list.SetItemText(nItem, c, row.texts[c]);
     }
 }
 

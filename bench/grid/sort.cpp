@@ -14,15 +14,15 @@
 
 namespace {
 
-const int kColumns = 6;
+const int kSortColumns = 6;
 const int kSortColumn = 5;
-const int kRuns = 5;
+const int kSortRuns = 5;
 
 using Clock = std::chrono::steady_clock;
 
 // The six values of row i: a path, a status text, a percentage, a size, a
 // flag and the sort key (with repeats, so that stability matters).
-void MakeValues(int i, VARIANT (&values)[kColumns]) {
+void MakeValues(int i, VARIANT (&values)[kSortColumns]) {
     wchar_t path[64];
     swprintf(path, 64, L"C:\\Documents\\Reports\\file%06d.pdf", i);
     for (VARIANT& v : values) VariantInit(&v);
@@ -41,10 +41,10 @@ void MakeValues(int i, VARIANT (&values)[kColumns]) {
 }
 
 struct Record {
-    VARIANT values[kColumns];
+    VARIANT values[kSortColumns];
 };
 
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double SortSeconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 // The vector: build the records and stable-sort them by the key.
 double RunVector(int rows) {
@@ -54,7 +54,7 @@ double RunVector(int rows) {
     std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
         return a.values[kSortColumn].lVal < b.values[kSortColumn].lVal;
     });
-    const double seconds = Seconds(start);
+    const double seconds = SortSeconds(start);
     for (Record& r : records)
         for (VARIANT& v : r.values) VariantClear(&v);
     return seconds;
@@ -63,13 +63,13 @@ double RunVector(int rows) {
 // The grid: rows of items added to the grid, then its sorted display list.
 double RunGrid(int rows, BOOL* sorted) {
     CRuzaGridCtrl* grid = new CRuzaGridCtrl;
-    for (int c = 0; c < kColumns; ++c) grid->InsertColumn(c, L"Column", 80);
+    for (int c = 0; c < kSortColumns; ++c) grid->InsertColumn(c, L"Column", 80);
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < rows; ++i) {
-        VARIANT values[kColumns];
+        VARIANT values[kSortColumns];
         MakeValues(i, values);
         CRuzaGridRow* row = grid->CreateRowObject();
-        row->ReserveItems(kColumns);
+        row->ReserveItems(kSortColumns);
         for (VARIANT& v : values) {
             row->AddItem(new CRuzaGridItem(v));
             VariantClear(&v);
@@ -78,7 +78,7 @@ double RunGrid(int rows, BOOL* sorted) {
     }
     grid->GetColumnsInfo().SetSortColumn(kSortColumn, TRUE, FALSE);
     grid->RebuildDisplayList();
-    const double seconds = Seconds(start);
+    const double seconds = SortSeconds(start);
 
     // The list must be in order, equal keys in insertion order.
     *sorted = grid->GetTerminalRows().GetCount() == rows;
@@ -100,7 +100,7 @@ double RunGrid(int rows, BOOL* sorted) {
 void Measure(int rows, double& vectorSeconds, double& gridSeconds, BOOL& sorted) {
     vectorSeconds = gridSeconds = 1e30;
     sorted = TRUE;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kSortRuns; ++run) {
         vectorSeconds = std::min(vectorSeconds, RunVector(rows));
         BOOL ok = FALSE;
         gridSeconds = std::min(gridSeconds, RunGrid(rows, &ok));

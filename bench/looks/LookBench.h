@@ -4,7 +4,7 @@
 
 #include "ui/looks/RuzaVisualManager2007.h"
 #include "ui/looks/RuzaVisualManager2010.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 namespace lookbench {
 

@@ -22,15 +22,15 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kPaintsPerRun = 10;
-constexpr double kGoal = 3.0;
+constexpr int kOfficeBarsPaintsPerRun = 10;
+constexpr double kOfficeBarsGoal = 3.0;
 
 class CBenchToolBar : public CRuzaToolBar {
 public:
@@ -126,7 +126,7 @@ double PaintBarsMs(int runs, CRuntimeClass* look, int style) {
     if (!bars.Build()) return -1;
     bars.Paint();  // warm
     return benchtiming::MedianMs(runs, [&] {
-        for (int i = 0; i < kPaintsPerRun; ++i) bars.Paint();
+        for (int i = 0; i < kOfficeBarsPaintsPerRun; ++i) bars.Paint();
     });
 }
 
@@ -140,7 +140,7 @@ double PaintFrameMs(int runs, CRuntimeClass* look) {
     frame->RecalcLayout();
     frame->SendMessage(WM_NCPAINT, 1, 0);  // warm
     const double ms = benchtiming::MedianMs(runs, [&] {
-        for (int i = 0; i < kPaintsPerRun; ++i) frame->SendMessage(WM_NCPAINT, 1, 0);
+        for (int i = 0; i < kOfficeBarsPaintsPerRun; ++i) frame->SendMessage(WM_NCPAINT, 1, 0);
     });
     frame->DestroyWindow();
     return ms;
@@ -153,21 +153,21 @@ int main(int argc, char** argv) {
     GetGlobalData();
 
     const double baseBars = PaintBarsMs(runs, RUNTIME_CLASS(CRuzaVisualManager), 0);
-    std::printf("bars, base look: %.3f ms for %d paints\n", baseBars, kPaintsPerRun);
+    std::printf("bars, base look: %.3f ms for %d paints\n", baseBars, kOfficeBarsPaintsPerRun);
     BOOL met = baseBars > 0;
     for (const lookbench::OfficeStyle& office : lookbench::kOfficeStyles) {
         const double ms = PaintBarsMs(runs, office.look, office.style);
         const double ratio = ms / baseBars;
-        std::printf("bars, %s: %.3f ms, ratio %.2f (goal at most %.1f)\n", office.name, ms, ratio, kGoal);
-        met = met && ms > 0 && ratio <= kGoal;
+        std::printf("bars, %s: %.3f ms, ratio %.2f (goal at most %.1f)\n", office.name, ms, ratio, kOfficeBarsGoal);
+        met = met && ms > 0 && ratio <= kOfficeBarsGoal;
     }
 
     const double platform = PaintFrameMs(runs, RUNTIME_CLASS(CRuzaVisualManager));
     const double office = PaintFrameMs(runs, RUNTIME_CLASS(CRuzaVisualManager2007));
     const double ratio = office / platform;
     std::printf("frame 1280 x 1024 non-client area: platform %.3f ms, Office 2007 %.3f ms, ratio %.2f (goal at most %.1f)\n",
-                platform, office, ratio, kGoal);
-    met = met && platform > 0 && office > 0 && ratio <= kGoal;
+                platform, office, ratio, kOfficeBarsGoal);
+    met = met && platform > 0 && office > 0 && ratio <= kOfficeBarsGoal;
     CRuzaVisualManager::SetDefaultManager(NULL);
     std::printf(met ? "goals met\n" : "goal missed\n");
     return 0;

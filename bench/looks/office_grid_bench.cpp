@@ -8,11 +8,11 @@
 #include "../BenchCanvas.h"
 #include "../BenchTiming.h"
 #include "LookBench.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "ui/looks/RuzaVisualManager2007.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +25,8 @@ constexpr int kRowHeight = 20;
 constexpr int kColumnWidth = 120;
 constexpr int kRowHeaderWidth = 16;
 constexpr int kScrollSize = 17;
-constexpr int kPagesPerRun = 10;
-constexpr double kGoal = 3.0;
+constexpr int kOfficeGridPagesPerRun = 10;
+constexpr double kOfficeGridGoal = 3.0;
 constexpr int kGroupRow = 10;
 constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
 
@@ -78,16 +78,16 @@ void DrawPage(CDC& dc, CRuzaGridCtrl& grid, CRuzaScrollBar& scroll) {
 
 using lookbench::UseLook;
 
-double PageMs(int runs, CDC& dc, CRuntimeClass* look, int style) {
+double OfficeGridPageMs(int runs, CDC& dc, CRuntimeClass* look, int style) {
     UseLook(look, style);
     CRuzaGridCtrl grid;
     CRuzaScrollBar scroll;
     DrawPage(dc, grid, scroll);  // warm
     return benchtiming::MedianMs(runs, [&] {
-               for (int i = 0; i < kPagesPerRun; ++i) DrawPage(dc, grid, scroll);
+               for (int i = 0; i < kOfficeGridPagesPerRun; ++i) DrawPage(dc, grid, scroll);
                ::GdiFlush();
            }) /
-           kPagesPerRun;
+           kOfficeGridPagesPerRun;
 }
 
 }  // namespace
@@ -98,14 +98,14 @@ int main(int argc, char** argv) {
     benchcanvas::CPageCanvas canvas(CSize(kGridWidth + kScrollSize, kGridHeight + kScrollSize));
     CDC& dc = canvas.dc;
 
-    const double base = PageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager), 0);
+    const double base = OfficeGridPageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager), 0);
     std::printf("grid page, base look: %.3f ms\n", base);
     BOOL met = base > 0;
     for (const lookbench::OfficeStyle& office : lookbench::kOfficeStyles) {
-        const double ms = PageMs(runs, dc, office.look, office.style);
+        const double ms = OfficeGridPageMs(runs, dc, office.look, office.style);
         const double ratio = ms / base;
-        std::printf("grid page, %s: %.3f ms, ratio %.2f (goal at most %.1f)\n", office.name, ms, ratio, kGoal);
-        met = met && ms > 0 && ratio <= kGoal;
+        std::printf("grid page, %s: %.3f ms, ratio %.2f (goal at most %.1f)\n", office.name, ms, ratio, kOfficeGridGoal);
+        met = met && ms > 0 && ratio <= kOfficeGridGoal;
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
     std::printf(met ? "goals met\n" : "goal missed\n");

@@ -19,7 +19,7 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <chrono>
 #include <cstdio>
@@ -29,12 +29,12 @@
 
 namespace {
 
-constexpr int kWidth = 900;
-constexpr int kHeight = 140;
+constexpr int kOfficeRibbonWidth = 900;
+constexpr int kOfficeRibbonHeight = 140;
 constexpr int kPanels = 6;
 constexpr int kButtons = 40;
-constexpr int kPagesPerRun = 10;
-constexpr double kGoal = 3.0;
+constexpr int kOfficeRibbonPagesPerRun = 10;
+constexpr double kOfficeRibbonGoal = 3.0;
 
 struct RibbonPage {
     CRuzaFrameWnd* frame = nullptr;  // deletes itself with its window
@@ -47,13 +47,13 @@ struct RibbonPage {
 
     RibbonPage() {
         frame = new CRuzaFrameWnd;
-        if (frame->Create(NULL, _T("Report - Taviro"), WS_OVERLAPPEDWINDOW, CRect(0, 0, kWidth, 400)) &&
+        if (frame->Create(NULL, _T("Report - Taviro"), WS_OVERLAPPEDWINDOW, CRect(0, 0, kOfficeRibbonWidth, 400)) &&
             captionBar.Create(frame)) {
             captionBar.SetReplaceFrameCaption(TRUE);
             CRuzaRibbonQuickAccessToolbar& qat = captionBar.GetQuickAccessToolbar();
             qat.AddButton(new CRuzaRibbonButton(101, L"Save"));
             qat.AddButton(new CRuzaRibbonButton(102, L"Undo"));
-            qat.m_rect = CRect(30, 2, 90, 22);
+            qat.SetRect(CRect(30, 2, 90, 22));
             CDC layout;
             layout.CreateCompatibleDC(NULL);
             qat.OnAfterChangeRect(&layout);
@@ -63,32 +63,36 @@ struct RibbonPage {
         category = new CRuzaRibbonCategory(&bar, L"Home");
         bar.AddCategory(category);
         category->m_Tab.SetParentCategory(category);
-        const int panelWidth = kWidth / kPanels;
+        const int panelWidth = kOfficeRibbonWidth / kPanels;
         for (int p = 0; p < kPanels; ++p) {
             auto panel = std::make_unique<CRuzaRibbonPanel>(L"Clipboard");
             panel->m_pParent = category;
             panel->m_bIsHighlighted = p == 2;
             auto launch = std::make_unique<CRuzaRibbonLaunchButton>();
-            launch->m_rect = CRect((p + 1) * panelWidth - 16, kHeight - 16, (p + 1) * panelWidth - 2, kHeight - 2);
+            launch->SetRect(CRect((p + 1) * panelWidth - 16, kOfficeRibbonHeight - 16, (p + 1) * panelWidth - 2, kOfficeRibbonHeight - 2));
             panels.push_back(std::move(panel));
             launches.push_back(std::move(launch));
         }
         for (int b = 0; b < kButtons; ++b) {
             auto button = std::make_unique<CRuzaRibbonButton>();
             const int column = b / 3, row = b % 3;
-            button->m_rect = CRect(4 + column * 66, 28 + row * 30, 66 + column * 66, 54 + row * 30);
+            button->SetRect(CRect(4 + column * 66, 28 + row * 30, 66 + column * 66, 54 + row * 30));
             switch (b % 5) {
-                case 0: button->m_bIsHighlighted = TRUE; break;
-                case 1: button->m_bIsChecked = TRUE; break;
+                case 0: button->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE); break;
+                case 1: button->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE); break;
                 case 2:
-                    button->m_rectCommand = CRect(button->m_rect.left, button->m_rect.top, button->m_rect.right - 14,
-                                                  button->m_rect.bottom);
-                    button->m_rectMenu = CRect(button->m_rect.right - 14, button->m_rect.top, button->m_rect.right,
-                                               button->m_rect.bottom);
-                    button->m_bIsHighlighted = TRUE;
+                {
+                    const CRect& rect = button->GetLayoutRect();
+                    button->m_rectCommand = CRect(rect.left, rect.top, rect.right - 14, rect.bottom);
+                    button->m_rectMenu = CRect(rect.right - 14, rect.top, rect.right, rect.bottom);
+                }
+                    button->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
                     button->m_bIsCommandHighlighted = TRUE;
                     break;
-                case 3: button->m_Location = 2 + (b % 3); button->m_bIsHighlighted = b % 2; break;
+                case 3:
+                    button->SetLocation(2 + (b % 3));
+                    button->SetState(CRuzaBaseRibbonElement::StateHighlighted, b % 2);
+                    break;
                 default: break;
             }
             buttons.push_back(std::move(button));
@@ -105,18 +109,18 @@ struct RibbonPage {
     void Draw(CDC& dc) {
         CRuzaVisualManager& vm = *CRuzaVisualManager::GetInstance();
         if (frame != nullptr) {
-            vm.OnDrawRibbonCaption(&dc, &captionBar, CRect(0, 0, kWidth, 24), CRect(200, 0, kWidth, 24));
+            vm.OnDrawRibbonCaption(&dc, &captionBar, CRect(0, 0, kOfficeRibbonWidth, 24), CRect(200, 0, kOfficeRibbonWidth, 24));
         }
-        vm.OnDrawRibbonCategory(&dc, category, CRect(0, 24, kWidth, kHeight));
+        vm.OnDrawRibbonCategory(&dc, category, CRect(0, 24, kOfficeRibbonWidth, kOfficeRibbonHeight));
         for (int t = 0; t < 5; ++t) {
-            category->m_Tab.m_rect = CRect(4 + t * 70, 2, 70 + t * 70, 24);
-            category->m_Tab.m_bIsHighlighted = t == 2;
+            category->m_Tab.SetRect(CRect(4 + t * 70, 2, 70 + t * 70, 24));
+            category->m_Tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, t == 2);
             vm.OnDrawRibbonCategoryTab(&dc, &category->m_Tab, t == 0);
         }
-        const int panelWidth = kWidth / kPanels;
+        const int panelWidth = kOfficeRibbonWidth / kPanels;
         for (int p = 0; p < kPanels; ++p) {
-            const CRect rect(p * panelWidth + 2, 26, (p + 1) * panelWidth - 2, kHeight);
-            const CRect caption(rect.left, kHeight - 16, rect.right, kHeight);
+            const CRect rect(p * panelWidth + 2, 26, (p + 1) * panelWidth - 2, kOfficeRibbonHeight);
+            const CRect caption(rect.left, kOfficeRibbonHeight - 16, rect.right, kOfficeRibbonHeight);
             vm.OnDrawRibbonPanel(&dc, panels[p].get(), rect, caption);
             vm.OnDrawRibbonPanelCaption(&dc, panels[p].get(), caption);
             vm.OnDrawRibbonLaunchButton(&dc, launches[p].get(), panels[p].get());
@@ -128,7 +132,7 @@ struct RibbonPage {
 using lookbench::UseLook;
 
 // The first paint (cold caches) and the median warm paint, in ms.
-std::pair<double, double> PageMs(int runs, CDC& dc, CRuntimeClass* look, int style) {
+std::pair<double, double> OfficeRibbonPageMs(int runs, CDC& dc, CRuntimeClass* look, int style) {
     UseLook(look, style);
     RibbonPage page;
     const auto start = std::chrono::steady_clock::now();
@@ -136,10 +140,10 @@ std::pair<double, double> PageMs(int runs, CDC& dc, CRuntimeClass* look, int sty
     ::GdiFlush();
     const double cold = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double warm = benchtiming::MedianMs(runs, [&] {
-                            for (int i = 0; i < kPagesPerRun; ++i) page.Draw(dc);
+                            for (int i = 0; i < kOfficeRibbonPagesPerRun; ++i) page.Draw(dc);
                             ::GdiFlush();
                         }) /
-                        kPagesPerRun;
+                        kOfficeRibbonPagesPerRun;
     return {cold, warm};
 }
 
@@ -148,18 +152,18 @@ std::pair<double, double> PageMs(int runs, CDC& dc, CRuntimeClass* look, int sty
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     GetGlobalData();
-    benchcanvas::CPageCanvas canvas(CSize(kWidth, kHeight));
+    benchcanvas::CPageCanvas canvas(CSize(kOfficeRibbonWidth, kOfficeRibbonHeight));
     CDC& dc = canvas.dc;
 
-    const double base = PageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager), 0).second;
+    const double base = OfficeRibbonPageMs(runs, dc, RUNTIME_CLASS(CRuzaVisualManager), 0).second;
     std::printf("ribbon page, base look: %.3f ms\n", base);
     BOOL met = base > 0;
     for (const lookbench::OfficeStyle& office : lookbench::kOfficeStyles) {
-        const auto [cold, warm] = PageMs(runs, dc, office.look, office.style);
+        const auto [cold, warm] = OfficeRibbonPageMs(runs, dc, office.look, office.style);
         const double ratio = warm / base;
         std::printf("ribbon page, %s: %.3f ms warm, ratio %.2f (goal at most %.1f); first paint %.3f ms\n",
-                    office.name, warm, ratio, kGoal, cold);
-        met = met && warm > 0 && ratio <= kGoal;
+                    office.name, warm, ratio, kOfficeRibbonGoal, cold);
+        met = met && warm > 0 && ratio <= kOfficeRibbonGoal;
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
     std::printf(met ? "goals met\n" : "goal missed\n");

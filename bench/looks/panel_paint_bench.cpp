@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int kWidth = 1000;
-constexpr int kHeight = 90;
-constexpr int kPaintsPerRun = 200;
-constexpr double kGoal = 1.5;
+constexpr int kPanelPaintWidth = 1000;
+constexpr int kPanelPaintHeight = 90;
+constexpr int kPanelPaintPaintsPerRun = 200;
+constexpr double kPanelPaintGoal = 1.5;
 
 HBITMAP MakeDib(int width, int height) {
     BITMAPINFO info{};
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
 
     CDC target;
     target.CreateCompatibleDC(NULL);
-    HBITMAP canvas = MakeDib(kWidth, kHeight);
+    HBITMAP canvas = MakeDib(kPanelPaintWidth, kPanelPaintHeight);
     HGDIOBJ oldTarget = ::SelectObject(target.GetSafeHdc(), canvas);
 
     // The blue style's upper panel background.
@@ -53,22 +53,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     CRuzaBitmapCache cache;
-    const CRect rect(0, 0, kWidth, kHeight);
+    const CRect rect(0, 0, kPanelPaintWidth, kPanelPaintHeight);
     const CRect& inter = renderer.GetParams().m_rectInter;
     const int left = inter.left;
     const int right = renderer.GetParams().m_rectImage.Width() - inter.right;
 
     CDC source;
     source.CreateCompatibleDC(NULL);
-    HBITMAP picture = MakeDib(kWidth, kHeight);
+    HBITMAP picture = MakeDib(kPanelPaintWidth, kPanelPaintHeight);
     HGDIOBJ oldSource = ::SelectObject(source.GetSafeHdc(), picture);
     const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
 
     auto cached = [&] {
-        for (int i = 0; i < kPaintsPerRun; ++i) {
-            int index = cache.FindIndex(CSize(renderer.GetParams().m_rectImage.Width(), kHeight));
+        for (int i = 0; i < kPanelPaintPaintsPerRun; ++i) {
+            int index = cache.FindIndex(CSize(renderer.GetParams().m_rectImage.Width(), kPanelPaintHeight));
             if (index < 0)
-                index = cache.CacheForHeight(kHeight, renderer);
+                index = cache.CacheForHeight(kPanelPaintHeight, renderer);
             if (CRuzaBitmapCache::CBitmapCacheItem* item = cache.Get(index))
                 item->DrawSides(&target, rect, left, right, 0, 255);
         }
@@ -76,20 +76,20 @@ int main(int argc, char** argv) {
     cached();  // warm: the entry exists from here on
     const double cachedMs = benchtiming::MedianMs(runs, cached);
     const double blendMs = benchtiming::MedianMs(runs, [&] {
-        for (int i = 0; i < kPaintsPerRun; ++i)
-            ::AlphaBlend(target.GetSafeHdc(), 0, 0, kWidth, kHeight, source.GetSafeHdc(), 0, 0, kWidth, kHeight, blend);
+        for (int i = 0; i < kPanelPaintPaintsPerRun; ++i)
+            ::AlphaBlend(target.GetSafeHdc(), 0, 0, kPanelPaintWidth, kPanelPaintHeight, source.GetSafeHdc(), 0, 0, kPanelPaintWidth, kPanelPaintHeight, blend);
     });
     const double nineMs = benchtiming::MedianMs(runs, [&] {
-        for (int i = 0; i < kPaintsPerRun; ++i)
+        for (int i = 0; i < kPanelPaintPaintsPerRun; ++i)
             renderer.Draw(&target, rect, 0, 255);
     });
 
     const double ratio = cachedMs / blendMs;
-    std::printf("panel background %dx%d, %d paints a run, median of %d runs\n", kWidth, kHeight, kPaintsPerRun, runs);
+    std::printf("panel background %dx%d, %d paints a run, median of %d runs\n", kPanelPaintWidth, kPanelPaintHeight, kPanelPaintPaintsPerRun, runs);
     std::printf("  cached three-part paint  %8.3f ms\n", cachedMs);
     std::printf("  one AlphaBlend (baseline) %7.3f ms\n", blendMs);
     std::printf("  uncached nine-part draw  %8.3f ms\n", nineMs);
-    std::printf("ratio cached/AlphaBlend = %.2f (goal <= %.1f)%s\n", ratio, kGoal, ratio <= kGoal ? "" : "  ABOVE GOAL");
+    std::printf("ratio cached/AlphaBlend = %.2f (goal <= %.1f)%s\n", ratio, kPanelPaintGoal, ratio <= kPanelPaintGoal ? "" : "  ABOVE GOAL");
     std::printf("ratio nine-part/AlphaBlend = %.2f\n", nineMs / blendMs);
 
     ::SelectObject(source.GetSafeHdc(), oldSource);

@@ -25,9 +25,9 @@
 namespace {
 
 constexpr int kRounds = 100;
-constexpr int kHeight = 60;
+constexpr int kTabWindowHeight = 60;
 constexpr double kGoalPaint = 3.0;
-constexpr double kGoalScale = 2.2;
+constexpr double kTabWindowGoalScale = 2.2;
 constexpr double kGoalActivate = 3.0;
 
 HIMAGELIST MakeBenchIcons() {
@@ -62,7 +62,7 @@ struct Canvas {
     Canvas(int width) {
         CClientDC screen(nullptr);
         dc.CreateCompatibleDC(&screen);
-        bitmap.CreateCompatibleBitmap(&screen, width, kHeight);
+        bitmap.CreateCompatibleBitmap(&screen, width, kTabWindowHeight);
         old = dc.SelectObject(&bitmap);
     }
     ~Canvas() { dc.SelectObject(old); }
@@ -71,7 +71,7 @@ struct Canvas {
 // Median ms of kRounds layouts and paints of a tab window of `count` tabs.
 double TabWindowPaintMs(CWnd& parent, int style, int count, int runs, HIMAGELIST icons) {
     CRuzaTabWnd tabs;
-    tabs.Create(style, CRect(0, 0, 1000, kHeight), &parent, 1);
+    tabs.Create(style, CRect(0, 0, 1000, kTabWindowHeight), &parent, 1);
     tabs.SetImageList(icons);
     for (int i = 0; i < count; ++i)
         tabs.AddTab(nullptr, BenchLabel(i), (UINT)(i % 4));
@@ -88,14 +88,14 @@ double TabWindowPaintMs(CWnd& parent, int style, int count, int runs, HIMAGELIST
 
 double TabControlPaintMs(CWnd& parent, int count, int runs, HIMAGELIST icons) {
     CTabCtrl control;
-    control.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, kHeight), &parent, 2);
+    control.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, kTabWindowHeight), &parent, 2);
     control.SendMessage(TCM_SETIMAGELIST, 0, (LPARAM)icons);
     for (int i = 0; i < count; ++i)
         control.InsertItem(i, BenchLabel(i), i % 4);
     Canvas canvas(1200);
     const double ms = benchtiming::MedianMs(runs, [&] {
         for (int round = 0; round < kRounds; ++round) {
-            control.SetWindowPos(nullptr, 0, 0, 1000 + round % 2 * 100, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+            control.SetWindowPos(nullptr, 0, 0, 1000 + round % 2 * 100, kTabWindowHeight, SWP_NOMOVE | SWP_NOZORDER);
             control.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.dc.GetSafeHdc(), PRF_CLIENT | PRF_ERASEBKGND);
         }
     });
@@ -170,8 +170,8 @@ int main(int argc, char** argv) {
                     "(goal <= %.1f)\n",
                     style, kRounds, ours200, control200, ratio, kGoalPaint);
         std::printf("style %d, 400 tabs against 200: %.1f ms / %.1f ms, ratio %.2f (goal <= %.1f)\n", style, ours400,
-                    ours200, scale, kGoalScale);
-        met = met && ratio <= kGoalPaint && scale <= kGoalScale;
+                    ours200, scale, kTabWindowGoalScale);
+        met = met && ratio <= kGoalPaint && scale <= kTabWindowGoalScale;
     }
     const double oursActivate = TabWindowActivateMs(parent, 200, runs);
     const double controlActivate = TabControlActivateMs(parent, 200, runs);

@@ -25,9 +25,9 @@ namespace {
 constexpr int kNotches = 100;
 constexpr int kTasksPerGroup = 20;
 constexpr int kWidth = 220;
-constexpr int kHeight = 400;
+constexpr int kTasksPaneHeight = 400;
 constexpr double kGoalList = 3.0;
-constexpr double kGoalScale = 2.2;
+constexpr double kTasksPaneGoalScale = 2.2;
 
 CString TasksBenchText(int group, int task) {
     CString text;
@@ -39,7 +39,7 @@ CString TasksBenchText(int group, int task) {
 // of `groups` groups.
 double TasksPaneScrollMs(CWnd& parent, int groups, int runs) {
     auto pane = std::make_unique<CRuzaTasksPane>();
-    if (!pane->CreateWithRect(L"Tasks", &parent, CRect(0, 0, kWidth, kHeight), FALSE, 0x7701,
+    if (!pane->CreateWithRect(L"Tasks", &parent, CRect(0, 0, kWidth, kTasksPaneHeight), FALSE, 0x7701,
                               WS_CHILD | WS_VISIBLE | CBRS_LEFT))
         return -1;
     for (int g = 0; g < groups; ++g) {
@@ -65,7 +65,7 @@ double TasksPaneScrollMs(CWnd& parent, int groups, int runs) {
 
 double ListBoxScrollMs(CWnd& parent, int runs) {
     CListBox list;
-    list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, CRect(0, 0, kWidth, kHeight), &parent, 2);
+    list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, CRect(0, 0, kWidth, kTasksPaneHeight), &parent, 2);
     for (int g = 0; g < 10; ++g)
         for (int t = 0; t < kTasksPerGroup; ++t) list.AddString(TasksBenchText(g, t));
     UINT code = SB_LINEDOWN;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
                 "ratio %.2f (goal <= %.1f)\n",
                 kTasksPerGroup, kNotches, ten, list, ratio, kGoalList);
     std::printf("20 groups against 10: %.1f ms / %.1f ms, ratio %.2f (goal <= %.1f)\n", twenty, ten, scale,
-                kGoalScale);
+                kTasksPaneGoalScale);
     parent->DestroyWindow();
-    return ten > 0 && ratio <= kGoalList && scale <= kGoalScale ? 0 : 2;
+    return ten > 0 && ratio <= kGoalList && scale <= kTasksPaneGoalScale ? 0 : 2;
 }

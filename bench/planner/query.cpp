@@ -38,7 +38,7 @@ void Free(CArray<CRuzaAppointment*, CRuzaAppointment*>& ar) {
     ar.RemoveAll();
 }
 
-long PeakKb() {
+long QueryPeakKb() {
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -85,7 +85,7 @@ int main(int, char**) {
 
     // The dense run: every day of the calendar from year 100 (the series
     // stops at 30 December 1899, the empty date's own day).
-    const long before = PeakKb();
+    const long before = QueryPeakKb();
     std::unique_ptr<CRuzaAppointment> dense = MakeMaster(100);
     const auto start = benchtiming::Clock::now();
     dense->GetRecurrence()->Query(ar, COleDateTime(100, 1, 1, 0, 0, 0), COleDateTime(9999, 12, 31, 23, 59, 59));
@@ -93,7 +93,7 @@ int main(int, char**) {
     const INT_PTR denseCount = ar.GetSize();
     Free(ar);
     std::printf("dense series over years 100-9999: %ld occurrences in %.2f s, peak memory %ld MB (was %ld MB)\n",
-                (long)denseCount, denseSeconds, PeakKb() / 1024, before / 1024);
+                (long)denseCount, denseSeconds, QueryPeakKb() / 1024, before / 1024);
 
     const bool ok = made == 3653 && queried == 3653 && queriedWithExceptions == 3653 && ratio <= 1.5 && ratioExceptions <= 1.7;
     return ok ? 0 : 1;

@@ -61,7 +61,7 @@ void MultimapSet(const StorageBenchSet& set) {
     for (CRuzaAppointment* p : set.items) map.emplace(p->GetStart().m_dt, p);
 }
 
-long PeakKb() {
+long StoragePeakKb() {
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -70,11 +70,11 @@ long PeakKb() {
 // Peak memory of filing what make() gives, printed with its label.
 template <class F>
 void DenseRun(const char* label, F&& make) {
-    const long before = PeakKb();
+    const long before = StoragePeakKb();
     const auto start = benchtiming::Clock::now();
     const INT_PTR answered = make();
     std::printf("%s: %ld answered in %.2f s, peak memory %ld MB (was %ld MB)\n", label, (long)answered,
-                benchtiming::Seconds(start), PeakKb() / 1024, before / 1024);
+                benchtiming::Seconds(start), StoragePeakKb() / 1024, before / 1024);
 }
 }  // namespace
 

@@ -13,7 +13,7 @@
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kCategories = 8;
-constexpr int kPanels = 6;
+constexpr int kRibbonCategoryCategories = 8;
+constexpr int kRibbonCategoryPanels = 6;
 constexpr int kElements = 8;  // per panel, the gallery among them
 constexpr int kWidest = 1600;
 constexpr int kNarrowest = 400;
@@ -52,7 +52,7 @@ CRuzaRibbonCategory* MakeCategory(CRuzaRibbonBar& bar, int c) {
     FillStrip(category->GetSmallImages(), CSize(16, 16), 4);
     FillStrip(category->GetLargeImages(), CSize(32, 32), 4);
     bar.AddCategory(category);
-    for (int p = 0; p < kPanels; ++p) {
+    for (int p = 0; p < kRibbonCategoryPanels; ++p) {
         auto* panel = new CRuzaRibbonPanel(Text(_T("Panel"), c, p, 0));
         UINT id = 1000 + 100 * c + 10 * p;
         for (int e = 0; e < kElements - 1; ++e) {
@@ -68,14 +68,14 @@ CRuzaRibbonCategory* MakeCategory(CRuzaRibbonBar& bar, int c) {
     return category;
 }
 
-size_t LayoutRounds(std::vector<CRuzaRibbonCategory*>& categories, CDC& dc, int height) {
+size_t RibbonCategoryLayoutRounds(std::vector<CRuzaRibbonCategory*>& categories, CDC& dc, int height) {
     size_t check = 0;
     for (CRuzaRibbonCategory* category : categories) {
         category->CleanUpSizes();
         for (int width = kWidest; width >= kNarrowest; width -= kStep) {
             category->SetRect(CRect(0, 0, width, height));
             category->RecalcLayout(&dc);
-            check += category->GetPanel(kPanels - 1)->GetRect().right;
+            check += category->GetPanel(kRibbonCategoryPanels - 1)->GetRect().right;
         }
     }
     return check;
@@ -83,7 +83,7 @@ size_t LayoutRounds(std::vector<CRuzaRibbonCategory*>& categories, CDC& dc, int 
 
 size_t BaselineRounds(CWnd& child, CDC& dc, const std::vector<CString>& texts, int height) {
     size_t check = 0;
-    for (int c = 0; c < kCategories; ++c) {
+    for (int c = 0; c < kRibbonCategoryCategories; ++c) {
         for (int width = kWidest; width >= kNarrowest; width -= kStep) {
             for (const CString& text : texts) {
                 child.SetWindowPos(NULL, 0, 0, width / 8, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -107,27 +107,27 @@ int main(int argc, char** argv) {
     CWnd child;
     child.CreateEx(0, AfxRegisterWndClass(0), _T("child"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &owner, 2);
     std::vector<CRuzaRibbonCategory*> categories;
-    for (int c = 0; c < kCategories; ++c) categories.push_back(MakeCategory(bar, c));
+    for (int c = 0; c < kRibbonCategoryCategories; ++c) categories.push_back(MakeCategory(bar, c));
 
     CClientDC dc(&bar);
     CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
     const int height = categories[0]->GetMaxHeight(&dc) + CRuzaVisualManager::GetInstance()->GetRibbonTabsExtraHeight() + 4;
     // One text per element and per panel of a category.
     std::vector<CString> texts;
-    for (int p = 0; p < kPanels; ++p) {
+    for (int p = 0; p < kRibbonCategoryPanels; ++p) {
         texts.push_back(Text(_T("Panel"), 0, p, 0));
         for (int e = 0; e < kElements; ++e) texts.push_back(Text(_T("Small"), 0, p, e));
     }
 
     size_t check = 0;
     const auto [layout, baseline] = benchtiming::MedianPairMs(
-        runs, [&] { check += LayoutRounds(categories, dc, height); },
+        runs, [&] { check += RibbonCategoryLayoutRounds(categories, dc, height); },
         [&] { check += BaselineRounds(child, dc, texts, height); });
     dc.SelectObject(oldFont);
     const int steps = (kWidest - kNarrowest) / kStep + 1;
     std::printf("%d categories x %d panels x %d elements at %d widths: layout %.3f ms, SetWindowPos + DrawText "
                 "baseline %.3f ms, ratio %.2f (goal <= 4) [%zu]\n",
-                kCategories, kPanels, kElements, steps, layout, baseline, layout / baseline, check % 10);
+                kRibbonCategoryCategories, kRibbonCategoryPanels, kElements, steps, layout, baseline, layout / baseline, check % 10);
     bar.DestroyWindow();
     owner.DestroyWindow();
     return 0;

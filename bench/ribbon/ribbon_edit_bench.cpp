@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     bar.SendMessage(WM_SETFONT, (WPARAM)GetGlobalData().fontRegular.GetSafeHandle(), FALSE);
     CRuzaRibbonEdit edit(40, 200, _T("Find"), -1);
     edit.SetParentRibbonBar(&bar);
-    edit.m_rect.SetRect(10, 10, 260, 34);
+    edit.SetRect(CRect(10, 10, 260, 34));
     {
         CClientDC dc(&bar);
         edit.OnAfterChangeRect(&dc);

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kItems = 500;
+constexpr int kRibbonGalleryItems = 500;
 constexpr int kColumns = 20;
-constexpr int kRounds = 10;
+constexpr int kRibbonGalleryRounds = 10;
 const CSize kImage(32, 32);
 using benchpump::Pump;
 
@@ -32,10 +32,10 @@ void FillGalleryStrip(CRuzaToolBarImages& images) {
     images.SetImageSize(kImage);
     HDC screen = ::GetDC(NULL);
     HDC dc = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, kImage.cx * kItems, kImage.cy);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, kImage.cx * kRibbonGalleryItems, kImage.cy);
     ::ReleaseDC(NULL, screen);
     HGDIOBJ old = ::SelectObject(dc, bitmap);
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < kRibbonGalleryItems; ++i) {
         HBRUSH outer = ::CreateSolidBrush(RGB(i % 256, (i * 7) % 256, 200 - i % 100));
         HBRUSH inner = ::CreateSolidBrush(RGB(255 - i % 256, 220, (i * 3) % 256));
         RECT rect = {i * kImage.cx, 0, (i + 1) * kImage.cx, kImage.cy};
@@ -53,7 +53,7 @@ void FillGalleryStrip(CRuzaToolBarImages& images) {
 
 [[gnu::noinline]] size_t OpenRounds(CRuzaRibbonPaletteButton& gallery, CSize& popupSize) {
     size_t shown = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kRibbonGalleryRounds; ++i) {
         gallery.OnShowPopupMenu();
         CRuzaPopupMenu* popup = gallery.GetPopupMenu();
         if (popup == NULL) continue;
@@ -70,7 +70,7 @@ void FillGalleryStrip(CRuzaToolBarImages& images) {
 
 [[gnu::noinline]] size_t DrawRounds(CRuzaToolBarImages& images, CSize size) {
     size_t drawn = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kRibbonGalleryRounds; ++i) {
         CClientDC screen(NULL);
         CDC dc;
         dc.CreateCompatibleDC(&screen);
@@ -80,7 +80,7 @@ void FillGalleryStrip(CRuzaToolBarImages& images) {
         dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
         CRuzaImageDrawScope scope;
         if (images.BeginDraw(scope, kImage.cx, kImage.cy)) {
-            for (int item = 0; item < kItems; ++item) {
+            for (int item = 0; item < kRibbonGalleryItems; ++item) {
                 const int x = (item % kColumns) * (kImage.cx + 8) + 4;
                 const int y = (item / kColumns) * (kImage.cy + 8) + 4;
                 drawn += images.Draw(&dc, x, y, item);
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     gallery.m_bIsButtonMode = TRUE;
     gallery.m_nMenuColumns = kColumns;
     gallery.SetParentRibbonBar(&bar);
-    gallery.m_rect.SetRect(10, 10, 60, 100);
+    gallery.SetRect(CRect(10, 10, 60, 100));
 
     size_t check = 0;
     CSize popupSize(0, 0);
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
 
     std::printf("open a gallery popup of %d image items (%d x %d) x %d: %.3f ms, draw the %d images into a "
                 "memory DC %.3f ms, ratio %.2f (goal <= 3.0) [%zu]\n",
-                kItems, popupSize.cx, popupSize.cy, kRounds, open, kItems, draw, open / draw, check);
+                kRibbonGalleryItems, popupSize.cx, popupSize.cy, kRibbonGalleryRounds, open, kRibbonGalleryItems, draw, open / draw, check);
     bar.DestroyWindow();
     owner.DestroyWindow();
     return 0;

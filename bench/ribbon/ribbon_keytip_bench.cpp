@@ -27,9 +27,9 @@ namespace {
 
 constexpr int kTabs = 8;
 constexpr int kQuickCommands = 12;
-constexpr int kPanels = 6;
-constexpr int kPerPanel = 8;  // 48 elements in a category
-constexpr int kRounds = 10;
+constexpr int kRibbonKeytipPanels = 6;
+constexpr int kRibbonKeytipPerPanel = 8;  // 48 elements in a category
+constexpr int kRibbonKeytipRounds = 10;
 using benchpump::Pump;
 
 class CKeyTipBenchFrame : public CRuzaFrameWnd {
@@ -47,7 +47,7 @@ void PaintAll(const CArray<CRuzaRibbonKeyTip*, CRuzaRibbonKeyTip*>& tips, size_t
 
 [[gnu::noinline]] size_t KeyTipRounds(CRuzaRibbonBar& bar, size_t& perRound) {
     size_t shown = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kRibbonKeytipRounds; ++i) {
         size_t before = shown;
         bar.SendMessage(WM_TIMER, CRuzaRibbonBar::kKeyTipTimer);
         PaintAll(bar.GetKeyTips(), shown);
@@ -88,7 +88,7 @@ LRESULT CALLBACK PlainTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
     size_t painted = 0;
     std::vector<HWND> windows;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kRibbonKeytipRounds; ++i) {
         windows.clear();
         for (size_t w = 0; w < count; ++w) {
             HWND hwnd = ::CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClass, L"", WS_POPUP, 0, 0, 20, 18, NULL,
@@ -124,9 +124,9 @@ int main(int argc, char** argv) {
         name.Format(L"Tab %d", t + 1);
         auto* category = new CRuzaRibbonCategory(&bar, name);
         category->m_Tab.SetKeys(CString((wchar_t)(L'A' + t)));
-        for (int p = 0; p < kPanels; ++p) {
+        for (int p = 0; p < kRibbonKeytipPanels; ++p) {
             auto* panel = new CRuzaRibbonPanel(L"Panel");
-            for (int e = 0; e < kPerPanel; ++e) {
+            for (int e = 0; e < kRibbonKeytipPerPanel; ++e) {
                 auto* button = new CRuzaRibbonButton(id++, L"Command");
                 CString keys;
                 keys.Format(L"%c%d", L'A' + p, e + 1);
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         runs, [&] { check += KeyTipRounds(bar, perRound); }, [&] { check += PlainRounds(perRound); });
     std::printf("key tips: top level and a tab's 48, %zu windows a round x %d: %.3f ms, as many plain popups "
                 "created, placed and painted %.3f ms, ratio %.2f (goal <= 2.0) [%zu]\n",
-                perRound, kRounds, keyTips, plain, keyTips / plain, check);
+                perRound, kRibbonKeytipRounds, keyTips, plain, keyTips / plain, check);
     bar.DestroyWindow();
     frame.DestroyWindow();
     return 0;

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kItems = 30;
-constexpr int kRounds = 40;
+constexpr int kRibbonMenuItems = 30;
+constexpr int kRibbonMenuRounds = 40;
 constexpr int kLayouts = 400;
 using benchpump::Pump;
 
@@ -39,7 +39,7 @@ CString ItemText(int i) {
 
 size_t DropDownRounds(CRuzaRibbonButton& button) {
     size_t shown = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kRibbonMenuRounds; ++i) {
         button.OnShowPopupMenu();
         CRuzaPopupMenu* popup = button.GetPopupMenu();
         if (popup == NULL) continue;
@@ -53,7 +53,7 @@ size_t DropDownRounds(CRuzaRibbonButton& button) {
 
 size_t TrackRounds(CWnd& owner, HMENU menu) {
     size_t done = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kRibbonMenuRounds; ++i) {
         TavKeyInput(VK_ESCAPE, TRUE);
         TavKeyInput(VK_ESCAPE, FALSE);
         done += ::TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, owner.GetSafeHwnd(), NULL) == 0;
@@ -62,7 +62,7 @@ size_t TrackRounds(CWnd& owner, HMENU menu) {
     return done;
 }
 
-size_t LayoutRounds(CRuzaRibbonPanel& panel, CDC& dc) {
+size_t RibbonMenuLayoutRounds(CRuzaRibbonPanel& panel, CDC& dc) {
     size_t width = 0;
     for (int i = 0; i < kLayouts; ++i) {
         panel.CleanUpSizes();
@@ -74,10 +74,10 @@ size_t LayoutRounds(CRuzaRibbonPanel& panel, CDC& dc) {
 
 size_t MeasureRounds(CDC& dc) {
     size_t width = 0;
-    CString texts[kItems];
-    for (int i = 0; i < kItems; ++i) texts[i] = ItemText(i);
+    CString texts[kRibbonMenuItems];
+    for (int i = 0; i < kRibbonMenuItems; ++i) texts[i] = ItemText(i);
     for (int round = 0; round < kLayouts; ++round) {
-        for (int i = 0; i < kItems; ++i) {
+        for (int i = 0; i < kRibbonMenuItems; ++i) {
             SIZE size;
             ::GetTextExtentPoint32(dc.GetSafeHdc(), texts[i], texts[i].GetLength(), &size);
             CRect rect(0, 0, 0, 0);
@@ -99,9 +99,9 @@ int main(int argc, char** argv) {
     bar.Create(AfxRegisterWndClass(0), _T("ribbon"), WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 120), &owner, 1);
     CRuzaRibbonButton button(1, _T("Paste"));
     button.SetParentRibbonBar(&bar);
-    button.m_rect.SetRect(10, 10, 60, 100);
+    button.SetRect(CRect(10, 10, 60, 100));
     HMENU menu = ::CreatePopupMenu();
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < kRibbonMenuItems; ++i) {
         button.AddSubItem(new CRuzaRibbonButton(0xE100 + i, ItemText(i)));
         ::AppendMenu(menu, MF_STRING, 0xE100 + i, ItemText(i));
     }
@@ -113,13 +113,13 @@ int main(int argc, char** argv) {
     CRuzaRibbonPanelMenuBar menuBar(&bar, button.GetSubItems(), FALSE);
     CClientDC dc(&owner);
     CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
-    const double layout = benchtiming::MedianMs(runs, [&] { check += LayoutRounds(*menuBar.GetPanel(), dc); });
+    const double layout = benchtiming::MedianMs(runs, [&] { check += RibbonMenuLayoutRounds(*menuBar.GetPanel(), dc); });
     const double measure = benchtiming::MedianMs(runs, [&] { check += MeasureRounds(dc); });
     dc.SelectObject(oldFont);
 
     std::printf("open a drop-down of %d sub-items x %d: ribbon popup %.3f ms, TrackPopupMenu %.3f ms, ratio %.2f "
                 "(goal <= 3.0)\n",
-                kItems, kRounds, dropDown, track, dropDown / track);
+                kRibbonMenuItems, kRibbonMenuRounds, dropDown, track, dropDown / track);
     std::printf("lay out the panel menu x %d: %.3f ms, GetTextExtentPoint32 and DrawText %.3f ms, ratio %.2f "
                 "(goal <= 3.0) [%zu]\n",
                 kLayouts, layout, measure, layout / measure, check);

@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr int kCategories = 8;
-constexpr int kPanels = 6;
-constexpr int kPerPanel = 8;
-constexpr int kRounds = 20;
+constexpr int kRibbonSearchCategories = 8;
+constexpr int kRibbonSearchPanels = 6;
+constexpr int kRibbonSearchPerPanel = 8;
+constexpr int kRibbonSearchRounds = 20;
 using benchpump::Pump;
 
 const wchar_t* const kWords[] = {L"Copy", L"Paste", L"Bold", L"Italic", L"Font", L"Colour", L"Insert", L"Table"};
@@ -43,7 +43,7 @@ public:
 
 [[gnu::noinline]] size_t SearchRounds(CRuzaRibbonMainPanel& shown) {
     size_t found = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kRibbonSearchRounds; ++i) {
         shown.OnSearch(kTyped[i % 2]);
         found += (size_t)shown.GetSearchResultCount();
     }
@@ -52,7 +52,7 @@ public:
 
 [[gnu::noinline]] size_t ScanRounds(const std::vector<CString>& names, CDC& dc) {
     size_t found = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kRibbonSearchRounds; ++i) {
         CString typed = kTyped[i % 2];
         typed.MakeUpper();
         CRect row(0, 0, 300, 22);
@@ -83,13 +83,13 @@ int main(int argc, char** argv) {
     bar.SetApplicationButton(main, CSize(0, 0));
     std::vector<CString> names;
     UINT id = 100;
-    for (int c = 0; c < kCategories; ++c) {
+    for (int c = 0; c < kRibbonSearchCategories; ++c) {
         CString title;
         title.Format(L"Tab %d", c + 1);
         auto* category = new CRuzaRibbonCategory(&bar, title);
-        for (int p = 0; p < kPanels; ++p) {
+        for (int p = 0; p < kRibbonSearchPanels; ++p) {
             auto* panel = new CRuzaRibbonPanel(L"Panel");
-            for (int e = 0; e < kPerPanel; ++e) {
+            for (int e = 0; e < kRibbonSearchPerPanel; ++e) {
                 CString name;
                 name.Format(L"%s %d", kWords[(c + p + e) % 8], c * 100 + p * 10 + e);
                 names.push_back(name);
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     frame.RecalcLayout();
     Pump();
     // The menu opened by a click on the application button.
-    CPoint at = main->m_rect.CenterPoint();
+    CPoint at = main->GetLayoutRect().CenterPoint();
     bar.ClientToScreen(&at);
     TavMouseInput(MOUSEEVENTF_MOVE, at.x, at.y);
     Pump();
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     }
     std::printf("search box keystroke over %zu names, %d keystrokes: %.3f ms, substring scan with a DrawText per "
                 "match %.3f ms, ratio %.2f (goal <= 4.0) [%zu]\n",
-                names.size(), kRounds, search, scan, search / scan, searched);
+                names.size(), kRibbonSearchRounds, search, scan, search / scan, searched);
     main->ClosePopupMenu();
     bar.DestroyWindow();
     frame.DestroyWindow();

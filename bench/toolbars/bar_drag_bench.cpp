@@ -26,8 +26,8 @@ namespace {
 
 constexpr int kAlongRow = 400;
 constexpr int kOffRow = 100;
-constexpr double kGoal = 2.0;
-constexpr UINT kBarId = 0xE900;
+constexpr double kBarDragGoal = 2.0;
+constexpr UINT kBarDragBarId = 0xE900;
 
 class CBenchBar : public CRuzaBaseToolBar {
 public:
@@ -62,7 +62,7 @@ struct Site {
         if (!frame->Create(NULL, L"bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 800, 500)) ||
             !frame->EnableDocking(CBRS_ALIGN_ANY))
             return FALSE;
-        if (!bar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame, kBarId,
+        if (!bar.Create(NULL, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 120, 26), frame, kBarDragBarId,
                         RUZA_BAR_CAN_FLOAT))
             return FALSE;
         bar.EnableDocking(CBRS_ALIGN_ANY);
@@ -109,7 +109,7 @@ void MoveBare(Site& site, const std::vector<CPoint>& path) {
     site.bar.CWnd::SetWindowPos(NULL, start.left, start.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-double MedianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
+double BarDragMedianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         prepare();
@@ -135,8 +135,8 @@ int main(int argc, char** argv) {
     BOOL floated = TRUE;
     std::vector<double> bare, dragged;
     for (int round = 0; round < 3; ++round) {
-        bare.push_back(MedianMs(runs, [&] { site.Dock(); }, [&] { MoveBare(site, path); }));
-        dragged.push_back(MedianMs(runs, [&] { site.Dock(); }, [&] { floated = DragOnce(site, path) && floated; }));
+        bare.push_back(BarDragMedianMs(runs, [&] { site.Dock(); }, [&] { MoveBare(site, path); }));
+        dragged.push_back(BarDragMedianMs(runs, [&] { site.Dock(); }, [&] { floated = DragOnce(site, path) && floated; }));
     }
     if (!floated)
         std::fprintf(stderr, "a drag did not float the bar\n");
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     const double dragMs = *std::min_element(dragged.begin(), dragged.end());
     std::printf("%d moves of a docked bar dragged along its row and off to float: bare moves %.3f ms, "
                 "drag %.3f ms, ratio %.2f (goal %.1f)\n",
-                kAlongRow + kOffRow, bareMs, dragMs, dragMs / bareMs, kGoal);
+                kAlongRow + kOffRow, bareMs, dragMs, dragMs / bareMs, kBarDragGoal);
     site.bar.DestroyWindow();
     site.frame->DestroyWindow();
     Pump();

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kButtons = 10000;
-constexpr double kGoal = 3.0;
+constexpr int kButtonArchiveButtons = 10000;
+constexpr double kButtonArchiveGoal = 3.0;
 
 struct Fields {
     LONG id, style, image;
@@ -45,7 +45,7 @@ size_t RoundTripObjects(const std::vector<std::unique_ptr<CRuzaToolbarButton>>& 
     size_t read = 0;
     {
         CArchive ar(&file, CArchive::load);
-        for (int i = 0; i < kButtons; ++i) {
+        for (int i = 0; i < kButtonArchiveButtons; ++i) {
             std::unique_ptr<CObject> object(ar.ReadObject(RUNTIME_CLASS(CRuzaToolbarButton)));
             read += object != nullptr;
         }
@@ -74,11 +74,11 @@ size_t RoundTripFields(const std::vector<Fields>& fields) {
 }
 
 template <class F>
-double MedianMs(int runs, F&& work) {
+double ButtonArchiveMedianMs(int runs, F&& work) {
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        if (work() != (size_t)kButtons)
+        if (work() != (size_t)kButtonArchiveButtons)
             std::fprintf(stderr, "a round trip lost buttons\n");
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     // A toolbar's worth of commands repeated: images shared by command,
     // texts of menu length.
     std::vector<std::unique_ptr<CRuzaToolbarButton>> buttons;
-    for (int i = 0; i < kButtons; ++i) {
+    for (int i = 0; i < kButtonArchiveButtons; ++i) {
         CString text;
         text.Format(L"Command &%d", i);
         auto button = std::make_unique<CRuzaToolbarButton>(0x8000 + (UINT)(i % 400), i % 400, text);
@@ -106,13 +106,13 @@ int main(int argc, char** argv) {
 
     std::vector<double> plain, objects;
     for (int round = 0; round < 3; ++round) {
-        plain.push_back(MedianMs(runs, [&] { return RoundTripFields(fields); }));
-        objects.push_back(MedianMs(runs, [&] { return RoundTripObjects(buttons); }));
+        plain.push_back(ButtonArchiveMedianMs(runs, [&] { return RoundTripFields(fields); }));
+        objects.push_back(ButtonArchiveMedianMs(runs, [&] { return RoundTripObjects(buttons); }));
     }
     const double plainMs = *std::min_element(plain.begin(), plain.end());
     const double objectMs = *std::min_element(objects.begin(), objects.end());
     std::printf("%d buttons archived and read back: fields %.3f ms, objects %.3f ms, ratio %.2f (goal %.1f)\n",
-                kButtons, plainMs, objectMs, objectMs / plainMs, kGoal);
+                kButtonArchiveButtons, plainMs, objectMs, objectMs / plainMs, kButtonArchiveGoal);
     CRuzaCommandManager::GetInstance()->ClearAllCmdImages();
     return 0;
 }

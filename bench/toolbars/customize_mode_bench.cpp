@@ -16,8 +16,8 @@
 
 namespace {
 constexpr int kBars = 20;
-constexpr int kButtons = 30;
-constexpr int kRounds = 20;
+constexpr int kCustomizeModeButtons = 30;
+constexpr int kCustomizeModeRounds = 20;
 constexpr UINT kRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME | RDW_ALLCHILDREN;
 }  // namespace
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         auto bar = std::make_unique<CRuzaToolBar>();
         bar->Create(&owner, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x2000 + b);
         ::MoveWindow(bar->GetSafeHwnd(), 0, b * 36, 1000, 34, FALSE);
-        for (int i = 0; i < kButtons; ++i) {
+        for (int i = 0; i < kCustomizeModeButtons; ++i) {
             CString text;
             text.Format(_T("B%d"), i);
             bar->InsertButton(CRuzaToolbarButton(0x8000 + i, -1, text, FALSE, TRUE), -1);
@@ -42,14 +42,14 @@ int main(int argc, char** argv) {
     benchpump::Pump();
     size_t check = 0;
     const double modes = benchtiming::MedianMs(runs, [&] {
-        for (int i = 0; i < kRounds; ++i) {
+        for (int i = 0; i < kCustomizeModeRounds; ++i) {
             check += CRuzaToolBar::SetCustomizeMode(TRUE);
             check += CRuzaToolBar::SetCustomizeMode(FALSE);
             benchpump::Pump();
         }
     });
     const double redraws = benchtiming::MedianMs(runs, [&] {
-        for (int i = 0; i < kRounds; ++i) {
+        for (int i = 0; i < kCustomizeModeRounds; ++i) {
             for (int pass = 0; pass < 2; ++pass)
                 for (auto& bar : bars) check += bar->RedrawWindow(NULL, NULL, kRedraw);
             benchpump::Pump();
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     });
     std::printf("customize mode on and off over %d bars of %d buttons x %d: %.3f ms, two redraws %.3f ms, "
                 "ratio %.2f (goal <= 2.0) [%zu]\n",
-                kBars, kButtons, kRounds, modes, redraws, modes / redraws, check);
+                kBars, kCustomizeModeButtons, kCustomizeModeRounds, modes, redraws, modes / redraws, check);
     for (auto& bar : bars) bar->DestroyWindow();
     owner.DestroyWindow();
     return 0;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kCharacters = 500;
 constexpr int kCopies = 4;
-constexpr double kGoal = 2.0;
+constexpr double kEditBoxGoal = 2.0;
 constexpr UINT kCmdEdit = 0x7F20;
 
 class CBenchToolBar : public CRuzaToolBar {
@@ -91,9 +91,9 @@ int main(int argc, char** argv) {
     static_cast<CRuzaToolbarEditBoxButton*>(bars.back()->GetButton(0))->GetEditBox()->GetWindowText(check);
     const double ratio = button / baseline;
     std::printf("edit box with %d copies: %.3f ms, platform edits: %.3f ms, ratio %.2f (goal <= %.1f); copy has %d\n",
-                kCopies, button, baseline, ratio, kGoal, check.GetLength());
+                kCopies, button, baseline, ratio, kEditBoxGoal, check.GetLength());
     for (auto& bar : bars)
         bar->DestroyWindow();
     parent.DestroyWindow();
-    return ratio <= kGoal ? 0 : 1;
+    return ratio <= kEditBoxGoal ? 0 : 1;
 }

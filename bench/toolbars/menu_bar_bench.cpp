@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kSwitches = 100;
-constexpr double kGoal = 3.0;
+constexpr double kMenuBarGoal = 3.0;
 constexpr int kTitles = 12;
 constexpr int kCommands = 400;
 
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         const Result r = Measure(c.first, c.second, runs, check);
         std::printf("%s shown %d times in the menu bar through its first paint: %.1f ms; as the frame's own menu: "
                     "%.1f ms; ratio %.2f (goal <= %.1f)\n",
-                    c.name, kSwitches, r.barMs, r.platformMs, r.barMs / r.platformMs, kGoal);
+                    c.name, kSwitches, r.barMs, r.platformMs, r.barMs / r.platformMs, kMenuBarGoal);
         g_RuzaMenuHash.DestroyMenu(c.first);
         g_RuzaMenuHash.DestroyMenu(c.second);
     }

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int kItems = 40;
-constexpr int kRounds = 200;
-constexpr double kGoal = 2.0;
+constexpr int kMenuHashItems = 40;
+constexpr int kMenuHashRounds = 200;
+constexpr double kMenuHashGoal = 2.0;
 
 class CBenchMenuBar : public CRuzaToolBar {
 public:
@@ -58,7 +58,7 @@ std::vector<BYTE> BytesOf(CRuzaToolBar& bar) {
 
 size_t HashRounds(HMENU menu, CBenchMenuBar& bar, CBenchMenuBar& target) {
     size_t ok = 0;
-    for (int i = 0; i < kRounds; ++i)
+    for (int i = 0; i < kMenuHashRounds; ++i)
         ok += g_RuzaMenuHash.SaveMenuBar(menu, &bar) && g_RuzaMenuHash.LoadMenuBar(menu, &target);
     return ok;
 }
@@ -68,7 +68,7 @@ size_t FileRounds(const std::vector<BYTE>& bytes) {
     std::vector<BYTE> back(bytes.size());
     TCHAR folder[260] = {};
     ::GetTempPath(260, folder);
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kMenuHashRounds; ++i) {
         TCHAR name[260] = {};
         ::GetTempFileName(folder, _T("RUZ"), 0, name);
         HANDLE file = ::CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
@@ -90,7 +90,7 @@ using benchtiming::MedianMs;
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     CBenchMenuBar bar;
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < kMenuHashItems; ++i) {
         CString text;
         text.Format(_T("Menu item number %d\tCtrl+%d"), i, i % 10);
         if (i % 8 == 7)
@@ -107,6 +107,6 @@ int main(int argc, char** argv) {
     g_RuzaMenuHash.DestroyMenu(menu);
     std::printf("menu hash save+load of %d items (%zu bytes) x %d: %.3f ms; WriteFile+ReadFile: %.3f ms; ratio %.2f "
                 "(goal <= %.1f) [%zu]\n",
-                kItems, bytes.size(), kRounds, hash, file, hash / file, kGoal, check);
+                kMenuHashItems, bytes.size(), kMenuHashRounds, hash, file, hash / file, kMenuHashGoal, check);
     return 0;
 }

@@ -18,15 +18,15 @@
 
 namespace {
 
-constexpr int kItems = 40;
+constexpr int kMenuOpenItems = 40;
 constexpr int kOpens = 200;
-constexpr double kGoal = 3.0;
-constexpr int kWidth = 400;
-constexpr int kHeight = 1000;
+constexpr double kMenuOpenGoal = 3.0;
+constexpr int kMenuOpenWidth = 400;
+constexpr int kMenuOpenHeight = 1000;
 
-HMENU MakeMenu() {
+HMENU MenuOpenMakeMenu() {
     HMENU menu = ::CreatePopupMenu();
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < kMenuOpenItems; ++i) {
         CString text;
         text.Format(L"Menu item &number %d\tCtrl+%d", i, i % 10);
         if (i % 8 == 7) {
@@ -45,7 +45,7 @@ HMENU MakeMenu() {
 // What any menu must do to show itself: read each item and draw its text.
 size_t WalkAndDraw(HMENU menu, CDC& dc) {
     CFont* previous = dc.SelectObject(&GetGlobalData().fontRegular);
-    dc.FillSolidRect(0, 0, kWidth, kHeight, GetGlobalData().colorBarFace);
+    dc.FillSolidRect(0, 0, kMenuOpenWidth, kMenuOpenHeight, GetGlobalData().colorBarFace);
     dc.SetBkMode(TRANSPARENT);
     const int count = ::GetMenuItemCount(menu);
     const int row = GetGlobalData().textHeight;
@@ -63,7 +63,7 @@ size_t WalkAndDraw(HMENU menu, CDC& dc) {
             y += 8;
             continue;
         }
-        CRect rect(24, y, kWidth, y + row);
+        CRect rect(24, y, kMenuOpenWidth, y + row);
         dc.DrawText(text, -1, rect, DT_SINGLELINE | DT_VCENTER);
         y += row;
         ++drawn;
@@ -80,18 +80,18 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     AfxWinInit(::GetModuleHandle(NULL), NULL, ::GetCommandLine(), 0);
     CWnd parent;
-    parent.CreateEx(0, AfxRegisterWndClass(0), L"bench", WS_POPUP, 0, 0, kWidth, kHeight, NULL, NULL);
+    parent.CreateEx(0, AfxRegisterWndClass(0), L"bench", WS_POPUP, 0, 0, kMenuOpenWidth, kMenuOpenHeight, NULL, NULL);
     CRuzaPopupMenuBar bar;
     // The bar style a popup gives its bar.
     bar.Create(&parent, WS_CHILD | WS_VISIBLE | 0x402808, 1);
-    HMENU menu = MakeMenu();
+    HMENU menu = MenuOpenMakeMenu();
 
     CDC screen;
     screen.Attach(::GetDC(NULL));
     CDC dc;
     dc.CreateCompatibleDC(&screen);
     CBitmap canvas;
-    canvas.CreateCompatibleBitmap(&screen, kWidth, kHeight);
+    canvas.CreateCompatibleBitmap(&screen, kMenuOpenWidth, kMenuOpenHeight);
     CBitmap* previous = dc.SelectObject(&canvas);
 
     size_t check = 0;
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     const double openMs = *std::min_element(opened.begin(), opened.end());
     std::printf("a %d-item menu opened %d times (import, size, placement, one paint): %.1f ms; walked and drawn with "
                 "DrawText: %.1f ms; ratio %.2f (goal <= %.1f) [%zu]\n",
-                kItems, kOpens, openMs, plainMs, openMs / plainMs, kGoal, check);
+                kMenuOpenItems, kOpens, openMs, plainMs, openMs / plainMs, kMenuOpenGoal, check);
 
     dc.SelectObject(previous);
     ::ReleaseDC(NULL, screen.Detach());

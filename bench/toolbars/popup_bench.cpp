@@ -13,7 +13,7 @@
 #include "controls/controls.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/display.h"
 #include "user/menu.h"
 
@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr int kRounds = 40;
+constexpr int kPopupRounds = 40;
 constexpr int kShadowRounds = 200;
 constexpr UINT kFirstCommand = 0xE100;  // the wizard's file commands carry images
 
-HMENU MakeMenu(int items) {
+HMENU PopupMakeMenu(int items) {
     HMENU menu = ::CreatePopupMenu();
     HMENU sub = ::CreatePopupMenu();
     for (int i = 0; i < 5; ++i) ::AppendMenu(sub, MF_STRING, 0x9000 + i, _T("Sub-menu item"));
@@ -50,7 +50,7 @@ using benchpump::Pump;
 
 size_t TrackRounds(CWnd& owner, HMENU menu) {
     size_t done = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kPopupRounds; ++i) {
         TavKeyInput(VK_ESCAPE, TRUE);
         TavKeyInput(VK_ESCAPE, FALSE);
         done += ::TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, owner.GetSafeHwnd(), NULL) == 0;
@@ -66,19 +66,19 @@ int main(int argc, char** argv) {
     CWnd owner;
     benchpump::StartPopupOwner(owner);
     owner.SetFocus();
-    HMENU menu30 = MakeMenu(30);
-    HMENU menu60 = MakeMenu(60);
+    HMENU menu30 = PopupMakeMenu(30);
+    HMENU menu60 = PopupMakeMenu(60);
     size_t check = 0;
-    const double popup30 = benchtiming::MedianMs(runs, [&] { check += benchpump::OpenPopupMenus(owner, menu30, kRounds); });
-    const double popup60 = benchtiming::MedianMs(runs, [&] { check += benchpump::OpenPopupMenus(owner, menu60, kRounds); });
+    const double popup30 = benchtiming::MedianMs(runs, [&] { check += benchpump::OpenPopupMenus(owner, menu30, kPopupRounds); });
+    const double popup60 = benchtiming::MedianMs(runs, [&] { check += benchpump::OpenPopupMenus(owner, menu60, kPopupRounds); });
     const double track30 = benchtiming::MedianMs(runs, [&] { check += TrackRounds(owner, menu30); });
     CRuzaPopupMenu::m_bMenuShadows = FALSE;
-    const double plain30 = benchtiming::MedianMs(runs, [&] { check += benchpump::OpenPopupMenus(owner, menu30, kRounds); });
+    const double plain30 = benchtiming::MedianMs(runs, [&] { check += benchpump::OpenPopupMenus(owner, menu30, kPopupRounds); });
     CRuzaPopupMenu::m_bMenuShadows = TRUE;
     std::printf("open 30 items without shadow: %.3f ms\n", plain30);
     std::printf("open 30 items x %d: popup %.3f ms, TrackPopupMenu %.3f ms, ratio %.2f (goal <= 3.0); "
                 "60 items %.3f ms, 60/30 %.2f (goal <= 2.2) [%zu]\n",
-                kRounds, popup30, track30, popup30 / track30, popup60, popup60 / popup30, check);
+                kPopupRounds, popup30, track30, popup30 / track30, popup60, popup60 / popup30, check);
 
     // The drawn shadow of a 300 x 500 menu with the base look's depth.
     const int depth = CRuzaVisualManager::GetInstance()->m_nMenuShadowDepth;

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kLoads = 200;
-constexpr double kGoal = 1.5;
+constexpr double kToolbarLoadGoal = 1.5;
 
 using benchtiming::MedianMs;
 
@@ -57,6 +57,6 @@ int main(int argc, char** argv) {
     const double plainMs = *std::min_element(plain.begin(), plain.end());
     const double barMs = *std::min_element(toolbar.begin(), toolbar.end());
     std::printf("toolbar 179 loaded %d times: image list %.2f ms, shared strips %.2f ms, ratio %.2f (goal %.1f)\n",
-                kLoads, plainMs, barMs, barMs / plainMs, kGoal);
+                kLoads, plainMs, barMs, barMs / plainMs, kToolbarLoadGoal);
     return failures == 0 ? 0 : 1;
 }

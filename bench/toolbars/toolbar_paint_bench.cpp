@@ -10,7 +10,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr int kButtons = 40;
+constexpr int kToolbarPaintButtons = 40;
 constexpr int kPaints = 1000;
-constexpr double kGoal = 2.0;
-constexpr int kWidth = 1200;
-constexpr int kHeight = 30;
+constexpr double kToolbarPaintGoal = 2.0;
+constexpr int kToolbarPaintWidth = 1200;
+constexpr int kToolbarPaintHeight = 30;
 
 BOOL IsSeparatorSlot(int i) { return i % 5 == 4; }  // 8 of 40
 BOOL HasTextSlot(int i) { return i % 8 == 1; }       // 5 of 40
@@ -34,7 +34,7 @@ class CBenchToolBar : public CRuzaToolBar {
 public:
     void SetHot(int index) { m_iHighlighted = index; }
     void Fill() {
-        for (int i = 0; i < kButtons; ++i) {
+        for (int i = 0; i < kToolbarPaintButtons; ++i) {
             if (IsSeparatorSlot(i)) {
                 auto* separator = new CRuzaToolbarButton;
                 separator->m_nStyle = TBBS_SEPARATOR;
@@ -56,20 +56,20 @@ struct Baseline {
     std::vector<CString> texts;
 
     size_t Paint(CDC& dc, CFont& font) {
-        CRect rects[kButtons];
+        CRect rects[kToolbarPaintButtons];
         CFont* previous = dc.SelectObject(&font);
         int x = 1;
-        for (int i = 0; i < kButtons; ++i) {
+        for (int i = 0; i < kToolbarPaintButtons; ++i) {
             int width = IsSeparatorSlot(i) ? 8 : 23;
             if (HasTextSlot(i))
                 width += dc.GetTextExtent(texts[(size_t)i]).cx + 6;
-            rects[i].SetRect(x, 0, x + width, kHeight - 2);
+            rects[i].SetRect(x, 0, x + width, kToolbarPaintHeight - 2);
             x += width;
         }
-        dc.FillSolidRect(0, 0, kWidth, kHeight, GetGlobalData().colorBarFace);
+        dc.FillSolidRect(0, 0, kToolbarPaintWidth, kToolbarPaintHeight, GetGlobalData().colorBarFace);
         dc.SetBkMode(TRANSPARENT);
         size_t drawn = 0;
-        for (int i = 0; i < kButtons; ++i) {
+        for (int i = 0; i < kToolbarPaintButtons; ++i) {
             const CRect& r = rects[i];
             if (IsSeparatorSlot(i)) {
                 dc.Draw3dRect(r.left + r.Width() / 2 - 1, r.top, 2, r.Height(), GetGlobalData().colorBarShadow,
@@ -99,10 +99,10 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     AfxWinInit(::GetModuleHandle(NULL), NULL, ::GetCommandLine(), 0);
     CWnd parent;
-    parent.CreateEx(0, AfxRegisterWndClass(0), L"bench", WS_POPUP, 0, 0, kWidth + 20, 80, NULL, NULL);
+    parent.CreateEx(0, AfxRegisterWndClass(0), L"bench", WS_POPUP, 0, 0, kToolbarPaintWidth + 20, 80, NULL, NULL);
     CBenchToolBar bar;
     bar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0x1234);
-    ::MoveWindow(bar.GetSafeHwnd(), 0, 0, kWidth, kHeight, FALSE);
+    ::MoveWindow(bar.GetSafeHwnd(), 0, 0, kToolbarPaintWidth, kToolbarPaintHeight, FALSE);
     if (!bar.LoadBitmap(IDR_MENU_IMAGES_24, 0, 0, TRUE)) {
         std::fprintf(stderr, "the images did not load\n");
         return 1;
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     CDC dc;
     dc.CreateCompatibleDC(&screen);
     CBitmap canvas;
-    canvas.CreateCompatibleBitmap(&screen, kWidth, kHeight);
+    canvas.CreateCompatibleBitmap(&screen, kToolbarPaintWidth, kToolbarPaintHeight);
     CBitmap* previous = dc.SelectObject(&canvas);
 
     Baseline baseline;
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     HBITMAP strip = ::LoadBitmap(::GetModuleHandle(NULL), MAKEINTRESOURCE(IDR_MENU_IMAGES_24));
     ImageList_AddMasked(baseline.images, strip, RGB(192, 192, 192));
     ::DeleteObject(strip);
-    for (int i = 0; i < kButtons; ++i) {
+    for (int i = 0; i < kToolbarPaintButtons; ++i) {
         CString text;
         if (HasTextSlot(i))
             text.Format(L"Command %d", i);
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     const double barMs = *std::min_element(toolbar.begin(), toolbar.end());
     std::printf("%d buttons laid out and painted %d times: direct drawing %.1f ms, toolbar %.1f ms, ratio %.2f "
                 "(goal %.1f)\n",
-                kButtons, kPaints, plainMs, barMs, barMs / plainMs, kGoal);
+                kToolbarPaintButtons, kPaints, plainMs, barMs, barMs / plainMs, kToolbarPaintGoal);
 
     dc.SelectObject(previous);
     ::ReleaseDC(NULL, screen.Detach());

@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr int kButtons = 40;
-constexpr int kRounds = 50;  // saves or loads per timed run
+constexpr int kToolbarStateButtons = 40;
+constexpr int kToolbarStateRounds = 50;  // saves or loads per timed run
 constexpr double kSaveGoal = 1.5;
 constexpr double kLoadGoal = 3.0;
 const TCHAR kBenchPath[] = _T("Software\\TaviroBench\\ToolbarState\\");
-constexpr UINT kBarId = 0xE801;
+constexpr UINT kToolbarStateBarId = 0xE801;
 constexpr UINT kFirstCmd = 0x9100;
 
 using benchtiming::MedianMs;
@@ -109,7 +109,7 @@ size_t ReadRaw(const std::vector<StoredKey>& keys, std::vector<BYTE>& buffer) {
 // changed, a few buttons gone and menu buttons added.
 void Customise(CRuzaToolBar& bar) {
     std::vector<UINT> ids;
-    for (int i = 0; i < kButtons; ++i)
+    for (int i = 0; i < kToolbarStateButtons; ++i)
         ids.push_back(i % 8 == 7 ? 0 : kFirstCmd + (UINT)i);
     bar.SetButtons(ids.data(), (int)ids.size(), TRUE);
     for (int i = 0; i < bar.GetCount(); ++i) {
@@ -131,7 +131,7 @@ void Customise(CRuzaToolBar& bar) {
         ::DestroyMenu(menu);
     }
     // Removing a button may take a separator with it: top up to 40.
-    for (UINT extra = kFirstCmd + 300; bar.GetCount() < kButtons; ++extra)
+    for (UINT extra = kFirstCmd + 300; bar.GetCount() < kToolbarStateButtons; ++extra)
         bar.InsertButton(CRuzaToolbarButton(extra, -1, L"&Added"), -1);
     bar.SetWindowText(L"Customised toolbar");
 }
@@ -146,15 +146,15 @@ int main(int argc, char** argv) {
     CWnd parent;
     parent.CreateEx(0, AfxRegisterWndClass(0), L"bench", WS_POPUP, 0, 0, 800, 200, NULL, NULL);
     CRuzaToolBar bar;
-    bar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, kBarId);
+    bar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, kToolbarStateBarId);
     ::MoveWindow(bar.GetSafeHwnd(), 0, 0, 780, 40, TRUE);
     Customise(bar);
     CRuzaToolBar loaded;
-    loaded.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, kBarId);
+    loaded.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_TOP, kToolbarStateBarId);
     ::MoveWindow(loaded.GetSafeHwnd(), 0, 50, 780, 40, TRUE);
 
     int failures = 0;
-    if (!bar.SaveState(kBenchPath, 1, kBarId))
+    if (!bar.SaveState(kBenchPath, 1, kToolbarStateBarId))
         ++failures;
     const std::vector<StoredKey> keys = ReadBack();
     size_t values = 0;
@@ -170,19 +170,19 @@ int main(int argc, char** argv) {
     std::vector<BYTE> buffer(largest + 16);
 
     auto saveState = [&] {
-        for (int i = 0; i < kRounds; ++i)
-            failures += !bar.SaveState(kBenchPath, 1, kBarId);
+        for (int i = 0; i < kToolbarStateRounds; ++i)
+            failures += !bar.SaveState(kBenchPath, 1, kToolbarStateBarId);
     };
     auto loadState = [&] {
-        for (int i = 0; i < kRounds; ++i)
-            failures += !loaded.LoadState(kBenchPath, 1, kBarId);
+        for (int i = 0; i < kToolbarStateRounds; ++i)
+            failures += !loaded.LoadState(kBenchPath, 1, kToolbarStateBarId);
     };
     auto writeRaw = [&] {
-        for (int i = 0; i < kRounds; ++i)
+        for (int i = 0; i < kToolbarStateRounds; ++i)
             failures += WriteRaw(keys) != values;
     };
     auto readRaw = [&] {
-        for (int i = 0; i < kRounds; ++i)
+        for (int i = 0; i < kToolbarStateRounds; ++i)
             failures += ReadRaw(keys, buffer) != values;
     };
     saveState();
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
     const double queryMs = *std::min_element(queryTimes.begin(), queryTimes.end());
     const double loadMs = *std::min_element(loadTimes.begin(), loadTimes.end());
     std::printf("%d-button toolbar, %zu keys, %zu values, %zu bytes, %d times:\n", bar.GetCount(), keys.size(), values,
-                bytes, kRounds);
+                bytes, kToolbarStateRounds);
     std::printf("  save: RegSetValueEx %.3f ms, SaveState %.3f ms, ratio %.2f (goal %.1f)\n", setMs, saveMs,
                 saveMs / setMs, kSaveGoal);
     std::printf("  load: RegQueryValueEx %.3f ms, LoadState %.3f ms, ratio %.2f (goal %.1f)\n", queryMs, loadMs,

@@ -15,21 +15,21 @@
 
 namespace {
 
-constexpr int kSheetWidth = 760;
-constexpr int kSheetHeight = 330;
-constexpr int kTitleHeight = 20;
+constexpr int kAppbarSheetWidth = 760;
+constexpr int kAppbarSheetHeight = 330;
+constexpr int kAppbarTitleHeight = 20;
 
 // A bar whose screen is the sheet's area.
 class CAppBarSheetBar : public CRuzaAppBarWnd {
 public:
-    void GetScreenRect(CRect& rect) const override { rect.SetRect(0, 0, kSheetWidth, kSheetHeight); }
+    void GetScreenRect(CRect& rect) const override { rect.SetRect(0, 0, kAppbarSheetWidth, kAppbarSheetHeight); }
 };
 
 class CAppBarSheet {
 public:
     BOOL Build() {
         const CString white = AfxRegisterWndClass(0, NULL, (HBRUSH)::GetStockObject(WHITE_BRUSH));
-        if (!m_back.CreateEx(0, white, _T("back"), WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr,
+        if (!m_back.CreateEx(0, white, _T("back"), WS_POPUP | WS_VISIBLE, 0, 0, kAppbarSheetWidth, kAppbarSheetHeight, nullptr,
                              nullptr))
             return FALSE;
         struct Place {
@@ -50,7 +50,7 @@ public:
         }
         return TRUE;
     }
-    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight); }
+    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kAppbarSheetWidth, kAppbarSheetHeight); }
     void DestroyWindow() {
         for (auto& bar : m_bars)
             if (bar->GetSafeHwnd() != NULL) bar->DestroyWindow();
@@ -74,5 +74,5 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInAllLooks<CAppBarSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CAppBarSheet>(path, kAppbarSheetWidth, kAppbarSheetHeight, kAppbarTitleHeight);
 }

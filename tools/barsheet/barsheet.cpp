@@ -37,7 +37,7 @@
 #include "ui/toolbars/RuzaToolbarFontSizeCombo.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "user/menu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"
@@ -51,9 +51,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 760;
-constexpr int kSheetHeight = 580;
-constexpr int kTitleHeight = 20;
+constexpr int kBarSheetWidth = 760;
+constexpr int kBarSheetHeight = 580;
+constexpr int kBarTitleHeight = 20;
 
 // A toolbar the sheet docks and puts into its states.
 class CSheetToolBar : public CRuzaToolBar {
@@ -86,16 +86,16 @@ class CBarSheet : public CWnd {
 public:
     BOOL Build() {
         if (!CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), L"bars",
-                      WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
+                      WS_POPUP | WS_VISIBLE, 0, 0, kBarSheetWidth, kBarSheetHeight, nullptr, nullptr))
             return FALSE;
         // Customize mode is shown from snapshots taken first, so that the
         // other bars keep their states.
         AddCustomizeBars();
         // The dock bars along the top and the left, as a frame has them.
-        if (!m_top.CreateEx(0, AfxRegisterWndClass(0), L"top", WS_CHILD | WS_VISIBLE, 0, 0, kSheetWidth, 150,
+        if (!m_top.CreateEx(0, AfxRegisterWndClass(0), L"top", WS_CHILD | WS_VISIBLE, 0, 0, kBarSheetWidth, 150,
                             GetSafeHwnd(), NULL) ||
             !m_left.CreateEx(0, AfxRegisterWndClass(0), L"left", WS_CHILD | WS_VISIBLE, 0, 150, 60,
-                             kSheetHeight - 150, GetSafeHwnd(), NULL))
+                             kBarSheetHeight - 150, GetSafeHwnd(), NULL))
             return FALSE;
         m_top.SetBarStyle(CBRS_ALIGN_TOP);
         m_left.SetBarStyle(CBRS_ALIGN_LEFT);
@@ -425,7 +425,7 @@ private:
             m_tabbed.AddTab(hosted, TRUE, i == 0, FALSE);
         }
         const CSize size = m_tabbed.CalcFixedLayout(FALSE, TRUE);
-        ::MoveWindow(m_tabbed.GetSafeHwnd(), kSheetWidth - size.cx - 4, 170, size.cx, size.cy, FALSE);
+        ::MoveWindow(m_tabbed.GetSafeHwnd(), kBarSheetWidth - size.cx - 4, 170, size.cx, size.cy, FALSE);
         m_tabbed.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     }
 
@@ -558,5 +558,5 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
 
-    return looksheets::CaptureInAllLooks<CBarSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CBarSheet>(path, kBarSheetWidth, kBarSheetHeight, kBarTitleHeight);
 }

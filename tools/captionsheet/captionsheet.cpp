@@ -8,7 +8,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameImpl.h"
 #include "ui/frames/RuzaFrameWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"
@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 760;
-constexpr int kSheetHeight = 330;
-constexpr int kTitleHeight = 20;
+constexpr int kCaptionSheetWidth = 760;
+constexpr int kCaptionSheetHeight = 330;
+constexpr int kCaptionTitleHeight = 20;
 
 // A look that draws frame captions and thin borders itself: a dark border,
 // the caption in blue (grey when inactive) with the title, and the buttons
@@ -117,7 +117,6 @@ private:
 };
 IMPLEMENT_DYNCREATE(CCaptionSheetLook, CRuzaVisualManager)
 
-
 // One frame of the sheet; the sheet owns the object.
 class CCaptionSheetFrame : public CRuzaFrameWnd {
 public:
@@ -137,11 +136,11 @@ public:
 
 // The frames of the sheet, all top-level: the sheet copies the composed
 // screen.
-class CCaptionSheet {
+class CaptionBarsSheet {
 public:
     BOOL Build() {
         if (!m_back.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)::GetStockObject(WHITE_BRUSH)), _T("back"),
-                             WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
+                             WS_POPUP | WS_VISIBLE, 0, 0, kCaptionSheetWidth, kCaptionSheetHeight, nullptr, nullptr))
             return FALSE;
         struct Place {
             const TCHAR* title;
@@ -175,7 +174,7 @@ public:
         m_frames[4]->SetButtonState(CRuzaFrameImpl::kHitMinimize, FALSE, FALSE, FALSE);
         return TRUE;
     }
-    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight); }
+    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kCaptionSheetWidth, kCaptionSheetHeight); }
     void DestroyWindow() {
         for (auto& frame : m_frames)
             if (frame->GetSafeHwnd() != NULL) frame->DestroyWindow();
@@ -183,7 +182,7 @@ public:
         m_views.clear();
         if (m_back.GetSafeHwnd() != NULL) m_back.DestroyWindow();
     }
-    ~CCaptionSheet() { DestroyWindow(); }
+    ~CaptionBarsSheet() { DestroyWindow(); }
 
 private:
     std::vector<std::unique_ptr<CCaptionSheetFrame>> m_frames;
@@ -204,5 +203,5 @@ int main(int argc, char** argv) {
     const std::vector<looksheets::SheetRow> rows = {
         {CString(L"A look that draws the frames' captions"),
          [] { CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CCaptionSheetLook)); }}};
-    return looksheets::CaptureRows<CCaptionSheet>(path, rows, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureRows<CaptionBarsSheet>(path, rows, kCaptionSheetWidth, kCaptionSheetHeight, kCaptionTitleHeight);
 }

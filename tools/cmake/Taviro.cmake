@@ -75,8 +75,11 @@ function(_taviro_write_unity_batches)
     # Test programs keep smaller batches: files of some test folders reuse
     # names at file scope that a larger batch would join.
     get_target_property(is_test ${t} TAVIRO_TEST_PROGRAM)
+    get_target_property(own_size ${t} TAVIRO_UNITY_BATCH)
     set(size ${TAVIRO_UNITY_BATCH})
-    if(is_test)
+    if(NOT own_size STREQUAL "own_size-NOTFOUND")
+      set(size ${own_size})
+    elseif(is_test)
       set(size ${TAVIRO_TEST_UNITY_BATCH})
     endif()
     get_target_property(srcs ${t} SOURCES)
@@ -102,7 +105,21 @@ function(_taviro_write_unity_batches)
         continue()
       endif()
       file(RELATIVE_PATH rel ${TAVIRO_ROOT} ${abs})
+      # A file's own defines (TAVIRO_UNITY_DEFINES, NAME=VALUE each) hold
+      # for that file of the batch only.
+      get_source_file_property(defs ${abs} TARGET_DIRECTORY ${t} TAVIRO_UNITY_DEFINES)
+      if(NOT defs)
+        set(defs "")
+      endif()
+      foreach(d IN LISTS defs)
+        string(REPLACE "=" " " d "${d}")
+        string(APPEND batch "#define ${d}\n")
+      endforeach()
       string(APPEND batch "#include \"${rel}\"\n")
+      foreach(d IN LISTS defs)
+        string(REGEX REPLACE "=.*" "" d "${d}")
+        string(APPEND batch "#undef ${d}\n")
+      endforeach()
       math(EXPR count "${count} + 1")
       if(size GREATER 0 AND count EQUAL size)
         list(LENGTH batches i)
@@ -189,26 +206,44 @@ int main(int argc, char** argv) {
 ")
 endfunction()
 
-# taviro_benches(<prefix> LIBS <libs...> [RESOURCES <scripts...>])
+# A program of several programs' sources (benchmarks, sample sheets) builds
+# in unity batches of TAVIRO_TEST_UNITY_BATCH files, each file with its own
+# defines (TAVIRO_UNITY_DEFINES): the layer's headers are most of each
+# file's compile. Names at file scope need to be their own across the
+# program, as in a test folder.
+function(_taviro_program_unity program)
+  if(TAVIRO_UNITY)
+    set_property(TARGET ${program} PROPERTY TAVIRO_UNITY_BATCH ${TAVIRO_TEST_UNITY_BATCH})
+    taviro_unity(${program})
+    target_compile_options(${program} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
+# taviro_benches(<prefix> LIBS <libs...> [RESOURCES <scripts...>] [NO_UNITY])
 # One program bench_<prefix> of every .cpp in the calling folder, each
 # benchmark's main renamed so that they link together, and a link
 # bench_<prefix>_<stem> to it per benchmark: the program runs the benchmark
 # its name (or, called as bench_<prefix>, its first argument) names. A folder
-# of benchmarks links the layer once instead of once per benchmark.
+# of benchmarks links the layer once instead of once per benchmark. NO_UNITY
+# compiles each file apart (files that still share names at file scope).
 function(taviro_benches prefix)
-  cmake_parse_arguments(A "" "" "LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(A "NO_UNITY" "" "LIBS;RESOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(program bench_${prefix})
   set(stems "")
   foreach(src IN LISTS srcs)
     get_filename_component(stem ${src} NAME_WE)
-    set_source_files_properties(${src} PROPERTIES COMPILE_DEFINITIONS "main=taviro_run_${stem}")
+    set_source_files_properties(${src} PROPERTIES COMPILE_DEFINITIONS "main=taviro_run_${stem}"
+      TAVIRO_UNITY_DEFINES "main=taviro_run_${stem}")
     list(APPEND stems ${stem})
   endforeach()
   set(dispatch ${CMAKE_CURRENT_BINARY_DIR}/${program}_main.cpp)
   _taviro_dispatcher(${dispatch} ${program} ${program}_ ${stems})
   add_executable(${program} ${srcs} ${dispatch})
   target_link_libraries(${program} PRIVATE ${A_LIBS})
+  if(NOT A_NO_UNITY)
+    _taviro_program_unity(${program})
+  endif()
   if(A_RESOURCES)
     taviro_resources(${program} ${A_RESOURCES})
   endif()
@@ -269,13 +304,15 @@ function(taviro_sheets_program)
       list(APPEND symbols "${symbol}_${name}" "${value}")
       math(EXPR i "${i} + 2")
     endwhile()
-    set_source_files_properties(${srcs} PROPERTIES COMPILE_DEFINITIONS "${defs}")
+    set_source_files_properties(${srcs} PROPERTIES COMPILE_DEFINITIONS "${defs}"
+      TAVIRO_UNITY_DEFINES "${defs}")
     list(APPEND all_srcs ${srcs})
     set_property(GLOBAL PROPERTY TAVIRO_SHEET_${name}_SYMBOLS ${symbols})
   endforeach()
   set(dispatch ${CMAKE_CURRENT_BINARY_DIR}/${program}_main.cpp)
   _taviro_dispatcher(${dispatch} ${program} "" ${names})
   add_executable(${program} ${all_srcs} ${dispatch})
+  _taviro_program_unity(${program})
   get_property(libs GLOBAL PROPERTY TAVIRO_SHEET_LIBS)
   list(REMOVE_DUPLICATES libs)
   target_link_libraries(${program} PRIVATE ${libs})

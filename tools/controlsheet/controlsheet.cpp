@@ -31,7 +31,7 @@
 #include "ui/controls/RuzaListCtrl.h"
 #include "ui/controls/RuzaMaskEdit.h"
 #include "ui/controls/RuzaProgressCtrl.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/controls/RuzaStatic.h"
@@ -43,7 +43,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/toolbars/RuzaToolbarEditBoxButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"
@@ -57,9 +57,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 1460;
-constexpr int kSheetHeight = 1530;
-constexpr int kTitleHeight = 20;
+constexpr int kControlSheetWidth = 1460;
+constexpr int kControlSheetHeight = 1530;
+constexpr int kControlTitleHeight = 20;
 
 // A small solid icon for the buttons with images.
 HICON MakeIcon(COLORREF color) {
@@ -85,7 +85,7 @@ class CControlSheet : public CWnd {
 public:
     BOOL Build() {
         if (!CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), L"controls",
-                      WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
+                      WS_POPUP | WS_VISIBLE, 0, 0, kControlSheetWidth, kControlSheetHeight, nullptr, nullptr))
             return FALSE;
         AddButtons();
         AddScrollBars();
@@ -108,7 +108,7 @@ public:
 
     // The popups (drop-down lists, the calculator popup, the month picker)
     // are windows of their own over the sheet.
-    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight); }
+    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kControlSheetWidth, kControlSheetHeight); }
 
 private:
     template <class T>
@@ -288,8 +288,11 @@ private:
         const DWORD spinStyles[] = {0, 0, 0, UDS_HORZ, WS_DISABLED};
         for (int i = 0; i < 5; ++i) {
             CRuzaSpinButtonCtrl* spin = Own(new CRuzaSpinButtonCtrl);
-            const CRect rect = (spinStyles[i] & UDS_HORZ) ? CRect(8 + i * 26, 450, 48 + i * 26, 466)
-                                                          : CRect(8 + i * 26, 444, 26 + i * 26, 480);
+            // The horizontal spin is two buttons wide: the one after it
+            // moves right by the extra width.
+            const int left = 8 + i * 26 + (i > 3 ? 14 : 0);
+            const CRect rect = (spinStyles[i] & UDS_HORZ) ? CRect(left, 450, left + 36, 466)
+                                                          : CRect(left, 444, left + 18, 480);
             spin->Create(WS_CHILD | WS_VISIBLE | spinStyles[i], rect, this, 600 + i);
             spin->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
             if (i == 1) spin->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 4));
@@ -297,6 +300,7 @@ private:
         }
         CEdit* buddy = Own(new CEdit);
         buddy->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(150, 446, 210, 468), this, 610);
+        buddy->SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
         CRuzaSpinButtonCtrl* attached = Own(new CRuzaSpinButtonCtrl);
         attached->Create(WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS, CRect(), this, 611);
         attached->SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
@@ -605,6 +609,7 @@ private:
     // an editable combo and an edit box showing their prompts, one with
     // typed text; the font combo box as an open list with every font kind.
     void AddToolbarEditsAndFontCombo() {
+        constexpr int kToolbarEditWidth = 110;
         Label(L"Toolbar combo and edit box: prompts, typed", CRect(910, 320, 1150, 334));
         auto makeBar = [this](int top, UINT id) {
             CRuzaToolBar* bar = Own(new CRuzaToolBar);
@@ -622,6 +627,9 @@ private:
         box->m_nID = 1822;
         box->SetPrompt(L"Page");
         prompts->InsertButtonObject(box);
+        // The edit boxes are sized to the column: at their default width
+        // they would run past the bar's end.
+        box->OnSize(kToolbarEditWidth);
         prompts->AdjustLocations();
 
         CRuzaToolBar* typed = makeBar(368, 1825);
@@ -633,6 +641,7 @@ private:
         filled->m_nID = 1823;
         filled->SetContents(L"12 pt");
         typed->InsertButtonObject(filled);
+        filled->OnSize(kToolbarEditWidth);
         typed->AdjustLocations();
 
         Label(L"Font combo box: printer, TrueType, PostScript OpenType, TrueType OpenType, Type 1, raster",
@@ -712,7 +721,7 @@ int main(int argc, char** argv) {
     // are composed from the screen.
     int width = 0, height = 0, bits = 32, dpi = 96;
     TavGetScreenSettings(&width, &height, &bits, &dpi);
-    TavSetScreenSettings(std::max(width, kSheetWidth), std::max(height, kSheetHeight), bits, dpi);
+    TavSetScreenSettings(std::max(width, kControlSheetWidth), std::max(height, kControlSheetHeight), bits, dpi);
 
-    return looksheets::CaptureInAllLooks<CControlSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CControlSheet>(path, kControlSheetWidth, kControlSheetHeight, kControlTitleHeight);
 }

@@ -26,15 +26,15 @@
 
 namespace {
 
-constexpr int kSheetWidth = 1000;
-constexpr int kSheetHeight = 460;
-constexpr int kTitleHeight = 20;
+constexpr int kCustomizeSheetWidth = 1000;
+constexpr int kCustomizeSheetHeight = 460;
+constexpr int kCustomizeTitleHeight = 20;
 
 constexpr UINT kCommands[] = {57600, 57601, 57603, 57607};  // new, open, save, print
-const wchar_t* const kNames[] = {L"New", L"Open", L"Save", L"Print"};
+const wchar_t* const kCustomizeNames[] = {L"New", L"Open", L"Save", L"Print"};
 
 // A 16 x 16 face with a coloured diamond, the k-th of a few colours.
-HBITMAP Picture(int k) {
+HBITMAP CustomizePicture(int k) {
     static const COLORREF colours[] = {RGB(200, 40, 40), RGB(40, 140, 60), RGB(40, 80, 200), RGB(220, 160, 20)};
     return looksheets::DiamondPicture(colours[k % 4], 5 - (k % 2));
 }
@@ -52,7 +52,7 @@ public:
 
         m_images.SetImageSize(CSize(16, 16));
         for (int k = 0; k < 14; ++k) {
-            HBITMAP picture = Picture(k);
+            HBITMAP picture = CustomizePicture(k);
             m_images.AddImage(picture);
             ::DeleteObject(picture);
         }
@@ -61,7 +61,7 @@ public:
         CRuzaCustomizeMenuButton::m_pWndToolBar = &m_bar;
         m_popup = new CRuzaPopupMenu;
         for (int i = 0; i < 4; ++i) {
-            CRuzaCustomizeMenuButton entry(kCommands[i], NULL, i, kNames[i]);
+            CRuzaCustomizeMenuButton entry(kCommands[i], NULL, i, kCustomizeNames[i]);
             entry.SetItem(i, TRUE, FALSE);
             m_popup->InsertItem(entry);
         }
@@ -85,7 +85,7 @@ public:
         m_appearance->GetButtonsList().SelectButton(5);
 
         // The editor on a picture.
-        m_editBitmap.Attach(Picture(2));
+        m_editBitmap.Attach(CustomizePicture(2));
         m_editor = std::make_unique<CRuzaImageEditDlg>(&m_editBitmap, m_frame);
         if (!m_editor->Create(IDD_RUZA_EDIT_IMAGE, m_frame)) return FALSE;
         m_editor->SetWindowPos(NULL, 640, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
@@ -95,7 +95,7 @@ public:
     void CaptureInto(CDC& sheet, int top) {
         MSG msg;
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-        looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight);
+        looksheets::CopyComposedScreen(sheet, top, kCustomizeSheetWidth, kCustomizeSheetHeight);
     }
     void DestroyWindow() {
         if (m_editor && m_editor->GetSafeHwnd() != NULL) m_editor->DestroyWindow();
@@ -127,5 +127,5 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInAllLooks<CCustomizeSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CCustomizeSheet>(path, kCustomizeSheetWidth, kCustomizeSheetHeight, kCustomizeTitleHeight);
 }

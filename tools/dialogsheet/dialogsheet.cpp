@@ -15,10 +15,10 @@
 #include "ui/controls/RuzaPropertyPage.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaPropertySheet.h"
-#include "ui/frames/RuzaShadowManager.h"
-#include "ui/frames/RuzaStaticLayout.h"
+#include "ui/foundation/RuzaShadowManager.h"
+#include "ui/controls/RuzaStaticLayout.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "../sheetcommon/LookSheets.h"
 
 #include "controls/controls.h"
@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 1020;
-constexpr int kSheetHeight = 720;
-constexpr int kTitleHeight = 20;
+constexpr int kDialogSheetWidth = 1020;
+constexpr int kDialogSheetHeight = 720;
+constexpr int kDialogTitleHeight = 20;
 
 
 // A dialog template in memory, sized in dialog units.
@@ -50,7 +50,7 @@ struct Template {
 };
 
 // The children every sample dialog holds; pages have no buttons of their own.
-void AddControls(CWnd& dialog, int width, int height, bool buttons = true) {
+void DialogAddControls(CWnd& dialog, int width, int height, bool buttons = true) {
     struct Item {
         const wchar_t* cls;
         const wchar_t* text;
@@ -96,7 +96,7 @@ public:
     BOOL OnInitDialog() override {
         CRect client;
         GetClientRect(client);
-        AddControls(*this, client.Width(), client.Height(), false);
+        DialogAddControls(*this, client.Width(), client.Height(), false);
         return CRuzaPropertyPage::OnInitDialog();
     }
 
@@ -133,7 +133,7 @@ class CDialogSheet {
 public:
     BOOL Build() {
         if (!m_backdrop.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), L"backdrop",
-                                 WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
+                                 WS_POPUP | WS_VISIBLE, 0, 0, kDialogSheetWidth, kDialogSheetHeight, nullptr, nullptr))
             return FALSE;
         // Look's style, resizable with the grip, the controls anchored.
         CRuzaDialog* styled = Dialog(L"Look's style, resizable", 10, 10, 140, 100, TRUE, TRUE);
@@ -170,11 +170,12 @@ public:
         CRect sheetRect;
         m_sheet->GetWindowRect(sheetRect);
         // At the right edge, whole.
-        m_sheet->SetWindowPos(NULL, std::min(730, kSheetWidth - sheetRect.Width() - 10), 10, 0, 0,
+        m_sheet->SetWindowPos(NULL, std::min(730, kDialogSheetWidth - sheetRect.Width() - 10), 10, 0, 0,
                               SWP_NOSIZE | SWP_NOZORDER);
         m_sheet->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        // An edit of a dialog with its dialog popup open, resizable.
-        Template hostTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU, 140, 26);
+        // An edit of a dialog with its dialog popup open, resizable; the
+        // dialog tall enough for the popup to drop over its own body.
+        Template hostTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU, 140, 90);
         m_dialogs.push_back(std::make_unique<CRuzaDialog>());
         CRuzaDialog* host = m_dialogs.back().get();
         host->EnableVisualManagerStyle(TRUE);
@@ -207,7 +208,7 @@ public:
         }
         return TRUE;
     }
-    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight); }
+    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kDialogSheetWidth, kDialogSheetHeight); }
     void DestroyWindow() {
         m_shadow.reset();
         if (m_edit && m_edit->GetSafeHwnd() != NULL) m_edit->DestroyWindow();
@@ -231,7 +232,7 @@ private:
         dialog->SetWindowText(title);
         CRect client;
         dialog->GetClientRect(client);
-        AddControls(*dialog, client.Width(), client.Height());
+        DialogAddControls(*dialog, client.Width(), client.Height());
         if (styled) dialog->EnableVisualManagerStyle(TRUE);
         dialog->SetWindowPos(NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         dialog->ShowWindow(SW_SHOWNA);
@@ -362,12 +363,12 @@ int main(int argc, char** argv) {
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
 
-    const int dialogs = looksheets::CaptureInAllLooks<CDialogSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    const int dialogs = looksheets::CaptureInAllLooks<CDialogSheet>(path, kDialogSheetWidth, kDialogSheetHeight, kDialogTitleHeight);
     if (dialogs != 0) return dialogs;
     // The property sheet's looks go to a second picture beside the first.
     std::wstring sheets = path;
     const size_t dot = sheets.rfind(L'.');
     sheets.insert(dot == std::wstring::npos ? sheets.size() : dot, L"-propsheets");
     return looksheets::CaptureInAllLooks<CPropertySheetsPage>(sheets, kSheetsWidth, kSheetsHeight,
-                                                                kTitleHeight);
+                                                                kDialogTitleHeight);
 }

@@ -29,9 +29,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 700;
-constexpr int kSheetHeight = 460;
-constexpr int kTitleHeight = 20;
+constexpr int kAutohideSheetWidth = 700;
+constexpr int kAutohideSheetHeight = 460;
+constexpr int kAutohideTitleHeight = 20;
 
 // A pane that shows its name on the window colour.
 class CAutoHideSheetPane : public CRuzaDockingControlBar {
@@ -66,7 +66,7 @@ class CAutoHideSheet {
 public:
     BOOL Build(int x = 0, int y = 0, DWORD style = WS_POPUP | WS_VISIBLE) {
         m_frame = new CRuzaFrameWnd;
-        if (!m_frame->Create(looksheets::FrameClass(), _T("Auto-hide"), style, CRect(x, y, x + kSheetWidth, y + kSheetHeight)) ||
+        if (!m_frame->Create(looksheets::FrameClass(), _T("Auto-hide"), style, CRect(x, y, x + kAutohideSheetWidth, y + kAutohideSheetHeight)) ||
             !m_frame->m_dockManager.EnableDocking(CBRS_ALIGN_ANY) ||
             !m_frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY))
             return FALSE;
@@ -107,7 +107,7 @@ public:
     void CaptureInto(CDC& sheet, int top) {
         if (!SlideOut())
             std::fprintf(stderr, "autohidesheet: the right pane did not slide out\n");
-        looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight);
+        looksheets::CopyComposedScreen(sheet, top, kAutohideSheetWidth, kAutohideSheetHeight);
     }
     void DestroyWindow() {
         for (auto& pane : m_panes)
@@ -170,7 +170,7 @@ private:
 };
 
 // The frame on the X display until it is closed; no pane is held out.
-int ShowOnDisplay() {
+int AutohideShowOnDisplay() {
     if (!TavStartDisplay()) {
         std::fprintf(stderr, "autohidesheet: no X display (DISPLAY is not set or cannot be opened)\n");
         return 1;
@@ -196,8 +196,8 @@ extern const char kDefaultOutput[];
 
 int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
-    if (argc > 1 && std::strcmp(argv[1], "--show") == 0) return ShowOnDisplay();
+    if (argc > 1 && std::strcmp(argv[1], "--show") == 0) return AutohideShowOnDisplay();
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    return looksheets::CaptureInAllLooks<CAutoHideSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CAutoHideSheet>(path, kAutohideSheetWidth, kAutohideSheetHeight, kAutohideTitleHeight);
 }

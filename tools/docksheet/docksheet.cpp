@@ -45,9 +45,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 760;
-constexpr int kSheetHeight = 420;
-constexpr int kTitleHeight = 20;
+constexpr int kDockSheetWidth = 760;
+constexpr int kDockSheetHeight = 420;
+constexpr int kDockTitleHeight = 20;
 constexpr UINT kTop = 0xE81B, kLeft = 0xE81C, kRight = 0xE81D, kBottom = 0xE81E;
 
 // The frame with its toolbars; the frame deletes itself with its window,
@@ -57,7 +57,7 @@ public:
     BOOL Build(int x = 0, int y = 0) {
         m_frame = new CRuzaFrameWnd;
         if (!m_frame->Create(looksheets::FrameClass(), _T("Docking"), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                             CRect(x, y, x + kSheetWidth, y + kSheetHeight)) ||
+                             CRect(x, y, x + kDockSheetWidth, y + kDockSheetHeight)) ||
             !m_frame->EnableDocking(CBRS_ALIGN_ANY))
             return FALSE;
         CRuzaToolBar* first = AddBar(kTop, NULL);
@@ -137,7 +137,7 @@ constexpr int kCaptionSheetHeight = 400;
 
 // Pane captions in their states and floating frames around a frame at
 // the screen's top left; captured from the composed screen.
-class CCaptionSheet {
+class DockCaptionsSheet {
 public:
     BOOL Build() {
         CRuzaDockingControlBar::m_bCaptionAreaOption = TRUE;  // the window-position button shows too
@@ -201,7 +201,11 @@ public:
             if (CRuzaCaptionButton* button = mini->FindButton(CRuzaMiniFrameWnd::kHitMaximize)) {
                 button->m_nHit = CRuzaMiniFrameWnd::kHitRestore;  // drawn as restore, the frame kept small
             }
-            mini->SendMessage(WM_NCPAINT);
+            // A maximized frame has no border: its client area takes the border's room.
+            mini->SetWindowPos(NULL, 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            mini->ArrangeCaptionButtons();
+            mini->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         }
         CRuzaDockingControlBar::m_bCaptionAreaOption = FALSE;
         return TRUE;
@@ -278,7 +282,8 @@ public:
         for (int i = 0; i < 4; ++i) second.GetMarker(i)->Show(FALSE);
         second.PlaceCentralGroup(CRect(300, 150, 420, 270), 0, CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT | CBRS_ALIGN_BOTTOM);
         second.TrackCursor(CentreOf(second, CRuzaSmartDockingMarker::sdCRight));
-        second.ShowTabPreview(CRect(300, 290, 460, 370), 10, 40, 16);
+        // Clear of the first manager's bottom marker (one frame shows both).
+        second.ShowTabPreview(CRect(300, 285, 460, 335), 10, 40, 16);
         MSG msg;
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
         return TRUE;
@@ -372,7 +377,7 @@ private:
 };
 
 // One frame on the X display until it is closed.
-int ShowOnDisplay(BOOL smart) {
+int DockShowOnDisplay(BOOL smart) {
     if (smart) CRuzaDockManager::SetDockingMode(128);
     if (!TavStartDisplay()) {
         std::fprintf(stderr, "docksheet: no X display (DISPLAY is not set or cannot be opened)\n");
@@ -401,22 +406,22 @@ extern const char kDefaultOutput[];
 int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
     if (argc > 1 && std::strcmp(argv[1], "--show") == 0)
-        return ShowOnDisplay(argc > 2 && std::strcmp(argv[2], "smart") == 0);
+        return DockShowOnDisplay(argc > 2 && std::strcmp(argv[2], "smart") == 0);
     if (argc > 2 && std::strcmp(argv[1], "--captions") == 0) {
         const std::string out = argv[2];
-        return looksheets::CaptureInAllLooks<CCaptionSheet>(std::wstring(out.begin(), out.end()), kCaptionSheetWidth, kCaptionSheetHeight, kTitleHeight);
+        return looksheets::CaptureInAllLooks<DockCaptionsSheet>(std::wstring(out.begin(), out.end()), kCaptionSheetWidth, kCaptionSheetHeight, kDockTitleHeight);
     }
     if (argc > 2 && std::strcmp(argv[1], "--smart") == 0) {
         const std::string out = argv[2];
-        return looksheets::CaptureInAllLooks<CSmartSheet>(std::wstring(out.begin(), out.end()), kCaptionSheetWidth, kCaptionSheetHeight, kTitleHeight);
+        return looksheets::CaptureInAllLooks<CSmartSheet>(std::wstring(out.begin(), out.end()), kCaptionSheetWidth, kCaptionSheetHeight, kDockTitleHeight);
     }
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    int result = looksheets::CaptureInAllLooks<CDockSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    int result = looksheets::CaptureInAllLooks<CDockSheet>(path, kDockSheetWidth, kDockSheetHeight, kDockTitleHeight);
     // The captions and smart-docking pages beside it.
-    result |= looksheets::CaptureInAllLooks<CCaptionSheet>(looksheets::BesidePath(path, L"captions"),
-                                                           kCaptionSheetWidth, kCaptionSheetHeight, kTitleHeight);
+    result |= looksheets::CaptureInAllLooks<DockCaptionsSheet>(looksheets::BesidePath(path, L"captions"),
+                                                           kCaptionSheetWidth, kCaptionSheetHeight, kDockTitleHeight);
     result |= looksheets::CaptureInAllLooks<CSmartSheet>(looksheets::BesidePath(path, L"smart"), kCaptionSheetWidth,
-                                                         kCaptionSheetHeight, kTitleHeight);
+                                                         kCaptionSheetHeight, kDockTitleHeight);
     return result;
 }

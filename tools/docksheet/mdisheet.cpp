@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 900;
-constexpr int kSheetHeight = 320;
-constexpr int kTitleHeight = 20;
+constexpr int kMdiSheetWidth = 900;
+constexpr int kMdiSheetHeight = 320;
+constexpr int kMdiTitleHeight = 20;
 
 // A plain white view that goes with its window.
 class CMDISheetView : public CWnd {
@@ -82,7 +82,7 @@ public:
         return TRUE;
     }
     void CaptureInto(CDC& sheet, int top) {
-        looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight);
+        looksheets::CopyComposedScreen(sheet, top, kMdiSheetWidth, kMdiSheetHeight);
         // The marker is drawn on the screen itself, not in a window: the
         // sheet draws it where it shows, as the client area draws it.
         const CRect marker = m_groups->m_wndClientArea.GetDragMarker();
@@ -135,5 +135,5 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInAllLooks<CMDISheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CMDISheet>(path, kMdiSheetWidth, kMdiSheetHeight, kMdiTitleHeight);
 }

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 600;
-constexpr int kSheetHeight = 360;
-constexpr int kTitleHeight = 20;
+constexpr int kSliderSheetWidth = 600;
+constexpr int kSliderSheetHeight = 360;
+constexpr int kSliderTitleHeight = 20;
 
 // A pane that shows its name on the window colour inside a border.
 class CSheetPane : public CRuzaDockingControlBar {
@@ -49,7 +49,7 @@ class CSliderSheet {
 public:
     BOOL Build() {
         m_frame = new CRuzaFrameWnd;
-        if (!m_frame->Create(looksheets::FrameClass(), _T("Sliders"), WS_POPUP | WS_VISIBLE, CRect(0, 0, kSheetWidth, kSheetHeight)))
+        if (!m_frame->Create(looksheets::FrameClass(), _T("Sliders"), WS_POPUP | WS_VISIBLE, CRect(0, 0, kSliderSheetWidth, kSliderSheetHeight)))
             return FALSE;
         CRuzaSlider* left = AddGroup(CBRS_ALIGN_LEFT, _T("Left upper"), _T("Left lower"), CBRS_ALIGN_BOTTOM);
         CRuzaSlider* bottom = AddGroup(CBRS_ALIGN_BOTTOM, _T("Bottom left"), _T("Bottom right"), CBRS_ALIGN_RIGHT);
@@ -66,8 +66,8 @@ public:
         m_view.CreateEx(WS_EX_CLIENTEDGE, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_APPWORKSPACE + 1)), _T("view"),
                         WS_CHILD | WS_VISIBLE, CRect(200, 0, 460, split), m_frame, AFX_IDW_PANE_FIRST);
         Place(left, CRect(0, 0, 200, client.bottom));
-        Place(bottom, CRect(200, split, kSheetWidth, client.bottom));
-        Place(right, CRect(460, 0, kSheetWidth, split));
+        Place(bottom, CRect(200, split, kSliderSheetWidth, client.bottom));
+        Place(right, CRect(460, 0, kSliderSheetWidth, split));
         m_frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
         // A drag under way: the left group's inner slider pressed and the
@@ -86,7 +86,7 @@ public:
     }
     void CaptureInto(CDC& sheet, int top) {
         Pump();
-        looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight);
+        looksheets::CopyComposedScreen(sheet, top, kSliderSheetWidth, kSliderSheetHeight);
     }
     HWND GetSafeHwnd() const { return m_frame != NULL ? m_frame->GetSafeHwnd() : NULL; }
     void DestroyWindow() {
@@ -154,5 +154,5 @@ int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    return looksheets::CaptureInAllLooks<CSliderSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CSliderSheet>(path, kSliderSheetWidth, kSliderSheetHeight, kSliderTitleHeight);
 }

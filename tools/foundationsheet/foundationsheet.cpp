@@ -34,7 +34,7 @@ void Checker(CDC& dc, const CRect& r) {
 }
 
 // A picture with colour, edges and a transparent-looking key colour.
-void Picture(CDC& dc, const CRect& r) {
+void FoundationPicture(CDC& dc, const CRect& r) {
     CRuzaDrawManager dm(dc);
     dm.FillGradient(r, RGB(30, 90, 200), RGB(250, 210, 60), FALSE);
     CRect inner = r;
@@ -48,31 +48,31 @@ std::vector<Cell> DrawManagerCells() {
     auto add = [&](const wchar_t* name, std::function<void(CDC&, CRect)> draw) { cells.push_back({name, draw}); };
 
     add(L"HighlightRect -1 (lighten)", [](CDC& dc, CRect r) {
-        Picture(dc, r);
+        FoundationPicture(dc, r);
         CRuzaDrawManager(dc).HighlightRect(CRect(r.left, r.top, r.CenterPoint().x, r.bottom));
     });
     add(L"HighlightRect 60% / 140%", [](CDC& dc, CRect r) {
-        Picture(dc, r);
+        FoundationPicture(dc, r);
         CRuzaDrawManager dm(dc);
         dm.HighlightRect(CRect(r.left, r.top, r.right, r.CenterPoint().y), 60);
         dm.HighlightRect(CRect(r.left, r.CenterPoint().y, r.right, r.bottom), 140);
     });
     add(L"HighlightRect tint, key kept", [](CDC& dc, CRect r) {
-        Picture(dc, r);
+        FoundationPicture(dc, r);
         CRuzaDrawManager(dc).HighlightRect(r, 50, RGB(255, 0, 255), 0, RGB(0, 160, 0));
     });
     add(L"GrayRect -1 / 100%", [](CDC& dc, CRect r) {
-        Picture(dc, r);
+        FoundationPicture(dc, r);
         CRuzaDrawManager dm(dc);
         dm.GrayRect(CRect(r.left, r.top, r.CenterPoint().x, r.bottom));
         dm.GrayRect(CRect(r.CenterPoint().x, r.top, r.right, r.bottom), 100);
     });
     add(L"MirrorRect horizontal", [](CDC& dc, CRect r) {
-        Picture(dc, r);
+        FoundationPicture(dc, r);
         CRuzaDrawManager(dc).MirrorRect(r, TRUE);
     });
     add(L"MirrorRect vertical", [](CDC& dc, CRect r) {
-        Picture(dc, r);
+        FoundationPicture(dc, r);
         CRuzaDrawManager(dc).MirrorRect(r, FALSE);
     });
     add(L"FillGradient vertical/horizontal", [](CDC& dc, CRect r) {

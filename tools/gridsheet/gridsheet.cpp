@@ -30,7 +30,7 @@
 #include "ui/grid/RuzaGridURLItem.h"
 #include "ui/grid/RuzaHeaderItemDragWnd.h"
 #include "ui/grid/RuzaHeaderItemDropWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 #include "../sheetcommon/LookSheets.h"
@@ -48,20 +48,20 @@
 
 namespace {
 
-constexpr int kRows = 300;
-constexpr int kColumns = 11;
+constexpr int kGridRows = 300;
+constexpr int kGridColumns = 11;
 constexpr int kGridWidth = 760;
 constexpr int kGridHeight = 300;
 constexpr int kGap = 8;
-constexpr int kSheetWidth = 2 * kGridWidth + 3 * kGap;
+constexpr int kGridSheetWidth = 2 * kGridWidth + 3 * kGap;
 constexpr int kStripHeight = 280;  // the chooser, drag image, marker and filter drop-down
-constexpr int kSheetHeight = 2 * kGridHeight + 4 * kGap + kStripHeight;
+constexpr int kGridSheetHeight = 2 * kGridHeight + 4 * kGap + kStripHeight;
 constexpr int kIconSize = 14;
 
 const wchar_t* const kStatus[] = {L"Pending..", L"Opening File..", L"Step 2 of 5 ", L"Done", L"Fail"};
-const wchar_t* const kNames[kColumns] = {L"File",  L"Status", L"Count", L"Size",   L"Date",  L"Done",
+const wchar_t* const kGridNames[kGridColumns] = {L"File",  L"Status", L"Count", L"Size",   L"Date",  L"Done",
                                          L"Scale", L"Bar",    L"State", L"Folder", L"Colour"};
-const int kWidths[kColumns] = {118, 80, 48, 52, 74, 42, 44, 60, 48, 106, 70};
+const int kWidths[kGridColumns] = {118, 80, 48, 52, 74, 42, 44, 60, 48, 106, 70};
 const COLORREF kCellColors[] = {RGB(192, 0, 0), RGB(255, 192, 0), RGB(0, 176, 80), RGB(0, 112, 192)};
 
 VARIANT Value(VARTYPE vt, int i) {
@@ -81,7 +81,7 @@ VARIANT Value(VARTYPE vt, int i) {
 using gridsheets::TextItem;
 
 void AddColumns(CRuzaGridCtrl& grid) {
-    for (int c = 0; c < kColumns; ++c) grid.InsertColumn(c, kNames[c], kWidths[c]);
+    for (int c = 0; c < kGridColumns; ++c) grid.InsertColumn(c, kGridNames[c], kWidths[c]);
 }
 
 // One row of every item kind; the multi-line row gets a text of three lines.
@@ -136,7 +136,7 @@ CRuzaGridRow* MakeRow(CRuzaGridCtrl& grid, int i, int lines = 1) {
 
 void Fill(CRuzaGridCtrl& grid) {
     AddColumns(grid);
-    for (int i = 0; i < kRows; ++i) grid.AddRow(MakeRow(grid, i, i % 9 == 4 ? 2 : 1), FALSE);
+    for (int i = 0; i < kGridRows; ++i) grid.AddRow(MakeRow(grid, i, i % 9 == 4 ? 2 : 1), FALSE);
 }
 
 // A strip of four state icons: rising bars in four colours.
@@ -212,7 +212,7 @@ class CGridSheet : public CWnd {
 public:
     BOOL Build() {
         if (!CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), L"grids",
-                      WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
+                      WS_POPUP | WS_VISIBLE, 0, 0, kGridSheetWidth, kGridSheetHeight, nullptr, nullptr))
             return FALSE;
         MakeImages(m_images);
         CRect rect(kGap, kGap, kGap + kGridWidth, kGap + kGridHeight);
@@ -332,14 +332,14 @@ public:
 
         // A colour cell's popup: its palette, the automatic and the other
         // colours buttons.
-        auto* color = DYNAMIC_DOWNCAST(CRuzaGridColorItem, m_sorted.GetRow(2)->GetItem(kColumns - 1));
+        auto* color = DYNAMIC_DOWNCAST(CRuzaGridColorItem, m_sorted.GetRow(2)->GetItem(kGridColumns - 1));
         if (color != nullptr) {
             CArray<COLORREF, COLORREF> palette;
             for (int k = 0; k < 20; ++k) palette.Add(RGB((k * 53) % 256, (k * 97) % 256, (k * 151) % 256));
             for (COLORREF c : kCellColors) palette.Add(c);
             color->SetPalette(palette, 6);
             color->EnableOtherButton(L"More Colors...", FALSE);
-            m_sorted.SetCurSel(CRuzaGridItemID(2, kColumns - 1), 0x88, FALSE);
+            m_sorted.SetCurSel(CRuzaGridItemID(2, kGridColumns - 1), 0x88, FALSE);
             m_sorted.AdjustLayout();
             color->AdjustButtonRect();
             color->OnClickButton(color->GetDropButtonRect().CenterPoint());
@@ -360,6 +360,14 @@ private:
     // Copies a window's own surface into the sheet; answers its width.
     static int BlitWindow(CDC& sheet, CWnd* wnd, int x, int y) {
         if (wnd == nullptr || wnd->GetSafeHwnd() == NULL) return 0;
+        // A popup's shadow holds the screen it was shown over: the popup is
+        // moved to where its picture goes (sheet and screen points are the
+        // same) and takes the ground there, so that its shadow falls on the
+        // strip it is drawn on and not on the grid it opened from.
+        if (auto* popup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, wnd)) {
+            popup->SetWindowPos(NULL, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            popup->RemoveShadow();
+        }
         wnd->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         CRect rect;
         wnd->GetWindowRect(rect);
@@ -398,7 +406,7 @@ namespace {
 // paper goes on across the page after its first (its columns cut at the
 // margin go on there): the second page is saved beside the first as
 // <path>-2.png.
-BOOL SavePrintedPage(CRuzaGridCtrl& grid, const std::wstring& path) {
+BOOL GridSavePrintedPage(CRuzaGridCtrl& grid, const std::wstring& path) {
     DEVMODEW dm = {};
     dm.dmSize = sizeof dm;
     dm.dmFields = DM_PRINTQUALITY;
@@ -467,15 +475,15 @@ int main(int argc, char** argv) {
         CDC sheet;
         sheet.CreateCompatibleDC(&screen);
         CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(&screen, kSheetWidth, kSheetHeight);
+        bitmap.CreateCompatibleBitmap(&screen, kGridSheetWidth, kGridSheetHeight);
         CBitmap* oldBitmap = sheet.SelectObject(&bitmap);
-        looksheets::CopyWindowSurface(sheet, window.GetSafeHwnd(), 0, kSheetWidth, kSheetHeight);
+        looksheets::CopyWindowSurface(sheet, window.GetSafeHwnd(), 0, kGridSheetWidth, kGridSheetHeight);
         window.DrawFloatingWindows(sheet);
         sheet.SelectObject(oldBitmap);
         // ---- printed pages, once (printing does not depend on the look)
         if (look == 0) {
-            if (!SavePrintedPage(window.PlainGrid(), folder + L"/gridsheet-print-plain.png")) ++failures;
-            if (!SavePrintedPage(window.GroupedGrid(), folder + L"/gridsheet-print-grouped.png")) ++failures;
+            if (!GridSavePrintedPage(window.PlainGrid(), folder + L"/gridsheet-print-plain.png")) ++failures;
+            if (!GridSavePrintedPage(window.GroupedGrid(), folder + L"/gridsheet-print-grouped.png")) ++failures;
         }
         window.DestroyWindow();
 

@@ -118,6 +118,13 @@ def palette(style):
     # A hot item of the white popup menus: a light tint in every style,
     # under the menus' dark text.
     p["menu_hot"] = mix(base, WHITE, 0.7) if dark_style else p["light"]
+    # Edit fields are light in every style, under the edit's dark text; a
+    # disabled one is a paler grey field, its grey text still reading.
+    p["edit"] = mix(base, WHITE, 0.9) if dark_style else p["lighter"]
+    p["edit_off"] = mix(base, WHITE, 0.78) if dark_style else p["face"]
+    # The application menu's right pane lies beside the white command
+    # column under the menus' dark text: a light grey in every style.
+    p["main_pane"] = mix(base, WHITE, 0.82) if dark_style else p["light"]
     # An inactive caption's text: quieter than the active one's, still
     # reading on the inactive caption ("light").
     p["caption_text_off"] = mix(p["caption_text"], p["light"], 0.2)
@@ -157,6 +164,7 @@ def frame_image(w, h, fill_top, fill_bottom, border, rounded=True, framed_sides=
     drawn from under the caption).
     Without framed sides the border runs along the top and bottom only (an
     image stretched along its whole width)."""
+    corner_rows = {"top": (0,), "bottom": (h - 1,)}.get(rounded, (0, h - 1))
     rows = []
     for y in range(h):
         t = y / max(h - 1, 1)
@@ -164,7 +172,6 @@ def frame_image(w, h, fill_top, fill_bottom, border, rounded=True, framed_sides=
         row = []
         for x in range(w):
             edge = y == 0 or y == h - 1 or (framed_sides and (x == 0 or x == w - 1))
-            corner_rows = {"top": (0,), "bottom": (h - 1,)}.get(rounded, (0, h - 1))
             corner = (x in (0, w - 1)) and (y in corner_rows)
             if corner and rounded and framed_sides and w > 2 and h > 2:
                 row.append((0, 0, 0, 0))
@@ -372,6 +379,10 @@ def glyph(kind, w, h):
                 hit = x % 3 == 1 and y % 3 == 1
             elif kind == "arrow":
                 hit = dy >= -r * 0.5 and abs(dx) <= (r * 0.5 - dy) * 0.9 and dy <= r * 0.5
+            elif kind == "notch":
+                # A triangle pointing left, its base the image's right edge,
+                # as tall as the image.
+                hit = abs(dy) <= (x + 1) * h / (2.0 * w)
             else:
                 hit = abs(dx) <= r and abs(dy) <= r
             if hit:
@@ -742,8 +753,8 @@ def layout():
     mainwnd = [
         ("CAPTION", [
             ("ActiveStart", C("caption")), ("ActiveFinish", C("light")), ("InactiveStart", C("light")),
-            ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text")),
-            ("InactiveText", C("caption_text_off", on="light")), ("ActiveTitleText", C("caption_text")),
+            ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text", on="light")),
+            ("InactiveText", C("caption_text_off", on="light")), ("ActiveTitleText", C("caption_text", on="light")),
             ("InactiveTitleText", C("caption_text_off", on="light")), ("TextCenter", B(True)),
             ("BORDER", R("MAINBRD_CAPTION", 16, 16, (4, 4, 4, 0), 2, fills=ACTIVE_INACTIVE, rounded="top")),
             ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4, fills=ACTIVE_INACTIVE, rounded="top")),
@@ -923,7 +934,7 @@ def layout():
         ("TextNormal", C("ribbon_text")), ("TextHighlighted", C("ribbon_text_hot")), ("TextDisabled", DISABLED),
     ]
     ribbon_edit = [
-        ("Normal", C("lighter")), ("Highlighted", C("window")), ("Disabled", C("face")), ("Pressed", C("window")),
+        ("Normal", C("edit")), ("Highlighted", C("window")), ("Disabled", C("edit_off")), ("Pressed", C("window")),
         ("BorderNormal", C("shadow")), ("BorderHighlighted", C("hot")), ("BorderDisabled", C("light")),
         ("BorderPressed", C("pressed")), ("Selection", C("hot_light")),
         ("BUTTON", [
@@ -989,7 +1000,7 @@ def layout():
         ]),
         # Drawn by its interior alone: no corners, the whole round image.
         ("MAIN_BUTTON", R("RB_BTN_MAIN", 36, 36, (0, 0, 0, 0), 3, shape="round")),
-        ("MAIN", [("Bkgnd", C("light")), ("BACK", R("RB_PNL_MAIN", 16, 16, (3, 3, 3, 3))),
+        ("MAIN", [("Bkgnd", C("main_pane")), ("BACK", R("RB_PNL_MAIN", 16, 16, (3, 3, 3, 3))),
                   ("BORDER", R("RB_PNL_MAIN_BRD", 16, 16, (3, 3, 3, 3))),
                   ("BUTTON", R("RB_BTN_PNL_MAIN", 16, 16, (3, 3, 3, 3), 3))]),
         ("CAPTION", [("QA", R("RB_CAPTION_QA", 16, 20, (4, 4, 4, 4), 2)),
@@ -1113,6 +1124,9 @@ def layout_2010():
                 ("BUTTON_GROUP_SEPARATOR", R("RB_BTN_GRP_SEPARATOR", 2, 16, (0, 2, 0, 2), shape="groove"))]
     context_category = _child(_child(ribbon, "CONTEXT"), "CATEGORY")
     tab = _child(context_category, "TAB")
+    # No box under an idle tab here: an idle context tab's name lies on the
+    # bar's face.
+    tab[:] = [(n, C("text", on="face") if n == "TextNormal" else v) for n, v in tab]
     _insert_after(tab, "BUTTON", [("GLOW", P("CAT_TAB_GLOW", 24, 8))])
     _insert_after(context_category, "BUTTON_DEFAULT", [("SEPARATOR", P("CAT_SEPARATOR", 4, 16, (1, 2, 1, 2))),
                                                        ("PANEL", P("CAT_PANEL", 16, 40))])
@@ -1120,8 +1134,10 @@ def layout_2010():
         ("PANEL_BACK", R("RB_BS_PNL_BACK", 16, 16, (3, 3, 3, 3))),
         ("BUTTON_NORMAL", R("RB_BS_BTN_NORMAL", 16, 16, (3, 3, 3, 3), 3)),
         ("BUTTON_VIEW", R("RB_BS_BTN_VIEW", 16, 16, (3, 3, 3, 3), 3)),
-        ("BUTTON_VIEW_ICON", I("RB_BS_BTN_VIEW_ICON", 8, 16, 1, False, "arrow", on="light")),
-        ("BUTTON_LIST_ICON", I("RB_BS_BTN_LIST_ICON", 8, 16, 1, False, "arrow", on="light")),
+        # The marks of the selected view and list item: a notch as tall as
+        # the image at their right edge.
+        ("BUTTON_VIEW_ICON", I("RB_BS_BTN_VIEW_ICON", 8, 16, 1, False, "notch", on="light")),
+        ("BUTTON_LIST_ICON", I("RB_BS_BTN_LIST_ICON", 8, 16, 1, False, "notch", on="light")),
         ("SEPARATOR_HORZ", I("RB_BS_SEP_H", 16, 1, 1, False, "groove")),
         ("SEPARATOR_VERT", I("RB_BS_SEP_V", 1, 16, 1, False, "groove")),
         ("BUTTON_PUSH", R("RB_BS_BTN_PUSH", 14, 14, (3, 3, 3, 3), 7)),
@@ -1269,7 +1285,8 @@ def write_style(out_dir, style, sections, images, version, style_type, rc, manif
         base = image["base"]
         own = pal
         if base.startswith("RB_CTX_") and len(base) > 8 and base[8] == "_" and base[7] in CONTEXT_HUES:
-            own = context_palette(pal, base[7], base.endswith("_CAT_PANEL"),
+            # The category's edge lines lie on its panels.
+            own = context_palette(pal, base[7], base.endswith(("_CAT_PANEL", "_CAT_SEPARATOR")),
                                   version == 2010 and base.endswith("_CAT_CAPTION"))
         if image["kind"] == "renderer":
             w, h, pixels = renderer_pixels(image, own)

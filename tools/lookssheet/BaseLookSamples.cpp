@@ -9,6 +9,7 @@
 #include "ui/controls/RuzaGroup.h"
 #include "ui/controls/RuzaHeaderCtrl.h"
 #include "ui/controls/RuzaItemListCtrl.h"
+#include "ui/docking/RuzaAutoHideButton.h"
 #include "ui/docking/RuzaCaptionButton.h"
 #include "ui/docking/RuzaDockingBarScrollButton.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
@@ -31,7 +32,7 @@
 #include "ui/toolbars/RuzaBaseControlBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <cwchar>
 #include <memory>
@@ -39,6 +40,8 @@
 namespace {
 
 const wchar_t* const kStateNames[] = {L"normal", L"hot", L"pressed", L"disabled"};
+
+const wchar_t* const kTabLabels[] = {L"Output", L"Tasks", L"Errors"};
 
 // A tab window for the sheet: three tabs, the second coloured, a close
 // button on the first; the page area above or below the tab row.
@@ -49,9 +52,7 @@ public:
         SetLocation(location);
         m_rectWndArea = page;
         m_nTabsHeight = 20;
-        AddTab(NULL, L"Output");
-        AddTab(NULL, L"Tasks");
-        AddTab(NULL, L"Errors");
+        for (const wchar_t* label : kTabLabels) AddTab(NULL, label);
         SetTabBkColor(1, RGB(150, 190, 230));
         SetActiveTab(0);
     }
@@ -317,10 +318,22 @@ void AddPanes(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                  }});
     s.push_back({L"Auto-hide buttons, property sheet", [&vm](CDC* dc, CRect a) {
                      vm.OnErasePropertySheetBackground(dc, NULL, CRect(a.left, a.top + 44, a.right, a.bottom));
+                     // A group as the auto-hide bar shows it: the active member
+                     // with its image and title, the others with their image.
+                     static CRuzaAutoHideButton button;
+                     int left = a.left + 4;
                      for (int i = 0; i < 3; ++i) {
-                         CRect rect = Slot(a, i, 3, 24);
-                         vm.OnFillAutoHideButton(dc, rect, NULL);
-                         vm.OnDrawAutoHideButtonBorder(dc, rect, CRect(i == 0, 1, 1, i == 2), NULL);
+                         const CRect rect(left, a.top + 10, left + (i == 0 ? 76 : 24), a.top + 34);
+                         vm.OnFillAutoHideButton(dc, rect, &button);
+                         vm.OnDrawAutoHideButtonBorder(dc, rect, CRect(i == 0, 1, 1, i == 2), &button);
+                         CRect content = rect;
+                         content.DeflateRect(4, 4);
+                         const CRect image(content.left, content.top, content.left + content.Height(), content.bottom);
+                         vm.OnDrawDefaultRibbonImage(dc, image);
+                         if (i == 0)
+                             Text(dc, L"Output", CRect(image.right + 4, content.top, content.right, content.bottom),
+                                  vm.GetAutoHideButtonTextColor(&button));
+                         left = rect.right + 2;
                      }
                  }});
     s.push_back({L"Desktop bar border, caption", [&vm](CDC* dc, CRect a) {
@@ -331,7 +344,7 @@ void AddPanes(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                  }});
 }
 
-void AddControls(std::vector<Sample>& s, CRuzaVisualManager& vm) {
+void BaseLookSamplesAddControls(std::vector<Sample>& s, CRuzaVisualManager& vm) {
     s.push_back({L"Combo drop: normal, hot, pressed, off", [&vm](CDC* dc, CRect a) {
                      for (int i = 0; i < 4; ++i) {
                          CRect rect = Slot(a, i, 4, 20);
@@ -453,6 +466,29 @@ void AddControls(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                  }});
 }
 
+// The tab styles whose slanted sides take room of their own.
+BOOL IsSlantedTabStyle(CRuzaTabWnd::Style style) {
+    return style == CRuzaTabWnd::STYLE_3D_NOTEBOOK || style == CRuzaTabWnd::STYLE_3D_SLANTED ||
+           style == CRuzaTabWnd::STYLE_3D_TRAPEZOID_SCROLLED;
+}
+
+// The sheet tabs' widths as the tab window measures them in a slanted
+// style: the label and its margins, the slant, and the close button on
+// the active first tab; answers how far each tab runs under the next.
+int SlantedTabWidths(CDC* dc, CRuzaTabWnd::Style style, int (&widths)[3]) {
+    constexpr int kRow = 20;
+    const int image = CRuzaTabWnd::TAB_IMAGE_MARGIN;
+    for (int i = 0; i < 3; ++i) {
+        widths[i] = image + dc->GetTextExtent(kTabLabels[i]).cx + 2 * CRuzaTabWnd::TAB_TEXT_MARGIN + kRow;
+        if (style == CRuzaTabWnd::STYLE_3D_NOTEBOOK)
+            widths[i] += 2 * image;
+        if (i == 0)
+            widths[i] += kRow - 2;
+    }
+    const int overlap = style == CRuzaTabWnd::STYLE_3D_TRAPEZOID_SCROLLED ? kRow - 2 * image - 1 : kRow - image - 1;
+    return 1 - overlap;
+}
+
 void AddTabs(std::vector<Sample>& s, CRuzaVisualManager& vm) {
     struct Style {
         const wchar_t* name;
@@ -492,18 +528,25 @@ void AddTabs(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                                  vm.OnDrawTabsPointer(dc, &tabs, rectTabs, 6, &active);
                              }
                              // Inactive tabs first, the active one last and on top.
-                             const int widths[] = {62, 48, 48};
+                             int widths[] = {62, 48, 48};
+                             int advance = tabs.IsFlatTab() ? -6 : 0;
+                             if (IsSlantedTabStyle(style.style))
+                                 advance = SlantedTabWidths(dc, style.style, widths);
                              int x = a.left + 8;
                              CRect rects[3];
                              for (int i = 0; i < 3; ++i) {
                                  rects[i].SetRect(x, row, x + widths[i], row + 20);
-                                 x += widths[i] + (tabs.IsFlatTab() ? -6 : 0);
+                                 x += widths[i] + advance;
                              }
+                             // A strip too narrow for its tabs cuts the last one at its edge.
+                             const int saved = dc->SaveDC();
+                             dc->IntersectClipRect(rectTabs);
                              tabs.Info(0).m_rectClose.SetRect(rects[0].right - 14, row + 4, rects[0].right - 2, row + 16);
                              for (int i = 2; i >= 1; --i) {
                                  vm.OnDrawTab(dc, rects[i], i, FALSE, &tabs);
                              }
                              vm.OnDrawTab(dc, rects[0], 0, TRUE, &tabs);
+                             dc->RestoreDC(saved);
                              dc->SelectObject(oldFont);
                              dc->SelectObject(oldBrush);
                              dc->SelectObject(oldPen);
@@ -767,7 +810,7 @@ void AddLists(std::vector<Sample>& s, CRuzaVisualManager& vm) {
 void AddBaseLookSamples(std::vector<Sample>& samples, CRuzaVisualManager& vm) {
     AddBars(samples, vm);
     AddPanes(samples, vm);
-    AddControls(samples, vm);
+    BaseLookSamplesAddControls(samples, vm);
     AddTabs(samples, vm);
     AddGrid(samples, vm);
     AddPlanner(samples, vm);

@@ -10,7 +10,7 @@
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaGroup.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -57,6 +57,19 @@ struct ControlSample {
     std::function<void(CRuzaVisualManager*, CDC*, CRect)> draw;
 };
 
+// A scroll bar as the platform draws it, for the looks that leave scroll
+// bars to it: arrows, a page track and a raised thumb.
+void DrawPlatformScrollBar(CDC* dc, const CRect& rect) {
+    const int arrow = rect.Height();
+    dc->FillRect(rect, CBrush::FromHandle(::GetSysColorBrush(COLOR_SCROLLBAR)));
+    CRect first(rect.left, rect.top, rect.left + arrow, rect.bottom);
+    CRect last(rect.right - arrow, rect.top, rect.right, rect.bottom);
+    dc->DrawFrameControl(first, DFC_SCROLL, DFCS_SCROLLLEFT);
+    dc->DrawFrameControl(last, DFC_SCROLL, DFCS_SCROLLRIGHT);
+    CRect thumb(first.right + 8, rect.top, first.right + 48, rect.bottom);
+    dc->DrawEdge(thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+}
+
 // A collapsed panel's button.
 class CSamplePanelButton : public CRuzaRibbonButton {
 public:
@@ -87,13 +100,13 @@ void AddRibbonSamples(Add add) {
     contextPanel.m_pParent = context;
     auto tab = [](CRuzaVisualManager* vm, CDC* dc, CRuzaRibbonCategory* category, CRect rect, BOOL active, BOOL hot) {
         CRuzaRibbonTab& t = category->m_Tab;
-        t.m_rect = rect;
-        t.m_bIsHighlighted = hot;
+        t.SetRect(rect);
+        t.SetState(CRuzaBaseRibbonElement::StateHighlighted, hot);
         const COLORREF clr = vm->OnDrawRibbonCategoryTab(dc, &t, active);
         const COLORREF previous = dc->SetTextColor(clr == (COLORREF)-1 ? RGB(0, 0, 0) : clr);
         dc->DrawText(category->m_strName, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         dc->SetTextColor(previous);
-        t.m_bIsHighlighted = FALSE;
+        t.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
     };
     add(L"ribbon tabs", [tab](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         vm->OnDrawRibbonCategory(dc, home, CRect(area.left, area.top + 24, area.right, area.bottom));
@@ -103,8 +116,8 @@ void AddRibbonSamples(Add add) {
     });
     add(L"context tabs, caption", [tab](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         static CRuzaRibbonContextCaption caption;
-        caption.m_nColor = 3;
-        caption.m_rect = CRect(area.left + 2, area.top + 2, area.right - 2, area.top + 18);
+        caption.SetColor(3);
+        caption.SetRect(CRect(area.left + 2, area.top + 2, area.right - 2, area.top + 18));
         vm->OnDrawRibbonContextCategoryCaption(dc, &caption);
         vm->OnDrawRibbonCategory(dc, context, CRect(area.left, area.top + 38, area.right, area.bottom));
         tab(vm, dc, context, CRect(area.left + 2, area.top + 18, area.left + 52, area.top + 38), TRUE, FALSE);
@@ -123,8 +136,8 @@ void AddRibbonSamples(Add add) {
                 vm->OnDrawRibbonPanelCaption(dc, &p, caption);
                 dc->SelectObject(old);
                 static CRuzaRibbonLaunchButton launch;
-                launch.m_rect = CRect(rect.right - 14, rect.bottom - 14, rect.right - 1, rect.bottom - 1);
-                launch.m_bIsHighlighted = kind == 1;
+                launch.SetRect(CRect(rect.right - 14, rect.bottom - 14, rect.right - 1, rect.bottom - 1));
+                launch.SetState(CRuzaBaseRibbonElement::StateHighlighted, kind == 1);
                 vm->OnDrawRibbonLaunchButton(dc, &launch, &p);
                 p.m_bIsHighlighted = FALSE;
             });
@@ -133,35 +146,39 @@ void AddRibbonSamples(Add add) {
     for (int state = 0; state < 3; ++state) {
         add(splitNames[state], [state](CRuzaVisualManager* vm, CDC* dc, CRect area) {
             CRuzaRibbonButton button;
-            button.m_rect = CRect(area.left + 20, area.top + 4, area.left + 60, area.bottom - 4);
-            button.m_rectCommand = CRect(button.m_rect.left, button.m_rect.top, button.m_rect.right, area.top + 30);
-            button.m_rectMenu = CRect(button.m_rect.left, area.top + 30, button.m_rect.right, button.m_rect.bottom);
+            const CRect rect(area.left + 20, area.top + 4, area.left + 60, area.bottom - 4);
+            button.SetRect(rect);
+            button.m_rectCommand = CRect(rect.left, rect.top, rect.right, area.top + 30);
+            button.m_rectMenu = CRect(rect.left, area.top + 30, rect.right, rect.bottom);
             button.m_bMenuOnBottom = TRUE;
-            button.m_bIsHighlighted = state < 2;
+            button.SetState(CRuzaBaseRibbonElement::StateHighlighted, state < 2);
             button.m_bIsCommandHighlighted = state == 0;
             button.m_bIsMenuHighlighted = state == 1;
-            button.m_bIsDroppedDown = state == 2;
+            button.SetState(CRuzaBaseRibbonElement::StateDroppedDown, state == 2);
             vm->OnDrawRibbonPanel(dc, &panel, area, CRect(area.left, area.bottom, area.right, area.bottom));
             vm->OnFillRibbonButton(dc, &button);
+            vm->OnDrawRibbonButtonBorder(dc, &button);
         });
     }
     add(L"group buttons", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         for (int i = 0; i < 4; ++i) {
             CRuzaRibbonButton button;
-            button.m_rect = CRect(area.left + 4 + i * 24, area.top + 10, area.left + 28 + i * 24, area.top + 32);
-            button.m_Location = i == 0 ? 2 : i == 3 ? 3 : 4;
-            button.m_bIsHighlighted = i == 1;
-            button.m_bIsChecked = i == 2;
+            button.SetRect(CRect(area.left + 4 + i * 24, area.top + 10, area.left + 28 + i * 24, area.top + 32));
+            button.SetLocation(i == 0 ? 2 : i == 3 ? 3 : 4);
+            button.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
+            button.SetState(CRuzaBaseRibbonElement::StateChecked, i == 2);
             vm->OnFillRibbonButton(dc, &button);
+            vm->OnDrawRibbonButtonBorder(dc, &button);
         }
     });
     add(L"collapsed panels", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         for (int i = 0; i < 2; ++i) {
             CSamplePanelButton button;
-            button.m_rect = CRect(area.left + 4 + i * 52, area.top + 2, area.left + 52 + i * 52, area.bottom - 2);
+            button.SetRect(CRect(area.left + 4 + i * 52, area.top + 2, area.left + 52 + i * 52, area.bottom - 2));
             button.SetParentCategory(i == 0 ? home : context);
-            button.m_bIsHighlighted = i == 1;
+            button.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
             vm->OnFillRibbonButton(dc, &button);
+            vm->OnDrawRibbonButtonBorder(dc, &button);
             button.SetParentCategory(NULL);
         }
     });
@@ -236,13 +253,13 @@ std::vector<ControlSample> ControlSamples() {
     add(L"check boxes", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         int x = area.left + 4;
         for (int check = 0; check < 3; ++check) {
-            vm->DrawCheckBox(dc, CRect(x, area.top + 8, x + 16, area.top + 24), FALSE, check, TRUE, FALSE);
-            vm->DrawCheckBox(dc, CRect(x, area.top + 28, x + 16, area.top + 44), TRUE, check, check != 2, FALSE);
+            vm->OnDrawCheckBoxEx(dc, CRect(x, area.top + 8, x + 16, area.top + 24), check, FALSE, FALSE, TRUE);
+            vm->OnDrawCheckBoxEx(dc, CRect(x, area.top + 28, x + 16, area.top + 44), check, TRUE, FALSE, check != 2);
             x += 20;
         }
         for (BOOL checked : {FALSE, TRUE}) {
-            vm->DrawRadioButton(dc, CRect(x, area.top + 8, x + 16, area.top + 24), FALSE, checked, TRUE, FALSE);
-            vm->DrawRadioButton(dc, CRect(x, area.top + 28, x + 16, area.top + 44), TRUE, checked, TRUE, TRUE);
+            vm->OnDrawRadioButton(dc, CRect(x, area.top + 8, x + 16, area.top + 24), checked, FALSE, FALSE, TRUE);
+            vm->OnDrawRadioButton(dc, CRect(x, area.top + 28, x + 16, area.top + 44), checked, TRUE, TRUE, TRUE);
             x += 20;
         }
     });
@@ -271,6 +288,10 @@ std::vector<ControlSample> ControlSamples() {
         add(variant == 2 ? L"scroll bar (style 2)" : L"scroll bar", [variant](CRuzaVisualManager* vm, CDC* dc, CRect area) {
             scroll.SetVisualStyle(variant, FALSE);
             const int top = area.top + 12;
+            if (!vm->IsOwnerDrawScrollBar()) {
+                DrawPlatformScrollBar(dc, CRect(area.left + 4, top, area.right - 4, top + 17));
+                return;
+            }
             vm->OnFillScrollBarBackground(dc, &scroll, CRect(area.left + 4, top, area.right - 4, top + 17), TRUE, FALSE, FALSE, FALSE, FALSE);
             vm->OnDrawScrollBarButton(dc, &scroll, CRect(area.left + 4, top, area.left + 21, top + 17), TRUE, FALSE, FALSE, TRUE, FALSE);
             vm->OnDrawScrollBarThumb(dc, &scroll, CRect(area.left + 30, top, area.left + 70, top + 17), TRUE, TRUE, FALSE, FALSE);
@@ -304,8 +325,14 @@ std::vector<ControlSample> ControlSamples() {
     });
     for (BOOL today : {FALSE, TRUE}) {
         add(today ? L"planner captions today" : L"planner captions", [today](CRuzaVisualManager* vm, CDC* dc, CRect area) {
-            vm->OnFillPlannerCaption(dc, &day, CRect(area.left + 4, area.top + 2, area.right - 4, area.top + 18), today, FALSE, FALSE, TRUE);
-            vm->OnFillPlannerCaption(dc, &month, CRect(area.left + 4, area.top + 22, area.right - 4, area.top + 38), today, FALSE, FALSE, FALSE);
+            // On the planner's own back, with the captions' texts.
+            dc->FillSolidRect(CRect(area.left + 2, area.top, area.right - 2, area.top + 40), GetGlobalData().colorWindow);
+            const CRect dayRect(area.left + 4, area.top + 2, area.right - 4, area.top + 18);
+            const CRect monthRect(area.left + 4, area.top + 22, area.right - 4, area.top + 38);
+            const COLORREF dayText = vm->OnFillPlannerCaption(dc, &day, dayRect, today, FALSE, FALSE, TRUE);
+            vm->OnDrawPlannerCaptionText(dc, &day, dayRect, L"Monday", dayText, 1, FALSE);
+            const COLORREF monthText = vm->OnFillPlannerCaption(dc, &month, monthRect, today, FALSE, FALSE, FALSE);
+            vm->OnDrawPlannerCaptionText(dc, &month, monthRect, L"June 6", monthText, 2, FALSE);
         });
     }
     add(L"planner bars and cells", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kPageWidth = 1100;
+constexpr int kStyleSamplesPageWidth = 1100;
 constexpr int kTallestPage = 4000;  // a style page goes on over several pictures
-constexpr int kLabelWidth = 300;
+constexpr int kStyleSamplesLabelWidth = 300;
 constexpr int kStateWidth = 60;
 constexpr int kStretchedWidth = 52;
 // Renderers this thin or thinner are lines.
@@ -154,20 +154,20 @@ BOOL WriteStyleEntries(const wchar_t* path, const CString& text, const CString& 
     dc.CreateCompatibleDC(NULL);
     CBitmap sheet;
     CClientDC screen(NULL);
-    sheet.CreateCompatibleBitmap(&screen, kPageWidth, height);
+    sheet.CreateCompatibleBitmap(&screen, kStyleSamplesPageWidth, height);
     CBitmap* old = dc.SelectObject(&sheet);
-    dc.FillSolidRect(CRect(0, 0, kPageWidth, height), RGB(255, 255, 255));
+    dc.FillSolidRect(CRect(0, 0, kStyleSamplesPageWidth, height), RGB(255, 255, 255));
     CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
-    Label(dc, CRect(4, 0, kPageWidth, 22),
+    Label(dc, CRect(4, 0, kStyleSamplesPageWidth, 22),
           std::string(styleResource) + ": each state at its size, then stretched; strips as stored");
 
     int top = 24;
     for (size_t index = first; index < last; ++index) {
         const Entry& e = entries[index];
         const int rowHeight = RowHeight(e);
-        dc.FillSolidRect(CRect(0, top, kPageWidth, top + rowHeight), (top / 2) % 2 ? RGB(236, 236, 236)
+        dc.FillSolidRect(CRect(0, top, kStyleSamplesPageWidth, top + rowHeight), (top / 2) % 2 ? RGB(236, 236, 236)
                                                                                   : RGB(246, 246, 246));
-        Label(dc, CRect(4, top, kLabelWidth, top + rowHeight),
+        Label(dc, CRect(4, top, kStyleSamplesLabelWidth, top + rowHeight),
               e.path + " (" + std::to_string(e.width) + "x" + std::to_string(e.height) + ")");
         const CString resource = e.kind == "picture" ? CString(e.base.c_str()) : prefix + CString(e.base.c_str());
         if (e.kind == "renderer") {
@@ -175,11 +175,11 @@ BOOL WriteStyleEntries(const wchar_t* path, const CString& text, const CString& 
             CRuzaTagManager::ParseControlRendererParams(ElementAt(text, e.path), params);
             CRuzaControlRenderer renderer;
             if (params.m_rectImage.IsRectEmpty() || !renderer.Create(params)) {
-                Label(dc, CRect(kLabelWidth, top, kPageWidth, top + rowHeight), "(no image)");
+                Label(dc, CRect(kStyleSamplesLabelWidth, top, kStyleSamplesPageWidth, top + rowHeight), "(no image)");
             } else {
                 for (int state = 0; state < renderer.GetImageCount(); ++state) {
-                    const int left = kLabelWidth + state * kStateWidth;
-                    if (left + kStateWidth > kPageWidth)
+                    const int left = kStyleSamplesLabelWidth + state * kStateWidth;
+                    if (left + kStateWidth > kStyleSamplesPageWidth)
                         break;
                     renderer.Draw(&dc, CRect(CPoint(left, top + 4), CSize(e.width, e.height)), (UINT)state);
                     // A line (a separator) is stretched along its length
@@ -198,13 +198,13 @@ BOOL WriteStyleEntries(const wchar_t* path, const CString& text, const CString& 
                     // Each image, whole as stored (rows included).
                     BITMAP bm{};
                     ::GetObject(strip.GetStripBitmap(), sizeof(bm), &bm);
-                    const CRect dest(CPoint(kLabelWidth + i * (size.cx + 8), top + 4),
+                    const CRect dest(CPoint(kStyleSamplesLabelWidth + i * (size.cx + 8), top + 4),
                                      CSize(size.cx, std::min((int)bm.bmHeight, rowHeight - 8)));
                     strip.DrawAligned(&dc, dest, i, CRuzaToolBarImages::alignNear, CRuzaToolBarImages::alignNear,
                                       CRect(0, 0, size.cx, dest.Height()));
                 }
             } else {
-                Label(dc, CRect(kLabelWidth, top, kPageWidth, top + rowHeight), "(no image)");
+                Label(dc, CRect(kStyleSamplesLabelWidth, top, kStyleSamplesPageWidth, top + rowHeight), "(no image)");
             }
         }
         top += rowHeight;

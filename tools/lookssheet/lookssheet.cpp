@@ -27,7 +27,7 @@
 #include "ui/ribbon/ZOROZevuziRlider.h"
 #include "ui/foundation/RuzaControlRenderer.h"
 #include "ui/foundation/RuzaShadowRenderer.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 
@@ -45,30 +45,30 @@
 
 namespace {
 
-constexpr int kSheetWidth = 1000;
-constexpr int kCellWidth = 160;
-constexpr int kCellHeight = 84;
-constexpr int kLabelHeight = 16;
-constexpr int kColumns = kSheetWidth / kCellWidth;
+constexpr int kLooksSheetWidth = 1000;
+constexpr int kLooksCellWidth = 160;
+constexpr int kLooksCellHeight = 84;
+constexpr int kLooksLabelHeight = 16;
+constexpr int kLooksColumns = kLooksSheetWidth / kLooksCellWidth;
 
 // The element states most drawings take.
-struct State {
+struct LooksState {
     const wchar_t* name;
     BOOL highlighted, pressed, checked, disabled, focused;
 };
 
-const State kStates[] = {
+const LooksState kLooksStates[] = {
     {L"normal", FALSE, FALSE, FALSE, FALSE, FALSE},    {L"hot", TRUE, FALSE, FALSE, FALSE, FALSE},
     {L"pressed", TRUE, TRUE, FALSE, FALSE, FALSE},     {L"checked", FALSE, FALSE, TRUE, FALSE, FALSE},
     {L"disabled", FALSE, FALSE, FALSE, TRUE, FALSE},   {L"focused", FALSE, FALSE, FALSE, FALSE, TRUE},
 };
 
-void ApplyState(CRuzaBaseRibbonElement& element, const State& state) {
-    element.m_bIsHighlighted = state.highlighted;
-    element.m_bIsPressed = state.pressed;
-    element.m_bIsChecked = state.checked;
-    element.m_bIsDisabled = state.disabled;
-    element.m_bIsFocused = state.focused;
+void ApplyState(CRuzaBaseRibbonElement& element, const LooksState& state) {
+    element.SetState(CRuzaBaseRibbonElement::StateHighlighted, state.highlighted);
+    element.SetState(CRuzaBaseRibbonElement::StatePressed, state.pressed);
+    element.SetState(CRuzaBaseRibbonElement::StateChecked, state.checked);
+    element.SetState(CRuzaBaseRibbonElement::StateDisabled, state.disabled);
+    element.SetState(CRuzaBaseRibbonElement::StateFocused, state.focused);
 }
 
 // A 16 x 48 bitmap of three 16 x 16 button states stacked, for the
@@ -123,10 +123,10 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         CRuzaToolBarImages::SetDrawOnGlass(FALSE);
     });
 
-    for (const State& state : kStates) {
+    for (const LooksState& state : kLooksStates) {
         add(std::wstring(L"Button ") + state.name, [&vm, state](CDC* dc, CRect area) {
             CRuzaRibbonButton button(1, L"Paste");
-            button.m_rect.SetRect(area.left + 20, area.top + 8, area.left + 120, area.top + 56);
+            button.SetRect(CRect(area.left + 20, area.top + 8, area.left + 120, area.top + 56));
             button.m_rectMenu.SetRect(area.left + 20, area.top + 40, area.left + 120, area.top + 56);
             button.m_bMenuOnBottom = TRUE;
             ApplyState(button, state);
@@ -138,16 +138,17 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
             vm.OnDrawRibbonButtonBorder(dc, &button);
             const COLORREF previous = text != (COLORREF)-1 ? dc->SetTextColor(text) : dc->GetTextColor();
             dc->SetBkMode(TRANSPARENT);
-            dc->DrawText(L"Paste", CRect(button.m_rect.left, button.m_rect.top, button.m_rect.right, button.m_rect.top + 32),
+            const CRect& rect = button.GetLayoutRect();
+            dc->DrawText(L"Paste", CRect(rect.left, rect.top, rect.right, rect.top + 32),
                          DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             dc->SetTextColor(previous);
         });
     }
-    for (const State& state : kStates) {
+    for (const LooksState& state : kLooksStates) {
         add(std::wstring(L"Main button ") + state.name, [&vm, &bar, state](CDC* dc, CRect area) {
             CRuzaRibbonMainButton button;
-            button.m_pRibbonBar = &bar;
-            button.m_rect.SetRect(area.left + 50, area.top + 4, area.left + 100, area.top + 54);
+            button.SetParentRibbonBar(&bar);
+            button.SetRect(CRect(area.left + 50, area.top + 4, area.left + 100, area.top + 54));
             ApplyState(button, state);
             vm.OnFillRibbonMainButton(dc, &button);
         });
@@ -158,12 +159,13 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
                 [&vm, &bar, &category, truncation, active](CDC* dc, CRect area) {
                     bar.m_nTabTruncateRatio = truncation;
                     CRuzaRibbonTab& tab = category.m_Tab;
-                    tab.m_rect.SetRect(area.left + 20, area.top + 10, area.left + 110, area.top + 40);
-                    tab.m_bIsHighlighted = FALSE;
+                    tab.SetRect(CRect(area.left + 20, area.top + 10, area.left + 110, area.top + 40));
+                    tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
                     const COLORREF text = vm.OnDrawRibbonCategoryTab(dc, &tab, active);
                     dc->SetTextColor(text);
                     dc->SetBkMode(TRANSPARENT);
-                    dc->DrawText(L"Home", CRect(tab.m_rect.left, tab.m_rect.top + 3, tab.m_rect.right, tab.m_rect.bottom),
+                    const CRect& rect = tab.GetLayoutRect();
+                    dc->DrawText(L"Home", CRect(rect.left, rect.top + 3, rect.right, rect.bottom),
                                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
                     bar.m_nTabTruncateRatio = 0;
                 });
@@ -172,13 +174,13 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     // The category under its active tab, which the body's gap is left for.
     add(L"Category", [&vm, &category](CDC* dc, CRect area) {
         CRuzaRibbonTab& tab = category.m_Tab;
-        tab.m_rect.SetRect(area.left + 30, area.top + 4, area.left + 100, area.top + 28);
-        tab.m_bIsHighlighted = FALSE;
+        tab.SetRect(CRect(area.left + 30, area.top + 4, area.left + 100, area.top + 28));
+        tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
         vm.OnDrawRibbonCategory(dc, &category, CRect(area.left + 4, area.top + 28, area.right - 4, area.bottom - 4));
         const COLORREF text = vm.OnDrawRibbonCategoryTab(dc, &tab, TRUE);
         dc->SetTextColor(text);
         dc->SetBkMode(TRANSPARENT);
-        dc->DrawText(L"Home", tab.m_rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc->DrawText(L"Home", CRect(tab.GetLayoutRect()), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     });
     for (BOOL highlighted : {FALSE, TRUE}) {
         add(highlighted ? L"Panel, hot" : L"Panel", [&vm, &category, highlighted](CDC* dc, CRect area) {
@@ -187,9 +189,9 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
             panel.m_bIsHighlighted = highlighted;
             const CRect rectPanel(area.left + 4, area.top + 4, area.right - 4, area.bottom - 4);
             const CRect rectCaption(rectPanel.left, rectPanel.bottom - 18, rectPanel.right, rectPanel.bottom);
-            panel.m_btnLaunch.m_nID = 1;
-            panel.m_btnLaunch.m_rect.SetRect(rectCaption.right - 16, rectCaption.top + 1, rectCaption.right - 2,
-                                             rectCaption.bottom - 1);
+            panel.m_btnLaunch.SetID(1);
+            panel.m_btnLaunch.SetRect(
+                CRect(rectCaption.right - 16, rectCaption.top + 1, rectCaption.right - 2, rectCaption.bottom - 1));
             vm.OnDrawRibbonPanel(dc, &panel, rectPanel, rectCaption);
             vm.OnDrawRibbonPanelCaption(dc, &panel, rectCaption);
             vm.OnDrawRibbonLaunchButton(dc, &panel.m_btnLaunch, &panel);
@@ -199,27 +201,32 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         add(left ? L"Scroll left, hot" : L"Scroll right", [&vm, left](CDC* dc, CRect area) {
             CRuzaRibbonCategoryScroll scroll;
             scroll.m_bIsLeft = left;
-            scroll.m_bIsHighlighted = left;
-            scroll.m_rect.SetRect(area.left + 60, area.top + 4, area.left + 76, area.top + 60);
+            scroll.SetState(CRuzaBaseRibbonElement::StateHighlighted, left);
+            scroll.SetRect(CRect(area.left + 60, area.top + 4, area.left + 76, area.top + 60));
             vm.OnDrawRibbonCategoryScroll(dc, &scroll);
         });
     }
     add(L"Context captions 1-7", [&vm](CDC* dc, CRect area) {
         for (int color = 1; color <= 7; ++color) {
             CRuzaRibbonContextCaption caption;
-            caption.m_nColor = color;
-            caption.m_rect.SetRect(area.left + 4 + (color - 1) * 21, area.top + 10, area.left + 23 + (color - 1) * 21,
-                                   area.top + 50);
+            caption.SetColor(color);
+            caption.SetRect(CRect(area.left + 4 + (color - 1) * 21, area.top + 10, area.left + 23 + (color - 1) * 21,
+                                  area.top + 50));
             vm.OnDrawRibbonContextCategoryCaption(dc, &caption);
         }
     });
-    for (UINT command : {(UINT)SC_MINIMIZE, (UINT)SC_MAXIMIZE, (UINT)SC_RESTORE, (UINT)SC_CLOSE}) {
-        add(L"Caption button " + std::to_wstring(command), [&vm, command](CDC* dc, CRect area) {
+    const struct {
+        UINT command;
+        const wchar_t* name;
+    } captionButtons[] = {{SC_MINIMIZE, L"Minimize button"}, {SC_MAXIMIZE, L"Maximize button"},
+                          {SC_RESTORE, L"Restore button"}, {SC_CLOSE, L"Close button"}};
+    for (const auto& [command, name] : captionButtons) {
+        add(name, [&vm, command](CDC* dc, CRect area) {
             for (int i = 0; i < 3; ++i) {
                 CRuzaRibbonCaptionButton button(command);
-                button.m_rect.SetRect(area.left + 10 + i * 40, area.top + 10, area.left + 36 + i * 40, area.top + 34);
-                button.m_bIsHighlighted = i == 1;
-                button.m_bIsDisabled = i == 2;
+                button.SetRect(CRect(area.left + 10 + i * 40, area.top + 10, area.left + 36 + i * 40, area.top + 34));
+                button.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
+                button.SetState(CRuzaBaseRibbonElement::StateDisabled, i == 2);
                 vm.OnDrawRibbonCaptionButton(dc, &button);
             }
         });
@@ -253,9 +260,10 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     add(L"Edit, hot edit", [&vm](CDC* dc, CRect area) {
         for (int i = 0; i < 2; ++i) {
             CRuzaRibbonEdit edit;
-            edit.m_rect.SetRect(area.left + 4, area.top + 6 + i * 28, area.right - 4, area.top + 28 + i * 28);
-            edit.m_rectCommand.SetRect(area.left + 60, edit.m_rect.top + 2, area.right - 6, edit.m_rect.bottom - 2);
-            edit.m_bIsHighlighted = i == 1;
+            const CRect rect(area.left + 4, area.top + 6 + i * 28, area.right - 4, area.top + 28 + i * 28);
+            edit.SetRect(rect);
+            edit.m_rectCommand.SetRect(area.left + 60, rect.top + 2, area.right - 6, rect.bottom - 2);
+            edit.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
             vm.OnFillRibbonButton(dc, &edit);
         }
     });
@@ -332,27 +340,27 @@ int main(int argc, char** argv) {
         samples.push_back({L"2003: " + perLook[2][i].label, perLook[2][i].draw});
     }
 
-    const int rows = ((int)samples.size() + kColumns - 1) / kColumns;
-    const int height = rows * (kCellHeight + kLabelHeight);
+    const int rows = ((int)samples.size() + kLooksColumns - 1) / kLooksColumns;
+    const int height = rows * (kLooksCellHeight + kLooksLabelHeight);
     CDC dc;
     dc.CreateCompatibleDC(NULL);
     CBitmap sheet;
     CClientDC screen(NULL);
-    sheet.CreateCompatibleBitmap(&screen, kSheetWidth, height);
+    sheet.CreateCompatibleBitmap(&screen, kLooksSheetWidth, height);
     CBitmap* old = dc.SelectObject(&sheet);
-    dc.FillSolidRect(CRect(0, 0, kSheetWidth, height), GetGlobalData().colorWindow);
+    dc.FillSolidRect(CRect(0, 0, kLooksSheetWidth, height), GetGlobalData().colorWindow);
     CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
 
     for (size_t i = 0; i < samples.size(); ++i) {
-        const int column = (int)i % kColumns;
-        const int row = (int)i / kColumns;
-        CRect cell(column * kCellWidth, row * (kCellHeight + kLabelHeight), (column + 1) * kCellWidth,
-                   (row + 1) * (kCellHeight + kLabelHeight));
+        const int column = (int)i % kLooksColumns;
+        const int row = (int)i / kLooksColumns;
+        CRect cell(column * kLooksCellWidth, row * (kLooksCellHeight + kLooksLabelHeight), (column + 1) * kLooksCellWidth,
+                   (row + 1) * (kLooksCellHeight + kLooksLabelHeight));
         dc.SetTextColor(RGB(0, 0, 0));
         dc.SetBkMode(TRANSPARENT);
-        dc.DrawText(samples[i].label.c_str(), CRect(cell.left + 2, cell.top, cell.right, cell.top + kLabelHeight),
+        dc.DrawText(samples[i].label.c_str(), CRect(cell.left + 2, cell.top, cell.right, cell.top + kLooksLabelHeight),
                     DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-        CRect area(cell.left, cell.top + kLabelHeight, cell.right, cell.bottom);
+        CRect area(cell.left, cell.top + kLooksLabelHeight, cell.right, cell.bottom);
         dc.FillSolidRect(CRect(area.left + 1, area.top, area.right - 1, area.bottom - 1), GetGlobalData().colorBarFace);
         const int saved = dc.SaveDC();
         CRgn clip;

@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 760;
-constexpr int kSheetHeight = 420;
-constexpr int kTitleHeight = 20;
+constexpr int kPanesSheetWidth = 760;
+constexpr int kPanesSheetHeight = 420;
+constexpr int kPanesTitleHeight = 20;
 
 HICON MakePanesSheetIcon(COLORREF clr, int size) {
     CClientDC screen(nullptr);
@@ -52,7 +52,7 @@ class CPanesSheet {
 public:
     BOOL Build() {
         if (!m_wnd.CreateEx(0, AfxRegisterWndClass(0, nullptr, (HBRUSH)(COLOR_BTNFACE + 1)), L"Panes",
-                            WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kSheetWidth, kSheetHeight, nullptr,
+                            WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kPanesSheetWidth, kPanesSheetHeight, nullptr,
                             nullptr))
             return FALSE;
         m_iconSmall = MakePanesSheetIcon(RGB(40, 120, 200), 16);
@@ -166,7 +166,7 @@ public:
     }
     void CaptureInto(CDC& sheet, int top) {
         looksheets::Pump();
-        looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight);
+        looksheets::CopyComposedScreen(sheet, top, kPanesSheetWidth, kPanesSheetHeight);
     }
     void DestroyWindow() {
         if (m_options && m_options->GetSafeHwnd() != nullptr) m_options->DestroyWindow();
@@ -188,8 +188,8 @@ int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    int result = looksheets::CaptureInAllLooks<CPanesSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
-    result |= looksheets::CaptureInAllLooks<COutlookOptionsSheet>(looksheets::BesidePath(path, L"options"), kSheetWidth,
-                                                                  kSheetHeight, kTitleHeight);
+    int result = looksheets::CaptureInAllLooks<CPanesSheet>(path, kPanesSheetWidth, kPanesSheetHeight, kPanesTitleHeight);
+    result |= looksheets::CaptureInAllLooks<COutlookOptionsSheet>(looksheets::BesidePath(path, L"options"), kPanesSheetWidth,
+                                                                  kPanesSheetHeight, kPanesTitleHeight);
     return result;
 }

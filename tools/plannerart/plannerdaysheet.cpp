@@ -17,7 +17,7 @@
 #include "ui/planner/RuzaPlannerViewMulti.h"
 #include "ui/planner/RuzaPlannerViewWeek.h"
 #include "ui/planner/RuzaPlannerViewWorkWeek.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"

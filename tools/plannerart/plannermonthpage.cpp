@@ -1,6 +1,7 @@
 // The month and week views in each look: a month with its week bar, bars
 // across days and a crowded day with its down icon, and the week of it;
-// saved as one PNG beside the planner sheet for a person to look at.
+// saved as one PNG beside the planner sheet for a person to look at. The
+// selected day is Wednesday 8 May, today the day after.
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentBaseStorage.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kPageWidth = 1140;
+constexpr int kPlannermonthpagePageWidth = 1140;
 constexpr int kPageHeight = 440;
 constexpr int kPageTitle = 20;
 constexpr int kMonthWidth = 640;
@@ -23,10 +24,10 @@ class CMonthWeekPage : public CWnd {
 public:
     BOOL Build() {
         if (!CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), _T("month and week"),
-                      WS_POPUP | WS_VISIBLE, 0, 0, kPageWidth, kPageHeight, nullptr, nullptr))
+                      WS_POPUP | WS_VISIBLE, 0, 0, kPlannermonthpagePageWidth, kPageHeight, nullptr, nullptr))
             return FALSE;
         if (!Make(m_month, CRect(0, 0, kMonthWidth, kPageHeight), CRuzaPlannerManagerCtrl::TypeMonth, 1)) return FALSE;
-        if (!Make(m_week, CRect(kMonthWidth + 10, 0, kPageWidth, kPageHeight), CRuzaPlannerManagerCtrl::TypeWeek, 2))
+        if (!Make(m_week, CRect(kMonthWidth + 10, 0, kPlannermonthpagePageWidth, kPageHeight), CRuzaPlannerManagerCtrl::TypeWeek, 2))
             return FALSE;
         m_month.SetDrawFlags(m_month.GetDrawFlags() | CRuzaPlannerViewMonth::DrawWeekBar, FALSE);
         m_month.AdjustLayout(FALSE);
@@ -72,5 +73,17 @@ int PlannerMonthWeekPage(const std::wstring& sheetPath) {
     std::wstring path = sheetPath;
     const size_t dot = path.rfind(L".png");
     path = (dot == std::wstring::npos ? path : path.substr(0, dot)) + L"-month.png";
-    return looksheets::CaptureInAllLooks<CMonthWeekPage>(path, kPageWidth, kPageHeight, kPageTitle);
+    // Today is Thursday 9 May 2024, the day after the selected one: both
+    // markings show.
+    SYSTEMTIME today{};
+    today.wYear = 2024;
+    today.wMonth = 5;
+    today.wDay = 9;
+    today.wDayOfWeek = 4;
+    today.wHour = 12;
+    TavSetLocalNow(today);
+    const int result =
+        looksheets::CaptureInAllLooks<CMonthWeekPage>(path, kPlannermonthpagePageWidth, kPageHeight, kPageTitle);
+    TavClearNow();
+    return result;
 }

@@ -30,7 +30,7 @@ void AddPrintPagesAppointment(CRuzaPlannerManagerCtrl& planner, const COleDateTi
 }
 
 // Prints one page of the layout into a page image and saves it.
-bool SavePrintedPage(CRuzaPlannerManagerCtrl& planner, CRuntimeClass* pLayout, const std::wstring& path) {
+bool PlannerprintpagesSavePrintedPage(CRuzaPlannerManagerCtrl& planner, CRuntimeClass* pLayout, const std::wstring& path) {
     DEVMODEW dm = {};
     dm.dmSize = sizeof dm;
     dm.dmFields = DM_PRINTQUALITY | DM_PAPERWIDTH | DM_PAPERLENGTH;
@@ -96,7 +96,7 @@ int SavePlannerPrintedPages(const std::wstring& sheetPath) {
                  {RUNTIME_CLASS(CRuzaPlannerPrintMonth), L"month"},
                  {RUNTIME_CLASS(CRuzaPlannerPrintDual), L"dual"}};
     for (const auto& page : pages)
-        failures += SavePrintedPage(planner, page.layout, base + L"-print-" + page.name + L".png") ? 0 : 1;
+        failures += PlannerprintpagesSavePrintedPage(planner, page.layout, base + L"-print-" + page.name + L".png") ? 0 : 1;
     planner.DestroyWindow();
     owner.DestroyWindow();
     return failures == 0 ? 0 : 1;

@@ -15,7 +15,7 @@
 #include "ui/planner/RuzaPlannerViewWorkWeek.h"
 #include "ui/planner/RuzaRecurrence.h"
 #include "ui/planner/RuzaRecurrenceRuleDaily.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"
@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr int kSheetWidth = 1150;
-constexpr int kTitleHeight = 20;
-constexpr int kLabelWidth = 80;
-constexpr int kCellWidth = 152;
+constexpr int kPlannerSheetWidth = 1150;
+constexpr int kPlannerTitleHeight = 20;
+constexpr int kPlannerLabelWidth = 80;
+constexpr int kPlannerCellWidth = 152;
 constexpr int kRowHeight = 30;
 constexpr int kPieceHeight = 20;
 
@@ -37,9 +37,9 @@ struct SheetFlags {
     DWORD flags;
     const TCHAR* label;
 };
-const SheetFlags kRows[] = {{0x0, _T("plain")},         {0x1, _T("gradient")},    {0x2, _T("rounded")},
+const SheetFlags kPlannerRows[] = {{0x0, _T("plain")},         {0x1, _T("gradient")},    {0x2, _T("rounded")},
                             {0x4, _T("sel. frame")},    {0x7, _T("all three")},   {0x8, _T("bar text")}};
-constexpr int kSheetHeight = 24 + (int)(sizeof(kRows) / sizeof(kRows[0])) * kRowHeight;
+constexpr int kPlannerSheetHeight = 24 + (int)(sizeof(kPlannerRows) / sizeof(kPlannerRows[0])) * kRowHeight;
 
 // A view that only draws pieces (the control asks a view of each class;
 // the sheet shows the month view's drawing of one piece).
@@ -81,7 +81,7 @@ class CPlannerSheet : public CWnd {
 public:
     BOOL Build() {
         if (!CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), _T("planner pieces"),
-                      WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
+                      WS_POPUP | WS_VISIBLE, 0, 0, kPlannerSheetWidth, kPlannerSheetHeight, nullptr, nullptr))
             return FALSE;
         if (!m_planner.CreateEx(0, AfxRegisterWndClass(0), _T("planner"), WS_CHILD, -20, -20, 10, 10, GetSafeHwnd(),
                                 nullptr))
@@ -146,17 +146,17 @@ private:
         const TCHAR* columns[] = {_T("timed"),  _T("own colour"), _T("selected"), _T("bar"),
                                   _T("bar goes on"), _T("bar selected"), _T("occurrence")};
         for (int c = 0; c < 7; ++c)
-            pDC->DrawText(columns[c], CRect(kLabelWidth + c * kCellWidth, 2, kLabelWidth + (c + 1) * kCellWidth, 20),
+            pDC->DrawText(columns[c], CRect(kPlannerLabelWidth + c * kPlannerCellWidth, 2, kPlannerLabelWidth + (c + 1) * kPlannerCellWidth, 20),
                           DT_SINGLELINE | DT_CENTER | DT_VCENTER);
         CRuzaPlannerView* view = m_planner.GetCurrentView();
         int y = 24;
-        for (const SheetFlags& row : kRows) {
-            pDC->DrawText(row.label, CRect(4, y, kLabelWidth, y + kPieceHeight), DT_SINGLELINE | DT_VCENTER);
+        for (const SheetFlags& row : kPlannerRows) {
+            pDC->DrawText(row.label, CRect(4, y, kPlannerLabelWidth, y + kPieceHeight), DT_SINGLELINE | DT_VCENTER);
             m_planner.SetDrawFlags(row.flags, FALSE);
             for (size_t c = 0; c < m_pieces.size(); ++c) {
                 CRuzaAppointmentDrawStructEx record;
-                const int left = kLabelWidth + (int)c * kCellWidth + 4;
-                record.SetRect(CRect(left, y, left + kCellWidth - 8, y + kPieceHeight));
+                const int left = kPlannerLabelWidth + (int)c * kPlannerCellWidth + 4;
+                record.SetRect(CRect(left, y, left + kPlannerCellWidth - 8, y + kPieceHeight));
                 record.SetBorder(m_pieces[c].border);
                 record.SetVisible(TRUE);
                 if (view != NULL) view->DrawAppointment(pDC, m_pieces[c].app.get(), &record);
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    const int pieces = looksheets::CaptureInAllLooks<CPlannerSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    const int pieces = looksheets::CaptureInAllLooks<CPlannerSheet>(path, kPlannerSheetWidth, kPlannerSheetHeight, kPlannerTitleHeight);
     if (pieces != 0) return pieces;
     if (PlannerMonthWeekPage(path) != 0) return 1;
     return SavePlannerPrintedPages(path) != 0 ? 1 : 0;

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 860;
-constexpr int kSheetHeight = 420;
-constexpr int kTitleHeight = 20;
+constexpr int kPreviewSheetWidth = 860;
+constexpr int kPreviewSheetHeight = 420;
+constexpr int kPreviewTitleHeight = 20;
 
 // A document of four pages: a heading and ruled lines on each.
 class CPreviewSheetView : public CView {
@@ -67,7 +67,7 @@ class CPreviewSheet {
 public:
     BOOL Build() {
         if (!m_back.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)::GetStockObject(WHITE_BRUSH)), _T("back"),
-                             WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
+                             WS_POPUP | WS_VISIBLE, 0, 0, kPreviewSheetWidth, kPreviewSheetHeight, nullptr, nullptr))
             return FALSE;
         const CRect places[] = {CRect(10, 10, 425, 410), CRect(435, 10, 850, 410)};
         for (int i = 0; i < 2; ++i) {
@@ -92,7 +92,7 @@ public:
                                                                          RDW_UPDATENOW | RDW_FRAME);
         return TRUE;
     }
-    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight); }
+    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kPreviewSheetWidth, kPreviewSheetHeight); }
     void DestroyWindow() {
         for (auto& frame : m_frames)
             if (frame->GetSafeHwnd() != NULL) frame->DestroyWindow();
@@ -116,5 +116,5 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInAllLooks<CPreviewSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CPreviewSheet>(path, kPreviewSheetWidth, kPreviewSheetHeight, kPreviewTitleHeight);
 }

@@ -64,7 +64,7 @@
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/looks/RuzaVisualManager2007.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "display/xdisplay.h"
@@ -78,11 +78,11 @@
 
 namespace {
 
-constexpr int kSheetWidth = 900;
-constexpr int kSheetHeight = 960;
-constexpr int kTitleHeight = 20;
+constexpr int kRibbonSheetWidth = 900;
+constexpr int kRibbonSheetHeight = 960;
+constexpr int kRibbonTitleHeight = 20;
 constexpr int kColumnWidth = 110;
-constexpr int kLabelHeight = 14;
+constexpr int kRibbonLabelHeight = 14;
 constexpr int kLiveEditsTop = 570;  // the bar of the live edits
 
 struct SheetState {
@@ -97,12 +97,12 @@ const SheetState kSheetStates[] = {
 };
 
 void ApplySheetState(CRuzaBaseRibbonElement& element, const SheetState& state) {
-    element.m_bIsHighlighted = state.highlighted;
-    element.m_bIsPressed = state.pressed;
-    element.m_bIsChecked = state.checked;
-    element.m_bIsDisabled = state.disabled;
-    element.m_bIsFocused = state.focused;
-    element.m_bIsDroppedDown = state.droppedDown;
+    element.SetState(CRuzaBaseRibbonElement::StateHighlighted, state.highlighted);
+    element.SetState(CRuzaBaseRibbonElement::StatePressed, state.pressed);
+    element.SetState(CRuzaBaseRibbonElement::StateChecked, state.checked);
+    element.SetState(CRuzaBaseRibbonElement::StateDisabled, state.disabled);
+    element.SetState(CRuzaBaseRibbonElement::StateFocused, state.focused);
+    element.SetState(CRuzaBaseRibbonElement::StateDroppedDown, state.droppedDown);
 }
 
 // A strip of images: coloured squares with a dark frame and a light corner.
@@ -179,7 +179,7 @@ public:
 
     BOOL Build() {
         if (!CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), L"ribbon", WS_POPUP | WS_VISIBLE,
-                      0, 0, kSheetWidth, kSheetHeight, NULL, NULL))
+                      0, 0, kRibbonSheetWidth, kRibbonSheetHeight, NULL, NULL))
             return FALSE;
         if (!m_bar.Create(AfxRegisterWndClass(0), L"bar", WS_CHILD, CRect(0, 0, 10, 10), this, 1)) return FALSE;
         m_category = new CRuzaRibbonCategory;
@@ -190,7 +190,7 @@ public:
         // The open drop-down and the mini toolbar, at the bottom.
         m_dropDown.SetParentCategory(m_category);
         m_dropDown.SetParentRibbonBar(&m_bar);
-        m_dropDown.m_rect.SetRect(10, 330, 60, 350);
+        m_dropDown.SetRect(CRect(10, 330, 60, 350));
         m_dropDown.AddSubItem(new CRuzaRibbonButton(201, L"Paste &Special", 1, -1));
         m_dropDown.AddSubItem(new CRuzaRibbonButton(202, L"Paste as &Text", -1, -1));
         m_dropDown.AddSubItem(new CZOROZevuziReparator(TRUE));
@@ -198,17 +198,17 @@ public:
         more->AddSubItem(new CRuzaRibbonButton(204, L"Deeper"));
         m_dropDown.AddSubItem(more);
         auto* checked = new CRuzaRibbonButton(205, L"&Checked item", -1, -1);
-        checked->m_bIsChecked = TRUE;
+        checked->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
         m_dropDown.AddSubItem(checked);
         auto* disabled = new CRuzaRibbonButton(206, L"&Disabled item", 3, -1);
-        disabled->m_bIsDisabled = TRUE;
+        disabled->SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
         m_dropDown.AddSubItem(disabled);
         m_dropDown.OnShowPopupMenu();
 
         // The undo list, two actions highlighted.
         m_undo.SetParentCategory(m_category);
         m_undo.SetParentRibbonBar(&m_bar);
-        m_undo.m_rect.SetRect(680, 470, 730, 490);
+        m_undo.SetRect(CRect(680, 470, 730, 490));
         for (const wchar_t* action : {L"Typing \"report\"", L"Bold", L"Paste picture", L"Delete row"})
             m_undo.AddUndoAction(action);
         m_undo.OnShowPopupMenu();
@@ -220,7 +220,7 @@ public:
         MakeStrip(shapes, 24, 8);
         m_galleryOpen.SetParentCategory(m_category);
         m_galleryOpen.SetParentRibbonBar(&m_bar);
-        m_galleryOpen.m_rect.SetRect(330, 700, 380, 720);
+        m_galleryOpen.SetRect(CRect(330, 700, 380, 720));
         m_galleryOpen.m_bIsButtonMode = TRUE;
         m_galleryOpen.m_nMenuColumns = 5;
         m_galleryOpen.AddGroup(L"Recent", shapes);
@@ -229,7 +229,7 @@ public:
         m_galleryOpen.OnShowPopupMenu();
         m_colorOpen.SetParentCategory(m_category);
         m_colorOpen.SetParentRibbonBar(&m_bar);
-        m_colorOpen.m_rect.SetRect(640, 700, 690, 720);
+        m_colorOpen.SetRect(CRect(640, 700, 690, 720));
         m_colorOpen.EnableAutomaticButton(L"Automatic", RGB(0, 0, 0));
         m_colorOpen.EnableOtherButton(L"More Colors...");
         m_colorOpen.SetColor(RGB(0, 128, 128));
@@ -257,7 +257,7 @@ public:
 
     void CaptureInto(CDC& sheet, int top) {
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight);
+        looksheets::CopyComposedScreen(sheet, top, kRibbonSheetWidth, kRibbonSheetHeight);
     }
 
     void PostNcDestroy() override {}
@@ -278,7 +278,7 @@ private:
     // Edits with their windows on a bar of their own at the bottom left.
     BOOL BuildLiveEdits() {
         if (!m_editBar.Create(AfxRegisterWndClass(0), L"edits", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                              CRect(0, kLiveEditsTop, 640, kSheetHeight), this, 2))
+                              CRect(0, kLiveEditsTop, 640, kRibbonSheetHeight), this, 2))
             return FALSE;
         m_editBar.SendMessage(WM_SETFONT, (WPARAM)GetGlobalData().fontRegular.GetSafeHandle(), FALSE);
         auto add = [&](int column, int row, CRuzaRibbonEdit* edit, const wchar_t* text) {
@@ -289,7 +289,7 @@ private:
             CFont* oldFont = dc.SelectObject(&GetGlobalData().fontRegular);
             edit->OnCalcTextSize(&dc);
             const CSize size = edit->GetIntermediateSize(&dc);
-            edit->m_rect = CRect(CPoint(10 + column * 210, 18 + row * 32), size);
+            edit->SetRect(CRect(CPoint(10 + column * 210, 18 + row * 32), size));
             edit->OnAfterChangeRect(&dc);
             edit->SetEditText(text);
             dc.SelectObject(oldFont);
@@ -310,7 +310,7 @@ private:
         add(0, 1, right, L"100%");
         auto* disabled = new CRuzaRibbonEdit(64, 110, L"Disabled", 3);
         add(1, 1, disabled, L"12 pt");
-        disabled->m_bIsDisabled = TRUE;
+        disabled->SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
         disabled->OnEnable(FALSE);
         auto* hovered = new CRuzaRibbonEdit(65, 110, L"Hovered", 4);
         add(2, 1, hovered, L"12 pt");
@@ -319,11 +319,11 @@ private:
     }
 
     void Label(CDC& dc, int x, int y, const wchar_t* text) {
-        dc.DrawText(text, -1, CRect(x, y, x + kColumnWidth, y + kLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(text, -1, CRect(x, y, x + kColumnWidth, y + kRibbonLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
     }
 
     void WideLabel(CDC& dc, int x, int y, const wchar_t* text) {
-        dc.DrawText(text, -1, CRect(x, y, x + 600, y + kLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(text, -1, CRect(x, y, x + 600, y + kRibbonLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
     }
 
     // One element in each state along a row; the element gets its size
@@ -340,7 +340,7 @@ private:
             element.CleanUpSizes();
             element.OnCalcTextSize(&dc);
             const CSize size = element.GetSize(&dc);
-            element.m_rect = CRect(CPoint(x, y + kLabelHeight), size);
+            element.SetRect(CRect(CPoint(x, y + kRibbonLabelHeight), size));
             element.OnAfterChangeRect(&dc);
             ApplySheetState(element, kSheetStates[i]);
             element.OnDraw(&dc);
@@ -366,7 +366,7 @@ private:
         smallSplit.AddSubItem(new CRuzaRibbonButton(6, L"Sub"));
         StateRow(dc, 220, smallSplit, TRUE, L"small split");
         CRuzaRibbonButton menuLook(7, L"Menu look", 4, -1);
-        menuLook.m_bIsDefaultMenuLook = TRUE;
+        menuLook.SetDefaultMenuLook(TRUE);
         StateRow(dc, 256, menuLook, TRUE, L"classic menu look");
 
         // Check boxes and radio buttons.
@@ -385,11 +385,12 @@ private:
                 element->OnCalcTextSize(&dc);
                 const CSize size = element->GetRegularSize(&dc);
                 const int x = 160 + i * 140 + (element == &box ? 0 : 70);
-                element->m_rect = CRect(CPoint(x, yChecks), size);
-                element->m_bIsChecked = element == &radio && checks[i].checked == 2 ? FALSE : checks[i].checked;
-                element->m_bIsPressed = checks[i].pressed;
-                element->m_bIsHighlighted = checks[i].highlighted;
-                element->m_bIsDisabled = checks[i].disabled;
+                element->SetRect(CRect(CPoint(x, yChecks), size));
+                element->SetState(CRuzaBaseRibbonElement::StateChecked,
+                                  element == &radio && checks[i].checked == 2 ? FALSE : checks[i].checked);
+                element->SetState(CRuzaBaseRibbonElement::StatePressed, checks[i].pressed);
+                element->SetState(CRuzaBaseRibbonElement::StateHighlighted, checks[i].highlighted);
+                element->SetState(CRuzaBaseRibbonElement::StateDisabled, checks[i].disabled);
                 element->OnDraw(&dc);
             }
         }
@@ -404,9 +405,9 @@ private:
             for (int i = 0; i < count; ++i) group.AddButton(new CRuzaRibbonButton(20 + i, L"G", i, -1));
             group.SetParentCategory(m_category);
             const CSize size = group.GetRegularSize(&dc);
-            group.m_rect = CRect(CPoint(x, yGroups), size);
+            group.SetRect(CRect(CPoint(x, yGroups), size));
             group.OnAfterChangeRect(&dc);
-            group.GetButton(0)->m_bIsHighlighted = count == 3;
+            group.GetButton(0)->SetState(CRuzaBaseRibbonElement::StateHighlighted, count == 3);
             group.OnDraw(&dc);
             x += size.cx + 20;
         }
@@ -437,7 +438,7 @@ private:
         for (CRuzaRibbonLabel* label : {&oneLine, &wrapped, &caption}) {
             label->SetParentCategory(m_category);
             const CSize size = label->GetRegularSize(&dc);
-            label->m_rect = CRect(CPoint(xLabels, yLabel), CSize(label == &caption ? 220 : size.cx, size.cy));
+            label->SetRect(CRect(CPoint(xLabels, yLabel), CSize(label == &caption ? 220 : size.cx, size.cy)));
             label->OnDraw(&dc);
             yLabel += size.cy + 4;
         }
@@ -453,16 +454,16 @@ private:
             edit.OnCalcTextSize(&dc);
             edit.SetEditText(edits[i].text);
             const CSize size = edit.GetIntermediateSize(&dc);
-            edit.m_rect = CRect(CPoint(10 + (i % 2) * 150, 486 + (i / 2) * 30), size);
-            edit.m_bIsHighlighted = edits[i].hot;
-            edit.m_bIsDisabled = edits[i].disabled;
+            edit.SetRect(CRect(CPoint(10 + (i % 2) * 150, 486 + (i / 2) * 30), size));
+            edit.SetState(CRuzaBaseRibbonElement::StateHighlighted, edits[i].hot);
+            edit.SetState(CRuzaBaseRibbonElement::StateDisabled, edits[i].disabled);
             edit.OnDraw(&dc);
         }
         Label(dc, xLabels, 454, L"undo list");
         m_undo.OnCalcTextSize(&dc);
         m_undo.OnAfterChangeRect(&dc);
         m_undo.OnDraw(&dc);
-        Label(dc, 10, kLiveEditsTop - kLabelHeight, L"live edits");
+        Label(dc, 10, kLiveEditsTop - kRibbonLabelHeight, L"live edits");
         Label(dc, 10, 314, L"open drop-down");
         Label(dc, 420, 404, L"mini toolbar");
         PaintGalleries(dc);
@@ -484,11 +485,12 @@ private:
             gallery.AddGroup(L"", images);
             gallery.m_bShowCheckBoxes = i == 1;
             const CSize size = gallery.GetRegularSize(&dc);
-            gallery.m_rect = CRect(CPoint(10, top), CSize(size.cx - 40, size.cy));
+            gallery.SetRect(CRect(CPoint(10, top), CSize(size.cx - 40, size.cy)));
             top += size.cy + 10;
             gallery.OnAfterChangeRect(&dc);
             gallery.SelectItem(2);
-            if (CRuzaRibbonPaletteIcon* hot = gallery.GetIcon(4)) hot->m_bIsHighlighted = TRUE;
+            if (CRuzaRibbonPaletteIcon* hot = gallery.GetIcon(4))
+                hot->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
             if (i == 1) gallery.SetIconCheckBox(1, TRUE);
             gallery.OnDraw(&dc);
         }
@@ -503,10 +505,10 @@ private:
             button.SetParentCategory(m_category);
             button.EnableAutomaticButton(L"Automatic", RGB(90, 90, 90), TRUE, NULL, TRUE, TRUE);
             button.SetSimpleButtonLook(colors[i].plain);
-            button.m_bIsDisabled = colors[i].disabled;
+            button.SetState(CRuzaBaseRibbonElement::StateDisabled, colors[i].disabled);
             button.OnCalcTextSize(&dc);
             const CSize size = button.GetRegularSize(&dc);
-            button.m_rect = CRect(CPoint(10 + i * 70, 856), size);
+            button.SetRect(CRect(CPoint(10 + i * 70, 856), size));
             button.OnAfterChangeRect(&dc);
             button.OnDraw(&dc);
         }
@@ -592,24 +594,24 @@ protected:
         const int height = m_categories[0]->GetMaxHeight(dc) + 8;
         int top = 4;
         PaintLevels(*dc, top, height);
-        top += height + kLabelHeight + 8;
+        top += height + kRibbonLabelHeight + 8;
         for (int w = 0; w < 4; ++w) {
             CString label;
             label.Format(L"a category at %d pixels", kCategoryWidths[w]);
             dc->SetTextColor(RGB(0, 0, 0));
             dc->TextOut(10, top, label);
             // The active tab above its category, an inactive one beside it.
-            const int tabTop = top + kLabelHeight;
+            const int tabTop = top + kRibbonLabelHeight;
             m_categories[w]->m_bIsActive = TRUE;
-            m_categories[w]->m_Tab.m_rect = CRect(14, tabTop, 84, tabTop + kTabHeight);
+            m_categories[w]->m_Tab.SetRect(CRect(14, tabTop, 84, tabTop + kTabHeight));
             m_categories[w]->m_Tab.OnDraw(dc);
-            m_inactive->m_Tab.m_rect = CRect(88, tabTop, 158, tabTop + kTabHeight);
+            m_inactive->m_Tab.SetRect(CRect(88, tabTop, 158, tabTop + kTabHeight));
             m_inactive->m_Tab.OnDraw(dc);
             const int categoryTop = tabTop + kTabHeight;
             m_categories[w]->SetRect(CRect(10, categoryTop, 10 + kCategoryWidths[w], categoryTop + height));
             m_categories[w]->RecalcLayout(dc);
             m_categories[w]->OnDraw(dc);
-            top += height + kLabelHeight + kTabHeight + 8;
+            top += height + kRibbonLabelHeight + kTabHeight + 8;
         }
         dc->SelectObject(oldFont);
         EndPaint(&ps);
@@ -678,7 +680,7 @@ private:
             panel->SetCurrentLevel(level);
             panel->m_bForceCollapse = level == panel->GetLevelCount() - 1 && level > 0;
             const int width = panel->GetLevelWidth(level) + 2 * panel->m_nXMargin;
-            panel->Reposition(&dc, CRect(x, top + kLabelHeight, x + width, top + kLabelHeight + height));
+            panel->Reposition(&dc, CRect(x, top + kRibbonLabelHeight, x + width, top + kRibbonLabelHeight + height));
             panel->OnAfterChangeRect(&dc);
             panel->DoPaint(&dc);
             x = panel->GetRect().right + 20;
@@ -743,7 +745,7 @@ public:
         for (int i = 0; i < 10; ++i) {
             auto frame = std::make_unique<CRibbonBarsSheetFrame>();
             if (!frame->Create(NULL, rows[i].title, WS_POPUP | WS_VISIBLE | WS_BORDER,
-                               CRect(10, top + kLabelHeight, 10 + rows[i].width, top + kLabelHeight + rows[i].height)))
+                               CRect(10, top + kRibbonLabelHeight, 10 + rows[i].width, top + kRibbonLabelHeight + rows[i].height)))
                 return FALSE;
             auto bar = std::make_unique<CRuzaRibbonBar>();
             if (!bar->Create(frame.get())) return FALSE;
@@ -773,7 +775,7 @@ public:
             if (i == 6) {
                 CRuzaBaseRibbonElement* more = bar->GetQuickAccessToolbar().GetCustomizeButton();
                 bar->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
-                more->OnLButtonDown(more->m_rect.TopLeft());
+                more->OnLButtonDown(more->GetLayoutRect().TopLeft());
             }
             if (i == 9) {
                 // The view covers the frame below the ribbon.
@@ -790,7 +792,7 @@ public:
             }
             frame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             Pump();
-            top += kLabelHeight + height + 12;
+            top += kRibbonLabelHeight + height + 12;
             m_bars.push_back(std::move(bar));
             m_frames.push_back(std::move(frame));
         }
@@ -800,7 +802,7 @@ public:
         looksheets::CopyComposedScreen(sheet, top, kBarsWidth, kBarsHeight);
         sheet.SetTextColor(RGB(0, 0, 0));
         for (const auto& label : m_labels) {
-            sheet.FillSolidRect(CRect(0, top + label.first, kBarsWidth, top + label.first + kLabelHeight),
+            sheet.FillSolidRect(CRect(0, top + label.first, kBarsWidth, top + label.first + kRibbonLabelHeight),
                                 RGB(255, 255, 255));
             sheet.TextOut(10, top + label.first, label.second);
         }
@@ -967,11 +969,11 @@ private:
         int x = client.left + 2;
         for (int i = 0; i < 2 && (!hasExtended || x + 100 <= extended.left); ++i) {
             CRuzaRibbonTab pane;
-            pane.m_rect = CRect(x, client.top + 1, x + 96, client.bottom - 1);
-            pane.m_bIsHighlighted = i == 1;
+            pane.SetRect(CRect(x, client.top + 1, x + 96, client.bottom - 1));
+            pane.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
             dc->SetTextColor(look->OnDrawRibbonContextCategoryTab(dc, 0, &pane));
-            dc->DrawText(texts[i], -1, pane.m_rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            x = pane.m_rect.right;
+            dc->DrawText(texts[i], -1, CRect(pane.GetLayoutRect()), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            x = pane.GetLayoutRect().right;
             look->OnDrawSeparator(dc, this, CRect(x, client.top, x + 4, client.bottom), FALSE);
             x += 4;
         }
@@ -982,7 +984,7 @@ private:
                 CRuzaRibbonProgressBar progress(1, 70, 14);
                 progress.SetRange(0, 100);
                 progress.SetPos(60, FALSE);
-                progress.m_rect = CRect(left - 80, extended.top + 5, left - 10, extended.bottom - 5);
+                progress.SetRect(CRect(left - 80, extended.top + 5, left - 10, extended.bottom - 5));
                 progress.OnDraw(dc);
             }
             CZOROZevuziRlider slider;
@@ -1081,7 +1083,7 @@ constexpr int kStylesBackstageWidth = 800;  // its two lists whole, without scro
 constexpr int kStylesBackstageHeight = 420;
 constexpr int kStylesMenuHeight = 400;
 constexpr int kStylesShotHeight = kStylesFrameHeight + 10 + kStylesMenuHeight;
-constexpr int kStylesRowHeight = kStylesShotHeight + kLabelHeight + 8;
+constexpr int kStylesRowHeight = kStylesShotHeight + kRibbonLabelHeight + 8;
 constexpr int kStylesWidth = kStylesFrameWidth + kStylesNarrowWidth + kStylesBackstageWidth + 20;
 
 // Each Office style, a row: the frame wide, the frame narrow (panels
@@ -1115,9 +1117,9 @@ int WriteStylesPage(const std::wstring& path) {
                             CRibbonStyleFrame::kApplicationMenu)) {
                 return 1;
             }
-            looksheets::CopyComposedScreen(sheet, top + kLabelHeight, kStylesWidth, kStylesShotHeight);
+            looksheets::CopyComposedScreen(sheet, top + kRibbonLabelHeight, kStylesWidth, kStylesShotHeight);
         }
-        sheet.FillSolidRect(CRect(0, top, kStylesWidth, top + kLabelHeight), RGB(255, 255, 255));
+        sheet.FillSolidRect(CRect(0, top, kStylesWidth, top + kRibbonLabelHeight), RGB(255, 255, 255));
         sheet.SetTextColor(RGB(0, 0, 0));
         sheet.TextOut(4, top, kOfficeStyles[row].title);
     }
@@ -1130,7 +1132,7 @@ int WriteStylesPage(const std::wstring& path) {
 }
 
 // The ribbon frame in one Office style on the X display, until it closes.
-int ShowOnDisplay(const char* name) {
+int RibbonShowOnDisplay(const char* name) {
     const OfficeStyle* chosen = nullptr;
     for (const OfficeStyle& style : kOfficeStyles)
         if (std::string(style.name) == name) chosen = &style;
@@ -1166,27 +1168,27 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--show") {
         if (!TavRegisterControlClasses()) return 1;
         CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
-        return ShowOnDisplay(argc > 2 ? argv[2] : "blue");
+        return RibbonShowOnDisplay(argc > 2 ? argv[2] : "blue");
     }
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
     CRuzaPopupMenu::SetAnimationType(CRuzaPopupMenu::NO_ANIMATION);
-    const int first = looksheets::CaptureInAllLooks<CRibbonSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    const int first = looksheets::CaptureInAllLooks<CRibbonSheet>(path, kRibbonSheetWidth, kRibbonSheetHeight, kRibbonTitleHeight);
     if (first != 0) return first;
     std::string second = argc > 2 ? argv[2] : arg;
     if (argc <= 2) {
         const size_t dot = second.rfind(".png");
         second = (dot == std::string::npos ? second : second.substr(0, dot)) + "-categories.png";
     }
-    const int categories = looksheets::CaptureInAllLooks<CRibbonCategorySheet>(std::wstring(second.begin(), second.end()), kCategoriesWidth, kCategoriesHeight, kTitleHeight);
+    const int categories = looksheets::CaptureInAllLooks<CRibbonCategorySheet>(std::wstring(second.begin(), second.end()), kCategoriesWidth, kCategoriesHeight, kRibbonTitleHeight);
     if (categories != 0) return categories;
     std::string third = argc > 3 ? argv[3] : arg;
     if (argc <= 3) {
         const size_t dot = third.rfind(".png");
         third = (dot == std::string::npos ? third : third.substr(0, dot)) + "-bars.png";
     }
-    const int bars = looksheets::CaptureInAllLooks<CRibbonBarsSheet>(std::wstring(third.begin(), third.end()), kBarsWidth, kBarsHeight, kTitleHeight);
+    const int bars = looksheets::CaptureInAllLooks<CRibbonBarsSheet>(std::wstring(third.begin(), third.end()), kBarsWidth, kBarsHeight, kRibbonTitleHeight);
     if (bars != 0) return bars;
     std::string fourth = argc > 4 ? argv[4] : arg;
     if (argc <= 4) {

@@ -34,9 +34,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 1220;
-constexpr int kSheetHeight = 780;
-constexpr int kTitleHeight = 20;
+constexpr int kRtlSheetWidth = 1220;
+constexpr int kRtlSheetHeight = 780;
+constexpr int kRtlTitleHeight = 20;
 constexpr UINT kTopDock = 0xE81B;
 
 // Hebrew "file", "edit", "view", "help"; Arabic "pages"; mixed lines.
@@ -95,13 +95,13 @@ BOOL CreateRtlPopup(CWnd& wnd, LPCTSTR title, DWORD style, const CRect& rect) {
 class CRtlSheet {
 public:
     BOOL Build() {
-        TavSetScreen(kSheetWidth + 40, kSheetHeight + 40, 0, 0);
+        TavSetScreen(kRtlSheetWidth + 40, kRtlSheetHeight + 40, 0, 0);
         return BuildFrame() && BuildRibbon() && BuildDialog() && BuildGrid() && BuildPlanner() && Redraw();
     }
 
     void CaptureInto(CDC& sheet, int top) {
         looksheets::Pump();
-        looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight);
+        looksheets::CopyComposedScreen(sheet, top, kRtlSheetWidth, kRtlSheetHeight);
     }
 
     void DestroyWindow() {
@@ -313,7 +313,7 @@ int main(int argc, char** argv) {
         {CString(looksheets::kAllLooks[3].title), [] { looksheets::UseLook(looksheets::kAllLooks[3]); }},
     };
     const int result = looksheets::CaptureRows<CRtlSheet>(looksheets::SheetPath(argc, argv, taviro_test::kDefaultOutput),
-                                                          rows, kSheetWidth, kSheetHeight, kTitleHeight);
+                                                          rows, kRtlSheetWidth, kRtlSheetHeight, kRtlTitleHeight);
     looksheets::UseLook(looksheets::kAllLooks[0]);
     return result;
 }

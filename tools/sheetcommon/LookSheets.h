@@ -15,7 +15,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/looks/RuzaVisualManager2007.h"
 #include "ui/looks/RuzaVisualManager2010.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 #include "user/display.h"
@@ -249,19 +249,6 @@ int CaptureRows(const std::wstring& path, const std::vector<SheetRow>& rows, int
     const BOOL saved = TavSaveBitmapToPng((HBITMAP)bitmap.GetSafeHandle(), path.c_str());
     fwprintf(saved ? stdout : stderr, saved ? L"%ls\n" : L"cannot write %ls\n", path.c_str());
     return saved ? 0 : 1;
-}
-
-// The looks named by class (a look not built is skipped), one PNG.
-template <class Window, size_t N>
-int CaptureInEachLook(const std::wstring& path, const char* const (&lookNames)[N], int width, int height,
-                      int titleHeight) {
-    std::vector<SheetRow> rows;
-    for (const char* name : lookNames) {
-        CRuntimeClass* look = CRuntimeClass::FromName(CString(name));
-        if (look != nullptr)
-            rows.push_back({CString(look->m_lpszClassName), [look] { CRuzaVisualManager::SetDefaultManager(look); }});
-    }
-    return CaptureRows<Window>(path, rows, width, height, titleHeight);
 }
 
 // A picture a person can take in at once: a family whose rows would be

@@ -7,8 +7,8 @@
 #include "afx/ctrls.h"
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
-#include "ui/frames/RuzaShadowManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaShadowManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "../sheetcommon/LookSheets.h"
 #include "controls/controls.h"
@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 640;
-constexpr int kSheetHeight = 170;
-constexpr int kTitleHeight = 20;
+constexpr int kStatusSheetWidth = 640;
+constexpr int kStatusSheetHeight = 170;
+constexpr int kStatusTitleHeight = 20;
 
 // The frame and the shadowed window; both are top-level, so the sheet
 // copies the composed screen.
@@ -30,7 +30,7 @@ public:
     BOOL Build() {
         // A light desktop behind, so that the shadow reads as one.
         if (!m_back.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)::GetStockObject(WHITE_BRUSH)), _T("back"),
-                             WS_POPUP | WS_VISIBLE, 0, 0, kSheetWidth, kSheetHeight, nullptr, nullptr))
+                             WS_POPUP | WS_VISIBLE, 0, 0, kStatusSheetWidth, kStatusSheetHeight, nullptr, nullptr))
             return FALSE;
         if (!Create(AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), _T("status"), WS_POPUP | WS_VISIBLE | WS_THICKFRAME | WS_CLIPCHILDREN,
                     CRect(10, 10, 410, 150)))
@@ -63,7 +63,7 @@ public:
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         return TRUE;
     }
-    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kSheetWidth, kSheetHeight); }
+    void CaptureInto(CDC& sheet, int top) { looksheets::CopyComposedScreen(sheet, top, kStatusSheetWidth, kStatusSheetHeight); }
     // The sheet owns the object.
     void PostNcDestroy() override {}
     ~CStatusSheet() override {
@@ -91,5 +91,5 @@ int main(int argc, char** argv) {
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
     if (!TavRegisterControlClasses()) return 1;
-    return looksheets::CaptureInAllLooks<CStatusSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CStatusSheet>(path, kStatusSheetWidth, kStatusSheetHeight, kStatusTitleHeight);
 }

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr int kSheetWidth = 960;
-constexpr int kSheetHeight = 620;
-constexpr int kTitleHeight = 20;
-constexpr int kCellWidth = 310;
-constexpr int kCellHeight = 96;
+constexpr int kTabSheetWidth = 960;
+constexpr int kTabSheetHeight = 620;
+constexpr int kTabTitleHeight = 20;
+constexpr int kTabCellWidth = 310;
+constexpr int kTabCellHeight = 96;
 constexpr int kCaption = 16;
 
 const wchar_t* const kStyleNames[] = {L"0 3D", L"1 flat", L"2 flat, shared scroll bar", L"3 3D scrolled",
@@ -52,14 +52,14 @@ class CTabSheet {
 public:
     BOOL Build() {
         if (!m_wnd.CreateEx(0, AfxRegisterWndClass(0, nullptr, (HBRUSH)(COLOR_BTNFACE + 1)), L"Tabs",
-                            WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kSheetWidth, kSheetHeight, nullptr,
+                            WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kTabSheetWidth, kTabSheetHeight, nullptr,
                             nullptr))
             return FALSE;
         m_icon = MakeTabSheetIcon(RGB(40, 120, 200));
         for (int style = 0; style <= CRuzaTabWnd::STYLE_POINTER; ++style) {
             const int col = style % 3, row = style / 3;
             const int location = row == 1 ? CRuzaBaseTabWnd::LOCATION_TOP : CRuzaBaseTabWnd::LOCATION_BOTTOM;
-            CRuzaTabWnd* tabs = AddTabs(style, location, col * (kCellWidth + 10) + 5, row * (kCellHeight + kCaption) + 2,
+            CRuzaTabWnd* tabs = AddTabs(style, location, col * (kTabCellWidth + 10) + 5, row * (kTabCellHeight + kCaption) + 2,
                                         kStyleNames[style], style == CRuzaTabWnd::STYLE_3D_SCROLLED);
             if (style == CRuzaTabWnd::STYLE_3D) {
                 tabs->SetTabHicon(0, m_icon);
@@ -69,12 +69,12 @@ public:
                 tabs->SetTabBkColor(2, RGB(255, 220, 150));
         }
         // The close-button modes on style 3, tabs above.
-        const int modesTop = 3 * (kCellHeight + kCaption) + 2;
+        const int modesTop = 3 * (kTabCellHeight + kCaption) + 2;
         const wchar_t* const modes[] = {L"close: none (own button)", L"close: active", L"close: hot (1 hot)",
                                         L"close: hot wide (1 hot)", L"close: all"};
         for (int mode = 0; mode <= CRuzaTabWnd::TAB_CLOSE_ALL; ++mode) {
-            const int x = (mode % 3) * (kCellWidth + 10) + 5;
-            const int y = modesTop + (mode / 3) * (kCellHeight + kCaption);
+            const int x = (mode % 3) * (kTabCellWidth + 10) + 5;
+            const int y = modesTop + (mode / 3) * (kTabCellHeight + kCaption);
             CRuzaTabWnd* tabs = AddTabs(CRuzaTabWnd::STYLE_3D_SCROLLED, CRuzaBaseTabWnd::LOCATION_TOP, x, y, modes[mode],
                                         mode == 0);
             tabs->SetTabCloseButtonMode(mode);
@@ -87,8 +87,8 @@ public:
             }
         }
         // States: automatic colours, hidden tab + new tab, bold, border 0.
-        const int x = 2 * (kCellWidth + 10) + 5;
-        const int y = modesTop + (kCellHeight + kCaption);
+        const int x = 2 * (kTabCellWidth + 10) + 5;
+        const int y = modesTop + (kTabCellHeight + kCaption);
         CRuzaTabWnd* states = AddTabs(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_TOP, x, y,
                                       L"auto colours, hidden tab 2, new tab, bold", FALSE);
         states->EnableAutoColor(TRUE);
@@ -112,12 +112,12 @@ public:
 private:
     CRuzaTabWnd* AddTabs(int style, int location, int x, int y, const wchar_t* caption, BOOL closeButton) {
         auto label = std::make_unique<CWnd>();
-        label->Create(L"STATIC", caption, WS_CHILD | WS_VISIBLE, CRect(x, y, x + kCellWidth, y + kCaption), &m_wnd,
+        label->Create(L"STATIC", caption, WS_CHILD | WS_VISIBLE, CRect(x, y, x + kTabCellWidth, y + kCaption), &m_wnd,
                       0xFFFF);
         label->SendMessage(WM_SETFONT, (WPARAM)GetGlobalData().fontRegular.GetSafeHandle(), FALSE);
         m_labels.push_back(std::move(label));
         auto tabs = std::make_unique<CRuzaTabWnd>();
-        const CRect rect(x, y + kCaption, x + kCellWidth, y + kCaption + kCellHeight - 4);
+        const CRect rect(x, y + kCaption, x + kTabCellWidth, y + kCaption + kTabCellHeight - 4);
         tabs->Create(style, rect, &m_wnd, 100 + (UINT)m_tabs.size(), location, closeButton);
         const wchar_t* const labels[] = {L"Document", L"Pages", L"Fonts && images", L"Structure", L"Log"};
         for (const wchar_t* text : labels) {
@@ -147,5 +147,5 @@ int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    return looksheets::CaptureInAllLooks<CTabSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    return looksheets::CaptureInAllLooks<CTabSheet>(path, kTabSheetWidth, kTabSheetHeight, kTabTitleHeight);
 }

@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr int kSheetWidth = 1240;
-constexpr int kSheetHeight = 420;
-constexpr int kTitleHeight = 20;
+constexpr int kTasksSheetWidth = 1240;
+constexpr int kTasksSheetHeight = 420;
+constexpr int kTasksTitleHeight = 20;
 constexpr int kPaneWidth = 230;
 constexpr int kPaneHeight = 380;
 constexpr int kFloatingPaneHeight = 260;
@@ -36,7 +36,7 @@ class CTasksSheet {
 public:
     BOOL Build() {
         if (!m_wnd.CreateEx(0, AfxRegisterWndClass(0, nullptr, (HBRUSH)(COLOR_BTNFACE + 1)), L"Tasks",
-                            WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kSheetWidth, kSheetHeight, nullptr,
+                            WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kTasksSheetWidth, kTasksSheetHeight, nullptr,
                             nullptr))
             return FALSE;
         // 1. Groups: special, normal with hot and focused tasks, collapsed.
@@ -234,8 +234,8 @@ int main(int argc, char** argv) {
     if (!TavRegisterControlClasses()) return 1;
     const std::string arg = argc > 1 ? argv[1] : taviro_test::kDefaultOutput;
     const std::wstring path(arg.begin(), arg.end());
-    int result = looksheets::CaptureInAllLooks<CTasksSheet>(path, kSheetWidth, kSheetHeight, kTitleHeight);
+    int result = looksheets::CaptureInAllLooks<CTasksSheet>(path, kTasksSheetWidth, kTasksSheetHeight, kTasksTitleHeight);
     result |= looksheets::CaptureInAllLooks<CFloatingTasksSheet>(looksheets::BesidePath(path, L"floating"),
-                                                                 kPaneWidth + 60, 330, kTitleHeight);
+                                                                 kPaneWidth + 60, 330, kTasksTitleHeight);
     return result;
 }

@@ -158,6 +158,9 @@ public:
     // The button with that command (0 with a digit: that digit); NULL none.
     CCalculatorButton* FindButton(UINT commandId, int digit = -1) const;
 
+    BOOL HasBorder() const { return m_bBorder; }
+    BOOL IsVisualManagerStyle() const { return m_bVisualManagerStyle; }
+
     // Read by the dialog looks; nothing in the calculator sets them.
     BOOL m_bBorder = FALSE;
     BOOL m_bVisualManagerStyle = FALSE;

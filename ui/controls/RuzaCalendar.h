@@ -10,7 +10,7 @@
 #include "core/oledate.h"
 #include "ui/controls/RuzaButton.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/planner/RuzaPlannerDropTarget.h"
+#include "ui/controls/RuzaPlannerDropTarget.h"
 
 class CRuzaDateTimeCtrl;
 class CRuzaPlannerManagerCtrl;
@@ -80,6 +80,7 @@ public:
     void SetFirstDayOfWeek(int day);
     int GetFirstDayOfWeek() const { return m_nFirstDayOfWeek; }
     void EnableVisualManagerStyle(BOOL enable = TRUE);
+    BOOL IsVisualManagerStyle() const { return m_bVisualManagerStyle; }
     // A null, invalid or zero date restores the default limit.
     void SetMinDate(const COleDateTime& date);
     void SetMaxDate(const COleDateTime& date);

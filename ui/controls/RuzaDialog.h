@@ -4,7 +4,7 @@
 #pragma once
 
 #include "afx/dialog.h"
-#include "ui/controls/RuzaClosePopupDialogImpl.h"
+#include "ui/toolbars/RuzaClosePopupDialogImpl.h"
 #include "ui/controls/RuzaDlgImpl.h"
 
 class CRuzaLocalResource;

@@ -18,6 +18,8 @@ public:
 
     // The index that marks the reset entry.
     static constexpr int kResetIndex = 17016;
+    // The command of an entry without a command of its own.
+    static constexpr UINT kNoCommand = (UINT)-20;
 
     void CopyFrom(const CRuzaToolbarButton& src) override;
     void OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz = TRUE, BOOL customizeMode = FALSE,

@@ -15,6 +15,7 @@ class CRuzaDockingControlBar;
 class CRuzaSlider;
 class CWnd;
 
+class CRuzaRecentContainerInfo;
 class CRuzaBarContainer : public CObject {
     DECLARE_DYNCREATE(CRuzaBarContainer)
 public:
@@ -162,6 +163,18 @@ private:
     void ReadPart(CArchive& ar, BOOL left);
     CRuzaBarContainer* NewChild();
     CWnd* DockSite() const;
+    // The steps of ResizeContainer.
+    void ResizeOnePart(CRect target, BOOL leftPart, CSize minimum, HDWP* hdwp, BOOL redraw);
+    int StoredSplitShare(BOOL horz, int wholeSize, CRect& leftRect, const CRect& rightRect) const;
+    int PlaceSplit(BOOL horz, CRect target, int wholeSize, int leftSize, int stored, double& share) const;
+    void MoveParts(const CRect& target, int split, int thickness, int leftShare, BOOL autoHide, HDWP* hdwp,
+                   BOOL redraw);
+    // The steps of AddRecentBar.
+    CRect ReturningBarRect(CRuzaDockingControlBar* dockingBar, const CRuzaRecentContainerInfo& info,
+                           const CRect& node, const CRect& ancestorRect, BOOL wasEmpty) const;
+    CWnd* TabIntoPart(CRuzaDockingControlBar* dockingBar, BOOL wasLeft);
+    BOOL MakeRoomBeside(const CRect& rect, BOOL wasLeft, CRect& other, HDWP* hdwp);
+    void PushAncestorSlider(CRuzaBarContainer* ancestor, const CRect& rect, const CRect* other, HDWP* hdwp);
 
     CRuzaDockingControlBar* m_pBarLeft;
     CRuzaDockingControlBar* m_pBarRight;

@@ -7,6 +7,7 @@
 #include "core/cstring.h"
 #include "core/geometry.h"
 #include "core/object.h"
+#include "ui/foundation/RuzaCaptionButtonDrawData.h"
 
 class CDC;
 
@@ -43,6 +44,14 @@ public:
     BOOL IsHighlighted() const { return m_bHighlighted; }
     BOOL IsDroppedDown() const { return m_bDroppedDown; }
     COLORREF GetTextColor() const { return m_clrText; }
+    // The state a look draws the button in.
+    RUZA_CAPTION_BUTTON_DRAW_DATA GetDrawData() const {
+        RUZA_CAPTION_BUTTON_DRAW_DATA draw;
+        draw.m_bPushed = m_bPushed;
+        draw.m_bHighlighted = m_bHighlighted;
+        draw.m_bEnabled = m_bEnabled;
+        return draw;
+    }
 
     // The owner writes these directly.
     BOOL m_bPushed;

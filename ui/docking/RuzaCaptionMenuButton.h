@@ -4,7 +4,7 @@
 
 #include "ui/docking/RuzaCaptionButton.h"
 
-class CRuzaTasksPane;
+class CWnd;
 
 class CRuzaCaptionMenuButton : public CRuzaCaptionButton {
     DECLARE_DYNAMIC(CRuzaCaptionMenuButton)
@@ -19,7 +19,7 @@ public:
     // owner, shown pushed meanwhile, and keeps the chosen command (0 when
     // dismissed). The owner may be destroyed by the menu: the button is
     // then no longer touched (it went with its owner).
-    void ShowMenu(HMENU menu, CRuzaTasksPane* owner);
+    void ShowMenu(HMENU menu, CWnd* owner);
 
     UINT GetChosenCommand() const { return m_nMenuResult; }
     BOOL IsMenuShown() const { return m_bMenuIsShown; }

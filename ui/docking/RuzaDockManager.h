@@ -395,6 +395,10 @@ private:
     void CollectStateBars(CObList& bars) const;
     // The decision OnMoveMiniFrame waits for starts again.
     void ResetPendingDock();
+    // The steps of OnMoveMiniFrame.
+    BOOL IsQuietMove(CWnd* wnd);
+    BOOL JoinGroupUnderCursor(CRuzaMiniFrameWnd* frame, BOOL& result);
+    BOOL WaitsForDockDelay(CRuzaMiniFrameWnd* frame, CRuzaBaseControlBar* target, int status);
     BOOL CreateEdgeBar(CRuntimeClass* barClass, DWORD edge);
 
     BOOL m_bEnableAdjustLayout;         // docking enabled
@@ -497,6 +501,19 @@ private:
     void ForgetPendingLists();
     void SerializeStore(CArchive& ar);
     void SerializeLoad(CArchive& ar);
+    // What reading the bars and sliders would do to a live pane, done once
+    // the whole record has been read.
+    struct LoadJoin {
+        HWND bar;
+        HWND slider;  // NULL: no slider before it
+    };
+    // The steps of SerializeLoad, by record kind.
+    void LoadTabbedBarRecords(CArchive& ar);
+    void LoadPaneAndGroupRecords(CArchive& ar, CList<LoadJoin, LoadJoin&>& joins);
+    CRuzaSlider* ReadLoadedSlider(CArchive& ar);
+    void LoadMiniFrameRecords(CArchive& ar);
+    void ApplyLoadedJoins(const CList<LoadJoin, LoadJoin&>& joins);
+    void HideLoadedMDITabbedBars(const CList<LONG, LONG>& hiddenIds);
     // The per-bar states (save TRUE) or their loading.
     BOOL SaveLoadBarStates(LPCTSTR profile, BOOL save);
     // A load threw: every window it made goes, the pending lists empty.

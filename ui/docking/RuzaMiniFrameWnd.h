@@ -10,7 +10,7 @@
 #include "core/archive.h"
 #include "core/collections.h"
 #include "afx/wnd.h"
-#include "ui/docking/RuzaDragFrameImpl.h"
+#include "ui/toolbars/RuzaDragFrameImpl.h"
 
 class CFrameWnd;
 class CToolTipCtrl;

@@ -5,6 +5,8 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
 
+class CRuzaBaseTabbedBar;
+class CRuzaControlBar;
 class CRuzaDockingControlBar;
 
 class CRuzaMultiMiniFrameWnd : public CRuzaMiniFrameWnd {
@@ -111,6 +113,11 @@ protected:
     void MoveToRecentFloatingRect();
 
 private:
+    // The steps of SetDockState.
+    void GatherLoadedTabs(CRuzaBaseTabbedBar* tabbed, CRuzaDockManager* manager, CWnd* ownerFrame);
+    void TakeLoadedBar(CRuzaControlBar* bar, CWnd* ownerFrame);
+    void ShowLoadedBars();
+
     CRuzaBarContainerManager m_barContainerManager;
     HWND m_hWndLastFocused;
 };

@@ -67,6 +67,10 @@ public:
     virtual BOOL OnCloseMiniFrame(CRuzaMiniFrameWnd*) { return TRUE; }
     virtual BOOL OnCloseDockingBar(CRuzaDockingControlBar*) { return TRUE; }
 
+    // The looks' queries of the frame's shared part.
+    BOOL IsFullScreen() const { return m_Impl.IsFullScreen(); }
+    CRuzaRibbonBar* GetRibbonBar() const { return m_Impl.m_pRibbonBar; }
+
     CRuzaFrameImpl m_Impl;
 
     RUZA_DOCK_SITE_CALLS()

@@ -110,6 +110,10 @@ public:
     virtual CRuzaMDIChildWnd* CreateDocumentWindow(LPCTSTR lpcszDocName, CObject* pObj) { return NULL; }
     virtual CRuzaMDIChildWnd* CreateNewWindow(LPCTSTR lpcszDocName, CObject* pObj);
 
+    // The looks' queries of the frame's shared part.
+    BOOL IsFullScreen() const { return m_Impl.IsFullScreen(); }
+    CRuzaRibbonBar* GetRibbonBar() const { return m_Impl.m_pRibbonBar; }
+
     CRuzaFrameImpl m_Impl;
 
     RUZA_DOCK_SITE_CALLS()

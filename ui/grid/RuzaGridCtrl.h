@@ -8,7 +8,7 @@
 #include "core/collections.h"
 #include "gdi/afxgdi.h"
 #include "ui/controls/RuzaButton.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/foundation/RuzaInplaceToolTipCtrl.h"
 #include "ui/foundation/RuzaSelectionRule.h"
 #include "ui/foundation/RuzaToolBarImages.h"

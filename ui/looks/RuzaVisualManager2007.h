@@ -519,369 +519,441 @@ protected:
     BOOL m_bNcTextCenter;
 
     // ---- bars
-    CRuzaToolBarImages m_ToolBarGripper;
-    CRuzaToolBarImages m_ToolBarTear;
-    CRuzaControlRenderer m_ctrlStatusBarBack;
-    CRuzaControlRenderer m_ctrlStatusBarBack_Ext;
-    CRuzaToolBarImages m_StatusBarPaneBorder;
-    CRuzaToolBarImages m_StatusBarSizeBox;
+    struct BarsStyle {
+        CRuzaToolBarImages m_ToolBarGripper;
+        CRuzaToolBarImages m_ToolBarTear;
+        CRuzaControlRenderer m_ctrlStatusBarBack;
+        CRuzaControlRenderer m_ctrlStatusBarBack_Ext;
+        CRuzaToolBarImages m_StatusBarPaneBorder;
+        CRuzaToolBarImages m_StatusBarSizeBox;
+    };
+    BarsStyle m_bars;
 
     // ---- caption buttons, normal [0] and small [1]
-    CRuzaControlRenderer m_SysBtnBack[2];
-    CRuzaControlRenderer m_SysBtnBackC[2];  // behind the close button
-    CRuzaToolBarImages m_SysBtnClose[2];
-    CRuzaToolBarImages m_SysBtnRestore[2];
-    CRuzaToolBarImages m_SysBtnMaximize[2];
-    CRuzaToolBarImages m_SysBtnMinimize[2];
-    CRuzaToolBarImages m_SysBtnHelp[2];
+    struct CaptionButtonsStyle {
+        CRuzaControlRenderer m_SysBtnBack[2];
+        CRuzaControlRenderer m_SysBtnBackC[2];  // behind the close button
+        CRuzaToolBarImages m_SysBtnClose[2];
+        CRuzaToolBarImages m_SysBtnRestore[2];
+        CRuzaToolBarImages m_SysBtnMaximize[2];
+        CRuzaToolBarImages m_SysBtnMinimize[2];
+        CRuzaToolBarImages m_SysBtnHelp[2];
+    };
+    CaptionButtonsStyle m_captionButtons;
 
     // ---- caption
-    CFont m_AppCaptionFont;
-    COLORREF m_clrAppCaptionActiveStart;
-    COLORREF m_clrAppCaptionActiveFinish;
-    COLORREF m_clrAppCaptionInactiveStart;
-    COLORREF m_clrAppCaptionInactiveFinish;
-    COLORREF m_clrAppCaptionActiveText;
-    COLORREF m_clrAppCaptionInactiveText;
-    COLORREF m_clrAppCaptionActiveTitleText;
-    COLORREF m_clrAppCaptionInactiveTitleText;
-    COLORREF m_clrMainClientArea;
-    CBrush m_brMainClientArea;
+    struct CaptionStyle {
+        CFont m_AppCaptionFont;
+        COLORREF m_clrAppCaptionActiveStart;
+        COLORREF m_clrAppCaptionActiveFinish;
+        COLORREF m_clrAppCaptionInactiveStart;
+        COLORREF m_clrAppCaptionInactiveFinish;
+        COLORREF m_clrAppCaptionActiveText;
+        COLORREF m_clrAppCaptionInactiveText;
+        COLORREF m_clrAppCaptionActiveTitleText;
+        COLORREF m_clrAppCaptionInactiveTitleText;
+        COLORREF m_clrMainClientArea;
+        CBrush m_brMainClientArea;
+    };
+    CaptionStyle m_caption;
 
     // ---- text colours
-    COLORREF m_clrMenuBarGradientLight;
-    COLORREF m_clrMenuBarGradientDark;
-    COLORREF m_clrMenuBarGradientVertLight;
-    COLORREF m_clrMenuBarGradientVertDark;
-    COLORREF m_clrMenuBarBtnText;
-    COLORREF m_clrMenuBarBtnTextHighlighted;
-    COLORREF m_clrMenuBarBtnTextDisabled;
-    COLORREF m_clrToolBarBtnText;
-    COLORREF m_clrToolBarBtnTextHighlighted;
-    COLORREF m_clrToolBarBtnTextDisabled;
-    COLORREF m_clrMenuText;
-    COLORREF m_clrMenuTextHighlighted;
-    COLORREF m_clrMenuTextDisabled;
-    COLORREF m_clrStatusBarText;
-    COLORREF m_clrStatusBarTextDisabled;
-    COLORREF m_clrExtenedStatusBarTextDisabled;
+    struct TextStyle {
+        COLORREF m_clrMenuBarGradientLight;
+        COLORREF m_clrMenuBarGradientDark;
+        COLORREF m_clrMenuBarGradientVertLight;
+        COLORREF m_clrMenuBarGradientVertDark;
+        COLORREF m_clrMenuBarBtnText;
+        COLORREF m_clrMenuBarBtnTextHighlighted;
+        COLORREF m_clrMenuBarBtnTextDisabled;
+        COLORREF m_clrToolBarBtnText;
+        COLORREF m_clrToolBarBtnTextHighlighted;
+        COLORREF m_clrToolBarBtnTextDisabled;
+        COLORREF m_clrMenuText;
+        COLORREF m_clrMenuTextHighlighted;
+        COLORREF m_clrMenuTextDisabled;
+        COLORREF m_clrStatusBarText;
+        COLORREF m_clrStatusBarTextDisabled;
+        COLORREF m_clrExtenedStatusBarTextDisabled;
+    };
+    TextStyle m_text;
 
     // ---- edit and combo
-    COLORREF m_clrEditBorder;
-    COLORREF m_clrEditBorderDisabled;
-    COLORREF m_clrEditBorderHighlighted;
-    COLORREF m_clrEditSelection;
-    COLORREF m_clrComboBorder;
-    COLORREF m_clrComboBorderDisabled;
-    COLORREF m_clrComboBorderPressed;
-    COLORREF m_clrComboBorderHighlighted;
-    COLORREF m_clrComboBtnStart;
-    COLORREF m_clrComboBtnFinish;
-    COLORREF m_clrComboBtnBorder;
-    COLORREF m_clrComboBtnStartHighlighted;
-    COLORREF m_clrComboBtnFinishHighlighted;
-    COLORREF m_clrComboBtnBorderHighlighted;
-    COLORREF m_clrComboBtnStartDisabled;
-    COLORREF m_clrComboBtnFinishDisabled;
-    COLORREF m_clrComboBtnBorderDisabled;
-    COLORREF m_clrComboBtnStartPressed;
-    COLORREF m_clrComboBtnFinishPressed;
-    COLORREF m_clrComboBtnBorderPressed;
-    COLORREF m_clrComboSelection;
-    CRuzaControlRenderer m_ctrlComboBoxBtn;
+    struct EditStyle {
+        COLORREF m_clrEditBorder;
+        COLORREF m_clrEditBorderDisabled;
+        COLORREF m_clrEditBorderHighlighted;
+        COLORREF m_clrEditSelection;
+        COLORREF m_clrComboBorder;
+        COLORREF m_clrComboBorderDisabled;
+        COLORREF m_clrComboBorderPressed;
+        COLORREF m_clrComboBorderHighlighted;
+        COLORREF m_clrComboBtnStart;
+        COLORREF m_clrComboBtnFinish;
+        COLORREF m_clrComboBtnBorder;
+        COLORREF m_clrComboBtnStartHighlighted;
+        COLORREF m_clrComboBtnFinishHighlighted;
+        COLORREF m_clrComboBtnBorderHighlighted;
+        COLORREF m_clrComboBtnStartDisabled;
+        COLORREF m_clrComboBtnFinishDisabled;
+        COLORREF m_clrComboBtnBorderDisabled;
+        COLORREF m_clrComboBtnStartPressed;
+        COLORREF m_clrComboBtnFinishPressed;
+        COLORREF m_clrComboBtnBorderPressed;
+        COLORREF m_clrComboSelection;
+        CRuzaControlRenderer m_ctrlComboBoxBtn;
+    };
+    EditStyle m_edit;
 
     // ---- header: normal, highlighted, pressed (start, finish, border, text)
-    COLORREF m_clrHeaderNormalStart;
-    COLORREF m_clrHeaderNormalFinish;
-    COLORREF m_clrHeaderNormalBorder;
-    COLORREF m_clrHeaderNormalText;
-    COLORREF m_clrHeaderHighlightedStart;
-    COLORREF m_clrHeaderHighlightedFinish;
-    COLORREF m_clrHeaderHighlightedBorder;
-    COLORREF m_clrHeaderHighlightedText;
-    COLORREF m_clrHeaderPressedStart;
-    COLORREF m_clrHeaderPressedFinish;
-    COLORREF m_clrHeaderPressedBorder;
-    COLORREF m_clrHeaderPressedText;
+    struct HeaderStyle {
+        COLORREF m_clrHeaderNormalStart;
+        COLORREF m_clrHeaderNormalFinish;
+        COLORREF m_clrHeaderNormalBorder;
+        COLORREF m_clrHeaderNormalText;
+        COLORREF m_clrHeaderHighlightedStart;
+        COLORREF m_clrHeaderHighlightedFinish;
+        COLORREF m_clrHeaderHighlightedBorder;
+        COLORREF m_clrHeaderHighlightedText;
+        COLORREF m_clrHeaderPressedStart;
+        COLORREF m_clrHeaderPressedFinish;
+        COLORREF m_clrHeaderPressedBorder;
+        COLORREF m_clrHeaderPressedText;
+    };
+    HeaderStyle m_header;
 
     // ---- menu
-    COLORREF m_clrSeparator1;
-    COLORREF m_clrSeparator2;
-    CPen m_penSeparator2;
-    COLORREF m_clrMenuGroupText;
-    CBrush m_brGroupBackground;
+    struct MenuStyle {
+        COLORREF m_clrSeparator1;
+        COLORREF m_clrSeparator2;
+        CPen m_penSeparator2;
+        COLORREF m_clrMenuGroupText;
+        CBrush m_brGroupBackground;
+    };
+    MenuStyle m_menu;
 
     // ---- caption bar
-    COLORREF m_clrCaptionBarText;
-    COLORREF m_clrCaptionBarTextMessage;
+    struct CaptionBarStyle {
+        COLORREF m_clrCaptionBarText;
+        COLORREF m_clrCaptionBarTextMessage;
+    };
+    CaptionBarStyle m_captionBar;
 
     // ---- frame borders
-    CRuzaControlRenderer m_ctrlMainBorder;
-    CRuzaControlRenderer m_ctrlMDIChildBorder;
-    CRuzaControlRenderer m_ctrlDialogBorder;
-    CRuzaControlRenderer m_ctrlMainBorderCaption;
-    CRuzaControlRenderer m_ctrlMainBorderAppCaption;  // with a ribbon application button
+    struct BorderStyle {
+        CRuzaControlRenderer m_ctrlMainBorder;
+        CRuzaControlRenderer m_ctrlMDIChildBorder;
+        CRuzaControlRenderer m_ctrlDialogBorder;
+        CRuzaControlRenderer m_ctrlMainBorderCaption;
+        CRuzaControlRenderer m_ctrlMainBorderAppCaption;  // with a ribbon application button
+    };
+    BorderStyle m_borders;
 
     // ---- popup menus
-    CRuzaControlRenderer m_ctrlPopupBorder;
-    CRuzaControlRenderer m_ctrlPopupResizeBar;
-    CRuzaToolBarImages m_PopupResizeBar_HV;
-    CRuzaToolBarImages m_PopupResizeBar_HVT;
-    CRuzaToolBarImages m_PopupResizeBar_V;
-    CRuzaControlRenderer m_ctrlMenuBarBtn;
+    struct PopupStyle {
+        CRuzaControlRenderer m_ctrlPopupBorder;
+        CRuzaControlRenderer m_ctrlPopupResizeBar;
+        CRuzaToolBarImages m_PopupResizeBar_HV;
+        CRuzaToolBarImages m_PopupResizeBar_HVT;
+        CRuzaToolBarImages m_PopupResizeBar_V;
+        CRuzaControlRenderer m_ctrlMenuBarBtn;
+    };
+    PopupStyle m_popup;
 
     // ---- menu items
-    CRuzaControlRenderer m_ctrlMenuItemBack;
-    CRuzaToolBarImages m_MenuItemMarkerC;
-    CRuzaToolBarImages m_MenuItemMarkerR;
-    // Whether the check and the radio strip hold their pictures mirrored,
-    // as a load in the images' right-to-left mode leaves them.
-    BOOL m_bMenuMarkMirrored[2];
-    CRuzaToolBarImages m_MenuItemMarkerPin;
-    CRuzaControlRenderer m_ctrlMenuItemShowAll;
-    CRuzaControlRenderer m_ctrlMenuHighlighted[2];  // enabled, disabled
-    CRuzaControlRenderer m_ctrlMenuButtonBorder;
-    CRuzaControlRenderer m_ctrlMenuScrollBtn[2];  // top, bottom
+    struct MenuItemStyle {
+        CRuzaControlRenderer m_ctrlMenuItemBack;
+        CRuzaToolBarImages m_MenuItemMarkerC;
+        CRuzaToolBarImages m_MenuItemMarkerR;
+        // Whether the check and the radio strip hold their pictures mirrored,
+        // as a load in the images' right-to-left mode leaves them.
+        BOOL m_bMenuMarkMirrored[2];
+        CRuzaToolBarImages m_MenuItemMarkerPin;
+        CRuzaControlRenderer m_ctrlMenuItemShowAll;
+        CRuzaControlRenderer m_ctrlMenuHighlighted[2];  // enabled, disabled
+        CRuzaControlRenderer m_ctrlMenuButtonBorder;
+        CRuzaControlRenderer m_ctrlMenuScrollBtn[2];  // top, bottom
+    };
+    MenuItemStyle m_menuItem;
 
     // ---- toolbar and task pane
-    // The bars' gradient middle (the 2003 look mixes its own elsewhere).
-    COLORREF m_clrToolBarGradientMiddle;
-    CPen m_penBottomLine;  // the bottom line colour mixed toward white
-    CRuzaControlRenderer m_ctrlToolBarBtn;
-    COLORREF m_clrTaskPaneGroupCaptionHighDark;
-    COLORREF m_clrTaskPaneGroupCaptionHighLight;
-    COLORREF m_clrTaskPaneGroupCaptionTextNormal;
-    COLORREF m_clrTaskPaneGroupCaptionTextHighlighted;
-    COLORREF m_clrTaskPaneGroupCaptionHighSpecDark;
-    COLORREF m_clrTaskPaneGroupCaptionHighSpecLight;
-    COLORREF m_clrTaskPaneGroupCaptionTextSpecNormal;
-    COLORREF m_clrTaskPaneGroupCaptionTextSpecHighlighted;
-    // The group areas' gradients, normal and special.
-    COLORREF m_clrTaskPaneGroupAreaDark;
-    COLORREF m_clrTaskPaneGroupAreaLight;
-    COLORREF m_clrTaskPaneGroupAreaSpecDark;
-    COLORREF m_clrTaskPaneGroupAreaSpecLight;
-    CRuzaControlRenderer m_ctrlTaskScrollBtn;
+    struct ToolBarStyle {
+        // The bars' gradient middle (the 2003 look mixes its own elsewhere).
+        COLORREF m_clrToolBarGradientMiddle;
+        CPen m_penBottomLine;  // the bottom line colour mixed toward white
+        CRuzaControlRenderer m_ctrlToolBarBtn;
+        COLORREF m_clrTaskPaneGroupCaptionHighDark;
+        COLORREF m_clrTaskPaneGroupCaptionHighLight;
+        COLORREF m_clrTaskPaneGroupCaptionTextNormal;
+        COLORREF m_clrTaskPaneGroupCaptionTextHighlighted;
+        COLORREF m_clrTaskPaneGroupCaptionHighSpecDark;
+        COLORREF m_clrTaskPaneGroupCaptionHighSpecLight;
+        COLORREF m_clrTaskPaneGroupCaptionTextSpecNormal;
+        COLORREF m_clrTaskPaneGroupCaptionTextSpecHighlighted;
+        // The group areas' gradients, normal and special.
+        COLORREF m_clrTaskPaneGroupAreaDark;
+        COLORREF m_clrTaskPaneGroupAreaLight;
+        COLORREF m_clrTaskPaneGroupAreaSpecDark;
+        COLORREF m_clrTaskPaneGroupAreaSpecLight;
+        CRuzaControlRenderer m_ctrlTaskScrollBtn;
+    };
+    ToolBarStyle m_toolBar;
 
     // ---- tabs
-    COLORREF m_clrTabTextActive;
-    COLORREF m_clrTabTextInactive;
-    COLORREF m_clrTabTextHighlighted;
-    CRuzaControlRenderer m_ctrlTab3D[2];  // unflipped, flipped
-    COLORREF m_clrTab3DFace;
-    COLORREF m_clrTab3DBlack;
-    COLORREF m_clrTab3DDark;
-    COLORREF m_clrTab3DDarkShadow;
-    COLORREF m_clrTab3DLight;
-    COLORREF m_clrTab3DHighlight;
-    COLORREF m_clrTab3DTextActive;
-    COLORREF m_clrTab3DTextInactive;
-    COLORREF m_clrTab3DTextHighlighted;
-    CRuzaControlRenderer m_ctrlTabFlat[2];
-    COLORREF m_clrTabFlatFace;
-    COLORREF m_clrTabFlatBlack;
-    COLORREF m_clrTabFlatDark;
-    COLORREF m_clrTabFlatDarkShadow;
-    COLORREF m_clrTabFlatLight;
-    COLORREF m_clrTabFlatHighlight;
-    COLORREF m_clrTabFlatTextActive;
-    COLORREF m_clrTabFlatTextInactive;
-    COLORREF m_clrTabFlatTextHighlighted;
-    CPen m_penTabFlatInner[2];  // inactive, active
-    CPen m_penTabFlatOuter[2];
+    struct TabColors {
+        COLORREF m_clrTabTextActive;
+        COLORREF m_clrTabTextInactive;
+        COLORREF m_clrTabTextHighlighted;
+        CRuzaControlRenderer m_ctrlTab3D[2];  // unflipped, flipped
+        COLORREF m_clrTab3DFace;
+        COLORREF m_clrTab3DBlack;
+        COLORREF m_clrTab3DDark;
+        COLORREF m_clrTab3DDarkShadow;
+        COLORREF m_clrTab3DLight;
+        COLORREF m_clrTab3DHighlight;
+        COLORREF m_clrTab3DTextActive;
+        COLORREF m_clrTab3DTextInactive;
+        COLORREF m_clrTab3DTextHighlighted;
+        CRuzaControlRenderer m_ctrlTabFlat[2];
+        COLORREF m_clrTabFlatFace;
+        COLORREF m_clrTabFlatBlack;
+        COLORREF m_clrTabFlatDark;
+        COLORREF m_clrTabFlatDarkShadow;
+        COLORREF m_clrTabFlatLight;
+        COLORREF m_clrTabFlatHighlight;
+        COLORREF m_clrTabFlatTextActive;
+        COLORREF m_clrTabFlatTextInactive;
+        COLORREF m_clrTabFlatTextHighlighted;
+        CPen m_penTabFlatInner[2];  // inactive, active
+        CPen m_penTabFlatOuter[2];
+    };
+    TabColors m_tab;
 
     // ---- outlook bar
-    CRuzaControlRenderer m_ctrlOutlookWndBar;
-    CRuzaControlRenderer m_ctrlOutlookWndPageBtn;
-    CRuzaControlRenderer m_ctrlOutlookSplitter;
-    COLORREF m_clrOutlookPageTextNormal;
-    COLORREF m_clrOutlookPageTextHighlighted;
-    COLORREF m_clrOutlookPageTextPressed;
-    COLORREF m_clrOutlookCaptionTextNormal;
+    struct OutlookStyle {
+        CRuzaControlRenderer m_ctrlOutlookWndBar;
+        CRuzaControlRenderer m_ctrlOutlookWndPageBtn;
+        CRuzaControlRenderer m_ctrlOutlookSplitter;
+        COLORREF m_clrOutlookPageTextNormal;
+        COLORREF m_clrOutlookPageTextHighlighted;
+        COLORREF m_clrOutlookPageTextPressed;
+        COLORREF m_clrOutlookCaptionTextNormal;
+    };
+    OutlookStyle m_outlook;
 
     // ---- scroll bars: [horizontal, vertical][variant 1, 2]
-    CRuzaControlRenderer m_ctrlScrollBar_Back[2][2];
-    CRuzaControlRenderer m_ctrlScrollBar_Item[2][2];
-    CRuzaControlRenderer m_ctrlScrollBar_ThumbBack[2][2];
-    CRuzaControlRenderer m_ctrlScrollBar_ThumbIcon[2][2];
+    struct ScrollBarStyle {
+        CRuzaControlRenderer m_ctrlScrollBar_Back[2][2];
+        CRuzaControlRenderer m_ctrlScrollBar_Item[2][2];
+        CRuzaControlRenderer m_ctrlScrollBar_ThumbBack[2][2];
+        CRuzaControlRenderer m_ctrlScrollBar_ThumbIcon[2][2];
+    };
+    ScrollBarStyle m_scrollBar;
 
     // ---- slider: B, H, T, R, V, L
-    CRuzaControlRenderer m_ctrlSliderThumb[6];
+    struct SliderStyle {
+        CRuzaControlRenderer m_ctrlSliderThumb[6];
+    };
+    SliderStyle m_slider;
 
     // ---- ribbon
-    CRuzaControlRenderer m_ctrlRibbonCategoryBack;
-    CRuzaControlRenderer m_ctrlRibbonCategoryTab;
-    CRuzaControlRenderer m_ctrlRibbonCategoryTabSep;
-    CRuzaControlRenderer m_ctrlRibbonCategoryBtnPage[2];  // left, right
-    COLORREF m_clrRibbonCategoryText;
-    COLORREF m_clrRibbonCategoryTextHighlighted;
-    COLORREF m_clrRibbonCategoryTextActive;
-    COLORREF m_clrRibbonCategoryTextDisabled;
-    CRuzaControlRenderer m_ctrlRibbonPanelBack_T;
-    CRuzaControlRenderer m_ctrlRibbonPanelBack_B;
-    CRuzaControlRenderer m_ctrlRibbonBtnLaunch;
-    CRuzaToolBarImages m_RibbonBtnLaunchIcon;
-    COLORREF m_clrRibbonPanelCaptionText;
-    COLORREF m_clrRibbonPanelCaptionTextHighlighted;
-    CRuzaToolBarImages m_RibbonPanelSeparator;
-    CRuzaControlRenderer m_ctrlRibbonPanelQAT;
-    COLORREF m_clrRibbonPanelText;
-    COLORREF m_clrRibbonPanelTextHighlighted;
-    CRuzaControlRenderer m_ctrlRibbonBtnGroup_F;
-    CRuzaControlRenderer m_ctrlRibbonBtnGroup_M;
-    CRuzaControlRenderer m_ctrlRibbonBtnGroup_L;
-    CRuzaControlRenderer m_ctrlRibbonBtnGroup_S;
-    CRuzaControlRenderer m_ctrlRibbonBtnGroupMenu_F[2];  // command part, menu part
-    CRuzaControlRenderer m_ctrlRibbonBtnGroupMenu_M[2];
-    CRuzaControlRenderer m_ctrlRibbonBtnGroupMenu_L[2];
-    CRuzaControlRenderer m_ctrlRibbonBtn[2];  // small, large
-    CRuzaControlRenderer m_ctrlRibbonBtnDefault;
-    CRuzaControlRenderer m_ctrlRibbonBtnDefaultIcon;
-    CRuzaToolBarImages m_RibbonBtnDefaultImage;
-    CRuzaControlRenderer m_ctrlRibbonBtnDefaultQAT;
-    CRuzaControlRenderer m_ctrlRibbonBtnDefaultQATIcon;
-    CRuzaControlRenderer m_ctrlRibbonBtnMenuH[2];  // command part, menu part
-    CRuzaControlRenderer m_ctrlRibbonBtnMenuV[2];
-    CRuzaControlRenderer m_ctrlRibbonBtnCheck;
-    CRuzaControlRenderer m_ctrlRibbonBtnRadio;
-    CRuzaControlRenderer m_ctrlRibbonBtnPush;
-    CRuzaControlRenderer m_ctrlRibbonBtnGroup;
-    CRuzaControlRenderer m_ctrlRibbonBtnPalette[3];  // top, middle, bottom
-    COLORREF m_clrRibbonBarBtnText;
-    COLORREF m_clrRibbonBarBtnTextHighlighted;
-    COLORREF m_clrRibbonBarBtnTextDisabled;
-    COLORREF m_clrRibbonEdit;
-    COLORREF m_clrRibbonEditHighlighted;
-    COLORREF m_clrRibbonEditDisabled;
-    COLORREF m_clrRibbonEditPressed;
-    COLORREF m_clrRibbonEditBorder;
-    COLORREF m_clrRibbonEditBorderHighlighted;
-    COLORREF m_clrRibbonEditBorderDisabled;
-    COLORREF m_clrRibbonEditBorderPressed;
-    COLORREF m_clrRibbonEditSelection;
-    COLORREF m_clrRibbonComboBtnStart;
-    COLORREF m_clrRibbonComboBtnFinish;
-    COLORREF m_clrRibbonComboBtnBorder;
-    COLORREF m_clrRibbonComboBtnStartHighlighted;
-    COLORREF m_clrRibbonComboBtnFinishHighlighted;
-    COLORREF m_clrRibbonComboBtnBorderHighlighted;
-    COLORREF m_clrRibbonComboBtnStartDisabled;
-    COLORREF m_clrRibbonComboBtnFinishDisabled;
-    COLORREF m_clrRibbonComboBtnBorderDisabled;
-    COLORREF m_clrRibbonComboBtnStartPressed;
-    COLORREF m_clrRibbonComboBtnFinishPressed;
-    COLORREF m_clrRibbonComboBtnBorderPressed;
-    CRuzaControlRenderer m_ctrlRibbonComboBoxBtn;
-    CRuzaControlRenderer m_ctrlRibbonContextPanelBack_T;
-    CRuzaControlRenderer m_ctrlRibbonContextPanelBack_B;
-    COLORREF m_clrRibbonContextPanelText;
-    COLORREF m_clrRibbonContextPanelTextHighlighted;
-    COLORREF m_clrRibbonContextPanelCaptionText;
-    COLORREF m_clrRibbonContextPanelCaptionTextHighlighted;
-    CRuzaControlRenderer m_ctrlRibbonContextSeparator;
-    CRuzaRibbonContextColorSet m_ctrlRibbonContextCategory[kContextColors];
-    CRuzaControlRenderer m_RibbonBtnMain;
-    COLORREF m_clrRibbonMainPanelBkgnd;
-    CBrush m_brMainPanelBkgnd;
-    CRuzaControlRenderer m_ctrlRibbonMainPanel;
-    CRuzaControlRenderer m_ctrlRibbonMainPanelBorder;
-    CRuzaControlRenderer m_ctrlRibbonBtnMainPanel;
-    CRuzaControlRenderer m_ctrlRibbonCaptionQA;
-    CRuzaControlRenderer m_ctrlRibbonCaptionQA_Glass;
-    CRuzaControlRenderer m_ctrlRibbonBtnStatusPane;
-    CRuzaControlRenderer m_ctrlRibbonSliderThumb[6];  // THUMB, H, T, R, V, L
-    CRuzaControlRenderer m_ctrlRibbonSliderBtnPlus;
-    CRuzaControlRenderer m_ctrlRibbonSliderBtnMinus;
-    CRuzaControlRenderer m_ctrlRibbonProgressBack;
-    CRuzaControlRenderer m_ctrlRibbonProgressNormal;
-    CRuzaControlRenderer m_ctrlRibbonProgressNormalExt;
-    CRuzaControlRenderer m_ctrlRibbonProgressInfinity;
-    CRuzaControlRenderer m_ctrlRibbonProgressBackV;
-    CRuzaControlRenderer m_ctrlRibbonProgressNormalV;
-    CRuzaControlRenderer m_ctrlRibbonProgressNormalExtV;
-    CRuzaControlRenderer m_ctrlRibbonProgressInfinityV;
-    CRuzaControlRenderer m_ctrlRibbonBorder_QAT;
-    CRuzaControlRenderer m_ctrlRibbonBorder_Floaty;
-    CRuzaControlRenderer m_ctrlRibbonBorder_Panel;
-    CRuzaControlRenderer m_ctrlRibbonKeyTip;
-    COLORREF m_clrRibbonKeyTipTextNormal;
-    COLORREF m_clrRibbonKeyTipTextDisabled;
+    struct RibbonStyle {
+        CRuzaControlRenderer m_ctrlRibbonCategoryBack;
+        CRuzaControlRenderer m_ctrlRibbonCategoryTab;
+        CRuzaControlRenderer m_ctrlRibbonCategoryTabSep;
+        CRuzaControlRenderer m_ctrlRibbonCategoryBtnPage[2];  // left, right
+        COLORREF m_clrRibbonCategoryText;
+        COLORREF m_clrRibbonCategoryTextHighlighted;
+        COLORREF m_clrRibbonCategoryTextActive;
+        COLORREF m_clrRibbonCategoryTextDisabled;
+        CRuzaControlRenderer m_ctrlRibbonPanelBack_T;
+        CRuzaControlRenderer m_ctrlRibbonPanelBack_B;
+        CRuzaControlRenderer m_ctrlRibbonBtnLaunch;
+        CRuzaToolBarImages m_RibbonBtnLaunchIcon;
+        COLORREF m_clrRibbonPanelCaptionText;
+        COLORREF m_clrRibbonPanelCaptionTextHighlighted;
+        CRuzaToolBarImages m_RibbonPanelSeparator;
+        CRuzaControlRenderer m_ctrlRibbonPanelQAT;
+        COLORREF m_clrRibbonPanelText;
+        COLORREF m_clrRibbonPanelTextHighlighted;
+        CRuzaControlRenderer m_ctrlRibbonBtnGroup_F;
+        CRuzaControlRenderer m_ctrlRibbonBtnGroup_M;
+        CRuzaControlRenderer m_ctrlRibbonBtnGroup_L;
+        CRuzaControlRenderer m_ctrlRibbonBtnGroup_S;
+        CRuzaControlRenderer m_ctrlRibbonBtnGroupMenu_F[2];  // command part, menu part
+        CRuzaControlRenderer m_ctrlRibbonBtnGroupMenu_M[2];
+        CRuzaControlRenderer m_ctrlRibbonBtnGroupMenu_L[2];
+        CRuzaControlRenderer m_ctrlRibbonBtn[2];  // small, large
+        CRuzaControlRenderer m_ctrlRibbonBtnDefault;
+        CRuzaControlRenderer m_ctrlRibbonBtnDefaultIcon;
+        CRuzaToolBarImages m_RibbonBtnDefaultImage;
+        CRuzaControlRenderer m_ctrlRibbonBtnDefaultQAT;
+        CRuzaControlRenderer m_ctrlRibbonBtnDefaultQATIcon;
+        CRuzaControlRenderer m_ctrlRibbonBtnMenuH[2];  // command part, menu part
+        CRuzaControlRenderer m_ctrlRibbonBtnMenuV[2];
+        CRuzaControlRenderer m_ctrlRibbonBtnCheck;
+        CRuzaControlRenderer m_ctrlRibbonBtnRadio;
+        CRuzaControlRenderer m_ctrlRibbonBtnPush;
+        CRuzaControlRenderer m_ctrlRibbonBtnGroup;
+        CRuzaControlRenderer m_ctrlRibbonBtnPalette[3];  // top, middle, bottom
+        COLORREF m_clrRibbonBarBtnText;
+        COLORREF m_clrRibbonBarBtnTextHighlighted;
+        COLORREF m_clrRibbonBarBtnTextDisabled;
+        COLORREF m_clrRibbonEdit;
+        COLORREF m_clrRibbonEditHighlighted;
+        COLORREF m_clrRibbonEditDisabled;
+        COLORREF m_clrRibbonEditPressed;
+        COLORREF m_clrRibbonEditBorder;
+        COLORREF m_clrRibbonEditBorderHighlighted;
+        COLORREF m_clrRibbonEditBorderDisabled;
+        COLORREF m_clrRibbonEditBorderPressed;
+        COLORREF m_clrRibbonEditSelection;
+        COLORREF m_clrRibbonComboBtnStart;
+        COLORREF m_clrRibbonComboBtnFinish;
+        COLORREF m_clrRibbonComboBtnBorder;
+        COLORREF m_clrRibbonComboBtnStartHighlighted;
+        COLORREF m_clrRibbonComboBtnFinishHighlighted;
+        COLORREF m_clrRibbonComboBtnBorderHighlighted;
+        COLORREF m_clrRibbonComboBtnStartDisabled;
+        COLORREF m_clrRibbonComboBtnFinishDisabled;
+        COLORREF m_clrRibbonComboBtnBorderDisabled;
+        COLORREF m_clrRibbonComboBtnStartPressed;
+        COLORREF m_clrRibbonComboBtnFinishPressed;
+        COLORREF m_clrRibbonComboBtnBorderPressed;
+        CRuzaControlRenderer m_ctrlRibbonComboBoxBtn;
+        CRuzaControlRenderer m_ctrlRibbonContextPanelBack_T;
+        CRuzaControlRenderer m_ctrlRibbonContextPanelBack_B;
+        COLORREF m_clrRibbonContextPanelText;
+        COLORREF m_clrRibbonContextPanelTextHighlighted;
+        COLORREF m_clrRibbonContextPanelCaptionText;
+        COLORREF m_clrRibbonContextPanelCaptionTextHighlighted;
+        CRuzaControlRenderer m_ctrlRibbonContextSeparator;
+        CRuzaRibbonContextColorSet m_ctrlRibbonContextCategory[kContextColors];
+        CRuzaControlRenderer m_RibbonBtnMain;
+        COLORREF m_clrRibbonMainPanelBkgnd;
+        CBrush m_brMainPanelBkgnd;
+        CRuzaControlRenderer m_ctrlRibbonMainPanel;
+        CRuzaControlRenderer m_ctrlRibbonMainPanelBorder;
+        CRuzaControlRenderer m_ctrlRibbonBtnMainPanel;
+        CRuzaControlRenderer m_ctrlRibbonCaptionQA;
+        CRuzaControlRenderer m_ctrlRibbonCaptionQA_Glass;
+        CRuzaControlRenderer m_ctrlRibbonBtnStatusPane;
+        CRuzaControlRenderer m_ctrlRibbonSliderThumb[6];  // THUMB, H, T, R, V, L
+        CRuzaControlRenderer m_ctrlRibbonSliderBtnPlus;
+        CRuzaControlRenderer m_ctrlRibbonSliderBtnMinus;
+        CRuzaControlRenderer m_ctrlRibbonProgressBack;
+        CRuzaControlRenderer m_ctrlRibbonProgressNormal;
+        CRuzaControlRenderer m_ctrlRibbonProgressNormalExt;
+        CRuzaControlRenderer m_ctrlRibbonProgressInfinity;
+        CRuzaControlRenderer m_ctrlRibbonProgressBackV;
+        CRuzaControlRenderer m_ctrlRibbonProgressNormalV;
+        CRuzaControlRenderer m_ctrlRibbonProgressNormalExtV;
+        CRuzaControlRenderer m_ctrlRibbonProgressInfinityV;
+        CRuzaControlRenderer m_ctrlRibbonBorder_QAT;
+        CRuzaControlRenderer m_ctrlRibbonBorder_Floaty;
+        CRuzaControlRenderer m_ctrlRibbonBorder_Panel;
+        CRuzaControlRenderer m_ctrlRibbonKeyTip;
+        COLORREF m_clrRibbonKeyTipTextNormal;
+        COLORREF m_clrRibbonKeyTipTextDisabled;
+    };
+    RibbonStyle m_ribbon;
 
     // ---- ribbon caches (filled by the ribbon drawing)
-    CRuzaBitmapCache m_cacheRibbonContextPanelBack_T;
-    CRuzaBitmapCache m_cacheRibbonContextPanelBack_B;
-    CRuzaBitmapCache m_cacheRibbonCategoryBack;
-    CRuzaBitmapCache m_cacheRibbonPanelBack_T;
-    CRuzaBitmapCache m_cacheRibbonPanelBack_B;
-    CRuzaBitmapCache m_cacheRibbonBtnDefault;
-    CRuzaBitmapCache m_cacheRibbonBtnGroup_S;
-    CRuzaBitmapCache m_cacheRibbonBtnGroup_F;
-    CRuzaBitmapCache m_cacheRibbonBtnGroup_M;
-    CRuzaBitmapCache m_cacheRibbonBtnGroup_L;
-    CRuzaBitmapCache m_cacheRibbonBtnGroupMenu_F[2];
-    CRuzaBitmapCache m_cacheRibbonBtnGroupMenu_M[2];
-    CRuzaBitmapCache m_cacheRibbonBtnGroupMenu_L[2];
+    struct RibbonCaches {
+        CRuzaBitmapCache m_cacheRibbonContextPanelBack_T;
+        CRuzaBitmapCache m_cacheRibbonContextPanelBack_B;
+        CRuzaBitmapCache m_cacheRibbonCategoryBack;
+        CRuzaBitmapCache m_cacheRibbonPanelBack_T;
+        CRuzaBitmapCache m_cacheRibbonPanelBack_B;
+        CRuzaBitmapCache m_cacheRibbonBtnDefault;
+        CRuzaBitmapCache m_cacheRibbonBtnGroup_S;
+        CRuzaBitmapCache m_cacheRibbonBtnGroup_F;
+        CRuzaBitmapCache m_cacheRibbonBtnGroup_M;
+        CRuzaBitmapCache m_cacheRibbonBtnGroup_L;
+        CRuzaBitmapCache m_cacheRibbonBtnGroupMenu_F[2];
+        CRuzaBitmapCache m_cacheRibbonBtnGroupMenu_M[2];
+        CRuzaBitmapCache m_cacheRibbonBtnGroupMenu_L[2];
+    };
+    RibbonCaches m_ribbonCaches;
 
     // ---- style type: 10 or 20 for the styles of this system
     int m_nType;
 
     // ---- planner, grid, popup
-    COLORREF m_clrPlannerWork;
-    CBrush m_brPlannerWork;
-    COLORREF m_clrPlannerNcArea;
-    COLORREF m_clrPlannerNcLine;
-    COLORREF m_clrPlannerNcText;
-    COLORREF m_clrPlannerTodayCaption[4];  // band 1 start, finish; band 2 start, finish
-    COLORREF m_clrPlannerTodayBorder;
-    COLORREF m_clrGridHeaderNormalStart;
-    COLORREF m_clrGridHeaderNormalFinish;
-    COLORREF m_clrGridHeaderNormalBorder;
-    COLORREF m_clrGridHeaderPressedStart;
-    COLORREF m_clrGridHeaderPressedFinish;
-    COLORREF m_clrGridHeaderPressedBorder;
-    COLORREF m_clrGridHeaderAllNormalBackStart;
-    COLORREF m_clrGridHeaderAllNormalBackFinish;
-    COLORREF m_clrGridHeaderAllPressedBackStart;
-    COLORREF m_clrGridHeaderAllPressedBackFinish;
-    COLORREF m_clrGridHeaderAllNormalBorderHighlighted;
-    COLORREF m_clrGridHeaderAllNormalBorderShadow;
-    COLORREF m_clrGridHeaderAllPressedBorderHighlighted;
-    COLORREF m_clrGridHeaderAllPressedBorderShadow;
-    COLORREF m_clrGridHeaderAllNormalSignStart;
-    COLORREF m_clrGridHeaderAllNormalSignFinish;
-    COLORREF m_clrGridHeaderAllPressedSignStart;
-    COLORREF m_clrGridHeaderAllPressedSignFinish;
-    CPen m_penGridSeparator;
-    COLORREF m_clrGridLeftOffset;
-    COLORREF m_clrGridGroupLine;
-    COLORREF m_clrGridGroupSubLine;
-    COLORREF m_clrPopupGradientLight;
-    COLORREF m_clrPopupGradientDark;
+    struct PlannerStyle {
+        COLORREF m_clrPlannerWork;
+        CBrush m_brPlannerWork;
+        COLORREF m_clrPlannerNcArea;
+        COLORREF m_clrPlannerNcLine;
+        COLORREF m_clrPlannerNcText;
+        COLORREF m_clrPlannerTodayCaption[4];  // band 1 start, finish; band 2 start, finish
+        COLORREF m_clrPlannerTodayBorder;
+        COLORREF m_clrGridHeaderNormalStart;
+        COLORREF m_clrGridHeaderNormalFinish;
+        COLORREF m_clrGridHeaderNormalBorder;
+        COLORREF m_clrGridHeaderPressedStart;
+        COLORREF m_clrGridHeaderPressedFinish;
+        COLORREF m_clrGridHeaderPressedBorder;
+        COLORREF m_clrGridHeaderAllNormalBackStart;
+        COLORREF m_clrGridHeaderAllNormalBackFinish;
+        COLORREF m_clrGridHeaderAllPressedBackStart;
+        COLORREF m_clrGridHeaderAllPressedBackFinish;
+        COLORREF m_clrGridHeaderAllNormalBorderHighlighted;
+        COLORREF m_clrGridHeaderAllNormalBorderShadow;
+        COLORREF m_clrGridHeaderAllPressedBorderHighlighted;
+        COLORREF m_clrGridHeaderAllPressedBorderShadow;
+        COLORREF m_clrGridHeaderAllNormalSignStart;
+        COLORREF m_clrGridHeaderAllNormalSignFinish;
+        COLORREF m_clrGridHeaderAllPressedSignStart;
+        COLORREF m_clrGridHeaderAllPressedSignFinish;
+        CPen m_penGridSeparator;
+        COLORREF m_clrGridLeftOffset;
+        COLORREF m_clrGridGroupLine;
+        COLORREF m_clrGridGroupSubLine;
+        COLORREF m_clrPopupGradientLight;
+        COLORREF m_clrPopupGradientDark;
+    };
+    PlannerStyle m_planner;
 
     // ---- tooltip
-    CRuzaToolTipParams m_ToolTipParams;
-    BOOL m_bToolTipParams;
+    struct ToolTipStyle {
+        CRuzaToolTipParams m_ToolTipParams;
+        BOOL m_bToolTipParams;
+    };
+    ToolTipStyle m_toolTip;
 
     // ---- dialogs
-    COLORREF m_clrRibbonHyperlinkInactive;
-    COLORREF m_clrRibbonHyperlinkActive;
-    COLORREF m_clrRibbonStatusbarHyperlinkInactive;
-    COLORREF m_clrRibbonStatusbarHyperlinkActive;
-    COLORREF m_clrDlgBackground;
-    CBrush m_brDlgBackground;
-    COLORREF m_clrDlgButtonsArea;
+    struct DialogStyle {
+        COLORREF m_clrRibbonHyperlinkInactive;
+        COLORREF m_clrRibbonHyperlinkActive;
+        COLORREF m_clrRibbonStatusbarHyperlinkInactive;
+        COLORREF m_clrRibbonStatusbarHyperlinkActive;
+        COLORREF m_clrDlgBackground;
+        CBrush m_brDlgBackground;
+        COLORREF m_clrDlgButtonsArea;
+    };
+    DialogStyle m_dialog;
 
     // ---- calculator
-    CRuzaControlRenderer m_ctrlCalculatorBtn;
-    COLORREF m_clrCalculatorBtnText;
-    COLORREF m_clrCalculatorBtnTextExtended;
-    COLORREF m_clrCalculatorBtnTextUser;
+    struct CalculatorStyle {
+        CRuzaControlRenderer m_ctrlCalculatorBtn;
+        COLORREF m_clrCalculatorBtnText;
+        COLORREF m_clrCalculatorBtnTextExtended;
+        COLORREF m_clrCalculatorBtnTextUser;
+    };
+    CalculatorStyle m_calculator;
 
     // ---- list background, solid in the bar light colour
-    CBrush m_brListBackground;
+    struct ListStyle {
+        CBrush m_brListBackground;
+    };
+    ListStyle m_list;
 
     // ---- grid colours
-    RUZA_GRID_COLOR_DATA m_GridColors;
+    struct GridStyle {
+        RUZA_GRID_COLOR_DATA m_GridColors;
+    };
+    GridStyle m_grid;
 
     // ---- flags
     BOOL m_bScenicPanelCaption;

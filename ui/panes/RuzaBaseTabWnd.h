@@ -15,6 +15,9 @@
 
 class CArchive;
 class CEdit;
+class CRuzaBaseTabbedBar;
+class CRuzaControlBar;
+class CRuzaDockingControlBar;
 class CRuzaTabInfo;
 class CToolTipCtrl;
 
@@ -366,4 +369,10 @@ private:
     // Deletes a record after unlisting it; destroys its window first when
     // asked. FALSE when this window went with it.
     BOOL DestroyTabRecord(CRuzaTabInfo* info, BOOL destroyWindow);
+    // Steps of DetachTab.
+    BOOL MayDetachBar(CRuzaControlBar* bar, int dockMethod);
+    BOOL FloatTabOut(CRuzaBaseTabbedBar* tabbed, CRuzaControlBar* bar, int tab, int dockMethod, BOOL bHide,
+                     CWnd*& toDestroy);
+    void GiveWayToLastTab(CRuzaBaseTabbedBar* tabbed, CRuzaDockingControlBar* remaining, int dockMethod,
+                          CWnd*& toDestroy);
 };

@@ -91,6 +91,7 @@ public:
     BOOL IsSizeOnly() const { return m_bDontAdjustLayout; }
     HWND GetRecentOutlookBar() const { return m_hRecentOutlookWnd; }
     UINT GetBackgroundBitmapId() const { return m_uiBackImageId; }
+    BOOL HasBackgroundImage() const { return m_imagesBack.GetCount() > 0; }
     CRuzaButton& GetUpButton() { return m_btnUp; }
     CRuzaButton& GetDownButton() { return m_btnDown; }
     // The strip and image size the buttons draw from.

@@ -18,6 +18,7 @@ extern const UINT RUZA_ON_TABGROUPMOUSEMOVE;
 extern const UINT RUZA_ON_CANCELTABMOVE;
 extern const UINT RUZA_ON_MOVETABCOMPLETE;
 
+class CRuzaTabbedControlBar;
 class CRuzaTabWnd : public CRuzaBaseTabWnd {
     DECLARE_DYNCREATE(CRuzaTabWnd)
 public:
@@ -185,6 +186,22 @@ private:
     BOOL IsScrolledByTabs() const { return m_bNotebook || m_bSlanted || m_bTrapezoid; }
     int CloseModeForLayout() const;
     void RepositionButtons(int x, int y, int width, int height, BOOL hide, int spacing);
+    // The steps of RecalcLayout.
+    struct ButtonsMetrics {
+        int width = 0;   // one scroll button
+        int height = 0;
+        int total = 0;   // the shown buttons with their spacing
+    };
+    void TakeResizeEdge(CRect& client);
+    ButtonsMetrics ScrollButtonsMetrics() const;
+    void PlaceTabsRow();
+    void PlaceFlatTabsRow(const CRect& client);
+    void PlaceWndArea(const CRect& client);
+    // The steps of SetActiveTab.
+    void ShowActivatedWindow(CWnd* wnd);
+    void ShowActiveLabelAsCaption(CRuzaTabbedControlBar* tabbed);
+    void StartPointerSlide(const CRect& oldRect);
+    static BOOL CanCloseWindow(CWnd* wnd);
     // Steps of AdjustTabs.
     // The client DC is made by the first label that needs measuring.
     void MeasureTab(std::unique_ptr<CClientDC>& dc, CFont* rowFont, CRuzaTabInfo* info, int index, int& x,

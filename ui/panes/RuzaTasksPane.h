@@ -7,7 +7,7 @@
 #include "core/collections.h"
 #include <vector>
 #include "gdi/afxgdi.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/foundation/RuzaGestureBase.h"
 #include "ui/panes/RuzaTasksPaneToolBar.h"

@@ -9,7 +9,7 @@
 #include "ui/foundation/RuzaWnd.h"
 #include "ui/planner/RuzaPlannerDropSource.h"
 #include "ui/planner/RuzaPlannerCellColors.h"
-#include "ui/planner/RuzaPlannerDropTarget.h"
+#include "ui/controls/RuzaPlannerDropTarget.h"
 
 #include <vector>
 
@@ -505,9 +505,33 @@ private:
     // The drop of an own drag: the dragged appointments moved from where the
     // drag began to the date under the drop (or copied there).
     BOOL OnDropOwn(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+    // What an own drop decided, and the times of the last appointment filed.
+    struct XOwnDrop {
+        COleDateTime dropDate;
+        UINT nResource = 0;
+        BOOL bDayLike = FALSE;
+        BOOL bAllDayArea = FALSE;  // dropped on a day view's all-day area
+        BOOL bQuiet = FALSE;       // a move: told as updates, not adds
+        BOOL bNotify = FALSE;      // the parent was to be told
+        COleDateTime s, e;
+    };
+    // Its steps: the read appointments filed (FALSE when the control went;
+    // those not reached are left in apps), then the selection, the layout
+    // and the notices (FALSE when the control went).
+    BOOL FileOwnDropped(XAppointmentArray& apps, XOwnDrop& drop, const CRuzaWindowGuard& guard);
+    BOOL ShowOwnDrop(const XOwnDrop& drop, UINT nOldResource, const CRuzaWindowGuard& guard);
     // The drop of an own drag on the attached calendar: moved to that day
     // (times kept) as a move within the control is, or copied there.
     BOOL OnDropOwnToCalendar(COleDataObject* pDataObject, DROPEFFECT dropEffect, const COleDateTime& date);
+    // Its steps: the read appointments filed (a move told as updates, the
+    // moved plain ones and their originals listed; FALSE when the control
+    // went), then the moved originals removed quietly.
+    BOOL FileCalendarDropped(XAppointmentArray& apps, BOOL bMove, const std::vector<XSelectionKey>& originals,
+                             std::vector<XSelectionKey>& moved, std::vector<const CRuzaAppointment*>& filed,
+                             const CRuzaWindowGuard& guard);
+    BOOL RemoveMovedOriginals(const std::vector<XSelectionKey>& moved,
+                              const std::vector<const CRuzaAppointment*>& filed, BOOL bNotify,
+                              const CRuzaWindowGuard& guard);
     // Asks the owner for the drop of an own drag at dropDate, inside the
     // drag's change operation; FALSE when refused or the control went.
     BOOL AskOwnDrop(const COleDateTime& dropDate);

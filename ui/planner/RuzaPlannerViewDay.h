@@ -202,6 +202,20 @@ protected:
                   CArray<CRuzaAppointment*, CRuzaAppointment*>& band);
 
 private:
+    // A key that moves the selection: the row-start times it moves.
+    struct KeyMove {
+        UINT nChar;
+        BOOL shift;
+        int m;  // minutes a row
+        COleDateTime S, E;
+    };
+    // Done: the handler set the selection; Moved: the common end follows.
+    enum class KeyResult { Done, Moved };
+    KeyResult OnPageKey(KeyMove& k);
+    KeyResult OnHomeEndKey(KeyMove& k);
+    KeyResult OnLeftRightKey(KeyMove& k);
+    KeyResult OnUpDownKey(KeyMove& k);
+    BOOL FinishArrowKey(const KeyMove& k);
     void PlaceColumns(CArray<CRuzaAppointment*, CRuzaAppointment*>& day, const COleDateTime& date, int left,
                       int right) const;
     void PlaceBand(const CArray<CRuzaAppointment*, CRuzaAppointment*>& band, int bandScrollPx);

@@ -81,6 +81,8 @@ public:
     const CString& GetText() const { return m_strText; }
     const CString& GetKeys() const { return m_strKeys; }
     const CString& GetMenuKeys() const { return m_strMenuKeys; }
+    // The tooltip as set (GetToolTipText composes the one shown).
+    const CString& GetToolTip() const { return m_strToolTip; }
     DWORD_PTR GetData() const { return m_dwData; }
     void SetData(DWORD_PTR dwData) { m_dwData = dwData; }
     BOOL IsQuickAccessMode() const { return m_bQuickAccessMode; }
@@ -90,6 +92,67 @@ public:
     BOOL IsLargeMode() const { return !m_bCompactMode && !m_bIntermediateMode; }
     BOOL IsRadio() const { return m_bIsRadio; }
     BOOL IsCustom() const { return m_bIsCustom; }
+
+    // ---- what containers, popups and looks ask of an element and set on it
+    // The rectangle the container gave it (a subclass's GetRect may answer
+    // another one); empty: not shown.
+    const CRect& GetLayoutRect() const { return m_rect; }
+    void SetRect(const CRect& rect) { m_rect = rect; }
+    void OffsetRect(int dx, int dy) { m_rect.OffsetRect(dx, dy); }
+    // The command as set (GetID of a palette may answer another once).
+    UINT GetCommandID() const { return m_nID; }
+    // The visual states as set, without what a subclass adds to them.
+    enum RibbonElementState {
+        StateHighlighted,
+        StateFocused,
+        StatePressed,
+        StateDisabled,
+        StateChecked,
+        StateRadio,
+        StateDroppedDown
+    };
+    BOOL GetState(RibbonElementState state) const;
+    void SetState(RibbonElementState state, BOOL bOn);
+    // Draws the element disabled (when bDisabled) and, when bImageOnly,
+    // without its text; its own state and text stay as they were.
+    void DrawAs(CDC* pDC, BOOL bDisabled, BOOL bImageOnly);
+    // Its place inside a buttons group (RibbonElementLocation).
+    int GetLocation() const { return m_Location; }
+    void SetLocation(int location) { m_Location = location; }
+    // The panel layout's row; negative: none yet.
+    int GetRow() const { return m_nRow; }
+    void SetRow(int nRow) { m_nRow = nRow; }
+    void SetLayoutMode(BOOL bCompact, BOOL bIntermediate) {
+        m_bCompactMode = bCompact;
+        m_bIntermediateMode = bIntermediate;
+    }
+    void SetQuickAccessMode(BOOL bSet) { m_bQuickAccessMode = bSet; }
+    BOOL IsFloatyMode() const { return m_bFloatyMode; }
+    void SetFloatyMode(BOOL bSet) { m_bFloatyMode = bSet; }
+    BOOL IsOnStatusBar() const { return m_bIsOnStatusBar; }
+    BOOL IsSearchResultMode() const { return m_bSearchResultMode; }
+    void SetSearchResultMode() { m_bSearchResultMode = TRUE; }
+    BOOL IsDefaultMenuLook() const { return m_bIsDefaultMenuLook; }
+    void SetDefaultMenuLook(BOOL bSet) { m_bIsDefaultMenuLook = bSet; }
+    BOOL IsOnPaletteTop() const { return m_bIsOnPaletteTop; }
+    void SetOnPaletteTop(BOOL bSet) { m_bIsOnPaletteTop = bSet; }
+    BOOL IsAllowedByRibbonBar() const { return m_bAllowedByRibbonBar; }
+    void SetAllowedByRibbonBar(BOOL bSet) { m_bAllowedByRibbonBar = bSet; }
+    // While set, the element's changes send no command.
+    BOOL IsNotifySuppressed() const { return m_bDontNotify; }
+    void SuppressNotify(BOOL bSet) { m_bDontNotify = bSet; }
+    void SetWholePanelHeight(BOOL bSet) { m_bWholePanelHeight = bSet; }
+    void SetTextOffset(int nOffset) { m_nTextOffset = nOffset; }
+    void SetExtraMarginX(int nMargin) { m_nExtraMarginX = nMargin; }
+    // The links a container or a popup keeps current; no other effect.
+    void LinkToCategory(CRuzaRibbonCategory* pParent) { m_pParent = pParent; }
+    void SetParentGroup(CRuzaRibbonButtonsGroup* pGroup) { m_pParentGroup = pGroup; }
+    void SetPopupMenu(CRuzaPopupMenu* pMenu) { m_pPopupMenu = pMenu; }
+    // Where the element's commands go instead of the frame.
+    void SetCommandTarget(CWnd* pTarget) { m_pCmdTarget = pTarget; }
+    // The container that owns the element; NULL while nobody owns it.
+    CObject* GetOwnerContainer() const { return m_pOwnerContainer; }
+    void SetOwnerContainer(CObject* pOwner) { m_pOwnerContainer = pOwner; }
 
     // ---- virtual operations: the accessibility base's
     HRESULT get_accParent(IDispatch** ppdispParent) override;
@@ -245,6 +308,7 @@ public:
     virtual void GetToolTipImageSize(CSize& size, BOOL& bLarge) const;
     virtual void DrawToolTipImage(CDC* pDC, BOOL bLarge, const CRect& rect) {}
 
+protected:
     // ---- fields, in their declaration order
     int m_Location;
     UINT m_nID;  // 0 and (UINT)-1: no command
@@ -304,7 +368,6 @@ public:
     // Containers refuse an element that another one owns.
     CObject* m_pOwnerContainer;
 
-protected:
     CRuzaBaseRibbonElement();
 
     // A new element of this element's class with this one's data; NULL for
@@ -314,6 +377,9 @@ protected:
     // The letter after the mnemonic "&" of the text, for elements in a
     // popup menu whose keys are shorter than two letters; else the keys.
     CString GetMenuMnemonicKeys() const;
+
+private:
+    static BOOL CRuzaBaseRibbonElement::* StateField(RibbonElementState state);
 };
 
 // The marker of two U+0001 characters that stands for "&&" while

@@ -7,7 +7,7 @@
 // hosts a modeless dialog. Switching views by mouse may be animated.
 #pragma once
 
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/foundation/RuzaPageTransitionManager.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"

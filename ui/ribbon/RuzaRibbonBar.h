@@ -328,6 +328,8 @@ protected:
     // Named steps of the layout and the painting.
     void LayoutCaptionAndButton(CDC* pDC, int width);
     void LayoutTabs(CDC* pDC, int left, int right);
+    int TabFullWidth(CDC* pDC, const CRuzaRibbonCategory* category) const;
+    int TabsFullWidth(CDC* pDC) const;
     int LayoutTabElements(CDC* pDC, int right);
     void LayoutContextCaptions();
     void DrawBar(CDC* pDC);
@@ -348,8 +350,9 @@ protected:
     void ForgetLostElements();
     void ForgetKeyTipsOf(const CRuzaBaseRibbonElement* element);
     // The commands of the toolbar's customization menu, in its order: the
-    // default state's, then those on the toolbar that it does not list.
-    void CollectQATMenuCommands(CArray<UINT, UINT>& ids);
+    // default state's, then those on the toolbar that it does not list;
+    // with each its element (the toolbar's copy when it is on the toolbar).
+    void CollectQATMenuCommands(CArray<UINT, UINT>& ids, CRuzaRibbonElementArray& elements);
     // The toolbar's command with the id; -1 when none.
     int FindQATCommand(UINT id);
     void ForgetLostKeyTips();

@@ -141,7 +141,7 @@ public:
 
     CRuzaRibbonBar* GetParentRibbonBar() const { return m_pParentRibbonBar; }
     CRuzaRibbonPanelMenuBar* GetParentMenuBar() const { return m_pParentMenuBar; }
-    const CRect& GetTabRect() const { return m_Tab.m_rect; }
+    const CRect& GetTabRect() const { return m_Tab.GetLayoutRect(); }
     int GetContextColor() const { return m_nContextColor; }
     UINT GetContextID() const { return m_uiContextID; }
 

@@ -55,7 +55,7 @@ public:
 
     // Shown collapsed as its default button (that button's rectangle is
     // not empty).
-    BOOL IsCollapsed() const { return !m_btnDefault.m_rect.IsRectEmpty(); }
+    BOOL IsCollapsed() const { return !m_btnDefault.GetLayoutRect().IsRectEmpty(); }
     // The name the bar's customization data gives it, else the name set
     // here, else its own.
     CString GetDisplayName() const;
@@ -206,6 +206,9 @@ public:
     CRuzaRibbonLaunchButton m_btnLaunch;  // command 0: no launcher
     CRuzaRibbonCategory* m_pParent;
     BOOL m_bMenuMode;  // the panel lays its elements out as a menu
+
+    // The panel shows the quick access toolbar's overflow.
+    BOOL IsQuickAccessOverflow() const { return m_bQuickAccessOverflow; }
 
     // Set by the popup menu bar that shows the panel.
     CRuzaRibbonPanelMenuBar* m_pParentMenuBar;

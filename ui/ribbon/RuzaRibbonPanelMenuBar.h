@@ -7,7 +7,7 @@
 // auto-repeat and the mouse-wheel of the popup are the bar's own.
 #pragma once
 
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
@@ -102,6 +102,11 @@ public:
     CRuzaBaseRibbonElement* GetPendingElement() const { return m_pPendingElement; }
     CRuzaBaseRibbonElement* GetClosingElement() const { return m_pClosingElement; }
     BOOL IsAutoRepeating() const { return m_bAutoRepeat; }
+
+    // What the popup shows, for the looks.
+    BOOL HasMenuGutter() const { return m_bMenuGutter; }
+    BOOL IsQuickAccessOverflow() const { return m_bQuickAccessOverflow; }
+    BOOL IsFloatyMode() const { return m_bFloatyMode; }
 
     // ---- fields, in their declaration order
     CRuzaRibbonPanel* m_pPanel;  // owned

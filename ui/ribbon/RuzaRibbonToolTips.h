@@ -42,6 +42,11 @@ public:
     // empty text (no element, or none to say) shows no tip.
     static void FillText(CToolTipCtrl* tip, NMHDR* header, CRuzaRibbonBar* bar, CRuzaBaseRibbonElement* element,
                          CPoint location);
+    // The opening of a window's TTN_NEEDTEXT handler: FALSE when the
+    // notification is not from the tooltip; else the result is 0 and cursor
+    // the mouse in the owner's client coordinates.
+    static BOOL BeginNeedText(const CToolTipCtrl* tip, const NMHDR* header, LRESULT* result, CWnd* owner,
+                              CPoint& cursor);
     // Whether the notification comes from the tooltip.
     static BOOL IsFrom(const CToolTipCtrl* tip, const NMHDR* header);
 };

@@ -24,6 +24,10 @@ public:
     BOOL IsOnRebar() const { return m_bOnRebar; }
     CSize GetSizeExtra() const { return m_bExtraSizeUsed ? m_sizeExtra : CSize(0, 0); }
     CRuzaToolBar* GetParentToolbar() const { return m_pWndParentToolbar; }
+    // At the end of its bar and outside a rebar: takes how far the bar's
+    // window reaches past the button (below it on a horizontal bar, to its
+    // right on a vertical one), the room the looks' customize area fills.
+    void UpdateSizeExtra();
     BOOL IsZeroSize() const { return m_bZeroSize; }
 
     // The menu button's copy with the customize command and flags; the

@@ -3,8 +3,8 @@
 // outlook bars and the ribbon bar derive from it.
 #pragma once
 
-#include "ui/docking/RuzaDragFrameImpl.h"
-#include "ui/docking/RuzaRecentDockInfo.h"
+#include "ui/toolbars/RuzaDragFrameImpl.h"
+#include "ui/toolbars/RuzaRecentDockInfo.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
 
 class CMenu;

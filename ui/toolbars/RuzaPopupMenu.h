@@ -9,7 +9,7 @@
 #include "afx/docview.h"
 #include "controls/tooltip.h"
 #include "core/archive.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 
 class CRuzaBaseRibbonElement;

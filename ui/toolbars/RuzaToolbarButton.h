@@ -164,6 +164,7 @@ public:
 
     // The looks' queries of the fields below.
     UINT GetStyle() const { return m_nStyle; }
+    UINT GetCommandID() const { return m_nID; }
     const CString& GetText() const { return m_strText; }
     const CRect& GetRect() const { return m_rect; }
     BOOL IsLockedButton() const { return m_bLocked; }
@@ -223,4 +224,7 @@ private:
     void DrawImage(CDC* pDC, CRuzaToolBarImages* images, CPoint at, CSize imageSize, BOOL shadow, BOOL disabled,
                    BOOL inactive);
     void DrawVerticalText(CDC* pDC, const CRect& inner, int textY, UINT format, COLORREF clrText, int state);
+    // The text beside or under the image, at the offsets OnDraw placed it.
+    void DrawPlacedText(CDC* pDC, const CRect& inner, CSize imageSize, BOOL textUnder, int textX, int textY,
+                        BOOL highlight);
 };

@@ -111,6 +111,9 @@ public:
     static void SetFlatMode(BOOL bFlat) { m_bFlat = bFlat; }
 
     BOOL IsStandalone() const { return m_bIsStandalone; }
+    BOOL IsRibbonPushLook() const { return m_bIsRibbonPushLook; }
+    BOOL IsRibbonEditColors() const { return m_bIsRibbonEditColors; }
+    BOOL IsAlternateNormalImage() const { return m_bAlternateNormalImage; }
     // Set on the temporary button through which a stand-alone combo box
     // paints its drop button.
     BOOL m_bIsStandalone;

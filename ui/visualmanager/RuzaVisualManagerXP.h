@@ -9,7 +9,7 @@
 // so their order and meaning are part of the class interface.
 #pragma once
 
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 class CRuzaSpinButtonCtrl;
 

@@ -150,10 +150,6 @@ bool EditCore::ReadsRightToLeft() const {
     return (GetWindowLongW(hwnd_, GWL_EXSTYLE) & (WS_EX_RTLREADING | WS_EX_LAYOUTRTL)) != 0;
 }
 
-bool EditCore::Visual(const Line& line, VisualCells& out) {
-    return line.len != 0 && Visual(line, Shown(line.start, line.start + line.len), out);
-}
-
 bool EditCore::Visual(const Line& line, const std::wstring& shown, VisualCells& out) {
     if (line.len == 0) return false;
     // Right-to-left letters and directional marks all lie at or above U+0590.

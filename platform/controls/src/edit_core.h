@@ -108,7 +108,6 @@ protected:
         std::vector<int> left, right;
         std::vector<uint8_t> rtl;
     };
-    bool Visual(const Line& line, VisualCells& out);
     bool Visual(const Line& line, const std::wstring& shown, VisualCells& out);
     // x of the caret before the line's character `off` (off == len: after
     // the last), from the line's left.

@@ -171,12 +171,6 @@ BidiLine LayOut(RealFont& font, const std::vector<FriBidiChar>& chars, const std
 
 }  // namespace
 
-bool NeedsBidi(const wchar_t* text, int n, bool rtlParagraph) {
-    if (NeedsBidi(text, n)) return true;
-    if (!rtlParagraph || !text || n <= 0) return false;
-    return MixedLevels(Levels(CodePoints(text, n), true));
-}
-
 BidiLine LayOutBidi(RealFont& font, const wchar_t* text, int n, bool rtlParagraph, int extra) {
     if (!text || n <= 0) {
         BidiLine out;

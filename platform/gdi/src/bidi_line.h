@@ -14,10 +14,6 @@ namespace tav::text {
 
 // Whether the text holds right-to-left letters or directional controls.
 bool NeedsBidi(const wchar_t* text, int n);
-// Whether the text must be put in visual order in a paragraph of the given
-// direction: right-to-left letters, or neutrals that a right-to-left
-// paragraph moves (a left-to-right paragraph keeps the fast path for them).
-bool NeedsBidi(const wchar_t* text, int n, bool rtlParagraph);
 
 struct BidiLine {
     std::vector<ShapedGlyph> glyphs;  // left to right; x from the line's left
@@ -34,8 +30,10 @@ struct BidiLine {
 // Lays out the line with a right-to-left or left-to-right paragraph;
 // `extra` is added to each character's cell (the DC's character extra).
 BidiLine LayOutBidi(RealFont& font, const wchar_t* text, int n, bool rtlParagraph, int extra);
-// The line laid out as LayOutBidi does when NeedsBidi says it must be, the
-// levels worked out once for both; empty when the text keeps its order.
+// The line laid out as LayOutBidi does when the text must be put in visual
+// order in a paragraph of the given direction: right-to-left letters, or
+// neutrals that a right-to-left paragraph moves (a left-to-right paragraph
+// keeps the fast path for them). Empty when the text keeps its order.
 std::optional<BidiLine> LayOutBidiIfNeeded(RealFont& font, const wchar_t* text, int n, bool rtlParagraph, int extra);
 
 // The line placed again with the cell widths a caller gives per character

@@ -551,8 +551,8 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPIN
     int x = 0, fitted = 0;
     bool fitting = true;
     // Right-to-left text is measured shaped, each character by its cell.
-    std::optional<tav::text::BidiLine> bidi;
-    if (tav::text::NeedsBidi(text, count)) bidi = tav::text::LayOutBidi(*font, text, count, false, dc->st.charExtra);
+    const std::optional<tav::text::BidiLine> bidi =
+        tav::text::LayOutBidiIfNeeded(*font, text, count, false, dc->st.charExtra);
     for (int i = 0; i < count; ++i) {
         x += bidi ? bidi->right[i] - bidi->left[i] : font->Advance(text[i]) + dc->st.charExtra;
         if (dx) dx[i] = x;

@@ -141,6 +141,9 @@ bool OnlyQueue(const Queue& q) {
 void Wake(Queue& q) { MarkPending(q, kPendingQueue); }
 
 void MarkPending(Queue& q, unsigned bits) {
+    // The thread marking its own queue, marked already: the look it makes
+    // before it ever waits sees what it marks now.
+    if (&q == tCurrent && (q.pending.load(std::memory_order_relaxed) & bits) == bits) return;
     {
         std::lock_guard<SpinLock> g(q.m);  // see Signal
         q.pending.fetch_or(bits, std::memory_order_release);
@@ -164,6 +167,12 @@ struct PaintList {
     Set hidden;
     std::vector<Set::node_type> spare;
     std::atomic<size_t> count{0};
+    // Windows known to be in `open`, one slot per handle by its low bits
+    // (handles step by 4): invalidating marks the same few windows again
+    // and again, and the slot answers without hashing.
+    static constexpr size_t kKnownSlots = 32;
+    HWND known[kKnownSlots] = {};
+    static size_t SlotOf(HWND h) { return ((ULONG_PTR)h >> 2) % kKnownSlots; }
 };
 constexpr size_t kSparePaintEntries = 256;
 // Entries are never taken away, so a thread keeps a pointer to its own.
@@ -187,6 +196,9 @@ inline PaintList& PaintListOf(DWORD tid) {
 }
 
 void AddOpen(PaintList& list, HWND h) {
+    HWND& known = list.known[PaintList::SlotOf(h)];
+    if (known == h) return;
+    known = h;
     if (list.spare.empty()) {
         if (!list.open.insert(h).second) return;
     } else {
@@ -206,6 +218,7 @@ void AddOpen(PaintList& list, HWND h) {
 // back to the spares; returns the entry after it.
 PaintList::Set::iterator TakeOpen(PaintList& list, PaintList::Set::iterator it, bool hidden) {
     const auto next = std::next(it);
+    if (HWND& known = list.known[PaintList::SlotOf(*it)]; known == *it) known = nullptr;
     PaintList::Set::node_type entry = list.open.extract(it);
     if (hidden)
         list.hidden.insert(std::move(entry));

@@ -6,7 +6,7 @@
 
 #include "afx/afx.h"
 #include "controls/controls.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "afx/oledatasource.h"
 #include "afx/oledataobject.h"
 #include "core/datetime.h"
-#include "ui/planner/RuzaPlannerDropTarget.h"
+#include "ui/controls/RuzaPlannerDropTarget.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 
 #include <cmath>

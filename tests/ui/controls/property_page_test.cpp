@@ -15,7 +15,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/frames/RuzaControlsLayout.h"
+#include "ui/controls/RuzaControlsLayout.h"
 #include "ui/frames/RuzaPropertySheet.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // geometry of arrows and thumb, pressing with auto-repeat, dragging the
 // thumb, the owner-drawn and own-colour looks, and the bar surviving odd
 // ranges, a vanished capture owner and its own destruction by the parent.
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 
 #include "ControlsTestSupport.h"
 #include "VisualManagerHarness.h"

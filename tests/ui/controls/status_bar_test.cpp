@@ -8,7 +8,7 @@
 #include "afx/statusbar.h"
 #include "ui/controls/RuzaStatusBar.h"
 #include "ui/frames/RuzaFrameWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
 #include <gtest/gtest.h>

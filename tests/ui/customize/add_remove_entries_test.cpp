@@ -4,7 +4,7 @@
 
 #include "afx/controlbar.h"
 #include "ui/customize/RuzaCustomizeMenuButton.h"
-#include "ui/customize/RuzaSubMenuIDs.h"
+#include "ui/toolbars/RuzaSubMenuIDs.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaPopupMenu.h"

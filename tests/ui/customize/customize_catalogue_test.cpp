@@ -8,7 +8,7 @@
 #include "ui/customize/RuzaCustomizePage.h"
 #include "ui/customize/RuzaOptionsPage.h"
 #include "ui/customize/RuzaToolbarsPage.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 
 using cztest::Entry;
 using cztest::EntriesOf;

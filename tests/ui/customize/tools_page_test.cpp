@@ -3,7 +3,7 @@
 
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaToolsPage.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 
 #include <string>

@@ -9,8 +9,8 @@
 #include "core/path.h"
 #include "gdi/afxgdi.h"
 #include "gdi/image.h"
-#include "ui/customize/RuzaUserTool.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/toolbars/RuzaUserTool.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <cstdlib>
 #include <filesystem>

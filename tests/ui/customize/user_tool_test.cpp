@@ -1,7 +1,7 @@
 // A user tool: its icon to the clipboard and its launch without a shell.
 #include "CustomizeTestSupport.h"
 
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "user/clipboard.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 

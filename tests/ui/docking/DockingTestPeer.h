@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ui/docking/RuzaCaptionMenuButton.h"
-#include "ui/docking/RuzaRecentDockInfo.h"
+#include "ui/toolbars/RuzaRecentDockInfo.h"
 #include "ui/docking/RuzaSmartDockingManager.h"
 
 class CRuzaDockingTestPeer {

@@ -11,7 +11,7 @@
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/icon.h"
 #include "user/timers.h"
 

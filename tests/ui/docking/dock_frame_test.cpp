@@ -12,7 +12,7 @@
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaReBar.h"
-#include "ui/docking/RuzaRecentDockInfo.h"
+#include "ui/toolbars/RuzaRecentDockInfo.h"
 #include "ui/docking/RuzaSlider.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/toolbars/RuzaBaseToolBar.h"

@@ -14,7 +14,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/panes/RuzaTasksPane.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "controls/commctrl.h"
 #include "controls/tooltip.h"
 #include "core/file.h"

@@ -9,7 +9,7 @@
 #include "DockingTestInput.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaDockingControlBar.h"
-#include "ui/docking/RuzaDragFrameImpl.h"
+#include "ui/toolbars/RuzaDragFrameImpl.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/frames/RuzaFrameWnd.h"

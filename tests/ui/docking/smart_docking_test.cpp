@@ -8,7 +8,7 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockingControlBar.h"
-#include "ui/docking/RuzaDragFrameImpl.h"
+#include "ui/toolbars/RuzaDragFrameImpl.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/docking/RuzaSDCentralGroup.h"
 #include "ui/docking/RuzaSmartDockingManager.h"

@@ -3,7 +3,7 @@
 #include "ui/foundation/RuzaDrawManager.h"
 
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 

@@ -196,10 +196,10 @@ TEST_F(TooltipTest, ARibbonElementGivesTheIconAndTheExtraLine) {
     CRuzaToolTipCtrl control;
     ASSERT_TRUE(control.Create(&owner));
     CImageElement element;
-    element.m_nID = 0;
+    element.SetID(0);
     control.SetRibbonElement(&element, _T("Press F1 for more help."));
     EXPECT_TRUE(control.GetExtraText().IsEmpty());  // an element without a command
-    element.m_nID = 100;
+    element.SetID(100);
     control.SetRibbonElement(&element, _T("Press F1 for more help."));
     EXPECT_EQ(control.GetExtraText(), CString(_T("Press F1 for more help.")));
     EXPECT_EQ(control.GetIconSize(), CSize(32, 24));

@@ -13,7 +13,7 @@
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaMDITabOptions.h"
 #include "ui/frames/RuzaMainClientAreaWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <map>
 

@@ -14,7 +14,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaPropertySheetNav.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/dwmapi.h"
 #include "user/user.h"
 

@@ -8,7 +8,7 @@
 #include "ui/controls/RuzaDlgImpl.h"
 #include "ui/controls/RuzaFormView.h"
 #include "ui/docking/RuzaDialogBar.h"
-#include "ui/frames/RuzaStaticLayout.h"
+#include "ui/controls/RuzaStaticLayout.h"
 #include "user/user.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "afx/dialog.h"
 #include "controls/controls.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/sysparams.h"
 
 #include <gtest/gtest.h>

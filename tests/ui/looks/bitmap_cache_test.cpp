@@ -172,11 +172,11 @@ TEST_F(BitmapCacheTest, ThreePartGeometry) {
 
 TEST_F(BitmapCacheTest, ResetEmptiesTheLooksCaches) {
     LookProbe* look = Activate();
-    look->m_cacheRibbonBtnGroup_S.Cache(CSize(10, 10), m_renderer);
-    look->m_ctrlRibbonContextCategory[3].m_cacheBack.Cache(CSize(10, 10), m_renderer);
+    look->m_ribbonCaches.m_cacheRibbonBtnGroup_S.Cache(CSize(10, 10), m_renderer);
+    look->m_ribbon.m_ctrlRibbonContextCategory[3].m_cacheBack.Cache(CSize(10, 10), m_renderer);
     look->OnUpdateSystemColors();
-    EXPECT_EQ(look->m_cacheRibbonBtnGroup_S.GetCount(), 0);
-    EXPECT_EQ(look->m_ctrlRibbonContextCategory[3].m_cacheBack.GetCount(), 0);
+    EXPECT_EQ(look->m_ribbonCaches.m_cacheRibbonBtnGroup_S.GetCount(), 0);
+    EXPECT_EQ(look->m_ribbon.m_ctrlRibbonContextCategory[3].m_cacheBack.GetCount(), 0);
 }
 
 // The renderer keeps a style's pieces inside the image and draws nothing

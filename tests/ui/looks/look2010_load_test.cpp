@@ -219,7 +219,7 @@ TEST_F(Look2010LoadTest, FloatyEditsTakeTheWindowColours) {
     CRuzaRibbonEdit edit(1, 40);
     const COLORREF docked = look->CRuzaVisualManager2007::GetRibbonEditBackgroundColor(&edit, FALSE, FALSE, FALSE);
     EXPECT_EQ(look->GetRibbonEditBackgroundColor(&edit, FALSE, FALSE, FALSE), docked);
-    edit.m_bFloatyMode = TRUE;
+    edit.SetFloatyMode(TRUE);
     EXPECT_EQ(look->GetRibbonEditBackgroundColor(&edit, FALSE, FALSE, FALSE), GetGlobalData().colorWindow);
     EXPECT_EQ(look->GetRibbonEditBackgroundColor(&edit, FALSE, FALSE, TRUE), GetGlobalData().colorButtonFace);
 }

@@ -215,14 +215,14 @@ TEST_F(LookLoadTest, ResetEmptiesWhatTheStyleGave) {
     LookProbe* look = Activate();
     ASSERT_TRUE(look->IsStyleLoaded());
     look->m_ActivateFlag.SetAt((HWND)(UINT_PTR)0x10, FALSE);
-    look->m_bToolTipParams = TRUE;
+    look->m_toolTip.m_bToolTipParams = TRUE;
     look->ResetStyle();
     EXPECT_FALSE(look->IsStyleLoaded());
     EXPECT_EQ(look->m_ActivateFlag.GetCount(), 0);
-    EXPECT_FALSE(look->m_bToolTipParams);
+    EXPECT_FALSE(look->m_toolTip.m_bToolTipParams);
     EXPECT_FALSE(std::get<CRuzaControlRenderer*>(look->Find("MENU/ItemBack"))->IsValid());
     EXPECT_EQ(std::get<CRuzaToolBarImages*>(look->Find("MENU/ItemCheck"))->GetStripBitmap(), (HBITMAP)NULL);
-    EXPECT_EQ(look->m_GridColors.m_EvenColors.m_clrFill, (COLORREF)-1);
+    EXPECT_EQ(look->m_grid.m_GridColors.m_EvenColors.m_clrFill, (COLORREF)-1);
     EXPECT_EQ(*std::get<COLORREF*>(look->Find("TABS/3D/Face")), 0xFF000000u);
     EXPECT_EQ(*std::get<COLORREF*>(look->Find("RIBBON/MAIN/Bkgnd")), 0xFF000000u);
     EXPECT_EQ(*std::get<COLORREF*>(look->Find("PLANNER/TODAY/BorderColor")), RGB(238, 147, 17));

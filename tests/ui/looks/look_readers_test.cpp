@@ -81,12 +81,12 @@ TEST_F(LookReadersTest, GlobalsSideEffects) {
     EXPECT_EQ(sys.colorInactiveCaption, RGB(10, 20, 30)) << "ActiveCaption without InactiveCaption";
     EXPECT_EQ(sys.colorHighlight, highlight) << "Highlight without HighlightText changes nothing";
     EXPECT_EQ(Color("GLOBALS/DlgBackColor"), light) << "the bar light colour by default";
-    EXPECT_FALSE(m_look->m_bToolTipParams);
+    EXPECT_FALSE(m_look->m_toolTip.m_bToolTipParams);
 
     Load(_T("<GLOBALS><BarLight>5, 6, 7</BarLight><TOOLTIP><COLOR_TEXT>9, 9, 9</COLOR_TEXT></TOOLTIP></GLOBALS>")
          _T("<RIBBON><KEYTIP><BACK></BACK></KEYTIP></RIBBON>"));
     EXPECT_EQ(Color("GLOBALS/DlgBackColor"), RGB(5, 6, 7)) << "the style's BarLight";
-    EXPECT_TRUE(m_look->m_bToolTipParams);
+    EXPECT_TRUE(m_look->m_toolTip.m_bToolTipParams);
     EXPECT_EQ(Color("RIBBON/KEYTIP/TextNormal"), RGB(9, 9, 9)) << "the tooltip text colour";
     EXPECT_EQ(Color("RIBBON/KEYTIP/TextDisabled"),
               CRuzaDrawManager::MixColors(RGB(9, 9, 9), sys.colorWindow, 50));
@@ -140,7 +140,7 @@ TEST_F(LookReadersTest, ContextSetsShareOneDescription) {
     Load(_T("<RIBBON><CATEGORY><TAB><TextNormal>1, 2, 3</TextNormal></TAB></CATEGORY>")
          _T("<PANEL><TextNormal>4, 5, 6</TextNormal></PANEL>")
          _T("<CONTEXT><CATEGORY><BACK><RECT>0, 0, 6, 6</RECT></BACK></CATEGORY></CONTEXT></RIBBON>"));
-    for (const CRuzaRibbonContextColorSet& set : m_look->m_ctrlRibbonContextCategory) {
+    for (const CRuzaRibbonContextColorSet& set : m_look->m_ribbon.m_ctrlRibbonContextCategory) {
         // No bitmap of that name exists in the fixtures: each set keeps its
         // renderers empty; the texts come from the category's tab.
         EXPECT_FALSE(set.m_ctrlBack.IsValid());
@@ -172,9 +172,9 @@ TEST_F(LookReadersTest, GridHeaderCornerAndColourDefaults) {
     EXPECT_EQ(Color("GRID/HEADER/ALL_AREA/NormalSignStart"), RGB(10, 0, 0)) << "the header gradient";
     EXPECT_EQ(Color("GRID/HEADER/ALL_AREA/PressedSignFinish"), RGB(20, 0, 0));
     // No COLORS: rows in the toolbar gradient.
-    EXPECT_EQ(m_look->m_GridColors.m_EvenColors.m_clrFill, RGB(1, 0, 0));
-    EXPECT_EQ(m_look->m_GridColors.m_OddColors.m_clrFill, RGB(2, 0, 0));
-    EXPECT_EQ(m_look->m_GridColors.m_OddColors.m_clrText, RGB(3, 0, 0));
+    EXPECT_EQ(m_look->m_grid.m_GridColors.m_EvenColors.m_clrFill, RGB(1, 0, 0));
+    EXPECT_EQ(m_look->m_grid.m_GridColors.m_OddColors.m_clrFill, RGB(2, 0, 0));
+    EXPECT_EQ(m_look->m_grid.m_GridColors.m_OddColors.m_clrText, RGB(3, 0, 0));
 }
 
 TEST_F(LookReadersTest, OutlookAndCalculatorTextDefaults) {

@@ -138,6 +138,35 @@ TEST_F(PlannerDayPieceFixture, AWordWiderThanItsPieceEndsWithAnEllipsis) {
     EXPECT_TRUE(described->IsToolTipNeeded(kDay));
 }
 
+// A piece one line high, its description or the times before it wider
+// than the piece: the line ends with an ellipsis, not cut at the edge.
+TEST_F(PlannerDayPieceFixture, ALineWiderThanItsPieceEndsWithAnEllipsis) {
+    struct Case {
+        const char* name;
+        int fromMinute, toMinute;  // after 9:00, with 30-minute rows
+        LPCTSTR text;
+    };
+    const Case cases[] = {{"a description on its one line", 0, 30, _T("HHHHHHHHHHHHHHHHHHHH")},
+                          {"the times of a piece off the rows", 10, 40, _T("")}};
+    ASSERT_TRUE(ctrl->SetTimeDelta(1, FALSE));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->RemoveAllAppointments(FALSE);
+        for (int i = 0; i < 7; ++i) Add(PlannerDayPieceAt(9, 0), PlannerDayPieceAt(12, 0));
+        CRuzaAppointment* app =
+            Paint(PlannerDayPieceAt(9, c.fromMinute), PlannerDayPieceAt(9, c.toMinute), 0, FALSE, c.text);
+        ASSERT_NE(nullptr, app);
+        const CRect r = Piece(app);
+        const CString shown = *c.text ? CString(c.text) : app->GetStartTimeText() + _T("-") + app->GetFinishTimeText();
+        ASSERT_LT(r.Width(), canvas.DC()->GetTextExtent(shown).cx);
+        const int line = canvas.DC()->GetTextExtent(CString(_T("Wg"))).cy;
+        const COLORREF ink = SysColorTags::Tag(COLOR_WINDOWTEXT);
+        const int top = r.top + 1;
+        EXPECT_GT(canvas.Count(CRect(r.left + 8, top, r.right, top + line), ink), 0);
+        EXPECT_EQ(canvas.Count(CRect(r.right - 10, top, r.right - 1, top + line / 2), ink), 0);
+    }
+}
+
 // Stored or pasted data may hold a finish before the start; on a row
 // boundary it spans no row. The piece is drawn (one row) without a strip.
 TEST_F(PlannerDayPieceFixture, AFinishBeforeTheStartDrawsAnEmptyStrip) {

@@ -14,7 +14,7 @@
 #include "ui/planner/RuzaAppointment.h"
 #include "ui/planner/RuzaAppointmentBaseStorage.h"
 #include "ui/planner/RuzaPlannerDropSource.h"
-#include "ui/planner/RuzaPlannerDropTarget.h"
+#include "ui/controls/RuzaPlannerDropTarget.h"
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/RuzaRecurrenceRuleDaily.h"
 #include "user/cursor.h"

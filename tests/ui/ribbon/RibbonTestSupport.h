@@ -190,7 +190,7 @@ protected:
     void Place(CRuzaRibbonButton& button, const CRect& rect) {
         button.SetParentCategory(category);
         button.SetParentRibbonBar(&bar);
-        button.m_rect = rect;
+        button.SetRect(rect);
     }
     // Runs what was posted (the commands of closed popups).
     static void Drain() { ctltest::Pump(); }

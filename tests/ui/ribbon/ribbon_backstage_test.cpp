@@ -91,8 +91,8 @@ protected:
         return wnd.CreateEx(0, L"STATIC", L"child", WS_CHILD | WS_VISIBLE, CRect(10, y, 200, y + 30), parent, 77);
     }
     CRuzaRibbonBackstageViewPanel* Open() {
-        ctltest::MouseMove(bar, main->m_rect.CenterPoint());
-        ctltest::Click(bar, main->m_rect.CenterPoint());
+        ctltest::MouseMove(bar, main->GetLayoutRect().CenterPoint());
+        ctltest::Click(bar, main->GetLayoutRect().CenterPoint());
         if (View() == NULL) return NULL;
         View()->UpdateWindow();
         return DYNAMIC_DOWNCAST(CRuzaRibbonBackstageViewPanel, View()->GetPanel());
@@ -101,7 +101,7 @@ protected:
         auto* form = DYNAMIC_DOWNCAST(CRuzaRibbonBackstageViewItemForm, view->GetBackstageAttachedItem());
         return form != NULL ? form->GetDialog() : NULL;
     }
-    void Press(CRuzaBaseRibbonElement* view) { ctltest::MouseDown(*View(), view->m_rect.CenterPoint()); }
+    void Press(CRuzaBaseRibbonElement* view) { ctltest::MouseDown(*View(), view->GetLayoutRect().CenterPoint()); }
 
     CRuzaRibbonMainButton* main = NULL;
     CRuzaRibbonCategory* file = NULL;
@@ -379,8 +379,8 @@ TEST_F(RibbonBackstageMDITest, TheViewCoversTheMDIClientFromTheTopAndGivesItBack
     const HWND client = frame.m_hWndMDIClient;
     ASSERT_NE(client, (HWND)NULL);
     ASSERT_TRUE(::IsWindowVisible(client));
-    ctltest::MouseMove(bar, main->m_rect.CenterPoint());
-    ctltest::Click(bar, main->m_rect.CenterPoint());
+    ctltest::MouseMove(bar, main->GetLayoutRect().CenterPoint());
+    ctltest::Click(bar, main->GetLayoutRect().CenterPoint());
     CRuzaRibbonBackstageView* view = View();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(::GetWindow(frame.GetSafeHwnd(), GW_CHILD), view->GetSafeHwnd()) << "on top of the frame's children";

@@ -15,6 +15,8 @@
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonKeyTip.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessCustomizeButton.h"
+#include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonEditCtrl.h"
@@ -23,13 +25,14 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 
 #include "user/dwmapi.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -159,7 +162,7 @@ TEST_F(RibbonBarTest, TheBarLiesAlongTheFramesTopWithItsTabsAndTheActiveCategory
     EXPECT_GT(bar.GetCategoryHeight(), 0);
     int right = bar.GetTabsRect().left;
     for (int i = 0; i < bar.GetCategoryCount(); ++i) {
-        const CRect tab = Tab(i).m_rect;
+        const CRect tab = Tab(i).GetLayoutRect();
         ASSERT_FALSE(tab.IsRectEmpty()) << i;
         EXPECT_EQ(tab.left, right) << "side by side " << i;
         EXPECT_EQ(tab.top, bar.GetTabsRect().top);
@@ -170,7 +173,7 @@ TEST_F(RibbonBarTest, TheBarLiesAlongTheFramesTopWithItsTabsAndTheActiveCategory
     CRuzaRibbonCategory* active = bar.GetActiveCategory();
     ASSERT_EQ(active, bar.GetCategory(0));
     EXPECT_EQ(active->GetRect(), CRect(0, bar.GetTabsRect().bottom, 1200, rect.Height()));
-    EXPECT_FALSE(active->GetPanel(2)->GetElement(0)->m_rect.IsRectEmpty()) << "panels laid out";
+    EXPECT_FALSE(active->GetPanel(2)->GetElement(0)->GetLayoutRect().IsRectEmpty()) << "panels laid out";
     EXPECT_TRUE(bar.GetCategory(1)->GetRect().IsRectEmpty());
     EXPECT_EQ(frame.m_Impl.m_pRibbonBar, &bar) << "the frame knows its ribbon";
 }
@@ -182,21 +185,51 @@ TEST_F(RibbonBarTest, TheApplicationButtonQuickAccessToolbarAndTabRowElementsTak
     auto* help = new CRuzaRibbonButton(77, L"Help", 1);
     ASSERT_TRUE(bar.AddToTabs(help));
     Relayout();
-    const CRect main = bar.GetApplicationButton()->m_rect;
-    const CRect qat = bar.GetQuickAccessToolbar().m_rect;
+    const CRect main = bar.GetApplicationButton()->GetLayoutRect();
+    const CRect qat = bar.GetQuickAccessToolbar().GetLayoutRect();
     ASSERT_FALSE(main.IsRectEmpty());
     EXPECT_EQ(main.TopLeft(), CPoint(0, 0));
     ASSERT_FALSE(qat.IsRectEmpty());
     EXPECT_GE(qat.left, main.right);
-    EXPECT_GE(Tab(0).m_rect.left, qat.right) << "tabs after the toolbar";
-    ASSERT_FALSE(help->m_rect.IsRectEmpty());
-    EXPECT_EQ(help->m_rect.right, 1200 - 2) << "at the row's right end";
-    EXPECT_GE(help->m_rect.left, Tab(3).m_rect.right);
+    EXPECT_GE(Tab(0).GetLayoutRect().left, qat.right) << "tabs after the toolbar";
+    ASSERT_FALSE(help->GetLayoutRect().IsRectEmpty());
+    EXPECT_EQ(help->GetLayoutRect().right, 1200 - 2) << "at the row's right end";
+    EXPECT_GE(help->GetLayoutRect().left, Tab(3).GetLayoutRect().right);
     // Hit testing finds each one.
     EXPECT_EQ(bar.HitTest(main.CenterPoint()), bar.GetApplicationButton());
-    EXPECT_EQ(bar.HitTest(help->m_rect.CenterPoint()), help);
-    EXPECT_EQ(bar.HitTest(Tab(2).m_rect.CenterPoint()), &Tab(2));
-    EXPECT_EQ(bar.HitTest(qatButton->m_rect.CenterPoint()), qatButton);
+    EXPECT_EQ(bar.HitTest(help->GetLayoutRect().CenterPoint()), help);
+    EXPECT_EQ(bar.HitTest(Tab(2).GetLayoutRect().CenterPoint()), &Tab(2));
+    EXPECT_EQ(bar.HitTest(qatButton->GetLayoutRect().CenterPoint()), qatButton);
+}
+
+// A quick access toolbar in the tab row with more commands than the row
+// holds gives way to the tabs: its commands beyond the room go behind its
+// arrow, and the screen shows no command image where a tab lies.
+TEST_F(RibbonBarTest, AnOverfullQuickAccessToolbarInTheTabRowLeavesTheTabsTheirRoom) {
+    bar.SetApplicationButton(new CRuzaRibbonMainButton, CSize(0, 0));
+    for (int q = 0; q < 30; ++q) bar.GetQuickAccessToolbar().Add(bar.GetCategory(0)->GetPanel(0)->GetElement(q % 3));
+    ResizeFrame(600, 600);
+    bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
+    ctltest::Pump();
+    const CRect qat = bar.GetQuickAccessToolbar().GetLayoutRect();
+    ASSERT_FALSE(qat.IsRectEmpty());
+    EXPECT_FALSE(bar.GetQuickAccessToolbar().GetCustomizeButton()->GetLayoutRect().IsRectEmpty()) << "its arrow stays";
+    // The commands' images are the category's colour-tagged small images.
+    std::vector<COLORREF> images;
+    for (int i = 0; i < 3; ++i) images.push_back(RGB(40 + 20 * i, 90, 200 - 10 * i));
+    for (int c = 0; c < bar.GetCategoryCount(); ++c) {
+        SCOPED_TRACE(c);
+        CRect tab = Tab(c).GetLayoutRect();
+        ASSERT_FALSE(tab.IsRectEmpty());
+        EXPECT_FALSE(Tab(c).m_bIsTruncated);
+        EXPECT_GE(tab.left, qat.right);
+        bar.ClientToScreen(tab);
+        int covered = 0;
+        for (int y = tab.top; y < tab.bottom; ++y)
+            for (int x = tab.left; x < tab.right; ++x)
+                covered += std::count(images.begin(), images.end(), TavGetScreenPixel(x, y)) > 0;
+        EXPECT_EQ(covered, 0);
+    }
 }
 
 TEST_F(RibbonBarTest, NarrowTabsAreTruncatedAndNeverOverlapOrLeaveTheRow) {
@@ -211,7 +244,7 @@ TEST_F(RibbonBarTest, NarrowTabsAreTruncatedAndNeverOverlapOrLeaveTheRow) {
         EXPECT_EQ(bar.GetTabTruncateRatio() > 0, c.truncated) << c.width;
         int right = 0;
         for (int i = 0; i < bar.GetCategoryCount(); ++i) {
-            const CRect tab = Tab(i).m_rect;
+            const CRect tab = Tab(i).GetLayoutRect();
             if (tab.IsRectEmpty()) continue;
             EXPECT_GE(tab.left, right) << c.width << " tab " << i;
             EXPECT_LE(tab.right, c.width) << c.width << " tab " << i;
@@ -224,13 +257,13 @@ TEST_F(RibbonBarTest, NarrowTabsAreTruncatedAndNeverOverlapOrLeaveTheRow) {
 }
 
 TEST_F(RibbonBarTest, AClickOnATabActivatesItsCategoryAndTellsTheFrameOnce) {
-    ctltest::Click(bar, Tab(2).m_rect.CenterPoint());
+    ctltest::Click(bar, Tab(2).GetLayoutRect().CenterPoint());
     EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(2));
     ASSERT_EQ(frame.categoryChanges.size(), 1u);
     EXPECT_EQ(frame.categoryChanges[0], (LPARAM)bar.GetCategory(2));
     EXPECT_TRUE(bar.GetCategory(0)->GetRect().IsRectEmpty());
     EXPECT_FALSE(bar.GetCategory(2)->GetRect().IsRectEmpty());
-    ctltest::Click(bar, Tab(2).m_rect.CenterPoint());
+    ctltest::Click(bar, Tab(2).GetLayoutRect().CenterPoint());
     EXPECT_EQ(frame.categoryChanges.size(), 1u) << "no change, no message";
     EXPECT_EQ(bar.GetPressed(), nullptr) << "released";
 }
@@ -238,7 +271,7 @@ TEST_F(RibbonBarTest, AClickOnATabActivatesItsCategoryAndTellsTheFrameOnce) {
 TEST_F(RibbonBarTest, ADoubleClickMinimizesTheTabOpensAPopupAndCtrlF1RestoresClosingIt) {
     const int fullHeight = BarRect().Height();
     TavAdvanceClock(5000);
-    DoubleClick(Tab(0).m_rect.CenterPoint());
+    DoubleClick(Tab(0).GetLayoutRect().CenterPoint());
     ctltest::Pump();
     EXPECT_EQ(bar.GetHideFlags(), CRuzaRibbonBar::kHideMinimized);
     Relayout();
@@ -246,7 +279,7 @@ TEST_F(RibbonBarTest, ADoubleClickMinimizesTheTabOpensAPopupAndCtrlF1RestoresClo
 
     // A click on a tab opens its category in a popup below the tabs.
     TavAdvanceClock(5000);
-    ctltest::Click(bar, Tab(1).m_rect.CenterPoint());
+    ctltest::Click(bar, Tab(1).GetLayoutRect().CenterPoint());
     EXPECT_EQ(bar.GetActiveCategory(), bar.GetCategory(1));
     CRuzaPopupMenu* popup = Tab(1).GetPopupMenu();
     ASSERT_NE(popup, nullptr);
@@ -301,8 +334,8 @@ TEST_F(RibbonBarTest, AFrameNarrowedTo400CollapsesThePanelsScrollsOnTimer1AndBel
     EXPECT_GT(BarRect().Height(), 0);
     // Held on the right scroll button, the category scrolls step by step.
     CRuzaRibbonCategoryScroll& right = active->m_ScrollRight;
-    ASSERT_FALSE(right.m_rect.IsRectEmpty());
-    const CPoint at = right.m_rect.CenterPoint();
+    ASSERT_FALSE(right.GetLayoutRect().IsRectEmpty());
+    const CPoint at = right.GetLayoutRect().CenterPoint();
     ctltest::MouseMove(bar, at);
     ctltest::MouseDown(bar, at);
     EXPECT_TRUE(bar.IsAutoRepeating());
@@ -330,14 +363,14 @@ TEST_F(RibbonBarTest, AHeldRepeatingElementRepeatsOnTimer1UntilReleased) {
     bar.GetCategory(0)->GetPanel(0)->Add(repeat);
     bar.ForceRecalcLayout();
     Relayout();
-    ASSERT_FALSE(repeat->m_rect.IsRectEmpty());
-    ctltest::MouseMove(bar, repeat->m_rect.CenterPoint());
-    ctltest::MouseDown(bar, repeat->m_rect.CenterPoint());
+    ASSERT_FALSE(repeat->GetLayoutRect().IsRectEmpty());
+    ctltest::MouseMove(bar, repeat->GetLayoutRect().CenterPoint());
+    ctltest::MouseDown(bar, repeat->GetLayoutRect().CenterPoint());
     EXPECT_TRUE(bar.IsAutoRepeating());
     EXPECT_EQ(bar.GetAutoRepeatDelay(), 50) << "the element's own delay";
     ctltest::Advance(260);
     EXPECT_GE(repeat->repeats, 4);
-    ctltest::MouseUp(bar, repeat->m_rect.CenterPoint());
+    ctltest::MouseUp(bar, repeat->GetLayoutRect().CenterPoint());
     EXPECT_FALSE(bar.IsAutoRepeating());
     const int repeats = repeat->repeats;
     ctltest::Advance(200);
@@ -350,8 +383,8 @@ TEST_F(RibbonBarTest, ARepeatThatDeletesItsOwnCategoryLeavesTheBarHoldingNothing
     bar.ForceRecalcLayout();
     Relayout();
     repeat->onRepeat = [this]() { bar.RemoveCategory(0); };
-    ctltest::MouseMove(bar, repeat->m_rect.CenterPoint());
-    ctltest::MouseDown(bar, repeat->m_rect.CenterPoint());
+    ctltest::MouseMove(bar, repeat->GetLayoutRect().CenterPoint());
+    ctltest::MouseDown(bar, repeat->GetLayoutRect().CenterPoint());
     ctltest::Advance(200);  // the first repeat deletes the button with its category
     EXPECT_EQ(bar.GetPressed(), nullptr);
     EXPECT_EQ(bar.GetHighlighted(), nullptr);
@@ -376,9 +409,9 @@ TEST_F(RibbonBarTest, ACommandThatDeletesItsCategoryDuringTheClickIsNotTouchedAf
     bar.GetCategory(0)->GetPanel(1)->Add(button);
     bar.ForceRecalcLayout();
     Relayout();
-    ASSERT_FALSE(button->m_rect.IsRectEmpty());
-    ctltest::MouseMove(bar, button->m_rect.CenterPoint());
-    ctltest::Click(bar, button->m_rect.CenterPoint());
+    ASSERT_FALSE(button->GetLayoutRect().IsRectEmpty());
+    ctltest::MouseMove(bar, button->GetLayoutRect().CenterPoint());
+    ctltest::Click(bar, button->GetLayoutRect().CenterPoint());
     EXPECT_EQ(bar.GetCategoryCount(), 3);
     EXPECT_EQ(bar.GetPressed(), nullptr);
     EXPECT_EQ(bar.GetHighlighted(), nullptr);
@@ -585,19 +618,19 @@ TEST_F(RibbonBarMaximize, ACaptionButtonClickPostsItsCommandToTheChildAndAReleas
     bar.SetMaximizeMode(TRUE, child);
     Relayout();
     CRuzaBaseRibbonElement* minimize = bar.GetTabRowGroup().GetButton(0);
-    ASSERT_FALSE(minimize->m_rect.IsRectEmpty());
-    ctltest::Click(bar, minimize->m_rect.CenterPoint());
+    ASSERT_FALSE(minimize->GetLayoutRect().IsRectEmpty());
+    ctltest::Click(bar, minimize->GetLayoutRect().CenterPoint());
     ctltest::Pump();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], (WPARAM)SC_MINIMIZE);
     // Pressed, then released away from it: nothing.
-    ctltest::MouseDown(bar, minimize->m_rect.CenterPoint());
+    ctltest::MouseDown(bar, minimize->GetLayoutRect().CenterPoint());
     ctltest::MouseUp(bar, CPoint(600, bar.GetTabsRect().bottom + 30));
     ctltest::Pump();
     EXPECT_EQ(got.size(), 1u);
     // The frame as target when the child goes.
     bar.UpdateCaptionButtonsMDIChild(NULL);
-    ctltest::Click(bar, minimize->m_rect.CenterPoint());
+    ctltest::Click(bar, minimize->GetLayoutRect().CenterPoint());
     ctltest::Pump();
     ASSERT_EQ(frame.sysCommands.size(), 1u);
     EXPECT_EQ(frame.sysCommands[0], (WPARAM)SC_MINIMIZE);
@@ -765,20 +798,20 @@ protected:
 }  // namespace
 
 TEST_F(RibbonBarMainButton, APressOpensTheApplicationMenuBelowTheButtonsCentreAndSetsThePanel) {
-    ASSERT_FALSE(main->m_rect.IsRectEmpty());
-    ctltest::MouseMove(bar, main->m_rect.CenterPoint());
-    ctltest::MouseDown(bar, main->m_rect.CenterPoint());
+    ASSERT_FALSE(main->GetLayoutRect().IsRectEmpty());
+    ctltest::MouseMove(bar, main->GetLayoutRect().CenterPoint());
+    ctltest::MouseDown(bar, main->GetLayoutRect().CenterPoint());
     ASSERT_TRUE(main->IsDroppedDown());
     CRuzaPopupMenu* popup = main->GetPopupMenu();
     ASSERT_NE(popup, nullptr);
     CRect popupRect;
     popup->GetWindowRect(popupRect);
-    const CRect screen(ctltest::ToScreen(bar, main->m_rect.TopLeft()), main->m_rect.Size());
+    const CRect screen(ctltest::ToScreen(bar, main->GetLayoutRect().TopLeft()), main->GetLayoutRect().Size());
     EXPECT_EQ(popupRect.left, screen.left);
     EXPECT_EQ(popupRect.top, screen.CenterPoint().y);
     EXPECT_EQ(MainPanel()->GetMainButton(), main);
     EXPECT_EQ(MainPanel()->GetTopMargin(), screen.Height() / 2 - 2);
-    ctltest::MouseUp(bar, main->m_rect.CenterPoint());
+    ctltest::MouseUp(bar, main->GetLayoutRect().CenterPoint());
     main->ClosePopupMenu();
     ctltest::Pump();
 }
@@ -798,12 +831,12 @@ TEST_F(RibbonBarMainButton, AMenuThatCannotOpenIsNotRecordedAndTheButtonStays) {
 }
 
 TEST_F(RibbonBarMainButton, ADoubleClickClosesTheFrameUnlessScenicAndTheAccessibleNameIsKnown) {
-    main->OnLButtonDblClk(main->m_rect.CenterPoint());
+    main->OnLButtonDblClk(main->GetLayoutRect().CenterPoint());
     ctltest::Pump();
     ASSERT_EQ(frame.sysCommands.size(), 1u);
     EXPECT_EQ(frame.sysCommands[0], (WPARAM)SC_CLOSE);
     bar.SetScenicLook(TRUE);
-    main->OnLButtonDblClk(main->m_rect.CenterPoint());
+    main->OnLButtonDblClk(main->GetLayoutRect().CenterPoint());
     ctltest::Pump();
     EXPECT_EQ(frame.sysCommands.size(), 1u) << "scenic: nothing";
     CRuzaAccessibilityData data;
@@ -819,7 +852,7 @@ TEST_F(RibbonBarMainButton, TheScenicLookSizesTheButtonByItsTextAndDrawsIt) {
     Relayout();
     EXPECT_GT(main->GetScenicTextSize().cx, 0);
     EXPECT_EQ(main->GetImageSize(0), main->GetScenicTextSize());
-    EXPECT_EQ(main->m_rect.top, bar.GetTabsRect().top) << "a flat button in the tab row";
+    EXPECT_EQ(main->GetLayoutRect().top, bar.GetTabsRect().top) << "a flat button in the tab row";
     bar.SetScenicLook(FALSE);
     Relayout();
     EXPECT_EQ(main->GetScenicTextSize(), CSize(0, 0));
@@ -1113,7 +1146,7 @@ TEST_F(RibbonBarKeys, ATabsKeyTipSitsBelowItsNameCentredOnTheTab) {
 TEST_F(RibbonBarKeys, ADisabledElementsKeyTipIsHalfTransparentWhenTheLookAsks) {
     CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRibbonBarLayeredLook));
     CRuzaBaseRibbonElement* disabled = bar.GetCategory(0)->GetPanel(0)->GetElement(0);
-    disabled->m_bIsDisabled = TRUE;
+    disabled->SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
     ASSERT_TRUE(bar.ShowKeyTips(bar.GetCategory(0), TRUE));
     BOOL seen = FALSE;
     for (CRuzaRibbonKeyTip* tip : Shown()) {
@@ -1260,7 +1293,8 @@ TEST_F(RibbonBarPanelKeys, SearchNavigationWalksOnlyTheResultsAndDoesNotWrapOthe
     for (const Case& c : cases) {
         panel->SetFocused(NULL);
         panel->m_bSearchNavigation = c.search;
-        for (int i = 0; i < 4; ++i) panel->GetElement(i)->m_bSearchResultMode = i % 2 == 0;
+        for (int i = 0; i < 4; ++i)
+            if (i % 2 == 0) panel->GetElement(i)->SetSearchResultMode();
         for (size_t step = 0; step < c.walk.size(); ++step) {
             panel->OnKey(VK_DOWN);
             EXPECT_EQ(Index(panel), c.walk[step]) << c.search << " step " << step;
@@ -1634,7 +1668,7 @@ TEST_F(RibbonBarTest, RepaintingPartsOfTheBarLeavesTheWholePicture) {
         bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         const std::vector<DWORD> whole = BarPicture(frame, bar);
         CRuzaRibbonCategory* insert = bar.GetCategory(1);
-        ctltest::MouseMove(bar, insert->m_Tab.m_rect.CenterPoint());
+        ctltest::MouseMove(bar, insert->m_Tab.GetLayoutRect().CenterPoint());
         const CRect panel = bar.GetActiveCategory()->GetPanel(1)->GetRect();
         ctltest::MouseMove(bar, CPoint(panel.left + 8, panel.top + 12));
         ctltest::MouseMove(bar, CPoint(bar.GetActiveCategory()->GetRect().right - 2, 300));  // below the bar
@@ -1645,7 +1679,7 @@ TEST_F(RibbonBarTest, RepaintingPartsOfTheBarLeavesTheWholePicture) {
              {static_cast<CRuzaBaseRibbonElement*>(&insert->m_Tab),
               static_cast<CRuzaBaseRibbonElement*>(&bar.GetActiveCategory()->m_Tab),
               bar.GetActiveCategory()->GetPanel(2)->GetElement(0)}) {
-            bar.RedrawWindow(element->m_rect, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            bar.RedrawWindow(element->GetLayoutRect(), NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
             EXPECT_TRUE(BarPicture(frame, bar) == whole) << element->GetText().GetString();
         }
     }
@@ -1687,7 +1721,7 @@ TEST_F(RibbonBarInAnMDIFrame, AChildsOwnMenuLeavesTheFrameWithoutAMenuAndTheButt
 TEST_F(RibbonBarMainButton, TheScenicButtonDrawsItsImageSmallInsideItself) {
     bar.SetScenicLook(TRUE);
     Relayout();
-    const CRect button = main->m_rect;
+    const CRect button = main->GetLayoutRect();
     ASSERT_FALSE(button.IsRectEmpty());
     CRect client;
     bar.GetClientRect(client);

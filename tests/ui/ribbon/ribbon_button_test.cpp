@@ -9,7 +9,7 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 
@@ -63,13 +63,13 @@ TEST(RibbonButtonSizes, ThreeModesFromImagesTextMenuAndGroup) {
     CRuzaRibbonButton* first = new CRuzaRibbonButton(4, L"A", 0, -1);
     ASSERT_TRUE(group.AddButton(first));
     first->SetParentCategory(&category);
-    first->m_Location = CRuzaBaseRibbonElement::RibbonElementSingleInGroup;
+    first->SetLocation(CRuzaBaseRibbonElement::RibbonElementSingleInGroup);
     EXPECT_EQ(first->GetCompactSize(dc).cx, 16 + 6 + 2) << "alone in a group: 2 wider";
     CRuzaRibbonButton* second = new CRuzaRibbonButton(5, L"B", 1, -1);
     ASSERT_TRUE(group.AddButton(second));
     second->SetParentCategory(&category);
-    first->m_Location = CRuzaBaseRibbonElement::RibbonElementFirstInGroup;
-    second->m_Location = CRuzaBaseRibbonElement::RibbonElementLastInGroup;
+    first->SetLocation(CRuzaBaseRibbonElement::RibbonElementFirstInGroup);
+    second->SetLocation(CRuzaBaseRibbonElement::RibbonElementLastInGroup);
     EXPECT_EQ(first->GetCompactSize(dc).cx, 16 + 6 + 1);
     EXPECT_EQ(second->GetCompactSize(dc).cx, 16 + 6);
 
@@ -219,7 +219,7 @@ TEST(RibbonButtonDraw, SplitUnderALargeImageAndBesideASmallOne) {
     ASSERT_TRUE(large.AddSubItem(new CRuzaRibbonButton(2, L"Special")));
     large.OnCalcTextSize(dc);
     const CSize size = large.GetRegularSize(dc);
-    large.m_rect = CRect(CPoint(10, 10), size);
+    large.SetRect(CRect(CPoint(10, 10), size));
     large.OnAfterChangeRect(dc);
     ASSERT_TRUE(large.IsLargeImage());
     large.OnDraw(dc);
@@ -227,18 +227,18 @@ TEST(RibbonButtonDraw, SplitUnderALargeImageAndBesideASmallOne) {
     // The image sits margin + 1 under the inner top: the split is 3 below it.
     EXPECT_EQ(large.GetMenuRect().top, 10 + 1 + 1 + 1 + 32 + 3);
     EXPECT_EQ(large.GetCommandRect().bottom, large.GetMenuRect().top);
-    EXPECT_TRUE(canvas.UntouchedOutside(large.m_rect));
+    EXPECT_TRUE(canvas.UntouchedOutside(large.GetLayoutRect()));
 
     CRuzaRibbonButton small(3, L"Copy", 1, -1);
     small.SetParentCategory(&category);
     ASSERT_TRUE(small.AddSubItem(new CRuzaRibbonButton(4, L"Copy as")));
     small.SetInitialMode(FALSE);
     small.OnCalcTextSize(dc);
-    small.m_rect = CRect(CPoint(10, 80), small.GetSize(dc));
+    small.SetRect(CRect(CPoint(10, 80), small.GetSize(dc)));
     small.OnAfterChangeRect(dc);
     small.OnDraw(dc);
     EXPECT_FALSE(small.IsMenuOnBottom());
-    EXPECT_EQ(small.GetMenuRect().left, small.m_rect.right - Arrow() - 2 - 1);
+    EXPECT_EQ(small.GetMenuRect().left, small.GetLayoutRect().right - Arrow() - 2 - 1);
     EXPECT_EQ(small.GetCommandRect().right, small.GetMenuRect().left);
 
 }
@@ -350,13 +350,13 @@ TEST(RibbonButtonAccessibility, DropDownRoleAndItsOpenCloseAction) {
     EXPECT_EQ(data.m_nAccRole, ROLE_SYSTEM_BUTTONDROPDOWN);
     EXPECT_EQ(data.m_strAccDefAction, CString(L"Open"));
     EXPECT_TRUE(data.m_dwAccState & STATE_SYSTEM_HASPOPUP);
-    button.m_bIsDroppedDown = TRUE;
+    button.SetState(CRuzaBaseRibbonElement::StateDroppedDown, TRUE);
     ASSERT_TRUE(button.GetAccData(NULL, data));
     EXPECT_EQ(data.m_strAccDefAction, CString(L"Close"));
     EXPECT_TRUE(data.m_dwAccState & STATE_SYSTEM_PRESSED);
-    button.m_bIsDroppedDown = FALSE;
+    button.SetState(CRuzaBaseRibbonElement::StateDroppedDown, FALSE);
     // Over the command part of a split button: the button's own action.
-    button.m_bIsHighlighted = TRUE;
+    button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     button.m_bIsCommandHighlighted = TRUE;
     ASSERT_TRUE(button.GetAccData(NULL, data));
     EXPECT_EQ(data.m_strAccDefAction, CString(L"Press"));
@@ -372,7 +372,7 @@ TEST(RibbonButtonAccessibility, DropDownRoleAndItsOpenCloseAction) {
         ASSERT_TRUE(c.element->GetAccData(NULL, data));
         EXPECT_EQ(data.m_nAccRole, c.role);
         EXPECT_EQ(data.m_strAccDefAction, CString(L"Check"));
-        c.element->m_bIsChecked = TRUE;
+        c.element->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
         ASSERT_TRUE(c.element->GetAccData(NULL, data));
         EXPECT_EQ(data.m_strAccDefAction, CString(L"Uncheck"));
     }
@@ -469,11 +469,11 @@ TEST(RibbonButtonDraw, DisabledMenusQuickAccessCopiesAndListEntriesAsTheLookSees
         button.SetParentCategory(&category);
         ASSERT_TRUE(button.AddSubItem(new CRuzaRibbonButton(9, L"Sub")));
         button.SetDefaultCommand(c.split);
-        button.m_bIsDisabled = !c.delayed;
-        button.m_bIsHighlighted = TRUE;
-        button.m_bIsDroppedDown = TRUE;
+        button.SetState(CRuzaBaseRibbonElement::StateDisabled, !c.delayed);
+        button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+        button.SetState(CRuzaBaseRibbonElement::StateDroppedDown, TRUE);
         button.m_bDelayedMenuPending = c.delayed;
-        button.m_rect.SetRect(0, 0, 80, 24);
+        button.SetRect(CRect(0, 0, 80, 24));
         button.OnAfterChangeRect(dc);
         CButtonLookProbe::Clear();
         button.OnDraw(dc);
@@ -489,7 +489,7 @@ TEST(RibbonButtonDraw, DisabledMenusQuickAccessCopiesAndListEntriesAsTheLookSees
     CRuzaRibbonButton plain(3, L"No image");
     CRuzaBaseRibbonElement* copy = plain.CreateQATCopy();
     ASSERT_NE(copy, nullptr);
-    copy->m_rect.SetRect(0, 0, 22, 22);
+    copy->SetRect(CRect(0, 0, 22, 22));
     CButtonLookProbe::Clear();
     copy->OnDraw(dc);
     EXPECT_EQ(CButtonLookProbe::defaultImages, 1);
@@ -511,12 +511,12 @@ TEST(RibbonButtonDraw, DisabledMenusQuickAccessCopiesAndListEntriesAsTheLookSees
     // The classic menu look draws a menu item, not the ribbon fill.
     CRuzaRibbonButton menuLook(6, L"Menu item", 0, -1);
     menuLook.SetParentCategory(&category);
-    menuLook.m_bIsDefaultMenuLook = TRUE;
-    menuLook.m_rect.SetRect(0, 30, 150, 52);
+    menuLook.SetDefaultMenuLook(TRUE);
+    menuLook.SetRect(CRect(0, 30, 150, 52));
     CButtonLookProbe::Clear();
     canvas.Clear();
     menuLook.OnDraw(dc);
     EXPECT_TRUE(CButtonLookProbe::fills.empty());
-    EXPECT_FALSE(canvas.UntouchedInside(menuLook.m_rect));
+    EXPECT_FALSE(canvas.UntouchedInside(menuLook.GetLayoutRect()));
     CRuzaVisualManager::SetDefaultManager(NULL);
 }

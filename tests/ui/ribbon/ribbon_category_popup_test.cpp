@@ -11,7 +11,7 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +60,14 @@ TEST_F(RibbonCategoryPopup, AClickOnACopyRunsTheOriginalsCommandAndClosesThePopu
     ASSERT_NE(shown, category) << "a copy";
     EXPECT_EQ(shown->GetPanelCount(), 3);
     CRuzaBaseRibbonElement* target = shown->GetPanel(1)->GetElement(2);
-    ASSERT_FALSE(target->m_rect.IsRectEmpty());
+    ASSERT_FALSE(target->GetLayoutRect().IsRectEmpty());
     EXPECT_EQ(target->GetOriginal(), category->GetPanel(1)->GetElement(2));
     EXPECT_EQ(target->GetParentPanel(), shown->GetPanel(1));
     CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
-    ctltest::MouseMove(menuBar, Centre(target->m_rect));
+    ctltest::MouseMove(menuBar, Centre(target->GetLayoutRect()));
     EXPECT_TRUE(target->IsHighlighted());
     EXPECT_TRUE(shown->GetPanel(1)->IsHighlighted());
-    ctltest::Click(menuBar, Centre(target->m_rect));
+    ctltest::Click(menuBar, Centre(target->GetLayoutRect()));
     Drain();
     EXPECT_FALSE(::IsWindow(hwnd));
     ASSERT_EQ(frame.commands.size(), 1u);
@@ -87,7 +87,8 @@ TEST_F(RibbonCategoryPopup, TabWalksTheElementsAndEnterRunsTheFocusedOne) {
     ctltest::Key(VK_RIGHT);
     CRuzaBaseRibbonElement* focused = shown->GetFocused();
     ASSERT_NE(focused, nullptr);
-    EXPECT_GT(focused->m_rect.left, shown->GetPanel(0)->GetElement(1)->m_rect.right - 1) << "to the right";
+    EXPECT_GT(focused->GetLayoutRect().left, shown->GetPanel(0)->GetElement(1)->GetLayoutRect().right - 1)
+        << "to the right";
     const UINT id = focused->GetID();
     ctltest::Key(VK_RETURN);
     Drain();
@@ -116,7 +117,7 @@ TEST_F(RibbonCategoryPopup, TheRightArrowAtTheEndScrollsInsteadOfWrapping) {
     CRuzaRibbonPanelMenu* menu = Open(minWidth / 2);
     ASSERT_NE(menu, nullptr);
     CRuzaRibbonCategory* shown = Shown(menu);
-    ASSERT_FALSE(shown->m_ScrollRight.m_rect.IsRectEmpty());
+    ASSERT_FALSE(shown->m_ScrollRight.GetLayoutRect().IsRectEmpty());
     ctltest::Key(VK_TAB);
     ASSERT_NE(shown->GetFocused(), nullptr);
     int presses = 0;
@@ -134,9 +135,9 @@ TEST_F(RibbonCategoryPopup, HeldScrollButtonsRepeatAndStopAtTheLimit) {
     ASSERT_NE(menu, nullptr);
     CRuzaRibbonCategory* shown = Shown(menu);
     CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
-    const CRect right = shown->m_ScrollRight.m_rect;
+    const CRect right = shown->m_ScrollRight.GetLayoutRect();
     ASSERT_FALSE(right.IsRectEmpty());
-    EXPECT_TRUE(shown->m_ScrollLeft.m_rect.IsRectEmpty());
+    EXPECT_TRUE(shown->m_ScrollLeft.GetLayoutRect().IsRectEmpty());
 
     ctltest::MouseMove(menuBar, Centre(right));
     ctltest::MouseDown(menuBar, Centre(right));
@@ -146,12 +147,12 @@ TEST_F(RibbonCategoryPopup, HeldScrollButtonsRepeatAndStopAtTheLimit) {
     const int held = shown->GetScrollOffset();
     EXPECT_GT(held, afterPress) << "the held button repeats";
     ctltest::MouseUp(menuBar, Centre(right));
-    EXPECT_FALSE(shown->m_ScrollLeft.m_rect.IsRectEmpty());
+    EXPECT_FALSE(shown->m_ScrollLeft.GetLayoutRect().IsRectEmpty());
     EXPECT_FALSE(shown->GetPanel(2)->GetRect().IsRectEmpty()) << "the last panel in view";
     EXPECT_FALSE(shown->OnScrollHorz(FALSE)) << "held to the limit";
 
     // The left button brings it back to the start.
-    const CRect left = shown->m_ScrollLeft.m_rect;
+    const CRect left = shown->m_ScrollLeft.GetLayoutRect();
     ctltest::MouseMove(menuBar, Centre(left));
     ctltest::MouseDown(menuBar, Centre(left));
     ctltest::Advance(100 * 30);
@@ -172,8 +173,8 @@ TEST_F(RibbonCategoryPopup, ACollapsedPanelInThePopupOpensItsOwnPopup) {
     EXPECT_EQ(button.GetParentPanel(), panel);
     EXPECT_EQ(button.GetToolTipText(), CString(L"Clipboard"));
     CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
-    ctltest::MouseMove(menuBar, Centre(button.m_rect));
-    ctltest::Click(menuBar, Centre(button.m_rect));
+    ctltest::MouseMove(menuBar, Centre(button.GetLayoutRect()));
+    ctltest::Click(menuBar, Centre(button.GetLayoutRect()));
     ASSERT_TRUE(::IsWindow(menu->GetSafeHwnd()));
     ASSERT_TRUE(button.IsDroppedDown());
     CRuzaRibbonPanelMenu* sub = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, button.GetPopupMenu());
@@ -181,7 +182,7 @@ TEST_F(RibbonCategoryPopup, ACollapsedPanelInThePopupOpensItsOwnPopup) {
     ASSERT_NE(sub->GetRibbonMenuBar().GetPanel(), nullptr);
     EXPECT_EQ(sub->GetRibbonMenuBar().GetPanel()->GetCount(), 3);
     // It opens below the button, inside the category's popup.
-    CRect buttonScreen = button.m_rect;
+    CRect buttonScreen = button.GetLayoutRect();
     menuBar.ClientToScreen(&buttonScreen);
     CRect subRect;
     sub->GetWindowRect(&subRect);
@@ -223,7 +224,7 @@ TEST_F(RibbonCategoryPopup, AHandlerThatEmptiesOrRebuildsItsPanelDuringTheClick)
         CRuzaRibbonPanel* panel = category->GetPanel(0);
         CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, panel->GetElement(0));
         ASSERT_NE(button, nullptr);
-        button->m_pCmdTarget = &target;
+        button->SetCommandTarget(&target);
         {
             CClientDC dc(&bar);
             CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
@@ -231,9 +232,9 @@ TEST_F(RibbonCategoryPopup, AHandlerThatEmptiesOrRebuildsItsPanelDuringTheClick)
             category->RecalcLayout(&dc);
             dc.SelectObject(old);
         }
-        ASSERT_FALSE(button->m_rect.IsRectEmpty());
+        ASSERT_FALSE(button->GetLayoutRect().IsRectEmpty());
         const UINT id = button->GetID();
-        const CPoint point = button->m_rect.CenterPoint();
+        const CPoint point = button->GetLayoutRect().CenterPoint();
         target.notices.clear();
         target.onNotice = [&](const ctltest::Notice& n) {
             if (n.message != WM_COMMAND || LOWORD(n.wParam) != id) return;

@@ -9,7 +9,7 @@
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/timers.h"
 
 #include <gtest/gtest.h>
@@ -86,8 +86,8 @@ TEST_F(RibbonCategoryLayout, TheRightmostPanelWithTheMostStepsLeftGivesWidthFirs
         LayOut(WidthFor(state));
         EXPECT_EQ(Levels(), state);
         for (int p = 0; p < 3; ++p) EXPECT_EQ(Panel(p)->IsCollapsed(), state[p] == 2) << p;
-        EXPECT_TRUE(category->m_ScrollRight.m_rect.IsRectEmpty());
-        EXPECT_TRUE(category->m_ScrollLeft.m_rect.IsRectEmpty());
+        EXPECT_TRUE(category->m_ScrollRight.GetLayoutRect().IsRectEmpty());
+        EXPECT_TRUE(category->m_ScrollLeft.GetLayoutRect().IsRectEmpty());
         // Panels sit side by side inside the category.
         for (int p = 1; p < 3; ++p) EXPECT_GE(Panel(p)->GetRect().left, Panel(p - 1)->GetRect().right);
         EXPECT_LE(Panel(2)->GetRect().right, category->GetRect().right);
@@ -144,15 +144,15 @@ TEST_F(RibbonCategoryLayout, AMinimumWidthEqualToTheAvailableWidthCollapsesEvery
         EXPECT_EQ(Panel(p)->GetCurrentLevel(), 2) << p;
         EXPECT_TRUE(Panel(p)->IsCollapsed()) << p;
     }
-    EXPECT_EQ(category->m_ScrollRight.m_rect.Width(), 13);
-    EXPECT_EQ(category->m_ScrollRight.m_rect.right, category->GetRect().right);
-    EXPECT_TRUE(category->m_ScrollLeft.m_rect.IsRectEmpty());
+    EXPECT_EQ(category->m_ScrollRight.GetLayoutRect().Width(), 13);
+    EXPECT_EQ(category->m_ScrollRight.GetLayoutRect().right, category->GetRect().right);
+    EXPECT_TRUE(category->m_ScrollLeft.GetLayoutRect().IsRectEmpty());
 }
 
 TEST_F(RibbonCategoryLayout, ScrollingStopsAtBothLimitsAndShowsTheLastPanel) {
     const int minWidth = category->GetMinWidth(DC());
     LayOut(minWidth / 2);
-    ASSERT_FALSE(category->m_ScrollRight.m_rect.IsRectEmpty());
+    ASSERT_FALSE(category->m_ScrollRight.GetLayoutRect().IsRectEmpty());
     EXPECT_FALSE(category->OnScrollHorz(TRUE)) << "already at the left";
     int steps = 0;
     int previous = 0;
@@ -163,8 +163,8 @@ TEST_F(RibbonCategoryLayout, ScrollingStopsAtBothLimitsAndShowsTheLastPanel) {
     }
     EXPECT_GT(category->GetScrollOffset(), 0);
     EXPECT_FALSE(category->OnScrollHorz(FALSE)) << "at the limit";
-    EXPECT_TRUE(category->m_ScrollRight.m_rect.IsRectEmpty());
-    EXPECT_FALSE(category->m_ScrollLeft.m_rect.IsRectEmpty());
+    EXPECT_TRUE(category->m_ScrollRight.GetLayoutRect().IsRectEmpty());
+    EXPECT_FALSE(category->m_ScrollLeft.GetLayoutRect().IsRectEmpty());
     const CRect last = Panel(2)->GetRect();
     ASSERT_FALSE(last.IsRectEmpty()) << "the last panel is in view";
     EXPECT_LE(last.right, category->GetRect().right);
@@ -178,7 +178,7 @@ TEST_F(RibbonCategoryLayout, TheLastVisibleElementEndsWhereTheRightButtonCannotS
     // Kept as asked: the right button shows although the offset cannot move.
     const int minWidth = category->GetMinWidth(DC());
     LayOut(minWidth + 20);
-    ASSERT_FALSE(category->m_ScrollRight.m_rect.IsRectEmpty());
+    ASSERT_FALSE(category->m_ScrollRight.GetLayoutRect().IsRectEmpty());
     EXPECT_FALSE(category->OnScrollHorz(FALSE));
     CRuzaBaseRibbonElement* last = category->GetLastVisibleElement();
     ASSERT_NE(last, nullptr);
@@ -306,7 +306,7 @@ TEST(RibbonCategoryNames, AmpersandsGiveKeysAndTheLineFeedGivesTabKeys) {
         SCOPED_TRACE(CStringA(c.source).GetString());
         CRuzaRibbonCategory category(NULL, c.source);
         EXPECT_EQ(category.m_strName, CString(c.name));
-        EXPECT_EQ(category.m_Tab.m_strKeys, CString(c.keys));
+        EXPECT_EQ(category.m_Tab.GetKeys(), CString(c.keys));
     }
     CRuzaRibbonBar bar;
     auto* category = new CRuzaRibbonCategory(&bar, L"");
@@ -365,10 +365,10 @@ TEST(RibbonCategoryScroll, AButtonWithoutRectangleNeverScrollsOrHighlights) {
     int delay = 0;
     EXPECT_TRUE(category.m_ScrollRight.IsAutoRepeatMode(delay));
     EXPECT_FALSE(category.m_ScrollRight.OnAutoRepeat());
-    category.m_ScrollRight.m_bIsHighlighted = TRUE;
+    category.m_ScrollRight.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     category.m_ScrollRight.OnMouseMove(CPoint(1, 1));
     EXPECT_FALSE(category.m_ScrollRight.IsHighlighted());
-    category.m_ScrollRight.m_rect = CRect(0, 0, 13, 40);
+    category.m_ScrollRight.SetRect(CRect(0, 0, 13, 40));
     category.m_ScrollRight.OnMouseMove(CPoint(1, 1));
     EXPECT_TRUE(category.m_ScrollRight.IsHighlighted());
 }
@@ -554,7 +554,7 @@ TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgn
             EXPECT_LT(panels[0]->GetRect().left, panels[4]->GetRect().left);
             EXPECT_LT(panels[4]->GetRect().left, panels[6]->GetRect().left);
             EXPECT_LT(panels[6]->GetRect().left, panels[7]->GetRect().left);
-            EXPECT_EQ(category->m_ScrollRight.m_rect.IsRectEmpty(), width == 32767);
+            EXPECT_EQ(category->m_ScrollRight.GetLayoutRect().IsRectEmpty(), width == 32767);
         }
         EXPECT_NE(category->GetLastVisibleElement(), nullptr);
         EXPECT_NE(category->GetFirstVisibleElement(), nullptr);
@@ -587,8 +587,8 @@ TEST(RibbonCategoryTab, TheActiveTabLooksActiveExceptUnderTheBackstageViewAndThe
     CRuzaRibbonBar bar;
     auto [home, insert] = AddTwoCategories(bar, L"Home", L"Insert");
     ASSERT_TRUE(bar.SetActiveCategory(home));
-    home->m_Tab.m_rect = CRect(0, 0, 60, 24);
-    insert->m_Tab.m_rect = CRect(60, 0, 120, 24);
+    home->m_Tab.SetRect(CRect(0, 0, 60, 24));
+    insert->m_Tab.SetRect(CRect(60, 0, 120, 24));
     struct Case {
         BOOL backstage;
         std::vector<BOOL> expected;  // home, insert
@@ -606,7 +606,7 @@ TEST(RibbonCategoryTab, TheActiveTabLooksActiveExceptUnderTheBackstageViewAndThe
     // tooltips and accessibility the name as it is.
     EXPECT_EQ(home->GetDisplayName(TRUE), CString(L"HOME"));
     EXPECT_EQ(home->GetDisplayName(FALSE), CString(L"Home"));
-    home->m_Tab.m_rect.SetRectEmpty();
+    home->m_Tab.SetRect(CRect(0, 0, 0, 0));
     CTabLookProbe::actives.clear();
     home->m_Tab.OnDraw(canvas.DC());
     EXPECT_TRUE(CTabLookProbe::actives.empty()) << "an empty tab draws nothing";

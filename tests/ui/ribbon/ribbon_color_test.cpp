@@ -88,7 +88,7 @@ protected:
         color = new CRuzaRibbonColorButton(80, L"Colour", 0);
         ASSERT_TRUE(panel->Add(color));
         color->SetParentRibbonBar(&bar);
-        color->m_rect.SetRect(10, 10, 60, 90);
+        color->SetRect(CRect(10, 10, 60, 90));
     }
     void TearDown() override {
         if (color != NULL) color->ClosePopupMenu();
@@ -140,7 +140,7 @@ COLORREF ColorTestBarColor(CRuzaRibbonColorButton& button, COLORREF* frameColor 
     button.DrawImage(&dc, 1, CRect(4, 4, 20, 20));
     const COLORREF inside = dc.GetPixel(11, 17);
     if (frameColor != NULL) *frameColor = dc.GetPixel(5, 18);
-    if (cornerColor != NULL) *cornerColor = dc.GetPixel(button.m_rect.Width() % 2 == 0 ? 5 : 4, 19);
+    if (cornerColor != NULL) *cornerColor = dc.GetPixel(button.GetLayoutRect().Width() % 2 == 0 ? 5 : 4, 19);
     dc.SelectObject(old);
     return inside;
 }
@@ -161,9 +161,9 @@ TEST_F(RibbonColorTest, TheImageBarShowsTheColourTheAutomaticOneOrTheDisabledSha
     COLORREF frameColor = 0;
     EXPECT_EQ(ColorTestBarColor(*color, &frameColor), RGB(0, 90, 0));
     EXPECT_EQ(frameColor, RGB(197, 197, 197)) << "the automatic colour's light frame";
-    color->m_bIsDisabled = TRUE;
+    color->SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
     EXPECT_EQ(ColorTestBarColor(*color), GetGlobalData().colorButtonShadow);
-    color->m_bIsDisabled = FALSE;
+    color->SetState(CRuzaBaseRibbonElement::StateDisabled, FALSE);
     color->SetImageIndex(-1, FALSE);
     color->SetSimpleButtonLook(TRUE);
     EXPECT_EQ(ColorTestBarColor(*color), RGB(1, 2, 3)) << "the simple look draws no bar";
@@ -181,19 +181,20 @@ TEST_F(RibbonColorTest, AColourChosenInThePopupReachesEveryButtonOfTheCommandAnd
     // 20 colours in 5 columns make 4 rows of 22-pixel boxes.
     std::vector<int> rows;
     for (CRuzaRibbonPaletteIcon* box : boxes)
-        if (std::find(rows.begin(), rows.end(), box->m_rect.top) == rows.end()) rows.push_back(box->m_rect.top);
+        if (std::find(rows.begin(), rows.end(), box->GetLayoutRect().top) == rows.end())
+            rows.push_back(box->GetLayoutRect().top);
     EXPECT_EQ(rows.size(), 4u);
-    EXPECT_EQ(boxes[0]->m_rect.Size(), CSize(22, 22));
+    EXPECT_EQ(boxes[0]->GetLayoutRect().Size(), CSize(22, 22));
     CRuzaRibbonColorMenuButton* automatic = ExtraButton(popup, CRuzaRibbonColorMenuButton::kAutomatic);
     CRuzaRibbonColorMenuButton* other = ExtraButton(popup, CRuzaRibbonColorMenuButton::kOtherColors);
     ASSERT_NE(automatic, nullptr);
     ASSERT_NE(other, nullptr);
-    EXPECT_LE(automatic->m_rect.bottom, boxes[0]->m_rect.top) << "automatic above the boxes";
-    EXPECT_GT(other->m_rect.top, boxes.back()->m_rect.bottom) << "other colours below";
+    EXPECT_LE(automatic->GetLayoutRect().bottom, boxes[0]->GetLayoutRect().top) << "automatic above the boxes";
+    EXPECT_GT(other->GetLayoutRect().top, boxes.back()->GetLayoutRect().bottom) << "other colours below";
     EXPECT_TRUE(automatic->IsChecked()) << "the colour is automatic";
 
     const HWND hwndPopup = popup->GetSafeHwnd();
-    ClickIn(popup, boxes[7]->m_rect.CenterPoint());
+    ClickIn(popup, boxes[7]->GetLayoutRect().CenterPoint());
     EXPECT_FALSE(::IsWindow(hwndPopup));
     Drain();
     EXPECT_EQ(frame.commands, (std::vector<UINT>{80}));
@@ -207,7 +208,7 @@ TEST_F(RibbonColorTest, AColourChosenInThePopupReachesEveryButtonOfTheCommandAnd
     automatic = ExtraButton(popup, CRuzaRibbonColorMenuButton::kAutomatic);
     ASSERT_NE(automatic, nullptr);
     EXPECT_FALSE(automatic->IsChecked());
-    ClickIn(popup, automatic->m_rect.CenterPoint());
+    ClickIn(popup, automatic->GetLayoutRect().CenterPoint());
     Drain();
     EXPECT_EQ(color->GetColor(), (COLORREF)-1);
     EXPECT_EQ(twin->GetColor(), (COLORREF)-1);
@@ -240,7 +241,7 @@ TEST_F(RibbonColorTest, DocumentColoursAreAskedEachTimeAndNeverOutliveTheirPopup
                               &docFrame, 1));
     CRuzaRibbonColorButton target(81, L"Text colour", 0);
     target.SetParentRibbonBar(&docBar);
-    target.m_rect.SetRect(10, 10, 60, 90);
+    target.SetRect(CRect(10, 10, 60, 90));
     target.SetDocumentColorsLabel(L"Document Colors");
     struct Case {
         const char* name;
@@ -289,10 +290,10 @@ TEST_F(RibbonColorTest, OtherColoursRunTheDialogAfterTheClickAndReachTheButtonsB
         ASSERT_NE(other, nullptr);
         const HWND hwndPopup = popup->GetSafeHwnd();
         CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
-        ctltest::MouseMove(menuBar, other->m_rect.CenterPoint());
-        ctltest::MouseMove(menuBar, other->m_rect.CenterPoint() + CPoint(1, 0));
-        ctltest::MouseDown(menuBar, other->m_rect.CenterPoint());
-        const CPoint up = ctltest::ToScreen(menuBar, other->m_rect.CenterPoint());
+        ctltest::MouseMove(menuBar, other->GetLayoutRect().CenterPoint());
+        ctltest::MouseMove(menuBar, other->GetLayoutRect().CenterPoint() + CPoint(1, 0));
+        ctltest::MouseDown(menuBar, other->GetLayoutRect().CenterPoint());
+        const CPoint up = ctltest::ToScreen(menuBar, other->GetLayoutRect().CenterPoint());
         TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, up.x, up.y);
         // The click closes the popup; the dialog waits for the loop.
         MSG msg;
@@ -315,7 +316,7 @@ TEST_F(RibbonColorTest, TheDialogAskedFromACopyInACollapsedPanelFindsTheRibbonBu
     script.color = RGB(77, 66, 55);
     CRuzaRibbonButton& collapsed = panel->GetDefaultButton();
     collapsed.SetParentRibbonBar(&bar);
-    collapsed.m_rect.SetRect(100, 10, 150, 100);
+    collapsed.SetRect(CRect(100, 10, 150, 100));
     CRuzaRibbonPanelMenu* panelPopup = panel->ShowPopup();
     ASSERT_NE(panelPopup, nullptr);
     auto* copy = DYNAMIC_DOWNCAST(CRuzaRibbonColorButton, panelPopup->GetRibbonMenuBar().GetPanel()->GetElement(0));
@@ -327,7 +328,7 @@ TEST_F(RibbonColorTest, TheDialogAskedFromACopyInACollapsedPanelFindsTheRibbonBu
     // The panel's popup, and the copy with it, close while the dialog is up
     // (or before it, once the click has unwound).
     script.onAsk = [&collapsed] { collapsed.ClosePopupMenu(); };
-    ClickIn(popup, other->m_rect.CenterPoint());
+    ClickIn(popup, other->GetLayoutRect().CenterPoint());
     collapsed.ClosePopupMenu();
     Drain();
     EXPECT_FALSE(collapsed.IsDroppedDown());

@@ -331,12 +331,12 @@ TEST_F(RibbonEditInputTest, TheClearButtonEmptiesTheTextWithoutACommandAndThePro
         edit->m_strEdit = text;
         CRuzaRibbonEdit drawn(40, 120, L"Size", -1);
         drawn.CopyFrom(*edit);
-        drawn.m_rect = edit->m_rect;
+        drawn.SetRect(edit->GetLayoutRect());
         dc.FillSolidRect(0, 0, 240, 60, RGB(1, 2, 3));
         drawn.OnDraw(&dc);
         std::vector<COLORREF> pixels;
-        const CRect square(drawn.m_rect.right - drawn.m_rect.Height(), drawn.m_rect.top, drawn.m_rect.right,
-                           drawn.m_rect.bottom);
+        const CRect square(drawn.GetLayoutRect().right - drawn.GetLayoutRect().Height(), drawn.GetLayoutRect().top,
+                           drawn.GetLayoutRect().right, drawn.GetLayoutRect().bottom);
         for (int y = square.top; y < square.bottom; ++y)
             for (int x = square.left; x < square.right; ++x) pixels.push_back(dc.GetPixel(x, y));
         dc.SelectObject(old);
@@ -348,7 +348,7 @@ TEST_F(RibbonEditInputTest, TheClearButtonEmptiesTheTextWithoutACommandAndThePro
     clear->GetWindowRect(rectClear);
     edit->GetEditCtrl()->GetWindowRect(rectBox);
     EXPECT_LE(rectBox.right, rectClear.left) << "the box leaves room for the button";
-    EXPECT_EQ(rectClear.Width(), edit->m_rect.Height() - 2);
+    EXPECT_EQ(rectClear.Width(), edit->GetLayoutRect().Height() - 2);
 
     Focus(*edit);
     Type(L"abc");
@@ -514,7 +514,7 @@ TEST_F(RibbonEditInputTest, HoverColoursAndDisablingFollowTheLook) {
 
     // Disabled: grey text by the default format, the bar face behind it.
     edit->SetEditText(L"88");
-    edit->m_bIsDisabled = TRUE;
+    edit->SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
     edit->OnEnable(FALSE);
     EXPECT_EQ(backPixel(), sys.colorBarFace);
     CHARFORMAT2 cf = {};
@@ -531,7 +531,7 @@ TEST_F(RibbonEditInputTest, HoverColoursAndDisablingFollowTheLook) {
     Focus(*edit);
     Type(L"1");
     EXPECT_EQ(RibbonEditInputStr(edit->GetEditText()), std::wstring(L"88")) << "a disabled box takes no typing";
-    edit->m_bIsDisabled = FALSE;
+    edit->SetState(CRuzaBaseRibbonElement::StateDisabled, FALSE);
     edit->OnEnable(TRUE);
     backPixel();
     wnd->GetDefaultCharFormat(cf);
@@ -599,9 +599,9 @@ TEST_F(RibbonEditInputTest, AClickElsewhereInAPopupTakesTheFocusFromItsEdit) {
     Focus(*copy);
     EXPECT_TRUE(copy->HasEditFocus());
     // A click inside the element keeps the focus.
-    EXPECT_FALSE(copy->OnClickOutside(copy->m_rect.CenterPoint()));
+    EXPECT_FALSE(copy->OnClickOutside(copy->GetLayoutRect().CenterPoint()));
     EXPECT_TRUE(copy->HasEditFocus());
-    ctltest::Click(menuBar, label->m_rect.CenterPoint());
+    ctltest::Click(menuBar, label->GetLayoutRect().CenterPoint());
     EXPECT_FALSE(copy->HasEditFocus());
     EXPECT_NE(::GetFocus(), copy->GetEditCtrl()->GetSafeHwnd());
     EXPECT_EQ(::GetFocus(), popup->GetSafeHwnd()) << "the popup holds the focus";
@@ -623,8 +623,8 @@ TEST_F(RibbonEditInputTest, InACustomizationListAnEditShowsAnIBeamBoxAndKeepsIts
             if (dc.GetPixel(x, y) == RGB(0, 0, 0)) ++count;
         return count;
     };
-    edit->m_bIsDisabled = TRUE;
-    const CRect rectBefore = edit->m_rect;
+    edit->SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
+    const CRect rectBefore = edit->GetLayoutRect();
     for (BOOL list : {FALSE, TRUE}) {
         SCOPED_TRACE(list);
         edit->m_bHasDropDownList = list;
@@ -638,11 +638,11 @@ TEST_F(RibbonEditInputTest, InACustomizationListAnEditShowsAnIBeamBoxAndKeepsIts
         else
             EXPECT_GE(blackInColumn(xMiddle), row.Height() - 10);
         EXPECT_NE(dc.GetPixel(row.right - 2 * row.Height() + 3, row.top + 3), RGB(1, 2, 3)) << "the box is filled";
-        EXPECT_TRUE(edit->m_bIsDisabled) << "the state comes back";
-        EXPECT_EQ(edit->m_rect, rectBefore);
+        EXPECT_TRUE(edit->GetState(CRuzaBaseRibbonElement::StateDisabled)) << "the state comes back";
+        EXPECT_EQ(edit->GetLayoutRect(), rectBefore);
     }
     edit->m_bHasDropDownList = FALSE;
-    edit->m_bIsDisabled = FALSE;
+    edit->SetState(CRuzaBaseRibbonElement::StateDisabled, FALSE);
     dc.SelectObject(old);
 }
 
@@ -663,7 +663,7 @@ TEST_F(RibbonEditInputTest, TabStaysInTheBoxUnlessTheKeyboardMovedOntoTheEdit) {
     EXPECT_EQ(::GetFocus(), copy->GetEditCtrl()->GetSafeHwnd()) << "eaten: the mouse put the caret there";
     EXPECT_EQ(panel->GetFocused(), nullptr);
     // Reached by the keyboard, Tab goes on to the popup's navigation.
-    copy->m_bIsFocused = TRUE;
+    copy->SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
     ctltest::Key(VK_TAB);
     EXPECT_NE(panel->GetFocused(), nullptr) << "the popup's key navigation ran";
     button.ClosePopupMenu();
@@ -685,19 +685,19 @@ TEST_F(RibbonEditInputTest, KeyTipsFocusTheBoxAndItsAccessibleObjectIsTheElement
     Drain();
     EXPECT_TRUE(edit->OnKey(TRUE));
     EXPECT_NE(::GetFocus(), edit->GetEditCtrl()->GetSafeHwnd());
-    edit->m_bIsDisabled = TRUE;
+    edit->SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
     EXPECT_FALSE(edit->OnKey(FALSE));
-    edit->m_bIsDisabled = FALSE;
+    edit->SetState(CRuzaBaseRibbonElement::StateDisabled, FALSE);
 
     CRuzaAccessibilityData data;
     ASSERT_TRUE(edit->GetAccData(&bar, data));
     EXPECT_EQ(data.m_strAccValue, CString(L"14 pt"));
     EXPECT_EQ(data.m_nAccRole, ROLE_SYSTEM_TEXT);
     EXPECT_EQ(data.m_dwAccState & STATE_SYSTEM_FOCUSED, 0u);
-    edit->m_bIsFocused = TRUE;
+    edit->SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
     edit->GetAccData(&bar, data);
     EXPECT_NE(data.m_dwAccState & STATE_SYSTEM_FOCUSED, 0u);
-    edit->m_bIsFocused = FALSE;
+    edit->SetState(CRuzaBaseRibbonElement::StateFocused, FALSE);
 
     // The window answers the text role itself and the rest from its element.
     CRuzaRibbonEditCtrl* wnd = edit->GetEditCtrl();

@@ -48,17 +48,17 @@ TEST_F(RibbonEditTest, TheBoxIsTheCommandRectangleAndTheWindowSitsInIt) {
     ASSERT_NE(wnd, nullptr);
     EXPECT_EQ(wnd->GetParent(), &bar);
     EXPECT_TRUE(wnd->IsWindowVisible());
-    EXPECT_EQ(edit.GetEditBoxRect(), edit.m_rect);
+    EXPECT_EQ(edit.GetEditBoxRect(), edit.GetLayoutRect());
     CRect rectWnd;
     wnd->GetWindowRect(&rectWnd);
     bar.ScreenToClient(&rectWnd);
-    EXPECT_EQ(rectWnd.right, edit.m_rect.right - 2);
+    EXPECT_EQ(rectWnd.right, edit.GetLayoutRect().right - 2);
     EXPECT_EQ(rectWnd.Width(), 120 - 4) << "the box width less the margins";
     // An empty rectangle hides the window; placing it again shows it.
-    edit.m_rect.SetRectEmpty();
+    edit.SetRect(CRect(0, 0, 0, 0));
     edit.RepositionControls();
     EXPECT_FALSE(wnd->IsWindowVisible());
-    edit.m_rect = CRect(10, 40, 210, 64);
+    edit.SetRect(CRect(10, 40, 210, 64));
     edit.RepositionControls();
     EXPECT_TRUE(wnd->IsWindowVisible());
 }

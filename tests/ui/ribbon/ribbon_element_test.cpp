@@ -39,6 +39,8 @@ public:
     CSize GetRegularSize(CDC*) override { return CSize(30, 40); }
     CSize GetIntermediateSize(CDC*) override { return CSize(20, 20); }
     CSize GetCompactSize(CDC*) override { return CSize(10, 10); }
+    void SetAlwaysLarge() { m_bIsAlwaysLarge = TRUE; }
+    void ShowShortcutKeys(BOOL bShow) { m_bShowShortcutKeys = bShow; }
 };
 IMPLEMENT_DYNCREATE(CProbeElement, CRuzaBaseRibbonElement)
 
@@ -136,15 +138,15 @@ TEST(RibbonElementModes, StepsDownAndUpAndMeasuresByMode) {
     element.large = FALSE;
     element.SetInitialMode(FALSE);
     EXPECT_TRUE(element.IsIntermediateMode());
-    element.m_bIsAlwaysLarge = TRUE;
+    element.SetAlwaysLarge();
     EXPECT_FALSE(element.CanBeCompacted());
 
     element.SetInitialMode(FALSE);
     element.large = TRUE;
     element.SetInitialMode(FALSE);
-    element.m_rect.SetRect(0, 0, 30, 40);
+    element.SetRect(CRect(0, 0, 30, 40));
     EXPECT_TRUE(element.StretchToWholeRow(NULL, 66));
-    EXPECT_EQ(element.m_rect.bottom, 66);
+    EXPECT_EQ(element.GetLayoutRect().bottom, 66);
 }
 
 TEST(RibbonElementModes, CommandsThatMayNotShowMeasureNothing) {
@@ -190,14 +192,14 @@ TEST(RibbonElementTooltips, LoadedFromTheCommandStringWithItsShortcut) {
     ASSERT_TRUE(bar.Create(AfxRegisterWndClass(0), _T(""), WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), frame, 1));
     element.SetParentRibbonBar(&bar);
     EXPECT_EQ(element.GetToolTipText(), CString(_T("Cut & paste (Ctrl+X)")));
-    element.m_bShowShortcutKeys = FALSE;
+    element.ShowShortcutKeys(FALSE);
     EXPECT_EQ(element.GetToolTipText(), CString(_T("Cut & paste")));
-    element.m_bShowShortcutKeys = TRUE;
+    element.ShowShortcutKeys(TRUE);
     element.SetID(30002);
     EXPECT_EQ(element.GetToolTipText(), CString(_T("Cut & paste"))) << "no shortcut: nothing added";
-    element.m_bIsDroppedDown = TRUE;
+    element.SetState(CRuzaBaseRibbonElement::StateDroppedDown, TRUE);
     EXPECT_TRUE(element.GetToolTipText().IsEmpty());
-    element.m_bIsDroppedDown = FALSE;
+    element.SetState(CRuzaBaseRibbonElement::StateDroppedDown, FALSE);
     element.SetParentRibbonBar(NULL);
     bar.DestroyWindow();
     ::DestroyAcceleratorTable(frame->m_hAccelTable);
@@ -209,8 +211,8 @@ TEST(RibbonElementCommands, CopiesRunTheirOriginalsCommand) {
     CCommandSink sink;
     CProbeElement original;
     original.SetID(77);
-    original.m_pCmdTarget = &sink;
-    original.m_bIsChecked = TRUE;
+    original.SetCommandTarget(&sink);
+    original.SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
     CRuzaBaseRibbonElement* copy = original.CreateQATCopy();
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(copy->IsKindOf(RUNTIME_CLASS(CProbeElement)));
@@ -220,7 +222,8 @@ TEST(RibbonElementCommands, CopiesRunTheirOriginalsCommand) {
     CRuzaBaseRibbonElement* copyOfCopy = copy->CreateQATCopy();
     EXPECT_EQ(copyOfCopy->GetOriginal(), &original) << "copies point at the root of the chain";
 
-    copy->m_bIsHighlighted = copy->m_bIsPressed = TRUE;
+    copy->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+    copy->SetState(CRuzaBaseRibbonElement::StatePressed, TRUE);
     EXPECT_TRUE(copy->NotifyCommand(FALSE));
     EXPECT_FALSE(copy->IsHighlighted());
     EXPECT_FALSE(copy->IsPressed());
@@ -240,7 +243,7 @@ TEST(RibbonElementCommands, CopiesRunTheirOriginalsCommand) {
 
     CProbeElement high;
     high.SetID(0xFF05);
-    high.m_bIsChecked = TRUE;
+    high.SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
     CProbeElement target;
     target.CopyFrom(high);
     EXPECT_TRUE(target.IsChecked());
@@ -256,10 +259,10 @@ TEST(RibbonElementCommands, CommandUpdatesSkipSystemAndHighIds) {
     CCommandSink sink;
     CRuzaRibbonCmdUI cmdUI;
     CProbeElement element;
-    element.m_pCmdTarget = &sink;
+    element.SetCommandTarget(&sink);
     for (UINT id : {0u, 0xF000u, 0xF1EFu, 0xFF00u, (UINT)-1}) {
         element.SetID(id);
-        element.m_bIsDisabled = FALSE;
+        element.SetState(CRuzaBaseRibbonElement::StateDisabled, FALSE);
         element.OnUpdateCmdUI(&cmdUI, NULL, TRUE);
         EXPECT_FALSE(element.IsDisabled()) << id;
     }
@@ -410,11 +413,11 @@ TEST(RibbonElementKeyTips, OnKeyRunsShownElementsAndLeavesAPopupSafely) {
     CCommandSink sink;
     CProbeElement shown;
     shown.SetID(41);
-    shown.m_pCmdTarget = &sink;
-    shown.m_rect.SetRect(0, 0, 10, 10);
-    shown.m_bIsDisabled = TRUE;
+    shown.SetCommandTarget(&sink);
+    shown.SetRect(CRect(0, 0, 10, 10));
+    shown.SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
     EXPECT_FALSE(shown.OnKey(FALSE));
-    shown.m_bIsDisabled = FALSE;
+    shown.SetState(CRuzaBaseRibbonElement::StateDisabled, FALSE);
     EXPECT_TRUE(shown.OnKey(FALSE));
     sink.Pump();
     EXPECT_EQ(sink.commands, (std::vector<UINT>{41}));
@@ -425,7 +428,7 @@ TEST(RibbonElementKeyTips, OnKeyRunsShownElementsAndLeavesAPopupSafely) {
     CProbeElement hidden;
     hidden.SetID(42);
     hidden.SetParentMenu(&menuBar);
-    hidden.m_pCmdTarget = &sink;
+    hidden.SetCommandTarget(&sink);
     EXPECT_FALSE(hidden.OnKey(FALSE));
 
     // Hidden in a collapsed panel whose popup owns the element: the command
@@ -439,13 +442,13 @@ TEST(RibbonElementKeyTips, OnKeyRunsShownElementsAndLeavesAPopupSafely) {
                                 frame, 0));
     ASSERT_TRUE(menuBar.Create(AfxRegisterWndClass(0), _T(""), WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 80), popup, 1));
     menuBar.m_pRibbonBar = &bar;
-    panel.m_btnDefault.m_rect.SetRect(0, 0, 40, 40);
+    panel.m_btnDefault.SetRect(CRect(0, 0, 40, 40));
     ASSERT_TRUE(panel.IsCollapsed());
     BOOL deleted = FALSE;
     CDeletionProbe* copy = new CDeletionProbe(&deleted);
     copy->SetID(43);
     copy->SetParentMenu(&menuBar);
-    copy->m_pCmdTarget = &sink;
+    copy->SetCommandTarget(&sink);
     popup->owned = copy;
     const HWND hwndPopup = popup->GetSafeHwnd();
     EXPECT_TRUE(copy->OnKey(FALSE));
@@ -462,8 +465,8 @@ TEST(RibbonElementAccessibility, NamesShortcutsAndSeparators) {
     CProbeElement element;
     element.SetText(_T("&Format && P&aint"));
     element.SetKeys(_T("F"));
-    element.m_bIsChecked = TRUE;
-    element.m_bIsHighlighted = TRUE;
+    element.SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
+    element.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     CRuzaRibbonCategory category;
     category.m_Tab.SetKeys(_T("H"));
     element.SetParentCategory(&category);

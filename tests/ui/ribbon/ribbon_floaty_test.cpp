@@ -138,7 +138,7 @@ TEST_F(RibbonMiniToolbar, OneAtATimeAndAContextMenuModeThatWaitsForAClick) {
     ctltest::Advance(300);
     EXPECT_TRUE(::IsWindow(second->GetSafeHwnd()));
     CRuzaRibbonPanelMenuBar& bar2 = second->GetRibbonMenuBar();
-    const CPoint at = bar2.GetPanel()->GetElement(0)->m_rect.CenterPoint();
+    const CPoint at = bar2.GetPanel()->GetElement(0)->GetLayoutRect().CenterPoint();
     ctltest::MouseMove(bar2, at);
     ctltest::MouseMove(bar2, at + CPoint(1, 0));
     ctltest::Click(bar2, at);
@@ -169,17 +169,18 @@ TEST(RibbonButtonsGroup, PlacesOfOneToThreeChildrenAndThoseThatDoNotFit) {
         group.SetParentCategory(&category);
         for (int i = 0; i < count; ++i) ASSERT_TRUE(group.AddButton(new CRuzaRibbonButton(10 + i, L"B", i, -1)));
         const CSize size = group.GetRegularSize(canvas.DC());
-        group.m_rect = CRect(CPoint(0, 0), size);
+        group.SetRect(CRect(CPoint(0, 0), size));
         group.OnAfterChangeRect(canvas.DC());
         static const int places[3][3] = {{1}, {2, 3}, {2, 4, 3}};
         for (int i = 0; i < count; ++i) {
-            EXPECT_EQ(group.GetButton(i)->m_Location, places[count - 1][i]) << count << " " << i;
-            EXPECT_FALSE(group.GetButton(i)->m_rect.IsRectEmpty());
+            EXPECT_EQ(group.GetButton(i)->GetLocation(), places[count - 1][i]) << count << " " << i;
+            EXPECT_FALSE(group.GetButton(i)->GetLayoutRect().IsRectEmpty());
         }
         // Too narrow: the last children are hidden, not clipped.
-        group.m_rect.right -= 5;
+        const CRect& rectGroup = group.GetLayoutRect();
+        group.SetRect(CRect(rectGroup.left, rectGroup.top, rectGroup.right - 5, rectGroup.bottom));
         group.OnAfterChangeRect(canvas.DC());
-        EXPECT_TRUE(group.GetButton(count - 1)->m_rect.IsRectEmpty()) << count;
+        EXPECT_TRUE(group.GetButton(count - 1)->GetLayoutRect().IsRectEmpty()) << count;
     }
     // An empty group: no height, twice the extra margin wide.
     CRuzaRibbonButtonsGroup empty;
@@ -199,11 +200,11 @@ TEST(RibbonButtonsGroup, PlacesOfOneToThreeChildrenAndThoseThatDoNotFit) {
         qat.GetButton(i)->SetOriginal(NULL);  // the sources go at the end of the loop
     }
     const CSize size = qat.GetRegularSize(canvas.DC());
-    qat.m_rect = CRect(0, 0, size.cx - 20, size.cy);
+    qat.SetRect(CRect(0, 0, size.cx - 20, size.cy));
     qat.OnAfterChangeRect(canvas.DC());
-    EXPECT_FALSE(qat.GetButton(3)->m_rect.IsRectEmpty()) << "the customize button stays";
-    EXPECT_TRUE(qat.GetButton(2)->m_rect.IsRectEmpty());
-    EXPECT_FALSE(qat.GetButton(1)->m_rect.IsRectEmpty());
+    EXPECT_FALSE(qat.GetButton(3)->GetLayoutRect().IsRectEmpty()) << "the customize button stays";
+    EXPECT_TRUE(qat.GetButton(2)->GetLayoutRect().IsRectEmpty());
+    EXPECT_FALSE(qat.GetButton(1)->GetLayoutRect().IsRectEmpty());
 
     // Replacing a child of a nested group deletes the old one there.
     CRuzaRibbonButtonsGroup outer;
@@ -222,8 +223,8 @@ TEST(RibbonCheckBox, MarksForCheckedIndeterminatePressedAndGlassText) {
     CRuzaRibbonCheckBox box(1, L"Ruler");
     CRuzaRibbonRadioButton radio(2, L"Left");
     box.OnCalcTextSize(canvas.DC());
-    box.m_rect = CRect(CPoint(0, 0), box.GetRegularSize(canvas.DC()));
-    radio.m_rect = box.m_rect;
+    box.SetRect(CRect(CPoint(0, 0), box.GetRegularSize(canvas.DC())));
+    radio.SetRect(box.GetLayoutRect());
     EXPECT_EQ(box.GetRegularSize(canvas.DC()), box.GetCompactSize(canvas.DC()));
     struct Case {
         BOOL checked, pressed, highlighted, disabled;
@@ -237,10 +238,10 @@ TEST(RibbonCheckBox, MarksForCheckedIndeterminatePressedAndGlassText) {
     };
     for (const Case& c : cases) {
         for (CRuzaRibbonCheckBox* element : {&box, static_cast<CRuzaRibbonCheckBox*>(&radio)}) {
-            element->m_bIsChecked = c.checked;
-            element->m_bIsPressed = c.pressed;
-            element->m_bIsHighlighted = c.highlighted;
-            element->m_bIsDisabled = c.disabled;
+            element->SetState(CRuzaBaseRibbonElement::StateChecked, c.checked);
+            element->SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
+            element->SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
+            element->SetState(CRuzaBaseRibbonElement::StateDisabled, c.disabled);
         }
         CCheckProbe::boxes.clear();
         CCheckProbe::radios.clear();
@@ -256,11 +257,11 @@ TEST(RibbonCheckBox, MarksForCheckedIndeterminatePressedAndGlassText) {
     }
     // Disabled on glass: the disabled text colour in a panel, the
     // highlighted one on the quick access toolbar.
-    box.m_bIsDisabled = TRUE;
+    box.SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
     CRuzaToolBarImages::SetDrawOnGlass(TRUE);
     CCheckProbe::glassColours.clear();
     box.OnDraw(canvas.DC());
-    box.m_bQuickAccessMode = TRUE;
+    box.SetQuickAccessMode(TRUE);
     box.OnDraw(canvas.DC());
     CRuzaToolBarImages::SetDrawOnGlass(FALSE);
     EXPECT_EQ(CCheckProbe::glassColours, (std::vector<COLORREF>{RGB(1, 2, 3), RGB(4, 5, 6)}));

@@ -11,7 +11,7 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ protected:
         const std::vector<CRuzaRibbonPaletteIcon*> items = Items(popup);
         int columns = 0;
         for (CRuzaRibbonPaletteIcon* icon : items)
-            if (icon->m_rect.top == items.front()->m_rect.top) ++columns;
+            if (icon->GetLayoutRect().top == items.front()->GetLayoutRect().top) ++columns;
         return columns;
     }
     // Lays the in-ribbon view out in `columns` x `rows` cells of a small-icon
@@ -131,11 +131,11 @@ TEST_F(RibbonGalleryTest, InRibbonRowsScrollOneRowAtATimeAndTheirTooltipsCountTh
         int shown = 0;
         for (int i = 0; i < c.items; ++i) {
             CRuzaRibbonPaletteIcon* icon = target.GetIcon(i);
-            if (icon->m_rect.IsRectEmpty()) continue;
+            if (icon->GetLayoutRect().IsRectEmpty()) continue;
             ++shown;
-            EXPECT_GE(icon->m_rect.left, target.m_rect.left) << i;
-            EXPECT_LE(icon->m_rect.bottom, target.m_rect.bottom) << i;
-            EXPECT_LE(icon->m_rect.right, up->m_rect.left) << i;
+            EXPECT_GE(icon->GetLayoutRect().left, target.GetLayoutRect().left) << i;
+            EXPECT_LE(icon->GetLayoutRect().bottom, target.GetLayoutRect().bottom) << i;
+            EXPECT_LE(icon->GetLayoutRect().right, up->GetLayoutRect().left) << i;
         }
         EXPECT_EQ(shown, std::min(c.items - std::max(0, c.total) * c.columns, c.columns * c.rows));
         target.OnClickIcon(up);
@@ -151,7 +151,7 @@ TEST_F(RibbonGalleryTest, ScrollIconsInAPopupRepeatWhileHeldAndStopAtTheLastRow)
     ASSERT_TRUE(panel->Add(inPanel));
     CRuzaRibbonButton& collapsed = panel->GetDefaultButton();
     collapsed.SetParentRibbonBar(&bar);
-    collapsed.m_rect.SetRect(100, 10, 150, 100);
+    collapsed.SetRect(CRect(100, 10, 150, 100));
     CRuzaRibbonPanelMenu* popup = panel->ShowPopup();
     ASSERT_NE(popup, nullptr);
     CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
@@ -161,14 +161,14 @@ TEST_F(RibbonGalleryTest, ScrollIconsInAPopupRepeatWhileHeldAndStopAtTheLastRow)
     ASSERT_GT(copy->m_nScrollTotal, 2) << "more rows than the view shows";
     CRuzaRibbonPaletteIcon* down = copy->GetIcon(-2);
     ASSERT_NE(down, nullptr);
-    ASSERT_FALSE(down->m_rect.IsRectEmpty());
+    ASSERT_FALSE(down->GetLayoutRect().IsRectEmpty());
 
     // A click scrolls one row.
-    ctltest::MouseMove(menuBar, down->m_rect.CenterPoint());
-    ctltest::Click(menuBar, down->m_rect.CenterPoint());
+    ctltest::MouseMove(menuBar, down->GetLayoutRect().CenterPoint());
+    ctltest::Click(menuBar, down->GetLayoutRect().CenterPoint());
     EXPECT_EQ(copy->m_nScrollOffset, 1);
     // Held: a row every repeat until the last one, then it stops.
-    ctltest::MouseDown(menuBar, down->m_rect.CenterPoint());
+    ctltest::MouseDown(menuBar, down->GetLayoutRect().CenterPoint());
     EXPECT_EQ(copy->m_nScrollOffset, 1) << "a press alone scrolls nothing";
     ctltest::Advance(150);
     EXPECT_GE(copy->m_nScrollOffset, 2) << "repeats while held";
@@ -176,11 +176,11 @@ TEST_F(RibbonGalleryTest, ScrollIconsInAPopupRepeatWhileHeldAndStopAtTheLastRow)
     EXPECT_EQ(copy->m_nScrollOffset, copy->m_nScrollTotal);
     EXPECT_TRUE(down->IsDisabled());
     EXPECT_FALSE(menuBar.IsAutoRepeating()) << "a disabled icon ends the repeat";
-    ctltest::MouseUp(menuBar, down->m_rect.CenterPoint());
+    ctltest::MouseUp(menuBar, down->GetLayoutRect().CenterPoint());
     // Up again, one click.
     CRuzaRibbonPaletteIcon* up = copy->GetIcon(-1);
-    ctltest::MouseMove(menuBar, up->m_rect.CenterPoint());
-    ctltest::Click(menuBar, up->m_rect.CenterPoint());
+    ctltest::MouseMove(menuBar, up->GetLayoutRect().CenterPoint());
+    ctltest::Click(menuBar, up->GetLayoutRect().CenterPoint());
     EXPECT_EQ(copy->m_nScrollOffset, copy->m_nScrollTotal - 1);
     EXPECT_TRUE(::IsWindow(popup->GetSafeHwnd())) << "scrolling closes nothing";
     collapsed.ClosePopupMenu();
@@ -197,9 +197,9 @@ TEST_F(RibbonGalleryTest, AnItemChosenInThePopupIsSelectedInEveryCopyAndSendsOne
     ASSERT_EQ(items.size(), 20u);
     CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
     const HWND hwndPopup = popup->GetSafeHwnd();
-    ctltest::MouseMove(menuBar, items[17]->m_rect.CenterPoint());
-    ctltest::MouseMove(menuBar, items[17]->m_rect.CenterPoint() + CPoint(1, 0));
-    ctltest::Click(menuBar, items[17]->m_rect.CenterPoint());
+    ctltest::MouseMove(menuBar, items[17]->GetLayoutRect().CenterPoint());
+    ctltest::MouseMove(menuBar, items[17]->GetLayoutRect().CenterPoint() + CPoint(1, 0));
+    ctltest::Click(menuBar, items[17]->GetLayoutRect().CenterPoint());
     EXPECT_FALSE(::IsWindow(hwndPopup));
     Drain();
     EXPECT_EQ(frame.commands, (std::vector<UINT>{60}));
@@ -210,7 +210,7 @@ TEST_F(RibbonGalleryTest, AnItemChosenInThePopupIsSelectedInEveryCopyAndSendsOne
     // Chosen while scrolled out of the ribbon rows: its row comes into view,
     // limited by the last row.
     EXPECT_EQ(gallery.m_nScrollOffset, 2);
-    EXPECT_FALSE(gallery.GetIcon(17)->m_rect.IsRectEmpty());
+    EXPECT_FALSE(gallery.GetIcon(17)->GetLayoutRect().IsRectEmpty());
 
     // Another gallery of the command (the quick access toolbar's, say),
     // which never saw the choice, opens on it.
@@ -233,8 +233,8 @@ TEST_F(RibbonGalleryTest, AnItemChosenInThePopupIsSelectedInEveryCopyAndSendsOne
     popup = Open(gallery);
     ASSERT_NE(popup, nullptr);
     items = Items(popup);
-    ctltest::MouseMove(popup->GetRibbonMenuBar(), items[3]->m_rect.CenterPoint());
-    ctltest::Click(popup->GetRibbonMenuBar(), items[3]->m_rect.CenterPoint());
+    ctltest::MouseMove(popup->GetRibbonMenuBar(), items[3]->GetLayoutRect().CenterPoint());
+    ctltest::Click(popup->GetRibbonMenuBar(), items[3]->GetLayoutRect().CenterPoint());
     Drain();
     EXPECT_EQ(frame.commands, (std::vector<UINT>{60, 66}));
     EXPECT_EQ(gallery.GetID(), 60u) << "the palette id is sent once";
@@ -313,13 +313,13 @@ TEST_F(RibbonGalleryTest, APopupTallerThanItsWindowScrollsItsRowsWithTheBarAndTh
     EXPECT_TRUE(scroll->IsWindowEnabled());
     EXPECT_EQ(FirstRowColumns(popup), 3) << "one column fewer in the narrower popup";
     std::vector<CRuzaRibbonPaletteIcon*> items = Items(popup);
-    const int top = items[0]->m_rect.top;
+    const int top = items[0]->GetLayoutRect().top;
     const int step = gallery.GetMenuRowHeight();
     ASSERT_GT(step, 0);
 
     popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-240), 0);
     EXPECT_EQ(menuBar.GetPanel()->GetPaletteScrollPos(), 2 * step) << "two notches, two rows";
-    EXPECT_EQ(items[0]->m_rect.top, top - 2 * step);
+    EXPECT_EQ(items[0]->GetLayoutRect().top, top - 2 * step);
     EXPECT_EQ(scroll->GetScrollPos(), 2 * step);
     popup->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 100), 0);
     EXPECT_EQ(menuBar.GetPanel()->GetPaletteScrollPos(), 2 * step) << "less than a notch scrolls nothing";
@@ -328,9 +328,9 @@ TEST_F(RibbonGalleryTest, APopupTallerThanItsWindowScrollsItsRowsWithTheBarAndTh
     EXPECT_GT(bottom, 2 * step);
     menuBar.SendMessage(WM_VSCROLL, SB_LINEDOWN, (LPARAM)scroll->GetSafeHwnd());
     EXPECT_EQ(menuBar.GetPanel()->GetPaletteScrollPos(), bottom) << "never past the end";
-    EXPECT_LE(items.back()->m_rect.bottom, menuBar.GetPanel()->GetGalleryRect().bottom + step);
+    EXPECT_LE(items.back()->GetLayoutRect().bottom, menuBar.GetPanel()->GetGalleryRect().bottom + step);
     menuBar.SendMessage(WM_VSCROLL, SB_TOP, (LPARAM)scroll->GetSafeHwnd());
-    EXPECT_EQ(items[0]->m_rect.top, top);
+    EXPECT_EQ(items[0]->GetLayoutRect().top, top);
 }
 
 TEST_F(RibbonGalleryTest, CheckBoxesToggleByClickOrSpaceAndEveryGalleryOfTheCommandShowsThem) {
@@ -345,15 +345,15 @@ TEST_F(RibbonGalleryTest, CheckBoxesToggleByClickOrSpaceAndEveryGalleryOfTheComm
         ASSERT_TRUE(panel->Add(target));
         target->SetParentRibbonBar(&bar);
     }
-    first->m_rect.SetRect(10, 10, 60, 90);
+    first->SetRect(CRect(10, 10, 60, 90));
     CRuzaRibbonPanelMenu* popup = Open(*first);
     ASSERT_NE(popup, nullptr);
     std::vector<CRuzaRibbonPaletteIcon*> items = Items(popup);
     ASSERT_EQ(items.size(), 6u);
     ASSERT_FALSE(items[2]->m_rectCheckBox.IsRectEmpty());
     // The default corner is the bottom right, inside the icon.
-    EXPECT_GT(items[2]->m_rectCheckBox.left, items[2]->m_rect.CenterPoint().x);
-    EXPECT_GT(items[2]->m_rectCheckBox.top, items[2]->m_rect.CenterPoint().y);
+    EXPECT_GT(items[2]->m_rectCheckBox.left, items[2]->GetLayoutRect().CenterPoint().x);
+    EXPECT_GT(items[2]->m_rectCheckBox.top, items[2]->GetLayoutRect().CenterPoint().y);
     CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
     const HWND hwndPopup = popup->GetSafeHwnd();
     const CPoint box = items[2]->m_rectCheckBox.CenterPoint();
@@ -369,8 +369,8 @@ TEST_F(RibbonGalleryTest, CheckBoxesToggleByClickOrSpaceAndEveryGalleryOfTheComm
     EXPECT_EQ(first->changes, 1);
     EXPECT_EQ(second->changes, 0);
     // Space on the highlighted item toggles it back, without the change call.
-    ctltest::MouseMove(menuBar, items[2]->m_rect.CenterPoint());
-    ctltest::MouseMove(menuBar, items[2]->m_rect.CenterPoint() + CPoint(1, 0));
+    ctltest::MouseMove(menuBar, items[2]->GetLayoutRect().CenterPoint());
+    ctltest::MouseMove(menuBar, items[2]->GetLayoutRect().CenterPoint() + CPoint(1, 0));
     ctltest::Key(VK_SPACE);
     EXPECT_FALSE(first->IsIconCheckBoxChecked(2));
     EXPECT_FALSE(second->IsIconCheckBoxChecked(2));
@@ -436,8 +436,8 @@ TEST_F(RibbonGalleryTest, GroupsGetCaptionsAndBadCountsIndexesAndEmptyGalleriesA
         icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, items[0]);
     }
     ASSERT_NE(icon, nullptr);
-    icon->m_rect.SetRect(0, 0, 24, 24);
-    icon->m_bIsChecked = FALSE;
+    icon->SetRect(CRect(0, 0, 24, 24));
+    icon->SetState(CRuzaBaseRibbonElement::StateChecked, FALSE);
     gallery.m_bSmallIcons = FALSE;
     CClientDC screen(NULL);
     CDC dc;
@@ -503,7 +503,7 @@ TEST_F(RibbonGalleryTest, ClearingRegroupingOrCopyingOverAGalleryClosesItsOpenPo
         CRuzaRibbonPanelMenu* popup = Open(target);
         ASSERT_NE(popup, nullptr);
         const HWND hwndPopup = popup->GetSafeHwnd();
-        const CPoint at = Items(popup)[5]->m_rect.CenterPoint();
+        const CPoint at = Items(popup)[5]->GetLayoutRect().CenterPoint();
         const CPoint screenAt = ctltest::ToScreen(popup->GetRibbonMenuBar(), at);
         c.change(target);
         EXPECT_FALSE(::IsWindow(hwndPopup));

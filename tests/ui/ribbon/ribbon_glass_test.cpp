@@ -6,7 +6,7 @@
 #include "ui/ribbon/RuzaClearButton.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/ZOROZevuziRpinButtonCtrl.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +48,11 @@ TEST_F(RibbonGlassTest, AQuickAccessEditOnAGlassBarDrawsItsSpinAndClearButtonsOn
             bar.m_bIsOnGlass = glass;
             CRuzaRibbonEdit spinEdit(41, 80, L"Count", -1);
             spinEdit.EnableSpinButtons(TRUE, 0, 10);
-            spinEdit.m_bQuickAccessMode = quickAccess;
+            spinEdit.SetQuickAccessMode(quickAccess);
             Place(spinEdit, CRect(10, 10, 120, 34));
             CRuzaRibbonEdit searchEdit(42, 80, L"Find", -1);
             searchEdit.EnableSearchMode(TRUE, L"Search");
-            searchEdit.m_bQuickAccessMode = quickAccess;
+            searchEdit.SetQuickAccessMode(quickAccess);
             Place(searchEdit, CRect(10, 40, 120, 64));
             CClientDC barDC(&bar);
             spinEdit.OnAfterChangeRect(&barDC);

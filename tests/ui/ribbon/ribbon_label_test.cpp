@@ -97,21 +97,21 @@ TEST_F(RibbonLabelTest, MultiLineLabelsPaintSeveralLinesCentredAndCaptionsPaintB
         label.OnDraw(&canvas.dc);
         first = -1;
         last = -1;
-        for (int y = label.m_rect.top; y < label.m_rect.bottom; ++y)
-            for (int x = label.m_rect.left; x < label.m_rect.right; ++x)
+        for (int y = label.GetLayoutRect().top; y < label.GetLayoutRect().bottom; ++y)
+            for (int x = label.GetLayoutRect().left; x < label.GetLayoutRect().right; ++x)
                 if (canvas.dc.GetPixel(x, y) != paper) {
                     if (first < 0) first = y;
                     last = y;
                     break;
                 }
-        return canvas.dc.GetPixel(label.m_rect.left + 1, label.m_rect.top + 1);
+        return canvas.dc.GetPixel(label.GetLayoutRect().left + 1, label.GetLayoutRect().top + 1);
     };
     CRuzaRibbonLabel wrapped(text, TRUE);
     Place(wrapped, CRect(0, 0, 0, 0));
     LabelCanvas measure(CSize(10, 10), paper);
     const CSize size = wrapped.GetRegularSize(&measure.dc);
     // 40 pixels taller than the text needs: 20 above, 20 below.
-    wrapped.m_rect = CRect(CPoint(10, 10), size + CSize(0, 40));
+    wrapped.SetRect(CRect(CPoint(10, 10), size + CSize(0, 40)));
     int first = 0, last = 0;
     EXPECT_EQ(inkRows(wrapped, first, last), paper) << "a panel label paints no background";
     LabelCanvas probe(CSize(10, 10), paper);
@@ -119,7 +119,7 @@ TEST_F(RibbonLabelTest, MultiLineLabelsPaintSeveralLinesCentredAndCaptionsPaintB
     ASSERT_GE(first, 0);
     EXPECT_GT(last - first, lineHeight) << "more than one line";
     // Centred: the gaps above and below differ by at most a line's leading.
-    EXPECT_NEAR(first - 10, wrapped.m_rect.bottom - last, lineHeight);
+    EXPECT_NEAR(first - 10, wrapped.GetLayoutRect().bottom - last, lineHeight);
     EXPECT_GE(first - 10, 20);
 
     CRuzaRibbonLabel caption(text);
@@ -206,7 +206,7 @@ TEST_F(RibbonUndoList, TheLabelCountsTheActionsFromTheTopToTheOneUnderTheMouse) 
     ASSERT_EQ(rows.size(), 5u);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetText(), CString(L"Cancel"));
-    EXPECT_GT(label->m_rect.top, rows.back()->m_rect.top) << "the label is under the rows";
+    EXPECT_GT(label->GetLayoutRect().top, rows.back()->GetLayoutRect().top) << "the label is under the rows";
     EXPECT_EQ(undo.GetActionNumber(), -1);
     CRuzaRibbonPanelMenuBar& bar = popup->GetRibbonMenuBar();
 
@@ -218,22 +218,23 @@ TEST_F(RibbonUndoList, TheLabelCountsTheActionsFromTheTopToTheOneUnderTheMouse) 
     const Step steps[] = {{2, 3, L"Undo 3 Actions"}, {0, 1, L"Undo 1 Action"}, {4, 5, L"Undo 5 Actions"},
                           {-1, 0, L"Cancel"}, {1, 2, L"Undo 2 Actions"}};
     for (const Step& step : steps) {
-        Hover(bar, step.row >= 0 ? rows[step.row]->m_rect.CenterPoint() : label->m_rect.CenterPoint());
+        Hover(bar,
+              step.row >= 0 ? rows[step.row]->GetLayoutRect().CenterPoint() : label->GetLayoutRect().CenterPoint());
         EXPECT_EQ(undo.GetActionNumber(), step.count) << step.row;
         EXPECT_EQ(label->GetText(), CString(step.text)) << step.row;
     }
 
     // The rows down to the highlighted one paint highlighted, the rest not:
     // the frame or fill left of the text, where a plain row paints nothing.
-    Hover(bar, rows[2]->m_rect.CenterPoint());
+    Hover(bar, rows[2]->GetLayoutRect().CenterPoint());
     std::vector<bool> marked;
     for (CRuzaRibbonPaletteIcon* row : rows) {
         const COLORREF paper = RGB(1, 2, 3);
         LabelCanvas canvas(CSize(400, 400), paper);
         row->OnDraw(&canvas.dc);
         bool ink = false;
-        for (int y = row->m_rect.top; y < row->m_rect.bottom; ++y)
-            for (int x = row->m_rect.left; x < row->m_rect.left + 3; ++x)
+        for (int y = row->GetLayoutRect().top; y < row->GetLayoutRect().bottom; ++y)
+            for (int x = row->GetLayoutRect().left; x < row->GetLayoutRect().left + 3; ++x)
                 if (canvas.dc.GetPixel(x, y) != paper) ink = true;
         marked.push_back(ink);
     }
@@ -250,8 +251,8 @@ TEST_F(RibbonUndoList, ChoosingAnActionSendsOneCommandAndCancelSendsNone) {
     Collect(popup);
     ASSERT_NE(label, nullptr);
     HWND hwndPopup = popup->GetSafeHwnd();
-    Hover(popup->GetRibbonMenuBar(), label->m_rect.CenterPoint());
-    ctltest::Click(popup->GetRibbonMenuBar(), label->m_rect.CenterPoint());
+    Hover(popup->GetRibbonMenuBar(), label->GetLayoutRect().CenterPoint());
+    ctltest::Click(popup->GetRibbonMenuBar(), label->GetLayoutRect().CenterPoint());
     EXPECT_FALSE(::IsWindow(hwndPopup));
     EXPECT_EQ(undo.GetPopupMenu(), nullptr);
     Drain();
@@ -263,7 +264,7 @@ TEST_F(RibbonUndoList, ChoosingAnActionSendsOneCommandAndCancelSendsNone) {
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(label->GetText(), CString(L"Cancel")) << "every list starts at cancel";
     hwndPopup = popup->GetSafeHwnd();
-    const CPoint at = rows[3]->m_rect.CenterPoint();
+    const CPoint at = rows[3]->GetLayoutRect().CenterPoint();
     Hover(popup->GetRibbonMenuBar(), at);
     ctltest::Click(popup->GetRibbonMenuBar(), at);
     EXPECT_FALSE(::IsWindow(hwndPopup));
@@ -281,8 +282,8 @@ TEST_F(RibbonUndoList, ChoosingAnActionSendsOneCommandAndCancelSendsNone) {
         undo.OnDraw(&dc);  // splits the button
     }
     ASSERT_FALSE(undo.GetCommandRect().IsRectEmpty());
-    undo.m_bIsPressed = TRUE;
-    undo.m_bIsHighlighted = TRUE;
+    undo.SetState(CRuzaBaseRibbonElement::StatePressed, TRUE);
+    undo.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     undo.OnLButtonUp(undo.GetCommandRect().CenterPoint());
     Drain();
     EXPECT_EQ(frame.commands, (std::vector<UINT>{7, 7}));

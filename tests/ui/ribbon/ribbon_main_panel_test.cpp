@@ -57,9 +57,9 @@ protected:
     }
     // Opens the menu by a click on the application button; its panel.
     CRuzaRibbonMainPanel* Open() {
-        ctltest::MouseMove(bar, main->m_rect.CenterPoint());
-        ctltest::MouseDown(bar, main->m_rect.CenterPoint());
-        ctltest::MouseUp(bar, main->m_rect.CenterPoint());
+        ctltest::MouseMove(bar, main->GetLayoutRect().CenterPoint());
+        ctltest::MouseDown(bar, main->GetLayoutRect().CenterPoint());
+        ctltest::MouseUp(bar, main->GetLayoutRect().CenterPoint());
         auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, main->GetPopupMenu());
         if (popup == NULL) return NULL;
         popup->UpdateWindow();
@@ -113,30 +113,31 @@ TEST_F(RibbonMainPanelTest, TheMenuLaysOutItsColumnTheRightElementAndABottomRowF
     ASSERT_EQ(shown->GetMenuElementsCount(), 5);
     const CRect frameRect = shown->GetCommandsFrame();
     for (int i = 0; i < 5; ++i) {
-        const CRect r = shown->GetElement(i)->m_rect;
+        const CRect r = shown->GetElement(i)->GetLayoutRect();
         ASSERT_FALSE(r.IsRectEmpty()) << i;
-        EXPECT_EQ(r.left, shown->GetElement(0)->m_rect.left) << i;
+        EXPECT_EQ(r.left, shown->GetElement(0)->GetLayoutRect().left) << i;
         if (i > 0) {
-            EXPECT_EQ(r.top, shown->GetElement(i - 1)->m_rect.bottom) << "one column " << i;
+            EXPECT_EQ(r.top, shown->GetElement(i - 1)->GetLayoutRect().bottom) << "one column " << i;
         }
         EXPECT_TRUE(frameRect.PtInRect(r.CenterPoint())) << i;
     }
     CRuzaBaseRibbonElement* onRight = shown->GetElementOnRight();
     ASSERT_NE(onRight, nullptr);
     EXPECT_EQ(onRight, shown->GetElement(5)) << "found again by place in the copy";
-    EXPECT_GE(onRight->m_rect.Width(), 300);
-    EXPECT_EQ(onRight->m_rect.left, shown->GetElement(0)->m_rect.right + 1) << "past the column's frame";
-    EXPECT_EQ(frameRect.right, onRight->m_rect.right);
+    EXPECT_GE(onRight->GetLayoutRect().Width(), 300);
+    EXPECT_EQ(onRight->GetLayoutRect().left, shown->GetElement(0)->GetLayoutRect().right + 1)
+        << "past the column's frame";
+    EXPECT_EQ(frameRect.right, onRight->GetLayoutRect().right);
     CRect preferred;
     ASSERT_TRUE(shown->GetPreferedMenuLocation(preferred));
-    EXPECT_EQ(preferred.left, onRight->m_rect.left + 1);
+    EXPECT_EQ(preferred.left, onRight->GetLayoutRect().left + 1);
     // The bottom row, right to left from the last, 4 pixels apart.
-    const CRect options = shown->GetElement(6)->m_rect;
-    const CRect exit = shown->GetElement(7)->m_rect;
+    const CRect options = shown->GetElement(6)->GetLayoutRect();
+    const CRect exit = shown->GetElement(7)->GetLayoutRect();
     ASSERT_FALSE(exit.IsRectEmpty());
     EXPECT_EQ(options.right, exit.left - 4);
     EXPECT_EQ(options.top, exit.top);
-    EXPECT_GE(exit.top, shown->GetElement(4)->m_rect.bottom);
+    EXPECT_GE(exit.top, shown->GetElement(4)->GetLayoutRect().bottom);
     EXPECT_LE(exit.bottom, shown->GetRect().bottom);
     CRect client;
     MenuBar()->GetClientRect(client);
@@ -146,7 +147,7 @@ TEST_F(RibbonMainPanelTest, TheMenuLaysOutItsColumnTheRightElementAndABottomRowF
 TEST_F(RibbonMainPanelTest, ABottomRowWiderThanThePanelWrapsAndNoBottomRowLeavesATextHeight) {
     CRuzaRibbonMainPanel* shown = Open();
     ASSERT_NE(shown, nullptr);
-    const int lastBottom = shown->GetElement(4)->m_rect.bottom;
+    const int lastBottom = shown->GetElement(4)->GetLayoutRect().bottom;
     EXPECT_EQ(shown->GetRect().bottom, lastBottom + GetGlobalData().textHeight) << "one text height below the commands";
     main->ClosePopupMenu();
     ctltest::Pump();
@@ -156,18 +157,18 @@ TEST_F(RibbonMainPanelTest, ABottomRowWiderThanThePanelWrapsAndNoBottomRowLeaves
     ASSERT_NE(shown, nullptr);
     int rows = 1;
     for (int i = 6; i < shown->GetCount(); ++i) {
-        const CRect r = shown->GetElement(i)->m_rect;
-        const CRect previous = shown->GetElement(i - 1)->m_rect;
+        const CRect r = shown->GetElement(i)->GetLayoutRect();
+        const CRect previous = shown->GetElement(i - 1)->GetLayoutRect();
         ASSERT_FALSE(r.IsRectEmpty()) << i;
         EXPECT_GE(r.left, shown->GetRect().left) << i;
         if (r.top < previous.top) ++rows;  // laid out from the last: earlier rows lie lower
     }
     EXPECT_GT(rows, 1) << "wrapped";
     // The last element is placed first, at the right of the first row.
-    const CRect last = shown->GetElement(shown->GetCount() - 1)->m_rect;
+    const CRect last = shown->GetElement(shown->GetCount() - 1)->GetLayoutRect();
     for (int i = 5; i < shown->GetCount(); ++i) {
-        EXPECT_LE(shown->GetElement(i)->m_rect.right, last.right) << i;
-        EXPECT_GE(shown->GetElement(i)->m_rect.top, last.top) << i;
+        EXPECT_LE(shown->GetElement(i)->GetLayoutRect().right, last.right) << i;
+        EXPECT_GE(shown->GetElement(i)->GetLayoutRect().top, last.top) << i;
     }
 }
 
@@ -176,21 +177,22 @@ TEST_F(RibbonMainPanelTest, SearchShowsMatchingCommandsForTwoLettersAndKeysMoveA
     CRuzaRibbonMainPanel* shown = Open();
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(shown->GetSearchBox(), nullptr);
-    EXPECT_GE(shown->GetSearchBox()->m_rect.Width(), 200 - 4);
+    EXPECT_GE(shown->GetSearchBox()->GetLayoutRect().Width(), 200 - 4);
     shown->OnSearch(L"S");
     EXPECT_FALSE(shown->IsSearchMode()) << "one letter: the commands";
     EXPECT_EQ(shown->GetSearchResultCount(), 0);
-    EXPECT_FALSE(shown->GetElement(0)->m_rect.IsRectEmpty());
+    EXPECT_FALSE(shown->GetElement(0)->GetLayoutRect().IsRectEmpty());
     shown->OnSearch(L"sa");
     ASSERT_TRUE(shown->IsSearchMode());
     // "Save" and "Save As" of the menu, "Save selection" of the Home tab.
     ASSERT_EQ(shown->GetSearchResultCount(), 3);
-    for (int i = 0; i < shown->GetMenuElementsCount(); ++i) EXPECT_TRUE(shown->GetElement(i)->m_rect.IsRectEmpty());
+    for (int i = 0; i < shown->GetMenuElementsCount(); ++i)
+        EXPECT_TRUE(shown->GetElement(i)->GetLayoutRect().IsRectEmpty());
     CRuzaBaseRibbonElement* first = shown->GetElement(shown->GetCount() - 3);
-    EXPECT_TRUE(first->m_bSearchResultMode);
+    EXPECT_TRUE(first->IsSearchResultMode());
     EXPECT_TRUE(first->IsHighlighted());
     EXPECT_EQ(shown->GetHighlighted(), first);
-    EXPECT_FALSE(first->m_rect.IsRectEmpty());
+    EXPECT_FALSE(first->GetLayoutRect().IsRectEmpty());
     EXPECT_TRUE(shown->OnSearchKey(VK_DOWN));
     EXPECT_EQ(shown->GetHighlighted(), shown->GetElement(shown->GetCount() - 2));
     EXPECT_FALSE(shown->OnSearchKey(VK_LEFT)) << "only Up, Down and Enter";
@@ -242,7 +244,7 @@ TEST_F(RibbonMainPanelTest, ANewSearchClosesTheOpenPopupOfAResultBeforeDeletingI
     shown->OnSearch(L"Save to");
     ASSERT_EQ(shown->GetSearchResultCount(), 1);
     CRuzaBaseRibbonElement* result = shown->GetElement(shown->GetCount() - 1);
-    ASSERT_FALSE(result->m_rect.IsRectEmpty());
+    ASSERT_FALSE(result->GetLayoutRect().IsRectEmpty());
     result->OnShowPopupMenu();
     ctltest::Pump();
     CRuzaPopupMenu* sub = result->GetPopupMenu();
@@ -259,7 +261,7 @@ TEST_F(RibbonMainPanelTest, APressOnTheButtonImageClosesTheMenuAndAPressThatClos
     CRuzaRibbonMainPanel* shown = Open();
     ASSERT_NE(shown, nullptr);
     // The application button drawn over the menu: a press there closes it.
-    CRect image = main->m_rect;
+    CRect image = main->GetLayoutRect();
     bar.ClientToScreen(image);
     MenuBar()->ScreenToClient(image);
     ASSERT_GT(image.bottom, 3) << "its lower half lies over the menu";
@@ -270,7 +272,7 @@ TEST_F(RibbonMainPanelTest, APressOnTheButtonImageClosesTheMenuAndAPressThatClos
     shown = Open();
     ASSERT_NE(shown, nullptr);
     CPressButton::onPress = [this] { main->ClosePopupMenu(); };
-    const CRect open = shown->GetElement(1)->m_rect;
+    const CRect open = shown->GetElement(1)->GetLayoutRect();
     ctltest::MouseMove(*MenuBar(), open.CenterPoint());
     ctltest::MouseDown(*MenuBar(), open.CenterPoint());
     ctltest::Pump();
@@ -305,7 +307,7 @@ TEST_F(RibbonMainPanelTest, EachOpeningRefillsTheRecentFilesAndAClickOpensOne) {
     EXPECT_NE(copy->GetButton(1)->GetText().Find(L"second.pdf"), -1);
     // A click on an entry sends its recent-file command and closes the menu.
     frame.commands.clear();
-    const CPoint at = copy->GetButton(2)->m_rect.CenterPoint();
+    const CPoint at = copy->GetButton(2)->GetLayoutRect().CenterPoint();
     ctltest::MouseMove(*MenuBar(), at);
     ctltest::Click(*MenuBar(), at);
     ctltest::Pump();

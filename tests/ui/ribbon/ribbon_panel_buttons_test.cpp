@@ -10,7 +10,7 @@
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +50,11 @@ TEST(RibbonLaunchButton, InsideAPanelItTakesTheCornerAndItsKeyTipHangsBelowRight
     EXPECT_EQ(launch.GetParentPanel(), panel);
     EXPECT_EQ(launch.GetRegularSize(canvas.DC()), CSize(0, 0)) << "the panel sizes it";
     panel->Reposition(canvas.DC(), CRect(0, 0, 200, category.GetMaxHeight(canvas.DC())));
-    ASSERT_FALSE(launch.m_rect.IsRectEmpty());
+    ASSERT_FALSE(launch.GetLayoutRect().IsRectEmpty());
     const CSize tip = launch.GetKeyTipSize(canvas.DC());
     const CRect keyTip = launch.GetKeyTipRect(canvas.DC(), FALSE);
-    EXPECT_EQ(keyTip, CRect(panel->GetRect().right - tip.cx, launch.m_rect.bottom, panel->GetRect().right,
-                            launch.m_rect.bottom + tip.cy));
+    EXPECT_EQ(keyTip, CRect(panel->GetRect().right - tip.cx, launch.GetLayoutRect().bottom, panel->GetRect().right,
+                            launch.GetLayoutRect().bottom + tip.cy));
 
     // A copy elsewhere is a plain button that shows its tooltip as text.
     std::unique_ptr<CRuzaBaseRibbonElement> copy(launch.CreateCustomCopy());
@@ -80,7 +80,7 @@ TEST(RibbonLaunchButton, AClickSendsItsCommand) {
     ASSERT_TRUE(target.CreateEx(0, AfxRegisterWndClass(0), L"target", WS_POPUP, CRect(0, 0, 10, 10), NULL, 0));
     CRuzaRibbonPanel panel(L"P");
     panel.GetLaunchButton().SetID(901);
-    panel.GetLaunchButton().m_pCmdTarget = &target;
+    panel.GetLaunchButton().SetCommandTarget(&target);
     panel.GetLaunchButton().OnClick(CPoint(0, 0));
     ASSERT_EQ(target.Of(WM_COMMAND).size(), 1u);
     EXPECT_EQ(LOWORD(target.Of(WM_COMMAND)[0].wParam), 901u);
@@ -99,7 +99,7 @@ TEST(RibbonDefaultPanelButton, TooltipImageAndCopiesFollowThePanel) {
     EXPECT_EQ(button.GetImageSize(0), CSize(16, 16));
     EXPECT_EQ(button.GetImageSize(1), CSize(16, 16));
     EXPECT_TRUE(button.GetToolTipText().IsEmpty()) << "expanded: no tooltip";
-    button.m_rect.SetRect(0, 0, 40, 60);
+    button.SetRect(CRect(0, 0, 40, 60));
     EXPECT_EQ(button.GetToolTipText(), CString(L"Clipboard"));
 
     // With a strip and an index the strip's image is drawn; without, the
@@ -122,7 +122,7 @@ TEST(RibbonDefaultPanelButton, TooltipImageAndCopiesFollowThePanel) {
     copy.CopyFrom(button);
     copy.SetOriginal(&button);
     EXPECT_EQ(copy.GetParentPanel(), panel);
-    EXPECT_EQ(copy.m_strToolTip, CString(L"Clipboard"));
+    EXPECT_EQ(copy.GetToolTip(), CString(L"Clipboard"));
     canvas.Clear();
     copy.m_pImages = NULL;
     copy.DrawImage(canvas.DC(), 1, imageRect);
@@ -163,7 +163,7 @@ TEST(RibbonTabs, TheBarsTabGroupGivesEachTabItsNeighboursAndKeyTipsSitOnTheText)
     for (LPCTSTR name : {L"&Home", L"&Insert", L"&View"}) {
         auto* category = new CRuzaRibbonCategory(&bar, name);
         bar.AddCategory(category);
-        category->m_Tab.m_rect = CRect(10 + 80 * (int)categories.size(), 2, 80 + 80 * (int)categories.size(), 24);
+        category->m_Tab.SetRect(CRect(10 + 80 * (int)categories.size(), 2, 80 + 80 * (int)categories.size(), 24));
         categories.push_back(category);
     }
     EXPECT_EQ(bar.GetTabGroup().GetCount(), 3);
@@ -230,14 +230,14 @@ TEST(RibbonTabs, TheBarsTabGroupGivesEachTabItsNeighboursAndKeyTipsSitOnTheText)
     CFont* old = dc.SelectObject(&GetGlobalData().fontRegular);
     const CSize tip = middle.GetKeyTipSize(&dc);
     const CRect keyTip = middle.GetKeyTipRect(&dc, FALSE);
-    CRect text = middle.m_rect;
+    CRect text = middle.GetLayoutRect();
     dc.DrawText(CString(L"Insert"), text, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
     // The text line where the tab draws it: centred below the look's extra
     // tab height.
-    const int lineTop = middle.m_rect.top + CRuzaVisualManager::GetInstance()->GetRibbonTabsExtraHeight();
-    text.OffsetRect(0, lineTop + (middle.m_rect.bottom - lineTop - text.Height()) / 2 - text.top);
+    const int lineTop = middle.GetLayoutRect().top + CRuzaVisualManager::GetInstance()->GetRibbonTabsExtraHeight();
+    text.OffsetRect(0, lineTop + (middle.GetLayoutRect().bottom - lineTop - text.Height()) / 2 - text.top);
     EXPECT_EQ(keyTip.Width(), tip.cx);
-    EXPECT_NEAR(keyTip.CenterPoint().x, middle.m_rect.CenterPoint().x, 1);
+    EXPECT_NEAR(keyTip.CenterPoint().x, middle.GetLayoutRect().CenterPoint().x, 1);
     EXPECT_EQ(keyTip.top, text.bottom - 2);
     CRuzaRibbonTab empty;
     EXPECT_TRUE(empty.GetKeyTipRect(&dc, FALSE).IsRectEmpty());
@@ -251,10 +251,10 @@ TEST(RibbonKeyboardWalk, TabWrapsWithoutScrollButtonsAndAnswersScrollsWithThem) 
     CRuzaRibbonElementArray elements;
     for (int i = 0; i < 4; ++i) {
         owned.emplace_back(new CRuzaRibbonButton(10 + i, L"b"));
-        owned.back()->m_rect = CRect(10 + 50 * i, 10, 50 + 50 * i, 30);
+        owned.back()->SetRect(CRect(10 + 50 * i, 10, 50 + 50 * i, 30));
         elements.Add(owned.back().get());
     }
-    owned[2]->m_rect.SetRectEmpty();  // scrolled out: no tab stop
+    owned[2]->SetRect(CRect(0, 0, 0, 0));  // scrolled out: no tab stop
     const CRect area(0, 0, 220, 60);
     struct Case {
         int from;

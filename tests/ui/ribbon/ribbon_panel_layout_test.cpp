@@ -36,6 +36,8 @@ class CRibbonLayoutColumnElement : public CRibbonLayoutFixedElement {
 public:
     using CRibbonLayoutFixedElement::CRibbonLayoutFixedElement;
     BOOL CanBeAlignedByColumn() const override { return TRUE; }
+    void SetLayoutFlag(int nFlag) { m_nPanelLayoutFlag = nFlag; }
+    BOOL GivenWholePanelHeight() const { return m_bWholePanelHeight; }
 };
 
 // An element that refuses a panel that cannot collapse.
@@ -106,7 +108,8 @@ TEST_F(RibbonPanelLayout, ShrinkingStepsGoFromLargeToIntermediateColumnThenColla
 
     LayAt(panel, 0, height);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(panel->GetElement(i)->IsLargeMode()) << i;
-    EXPECT_EQ(panel->GetElement(0)->m_rect.right, panel->GetElement(1)->m_rect.left) << "columns touch";
+    EXPECT_EQ(panel->GetElement(0)->GetLayoutRect().right, panel->GetElement(1)->GetLayoutRect().left)
+        << "columns touch";
 
     // The whole run of three (the rows) goes intermediate and stacks.
     LayAt(panel, 1, height);
@@ -114,8 +117,8 @@ TEST_F(RibbonPanelLayout, ShrinkingStepsGoFromLargeToIntermediateColumnThenColla
     for (int i = 0; i < 3; ++i) {
         const CRuzaBaseRibbonElement* element = panel->GetElement(i);
         EXPECT_TRUE(element->IsIntermediateMode()) << i;
-        EXPECT_EQ(element->m_rect.left, panel->GetElement(0)->m_rect.left) << i;
-        widest = std::max<int>(widest, element->m_rect.Width());
+        EXPECT_EQ(element->GetLayoutRect().left, panel->GetElement(0)->GetLayoutRect().left) << i;
+        widest = std::max<int>(widest, element->GetLayoutRect().Width());
     }
     EXPECT_EQ(panel->GetLevelWidth(1), widest);
     EXPECT_FALSE(panel->IsCollapsed());
@@ -135,15 +138,15 @@ TEST_F(RibbonPanelLayout, TheCollapsedFlagCollapsesOnceAndTheNextLayoutShowsTheE
     EXPECT_EQ(panel->GetCurrentLevel(), last);
     LayAt(panel, last, height);
     EXPECT_TRUE(panel->IsCollapsed());
-    EXPECT_EQ(panel->GetDefaultButton().m_rect, panel->GetRect());
+    EXPECT_EQ(panel->GetDefaultButton().GetLayoutRect(), panel->GetRect());
     EXPECT_EQ(panel->GetRect().Width(), ButtonWidth(panel));
     EXPECT_FALSE(panel->IsCaptionValid());
-    for (int i = 0; i < panel->GetCount(); ++i) EXPECT_TRUE(panel->GetElement(i)->m_rect.IsRectEmpty());
+    for (int i = 0; i < panel->GetCount(); ++i) EXPECT_TRUE(panel->GetElement(i)->GetLayoutRect().IsRectEmpty());
     EXPECT_FALSE(panel->m_bForceCollapse) << "one-shot";
 
     LayAt(panel, 0, height);
     EXPECT_FALSE(panel->IsCollapsed());
-    EXPECT_FALSE(panel->GetElement(0)->m_rect.IsRectEmpty());
+    EXPECT_FALSE(panel->GetElement(0)->GetLayoutRect().IsRectEmpty());
 }
 
 TEST_F(RibbonPanelLayout, PanelsThatCannotShrinkOfferOneLevelAndNeverIndexOutside) {
@@ -230,18 +233,18 @@ TEST_F(RibbonPanelLayout, AThreeRowPanelOffersItsTwoAndThreeRowLayoutsThenTheBut
     const int available = height - (panel->GetCaptionSize(DC()).cy + panel->m_nYMargin);
     const int gap = (available - 2 * 22) / 3;
     ASSERT_GT(gap, 0);
-    EXPECT_EQ(panel->GetElement(0)->m_rect.top, panel->m_nYMargin + gap);
+    EXPECT_EQ(panel->GetElement(0)->GetLayoutRect().top, panel->m_nYMargin + gap);
     const CRuzaBaseRibbonElement* secondRow = NULL;
     for (int i = 0; i < panel->GetCount() && secondRow == NULL; ++i)
-        if (panel->GetElement(i)->m_nRow == 1) secondRow = panel->GetElement(i);
+        if (panel->GetElement(i)->GetRow() == 1) secondRow = panel->GetElement(i);
     ASSERT_NE(secondRow, nullptr);
-    EXPECT_EQ(secondRow->m_rect.top, panel->m_nYMargin + 22 + 2 * gap - 1);
+    EXPECT_EQ(secondRow->GetLayoutRect().top, panel->m_nYMargin + 22 + 2 * gap - 1);
 
     // Neighbours in a row are one pixel closer than the margin.
     const CRuzaBaseRibbonElement* first = panel->GetElement(0);
     const CRuzaBaseRibbonElement* second = panel->GetElement(1);
-    ASSERT_EQ(first->m_nRow, second->m_nRow);
-    EXPECT_EQ(second->m_rect.left - first->m_rect.right, panel->m_nXMargin - 1);
+    ASSERT_EQ(first->GetRow(), second->GetRow());
+    EXPECT_EQ(second->GetLayoutRect().left - first->GetLayoutRect().right, panel->m_nXMargin - 1);
 }
 
 TEST_F(RibbonPanelLayout, OnlyASeparatorAfterALargeElementShowsInRows) {
@@ -255,12 +258,13 @@ TEST_F(RibbonPanelLayout, OnlyASeparatorAfterALargeElementShowsInRows) {
     const CRuzaBaseRibbonElement* large = panel->GetElement(0);
     const CRuzaBaseRibbonElement* afterLarge = panel->GetElement(1);
     const CRuzaBaseRibbonElement* betweenSmall = panel->GetElement(3);
-    ASSERT_FALSE(large->m_rect.IsRectEmpty());
-    EXPECT_FALSE(afterLarge->m_rect.IsRectEmpty());
-    EXPECT_EQ(afterLarge->m_rect.Height(), large->m_rect.Height()) << "as tall as the large element";
-    EXPECT_TRUE(betweenSmall->m_rect.IsRectEmpty());
-    EXPECT_EQ(large->m_nRow, 999);
-    EXPECT_GE(panel->GetElement(2)->m_rect.left, afterLarge->m_rect.right) << "small rows start after them";
+    ASSERT_FALSE(large->GetLayoutRect().IsRectEmpty());
+    EXPECT_FALSE(afterLarge->GetLayoutRect().IsRectEmpty());
+    EXPECT_EQ(afterLarge->GetLayoutRect().Height(), large->GetLayoutRect().Height()) << "as tall as the large element";
+    EXPECT_TRUE(betweenSmall->GetLayoutRect().IsRectEmpty());
+    EXPECT_EQ(large->GetRow(), 999);
+    EXPECT_GE(panel->GetElement(2)->GetLayoutRect().left, afterLarge->GetLayoutRect().right)
+        << "small rows start after them";
 }
 
 TEST_F(RibbonPanelLayout, RowBalancingKeepsTheMeasuredWidthUnlessItSavesMoreThan32Pixels) {
@@ -280,8 +284,8 @@ TEST_F(RibbonPanelLayout, RowBalancingKeepsTheMeasuredWidthUnlessItSavesMoreThan
         const int unbalanced = 100 + hm - 1 + c.movedWidth + hm - 1 - 1;
         panel->Reposition(DC(), CRect(0, 0, rowWidth + hm, 200));
         ASSERT_EQ(panel->GetRowCount(), 2);
-        EXPECT_EQ(panel->GetElement(1)->m_nRow, 1) << "the narrow one moved to the short row";
-        EXPECT_GT(panel->GetElement(1)->m_rect.left, panel->GetElement(2)->m_rect.left);
+        EXPECT_EQ(panel->GetElement(1)->GetRow(), 1) << "the narrow one moved to the short row";
+        EXPECT_GT(panel->GetElement(1)->GetLayoutRect().left, panel->GetElement(2)->GetLayoutRect().left);
         if (c.widthChanges)
             EXPECT_LT(panel->GetContentWidth(), unbalanced);
         else
@@ -298,11 +302,11 @@ TEST_F(RibbonPanelLayout, ACaptionWiderThanTheElementsCentresThemAndTheLauncherT
         const int height = Height(panel);
         const CSize caption = panel->GetCaptionSize(DC());
         panel->Reposition(DC(), CRect(0, 0, 40, height));
-        const CRect element = panel->GetElement(0)->m_rect;
+        const CRect element = panel->GetElement(0)->GetLayoutRect();
         const CRect rect = panel->GetRect();
         EXPECT_NEAR(element.CenterPoint().x, rect.left + panel->m_nXMargin + caption.cx / 2, 3);
         EXPECT_EQ(panel->GetCaptionRect().top, rect.bottom - caption.cy - 1);
-        const CRect launcher = panel->GetLaunchButton().m_rect;
+        const CRect launcher = panel->GetLaunchButton().GetLayoutRect();
         if (launch == 0) {
             EXPECT_TRUE(launcher.IsRectEmpty());
         } else {
@@ -359,10 +363,10 @@ TEST_F(RibbonPanelLayout, AMenuLayoutGivesItemsTheRectangleOrTheWidestWidth) {
     ASSERT_TRUE(panel->Add(Small(2, L"A much longer item")));
     panel->Reposition(DC(), CRect(0, 0, 0, 0));
     const int widest = panel->GetContentWidth();
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(panel->GetElement(i)->m_rect.Width(), widest) << i;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(panel->GetElement(i)->GetLayoutRect().Width(), widest) << i;
     panel->Reposition(DC(), CRect(10, 10, 310, 400));
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(panel->GetElement(i)->m_rect.Width(), 300) << i;
-    EXPECT_EQ(panel->GetElement(1)->m_rect.top, panel->GetElement(0)->m_rect.bottom);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(panel->GetElement(i)->GetLayoutRect().Width(), 300) << i;
+    EXPECT_EQ(panel->GetElement(1)->GetLayoutRect().top, panel->GetElement(0)->GetLayoutRect().bottom);
 }
 
 TEST_F(RibbonPanelLayout, CentredAndJustifiedColumnsAndTheFullSizeElement) {
@@ -378,8 +382,8 @@ TEST_F(RibbonPanelLayout, CentredAndJustifiedColumnsAndTheFullSizeElement) {
         ASSERT_TRUE(panel->Add(new CRibbonLayoutColumnElement(2, CSize(50, 20))));
         const int height = Height(panel);
         panel->Reposition(DC(), CRect(0, 0, 400, height));
-        const CRect first = panel->GetElement(0)->m_rect;
-        const CRect second = panel->GetElement(1)->m_rect;
+        const CRect first = panel->GetElement(0)->GetLayoutRect();
+        const CRect second = panel->GetElement(1)->GetLayoutRect();
         ASSERT_EQ(first.left, second.left) << "one column";
         EXPECT_EQ(first.Width() == second.Width(), c.justify);
         const int freeHeight = height - panel->GetCaptionSize(DC()).cy - 2 * panel->m_nYMargin;
@@ -391,11 +395,11 @@ TEST_F(RibbonPanelLayout, CentredAndJustifiedColumnsAndTheFullSizeElement) {
     CRuzaRibbonPanel* full = NewPanel(L"Full");
     full->m_bFullSizeElements = TRUE;
     auto* wide = new CRibbonLayoutColumnElement(3, CSize(30, 20));
-    wide->m_nPanelLayoutFlag = 1;
+    wide->SetLayoutFlag(1);
     ASSERT_TRUE(full->Add(wide));
-    EXPECT_TRUE(wide->m_bWholePanelHeight) << "given on insertion";
+    EXPECT_TRUE(wide->GivenWholePanelHeight()) << "given on insertion";
     full->Reposition(DC(), CRect(0, 0, 300, Height(full)));
-    EXPECT_EQ(wide->m_rect.Width(), 300 - full->m_nXMargin);
+    EXPECT_EQ(wide->GetLayoutRect().Width(), 300 - full->m_nXMargin);
 }
 
 TEST_F(RibbonPanelLayout, ColumnHelpersIgnoreBadRanges) {
@@ -403,14 +407,14 @@ TEST_F(RibbonPanelLayout, ColumnHelpersIgnoreBadRanges) {
     ASSERT_TRUE(panel->Add(Small(1, L"One")));
     ASSERT_TRUE(panel->Add(Small(2, L"Two longer")));
     panel->Reposition(DC(), CRect(0, 0, 400, Height(panel)));
-    const CRect first = panel->GetElement(0)->m_rect;
+    const CRect first = panel->GetElement(0)->GetLayoutRect();
     for (auto range : {std::pair{1, 0}, std::pair{-1, 1}, std::pair{0, 2}}) {
         panel->JustifyColumn(range.first, range.second);
         panel->CenterColumnVert(range.first, range.second, 10);
-        EXPECT_EQ(panel->GetElement(0)->m_rect, first);
+        EXPECT_EQ(panel->GetElement(0)->GetLayoutRect(), first);
     }
     panel->JustifyColumn(0, 1);
-    EXPECT_EQ(panel->GetElement(0)->m_rect.Width(), panel->GetElement(1)->m_rect.Width());
+    EXPECT_EQ(panel->GetElement(0)->GetLayoutRect().Width(), panel->GetElement(1)->GetLayoutRect().Width());
 }
 
 TEST(RibbonPanelIds, CollapsedButtonsCountDownFromMinusTenAndSkipTheBarsOwnIds) {
@@ -432,7 +436,7 @@ TEST(RibbonPanelIds, CollapsedButtonsCountDownFromMinusTenAndSkipTheBarsOwnIds) 
 TEST(RibbonPanelNames, TheLineFeedGivesTheCollapsedButtonItsKeysAndNamesOfAnySizeLayOut) {
     CRuzaRibbonPanel panel(L"Clipboard\nZC");
     EXPECT_EQ(panel.m_strName, CString(L"Clipboard"));
-    EXPECT_EQ(panel.GetDefaultButton().m_strKeys, CString(L"ZC"));
+    EXPECT_EQ(panel.GetDefaultButton().GetKeys(), CString(L"ZC"));
     EXPECT_EQ(panel.GetDefaultButton().GetText(), CString(L"Clipboard"));
 
     ProbeCanvas canvas(10, 10);
@@ -460,7 +464,7 @@ TEST_F(RibbonPanelLayout, ZeroAndFiveThousandElementsLayOutWithoutHanging) {
     zero->RecalcWidths(DC(), Height(zero));
     ASSERT_GE(zero->GetLevelCount(), 1);
     LayAt(zero, 0, Height(zero));
-    EXPECT_EQ(zero->GetElement(0)->m_rect.Width(), 0);
+    EXPECT_EQ(zero->GetElement(0)->GetLayoutRect().Width(), 0);
     EXPECT_GE(zero->GetRect().Width(), zero->GetCaptionSize(DC()).cx);
 
     CRuzaRibbonPanel* many = NewPanel(L"Many");
@@ -513,15 +517,16 @@ TEST_F(RibbonPanelLayout, RectanglesOfNoSizeCollapseAndHugeOnesShowEveryElementI
             // Collapsed: only the button (of no height for no height).
             EXPECT_EQ(panel->IsCaptionValid(), !size.collapsed);
             if (size.collapsed) {
-                EXPECT_EQ(panel->GetDefaultButton().m_rect, panel->GetRect());
+                EXPECT_EQ(panel->GetDefaultButton().GetLayoutRect(), panel->GetRect());
                 EXPECT_EQ(panel->GetRect().Width(), ButtonWidth(panel));
                 EXPECT_TRUE(panel->GetCaptionRect().IsRectEmpty());
-                for (int i = 0; i < panel->GetCount(); ++i) EXPECT_TRUE(panel->GetElement(i)->m_rect.IsRectEmpty()) << i;
+                for (int i = 0; i < panel->GetCount(); ++i)
+                    EXPECT_TRUE(panel->GetElement(i)->GetLayoutRect().IsRectEmpty()) << i;
                 continue;
             }
             EXPECT_LT(panel->GetRect().Width(), 32767) << "as wide as its elements";
             for (int i = 0; i < panel->GetCount(); ++i) {
-                const CRect element = panel->GetElement(i)->m_rect;
+                const CRect element = panel->GetElement(i)->GetLayoutRect();
                 EXPECT_FALSE(element.IsRectEmpty()) << i;
                 CRect inside;
                 EXPECT_TRUE(inside.IntersectRect(element, panel->GetRect()) && inside == element) << i;

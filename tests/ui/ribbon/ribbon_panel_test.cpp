@@ -5,7 +5,7 @@
 #include "RibbonTestSupport.h"
 #include "VisualManagerHarness.h"
 
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/ribbon/RuzaRibbonButtonsGroup.h"
 #include "ui/ribbon/RuzaRibbonDefaultPanelButton.h"
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
@@ -15,7 +15,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 
@@ -122,11 +122,11 @@ TEST_F(RibbonPanelOnBar, ToolButtonsFollowTheToolsAndHeldOnesAreLetGoBeforeTheRe
     EXPECT_EQ(Ids(panel), (std::vector<UINT>{3000, 32900, 32901, 32902, 32903, 3001}));
     EXPECT_EQ(panel->GetElement(3)->GetText(), CString(L"Calc && &sum"));
     EXPECT_EQ(panel->GetElement(3)->GetToolTipText(), CString(L"Calc && &sum"));
-    EXPECT_TRUE(panel->GetElement(1)->m_rect.IsRectEmpty()) << "the entry itself is not shown";
+    EXPECT_TRUE(panel->GetElement(1)->GetLayoutRect().IsRectEmpty()) << "the entry itself is not shown";
 
     CRuzaBaseRibbonElement* held = panel->GetElement(3);
-    ASSERT_FALSE(held->m_rect.IsRectEmpty());
-    const CPoint point = held->m_rect.CenterPoint();
+    ASSERT_FALSE(held->GetLayoutRect().IsRectEmpty());
+    const CPoint point = held->GetLayoutRect().CenterPoint();
     bar.SendMessage(WM_MOUSEMOVE, 0, At(point));
     ASSERT_EQ(panel->GetHighlighted(), held);
     bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(point));
@@ -147,7 +147,7 @@ TEST_F(RibbonPanelOnBar, ToolButtonsFollowTheToolsAndHeldOnesAreLetGoBeforeTheRe
     // from the first element again, the mouse finds what lies under it.
     EXPECT_TRUE(panel->OnKey(VK_TAB));
     EXPECT_EQ(panel->GetFocused(), panel->GetElement(0));
-    const CPoint elsewhere = panel->GetElement(5)->m_rect.CenterPoint();
+    const CPoint elsewhere = panel->GetElement(5)->GetLayoutRect().CenterPoint();
     bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(elsewhere));
     bar.SendMessage(WM_LBUTTONUP, 0, At(elsewhere));
     EXPECT_FALSE(panel->GetElement(3)->IsPressed());
@@ -205,8 +205,8 @@ TEST(RibbonPanelLists, TheLauncherAndTheCollapsedButtonJoinTheListsAsThePanelKin
         CRuzaRibbonPanel panel(L"Backstage");
         auto* attaching = new CPanelTestAttaching;
         ASSERT_TRUE(panel.Add(attaching));
-        attaching->m_rect = CRect(0, 0, 40, 20);
-        if (shown) attaching->page.m_rect = CRect(50, 0, 300, 200);
+        attaching->SetRect(CRect(0, 0, 40, 20));
+        if (shown) attaching->page.SetRect(CRect(50, 0, 300, 200));
         CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> visible;
         panel.GetVisibleElements(visible);
         std::vector<CRuzaBaseRibbonElement*> got(visible.GetData(), visible.GetData() + visible.GetSize());
@@ -239,8 +239,8 @@ TEST(RibbonPanelPaint, AStripFollowsAButtonsGroupOnlyBeforeTheNextElementOfItsRo
     const CRect rects[] = {{4, 4, 40, 26}, {44, 4, 80, 26}, {4, 30, 40, 52}, {44, 30, 90, 52}};
     const int rows[] = {0, 0, 1, 1};
     for (int i = 0; i < 4; ++i) {
-        panel->GetElement(i)->m_rect = rects[i];
-        panel->GetElement(i)->m_nRow = rows[i];
+        panel->GetElement(i)->SetRect(rects[i]);
+        panel->GetElement(i)->SetRow(rows[i]);
     }
     struct Case {
         int option;
@@ -280,10 +280,10 @@ TEST_F(RibbonPanelOnBar, TheKeyboardScrollsAGalleryPopupOneRowAhead) {
         panel->OnKey(VK_DOWN);
         auto* icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, panel->GetHighlighted());
         ASSERT_NE(icon, nullptr) << key;
-        rowHeight = icon->m_rect.Height();
+        rowHeight = icon->GetLayoutRect().Height();
         const CRect rectGallery = panel->GetGalleryRect();
-        EXPECT_GE(icon->m_rect.top, rectGallery.top) << key;
-        EXPECT_LE(icon->m_rect.bottom, rectGallery.bottom) << key;
+        EXPECT_GE(icon->GetLayoutRect().top, rectGallery.top) << key;
+        EXPECT_LE(icon->GetLayoutRect().bottom, rectGallery.bottom) << key;
         EXPECT_EQ(panel->GetPaletteScrollPos() % rowHeight, 0) << key;
         EXPECT_EQ(scroll->GetScrollPos(), panel->GetPaletteScrollPos()) << key;
         scrolled = scrolled || panel->GetPaletteScrollPos() > 0;

@@ -43,7 +43,7 @@ CRuzaRibbonPanelMenu* RibbonPopupOf(CRuzaBaseRibbonElement& element) {
 
 // The centre of a copy in the popup's bar.
 CPoint CentreOf(CRuzaRibbonPanelMenu* popup, int index) {
-    return popup->GetRibbonMenuBar().GetPanel()->GetElement(index)->m_rect.CenterPoint();
+    return popup->GetRibbonMenuBar().GetPanel()->GetElement(index)->GetLayoutRect().CenterPoint();
 }
 
 HMENU NestedMenu(int depth) {
@@ -343,7 +343,7 @@ TEST_F(RibbonButtonPopup, ACollapsedPanelOpensACopyOfItselfAndItsHiddenElementsR
     ASSERT_TRUE(panel->Add(copy));
     CRuzaRibbonButton& collapsed = panel->GetDefaultButton();
     collapsed.SetParentRibbonBar(&bar);
-    collapsed.m_rect.SetRect(100, 10, 150, 100);
+    collapsed.SetRect(CRect(100, 10, 150, 100));
     ASSERT_TRUE(panel->IsCollapsed());
 
     CRuzaRibbonPanelMenu* popup = panel->ShowPopup();
@@ -374,13 +374,13 @@ TEST_F(RibbonButtonPopup, KeyTipsSitUnderLargeButtonsAndBesideMenuItems) {
     button.m_bIsLargeImage = TRUE;
     const CRect main = button.GetKeyTipRect(&dc, FALSE);
     EXPECT_EQ(main.Size(), size);
-    EXPECT_EQ(main.CenterPoint().x, button.m_rect.CenterPoint().x) << "centred under a large image";
+    EXPECT_EQ(main.CenterPoint().x, button.GetLayoutRect().CenterPoint().x) << "centred under a large image";
     const CRect menu = button.GetKeyTipRect(&dc, TRUE);
-    EXPECT_EQ(menu.left, button.m_rect.right - size.cx / 2);
-    const CRect saved = button.m_rect;
-    button.m_rect.SetRectEmpty();
+    EXPECT_EQ(menu.left, button.GetLayoutRect().right - size.cx / 2);
+    const CRect saved = button.GetLayoutRect();
+    button.SetRect(CRect(0, 0, 0, 0));
     EXPECT_TRUE(button.GetKeyTipRect(&dc, FALSE).IsRectEmpty()) << "hidden: no key tip";
-    button.m_rect = saved;
+    button.SetRect(saved);
 
     // In a menu: at the item's vertical centre.
     CRuzaRibbonPanelMenu* popup = Open();
@@ -388,6 +388,6 @@ TEST_F(RibbonButtonPopup, KeyTipsSitUnderLargeButtonsAndBesideMenuItems) {
     CRuzaRibbonButton* item = DYNAMIC_DOWNCAST(CRuzaRibbonButton, popup->GetRibbonMenuBar().GetPanel()->GetElement(1));
     ASSERT_NE(item, nullptr);
     const CRect tip = item->GetKeyTipRect(&dc, FALSE);
-    EXPECT_EQ(tip.top, item->m_rect.CenterPoint().y);
+    EXPECT_EQ(tip.top, item->GetLayoutRect().CenterPoint().y);
     dc.SelectObject(old);
 }

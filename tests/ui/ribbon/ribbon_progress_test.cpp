@@ -7,7 +7,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +167,7 @@ TEST_F(RibbonProgress, DrawsItsBarInsideAFiveDotMargin) {
     ASSERT_NE(vm, nullptr);
     ProbeCanvas canvas(140, 40);
     CRuzaRibbonProgressBar bar;
-    bar.m_rect.SetRect(10, 5, 130, 35);
+    bar.SetRect(CRect(10, 5, 130, 35));
     bar.SetPos(50, FALSE);
     bar.OnDraw(canvas.DC());
     EXPECT_TRUE(canvas.UntouchedOutside(CRect(15, 10, 125, 30)));
@@ -208,13 +208,13 @@ TEST_F(RibbonProgress, SeparatorsSizesOrientationAndLines) {
 
     // Neither in a popup nor on a ribbon bar: nothing is drawn.
     ProbeCanvas canvas(60, 40);
-    separator.m_rect.SetRect(10, 0, 20, 40);
+    separator.SetRect(CRect(10, 0, 20, 40));
     separator.OnDraw(canvas.DC());
     EXPECT_TRUE(canvas.UntouchedInside(CRect(0, 0, 60, 40)));
 
     // A quick-access copy: a two-dot strip through the centre, three dots
     // short of either end.
-    copy->m_rect.SetRect(10, 0, 20, 40);
+    copy->SetRect(CRect(10, 0, 20, 40));
     copy->OnDraw(canvas.DC());
     EXPECT_TRUE(canvas.UntouchedOutside(CRect(14, 3, 16, 37)));
     EXPECT_FALSE(canvas.UntouchedInside(CRect(14, 3, 16, 37)));
@@ -231,10 +231,10 @@ TEST_F(RibbonProgress, SeparatorsSizesOrientationAndLines) {
     CRuzaRibbonBar ribbon;
     CZOROZevuziReparator panelLine;
     panelLine.SetParentRibbonBar(&ribbon);
-    panelLine.m_rect.SetRect(10, 0, 20, 40);
+    panelLine.SetRect(CRect(10, 0, 20, 40));
     panelLine.OnDraw(canvas.DC());
     // A classic menu item starts at its text and is drawn with a gutter.
-    separator.m_bIsDefaultMenuLook = TRUE;
+    separator.SetDefaultMenuLook(TRUE);
     separator.OnDraw(canvas.DC());
     ASSERT_EQ(CSeparatorProbe::calls.size(), 3u);
     EXPECT_EQ(CSeparatorProbe::calls[0].bar, &menuBar);

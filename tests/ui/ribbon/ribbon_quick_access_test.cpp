@@ -69,7 +69,7 @@ protected:
 
 TEST_F(RibbonQuickAccessTest, CommandsGoBeforeTheCustomizeButtonWithKeysByPlace) {
     ASSERT_EQ(Qat().GetCount(), 1) << "the customize button comes with the toolbar";
-    EXPECT_FALSE(Customize().m_rect.IsRectEmpty()) << "shown alone";
+    EXPECT_FALSE(Customize().GetLayoutRect().IsRectEmpty()) << "shown alone";
     AddCommands(46);
     ASSERT_EQ(Commands(), 46);
     EXPECT_EQ(Qat().GetButton(46), &Customize()) << "always last";
@@ -95,15 +95,16 @@ TEST_F(RibbonQuickAccessTest, WhenEveryCommandFitsTheArrowOpensTheBarsMenuAndSta
     EXPECT_TRUE(Customize().GetKeys().IsEmpty()) << "no key tip of its own";
     EXPECT_NE(Customize().GetToolTipText(), CString(L"More Buttons"));
     const CRect commands = Qat().GetCommandsRect();
-    EXPECT_EQ(commands.right, Customize().m_rect.left);
-    EXPECT_GE(Customize().m_rect.left, Qat().GetButton(2)->m_rect.right);
+    EXPECT_EQ(commands.right, Customize().GetLayoutRect().left);
+    EXPECT_GE(Customize().GetLayoutRect().left, Qat().GetButton(2)->GetLayoutRect().right);
 
-    ctltest::Click(bar, Customize().m_rect.CenterPoint());
+    ctltest::Click(bar, Customize().GetLayoutRect().CenterPoint());
     ASSERT_EQ(bar.menuRequests.size(), 1u);
-    EXPECT_EQ(bar.menuRequests[0], ctltest::ToScreen(bar, CPoint(Customize().m_rect.left, Customize().m_rect.bottom)));
+    EXPECT_EQ(bar.menuRequests[0],
+              ctltest::ToScreen(bar, CPoint(Customize().GetLayoutRect().left, Customize().GetLayoutRect().bottom)));
     EXPECT_FALSE(Customize().IsDroppedDown()) << "the menu was not shown";
     bar.answer = TRUE;
-    ctltest::Click(bar, Customize().m_rect.CenterPoint());
+    ctltest::Click(bar, Customize().GetLayoutRect().CenterPoint());
     EXPECT_EQ(bar.menuRequests.size(), 2u);
     EXPECT_TRUE(Customize().IsDroppedDown());
     // The base bar has no customization menu: it shows nothing.
@@ -116,10 +117,10 @@ TEST_F(RibbonQuickAccessTest, CommandsThatDoNotFitGoToAOneRowPopupWithTheArrowLa
     ResizeFrame(600);
     std::vector<CRuzaBaseRibbonElement*> hidden;
     for (int i = 0; i < Commands(); ++i)
-        if (Qat().GetButton(i)->m_rect.IsRectEmpty()) hidden.push_back(Qat().GetButton(i));
+        if (Qat().GetButton(i)->GetLayoutRect().IsRectEmpty()) hidden.push_back(Qat().GetButton(i));
     ASSERT_FALSE(hidden.empty());
-    EXPECT_FALSE(Qat().GetButton(0)->m_rect.IsRectEmpty());
-    EXPECT_LE(Qat().m_rect.right, 600);
+    EXPECT_FALSE(Qat().GetButton(0)->GetLayoutRect().IsRectEmpty());
+    EXPECT_LE(Qat().GetLayoutRect().right, 600);
     const CRuzaRibbonElementArray& list = Customize().GetHiddenCommands();
     ASSERT_EQ(list.GetSize(), (INT_PTR)hidden.size() + 1);
     for (size_t i = 0; i < hidden.size(); ++i) EXPECT_EQ(list[i], hidden[i]) << i;
@@ -128,7 +129,7 @@ TEST_F(RibbonQuickAccessTest, CommandsThatDoNotFitGoToAOneRowPopupWithTheArrowLa
     bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(Customize().GetKeys(), CString(L"00"));
 
-    ctltest::Click(bar, Customize().m_rect.CenterPoint());
+    ctltest::Click(bar, Customize().GetLayoutRect().CenterPoint());
     ASSERT_TRUE(Customize().IsDroppedDown());
     auto* popup = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, Customize().GetPopupMenu());
     ASSERT_NE(popup, nullptr);
@@ -137,18 +138,19 @@ TEST_F(RibbonQuickAccessTest, CommandsThatDoNotFitGoToAOneRowPopupWithTheArrowLa
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->GetCount(), (int)list.GetSize());
     EXPECT_TRUE(popup->GetRibbonMenuBar().m_bQuickAccessOverflow);
-    const int top = shown->GetElement(0)->m_rect.top;
+    const int top = shown->GetElement(0)->GetLayoutRect().top;
     for (int i = 0; i < shown->GetCount(); ++i) {
-        EXPECT_EQ(shown->GetElement(i)->m_rect.top, top) << "one row " << i;
+        EXPECT_EQ(shown->GetElement(i)->GetLayoutRect().top, top) << "one row " << i;
         EXPECT_EQ(shown->GetElement(i)->GetID(), list[i]->GetID()) << i;
         EXPECT_EQ(shown->GetElement(i)->GetRuntimeClass(), list[i]->GetRuntimeClass()) << i;
     }
-    EXPECT_EQ(shown->GetElement(shown->GetCount() - 1)->m_rect.bottom, shown->GetElement(0)->m_rect.bottom)
+    EXPECT_EQ(shown->GetElement(shown->GetCount() - 1)->GetLayoutRect().bottom,
+              shown->GetElement(0)->GetLayoutRect().bottom)
         << "the arrow stretched to the row";
     EXPECT_TRUE(Customize().GetToolTipText().IsEmpty()) << "no tooltip while dropped down";
     // A second press while it is open only highlights.
     CRuzaPopupMenu* before = Customize().GetPopupMenu();
-    Customize().OnLButtonDown(Customize().m_rect.TopLeft());
+    Customize().OnLButtonDown(Customize().GetLayoutRect().TopLeft());
     EXPECT_EQ(Customize().GetPopupMenu(), before);
     EXPECT_TRUE(Customize().IsHighlighted());
     ctltest::Key(VK_ESCAPE);
@@ -161,11 +163,11 @@ TEST_F(RibbonQuickAccessTest, AnOverflowPopupThatCannotBeMadeLeavesTheButtonClos
     ResizeFrame(600);
     ASSERT_GT(Customize().GetHiddenCommands().GetSize(), 0);
     frame.refuse = TRUE;
-    ctltest::Click(bar, Customize().m_rect.CenterPoint());
+    ctltest::Click(bar, Customize().GetLayoutRect().CenterPoint());
     EXPECT_FALSE(Customize().IsDroppedDown());
     EXPECT_EQ(Customize().GetPopupMenu(), nullptr);
     frame.refuse = FALSE;
-    ctltest::Click(bar, Customize().m_rect.CenterPoint());
+    ctltest::Click(bar, Customize().GetLayoutRect().CenterPoint());
     EXPECT_TRUE(Customize().IsDroppedDown()) << "the next press opens it";
 }
 
@@ -174,20 +176,20 @@ TEST_F(RibbonQuickAccessTest, ThePlaceOfTheArrowBelowTheRibbonAndAloneInTheToolb
     qat.SetParentCategory(category);
     CClientDC dc(&bar);
     // Alone: where the group put it.
-    qat.m_rect = CRect(10, 0, 200, 26);
+    qat.SetRect(CRect(10, 0, 200, 26));
     qat.OnAfterChangeRect(&dc);
     CRuzaBaseRibbonElement* arrow = qat.GetButton(0);
-    EXPECT_EQ(arrow->m_rect.left, 12);
+    EXPECT_EQ(arrow->GetLayoutRect().left, 12);
     EXPECT_EQ(qat.GetCommandsRect(), CRect(10, 0, 12, 26));
     // With room to spare it moves 6 pixels right and one down.
     ASSERT_TRUE(qat.Add(panel->GetElement(0)));
     qat.OnAfterChangeRect(&dc);
-    const CRect command = qat.GetButton(0)->m_rect;
+    const CRect command = qat.GetButton(0)->GetLayoutRect();
     ASSERT_FALSE(command.IsRectEmpty());
     arrow = qat.GetButton(1);
-    EXPECT_EQ(arrow->m_rect.left, command.right + 6);
+    EXPECT_EQ(arrow->GetLayoutRect().left, command.right + 6);
     // Usable height 26 - 2 - 1, one less for the arrow, then one down.
-    EXPECT_EQ(arrow->m_rect.bottom, 0 + 22 + 1);
+    EXPECT_EQ(arrow->GetLayoutRect().bottom, 0 + 22 + 1);
     EXPECT_EQ(qat.GetCommandsRect().right, command.right);
     // Its size: the glyph and 4 pixels wide, two glyphs high, plus padding.
     const CSize glyph = CRuzaMenuGlyphImages::GetSize();
@@ -263,7 +265,7 @@ TEST_F(RibbonQuickAccessTest, TheToolbarsAccessibleAnswersAndNeighbours) {
     expected->Release();
 
     // Hit test and default action by number.
-    const CPoint second = ctltest::ToScreen(bar, qat.GetButton(1)->m_rect.CenterPoint());
+    const CPoint second = ctltest::ToScreen(bar, qat.GetButton(1)->GetLayoutRect().CenterPoint());
     VARIANT hit;
     ASSERT_EQ(qat.accHitTest(second.x, second.y, &hit), S_OK);
     EXPECT_EQ(hit.vt, VT_I4);
@@ -273,7 +275,7 @@ TEST_F(RibbonQuickAccessTest, TheToolbarsAccessibleAnswersAndNeighbours) {
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
     ASSERT_EQ(qat.accLocation(&x, &y, &cx, &cy, self), S_OK);
-    EXPECT_EQ(CRect(x, y, x + cx, y + cy).TopLeft(), ctltest::ToScreen(bar, qat.m_rect.TopLeft()));
+    EXPECT_EQ(CRect(x, y, x + cx, y + cy).TopLeft(), ctltest::ToScreen(bar, qat.GetLayoutRect().TopLeft()));
     VARIANT child = self;
     EXPECT_EQ(qat.accDoDefaultAction(child), S_FALSE);
     child.lVal = 9;
@@ -336,6 +338,21 @@ void Type(std::initializer_list<WORD> keys) {
     }
 }
 
+// A button that counts the searches for its command.
+class CSearchCountingButton : public CRuzaRibbonButton {
+public:
+    using CRuzaRibbonButton::CRuzaRibbonButton;
+    CRuzaBaseRibbonElement* FindByID(UINT id) override {
+        if (id == GetID()) ++searches;
+        return CRuzaRibbonButton::FindByID(id);
+    }
+    CRuzaBaseRibbonElement* FindByIDNonCustom(UINT id) override {
+        if (id == GetID()) ++searches;
+        return CRuzaRibbonButton::FindByIDNonCustom(id);
+    }
+    int searches = 0;
+};
+
 // The bar's own customization menu: Open and Print are on the toolbar;
 // Open, Save, Print and 4009, which no element of the ribbon has, are its
 // default commands.
@@ -365,7 +382,7 @@ protected:
     // Clicks the arrow; the keys are typed in the menu it opens.
     void ChooseInMenu(std::initializer_list<WORD> keys) {
         frame.idleSteps.push_back([keys] { Type(keys); });
-        ctltest::Click(bar, Customize().m_rect.CenterPoint());
+        ctltest::Click(bar, Customize().GetLayoutRect().CenterPoint());
         ctltest::Pump();
         EXPECT_TRUE(frame.idleSteps.empty()) << "the menu loop ran";
         frame.idleSteps.clear();
@@ -396,6 +413,16 @@ TEST_F(RibbonQatMenuTest, TheMenuListsTheCommandsCheckedWhenOnTheToolbarAndItsOw
         EXPECT_EQ((state & MF_CHECKED) != 0, expected[i].checked != FALSE);
     }
     ::DestroyMenu(menu);
+}
+
+TEST_F(RibbonQatMenuTest, TheMenuSearchesTheRibbonOncePerCommand) {
+    auto* counted = new CSearchCountingButton(4003, L"Find", 3);
+    ASSERT_TRUE(bar.FindByID(4000, FALSE, TRUE, TRUE)->GetParentPanel()->Add(counted));
+    bar.GetQuickAccessToolbar().GetDefaultState().m_arCommands.Add(4003);
+    HMENU menu = bar.CreateQATCustomizeMenu();
+    ASSERT_NE(menu, nullptr);
+    ::DestroyMenu(menu);
+    EXPECT_EQ(counted->searches, 1);
 }
 
 TEST_F(RibbonQatMenuTest, ChoosingAnItemAddsOrRemovesACommandAsksForCustomizingOrMinimizes) {

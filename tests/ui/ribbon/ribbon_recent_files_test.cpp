@@ -120,7 +120,7 @@ TEST_F(RibbonRecentFilesTest, AReleaseOnThePinTogglesItAndRecordsItInTheWorkspac
     CRuzaRibbonRecentFilesList list;
     list.SetShowPins(TRUE);
     CClientDC dc(NULL);
-    list.m_rect = CRect(0, 0, 300, 200);
+    list.SetRect(CRect(0, 0, 300, 200));
     list.OnAfterChangeRect(&dc);
     list.OnDraw(&dc);  // the pin's place is measured as the entry draws
     auto* entry = DYNAMIC_DOWNCAST(CRuzaRecentFileButton, list.GetButton(1));

@@ -246,4 +246,27 @@ TEST_F(RibbonToolTipTest, AnItemOfAButtonsPopupShowsItsTip) {
     EXPECT_TRUE(Shows(tip, kInnerIcon)) << "the item's image";
 }
 
+// The mouse moves a popup's tooltip hears.
+int g_relayedMoves = 0;
+WNDPROC g_tipProc = NULL;
+LRESULT CALLBACK CountRelays(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == TTM_RELAYEVENT && reinterpret_cast<const MSG*>(lParam)->message == WM_MOUSEMOVE) ++g_relayedMoves;
+    return ::CallWindowProc(g_tipProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(RibbonToolTipTest, APopupRelaysEachMouseMoveToItsTipOnce) {
+    more->OnShowPopupMenu();
+    ctltest::Pump();
+    auto* menu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, more->GetPopupMenu());
+    ASSERT_NE(menu, nullptr);
+    CRuzaRibbonPanelMenuBar& items = menu->GetRibbonMenuBar();
+    ASSERT_NE(items.GetToolTip(), nullptr);
+    const HWND tip = items.GetToolTip()->GetSafeHwnd();
+    g_tipProc = (WNDPROC)::SetWindowLongPtr(tip, GWLP_WNDPROC, (LONG_PTR)&CountRelays);
+    g_relayedMoves = 0;
+    ctltest::MouseMove(items, items.GetPanel()->GetElement(0)->GetRect().CenterPoint());
+    ::SetWindowLongPtr(tip, GWLP_WNDPROC, (LONG_PTR)g_tipProc);
+    EXPECT_EQ(g_relayedMoves, 1);
+}
+
 }  // namespace

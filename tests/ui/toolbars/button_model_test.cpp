@@ -8,7 +8,7 @@
 #include "afx/oledatasource.h"
 #include "core/file.h"
 #include "ole/oleacc.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"

@@ -9,12 +9,12 @@
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaDlgImpl.h"
 #include "ui/controls/RuzaEdit.h"
-#include "ui/controls/RuzaParentEditPtr.h"
+#include "ui/toolbars/RuzaParentEditPtr.h"
 #include "ui/toolbars/RuzaDlgPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <memory>
 #include <string>

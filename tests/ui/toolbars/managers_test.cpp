@@ -4,7 +4,7 @@
 #include "ToolbarTestSupport.h"
 
 #include "core/file.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/toolbars/RuzaMouseManager.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 

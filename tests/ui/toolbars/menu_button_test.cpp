@@ -12,7 +12,7 @@
 #include "afx/docview.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/menu.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // settings, the tab window's icons by command, the frames' menu-image hook
 // and user-defined toolbar range, and where an item's arrow comes from.
 #include "ui/controls/RuzaDropDownList.h"
-#include "ui/customize/RuzaSubMenuIDs.h"
+#include "ui/toolbars/RuzaSubMenuIDs.h"
 #include "ui/frames/RuzaFrameWnd.h"
-#include "ui/panes/RuzaGlobalUIntMap.h"
+#include "ui/foundation/RuzaGlobalUIntMap.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/menu.h"
 
 #include "../foundation/StripTestSupport.h"

@@ -3,7 +3,7 @@
 #include "ui/toolbars/RuzaShowAllButton.h"
 
 #include "../foundation/StripTestSupport.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 

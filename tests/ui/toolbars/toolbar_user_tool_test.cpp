@@ -5,7 +5,7 @@
 #include "ToolbarTestSupport.h"
 
 #include "VisualManagerHarness.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/foundation/RuzaImageDrawScope.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"

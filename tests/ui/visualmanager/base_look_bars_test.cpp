@@ -488,6 +488,32 @@ TEST_F(BarsLook, ToolbarButtonTextColours) {
     CRuzaToolBar::SetHotTextColor((COLORREF)-1);
 }
 
+// A disabled item under the cursor reads on what the look fills it with;
+// where the grey text reads on the highlight, the highlight fill stays.
+TEST_F(BarsLook, DisabledHotMenuItemTextReads) {
+    const struct {
+        const char* what;
+        COLORREF highlight;
+        COLORREF grayText;
+    } cases[] = {{"grey text on the platform's blue highlight", RGB(51, 153, 255), RGB(109, 109, 109)},
+                 {"grey text on a pale highlight", RGB(255, 230, 160), RGB(80, 80, 80)}};
+    const CRect rect(10, 10, 50, 30);
+    for (const auto& c : cases) {
+        INT indexes[] = {COLOR_HIGHLIGHT, COLOR_GRAYTEXT, COLOR_BTNFACE};
+        COLORREF colors[] = {c.highlight, c.grayText, RGB(240, 240, 240)};
+        TavSetSysColors(3, indexes, colors);
+        GetGlobalData().UpdateSysColors();
+        CRuzaToolbarMenuButton item;
+        item.m_nStyle = CRuzaToolbarButton::kStyleDisabled;
+        ProbeCanvas canvas(60, 40);
+        CBrush* brush = NULL;
+        m_vm->OnFillHighlightedMenuItem(canvas.DC(), &item, rect, brush);
+        const COLORREF text = m_vm->GetHighlightedMenuItemTextColor(&item);
+        EXPECT_GE(CRuzaVisualManager::ContrastRatio(text, canvas.At(30, 20)), 4.5) << c.what;
+        EXPECT_EQ(c.highlight, canvas.At(10, 20)) << c.what;  // still shown as the hot item
+    }
+}
+
 TEST_F(BarsLook, MenuItems) {
     const CRect rect(10, 10, 50, 30);
     ProbeCanvas canvas(60, 40);

@@ -141,7 +141,9 @@ TEST_F(RoundedToolBar, EdgeLineStopsWhereTheCustomizeAreaBegins) {
         }
     }
     EXPECT_EQ(area.At(185, 15), canvas.At(185, 15));
-    // The button learns how far below it its menu drops.
+    // The button learns how far below it its menu drops when its bar
+    // paints its non-client area.
+    m_toolbar.SendMessage(WM_NCPAINT, 1, 0);
     EXPECT_EQ(CSize(0, 2), m_customize->m_sizeExtra);
 }
 

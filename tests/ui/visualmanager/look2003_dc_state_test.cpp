@@ -95,18 +95,18 @@ protected:
         m_separatorTask.SetSeparator(TRUE);
         m_separatorTask.SetRect(CRect(5, 30, 150, 40));
         m_category.m_pParentRibbonBar = &m_ribbonBar;
-        m_category.m_Tab.m_pParent = &m_category;
-        m_category.m_Tab.m_pRibbonBar = &m_ribbonBar;
-        m_category.m_Tab.m_rect.SetRect(5, 0, 60, 25);
-        m_category.m_Tab.m_bIsHighlighted = TRUE;
+        m_category.m_Tab.LinkToCategory(&m_category);
+        m_category.m_Tab.SetParentRibbonBar(&m_ribbonBar);
+        m_category.m_Tab.SetRect(CRect(5, 0, 60, 25));
+        m_category.m_Tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         m_ribbonBar.m_nTabTruncateRatio = 40;
         auto* element = new CZOROZevuziReparator;
-        element->m_bAllowedByRibbonBar = TRUE;
+        element->SetAllowedByRibbonBar(TRUE);
         m_group2.AddButton(element);
-        m_caption.m_nColor = 3;
-        m_caption.m_rect.SetRect(5, 5, 60, 25);
-        m_contextTab.m_rect.SetRect(5, 5, 60, 25);
-        m_contextTab.m_bIsHighlighted = TRUE;
+        m_caption.SetColor(3);
+        m_caption.SetRect(CRect(5, 5, 60, 25));
+        m_contextTab.SetRect(CRect(5, 5, 60, 25));
+        m_contextTab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         m_itemList.m_bFlat = TRUE;
     }
     void TearDown() override {

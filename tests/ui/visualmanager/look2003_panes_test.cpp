@@ -590,9 +590,9 @@ TEST_F(Look2003Panes, RibbonCategoryTab) {
     CRuzaRibbonCategory category;
     category.m_pParentRibbonBar = &bar;
     CRuzaRibbonTab& tab = category.m_Tab;
-    tab.m_pParent = &category;
-    tab.m_pRibbonBar = &bar;
-    tab.m_rect.SetRect(10, 0, 70, 25);
+    tab.LinkToCategory(&category);
+    tab.SetParentRibbonBar(&bar);
+    tab.SetRect(CRect(10, 0, 70, 25));
     ProbeCanvas canvas(80, 30);
     const CRuzaSystemData& sys = GetGlobalData();
 
@@ -614,7 +614,7 @@ TEST_F(Look2003Panes, RibbonCategoryTab) {
     EXPECT_EQ(sys.colorBarShadow, canvas.At(11, 15));
     // Active and hot: the hot end colour, and an inner outline in the hot
     // start colour.
-    tab.m_bIsHighlighted = TRUE;
+    tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     canvas.Clear();
     m_look->OnDrawRibbonCategoryTab(canvas.DC(), &tab, TRUE);
     EXPECT_EQ(m_look->m_clrHotFrom, canvas.At(40, 4));
@@ -635,10 +635,10 @@ TEST_F(Look2003Panes, RibbonGroupsCaptionsAndSeparators) {
     EXPECT_TRUE(canvas.UntouchedInside(CRect(0, 0, 60, 40)));
     auto* element = new CZOROZevuziReparator;  // the group owns it
     group.AddButton(element);
-    element->m_bAllowedByRibbonBar = FALSE;
+    element->SetAllowedByRibbonBar(FALSE);
     m_look->OnDrawRibbonButtonsGroup(canvas.DC(), &group, CRect(0, 0, 60, 40));
     EXPECT_TRUE(canvas.UntouchedInside(CRect(0, 0, 60, 40)));
-    element->m_bAllowedByRibbonBar = TRUE;
+    element->SetAllowedByRibbonBar(TRUE);
     m_look->OnDrawRibbonButtonsGroup(canvas.DC(), &group, CRect(0, 0, 60, 40));
     EXPECT_EQ(m_look->m_clrToolBarFrom, canvas.At(30, 1));
     EXPECT_EQ(kSentinel, canvas.At(30, 0));
@@ -649,7 +649,7 @@ TEST_F(Look2003Panes, RibbonGroupsCaptionsAndSeparators) {
         CRuzaRibbonQuickAccessToolbar qat;
         auto* shown = new CZOROZevuziReparator;
         qat.AddButton(shown);
-        shown->m_bAllowedByRibbonBar = TRUE;
+        shown->SetAllowedByRibbonBar(TRUE);
         EXPECT_EQ(kNoColor, m_look->OnDrawRibbonButtonsGroup(qatCanvas.DC(), &qat, CRect(0, 0, 60, 40)));
         EXPECT_TRUE(qatCanvas.UntouchedInside(CRect(0, 0, 60, 40)));
     }
@@ -657,14 +657,14 @@ TEST_F(Look2003Panes, RibbonGroupsCaptionsAndSeparators) {
     // A context caption: its colour shading into the bar face; none without
     // a colour.
     CRuzaRibbonContextCaption caption;
-    caption.m_rect.SetRect(0, 0, 60, 40);
+    caption.SetRect(CRect(0, 0, 60, 40));
     canvas.Clear();
     m_look->OnDrawRibbonContextCategoryCaption(canvas.DC(), &caption);
     EXPECT_TRUE(canvas.UntouchedInside(CRect(0, 0, 60, 40)));
-    caption.m_nColor = 2;
+    caption.SetColor(2);
     const COLORREF context = m_look->GetRibbonContextCategoryColor(2);
     m_look->OnDrawRibbonContextCategoryCaption(canvas.DC(), &caption);
-    EXPECT_EQ(GradientAt(caption.m_rect, context, GetGlobalData().colorBarFace, TRUE, CPoint(30, 39)),
+    EXPECT_EQ(GradientAt(caption.GetLayoutRect(), context, GetGlobalData().colorBarFace, TRUE, CPoint(30, 39)),
               canvas.At(30, 39));
 
     // The separator: a dark and a light line.
@@ -687,10 +687,10 @@ TEST_F(Look2003Panes, RibbonGroupsCaptionsAndSeparators) {
 TEST_F(Look2003Panes, RibbonContextTabSliderAndProgress) {
     ProbeCanvas canvas(60, 30);
     CRuzaRibbonTab tab;
-    tab.m_rect.SetRect(0, 0, 60, 30);
+    tab.SetRect(CRect(0, 0, 60, 30));
     EXPECT_EQ(kNoColor, m_look->OnDrawRibbonContextCategoryTab(canvas.DC(), 1, &tab));
     EXPECT_TRUE(canvas.UntouchedInside(CRect(0, 0, 60, 30)));
-    tab.m_bIsHighlighted = TRUE;
+    tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     m_look->OnDrawRibbonContextCategoryTab(canvas.DC(), 1, &tab);
     EXPECT_TRUE(IsFrame3d(canvas, CRect(1, 1, 59, 29), m_look->m_clrHighlightBorder, m_look->m_clrHighlightBorder));
     EXPECT_EQ(kSentinel, canvas.At(0, 0));
@@ -715,7 +715,7 @@ TEST_F(Look2003Panes, RibbonContextTabSliderAndProgress) {
     CRuzaRibbonProgressBar progress;
     progress.m_nPos = 50;
     progress.m_bIsVertical = TRUE;
-    progress.m_bQuickAccessMode = TRUE;
+    progress.SetQuickAccessMode(TRUE);
     provider.ClearCalls();
     canvas.Clear();
     m_look->OnDrawRibbonProgressBar(canvas.DC(), &progress, CRect(0, 0, 60, 30), CRect(0, 0, 30, 30), FALSE);

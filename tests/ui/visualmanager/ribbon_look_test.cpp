@@ -24,7 +24,7 @@
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRlider.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ TEST_F(RibbonLook, TabSeparatorDarkensAsTabsAreSqueezed) {
     CRuzaRibbonCategory category;
     category.m_pParentRibbonBar = &bar;
     CRuzaRibbonTab& tab = category.m_Tab;
-    tab.m_rect.SetRect(10, 0, 60, 30);
+    tab.SetRect(CRect(10, 0, 60, 30));
     struct Case {
         int truncation;
         int percent;  // -1: no separator
@@ -156,7 +156,7 @@ TEST_F(RibbonLook, ActiveTabIsFilledInsideItsOutline) {
     CRuzaRibbonCategory category;
     category.m_nContextColor = 2;
     CRuzaRibbonTab& tab = category.m_Tab;
-    tab.m_rect.SetRect(10, 0, 60, 30);
+    tab.SetRect(CRect(10, 0, 60, 30));
     ProbeCanvas canvas(80, 40);
     m_vm->OnDrawRibbonCategoryTab(canvas.DC(), &tab, TRUE);
     EXPECT_EQ(RGB(239, 189, 55), canvas.At(30, 15));
@@ -194,8 +194,8 @@ TEST_F(RibbonLook, ZoomButtonScalesItsRadiusWithTheDpi) {
 
 TEST_F(RibbonLook, RecentFileFlagSaysWhetherTheHighlightTextIsLight) {
     CRuzaRibbonButton button;
-    button.m_rect.SetRect(0, 0, 60, 20);
-    button.m_bIsHighlighted = TRUE;
+    button.SetRect(CRect(0, 0, 60, 20));
+    button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     button.m_bIsCommandHighlighted = TRUE;
     ProbeCanvas canvas(80, 30);
     BOOL dark = FALSE;
@@ -209,7 +209,7 @@ TEST_F(RibbonLook, RecentFileFlagSaysWhetherTheHighlightTextIsLight) {
     m_vm->OnFillRibbonRecentFileButton(canvas.DC(), &button, &dark);
     EXPECT_FALSE(dark);
 
-    button.m_bIsHighlighted = FALSE;
+    button.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
     canvas.Clear();
     EXPECT_EQ((COLORREF)-1, m_vm->OnFillRibbonRecentFileButton(canvas.DC(), &button, &dark));
     EXPECT_TRUE(dark);
@@ -218,17 +218,17 @@ TEST_F(RibbonLook, RecentFileFlagSaysWhetherTheHighlightTextIsLight) {
 
 TEST_F(RibbonLook, ButtonBorderIsRaisedWhenHotAndSunkenWhenPressed) {
     CRuzaRibbonButton button;
-    button.m_rect.SetRect(5, 5, 45, 25);
+    button.SetRect(CRect(5, 5, 45, 25));
     ProbeCanvas canvas(60, 40);
     m_vm->OnDrawRibbonButtonBorder(canvas.DC(), &button);
     EXPECT_TRUE(canvas.UntouchedOutside(CRect(0, 0, 0, 0))) << "a quiet button has no border";
 
-    button.m_bIsHighlighted = TRUE;
+    button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     m_vm->OnDrawRibbonButtonBorder(canvas.DC(), &button);
     EXPECT_EQ(BarHighlight(), canvas.At(5, 10));
     EXPECT_EQ(BarShadow(), canvas.At(44, 10));
 
-    button.m_bIsPressed = TRUE;
+    button.SetState(CRuzaBaseRibbonElement::StatePressed, TRUE);
     button.m_rectMenu.SetRect(30, 5, 45, 25);
     m_vm->OnDrawRibbonButtonBorder(canvas.DC(), &button);
     EXPECT_EQ(BarShadow(), canvas.At(5, 10));
@@ -240,12 +240,12 @@ TEST_F(RibbonLook, MenuModeButtonFillsWithTheHighlight) {
     CRuzaRibbonPanelMenuBar menuBar;
     menuBar.m_bMenuMode = TRUE;
     CRuzaRibbonButton button;
-    button.m_rect.SetRect(0, 0, 40, 20);
-    button.m_pParentMenu = &menuBar;
+    button.SetRect(CRect(0, 0, 40, 20));
+    button.SetParentMenu(&menuBar);
     ProbeCanvas canvas(50, 30);
     EXPECT_EQ((COLORREF)-1, m_vm->OnFillRibbonButton(canvas.DC(), &button));
     EXPECT_TRUE(canvas.UntouchedOutside(CRect(0, 0, 0, 0)));
-    button.m_bIsHighlighted = TRUE;
+    button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     EXPECT_EQ(SysColorTags::Tag(COLOR_HIGHLIGHTTEXT), m_vm->OnFillRibbonButton(canvas.DC(), &button));
     EXPECT_EQ(Highlight(), canvas.At(20, 10));
 }
@@ -254,8 +254,8 @@ TEST_F(RibbonLook, MainButtonIsAnEllipseUnlessScenic) {
     CRuzaRibbonBar bar;
     bar.SetScenicLook(FALSE);
     CRuzaRibbonMainButton button;
-    button.m_pRibbonBar = &bar;
-    button.m_rect.SetRect(0, 0, 40, 40);
+    button.SetParentRibbonBar(&bar);
+    button.SetRect(CRect(0, 0, 40, 40));
     ProbeCanvas canvas(50, 50);
     m_vm->OnFillRibbonMainButton(canvas.DC(), &button);
     EXPECT_EQ(BarFace(), canvas.At(20, 20));
@@ -268,7 +268,7 @@ TEST_F(RibbonLook, MainButtonIsAnEllipseUnlessScenic) {
     EXPECT_EQ(BarShadow(), canvas.At(0, 0));
 
     m_vm->SetRibbonStyleOption(RGB(100, 0, 0));
-    button.m_bIsHighlighted = TRUE;
+    button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     canvas.Clear();
     m_vm->OnFillRibbonMainButton(canvas.DC(), &button);
     EXPECT_EQ(CRuzaDrawManager::MakeLighter(RGB(100, 0, 0), 0.1), canvas.At(20, 20));
@@ -292,9 +292,9 @@ TEST_F(RibbonLook, SmallQueries) {
 
     CRuzaRibbonButton link;
     EXPECT_EQ(GetGlobalData().colorHotLight, m_vm->GetRibbonLinkTextColor(&link));
-    link.m_bIsHighlighted = TRUE;
+    link.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     EXPECT_EQ(GetGlobalData().colorHotLightHover, m_vm->GetRibbonLinkTextColor(&link));
-    link.m_bIsDisabled = TRUE;
+    link.SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
     EXPECT_EQ(SysColorTags::Tag(COLOR_GRAYTEXT), m_vm->GetRibbonLinkTextColor(&link));
 }
 
@@ -314,39 +314,39 @@ TEST_F(RibbonLook, EveryOperationKeepsTheDCState) {
     CRuzaRibbonCategory category;
     category.m_pParentRibbonBar = &bar;
     category.m_nContextColor = 3;
-    category.m_Tab.m_rect.SetRect(10, 0, 60, 30);
-    category.m_Tab.m_bIsHighlighted = TRUE;
+    category.m_Tab.SetRect(CRect(10, 0, 60, 30));
+    category.m_Tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     auto* panel = new CRuzaRibbonPanel(L"Panel");
     panel->m_bIsHighlighted = TRUE;
-    panel->m_btnLaunch.m_nID = 7;
-    panel->m_btnLaunch.m_rect.SetRect(90, 80, 100, 90);
+    panel->m_btnLaunch.SetID(7);
+    panel->m_btnLaunch.SetRect(CRect(90, 80, 100, 90));
     category.AddPanel(panel);
     CRuzaRibbonButton button(1, L"Paste special");
-    button.m_rect.SetRect(5, 5, 60, 60);
-    button.m_bIsHighlighted = TRUE;
+    button.SetRect(CRect(5, 5, 60, 60));
+    button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     button.m_rectMenu.SetRect(5, 40, 60, 60);
     button.m_bMenuOnBottom = TRUE;
     CRuzaRibbonEdit edit;
-    edit.m_rect.SetRect(5, 5, 100, 25);
+    edit.SetRect(CRect(5, 5, 100, 25));
     edit.m_rectCommand.SetRect(40, 7, 98, 23);
     CRuzaRibbonMainButton mainButton;
-    mainButton.m_rect.SetRect(0, 0, 40, 40);
-    mainButton.m_pRibbonBar = &bar;
+    mainButton.SetRect(CRect(0, 0, 40, 40));
+    mainButton.SetParentRibbonBar(&bar);
     CRuzaRibbonCategoryScroll scroll;
-    scroll.m_rect.SetRect(0, 0, 12, 40);
-    scroll.m_bIsHighlighted = TRUE;
+    scroll.SetRect(CRect(0, 0, 12, 40));
+    scroll.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     CRuzaRibbonContextCaption caption;
-    caption.m_rect.SetRect(0, 0, 80, 20);
-    caption.m_nColor = 4;
+    caption.SetRect(CRect(0, 0, 80, 20));
+    caption.SetColor(4);
     CRuzaRibbonCaptionButton close(SC_CLOSE);
-    close.m_rect.SetRect(100, 0, 120, 20);
-    close.m_bIsHighlighted = TRUE;
+    close.SetRect(CRect(100, 0, 120, 20));
+    close.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     CRuzaRibbonPaletteIcon icon;
-    icon.m_rect.SetRect(0, 0, 20, 20);
-    icon.m_bIsChecked = TRUE;
+    icon.SetRect(CRect(0, 0, 20, 20));
+    icon.SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
     CRuzaRibbonColorButton colors;
     CZOROZevuziRlider slider;
-    slider.m_rect.SetRect(0, 0, 100, 20);
+    slider.SetRect(CRect(0, 0, 100, 20));
     CRuzaRibbonProgressBar progress;
     CZOROZevuziReparator separator;
     CRuzaRibbonButtonsGroup group;

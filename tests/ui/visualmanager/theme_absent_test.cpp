@@ -3,8 +3,8 @@
 // FALSE, so the looks draw classically.
 #include "VisualManagerHarness.h"
 
-#include "ui/visualmanager/RuzaVisualManager.h"
-#include "ui/visualmanager/RuzaWinXPThemeManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
+#include "ui/foundation/RuzaWinXPThemeManager.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
-#include "ui/visualmanager/RuzaWinXPThemeManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
+#include "ui/foundation/RuzaWinXPThemeManager.h"
 
 #include <gtest/gtest.h>
 

@@ -74,19 +74,19 @@ protected:
         m_task.SetName(L"Task\nwith break");
         m_pushButton.m_bHighlighted = TRUE;
         m_edit.m_bVisualManagerStyle = TRUE;
-        m_ribbonButton.m_rect.SetRect(5, 5, 100, 60);
+        m_ribbonButton.SetRect(CRect(5, 5, 100, 60));
         m_ribbonButton.m_rectMenu.SetRect(80, 5, 100, 60);
-        m_ribbonButton.m_bIsHighlighted = TRUE;
+        m_ribbonButton.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         m_ribbonButton.m_bIsMenuHighlighted = TRUE;
-        m_ribbonButton.m_bIsPressed = TRUE;
-        m_ribbonEdit.m_rect.SetRect(5, 5, 100, 30);
+        m_ribbonButton.SetState(CRuzaBaseRibbonElement::StatePressed, TRUE);
+        m_ribbonEdit.SetRect(CRect(5, 5, 100, 30));
         m_ribbonEdit.m_rectCommand.SetRect(40, 7, 98, 28);
-        m_scroll.m_rect.SetRect(5, 5, 25, 40);
-        m_scroll.m_bIsHighlighted = TRUE;
-        m_tab.m_rect.SetRect(5, 5, 80, 25);
-        m_tab.m_bIsHighlighted = TRUE;
-        m_panel.m_btnDefault.m_rect.SetRect(5, 5, 60, 90);
-        m_panel.m_btnDefault.m_bIsFocused = TRUE;
+        m_scroll.SetRect(CRect(5, 5, 25, 40));
+        m_scroll.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+        m_tab.SetRect(CRect(5, 5, 80, 25));
+        m_tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+        m_panel.m_btnDefault.SetRect(CRect(5, 5, 60, 90));
+        m_panel.m_btnDefault.SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
     }
     void TearDown() override {
         m_docking.DestroyWindow();

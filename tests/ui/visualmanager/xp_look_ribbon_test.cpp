@@ -36,9 +36,9 @@ COLORREF Lightened(COLORREF color) {
 
 TEST_F(XPRibbon, PressedButtonIsFramedInTheHighlightBorderWhileNoPressedBorderIsSet) {
     CRuzaRibbonButton button;
-    button.m_rect = kElement;
-    button.m_bIsHighlighted = TRUE;
-    button.m_bIsPressed = TRUE;
+    button.SetRect(kElement);
+    button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+    button.SetState(CRuzaBaseRibbonElement::StatePressed, TRUE);
     ProbeCanvas canvas(80, 60);
     EXPECT_EQ((COLORREF)-1, m_xp->OnFillRibbonButton(canvas.DC(), &button));
     m_xp->OnDrawRibbonButtonBorder(canvas.DC(), &button);
@@ -50,23 +50,23 @@ TEST_F(XPRibbon, PressedButtonIsFramedInTheHighlightBorderWhileNoPressedBorderIs
     EXPECT_TRUE(IsFrame3d(canvas, kElement, RGB(5, 55, 155), RGB(5, 55, 155)));
 
     // Neither hot nor checked: nothing at all.
-    button.m_bIsHighlighted = FALSE;
-    button.m_bIsPressed = FALSE;
+    button.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
+    button.SetState(CRuzaBaseRibbonElement::StatePressed, FALSE);
     canvas.Clear();
     m_xp->OnFillRibbonButton(canvas.DC(), &button);
     m_xp->OnDrawRibbonButtonBorder(canvas.DC(), &button);
     EXPECT_TRUE(canvas.UntouchedOutside(CRect()));
     // A checked button: the checked fill.
-    button.m_bIsChecked = TRUE;
+    button.SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
     m_xp->OnFillRibbonButton(canvas.DC(), &button);
     EXPECT_EQ(m_xp->m_clrHighlightChecked, canvas.At(30, 30));
 }
 
 TEST_F(XPRibbon, SplitButtonFillsItsHotPartAndLightensTheOther) {
     CRuzaRibbonButton button;
-    button.m_rect = kElement;
+    button.SetRect(kElement);
     button.m_rectMenu.SetRect(55, 10, 70, 50);  // the menu part at the right
-    button.m_bIsHighlighted = TRUE;
+    button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     button.m_bIsMenuHighlighted = TRUE;
     ProbeCanvas canvas(80, 60);
     m_xp->OnFillRibbonButton(canvas.DC(), &button);
@@ -81,14 +81,14 @@ TEST_F(XPRibbon, SplitButtonFillsItsHotPartAndLightensTheOther) {
 
 TEST_F(XPRibbon, EditElementsAndStatusBarElements) {
     CRuzaRibbonEdit edit;
-    edit.m_rect = kElement;
+    edit.SetRect(kElement);
     edit.m_rectCommand.SetRect(30, 12, 68, 48);
     ProbeCanvas canvas(80, 60);
     m_xp->OnFillRibbonButton(canvas.DC(), &edit);
     EXPECT_EQ(Lightened(kBarFace), canvas.At(40, 30)) << "an idle box: the bar face, lightened";
     EXPECT_EQ(kBarShadow, canvas.At(30, 10)) << "the area from the box to the element's right is framed";
     EXPECT_EQ(kSentinel, canvas.At(20, 30));
-    edit.m_bIsHighlighted = TRUE;
+    edit.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     m_xp->OnFillRibbonButton(canvas.DC(), &edit);
     EXPECT_EQ(Window(), canvas.At(40, 30));
     canvas.Clear();
@@ -98,10 +98,10 @@ TEST_F(XPRibbon, EditElementsAndStatusBarElements) {
     // An idle element of the status bar answers the status bar's text.
     CZOROZevuziRtatusBar statusBar;
     CRuzaRibbonButton button;
-    button.m_rect = kElement;
-    button.m_pRibbonBar = &statusBar;
+    button.SetRect(kElement);
+    button.SetParentRibbonBar(&statusBar);
     EXPECT_EQ(m_xp->GetRibbonAuxTextColor(), m_xp->OnFillRibbonButton(canvas.DC(), &button));
-    button.m_pRibbonBar = NULL;
+    button.SetParentRibbonBar(NULL);
     EXPECT_EQ((COLORREF)-1, m_xp->OnFillRibbonButton(canvas.DC(), &button));
 }
 
@@ -139,14 +139,14 @@ TEST_F(XPRibbon, PanelsCategoryScrollAndSliderColours) {
     EXPECT_EQ(kBarHighlight, canvas.At(69, 30));
     EXPECT_EQ(kSentinel, canvas.At(40, 30));
     // A collapsed panel whose button has the focus: the hot fill.
-    panel.m_btnDefault.m_rect = rect;
-    panel.m_btnDefault.m_bIsFocused = TRUE;
+    panel.m_btnDefault.SetRect(rect);
+    panel.m_btnDefault.SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
     m_xp->OnDrawRibbonPanel(canvas.DC(), &panel, rect, CRect());
     EXPECT_EQ(m_xp->m_clrHighlight, canvas.At(40, 30));
 
     // The category scroll: the arrow of its direction, inverted right to left.
     CRuzaRibbonCategoryScroll scroll;
-    scroll.m_rect.SetRect(10, 10, 30, 31);
+    scroll.SetRect(CRect(10, 10, 30, 31));
     scroll.m_bIsLeft = TRUE;
     canvas.Clear();
     m_xp->OnDrawRibbonCategoryScroll(canvas.DC(), &scroll);
@@ -316,8 +316,8 @@ TEST_F(XPRibbon, EightBitsFallBackForGridAndAuxiliaryBarsButNotForTheRibbon) {
     m_xp->OnDrawGridHeaderMenuButton(&grid, canvas.DC(), rect, TRUE, FALSE, FALSE);
     EXPECT_EQ(m_xp->m_clrHighlight, canvas.At(30, 20));
     CRuzaRibbonButton button;
-    button.m_rect = rect;
-    button.m_bIsHighlighted = TRUE;
+    button.SetRect(rect);
+    button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     canvas.Clear();
     m_xp->OnFillRibbonButton(canvas.DC(), &button);
     EXPECT_EQ(m_xp->m_clrHighlight, canvas.At(30, 20));

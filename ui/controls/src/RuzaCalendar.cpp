@@ -14,7 +14,7 @@
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <clocale>

@@ -6,7 +6,7 @@
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaComboBox, CComboBox)
 

@@ -4,8 +4,8 @@
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/frames/RuzaShadowManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaShadowManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
 IMPLEMENT_DYNAMIC(CRuzaDialog, CDialog)

@@ -4,7 +4,7 @@
 #include "ui/controls/RuzaEdit.h"
 
 #include "ui/controls/RuzaDialog.h"
-#include "ui/controls/RuzaParentEditPtr.h"
+#include "ui/toolbars/RuzaParentEditPtr.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaDlgPopupMenu.h"
 

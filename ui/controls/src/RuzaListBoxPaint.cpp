@@ -8,7 +8,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaPropertySheet.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/controls/RuzaParentEditPtr.h"
+#include "ui/toolbars/RuzaParentEditPtr.h"
 
 #include "ui/controls/RuzaEdit.h"
 

@@ -5,7 +5,7 @@
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaProgressCtrl, CProgressCtrl)
 

@@ -3,9 +3,9 @@
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
-#include "ui/frames/RuzaControlsLayout.h"
+#include "ui/controls/RuzaControlsLayout.h"
 #include "ui/frames/RuzaPropertySheet.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
 IMPLEMENT_DYNCREATE(CRuzaPropertyPage, CPropertyPage)

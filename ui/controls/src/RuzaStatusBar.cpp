@@ -5,7 +5,7 @@
 
 #include "afx/docview.h"
 #include "ui/foundation/RuzaDCStateScope.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "ui/controls/RuzaColorBar.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <cstring>
 

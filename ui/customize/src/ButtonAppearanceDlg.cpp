@@ -6,7 +6,7 @@
 #include "res/ruza_images.h"
 #include "ui/customize/RuzaImageEditDlg.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaImageDrawScope.h"
 #include "ui/foundation/RuzaLocalResource.h"

@@ -7,15 +7,13 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaCustomizeMenuButton, CRuzaToolbarMenuButton)
 
 CRuzaToolBar* CRuzaCustomizeMenuButton::m_pWndToolBar = NULL;
 
 namespace {
-constexpr UINT kNoCommand = (UINT)-20;
-
 CRuzaPopupMenuBar* EntryBar(CWnd* parent) {
     return parent != NULL ? DYNAMIC_DOWNCAST(CRuzaPopupMenuBar, parent) : NULL;
 }

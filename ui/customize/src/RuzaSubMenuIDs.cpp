@@ -1,4 +1,4 @@
-#include "ui/customize/RuzaSubMenuIDs.h"
+#include "ui/toolbars/RuzaSubMenuIDs.h"
 
 #include "user/menu.h"
 

@@ -4,7 +4,7 @@
 #include "afx/commdlg.h"
 #include "res/ruza_customize.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaToolsPage, CPropertyPage)

@@ -1,7 +1,7 @@
 #include "ui/customize/ToolsList.h"
 
 #include "ui/customize/RuzaToolsPage.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 
 void CToolsList::OnSelectionChanged() { m_pParent->OnSelectionChanged(); }

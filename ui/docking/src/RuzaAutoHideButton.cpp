@@ -8,7 +8,7 @@
 #include "ui/docking/RuzaDockingControlBar.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,6 +38,81 @@ CString AutoHideButtonTitle(CRuzaDockingControlBar* bar) {
 
 BOOL AutoHideButtonToolBarActive(const CRuzaAutoHideToolBar* toolbar) {
     return toolbar == NULL || toolbar->IsActiveInGroup();
+}
+
+// The border widths, with none on the side that lies against the frame edge.
+CRect AutoHideBorderSides(DWORD alignment, int width) {
+    CRect border(width, 0, width, width);
+    switch (alignment & CBRS_ALIGN_ANY) {
+    case CBRS_ALIGN_LEFT:
+        GetGlobalUtils().FlipRect(border, -90);
+        break;
+    case CBRS_ALIGN_RIGHT:
+        GetGlobalUtils().FlipRect(border, 90);
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        GetGlobalUtils().FlipRect(border, 180);
+        break;
+    default:
+        break;
+    }
+    return border;
+}
+
+// The content less the extra room on the side away from the frame edge.
+void AutoHideTrimExtra(CRect& content, DWORD alignment, int extra) {
+    switch (alignment & CBRS_ALIGN_ANY) {
+    case CBRS_ALIGN_RIGHT:
+        content.right -= extra;
+        break;
+    case CBRS_ALIGN_LEFT:
+        content.left += extra;
+        break;
+    case CBRS_ALIGN_TOP:
+        content.top += extra;
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        content.bottom -= extra;
+        break;
+    default:
+        break;
+    }
+}
+
+// The icon square at the content's leading edge; the content keeps what
+// lies past it and the gap.
+CRect AutoHideTakeIconSquare(CRect& content, BOOL horizontal, int textGap) {
+    const CSize icon = GetGlobalData().smallIconSize;
+    CRect square;
+    if (horizontal) {
+        square = CRect(CPoint(content.left, content.top + (content.Height() - icon.cy) / 2), icon);
+        content.left = square.right + textGap;
+    } else {
+        square = CRect(CPoint(content.left + (content.Width() - icon.cx) / 2, content.top), icon);
+        content.top = square.bottom + textGap;
+    }
+    return square;
+}
+
+// The title across the content, or down it in the vertical font.
+void AutoHideDrawTitle(CDC* pDC, const CString& text, const CRect& content, BOOL horizontal, COLORREF color) {
+    CRuzaSystemData& sys = GetGlobalData();
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    CFont* oldFont = pDC->SelectObject(horizontal ? &sys.fontRegular : &sys.fontVertical);
+    const COLORREF oldColor = pDC->SetTextColor(color);
+    if (horizontal) {
+        CRect across = content;
+        pDC->DrawText(text, across, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    } else {
+        TEXTMETRIC tm{};
+        pDC->GetTextMetrics(&tm);
+        CRect vertical = content;
+        vertical.left = content.right - (content.Width() - tm.tmHeight + 1) / 2;
+        pDC->DrawText(text, vertical, DT_SINGLELINE | DT_NOCLIP);
+    }
+    pDC->SetTextColor(oldColor);
+    pDC->SelectObject(oldFont);
+    pDC->SetBkMode(oldMode);
 }
 
 }  // namespace
@@ -218,25 +293,8 @@ void CRuzaAutoHideButton::OnDraw(CDC* pDC) {
         ReadPaintInputs(own);
         inputs = &own;
     }
-    const CString& title = inputs->title;
-    const HICON barIcon = inputs->icon;
     m_rect.SetRect(0, 0, inputs->size.cx, inputs->size.cy);
-
-    // No border on the side that lies against the frame edge.
-    CRect border(kBorderSize, 0, kBorderSize, kBorderSize);
-    switch (m_dwAlignment & CBRS_ALIGN_ANY) {
-    case CBRS_ALIGN_LEFT:
-        GetGlobalUtils().FlipRect(border, -90);
-        break;
-    case CBRS_ALIGN_RIGHT:
-        GetGlobalUtils().FlipRect(border, 90);
-        break;
-    case CBRS_ALIGN_BOTTOM:
-        GetGlobalUtils().FlipRect(border, 180);
-        break;
-    default:
-        break;
-    }
+    const CRect border = AutoHideBorderSides(m_dwAlignment, kBorderSize);
 
     // A toolbar inside a group shows the tab before it half behind its own.
     if (m_pParentBar != NULL && !m_pParentBar->IsFirstInGroup()) {
@@ -255,62 +313,22 @@ void CRuzaAutoHideButton::OnDraw(CDC* pDC) {
         return;
     CRect content = m_rect;
     content.DeflateRect(kMarginSize, kMarginSize);
-    const int extra = GetExtraSize();
-    switch (m_dwAlignment & CBRS_ALIGN_ANY) {
-    case CBRS_ALIGN_RIGHT:
-        content.right -= extra;
-        break;
-    case CBRS_ALIGN_LEFT:
-        content.left += extra;
-        break;
-    case CBRS_ALIGN_TOP:
-        content.top += extra;
-        break;
-    case CBRS_ALIGN_BOTTOM:
-        content.bottom -= extra;
-        break;
-    default:
-        break;
-    }
+    AutoHideTrimExtra(content, m_dwAlignment, GetExtraSize());
 
-    // The icon square at the content's leading edge.
-    const CSize icon = GetGlobalData().smallIconSize;
-    CRect square;
-    if (horizontal) {
-        square = CRect(CPoint(content.left, content.top + (content.Height() - icon.cy) / 2), icon);
-        content.left = square.right + textGap;
-    } else {
-        square = CRect(CPoint(content.left + (content.Width() - icon.cx) / 2, content.top), icon);
-        content.top = square.bottom + textGap;
-    }
-    if (barIcon != NULL)
-        ::DrawIconEx(pDC->GetSafeHdc(), square.left, square.top, barIcon, icon.cx, icon.cy, 0, NULL, DI_NORMAL);
+    const CRect square = AutoHideTakeIconSquare(content, horizontal, textGap);
+    if (inputs->icon != NULL)
+        ::DrawIconEx(pDC->GetSafeHdc(), square.left, square.top, inputs->icon, square.Width(), square.Height(), 0,
+                     NULL, DI_NORMAL);
     else
         CRuzaVisualManager::GetInstance()->OnDrawDefaultRibbonImage(pDC, square);
 
     // The title, only on the active member of a group.
     if (m_pAutoHideWindow->GetSafeHwnd() == NULL || !AutoHideButtonToolBarActive(m_pParentBar))
         return;
-    const CString& text = title;
-    if (text.IsEmpty())
+    if (inputs->title.IsEmpty())
         return;
-    CRuzaSystemData& sys = GetGlobalData();
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    CFont* oldFont = pDC->SelectObject(horizontal ? &sys.fontRegular : &sys.fontVertical);
-    const COLORREF oldColor =
-        pDC->SetTextColor(CRuzaVisualManager::GetInstance()->GetAutoHideButtonTextColor(this));
-    if (horizontal) {
-        pDC->DrawText(text, content, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-    } else {
-        TEXTMETRIC tm{};
-        pDC->GetTextMetrics(&tm);
-        CRect vertical = content;
-        vertical.left = content.right - (content.Width() - tm.tmHeight + 1) / 2;
-        pDC->DrawText(text, vertical, DT_SINGLELINE | DT_NOCLIP);
-    }
-    pDC->SetTextColor(oldColor);
-    pDC->SelectObject(oldFont);
-    pDC->SetBkMode(oldMode);
+    AutoHideDrawTitle(pDC, inputs->title, content, horizontal,
+                      CRuzaVisualManager::GetInstance()->GetAutoHideButtonTextColor(this));
 }
 
 void CRuzaAutoHideButton::ShowAttachedWindow(BOOL show) {

@@ -11,9 +11,7 @@
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaTrackMouseLeave.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
-#include "ui/visualmanager/RuzaVisualManager2003.h"
-#include "ui/visualmanager/RuzaVisualManagerXP.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <typeinfo>
 
@@ -235,9 +233,7 @@ CSize CRuzaAutoHideToolBar::CalcFixedLayout(BOOL, BOOL) {
 
 BOOL CRuzaAutoHideToolBar::IsOwnLook() {
     // Exactly one of them: a look derived from one may draw otherwise.
-    const std::type_info& look = typeid(*CRuzaVisualManager::GetInstance());
-    return look == typeid(CRuzaVisualManager) || look == typeid(CRuzaVisualManagerXP) ||
-           look == typeid(CRuzaVisualManager2003);
+    return CRuzaVisualManager::GetInstance()->IsFirstThreeLooks();
 }
 
 BOOL CRuzaAutoHideToolBar::IsHighlightDrawn(const CRuzaAutoHideButton* button) const {

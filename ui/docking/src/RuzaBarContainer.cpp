@@ -12,6 +12,8 @@
 #include "ui/docking/RuzaSlider.h"
 #include "ui/panes/RuzaTabWnd.h"
 
+#include "RuzaSliderRead.h"
+
 IMPLEMENT_DYNCREATE(CRuzaBarContainer, CObject)
 
 namespace {
@@ -47,6 +49,36 @@ struct BarContainerAxis {
     int Size(const CSize& s) const { return horz ? s.cy : s.cx; }
     int Across(const CSize& s) const { return horz ? s.cx : s.cy; }
 };
+
+// Each part keeps its minimum size: the split and the node's far edge move
+// for the part that is short, and the node is at least the left part's
+// minimum across.
+void BarContainerKeepMinSizes(const BarContainerAxis& axis, CRect& target, int thickness, CSize leftMin,
+                              CSize rightMin, int& split) {
+    const int lo = axis.Lo(target);
+    const int hi = axis.Hi(target);
+    const int missingLeft = axis.Size(leftMin) - (split - lo);
+    const int missingRight = axis.Size(rightMin) - (hi - (split + thickness));
+    int rightHi = hi;
+    if (missingLeft > 0 && missingRight <= 0) {
+        split += missingLeft;
+        rightHi = std::max(hi, split + thickness + axis.Size(rightMin));
+    } else if (missingRight > 0 && missingLeft <= 0) {
+        split = std::max(split - missingRight, lo + axis.Size(leftMin));
+        rightHi = split + thickness + axis.Size(rightMin);
+    } else if (missingLeft > 0 && missingRight > 0) {
+        split = lo + axis.Size(leftMin);
+        rightHi = split + thickness + axis.Size(rightMin);
+    }
+    axis.Hi(target) = rightHi;
+    const int across = axis.horz ? target.Width() : target.Height();
+    if (across < axis.Across(leftMin)) {
+        if (axis.horz)
+            target.right = target.left + leftMin.cx;
+        else
+            target.bottom = target.top + leftMin.cy;
+    }
+}
 
 HDWP BarContainerMove(CRuzaBaseControlBar* bar, CRect rect, BOOL redraw, HDWP* hdwp) {
     HDWP result = bar->MoveWindow(rect, redraw, hdwp != NULL ? *hdwp : NULL);
@@ -397,20 +429,9 @@ void CRuzaBarContainer::ResizeContainer(int left, int top, int right, int bottom
     GetPartRect(FALSE, rightRect, rightMin, autoHide);
     const BOOL leftEmpty = IsLeftPartEmpty(!autoHide);
     const BOOL rightEmpty = IsRightPartEmpty(!autoHide);
-
     if (leftEmpty || rightEmpty) {
-        if (leftEmpty && rightEmpty)
-            return;
-        const BOOL left = !leftEmpty;
-        if (CRuzaDockManager::m_bMinSizeHandling) {
-            const CSize& minimum = left ? leftMin : rightMin;
-            target.right = std::max(target.right, target.left + minimum.cx);
-            target.bottom = std::max(target.bottom, target.top + minimum.cy);
-        }
-        if (CRuzaDockingControlBar* bar = left ? m_pBarLeft : m_pBarRight)
-            BarContainerMove(bar, target, redraw, hdwp);
-        else if (CRuzaBarContainer* child = left ? m_pLeftContainer : m_pRightContainer)
-            child->ResizeContainer(target, hdwp, redraw);
+        if (!(leftEmpty && rightEmpty))
+            ResizeOnePart(target, !leftEmpty, leftEmpty ? rightMin : leftMin, hdwp, redraw);
         return;
     }
 
@@ -418,34 +439,65 @@ void CRuzaBarContainer::ResizeContainer(int left, int top, int right, int bottom
     const int thickness = m_pSlider != NULL ? m_pSlider->GetWidth() : 0;
     const int wholeSize = axis.Size(whole);
     const int lo = axis.Lo(target);
-    const int hi = axis.Hi(target);
-
-    // Parts that overlap or were never laid out: the split comes from the
-    // remembered shares.
-    int stored = -1;
-    if (axis.Size(leftRect) + axis.Size(rightRect) > wholeSize || leftRect.IsRectEmpty() ||
-        rightRect.IsRectEmpty()) {
-        if (axis.horz)
-            stored = 50;
-        if (axis.Size(leftRect) == wholeSize) {
-            stored = BarContainerEvenShare(m_pBarRight != NULL ? BarContainerBarShare(m_pBarRight)
-                                           : m_pRightContainer != NULL ? m_pRightContainer->m_nPercent
-                                                                        : 50);
-            axis.Hi(leftRect) = axis.Lo(leftRect) + wholeSize - wholeSize * stored / 100;
-            stored = 100 - stored;
-        } else if (axis.Size(rightRect) == wholeSize) {
-            stored = BarContainerEvenShare(m_pBarLeft != NULL ? BarContainerBarShare(m_pBarLeft)
-                                           : m_pLeftContainer != NULL ? m_pLeftContainer->m_nPercent
-                                                                       : 50);
-            axis.Hi(leftRect) = axis.Lo(leftRect) + wholeSize * stored / 100;
-        }
+    const int stored = StoredSplitShare(axis.horz, wholeSize, leftRect, rightRect);
+    double share = 50.0;
+    int split = PlaceSplit(axis.horz, target, wholeSize, axis.Size(leftRect), stored, share);
+    if (CRuzaDockManager::m_bMinSizeHandling) {
+        BarContainerKeepMinSizes(axis, target, thickness, leftMin, rightMin, split);
+        if (wholeSize > 0)
+            share = (double)(split - lo) / wholeSize * 100.0;
     }
+    MoveParts(target, split, thickness, (int)share, autoHide, hdwp, redraw);
+}
 
-    const int delta = (hi - lo) - wholeSize;
-    const int leftSize = axis.Size(leftRect);
+// Only one part shows: it takes the whole node, at least its minimum.
+void CRuzaBarContainer::ResizeOnePart(CRect target, BOOL leftPart, CSize minimum, HDWP* hdwp, BOOL redraw) {
+    if (CRuzaDockManager::m_bMinSizeHandling) {
+        target.right = std::max(target.right, target.left + minimum.cx);
+        target.bottom = std::max(target.bottom, target.top + minimum.cy);
+    }
+    if (CRuzaDockingControlBar* bar = leftPart ? m_pBarLeft : m_pBarRight)
+        BarContainerMove(bar, target, redraw, hdwp);
+    else if (CRuzaBarContainer* child = leftPart ? m_pLeftContainer : m_pRightContainer)
+        child->ResizeContainer(target, hdwp, redraw);
+}
+
+// Parts that overlap or were never laid out: the split comes from the
+// remembered shares (the left part's rectangle is cut to it). -1 when the
+// parts' own sizes hold.
+int CRuzaBarContainer::StoredSplitShare(BOOL horz, int wholeSize, CRect& leftRect, const CRect& rightRect) const {
+    const BarContainerAxis axis{horz};
+    int stored = -1;
+    if (axis.Size(leftRect) + axis.Size(rightRect) <= wholeSize && !leftRect.IsRectEmpty() &&
+        !rightRect.IsRectEmpty())
+        return stored;
+    if (axis.horz)
+        stored = 50;
+    if (axis.Size(leftRect) == wholeSize) {
+        stored = BarContainerEvenShare(m_pBarRight != NULL ? BarContainerBarShare(m_pBarRight)
+                                       : m_pRightContainer != NULL ? m_pRightContainer->m_nPercent
+                                                                    : 50);
+        axis.Hi(leftRect) = axis.Lo(leftRect) + wholeSize - wholeSize * stored / 100;
+        stored = 100 - stored;
+    } else if (axis.Size(rightRect) == wholeSize) {
+        stored = BarContainerEvenShare(m_pBarLeft != NULL ? BarContainerBarShare(m_pBarLeft)
+                                       : m_pLeftContainer != NULL ? m_pLeftContainer->m_nPercent
+                                                                   : 50);
+        axis.Hi(leftRect) = axis.Lo(leftRect) + wholeSize * stored / 100;
+    }
+    return stored;
+}
+
+// Where the slider goes in the new size, by the layout rule in force, and
+// the left part's share it leaves.
+int CRuzaBarContainer::PlaceSplit(BOOL horz, CRect target, int wholeSize, int leftSize, int stored,
+                                  double& share) const {
+    const BarContainerAxis axis{horz};
+    const int lo = axis.Lo(target);
+    const int delta = (axis.Hi(target) - lo) - wholeSize;
     // A node of no width (panes not sized yet, a group read with empty
     // rectangles) splits evenly instead of dividing by zero.
-    double share = wholeSize > 0 ? (double)leftSize / wholeSize * 100.0 : 50.0;
+    share = wholeSize > 0 ? (double)leftSize / wholeSize * 100.0 : 50.0;
     if (share == 100.0 || share == 0.0)
         share = 50.0;
 
@@ -472,40 +524,19 @@ void CRuzaBarContainer::ResizeContainer(int left, int top, int right, int bottom
     } else if (stored != -1) {
         share = stored;
     }
+    return split;
+}
 
-    if (CRuzaDockManager::m_bMinSizeHandling) {
-        const int missingLeft = axis.Size(leftMin) - (split - lo);
-        const int missingRight = axis.Size(rightMin) - (hi - (split + thickness));
-        int rightHi = hi;
-        if (missingLeft > 0 && missingRight <= 0) {
-            split += missingLeft;
-            rightHi = std::max(hi, split + thickness + axis.Size(rightMin));
-        } else if (missingRight > 0 && missingLeft <= 0) {
-            split = std::max(split - missingRight, lo + axis.Size(leftMin));
-            rightHi = split + thickness + axis.Size(rightMin);
-        } else if (missingLeft > 0 && missingRight > 0) {
-            split = lo + axis.Size(leftMin);
-            rightHi = split + thickness + axis.Size(rightMin);
-        }
-        axis.Hi(target) = rightHi;
-        if (wholeSize > 0)
-            share = (double)(split - lo) / wholeSize * 100.0;
-        const int across = axis.horz ? target.Width() : target.Height();
-        if (across < axis.Across(leftMin)) {
-            if (axis.horz)
-                target.right = target.left + leftMin.cx;
-            else
-                target.bottom = target.top + leftMin.cy;
-        }
-    }
-
+// The parts, the slider between them, moved to their places.
+void CRuzaBarContainer::MoveParts(const CRect& target, int split, int thickness, int leftShare, BOOL autoHide,
+                                  HDWP* hdwp, BOOL redraw) {
+    const BarContainerAxis axis{IsHorizontal()};
     CRect leftPart = target, sliderPart = target, rightPart = target;
     axis.Hi(leftPart) = split;
     axis.Lo(sliderPart) = split;
     axis.Hi(sliderPart) = split + thickness;
     axis.Lo(rightPart) = split + thickness;
 
-    const int leftShare = (int)share;
     if (m_pBarLeft != NULL) {
         BarContainerMove(m_pBarLeft, leftPart, redraw, hdwp);
         BarContainerSetBarShare(m_pBarLeft, leftShare);
@@ -1022,7 +1053,6 @@ CWnd* CRuzaBarContainer::AddRecentBar(CWnd* bar) {
     CWnd* site = DockSite();
     const BOOL docked = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, site) == NULL;
     const CRuzaRecentContainerInfo& info = dockingBar->GetRecentDockInfo().GetInfo(docked);
-    const CRect recent = info.m_rectDockedRect;
     const BOOL wasLeft = info.m_bIsRecentLeftBar;
 
     CRect node;
@@ -1041,6 +1071,32 @@ CWnd* CRuzaBarContainer::AddRecentBar(CWnd* bar) {
             site->ScreenToClient(ancestorRect);
     }
 
+    if (wasLeft && m_pLeftContainer != NULL)
+        return m_pLeftContainer->AddRecentBar(bar);
+    if (!wasLeft && m_pRightContainer != NULL)
+        return m_pRightContainer->AddRecentBar(bar);
+    if ((wasLeft ? m_pBarLeft : m_pBarRight) != NULL)
+        return TabIntoPart(dockingBar, wasLeft);
+
+    const CRect rect = ReturningBarRect(dockingBar, info, node, ancestorRect, wasEmpty);
+    HDWP hdwp = ::BeginDeferWindowPos(10);
+    BarContainerMove(dockingBar, rect, FALSE, &hdwp);
+    (wasLeft ? m_pBarLeft : m_pBarRight) = dockingBar;
+    CRect other;
+    const BOOL hasOther = MakeRoomBeside(rect, wasLeft, other, &hdwp);
+    if (wasEmpty && ancestor != NULL && ancestor->m_pSlider != NULL && ancestor->m_pSlider->GetSafeHwnd() != NULL)
+        PushAncestorSlider(ancestor, rect, hasOther ? &other : NULL, &hdwp);
+    if (hdwp != NULL)
+        ::EndDeferWindowPos(hdwp);
+    return dockingBar;
+}
+
+// Where a returning pane goes: its node's share of the node, or its recent
+// place when the node has no size yet.
+CRect CRuzaBarContainer::ReturningBarRect(CRuzaDockingControlBar* dockingBar, const CRuzaRecentContainerInfo& info,
+                                          const CRect& node, const CRect& ancestorRect, BOOL wasEmpty) const {
+    const CRect recent = info.m_rectDockedRect;
+    const BOOL wasLeft = info.m_bIsRecentLeftBar;
     int width = node.Width() > 0 ? node.Width() : ancestorRect.Width();
     int height = node.Height() > 0 ? node.Height() : ancestorRect.Height();
     if (width == 0)
@@ -1056,63 +1112,55 @@ CWnd* CRuzaBarContainer::AddRecentBar(CWnd* bar) {
     height = std::max<int>(height, minimum.cy);
     const int share = BarContainerEvenShare(info.m_nRecentPercent);
     CRect rect(corner, CSize(width, height));
-
-    const BOOL horz = IsHorizontal();
-    if (!wasEmpty && m_pSlider != NULL) {
-        const int thickness = m_pSlider->GetWidth();
-        if (!horz) {
-            if (wasLeft) {
-                rect.left = node.left;
-                rect.right = rect.left + node.Width() * share / 100;
-            } else {
-                rect.right = node.right;
-                rect.left = rect.right - (node.Width() - (100 - share) * node.Width() / 100 - thickness);
-            }
-        } else if (wasLeft) {
-            rect.top = node.top;
-            rect.bottom = rect.top + node.Height() * share / 100;
+    if (wasEmpty || m_pSlider == NULL)
+        return rect;
+    const int thickness = m_pSlider->GetWidth();
+    if (!IsHorizontal()) {
+        if (wasLeft) {
+            rect.left = node.left;
+            rect.right = rect.left + node.Width() * share / 100;
         } else {
-            rect.bottom = node.bottom;
-            rect.top = rect.bottom - (node.Height() - (100 - share) * node.Height() / 100 - thickness);
+            rect.right = node.right;
+            rect.left = rect.right - (node.Width() - (100 - share) * node.Width() / 100 - thickness);
         }
+    } else if (wasLeft) {
+        rect.top = node.top;
+        rect.bottom = rect.top + node.Height() * share / 100;
+    } else {
+        rect.bottom = node.bottom;
+        rect.top = rect.bottom - (node.Height() - (100 - share) * node.Height() / 100 - thickness);
     }
+    return rect;
+}
 
-    if (wasLeft && m_pLeftContainer != NULL)
-        return m_pLeftContainer->AddRecentBar(bar);
-    if (!wasLeft && m_pRightContainer != NULL)
-        return m_pRightContainer->AddRecentBar(bar);
-
+// The part is taken: the returning pane becomes a tab of its pane.
+CWnd* CRuzaBarContainer::TabIntoPart(CRuzaDockingControlBar* dockingBar, BOOL wasLeft) {
     CRuzaDockingControlBar*& part = wasLeft ? m_pBarLeft : m_pBarRight;
-    if (part != NULL) {
-        // The part is taken: the returning pane becomes a tab of its pane.
-        CRuzaDockingControlBar* target = part;
-        CRuzaDockingControlBar* tabbedBar = NULL;
-        dockingBar->AttachToTabWnd(target, RUZA_DM_DBLCLICK, TRUE, &tabbedBar);
-        if (tabbedBar == NULL)
-            return NULL;
-        if (part == NULL) {
-            if (m_pContainerManager != NULL && m_pContainerManager->m_lstControlBars.Find(tabbedBar) == NULL)
-                m_pContainerManager->m_lstControlBars.AddTail(tabbedBar);
-            part = tabbedBar;
-        } else if (part != tabbedBar && m_pContainerManager != NULL) {
-            m_pContainerManager->ReplaceControlBar(part, tabbedBar);
-        }
-        return tabbedBar;
+    CRuzaDockingControlBar* target = part;
+    CRuzaDockingControlBar* tabbedBar = NULL;
+    dockingBar->AttachToTabWnd(target, RUZA_DM_DBLCLICK, TRUE, &tabbedBar);
+    if (tabbedBar == NULL)
+        return NULL;
+    if (part == NULL) {
+        if (m_pContainerManager != NULL && m_pContainerManager->m_lstControlBars.Find(tabbedBar) == NULL)
+            m_pContainerManager->m_lstControlBars.AddTail(tabbedBar);
+        part = tabbedBar;
+    } else if (part != tabbedBar && m_pContainerManager != NULL) {
+        m_pContainerManager->ReplaceControlBar(part, tabbedBar);
     }
+    return tabbedBar;
+}
 
-    HDWP hdwp = ::BeginDeferWindowPos(10);
-    BarContainerMove(dockingBar, rect, FALSE, &hdwp);
-    part = dockingBar;
-
-    // The other part makes room beside the returning pane.
-    CRect other;
+// The other part and the slider make room beside the returned pane at
+// rect; FALSE when there is no other part (the slider hides).
+BOOL CRuzaBarContainer::MakeRoomBeside(const CRect& rect, BOOL wasLeft, CRect& other, HDWP* hdwp) {
     CSize otherMin;
     const BOOL hasOther = GetPartRect(!wasLeft, other, otherMin, TRUE);
     CRect sliderRect;
     if (m_pSlider != NULL) {
         const int thickness = m_pSlider->GetWidth();
         sliderRect = rect;
-        if (!horz) {
+        if (!IsHorizontal()) {
             if (wasLeft) {
                 sliderRect.left = rect.right;
                 sliderRect.right = rect.right + thickness;
@@ -1134,57 +1182,53 @@ CWnd* CRuzaBarContainer::AddRecentBar(CWnd* bar) {
     }
     if (hasOther) {
         if (CRuzaDockingControlBar* otherBar = wasLeft ? m_pBarRight : m_pBarLeft)
-            BarContainerMove(otherBar, other, FALSE, &hdwp);
+            BarContainerMove(otherBar, other, FALSE, hdwp);
         else if (CRuzaBarContainer* otherChild = wasLeft ? m_pRightContainer : m_pLeftContainer)
-            otherChild->ResizeContainer(other, &hdwp, FALSE);
+            otherChild->ResizeContainer(other, hdwp, FALSE);
     }
     if (m_pSlider != NULL && m_pSlider->GetSafeHwnd() != NULL) {
         if (!hasOther)
             m_pSlider->ShowWindow(SW_HIDE);
         else
-            BarContainerMove(m_pSlider, sliderRect, FALSE, &hdwp);
+            BarContainerMove(m_pSlider, sliderRect, FALSE, hdwp);
     }
+    return hasOther;
+}
 
-    if (wasEmpty && ancestor != NULL && ancestor->m_pSlider != NULL && ancestor->m_pSlider->GetSafeHwnd() != NULL) {
-        BOOL onLeft = FALSE, found = FALSE;
-        if (ancestor->m_pLeftContainer != NULL && ancestor->m_pLeftContainer->FindNode(this, NodeMatch::Node)) {
-            onLeft = TRUE;
-            found = TRUE;
-        } else if (ancestor->m_pRightContainer != NULL &&
-                   ancestor->m_pRightContainer->FindNode(this, NodeMatch::Node)) {
-            found = TRUE;
-        }
-        if (found) {
-            CRuzaSlider* pushed = ancestor->m_pSlider;
-            const int thickness = pushed->GetWidth();
-            CRect placed = rect;
-            if (hasOther)
-                placed.UnionRect(placed, other);
-            CRect sliderAt;
-            pushed->GetWindowRect(sliderAt);
-            if (site != NULL)
-                site->ScreenToClient(sliderAt);
-            const BOOL vertical = !ancestor->IsHorizontal();
-            const int size = vertical ? rect.Width() : rect.Height();
-            if (onLeft) {
-                if (vertical)
-                    sliderAt.OffsetRect(placed.right - sliderAt.left, 0);
-                else
-                    sliderAt.OffsetRect(0, placed.bottom - sliderAt.top);
-                ancestor->ResizePartOfContainer(thickness + size, FALSE, &hdwp);
-            } else {
-                if (vertical)
-                    sliderAt.OffsetRect(placed.left - thickness - sliderAt.left, 0);
-                else
-                    sliderAt.OffsetRect(0, placed.top - thickness - sliderAt.top);
-                ancestor->ResizePartOfContainer(-(thickness + size), TRUE, &hdwp);
-            }
-            BarContainerMove(pushed, sliderAt, FALSE, &hdwp);
-        }
+// A node that was empty takes room from its nearest shown ancestor: the
+// ancestor's slider moves past the returned pane (and the other part).
+void CRuzaBarContainer::PushAncestorSlider(CRuzaBarContainer* ancestor, const CRect& rect, const CRect* other,
+                                           HDWP* hdwp) {
+    BOOL onLeft = FALSE;
+    if (ancestor->m_pLeftContainer != NULL && ancestor->m_pLeftContainer->FindNode(this, NodeMatch::Node))
+        onLeft = TRUE;
+    else if (ancestor->m_pRightContainer == NULL || !ancestor->m_pRightContainer->FindNode(this, NodeMatch::Node))
+        return;
+    CRuzaSlider* pushed = ancestor->m_pSlider;
+    const int thickness = pushed->GetWidth();
+    CRect placed = rect;
+    if (other != NULL)
+        placed.UnionRect(placed, *other);
+    CRect sliderAt;
+    pushed->GetWindowRect(sliderAt);
+    if (CWnd* site = DockSite())
+        site->ScreenToClient(sliderAt);
+    const BOOL vertical = !ancestor->IsHorizontal();
+    const int size = vertical ? rect.Width() : rect.Height();
+    if (onLeft) {
+        if (vertical)
+            sliderAt.OffsetRect(placed.right - sliderAt.left, 0);
+        else
+            sliderAt.OffsetRect(0, placed.bottom - sliderAt.top);
+        ancestor->ResizePartOfContainer(thickness + size, FALSE, hdwp);
+    } else {
+        if (vertical)
+            sliderAt.OffsetRect(placed.left - thickness - sliderAt.left, 0);
+        else
+            sliderAt.OffsetRect(0, placed.top - thickness - sliderAt.top);
+        ancestor->ResizePartOfContainer(-(thickness + size), TRUE, hdwp);
     }
-    if (hdwp != NULL)
-        ::EndDeferWindowPos(hdwp);
-    return dockingBar;
+    BarContainerMove(pushed, sliderAt, FALSE, hdwp);
 }
 
 // ---------------------------------------------------------------- the record
@@ -1289,20 +1333,7 @@ void CRuzaBarContainer::SerializeLoad(CArchive& ar, int depth) {
     ar >> sliderId;
     m_nSavedSliderID = (int)sliderId;
     if (sliderId != 0) {
-        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, CRuzaSlider::SliderRuntimeClass->CreateObject());
-        if (slider == NULL)
-            AfxThrowArchiveException(CArchiveException::badClass);
-        slider->Init(FALSE, DockSite());
-        try {
-            slider->Serialize(ar);
-        } catch (...) {
-            // A slider whose window exists deletes itself with it.
-            if (slider->GetSafeHwnd() != NULL)
-                slider->DestroyWindow();
-            else
-                delete slider;
-            throw;
-        }
+        CRuzaSlider* slider = RuzaReadNewSlider(ar, CRuzaSlider::SliderRuntimeClass, FALSE, DockSite());
         m_pSlider = slider;
         if (m_pContainerManager != NULL) {
             slider->SetContainerManager(m_pContainerManager);

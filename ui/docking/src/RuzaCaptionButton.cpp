@@ -1,7 +1,7 @@
 #include "ui/docking/RuzaCaptionButton.h"
 
 #include "ui/foundation/RuzaMenuGlyphImages.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaCaptionButton, CObject)
 

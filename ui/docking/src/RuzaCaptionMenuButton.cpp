@@ -1,9 +1,8 @@
 #include "ui/docking/RuzaCaptionMenuButton.h"
 
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/panes/RuzaTasksPane.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaCaptionMenuButton, CRuzaCaptionButton)
 
@@ -28,7 +27,7 @@ void CaptionMenuButtonRepaint(CWnd* owner, const CRect& rect) {
 }
 }  // namespace
 
-void CRuzaCaptionMenuButton::ShowMenu(HMENU menu, CRuzaTasksPane* owner) {
+void CRuzaCaptionMenuButton::ShowMenu(HMENU menu, CWnd* owner) {
     if (owner == NULL || owner->GetSafeHwnd() == NULL) {
         return;
     }

@@ -6,7 +6,7 @@
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 BEGIN_MESSAGE_MAP(CRuzaCentralGroupWnd, CWnd)
     ON_WM_PAINT()

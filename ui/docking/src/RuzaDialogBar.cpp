@@ -4,7 +4,7 @@
 
 #include "ui/docking/RuzaDockingBarScrollButton.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <vector>

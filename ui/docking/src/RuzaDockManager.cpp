@@ -775,20 +775,8 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     if (IsControlKeyDown())
         return TRUE;
     const BOOL smart = m_pSDManager != NULL && m_pSDManager->AreMarkersShown();
-    // A toolbar's frame dragged far from the dock bars: its moves change
-    // nothing but for keeping it on the work area.
-    if (!smart && wnd != NULL && wnd == m_quietMove.frame && m_pLastTargetBar == NULL && m_statusLast == 0 &&
-        m_pLastMultiMiniFrame == NULL) {
-        auto* frame = static_cast<CRuzaMiniFrameWnd*>(wnd);
-        auto* bar = RUZA_KEPT_DOWNCAST(CRuzaControlBar, frame->GetControlBar());
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        CRect window;
-        if (frame->GetSafeHwnd() == m_quietMove.hwnd && !frame->IsDockCheckTimerRunning() && bar != NULL &&
-            bar == m_quietMove.bar && bar->AnswersNoDockChangeAt(cursor, m_nDockSensitivity, *this) &&
-            !KeepFrameOnWorkArea(frame, window))
-            return TRUE;
-    }
+    if (!smart && IsQuietMove(wnd))
+        return TRUE;
     m_quietMove = QuietMove();
     auto* frame = RUZA_KEPT_DOWNCAST(CRuzaMiniFrameWnd, wnd);
     if (frame == NULL || frame->GetSafeHwnd() == NULL)
@@ -800,27 +788,10 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     // Whether the bar is a pane counts only for a bar that floats with others
     // or under the markers: a plain toolbar's move never asks.
     const auto isPane = [bar] { return RUZA_KEPT_DOWNCAST(CRuzaDockingControlBar, bar) != NULL; };
-    // A floating group of the same frame under the cursor takes the dragged
-    // group in once the cursor rested there for the dock delay.
-    if (bar == NULL || (!smart && (bar->GetBarStyle() & CBRS_FLOAT_MULTI) != 0 && isPane())) {
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, MiniFrameFromPoint(cursor, frame, TRUE));
-        if (group != NULL && group->GetOwnerHwnd() == frame->GetOwnerHwnd()) {
-            if (group != m_pLastMultiMiniFrame) {
-                m_pLastMultiMiniFrame = group;
-                m_clkLastTime = ::GetTickCount();
-                frame->SetDockCheckTimer(m_nDockingBarDockDelay);
-                return TRUE;
-            }
-            if (::GetTickCount() - m_clkLastTime <= m_nDockingBarDockDelay)
-                return TRUE;
-            m_clkLastTime = ::GetTickCount();
-            m_pLastMultiMiniFrame = NULL;
-            frame->SetDockCheckTimer(0);
-            return group->DockMultiMiniFrame(DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, frame), RUZA_DM_MOUSE);
-        }
-    }
+    BOOL joined = TRUE;
+    if ((bar == NULL || (!smart && (bar->GetBarStyle() & CBRS_FLOAT_MULTI) != 0 && isPane())) &&
+        JoinGroupUnderCursor(frame, joined))
+        return joined;
     m_pLastMultiMiniFrame = NULL;
     if (bar == NULL || (bar->GetEnabledAlignment() & CBRS_ALIGN_ANY) == 0)
         return TRUE;
@@ -832,25 +803,8 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
                      : bar->CheckDockStateChange(m_nDockSensitivity, &target);
     if (target == bar)
         status = 0;
-    // A target docks the bar only after the cursor rested near it for the
-    // delay; the frame's timer asks again meanwhile.
-    if ((target != NULL || status == 2) && !smart) {
-        UINT delay = 0;
-        if (target != NULL && target->IsKindOf(RUNTIME_CLASS(CRuzaDockBar)))
-            delay = m_nToolbarDockDelay;
-        else if (target == NULL || target->IsKindOf(RUNTIME_CLASS(CRuzaDockingControlBar)))
-            delay = m_nDockingBarDockDelay;
-        if (delay != 0) {
-            if (target != m_pLastTargetBar || status != m_statusLast) {
-                m_pLastTargetBar = target;
-                m_statusLast = status;
-                m_clkLastTime = ::GetTickCount();
-                frame->SetDockCheckTimer(delay);
-            }
-            if (::GetTickCount() - m_clkLastTime < delay)
-                return TRUE;
-        }
-    }
+    if ((target != NULL || status == 2) && !smart && WaitsForDockDelay(frame, target, status))
+        return TRUE;
     // Nothing waits once reset: the time is read again before it counts.
     if (m_pLastTargetBar != NULL || m_statusLast != 0)
         ResetPendingDock();
@@ -874,6 +828,66 @@ BOOL CRuzaDockManager::OnMoveMiniFrame(CWnd* wnd) {
     if (status == 0 && target == NULL && !smart && !isPane())
         m_quietMove = QuietMove{frame, frame->GetSafeHwnd(), bar};
     return TRUE;
+}
+
+// A toolbar's frame dragged far from the dock bars: its moves change
+// nothing but for keeping it on the work area.
+BOOL CRuzaDockManager::IsQuietMove(CWnd* wnd) {
+    if (wnd == NULL || wnd != m_quietMove.frame || m_pLastTargetBar != NULL || m_statusLast != 0 ||
+        m_pLastMultiMiniFrame != NULL)
+        return FALSE;
+    auto* frame = static_cast<CRuzaMiniFrameWnd*>(wnd);
+    auto* bar = RUZA_KEPT_DOWNCAST(CRuzaControlBar, frame->GetControlBar());
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    CRect window;
+    return frame->GetSafeHwnd() == m_quietMove.hwnd && !frame->IsDockCheckTimerRunning() && bar != NULL &&
+           bar == m_quietMove.bar && bar->AnswersNoDockChangeAt(cursor, m_nDockSensitivity, *this) &&
+           !KeepFrameOnWorkArea(frame, window);
+}
+
+// A floating group of the same frame under the cursor takes the dragged
+// group in once the cursor rested there for the dock delay. TRUE when the
+// move is answered here (with result).
+BOOL CRuzaDockManager::JoinGroupUnderCursor(CRuzaMiniFrameWnd* frame, BOOL& result) {
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    auto* group = DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, MiniFrameFromPoint(cursor, frame, TRUE));
+    if (group == NULL || group->GetOwnerHwnd() != frame->GetOwnerHwnd())
+        return FALSE;
+    result = TRUE;
+    if (group != m_pLastMultiMiniFrame) {
+        m_pLastMultiMiniFrame = group;
+        m_clkLastTime = ::GetTickCount();
+        frame->SetDockCheckTimer(m_nDockingBarDockDelay);
+        return TRUE;
+    }
+    if (::GetTickCount() - m_clkLastTime <= m_nDockingBarDockDelay)
+        return TRUE;
+    m_clkLastTime = ::GetTickCount();
+    m_pLastMultiMiniFrame = NULL;
+    frame->SetDockCheckTimer(0);
+    result = group->DockMultiMiniFrame(DYNAMIC_DOWNCAST(CRuzaMultiMiniFrameWnd, frame), RUZA_DM_MOUSE);
+    return TRUE;
+}
+
+// A target docks the bar only after the cursor rested near it for the
+// delay; the frame's timer asks again meanwhile. TRUE while it waits.
+BOOL CRuzaDockManager::WaitsForDockDelay(CRuzaMiniFrameWnd* frame, CRuzaBaseControlBar* target, int status) {
+    UINT delay = 0;
+    if (target != NULL && target->IsKindOf(RUNTIME_CLASS(CRuzaDockBar)))
+        delay = m_nToolbarDockDelay;
+    else if (target == NULL || target->IsKindOf(RUNTIME_CLASS(CRuzaDockingControlBar)))
+        delay = m_nDockingBarDockDelay;
+    if (delay == 0)
+        return FALSE;
+    if (target != m_pLastTargetBar || status != m_statusLast) {
+        m_pLastTargetBar = target;
+        m_statusLast = status;
+        m_clkLastTime = ::GetTickCount();
+        frame->SetDockCheckTimer(delay);
+    }
+    return ::GetTickCount() - m_clkLastTime < delay;
 }
 
 // ---------------------------------------------------------------- layout

@@ -33,6 +33,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 
 #include "RuzaDockLoadLookup.h"
+#include "RuzaSliderRead.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -541,13 +542,6 @@ void RuzaDockLayoutWindows(CWnd* site, CList<HWND, HWND>& windows) {
     windows.AddTail(const_cast<CList<HWND, HWND>*>(&CRuzaMiniFrameWnd::GetFrameList()));
 }
 
-// What reading the bars and sliders would do to a live pane, done once the
-// whole record has been read.
-struct RuzaDockLayoutJoin {
-    HWND bar;
-    HWND slider;  // NULL: no slider before it
-};
-
 }  // namespace
 
 namespace {
@@ -933,20 +927,15 @@ void CRuzaDockManager::ForgetFailedLoad(const CList<HWND, HWND>& before) {
     }
 }
 
-void CRuzaDockManager::Serialize(CArchive& ar) {
-    if (ar.IsStoring())
-        SerializeStore(ar);
-    else
-        SerializeLoad(ar);
-}
+namespace {
 
-void CRuzaDockManager::SerializeStore(CArchive& ar) {
-    // Empty tabbed panes that could float leave their places first (kept:
-    // saving changes the layout that way). Leaving changes the list: the
-    // tabbed panes are held by handle.
+// Empty tabbed panes that could float leave their places before a save
+// (kept: saving changes the layout that way). Leaving changes the list: the
+// tabbed panes are held by handle.
+void RuzaDockStoreReleaseEmptyTabbed(const CObList& bars, const CObList& frames) {
     CList<HWND, HWND> tabbedPanes;
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
-        CObject* object = m_lstControlBars.GetNext(pos);
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        CObject* object = bars.GetNext(pos);
         if (RuzaDockStoreKindOf(object).tabbed)
             tabbedPanes.AddTail(static_cast<CWnd*>(object)->GetSafeHwnd());
     }
@@ -955,32 +944,42 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
         if (tabbed != NULL && tabbed->GetTabsNum() == 0 && tabbed->CanFloat())
             tabbed->UndockControlBar(TRUE);
     }
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
-        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
+    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(frames.GetNext(pos));
         if (frame->GetSafeHwnd() != NULL)
             frame->OnBarRecalcLayout();
     }
+}
 
-    // What each listed bar writes, told once: floating panes and groups (a
-    // record each), fixed tabbed panes (their tabs), nothing.
-    enum class Part { None, Pane, Group, FixedTabbed };
+// What each listed bar writes: floating panes and groups (a record each),
+// fixed tabbed panes (their tabs), nothing.
+enum class RuzaDockStorePart { None, Pane, Group, FixedTabbed };
+
+RuzaDockStorePart RuzaDockStorePartOf(CObject* object) {
+    const RuzaDockStoreKind kind = RuzaDockStoreKindOf(object);
+    if (kind.docking) {
+        auto* pane = static_cast<CRuzaDockingControlBar*>(object);
+        if (pane->CanFloat())
+            return RuzaDockStorePart::Pane;
+        if (kind.tabbed)
+            return RuzaDockStorePart::FixedTabbed;
+    } else if (kind.slider) {
+        if (static_cast<CRuzaSlider*>(object)->CanBarsFloat())
+            return RuzaDockStorePart::Group;
+    }
+    return RuzaDockStorePart::None;
+}
+
+// The fixed tabbed panes' tabs, then the panes and groups in reverse list
+// order.
+void RuzaDockStoreBars(CArchive& ar, const CObList& bars) {
+    using Part = RuzaDockStorePart;
     std::vector<std::pair<CObject*, Part>> parts;
-    parts.reserve((size_t)m_lstControlBars.GetCount());
+    parts.reserve((size_t)bars.GetCount());
     LONG tabbedCount = 0, barCount = 0;
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != NULL;) {
-        CObject* object = m_lstControlBars.GetNext(pos);
-        Part part = Part::None;
-        const RuzaDockStoreKind kind = RuzaDockStoreKindOf(object);
-        if (kind.docking) {
-            auto* pane = static_cast<CRuzaDockingControlBar*>(object);
-            if (pane->CanFloat())
-                part = Part::Pane;
-            else if (kind.tabbed)
-                part = Part::FixedTabbed;
-        } else if (kind.slider) {
-            if (static_cast<CRuzaSlider*>(object)->CanBarsFloat())
-                part = Part::Group;
-        }
+    for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
+        CObject* object = bars.GetNext(pos);
+        const Part part = RuzaDockStorePartOf(object);
         if (part == Part::Pane || part == Part::Group)
             ++barCount;
         else if (part == Part::FixedTabbed)
@@ -1012,22 +1011,31 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
             static_cast<CRuzaSlider*>(at->first)->Serialize(ar);
         }
     }
+}
+
+// The floating frames that hold bars.
+void RuzaDockStoreMiniFrames(CArchive& ar, const CObList& frames) {
+    auto holdsBars = [](const CRuzaMiniFrameWnd* frame) {
+        return frame->GetSafeHwnd() != NULL && frame->GetControlBarCount() > 0;
+    };
     LONG frameCount = 0;
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
-        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
-        if (frame->GetSafeHwnd() != NULL && frame->GetControlBarCount() > 0)
+    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;)
+        if (holdsBars(static_cast<CRuzaMiniFrameWnd*>(frames.GetNext(pos))))
             ++frameCount;
-    }
     ar << frameCount;
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
-        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
-        if (frame->GetSafeHwnd() != NULL && frame->GetControlBarCount() > 0)
+    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(frames.GetNext(pos));
+        if (holdsBars(frame))
             ar.WriteObject(frame);
     }
-    // The count is of the records written, not of the list's entries.
+}
+
+// The auto-hidden panes; the count is of the records written, not of the
+// list's entries.
+void RuzaDockStoreAutoHidden(CArchive& ar, const CObList& sliders) {
     CObList autoHidden;
-    for (POSITION pos = m_lstAutoHideBars.GetHeadPosition(); pos != NULL;) {
-        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, m_lstAutoHideBars.GetNext(pos));
+    for (POSITION pos = sliders.GetHeadPosition(); pos != NULL;) {
+        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, sliders.GetNext(pos));
         auto* pane = slider != NULL && slider->GetSafeHwnd() != NULL
                          ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, slider->GetFirstBar())
                          : NULL;
@@ -1040,6 +1048,22 @@ void CRuzaDockManager::SerializeStore(CArchive& ar) {
         info.m_pSavedBar = static_cast<CRuzaDockingControlBar*>(autoHidden.GetNext(pos));
         info.Serialize(ar);
     }
+}
+
+}  // namespace
+
+void CRuzaDockManager::Serialize(CArchive& ar) {
+    if (ar.IsStoring())
+        SerializeStore(ar);
+    else
+        SerializeLoad(ar);
+}
+
+void CRuzaDockManager::SerializeStore(CArchive& ar) {
+    RuzaDockStoreReleaseEmptyTabbed(m_lstControlBars, m_lstMiniFrames);
+    RuzaDockStoreBars(ar, m_lstControlBars);
+    RuzaDockStoreMiniFrames(ar, m_lstMiniFrames);
+    RuzaDockStoreAutoHidden(ar, m_lstAutoHideBars);
     ar << (LONG)m_lstHiddenMDITabbedBars.GetCount();
     for (POSITION pos = m_lstHiddenMDITabbedBars.GetHeadPosition(); pos != NULL;) {
         auto* pane = RuzaDockStateLive(CRuzaDockingControlBar, m_lstHiddenMDITabbedBars.GetNext(pos));
@@ -1051,10 +1075,45 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
     CRuzaDockLoadLookup lookup(this);
     ForgetPendingLists();
     m_lstLoadedAutoHideBars.RemoveAll();
-    CWnd* site = m_pParentWnd;
 
-    // Fixed tabbed panes read their tabs' records. One that is gone leaves
-    // its record unread: what follows then misreads and the load fails.
+    // Every record is read before a live pane changes.
+    LoadTabbedBarRecords(ar);
+    CList<LoadJoin, LoadJoin&> joins;
+    LoadPaneAndGroupRecords(ar, joins);
+    LoadMiniFrameRecords(ar);
+    CList<RUZA_AUTOHIDEBAR_SAVE_INFO, RUZA_AUTOHIDEBAR_SAVE_INFO&> autoHidden;
+    for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
+        RUZA_AUTOHIDEBAR_SAVE_INFO info;
+        info.Serialize(ar);
+        autoHidden.AddTail(info);
+    }
+    CList<LONG, LONG> hiddenIds;
+    if (RuzaDockLayoutHasHiddenMDITabbed()) {
+        for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
+            LONG id = 0;
+            ar >> id;
+            hiddenIds.AddTail(id);
+        }
+    }
+
+    // The whole record is read: now the live panes change. The pending
+    // lists are kept by handle from here on.
+    auto handles = [](const CObList& objects, CList<HWND, HWND>& wnds) {
+        for (POSITION pos = objects.GetHeadPosition(); pos != NULL;)
+            wnds.AddTail(static_cast<CWnd*>(objects.GetNext(pos))->GetSafeHwnd());
+    };
+    handles(m_lstLoadedBars, m_lstLoadedBarWnds);
+    handles(m_lstLoadedTabbedBars, m_lstLoadedTabbedBarWnds);
+    handles(m_lstLoadedMiniFrames, m_lstLoadedMiniFrameWnds);
+    for (POSITION pos = autoHidden.GetHeadPosition(); pos != NULL;)
+        m_lstLoadedAutoHideBars.AddTail(autoHidden.GetNext(pos));
+    ApplyLoadedJoins(joins);
+    HideLoadedMDITabbedBars(hiddenIds);
+}
+
+// Fixed tabbed panes read their tabs' records. One that is gone leaves its
+// record unread: what follows then misreads and the load fails.
+void CRuzaDockManager::LoadTabbedBarRecords(CArchive& ar) {
     for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
         LONG id = 0;
         ar >> id;
@@ -1065,10 +1124,11 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
         if (m_lstLoadedTabbedBars.Find(tabbed) == NULL)
             m_lstLoadedTabbedBars.AddTail(tabbed);
     }
+}
 
-    // Panes and groups, read back into list order. Nothing is done to a
-    // live pane yet: the joins wait for the end of the record.
-    CList<RuzaDockLayoutJoin, RuzaDockLayoutJoin&> joins;
+// Panes and groups, read back into list order. Nothing is done to a live
+// pane yet: the joins wait for the end of the record.
+void CRuzaDockManager::LoadPaneAndGroupRecords(CArchive& ar, CList<LoadJoin, LoadJoin&>& joins) {
     CList<LONG, LONG> pending;
     CRuzaSlider* lastSlider = NULL;
     // The panes joined so far (the loaded list holds them among the read's
@@ -1079,7 +1139,7 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
         if (std::find(joined.begin(), joined.end(), pane) != joined.end())
             return;  // a pane named twice joins once
         joined.push_back(pane);
-        RuzaDockLayoutJoin entry{pane->GetSafeHwnd(), slider != NULL ? slider->GetSafeHwnd() : NULL};
+        LoadJoin entry{pane->GetSafeHwnd(), slider != NULL ? slider->GetSafeHwnd() : NULL};
         joins.AddTail(entry);
         m_lstLoadedBars.AddHead(pane);
     };
@@ -1105,23 +1165,7 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
         }
         if (flag != 0)
             AfxThrowArchiveException(CArchiveException::badIndex);
-        CRuntimeClass* sliderClass = CRuzaDockingControlBar::m_pDefaultSliderRTC != NULL
-                                         ? CRuzaDockingControlBar::m_pDefaultSliderRTC
-                                         : RUNTIME_CLASS(CRuzaSlider);
-        auto* slider = DYNAMIC_DOWNCAST(CRuzaSlider, sliderClass->CreateObject());
-        if (slider == NULL)
-            AfxThrowArchiveException(CArchiveException::badClass);
-        slider->Init(TRUE, site);
-        try {
-            slider->Serialize(ar);
-        } catch (...) {
-            // A slider whose window exists goes with it.
-            if (slider->GetSafeHwnd() != NULL)
-                slider->DestroyWindow();
-            else
-                delete slider;
-            throw;
-        }
+        CRuzaSlider* slider = ReadLoadedSlider(ar);
         m_lstLoadedBars.AddHead(slider);
         lastSlider = slider;
         for (POSITION pos = pending.GetHeadPosition(); pos != NULL;) {
@@ -1134,11 +1178,21 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
             pending.RemoveAt(at);
         }
     }
+}
 
-    // Floating frames, each made for this frame. Only a floating frame
-    // class is made.
+// One group's slider, of the default slider class.
+CRuzaSlider* CRuzaDockManager::ReadLoadedSlider(CArchive& ar) {
+    CRuntimeClass* sliderClass = CRuzaDockingControlBar::m_pDefaultSliderRTC != NULL
+                                     ? CRuzaDockingControlBar::m_pDefaultSliderRTC
+                                     : RUNTIME_CLASS(CRuzaSlider);
+    return RuzaReadNewSlider(ar, sliderClass, TRUE, m_pParentWnd);
+}
+
+// Floating frames, each made for this frame. Only a floating frame class
+// is made.
+void CRuzaDockManager::LoadMiniFrameRecords(CArchive& ar) {
     for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
-        CRuzaMiniFrameWnd::m_pParentWndForSerialize = site;
+        CRuzaMiniFrameWnd::m_pParentWndForSerialize = m_pParentWnd;
         UINT schema = 0;
         DWORD tag = 0;
         CRuntimeClass* frameClass = ar.ReadClass(RUNTIME_CLASS(CRuzaMiniFrameWnd), &schema, &tag);
@@ -1164,36 +1218,12 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
         m_lstLoadedMiniFrames.AddTail(frame);
     }
     CRuzaMiniFrameWnd::m_pParentWndForSerialize = NULL;
+}
 
-    CList<RUZA_AUTOHIDEBAR_SAVE_INFO, RUZA_AUTOHIDEBAR_SAVE_INFO&> autoHidden;
-    for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
-        RUZA_AUTOHIDEBAR_SAVE_INFO info;
-        info.Serialize(ar);
-        autoHidden.AddTail(info);
-    }
-
-    CList<LONG, LONG> hiddenIds;
-    if (RuzaDockLayoutHasHiddenMDITabbed()) {
-        for (LONG i = 0, count = RuzaDockLayoutReadCount(ar); i < count; ++i) {
-            LONG id = 0;
-            ar >> id;
-            hiddenIds.AddTail(id);
-        }
-    }
-
-    // The whole record is read: now the live panes change. The pending
-    // lists are kept by handle from here on.
-    auto handles = [](const CObList& objects, CList<HWND, HWND>& wnds) {
-        for (POSITION pos = objects.GetHeadPosition(); pos != NULL;)
-            wnds.AddTail(static_cast<CWnd*>(objects.GetNext(pos))->GetSafeHwnd());
-    };
-    handles(m_lstLoadedBars, m_lstLoadedBarWnds);
-    handles(m_lstLoadedTabbedBars, m_lstLoadedTabbedBarWnds);
-    handles(m_lstLoadedMiniFrames, m_lstLoadedMiniFrameWnds);
-    for (POSITION pos = autoHidden.GetHeadPosition(); pos != NULL;)
-        m_lstLoadedAutoHideBars.AddTail(autoHidden.GetNext(pos));
+// The read panes leave auto-hide mode and take their groups' alignment.
+void CRuzaDockManager::ApplyLoadedJoins(const CList<LoadJoin, LoadJoin&>& joins) {
     for (POSITION pos = joins.GetHeadPosition(); pos != NULL;) {
-        const RuzaDockLayoutJoin& entry = joins.GetNext(pos);
+        const LoadJoin& entry = joins.GetNext(pos);
         auto* pane = RuzaDockStateLive(CRuzaDockingControlBar, entry.bar);
         if (pane == NULL)
             continue;
@@ -1205,6 +1235,11 @@ void CRuzaDockManager::SerializeLoad(CArchive& ar) {
             pane->SetBarAlignment(slider->GetCurrentAlignment());
         }
     }
+}
+
+// The panes saved as hidden MDI tabs leave wherever they are and hide.
+void CRuzaDockManager::HideLoadedMDITabbedBars(const CList<LONG, LONG>& hiddenIds) {
+    CWnd* site = m_pParentWnd;
     for (POSITION pos = hiddenIds.GetHeadPosition(); pos != NULL;) {
         const LONG id = hiddenIds.GetNext(pos);
         auto* pane = id != -1 ? DYNAMIC_DOWNCAST(CRuzaDockingControlBar, FindBarByID((UINT)id, TRUE)) : NULL;

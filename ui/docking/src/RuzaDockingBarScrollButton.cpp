@@ -1,6 +1,6 @@
 #include "ui/docking/RuzaDockingBarScrollButton.h"
 
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaDockingBarScrollButton, CRuzaCaptionButton)
 

@@ -1,4 +1,4 @@
-#include "ui/docking/RuzaDragFrameImpl.h"
+#include "ui/toolbars/RuzaDragFrameImpl.h"
 
 #include "afx/wnd.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"

@@ -3,7 +3,7 @@
 #include "ui/docking/RuzaSmartDockingParams.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <atomic>
 

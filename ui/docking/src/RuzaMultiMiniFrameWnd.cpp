@@ -631,40 +631,7 @@ BOOL CRuzaMultiMiniFrameWnd::SetDockState(CRuzaDockManager* manager) {
         if (wnd == NULL)
             continue;
         if (auto* tabbed = DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, wnd)) {
-            BOOL isLeft = FALSE;
-            CRuzaBarContainer* node = m_barContainerManager.FindContainer(tabbed, isLeft);
-            CList<UINT, UINT>* ids = node != NULL ? node->GetTabIdList(tabbed) : NULL;
-            CList<UINT, UINT> tabIds;
-            if (ids != NULL)
-                tabIds.AddTail(ids);
-            for (POSITION idPos = tabIds.GetHeadPosition(); idPos != NULL && ::IsWindow(hwnd);) {
-                auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar,
-                                             manager != NULL ? manager->FindBarByID(tabIds.GetNext(idPos), TRUE)
-                                                             : NULL);
-                if (bar == NULL || bar == tabbed)
-                    continue;
-                if (bar->IsAutoHideMode())
-                    bar->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
-                if (CRuzaBaseTabbedBar* holder = DYNAMIC_DOWNCAST(
-                        CRuzaBaseTabbedBar, bar->IsTabbed() ? bar->GetParent()->GetParent() : NULL)) {
-                    if (holder == tabbed)
-                        continue;
-                    bar->SetParent(ownerFrame);
-                    holder->RemoveControlBar(bar);
-                } else {
-                    bar->FloatControlBar(CRect(0, 0, 10, 10), CRuzaDockingControlBar::RUZA_DM_RECENT_SHOW, FALSE);
-                }
-                CRuzaMiniFrameWnd* other = bar->GetParentMiniFrame(TRUE);
-                if (other == this)
-                    other = NULL;
-                const HWND otherHwnd = other != NULL ? other->GetSafeHwnd() : NULL;
-                if (other != NULL)
-                    other->RemoveControlBar(bar, FALSE, FALSE);
-                if (::IsWindow(hwnd))
-                    bar->AttachToTabWnd(tabbed, 0, FALSE, NULL);
-                if (otherHwnd != NULL && ::IsWindow(otherHwnd))
-                    ::PostMessage(otherHwnd, RUZAMSG_CHECKEMPTYMINIFRAME, 0, 0);
-            }
+            GatherLoadedTabs(tabbed, manager, ownerFrame);
             if (!::IsWindow(hwnd))
                 continue;
             if (tabbed->GetTabsNum() > 0) {
@@ -675,30 +642,8 @@ BOOL CRuzaMultiMiniFrameWnd::SetDockState(CRuzaDockManager* manager) {
             }
             continue;
         }
-        auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, wnd);
-        if (bar == NULL)
-            continue;
-        if (CRuzaBaseTabbedBar* holder =
-                DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar->IsTabbed() ? bar->GetParent()->GetParent() : NULL)) {
-            bar->SetParent(ownerFrame);
-            holder->RemoveControlBar(bar);
-            bar->EnableGripper(TRUE);
-            bar->ShowWindow(SW_SHOWNA);
-        }
-        if (bar->IsAutoHideMode())
-            if (auto* docking = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar))
-                docking->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
-        CRect rect;
-        bar->GetWindowRect(rect);
-        if (bar->GetParentMiniFrame(TRUE) != this)
-            bar->FloatControlBar(rect, CRuzaDockingControlBar::RUZA_DM_RECENT_SHOW, FALSE);
-        if (CRuzaMiniFrameWnd* frame = bar->GetParentMiniFrame(TRUE); frame != NULL && frame != this) {
-            bar->SetParent(this);
-            frame->RemoveControlBar(bar, FALSE, FALSE);
-            const CRect& recent = bar->GetRecentDockInfo().GetRecentFloatingRect();
-            bar->SetWindowPos(NULL, recent.left, recent.top, recent.Width(), recent.Height(),
-                              SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        }
+        if (auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, wnd))
+            TakeLoadedBar(bar, ownerFrame);
     }
     if (!guard.IsAlive())
         return FALSE;
@@ -716,6 +661,79 @@ BOOL CRuzaMultiMiniFrameWnd::SetDockState(CRuzaDockManager* manager) {
         SendMessage(RUZAMSG_CHECKEMPTYMINIFRAME);
         return TRUE;
     }
+    ShowLoadedBars();
+    return TRUE;
+}
+
+// A tabbed bar of the group takes back the tabs the layout lists for it,
+// from wherever they are now.
+void CRuzaMultiMiniFrameWnd::GatherLoadedTabs(CRuzaBaseTabbedBar* tabbed, CRuzaDockManager* manager,
+                                              CWnd* ownerFrame) {
+    const HWND hwnd = tabbed->GetSafeHwnd();
+    BOOL isLeft = FALSE;
+    CRuzaBarContainer* node = m_barContainerManager.FindContainer(tabbed, isLeft);
+    CList<UINT, UINT>* ids = node != NULL ? node->GetTabIdList(tabbed) : NULL;
+    CList<UINT, UINT> tabIds;
+    if (ids != NULL)
+        tabIds.AddTail(ids);
+    for (POSITION idPos = tabIds.GetHeadPosition(); idPos != NULL && ::IsWindow(hwnd);) {
+        auto* bar = DYNAMIC_DOWNCAST(CRuzaDockingControlBar,
+                                     manager != NULL ? manager->FindBarByID(tabIds.GetNext(idPos), TRUE) : NULL);
+        if (bar == NULL || bar == tabbed)
+            continue;
+        if (bar->IsAutoHideMode())
+            bar->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
+        if (CRuzaBaseTabbedBar* holder =
+                DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar->IsTabbed() ? bar->GetParent()->GetParent() : NULL)) {
+            if (holder == tabbed)
+                continue;
+            bar->SetParent(ownerFrame);
+            holder->RemoveControlBar(bar);
+        } else {
+            bar->FloatControlBar(CRect(0, 0, 10, 10), CRuzaDockingControlBar::RUZA_DM_RECENT_SHOW, FALSE);
+        }
+        CRuzaMiniFrameWnd* other = bar->GetParentMiniFrame(TRUE);
+        if (other == this)
+            other = NULL;
+        const HWND otherHwnd = other != NULL ? other->GetSafeHwnd() : NULL;
+        if (other != NULL)
+            other->RemoveControlBar(bar, FALSE, FALSE);
+        if (::IsWindow(hwnd))
+            bar->AttachToTabWnd(tabbed, 0, FALSE, NULL);
+        if (otherHwnd != NULL && ::IsWindow(otherHwnd))
+            ::PostMessage(otherHwnd, RUZAMSG_CHECKEMPTYMINIFRAME, 0, 0);
+    }
+}
+
+// A plain bar of the group leaves a tabbed bar or auto-hide mode and comes
+// into this frame at its recent floating place.
+void CRuzaMultiMiniFrameWnd::TakeLoadedBar(CRuzaControlBar* bar, CWnd* ownerFrame) {
+    if (CRuzaBaseTabbedBar* holder =
+            DYNAMIC_DOWNCAST(CRuzaBaseTabbedBar, bar->IsTabbed() ? bar->GetParent()->GetParent() : NULL)) {
+        bar->SetParent(ownerFrame);
+        holder->RemoveControlBar(bar);
+        bar->EnableGripper(TRUE);
+        bar->ShowWindow(SW_SHOWNA);
+    }
+    if (bar->IsAutoHideMode())
+        if (auto* docking = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar))
+            docking->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, NULL, TRUE);
+    CRect rect;
+    bar->GetWindowRect(rect);
+    if (bar->GetParentMiniFrame(TRUE) != this)
+        bar->FloatControlBar(rect, CRuzaDockingControlBar::RUZA_DM_RECENT_SHOW, FALSE);
+    if (CRuzaMiniFrameWnd* frame = bar->GetParentMiniFrame(TRUE); frame != NULL && frame != this) {
+        bar->SetParent(this);
+        frame->RemoveControlBar(bar, FALSE, FALSE);
+        const CRect& recent = bar->GetRecentDockInfo().GetRecentFloatingRect();
+        bar->SetWindowPos(NULL, recent.left, recent.top, recent.Width(), recent.Height(),
+                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+}
+
+// The group's bars in their recent visibility; a frame of one bar takes
+// its title and icons.
+void CRuzaMultiMiniFrameWnd::ShowLoadedBars() {
     for (POSITION pos = m_barContainerManager.GetBars().GetHeadPosition(); pos != NULL;)
         if (auto* bar = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, m_barContainerManager.GetBars().GetNext(pos))) {
             bar->ShowControlBar(bar->GetRecentVisibleState(), FALSE, FALSE);
@@ -734,7 +752,6 @@ BOOL CRuzaMultiMiniFrameWnd::SetDockState(CRuzaDockManager* manager) {
     IsRollDown();
     SetCaptionButtons(GetCaptionButtonFlags());
     AdjustLayout();
-    return TRUE;
 }
 
 // ---------------------------------------------------------------- messages

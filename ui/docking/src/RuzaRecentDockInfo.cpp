@@ -1,4 +1,4 @@
-#include "ui/docking/RuzaRecentDockInfo.h"
+#include "ui/toolbars/RuzaRecentDockInfo.h"
 
 #include "ui/docking/RuzaBarContainer.h"
 #include "ui/docking/RuzaDockBar.h"

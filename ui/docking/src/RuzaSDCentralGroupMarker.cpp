@@ -4,7 +4,7 @@
 #include "ui/docking/RuzaSDCentralGroup.h"
 #include "ui/docking/RuzaSmartDockingParams.h"
 #include "ui/foundation/RuzaImageDrawScope.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 namespace {
 constexpr COLORREF kRuzaSDGroupMarkerHighlight = RGB(65, 112, 202);

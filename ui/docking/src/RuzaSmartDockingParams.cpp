@@ -3,7 +3,7 @@
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/docking/RuzaTabbedControlBar.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/display.h"
 
 IMPLEMENT_DYNAMIC(CRuzaSmartDockingParams, CObject)

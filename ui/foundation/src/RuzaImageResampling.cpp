@@ -61,111 +61,124 @@ inline BYTE ToByte(float v) {
     return (BYTE)(v <= 0 ? 0 : (v >= 255 ? 255 : (int)v));
 }
 
+// The source rows or columns that a table reads; highest < lowest when none.
+void KernelSourceRange(const CRuzaZoomKernel& k, int& lowest, int& highest) {
+    lowest = 0, highest = -1;
+    for (int j = 0; j < k.GetCount(); ++j)
+        for (int n = 0; n < k[j].count; ++n) {
+            const int s = k[j].contributions[n].source;
+            if (highest < lowest) lowest = highest = s;
+            lowest = std::min(lowest, s);
+            highest = std::max(highest, s);
+        }
+}
+
+// One source row as four floats a pixel.
+void RowToFloats(const BYTE* in, float* out, int cols, int bytesPerPixel) {
+    if (bytesPerPixel == 4) {
+        int k = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; k + 16 <= cols * 4; k += 16) {
+            const __m128i bytes = _mm_loadu_si128((const __m128i*)(in + k));
+            const __m128i lo = _mm_unpacklo_epi8(bytes, zero), hi = _mm_unpackhi_epi8(bytes, zero);
+            _mm_storeu_ps(out + k, _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)));
+            _mm_storeu_ps(out + k + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)));
+            _mm_storeu_ps(out + k + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)));
+            _mm_storeu_ps(out + k + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)));
+        }
+#endif
+        for (; k < cols * 4; ++k) out[k] = in[k];
+    } else {
+        for (int x = 0; x < cols; ++x, in += 3, out += 4) out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 0;
+    }
+}
+
+// The rows a destination row reads, summed down into one row of floats
+// (the same sums as across first, in the other order).
+void SumRowsDown(const CRuzaZoomKernel::Entry& e, const float* pixels, int rowLow, int cols,
+                 std::vector<const float*>& taps, std::vector<float>& weights, float* down) {
+    taps.clear();
+    weights.clear();
+    for (int n = 0; n < e.count; ++n) {
+        taps.push_back(pixels + (size_t)(e.contributions[n].source - rowLow) * cols * 4);
+        weights.push_back((float)e.contributions[n].weight);
+    }
+    // Four pixels at a time, so that the four sums do not wait on each other.
+    int x = 0;
+    for (; x + 4 <= cols; x += 4) {
+        Lanes a0 = Lanes::Zero(), a1 = Lanes::Zero(), a2 = Lanes::Zero(), a3 = Lanes::Zero();
+        for (int n = 0; n < e.count; ++n) {
+            const float* in = taps[n] + (size_t)x * 4;
+            const float w = weights[n];
+            a0.AddScaled(w, Lanes::Load(in));
+            a1.AddScaled(w, Lanes::Load(in + 4));
+            a2.AddScaled(w, Lanes::Load(in + 8));
+            a3.AddScaled(w, Lanes::Load(in + 12));
+        }
+        a0.Store(&down[(size_t)x * 4]);
+        a1.Store(&down[(size_t)x * 4 + 4]);
+        a2.Store(&down[(size_t)x * 4 + 8]);
+        a3.Store(&down[(size_t)x * 4 + 12]);
+    }
+    for (; x < cols; ++x) {
+        Lanes acc = Lanes::Zero();
+        for (int n = 0; n < e.count; ++n) acc.AddScaled(weights[n], Lanes::Load(taps[n] + (size_t)x * 4));
+        acc.Store(&down[(size_t)x * 4]);
+    }
+}
+
+// One summed row resampled across into a destination row.
+void ResampleAcross(const float* down, int colLow, const CRuzaZoomKernel& columns, BYTE* out, int bytesPerPixel) {
+    for (int i = 0; i < columns.GetCount(); ++i, out += bytesPerPixel) {
+        const CRuzaZoomKernel::Entry& c = columns[i];
+        Lanes even = Lanes::Zero(), odd = Lanes::Zero();
+        int n = 0;
+        for (; n + 2 <= c.count; n += 2) {
+            even.AddScaled((float)c.contributions[n].weight,
+                           Lanes::Load(&down[(size_t)(c.contributions[n].source - colLow) * 4]));
+            odd.AddScaled((float)c.contributions[n + 1].weight,
+                          Lanes::Load(&down[(size_t)(c.contributions[n + 1].source - colLow) * 4]));
+        }
+        if (n < c.count)
+            even.AddScaled((float)c.contributions[n].weight,
+                           Lanes::Load(&down[(size_t)(c.contributions[n].source - colLow) * 4]));
+        float v[4], w[4];
+        even.Store(v);
+        odd.Store(w);
+        out[0] = ToByte(v[0] + w[0]);
+        out[1] = ToByte(v[1] + w[1]);
+        out[2] = ToByte(v[2] + w[2]);
+        if (bytesPerPixel == 4) {
+            out[3] = ToByte(v[3] + w[3]);
+            ClampColorToAlpha(out, out[3]);
+        }
+    }
+}
+
 }  // namespace
 
 void ResamplePixels(const BYTE* source, int sourceStep, BYTE* dest, int destStep, int bytesPerPixel,
                     const CRuzaZoomKernel& columns, const CRuzaZoomKernel& rows) {
     if (bytesPerPixel != 3 && bytesPerPixel != 4) return;
-    // The source rows and columns that the tables read.
-    auto range = [](const CRuzaZoomKernel& k, int& lowest, int& highest) {
-        lowest = 0, highest = -1;
-        for (int j = 0; j < k.GetCount(); ++j)
-            for (int n = 0; n < k[j].count; ++n) {
-                const int s = k[j].contributions[n].source;
-                if (highest < lowest) lowest = highest = s;
-                lowest = std::min(lowest, s);
-                highest = std::max(highest, s);
-            }
-    };
     int rowLow, rowHigh, colLow, colHigh;
-    range(rows, rowLow, rowHigh);
-    range(columns, colLow, colHigh);
+    KernelSourceRange(rows, rowLow, rowHigh);
+    KernelSourceRange(columns, colLow, colHigh);
     if (rowHigh < rowLow || colHigh < colLow) return;
     const int cols = colHigh - colLow + 1;
 
     // The source as four floats a pixel, once.
     std::vector<float> pixels((size_t)(rowHigh - rowLow + 1) * cols * 4);
-    for (int s = rowLow; s <= rowHigh; ++s) {
-        const BYTE* in = source + (ptrdiff_t)s * sourceStep + (size_t)colLow * bytesPerPixel;
-        float* out = pixels.data() + (size_t)(s - rowLow) * cols * 4;
-        if (bytesPerPixel == 4) {
-            int k = 0;
-#if defined(__SSE2__)
-            const __m128i zero = _mm_setzero_si128();
-            for (; k + 16 <= cols * 4; k += 16) {
-                const __m128i bytes = _mm_loadu_si128((const __m128i*)(in + k));
-                const __m128i lo = _mm_unpacklo_epi8(bytes, zero), hi = _mm_unpackhi_epi8(bytes, zero);
-                _mm_storeu_ps(out + k, _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)));
-                _mm_storeu_ps(out + k + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)));
-                _mm_storeu_ps(out + k + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)));
-                _mm_storeu_ps(out + k + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)));
-            }
-#endif
-            for (; k < cols * 4; ++k) out[k] = in[k];
-        } else {
-            for (int x = 0; x < cols; ++x, in += 3, out += 4) out[0] = in[0], out[1] = in[1], out[2] = in[2], out[3] = 0;
-        }
-    }
-    // Each destination row: the rows it reads summed down (the same sums
-    // as across first, in the other order), then resampled across.
+    for (int s = rowLow; s <= rowHigh; ++s)
+        RowToFloats(source + (ptrdiff_t)s * sourceStep + (size_t)colLow * bytesPerPixel,
+                    pixels.data() + (size_t)(s - rowLow) * cols * 4, cols, bytesPerPixel);
+    // Each destination row: the rows it reads summed down, then resampled across.
     std::vector<float> down((size_t)cols * 4);
     std::vector<const float*> taps;
     std::vector<float> weights;
     for (int j = 0; j < rows.GetCount(); ++j, dest += destStep) {
-        const CRuzaZoomKernel::Entry& e = rows[j];
-        taps.clear();
-        weights.clear();
-        for (int n = 0; n < e.count; ++n) {
-            taps.push_back(pixels.data() + (size_t)(e.contributions[n].source - rowLow) * cols * 4);
-            weights.push_back((float)e.contributions[n].weight);
-        }
-        // Four pixels at a time, so that the four sums do not wait on each other.
-        int x = 0;
-        for (; x + 4 <= cols; x += 4) {
-            Lanes a0 = Lanes::Zero(), a1 = Lanes::Zero(), a2 = Lanes::Zero(), a3 = Lanes::Zero();
-            for (int n = 0; n < e.count; ++n) {
-                const float* in = taps[n] + (size_t)x * 4;
-                const float w = weights[n];
-                a0.AddScaled(w, Lanes::Load(in));
-                a1.AddScaled(w, Lanes::Load(in + 4));
-                a2.AddScaled(w, Lanes::Load(in + 8));
-                a3.AddScaled(w, Lanes::Load(in + 12));
-            }
-            a0.Store(&down[(size_t)x * 4]);
-            a1.Store(&down[(size_t)x * 4 + 4]);
-            a2.Store(&down[(size_t)x * 4 + 8]);
-            a3.Store(&down[(size_t)x * 4 + 12]);
-        }
-        for (; x < cols; ++x) {
-            Lanes acc = Lanes::Zero();
-            for (int n = 0; n < e.count; ++n) acc.AddScaled(weights[n], Lanes::Load(taps[n] + (size_t)x * 4));
-            acc.Store(&down[(size_t)x * 4]);
-        }
-        BYTE* out = dest;
-        for (int i = 0; i < columns.GetCount(); ++i, out += bytesPerPixel) {
-            const CRuzaZoomKernel::Entry& c = columns[i];
-            Lanes even = Lanes::Zero(), odd = Lanes::Zero();
-            int n = 0;
-            for (; n + 2 <= c.count; n += 2) {
-                even.AddScaled((float)c.contributions[n].weight,
-                               Lanes::Load(&down[(size_t)(c.contributions[n].source - colLow) * 4]));
-                odd.AddScaled((float)c.contributions[n + 1].weight,
-                              Lanes::Load(&down[(size_t)(c.contributions[n + 1].source - colLow) * 4]));
-            }
-            if (n < c.count)
-                even.AddScaled((float)c.contributions[n].weight,
-                               Lanes::Load(&down[(size_t)(c.contributions[n].source - colLow) * 4]));
-            float v[4], w[4];
-            even.Store(v);
-            odd.Store(w);
-            out[0] = ToByte(v[0] + w[0]);
-            out[1] = ToByte(v[1] + w[1]);
-            out[2] = ToByte(v[2] + w[2]);
-            if (bytesPerPixel == 4) {
-                out[3] = ToByte(v[3] + w[3]);
-                ClampColorToAlpha(out, out[3]);
-            }
-        }
+        SumRowsDown(rows[j], pixels.data(), rowLow, cols, taps, weights, down.data());
+        ResampleAcross(down.data(), colLow, columns, dest, bytesPerPixel);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "ui/foundation/RuzaToolTipCtrl.h"
 #include "ui/foundation/RuzaWorkArea.h"
 #include "ui/foundation/RuzaToolTipParams.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaInplaceToolTipCtrl, CWnd)
 

@@ -9,7 +9,7 @@
 #include "ui/foundation/RuzaPngImage.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaZoomKernel.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/clipboard.h"
 #include "user/winuser.h"
 

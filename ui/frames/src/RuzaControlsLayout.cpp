@@ -1,4 +1,4 @@
-#include "ui/frames/RuzaControlsLayout.h"
+#include "ui/controls/RuzaControlsLayout.h"
 
 #include "ui/controls/RuzaFormView.h"
 #include "ui/controls/RuzaPropertyPage.h"

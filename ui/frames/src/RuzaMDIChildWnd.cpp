@@ -11,7 +11,7 @@
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "afx/preview.h"
 #include "user/dwmapi.h"
 

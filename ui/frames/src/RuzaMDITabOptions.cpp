@@ -1,7 +1,7 @@
 #include "ui/frames/RuzaMDITabOptions.h"
 
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 CRuzaMDITabOptions::CRuzaMDITabOptions()
     : m_nTabsLocation(CRuzaBaseTabWnd::LOCATION_TOP),

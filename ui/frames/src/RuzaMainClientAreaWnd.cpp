@@ -5,7 +5,8 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/panes/RuzaMDIClientAreaQuery.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaMainClientAreaWnd, CWnd)
 
@@ -601,4 +602,8 @@ LRESULT CRuzaMainClientAreaWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
         }
     }
     return Default();
+}
+
+BOOL RuzaIsMDIClientArea(const CWnd* wnd) {
+    return wnd != NULL && wnd->IsKindOf(RUNTIME_CLASS(CRuzaMainClientAreaWnd));
 }

@@ -325,6 +325,83 @@ struct RuzaMDIStateApply {
         const long long top = std::clamp<long long>(rect.top, area.top, area.bottom - height);
         rect.SetRect((int)left, (int)top, (int)(left + width), (int)(top + height));
     }
+
+    // The record's mode with its tabs, groups or windows. FALSE when the
+    // client area went meanwhile.
+    BOOL Mode(const RuzaMDIStateRecord& record, const CRuzaMDITabOptions& options) {
+        const CRuzaWindowGuard guard(&client);
+        if (record.mdiTabs) {
+            client.m_options = options;
+            client.ApplyMDITabOptions(&client.m_wndTab);
+            TabWnd(record.mainTabs, &client.m_wndTab, FALSE);
+            if (!guard.IsAlive()) return FALSE;
+            client.m_bRestoring = FALSE;
+            client.EnableMDITabs(TRUE, client.m_options);
+            if (!guard.IsAlive()) return FALSE;
+            client.m_bRestoring = TRUE;
+        } else if (record.groups) {
+            client.m_bTabbedGroups = TRUE;
+            if (!Groups(record.groupRecords)) return FALSE;
+            client.m_bRestoring = FALSE;
+            client.EnableMDITabbedGroups(TRUE, options);
+            if (!guard.IsAlive()) return FALSE;
+            client.m_bRestoring = TRUE;
+        } else {
+            Windows(record.windows);
+            if (!guard.IsAlive()) return FALSE;
+        }
+        return TRUE;
+    }
+
+    // The tab groups, each with its documents. FALSE when the client area
+    // went meanwhile.
+    BOOL Groups(const std::vector<RuzaMDIStateTabWnd>& groupRecords) {
+        const CRuzaWindowGuard guard(&client);
+        for (const RuzaMDIStateTabWnd& groupRecord : groupRecords) {
+            // A group that cannot be made is left out; its documents stay closed.
+            CRuzaTabWnd* group = client.CreateTabWnd(NULL);
+            if (group == NULL) continue;
+            TabWnd(groupRecord, group, TRUE);
+            if (!guard.IsAlive()) return FALSE;
+            if (group->GetTabsNum() == 0) {
+                CImageList* icons = NULL;
+                if (client.m_mapGroupIcons.Lookup(group->GetSafeHwnd(), icons)) {
+                    delete icons;
+                    client.m_mapGroupIcons.RemoveKey(group->GetSafeHwnd());
+                }
+                group->DestroyWindow();
+                delete group;
+                continue;
+            }
+            client.m_lstGroups.AddTail(group);
+        }
+        if (!client.m_lstGroups.IsEmpty()) static_cast<CRuzaTabWnd*>(client.m_lstGroups.GetTail())->SetResizeMode(0);
+        if (client.m_lstGroups.GetCount() < 2) client.m_nGroupOrientation = 0;
+        return TRUE;
+    }
+
+    // The restored tabs laid out and their active child activated.
+    void Show() {
+        const CRuzaWindowGuard guard(&client);
+        if (client.m_bTabbedGroups) {
+            client.UpdateTabGroups(TRUE);
+            if (!guard.IsAlive()) return;
+            for (POSITION pos = client.m_lstGroups.GetHeadPosition(); pos != NULL;)
+                static_cast<CRuzaTabWnd*>(client.m_lstGroups.GetNext(pos))->RecalcLayout();
+            if (CRuzaTabWnd* active = client.GetActiveTabGroup()) {
+                if (CWnd* wnd = active->GetActiveWnd())
+                    ::PostMessage(client.m_hWnd, WM_MDIACTIVATE, (WPARAM)wnd->GetSafeHwnd(), 0);
+            }
+        }
+        if (client.m_bMDITabs) {
+            client.UpdateTabs(TRUE);
+            if (client.m_wndTab.GetSafeHwnd() != NULL) client.m_wndTab.RecalcLayout();
+            // The saved active tab's child becomes the active child.
+            if (CWnd* active = client.m_wndTab.GetActiveWnd())
+                ::SendMessage(client.m_hWnd, WM_MDIACTIVATE, (WPARAM)active->GetSafeHwnd(), 0);
+        }
+        if (CFrameWnd* frame = DYNAMIC_DOWNCAST(CFrameWnd, client.GetParent())) frame->RecalcLayout();
+    }
 };
 
 // ---- storing
@@ -452,63 +529,9 @@ void CRuzaMainClientAreaWnd::Serialize(CArchive& ar) {
     m_nMinGroupSize = (int)record.minGroupSize;
     m_nNewGroupZone = (int)record.newGroupZone;
     RuzaMDIStateApply apply{*this, DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, GetParent())};
-    if (record.mdiTabs) {
-        m_options = options;
-        ApplyMDITabOptions(&m_wndTab);
-        apply.TabWnd(record.mainTabs, &m_wndTab, FALSE);
-        if (!guard.IsAlive()) return;
-        m_bRestoring = FALSE;
-        EnableMDITabs(TRUE, m_options);
-        if (!guard.IsAlive()) return;
-        m_bRestoring = TRUE;
-    } else if (record.groups) {
-        m_bTabbedGroups = TRUE;
-        for (const RuzaMDIStateTabWnd& groupRecord : record.groupRecords) {
-            // A group that cannot be made is left out; its documents stay closed.
-            CRuzaTabWnd* group = CreateTabWnd(NULL);
-            if (group == NULL) continue;
-            apply.TabWnd(groupRecord, group, TRUE);
-            if (!guard.IsAlive()) return;
-            if (group->GetTabsNum() == 0) {
-                CImageList* icons = NULL;
-                if (m_mapGroupIcons.Lookup(group->GetSafeHwnd(), icons)) {
-                    delete icons;
-                    m_mapGroupIcons.RemoveKey(group->GetSafeHwnd());
-                }
-                group->DestroyWindow();
-                delete group;
-                continue;
-            }
-            m_lstGroups.AddTail(group);
-        }
-        if (!m_lstGroups.IsEmpty()) static_cast<CRuzaTabWnd*>(m_lstGroups.GetTail())->SetResizeMode(0);
-        if (m_lstGroups.GetCount() < 2) m_nGroupOrientation = 0;
-        m_bRestoring = FALSE;
-        EnableMDITabbedGroups(TRUE, options);
-        if (!guard.IsAlive()) return;
-        m_bRestoring = TRUE;
-    } else {
-        apply.Windows(record.windows);
-        if (!guard.IsAlive()) return;
-    }
+    if (!apply.Mode(record, options)) return;
     m_bRestoring = FALSE;
-    if (m_bTabbedGroups) {
-        UpdateTabGroups(TRUE);
-        if (!guard.IsAlive()) return;
-        for (POSITION pos = m_lstGroups.GetHeadPosition(); pos != NULL;)
-            static_cast<CRuzaTabWnd*>(m_lstGroups.GetNext(pos))->RecalcLayout();
-        if (CRuzaTabWnd* active = GetActiveTabGroup()) {
-            if (CWnd* wnd = active->GetActiveWnd()) ::PostMessage(m_hWnd, WM_MDIACTIVATE, (WPARAM)wnd->GetSafeHwnd(), 0);
-        }
-    }
-    if (m_bMDITabs) {
-        UpdateTabs(TRUE);
-        if (m_wndTab.GetSafeHwnd() != NULL) m_wndTab.RecalcLayout();
-        // The saved active tab's child becomes the active child.
-        if (CWnd* active = m_wndTab.GetActiveWnd())
-            ::SendMessage(m_hWnd, WM_MDIACTIVATE, (WPARAM)active->GetSafeHwnd(), 0);
-    }
-    if (CFrameWnd* frame = DYNAMIC_DOWNCAST(CFrameWnd, GetParent())) frame->RecalcLayout();
+    apply.Show();
 }
 
 // ---- the registry value

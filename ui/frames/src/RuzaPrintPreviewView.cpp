@@ -8,10 +8,8 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
-#include "ui/ribbon/RuzaRibbonButton.h"
-#include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 // ---------------------------------------------------------------- the toolbar
 
@@ -148,30 +146,6 @@ BOOL CRuzaPrintPreviewView::OnEraseBkgnd(CDC* pDC) {
         if (manager->OnEraseWorkspaceArea(pDC, client, this))
             return TRUE;
     return CPreviewView::OnEraseBkgnd(pDC);
-}
-
-void CRuzaPrintPreviewView::OnUpdatePreviewNumpage(CCmdUI* pCmdUI) {
-    CPreviewView::OnUpdateNumPageChange(pCmdUI);
-    const BOOL one = GetZoomedOutPages() == 1;
-    if (RibbonServes()) {
-        if (m_pNumPageButton == NULL)
-            if (CRuzaRibbonCategory* category = m_pWndRibbonBar->GetActiveCategory())
-                m_pNumPageButton =
-                    DYNAMIC_DOWNCAST(CRuzaRibbonButton, category->FindByID(AFX_ID_PREVIEW_NUMPAGE, TRUE, TRUE));
-        const int image = one ? 5 : 4;
-        if (m_pNumPageButton != NULL && m_pNumPageButton->GetImageIndex(TRUE) != image) {
-            m_pNumPageButton->SetImageIndex(image, TRUE);
-            m_pNumPageButton->SetKeys(one ? _T("2") : _T("1"), NULL);
-            m_pNumPageButton->Redraw();
-        }
-        return;
-    }
-    if (m_wndToolBar.GetSafeHwnd() == NULL || m_iPagesBtnIndex < 0)
-        return;
-    if (CRuzaToolbarButton* toggle = m_wndToolBar.GetButton(m_iPagesBtnIndex)) {
-        toggle->SetImage(one ? m_iTwoPageImageIndex : m_iOnePageImageIndex);
-        m_wndToolBar.InvalidateRect(toggle->GetRect(), TRUE);
-    }
 }
 
 void CRuzaPrintPreviewView::OnDisplayPageNumber(UINT nPage, UINT nPagesDisplayed) {

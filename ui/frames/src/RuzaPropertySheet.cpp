@@ -9,9 +9,9 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
-#include "ui/frames/RuzaControlsLayout.h"
-#include "ui/frames/RuzaShadowManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/controls/RuzaControlsLayout.h"
+#include "ui/foundation/RuzaShadowManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
 #include <algorithm>

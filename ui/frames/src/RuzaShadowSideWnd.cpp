@@ -2,7 +2,7 @@
 
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaShadowManager.h"
+#include "ui/foundation/RuzaShadowManager.h"
 #include "user/user.h"
 
 CRuzaShadowSideWnd::CRuzaShadowSideWnd(CRuzaShadowManager* manager, int side)

@@ -1,4 +1,4 @@
-#include "ui/frames/RuzaStaticLayout.h"
+#include "ui/controls/RuzaStaticLayout.h"
 
 #include "user/user.h"
 

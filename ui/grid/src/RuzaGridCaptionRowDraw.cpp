@@ -4,7 +4,7 @@
 
 #include "gdi/afxgdi.h"
 #include "ui/grid/RuzaGridCtrl.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "ui/grid/RuzaGridColumnChooser.h"
 #include "ui/grid/RuzaGridColumnsInfo.h"
 #include "ui/grid/RuzaGridCtrl.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaGridColumnListBox, CListBox)
 

@@ -11,7 +11,7 @@
 #include "ui/grid/RuzaGridHeaderDrawParams.h"
 #include "ui/grid/RuzaGridHeaderItem.h"
 #include "ui/grid/RuzaGridRow.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

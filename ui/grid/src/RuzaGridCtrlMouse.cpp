@@ -9,7 +9,7 @@
 #include "ui/grid/RuzaGridCaptionRow.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "RuzaGridInput.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "ui/grid/RuzaGridFilterListDlg.h"
 
-#include "ui/frames/RuzaStaticLayout.h"
+#include "ui/controls/RuzaStaticLayout.h"
 #include "ui/grid/RuzaGridFilterPopupMenu.h"
 
 IMPLEMENT_DYNAMIC(CRuzaGridFilterListDlg, CRuzaDialog)

@@ -13,7 +13,7 @@
 #include "ui/grid/RuzaGridRow.h"
 #include "ui/grid/RuzaReportCtrl.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/src/SystemDataLayerCalls.h"
 
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/looks/RuzaVisualManager2007.h"

@@ -63,80 +63,80 @@ CRuzaVisualManager2007::CRuzaVisualManager2007()
     : m_bLoaded(FALSE),
       m_bNcTextCenter(FALSE),
       m_nType(kDefaultStyleType),
-      m_bToolTipParams(FALSE),
       m_bScenicPanelCaption(TRUE),
       m_nNcButtonState(0) {
+    m_toolTip.m_bToolTipParams = FALSE;
     m_szNcBtnSize[0] = CSize(0, 0);
     m_szNcBtnSize[1] = CSize(0, 0);
-    m_bMenuMarkMirrored[0] = m_bMenuMarkMirrored[1] = FALSE;
+    m_menuItem.m_bMenuMarkMirrored[0] = m_menuItem.m_bMenuMarkMirrored[1] = FALSE;
     UnsetColors();
 
     // Not reset before a load; before the first load they are the system's.
     const CRuzaSystemData& sys = GetGlobalData();
-    m_clrMenuText = sys.colorMenuText;
-    m_clrMenuTextHighlighted = sys.colorHighlightText;
-    m_clrMenuTextDisabled = sys.colorGrayText;
-    m_clrToolBarBtnTextDisabled = sys.colorGrayText;
-    m_clrHeaderNormalStart = m_clrHeaderNormalFinish = sys.colorBarFace;
-    m_clrHeaderHighlightedStart = m_clrHeaderHighlightedFinish = sys.colorBarLight;
-    m_clrHeaderPressedStart = m_clrHeaderPressedFinish = sys.colorBarShadow;
-    m_clrHeaderNormalBorder = m_clrHeaderHighlightedBorder = m_clrHeaderPressedBorder = sys.colorBarShadow;
+    m_text.m_clrMenuText = sys.colorMenuText;
+    m_text.m_clrMenuTextHighlighted = sys.colorHighlightText;
+    m_text.m_clrMenuTextDisabled = sys.colorGrayText;
+    m_text.m_clrToolBarBtnTextDisabled = sys.colorGrayText;
+    m_header.m_clrHeaderNormalStart = m_header.m_clrHeaderNormalFinish = sys.colorBarFace;
+    m_header.m_clrHeaderHighlightedStart = m_header.m_clrHeaderHighlightedFinish = sys.colorBarLight;
+    m_header.m_clrHeaderPressedStart = m_header.m_clrHeaderPressedFinish = sys.colorBarShadow;
+    m_header.m_clrHeaderNormalBorder = m_header.m_clrHeaderHighlightedBorder = m_header.m_clrHeaderPressedBorder = sys.colorBarShadow;
 
     // Everything else is set by the reset before each load; until then
     // nothing of the style is drawn.
-    m_clrAppCaptionInactiveStart = m_clrAppCaptionInactiveFinish = kUnset;
-    m_clrAppCaptionActiveText = m_clrAppCaptionInactiveText = kUnset;
-    m_clrAppCaptionActiveTitleText = m_clrAppCaptionInactiveTitleText = kUnset;
-    m_clrMainClientArea = kUnset;
-    m_clrMenuBarGradientLight = m_clrMenuBarGradientDark = kUnset;
-    m_clrMenuBarGradientVertLight = m_clrMenuBarGradientVertDark = kUnset;
-    m_clrMenuBarBtnText = m_clrMenuBarBtnTextHighlighted = m_clrMenuBarBtnTextDisabled = kUnset;
-    m_clrToolBarBtnText = m_clrToolBarBtnTextHighlighted = kUnset;
-    m_clrStatusBarText = m_clrStatusBarTextDisabled = m_clrExtenedStatusBarTextDisabled = kUnset;
-    m_clrSeparator1 = m_clrSeparator2 = kUnset;
-    m_clrCaptionBarText = m_clrCaptionBarTextMessage = kUnset;
-    m_clrToolBarGradientMiddle = kUnset;
-    m_clrTaskPaneGroupCaptionHighDark = m_clrTaskPaneGroupCaptionHighLight = kUnset;
-    m_clrTaskPaneGroupCaptionTextNormal = m_clrTaskPaneGroupCaptionTextHighlighted = kUnset;
-    m_clrTaskPaneGroupCaptionHighSpecDark = m_clrTaskPaneGroupCaptionHighSpecLight = kUnset;
-    m_clrTaskPaneGroupCaptionTextSpecNormal = m_clrTaskPaneGroupCaptionTextSpecHighlighted = kUnset;
-    m_clrTaskPaneGroupAreaDark = m_clrTaskPaneGroupAreaLight = kUnset;
-    m_clrTaskPaneGroupAreaSpecDark = m_clrTaskPaneGroupAreaSpecLight = kUnset;
-    m_clrOutlookPageTextNormal = m_clrOutlookPageTextHighlighted = m_clrOutlookPageTextPressed = kUnset;
-    m_clrOutlookCaptionTextNormal = kUnset;
-    m_clrRibbonCategoryText = m_clrRibbonCategoryTextHighlighted = m_clrRibbonCategoryTextDisabled = kUnset;
-    m_clrRibbonPanelCaptionText = m_clrRibbonPanelCaptionTextHighlighted = kUnset;
-    m_clrRibbonPanelText = m_clrRibbonPanelTextHighlighted = kUnset;
-    m_clrRibbonBarBtnText = m_clrRibbonBarBtnTextHighlighted = m_clrRibbonBarBtnTextDisabled = kUnset;
-    m_clrRibbonEdit = m_clrRibbonEditHighlighted = m_clrRibbonEditDisabled = m_clrRibbonEditPressed = kUnset;
-    m_clrRibbonEditBorder = m_clrRibbonEditBorderHighlighted = m_clrRibbonEditBorderDisabled = kUnset;
-    m_clrRibbonEditBorderPressed = m_clrRibbonEditSelection = kUnset;
-    m_clrRibbonComboBtnStart = m_clrRibbonComboBtnFinish = m_clrRibbonComboBtnBorder = kUnset;
-    m_clrRibbonComboBtnStartHighlighted = m_clrRibbonComboBtnFinishHighlighted = kUnset;
-    m_clrRibbonComboBtnBorderHighlighted = kUnset;
-    m_clrRibbonComboBtnStartDisabled = m_clrRibbonComboBtnFinishDisabled = kUnset;
-    m_clrRibbonComboBtnBorderDisabled = kUnset;
-    m_clrRibbonComboBtnStartPressed = m_clrRibbonComboBtnFinishPressed = kUnset;
-    m_clrRibbonComboBtnBorderPressed = kUnset;
-    m_clrRibbonContextPanelText = m_clrRibbonContextPanelTextHighlighted = kUnset;
-    m_clrRibbonContextPanelCaptionText = m_clrRibbonContextPanelCaptionTextHighlighted = kUnset;
-    m_clrPlannerWork = kUnset;
-    m_clrPlannerNcArea = m_clrPlannerNcLine = m_clrPlannerNcText = kUnset;
-    for (COLORREF& clr : m_clrPlannerTodayCaption) {
+    m_caption.m_clrAppCaptionInactiveStart = m_caption.m_clrAppCaptionInactiveFinish = kUnset;
+    m_caption.m_clrAppCaptionActiveText = m_caption.m_clrAppCaptionInactiveText = kUnset;
+    m_caption.m_clrAppCaptionActiveTitleText = m_caption.m_clrAppCaptionInactiveTitleText = kUnset;
+    m_caption.m_clrMainClientArea = kUnset;
+    m_text.m_clrMenuBarGradientLight = m_text.m_clrMenuBarGradientDark = kUnset;
+    m_text.m_clrMenuBarGradientVertLight = m_text.m_clrMenuBarGradientVertDark = kUnset;
+    m_text.m_clrMenuBarBtnText = m_text.m_clrMenuBarBtnTextHighlighted = m_text.m_clrMenuBarBtnTextDisabled = kUnset;
+    m_text.m_clrToolBarBtnText = m_text.m_clrToolBarBtnTextHighlighted = kUnset;
+    m_text.m_clrStatusBarText = m_text.m_clrStatusBarTextDisabled = m_text.m_clrExtenedStatusBarTextDisabled = kUnset;
+    m_menu.m_clrSeparator1 = m_menu.m_clrSeparator2 = kUnset;
+    m_captionBar.m_clrCaptionBarText = m_captionBar.m_clrCaptionBarTextMessage = kUnset;
+    m_toolBar.m_clrToolBarGradientMiddle = kUnset;
+    m_toolBar.m_clrTaskPaneGroupCaptionHighDark = m_toolBar.m_clrTaskPaneGroupCaptionHighLight = kUnset;
+    m_toolBar.m_clrTaskPaneGroupCaptionTextNormal = m_toolBar.m_clrTaskPaneGroupCaptionTextHighlighted = kUnset;
+    m_toolBar.m_clrTaskPaneGroupCaptionHighSpecDark = m_toolBar.m_clrTaskPaneGroupCaptionHighSpecLight = kUnset;
+    m_toolBar.m_clrTaskPaneGroupCaptionTextSpecNormal = m_toolBar.m_clrTaskPaneGroupCaptionTextSpecHighlighted = kUnset;
+    m_toolBar.m_clrTaskPaneGroupAreaDark = m_toolBar.m_clrTaskPaneGroupAreaLight = kUnset;
+    m_toolBar.m_clrTaskPaneGroupAreaSpecDark = m_toolBar.m_clrTaskPaneGroupAreaSpecLight = kUnset;
+    m_outlook.m_clrOutlookPageTextNormal = m_outlook.m_clrOutlookPageTextHighlighted = m_outlook.m_clrOutlookPageTextPressed = kUnset;
+    m_outlook.m_clrOutlookCaptionTextNormal = kUnset;
+    m_ribbon.m_clrRibbonCategoryText = m_ribbon.m_clrRibbonCategoryTextHighlighted = m_ribbon.m_clrRibbonCategoryTextDisabled = kUnset;
+    m_ribbon.m_clrRibbonPanelCaptionText = m_ribbon.m_clrRibbonPanelCaptionTextHighlighted = kUnset;
+    m_ribbon.m_clrRibbonPanelText = m_ribbon.m_clrRibbonPanelTextHighlighted = kUnset;
+    m_ribbon.m_clrRibbonBarBtnText = m_ribbon.m_clrRibbonBarBtnTextHighlighted = m_ribbon.m_clrRibbonBarBtnTextDisabled = kUnset;
+    m_ribbon.m_clrRibbonEdit = m_ribbon.m_clrRibbonEditHighlighted = m_ribbon.m_clrRibbonEditDisabled = m_ribbon.m_clrRibbonEditPressed = kUnset;
+    m_ribbon.m_clrRibbonEditBorder = m_ribbon.m_clrRibbonEditBorderHighlighted = m_ribbon.m_clrRibbonEditBorderDisabled = kUnset;
+    m_ribbon.m_clrRibbonEditBorderPressed = m_ribbon.m_clrRibbonEditSelection = kUnset;
+    m_ribbon.m_clrRibbonComboBtnStart = m_ribbon.m_clrRibbonComboBtnFinish = m_ribbon.m_clrRibbonComboBtnBorder = kUnset;
+    m_ribbon.m_clrRibbonComboBtnStartHighlighted = m_ribbon.m_clrRibbonComboBtnFinishHighlighted = kUnset;
+    m_ribbon.m_clrRibbonComboBtnBorderHighlighted = kUnset;
+    m_ribbon.m_clrRibbonComboBtnStartDisabled = m_ribbon.m_clrRibbonComboBtnFinishDisabled = kUnset;
+    m_ribbon.m_clrRibbonComboBtnBorderDisabled = kUnset;
+    m_ribbon.m_clrRibbonComboBtnStartPressed = m_ribbon.m_clrRibbonComboBtnFinishPressed = kUnset;
+    m_ribbon.m_clrRibbonComboBtnBorderPressed = kUnset;
+    m_ribbon.m_clrRibbonContextPanelText = m_ribbon.m_clrRibbonContextPanelTextHighlighted = kUnset;
+    m_ribbon.m_clrRibbonContextPanelCaptionText = m_ribbon.m_clrRibbonContextPanelCaptionTextHighlighted = kUnset;
+    m_planner.m_clrPlannerWork = kUnset;
+    m_planner.m_clrPlannerNcArea = m_planner.m_clrPlannerNcLine = m_planner.m_clrPlannerNcText = kUnset;
+    for (COLORREF& clr : m_planner.m_clrPlannerTodayCaption) {
         clr = kUnset;
     }
-    m_clrPlannerTodayBorder = kUnset;
+    m_planner.m_clrPlannerTodayBorder = kUnset;
     for (COLORREF* clr :
-         {&m_clrGridHeaderNormalStart, &m_clrGridHeaderNormalFinish, &m_clrGridHeaderNormalBorder,
-          &m_clrGridHeaderPressedStart, &m_clrGridHeaderPressedFinish, &m_clrGridHeaderPressedBorder,
-          &m_clrGridHeaderAllNormalBackStart, &m_clrGridHeaderAllNormalBackFinish,
-          &m_clrGridHeaderAllPressedBackStart, &m_clrGridHeaderAllPressedBackFinish,
-          &m_clrGridHeaderAllNormalBorderHighlighted, &m_clrGridHeaderAllNormalBorderShadow,
-          &m_clrGridHeaderAllPressedBorderHighlighted, &m_clrGridHeaderAllPressedBorderShadow,
-          &m_clrGridHeaderAllNormalSignStart, &m_clrGridHeaderAllNormalSignFinish,
-          &m_clrGridHeaderAllPressedSignStart, &m_clrGridHeaderAllPressedSignFinish, &m_clrGridLeftOffset,
-          &m_clrGridGroupLine, &m_clrGridGroupSubLine, &m_clrPopupGradientLight, &m_clrPopupGradientDark,
-          &m_clrCalculatorBtnText, &m_clrCalculatorBtnTextExtended, &m_clrCalculatorBtnTextUser}) {
+         {&m_planner.m_clrGridHeaderNormalStart, &m_planner.m_clrGridHeaderNormalFinish, &m_planner.m_clrGridHeaderNormalBorder,
+          &m_planner.m_clrGridHeaderPressedStart, &m_planner.m_clrGridHeaderPressedFinish, &m_planner.m_clrGridHeaderPressedBorder,
+          &m_planner.m_clrGridHeaderAllNormalBackStart, &m_planner.m_clrGridHeaderAllNormalBackFinish,
+          &m_planner.m_clrGridHeaderAllPressedBackStart, &m_planner.m_clrGridHeaderAllPressedBackFinish,
+          &m_planner.m_clrGridHeaderAllNormalBorderHighlighted, &m_planner.m_clrGridHeaderAllNormalBorderShadow,
+          &m_planner.m_clrGridHeaderAllPressedBorderHighlighted, &m_planner.m_clrGridHeaderAllPressedBorderShadow,
+          &m_planner.m_clrGridHeaderAllNormalSignStart, &m_planner.m_clrGridHeaderAllNormalSignFinish,
+          &m_planner.m_clrGridHeaderAllPressedSignStart, &m_planner.m_clrGridHeaderAllPressedSignFinish, &m_planner.m_clrGridLeftOffset,
+          &m_planner.m_clrGridGroupLine, &m_planner.m_clrGridGroupSubLine, &m_planner.m_clrPopupGradientLight, &m_planner.m_clrPopupGradientDark,
+          &m_calculator.m_clrCalculatorBtnText, &m_calculator.m_clrCalculatorBtnTextExtended, &m_calculator.m_clrCalculatorBtnTextUser}) {
         *clr = kUnset;
     }
 }
@@ -277,10 +277,10 @@ BOOL CRuzaVisualManager2007::ParseStyle(CRuzaTagManager& reader) {
 
     SetRibbonDefaults();
     section(_T("RIBBON"), &CRuzaVisualManager2007::ParseStyleRibbon);
-    if (m_clrRibbonMainPanelBkgnd == kUnsetLater) {
-        m_clrRibbonMainPanelBkgnd = m_clrBarBackground;
+    if (m_ribbon.m_clrRibbonMainPanelBkgnd == kUnsetLater) {
+        m_ribbon.m_clrRibbonMainPanelBkgnd = m_clrBarBackground;
     }
-    looks2007::Rebuild(m_brMainPanelBkgnd, m_clrRibbonMainPanelBkgnd);
+    looks2007::Rebuild(m_ribbon.m_brMainPanelBkgnd, m_ribbon.m_clrRibbonMainPanelBkgnd);
 
     section(_T("PLANNER"), &CRuzaVisualManager2007::ParseStylePlanner);
     SetGridDefaults();
@@ -325,88 +325,88 @@ BOOL CRuzaVisualManager2007::ParseStyleVersion(const CString& text) {
 
 void CRuzaVisualManager2007::UnsetColors() {
     for (COLORREF* clr :
-         {&m_clrEditBorder, &m_clrEditBorderDisabled, &m_clrEditBorderHighlighted, &m_clrEditSelection,
-          &m_clrComboBorder, &m_clrComboBorderDisabled, &m_clrComboBorderPressed, &m_clrComboBorderHighlighted,
-          &m_clrComboBtnStart, &m_clrComboBtnFinish, &m_clrComboBtnBorder, &m_clrComboBtnStartHighlighted,
-          &m_clrComboBtnFinishHighlighted, &m_clrComboBtnBorderHighlighted, &m_clrComboBtnStartDisabled,
-          &m_clrComboBtnFinishDisabled, &m_clrComboBtnBorderDisabled, &m_clrComboBtnStartPressed,
-          &m_clrComboBtnFinishPressed, &m_clrComboBtnBorderPressed, &m_clrComboSelection, &m_clrMenuGroupText,
-          &m_clrHeaderNormalText, &m_clrHeaderHighlightedText, &m_clrHeaderPressedText, &m_clrTabTextActive,
-          &m_clrTabTextInactive, &m_clrTabTextHighlighted, &m_clrTab3DTextActive, &m_clrTab3DTextInactive,
-          &m_clrTab3DTextHighlighted, &m_clrTabFlatTextActive, &m_clrTabFlatTextInactive,
-          &m_clrTabFlatTextHighlighted, &m_clrRibbonKeyTipTextNormal, &m_clrRibbonKeyTipTextDisabled,
-          &m_clrRibbonCategoryTextActive, &m_clrRibbonHyperlinkInactive, &m_clrRibbonHyperlinkActive,
-          &m_clrRibbonStatusbarHyperlinkInactive, &m_clrRibbonStatusbarHyperlinkActive, &m_clrDlgBackground,
-          &m_clrDlgButtonsArea, &m_clrAppCaptionActiveStart, &m_clrAppCaptionActiveFinish}) {
+         {&m_edit.m_clrEditBorder, &m_edit.m_clrEditBorderDisabled, &m_edit.m_clrEditBorderHighlighted, &m_edit.m_clrEditSelection,
+          &m_edit.m_clrComboBorder, &m_edit.m_clrComboBorderDisabled, &m_edit.m_clrComboBorderPressed, &m_edit.m_clrComboBorderHighlighted,
+          &m_edit.m_clrComboBtnStart, &m_edit.m_clrComboBtnFinish, &m_edit.m_clrComboBtnBorder, &m_edit.m_clrComboBtnStartHighlighted,
+          &m_edit.m_clrComboBtnFinishHighlighted, &m_edit.m_clrComboBtnBorderHighlighted, &m_edit.m_clrComboBtnStartDisabled,
+          &m_edit.m_clrComboBtnFinishDisabled, &m_edit.m_clrComboBtnBorderDisabled, &m_edit.m_clrComboBtnStartPressed,
+          &m_edit.m_clrComboBtnFinishPressed, &m_edit.m_clrComboBtnBorderPressed, &m_edit.m_clrComboSelection, &m_menu.m_clrMenuGroupText,
+          &m_header.m_clrHeaderNormalText, &m_header.m_clrHeaderHighlightedText, &m_header.m_clrHeaderPressedText, &m_tab.m_clrTabTextActive,
+          &m_tab.m_clrTabTextInactive, &m_tab.m_clrTabTextHighlighted, &m_tab.m_clrTab3DTextActive, &m_tab.m_clrTab3DTextInactive,
+          &m_tab.m_clrTab3DTextHighlighted, &m_tab.m_clrTabFlatTextActive, &m_tab.m_clrTabFlatTextInactive,
+          &m_tab.m_clrTabFlatTextHighlighted, &m_ribbon.m_clrRibbonKeyTipTextNormal, &m_ribbon.m_clrRibbonKeyTipTextDisabled,
+          &m_ribbon.m_clrRibbonCategoryTextActive, &m_dialog.m_clrRibbonHyperlinkInactive, &m_dialog.m_clrRibbonHyperlinkActive,
+          &m_dialog.m_clrRibbonStatusbarHyperlinkInactive, &m_dialog.m_clrRibbonStatusbarHyperlinkActive, &m_dialog.m_clrDlgBackground,
+          &m_dialog.m_clrDlgButtonsArea, &m_caption.m_clrAppCaptionActiveStart, &m_caption.m_clrAppCaptionActiveFinish}) {
         *clr = kUnset;
     }
-    for (COLORREF* clr : {&m_clrTab3DFace, &m_clrTab3DBlack, &m_clrTab3DDark, &m_clrTab3DDarkShadow,
-                          &m_clrTab3DLight, &m_clrTab3DHighlight, &m_clrTabFlatFace, &m_clrTabFlatBlack,
-                          &m_clrTabFlatDark, &m_clrTabFlatDarkShadow, &m_clrTabFlatLight, &m_clrTabFlatHighlight,
-                          &m_clrRibbonMainPanelBkgnd}) {
+    for (COLORREF* clr : {&m_tab.m_clrTab3DFace, &m_tab.m_clrTab3DBlack, &m_tab.m_clrTab3DDark, &m_tab.m_clrTab3DDarkShadow,
+                          &m_tab.m_clrTab3DLight, &m_tab.m_clrTab3DHighlight, &m_tab.m_clrTabFlatFace, &m_tab.m_clrTabFlatBlack,
+                          &m_tab.m_clrTabFlatDark, &m_tab.m_clrTabFlatDarkShadow, &m_tab.m_clrTabFlatLight, &m_tab.m_clrTabFlatHighlight,
+                          &m_ribbon.m_clrRibbonMainPanelBkgnd}) {
         *clr = kUnsetLater;
     }
 }
 
 void CRuzaVisualManager2007::ForEachRenderer(void (*visit)(CRuzaControlRenderer&)) {
     CRuzaControlRenderer* single[] = {
-        &m_ctrlStatusBarBack, &m_ctrlStatusBarBack_Ext, &m_ctrlComboBoxBtn, &m_ctrlMainBorder,
-        &m_ctrlMDIChildBorder, &m_ctrlDialogBorder, &m_ctrlMainBorderCaption, &m_ctrlMainBorderAppCaption,
-        &m_ctrlPopupBorder, &m_ctrlPopupResizeBar, &m_ctrlMenuBarBtn, &m_ctrlMenuItemBack, &m_ctrlMenuItemShowAll,
-        &m_ctrlMenuButtonBorder, &m_ctrlToolBarBtn, &m_ctrlTaskScrollBtn, &m_ctrlOutlookWndBar,
-        &m_ctrlOutlookWndPageBtn, &m_ctrlOutlookSplitter, &m_ctrlRibbonCategoryBack, &m_ctrlRibbonCategoryTab,
-        &m_ctrlRibbonCategoryTabSep, &m_ctrlRibbonPanelBack_T, &m_ctrlRibbonPanelBack_B, &m_ctrlRibbonBtnLaunch,
-        &m_ctrlRibbonPanelQAT, &m_ctrlRibbonBtnGroup_F, &m_ctrlRibbonBtnGroup_M, &m_ctrlRibbonBtnGroup_L,
-        &m_ctrlRibbonBtnGroup_S, &m_ctrlRibbonBtnDefault, &m_ctrlRibbonBtnDefaultIcon, &m_ctrlRibbonBtnDefaultQAT,
-        &m_ctrlRibbonBtnDefaultQATIcon, &m_ctrlRibbonBtnCheck, &m_ctrlRibbonBtnRadio, &m_ctrlRibbonBtnPush,
-        &m_ctrlRibbonBtnGroup, &m_ctrlRibbonComboBoxBtn, &m_ctrlRibbonContextPanelBack_T,
-        &m_ctrlRibbonContextPanelBack_B, &m_ctrlRibbonContextSeparator, &m_RibbonBtnMain, &m_ctrlRibbonMainPanel,
-        &m_ctrlRibbonMainPanelBorder, &m_ctrlRibbonBtnMainPanel, &m_ctrlRibbonCaptionQA,
-        &m_ctrlRibbonCaptionQA_Glass, &m_ctrlRibbonBtnStatusPane, &m_ctrlRibbonSliderBtnPlus,
-        &m_ctrlRibbonSliderBtnMinus, &m_ctrlRibbonProgressBack, &m_ctrlRibbonProgressNormal,
-        &m_ctrlRibbonProgressNormalExt, &m_ctrlRibbonProgressInfinity, &m_ctrlRibbonProgressBackV,
-        &m_ctrlRibbonProgressNormalV, &m_ctrlRibbonProgressNormalExtV, &m_ctrlRibbonProgressInfinityV,
-        &m_ctrlRibbonBorder_QAT, &m_ctrlRibbonBorder_Floaty, &m_ctrlRibbonBorder_Panel, &m_ctrlRibbonKeyTip,
-        &m_ctrlCalculatorBtn};
+        &m_bars.m_ctrlStatusBarBack, &m_bars.m_ctrlStatusBarBack_Ext, &m_edit.m_ctrlComboBoxBtn, &m_borders.m_ctrlMainBorder,
+        &m_borders.m_ctrlMDIChildBorder, &m_borders.m_ctrlDialogBorder, &m_borders.m_ctrlMainBorderCaption, &m_borders.m_ctrlMainBorderAppCaption,
+        &m_popup.m_ctrlPopupBorder, &m_popup.m_ctrlPopupResizeBar, &m_popup.m_ctrlMenuBarBtn, &m_menuItem.m_ctrlMenuItemBack, &m_menuItem.m_ctrlMenuItemShowAll,
+        &m_menuItem.m_ctrlMenuButtonBorder, &m_toolBar.m_ctrlToolBarBtn, &m_toolBar.m_ctrlTaskScrollBtn, &m_outlook.m_ctrlOutlookWndBar,
+        &m_outlook.m_ctrlOutlookWndPageBtn, &m_outlook.m_ctrlOutlookSplitter, &m_ribbon.m_ctrlRibbonCategoryBack, &m_ribbon.m_ctrlRibbonCategoryTab,
+        &m_ribbon.m_ctrlRibbonCategoryTabSep, &m_ribbon.m_ctrlRibbonPanelBack_T, &m_ribbon.m_ctrlRibbonPanelBack_B, &m_ribbon.m_ctrlRibbonBtnLaunch,
+        &m_ribbon.m_ctrlRibbonPanelQAT, &m_ribbon.m_ctrlRibbonBtnGroup_F, &m_ribbon.m_ctrlRibbonBtnGroup_M, &m_ribbon.m_ctrlRibbonBtnGroup_L,
+        &m_ribbon.m_ctrlRibbonBtnGroup_S, &m_ribbon.m_ctrlRibbonBtnDefault, &m_ribbon.m_ctrlRibbonBtnDefaultIcon, &m_ribbon.m_ctrlRibbonBtnDefaultQAT,
+        &m_ribbon.m_ctrlRibbonBtnDefaultQATIcon, &m_ribbon.m_ctrlRibbonBtnCheck, &m_ribbon.m_ctrlRibbonBtnRadio, &m_ribbon.m_ctrlRibbonBtnPush,
+        &m_ribbon.m_ctrlRibbonBtnGroup, &m_ribbon.m_ctrlRibbonComboBoxBtn, &m_ribbon.m_ctrlRibbonContextPanelBack_T,
+        &m_ribbon.m_ctrlRibbonContextPanelBack_B, &m_ribbon.m_ctrlRibbonContextSeparator, &m_ribbon.m_RibbonBtnMain, &m_ribbon.m_ctrlRibbonMainPanel,
+        &m_ribbon.m_ctrlRibbonMainPanelBorder, &m_ribbon.m_ctrlRibbonBtnMainPanel, &m_ribbon.m_ctrlRibbonCaptionQA,
+        &m_ribbon.m_ctrlRibbonCaptionQA_Glass, &m_ribbon.m_ctrlRibbonBtnStatusPane, &m_ribbon.m_ctrlRibbonSliderBtnPlus,
+        &m_ribbon.m_ctrlRibbonSliderBtnMinus, &m_ribbon.m_ctrlRibbonProgressBack, &m_ribbon.m_ctrlRibbonProgressNormal,
+        &m_ribbon.m_ctrlRibbonProgressNormalExt, &m_ribbon.m_ctrlRibbonProgressInfinity, &m_ribbon.m_ctrlRibbonProgressBackV,
+        &m_ribbon.m_ctrlRibbonProgressNormalV, &m_ribbon.m_ctrlRibbonProgressNormalExtV, &m_ribbon.m_ctrlRibbonProgressInfinityV,
+        &m_ribbon.m_ctrlRibbonBorder_QAT, &m_ribbon.m_ctrlRibbonBorder_Floaty, &m_ribbon.m_ctrlRibbonBorder_Panel, &m_ribbon.m_ctrlRibbonKeyTip,
+        &m_calculator.m_ctrlCalculatorBtn};
     for (CRuzaControlRenderer* renderer : single) {
         visit(*renderer);
     }
     for (int i = 0; i < 2; ++i) {
         for (CRuzaControlRenderer* renderer :
-             {&m_SysBtnBack[i], &m_SysBtnBackC[i], &m_ctrlMenuHighlighted[i], &m_ctrlMenuScrollBtn[i],
-              &m_ctrlTab3D[i], &m_ctrlTabFlat[i], &m_ctrlRibbonCategoryBtnPage[i], &m_ctrlRibbonBtnGroupMenu_F[i],
-              &m_ctrlRibbonBtnGroupMenu_M[i], &m_ctrlRibbonBtnGroupMenu_L[i], &m_ctrlRibbonBtn[i],
-              &m_ctrlRibbonBtnMenuH[i], &m_ctrlRibbonBtnMenuV[i]}) {
+             {&m_captionButtons.m_SysBtnBack[i], &m_captionButtons.m_SysBtnBackC[i], &m_menuItem.m_ctrlMenuHighlighted[i], &m_menuItem.m_ctrlMenuScrollBtn[i],
+              &m_tab.m_ctrlTab3D[i], &m_tab.m_ctrlTabFlat[i], &m_ribbon.m_ctrlRibbonCategoryBtnPage[i], &m_ribbon.m_ctrlRibbonBtnGroupMenu_F[i],
+              &m_ribbon.m_ctrlRibbonBtnGroupMenu_M[i], &m_ribbon.m_ctrlRibbonBtnGroupMenu_L[i], &m_ribbon.m_ctrlRibbonBtn[i],
+              &m_ribbon.m_ctrlRibbonBtnMenuH[i], &m_ribbon.m_ctrlRibbonBtnMenuV[i]}) {
             visit(*renderer);
         }
         for (int variant = 0; variant < 2; ++variant) {
-            visit(m_ctrlScrollBar_Back[i][variant]);
-            visit(m_ctrlScrollBar_Item[i][variant]);
-            visit(m_ctrlScrollBar_ThumbBack[i][variant]);
-            visit(m_ctrlScrollBar_ThumbIcon[i][variant]);
+            visit(m_scrollBar.m_ctrlScrollBar_Back[i][variant]);
+            visit(m_scrollBar.m_ctrlScrollBar_Item[i][variant]);
+            visit(m_scrollBar.m_ctrlScrollBar_ThumbBack[i][variant]);
+            visit(m_scrollBar.m_ctrlScrollBar_ThumbIcon[i][variant]);
         }
     }
-    for (CRuzaControlRenderer& renderer : m_ctrlSliderThumb) {
+    for (CRuzaControlRenderer& renderer : m_slider.m_ctrlSliderThumb) {
         visit(renderer);
     }
-    for (CRuzaControlRenderer& renderer : m_ctrlRibbonSliderThumb) {
+    for (CRuzaControlRenderer& renderer : m_ribbon.m_ctrlRibbonSliderThumb) {
         visit(renderer);
     }
-    for (CRuzaControlRenderer& renderer : m_ctrlRibbonBtnPalette) {
+    for (CRuzaControlRenderer& renderer : m_ribbon.m_ctrlRibbonBtnPalette) {
         visit(renderer);
     }
 }
 
 void CRuzaVisualManager2007::ForEachStrip(void (*visit)(CRuzaToolBarImages&)) {
     for (CRuzaToolBarImages* strip :
-         {&m_ToolBarGripper, &m_ToolBarTear, &m_StatusBarPaneBorder, &m_StatusBarSizeBox, &m_PopupResizeBar_HV,
-          &m_PopupResizeBar_HVT, &m_PopupResizeBar_V, &m_MenuItemMarkerC, &m_MenuItemMarkerR, &m_MenuItemMarkerPin,
-          &m_RibbonBtnLaunchIcon, &m_RibbonPanelSeparator, &m_RibbonBtnDefaultImage}) {
+         {&m_bars.m_ToolBarGripper, &m_bars.m_ToolBarTear, &m_bars.m_StatusBarPaneBorder, &m_bars.m_StatusBarSizeBox, &m_popup.m_PopupResizeBar_HV,
+          &m_popup.m_PopupResizeBar_HVT, &m_popup.m_PopupResizeBar_V, &m_menuItem.m_MenuItemMarkerC, &m_menuItem.m_MenuItemMarkerR, &m_menuItem.m_MenuItemMarkerPin,
+          &m_ribbon.m_RibbonBtnLaunchIcon, &m_ribbon.m_RibbonPanelSeparator, &m_ribbon.m_RibbonBtnDefaultImage}) {
         visit(*strip);
     }
     for (int i = 0; i < 2; ++i) {
         for (CRuzaToolBarImages* strip :
-             {&m_SysBtnClose[i], &m_SysBtnRestore[i], &m_SysBtnMaximize[i], &m_SysBtnMinimize[i], &m_SysBtnHelp[i]}) {
+             {&m_captionButtons.m_SysBtnClose[i], &m_captionButtons.m_SysBtnRestore[i], &m_captionButtons.m_SysBtnMaximize[i], &m_captionButtons.m_SysBtnMinimize[i], &m_captionButtons.m_SysBtnHelp[i]}) {
             visit(*strip);
         }
     }
@@ -414,15 +414,15 @@ void CRuzaVisualManager2007::ForEachStrip(void (*visit)(CRuzaToolBarImages&)) {
 
 void CRuzaVisualManager2007::ForEachCache(void (*visit)(CRuzaBitmapCache&)) {
     for (CRuzaBitmapCache* cache :
-         {&m_cacheRibbonContextPanelBack_T, &m_cacheRibbonContextPanelBack_B, &m_cacheRibbonCategoryBack,
-          &m_cacheRibbonPanelBack_T, &m_cacheRibbonPanelBack_B, &m_cacheRibbonBtnDefault, &m_cacheRibbonBtnGroup_S,
-          &m_cacheRibbonBtnGroup_F, &m_cacheRibbonBtnGroup_M, &m_cacheRibbonBtnGroup_L}) {
+         {&m_ribbonCaches.m_cacheRibbonContextPanelBack_T, &m_ribbonCaches.m_cacheRibbonContextPanelBack_B, &m_ribbonCaches.m_cacheRibbonCategoryBack,
+          &m_ribbonCaches.m_cacheRibbonPanelBack_T, &m_ribbonCaches.m_cacheRibbonPanelBack_B, &m_ribbonCaches.m_cacheRibbonBtnDefault, &m_ribbonCaches.m_cacheRibbonBtnGroup_S,
+          &m_ribbonCaches.m_cacheRibbonBtnGroup_F, &m_ribbonCaches.m_cacheRibbonBtnGroup_M, &m_ribbonCaches.m_cacheRibbonBtnGroup_L}) {
         visit(*cache);
     }
     for (int i = 0; i < 2; ++i) {
-        visit(m_cacheRibbonBtnGroupMenu_F[i]);
-        visit(m_cacheRibbonBtnGroupMenu_M[i]);
-        visit(m_cacheRibbonBtnGroupMenu_L[i]);
+        visit(m_ribbonCaches.m_cacheRibbonBtnGroupMenu_F[i]);
+        visit(m_ribbonCaches.m_cacheRibbonBtnGroupMenu_M[i]);
+        visit(m_ribbonCaches.m_cacheRibbonBtnGroupMenu_L[i]);
     }
 }
 
@@ -432,45 +432,45 @@ void CRuzaVisualManager2007::ResetStyle() {
     ForEachRenderer([](CRuzaControlRenderer& renderer) { renderer.CleanUp(); });
     ForEachStrip([](CRuzaToolBarImages& strip) { strip.Clear(); });
     ForEachCache([](CRuzaBitmapCache& cache) { cache.Clear(); });
-    for (CRuzaRibbonContextColorSet& set : m_ctrlRibbonContextCategory) {
+    for (CRuzaRibbonContextColorSet& set : m_ribbon.m_ctrlRibbonContextCategory) {
         set.CleanUp();
     }
-    m_AppCaptionFont.DeleteObject();
-    m_brMainClientArea.DeleteObject();
-    m_penSeparator2.DeleteObject();
-    m_brGroupBackground.DeleteObject();
-    m_penBottomLine.DeleteObject();
+    m_caption.m_AppCaptionFont.DeleteObject();
+    m_caption.m_brMainClientArea.DeleteObject();
+    m_menu.m_penSeparator2.DeleteObject();
+    m_menu.m_brGroupBackground.DeleteObject();
+    m_toolBar.m_penBottomLine.DeleteObject();
     for (int i = 0; i < 2; ++i) {
-        m_penTabFlatInner[i].DeleteObject();
-        m_penTabFlatOuter[i].DeleteObject();
+        m_tab.m_penTabFlatInner[i].DeleteObject();
+        m_tab.m_penTabFlatOuter[i].DeleteObject();
     }
-    m_brMainPanelBkgnd.DeleteObject();
-    m_brDlgBackground.DeleteObject();
+    m_ribbon.m_brMainPanelBkgnd.DeleteObject();
+    m_dialog.m_brDlgBackground.DeleteObject();
     m_brAuxArea.DeleteObject();
 
     const CRuzaSystemData& sys = GetGlobalData();
-    m_clrPlannerTodayCaption[0] = RGB(247, 208, 112);
-    m_clrPlannerTodayCaption[1] = RGB(251, 230, 148);
-    m_clrPlannerTodayCaption[2] = RGB(239, 155, 30);
-    m_clrPlannerTodayCaption[3] = RGB(250, 224, 139);
-    m_clrPlannerTodayBorder = RGB(238, 147, 17);
-    m_clrPlannerNcArea = sys.colorButtonFace;
-    m_clrPlannerNcLine = sys.colorButtonShadow;
-    m_clrPlannerNcText = sys.colorButtonText;
-    m_clrCaptionBarText = sys.colorWindow;
-    m_clrCaptionBarTextMessage = sys.colorWindow;
-    looks2007::Rebuild(m_penGridSeparator, sys.colorBarShadow);
-    m_clrGridLeftOffset = sys.colorBarFace;
-    m_clrCalculatorBtnText = sys.colorButtonFace;
-    m_clrCalculatorBtnTextExtended = sys.colorButtonFace;
-    m_clrCalculatorBtnTextUser = sys.colorButtonFace;
-    m_GridColors = RUZA_GRID_COLOR_DATA();
+    m_planner.m_clrPlannerTodayCaption[0] = RGB(247, 208, 112);
+    m_planner.m_clrPlannerTodayCaption[1] = RGB(251, 230, 148);
+    m_planner.m_clrPlannerTodayCaption[2] = RGB(239, 155, 30);
+    m_planner.m_clrPlannerTodayCaption[3] = RGB(250, 224, 139);
+    m_planner.m_clrPlannerTodayBorder = RGB(238, 147, 17);
+    m_planner.m_clrPlannerNcArea = sys.colorButtonFace;
+    m_planner.m_clrPlannerNcLine = sys.colorButtonShadow;
+    m_planner.m_clrPlannerNcText = sys.colorButtonText;
+    m_captionBar.m_clrCaptionBarText = sys.colorWindow;
+    m_captionBar.m_clrCaptionBarTextMessage = sys.colorWindow;
+    looks2007::Rebuild(m_planner.m_penGridSeparator, sys.colorBarShadow);
+    m_planner.m_clrGridLeftOffset = sys.colorBarFace;
+    m_calculator.m_clrCalculatorBtnText = sys.colorButtonFace;
+    m_calculator.m_clrCalculatorBtnTextExtended = sys.colorButtonFace;
+    m_calculator.m_clrCalculatorBtnTextUser = sys.colorButtonFace;
+    m_grid.m_GridColors = RUZA_GRID_COLOR_DATA();
 
-    m_ToolTipParams = CRuzaToolTipParams();
-    m_bToolTipParams = FALSE;
+    m_toolTip.m_ToolTipParams = CRuzaToolTipParams();
+    m_toolTip.m_bToolTipParams = FALSE;
     m_ActivateFlag.RemoveAll();
     m_nNcButtonState = 0;
-    m_bMenuMarkMirrored[0] = m_bMenuMarkMirrored[1] = FALSE;
+    m_menuItem.m_bMenuMarkMirrored[0] = m_menuItem.m_bMenuMarkMirrored[1] = FALSE;
 
     // Our own step: no glyph colour of the previous style outlives it.
     RestoreGlyphColors();
@@ -509,21 +509,21 @@ BOOL CRuzaVisualManager2007::IsStaticFrameThemed() {
 }
 
 COLORREF CRuzaVisualManager2007::GetDisabledTextColor() {
-    return IsDrawable() ? m_clrToolBarBtnTextDisabled : CRuzaVisualManager2003::GetDisabledTextColor();
+    return IsDrawable() ? m_text.m_clrToolBarBtnTextDisabled : CRuzaVisualManager2003::GetDisabledTextColor();
 }
 
 COLORREF CRuzaVisualManager2007::GetRibbonHighlightedTextColor(BOOL disabled) {
     if (!IsDrawable()) {
         return disabled ? GetDisabledTextColor() : kUnset;
     }
-    return disabled ? m_clrRibbonCategoryTextDisabled : m_clrRibbonCategoryText;
+    return disabled ? m_ribbon.m_clrRibbonCategoryTextDisabled : m_ribbon.m_clrRibbonCategoryText;
 }
 
 COLORREF CRuzaVisualManager2007::GetRibbonNormalTextColor(BOOL disabled) {
     if (!IsDrawable()) {
         return disabled ? GetDisabledTextColor() : kUnset;
     }
-    return disabled ? m_clrRibbonBarBtnTextDisabled : m_clrRibbonBarBtnText;
+    return disabled ? m_ribbon.m_clrRibbonBarBtnTextDisabled : m_ribbon.m_clrRibbonBarBtnText;
 }
 
 int CRuzaVisualManager2007::GetRibbonQuickAccessToolbarMargin() {
@@ -535,12 +535,12 @@ BOOL CRuzaVisualManager2007::IsRibbonMinimizeButtonAlt() {
 }
 
 CBrush* CRuzaVisualManager2007::GetGridCaptionBrush(CRuzaGridCtrl*) {
-    return m_brGroupBackground.GetSafeHandle() != NULL ? &m_brGroupBackground : &m_brBarBackground;
+    return m_menu.m_brGroupBackground.GetSafeHandle() != NULL ? &m_menu.m_brGroupBackground : &m_brBarBackground;
 }
 
 CBrush* CRuzaVisualManager2007::GetDialogBackgroundBrush(CWnd* dialog) {
-    if (m_brDlgBackground.GetSafeHandle() != NULL) {
-        return &m_brDlgBackground;
+    if (m_dialog.m_brDlgBackground.GetSafeHandle() != NULL) {
+        return &m_dialog.m_brDlgBackground;
     }
     return CRuzaVisualManager2003::GetDialogBackgroundBrush(dialog);
 }
@@ -603,6 +603,6 @@ void CRuzaVisualManager2007::DrawDoubleSeparator(CDC* pDC, const CRect& rect, CP
 
 void CRuzaVisualManager2007::DrawStyleSeparator(CDC* pDC, const CRect& rect, BOOL horizontal) {
     // The style's separator pens; the second falls back to the first.
-    CPen* second = m_penSeparator2.GetSafeHandle() != NULL ? &m_penSeparator2 : SeparatorPen();
+    CPen* second = m_menu.m_penSeparator2.GetSafeHandle() != NULL ? &m_menu.m_penSeparator2 : SeparatorPen();
     DrawDoubleSeparator(pDC, rect, *SeparatorPen(), *second, horizontal);
 }

@@ -107,8 +107,8 @@ void CRuzaVisualManager2007::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
     const BOOL dialogParent = bar->GetParent() != NULL && bar->GetParent()->IsKindOf(RUNTIME_CLASS(CDialog));
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaCalculator)) ||
         (bar->IsKindOf(RUNTIME_CLASS(CRuzaColorBar)) && dialogParent)) {
-        if (m_brDlgBackground.GetSafeHandle() != NULL) {
-            pDC->FillRect(rectClient, &m_brDlgBackground);
+        if (m_dialog.m_brDlgBackground.GetSafeHandle() != NULL) {
+            pDC->FillRect(rectClient, &m_dialog.m_brDlgBackground);
         } else {
             CRuzaVisualManager2003::OnFillBarBackground(pDC, bar, rectClient, rectClip, ncArea);
         }
@@ -116,8 +116,8 @@ void CRuzaVisualManager2007::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
     }
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaMenuBar))) {
         const BOOL horizontal = (bar->GetCurrentAlignment() & CBRS_ORIENT_HORZ) != 0;
-        const COLORREF c1 = horizontal ? m_clrMenuBarGradientDark : m_clrMenuBarGradientVertLight;
-        const COLORREF c2 = horizontal ? m_clrMenuBarGradientLight : m_clrMenuBarGradientVertDark;
+        const COLORREF c1 = horizontal ? m_text.m_clrMenuBarGradientDark : m_text.m_clrMenuBarGradientVertLight;
+        const COLORREF c2 = horizontal ? m_text.m_clrMenuBarGradientLight : m_text.m_clrMenuBarGradientVertDark;
         CRuzaDrawManager dm(*pDC);
         dm.FillTwoPartGradient(rectClient, c1, c2, c2, c1, !horizontal, 50);
         return;
@@ -131,8 +131,8 @@ void CRuzaVisualManager2007::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* 
         return;
     }
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaOutlookBarToolBar))) {
-        if (m_ctrlOutlookWndBar.IsValid()) {
-            m_ctrlOutlookWndBar.Draw(pDC, rectClient);
+        if (m_outlook.m_ctrlOutlookWndBar.IsValid()) {
+            m_outlook.m_ctrlOutlookWndBar.Draw(pDC, rectClient);
         } else {
             CRuzaDrawManager dm(*pDC);
             dm.FillGradient(rectClient, m_clrToolBarFrom, m_clrToolBarTo, TRUE, 0, 0);
@@ -180,12 +180,12 @@ void CRuzaVisualManager2007::FillStatusBarBackground(CDC* pDC, CRuzaBaseControlB
         back.right = extended.left;
     }
     back.InflateRect(border.cx, 0, border.cx, bottomFrame ? 0 : border.cy);
-    m_ctrlStatusBarBack.Draw(pDC, back, image);
+    m_bars.m_ctrlStatusBarBack.Draw(pDC, back, image);
     if (hasExtended) {
         CRect ext = extended;
         ext.InflateRect(0, 0, border.cx, bottomFrame ? 0 : border.cy);
-        ext.left -= m_ctrlStatusBarBack_Ext.GetParams().m_rectCorners.left;
-        m_ctrlStatusBarBack_Ext.Draw(pDC, ext, image);
+        ext.left -= m_bars.m_ctrlStatusBarBack_Ext.GetParams().m_rectCorners.left;
+        m_bars.m_ctrlStatusBarBack_Ext.Draw(pDC, ext, image);
     }
 }
 
@@ -193,11 +193,11 @@ void CRuzaVisualManager2007::FillStatusBarBackground(CDC* pDC, CRuzaBaseControlB
 
 void CRuzaVisualManager2007::OnDrawBarGripper(CDC* pDC, CRect rectGripper, BOOL horizontal,
                                               CRuzaBaseControlBar* bar) {
-    if (pDC == NULL || !IsDrawable() || Bars2007IsDialogHosted(bar) || m_ToolBarGripper.GetCount() == 0) {
+    if (pDC == NULL || !IsDrawable() || Bars2007IsDialogHosted(bar) || m_bars.m_ToolBarGripper.GetCount() == 0) {
         CRuzaVisualManager2003::OnDrawBarGripper(pDC, rectGripper, horizontal, bar);
         return;
     }
-    const CSize image = m_ToolBarGripper.GetImageSize();
+    const CSize image = m_bars.m_ToolBarGripper.GetImageSize();
     if (image.cx <= 0 && image.cy <= 0) {
         return;
     }
@@ -231,7 +231,7 @@ void CRuzaVisualManager2007::OnDrawBarGripper(CDC* pDC, CRect rectGripper, BOOL 
     for (int i = 0; i < count; ++i) {
         const CRect cell = horizontal ? CRect(CPoint(rect.left, rect.top + start + i * step), image)
                                       : CRect(CPoint(rect.left + start + i * step, rect.top), image);
-        m_ToolBarGripper.DrawAligned(pDC, cell, 0, CRuzaToolBarImages::alignNear, CRuzaToolBarImages::alignNear);
+        m_bars.m_ToolBarGripper.DrawAligned(pDC, cell, 0, CRuzaToolBarImages::alignNear, CRuzaToolBarImages::alignNear);
     }
 }
 
@@ -245,23 +245,23 @@ void CRuzaVisualManager2007::OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar,
         CRect pane = rect;
         pane.InflateRect(1, kBars2007StatusSeparatorReach, 1,
                          framed ? kBars2007StatusSeparatorReachFramed : kBars2007StatusSeparatorReach);
-        m_StatusBarPaneBorder.DrawAligned(pDC, pane, 0, CRuzaToolBarImages::alignFar,
+        m_bars.m_StatusBarPaneBorder.DrawAligned(pDC, pane, 0, CRuzaToolBarImages::alignFar,
                                           CRuzaToolBarImages::alignStretch);
         return;
     }
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaRibbonBar)) ||
         (bar->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPanelMenuBar)) && horizontal)) {
-        const CSize image = m_RibbonPanelSeparator.GetImageSize();
+        const CSize image = m_ribbon.m_RibbonPanelSeparator.GetImageSize();
         if (rect.Width() < image.cx) {
             rect.left = rect.right - image.cx;
         }
-        m_RibbonPanelSeparator.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignCentre,
+        m_ribbon.m_RibbonPanelSeparator.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignCentre,
                                            CRuzaToolBarImages::alignCentre);
         return;
     }
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar)) && !horizontal) {
         const BOOL plainRibbonMenu = bar->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPanelMenuBar)) &&
-                                     !static_cast<CRuzaRibbonPanelMenuBar*>(bar)->m_bMenuGutter;
+                                     !static_cast<CRuzaRibbonPanelMenuBar*>(bar)->HasMenuGutter();
         const BOOL adjusted = !plainRibbonMenu && !bar->IsKindOf(RUNTIME_CLASS(CRuzaColorBar)) &&
                               !bar->IsKindOf(RUNTIME_CLASS(CRuzaCalculator)) &&
                               !bar->IsKindOf(RUNTIME_CLASS(CRuzaCalendarBar));
@@ -295,7 +295,7 @@ void CRuzaVisualManager2007::OnDrawSeparator(CDC* pDC, CRuzaBaseControlBar* bar,
         rect.DeflateRect(d, 0);
     }
     CPen white(PS_SOLID, 1, RGB(255, 255, 255));
-    DrawDoubleSeparator(pDC, rect, m_penBottomLine, white, !horizontal);
+    DrawDoubleSeparator(pDC, rect, m_toolBar.m_penBottomLine, white, !horizontal);
 }
 
 // ==================================================================== toolbar buttons
@@ -326,16 +326,16 @@ void CRuzaVisualManager2007::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* 
                 ExtendMenuButtonRect(menuButton, rect);
                 image = 1;
             }
-            m_ctrlMenuBarBtn.Draw(pDC, rect, image);
+            m_popup.m_ctrlMenuBarBtn.Draw(pDC, rect, image);
             return;
         }
         if (parent->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar))) {
             if (checked) {
                 CRect item = rect;
                 item.bottom += 1;
-                m_ctrlMenuItemBack.Draw(pDC, item, disabled ? 1 : 0);
+                m_menuItem.m_ctrlMenuItemBack.Draw(pDC, item, disabled ? 1 : 0);
             } else if (hotOrPressed) {
-                m_ctrlMenuHighlighted[disabled ? 1 : 0].Draw(pDC, rect, 0);
+                m_menuItem.m_ctrlMenuHighlighted[disabled ? 1 : 0].Draw(pDC, rect, 0);
             }
             return;
         }
@@ -344,9 +344,9 @@ void CRuzaVisualManager2007::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* 
         }
     } else if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaColorBar))) {
         if (checked) {
-            m_ctrlMenuItemBack.Draw(pDC, rect, disabled ? 1 : 0);
+            m_menuItem.m_ctrlMenuItemBack.Draw(pDC, rect, disabled ? 1 : 0);
         } else if (!disabled && state == 2) {
-            m_ctrlMenuHighlighted[0].Draw(pDC, rect, 0);
+            m_menuItem.m_ctrlMenuHighlighted[0].Draw(pDC, rect, 0);
         } else {
             CRuzaVisualManager2003::OnFillButtonInterior(pDC, button, rect, state);
         }
@@ -358,7 +358,7 @@ void CRuzaVisualManager2007::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* 
 
     const int image = ToolbarButtonImage(checked, disabled, pressed, state);
     if (image >= 0) {
-        m_ctrlToolBarBtn.Draw(pDC, rect, (UINT)image);
+        m_toolBar.m_ctrlToolBarBtn.Draw(pDC, rect, (UINT)image);
     }
 }
 
@@ -422,14 +422,14 @@ COLORREF CRuzaVisualManager2007::GetToolbarButtonTextColor(CRuzaToolbarButton* b
     CWnd* parent = button->GetParentWnd();
     if (parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaMenuBar))) {
         if (!customize && (disabled || hot)) {
-            return disabled ? m_clrMenuBarBtnTextDisabled : m_clrMenuBarBtnTextHighlighted;
+            return disabled ? m_text.m_clrMenuBarBtnTextDisabled : m_text.m_clrMenuBarBtnTextHighlighted;
         }
-        return m_clrMenuBarBtnText;
+        return m_text.m_clrMenuBarBtnText;
     }
     if (disabled) {
-        return m_clrToolBarBtnTextDisabled;
+        return m_text.m_clrToolBarBtnTextDisabled;
     }
-    return hot ? m_clrToolBarBtnTextHighlighted : m_clrToolBarBtnText;
+    return hot ? m_text.m_clrToolBarBtnTextHighlighted : m_text.m_clrToolBarBtnText;
 }
 
 // ==================================================================== status bars
@@ -444,7 +444,7 @@ void CRuzaVisualManager2007::OnDrawStatusBarPaneBorder(CDC* pDC, CRuzaStatusBar*
         return;
     }
     rect.OffsetRect(1, 0);
-    m_StatusBarPaneBorder.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignFar, CRuzaToolBarImages::alignStretch);
+    m_bars.m_StatusBarPaneBorder.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignFar, CRuzaToolBarImages::alignStretch);
 }
 
 COLORREF CRuzaVisualManager2007::GetStatusBarPaneTextColor(CRuzaStatusBar* bar, const RUZA_STATUSBAR_PANE* pane) {
@@ -452,17 +452,17 @@ COLORREF CRuzaVisualManager2007::GetStatusBarPaneTextColor(CRuzaStatusBar* bar, 
         return CRuzaVisualManager::GetStatusBarPaneTextColor(bar, pane);
     }
     if ((pane->dwStyle & kBars2007PaneDisabled) != 0) {
-        return m_clrStatusBarTextDisabled;
+        return m_text.m_clrStatusBarTextDisabled;
     }
-    return pane->clrText == (COLORREF)-1 ? m_clrStatusBarText : pane->clrText;
+    return pane->clrText == (COLORREF)-1 ? m_text.m_clrStatusBarText : pane->clrText;
 }
 
 void CRuzaVisualManager2007::OnDrawStatusBarSizeBox(CDC* pDC, CRuzaStatusBar* bar, CRect rect) {
-    if (pDC == NULL || !IsDrawable() || m_StatusBarSizeBox.GetCount() == 0) {
+    if (pDC == NULL || !IsDrawable() || m_bars.m_StatusBarSizeBox.GetCount() == 0) {
         CRuzaVisualManager2003::OnDrawStatusBarSizeBox(pDC, bar, rect);
         return;
     }
-    m_StatusBarSizeBox.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignFar, CRuzaToolBarImages::alignFar);
+    m_bars.m_StatusBarSizeBox.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignFar, CRuzaToolBarImages::alignFar);
 }
 
 // ==================================================================== combo and edit
@@ -474,10 +474,10 @@ void CRuzaVisualManager2007::OnDrawComboBorder(CDC* pDC, CRect rect, BOOL disabl
         return;
     }
     rect.DeflateRect(1, 1);
-    const COLORREF clr = disabled      ? m_clrComboBorderDisabled
-                         : droppedDown ? m_clrComboBorderPressed
-                         : highlighted ? m_clrComboBorderHighlighted
-                                       : m_clrComboBorder;
+    const COLORREF clr = disabled      ? m_edit.m_clrComboBorderDisabled
+                         : droppedDown ? m_edit.m_clrComboBorderPressed
+                         : highlighted ? m_edit.m_clrComboBorderHighlighted
+                                       : m_edit.m_clrComboBorder;
     Bars2007Frame(pDC, rect, clr);
 }
 
@@ -492,7 +492,7 @@ void CRuzaVisualManager2007::OnDrawEditBorder(CDC* pDC, CRect rect, CRuzaToolbar
     // for a frame; the last flag tells a hot edit.
     const BOOL disabled = button != NULL && (button->GetStyle() & kBars2007Disabled) != 0;
     const BOOL highlighted = hot;
-    const COLORREF clr = disabled ? m_clrEditBorderDisabled : highlighted ? m_clrEditBorderHighlighted : m_clrEditBorder;
+    const COLORREF clr = disabled ? m_edit.m_clrEditBorderDisabled : highlighted ? m_edit.m_clrEditBorderHighlighted : m_edit.m_clrEditBorder;
     Bars2007Frame(pDC, rect, clr);
 }
 
@@ -502,18 +502,18 @@ void CRuzaVisualManager2007::OnDrawComboDropButton(CDC* pDC, CRect rect, BOOL di
         CRuzaVisualManager2003::OnDrawComboDropButton(pDC, rect, disabled, pressed, highlighted, button);
         return;
     }
-    const BOOL pushLook = button != NULL && button->m_bIsRibbonPushLook;
-    const BOOL ribbonColors = button != NULL && button->m_bIsRibbonEditColors;
+    const BOOL pushLook = button != NULL && button->IsRibbonPushLook();
+    const BOOL ribbonColors = button != NULL && button->IsRibbonEditColors();
     if (pushLook) {
         pDC->FillRect(rect, disabled ? &GetGlobalData().brushButtonFace : &GetGlobalData().brushWindow);
         const UINT image = disabled ? 6 : pressed ? 2 : highlighted ? 1 : 0;
-        m_ctrlRibbonBtnPush.Draw(pDC, rect, image);
+        m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, image);
     } else {
-        CRuzaControlRenderer& renderer = ribbonColors ? m_ctrlRibbonComboBoxBtn : m_ctrlComboBoxBtn;
+        CRuzaControlRenderer& renderer = ribbonColors ? m_ribbon.m_ctrlRibbonComboBoxBtn : m_edit.m_ctrlComboBoxBtn;
         if (renderer.IsValid()) {
             const CRect saved = rect;
             rect.InflateRect(0, 1, 1, 1);
-            const BOOL alternate = ribbonColors && button->m_bAlternateNormalImage;
+            const BOOL alternate = ribbonColors && button->IsAlternateNormalImage();
             const UINT image = disabled ? 3 : pressed ? 2 : highlighted ? 1 : alternate ? 5 : 0;
             renderer.Draw(pDC, rect, image);
             rect = saved;
@@ -529,21 +529,21 @@ void CRuzaVisualManager2007::FillComboDropButtonColors(CDC* pDC, const CRect& re
                                                       BOOL highlighted, BOOL ribbonColors) {
     COLORREF start, finish, border;
     if (disabled) {
-        start = ribbonColors ? m_clrRibbonComboBtnStartDisabled : m_clrComboBtnStartDisabled;
-        finish = ribbonColors ? m_clrRibbonComboBtnFinishDisabled : m_clrComboBtnFinishDisabled;
-        border = ribbonColors ? m_clrRibbonComboBtnBorderDisabled : m_clrComboBtnBorderDisabled;
+        start = ribbonColors ? m_ribbon.m_clrRibbonComboBtnStartDisabled : m_edit.m_clrComboBtnStartDisabled;
+        finish = ribbonColors ? m_ribbon.m_clrRibbonComboBtnFinishDisabled : m_edit.m_clrComboBtnFinishDisabled;
+        border = ribbonColors ? m_ribbon.m_clrRibbonComboBtnBorderDisabled : m_edit.m_clrComboBtnBorderDisabled;
     } else if (pressed) {
-        start = ribbonColors ? m_clrRibbonComboBtnStartPressed : m_clrComboBtnStartPressed;
-        finish = ribbonColors ? m_clrRibbonComboBtnFinishPressed : m_clrComboBtnFinishPressed;
-        border = ribbonColors ? m_clrRibbonComboBtnBorderPressed : m_clrComboBtnBorderPressed;
+        start = ribbonColors ? m_ribbon.m_clrRibbonComboBtnStartPressed : m_edit.m_clrComboBtnStartPressed;
+        finish = ribbonColors ? m_ribbon.m_clrRibbonComboBtnFinishPressed : m_edit.m_clrComboBtnFinishPressed;
+        border = ribbonColors ? m_ribbon.m_clrRibbonComboBtnBorderPressed : m_edit.m_clrComboBtnBorderPressed;
     } else if (highlighted) {
-        start = ribbonColors ? m_clrRibbonComboBtnStartHighlighted : m_clrComboBtnStartHighlighted;
-        finish = ribbonColors ? m_clrRibbonComboBtnFinishHighlighted : m_clrComboBtnFinishHighlighted;
-        border = ribbonColors ? m_clrRibbonComboBtnBorderHighlighted : m_clrComboBtnBorderHighlighted;
+        start = ribbonColors ? m_ribbon.m_clrRibbonComboBtnStartHighlighted : m_edit.m_clrComboBtnStartHighlighted;
+        finish = ribbonColors ? m_ribbon.m_clrRibbonComboBtnFinishHighlighted : m_edit.m_clrComboBtnFinishHighlighted;
+        border = ribbonColors ? m_ribbon.m_clrRibbonComboBtnBorderHighlighted : m_edit.m_clrComboBtnBorderHighlighted;
     } else {
-        start = ribbonColors ? m_clrRibbonComboBtnStart : m_clrComboBtnStart;
-        finish = ribbonColors ? m_clrRibbonComboBtnFinish : m_clrComboBtnFinish;
-        border = ribbonColors ? m_clrRibbonComboBtnBorder : m_clrComboBtnBorder;
+        start = ribbonColors ? m_ribbon.m_clrRibbonComboBtnStart : m_edit.m_clrComboBtnStart;
+        finish = ribbonColors ? m_ribbon.m_clrRibbonComboBtnFinish : m_edit.m_clrComboBtnFinish;
+        border = ribbonColors ? m_ribbon.m_clrRibbonComboBtnBorder : m_edit.m_clrComboBtnBorder;
     }
     if (ribbonColors || !disabled || border != (COLORREF)-1) {
         CRect frame = rect;
@@ -647,7 +647,7 @@ COLORREF CRuzaVisualManager2007::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
     if (bar == NULL || !IsDrawable()) {
         return CRuzaVisualManager::GetCaptionBarTextColor(bar);
     }
-    return bar->IsMessageBarMode() ? m_clrCaptionBarTextMessage : m_clrCaptionBarText;
+    return bar->IsMessageBarMode() ? m_captionBar.m_clrCaptionBarTextMessage : m_captionBar.m_clrCaptionBarText;
 }
 
 CBrush* CRuzaVisualManager2007::GetAuxAreaBrush(CWnd* wnd, COLORREF* clrLine) {
@@ -696,9 +696,9 @@ void CRuzaVisualManager2007::OnFillSpinButton(CDC* pDC, CRuzaSpinButtonCtrl* spi
         CRuzaVisualManagerXP::OnFillSpinButton(pDC, spin, rect, disabled);
         return;
     }
-    const COLORREF start = disabled ? m_clrComboBtnStartDisabled : m_clrComboBtnStart;
-    const COLORREF finish = disabled ? m_clrComboBtnFinishDisabled : m_clrComboBtnFinish;
-    const COLORREF border = disabled ? m_clrComboBtnBorderDisabled : m_clrComboBtnBorder;
+    const COLORREF start = disabled ? m_edit.m_clrComboBtnStartDisabled : m_edit.m_clrComboBtnStart;
+    const COLORREF finish = disabled ? m_edit.m_clrComboBtnFinishDisabled : m_edit.m_clrComboBtnFinish;
+    const COLORREF border = disabled ? m_edit.m_clrComboBtnBorderDisabled : m_edit.m_clrComboBtnBorder;
     if (border != (COLORREF)-1) {
         Bars2007Frame(pDC, rect, border);
         rect.DeflateRect(1, 1);
@@ -733,9 +733,9 @@ void CRuzaVisualManager2007::OnFillOutlookScrollButton(CDC* pDC, CRect& rect, BO
         CRuzaVisualManager2003::OnFillOutlookScrollButton(pDC, rect, highlighted, down, clrText);
         return;
     }
-    if (m_ctrlOutlookWndPageBtn.IsValid()) {
+    if (m_outlook.m_ctrlOutlookWndPageBtn.IsValid()) {
         const UINT image = down && highlighted ? 3 : down ? 2 : highlighted ? 1 : 0;
-        m_ctrlOutlookWndPageBtn.Draw(pDC, rect, image);
+        m_outlook.m_ctrlOutlookWndPageBtn.Draw(pDC, rect, image);
     } else {
         COLORREF first = m_clrFrameFrom;
         COLORREF second = m_clrFrameTo;
@@ -752,7 +752,7 @@ void CRuzaVisualManager2007::OnFillOutlookScrollButton(CDC* pDC, CRect& rect, BO
         CRuzaDrawManager dm(*pDC);
         dm.FillGradient(rect, first, second, TRUE, 0, 0);
     }
-    clrText = down ? m_clrOutlookPageTextPressed : highlighted ? m_clrOutlookPageTextHighlighted : m_clrOutlookPageTextNormal;
+    clrText = down ? m_outlook.m_clrOutlookPageTextPressed : highlighted ? m_outlook.m_clrOutlookPageTextHighlighted : m_outlook.m_clrOutlookPageTextNormal;
 }
 
 void CRuzaVisualManager2007::OnDrawOutlookScrollButtonBorder(CDC* pDC, CRect& rect, BOOL highlighted, BOOL pressed) {
@@ -770,17 +770,17 @@ void CRuzaVisualManager2007::OnDrawOutlookSplitter(CDC* pDC, CRect rect) {
         CRuzaVisualManager2003::OnDrawOutlookSplitter(pDC, rect);
         return;
     }
-    if (m_ctrlOutlookSplitter.IsValid()) {
-        m_ctrlOutlookSplitter.Draw(pDC, rect);
+    if (m_outlook.m_ctrlOutlookSplitter.IsValid()) {
+        m_outlook.m_ctrlOutlookSplitter.Draw(pDC, rect);
         return;
     }
     CRuzaDrawManager dm(*pDC);
     dm.FillGradient(rect, m_clrCaptionBarFrom, m_clrCaptionBarTo, TRUE, 0, 0);
     CRect tear = rect;
     tear.OffsetRect(0, 1);
-    m_ToolBarTear.DrawAligned(pDC, tear, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre);
-    if (m_penBottomLine.GetSafeHandle() != NULL) {
-        CPen* previous = pDC->SelectObject(&m_penBottomLine);
+    m_bars.m_ToolBarTear.DrawAligned(pDC, tear, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre);
+    if (m_toolBar.m_penBottomLine.GetSafeHandle() != NULL) {
+        CPen* previous = pDC->SelectObject(&m_toolBar.m_penBottomLine);
         pDC->MoveTo(rect.left, rect.top);
         pDC->LineTo(rect.right, rect.top);
         pDC->MoveTo(rect.left, rect.bottom - 1);
@@ -792,7 +792,7 @@ void CRuzaVisualManager2007::OnDrawOutlookSplitter(CDC* pDC, CRect rect) {
 void CRuzaVisualManager2007::OnFillOutlookCaption(CDC* pDC, CRect rect, COLORREF& clrText) {
     CRuzaVisualManager2003::OnFillOutlookCaption(pDC, rect, clrText);
     if (IsDrawable()) {
-        clrText = m_clrOutlookCaptionTextNormal;
+        clrText = m_outlook.m_clrOutlookCaptionTextNormal;
     }
 }
 
@@ -801,28 +801,28 @@ void CRuzaVisualManager2007::OnFillOutlookCaption(CDC* pDC, CRect rect, COLORREF
 void CRuzaVisualManager2007::ScalePinStrip() {
     const CRuzaSystemData& sys = GetGlobalData();
     const double scale = sys.GetImageScale();
-    if (scale != 1.0 && m_MenuItemMarkerPin.GetScale() == 1.0) {
-        m_MenuItemMarkerPin.SmoothResize(scale);
+    if (scale != 1.0 && m_menuItem.m_MenuItemMarkerPin.GetScale() == 1.0) {
+        m_menuItem.m_MenuItemMarkerPin.SmoothResize(scale);
     }
 }
 
 CSize CRuzaVisualManager2007::GetPinButtonSize(BOOL pinned) {
-    if (!IsDrawable() || m_MenuItemMarkerPin.GetCount() == 0) {
+    if (!IsDrawable() || m_menuItem.m_MenuItemMarkerPin.GetCount() == 0) {
         return CRuzaVisualManager::GetPinButtonSize(pinned);
     }
     ScalePinStrip();
-    return m_MenuItemMarkerPin.GetImageSize();
+    return m_menuItem.m_MenuItemMarkerPin.GetImageSize();
 }
 
 void CRuzaVisualManager2007::OnDrawPinButton(CDC* pDC, const CRect& rect, BOOL pinned, BOOL highlighted, BOOL a,
                                             BOOL b, BOOL disabled) {
-    if (pDC == NULL || !IsDrawable() || m_MenuItemMarkerPin.GetCount() == 0) {
+    if (pDC == NULL || !IsDrawable() || m_menuItem.m_MenuItemMarkerPin.GetCount() == 0) {
         CRuzaVisualManager::OnDrawPinButton(pDC, rect, pinned, highlighted, a, b, disabled);
         return;
     }
     ScalePinStrip();
     // An image the strip does not hold draws nothing.
-    m_MenuItemMarkerPin.DrawAligned(pDC, rect, pinned ? 1 : 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre,
+    m_menuItem.m_MenuItemMarkerPin.DrawAligned(pDC, rect, pinned ? 1 : 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre,
                                     CRect(), disabled ? 100 : 255);
 }
 
@@ -843,10 +843,10 @@ void CRuzaVisualManager2007::GetTabFrameColors(const CRuzaBaseTabWnd* tabs, COLO
             out = style;
         }
     };
-    take(clrDark, flat ? m_clrTabFlatDark : m_clrTab3DDark);
-    take(clrBlack, flat ? m_clrTabFlatBlack : m_clrTab3DBlack);
-    take(clrHighlight, flat ? m_clrTabFlatHighlight : m_clrTab3DHighlight);
-    take(clrFace, flat ? m_clrTabFlatFace : m_clrTab3DFace);
-    take(clrDarkShadow, flat ? m_clrTabFlatDarkShadow : m_clrTab3DDarkShadow);
-    take(clrLight, flat ? m_clrTabFlatLight : m_clrTab3DLight);
+    take(clrDark, flat ? m_tab.m_clrTabFlatDark : m_tab.m_clrTab3DDark);
+    take(clrBlack, flat ? m_tab.m_clrTabFlatBlack : m_tab.m_clrTab3DBlack);
+    take(clrHighlight, flat ? m_tab.m_clrTabFlatHighlight : m_tab.m_clrTab3DHighlight);
+    take(clrFace, flat ? m_tab.m_clrTabFlatFace : m_tab.m_clrTab3DFace);
+    take(clrDarkShadow, flat ? m_tab.m_clrTabFlatDarkShadow : m_tab.m_clrTab3DDarkShadow);
+    take(clrLight, flat ? m_tab.m_clrTabFlatLight : m_tab.m_clrTab3DLight);
 }

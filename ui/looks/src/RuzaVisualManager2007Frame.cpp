@@ -322,31 +322,31 @@ void CRuzaVisualManager2007::NcPaintRibbonCaption(CDC* pDC, CRect& rectCaption, 
     rectCaption.bottom += ribbonCaptionHeight;
     const UINT image = active ? 0 : 1;
     if (m_nType < kFrame2007WholeCaptionType) {
-        const CRect& sides = m_ctrlMainBorderCaption.GetParams().m_rectSides;
+        const CRect& sides = m_borders.m_ctrlMainBorderCaption.GetParams().m_rectSides;
         CRect inner = rectCaption;
         inner.DeflateRect(sides.left, sides.top, sides.right, sides.bottom);
         CRuzaDrawManager dm(*pDC);
-        const COLORREF start = active ? m_clrAppCaptionActiveStart : m_clrAppCaptionInactiveStart;
-        const COLORREF finish = active ? m_clrAppCaptionActiveFinish : m_clrAppCaptionInactiveFinish;
+        const COLORREF start = active ? m_caption.m_clrAppCaptionActiveStart : m_caption.m_clrAppCaptionInactiveStart;
+        const COLORREF finish = active ? m_caption.m_clrAppCaptionActiveFinish : m_caption.m_clrAppCaptionInactiveFinish;
         dm.FillTwoPartGradient(inner, start, finish, finish, start, FALSE, 50);
-        m_ctrlMainBorderCaption.DrawFrame(pDC, rectCaption, image);
+        m_borders.m_ctrlMainBorderCaption.DrawFrame(pDC, rectCaption, image);
     } else {
-        m_ctrlMainBorderCaption.Draw(pDC, rectCaption, image);
+        m_borders.m_ctrlMainBorderCaption.Draw(pDC, rectCaption, image);
     }
 }
 
 void CRuzaVisualManager2007::NcPaintBorders(CDC* pDC, CWnd* wnd, const CRect& rectWindow, BOOL dialog,
                                             BOOL active) {
-    CRuzaControlRenderer* renderer = &m_ctrlMainBorder;
+    CRuzaControlRenderer* renderer = &m_borders.m_ctrlMainBorder;
     if (wnd->IsKindOf(RUNTIME_CLASS(CMDIChildWnd))) {
-        renderer = &m_ctrlMDIChildBorder;
+        renderer = &m_borders.m_ctrlMDIChildBorder;
     } else if (dialog) {
-        if (m_ctrlDialogBorder.IsValid()) {
-            renderer = &m_ctrlDialogBorder;
+        if (m_borders.m_ctrlDialogBorder.IsValid()) {
+            renderer = &m_borders.m_ctrlDialogBorder;
         } else {
             // Without a dialog border: the dialog's background under the
             // MDI child's border.
-            renderer = &m_ctrlMDIChildBorder;
+            renderer = &m_borders.m_ctrlMDIChildBorder;
             const CRect back(rectWindow.left + 1, rectWindow.top, rectWindow.right - 1, rectWindow.bottom - 1);
             pDC->FillRect(back, GetDialogBackgroundBrush(wnd));
             pDC->ExcludeClipRect(back);
@@ -376,12 +376,12 @@ void CRuzaVisualManager2007::NcPaintStatusBar(CDC* pDC, CWnd* wnd, const CRect& 
     }
     CRect rectStatus(rectWindow.left, rectWindow.bottom - height, rectWindow.right, rectWindow.bottom);
     const UINT image = active ? 0 : 1;
-    m_ctrlStatusBarBack.Draw(pDC, rectStatus, image);
+    m_bars.m_ctrlStatusBarBack.Draw(pDC, rectStatus, image);
     if (hasExtended) {
         CRect rectExt = rectStatus;
         rectExt.left = rectStatus.right - extended.Width() - border.cx;
-        rectExt.left -= m_ctrlStatusBarBack_Ext.GetParams().m_rectCorners.left;
-        m_ctrlStatusBarBack_Ext.Draw(pDC, rectExt, image);
+        rectExt.left -= m_bars.m_ctrlStatusBarBack_Ext.GetParams().m_rectCorners.left;
+        m_bars.m_ctrlStatusBarBack_Ext.Draw(pDC, rectExt, image);
     }
 }
 
@@ -390,10 +390,10 @@ CSize CRuzaVisualManager2007::GetNcCaptionButtonSize(BOOL small) {
 }
 
 CFont* CRuzaVisualManager2007::GetNcCaptionTextFont() {
-    if (!IsDrawable() || m_AppCaptionFont.GetSafeHandle() == NULL) {
+    if (!IsDrawable() || m_caption.m_AppCaptionFont.GetSafeHandle() == NULL) {
         return CRuzaVisualManager2003::GetNcCaptionTextFont();
     }
-    return &m_AppCaptionFont;
+    return &m_caption.m_AppCaptionFont;
 }
 
 COLORREF CRuzaVisualManager2007::GetNcCaptionTextColor(BOOL active, BOOL title) {
@@ -401,9 +401,9 @@ COLORREF CRuzaVisualManager2007::GetNcCaptionTextColor(BOOL active, BOOL title) 
         return CRuzaVisualManager2003::GetNcCaptionTextColor(active, title);
     }
     if (title) {
-        return active ? m_clrAppCaptionActiveTitleText : m_clrAppCaptionInactiveTitleText;
+        return active ? m_caption.m_clrAppCaptionActiveTitleText : m_caption.m_clrAppCaptionInactiveTitleText;
     }
-    return active ? m_clrAppCaptionActiveText : m_clrAppCaptionInactiveText;
+    return active ? m_caption.m_clrAppCaptionActiveText : m_caption.m_clrAppCaptionInactiveText;
 }
 
 // ==================================================================== the title split
@@ -491,7 +491,7 @@ void CRuzaVisualManager2007::DrawNcCaption(CDC* pDC, CRect rectCaption, DWORD st
     const BOOL shortCaption = rectCaption.Height() < border.cy + captionHeight;
     const BOOL shortDialog = shortCaption && Frame2007IsDialog(m_pNcPaintedWnd);
     int image = 0;
-    const int images = m_ctrlMainBorderAppCaption.GetImageCount();
+    const int images = m_borders.m_ctrlMainBorderAppCaption.GetImageCount();
     if (images > 2 && shortCaption) {
         image = 2;
     }
@@ -524,13 +524,13 @@ void CRuzaVisualManager2007::DrawNcCaption(CDC* pDC, CRect rectCaption, DWORD st
             if (button == NULL) {
                 continue;
             }
-            const int state = (button->m_bPushed && button->m_bHighlighted) ? 1 : button->m_bHighlighted ? 2 : 0;
+            const RUZA_CAPTION_BUTTON_DRAW_DATA draw = button->GetDrawData();
             CRect rectButton = button->GetRect();
             if (maximized) {
                 rectButton.OffsetRect(kept.cx, kept.cy);
             }
-            DrawNcCaptionButton(&dcMem, rectButton, Frame2007CommandOfHit(button->GetHit(), style), state, FALSE,
-                                active, FALSE, button->m_bEnabled);
+            DrawNcCaptionButton(&dcMem, rectButton, Frame2007CommandOfHit(button->GetHit(), style), draw.GetState(),
+                                FALSE, active, FALSE, draw.m_bEnabled);
             rectText.right = std::min<int>(rectText.right, rectButton.left);
         }
 
@@ -555,13 +555,13 @@ void CRuzaVisualManager2007::DrawNcCaption(CDC* pDC, CRect rectCaption, DWORD st
 
 void CRuzaVisualManager2007::DrawNcCaptionBack(CDC* pDC, const CRect& rectCaption, int image, BOOL shortDialog,
                                                BOOL maximized, const CSize& border, BOOL active) {
-    CRuzaControlRenderer& renderer = m_ctrlMainBorderAppCaption;
+    CRuzaControlRenderer& renderer = m_borders.m_ctrlMainBorderAppCaption;
     if (m_nType < kFrame2007WholeCaptionType && !shortDialog) {
         const CRect& sides = renderer.GetParams().m_rectSides;
         CRect inner = rectCaption;
         inner.DeflateRect(sides.left, sides.top, sides.right, sides.bottom);
-        const COLORREF start = active ? m_clrAppCaptionActiveStart : m_clrAppCaptionInactiveStart;
-        const COLORREF finish = active ? m_clrAppCaptionActiveFinish : m_clrAppCaptionInactiveFinish;
+        const COLORREF start = active ? m_caption.m_clrAppCaptionActiveStart : m_caption.m_clrAppCaptionInactiveStart;
+        const COLORREF finish = active ? m_caption.m_clrAppCaptionActiveFinish : m_caption.m_clrAppCaptionInactiveFinish;
         CRuzaDrawManager dm(*pDC);
         dm.FillTwoPartGradient(inner, start, finish, finish, start, FALSE, 50);
         renderer.DrawFrame(pDC, rectCaption, image);
@@ -669,8 +669,8 @@ void CRuzaVisualManager2007::DrawNcCaptionButton(CDC* pDC, CRect& rect, UINT com
     const double scale = GetGlobalData().GetImageScale();
     int size = small ? 1 : 0;
     if (!small) {
-        const CRect& corners = m_SysBtnBack[0].GetParams().m_rectCorners;
-        const CSize glyph = m_SysBtnRestore[0].GetImageSize();
+        const CRect& corners = m_captionButtons.m_SysBtnBack[0].GetParams().m_rectCorners;
+        const CSize glyph = m_captionButtons.m_SysBtnRestore[0].GetImageSize();
         if (rect.Width() - corners.left - corners.right < (int)std::lround(glyph.cx * scale) ||
             rect.Height() - corners.top - corners.bottom < (int)std::lround(glyph.cy * scale)) {
             size = 1;
@@ -680,19 +680,19 @@ void CRuzaVisualManager2007::DrawNcCaptionButton(CDC* pDC, CRect& rect, UINT com
     CRuzaToolBarImages* strip = NULL;
     switch (command) {
         case SC_CLOSE:
-            strip = &m_SysBtnClose[size];
+            strip = &m_captionButtons.m_SysBtnClose[size];
             break;
         case SC_MINIMIZE:
-            strip = &m_SysBtnMinimize[size];
+            strip = &m_captionButtons.m_SysBtnMinimize[size];
             break;
         case SC_MAXIMIZE:
-            strip = &m_SysBtnMaximize[size];
+            strip = &m_captionButtons.m_SysBtnMaximize[size];
             break;
         case SC_RESTORE:
-            strip = &m_SysBtnRestore[size];
+            strip = &m_captionButtons.m_SysBtnRestore[size];
             break;
         case SC_CONTEXTHELP:
-            strip = &m_SysBtnHelp[size];
+            strip = &m_captionButtons.m_SysBtnHelp[size];
             break;
         default:
             break;
@@ -703,11 +703,11 @@ void CRuzaVisualManager2007::DrawNcCaptionButton(CDC* pDC, CRect& rect, UINT com
     if (enabled && (state == 1 || state == 2)) {
         const UINT image = state == 2 ? 0 : 1;
         if (m_nType >= kFrame2007WholeCaptionType && mdi) {
-            m_ctrlRibbonBtn[0].Draw(pDC, rect, image);
-        } else if (command == SC_CLOSE && m_SysBtnBackC[size].IsValid()) {
-            m_SysBtnBackC[size].Draw(pDC, rect, image);
+            m_ribbon.m_ctrlRibbonBtn[0].Draw(pDC, rect, image);
+        } else if (command == SC_CLOSE && m_captionButtons.m_SysBtnBackC[size].IsValid()) {
+            m_captionButtons.m_SysBtnBackC[size].Draw(pDC, rect, image);
         } else {
-            m_SysBtnBack[size].Draw(pDC, rect, image);
+            m_captionButtons.m_SysBtnBack[size].Draw(pDC, rect, image);
         }
         row = state == 2 ? kFrame2007RowHighlighted : kFrame2007RowPressed;
     } else if (!active || !enabled) {

@@ -53,7 +53,7 @@ void CRuzaVisualManager2007::OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CR
         origin = DYNAMIC_DOWNCAST(CRuzaBaseControlBar, parent);
     }
     if (origin == NULL || origin->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar))) {
-        m_ctrlPopupBorder.DrawFrame(pDC, rect);
+        m_popup.m_ctrlPopupBorder.DrawFrame(pDC, rect);
         return;
     }
     // Menus dropped from a menu bar or a toolbar keep the 2003 border.
@@ -62,33 +62,33 @@ void CRuzaVisualManager2007::OnDrawMenuBorder(CDC* pDC, CRuzaPopupMenu* menu, CR
 
 BOOL CRuzaVisualManager2007::DrawRibbonPopupBorder(CDC* pDC, CRuzaRibbonPanelMenuBar* bar, const CRect& rect) {
     if (bar->IsMainPanel()) {
-        (m_ctrlRibbonMainPanel.IsValid() ? m_ctrlRibbonMainPanel : m_ctrlPopupBorder).DrawFrame(pDC, rect);
+        (m_ribbon.m_ctrlRibbonMainPanel.IsValid() ? m_ribbon.m_ctrlRibbonMainPanel : m_popup.m_ctrlPopupBorder).DrawFrame(pDC, rect);
         return TRUE;
     }
     if (bar->IsMenuMode()) {
         return FALSE;
     }
     // The quick access toolbar's customize popup.
-    if (bar->m_bQuickAccessOverflow && m_ctrlRibbonBorder_QAT.IsValid()) {
-        m_ctrlRibbonBorder_QAT.DrawFrame(pDC, rect);
+    if (bar->IsQuickAccessOverflow() && m_ribbon.m_ctrlRibbonBorder_QAT.IsValid()) {
+        m_ribbon.m_ctrlRibbonBorder_QAT.DrawFrame(pDC, rect);
         return TRUE;
     }
     if (bar->GetCategory() != NULL) {
         // A minimized ribbon's category: no border outside style type 10.
         if (m_nType == kMenus2007CategoryBorderType) {
-            m_ctrlRibbonCategoryBack.DrawFrame(pDC, rect);
+            m_ribbon.m_ctrlRibbonCategoryBack.DrawFrame(pDC, rect);
         }
         return TRUE;
     }
-    if (bar->m_bFloatyMode && m_ctrlRibbonBorder_Floaty.IsValid()) {
-        m_ctrlRibbonBorder_Floaty.DrawFrame(pDC, rect);
+    if (bar->IsFloatyMode() && m_ribbon.m_ctrlRibbonBorder_Floaty.IsValid()) {
+        m_ribbon.m_ctrlRibbonBorder_Floaty.DrawFrame(pDC, rect);
         return TRUE;
     }
     if (bar->GetPanel() != NULL) {
         if (m_nType == kMenus2007CategoryBorderType) {
-            m_ctrlRibbonCategoryBack.DrawFrame(pDC, rect);
-        } else if (m_ctrlRibbonBorder_Panel.IsValid()) {
-            m_ctrlRibbonBorder_Panel.DrawFrame(pDC, rect);
+            m_ribbon.m_ctrlRibbonCategoryBack.DrawFrame(pDC, rect);
+        } else if (m_ribbon.m_ctrlRibbonBorder_Panel.IsValid()) {
+            m_ribbon.m_ctrlRibbonBorder_Panel.DrawFrame(pDC, rect);
         }
         return TRUE;
     }
@@ -104,14 +104,14 @@ void CRuzaVisualManager2007::OnFillHighlightedMenuItem(CDC* pDC, CRuzaToolbarBut
         return;
     }
     const BOOL disabled = (button->GetStyle() & kMenus2007Disabled) != 0;
-    m_ctrlMenuHighlighted[disabled ? 1 : 0].Draw(pDC, rect, 0);
+    m_menuItem.m_ctrlMenuHighlighted[disabled ? 1 : 0].Draw(pDC, rect, 0);
 }
 
 COLORREF CRuzaVisualManager2007::GetHighlightedMenuItemTextColor(CRuzaToolbarButton* button) {
     if (!IsDrawable()) {
         return CRuzaVisualManager2003::GetHighlightedMenuItemTextColor(button);
     }
-    return m_clrMenuTextHighlighted;
+    return m_text.m_clrMenuTextHighlighted;
 }
 
 BOOL CRuzaVisualManager2007::IsHighlightWholeMenuItem() {
@@ -124,7 +124,7 @@ COLORREF CRuzaVisualManager2007::GetMenuItemTextColor(CRuzaToolbarMenuButton* bu
         return CRuzaVisualManager::GetMenuItemTextColor(button, highlighted, disabled);
     }
     // The highlight does not change the colour.
-    return disabled ? m_clrMenuTextDisabled : m_clrMenuText;
+    return disabled ? m_text.m_clrMenuTextDisabled : m_text.m_clrMenuText;
 }
 
 void CRuzaVisualManager2007::OnHighlightRarelyUsedMenuItems(CDC* pDC, CRect rect) {
@@ -140,7 +140,7 @@ void CRuzaVisualManager2007::OnHighlightRarelyUsedMenuItems(CDC* pDC, CRect rect
 
 void CRuzaVisualManager2007::OnDrawMenuCheck(CDC* pDC, CRuzaToolbarMenuButton* button, CRect rect,
                                             BOOL highlighted, BOOL radio) {
-    CRuzaToolBarImages& strip = radio ? m_MenuItemMarkerR : m_MenuItemMarkerC;
+    CRuzaToolBarImages& strip = radio ? m_menuItem.m_MenuItemMarkerR : m_menuItem.m_MenuItemMarkerC;
     if (pDC == NULL || !IsDrawable() || strip.GetCount() == 0) {
         CRuzaVisualManager::OnDrawMenuCheck(pDC, button, rect, highlighted, radio);
         return;
@@ -168,22 +168,22 @@ void CRuzaVisualManager2007::OnDrawMenuCheck(CDC* pDC, CRuzaToolbarMenuButton* b
 void CRuzaVisualManager2007::KeepMenuMarksInDirection() {
     const BOOL rtl = GetGlobalData().isRTL != 0;
     for (int i = 0; i < 2; ++i) {
-        CRuzaToolBarImages& strip = i == 0 ? m_MenuItemMarkerC : m_MenuItemMarkerR;
-        if (m_bMenuMarkMirrored[i] != rtl && strip.GetStripBitmap() != NULL && strip.Mirror()) {
-            m_bMenuMarkMirrored[i] = rtl;
+        CRuzaToolBarImages& strip = i == 0 ? m_menuItem.m_MenuItemMarkerC : m_menuItem.m_MenuItemMarkerR;
+        if (m_menuItem.m_bMenuMarkMirrored[i] != rtl && strip.GetStripBitmap() != NULL && strip.Mirror()) {
+            m_menuItem.m_bMenuMarkMirrored[i] = rtl;
         }
     }
 }
 
 void CRuzaVisualManager2007::OnDrawMenuItemVertSeparator(CDC* pDC, CRuzaToolbarMenuButton* button, CRect rect,
                                                         BOOL highlighted, BOOL unused) {
-    if (pDC == NULL || !IsDrawable() || !m_ctrlMenuButtonBorder.IsValid()) {
+    if (pDC == NULL || !IsDrawable() || !m_menuItem.m_ctrlMenuButtonBorder.IsValid()) {
         CRuzaVisualManager::OnDrawMenuItemVertSeparator(pDC, button, rect, highlighted, unused);
         return;
     }
     CRect line(rect.left - 1, rect.top + 1, rect.left + 1, rect.bottom - 1);
     if (highlighted) {
-        m_ctrlMenuButtonBorder.Draw(pDC, line, 0);
+        m_menuItem.m_ctrlMenuButtonBorder.Draw(pDC, line, 0);
         return;
     }
     line.DeflateRect(0, 3);
@@ -218,7 +218,7 @@ void CRuzaVisualManager2007::OnDrawMenuButtonBorder(CDC* pDC, CRuzaToolbarButton
 void CRuzaVisualManager2007::OnDrawMenuScrollButton(CDC* pDC, CRect rect, BOOL scrollDown, BOOL highlighted,
                                                    BOOL pressed, BOOL disabled) {
     CRuzaControlRenderer& renderer =
-        scrollDown && m_ctrlMenuScrollBtn[1].IsValid() ? m_ctrlMenuScrollBtn[1] : m_ctrlMenuScrollBtn[0];
+        scrollDown && m_menuItem.m_ctrlMenuScrollBtn[1].IsValid() ? m_menuItem.m_ctrlMenuScrollBtn[1] : m_menuItem.m_ctrlMenuScrollBtn[0];
     if (pDC == NULL || !IsDrawable()) {
         CRuzaVisualManager2003::OnDrawMenuScrollButton(pDC, rect, scrollDown, highlighted, pressed, disabled);
         return;
@@ -230,14 +230,14 @@ void CRuzaVisualManager2007::OnDrawMenuScrollButton(CDC* pDC, CRect rect, BOOL s
 }
 
 void CRuzaVisualManager2007::OnDrawMenuResizeBar(CDC* pDC, CRect rect, int gripperMode) {
-    CRuzaToolBarImages& grip = gripperMode == kMenus2007ResizeHV    ? m_PopupResizeBar_HV
-                               : gripperMode == kMenus2007ResizeHVT ? m_PopupResizeBar_HVT
-                                                                     : m_PopupResizeBar_V;
-    if (pDC == NULL || !IsDrawable() || !m_ctrlPopupResizeBar.IsValid() || grip.GetCount() == 0) {
+    CRuzaToolBarImages& grip = gripperMode == kMenus2007ResizeHV    ? m_popup.m_PopupResizeBar_HV
+                               : gripperMode == kMenus2007ResizeHVT ? m_popup.m_PopupResizeBar_HVT
+                                                                     : m_popup.m_PopupResizeBar_V;
+    if (pDC == NULL || !IsDrawable() || !m_popup.m_ctrlPopupResizeBar.IsValid() || grip.GetCount() == 0) {
         CRuzaVisualManagerXP::OnDrawMenuResizeBar(pDC, rect, gripperMode);
         return;
     }
-    m_ctrlPopupResizeBar.Draw(pDC, rect, 0);
+    m_popup.m_ctrlPopupResizeBar.Draw(pDC, rect, 0);
     if (gripperMode == kMenus2007ResizeHV) {
         grip.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignFar, CRuzaToolBarImages::alignFar);
     } else if (gripperMode == kMenus2007ResizeHVT) {
@@ -248,30 +248,30 @@ void CRuzaVisualManager2007::OnDrawMenuResizeBar(CDC* pDC, CRect rect, int gripp
 }
 
 void CRuzaVisualManager2007::OnDrawTearOffCaption(CDC* pDC, CRect rect, BOOL active) {
-    if (pDC == NULL || !IsDrawable() || m_ToolBarTear.GetCount() == 0) {
+    if (pDC == NULL || !IsDrawable() || m_bars.m_ToolBarTear.GetCount() == 0) {
         CRuzaVisualManager2003::OnDrawTearOffCaption(pDC, rect, active);
         return;
     }
     pDC->FillRect(rect, &m_brBarBackground);
     if (active) {
-        m_ctrlMenuHighlighted[0].Draw(pDC, rect, 0);
+        m_menuItem.m_ctrlMenuHighlighted[0].Draw(pDC, rect, 0);
     }
-    m_ToolBarTear.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre);
+    m_bars.m_ToolBarTear.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre);
 }
 
 int CRuzaVisualManager2007::GetShowAllMenuItemsHeight(CDC* pDC, const CSize& sizeDefault) {
-    if (!IsDrawable() || !m_ctrlMenuItemShowAll.IsValid()) {
+    if (!IsDrawable() || !m_menuItem.m_ctrlMenuItemShowAll.IsValid()) {
         return CRuzaVisualManager2003::GetShowAllMenuItemsHeight(pDC, sizeDefault);
     }
-    return m_ctrlMenuItemShowAll.GetParams().m_rectImage.Height() + 6;
+    return m_menuItem.m_ctrlMenuItemShowAll.GetParams().m_rectImage.Height() + 6;
 }
 
 void CRuzaVisualManager2007::OnDrawShowAllMenuItems(CDC* pDC, CRect rect, int state) {
-    if (pDC == NULL || !IsDrawable() || !m_ctrlMenuItemShowAll.IsValid()) {
+    if (pDC == NULL || !IsDrawable() || !m_menuItem.m_ctrlMenuItemShowAll.IsValid()) {
         CRuzaVisualManager2003::OnDrawShowAllMenuItems(pDC, rect, state);
         return;
     }
-    m_ctrlMenuItemShowAll.FillInterior(pDC, rect, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre,
+    m_menuItem.m_ctrlMenuItemShowAll.FillInterior(pDC, rect, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre,
                                        state == 2 ? 1 : 0);
 }
 
@@ -283,17 +283,17 @@ void CRuzaVisualManager2007::OnDrawMenuSystemButton(CDC* pDC, CRect rect, UINT s
         CRuzaVisualManagerXP::OnDrawMenuSystemButton(pDC, rect, sysCommand, buttonStyle, highlighted);
         return;
     }
-    const int size = IsSmallMenuSystemButtons() && m_SysBtnClose[1].GetCount() > 0 ? 1 : 0;
+    const int size = IsSmallMenuSystemButtons() && m_captionButtons.m_SysBtnClose[1].GetCount() > 0 ? 1 : 0;
     CRuzaToolBarImages* strip = NULL;
     switch (sysCommand) {
         case SC_CLOSE:
-            strip = &m_SysBtnClose[size];
+            strip = &m_captionButtons.m_SysBtnClose[size];
             break;
         case SC_MINIMIZE:
-            strip = &m_SysBtnMinimize[size];
+            strip = &m_captionButtons.m_SysBtnMinimize[size];
             break;
         case SC_RESTORE:
-            strip = &m_SysBtnRestore[size];
+            strip = &m_captionButtons.m_SysBtnRestore[size];
             break;
         default:
             return;
@@ -301,8 +301,8 @@ void CRuzaVisualManager2007::OnDrawMenuSystemButton(CDC* pDC, CRect rect, UINT s
     int row = 0;
     if ((buttonStyle & kMenus2007Disabled) != 0) {
         row = kMenus2007RowDisabled;
-    } else if (highlighted && m_ctrlRibbonBtn[0].IsValid()) {
-        m_ctrlRibbonBtn[0].Draw(pDC, rect, (buttonStyle & kMenus2007Pressed) != 0 ? 1 : 0);
+    } else if (highlighted && m_ribbon.m_ctrlRibbonBtn[0].IsValid()) {
+        m_ribbon.m_ctrlRibbonBtn[0].Draw(pDC, rect, (buttonStyle & kMenus2007Pressed) != 0 ? 1 : 0);
     }
     // A row the strip does not hold is not drawn.
     if (row >= GetStripRows(*strip)) {

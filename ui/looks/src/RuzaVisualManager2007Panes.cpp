@@ -72,7 +72,7 @@ void CRuzaVisualManager2007::OnEraseTabsArea(CDC* pDC, CRect rect, const CRuzaBa
     }
     const BOOL bottom = tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_BOTTOM;
     if (tabs->IsFlatTab()) {
-        CRuzaControlRenderer& renderer = m_ctrlTabFlat[bottom ? 1 : 0];
+        CRuzaControlRenderer& renderer = m_tab.m_ctrlTabFlat[bottom ? 1 : 0];
         if (!renderer.IsValid()) {
             CRuzaVisualManager2003::OnEraseTabsArea(pDC, rect, tabs);
             return;
@@ -96,13 +96,13 @@ void CRuzaVisualManager2007::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
     const BOOL highlighted = tab == tabs->GetHighlightedTab();
     COLORREF clrText = tabs->GetTabTextColor(tab);
     if (!tabs->IsFlatTab()) {
-        CRuzaControlRenderer& renderer = m_ctrlTab3D[bottom ? 1 : 0];
+        CRuzaControlRenderer& renderer = m_tab.m_ctrlTab3D[bottom ? 1 : 0];
         if (!renderer.IsValid()) {
             CRuzaVisualManager2003::OnDrawTab(pDC, rectTab, tab, active, tabs);
             return;
         }
         if (clrText == kPanes2007Unset) {
-            clrText = active ? m_clrTab3DTextActive : highlighted ? m_clrTab3DTextHighlighted : m_clrTab3DTextInactive;
+            clrText = active ? m_tab.m_clrTab3DTextActive : highlighted ? m_tab.m_clrTab3DTextHighlighted : m_tab.m_clrTab3DTextInactive;
         }
         renderer.Draw(pDC, rectTab, (active ? 3 : 0) + (highlighted ? 1 : 0));
         if (tabs->IsDialogControl()) {
@@ -111,14 +111,14 @@ void CRuzaVisualManager2007::OnDrawTab(CDC* pDC, CRect rectTab, int tab, BOOL ac
         OnDrawTabContent(pDC, rectTab, tab, active, tabs, clrText);
         return;
     }
-    CRuzaControlRenderer& renderer = m_ctrlTabFlat[bottom ? 1 : 0];
+    CRuzaControlRenderer& renderer = m_tab.m_ctrlTabFlat[bottom ? 1 : 0];
     if (!renderer.IsValid()) {
         CRuzaVisualManager2003::OnDrawTab(pDC, rectTab, tab, active, tabs);
         return;
     }
     DrawFlatTabShape2007(pDC, rectTab, active, highlighted, bottom);
     if (clrText == kPanes2007Unset) {
-        clrText = active ? m_clrTabFlatTextActive : highlighted ? m_clrTabFlatTextHighlighted : m_clrTabFlatTextInactive;
+        clrText = active ? m_tab.m_clrTabFlatTextActive : highlighted ? m_tab.m_clrTabFlatTextHighlighted : m_tab.m_clrTabFlatTextInactive;
     }
     if (clrText == kPanes2007Unset) {
         clrText = GetGlobalData().colorBarText;
@@ -153,9 +153,9 @@ void CRuzaVisualManager2007::DrawFlatTabShape2007(CDC* pDC, CRect rectTab, BOOL 
     }
     // Within the caller's clip; the scope gives the caller's clip back.
     pDC->SelectClipRgn(&shape, RGN_AND);
-    m_ctrlTabFlat[bottom ? 1 : 0].Draw(pDC, rectTab, active || highlighted ? 2 : 1);
-    CPen& outer = m_penTabFlatOuter[active ? 1 : 0];
-    CPen& inner = m_penTabFlatInner[active ? 1 : 0];
+    m_tab.m_ctrlTabFlat[bottom ? 1 : 0].Draw(pDC, rectTab, active || highlighted ? 2 : 1);
+    CPen& outer = m_tab.m_penTabFlatOuter[active ? 1 : 0];
+    CPen& inner = m_tab.m_penTabFlatInner[active ? 1 : 0];
     if (!bottom) {
         const int h = rectTab.Height();
         if (outer.GetSafeHandle() != NULL) {
@@ -179,7 +179,7 @@ void CRuzaVisualManager2007::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int 
                                       const CRuzaBaseTabWnd* tabs) {
     const BOOL bottom = tabs != NULL && tabs->GetLocation() == CRuzaBaseTabWnd::LOCATION_BOTTOM;
     if (pDC == NULL || !IsDrawable() || !IsOwnTabStyle(tabs, FALSE) || tabs->IsFlatTab() ||
-        !m_ctrlTab3D[bottom ? 1 : 0].IsValid()) {
+        !m_tab.m_ctrlTab3D[bottom ? 1 : 0].IsValid()) {
         CRuzaVisualManager2003::OnFillTab(pDC, rect, brush, tab, active, tabs);
         return;
     }
@@ -189,7 +189,7 @@ void CRuzaVisualManager2007::OnFillTab(CDC* pDC, CRect rect, CBrush* brush, int 
         return;
     }
     const int index = (active ? (older ? 2 : 3) : (older ? -1 : 0)) + (highlighted ? 1 : 0);
-    m_ctrlTab3D[bottom ? 1 : 0].Draw(pDC, rect, (UINT)index);
+    m_tab.m_ctrlTab3D[bottom ? 1 : 0].Draw(pDC, rect, (UINT)index);
 }
 
 COLORREF CRuzaVisualManager2007::GetTabBackColor(const CRuzaBaseTabWnd* tabs) {
@@ -203,7 +203,7 @@ COLORREF CRuzaVisualManager2007::GetTabBackColor(const CRuzaBaseTabWnd* tabs) {
         return own;
     }
     if (!tabs->IsNotebookStyle() && (tab < 0 || tabs->GetTabBkColor(tab) == kPanes2007Unset)) {
-        return tab == tabs->GetActiveTab() ? m_clrTabTextActive : m_clrTabTextInactive;
+        return tab == tabs->GetActiveTab() ? m_tab.m_clrTabTextActive : m_tab.m_clrTabTextInactive;
     }
     return kPanes2007Unset;
 }
@@ -213,9 +213,9 @@ int CRuzaVisualManager2007::GetTabHorzOffset(const CRuzaBaseTabWnd* tabs) {
         return CRuzaVisualManager2003::GetTabHorzOffset(tabs);
     }
     if (tabs->IsFlatTab()) {
-        return m_ctrlTabFlat[0].IsValid() ? tabs->GetTabsHeight() / 2 - 2 : 0;
+        return m_tab.m_ctrlTabFlat[0].IsValid() ? tabs->GetTabsHeight() / 2 - 2 : 0;
     }
-    return m_ctrlTab3D[0].IsValid() ? m_ctrlTab3D[0].GetParams().m_rectSides.right / 2 : 0;
+    return m_tab.m_ctrlTab3D[0].IsValid() ? m_tab.m_ctrlTab3D[0].GetParams().m_rectSides.right / 2 : 0;
 }
 
 BOOL CRuzaVisualManager2007::OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaBaseTabWnd* tabs) {
@@ -228,7 +228,7 @@ BOOL CRuzaVisualManager2007::OnEraseTabsFrame(CDC* pDC, CRect rect, const CRuzaB
     pDC->FillRect(rect, &GetGlobalData().brushWindow);
     if (tabs->GetLocation() != CRuzaBaseTabWnd::LOCATION_BOTTOM) {
         const int y = rect.top + 1 + tabs->GetTabsHeight();
-        Panes2007Line(pDC, rect.left, y, rect.right, y, m_clrTabFlatBlack);
+        Panes2007Line(pDC, rect.left, y, rect.right, y, m_tab.m_clrTabFlatBlack);
     }
     return TRUE;
 }
@@ -263,7 +263,7 @@ void CRuzaVisualManager2007::OnFillTabButton(CDC* pDC, CRect rect, CRuzaButton* 
         client.OffsetRect(rect.left - rectButton.left, rect.top - rectButton.top);
         OnEraseTabsArea(pDC, client, tabs);
     }
-    m_ctrlToolBarBtn.Draw(pDC, rect, button->IsPushed() && button->IsHighlighted() ? 2 : 1);
+    m_toolBar.m_ctrlToolBarBtn.Draw(pDC, rect, button->IsPushed() && button->IsHighlighted() ? 2 : 1);
 }
 
 void CRuzaVisualManager2007::OnDrawTabButtonBorder(CDC* pDC, CRect& rect, CRuzaButton* button, UINT drawState,
@@ -293,7 +293,7 @@ void CRuzaVisualManager2007::OnDrawTabButton(CDC* pDC, CRect rect, const CRuzaBa
         const int tab = m_nCurrDrawedTab;
         COLORREF clr;
         if (tabs->IsFlatTab()) {
-            clr = tab == tabs->GetActiveTab() ? m_clrTabFlatTextActive : m_clrTabFlatTextInactive;
+            clr = tab == tabs->GetActiveTab() ? m_tab.m_clrTabFlatTextActive : m_tab.m_clrTabFlatTextInactive;
         } else {
             clr = GetTabBackColor(tabs);
         }
@@ -319,8 +319,8 @@ COLORREF CRuzaVisualManager2007::GetHeaderTextColor(CRuzaHeaderCtrl* header, BOO
     if (!IsDrawable() || (header != NULL && !header->IsVisualManagerStyle())) {
         return CRuzaVisualManager2003::GetHeaderTextColor(header, pressed, highlighted);
     }
-    if (pressed) return m_clrHeaderPressedText;
-    return highlighted ? m_clrHeaderHighlightedText : m_clrHeaderNormalText;
+    if (pressed) return m_header.m_clrHeaderPressedText;
+    return highlighted ? m_header.m_clrHeaderHighlightedText : m_header.m_clrHeaderNormalText;
 }
 
 
@@ -330,15 +330,15 @@ void CRuzaVisualManager2007::OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC
         CRuzaVisualManager2003::OnDrawHeaderCtrlBorder(header, pDC, rect, pressed, highlighted);
         return;
     }
-    COLORREF start = m_clrHeaderNormalStart, finish = m_clrHeaderNormalFinish, border = m_clrHeaderNormalBorder;
+    COLORREF start = m_header.m_clrHeaderNormalStart, finish = m_header.m_clrHeaderNormalFinish, border = m_header.m_clrHeaderNormalBorder;
     if (pressed) {
-        start = m_clrHeaderPressedStart;
-        finish = m_clrHeaderPressedFinish;
-        border = m_clrHeaderPressedBorder;
+        start = m_header.m_clrHeaderPressedStart;
+        finish = m_header.m_clrHeaderPressedFinish;
+        border = m_header.m_clrHeaderPressedBorder;
     } else if (highlighted) {
-        start = m_clrHeaderHighlightedStart;
-        finish = m_clrHeaderHighlightedFinish;
-        border = m_clrHeaderHighlightedBorder;
+        start = m_header.m_clrHeaderHighlightedStart;
+        finish = m_header.m_clrHeaderHighlightedFinish;
+        border = m_header.m_clrHeaderHighlightedBorder;
     }
     looks2007paint::Gradient(pDC, rect, finish, start, TRUE);
     CPen pen(PS_SOLID, 1, border);
@@ -358,6 +358,41 @@ void CRuzaVisualManager2007::OnDrawHeaderCtrlBorder(CRuzaHeaderCtrl* header, CDC
 
 // ==================================================================== task pane
 
+namespace {
+
+// A toolbox group's caption: a light gradient of the toolbar colour with a
+// darker bottom line.
+void FillToolBoxCaption(CDC* pDC, const CRect& rectCaption, COLORREF toolBarFrom) {
+    CRect fill = rectCaption;
+    fill.DeflateRect(1, 1);
+    fill.bottom--;
+    looks2007paint::Gradient(pDC, fill, CRuzaDrawManager::ScaleColor(toolBarFrom, 105),
+                             CRuzaDrawManager::ScaleColor(toolBarFrom, 120), TRUE);
+    pDC->FillSolidRect(CRect(rectCaption.left + 1, rectCaption.bottom - 1, rectCaption.right - 1, rectCaption.bottom),
+                       CRuzaDrawManager::ScaleColor(toolBarFrom, 120));
+}
+
+// The collapse glyph in the caption's right square, framed while hot; left
+// out when the caption is too small for it.
+void DrawGroupCollapseGlyph(CDC* pDC, const CRect& rectCaption, BOOL collapsed, BOOL highlighted) {
+    const CRuzaSystemData& sys = GetGlobalData();
+    const CSize glyph = CRuzaMenuGlyphImages::GetSize();
+    const int side = rectCaption.Height();
+    CRect rectButton(CPoint(rectCaption.right - side + (side - glyph.cx) / 2, rectCaption.top + (side - glyph.cy) / 2),
+                     glyph);
+    rectButton.OffsetRect(std::max(0L, (long)(rectCaption.left - rectButton.left)),
+                          std::max(0L, (long)(rectCaption.top - rectButton.top)));
+    if (rectButton.right > rectCaption.right || rectButton.bottom > rectCaption.bottom) {
+        return;
+    }
+    if (highlighted) {
+        looks2007paint::Frame3d(pDC, rectButton, sys.colorWindow, sys.colorBarShadow);
+    }
+    CRuzaMenuGlyphImages::Draw(pDC, collapsed ? 0 : 7, rectButton.TopLeft(), CRuzaMenuGlyphImages::stateBlack);
+}
+
+}  // namespace
+
 void CRuzaVisualManager2007::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPaneGroup* group, BOOL highlighted,
                                                         BOOL selected, BOOL canCollapse) {
     if (pDC == NULL || group == NULL || !IsDrawable()) {
@@ -376,8 +411,8 @@ void CRuzaVisualManager2007::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
         const BOOL special = group->IsSpecial();
         COLORREF dark, light;
         if (highlighted) {
-            dark = special ? m_clrTaskPaneGroupCaptionHighSpecDark : m_clrTaskPaneGroupCaptionHighDark;
-            light = special ? m_clrTaskPaneGroupCaptionHighSpecLight : m_clrTaskPaneGroupCaptionHighLight;
+            dark = special ? m_toolBar.m_clrTaskPaneGroupCaptionHighSpecDark : m_toolBar.m_clrTaskPaneGroupCaptionHighDark;
+            light = special ? m_toolBar.m_clrTaskPaneGroupCaptionHighSpecLight : m_toolBar.m_clrTaskPaneGroupCaptionHighLight;
         } else {
             dark = special ? m_clrSpecialCaptionFrom : m_clrGroupCaptionFrom;
             light = special ? m_clrSpecialCaptionTo : m_clrGroupCaptionTo;
@@ -388,13 +423,7 @@ void CRuzaVisualManager2007::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
             looks2007paint::TwoPart(pDC, rectCaption, dark, light, light, dark, FALSE);
         }
     } else {
-        CRect fill = rectCaption;
-        fill.DeflateRect(1, 1);
-        fill.bottom--;
-        looks2007paint::Gradient(pDC, fill, CRuzaDrawManager::ScaleColor(m_clrToolBarFrom, 105),
-                          CRuzaDrawManager::ScaleColor(m_clrToolBarFrom, 120), TRUE);
-        pDC->FillSolidRect(CRect(rectCaption.left + 1, rectCaption.bottom - 1, rectCaption.right - 1, rectCaption.bottom),
-                           CRuzaDrawManager::ScaleColor(m_clrToolBarFrom, 120));
+        FillToolBoxCaption(pDC, rectCaption, m_clrToolBarFrom);
         if (canCollapse) {
             const double scale = sys.GetImageScale();
             const int side = scale != 1.0 ? (int)(9 * scale) : 9;
@@ -426,12 +455,12 @@ void CRuzaVisualManager2007::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
         if (canCollapse && highlighted) {
             clrText = group->GetTextHotColor();
             if (clrText == kPanes2007Unset) {
-                clrText = special ? m_clrTaskPaneGroupCaptionTextSpecHighlighted : m_clrTaskPaneGroupCaptionTextHighlighted;
+                clrText = special ? m_toolBar.m_clrTaskPaneGroupCaptionTextSpecHighlighted : m_toolBar.m_clrTaskPaneGroupCaptionTextHighlighted;
             }
         } else {
             clrText = group->GetTextColor();
             if (clrText == kPanes2007Unset) {
-                clrText = special ? m_clrTaskPaneGroupCaptionTextSpecNormal : m_clrTaskPaneGroupCaptionTextNormal;
+                clrText = special ? m_toolBar.m_clrTaskPaneGroupCaptionTextSpecNormal : m_toolBar.m_clrTaskPaneGroupCaptionTextNormal;
             }
         }
     }
@@ -450,23 +479,9 @@ void CRuzaVisualManager2007::OnDrawTasksPaneGroupCaption(CDC* pDC, CRuzaTasksPan
     pDC->DrawText(group->GetName(), rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
 
     // 5. The collapse glyph.
-    if (!canCollapse || toolBox || group->GetName().IsEmpty()) {
-        return;
+    if (canCollapse && !toolBox && !group->GetName().IsEmpty()) {
+        DrawGroupCollapseGlyph(pDC, rectCaption, group->IsCollapsed(), highlighted);
     }
-    const CSize glyph = CRuzaMenuGlyphImages::GetSize();
-    const int side = rectCaption.Height();
-    CRect rectButton(CPoint(rectCaption.right - side + (side - glyph.cx) / 2, rectCaption.top + (side - glyph.cy) / 2),
-                     glyph);
-    rectButton.OffsetRect(std::max(0L, (long)(rectCaption.left - rectButton.left)),
-                          std::max(0L, (long)(rectCaption.top - rectButton.top)));
-    if (rectButton.right > rectCaption.right || rectButton.bottom > rectCaption.bottom) {
-        return;
-    }
-    if (highlighted) {
-        looks2007paint::Frame3d(pDC, rectButton, sys.colorWindow, sys.colorBarShadow);
-    }
-    CRuzaMenuGlyphImages::Draw(pDC, group->IsCollapsed() ? 0 : 7, rectButton.TopLeft(),
-                               CRuzaMenuGlyphImages::stateBlack);
 }
 
 void CRuzaVisualManager2007::OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* task, CImageList* icons,
@@ -477,27 +492,27 @@ void CRuzaVisualManager2007::OnDrawTasksPaneTask(CDC* pDC, CRuzaTasksPaneTask* t
     }
     const CRect& rect = task->GetRect();
     const int y = rect.top + rect.Height() / 2;
-    looks2007paint::TwoPart(pDC, CRect(rect.left, y, rect.right, y + 1), m_clrTaskPaneGroupAreaLight,
-                     m_clrGroupFrame, m_clrGroupFrame, m_clrTaskPaneGroupAreaLight, FALSE);
+    looks2007paint::TwoPart(pDC, CRect(rect.left, y, rect.right, y + 1), m_toolBar.m_clrTaskPaneGroupAreaLight,
+                     m_clrGroupFrame, m_clrGroupFrame, m_toolBar.m_clrTaskPaneGroupAreaLight, FALSE);
 }
 
 void CRuzaVisualManager2007::OnDrawTasksPaneScrollButton(CDC* pDC, CRect rect, int borderSize, int glyph,
                                                         BOOL highlighted) {
-    if (pDC == NULL || !IsDrawable() || !m_ctrlTaskScrollBtn.IsValid()) {
+    if (pDC == NULL || !IsDrawable() || !m_toolBar.m_ctrlTaskScrollBtn.IsValid()) {
         CRuzaVisualManager2003::OnDrawTasksPaneScrollButton(pDC, rect, borderSize, glyph, highlighted);
         return;
     }
     CRect back = rect;
     back.top--;
-    m_ctrlTaskScrollBtn.Draw(pDC, back, highlighted ? 1 : 0);
+    m_toolBar.m_ctrlTaskScrollBtn.Draw(pDC, back, highlighted ? 1 : 0);
     CRuzaMenuGlyphImages::DrawCentered(pDC, glyph, rect, CRuzaMenuGlyphImages::stateBlack);
 }
 
 CSize CRuzaVisualManager2007::GetCheckRadioDefaultSize() {
-    if (!IsDrawable() || !m_ctrlRibbonBtnCheck.IsValid()) {
+    if (!IsDrawable() || !m_ribbon.m_ctrlRibbonBtnCheck.IsValid()) {
         return CRuzaVisualManager::GetCheckRadioDefaultSize();
     }
-    const CSize size = m_ctrlRibbonBtnCheck.GetParams().m_rectImage.Size();
+    const CSize size = m_ribbon.m_ctrlRibbonBtnCheck.GetParams().m_rectImage.Size();
     return CSize(size.cx + 2, size.cy + 2);
 }
 
@@ -524,14 +539,14 @@ BOOL CRuzaVisualManager2007::OnDrawGridHeaderItemBorder(CRuzaGridCtrl* grid, CDC
     if (pDC == NULL || !IsDrawable()) {
         return CRuzaVisualManager2003::OnDrawGridHeaderItemBorder(grid, pDC, rect, pressed);
     }
-    const COLORREF start = pressed ? m_clrGridHeaderPressedStart : m_clrGridHeaderNormalStart;
-    const COLORREF finish = pressed ? m_clrGridHeaderPressedFinish : m_clrGridHeaderNormalFinish;
-    const COLORREF border = pressed ? m_clrGridHeaderPressedBorder : m_clrGridHeaderNormalBorder;
+    const COLORREF start = pressed ? m_planner.m_clrGridHeaderPressedStart : m_planner.m_clrGridHeaderNormalStart;
+    const COLORREF finish = pressed ? m_planner.m_clrGridHeaderPressedFinish : m_planner.m_clrGridHeaderNormalFinish;
+    const COLORREF border = pressed ? m_planner.m_clrGridHeaderPressedBorder : m_planner.m_clrGridHeaderNormalBorder;
     looks2007paint::Gradient(pDC, rect, finish, start, TRUE);
     const BOOL full = grid != NULL && (grid->GetHeaderFlags() & CRuzaGridCtrl::kHeaderUnused) != 0;
     const int inset = full ? 0 : rect.Height() / 5;
-    if (m_penGridSeparator.GetSafeHandle() != NULL) {
-        Panes2007Line(pDC, rect.right - 1, rect.top + inset, rect.right - 1, rect.bottom - inset, &m_penGridSeparator);
+    if (m_planner.m_penGridSeparator.GetSafeHandle() != NULL) {
+        Panes2007Line(pDC, rect.right - 1, rect.top + inset, rect.right - 1, rect.bottom - inset, &m_planner.m_penGridSeparator);
     }
     Panes2007Line(pDC, rect.left, rect.top, rect.right, rect.top, border);
     Panes2007Line(pDC, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1, border);
@@ -542,14 +557,14 @@ BOOL CRuzaVisualManager2007::OnDrawGridRowHeaderItemBorder(CRuzaGridCtrl* grid, 
     if (pDC == NULL || !IsDrawable()) {
         return CRuzaVisualManager2003::OnDrawGridRowHeaderItemBorder(grid, pDC, rect, pressed);
     }
-    const COLORREF start = pressed ? m_clrGridHeaderPressedStart : m_clrGridHeaderNormalStart;
-    const COLORREF finish = pressed ? m_clrGridHeaderPressedFinish : m_clrGridHeaderNormalFinish;
-    const COLORREF border = pressed ? m_clrGridHeaderPressedBorder : m_clrGridHeaderNormalBorder;
+    const COLORREF start = pressed ? m_planner.m_clrGridHeaderPressedStart : m_planner.m_clrGridHeaderNormalStart;
+    const COLORREF finish = pressed ? m_planner.m_clrGridHeaderPressedFinish : m_planner.m_clrGridHeaderNormalFinish;
+    const COLORREF border = pressed ? m_planner.m_clrGridHeaderPressedBorder : m_planner.m_clrGridHeaderNormalBorder;
     CRect fill = rect;
     fill.top++;
     looks2007paint::Gradient(pDC, fill, start, finish, FALSE);
-    if (m_penGridSeparator.GetSafeHandle() != NULL) {
-        Panes2007Line(pDC, rect.left, rect.bottom, rect.right, rect.bottom, &m_penGridSeparator);
+    if (m_planner.m_penGridSeparator.GetSafeHandle() != NULL) {
+        Panes2007Line(pDC, rect.left, rect.bottom, rect.right, rect.bottom, &m_planner.m_penGridSeparator);
     }
     Panes2007Line(pDC, rect.left, rect.top, rect.left, rect.bottom + 1, border);
     Panes2007Line(pDC, rect.right - 1, rect.top, rect.right - 1, rect.bottom + 1, border);
@@ -563,9 +578,9 @@ void CRuzaVisualManager2007::OnFillGridSelectAllAreaBackground(CRuzaGridCtrl* gr
         return;
     }
     if (pressed) {
-        looks2007paint::Gradient(pDC, rect, m_clrGridHeaderAllPressedBackFinish, m_clrGridHeaderAllPressedBackStart, TRUE);
+        looks2007paint::Gradient(pDC, rect, m_planner.m_clrGridHeaderAllPressedBackFinish, m_planner.m_clrGridHeaderAllPressedBackStart, TRUE);
     } else {
-        looks2007paint::Gradient(pDC, rect, m_clrGridHeaderAllNormalBackFinish, m_clrGridHeaderAllNormalBackStart, TRUE);
+        looks2007paint::Gradient(pDC, rect, m_planner.m_clrGridHeaderAllNormalBackFinish, m_planner.m_clrGridHeaderAllNormalBackStart, TRUE);
     }
 }
 
@@ -582,9 +597,9 @@ void CRuzaVisualManager2007::OnDrawGridSelectAllAreaMarker(CRuzaGridCtrl* grid, 
     triangle.CreatePolygonRgn(points, 3, WINDING);
     pDC->SelectClipRgn(&triangle, RGN_AND);
     if (pressed) {
-        looks2007paint::Gradient(pDC, rect, m_clrGridHeaderAllPressedSignFinish, m_clrGridHeaderAllPressedSignStart, TRUE);
+        looks2007paint::Gradient(pDC, rect, m_planner.m_clrGridHeaderAllPressedSignFinish, m_planner.m_clrGridHeaderAllPressedSignStart, TRUE);
     } else {
-        looks2007paint::Gradient(pDC, rect, m_clrGridHeaderAllNormalSignFinish, m_clrGridHeaderAllNormalSignStart, TRUE);
+        looks2007paint::Gradient(pDC, rect, m_planner.m_clrGridHeaderAllNormalSignFinish, m_planner.m_clrGridHeaderAllNormalSignStart, TRUE);
     }
 }
 
@@ -592,12 +607,12 @@ BOOL CRuzaVisualManager2007::OnDrawGridSelectAllAreaBorder(CRuzaGridCtrl* grid, 
     if (pDC == NULL || !IsDrawable()) {
         return CRuzaVisualManager2003::OnDrawGridSelectAllAreaBorder(grid, pDC, rect, pressed);
     }
-    looks2007paint::Frame(pDC, rect, pressed ? m_clrGridHeaderPressedBorder : m_clrGridHeaderNormalBorder);
+    looks2007paint::Frame(pDC, rect, pressed ? m_planner.m_clrGridHeaderPressedBorder : m_planner.m_clrGridHeaderNormalBorder);
     rect.DeflateRect(1, 1);
     if (pressed) {
-        looks2007paint::Frame3d(pDC, rect, m_clrGridHeaderAllPressedBorderHighlighted, m_clrGridHeaderAllPressedBorderShadow);
+        looks2007paint::Frame3d(pDC, rect, m_planner.m_clrGridHeaderAllPressedBorderHighlighted, m_planner.m_clrGridHeaderAllPressedBorderShadow);
     } else {
-        looks2007paint::Frame3d(pDC, rect, m_clrGridHeaderAllNormalBorderHighlighted, m_clrGridHeaderAllNormalBorderShadow);
+        looks2007paint::Frame3d(pDC, rect, m_planner.m_clrGridHeaderAllNormalBorderHighlighted, m_planner.m_clrGridHeaderAllNormalBorderShadow);
     }
     return FALSE;
 }
@@ -622,12 +637,12 @@ void CRuzaVisualManager2007::OnFillGridHeaderItem(CRuzaGridCtrl* grid, CDC* pDC,
         CRuzaVisualManager::OnFillGridHeaderItem(grid, pDC, rect);
         return;
     }
-    looks2007paint::Gradient(pDC, rect, m_clrGridHeaderNormalFinish, m_clrGridHeaderNormalStart, TRUE);
-    looks2007paint::Frame(pDC, rect, m_clrGridHeaderNormalBorder);
+    looks2007paint::Gradient(pDC, rect, m_planner.m_clrGridHeaderNormalFinish, m_planner.m_clrGridHeaderNormalStart, TRUE);
+    looks2007paint::Frame(pDC, rect, m_planner.m_clrGridHeaderNormalBorder);
 }
 
 COLORREF CRuzaVisualManager2007::GetGridLeftOffsetColor(CRuzaGridCtrl* grid) {
-    return IsDrawable() ? m_clrGridLeftOffset : CRuzaVisualManager::GetGridLeftOffsetColor(grid);
+    return IsDrawable() ? m_planner.m_clrGridLeftOffset : CRuzaVisualManager::GetGridLeftOffsetColor(grid);
 }
 
 COLORREF CRuzaVisualManager2007::OnFillGridGroupRow(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL selected) {
@@ -655,7 +670,7 @@ BOOL CRuzaVisualManager2007::OnSetGridColorTheme(CRuzaGridCtrl* grid, RUZA_GRID_
     if (!IsDrawable()) {
         return CRuzaVisualManager2003::OnSetGridColorTheme(grid, data);
     }
-    data = m_GridColors;
+    data = m_grid.m_GridColors;
     return TRUE;
 }
 
@@ -667,7 +682,7 @@ COLORREF CRuzaVisualManager2007::GetAuxItemColors(CWnd* owner, RUZA_PLANNER_COLO
     }
     const CRuzaSystemData& sys = GetGlobalData();
     const BOOL none = clrBase == 0xFF000000;
-    const COLORREF base = none ? m_clrPlannerWork : clrBase;
+    const COLORREF base = none ? m_planner.m_clrPlannerWork : clrBase;
     PlannerColorsFromBase(base, colors);
     COLORREF* entry = colors.clr;
     entry[0] = sys.colorWindow;
@@ -690,13 +705,13 @@ void CRuzaVisualManager2007::OnDrawAuxRaisedBox(CWnd* owner, CDC* pDC, CRect* re
         return;
     }
     const CRect r = *rect;
-    looks2007paint::Gradient(pDC, r, m_clrGridHeaderNormalFinish, m_clrGridHeaderNormalStart, TRUE);
+    looks2007paint::Gradient(pDC, r, m_planner.m_clrGridHeaderNormalFinish, m_planner.m_clrGridHeaderNormalStart, TRUE);
     const int inset = r.Height() / 5;
-    if (m_penGridSeparator.GetSafeHandle() != NULL) {
-        Panes2007Line(pDC, r.right - 1, r.top + inset, r.right - 1, r.bottom - inset, &m_penGridSeparator);
+    if (m_planner.m_penGridSeparator.GetSafeHandle() != NULL) {
+        Panes2007Line(pDC, r.right - 1, r.top + inset, r.right - 1, r.bottom - inset, &m_planner.m_penGridSeparator);
     }
     // The owner's flag is not settled: the top edge.
-    Panes2007Line(pDC, r.left, r.top, r.right, r.top, m_clrGridHeaderNormalBorder);
+    Panes2007Line(pDC, r.left, r.top, r.right, r.top, m_planner.m_clrGridHeaderNormalBorder);
 }
 
 COLORREF CRuzaVisualManager2007::GetAuxItemTextColor(BOOL hot) {
@@ -737,18 +752,18 @@ int CRuzaVisualManager2007::CheckRadioStateOffset(BOOL highlighted, BOOL enabled
 
 BOOL CRuzaVisualManager2007::DrawCheckBox(CDC* pDC, CRect rect, BOOL highlighted, int check, BOOL enabled,
                                          BOOL pressed) {
-    if (pDC == NULL || !IsDrawable() || !m_ctrlRibbonBtnCheck.IsValid()) {
+    if (pDC == NULL || !IsDrawable() || !m_ribbon.m_ctrlRibbonBtnCheck.IsValid()) {
         return CRuzaVisualManager2003::DrawCheckBox(pDC, rect, highlighted, check, enabled, pressed);
     }
     const int index = std::clamp(check, 0, 2) * 4 + CheckRadioStateOffset(highlighted, enabled, pressed);
-    return DrawCheckRadioImage(pDC, rect, m_ctrlRibbonBtnCheck, index);
+    return DrawCheckRadioImage(pDC, rect, m_ribbon.m_ctrlRibbonBtnCheck, index);
 }
 
 BOOL CRuzaVisualManager2007::DrawRadioButton(CDC* pDC, CRect rect, BOOL highlighted, BOOL checked, BOOL enabled,
                                             BOOL pressed) {
-    if (pDC == NULL || !IsDrawable() || !m_ctrlRibbonBtnRadio.IsValid()) {
+    if (pDC == NULL || !IsDrawable() || !m_ribbon.m_ctrlRibbonBtnRadio.IsValid()) {
         return CRuzaVisualManager2003::DrawRadioButton(pDC, rect, highlighted, checked, enabled, pressed);
     }
     const int index = (checked ? 4 : 0) + CheckRadioStateOffset(highlighted, enabled, pressed);
-    return DrawCheckRadioImage(pDC, rect, m_ctrlRibbonBtnRadio, index);
+    return DrawCheckRadioImage(pDC, rect, m_ribbon.m_ctrlRibbonBtnRadio, index);
 }

@@ -41,7 +41,7 @@ int CRuzaVisualManager2007::MarqueeImageIndex(int images, int minimum, int maxim
 
 BOOL looks2007paint::DrawnInGroupLook(const CRuzaRibbonButton* button) {
     const CRuzaRibbonButtonsGroup* group = button->GetParentGroup();
-    return button->m_Location != Loc::RibbonElementNotInGroup && !(group != NULL && group->IsQuickAccessToolbar());
+    return button->GetLocation() != Loc::RibbonElementNotInGroup && !(group != NULL && group->IsQuickAccessToolbar());
 }
 
 COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton* button) {
@@ -63,7 +63,7 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
         highlighted = FALSE;
     }
     const BOOL defaultPanel =
-        button->IsDefaultPanelButton() && !button->IsQuickAccessMode() && !button->m_bSearchResultMode;
+        button->IsDefaultPanelButton() && !button->IsQuickAccessMode() && !button->IsSearchResultMode();
     if (focused) disabled = FALSE;
     if (dropped && !menuMode) {
         checked = TRUE;
@@ -79,7 +79,7 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
     }
     if (menuMode && checked && !button->HandlesLeftArrowKey()) checked = FALSE;
 
-    const int location = button->m_Location;
+    const int location = button->GetLocation();
     const BOOL inGroup = looks2007paint::DrawnInGroupLook(button);
     CRuzaControlRenderer* renderer = NULL;
     CRuzaBitmapCache* cache = NULL;
@@ -92,9 +92,9 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
                 index = highlighted ? 1 : checked ? 2 : 0;
             else
                 index = highlighted ? 2 : 0;
-            if (focused && !dropped && m_ctrlRibbonBtnDefault.GetImageCount() > 3) index = 3;
-            renderer = &m_ctrlRibbonBtnDefault;
-            cache = &m_cacheRibbonBtnDefault;
+            if (focused && !dropped && m_ribbon.m_ctrlRibbonBtnDefault.GetImageCount() > 3) index = 3;
+            renderer = &m_ribbon.m_ctrlRibbonBtnDefault;
+            cache = &m_ribbonCaches.m_cacheRibbonBtnDefault;
             CRuzaRibbonCategory* category = button->GetParentCategory();
             if (category != NULL) {
                 if (CRuzaRibbonContextColorSet* set = ContextColorSet(category->GetContextColor())) {
@@ -104,14 +104,14 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
             }
             if (!rect.IsRectEmpty() && renderer->IsValid()) {
                 DrawCachedSides(pDC, *renderer, *cache, rect, index);
-                return m_clrToolBarBtnTextHighlighted;
+                return m_text.m_clrToolBarBtnTextHighlighted;
             }
         } else if (!disabled && (pressed || checked || highlighted || dropped)) {
             const CRect& menuRect = button->GetMenuRect();
             if (!menuRect.IsRectEmpty()) {
                 const BOOL bottom = button->IsMenuOnBottom();
-                CRuzaControlRenderer& cmd = bottom ? m_ctrlRibbonBtnMenuV[0] : m_ctrlRibbonBtnMenuH[0];
-                CRuzaControlRenderer& menu = bottom ? m_ctrlRibbonBtnMenuV[1] : m_ctrlRibbonBtnMenuH[1];
+                CRuzaControlRenderer& cmd = bottom ? m_ribbon.m_ctrlRibbonBtnMenuV[0] : m_ribbon.m_ctrlRibbonBtnMenuH[0];
+                CRuzaControlRenderer& menu = bottom ? m_ribbon.m_ctrlRibbonBtnMenuV[1] : m_ribbon.m_ctrlRibbonBtnMenuH[1];
                 const BOOL cmdHi = button->IsCommandAreaHighlighted();
                 const BOOL menuHi = button->IsMenuAreaHighlighted();
                 int ic = -1, im = -1;
@@ -155,10 +155,10 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
                 if (im != -1) menu.Draw(pDC, menuRect, im);
                 return (COLORREF)-1;
             }
-            renderer = &m_ctrlRibbonBtn[0];
-            if (rect.Height() * 2 > m_ctrlRibbonBtn[0].GetParams().m_rectImage.Height() * 3 &&
-                m_ctrlRibbonBtn[1].IsValid())
-                renderer = &m_ctrlRibbonBtn[1];
+            renderer = &m_ribbon.m_ctrlRibbonBtn[0];
+            if (rect.Height() * 2 > m_ribbon.m_ctrlRibbonBtn[0].GetParams().m_rectImage.Height() * 3 &&
+                m_ribbon.m_ctrlRibbonBtn[1].IsValid())
+                renderer = &m_ribbon.m_ctrlRibbonBtn[1];
             if (checked) index = 2;
             if (pressed && highlighted)
                 index = 1;
@@ -174,20 +174,20 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
             CRuzaBitmapCache* menuCache = NULL;
             switch (location) {
                 case Loc::RibbonElementSingleInGroup:
-                    cmd = &m_ctrlRibbonBtnGroupMenu_F[0], cmdCache = &m_cacheRibbonBtnGroupMenu_F[0];
-                    menu = &m_ctrlRibbonBtnGroupMenu_L[1], menuCache = &m_cacheRibbonBtnGroupMenu_L[1];
+                    cmd = &m_ribbon.m_ctrlRibbonBtnGroupMenu_F[0], cmdCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_F[0];
+                    menu = &m_ribbon.m_ctrlRibbonBtnGroupMenu_L[1], menuCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_L[1];
                     break;
                 case Loc::RibbonElementFirstInGroup:
-                    cmd = &m_ctrlRibbonBtnGroupMenu_F[0], cmdCache = &m_cacheRibbonBtnGroupMenu_F[0];
-                    menu = &m_ctrlRibbonBtnGroupMenu_F[1], menuCache = &m_cacheRibbonBtnGroupMenu_F[1];
+                    cmd = &m_ribbon.m_ctrlRibbonBtnGroupMenu_F[0], cmdCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_F[0];
+                    menu = &m_ribbon.m_ctrlRibbonBtnGroupMenu_F[1], menuCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_F[1];
                     break;
                 case Loc::RibbonElementLastInGroup:
-                    cmd = &m_ctrlRibbonBtnGroupMenu_L[0], cmdCache = &m_cacheRibbonBtnGroupMenu_L[0];
-                    menu = &m_ctrlRibbonBtnGroupMenu_L[1], menuCache = &m_cacheRibbonBtnGroupMenu_L[1];
+                    cmd = &m_ribbon.m_ctrlRibbonBtnGroupMenu_L[0], cmdCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_L[0];
+                    menu = &m_ribbon.m_ctrlRibbonBtnGroupMenu_L[1], menuCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_L[1];
                     break;
                 default:
-                    cmd = &m_ctrlRibbonBtnGroupMenu_M[0], cmdCache = &m_cacheRibbonBtnGroupMenu_M[0];
-                    menu = &m_ctrlRibbonBtnGroupMenu_M[1], menuCache = &m_cacheRibbonBtnGroupMenu_M[1];
+                    cmd = &m_ribbon.m_ctrlRibbonBtnGroupMenu_M[0], cmdCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_M[0];
+                    menu = &m_ribbon.m_ctrlRibbonBtnGroupMenu_M[1], menuCache = &m_ribbonCaches.m_cacheRibbonBtnGroupMenu_M[1];
                     break;
             }
             const BOOL cmdHi = button->IsCommandAreaHighlighted();
@@ -240,16 +240,16 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
         }
         switch (location) {
             case Loc::RibbonElementSingleInGroup:
-                renderer = &m_ctrlRibbonBtnGroup_S, cache = &m_cacheRibbonBtnGroup_S;
+                renderer = &m_ribbon.m_ctrlRibbonBtnGroup_S, cache = &m_ribbonCaches.m_cacheRibbonBtnGroup_S;
                 break;
             case Loc::RibbonElementFirstInGroup:
-                renderer = &m_ctrlRibbonBtnGroup_F, cache = &m_cacheRibbonBtnGroup_F;
+                renderer = &m_ribbon.m_ctrlRibbonBtnGroup_F, cache = &m_ribbonCaches.m_cacheRibbonBtnGroup_F;
                 break;
             case Loc::RibbonElementLastInGroup:
-                renderer = &m_ctrlRibbonBtnGroup_L, cache = &m_cacheRibbonBtnGroup_L;
+                renderer = &m_ribbon.m_ctrlRibbonBtnGroup_L, cache = &m_ribbonCaches.m_cacheRibbonBtnGroup_L;
                 break;
             default:
-                renderer = &m_ctrlRibbonBtnGroup_M, cache = &m_cacheRibbonBtnGroup_M;
+                renderer = &m_ribbon.m_ctrlRibbonBtnGroup_M, cache = &m_ribbonCaches.m_cacheRibbonBtnGroup_M;
                 break;
         }
         wholeCache = TRUE;
@@ -264,9 +264,9 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
         }
     }
 
-    COLORREF clrText = m_clrRibbonBarBtnTextDisabled;
+    COLORREF clrText = m_ribbon.m_clrRibbonBarBtnTextDisabled;
     if (!reallyDisabled) {
-        clrText = button->m_bIsOnStatusBar ? m_clrStatusBarText : m_clrRibbonBarBtnText;
+        clrText = button->IsOnStatusBar() ? m_text.m_clrStatusBarText : m_ribbon.m_clrRibbonBarBtnText;
         if (button->GetParentGroup() != NULL) clrText = (COLORREF)-1;
     }
     if (renderer != NULL && index != -1) {
@@ -274,7 +274,7 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
             DrawCachedWhole(pDC, *renderer, *cache, rect, index);
         else
             renderer->Draw(pDC, rect, index);
-        if (!reallyDisabled) clrText = m_clrRibbonBarBtnTextHighlighted;
+        if (!reallyDisabled) clrText = m_ribbon.m_clrRibbonBarBtnTextHighlighted;
     }
     return clrText;
 }
@@ -285,22 +285,22 @@ void CRuzaVisualManager2007::OnDrawRibbonDefaultPaneButton(CDC* pDC, CRuzaRibbon
         return;
     }
     const CRect rect = button->GetRect();
-    if (button->m_bSearchResultMode) {
+    if (button->IsSearchResultMode()) {
         const int index = button->IsHighlighted() ? 1 : button->IsPressed() ? 2 : 0;
-        m_ctrlRibbonBtnPush.Draw(pDC, rect, index);
+        m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, index);
         OnDrawRibbonDefaultPaneButtonContent(pDC, button);
         return;
     }
     OnFillRibbonButton(pDC, button);
     if (!button->IsQuickAccessMode()) {
-        if (m_ctrlRibbonBtnDefaultIcon.IsValid()) {
+        if (m_ribbon.m_ctrlRibbonBtnDefaultIcon.IsValid()) {
             const CSize image = button->GetImageSize(1);
             const int centre = (rect.left + rect.right) / 2;
             const CRect frame(centre - image.cx / 2 - 11, rect.top + 3, centre - image.cx / 2 + 11 + image.cx,
                               rect.top + 25 + image.cy);
-            m_ctrlRibbonBtnDefaultIcon.Draw(pDC, frame, 0);
+            m_ribbon.m_ctrlRibbonBtnDefaultIcon.Draw(pDC, frame, 0);
         }
-    } else if (m_ctrlRibbonBtnDefaultQAT.IsValid()) {
+    } else if (m_ribbon.m_ctrlRibbonBtnDefaultQAT.IsValid()) {
         const BOOL highlighted = button->IsHighlighted() || button->IsFocused();
         int index = 0;
         if (button->IsDroppedDown())
@@ -309,24 +309,24 @@ void CRuzaVisualManager2007::OnDrawRibbonDefaultPaneButton(CDC* pDC, CRuzaRibbon
             index = highlighted ? 2 : 0;
         else if (highlighted)
             index = 1;
-        m_ctrlRibbonBtnDefaultQAT.Draw(pDC, rect, index);
-    } else if (m_ctrlRibbonBtnDefaultQATIcon.IsValid()) {
-        int h = m_ctrlRibbonBtnDefaultQATIcon.GetParams().m_rectImage.Height();
+        m_ribbon.m_ctrlRibbonBtnDefaultQAT.Draw(pDC, rect, index);
+    } else if (m_ribbon.m_ctrlRibbonBtnDefaultQATIcon.IsValid()) {
+        int h = m_ribbon.m_ctrlRibbonBtnDefaultQATIcon.GetParams().m_rectImage.Height();
         if (rect.Height() < h) h = rect.Height() / 2;
         CRect icon(rect.left + 1, rect.bottom - h, rect.right - 1, rect.bottom);
-        m_ctrlRibbonBtnDefaultQATIcon.Draw(pDC, icon, 0);
+        m_ribbon.m_ctrlRibbonBtnDefaultQATIcon.Draw(pDC, icon, 0);
     }
     OnDrawRibbonDefaultPaneButtonContent(pDC, button);
 }
 
 void CRuzaVisualManager2007::OnDrawRibbonDefaultPaneButtonIndicator(CDC* pDC, CRuzaRibbonButton* button, CRect rect,
                                                                     BOOL selected, BOOL highlighted) {
-    if (!IsDrawable() || !m_ctrlRibbonBtnDefaultIcon.IsValid()) {
+    if (!IsDrawable() || !m_ribbon.m_ctrlRibbonBtnDefaultIcon.IsValid()) {
         CRuzaVisualManager::OnDrawRibbonDefaultPaneButtonIndicator(pDC, button, rect, selected, highlighted);
         return;
     }
-    rect.left = rect.right - m_ctrlRibbonBtnDefaultIcon.GetParams().m_rectImage.Width();
-    m_ctrlRibbonBtnDefaultIcon.Draw(pDC, rect, 0);
+    rect.left = rect.right - m_ribbon.m_ctrlRibbonBtnDefaultIcon.GetParams().m_rectImage.Width();
+    m_ribbon.m_ctrlRibbonBtnDefaultIcon.Draw(pDC, rect, 0);
     CRect shadow = rect;
     shadow.OffsetRect(0, 1);
     CRuzaMenuGlyphImages::DrawCentered(pDC, 0, shadow, 3);
@@ -337,7 +337,7 @@ COLORREF CRuzaVisualManager2007::GetRibbonEditBackgroundColor(CRuzaRibbonEdit* e
                                                               BOOL disabled) {
     if (!IsDrawable())
         return CRuzaVisualManager::GetRibbonEditBackgroundColor(edit, highlighted, unused, disabled);
-    return disabled ? m_clrRibbonEditDisabled : highlighted ? m_clrRibbonEditHighlighted : m_clrRibbonEdit;
+    return disabled ? m_ribbon.m_clrRibbonEditDisabled : highlighted ? m_ribbon.m_clrRibbonEditHighlighted : m_ribbon.m_clrRibbonEdit;
 }
 
 void CRuzaVisualManager2007::OnDrawRibbonButtonBorder(CDC* pDC, CRuzaRibbonButton* button) {
@@ -346,11 +346,11 @@ void CRuzaVisualManager2007::OnDrawRibbonButtonBorder(CDC* pDC, CRuzaRibbonButto
         return;
     }
     if (!button->IsKindOf(RUNTIME_CLASS(CRuzaRibbonEdit))) return;
-    COLORREF clr = m_clrRibbonEditBorder;
+    COLORREF clr = m_ribbon.m_clrRibbonEditBorder;
     if (button->IsDisabled())
-        clr = m_clrRibbonEditBorderDisabled;
+        clr = m_ribbon.m_clrRibbonEditBorderDisabled;
     else if (button->IsHighlighted() || button->IsDroppedDown() || button->IsFocused())
-        clr = button->IsDroppedDown() ? m_clrRibbonEditBorderPressed : m_clrRibbonEditBorderHighlighted;
+        clr = button->IsDroppedDown() ? m_ribbon.m_clrRibbonEditBorderPressed : m_ribbon.m_clrRibbonEditBorderHighlighted;
     CRect rect = button->GetRect();
     rect.left = button->GetCommandRect().left;
     looks2007paint::Frame(pDC, rect, clr);
@@ -358,16 +358,16 @@ void CRuzaVisualManager2007::OnDrawRibbonButtonBorder(CDC* pDC, CRuzaRibbonButto
 
 COLORREF CRuzaVisualManager2007::OnDrawRibbonHorzLine(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect) {
     if (!IsDrawable()) return CRuzaVisualManager::OnDrawRibbonHorzLine(pDC, element, rect);
-    return m_clrRibbonCategoryText;
+    return m_ribbon.m_clrRibbonCategoryText;
 }
 
 void CRuzaVisualManager2007::OnDrawDefaultRibbonImage(CDC* pDC, CRect rectImage, BOOL disabled, BOOL pressed,
                                                       BOOL highlighted) {
-    if (!IsDrawable() || m_RibbonBtnDefaultImage.GetStripBitmap() == NULL) {
+    if (!IsDrawable() || m_ribbon.m_RibbonBtnDefaultImage.GetStripBitmap() == NULL) {
         CRuzaVisualManager::OnDrawDefaultRibbonImage(pDC, rectImage, disabled, pressed, highlighted);
         return;
     }
-    m_RibbonBtnDefaultImage.DrawAligned(pDC, rectImage, disabled ? 1 : 0, CRuzaToolBarImages::alignCentre,
+    m_ribbon.m_RibbonBtnDefaultImage.DrawAligned(pDC, rectImage, disabled ? 1 : 0, CRuzaToolBarImages::alignCentre,
                                         CRuzaToolBarImages::alignCentre);
 }
 
@@ -378,7 +378,7 @@ void CRuzaVisualManager2007::OnDrawRibbonProgressBar(CDC* pDC, CRuzaRibbonProgre
         return;
     }
     const BOOL vertical = progress->IsVertical();
-    CRuzaControlRenderer& back = vertical ? m_ctrlRibbonProgressBackV : m_ctrlRibbonProgressBack;
+    CRuzaControlRenderer& back = vertical ? m_ribbon.m_ctrlRibbonProgressBackV : m_ribbon.m_ctrlRibbonProgressBack;
     back.Draw(pDC, rectBar, 0);
     CRect inner = rectBar;
     const CRect& corners = back.GetParams().m_rectCorners;
@@ -387,7 +387,7 @@ void CRuzaVisualManager2007::OnDrawRibbonProgressBar(CDC* pDC, CRuzaRibbonProgre
 
     if (infinite) {
         if (maximum == minimum) return;
-        CRuzaControlRenderer& marquee = vertical ? m_ctrlRibbonProgressInfinityV : m_ctrlRibbonProgressInfinity;
+        CRuzaControlRenderer& marquee = vertical ? m_ribbon.m_ctrlRibbonProgressInfinityV : m_ribbon.m_ctrlRibbonProgressInfinity;
         const int index = MarqueeImageIndex(marquee.GetImageCount(), minimum, maximum, position);
         if (index >= 0) marquee.Draw(pDC, inner, index);
         return;
@@ -403,7 +403,7 @@ void CRuzaVisualManager2007::OnDrawRibbonProgressBar(CDC* pDC, CRuzaRibbonProgre
     CRgn region;
     region.CreateRectRgnIndirect(clip.IsRectEmpty() ? inner : clip);
     pDC->SelectClipRgn(&region);
-    CRuzaControlRenderer& fill = vertical ? m_ctrlRibbonProgressNormalV : m_ctrlRibbonProgressNormal;
+    CRuzaControlRenderer& fill = vertical ? m_ribbon.m_ctrlRibbonProgressNormalV : m_ribbon.m_ctrlRibbonProgressNormal;
     if (!chunk.IsRectEmpty()) {
         CRect rect = chunk;
         if (vertical)
@@ -417,11 +417,11 @@ void CRuzaVisualManager2007::OnDrawRibbonProgressBar(CDC* pDC, CRuzaRibbonProgre
         chunk = CRect(inner.left, inner.top, inner.left, inner.bottom);
     }
     if (!vertical && chunk.right != inner.right) {
-        CRuzaControlRenderer& edge = m_ctrlRibbonProgressNormalExt;
+        CRuzaControlRenderer& edge = m_ribbon.m_ctrlRibbonProgressNormalExt;
         edge.Draw(pDC, CRect(chunk.right, chunk.top, chunk.right + edge.GetParams().m_rectImage.Width(), chunk.bottom),
                   0);
     } else if (vertical && chunk.top != inner.top) {
-        CRuzaControlRenderer& edge = m_ctrlRibbonProgressNormalExtV;
+        CRuzaControlRenderer& edge = m_ribbon.m_ctrlRibbonProgressNormalExtV;
         edge.Draw(pDC, CRect(chunk.left, chunk.top - edge.GetParams().m_rectImage.Height(), chunk.right, chunk.top),
                   0);
     }
@@ -430,14 +430,14 @@ void CRuzaVisualManager2007::OnDrawRibbonProgressBar(CDC* pDC, CRuzaRibbonProgre
 }
 
 void CRuzaVisualManager2007::OnDrawRibbonKeyTip(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect, CString text) {
-    if (!IsDrawable() || !m_ctrlRibbonKeyTip.IsValid()) {
+    if (!IsDrawable() || !m_ribbon.m_ctrlRibbonKeyTip.IsValid()) {
         CRuzaVisualManager::OnDrawRibbonKeyTip(pDC, element, rect, text);
         return;
     }
-    m_ctrlRibbonKeyTip.Draw(pDC, rect, 0);
+    m_ribbon.m_ctrlRibbonKeyTip.Draw(pDC, rect, 0);
     text.MakeUpper();
     const BOOL disabled = element != NULL && element->IsDisabled();
-    const COLORREF previous = pDC->SetTextColor(disabled ? m_clrRibbonKeyTipTextDisabled : m_clrRibbonKeyTipTextNormal);
+    const COLORREF previous = pDC->SetTextColor(disabled ? m_ribbon.m_clrRibbonKeyTipTextDisabled : m_ribbon.m_clrRibbonKeyTipTextNormal);
     pDC->DrawText(text, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     pDC->SetTextColor(previous);
 }
@@ -454,20 +454,20 @@ void CRuzaVisualManager2007::DrawRibbonMark(CDC* pDC, CRuzaToolBarImages& strip,
 
 void CRuzaVisualManager2007::OnDrawRibbonCheckBoxMark(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect,
                                                       BOOL disabled, BOOL pressed) {
-    if (!IsDrawable() || m_MenuItemMarkerC.GetCount() <= 0) {
+    if (!IsDrawable() || m_menuItem.m_MenuItemMarkerC.GetCount() <= 0) {
         CRuzaVisualManager::OnDrawRibbonCheckBoxMark(pDC, element, rect, disabled, pressed);
         return;
     }
-    DrawRibbonMark(pDC, m_MenuItemMarkerC, rect);
+    DrawRibbonMark(pDC, m_menuItem.m_MenuItemMarkerC, rect);
 }
 
 void CRuzaVisualManager2007::OnDrawRibbonRadioMark(CDC* pDC, CRuzaBaseRibbonElement* element, CRect rect,
                                                    BOOL disabled, BOOL pressed) {
-    if (!IsDrawable() || m_MenuItemMarkerR.GetCount() <= 0) {
+    if (!IsDrawable() || m_menuItem.m_MenuItemMarkerR.GetCount() <= 0) {
         CRuzaVisualManager::OnDrawRibbonRadioMark(pDC, element, rect, disabled, pressed);
         return;
     }
-    DrawRibbonMark(pDC, m_MenuItemMarkerR, rect);
+    DrawRibbonMark(pDC, m_menuItem.m_MenuItemMarkerR, rect);
 }
 
 COLORREF CRuzaVisualManager2007::OnDrawRibbonContextCategoryTab(CDC* pDC, int context, CRuzaRibbonTab* tab) {
@@ -480,10 +480,10 @@ COLORREF CRuzaVisualManager2007::OnDrawRibbonContextCategoryTab(CDC* pDC, int co
         CRect rect = pane->GetRect();
         rect.DeflateRect(1, 1);
         const int index = (pressed && highlighted) || (checked && !pressed && !highlighted) ? 1 : 0;
-        m_ctrlRibbonBtnStatusPane.Draw(pDC, rect, index);
+        m_ribbon.m_ctrlRibbonBtnStatusPane.Draw(pDC, rect, index);
     }
-    if (pane->IsDisabled()) return m_clrStatusBarTextDisabled;
-    return highlighted ? m_clrToolBarBtnTextHighlighted : m_clrStatusBarText;
+    if (pane->IsDisabled()) return m_text.m_clrStatusBarTextDisabled;
+    return highlighted ? m_text.m_clrToolBarBtnTextHighlighted : m_text.m_clrStatusBarText;
 }
 
 void CRuzaVisualManager2007::OnDrawRibbonSliderZoomButton(CDC* pDC, CZOROZevuziRlider* slider, CRect rect,
@@ -494,7 +494,7 @@ void CRuzaVisualManager2007::OnDrawRibbonSliderZoomButton(CDC* pDC, CZOROZevuziR
         return;
     }
     const int index = disabled ? 3 : pressed && highlighted ? 2 : highlighted ? 1 : 0;
-    CRuzaControlRenderer& renderer = zoomOut ? m_ctrlRibbonSliderBtnMinus : m_ctrlRibbonSliderBtnPlus;
+    CRuzaControlRenderer& renderer = zoomOut ? m_ribbon.m_ctrlRibbonSliderBtnMinus : m_ribbon.m_ctrlRibbonSliderBtnPlus;
     renderer.FillInterior(pDC, rect, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre, index);
 }
 
@@ -504,8 +504,8 @@ void CRuzaVisualManager2007::OnDrawRibbonSliderChannel(CDC* pDC, CZOROZevuziRlid
         return;
     }
     const BOOL vertical = (slider->GetStyle() & 2) != 0 && !slider->IsQuickAccessMode();
-    CPen* second = m_penSeparator2.GetSafeHandle() != NULL ? &m_penSeparator2 : &m_penBottomLine;
-    DrawDoubleSeparator(pDC, rect, m_penBottomLine, *second, !vertical);
+    CPen* second = m_menu.m_penSeparator2.GetSafeHandle() != NULL ? &m_menu.m_penSeparator2 : &m_toolBar.m_penBottomLine;
+    DrawDoubleSeparator(pDC, rect, m_toolBar.m_penBottomLine, *second, !vertical);
     CRect mark;
     if (!vertical) {
         const int x = rect.left - 1 + rect.Width() / 2;
@@ -516,7 +516,7 @@ void CRuzaVisualManager2007::OnDrawRibbonSliderChannel(CDC* pDC, CZOROZevuziRlid
         mark = CRect(rect.left, y, rect.right, y + 2);
         mark.InflateRect(2, 0);
     }
-    DrawDoubleSeparator(pDC, mark, m_penBottomLine, *second, vertical);
+    DrawDoubleSeparator(pDC, mark, m_toolBar.m_penBottomLine, *second, vertical);
 }
 
 void CRuzaVisualManager2007::OnDrawRibbonSliderThumb(CDC* pDC, CZOROZevuziRlider* slider, CRect rect,
@@ -530,7 +530,7 @@ void CRuzaVisualManager2007::OnDrawRibbonSliderThumb(CDC* pDC, CZOROZevuziRlider
     int k = (style & 8) != 0 ? 1 : (style & 4) != 0 ? 2 : 0;
     if (vertical) k += 3;
     const int index = disabled ? 3 : pressed ? 2 : highlighted ? 1 : 0;
-    m_ctrlRibbonSliderThumb[k].FillInterior(pDC, rect, CRuzaToolBarImages::alignCentre,
+    m_ribbon.m_ctrlRibbonSliderThumb[k].FillInterior(pDC, rect, CRuzaToolBarImages::alignCentre,
                                             CRuzaToolBarImages::alignCentre, index);
 }
 
@@ -539,8 +539,8 @@ void CRuzaVisualManager2007::OnFillRibbonMenuFrame(CDC* pDC, CRuzaRibbonPanelMen
         CRuzaVisualManager::OnFillRibbonMenuFrame(pDC, menu, rect);
         return;
     }
-    if (m_ctrlRibbonBorder_QAT.IsValid())
-        m_ctrlRibbonBorder_QAT.FillInteriorStretched(pDC, rect, 0);
+    if (m_ribbon.m_ctrlRibbonBorder_QAT.IsValid())
+        m_ribbon.m_ctrlRibbonBorder_QAT.FillInteriorStretched(pDC, rect, 0);
     else
         looks2007paint::Gradient(pDC, rect, m_clrFrameFrom, m_clrFrameTo, TRUE);
 }
@@ -551,15 +551,15 @@ void CRuzaVisualManager2007::OnDrawRibbonMainPanelBorder(CDC* pDC, CRuzaRibbonMa
         return;
     }
     if (m_nType < 20) return;
-    rect.right += m_ctrlRibbonMainPanelBorder.GetParams().m_rectSides.right;
-    m_ctrlRibbonMainPanelBorder.DrawFrame(pDC, rect, 0);
+    rect.right += m_ribbon.m_ctrlRibbonMainPanelBorder.GetParams().m_rectSides.right;
+    m_ribbon.m_ctrlRibbonMainPanelBorder.DrawFrame(pDC, rect, 0);
 }
 
 COLORREF CRuzaVisualManager2007::OnFillRibbonMenuButton(CDC* pDC, CRuzaRibbonButton* button) {
     if (!IsDrawable() || button == NULL) return CRuzaVisualManager::OnFillRibbonMenuButton(pDC, button);
     const BOOL highlighted = button->IsHighlighted();
-    m_ctrlRibbonBtnMainPanel.Draw(pDC, button->GetRect(), highlighted ? 1 : 0);
-    return highlighted ? m_clrMenuTextHighlighted : button->IsDisabled() ? m_clrMenuTextDisabled : m_clrMenuText;
+    m_ribbon.m_ctrlRibbonBtnMainPanel.Draw(pDC, button->GetRect(), highlighted ? 1 : 0);
+    return highlighted ? m_text.m_clrMenuTextHighlighted : button->IsDisabled() ? m_text.m_clrMenuTextDisabled : m_text.m_clrMenuText;
 }
 
 void CRuzaVisualManager2007::OnDrawRibbonMenuButtonBorder(CDC* pDC, CRuzaRibbonButton* button) {
@@ -571,7 +571,7 @@ void CRuzaVisualManager2007::OnDrawRibbonMenuCheckFrame(CDC* pDC, CRuzaRibbonBut
         CRuzaVisualManagerXP::OnDrawRibbonMenuCheckFrame(pDC, button, rect);
         return;
     }
-    m_ctrlMenuItemBack.Draw(pDC, rect, 0);
+    m_menuItem.m_ctrlMenuItemBack.Draw(pDC, rect, 0);
 }
 
 void CRuzaVisualManager2007::OnDrawRibbonPaletteBorder(CDC* pDC, CRuzaRibbonPaletteButton* palette, CRect rect) {
@@ -581,12 +581,12 @@ void CRuzaVisualManager2007::OnDrawRibbonPaletteBorder(CDC* pDC, CRuzaRibbonPale
     }
     rect.right -= 5;
     CRuzaDrawManager dm(*pDC);
-    dm.DrawRect(rect, m_clrRibbonEdit, m_clrRibbonEditBorder);
+    dm.DrawRect(rect, m_ribbon.m_clrRibbonEdit, m_ribbon.m_clrRibbonEditBorder);
 }
 
 COLORREF CRuzaVisualManager2007::GetRibbonAuxTextColor() {
     if (!IsDrawable()) return CRuzaVisualManager::GetRibbonAuxTextColor();
-    return m_clrStatusBarText;
+    return m_text.m_clrStatusBarText;
 }
 
 COLORREF CRuzaVisualManager2007::OnFillRibbonRecentFileButton(CDC* pDC, CRuzaRibbonButton* button, BOOL* ownBorder) {
@@ -594,9 +594,9 @@ COLORREF CRuzaVisualManager2007::OnFillRibbonRecentFileButton(CDC* pDC, CRuzaRib
         return CRuzaVisualManagerXP::OnFillRibbonRecentFileButton(pDC, button, ownBorder);
     if (ownBorder != NULL) *ownBorder = TRUE;
     if (button->IsCommandAreaHighlighted() || button->IsFocused())
-        m_ctrlRibbonBtn[0].Draw(pDC, button->GetRect(), 0);
+        m_ribbon.m_ctrlRibbonBtn[0].Draw(pDC, button->GetRect(), 0);
     else if (button->IsMenuAreaHighlighted())
-        m_ctrlRibbonBtn[0].Draw(pDC, button->GetMenuRect(), 0);
+        m_ribbon.m_ctrlRibbonBtn[0].Draw(pDC, button->GetMenuRect(), 0);
     return (COLORREF)-1;
 }
 
@@ -607,9 +607,9 @@ void CRuzaVisualManager2007::OnDrawRibbonRecentFileButtonBorder(CDC* pDC, CRuzaR
 COLORREF CRuzaVisualManager2007::OnDrawRibbonButtonsGroup(CDC* pDC, CRuzaRibbonButtonsGroup* group, CRect rectGroup) {
     if (!IsDrawable() || group == NULL) return CRuzaVisualManager2003::OnDrawRibbonButtonsGroup(pDC, group, rectGroup);
     CRuzaRibbonBar* bar = group->GetParentRibbonBar();
-    if (group->IsQuickAccessToolbar() && m_ctrlRibbonPanelQAT.IsValid() && bar != NULL &&
+    if (group->IsQuickAccessToolbar() && m_ribbon.m_ctrlRibbonPanelQAT.IsValid() && bar != NULL &&
         (bar->GetHideFlags() & CRuzaRibbonBar::kHideTooSmall) == 0 && !bar->IsQuickAccessToolbarOnTop())
-        m_ctrlRibbonPanelQAT.Draw(pDC, rectGroup, 0);
+        m_ribbon.m_ctrlRibbonPanelQAT.Draw(pDC, rectGroup, 0);
     return (COLORREF)-1;
 }
 
@@ -628,7 +628,7 @@ void CRuzaVisualManager2007::OnFillRibbonMainPanelButtonsArea(CDC* pDC, CRuzaRib
     }
     CRect fill = rect;
     fill.right += 2;
-    pDC->FillRect(fill, &m_brMainPanelBkgnd);
+    pDC->FillRect(fill, &m_ribbon.m_brMainPanelBkgnd);
     DrawStyleSeparator(pDC, CRect(rect.left, rect.top, rect.left + 2, rect.bottom), FALSE);
 }
 
@@ -646,19 +646,19 @@ void CRuzaVisualManager2007::OnDrawRibbonPaletteIcon(CDC* pDC, CRuzaRibbonPalett
         index = highlighted ? 2 : 0;
     else if (highlighted)
         index = 1;
-    CRuzaControlRenderer& renderer = icon->IsMenuIcon()       ? m_ctrlRibbonBtnPalette[2]
-                                     : icon->IsScrollUpIcon() ? m_ctrlRibbonBtnPalette[0]
-                                                              : m_ctrlRibbonBtnPalette[1];
+    CRuzaControlRenderer& renderer = icon->IsMenuIcon()       ? m_ribbon.m_ctrlRibbonBtnPalette[2]
+                                     : icon->IsScrollUpIcon() ? m_ribbon.m_ctrlRibbonBtnPalette[0]
+                                                              : m_ribbon.m_ctrlRibbonBtnPalette[1];
     renderer.Draw(pDC, icon->GetRect(), index);
 }
 
 COLORREF CRuzaVisualManager2007::GetRibbonLinkTextColor(CRuzaBaseRibbonElement* link) {
     if (!IsDrawable() || link == NULL || link->IsDisabled()) return CRuzaVisualManager::GetRibbonLinkTextColor(link);
     const BOOL highlighted = link->IsHighlighted();
-    COLORREF clr = highlighted ? m_clrRibbonHyperlinkActive : m_clrRibbonHyperlinkInactive;
-    if (m_clrRibbonStatusbarHyperlinkActive != (COLORREF)-1 && m_clrRibbonStatusbarHyperlinkInactive != (COLORREF)-1 &&
-        link->m_bIsOnStatusBar && !IsOnStatusBarExtendedArea(link))
-        clr = highlighted ? m_clrRibbonStatusbarHyperlinkActive : m_clrRibbonStatusbarHyperlinkInactive;
+    COLORREF clr = highlighted ? m_dialog.m_clrRibbonHyperlinkActive : m_dialog.m_clrRibbonHyperlinkInactive;
+    if (m_dialog.m_clrRibbonStatusbarHyperlinkActive != (COLORREF)-1 && m_dialog.m_clrRibbonStatusbarHyperlinkInactive != (COLORREF)-1 &&
+        link->IsOnStatusBar() && !IsOnStatusBarExtendedArea(link))
+        clr = highlighted ? m_dialog.m_clrRibbonStatusbarHyperlinkActive : m_dialog.m_clrRibbonStatusbarHyperlinkInactive;
     return clr == (COLORREF)-1 ? CRuzaVisualManager::GetRibbonLinkTextColor(link) : clr;
 }
 

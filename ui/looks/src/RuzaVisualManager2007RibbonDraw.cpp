@@ -25,7 +25,7 @@
 CRuzaRibbonContextColorSet* CRuzaVisualManager2007::ContextColorSet(int color) {
     // A colour outside 1 to 7 is no context colour.
     if (color < 1 || color > kContextColors) return NULL;
-    return &m_ctrlRibbonContextCategory[color - 1];
+    return &m_ribbon.m_ctrlRibbonContextCategory[color - 1];
 }
 
 void CRuzaVisualManager2007::DrawCachedSides(CDC* pDC, CRuzaControlRenderer& renderer, CRuzaBitmapCache& cache,
@@ -76,17 +76,17 @@ void CRuzaVisualManager2007::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainBut
     CRect rect = button->GetRect();
     CRuzaRibbonBar* bar = button->GetParentRibbonBar();
     if (bar != NULL && bar->IsScenicLook()) {
-        m_ctrlRibbonBtnGroup_S.Draw(pDC, rect, index);
+        m_ribbon.m_ctrlRibbonBtnGroup_S.Draw(pDC, rect, index);
         return;
     }
-    const CRect& image = m_RibbonBtnMain.GetParams().m_rectImage;
+    const CRect& image = m_ribbon.m_RibbonBtnMain.GetParams().m_rectImage;
     const CRuzaSystemData& sys = GetGlobalData();
     int align = CRuzaToolBarImages::alignStretch;
     if (image.Width() <= rect.Width() && image.Height() <= rect.Height() &&
-        (sys.GetImageScale() == 1.0 || m_RibbonBtnMain.IsScaled()))
+        (sys.GetImageScale() == 1.0 || m_ribbon.m_RibbonBtnMain.IsScaled()))
         align = CRuzaToolBarImages::alignCentre;
     rect.OffsetRect(1, -1);
-    m_RibbonBtnMain.FillInterior(pDC, rect, align, align, index);
+    m_ribbon.m_RibbonBtnMain.FillInterior(pDC, rect, align, align, index);
 }
 
 void CRuzaVisualManager2007::OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory* category, CRect rectCategory) {
@@ -94,8 +94,8 @@ void CRuzaVisualManager2007::OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory*
         CRuzaVisualManager::OnDrawRibbonCategory(pDC, category, rectCategory);
         return;
     }
-    CRuzaControlRenderer* renderer = &m_ctrlRibbonCategoryBack;
-    CRuzaBitmapCache* cache = &m_cacheRibbonCategoryBack;
+    CRuzaControlRenderer* renderer = &m_ribbon.m_ctrlRibbonCategoryBack;
+    CRuzaBitmapCache* cache = &m_ribbonCaches.m_cacheRibbonCategoryBack;
     if (CRuzaRibbonContextColorSet* set = CategoryContextSet(category)) {
         renderer = &set->m_ctrlBack;
         cache = &set->m_cacheBack;
@@ -109,8 +109,8 @@ void CRuzaVisualManager2007::OnDrawRibbonCategory(CDC* pDC, CRuzaRibbonCategory*
         } else if (m_nType < 20) {
             renderer->FillInteriorStretched(pDC, rectCategory, 0);
             return;
-        } else if (m_ctrlRibbonBorder_Panel.IsValid()) {
-            const CRect& sides = m_ctrlRibbonBorder_Panel.GetParams().m_rectSides;
+        } else if (m_ribbon.m_ctrlRibbonBorder_Panel.IsValid()) {
+            const CRect& sides = m_ribbon.m_ctrlRibbonBorder_Panel.GetParams().m_rectSides;
             rectCategory.InflateRect(sides.left, sides.top, sides.right, sides.bottom);
         }
     }
@@ -126,7 +126,7 @@ void CRuzaVisualManager2007::OnDrawRibbonCategoryScroll(CDC* pDC, CRuzaRibbonCat
     const BOOL pressed = scroll->IsPressed(), highlighted = scroll->IsHighlighted();
     const int index = pressed && highlighted ? 2 : (pressed || highlighted) ? 1 : 0;
     const CRect rect = scroll->GetRect();
-    m_ctrlRibbonCategoryBtnPage[left ? 0 : 1].Draw(pDC, rect, index);
+    m_ribbon.m_ctrlRibbonCategoryBtnPage[left ? 0 : 1].Draw(pDC, rect, index);
     CRuzaMenuGlyphImages::DrawCentered(pDC, left ? 17 : 14, rect, 0);
 }
 
@@ -142,19 +142,19 @@ COLORREF CRuzaVisualManager2007::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTa
     const BOOL pressed = tab->IsPressed();
 
     int separator = 0;
-    if (m_nType >= 20 && m_ctrlRibbonCategoryTabSep.IsValid()) separator = bar->GetTabTruncateRatio();
+    if (m_nType >= 20 && m_ribbon.m_ctrlRibbonCategoryTabSep.IsValid()) separator = bar->GetTabTruncateRatio();
     CRect rect = tab->GetRect();
     if (separator > 0) rect.left++;
 
     int index = !active ? (pressed && highlighted ? 2 : highlighted ? 1 : 0) : (highlighted && !pressed ? 4 : 3);
 
-    CRuzaControlRenderer* renderer = &m_ctrlRibbonCategoryTab;
-    COLORREF clrText = m_clrRibbonCategoryText;
-    COLORREF clrHighlighted = m_clrRibbonCategoryTextHighlighted;
-    COLORREF clrActive = m_clrRibbonCategoryTextActive;
+    CRuzaControlRenderer* renderer = &m_ribbon.m_ctrlRibbonCategoryTab;
+    COLORREF clrText = m_ribbon.m_clrRibbonCategoryText;
+    COLORREF clrHighlighted = m_ribbon.m_clrRibbonCategoryTextHighlighted;
+    COLORREF clrActive = m_ribbon.m_clrRibbonCategoryTextActive;
     CRuzaRibbonContextColorSet* set = ContextColorSet(category->GetContextColor());
     if (set != NULL || tab->IsFocused()) {
-        if (tab->IsFocused() || index == 4) set = &m_ctrlRibbonContextCategory[1];  // orange
+        if (tab->IsFocused() || index == 4) set = &m_ribbon.m_ctrlRibbonContextCategory[1];  // orange
         renderer = &set->m_ctrlTab;
         clrText = set->m_clrTabText;
         clrHighlighted = set->m_clrTabTextHighlighted;
@@ -166,7 +166,7 @@ COLORREF CRuzaVisualManager2007::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTa
 
     if (separator > 0) {
         const BYTE alpha = (BYTE)(separator >= 100 ? 255 : separator * 255 / 100);
-        m_ctrlRibbonCategoryTabSep.Draw(pDC, CRect(rect.right, rect.top, rect.right + 1, rect.bottom), 0, alpha);
+        m_ribbon.m_ctrlRibbonCategoryTabSep.Draw(pDC, CRect(rect.right, rect.top, rect.right + 1, rect.bottom), 0, alpha);
     }
     if (clrActive == (COLORREF)-1) return active ? clrHighlighted : clrText;
     return active ? clrActive : highlighted ? clrHighlighted : clrText;
@@ -176,14 +176,14 @@ COLORREF CRuzaVisualManager2007::OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* p
                                                    CRect rectCaption) {
     if (!IsDrawable() || panel == NULL)
         return CRuzaVisualManagerXP::OnDrawRibbonPanel(pDC, panel, rectPanel, rectCaption);
-    COLORREF clrText = m_clrRibbonPanelText;
+    COLORREF clrText = m_ribbon.m_clrRibbonPanelText;
     CRuzaRibbonBar* bar = panel->GetParentCategory() != NULL ? panel->GetParentCategory()->GetParentRibbonBar() : NULL;
     const BOOL scenic = bar != NULL && bar->IsScenicLook();
     if (panel->IsMainPanel()) {
         if (!panel->IsBackstageView()) {
-            const int d = scenic ? m_ctrlRibbonMainPanel.GetParams().m_rectSides.left : GetMenuShadowDepth();
+            const int d = scenic ? m_ribbon.m_ctrlRibbonMainPanel.GetParams().m_rectSides.left : GetMenuShadowDepth();
             rectPanel.InflateRect(d, d);
-            m_ctrlRibbonMainPanel.Draw(pDC, rectPanel, 0);
+            m_ribbon.m_ctrlRibbonMainPanel.Draw(pDC, rectPanel, 0);
         } else {
             // In backstage view the commands column is filled.
             auto* main = DYNAMIC_DOWNCAST(CRuzaRibbonMainPanel, panel);
@@ -198,26 +198,26 @@ COLORREF CRuzaVisualManager2007::OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* p
         return clrText;
     }
     const BOOL highlighted = panel->IsHighlighted();
-    if (highlighted) clrText = m_clrRibbonPanelTextHighlighted;
+    if (highlighted) clrText = m_ribbon.m_clrRibbonPanelTextHighlighted;
     if (scenic) {
         if (!panel->IsMenuMode() && !panel->IsCollapsed()) {
             CRect rect(rectPanel.right, rectPanel.top, rectPanel.right + 2, rectPanel.bottom);
             rect.DeflateRect(0, 4);
             CPen white(PS_SOLID, 1, RGB(255, 255, 255));
-            DrawDoubleSeparator(pDC, rect, m_penBottomLine, white, FALSE);
+            DrawDoubleSeparator(pDC, rect, m_toolBar.m_penBottomLine, white, FALSE);
         }
         return clrText;
     }
-    CRuzaControlRenderer* top = &m_ctrlRibbonPanelBack_T;
-    CRuzaControlRenderer* bottom = &m_ctrlRibbonPanelBack_B;
-    CRuzaBitmapCache* cacheTop = &m_cacheRibbonPanelBack_T;
-    CRuzaBitmapCache* cacheBottom = &m_cacheRibbonPanelBack_B;
+    CRuzaControlRenderer* top = &m_ribbon.m_ctrlRibbonPanelBack_T;
+    CRuzaControlRenderer* bottom = &m_ribbon.m_ctrlRibbonPanelBack_B;
+    CRuzaBitmapCache* cacheTop = &m_ribbonCaches.m_cacheRibbonPanelBack_T;
+    CRuzaBitmapCache* cacheBottom = &m_ribbonCaches.m_cacheRibbonPanelBack_B;
     if (CategoryContextSet(panel->GetParentCategory()) != NULL) {
-        top = &m_ctrlRibbonContextPanelBack_T;
-        bottom = &m_ctrlRibbonContextPanelBack_B;
-        cacheTop = &m_cacheRibbonContextPanelBack_T;
-        cacheBottom = &m_cacheRibbonContextPanelBack_B;
-        clrText = highlighted ? m_clrRibbonContextPanelTextHighlighted : m_clrRibbonContextPanelText;
+        top = &m_ribbon.m_ctrlRibbonContextPanelBack_T;
+        bottom = &m_ribbon.m_ctrlRibbonContextPanelBack_B;
+        cacheTop = &m_ribbonCaches.m_cacheRibbonContextPanelBack_T;
+        cacheBottom = &m_ribbonCaches.m_cacheRibbonContextPanelBack_B;
+        clrText = highlighted ? m_ribbon.m_clrRibbonContextPanelTextHighlighted : m_ribbon.m_clrRibbonContextPanelText;
     }
     if (panel->IsCollapsed() || rectCaption.Height() <= 0 || !top->IsValid()) return clrText;
     CRect upper = rectPanel;
@@ -250,9 +250,9 @@ void CRuzaVisualManager2007::OnDrawRibbonPanelCaption(CDC* pDC, CRuzaRibbonPanel
     }
     CRuzaRibbonBar* bar = panel->GetParentCategory() != NULL ? panel->GetParentCategory()->GetParentRibbonBar() : NULL;
     const BOOL scenicCaption = bar != NULL && bar->IsScenicLook() && m_bScenicPanelCaption;
-    COLORREF clr = scenicCaption ? m_clrRibbonPanelText : m_clrRibbonPanelCaptionText;
+    COLORREF clr = scenicCaption ? m_ribbon.m_clrRibbonPanelText : m_ribbon.m_clrRibbonPanelCaptionText;
     if (panel->IsHighlighted())
-        clr = scenicCaption ? m_clrRibbonPanelTextHighlighted : m_clrRibbonPanelCaptionTextHighlighted;
+        clr = scenicCaption ? m_ribbon.m_clrRibbonPanelTextHighlighted : m_ribbon.m_clrRibbonPanelCaptionTextHighlighted;
     const COLORREF previous = pDC->SetTextColor(clr);
     CString draw = text;
     pDC->DrawText(draw, rectCaption, DT_SINGLELINE | DT_END_ELLIPSIS | DT_CENTER | DT_VCENTER);
@@ -273,17 +273,17 @@ void CRuzaVisualManager2007::OnDrawRibbonLaunchButton(CDC* pDC, CRuzaRibbonLaunc
     const BOOL highlighted = button->IsHighlighted() || button->IsFocused();
     const BOOL pressed = button->IsPressed();
     int index = highlighted ? (pressed ? 2 : 1) : 0;
-    if (button->IsDisabled()) index = m_RibbonBtnLaunchIcon.GetCount() >= 4 ? 3 : 0;
-    if (m_ctrlRibbonBtnLaunch.IsValid()) m_ctrlRibbonBtnLaunch.Draw(pDC, rect, 0);
-    if (m_RibbonBtnLaunchIcon.GetStripBitmap() != NULL)
-        m_RibbonBtnLaunchIcon.DrawAligned(pDC, rect, index, CRuzaToolBarImages::alignCentre,
+    if (button->IsDisabled()) index = m_ribbon.m_RibbonBtnLaunchIcon.GetCount() >= 4 ? 3 : 0;
+    if (m_ribbon.m_ctrlRibbonBtnLaunch.IsValid()) m_ribbon.m_ctrlRibbonBtnLaunch.Draw(pDC, rect, 0);
+    if (m_ribbon.m_RibbonBtnLaunchIcon.GetStripBitmap() != NULL)
+        m_ribbon.m_RibbonBtnLaunchIcon.DrawAligned(pDC, rect, index, CRuzaToolBarImages::alignCentre,
                                           CRuzaToolBarImages::alignCentre);
 }
 
 int CRuzaVisualManager2007::GetRibbonQuickAccessToolbarImage() {
     if (!IsDrawable()) return CRuzaVisualManager::GetRibbonQuickAccessToolbarImage();
-    if (!m_ctrlRibbonCaptionQA.IsValid()) return 0;
-    return m_ctrlRibbonCaptionQA.GetParams().m_rectSides.right;
+    if (!m_ribbon.m_ctrlRibbonCaptionQA.IsValid()) return 0;
+    return m_ribbon.m_ctrlRibbonCaptionQA.GetParams().m_rectSides.right;
 }
 
 void CRuzaVisualManager2007::OnDrawRibbonCaptionButton(CDC* pDC, CRuzaRibbonCaptionButton* button) {
@@ -310,10 +310,10 @@ COLORREF CRuzaVisualManager2007::OnDrawRibbonContextCategoryCaption(CDC* pDC, CR
     const CRect rect = caption->GetRect();
     set->m_ctrlCaption.Draw(pDC, rect, 0);
     CRuzaRibbonBar* bar = caption->GetParentRibbonBar();
-    const int right = caption->m_nRightTabX;
+    const int right = caption->GetRightTabX();
     if (right > 0 && bar != NULL && bar->GetActiveCategory() != NULL) {
         const CRect& category = bar->GetActiveCategory()->GetRect();
-        m_ctrlRibbonContextSeparator.DrawFrame(pDC, CRect(rect.left, category.top, right, category.bottom), 0);
+        m_ribbon.m_ctrlRibbonContextSeparator.DrawFrame(pDC, CRect(rect.left, category.top, right, category.bottom), 0);
     }
     return set->m_clrCaptionText;
 }
@@ -347,20 +347,20 @@ void CRuzaVisualManager2007::OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, 
     if (!glass) {
         if (m_nType < 20) {
             CRect fill = outer;
-            const CRect& sides = m_ctrlMainBorderCaption.GetParams().m_rectSides;
+            const CRect& sides = m_borders.m_ctrlMainBorderCaption.GetParams().m_rectSides;
             fill.DeflateRect(sides.left, sides.top, sides.right, sides.bottom);
-            const COLORREF start = active ? m_clrAppCaptionActiveStart : m_clrAppCaptionInactiveStart;
-            const COLORREF finish = active ? m_clrAppCaptionActiveFinish : m_clrAppCaptionInactiveFinish;
+            const COLORREF start = active ? m_caption.m_clrAppCaptionActiveStart : m_caption.m_clrAppCaptionInactiveStart;
+            const COLORREF finish = active ? m_caption.m_clrAppCaptionActiveFinish : m_caption.m_clrAppCaptionInactiveFinish;
             looks2007paint::TwoPart(pDC, fill, start, finish, finish, start, FALSE);
-            m_ctrlMainBorderCaption.DrawFrame(pDC, outer, image);
+            m_borders.m_ctrlMainBorderCaption.DrawFrame(pDC, outer, image);
         } else {
-            m_ctrlMainBorderCaption.Draw(pDC, outer, image);
+            m_borders.m_ctrlMainBorderCaption.Draw(pDC, outer, image);
         }
     }
     const BOOL drawIcon = (hidden && !qatInCaption) || scenic;
 
     if (qatInCaption) {
-        CRuzaControlRenderer& renderer = glass ? m_ctrlRibbonCaptionQA_Glass : m_ctrlRibbonCaptionQA;
+        CRuzaControlRenderer& renderer = glass ? m_ribbon.m_ctrlRibbonCaptionQA_Glass : m_ribbon.m_ctrlRibbonCaptionQA;
         if (!scenic) {
             if (renderer.IsValid()) {
                 const CRuzaControlRendererParams& params = renderer.GetParams();
@@ -376,9 +376,9 @@ void CRuzaVisualManager2007::OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, 
             }
         } else {
             CPen white(PS_SOLID, 1, RGB(255, 255, 255));
-            DrawDoubleSeparator(pDC, CRect(q.left - 2, q.top + 3, q.left, q.bottom - 5), m_penBottomLine, white, FALSE);
+            DrawDoubleSeparator(pDC, CRect(q.left - 2, q.top + 3, q.left, q.bottom - 5), m_toolBar.m_penBottomLine, white, FALSE);
             DrawDoubleSeparator(pDC, CRect(rectText.left - 6, q.top + 3, rectText.left - 4, q.bottom - 5),
-                                m_penBottomLine, white, FALSE);
+                                m_toolBar.m_penBottomLine, white, FALSE);
         }
     }
     if (drawIcon) DrawRibbonCaptionIcon(pDC, frame, rectCaption, 0, glass, rectText);

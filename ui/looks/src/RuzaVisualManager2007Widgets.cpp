@@ -14,7 +14,7 @@
 #include "ui/controls/RuzaDialog.h"
 #include "ui/controls/RuzaEdit.h"
 #include "ui/controls/RuzaGroup.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
@@ -93,7 +93,7 @@ COLORREF CRuzaVisualManager2007::GetPlannerBackColor(CRuzaPlannerView* view) {
     if (planner != NULL && planner->GetBackgroundColor() != kWidgets2007PlannerUnset) {
         return planner->GetBackgroundColor();
     }
-    return m_clrPlannerWork;
+    return m_planner.m_clrPlannerWork;
 }
 
 COLORREF CRuzaVisualManager2007::GetPlannerWorkingHoursColor(CRuzaPlannerView* view) {
@@ -154,7 +154,7 @@ COLORREF CRuzaVisualManager2007::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
     const BOOL month = Widgets2007IsMonthView(view);
     const BOOL day = Widgets2007IsDayView(view);
     if (month && m_nPlannerDrawOption != 0) {
-        return m_clrPlannerNcText;
+        return m_planner.m_clrPlannerNcText;
     }
     if (!today) {
         if (month) {
@@ -181,7 +181,7 @@ COLORREF CRuzaVisualManager2007::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
             frame = b;
         }
     } else {
-        const COLORREF* c = m_clrPlannerTodayCaption;
+        const COLORREF* c = m_planner.m_clrPlannerTodayCaption;
         if (!horizontal) {
             const int middle = rect.left + rect.Width() / 2;
             looks2007paint::TwoPart(pDC, CRect(rect.left, rect.top, middle, rect.bottom), c[1], c[0], c[0], c[1], TRUE);
@@ -191,7 +191,7 @@ COLORREF CRuzaVisualManager2007::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
             looks2007paint::TwoPart(pDC, CRect(rect.left, rect.top, rect.right, middle), c[0], c[1], c[1], c[0], FALSE);
             looks2007paint::TwoPart(pDC, CRect(rect.left, middle, rect.right, rect.bottom), c[2], c[3], c[3], c[2], FALSE);
         }
-        frame = m_clrPlannerTodayBorder;
+        frame = m_planner.m_clrPlannerTodayBorder;
     }
     if (frame != kWidgets2007Unset && !noBorder) {
         CRect rectFrame = rect;
@@ -229,8 +229,8 @@ void CRuzaVisualManager2007::OnDrawAppointment(CDC* pDC, CRuzaPlannerView* view,
         looks2007paint::Fill(pDC, rect, GetPlannerHourLineColor(view, TRUE, FALSE));
     }
     if (m_nPlannerDrawState[0] != 0 && !Widgets2007IsDayView(view)) {
-        looks2007paint::Frame(pDC, CRect(rect.left, rect.top, rect.right - 1, rect.bottom), m_clrPlannerTodayBorder);
-        looks2007paint::Frame(pDC, CRect(rect.left - 1, rect.top, rect.right, rect.bottom + 1), m_clrPlannerTodayBorder);
+        looks2007paint::Frame(pDC, CRect(rect.left, rect.top, rect.right - 1, rect.bottom), m_planner.m_clrPlannerTodayBorder);
+        looks2007paint::Frame(pDC, CRect(rect.left - 1, rect.top, rect.right, rect.bottom + 1), m_planner.m_clrPlannerTodayBorder);
     }
 }
 
@@ -246,8 +246,8 @@ void CRuzaVisualManager2007::OnFillPlannerWindowArea(CDC* pDC, CRuzaPlannerView*
         looks2007paint::Fill(pDC, rect, GetPlannerSelectionColor(view));
     }
     if (today) {
-        looks2007paint::Frame(pDC, CRect(left + 1, rect.top - 1, rect.right - 1, rect.bottom), m_clrPlannerTodayBorder);
-        looks2007paint::Frame(pDC, CRect(left, rect.top - 1, rect.right, rect.bottom + 1), m_clrPlannerTodayBorder);
+        looks2007paint::Frame(pDC, CRect(left + 1, rect.top - 1, rect.right - 1, rect.bottom), m_planner.m_clrPlannerTodayBorder);
+        looks2007paint::Frame(pDC, CRect(left, rect.top - 1, rect.right, rect.bottom + 1), m_planner.m_clrPlannerTodayBorder);
     }
 }
 
@@ -271,9 +271,9 @@ COLORREF CRuzaVisualManager2007::OnFillPlannerTimeBar(CDC* pDC, CRuzaPlannerView
     if (pDC == NULL || !IsDrawable()) {
         return CRuzaVisualManager::OnFillPlannerTimeBar(pDC, view, rect, clrLine);
     }
-    looks2007paint::Fill(pDC, rect, m_clrPlannerNcArea);
-    clrLine = m_clrPlannerNcLine;
-    return m_clrPlannerNcText;
+    looks2007paint::Fill(pDC, rect, m_planner.m_clrPlannerNcArea);
+    clrLine = m_planner.m_clrPlannerNcLine;
+    return m_planner.m_clrPlannerNcText;
 }
 
 void CRuzaVisualManager2007::OnFillPlannerWeekBar(CDC* pDC, CRuzaPlannerView* view, CRect rect) {
@@ -281,7 +281,7 @@ void CRuzaVisualManager2007::OnFillPlannerWeekBar(CDC* pDC, CRuzaPlannerView* vi
         CRuzaVisualManager::OnFillPlannerWeekBar(pDC, view, rect);
         return;
     }
-    looks2007paint::Fill(pDC, rect, m_clrPlannerNcArea);
+    looks2007paint::Fill(pDC, rect, m_planner.m_clrPlannerNcArea);
 }
 
 void CRuzaVisualManager2007::OnFillPlannerHeaderItem(CDC* pDC, CRuzaPlannerView* view, CRect rect) {
@@ -289,7 +289,7 @@ void CRuzaVisualManager2007::OnFillPlannerHeaderItem(CDC* pDC, CRuzaPlannerView*
         CRuzaVisualManager::OnFillPlannerHeaderItem(pDC, view, rect);
         return;
     }
-    looks2007paint::Fill(pDC, rect, Widgets2007IsMonthView(view) ? m_clrPlannerNcArea : GetPlannerBackColor(view));
+    looks2007paint::Fill(pDC, rect, Widgets2007IsMonthView(view) ? m_planner.m_clrPlannerNcArea : GetPlannerBackColor(view));
 }
 
 void CRuzaVisualManager2007::OnDrawPlannerHeaderItemBorder(CDC* pDC, CRuzaPlannerView* view, CRect rect) {
@@ -298,7 +298,7 @@ void CRuzaVisualManager2007::OnDrawPlannerHeaderItemBorder(CDC* pDC, CRuzaPlanne
         return;
     }
     if (Widgets2007IsMonthView(view)) {
-        looks2007paint::Frame(pDC, CRect(rect.right - 1, rect.top - 2, rect.right, rect.bottom + 2), m_clrPlannerNcText);
+        looks2007paint::Frame(pDC, CRect(rect.right - 1, rect.top - 2, rect.right, rect.bottom + 2), m_planner.m_clrPlannerNcText);
     }
 }
 
@@ -308,9 +308,9 @@ COLORREF CRuzaVisualManager2007::OnDrawMenuLabel(CDC* pDC, CRect rect) {
     if (pDC == NULL || !IsDrawable()) {
         return CRuzaVisualManagerXP::OnDrawMenuLabel(pDC, rect);
     }
-    pDC->FillRect(rect, m_brGroupBackground.GetSafeHandle() != NULL ? &m_brGroupBackground : &m_brBarBackground);
+    pDC->FillRect(rect, m_menu.m_brGroupBackground.GetSafeHandle() != NULL ? &m_menu.m_brGroupBackground : &m_brBarBackground);
     DrawStyleSeparator(pDC, CRect(rect.left, rect.bottom - 2, rect.right, rect.bottom), TRUE);
-    return m_clrMenuGroupText != kWidgets2007Unset ? m_clrMenuGroupText : m_clrMenuText;
+    return m_menu.m_clrMenuGroupText != kWidgets2007Unset ? m_menu.m_clrMenuGroupText : m_text.m_clrMenuText;
 }
 
 COLORREF CRuzaVisualManager2007::OnFillCaptionBarButton(CDC* pDC, CRuzaCaptionBar* bar, CRect rect, BOOL pressed,
@@ -321,14 +321,14 @@ COLORREF CRuzaVisualManager2007::OnFillCaptionBarButton(CDC* pDC, CRuzaCaptionBa
     if (!IsDrawable() || bar == NULL || !bar->IsMessageBarMode() || highlighted) {
         return clr;
     }
-    return isClose ? m_clrMenuBarBtnText : m_clrMenuText;
+    return isClose ? m_text.m_clrMenuBarBtnText : m_text.m_clrMenuText;
 }
 
 BOOL CRuzaVisualManager2007::GetToolTipParams(CRuzaToolTipParams& params, UINT kind) {
-    if (!IsDrawable() || !m_bToolTipParams) {
+    if (!IsDrawable() || !m_toolTip.m_bToolTipParams) {
         return CRuzaVisualManager2003::GetToolTipParams(params, kind);
     }
-    params = m_ToolTipParams;
+    params = m_toolTip.m_ToolTipParams;
     return TRUE;
 }
 
@@ -345,7 +345,7 @@ void CRuzaVisualManager2007::OnFillAuxButton(CDC* pDC, CRect rect) {
         CRuzaVisualManager2003::OnFillAuxButton(pDC, rect);
         return;
     }
-    looks2007paint::Gradient(pDC, rect, m_clrPopupGradientDark, m_clrPopupGradientLight, TRUE);
+    looks2007paint::Gradient(pDC, rect, m_planner.m_clrPopupGradientDark, m_planner.m_clrPopupGradientLight, TRUE);
 }
 
 COLORREF CRuzaVisualManager2007::OnFillAuxCheckedButton(CDC* pDC, CRect rect, CRuzaButton* element) {
@@ -353,15 +353,15 @@ COLORREF CRuzaVisualManager2007::OnFillAuxCheckedButton(CDC* pDC, CRect rect, CR
         return CRuzaVisualManager2003::OnFillAuxCheckedButton(pDC, rect, element);
     }
     if (element != NULL && element->IsChecked() && !element->IsPushed()) {
-        looks2007paint::Fill(pDC, rect, m_clrPopupGradientLight);
-        return m_clrOutlookCaptionTextNormal;
+        looks2007paint::Fill(pDC, rect, m_planner.m_clrPopupGradientLight);
+        return m_outlook.m_clrOutlookCaptionTextNormal;
     }
     CRuzaVisualManager2003::OnFillAuxCheckedButton(pDC, rect, element);
-    return m_clrOutlookCaptionTextNormal;
+    return m_outlook.m_clrOutlookCaptionTextNormal;
 }
 
 COLORREF CRuzaVisualManager2007::GetAuxCaptionTextColor(CRuzaToolbarButton* element, BOOL flag) {
-    return IsDrawable() ? m_clrOutlookCaptionTextNormal : CRuzaVisualManager2003::GetAuxCaptionTextColor(element, flag);
+    return IsDrawable() ? m_outlook.m_clrOutlookCaptionTextNormal : CRuzaVisualManager2003::GetAuxCaptionTextColor(element, flag);
 }
 
 // ==================================================================== list and combo items, trees, lists
@@ -372,44 +372,44 @@ BOOL CRuzaVisualManager2007::FillItemBack(CDC* pDC, CRect rect, BOOL highlighted
     if (rect.Height() < minHeight) {
         CRuzaDrawManager dm(*pDC);
         if (!selected) {
-            dm.DrawRect(rect, m_clrRibbonComboBtnFinishHighlighted, m_clrRibbonComboBtnStartHighlighted);
+            dm.DrawRect(rect, m_ribbon.m_clrRibbonComboBtnFinishHighlighted, m_ribbon.m_clrRibbonComboBtnStartHighlighted);
         } else {
-            dm.DrawRect(rect, m_clrRibbonComboBtnStartHighlighted, m_clrComboBtnBorderPressed);
+            dm.DrawRect(rect, m_ribbon.m_clrRibbonComboBtnStartHighlighted, m_edit.m_clrComboBtnBorderPressed);
         }
         return TRUE;
     }
-    m_ctrlRibbonBtn[0].Draw(pDC, rect, (UINT)index);
+    m_ribbon.m_ctrlRibbonBtn[0].Draw(pDC, rect, (UINT)index);
     return TRUE;
 }
 
 COLORREF CRuzaVisualManager2007::OnFillListBoxItem(CDC* pDC, CWnd* listBox, int item, CRect rect, BOOL focused,
                                                   BOOL selected) {
-    if (pDC == NULL || !IsDrawable() || !m_ctrlRibbonBtn[0].IsValid()) {
+    if (pDC == NULL || !IsDrawable() || !m_ribbon.m_ctrlRibbonBtn[0].IsValid()) {
         return CRuzaVisualManagerXP::OnFillListBoxItem(pDC, listBox, item, rect, focused, selected);
     }
-    const CRect& corners = m_ctrlRibbonBtn[0].GetParams().m_rectCorners;
+    const CRect& corners = m_ribbon.m_ctrlRibbonBtn[0].GetParams().m_rectCorners;
     FillItemBack(pDC, rect, focused, selected, corners.top + corners.bottom);
-    return m_clrToolBarBtnTextHighlighted;
+    return m_text.m_clrToolBarBtnTextHighlighted;
 }
 
 COLORREF CRuzaVisualManager2007::OnFillComboBoxItem(CDC* pDC, CWnd* comboBox, int item, CRect rect, BOOL focused,
                                                    BOOL selected) {
-    if (pDC == NULL || !IsDrawable() || !m_ctrlRibbonBtn[0].IsValid()) {
+    if (pDC == NULL || !IsDrawable() || !m_ribbon.m_ctrlRibbonBtn[0].IsValid()) {
         return CRuzaVisualManagerXP::OnFillComboBoxItem(pDC, comboBox, item, rect, focused, selected);
     }
     if (!focused && !selected) {
         pDC->FillRect(rect, &GetGlobalData().brushWindow);
         return GetGlobalData().colorWindowText;
     }
-    FillItemBack(pDC, rect, focused, selected, m_ctrlRibbonBtn[0].GetParams().m_rectImage.Height());
-    return m_clrToolBarBtnTextHighlighted;
+    FillItemBack(pDC, rect, focused, selected, m_ribbon.m_ctrlRibbonBtn[0].GetParams().m_rectImage.Height());
+    return m_text.m_clrToolBarBtnTextHighlighted;
 }
 
 HBRUSH CRuzaVisualManager2007::GetListCtrlBackgroundBrush(CWnd* list) {
-    if (!IsDrawable() || m_brListBackground.GetSafeHandle() == NULL) {
+    if (!IsDrawable() || m_list.m_brListBackground.GetSafeHandle() == NULL) {
         return CRuzaVisualManager::GetListCtrlBackgroundBrush(list);
     }
-    return (HBRUSH)m_brListBackground.GetSafeHandle();
+    return (HBRUSH)m_list.m_brListBackground.GetSafeHandle();
 }
 
 COLORREF CRuzaVisualManager2007::GetAutoHideButtonTextColor(CRuzaAutoHideButton* button) {
@@ -429,7 +429,7 @@ COLORREF CRuzaVisualManager2007::GetTreeItemBackColor(CWnd* tree, HANDLE item, B
     if (!selected) {
         return sys.colorBarLight;
     }
-    return focused ? m_clrRibbonComboBtnStartHighlighted : sys.colorBarShadow;
+    return focused ? m_ribbon.m_clrRibbonComboBtnStartHighlighted : sys.colorBarShadow;
 }
 
 COLORREF CRuzaVisualManager2007::GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,
@@ -437,7 +437,7 @@ COLORREF CRuzaVisualManager2007::GetTreeItemTextColor(CWnd* tree, HANDLE item, B
     if (!IsDrawable()) {
         return CRuzaVisualManager::GetTreeItemTextColor(tree, item, selected, focused, disabled);
     }
-    return selected && focused ? m_clrToolBarBtnTextHighlighted : GetGlobalData().colorBarText;
+    return selected && focused ? m_text.m_clrToolBarBtnTextHighlighted : GetGlobalData().colorBarText;
 }
 
 // ==================================================================== window areas
@@ -449,25 +449,25 @@ void CRuzaVisualManager2007::OnErasePropertySheetBackground(CDC* pDC, CRuzaPrope
     }
     const CRuzaSystemData& sys = GetGlobalData();
     const BOOL blue = m_Style == VS2007_LunaBlue;
-    const COLORREF c1 = blue ? m_clrAppCaptionActiveStart : sys.colorBarHighlight;
-    const COLORREF c2 = blue ? m_clrAppCaptionActiveFinish : sys.colorBarLight;
+    const COLORREF c1 = blue ? m_caption.m_clrAppCaptionActiveStart : sys.colorBarHighlight;
+    const COLORREF c2 = blue ? m_caption.m_clrAppCaptionActiveFinish : sys.colorBarLight;
     looks2007paint::TwoPart(pDC, rect, c1, c2, c2, c1, TRUE);
 }
 
 BOOL CRuzaVisualManager2007::OnEraseWorkspaceArea(CDC* pDC, CRect rect, CWnd* wnd) {
-    if (pDC == NULL || !IsDrawable() || m_brMainClientArea.GetSafeHandle() == NULL) {
+    if (pDC == NULL || !IsDrawable() || m_caption.m_brMainClientArea.GetSafeHandle() == NULL) {
         return CRuzaVisualManager::OnEraseWorkspaceArea(pDC, rect, wnd);
     }
-    pDC->FillRect(rect, &m_brMainClientArea);
+    pDC->FillRect(rect, &m_caption.m_brMainClientArea);
     return TRUE;
 }
 
 BOOL CRuzaVisualManager2007::OnFillDialogBackground(CDC* pDC, CWnd* dialog, CRect rect) {
-    if (pDC == NULL || !IsDrawable() || m_brDlgBackground.GetSafeHandle() == NULL) {
+    if (pDC == NULL || !IsDrawable() || m_dialog.m_brDlgBackground.GetSafeHandle() == NULL) {
         return CRuzaVisualManager::OnFillDialogBackground(pDC, dialog, rect);
     }
     CBrush* brush = GetDialogBackgroundBrush(dialog);
-    pDC->FillRect(rect, brush != NULL ? brush : &m_brDlgBackground);
+    pDC->FillRect(rect, brush != NULL ? brush : &m_dialog.m_brDlgBackground);
     return TRUE;
 }
 
@@ -483,7 +483,7 @@ void CRuzaVisualManager2007::OnDrawDialogSizeBox(CDC* pDC, CWnd* dialog, CRect r
 // ==================================================================== controls
 
 BOOL CRuzaVisualManager2007::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) {
-    if (pDC == NULL || button == NULL || !IsDrawable() || !m_ctrlRibbonBtnPush.IsValid()) {
+    if (pDC == NULL || button == NULL || !IsDrawable() || !m_ribbon.m_ctrlRibbonBtnPush.IsValid()) {
         return CRuzaVisualManagerXP::OnDrawPushButton(pDC, rect, button, clrText);
     }
     const HWND hwnd = button->GetSafeHwnd();
@@ -503,14 +503,14 @@ BOOL CRuzaVisualManager2007::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton*
     if (hwnd != NULL) {
         GetGlobalData().DrawParentBackground(button, pDC);
     }
-    m_ctrlRibbonBtnPush.Draw(pDC, rect, (UINT)index);
-    clrText = disabled ? m_clrRibbonBarBtnTextDisabled : hot ? m_clrRibbonBarBtnTextHighlighted
+    m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, (UINT)index);
+    clrText = disabled ? m_ribbon.m_clrRibbonBarBtnTextDisabled : hot ? m_ribbon.m_clrRibbonBarBtnTextHighlighted
                                                             : GetGlobalData().colorBarText;
     return TRUE;
 }
 
 void CRuzaVisualManager2007::OnDrawGroup(CDC* pDC, CRuzaGroup* group, CRect rect, const CString& text) {
-    if (pDC == NULL || group == NULL || !IsDrawable() || !m_ctrlRibbonBtnGroup.IsValid()) {
+    if (pDC == NULL || group == NULL || !IsDrawable() || !m_ribbon.m_ctrlRibbonBtnGroup.IsValid()) {
         CRuzaVisualManager::OnDrawGroup(pDC, group, rect, text);
         return;
     }
@@ -530,7 +530,7 @@ void CRuzaVisualManager2007::OnDrawGroup(CDC* pDC, CRuzaGroup* group, CRect rect
         if (!text.IsEmpty()) {
             pDC->ExcludeClipRect(rectText);
         }
-        m_ctrlRibbonBtnGroup.DrawFrame(pDC, rectFrame, 0);
+        m_ribbon.m_ctrlRibbonBtnGroup.DrawFrame(pDC, rectFrame, 0);
     }
     if (text.IsEmpty()) {
         return;
@@ -560,7 +560,7 @@ void CRuzaVisualManager2007::OnFillScrollBarBackground(CDC* pDC, CWnd* scrollBar
     if (pDC == NULL || !IsDrawable()) {
         return;
     }
-    m_ctrlScrollBar_Back[horizontal ? 0 : 1][ScrollBarVariant(scrollBar)].Draw(pDC, rect, pressed ? 1 : 0);
+    m_scrollBar.m_ctrlScrollBar_Back[horizontal ? 0 : 1][ScrollBarVariant(scrollBar)].Draw(pDC, rect, pressed ? 1 : 0);
 }
 
 int CRuzaVisualManager2007::ScrollBarVariant(CWnd* scrollBar) {
@@ -575,7 +575,7 @@ void CRuzaVisualManager2007::OnDrawScrollBarThumb(CDC* pDC, CWnd* scrollBar, CRe
     }
     const int d = horizontal ? 0 : 1;
     const int v = ScrollBarVariant(scrollBar);
-    m_ctrlScrollBar_Back[d][v].Draw(pDC, rect, 0);
+    m_scrollBar.m_ctrlScrollBar_Back[d][v].Draw(pDC, rect, 0);
     if (disabled) {
         return;
     }
@@ -583,8 +583,8 @@ void CRuzaVisualManager2007::OnDrawScrollBarThumb(CDC* pDC, CWnd* scrollBar, CRe
         rect.DeflateRect(horizontal ? 0 : 1, horizontal ? 1 : 0);
     }
     const UINT index = pressed ? 2 : highlighted ? 1 : 0;
-    m_ctrlScrollBar_ThumbBack[d][v].Draw(pDC, rect, index);
-    CRuzaControlRenderer& icon = m_ctrlScrollBar_ThumbIcon[d][v];
+    m_scrollBar.m_ctrlScrollBar_ThumbBack[d][v].Draw(pDC, rect, index);
+    CRuzaControlRenderer& icon = m_scrollBar.m_ctrlScrollBar_ThumbIcon[d][v];
     const CSize size = icon.GetParams().m_rectImage.Size();
     if (icon.IsValid() && size.cx < rect.Width() - 4 && size.cy < rect.Height() - 4) {
         rect.OffsetRect(1, 1);
@@ -601,14 +601,14 @@ void CRuzaVisualManager2007::OnDrawScrollBarButton(CDC* pDC, CWnd* scrollBar, CR
     const int v = ScrollBarVariant(scrollBar);
     auto* bar = DYNAMIC_DOWNCAST(CRuzaScrollBar, scrollBar);
     const BOOL hotPart = bar != NULL && bar->GetHotPart() != CRuzaScrollBar::kPartNone;
-    m_ctrlScrollBar_Back[d][v].Draw(pDC, rect, 0);
+    m_scrollBar.m_ctrlScrollBar_Back[d][v].Draw(pDC, rect, 0);
     if (!disabled) {
         CRect item = rect;
         if (m_nType >= 20) {
             item.DeflateRect(horizontal ? 0 : 1, horizontal ? 1 : 0);
         }
         const UINT index = pressed ? 3 : highlighted ? 2 : hotPart ? 1 : 0;
-        m_ctrlScrollBar_Item[d][v].Draw(pDC, item, index);
+        m_scrollBar.m_ctrlScrollBar_Item[d][v].Draw(pDC, item, index);
     }
     const int glyph = horizontal ? (first ? 21 : 20) : (first ? 24 : 13);
     int state = disabled ? 1 : 5;
@@ -641,9 +641,9 @@ void CRuzaVisualManager2007::OnDrawSpinButtons(CDC* pDC, CRect rect, int state, 
         CRect half = halves[i];
         if (!disabled && (i == pressedHalf || i == hotHalf)) {
             const BOOL pressedOne = i == pressedHalf;
-            Widgets2007FramedGradient(pDC, half, pressedOne ? m_clrComboBtnStartPressed : m_clrComboBtnStartHighlighted,
-                                      pressedOne ? m_clrComboBtnFinishPressed : m_clrComboBtnFinishHighlighted,
-                                      pressedOne ? m_clrComboBtnBorderPressed : m_clrComboBtnBorderHighlighted, FALSE);
+            Widgets2007FramedGradient(pDC, half, pressedOne ? m_edit.m_clrComboBtnStartPressed : m_edit.m_clrComboBtnStartHighlighted,
+                                      pressedOne ? m_edit.m_clrComboBtnFinishPressed : m_edit.m_clrComboBtnFinishHighlighted,
+                                      pressedOne ? m_edit.m_clrComboBtnBorderPressed : m_edit.m_clrComboBtnBorderHighlighted, FALSE);
         } else {
             CRuzaVisualManagerXP::OnFillSpinButton(pDC, spin, half, disabled);
         }
@@ -658,19 +658,19 @@ void CRuzaVisualManager2007::OnDrawDateTimeDropButton(CDC* pDC, CRect rect, BOOL
         CRuzaVisualManagerXP::OnDrawDateTimeDropButton(pDC, rect, disabled, pressed, highlighted, owner);
         return;
     }
-    COLORREF start = m_clrComboBtnStart, finish = m_clrComboBtnFinish, border = m_clrComboBtnBorder;
+    COLORREF start = m_edit.m_clrComboBtnStart, finish = m_edit.m_clrComboBtnFinish, border = m_edit.m_clrComboBtnBorder;
     if (disabled) {
-        start = m_clrComboBtnStartDisabled;
-        finish = m_clrComboBtnFinishDisabled;
-        border = m_clrComboBtnBorderDisabled;
+        start = m_edit.m_clrComboBtnStartDisabled;
+        finish = m_edit.m_clrComboBtnFinishDisabled;
+        border = m_edit.m_clrComboBtnBorderDisabled;
     } else if (pressed) {
-        start = m_clrComboBtnStartPressed;
-        finish = m_clrComboBtnFinishPressed;
-        border = m_clrComboBtnBorderPressed;
+        start = m_edit.m_clrComboBtnStartPressed;
+        finish = m_edit.m_clrComboBtnFinishPressed;
+        border = m_edit.m_clrComboBtnBorderPressed;
     } else if (highlighted) {
-        start = m_clrComboBtnStartHighlighted;
-        finish = m_clrComboBtnFinishHighlighted;
-        border = m_clrComboBtnBorderHighlighted;
+        start = m_edit.m_clrComboBtnStartHighlighted;
+        finish = m_edit.m_clrComboBtnFinishHighlighted;
+        border = m_edit.m_clrComboBtnBorderHighlighted;
     }
     Widgets2007FramedGradient(pDC, rect, start, finish, border, FALSE);
     CRuzaMenuGlyphImages::DrawCentered(pDC, 0, rect, disabled ? 1 : 0);
@@ -684,8 +684,8 @@ void CRuzaVisualManager2007::OnDrawSliderChannel(CDC* pDC, CRuzaSliderCtrl* slid
     }
     const BOOL range = slider != NULL && slider->GetSafeHwnd() != NULL && (slider->GetStyle() & TBS_ENABLESELRANGE) != 0;
     if (!range) {
-        if (m_penSeparator.GetSafeHandle() != NULL && m_penSeparator2.GetSafeHandle() != NULL) {
-            DrawDoubleSeparator(pDC, rect, m_penSeparator, m_penSeparator2, !vertical);
+        if (m_penSeparator.GetSafeHandle() != NULL && m_menu.m_penSeparator2.GetSafeHandle() != NULL) {
+            DrawDoubleSeparator(pDC, rect, m_penSeparator, m_menu.m_penSeparator2, !vertical);
         }
         return;
     }
@@ -719,7 +719,7 @@ void CRuzaVisualManager2007::OnDrawSliderThumb(CDC* pDC, CRuzaSliderCtrl* slider
     if (vertical) {
         k += 3;
     }
-    CRuzaControlRenderer& renderer = m_ctrlSliderThumb[k];
+    CRuzaControlRenderer& renderer = m_slider.m_ctrlSliderThumb[k];
     const CRect& sides = renderer.GetParams().m_rectSides;
     if (pDC == NULL || !IsDrawable() || !renderer.IsValid() || rect.Width() <= sides.left + sides.right ||
         rect.Height() <= sides.top + sides.bottom) {
@@ -732,23 +732,23 @@ void CRuzaVisualManager2007::OnDrawSliderThumb(CDC* pDC, CRuzaSliderCtrl* slider
 
 void CRuzaVisualManager2007::OnDrawControlBorder(CDC* pDC, CRect rect, CWnd* control, BOOL onGlass) {
     if (pDC == NULL || !IsDrawable() || control == NULL || !control->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar)) ||
-        !m_ctrlRibbonBtnGroup.IsValid()) {
+        !m_ribbon.m_ctrlRibbonBtnGroup.IsValid()) {
         CRuzaVisualManager2003::OnDrawControlBorder(pDC, rect, control, onGlass);
         return;
     }
-    m_ctrlRibbonBtnGroup.DrawFrame(pDC, rect, 0);
+    m_ribbon.m_ctrlRibbonBtnGroup.DrawFrame(pDC, rect, 0);
 }
 
 BOOL CRuzaVisualManager2007::OnFillCalculatorButton(CDC* pDC, CRect rect, CRuzaToolbarButton* button, int state,
                                                    BOOL user, BOOL unused) {
-    if (pDC == NULL || !IsDrawable() || (!m_ctrlCalculatorBtn.IsValid() && !m_ctrlRibbonBtnPush.IsValid())) {
+    if (pDC == NULL || !IsDrawable() || (!m_calculator.m_ctrlCalculatorBtn.IsValid() && !m_ribbon.m_ctrlRibbonBtnPush.IsValid())) {
         return CRuzaVisualManager2003::OnFillCalculatorButton(pDC, rect, button, state, user, unused);
     }
-    const UINT command = button != NULL ? button->m_nID : 0;
-    if (m_ctrlCalculatorBtn.IsValid()) {
-        m_ctrlCalculatorBtn.Draw(pDC, rect, CalculatorButtonImage(state, command));
+    const UINT command = button != NULL ? button->GetCommandID() : 0;
+    if (m_calculator.m_ctrlCalculatorBtn.IsValid()) {
+        m_calculator.m_ctrlCalculatorBtn.Draw(pDC, rect, CalculatorButtonImage(state, command));
     } else {
-        m_ctrlRibbonBtnPush.Draw(pDC, rect, state == 1 ? 2 : state == 2 ? 1 : 0);
+        m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, state == 1 ? 2 : state == 2 ? 1 : 0);
     }
     return TRUE;
 }
@@ -775,31 +775,31 @@ COLORREF CRuzaVisualManager2007::GetCalculatorButtonTextColor(BOOL userCommand, 
         return CRuzaVisualManager::GetCalculatorButtonTextColor(userCommand, command);
     }
     if (userCommand) {
-        return m_clrCalculatorBtnTextUser;
+        return m_calculator.m_clrCalculatorBtnTextUser;
     }
-    return IsExtendedCalculatorCommand(command) ? m_clrCalculatorBtnTextExtended : m_clrCalculatorBtnText;
+    return IsExtendedCalculatorCommand(command) ? m_calculator.m_clrCalculatorBtnTextExtended : m_calculator.m_clrCalculatorBtnText;
 }
 
 BOOL CRuzaVisualManager2007::OnDrawCalculatorDisplay(CDC* pDC, CRect rect, const CString& text, BOOL memory,
                                                     CRuzaCalculator* calculator) {
     if (pDC == NULL || !IsDrawable() ||
-        (calculator != NULL && calculator->m_bBorder && !calculator->m_bVisualManagerStyle)) {
+        (calculator != NULL && calculator->HasBorder() && !calculator->IsVisualManagerStyle())) {
         return CRuzaVisualManager2003::OnDrawCalculatorDisplay(pDC, rect, text, memory, calculator);
     }
-    looks2007paint::Gradient(pDC, rect, m_clrRibbonEditHighlighted, m_clrRibbonEdit, TRUE);
-    looks2007paint::Frame(pDC, rect, m_clrRibbonEditBorder);
+    looks2007paint::Gradient(pDC, rect, m_ribbon.m_clrRibbonEditHighlighted, m_ribbon.m_clrRibbonEdit, TRUE);
+    looks2007paint::Frame(pDC, rect, m_ribbon.m_clrRibbonEditBorder);
     return TRUE;
 }
 
 BOOL CRuzaVisualManager2007::OnDrawBrowseButton(CDC* pDC, CRect rect, CRuzaEdit* edit, int state, COLORREF clrText) {
-    if (pDC == NULL || !IsDrawable() || !m_ctrlRibbonBtnPush.IsValid() ||
+    if (pDC == NULL || !IsDrawable() || !m_ribbon.m_ctrlRibbonBtnPush.IsValid() ||
         (edit != NULL && !edit->IsVisualManagerStyle())) {
         return CRuzaVisualManager2003::OnDrawBrowseButton(pDC, rect, edit, state, clrText);
     }
     const BOOL disabled = edit != NULL && edit->GetSafeHwnd() != NULL && !edit->IsWindowEnabled();
     const CRuzaSystemData& sys = GetGlobalData();
     pDC->FillRect(rect, const_cast<CBrush*>(disabled ? &sys.brushButtonFace : &sys.brushWindow));
-    m_ctrlRibbonBtnPush.Draw(pDC, rect, disabled ? 6 : state == 1 ? 2 : state == 2 ? 1 : 0);
+    m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, disabled ? 6 : state == 1 ? 2 : state == 2 ? 1 : 0);
     return TRUE;
 }
 
@@ -809,9 +809,9 @@ void CRuzaVisualManager2007::OnDrawClearButton(CDC* pDC, CRuzaButton* button, CR
         return;
     }
     CRuzaDrawManager dm(*pDC);
-    dm.DrawRect(rect, m_clrRibbonEdit, kWidgets2007Unset);
+    dm.DrawRect(rect, m_ribbon.m_clrRibbonEdit, kWidgets2007Unset);
     const BOOL highlighted = button != NULL && button->IsHighlighted();
-    CRuzaControlRenderer& image = m_ctrlRibbonComboBoxBtn;
+    CRuzaControlRenderer& image = m_ribbon.m_ctrlRibbonComboBoxBtn;
     if (image.IsValid() && highlighted) {
         rect.InflateRect(0, 1);
         image.Draw(pDC, rect, button->IsPushed() ? 2 : 1);
@@ -825,18 +825,18 @@ void CRuzaVisualManager2007::GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PAL
     }
     const CRuzaSystemData& sys = GetGlobalData();
     colors.clrCaption = m_clrCaptionBarFrom;
-    colors.clrCaptionText = m_clrCaptionBarText;
+    colors.clrCaptionText = m_captionBar.m_clrCaptionBarText;
     colors.clrSelected = m_clrHotFrom;
-    colors.clrSelectedText = m_clrOutlookPageTextHighlighted;
+    colors.clrSelectedText = m_outlook.m_clrOutlookPageTextHighlighted;
     auto* own = DYNAMIC_DOWNCAST(CRuzaCalendar, calendar);
-    const BOOL lookMode = own != NULL && own->m_bVisualManagerStyle;
+    const BOOL lookMode = own != NULL && own->IsVisualManagerStyle();
     if (lookMode) {
         CBrush* brush = GetDialogBackgroundBrush(calendar);
         LOGBRUSH info{};
         if (brush != NULL && brush->GetSafeHandle() != NULL && brush->GetLogBrush(&info) != 0) {
             colors.clrBackground = info.lbColor;
         }
-        colors.clrInactiveText = m_clrToolBarBtnTextDisabled;
+        colors.clrInactiveText = m_text.m_clrToolBarBtnTextDisabled;
         colors.clrLine = m_clrToolBarEdge;
     }
     if (calendar != NULL && calendar->GetSafeHwnd() != NULL && !calendar->IsWindowEnabled()) {

@@ -126,7 +126,7 @@ void CRuzaVisualManager2010::OnUpdateSystemColors() {
     if (!m_bLoaded) return;
     // The list back in BARS/TOOLBAR/GradientLight; the base look's shadow
     // brush again from the bar shadow, which GLOBALS may have changed.
-    looks2007::Rebuild(m_brListBackground, m_clrToolBarTo);
+    looks2007::Rebuild(m_list.m_brListBackground, m_clrToolBarTo);
     looks2007::Rebuild(m_brAuxArea, GetGlobalData().colorBarShadow);
 }
 
@@ -217,10 +217,10 @@ void CRuzaVisualManager2010::CreateRibbonContextSetExtra(int color, const CStrin
 }
 
 void CRuzaVisualManager2010::ParseRibbonAfterMain(StyleReader& tags) {
-    m_clrRibbonBsTextNormal = m_clrToolBarBtnText;
-    m_clrRibbonBsTextHighlighted = m_clrToolBarBtnTextHighlighted;
+    m_clrRibbonBsTextNormal = m_text.m_clrToolBarBtnText;
+    m_clrRibbonBsTextHighlighted = m_text.m_clrToolBarBtnTextHighlighted;
     m_clrRibbonBsTextActive = m_clrRibbonBsTextHighlighted;
-    m_clrRibbonBsTextDisabled = m_clrToolBarBtnTextDisabled;
+    m_clrRibbonBsTextDisabled = m_text.m_clrToolBarBtnTextDisabled;
     CString inner;
     if (!tags.Element(_T("BACKSTAGE"), inner)) return;
     StyleReader backstage(inner);
@@ -267,7 +267,7 @@ int CRuzaVisualManager2010::GetRibbonPanelMargin(CRuzaRibbonCategory* category) 
 
 COLORREF CRuzaVisualManager2010::GetRibbonEditBackgroundColor(CRuzaRibbonEdit* edit, BOOL highlighted, BOOL pressed,
                                                               BOOL disabled) {
-    if (IsDrawable() && edit != NULL && edit->m_bFloatyMode) {
+    if (IsDrawable() && edit != NULL && edit->IsFloatyMode()) {
         const CRuzaSystemData& sys = GetGlobalData();
         return disabled ? sys.colorButtonFace : sys.colorWindow;
     }

@@ -63,7 +63,7 @@ void CRuzaVisualManager2010::DrawStyleSeparator(CDC* pDC, const CRect& rect, BOO
     }
     CWnd* parent = m_pSeparatorBar->GetParent();
     if (parent != NULL && parent->GetSafeHwnd() != NULL && parent->IsKindOf(RUNTIME_CLASS(CDialog))) {
-        DrawDoubleSeparator(pDC, rect, m_penBottomLine, m_penSeparator2, horizontal);
+        DrawDoubleSeparator(pDC, rect, m_toolBar.m_penBottomLine, m_menu.m_penSeparator2, horizontal);
         return;
     }
     DrawImageSeparator(pDC, rect, horizontal);
@@ -82,7 +82,7 @@ void CRuzaVisualManager2010::DrawImageSeparator(CDC* pDC, const CRect& rect, BOO
     // The rectangle in the colour of the second separator pen (none
     // without the pen).
     LOGPEN pen{};
-    if (m_penSeparator2.GetSafeHandle() != NULL && m_penSeparator2.GetLogPen(&pen)) {
+    if (m_menu.m_penSeparator2.GetSafeHandle() != NULL && m_menu.m_penSeparator2.GetLogPen(&pen)) {
         if (CRuzaToolBarImages::IsDrawOnGlass()) {
             CRuzaDrawManager dm(*pDC);
             dm.DrawRect(rect, pen.lopnColor, (COLORREF)-1);
@@ -107,22 +107,22 @@ void CRuzaVisualManager2010::DrawImageSeparator(CDC* pDC, const CRect& rect, BOO
 
 COLORREF CRuzaVisualManager2010::OnDrawMenuLabel(CDC* pDC, CRect rect) {
     if (pDC == NULL || !IsDrawable()) return CRuzaVisualManager2007::OnDrawMenuLabel(pDC, rect);
-    pDC->FillRect(rect, m_brGroupBackground.GetSafeHandle() != NULL ? &m_brGroupBackground : &m_brBarBackground);
-    return m_clrMenuGroupText != (COLORREF)-1 ? m_clrMenuGroupText : m_clrMenuText;
+    pDC->FillRect(rect, m_menu.m_brGroupBackground.GetSafeHandle() != NULL ? &m_menu.m_brGroupBackground : &m_brBarBackground);
+    return m_menu.m_clrMenuGroupText != (COLORREF)-1 ? m_menu.m_clrMenuGroupText : m_text.m_clrMenuText;
 }
 
 void CRuzaVisualManager2010::OnFillButtonInterior(CDC* pDC, CRuzaToolbarButton* button, CRect rect, int state) {
     CWnd* parent = button != NULL ? button->GetParentWnd() : NULL;
     if (pDC == NULL || !IsDrawable() || parent == NULL || !parent->IsKindOf(RUNTIME_CLASS(CRuzaOutlookBarToolBar)) ||
-        !m_ctrlOutlookWndPageBtn.IsValid()) {
+        !m_outlook.m_ctrlOutlookWndPageBtn.IsValid()) {
         CRuzaVisualManager2007::OnFillButtonInterior(pDC, button, rect, state);
         return;
     }
-    const BOOL checked = (button->m_nStyle & TBBS_CHECKED) != 0;
+    const BOOL checked = (button->GetStyle() & TBBS_CHECKED) != 0;
     if (!checked && state != 2) return;
-    const BOOL pressed = (button->m_nStyle & TBBS_PRESSED) != 0;
+    const BOOL pressed = (button->GetStyle() & TBBS_PRESSED) != 0;
     rect.DeflateRect(0, 2);
-    m_ctrlOutlookWndPageBtn.Draw(pDC, rect, checked ? 3 : pressed ? 4 : 1);
+    m_outlook.m_ctrlOutlookWndPageBtn.Draw(pDC, rect, checked ? 3 : pressed ? 4 : 1);
 }
 
 COLORREF CRuzaVisualManager2010::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
@@ -196,7 +196,7 @@ void CRuzaVisualManager2010::OnDrawCaptionBarButtonBorder(CDC* pDC, CRuzaCaption
 
 void CRuzaVisualManager2010::OnFillOutlookScrollButton(CDC* pDC, CRect& rect, BOOL highlighted, BOOL down,
                                                        COLORREF& clrText) {
-    if (IsDrawable() && m_ctrlOutlookWndPageBtn.IsValid()) rect.right--;
+    if (IsDrawable() && m_outlook.m_ctrlOutlookWndPageBtn.IsValid()) rect.right--;
     CRuzaVisualManager2007::OnFillOutlookScrollButton(pDC, rect, highlighted, down, clrText);
 }
 
@@ -249,9 +249,9 @@ BOOL CRuzaVisualManager2010::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton*
     if (hwnd != NULL) GetGlobalData().DrawParentBackground(button, pDC);
     m_ctrlRibbonBsBtnPush.Draw(pDC, rect, (UINT)index);
     if (disabled)
-        clrText = m_clrToolBarBtnTextDisabled;
+        clrText = m_text.m_clrToolBarBtnTextDisabled;
     else if (hot)
-        clrText = m_clrToolBarBtnTextHighlighted;
+        clrText = m_text.m_clrToolBarBtnTextHighlighted;
     return TRUE;
 }
 
@@ -289,23 +289,23 @@ COLORREF CRuzaVisualManager2010::GetTreeItemBackColor(CWnd* tree, HANDLE item, B
                                                       BOOL disabled) {
     if (!IsDrawable()) return CRuzaVisualManager2007::GetTreeItemBackColor(tree, item, selected, focused, disabled);
     if (!selected) return m_clrToolBarTo;
-    return focused ? m_clrRibbonComboBtnStartHighlighted : GetGlobalData().colorBarFace;
+    return focused ? m_ribbon.m_clrRibbonComboBtnStartHighlighted : GetGlobalData().colorBarFace;
 }
 
 COLORREF CRuzaVisualManager2010::GetTreeItemTextColor(CWnd* tree, HANDLE item, BOOL selected, BOOL focused,
                                                       BOOL disabled) {
     if (!IsDrawable()) return CRuzaVisualManager2007::GetTreeItemTextColor(tree, item, selected, focused, disabled);
-    return selected && focused ? m_clrToolBarBtnTextHighlighted : GetGlobalData().colorBarText;
+    return selected && focused ? m_text.m_clrToolBarBtnTextHighlighted : GetGlobalData().colorBarText;
 }
 
 void CRuzaVisualManager2010::GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PALETTE& colors) {
     CRuzaVisualManager2007::GetCalendarColors(calendar, colors);
-    if (IsDrawable()) colors.clrCaptionText = m_clrMenuBarBtnTextHighlighted;
+    if (IsDrawable()) colors.clrCaptionText = m_text.m_clrMenuBarBtnTextHighlighted;
 }
 
 COLORREF CRuzaVisualManager2010::GridSelectionText(CRuzaGridCtrl* grid, COLORREF clrText) {
     if (grid == NULL || grid->IsHighlightActiveItem()) return clrText;
-    return grid->IsControlBarColors() ? m_clrMenuBarBtnText : GetGlobalData().colorButtonText;
+    return grid->IsControlBarColors() ? m_text.m_clrMenuBarBtnText : GetGlobalData().colorButtonText;
 }
 
 COLORREF CRuzaVisualManager2010::OnFillGridItemSelection(CRuzaGridCtrl* grid, CDC* pDC, CRect rect, BOOL selected,
@@ -348,7 +348,7 @@ COLORREF CRuzaVisualManager2010::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
     const BOOL month = view != NULL && view->IsKindOf(RUNTIME_CLASS(CRuzaPlannerViewMonth));
     const BOOL day = view != NULL && view->IsKindOf(RUNTIME_CLASS(CRuzaPlannerViewDay));
     const BOOL multi = view != NULL && view->IsKindOf(RUNTIME_CLASS(CRuzaPlannerViewMulti));
-    if (month && m_nPlannerDrawOption != 0) return m_clrPlannerNcText;
+    if (month && m_nPlannerDrawOption != 0) return m_planner.m_clrPlannerNcText;
     if (!today) {
         if (month) rect.bottom--;
         if (day) rect.left++;
@@ -356,7 +356,7 @@ COLORREF CRuzaVisualManager2010::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
         looks2007paint::Fill(pDC, rect, GetPlannerHourLineColor(view, FALSE, TRUE));
         return RGB(0, 0, 0);
     }
-    const COLORREF* c = m_clrPlannerTodayCaption;  // 1 start, 1 finish, 2 start, 2 finish
+    const COLORREF* c = m_planner.m_clrPlannerTodayCaption;  // 1 start, 1 finish, 2 start, 2 finish
     CRuzaDrawManager dm(*pDC);
     if (!horizontal) {
         const int middle = rect.left + rect.Width() / 2;
@@ -369,7 +369,7 @@ COLORREF CRuzaVisualManager2010::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
     }
     if (!noBorder) {
         if (!day) rect.InflateRect(1, 0);
-        looks2007paint::Frame(pDC, rect, m_clrPlannerTodayBorder);
+        looks2007paint::Frame(pDC, rect, m_planner.m_clrPlannerTodayBorder);
     }
     return RGB(0, 0, 0);
 }
@@ -380,7 +380,7 @@ void CRuzaVisualManager2010::OnFillPlannerHeaderItem(CDC* pDC, CRuzaPlannerView*
         return;
     }
     const BOOL month = view != NULL && view->IsKindOf(RUNTIME_CLASS(CRuzaPlannerViewMonth));
-    looks2007paint::Fill(pDC, rect, month ? m_clrPlannerNcArea : GetPlannerGridLineColor(view));
+    looks2007paint::Fill(pDC, rect, month ? m_planner.m_clrPlannerNcArea : GetPlannerGridLineColor(view));
     if (view == NULL || !view->IsKindOf(RUNTIME_CLASS(CRuzaPlannerViewDay)) || rect.left != view->GetAppsRect().left)
         return;
     CRect column(rect.left, rect.top, rect.left + 1, rect.bottom);

@@ -108,7 +108,7 @@ void CRuzaVisualManager2010::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainBut
     BOOL pressed = button->IsPressed() || button->IsDroppedDown();
     if (button->IsDroppedDown()) highlighted = TRUE;
     const int index = highlighted ? (pressed ? 2 : 1) : 0;
-    CRuzaControlRenderer& renderer = Tinted(m_RibbonBtnMain, m_ctrlRibbonBtnMainTinted);
+    CRuzaControlRenderer& renderer = Tinted(m_ribbon.m_RibbonBtnMain, m_ctrlRibbonBtnMainTinted);
     const CRect rect = button->GetRect();
     CRuzaRibbonBar* bar = button->GetParentRibbonBar();
     if (bar == NULL || !bar->IsScenicLook() || rect.IsRectEmpty()) {
@@ -149,14 +149,14 @@ COLORREF CRuzaVisualManager2010::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTa
 
     CRect rect = tab->GetRect();
     rect.bottom++;
-    const int separator = m_ctrlRibbonCategoryTabSep.IsValid() ? bar->GetTabTruncateRatio() : 0;
+    const int separator = m_ribbon.m_ctrlRibbonCategoryTabSep.IsValid() ? bar->GetTabTruncateRatio() : 0;
     if (separator > 0) rect.left++;
 
-    CRuzaControlRenderer* renderer = &m_ctrlRibbonCategoryTab;
+    CRuzaControlRenderer* renderer = &m_ribbon.m_ctrlRibbonCategoryTab;
     CRuzaControlRenderer* glow = NULL;
-    COLORREF clrText = m_clrRibbonCategoryText;
-    COLORREF clrHighlighted = m_clrRibbonCategoryTextHighlighted;
-    COLORREF clrActive = m_clrRibbonCategoryTextActive;
+    COLORREF clrText = m_ribbon.m_clrRibbonCategoryText;
+    COLORREF clrHighlighted = m_ribbon.m_clrRibbonCategoryTextHighlighted;
+    COLORREF clrActive = m_ribbon.m_clrRibbonCategoryTextActive;
     if (CRuzaRibbonContextColorSet* set = ContextColorSet(category->GetContextColor())) {
         renderer = &set->m_ctrlTab;
         clrText = set->m_clrTabText;
@@ -180,9 +180,9 @@ COLORREF CRuzaVisualManager2010::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTa
         renderer->Draw(pDC, rect, index);
     }
     if (separator > 0) {
-        const int width = m_ctrlRibbonCategoryTabSep.GetParams().m_rectImage.Width();
+        const int width = m_ribbon.m_ctrlRibbonCategoryTabSep.GetParams().m_rectImage.Width();
         const BYTE alpha = (BYTE)std::min(255, separator * 255 / 100);
-        m_ctrlRibbonCategoryTabSep.Draw(pDC, CRect(rect.right, rect.top, rect.right + width, rect.bottom - 1), 0,
+        m_ribbon.m_ctrlRibbonCategoryTabSep.Draw(pDC, CRect(rect.right, rect.top, rect.right + width, rect.bottom - 1), 0,
                                         alpha);
     }
     if (clrActive == (COLORREF)-1) return active ? clrHighlighted : clrText;
@@ -193,12 +193,12 @@ COLORREF CRuzaVisualManager2010::OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* p
                                                    CRect rectCaption) {
     if (!IsDrawable() || panel == NULL || pDC == NULL)
         return CRuzaVisualManager2007::OnDrawRibbonPanel(pDC, panel, rectPanel, rectCaption);
-    COLORREF clrText = m_clrRibbonPanelText;
+    COLORREF clrText = m_ribbon.m_clrRibbonPanelText;
     if (panel->IsMainPanel()) {
         if (!panel->IsBackstageView()) {
             const int depth = GetMenuShadowDepth();
             rectPanel.InflateRect(depth, depth);
-            m_ctrlRibbonMainPanel.Draw(pDC, rectPanel, 0);
+            m_ribbon.m_ctrlRibbonMainPanel.Draw(pDC, rectPanel, 0);
         } else {
             auto* main = DYNAMIC_DOWNCAST(CRuzaRibbonMainPanel, panel);
             m_ctrlRibbonBsPanelBack.Draw(pDC, main != NULL ? main->GetCommandsFrame() : rectPanel, 0);
@@ -206,7 +206,7 @@ COLORREF CRuzaVisualManager2010::OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* p
         return clrText;
     }
     const BOOL highlighted = panel->IsHighlighted();
-    if (highlighted) clrText = m_clrRibbonPanelTextHighlighted;
+    if (highlighted) clrText = m_ribbon.m_clrRibbonPanelTextHighlighted;
     CRuzaRibbonPanelMenuBar* popup = panel->GetParentMenuBar();
     if (panel->IsMenuMode() || panel->IsCollapsed() || (popup != NULL && popup->GetCategory() == NULL))
         return clrText;
@@ -215,7 +215,7 @@ COLORREF CRuzaVisualManager2010::OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* p
     CRuzaBitmapCache* cache = &m_cacheRibbonPanelBack;
     CRuzaRibbonCategory* category = panel->GetParentCategory();
     if (CategoryContextSet(category) != NULL) {
-        clrText = highlighted ? m_clrRibbonContextPanelTextHighlighted : m_clrRibbonContextPanelText;
+        clrText = highlighted ? m_ribbon.m_clrRibbonContextPanelTextHighlighted : m_ribbon.m_clrRibbonContextPanelText;
         CRuzaRibbonContextColorSet2010* set = ContextColorSet2010(category->GetContextColor());
         if (set->m_ctrlPanel.IsValid()) {
             renderer = &set->m_ctrlPanel;
@@ -223,10 +223,10 @@ COLORREF CRuzaVisualManager2010::OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* p
         }
     }
     const int index = highlighted ? 1 : 0;
-    if (panel->m_bQuickAccessOverflow) {
+    if (panel->IsQuickAccessOverflow()) {
         renderer->FillInteriorStretched(pDC, rectPanel, index);
         DrawDoubleSeparator(pDC, CRect(rectPanel.left, rectPanel.bottom - 2, rectPanel.right, rectPanel.bottom),
-                            m_penBottomLine, m_penSeparator2, TRUE);
+                            m_toolBar.m_penBottomLine, m_menu.m_penSeparator2, TRUE);
         return clrText;
     }
     if (renderer->IsValid()) DrawCachedSides(pDC, *renderer, *cache, rectPanel, index);
@@ -234,7 +234,7 @@ COLORREF CRuzaVisualManager2010::OnDrawRibbonPanel(CDC* pDC, CRuzaRibbonPanel* p
 }
 
 COLORREF CRuzaVisualManager2010::OnFillRibbonPanelCaption(CDC*, CRuzaRibbonPanel*, CRect) {
-    return IsDrawable() ? m_clrRibbonPanelCaptionText : GetGlobalData().colorCaptionText;
+    return IsDrawable() ? m_ribbon.m_clrRibbonPanelCaptionText : GetGlobalData().colorCaptionText;
 }
 
 // ==================================================================== buttons
@@ -282,15 +282,15 @@ COLORREF CRuzaVisualManager2010::FillGroupedButton(CDC* pDC, CRuzaRibbonButton* 
         int command = 0, menu = 0;
         GroupSplitImages(enabled, focused, droppedOutsideMenu, checked, pressed, button->IsCommandAreaHighlighted(),
                          button->IsMenuAreaHighlighted(), command, menu);
-        DrawCachedWhole(pDC, m_ctrlRibbonBtnGroupMenu_F[0], m_cacheRibbonBtnGroupMenu_F[0], button->GetCommandRect(),
+        DrawCachedWhole(pDC, m_ribbon.m_ctrlRibbonBtnGroupMenu_F[0], m_ribbonCaches.m_cacheRibbonBtnGroupMenu_F[0], button->GetCommandRect(),
                         command);
-        DrawCachedWhole(pDC, m_ctrlRibbonBtnGroupMenu_L[1], m_cacheRibbonBtnGroupMenu_L[1], button->GetMenuRect(),
+        DrawCachedWhole(pDC, m_ribbon.m_ctrlRibbonBtnGroupMenu_L[1], m_ribbonCaches.m_cacheRibbonBtnGroupMenu_L[1], button->GetMenuRect(),
                         menu);
         return (COLORREF)-1;
     }
     const int index = GroupButtonImage(enabled, droppedOutsideMenu, checked, pressed, highlighted);
-    DrawCachedWhole(pDC, m_ctrlRibbonBtnGroup_S, m_cacheRibbonBtnGroup_S, button->GetRect(), index);
-    return disabled && !focused ? m_clrRibbonBarBtnTextDisabled : m_clrRibbonBarBtnTextHighlighted;
+    DrawCachedWhole(pDC, m_ribbon.m_ctrlRibbonBtnGroup_S, m_ribbonCaches.m_cacheRibbonBtnGroup_S, button->GetRect(), index);
+    return disabled && !focused ? m_ribbon.m_clrRibbonBarBtnTextDisabled : m_ribbon.m_clrRibbonBarBtnTextHighlighted;
 }
 
 COLORREF CRuzaVisualManager2010::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton* button) {
@@ -319,7 +319,7 @@ COLORREF CRuzaVisualManager2010::OnFillRibbonButton(CDC* pDC, CRuzaRibbonButton*
         SplitImages(focused, dropped && !menuMode, checked, pressed, button->IsCommandAreaHighlighted(),
                     button->IsMenuAreaHighlighted(), command, menu);
         const BOOL vertical = button->GetMenuRect().top >= button->GetCommandRect().bottom;
-        CRuzaControlRenderer* parts = vertical ? m_ctrlRibbonBtnMenuV : m_ctrlRibbonBtnMenuH;
+        CRuzaControlRenderer* parts = vertical ? m_ribbon.m_ctrlRibbonBtnMenuV : m_ribbon.m_ctrlRibbonBtnMenuH;
         if (command != -1) parts[0].Draw(pDC, button->GetCommandRect(), command);
         if (menu != -1) parts[1].Draw(pDC, button->GetMenuRect(), menu);
         return (COLORREF)-1;
@@ -334,9 +334,9 @@ COLORREF CRuzaVisualManager2010::OnDrawRibbonContextCategoryCaption(CDC* pDC, CR
     if (!IsDrawable() || caption == NULL || pDC == NULL) return clr;
     CRuzaRibbonContextColorSet2010* set = ContextColorSet2010(caption->GetColor());
     CRuzaRibbonBar* bar = caption->GetParentRibbonBar();
-    if (set == NULL || caption->m_nRightTabX <= 0 || bar == NULL || bar->GetActiveCategory() == NULL) return clr;
+    if (set == NULL || caption->GetRightTabX() <= 0 || bar == NULL || bar->GetActiveCategory() == NULL) return clr;
     const CRect& category = bar->GetActiveCategory()->GetRect();
-    set->m_ctrlSeparator.Draw(pDC, CRect(caption->GetRect().left, category.top, caption->m_nRightTabX, category.bottom),
+    set->m_ctrlSeparator.Draw(pDC, CRect(caption->GetRect().left, category.top, caption->GetRightTabX(), category.bottom),
                               0);
     return clr;
 }
@@ -425,7 +425,7 @@ void CRuzaVisualManager2010::OnDrawRibbonBarBackground(CDC* pDC, CRuzaRibbonBar*
     }
     CWnd* parent = bar->GetParent();
     if (parent != NULL && parent->GetSafeHwnd() != NULL && !IsWindowActive(parent))
-        m_ctrlMainBorderCaption.FillInteriorStretched(pDC, rect, 1);
+        m_borders.m_ctrlMainBorderCaption.FillInteriorStretched(pDC, rect, 1);
 }
 
 // ==================================================================== the caption
@@ -449,7 +449,7 @@ void CRuzaVisualManager2010::OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, 
         outer.left -= border.cx;
         outer.top -= border.cy;
         outer.right += border.cx;
-        m_ctrlMainBorderCaption.Draw(pDC, outer, image);
+        m_borders.m_ctrlMainBorderCaption.Draw(pDC, outer, image);
     }
     CRuzaRibbonQuickAccessToolbar& qat = bar->GetQuickAccessToolbar();
     const CRect q = qat.GetRect();
@@ -462,11 +462,11 @@ void CRuzaVisualManager2010::OnDrawRibbonCaption(CDC* pDC, CRuzaRibbonBar* bar, 
     if (qatInCaption) {
         CRect back = q;
         back.InflateRect(1, 1);
-        const int height = m_ctrlRibbonCaptionQA.GetParams().m_rectImage.Height();
+        const int height = m_ribbon.m_ctrlRibbonCaptionQA.GetParams().m_rectImage.Height();
         if (back.Height() < height) back.top = back.bottom - height;
-        if (glass && frame->IsZoomed()) m_ctrlRibbonCaptionQA_Glass.Draw(pDC, back, image);
+        if (glass && frame->IsZoomed()) m_ribbon.m_ctrlRibbonCaptionQA_Glass.Draw(pDC, back, image);
         back.right = qat.GetCommandsRect().right + 1;
-        m_ctrlRibbonCaptionQA.Draw(pDC, back, image);
+        m_ribbon.m_ctrlRibbonCaptionQA.Draw(pDC, back, image);
     }
     if (drawIcon) {
         const int dy = GetGlobalData().DwmIsCompositionEnabled() && IsDwmCompositionEnabled() ? 2 : 0;

@@ -14,7 +14,7 @@
 #include "ui/docking/RuzaDockingCBWrapper.h"
 #include "ui/panes/RuzaTabInfo.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

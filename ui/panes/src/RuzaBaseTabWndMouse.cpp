@@ -8,7 +8,7 @@
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaMainClientAreaWnd.h"
+#include "ui/panes/RuzaMDIClientAreaQuery.h"
 #include "ui/panes/RuzaTabInfo.h"
 #include "ui/toolbars/RuzaControlBar.h"
 
@@ -325,7 +325,7 @@ void CRuzaBaseTabWnd::OnLButtonUp(UINT nFlags, CPoint point) {
                 !CRuzaWindowGuard::Send(this, parent->GetSafeHwnd(), RUZA_ON_MOVE_TAB, start, m_iActiveTab, &answer))
                 return;
             if (parent != NULL && (parent->IsKindOf(RUNTIME_CLASS(CRuzaBaseTabbedBar)) ||
-                                   parent->IsKindOf(RUNTIME_CLASS(CRuzaMainClientAreaWnd)))) {
+                                   RuzaIsMDIClientArea(parent))) {
                 CWnd* frame = GetOwnerFrameWnd(parent);
                 if (frame != NULL &&
                     !CRuzaWindowGuard::Send(this, frame->GetSafeHwnd(), RUZA_ON_MOVE_TAB, start, m_iActiveTab, &answer))
@@ -382,20 +382,7 @@ BOOL CRuzaBaseTabWnd::DetachTab(int dockMethod, int nTabNum, BOOL bHide) {
     if (info == NULL || !info->m_bIsDetachable)
         return FALSE;
     auto* bar = DYNAMIC_DOWNCAST(CRuzaControlBar, info->m_pWnd);
-    if (bar == NULL || !bar->CanFloat())
-        return FALSE;
-    CRect rect;
-    bar->GetWindowRect(&rect);
-    if (!bar->OnBeforeFloat(rect, dockMethod))
-        return FALSE;
-    if (dockMethod == 1) {
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        const CSize delta = m_ptHot - cursor;
-        if (std::abs(delta.cx) < ::GetSystemMetrics(SM_CXDRAG) && std::abs(delta.cy) < ::GetSystemMetrics(SM_CYDRAG))
-            return FALSE;
-    }
-    if (!bar->CanBeAttached())
+    if (bar == NULL || !bar->CanFloat() || !MayDetachBar(bar, dockMethod))
         return FALSE;
     // The docking modes' bits: 0x02 drags an outline (the floated bar
     // hidden meanwhile), 0x01 moves the frame itself.
@@ -407,36 +394,8 @@ BOOL CRuzaBaseTabWnd::DetachTab(int dockMethod, int nTabNum, BOOL bHide) {
     if (tabbed != NULL) {
         if (!tabbed->CanFloat() && GetVisibleTabsNum() == 1)
             return FALSE;
-        if (auto* docking = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar))
-            docking->EnableGripper(TRUE);
-        if (dockMethod == 1 && outlineDrag)
-            bHide = TRUE;
-        if (tab != m_iActiveTab)
-            bar->ShowWindow(SW_SHOW);
-        // What the steps after the float need is taken first: an emptied
-        // tabbed bar may take this window with it.
-        CRuzaMiniFrameWnd* tabbedFrame = tabbed->GetParentMiniFrame(TRUE);
-        const CRuzaWindowGuard tabbedFrameGuard(tabbedFrame);
-        // A refused float leaves the tab (and a drag of it) where it was.
-        if (!tabbed->FloatTab(bar, tab, dockMethod, bHide)) {
-            if (tab != m_iActiveTab && self.IsAlive() && CRuzaWindowGuard::HasLiveWindow(bar))
-                bar->ShowWindow(SW_HIDE);
+        if (!FloatTabOut(tabbed, bar, tab, dockMethod, bHide || (dockMethod == 1 && outlineDrag), toDestroy))
             return FALSE;
-        }
-        if (self.IsAlive() && tabbedGuard.IsAlive()) {
-            if (m_iTabsNum == 0) {
-                if (tabbedFrame != NULL && tabbedFrameGuard.IsAlive())
-                    tabbedFrame->RemoveControlBar(tabbed, TRUE, FALSE);
-                else if (tabbed->IsDestroyedWhenEmpty())
-                    toDestroy = tabbed;
-                else
-                    ShowWindow(SW_HIDE);
-            } else if (GetVisibleTabsNum() == 0) {
-                tabbed->ShowControlBar(FALSE, FALSE, FALSE);
-            }
-            if (self.IsAlive())
-                RecalcLayout();
-        }
     }
     CRuzaMiniFrameWnd* barFrame = CRuzaWindowGuard::HasLiveWindow(bar) ? bar->GetParentMiniFrame(TRUE) : NULL;
     if (dockMethod == 1 && outlineDrag && barFrame != NULL) {
@@ -451,35 +410,9 @@ BOOL CRuzaBaseTabWnd::DetachTab(int dockMethod, int nTabNum, BOOL bHide) {
 
     // A tabbed bar left with one tab while single tabs hide gives way to
     // the bar of that tab.
-    if (self.IsAlive() && tabbedGuard.IsAlive() && toDestroy == NULL && m_iTabsNum == 1 && m_bHideSingleTab) {
-        if (auto* remaining = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, GetTabWnd(0))) {
-            CRect place;
-            tabbed->GetWindowRect(place);
-            CWnd* newParent = tabbed->GetParentMiniFrame(TRUE);
-            if (newParent == NULL)
-                newParent = tabbed->GetDockSiteFrameWnd();
-            tabbed->InsertControlBarInFrame(remaining, tabbed, TRUE);
-            tabbed->ReplaceControlBar(remaining, dockMethod, FALSE);
-            remaining->SetBarAlignment(tabbed->GetCurrentAlignment());
-            RemoveTab(0, TRUE);
-            remaining->EnableGripper(TRUE);
-            if (newParent != NULL) {
-                remaining->SetParent(newParent);
-                newParent->ScreenToClient(place);
-                remaining->SetWindowPos(NULL, place.left, place.top, place.Width(), place.Height(),
-                                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-            }
-            remaining->ShowControlBar(TRUE, FALSE, FALSE);
-            if (tabbedGuard.IsAlive()) {
-                tabbed->ShowWindow(SW_HIDE);
-                toDestroy = tabbed;
-            }
-            if (newParent != NULL && newParent->GetSafeHwnd() != NULL) {
-                newParent->Invalidate();
-                newParent->UpdateWindow();
-            }
-        }
-    }
+    if (self.IsAlive() && tabbedGuard.IsAlive() && toDestroy == NULL && m_iTabsNum == 1 && m_bHideSingleTab)
+        if (auto* remaining = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, GetTabWnd(0)))
+            GiveWayToLastTab(tabbed, remaining, dockMethod, toDestroy);
     const HWND destroyHwnd = toDestroy != NULL ? toDestroy->GetSafeHwnd() : NULL;
     if (dockMethod == 1 && barFrame != NULL && CRuzaWindowGuard::HasLiveWindow(barFrame)) {
         if (outlineDrag) {
@@ -493,6 +426,93 @@ BOOL CRuzaBaseTabWnd::DetachTab(int dockMethod, int nTabNum, BOOL bHide) {
     if (CRuzaBaseTabbedBar::m_bDestroyDissolvedBar && destroyHwnd != NULL && ::IsWindow(destroyHwnd))
         ::DestroyWindow(destroyHwnd);
     return TRUE;
+}
+
+// Whether a tab's bar may leave: it agrees to float, a drag has gone past
+// the drag distance, and it can be attached again.
+BOOL CRuzaBaseTabWnd::MayDetachBar(CRuzaControlBar* bar, int dockMethod) {
+    CRect rect;
+    bar->GetWindowRect(&rect);
+    if (!bar->OnBeforeFloat(rect, dockMethod))
+        return FALSE;
+    if (dockMethod == 1) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        const CSize delta = m_ptHot - cursor;
+        if (std::abs(delta.cx) < ::GetSystemMetrics(SM_CXDRAG) && std::abs(delta.cy) < ::GetSystemMetrics(SM_CYDRAG))
+            return FALSE;
+    }
+    return bar->CanBeAttached();
+}
+
+// The tabbed bar floats the tab's bar; an emptied tabbed bar leaves its
+// frame, is marked to go (toDestroy) or hides. FALSE when the float was
+// refused.
+BOOL CRuzaBaseTabWnd::FloatTabOut(CRuzaBaseTabbedBar* tabbed, CRuzaControlBar* bar, int tab, int dockMethod,
+                                  BOOL bHide, CWnd*& toDestroy) {
+    const CRuzaWindowGuard self(this);
+    const CRuzaWindowGuard tabbedGuard(tabbed);
+    if (auto* docking = DYNAMIC_DOWNCAST(CRuzaDockingControlBar, bar))
+        docking->EnableGripper(TRUE);
+    if (tab != m_iActiveTab)
+        bar->ShowWindow(SW_SHOW);
+    // What the steps after the float need is taken first: an emptied
+    // tabbed bar may take this window with it.
+    CRuzaMiniFrameWnd* tabbedFrame = tabbed->GetParentMiniFrame(TRUE);
+    const CRuzaWindowGuard tabbedFrameGuard(tabbedFrame);
+    // A refused float leaves the tab (and a drag of it) where it was.
+    if (!tabbed->FloatTab(bar, tab, dockMethod, bHide)) {
+        if (tab != m_iActiveTab && self.IsAlive() && CRuzaWindowGuard::HasLiveWindow(bar))
+            bar->ShowWindow(SW_HIDE);
+        return FALSE;
+    }
+    if (!self.IsAlive() || !tabbedGuard.IsAlive())
+        return TRUE;
+    if (m_iTabsNum == 0) {
+        if (tabbedFrame != NULL && tabbedFrameGuard.IsAlive())
+            tabbedFrame->RemoveControlBar(tabbed, TRUE, FALSE);
+        else if (tabbed->IsDestroyedWhenEmpty())
+            toDestroy = tabbed;
+        else
+            ShowWindow(SW_HIDE);
+    } else if (GetVisibleTabsNum() == 0) {
+        tabbed->ShowControlBar(FALSE, FALSE, FALSE);
+    }
+    if (self.IsAlive())
+        RecalcLayout();
+    return TRUE;
+}
+
+// The last tab's bar takes the tabbed bar's place; the tabbed bar hides and
+// is marked to go.
+void CRuzaBaseTabWnd::GiveWayToLastTab(CRuzaBaseTabbedBar* tabbed, CRuzaDockingControlBar* remaining, int dockMethod,
+                                       CWnd*& toDestroy) {
+    const CRuzaWindowGuard tabbedGuard(tabbed);
+    CRect place;
+    tabbed->GetWindowRect(place);
+    CWnd* newParent = tabbed->GetParentMiniFrame(TRUE);
+    if (newParent == NULL)
+        newParent = tabbed->GetDockSiteFrameWnd();
+    tabbed->InsertControlBarInFrame(remaining, tabbed, TRUE);
+    tabbed->ReplaceControlBar(remaining, dockMethod, FALSE);
+    remaining->SetBarAlignment(tabbed->GetCurrentAlignment());
+    RemoveTab(0, TRUE);
+    remaining->EnableGripper(TRUE);
+    if (newParent != NULL) {
+        remaining->SetParent(newParent);
+        newParent->ScreenToClient(place);
+        remaining->SetWindowPos(NULL, place.left, place.top, place.Width(), place.Height(),
+                                SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    }
+    remaining->ShowControlBar(TRUE, FALSE, FALSE);
+    if (tabbedGuard.IsAlive()) {
+        tabbed->ShowWindow(SW_HIDE);
+        toDestroy = tabbed;
+    }
+    if (newParent != NULL && newParent->GetSafeHwnd() != NULL) {
+        newParent->Invalidate();
+        newParent->UpdateWindow();
+    }
 }
 
 // ---- reordering

@@ -1,4 +1,4 @@
-#include "ui/panes/RuzaGlobalUIntMap.h"
+#include "ui/foundation/RuzaGlobalUIntMap.h"
 
 #include "core/collections.h"
 

@@ -12,7 +12,7 @@
 #include "ui/panes/RuzaOutlookBarPane.h"
 #include "ui/panes/RuzaOutlookWnd.h"
 #include "ui/panes/RuzaTabInfo.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <vector>

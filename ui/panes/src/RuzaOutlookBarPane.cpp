@@ -14,7 +14,7 @@
 #include "ui/panes/RuzaBaseTabWnd.h"
 #include "ui/panes/RuzaOutlookBar.h"
 #include "ui/panes/RuzaOutlookButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/input.h"
 
 #include <algorithm>

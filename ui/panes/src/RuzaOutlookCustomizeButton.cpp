@@ -5,7 +5,7 @@
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/panes/RuzaOutlookWnd.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "ui/panes/RuzaOutlookSrcrollButton.h"
 
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaOutlookSrcrollButton, CRuzaButton)
 

@@ -12,7 +12,7 @@
 #include "ui/panes/RuzaOutlookOptionsDlg.h"
 #include "ui/panes/RuzaTabInfo.h"
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/input.h"
 
 #include <algorithm>

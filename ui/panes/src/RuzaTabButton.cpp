@@ -1,7 +1,8 @@
 #include "ui/panes/RuzaTabButton.h"
 
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaTabButton, CRuzaButton)
 
@@ -26,10 +27,9 @@ void CRuzaTabButton::OnFillBackground(CDC* pDC, const CRect& rect) {
         GetWindowRect(button);
         tabs->ScreenToClient(button);
         area.OffsetRect(rect.left - button.left, rect.top - button.top);
-        const int saved = pDC->SaveDC();
+        const CRuzaDCStateScope scope(pDC);
         pDC->IntersectClipRect(rect);
         CRuzaVisualManager::GetInstance()->OnEraseTabsArea(pDC, area, tabs);
-        pDC->RestoreDC(saved);
     }
     CRuzaVisualManager::GetInstance()->OnFillTabButton(pDC, rect, this);
     if (CRuzaTabWnd* tabs = GetTabWnd()) {

@@ -11,10 +11,10 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/frames/RuzaMainClientAreaWnd.h"
+#include "ui/panes/RuzaMDIClientAreaQuery.h"
 #include "ui/panes/RuzaTabInfo.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -302,109 +302,17 @@ int CRuzaTabWnd::DisplayIndex(int position) const {
 void CRuzaTabWnd::RecalcLayout() {
     if (GetSafeHwnd() == NULL)
         return;
-    const int pointer = GetPointerAreaHeight();
-    const BOOL hidden = IsRowHidden();
-    const int row = GetTabsHeight();
-    const int border = GetTabBorderSize();
     CRect client;
     GetClientRect(&client);
-    m_rectResize.SetRectEmpty();
-    if (m_nResizeMode == 1) {
-        m_rectResize = client;
-        m_rectResize.left = client.right - kTabWndResizeEdge;
-        client.right -= kTabWndResizeEdge + 1;
-    } else if (m_nResizeMode == 2) {
-        m_rectResize = client;
-        m_rectResize.top = client.bottom - kTabWndResizeEdge;
-        client.bottom -= kTabWndResizeEdge + 1;
-    }
+    TakeResizeEdge(client);
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     m_rectTabsArea = client;
     m_rectTabsArea.DeflateRect(look != NULL ? look->GetTabsAreaHorzMargin(this) : 2, 0);
-
-    int buttonWidth = 0, buttonHeight = 0, buttonsWidth = 0;
-    if (m_bScroll) {
-        const CSize extra = look != NULL ? look->GetButtonExtraBorder() : CSize(0, 0);
-        buttonWidth = CRuzaMenuGlyphImages::GetSize().cx + 4 + extra.cx;
-        if (!m_bFlat)
-            buttonWidth = std::min(row - 4, buttonWidth + 2);
-        buttonWidth = std::max(0, buttonWidth);
-        buttonHeight = buttonWidth;
-        int count = (int)m_lstButtons.GetCount();
-        if (!m_bCloseBtn || m_nTabCloseMode != TAB_CLOSE_NONE)
-            --count;
-        if (m_bActiveFilesMenu)
-            --count;
-        buttonsWidth = hidden || !m_bShowButtons ? 0 : (buttonWidth + kTabWndButtonSpacing) * std::max(0, count);
-    }
-
-    if (!m_bFlat) {
-        if (m_location == LOCATION_TOP)
-            m_rectTabsArea.bottom = m_rectTabsArea.top + row;
-        else
-            m_rectTabsArea.top = m_rectTabsArea.bottom - row;
-        if (m_bScroll) {
-            m_rectTabsArea.right -= buttonsWidth;
-            if (IsScrolledByTabs() && !m_bActiveFilesMenu && buttonsWidth > 0)
-                m_rectTabsArea.left += buttonWidth;
-            const int y = (m_rectTabsArea.top + m_rectTabsArea.bottom) / 2 - buttonHeight / 2;
-            RepositionButtons(m_rectTabsArea.right + 1, y, buttonWidth, buttonHeight, hidden, kTabWndButtonSpacing);
-        }
-    } else {
-        if (border > 1) {
-            if (m_location == LOCATION_TOP)
-                m_rectTabsArea.OffsetRect(0, border - 1);
-            else
-                m_rectTabsArea.OffsetRect(0, -(border - 1));
-        }
-        if (m_location == LOCATION_TOP)
-            m_rectTabsArea.bottom = m_rectTabsArea.top + row;
-        else
-            m_rectTabsArea.top = m_rectTabsArea.bottom - row;
-        m_rectTabsArea.left += buttonsWidth + 1;
-        m_rectTabsArea.right -= 1;
-        if (m_rectTabsArea.right < m_rectTabsArea.left) {
-            m_rectTabsArea.left = client.left;
-            m_rectTabsArea.right = client.right;
-            if (border >= 1)
-                m_rectTabsArea.DeflateRect(border + 1, 0);
-        }
-        const BOOL collapsed = client.Height() < row + border;
-        if (collapsed) {
-            m_rectTabsArea.left = 0;
-            m_rectTabsArea.right = 0;
-        }
-        const int y = m_rectTabsArea.top + std::max(0, (row - buttonWidth) / 2);
-        RepositionButtons(client.left + border + 1, y, buttonWidth, collapsed ? 0 : buttonHeight, hidden,
-                          kTabWndButtonSpacing);
-    }
-
-    m_rectWndArea = client;
-    m_nScrollBarRight = m_rectTabsArea.right - ::GetSystemMetrics(SM_CXVSCROLL);
-    if (border > 0)
-        m_rectWndArea.DeflateRect(border + 1, border + 1);
-    if (!m_bFlat) {
-        if (m_location == LOCATION_BOTTOM)
-            m_rectWndArea.bottom = m_rectTabsArea.top - border - pointer;
-        else
-            m_rectWndArea.top = m_rectTabsArea.bottom + border + pointer;
-    } else if (m_location == LOCATION_BOTTOM) {
-        m_rectWndArea.bottom = m_rectTabsArea.top;
-        if (border == 0) {
-            m_rectWndArea.top += 1;
-            m_rectWndArea.left += 1;
-        }
-    } else {
-        m_rectWndArea.top = m_rectTabsArea.bottom + border;
-        if (border == 0) {
-            m_rectWndArea.bottom -= 1;
-            m_rectWndArea.left += 1;
-        }
-    }
-    if (m_rectWndArea.bottom < m_rectWndArea.top)
-        m_rectWndArea.bottom = m_rectWndArea.top;
-    if (m_rectWndArea.right < m_rectWndArea.left)
-        m_rectWndArea.right = m_rectWndArea.left;
+    if (!m_bFlat)
+        PlaceTabsRow();
+    else
+        PlaceFlatTabsRow(client);
+    PlaceWndArea(client);
 
     if (m_bIsResizeTabWnd) {
         for (int i = 0; i < m_iTabsNum; ++i) {
@@ -431,6 +339,123 @@ void CRuzaTabWnd::RecalcLayout() {
     // Our own choice: the region is repainted at the next paint, not here,
     // so layouts in a row (a resize, then an option) paint once.
     InvalidateRgn(&rgn, TRUE);
+}
+
+// The resize edge, on the right or at the bottom, leaves the client area.
+void CRuzaTabWnd::TakeResizeEdge(CRect& client) {
+    m_rectResize.SetRectEmpty();
+    if (m_nResizeMode == 1) {
+        m_rectResize = client;
+        m_rectResize.left = client.right - kTabWndResizeEdge;
+        client.right -= kTabWndResizeEdge + 1;
+    } else if (m_nResizeMode == 2) {
+        m_rectResize = client;
+        m_rectResize.top = client.bottom - kTabWndResizeEdge;
+        client.bottom -= kTabWndResizeEdge + 1;
+    }
+}
+
+// The scroll buttons' size and the room the shown ones take.
+CRuzaTabWnd::ButtonsMetrics CRuzaTabWnd::ScrollButtonsMetrics() const {
+    ButtonsMetrics b;
+    if (!m_bScroll)
+        return b;
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    const CSize extra = look != NULL ? look->GetButtonExtraBorder() : CSize(0, 0);
+    b.width = CRuzaMenuGlyphImages::GetSize().cx + 4 + extra.cx;
+    if (!m_bFlat)
+        b.width = std::min(GetTabsHeight() - 4, b.width + 2);
+    b.width = std::max(0, b.width);
+    b.height = b.width;
+    int count = (int)m_lstButtons.GetCount();
+    if (!m_bCloseBtn || m_nTabCloseMode != TAB_CLOSE_NONE)
+        --count;
+    if (m_bActiveFilesMenu)
+        --count;
+    b.total = IsRowHidden() || !m_bShowButtons ? 0 : (b.width + kTabWndButtonSpacing) * std::max(0, count);
+    return b;
+}
+
+// The tab row of 3D tabs, the buttons at its right end.
+void CRuzaTabWnd::PlaceTabsRow() {
+    const int row = GetTabsHeight();
+    const ButtonsMetrics b = ScrollButtonsMetrics();
+    if (m_location == LOCATION_TOP)
+        m_rectTabsArea.bottom = m_rectTabsArea.top + row;
+    else
+        m_rectTabsArea.top = m_rectTabsArea.bottom - row;
+    if (!m_bScroll)
+        return;
+    m_rectTabsArea.right -= b.total;
+    if (IsScrolledByTabs() && !m_bActiveFilesMenu && b.total > 0)
+        m_rectTabsArea.left += b.width;
+    const int y = (m_rectTabsArea.top + m_rectTabsArea.bottom) / 2 - b.height / 2;
+    RepositionButtons(m_rectTabsArea.right + 1, y, b.width, b.height, IsRowHidden(), kTabWndButtonSpacing);
+}
+
+// The tab row of flat tabs, the buttons at its left end.
+void CRuzaTabWnd::PlaceFlatTabsRow(const CRect& client) {
+    const int row = GetTabsHeight();
+    const int border = GetTabBorderSize();
+    const ButtonsMetrics b = ScrollButtonsMetrics();
+    if (border > 1) {
+        if (m_location == LOCATION_TOP)
+            m_rectTabsArea.OffsetRect(0, border - 1);
+        else
+            m_rectTabsArea.OffsetRect(0, -(border - 1));
+    }
+    if (m_location == LOCATION_TOP)
+        m_rectTabsArea.bottom = m_rectTabsArea.top + row;
+    else
+        m_rectTabsArea.top = m_rectTabsArea.bottom - row;
+    m_rectTabsArea.left += b.total + 1;
+    m_rectTabsArea.right -= 1;
+    if (m_rectTabsArea.right < m_rectTabsArea.left) {
+        m_rectTabsArea.left = client.left;
+        m_rectTabsArea.right = client.right;
+        if (border >= 1)
+            m_rectTabsArea.DeflateRect(border + 1, 0);
+    }
+    const BOOL collapsed = client.Height() < row + border;
+    if (collapsed) {
+        m_rectTabsArea.left = 0;
+        m_rectTabsArea.right = 0;
+    }
+    const int y = m_rectTabsArea.top + std::max(0, (row - b.width) / 2);
+    RepositionButtons(client.left + border + 1, y, b.width, collapsed ? 0 : b.height, IsRowHidden(),
+                      kTabWndButtonSpacing);
+}
+
+// The pages' area: the client area less the tab row and the borders.
+void CRuzaTabWnd::PlaceWndArea(const CRect& client) {
+    const int border = GetTabBorderSize();
+    const int pointer = GetPointerAreaHeight();
+    m_rectWndArea = client;
+    m_nScrollBarRight = m_rectTabsArea.right - ::GetSystemMetrics(SM_CXVSCROLL);
+    if (border > 0)
+        m_rectWndArea.DeflateRect(border + 1, border + 1);
+    if (!m_bFlat) {
+        if (m_location == LOCATION_BOTTOM)
+            m_rectWndArea.bottom = m_rectTabsArea.top - border - pointer;
+        else
+            m_rectWndArea.top = m_rectTabsArea.bottom + border + pointer;
+    } else if (m_location == LOCATION_BOTTOM) {
+        m_rectWndArea.bottom = m_rectTabsArea.top;
+        if (border == 0) {
+            m_rectWndArea.top += 1;
+            m_rectWndArea.left += 1;
+        }
+    } else {
+        m_rectWndArea.top = m_rectTabsArea.bottom + border;
+        if (border == 0) {
+            m_rectWndArea.bottom -= 1;
+            m_rectWndArea.left += 1;
+        }
+    }
+    if (m_rectWndArea.bottom < m_rectWndArea.top)
+        m_rectWndArea.bottom = m_rectWndArea.top;
+    if (m_rectWndArea.right < m_rectWndArea.left)
+        m_rectWndArea.right = m_rectWndArea.left;
 }
 
 void CRuzaTabWnd::RepositionButtons(int x, int y, int width, int height, BOOL hide, int spacing) {
@@ -901,7 +926,7 @@ void CRuzaTabWnd::GetTabArea(CRect& rectTabAreaTop, CRect& rectTabAreaBottom) co
 
 BOOL CRuzaTabWnd::IsMDITab() const {
     CWnd* parent = GetSafeHwnd() != NULL ? GetParent() : NULL;
-    return parent != NULL && parent->IsKindOf(RUNTIME_CLASS(CRuzaMainClientAreaWnd));
+    return RuzaIsMDIClientArea(parent);
 }
 
 int CRuzaTabWnd::GetFirstOrderedTab() const {
@@ -1016,44 +1041,18 @@ BOOL CRuzaTabWnd::SetActiveTab(int iTab) {
     CWnd* wnd = GetTabWnd(iTab);
     if (wnd == NULL)
         return FALSE;  // the index stays changed
-    if (CRuzaWindowGuard::HasLiveWindow(wnd)) {
-        wnd->ShowWindow(SW_SHOW);
-        if (!m_bHideInactiveWnd)
-            wnd->BringWindowToTop();
-        if (m_bIsResizeTabWnd) {
-            // Twice, so the window gets a size message even at the same size.
-            wnd->SetWindowPos(NULL, 0, 0, m_rectWndArea.Width() + 1, m_rectWndArea.Height(),
-                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            wnd->SetWindowPos(NULL, 0, 0, m_rectWndArea.Width(), m_rectWndArea.Height(),
-                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
+    if (CRuzaWindowGuard::HasLiveWindow(wnd))
+        ShowActivatedWindow(wnd);
     EnsureTabVisible(m_iActiveTab);
     if (m_bFlat)
         SyncScrollBar();
     auto* tabbed = GetSafeHwnd() != NULL ? DYNAMIC_DOWNCAST(CRuzaTabbedControlBar, GetParent()) : NULL;
-    if (tabbed != NULL && tabbed->GetCaptionFromActiveTab()) {
-        CString label;
-        GetTabLabel(m_iActiveTab, label);
-        tabbed->SetWindowText(label);
-        if (CRuzaMiniFrameWnd* mini = tabbed->GetParentMiniFrame(TRUE))
-            mini->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME);
-        else
-            tabbed->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME);
-    }
+    if (tabbed != NULL && tabbed->GetCaptionFromActiveTab())
+        ShowActiveLabelAsCaption(tabbed);
     if (m_bIsActiveTabBold || m_nTabCloseMode != TAB_CLOSE_NONE)
         RecalcLayout();
-    if (m_bPointer && !m_bIsMDITab && GetSafeHwnd() != NULL) {
-        const CRect newRect = TabAt(m_iActiveTab)->m_rect;
-        if (!oldRect.IsRectEmpty() && !newRect.IsRectEmpty()) {
-            const int dx = newRect.left - oldRect.left;
-            m_nPointerStep = dx / 3;
-            if (m_nPointerStep != 0) {
-                m_nPointerOffset = -dx;
-                SetTimer(kTabWndPointerTimer, kTabWndPointerElapse, NULL);
-            }
-        }
-    }
+    if (m_bPointer && !m_bIsMDITab && GetSafeHwnd() != NULL)
+        StartPointerSlide(oldRect);
     if (GetSafeHwnd() != NULL)
         Invalidate();  // painted with the next paint, as a tab control does
     if (hadActive && CRuzaWindowGuard::HasLiveWindow(wnd)) {
@@ -1066,14 +1065,8 @@ BOOL CRuzaTabWnd::SetActiveTab(int iTab) {
         if (!guard.IsAlive())
             return FALSE;
     }
-    if (m_btnClose.GetSafeHwnd() != NULL && CRuzaWindowGuard::HasLiveWindow(wnd)) {
-        BOOL enable = TRUE;
-        if (CMenu* menu = wnd->GetSystemMenu(FALSE)) {
-            const UINT state = menu->GetMenuState(SC_CLOSE, MF_BYCOMMAND);
-            enable = state != (UINT)-1 && (state & (MF_DISABLED | MF_GRAYED)) == 0;
-        }
-        m_btnClose.EnableWindow(enable);
-    }
+    if (m_btnClose.GetSafeHwnd() != NULL && CRuzaWindowGuard::HasLiveWindow(wnd))
+        m_btnClose.EnableWindow(CanCloseWindow(wnd));
     FireChangeActiveTab(m_iActiveTab);
     if (!guard.IsAlive())
         return TRUE;
@@ -1084,6 +1077,53 @@ BOOL CRuzaTabWnd::SetActiveTab(int iTab) {
         }
     }
     return TRUE;
+}
+
+// The activated tab's window shows, sized to the pages' area.
+void CRuzaTabWnd::ShowActivatedWindow(CWnd* wnd) {
+    wnd->ShowWindow(SW_SHOW);
+    if (!m_bHideInactiveWnd)
+        wnd->BringWindowToTop();
+    if (m_bIsResizeTabWnd) {
+        // Twice, so the window gets a size message even at the same size.
+        wnd->SetWindowPos(NULL, 0, 0, m_rectWndArea.Width() + 1, m_rectWndArea.Height(),
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        wnd->SetWindowPos(NULL, 0, 0, m_rectWndArea.Width(), m_rectWndArea.Height(),
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// A tabbed pane that takes its caption from the active tab shows its label.
+void CRuzaTabWnd::ShowActiveLabelAsCaption(CRuzaTabbedControlBar* tabbed) {
+    CString label;
+    GetTabLabel(m_iActiveTab, label);
+    tabbed->SetWindowText(label);
+    if (CRuzaMiniFrameWnd* mini = tabbed->GetParentMiniFrame(TRUE))
+        mini->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME);
+    else
+        tabbed->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_FRAME);
+}
+
+// The pointer slides from the tab that was active to the new one.
+void CRuzaTabWnd::StartPointerSlide(const CRect& oldRect) {
+    const CRect newRect = TabAt(m_iActiveTab)->m_rect;
+    if (oldRect.IsRectEmpty() || newRect.IsRectEmpty())
+        return;
+    const int dx = newRect.left - oldRect.left;
+    m_nPointerStep = dx / 3;
+    if (m_nPointerStep != 0) {
+        m_nPointerOffset = -dx;
+        SetTimer(kTabWndPointerTimer, kTabWndPointerElapse, NULL);
+    }
+}
+
+// Whether a window's system menu lets it close (TRUE without one).
+BOOL CRuzaTabWnd::CanCloseWindow(CWnd* wnd) {
+    CMenu* menu = wnd->GetSystemMenu(FALSE);
+    if (menu == NULL)
+        return TRUE;
+    const UINT state = menu->GetMenuState(SC_CLOSE, MF_BYCOMMAND);
+    return state != (UINT)-1 && (state & (MF_DISABLED | MF_GRAYED)) == 0;
 }
 
 // ---- the pointer animation

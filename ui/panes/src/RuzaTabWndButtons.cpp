@@ -10,11 +10,11 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/panes/RuzaGlobalUIntMap.h"
+#include "ui/foundation/RuzaGlobalUIntMap.h"
 #include "ui/panes/RuzaTabInfo.h"
 #include "ui/toolbars/RuzaTabbedToolbar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <vector>

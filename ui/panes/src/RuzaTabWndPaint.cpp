@@ -7,9 +7,7 @@
 #include "ui/foundation/RuzaMemDC.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/panes/RuzaTabInfo.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
-#include "ui/visualmanager/RuzaVisualManager2003.h"
-#include "ui/visualmanager/RuzaVisualManagerXP.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 
@@ -51,9 +49,7 @@ BOOL CRuzaTabWnd::DrawsWholeClient() const {
     // may leave some to the cleared picture.
     if (GetRuntimeClass() != RUNTIME_CLASS(CRuzaTabWnd) || (m_bFlatFrame && m_nResizeMode == 2))
         return FALSE;
-    const CRuntimeClass* look = CRuzaVisualManager::GetInstance()->GetRuntimeClass();
-    return look == RUNTIME_CLASS(CRuzaVisualManager) || look == RUNTIME_CLASS(CRuzaVisualManagerXP) ||
-           look == RUNTIME_CLASS(CRuzaVisualManager2003);
+    return CRuzaVisualManager::GetInstance()->IsFirstThreeLooksClass();
 }
 
 LRESULT CRuzaTabWnd::OnPrintClient(WPARAM wParam, LPARAM lParam) {

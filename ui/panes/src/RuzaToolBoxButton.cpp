@@ -2,7 +2,7 @@
 
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/panes/RuzaToolBoxPage.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 void CRuzaToolBoxButton::OnDraw(CDC* pDC) {
     if (pDC == NULL || m_pPage == NULL || m_Rect.IsRectEmpty()) return;

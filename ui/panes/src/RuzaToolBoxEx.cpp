@@ -4,7 +4,7 @@
 #include "ui/panes/RuzaTasksPaneGroup.h"
 #include "ui/panes/RuzaTasksPaneTask.h"
 #include "ui/panes/RuzaToolBoxPage.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_SERIAL(CRuzaToolBoxEx, CRuzaTasksPane, 1)
 

@@ -11,7 +11,7 @@
 #include "ui/panes/RuzaToolBoxButton.h"
 #include "ui/panes/RuzaToolBoxEx.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "afx/commonctrls.h"
 #include "controls/commctrl.h"

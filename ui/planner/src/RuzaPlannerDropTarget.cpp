@@ -1,4 +1,4 @@
-#include "ui/planner/RuzaPlannerDropTarget.h"
+#include "ui/controls/RuzaPlannerDropTarget.h"
 
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/planner/RuzaPlannerManagerCtrl.h"

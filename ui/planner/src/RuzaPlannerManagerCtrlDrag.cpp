@@ -130,6 +130,26 @@ void CRuzaPlannerManagerCtrl::StopDragDrop() {
     m_dragEffect = DROPEFFECT_NONE;
 }
 
+namespace {
+// A dropped appointment takes the drop's resource and, in a day view, the
+// area it lands in: a bar dropped among the hours becomes a timed one at
+// the drop, a timed one dropped on the all-day area an all-day one.
+void RuzaPlannerDropPlace(CRuzaAppointment* pApp, BOOL bConvert, UINT nResource, BOOL bDayLike, BOOL bAllDayArea,
+                          const COleDateTime& dropDate) {
+    if (pApp->IsRecurrenceClone() && (bConvert || pApp->GetResourceID() != nResource)) pApp->RemoveRecurrence();
+    pApp->SetResourceID(nResource);
+    if (!bDayLike) return;
+    const BOOL bHorizontal = pApp->IsAllDay() || pApp->IsMultiDay();
+    if (bHorizontal && !bAllDayArea) {
+        pApp->SetAllDay(FALSE);
+        pApp->SetInterval(dropDate, dropDate);
+    } else if (!bHorizontal && bAllDayArea) {
+        pApp->SetAllDay(TRUE);
+        pApp->SetInterval(dropDate, dropDate);
+    }
+}
+}  // namespace
+
 BOOL CRuzaPlannerManagerCtrl::OnDropOwn(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
     CRuzaPlannerView* pView = m_pCurrentView;
     pView->TrackDrag(point);
@@ -147,117 +167,26 @@ BOOL CRuzaPlannerManagerCtrl::OnDropOwn(COleDataObject* pDataObject, DROPEFFECT 
         XAppointmentArray apps;
         // The zero date keeps the dragged dates: the move is measured below.
         bResult = ReadDropped(pDataObject, apps, m_Type, COleDateTime());
-        const UINT nResource = pView->GetResourceIDFromPoint(point);
         const UINT nOldResource = pView->GetCurrentResourceID();
         if (bResult) {
-            const BOOL bDayLike = RuzaPlannerDragIsDayLike(m_Type);
-            const int nHit = bDayLike ? pView->HitTestArea(point) : CRuzaPlannerView::HitNowhere;
-            const BOOL bAllDayArea = nHit == CRuzaPlannerView::HitHeader || nHit == CRuzaPlannerView::HitAllDay ||
-                                     nHit == CRuzaPlannerView::HitResourceCaption;
+            XOwnDrop drop;
+            drop.dropDate = dropDate;
+            drop.nResource = pView->GetResourceIDFromPoint(point);
+            drop.bDayLike = RuzaPlannerDragIsDayLike(m_Type);
+            const int nHit = drop.bDayLike ? pView->HitTestArea(point) : CRuzaPlannerView::HitNowhere;
+            drop.bAllDayArea = nHit == CRuzaPlannerView::HitHeader || nHit == CRuzaPlannerView::HitAllDay ||
+                               nHit == CRuzaPlannerView::HitResourceCaption;
+            drop.bQuiet = dropEffect != DROPEFFECT_COPY;
+            drop.bNotify = m_bNotifyParent;
             if (!OleDateTimeEquals(dropDate, startDate)) {
                 const BOOL bForward = startDate < dropDate;
                 MoveAppointments(apps, bForward ? dropDate - startDate : startDate - dropDate, bForward);
             }
-            const BOOL bQuiet = dropEffect != DROPEFFECT_COPY;
-            const BOOL bConvert = !bQuiet;
-            const BOOL bNotify = m_bNotifyParent;
-            if (bQuiet) m_bNotifyParent = FALSE;
-            // Moved occurrences of the drop's resource become exceptions of
-            // their series when they are added: they are not removed.
-            for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i) {
-                CRuzaAppointment* pApp = m_arQueryApps[i];
-                if (pApp == NULL || !pApp->IsSelected() || !pApp->IsRecurrenceClone()) continue;
-                if (pApp->GetResourceID() != nResource) continue;
-                if (POSITION pos = m_lsSelectedApps.Find(pApp)) m_lsSelectedApps.RemoveAt(pos);
-            }
-            if (bQuiet) RemoveSelectedAppointments(FALSE, FALSE);
-            BOOL bAlive = guard.IsAlive();
-            COleDateTime s = GetSelectionStart(), e = GetSelectionEnd();
-            for (INT_PTR i = 0; bAlive && i < apps.GetSize(); ++i) {
-                CRuzaAppointment* pApp = apps[i];
-                apps[i] = NULL;
-                if (pApp == NULL) continue;
-                if (pApp->IsRecurrenceClone() && (bConvert || pApp->GetResourceID() != nResource))
-                    pApp->RemoveRecurrence();
-                pApp->SetResourceID(nResource);
-                if (bDayLike) {
-                    const BOOL bHorizontal = pApp->IsAllDay() || pApp->IsMultiDay();
-                    if (bHorizontal && !bAllDayArea) {
-                        pApp->SetAllDay(FALSE);
-                        pApp->SetInterval(dropDate, dropDate);
-                    } else if (!bHorizontal && bAllDayArea) {
-                        pApp->SetAllDay(TRUE);
-                        pApp->SetInterval(dropDate, dropDate);
-                    }
-                }
-                // Decided before the add, which may free an occurrence (it
-                // becomes an exception of its series).
-                const BOOL bClone = pApp->IsRecurrenceClone();
-                LRESULT before = 0;
-                if (bQuiet && bNotify) {
-                    before = NotifyParent(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, (LPARAM)pApp, FALSE);
-                    if (!guard.IsAlive()) {
-                        delete pApp;
-                        bAlive = FALSE;
-                        break;
-                    }
-                }
-                if (before != 0) {
-                    // Refused: an occurrence stays in its series where it was.
-                    if (bClone || !AddAppointment(pApp, FALSE, FALSE)) delete pApp;
-                    bAlive = guard.IsAlive();
-                    continue;
-                }
-                const COleDateTime start = pApp->GetStart(), finish = pApp->GetFinish();
-                if (!AddAppointment(pApp, FALSE, FALSE)) {
-                    // Refused by the owner or the storage: nobody holds it.
-                    delete pApp;
-                    bAlive = guard.IsAlive();
-                    continue;
-                }
-                s = start;
-                e = finish;
-                if (!guard.IsAlive()) {
-                    bAlive = FALSE;
-                    break;
-                }
-                if (bQuiet && bNotify) {
-                    NotifyParent(RUZA_PLANNER_UPDATE_APPOINTMENT, 0, bClone ? 0 : (LPARAM)pApp, FALSE);
-                    bAlive = guard.IsAlive();
-                }
-            }
-            if (!bAlive) {
+            if (!FileOwnDropped(apps, drop, guard)) {
                 RuzaPlannerDragDeleteRest(apps, 0);
                 return FALSE;
             }
-            pView = m_pCurrentView;
-            UINT nShown = nResource;
-            if (pView != NULL) {
-                if (bDayLike) {
-                    if (OleDateTimeEquals(s, e)) e = e + pView->GetMinimumSpan();
-                    e = e - COleDateTimeSpan(0, 0, 0, 1);
-                } else {
-                    s = RuzaPlannerDateOnly(s);
-                    e = RuzaPlannerDateOnly(e);
-                }
-                if (!pView->SetCurrentResourceID(nResource, FALSE, FALSE)) nShown = nOldResource;
-                pView->SetSelection(s, e, FALSE);
-            }
-            ClearAppointmentSelection(FALSE);
-            if (guard.IsAlive()) QueryAppointments();
-            if (guard.IsAlive()) {
-                AdjustLayout(TRUE);
-                UpdateCalendarsState(NULL);
-            }
-            if (!guard.IsAlive()) return FALSE;
-            m_bNotifyParent = bNotify;
-            m_dateLastDrop = dropDate;
-            if (m_bNotifyParent) {
-                NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
-                if (!Notify(RUZA_PLANNER_DROP_APPOINTMENTS, 0, 0)) return FALSE;
-                if (nShown != nOldResource && !Notify(RUZA_PLANNER_RESOURCEID_CHANGED, nOldResource, nShown))
-                    return FALSE;
-            }
+            if (!ShowOwnDrop(drop, nOldResource, guard)) return FALSE;
         }
     }
     if (m_bNotifyParent) {
@@ -266,6 +195,94 @@ BOOL CRuzaPlannerManagerCtrl::OnDropOwn(COleDataObject* pDataObject, DROPEFFECT 
     }
     m_dateDrop = COleDateTime();
     return bResult;
+}
+
+BOOL CRuzaPlannerManagerCtrl::FileOwnDropped(XAppointmentArray& apps, XOwnDrop& drop, const CRuzaWindowGuard& guard) {
+    const BOOL bQuiet = drop.bQuiet;
+    const BOOL bNotify = drop.bNotify;
+    if (bQuiet) m_bNotifyParent = FALSE;
+    // Moved occurrences of the drop's resource become exceptions of their
+    // series when they are added: they are not removed.
+    for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i) {
+        CRuzaAppointment* pApp = m_arQueryApps[i];
+        if (pApp == NULL || !pApp->IsSelected() || !pApp->IsRecurrenceClone()) continue;
+        if (pApp->GetResourceID() != drop.nResource) continue;
+        if (POSITION pos = m_lsSelectedApps.Find(pApp)) m_lsSelectedApps.RemoveAt(pos);
+    }
+    if (bQuiet) RemoveSelectedAppointments(FALSE, FALSE);
+    BOOL bAlive = guard.IsAlive();
+    drop.s = GetSelectionStart();
+    drop.e = GetSelectionEnd();
+    for (INT_PTR i = 0; bAlive && i < apps.GetSize(); ++i) {
+        CRuzaAppointment* pApp = apps[i];
+        apps[i] = NULL;
+        if (pApp == NULL) continue;
+        RuzaPlannerDropPlace(pApp, !bQuiet, drop.nResource, drop.bDayLike, drop.bAllDayArea, drop.dropDate);
+        // Decided before the add, which may free an occurrence (it becomes
+        // an exception of its series).
+        const BOOL bClone = pApp->IsRecurrenceClone();
+        LRESULT before = 0;
+        if (bQuiet && bNotify) {
+            before = NotifyParent(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, (LPARAM)pApp, FALSE);
+            if (!guard.IsAlive()) {
+                delete pApp;
+                return FALSE;
+            }
+        }
+        if (before != 0) {
+            // Refused: an occurrence stays in its series where it was.
+            if (bClone || !AddAppointment(pApp, FALSE, FALSE)) delete pApp;
+            bAlive = guard.IsAlive();
+            continue;
+        }
+        const COleDateTime start = pApp->GetStart(), finish = pApp->GetFinish();
+        if (!AddAppointment(pApp, FALSE, FALSE)) {
+            // Refused by the owner or the storage: nobody holds it.
+            delete pApp;
+            bAlive = guard.IsAlive();
+            continue;
+        }
+        drop.s = start;
+        drop.e = finish;
+        if (!guard.IsAlive()) return FALSE;
+        if (bQuiet && bNotify) {
+            NotifyParent(RUZA_PLANNER_UPDATE_APPOINTMENT, 0, bClone ? 0 : (LPARAM)pApp, FALSE);
+            bAlive = guard.IsAlive();
+        }
+    }
+    return bAlive;
+}
+
+BOOL CRuzaPlannerManagerCtrl::ShowOwnDrop(const XOwnDrop& drop, UINT nOldResource, const CRuzaWindowGuard& guard) {
+    CRuzaPlannerView* pView = m_pCurrentView;
+    COleDateTime s = drop.s, e = drop.e;
+    UINT nShown = drop.nResource;
+    if (pView != NULL) {
+        if (drop.bDayLike) {
+            if (OleDateTimeEquals(s, e)) e = e + pView->GetMinimumSpan();
+            e = e - COleDateTimeSpan(0, 0, 0, 1);
+        } else {
+            s = RuzaPlannerDateOnly(s);
+            e = RuzaPlannerDateOnly(e);
+        }
+        if (!pView->SetCurrentResourceID(drop.nResource, FALSE, FALSE)) nShown = nOldResource;
+        pView->SetSelection(s, e, FALSE);
+    }
+    ClearAppointmentSelection(FALSE);
+    if (guard.IsAlive()) QueryAppointments();
+    if (guard.IsAlive()) {
+        AdjustLayout(TRUE);
+        UpdateCalendarsState(NULL);
+    }
+    if (!guard.IsAlive()) return FALSE;
+    m_bNotifyParent = drop.bNotify;
+    m_dateLastDrop = drop.dropDate;
+    if (m_bNotifyParent) {
+        NotifyParent(RUZA_PLANNER_UPDATED_ALL_APPOINTMENTS, 0, 0, TRUE);
+        if (!Notify(RUZA_PLANNER_DROP_APPOINTMENTS, 0, 0)) return FALSE;
+        if (nShown != nOldResource && !Notify(RUZA_PLANNER_RESOURCEID_CHANGED, nOldResource, nShown)) return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CRuzaPlannerManagerCtrl::AskOwnDrop(const COleDateTime& dropDate) {

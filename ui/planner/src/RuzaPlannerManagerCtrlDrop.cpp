@@ -231,90 +231,11 @@ BOOL CRuzaPlannerManagerCtrl::OnDropOwnToCalendar(COleDataObject* pDataObject, D
         bResult = FALSE;
     }
     if (bResult) {
-        const BOOL bMove = dropEffect == DROPEFFECT_MOVE;
-        const BOOL bNotify = m_bNotifyParent;
         std::vector<XSelectionKey> moved;
         std::vector<const CRuzaAppointment*> filed;
-        BOOL bAlive = TRUE;
-        for (INT_PTR i = 0; i < apps.GetSize(); ++i) {
-            CRuzaAppointment* pApp = apps[i];
-            apps[i] = NULL;
-            if (!bAlive || pApp == NULL) {
-                delete pApp;
-                continue;
-            }
-            if (!bMove) {
-                // A copy arrives as a plain appointment, told as an add.
-                if (pApp->IsRecurrenceClone()) pApp->RemoveRecurrence();
-                if (!AddAppointment(pApp, FALSE, FALSE)) delete pApp;
-                bAlive = guard.IsAlive();
-                continue;
-            }
-            // A move is told as an update. Decided before the add, which may
-            // free an occurrence (it becomes an exception of its series).
-            const BOOL bClone = pApp->IsRecurrenceClone();
-            if (bNotify) {
-                const LRESULT before = NotifyParent(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, (LPARAM)pApp, FALSE);
-                if (!guard.IsAlive()) {
-                    delete pApp;
-                    bAlive = FALSE;
-                    continue;
-                }
-                if (before != 0) {
-                    // Refused: the original stays where it was.
-                    delete pApp;
-                    continue;
-                }
-            }
-            m_bNotifyParent = FALSE;
-            const BOOL bAdded = AddAppointment(pApp, FALSE, FALSE);
-            bAlive = guard.IsAlive();
-            if (!bAlive) {
-                if (!bAdded) delete pApp;
-                continue;
-            }
-            m_bNotifyParent = bNotify;
-            if (!bAdded) {
-                // Refused by the storage: nobody holds it; the original stays.
-                delete pApp;
-                continue;
-            }
-            // An occurrence filed at its new date is the exception that moves
-            // it; a plain appointment leaves its original to remove.
-            if (!bClone) {
-                moved.push_back(originals[(size_t)i]);
-                filed.push_back(pApp);
-            }
-            if (bNotify) {
-                NotifyParent(RUZA_PLANNER_UPDATE_APPOINTMENT, 0, bClone ? 0 : (LPARAM)pApp, FALSE);
-                bAlive = guard.IsAlive();
-            }
-        }
-        if (!bAlive) return FALSE;
-        if (!moved.empty()) {
-            // The originals, looked up in the query array again (an owner's
-            // answer may have queried anew), go quietly: the move was told.
-            XAppointmentList rest, gone;
-            for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) rest.AddTail(m_lsSelectedApps.GetNext(pos));
-            for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i) {
-                CRuzaAppointment* pApp = m_arQueryApps[i];
-                if (pApp == NULL || pApp->IsRecurrenceClone()) continue;
-                if (std::find(filed.begin(), filed.end(), pApp) != filed.end()) continue;
-                const BOOL bMoved = std::any_of(moved.begin(), moved.end(),
-                                                [pApp](const XSelectionKey& key) { return key.pApp == pApp; });
-                if (!bMoved) continue;
-                gone.AddTail(pApp);
-                if (POSITION pos = rest.Find(pApp)) rest.RemoveAt(pos);
-            }
-            m_lsSelectedApps.RemoveAll();
-            m_lsSelectedApps.AddTail(&gone);
-            m_bNotifyParent = FALSE;
-            RemoveSelectedAppointments(FALSE, FALSE);
-            if (!guard.IsAlive()) return FALSE;
-            m_bNotifyParent = bNotify;
-            m_lsSelectedApps.RemoveAll();
-            m_lsSelectedApps.AddTail(&rest);
-        }
+        const BOOL bNotify = m_bNotifyParent;
+        if (!FileCalendarDropped(apps, dropEffect == DROPEFFECT_MOVE, originals, moved, filed, guard)) return FALSE;
+        if (!moved.empty() && !RemoveMovedOriginals(moved, filed, bNotify, guard)) return FALSE;
         ClearAppointmentSelection(FALSE);
         if (!guard.IsAlive()) return FALSE;
         QueryAppointments();
@@ -335,4 +256,96 @@ BOOL CRuzaPlannerManagerCtrl::OnDropOwnToCalendar(COleDataObject* pDataObject, D
     }
     m_dateDrop = COleDateTime();
     return bResult;
+}
+
+BOOL CRuzaPlannerManagerCtrl::FileCalendarDropped(XAppointmentArray& apps, BOOL bMove,
+                                                  const std::vector<XSelectionKey>& originals,
+                                                  std::vector<XSelectionKey>& moved,
+                                                  std::vector<const CRuzaAppointment*>& filed,
+                                                  const CRuzaWindowGuard& guard) {
+    const BOOL bNotify = m_bNotifyParent;
+    BOOL bAlive = TRUE;
+    for (INT_PTR i = 0; i < apps.GetSize(); ++i) {
+        CRuzaAppointment* pApp = apps[i];
+        apps[i] = NULL;
+        if (!bAlive || pApp == NULL) {
+            delete pApp;
+            continue;
+        }
+        if (!bMove) {
+            // A copy arrives as a plain appointment, told as an add.
+            if (pApp->IsRecurrenceClone()) pApp->RemoveRecurrence();
+            if (!AddAppointment(pApp, FALSE, FALSE)) delete pApp;
+            bAlive = guard.IsAlive();
+            continue;
+        }
+        // A move is told as an update. Decided before the add, which may
+        // free an occurrence (it becomes an exception of its series).
+        const BOOL bClone = pApp->IsRecurrenceClone();
+        if (bNotify) {
+            const LRESULT before = NotifyParent(RUZA_PLANNER_BEFORE_UPDATE_APPOINTMENT, 0, (LPARAM)pApp, FALSE);
+            if (!guard.IsAlive()) {
+                delete pApp;
+                bAlive = FALSE;
+                continue;
+            }
+            if (before != 0) {
+                // Refused: the original stays where it was.
+                delete pApp;
+                continue;
+            }
+        }
+        m_bNotifyParent = FALSE;
+        const BOOL bAdded = AddAppointment(pApp, FALSE, FALSE);
+        bAlive = guard.IsAlive();
+        if (!bAlive) {
+            if (!bAdded) delete pApp;
+            continue;
+        }
+        m_bNotifyParent = bNotify;
+        if (!bAdded) {
+            // Refused by the storage: nobody holds it; the original stays.
+            delete pApp;
+            continue;
+        }
+        // An occurrence filed at its new date is the exception that moves
+        // it; a plain appointment leaves its original to remove.
+        if (!bClone) {
+            moved.push_back(originals[(size_t)i]);
+            filed.push_back(pApp);
+        }
+        if (bNotify) {
+            NotifyParent(RUZA_PLANNER_UPDATE_APPOINTMENT, 0, bClone ? 0 : (LPARAM)pApp, FALSE);
+            bAlive = guard.IsAlive();
+        }
+    }
+    return bAlive;
+}
+
+BOOL CRuzaPlannerManagerCtrl::RemoveMovedOriginals(const std::vector<XSelectionKey>& moved,
+                                                   const std::vector<const CRuzaAppointment*>& filed, BOOL bNotify,
+                                                   const CRuzaWindowGuard& guard) {
+    // The originals, looked up in the query array again (an owner's answer
+    // may have queried anew), go quietly: the move was told.
+    XAppointmentList rest, gone;
+    for (POSITION pos = m_lsSelectedApps.GetHeadPosition(); pos != NULL;) rest.AddTail(m_lsSelectedApps.GetNext(pos));
+    for (INT_PTR i = 0; i < m_arQueryApps.GetSize(); ++i) {
+        CRuzaAppointment* pApp = m_arQueryApps[i];
+        if (pApp == NULL || pApp->IsRecurrenceClone()) continue;
+        if (std::find(filed.begin(), filed.end(), pApp) != filed.end()) continue;
+        const BOOL bMoved =
+            std::any_of(moved.begin(), moved.end(), [pApp](const XSelectionKey& key) { return key.pApp == pApp; });
+        if (!bMoved) continue;
+        gone.AddTail(pApp);
+        if (POSITION pos = rest.Find(pApp)) rest.RemoveAt(pos);
+    }
+    m_lsSelectedApps.RemoveAll();
+    m_lsSelectedApps.AddTail(&gone);
+    m_bNotifyParent = FALSE;
+    RemoveSelectedAppointments(FALSE, FALSE);
+    if (!guard.IsAlive()) return FALSE;
+    m_bNotifyParent = bNotify;
+    m_lsSelectedApps.RemoveAll();
+    m_lsSelectedApps.AddTail(&rest);
+    return TRUE;
 }

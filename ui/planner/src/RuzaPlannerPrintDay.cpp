@@ -113,88 +113,63 @@ std::vector<std::vector<CRuzaAppointment*>> PrintDaySplitColumns(const std::vect
     return columns;
 }
 
-}  // namespace
-
-void CRuzaPlannerPrintDay::AdjustAppointments() {
-    const int nDays = GetViewDuration();
-    if (m_Apps.GetSize() == 0 || m_Rects.GetSize() != nDays) return;
-    const int sx = m_sizePixel.cx, sy = m_sizePixel.cy, H = m_nCaptionHeight, m = GetMinutesPerRow();
-    const int F = GetFirstRow();
-    for (INT_PTR i = 0; i < m_Apps.GetSize(); ++i)
-        if (m_Apps[i] != NULL) m_Apps[i]->ResetPrint();
-
-    std::vector<CRuzaAppointment*> longApps;
-    for (int nDay = 0; nDay < nDays; ++nDay) {
-        const COleDateTime d = DayAfter(m_DateStart, nDay);
-        const CRect c = m_Rects[nDay];
-        const int top0 = c.top - F * H;
-        std::vector<CRuzaAppointment*> day;
-        for (INT_PTR i = 0; i < m_Apps.GetSize(); ++i) {
-            CRuzaAppointment* pApp = m_Apps[i];
-            if (pApp == NULL || !CRuzaPlannerView::IsAppointmentInDate(pApp, d)) continue;
-            if (IsLong(pApp)) {
-                if (std::find(longApps.begin(), longApps.end(), pApp) == longApps.end()) longApps.push_back(pApp);
-                continue;
-            }
-            const COleDateTime& s = pApp->GetStart();
-            const COleDateTime& f = pApp->GetFinish();
-            CRect r(c.left, top0 + ((s.GetHour() * 60 + s.GetMinute()) / m) * H - sy, c.right - 6 * sx, c.bottom);
-            if (OleDateTimeEquals(s, f)) {
-                r.bottom = r.top + H;
-            } else {
-                int fm = f.GetHour() * 60 + f.GetMinute();
-                if (!IsOneDay(s, f)) {
-                    if (IsOneDay(d, s))
-                        fm = 1440;
-                    else
-                        r.top = top0 - sy;
-                }
-                r.bottom = top0 + (int)std::ceil((double)fm / m) * H - sy;
-            }
-            pApp->SetRectPrint(r, d);
-            day.push_back(pApp);
+// A timed appointment's box in a day's column c, whose hour rows begin at
+// top0; minutes a row m, row height H, pixel size sx, sy.
+CRect PrintDayTimedRect(const CRuzaAppointment* pApp, const COleDateTime& d, const CRect& c, int top0, int sx, int sy,
+                        int H, int m) {
+    const COleDateTime& s = pApp->GetStart();
+    const COleDateTime& f = pApp->GetFinish();
+    CRect r(c.left, top0 + ((s.GetHour() * 60 + s.GetMinute()) / m) * H - sy, c.right - 6 * sx, c.bottom);
+    if (OleDateTimeEquals(s, f)) {
+        r.bottom = r.top + H;
+    } else {
+        int fm = f.GetHour() * 60 + f.GetMinute();
+        if (!IsOneDay(s, f)) {
+            if (IsOneDay(d, s))
+                fm = 1440;
+            else
+                r.top = top0 - sy;
         }
-        if (day.size() < 2) continue;
-        const auto columns = PrintDaySplitColumns(day, d);
-        const int k = (int)columns.size();
-        if (k < 2) continue;
-        const int nWidth = c.Width() / k;
-        for (int j = 0; j < k; ++j)
-            for (CRuzaAppointment* pApp : columns[j]) {
-                CRect r = pApp->GetRectPrint(d);
-                r.left = c.left + j * nWidth;
-                pApp->SetRectPrint(r, d);
-            }
-        for (int j = 0; j < k; ++j)
-            for (CRuzaAppointment* pApp : columns[j]) {
-                CRect r = pApp->GetRectPrint(d);
-                for (int j2 = j + 1; j2 < k; ++j2) {
-                    CRect meet;
-                    const bool bMeets = std::any_of(columns[j2].begin(), columns[j2].end(), [&](CRuzaAppointment* p) {
-                        return meet.IntersectRect(r, p->GetRectPrint(d)) != FALSE;
-                    });
-                    if (!bMeets) continue;
-                    r.right = c.left + j2 * nWidth - 3 * sx;
-                    pApp->SetRectPrint(r, d);
-                    break;
-                }
-            }
+        r.bottom = top0 + (int)std::ceil((double)fm / m) * H - sy;
     }
+    return r;
+}
 
-    // The long appointments in the all-day area, one row each.
-    const CRect rLong(m_Rects[0].left, m_rectPage.top - m_nHeaderHeight - m_nAllDayHeight + sy, m_Rects[0].right,
-                      m_rectPage.top - m_nHeaderHeight - m_nAllDayHeight + sy + H);
-    for (CRuzaAppointment* pApp : longApps)
-        for (int nDay = 0; nDay < nDays; ++nDay) {
-            const COleDateTime d = DayAfter(m_DateStart, nDay);
-            if (!CRuzaPlannerView::IsAppointmentInDate(pApp, d)) continue;
-            pApp->SetRectPrint(CRect(m_Rects[nDay].left, rLong.top, m_Rects[nDay].right, rLong.bottom), d);
+// A day's overlapping appointments side by side in columns; each ends
+// short of the first later column it meets.
+void PrintDaySpreadColumns(const std::vector<CRuzaAppointment*>& day, const COleDateTime& d, const CRect& c, int sx) {
+    if (day.size() < 2) return;
+    const auto columns = PrintDaySplitColumns(day, d);
+    const int k = (int)columns.size();
+    if (k < 2) return;
+    const int nWidth = c.Width() / k;
+    for (int j = 0; j < k; ++j)
+        for (CRuzaAppointment* pApp : columns[j]) {
+            CRect r = pApp->GetRectPrint(d);
+            r.left = c.left + j * nWidth;
+            pApp->SetRectPrint(r, d);
         }
-    // Stacking: a bar meeting an earlier one goes a row below it, until it
-    // meets none. A bar below the all-day area is not printed, so it stops
-    // there and no later bar is compared with it (our own bound: thousands
-    // of all-day appointments stay linear in the rows that show).
-    const int nAreaBottom = m_rectPage.top - m_nHeaderHeight;
+    for (int j = 0; j < k; ++j)
+        for (CRuzaAppointment* pApp : columns[j]) {
+            CRect r = pApp->GetRectPrint(d);
+            for (int j2 = j + 1; j2 < k; ++j2) {
+                CRect meet;
+                const bool bMeets = std::any_of(columns[j2].begin(), columns[j2].end(), [&](CRuzaAppointment* p) {
+                    return meet.IntersectRect(r, p->GetRectPrint(d)) != FALSE;
+                });
+                if (!bMeets) continue;
+                r.right = c.left + j2 * nWidth - 3 * sx;
+                pApp->SetRectPrint(r, d);
+                break;
+            }
+        }
+}
+
+// Stacking: a bar meeting an earlier one goes a row below it, until it
+// meets none. A bar below the all-day area is not printed, so it stops
+// there and no later bar is compared with it (our own bound: thousands of
+// all-day appointments stay linear in the rows that show).
+void PrintDayStackLongBars(const std::vector<CRuzaAppointment*>& longApps, int nAreaBottom, int H, int sy) {
     std::vector<CRuzaAppointment*> placed;
     auto pieceRect = [](CRuzaAppointment* p) {
         return p->GetDSPrint().GetCount() > 0 ? p->GetDSPrint().GetByIndex(0)->GetRect() : p->GetRectPrint();
@@ -219,6 +194,48 @@ void CRuzaPlannerPrintDay::AdjustAppointments() {
         }
         if (ra.top < nAreaBottom) placed.push_back(pApp);
     }
+}
+
+}  // namespace
+
+void CRuzaPlannerPrintDay::AdjustAppointments() {
+    const int nDays = GetViewDuration();
+    if (m_Apps.GetSize() == 0 || m_Rects.GetSize() != nDays) return;
+    const int sx = m_sizePixel.cx, sy = m_sizePixel.cy, H = m_nCaptionHeight, m = GetMinutesPerRow();
+    const int F = GetFirstRow();
+    for (INT_PTR i = 0; i < m_Apps.GetSize(); ++i)
+        if (m_Apps[i] != NULL) m_Apps[i]->ResetPrint();
+
+    // The timed appointments in their days' columns; the long ones wait.
+    std::vector<CRuzaAppointment*> longApps;
+    for (int nDay = 0; nDay < nDays; ++nDay) {
+        const COleDateTime d = DayAfter(m_DateStart, nDay);
+        const CRect c = m_Rects[nDay];
+        const int top0 = c.top - F * H;
+        std::vector<CRuzaAppointment*> day;
+        for (INT_PTR i = 0; i < m_Apps.GetSize(); ++i) {
+            CRuzaAppointment* pApp = m_Apps[i];
+            if (pApp == NULL || !CRuzaPlannerView::IsAppointmentInDate(pApp, d)) continue;
+            if (IsLong(pApp)) {
+                if (std::find(longApps.begin(), longApps.end(), pApp) == longApps.end()) longApps.push_back(pApp);
+                continue;
+            }
+            pApp->SetRectPrint(PrintDayTimedRect(pApp, d, c, top0, sx, sy, H, m), d);
+            day.push_back(pApp);
+        }
+        PrintDaySpreadColumns(day, d, c, sx);
+    }
+
+    // The long appointments in the all-day area, one row each.
+    const CRect rLong(m_Rects[0].left, m_rectPage.top - m_nHeaderHeight - m_nAllDayHeight + sy, m_Rects[0].right,
+                      m_rectPage.top - m_nHeaderHeight - m_nAllDayHeight + sy + H);
+    for (CRuzaAppointment* pApp : longApps)
+        for (int nDay = 0; nDay < nDays; ++nDay) {
+            const COleDateTime d = DayAfter(m_DateStart, nDay);
+            if (!CRuzaPlannerView::IsAppointmentInDate(pApp, d)) continue;
+            pApp->SetRectPrint(CRect(m_Rects[nDay].left, rLong.top, m_Rects[nDay].right, rLong.bottom), d);
+        }
+    PrintDayStackLongBars(longApps, m_rectPage.top - m_nHeaderHeight, H, sy);
     for (int nDay = 0; nDay < nDays; ++nDay) CheckVisibleAppointments(DayAfter(m_DateStart, nDay), m_rectPage, FALSE);
 }
 

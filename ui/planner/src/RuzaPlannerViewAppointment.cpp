@@ -10,7 +10,7 @@
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/src/RuzaPlannerPieceSteps.h"
 #include "ui/planner/RuzaPlannerTime.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 namespace {
 

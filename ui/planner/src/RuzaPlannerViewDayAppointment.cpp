@@ -13,7 +13,7 @@
 #include "ui/planner/RuzaPlannerManagerCtrl.h"
 #include "ui/planner/RuzaPlannerTime.h"
 #include "ui/planner/src/RuzaPlannerPieceSteps.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -385,7 +385,9 @@ void RuzaDayPieceTimedTimes(RuzaDayPiece& p, CRuzaPlannerView* pView) {
         CRuzaVisualManager::GetInstance()->GetAppointmentTextColor(pView, p.selected ? p.pApp : NULL, TRUE, p.flags);
     const COLORREF clrOld = clrTime != kRuzaDayPieceNoColor ? pDC->SetTextColor(clrTime) : pDC->GetTextColor();
     CRect t(rc.left + 4, rc.top + 1, rc.right - 1, rc.bottom);
-    pDC->DrawText(text, t, DT_NOPREFIX);
+    // Times wider than the piece end with an ellipsis: a cut "9:4" would
+    // read as another time.
+    pDC->DrawText(text, t, DT_NOPREFIX | DT_END_ELLIPSIS);
     rc.left += pDC->GetTextExtent(text).cx + pDC->GetTextExtent(CString(_T(" "))).cx;
     pDC->SetTextColor(clrOld);
 }
@@ -412,10 +414,12 @@ void RuzaDayPieceDescription(RuzaDayPiece& p, const CString& text, const CSize& 
     } else {
         r.SetRect(r.left + 4, r.top + 1, r.right - 1, r.bottom);
         const int lines = r.Height() / dh;
+        // A word (or a single line) wider than the piece ends with an
+        // ellipsis, not cut at its edge.
+        format |= DT_WORD_ELLIPSIS;
         if (dw > r.Width() && lines >= 2) {
             r.bottom = r.top + std::min(lines * dh, (int)r.Height());
-            // A word wider than the piece ends with an ellipsis, not cut.
-            format |= DT_WORDBREAK | DT_WORD_ELLIPSIS;
+            format |= DT_WORDBREAK;
         }
     }
     p.pDC->DrawText(text, r, format);

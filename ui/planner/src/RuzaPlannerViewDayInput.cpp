@@ -30,100 +30,121 @@ BOOL CRuzaPlannerViewDay::OnKeyDown(UINT nChar, UINT, UINT) {
         if (m_pPlanner->GetSafeHwnd() != NULL) ::SendMessage(m_pPlanner->GetSafeHwnd(), WM_CANCELMODE, 0, 0);
         return TRUE;
     }
-    if (nChar >= VK_PRIOR && nChar <= VK_DOWN) {
-        m_bKeySelection = TRUE;
-        m_dwKeySelectCount = m_pPlanner->GetSelectCount();
-    }
-    const BOOL shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    // The keys that move the selection, each pair with its handler.
+    static const struct {
+        UINT first, second;
+        KeyResult (CRuzaPlannerViewDay::*handler)(KeyMove&);
+    } kKeys[] = {
+        {VK_PRIOR, VK_NEXT, &CRuzaPlannerViewDay::OnPageKey},
+        {VK_HOME, VK_END, &CRuzaPlannerViewDay::OnHomeEndKey},
+        {VK_LEFT, VK_RIGHT, &CRuzaPlannerViewDay::OnLeftRightKey},
+        {VK_UP, VK_DOWN, &CRuzaPlannerViewDay::OnUpDownKey},
+    };
+    const auto* key = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                   [&](const auto& k) { return nChar == k.first || nChar == k.second; });
+    if (key == std::end(kKeys)) return FALSE;
+    m_bKeySelection = TRUE;
+    m_dwKeySelectCount = m_pPlanner->GetSelectCount();
     const int m = GetMinutesPerRow();
-    COleDateTime S = RuzaKeyRowStart(m_SelectionStart, m);
-    COleDateTime E = RuzaKeyRowStart(m_SelectionEnd, m);
-    const COleDateTimeSpan row(0, 0, m, 0);
+    KeyMove move{nChar, (::GetKeyState(VK_SHIFT) & 0x8000) != 0, m, RuzaKeyRowStart(m_SelectionStart, m),
+                 RuzaKeyRowStart(m_SelectionEnd, m)};
+    if ((this->*key->handler)(move) == KeyResult::Done) return TRUE;
+    return FinishArrowKey(move);
+}
 
-    switch (nChar) {
-        case VK_PRIOR:
-        case VK_NEXT: {
-            const int before = m_nScrollOffset;
-            OnVScroll(nChar == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0, NULL);
-            if (before == m_nScrollOffset)
-                E = nChar == VK_PRIOR ? RuzaKeyAt(m_Date, 0, 0, 0) : RuzaKeyAt(m_Date, 23, 60 - m, 0);
-            else
-                E += COleDateTimeSpan(0, 0, (nChar == VK_PRIOR ? -1 : 1) * m_nScrollPage * m, 0);
-            if (!shift) S = E;
-            SetSelection(S, E, TRUE);
-            return TRUE;
+// Page Up and Down scroll a page and take the end along, or to the day's
+// first or last row when the view does not move.
+CRuzaPlannerViewDay::KeyResult CRuzaPlannerViewDay::OnPageKey(KeyMove& k) {
+    const int before = m_nScrollOffset;
+    OnVScroll(k.nChar == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0, NULL);
+    if (before == m_nScrollOffset)
+        k.E = k.nChar == VK_PRIOR ? RuzaKeyAt(m_Date, 0, 0, 0) : RuzaKeyAt(m_Date, 23, 60 - k.m, 0);
+    else
+        k.E += COleDateTimeSpan(0, 0, (k.nChar == VK_PRIOR ? -1 : 1) * m_nScrollPage * k.m, 0);
+    if (!k.shift) k.S = k.E;
+    SetSelection(k.S, k.E, TRUE);
+    return KeyResult::Done;
+}
+
+// Home and End go to the first or last row of the planner's view hours.
+CRuzaPlannerViewDay::KeyResult CRuzaPlannerViewDay::OnHomeEndKey(KeyMove& k) {
+    const int m = k.m;
+    if (k.nChar == VK_HOME) {
+        k.E = RuzaKeyAt(m_Date, m_pPlanner->GetFirstViewHour(), (m_pPlanner->GetFirstViewMinute() / m) * m, 0);
+    } else {
+        int h = m_pPlanner->GetLastViewHour();
+        int n = (m_pPlanner->GetLastViewMinute() / m) * m;
+        if (n < m) {
+            if (h > 0) --h;
+            n = 60;
         }
-        case VK_HOME:
-        case VK_END: {
-            if (nChar == VK_HOME) {
-                E = RuzaKeyAt(m_Date, m_pPlanner->GetFirstViewHour(), (m_pPlanner->GetFirstViewMinute() / m) * m, 0);
-            } else {
-                int h = m_pPlanner->GetLastViewHour();
-                int n = (m_pPlanner->GetLastViewMinute() / m) * m;
-                if (n < m) {
-                    if (h > 0) --h;
-                    n = 60;
-                }
-                E = RuzaKeyAt(m_Date, h, n - m, 0);
-            }
-            if (!shift) S = E;
-            const int r = (E.GetHour() * 60 + E.GetMinute()) / m;
-            if (r < m_nScrollOffset || r > m_nScrollOffset + m_nScrollPage)
-                OnVScroll(SB_THUMBPOSITION, (UINT)std::max(0, nChar == VK_HOME ? r : r - m_nScrollPage + 1), NULL);
-            SetSelection(S, E, TRUE);
-            return TRUE;
-        }
-        case VK_LEFT:
-        case VK_RIGHT: {
-            COleDateTime L = S <= E ? S : E;
-            COleDateTime H = S <= E ? E : S;
-            if (OleDateTimeSame(S, E)) L = H = S;
-            if (shift) L = H = E;
-            COleDateTimeSpan step(1, 0, 0, 0);
-            BOOL cross = FALSE;
-            if (nChar == VK_LEFT && IsOneDay(L, m_DateStart)) {
-                step = m_DateStart - GetPrevDateStart();
-                cross = TRUE;
-            } else if (nChar == VK_RIGHT && IsOneDay(H, m_DateEnd)) {
-                step = GetNextDateStart() - m_DateStart;
-                cross = TRUE;
-            }
-            if (nChar == VK_LEFT) step = -step;
-            E += step;
-            if (!shift || cross) S += step;
-            break;
-        }
-        case VK_UP:
-        case VK_DOWN: {
-            const int firstHour = GetFirstDisplayHour();
-            const int lastHour = GetLastDisplayHour();
-            const COleDateTime firstOfRange = RuzaKeyAt(m_DateStart, firstHour, 0, 0);
-            const COleDateTime firstOfDay = RuzaKeyAt(m_Date, firstHour, 0, 0);
-            const COleDateTime lastOfDay = RuzaKeyAt(m_Date, lastHour, 60 - m, 0);
-            const COleDateTime lastOfRange = m_DateEnd - COleDateTimeSpan(0, m_DateEnd.GetHour() - lastHour, 0, 0);
-            const BOOL multi = GetViewDuration() > 1;
-            BOOL cross = FALSE;
-            E = nChar == VK_UP ? E - row : E + row;
-            if (E < firstOfRange && multi) {
-                E = E + row - (m_DateStart - GetPrevDateStart());
-                cross = TRUE;
-            } else if (E < firstOfDay) {
-                E = firstOfDay;
-            }
-            if (E > lastOfRange && multi) {
-                E = E - row + (GetNextDateStart() - m_DateStart);
-                cross = TRUE;
-            } else if (E > lastOfDay) {
-                E = lastOfDay;
-            }
-            if (!shift || cross) S = E;
-            break;
-        }
-        default: return FALSE;
+        k.E = RuzaKeyAt(m_Date, h, n - m, 0);
     }
+    if (!k.shift) k.S = k.E;
+    const int r = (k.E.GetHour() * 60 + k.E.GetMinute()) / m;
+    if (r < m_nScrollOffset || r > m_nScrollOffset + m_nScrollPage)
+        OnVScroll(SB_THUMBPOSITION, (UINT)std::max(0, k.nChar == VK_HOME ? r : r - m_nScrollPage + 1), NULL);
+    SetSelection(k.S, k.E, TRUE);
+    return KeyResult::Done;
+}
 
-    // The arrow keys' common end: the current date follows the end, the
-    // range follows the current date.
+// Left and Right move a day, or to the range before or after.
+CRuzaPlannerViewDay::KeyResult CRuzaPlannerViewDay::OnLeftRightKey(KeyMove& k) {
+    COleDateTime L = k.S <= k.E ? k.S : k.E;
+    COleDateTime H = k.S <= k.E ? k.E : k.S;
+    if (OleDateTimeSame(k.S, k.E)) L = H = k.S;
+    if (k.shift) L = H = k.E;
+    COleDateTimeSpan step(1, 0, 0, 0);
+    BOOL cross = FALSE;
+    if (k.nChar == VK_LEFT && IsOneDay(L, m_DateStart)) {
+        step = m_DateStart - GetPrevDateStart();
+        cross = TRUE;
+    } else if (k.nChar == VK_RIGHT && IsOneDay(H, m_DateEnd)) {
+        step = GetNextDateStart() - m_DateStart;
+        cross = TRUE;
+    }
+    if (k.nChar == VK_LEFT) step = -step;
+    k.E += step;
+    if (!k.shift || cross) k.S += step;
+    return KeyResult::Moved;
+}
+
+// Up and Down move a row, within the day's hours, or into the range before
+// or after when the view shows several days.
+CRuzaPlannerViewDay::KeyResult CRuzaPlannerViewDay::OnUpDownKey(KeyMove& k) {
+    const COleDateTimeSpan row(0, 0, k.m, 0);
+    const int firstHour = GetFirstDisplayHour();
+    const int lastHour = GetLastDisplayHour();
+    const COleDateTime firstOfRange = RuzaKeyAt(m_DateStart, firstHour, 0, 0);
+    const COleDateTime firstOfDay = RuzaKeyAt(m_Date, firstHour, 0, 0);
+    const COleDateTime lastOfDay = RuzaKeyAt(m_Date, lastHour, 60 - k.m, 0);
+    const COleDateTime lastOfRange = m_DateEnd - COleDateTimeSpan(0, m_DateEnd.GetHour() - lastHour, 0, 0);
+    const BOOL multi = GetViewDuration() > 1;
+    BOOL cross = FALSE;
+    COleDateTime& E = k.E;
+    E = k.nChar == VK_UP ? E - row : E + row;
+    if (E < firstOfRange && multi) {
+        E = E + row - (m_DateStart - GetPrevDateStart());
+        cross = TRUE;
+    } else if (E < firstOfDay) {
+        E = firstOfDay;
+    }
+    if (E > lastOfRange && multi) {
+        E = E - row + (GetNextDateStart() - m_DateStart);
+        cross = TRUE;
+    } else if (E > lastOfDay) {
+        E = lastOfDay;
+    }
+    if (!k.shift || cross) k.S = E;
+    return KeyResult::Moved;
+}
+
+// The arrow keys' common end: the current date follows the end, the range
+// follows the current date, and Up or Down scroll a row to keep the
+// selection in view.
+BOOL CRuzaPlannerViewDay::FinishArrowKey(const KeyMove& k) {
+    const COleDateTime& S = k.S;
+    const COleDateTime& E = k.E;
     BOOL moved = FALSE;
     if (!IsOneDay(E, m_Date)) {
         m_Date = RuzaPlannerDateOnly(E);
@@ -141,15 +162,15 @@ BOOL CRuzaPlannerViewDay::OnKeyDown(UINT nChar, UINT, UINT) {
         return TRUE;
     }
     BOOL scroll = FALSE;
-    if (nChar == VK_UP) {
+    if (k.nChar == VK_UP) {
         const COleDateTime& lo = OleDateTimeSame(S, E) ? E : (S < E ? S : E);
         scroll = GetRectFromDate(lo).top < m_rectApps.top;
-    } else if (nChar == VK_DOWN) {
+    } else if (k.nChar == VK_DOWN) {
         const COleDateTime& hi = OleDateTimeSame(S, E) ? S : (S < E ? E : S);
         scroll = GetRectFromDate(hi).bottom > m_rectApps.bottom;
     }
     SetSelection(S, E, !scroll);
-    if (scroll) OnVScroll(nChar == VK_UP ? SB_LINEUP : SB_LINEDOWN, 0, NULL);
+    if (scroll) OnVScroll(k.nChar == VK_UP ? SB_LINEUP : SB_LINEDOWN, 0, NULL);
     return TRUE;
 }
 

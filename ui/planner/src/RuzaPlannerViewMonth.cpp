@@ -257,6 +257,81 @@ private:
     std::vector<char> m_used;
     int m_nFree = 0;
 };
+using RuzaMonthDayLists = std::vector<std::vector<CRuzaAppointment*>>;
+
+// The appointments of one day cell in one-line rows: the long ones first,
+// keeping their row along a week row, then the others. i is the day's
+// place in the range, cells the days' rectangles.
+void RuzaMonthPlaceDay(int i, const COleDateTime& d, const COleDateTime& yesterday,
+                       const CArray<CRect, const CRect&>& cells, int rowHeight,
+                       const std::vector<CRuzaAppointment*>& longOnes, const std::vector<CRuzaAppointment*>& others) {
+    const int H = rowHeight;
+    const int p = H + 2;
+    const CRect& cell = cells[i];
+    CRect inner = cell;
+    inner.top = cell.top + 1 + H;
+    inner.DeflateRect(1, 0);
+    const BOOL sameTop = i == 0 || cell.top == cells[i - 1].top;
+    const BOOL sameBottom = i == 0 || cell.bottom == cells[i - 1].bottom;
+    RuzaMonthRows rows;
+    auto place = [&](CRuzaAppointment* pApp, BOOL bLong) {
+        const int n = rows.LowestFree();
+        CRect a(inner.left, inner.top + n * p, inner.right, inner.top + n * p + H);
+        const BOOL pieces = pApp->GetDSDraw().GetCount() > 0;
+        // A bar keeps yesterday's row along the week row.
+        if (i > 0 && sameTop && bLong && pieces) {
+            const CRect q = pApp->GetRectDraw(yesterday);
+            if (!q.IsRectEmpty() && q.top != a.top) {
+                a.top = q.top;
+                a.bottom = q.bottom;
+            }
+        }
+        // A compressed Saturday, or another day of a short one across
+        // midnight, starts a piece of its own.
+        if (((sameTop && !sameBottom) || (!bLong && !IsOneDay(pApp->GetStart(), pApp->GetFinish()))) && pieces) {
+            CRect x;
+            x.IntersectRect(a, cell);
+            if (x.Height() < a.Height() || x.bottom >= cell.bottom || !bLong) {
+                CRect moved = a;
+                moved.OffsetRect(0, 1);
+                pApp->SetRectDraw(moved, d);
+            }
+        }
+        pApp->SetRectDraw(a, d);
+        rows.Use((a.top - inner.top) / p);
+    };
+    for (CRuzaAppointment* pApp : longOnes) place(pApp, TRUE);
+    for (CRuzaAppointment* pApp : others) place(pApp, FALSE);
+
+    // Only whole rows above the cell's bottom edge are shown.
+    auto visible = [&](CRuzaAppointment* pApp) {
+        const CRect r = pApp->GetRectDraw(d);
+        CRect x;
+        x.IntersectRect(r, inner);
+        pApp->SetVisibleDraw(x.Height() == r.Height() && x.bottom < inner.bottom, d);
+    };
+    for (CRuzaAppointment* pApp : longOnes) visible(pApp);
+    for (CRuzaAppointment* pApp : others) visible(pApp);
+}
+
+// Whether a day hides one of its appointments (not one moved away by the
+// drag under way).
+BOOL RuzaMonthDayHidesOne(const COleDateTime& d, const std::vector<CRuzaAppointment*>& longOnes,
+                          const std::vector<CRuzaAppointment*>& others, BOOL movedAway,
+                          const CArray<CRuzaAppointment*, CRuzaAppointment*>& dragged) {
+    auto isDragged = [&](const CRuzaAppointment* pApp) {
+        for (INT_PTR k = 0; k < dragged.GetSize(); ++k)
+            if (dragged[k] == pApp) return TRUE;
+        return FALSE;
+    };
+    for (const auto* list : {&longOnes, &others})
+        for (CRuzaAppointment* pApp : *list) {
+            if (pApp->IsVisibleDraw(d)) continue;
+            if (movedAway && pApp->IsSelected() && !isDragged(pApp)) continue;
+            return TRUE;
+        }
+    return FALSE;
+}
 }  // namespace
 
 // Every appointment of the range in one-line rows of the day cells: the
@@ -282,8 +357,8 @@ void CRuzaPlannerViewMonth::AdjustAppointments() {
     const COleDateTime rangeStart = RuzaPlannerDateOnly(m_DateStart);
     std::vector<COleDateTime> dates((size_t)days);
     for (int i = 0; i < days; ++i) dates[(size_t)i] = rangeStart + COleDateTimeSpan(i, 0, 0, 0);
-    std::vector<std::vector<CRuzaAppointment*>> longOf((size_t)days), othersOf((size_t)days);
-    auto file = [&](CRuzaAppointment* pApp, std::vector<std::vector<CRuzaAppointment*>>& into) {
+    RuzaMonthDayLists longOf((size_t)days), othersOf((size_t)days);
+    auto file = [&](CRuzaAppointment* pApp, RuzaMonthDayLists& into) {
         int lo, hi;
         RuzaMonthDaySpan(pApp, rangeStart, days, lo, hi);
         for (int i = lo; i <= hi; ++i)
@@ -296,83 +371,21 @@ void CRuzaPlannerViewMonth::AdjustAppointments() {
     for (INT_PTR k = 0; k < nQueried; ++k)
         if ((*queried)[k] != NULL && !isLong((*queried)[k])) file((*queried)[k], othersOf);
 
-    const int H = m_nRowHeight;
-    const int p = H + 2;
-    for (int i = 0; i < days; ++i) {
-        const COleDateTime& d = dates[(size_t)i];
-        const CRect& cell = m_ViewRects[i];
-        CRect inner = cell;
-        inner.top = cell.top + 1 + H;
-        inner.DeflateRect(1, 0);
-        const BOOL sameTop = i == 0 || cell.top == m_ViewRects[i - 1].top;
-        const BOOL sameBottom = i == 0 || cell.bottom == m_ViewRects[i - 1].bottom;
-        RuzaMonthRows rows;
-        auto place = [&](CRuzaAppointment* pApp, BOOL bLong) {
-            const int n = rows.LowestFree();
-            CRect a(inner.left, inner.top + n * p, inner.right, inner.top + n * p + H);
-            const BOOL pieces = pApp->GetDSDraw().GetCount() > 0;
-            // A bar keeps yesterday's row along the week row.
-            if (i > 0 && sameTop && bLong && pieces) {
-                const CRect q = pApp->GetRectDraw(dates[(size_t)i - 1]);
-                if (!q.IsRectEmpty() && q.top != a.top) {
-                    a.top = q.top;
-                    a.bottom = q.bottom;
-                }
-            }
-            // A compressed Saturday, or another day of a short one across
-            // midnight, starts a piece of its own.
-            if (((sameTop && !sameBottom) || (!bLong && !IsOneDay(pApp->GetStart(), pApp->GetFinish()))) && pieces) {
-                CRect x;
-                x.IntersectRect(a, cell);
-                if (x.Height() < a.Height() || x.bottom >= cell.bottom || !bLong) {
-                    CRect moved = a;
-                    moved.OffsetRect(0, 1);
-                    pApp->SetRectDraw(moved, d);
-                }
-            }
-            pApp->SetRectDraw(a, d);
-            rows.Use((a.top - inner.top) / p);
-        };
-        for (CRuzaAppointment* pApp : longOf[(size_t)i]) place(pApp, TRUE);
-        for (CRuzaAppointment* pApp : othersOf[(size_t)i]) place(pApp, FALSE);
+    for (int i = 0; i < days; ++i)
+        RuzaMonthPlaceDay(i, dates[(size_t)i], i > 0 ? dates[(size_t)i - 1] : dates[(size_t)i], m_ViewRects,
+                          m_nRowHeight, longOf[(size_t)i], othersOf[(size_t)i]);
 
-        // Only whole rows above the cell's bottom edge are shown.
-        auto visible = [&](CRuzaAppointment* pApp) {
-            const CRect r = pApp->GetRectDraw(d);
-            CRect x;
-            x.IntersectRect(r, inner);
-            pApp->SetVisibleDraw(x.Height() == r.Height() && x.bottom < inner.bottom, d);
-        };
-        for (CRuzaAppointment* pApp : longOf[(size_t)i]) visible(pApp);
-        for (CRuzaAppointment* pApp : othersOf[(size_t)i]) visible(pApp);
-    }
-
-    // The down icon of every day with a hidden appointment (not one moved
-    // away by the drag under way).
+    // The down icon of every day with a hidden appointment.
     ClearVisibleUpDownIcons();
     const DROPEFFECT effect = m_pPlanner != NULL ? m_pPlanner->GetDragDropEffect() : DROPEFFECT_NONE;
     const BOOL movedAway =
         dragged && effect != DROPEFFECT_NONE && (effect & DROPEFFECT_COPY) == 0 && !IsCaptureMatched();
     const CSize icon = m_pPlanner != NULL ? m_pPlanner->GetUpDownIconSize() : CSize(0, 0);
-    if (icon.cx != 0 || icon.cy != 0) {
-        auto isDragged = [&](const CRuzaAppointment* pApp) {
-            for (INT_PTR k = 0; k < m_DragAppointments.GetSize(); ++k)
-                if (m_DragAppointments[k] == pApp) return TRUE;
-            return FALSE;
-        };
-        for (int i = 0; i < days; ++i) {
-            BOOL hidden = FALSE;
-            for (int pass = 0; pass < 2 && !hidden; ++pass) {
-                for (CRuzaAppointment* pApp : pass == 0 ? longOf[(size_t)i] : othersOf[(size_t)i]) {
-                    if (pApp->IsVisibleDraw(dates[(size_t)i])) continue;
-                    if (movedAway && pApp->IsSelected() && !isDragged(pApp)) continue;
-                    hidden = TRUE;
-                    break;
-                }
-            }
-            if (hidden) AddUpDownRect(2, m_ViewRects[i]);
-        }
-    }
+    if (icon.cx != 0 || icon.cy != 0)
+        for (int i = 0; i < days; ++i)
+            if (RuzaMonthDayHidesOne(dates[(size_t)i], longOf[(size_t)i], othersOf[(size_t)i], movedAway,
+                                     m_DragAppointments))
+                AddUpDownRect(2, m_ViewRects[i]);
     m_bUpdateToolTipInfo = TRUE;
 }
 

@@ -25,7 +25,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaBaseRibbonElement, CRuzaBaseAccessibleObject)
 
@@ -118,6 +118,32 @@ CRuzaBaseRibbonElement::~CRuzaBaseRibbonElement() {
         m_pPopupMenu->m_pParentRibbonElement = NULL;
         ClosePopupMenu();
     }
+}
+
+// ---------------------------------------------------------------- states
+
+BOOL CRuzaBaseRibbonElement::* CRuzaBaseRibbonElement::StateField(RibbonElementState state) {
+    // In the order of RibbonElementState.
+    static BOOL CRuzaBaseRibbonElement::* const kFields[] = {
+        &CRuzaBaseRibbonElement::m_bIsHighlighted, &CRuzaBaseRibbonElement::m_bIsFocused,
+        &CRuzaBaseRibbonElement::m_bIsPressed,     &CRuzaBaseRibbonElement::m_bIsDisabled,
+        &CRuzaBaseRibbonElement::m_bIsChecked,     &CRuzaBaseRibbonElement::m_bIsRadio,
+        &CRuzaBaseRibbonElement::m_bIsDroppedDown};
+    return kFields[state];
+}
+
+BOOL CRuzaBaseRibbonElement::GetState(RibbonElementState state) const { return this->*StateField(state); }
+
+void CRuzaBaseRibbonElement::SetState(RibbonElementState state, BOOL bOn) { this->*StateField(state) = bOn; }
+
+void CRuzaBaseRibbonElement::DrawAs(CDC* pDC, BOOL bDisabled, BOOL bImageOnly) {
+    const BOOL disabled = m_bIsDisabled;
+    const CString text = m_strText;
+    if (bDisabled) m_bIsDisabled = TRUE;
+    if (bImageOnly) m_strText.Empty();
+    OnDraw(pDC);
+    m_strText = text;
+    m_bIsDisabled = disabled;
 }
 
 // ---------------------------------------------------------------- texts

@@ -6,7 +6,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonEditCtrl.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 BEGIN_MESSAGE_MAP(CRuzaClearButton, CRuzaButton)
     ON_CONTROL_REFLECT(BN_CLICKED, &CRuzaClearButton::OnClicked)

@@ -2,7 +2,7 @@
 
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaRecentFileLabel, CRuzaRibbonLabel)
 

@@ -3,9 +3,9 @@
 // font.
 #include "res/ruza_ribbon.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/frames/RuzaStaticLayout.h"
+#include "ui/controls/RuzaStaticLayout.h"
 #include "ui/ribbon/RuzaRibbonBackstagePageRecent.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaRibbonBackstagePageRecent, CRuzaDialog)
 

@@ -117,8 +117,8 @@ void CRuzaRibbonBackstageView::ShowFrameChildren(BOOL hide) {
     if (!hide) {
         CRuzaRibbonMainButton* button = m_pRibbonBar->GetApplicationButton();
         if (button != NULL) {
-            button->m_bIsDroppedDown = FALSE;
-            button->m_bIsPressed = FALSE;
+            button->SetState(CRuzaBaseRibbonElement::StateDroppedDown, FALSE);
+            button->SetState(CRuzaBaseRibbonElement::StatePressed, FALSE);
         }
     }
     frame->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER | SWP_FRAMECHANGED);

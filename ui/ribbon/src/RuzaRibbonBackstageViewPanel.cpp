@@ -7,7 +7,7 @@
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 
@@ -115,10 +115,10 @@ void CRuzaRibbonBackstageViewPanel::Reposition(CDC* pDC, const CRect& rect) {
             if (element->GetBackstageAttachedItem() != NULL && !element->IsDisabled()) m_pSelected = element;
         }
         if (m_pSelected != NULL) {
-            m_pSelected->m_bIsChecked = TRUE;
+            m_pSelected->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
             if (GetHighlighted() == NULL) {
                 m_pHighlighted = m_pSelected;
-                m_pSelected->m_bIsHighlighted = TRUE;
+                m_pSelected->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
             }
             if (bar != NULL) bar->SetBackstageLastPage(GetViewIndex(m_pSelected));
         }
@@ -137,7 +137,7 @@ void CRuzaRibbonBackstageViewPanel::RepositionView() {
     CRuzaBaseRibbonElement* page = view->GetBackstageAttachedItem();
     CRuzaRibbonBar* bar = GetBar();
     if (page == NULL || bar == NULL || bar->GetSafeHwnd() == NULL) return;
-    page->m_rect = m_rectPage;
+    page->SetRect(m_rectPage);
     {
         CBarDC dc(bar);
         page->OnAfterChangeRect(&dc);
@@ -261,11 +261,11 @@ void CRuzaRibbonBackstageViewPanel::HidePageOf(CRuzaBaseRibbonElement* view) {
     if (view == NULL) return;
     CRuzaBaseRibbonElement* page = view->GetBackstageAttachedItem();
     if (page != NULL) {
-        page->m_rect.SetRectEmpty();
+        page->SetRect(CRect(0, 0, 0, 0));
         CWindowDC dc(NULL);
         page->OnAfterChangeRect(&dc);
     }
-    view->m_bIsChecked = FALSE;
+    view->SetState(CRuzaBaseRibbonElement::StateChecked, FALSE);
     RedrawElement(view);
 }
 
@@ -296,9 +296,9 @@ void CRuzaRibbonBackstageViewPanel::OnSelectElement(CRuzaBaseRibbonElement* elem
                 m_clrFillFrame = CRuzaVisualManager::GetInstance()->IsContentBackgroundWhite()
                                      ? RGB(255, 255, 255)
                                      : GetGlobalData().colorBarHighlight;
-                element->m_bIsChecked = TRUE;
-                m_pSelected->m_bIsChecked = FALSE;
-                const BOOL back = element->m_rect.top < m_pSelected->m_rect.top;
+                element->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
+                m_pSelected->SetState(CRuzaBaseRibbonElement::StateChecked, FALSE);
+                const BOOL back = element->GetLayoutRect().top < m_pSelected->GetLayoutRect().top;
                 const BOOL started = SwitchPages(m_pParentMenuBar->GetSafeHwnd(), from->GetSafeHwnd(), to->GetSafeHwnd(), back,
                                 CSize(0, 0), CSize(m_rect.Width(), 0));
                 if (started) {
@@ -313,7 +313,7 @@ void CRuzaRibbonBackstageViewPanel::OnSelectElement(CRuzaBaseRibbonElement* elem
         HidePageOf(m_pSelected);
     }
     m_pSelected = element;
-    element->m_bIsChecked = TRUE;
+    element->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
     if (CRuzaRibbonBar* bar = GetBar()) bar->SetBackstageLastPage(GetViewIndex(element));
     RepositionView();
     AdjustScrollBars();
@@ -325,7 +325,7 @@ void CRuzaRibbonBackstageViewPanel::OnTransitionFinished() {
     if (m_pPending == NULL) return;
     HidePageOf(m_pSelected);
     m_pSelected = m_pPending;
-    m_pSelected->m_bIsChecked = TRUE;
+    m_pSelected->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
     if (CRuzaRibbonBar* bar = GetBar()) bar->SetBackstageLastPage(GetViewIndex(m_pSelected));
     RepositionView();
     AdjustScrollBars();
@@ -345,7 +345,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonBackstageViewPanel::MouseButtonDown(CPoint po
         // A press during a transition ends it first.
         StopTransition();
         OnTransitionFinished();
-        if (!element->m_rect.PtInRect(point)) return NULL;
+        if (!element->GetLayoutRect().PtInRect(point)) return NULL;
     }
     OnSelectElement(element);
     return element;

@@ -10,7 +10,7 @@
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaRibbonBar, CRuzaControlBar)
 
@@ -106,10 +106,10 @@ BOOL CRuzaRibbonBar::DrawCustomElementImage(CDC* pDC, CRuzaBaseRibbonElement* el
     CRuzaRibbonButton* source = CustomImageSource(*this, element);
     if (pDC == NULL || source == NULL || source->GetImageSize(type) == CSize(0, 0)) return FALSE;
     // The source draws in the custom element's state.
-    const BOOL disabled = source->m_bIsDisabled;
-    source->m_bIsDisabled = element->IsDisabled();
+    const BOOL disabled = source->GetState(CRuzaBaseRibbonElement::StateDisabled);
+    source->SetState(CRuzaBaseRibbonElement::StateDisabled, element->IsDisabled());
     source->DrawImage(pDC, type, rect);
-    source->m_bIsDisabled = disabled;
+    source->SetState(CRuzaBaseRibbonElement::StateDisabled, disabled);
     return TRUE;
 }
 
@@ -180,7 +180,7 @@ BOOL CRuzaRibbonBar::IsDirectTabActivation() const {
 CRuzaBaseRibbonElement* CRuzaRibbonBar::GetElementFromPoint(
     CPoint point, const CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& elements) {
     for (INT_PTR i = 0; i < elements.GetSize(); ++i)
-        if (elements[i] != NULL && elements[i]->m_rect.PtInRect(point)) return elements[i];
+        if (elements[i] != NULL && elements[i]->GetLayoutRect().PtInRect(point)) return elements[i];
     return NULL;
 }
 
@@ -216,13 +216,13 @@ CRuzaBaseRibbonElement* CRuzaRibbonBar::FindNextFocusedElement(
             CRuzaBaseRibbonElement* candidate = elements[i];
             if (candidate == current) return NULL;
             if (fromTab && candidate->IsKindOf(RUNTIME_CLASS(CRuzaRibbonTab))) continue;
-            if (candidate->IsTabStop() && !candidate->m_rect.IsRectEmpty()) return candidate;
+            if (candidate->IsTabStop() && !candidate->GetLayoutRect().IsRectEmpty()) return candidate;
         }
         return NULL;
     }
     if (current->HasEditFocus()) return NULL;
     constexpr int step = 5;
-    const CRect rect = current->m_rect;
+    const CRect rect = current->GetLayoutRect();
     if (key == VK_UP || key == VK_DOWN) {
         const int x = rect.CenterPoint().x;
         const BOOL down = key == VK_DOWN;
@@ -265,7 +265,8 @@ CRuzaBaseRibbonElement* CRuzaRibbonBar::FindNextFocusedElement(
         for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
             CRuzaBaseRibbonElement* candidate = elements[i];
             CRect overlap;
-            if (candidate != current && candidate->IsTabStop() && overlap.IntersectRect(candidate->m_rect, probe))
+            if (candidate != current && candidate->IsTabStop() &&
+                overlap.IntersectRect(candidate->GetLayoutRect(), probe))
                 return candidate;
         }
         x += leftKey ? -step : step;

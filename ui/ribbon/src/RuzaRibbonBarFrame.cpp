@@ -20,7 +20,7 @@
 #include "res/ruza_ribbon.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 // ---------------------------------------------------------------- parts the bar owns
 
@@ -105,7 +105,7 @@ void CRuzaRibbonBar::CheckFrameSize(int cx, int cy) {
     if (tooSmall == ((m_dwHideFlags & kHideTooSmall) != 0)) return;
     if (tooSmall) {
         m_dwHideFlags |= kHideTooSmall;
-        if (m_pMainButton != NULL) m_pMainButton->m_rect.SetRectEmpty();
+        if (m_pMainButton != NULL) m_pMainButton->SetRect(CRect(0, 0, 0, 0));
     } else {
         m_dwHideFlags &= ~kHideTooSmall;
     }
@@ -186,7 +186,8 @@ void CRuzaRibbonBar::SetMaximizeMode(BOOL maximized, CWnd* mdiChild) {
             if ((mdiChild->GetStyle() & WS_MAXIMIZEBOX) != 0) add(SC_RESTORE);
             if (CRuzaRibbonCaptionButton* close = add(SC_CLOSE)) {
                 const UINT state = sysMenu->GetMenuState(SC_CLOSE, MF_BYCOMMAND);
-                close->m_bIsDisabled = state == (UINT)-1 || (state & (MF_DISABLED | MF_GRAYED)) != 0;
+                close->SetState(CRuzaBaseRibbonElement::StateDisabled,
+                                state == (UINT)-1 || (state & (MF_DISABLED | MF_GRAYED)) != 0);
             }
         }
     }
@@ -237,7 +238,7 @@ void CRuzaRibbonBar::SetPrintPreviewMode(BOOL on) {
     } else {
         if (m_pActiveCategory != NULL) {
             m_pActiveCategory->SetActive(FALSE);
-            m_pActiveCategory->m_Tab.m_rect.SetRectEmpty();
+            m_pActiveCategory->m_Tab.SetRect(CRect(0, 0, 0, 0));
         }
         for (INT_PTR i = 0; i < m_arHiddenForPreview.GetSize(); ++i)
             if (CRuzaRibbonCategory* category = GetCategory(m_arHiddenForPreview[i])) category->SetVisible(TRUE);
@@ -315,7 +316,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonBar::FindByID(UINT id, BOOL visibleOnly, BOOL
             if (CRuzaBaseRibbonElement* hit = special->FindByID(id, visibleOnly, TRUE)) return hit;
     for (int i = 0; i < m_TabElements.GetCount(); ++i) {
         CRuzaBaseRibbonElement* element = m_TabElements.GetButton(i);
-        if (visibleOnly && element->m_rect.IsRectEmpty()) continue;
+        if (visibleOnly && element->GetLayoutRect().IsRectEmpty()) continue;
         if (CRuzaBaseRibbonElement* hit = element->FindByID(id)) return hit;
     }
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
@@ -355,7 +356,7 @@ void CRuzaRibbonBar::SetContextCaption(LPCTSTR name, UINT contextID, int color) 
         caption = created;
     }
     caption->SetText(name);
-    if (auto* context = DYNAMIC_DOWNCAST(CRuzaRibbonContextCaption, caption)) context->m_nColor = color;
+    if (auto* context = DYNAMIC_DOWNCAST(CRuzaRibbonContextCaption, caption)) context->SetColor(color);
     SetRecalcPending(FALSE);
 }
 
@@ -401,13 +402,13 @@ BOOL CRuzaRibbonBar::DrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* item,
     if (size.cx <= 0 || size.cy <= 0 || size.cx > rect.Width() || size.cy > rect.Height()) return FALSE;
     const CPoint corner(rect.left + (rect.Width() - size.cx) / 2, rect.top + (rect.Height() - size.cy) / 2);
     const CRect image(corner, size);
-    const BOOL disabled = element->m_bIsDisabled;
-    const BOOL checked = element->m_bIsChecked;
-    element->m_bIsDisabled = (item->GetStyle() & 0x40000) != 0;
-    element->m_bIsChecked = (item->GetStyle() & 0x10000) != 0;
+    const BOOL disabled = element->GetState(CRuzaBaseRibbonElement::StateDisabled);
+    const BOOL checked = element->GetState(CRuzaBaseRibbonElement::StateChecked);
+    element->SetState(CRuzaBaseRibbonElement::StateDisabled, (item->GetStyle() & 0x40000) != 0);
+    element->SetState(CRuzaBaseRibbonElement::StateChecked, (item->GetStyle() & 0x10000) != 0);
     const BOOL drawn = element->OnDrawMenuImage(pDC, image);
-    element->m_bIsDisabled = disabled;
-    element->m_bIsChecked = checked;
+    element->SetState(CRuzaBaseRibbonElement::StateDisabled, disabled);
+    element->SetState(CRuzaBaseRibbonElement::StateChecked, checked);
     return drawn;
 }
 
@@ -475,8 +476,9 @@ int CRuzaRibbonBar::FindQATCommand(UINT id) {
     return -1;
 }
 
-void CRuzaRibbonBar::CollectQATMenuCommands(CArray<UINT, UINT>& ids) {
+void CRuzaRibbonBar::CollectQATMenuCommands(CArray<UINT, UINT>& ids, CRuzaRibbonElementArray& elements) {
     ids.RemoveAll();
+    elements.RemoveAll();
     auto listed = [&ids](UINT id) {
         for (INT_PTR i = 0; i < ids.GetSize(); ++i)
             if (ids[i] == id) return TRUE;
@@ -485,13 +487,20 @@ void CRuzaRibbonBar::CollectQATMenuCommands(CArray<UINT, UINT>& ids) {
     const CArray<UINT, UINT>& defaults = m_QAToolbar.GetDefaultState().m_arCommands;
     for (INT_PTR i = 0; i < defaults.GetSize(); ++i) {
         const UINT id = defaults[i];
+        if (id == 0 || id == (UINT)-1 || listed(id)) continue;
+        const int onToolbar = FindQATCommand(id);
+        CRuzaBaseRibbonElement* element =
+            onToolbar >= 0 ? m_QAToolbar.GetButton(onToolbar) : FindByID(id, FALSE, TRUE, TRUE);
         // A command the ribbon does not hold cannot be put on the toolbar.
-        if (id != 0 && id != (UINT)-1 && !listed(id) && (FindQATCommand(id) >= 0 || FindByID(id, FALSE, TRUE, TRUE)))
-            ids.Add(id);
+        if (element == NULL) continue;
+        ids.Add(id);
+        elements.Add(element);
     }
     for (int i = 0; i < m_QAToolbar.GetCount() - 1; ++i) {
         const UINT id = m_QAToolbar.GetButton(i)->GetID();
-        if (id != 0 && id != (UINT)-1 && !listed(id)) ids.Add(id);
+        if (id == 0 || id == (UINT)-1 || listed(id)) continue;
+        ids.Add(id);
+        elements.Add(m_QAToolbar.GetButton(i));
     }
 }
 
@@ -499,11 +508,11 @@ HMENU CRuzaRibbonBar::CreateQATCustomizeMenu() {
     HMENU menu = ::CreatePopupMenu();
     if (menu == NULL) return NULL;
     CArray<UINT, UINT> ids;
-    CollectQATMenuCommands(ids);
+    CRuzaRibbonElementArray elements;
+    CollectQATMenuCommands(ids, elements);
     for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
         const int onToolbar = FindQATCommand(ids[i]);
-        CRuzaBaseRibbonElement* element =
-            onToolbar >= 0 ? m_QAToolbar.GetButton(onToolbar) : FindByID(ids[i], FALSE, TRUE, TRUE);
+        CRuzaBaseRibbonElement* element = elements[i];
         CString text = element->GetText();
         if (text.IsEmpty()) text = element->GetToolTipText();
         text.Remove(_T('&'));
@@ -532,14 +541,15 @@ void CRuzaRibbonBar::RunQATCustomizeCommand(UINT command) {
         return;
     }
     CArray<UINT, UINT> ids;
-    CollectQATMenuCommands(ids);
+    CRuzaRibbonElementArray elements;
+    CollectQATMenuCommands(ids, elements);
     const INT_PTR index = (INT_PTR)command - (INT_PTR)kQATFirstCommand;
     if (index < 0 || index >= ids.GetSize()) return;
     const int onToolbar = FindQATCommand(ids[index]);
     if (onToolbar >= 0) {
         ForgetElement(m_QAToolbar.GetButton(onToolbar));
         m_QAToolbar.RemoveCommand(onToolbar);
-    } else if (!m_QAToolbar.Add(FindByID(ids[index], FALSE, TRUE, TRUE))) {
+    } else if (!m_QAToolbar.Add(elements[index])) {
         return;
     }
     // The frame gives the bar its new height when the toolbar's row changed.

@@ -40,7 +40,7 @@ void CRuzaRibbonBar::DeactivateKeyboardFocus(BOOL setFocus) {
     RemoveAllKeyTips();
     m_chFirstKey = 0;
     if (CRuzaBaseRibbonElement* focused = GetFocused()) {
-        focused->m_bIsFocused = FALSE;
+        focused->SetState(CRuzaBaseRibbonElement::StateFocused, FALSE);
         focused->OnSetFocus(FALSE);
         RedrawElement(focused, 0);
     }
@@ -192,9 +192,9 @@ BOOL CRuzaRibbonBar::ShowKeyTips(CCmdTarget* level, BOOL setFocus) {
         m_QAToolbar.AddToKeyList(m_arKeyTips);
         m_TabElements.AddToKeyList(m_arKeyTips);
         if (m_pActiveCategory != NULL && (m_dwHideFlags & kHideMinimized) == 0)
-            m_pActiveCategory->m_Tab.m_bIsFocused = TRUE;
+            m_pActiveCategory->m_Tab.SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
         else if (m_pMainButton != NULL)
-            m_pMainButton->m_bIsFocused = TRUE;
+            m_pMainButton->SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
     }
     for (INT_PTR i = first; i < m_arKeyTips.GetSize(); ++i) {
         CWnd* owner = m_arKeyTips[i]->GetElement() != NULL ? m_arKeyTips[i]->GetElement()->GetParentWnd() : NULL;

@@ -21,7 +21,7 @@
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/RuzaRibbonToolTips.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 
@@ -138,15 +138,10 @@ LRESULT CRuzaRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CRuzaRibbonBar::OnNeedToolTipText(UINT, NMHDR* header, LRESULT* result) {
-    if (!CRuzaRibbonToolTips::IsFrom(m_pToolTip, header)) return FALSE;
-    *result = 0;
+    CPoint cursor;
+    if (!CRuzaRibbonToolTips::BeginNeedText(m_pToolTip, header, result, this, cursor)) return FALSE;
     CRuzaBaseRibbonElement* element = NULL;
-    if (m_bShowToolTips && GetDroppedDown() == NULL) {
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        ScreenToClient(&cursor);
-        element = HitTest(cursor, TRUE, FALSE);
-    }
+    if (m_bShowToolTips && GetDroppedDown() == NULL) element = HitTest(cursor, TRUE, FALSE);
     CRuzaRibbonToolTips::FillText(m_pToolTip, header, this, element, CPoint(-1, -1));
     return TRUE;
 }
@@ -238,12 +233,12 @@ void CRuzaRibbonBar::RecalcLayout() {
     auto emptyAll = [&]() {
         m_rectCaption.SetRectEmpty();
         m_rectTabs.SetRectEmpty();
-        if (m_pMainButton != NULL) m_pMainButton->m_rect.SetRectEmpty();
-        m_QAToolbar.m_rect.SetRectEmpty();
-        m_TabElements.m_rect.SetRectEmpty();
-        for (int i = 0; i < m_TabElements.GetCount(); ++i) m_TabElements.GetButton(i)->m_rect.SetRectEmpty();
-        for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) m_arCategories[i]->m_Tab.m_rect.SetRectEmpty();
-        for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i) m_arContextCaptions[i]->m_rect.SetRectEmpty();
+        if (m_pMainButton != NULL) m_pMainButton->SetRect(CRect(0, 0, 0, 0));
+        m_QAToolbar.SetRect(CRect(0, 0, 0, 0));
+        m_TabElements.SetRect(CRect(0, 0, 0, 0));
+        for (int i = 0; i < m_TabElements.GetCount(); ++i) m_TabElements.GetButton(i)->SetRect(CRect(0, 0, 0, 0));
+        for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) m_arCategories[i]->m_Tab.SetRect(CRect(0, 0, 0, 0));
+        for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i) m_arContextCaptions[i]->SetRect(CRect(0, 0, 0, 0));
     };
     if ((m_dwHideFlags & kHideTooSmall) != 0 || client.Width() <= 0) {
         emptyAll();
@@ -288,18 +283,18 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
             // A flat button in the tab row, as wide as its image or text.
             const CSize image = m_pMainButton->GetImageSize(0);
             size = CSize(std::max<int>(image.cx + 2 * kRibbonBarTabMinMargin, 2 * m_nTabsHeight), m_nTabsHeight);
-            m_pMainButton->m_rect.SetRect(0, tabsTop, size.cx, tabsTop + size.cy);
+            m_pMainButton->SetRect(CRect(0, tabsTop, size.cx, tabsTop + size.cy));
         } else {
             if (size.cx <= 0 || size.cy <= 0) {
                 const int side = m_nCaptionHeight + m_nTabsHeight + 6;
                 size = CSize(side, side);
             }
             m_sizeMainButton = size;
-            m_pMainButton->m_rect.SetRect(0, 0, size.cx, size.cy);
+            m_pMainButton->SetRect(CRect(0, 0, size.cx, size.cy));
         }
-        left = m_pMainButton->m_rect.right + kRibbonBarElementGap;
+        left = m_pMainButton->GetLayoutRect().right + kRibbonBarElementGap;
     }
-    m_QAToolbar.m_rect.SetRectEmpty();
+    m_QAToolbar.SetRect(CRect(0, 0, 0, 0));
     m_QAToolbar.SetParentRibbonBar(this);
     m_TabElements.SetParentRibbonBar(this);
     if (m_QAToolbar.GetCount() > 0) {
@@ -311,27 +306,38 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
             // the frame's system-menu area.
             const int qatLeft = scenic ? m_nCaptionHeight + kRibbonBarElementGap : left;
             const int top = std::max(0, (m_nCaptionHeight - size.cy) / 2);
-            m_QAToolbar.m_rect.SetRect(qatLeft, top, qatLeft + size.cx, top + size.cy);
+            m_QAToolbar.SetRect(CRect(qatLeft, top, qatLeft + size.cx, top + size.cy));
         } else {
             const int top = tabsTop + std::max(0, (m_nTabsHeight - size.cy) / 2);
-            m_QAToolbar.m_rect.SetRect(left, top, left + size.cx, top + size.cy);
-            left = m_QAToolbar.m_rect.right + 2 * kRibbonBarElementGap;
+            m_QAToolbar.SetRect(CRect(left, top, left + size.cx, top + size.cy));
         }
-        if (m_QAToolbar.m_rect.right > width) {
-            // Cut at the bar's edge: the commands that do not fit go to the
-            // customize button's popup; no room for that button hides it.
-            m_QAToolbar.m_rect.right = width;
+        // In the tab row the toolbar gives way to the tabs at their full
+        // widths, down to its customize button alone.
+        int limit = width;
+        if (m_nCaptionHeight <= 0) {
             CRuzaBaseRibbonElement* customize = m_QAToolbar.GetButton(m_QAToolbar.GetCount() - 1);
-            if (customize == NULL || m_QAToolbar.m_rect.Width() < customize->GetSize(pDC).cx + 2)
-                m_QAToolbar.m_rect.SetRectEmpty();
+            const int least = left + (customize != NULL ? customize->GetSize(pDC).cx + 2 : 0);
+            limit = std::min(width, std::max(least, width - TabsFullWidth(pDC) - 2 * kRibbonBarElementGap));
+        }
+        if (m_QAToolbar.GetLayoutRect().right > limit) {
+            // Cut at the limit: the commands that do not fit go to the
+            // customize button's popup; no room for that button hides it.
+            CRect cut = m_QAToolbar.GetLayoutRect();
+            cut.right = limit;
+            m_QAToolbar.SetRect(cut);
+            CRuzaBaseRibbonElement* customize = m_QAToolbar.GetButton(m_QAToolbar.GetCount() - 1);
+            if (customize == NULL || m_QAToolbar.GetLayoutRect().Width() < customize->GetSize(pDC).cx + 2)
+                m_QAToolbar.SetRect(CRect(0, 0, 0, 0));
         }
         m_QAToolbar.OnAfterChangeRect(pDC);
+        if (m_nCaptionHeight <= 0 && !m_QAToolbar.GetLayoutRect().IsRectEmpty())
+            left = m_QAToolbar.GetLayoutRect().right + 2 * kRibbonBarElementGap;
     }
     m_rectTabs.left = std::min(left, width);
 }
 
 int CRuzaRibbonBar::LayoutTabElements(CDC* pDC, int right) {
-    m_TabElements.m_rect.SetRectEmpty();
+    m_TabElements.SetRect(CRect(0, 0, 0, 0));
     if (m_TabElements.GetCount() == 0) return right;
     int x = right - kRibbonBarElementGap;
     const int top = m_rectTabs.top;
@@ -342,15 +348,28 @@ int CRuzaRibbonBar::LayoutTabElements(CDC* pDC, int right) {
         const int y = top + std::max(0, (m_nTabsHeight - size.cy) / 2);
         if (x - size.cx < m_rectTabs.left) {
             // No room: the element is not shown.
-            element->m_rect.SetRectEmpty();
+            element->SetRect(CRect(0, 0, 0, 0));
             continue;
         }
-        element->m_rect.SetRect(x - size.cx, y, x, y + size.cy);
+        element->SetRect(CRect(x - size.cx, y, x, y + size.cy));
         element->OnAfterChangeRect(pDC);
         x -= size.cx;
     }
-    m_TabElements.m_rect.SetRect(x, top, right - kRibbonBarElementGap, top + m_nTabsHeight);
+    m_TabElements.SetRect(CRect(x, top, right - kRibbonBarElementGap, top + m_nTabsHeight));
     return x - kRibbonBarElementGap;
+}
+
+int CRuzaRibbonBar::TabFullWidth(CDC* pDC, const CRuzaRibbonCategory* category) const {
+    CRect text(0, 0, 0, 0);
+    pDC->DrawText(category->GetDisplayName(TRUE), text, DT_CALCRECT | DT_SINGLELINE);
+    return text.Width() + 2 * kRibbonBarTabMargin;
+}
+
+int CRuzaRibbonBar::TabsFullWidth(CDC* pDC) const {
+    int sum = 0;
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
+        if (IsCategoryShown(m_arCategories[i])) sum += TabFullWidth(pDC, m_arCategories[i]);
+    return sum;
 }
 
 void CRuzaRibbonBar::LayoutTabs(CDC* pDC, int left, int right) {
@@ -361,13 +380,11 @@ void CRuzaRibbonBar::LayoutTabs(CDC* pDC, int left, int right) {
         category->m_Tab.m_bIsTruncated = FALSE;
         if (IsCategoryShown(category)) {
             shown.Add(category);
-            CRect text(0, 0, 0, 0);
-            pDC->DrawText(category->GetDisplayName(TRUE), text, DT_CALCRECT | DT_SINGLELINE);
-            category->m_Tab.m_nFullWidth = text.Width() + 2 * kRibbonBarTabMargin;
+            category->m_Tab.m_nFullWidth = TabFullWidth(pDC, category);
             category->m_Tab.m_nMinWidth =
                 std::min<int>(category->m_Tab.m_nFullWidth, 2 * kRibbonBarTabMinMargin + m_nTabsHeight);
         } else {
-            category->m_Tab.m_rect.SetRectEmpty();
+            category->m_Tab.SetRect(CRect(0, 0, 0, 0));
         }
     }
     const int available = std::max(0, right - left);
@@ -395,10 +412,10 @@ void CRuzaRibbonBar::LayoutTabs(CDC* pDC, int left, int right) {
             tab.m_bIsTruncated = width < tab.m_nFullWidth;
         }
         if (x + width > right || width <= 0) {
-            tab.m_rect.SetRectEmpty();  // no room left in the row
+            tab.SetRect(CRect(0, 0, 0, 0));  // no room left in the row
             continue;
         }
-        tab.m_rect.SetRect(x, m_rectTabs.top, x + width, m_rectTabs.bottom);
+        tab.SetRect(CRect(x, m_rectTabs.top, x + width, m_rectTabs.bottom));
         x += width;
     }
 }
@@ -409,29 +426,29 @@ void CRuzaRibbonBar::LayoutContextCaptions() {
         CRect span(0, 0, 0, 0);
         for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
             const CRuzaRibbonCategory* category = m_arCategories[i];
-            if (category->GetContextID() != caption->GetID() || category->m_Tab.m_rect.IsRectEmpty()) continue;
-            span.UnionRect(span, category->m_Tab.m_rect);
+            if (category->GetContextID() != caption->GetID() || category->m_Tab.GetLayoutRect().IsRectEmpty()) continue;
+            span.UnionRect(span, category->m_Tab.GetLayoutRect());
         }
         // Above its tabs, in the caption when the ribbon draws it.
         if (span.IsRectEmpty() || m_nCaptionHeight <= 0)
-            caption->m_rect.SetRectEmpty();
+            caption->SetRect(CRect(0, 0, 0, 0));
         else
-            caption->m_rect.SetRect(span.left, 0, span.right, m_nCaptionHeight);
+            caption->SetRect(CRect(span.left, 0, span.right, m_nCaptionHeight));
     }
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonBar::HitTest(CPoint point, BOOL checkActiveCategory, BOOL checkPanelCaption) {
-    if (m_pMainButton != NULL && m_pMainButton->m_rect.PtInRect(point)) return m_pMainButton;
-    if (m_QAToolbar.m_rect.PtInRect(point)) {
+    if (m_pMainButton != NULL && m_pMainButton->GetLayoutRect().PtInRect(point)) return m_pMainButton;
+    if (m_QAToolbar.GetLayoutRect().PtInRect(point)) {
         CRuzaBaseRibbonElement* hit = m_QAToolbar.HitTest(point);
         if (hit != NULL && hit != &m_QAToolbar) return hit;
     }
-    if (m_TabElements.m_rect.PtInRect(point)) {
+    if (m_TabElements.GetLayoutRect().PtInRect(point)) {
         CRuzaBaseRibbonElement* hit = m_TabElements.HitTest(point);
         if (hit != NULL && hit != &m_TabElements) return hit;
     }
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
-        if (m_arCategories[i]->m_Tab.m_rect.PtInRect(point)) return &m_arCategories[i]->m_Tab;
+        if (m_arCategories[i]->m_Tab.GetLayoutRect().PtInRect(point)) return &m_arCategories[i]->m_Tab;
     if (checkActiveCategory && m_pActiveCategory != NULL && (m_dwHideFlags & (kHideMinimized | kHideTooSmall)) == 0)
         return m_pActiveCategory->HitTest(point, checkPanelCaption);
     return NULL;
@@ -535,30 +552,31 @@ void CRuzaRibbonBar::DrawBar(CDC* pDC) {
     if ((m_dwHideFlags & kHideTooSmall) != 0) return;
     if (reaches(m_rectCaption)) {
         CRect text = m_rectCaption;
-        if (m_pMainButton != NULL) text.left = std::max<int>(text.left, m_pMainButton->m_rect.right);
-        if (!m_QAToolbar.m_rect.IsRectEmpty()) text.left = std::max<int>(text.left, m_QAToolbar.m_rect.right);
+        if (m_pMainButton != NULL) text.left = std::max<int>(text.left, m_pMainButton->GetLayoutRect().right);
+        if (!m_QAToolbar.GetLayoutRect().IsRectEmpty())
+            text.left = std::max<int>(text.left, m_QAToolbar.GetLayoutRect().right);
         // The title stays clear of the context captions.
         for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i)
-            if (!m_arContextCaptions[i]->m_rect.IsRectEmpty())
-                text.left = std::max<int>(text.left, m_arContextCaptions[i]->m_rect.right);
+            if (!m_arContextCaptions[i]->GetLayoutRect().IsRectEmpty())
+                text.left = std::max<int>(text.left, m_arContextCaptions[i]->GetLayoutRect().right);
         look->OnDrawRibbonCaption(pDC, this, m_rectCaption, text);
     }
     if (m_pActiveCategory != NULL && !m_bNoActiveCategory && (m_dwHideFlags & kHideMinimized) == 0 &&
         reaches(m_pActiveCategory->m_rect))
         m_pActiveCategory->OnDraw(pDC);
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
-        if (reaches(m_arCategories[i]->m_Tab.m_rect)) m_arCategories[i]->m_Tab.OnDraw(pDC);
+        if (reaches(m_arCategories[i]->m_Tab.GetLayoutRect())) m_arCategories[i]->m_Tab.OnDraw(pDC);
     for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i)
-        if (reaches(m_arContextCaptions[i]->m_rect)) m_arContextCaptions[i]->OnDraw(pDC);
+        if (reaches(m_arContextCaptions[i]->GetLayoutRect())) m_arContextCaptions[i]->OnDraw(pDC);
     for (int i = 0; i < m_TabElements.GetCount(); ++i)
-        if (reaches(m_TabElements.GetButton(i)->m_rect)) m_TabElements.GetButton(i)->OnDraw(pDC);
-    if (reaches(m_QAToolbar.m_rect)) m_QAToolbar.OnDraw(pDC);
-    if (m_pMainButton != NULL && reaches(m_pMainButton->m_rect)) m_pMainButton->OnDraw(pDC);
+        if (reaches(m_TabElements.GetButton(i)->GetLayoutRect())) m_TabElements.GetButton(i)->OnDraw(pDC);
+    if (reaches(m_QAToolbar.GetLayoutRect())) m_QAToolbar.OnDraw(pDC);
+    if (m_pMainButton != NULL && reaches(m_pMainButton->GetLayoutRect())) m_pMainButton->OnDraw(pDC);
 }
 
 void CRuzaRibbonBar::RedrawElement(const CRuzaBaseRibbonElement* element, int inflate) {
-    if (element == NULL || GetSafeHwnd() == NULL || element->m_rect.IsRectEmpty()) return;
-    CRect rect = element->m_rect;
+    if (element == NULL || GetSafeHwnd() == NULL || element->GetLayoutRect().IsRectEmpty()) return;
+    CRect rect = element->GetLayoutRect();
     rect.InflateRect(inflate, inflate);
     RedrawWindow(rect, NULL, RDW_INVALIDATE | RDW_ERASE);
 }
@@ -572,8 +590,8 @@ BOOL CRuzaRibbonBar::IsInSysMenuArea(CPoint point) const {
     CRect area = m_rectCaption;
     if (area.IsRectEmpty()) return FALSE;
     area.right = area.left + area.Height();
-    if (m_bReplaceFrameCaption && m_bQuickAccessToolbarOnTop && !m_QAToolbar.m_rect.IsRectEmpty())
-        area.right = m_QAToolbar.m_rect.left - 1;
+    if (m_bReplaceFrameCaption && m_bQuickAccessToolbarOnTop && !m_QAToolbar.GetLayoutRect().IsRectEmpty())
+        area.right = m_QAToolbar.GetLayoutRect().left - 1;
     return area.PtInRect(point);
 }
 
@@ -600,7 +618,7 @@ void CRuzaRibbonBar::OnLButtonDown(UINT flags, CPoint point) {
         if (!guard.IsAlive()) return;
         ForgetLostElements();
         if (!HoldsElement(element)) return;
-        element->m_bIsPressed = TRUE;
+        element->SetState(CRuzaBaseRibbonElement::StatePressed, TRUE);
         RedrawElement(element, 1);
         UpdateWindow();
         m_pPressed = element;
@@ -654,7 +672,7 @@ void CRuzaRibbonBar::OnLButtonUp(UINT flags, CPoint point) {
         if (!guard.IsAlive()) return;
         ForgetLostElements();
         if (HoldsElement(element)) {
-            element->m_bIsPressed = FALSE;
+            element->SetState(CRuzaBaseRibbonElement::StatePressed, FALSE);
             RedrawElement(element, 1);
         }
     }
@@ -666,7 +684,7 @@ void CRuzaRibbonBar::OnLButtonUp(UINT flags, CPoint point) {
     if (m_pPressed != NULL) {
         CRuzaBaseRibbonElement* pressed = m_pPressed;
         m_pPressed = NULL;
-        pressed->m_bIsPressed = FALSE;
+        pressed->SetState(CRuzaBaseRibbonElement::StatePressed, FALSE);
         RedrawElement(pressed, 1);
         CPoint cursor;
         ::GetCursorPos(&cursor);
@@ -713,14 +731,15 @@ void CRuzaRibbonBar::OnMouseMove(UINT flags, CPoint point) {
         m_bTracked = FALSE;
     } else if (!m_bTracked) {
         TrackMouseLeaveOnce(GetSafeHwnd(), m_bTracked);
-        if (m_pPressed != NULL && (flags & MK_LBUTTON) == 0) m_pPressed->m_bIsPressed = FALSE;
+        if (m_pPressed != NULL && (flags & MK_LBUTTON) == 0)
+            m_pPressed->SetState(CRuzaBaseRibbonElement::StatePressed, FALSE);
     }
     if (hit != m_pHighlighted) {
         PopTooltip();
         if (m_pHighlighted != NULL) {
             CRuzaBaseRibbonElement* old = m_pHighlighted;
             m_pHighlighted = NULL;
-            old->m_bIsHighlighted = FALSE;
+            old->SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
             old->OnHighlight(FALSE);
             if (!guard.IsAlive()) return;
             RedrawElement(old, 0);
@@ -729,15 +748,15 @@ void CRuzaRibbonBar::OnMouseMove(UINT flags, CPoint point) {
             m_pHighlighted = hit;
             hit->OnHighlight(TRUE);
             if (!guard.IsAlive()) return;
-            hit->m_bIsHighlighted = TRUE;
+            hit->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
             RedrawElement(hit, 0);
             hit->OnMouseMove(point);
             if (!guard.IsAlive()) return;
         }
         UpdateWindow();
     } else if (hit != NULL) {
-        if (!hit->m_bIsHighlighted) {
-            hit->m_bIsHighlighted = TRUE;
+        if (!hit->GetState(CRuzaBaseRibbonElement::StateHighlighted)) {
+            hit->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
             RedrawElement(hit, 0);
         }
         hit->OnMouseMove(point);
@@ -764,13 +783,15 @@ void CRuzaRibbonBar::ResetState() {
         m_pHighlighted = NULL;
         if (old == m_pPressed) m_pPressed = NULL;
         old->OnHighlight(FALSE);
-        old->m_bIsHighlighted = old->m_bIsPressed = FALSE;
+        old->SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
+        old->SetState(CRuzaBaseRibbonElement::StatePressed, FALSE);
         RedrawElement(old, 0);
     }
     if (m_pPressed != NULL) {
         CRuzaBaseRibbonElement* old = m_pPressed;
         m_pPressed = NULL;
-        old->m_bIsHighlighted = old->m_bIsPressed = FALSE;
+        old->SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
+        old->SetState(CRuzaBaseRibbonElement::StatePressed, FALSE);
         RedrawElement(old, 0);
     }
 }

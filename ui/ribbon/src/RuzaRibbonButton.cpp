@@ -12,7 +12,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 
@@ -129,16 +129,16 @@ CRuzaBaseRibbonElement* CRuzaRibbonButton::GetSubItem(int nIndex) const {
 BOOL CRuzaRibbonButton::AddSubItem(CRuzaBaseRibbonElement* pItem, int nIndex) {
     // An element has one owner: one that sits in a group, a popup or
     // another button, or is this button, stays with its owner.
-    if (pItem == NULL || pItem == this || pItem->m_pOwnerContainer != NULL) return FALSE;
+    if (pItem == NULL || pItem == this || pItem->GetOwnerContainer() != NULL) return FALSE;
     if (pItem->Find(this) != NULL) return FALSE;
     pItem->SetParentCategory(m_pParent);
-    pItem->m_bIsDefaultMenuLook = !pItem->HasLargeMode();
+    pItem->SetDefaultMenuLook(!pItem->HasLargeMode());
     pItem->SetPadding(m_sizePadding);
     if (nIndex < 0 || nIndex >= m_arSubItems.GetSize())
         m_arSubItems.Add(pItem);
     else
         m_arSubItems.InsertAt(nIndex, pItem);
-    pItem->m_pOwnerContainer = this;
+    pItem->SetOwnerContainer(this);
     if (m_bIsBackstageViewMode) pItem->SetBackstageViewMode();
     pItem->OnAddAsSubItem(this);
     return TRUE;
@@ -153,7 +153,7 @@ void CRuzaRibbonButton::CloseSubItemsPopup() {
 void CRuzaRibbonButton::RemoveAllSubItems() {
     if (m_arSubItems.GetSize() > 0) CloseSubItemsPopup();
     for (INT_PTR i = 0; i < m_arSubItems.GetSize(); ++i) {
-        m_arSubItems[i]->m_pOwnerContainer = NULL;
+        m_arSubItems[i]->SetOwnerContainer(NULL);
         delete m_arSubItems[i];
     }
     m_arSubItems.RemoveAll();
@@ -494,7 +494,7 @@ void CRuzaRibbonButton::SetParentCategory(CRuzaRibbonCategory* pParent) {
     CRuzaBaseRibbonElement::SetParentCategory(pParent);
     for (INT_PTR i = 0; i < m_arSubItems.GetSize(); ++i) {
         m_arSubItems[i]->SetParentCategory(pParent);
-        m_arSubItems[i]->m_bIsDefaultMenuLook = !m_arSubItems[i]->HasLargeMode();
+        m_arSubItems[i]->SetDefaultMenuLook(!m_arSubItems[i]->HasLargeMode());
     }
 }
 
@@ -614,7 +614,7 @@ void CRuzaRibbonButton::CopyFrom(const CRuzaBaseRibbonElement& s) {
         }
         pCopy->CopyFrom(*pSource);
         m_arSubItems.Add(pCopy);
-        pCopy->m_pOwnerContainer = this;
+        pCopy->SetOwnerContainer(this);
     }
     // Counted after the copies: a sub-item that could not be copied does
     // not leave the window list reaching before the array.
@@ -651,7 +651,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonButton::CreateQATCopy() {
 BOOL CRuzaRibbonButton::ReplaceSubitemByID(UINT uiCmdID, CRuzaBaseRibbonElement* pElem, BOOL bCopy) {
     if (pElem == NULL || pElem == this) return FALSE;
     // An element that another container owns would be owned twice.
-    if (pElem->m_pOwnerContainer != NULL) return FALSE;
+    if (pElem->GetOwnerContainer() != NULL) return FALSE;
     for (INT_PTR i = 0; i < m_arSubItems.GetSize(); ++i) {
         CRuzaBaseRibbonElement* pItem = m_arSubItems[i];
         if (pItem == pElem) return FALSE;  // replacing an element by itself would delete it in use
@@ -663,8 +663,8 @@ BOOL CRuzaRibbonButton::ReplaceSubitemByID(UINT uiCmdID, CRuzaBaseRibbonElement*
             else
                 pElem->SetOriginalFrom(*pItem);
             m_arSubItems[i] = pElem;
-            pElem->m_pOwnerContainer = this;
-            pItem->m_pOwnerContainer = NULL;
+            pElem->SetOwnerContainer(this);
+            pItem->SetOwnerContainer(NULL);
             delete pItem;
             return TRUE;
         }

@@ -80,7 +80,7 @@ void CRuzaRibbonButton::OnShowPopupMenu() {
     menuBar.m_bIsButtonMenu = TRUE;
     BOOL bGutter = AllowsDefaultMenuLook();
     for (INT_PTR i = 0; bGutter && i < m_arSubItems.GetSize(); ++i)
-        if (!m_arSubItems[i]->m_bIsDefaultMenuLook) bGutter = FALSE;
+        if (!m_arSubItems[i]->IsDefaultMenuLook()) bGutter = FALSE;
     if (m_pOriginal != NULL && m_pOriginal != this) {
         CRuzaRibbonPanel* pOriginalPanel = m_pOriginal->GetParentPanel();
         if (pOriginalPanel != NULL && pOriginalPanel->IsMainPanel()) bGutter = FALSE;
@@ -123,7 +123,7 @@ void CRuzaRibbonButton::FillWindowList() {
         const INT_PTR nLast = m_arSubItems.GetSize() - 1;
         CRuzaBaseRibbonElement* pItem = m_arSubItems[nLast];
         m_arSubItems.RemoveAt(nLast);
-        pItem->m_pOwnerContainer = NULL;
+        pItem->SetOwnerContainer(NULL);
         delete pItem;
     }
     m_nWindowsMenuItems = 0;
@@ -143,7 +143,7 @@ void CRuzaRibbonButton::FillWindowList() {
         if (pChild == NULL || !pChild->CanShowOnWindowsList()) continue;
         if (nExamined == 1) {
             auto* pSeparator = new CZOROZevuziReparator(TRUE);
-            pSeparator->m_bIsDefaultMenuLook = TRUE;
+            pSeparator->SetDefaultMenuLook(TRUE);
             if (AddSubItem(pSeparator))
                 ++m_nWindowsMenuItems;
             else

@@ -5,7 +5,7 @@
 #include "ui/foundation/RuzaImageDrawScope.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 
@@ -16,15 +16,15 @@ CRuzaRibbonButtonsGroup::CRuzaRibbonButtonsGroup() = default;
 CRuzaRibbonButtonsGroup::~CRuzaRibbonButtonsGroup() { RemoveAll(); }
 
 BOOL CRuzaRibbonButtonsGroup::AddButton(CRuzaBaseRibbonElement* element) {
-    if (element == NULL || element == this || element->m_pOwnerContainer != NULL) return FALSE;
+    if (element == NULL || element == this || element->GetOwnerContainer() != NULL) return FALSE;
     if (element->Find(this) != NULL) return FALSE;
     for (INT_PTR i = 0; i < m_arButtons.GetSize(); ++i)
         if (m_arButtons[i]->Find(element) != NULL) return FALSE;
     element->SetParentCategory(m_pParent);
-    element->m_pParentGroup = this;
+    element->SetParentGroup(this);
     if (m_bIsBackstageViewMode) element->SetBackstageViewMode();
     m_arButtons.Add(element);
-    element->m_pOwnerContainer = this;
+    element->SetOwnerContainer(this);
     return TRUE;
 }
 
@@ -41,7 +41,7 @@ void CRuzaRibbonButtonsGroup::RemoveAll() {
     buttons.Copy(m_arButtons);
     m_arButtons.RemoveAll();
     for (INT_PTR i = 0; i < buttons.GetSize(); ++i) {
-        buttons[i]->m_pOwnerContainer = NULL;
+        buttons[i]->SetOwnerContainer(NULL);
         delete buttons[i];
     }
 }
@@ -132,35 +132,36 @@ void CRuzaRibbonButtonsGroup::OnAfterChangeRect(CDC* pDC) {
     BOOL hidden = FALSE;
     for (int i = 0; i < count; ++i) {
         CRuzaBaseRibbonElement* child = m_arButtons[i];
-        child->m_bAllowedByRibbonBar = TRUE;
-        if (child->GetTopLevelRibbonBar() != NULL) child->m_bAllowedByRibbonBar = child->GetTopLevelRibbonBar()->IsGroupChildShown(this);
+        child->SetAllowedByRibbonBar(TRUE);
+        if (child->GetTopLevelRibbonBar() != NULL)
+            child->SetAllowedByRibbonBar(child->GetTopLevelRibbonBar()->IsGroupChildShown(this));
         const BOOL reserved = qat && i == count - 1;
         if (rectGroup.IsRectEmpty()) {
-            child->m_rect.SetRectEmpty();
+            child->SetRect(CRect(0, 0, 0, 0));
         } else {
             child->SetParentCategory(m_pParent);
             const CSize size = child->GetSize(pDC);
             const BOOL fits = x + size.cx <= right || reserved;
             if (!reserved && (!fits || (hidden && child->IsSeparator()))) {
                 // No room: the child is not shown, nor a separator after it.
-                child->m_rect.SetRectEmpty();
+                child->SetRect(CRect(0, 0, 0, 0));
                 hidden = TRUE;
             } else {
                 const int top = reserved ? m_rect.top : m_rect.top + topOffset;
-                child->m_rect = CRect(x, top, x + size.cx, top + (reserved ? height - 1 : height));
+                child->SetRect(CRect(x, top, x + size.cx, top + (reserved ? height - 1 : height)));
                 x += size.cx;
                 hidden = FALSE;
             }
         }
         child->OnAfterChangeRect(pDC);
         if (count == 1)
-            child->m_Location = RibbonElementSingleInGroup;
+            child->SetLocation(RibbonElementSingleInGroup);
         else if (i == 0)
-            child->m_Location = RibbonElementFirstInGroup;
+            child->SetLocation(RibbonElementFirstInGroup);
         else if (i == count - 1)
-            child->m_Location = RibbonElementLastInGroup;
+            child->SetLocation(RibbonElementLastInGroup);
         else
-            child->m_Location = RibbonElementMiddleInGroup;
+            child->SetLocation(RibbonElementMiddleInGroup);
     }
 }
 
@@ -172,17 +173,12 @@ void CRuzaRibbonButtonsGroup::OnDraw(CDC* pDC) {
     const COLORREF clrOld = clrText != (COLORREF)-1 ? pDC->SetTextColor(clrText) : (COLORREF)-1;
     for (INT_PTR i = 0; i < m_arButtons.GetSize(); ++i) {
         CRuzaBaseRibbonElement* child = m_arButtons[i];
-        if (child->m_rect.IsRectEmpty()) continue;
-        const BOOL disabled = child->m_bIsDisabled;
-        const CString text = child->m_strText;
+        if (child->GetLayoutRect().IsRectEmpty()) continue;
         CRuzaRibbonBar* bar = child->GetTopLevelRibbonBar();
-        if ((IsQuickAccessToolbar() || m_bDisableWithRibbonBar) && bar != NULL && bar->m_bCommandsLocked)
-            child->m_bIsDisabled = TRUE;
+        const BOOL locked =
+            (IsQuickAccessToolbar() || m_bDisableWithRibbonBar) && bar != NULL && bar->m_bCommandsLocked;
         // A child with a small image shows only the image.
-        if (child->GetImageSize(1) != CSize(0, 0)) child->m_strText.Empty();
-        child->OnDraw(pDC);
-        child->m_strText = text;
-        child->m_bIsDisabled = disabled;
+        child->DrawAs(pDC, locked, child->GetImageSize(1) != CSize(0, 0));
     }
     if (clrText != (COLORREF)-1) pDC->SetTextColor(clrOld);
 }
@@ -199,7 +195,7 @@ void CRuzaRibbonButtonsGroup::OnShow(BOOL bShow) {
 
 CRuzaBaseRibbonElement* CRuzaRibbonButtonsGroup::HitTest(CPoint point) {
     for (INT_PTR i = 0; i < m_arButtons.GetSize(); ++i)
-        if (m_arButtons[i]->m_rect.PtInRect(point)) return m_arButtons[i];
+        if (m_arButtons[i]->GetLayoutRect().PtInRect(point)) return m_arButtons[i];
     return NULL;
 }
 
@@ -348,17 +344,17 @@ void CRuzaRibbonButtonsGroup::OnUpdateCmdUI(CRuzaRibbonCmdUI* pCmdUI, CFrameWnd*
 }
 
 BOOL CRuzaRibbonButtonsGroup::ReplaceByID(UINT uiCmdID, CRuzaBaseRibbonElement* pElem) {
-    if (pElem == NULL || pElem == this || pElem->m_pOwnerContainer != NULL) return FALSE;
+    if (pElem == NULL || pElem == this || pElem->GetOwnerContainer() != NULL) return FALSE;
     for (INT_PTR i = 0; i < m_arButtons.GetSize(); ++i) {
         CRuzaBaseRibbonElement* child = m_arButtons[i];
         if (child == pElem || child->Find(pElem) != NULL) return FALSE;
         if (child->GetID() == uiCmdID) {
             if (child->GetDroppedDown() != NULL) child->ClosePopupMenu();
             pElem->CopyFrom(*child);
-            pElem->m_pParentGroup = this;
-            pElem->m_pOwnerContainer = this;
+            pElem->SetParentGroup(this);
+            pElem->SetOwnerContainer(this);
             m_arButtons[i] = pElem;
-            child->m_pOwnerContainer = NULL;
+            child->SetOwnerContainer(NULL);
             delete child;
             return TRUE;
         }

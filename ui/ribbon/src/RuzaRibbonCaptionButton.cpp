@@ -1,7 +1,7 @@
 #include "ui/ribbon/RuzaRibbonCaptionButton.h"
 
 #include "ui/ribbon/RuzaRibbonBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaRibbonCaptionButton, CRuzaRibbonButton)
 

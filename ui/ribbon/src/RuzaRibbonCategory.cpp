@@ -12,7 +12,7 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -89,10 +89,10 @@ void CRuzaRibbonCategory::CommonInit(CRuzaRibbonBar* bar, LPCTSTR name, UINT sma
     if (largeImageSize != CSize(0, 0)) m_LargeImages.SetImageSize(largeImageSize);
     if (smallImagesResId != 0) m_SmallImages.Load(smallImagesResId);
     if (largeImagesResId != 0) m_LargeImages.Load(largeImagesResId);
-    m_Tab.m_pParent = this;
+    m_Tab.LinkToCategory(this);
     if (lineFeed >= 0) m_Tab.SetKeys(keys);
-    m_ScrollLeft.m_pParent = this;
-    m_ScrollRight.m_pParent = this;
+    m_ScrollLeft.LinkToCategory(this);
+    m_ScrollRight.LinkToCategory(this);
     m_ScrollLeft.m_bIsLeft = TRUE;
     m_ScrollRight.m_bIsLeft = FALSE;
 }
@@ -215,8 +215,8 @@ CRuzaBaseRibbonElement* CRuzaRibbonCategory::GetFocused() const {
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonCategory::HitTest(CPoint point, BOOL checkPanelCaption) const {
-    if (m_ScrollLeft.m_rect.PtInRect(point)) return const_cast<CRuzaRibbonCategoryScroll*>(&m_ScrollLeft);
-    if (m_ScrollRight.m_rect.PtInRect(point)) return const_cast<CRuzaRibbonCategoryScroll*>(&m_ScrollRight);
+    if (m_ScrollLeft.GetLayoutRect().PtInRect(point)) return const_cast<CRuzaRibbonCategoryScroll*>(&m_ScrollLeft);
+    if (m_ScrollRight.GetLayoutRect().PtInRect(point)) return const_cast<CRuzaRibbonCategoryScroll*>(&m_ScrollRight);
     CRuzaRibbonPanel* panel = GetPanelFromPoint(point);
     return panel != NULL ? panel->HitTest(point, checkPanelCaption) : NULL;
 }
@@ -456,7 +456,8 @@ void CRuzaRibbonCategory::RecalcLayout(CDC* pDC) {
         m_nMinWidth = -1;
     }
     UpdateScrollButtons();
-    if (laidOut && (!m_ScrollLeft.m_rect.IsRectEmpty() || !m_ScrollRight.m_rect.IsRectEmpty())) RedrawRect(m_rect);
+    if (laidOut && (!m_ScrollLeft.GetLayoutRect().IsRectEmpty() || !m_ScrollRight.GetLayoutRect().IsRectEmpty()))
+        RedrawRect(m_rect);
 }
 
 void CRuzaRibbonCategory::ReposPanels(CDC* pDC) {
@@ -520,10 +521,12 @@ void CRuzaRibbonCategory::ReposPanelsAlt(CDC* pDC) {
         placed.right = area.right;
         panel->SetRect(placed);
         CRuzaRibbonLaunchButton& launch = panel->GetLaunchButton();
-        if (!launch.m_rect.IsRectEmpty()) {
-            const int width = launch.m_rect.Width();
-            launch.m_rect.right = placed.right - 1;
-            launch.m_rect.left = launch.m_rect.right - width;
+        if (!launch.GetLayoutRect().IsRectEmpty()) {
+            CRect rectLaunch = launch.GetLayoutRect();
+            const int width = rectLaunch.Width();
+            rectLaunch.right = placed.right - 1;
+            rectLaunch.left = rectLaunch.right - width;
+            launch.SetRect(rectLaunch);
         }
         if (panel->IsCaptionValid()) panel->SetCaptionRight(placed.right);
         y = placed.bottom + kRibbonCategoryStackGap;
@@ -538,26 +541,24 @@ void CRuzaRibbonCategory::UpdateScrollButtons() {
     m_ScrollRight.SetParentMenu(m_pParentMenuBar);
     const double scale = GetGlobalData().GetImageScale();
     const int width = scale != 1.0 ? (int)(kRibbonCategoryScrollWidth * scale) : kRibbonCategoryScrollWidth;
-    const CRect oldRight = m_ScrollRight.m_rect;
-    m_ScrollLeft.m_rect = m_rect;
+    const CRect oldRight = m_ScrollRight.GetLayoutRect();
     if (m_nScrollOffset > 0)
-        m_ScrollLeft.m_rect.right = m_rect.left + width;
+        m_ScrollLeft.SetRect(CRect(m_rect.left, m_rect.top, m_rect.left + width, m_rect.bottom));
     else
-        m_ScrollLeft.m_rect.SetRectEmpty();
-    m_ScrollRight.m_rect = m_rect;
+        m_ScrollLeft.SetRect(CRect(0, 0, 0, 0));
     // As asked: the right button shows whenever the room between the
     // buttons is below the minimum width, even where it cannot scroll.
     if (m_rect.Width() + m_nScrollOffset - 2 * width < m_nMinWidth)
-        m_ScrollRight.m_rect.left = m_rect.right - width;
+        m_ScrollRight.SetRect(CRect(m_rect.right - width, m_rect.top, m_rect.right, m_rect.bottom));
     else
-        m_ScrollRight.m_rect.SetRectEmpty();
-    if (m_ScrollRight.m_rect.IsRectEmpty() && !oldRight.IsRectEmpty()) RedrawRect(oldRight);
+        m_ScrollRight.SetRect(CRect(0, 0, 0, 0));
+    if (m_ScrollRight.GetLayoutRect().IsRectEmpty() && !oldRight.IsRectEmpty()) RedrawRect(oldRight);
 }
 
 CRect CRuzaRibbonCategory::GetScrollArea() const {
     CRect rect = m_rect;
-    rect.left += m_ScrollLeft.m_rect.Width();
-    rect.right -= m_ScrollRight.m_rect.Width();
+    rect.left += m_ScrollLeft.GetLayoutRect().Width();
+    rect.right -= m_ScrollRight.GetLayoutRect().Width();
     return rect;
 }
 
@@ -599,7 +600,7 @@ void CRuzaRibbonCategory::EnsureVisible(CRuzaBaseRibbonElement* element) {
     inner.DeflateRect(kRibbonCategoryMargin, 0);
     inner.bottom -= kRibbonCategoryMargin;
     inner.top += CRuzaVisualManager::GetInstance()->GetRibbonTabsExtraHeight();
-    const CRect rect = element->m_rect;
+    const CRect rect = element->GetLayoutRect();
     if (!rect.IsRectEmpty()) {
         if (rect.left < m_rect.left - 2)
             OnScrollHorz(TRUE, inner.left - rect.left);
@@ -640,7 +641,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonCategory::GetLastVisibleElement() {
     if (m_arPanels.GetSize() == 0) return NULL;
     // The right button may show where the offset cannot move: stop then
     // (scrolling while it shows would never end).
-    while (!m_ScrollRight.m_rect.IsRectEmpty()) {
+    while (!m_ScrollRight.GetLayoutRect().IsRectEmpty()) {
         if (!OnScrollHorz(FALSE, kRibbonCategoryScrollStep)) break;
     }
     CRuzaRibbonPanel* panel = m_arPanels[m_arPanels.GetSize() - 1];
@@ -653,7 +654,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonCategory::GetLastVisibleElement() {
 void CRuzaRibbonCategory::OnDraw(CDC* pDC) {
     if (pDC == NULL || m_rect.IsRectEmpty()) return;
     CRuzaVisualManager::GetInstance()->OnDrawRibbonCategory(pDC, this, m_rect);
-    const BOOL clip = !m_ScrollLeft.m_rect.IsRectEmpty() || !m_ScrollRight.m_rect.IsRectEmpty();
+    const BOOL clip = !m_ScrollLeft.GetLayoutRect().IsRectEmpty() || !m_ScrollRight.GetLayoutRect().IsRectEmpty();
     if (clip) {
         CRect rectClip = m_rect;
         rectClip.DeflateRect(2, 0);
@@ -676,9 +677,9 @@ void CRuzaRibbonCategory::OnCancelMode() {
 
 CRuzaBaseRibbonElement* CRuzaRibbonCategory::OnLButtonDown(CPoint point) {
     for (CRuzaRibbonCategoryScroll* scroll : {&m_ScrollLeft, &m_ScrollRight}) {
-        if (!scroll->m_rect.PtInRect(point)) continue;
+        if (!scroll->GetLayoutRect().PtInRect(point)) continue;
         scroll->OnAutoRepeat();
-        return scroll->m_rect.PtInRect(point) ? scroll : NULL;
+        return scroll->GetLayoutRect().PtInRect(point) ? scroll : NULL;
     }
     CRuzaRibbonPanel* panel = GetPanelFromPoint(point);
     if (panel == NULL) return NULL;
@@ -687,8 +688,8 @@ CRuzaBaseRibbonElement* CRuzaRibbonCategory::OnLButtonDown(CPoint point) {
 }
 
 void CRuzaRibbonCategory::OnLButtonUp(CPoint point) {
-    m_ScrollLeft.m_bIsHighlighted = FALSE;
-    m_ScrollRight.m_bIsHighlighted = FALSE;
+    m_ScrollLeft.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
+    m_ScrollRight.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
     CRuzaRibbonPanel* panel = GetPanelFromPoint(point);
     if (panel == NULL) return;
     m_bMouseIsDown = FALSE;
@@ -761,7 +762,7 @@ void CRuzaRibbonCategory::CopyFrom(const CRuzaRibbonCategory& src) {
     m_pParentRibbonBar = src.m_pParentRibbonBar;
     m_rect = src.m_rect;
     m_Tab.CopyFrom(src.m_Tab);
-    m_Tab.m_pParent = this;
+    m_Tab.LinkToCategory(this);
     m_uiContextID = src.m_uiContextID;
     m_nContextColor = src.m_nContextColor;
     m_pParentMenuBar = src.m_pParentMenuBar;
@@ -769,9 +770,9 @@ void CRuzaRibbonCategory::CopyFrom(const CRuzaRibbonCategory& src) {
     const_cast<CRuzaToolBarImages&>(src.m_LargeImages).CopyTo(m_LargeImages);
     m_arCollapseOrder.Copy(src.m_arCollapseOrder);
     m_ScrollLeft.CopyFrom(src.m_ScrollLeft);
-    m_ScrollLeft.m_pParent = this;
+    m_ScrollLeft.LinkToCategory(this);
     m_ScrollRight.CopyFrom(src.m_ScrollRight);
-    m_ScrollRight.m_pParent = this;
+    m_ScrollRight.LinkToCategory(this);
 }
 
 void CRuzaRibbonCategory::OnRTLChanged(BOOL rtl) {
@@ -798,8 +799,8 @@ BOOL CRuzaRibbonCategory::OnKey(UINT key) {
     if (focused != NULL) {
         int scroll = 0;
         next = CRuzaRibbonBar::FindNextFocusedElement(key, visible, m_rect, focused,
-                                                      !m_ScrollLeft.m_rect.IsRectEmpty(),
-                                                      !m_ScrollRight.m_rect.IsRectEmpty(), scroll);
+                                                      !m_ScrollLeft.GetLayoutRect().IsRectEmpty(),
+                                                      !m_ScrollRight.GetLayoutRect().IsRectEmpty(), scroll);
         if (scroll == -1 || scroll == 1) {
             OnScrollHorz(scroll == -1);
             return TRUE;
@@ -808,7 +809,7 @@ BOOL CRuzaRibbonCategory::OnKey(UINT key) {
         if (scroll == -2) next = GetFirstVisibleElement();
     } else {
         for (INT_PTR i = 0; i < visible.GetSize() && next == NULL; ++i)
-            if (visible[i]->IsTabStop() && !visible[i]->m_rect.IsRectEmpty()) next = visible[i];
+            if (visible[i]->IsTabStop() && !visible[i]->GetLayoutRect().IsRectEmpty()) next = visible[i];
     }
     if (next == NULL || next == focused) return TRUE;
     // Key-tip mode ends (hidden tips would still answer their letters);
@@ -816,13 +817,13 @@ BOOL CRuzaRibbonCategory::OnKey(UINT key) {
     if (m_pParentRibbonBar != NULL) m_pParentRibbonBar->DeactivateKeyboardFocus(FALSE);
     if (focused != NULL) {
         // The bar has told it already when it was the bar's focused one.
-        const BOOL told = !focused->m_bIsFocused;
-        focused->m_bIsFocused = FALSE;
-        focused->m_bIsHighlighted = FALSE;
+        const BOOL told = !focused->GetState(CRuzaBaseRibbonElement::StateFocused);
+        focused->SetState(CRuzaBaseRibbonElement::StateFocused, FALSE);
+        focused->SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
         if (!told) focused->OnSetFocus(FALSE);
         focused->Redraw();
     }
-    next->m_bIsFocused = TRUE;
+    next->SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
     next->OnSetFocus(TRUE);
     next->Redraw();
     if (GetGlobalData().accessibilitySupport && m_pParentMenuBar != NULL) {

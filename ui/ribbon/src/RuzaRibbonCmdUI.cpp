@@ -6,8 +6,8 @@ void CRuzaRibbonCmdUI::Enable(BOOL bOn) {
     m_bEnableChanged = TRUE;
     if (m_pUpdated == NULL) return;
     const BOOL bDisabled = !bOn;
-    if (m_pUpdated->m_bIsDisabled != bDisabled) {
-        m_pUpdated->m_bIsDisabled = bDisabled;
+    if (m_pUpdated->GetState(CRuzaBaseRibbonElement::StateDisabled) != bDisabled) {
+        m_pUpdated->SetState(CRuzaBaseRibbonElement::StateDisabled, bDisabled);
         m_pUpdated->OnEnable(bOn);
         m_pUpdated->Redraw();
     }
@@ -16,8 +16,8 @@ void CRuzaRibbonCmdUI::Enable(BOOL bOn) {
 void CRuzaRibbonCmdUI::SetCheck(int nCheck) {
     if (m_pUpdated == NULL) return;
     const BOOL bChecked = nCheck != 0;
-    if (m_pUpdated->m_bIsChecked != bChecked) {
-        m_pUpdated->m_bIsChecked = bChecked;
+    if (m_pUpdated->GetState(CRuzaBaseRibbonElement::StateChecked) != bChecked) {
+        m_pUpdated->SetState(CRuzaBaseRibbonElement::StateChecked, bChecked);
         m_pUpdated->OnCheck(bChecked);
         m_pUpdated->Redraw();
     }
@@ -25,7 +25,7 @@ void CRuzaRibbonCmdUI::SetCheck(int nCheck) {
 
 void CRuzaRibbonCmdUI::SetRadio(BOOL bOn) {
     if (m_pUpdated == NULL) return;
-    m_pUpdated->m_bIsRadio = bOn;
+    m_pUpdated->SetState(CRuzaBaseRibbonElement::StateRadio, bOn);
     SetCheck(bOn ? 1 : 0);
 }
 

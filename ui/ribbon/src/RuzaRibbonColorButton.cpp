@@ -16,7 +16,7 @@
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <set>
@@ -74,7 +74,7 @@ private:
         // may have been a copy in a popup that has closed.
         CRuzaRibbonColorButton* pTarget = NULL;
         for (CRuzaRibbonColorButton* pButton : RibbonColorButtonsAlive()) {
-            if (pButton->m_nID != m_nID || pButton->m_pParentControl != NULL) continue;
+            if (pButton->GetCommandID() != m_nID || pButton->m_pParentControl != NULL) continue;
             CRuzaRibbonBar* pButtonBar = pButton->GetTopLevelRibbonBar();
             if (pButtonBar != (barAlive ? m_pBar : NULL)) continue;
             if (pTarget == NULL || (pTarget->GetOriginal() != NULL && pButton->GetOriginal() == NULL)) pTarget = pButton;
@@ -302,7 +302,7 @@ void CRuzaRibbonColorButton::OnShowPopupMenu() {
         CRuzaBaseRibbonElement* pItem = m_arSubItems[i];
         if (!pItem->IsKindOf(RUNTIME_CLASS(CRuzaRibbonColorMenuButton))) continue;
         m_arSubItems.RemoveAt(i);
-        pItem->m_pOwnerContainer = NULL;
+        pItem->SetOwnerContainer(NULL);
         delete pItem;
     }
     m_pOtherButton = m_pAutoButton = NULL;

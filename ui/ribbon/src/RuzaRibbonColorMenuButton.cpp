@@ -3,7 +3,7 @@
 
 #include "ui/ribbon/RuzaRibbonColorButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/clipboard.h"
 
 #include <string>
@@ -151,11 +151,11 @@ BOOL CRuzaRibbonEditCtrl::AutoComplete(UINT nChar) {
     strPrefix += (TCHAR)CRuzaAcceleratorManager::TranslateCharToUpper(nChar);
     CString strMatch;
     if (pOwner->FindAutoComplete(strPrefix, strMatch) < 0) return FALSE;
-    pOwner->m_bDontNotify = TRUE;
+    pOwner->SuppressNotify(TRUE);
     SetWindowText(strMatch);
     pOwner->SetEditText(strMatch);
     SetSel(nStart + 1, -1);
-    pOwner->m_bDontNotify = FALSE;
+    pOwner->SuppressNotify(FALSE);
     return TRUE;
 }
 
@@ -210,7 +210,7 @@ BOOL CRuzaRibbonEditCtrl::OnLButtonDownFirst(const MSG* pMsg) {
         if (!guard.IsAlive()) return TRUE;
         CRuzaPopupMenu* pActive = CRuzaPopupMenu::GetActiveMenu();
         if (pActive != NULL && ActivePopupOfEdit(*pOwner) == NULL) return FALSE;
-        return !pOwner->m_bFloatyMode;
+        return !pOwner->IsFloatyMode();
     }
     if (!pOwner->IsFocused() && pMsg->hwnd != GetSafeHwnd()) pOwner->OnSetFocus(FALSE);
     return FALSE;
@@ -360,7 +360,7 @@ void CRuzaRibbonEditCtrl::OnPaint() {
         Default();
     }
     // A quick-access copy on a bar drawn on glass is opaque.
-    CRuzaRibbonBar* pBar = pOwner->m_pRibbonBar;
+    CRuzaRibbonBar* pBar = pOwner->GetParentRibbonBar();
     if (pBar != NULL && pBar->IsOnGlass() && pOwner->IsQuickAccessMode()) {
         CClientDC dc(this);
         CRect rectClient;

@@ -6,7 +6,7 @@
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "ui/foundation/RuzaAccessibilityData.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaRibbonLaunchButton, CRuzaRibbonButton)
 

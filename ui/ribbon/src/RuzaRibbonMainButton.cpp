@@ -10,7 +10,7 @@
 #include "ui/ribbon/RuzaRibbonMainPanel.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 
@@ -40,7 +40,7 @@ HRESULT CRuzaRibbonMainButton::accNavigate(long navDir, VARIANT varStart, VARIAN
     if (varStart.lVal != 0 || bar == NULL || bar->GetSafeHwnd() == NULL) return S_FALSE;
     if (navDir != NAVDIR_RIGHT && navDir != NAVDIR_NEXT) return S_FALSE;
     CRuzaRibbonQuickAccessToolbar& qat = bar->GetQuickAccessToolbar();
-    if (qat.m_rect.IsRectEmpty()) return S_FALSE;
+    if (qat.GetLayoutRect().IsRectEmpty()) return S_FALSE;
     pvarEndUpAt->vt = VT_DISPATCH;
     pvarEndUpAt->pdispVal = qat.GetAccessible();
     return S_OK;

@@ -16,7 +16,7 @@
 #include "ui/ribbon/ZOROZevuziRearchBox.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 
@@ -109,7 +109,7 @@ void CRuzaRibbonMainPanel::CopyFrom(const CRuzaRibbonPanel& s) {
     for (int i = 0; i < results && GetCount() > 0; ++i) {
         CRuzaBaseRibbonElement* copy = GetElement(GetCount() - 1);
         m_arElements.RemoveAt(GetCount() - 1);
-        copy->m_pOwnerContainer = NULL;
+        copy->SetOwnerContainer(NULL);
         delete copy;
     }
 }
@@ -137,19 +137,19 @@ int CRuzaRibbonMainPanel::LayoutCommands(CDC* pDC, const CRect& rect, int y) {
     if (m_pParent != NULL) large = m_pParent->GetImageSize(TRUE);
     const int imageWidth = large.cx;
     if (m_bSearchMode)
-        for (int i = 0; i < n; ++i) m_arElements[i]->m_rect.SetRectEmpty();
+        for (int i = 0; i < n; ++i) m_arElements[i]->SetRect(CRect(0, 0, 0, 0));
     const int first = m_bSearchMode ? GetCount() - m_nSearchResults : 0;
     const int last = m_bSearchMode ? GetCount() : n;
     int w = m_nCommandsMinWidth;
     for (int i = first; i < last; ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
         const BOOL backstageItem = element->IsBackstageViewMode();
-        if (backstageItem && element->HasSubitems()) element->m_nExtraMarginX = kBackstageItemMargin;
+        if (backstageItem && element->HasSubitems()) element->SetExtraMarginX(kBackstageItemMargin);
         element->OnCalcTextSize(pDC);
         element->SetTextAlwaysOnRight(TRUE);
         CSize size = element->GetSize(pDC);
         if (size == CSize(0, 0)) {
-            element->m_rect.SetRect(0, 0, 0, 0);
+            element->SetRect(CRect(0, 0, 0, 0));
             continue;
         }
         if (backstageItem && !element->HasSubitems()) size.cx += kBackstageItemExtra;
@@ -158,7 +158,7 @@ int CRuzaRibbonMainPanel::LayoutCommands(CDC* pDC, const CRect& rect, int y) {
             r.SetRect(0, 0, 0, 0);
         else if (backstageItem && !element->HasSubitems())
             r.DeflateRect(kBackstageItemMargin, 0);
-        element->m_rect = r;
+        element->SetRect(r);
         w = std::max<int>(w, size.cx);
         y += size.cy + (backstage ? 2 : 0);
     }
@@ -175,15 +175,16 @@ int CRuzaRibbonMainPanel::LayoutCommands(CDC* pDC, const CRect& rect, int y) {
     }
     for (int i = first; i < last; ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (element->m_rect.IsRectEmpty()) continue;
+        if (element->GetLayoutRect().IsRectEmpty()) continue;
+        CRect rect = element->GetLayoutRect();
         if (!m_bSearchMode)
-            element->m_rect.right = element->m_rect.left + w -
-                                    (element->IsBackstageViewMode() && !element->HasSubitems() ? kBackstageItemExtra : 0);
+            rect.right =
+                rect.left + w - (element->IsBackstageViewMode() && !element->HasSubitems() ? kBackstageItemExtra : 0);
         else
-            element->m_rect.right = m_rectMenuElements.right;
+            rect.right = m_rectMenuElements.right;
         // Separators start at the text, past the image column.
-        if (imageWidth > 0 && element->IsKindOf(RUNTIME_CLASS(CZOROZevuziReparator)))
-            element->m_rect.left += imageWidth + 4;
+        if (imageWidth > 0 && element->IsKindOf(RUNTIME_CLASS(CZOROZevuziReparator))) rect.left += imageWidth + 4;
+        element->SetRect(rect);
     }
     return y;
 }
@@ -204,7 +205,7 @@ void CRuzaRibbonMainPanel::LayoutElementOnRight(CDC* pDC) {
             m_rectMenuElements.bottom);
     // A recent files list keeps the full height.
     if (!element->IsKindOf(RUNTIME_CLASS(CRuzaRibbonRecentFilesList))) r.DeflateRect(0, 1);
-    element->m_rect = r;
+    element->SetRect(r);
     if (!m_bLayoutOnly) m_nFullWidth += width;
 }
 
@@ -223,8 +224,8 @@ int CRuzaRibbonMainPanel::LayoutBottomRow(CDC* pDC, const CRect& rect, int y) {
         const int width = m_rectMenuElements.Width() - indent;
         m_pSearchBox->SetWidth(width);
         const int height = m_pSearchBox->GetSize(pDC).cy;
-        m_pSearchBox->m_rect.SetRect(m_rectMenuElements.left + indent, y, m_rectMenuElements.left + indent + width,
-                                     y + height);
+        m_pSearchBox->SetRect(
+            CRect(m_rectMenuElements.left + indent, y, m_rectMenuElements.left + indent + width, y + height));
         rowHeight = std::max(rowHeight, height);
         leftLimit = m_rectMenuElements.left + width;
     }
@@ -234,7 +235,7 @@ int CRuzaRibbonMainPanel::LayoutBottomRow(CDC* pDC, const CRect& rect, int y) {
         element->OnCalcTextSize(pDC);
         CSize size = element->GetSize(pDC);
         if (size == CSize(0, 0)) {
-            element->m_rect.SetRectEmpty();
+            element->SetRect(CRect(0, 0, 0, 0));
             continue;
         }
         size.cx += kBottomButtonExtra;
@@ -245,9 +246,9 @@ int CRuzaRibbonMainPanel::LayoutBottomRow(CDC* pDC, const CRect& rect, int y) {
             rowHeight = 0;
             leftLimit = rect.left + xm;
         }
-        element->m_rect.SetRect(x - size.cx, y, x, y + size.cy);
+        element->SetRect(CRect(x - size.cx, y, x, y + size.cy));
         rowHeight = std::max<int>(rowHeight, size.cy);
-        x = element->m_rect.left - kBottomButtonGap;
+        x = element->GetLayoutRect().left - kBottomButtonGap;
     }
     return y + rowHeight;
 }
@@ -288,14 +289,14 @@ void CRuzaRibbonMainPanel::Reposition(CDC* pDC, const CRect& rect) {
 
 CRect CRuzaRibbonMainPanel::GetCommandsFrame() const {
     CRect frame = m_rectMenuElements;
-    if (m_pElementOnRight != NULL && !m_pElementOnRight->m_rect.IsRectEmpty())
-        frame.right = m_pElementOnRight->m_rect.right;
+    if (m_pElementOnRight != NULL && !m_pElementOnRight->GetLayoutRect().IsRectEmpty())
+        frame.right = m_pElementOnRight->GetLayoutRect().right;
     return frame;
 }
 
 BOOL CRuzaRibbonMainPanel::GetPreferedMenuLocation(CRect& rect) {
     if (m_pElementOnRight == NULL) return FALSE;
-    rect = m_pElementOnRight->m_rect;
+    rect = m_pElementOnRight->GetLayoutRect();
     rect.DeflateRect(1, 1);
     int shrink = 3;
     if (CRuzaPopupMenu::m_bMenuShadows && !CRuzaToolBar::IsCustomizeMode() && GetGlobalData().bitsPerPixel > 8)
@@ -311,15 +312,15 @@ void CRuzaRibbonMainPanel::DrawMainButton(CDC* pDC, CWnd* pMenuWnd) {
     if (pDC == NULL || m_pMainButton == NULL || pMenuWnd == NULL || pMenuWnd->GetSafeHwnd() == NULL) return;
     CRuzaRibbonBar* bar = m_pMainButton->GetTopLevelRibbonBar();
     if (bar == NULL || bar->GetSafeHwnd() == NULL) return;
-    CRect rect = m_pMainButton->m_rect;
+    CRect rect = m_pMainButton->GetLayoutRect();
     bar->ClientToScreen(&rect);
     pMenuWnd->ScreenToClient(&rect);
     if (m_rectMenuElements.bottom < rect.top) return;
-    const CRect saved = m_pMainButton->m_rect;
-    m_pMainButton->m_rect = rect;
+    const CRect saved = m_pMainButton->GetLayoutRect();
+    m_pMainButton->SetRect(rect);
     CRuzaVisualManager::GetInstance()->OnFillRibbonMainButton(pDC, m_pMainButton);
     m_pMainButton->OnDraw(pDC);
-    m_pMainButton->m_rect = saved;
+    m_pMainButton->SetRect(saved);
 }
 
 void CRuzaRibbonMainPanel::OnDrawMenuBorder(CDC* pDC, CRuzaRibbonPanelMenuBar* pMenuBar) {
@@ -344,8 +345,9 @@ void CRuzaRibbonMainPanel::DoPaint(CDC* pDC) {
     if (!IsBackstageView()) {
         CRect border = m_rectMenuElements;
         if (m_pElementOnRight != NULL) {
-            manager->OnFillRibbonMainPanelButtonsArea(pDC, this, m_pElementOnRight->m_rect);
-            if (!m_pElementOnRight->m_rect.IsRectEmpty()) border.right = m_pElementOnRight->m_rect.right;
+            manager->OnFillRibbonMainPanelButtonsArea(pDC, this, m_pElementOnRight->GetLayoutRect());
+            if (!m_pElementOnRight->GetLayoutRect().IsRectEmpty())
+                border.right = m_pElementOnRight->GetLayoutRect().right;
         }
         manager->OnFillRibbonMainPanelMenu(pDC, menu, m_rectMenuElements);
         manager->OnDrawRibbonMainPanelBorder(pDC, this, border);
@@ -356,11 +358,11 @@ void CRuzaRibbonMainPanel::DoPaint(CDC* pDC) {
     }
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (!meet.IntersectRect(element->m_rect, clip)) continue;
+        if (!meet.IntersectRect(element->GetLayoutRect(), clip)) continue;
         pDC->SetTextColor(clrText);
         element->OnDraw(pDC);
         CRuzaBaseRibbonElement* attached = element->GetBackstageAttachedItem();
-        if (attached != NULL && !attached->m_rect.IsRectEmpty()) attached->OnDraw(pDC);
+        if (attached != NULL && !attached->GetLayoutRect().IsRectEmpty()) attached->OnDraw(pDC);
     }
     if (!m_rectCleared.IsRectEmpty()) pDC->FillRect(m_rectCleared, CBrush::FromHandle((HBRUSH)::GetStockObject(WHITE_BRUSH)));
     pDC->SetTextColor(clrOld);
@@ -379,7 +381,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonMainPanel::MouseButtonDown(CPoint point) {
     if (mainButton == NULL) return pressed;
     CRuzaRibbonBar* bar = mainButton->GetTopLevelRibbonBar();
     if (bar == NULL || bar->GetSafeHwnd() == NULL) return pressed;
-    CRect rect = mainButton->m_rect;
+    CRect rect = mainButton->GetLayoutRect();
     bar->ClientToScreen(&rect);
     host->ScreenToClient(&rect);
     if (!rect.PtInRect(point)) return pressed;
@@ -397,7 +399,7 @@ void CRuzaRibbonMainPanel::RemoveSearchResults() {
         if (result->GetDroppedDown() != NULL) result->ClosePopupMenu();
         if (m_pHighlighted == result) m_pHighlighted = NULL;
         m_arElements.RemoveAt(GetCount() - 1);
-        result->m_pOwnerContainer = NULL;
+        result->SetOwnerContainer(NULL);
         delete result;
         --m_nSearchResults;
     }
@@ -430,7 +432,7 @@ void CRuzaRibbonMainPanel::OnSearch(const CString& text) {
             CRuzaBaseRibbonElement* copy = DYNAMIC_DOWNCAST(CRuzaBaseRibbonElement,
                                                             element->GetRuntimeClass()->CreateObject());
             if (copy == NULL) continue;
-            copy->m_bSearchResultMode = TRUE;
+            copy->SetSearchResultMode();
             copy->CopyFrom(*element);
             copy->SetParentMenu(m_pParentMenuBar);
             copy->SetOriginal(element);
@@ -448,7 +450,8 @@ void CRuzaRibbonMainPanel::OnSearch(const CString& text) {
     dc.SelectObject(oldFont);
     if (first != NULL) {
         m_pHighlighted = first;
-        first->m_bIsFocused = first->m_bIsHighlighted = TRUE;
+        first->SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
+        first->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     }
     if (m_pParentMenuBar->GetSafeHwnd() != NULL) {
         m_pParentMenuBar->Invalidate();

@@ -14,7 +14,7 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 
@@ -135,7 +135,7 @@ void CRuzaRibbonPaletteButton::CreateIcons() {
             }
         }
         auto* pIcon = new CRuzaRibbonPaletteIcon(this, i);
-        pIcon->m_bIsChecked = i == m_nSelected;
+        pIcon->SetState(CRuzaBaseRibbonElement::StateChecked, i == m_nSelected);
         pIcon->SetParentMenu(m_pParentMenu);
         m_arIcons.Add(pIcon);
     }
@@ -220,10 +220,10 @@ void CRuzaRibbonPaletteButton::SetItemToolTip(int nIndex, LPCTSTR lpszToolTip) {
 
 BOOL CRuzaRibbonPaletteButton::AddSubItem(CRuzaBaseRibbonElement* pItem, int nIndex, BOOL bOnTop) {
     if (pItem == NULL) return FALSE;
-    const BOOL bOldTop = pItem->m_bIsOnPaletteTop;
-    pItem->m_bIsOnPaletteTop = bOnTop;
+    const BOOL bOldTop = pItem->IsOnPaletteTop();
+    pItem->SetOnPaletteTop(bOnTop);
     if (!CRuzaRibbonButton::AddSubItem(pItem, nIndex)) {
-        pItem->m_bIsOnPaletteTop = bOldTop;
+        pItem->SetOnPaletteTop(bOldTop);
         return FALSE;
     }
     return TRUE;
@@ -232,11 +232,11 @@ BOOL CRuzaRibbonPaletteButton::AddSubItem(CRuzaBaseRibbonElement* pItem, int nIn
 void CRuzaRibbonPaletteButton::GetMenuItems(CRuzaRibbonElementArray& arItems) {
     if (m_arIcons.GetSize() == 0) CreateIcons();
     for (INT_PTR i = 0; i < m_arSubItems.GetSize(); ++i)
-        if (m_arSubItems[i]->m_bIsOnPaletteTop) arItems.Add(m_arSubItems[i]);
+        if (m_arSubItems[i]->IsOnPaletteTop()) arItems.Add(m_arSubItems[i]);
     const INT_PTR nLast = m_bMenuListMode ? m_arIcons.GetSize() : m_arIcons.GetSize() - 3;
     for (INT_PTR i = 0; i < nLast; ++i) arItems.Add(m_arIcons[i]);
     for (INT_PTR i = 0; i < m_arSubItems.GetSize(); ++i)
-        if (!m_arSubItems[i]->m_bIsOnPaletteTop) arItems.Add(m_arSubItems[i]);
+        if (!m_arSubItems[i]->IsOnPaletteTop()) arItems.Add(m_arSubItems[i]);
 }
 
 // ---------------------------------------------------------------- selection and check boxes
@@ -251,7 +251,8 @@ void CRuzaRibbonPaletteButton::SelectItem(int nIndex) {
     m_nSelected = nIndex;
     for (INT_PTR i = 0; i < m_arIcons.GetSize(); ++i) {
         auto* pIcon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, m_arIcons[i]);
-        if (pIcon != NULL && pIcon->m_nIndex >= 0) pIcon->m_bIsChecked = pIcon->m_nIndex == nIndex;
+        if (pIcon != NULL && pIcon->m_nIndex >= 0)
+            pIcon->SetState(CRuzaBaseRibbonElement::StateChecked, pIcon->m_nIndex == nIndex);
     }
     StoreSelection(nIndex);
     RedrawWithHost();
@@ -313,15 +314,15 @@ void CRuzaRibbonPaletteButton::OnClickIcon(CRuzaRibbonPaletteIcon* pIcon) {
     for (INT_PTR i = 0; i < m_arIcons.GetSize(); ++i) {
         auto* pItem = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, m_arIcons[i]);
         if (pItem == NULL || pItem->m_nIndex < 0) continue;
-        pItem->m_bIsChecked = FALSE;
+        pItem->SetState(CRuzaBaseRibbonElement::StateChecked, FALSE);
         if (pClicked == NULL && (pItem == pIcon || pItem->m_nIndex == pIcon->m_nIndex)) {
             pClicked = pItem;
             m_nSelected = nCount;
-            pItem->m_bIsChecked = TRUE;
+            pItem->SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
         }
         ++nCount;
     }
-    if (pClicked != NULL && pClicked->m_rect.IsRectEmpty() && m_nIconsInRow > 0) {
+    if (pClicked != NULL && pClicked->GetLayoutRect().IsRectEmpty() && m_nIconsInRow > 0) {
         // Chosen in the popup while scrolled out of the in-ribbon rows.
         m_nScrollOffset = std::max(0, std::min(m_nSelected / m_nIconsInRow, m_nScrollTotal));
         RepositionIcons();
@@ -449,7 +450,7 @@ void CRuzaRibbonPaletteButton::OnAfterChangeRect(CDC* pDC) {
         auto* pIcon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, m_arIcons[i]);
         if (pIcon == NULL || pIcon->m_nIndex >= 0) continue;
         const int bottom = i == m_arIcons.GetSize() - 1 ? rectColumn.bottom : y + nStep;
-        pIcon->m_rect = CRect(rectColumn.left, y, rectColumn.right, bottom);
+        pIcon->SetRect(CRect(rectColumn.left, y, rectColumn.right, bottom));
         y += nStep;
     }
 }
@@ -466,26 +467,26 @@ void CRuzaRibbonPaletteButton::RepositionIcons() {
     for (INT_PTR k = 0; k < m_arIcons.GetSize(); ++k) {
         auto* pIcon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, m_arIcons[k]);
         if (pIcon == NULL) {
-            m_arIcons[k]->m_rect.SetRectEmpty();  // group captions show only in the popup
+            m_arIcons[k]->SetRect(CRect(0, 0, 0, 0));  // group captions show only in the popup
             continue;
         }
         pIcon->m_bIsFirstInRow = pIcon->m_bIsLastInRow = pIcon->m_bIsFirstInColumn = pIcon->m_bIsLastInColumn = FALSE;
         pIcon->SetParentMenu(m_pParentMenu);
         if (pIcon->m_nIndex == -1) {
-            pIcon->m_bIsDisabled = m_nScrollOffset == 0;
+            pIcon->SetState(CRuzaBaseRibbonElement::StateDisabled, m_nScrollOffset == 0);
             continue;
         }
         if (pIcon->m_nIndex == -2) {
-            pIcon->m_bIsDisabled = m_nScrollOffset >= m_nScrollTotal;
+            pIcon->SetState(CRuzaBaseRibbonElement::StateDisabled, m_nScrollOffset >= m_nScrollTotal);
             continue;
         }
         if (pIcon->m_nIndex < 0) continue;
         if (m_nIconsInRow <= 0 || i < m_nScrollOffset || i >= m_nScrollOffset + m_nVisibleRows) {
-            pIcon->m_rect.SetRectEmpty();
+            pIcon->SetRect(CRect(0, 0, 0, 0));
         } else {
             const int left = m_rect.left + sizeCell.cx * j + 2;
             const int top = rect.top + nOffset + (i - m_nScrollOffset) * sizeCell.cy;
-            pIcon->m_rect = CRect(CPoint(left, top), sizeCell);
+            pIcon->SetRect(CRect(CPoint(left, top), sizeCell));
             pIcon->m_bIsFirstInRow = j == 0;
             pIcon->m_bIsLastInRow = j + 1 == m_nIconsInRow;
             pIcon->m_bIsFirstInColumn = i == m_nScrollOffset;
@@ -599,7 +600,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonPaletteButton::HitTest(CPoint point) {
     if (IsButtonMode()) return CRuzaRibbonButton::HitTest(point);
     if (IsDisabled()) return NULL;
     for (INT_PTR i = 0; i < m_arIcons.GetSize(); ++i)
-        if (m_arIcons[i]->m_rect.PtInRect(point)) return m_arIcons[i];
+        if (m_arIcons[i]->GetLayoutRect().PtInRect(point)) return m_arIcons[i];
     return NULL;
 }
 
@@ -633,7 +634,8 @@ void CRuzaRibbonPaletteButton::GetVisibleElements(CRuzaRibbonElementArray& arEle
 }
 
 void CRuzaRibbonPaletteButton::OnEnable(BOOL bEnable) {
-    for (INT_PTR i = 0; i < m_arIcons.GetSize(); ++i) m_arIcons[i]->m_bIsDisabled = !bEnable;
+    for (INT_PTR i = 0; i < m_arIcons.GetSize(); ++i)
+        m_arIcons[i]->SetState(CRuzaBaseRibbonElement::StateDisabled, !bEnable);
 }
 
 void CRuzaRibbonPaletteButton::SetParentCategory(CRuzaRibbonCategory* pParent) {
@@ -649,7 +651,7 @@ void CRuzaRibbonPaletteButton::OnRTLChanged(BOOL bIsRTL) {
 void CRuzaRibbonPaletteButton::OnSetFocus(BOOL bSet) {
     if (m_arIcons.GetSize() == 0) return;
     CRuzaBaseRibbonElement* pMenuIcon = m_arIcons[m_arIcons.GetSize() - 1];
-    pMenuIcon->m_bIsFocused = bSet;
+    pMenuIcon->SetState(CRuzaBaseRibbonElement::StateFocused, bSet);
     pMenuIcon->Redraw();
 }
 
@@ -659,8 +661,8 @@ CRect CRuzaRibbonPaletteButton::GetKeyTipRect(CDC* pDC, BOOL bIsMenu) {
     if (size.cx <= 0 || size.cy <= 0 || m_rect.IsRectEmpty()) return CRect(0, 0, 0, 0);
     CRect rect(CPoint(m_rect.right - size.cx / 2, m_rect.bottom - size.cy / 2), size);
     const CRuzaBaseRibbonElement* pMenuIcon = m_arIcons.GetSize() > 0 ? m_arIcons[m_arIcons.GetSize() - 1] : NULL;
-    if (pMenuIcon != NULL && !pMenuIcon->m_rect.IsRectEmpty())
-        rect = CRect(CPoint(pMenuIcon->m_rect.CenterPoint().x, pMenuIcon->m_rect.bottom - 3), size);
+    if (pMenuIcon != NULL && !pMenuIcon->GetLayoutRect().IsRectEmpty())
+        rect = CRect(CPoint(pMenuIcon->GetLayoutRect().CenterPoint().x, pMenuIcon->GetLayoutRect().bottom - 3), size);
     return rect;
 }
 
@@ -743,7 +745,7 @@ void CRuzaRibbonPaletteButton::OnShowPopupMenu() {
     if (!pMenu->Create(pWndParent, x, y, (HMENU)NULL, FALSE, TRUE)) {
         // Nothing opened: the gallery is not left dropped down.
         pMenu->m_pParentRibbonElement = NULL;
-        pOwner->m_pPopupMenu = NULL;
+        pOwner->SetPopupMenu(NULL);
         delete pMenu;
         if (guard.IsAlive()) pOwner->SetDroppedDown(NULL);
         return;

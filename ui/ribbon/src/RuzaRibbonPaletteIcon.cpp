@@ -7,7 +7,7 @@
 #include "ui/ribbon/RuzaRibbonPaletteButton.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 
@@ -98,17 +98,17 @@ void CRuzaRibbonPaletteIcon::SetCheckBoxState(BOOL bChecked, BOOL bRedraw) {
     m_bIsCheckBoxChecked = bChecked;
     if (auto* pOriginal = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, m_pOriginal)) pOriginal->m_bIsCheckBoxChecked = bChecked;
     if (bRedraw) Redraw();
-    if (m_pOwner == NULL || m_pOwner->m_bDontNotify) return;
+    if (m_pOwner == NULL || m_pOwner->IsNotifySuppressed()) return;
     CRuzaRibbonBar* pBar = m_pOwner->GetTopLevelRibbonBar();
     if (pBar == NULL) return;
     CRuzaRibbonElementArray arElements;
-    pBar->GetElementsByID(m_pOwner->m_nID, arElements, TRUE);
+    pBar->GetElementsByID(m_pOwner->GetCommandID(), arElements, TRUE);
     for (INT_PTR i = 0; i < arElements.GetSize(); ++i) {
         auto* pGallery = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteButton, arElements[i]);
         if (pGallery == NULL || pGallery == m_pOwner) continue;
-        pGallery->m_bDontNotify = TRUE;
+        pGallery->SuppressNotify(TRUE);
         pGallery->SetIconCheckBox(m_nIndex, bChecked);
-        pGallery->m_bDontNotify = FALSE;
+        pGallery->SuppressNotify(FALSE);
     }
 }
 
@@ -174,13 +174,15 @@ BOOL CRuzaRibbonPaletteIcon::OnAddToQAToolbar(CRuzaRibbonQuickAccessToolbar& qat
     CRuzaRibbonBar* pBar = m_pOwner->GetTopLevelRibbonBar();
     if (pBar == NULL) return FALSE;
     CRuzaRibbonElementArray arElements;
-    pBar->GetElementsByID(m_pOwner->m_nID, arElements, FALSE);
+    pBar->GetElementsByID(m_pOwner->GetCommandID(), arElements, FALSE);
     for (INT_PTR i = 0; i < arElements.GetSize(); ++i)
         if (!arElements[i]->IsCustom()) return arElements[i]->OnAddToQAToolbar(qat);
     return FALSE;
 }
 
-UINT CRuzaRibbonPaletteIcon::GetQuickAccessToolbarID() const { return m_pOwner != NULL ? m_pOwner->m_nID : m_nID; }
+UINT CRuzaRibbonPaletteIcon::GetQuickAccessToolbarID() const {
+    return m_pOwner != NULL ? m_pOwner->GetCommandID() : m_nID;
+}
 
 BOOL CRuzaRibbonPaletteIcon::HandlesLeftArrowKey() const {
     return m_pOwner == NULL || !m_pOwner->IsIconLeftArrowKeyDisabled();
@@ -242,7 +244,7 @@ void CRuzaRibbonPaletteIcon::OnClick(CPoint point) {
     if (bControl) return;
     if (pMenuBar != NULL && pMenuBar->GetSafeHwnd() != NULL) {
         if (pOwner->m_nPaletteID != 0) pOwner->SetNotifyPaletteID(TRUE);
-        pOwner->m_bIsFocused = FALSE;
+        pOwner->SetState(CRuzaBaseRibbonElement::StateFocused, FALSE);
         pOwner->OnSetFocus(FALSE);
         // The bar sends the gallery's command and closes the popup with
         // this copy: nothing of it is touched afterwards.

@@ -16,7 +16,7 @@
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -148,7 +148,7 @@ CRuzaRibbonPanel::~CRuzaRibbonPanel() {
 BOOL CRuzaRibbonPanel::Add(CRuzaBaseRibbonElement* element) { return Insert(element, -1); }
 
 BOOL CRuzaRibbonPanel::Insert(CRuzaBaseRibbonElement* element, int index) {
-    if (element == NULL || element->m_pOwnerContainer != NULL) return FALSE;
+    if (element == NULL || element->GetOwnerContainer() != NULL) return FALSE;
     if (index == -1) index = GetCount();
     if (index < 0 || index > GetCount()) return FALSE;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
@@ -161,9 +161,9 @@ void CRuzaRibbonPanel::InsertElement(CRuzaBaseRibbonElement* element, int index)
     element->SetParentCategory(m_pParent);
     if (!element->CanBeAlignedByColumn()) m_bAlignByColumn = FALSE;
     m_arElements.InsertAt(index, element);
-    element->m_bWholePanelHeight = m_bFullSizeElements;
+    element->SetWholePanelHeight(m_bFullSizeElements);
     if (m_bIsCustom) element->SetCustom();
-    element->m_pOwnerContainer = this;
+    element->SetOwnerContainer(this);
 }
 
 BOOL CRuzaRibbonPanel::AddSeparator() { return InsertSeparator(GetCount()); }
@@ -185,7 +185,7 @@ void CRuzaRibbonPanel::RemoveAll() {
     m_pHighlighted = NULL;
     m_bAlignByColumn = TRUE;
     for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
-        elements[i]->m_pOwnerContainer = NULL;
+        elements[i]->SetOwnerContainer(NULL);
         delete elements[i];
     }
 }
@@ -205,7 +205,7 @@ void CRuzaRibbonPanel::GetVisibleElements(CArray<CRuzaBaseRibbonElement*, CRuzaB
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         m_arElements[i]->GetVisibleElements(elements);
         CRuzaBaseRibbonElement* item = m_arElements[i]->GetBackstageAttachedItem();
-        if (item != NULL && !item->m_rect.IsRectEmpty()) attached = item;
+        if (item != NULL && !item->GetLayoutRect().IsRectEmpty()) attached = item;
     }
     // The page shown beside a backstage button: its elements follow.
     if (attached != NULL) attached->GetVisibleElements(elements);
@@ -245,7 +245,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetHighlighted() const {
 }
 
 CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetFocused() const {
-    if (!m_btnDefault.m_rect.IsRectEmpty() && m_btnDefault.IsFocused())
+    if (!m_btnDefault.GetLayoutRect().IsRectEmpty() && m_btnDefault.IsFocused())
         return const_cast<CRuzaRibbonDefaultPanelButton*>(&m_btnDefault);
     if (m_btnLaunch.IsFocused()) return const_cast<CRuzaRibbonLaunchButton*>(&m_btnLaunch);
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
@@ -311,10 +311,10 @@ CWnd* CRuzaRibbonPanel::GetParentWnd() {
 }
 
 void CRuzaRibbonPanel::RedrawElement(CRuzaBaseRibbonElement* element) {
-    if (element == NULL || element->m_rect.IsRectEmpty()) return;
+    if (element == NULL || element->GetLayoutRect().IsRectEmpty()) return;
     CWnd* pWnd = GetParentWnd();
     if (pWnd == NULL || pWnd->GetSafeHwnd() == NULL) return;
-    pWnd->InvalidateRect(element->m_rect, TRUE);
+    pWnd->InvalidateRect(element->GetLayoutRect(), TRUE);
     pWnd->UpdateWindow();
 }
 
@@ -332,17 +332,17 @@ void CRuzaRibbonPanel::OnUpdateCmdUI(CRuzaRibbonCmdUI* pCmdUI, CFrameWnd* pTarge
 
 void CRuzaRibbonPanel::OnAfterChangeRect(CDC* pDC) {
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        m_arElements[i]->OnShow(!m_arElements[i]->m_rect.IsRectEmpty());
+        m_arElements[i]->OnShow(!m_arElements[i]->GetLayoutRect().IsRectEmpty());
         m_arElements[i]->OnAfterChangeRect(pDC);
     }
-    m_btnDefault.OnShow(!m_btnDefault.m_rect.IsRectEmpty());
+    m_btnDefault.OnShow(!m_btnDefault.GetLayoutRect().IsRectEmpty());
     m_btnDefault.OnAfterChangeRect(pDC);
     m_btnLaunch.OnAfterChangeRect(pDC);
 }
 
 void CRuzaRibbonPanel::OnShow(BOOL show) {
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
-        m_arElements[i]->OnShow(show && !m_arElements[i]->m_rect.IsRectEmpty());
+        m_arElements[i]->OnShow(show && !m_arElements[i]->GetLayoutRect().IsRectEmpty());
 }
 
 // ---------------------------------------------------------------- painting
@@ -361,8 +361,8 @@ void CRuzaRibbonPanel::DoPaint(CDC* pDC) {
         clrText = CRuzaVisualManager::GetInstance()->OnDrawRibbonPanel(pDC, this, m_rect, m_rectCaption);
     if (!m_rectCaption.IsRectEmpty() && (rectClip.IsRectEmpty() || rectInter.IntersectRect(m_rectCaption, rectClip)))
         CRuzaVisualManager::GetInstance()->OnDrawRibbonPanelCaption(pDC, this, m_rectCaption);
-    if (!m_btnLaunch.m_rect.IsRectEmpty() &&
-        (rectClip.IsRectEmpty() || rectInter.IntersectRect(m_btnLaunch.m_rect, rectClip)))
+    if (!m_btnLaunch.GetLayoutRect().IsRectEmpty() &&
+        (rectClip.IsRectEmpty() || rectInter.IntersectRect(m_btnLaunch.GetLayoutRect(), rectClip)))
         m_btnLaunch.OnDraw(pDC);
     const COLORREF clrOld = pDC->SetTextColor(clrText);
     if (IsCollapsed()) {
@@ -397,20 +397,21 @@ void CRuzaRibbonPanel::DrawElements(CDC* pDC, const CRect& rectClip, COLORREF cl
     CRect rectInter;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (element->m_rect.IsRectEmpty()) continue;
-        if (!rectClip.IsRectEmpty() && !rectInter.IntersectRect(element->m_rect, rectClip)) continue;
-        if (!strip.IsRectEmpty() && element->m_nRow == stripRow) look->OnDrawRibbonPanelSeparatorEx(pDC, strip);
+        if (element->GetLayoutRect().IsRectEmpty()) continue;
+        if (!rectClip.IsRectEmpty() && !rectInter.IntersectRect(element->GetLayoutRect(), rectClip)) continue;
+        if (!strip.IsRectEmpty() && element->GetRow() == stripRow) look->OnDrawRibbonPanelSeparatorEx(pDC, strip);
         pDC->SetTextColor(clrText);
         // In a menu the element whose sub-menu is open stays highlighted.
-        const BOOL highlighted = element->m_bIsHighlighted;
-        if (m_bMenuMode && nothingHighlighted && element->IsDroppedDown()) element->m_bIsHighlighted = TRUE;
+        const BOOL highlighted = element->GetState(CRuzaBaseRibbonElement::StateHighlighted);
+        if (m_bMenuMode && nothingHighlighted && element->IsDroppedDown())
+            element->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         element->OnDraw(pDC);
-        element->m_bIsHighlighted = highlighted;
+        element->SetState(CRuzaBaseRibbonElement::StateHighlighted, highlighted);
         if (groupSeparators && element->IsKindOf(RUNTIME_CLASS(CRuzaRibbonButtonsGroup)) &&
             element->IsGroupSeparatorAllowed()) {
-            const CRect& rect = element->m_rect;
+            const CRect& rect = element->GetLayoutRect();
             strip = CRect(rect.right, rect.top, rect.right + look->GetRibbonElementExtraMargin(), rect.bottom);
-            stripRow = element->m_nRow;
+            stripRow = element->GetRow();
         } else {
             strip.SetRectEmpty();
             stripRow = -1;
@@ -421,13 +422,14 @@ void CRuzaRibbonPanel::DrawElements(CDC* pDC, const CRect& rectClip, COLORREF cl
 // ---------------------------------------------------------------- hit tests and the mouse
 
 CRuzaBaseRibbonElement* CRuzaRibbonPanel::HitTest(CPoint point, BOOL checkCaption) {
-    if (IsCollapsed() && m_btnDefault.m_rect.PtInRect(point)) return &m_btnDefault;
-    if (m_btnLaunch.m_rect.PtInRect(point)) return &m_btnLaunch;
+    if (IsCollapsed() && m_btnDefault.GetLayoutRect().PtInRect(point)) return &m_btnDefault;
+    if (m_btnLaunch.GetLayoutRect().PtInRect(point)) return &m_btnLaunch;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (!element->m_rect.IsRectEmpty() && element->m_rect.PtInRect(point)) return element->HitTest(point);
+        if (!element->GetLayoutRect().IsRectEmpty() && element->GetLayoutRect().PtInRect(point))
+            return element->HitTest(point);
         CRuzaBaseRibbonElement* attached = element->GetBackstageAttachedItem();
-        if (attached != NULL && attached->m_rect.PtInRect(point)) return attached->HitTest(point);
+        if (attached != NULL && attached->GetLayoutRect().PtInRect(point)) return attached->HitTest(point);
     }
     if (checkCaption && m_rectCaption.PtInRect(point)) return &m_btnDefault;
     return NULL;
@@ -435,7 +437,8 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::HitTest(CPoint point, BOOL checkCaptio
 
 int CRuzaRibbonPanel::HitTestEx(CPoint point) const {
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
-        if (!m_arElements[i]->m_rect.IsRectEmpty() && m_arElements[i]->m_rect.PtInRect(point)) return (int)i;
+        if (!m_arElements[i]->GetLayoutRect().IsRectEmpty() && m_arElements[i]->GetLayoutRect().PtInRect(point))
+            return (int)i;
     return -1;
 }
 
@@ -459,10 +462,10 @@ void CRuzaRibbonPanel::Highlight(BOOL highlight, CPoint point) {
         BOOL focusMoves = FALSE;
         if (m_pHighlighted != NULL) {
             CRuzaBaseRibbonElement* old = m_pHighlighted;
-            old->m_bIsHighlighted = FALSE;
+            old->SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
             old->OnHighlight(FALSE);
-            if (m_bMenuMode && old->m_bIsFocused) {
-                old->m_bIsFocused = FALSE;
+            if (m_bMenuMode && old->GetState(CRuzaBaseRibbonElement::StateFocused)) {
+                old->SetState(CRuzaBaseRibbonElement::StateFocused, FALSE);
                 old->OnSetFocus(FALSE);
                 focusMoves = TRUE;
             }
@@ -470,11 +473,11 @@ void CRuzaRibbonPanel::Highlight(BOOL highlight, CPoint point) {
             m_pHighlighted = NULL;
         }
         if (hit != NULL && (m_bMenuMode || !buttonDown || hit->IsPressed())) {
-            if (!hit->m_bIsHighlighted) {
+            if (!hit->GetState(CRuzaBaseRibbonElement::StateHighlighted)) {
                 hit->OnHighlight(TRUE);
-                hit->m_bIsHighlighted = TRUE;
+                hit->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
                 if (focusMoves) {
-                    hit->m_bIsFocused = TRUE;
+                    hit->SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
                     hit->OnSetFocus(TRUE);
                 }
                 RedrawElement(hit);
@@ -498,7 +501,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::MouseButtonDown(CPoint point) {
     if (button != NULL && (button->HasMenu() || button->ReservesMenuArrowSpace()))
         press = !button->m_rectCommand.IsRectEmpty() && button->m_rectCommand.PtInRect(point);
     if (press) {
-        element->m_bIsPressed = TRUE;
+        element->SetState(CRuzaBaseRibbonElement::StatePressed, TRUE);
         RedrawElement(element);
     }
     // The press may close the popup the panel is shown in, and the panel
@@ -524,8 +527,8 @@ void CRuzaRibbonPanel::MouseButtonUp(CPoint point) {
     element->OnLButtonUp(point);
     if (!RibbonPanelHostAlive(hostGuard) || hostGuard.GetHwnd() == NULL || !IsLivePanel(this)) return;
     CRuzaBaseRibbonElement* again = ownButton ? element : FindByID(id);
-    if (again == NULL || !again->m_bIsPressed) return;
-    again->m_bIsPressed = FALSE;
+    if (again == NULL || !again->GetState(CRuzaBaseRibbonElement::StatePressed)) return;
+    again->SetState(CRuzaBaseRibbonElement::StatePressed, FALSE);
     RedrawElement(again);
     if (m_pHighlighted != NULL && m_pHighlighted != again) RedrawElement(m_pHighlighted);
 }
@@ -596,7 +599,9 @@ void CRuzaRibbonPanel::CancelMode() {
     m_bMouseIsDown = FALSE;
     if (m_pHighlighted != NULL) {
         CRuzaBaseRibbonElement* element = m_pHighlighted;
-        element->m_bIsHighlighted = element->m_bIsPressed = element->m_bIsFocused = FALSE;
+        element->SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
+        element->SetState(CRuzaBaseRibbonElement::StatePressed, FALSE);
+        element->SetState(CRuzaBaseRibbonElement::StateFocused, FALSE);
         element->OnHighlight(FALSE);
         element->OnSetFocus(FALSE);
         RedrawElement(element);
@@ -614,7 +619,8 @@ void CRuzaRibbonPanel::CancelMode() {
 CRuzaRibbonPanelMenu* CRuzaRibbonPanel::ShowPopup(CRuzaRibbonDefaultPanelButton* button) {
     if (button == NULL) button = &m_btnDefault;
     CWnd* pWnd = button->GetParentWnd();
-    if (button->m_pParentMenu != NULL && button->m_pParentMenu->GetSafeHwnd() != NULL) pWnd = button->m_pParentMenu;
+    if (button->GetParentMenu() != NULL && button->GetParentMenu()->GetSafeHwnd() != NULL)
+        pWnd = button->GetParentMenu();
     if (pWnd == NULL || pWnd->GetSafeHwnd() == NULL) return NULL;
     if (m_pParent != NULL && !button->IsQuickAccessMode()) m_pParent->EnsureVisible(button);
     if (m_arWidths.GetSize() == 0) {
@@ -629,14 +635,14 @@ CRuzaRibbonPanelMenu* CRuzaRibbonPanel::ShowPopup(CRuzaRibbonDefaultPanelButton*
     }
     auto* menu = new CRuzaRibbonPanelMenu(this);
     menu->SetParentRibbonElement(button);
-    CRect rect = button->m_rect;
+    CRect rect = button->GetLayoutRect();
     pWnd->ClientToScreen(&rect);
     const BOOL rtl = (pWnd->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     if (!menu->Create(pWnd, rtl ? rect.right : rect.left, rect.bottom, (HMENU)NULL)) {
         // Nothing opened: the menu goes and the button keeps no pointer
         // to it and is not marked dropped down.
         menu->m_pParentRibbonElement = NULL;
-        button->m_pPopupMenu = NULL;
+        button->SetPopupMenu(NULL);
         delete menu;
         return NULL;
     }
@@ -650,17 +656,18 @@ void CRuzaRibbonPanel::SetFocused(CRuzaBaseRibbonElement* button) {
     CRuzaBaseRibbonElement* focused = GetFocused();
     if (focused == button) return;
     if (focused != NULL) {
-        focused->m_bIsFocused = FALSE;
+        focused->SetState(CRuzaBaseRibbonElement::StateFocused, FALSE);
         focused->OnSetFocus(FALSE);
-        if (focused->m_bIsHighlighted) {
-            focused->m_bIsHighlighted = FALSE;
+        if (focused->GetState(CRuzaBaseRibbonElement::StateHighlighted)) {
+            focused->SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
             focused->OnHighlight(FALSE);
             if (m_pHighlighted == focused) m_pHighlighted = NULL;
         }
         RedrawElement(focused);
     }
     if (button != NULL) {
-        button->m_bIsHighlighted = button->m_bIsFocused = TRUE;
+        button->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+        button->SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
         button->OnHighlight(TRUE);
         button->OnSetFocus(TRUE);
         m_pHighlighted = button;
@@ -687,7 +694,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::FindNextByKey(UINT key, CRuzaBaseRibbo
     GetVisibleElements(visible);
     if (m_bSearchNavigation)
         for (INT_PTR i = visible.GetSize() - 1; i >= 0; --i)
-            if (!visible[i]->m_bSearchResultMode && visible[i] != current) visible.RemoveAt(i);
+            if (!visible[i]->IsSearchResultMode() && visible[i] != current) visible.RemoveAt(i);
     int index = -1;
     for (INT_PTR i = 0; i < visible.GetSize(); ++i)
         if (visible[i] == current) index = (int)i;
@@ -700,13 +707,13 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::FindNextByKey(UINT key, CRuzaBaseRibbo
         return NULL;
     }
     // The nearest element in the key's direction.
-    const CPoint from = current->m_rect.CenterPoint();
+    const CPoint from = current->GetLayoutRect().CenterPoint();
     CRuzaBaseRibbonElement* best = NULL;
     long bestDistance = LONG_MAX;
     for (INT_PTR i = 0; i < visible.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = visible[i];
         if (element == current || !element->IsTabStop()) continue;
-        const CPoint to = element->m_rect.CenterPoint();
+        const CPoint to = element->GetLayoutRect().CenterPoint();
         const BOOL inDirection = (key == VK_DOWN && to.y > from.y) || (key == VK_UP && to.y < from.y) ||
                                  (key == VK_RIGHT && to.x > from.x) || (key == VK_LEFT && to.x < from.x);
         if (!inDirection) continue;
@@ -722,7 +729,8 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::FindNextByKey(UINT key, CRuzaBaseRibbo
 void CRuzaRibbonPanel::SetKeyboardTarget(CRuzaBaseRibbonElement* target) {
     if (target != m_pHighlighted && m_pHighlighted != NULL) {
         CRuzaBaseRibbonElement* old = m_pHighlighted;
-        old->m_bIsHighlighted = old->m_bIsFocused = FALSE;
+        old->SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
+        old->SetState(CRuzaBaseRibbonElement::StateFocused, FALSE);
         old->OnHighlight(FALSE);
         old->OnSetFocus(FALSE);
         RedrawElement(old);
@@ -740,7 +748,8 @@ void CRuzaRibbonPanel::SetKeyboardTarget(CRuzaBaseRibbonElement* target) {
     }
     m_pHighlighted = target;
     target->OnHighlight(TRUE);
-    target->m_bIsHighlighted = target->m_bIsFocused = TRUE;
+    target->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+    target->SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
     target->OnSetFocus(TRUE);
     RedrawElement(target);
     if (m_pPaletteButton != NULL)
@@ -775,7 +784,7 @@ BOOL CRuzaRibbonPanel::ActivateHighlighted() {
         if (!RibbonPanelHostAlive(hostGuard)) return TRUE;
     }
     // ---- end ribbon keyboard
-    button->OnClick(button->m_rect.TopLeft());
+    button->OnClick(button->GetLayoutRect().TopLeft());
     if (hwndFrame != NULL && ::IsWindow(hwndFrame)) ::SetFocus(hwndFrame);
     return TRUE;
 }

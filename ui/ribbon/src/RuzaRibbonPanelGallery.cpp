@@ -13,7 +13,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/ribbon/RuzaRibbonUndoButton.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <iterator>
@@ -75,6 +75,161 @@ private:
     int m_tallest = 0;
 };
 
+using PanelGalleryElements = CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>;
+
+// A sub-item in its row, its text past the image column; one of no size is
+// hidden. Returns the height it took.
+int PanelGalleryPlaceSubItem(CRuzaBaseRibbonElement* element, CDC* pDC, const CRect& row, int textOffset) {
+    if (element->GetSize(pDC) == CSize(0, 0)) {
+        element->SetRect(CRect(0, 0, 0, 0));
+        return 0;
+    }
+    element->SetTextOffset(textOffset);
+    element->SetRect(row);
+    return row.Height();
+}
+
+// The sub-items of the top (or bottom) one under the other from `y`, each
+// `height` tall; returns the y below the last.
+template <class Place>
+int PanelGalleryStackSubItems(const PanelGalleryElements& elements, BOOL top, int y, int height, Place place) {
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = elements[i];
+        if (PanelGalleryIsIcon(element) || PanelGalleryIsLabel(element) || !element->IsOnPaletteTop() != !top) continue;
+        y += place(element, y, height);
+    }
+    return y;
+}
+
+// What the sub-items (neither icons nor labels) need, measured as menu items.
+struct PanelGallerySubItems {
+    int itemHeight = 0;
+    int imageWidth = 0;
+    BOOL hasTop = FALSE;
+    BOOL hasBottom = FALSE;
+};
+
+PanelGallerySubItems PanelGalleryMeasureSubItems(const PanelGalleryElements& elements, CDC* pDC) {
+    PanelGallerySubItems items;
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = elements[i];
+        if (PanelGalleryIsIcon(element) || PanelGalleryIsLabel(element)) continue;
+        const CSize size = PanelGalleryPrepareMenuItem(element, pDC);
+        items.itemHeight = std::max<int>(items.itemHeight, size.cy);
+        items.imageWidth = std::max<int>(items.imageWidth, element->GetImageSize(1).cx);
+        if (element->IsOnPaletteTop())
+            items.hasTop = TRUE;
+        else
+            items.hasBottom = TRUE;
+    }
+    return items;
+}
+
+// Where the icons and group captions ended: the bottom of the last one
+// placed, and that bottom as it stood after the last one while positive.
+struct PanelGalleryIconLayout {
+    int contentBottom = 0;
+    int lastPositiveBottom = 0;
+};
+
+// The icons in rows from `y` within `area`'s width, a caption before each
+// named group; with `fillRow` every icon is `rowWidth` wide.
+PanelGalleryIconLayout PanelGalleryPlaceIcons(const PanelGalleryElements& elements, CDC* pDC, const CRect& area,
+                                              int y, BOOL fillRow, int rowWidth, int groupOffset) {
+    PanelGalleryIconLayout layout;
+    int x = area.left;
+    int rowHeight = 0;
+    BOOL firstGroup = TRUE;
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = elements[i];
+        if (PanelGalleryIsIcon(element)) {
+            firstGroup = FALSE;
+            element->SetCompactMode(FALSE);
+            CSize size = element->GetSize(pDC);
+            if (fillRow) size.cx = rowWidth;
+            if (x + size.cx > area.right && x != area.left) {
+                x = area.left;
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            element->SetRect(CRect(x, y, x + size.cx, y + size.cy));
+            x += size.cx;
+            rowHeight = std::max<int>(rowHeight, size.cy);
+            layout.contentBottom = element->GetLayoutRect().bottom;
+        } else if (PanelGalleryIsLabel(element)) {
+            if (x != area.left) {
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            if (i > 0) ++y;
+            if (element->GetText().IsEmpty()) {
+                element->SetRect(CRect(0, 0, 0, 0));
+                if (!firstGroup) y += groupOffset;
+            } else {
+                element->OnCalcTextSize(pDC);
+                const int height = element->GetSize(pDC).cy;
+                element->SetRect(CRect(area.left, y, area.right, y + height));
+                y += height + groupOffset;
+                firstGroup = FALSE;
+                layout.contentBottom = element->GetLayoutRect().bottom;
+            }
+            x = area.left;
+        } else {
+            continue;
+        }
+        if (layout.contentBottom > 0) layout.lastPositiveBottom = layout.contentBottom;
+    }
+    return layout;
+}
+
+// Which sides of each icon have no icon beside them: a look-up by row
+// instead of a hit test over every element for each side.
+void PanelGalleryMarkIconEdges(const PanelGalleryElements& elements) {
+    PanelGalleryIconRows rows;
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i)
+        if (PanelGalleryIsIcon(elements[i]) && !elements[i]->GetLayoutRect().IsRectEmpty())
+            rows.Add(elements[i]->GetLayoutRect());
+    rows.Sort();
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+        auto* icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, elements[i]);
+        if (icon == NULL) continue;
+        if (icon->GetLayoutRect().IsRectEmpty()) {
+            icon->m_bIsFirstInRow = icon->m_bIsLastInRow = icon->m_bIsFirstInColumn = icon->m_bIsLastInColumn = FALSE;
+            continue;
+        }
+        const CRect& rc = icon->GetLayoutRect();
+        const CPoint mid = rc.CenterPoint();
+        auto noIconAt = [&](CPoint pt) { return !rows.Contains(pt); };
+        icon->m_bIsFirstInRow = noIconAt(CPoint(rc.left - 2, mid.y));
+        icon->m_bIsLastInRow = noIconAt(CPoint(rc.right + 2, mid.y));
+        icon->m_bIsFirstInColumn = noIconAt(CPoint(mid.x, rc.top - 2));
+        icon->m_bIsLastInColumn = noIconAt(CPoint(mid.x, rc.bottom + 2));
+    }
+}
+
+// The palette's scroll range: enabled when the content is taller than the
+// page; otherwise, unless the height is open, disabled without a thumb.
+void PanelGallerySetScrollRange(CScrollBar* bar, int contentHeight, int pageHeight, BOOL infinite) {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof(SCROLLINFO);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = contentHeight;
+    info.nPos = 0;
+    info.nPage = (UINT)std::max(0, pageHeight);
+    if (info.nMax > pageHeight) {
+        bar->SetScrollInfo(&info, TRUE);
+        bar->EnableScrollBar(ESB_ENABLE_BOTH);
+        bar->EnableWindow(TRUE);
+    } else if (!infinite) {
+        // Everything fits: the bar stays, disabled and without a thumb.
+        info.nMax = 0;
+        info.nPage = 0;
+        bar->SetScrollInfo(&info, TRUE);
+        bar->EnableScrollBar(ESB_DISABLE_BOTH);
+    }
+}
+
 }  // namespace
 
 CRuzaRibbonPanel::CRuzaRibbonPanel(CRuzaRibbonPaletteButton* pPaletteButton) : CRuzaRibbonPanel(L"") {
@@ -82,7 +237,7 @@ CRuzaRibbonPanel::CRuzaRibbonPanel(CRuzaRibbonPaletteButton* pPaletteButton) : C
 }
 
 BOOL CRuzaRibbonPanel::AddNewElement(CRuzaBaseRibbonElement* element) {
-    if (element == NULL || element->m_pOwnerContainer != NULL) return FALSE;
+    if (element == NULL || element->GetOwnerContainer() != NULL) return FALSE;
     InsertElement(element, GetCount());
     return TRUE;
 }
@@ -111,51 +266,30 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
     const int panelWidth = r.Width();
 
     // The sub-items: measured as menu items.
-    int itemHeight = 0;
-    int imageWidth = 0;
-    BOOL hasTop = FALSE;
-    BOOL hasBottom = FALSE;
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (IsPaletteIconOrLabel(element)) continue;
-        const CSize size = PanelGalleryPrepareMenuItem(element, pDC);
-        itemHeight = std::max<int>(itemHeight, size.cy);
-        imageWidth = std::max<int>(imageWidth, element->GetImageSize(1).cx);
-        if (element->m_bIsOnPaletteTop)
-            hasTop = TRUE;
-        else
-            hasBottom = TRUE;
-    }
+    const PanelGallerySubItems items = PanelGalleryMeasureSubItems(m_arElements, pDC);
+    const int itemHeight = items.itemHeight;
+    int imageWidth = items.imageWidth;
+    const BOOL hasTop = items.hasTop;
+    const BOOL hasBottom = items.hasBottom;
     if (imageWidth == 0 && !undo) {
         imageWidth = CRuzaToolBar::GetMenuImageSize().cx + 2 * CRuzaVisualManager::GetInstance()->GetMenuImageMargin();
         if (m_pParent != NULL) imageWidth = m_pParent->GetImageSize(FALSE).cx;
     }
     auto placeItem = [&](CRuzaBaseRibbonElement* element, int y, int height) {
-        if (element->GetSize(pDC) == CSize(0, 0)) {
-            element->m_rect.SetRectEmpty();
-            return 0;
-        }
-        element->m_nTextOffset = imageWidth;
-        element->m_rect = CRect(r.left, y, r.left + panelWidth, y + height);
-        return height;
+        return PanelGalleryPlaceSubItem(element, pDC, CRect(r.left, y, r.left + panelWidth, y + height), imageWidth);
     };
 
     int topHeight = 0;
     if (!m_bIsFixedSize) {
         m_rectMenuAreaTop = m_rect;
-        int y = r.top;
-        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-            CRuzaBaseRibbonElement* element = m_arElements[i];
-            if (IsPaletteIconOrLabel(element) || !element->m_bIsOnPaletteTop) continue;
-            y += placeItem(element, y, itemHeight);
-        }
+        const int y = PanelGalleryStackSubItems(m_arElements, TRUE, r.top, itemHeight, placeItem);
         m_rectMenuAreaTop.bottom = y;
         topHeight = y - r.top;
     } else {
         int bottomHeight = 0;
         for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
             CRuzaBaseRibbonElement* element = m_arElements[i];
-            if (!IsPaletteIconOrLabel(element) && !element->m_bIsOnPaletteTop) bottomHeight += element->GetSize(pDC).cy;
+            if (!IsPaletteIconOrLabel(element) && !element->IsOnPaletteTop()) bottomHeight += element->GetSize(pDC).cy;
         }
         const int bottomY = r.bottom - bottomHeight;
         r.bottom = bottomY - kPaletteBottomGap;
@@ -168,7 +302,7 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
             CRuzaBaseRibbonElement* element = m_arElements[i];
             if (IsPaletteIconOrLabel(element)) continue;
             const int height = element->GetSize(pDC).cy;
-            if (element->m_bIsOnPaletteTop) {
+            if (element->IsOnPaletteTop()) {
                 // The icons follow the top items at once, as when measured:
                 // a gap here would leave the icons a few pixels short of the
                 // room they were measured for, and scroll them.
@@ -183,115 +317,33 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
     }
 
     // The icons in rows, a caption before each named group.
-    int x = r.left;
-    int y = rect.top + topHeight;
-    int rowHeight = 0;
-    int contentBottom = 0;
-    BOOL firstGroup = TRUE;
-    const int groupOffset = m_pPaletteButton->GetGroupOffset();
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (PanelGalleryIsIcon(element)) {
-            firstGroup = FALSE;
-            element->SetCompactMode(FALSE);
-            CSize size = element->GetSize(pDC);
-            if (fillRow) size.cx = panelWidth;
-            if (x + size.cx > r.right && x != r.left) {
-                x = r.left;
-                y += rowHeight;
-                rowHeight = 0;
-            }
-            element->m_rect = CRect(x, y, x + size.cx, y + size.cy);
-            x += size.cx;
-            rowHeight = std::max<int>(rowHeight, size.cy);
-            contentBottom = element->m_rect.bottom;
-        } else if (PanelGalleryIsLabel(element)) {
-            if (x != r.left) {
-                y += rowHeight;
-                rowHeight = 0;
-            }
-            if (i > 0) ++y;
-            if (element->GetText().IsEmpty()) {
-                element->m_rect.SetRectEmpty();
-                if (!firstGroup) y += groupOffset;
-            } else {
-                element->OnCalcTextSize(pDC);
-                const int height = element->GetSize(pDC).cy;
-                element->m_rect = CRect(r.left, y, r.right, y + height);
-                y += height + groupOffset;
-                firstGroup = FALSE;
-                contentBottom = element->m_rect.bottom;
-            }
-            x = r.left;
-        } else {
-            continue;
-        }
-        if (!m_bIsFixedSize && contentBottom > 0) m_rect.bottom = contentBottom;
-    }
+    const PanelGalleryIconLayout icons =
+        PanelGalleryPlaceIcons(m_arElements, pDC, r, rect.top + topHeight, fillRow, panelWidth,
+                               m_pPaletteButton->GetGroupOffset());
+    const int contentBottom = icons.contentBottom;
+    if (!m_bIsFixedSize && icons.lastPositiveBottom > 0) m_rect.bottom = icons.lastPositiveBottom;
     if (!m_bIsFixedSize) m_rect.bottom = std::min<int>(m_rect.bottom, r.bottom);
     m_nFullWidth = m_rect.Width();
 
     if (!m_bIsFixedSize && hasBottom) {
-        int yBelow = m_rect.bottom + kPaletteBottomGap;
         m_rectMenuAreaBottom = m_rect;
-        m_rectMenuAreaBottom.top = yBelow;
-        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-            CRuzaBaseRibbonElement* element = m_arElements[i];
-            if (IsPaletteIconOrLabel(element) || element->m_bIsOnPaletteTop) continue;
-            yBelow += placeItem(element, yBelow, itemHeight);
-        }
+        m_rectMenuAreaBottom.top = m_rect.bottom + kPaletteBottomGap;
+        const int yBelow =
+            PanelGalleryStackSubItems(m_arElements, FALSE, m_rectMenuAreaBottom.top, itemHeight, placeItem);
         m_rect.bottom = yBelow;
         m_rectMenuAreaBottom.bottom = yBelow;
     }
     if (!hasTop) m_rectMenuAreaTop.SetRectEmpty();
     if (!hasBottom) m_rectMenuAreaBottom.SetRectEmpty();
 
-    // Which sides of each icon have no icon beside them: a look-up by row
-    // instead of a hit test over every element for each side.
-    PanelGalleryIconRows rows;
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
-        if (PanelGalleryIsIcon(m_arElements[i]) && !m_arElements[i]->m_rect.IsRectEmpty())
-            rows.Add(m_arElements[i]->m_rect);
-    rows.Sort();
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-        auto* icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, m_arElements[i]);
-        if (icon == NULL) continue;
-        if (icon->m_rect.IsRectEmpty()) {
-            icon->m_bIsFirstInRow = icon->m_bIsLastInRow = icon->m_bIsFirstInColumn = icon->m_bIsLastInColumn = FALSE;
-            continue;
-        }
-        const CRect& rc = icon->m_rect;
-        const CPoint mid = rc.CenterPoint();
-        auto noIconAt = [&](CPoint pt) { return !rows.Contains(pt); };
-        icon->m_bIsFirstInRow = noIconAt(CPoint(rc.left - 2, mid.y));
-        icon->m_bIsLastInRow = noIconAt(CPoint(rc.right + 2, mid.y));
-        icon->m_bIsFirstInColumn = noIconAt(CPoint(mid.x, rc.top - 2));
-        icon->m_bIsLastInColumn = noIconAt(CPoint(mid.x, rc.bottom + 2));
-    }
+    PanelGalleryMarkIconEdges(m_arElements);
 
     if (m_pScrollBar == NULL || m_pScrollBar->GetSafeHwnd() == NULL || (infinite && !alwaysScrollBar)) return;
     const int top = hasTop ? m_rectMenuAreaTop.bottom + 1 : r.top;
     const int bottom = hasBottom ? m_rectMenuAreaBottom.top - 1 : m_rect.bottom;
     m_pScrollBar->SetWindowPos(NULL, m_rect.right - scrollWidth, top, scrollWidth, std::max(0, bottom - top - 1),
                                SWP_NOZORDER | SWP_NOACTIVATE);
-    SCROLLINFO info = {};
-    info.cbSize = sizeof(SCROLLINFO);
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = contentBottom - m_rectMenuAreaTop.Height();
-    info.nPos = 0;
-    info.nPage = (UINT)std::max(0, r.Height());
-    if (info.nMax > r.Height()) {
-        m_pScrollBar->SetScrollInfo(&info, TRUE);
-        m_pScrollBar->EnableScrollBar(ESB_ENABLE_BOTH);
-        m_pScrollBar->EnableWindow(TRUE);
-    } else if (!infinite) {
-        // Everything fits: the bar stays, disabled and without a thumb.
-        info.nMax = 0;
-        info.nPage = 0;
-        m_pScrollBar->SetScrollInfo(&info, TRUE);
-        m_pScrollBar->EnableScrollBar(ESB_DISABLE_BOTH);
-    }
+    PanelGallerySetScrollRange(m_pScrollBar, contentBottom - m_rectMenuAreaTop.Height(), r.Height(), infinite);
 }
 
 void CRuzaRibbonPanel::ScrollPalette(int pos, BOOL relative) {
@@ -300,8 +352,8 @@ void CRuzaRibbonPanel::ScrollPalette(int pos, BOOL relative) {
     m_nPaletteScroll = relative ? m_nPaletteScroll - delta : pos;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (!IsPaletteIconOrLabel(element) || element->m_rect.IsRectEmpty()) continue;
-        element->m_rect.OffsetRect(0, delta);
+        if (!IsPaletteIconOrLabel(element) || element->GetLayoutRect().IsRectEmpty()) continue;
+        element->OffsetRect(0, delta);
         if (auto* icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, element)) icon->UpdateCheckBoxRect();
     }
 }
@@ -320,10 +372,10 @@ void CRuzaRibbonPanel::MakePaletteItemVisible(CRuzaBaseRibbonElement* pIcon, BOO
         ScrollPalette(0, FALSE);
     } else {
         int delta = 0;
-        if (pIcon->m_rect.top < rectGallery.top)
-            delta = rectGallery.top - pIcon->m_rect.top;
-        else if (pIcon->m_rect.bottom > rectGallery.bottom)
-            delta = rectGallery.bottom - pIcon->m_rect.bottom;
+        if (pIcon->GetLayoutRect().top < rectGallery.top)
+            delta = rectGallery.top - pIcon->GetLayoutRect().top;
+        else if (pIcon->GetLayoutRect().bottom > rectGallery.bottom)
+            delta = rectGallery.bottom - pIcon->GetLayoutRect().bottom;
         if (delta == 0) return;
         ScrollPalette(delta, TRUE);
     }
@@ -340,12 +392,12 @@ BOOL CRuzaRibbonPanel::OnPaletteKey(UINT key) {
         return FALSE;
     // The gallery moves one icon row before the next row would leave it.
     const CRect rectGallery = GetGalleryRect();
-    const int height = icon->m_rect.Height();
+    const int height = icon->GetLayoutRect().Height();
     int delta = 0;
-    if (key == VK_DOWN && icon->m_rect.bottom + height > rectGallery.bottom &&
+    if (key == VK_DOWN && icon->GetLayoutRect().bottom + height > rectGallery.bottom &&
         m_nPaletteScroll + height <= m_pScrollBar->GetScrollLimit())
         delta = -height;
-    else if (key == VK_UP && icon->m_rect.top - height < rectGallery.top && m_nPaletteScroll >= height)
+    else if (key == VK_UP && icon->GetLayoutRect().top - height < rectGallery.top && m_nPaletteScroll >= height)
         delta = height;
     if (delta == 0) return FALSE;
     ScrollPalette(delta, TRUE);
@@ -358,7 +410,7 @@ BOOL CRuzaRibbonPanel::OnPaletteKey(UINT key) {
 CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetPaletteFirstTabStop() const {
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (!IsPaletteIconOrLabel(element) && element->m_bIsOnPaletteTop && element->GetFirstTabStop() != NULL)
+        if (!IsPaletteIconOrLabel(element) && element->IsOnPaletteTop() && element->GetFirstTabStop() != NULL)
             return element->GetFirstTabStop();
     }
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
@@ -372,7 +424,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetPaletteFirstTabStop() const {
 CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetPaletteLastTabStop() const {
     for (INT_PTR i = m_arElements.GetSize() - 1; i >= 0; --i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (!IsPaletteIconOrLabel(element) && !element->m_bIsOnPaletteTop && element->GetFirstTabStop() != NULL)
+        if (!IsPaletteIconOrLabel(element) && !element->IsOnPaletteTop() && element->GetFirstTabStop() != NULL)
             return element->GetFirstTabStop();
     }
     for (INT_PTR i = m_arElements.GetSize() - 1; i >= 0; --i)
@@ -422,8 +474,8 @@ void CRuzaRibbonPanel::DrawPaletteMenu(CDC* pDC) {
     CRect rectInter;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (!IsPaletteIconOrLabel(element) || element->m_rect.IsRectEmpty()) continue;
-        if (!rectInter.IntersectRect(element->m_rect, rectClip)) continue;
+        if (!IsPaletteIconOrLabel(element) || element->GetLayoutRect().IsRectEmpty()) continue;
+        if (!rectInter.IntersectRect(element->GetLayoutRect(), rectClip)) continue;
         element->OnDraw(pDC);
     }
     if (session) m_pPaletteButton->EndImageSession(scope);
@@ -431,11 +483,11 @@ void CRuzaRibbonPanel::DrawPaletteMenu(CDC* pDC) {
 
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arElements[i];
-        if (IsPaletteIconOrLabel(element) || element->m_rect.IsRectEmpty()) continue;
-        const BOOL plain = element->m_bIsDefaultMenuLook;
-        element->m_bIsDefaultMenuLook = TRUE;
+        if (IsPaletteIconOrLabel(element) || element->GetLayoutRect().IsRectEmpty()) continue;
+        const BOOL plain = element->IsDefaultMenuLook();
+        element->SetDefaultMenuLook(TRUE);
         element->OnDraw(pDC);
-        element->m_bIsDefaultMenuLook = plain;
+        element->SetDefaultMenuLook(plain);
     }
     if (!stripTop.IsRectEmpty()) look->OnDrawSeparator(pDC, bar, stripTop, FALSE);
     if (!stripBottom.IsRectEmpty()) look->OnDrawSeparator(pDC, bar, stripBottom, FALSE);

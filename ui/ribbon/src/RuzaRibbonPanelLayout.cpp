@@ -12,7 +12,7 @@
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 
@@ -25,7 +25,51 @@ constexpr int kRibbonPanelLayoutLargeRow = 999;
 // The width search of the levels moves by this many pixels.
 constexpr int kRibbonPanelLayoutStep = 16;
 
-BOOL RibbonPanelLayoutVisible(const CRuzaBaseRibbonElement* element) { return !element->m_rect.IsRectEmpty(); }
+BOOL RibbonPanelLayoutVisible(const CRuzaBaseRibbonElement* element) { return !element->GetLayoutRect().IsRectEmpty(); }
+
+using RibbonPanelElements = CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>;
+
+// Places the large elements, and a separator right after one at their
+// height, side by side on the large row; returns where the small rows start.
+int PlaceLargeElements(const RibbonPanelElements& elements, CDC* pDC, const CRect& rect, int hm, int vm,
+                       BOOL infinite, int availableHeight) {
+    int rowStart = 0;
+    int x = 0;
+    BOOL previousLarge = FALSE;
+    CSize lastLarge(0, 0);
+    BOOL haveLarge = FALSE;
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = elements[i];
+        CSize size = element->GetSize(pDC);
+        const BOOL large = element->HasLargeMode() && element->IsLargeMode();
+        const BOOL separatorAfterLarge = element->IsSeparator() && previousLarge;
+        previousLarge = large;
+        if (!large && !separatorAfterLarge) continue;
+        if (large) {
+            lastLarge = size;
+            haveLarge = TRUE;
+        } else if (haveLarge) {
+            size.cy = lastLarge.cy;
+        }
+        const int height = infinite ? size.cy : availableHeight;
+        element->SetRect(CRect(CPoint(rect.left + x + hm, rect.top + vm), CSize(size.cx, height)));
+        element->SetRow(kRibbonPanelLayoutLargeRow);
+        x += size.cx + hm;
+        rowStart = x;
+    }
+    return rowStart;
+}
+
+// Moves the small rows down so the free height is shared evenly between them.
+void SpreadRows(const RibbonPanelElements& elements, int gap) {
+    for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+        CRuzaBaseRibbonElement* element = elements[i];
+        if (!RibbonPanelLayoutVisible(element) || element->GetRow() == kRibbonPanelLayoutLargeRow ||
+            element->GetRow() < 0)
+            continue;
+        element->OffsetRect(0, (element->GetRow() + 1) * gap - element->GetRow());
+    }
+}
 
 }  // namespace
 
@@ -102,9 +146,9 @@ void CRuzaRibbonPanel::ForceCollapse() {
 
 void CRuzaRibbonPanel::ShowDefaultButton(CDC* pDC) {
     const int buttonWidth = m_btnDefault.GetRegularSize(pDC).cx;
-    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) m_arElements[i]->m_rect.SetRectEmpty();
+    for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) m_arElements[i]->SetRect(CRect(0, 0, 0, 0));
     m_rect.right = m_rect.left + buttonWidth;
-    m_btnDefault.m_rect = m_rect;
+    m_btnDefault.SetRect(m_rect);
     m_nRowsCount = 0;
     m_bShowCaption = FALSE;
     m_bForceCollapse = FALSE;
@@ -132,12 +176,12 @@ void CRuzaRibbonPanel::Reposition(CDC* pDC, const CRect& rect) {
     const int buttonWidth = m_btnDefault.GetRegularSize(pDC).cx;
 
     m_rect = rect;
-    m_btnLaunch.m_rect.SetRectEmpty();
+    m_btnLaunch.SetRect(CRect(0, 0, 0, 0));
     if (m_bForceCollapse) {
         ShowDefaultButton(pDC);
         return;
     }
-    m_btnDefault.m_rect.SetRectEmpty();
+    m_btnDefault.SetRect(CRect(0, 0, 0, 0));
     m_nFullWidth = 0;
     m_nRowsCount = 0;
     m_bShowCaption = TRUE;
@@ -154,8 +198,8 @@ void CRuzaRibbonPanel::Reposition(CDC* pDC, const CRect& rect) {
             element->SetCompactMode(TRUE);
         else
             element->SetInitialMode(FALSE);
-        element->m_bFloatyMode = m_bFloatyMode;
-        element->m_nRow = -1;
+        element->SetFloatyMode(m_bFloatyMode);
+        element->SetRow(-1);
     }
 
     if (m_bAlignByColumn && !m_bFloatyMode) {
@@ -185,12 +229,12 @@ void CRuzaRibbonPanel::RepositionColumns(CDC* pDC, const CRect& rect, const CSiz
             CRuzaBaseRibbonElement* element = m_arElements[i];
             CSize size = element->GetSize(pDC);
             if (size == CSize(0, 0)) {
-                element->m_rect.SetRectEmpty();
+                element->SetRect(CRect(0, 0, 0, 0));
                 continue;
             }
             if (element->IsSeparator()) {
-                element->m_rect = CRect(CPoint(rect.left + x + columnWidth + hm, rect.top + vm),
-                                        CSize(size.cx, availableHeight));
+                element->SetRect(
+                    CRect(CPoint(rect.left + x + columnWidth + hm, rect.top + vm), CSize(size.cx, availableHeight)));
                 x += columnWidth + size.cx + hm;
                 y = 0;
                 columnWidth = 0;
@@ -206,10 +250,10 @@ void CRuzaRibbonPanel::RepositionColumns(CDC* pDC, const CRect& rect, const CSiz
                 y = 0;
                 columnWidth = 0;
             }
-            element->m_rect = CRect(CPoint(rect.left + x + hm, rect.top + y + vm), size);
+            element->SetRect(CRect(CPoint(rect.left + x + hm, rect.top + y + vm), size));
             int count = 0;
-            columnCounts.Lookup(element->m_rect.left, count);
-            columnCounts[element->m_rect.left] = count + 1;
+            columnCounts.Lookup(element->GetLayoutRect().left, count);
+            columnCounts[element->GetLayoutRect().left] = count + 1;
             columnWidth = std::max<int>(columnWidth, size.cx);
             y += size.cy;
         }
@@ -264,13 +308,13 @@ BOOL CRuzaRibbonPanel::ReduceColumnStep(const CMap<int, int, int, int>& columnCo
             columnLeft = INT_MIN;
             continue;
         }
-        if (run > 0 && element->m_rect.left != columnLeft) {
+        if (run > 0 && element->GetLayoutRect().left != columnLeft) {
             // Another column: counting starts again before this element.
             run = 0;
             columnLeft = INT_MIN;
             continue;
         }
-        columnLeft = element->m_rect.left;
+        columnLeft = element->GetLayoutRect().left;
         if (++run < m_nRows) continue;
         for (int j = i, done = 0; j < count && done < m_nRows; ++j) {
             if (!RibbonPanelLayoutVisible(m_arElements[j])) continue;
@@ -287,10 +331,9 @@ BOOL CRuzaRibbonPanel::ReduceColumnStep(const CMap<int, int, int, int>& columnCo
         CRuzaBaseRibbonElement* next = m_arElements[i + 1];
         if (!next->IsIntermediateMode()) continue;
         int inColumn = 0;
-        columnCounts.Lookup(next->m_rect.left, inColumn);
+        columnCounts.Lookup(next->GetLayoutRect().left, inColumn);
         if (inColumn < m_nRows) {
-            element->m_bIntermediateMode = TRUE;
-            element->m_bCompactMode = FALSE;
+            element->SetLayoutMode(FALSE, TRUE);
             return TRUE;
         }
         break;
@@ -301,8 +344,7 @@ BOOL CRuzaRibbonPanel::ReduceColumnStep(const CMap<int, int, int, int>& columnCo
         CRuzaBaseRibbonElement* element = m_arElements[i];
         if (!RibbonPanelLayoutVisible(element) || !element->IsIntermediateMode() || !element->HasCompactMode())
             continue;
-        element->m_bIntermediateMode = FALSE;
-        element->m_bCompactMode = TRUE;
+        element->SetLayoutMode(TRUE, FALSE);
         changed = TRUE;
     }
     return changed;
@@ -322,32 +364,8 @@ BOOL CRuzaRibbonPanel::RepositionRow(CDC* pDC, const CRect& rect, int availableW
     }
 
     // Large elements (and a separator right after one) come first, side by side.
-    int rowStart = 0;
-    if (!m_bFloatyMode) {
-        int x = 0;
-        BOOL previousLarge = FALSE;
-        CSize lastLarge(0, 0);
-        BOOL haveLarge = FALSE;
-        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-            CRuzaBaseRibbonElement* element = m_arElements[i];
-            CSize size = element->GetSize(pDC);
-            const BOOL large = element->HasLargeMode() && element->IsLargeMode();
-            const BOOL separatorAfterLarge = element->IsSeparator() && previousLarge;
-            previousLarge = large;
-            if (!large && !separatorAfterLarge) continue;
-            if (large) {
-                lastLarge = size;
-                haveLarge = TRUE;
-            } else if (haveLarge) {
-                size.cy = lastLarge.cy;
-            }
-            const int height = infinite ? size.cy : availableHeight;
-            element->m_rect = CRect(CPoint(rect.left + x + hm, rect.top + vm), CSize(size.cx, height));
-            element->m_nRow = kRibbonPanelLayoutLargeRow;
-            x += size.cx + hm;
-            rowStart = x;
-        }
-    }
+    const int rowStart =
+        m_bFloatyMode ? 0 : PlaceLargeElements(m_arElements, pDC, rect, hm, vm, infinite, availableHeight);
 
     CArray<int, int> rowWidths;
     int y = 0;
@@ -360,12 +378,12 @@ BOOL CRuzaRibbonPanel::RepositionRow(CDC* pDC, const CRect& rect, int availableW
         // An element of no size shows nothing, even one the large pass
         // placed (the margin it took stays).
         if (size == CSize(0, 0)) {
-            element->m_rect.SetRectEmpty();
+            element->SetRect(CRect(0, 0, 0, 0));
             continue;
         }
-        if (element->m_nRow == kRibbonPanelLayoutLargeRow) continue;
+        if (element->GetRow() == kRibbonPanelLayoutLargeRow) continue;
         if (element->IsSeparator()) {
-            element->m_rect.SetRectEmpty();
+            element->SetRect(CRect(0, 0, 0, 0));
             continue;
         }
         if (x + size.cx + hm - 1 > rowLimit) {
@@ -377,12 +395,12 @@ BOOL CRuzaRibbonPanel::RepositionRow(CDC* pDC, const CRect& rect, int availableW
             rowHeight = 0;
         }
         if (!infinite && y + size.cy > availableHeight) return FALSE;
-        element->m_rect = CRect(CPoint(rect.left + x + hm, rect.top + y + vm), size);
-        element->m_nRow = m_nRowsCount;
+        element->SetRect(CRect(CPoint(rect.left + x + hm, rect.top + y + vm), size));
+        element->SetRow(m_nRowsCount);
         rowHeight = std::max<int>(rowHeight, size.cy);
         x += size.cx + hm - 1;
         m_nFullWidth = std::max(m_nFullWidth, x - 1);
-        lowest = std::max<int>(lowest, element->m_rect.bottom);
+        lowest = std::max<int>(lowest, element->GetLayoutRect().bottom);
     }
     rowWidths.Add(x);
     ++m_nRowsCount;
@@ -394,19 +412,12 @@ BOOL CRuzaRibbonPanel::RepositionRow(CDC* pDC, const CRect& rect, int availableW
     if (!m_bQuickAccessOverflow && !m_bNoRowBalancing && m_nRowsCount >= 2) BalanceRows(rowWidths);
     if (!infinite && !m_bFloatyMode && m_nRowsCount >= 2) {
         const int gap = (availableHeight - m_nRowsCount * rowHeight) / (m_nRowsCount + 1);
-        if (gap > 0) {
-            for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
-                CRuzaBaseRibbonElement* element = m_arElements[i];
-                if (!RibbonPanelLayoutVisible(element) || element->m_nRow == kRibbonPanelLayoutLargeRow ||
-                    element->m_nRow < 0)
-                    continue;
-                element->m_rect.OffsetRect(0, (element->m_nRow + 1) * gap - element->m_nRow);
-            }
-        }
+        if (gap > 0) SpreadRows(m_arElements, gap);
     }
     if (m_bQuickAccessOverflow && rowHeight > 0 && GetCount() > 0) {
         CRuzaBaseRibbonElement* last = m_arElements[GetCount() - 1];
-        last->m_rect.bottom = last->m_rect.top + rowHeight;
+        const CRect& rectLast = last->GetLayoutRect();
+        last->SetRect(CRect(rectLast.left, rectLast.top, rectLast.right, rectLast.top + rowHeight));
     }
     if (m_bFloatyMode) m_rect.right = m_rect.left + m_nFullWidth + 2 * hm;
     return TRUE;
@@ -426,9 +437,9 @@ void CRuzaRibbonPanel::BalanceRows(CArray<int, int>& rowWidths) {
         int narrowestWidth = 9999;
         for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
             CRuzaBaseRibbonElement* element = m_arElements[i];
-            if (!RibbonPanelLayoutVisible(element) || element->m_nRow != widest) continue;
-            if (element->m_rect.Width() < narrowestWidth) {
-                narrowestWidth = element->m_rect.Width();
+            if (!RibbonPanelLayoutVisible(element) || element->GetRow() != widest) continue;
+            if (element->GetLayoutRect().Width() < narrowestWidth) {
+                narrowestWidth = element->GetLayoutRect().Width();
                 narrowest = element;
             }
         }
@@ -445,18 +456,19 @@ void CRuzaRibbonPanel::BalanceRows(CArray<int, int>& rowWidths) {
         int rowTop = 0;
         for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
             CRuzaBaseRibbonElement* element = m_arElements[i];
-            if (!RibbonPanelLayoutVisible(element) || element->m_nRow != target) continue;
-            rowEnd = std::max<int>(rowEnd, element->m_rect.right + hm);
-            rowTop = element->m_rect.top;
+            if (!RibbonPanelLayoutVisible(element) || element->GetRow() != target) continue;
+            rowEnd = std::max<int>(rowEnd, element->GetLayoutRect().right + hm);
+            rowTop = element->GetLayoutRect().top;
         }
         for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
             CRuzaBaseRibbonElement* element = m_arElements[i];
-            if (!RibbonPanelLayoutVisible(element) || element->m_nRow != widest) continue;
-            if (element->m_rect.left > narrowest->m_rect.left) element->m_rect.OffsetRect(-(narrowestWidth + hm), 0);
+            if (!RibbonPanelLayoutVisible(element) || element->GetRow() != widest) continue;
+            if (element->GetLayoutRect().left > narrowest->GetLayoutRect().left)
+                element->OffsetRect(-(narrowestWidth + hm), 0);
         }
-        const CSize size = narrowest->m_rect.Size();
-        narrowest->m_rect = CRect(CPoint(rowEnd, rowTop), size);
-        narrowest->m_nRow = target;
+        const CSize size = narrowest->GetLayoutRect().Size();
+        narrowest->SetRect(CRect(CPoint(rowEnd, rowTop), size));
+        narrowest->SetRow(target);
         rowWidths[widest] -= narrowestWidth;
         rowWidths[target] += narrowestWidth;
         moved = TRUE;
@@ -464,7 +476,8 @@ void CRuzaRibbonPanel::BalanceRows(CArray<int, int>& rowWidths) {
     if (!moved) return;
     int right = m_rect.left + hm;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
-        if (RibbonPanelLayoutVisible(m_arElements[i])) right = std::max<int>(right, m_arElements[i]->m_rect.right);
+        if (RibbonPanelLayoutVisible(m_arElements[i]))
+            right = std::max<int>(right, m_arElements[i]->GetLayoutRect().right);
     const int width = right - (m_rect.left + hm);
     // A saving of 32 pixels or less keeps the width the levels were measured by.
     if (std::abs(width - m_nFullWidth) > 32) m_nFullWidth = width;
@@ -475,31 +488,37 @@ void CRuzaRibbonPanel::BalanceRows(CArray<int, int>& rowWidths) {
 int CRuzaRibbonPanel::CalcContentWidth() const {
     int right = m_rect.left;
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
-        if (RibbonPanelLayoutVisible(m_arElements[i])) right = std::max<int>(right, m_arElements[i]->m_rect.right);
+        if (RibbonPanelLayoutVisible(m_arElements[i]))
+            right = std::max<int>(right, m_arElements[i]->GetLayoutRect().right);
     return std::max(0, right - m_rect.left - m_nXMargin / 2 - 1);
 }
 
 void CRuzaRibbonPanel::CenterColumnVert(int first, int last, int captionHeight) {
     if (first < 0 || last < first || last >= GetCount()) return;
     const int freeHeight = m_rect.Height() - captionHeight - 2 * m_nYMargin;
-    const int used = m_arElements[last]->m_rect.bottom - m_rect.top - m_nYMargin;
+    const int used = m_arElements[last]->GetLayoutRect().bottom - m_rect.top - m_nYMargin;
     const int offset = std::max(0, (freeHeight - used) / 2);
-    for (int i = first; i <= last; ++i) m_arElements[i]->m_rect.OffsetRect(0, offset);
+    for (int i = first; i <= last; ++i) m_arElements[i]->OffsetRect(0, offset);
 }
 
 void CRuzaRibbonPanel::JustifyColumn(int first, int last) {
     if (first < 0 || last < first || last >= GetCount()) return;
     int width = 0;
-    for (int i = first; i <= last; ++i) width = std::max<int>(width, m_arElements[i]->m_rect.Width());
-    for (int i = first; i <= last; ++i) m_arElements[i]->m_rect.right = m_arElements[i]->m_rect.left + width;
+    for (int i = first; i <= last; ++i) width = std::max<int>(width, m_arElements[i]->GetLayoutRect().Width());
+    for (int i = first; i <= last; ++i) {
+        const CRect& rect = m_arElements[i]->GetLayoutRect();
+        m_arElements[i]->SetRect(CRect(rect.left, rect.top, rect.left + width, rect.bottom));
+    }
 }
 
 void CRuzaRibbonPanel::FinishLayout(CDC* pDC, const CSize& sizeCaption, int availableWidth, int buttonWidth) {
     const int hm = m_nXMargin;
     if (m_bFullSizeElements && GetCount() == 1) {
         CRuzaBaseRibbonElement* element = m_arElements[0];
-        if (element->GetPanelLayoutFlag() && RibbonPanelLayoutVisible(element))
-            element->m_rect.right = element->m_rect.left + availableWidth;
+        if (element->GetPanelLayoutFlag() && RibbonPanelLayoutVisible(element)) {
+            const CRect& rect = element->GetLayoutRect();
+            element->SetRect(CRect(rect.left, rect.top, rect.left + availableWidth, rect.bottom));
+        }
     }
     if (m_bAlignByColumn && (m_bCenterColumnVert || m_bJustifyColumns)) {
         int first = -1;
@@ -513,10 +532,10 @@ void CRuzaRibbonPanel::FinishLayout(CDC* pDC, const CSize& sizeCaption, int avai
         for (int i = 0; i < GetCount(); ++i) {
             CRuzaBaseRibbonElement* element = m_arElements[i];
             if (!RibbonPanelLayoutVisible(element)) continue;
-            if (first < 0 || element->m_rect.left != left) {
+            if (first < 0 || element->GetLayoutRect().left != left) {
                 flush(lastVisible);
                 first = i;
-                left = element->m_rect.left;
+                left = element->GetLayoutRect().left;
             }
             lastVisible = i;
         }
@@ -525,7 +544,7 @@ void CRuzaRibbonPanel::FinishLayout(CDC* pDC, const CSize& sizeCaption, int avai
     int used = m_bAlignByColumn ? CalcContentWidth() : m_nFullWidth - 1;
     if (used < sizeCaption.cx && !m_bIgnoreCaptionWidth) {
         const int shift = (sizeCaption.cx - used) / 2;
-        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) m_arElements[i]->m_rect.OffsetRect(shift, 0);
+        for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) m_arElements[i]->OffsetRect(shift, 0);
         used = sizeCaption.cx;
         m_nFullWidth = std::max<int>(m_nFullWidth, sizeCaption.cx);
     }
@@ -535,8 +554,8 @@ void CRuzaRibbonPanel::FinishLayout(CDC* pDC, const CSize& sizeCaption, int avai
     if (launchID != 0 && CRuzaToolBar::IsCommandPermitted(launchID)) {
         CRect inner = m_rect;
         inner.DeflateRect(1, 1);
-        m_btnLaunch.m_rect = CRect(inner.right - sizeCaption.cy, inner.bottom - sizeCaption.cy + 1, inner.right - 1,
-                                   inner.bottom - 1);
+        m_btnLaunch.SetRect(
+            CRect(inner.right - sizeCaption.cy, inner.bottom - sizeCaption.cy + 1, inner.right - 1, inner.bottom - 1));
     }
     m_bShowCaption = TRUE;
     m_rectCaption = m_rect;
@@ -649,7 +668,7 @@ void CRuzaRibbonPanel::RebuildUserToolButtons() {
         // Highlighted, pressed or focused, it is held: forgotten first.
         ForgetElement(element);
         m_arElements.RemoveAt(i);
-        element->m_pOwnerContainer = NULL;
+        element->SetOwnerContainer(NULL);
         delete element;
     }
     for (int i = 0; i < GetCount(); ++i) {
@@ -687,23 +706,23 @@ void CRuzaRibbonPanel::RepositionMenu(CDC* pDC, const CRect& rect) {
         element->SetTextAlwaysOnRight(TRUE);
         CSize size = element->GetSize(pDC);
         if (size == CSize(0, 0)) {
-            element->m_rect.SetRectEmpty();
+            element->SetRect(CRect(0, 0, 0, 0));
             continue;
         }
         if (!rect.IsRectEmpty()) {
             size.cx = rect.Width();
-            if (m_bMenuImageColumn) element->m_nTextOffset = menuImageWidth;
+            if (m_bMenuImageColumn) element->SetTextOffset(menuImageWidth);
         }
-        element->m_rect = CRect(CPoint(rect.left, rect.top + y), size);
+        element->SetRect(CRect(CPoint(rect.left, rect.top + y), size));
         widest = std::max<int>(widest, size.cx);
         y += size.cy;
     }
     if (scrollOffset > 0) {
         for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
-            if (RibbonPanelLayoutVisible(m_arElements[i])) m_arElements[i]->m_rect.OffsetRect(0, -scrollOffset);
+            if (RibbonPanelLayoutVisible(m_arElements[i])) m_arElements[i]->OffsetRect(0, -scrollOffset);
     }
     for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i)
-        if (RibbonPanelLayoutVisible(m_arElements[i]) && m_arElements[i]->m_rect.bottom > rect.bottom &&
+        if (RibbonPanelLayoutVisible(m_arElements[i]) && m_arElements[i]->GetLayoutRect().bottom > rect.bottom &&
             !rect.IsRectEmpty())
             m_bMenuOverflow = TRUE;
     if (m_bMenuImageColumn) widest += menuImageWidth + 2 * CRuzaVisualManager::GetInstance()->GetMenuImageMargin();
@@ -712,9 +731,11 @@ void CRuzaRibbonPanel::RepositionMenu(CDC* pDC, const CRect& rect) {
         for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) {
             CRuzaBaseRibbonElement* element = m_arElements[i];
             if (!RibbonPanelLayoutVisible(element)) continue;
-            element->m_rect.right = element->m_rect.left + widest;
+            CRect rectElement = element->GetLayoutRect();
+            rectElement.right = rectElement.left + widest;
             if (imageWidth > 0 && element->IsKindOf(RUNTIME_CLASS(CZOROZevuziReparator)))
-                element->m_rect.left += imageWidth + m_nXMargin;
+                rectElement.left += imageWidth + m_nXMargin;
+            element->SetRect(rectElement);
         }
         for (INT_PTR i = 0; i < m_arElements.GetSize(); ++i) m_arElements[i]->OnAfterChangeRect(pDC);
     }

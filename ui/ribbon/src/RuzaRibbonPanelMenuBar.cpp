@@ -23,7 +23,7 @@
 #include "ui/ribbon/RuzaRibbonToolTips.h"
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -249,7 +249,7 @@ void CRuzaRibbonPanelMenuBar::AddElementCopies(CRuzaRibbonBar* pBar, const CRuza
         }
         copy->CopyFrom(*source);
         copy->SetOriginal(source);
-        copy->m_bCompactMode = TRUE;
+        copy->SetLayoutMode(TRUE, copy->IsIntermediateMode());
         copy->SetParentMenu(this);
         if (!m_pPanel->AddNewElement(copy)) delete copy;
     }
@@ -403,7 +403,8 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
     // The application menu's panel sizes itself (margins, right element, bottom row).
     if (IsMenuMode() && !m_bQuickAccessOverflow && m_pPanel->GetCount() > 0 && !m_pPanel->IsMainPanel()) {
         CRect rectUnion(0, 0, 0, 0);
-        for (int i = 0; i < m_pPanel->GetCount(); ++i) rectUnion.UnionRect(rectUnion, m_pPanel->GetElement(i)->m_rect);
+        for (int i = 0; i < m_pPanel->GetCount(); ++i)
+            rectUnion.UnionRect(rectUnion, m_pPanel->GetElement(i)->GetLayoutRect());
         size = CSize(rectUnion.Width() + 2 * hm, rectUnion.Height() + 2 * vm);
     }
     dc.SelectObject(oldFont);
@@ -450,13 +451,14 @@ void CRuzaRibbonPanelMenuBar::ScrollToElement(CRuzaBaseRibbonElement* pElement) 
     if (pElement == NULL || popup == NULL || !popup->IsScrollable()) return;
     CRect rectClient;
     GetClientRect(&rectClient);
-    for (int guard = 0; pElement->m_rect.bottom > rectClient.bottom && popup->IsScrollDownAvailable() && guard < 1000;
+    for (int guard = 0;
+         pElement->GetLayoutRect().bottom > rectClient.bottom && popup->IsScrollDownAvailable() && guard < 1000;
          ++guard) {
         SetScrollOffset(GetScrollOffset() + 1);
         AdjustLocations();
         popup->AdjustScroll(FALSE);
     }
-    for (int guard = 0; pElement->m_rect.top < rectClient.top && popup->IsScrollUpAvailable() && guard < 1000;
+    for (int guard = 0; pElement->GetLayoutRect().top < rectClient.top && popup->IsScrollUpAvailable() && guard < 1000;
          ++guard) {
         SetScrollOffset(GetScrollOffset() - 1);
         AdjustLocations();
@@ -540,8 +542,8 @@ LRESULT CRuzaRibbonPanelMenuBar::WindowProc(UINT message, WPARAM wParam, LPARAM 
 }
 
 BOOL CRuzaRibbonPanelMenuBar::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
-    if (!CRuzaRibbonToolTips::IsFrom(m_pToolTip, pNMHDR)) return FALSE;
-    *pResult = 0;
+    CPoint cursor;
+    if (!CRuzaRibbonToolTips::BeginNeedText(m_pToolTip, pNMHDR, pResult, this, cursor)) return FALSE;
     // Another popup above this one (a sub-menu) has the mouse.
     CRuzaPopupMenu* active = CRuzaPopupMenu::GetActiveMenu();
     if (active != NULL && active != GetPopupFrame()) {
@@ -551,9 +553,6 @@ BOOL CRuzaRibbonPanelMenuBar::OnNeedToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pR
     CRuzaRibbonBar* pBar = GetTopLevelRibbonBar();
     CRuzaBaseRibbonElement* element = NULL;
     if (pBar == NULL || pBar->IsShowToolTips()) {
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        ScreenToClient(&cursor);
         element = HitTest(cursor);
         // The application menu describes its entries with menus itself.
         if (element != NULL && element->HasMenu() && IsMainPanel()) element = NULL;
@@ -621,7 +620,7 @@ void CRuzaRibbonPanelMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
         TrackMouseLeaveOnce(GetSafeHwnd(), m_bTracked);
         if (!(nFlags & MK_LBUTTON)) {
             CRuzaBaseRibbonElement* pressed = m_pPanel->GetPressed();
-            if (pressed != NULL) pressed->m_bIsPressed = FALSE;
+            if (pressed != NULL) pressed->SetState(CRuzaBaseRibbonElement::StatePressed, FALSE);
         }
     }
     const BOOL wasHighlighted = m_pPanel->IsHighlighted();
@@ -678,7 +677,7 @@ void CRuzaRibbonPanelMenuBar::OnLButtonDown(UINT nFlags, CPoint point) {
     if (pressed != NULL && pressed->IsAutoRepeatMode(delay)) {
         SetTimer(kTimerAutoRepeat, delay, NULL);
         m_bAutoRepeat = TRUE;
-        m_rectAutoRepeat = pressed->m_rect;
+        m_rectAutoRepeat = pressed->GetLayoutRect();
     }
 }
 
@@ -730,10 +729,10 @@ void CRuzaRibbonPanelMenuBar::OnClickMenuItem(CRuzaBaseRibbonElement* pElement, 
             !pElement->IsKindOf(RUNTIME_CLASS(CRuzaRibbonPaletteIcon)) && gallery->OnClickPaletteSubItem(item, this))
             return;
     }
-    pElement->m_bIsPressed = FALSE;
-    pElement->m_bIsHighlighted = FALSE;
-    if (GetSafeHwnd() != NULL && !pElement->m_rect.IsRectEmpty()) {
-        InvalidateRect(pElement->m_rect);
+    pElement->SetState(CRuzaBaseRibbonElement::StatePressed, FALSE);
+    pElement->SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
+    if (GetSafeHwnd() != NULL && !pElement->GetLayoutRect().IsRectEmpty()) {
+        InvalidateRect(pElement->GetLayoutRect());
         UpdateWindow();
     }
     // The command is posted: its handler runs after this popup is gone.
@@ -837,10 +836,10 @@ void CRuzaRibbonPanelMenuBar::RestoreDelayedSubMenu() {
     m_pClosingElement = NULL;
     KillTimer(kTimerDelayedClose);
     CRuzaBaseRibbonElement* highlighted = m_pPanel->GetHighlighted();
-    m_pPanel->Highlight(TRUE, closing->m_rect.TopLeft());
+    m_pPanel->Highlight(TRUE, closing->GetLayoutRect().TopLeft());
     if (m_pPanel->GetHighlighted() != highlighted) {
-        InvalidateRect(closing->m_rect);
-        if (highlighted != NULL) InvalidateRect(highlighted->m_rect);
+        InvalidateRect(closing->GetLayoutRect());
+        if (highlighted != NULL) InvalidateRect(highlighted->GetLayoutRect());
         UpdateWindow();
     }
 }
@@ -854,7 +853,7 @@ void CRuzaRibbonPanelMenuBar::OnTimer(UINT_PTR nIDEvent) {
     case kTimerDelayedOpen: {
         KillTimer(kTimerDelayedOpen);
         if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL) m_pToolTip->ShowWindow(SW_HIDE);
-        if (m_pClosingElement != NULL && m_pClosingElement->m_rect.PtInRect(cursor)) return;
+        if (m_pClosingElement != NULL && m_pClosingElement->GetLayoutRect().PtInRect(cursor)) return;
         CloseDelayedSubMenu();
         if (!guard.IsAlive()) return;
         CRuzaBaseRibbonElement* pending = m_pPendingElement;
@@ -864,7 +863,7 @@ void CRuzaRibbonPanelMenuBar::OnTimer(UINT_PTR nIDEvent) {
     }
     case kTimerDelayedClose: {
         KillTimer(kTimerDelayedClose);
-        if (m_pClosingElement == NULL || m_pClosingElement->m_rect.PtInRect(cursor)) return;
+        if (m_pClosingElement == NULL || m_pClosingElement->GetLayoutRect().PtInRect(cursor)) return;
         CRuzaBaseRibbonElement* closing = m_pClosingElement;
         m_pClosingElement = NULL;
         if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing)) button->m_bDelayedMenuPending = FALSE;
@@ -895,7 +894,7 @@ void CRuzaRibbonPanelMenuBar::OnTimer(UINT_PTR nIDEvent) {
             return;
         }
         if (m_rectAutoRepeat.PtInRect(cursor)) {
-            if (m_pAutoRepeatElement->m_rect.PtInRect(cursor)) {
+            if (m_pAutoRepeatElement->GetLayoutRect().PtInRect(cursor)) {
                 if (!m_pAutoRepeatElement->OnAutoRepeat()) {
                     if (!guard.IsAlive()) return;
                     KillTimer(kTimerAutoRepeat);
@@ -932,6 +931,11 @@ BOOL CRuzaRibbonPanelMenuBar::PreTranslateMessage(MSG* pMsg) {
         }
     }
     // ---- end of ribbon edits
+    // The bar's own mouse messages reach the tooltip from WindowProc, after
+    // it re-arms the tool: the toolbar's relay is skipped for them (the
+    // popup menu bar adds nothing to the toolbar's PreTranslateMessage).
+    if (pMsg->hwnd == GetSafeHwnd() && CRuzaRibbonToolTips::IsClientMouseMessage(pMsg->message))
+        return CRuzaBaseToolBar::PreTranslateMessage(pMsg);
     return CRuzaPopupMenuBar::PreTranslateMessage(pMsg);
 }
 

@@ -5,7 +5,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaRibbonQuickAccessCustomizeButton, CRuzaRibbonButton)
 

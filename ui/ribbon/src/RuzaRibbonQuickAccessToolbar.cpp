@@ -6,7 +6,7 @@
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessCustomizeButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 
@@ -29,7 +29,7 @@ BOOL CRuzaRibbonQuickAccessToolbar::Add(CRuzaBaseRibbonElement* pElement) {
     if (pElement == NULL) return FALSE;
     CRuzaBaseRibbonElement* pCopy = pElement->CreateQATCopy();
     if (pCopy == NULL) return FALSE;
-    pCopy->m_pParentGroup = this;
+    pCopy->SetParentGroup(this);
     pCopy->SetParentRibbonBar(GetTopLevelRibbonBar());
     if (!AddButton(pCopy)) {
         delete pCopy;
@@ -101,7 +101,7 @@ void CRuzaRibbonQuickAccessToolbar::RebuildHiddenItems() {
     CRuzaRibbonElementArray& hidden = m_pCustomizeButton->m_arHidden;
     hidden.RemoveAll();
     for (int i = 0; i < GetCount() - 1; ++i)
-        if (m_arButtons[i]->m_rect.IsRectEmpty()) hidden.Add(m_arButtons[i]);
+        if (m_arButtons[i]->GetLayoutRect().IsRectEmpty()) hidden.Add(m_arButtons[i]);
     // The overflow popup still offers the customization menu.
     if (hidden.GetSize() > 0 && m_pParentMenu == NULL) hidden.Add(m_pCustomizeButton);
 }
@@ -212,7 +212,7 @@ HRESULT CRuzaRibbonQuickAccessToolbar::accHitTest(long xLeft, long yTop, VARIANT
     CRuzaRibbonElementArray visible;
     GetVisibleElements(visible);
     for (INT_PTR i = 0; i < visible.GetSize(); ++i) {
-        if (!visible[i]->m_rect.PtInRect(point)) continue;
+        if (!visible[i]->GetLayoutRect().PtInRect(point)) continue;
         pvarChild->lVal = (long)i + 1;
         visible[i]->GetAccData(bar, m_AccData);
         break;

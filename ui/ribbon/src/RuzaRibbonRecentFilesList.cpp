@@ -92,9 +92,9 @@ void CRuzaRibbonRecentFilesList::OnAfterChangeRect(CDC* pDC) {
         child->SetParentMenu(m_pParentMenu);
         child->OnCalcTextSize(pDC);
         const int height = child->GetSize(pDC).cy;
-        child->m_rect.SetRect(m_rect.left + 1, y, m_rect.right - 1, y + height);
+        child->SetRect(CRect(m_rect.left + 1, y, m_rect.right - 1, y + height));
         child->OnAfterChangeRect(pDC);
-        y = child->m_rect.bottom;
+        y = child->GetLayoutRect().bottom;
     }
 }
 
@@ -119,7 +119,7 @@ BOOL CRuzaRibbonRecentFilesList::OnMenuKey(UINT nUpperChar) {
         CString key = text.Mid(amp + 1, 1);
         key.MakeUpper();
         if (key[0] != (TCHAR)nUpperChar || entry->IsDisabled()) continue;
-        entry->OnClick(entry->m_rect.TopLeft());
+        entry->OnClick(entry->GetLayoutRect().TopLeft());
         return TRUE;
     }
     return FALSE;

@@ -67,6 +67,15 @@ void CRuzaRibbonToolTips::OnMouseMessage(CToolTipCtrl* tip, CWnd* owner, UINT me
     tip->RelayEvent(&relayed);
 }
 
+BOOL CRuzaRibbonToolTips::BeginNeedText(const CToolTipCtrl* tip, const NMHDR* header, LRESULT* result, CWnd* owner,
+                                        CPoint& cursor) {
+    if (!IsFrom(tip, header)) return FALSE;
+    *result = 0;
+    ::GetCursorPos(&cursor);
+    owner->ScreenToClient(&cursor);
+    return TRUE;
+}
+
 BOOL CRuzaRibbonToolTips::IsFrom(const CToolTipCtrl* tip, const NMHDR* header) {
     return HasWindow(tip) && header != NULL && header->hwndFrom == tip->GetSafeHwnd();
 }

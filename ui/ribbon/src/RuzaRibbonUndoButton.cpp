@@ -147,10 +147,10 @@ BOOL CRuzaRibbonUndoButton::OnClickPaletteSubItem(CRuzaRibbonButton* pItem, CRuz
 void CRuzaRibbonUndoButton::OnDrawPaletteIcon(CDC* pDC, CRect rectIcon, int nIconIndex, CRuzaRibbonPaletteIcon* pIcon,
                                               COLORREF clrText) {
     if (pDC == NULL || pIcon == NULL) return;
-    const BOOL bWasChecked = pIcon->m_bIsChecked;
-    const BOOL bWasHighlighted = pIcon->m_bIsHighlighted;
-    pIcon->m_bIsChecked = FALSE;
-    pIcon->m_bIsHighlighted = nIconIndex < m_nActionNumber;
+    const BOOL bWasChecked = pIcon->GetState(CRuzaBaseRibbonElement::StateChecked);
+    const BOOL bWasHighlighted = pIcon->GetState(CRuzaBaseRibbonElement::StateHighlighted);
+    pIcon->SetState(CRuzaBaseRibbonElement::StateChecked, FALSE);
+    pIcon->SetState(CRuzaBaseRibbonElement::StateHighlighted, nIconIndex < m_nActionNumber);
     const COLORREF clrFill = pIcon->OnFillBackground(pDC);
     if (clrText == (COLORREF)-1) clrText = clrFill;
     if (nIconIndex >= 0 && nIconIndex < m_arLabels.GetSize()) {
@@ -159,6 +159,6 @@ void CRuzaRibbonUndoButton::OnDrawPaletteIcon(CDC* pDC, CRect rectIcon, int nIco
         pIcon->DoDrawText(pDC, m_arLabels[nIconIndex], rectText, DT_SINGLELINE | DT_VCENTER, clrText);
     }
     pIcon->OnDrawBorder(pDC);
-    pIcon->m_bIsChecked = bWasChecked;
-    pIcon->m_bIsHighlighted = bWasHighlighted;
+    pIcon->SetState(CRuzaBaseRibbonElement::StateChecked, bWasChecked);
+    pIcon->SetState(CRuzaBaseRibbonElement::StateHighlighted, bWasHighlighted);
 }

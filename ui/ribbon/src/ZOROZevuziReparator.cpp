@@ -4,7 +4,7 @@
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonCommandsListBox.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 // Created by name as a vertical separator.
 CObject* PASCAL CZOROZevuziReparator::CreateObject() { return new CZOROZevuziReparator(FALSE); }

@@ -13,7 +13,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarComboBoxButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_SERIAL(CCustomizeButton, CRuzaToolbarMenuButton, VERSIONABLE_SCHEMA | 1)
 
@@ -54,6 +54,18 @@ void CCustomizeButton::OnChangeParentWnd(CWnd* pWndParent) {
     m_bZeroSize = FALSE;
     CWnd* outer = pWndParent != NULL && pWndParent->GetSafeHwnd() != NULL ? pWndParent->GetParent() : NULL;
     m_bOnRebar = outer != NULL && outer->IsKindOf(RUNTIME_CLASS(CReBar));
+    UpdateSizeExtra();
+}
+
+void CCustomizeButton::UpdateSizeExtra() {
+    CRuzaToolBar* bar = m_pWndParentToolbar;
+    if (bar == NULL || bar->GetSafeHwnd() == NULL || !m_bIsEnd || m_bOnRebar || m_rect.IsRectEmpty())
+        return;
+    CRect window;
+    bar->GetWindowRect(window);
+    CRect button = m_rect;
+    bar->ClientToScreen(button);
+    m_sizeExtra = bar->IsHorizontal() ? CSize(0, window.bottom - button.bottom) : CSize(window.right - button.right, 0);
 }
 
 CSize CCustomizeButton::OnCalculateSize(CDC*, const CSize& defaultSize, BOOL horz) {

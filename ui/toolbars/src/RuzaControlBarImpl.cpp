@@ -2,7 +2,7 @@
 
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaControlBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

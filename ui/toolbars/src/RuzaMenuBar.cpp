@@ -3,7 +3,7 @@
 #include "afx/docview.h"
 #include "afx/mdi.h"
 #include "res/ruza_bars.h"
-#include "ui/customize/RuzaSubMenuIDs.h"
+#include "ui/toolbars/RuzaSubMenuIDs.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/foundation/RuzaWindowGuard.h"

@@ -7,7 +7,7 @@
 #include "afx/docview.h"
 #include "afx/mdi.h"
 #include "ui/customize/RuzaMenuPage.h"
-#include "ui/customize/RuzaSubMenuIDs.h"
+#include "ui/toolbars/RuzaSubMenuIDs.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"

@@ -22,7 +22,7 @@
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaShowAllButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 
@@ -725,7 +725,7 @@ BOOL CRuzaPopupMenu::SetLogoArea(int size, int location, BOOL fullWidth) {
 
 void CRuzaPopupMenu::SetParentRibbonElement(CRuzaBaseRibbonElement* element) {
     m_pParentRibbonElement = element;
-    if (element != NULL) element->m_pPopupMenu = this;
+    if (element != NULL) element->SetPopupMenu(this);
 }
 
 void CRuzaPopupMenu::SetShadowTransparency(BYTE alpha) {
@@ -945,7 +945,7 @@ void CRuzaPopupMenu::OnDestroy() {
 
     CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
     if (m_pParentRibbonElement != NULL) {
-        m_pParentRibbonElement->m_pPopupMenu = NULL;
+        m_pParentRibbonElement->SetPopupMenu(NULL);
         // A mini toolbar that follows the cursor stays when a popup of one
         // of its elements closes; shown with a context menu, it goes too.
         if (parentPopup != NULL && parentPopup->IsFloatyMode()) {

@@ -20,7 +20,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/menu.h"
 
 IMPLEMENT_SERIAL(CRuzaPopupMenuBar, CRuzaToolBar, 1)

@@ -2,6 +2,7 @@
 #include "ui/toolbars/RuzaPopupMenu.h"
 
 #include "ui/foundation/RuzaWindowGuard.h"
+#include "ui/foundation/RuzaDCStateScope.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaFrameWnd.h"
@@ -10,7 +11,7 @@
 #include "ui/frames/RuzaOleIPFrameWnd.h"
 #include "ui/toolbars/RuzaShadowWnd.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "user/display.h"
 
 #include <algorithm>
@@ -236,10 +237,9 @@ void CRuzaPopupMenu::DrawScrollButtons(CDC* pDC) {
         Bar().GetWindowRect(&bar);
         ScreenToClient(&bar);
         bar.bottom = m_rectBelowRows.bottom;
-        const int saved = pDC->SaveDC();
+        const CRuzaDCStateScope scope(pDC);
         pDC->IntersectClipRect(m_rectBelowRows);
         look->OnFillBarBackground(pDC, &Bar(), bar, m_rectBelowRows);
-        pDC->RestoreDC(saved);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "res/ruza_customize_art.h"
 #include "ui/customize/ButtonAppearanceDlg.h"
 #include "ui/customize/RuzaToolbarCustomize.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/docking/RuzaDockBarRow.h"
 #include "ui/docking/RuzaMiniFrameWnd.h"
 #include "ui/foundation/RuzaLocalResource.h"
@@ -130,18 +130,15 @@ int CRuzaToolBar::GetCommandButtons(UINT id, CObList& buttons) {
 }
 
 int CRuzaToolBar::GetCommandButtonsOfKind(UINT id, CObList& buttons, CRuntimeClass* kind) {
-    buttons.RemoveAll();
-    if (id == 0 || id == (UINT)-1)
+    if (id == (UINT)-1) {
+        buttons.RemoveAll();
         return 0;
-    for (POSITION pos = m_lstToolbars.GetHeadPosition(); pos != NULL;) {
-        auto* bar = static_cast<CRuzaToolBar*>(m_lstToolbars.GetNext(pos));
-        if (bar == NULL || bar->GetSafeHwnd() == NULL)
-            continue;
-        for (int index = 0; index < bar->GetCount(); ++index) {
-            CRuzaToolbarButton* button = bar->GetButton(index);
-            if (button != NULL && button->m_nID == id && button->IsKindOf(kind))
-                buttons.AddTail(button);
-        }
+    }
+    GetCommandButtons(id, buttons);
+    for (POSITION pos = buttons.GetHeadPosition(); pos != NULL;) {
+        const POSITION at = pos;
+        if (!buttons.GetNext(pos)->IsKindOf(kind))
+            buttons.RemoveAt(at);
     }
     return (int)buttons.GetCount();
 }

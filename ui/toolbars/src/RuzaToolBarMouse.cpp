@@ -18,7 +18,7 @@
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 BEGIN_MESSAGE_MAP(CRuzaToolBar, CRuzaBaseToolBar)
     ON_WM_CREATE()

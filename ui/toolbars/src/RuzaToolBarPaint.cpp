@@ -9,7 +9,7 @@
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <map>
 
@@ -300,7 +300,13 @@ void CRuzaToolBar::DrawDragMarker(CDC* pDC) {
 
 void CRuzaToolBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) { m_Impl.CalcNcSize(params); }
 
-void CRuzaToolBar::OnNcPaint() { m_Impl.DrawNcArea(); }
+void CRuzaToolBar::OnNcPaint() {
+    // The customize button at the bar's end takes the room the looks fill
+    // past it.
+    if (auto* customize = DYNAMIC_DOWNCAST(CCustomizeButton, GetButton(GetCount() - 1)))
+        customize->UpdateSizeExtra();
+    m_Impl.DrawNcArea();
+}
 
 BOOL CRuzaToolBar::OnEraseBkgnd(CDC*) { return TRUE; }
 

@@ -10,7 +10,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 namespace {
 constexpr UINT kSettingsNonClientMetrics = 0x2A;  // SPI_SETNONCLIENTMETRICS

@@ -14,7 +14,7 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
@@ -28,7 +28,7 @@
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_SERIAL(CRuzaToolbarButton, CObject, VERSIONABLE_SCHEMA | 1)
 
@@ -555,38 +555,39 @@ void CRuzaToolbarButton::DrawImage(CDC* pDC, CRuzaToolBarImages* images, CPoint 
     images->Draw(pDC, at.x, at.y, index, FALSE, disabled, FALSE, FALSE, inactive);
 }
 
-void CRuzaToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz,
-                                BOOL customizeMode, BOOL highlight, BOOL drawBorder, BOOL grayDisabled) {
-    m_bHorz = horz;
-    FillInterior(pDC, rect, highlight);
+namespace {
 
+// Where a button's image and text go inside its inner rectangle.
+struct ButtonPlacement {
+    BOOL textUnder;   // centred under the image
+    BOOL textBeside;  // beside the image, or alone
+    CPoint imageAt;
+    int textX;
+    int textY;
+};
+
+CSize ButtonImageSize(CRuzaToolBarImages* images) {
+    if (images == NULL)
+        return CSize(0, 0);
+    const CSize size = images->GetDestinationSize();
+    return size == CSize(0, 0) ? images->GetImageSize() : size;
+}
+
+ButtonPlacement PlaceButtonContent(CDC* pDC, const CRuzaToolbarButton& button, const CRect& inner, CSize imageSize,
+                                   BOOL horz, BOOL customizeMode) {
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
-    CRuzaSystemData& data = GetGlobalData();
-    CSize imageSize(0, 0);
-    if (images != NULL) {
-        imageSize = images->GetDestinationSize();
-        if (imageSize == CSize(0, 0))
-            imageSize = images->GetImageSize();
-    }
-
-    CRect inner = rect;
-    if (m_bExtraSize) {
-        const CSize extra = look->GetButtonExtraBorder();
-        inner.DeflateRect(extra.cx / 2, extra.cy / 2);
-    }
-    const CPoint origin = inner.TopLeft();
-
-    const CString plainText = ButtonStripMnemonics(GetDisplayText(), _T("&"));
+    const CString plainText = ButtonStripMnemonics(button.GetDisplayText(), _T("&"));
     CSize textExtent(0, 0);
     ::GetTextExtentPoint32(pDC->GetSafeHdc(), plainText, plainText.GetLength(), &textExtent);
 
-    const BOOL hasImage = HasImage();
-    const BOOL textUnder = m_bTextBelow && horz;
-    const BOOL textBeside = m_bText && !m_strText.IsEmpty() && !textUnder;
-    const int textOffset = textBeside ? textExtent.cx + (hasImage ? 0 : kButtonTextOnlyExtra) : 0;
+    ButtonPlacement place{};
+    const BOOL hasImage = button.HasImage();
+    place.textUnder = button.m_bTextBelow && horz;
+    place.textBeside = button.m_bText && !button.m_strText.IsEmpty() && !place.textUnder;
+    const int textOffset = place.textBeside ? textExtent.cx + (hasImage ? 0 : kButtonTextOnlyExtra) : 0;
 
     CSize area;
-    if (textUnder) {
+    if (place.textUnder) {
         area = CSize(inner.Width(), imageSize.cy + kButtonTextUnderImageGap);
     } else {
         area = CSize(horz ? inner.Width() - textOffset : inner.Width(),
@@ -594,76 +595,63 @@ void CRuzaToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages*
     }
     int dx = (area.cx - imageSize.cx) / 2;
     int dy = (area.cy - imageSize.cy) / 2;
-    int textX = kButtonTextMargin;
-    int textY = kButtonTextMargin;
-    if (textBeside) {
+    place.textX = kButtonTextMargin;
+    place.textY = kButtonTextMargin;
+    if (place.textBeside) {
         TEXTMETRIC metrics = {};
         pDC->GetTextMetrics(&metrics);
         if (horz) {
             dx -= kButtonTextMargin;
-            textY = (area.cy - metrics.tmHeight - 1) / 2;
+            place.textY = (area.cy - metrics.tmHeight - 1) / 2;
         } else {
             dy -= kButtonTextMargin;
-            textX = (area.cx - metrics.tmHeight + 1) / 2;
+            place.textX = (area.cx - metrics.tmHeight + 1) / 2;
         }
     }
+    if (ButtonPushed(button.m_nStyle) && !customizeMode && !look->m_bShadowHighlightedImage &&
+        look->IsOffsetPressedButton()) {
+        ++dx;
+        ++dy;
+        ++place.textY;
+        place.textX += horz ? 1 : -1;
+    }
+    place.imageAt = CPoint(inner.left + dx, inner.top + dy);
+    return place;
+}
+
+}  // namespace
+
+void CRuzaToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages* images, BOOL horz,
+                                BOOL customizeMode, BOOL highlight, BOOL drawBorder, BOOL grayDisabled) {
+    m_bHorz = horz;
+    FillInterior(pDC, rect, highlight);
+
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    CRuzaSystemData& data = GetGlobalData();
+    const CSize imageSize = ButtonImageSize(images);
+    CRect inner = rect;
+    if (m_bExtraSize) {
+        const CSize extra = look->GetButtonExtraBorder();
+        inner.DeflateRect(extra.cx / 2, extra.cy / 2);
+    }
+    const BOOL hasImage = HasImage();
+    ButtonPlacement place = PlaceButtonContent(pDC, *this, inner, imageSize, horz, customizeMode);
 
     const UINT blocking = kStylePressed | kStyleChecked | kStyleDisabled;
     const BOOL shadow = highlight && !customizeMode && !IsDroppedDown() && look->m_bShadowHighlightedImage &&
                         !data.IsHighContrast() && (m_nStyle & blocking) == 0;
-    if (ButtonPushed(m_nStyle) && !customizeMode && !look->m_bShadowHighlightedImage &&
-        look->IsOffsetPressedButton()) {
-        ++dx;
-        ++dy;
-        ++textY;
-        textX += horz ? 1 : -1;
-    }
     const BOOL inactive = !highlight && look->m_bFadeInactiveImage;
-    const CPoint imageAt(origin.x + dx, origin.y + dy);
-
     // Only a disabled button outside customization, not pressed, is grayed.
     const BOOL grayed = grayDisabled && (m_nStyle & (kStylePressed | kStyleDisabled)) == kStyleDisabled &&
                         !customizeMode;
     if (hasImage && images != NULL) {
         if (CRuzaUserTool* tool = FindUserTool())
-            tool->DrawToolIcon(pDC, CRect(imageAt, imageSize));
+            tool->DrawToolIcon(pDC, CRect(place.imageAt, imageSize));
         else
-            DrawImage(pDC, images, imageAt, imageSize, shadow, grayed, inactive);
+            DrawImage(pDC, images, place.imageAt, imageSize, shadow, grayed, inactive);
     }
-
-    if (textUnder || textBeside) {
-        const int state = highlight ? kButtonStateHot : ButtonPushed(m_nStyle) ? kButtonStatePushed : kButtonStateNormal;
-        const COLORREF clrText = look->GetToolbarButtonTextColor(this, state);
-        const COLORREF clrPrevious = pDC->SetTextColor(clrText);
-        if (textUnder) {
-            textY += imageSize.cy + kButtonTextMargin;
-            CRect textRect((inner.left + inner.right - m_sizeText.cx) / 2 + textX, inner.top + textY,
-                           (inner.left + inner.right + m_sizeText.cx) / 2, inner.bottom);
-            if (m_bExtraSize)
-                textRect.OffsetRect(0, look->GetButtonExtraBorder().cy / 2);
-            DrawButtonText(pDC, GetDisplayText(), textRect, DT_CENTER | DT_WORDBREAK, clrText, state);
-        } else {
-            if (hasImage) {
-                const int gap = CRuzaToolBar::IsLargeIcons() ? kButtonLargeIconTextGap : 0;
-                if (horz)
-                    textX += imageSize.cx + gap;
-                else
-                    textY += imageSize.cy + gap;
-            }
-            if (horz) {
-                CRect textRect = inner;
-                textRect.left = hasImage ? origin.x + textX + kButtonTextMargin : origin.x + kButtonTextLeftNoImage;
-                textRect.top += textY;
-                CString text = GetDisplayText();
-                if (!data.showKeyboardCues && !CRuzaToolBar::IsCustomizeMode())
-                    text = ButtonStripMnemonics(text, _T("&&"));
-                DrawButtonText(pDC, text, textRect, DT_SINGLELINE, clrText, state);
-            } else {
-                DrawVerticalText(pDC, inner, textY, DT_SINGLELINE | DT_NOCLIP, clrText, state);
-            }
-        }
-        pDC->SetTextColor(clrPrevious);
-    }
+    if (place.textUnder || place.textBeside)
+        DrawPlacedText(pDC, inner, imageSize, place.textUnder, place.textX, place.textY, highlight);
 
     if (customizeMode || !HaveHotBorder() || !drawBorder)
         return;
@@ -672,6 +660,43 @@ void CRuzaToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CRuzaToolBarImages*
     } else if (highlight && (m_nStyle & (kStyleDisabled | kStyleChecked | kStyleIndeterminate)) == 0) {
         look->OnDrawButtonBorder(pDC, this, rect, kButtonStateHot);
     }
+}
+
+void CRuzaToolbarButton::DrawPlacedText(CDC* pDC, const CRect& inner, CSize imageSize, BOOL textUnder, int textX,
+                                        int textY, BOOL highlight) {
+    CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
+    const BOOL hasImage = HasImage();
+    const int state = highlight ? kButtonStateHot : ButtonPushed(m_nStyle) ? kButtonStatePushed : kButtonStateNormal;
+    const COLORREF clrText = look->GetToolbarButtonTextColor(this, state);
+    const COLORREF clrPrevious = pDC->SetTextColor(clrText);
+    if (textUnder) {
+        textY += imageSize.cy + kButtonTextMargin;
+        CRect textRect((inner.left + inner.right - m_sizeText.cx) / 2 + textX, inner.top + textY,
+                       (inner.left + inner.right + m_sizeText.cx) / 2, inner.bottom);
+        if (m_bExtraSize)
+            textRect.OffsetRect(0, look->GetButtonExtraBorder().cy / 2);
+        DrawButtonText(pDC, GetDisplayText(), textRect, DT_CENTER | DT_WORDBREAK, clrText, state);
+    } else {
+        if (hasImage) {
+            const int gap = CRuzaToolBar::IsLargeIcons() ? kButtonLargeIconTextGap : 0;
+            if (m_bHorz)
+                textX += imageSize.cx + gap;
+            else
+                textY += imageSize.cy + gap;
+        }
+        if (m_bHorz) {
+            CRect textRect = inner;
+            textRect.left = hasImage ? inner.left + textX + kButtonTextMargin : inner.left + kButtonTextLeftNoImage;
+            textRect.top += textY;
+            CString text = GetDisplayText();
+            if (!GetGlobalData().showKeyboardCues && !CRuzaToolBar::IsCustomizeMode())
+                text = ButtonStripMnemonics(text, _T("&&"));
+            DrawButtonText(pDC, text, textRect, DT_SINGLELINE, clrText, state);
+        } else {
+            DrawVerticalText(pDC, inner, textY, DT_SINGLELINE | DT_NOCLIP, clrText, state);
+        }
+    }
+    pDC->SetTextColor(clrPrevious);
 }
 
 void CRuzaToolbarButton::DrawVerticalText(CDC* pDC, const CRect& inner, int textY, UINT format,

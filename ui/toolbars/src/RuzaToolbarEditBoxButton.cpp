@@ -9,7 +9,7 @@
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaArchiveGate.h"
 #include "ui/toolbars/RuzaToolBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ui/toolbars/RuzaToolbarMenuButtonsButton.h"
 
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNCREATE(CRuzaToolbarMenuButtonsButton, CRuzaToolbarButton)
 

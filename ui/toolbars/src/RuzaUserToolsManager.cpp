@@ -1,6 +1,6 @@
 #include "ui/toolbars/RuzaUserToolsManager.h"
 
-#include "ui/customize/RuzaUserTool.h"
+#include "ui/toolbars/RuzaUserTool.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
 #include <algorithm>

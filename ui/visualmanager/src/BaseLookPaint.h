@@ -10,7 +10,7 @@
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/panes/RuzaTabWnd.h"
 #include "ui/toolbars/RuzaBaseControlBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include <vector>
 

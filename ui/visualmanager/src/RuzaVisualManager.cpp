@@ -1,11 +1,14 @@
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "afx/afx.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaSystemData.h"
+#include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 IMPLEMENT_DYNCREATE(CRuzaVisualManager, CRuzaWinXPThemeManager)
 
@@ -136,6 +139,18 @@ BOOL CRuzaVisualManager::IsWindowActive(CWnd* wnd) const {
         return TRUE;
     }
     return active;
+}
+
+BOOL CRuzaVisualManager::IsFirstThreeLooks() const {
+    const std::type_info& look = typeid(*this);
+    return look == typeid(CRuzaVisualManager) || look == typeid(CRuzaVisualManagerXP) ||
+           look == typeid(CRuzaVisualManager2003);
+}
+
+BOOL CRuzaVisualManager::IsFirstThreeLooksClass() const {
+    const CRuntimeClass* look = GetRuntimeClass();
+    return look == RUNTIME_CLASS(CRuzaVisualManager) || look == RUNTIME_CLASS(CRuzaVisualManagerXP) ||
+           look == RUNTIME_CLASS(CRuzaVisualManager2003);
 }
 
 void CRuzaVisualManager::UpdateBaseColors() {

@@ -196,7 +196,7 @@ void CRuzaVisualManager2003::Update2003Colors() {
     // Idle tabs stand on the toolbar band's gradient: their text reads on
     // its darker end.
     const COLORREF clrBandDark =
-        ContrastRatio(m_clrToolBarFrom, RGB(0, 0, 0)) < ContrastRatio(m_clrToolBarTo, RGB(0, 0, 0))
+        ContrastRatio(m_clrToolBarFrom, baselook::kBlack) < ContrastRatio(m_clrToolBarTo, baselook::kBlack)
             ? m_clrToolBarFrom
             : m_clrToolBarTo;
     m_clrInactiveTabText = baselook::ReadableOn(m_clrInactiveTabText, clrBandDark, baselook::kQuietLabelContrast);

@@ -266,10 +266,9 @@ void CRuzaVisualManager2003::DrawToolBarEnd(CDC* pDC, CRuzaToolBar* tb, const CR
     }
 }
 
-// The customize area at the end of a toolbar's non-client fill; the button
-// learns how far its menu drops from its own rectangle.
+// The customize area at the end of a toolbar's non-client fill.
 void CRuzaVisualManager2003::DrawToolBarCustomizeArea(CDC* pDC, CRuzaToolBar* toolbar, const CRect& rectClient) {
-    CCustomizeButton* button = look2003::CustomizeButtonOf(toolbar);
+    const CCustomizeButton* button = look2003::CustomizeButtonOf(toolbar);
     if (toolbar->GetSafeHwnd() == NULL) {
         return;
     }
@@ -286,10 +285,8 @@ void CRuzaVisualManager2003::DrawToolBarCustomizeArea(CDC* pDC, CRuzaToolBar* to
         } else {
             rect.left = rect.right - rectButton.Width() - (rectWindow.right - rectButton.right);
         }
-        button->m_sizeExtra = CSize(0, rectWindow.bottom - rectButton.bottom);
     } else {
         rect.top = rect.bottom - rectButton.Height() - (rectWindow.bottom - rectButton.bottom);
-        button->m_sizeExtra = CSize(rectWindow.right - rectButton.right, 0);
     }
     int state = 0;
     if (toolbar->IsButtonHighlighted(toolbar->GetCount() - 1) || button->IsDroppedDown()) {

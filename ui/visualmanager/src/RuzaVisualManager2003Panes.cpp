@@ -568,7 +568,7 @@ void CRuzaVisualManager2003::GetCalendarColors(CWnd* calendar, RUZA_CALENDAR_PAL
     colors.clrSelectedText = sys.colorBarText;
     colors.clrTodayBorder = RGB(187, 85, 3);
     const BOOL lookMode = calendar != NULL && calendar->IsKindOf(RUNTIME_CLASS(CRuzaCalendar)) &&
-                          static_cast<CRuzaCalendar*>(calendar)->m_bVisualManagerStyle;
+                          static_cast<const CRuzaCalendar*>(calendar)->IsVisualManagerStyle();
     if (lookMode) {
         colors.clrBackground = sys.colorBarFace;
         colors.clrText = sys.colorBarText;

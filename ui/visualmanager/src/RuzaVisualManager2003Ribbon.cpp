@@ -279,7 +279,7 @@ COLORREF CRuzaVisualManager2003::OnDrawRibbonCategoryTab(CDC* pDC, CRuzaRibbonTa
 
 COLORREF CRuzaVisualManager2003::OnDrawRibbonButtonsGroup(CDC* pDC, CRuzaRibbonButtonsGroup* group, CRect rectGroup) {
     if (group == NULL || group->IsKindOf(RUNTIME_CLASS(CRuzaRibbonQuickAccessToolbar)) || group->GetCount() == 0 ||
-        !group->GetButton(0)->m_bAllowedByRibbonBar) {
+        !group->GetButton(0)->IsAllowedByRibbonBar()) {
         return kNoColor;
     }
     CRuzaDCStateScope scope(pDC);

@@ -1,5 +1,5 @@
 // Base look: lists, trees, dialogs and auxiliary drawing.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "afx/afx.h"
 #include "ui/foundation/RuzaSystemData.h"

@@ -1,6 +1,6 @@
 // Base look: bars, grippers, separators, popup menus, MDI buttons, the
 // status bar, toolbar and menu buttons and the customize list.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "afx/barkinds.h"
 #include "afx/statusbar.h"
@@ -389,8 +389,18 @@ BOOL CRuzaVisualManager::IsToolbarButtonTextWhite(CRuzaToolbarButton* button, in
     return !HasStyle(button, CRuzaToolbarButton::kStyleChecked | CRuzaToolbarButton::kStyleIndeterminate);
 }
 
-void CRuzaVisualManager::OnFillHighlightedMenuItem(CDC* pDC, CRuzaToolbarButton*, CRect rect, CBrush*&) {
-    pDC->FillRect(rect, &Sys().brushHighlight);
+void CRuzaVisualManager::OnFillHighlightedMenuItem(CDC* pDC, CRuzaToolbarButton* button, CRect rect, CBrush*&) {
+    CRuzaSystemData& sys = Sys();
+    // A disabled item's grey text that would vanish on the highlight keeps
+    // the menu's own back inside a highlight frame instead.
+    constexpr double kReadableText = 4.5;
+    if (HasStyle(button, CRuzaToolbarButton::kStyleDisabled) &&
+        ContrastRatio(sys.colorGrayText, sys.colorHighlight) < kReadableText) {
+        pDC->FillRect(rect, CRuzaPopupMenuBar::m_bWindowBackground ? &sys.brushWindow : &sys.brushBarFace);
+        pDC->FrameRect(rect, &sys.brushHighlight);
+        return;
+    }
+    pDC->FillRect(rect, &sys.brushHighlight);
 }
 
 COLORREF CRuzaVisualManager::GetHighlightedMenuItemTextColor(CRuzaToolbarButton* button) {

@@ -1,7 +1,7 @@
 // Base look: docking captions and their buttons, the caption bar, the
 // outlook bar, mini frames, the tasks pane, docking sliders, auto-hide
 // buttons, property sheets and the desktop bar.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "ui/docking/RuzaCaptionButton.h"
 #include "ui/docking/RuzaDockingBarScrollButton.h"

@@ -1,7 +1,7 @@
 // Base look: combo, edit, header, check and radio boxes, spin, date-time,
 // calendar colours, expand box, borders, calculator, browse and clear
 // buttons, auxiliary frames and the item list.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "controls/header.h"
 #include "ui/controls/RuzaButton.h"

@@ -1,5 +1,5 @@
 // Base look: small controls.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "ui/controls/RuzaItemListCtrl.h"
 #include "ui/foundation/RuzaSystemData.h"

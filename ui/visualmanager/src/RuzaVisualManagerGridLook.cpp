@@ -1,6 +1,6 @@
 // Base look: the grid's headers, select-all box, sort arrow, group-by box,
 // rows, selection, caption rows, data bars and column chooser.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/grid/RuzaGridCtrl.h"

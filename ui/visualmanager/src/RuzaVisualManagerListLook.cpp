@@ -1,6 +1,6 @@
 // Base look: lists, trees, combos, dialogs, the frame region, tooltips,
 // group boxes, sliders and the auxiliary fills and frames.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "controls/trackbar.h"
 #include "ui/controls/RuzaButton.h"
@@ -246,15 +246,15 @@ BOOL CRuzaVisualManager::OnSetWindowRegion(CWnd* frame, CSize sizeWindow) {
     if (frame == NULL || frame->GetSafeHwnd() == NULL) {
         return FALSE;
     }
-    CRuzaFrameImpl* impl = NULL;
+    BOOL fullScreen = FALSE;
     if (frame->IsKindOf(RUNTIME_CLASS(CRuzaFrameWnd))) {
-        impl = &static_cast<CRuzaFrameWnd*>(frame)->m_Impl;
+        fullScreen = static_cast<const CRuzaFrameWnd*>(frame)->IsFullScreen();
     } else if (frame->IsKindOf(RUNTIME_CLASS(CRuzaMDIFrameWnd))) {
-        impl = &static_cast<CRuzaMDIFrameWnd*>(frame)->m_Impl;
+        fullScreen = static_cast<const CRuzaMDIFrameWnd*>(frame)->IsFullScreen();
     } else {
         return FALSE;
     }
-    if (impl->IsFullScreen()) {
+    if (fullScreen) {
         frame->SetWindowRgn(NULL, TRUE);
         return FALSE;
     }

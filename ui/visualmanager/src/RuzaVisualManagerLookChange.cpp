@@ -6,7 +6,7 @@
 // and redraw every frame, control bar and mini frame. The includes of
 // docking, frames and toolbars below are the visual manager's reach into
 // those subsystems for it; the looks' drawing reads their classes too.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "afx/afx.h"
 #include "ui/docking/RuzaAutoHideButton.h"
@@ -107,10 +107,10 @@ CRuzaRibbonBar* CRuzaVisualManager::GetFrameRibbonBar(CWnd* frame) {
         return NULL;
     }
     if (frame->IsKindOf(RUNTIME_CLASS(CRuzaFrameWnd))) {
-        return static_cast<CRuzaFrameWnd*>(frame)->m_Impl.m_pRibbonBar;
+        return static_cast<const CRuzaFrameWnd*>(frame)->GetRibbonBar();
     }
     if (frame->IsKindOf(RUNTIME_CLASS(CRuzaMDIFrameWnd))) {
-        return static_cast<CRuzaMDIFrameWnd*>(frame)->m_Impl.m_pRibbonBar;
+        return static_cast<const CRuzaMDIFrameWnd*>(frame)->GetRibbonBar();
     }
     return NULL;
 }

@@ -1,6 +1,6 @@
 // Base look: the planner's captions, time bar, headers, time slots and
 // appointment colours.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/planner/RuzaPlannerColors.h"

@@ -1,5 +1,5 @@
 // Base look: the ribbon.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaGlobalUtils.h"

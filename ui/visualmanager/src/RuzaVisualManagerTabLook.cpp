@@ -1,5 +1,5 @@
 // Base look: tabs of every style, their area, content, buttons and frame.
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 
 #include "ui/controls/RuzaButton.h"
 #include "ui/foundation/RuzaDrawManager.h"

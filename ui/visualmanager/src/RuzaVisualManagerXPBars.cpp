@@ -72,7 +72,7 @@ void CRuzaVisualManagerXP::OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar* ba
         return;
     }
     if (bar->IsKindOf(RUNTIME_CLASS(CRuzaOutlookBarPane)) &&
-        static_cast<CRuzaOutlookBarPane*>(bar)->m_imagesBack.GetCount() > 0) {
+        static_cast<const CRuzaOutlookBarPane*>(bar)->HasBackgroundImage()) {
         CRuzaVisualManager::OnFillBarBackground(pDC, bar, rectClient, rectClip, FALSE);
         return;
     }

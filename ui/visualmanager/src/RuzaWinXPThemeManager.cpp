@@ -1,4 +1,4 @@
-#include "ui/visualmanager/RuzaWinXPThemeManager.h"
+#include "ui/foundation/RuzaWinXPThemeManager.h"
 
 #include "afx/afx.h"
 #include "core/module.h"

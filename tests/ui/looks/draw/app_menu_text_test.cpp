@@ -10,6 +10,7 @@
 #include "ui/ribbon/RuzaRibbonButton.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonContextCaption.h"
+#include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 
@@ -47,7 +48,7 @@ protected:
         EXPECT_NE(fill, looksdraw::kDrawSentinel);
         CRuzaRibbonButton command;
         command.SetText(_T("Open"));
-        command.m_rect = CRect(4, 10, 116, 50);
+        command.SetRect(CRect(4, 10, 116, 50));
         const COLORREF text = vm->OnFillRibbonButton(&canvas.dc, &command);
         EXPECT_NE(text, (COLORREF)-1);
         const COLORREF old = canvas.dc.SetTextColor(text);
@@ -74,6 +75,69 @@ TEST_F(AppMenuTextTest, CommandsReadOnTheirColumnInEveryStyle) {
     InEveryStyle([this](auto* vm) { EXPECT_GE(CommandContrast(vm), 4.5); });
 }
 
+// The application menu's right pane (the recent files) is a light pane
+// beside the command column in every style, the commands' text reading
+// on it.
+TEST_F(AppMenuTextTest, TheRightPaneIsLightUnderTheMenusTextInEveryStyle) {
+    InEveryStyle([this](auto* vm) {
+        DrawCanvas canvas;
+        vm->OnFillRibbonMainPanelButtonsArea(&canvas.dc, NULL, CRect(0, 0, 118, 60));
+        const COLORREF pane = canvas.At(60, 30);
+        ASSERT_NE(pane, looksdraw::kDrawSentinel);
+        CRuzaRibbonButton command;
+        command.SetText(_T("Quarterly.pdf"));
+        command.SetRect(CRect(4, 10, 116, 50));
+        canvas.Clear();
+        const COLORREF text = vm->OnFillRibbonButton(&canvas.dc, &command);
+        ASSERT_NE(text, (COLORREF)-1);
+        EXPECT_GE(Luminance(pane), 0.6);
+        EXPECT_GE(Contrast(text, pane), 7.0);
+    });
+}
+
+// The 2010 look's lines at the edges of an active context category lie on
+// that category's panels: in each 2010 style and context colour they stand
+// out from the panel back by 3:1.
+TEST_F(AppMenuTextTest, ContextCategoryEdgesShowOnTheirPanelsInThe2010Styles) {
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE("2010 style " + std::to_string(style));
+        auto* vm = Load2010(style);
+        for (int color = 0; color < CRuzaVisualManager2010::kContextColors; ++color) {
+            CRuzaRibbonContextColorSet2010& set = vm->m_ctrlRibbonContextCategory2010[color];
+            if (!set.m_ctrlSeparator.IsValid()) continue;
+            SCOPED_TRACE("context colour " + std::to_string(color));
+            ASSERT_TRUE(set.m_ctrlPanel.IsValid());
+            DrawCanvas canvas;
+            set.m_ctrlPanel.Draw(&canvas.dc, CRect(0, 0, 120, 60), 0);
+            const COLORREF back = canvas.At(60, 30);
+            set.m_ctrlSeparator.Draw(&canvas.dc, CRect(10, 0, 110, 60), 0);
+            EXPECT_GE(Contrast(canvas.At(10, 30), back), 3.0);
+            EXPECT_GE(Contrast(canvas.At(109, 30), back), 3.0);
+        }
+    }
+}
+
+// A ribbon edit box is a light field in every style, its text reading on
+// it; a disabled one too, its grey text at least 3:1.
+TEST_F(AppMenuTextTest, EditBoxesAreLightFieldsWithReadableTextInEveryStyle) {
+    InEveryStyle([](auto* vm) {
+        for (const BOOL disabled : {FALSE, TRUE}) {
+            SCOPED_TRACE(disabled ? "disabled" : "normal");
+            CRuzaRibbonEdit edit(1, 60);
+            edit.SetRect(CRect(10, 10, 110, 40));
+            edit.SetState(CRuzaBaseRibbonElement::StateDisabled, disabled);
+            DrawCanvas canvas;
+            edit.OnDraw(&canvas.dc);
+            const COLORREF field = canvas.At(90, 25);
+            ASSERT_NE(field, looksdraw::kDrawSentinel);
+            COLORREF text = vm->GetRibbonEditTextColor(&edit, FALSE, disabled);
+            if (text == (COLORREF)-1) text = ::GetSysColor(COLOR_WINDOWTEXT);
+            EXPECT_GE(Luminance(field), disabled ? 0.5 : 0.7);
+            EXPECT_GE(Contrast(text, field), disabled ? 3.0 : 4.5);
+        }
+    });
+}
+
 // The worst contrast of the colour against the canvas at the points.
 double WorstContrast(DrawCanvas& canvas, COLORREF text, std::initializer_list<CPoint> points) {
     double worst = 100.0;
@@ -85,6 +149,28 @@ double WorstContrast(DrawCanvas& canvas, COLORREF text, std::initializer_list<CP
     return worst;
 }
 
+// The 2010 look draws no box under an idle tab: an idle context tab's name
+// lies on the bar's face, as the other tabs' names do, and reads there.
+TEST_F(AppMenuTextTest, IdleContextTabsReadOnTheBarInThe2010Styles) {
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE("2010 style " + std::to_string(style));
+        auto* vm = Load2010(style);
+        CRuzaRibbonBar bar;
+        auto* category = new CRuzaRibbonCategory(&bar, L"Format");  // the bar owns it
+        bar.AddCategory(category);
+        category->m_Tab.SetParentCategory(category);
+        category->m_Tab.SetRect(CRect(10, 10, 70, 34));
+        for (int context = 1; context <= CRuzaVisualManager2010::kContextColors; ++context) {
+            SCOPED_TRACE("context colour " + std::to_string(context));
+            category->m_nContextColor = context;
+            DrawCanvas canvas;
+            canvas.dc.FillSolidRect(0, 0, 120, 60, GetGlobalData().colorBarFace);
+            const COLORREF text = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, FALSE);
+            EXPECT_GE(WorstContrast(canvas, text, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5);
+        }
+    }
+}
+
 // A plain button's text and the caption on the panel of a plain category
 // and of each context colour, and the active and the hot tab's text on its
 // tab.
@@ -93,13 +179,13 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
     auto* category = new CRuzaRibbonCategory(&bar, L"Table");  // the bar owns it
     bar.AddCategory(category);
     category->m_Tab.SetParentCategory(category);
-    category->m_Tab.m_rect = CRect(10, 10, 70, 34);
+    category->m_Tab.SetRect(CRect(10, 10, 70, 34));
     bar.m_nKeyTipLevel = -1;
     CRuzaRibbonPanel panel(L"Layout"), other(L"Wmmmw");
     panel.m_pParent = other.m_pParent = category;
     CRuzaRibbonButton button;
     button.SetText(_T("Merge"));
-    button.m_rect = CRect(10, 10, 60, 30);
+    button.SetRect(CRect(10, 10, 60, 30));
     for (int context = 0; context <= 7; ++context) {
         SCOPED_TRACE("context colour " + std::to_string(context));
         category->m_nContextColor = context;
@@ -138,10 +224,10 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
         // A tab under the mouse: its light box and its text (the 2010 look
         // draws no box of its own there).
         if (dynamic_cast<CRuzaVisualManager2010*>(vm) != nullptr) continue;
-        category->m_Tab.m_bIsHighlighted = TRUE;
+        category->m_Tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         canvas.Clear();
         const COLORREF hotText = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, FALSE);
-        category->m_Tab.m_bIsHighlighted = FALSE;
+        category->m_Tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
         EXPECT_GE(WorstContrast(canvas, hotText, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5)
             << "hot tab";
     }
@@ -162,8 +248,8 @@ void ExpectStatusTextsRead(Probe* probe) {
     for (const BOOL hot : {FALSE, TRUE}) {
         SCOPED_TRACE(hot ? "hot pane" : "pane");
         CRuzaRibbonTab pane;
-        pane.m_rect = CRect(10, 1, 90, 23);
-        pane.m_bIsHighlighted = hot;
+        pane.SetRect(CRect(10, 1, 90, 23));
+        pane.SetState(CRuzaBaseRibbonElement::StateHighlighted, hot);
         const COLORREF text = probe->OnDrawRibbonContextCategoryTab(&canvas.dc, 0, &pane);
         EXPECT_GE(WorstContrast(canvas, text, {CPoint(30, 8), CPoint(50, 12), CPoint(70, 16)}), 4.5);
     }
@@ -235,8 +321,8 @@ void ExpectContextCaptionsRead(CRuzaVisualManager*) {
         for (int i = 0; i < 2; ++i) {
             CRuzaRibbonContextCaption caption;
             caption.SetText(i == 0 ? _T("Picture tools") : _T(" "));
-            caption.m_nColor = context;
-            caption.m_rect = CRect(0, 0, 120, 24);
+            caption.SetColor(context);
+            caption.SetRect(CRect(0, 0, 120, 24));
             DrawCanvas canvas;
             canvas.dc.SetBkMode(TRANSPARENT);  // as the bar paints
             caption.OnDraw(&canvas.dc);
@@ -277,10 +363,10 @@ TEST_F(AppMenuTextTest, BackstageCommandsReadInEvery2010Style) {
             (*std::get_if<CRuzaControlRenderer*>(&back))->Draw(&canvas.dc, CRect(0, 0, 120, 60), 0);
             CRuzaRibbonButton command;
             command.SetText(_T("Save"));
-            command.m_rect = CRect(4, 10, 116, 40);
+            command.SetRect(CRect(4, 10, 116, 40));
             command.SetBackstageViewMode();
-            command.m_bIsHighlighted = state > 0;
-            command.m_bIsPressed = state == 2;
+            command.SetState(CRuzaBaseRibbonElement::StateHighlighted, state > 0);
+            command.SetState(CRuzaBaseRibbonElement::StatePressed, state == 2);
             const COLORREF text = probe->OnFillRibbonButton(&canvas.dc, &command);
             EXPECT_GE(WorstContrast(canvas, text, {CPoint(30, 18), CPoint(60, 25), CPoint(90, 32)}), 4.5);
         }

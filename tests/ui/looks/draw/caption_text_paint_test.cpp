@@ -27,6 +27,28 @@ TEST_F(CaptionTextPaintTest, ActiveAndInactiveCaptionTextsReadOnTheirCaptionsInE
     }
 }
 
+// A frame's own caption: its title and document texts read on the caption
+// back the look paints (4.5:1 against its rows), active and inactive.
+TEST_F(CaptionTextPaintTest, FrameCaptionTextsReadOnTheFrameCaptionInEveryOfficeStyle) {
+    for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
+        CRuzaVisualManager* vm = LoadOffice(s);
+        for (const BOOL active : {TRUE, FALSE}) {
+            SCOPED_TRACE(std::string(s.name) + (active ? " active" : " inactive"));
+            DrawCanvas canvas;
+            const CRect caption(0, 0, 200, 30);
+            if (s.is2010)
+                static_cast<looksdraw::LookProbe2010*>(vm)->DrawNcCaptionBack(&canvas.dc, caption, active ? 0 : 1,
+                                                                              FALSE, FALSE, CSize(4, 4), active);
+            else
+                look->DrawNcCaptionBack(&canvas.dc, caption, active ? 0 : 1, FALSE, FALSE, CSize(4, 4), active);
+            for (const int y : {8, 15, 22})
+                for (const BOOL title : {TRUE, FALSE})
+                    EXPECT_GE(looksdraw::Contrast(vm->GetNcCaptionTextColor(active, title), canvas.At(100, y)), 4.5)
+                        << "row " << y << (title ? " title" : " document");
+        }
+    }
+}
+
 // A frame's caption buttons on an inactive caption: their glyphs stand
 // apart from the caption's colour (read back as pixels whose lightness
 // differs from it by a good step).

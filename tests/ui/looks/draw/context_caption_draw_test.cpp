@@ -14,14 +14,14 @@ using looksdraw::MakeSolidRenderer;
 TEST_F(LookDrawTest, ContextCaptionDrawsItsSetsBackAndText) {
     Load(0);
     const COLORREF back = RGB(200, 40, 60), ink = RGB(7, 8, 9);
-    auto& set = look->m_ctrlRibbonContextCategory[1];
+    auto& set = look->m_ribbon.m_ctrlRibbonContextCategory[1];
     MakeSolidRenderer(set.m_ctrlCaption, {back}, 2, 12, 12);
     set.m_clrCaptionText = ink;
 
     CRuzaRibbonContextCaption caption;
     caption.SetText(_T("Picture tools"));
-    caption.m_nColor = 2;
-    caption.m_rect = CRect(0, 0, 120, 24);
+    caption.SetColor(2);
+    caption.SetRect(CRect(0, 0, 120, 24));
     DrawCanvas canvas;
     canvas.dc.SetTextColor(RGB(1, 1, 1));
     caption.OnDraw(&canvas.dc);
@@ -37,7 +37,7 @@ TEST_F(LookDrawTest, ContextCaptionDrawsItsSetsBackAndText) {
 
     // Without a rectangle, nothing at all.
     canvas.Clear();
-    caption.m_rect.SetRectEmpty();
+    caption.SetRect(CRect(0, 0, 0, 0));
     caption.OnDraw(&canvas.dc);
     EXPECT_EQ(canvas.At(1, 1), kDrawSentinel);
 }

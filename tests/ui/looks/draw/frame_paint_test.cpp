@@ -562,12 +562,12 @@ protected:
     void SetUp() override {
         FrameDrawTest::SetUp();
         for (int size = 0; size < 2; ++size) {
-            MakeSolidRenderer(look->m_SysBtnBack[size], {kBackHot[size], kBackPressed[size]}, 3, 23, 21);
-            look->m_SysBtnBackC[size].CleanUp();
+            MakeSolidRenderer(look->m_captionButtons.m_SysBtnBack[size], {kBackHot[size], kBackPressed[size]}, 3, 23, 21);
+            look->m_captionButtons.m_SysBtnBackC[size].CleanUp();
             const std::vector<COLORREF> rows = {kRowNormal, kRowHot, kRowPressed, kRowInactive};
-            MakeSolidStrip(look->m_SysBtnClose[size], rows, size == 0 ? 12 : 8, size == 0 ? 12 : 8);
-            MakeSolidStrip(look->m_SysBtnRestore[size], rows, size == 0 ? 12 : 8, size == 0 ? 12 : 8);
-            MakeSolidStrip(look->m_SysBtnHelp[size], rows, size == 0 ? 12 : 8, size == 0 ? 12 : 8);
+            MakeSolidStrip(look->m_captionButtons.m_SysBtnClose[size], rows, size == 0 ? 12 : 8, size == 0 ? 12 : 8);
+            MakeSolidStrip(look->m_captionButtons.m_SysBtnRestore[size], rows, size == 0 ? 12 : 8, size == 0 ? 12 : 8);
+            MakeSolidStrip(look->m_captionButtons.m_SysBtnHelp[size], rows, size == 0 ? 12 : 8, size == 0 ? 12 : 8);
         }
         dc.CreateCompatibleDC(NULL);
         bitmap.CreateBitmap(100, 100, 1, 32, NULL);
@@ -667,8 +667,8 @@ TEST_F(FrameDrawButtonTest, SmallVariantHelpAndUnknownCommands) {
 // inactive) are not drawn and nothing is read past the bitmap; a missing
 // strip draws the back alone.
 TEST_F(FrameDrawButtonTest, RowsTheStripDoesNotHoldAreNotDrawn) {
-    MakeSolidStrip(look->m_SysBtnClose[0], {kRowNormal}, 12, 12);
-    EXPECT_EQ(CRuzaVisualManager2007::GetStripRows(look->m_SysBtnClose[0]), 1);
+    MakeSolidStrip(look->m_captionButtons.m_SysBtnClose[0], {kRowNormal}, 12, 12);
+    EXPECT_EQ(CRuzaVisualManager2007::GetStripRows(look->m_captionButtons.m_SysBtnClose[0]), 1);
     const CRect base(10, 10, 40, 36);
     for (int state : {0, 1, 2}) {
         for (BOOL active : {TRUE, FALSE}) {
@@ -680,8 +680,8 @@ TEST_F(FrameDrawButtonTest, RowsTheStripDoesNotHoldAreNotDrawn) {
             EXPECT_EQ(centre == kRowNormal, normalRow) << state << active;
         }
     }
-    look->m_SysBtnClose[0].Clear();
-    EXPECT_EQ(CRuzaVisualManager2007::GetStripRows(look->m_SysBtnClose[0]), 0);
+    look->m_captionButtons.m_SysBtnClose[0].Clear();
+    EXPECT_EQ(CRuzaVisualManager2007::GetStripRows(look->m_captionButtons.m_SysBtnClose[0]), 0);
     Clear();
     CRect rect = base;
     look->DrawNcCaptionButton(&dc, rect, SC_CLOSE, 2, FALSE, TRUE, FALSE, TRUE);
@@ -814,7 +814,7 @@ TEST_F(FrameDrawButtonTest, WindowKindsProbedOnScreenInBothDirections) {
     };
     // Each glyph row's right half in one colour: the glyph's direction shows.
     for (int size = 0; size < 2; ++size) {
-        MakeTwoColourStrip(look->m_SysBtnClose[size], {kRowNormal, kRowHot, kRowPressed, kRowInactive},
+        MakeTwoColourStrip(look->m_captionButtons.m_SysBtnClose[size], {kRowNormal, kRowHot, kRowPressed, kRowInactive},
                            kGlyphRightHalf, size == 0 ? 12 : 8, size == 0 ? 12 : 8);
     }
     // One window of a kind in one direction; a failed assertion ends the
@@ -1409,7 +1409,7 @@ TEST_F(FrameDrawTest, RibbonTitleKeepsClearOfTheContextCaptions) {
     ribbon.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW);
     CRuzaBaseRibbonElement* caption = ribbon.FindContextCaption(7);
     ASSERT_NE(caption, nullptr);
-    const CRect rect = caption->m_rect;
+    const CRect rect = caption->GetLayoutRect();
     ASSERT_FALSE(rect.IsRectEmpty());
     CRect client;
     ribbon.GetClientRect(client);

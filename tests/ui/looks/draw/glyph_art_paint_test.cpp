@@ -199,7 +199,7 @@ TEST_F(GlyphArtPaintTest, GripsAndRibbonGlyphsReadOnTheirFills) {
         auto* toolbarBack = Find<COLORREF>(drawn, "BARS/TOOLBAR/GradientDark");
         ASSERT_NE(toolbarBack, nullptr);
         CRuzaRibbonLaunchButton launch;
-        launch.m_rect = CRect(0, 0, 14, 14);
+        launch.SetRect(CRect(0, 0, 14, 14));
         // Where the glyph lies, inside the frames the fills have.
         const CRect inner(2, 2, 58, 14), button(3, 3, 11, 11);
         const struct {
@@ -215,9 +215,11 @@ TEST_F(GlyphArtPaintTest, GripsAndRibbonGlyphsReadOnTheirFills) {
             {"resize mark", [&] { drawn.OnDrawMenuResizeBar(&canvas.dc, rect, 2); }, inner, false},
             {"launch", [&] { drawn.OnDrawRibbonLaunchButton(&canvas.dc, &launch, NULL); }, button, false},
             {"launch pressed", [&] {
-                 launch.m_bIsHighlighted = launch.m_bIsPressed = TRUE;
+                 launch.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+                 launch.SetState(CRuzaBaseRibbonElement::StatePressed, TRUE);
                  drawn.OnDrawRibbonLaunchButton(&canvas.dc, &launch, NULL);
-                 launch.m_bIsHighlighted = launch.m_bIsPressed = FALSE; }, button, false},
+                 launch.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
+                 launch.SetState(CRuzaBaseRibbonElement::StatePressed, FALSE); }, button, false},
             {"minimize", [&] {
                  Find<CRuzaControlRenderer>(drawn, "MAINWND/CAPTION/BORDER")->Draw(&canvas.dc, rect, 0);
                  drawn.OnDrawRibbonMinimizeButtonImage(&canvas.dc, &launch, FALSE); }, button, true},
@@ -233,6 +235,38 @@ TEST_F(GlyphArtPaintTest, GripsAndRibbonGlyphsReadOnTheirFills) {
             canvas.Clear();
             glyph.draw();
             EXPECT_GE(StandingOut(canvas, glyph.probe), 3) << glyph.what;
+        }
+    });
+}
+
+// The marks of the selected backstage view and list item: drawn at the
+// right edge of a selected view, they stand out over most of the image's
+// height and several columns, not as a speck.
+TEST_F(GlyphArtPaintTest, BackstageMarksAreAsTallAsTheirImages) {
+    InEveryStyle(false, [&](CRuzaVisualManager& drawn, DrawCanvas& canvas) {
+        if (!drawn.IsKindOf(RUNTIME_CLASS(LookProbe2010))) return;
+        const CRect rect(0, 0, 100, 40);
+        for (const char* mark : {"RIBBON/BACKSTAGE/BUTTON_VIEW_ICON", "RIBBON/BACKSTAGE/BUTTON_LIST_ICON"}) {
+            SCOPED_TRACE(mark);
+            canvas.Clear();
+            auto* view = Find<CRuzaControlRenderer>(drawn, "RIBBON/BACKSTAGE/BUTTON_VIEW");
+            ASSERT_NE(view, nullptr);
+            view->Draw(&canvas.dc, rect, 1);
+            const std::vector<COLORREF> plain = canvas.Pixels();
+            CRuzaToolBarImages* image = Find<CRuzaToolBarImages>(drawn, mark);
+            ASSERT_NE(image, nullptr);
+            image->DrawAligned(&canvas.dc, rect, 0, CRuzaToolBarImages::alignFar, CRuzaToolBarImages::alignCentre);
+            // Rows and columns the mark changed so that it stands out.
+            int rows = 0, widest = 0;
+            for (int y = rect.top; y < rect.bottom; ++y) {
+                int wide = 0;
+                for (int x = rect.right - 12; x < rect.right; ++x)
+                    if (looksdraw::Contrast(canvas.At(x, y), plain[y * 120 + x]) >= 3.0) ++wide;
+                if (wide > 0) ++rows;
+                widest = std::max(widest, wide);
+            }
+            EXPECT_GE(rows, 12);
+            EXPECT_GE(widest, 6);
         }
     });
 }

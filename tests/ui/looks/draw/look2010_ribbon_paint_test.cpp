@@ -62,17 +62,17 @@ protected:
         category = new CRuzaRibbonCategory(&bar, L"Home");
         bar.AddCategory(category);
         category->m_Tab.SetParentCategory(category);
-        category->m_Tab.m_rect = CRect(10, 20, 60, 40);
+        category->m_Tab.SetRect(CRect(10, 20, 60, 40));
         bar.m_nKeyTipLevel = -1;
         MakeSolidRenderer(Renderer("RIBBON/CATEGORY/TAB/BUTTON"), TagRow(3, 1, 7));
         Colour("RIBBON/CATEGORY/TAB/TextNormal") = RGB(100, 1, 1);
         Colour("RIBBON/CATEGORY/TAB/TextHighlighted") = RGB(100, 2, 2);
         Colour("RIBBON/CATEGORY/TAB/TextActive") = RGB(100, 3, 3);
         for (int i = 0; i < LookProbe2010::kContextColors; ++i) {
-            MakeSolidRenderer(look->m_ctrlRibbonContextCategory[i].m_ctrlTab, TagRow(3, 20 + i, 7));
+            MakeSolidRenderer(look->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlTab, TagRow(3, 20 + i, 7));
             MakeSolidRenderer(look->m_ctrlRibbonContextCategory2010[i].m_ctrlTabGlow, TagRow(1, 30 + i, 7));
             MakeSolidRenderer(look->m_ctrlRibbonContextCategory2010[i].m_ctrlPanel, TagRow(2, 40 + i, 7));
-            look->m_ctrlRibbonContextCategory[i].m_clrTabTextActive = RGB(i, 3, 3);
+            look->m_ribbon.m_ctrlRibbonContextCategory[i].m_clrTabTextActive = RGB(i, 3, 3);
         }
         MakeSolidRenderer(Renderer("RIBBON/PANEL/BACK/FULL"), TagRow(2, 2, 7));
         Colour("RIBBON/PANEL/TextNormal") = RGB(200, 1, 1);
@@ -87,7 +87,7 @@ protected:
         MakeSolidRenderer(Renderer("RIBBON/BACKSTAGE/BUTTON_VIEW"), TagRow(3, 111, 9));
         MakeSolidStrip(Strip("RIBBON/BACKSTAGE/BUTTON_VIEW_ICON"), {TagAt(0, 112, 9)}, 6, 6);
         panel.m_pParent = category;
-        split.m_rect = CRect(10, 10, 70, 40);
+        split.SetRect(CRect(10, 10, 70, 40));
         split.m_rectCommand = CRect(10, 10, 50, 40);
         split.m_rectMenu = CRect(50, 10, 70, 40);
         frame = new CRuzaFrameWnd;  // deletes itself with its window
@@ -116,14 +116,14 @@ protected:
     }
     void SetButton(CRuzaRibbonButton& b, BOOL hi, BOOL cmdHi, BOOL menuHi, BOOL pressed, BOOL checked, BOOL dropped,
                    BOOL focused, BOOL disabled) {
-        b.m_bIsHighlighted = hi;
+        b.SetState(CRuzaBaseRibbonElement::StateHighlighted, hi);
         b.m_bIsCommandHighlighted = cmdHi;
         b.m_bIsMenuHighlighted = menuHi;
-        b.m_bIsPressed = pressed;
-        b.m_bIsChecked = checked;
-        b.m_bIsDroppedDown = dropped;
-        b.m_bIsFocused = focused;
-        b.m_bIsDisabled = disabled;
+        b.SetState(CRuzaBaseRibbonElement::StatePressed, pressed);
+        b.SetState(CRuzaBaseRibbonElement::StateChecked, checked);
+        b.SetState(CRuzaBaseRibbonElement::StateDroppedDown, dropped);
+        b.SetState(CRuzaBaseRibbonElement::StateFocused, focused);
+        b.SetState(CRuzaBaseRibbonElement::StateDisabled, disabled);
     }
 
     LookProbe2010* look = nullptr;
@@ -161,8 +161,8 @@ TEST_F(Look2010RibbonDrawTest, CategoryTabsByStateWithGlowAndKeyTips) {
         SCOPED_TRACE(c.name);
         category->m_nContextColor = c.context;
         CRuzaRibbonTab& tab = category->m_Tab;
-        tab.m_bIsPressed = c.pressed;
-        tab.m_bIsHighlighted = c.highlighted;
+        tab.SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
+        tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
         bar.m_nKeyTipLevel = c.keyTips ? 0 : -1;
         bar.m_dwHideFlags = c.minimized ? CRuzaRibbonBar::kHideMinimized : 0;
         canvas.Clear();
@@ -248,7 +248,7 @@ TEST_F(Look2010RibbonDrawTest, SplitButtonsInAGroupUseTheFirstCommandAndLastMenu
     };
     // Whatever its place in the group: first, middle, last, single.
     for (int location : {1, 2, 3, 4}) {
-        split.m_Location = location;
+        split.SetLocation(location);
         for (const ButtonCase& c : cases) {
             SCOPED_TRACE(testing::Message() << "location " << location << " " << c.name);
             SetButton(split, c.hi, c.cmdHi, c.menuHi, c.pressed, c.checked, c.dropped, c.focused, c.disabled);
@@ -263,8 +263,8 @@ TEST_F(Look2010RibbonDrawTest, SplitButtonsInAGroupUseTheFirstCommandAndLastMenu
 TEST_F(Look2010RibbonDrawTest, GroupedButtonsAreDrawnOneByOne) {
     CRuzaRibbonButton buttons[3];
     for (int i = 0; i < 3; ++i) {
-        buttons[i].m_rect = CRect(10 + 30 * i, 10, 40 + 30 * i, 40);
-        buttons[i].m_Location = i + 1;  // first, middle, last
+        buttons[i].SetRect(CRect(10 + 30 * i, 10, 40 + 30 * i, 40));
+        buttons[i].SetLocation(i + 1);  // first, middle, last
     }
     const ButtonCase cases[] = {
         {"normal", FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, 0, 0},
@@ -315,7 +315,7 @@ TEST_F(Look2010RibbonDrawTest, SplitButtonsOutsideGroups) {
     struct MenuButton : CRuzaRibbonButton {
         BOOL HasMenu() const override { return TRUE; }
     } withMenu;
-    withMenu.m_rect = split.m_rect;
+    withMenu.SetRect(split.GetLayoutRect());
     withMenu.m_rectCommand = split.m_rectCommand;
     withMenu.m_rectMenu = split.m_rectMenu;
     SetButton(withMenu, TRUE, TRUE, FALSE, FALSE, FALSE, FALSE, FALSE, TRUE);
@@ -328,7 +328,7 @@ TEST_F(Look2010RibbonDrawTest, BackstageCommandsAndViews) {
     CRuzaRibbonButton command;
     ViewButton view;
     for (CRuzaRibbonButton* b : {&command, static_cast<CRuzaRibbonButton*>(&view)}) {
-        b->m_rect = CRect(10, 10, 90, 40);
+        b->SetRect(CRect(10, 10, 90, 40));
         b->SetBackstageViewMode();
     }
     const COLORREF normal = RGB(1, 9, 1), hot = RGB(2, 9, 2), active = RGB(3, 9, 3), disabled = RGB(4, 9, 4);
@@ -370,11 +370,11 @@ TEST_F(Look2010RibbonDrawTest, TintedApplicationAndBackstageButtons) {
     MakeSolidRenderer(Renderer("RIBBON/MAIN_BUTTON"), {RGB(0, 0, 192), RGB(0, 0, 192), RGB(0, 0, 192)});
     MakeSolidRenderer(Renderer("RIBBON/BACKSTAGE/BUTTON_NORMAL"), {RGB(0, 0, 192), RGB(0, 0, 192)});
     CRuzaRibbonMainButton main;
-    main.m_rect = CRect(10, 10, 50, 40);
+    main.SetRect(CRect(10, 10, 50, 40));
     CRuzaRibbonButton command;
-    command.m_rect = CRect(60, 10, 110, 40);
+    command.SetRect(CRect(60, 10, 110, 40));
     command.SetBackstageViewMode();
-    command.m_bIsHighlighted = TRUE;
+    command.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     auto paint = [&]() {
         canvas.Clear();
         look->OnFillRibbonMainButton(&canvas.dc, &main);
@@ -458,10 +458,10 @@ std::vector<vmtest::NamedOperation> Operations(LookProbe2010* look, CRuzaRibbonB
                                                CRuzaCaptionBar* message, BOOL base) {
     std::shared_ptr<CRuzaRibbonContextCaption> caption = std::make_shared<CRuzaRibbonContextCaption>();
     std::shared_ptr<CRuzaRibbonMainButton> main = std::make_shared<CRuzaRibbonMainButton>();
-    main->m_rect = CRect(2, 2, 40, 40);
+    main->SetRect(CRect(2, 2, 40, 40));
     std::shared_ptr<CRuzaRibbonPaletteIcon> icon = std::make_shared<CRuzaRibbonPaletteIcon>();
-    icon->m_rect = CRect(5, 5, 30, 30);
-    icon->m_bIsDisabled = TRUE;
+    icon->SetRect(CRect(5, 5, 30, 30));
+    icon->SetState(CRuzaBaseRibbonElement::StateDisabled, TRUE);
     using V = CRuzaVisualManager2007;
     return {
         {"tab", [=](CDC* dc) {
@@ -529,7 +529,8 @@ std::vector<vmtest::NamedOperation> Operations(LookProbe2010* look, CRuzaRibbonB
 }
 
 TEST_F(Look2010RibbonDrawTest, EveryOperationKeepsTheDC) {
-    split.m_bIsHighlighted = split.m_bIsCommandHighlighted = TRUE;
+    split.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+    split.m_bIsCommandHighlighted = TRUE;
     vmtest::ExpectEveryOperationKeepsDCState(Operations(look, &bar, category, &panel, &split, &message, FALSE));
     look->ResetStyle();
     look->m_bLoaded = TRUE;
@@ -539,7 +540,8 @@ TEST_F(Look2010RibbonDrawTest, EveryOperationKeepsTheDC) {
 }
 
 TEST_F(Look2010RibbonDrawTest, NotDrawableDrawsAsTheOffice2007Look) {
-    split.m_bIsHighlighted = split.m_bIsCommandHighlighted = TRUE;
+    split.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+    split.m_bIsCommandHighlighted = TRUE;
     GetGlobalData().bitsPerPixel = 8;
     ExpectSameDrawings(Operations(look, &bar, category, &panel, &split, &message, FALSE),
                        Operations(look, &bar, category, &panel, &split, &message, TRUE));
@@ -581,11 +583,11 @@ TEST_F(Look2010RibbonDrawTest, CaptionByActivationToolbarGlassMaximizedAndRightT
     captionBar.SetReplaceFrameCaption(TRUE);
     qat.AddButton(new CRuzaRibbonButton(101, L"Save"));
     qat.AddButton(new CRuzaRibbonButton(102, L"Undo"));
-    qat.m_rect = CRect(25, 6, 65, 24);  // right of the frame's icon
+    qat.SetRect(CRect(25, 6, 65, 24));  // right of the frame's icon
     qat.OnAfterChangeRect(&canvas.dc);
     const int right = qat.GetCommandsRect().right;
     ASSERT_GT(right, 32);
-    ASSERT_LT(right + 2, qat.m_rect.right + 1);
+    ASSERT_LT(right + 2, qat.GetLayoutRect().right + 1);
     draw();
     EXPECT_EQ(ImageAt(canvas, 30, 6, 91, 9), 0) << "the toolbar back";
     EXPECT_EQ(ImageAt(canvas, right + 2, 6, 90, 9), 0) << "the border past the commands";
@@ -701,11 +703,11 @@ TEST_F(LookDrawTest, SwitchingOfficeLooksWithARibbonFrameOpen) {
             if (office == 2007) {
                 auto* look = static_cast<LookProbe*>(vm);
                 ASSERT_TRUE(look->IsStyleLoaded());
-                EXPECT_GT(look->m_cacheRibbonCategoryBack.GetCount(), 0);
+                EXPECT_GT(look->m_ribbonCaches.m_cacheRibbonCategoryBack.GetCount(), 0);
             } else {
                 auto* look = static_cast<LookProbe2010*>(vm);
                 ASSERT_TRUE(look->IsStyleLoaded());
-                EXPECT_GT(look->m_cacheRibbonCategoryBack.GetCount(), 0);
+                EXPECT_GT(look->m_ribbonCaches.m_cacheRibbonCategoryBack.GetCount(), 0);
                 EXPECT_GT(look->m_cacheRibbonPanelBack.GetCount(), 0);
             }
         }

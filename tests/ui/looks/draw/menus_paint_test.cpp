@@ -65,12 +65,12 @@ protected:
         Member<CRuzaControlRenderer>(look, "MENU/ScrollBtn_B").CleanUp();
         MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "MENU/ItemShowAll"),
                           {kMenusDrawShowAll[0], kMenusDrawShowAll[1]}, 2, 12, 10);
-        MakeSolidRenderer(look->m_ctrlRibbonBtn[0], {kMenusDrawSmallBack[0], kMenusDrawSmallBack[1]});
+        MakeSolidRenderer(look->m_ribbon.m_ctrlRibbonBtn[0], {kMenusDrawSmallBack[0], kMenusDrawSmallBack[1]});
         const std::vector<COLORREF> rows(std::begin(kMenusDrawRows), std::end(kMenusDrawRows));
         for (int size = 0; size < 2; ++size) {
-            MakeSolidStrip(look->m_SysBtnClose[size], rows, 8, 8);
-            MakeSolidStrip(look->m_SysBtnRestore[size], rows, 8, 8);
-            MakeSolidStrip(look->m_SysBtnMinimize[size], rows, 8, 8);
+            MakeSolidStrip(look->m_captionButtons.m_SysBtnClose[size], rows, 8, 8);
+            MakeSolidStrip(look->m_captionButtons.m_SysBtnRestore[size], rows, 8, 8);
+            MakeSolidStrip(look->m_captionButtons.m_SysBtnMinimize[size], rows, 8, 8);
         }
     }
     void TearDown() override {
@@ -429,7 +429,7 @@ TEST_F(MenusDrawTest, MenuSystemButtonsByState) {
         EXPECT_EQ(canvas.At(20, 20), c.centre);
     }
     // A strip of one row: the disabled row is not drawn.
-    MakeSolidStrip(look->m_SysBtnClose[0], {kMenusDrawRows[0]}, 8, 8);
+    MakeSolidStrip(look->m_captionButtons.m_SysBtnClose[0], {kMenusDrawRows[0]}, 8, 8);
     canvas.Clear();
     look->OnDrawMenuSystemButton(&canvas.dc, CRect(10, 10, 30, 30), SC_CLOSE, 0x40000, FALSE);
     EXPECT_EQ(canvas.At(20, 20), kDrawSentinel);

@@ -15,7 +15,7 @@
 #include "controls/controls.h"
 #include "ui/controls/RuzaButton.h"
 #include "ui/controls/RuzaGroup.h"
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/controls/RuzaSliderCtrl.h"
 #include "ui/controls/RuzaSpinButtonCtrl.h"
 #include "ui/foundation/RuzaDrawManager.h"
@@ -76,10 +76,10 @@ protected:
     void SetUp() override {
         LookDrawTest::SetUp();
         Load(0);
-        MakeSolidRenderer(look->m_ctrlTab3D[0], Tags(6, 1));
-        MakeSolidRenderer(look->m_ctrlTab3D[1], Tags(6, 2));
-        MakeSolidRenderer(look->m_ctrlTabFlat[0], Tags(3, 3));
-        MakeSolidRenderer(look->m_ctrlTabFlat[1], Tags(3, 4));
+        MakeSolidRenderer(look->m_tab.m_ctrlTab3D[0], Tags(6, 1));
+        MakeSolidRenderer(look->m_tab.m_ctrlTab3D[1], Tags(6, 2));
+        MakeSolidRenderer(look->m_tab.m_ctrlTabFlat[0], Tags(3, 3));
+        MakeSolidRenderer(look->m_tab.m_ctrlTabFlat[1], Tags(3, 4));
         MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_CHECK"), Tags(12, 5), 2, 12,
                           12);
         MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BUTTONS/BUTTON_RADIO"), Tags(8, 6), 2, 12,
@@ -93,9 +93,9 @@ protected:
         for (int k = 0; k < 6; ++k) MakeSolidRenderer(Member<CRuzaControlRenderer>(look, thumbs[k]), Tags(4, 20 + k), 3);
         for (int d = 0; d < 2; ++d)
             for (int v = 0; v < 2; ++v) {
-                MakeSolidRenderer(look->m_ctrlScrollBar_Back[d][v], Tags(2, 40 + 2 * d + v), 1);
-                MakeSolidRenderer(look->m_ctrlScrollBar_Item[d][v], Tags(4, 50 + 2 * d + v), 1);
-                MakeSolidRenderer(look->m_ctrlScrollBar_ThumbBack[d][v], Tags(3, 60 + 2 * d + v), 1);
+                MakeSolidRenderer(look->m_scrollBar.m_ctrlScrollBar_Back[d][v], Tags(2, 40 + 2 * d + v), 1);
+                MakeSolidRenderer(look->m_scrollBar.m_ctrlScrollBar_Item[d][v], Tags(4, 50 + 2 * d + v), 1);
+                MakeSolidRenderer(look->m_scrollBar.m_ctrlScrollBar_ThumbBack[d][v], Tags(3, 60 + 2 * d + v), 1);
             }
     }
     void TearDown() override {

@@ -4,7 +4,7 @@
 // tag colours.
 #include "LookDraw.h"
 
-#include "ui/controls/RuzaScrollBar.h"
+#include "ui/foundation/RuzaScrollBar.h"
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/panes/RuzaCaptionBar.h"
@@ -155,8 +155,8 @@ TEST_F(PanesProbeTest, BlackStyleScrollBarArrowsStayLightWithoutAHotPart) {
         Load(style);
         for (int d = 0; d < 2; ++d)
             for (int v = 0; v < 2; ++v) {
-                MakeSolidRenderer(look->m_ctrlScrollBar_Back[d][v], {RGB(70, 7, 7)}, 1);
-                MakeSolidRenderer(look->m_ctrlScrollBar_Item[d][v], looksdraw::TagRow(4, 71, 7), 1);
+                MakeSolidRenderer(look->m_scrollBar.m_ctrlScrollBar_Back[d][v], {RGB(70, 7, 7)}, 1);
+                MakeSolidRenderer(look->m_scrollBar.m_ctrlScrollBar_Item[d][v], looksdraw::TagRow(4, 71, 7), 1);
             }
         for (int variant : {0, 1})
             for (BOOL disabled : {FALSE, TRUE}) {

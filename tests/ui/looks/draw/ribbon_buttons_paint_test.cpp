@@ -44,8 +44,8 @@ protected:
             MakeSolidRenderer(Member<CRuzaControlRenderer>(look, std::string("RIBBON/PANEL/BUTTONS/") + paths[i]),
                               ButtonTags(7, 100 + i), 2, 12, 12);
         for (int i = 0; i < LookProbe::kContextColors; ++i)
-            MakeSolidRenderer(look->m_ctrlRibbonContextCategory[i].m_ctrlBtnDefault, ButtonTags(3, 150 + i));
-        split.m_rect = CRect(10, 10, 70, 40);
+            MakeSolidRenderer(look->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlBtnDefault, ButtonTags(3, 150 + i));
+        split.SetRect(CRect(10, 10, 70, 40));
         split.m_rectCommand = CRect(10, 10, 50, 40);
         split.m_rectMenu = CRect(50, 10, 70, 40);
     }
@@ -89,13 +89,13 @@ TEST_F(RibbonButtonsDrawTest, SplitButtonImagesByStateAtStyleTypes10And20) {
         look->m_nType = type;
         for (const SplitCase& c : cases) {
             SCOPED_TRACE(testing::Message() << type << " " << c.name);
-            split.m_bIsHighlighted = c.highlighted;
+            split.SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
             split.m_bIsCommandHighlighted = c.cmdHi;
             split.m_bIsMenuHighlighted = c.menuHi;
-            split.m_bIsPressed = c.pressed;
-            split.m_bIsChecked = c.checked;
-            split.m_bIsDroppedDown = c.dropped;
-            split.m_bIsFocused = c.focused;
+            split.SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
+            split.SetState(CRuzaBaseRibbonElement::StateChecked, c.checked);
+            split.SetState(CRuzaBaseRibbonElement::StateDroppedDown, c.dropped);
+            split.SetState(CRuzaBaseRibbonElement::StateFocused, c.focused);
             const int* want = type == 10 ? c.type10 : c.type20;
             EXPECT_EQ(DrawSplit(100, 101), std::make_pair(want[0], want[1]));
         }
@@ -125,16 +125,16 @@ TEST_F(RibbonButtonsDrawTest, GroupSplitButtonsByLocationAndState) {
     for (int type : {10, 20}) {
         look->m_nType = type;
         for (const auto& place : places) {
-            split.m_Location = place.location;
+            split.SetLocation(place.location);
             for (const Case& c : cases) {
                 SCOPED_TRACE(testing::Message() << type << " location " << place.location << " " << c.name);
-                split.m_bIsHighlighted = c.highlighted;
+                split.SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
                 split.m_bIsCommandHighlighted = c.cmdHi;
                 split.m_bIsMenuHighlighted = c.menuHi;
-                split.m_bIsPressed = c.pressed;
-                split.m_bIsChecked = c.checked;
-                split.m_bIsDroppedDown = c.dropped;
-                split.m_bIsDisabled = c.disabled;
+                split.SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
+                split.SetState(CRuzaBaseRibbonElement::StateChecked, c.checked);
+                split.SetState(CRuzaBaseRibbonElement::StateDroppedDown, c.dropped);
+                split.SetState(CRuzaBaseRibbonElement::StateDisabled, c.disabled);
                 const int* want = type == 10 ? c.type10 : c.type20;
                 EXPECT_EQ(DrawSplit(place.cmd, place.menu), std::make_pair(want[0], want[1]));
             }
@@ -144,7 +144,7 @@ TEST_F(RibbonButtonsDrawTest, GroupSplitButtonsByLocationAndState) {
 
 TEST_F(RibbonButtonsDrawTest, PlainAndGroupButtonsByState) {
     CRuzaRibbonButton button;
-    button.m_rect = CRect(10, 10, 50, 26);  // low enough for BUTTON_NORMAL_S
+    button.SetRect(CRect(10, 10, 50, 26));  // low enough for BUTTON_NORMAL_S
     struct Case {
         BOOL highlighted, pressed, checked;
         int plain, group;
@@ -156,12 +156,12 @@ TEST_F(RibbonButtonsDrawTest, PlainAndGroupButtonsByState) {
         int location, green;
     } places[] = {{0, 112}, {1, 108}, {2, 109}, {3, 111}, {4, 110}};
     for (const auto& place : places) {
-        button.m_Location = place.location;
+        button.SetLocation(place.location);
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << place.location << c.highlighted << c.pressed << c.checked);
-            button.m_bIsHighlighted = c.highlighted;
-            button.m_bIsPressed = c.pressed;
-            button.m_bIsChecked = c.checked;
+            button.SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
+            button.SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
+            button.SetState(CRuzaBaseRibbonElement::StateChecked, c.checked);
             canvas.Clear();
             look->OnFillRibbonButton(&canvas.dc, &button);
             const int want = place.location == 0 ? c.plain : c.group;
@@ -175,12 +175,12 @@ TEST_F(RibbonButtonsDrawTest, CollapsedPanelButtonsTakeTheContextSet) {
     auto* category = new CRuzaRibbonCategory(&bar, L"Format");
     bar.AddCategory(category);
     PanelButton button;
-    button.m_rect = CRect(10, 5, 60, 55);
+    button.SetRect(CRect(10, 5, 60, 55));
     button.SetParentCategory(category);
     for (int color : {0, 3, 8, -1}) {
         SCOPED_TRACE(color);
         category->m_nContextColor = color;
-        button.m_bIsHighlighted = TRUE;
+        button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         canvas.Clear();
         look->OnFillRibbonButton(&canvas.dc, &button);
         const int green = color == 3 ? 152 : 113;
@@ -271,12 +271,12 @@ TEST_F(RibbonButtonsDrawTest, GalleryButtonsByKindAndState) {
     // Scroll up (-1), scroll down (-2) and the menu button (-3).
     for (int kind : {-1, -2, -3}) {
         CRuzaRibbonPaletteIcon icon(NULL, kind);
-        icon.m_rect = CRect(10, 10, 30, 30);
+        icon.SetRect(CRect(10, 10, 30, 30));
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << kind << c.highlighted << c.pressed << c.disabled);
-            icon.m_bIsHighlighted = c.highlighted;
-            icon.m_bIsPressed = c.pressed;
-            icon.m_bIsDisabled = c.disabled;
+            icon.SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
+            icon.SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
+            icon.SetState(CRuzaBaseRibbonElement::StateDisabled, c.disabled);
             canvas.Clear();
             look->OnDrawRibbonPaletteIcon(&canvas.dc, &icon);
             EXPECT_EQ(canvas.At(20, 20), ButtonTag(c.index, 180 + (-kind - 1)));
@@ -289,10 +289,10 @@ std::vector<vmtest::NamedOperation> RibbonButtonOperations(LookProbe* look, bool
     using XP = CRuzaVisualManagerXP;
     using V3 = CRuzaVisualManager2003;
     static CRuzaRibbonButton button;
-    button.m_rect = CRect(5, 5, 60, 30);
-    button.m_bIsHighlighted = TRUE;
+    button.SetRect(CRect(5, 5, 60, 30));
+    button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     static PanelButton panelButton;
-    panelButton.m_rect = CRect(5, 5, 60, 55);
+    panelButton.SetRect(CRect(5, 5, 60, 55));
     static CRuzaRibbonProgressBar progress(1, 100);
     progress.m_nMin = 0;
     progress.m_nMax = 100;

@@ -68,18 +68,18 @@ protected:
         category = new CRuzaRibbonCategory(&bar, L"Home");
         bar.AddCategory(category);
         category->m_Tab.SetParentCategory(category);
-        category->m_Tab.m_rect = CRect(10, 10, 60, 30);
+        category->m_Tab.SetRect(CRect(10, 10, 60, 30));
         panel.m_pParent = category;
-        launch.m_rect = CRect(40, 20, 56, 36);
+        launch.SetRect(CRect(40, 20, 56, 36));
         MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CATEGORY/TAB/BUTTON"), RibbonTags(5, 1));
         for (int i = 0; i < LookProbe::kContextColors; ++i) {
-            MakeSolidRenderer(look->m_ctrlRibbonContextCategory[i].m_ctrlTab, RibbonTags(5, 20 + i));
-            MakeSolidRenderer(look->m_ctrlRibbonContextCategory[i].m_ctrlBack, RibbonTags(1, 40 + i));
-            MakeSolidRenderer(look->m_ctrlRibbonContextCategory[i].m_ctrlCaption, RibbonTags(1, 60 + i));
-            look->m_ctrlRibbonContextCategory[i].m_clrTabText = RGB(i, 1, 1);
-            look->m_ctrlRibbonContextCategory[i].m_clrTabTextHighlighted = RGB(i, 2, 2);
-            look->m_ctrlRibbonContextCategory[i].m_clrTabTextActive = RGB(i, 3, 3);
-            look->m_ctrlRibbonContextCategory[i].m_clrCaptionText = RGB(i, 4, 4);
+            MakeSolidRenderer(look->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlTab, RibbonTags(5, 20 + i));
+            MakeSolidRenderer(look->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlBack, RibbonTags(1, 40 + i));
+            MakeSolidRenderer(look->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlCaption, RibbonTags(1, 60 + i));
+            look->m_ribbon.m_ctrlRibbonContextCategory[i].m_clrTabText = RGB(i, 1, 1);
+            look->m_ribbon.m_ctrlRibbonContextCategory[i].m_clrTabTextHighlighted = RGB(i, 2, 2);
+            look->m_ribbon.m_ctrlRibbonContextCategory[i].m_clrTabTextActive = RGB(i, 3, 3);
+            look->m_ribbon.m_ctrlRibbonContextCategory[i].m_clrCaptionText = RGB(i, 4, 4);
         }
         Member<COLORREF>(look, "RIBBON/CATEGORY/TAB/TextNormal") = RGB(100, 1, 1);
         Member<COLORREF>(look, "RIBBON/CATEGORY/TAB/TextHighlighted") = RGB(100, 2, 2);
@@ -124,12 +124,12 @@ TEST_F(RibbonFrameDrawTest, ContextColoursOutsideOneToSevenAreNoContextColour) {
     }
     for (int color = 1; color <= 7; ++color) {
         SCOPED_TRACE(color);
-        EXPECT_EQ(look->ContextColorSet(color), &look->m_ctrlRibbonContextCategory[color - 1]);
+        EXPECT_EQ(look->ContextColorSet(color), &look->m_ribbon.m_ctrlRibbonContextCategory[color - 1]);
         category->m_nContextColor = color;
         canvas.Clear();
         look->OnDrawRibbonCategory(&canvas.dc, category, CRect(0, 0, 100, 50));
         EXPECT_EQ(canvas.At(50, 25), RibbonTag(0, 40 + color - 1));
-        EXPECT_EQ(look->m_ctrlRibbonContextCategory[color - 1].m_cacheBack.GetCount(), 1) << "drawn through the cache";
+        EXPECT_EQ(look->m_ribbon.m_ctrlRibbonContextCategory[color - 1].m_cacheBack.GetCount(), 1) << "drawn through the cache";
     }
 }
 
@@ -158,9 +158,9 @@ TEST_F(RibbonFrameDrawTest, TabImagesAndTextColoursByState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         category->m_nContextColor = c.context;
-        Tab().m_bIsHighlighted = c.highlighted;
-        Tab().m_bIsPressed = c.pressed;
-        Tab().m_bIsFocused = c.focused;
+        Tab().SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
+        Tab().SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
+        Tab().SetState(CRuzaBaseRibbonElement::StateFocused, c.focused);
         canvas.Clear();
         EXPECT_EQ(look->OnDrawRibbonCategoryTab(&canvas.dc, &Tab(), c.active), c.text);
         EXPECT_EQ(canvas.At(30, 20), RibbonTag(c.index, c.green));
@@ -172,14 +172,15 @@ TEST_F(RibbonFrameDrawTest, MinimizedBarShowsTheActiveTabInactiveUntilDroppedDow
     bar.m_dwHideFlags = CRuzaRibbonBar::kHideMinimized;
     look->OnDrawRibbonCategoryTab(&canvas.dc, &Tab(), TRUE);
     EXPECT_EQ(canvas.At(30, 20), RibbonTag(0, 1));
-    Tab().m_bIsFocused = TRUE;  // focused counts as highlighted while minimized: the orange set
+    Tab().SetState(CRuzaBaseRibbonElement::StateFocused,
+                   TRUE);  // focused counts as highlighted while minimized: the orange set
     look->OnDrawRibbonCategoryTab(&canvas.dc, &Tab(), TRUE);
     EXPECT_EQ(canvas.At(30, 20), RibbonTag(1, 21));
-    Tab().m_bIsFocused = FALSE;
-    Tab().m_bIsDroppedDown = TRUE;
+    Tab().SetState(CRuzaBaseRibbonElement::StateFocused, FALSE);
+    Tab().SetState(CRuzaBaseRibbonElement::StateDroppedDown, TRUE);
     look->OnDrawRibbonCategoryTab(&canvas.dc, &Tab(), TRUE);
     EXPECT_EQ(canvas.At(30, 20), RibbonTag(3, 1));
-    Tab().m_bIsDroppedDown = FALSE;
+    Tab().SetState(CRuzaBaseRibbonElement::StateDroppedDown, FALSE);
 }
 
 TEST_F(RibbonFrameDrawTest, PanelBackInTwoPartsWithTheContextRenderers) {
@@ -211,10 +212,10 @@ TEST_F(RibbonFrameDrawTest, PanelBackInTwoPartsWithTheContextRenderers) {
     canvas.Clear();
     look->OnDrawRibbonPanel(&canvas.dc, &panel, rect, CRect(0, 60, 100, 60));
     EXPECT_EQ(canvas.At(50, 20), kDrawSentinel);
-    panel.m_btnDefault.m_rect = CRect(0, 0, 40, 60);
+    panel.m_btnDefault.SetRect(CRect(0, 0, 40, 60));
     look->OnDrawRibbonPanel(&canvas.dc, &panel, rect, caption);
     EXPECT_EQ(canvas.At(50, 20), kDrawSentinel);
-    panel.m_btnDefault.m_rect.SetRectEmpty();
+    panel.m_btnDefault.SetRect(CRect(0, 0, 0, 0));
     // Without the bottom image the top one takes the whole panel.
     Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BACK/BOTTOM").CleanUp();
     look->OnDrawRibbonPanel(&canvas.dc, &panel, rect, caption);
@@ -234,9 +235,9 @@ TEST_F(RibbonFrameDrawTest, LaunchButtonIconByState) {
         SCOPED_TRACE(testing::Message() << c.icons << c.highlighted << c.pressed << c.disabled);
         MakeRowStrip(icon, RibbonTags(c.icons, 11), 6, 6);
         ASSERT_EQ(icon.GetCount(), c.icons);
-        launch.m_bIsHighlighted = c.highlighted;
-        launch.m_bIsPressed = c.pressed;
-        launch.m_bIsDisabled = c.disabled;
+        launch.SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
+        launch.SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
+        launch.SetState(CRuzaBaseRibbonElement::StateDisabled, c.disabled);
         canvas.Clear();
         look->OnDrawRibbonLaunchButton(&canvas.dc, &launch, &panel);
         EXPECT_EQ(canvas.At(48, 28), RibbonTag(c.index, 11)) << "the icon centred";
@@ -257,15 +258,15 @@ TEST_F(RibbonFrameDrawTest, CategoryScrollButtonsByState) {
     for (BOOL left : {TRUE, FALSE}) {
         CRuzaRibbonCategoryScroll scroll;
         scroll.m_bIsLeft = left;
-        scroll.m_rect = CRect(10, 10, 40, 40);
+        scroll.SetRect(CRect(10, 10, 40, 40));
         const int green = left ? 3 : 4;
         const struct {
             BOOL highlighted, pressed;
             int index;
         } cases[] = {{FALSE, FALSE, 0}, {TRUE, FALSE, 1}, {FALSE, TRUE, 1}, {TRUE, TRUE, 2}};
         for (const auto& c : cases) {
-            scroll.m_bIsHighlighted = c.highlighted;
-            scroll.m_bIsPressed = c.pressed;
+            scroll.SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
+            scroll.SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
             canvas.Clear();
             look->OnDrawRibbonCategoryScroll(&canvas.dc, &scroll);
             EXPECT_EQ(canvas.At(12, 12), RibbonTag(c.index, green));
@@ -275,14 +276,14 @@ TEST_F(RibbonFrameDrawTest, CategoryScrollButtonsByState) {
 
 TEST_F(RibbonFrameDrawTest, ContextCaptionWithItsSetOrTheFallback) {
     CRuzaRibbonContextCaption caption;
-    caption.m_rect = CRect(10, 0, 70, 20);
-    caption.m_nColor = 4;
+    caption.SetRect(CRect(10, 0, 70, 20));
+    caption.SetColor(4);
     canvas.Clear();
     EXPECT_EQ(look->OnDrawRibbonContextCategoryCaption(&canvas.dc, &caption), RGB(3, 4, 4));
     EXPECT_EQ(canvas.At(40, 10), RibbonTag(0, 63));
     for (int color : {0, 8, -1, 1000}) {
         SCOPED_TRACE(color);
-        caption.m_nColor = color;
+        caption.SetColor(color);
         DrawCanvas mine, theirs;
         const COLORREF a = look->OnDrawRibbonContextCategoryCaption(&mine.dc, &caption);
         const COLORREF b = look->CRuzaVisualManager2003::OnDrawRibbonContextCategoryCaption(&theirs.dc, &caption);
@@ -313,7 +314,7 @@ TEST_F(RibbonFrameDrawTest, CaptionBackByStyleTypeAndActivation) {
             EXPECT_NE(canvas.At(110, 15), RibbonTag(image, 90));
     }
     // The toolbar with fewer than two buttons stays out of the caption.
-    captionBar.GetQuickAccessToolbar().m_rect = CRect(5, 5, 25, 25);
+    captionBar.GetQuickAccessToolbar().SetRect(CRect(5, 5, 25, 25));
     look->m_nType = 20;
     canvas.Clear();
     look->OnDrawRibbonCaption(&canvas.dc, &captionBar, CRect(0, 0, 120, 30), CRect(30, 0, 120, 30));
@@ -334,14 +335,14 @@ std::vector<vmtest::NamedOperation> RibbonFrameOperations(LookProbe* look, CRuza
     using XP = CRuzaVisualManagerXP;
     using V3 = CRuzaVisualManager2003;
     static CRuzaRibbonCategoryScroll scroll;
-    scroll.m_rect = CRect(5, 5, 20, 30);
+    scroll.SetRect(CRect(5, 5, 20, 30));
     static CRuzaRibbonContextCaption caption;
-    caption.m_rect = CRect(5, 0, 80, 18);
-    caption.m_nColor = 2;
+    caption.SetRect(CRect(5, 0, 80, 18));
+    caption.SetColor(2);
     static CRuzaRibbonMainButton main;
-    main.m_rect = CRect(2, 2, 40, 40);
+    main.SetRect(CRect(2, 2, 40, 40));
     static CRuzaRibbonCaptionButton close(SC_CLOSE);
-    close.m_rect = CRect(80, 2, 100, 20);
+    close.SetRect(CRect(80, 2, 100, 20));
     CRuzaRibbonTab* tab = &category->m_Tab;
     return {
         {"main button", [=](CDC* dc) { base ? look->V::OnFillRibbonMainButton(dc, &main) : look->OnFillRibbonMainButton(dc, &main); }},
@@ -367,7 +368,7 @@ TEST_F(RibbonFrameDrawTest, NotDrawableDrawsExactlyTheFallbackLooks) {
 }
 
 TEST_F(RibbonFrameDrawTest, EveryRibbonFrameOperationKeepsTheDC) {
-    launch.m_nID = 7;  // the caption ends at the launch button
+    launch.SetID(7);  // the caption ends at the launch button
     {
         SCOPED_TRACE("loaded");
         vmtest::ExpectEveryOperationKeepsDCState(RibbonFrameOperations(look, category, &panel, &launch));
@@ -421,7 +422,7 @@ TEST_F(RibbonStyleArtTest, IdleTabsAndQuickAccessButtonsDrawNothingTheAppButtonI
         bar.AddCategory(category);
         category->m_Tab.SetParentCategory(category);
         const CRect tab(10, 10, 60, 30);
-        category->m_Tab.m_rect = tab;
+        category->m_Tab.SetRect(tab);
         canvas.Clear();
         drawer->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, FALSE);
         EXPECT_TRUE(Untouched(tab)) << "an idle tab";
@@ -435,7 +436,7 @@ TEST_F(RibbonStyleArtTest, IdleTabsAndQuickAccessButtonsDrawNothingTheAppButtonI
         for (CRuzaRibbonButtonsGroup* owner : {static_cast<CRuzaRibbonButtonsGroup*>(&qat), &group}) {
             owner->AddButton(new CRuzaRibbonButton(101, L"Save"));
             owner->AddButton(new CRuzaRibbonButton(102, L"Undo"));
-            owner->m_rect = CRect(5, 5, 115, 27);
+            owner->SetRect(CRect(5, 5, 115, 27));
             owner->OnAfterChangeRect(&canvas.dc);
         }
         for (CRuzaRibbonButtonsGroup* owner : {static_cast<CRuzaRibbonButtonsGroup*>(&qat), &group}) {
@@ -449,11 +450,12 @@ TEST_F(RibbonStyleArtTest, IdleTabsAndQuickAccessButtonsDrawNothingTheAppButtonI
 
         // The application button: round, its middle painted.
         CRuzaRibbonMainButton main;
-        main.m_rect = CRect(20, 12, 56, 48);
+        main.SetRect(CRect(20, 12, 56, 48));
         canvas.Clear();
         drawer->OnFillRibbonMainButton(&canvas.dc, &main);
         EXPECT_NE(kDrawSentinel, canvas.At(38, 30)) << "the application button's middle";
-        EXPECT_EQ(kDrawSentinel, canvas.At(main.m_rect.left + 2, main.m_rect.bottom - 4)) << "its corner";
+        EXPECT_EQ(kDrawSentinel, canvas.At(main.GetLayoutRect().left + 2, main.GetLayoutRect().bottom - 4))
+            << "its corner";
         // An image nearly as large as the button is drawn smaller: the round
         // button shows around it.
         constexpr COLORREF kImage = RGB(9, 200, 9);
@@ -461,7 +463,7 @@ TEST_F(RibbonStyleArtTest, IdleTabsAndQuickAccessButtonsDrawNothingTheAppButtonI
         canvas.Clear();
         main.OnDraw(&canvas.dc);
         EXPECT_EQ(kImage, canvas.At(38, 30)) << "the image in the middle";
-        EXPECT_NE(kImage, canvas.At(main.m_rect.left + 4, 30)) << "the button around the image";
+        EXPECT_NE(kImage, canvas.At(main.GetLayoutRect().left + 4, 30)) << "the button around the image";
 
         // Zoom buttons: the glyph across the middle against the face beside it.
         for (BOOL zoomOut : {TRUE, FALSE}) {
@@ -497,7 +499,7 @@ TEST_F(RibbonStyleArtTest, The2010ScenicApplicationButtonIsFilledToItsCorners) {
         bar.SetScenicLook(TRUE);
         StateMainButton main;
         main.SetParentRibbonBar(&bar);
-        main.m_rect = CRect(10, 20, 64, 44);
+        main.SetRect(CRect(10, 20, 64, 44));
         std::set<COLORREF> middles;
         for (int state = 0; state < 3; ++state) {
             main.state = state;

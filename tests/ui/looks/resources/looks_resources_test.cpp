@@ -234,7 +234,7 @@ int CheckManifest(Probe* look, const std::vector<ManifestLine>& manifest, const 
             }
             if (m.kind == "params") {
                 // Every context colour has its own bitmap.
-                for (const CRuzaRibbonContextColorSet& set : look->m_ctrlRibbonContextCategory) {
+                for (const CRuzaRibbonContextColorSet& set : look->m_ribbon.m_ctrlRibbonContextCategory) {
                     EXPECT_TRUE(set.m_ctrlBack.IsValid() && set.m_ctrlTab.IsValid() && set.m_ctrlCaption.IsValid() &&
                                 set.m_ctrlBtnDefault.IsValid());
                 }

@@ -191,8 +191,8 @@ TEST_F(FrameArtTest, ContextColourSetsEachShowTheirColour) {
         ASSERT_TRUE(plainBack != nullptr && plainTab != nullptr);
         std::set<COLORREF> captions, tabs;
         for (int i = 0; i < LookProbe::kContextColors; ++i) {
-            const COLORREF caption = Middle(look->m_ctrlRibbonContextCategory[i].m_ctrlCaption, 0);
-            const COLORREF tab = Middle(look->m_ctrlRibbonContextCategory[i].m_ctrlTab, 0);
+            const COLORREF caption = Middle(look->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlCaption, 0);
+            const COLORREF tab = Middle(look->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlTab, 0);
             EXPECT_NE(caption, Middle(*plainBack, 0)) << i;
             EXPECT_NE(tab, Middle(*plainTab, 0)) << i;
             captions.insert(caption);

@@ -27,35 +27,25 @@ class LookProbe : public CRuzaVisualManager2007 {
     DECLARE_DYNCREATE(LookProbe)
 public:
     using CRuzaVisualManager2007::DrawNcCaptionButton;
+    using CRuzaVisualManager2007::DrawNcCaptionBack;
     using CRuzaVisualManager2007::FillCaptionGradient;
     using CRuzaVisualManager2007::LoadStyleText;
     using CRuzaVisualManager2007::m_bLoaded;
-    using CRuzaVisualManager2007::m_bToolTipParams;
-    using CRuzaVisualManager2007::m_cacheRibbonBtnGroup_S;
-    using CRuzaVisualManager2007::m_cacheRibbonCategoryBack;
+    using CRuzaVisualManager2007::m_toolTip;
+    using CRuzaVisualManager2007::m_ribbonCaches;
     using CRuzaVisualManager2007::m_clrRarelyUsedBackground;
-    using CRuzaVisualManager2007::m_ctrlRibbonContextCategory;
-    using CRuzaVisualManager2007::m_GridColors;
+    using CRuzaVisualManager2007::m_ribbon;
+    using CRuzaVisualManager2007::m_grid;
     using CRuzaVisualManager2007::m_nMenuBorderSize;
     using CRuzaVisualManager2007::m_nType;
     using CRuzaVisualManager2007::m_szNcBtnSize;
-    using CRuzaVisualManager2007::m_SysBtnBack;
-    using CRuzaVisualManager2007::m_SysBtnBackC;
-    using CRuzaVisualManager2007::m_SysBtnClose;
-    using CRuzaVisualManager2007::m_SysBtnRestore;
-    using CRuzaVisualManager2007::m_SysBtnHelp;
-    using CRuzaVisualManager2007::m_SysBtnMinimize;
-    using CRuzaVisualManager2007::m_ctrlRibbonBtn;
+    using CRuzaVisualManager2007::m_captionButtons;
     using CRuzaVisualManager2007::m_brHighlight;
-    using CRuzaVisualManager2007::m_ToolTipParams;
     using CRuzaVisualManager2007::m_ActivateFlag;
     using CRuzaVisualManager2007::m_clrBase;
     using CRuzaVisualManager2007::m_clrTarget;
-    using CRuzaVisualManager2007::m_ctrlTab3D;
-    using CRuzaVisualManager2007::m_ctrlTabFlat;
-    using CRuzaVisualManager2007::m_ctrlScrollBar_Back;
-    using CRuzaVisualManager2007::m_ctrlScrollBar_Item;
-    using CRuzaVisualManager2007::m_ctrlScrollBar_ThumbBack;
+    using CRuzaVisualManager2007::m_tab;
+    using CRuzaVisualManager2007::m_scrollBar;
     using CRuzaVisualManager2007::m_nPlannerDrawState;
     using CRuzaVisualManager2007::m_nPlannerDrawOption;
 
@@ -83,15 +73,16 @@ class LookProbe2010 : public CRuzaVisualManager2010 {
     DECLARE_DYNCREATE(LookProbe2010)
 public:
     using CRuzaVisualManager2010::DrawNcCaptionButton;
+    using CRuzaVisualManager2010::DrawNcCaptionBack;
     using CRuzaVisualManager2010::FillCaptionGradient;
     using CRuzaVisualManager2010::m_bLoaded;
-    using CRuzaVisualManager2010::m_cacheRibbonCategoryBack;
+    using CRuzaVisualManager2010::m_ribbonCaches;
     using CRuzaVisualManager2010::m_cacheRibbonPanelBack;
     using CRuzaVisualManager2010::m_clrRibbonBsTextActive;
     using CRuzaVisualManager2010::m_clrRibbonBsTextHighlighted;
     using CRuzaVisualManager2010::m_clrRibbonBsTextNormal;
     using CRuzaVisualManager2010::m_ctrlRibbonBtnMainTinted;
-    using CRuzaVisualManager2010::m_ctrlRibbonContextCategory;
+    using CRuzaVisualManager2010::m_ribbon;
     using CRuzaVisualManager2010::m_ctrlRibbonContextCategory2010;
     using CRuzaVisualManager2010::m_ctrlRibbonPanelBack;
     using CRuzaVisualManager2010::m_nType;

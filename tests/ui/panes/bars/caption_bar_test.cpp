@@ -9,7 +9,7 @@
 #include "ui/looks/RuzaVisualManager2007.h"
 #include "ui/looks/RuzaVisualManager2010.h"
 #include "ui/panes/RuzaCaptionBar.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 

@@ -21,7 +21,7 @@
 #include "ui/panes/RuzaOutlookOptionsDlg.h"
 #include "ui/panes/RuzaOutlookWnd.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
-#include "ui/visualmanager/RuzaVisualManager.h"
+#include "ui/foundation/RuzaVisualManager.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
 #include "ui/visualmanager/RuzaVisualManagerXP.h"
 

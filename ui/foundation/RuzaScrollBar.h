@@ -7,7 +7,7 @@
 
 #include "afx/barctrls.h"
 #include "ui/foundation/RuzaScrollBarColorData.h"
-#include "ui/controls/RuzaScrollBarDrawData.h"
+#include "ui/foundation/RuzaScrollBarDrawData.h"
 
 // Sent to the owner of an owner-drawn bar: wParam the bar's control id,
 // lParam the address of a RUZA_SCROLLBAR_DRAW_DATA. The answer is not read.

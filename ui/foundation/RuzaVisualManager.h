@@ -8,7 +8,7 @@
 #include "core/cstring.h"
 #include "core/geometry.h"
 #include "gdi/afxgdi.h"
-#include "ui/visualmanager/RuzaWinXPThemeManager.h"
+#include "ui/foundation/RuzaWinXPThemeManager.h"
 
 class CWnd;
 class CImageList;
@@ -104,6 +104,12 @@ public:
     // FALSE for NULL or a window without a handle, else the activation
     // remembered for the window (TRUE when none is).
     BOOL IsWindowActive(CWnd* wnd) const;
+    // Whether this look is one of the first three (the base, XP and 2003
+    // looks), whose layouts some widgets keep: by its exact class, a look
+    // derived from one being another; by its runtime class, a derived look
+    // without a runtime class of its own counting as the one it derives from.
+    BOOL IsFirstThreeLooks() const;
+    BOOL IsFirstThreeLooksClass() const;
     // The ribbon bar of a layer frame (NULL: the main window); NULL when
     // the frame has none.
     static CRuzaRibbonBar* GetFrameRibbonBar(CWnd* frame);

@@ -23,9 +23,6 @@
 #include <cstdlib>
 
 namespace {
-// The command an entry without a command of its own is given.
-constexpr UINT kNoCommand = (UINT)-20;
-
 BOOL IsSeparator(const CRuzaToolbarButton* button) {
     return (button->m_nStyle & TBBS_SEPARATOR) != 0;
 }
@@ -124,7 +121,8 @@ BOOL CRuzaFrameImpl::ShowAddRemoveButtonsMenu(CRuzaPopupMenu* menu) {
                 LPCTSTR name = names.GetCommandName(button->m_nID);
                 if (name != NULL) text = name;
             }
-            const UINT command = button->m_nID == 0 || button->m_nID == (UINT)-1 ? kNoCommand : button->m_nID;
+            const UINT command = button->m_nID == 0 || button->m_nID == (UINT)-1 ? CRuzaCustomizeMenuButton::kNoCommand
+                                                                                 : button->m_nID;
             CRuzaCustomizeMenuButton entry(command, NULL, button->GetImage(), text, button->m_bUserButton);
             entry.SetItem(index, TRUE, FALSE);
             menu->InsertItem(entry);
@@ -135,7 +133,7 @@ BOOL CRuzaFrameImpl::ShowAddRemoveButtonsMenu(CRuzaPopupMenu* menu) {
     if (LiveFrame() == NULL || !::IsWindow(bar->GetSafeHwnd())) return FALSE;
 
     if (menu->GetMenuItemCount() > 0) menu->InsertSeparator();
-    CRuzaCustomizeMenuButton reset(kNoCommand, NULL, -1);
+    CRuzaCustomizeMenuButton reset(CRuzaCustomizeMenuButton::kNoCommand, NULL, -1);
     {
         CRuzaLocalResource local;
         reset.m_strText.LoadString(IDS_RUZA_RESET_TOOLBAR_ENTRY);

@@ -2,7 +2,7 @@
 // percentage of the change of its host's size, in x and y on their own.
 #pragma once
 
-#include "ui/frames/RuzaControlsLayout.h"
+#include "ui/controls/RuzaControlsLayout.h"
 
 class CRuzaStaticLayout : public CRuzaControlsLayout {
     DECLARE_DYNCREATE(CRuzaStaticLayout)

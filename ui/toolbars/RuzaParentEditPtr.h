@@ -4,7 +4,7 @@
 // may go first, so its window handle is kept and checked before each use.
 #pragma once
 
-#include "ui/controls/RuzaClosePopupDialogImpl.h"
+#include "ui/toolbars/RuzaClosePopupDialogImpl.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 
 class CRuzaEdit;
