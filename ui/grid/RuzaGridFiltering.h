@@ -40,8 +40,6 @@ public:
     CString GetColumnFilterText(int nColumn) const;
     CWnd* CreateFilterBarEdit(int nColumn, LPCTSTR lpszPrompt);
     void SetColumnFilterText(int nColumn, const CString& strFilter);
-    BOOL IsRowFilteredByFilterBar(CRuzaGridRow* pRow);
-    BOOL IsItemFilteredOut(CRuzaGridItem* pItem, int nColumn, const CString& strFilter);
     void OnFilterBarChanged(int nColumn);
     void ClearFilterBar();
     void SetFilterBarActiveColumn(int nColumn);

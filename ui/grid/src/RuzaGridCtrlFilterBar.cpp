@@ -3,6 +3,9 @@
 // through these, so that a grid overriding one of them is still heard.
 #include "ui/grid/RuzaGridCtrl.h"
 
+#include "ui/grid/RuzaGridItem.h"
+#include "ui/grid/RuzaGridRow.h"
+
 void CRuzaGridCtrl::EnableFilterBar(BOOL bEnable, LPCTSTR lpszPrompt) { m_filtering.EnableFilterBar(bEnable, lpszPrompt); }
 
 void CRuzaGridCtrl::EnableFilterMenu(BOOL bEnable, UINT uiMenuResId, UINT uiCommand) {
@@ -28,10 +31,25 @@ void CRuzaGridCtrl::SetColumnFilterText(int nColumn, const CString& strFilter) {
     m_filtering.SetColumnFilterText(nColumn, strFilter);
 }
 
-BOOL CRuzaGridCtrl::IsRowFilteredByFilterBar(CRuzaGridRow* pRow) { return m_filtering.IsRowFilteredByFilterBar(pRow); }
+// The per-row tests stay with the grid: every layout asks them of each row.
+BOOL CRuzaGridCtrl::IsRowFilteredByFilterBar(CRuzaGridRow* pRow) {
+    if (!m_filtering.m_bFilterBar || pRow == NULL || pRow->IsGroup()) return FALSE;
+    for (POSITION pos = m_filtering.m_lstFilterParams.GetHeadPosition(); pos != NULL;) {
+        const RUZA_GRID_FILTER_PARAM& param = m_filtering.m_lstFilterParams.GetNext(pos);
+        if (param.IsEmpty()) continue;
+        CRuzaGridItem* pItem = pRow->GetItem(param.nColumn);
+        if (pItem != NULL && IsItemFilteredOut(pItem, param.nColumn, param.strFilter)) return TRUE;
+    }
+    return FALSE;
+}
 
-BOOL CRuzaGridCtrl::IsItemFilteredOut(CRuzaGridItem* pItem, int nColumn, const CString& strFilter) {
-    return m_filtering.IsItemFilteredOut(pItem, nColumn, strFilter);
+BOOL CRuzaGridCtrl::IsItemFilteredOut(CRuzaGridItem* pItem, int, const CString& strFilter) {
+    // A plain substring search: wildcard and format characters in the text
+    // are matched as themselves.
+    if (!m_filtering.m_bFilterBarIgnoreCase) return pItem->GetLabel().Find(strFilter) == -1;
+    CString strLabel = pItem->GetLabel();
+    strLabel.MakeLower();
+    return strLabel.Find(strFilter) == -1;
 }
 
 void CRuzaGridCtrl::OnFilterBarChanged(int nColumn) { m_filtering.OnFilterBarChanged(nColumn); }

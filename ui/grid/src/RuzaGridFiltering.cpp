@@ -131,26 +131,6 @@ void CRuzaGridFiltering::SetColumnFilterText(int nColumn, const CString& strFilt
     if (bChanged) m_grid.OnFilterBarChanged(nColumn);
 }
 
-BOOL CRuzaGridFiltering::IsRowFilteredByFilterBar(CRuzaGridRow* pRow) {
-    if (!m_bFilterBar || pRow == NULL || pRow->IsGroup()) return FALSE;
-    for (POSITION pos = m_lstFilterParams.GetHeadPosition(); pos != NULL;) {
-        const RUZA_GRID_FILTER_PARAM& param = m_lstFilterParams.GetNext(pos);
-        if (param.IsEmpty()) continue;
-        CRuzaGridItem* pItem = pRow->GetItem(param.nColumn);
-        if (pItem != NULL && m_grid.IsItemFilteredOut(pItem, param.nColumn, param.strFilter)) return TRUE;
-    }
-    return FALSE;
-}
-
-BOOL CRuzaGridFiltering::IsItemFilteredOut(CRuzaGridItem* pItem, int, const CString& strFilter) {
-    // A plain substring search: wildcard and format characters in the text
-    // are matched as themselves.
-    if (!m_bFilterBarIgnoreCase) return pItem->GetLabel().Find(strFilter) == -1;
-    CString strLabel = pItem->GetLabel();
-    strLabel.MakeLower();
-    return strLabel.Find(strFilter) == -1;
-}
-
 void CRuzaGridFiltering::OnFilterBarChanged(int) {
     if (m_bClearingFilterBar) return;
     const CRuzaWindowGuard guard(&m_grid);
