@@ -22,6 +22,7 @@
 #include "ui/grid/RuzaGridDispInfo.h"
 #include "ui/grid/RuzaGridFindParams.h"
 #include "ui/grid/RuzaGridFilterParam.h"
+#include "ui/grid/RuzaGridFiltering.h"
 #include "ui/grid/RuzaGridItemID.h"
 #include "ui/grid/RuzaGridNotification.h"
 #include "ui/grid/RuzaGridPage.h"
@@ -73,8 +74,6 @@ extern const UINT RUZA_GRID_FIND_RESULT;
 
 // The virtual-mode data callback: fills the request, TRUE when it did.
 typedef BOOL (*RUZA_GRID_CALLBACK)(RUZA_GRID_DISPINFO* pDispInfo, LPARAM lParam);
-// The row filter callback: TRUE hides the row.
-typedef BOOL (*RUZA_GRID_FILTER_CALLBACK)(WPARAM wParam, LPARAM lParam);
 
 class CRuzaGridCtrl : public CRuzaWnd {
     DECLARE_DYNAMIC(CRuzaGridCtrl)
@@ -445,8 +444,8 @@ public:
     BOOL IsHighlightActiveItem() const { return m_bHighlightActiveItem; }
     BOOL IsUseSortableArray() const { return m_bUseSortableArray; }
     BOOL IsReadOnly() const { return m_bReadOnly; }
-    BOOL IsFilter() const { return m_bFilter; }
-    void SetFilter(BOOL bFilter) { m_bFilter = bFilter; }
+    BOOL IsFilter() const { return m_filtering.m_bFilter; }
+    void SetFilter(BOOL bFilter) { m_filtering.m_bFilter = bFilter; }
     void SetPrinting(BOOL bPrinting) { m_bIsPrinting = bPrinting; }
     // ---- printing: the host's printer DC
     void SetPrintDC(CDC* pDC) { m_pPrintDC = pDC; }
@@ -477,7 +476,7 @@ public:
     // on first use (CreateFilter) and hides a row when any of its records
     // does. Off, the buttons go and every row shows; the records stay.
     void EnableColumnFilter(BOOL bEnable = TRUE, BOOL bSingleColumn = FALSE);
-    CRuzaGridFilter* GetColumnFilterObject() const { return m_pFilter; }
+    CRuzaGridFilter* GetColumnFilterObject() const { return m_filtering.m_pFilter; }
     // Opens the column's filter drop-down on the record (the filter
     // object's record for the column when NULL) listing lstValues (the
     // column's sorted distinct labels when empty), at x, y in screen
@@ -485,12 +484,12 @@ public:
     // Closes the filter drop-down already open. FALSE when nothing opened.
     BOOL ShowFilterPopupMenu(HMENU hMenu, UINT nCmd, int nColumn, RUZA_FILTER_COLUMN_INFO* pRecord,
                              CStringList& lstValues, int x = -1, int y = -1);
-    BOOL IsFilterMenu() const { return m_bFilterMenu; }
-    UINT GetFilterMenuResId() const { return m_uiFilterMenuResId; }
-    UINT GetFilterMenuCommand() const { return m_uiFilterMenuCmd; }
+    BOOL IsFilterMenu() const { return m_filtering.m_bFilterMenu; }
+    UINT GetFilterMenuResId() const { return m_filtering.m_uiFilterMenuResId; }
+    UINT GetFilterMenuCommand() const { return m_filtering.m_uiFilterMenuCmd; }
     void SetFilterCallback(RUZA_GRID_FILTER_CALLBACK pfnCallback, LPARAM lParam);
     void SetFilterBarIgnoreCase(BOOL bIgnoreCase);
-    BOOL IsFilterBarIgnoreCase() const { return m_bFilterBarIgnoreCase; }
+    BOOL IsFilterBarIgnoreCase() const { return m_filtering.m_bFilterBarIgnoreCase; }
     // The column's filter text as stored (lower case when case is
     // ignored); empty when none.
     CString GetColumnFilterText(int nColumn) const;
@@ -916,6 +915,7 @@ private:
     friend class CRuzaGridPrinting;
     friend class CRuzaGridClipboard;
     friend class CRuzaGridSerialization;
+    friend class CRuzaGridFiltering;
     // The tests' one door to the grid's inner state.
     friend class CRuzaGridCtrlTestPeer;
 
@@ -1112,20 +1112,8 @@ private:
     CList<CRuzaGridItem*, CRuzaGridItem*> m_lstMergedToUpdate;
     CList<CRuzaGridItem*, CRuzaGridItem*> m_lstMergedToDraw;
     // filter
-    BOOL m_bFilter;
-    RUZA_GRID_FILTER_CALLBACK m_pfnFilterCallback;
-    LPARAM m_lFilterParam;
-    CRuzaGridFilter* m_pFilter;  // owned
-    BOOL m_bFilterMenu;
-    UINT m_uiFilterMenuResId;
-    UINT m_uiFilterMenuCmd;
-    BOOL m_bFilterBar;
-    BOOL m_bFilterBarIgnoreCase;
-    CList<RUZA_GRID_FILTER_PARAM, const RUZA_GRID_FILTER_PARAM&> m_lstFilterParams;
+    CRuzaGridFiltering m_filtering{*this};  // the filter bar and the column filter
     CRuzaToolBarImages m_ImagesFilterBar;
-    BOOL m_bClearingFilterBar;
-    int m_nFilterBarActiveColumn;
-    CRuzaButton m_wndFilterBarClearButton;
     CRuzaGridFindDlg* m_pFindDlg;
     CRuzaGridClipboard m_clipboard{*this};  // export and the clipboard
     CRuzaGridSerialization m_serialization{*this};  // the saved layout, archive reading
@@ -1181,13 +1169,7 @@ private:
     BOOL DropOnGroupByBox(int nColumn, CPoint pt, BOOL bHadImage);
     BOOL DropOnHeader(int nColumn, CPoint pt, BOOL bHadImage, BOOL bPlain);
     void DropOutside(int nColumn);
-    // Visits the rows GetRow answers for the ids 0 .. count - 1, found in
-    // one walk, in id order unless any order will do.
-    void ForEachRowById(int nCount, BOOL bAnyOrder, const std::function<void(CRuzaGridRow*)>& visit) const;
     CString m_strColumnChooserEmptyText;
-    // The filter bar's edits and clear button for columns that have none.
-    void CreateMissingFilterBarWindows();
-    CString m_strFilterBarPrompt;  // what the filter bar's empty edits show
 
     // ---- the steps of InitSettings, in their order
     void InitHeaderSettings();

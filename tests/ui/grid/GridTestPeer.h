@@ -62,7 +62,7 @@ public:
     static void SetItemBorders(CRuzaGridCtrl& g, BOOL bBorders) { g.m_bItemBorders = bBorders; }
     static void SetHighlightActiveItem(CRuzaGridCtrl& g, BOOL bHighlight) { g.m_bHighlightActiveItem = bHighlight; }
     static void SetUseSortableArray(CRuzaGridCtrl& g, BOOL bUse) { g.m_bUseSortableArray = bUse; }
-    static BOOL IsFilterBar(const CRuzaGridCtrl& g) { return g.m_bFilterBar; }
+    static BOOL IsFilterBar(const CRuzaGridCtrl& g) { return g.m_filtering.m_bFilterBar; }
     static void SetVirtualModeFlag(CRuzaGridCtrl& g, BOOL bVirtual) { g.m_bVirtualMode = bVirtual; }
     static const CArray<CRuzaGridPage, const CRuzaGridPage&>& GetPrintPages(const CRuzaGridCtrl& g) {
         return g.m_printing.m_arrPages;
@@ -111,8 +111,8 @@ public:
     static CFont& GetScaledFont(CRuzaGridCtrl& g) { return g.m_fontScaled; }
     static CFont& GetScaledBoldFont(CRuzaGridCtrl& g) { return g.m_fontScaledBold; }
     static void SetDragSelectedItems(CRuzaGridCtrl& g, BOOL bDrag) { g.m_bDragSelectedItems = bDrag; }
-    static int GetFilterBarActiveColumn(const CRuzaGridCtrl& g) { return g.m_nFilterBarActiveColumn; }
-    static CRuzaButton& GetFilterBarClearButton(CRuzaGridCtrl& g) { return g.m_wndFilterBarClearButton; }
+    static int GetFilterBarActiveColumn(const CRuzaGridCtrl& g) { return g.m_filtering.m_nFilterBarActiveColumn; }
+    static CRuzaButton& GetFilterBarClearButton(CRuzaGridCtrl& g) { return g.m_filtering.m_wndFilterBarClearButton; }
     static CRuzaHeaderItemDragWnd* GetHeaderDragWnd(const CRuzaGridCtrl& g) { return g.m_pWndHeaderDrag; }
     static CRuzaHeaderItemDropWnd* GetHeaderDropWnd(const CRuzaGridCtrl& g) { return g.m_pWndHeaderDrop; }
     static void SetColumnChooserEmptyText(CRuzaGridCtrl& g, const CString& strText) { g.m_strColumnChooserEmptyText = strText; }

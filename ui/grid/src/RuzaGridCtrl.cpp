@@ -148,7 +148,6 @@ CRuzaGridCtrl::CRuzaGridCtrl()
     m_pWndHeaderDrop = NULL;
     m_pColumnChooser = NULL;
     m_pSerializeManager = NULL;
-    m_pFilter = NULL;
     m_pFindDlg = NULL;
     m_pSortColumns = NULL;
     InitSettings();
@@ -164,8 +163,8 @@ CRuzaGridCtrl::~CRuzaGridCtrl() {
     DestroyAuxWindow(m_pWndHeaderDrop);
     delete m_pSerializeManager;
     m_pSerializeManager = NULL;
-    delete m_pFilter;
-    m_pFilter = NULL;
+    delete m_filtering.m_pFilter;
+    m_filtering.m_pFilter = NULL;
     DeleteColumnIconSets();
     DeleteColumnColorData();
     // Rows go with the window; what is left (a grid that never had one)
@@ -375,16 +374,16 @@ void CRuzaGridCtrl::InitDragSettings() {
 // Pasting, filters, export, accessibility and the row counters.
 void CRuzaGridCtrl::InitFilterSettings() {
     m_nPasteOption = 0;
-    m_bFilter = FALSE;
-    m_pfnFilterCallback = NULL;
-    m_lFilterParam = 0;
-    m_bFilterMenu = FALSE;
-    m_uiFilterMenuResId = 0;
-    m_uiFilterMenuCmd = 0;
-    m_bFilterBar = FALSE;
-    m_bFilterBarIgnoreCase = TRUE;
-    m_bClearingFilterBar = FALSE;
-    m_nFilterBarActiveColumn = -1;
+    m_filtering.m_bFilter = FALSE;
+    m_filtering.m_pfnFilterCallback = NULL;
+    m_filtering.m_lFilterParam = 0;
+    m_filtering.m_bFilterMenu = FALSE;
+    m_filtering.m_uiFilterMenuResId = 0;
+    m_filtering.m_uiFilterMenuCmd = 0;
+    m_filtering.m_bFilterBar = FALSE;
+    m_filtering.m_bFilterBarIgnoreCase = TRUE;
+    m_filtering.m_bClearingFilterBar = FALSE;
+    m_filtering.m_nFilterBarActiveColumn = -1;
     m_clipboard.m_strExportSeparator = _T(";");
     m_pAccFocusObject = NULL;
     m_lAccFocusChild = 0;

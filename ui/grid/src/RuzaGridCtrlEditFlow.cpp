@@ -426,8 +426,8 @@ void CRuzaGridCtrl::OnSetFocus(CWnd* pOldWnd) {
     CRuzaWnd::OnSetFocus(pOldWnd);
     m_bFocused = TRUE;
     if (PassFocusToColorEditor()) return;
-    if (m_bFilterBar && m_nFilterBarActiveColumn != -1) {
-        CWnd* pFilterEdit = m_Columns.GetColumnWnd(m_nFilterBarActiveColumn);
+    if (m_filtering.m_bFilterBar && m_filtering.m_nFilterBarActiveColumn != -1) {
+        CWnd* pFilterEdit = m_Columns.GetColumnWnd(m_filtering.m_nFilterBarActiveColumn);
         if (pFilterEdit != NULL && pFilterEdit->GetSafeHwnd() != NULL && pFilterEdit->IsWindowVisible())
             pFilterEdit->SetFocus();
     }

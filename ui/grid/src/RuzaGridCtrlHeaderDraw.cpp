@@ -234,8 +234,8 @@ void CRuzaGridCtrl::OnDrawFilterBar(CDC* pDC) {
         OnFillHeaderPart(pDC, params);
         OnDrawHeaderPart(pDC, params);
         BOOL bFiltered = FALSE;
-        for (POSITION pos = m_lstFilterParams.GetHeadPosition(); pos != NULL && !bFiltered;)
-            bFiltered = !m_lstFilterParams.GetNext(pos).IsEmpty();
+        for (POSITION pos = m_filtering.m_lstFilterParams.GetHeadPosition(); pos != NULL && !bFiltered;)
+            bFiltered = !m_filtering.m_lstFilterParams.GetNext(pos).IsEmpty();
         if (!bFiltered && m_ImagesFilterBar.GetCount() > 0)
             m_ImagesFilterBar.DrawAligned(pDC, params.m_rect, 0, 0, 0);
         pDC->RestoreDC(nSaved);

@@ -70,7 +70,7 @@ void CRuzaGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
     switch (nChar) {
     case VK_TAB:
-        if (m_bFilterBar && m_nFilterBarActiveColumn != -1)
+        if (m_filtering.m_bFilterBar && m_filtering.m_nFilterBarActiveColumn != -1)
             MoveFilterBarFocus(IsShiftDown());
         else if (pRow == NULL || GetCurSelItem(pRow) != NULL)
             GoToNextItem(IsShiftDown() ? 0x11 : 0x22);

@@ -316,7 +316,7 @@ CRect CRuzaGridCtrl::CalcHeaderRect(CDC*, const CRect& rectTotal) {
 }
 
 CRect CRuzaGridCtrl::CalcFilterBarRect(CDC*, const CRect& rectTotal) {
-    if (!m_bFilterBar || m_bIsPrinting) return CRect(0, 0, 0, 0);
+    if (!m_filtering.m_bFilterBar || m_bIsPrinting) return CRect(0, 0, 0, 0);
     const int nTop = m_rectHeader.IsRectEmpty() ? rectTotal.top + m_nGroupByBoxHeight : m_rectHeader.bottom;
     CRect rect(rectTotal.left, nTop, rectTotal.right, ClampToInt((long long)nTop + m_nBaseHeight + kGridFilterBarExtra));
     if (rect.bottom > rectTotal.bottom - m_nBottomAreaHeight) return CRect(0, 0, 0, 0);

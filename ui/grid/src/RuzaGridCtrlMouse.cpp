@@ -171,7 +171,7 @@ BOOL CRuzaGridCtrl::HitTestSelectionFrame(CPoint pt) {
 
 // ---------------------------------------------------------------- header buttons
 
-BOOL CRuzaGridCtrl::IsFilterEnabled(int) { return m_bFilter; }
+BOOL CRuzaGridCtrl::IsFilterEnabled(int) { return m_filtering.m_bFilter; }
 
 int CRuzaGridCtrl::GetSortArrowImage(int nColumn, BOOL bShowSort) {
     const int nState = m_Columns.GetColumnSortState(nColumn);

@@ -101,7 +101,7 @@ BOOL CRuzaGridCtrl::DrawBuffered(CDC* pDC, const CRect& rectClient) {
     rectBack.top += m_nGroupByBoxHeight + m_rectHeader.Height();
     OnFillBackground(pDC, rectBack);
     OnFillRowHeaderBackground(pDC, m_rectRowHeader);
-    if (m_bFilterBar) OnDrawFilterBar(pDC);
+    if (m_filtering.m_bFilterBar) OnDrawFilterBar(pDC);
 
     HFONT hOldFont = SelectGridFont(pDC);
     const COLORREF clrOldText =
@@ -487,7 +487,7 @@ CRect CRuzaGridCtrl::CalcSelectionFrame() {
     } else if (m_bRowHeader) {
         m_rectSelectionFrameVisible.left = std::max(m_rectSelectionFrameVisible.left, m_rectList.left);
     }
-    if (m_bFilterBar && !m_rectFilterBar.IsRectEmpty())
+    if (m_filtering.m_bFilterBar && !m_rectFilterBar.IsRectEmpty())
         m_rectSelectionFrameVisible.top = std::max(m_rectSelectionFrameVisible.top, m_rectFilterBar.bottom);
     return rectFrame;
 }
