@@ -468,7 +468,7 @@ TEST(RibbonElementAccessibility, NamesShortcutsAndSeparators) {
     element.SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
     element.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     CRuzaRibbonCategory category;
-    category.m_Tab.SetKeys(_T("H"));
+    category.GetTab().SetKeys(_T("H"));
     element.SetParentCategory(&category);
     CRuzaAccessibilityData data;
     ASSERT_TRUE(element.GetAccData(NULL, data));

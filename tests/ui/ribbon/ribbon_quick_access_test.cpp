@@ -252,7 +252,7 @@ TEST_F(RibbonQuickAccessTest, TheToolbarsAccessibleAnswersAndNeighbours) {
     expected->Release();
     bar.SetContextCaption(L"Picture tools", 7, 2);
     auto* context = new CRuzaRibbonCategory(&bar, L"Format");
-    context->m_uiContextID = 7;
+    context->SetContext(7, context->GetContextColor());
     bar.AddCategory(context);
     Relayout();
     ASSERT_EQ(navigate(NAVDIR_NEXT, 0, out), S_OK);

@@ -588,8 +588,8 @@ TEST_F(Look2003Panes, PlannerCaptionsHeadersAndTimeSlots) {
 TEST_F(Look2003Panes, RibbonCategoryTab) {
     CRuzaRibbonBar bar;
     CRuzaRibbonCategory category;
-    category.m_pParentRibbonBar = &bar;
-    CRuzaRibbonTab& tab = category.m_Tab;
+    category.LinkToRibbonBar(&bar);
+    CRuzaRibbonTab& tab = category.GetTab();
     tab.LinkToCategory(&category);
     tab.SetParentRibbonBar(&bar);
     tab.SetRect(CRect(10, 0, 70, 25));

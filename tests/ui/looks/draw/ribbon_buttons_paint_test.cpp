@@ -179,7 +179,7 @@ TEST_F(RibbonButtonsDrawTest, CollapsedPanelButtonsTakeTheContextSet) {
     button.SetParentCategory(category);
     for (int color : {0, 3, 8, -1}) {
         SCOPED_TRACE(color);
-        category->m_nContextColor = color;
+        category->SetContext(category->GetContextID(), color);
         button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         canvas.Clear();
         look->OnFillRibbonButton(&canvas.dc, &button);
