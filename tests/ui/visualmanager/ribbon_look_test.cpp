@@ -1,6 +1,7 @@
 // The base look of the ribbon, by pixel probes on a canvas with tagged
 // system colours, and the DC-state check over every drawing operation of
 // the base manager built so far.
+#include "tests/ui/ribbon/RibbonPanelMenuBarTestPeer.h"
 #include "VisualManagerHarness.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
@@ -238,7 +239,7 @@ TEST_F(RibbonLook, ButtonBorderIsRaisedWhenHotAndSunkenWhenPressed) {
 
 TEST_F(RibbonLook, MenuModeButtonFillsWithTheHighlight) {
     CRuzaRibbonPanelMenuBar menuBar;
-    menuBar.m_bMenuMode = TRUE;
+    CRuzaRibbonPanelMenuBarTestPeer::SetMenuMode(menuBar, TRUE);
     CRuzaRibbonButton button;
     button.SetRect(CRect(0, 0, 40, 20));
     button.SetParentMenu(&menuBar);

@@ -235,7 +235,7 @@ void CRuzaRibbonColorButton::SetColor(COLORREF color) {
         return;
     }
     // In a mini toolbar the choice leaves it open; any other popup closes.
-    if (m_pParentMenu->m_bFloatyMode && m_pParentMenu->GetSafeHwnd() != NULL &&
+    if (m_pParentMenu->IsFloatyMode() && m_pParentMenu->GetSafeHwnd() != NULL &&
         DYNAMIC_DOWNCAST(CRuzaRibbonFloaty, m_pParentMenu->GetParent()) != NULL)
         return;
     CWnd* pFrame = m_pParentMenu->GetSafeHwnd() != NULL ? GetOwnerFrameWnd(m_pParentMenu) : NULL;
