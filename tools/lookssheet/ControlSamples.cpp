@@ -184,9 +184,8 @@ void AddRibbonSamples(Add add) {
     });
     add(L"progress, key tip", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         static CRuzaRibbonProgressBar progress(1, 100);
-        progress.m_nMin = 0;
-        progress.m_nMax = 100;
-        progress.m_nPos = 60;
+        progress.SetRange(0, 100);
+        progress.SetPos(60, FALSE);
         const CRect rect(area.left + 4, area.top + 4, area.right - 4, area.top + 18);
         CRect chunk = rect;
         chunk.DeflateRect(1, 1);

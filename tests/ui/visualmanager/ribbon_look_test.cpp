@@ -2,6 +2,7 @@
 // system colours, and the DC-state check over every drawing operation of
 // the base manager built so far.
 #include "tests/ui/ribbon/RibbonPanelMenuBarTestPeer.h"
+#include "tests/ui/ribbon/RibbonProgressBarTestPeer.h"
 #include "VisualManagerHarness.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
@@ -97,7 +98,7 @@ TEST_F(RibbonLook, ProgressIgnoresTheElementAndTheInfiniteFlag) {
     ProbeCanvas plain(120, 40);
     m_vm->OnDrawRibbonProgressBar(plain.DC(), NULL, bar, chunk, FALSE);
     CRuzaRibbonProgressBar element;
-    element.m_nPos = 90;
+    CRuzaRibbonProgressBarTestPeer::SetPos(element, 90);
     ProbeCanvas other(120, 40);
     m_vm->OnDrawRibbonProgressBar(other.DC(), &element, bar, chunk, TRUE);
     for (int x = 0; x < 120; ++x) {
