@@ -200,7 +200,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     for (BOOL left : {TRUE, FALSE}) {
         add(left ? L"Scroll left, hot" : L"Scroll right", [&vm, left](CDC* dc, CRect area) {
             CRuzaRibbonCategoryScroll scroll;
-            scroll.m_bIsLeft = left;
+            scroll.SetLeftScroll(left);
             scroll.SetState(CRuzaBaseRibbonElement::StateHighlighted, left);
             scroll.SetRect(CRect(area.left + 60, area.top + 4, area.left + 76, area.top + 60));
             vm.OnDrawRibbonCategoryScroll(dc, &scroll);

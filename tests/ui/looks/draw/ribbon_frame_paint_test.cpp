@@ -257,7 +257,7 @@ TEST_F(RibbonFrameDrawTest, LaunchButtonIconByState) {
 TEST_F(RibbonFrameDrawTest, CategoryScrollButtonsByState) {
     for (BOOL left : {TRUE, FALSE}) {
         CRuzaRibbonCategoryScroll scroll;
-        scroll.m_bIsLeft = left;
+        scroll.SetLeftScroll(left);
         scroll.SetRect(CRect(10, 10, 40, 40));
         const int green = left ? 3 : 4;
         const struct {
