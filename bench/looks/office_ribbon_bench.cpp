@@ -62,7 +62,7 @@ struct RibbonPage {
         }
         category = new CRuzaRibbonCategory(&bar, L"Home");
         bar.AddCategory(category);
-        category->m_Tab.SetParentCategory(category);
+        category->GetTab().SetParentCategory(category);
         const int panelWidth = kOfficeRibbonWidth / kPanels;
         for (int p = 0; p < kPanels; ++p) {
             auto panel = std::make_unique<CRuzaRibbonPanel>(L"Clipboard");
@@ -113,9 +113,9 @@ struct RibbonPage {
         }
         vm.OnDrawRibbonCategory(&dc, category, CRect(0, 24, kOfficeRibbonWidth, kOfficeRibbonHeight));
         for (int t = 0; t < 5; ++t) {
-            category->m_Tab.SetRect(CRect(4 + t * 70, 2, 70 + t * 70, 24));
-            category->m_Tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, t == 2);
-            vm.OnDrawRibbonCategoryTab(&dc, &category->m_Tab, t == 0);
+            category->GetTab().SetRect(CRect(4 + t * 70, 2, 70 + t * 70, 24));
+            category->GetTab().SetState(CRuzaBaseRibbonElement::StateHighlighted, t == 2);
+            vm.OnDrawRibbonCategoryTab(&dc, &category->GetTab(), t == 0);
         }
         const int panelWidth = kOfficeRibbonWidth / kPanels;
         for (int p = 0; p < kPanels; ++p) {

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         CString name;
         name.Format(L"Tab %d", t + 1);
         auto* category = new CRuzaRibbonCategory(&bar, name);
-        category->m_Tab.SetKeys(CString((wchar_t)(L'A' + t)));
+        category->GetTab().SetKeys(CString((wchar_t)(L'A' + t)));
         for (int p = 0; p < kRibbonKeytipPanels; ++p) {
             auto* panel = new CRuzaRibbonPanel(L"Panel");
             for (int e = 0; e < kRibbonKeytipPerPanel; ++e) {

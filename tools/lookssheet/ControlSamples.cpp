@@ -84,14 +84,14 @@ void AddRibbonSamples(Add add) {
     static CRuzaRibbonCategory* home = [] {
         auto* category = new CRuzaRibbonCategory(&bar, L"Home");
         bar.AddCategory(category);
-        category->m_Tab.SetParentCategory(category);
+        category->GetTab().SetParentCategory(category);
         return category;
     }();
     static CRuzaRibbonCategory* context = [] {
         auto* category = new CRuzaRibbonCategory(&bar, L"Format");
         bar.AddCategory(category);
-        category->m_Tab.SetParentCategory(category);
-        category->m_nContextColor = 3;
+        category->GetTab().SetParentCategory(category);
+        category->SetContext(category->GetContextID(), 3);
         return category;
     }();
     static CRuzaRibbonPanel panel(L"Clipboard");
@@ -99,12 +99,12 @@ void AddRibbonSamples(Add add) {
     panel.m_pParent = home;
     contextPanel.m_pParent = context;
     auto tab = [](CRuzaVisualManager* vm, CDC* dc, CRuzaRibbonCategory* category, CRect rect, BOOL active, BOOL hot) {
-        CRuzaRibbonTab& t = category->m_Tab;
+        CRuzaRibbonTab& t = category->GetTab();
         t.SetRect(rect);
         t.SetState(CRuzaBaseRibbonElement::StateHighlighted, hot);
         const COLORREF clr = vm->OnDrawRibbonCategoryTab(dc, &t, active);
         const COLORREF previous = dc->SetTextColor(clr == (COLORREF)-1 ? RGB(0, 0, 0) : clr);
-        dc->DrawText(category->m_strName, rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc->DrawText(CString(category->GetName()), rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         dc->SetTextColor(previous);
         t.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
     };
@@ -184,9 +184,8 @@ void AddRibbonSamples(Add add) {
     });
     add(L"progress, key tip", [](CRuzaVisualManager* vm, CDC* dc, CRect area) {
         static CRuzaRibbonProgressBar progress(1, 100);
-        progress.m_nMin = 0;
-        progress.m_nMax = 100;
-        progress.m_nPos = 60;
+        progress.SetRange(0, 100);
+        progress.SetPos(60, FALSE);
         const CRect rect(area.left + 4, area.top + 4, area.right - 4, area.top + 18);
         CRect chunk = rect;
         chunk.DeflateRect(1, 1);

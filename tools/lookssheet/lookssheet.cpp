@@ -158,7 +158,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
             add(std::wstring(active ? L"Active tab" : L"Tab") + L", squeezed " + std::to_wstring(truncation),
                 [&vm, &bar, &category, truncation, active](CDC* dc, CRect area) {
                     bar.m_nTabTruncateRatio = truncation;
-                    CRuzaRibbonTab& tab = category.m_Tab;
+                    CRuzaRibbonTab& tab = category.GetTab();
                     tab.SetRect(CRect(area.left + 20, area.top + 10, area.left + 110, area.top + 40));
                     tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
                     const COLORREF text = vm.OnDrawRibbonCategoryTab(dc, &tab, active);
@@ -173,7 +173,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     }
     // The category under its active tab, which the body's gap is left for.
     add(L"Category", [&vm, &category](CDC* dc, CRect area) {
-        CRuzaRibbonTab& tab = category.m_Tab;
+        CRuzaRibbonTab& tab = category.GetTab();
         tab.SetRect(CRect(area.left + 30, area.top + 4, area.left + 100, area.top + 28));
         tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
         vm.OnDrawRibbonCategory(dc, &category, CRect(area.left + 4, area.top + 28, area.right - 4, area.bottom - 4));
@@ -200,7 +200,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     for (BOOL left : {TRUE, FALSE}) {
         add(left ? L"Scroll left, hot" : L"Scroll right", [&vm, left](CDC* dc, CRect area) {
             CRuzaRibbonCategoryScroll scroll;
-            scroll.m_bIsLeft = left;
+            scroll.SetLeftScroll(left);
             scroll.SetState(CRuzaBaseRibbonElement::StateHighlighted, left);
             scroll.SetRect(CRect(area.left + 60, area.top + 4, area.left + 76, area.top + 60));
             vm.OnDrawRibbonCategoryScroll(dc, &scroll);
@@ -323,8 +323,8 @@ int main(int argc, char** argv) {
     CRuzaVisualManager2003 look2003;
     CRuzaRibbonBar bar;
     CRuzaRibbonCategory category;
-    category.m_pParentRibbonBar = &bar;
-    category.m_nContextColor = 0;
+    category.LinkToRibbonBar(&bar);
+    category.SetContext(category.GetContextID(), 0);
     // Every element three times, side by side: in the base look, the XP
     // look and the 2003 look.
     CRuzaVisualManager* const looks[] = {vm, &xp, &look2003};

@@ -602,11 +602,11 @@ protected:
             dc->TextOut(10, top, label);
             // The active tab above its category, an inactive one beside it.
             const int tabTop = top + kRibbonLabelHeight;
-            m_categories[w]->m_bIsActive = TRUE;
-            m_categories[w]->m_Tab.SetRect(CRect(14, tabTop, 84, tabTop + kTabHeight));
-            m_categories[w]->m_Tab.OnDraw(dc);
-            m_inactive->m_Tab.SetRect(CRect(88, tabTop, 158, tabTop + kTabHeight));
-            m_inactive->m_Tab.OnDraw(dc);
+            m_categories[w]->SetActive(TRUE);
+            m_categories[w]->GetTab().SetRect(CRect(14, tabTop, 84, tabTop + kTabHeight));
+            m_categories[w]->GetTab().OnDraw(dc);
+            m_inactive->GetTab().SetRect(CRect(88, tabTop, 158, tabTop + kTabHeight));
+            m_inactive->GetTab().OnDraw(dc);
             const int categoryTop = tabTop + kTabHeight;
             m_categories[w]->SetRect(CRect(10, categoryTop, 10 + kCategoryWidths[w], categoryTop + height));
             m_categories[w]->RecalcLayout(dc);
@@ -823,7 +823,7 @@ public:
         const LPCTSTR keys[] = {L"H", L"N", L"P", L"S", L"R", L"W"};
         for (int c = 0; c < 6; ++c) {
             auto* category = new CRuzaRibbonCategory(&bar, names[c]);
-            category->m_Tab.SetKeys(keys[c]);
+            category->GetTab().SetKeys(keys[c]);
             MakeStrip(category->GetSmallImages(), 16, 6);
             MakeStrip(category->GetLargeImages(), 32, 6);
             const UINT base = 2000 + 100 * c;
@@ -1026,8 +1026,7 @@ public:
         const LPCTSTR names[] = {L"Format", L"Arrange"};
         for (int c = 0; c < 2; ++c) {
             auto* category = new CRuzaRibbonCategory(m_bar.get(), names[c]);
-            category->m_uiContextID = 7;
-            category->m_nContextColor = contextColor;
+            category->SetContext(7, contextColor);
             MakeStrip(category->GetSmallImages(), 16, 6);
             MakeStrip(category->GetLargeImages(), 32, 6);
             // Four panels of a large and four small buttons: even with the

@@ -144,6 +144,31 @@ public:
     const CRect& GetTabRect() const { return m_Tab.GetLayoutRect(); }
     int GetContextColor() const { return m_nContextColor; }
     UINT GetContextID() const { return m_uiContextID; }
+    // Makes the category contextual (a non-zero id) with its colour (0 none,
+    // 1 to 7).
+    void SetContext(UINT contextID, int color) {
+        m_uiContextID = contextID;
+        m_nContextColor = color;
+    }
+    // 0 and below: no part in customization.
+    int GetCustomizationID() const { return m_nCustomizationID; }
+    void SetCustomizationID(int id) { m_nCustomizationID = id; }
+    // A category the user made through customization.
+    BOOL IsCustom() const { return m_bIsCustom; }
+    // The category's own elements: its tab and its two scroll buttons.
+    CRuzaRibbonTab& GetTab() { return m_Tab; }
+    const CRuzaRibbonTab& GetTab() const { return m_Tab; }
+    CRuzaRibbonCategoryScroll& GetScrollButton(BOOL left) { return left ? m_ScrollLeft : m_ScrollRight; }
+    const CRuzaRibbonCategoryScroll& GetScrollButton(BOOL left) const { return left ? m_ScrollLeft : m_ScrollRight; }
+    // Buttons without a command measure the text under a large image
+    // against 32 x 32 instead of the large strip.
+    BOOL IsFixedLargeImageHeight() const { return m_bFixedLargeImageHeight; }
+    // The links the bar or a popup keeps current; no other effect.
+    void LinkToRibbonBar(CRuzaRibbonBar* bar) { m_pParentRibbonBar = bar; }
+    void LinkToMenuBar(CRuzaRibbonPanelMenuBar* menuBar) { m_pParentMenuBar = menuBar; }
+
+private:
+    friend class CRuzaRibbonCategoryTestPeer;
 
     CString m_strName;
     int m_nCustomizationID;  // 0 and below: no part in customization
@@ -166,7 +191,6 @@ public:
     // against 32 x 32 instead of the large strip.
     BOOL m_bFixedLargeImageHeight;
 
-private:
     void LayoutHorizontal(CDC* pDC, const CRect& rectInner);
     BOOL ReduceByOrder(int availableWidth);
     void ReduceByDefault(int availableWidth);

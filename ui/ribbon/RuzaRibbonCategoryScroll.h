@@ -11,6 +11,7 @@ public:
     ~CRuzaRibbonCategoryScroll() override = default;
 
     BOOL IsLeftScroll() const { return m_bIsLeft; }
+    void SetLeftScroll(BOOL left) { m_bIsLeft = left; }
 
     BOOL IsAutoRepeatMode(int& nDelay) const override { return TRUE; }
     // One step of the category; TRUE when the offset changed.
@@ -20,5 +21,6 @@ public:
     void OnMouseMove(CPoint point) override;
     void OnClick(CPoint point) override { OnAutoRepeat(); }
 
+private:
     BOOL m_bIsLeft = FALSE;  // scrolls to the left
 };

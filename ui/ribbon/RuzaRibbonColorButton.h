@@ -50,6 +50,7 @@ public:
     // nLast (both inside the main colours, nFirst <= nLast). FALSE refuses.
     BOOL AddColumnRange(int nFirst, int nLast);
     void RemoveColumnRanges() { m_arColumnRanges.RemoveAll(); }
+    int GetColumnRangeCount() const { return (int)m_arColumnRanges.GetSize(); }
     void EnableAutomaticButton(LPCTSTR lpszLabel, COLORREF colorAutomatic, BOOL bEnable = TRUE,
                                LPCTSTR lpszToolTip = NULL, BOOL bOnTop = TRUE, BOOL bDrawBorder = FALSE);
     void EnableOtherButton(LPCTSTR lpszLabel, LPCTSTR lpszToolTip = NULL, BOOL bEnable = TRUE);
@@ -65,6 +66,7 @@ public:
     CRuzaRibbonColorMenuButton* GetOtherButton() const { return m_pOtherButton; }
     CRuzaRibbonColorMenuButton* GetAutomaticButton() const { return m_pAutoButton; }
 
+private:
     // ---- fields, in their declaration order
     COLORREF m_Color;
     COLORREF m_ColorHighlighted;
@@ -88,6 +90,7 @@ public:
     CSize m_sizeBox;
     CArray<long, long> m_arColumnRanges;  // first index in the low word, last in the high
 
+public:
     // The other-colours button's request, run once the click has unwound.
     static void RunColorDialogLater(CRuzaRibbonColorButton* pButton);
 

@@ -123,6 +123,12 @@ public:
     // characters.
     static CString CleanText(const CString& strText);
 
+private:
+    // The edit's own windows: the edit box, its spin buttons.
+    friend class CRuzaRibbonEditCtrl;
+    friend class CZOROZevuziRpinButtonCtrl;
+    friend class CRuzaRibbonEditTestPeer;
+
     BOOL m_bHasEditFocus;
     CString m_strEdit;
     CRuzaRibbonEditCtrl* m_pWndEdit;       // owned
@@ -140,12 +146,16 @@ public:
     BOOL m_bSearchMode;
     CString m_strSearchPrompt;
     CRuzaToolBarImages m_SearchImage;
+
+protected:
+    // The search box keeps its width as given.
     BOOL m_bDontScaleWidth;
+
+private:
     BOOL m_bAutoComplete;
     COLORREF m_clrTextLast;
     int m_nNotifySource;  // 1 Enter, 2 focus loss, 3 spin click
 
-private:
     void CommonEditInit();
     CSize CalcSize(CDC* pDC, BOOL bWithLabel);
     // Drops the windows and makes them again when the element is placed.

@@ -45,6 +45,26 @@ public:
     // the owner's command on the ribbon bar.
     void SetCheckBoxState(BOOL bChecked, BOOL bRedraw);
 
+    // ---- what the galleries and their panels ask of an icon and set on it
+    // The item's index; -1, -2, -3: the scroll up, scroll down and menu icons.
+    int GetItemIndex() const { return m_nIndex; }
+    BOOL IsCheckBoxChecked() const { return m_bIsCheckBoxChecked; }
+    const CRect& GetCheckBoxRect() const { return m_rectCheckBox; }
+    // The sides with no icon beside them.
+    BOOL IsFirstInColumn() const { return m_bIsFirstInColumn; }
+    BOOL IsLastInColumn() const { return m_bIsLastInColumn; }
+    void SetEdges(BOOL firstInRow, BOOL lastInRow, BOOL firstInColumn, BOOL lastInColumn) {
+        m_bIsFirstInRow = firstInRow;
+        m_bIsLastInRow = lastInRow;
+        m_bIsFirstInColumn = firstInColumn;
+        m_bIsLastInColumn = lastInColumn;
+    }
+
+private:
+    // The gallery makes its icons and lays them out.
+    friend class CRuzaRibbonPaletteButton;
+    friend class CRuzaRibbonPaletteIconTestPeer;
+
     // ---- fields, in their declaration order
     int m_nIndex;
     int m_nImageIndex;

@@ -107,12 +107,29 @@ public:
     BOOL HasMenuGutter() const { return m_bMenuGutter; }
     BOOL IsQuickAccessOverflow() const { return m_bQuickAccessOverflow; }
     BOOL IsFloatyMode() const { return m_bFloatyMode; }
+    // A ribbon button's drop-down.
+    BOOL IsButtonMenu() const { return m_bIsButtonMenu; }
+    // Set by whoever opens the popup, before it shows.
+    void SetButtonMenu(BOOL set) { m_bIsButtonMenu = set; }
+    void SetMenuGutter(BOOL set) { m_bMenuGutter = set; }
+    void SetQuickAccessOverflow(BOOL set) { m_bQuickAccessOverflow = set; }
+    void SetFloatyMode(BOOL set) { m_bFloatyMode = set; }
 
-    // ---- fields, in their declaration order
+protected:
+    friend class CRuzaRibbonPanelMenuBarTestPeer;
+
+    // ---- fields, in their declaration order; the backstage view lays out
+    // its own panel in its own bar and scroll bar (protected)
     CRuzaRibbonPanel* m_pPanel;  // owned
+
+private:
     BOOL m_bTracked;
     CRuzaRibbonPanel* m_pPanelOrigin;  // not owned
+
+protected:
     CRuzaRibbonBar* m_pRibbonBar;      // not owned
+
+private:
     BOOL m_bMenuMode;
     BOOL m_bIsButtonMenu;  // a ribbon button's drop-down
     BOOL m_bMenuGutter;
@@ -127,8 +144,11 @@ public:
     CRect m_rectAutoRepeat;
     CPoint m_ptStartCursor;  // (-1, -1) once the cursor moved away
     BOOL m_bUseFirstColumnWidth;
+
+protected:
     CRuzaScrollBar m_wndScrollBarVert;  // gallery popups
 
+public:
     // Timers of the bar.
     static constexpr UINT_PTR kTimerDelayedOpen = 1;
     static constexpr UINT_PTR kTimerDelayedClose = 2;

@@ -41,6 +41,9 @@ public:
     BOOL CanBeStretched() override { return FALSE; }
     BOOL SpareQuery170() const override { return FALSE; }
 
+private:
+    friend class CRuzaRibbonProgressBarTestPeer;
+
     int m_nMin;
     int m_nMax;
     int m_nPos;

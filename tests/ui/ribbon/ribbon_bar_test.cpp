@@ -137,7 +137,7 @@ protected:
         frame.ScreenToClient(rect);
         return rect;
     }
-    CRuzaRibbonTab& Tab(int index) { return bar.GetCategory(index)->m_Tab; }
+    CRuzaRibbonTab& Tab(int index) { return bar.GetCategory(index)->GetTab(); }
     // Two presses within the double-click time.
     void DoubleClick(CPoint client) {
         ctltest::Click(bar, client);
@@ -333,7 +333,7 @@ TEST_F(RibbonBarTest, AFrameNarrowedTo400CollapsesThePanelsScrollsOnTimer1AndBel
     EXPECT_GT(collapsed, 0);
     EXPECT_GT(BarRect().Height(), 0);
     // Held on the right scroll button, the category scrolls step by step.
-    CRuzaRibbonCategoryScroll& right = active->m_ScrollRight;
+    CRuzaRibbonCategoryScroll& right = active->GetScrollButton(FALSE);
     ASSERT_FALSE(right.GetLayoutRect().IsRectEmpty());
     const CPoint at = right.GetLayoutRect().CenterPoint();
     ctltest::MouseMove(bar, at);
@@ -719,9 +719,9 @@ TEST_F(RibbonBarTest, FindByIDLooksInTheToolbarTheTabRowAndTheCategoriesInOrder)
 TEST_F(RibbonBarTest, VisibleContextCaptionsGiveOnePerContextAndAnswerTheCategoryCount) {
     bar.SetContextCaption(L"Picture tools", 7, 2);
     auto* a = new CRuzaRibbonCategory(&bar, L"Format");
-    a->m_uiContextID = 7;
+    a->SetContext(7, a->GetContextColor());
     auto* b = new CRuzaRibbonCategory(&bar, L"Arrange");
-    b->m_uiContextID = 7;
+    b->SetContext(7, b->GetContextColor());
     bar.AddCategory(a);
     bar.AddCategory(b);
     CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> captions;
@@ -902,7 +902,7 @@ protected:
         if (HasFatalFailure()) return;
         const LPCTSTR keys[] = {L"H", L"N", L"P", L"W"};
         for (int c = 0; c < 4; ++c) {
-            bar.GetCategory(c)->m_Tab.SetKeys(keys[c]);
+            bar.GetCategory(c)->GetTab().SetKeys(keys[c]);
             for (int p = 0; p < 3; ++p)
                 for (int i = 0; i < 3; ++i) {
                     CString k;
@@ -1484,7 +1484,7 @@ protected:
             auto* panel = new CRuzaRibbonPanel(L"Clipboard");
             panel->Add(new CRuzaRibbonButton(7000 + c, L"Paste", 0));
             category->AddPanel(panel);
-            category->m_Tab.SetKeys(c == 0 ? L"H" : L"N");
+            category->GetTab().SetKeys(c == 0 ? L"H" : L"N");
             bar.AddCategory(category);
         }
         bar.SetActiveCategory(bar.GetCategory(0));
@@ -1668,7 +1668,7 @@ TEST_F(RibbonBarTest, RepaintingPartsOfTheBarLeavesTheWholePicture) {
         bar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         const std::vector<DWORD> whole = BarPicture(frame, bar);
         CRuzaRibbonCategory* insert = bar.GetCategory(1);
-        ctltest::MouseMove(bar, insert->m_Tab.GetLayoutRect().CenterPoint());
+        ctltest::MouseMove(bar, insert->GetTab().GetLayoutRect().CenterPoint());
         const CRect panel = bar.GetActiveCategory()->GetPanel(1)->GetRect();
         ctltest::MouseMove(bar, CPoint(panel.left + 8, panel.top + 12));
         ctltest::MouseMove(bar, CPoint(bar.GetActiveCategory()->GetRect().right - 2, 300));  // below the bar
@@ -1676,8 +1676,8 @@ TEST_F(RibbonBarTest, RepaintingPartsOfTheBarLeavesTheWholePicture) {
         bar.UpdateWindow();
         EXPECT_TRUE(BarPicture(frame, bar) == whole) << "after a hover";
         for (CRuzaBaseRibbonElement* element :
-             {static_cast<CRuzaBaseRibbonElement*>(&insert->m_Tab),
-              static_cast<CRuzaBaseRibbonElement*>(&bar.GetActiveCategory()->m_Tab),
+             {static_cast<CRuzaBaseRibbonElement*>(&insert->GetTab()),
+              static_cast<CRuzaBaseRibbonElement*>(&bar.GetActiveCategory()->GetTab()),
               bar.GetActiveCategory()->GetPanel(2)->GetElement(0)}) {
             bar.RedrawWindow(element->GetLayoutRect(), NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
             EXPECT_TRUE(BarPicture(frame, bar) == whole) << element->GetText().GetString();

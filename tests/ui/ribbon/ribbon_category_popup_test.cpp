@@ -117,7 +117,7 @@ TEST_F(RibbonCategoryPopup, TheRightArrowAtTheEndScrollsInsteadOfWrapping) {
     CRuzaRibbonPanelMenu* menu = Open(minWidth / 2);
     ASSERT_NE(menu, nullptr);
     CRuzaRibbonCategory* shown = Shown(menu);
-    ASSERT_FALSE(shown->m_ScrollRight.GetLayoutRect().IsRectEmpty());
+    ASSERT_FALSE(shown->GetScrollButton(FALSE).GetLayoutRect().IsRectEmpty());
     ctltest::Key(VK_TAB);
     ASSERT_NE(shown->GetFocused(), nullptr);
     int presses = 0;
@@ -135,9 +135,9 @@ TEST_F(RibbonCategoryPopup, HeldScrollButtonsRepeatAndStopAtTheLimit) {
     ASSERT_NE(menu, nullptr);
     CRuzaRibbonCategory* shown = Shown(menu);
     CRuzaRibbonPanelMenuBar& menuBar = menu->GetRibbonMenuBar();
-    const CRect right = shown->m_ScrollRight.GetLayoutRect();
+    const CRect right = shown->GetScrollButton(FALSE).GetLayoutRect();
     ASSERT_FALSE(right.IsRectEmpty());
-    EXPECT_TRUE(shown->m_ScrollLeft.GetLayoutRect().IsRectEmpty());
+    EXPECT_TRUE(shown->GetScrollButton(TRUE).GetLayoutRect().IsRectEmpty());
 
     ctltest::MouseMove(menuBar, Centre(right));
     ctltest::MouseDown(menuBar, Centre(right));
@@ -147,12 +147,12 @@ TEST_F(RibbonCategoryPopup, HeldScrollButtonsRepeatAndStopAtTheLimit) {
     const int held = shown->GetScrollOffset();
     EXPECT_GT(held, afterPress) << "the held button repeats";
     ctltest::MouseUp(menuBar, Centre(right));
-    EXPECT_FALSE(shown->m_ScrollLeft.GetLayoutRect().IsRectEmpty());
+    EXPECT_FALSE(shown->GetScrollButton(TRUE).GetLayoutRect().IsRectEmpty());
     EXPECT_FALSE(shown->GetPanel(2)->GetRect().IsRectEmpty()) << "the last panel in view";
     EXPECT_FALSE(shown->OnScrollHorz(FALSE)) << "held to the limit";
 
     // The left button brings it back to the start.
-    const CRect left = shown->m_ScrollLeft.GetLayoutRect();
+    const CRect left = shown->GetScrollButton(TRUE).GetLayoutRect();
     ctltest::MouseMove(menuBar, Centre(left));
     ctltest::MouseDown(menuBar, Centre(left));
     ctltest::Advance(100 * 30);

@@ -3,6 +3,7 @@
 // scroll limits, stacked panels, hidden and reordered panels, the hide
 // flags, names, the tab's double click on the test clock, and
 // accessibility by direct calls.
+#include "RibbonCategoryTestPeer.h"
 #include "RibbonTestSupport.h"
 #include "VisualManagerHarness.h"
 
@@ -30,7 +31,7 @@ protected:
         category = new CRuzaRibbonCategory;  // the bar owns it
         FillCategory(*category);
         bar.AddCategory(category);
-        category->m_nCustomizationID = 5;
+        category->SetCustomizationID(5);
         for (int p = 0; p < 3; ++p) {
             auto* panel = new CRuzaRibbonPanel(p == 0 ? L"First" : p == 1 ? L"Second" : L"Third");
             panel->m_nID = p + 1;
@@ -86,8 +87,8 @@ TEST_F(RibbonCategoryLayout, TheRightmostPanelWithTheMostStepsLeftGivesWidthFirs
         LayOut(WidthFor(state));
         EXPECT_EQ(Levels(), state);
         for (int p = 0; p < 3; ++p) EXPECT_EQ(Panel(p)->IsCollapsed(), state[p] == 2) << p;
-        EXPECT_TRUE(category->m_ScrollRight.GetLayoutRect().IsRectEmpty());
-        EXPECT_TRUE(category->m_ScrollLeft.GetLayoutRect().IsRectEmpty());
+        EXPECT_TRUE(category->GetScrollButton(FALSE).GetLayoutRect().IsRectEmpty());
+        EXPECT_TRUE(category->GetScrollButton(TRUE).GetLayoutRect().IsRectEmpty());
         // Panels sit side by side inside the category.
         for (int p = 1; p < 3; ++p) EXPECT_GE(Panel(p)->GetRect().left, Panel(p - 1)->GetRect().right);
         EXPECT_LE(Panel(2)->GetRect().right, category->GetRect().right);
@@ -144,15 +145,15 @@ TEST_F(RibbonCategoryLayout, AMinimumWidthEqualToTheAvailableWidthCollapsesEvery
         EXPECT_EQ(Panel(p)->GetCurrentLevel(), 2) << p;
         EXPECT_TRUE(Panel(p)->IsCollapsed()) << p;
     }
-    EXPECT_EQ(category->m_ScrollRight.GetLayoutRect().Width(), 13);
-    EXPECT_EQ(category->m_ScrollRight.GetLayoutRect().right, category->GetRect().right);
-    EXPECT_TRUE(category->m_ScrollLeft.GetLayoutRect().IsRectEmpty());
+    EXPECT_EQ(category->GetScrollButton(FALSE).GetLayoutRect().Width(), 13);
+    EXPECT_EQ(category->GetScrollButton(FALSE).GetLayoutRect().right, category->GetRect().right);
+    EXPECT_TRUE(category->GetScrollButton(TRUE).GetLayoutRect().IsRectEmpty());
 }
 
 TEST_F(RibbonCategoryLayout, ScrollingStopsAtBothLimitsAndShowsTheLastPanel) {
     const int minWidth = category->GetMinWidth(DC());
     LayOut(minWidth / 2);
-    ASSERT_FALSE(category->m_ScrollRight.GetLayoutRect().IsRectEmpty());
+    ASSERT_FALSE(category->GetScrollButton(FALSE).GetLayoutRect().IsRectEmpty());
     EXPECT_FALSE(category->OnScrollHorz(TRUE)) << "already at the left";
     int steps = 0;
     int previous = 0;
@@ -163,8 +164,8 @@ TEST_F(RibbonCategoryLayout, ScrollingStopsAtBothLimitsAndShowsTheLastPanel) {
     }
     EXPECT_GT(category->GetScrollOffset(), 0);
     EXPECT_FALSE(category->OnScrollHorz(FALSE)) << "at the limit";
-    EXPECT_TRUE(category->m_ScrollRight.GetLayoutRect().IsRectEmpty());
-    EXPECT_FALSE(category->m_ScrollLeft.GetLayoutRect().IsRectEmpty());
+    EXPECT_TRUE(category->GetScrollButton(FALSE).GetLayoutRect().IsRectEmpty());
+    EXPECT_FALSE(category->GetScrollButton(TRUE).GetLayoutRect().IsRectEmpty());
     const CRect last = Panel(2)->GetRect();
     ASSERT_FALSE(last.IsRectEmpty()) << "the last panel is in view";
     EXPECT_LE(last.right, category->GetRect().right);
@@ -178,7 +179,7 @@ TEST_F(RibbonCategoryLayout, TheLastVisibleElementEndsWhereTheRightButtonCannotS
     // Kept as asked: the right button shows although the offset cannot move.
     const int minWidth = category->GetMinWidth(DC());
     LayOut(minWidth + 20);
-    ASSERT_FALSE(category->m_ScrollRight.GetLayoutRect().IsRectEmpty());
+    ASSERT_FALSE(category->GetScrollButton(FALSE).GetLayoutRect().IsRectEmpty());
     EXPECT_FALSE(category->OnScrollHorz(FALSE));
     CRuzaBaseRibbonElement* last = category->GetLastVisibleElement();
     ASSERT_NE(last, nullptr);
@@ -202,7 +203,7 @@ TEST_F(RibbonCategoryLayout, EnsureVisibleScrollsAScrolledOutPanelIntoView) {
 }
 
 TEST_F(RibbonCategoryLayout, StackedPanelsAreNeverShownCollapsed) {
-    category->m_bVertLayout = TRUE;
+    CRuzaRibbonCategoryTestPeer::SetVertLayout(*category, TRUE);
     const int narrow = Panel(0)->GetLevelWidth(2) + 20;
     category->SetRect(CRect(0, 0, narrow, 2000));
     category->RecalcLayout(DC());
@@ -305,17 +306,17 @@ TEST(RibbonCategoryNames, AmpersandsGiveKeysAndTheLineFeedGivesTabKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(CStringA(c.source).GetString());
         CRuzaRibbonCategory category(NULL, c.source);
-        EXPECT_EQ(category.m_strName, CString(c.name));
-        EXPECT_EQ(category.m_Tab.GetKeys(), CString(c.keys));
+        EXPECT_EQ(CString(category.GetName()), CString(c.name));
+        EXPECT_EQ(category.GetTab().GetKeys(), CString(c.keys));
     }
     CRuzaRibbonBar bar;
     auto* category = new CRuzaRibbonCategory(&bar, L"");
     bar.AddCategory(category);
     EXPECT_EQ(category->GetDisplayName(), CString(L" "));
-    category->m_nCustomizationID = 3;
+    category->SetCustomizationID(3);
     bar.GetCustomizationData().SetCategoryName(3, L"Renamed");
     EXPECT_EQ(category->GetDisplayName(), CString(L"Renamed"));
-    category->m_nCustomizationID = 0;
+    category->SetCustomizationID(0);
     bar.GetCustomizationData().SetCategoryName(0, L"Never");
     EXPECT_EQ(category->GetDisplayName(), CString(L" ")) << "id 0 takes no part";
 }
@@ -328,19 +329,19 @@ TEST(RibbonCategoryTab, ADoubleClickWithinTheDoubleClickTimeOfActivationDoesNotM
     auto [first, second] = AddTwoCategories(bar, L"First", L"Second");
     ASSERT_TRUE(bar.SetActiveCategory(second));
     EXPECT_TRUE(second->IsActive());
-    second->m_Tab.OnLButtonDblClk(CPoint(0, 0));
+    second->GetTab().OnLButtonDblClk(CPoint(0, 0));
     EXPECT_EQ(bar.GetHideFlags() & CRuzaRibbonBar::kHideMinimized, 0u) << "the click that activated it";
 
     TavAdvanceClock(::GetDoubleClickTime());
-    second->m_Tab.OnLButtonDblClk(CPoint(0, 0));
+    second->GetTab().OnLButtonDblClk(CPoint(0, 0));
     EXPECT_NE(bar.GetHideFlags() & CRuzaRibbonBar::kHideMinimized, 0u);
-    second->m_Tab.OnLButtonDblClk(CPoint(0, 0));
+    second->GetTab().OnLButtonDblClk(CPoint(0, 0));
     EXPECT_EQ(bar.GetHideFlags() & CRuzaRibbonBar::kHideMinimized, 0u) << "restored";
 
     // The inactive tab does nothing; switching categories does.
-    first->m_Tab.OnLButtonDblClk(CPoint(0, 0));
+    first->GetTab().OnLButtonDblClk(CPoint(0, 0));
     EXPECT_EQ(bar.GetHideFlags(), 0u);
-    first->m_Tab.OnLButtonDown(CPoint(0, 0));
+    first->GetTab().OnLButtonDown(CPoint(0, 0));
     EXPECT_TRUE(first->IsActive());
     EXPECT_FALSE(second->IsActive());
     EXPECT_EQ(bar.GetActiveCategory(), first);
@@ -352,25 +353,25 @@ TEST(RibbonCategoryTab, ADoubleClickWithinTheDoubleClickTimeOfActivationDoesNotM
 
 TEST(RibbonCategoryTab, OnlyATruncatedTabHasATooltip) {
     CRuzaRibbonCategory category(NULL, L"&Page Layout");
-    EXPECT_TRUE(category.m_Tab.GetToolTipText().IsEmpty());
-    category.m_Tab.m_bIsTruncated = TRUE;
-    EXPECT_EQ(category.m_Tab.GetToolTipText(), CString(L"Page Layout"));
-    EXPECT_EQ(category.m_Tab.GetRegularSize(NULL), CSize(0, 0));
+    EXPECT_TRUE(category.GetTab().GetToolTipText().IsEmpty());
+    category.GetTab().m_bIsTruncated = TRUE;
+    EXPECT_EQ(category.GetTab().GetToolTipText(), CString(L"Page Layout"));
+    EXPECT_EQ(category.GetTab().GetRegularSize(NULL), CSize(0, 0));
 }
 
 TEST(RibbonCategoryScroll, AButtonWithoutRectangleNeverScrollsOrHighlights) {
     CRuzaRibbonCategory category;
-    EXPECT_TRUE(category.m_ScrollLeft.IsLeftScroll());
-    EXPECT_FALSE(category.m_ScrollRight.IsLeftScroll());
+    EXPECT_TRUE(category.GetScrollButton(TRUE).IsLeftScroll());
+    EXPECT_FALSE(category.GetScrollButton(FALSE).IsLeftScroll());
     int delay = 0;
-    EXPECT_TRUE(category.m_ScrollRight.IsAutoRepeatMode(delay));
-    EXPECT_FALSE(category.m_ScrollRight.OnAutoRepeat());
-    category.m_ScrollRight.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-    category.m_ScrollRight.OnMouseMove(CPoint(1, 1));
-    EXPECT_FALSE(category.m_ScrollRight.IsHighlighted());
-    category.m_ScrollRight.SetRect(CRect(0, 0, 13, 40));
-    category.m_ScrollRight.OnMouseMove(CPoint(1, 1));
-    EXPECT_TRUE(category.m_ScrollRight.IsHighlighted());
+    EXPECT_TRUE(category.GetScrollButton(FALSE).IsAutoRepeatMode(delay));
+    EXPECT_FALSE(category.GetScrollButton(FALSE).OnAutoRepeat());
+    category.GetScrollButton(FALSE).SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+    category.GetScrollButton(FALSE).OnMouseMove(CPoint(1, 1));
+    EXPECT_FALSE(category.GetScrollButton(FALSE).IsHighlighted());
+    category.GetScrollButton(FALSE).SetRect(CRect(0, 0, 13, 40));
+    category.GetScrollButton(FALSE).OnMouseMove(CPoint(1, 1));
+    EXPECT_TRUE(category.GetScrollButton(FALSE).IsHighlighted());
 }
 
 TEST(RibbonCategoryAccessibility, PanelsAreChildrenOneToCountAndOthersAreInvalid) {
@@ -453,8 +454,8 @@ TEST(RibbonCategoryPanels, APanelIsAddedOnceAndPointsBackToItsCategory) {
     EXPECT_EQ(category.GetPanelIndex(panel), 0);
     EXPECT_EQ(category.GetPanel(1), nullptr);
     EXPECT_EQ(category.GetPanel(-1), nullptr);
-    EXPECT_EQ(category.m_Tab.GetParentCategory(), &category);
-    EXPECT_EQ(category.m_ScrollLeft.GetParentCategory(), &category);
+    EXPECT_EQ(category.GetTab().GetParentCategory(), &category);
+    EXPECT_EQ(category.GetScrollButton(TRUE).GetParentCategory(), &category);
 }
 
 // The application's panels and customization lists at their worst: ids 0,
@@ -468,7 +469,7 @@ TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgn
     RegularFontCanvas canvas;
     CRuzaRibbonBar bar;
     auto* category = AddFilledCategory(bar, L"&Odd\nO");
-    category->m_nCustomizationID = 5;
+    category->SetCustomizationID(5);
     struct Spec {
         int id;
         CString name;
@@ -554,7 +555,7 @@ TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgn
             EXPECT_LT(panels[0]->GetRect().left, panels[4]->GetRect().left);
             EXPECT_LT(panels[4]->GetRect().left, panels[6]->GetRect().left);
             EXPECT_LT(panels[6]->GetRect().left, panels[7]->GetRect().left);
-            EXPECT_EQ(category->m_ScrollRight.GetLayoutRect().IsRectEmpty(), width == 32767);
+            EXPECT_EQ(category->GetScrollButton(FALSE).GetLayoutRect().IsRectEmpty(), width == 32767);
         }
         EXPECT_NE(category->GetLastVisibleElement(), nullptr);
         EXPECT_NE(category->GetFirstVisibleElement(), nullptr);
@@ -587,8 +588,8 @@ TEST(RibbonCategoryTab, TheActiveTabLooksActiveExceptUnderTheBackstageViewAndThe
     CRuzaRibbonBar bar;
     auto [home, insert] = AddTwoCategories(bar, L"Home", L"Insert");
     ASSERT_TRUE(bar.SetActiveCategory(home));
-    home->m_Tab.SetRect(CRect(0, 0, 60, 24));
-    insert->m_Tab.SetRect(CRect(60, 0, 120, 24));
+    home->GetTab().SetRect(CRect(0, 0, 60, 24));
+    insert->GetTab().SetRect(CRect(60, 0, 120, 24));
     struct Case {
         BOOL backstage;
         std::vector<BOOL> expected;  // home, insert
@@ -597,8 +598,8 @@ TEST(RibbonCategoryTab, TheActiveTabLooksActiveExceptUnderTheBackstageViewAndThe
         SCOPED_TRACE(c.backstage);
         bar.OnBackstageViewShow(c.backstage);
         CTabLookProbe::actives.clear();
-        home->m_Tab.OnDraw(canvas.DC());
-        insert->m_Tab.OnDraw(canvas.DC());
+        home->GetTab().OnDraw(canvas.DC());
+        insert->GetTab().OnDraw(canvas.DC());
         EXPECT_EQ(CTabLookProbe::actives, c.expected);
     }
     bar.OnBackstageViewShow(FALSE);
@@ -606,9 +607,9 @@ TEST(RibbonCategoryTab, TheActiveTabLooksActiveExceptUnderTheBackstageViewAndThe
     // tooltips and accessibility the name as it is.
     EXPECT_EQ(home->GetDisplayName(TRUE), CString(L"HOME"));
     EXPECT_EQ(home->GetDisplayName(FALSE), CString(L"Home"));
-    home->m_Tab.SetRect(CRect(0, 0, 0, 0));
+    home->GetTab().SetRect(CRect(0, 0, 0, 0));
     CTabLookProbe::actives.clear();
-    home->m_Tab.OnDraw(canvas.DC());
+    home->GetTab().OnDraw(canvas.DC());
     EXPECT_TRUE(CTabLookProbe::actives.empty()) << "an empty tab draws nothing";
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
@@ -665,7 +666,7 @@ TEST(RibbonCategoryAccessibility, LocationsHitTestsAndTheWayOutGoThroughTheBarsW
     VARIANT out;
     ASSERT_EQ(category->accNavigate(NAVDIR_LEFT, self, &out), S_OK);
     ASSERT_EQ(out.vt, VT_DISPATCH);
-    EXPECT_EQ(out.pdispVal, category->m_Tab.GetAccessible());
+    EXPECT_EQ(out.pdispVal, category->GetTab().GetAccessible());
     out.pdispVal->Release();
     out.pdispVal->Release();
     IDispatch* parent = NULL;

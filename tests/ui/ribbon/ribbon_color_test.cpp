@@ -389,7 +389,7 @@ TEST_F(RibbonColorTest, EmptyOrHugeColourListsBadRangesAndBoxSizesAreRefusedOrCl
     for (const Range& r : {Range{0, 3, TRUE}, Range{4, 2, FALSE}, Range{-1, 2, FALSE}, Range{6, 8, FALSE},
                            Range{0, 0x7FFFFFFF, FALSE}, Range{4, 7, TRUE}})
         EXPECT_EQ(color->AddColumnRange(r.first, r.last), r.ok) << r.first << ".." << r.last;
-    EXPECT_EQ(color->m_arColumnRanges.GetSize(), 2);
+    EXPECT_EQ(color->GetColumnRangeCount(), 2);
     for (const CSize& box : {CSize(0, 0), CSize(-5, 10), CSize(100000, 100000)}) {
         color->SetColorBoxSize(box.cx, box.cy);
         EXPECT_GT(color->GetColorBoxSize().cx, 0);

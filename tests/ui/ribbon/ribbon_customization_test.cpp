@@ -1,6 +1,7 @@
 // The ribbon's customization record: panel keys, hidden and renamed
 // categories and panels, custom panels, the panel order with its default
 // positions, and the stored form read back from good and bad bytes.
+#include "RibbonCategoryTestPeer.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonCustomizationData.h"
@@ -63,7 +64,7 @@ TEST_F(RibbonCustomization, PanelKeysJoinThePanelAndCategoryIds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
         CRuzaRibbonCategory owner;
-        owner.m_nCustomizationID = c.categoryId;
+        owner.SetCustomizationID(c.categoryId);
         auto* panel = new CRuzaRibbonPanel(L"p");
         panel->m_nID = c.panel;
         if (c.withCategory)
@@ -79,10 +80,10 @@ TEST_F(RibbonCustomization, CategoryIdZeroIsNeverHiddenOrRenamed) {
     data.HideCategory(4);
     data.SetCategoryName(4, L"Four");
     CString name;
-    category.m_nCustomizationID = 0;
+    category.SetCustomizationID(0);
     EXPECT_FALSE(data.IsCategoryHidden(&category));
     EXPECT_FALSE(data.GetCategoryName(&category, name));
-    category.m_nCustomizationID = 4;
+    category.SetCustomizationID(4);
     EXPECT_TRUE(data.IsCategoryHidden(&category));
     ASSERT_TRUE(data.GetCategoryName(&category, name));
     EXPECT_EQ(name, CString(L"Four"));
@@ -90,13 +91,13 @@ TEST_F(RibbonCustomization, CategoryIdZeroIsNeverHiddenOrRenamed) {
     data.AddCustomCategory(4, L"Mine");
     ASSERT_TRUE(data.GetCategoryName(&category, name));
     EXPECT_EQ(name, CString(L"Mine"));
-    category.m_nCustomizationID = 9;
+    category.SetCustomizationID(9);
     EXPECT_FALSE(data.IsCategoryHidden(&category)) << "unknown ids are ignored";
     EXPECT_FALSE(data.GetCategoryName(&category, name));
 }
 
 TEST_F(RibbonCustomization, PanelsSortByPositionAndKeepTheirOrderOnTies) {
-    category.m_nCustomizationID = 7;
+    category.SetCustomizationID(7);
     for (int id = 1; id <= 3; ++id) AddPanel(id);
     struct Case {
         std::vector<int> positions;
@@ -116,7 +117,7 @@ TEST_F(RibbonCustomization, PanelsSortByPositionAndKeepTheirOrderOnTies) {
 }
 
 TEST_F(RibbonCustomization, OnePanelWithoutPositionReplacesTheStoredOrder) {
-    category.m_nCustomizationID = 7;
+    category.SetCustomizationID(7);
     for (int id = 1; id <= 4; ++id) AddPanel(id);
     data.SetPanelOrder(Key(0), 3);
     data.SetPanelOrder(Key(1), 2);
@@ -132,7 +133,7 @@ TEST_F(RibbonCustomization, OnePanelWithoutPositionReplacesTheStoredOrder) {
 }
 
 TEST_F(RibbonCustomization, APanelWithoutKeyComesFirstAndResetsThePositionsEveryTime) {
-    category.m_nCustomizationID = 7;
+    category.SetCustomizationID(7);
     AddPanel(1);
     AddPanel(-1);
     AddPanel(2);
@@ -150,8 +151,8 @@ TEST_F(RibbonCustomization, APanelWithoutKeyComesFirstAndResetsThePositionsEvery
 }
 
 TEST_F(RibbonCustomization, CustomPanelsAreFoundThroughTheirCategoryThenById) {
-    category.m_nCustomizationID = 8;
-    category.m_bIsCustom = TRUE;
+    category.SetCustomizationID(8);
+    CRuzaRibbonCategoryTestPeer::SetCustom(category, TRUE);
     CRuzaRibbonPanel* inCategory = AddPanel(11);
     CRuzaRibbonPanel* elsewhere = AddPanel(12);
     CRuzaRibbonPanel* notCustom = AddPanel(13);
@@ -185,7 +186,7 @@ TEST_F(RibbonCustomization, ThePanelsDisplayNameComesFromTheBarsRecord) {
     CRuzaRibbonBar bar;
     auto* owner = new CRuzaRibbonCategory(&bar, L"Home");
     bar.AddCategory(owner);
-    owner->m_nCustomizationID = 2;
+    owner->SetCustomizationID(2);
     auto* panel = new CRuzaRibbonPanel(L"Clipboard");
     panel->m_nID = 4;
     owner->AddPanel(panel);
@@ -215,7 +216,7 @@ TEST_F(RibbonCustomization, TheStoredFormReadsBackAndDenseRecordsSurvive) {
     ASSERT_TRUE(loaded.Load(bytes.data(), bytes.size()));
     EXPECT_EQ(Bytes(loaded), bytes);
     CRuzaRibbonCategory three;
-    three.m_nCustomizationID = 3;
+    three.SetCustomizationID(3);
     CString name;
     EXPECT_TRUE(loaded.IsCategoryHidden(&three));
     ASSERT_TRUE(loaded.GetCategoryName(&three, name));

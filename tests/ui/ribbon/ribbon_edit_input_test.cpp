@@ -2,6 +2,7 @@
 // clock: clipboard keys, pasted and over-long texts, auto-completion, the
 // spin control, the clear button and the prompt of search mode, Tab, the
 // first click, hovering, the looks' colours, and copies in a mini toolbar.
+#include "RibbonEditTestPeer.h"
 #include "RibbonTestSupport.h"
 
 #include "controls/richedit.h"
@@ -251,7 +252,7 @@ TEST_F(RibbonEditInputTest, SpinClicksStepTheBoxAndSendTheCommandWithTheTextOfTh
     Drain();
     EXPECT_EQ(RibbonEditInputStr(WindowText(edit->GetEditCtrl())), std::wstring(L"6"));
     EXPECT_EQ(RibbonEditInputStr(edit->GetEditText()), std::wstring(L"6")) << "the box tells its element";
-    EXPECT_EQ(edit->m_nNotifySource, 3);
+    EXPECT_EQ(CRuzaRibbonEditTestPeer::GetNotifySource(*edit), 3);
     EXPECT_EQ(frame.commands, (std::vector<UINT>{40})) << "one command a step";
     ctltest::Click(*spin, SpinHalf(spin, false));
     Drain();
@@ -328,7 +329,7 @@ TEST_F(RibbonEditInputTest, TheClearButtonEmptiesTheTextWithoutACommandAndThePro
         CBitmap bitmap;
         bitmap.CreateCompatibleBitmap(&screen, 240, 60);
         CBitmap* old = dc.SelectObject(&bitmap);
-        edit->m_strEdit = text;
+        CRuzaRibbonEditTestPeer::SetEditText(*edit, text);
         CRuzaRibbonEdit drawn(40, 120, L"Size", -1);
         drawn.CopyFrom(*edit);
         drawn.SetRect(edit->GetLayoutRect());
@@ -340,7 +341,7 @@ TEST_F(RibbonEditInputTest, TheClearButtonEmptiesTheTextWithoutACommandAndThePro
         for (int y = square.top; y < square.bottom; ++y)
             for (int x = square.left; x < square.right; ++x) pixels.push_back(dc.GetPixel(x, y));
         dc.SelectObject(old);
-        edit->m_strEdit.Empty();
+        CRuzaRibbonEditTestPeer::SetEditText(*edit, CString());
         return pixels;
     };
     EXPECT_NE(squareInk(L""), squareInk(L"x")) << "the image shows on an empty box only";
@@ -627,7 +628,7 @@ TEST_F(RibbonEditInputTest, InACustomizationListAnEditShowsAnIBeamBoxAndKeepsIts
     const CRect rectBefore = edit->GetLayoutRect();
     for (BOOL list : {FALSE, TRUE}) {
         SCOPED_TRACE(list);
-        edit->m_bHasDropDownList = list;
+        CRuzaRibbonEditTestPeer::SetHasDropDownList(*edit, list);
         dc.FillSolidRect(0, 0, 240, 30, RGB(1, 2, 3));
         edit->OnDrawOnList(&dc, L"", 20, row, FALSE, FALSE);
         // The box is the last two row heights; its middle column is the
@@ -641,7 +642,7 @@ TEST_F(RibbonEditInputTest, InACustomizationListAnEditShowsAnIBeamBoxAndKeepsIts
         EXPECT_TRUE(edit->GetState(CRuzaBaseRibbonElement::StateDisabled)) << "the state comes back";
         EXPECT_EQ(edit->GetLayoutRect(), rectBefore);
     }
-    edit->m_bHasDropDownList = FALSE;
+    CRuzaRibbonEditTestPeer::SetHasDropDownList(*edit, FALSE);
     edit->SetState(CRuzaBaseRibbonElement::StateDisabled, FALSE);
     dc.SelectObject(old);
 }

@@ -1,6 +1,7 @@
 // The ribbon edit through the platform's input: typing into its window,
 // Enter, Escape and focus loss, on the ribbon and in a popup.
 #include "RibbonTestSupport.h"
+#include "RibbonEditTestPeer.h"
 
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonEditCtrl.h"
@@ -72,7 +73,7 @@ TEST_F(RibbonEditTest, TypingSetsTheTextAndEnterSendsTheCommandOnce) {
     ctltest::Key(VK_RETURN);
     Drain();
     EXPECT_EQ(frame.commands, (std::vector<UINT>{40})) << "Enter, and no second command from the focus loss";
-    EXPECT_EQ(edit.m_nNotifySource, 1);
+    EXPECT_EQ(CRuzaRibbonEditTestPeer::GetNotifySource(edit), 1);
     EXPECT_FALSE(edit.HasEditFocus());
     EXPECT_EQ(::GetFocus(), frame.GetSafeHwnd());
     EXPECT_EQ(WindowText(edit.GetEditCtrl()), CString(L"12"));
@@ -87,7 +88,7 @@ TEST_F(RibbonEditTest, FocusLossSendsTheCommandAndEscapeRestoresTheTextOfTheFocu
     frame.SetFocus();
     Drain();
     EXPECT_EQ(frame.commands, (std::vector<UINT>{40}));
-    EXPECT_EQ(edit.m_nNotifySource, 2);
+    EXPECT_EQ(CRuzaRibbonEditTestPeer::GetNotifySource(edit), 2);
     const CString kept = edit.GetEditText();
     EXPECT_NE(kept, CString(L"10"));
 
@@ -152,7 +153,7 @@ TEST_F(RibbonEditTest, EditsWithTheIdOnTheBarAndInTheMiniToolbarShowTheSameText)
         EXPECT_EQ(WindowText(inFloaty->GetEditCtrl()), CString(L"14"));
     }
     // The same text again still reaches a copy that differs.
-    inPanel->m_strEdit = L"9";
+    CRuzaRibbonEditTestPeer::SetEditText(*inPanel, L"9");
     edit.SetEditText(L"14");
     EXPECT_EQ(inPanel->GetEditText(), CString(L"14"));
     // From the mini toolbar back to the ribbon.

@@ -1,6 +1,7 @@
 // The base ribbon element: texts, display modes and sizes, tooltips,
 // copies and command routing, popups, customization lists, key tips and
 // accessibility.
+#include "RibbonPanelMenuBarTestPeer.h"
 #include "VisualManagerHarness.h"
 
 #include "afx/docview.h"
@@ -441,7 +442,7 @@ TEST(RibbonElementKeyTips, OnKeyRunsShownElementsAndLeavesAPopupSafely) {
     ASSERT_TRUE(popup->CreateEx(0, AfxRegisterWndClass(0), _T("popup"), WS_POPUP | WS_VISIBLE, CRect(0, 0, 80, 80),
                                 frame, 0));
     ASSERT_TRUE(menuBar.Create(AfxRegisterWndClass(0), _T(""), WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 80), popup, 1));
-    menuBar.m_pRibbonBar = &bar;
+    CRuzaRibbonPanelMenuBarTestPeer::SetRibbonBar(menuBar, &bar);
     panel.m_btnDefault.SetRect(CRect(0, 0, 40, 40));
     ASSERT_TRUE(panel.IsCollapsed());
     BOOL deleted = FALSE;
@@ -468,7 +469,7 @@ TEST(RibbonElementAccessibility, NamesShortcutsAndSeparators) {
     element.SetState(CRuzaBaseRibbonElement::StateChecked, TRUE);
     element.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     CRuzaRibbonCategory category;
-    category.m_Tab.SetKeys(_T("H"));
+    category.GetTab().SetKeys(_T("H"));
     element.SetParentCategory(&category);
     CRuzaAccessibilityData data;
     ASSERT_TRUE(element.GetAccData(NULL, data));

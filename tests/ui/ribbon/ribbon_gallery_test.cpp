@@ -2,6 +2,7 @@
 // of several columns through the platform's input, the selection kept for
 // every copy, check boxes, groups, resizing, the wheel, and the popup
 // closed before the icons its copies lead to go.
+#include "RibbonPaletteIconTestPeer.h"
 #include "RibbonTestSupport.h"
 
 #include "ui/ribbon/RuzaRibbonGalleryCtrl.h"
@@ -67,7 +68,7 @@ protected:
         CRuzaRibbonPanel* panel = popup->GetRibbonMenuBar().GetPanel();
         for (int i = 0; i < panel->GetCount(); ++i)
             if (auto* icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, panel->GetElement(i)))
-                if (icon->m_nIndex >= 0) items.push_back(icon);
+                if (icon->GetItemIndex() >= 0) items.push_back(icon);
         return items;
     }
     // Icons in the popup's first row.
@@ -350,19 +351,19 @@ TEST_F(RibbonGalleryTest, CheckBoxesToggleByClickOrSpaceAndEveryGalleryOfTheComm
     ASSERT_NE(popup, nullptr);
     std::vector<CRuzaRibbonPaletteIcon*> items = Items(popup);
     ASSERT_EQ(items.size(), 6u);
-    ASSERT_FALSE(items[2]->m_rectCheckBox.IsRectEmpty());
+    ASSERT_FALSE(items[2]->GetCheckBoxRect().IsRectEmpty());
     // The default corner is the bottom right, inside the icon.
-    EXPECT_GT(items[2]->m_rectCheckBox.left, items[2]->GetLayoutRect().CenterPoint().x);
-    EXPECT_GT(items[2]->m_rectCheckBox.top, items[2]->GetLayoutRect().CenterPoint().y);
+    EXPECT_GT(items[2]->GetCheckBoxRect().left, items[2]->GetLayoutRect().CenterPoint().x);
+    EXPECT_GT(items[2]->GetCheckBoxRect().top, items[2]->GetLayoutRect().CenterPoint().y);
     CRuzaRibbonPanelMenuBar& menuBar = popup->GetRibbonMenuBar();
     const HWND hwndPopup = popup->GetSafeHwnd();
-    const CPoint box = items[2]->m_rectCheckBox.CenterPoint();
+    const CPoint box = items[2]->GetCheckBoxRect().CenterPoint();
     ctltest::MouseMove(menuBar, box);
     ctltest::Click(menuBar, box);
     EXPECT_TRUE(::IsWindow(hwndPopup)) << "a check box click chooses nothing";
     Drain();
     EXPECT_TRUE(frame.commands.empty());
-    EXPECT_TRUE(items[2]->m_bIsCheckBoxChecked);
+    EXPECT_TRUE(items[2]->IsCheckBoxChecked());
     EXPECT_TRUE(first->IsIconCheckBoxChecked(2));
     EXPECT_TRUE(second->IsIconCheckBoxChecked(2)) << "the other gallery of the command follows";
     EXPECT_FALSE(second->IsIconCheckBoxChecked(1));
@@ -386,7 +387,7 @@ TEST_F(RibbonGalleryTest, CheckBoxesToggleByClickOrSpaceAndEveryGalleryOfTheComm
     Place(small, CRect(10, 10, 60, 40));
     popup = Open(small);
     ASSERT_NE(popup, nullptr);
-    for (CRuzaRibbonPaletteIcon* icon : Items(popup)) EXPECT_TRUE(icon->m_rectCheckBox.IsRectEmpty());
+    for (CRuzaRibbonPaletteIcon* icon : Items(popup)) EXPECT_TRUE(icon->GetCheckBoxRect().IsRectEmpty());
     small.ClosePopupMenu();
     ctltest::Pump();
     first->SetIconCheckBox(4, TRUE);
@@ -448,7 +449,7 @@ TEST_F(RibbonGalleryTest, GroupsGetCaptionsAndBadCountsIndexesAndEmptyGalleriesA
     const COLORREF paper = RGB(1, 2, 3);
     // The image area (inside the 4-pixel margin) after drawing an index.
     auto imageInked = [&](int index) {
-        icon->m_nImageIndex = index;
+        CRuzaRibbonPaletteIconTestPeer::SetImageIndex(*icon, index);
         dc.FillSolidRect(0, 0, 40, 40, paper);
         icon->OnDraw(&dc);
         BOOL touched = FALSE;

@@ -163,11 +163,11 @@ TEST(RibbonTabs, TheBarsTabGroupGivesEachTabItsNeighboursAndKeyTipsSitOnTheText)
     for (LPCTSTR name : {L"&Home", L"&Insert", L"&View"}) {
         auto* category = new CRuzaRibbonCategory(&bar, name);
         bar.AddCategory(category);
-        category->m_Tab.SetRect(CRect(10 + 80 * (int)categories.size(), 2, 80 + 80 * (int)categories.size(), 24));
+        category->GetTab().SetRect(CRect(10 + 80 * (int)categories.size(), 2, 80 + 80 * (int)categories.size(), 24));
         categories.push_back(category);
     }
     EXPECT_EQ(bar.GetTabGroup().GetCount(), 3);
-    CRuzaRibbonTab& middle = categories[1]->m_Tab;
+    CRuzaRibbonTab& middle = categories[1]->GetTab();
     struct Case {
         long dir;
         int expected;  // index of the tab, -1: none
@@ -187,7 +187,7 @@ TEST(RibbonTabs, TheBarsTabGroupGivesEachTabItsNeighboursAndKeyTipsSitOnTheText)
         }
         ASSERT_EQ(hr, S_OK);
         ASSERT_EQ(out.vt, VT_DISPATCH);
-        EXPECT_EQ(out.pdispVal, categories[c.expected]->m_Tab.GetAccessible());
+        EXPECT_EQ(out.pdispVal, categories[c.expected]->GetTab().GetAccessible());
         out.pdispVal->Release();
         out.pdispVal->Release();
     }
@@ -195,7 +195,7 @@ TEST(RibbonTabs, TheBarsTabGroupGivesEachTabItsNeighboursAndKeyTipsSitOnTheText)
     start.vt = VT_I4;
     start.lVal = 0;
     VARIANT out;
-    EXPECT_EQ(categories[0]->m_Tab.accNavigate(NAVDIR_LEFT, start, &out), S_FALSE) << "the first tab";
+    EXPECT_EQ(categories[0]->GetTab().accNavigate(NAVDIR_LEFT, start, &out), S_FALSE) << "the first tab";
 
     ASSERT_TRUE(bar.SetActiveCategory(categories[1]));
     CRuzaAccessibilityData data;
@@ -217,11 +217,11 @@ TEST(RibbonTabs, TheBarsTabGroupGivesEachTabItsNeighboursAndKeyTipsSitOnTheText)
     bar.SetDirectTabActivation(TRUE);
     EXPECT_TRUE(bar.IsDirectTabActivation());
     bar.m_dwHideFlags = CRuzaRibbonBar::kHideMinimized;
-    categories[2]->m_Tab.OnAccDefaultAction();
+    categories[2]->GetTab().OnAccDefaultAction();
     EXPECT_EQ(bar.GetActiveCategory(), categories[2]);
     bar.m_dwHideFlags = 0;
     bar.SetDirectTabActivation(FALSE);
-    categories[0]->m_Tab.OnAccDefaultAction();
+    categories[0]->GetTab().OnAccDefaultAction();
     EXPECT_EQ(bar.GetActiveCategory(), categories[0]);
     CZOROZevuziRtatusBar statusBar;
     EXPECT_TRUE(statusBar.IsDirectTabActivation());

@@ -85,7 +85,7 @@ TEST_F(RibbonButtonPopup, ClickedCopySendsTheCommandAndTheClickClosesItsOwnPopup
     CRuzaRibbonPanelMenuBar& bar = popup->GetRibbonMenuBar();
     ASSERT_EQ(bar.GetPanel()->GetCount(), 3);
     EXPECT_EQ(bar.GetPanel()->GetElement(1)->GetOriginal(), button.GetSubItem(1));
-    EXPECT_TRUE(bar.m_bIsButtonMenu);
+    EXPECT_TRUE(bar.IsButtonMenu());
     CRect rectBar;
     bar.GetClientRect(&rectBar);
     EXPECT_TRUE(rectBar.PtInRect(CentreOf(popup, 2))) << "every copy is laid out in the bar";
@@ -278,7 +278,7 @@ TEST_F(RibbonButtonPopup, TheWheelScrollsWholeNotchesAndStopsAtTheTop) {
     CRuzaRibbonElementArray items;
     for (int i = 0; i < 40; ++i) items.Add(new CRuzaRibbonButton(400 + i, L"Line"));
     auto* popup = new CRuzaRibbonPanelMenu(&bar, items, FALSE);
-    popup->GetRibbonMenuBar().m_bIsButtonMenu = TRUE;
+    popup->GetRibbonMenuBar().SetButtonMenu(TRUE);
     popup->SetMaxHeight(200);
     ASSERT_TRUE(popup->Create(&bar, 200, 200, (HMENU)NULL, FALSE, TRUE));
     ctltest::Pump();

@@ -137,7 +137,7 @@ TEST_F(RibbonQuickAccessTest, CommandsThatDoNotFitGoToAOneRowPopupWithTheArrowLa
     CRuzaRibbonPanel* shown = popup->GetRibbonMenuBar().GetPanel();
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->GetCount(), (int)list.GetSize());
-    EXPECT_TRUE(popup->GetRibbonMenuBar().m_bQuickAccessOverflow);
+    EXPECT_TRUE(popup->GetRibbonMenuBar().IsQuickAccessOverflow());
     const int top = shown->GetElement(0)->GetLayoutRect().top;
     for (int i = 0; i < shown->GetCount(); ++i) {
         EXPECT_EQ(shown->GetElement(i)->GetLayoutRect().top, top) << "one row " << i;
@@ -252,7 +252,7 @@ TEST_F(RibbonQuickAccessTest, TheToolbarsAccessibleAnswersAndNeighbours) {
     expected->Release();
     bar.SetContextCaption(L"Picture tools", 7, 2);
     auto* context = new CRuzaRibbonCategory(&bar, L"Format");
-    context->m_uiContextID = 7;
+    context->SetContext(7, context->GetContextColor());
     bar.AddCategory(context);
     Relayout();
     ASSERT_EQ(navigate(NAVDIR_NEXT, 0, out), S_OK);

@@ -94,11 +94,11 @@ protected:
         m_separatorTask.SetGroup(&m_group);
         m_separatorTask.SetSeparator(TRUE);
         m_separatorTask.SetRect(CRect(5, 30, 150, 40));
-        m_category.m_pParentRibbonBar = &m_ribbonBar;
-        m_category.m_Tab.LinkToCategory(&m_category);
-        m_category.m_Tab.SetParentRibbonBar(&m_ribbonBar);
-        m_category.m_Tab.SetRect(CRect(5, 0, 60, 25));
-        m_category.m_Tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+        m_category.LinkToRibbonBar(&m_ribbonBar);
+        m_category.GetTab().LinkToCategory(&m_category);
+        m_category.GetTab().SetParentRibbonBar(&m_ribbonBar);
+        m_category.GetTab().SetRect(CRect(5, 0, 60, 25));
+        m_category.GetTab().SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         m_ribbonBar.m_nTabTruncateRatio = 40;
         auto* element = new CZOROZevuziReparator;
         element->SetAllowedByRibbonBar(TRUE);
@@ -261,7 +261,7 @@ protected:
             {"OnFillPlannerHeader", [=, this](CDC* dc) { vm->OnFillPlannerHeader(dc, &m_view, r); }},
             {"OnDrawAppointment", [=, this](CDC* dc) { vm->OnDrawAppointment(dc, &m_view, r, FALSE); }},
             // ribbon
-            {"OnDrawRibbonCategoryTab", [=, this](CDC* dc) { vm->OnDrawRibbonCategoryTab(dc, &m_category.m_Tab, TRUE); }},
+            {"OnDrawRibbonCategoryTab", [=, this](CDC* dc) { vm->OnDrawRibbonCategoryTab(dc, &m_category.GetTab(), TRUE); }},
             {"OnDrawRibbonButtonsGroup", [=, this](CDC* dc) { vm->OnDrawRibbonButtonsGroup(dc, &m_group2, r); }},
             {"OnDrawRibbonContextCategoryCaption",
              [=, this](CDC* dc) { vm->OnDrawRibbonContextCategoryCaption(dc, &m_caption); }},

@@ -2,6 +2,7 @@
 // them), tasks panes, the grid, the planner, the ribbon, calendar and
 // item-list colours and the auxiliary fills and frames.
 #include "Look2003Test.h"
+#include "tests/ui/ribbon/RibbonProgressBarTestPeer.h"
 
 #include "controls/commctrl.h"
 #include "ui/controls/RuzaButton.h"
@@ -588,8 +589,8 @@ TEST_F(Look2003Panes, PlannerCaptionsHeadersAndTimeSlots) {
 TEST_F(Look2003Panes, RibbonCategoryTab) {
     CRuzaRibbonBar bar;
     CRuzaRibbonCategory category;
-    category.m_pParentRibbonBar = &bar;
-    CRuzaRibbonTab& tab = category.m_Tab;
+    category.LinkToRibbonBar(&bar);
+    CRuzaRibbonTab& tab = category.GetTab();
     tab.LinkToCategory(&category);
     tab.SetParentRibbonBar(&bar);
     tab.SetRect(CRect(10, 0, 70, 25));
@@ -713,8 +714,8 @@ TEST_F(Look2003Panes, RibbonContextTabSliderAndProgress) {
     // quick-access copy is never vertical.
     FakeThemeProvider& provider = FakeThemeProvider::Get();
     CRuzaRibbonProgressBar progress;
-    progress.m_nPos = 50;
-    progress.m_bIsVertical = TRUE;
+    CRuzaRibbonProgressBarTestPeer::SetPos(progress, 50);
+    CRuzaRibbonProgressBarTestPeer::SetVertical(progress, TRUE);
     progress.SetQuickAccessMode(TRUE);
     provider.ClearCalls();
     canvas.Clear();

@@ -1,6 +1,8 @@
 // The base look of the ribbon, by pixel probes on a canvas with tagged
 // system colours, and the DC-state check over every drawing operation of
 // the base manager built so far.
+#include "tests/ui/ribbon/RibbonPanelMenuBarTestPeer.h"
+#include "tests/ui/ribbon/RibbonProgressBarTestPeer.h"
 #include "VisualManagerHarness.h"
 
 #include "ui/foundation/RuzaDrawManager.h"
@@ -96,7 +98,7 @@ TEST_F(RibbonLook, ProgressIgnoresTheElementAndTheInfiniteFlag) {
     ProbeCanvas plain(120, 40);
     m_vm->OnDrawRibbonProgressBar(plain.DC(), NULL, bar, chunk, FALSE);
     CRuzaRibbonProgressBar element;
-    element.m_nPos = 90;
+    CRuzaRibbonProgressBarTestPeer::SetPos(element, 90);
     ProbeCanvas other(120, 40);
     m_vm->OnDrawRibbonProgressBar(other.DC(), &element, bar, chunk, TRUE);
     for (int x = 0; x < 120; ++x) {
@@ -134,8 +136,8 @@ TEST_F(RibbonLook, ContextColoursAreRichOrPure) {
 TEST_F(RibbonLook, TabSeparatorDarkensAsTabsAreSqueezed) {
     CRuzaRibbonBar bar;
     CRuzaRibbonCategory category;
-    category.m_pParentRibbonBar = &bar;
-    CRuzaRibbonTab& tab = category.m_Tab;
+    category.LinkToRibbonBar(&bar);
+    CRuzaRibbonTab& tab = category.GetTab();
     tab.SetRect(CRect(10, 0, 60, 30));
     struct Case {
         int truncation;
@@ -154,8 +156,8 @@ TEST_F(RibbonLook, TabSeparatorDarkensAsTabsAreSqueezed) {
 
 TEST_F(RibbonLook, ActiveTabIsFilledInsideItsOutline) {
     CRuzaRibbonCategory category;
-    category.m_nContextColor = 2;
-    CRuzaRibbonTab& tab = category.m_Tab;
+    category.SetContext(category.GetContextID(), 2);
+    CRuzaRibbonTab& tab = category.GetTab();
     tab.SetRect(CRect(10, 0, 60, 30));
     ProbeCanvas canvas(80, 40);
     m_vm->OnDrawRibbonCategoryTab(canvas.DC(), &tab, TRUE);
@@ -238,7 +240,7 @@ TEST_F(RibbonLook, ButtonBorderIsRaisedWhenHotAndSunkenWhenPressed) {
 
 TEST_F(RibbonLook, MenuModeButtonFillsWithTheHighlight) {
     CRuzaRibbonPanelMenuBar menuBar;
-    menuBar.m_bMenuMode = TRUE;
+    CRuzaRibbonPanelMenuBarTestPeer::SetMenuMode(menuBar, TRUE);
     CRuzaRibbonButton button;
     button.SetRect(CRect(0, 0, 40, 20));
     button.SetParentMenu(&menuBar);
@@ -312,10 +314,10 @@ TEST_F(RibbonLook, KeyTipWithoutThemeIsAnInfoBoxWithUpperCaseText) {
 TEST_F(RibbonLook, EveryOperationKeepsTheDCState) {
     CRuzaRibbonBar bar;
     CRuzaRibbonCategory category;
-    category.m_pParentRibbonBar = &bar;
-    category.m_nContextColor = 3;
-    category.m_Tab.SetRect(CRect(10, 0, 60, 30));
-    category.m_Tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+    category.LinkToRibbonBar(&bar);
+    category.SetContext(category.GetContextID(), 3);
+    category.GetTab().SetRect(CRect(10, 0, 60, 30));
+    category.GetTab().SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     auto* panel = new CRuzaRibbonPanel(L"Panel");
     panel->m_bIsHighlighted = TRUE;
     panel->m_btnLaunch.SetID(7);
@@ -359,7 +361,7 @@ TEST_F(RibbonLook, EveryOperationKeepsTheDCState) {
         {"OnFillRibbonMainButton", [&](CDC* dc) { m_vm->OnFillRibbonMainButton(dc, &mainButton); }},
         {"OnDrawRibbonCategory", [&](CDC* dc) { m_vm->OnDrawRibbonCategory(dc, &category, CRect(0, 30, 150, 110)); }},
         {"OnDrawRibbonCategoryScroll", [&](CDC* dc) { m_vm->OnDrawRibbonCategoryScroll(dc, &scroll); }},
-        {"OnDrawRibbonCategoryTab", [&](CDC* dc) { m_vm->OnDrawRibbonCategoryTab(dc, &category.m_Tab, TRUE); }},
+        {"OnDrawRibbonCategoryTab", [&](CDC* dc) { m_vm->OnDrawRibbonCategoryTab(dc, &category.GetTab(), TRUE); }},
         {"OnDrawRibbonPanel", [&](CDC* dc) { m_vm->OnDrawRibbonPanel(dc, panel, rect, CRect(5, 80, 100, 95)); }},
         {"OnDrawRibbonPanelCaption", [&](CDC* dc) { m_vm->OnDrawRibbonPanelCaption(dc, panel, CRect(5, 80, 100, 95)); }},
         {"OnFillRibbonPanelCaption", [&](CDC* dc) { m_vm->OnFillRibbonPanelCaption(dc, panel, CRect(5, 80, 100, 95)); }},
@@ -396,7 +398,7 @@ TEST_F(RibbonLook, EveryOperationKeepsTheDCState) {
         {"OnDrawRibbonContextCategoryText",
          [&](CDC* dc) { m_vm->OnDrawRibbonContextCategoryText(dc, &caption, contextText, rect, FALSE, FALSE); }},
         {"OnDrawRibbonContextCategoryTab",
-         [&](CDC* dc) { m_vm->OnDrawRibbonContextCategoryTab(dc, 3, &category.m_Tab); }},
+         [&](CDC* dc) { m_vm->OnDrawRibbonContextCategoryTab(dc, 3, &category.GetTab()); }},
         {"OnDrawRibbonSliderZoomButton",
          [&](CDC* dc) { m_vm->OnDrawRibbonSliderZoomButton(dc, &slider, rect, FALSE, TRUE, TRUE, FALSE); }},
         {"OnDrawRibbonProgressBar",

@@ -147,7 +147,7 @@ TEST_F(XPRibbon, PanelsCategoryScrollAndSliderColours) {
     // The category scroll: the arrow of its direction, inverted right to left.
     CRuzaRibbonCategoryScroll scroll;
     scroll.SetRect(CRect(10, 10, 30, 31));
-    scroll.m_bIsLeft = TRUE;
+    scroll.SetLeftScroll(TRUE);
     canvas.Clear();
     m_xp->OnDrawRibbonCategoryScroll(canvas.DC(), &scroll);
     EXPECT_TRUE(GlyphMatches(canvas, CRect(11, 11, 29, 29), 17, CRuzaMenuGlyphImages::stateBlack));

@@ -108,7 +108,7 @@ BOOL CRuzaBaseRibbonElement::GetAccData(CWnd* pParent, CRuzaAccessibilityData& d
     const CString strKeys = GetMenuMnemonicKeys();
     if (!strKeys.IsEmpty()) {
         CString strShortcut = _T("Alt, ");
-        if (m_pParent != NULL && !m_pParent->m_Tab.GetKeys().IsEmpty()) strShortcut += m_pParent->m_Tab.GetKeys() + _T(", ");
+        if (m_pParent != NULL && !m_pParent->GetTab().GetKeys().IsEmpty()) strShortcut += m_pParent->GetTab().GetKeys() + _T(", ");
         data.m_strAccKeys = strShortcut + strKeys;
     }
     return TRUE;

@@ -24,7 +24,7 @@ CRuzaClearButton::CRuzaClearButton(CRuzaRibbonEdit* pOwner) : m_pOwner(pOwner) {
 void CRuzaClearButton::OnClicked() {
     if (m_pOwner == NULL) return;
     CRuzaRibbonEdit* pOwner = m_pOwner;
-    if (pOwner->m_pWndEdit != NULL && pOwner->m_pWndEdit->GetSafeHwnd() != NULL) pOwner->m_pWndEdit->SetFocus();
+    if (pOwner->GetEditCtrl() != NULL && pOwner->GetEditCtrl()->GetSafeHwnd() != NULL) pOwner->GetEditCtrl()->SetFocus();
     pOwner->SetEditText(CString());
 }
 
@@ -32,8 +32,8 @@ void CRuzaClearButton::OnFillBackground(CDC* pDC, const CRect& rect) {
     // While the box has the focus the button looks hovered, so that a press
     // shows sunken.
     const BOOL bWasHighlighted = m_bHighlighted;
-    if (m_pOwner != NULL && m_pOwner->m_pWndEdit != NULL && m_pOwner->m_pWndEdit->GetSafeHwnd() != NULL &&
-        ::GetFocus() == m_pOwner->m_pWndEdit->GetSafeHwnd())
+    if (m_pOwner != NULL && m_pOwner->GetEditCtrl() != NULL && m_pOwner->GetEditCtrl()->GetSafeHwnd() != NULL &&
+        ::GetFocus() == m_pOwner->GetEditCtrl()->GetSafeHwnd())
         m_bHighlighted = TRUE;
     CRuzaVisualManager::GetInstance()->OnDrawClearButton(pDC, this, rect);
     m_bHighlighted = bWasHighlighted;

@@ -51,7 +51,7 @@ CRuzaRibbonBar::~CRuzaRibbonBar() {
 }
 
 void CRuzaRibbonBar::AddCategory(CRuzaRibbonCategory* category) {
-    category->m_pParentRibbonBar = this;
+    category->LinkToRibbonBar(this);
     m_arCategories.Add(category);
     m_Tabs.Rebuild(m_arCategories);
 }
@@ -59,7 +59,7 @@ void CRuzaRibbonBar::AddCategory(CRuzaRibbonCategory* category) {
 BOOL CRuzaRibbonBar::RemoveCategory(int index) {
     CRuzaRibbonCategory* category = GetCategory(index);
     if (category == NULL) return FALSE;
-    category->m_Tab.ClosePopupMenu();
+    category->GetTab().ClosePopupMenu();
     const BOOL wasActive = category == m_pActiveCategory;
     m_arCategories.RemoveAt(index);
     m_Tabs.Rebuild(m_arCategories);
@@ -119,7 +119,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonBar::GetDroppedDown() const {
         return element;
     if (CRuzaBaseRibbonElement* element = const_cast<CTabRow&>(m_TabElements).GetDroppedDown()) return element;
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
-        if (m_arCategories[i]->m_Tab.IsDroppedDown()) return &m_arCategories[i]->m_Tab;
+        if (m_arCategories[i]->GetTab().IsDroppedDown()) return &m_arCategories[i]->GetTab();
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
         CRuzaBaseRibbonElement* element = m_arCategories[i]->GetDroppedDown();
         if (element != NULL) {
@@ -170,7 +170,7 @@ void CRuzaRibbonBar::GetElementsByID(UINT nID, CArray<CRuzaBaseRibbonElement*, C
 
 void CRuzaRibbonBar::CTabList::Rebuild(const CArray<CRuzaRibbonCategory*, CRuzaRibbonCategory*>& categories) {
     m_arButtons.RemoveAll();
-    for (INT_PTR i = 0; i < categories.GetSize(); ++i) m_arButtons.Add(&categories[i]->m_Tab);
+    for (INT_PTR i = 0; i < categories.GetSize(); ++i) m_arButtons.Add(&categories[i]->GetTab());
 }
 
 BOOL CRuzaRibbonBar::IsDirectTabActivation() const {

@@ -55,7 +55,7 @@ void RibbonBarReplaceCategory(CRuzaRibbonBar* bar, CRuzaRibbonCategory*& slot, C
     if (slot == category) return;
     delete slot;
     slot = category;
-    if (category != NULL) category->m_pParentRibbonBar = bar;
+    if (category != NULL) category->LinkToRibbonBar(bar);
 }
 
 }  // namespace
@@ -117,8 +117,8 @@ void CRuzaRibbonBar::ToggleMinimized() {
     if ((m_dwHideFlags & kHideTooSmall) != 0 || m_bBackstageViewActive || m_pActiveCategory == NULL) return;
     // An open category popup closes first, as the tab's double click does
     // (it stayed open over the restored ribbon).
-    m_pActiveCategory->m_Tab.ClosePopupMenu();
-    if (m_pActiveCategory->m_Tab.IsDroppedDown()) m_pActiveCategory->m_Tab.SetDroppedDown(NULL);
+    m_pActiveCategory->GetTab().ClosePopupMenu();
+    if (m_pActiveCategory->GetTab().IsDroppedDown()) m_pActiveCategory->GetTab().SetDroppedDown(NULL);
     m_pActiveCategory->ShowPanelElements(m_dwHideFlags == kHideMinimized);
     if (GetSafeHwnd() == NULL) return;
     RecalcLayout();
@@ -238,7 +238,7 @@ void CRuzaRibbonBar::SetPrintPreviewMode(BOOL on) {
     } else {
         if (m_pActiveCategory != NULL) {
             m_pActiveCategory->SetActive(FALSE);
-            m_pActiveCategory->m_Tab.SetRect(CRect(0, 0, 0, 0));
+            m_pActiveCategory->GetTab().SetRect(CRect(0, 0, 0, 0));
         }
         for (INT_PTR i = 0; i < m_arHiddenForPreview.GetSize(); ++i)
             if (CRuzaRibbonCategory* category = GetCategory(m_arHiddenForPreview[i])) category->SetVisible(TRUE);

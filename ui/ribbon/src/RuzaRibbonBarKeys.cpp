@@ -188,11 +188,11 @@ BOOL CRuzaRibbonBar::ShowKeyTips(CCmdTarget* level, BOOL setFocus) {
         m_nKeyTipLevel = 0;
         for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
             if (IsCategoryShown(m_arCategories[i]))
-                m_arKeyTips.Add(new CRuzaRibbonKeyTip(&m_arCategories[i]->m_Tab, FALSE));
+                m_arKeyTips.Add(new CRuzaRibbonKeyTip(&m_arCategories[i]->GetTab(), FALSE));
         m_QAToolbar.AddToKeyList(m_arKeyTips);
         m_TabElements.AddToKeyList(m_arKeyTips);
         if (m_pActiveCategory != NULL && (m_dwHideFlags & kHideMinimized) == 0)
-            m_pActiveCategory->m_Tab.SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
+            m_pActiveCategory->GetTab().SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
         else if (m_pMainButton != NULL)
             m_pMainButton->SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
     }
@@ -259,7 +259,7 @@ BOOL CRuzaRibbonBar::ProcessKey(int key) {
     if (tab && owner == GetSafeHwnd() && HoldsElement(element) && m_nKeyTipLevel == 0) {
         CRuzaRibbonCategory* category = element->GetParentCategory();
         CCmdTarget* level = category;
-        if (CRuzaPopupMenu* popup = category->m_Tab.GetPopupMenu()) {
+        if (CRuzaPopupMenu* popup = category->GetTab().GetPopupMenu()) {
             if (auto* menu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, popup)) level = menu->GetRibbonMenuBar().GetCategory();
         }
         if (level != NULL) ShowKeyTips(level, FALSE);

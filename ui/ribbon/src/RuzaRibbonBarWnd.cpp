@@ -102,7 +102,7 @@ void CRuzaRibbonBar::OnDestroy() {
     m_bAutoRepeatTimer = FALSE;
     KillTimer(kKeyTipTimer);
     RemoveAllKeyTips();
-    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) m_arCategories[i]->m_Tab.ClosePopupMenu();
+    for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) m_arCategories[i]->GetTab().ClosePopupMenu();
     m_pHighlighted = m_pPressed = NULL;
     CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     m_pToolTipElement = NULL;
@@ -237,7 +237,7 @@ void CRuzaRibbonBar::RecalcLayout() {
         m_QAToolbar.SetRect(CRect(0, 0, 0, 0));
         m_TabElements.SetRect(CRect(0, 0, 0, 0));
         for (int i = 0; i < m_TabElements.GetCount(); ++i) m_TabElements.GetButton(i)->SetRect(CRect(0, 0, 0, 0));
-        for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) m_arCategories[i]->m_Tab.SetRect(CRect(0, 0, 0, 0));
+        for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) m_arCategories[i]->GetTab().SetRect(CRect(0, 0, 0, 0));
         for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i) m_arContextCaptions[i]->SetRect(CRect(0, 0, 0, 0));
     };
     if ((m_dwHideFlags & kHideTooSmall) != 0 || client.Width() <= 0) {
@@ -255,11 +255,11 @@ void CRuzaRibbonBar::RecalcLayout() {
         CRuzaRibbonCategory* category = m_arCategories[i];
         if (category != m_pActiveCategory || m_bNoActiveCategory || (m_dwHideFlags & kHideTooSmall) != 0 ||
             client.Width() <= 0) {
-            category->m_rect.SetRectEmpty();
+            category->SetRect(CRect(0, 0, 0, 0));
             continue;
         }
         const int top = m_rectTabs.bottom;
-        category->m_rect.SetRect(0, top, client.Width(), top + m_nCategoryHeight);
+        category->SetRect(CRect(0, top, client.Width(), top + m_nCategoryHeight));
         category->RecalcLayout(&dc);
     }
     dc.SelectObject(old);
@@ -377,22 +377,22 @@ void CRuzaRibbonBar::LayoutTabs(CDC* pDC, int left, int right) {
     CArray<CRuzaRibbonCategory*, CRuzaRibbonCategory*> shown;
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
         CRuzaRibbonCategory* category = m_arCategories[i];
-        category->m_Tab.m_bIsTruncated = FALSE;
+        category->GetTab().m_bIsTruncated = FALSE;
         if (IsCategoryShown(category)) {
             shown.Add(category);
-            category->m_Tab.m_nFullWidth = TabFullWidth(pDC, category);
-            category->m_Tab.m_nMinWidth =
-                std::min<int>(category->m_Tab.m_nFullWidth, 2 * kRibbonBarTabMinMargin + m_nTabsHeight);
+            category->GetTab().m_nFullWidth = TabFullWidth(pDC, category);
+            category->GetTab().m_nMinWidth =
+                std::min<int>(category->GetTab().m_nFullWidth, 2 * kRibbonBarTabMinMargin + m_nTabsHeight);
         } else {
-            category->m_Tab.SetRect(CRect(0, 0, 0, 0));
+            category->GetTab().SetRect(CRect(0, 0, 0, 0));
         }
     }
     const int available = std::max(0, right - left);
     int sumFull = 0;
     int sumMin = 0;
     for (INT_PTR i = 0; i < shown.GetSize(); ++i) {
-        sumFull += shown[i]->m_Tab.m_nFullWidth;
-        sumMin += shown[i]->m_Tab.m_nMinWidth;
+        sumFull += shown[i]->GetTab().m_nFullWidth;
+        sumMin += shown[i]->GetTab().m_nMinWidth;
     }
     if (sumFull > available && sumFull > 0) {
         // The share of the full widths lost, in percent: the looks draw
@@ -403,7 +403,7 @@ void CRuzaRibbonBar::LayoutTabs(CDC* pDC, int left, int right) {
     int x = left;
     const int spare = available - sumMin;
     for (INT_PTR i = 0; i < shown.GetSize(); ++i) {
-        CRuzaRibbonTab& tab = shown[i]->m_Tab;
+        CRuzaRibbonTab& tab = shown[i]->GetTab();
         int width = tab.m_nFullWidth;
         if (sumFull > available) {
             width = tab.m_nMinWidth;
@@ -426,8 +426,8 @@ void CRuzaRibbonBar::LayoutContextCaptions() {
         CRect span(0, 0, 0, 0);
         for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
             const CRuzaRibbonCategory* category = m_arCategories[i];
-            if (category->GetContextID() != caption->GetID() || category->m_Tab.GetLayoutRect().IsRectEmpty()) continue;
-            span.UnionRect(span, category->m_Tab.GetLayoutRect());
+            if (category->GetContextID() != caption->GetID() || category->GetTab().GetLayoutRect().IsRectEmpty()) continue;
+            span.UnionRect(span, category->GetTab().GetLayoutRect());
         }
         // Above its tabs, in the caption when the ribbon draws it.
         if (span.IsRectEmpty() || m_nCaptionHeight <= 0)
@@ -448,7 +448,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonBar::HitTest(CPoint point, BOOL checkActiveCa
         if (hit != NULL && hit != &m_TabElements) return hit;
     }
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
-        if (m_arCategories[i]->m_Tab.GetLayoutRect().PtInRect(point)) return &m_arCategories[i]->m_Tab;
+        if (m_arCategories[i]->GetTab().GetLayoutRect().PtInRect(point)) return &m_arCategories[i]->GetTab();
     if (checkActiveCategory && m_pActiveCategory != NULL && (m_dwHideFlags & (kHideMinimized | kHideTooSmall)) == 0)
         return m_pActiveCategory->HitTest(point, checkPanelCaption);
     return NULL;
@@ -461,7 +461,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonBar::GetFocused() const {
     if (CRuzaBaseRibbonElement* focused = const_cast<CTabRow&>(m_TabElements).GetFocused())
         return focused;
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
-        if (m_arCategories[i]->m_Tab.IsFocused()) return &m_arCategories[i]->m_Tab;
+        if (m_arCategories[i]->GetTab().IsFocused()) return &m_arCategories[i]->GetTab();
     return m_pActiveCategory != NULL ? m_pActiveCategory->GetFocused() : NULL;
 }
 
@@ -474,9 +474,9 @@ void CRuzaRibbonBar::CollectHeldElements(CArray<CRuzaBaseRibbonElement*, CRuzaBa
     for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i) all.Add(m_arContextCaptions[i]);
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
         CRuzaRibbonCategory* category = m_arCategories[i];
-        all.Add(&category->m_Tab);
-        all.Add(&category->m_ScrollLeft);
-        all.Add(&category->m_ScrollRight);
+        all.Add(&category->GetTab());
+        all.Add(&category->GetScrollButton(TRUE));
+        all.Add(&category->GetScrollButton(FALSE));
         for (int p = 0; p < category->GetPanelCount(); ++p) {
             all.Add(&category->GetPanel(p)->GetDefaultButton());
             all.Add(&category->GetPanel(p)->GetLaunchButton());
@@ -562,10 +562,10 @@ void CRuzaRibbonBar::DrawBar(CDC* pDC) {
         look->OnDrawRibbonCaption(pDC, this, m_rectCaption, text);
     }
     if (m_pActiveCategory != NULL && !m_bNoActiveCategory && (m_dwHideFlags & kHideMinimized) == 0 &&
-        reaches(m_pActiveCategory->m_rect))
+        reaches(m_pActiveCategory->GetRect()))
         m_pActiveCategory->OnDraw(pDC);
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i)
-        if (reaches(m_arCategories[i]->m_Tab.GetLayoutRect())) m_arCategories[i]->m_Tab.OnDraw(pDC);
+        if (reaches(m_arCategories[i]->GetTab().GetLayoutRect())) m_arCategories[i]->GetTab().OnDraw(pDC);
     for (INT_PTR i = 0; i < m_arContextCaptions.GetSize(); ++i)
         if (reaches(m_arContextCaptions[i]->GetLayoutRect())) m_arContextCaptions[i]->OnDraw(pDC);
     for (int i = 0; i < m_TabElements.GetCount(); ++i)
@@ -853,10 +853,10 @@ BOOL CRuzaRibbonBar::SetActiveCategory(CRuzaRibbonCategory* category, BOOL force
 }
 
 BOOL CRuzaRibbonBar::ShowCategoryPopup(CRuzaRibbonCategory* category) {
-    if (category->m_Tab.GetPopupMenu() != NULL) {
+    if (category->GetTab().GetPopupMenu() != NULL) {
         // A second click on the tab closes its popup.
-        category->m_Tab.ClosePopupMenu();
-        category->m_Tab.SetDroppedDown(NULL);
+        category->GetTab().ClosePopupMenu();
+        category->GetTab().SetDroppedDown(NULL);
         return FALSE;
     }
     CRect client;
@@ -866,11 +866,11 @@ BOOL CRuzaRibbonBar::ShowCategoryPopup(CRuzaRibbonCategory* category) {
     CPoint at(client.left, m_rectTabs.bottom);
     ClientToScreen(&at);
     auto* menu = new CRuzaRibbonPanelMenu(category, CSize(client.Width(), height));
-    menu->SetParentRibbonElement(&category->m_Tab);
+    menu->SetParentRibbonElement(&category->GetTab());
     if (!menu->Create(this, at.x, at.y, (HMENU)NULL)) {
         delete menu;  // a failed popup is not kept open
         return FALSE;
     }
-    category->m_Tab.SetDroppedDown(menu);
+    category->GetTab().SetDroppedDown(menu);
     return TRUE;
 }

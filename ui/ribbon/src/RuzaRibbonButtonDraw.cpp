@@ -308,10 +308,10 @@ CSize CRuzaRibbonButton::DrawBottomText(CDC* pDC, BOOL bCalcOnly) {
     if (pDC == NULL || m_pParent == NULL || m_strText.IsEmpty()) return CSize(0, 0);
     CSize sizeImage;
     const BOOL bCommand = RibbonDrawHasCommand(m_nID);
-    if (bCommand || !m_pParent->m_bFixedLargeImageHeight) {
+    if (bCommand || !m_pParent->IsFixedLargeImageHeight()) {
         if (IsDefaultPanelButton())
             sizeImage = CSize(RibbonDrawScaled(32), RibbonDrawScaled(32));
-        else if (!m_bIsCustom && !m_pParent->m_bFixedLargeImageHeight)
+        else if (!m_bIsCustom && !m_pParent->IsFixedLargeImageHeight())
             sizeImage = m_pParent->GetImageSize(TRUE);
         else
             sizeImage = GetImageSize(kRibbonDrawLargeType);

@@ -77,7 +77,7 @@ void CRuzaRibbonButton::OnShowPopupMenu() {
     if (m_bIsWindowsMenu) FillWindowList();
     auto* pMenu = new CRuzaRibbonPanelMenu(pBar, m_arSubItems, FALSE);
     CRuzaRibbonPanelMenuBar& menuBar = pMenu->GetRibbonMenuBar();
-    menuBar.m_bIsButtonMenu = TRUE;
+    menuBar.SetButtonMenu(TRUE);
     BOOL bGutter = AllowsDefaultMenuLook();
     for (INT_PTR i = 0; bGutter && i < m_arSubItems.GetSize(); ++i)
         if (!m_arSubItems[i]->IsDefaultMenuLook()) bGutter = FALSE;
@@ -85,7 +85,7 @@ void CRuzaRibbonButton::OnShowPopupMenu() {
         CRuzaRibbonPanel* pOriginalPanel = m_pOriginal->GetParentPanel();
         if (pOriginalPanel != NULL && pOriginalPanel->IsMainPanel()) bGutter = FALSE;
     }
-    menuBar.m_bMenuGutter = bGutter;
+    menuBar.SetMenuGutter(bGutter);
     pMenu->SetParentRibbonElement(this);
 
     int x = m_bRightAlignMenu || bRTL ? rectScreen.right : rectScreen.left;
@@ -102,7 +102,7 @@ void CRuzaRibbonButton::OnShowPopupMenu() {
         x = bRTL ? rectPreferred.right : rectPreferred.left;
         y = rectPreferred.top;
         menuBar.SetPreferredSize(rectPreferred.Width(), rectPreferred.Height());
-        menuBar.m_bMenuGutter = FALSE;
+        menuBar.SetMenuGutter(FALSE);
     }
     if (!pMenu->Create(pWndParent, x, y, (HMENU)NULL, FALSE, TRUE)) {
         // The caller deletes a popup whose creation failed, and the button

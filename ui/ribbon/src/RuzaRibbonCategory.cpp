@@ -93,8 +93,8 @@ void CRuzaRibbonCategory::CommonInit(CRuzaRibbonBar* bar, LPCTSTR name, UINT sma
     if (lineFeed >= 0) m_Tab.SetKeys(keys);
     m_ScrollLeft.LinkToCategory(this);
     m_ScrollRight.LinkToCategory(this);
-    m_ScrollLeft.m_bIsLeft = TRUE;
-    m_ScrollRight.m_bIsLeft = FALSE;
+    m_ScrollLeft.SetLeftScroll(TRUE);
+    m_ScrollRight.SetLeftScroll(FALSE);
 }
 
 void CRuzaRibbonCategory::SetName(LPCTSTR name) {

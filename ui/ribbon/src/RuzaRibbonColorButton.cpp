@@ -235,7 +235,7 @@ void CRuzaRibbonColorButton::SetColor(COLORREF color) {
         return;
     }
     // In a mini toolbar the choice leaves it open; any other popup closes.
-    if (m_pParentMenu->m_bFloatyMode && m_pParentMenu->GetSafeHwnd() != NULL &&
+    if (m_pParentMenu->IsFloatyMode() && m_pParentMenu->GetSafeHwnd() != NULL &&
         DYNAMIC_DOWNCAST(CRuzaRibbonFloaty, m_pParentMenu->GetParent()) != NULL)
         return;
     CWnd* pFrame = m_pParentMenu->GetSafeHwnd() != NULL ? GetOwnerFrameWnd(m_pParentMenu) : NULL;
@@ -361,8 +361,8 @@ void CRuzaRibbonColorButton::OnDrawPaletteIcon(CDC* pDC, CRect rectIcon, int nIc
         }
         if (bInRange) {
             nInset = 0;
-            bDrawTop = pIcon->m_bIsFirstInColumn;
-            bDrawBottom = pIcon->m_bIsLastInColumn;
+            bDrawTop = pIcon->IsFirstInColumn();
+            bDrawBottom = pIcon->IsLastInColumn();
             if (bDrawTop) rectIcon.top += 1;
             if (bDrawBottom) rectIcon.bottom -= 1;
         } else {
@@ -380,7 +380,7 @@ void CRuzaRibbonColorButton::OnDrawPaletteIcon(CDC* pDC, CRect rectIcon, int nIc
 
 void CRuzaRibbonColorButton::OnClickIcon(CRuzaRibbonPaletteIcon* pIcon) {
     if (pIcon != NULL) {
-        const COLORREF color = GetColorByIndex(pIcon->m_nIndex);
+        const COLORREF color = GetColorByIndex(pIcon->GetItemIndex());
         if (color != (COLORREF)-1) SetColor(color);
     }
     CRuzaRibbonPaletteButton::OnClickIcon(pIcon);
@@ -431,7 +431,7 @@ LRESULT CRuzaRibbonColorButton::NotifyHighlightListItem(int nIndex) {
 }
 
 CString CRuzaRibbonColorButton::GetIconToolTip(const CRuzaRibbonPaletteIcon* pIcon) const {
-    const COLORREF color = pIcon != NULL ? GetColorByIndex(pIcon->m_nIndex) : (COLORREF)-1;
+    const COLORREF color = pIcon != NULL ? GetColorByIndex(pIcon->GetItemIndex()) : (COLORREF)-1;
     if (color == (COLORREF)-1) return CRuzaRibbonPaletteButton::GetIconToolTip(pIcon);
     CString strName;
     if (CRuzaColorBar::GetColorNames().Lookup(color, strName)) return strName;

@@ -96,13 +96,13 @@ void RibbonCustomizationCopyMap(CMap<int, int, VALUE, ARG_VALUE>& from, CMap<int
 int CRuzaRibbonCustomizationData::GetPanelKey(const CRuzaRibbonPanel* panel) {
     if (panel == NULL || panel->m_nID <= 0) return -1;
     const CRuzaRibbonCategory* category = panel->GetParentCategory();
-    if (category == NULL || category->m_nCustomizationID < 0) return -1;
-    return (int)(((UINT)panel->m_nID << 16) | ((UINT)category->m_nCustomizationID & 0xFFFF));
+    if (category == NULL || category->GetCustomizationID() < 0) return -1;
+    return (int)(((UINT)panel->m_nID << 16) | ((UINT)category->GetCustomizationID() & 0xFFFF));
 }
 
 BOOL CRuzaRibbonCustomizationData::IsCategoryHidden(const CRuzaRibbonCategory* category) const {
-    if (category == NULL || category->m_nCustomizationID <= 0) return FALSE;
-    return RibbonCustomizationIntIn(m_arHiddenCategories, category->m_nCustomizationID);
+    if (category == NULL || category->GetCustomizationID() <= 0) return FALSE;
+    return RibbonCustomizationIntIn(m_arHiddenCategories, category->GetCustomizationID());
 }
 
 BOOL CRuzaRibbonCustomizationData::IsPanelHidden(const CRuzaRibbonPanel* panel) const {
@@ -111,12 +111,12 @@ BOOL CRuzaRibbonCustomizationData::IsPanelHidden(const CRuzaRibbonPanel* panel) 
 }
 
 BOOL CRuzaRibbonCustomizationData::GetCategoryName(const CRuzaRibbonCategory* category, CString& name) const {
-    if (category == NULL || category->m_nCustomizationID <= 0) return FALSE;
-    if (const CustomCategory* custom = FindCustomCategory(category->m_nCustomizationID)) {
+    if (category == NULL || category->GetCustomizationID() <= 0) return FALSE;
+    if (const CustomCategory* custom = FindCustomCategory(category->GetCustomizationID())) {
         name = custom->m_strName;
         return TRUE;
     }
-    return m_mapCategoryNames.Lookup(category->m_nCustomizationID, name);
+    return m_mapCategoryNames.Lookup(category->GetCustomizationID(), name);
 }
 
 BOOL CRuzaRibbonCustomizationData::GetPanelName(const CRuzaRibbonPanel* panel, CString& name) const {
@@ -132,8 +132,8 @@ const CRuzaRibbonCustomizationData::CustomPanel* CRuzaRibbonCustomizationData::F
     const CRuzaRibbonPanel* panel) const {
     if (panel == NULL || !panel->m_bIsCustom) return NULL;
     const CRuzaRibbonCategory* category = panel->GetParentCategory();
-    if (category != NULL && category->m_bIsCustom) {
-        if (const CustomCategory* custom = FindCustomCategory(category->m_nCustomizationID)) {
+    if (category != NULL && category->IsCustom()) {
+        if (const CustomCategory* custom = FindCustomCategory(category->GetCustomizationID())) {
             for (INT_PTR i = 0; i < custom->m_arPanels.GetSize(); ++i)
                 if (custom->m_arPanels[i].m_nID == panel->m_nID) return &custom->m_arPanels[i];
         }

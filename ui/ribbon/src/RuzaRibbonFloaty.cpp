@@ -23,7 +23,7 @@ CRuzaRibbonFloaty::CRuzaRibbonFloaty() {
         m_pCurrent = NULL;
         if (previous->GetSafeHwnd() != NULL) previous->SendMessage(WM_CLOSE);
     }
-    m_wndRibbonBar.m_bFloatyMode = TRUE;
+    m_wndRibbonBar.SetFloatyMode(TRUE);
     m_wndRibbonBar.GetPanel()->m_bFloatyMode = TRUE;
     m_wndRibbonBar.GetPanel()->m_bMenuMode = FALSE;
     DisableAnimation();

@@ -740,7 +740,7 @@ void CRuzaRibbonPaletteButton::OnShowPopupMenu() {
     auto* pMenu = new CRuzaRibbonPanelMenu(this);
     pMenu->SetParentRibbonElement(pOwner);
     CRuzaRibbonPanelMenuBar& menuBar = pMenu->GetRibbonMenuBar();
-    menuBar.m_bIsButtonMenu = TRUE;
+    menuBar.SetButtonMenu(TRUE);
     menuBar.SetPreferredSize(nWidth, 0);
     if (!pMenu->Create(pWndParent, x, y, (HMENU)NULL, FALSE, TRUE)) {
         // Nothing opened: the gallery is not left dropped down.

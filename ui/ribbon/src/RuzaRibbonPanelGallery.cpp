@@ -194,16 +194,14 @@ void PanelGalleryMarkIconEdges(const PanelGalleryElements& elements) {
         auto* icon = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteIcon, elements[i]);
         if (icon == NULL) continue;
         if (icon->GetLayoutRect().IsRectEmpty()) {
-            icon->m_bIsFirstInRow = icon->m_bIsLastInRow = icon->m_bIsFirstInColumn = icon->m_bIsLastInColumn = FALSE;
+            icon->SetEdges(FALSE, FALSE, FALSE, FALSE);
             continue;
         }
         const CRect& rc = icon->GetLayoutRect();
         const CPoint mid = rc.CenterPoint();
         auto noIconAt = [&](CPoint pt) { return !rows.Contains(pt); };
-        icon->m_bIsFirstInRow = noIconAt(CPoint(rc.left - 2, mid.y));
-        icon->m_bIsLastInRow = noIconAt(CPoint(rc.right + 2, mid.y));
-        icon->m_bIsFirstInColumn = noIconAt(CPoint(mid.x, rc.top - 2));
-        icon->m_bIsLastInColumn = noIconAt(CPoint(mid.x, rc.bottom + 2));
+        icon->SetEdges(noIconAt(CPoint(rc.left - 2, mid.y)), noIconAt(CPoint(rc.right + 2, mid.y)),
+                       noIconAt(CPoint(mid.x, rc.top - 2)), noIconAt(CPoint(mid.x, rc.bottom + 2)));
     }
 }
 

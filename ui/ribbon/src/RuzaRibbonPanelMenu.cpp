@@ -57,7 +57,7 @@ CRuzaRibbonPanelMenuBar* CRuzaRibbonPanelMenu::GetParentRibbonMenuBar() const {
 BOOL CRuzaRibbonPanelMenu::IsAlwaysClose() const { return m_bForceClose || m_wndRibbonBar.IsMainPanel(); }
 
 BOOL CRuzaRibbonPanelMenu::DefaultMouseClickOnClose() const {
-    return m_wndRibbonBar.m_bFloatyMode && !m_wndRibbonBar.m_bQuickAccessOverflow;
+    return m_wndRibbonBar.IsFloatyMode() && !m_wndRibbonBar.IsQuickAccessOverflow();
 }
 
 BOOL CRuzaRibbonPanelMenu::IsScrollUpAvailable() { return m_wndRibbonBar.GetScrollOffset() > 0; }
@@ -73,7 +73,7 @@ void CRuzaRibbonPanelMenu::DoPaint(CDC* pDC) {
 }
 
 int CRuzaRibbonPanelMenu::GetBorderSize() const {
-    if (m_wndRibbonBar.m_bIsButtonMenu) return CRuzaPopupMenu::GetBorderSize();
+    if (m_wndRibbonBar.IsButtonMenu()) return CRuzaPopupMenu::GetBorderSize();
     return CRuzaVisualManager::GetInstance()->GetRibbonPanelMenuShadowDepth();
 }
 

@@ -105,7 +105,7 @@ CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar(CRuzaRibbonCategory* pCategory,
         m_pCategory->CopyFrom(*pCategory);
         m_pRibbonBar = pCategory->GetParentRibbonBar();
     }
-    m_pCategory->m_pParentMenuBar = this;
+    m_pCategory->LinkToMenuBar(this);
     for (int p = 0; p < m_pCategory->GetPanelCount(); ++p) {
         CRuzaRibbonPanel* panel = m_pCategory->GetPanel(p);
         panel->m_pParent = m_pCategory;

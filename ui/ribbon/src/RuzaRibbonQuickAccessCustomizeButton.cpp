@@ -99,7 +99,7 @@ void CRuzaRibbonQuickAccessCustomizeButton::OnLButtonDown(CPoint) {
         return;
     }
     auto* menu = new CRuzaRibbonPanelMenu(bar, m_arHidden, TRUE);
-    menu->GetRibbonMenuBar().m_bQuickAccessOverflow = TRUE;
+    menu->GetRibbonMenuBar().SetQuickAccessOverflow(TRUE);
     menu->SetParentRibbonElement(this);
     if (!menu->Create(bar, anchor.x, anchor.y, (HMENU)NULL)) {
         // A popup that could not be made is not recorded as open.

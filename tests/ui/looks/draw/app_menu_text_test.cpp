@@ -178,8 +178,8 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
     CRuzaRibbonBar bar;
     auto* category = new CRuzaRibbonCategory(&bar, L"Table");  // the bar owns it
     bar.AddCategory(category);
-    category->m_Tab.SetParentCategory(category);
-    category->m_Tab.SetRect(CRect(10, 10, 70, 34));
+    category->GetTab().SetParentCategory(category);
+    category->GetTab().SetRect(CRect(10, 10, 70, 34));
     bar.m_nKeyTipLevel = -1;
     CRuzaRibbonPanel panel(L"Layout"), other(L"Wmmmw");
     panel.m_pParent = other.m_pParent = category;
@@ -188,7 +188,7 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
     button.SetRect(CRect(10, 10, 60, 30));
     for (int context = 0; context <= 7; ++context) {
         SCOPED_TRACE("context colour " + std::to_string(context));
-        category->m_nContextColor = context;
+        category->SetContext(category->GetContextID(), context);
         DrawCanvas canvas;
         vm->OnDrawRibbonPanel(&canvas.dc, &panel, CRect(0, 0, 120, 60), CRect(0, 46, 120, 60));
         const COLORREF text = vm->OnFillRibbonButton(&canvas.dc, &button);
@@ -219,15 +219,15 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
         EXPECT_GE(best, 4.5) << "caption";
 
         canvas.Clear();
-        const COLORREF tabText = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, TRUE);
+        const COLORREF tabText = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->GetTab(), TRUE);
         EXPECT_GE(WorstContrast(canvas, tabText, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5) << "tab";
         // A tab under the mouse: its light box and its text (the 2010 look
         // draws no box of its own there).
         if (dynamic_cast<CRuzaVisualManager2010*>(vm) != nullptr) continue;
-        category->m_Tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
+        category->GetTab().SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         canvas.Clear();
-        const COLORREF hotText = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, FALSE);
-        category->m_Tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
+        const COLORREF hotText = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->GetTab(), FALSE);
+        category->GetTab().SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
         EXPECT_GE(WorstContrast(canvas, hotText, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5)
             << "hot tab";
     }

@@ -1399,7 +1399,7 @@ TEST_F(FrameDrawTest, RibbonTitleKeepsClearOfTheContextCaptions) {
     for (LPCTSTR name : {L"Home", L"Insert", L"Review"}) ribbon.AddCategory(new CRuzaRibbonCategory(&ribbon, name));
     ribbon.SetContextCaption(L"Picture tools and more", 7, 2);
     auto* context = new CRuzaRibbonCategory(&ribbon, L"Format");
-    context->m_uiContextID = 7;
+    context->SetContext(7, context->GetContextColor());
     ribbon.AddCategory(context);
     ribbon.SetActiveCategory(context);
     frame->AddControlBar(&ribbon);

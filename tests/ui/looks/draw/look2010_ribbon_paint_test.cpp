@@ -61,8 +61,8 @@ protected:
 
         category = new CRuzaRibbonCategory(&bar, L"Home");
         bar.AddCategory(category);
-        category->m_Tab.SetParentCategory(category);
-        category->m_Tab.SetRect(CRect(10, 20, 60, 40));
+        category->GetTab().SetParentCategory(category);
+        category->GetTab().SetRect(CRect(10, 20, 60, 40));
         bar.m_nKeyTipLevel = -1;
         MakeSolidRenderer(Renderer("RIBBON/CATEGORY/TAB/BUTTON"), TagRow(3, 1, 7));
         Colour("RIBBON/CATEGORY/TAB/TextNormal") = RGB(100, 1, 1);
@@ -159,8 +159,8 @@ TEST_F(Look2010RibbonDrawTest, CategoryTabsByStateWithGlowAndKeyTips) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        category->m_nContextColor = c.context;
-        CRuzaRibbonTab& tab = category->m_Tab;
+        category->SetContext(category->GetContextID(), c.context);
+        CRuzaRibbonTab& tab = category->GetTab();
         tab.SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
         tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
         bar.m_nKeyTipLevel = c.keyTips ? 0 : -1;
@@ -178,10 +178,10 @@ TEST_F(Look2010RibbonDrawTest, CategoryTabsByStateWithGlowAndKeyTips) {
     }
     // Without the glow's bitmap: the tab alone.
     look->m_ctrlRibbonContextCategory2010[2].m_ctrlTabGlow.CleanUp();
-    category->m_nContextColor = 3;
+    category->SetContext(category->GetContextID(), 3);
     bar.m_dwHideFlags = 0;
     canvas.Clear();
-    look->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, TRUE);
+    look->OnDrawRibbonCategoryTab(&canvas.dc, &category->GetTab(), TRUE);
     EXPECT_EQ(canvas.At(35, 16), kDrawSentinel);
     EXPECT_EQ(ImageAt(canvas, 35, 30, 22, 7), 1);
 }
@@ -207,7 +207,7 @@ TEST_F(Look2010RibbonDrawTest, PanelsInContextCategories) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        category->m_nContextColor = c.context;
+        category->SetContext(category->GetContextID(), c.context);
         panel.m_bIsHighlighted = c.highlighted;
         if (!c.ownImage) look->m_ctrlRibbonContextCategory2010[2].m_ctrlPanel.CleanUp();
         canvas.Clear();
@@ -216,7 +216,7 @@ TEST_F(Look2010RibbonDrawTest, PanelsInContextCategories) {
         EXPECT_EQ(text, c.text);
     }
     // Menu mode and a popup that is no whole category draw nothing.
-    category->m_nContextColor = 0;
+    category->SetContext(category->GetContextID(), 0);
     panel.m_bMenuMode = TRUE;
     canvas.Clear();
     look->OnDrawRibbonPanel(&canvas.dc, &panel, CRect(5, 5, 100, 55), CRect(5, 45, 100, 55));
@@ -465,8 +465,8 @@ std::vector<vmtest::NamedOperation> Operations(LookProbe2010* look, CRuzaRibbonB
     using V = CRuzaVisualManager2007;
     return {
         {"tab", [=](CDC* dc) {
-             base ? (void)look->V::OnDrawRibbonCategoryTab(dc, &category->m_Tab, TRUE)
-                  : (void)look->OnDrawRibbonCategoryTab(dc, &category->m_Tab, TRUE);
+             base ? (void)look->V::OnDrawRibbonCategoryTab(dc, &category->GetTab(), TRUE)
+                  : (void)look->OnDrawRibbonCategoryTab(dc, &category->GetTab(), TRUE);
          }},
         {"panel", [=](CDC* dc) {
              base ? (void)look->V::OnDrawRibbonPanel(dc, panel, CRect(5, 5, 100, 55), CRect(5, 45, 100, 55))
@@ -643,10 +643,10 @@ TEST_F(Look2010RibbonDrawTest, BarBackgroundAndBackstageCategory) {
     MakeSolidRenderer(Renderer("RIBBON/CATEGORY/BACK"), TagRow(1, 94, 9));
     CRuzaRibbonBackstageView backstage(&bar);
     canvas.Clear();
-    category->m_pParentMenuBar = &backstage;
+    category->LinkToMenuBar(&backstage);
     look->OnDrawRibbonCategory(&canvas.dc, category, CRect(0, 0, 120, 50));
     EXPECT_EQ(canvas.At(60, 25), kDrawSentinel) << "shown in the backstage view";
-    category->m_pParentMenuBar = NULL;
+    category->LinkToMenuBar(NULL);
     look->OnDrawRibbonCategory(&canvas.dc, category, CRect(0, 0, 120, 50));
     EXPECT_EQ(canvas.At(60, 25), TagAt(0, 94, 9));
 }
@@ -683,7 +683,7 @@ TEST_F(LookDrawTest, SwitchingOfficeLooksWithARibbonFrameOpen) {
     ASSERT_TRUE(ribbon.Create(frame));
     auto* category = new CRuzaRibbonCategory(&ribbon, L"Home");
     ribbon.AddCategory(category);
-    category->m_Tab.SetParentCategory(category);
+    category->GetTab().SetParentCategory(category);
     auto* panel = new CRuzaRibbonPanel(L"Clipboard");
     category->AddPanel(panel);
     frame->RecalcLayout();

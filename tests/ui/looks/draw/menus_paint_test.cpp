@@ -142,7 +142,7 @@ TEST_F(MenusDrawTest, QuickAccessCustomizePopupTakesItsOwnBorder) {
     look->m_nType = 20;
     CRuzaRibbonPanel panel;
     CRuzaRibbonPanelMenuBar ribbonBar(&panel);
-    ribbonBar.m_bQuickAccessOverflow = TRUE;
+    ribbonBar.SetQuickAccessOverflow(TRUE);
     CMenusDrawPopup menu;
     menu.ribbonBar = &ribbonBar;
     look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
@@ -151,7 +151,7 @@ TEST_F(MenusDrawTest, QuickAccessCustomizePopupTakesItsOwnBorder) {
     canvas.Clear();
     look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));
     EXPECT_EQ(canvas.At(10, 30), panelBorder);
-    ribbonBar.m_bQuickAccessOverflow = FALSE;
+    ribbonBar.SetQuickAccessOverflow(FALSE);
     MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/BORDERS/QAT"), {qat});
     canvas.Clear();
     look->OnDrawMenuBorder(&canvas.dc, &menu, CRect(10, 10, 60, 50));

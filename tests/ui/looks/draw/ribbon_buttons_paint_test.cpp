@@ -3,6 +3,7 @@
 // buttons, the progress bar, key tips and the fallbacks.
 #include "LookDraw.h"
 #include "VisualManagerHarness.h"
+#include "tests/ui/ribbon/RibbonProgressBarTestPeer.h"
 
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
@@ -179,7 +180,7 @@ TEST_F(RibbonButtonsDrawTest, CollapsedPanelButtonsTakeTheContextSet) {
     button.SetParentCategory(category);
     for (int color : {0, 3, 8, -1}) {
         SCOPED_TRACE(color);
-        category->m_nContextColor = color;
+        category->SetContext(category->GetContextID(), color);
         button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         canvas.Clear();
         look->OnFillRibbonButton(&canvas.dc, &button);
@@ -214,21 +215,20 @@ TEST_F(RibbonButtonsDrawTest, ProgressBarFillEdgeAndMarquee) {
     MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/STATUS/PROGRESS/INFINITY"), ButtonTags(1, 203), 1, 6,
                       6);
     CRuzaRibbonProgressBar progress(1, 100);
-    progress.m_nMin = 0;
-    progress.m_nMax = 100;
+    CRuzaRibbonProgressBarTestPeer::SetRange(progress, 0, 100);
     const CRect bar(0, 0, 102, 20);
     // Position at the minimum, empty chunk: the back only.
-    progress.m_nPos = 0;
+    CRuzaRibbonProgressBarTestPeer::SetPos(progress, 0);
     look->OnDrawRibbonProgressBar(&canvas.dc, &progress, bar, CRect(1, 1, 1, 19), FALSE);
     EXPECT_EQ(canvas.At(10, 10), ButtonTag(0, 200));
     // Above the minimum with an empty chunk: the leading edge at the start.
-    progress.m_nPos = 1;
+    CRuzaRibbonProgressBarTestPeer::SetPos(progress, 1);
     canvas.Clear();
     look->OnDrawRibbonProgressBar(&canvas.dc, &progress, bar, CRect(1, 1, 1, 19), FALSE);
     EXPECT_EQ(canvas.At(2, 10), ButtonTag(0, 202));
     EXPECT_EQ(canvas.At(10, 10), ButtonTag(0, 200));
     // Half: the fill up to the chunk, the edge after it, the back beyond.
-    progress.m_nPos = 50;
+    CRuzaRibbonProgressBarTestPeer::SetPos(progress, 50);
     canvas.Clear();
     look->OnDrawRibbonProgressBar(&canvas.dc, &progress, bar, CRect(1, 1, 51, 19), FALSE);
     EXPECT_EQ(canvas.At(25, 10), ButtonTag(0, 201));
@@ -241,17 +241,15 @@ TEST_F(RibbonButtonsDrawTest, ProgressBarFillEdgeAndMarquee) {
     } marquee[] = {{INT_MIN, INT_MAX, 0, true}, {5, 4, 9, false}, {7, 7, 100, false}, {0, 99, 50, true}};
     for (const auto& m : marquee) {
         SCOPED_TRACE(testing::Message() << m.minimum << ".." << m.maximum);
-        progress.m_nMin = m.minimum;
-        progress.m_nMax = m.maximum;
-        progress.m_nPos = m.position;
+        CRuzaRibbonProgressBarTestPeer::SetRange(progress, m.minimum, m.maximum);
+        CRuzaRibbonProgressBarTestPeer::SetPos(progress, m.position);
         canvas.Clear();
         look->OnDrawRibbonProgressBar(&canvas.dc, &progress, bar, CRect(), TRUE);
         EXPECT_EQ(canvas.At(50, 10), m.marquee ? ButtonTag(0, 203) : ButtonTag(0, 200));
     }
     // A marquee renderer without images draws nothing more.
     Member<CRuzaControlRenderer>(look, "RIBBON/STATUS/PROGRESS/INFINITY").CleanUp();
-    progress.m_nMin = 0;
-    progress.m_nMax = 99;
+    CRuzaRibbonProgressBarTestPeer::SetRange(progress, 0, 99);
     canvas.Clear();
     look->OnDrawRibbonProgressBar(&canvas.dc, &progress, bar, CRect(), TRUE);
     EXPECT_EQ(canvas.At(50, 10), ButtonTag(0, 200));
@@ -294,9 +292,8 @@ std::vector<vmtest::NamedOperation> RibbonButtonOperations(LookProbe* look, bool
     static PanelButton panelButton;
     panelButton.SetRect(CRect(5, 5, 60, 55));
     static CRuzaRibbonProgressBar progress(1, 100);
-    progress.m_nMin = 0;
-    progress.m_nMax = 100;
-    progress.m_nPos = 40;
+    CRuzaRibbonProgressBarTestPeer::SetRange(progress, 0, 100);
+    CRuzaRibbonProgressBarTestPeer::SetPos(progress, 40);
     return {
         {"button", [=](CDC* dc) { base ? (void)look->XP::OnFillRibbonButton(dc, &button) : (void)look->OnFillRibbonButton(dc, &button); }},
         {"default pane button", [=](CDC* dc) { base ? look->V::OnDrawRibbonDefaultPaneButton(dc, &panelButton) : look->OnDrawRibbonDefaultPaneButton(dc, &panelButton); }},

@@ -67,8 +67,8 @@ protected:
         Load(0);
         category = new CRuzaRibbonCategory(&bar, L"Home");
         bar.AddCategory(category);
-        category->m_Tab.SetParentCategory(category);
-        category->m_Tab.SetRect(CRect(10, 10, 60, 30));
+        category->GetTab().SetParentCategory(category);
+        category->GetTab().SetRect(CRect(10, 10, 60, 30));
         panel.m_pParent = category;
         launch.SetRect(CRect(40, 20, 56, 36));
         MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CATEGORY/TAB/BUTTON"), RibbonTags(5, 1));
@@ -101,7 +101,7 @@ protected:
         panel.m_pParent = NULL;
         LookDrawTest::TearDown();
     }
-    CRuzaRibbonTab& Tab() { return category->m_Tab; }
+    CRuzaRibbonTab& Tab() { return category->GetTab(); }
 
     CRuzaRibbonBar bar;
     CRuzaRibbonCategory* category = nullptr;  // the bar owns it
@@ -114,7 +114,7 @@ TEST_F(RibbonFrameDrawTest, ContextColoursOutsideOneToSevenAreNoContextColour) {
     for (int color : {0, 8, -1, 1000, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(color);
         EXPECT_EQ(look->ContextColorSet(color), nullptr);
-        category->m_nContextColor = color;
+        category->SetContext(category->GetContextID(), color);
         canvas.Clear();
         look->OnDrawRibbonCategory(&canvas.dc, category, CRect(0, 0, 100, 50));
         EXPECT_EQ(canvas.At(50, 25), RibbonTag(0, 2)) << "the plain category back";
@@ -125,7 +125,7 @@ TEST_F(RibbonFrameDrawTest, ContextColoursOutsideOneToSevenAreNoContextColour) {
     for (int color = 1; color <= 7; ++color) {
         SCOPED_TRACE(color);
         EXPECT_EQ(look->ContextColorSet(color), &look->m_ribbon.m_ctrlRibbonContextCategory[color - 1]);
-        category->m_nContextColor = color;
+        category->SetContext(category->GetContextID(), color);
         canvas.Clear();
         look->OnDrawRibbonCategory(&canvas.dc, category, CRect(0, 0, 100, 50));
         EXPECT_EQ(canvas.At(50, 25), RibbonTag(0, 40 + color - 1));
@@ -157,7 +157,7 @@ TEST_F(RibbonFrameDrawTest, TabImagesAndTextColoursByState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        category->m_nContextColor = c.context;
+        category->SetContext(category->GetContextID(), c.context);
         Tab().SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
         Tab().SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
         Tab().SetState(CRuzaBaseRibbonElement::StateFocused, c.focused);
@@ -198,7 +198,7 @@ TEST_F(RibbonFrameDrawTest, PanelBackInTwoPartsWithTheContextRenderers) {
                           {9, FALSE, 5, 6, 0, RGB(200, 1, 1)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.context << " " << c.highlighted);
-        category->m_nContextColor = c.context;
+        category->SetContext(category->GetContextID(), c.context);
         panel.m_bIsHighlighted = c.highlighted;
         canvas.Clear();
         EXPECT_EQ(look->OnDrawRibbonPanel(&canvas.dc, &panel, rect, caption), c.text);
@@ -207,7 +207,7 @@ TEST_F(RibbonFrameDrawTest, PanelBackInTwoPartsWithTheContextRenderers) {
         EXPECT_EQ(canvas.At(50, 45), RibbonTag(c.index, c.bottom));
     }
     panel.m_bIsHighlighted = FALSE;
-    category->m_nContextColor = 0;
+    category->SetContext(category->GetContextID(), 0);
     // A collapsed panel and a zero-height caption draw nothing.
     canvas.Clear();
     look->OnDrawRibbonPanel(&canvas.dc, &panel, rect, CRect(0, 60, 100, 60));
@@ -257,7 +257,7 @@ TEST_F(RibbonFrameDrawTest, LaunchButtonIconByState) {
 TEST_F(RibbonFrameDrawTest, CategoryScrollButtonsByState) {
     for (BOOL left : {TRUE, FALSE}) {
         CRuzaRibbonCategoryScroll scroll;
-        scroll.m_bIsLeft = left;
+        scroll.SetLeftScroll(left);
         scroll.SetRect(CRect(10, 10, 40, 40));
         const int green = left ? 3 : 4;
         const struct {
@@ -343,7 +343,7 @@ std::vector<vmtest::NamedOperation> RibbonFrameOperations(LookProbe* look, CRuza
     main.SetRect(CRect(2, 2, 40, 40));
     static CRuzaRibbonCaptionButton close(SC_CLOSE);
     close.SetRect(CRect(80, 2, 100, 20));
-    CRuzaRibbonTab* tab = &category->m_Tab;
+    CRuzaRibbonTab* tab = &category->GetTab();
     return {
         {"main button", [=](CDC* dc) { base ? look->V::OnFillRibbonMainButton(dc, &main) : look->OnFillRibbonMainButton(dc, &main); }},
         {"category", [=](CDC* dc) { base ? look->V::OnDrawRibbonCategory(dc, category, CRect(0, 0, 100, 50)) : look->OnDrawRibbonCategory(dc, category, CRect(0, 0, 100, 50)); }},
@@ -420,14 +420,14 @@ TEST_F(RibbonStyleArtTest, IdleTabsAndQuickAccessButtonsDrawNothingTheAppButtonI
         CRuzaRibbonBar bar;
         auto* category = new CRuzaRibbonCategory(&bar, L"Home");
         bar.AddCategory(category);
-        category->m_Tab.SetParentCategory(category);
+        category->GetTab().SetParentCategory(category);
         const CRect tab(10, 10, 60, 30);
-        category->m_Tab.SetRect(tab);
+        category->GetTab().SetRect(tab);
         canvas.Clear();
-        drawer->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, FALSE);
+        drawer->OnDrawRibbonCategoryTab(&canvas.dc, &category->GetTab(), FALSE);
         EXPECT_TRUE(Untouched(tab)) << "an idle tab";
         canvas.Clear();
-        drawer->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, TRUE);
+        drawer->OnDrawRibbonCategoryTab(&canvas.dc, &category->GetTab(), TRUE);
         EXPECT_NE(kDrawSentinel, canvas.At(tab.CenterPoint().x, tab.CenterPoint().y)) << "the active tab";
 
         // Quick access buttons, beside a group that draws its own in group look.
