@@ -158,14 +158,14 @@ TEST_F(AppMenuTextTest, IdleContextTabsReadOnTheBarInThe2010Styles) {
         CRuzaRibbonBar bar;
         auto* category = new CRuzaRibbonCategory(&bar, L"Format");  // the bar owns it
         bar.AddCategory(category);
-        category->m_Tab.SetParentCategory(category);
-        category->m_Tab.SetRect(CRect(10, 10, 70, 34));
+        category->GetTab().SetParentCategory(category);
+        category->GetTab().SetRect(CRect(10, 10, 70, 34));
         for (int context = 1; context <= CRuzaVisualManager2010::kContextColors; ++context) {
             SCOPED_TRACE("context colour " + std::to_string(context));
-            category->m_nContextColor = context;
+            category->SetContext(category->GetContextID(), context);
             DrawCanvas canvas;
             canvas.dc.FillSolidRect(0, 0, 120, 60, GetGlobalData().colorBarFace);
-            const COLORREF text = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->m_Tab, FALSE);
+            const COLORREF text = vm->OnDrawRibbonCategoryTab(&canvas.dc, &category->GetTab(), FALSE);
             EXPECT_GE(WorstContrast(canvas, text, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5);
         }
     }
