@@ -354,7 +354,7 @@ TEST(RibbonCategoryTab, ADoubleClickWithinTheDoubleClickTimeOfActivationDoesNotM
 TEST(RibbonCategoryTab, OnlyATruncatedTabHasATooltip) {
     CRuzaRibbonCategory category(NULL, L"&Page Layout");
     EXPECT_TRUE(category.GetTab().GetToolTipText().IsEmpty());
-    category.GetTab().m_bIsTruncated = TRUE;
+    category.GetTab().SetTruncated(TRUE);
     EXPECT_EQ(category.GetTab().GetToolTipText(), CString(L"Page Layout"));
     EXPECT_EQ(category.GetTab().GetRegularSize(NULL), CSize(0, 0));
 }
