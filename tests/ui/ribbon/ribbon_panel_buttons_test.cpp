@@ -110,7 +110,7 @@ TEST(RibbonDefaultPanelButton, TooltipImageAndCopiesFollowThePanel) {
     const int defaultPixels = 32 * 32 - canvas.Count(imageRect, vmtest::kSentinel);
     EXPECT_GT(defaultPixels, 0);
     canvas.Clear();
-    button.m_pImages = &category.GetSmallImages();
+    button.SetImages(&category.GetSmallImages());
     button.m_nSmallImageIndex = 0;
     button.DrawImage(canvas.DC(), 1, imageRect);
     const COLORREF stripColour = canvas.At(26, 26);
@@ -124,10 +124,10 @@ TEST(RibbonDefaultPanelButton, TooltipImageAndCopiesFollowThePanel) {
     EXPECT_EQ(copy.GetParentPanel(), panel);
     EXPECT_EQ(copy.GetToolTip(), CString(L"Clipboard"));
     canvas.Clear();
-    copy.m_pImages = NULL;
+    copy.SetImages(NULL);
     copy.DrawImage(canvas.DC(), 1, imageRect);
     EXPECT_EQ(canvas.At(26, 26), stripColour);
-    button.m_pImages = NULL;
+    button.SetImages(NULL);
 }
 
 TEST(RibbonMainPanel, IsTheMainPanelAndKeepsItsButtonsOutOfSearches) {

@@ -755,7 +755,7 @@ void CRuzaRibbonCategory::CopyFrom(const CRuzaRibbonCategory& src) {
         copy->GetDefaultButton().CopyFrom(source->GetDefaultButton());
         copy->GetDefaultButton().SetOriginal(&source->GetDefaultButton());
         // The copy's button opens the copy (it lives where the copy is shown).
-        copy->GetDefaultButton().m_pPanel = copy;
+        copy->GetDefaultButton().SetPanel(copy);
         copy->m_pParent = this;
         m_arPanels.Add(copy);
     }

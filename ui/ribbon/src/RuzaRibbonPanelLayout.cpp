@@ -169,7 +169,7 @@ void CRuzaRibbonPanel::Reposition(CDC* pDC, const CRect& rect) {
         return;
     }
     m_btnDefault.SetParentCategory(m_pParent);
-    m_btnDefault.m_pPanel = this;
+    m_btnDefault.SetPanel(this);
     m_btnLaunch.SetParentCategory(m_pParent);
     m_btnLaunch.m_pParentPanel = this;
     m_btnDefault.OnCalcTextSize(pDC);
