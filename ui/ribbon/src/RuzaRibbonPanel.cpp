@@ -111,7 +111,7 @@ void CRuzaRibbonPanel::CommonInit(LPCTSTR name, HICON icon, BOOL destroyIcon) {
     m_btnDefault.SetImages(NULL);
     m_btnDefault.m_nSmallImageIndex = -1;
     m_btnDefault.SetPanel(this);
-    m_btnLaunch.m_pParentPanel = this;
+    m_btnLaunch.SetParentPanel(this);
     m_btnDefault.SetText(m_strName);
     m_btnDefault.SetID((UINT)NextDefaultButtonID());
     RibbonLivePanels().insert(this);
