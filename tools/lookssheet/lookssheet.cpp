@@ -8,6 +8,7 @@
 //        lookssheet --show      (a frame in the blue Office 2007 style on the X
 //                               display named by DISPLAY, until it closes)
 #include "ui/foundation/RuzaSystemData.h"
+#include "tests/ui/ribbon/RibbonBarTestPeer.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
@@ -157,7 +158,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         for (BOOL active : {FALSE, TRUE}) {
             add(std::wstring(active ? L"Active tab" : L"Tab") + L", squeezed " + std::to_wstring(truncation),
                 [&vm, &bar, &category, truncation, active](CDC* dc, CRect area) {
-                    bar.m_nTabTruncateRatio = truncation;
+                    CRuzaRibbonBarTestPeer::SetTabTruncateRatio(bar, truncation);
                     CRuzaRibbonTab& tab = category.GetTab();
                     tab.SetRect(CRect(area.left + 20, area.top + 10, area.left + 110, area.top + 40));
                     tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, FALSE);
@@ -167,7 +168,7 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
                     const CRect& rect = tab.GetLayoutRect();
                     dc->DrawText(L"Home", CRect(rect.left, rect.top + 3, rect.right, rect.bottom),
                                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-                    bar.m_nTabTruncateRatio = 0;
+                    CRuzaRibbonBarTestPeer::SetTabTruncateRatio(bar, 0);
                 });
         }
     }

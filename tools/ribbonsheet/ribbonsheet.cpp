@@ -433,7 +433,7 @@ private:
         CRuzaRibbonLabel oneLine(L"One-line label");
         CRuzaRibbonLabel wrapped(L"A label that wraps over lines", TRUE);
         CRuzaRibbonLabel caption(L"   Group caption");
-        caption.m_bIsPaletteGroup = TRUE;
+        caption.SetPaletteGroup(TRUE);
         int yLabel = yGroups;
         for (CRuzaRibbonLabel* label : {&oneLine, &wrapped, &caption}) {
             label->SetParentCategory(m_category);

@@ -81,24 +81,26 @@ public:
     BOOL GetSeparatorLabel(CString& label) const;
     void SetSeparatorLabel(LPCTSTR label) { m_strSeparatorLabel = label != NULL ? label : L""; }
 
-    DWORD m_dwHideFlags;
-    int m_nTabTruncateRatio;
-    BOOL m_bIsOnGlass;
-    CSize m_sizeMainButton;
-    BOOL m_bReplaceFrameCaption;
+    // Sets or clears only the minimized bit: a frame too small for the
+    // ribbon keeps its own.
+    void SetMinimized(BOOL bMinimized) {
+        if (bMinimized)
+            m_dwHideFlags |= kHideMinimized;
+        else
+            m_dwHideFlags &= ~kHideMinimized;
+    }
 
     // Whether the children of a buttons group count as shown there.
     virtual BOOL IsGroupChildShown(class CRuzaRibbonButtonsGroup* pGroup) const { return TRUE; }
 
-    int m_nKeyTipLevel;  // 0 or more while key tips are shown
     // While set, the quick access toolbar (and groups that follow the bar)
     // draw their elements disabled.
-    BOOL m_bCommandsLocked = FALSE;
-    // The objects that accessibility navigation reaches before the first
-    // and after the last element of a group.
-    CRuzaBaseAccessibleObject* m_pAccPrevObject;
-    CRuzaBaseAccessibleObject* m_pAccNextObject;
-    CArray<CRuzaRibbonKeyTip*, CRuzaRibbonKeyTip*> m_arKeyTips;
+    BOOL AreCommandsLocked() const { return m_bCommandsLocked; }
+    // The object accessibility navigation reaches after the last element
+    // of a group (bNext), or before its first; NULL: none.
+    CRuzaBaseAccessibleObject* GetAccOuterObject(BOOL bNext) const {
+        return bNext ? m_pAccNextObject : m_pAccPrevObject;
+    }
 
     // ---- categories, panels and tabs (what the category layout calls)
     static constexpr DWORD kHideMinimized = 0x1;  // only the tabs show
@@ -397,6 +399,19 @@ protected:
     void OnKeyTipEscape();
 
 private:
+    friend class CRuzaRibbonBarTestPeer;
+
+    DWORD m_dwHideFlags = 0;
+    int m_nTabTruncateRatio = 0;
+    BOOL m_bIsOnGlass = FALSE;
+    CSize m_sizeMainButton = CSize(0, 0);
+    BOOL m_bReplaceFrameCaption = FALSE;
+    int m_nKeyTipLevel = -1;  // 0 or more while key tips are shown
+    BOOL m_bCommandsLocked = FALSE;
+    CRuzaBaseAccessibleObject* m_pAccPrevObject = NULL;
+    CRuzaBaseAccessibleObject* m_pAccNextObject = NULL;
+    CArray<CRuzaRibbonKeyTip*, CRuzaRibbonKeyTip*> m_arKeyTips;
+
     BOOL m_bFocusReturn = FALSE;
     BOOL m_bKeyTipsEnabled = TRUE;
     CCmdTarget* m_pKeyTipReturn = NULL;

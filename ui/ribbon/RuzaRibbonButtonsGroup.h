@@ -83,11 +83,12 @@ public:
     void SetCustom() override;
     void ClosePopupMenu() override;
 
-    BOOL m_bDisableWithRibbonBar = FALSE;
-
 protected:
     CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> m_arButtons;
     CRuzaToolBarImages m_Images;
     CRuzaToolBarImages m_HotImages;
     CRuzaToolBarImages m_DisabledImages;
+
+private:
+    BOOL m_bDisableWithRibbonBar = FALSE;  // locked with the bar's commands, as the quick access is
 };

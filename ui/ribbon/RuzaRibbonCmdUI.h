@@ -16,5 +16,10 @@ public:
     void SetRadio(BOOL bOn = TRUE) override;
     void SetText(LPCTSTR lpszText) override;
 
+    // The element an update acts on: set for the length of one update.
+    CRuzaBaseRibbonElement* GetUpdated() const { return m_pUpdated; }
+    void SetUpdated(CRuzaBaseRibbonElement* pElement) { m_pUpdated = pElement; }
+
+private:
     CRuzaBaseRibbonElement* m_pUpdated;  // the element being updated; NULL between updates
 };

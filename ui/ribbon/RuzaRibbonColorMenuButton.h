@@ -21,6 +21,10 @@ public:
     static constexpr int kAutomatic = 1;
     static constexpr int kOtherColors = 2;
 
+    // kAutomatic or kOtherColors; 0 for a default-made button.
+    int GetButtonKind() const { return m_nButtonKind; }
+
+private:
     CRuzaRibbonColorButton* m_pColorButton = NULL;
     int m_nButtonKind = 0;
 };

@@ -34,6 +34,12 @@ public:
     BOOL IsDefaultPanelButton() const override { return TRUE; }
     void OnClick(CPoint point) override;
 
+    // The panel links its button to itself (and to a copy when copied) and
+    // says which images the button draws from.
+    void SetPanel(CRuzaRibbonPanel* panel) { m_pPanel = panel; }
+    void SetImages(CRuzaToolBarImages* images) { m_pImages = images; }
+
+private:
     CRuzaRibbonPanel* m_pPanel;
     CRuzaToolBarImages* m_pImages;  // not owned; NULL: none
 };

@@ -32,6 +32,10 @@ public:
     BOOL IsMultiLine() const { return m_bIsAlwaysLarge; }
     // Bold on the menu-label background: in a menu or as a group caption.
     BOOL IsCaptionStyle() const { return IsMenuMode() || m_bIsPaletteGroup; }
+    // The caption of a gallery's group: the gallery marks its group names.
+    BOOL IsPaletteGroup() const { return m_bIsPaletteGroup; }
+    void SetPaletteGroup(BOOL bIsPaletteGroup) { m_bIsPaletteGroup = bIsPaletteGroup; }
 
+private:
     BOOL m_bIsPaletteGroup;  // the caption of a gallery's group
 };

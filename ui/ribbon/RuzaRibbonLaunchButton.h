@@ -24,5 +24,9 @@ public:
     CRect GetKeyTipRect(CDC* pDC, BOOL bIsMenu) override;
     void OnClick(CPoint point) override;
 
+    // The panel links its launch button to itself.
+    void SetParentPanel(CRuzaRibbonPanel* panel) { m_pParentPanel = panel; }
+
+private:
     CRuzaRibbonPanel* m_pParentPanel = NULL;  // set by the panel before each layout
 };

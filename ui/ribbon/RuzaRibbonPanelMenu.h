@@ -43,10 +43,13 @@ public:
     CRuzaRibbonPanelMenuBar& GetRibbonMenuBar() { return m_wndRibbonBar; }
     CRuzaRibbonPanelMenuBar* GetPanelMenuBar() { return &m_wndRibbonBar; }
 
+    // A sub-popup sent its command: this one closes after it.
+    void SetForceClose(BOOL bForceClose) { m_bForceClose = bForceClose; }
+
 protected:
     CRuzaRibbonPanelMenuBar m_wndRibbonBar;
 
-public:
+private:
     BOOL m_bForceClose;  // a sub-popup sent its command: this one follows it
 
 protected:

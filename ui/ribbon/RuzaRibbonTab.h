@@ -33,11 +33,22 @@ public:
     void OnLButtonDblClk(CPoint point) override;
     void OnAccDefaultAction() override;
 
+    // The bar's tab layout: the widths it measured, and whether the tab
+    // it placed is narrower than its text.
+    BOOL IsTruncated() const { return m_bIsTruncated; }
+    int GetFullWidth() const { return m_nFullWidth; }
+    int GetMinWidth() const { return m_nMinWidth; }
+    void SetLayoutWidths(int nFull, int nMin) {
+        m_nFullWidth = nFull;
+        m_nMinWidth = nMin;
+    }
+    void SetTruncated(BOOL bTruncated) { m_bIsTruncated = bTruncated; }
+
+private:
     BOOL m_bIsTruncated = FALSE;  // narrower than its text
     int m_nFullWidth = 0;         // the bar's tab layout owns these two
     int m_nMinWidth = 0;
 
-private:
     CRuzaRibbonBar* GetTabBar() const;
     // The display name measured as it is drawn; the text's rectangle.
     CRect MeasureText(CDC* pDC, CString& text) const;

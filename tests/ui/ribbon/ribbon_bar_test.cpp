@@ -166,7 +166,7 @@ TEST_F(RibbonBarTest, TheBarLiesAlongTheFramesTopWithItsTabsAndTheActiveCategory
         ASSERT_FALSE(tab.IsRectEmpty()) << i;
         EXPECT_EQ(tab.left, right) << "side by side " << i;
         EXPECT_EQ(tab.top, bar.GetTabsRect().top);
-        EXPECT_FALSE(Tab(i).m_bIsTruncated);
+        EXPECT_FALSE(Tab(i).IsTruncated());
         right = tab.right;
     }
     EXPECT_EQ(bar.GetTabTruncateRatio(), 0);
@@ -221,7 +221,7 @@ TEST_F(RibbonBarTest, AnOverfullQuickAccessToolbarInTheTabRowLeavesTheTabsTheirR
         SCOPED_TRACE(c);
         CRect tab = Tab(c).GetLayoutRect();
         ASSERT_FALSE(tab.IsRectEmpty());
-        EXPECT_FALSE(Tab(c).m_bIsTruncated);
+        EXPECT_FALSE(Tab(c).IsTruncated());
         EXPECT_GE(tab.left, qat.right);
         bar.ClientToScreen(tab);
         int covered = 0;
@@ -251,7 +251,7 @@ TEST_F(RibbonBarTest, NarrowTabsAreTruncatedAndNeverOverlapOrLeaveTheRow) {
             right = tab.right;
         }
         if (c.truncated) {
-            EXPECT_TRUE(Tab(4).m_bIsTruncated) << "a long name";
+            EXPECT_TRUE(Tab(4).IsTruncated()) << "a long name";
         }
     }
 }

@@ -103,11 +103,11 @@ TEST_F(RibbonCategoryPopup, MovingTheFocusByKeyEndsTheKeyTipsOfThePopup) {
     CRuzaRibbonCategory* shown = Shown(menu);
     ASSERT_TRUE(bar.ShowKeyTips(shown, FALSE));
     ASSERT_EQ(bar.GetKeyTipLevel(), 1);
-    ASSERT_GT(bar.m_arKeyTips.GetSize(), 0);
+    ASSERT_GT(bar.GetKeyTips().GetSize(), 0);
     ctltest::Key(VK_TAB);
     EXPECT_EQ(shown->GetFocused(), shown->GetPanel(0)->GetElement(0));
     EXPECT_EQ(bar.GetKeyTipLevel(), -1) << "key-tip mode is over, not just hidden";
-    EXPECT_EQ(bar.m_arKeyTips.GetSize(), 0);
+    EXPECT_EQ(bar.GetKeyTips().GetSize(), 0);
     EXPECT_TRUE(::IsWindow(menu->GetSafeHwnd()));
     menu->SendMessage(WM_CLOSE);
     Drain();

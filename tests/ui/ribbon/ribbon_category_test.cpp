@@ -4,6 +4,7 @@
 // flags, names, the tab's double click on the test clock, and
 // accessibility by direct calls.
 #include "RibbonCategoryTestPeer.h"
+#include "RibbonBarTestPeer.h"
 #include "RibbonTestSupport.h"
 #include "VisualManagerHarness.h"
 
@@ -232,10 +233,10 @@ TEST_F(RibbonCategoryLayout, HiddenAndReorderedPanelsFollowTheCustomizationData)
 }
 
 TEST_F(RibbonCategoryLayout, AHiddenRibbonPlacesNoPanelUnlessInAPopup) {
-    bar.m_dwHideFlags = CRuzaRibbonBar::kHideTooSmall;
+    CRuzaRibbonBarTestPeer::SetHideFlags(bar, CRuzaRibbonBar::kHideTooSmall);
     LayOut(3000);
     for (int p = 0; p < 3; ++p) EXPECT_TRUE(Panel(p)->GetRect().IsRectEmpty()) << p;
-    bar.m_dwHideFlags = 0;
+    CRuzaRibbonBarTestPeer::SetHideFlags(bar, 0);
     LayOut(3001);
     for (int p = 0; p < 3; ++p) EXPECT_FALSE(Panel(p)->GetRect().IsRectEmpty()) << p;
 }
@@ -243,7 +244,7 @@ TEST_F(RibbonCategoryLayout, AHiddenRibbonPlacesNoPanelUnlessInAPopup) {
 TEST_F(RibbonCategoryLayout, ShowingPanelsChangesOnlyTheMinimizedBit) {
     for (DWORD start : {DWORD(0), CRuzaRibbonBar::kHideTooSmall}) {
         SCOPED_TRACE(start);
-        bar.m_dwHideFlags = start;
+        CRuzaRibbonBarTestPeer::SetHideFlags(bar, start);
         category->ShowPanelElements(FALSE);
         EXPECT_EQ(bar.GetHideFlags(), start | CRuzaRibbonBar::kHideMinimized);
         category->ShowPanelElements(TRUE);
@@ -253,7 +254,7 @@ TEST_F(RibbonCategoryLayout, ShowingPanelsChangesOnlyTheMinimizedBit) {
         EXPECT_EQ(bar.GetHideFlags(), start);
         category->SetActive(FALSE);
     }
-    bar.m_dwHideFlags = 0;
+    CRuzaRibbonBarTestPeer::SetHideFlags(bar, 0);
 }
 
 namespace {
@@ -354,7 +355,7 @@ TEST(RibbonCategoryTab, ADoubleClickWithinTheDoubleClickTimeOfActivationDoesNotM
 TEST(RibbonCategoryTab, OnlyATruncatedTabHasATooltip) {
     CRuzaRibbonCategory category(NULL, L"&Page Layout");
     EXPECT_TRUE(category.GetTab().GetToolTipText().IsEmpty());
-    category.GetTab().m_bIsTruncated = TRUE;
+    category.GetTab().SetTruncated(TRUE);
     EXPECT_EQ(category.GetTab().GetToolTipText(), CString(L"Page Layout"));
     EXPECT_EQ(category.GetTab().GetRegularSize(NULL), CSize(0, 0));
 }

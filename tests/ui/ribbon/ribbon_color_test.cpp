@@ -112,7 +112,7 @@ protected:
         CRuzaRibbonPanel* shown = popup->GetRibbonMenuBar().GetPanel();
         for (int i = 0; i < shown->GetCount(); ++i)
             if (auto* button = DYNAMIC_DOWNCAST(CRuzaRibbonColorMenuButton, shown->GetElement(i)))
-                if (button->m_nButtonKind == kind) return button;
+                if (button->GetButtonKind() == kind) return button;
         return NULL;
     }
     void ClickIn(CRuzaRibbonPanelMenu* popup, CPoint at) {

@@ -271,11 +271,11 @@ TEST(RibbonElementCommands, CommandUpdatesSkipSystemAndHighIds) {
     element.SetID(123);
     element.OnUpdateCmdUI(&cmdUI, NULL, TRUE);
     EXPECT_TRUE(element.IsDisabled());
-    EXPECT_EQ(cmdUI.m_pUpdated, nullptr);
-    cmdUI.m_pUpdated = &element;
+    EXPECT_EQ(cmdUI.GetUpdated(), nullptr);
+    cmdUI.SetUpdated(&element);
     cmdUI.SetText(_T("New\nN"));
     cmdUI.SetRadio(TRUE);
-    cmdUI.m_pUpdated = NULL;
+    cmdUI.SetUpdated(NULL);
     EXPECT_EQ(element.GetText(), CString(_T("New")));
     EXPECT_TRUE(element.IsRadio());
     EXPECT_TRUE(element.IsChecked());

@@ -419,7 +419,7 @@ TEST_F(RibbonGalleryTest, GroupsGetCaptionsAndBadCountsIndexesAndEmptyGalleriesA
     for (INT_PTR i = 0; i < menuItems.GetSize(); ++i)
         if (auto* label = DYNAMIC_DOWNCAST(CRuzaRibbonLabel, menuItems[i])) {
             captions.push_back(label->GetText());
-            EXPECT_TRUE(label->m_bIsPaletteGroup);
+            EXPECT_TRUE(label->IsPaletteGroup());
         }
     EXPECT_EQ(captions, (std::vector<CString>{L"   Recent"})) << "unnamed groups get no caption";
     EXPECT_EQ(menuItems.GetSize(), 10) << "nine items and one caption, no control icons";

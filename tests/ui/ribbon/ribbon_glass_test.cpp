@@ -1,6 +1,7 @@
 // A quick-access edit on a ribbon bar drawn on the glass caption: its spin
 // buttons and clear button draw on glass.
 #include "RibbonTestSupport.h"
+#include "RibbonBarTestPeer.h"
 
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/ribbon/RuzaClearButton.h"
@@ -45,7 +46,7 @@ TEST_F(RibbonGlassTest, AQuickAccessEditOnAGlassBarDrawsItsSpinAndClearButtonsOn
     for (BOOL glass : {FALSE, TRUE}) {
         for (BOOL quickAccess : {FALSE, TRUE}) {
             SCOPED_TRACE(glass * 10 + quickAccess);
-            bar.m_bIsOnGlass = glass;
+            CRuzaRibbonBarTestPeer::SetOnGlass(bar, glass);
             CRuzaRibbonEdit spinEdit(41, 80, L"Count", -1);
             spinEdit.EnableSpinButtons(TRUE, 0, 10);
             spinEdit.SetQuickAccessMode(quickAccess);
@@ -73,5 +74,5 @@ TEST_F(RibbonGlassTest, AQuickAccessEditOnAGlassBarDrawsItsSpinAndClearButtonsOn
             searchEdit.DestroyCtrl();
         }
     }
-    bar.m_bIsOnGlass = FALSE;
+    CRuzaRibbonBarTestPeer::SetOnGlass(bar, FALSE);
 }

@@ -123,7 +123,7 @@ TEST_F(RibbonLabelTest, MultiLineLabelsPaintSeveralLinesCentredAndCaptionsPaintB
     EXPECT_GE(first - 10, 20);
 
     CRuzaRibbonLabel caption(text);
-    caption.m_bIsPaletteGroup = TRUE;
+    caption.SetPaletteGroup(TRUE);
     Place(caption, CRect(10, 10, 290, 40));
     EXPECT_NE(inkRows(caption, first, last), paper) << "the menu-label background";
     // Bold measures wider than the regular font.
@@ -135,7 +135,7 @@ TEST_F(RibbonLabelTest, MultiLineLabelsPaintSeveralLinesCentredAndCaptionsPaintB
 
 TEST_F(RibbonLabelTest, LabelsAreStaticTextNeverFoundListedOrCopiedWithoutTheirStyle) {
     CRuzaRibbonLabel label(L"&Fonts", TRUE);
-    label.m_bIsPaletteGroup = TRUE;
+    label.SetPaletteGroup(TRUE);
     EXPECT_EQ(label.GetText(), CString(L"&Fonts")) << "kept as it is";
     EXPECT_FALSE(label.IsTabStop());
     EXPECT_FALSE(label.CanBeAddedToQuickAccessToolBar());
@@ -150,7 +150,7 @@ TEST_F(RibbonLabelTest, LabelsAreStaticTextNeverFoundListedOrCopiedWithoutTheirS
     EXPECT_TRUE(data.m_strAccDefAction.IsEmpty());
     CRuzaRibbonLabel copy;
     copy.CopyFrom(label);
-    EXPECT_TRUE(copy.m_bIsPaletteGroup);
+    EXPECT_TRUE(copy.IsPaletteGroup());
     EXPECT_TRUE(copy.IsMultiLine());
     EXPECT_EQ(copy.GetText(), label.GetText());
 }

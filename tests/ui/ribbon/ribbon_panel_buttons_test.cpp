@@ -3,6 +3,7 @@
 // the bar's tab group and their key tips, and the keyboard walk of a
 // category (tab order, wrap, and the scroll answers at its ends).
 #include "RibbonTestSupport.h"
+#include "RibbonBarTestPeer.h"
 #include "VisualManagerHarness.h"
 
 #include "ui/ribbon/RuzaRibbonBar.h"
@@ -110,7 +111,7 @@ TEST(RibbonDefaultPanelButton, TooltipImageAndCopiesFollowThePanel) {
     const int defaultPixels = 32 * 32 - canvas.Count(imageRect, vmtest::kSentinel);
     EXPECT_GT(defaultPixels, 0);
     canvas.Clear();
-    button.m_pImages = &category.GetSmallImages();
+    button.SetImages(&category.GetSmallImages());
     button.m_nSmallImageIndex = 0;
     button.DrawImage(canvas.DC(), 1, imageRect);
     const COLORREF stripColour = canvas.At(26, 26);
@@ -124,10 +125,10 @@ TEST(RibbonDefaultPanelButton, TooltipImageAndCopiesFollowThePanel) {
     EXPECT_EQ(copy.GetParentPanel(), panel);
     EXPECT_EQ(copy.GetToolTip(), CString(L"Clipboard"));
     canvas.Clear();
-    copy.m_pImages = NULL;
+    copy.SetImages(NULL);
     copy.DrawImage(canvas.DC(), 1, imageRect);
     EXPECT_EQ(canvas.At(26, 26), stripColour);
-    button.m_pImages = NULL;
+    button.SetImages(NULL);
 }
 
 TEST(RibbonMainPanel, IsTheMainPanelAndKeepsItsButtonsOutOfSearches) {
@@ -205,21 +206,21 @@ TEST(RibbonTabs, TheBarsTabGroupGivesEachTabItsNeighboursAndKeyTipsSitOnTheText)
     EXPECT_EQ(data.m_strAccDefAction, CString(L"Switch"));
     EXPECT_NE(data.m_dwAccState & STATE_SYSTEM_SELECTED, 0u);
     EXPECT_EQ(data.m_strAccKeys, CString(L"Alt, I"));
-    bar.m_dwHideFlags = CRuzaRibbonBar::kHideMinimized;
+    CRuzaRibbonBarTestPeer::SetHideFlags(bar, CRuzaRibbonBar::kHideMinimized);
     ASSERT_TRUE(middle.GetAccData(&bar, data));
     EXPECT_EQ(data.m_strAccDefAction, CString(L"Open"));
     EXPECT_NE(data.m_dwAccState & STATE_SYSTEM_HASPOPUP, 0u);
-    bar.m_dwHideFlags = 0;
+    CRuzaRibbonBarTestPeer::SetHideFlags(bar, 0);
 
     // The accessible default action switches at once on a bar in direct
     // activation (always for a status bar), minimized or not.
     EXPECT_FALSE(bar.IsDirectTabActivation());
     bar.SetDirectTabActivation(TRUE);
     EXPECT_TRUE(bar.IsDirectTabActivation());
-    bar.m_dwHideFlags = CRuzaRibbonBar::kHideMinimized;
+    CRuzaRibbonBarTestPeer::SetHideFlags(bar, CRuzaRibbonBar::kHideMinimized);
     categories[2]->GetTab().OnAccDefaultAction();
     EXPECT_EQ(bar.GetActiveCategory(), categories[2]);
-    bar.m_dwHideFlags = 0;
+    CRuzaRibbonBarTestPeer::SetHideFlags(bar, 0);
     bar.SetDirectTabActivation(FALSE);
     categories[0]->GetTab().OnAccDefaultAction();
     EXPECT_EQ(bar.GetActiveCategory(), categories[0]);

@@ -1,6 +1,7 @@
 // The base look of lists, trees, combos, dialogs, the frame region, text
 // on glass, tooltips, group boxes, sliders and the auxiliary drawing.
 #include "BaseLookTest.h"
+#include "tests/ui/ribbon/RibbonBarTestPeer.h"
 
 #include "controls/controls.h"
 #include "controls/trackbar.h"
@@ -206,7 +207,7 @@ TEST_F(ListsLook, WindowRegionOfFramesWithACaptionReplacingRibbon) {
     frame->m_Impl.m_pRibbonBar = &ribbon;
     frame->ShowWindow(SW_SHOW);
     EXPECT_FALSE(m_vm->OnSetWindowRegion(frame, CSize(200, 100))) << "the ribbon does not replace the caption";
-    ribbon.m_bReplaceFrameCaption = TRUE;
+    CRuzaRibbonBarTestPeer::SetReplaceFrameCaption(ribbon, TRUE);
     EXPECT_TRUE(m_vm->OnSetWindowRegion(frame, CSize(200, 100)));
     ASSERT_NE(ERROR, ::GetWindowRgn(frame->GetSafeHwnd(), region));
     EXPECT_FALSE(::PtInRegion(region, 0, 0)) << "rounded top corners";

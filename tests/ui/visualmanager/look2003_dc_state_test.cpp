@@ -3,6 +3,7 @@
 // clip region, under a standard scheme and without a theme, on glass, on
 // 8-bit screens and in high contrast.
 #include "Look2003Test.h"
+#include "tests/ui/ribbon/RibbonBarTestPeer.h"
 
 #include "controls/commctrl.h"
 #include "PlannerLookView.h"
@@ -99,7 +100,7 @@ protected:
         m_category.GetTab().SetParentRibbonBar(&m_ribbonBar);
         m_category.GetTab().SetRect(CRect(5, 0, 60, 25));
         m_category.GetTab().SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-        m_ribbonBar.m_nTabTruncateRatio = 40;
+        CRuzaRibbonBarTestPeer::SetTabTruncateRatio(m_ribbonBar, 40);
         auto* element = new CZOROZevuziReparator;
         element->SetAllowedByRibbonBar(TRUE);
         m_group2.AddButton(element);

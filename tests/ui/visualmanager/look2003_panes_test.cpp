@@ -2,6 +2,7 @@
 // them), tasks panes, the grid, the planner, the ribbon, calendar and
 // item-list colours and the auxiliary fills and frames.
 #include "Look2003Test.h"
+#include "tests/ui/ribbon/RibbonBarTestPeer.h"
 #include "tests/ui/ribbon/RibbonProgressBarTestPeer.h"
 
 #include "controls/commctrl.h"
@@ -598,7 +599,7 @@ TEST_F(Look2003Panes, RibbonCategoryTab) {
     const CRuzaSystemData& sys = GetGlobalData();
 
     // Neither active nor hot: only the truncation column at the right.
-    bar.m_nTabTruncateRatio = 60;
+    CRuzaRibbonBarTestPeer::SetTabTruncateRatio(bar, 60);
     EXPECT_EQ(sys.colorBarText, m_look->OnDrawRibbonCategoryTab(canvas.DC(), &tab, FALSE));
     const COLORREF column = Scale(sys.colorBarShadow, 70);
     EXPECT_EQ(GradientAt(CRect(69, 3, 70, 25), column, Scale(column, 120), TRUE, CPoint(69, 24)), canvas.At(69, 24));
@@ -606,7 +607,7 @@ TEST_F(Look2003Panes, RibbonCategoryTab) {
     EXPECT_EQ(kSentinel, canvas.At(69, 2));
 
     // Active: bar face shading lighter upward, outlined in the bar shadow.
-    bar.m_nTabTruncateRatio = 0;
+    CRuzaRibbonBarTestPeer::SetTabTruncateRatio(bar, 0);
     canvas.Clear();
     m_look->OnDrawRibbonCategoryTab(canvas.DC(), &tab, TRUE);
     EXPECT_EQ(GradientAt(CRect(10, 3, 68, 25), sys.colorBarFace, Scale(sys.colorBarFace, 120), TRUE, CPoint(40, 20)),

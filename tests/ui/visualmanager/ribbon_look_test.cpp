@@ -2,6 +2,7 @@
 // system colours, and the DC-state check over every drawing operation of
 // the base manager built so far.
 #include "tests/ui/ribbon/RibbonPanelMenuBarTestPeer.h"
+#include "tests/ui/ribbon/RibbonBarTestPeer.h"
 #include "tests/ui/ribbon/RibbonProgressBarTestPeer.h"
 #include "VisualManagerHarness.h"
 
@@ -144,7 +145,7 @@ TEST_F(RibbonLook, TabSeparatorDarkensAsTabsAreSqueezed) {
         int percent;  // -1: no separator
     } cases[] = {{0, -1}, {1, 100}, {100, 50}, {180, 10}, {400, 10}};
     for (const Case& c : cases) {
-        bar.m_nTabTruncateRatio = c.truncation;
+        CRuzaRibbonBarTestPeer::SetTabTruncateRatio(bar, c.truncation);
         ProbeCanvas canvas(80, 40);
         EXPECT_EQ(SysColorTags::Tag(COLOR_BTNTEXT),
                   m_vm->OnDrawRibbonCategoryTab(canvas.DC(), &tab, FALSE));

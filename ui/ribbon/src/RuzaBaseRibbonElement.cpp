@@ -417,11 +417,11 @@ void CRuzaBaseRibbonElement::OnUpdateCmdUI(CRuzaRibbonCmdUI* pCmdUI, CFrameWnd* 
     if (pCmdUI == NULL || m_nID == 0 || (m_nID >= 0xF000 && m_nID < 0xF1F0) || m_nID > 0xFEFF) return;
     const CRuzaUserToolsManager* pTools = GetUserToolsManager();
     if (pTools != NULL && pTools->IsUserToolCmd(m_nID)) bDisableIfNoHndler = FALSE;
-    pCmdUI->m_pUpdated = this;
+    pCmdUI->SetUpdated(this);
     pCmdUI->m_nID = m_nID;
     CCmdTarget* pCmdTarget = m_pCmdTarget != NULL ? static_cast<CCmdTarget*>(m_pCmdTarget) : pTarget;
     if (pCmdTarget != NULL) pCmdUI->DoUpdate(pCmdTarget, bDisableIfNoHndler);
-    pCmdUI->m_pUpdated = NULL;
+    pCmdUI->SetUpdated(NULL);
 }
 
 BOOL CRuzaBaseRibbonElement::CanBeAddedToQuickAccessToolBar() const {

@@ -161,10 +161,10 @@ HRESULT CRuzaBaseRibbonElement::accNavigate(long navDir, VARIANT varStart, VARIA
     CRuzaRibbonBar* pBar = GetTopLevelRibbonBar();
     CRuzaBaseAccessibleObject* pTarget = NULL;
     if (bBack)
-        pTarget = nIndex > 0 ? m_pParentGroup->GetButton(nIndex - 1) : (pBar != NULL ? pBar->m_pAccPrevObject : NULL);
+        pTarget = nIndex > 0 ? m_pParentGroup->GetButton(nIndex - 1) : (pBar != NULL ? pBar->GetAccOuterObject(FALSE) : NULL);
     else
         pTarget = nIndex >= 0 && nIndex + 1 < m_pParentGroup->GetCount() ? m_pParentGroup->GetButton(nIndex + 1)
-                                                                        : (pBar != NULL ? pBar->m_pAccNextObject : NULL);
+                                                                        : (pBar != NULL ? pBar->GetAccOuterObject(TRUE) : NULL);
     if (pTarget == NULL) return S_FALSE;
     pvarEndUpAt->vt = VT_DISPATCH;
     pvarEndUpAt->pdispVal = pTarget->GetAccessible();

@@ -15,15 +15,7 @@
 IMPLEMENT_DYNCREATE(CRuzaRibbonBar, CRuzaControlBar)
 
 CRuzaRibbonBar::CRuzaRibbonBar()
-    : m_dwHideFlags(0),
-      m_nTabTruncateRatio(0),
-      m_bIsOnGlass(FALSE),
-      m_sizeMainButton(0, 0),
-      m_bReplaceFrameCaption(FALSE),
-      m_nKeyTipLevel(-1),
-      m_pAccPrevObject(NULL),
-      m_pAccNextObject(NULL),
-      m_nScenicLook(-1),
+    : m_nScenicLook(-1),
       m_nToolTipHelpID(0) {
     m_QAToolbar.SetParentRibbonBar(this);
     m_TabElements.SetParentRibbonBar(this);

@@ -142,8 +142,8 @@ void ShowKeyTipWindows(CRuzaRibbonBar& bar, BOOL reposition) {
     CDC measure;
     measure.CreateCompatibleDC(NULL);
     CFont* oldFont = measure.SelectObject(&GetGlobalData().fontRegular);
-    for (INT_PTR i = 0; i < bar.m_arKeyTips.GetSize(); ++i) {
-        CRuzaRibbonKeyTip* tip = bar.m_arKeyTips[i];
+    for (INT_PTR i = 0; i < bar.GetKeyTips().GetSize(); ++i) {
+        CRuzaRibbonKeyTip* tip = bar.GetKeyTips()[i];
         if (bar.GetFirstKeyTipLetter() == 0) {
             tip->Show(reposition, &measure);
             continue;

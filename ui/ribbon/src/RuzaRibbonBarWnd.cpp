@@ -377,12 +377,11 @@ void CRuzaRibbonBar::LayoutTabs(CDC* pDC, int left, int right) {
     CArray<CRuzaRibbonCategory*, CRuzaRibbonCategory*> shown;
     for (INT_PTR i = 0; i < m_arCategories.GetSize(); ++i) {
         CRuzaRibbonCategory* category = m_arCategories[i];
-        category->GetTab().m_bIsTruncated = FALSE;
+        category->GetTab().SetTruncated(FALSE);
         if (IsCategoryShown(category)) {
             shown.Add(category);
-            category->GetTab().m_nFullWidth = TabFullWidth(pDC, category);
-            category->GetTab().m_nMinWidth =
-                std::min<int>(category->GetTab().m_nFullWidth, 2 * kRibbonBarTabMinMargin + m_nTabsHeight);
+            const int full = TabFullWidth(pDC, category);
+            category->GetTab().SetLayoutWidths(full, std::min<int>(full, 2 * kRibbonBarTabMinMargin + m_nTabsHeight));
         } else {
             category->GetTab().SetRect(CRect(0, 0, 0, 0));
         }
@@ -391,8 +390,8 @@ void CRuzaRibbonBar::LayoutTabs(CDC* pDC, int left, int right) {
     int sumFull = 0;
     int sumMin = 0;
     for (INT_PTR i = 0; i < shown.GetSize(); ++i) {
-        sumFull += shown[i]->GetTab().m_nFullWidth;
-        sumMin += shown[i]->GetTab().m_nMinWidth;
+        sumFull += shown[i]->GetTab().GetFullWidth();
+        sumMin += shown[i]->GetTab().GetMinWidth();
     }
     if (sumFull > available && sumFull > 0) {
         // The share of the full widths lost, in percent: the looks draw
@@ -404,12 +403,12 @@ void CRuzaRibbonBar::LayoutTabs(CDC* pDC, int left, int right) {
     const int spare = available - sumMin;
     for (INT_PTR i = 0; i < shown.GetSize(); ++i) {
         CRuzaRibbonTab& tab = shown[i]->GetTab();
-        int width = tab.m_nFullWidth;
+        int width = tab.GetFullWidth();
         if (sumFull > available) {
-            width = tab.m_nMinWidth;
+            width = tab.GetMinWidth();
             if (spare > 0 && sumFull > sumMin)
-                width += (int)((long long)(tab.m_nFullWidth - tab.m_nMinWidth) * spare / (sumFull - sumMin));
-            tab.m_bIsTruncated = width < tab.m_nFullWidth;
+                width += (int)((long long)(tab.GetFullWidth() - tab.GetMinWidth()) * spare / (sumFull - sumMin));
+            tab.SetTruncated(width < tab.GetFullWidth());
         }
         if (x + width > right || width <= 0) {
             tab.SetRect(CRect(0, 0, 0, 0));  // no room left in the row

@@ -176,7 +176,7 @@ void CRuzaRibbonButtonsGroup::OnDraw(CDC* pDC) {
         if (child->GetLayoutRect().IsRectEmpty()) continue;
         CRuzaRibbonBar* bar = child->GetTopLevelRibbonBar();
         const BOOL locked =
-            (IsQuickAccessToolbar() || m_bDisableWithRibbonBar) && bar != NULL && bar->m_bCommandsLocked;
+            (IsQuickAccessToolbar() || m_bDisableWithRibbonBar) && bar != NULL && bar->AreCommandsLocked();
         // A child with a small image shows only the image.
         child->DrawAs(pDC, locked, child->GetImageSize(1) != CSize(0, 0));
     }

@@ -279,14 +279,7 @@ void CRuzaRibbonCategory::SetActive(BOOL active) {
 }
 
 void CRuzaRibbonCategory::ShowPanelElements(BOOL show) {
-    if (m_pParentRibbonBar != NULL) {
-        // Only the minimized bit: a frame too small for the ribbon keeps
-        // its bit (the Part wrote the whole value and lost it).
-        if (show)
-            m_pParentRibbonBar->m_dwHideFlags &= ~CRuzaRibbonBar::kHideMinimized;
-        else
-            m_pParentRibbonBar->m_dwHideFlags |= CRuzaRibbonBar::kHideMinimized;
-    }
+    if (m_pParentRibbonBar != NULL) m_pParentRibbonBar->SetMinimized(!show);
     for (INT_PTR i = 0; i < m_arPanels.GetSize(); ++i) m_arPanels[i]->OnShow(show);
     if (m_pParentRibbonBar != NULL && m_pParentRibbonBar->GetSafeHwnd() != NULL) {
         CFrameWnd* frame = m_pParentRibbonBar->GetParentFrame();
@@ -755,7 +748,7 @@ void CRuzaRibbonCategory::CopyFrom(const CRuzaRibbonCategory& src) {
         copy->GetDefaultButton().CopyFrom(source->GetDefaultButton());
         copy->GetDefaultButton().SetOriginal(&source->GetDefaultButton());
         // The copy's button opens the copy (it lives where the copy is shown).
-        copy->GetDefaultButton().m_pPanel = copy;
+        copy->GetDefaultButton().SetPanel(copy);
         copy->m_pParent = this;
         m_arPanels.Add(copy);
     }

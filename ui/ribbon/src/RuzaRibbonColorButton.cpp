@@ -410,7 +410,7 @@ BOOL CRuzaRibbonColorButton::OnClickPaletteSubItem(CRuzaRibbonButton* pItem, CRu
     BOOL bOurs = FALSE;
     for (INT_PTR i = 0; i < m_arSubItems.GetSize() && !bOurs; ++i) bOurs = m_arSubItems[i] == pOriginal;
     if (!bOurs) return FALSE;
-    if (pMenuButton->m_nButtonKind == CRuzaRibbonColorMenuButton::kOtherColors) {
+    if (pMenuButton->GetButtonKind() == CRuzaRibbonColorMenuButton::kOtherColors) {
         // What the dialog needs is taken now; the dialog runs once this
         // click has unwound, and nothing of this button is touched after
         // the popup closes.
@@ -418,7 +418,7 @@ BOOL CRuzaRibbonColorButton::OnClickPaletteSubItem(CRuzaRibbonButton* pItem, CRu
         ClosePopupMenu();
         return TRUE;
     }
-    if (pMenuButton->m_nButtonKind == CRuzaRibbonColorMenuButton::kAutomatic) {
+    if (pMenuButton->GetButtonKind() == CRuzaRibbonColorMenuButton::kAutomatic) {
         SetColor((COLORREF)-1);
         NotifyCommand(TRUE);
     }

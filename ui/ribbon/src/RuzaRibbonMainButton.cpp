@@ -144,7 +144,7 @@ void CRuzaRibbonMainButton::OnDraw(CDC* pDC) {
 BOOL CRuzaRibbonMainButton::OnKey(BOOL bIsMenuKey) {
     CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
     if (bar == NULL) return FALSE;
-    if (bar->m_nKeyTipLevel == 0) bar->RemoveAllKeyTips();
+    if (bar->GetKeyTipLevel() == 0) bar->RemoveAllKeyTips();
     if (bar->GetMainCategory() == NULL && bar->GetBackstageCategory() == NULL)
         return CRuzaRibbonButton::OnKey(bIsMenuKey);
     if (ShowMainMenu() && m_pPopupMenu != NULL && m_pPopupMenu->GetSafeHwnd() != NULL)

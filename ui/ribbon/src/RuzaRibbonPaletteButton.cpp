@@ -128,7 +128,7 @@ void CRuzaRibbonPaletteButton::CreateIcons() {
             ++nGroup;
             if (!strName.IsEmpty()) {
                 auto* pLabel = new CRuzaRibbonLabel(_T("   ") + strName);
-                pLabel->m_bIsPaletteGroup = TRUE;
+                pLabel->SetPaletteGroup(TRUE);
                 pLabel->SetParentCategory(m_pParent);
                 pLabel->SetOriginal(pLabel);
                 m_arIcons.Add(pLabel);

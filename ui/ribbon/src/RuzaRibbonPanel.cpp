@@ -108,10 +108,10 @@ void CRuzaRibbonPanel::CommonInit(LPCTSTR name, HICON icon, BOOL destroyIcon) {
     }
     m_btnDefault.m_hIcon = icon;
     m_btnDefault.m_bAutoDestroyIcon = destroyIcon;
-    m_btnDefault.m_pImages = NULL;
+    m_btnDefault.SetImages(NULL);
     m_btnDefault.m_nSmallImageIndex = -1;
-    m_btnDefault.m_pPanel = this;
-    m_btnLaunch.m_pParentPanel = this;
+    m_btnDefault.SetPanel(this);
+    m_btnLaunch.SetParentPanel(this);
     m_btnDefault.SetText(m_strName);
     m_btnDefault.SetID((UINT)NextDefaultButtonID());
     RibbonLivePanels().insert(this);

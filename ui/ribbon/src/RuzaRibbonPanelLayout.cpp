@@ -169,9 +169,9 @@ void CRuzaRibbonPanel::Reposition(CDC* pDC, const CRect& rect) {
         return;
     }
     m_btnDefault.SetParentCategory(m_pParent);
-    m_btnDefault.m_pPanel = this;
+    m_btnDefault.SetPanel(this);
     m_btnLaunch.SetParentCategory(m_pParent);
-    m_btnLaunch.m_pParentPanel = this;
+    m_btnLaunch.SetParentPanel(this);
     m_btnDefault.OnCalcTextSize(pDC);
     const int buttonWidth = m_btnDefault.GetRegularSize(pDC).cx;
 

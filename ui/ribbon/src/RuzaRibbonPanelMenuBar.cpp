@@ -748,7 +748,7 @@ void CRuzaRibbonPanelMenuBar::OnClickMenuItem(CRuzaBaseRibbonElement* pElement, 
     CRuzaRibbonPanelMenu* menu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, frame);
     if (sent && menu != NULL) {
         CRuzaRibbonPanelMenu* parentMenu = DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, menu->GetParentPopupMenu());
-        if (parentMenu != NULL) parentMenu->m_bForceClose = TRUE;
+        if (parentMenu != NULL) parentMenu->SetForceClose(TRUE);
     }
     if (IsBackstageView()) {
         if (sent) PostMessage(WM_CLOSE);

@@ -5,6 +5,7 @@
 // the backstage view's commands on their column, and toolbar and menu bar
 // texts on both ends of their bars' gradients.
 #include "LookDraw.h"
+#include "tests/ui/ribbon/RibbonBarTestPeer.h"
 
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
@@ -180,7 +181,7 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
     bar.AddCategory(category);
     category->GetTab().SetParentCategory(category);
     category->GetTab().SetRect(CRect(10, 10, 70, 34));
-    bar.m_nKeyTipLevel = -1;
+    CRuzaRibbonBarTestPeer::SetKeyTipLevel(bar, -1);
     CRuzaRibbonPanel panel(L"Layout"), other(L"Wmmmw");
     panel.m_pParent = other.m_pParent = category;
     CRuzaRibbonButton button;

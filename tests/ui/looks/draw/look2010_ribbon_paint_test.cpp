@@ -5,6 +5,7 @@
 // button, the image separator and message-bar buttons; each also with the
 // style not drawable and keeping the caller's DC.
 #include "LookDraw.h"
+#include "tests/ui/ribbon/RibbonBarTestPeer.h"
 #include "VisualManagerHarness.h"
 #include "ui/foundation/RuzaDrawManager.h"
 
@@ -63,7 +64,7 @@ protected:
         bar.AddCategory(category);
         category->GetTab().SetParentCategory(category);
         category->GetTab().SetRect(CRect(10, 20, 60, 40));
-        bar.m_nKeyTipLevel = -1;
+        CRuzaRibbonBarTestPeer::SetKeyTipLevel(bar, -1);
         MakeSolidRenderer(Renderer("RIBBON/CATEGORY/TAB/BUTTON"), TagRow(3, 1, 7));
         Colour("RIBBON/CATEGORY/TAB/TextNormal") = RGB(100, 1, 1);
         Colour("RIBBON/CATEGORY/TAB/TextHighlighted") = RGB(100, 2, 2);
@@ -163,8 +164,8 @@ TEST_F(Look2010RibbonDrawTest, CategoryTabsByStateWithGlowAndKeyTips) {
         CRuzaRibbonTab& tab = category->GetTab();
         tab.SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
         tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
-        bar.m_nKeyTipLevel = c.keyTips ? 0 : -1;
-        bar.m_dwHideFlags = c.minimized ? CRuzaRibbonBar::kHideMinimized : 0;
+        CRuzaRibbonBarTestPeer::SetKeyTipLevel(bar, c.keyTips ? 0 : -1);
+        CRuzaRibbonBarTestPeer::SetHideFlags(bar, c.minimized ? CRuzaRibbonBar::kHideMinimized : 0);
         canvas.Clear();
         const COLORREF text = look->OnDrawRibbonCategoryTab(&canvas.dc, &tab, c.active);
         const int green = c.context == 0 ? 1 : 20 + c.context - 1;
@@ -179,7 +180,7 @@ TEST_F(Look2010RibbonDrawTest, CategoryTabsByStateWithGlowAndKeyTips) {
     // Without the glow's bitmap: the tab alone.
     look->m_ctrlRibbonContextCategory2010[2].m_ctrlTabGlow.CleanUp();
     category->SetContext(category->GetContextID(), 3);
-    bar.m_dwHideFlags = 0;
+    CRuzaRibbonBarTestPeer::SetHideFlags(bar, 0);
     canvas.Clear();
     look->OnDrawRibbonCategoryTab(&canvas.dc, &category->GetTab(), TRUE);
     EXPECT_EQ(canvas.At(35, 16), kDrawSentinel);
@@ -593,7 +594,7 @@ TEST_F(Look2010RibbonDrawTest, CaptionByActivationToolbarGlassMaximizedAndRightT
     EXPECT_EQ(ImageAt(canvas, right + 2, 6, 90, 9), 0) << "the border past the commands";
     keepsDC("toolbar");
 
-    captionBar.m_bIsOnGlass = TRUE;
+    CRuzaRibbonBarTestPeer::SetOnGlass(captionBar, TRUE);
     draw();
     EXPECT_EQ(ImageAt(canvas, 30, 6, 91, 9), 0);
     EXPECT_EQ(canvas.At(70, 28), kDrawSentinel) << "no border on glass";
@@ -606,7 +607,7 @@ TEST_F(Look2010RibbonDrawTest, CaptionByActivationToolbarGlassMaximizedAndRightT
     EXPECT_EQ(ImageAt(canvas, 30, 6, 91, 9), 0);
     keepsDC("glass maximized");
     frame->ShowWindow(SW_RESTORE);
-    captionBar.m_bIsOnGlass = FALSE;
+    CRuzaRibbonBarTestPeer::SetOnGlass(captionBar, FALSE);
 
     frame->ModifyStyleEx(0, WS_EX_LAYOUTRTL);
     draw();
@@ -633,7 +634,7 @@ TEST_F(Look2010RibbonDrawTest, BarBackgroundAndBackstageCategory) {
     EXPECT_EQ(canvas.At(60, 25), TagAt(1, 90, 9)) << "inactive";
     look->OnNcActivate(frame, TRUE);
     canvas.Clear();
-    frameBar.m_bIsOnGlass = TRUE;
+    CRuzaRibbonBarTestPeer::SetOnGlass(frameBar, TRUE);
     frameBar.SetReplaceFrameCaption(TRUE);
     look->OnDrawRibbonBarBackground(&canvas.dc, &frameBar, CRect(0, 0, 120, 50));
     EXPECT_EQ(canvas.At(60, 47), TagAt(0, 93, 9)) << "the tab frame along the bottom";

@@ -4,6 +4,7 @@
 // tag colours; each also with the style not drawable (the inherited look's
 // pixels exactly), with its images missing, and keeping the caller's DC.
 #include "LookDraw.h"
+#include "tests/ui/ribbon/RibbonBarTestPeer.h"
 #include "VisualManagerHarness.h"
 
 #include "ui/frames/RuzaFrameWnd.h"
@@ -169,7 +170,7 @@ TEST_F(RibbonFrameDrawTest, TabImagesAndTextColoursByState) {
 }
 
 TEST_F(RibbonFrameDrawTest, MinimizedBarShowsTheActiveTabInactiveUntilDroppedDown) {
-    bar.m_dwHideFlags = CRuzaRibbonBar::kHideMinimized;
+    CRuzaRibbonBarTestPeer::SetHideFlags(bar, CRuzaRibbonBar::kHideMinimized);
     look->OnDrawRibbonCategoryTab(&canvas.dc, &Tab(), TRUE);
     EXPECT_EQ(canvas.At(30, 20), RibbonTag(0, 1));
     Tab().SetState(CRuzaBaseRibbonElement::StateFocused,
