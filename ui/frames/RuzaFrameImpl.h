@@ -10,6 +10,7 @@
 #include "core/geometry.h"
 #include "core/object.h"
 #include "core/types.h"
+#include "ui/frames/RuzaFrameRibbon.h"
 #include "ui/frames/RuzaFullScreenImpl.h"
 
 #include <set>
@@ -293,7 +294,7 @@ private:
 public:
     UINT m_uiControlbarsMenuEntryID = 0;
     BOOL m_bControlBarsMenuIsShown = FALSE;
-    CRuzaRibbonBar* m_pRibbonBar;  // NULL when the frame has none
+    CRuzaFrameRibbon* m_pRibbonBar;  // NULL when the frame has none
 
 private:
     CObList m_lstCaptionSysButtons;  // CRuzaFrameCaptionButton*, owned

@@ -112,7 +112,9 @@ public:
 
     // The looks' queries of the frame's shared part.
     BOOL IsFullScreen() const { return m_Impl.IsFullScreen(); }
-    CRuzaRibbonBar* GetRibbonBar() const { return m_Impl.m_pRibbonBar; }
+    CRuzaRibbonBar* GetRibbonBar() const {
+        return m_Impl.m_pRibbonBar != NULL ? m_Impl.m_pRibbonBar->FrameRibbonBar() : NULL;
+    }
 
     CRuzaFrameImpl m_Impl;
 

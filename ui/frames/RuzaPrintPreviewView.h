@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afx/preview.h"
+#include "ui/frames/RuzaFrameRibbon.h"
 #include "ui/toolbars/RuzaToolBar.h"
 
 class CRuzaRibbonBar;
@@ -40,7 +41,9 @@ public:
     void RecalcToolBarLayout();
 
     CRuzaPrintPreviewToolBar& GetToolBar() { return m_wndToolBar; }
-    CRuzaRibbonBar* GetRibbonBar() const { return m_pWndRibbonBar; }
+    CRuzaRibbonBar* GetRibbonBar() const {
+        return m_pWndRibbonBar != NULL ? m_pWndRibbonBar->FrameRibbonBar() : NULL;
+    }
     int GetToggleIndex() const { return m_iPagesBtnIndex; }
     int GetToggleImage() const { return m_iOnePageImageIndex; }
     int GetAlternateToggleImage() const { return m_iTwoPageImageIndex; }
@@ -63,7 +66,7 @@ private:
     int m_iTwoPageImageIndex = -1;  // the holder button's image, shown with one page
     int m_iPagesBtnIndex = -1;
     CSize m_sizeLastToolbar = CSize(-1, -1);
-    CRuzaRibbonBar* m_pWndRibbonBar = NULL;
+    CRuzaFrameRibbon* m_pWndRibbonBar = NULL;
     HWND m_hRibbon = NULL;  // the ribbon's window, checked before each use
     CRuzaRibbonButton* m_pNumPageButton = NULL;
     BOOL m_bRibbonPreview = FALSE;  // the ribbon entered its preview mode for this view

@@ -14,6 +14,7 @@
 #include "core/geometry.h"
 #include "gdi/afxgdi.h"
 #include "ui/foundation/RuzaBaseAccessibleObject.h"
+#include "ui/toolbars/RuzaPopupMenuOpener.h"
 
 class CFrameWnd;
 class CRuzaBaseRibbonElement;
@@ -40,7 +41,7 @@ struct RUZA_RIBBON_ELEMENT_TEXT_INFO {
 typedef CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*> CRuzaRibbonElementArray;
 typedef CArray<CRuzaRibbonKeyTip*, CRuzaRibbonKeyTip*> CRuzaRibbonKeyTipArray;
 
-class CRuzaBaseRibbonElement : public CRuzaBaseAccessibleObject {
+class CRuzaBaseRibbonElement : public CRuzaBaseAccessibleObject, public CRuzaPopupMenuOpener {
     DECLARE_DYNAMIC(CRuzaBaseRibbonElement)
 public:
     // Places inside a buttons group.
@@ -307,6 +308,18 @@ public:
     // control asks any element.)
     virtual void GetToolTipImageSize(CSize& size, BOOL& bLarge) const;
     virtual void DrawToolTipImage(CDC* pDC, BOOL bLarge, const CRect& rect) {}
+
+    // ---- what the popup menu it opened asks
+    CRuzaBaseRibbonElement* OpenerElement() override { return this; }
+    void OpenerSetPopupMenu(CRuzaPopupMenu* menu) override { SetPopupMenu(menu); }
+    void OpenerSetDroppedDown(CRuzaPopupMenu* menu) override { SetDroppedDown(menu); }
+    void OpenerClosePopupMenu() override { ClosePopupMenu(); }
+    void OpenerCloseParentPopup() override { CloseParentPopup(); }
+    BOOL OpenerIsMenuMode() const override { return IsMenuMode(); }
+    CRect OpenerRect() const override { return GetRect(); }
+    CWnd* OpenerParentWnd() override { return GetParentWnd(); }
+    CString OpenerText() const override { return GetText(); }
+    CString OpenerDescription() const override { return GetDescription(); }
 
 protected:
     // ---- fields, in their declaration order

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/toolbars/RuzaControlBar.h"
+#include "ui/frames/RuzaFrameRibbon.h"
 #include "core/collections.h"
 #include "core/geometry.h"
 #include "ole/oleacc.h"
@@ -27,7 +28,7 @@ extern const UINT RUZA_ON_RIBBON_CUSTOMIZE;
 extern const UINT RUZA_ON_BEFORE_SHOW_PALETTE_CONTEXTMENU;
 extern const UINT RUZA_ON_BEFORE_RIBBON_BACKSTAGE_VIEW;
 
-class CRuzaRibbonBar : public CRuzaControlBar {
+class CRuzaRibbonBar : public CRuzaControlBar, public CRuzaFrameRibbon {
     DECLARE_DYNCREATE(CRuzaRibbonBar)
 public:
     CRuzaRibbonBar();
@@ -218,6 +219,19 @@ public:
     // Kept as the bar has always answered: the number of categories, not
     // of the captions collected.
     int GetVisibleContextCaptions(CArray<CRuzaBaseRibbonElement*, CRuzaBaseRibbonElement*>& captions) const;
+
+    // ---- what the hosting frame and its print preview ask
+    CRuzaRibbonBar* FrameRibbonBar() override { return this; }
+    CWnd* FrameRibbonWnd() override { return this; }
+    BOOL FrameRibbonReplacesCaption() const override { return IsReplaceFrameCaption(); }
+    BOOL FrameRibbonIsVisible() const override { return IsVisible(); }
+    void FrameRibbonCheckFrameSize(int cx, int cy) override { CheckFrameSize(cx, cy); }
+    BOOL FrameRibbonPreTranslateKey(CFrameWnd* frame, const MSG* msg) override {
+        return PreTranslateFrameKey(frame, msg);
+    }
+    void FrameRibbonSetMaximizeMode(BOOL maximized, CWnd* mdiChild) override { SetMaximizeMode(maximized, mdiChild); }
+    void FrameRibbonUpdateCaptionButtons(CWnd* mdiChild) override { UpdateCaptionButtonsMDIChild(mdiChild); }
+    void FrameRibbonSetPrintPreviewMode(BOOL on) override { SetPrintPreviewMode(on); }
 
     // ---- frame services
     void SetFrameActive(BOOL active);

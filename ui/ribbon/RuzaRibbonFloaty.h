@@ -6,8 +6,9 @@
 #pragma once
 
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
+#include "ui/toolbars/RuzaPopupMenuOpener.h"
 
-class CRuzaRibbonFloaty : public CRuzaRibbonPanelMenu {
+class CRuzaRibbonFloaty : public CRuzaRibbonPanelMenu, public CRuzaPopupMenuFloaty {
     DECLARE_DYNCREATE(CRuzaRibbonFloaty)
 public:
     // Closes the mini toolbar that exists and becomes the one that exists;
@@ -36,6 +37,7 @@ public:
     // Shown with a context menu and not yet activated.
     BOOL IsContextMenuMode() const { return m_bContextMenuMode; }
     void SetContextMenuMode(BOOL bContextMenuMode) { m_bContextMenuMode = bContextMenuMode; }
+    BOOL FloatyIsContextMenuMode() const override { return IsContextMenuMode(); }
     // A sub-popup was open and the cursor has not come back since.
     BOOL IsKeptOpaque() const { return m_bKeepOpaque; }
 

@@ -11,6 +11,7 @@
 #include "core/archive.h"
 #include "ui/foundation/RuzaScrollBar.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
+#include "ui/toolbars/RuzaPopupMenuOpener.h"
 
 class CRuzaBaseRibbonElement;
 class CRuzaShadowWnd;
@@ -80,8 +81,10 @@ public:
 
     // ------------------------------------------------------------ creation and placement
     BOOL SetLogoArea(int size, int location = 0, BOOL fullWidth = FALSE);
-    void SetParentRibbonElement(CRuzaBaseRibbonElement* element);
-    CRuzaBaseRibbonElement* GetParentRibbonElement() const { return m_pParentRibbonElement; }
+    void SetParentRibbonElement(CRuzaPopupMenuOpener* element);
+    CRuzaBaseRibbonElement* GetParentRibbonElement() const {
+        return m_pParentRibbonElement != NULL ? m_pParentRibbonElement->OpenerElement() : NULL;
+    }
     void SetShadowTransparency(BYTE alpha);
     // Personalised menus are off while this menu is open; nested menus
     // count, and the last one to close puts the switch back.
@@ -266,7 +269,7 @@ protected:
 public:
     int m_nGutterMode;  // image column mode
     BOOL m_bEscClose;   // closed with Escape (the frames read it)
-    CRuzaBaseRibbonElement* m_pParentRibbonElement;
+    CRuzaPopupMenuOpener* m_pParentRibbonElement;
     HWND m_hwndConnectedFloaty;  // a window opened from this menu that closes with it
 
     // Kept from the first class record: the ribbon element and tests set

@@ -13,7 +13,6 @@
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/foundation/RuzaShadowManager.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/sysparams.h"
@@ -107,9 +106,10 @@ BOOL CRuzaFrameImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
     const BOOL ownerDraw = IsOwnerDrawCaption();
     RECT& rect = params->rgrc[0];
     // A ribbon that replaces the caption has it in its own window.
-    const BOOL ribbonCaption = m_pRibbonBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonBar) &&
-                               m_pRibbonBar->IsReplaceFrameCaption() &&
-                               (m_pRibbonBar->IsWindowVisible() || IsFullScreen() || !m_pFrame->IsWindowVisible());
+    const BOOL ribbonCaption =
+        m_pRibbonBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonBar->FrameRibbonWnd()) &&
+        m_pRibbonBar->FrameRibbonReplacesCaption() &&
+        (m_pRibbonBar->FrameRibbonWnd()->IsWindowVisible() || IsFullScreen() || !m_pFrame->IsWindowVisible());
     if (ownerDraw && m_bHasCaption && !ribbonCaption) rect.top += ::GetSystemMetrics(SM_CYCAPTION);
     CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
     const BOOL maximized = (m_pFrame->GetStyle() & WS_MAXIMIZE) != 0;
@@ -244,11 +244,11 @@ void CRuzaFrameImpl::RemoveWindowRegion() {
 }
 
 void CRuzaFrameImpl::OnSetText(LPCTSTR) {
-    CRuzaRibbonBar* ribbon = m_pRibbonBar;
-    if (ribbon == NULL || !CRuzaWindowGuard::HasLiveWindow(ribbon) || !ribbon->IsReplaceFrameCaption() ||
-        !ribbon->IsWindowVisible())
+    CRuzaFrameRibbon* ribbon = m_pRibbonBar;
+    if (ribbon == NULL || !CRuzaWindowGuard::HasLiveWindow(ribbon->FrameRibbonWnd()) ||
+        !ribbon->FrameRibbonReplacesCaption() || !ribbon->FrameRibbonWnd()->IsWindowVisible())
         return;
-    ribbon->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ribbon->FrameRibbonWnd()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CRuzaFrameImpl::GetMaximizedRect(CRect& rect) const {

@@ -6,7 +6,6 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaFrameForwarding.h"
 #include "ui/foundation/RuzaShadowManager.h"
-#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
@@ -103,7 +102,7 @@ void CRuzaFrameWnd::OnClose() {
 
 void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {
     // ---- ribbon: the ribbon bar hides in a frame too small for it
-    if (m_Impl.m_pRibbonBar != NULL && nType != SIZE_MINIMIZED) m_Impl.m_pRibbonBar->CheckFrameSize(cx, cy);
+    if (m_Impl.m_pRibbonBar != NULL && nType != SIZE_MINIMIZED) m_Impl.m_pRibbonBar->FrameRibbonCheckFrameSize(cx, cy);
     // ---- end ribbon
     if (nType == SIZE_MINIMIZED) m_bIsMinimized = TRUE;
     else m_bIsMinimized = FALSE;
@@ -152,7 +151,7 @@ void CRuzaFrameWnd::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
 BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {
     // ---- ribbon: system keys, F10 and Alt, go to the ribbon bar first; Ctrl+F1
     // minimizes or restores it
-    if (m_Impl.m_pRibbonBar != NULL && m_Impl.m_pRibbonBar->PreTranslateFrameKey(this, pMsg)) return TRUE;
+    if (m_Impl.m_pRibbonBar != NULL && m_Impl.m_pRibbonBar->FrameRibbonPreTranslateKey(this, pMsg)) return TRUE;
     // ---- end ribbon
     if (m_Impl.PreTranslateFrameMessage(pMsg, TRUE)) return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);

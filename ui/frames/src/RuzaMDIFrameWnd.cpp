@@ -7,7 +7,6 @@
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/panes/RuzaTabWnd.h"
-#include "ui/ribbon/RuzaRibbonBar.h"
 #include "res/ruza_bars.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
 #include "ui/foundation/RuzaWindowGuard.h"
@@ -135,9 +134,9 @@ CRuzaMDIChildWnd* CRuzaMDIFrameWnd::CreateNewWindow(LPCTSTR lpcszDocName, CObjec
 
 BOOL CRuzaMDIFrameWnd::OnSetMDIMenu(HMENU hMenu) {
     // ---- ribbon: a maximized child's caption buttons follow the active child
-    if (CRuzaRibbonBar* ribbon = m_Impl.m_pRibbonBar;
-        ribbon != NULL && (ribbon->IsVisible() || m_Impl.IsFullScreen())) {
-        ribbon->UpdateCaptionButtonsMDIChild(MDIGetActive());
+    if (CRuzaFrameRibbon* ribbon = m_Impl.m_pRibbonBar;
+        ribbon != NULL && (ribbon->FrameRibbonIsVisible() || m_Impl.IsFullScreen())) {
+        ribbon->FrameRibbonUpdateCaptionButtons(MDIGetActive());
         return TRUE;
     }
     // ---- end ribbon
@@ -199,7 +198,7 @@ void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
     }
     m_bIsMinimized = nType == SIZE_MINIMIZED;
     // ---- ribbon: the ribbon bar hides in a frame too small for it
-    if (m_Impl.m_pRibbonBar != NULL && nType != SIZE_MINIMIZED) m_Impl.m_pRibbonBar->CheckFrameSize(cx, cy);
+    if (m_Impl.m_pRibbonBar != NULL && nType != SIZE_MINIMIZED) m_Impl.m_pRibbonBar->FrameRibbonCheckFrameSize(cx, cy);
     // ---- end ribbon
     if (m_Impl.IsOwnerDrawCaption()) {
         CRect window;
@@ -232,9 +231,9 @@ void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     CMDIChildWnd* child = MDIGetActive(&maximized);
     if (CRuzaMenuBar* menuBar = m_Impl.GetMenuBar())
         menuBar->SetMaximizeMode(maximized, maximized ? child : NULL);
-    if (CRuzaRibbonBar* ribbon = m_Impl.m_pRibbonBar) {
-        ribbon->SetMaximizeMode(maximized, maximized ? child : NULL);
-        if (maximized) ribbon->UpdateCaptionButtonsMDIChild(child);
+    if (CRuzaFrameRibbon* ribbon = m_Impl.m_pRibbonBar) {
+        ribbon->FrameRibbonSetMaximizeMode(maximized, maximized ? child : NULL);
+        if (maximized) ribbon->FrameRibbonUpdateCaptionButtons(child);
     }
 }
 
@@ -254,7 +253,7 @@ void CRuzaMDIFrameWnd::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
 
 BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
     // ---- ribbon: system keys and Ctrl+F1 go to the ribbon bar first
-    if (m_Impl.m_pRibbonBar != NULL && m_Impl.m_pRibbonBar->PreTranslateFrameKey(this, pMsg)) return TRUE;
+    if (m_Impl.m_pRibbonBar != NULL && m_Impl.m_pRibbonBar->FrameRibbonPreTranslateKey(this, pMsg)) return TRUE;
     // ---- end ribbon
     if (m_Impl.PreTranslateFrameMessage(pMsg, FALSE)) return TRUE;
     return CMDIFrameWnd::PreTranslateMessage(pMsg);

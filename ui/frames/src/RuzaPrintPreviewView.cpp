@@ -7,7 +7,6 @@
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
-#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
@@ -54,8 +53,8 @@ CRuzaPrintPreviewView::~CRuzaPrintPreviewView() {
     // The ribbon leaves its preview mode exactly when this view put it
     // there, and only while the bar is still the one it was.
     if (m_bRibbonPreview && m_hRibbon != NULL && ::IsWindow(m_hRibbon) &&
-        CWnd::FromHandlePermanent(m_hRibbon) == m_pWndRibbonBar)
-        m_pWndRibbonBar->SetPrintPreviewMode(FALSE);
+        dynamic_cast<CRuzaFrameRibbon*>(CWnd::FromHandlePermanent(m_hRibbon)) == m_pWndRibbonBar)
+        m_pWndRibbonBar->FrameRibbonSetPrintPreviewMode(FALSE);
 }
 
 CFrameWnd* CRuzaPrintPreviewView::OwnerFrame() const {
@@ -70,7 +69,7 @@ CFrameWnd* CRuzaPrintPreviewView::TopFrame() const {
 }
 
 BOOL CRuzaPrintPreviewView::RibbonServes() const {
-    return m_pWndRibbonBar != NULL && ::IsWindow(m_hRibbon) && m_pWndRibbonBar->IsVisible();
+    return m_pWndRibbonBar != NULL && ::IsWindow(m_hRibbon) && m_pWndRibbonBar->FrameRibbonIsVisible();
 }
 
 int CRuzaPrintPreviewView::OnCreate(LPCREATESTRUCT lpcs) {
@@ -78,10 +77,10 @@ int CRuzaPrintPreviewView::OnCreate(LPCREATESTRUCT lpcs) {
         return -1;
     CFrameWnd* top = TopFrame();
     CWnd* ribbon = top != NULL ? top->GetDlgItem((int)RuzaPreviewRibbonId) : NULL;
-    m_pWndRibbonBar = DYNAMIC_DOWNCAST(CRuzaRibbonBar, ribbon);
-    m_hRibbon = m_pWndRibbonBar != NULL ? m_pWndRibbonBar->GetSafeHwnd() : NULL;
-    if (m_pWndRibbonBar != NULL && m_pWndRibbonBar->IsVisible()) {
-        m_pWndRibbonBar->SetPrintPreviewMode(TRUE);
+    m_pWndRibbonBar = dynamic_cast<CRuzaFrameRibbon*>(ribbon);
+    m_hRibbon = m_pWndRibbonBar != NULL ? m_pWndRibbonBar->FrameRibbonWnd()->GetSafeHwnd() : NULL;
+    if (m_pWndRibbonBar != NULL && m_pWndRibbonBar->FrameRibbonIsVisible()) {
+        m_pWndRibbonBar->FrameRibbonSetPrintPreviewMode(TRUE);
         m_bRibbonPreview = TRUE;
         return 0;
     }

@@ -4,7 +4,6 @@
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
 #include "ui/frames/RuzaShadowSideWnd.h"
-#include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/foundation/RuzaVisualManager.h"
 #include "user/user.h"
 
@@ -73,9 +72,9 @@ CSize CRuzaShadowManager::GetShadowSize() const {
     else if (auto* mdiFrame = DYNAMIC_DOWNCAST(CRuzaMDIFrameWnd, m_pOwner))
         impl = &mdiFrame->m_Impl;
     if (impl != nullptr) {
-        const CRuzaRibbonBar* ribbon = impl->m_pRibbonBar;
-        const BOOL ribbonCaption = ribbon != nullptr && ribbon->GetSafeHwnd() != NULL && ribbon->IsWindowVisible() &&
-                                   ribbon->IsReplaceFrameCaption();
+        CRuzaFrameRibbon* ribbon = impl->m_pRibbonBar;
+        const BOOL ribbonCaption = ribbon != nullptr && ribbon->FrameRibbonWnd()->GetSafeHwnd() != NULL &&
+                                   ribbon->FrameRibbonWnd()->IsWindowVisible() && ribbon->FrameRibbonReplacesCaption();
         if (ribbonCaption || impl->IsOwnerDrawCaption()) style |= WS_CAPTION;
     }
     return GetGlobalUtils().GetFrameSizeFromStyle(style);

@@ -12,7 +12,7 @@ void CRuzaPrintPreviewView::OnUpdatePreviewNumpage(CCmdUI* pCmdUI) {
     const BOOL one = GetZoomedOutPages() == 1;
     if (RibbonServes()) {
         if (m_pNumPageButton == NULL)
-            if (CRuzaRibbonCategory* category = m_pWndRibbonBar->GetActiveCategory())
+            if (CRuzaRibbonCategory* category = GetRibbonBar()->GetActiveCategory())
                 m_pNumPageButton =
                     DYNAMIC_DOWNCAST(CRuzaRibbonButton, category->FindByID(AFX_ID_PREVIEW_NUMPAGE, TRUE, TRUE));
         const int image = one ? 5 : 4;

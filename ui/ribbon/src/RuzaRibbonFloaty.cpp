@@ -17,6 +17,10 @@ END_MESSAGE_MAP()
 
 CRuzaRibbonFloaty* CRuzaRibbonFloaty::m_pCurrent = NULL;
 
+BOOL CRuzaPopupMenuFloaty::Exists() {
+    return CRuzaRibbonFloaty::GetActive() != NULL;
+}
+
 CRuzaRibbonFloaty::CRuzaRibbonFloaty() {
     if (m_pCurrent != NULL) {
         CRuzaRibbonFloaty* previous = m_pCurrent;

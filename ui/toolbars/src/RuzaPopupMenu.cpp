@@ -9,8 +9,6 @@
 #include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/toolbars/RuzaPopupDialogLinks.h"
 #include "ui/toolbars/RuzaCustomizeLinks.h"
-#include "ui/ribbon/RuzaBaseRibbonElement.h"
-#include "ui/ribbon/RuzaRibbonFloaty.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaMenuHash.h"
 #include "ui/toolbars/RuzaShadowWnd.h"
@@ -133,7 +131,7 @@ void CRuzaPopupMenu::CommonInit() {
 }
 
 CRuzaPopupMenu::~CRuzaPopupMenu() {
-    if (m_pParentRibbonElement != NULL) m_pParentRibbonElement->SetDroppedDown(NULL);
+    if (m_pParentRibbonElement != NULL) m_pParentRibbonElement->OpenerSetDroppedDown(NULL);
     if (m_bAutoDestroy && m_hMenu != NULL) ::DestroyMenu(m_hMenu);
     if (m_hwndConnectedFloaty != NULL && ::IsWindow(m_hwndConnectedFloaty))
         ::SendMessage(m_hwndConnectedFloaty, WM_CLOSE, 0, 0);
@@ -314,7 +312,7 @@ void CRuzaPopupMenu::AbandonCreate() {
 void CRuzaPopupMenu::PostNcDestroy() {
     if (m_bCreateFailed) return;  // the caller of Create deletes the object
     if (m_pParentBtn != NULL) m_pParentBtn->OnCancelMode();
-    if (m_pParentRibbonElement != NULL) m_pParentRibbonElement->ClosePopupMenu();
+    if (m_pParentRibbonElement != NULL) m_pParentRibbonElement->OpenerClosePopupMenu();
     CMiniFrameWnd::PostNcDestroy();
 }
 
@@ -515,12 +513,12 @@ void CRuzaPopupMenu::FitHorizontally(Placement& p) {
     if (p.parentPopup != NULL) {
         CRect parentRect;
         p.parentPopup->GetWindowRect(&parentRect);
-        if (m_pParentRibbonElement != NULL && !m_pParentRibbonElement->IsMenuMode()) {
-            parentRect = m_pParentRibbonElement->GetRect();
+        if (m_pParentRibbonElement != NULL && !m_pParentRibbonElement->OpenerIsMenuMode()) {
+            parentRect = m_pParentRibbonElement->OpenerRect();
             p.parentPopup->ClientToScreen(&parentRect);
         }
         m_ptLocation.x = p.rtl ? parentRect.right + p.width : parentRect.left - p.width;
-        if (m_pParentRibbonElement != NULL && !m_pParentRibbonElement->IsMenuMode())
+        if (m_pParentRibbonElement != NULL && !m_pParentRibbonElement->OpenerIsMenuMode())
             m_ptLocation.x = p.rtl ? parentRect.left + p.width : parentRect.right - p.width;
         m_DropDirection = p.rtl ? DropDirection::Right : DropDirection::Left;
     } else if (menuBar != NULL && !menuBar->IsHorizontal() && menuBar->GetSafeHwnd() != NULL) {
@@ -719,9 +717,9 @@ BOOL CRuzaPopupMenu::SetLogoArea(int size, int location, BOOL fullWidth) {
     return TRUE;
 }
 
-void CRuzaPopupMenu::SetParentRibbonElement(CRuzaBaseRibbonElement* element) {
+void CRuzaPopupMenu::SetParentRibbonElement(CRuzaPopupMenuOpener* element) {
     m_pParentRibbonElement = element;
-    if (element != NULL) element->SetPopupMenu(this);
+    if (element != NULL) element->OpenerSetPopupMenu(this);
 }
 
 void CRuzaPopupMenu::SetShadowTransparency(BYTE alpha) {
@@ -754,8 +752,8 @@ CWnd* CRuzaPopupMenu::GetParentArea(CRect& rectParentBtn) {
         return m_pParentBtn->GetParentWnd();
     }
     if (m_pParentRibbonElement != NULL) {
-        rectParentBtn = m_pParentRibbonElement->GetRect();
-        return m_pParentRibbonElement->GetParentWnd();
+        rectParentBtn = m_pParentRibbonElement->OpenerRect();
+        return m_pParentRibbonElement->OpenerParentWnd();
     }
     return NULL;
 }
@@ -765,7 +763,7 @@ CRuzaPopupMenu* CRuzaPopupMenu::GetParentPopupMenu() const {
     if (m_pParentBtn != NULL)
         holder = m_pParentBtn->GetParentWnd();
     else if (m_pParentRibbonElement != NULL)
-        holder = m_pParentRibbonElement->GetParentWnd();
+        holder = m_pParentRibbonElement->OpenerParentWnd();
     if (holder == NULL || !holder->IsKindOf(RUNTIME_CLASS(CRuzaPopupMenuBar))) return NULL;
     for (CWnd* frame = holder->GetParent(); frame != NULL; frame = frame->GetParent()) {
         if (frame->IsFrameWnd())
@@ -789,7 +787,7 @@ CRuzaPopupMenu* CRuzaPopupMenu::GetActiveMenu() {
 CRuzaPopupMenu* CRuzaPopupMenu::GetMenuWithPendingChild() {
     // Only the ribbon's floating mini toolbar opens windows that hang on a
     // menu, so nothing is pending while none exists.
-    if (CRuzaRibbonFloaty::GetActive() == NULL) return NULL;
+    if (!CRuzaPopupMenuFloaty::Exists()) return NULL;
     for (CRuzaPopupMenu* menu = GetActiveMenu(); menu != NULL; menu = menu->GetParentPopupMenu()) {
         // A menu whose window is gone says nothing of its parents either.
         const HWND hwnd = menu->GetSafeHwnd();
@@ -927,12 +925,12 @@ void CRuzaPopupMenu::OnDestroy() {
 
     CRuzaPopupMenu* parentPopup = GetParentPopupMenu();
     if (m_pParentRibbonElement != NULL) {
-        m_pParentRibbonElement->SetPopupMenu(NULL);
+        m_pParentRibbonElement->OpenerSetPopupMenu(NULL);
         // A mini toolbar that follows the cursor stays when a popup of one
         // of its elements closes; shown with a context menu, it goes too.
         if (parentPopup != NULL && parentPopup->IsFloatyMode()) {
-            auto* floaty = DYNAMIC_DOWNCAST(CRuzaRibbonFloaty, parentPopup);
-            if (floaty != NULL && !floaty->IsContextMenuMode()) m_bAutoDestroyParent = FALSE;
+            auto* floaty = dynamic_cast<CRuzaPopupMenuFloaty*>(parentPopup);
+            if (floaty != NULL && !floaty->FloatyIsContextMenuMode()) m_bAutoDestroyParent = FALSE;
         }
         if (m_bAutoDestroyParent && m_bNotifyParentOnDestroy && !CRuzaToolBar::IsCustomizeMode() &&
             parentPopup != NULL) {

@@ -8,7 +8,6 @@
 
 #include "afx/docview.h"
 #include "ui/foundation/RuzaAccessibleAnswers.h"
-#include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -817,12 +816,12 @@ HRESULT CRuzaPopupMenuBar::get_accName(VARIANT varChild, BSTR* pszName) {
     CString name = _T("Popup");
     if (CRuzaToolbarMenuButton* parentItem = popup->GetParentButton()) {
         name = parentItem->GetDisplayText();
-    } else if (CRuzaBaseRibbonElement* element = popup->GetParentRibbonElement()) {
-        name = element->GetText();
+    } else if (CRuzaPopupMenuOpener* element = popup->m_pParentRibbonElement) {
+        name = element->OpenerText();
         CString blanks = name;
         blanks.Trim();
         if (blanks.IsEmpty())
-            name = element->GetDescription();
+            name = element->OpenerDescription();
     }
     name.Remove(_T('&'));
     name.Replace(_T(' '), _T('_'));

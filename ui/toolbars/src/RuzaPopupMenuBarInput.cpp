@@ -9,7 +9,6 @@
 #include "ui/foundation/RuzaMenuSound.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
-#include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/toolbars/CustomizeButton.h"
 #include "ui/toolbars/RuzaAcceleratorManager.h"
 #include "ui/toolbars/RuzaCommandManager.h"
@@ -314,11 +313,11 @@ void CRuzaPopupMenuBar::SendMenuCommand(UINT id, const CRuzaToolbarButton* item)
                 // the tool ran
             } else if (CWnd* owner = GetOwner()) {
                 owner->PostMessage(CommandMessage(id), id, 0);
-                CRuzaBaseRibbonElement* element = popup != NULL ? popup->GetParentRibbonElement() : NULL;
+                CRuzaPopupMenuOpener* element = popup != NULL ? popup->m_pParentRibbonElement : NULL;
                 if (element != NULL) {
-                    element->SetDroppedDown(NULL);
+                    element->OpenerSetDroppedDown(NULL);
                     popup->SetParentRibbonElement(NULL);
-                    element->CloseParentPopup();
+                    element->OpenerCloseParentPopup();
                 }
             }
         }

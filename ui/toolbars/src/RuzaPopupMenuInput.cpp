@@ -9,7 +9,6 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaMenuSound.h"
 #include "ui/foundation/RuzaSystemData.h"
-#include "ui/ribbon/RuzaBaseRibbonElement.h"
 #include "ui/toolbars/RuzaCmdUsageCount.h"
 #include "ui/toolbars/RuzaCommandManager.h"
 #include "ui/toolbars/RuzaDisableMenuAnimation.h"
@@ -870,8 +869,8 @@ HRESULT CRuzaPopupMenu::get_accName(VARIANT varChild, BSTR* pszName) {
         if (m_pParentBtn != NULL)
             name = m_pParentBtn->GetText();
         else if (m_pParentRibbonElement != NULL)
-            name = !m_pParentRibbonElement->GetText().IsEmpty() ? m_pParentRibbonElement->GetText()
-                                                                : m_pParentRibbonElement->GetDescription();
+            name = !m_pParentRibbonElement->OpenerText().IsEmpty() ? m_pParentRibbonElement->OpenerText()
+                                                                    : m_pParentRibbonElement->OpenerDescription();
         else
             name = _T("PopupMenu");
         name.Remove(_T('&'));
