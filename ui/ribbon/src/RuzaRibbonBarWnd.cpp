@@ -313,9 +313,9 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
         }
         // In the tab row the toolbar gives way to the tabs at their full
         // widths, down to its customize button alone.
+        CRuzaBaseRibbonElement* customize = m_QAToolbar.GetButton(m_QAToolbar.GetCount() - 1);
         int limit = width;
         if (m_nCaptionHeight <= 0) {
-            CRuzaBaseRibbonElement* customize = m_QAToolbar.GetButton(m_QAToolbar.GetCount() - 1);
             const int least = left + (customize != NULL ? customize->GetSize(pDC).cx + 2 : 0);
             limit = std::min(width, std::max(least, width - TabsFullWidth(pDC) - 2 * kRibbonBarElementGap));
         }
@@ -325,7 +325,6 @@ void CRuzaRibbonBar::LayoutCaptionAndButton(CDC* pDC, int width) {
             CRect cut = m_QAToolbar.GetLayoutRect();
             cut.right = limit;
             m_QAToolbar.SetRect(cut);
-            CRuzaBaseRibbonElement* customize = m_QAToolbar.GetButton(m_QAToolbar.GetCount() - 1);
             if (customize == NULL || m_QAToolbar.GetLayoutRect().Width() < customize->GetSize(pDC).cx + 2)
                 m_QAToolbar.SetRect(CRect(0, 0, 0, 0));
         }
