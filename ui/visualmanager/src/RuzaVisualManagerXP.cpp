@@ -271,8 +271,8 @@ namespace {
 // the lighter or the darker grey, whichever stands out more.
 int DisabledCaptionGlyphState(COLORREF back) {
     constexpr double kSeen = 2.0;
-    const double grey = CRuzaVisualManager::ContrastRatio(RGB(128, 128, 128), back);
-    if (back == CLR_INVALID || grey >= kSeen) return CRuzaMenuGlyphImages::stateGrey;
+    if (back == CLR_INVALID || CRuzaVisualManager::ContrastRatio(RGB(128, 128, 128), back) >= kSeen)
+        return CRuzaMenuGlyphImages::stateGrey;
     const double silver = CRuzaVisualManager::ContrastRatio(RGB(192, 192, 192), back);
     const double dark = CRuzaVisualManager::ContrastRatio(RGB(72, 72, 72), back);
     return silver >= dark ? CRuzaMenuGlyphImages::stateSilver : CRuzaMenuGlyphImages::stateDarkGrey;
