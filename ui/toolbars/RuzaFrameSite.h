@@ -26,9 +26,6 @@ public:
     // The frame site the window is; NULL for any other window.
     static CRuzaFrameSite* Of(CWnd* wnd);
 
-    // The layer's frames in the order they were made.
-    static CList<CFrameWnd*, CFrameWnd*> m_lstFrames;
-
     // ---- the dock site: every frame kind
     virtual CRuzaDockManager* SiteDockManager() = 0;
     virtual void SiteDockControlBar(CRuzaBaseControlBar* bar) = 0;
@@ -70,4 +67,11 @@ public:
 protected:
     CRuzaFrameSite() = default;
     ~CRuzaFrameSite() = default;
+
+private:
+    // The layer's frames in the order they were made: kept with the bar
+    // layer's shared objects, read and written through the frame
+    // implementation's list.
+    friend class CRuzaFrameImpl;
+    static CList<CFrameWnd*, CFrameWnd*> m_lstFrames;
 };
