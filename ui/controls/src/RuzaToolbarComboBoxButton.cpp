@@ -13,7 +13,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/foundation/RuzaVisualManager.h"
-#include "ui/toolbars/src/ToolbarButtonWindows.h"
+#include "ui/controls/src/ToolbarButtonWindows.h"
 
 #include <algorithm>
 #include <cwchar>
