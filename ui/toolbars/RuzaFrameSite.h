@@ -25,6 +25,10 @@ class CRuzaFrameSite {
 public:
     // The frame site the window is; NULL for any other window.
     static CRuzaFrameSite* Of(CWnd* wnd);
+    // Whether the window is the layer's MDI child frame, or its MDI main
+    // frame: a frame site of that kind.
+    static BOOL IsMDIChildSite(CWnd* wnd);
+    static BOOL IsMDIFrameSite(CWnd* wnd);
 
     // ---- the dock site: every frame kind
     virtual CRuzaDockManager* SiteDockManager() = 0;
