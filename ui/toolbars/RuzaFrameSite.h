@@ -25,9 +25,10 @@ class CRuzaFrameSite {
 public:
     // The frame site the window is; NULL for any other window.
     static CRuzaFrameSite* Of(CWnd* wnd);
-
-    // The layer's frames in the order they were made.
-    static CList<CFrameWnd*, CFrameWnd*> m_lstFrames;
+    // Whether the window is the layer's MDI child frame, or its MDI main
+    // frame: a frame site of that kind.
+    static BOOL IsMDIChildSite(CWnd* wnd);
+    static BOOL IsMDIFrameSite(CWnd* wnd);
 
     // ---- the dock site: every frame kind
     virtual CRuzaDockManager* SiteDockManager() = 0;
@@ -70,4 +71,11 @@ public:
 protected:
     CRuzaFrameSite() = default;
     ~CRuzaFrameSite() = default;
+
+private:
+    // The layer's frames in the order they were made: kept with the bar
+    // layer's shared objects, read and written through the frame
+    // implementation's list.
+    friend class CRuzaFrameImpl;
+    static CList<CFrameWnd*, CFrameWnd*> m_lstFrames;
 };

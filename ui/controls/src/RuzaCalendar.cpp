@@ -1438,9 +1438,9 @@ BOOL CRuzaCalendar::PreTranslateMessage(MSG* pMsg) {
             CloseOwnerCalendar(ZeroDate());
             return TRUE;
         }
-        if (m_pPlanner != NULL && RuzaPlannerWnd(m_pPlanner)->GetSafeHwnd() != NULL &&
-            CRuzaPopupMenu::GetActiveMenu() == NULL) {
-            RuzaPlannerWnd(m_pPlanner)->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
+        if (CWnd* planner = m_pPlanner != NULL ? RuzaPlannerWnd(m_pPlanner) : NULL;
+            planner != NULL && planner->GetSafeHwnd() != NULL && CRuzaPopupMenu::GetActiveMenu() == NULL) {
+            planner->SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
             return TRUE;
         }
         break;

@@ -13,7 +13,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
 #include "ui/foundation/RuzaVisualManager.h"
-#include "ui/toolbars/src/ToolbarButtonWindows.h"
+#include "ui/controls/src/ToolbarButtonWindows.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -213,12 +213,7 @@ BOOL CRuzaToolbarComboBoxButton::SelectItem(int iIndex, BOOL bNotify) {
     } else {
         m_strEdit.Empty();
     }
-    if (m_pWndEdit != NULL && m_pWndEdit->GetSafeHwnd() != NULL) {
-        CString current;
-        m_pWndEdit->GetWindowText(current);
-        if (current != m_strEdit)
-            m_pWndEdit->SetWindowText(m_strEdit);
-    }
+    SetWindowTextIfOther(m_pWndEdit, m_strEdit);
     if ((int)::SendMessage(combo, CB_GETCURSEL, 0, 0) == m_iSelIndex)
         return TRUE;
     if (::SendMessage(combo, CB_SETCURSEL, (WPARAM)m_iSelIndex, 0) == CB_ERR)

@@ -10,7 +10,7 @@
 #include "ui/toolbars/RuzaArchiveGate.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/foundation/RuzaVisualManager.h"
-#include "ui/toolbars/src/ToolbarButtonWindows.h"
+#include "ui/controls/src/ToolbarButtonWindows.h"
 
 #include <algorithm>
 

@@ -152,8 +152,7 @@ void CRuzaDockManager::OnActivateFrame(BOOL activate) {
     }
     // A frame that is not an MDI child keeps its floating panes: only its
     // floating toolbars hide.
-    const BOOL mdiChild =
-        CRuzaFrameSite::Of(m_pParentWnd) != NULL && m_pParentWnd->IsKindOf(RUNTIME_CLASS(CMDIChildWnd));
+    const BOOL mdiChild = CRuzaFrameSite::IsMDIChildSite(m_pParentWnd);
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
         auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
         if (frame->GetSafeHwnd() == NULL || !frame->IsWindowVisible())
@@ -335,8 +334,7 @@ void CRuzaDockManager::BuildControlBarsMenu(CMenu& menu, BOOL toolbarsOnly) {
             }
         }
     }
-    if (!toolbarsOnly && CRuzaFrameSite::Of(m_pParentWnd) != NULL &&
-        m_pParentWnd->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd))) {
+    if (!toolbarsOnly && CRuzaFrameSite::IsMDIFrameSite(m_pParentWnd)) {
         // Panes hidden while shown as MDI tabbed documents come back from
         // the menu too.
         for (POSITION pos = m_lstHiddenMDITabbedBars.GetHeadPosition(); pos != NULL;) {

@@ -312,9 +312,7 @@ void CRuzaDockingControlBar::ShowControlBar(BOOL show, BOOL delay, BOOL activate
 }
 
 void CRuzaDockingControlBar::OnBeforeChangeParent(CWnd* newParent, BOOL delay) {
-    // The layer's MDI child: the one frame site that is an MDI child.
-    if (newParent != NULL && newParent->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)) &&
-        CRuzaFrameSite::Of(newParent) != NULL) {
+    if (CRuzaFrameSite::IsMDIChildSite(newParent)) {
         // Becoming a tabbed document: the way back is remembered, then the
         // pane leaves its place (a tab leaves through its tabbed bar).
         StoreRecentDockInfo();
@@ -598,8 +596,7 @@ CRuzaFrameSite* CRuzaDockingControlBar::TabbedDocumentFrame() const {
     if (IsAutoHideMode())
         return NULL;
     CFrameWnd* frame = GetDockSiteFrameWnd();
-    CRuzaFrameSite* site = CRuzaFrameSite::Of(frame);
-    return site != NULL && frame->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)) ? site : NULL;
+    return CRuzaFrameSite::IsMDIFrameSite(frame) ? CRuzaFrameSite::Of(frame) : NULL;
 }
 
 void CRuzaDockingControlBar::ConvertToTabbedDocument(BOOL activeOnly) {

@@ -88,30 +88,6 @@ void CRuzaTasksPane::Serialize(CArchive& ar) {
     }
 }
 
-BOOL panestatebytes::WriteRecord(CMemFile& file, const CString& key, LPCTSTR value) {
-    BOOL written = FALSE;
-    const UINT size = (UINT)file.GetLength();
-    BYTE* bytes = file.Detach();
-    if (bytes != NULL && size > 0) {
-        CRuzaRegistryHolder holder;
-        CRuzaRegistry& registry = holder.Create(FALSE, FALSE);
-        written = registry.CreateKey(key) && registry.WriteBinary(value, bytes, size);
-    }
-    free(bytes);
-    return written;
-}
-
-BOOL panestatebytes::ReadRecord(const CString& key, LPCTSTR value, LPBYTE& bytes, UINT& size) {
-    CRuzaRegistryHolder holder;
-    CRuzaRegistry& registry = holder.Create(FALSE, TRUE);
-    if (!registry.Open(key) || !registry.ReadBinary(value, &bytes, &size) || bytes == NULL) {
-        delete[] bytes;
-        bytes = NULL;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 CString CRuzaTasksPane::StateKey(LPCTSTR profile, int index, UINT id) const {
     const CString path = GetRegistryPath(kSection, profile);
     if (index == -1) index = (int)GetDlgCtrlID();

@@ -1,5 +1,6 @@
 #include "ui/toolbars/RuzaFrameSite.h"
 
+#include "afx/mdi.h"
 #include "afx/wnd.h"
 
 #include <cstddef>
@@ -21,4 +22,12 @@ CRuzaFrameSite* CRuzaFrameSite::Of(CWnd* wnd) {
         keptOffset = site != NULL ? reinterpret_cast<char*>(site) - reinterpret_cast<char*>(wnd) : 0;
     }
     return keptIsSite ? reinterpret_cast<CRuzaFrameSite*>(reinterpret_cast<char*>(wnd) + keptOffset) : NULL;
+}
+
+BOOL CRuzaFrameSite::IsMDIChildSite(CWnd* wnd) {
+    return Of(wnd) != NULL && wnd->IsKindOf(RUNTIME_CLASS(CMDIChildWnd));
+}
+
+BOOL CRuzaFrameSite::IsMDIFrameSite(CWnd* wnd) {
+    return Of(wnd) != NULL && wnd->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd));
 }

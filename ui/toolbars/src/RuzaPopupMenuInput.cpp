@@ -866,13 +866,14 @@ HRESULT CRuzaPopupMenu::get_accName(VARIANT varChild, BSTR* pszName) {
     *pszName = NULL;
     if (varChild.vt == VT_I4 && varChild.lVal == CHILDID_SELF) {
         CString name;
-        if (m_pParentBtn != NULL)
+        if (m_pParentBtn != NULL) {
             name = m_pParentBtn->GetText();
-        else if (m_pParentRibbonElement != NULL)
-            name = !m_pParentRibbonElement->OpenerText().IsEmpty() ? m_pParentRibbonElement->OpenerText()
-                                                                    : m_pParentRibbonElement->OpenerDescription();
-        else
+        } else if (m_pParentRibbonElement != NULL) {
+            name = m_pParentRibbonElement->OpenerText();
+            if (name.IsEmpty()) name = m_pParentRibbonElement->OpenerDescription();
+        } else {
             name = _T("PopupMenu");
+        }
         name.Remove(_T('&'));
         if (name.IsEmpty()) return S_FALSE;
         *pszName = name.AllocSysString();
