@@ -565,19 +565,20 @@ int CRuzaGridFiltering::GetColumnValuesList(int nColumn, CStringList& lstValues,
         CRuzaGridItem* pItem = pRow->GetItem(nColumn);
         if (pItem != NULL) texts.push_back(pItem->GetLabel());
     });
-    CValueTexts values(texts.size());
-    for (const CString& str : texts) values.Add(std::wstring_view(str.GetString(), (size_t)str.GetLength()));
+    const auto textAt = [&](size_t i) { return std::wstring_view(texts[i].GetString(), (size_t)texts[i].GetLength()); };
     std::vector<unsigned int> order;
     if (bSorted) {
         // Ordinal order (a label's code units compared as numbers); of equal
         // labels the first stays.
+        CValueTexts values(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) values.Add(textAt(i));
         order = SortDistinctValues(values);
     } else {
         std::unordered_set<std::wstring_view> seen;
-        seen.reserve(values.GetCount());
-        order.reserve(values.GetCount());
-        for (size_t i = 0; i < values.GetCount(); ++i)
-            if (seen.insert(values.Text(i)).second) order.push_back((unsigned int)i);
+        seen.reserve(texts.size());
+        order.reserve(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (seen.insert(textAt(i)).second) order.push_back((unsigned int)i);
     }
     for (unsigned int nIndex : order) lstValues.GetAt(lstValues.AddTail(CString())) = std::move(texts[nIndex]);
     return (int)lstValues.GetCount();
