@@ -7,8 +7,8 @@
 #include "ui/grid/RuzaGridItem.h"
 
 #include <cerrno>
-#include <new>
 #include <climits>
+#include <new>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -315,7 +315,8 @@ void CBrevantPdfParser::FlushTarget() {
     // in one call for all the pieces.
     const int fd = TavFileDescriptor(m_fileTarget.m_hFile);
     if (fd < 0) {
-        for (const struct iovec& piece : m_pendingPieces) m_fileTarget.CFile::Write(piece.iov_base, (UINT)piece.iov_len);
+        for (const struct iovec& piece : m_pendingPieces)
+            m_fileTarget.CFile::Write(piece.iov_base, (UINT)piece.iov_len);
         DropPendingTarget();
         return;
     }
