@@ -98,7 +98,8 @@ CWnd* CRuzaGridFiltering::CreateFilterBarEdit(int nColumn, LPCTSTR lpszPrompt) {
     pEdit->EnableSearchMode(TRUE, lpszPrompt, (COLORREF)-1, TRUE);
     pEdit->SendMessage(WM_SETFONT, m_grid.SendMessage(WM_GETFONT), TRUE);
     pEdit->SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                       MAKELPARAM(kFilterEditMargin - m_grid.m_nEditLeftMargin, kFilterEditMargin - m_grid.m_nEditRightMargin));
+                       MAKELPARAM(kFilterEditMargin - m_grid.m_nEditLeftMargin,
+                                  kFilterEditMargin - m_grid.m_nEditRightMargin));
     return pEdit;
 }
 
@@ -204,8 +205,10 @@ void CRuzaGridFiltering::RepositionFilterBar() {
     if (m_grid.m_bVScroll && m_grid.m_nVertScrollTotal > 0) nRight -= ::GetSystemMetrics(SM_CXVSCROLL);
 
     if (m_wndFilterBarClearButton.GetSafeHwnd() != NULL) {
-        CRect rect(m_grid.m_rectFilterBar.left, m_grid.m_rectFilterBar.top, std::min(nLeft, nRight), m_grid.m_rectFilterBar.bottom);
-        if (m_grid.m_rectFilterBar.IsRectEmpty() || rect.Width() < m_grid.m_nBaseHeight || m_lstFilterParams.IsEmpty()) {
+        CRect rect(m_grid.m_rectFilterBar.left, m_grid.m_rectFilterBar.top, std::min(nLeft, nRight),
+                   m_grid.m_rectFilterBar.bottom);
+        if (m_grid.m_rectFilterBar.IsRectEmpty() || rect.Width() < m_grid.m_nBaseHeight ||
+            m_lstFilterParams.IsEmpty()) {
             m_wndFilterBarClearButton.ShowWindow(SW_HIDE);
         } else {
             m_wndFilterBarClearButton.ShowWindow(SW_SHOWNOACTIVATE);
