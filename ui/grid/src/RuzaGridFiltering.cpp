@@ -31,6 +31,19 @@ constexpr int kFilterEditMargin = 3;
 
 // ---------------------------------------------------------------- switching it on and off
 
+void CRuzaGridFiltering::ResetSettings() {
+    m_bFilter = FALSE;
+    m_pfnFilterCallback = NULL;
+    m_lFilterParam = 0;
+    m_bFilterMenu = FALSE;
+    m_uiFilterMenuResId = 0;
+    m_uiFilterMenuCmd = 0;
+    m_bFilterBar = FALSE;
+    m_bFilterBarIgnoreCase = TRUE;
+    m_bClearingFilterBar = FALSE;
+    m_nFilterBarActiveColumn = -1;
+}
+
 void CRuzaGridFiltering::EnableFilterBar(BOOL bEnable, LPCTSTR lpszPrompt) {
     m_bFilterBar = bEnable;
     const int nColumns = m_grid.GetColumnCount();
