@@ -371,10 +371,11 @@ private:
     // (bytes copied, never more than a block, so the memory never moves)
     // or in a source block.
     std::vector<BYTE> m_pending;
-    std::vector<std::pair<const BYTE*, UINT>> m_pendingPieces;
+    // In the form the file's gathered write takes (nothing is written
+    // through the pointers).
+    std::vector<struct iovec> m_pendingPieces;
     UINT m_nPendingBytes = 0;
     bool m_bPendingInSource = false;
-    std::vector<struct iovec> m_pendingIovecs;
 };
 
 // Runs the repair of one file on the given parser object.

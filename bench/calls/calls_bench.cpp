@@ -2,7 +2,8 @@
 // window, a mouse move through TavSendInput taken from the queue and
 // dispatched, a window DC acquired and released, a cell filled on it, a
 // cell of a window invalidated and the window validated again, a pixel set
-// in a memory bitmap, and two rectangle regions made, combined and freed. Prints nanoseconds per call (the median of the runs).
+// in a memory bitmap, and two rectangle regions made, combined and freed.
+// Prints nanoseconds per call (the median of the runs).
 // Each path runs in a function of its own, so that a profiler started with
 // --toggle-collect=<name> counts that path alone (instructions per call are
 // its total over kCalls times the runs).

@@ -7,8 +7,8 @@
 #include "ui/grid/RuzaGridItem.h"
 
 #include <cerrno>
-#include <new>
 #include <climits>
+#include <new>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -281,10 +281,11 @@ void CBrevantPdfParser::QueueTargetBytes(const BYTE* bytes, UINT count, bool cop
             m_bPendingInSource = true;
         }
         // A piece that goes on where the last one ends joins it.
-        if (!m_pendingPieces.empty() && m_pendingPieces.back().first + m_pendingPieces.back().second == bytes)
-            m_pendingPieces.back().second += count;
+        if (!m_pendingPieces.empty() &&
+            static_cast<const BYTE*>(m_pendingPieces.back().iov_base) + m_pendingPieces.back().iov_len == bytes)
+            m_pendingPieces.back().iov_len += count;
         else
-            m_pendingPieces.emplace_back(bytes, count);
+            m_pendingPieces.push_back({const_cast<BYTE*>(bytes), (size_t)count});
         m_nPendingBytes += count;
     }
     m_nTargetPos += count;
@@ -294,8 +295,10 @@ bool CBrevantPdfParser::PendingRefersTo(const std::vector<BYTE>& bytes) const {
     if (!m_bPendingInSource || bytes.empty()) return false;
     const BYTE* begin = bytes.data();
     const BYTE* end = begin + bytes.size();
-    for (const auto& piece : m_pendingPieces)
-        if (piece.first < end && piece.first + piece.second > begin) return true;
+    for (const struct iovec& piece : m_pendingPieces) {
+        const BYTE* at = static_cast<const BYTE*>(piece.iov_base);
+        if (at < end && at + piece.iov_len > begin) return true;
+    }
     return false;
 }
 
@@ -312,14 +315,14 @@ void CBrevantPdfParser::FlushTarget() {
     // in one call for all the pieces.
     const int fd = TavFileDescriptor(m_fileTarget.m_hFile);
     if (fd < 0) {
-        for (const auto& piece : m_pendingPieces) m_fileTarget.CFile::Write(piece.first, piece.second);
+        for (const struct iovec& piece : m_pendingPieces)
+            m_fileTarget.CFile::Write(piece.iov_base, (UINT)piece.iov_len);
         DropPendingTarget();
         return;
     }
-    std::vector<struct iovec>& pieces = m_pendingIovecs;
-    pieces.clear();
-    for (const auto& piece : m_pendingPieces)
-        pieces.push_back({const_cast<BYTE*>(piece.first), (size_t)piece.second});
+    // The queued pieces go out as they are; a write in part moves the
+    // piece it stopped in past what went out.
+    std::vector<struct iovec>& pieces = m_pendingPieces;
     size_t first = 0;
     while (first < pieces.size()) {
         const int n = (int)std::min<size_t>(pieces.size() - first, IOV_MAX);

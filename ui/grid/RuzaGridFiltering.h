@@ -31,6 +31,10 @@ public:
     CRuzaGridFiltering(const CRuzaGridFiltering&) = delete;
     CRuzaGridFiltering& operator=(const CRuzaGridFiltering&) = delete;
 
+    // The settings as a new grid has them (the filter object, the texts and
+    // the windows stay).
+    void ResetSettings();
+
     // The work of the grid's operations of the same names.
     void EnableFilterBar(BOOL bEnable, LPCTSTR lpszPrompt);
     void EnableFilterMenu(BOOL bEnable, UINT uiMenuResId, UINT uiCommand);

@@ -374,16 +374,7 @@ void CRuzaGridCtrl::InitDragSettings() {
 // Pasting, filters, export, accessibility and the row counters.
 void CRuzaGridCtrl::InitFilterSettings() {
     m_nPasteOption = 0;
-    m_filtering.m_bFilter = FALSE;
-    m_filtering.m_pfnFilterCallback = NULL;
-    m_filtering.m_lFilterParam = 0;
-    m_filtering.m_bFilterMenu = FALSE;
-    m_filtering.m_uiFilterMenuResId = 0;
-    m_filtering.m_uiFilterMenuCmd = 0;
-    m_filtering.m_bFilterBar = FALSE;
-    m_filtering.m_bFilterBarIgnoreCase = TRUE;
-    m_filtering.m_bClearingFilterBar = FALSE;
-    m_filtering.m_nFilterBarActiveColumn = -1;
+    m_filtering.ResetSettings();
     m_clipboard.m_strExportSeparator = _T(";");
     m_pAccFocusObject = NULL;
     m_lAccFocusChild = 0;

@@ -6,7 +6,9 @@
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridRow.h"
 
-void CRuzaGridCtrl::EnableFilterBar(BOOL bEnable, LPCTSTR lpszPrompt) { m_filtering.EnableFilterBar(bEnable, lpszPrompt); }
+void CRuzaGridCtrl::EnableFilterBar(BOOL bEnable, LPCTSTR lpszPrompt) {
+    m_filtering.EnableFilterBar(bEnable, lpszPrompt);
+}
 
 void CRuzaGridCtrl::EnableFilterMenu(BOOL bEnable, UINT uiMenuResId, UINT uiCommand) {
     m_filtering.EnableFilterMenu(bEnable, uiMenuResId, uiCommand);

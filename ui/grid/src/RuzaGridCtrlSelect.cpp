@@ -18,7 +18,8 @@ constexpr DWORD kSelActsOnAnchor = 0x46F;
 
 BOOL CRuzaGridCtrl::IsRowFilteredOut(CRuzaGridRow* pRow) {
     if (IsRowFilteredByFilterBar(pRow)) return TRUE;
-    if (m_filtering.m_bFilter && m_filtering.m_pfnFilterCallback != NULL) return m_filtering.m_pfnFilterCallback((WPARAM)pRow, m_filtering.m_lFilterParam);
+    if (m_filtering.m_bFilter && m_filtering.m_pfnFilterCallback != NULL)
+        return m_filtering.m_pfnFilterCallback((WPARAM)pRow, m_filtering.m_lFilterParam);
     return FALSE;
 }
 

@@ -31,6 +31,19 @@ constexpr int kFilterEditMargin = 3;
 
 // ---------------------------------------------------------------- switching it on and off
 
+void CRuzaGridFiltering::ResetSettings() {
+    m_bFilter = FALSE;
+    m_pfnFilterCallback = NULL;
+    m_lFilterParam = 0;
+    m_bFilterMenu = FALSE;
+    m_uiFilterMenuResId = 0;
+    m_uiFilterMenuCmd = 0;
+    m_bFilterBar = FALSE;
+    m_bFilterBarIgnoreCase = TRUE;
+    m_bClearingFilterBar = FALSE;
+    m_nFilterBarActiveColumn = -1;
+}
+
 void CRuzaGridFiltering::EnableFilterBar(BOOL bEnable, LPCTSTR lpszPrompt) {
     m_bFilterBar = bEnable;
     const int nColumns = m_grid.GetColumnCount();
@@ -98,7 +111,8 @@ CWnd* CRuzaGridFiltering::CreateFilterBarEdit(int nColumn, LPCTSTR lpszPrompt) {
     pEdit->EnableSearchMode(TRUE, lpszPrompt, (COLORREF)-1, TRUE);
     pEdit->SendMessage(WM_SETFONT, m_grid.SendMessage(WM_GETFONT), TRUE);
     pEdit->SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                       MAKELPARAM(kFilterEditMargin - m_grid.m_nEditLeftMargin, kFilterEditMargin - m_grid.m_nEditRightMargin));
+                       MAKELPARAM(kFilterEditMargin - m_grid.m_nEditLeftMargin,
+                                  kFilterEditMargin - m_grid.m_nEditRightMargin));
     return pEdit;
 }
 
@@ -204,8 +218,10 @@ void CRuzaGridFiltering::RepositionFilterBar() {
     if (m_grid.m_bVScroll && m_grid.m_nVertScrollTotal > 0) nRight -= ::GetSystemMetrics(SM_CXVSCROLL);
 
     if (m_wndFilterBarClearButton.GetSafeHwnd() != NULL) {
-        CRect rect(m_grid.m_rectFilterBar.left, m_grid.m_rectFilterBar.top, std::min(nLeft, nRight), m_grid.m_rectFilterBar.bottom);
-        if (m_grid.m_rectFilterBar.IsRectEmpty() || rect.Width() < m_grid.m_nBaseHeight || m_lstFilterParams.IsEmpty()) {
+        CRect rect(m_grid.m_rectFilterBar.left, m_grid.m_rectFilterBar.top, std::min(nLeft, nRight),
+                   m_grid.m_rectFilterBar.bottom);
+        if (m_grid.m_rectFilterBar.IsRectEmpty() || rect.Width() < m_grid.m_nBaseHeight ||
+            m_lstFilterParams.IsEmpty()) {
             m_wndFilterBarClearButton.ShowWindow(SW_HIDE);
         } else {
             m_wndFilterBarClearButton.ShowWindow(SW_SHOWNOACTIVATE);
@@ -565,19 +581,20 @@ int CRuzaGridFiltering::GetColumnValuesList(int nColumn, CStringList& lstValues,
         CRuzaGridItem* pItem = pRow->GetItem(nColumn);
         if (pItem != NULL) texts.push_back(pItem->GetLabel());
     });
-    CValueTexts values(texts.size());
-    for (const CString& str : texts) values.Add(std::wstring_view(str.GetString(), (size_t)str.GetLength()));
+    const auto textAt = [&](size_t i) { return std::wstring_view(texts[i].GetString(), (size_t)texts[i].GetLength()); };
     std::vector<unsigned int> order;
     if (bSorted) {
         // Ordinal order (a label's code units compared as numbers); of equal
         // labels the first stays.
+        CValueTexts values(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) values.Add(textAt(i));
         order = SortDistinctValues(values);
     } else {
         std::unordered_set<std::wstring_view> seen;
-        seen.reserve(values.GetCount());
-        order.reserve(values.GetCount());
-        for (size_t i = 0; i < values.GetCount(); ++i)
-            if (seen.insert(values.Text(i)).second) order.push_back((unsigned int)i);
+        seen.reserve(texts.size());
+        order.reserve(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (seen.insert(textAt(i)).second) order.push_back((unsigned int)i);
     }
     for (unsigned int nIndex : order) lstValues.GetAt(lstValues.AddTail(CString())) = std::move(texts[nIndex]);
     return (int)lstValues.GetCount();
