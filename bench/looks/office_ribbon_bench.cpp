@@ -66,8 +66,8 @@ struct RibbonPage {
         const int panelWidth = kOfficeRibbonWidth / kPanels;
         for (int p = 0; p < kPanels; ++p) {
             auto panel = std::make_unique<CRuzaRibbonPanel>(L"Clipboard");
-            panel->m_pParent = category;
-            panel->m_bIsHighlighted = p == 2;
+            panel->SetParentCategory(category);
+            panel->Highlight(p == 2, CPoint(-1, -1));
             auto launch = std::make_unique<CRuzaRibbonLaunchButton>();
             launch->SetRect(CRect((p + 1) * panelWidth - 16, kOfficeRibbonHeight - 16, (p + 1) * panelWidth - 2, kOfficeRibbonHeight - 2));
             panels.push_back(std::move(panel));
@@ -99,7 +99,7 @@ struct RibbonPage {
         }
     }
     ~RibbonPage() {
-        for (auto& panel : panels) panel->m_pParent = NULL;
+        for (auto& panel : panels) panel->SetParentCategory(NULL);
         if (frame != nullptr) {
             captionBar.DestroyWindow();
             frame->DestroyWindow();

@@ -96,8 +96,8 @@ void AddRibbonSamples(Add add) {
     }();
     static CRuzaRibbonPanel panel(L"Clipboard");
     static CRuzaRibbonPanel contextPanel(L"Shape");
-    panel.m_pParent = home;
-    contextPanel.m_pParent = context;
+    panel.SetParentCategory(home);
+    contextPanel.SetParentCategory(context);
     auto tab = [](CRuzaVisualManager* vm, CDC* dc, CRuzaRibbonCategory* category, CRect rect, BOOL active, BOOL hot) {
         CRuzaRibbonTab& t = category->GetTab();
         t.SetRect(rect);
@@ -127,10 +127,10 @@ void AddRibbonSamples(Add add) {
         add(kind == 0 ? L"ribbon panel" : kind == 1 ? L"panel hot" : L"context panel",
             [kind](CRuzaVisualManager* vm, CDC* dc, CRect area) {
                 CRuzaRibbonPanel& p = kind == 2 ? contextPanel : panel;
-                p.m_bIsHighlighted = kind == 1;
+                p.Highlight(kind == 1, CPoint(-1, -1));
                 const CRect rect(area.left + 4, area.top + 2, area.right - 4, area.bottom - 2);
                 const CRect caption(rect.left, rect.bottom - 14, rect.right, rect.bottom);
-                vm->OnDrawRibbonCategory(dc, p.m_pParent, area);
+                vm->OnDrawRibbonCategory(dc, p.GetParentCategory(), area);
                 vm->OnDrawRibbonPanel(dc, &p, rect, caption);
                 CFont* old = dc->SelectObject(&GetGlobalData().fontRegular);
                 vm->OnDrawRibbonPanelCaption(dc, &p, caption);
@@ -139,7 +139,7 @@ void AddRibbonSamples(Add add) {
                 launch.SetRect(CRect(rect.right - 14, rect.bottom - 14, rect.right - 1, rect.bottom - 1));
                 launch.SetState(CRuzaBaseRibbonElement::StateHighlighted, kind == 1);
                 vm->OnDrawRibbonLaunchButton(dc, &launch, &p);
-                p.m_bIsHighlighted = FALSE;
+                p.Highlight(FALSE, CPoint(-1, -1));
             });
     }
     const wchar_t* const splitNames[] = {L"split hot command", L"split hot menu", L"split dropped"};

@@ -186,16 +186,16 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
     for (BOOL highlighted : {FALSE, TRUE}) {
         add(highlighted ? L"Panel, hot" : L"Panel", [&vm, &category, highlighted](CDC* dc, CRect area) {
             CRuzaRibbonPanel panel(L"Clipboard");
-            panel.m_pParent = &category;
-            panel.m_bIsHighlighted = highlighted;
+            panel.SetParentCategory(&category);
+            panel.Highlight(highlighted, CPoint(-1, -1));
             const CRect rectPanel(area.left + 4, area.top + 4, area.right - 4, area.bottom - 4);
             const CRect rectCaption(rectPanel.left, rectPanel.bottom - 18, rectPanel.right, rectPanel.bottom);
-            panel.m_btnLaunch.SetID(1);
-            panel.m_btnLaunch.SetRect(
+            panel.GetLaunchButton().SetID(1);
+            panel.GetLaunchButton().SetRect(
                 CRect(rectCaption.right - 16, rectCaption.top + 1, rectCaption.right - 2, rectCaption.bottom - 1));
             vm.OnDrawRibbonPanel(dc, &panel, rectPanel, rectCaption);
             vm.OnDrawRibbonPanelCaption(dc, &panel, rectCaption);
-            vm.OnDrawRibbonLaunchButton(dc, &panel.m_btnLaunch, &panel);
+            vm.OnDrawRibbonLaunchButton(dc, &panel.GetLaunchButton(), &panel);
         });
     }
     for (BOOL left : {TRUE, FALSE}) {

@@ -678,8 +678,8 @@ private:
             if (i >= panel->GetLevelCount()) continue;  // one panel per level
             const int level = i;
             panel->SetCurrentLevel(level);
-            panel->m_bForceCollapse = level == panel->GetLevelCount() - 1 && level > 0;
-            const int width = panel->GetLevelWidth(level) + 2 * panel->m_nXMargin;
+            panel->SetForceCollapseFlag(level == panel->GetLevelCount() - 1 && level > 0);
+            const int width = panel->GetLevelWidth(level) + 2 * panel->GetHorzMargin();
             panel->Reposition(&dc, CRect(x, top + kRibbonLabelHeight, x + width, top + kRibbonLabelHeight + height));
             panel->OnAfterChangeRect(&dc);
             panel->DoPaint(&dc);

@@ -197,6 +197,56 @@ public:
     // A backstage button's sub-items: nothing without a backstage view.
     virtual void ShowBackstageSubItems(CRuzaBaseRibbonElement* button) {}
 
+    // ---- state the panel's owners set: its category, the popup menu bar
+    // that shows it, the floaty and the application button
+    // The customization id (-1: none) and whether customization made it.
+    int GetCustomizationID() const { return m_nID; }
+    BOOL IsCustom() const { return m_bIsCustom; }
+    void SetParentCategory(CRuzaRibbonCategory* category) { m_pParent = category; }
+    void SetParentMenuBar(CRuzaRibbonPanelMenuBar* menuBar) { m_pParentMenuBar = menuBar; }
+    // Menu mode lays the elements out as one column of menu items, floaty
+    // mode as one row of compact elements without a caption.
+    void SetMenuMode(BOOL menu) { m_bMenuMode = menu; }
+    BOOL IsFloatyMode() const { return m_bFloatyMode; }
+    void SetFloatyMode(BOOL floaty) { m_bFloatyMode = floaty; }
+    // Menu mode with an image column (gutter).
+    void SetMenuImageColumn(BOOL column) { m_bMenuImageColumn = column; }
+    // The panel shows the quick access toolbar's overflow.
+    BOOL IsQuickAccessOverflow() const { return m_bQuickAccessOverflow; }
+    void SetQuickAccessOverflow(BOOL overflow) { m_bQuickAccessOverflow = overflow; }
+    // A fixed-size popup keeps its size: no measuring.
+    BOOL IsFixedSize() const { return m_bIsFixedSize; }
+    void SetFixedSize(BOOL fixed) { m_bIsFixedSize = fixed; }
+    // Menu layout: an element ends below the rectangle.
+    BOOL IsMenuOverflow() const { return m_bMenuOverflow; }
+    BOOL IsAlignByColumn() const { return m_bAlignByColumn; }
+    int GetHorzMargin() const { return m_nXMargin; }
+    int GetVertMargin() const { return m_nYMargin; }
+    void SetMargins(int horz, int vert) {
+        m_nXMargin = horz;
+        m_nYMargin = vert;
+    }
+    // Menu layout: the first element shown.
+    void SetScrollOffset(int offset) { m_nScrollOffset = offset; }
+    // The category shows it collapsed.
+    BOOL IsAlwaysCollapsed() const { return m_bAlwaysCollapsed; }
+    // The one-shot flag: the next layout collapses the panel.
+    void SetForceCollapseFlag(BOOL collapse) { m_bForceCollapse = collapse; }
+    void SetIgnoreCaptionWidth(BOOL ignore) { m_bIgnoreCaptionWidth = ignore; }
+
+protected:
+    CRuzaRibbonCategory* m_pParent;
+    // Set by the popup menu bar that shows the panel.
+    CRuzaRibbonPanelMenuBar* m_pParentMenuBar;
+    BOOL m_bMenuMode;  // the panel lays its elements out as a menu
+    int m_nXMargin;
+    int m_nYMargin;
+    int m_nScrollOffset;  // menu layout: the first element shown
+    int m_nHorzOffset;
+    BOOL m_bSearchNavigation;
+
+private:
+    friend class CRuzaRibbonPanelTestPeer;
     int m_nID;  // -1: none; keys the customization records
     CString m_strName;
     CString m_strDisplayName;  // changed by the user; empty: none
@@ -204,24 +254,12 @@ public:
     BOOL m_bIsHighlighted;
     CRuzaRibbonDefaultPanelButton m_btnDefault;
     CRuzaRibbonLaunchButton m_btnLaunch;  // command 0: no launcher
-    CRuzaRibbonCategory* m_pParent;
-    BOOL m_bMenuMode;  // the panel lays its elements out as a menu
-
-    // The panel shows the quick access toolbar's overflow.
-    BOOL IsQuickAccessOverflow() const { return m_bQuickAccessOverflow; }
-
-    // Set by the popup menu bar that shows the panel.
-    CRuzaRibbonPanelMenuBar* m_pParentMenuBar;
     BOOL m_bFloatyMode;          // one row of compact elements, no caption
     BOOL m_bMenuImageColumn;     // menu mode with an image column (gutter)
     BOOL m_bIsFixedSize;         // the popup keeps its size: no measuring
     BOOL m_bQuickAccessOverflow;
     BOOL m_bMenuOverflow;        // menu layout: an element ends below the rectangle
     BOOL m_bAlignByColumn;
-    int m_nXMargin;
-    int m_nYMargin;
-    int m_nScrollOffset;  // menu layout: the first element shown
-    int m_nHorzOffset;
     int m_nRows;
 
     // ---- layout options and state
@@ -235,7 +273,6 @@ public:
     BOOL m_bNoRowBalancing;
     int m_nExtraRowHeight;
     BOOL m_bIgnoreCaptionWidth;
-    BOOL m_bSearchNavigation;
 
 protected:
     int m_nCurrWidthIndex;

@@ -4,6 +4,7 @@
 // minimized popup, the frame-size check, the caption, caption buttons of
 // a maximized MDI child, print preview, lookups and menu images; and the
 // elements it holds going away under it.
+#include "tests/ui/ribbon/RibbonPanelTestPeer.h"
 #include "RibbonTestSupport.h"
 #include "../EveryLook.h"
 
@@ -1292,7 +1293,7 @@ TEST_F(RibbonBarPanelKeys, SearchNavigationWalksOnlyTheResultsAndDoesNotWrapOthe
     const Case cases[] = {{FALSE, {0, 1, 2, 3, 0}}, {TRUE, {0, 2, 2}}};
     for (const Case& c : cases) {
         panel->SetFocused(NULL);
-        panel->m_bSearchNavigation = c.search;
+        CRuzaRibbonPanelTestPeer::SetSearchNavigation(*panel, c.search);
         for (int i = 0; i < 4; ++i)
             if (i % 2 == 0) panel->GetElement(i)->SetSearchResultMode();
         for (size_t step = 0; step < c.walk.size(); ++step) {

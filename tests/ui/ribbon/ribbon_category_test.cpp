@@ -3,6 +3,7 @@
 // scroll limits, stacked panels, hidden and reordered panels, the hide
 // flags, names, the tab's double click on the test clock, and
 // accessibility by direct calls.
+#include "tests/ui/ribbon/RibbonPanelTestPeer.h"
 #include "RibbonCategoryTestPeer.h"
 #include "RibbonBarTestPeer.h"
 #include "RibbonTestSupport.h"
@@ -35,7 +36,7 @@ protected:
         category->SetCustomizationID(5);
         for (int p = 0; p < 3; ++p) {
             auto* panel = new CRuzaRibbonPanel(p == 0 ? L"First" : p == 1 ? L"Second" : L"Third");
-            panel->m_nID = p + 1;
+            CRuzaRibbonPanelTestPeer::SetID(*panel, p + 1);
             for (UINT i = 0; i < 3; ++i)
                 panel->Add(new CRuzaRibbonButton(100 * (p + 1) + i, i == 0 ? L"Paste special" : i == 1 ? L"Format painter" : L"Clear all formats", 0, 0));
             category->AddPanel(panel);
@@ -53,7 +54,7 @@ protected:
     // The category width at which panels at these levels fit exactly.
     int WidthFor(const std::vector<int>& levels) {
         int sum = 0;
-        for (int p = 0; p < 3; ++p) sum += Panel(p)->GetLevelWidth(levels[p]) + 2 * Panel(p)->m_nXMargin + spacing;
+        for (int p = 0; p < 3; ++p) sum += Panel(p)->GetLevelWidth(levels[p]) + 2 * Panel(p)->GetHorzMargin() + spacing;
         return sum + 8;
     }
     void LayOut(int width) {
@@ -484,7 +485,7 @@ TEST(RibbonCategoryBadInput, OddPanelIdsNamesAndCustomizationListsLayOutOrAreIgn
     UINT command = 100;
     for (const Spec& s : specs) {
         auto* panel = new CRuzaRibbonPanel(s.name);
-        panel->m_nID = s.id;
+        CRuzaRibbonPanelTestPeer::SetID(*panel, s.id);
         for (int e = 0; e < s.elements; ++e) panel->Add(new CRuzaRibbonButton(command++, L"Button", e, e));
         ASSERT_TRUE(category->AddPanel(panel));
         panels.push_back(panel);

@@ -1,6 +1,7 @@
 // The ribbon's customization record: panel keys, hidden and renamed
 // categories and panels, custom panels, the panel order with its default
 // positions, and the stored form read back from good and bad bytes.
+#include "tests/ui/ribbon/RibbonPanelTestPeer.h"
 #include "RibbonCategoryTestPeer.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonCategory.h"
@@ -18,7 +19,7 @@ class RibbonCustomization : public ::testing::Test {
 protected:
     CRuzaRibbonPanel* AddPanel(int id, LPCTSTR name = L"panel") {
         auto* panel = new CRuzaRibbonPanel(name);
-        panel->m_nID = id;
+        CRuzaRibbonPanelTestPeer::SetID(*panel, id);
         category.AddPanel(panel);
         return panel;
     }
@@ -29,7 +30,7 @@ protected:
         CArray<CRuzaRibbonPanel*, CRuzaRibbonPanel*> out;
         data.GetPanelsInOrder(panels, out);
         std::vector<int> ids;
-        for (INT_PTR i = 0; i < out.GetSize(); ++i) ids.push_back(out[i]->m_nID);
+        for (INT_PTR i = 0; i < out.GetSize(); ++i) ids.push_back(out[i]->GetCustomizationID());
         return ids;
     }
     static std::vector<BYTE> Bytes(const CRuzaRibbonCustomizationData& from) {
@@ -66,7 +67,7 @@ TEST_F(RibbonCustomization, PanelKeysJoinThePanelAndCategoryIds) {
         CRuzaRibbonCategory owner;
         owner.SetCustomizationID(c.categoryId);
         auto* panel = new CRuzaRibbonPanel(L"p");
-        panel->m_nID = c.panel;
+        CRuzaRibbonPanelTestPeer::SetID(*panel, c.panel);
         if (c.withCategory)
             owner.AddPanel(panel);
         EXPECT_EQ(CRuzaRibbonCustomizationData::GetPanelKey(panel), c.key);
@@ -156,7 +157,8 @@ TEST_F(RibbonCustomization, CustomPanelsAreFoundThroughTheirCategoryThenById) {
     CRuzaRibbonPanel* inCategory = AddPanel(11);
     CRuzaRibbonPanel* elsewhere = AddPanel(12);
     CRuzaRibbonPanel* notCustom = AddPanel(13);
-    inCategory->m_bIsCustom = elsewhere->m_bIsCustom = TRUE;
+    CRuzaRibbonPanelTestPeer::SetCustom(*inCategory, TRUE);
+    CRuzaRibbonPanelTestPeer::SetCustom(*elsewhere, TRUE);
     CRuzaRibbonCustomizationData::CustomCategory& custom = data.AddCustomCategory(8, L"Mine");
     CRuzaRibbonCustomizationData::CustomPanel record;
     record.m_nID = 11;
@@ -188,7 +190,7 @@ TEST_F(RibbonCustomization, ThePanelsDisplayNameComesFromTheBarsRecord) {
     bar.AddCategory(owner);
     owner->SetCustomizationID(2);
     auto* panel = new CRuzaRibbonPanel(L"Clipboard");
-    panel->m_nID = 4;
+    CRuzaRibbonPanelTestPeer::SetID(*panel, 4);
     owner->AddPanel(panel);
     EXPECT_EQ(panel->GetDisplayName(), CString(L"Clipboard"));
     bar.GetCustomizationData().SetPanelName(CRuzaRibbonCustomizationData::GetPanelKey(panel), L"Board && more");

@@ -443,7 +443,7 @@ TEST(RibbonElementKeyTips, OnKeyRunsShownElementsAndLeavesAPopupSafely) {
                                 frame, 0));
     ASSERT_TRUE(menuBar.Create(AfxRegisterWndClass(0), _T(""), WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 80), popup, 1));
     CRuzaRibbonPanelMenuBarTestPeer::SetRibbonBar(menuBar, &bar);
-    panel.m_btnDefault.SetRect(CRect(0, 0, 40, 40));
+    panel.GetDefaultButton().SetRect(CRect(0, 0, 40, 40));
     ASSERT_TRUE(panel.IsCollapsed());
     BOOL deleted = FALSE;
     CDeletionProbe* copy = new CDeletionProbe(&deleted);

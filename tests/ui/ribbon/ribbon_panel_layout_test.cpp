@@ -2,6 +2,7 @@
 // column layout, the levels offered to the category, the one-shot
 // collapse, rows with their separators and balancing, the caption and
 // launch button, the menu layout, collapsed-button ids and bad input.
+#include "tests/ui/ribbon/RibbonPanelTestPeer.h"
 #include "RibbonTestSupport.h"
 #include "VisualManagerHarness.h"
 
@@ -71,7 +72,7 @@ protected:
     int Height(CRuzaRibbonPanel*) { return category.GetMaxHeight(DC()); }
     // Lays the panel out at a level as the category does.
     void LayAt(CRuzaRibbonPanel* panel, int level, int height) {
-        const int width = panel->GetLevelWidth(level) + 2 * panel->m_nXMargin;
+        const int width = panel->GetLevelWidth(level) + 2 * panel->GetHorzMargin();
         panel->Reposition(DC(), CRect(0, 0, width, height));
     }
     int ButtonWidth(CRuzaRibbonPanel* panel) {
@@ -142,7 +143,7 @@ TEST_F(RibbonPanelLayout, TheCollapsedFlagCollapsesOnceAndTheNextLayoutShowsTheE
     EXPECT_EQ(panel->GetRect().Width(), ButtonWidth(panel));
     EXPECT_FALSE(panel->IsCaptionValid());
     for (int i = 0; i < panel->GetCount(); ++i) EXPECT_TRUE(panel->GetElement(i)->GetLayoutRect().IsRectEmpty());
-    EXPECT_FALSE(panel->m_bForceCollapse) << "one-shot";
+    EXPECT_FALSE(CRuzaRibbonPanelTestPeer::IsForceCollapse(*panel)) << "one-shot";
 
     LayAt(panel, 0, height);
     EXPECT_FALSE(panel->IsCollapsed());
@@ -175,7 +176,7 @@ TEST_F(RibbonPanelLayout, PanelsThatCannotShrinkOfferOneLevelAndNeverIndexOutsid
         SCOPED_TRACE(c.name);
         CRuzaRibbonPanel* panel = NewPanel(L"N");
         ASSERT_TRUE(panel->Add(c.make()));
-        panel->m_bNonCollapsible = c.nonCollapsible;
+        CRuzaRibbonPanelTestPeer::SetNonCollapsible(*panel, c.nonCollapsible);
         const int height = c.height != 0 ? c.height : Height(panel);
         panel->RecalcWidths(DC(), height);
         std::vector<int> levels;
@@ -194,18 +195,18 @@ TEST_F(RibbonPanelLayout, PanelsThatCannotShrinkOfferOneLevelAndNeverIndexOutsid
 
 TEST_F(RibbonPanelLayout, AnElementThatRefusesNonCollapsibleTurnsTheOptionOff) {
     CRuzaRibbonPanel* panel = NewPanel(L"Options");
-    panel->m_bNonCollapsible = TRUE;
+    CRuzaRibbonPanelTestPeer::SetNonCollapsible(*panel, TRUE);
     ASSERT_TRUE(panel->IsNonCollapsible());
     ASSERT_TRUE(panel->Add(new CRibbonLayoutRefusingElement(3, CSize(30, 20))));
     EXPECT_FALSE(panel->IsNonCollapsible());
-    EXPECT_FALSE(panel->m_bNonCollapsible);
+    EXPECT_FALSE(CRuzaRibbonPanelTestPeer::IsNonCollapsibleOption(*panel));
 }
 
 TEST_F(RibbonPanelLayout, AnEmptyPanelIsAsWideAsItsCaptionOrItsButton) {
     for (LPCTSTR name : {L"A", L"A caption far wider than any collapsed button could be"}) {
         SCOPED_TRACE(CStringA(name).GetString());
         CRuzaRibbonPanel* panel = NewPanel(name);
-        const int hm = panel->m_nXMargin;
+        const int hm = panel->GetHorzMargin();
         const int button = ButtonWidth(panel);
         panel->Reposition(DC(), CRect(0, 0, 200, Height(panel)));
         const int caption = panel->GetCaptionSize(DC()).cx;
@@ -217,7 +218,7 @@ TEST_F(RibbonPanelLayout, AnEmptyPanelIsAsWideAsItsCaptionOrItsButton) {
 TEST_F(RibbonPanelLayout, AThreeRowPanelOffersItsTwoAndThreeRowLayoutsThenTheButton) {
     CRuzaRibbonPanel* panel = NewPanel(L"Font");
     for (UINT i = 0; i < 6; ++i) ASSERT_TRUE(panel->Add(new CRibbonLayoutFixedElement(10 + i, CSize(60, 22))));
-    ASSERT_FALSE(panel->m_bAlignByColumn) << "row elements switch the panel to rows";
+    ASSERT_FALSE(panel->IsAlignByColumn()) << "row elements switch the panel to rows";
     const int height = Height(panel);
     panel->RecalcWidths(DC(), height);
     ASSERT_EQ(panel->GetLevelCount(), 3);
@@ -230,21 +231,21 @@ TEST_F(RibbonPanelLayout, AThreeRowPanelOffersItsTwoAndThreeRowLayoutsThenTheBut
 
     // Rows spread over the height: equal gaps above, between and below.
     LayAt(panel, 0, height);
-    const int available = height - (panel->GetCaptionSize(DC()).cy + panel->m_nYMargin);
+    const int available = height - (panel->GetCaptionSize(DC()).cy + panel->GetVertMargin());
     const int gap = (available - 2 * 22) / 3;
     ASSERT_GT(gap, 0);
-    EXPECT_EQ(panel->GetElement(0)->GetLayoutRect().top, panel->m_nYMargin + gap);
+    EXPECT_EQ(panel->GetElement(0)->GetLayoutRect().top, panel->GetVertMargin() + gap);
     const CRuzaBaseRibbonElement* secondRow = NULL;
     for (int i = 0; i < panel->GetCount() && secondRow == NULL; ++i)
         if (panel->GetElement(i)->GetRow() == 1) secondRow = panel->GetElement(i);
     ASSERT_NE(secondRow, nullptr);
-    EXPECT_EQ(secondRow->GetLayoutRect().top, panel->m_nYMargin + 22 + 2 * gap - 1);
+    EXPECT_EQ(secondRow->GetLayoutRect().top, panel->GetVertMargin() + 22 + 2 * gap - 1);
 
     // Neighbours in a row are one pixel closer than the margin.
     const CRuzaBaseRibbonElement* first = panel->GetElement(0);
     const CRuzaBaseRibbonElement* second = panel->GetElement(1);
     ASSERT_EQ(first->GetRow(), second->GetRow());
-    EXPECT_EQ(second->GetLayoutRect().left - first->GetLayoutRect().right, panel->m_nXMargin - 1);
+    EXPECT_EQ(second->GetLayoutRect().left - first->GetLayoutRect().right, panel->GetHorzMargin() - 1);
 }
 
 TEST_F(RibbonPanelLayout, OnlyASeparatorAfterALargeElementShowsInRows) {
@@ -278,7 +279,7 @@ TEST_F(RibbonPanelLayout, RowBalancingKeepsTheMeasuredWidthUnlessItSavesMoreThan
         ASSERT_TRUE(panel->Add(new CRibbonLayoutFixedElement(1, CSize(100, 20))));
         ASSERT_TRUE(panel->Add(new CRibbonLayoutFixedElement(2, CSize(c.movedWidth, 20))));
         ASSERT_TRUE(panel->Add(new CRibbonLayoutFixedElement(3, CSize(10, 20))));
-        const int hm = panel->m_nXMargin;
+        const int hm = panel->GetHorzMargin();
         // Room for the first two in one row, not for the third.
         const int rowWidth = 100 + hm - 1 + c.movedWidth + hm - 1 + 6;
         const int unbalanced = 100 + hm - 1 + c.movedWidth + hm - 1 - 1;
@@ -304,7 +305,7 @@ TEST_F(RibbonPanelLayout, ACaptionWiderThanTheElementsCentresThemAndTheLauncherT
         panel->Reposition(DC(), CRect(0, 0, 40, height));
         const CRect element = panel->GetElement(0)->GetLayoutRect();
         const CRect rect = panel->GetRect();
-        EXPECT_NEAR(element.CenterPoint().x, rect.left + panel->m_nXMargin + caption.cx / 2, 3);
+        EXPECT_NEAR(element.CenterPoint().x, rect.left + panel->GetHorzMargin() + caption.cx / 2, 3);
         EXPECT_EQ(panel->GetCaptionRect().top, rect.bottom - caption.cy - 1);
         const CRect launcher = panel->GetLaunchButton().GetLayoutRect();
         if (launch == 0) {
@@ -338,13 +339,13 @@ TEST_F(RibbonPanelLayout, EachRecalcMeasuresTheCaptionAsItIsThen) {
     auto renamedFirst = [&](UINT id) {
         CRuzaRibbonPanel* panel = NewPanel(L"A");
         EXPECT_TRUE(panel->Add(Small(id, L"X")));
-        panel->m_strName = wide;
+        CRuzaRibbonPanelTestPeer::SetName(*panel, wide);
         return panel;
     };
     CRuzaRibbonPanel* panel = NewPanel(L"A");
     ASSERT_TRUE(panel->Add(Small(1, L"X")));
     const std::vector<int> narrow = widths(panel);
-    panel->m_strName = wide;
+    CRuzaRibbonPanelTestPeer::SetName(*panel, wide);
     const std::vector<int> regular = widths(panel);
     EXPECT_EQ(regular, widths(renamedFirst(2)));
     EXPECT_NE(regular, narrow);
@@ -358,7 +359,7 @@ TEST_F(RibbonPanelLayout, EachRecalcMeasuresTheCaptionAsItIsThen) {
 
 TEST_F(RibbonPanelLayout, AMenuLayoutGivesItemsTheRectangleOrTheWidestWidth) {
     CRuzaRibbonPanel* panel = NewPanel(L"Menu");
-    panel->m_bMenuMode = TRUE;
+    panel->SetMenuMode(TRUE);
     ASSERT_TRUE(panel->Add(Small(1, L"Short")));
     ASSERT_TRUE(panel->Add(Small(2, L"A much longer item")));
     panel->Reposition(DC(), CRect(0, 0, 0, 0));
@@ -376,8 +377,8 @@ TEST_F(RibbonPanelLayout, CentredAndJustifiedColumnsAndTheFullSizeElement) {
     for (const Case& c : {Case{FALSE, FALSE}, Case{TRUE, FALSE}, Case{FALSE, TRUE}, Case{TRUE, TRUE}}) {
         SCOPED_TRACE(c.centre * 2 + c.justify);
         CRuzaRibbonPanel* panel = NewPanel(L"Cols");
-        panel->m_bCenterColumnVert = c.centre;
-        panel->m_bJustifyColumns = c.justify;
+        CRuzaRibbonPanelTestPeer::SetCenterColumnVert(*panel, c.centre);
+        CRuzaRibbonPanelTestPeer::SetJustifyColumns(*panel, c.justify);
         ASSERT_TRUE(panel->Add(new CRibbonLayoutColumnElement(1, CSize(30, 20))));
         ASSERT_TRUE(panel->Add(new CRibbonLayoutColumnElement(2, CSize(50, 20))));
         const int height = Height(panel);
@@ -386,20 +387,20 @@ TEST_F(RibbonPanelLayout, CentredAndJustifiedColumnsAndTheFullSizeElement) {
         const CRect second = panel->GetElement(1)->GetLayoutRect();
         ASSERT_EQ(first.left, second.left) << "one column";
         EXPECT_EQ(first.Width() == second.Width(), c.justify);
-        const int freeHeight = height - panel->GetCaptionSize(DC()).cy - 2 * panel->m_nYMargin;
-        const int expectedTop = c.centre ? panel->m_nYMargin + (freeHeight - 40) / 2 : panel->m_nYMargin;
+        const int freeHeight = height - panel->GetCaptionSize(DC()).cy - 2 * panel->GetVertMargin();
+        const int expectedTop = c.centre ? panel->GetVertMargin() + (freeHeight - 40) / 2 : panel->GetVertMargin();
         EXPECT_EQ(first.top, expectedTop);
         EXPECT_EQ(second.top, first.bottom);
     }
     // One element that takes the panel's layout flag gets the whole width.
     CRuzaRibbonPanel* full = NewPanel(L"Full");
-    full->m_bFullSizeElements = TRUE;
+    CRuzaRibbonPanelTestPeer::SetFullSizeElements(*full, TRUE);
     auto* wide = new CRibbonLayoutColumnElement(3, CSize(30, 20));
     wide->SetLayoutFlag(1);
     ASSERT_TRUE(full->Add(wide));
     EXPECT_TRUE(wide->GivenWholePanelHeight()) << "given on insertion";
     full->Reposition(DC(), CRect(0, 0, 300, Height(full)));
-    EXPECT_EQ(wide->GetLayoutRect().Width(), 300 - full->m_nXMargin);
+    EXPECT_EQ(wide->GetLayoutRect().Width(), 300 - full->GetHorzMargin());
 }
 
 TEST_F(RibbonPanelLayout, ColumnHelpersIgnoreBadRanges) {
@@ -435,7 +436,7 @@ TEST(RibbonPanelIds, CollapsedButtonsCountDownFromMinusTenAndSkipTheBarsOwnIds) 
 
 TEST(RibbonPanelNames, TheLineFeedGivesTheCollapsedButtonItsKeysAndNamesOfAnySizeLayOut) {
     CRuzaRibbonPanel panel(L"Clipboard\nZC");
-    EXPECT_EQ(panel.m_strName, CString(L"Clipboard"));
+    EXPECT_EQ(CRuzaRibbonPanelTestPeer::GetName(panel), CString(L"Clipboard"));
     EXPECT_EQ(panel.GetDefaultButton().GetKeys(), CString(L"ZC"));
     EXPECT_EQ(panel.GetDefaultButton().GetText(), CString(L"Clipboard"));
 

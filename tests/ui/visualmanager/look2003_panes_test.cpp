@@ -1,6 +1,7 @@
 // The gradient look of tab areas and tabs (the slanted style-4 tab among
 // them), tasks panes, the grid, the planner, the ribbon, calendar and
 // item-list colours and the auxiliary fills and frames.
+#include "tests/ui/ribbon/RibbonPanelTestPeer.h"
 #include "Look2003Test.h"
 #include "tests/ui/ribbon/RibbonBarTestPeer.h"
 #include "tests/ui/ribbon/RibbonProgressBarTestPeer.h"
@@ -681,7 +682,7 @@ TEST_F(Look2003Panes, RibbonGroupsCaptionsAndSeparators) {
     CRuzaRibbonPanel panel;
     EXPECT_EQ(GetGlobalData().colorBarText, m_look->OnFillRibbonPanelCaption(canvas.DC(), &panel, CRect(0, 0, 60, 10)));
     EXPECT_EQ(m_look->m_clrFrameFrom, canvas.At(30, 5));
-    panel.m_bIsHighlighted = TRUE;
+    CRuzaRibbonPanelTestPeer::SetHighlighted(panel, TRUE);
     m_look->OnFillRibbonPanelCaption(canvas.DC(), &panel, CRect(0, 0, 60, 10));
     EXPECT_EQ(Scale(m_look->m_clrFrameFrom, 108), canvas.At(30, 5));
 }

@@ -1,6 +1,7 @@
 // The base look of the ribbon, by pixel probes on a canvas with tagged
 // system colours, and the DC-state check over every drawing operation of
 // the base manager built so far.
+#include "tests/ui/ribbon/RibbonPanelTestPeer.h"
 #include "tests/ui/ribbon/RibbonPanelMenuBarTestPeer.h"
 #include "tests/ui/ribbon/RibbonBarTestPeer.h"
 #include "tests/ui/ribbon/RibbonProgressBarTestPeer.h"
@@ -320,9 +321,9 @@ TEST_F(RibbonLook, EveryOperationKeepsTheDCState) {
     category.GetTab().SetRect(CRect(10, 0, 60, 30));
     category.GetTab().SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
     auto* panel = new CRuzaRibbonPanel(L"Panel");
-    panel->m_bIsHighlighted = TRUE;
-    panel->m_btnLaunch.SetID(7);
-    panel->m_btnLaunch.SetRect(CRect(90, 80, 100, 90));
+    CRuzaRibbonPanelTestPeer::SetHighlighted(*panel, TRUE);
+    panel->GetLaunchButton().SetID(7);
+    panel->GetLaunchButton().SetRect(CRect(90, 80, 100, 90));
     category.AddPanel(panel);
     CRuzaRibbonButton button(1, L"Paste special");
     button.SetRect(CRect(5, 5, 60, 60));
@@ -366,7 +367,7 @@ TEST_F(RibbonLook, EveryOperationKeepsTheDCState) {
         {"OnDrawRibbonPanel", [&](CDC* dc) { m_vm->OnDrawRibbonPanel(dc, panel, rect, CRect(5, 80, 100, 95)); }},
         {"OnDrawRibbonPanelCaption", [&](CDC* dc) { m_vm->OnDrawRibbonPanelCaption(dc, panel, CRect(5, 80, 100, 95)); }},
         {"OnFillRibbonPanelCaption", [&](CDC* dc) { m_vm->OnFillRibbonPanelCaption(dc, panel, CRect(5, 80, 100, 95)); }},
-        {"OnDrawRibbonLaunchButton", [&](CDC* dc) { m_vm->OnDrawRibbonLaunchButton(dc, &panel->m_btnLaunch, panel); }},
+        {"OnDrawRibbonLaunchButton", [&](CDC* dc) { m_vm->OnDrawRibbonLaunchButton(dc, &panel->GetLaunchButton(), panel); }},
         {"OnDrawRibbonDefaultPaneButton", [&](CDC* dc) { m_vm->OnDrawRibbonDefaultPaneButton(dc, &button); }},
         {"OnDrawRibbonDefaultPaneButtonContent",
          [&](CDC* dc) { m_vm->OnDrawRibbonDefaultPaneButtonContent(dc, &button); }},

@@ -85,8 +85,8 @@ protected:
         m_scroll.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         m_tab.SetRect(CRect(5, 5, 80, 25));
         m_tab.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-        m_panel.m_btnDefault.SetRect(CRect(5, 5, 60, 90));
-        m_panel.m_btnDefault.SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
+        m_panel.GetDefaultButton().SetRect(CRect(5, 5, 60, 90));
+        m_panel.GetDefaultButton().SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
     }
     void TearDown() override {
         m_docking.DestroyWindow();

@@ -139,8 +139,8 @@ TEST_F(XPRibbon, PanelsCategoryScrollAndSliderColours) {
     EXPECT_EQ(kBarHighlight, canvas.At(69, 30));
     EXPECT_EQ(kSentinel, canvas.At(40, 30));
     // A collapsed panel whose button has the focus: the hot fill.
-    panel.m_btnDefault.SetRect(rect);
-    panel.m_btnDefault.SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
+    panel.GetDefaultButton().SetRect(rect);
+    panel.GetDefaultButton().SetState(CRuzaBaseRibbonElement::StateFocused, TRUE);
     m_xp->OnDrawRibbonPanel(canvas.DC(), &panel, rect, CRect());
     EXPECT_EQ(m_xp->m_clrHighlight, canvas.At(40, 30));
 

@@ -116,11 +116,11 @@ namespace {
 // Where a panel's keys return to: the panel of the popup it was opened
 // from, else the category, when that is shown.
 CCmdTarget* RibbonBarReturnLevel(CRuzaRibbonPanel* panel) {
-    CRuzaRibbonCategory* candidate = panel->m_pParent;
+    CRuzaRibbonCategory* candidate = panel->GetParentCategory();
     CRuzaBaseRibbonElement* opener = panel->GetParentButton();
     if (opener != NULL && opener->IsQuickAccessMode()) candidate = NULL;
-    if (panel->m_pParentMenuBar != NULL && panel->m_pParentMenuBar->GetSafeHwnd() != NULL) {
-        auto* popup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, panel->m_pParentMenuBar->GetParent());
+    if (panel->GetParentMenuBar() != NULL && panel->GetParentMenuBar()->GetSafeHwnd() != NULL) {
+        auto* popup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, panel->GetParentMenuBar()->GetParent());
         auto* parentMenu = popup != NULL ? DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, popup->GetParentPopupMenu()) : NULL;
         if (parentMenu != NULL) {
             if (CRuzaRibbonPanel* parentPanel = parentMenu->GetRibbonMenuBar().GetPanel()) return parentPanel;

@@ -130,7 +130,7 @@ CString CRuzaRibbonCategory::GetDisplayName(BOOL forDrawing) const {
 
 BOOL CRuzaRibbonCategory::AddPanel(CRuzaRibbonPanel* panel) {
     if (panel == NULL || GetPanelIndex(panel) >= 0) return FALSE;
-    panel->m_pParent = this;
+    panel->SetParentCategory(this);
     for (int i = 0; i < panel->GetCount(); ++i) panel->GetElement(i)->SetParentCategory(this);
     panel->GetDefaultButton().SetParentCategory(this);
     panel->GetLaunchButton().SetParentCategory(this);
@@ -328,7 +328,7 @@ void CRuzaRibbonCategory::RecalcPanelWidths(CDC* pDC) {
 void CRuzaRibbonCategory::CleanUpSizes() {
     for (INT_PTR i = 0; i < m_arPanels.GetSize(); ++i) {
         m_arPanels[i]->CleanUpSizes();
-        m_arPanels[i]->m_bForceCollapse = FALSE;
+        m_arPanels[i]->SetForceCollapseFlag(FALSE);
     }
     m_nLastCategoryWidth = -1;
     m_nMinWidth = -1;
@@ -337,11 +337,11 @@ void CRuzaRibbonCategory::CleanUpSizes() {
 void CRuzaRibbonCategory::ResetPanelsLayout() {
     for (INT_PTR i = 0; i < m_arPanels.GetSize(); ++i) {
         m_arPanels[i]->SetCurrentLevel(0);
-        m_arPanels[i]->m_bIgnoreCaptionWidth = FALSE;
+        m_arPanels[i]->SetIgnoreCaptionWidth(FALSE);
         // Our addition: a panel back at its widest is not left flagged to
         // collapse by a failed collapse order (the fit check only clears
         // the flags of the panels it reaches).
-        m_arPanels[i]->m_bForceCollapse = FALSE;
+        m_arPanels[i]->SetForceCollapseFlag(FALSE);
     }
     m_nScrollOffset = 0;
 }
@@ -352,15 +352,15 @@ BOOL CRuzaRibbonCategory::CheckPanelsFit(int width) {
     for (INT_PTR i = 0; i < m_arPanels.GetSize(); ++i) {
         CRuzaRibbonPanel* panel = m_arPanels[i];
         if (IsPanelHidden(panel)) continue;
-        if (panel->m_bAlwaysCollapsed) {
-            panel->m_bForceCollapse = TRUE;
+        if (panel->IsAlwaysCollapsed()) {
+            panel->SetForceCollapseFlag(TRUE);
         } else {
-            panel->m_bForceCollapse = FALSE;
+            panel->SetForceCollapseFlag(FALSE);
             if (panel->GetLevelCount() > 1 && panel->GetCurrentLevel() == panel->GetLevelCount() - 1 &&
                 !panel->IsNonCollapsible())
-                panel->m_bForceCollapse = TRUE;
+                panel->SetForceCollapseFlag(TRUE);
         }
-        sum += panel->GetCurrentLevelWidth() + 2 * panel->m_nXMargin + spacing;
+        sum += panel->GetCurrentLevelWidth() + 2 * panel->GetHorzMargin() + spacing;
         if (sum > width) return FALSE;
     }
     return TRUE;
@@ -475,15 +475,15 @@ void CRuzaRibbonCategory::LayoutHorizontal(CDC* pDC, const CRect& inner) {
         if (IsPanelHidden(panel)) {
             panel->Reposition(pDC, CRect(0, 0, 0, 0));
         } else {
-            const BOOL collapse = allCollapsed || panel->m_bAlwaysCollapsed;
+            const BOOL collapse = allCollapsed || panel->IsAlwaysCollapsed();
             if (collapse) panel->ForceCollapse();
-            const int width = panel->GetCurrentLevelWidth() + 2 * panel->m_nXMargin;
+            const int width = panel->GetCurrentLevelWidth() + 2 * panel->GetHorzMargin();
             panel->Reposition(pDC, CRect(x, inner.top, x + width, inner.bottom));
             const CRect placed = panel->GetRect();
             x = placed.right + spacing;
             if (placed.right <= inner.left + 4 || placed.left >= inner.right - 4)
                 panel->Reposition(pDC, CRect(0, 0, 0, 0));
-            if (collapse && !panel->IsNonCollapsible()) panel->m_bForceCollapse = TRUE;
+            if (collapse && !panel->IsNonCollapsible()) panel->SetForceCollapseFlag(TRUE);
             panel->GetDefaultButton().SetText(panel->GetDisplayName());
         }
         panel->OnAfterChangeRect(pDC);
@@ -504,11 +504,11 @@ void CRuzaRibbonCategory::ReposPanelsAlt(CDC* pDC) {
         CRuzaRibbonPanel* panel = m_arPanels[i];
         int level = panel->GetCurrentLevel();
         const int last = panel->GetLevelCount() - 1;
-        while (level < last && panel->GetLevelWidth(level) + 2 * panel->m_nXMargin > area.Width()) ++level;
+        while (level < last && panel->GetLevelWidth(level) + 2 * panel->GetHorzMargin() > area.Width()) ++level;
         // A stacked panel is never shown collapsed.
         if (level == last) level = 0;
         panel->SetCurrentLevel(level);
-        panel->m_bForceCollapse = FALSE;
+        panel->SetForceCollapseFlag(FALSE);
         panel->Reposition(pDC, CRect(area.left, y, area.right, y + panel->GetHeight(pDC) + extraHeight));
         CRect placed = panel->GetRect();
         placed.right = area.right;
@@ -749,7 +749,7 @@ void CRuzaRibbonCategory::CopyFrom(const CRuzaRibbonCategory& src) {
         copy->GetDefaultButton().SetOriginal(&source->GetDefaultButton());
         // The copy's button opens the copy (it lives where the copy is shown).
         copy->GetDefaultButton().SetPanel(copy);
-        copy->m_pParent = this;
+        copy->SetParentCategory(this);
         m_arPanels.Add(copy);
     }
     m_pParentRibbonBar = src.m_pParentRibbonBar;

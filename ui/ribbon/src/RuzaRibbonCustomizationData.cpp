@@ -94,10 +94,10 @@ void RibbonCustomizationCopyMap(CMap<int, int, VALUE, ARG_VALUE>& from, CMap<int
 }  // namespace
 
 int CRuzaRibbonCustomizationData::GetPanelKey(const CRuzaRibbonPanel* panel) {
-    if (panel == NULL || panel->m_nID <= 0) return -1;
+    if (panel == NULL || panel->GetCustomizationID() <= 0) return -1;
     const CRuzaRibbonCategory* category = panel->GetParentCategory();
     if (category == NULL || category->GetCustomizationID() < 0) return -1;
-    return (int)(((UINT)panel->m_nID << 16) | ((UINT)category->GetCustomizationID() & 0xFFFF));
+    return (int)(((UINT)panel->GetCustomizationID() << 16) | ((UINT)category->GetCustomizationID() & 0xFFFF));
 }
 
 BOOL CRuzaRibbonCustomizationData::IsCategoryHidden(const CRuzaRibbonCategory* category) const {
@@ -130,15 +130,15 @@ BOOL CRuzaRibbonCustomizationData::GetPanelName(const CRuzaRibbonPanel* panel, C
 
 const CRuzaRibbonCustomizationData::CustomPanel* CRuzaRibbonCustomizationData::FindCustomPanel(
     const CRuzaRibbonPanel* panel) const {
-    if (panel == NULL || !panel->m_bIsCustom) return NULL;
+    if (panel == NULL || !panel->IsCustom()) return NULL;
     const CRuzaRibbonCategory* category = panel->GetParentCategory();
     if (category != NULL && category->IsCustom()) {
         if (const CustomCategory* custom = FindCustomCategory(category->GetCustomizationID())) {
             for (INT_PTR i = 0; i < custom->m_arPanels.GetSize(); ++i)
-                if (custom->m_arPanels[i].m_nID == panel->m_nID) return &custom->m_arPanels[i];
+                if (custom->m_arPanels[i].m_nID == panel->GetCustomizationID()) return &custom->m_arPanels[i];
         }
     }
-    return FindCustomPanelByID(panel->m_nID);
+    return FindCustomPanelByID(panel->GetCustomizationID());
 }
 
 const CRuzaRibbonCustomizationData::CustomPanel* CRuzaRibbonCustomizationData::FindCustomPanelByID(int id) const {

@@ -28,8 +28,8 @@ CRuzaRibbonFloaty::CRuzaRibbonFloaty() {
         if (previous->GetSafeHwnd() != NULL) previous->SendMessage(WM_CLOSE);
     }
     m_wndRibbonBar.SetFloatyMode(TRUE);
-    m_wndRibbonBar.GetPanel()->m_bFloatyMode = TRUE;
-    m_wndRibbonBar.GetPanel()->m_bMenuMode = FALSE;
+    m_wndRibbonBar.GetPanel()->SetFloatyMode(TRUE);
+    m_wndRibbonBar.GetPanel()->SetMenuMode(FALSE);
     DisableAnimation();
     m_pCurrent = this;
 }

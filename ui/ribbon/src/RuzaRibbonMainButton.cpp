@@ -196,7 +196,7 @@ BOOL CRuzaRibbonMainButton::ShowMainMenu() {
                                                          : rect.Height() / 2 - 2);
         mainPanel->SetMainButton(this);
     }
-    panel->m_nXMargin = CRuzaVisualManager::GetInstance()->GetRibbonPanelMargin(category);
+    panel->SetMargins(CRuzaVisualManager::GetInstance()->GetRibbonPanelMargin(category), panel->GetVertMargin());
     {
         CClientDC dc(bar);
         CFont* old = dc.SelectObject(CFont::FromHandle((HFONT)bar->SendMessage(WM_GETFONT)));

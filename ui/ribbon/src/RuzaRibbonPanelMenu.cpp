@@ -64,7 +64,7 @@ BOOL CRuzaRibbonPanelMenu::IsScrollUpAvailable() { return m_wndRibbonBar.GetScro
 
 BOOL CRuzaRibbonPanelMenu::IsScrollDownAvailable() {
     CRuzaRibbonPanel* panel = m_wndRibbonBar.GetPanel();
-    return panel == NULL || panel->m_bMenuOverflow;
+    return panel == NULL || panel->IsMenuOverflow();
 }
 
 void CRuzaRibbonPanelMenu::DoPaint(CDC* pDC) {

@@ -60,7 +60,7 @@ constexpr int kPanelMenuInfinite = 32767;
 
 CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar() {
     m_pPanel = new CRuzaRibbonPanel;
-    m_pPanel->m_bMenuMode = TRUE;
+    m_pPanel->SetMenuMode(TRUE);
     CommonInit();
 }
 
@@ -74,8 +74,8 @@ CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar(CRuzaRibbonPanel* pPanel) {
     if (pPanel != NULL) m_pPanel->CopyFrom(*pPanel);
     CommonInit();
     m_pPanelOrigin = pPanel;
-    m_pPanel->m_pParentMenuBar = this;
-    m_pPanel->m_btnDefault.SetParentMenu(this);
+    m_pPanel->SetParentMenuBar(this);
+    m_pPanel->GetDefaultButton().SetParentMenu(this);
     for (int i = 0; i < m_pPanel->GetCount(); ++i) m_pPanel->GetElement(i)->SetParentMenu(this);
     if (pPanel != NULL && pPanel->GetParentCategory() != NULL)
         m_pRibbonBar = pPanel->GetParentCategory()->GetParentRibbonBar();
@@ -84,7 +84,7 @@ CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar(CRuzaRibbonPanel* pPanel) {
 CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar(CRuzaRibbonBar* pBar, const CRuzaRibbonElementArray& arElements,
                                                  BOOL bFloaty) {
     m_pPanel = new CRuzaRibbonPanel;
-    m_pPanel->m_bMenuMode = TRUE;
+    m_pPanel->SetMenuMode(TRUE);
     CommonInit();
     AddElementCopies(pBar, arElements, bFloaty);
 }
@@ -108,7 +108,7 @@ CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar(CRuzaRibbonCategory* pCategory,
     m_pCategory->LinkToMenuBar(this);
     for (int p = 0; p < m_pCategory->GetPanelCount(); ++p) {
         CRuzaRibbonPanel* panel = m_pCategory->GetPanel(p);
-        panel->m_pParent = m_pCategory;
+        panel->SetParentCategory(m_pCategory);
         for (int i = 0; i < panel->GetCount(); ++i) {
             panel->GetElement(i)->SetParentCategory(m_pCategory);
             panel->GetElement(i)->SetParentMenu(this);
@@ -139,7 +139,7 @@ void CRuzaRibbonPanelMenuBar::LayOutCategory() {
 // ---- gallery popups
 CRuzaRibbonPanelMenuBar::CRuzaRibbonPanelMenuBar(CRuzaRibbonPaletteButton* pGallery) {
     m_pPanel = new CRuzaRibbonPanel(pGallery);
-    m_pPanel->m_bMenuMode = TRUE;
+    m_pPanel->SetMenuMode(TRUE);
     CommonInit();
     CRuzaRibbonElementArray arItems;
     if (pGallery != NULL) pGallery->GetMenuItems(arItems);
@@ -232,11 +232,10 @@ void CRuzaRibbonPanelMenuBar::AddElementCopies(CRuzaRibbonBar* pBar, const CRuza
     m_bLayoutDirty = TRUE;
     m_bGalleryMeasured = FALSE;
     m_pRibbonBar = pBar;
-    m_pPanel->m_pParentMenuBar = this;
-    m_pPanel->m_bFloatyMode = bFloaty;
-    m_pPanel->m_bMenuMode = !bFloaty;
-    m_pPanel->m_nXMargin = 2;
-    m_pPanel->m_nYMargin = 2;
+    m_pPanel->SetParentMenuBar(this);
+    m_pPanel->SetFloatyMode(bFloaty);
+    m_pPanel->SetMenuMode(!bFloaty);
+    m_pPanel->SetMargins(2, 2);
     m_pPanel->RemoveAll();
     for (INT_PTR i = 0; i < arElements.GetSize(); ++i) {
         CRuzaBaseRibbonElement* source = arElements[i];
@@ -346,24 +345,24 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
     if (m_bGalleryMeasured && GetPaletteButton() != NULL) return m_sizeGalleryMeasured;
     // Measuring moves the elements: the next layout places them again.
     m_bLayoutDirty = TRUE;
-    m_pPanel->m_bQuickAccessOverflow = m_bQuickAccessOverflow;
+    m_pPanel->SetQuickAccessOverflow(m_bQuickAccessOverflow);
     CWnd* measureWnd = GetSafeHwnd() != NULL ? static_cast<CWnd*>(this) : CWnd::GetDesktopWindow();
     CClientDC dc(measureWnd);
     CFont* oldFont = SelectMenuFont(dc);
     CSize size(10, 10);
-    const int hm = m_pPanel->m_nXMargin;
-    const int vm = m_pPanel->m_nYMargin;
+    const int hm = m_pPanel->GetHorzMargin();
+    const int vm = m_pPanel->GetVertMargin();
     if (m_bIsButtonMenu) {
-        m_pPanel->m_bMenuMode = TRUE;
-        m_pPanel->m_bMenuImageColumn = m_bMenuGutter;
+        m_pPanel->SetMenuMode(TRUE);
+        m_pPanel->SetMenuImageColumn(m_bMenuGutter);
         CRuzaRibbonPaletteButton* pGallery = GetPaletteButton();
         if (pGallery != NULL) {
             // The natural height; the shown layout keeps a scroll bar
             // beside the items, enabled when they do not fit.
-            const BOOL fixed = m_pPanel->m_bIsFixedSize;
-            m_pPanel->m_bIsFixedSize = FALSE;
+            const BOOL fixed = m_pPanel->IsFixedSize();
+            m_pPanel->SetFixedSize(FALSE);
             m_pPanel->Reposition(&dc, CRect(0, 0, std::max<int>(1, m_sizePreferred.cx), 0));
-            m_pPanel->m_bIsFixedSize = fixed;
+            m_pPanel->SetFixedSize(fixed);
             size = m_pPanel->GetRect().Size();
             if (!pGallery->m_bIsMenuResizable) size.cx += ::GetSystemMetrics(SM_CXVSCROLL);
             if (m_sizePreferred.cy > 0) size.cy = std::max<int>(size.cy, m_sizePreferred.cy);
@@ -390,11 +389,11 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
     if (m_bQuickAccessOverflow) {
         m_nRowLayoutWidth = m_pPanel->GetLevelWidth(0) + 2 * hm;
         m_pPanel->Reposition(&dc, CRect(0, 0, m_nRowLayoutWidth, kPanelMenuInfinite));
-    } else if (m_pPanel->m_bFloatyMode) {
+    } else if (m_pPanel->IsFloatyMode()) {
         const int level = m_pPanel->GetLevelCount() > 2 && !m_bUseFirstColumnWidth ? 1 : 0;
         m_nRowLayoutWidth = m_pPanel->GetLevelWidth(level) + 4 * hm;
         m_pPanel->Reposition(&dc, CRect(0, 0, m_nRowLayoutWidth, kPanelMenuInfinite));
-    } else if (!m_pPanel->m_bMenuMode && m_pPanel->m_bAlignByColumn) {
+    } else if (!m_pPanel->IsMenuMode() && m_pPanel->IsAlignByColumn()) {
         m_pPanel->Reposition(&dc, CRect(0, 0, kPanelMenuInfinite, height - 2 * vm));
     } else {
         m_pPanel->Reposition(&dc, CRect(0, 0, m_pPanel->GetLevelWidth(0) + 4 * hm, height - 2 * vm));
@@ -431,18 +430,18 @@ void CRuzaRibbonPanelMenuBar::AdjustLocations() {
     m_nLastLayoutOffset = GetScrollOffset();
     CClientDC dc(this);
     CFont* oldFont = SelectMenuFont(dc);
-    const BOOL fixed = m_pPanel->m_bIsFixedSize;
-    if (!IsBackstageView()) m_pPanel->m_nScrollOffset = GetScrollOffset();
-    if (m_pPanel->m_bFloatyMode || m_bQuickAccessOverflow) {
+    const BOOL fixed = m_pPanel->IsFixedSize();
+    if (!IsBackstageView()) m_pPanel->SetScrollOffset(GetScrollOffset());
+    if (m_pPanel->IsFloatyMode() || m_bQuickAccessOverflow) {
         // The rows break where the measuring broke them.
         if (m_nRowLayoutWidth > 0) rectClient.right = rectClient.left + m_nRowLayoutWidth;
         rectClient.bottom = kPanelMenuInfinite;
     }
     // A gallery's rows fill the popup's client area.
-    if (GetPaletteButton() != NULL) m_pPanel->m_bIsFixedSize = TRUE;
+    if (GetPaletteButton() != NULL) m_pPanel->SetFixedSize(TRUE);
     m_pPanel->Reposition(&dc, rectClient);
     m_pPanel->OnAfterChangeRect(&dc);
-    m_pPanel->m_bIsFixedSize = fixed;
+    m_pPanel->SetFixedSize(fixed);
     dc.SelectObject(oldFont);
 }
 
@@ -605,7 +604,7 @@ void CRuzaRibbonPanelMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
         m_nAccHitIndex = index;
     }
     // While a sub-menu of a panel popup is open the highlight stays.
-    if (m_pPanel->GetDroppedDown() != NULL && !m_pPanel->m_bMenuMode) return;
+    if (m_pPanel->GetDroppedDown() != NULL && !m_pPanel->IsMenuMode()) return;
     if (m_ptStartCursor != CPoint(-1, -1)) {
         CPoint cursor;
         ::GetCursorPos(&cursor);
@@ -760,7 +759,7 @@ void CRuzaRibbonPanelMenuBar::OnClickMenuItem(CRuzaBaseRibbonElement* pElement, 
 }
 
 void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighlighted) {
-    if (m_pPanel == NULL || !m_pPanel->m_bMenuMode || GetSafeHwnd() == NULL) return;
+    if (m_pPanel == NULL || !m_pPanel->IsMenuMode() || GetSafeHwnd() == NULL) return;
     CRuzaRibbonButton* open = DYNAMIC_DOWNCAST(CRuzaRibbonButton, m_pPanel->GetDroppedDown());
     if (open != NULL && pHighlighted == NULL) return;
     BOOL changed = open != pHighlighted;

@@ -183,7 +183,8 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
     category->GetTab().SetRect(CRect(10, 10, 70, 34));
     CRuzaRibbonBarTestPeer::SetKeyTipLevel(bar, -1);
     CRuzaRibbonPanel panel(L"Layout"), other(L"Wmmmw");
-    panel.m_pParent = other.m_pParent = category;
+    panel.SetParentCategory(category);
+    other.SetParentCategory(category);
     CRuzaRibbonButton button;
     button.SetText(_T("Merge"));
     button.SetRect(CRect(10, 10, 60, 30));
@@ -232,7 +233,8 @@ void ExpectContextTextsRead(CRuzaVisualManager* vm) {
         EXPECT_GE(WorstContrast(canvas, hotText, {CPoint(40, 18), CPoint(40, 24), CPoint(40, 30)}), 4.5)
             << "hot tab";
     }
-    panel.m_pParent = other.m_pParent = NULL;
+    panel.SetParentCategory(NULL);
+    other.SetParentCategory(NULL);
 }
 
 TEST_F(AppMenuTextTest, ContextPanelsAndTabsReadInEveryStyle) {

@@ -4,6 +4,7 @@
 // split buttons, backstage commands and views, the tinted application
 // button, the image separator and message-bar buttons; each also with the
 // style not drawable and keeping the caller's DC.
+#include "tests/ui/ribbon/RibbonPanelTestPeer.h"
 #include "LookDraw.h"
 #include "tests/ui/ribbon/RibbonBarTestPeer.h"
 #include "VisualManagerHarness.h"
@@ -87,7 +88,7 @@ protected:
         MakeSolidRenderer(Renderer("RIBBON/BACKSTAGE/BUTTON_NORMAL"), TagRow(3, 110, 9));
         MakeSolidRenderer(Renderer("RIBBON/BACKSTAGE/BUTTON_VIEW"), TagRow(3, 111, 9));
         MakeSolidStrip(Strip("RIBBON/BACKSTAGE/BUTTON_VIEW_ICON"), {TagAt(0, 112, 9)}, 6, 6);
-        panel.m_pParent = category;
+        panel.SetParentCategory(category);
         split.SetRect(CRect(10, 10, 70, 40));
         split.m_rectCommand = CRect(10, 10, 50, 40);
         split.m_rectMenu = CRect(50, 10, 70, 40);
@@ -100,7 +101,7 @@ protected:
     void TearDown() override {
         message.DestroyWindow();
         if (frame != nullptr && frame->GetSafeHwnd() != NULL) frame->DestroyWindow();
-        panel.m_pParent = NULL;
+        panel.SetParentCategory(NULL);
         LookDrawTest::TearDown();
         CRuzaVisualManager2010::CleanStyle();
     }
@@ -209,7 +210,7 @@ TEST_F(Look2010RibbonDrawTest, PanelsInContextCategories) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         category->SetContext(category->GetContextID(), c.context);
-        panel.m_bIsHighlighted = c.highlighted;
+        CRuzaRibbonPanelTestPeer::SetHighlighted(panel, c.highlighted);
         if (!c.ownImage) look->m_ctrlRibbonContextCategory2010[2].m_ctrlPanel.CleanUp();
         canvas.Clear();
         const COLORREF text = look->OnDrawRibbonPanel(&canvas.dc, &panel, CRect(5, 5, 100, 55), CRect(5, 45, 100, 55));
@@ -218,11 +219,11 @@ TEST_F(Look2010RibbonDrawTest, PanelsInContextCategories) {
     }
     // Menu mode and a popup that is no whole category draw nothing.
     category->SetContext(category->GetContextID(), 0);
-    panel.m_bMenuMode = TRUE;
+    panel.SetMenuMode(TRUE);
     canvas.Clear();
     look->OnDrawRibbonPanel(&canvas.dc, &panel, CRect(5, 5, 100, 55), CRect(5, 45, 100, 55));
     EXPECT_EQ(canvas.At(50, 30), kDrawSentinel);
-    panel.m_bMenuMode = FALSE;
+    panel.SetMenuMode(FALSE);
     // Zero-size panels draw nothing and keep going.
     canvas.Clear();
     look->OnDrawRibbonPanel(&canvas.dc, &panel, CRect(5, 5, 5, 5), CRect(5, 5, 5, 5));

@@ -3,6 +3,7 @@
 // context captions), probed on pixels with the style's pictures swapped for
 // tag colours; each also with the style not drawable (the inherited look's
 // pixels exactly), with its images missing, and keeping the caller's DC.
+#include "tests/ui/ribbon/RibbonPanelTestPeer.h"
 #include "LookDraw.h"
 #include "tests/ui/ribbon/RibbonBarTestPeer.h"
 #include "VisualManagerHarness.h"
@@ -70,7 +71,7 @@ protected:
         bar.AddCategory(category);
         category->GetTab().SetParentCategory(category);
         category->GetTab().SetRect(CRect(10, 10, 60, 30));
-        panel.m_pParent = category;
+        panel.SetParentCategory(category);
         launch.SetRect(CRect(40, 20, 56, 36));
         MakeSolidRenderer(Member<CRuzaControlRenderer>(look, "RIBBON/CATEGORY/TAB/BUTTON"), RibbonTags(5, 1));
         for (int i = 0; i < LookProbe::kContextColors; ++i) {
@@ -99,7 +100,7 @@ protected:
         Member<COLORREF>(look, "RIBBON/CONTEXT/PANEL/TextHighlighted") = RGB(201, 2, 2);
     }
     void TearDown() override {
-        panel.m_pParent = NULL;
+        panel.SetParentCategory(NULL);
         LookDrawTest::TearDown();
     }
     CRuzaRibbonTab& Tab() { return category->GetTab(); }
@@ -200,23 +201,23 @@ TEST_F(RibbonFrameDrawTest, PanelBackInTwoPartsWithTheContextRenderers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.context << " " << c.highlighted);
         category->SetContext(category->GetContextID(), c.context);
-        panel.m_bIsHighlighted = c.highlighted;
+        CRuzaRibbonPanelTestPeer::SetHighlighted(panel, c.highlighted);
         canvas.Clear();
         EXPECT_EQ(look->OnDrawRibbonPanel(&canvas.dc, &panel, rect, caption), c.text);
         EXPECT_EQ(canvas.At(50, 20), RibbonTag(c.index, c.top));
         EXPECT_EQ(canvas.At(50, 44), RibbonTag(c.index, c.top));
         EXPECT_EQ(canvas.At(50, 45), RibbonTag(c.index, c.bottom));
     }
-    panel.m_bIsHighlighted = FALSE;
+    CRuzaRibbonPanelTestPeer::SetHighlighted(panel, FALSE);
     category->SetContext(category->GetContextID(), 0);
     // A collapsed panel and a zero-height caption draw nothing.
     canvas.Clear();
     look->OnDrawRibbonPanel(&canvas.dc, &panel, rect, CRect(0, 60, 100, 60));
     EXPECT_EQ(canvas.At(50, 20), kDrawSentinel);
-    panel.m_btnDefault.SetRect(CRect(0, 0, 40, 60));
+    panel.GetDefaultButton().SetRect(CRect(0, 0, 40, 60));
     look->OnDrawRibbonPanel(&canvas.dc, &panel, rect, caption);
     EXPECT_EQ(canvas.At(50, 20), kDrawSentinel);
-    panel.m_btnDefault.SetRect(CRect(0, 0, 0, 0));
+    panel.GetDefaultButton().SetRect(CRect(0, 0, 0, 0));
     // Without the bottom image the top one takes the whole panel.
     Member<CRuzaControlRenderer>(look, "RIBBON/PANEL/BACK/BOTTOM").CleanUp();
     look->OnDrawRibbonPanel(&canvas.dc, &panel, rect, caption);
