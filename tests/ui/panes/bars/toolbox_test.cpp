@@ -273,6 +273,25 @@ TEST_F(ToolBoxTest, ScrollButtonsMoveRowsAndSizingBringsTheFirstRowBack) {
     EXPECT_EQ(0, page->GetScrollRows());
 }
 
+// The shared scroll buttons follow the page shown: a page laid out behind
+// it (one added later) leaves them as the shown page set them.
+TEST_F(ToolBoxTest, APageBehindTheShownOneLeavesTheScrollButtons) {
+    MakeBox(CSize(200, 300));
+    CRuzaToolBoxPage* shown = box->AddToolsPage(L"Shown", 0, bitmap);
+    ToolBoxFill(shown, 30);
+    PumpOutlookTest();
+    box->OnScroll(TRUE);
+    CRuzaOutlookWnd* tabs = box->GetToolBoxBar().GetOutlookWnd();
+    ASSERT_EQ(1, shown->GetScrollRows());
+    ASSERT_TRUE(tabs->GetUpButton().IsWindowEnabled());
+    CRuzaToolBoxPage* behind = box->AddToolsPage(L"Behind", 1, bitmap);
+    ToolBoxFill(behind, 3);
+    PumpOutlookTest();
+    ASSERT_EQ(shown, box->GetPage(box->GetActivePage()));
+    EXPECT_EQ(1, shown->GetScrollRows());
+    EXPECT_TRUE(tabs->GetUpButton().IsWindowEnabled()) << "rows hidden above the shown page";
+}
+
 TEST_F(ToolBoxTest, PanScrollsWholeRowsAndReportsOverPan) {
     MakeBox(CSize(200, 300));
     CRuzaToolBoxPage* page = box->AddToolsPage(L"Page", 0, bitmap);
