@@ -296,7 +296,7 @@ public:
         for (int look = 0; look < 8; ++look) {
             auto sheet = std::make_unique<CRuzaPropertySheet>(kNames[look]);
             sheet->SetLook(look, look == CRuzaPropertySheet::PropSheetLook_List ? -1 : 110);
-            sheet->EnableVisualManagerStyle(TRUE);
+            sheet->EnableVisualManagerStyle(TRUE, TRUE);
             CRuzaPropSheetCategory* category = nullptr;
             if (look == CRuzaPropertySheet::PropSheetLook_Tree) category = sheet->AddTreeCategory(L"Document");
             if (look == CRuzaPropertySheet::PropSheetLook_List) sheet->AddListCaption(L"Settings", 0);
