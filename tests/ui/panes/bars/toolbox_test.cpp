@@ -2,6 +2,7 @@
 // choosing tools, the scroll buttons and the pan, tooltips in grid mode,
 // pages that are not there, and pages destroyed while shown.
 #include "OutlookTestSupport.h"
+#include "VisualManagerHarness.h"
 
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
@@ -290,6 +291,22 @@ TEST_F(ToolBoxTest, APageBehindTheShownOneLeavesTheScrollButtons) {
     ASSERT_EQ(shown, box->GetPage(box->GetActivePage()));
     EXPECT_EQ(1, shown->GetScrollRows());
     EXPECT_TRUE(tabs->GetUpButton().IsWindowEnabled()) << "rows hidden above the shown page";
+    // The arrow is drawn as an enabled one.
+    CRuzaOutlookSrcrollButton& up = tabs->GetUpButton();
+    CRect rect;
+    up.GetClientRect(rect);
+    auto drawn = [&]() {
+        auto canvas = std::make_unique<vmtest::ProbeCanvas>(rect.Width(), rect.Height());
+        up.SendMessage(WM_PRINT, (WPARAM)canvas->DC()->GetSafeHdc(), PRF_CLIENT);
+        return canvas;
+    };
+    const auto asShown = drawn();
+    tabs->EnableScrollButtons(TRUE, TRUE, shown->GetRowsBelow() > 0);
+    const auto enabled = drawn();
+    int differ = 0;
+    for (int y = 0; y < rect.Height(); ++y)
+        for (int x = 0; x < rect.Width(); ++x) differ += asShown->At(x, y) != enabled->At(x, y) ? 1 : 0;
+    EXPECT_EQ(0, differ);
 }
 
 TEST_F(ToolBoxTest, PanScrollsWholeRowsAndReportsOverPan) {
