@@ -135,7 +135,8 @@ public:
         if (!m_backdrop.CreateEx(0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_WINDOW + 1)), L"backdrop",
                                  WS_POPUP | WS_VISIBLE, 0, 0, kDialogSheetWidth, kDialogSheetHeight, nullptr, nullptr))
             return FALSE;
-        // Look's style, resizable with the grip, the controls anchored.
+        // Look's style, caption and frame included, resizable with the
+        // grip, the controls anchored.
         CRuzaDialog* styled = Dialog(L"Look's style, resizable", 10, 10, 140, 100, TRUE, TRUE);
         auto* layout = static_cast<CRuzaStaticLayout*>(styled->GetImpl().GetLayout());
         layout->AddAnchorById(100, 0, 3);
@@ -165,7 +166,7 @@ public:
         m_page = std::make_unique<CSamplePage>();
         m_sheet->SetPageHeaderHeight(24);
         m_sheet->AddPage(m_page.get());
-        m_sheet->EnableVisualManagerStyle(TRUE);
+        m_sheet->EnableVisualManagerStyle(TRUE, TRUE);
         if (!m_sheet->Create(nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0)) return FALSE;
         CRect sheetRect;
         m_sheet->GetWindowRect(sheetRect);
@@ -178,7 +179,7 @@ public:
         Template hostTemplate(WS_POPUP | WS_CAPTION | WS_SYSMENU, 140, 90);
         m_dialogs.push_back(std::make_unique<CRuzaDialog>());
         CRuzaDialog* host = m_dialogs.back().get();
-        host->EnableVisualManagerStyle(TRUE);
+        host->EnableVisualManagerStyle(TRUE, TRUE);
         host->CreateIndirect(hostTemplate.Get(), nullptr);
         host->SetWindowText(L"Dialog popup");
         m_edit = std::make_unique<CRuzaEdit>();
@@ -186,7 +187,7 @@ public:
         m_edit->SetFont(&GetGlobalData().fontRegular);
         m_edit->SetWindowText(L"Report");
         m_edit->EnablePopupDialog(RUNTIME_CLASS(CSamplePopupDialog), kPopupTemplate, TRUE);
-        host->EnableVisualManagerStyle(TRUE);
+        host->EnableVisualManagerStyle(TRUE, TRUE);
         host->SetWindowPos(NULL, 270, 196, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         host->ShowWindow(SW_SHOWNA);
         host->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
@@ -226,14 +227,14 @@ private:
         Template t(WS_POPUP | (caption ? WS_CAPTION | WS_SYSMENU : WS_BORDER), cx, cy);
         m_dialogs.push_back(std::make_unique<CRuzaDialog>());
         CRuzaDialog* dialog = m_dialogs.back().get();
-        if (styled) dialog->EnableVisualManagerStyle(TRUE);
+        if (styled) dialog->EnableVisualManagerStyle(TRUE, caption);
         if (resizable) dialog->EnableLayout(TRUE, NULL, TRUE);
         dialog->CreateIndirect(t.Get(), nullptr);
         dialog->SetWindowText(title);
         CRect client;
         dialog->GetClientRect(client);
         DialogAddControls(*dialog, client.Width(), client.Height());
-        if (styled) dialog->EnableVisualManagerStyle(TRUE);
+        if (styled) dialog->EnableVisualManagerStyle(TRUE, caption);
         dialog->SetWindowPos(NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         dialog->ShowWindow(SW_SHOWNA);
         dialog->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
@@ -295,7 +296,7 @@ public:
         for (int look = 0; look < 8; ++look) {
             auto sheet = std::make_unique<CRuzaPropertySheet>(kNames[look]);
             sheet->SetLook(look, look == CRuzaPropertySheet::PropSheetLook_List ? -1 : 110);
-            sheet->EnableVisualManagerStyle(TRUE);
+            sheet->EnableVisualManagerStyle(TRUE, TRUE);
             CRuzaPropSheetCategory* category = nullptr;
             if (look == CRuzaPropertySheet::PropSheetLook_Tree) category = sheet->AddTreeCategory(L"Document");
             if (look == CRuzaPropertySheet::PropSheetLook_List) sheet->AddListCaption(L"Settings", 0);

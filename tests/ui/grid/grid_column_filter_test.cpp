@@ -334,6 +334,31 @@ TEST_F(GridColumnFilterTest, TheDropDownNeverOutlivesItsRecordOrGrid) {
     }
 }
 
+// The value list lines up with the items' text right of the image gutter;
+// without items no gutter is kept empty beside it.
+TEST_F(GridColumnFilterTest, TheValueListKeepsTheGutterOnlyUnderItems) {
+    for (const BOOL items : {TRUE, FALSE}) {
+        HMENU menu = ::CreatePopupMenu();
+        if (items) ::AppendMenu(menu, MF_STRING, 7001, _T("Sort A to Z"));
+        CStringList values;
+        ASSERT_TRUE(grid.ShowFilterPopupMenu(menu, 102, 0, NULL, values, 300, 150));
+        ::DestroyMenu(menu);
+        Pump();
+        CRuzaGridFilterPopupMenu* popup = OpenPopup();
+        ASSERT_NE(popup, nullptr);
+        const int gutter = popup->GetFilterBar().GetGutterWidth();
+        ASSERT_GT(gutter, 4);
+        CRect rectPopup, rectDlg;
+        popup->GetClientRect(rectPopup);
+        popup->ClientToScreen(rectPopup);
+        Dlg().GetWindowRect(rectDlg);
+        const int border = popup->GetBorderSize();
+        EXPECT_EQ(rectDlg.left, rectPopup.left + border + (items ? gutter : 0)) << items;
+        popup->SendMessage(WM_CLOSE);
+        Pump();
+    }
+}
+
 TEST_F(GridColumnFilterTest, MenuItemsAboveTheDialogAndKeysBetweenThem) {
     HMENU menu = ::CreatePopupMenu();
     ::AppendMenu(menu, MF_STRING, 7001, _T("Sort A to Z"));

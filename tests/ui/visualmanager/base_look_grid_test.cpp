@@ -5,6 +5,7 @@
 #include "ui/foundation/RuzaDrawManager.h"
 #include "ui/grid/RuzaGridCtrl.h"
 #include "tests/ui/grid/GridTestPeer.h"
+#include "tests/ui/EveryLook.h"
 
 using namespace baselooktest;
 
@@ -135,11 +136,26 @@ TEST_F(GridLook, SortArrowWithAnUnboundDrawEntryFallsBackToTheGlyph) {
     themed.m_pfDrawThemeBackground = draw;
 }
 
+// The empty group-by box's prompt reads on the strip the look fills for
+// it, on the platform's own colours, in every look.
+TEST(GridLookPrompt, TheGroupByPromptReadsOnItsStrip) {
+    for (const everylook::Look& l : everylook::kLooks) {
+        CRuzaVisualManager::SetDefaultManager(l.look);
+        ProbeCanvas canvas(80, 40);
+        const COLORREF clrText = CRuzaVisualManager::GetInstance()->OnFillGridGroupByBoxTitleBackground(canvas.DC(), kCell);
+        const COLORREF clrStrip = canvas.At(kCell.CenterPoint().x, kCell.CenterPoint().y);
+        EXPECT_GE(CRuzaVisualManager::ContrastRatio(clrText, clrStrip), 4.5) << l.name;
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
 TEST_F(GridLook, GroupByBoxColours) {
     ProbeCanvas canvas(80, 40);
     EXPECT_EQ(ButtonText(), m_vm->OnFillGridGroupByBoxBackground(canvas.DC(), kCell));
     EXPECT_EQ(Shadow(), canvas.At(30, 20));
-    EXPECT_EQ(Shadow(), m_vm->OnFillGridGroupByBoxTitleBackground(canvas.DC(), kCell));
+    // The button shadow, made to read on the face.
+    EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->OnFillGridGroupByBoxTitleBackground(canvas.DC(), kCell), Face()),
+              4.5);
     EXPECT_EQ(Face(), canvas.At(30, 20));
     EXPECT_EQ(ButtonText(), m_vm->GetGridGroupByBoxLineColor());
     EXPECT_TRUE(canvas.UntouchedOutside(kCell));

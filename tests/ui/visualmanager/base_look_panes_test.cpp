@@ -176,7 +176,8 @@ TEST_F(PanesLook, DockingBarScrollButtonsAreInactiveCaptionButtons) {
 
 TEST_F(PanesLook, CaptionBar) {
     CRuzaCaptionBar bar;
-    EXPECT_EQ(Window(), m_vm->GetCaptionBarTextColor(&bar));
+    // The window colour, made to read on the bar-shadow fill.
+    EXPECT_GE(CRuzaVisualManager::ContrastRatio(m_vm->GetCaptionBarTextColor(&bar), kBarShadow), 4.5);
     bar.SetMessageBarMode(TRUE);
     EXPECT_EQ(InfoText(), m_vm->GetCaptionBarTextColor(&bar));
     SetHighContrast(TRUE);

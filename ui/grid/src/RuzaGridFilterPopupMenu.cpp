@@ -115,7 +115,10 @@ void CRuzaBaseFilterPopupMenu::RecalcLayout(BOOL notify) {
         }
     }
     rect.bottom -= shadow;
-    rect.left += m_wndFilterBar.GetGutterWidth();
+    // Under items the list lines up with their text, right of the image
+    // gutter; our choice: alone it takes the gutter's width too, so that no
+    // empty strip stays beside it.
+    if (!bNoItems) rect.left += m_wndFilterBar.GetGutterWidth();
     if (!m_rectResize.IsRectEmpty()) {
         if (m_bIsResizeBarOnTop)
             rect.top += m_rectResize.Height();

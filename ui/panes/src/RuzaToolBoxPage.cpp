@@ -187,6 +187,9 @@ void CRuzaToolBoxPage::UpdateScrollButtons() {
     if (m_pToolBox == NULL) return;
     CRuzaOutlookWnd* tabs = m_pToolBox->GetToolBoxBar().GetOutlookWnd();
     if (!CRuzaWindowGuard::HasLiveWindow(tabs)) return;
+    // The buttons are shared by the pages: a page laid out behind the shown
+    // one (added or sized while another is shown) leaves them alone.
+    if (m_pToolBox->GetPage(m_pToolBox->GetActivePage()) != this) return;
     tabs->EnableScrollButtons(TRUE, m_nVertScrollOffset > 0, m_nVertScrollSize > 0);
 }
 

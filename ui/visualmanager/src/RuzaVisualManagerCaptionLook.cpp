@@ -118,9 +118,17 @@ COLORREF CRuzaVisualManager::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
     if (IsHighContrast()) {
         return Sys().colorBarText;
     }
+    if (bar != NULL && bar->IsMessageBarMode()) {
+        return ::GetSysColor(COLOR_INFOTEXT);
+    }
     // Outside the message-bar look the text is in the window colour, on the
-    // bar-shadow fill (the look asks for it).
-    return bar != NULL && bar->IsMessageBarMode() ? ::GetSysColor(COLOR_INFOTEXT) : Sys().colorWindow;
+    // bar's own colour or the bar shadow; where the window colour does not
+    // stand out from that fill (a light bar shadow) it is darkened until it
+    // reads.
+    const COLORREF clrFill =
+        bar != NULL && bar->GetBackgroundColor() != kNoColor ? bar->GetBackgroundColor() : Sys().colorBarShadow;
+    constexpr double kCaptionBarTextContrast = 4.5;
+    return ReadableOn(Sys().colorWindow, clrFill, kCaptionBarTextContrast);
 }
 
 void CRuzaVisualManager::OnDrawCaptionBarBorder(CDC* pDC, CRuzaCaptionBar*, CRect rect, COLORREF clrBorder,

@@ -122,7 +122,9 @@ COLORREF CRuzaVisualManager::OnFillGridGroupByBoxBackground(CDC* pDC, CRect rect
 
 COLORREF CRuzaVisualManager::OnFillGridGroupByBoxTitleBackground(CDC* pDC, CRect rect) {
     pDC->FillRect(rect, &Sys().brushButtonFace);
-    return Sys().colorButtonShadow;
+    // The prompt is a quiet grey, darkened where the button shadow does
+    // not stand out from the face (a light shadow).
+    return ReadableOn(Sys().colorButtonShadow, Sys().colorButtonFace, kQuietLabelContrast);
 }
 
 COLORREF CRuzaVisualManager::GetGridGroupByBoxLineColor() const {

@@ -17,6 +17,8 @@
 #include "afx/commonctrls.h"
 #include "controls/controls.h"
 
+#include "tests/ui/EveryLook.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -580,6 +582,30 @@ TEST_F(CaptionBarTest, TheCloseGlyphContrastsWithItsButtonInEveryLook) {
                     contrast = std::max(contrast, std::abs(CaptionBarTestLightness(canvas.At(x, y)) - fill));
             EXPECT_GT(contrast, 0.4) << l.name << (hot ? " hot" : " idle");
         }
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+
+// The caption bar's text reads on the band the look fills, on the
+// platform's own colours, in the looks that fill it with the bar shadow.
+TEST_F(CaptionBarTest, TheCaptionBandsTextReadsOnItsFill) {
+    const everylook::Look looks[] = {everylook::kLooks[0], everylook::kLooks[1]};
+    Make(400, FALSE);
+    bar->SetText(L"Repair finished");
+    for (const everylook::Look& l : looks) {
+        CRuzaVisualManager::SetDefaultManager(l.look);
+        Width(400);
+        const CRect client = Client();
+        const CRect text = bar->GetTextDrawRect();
+        vmtest::ProbeCanvas canvas(client.Width(), client.Height());
+        bar->DoPaint(canvas.DC());
+        const COLORREF fill = canvas.At(text.right + 4, client.CenterPoint().y);
+        double contrast = 0;
+        for (int y = text.top; y < text.bottom; ++y)
+            for (int x = text.left; x < text.right; ++x)
+                contrast = std::max(contrast, CRuzaVisualManager::ContrastRatio(canvas.At(x, y), fill));
+        EXPECT_GE(contrast, 4.5) << l.name;
     }
     CRuzaVisualManager::SetDefaultManager(NULL);
 }

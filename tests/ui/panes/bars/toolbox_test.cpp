@@ -2,6 +2,7 @@
 // choosing tools, the scroll buttons and the pan, tooltips in grid mode,
 // pages that are not there, and pages destroyed while shown.
 #include "OutlookTestSupport.h"
+#include "VisualManagerHarness.h"
 
 #include "ui/docking/RuzaDockManager.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
@@ -271,6 +272,41 @@ TEST_F(ToolBoxTest, ScrollButtonsMoveRowsAndSizingBringsTheFirstRowBack) {
     // Up never goes above the first row.
     box->GetToolBoxBar().OnScroll(FALSE);
     EXPECT_EQ(0, page->GetScrollRows());
+}
+
+// The shared scroll buttons follow the page shown: a page laid out behind
+// it (one added later) leaves them as the shown page set them.
+TEST_F(ToolBoxTest, APageBehindTheShownOneLeavesTheScrollButtons) {
+    MakeBox(CSize(200, 300));
+    CRuzaToolBoxPage* shown = box->AddToolsPage(L"Shown", 0, bitmap);
+    ToolBoxFill(shown, 30);
+    PumpOutlookTest();
+    box->OnScroll(TRUE);
+    CRuzaOutlookWnd* tabs = box->GetToolBoxBar().GetOutlookWnd();
+    ASSERT_EQ(1, shown->GetScrollRows());
+    ASSERT_TRUE(tabs->GetUpButton().IsWindowEnabled());
+    CRuzaToolBoxPage* behind = box->AddToolsPage(L"Behind", 1, bitmap);
+    ToolBoxFill(behind, 3);
+    PumpOutlookTest();
+    ASSERT_EQ(shown, box->GetPage(box->GetActivePage()));
+    EXPECT_EQ(1, shown->GetScrollRows());
+    EXPECT_TRUE(tabs->GetUpButton().IsWindowEnabled()) << "rows hidden above the shown page";
+    // The arrow is drawn as an enabled one.
+    CRuzaOutlookSrcrollButton& up = tabs->GetUpButton();
+    CRect rect;
+    up.GetClientRect(rect);
+    auto drawn = [&]() {
+        auto canvas = std::make_unique<vmtest::ProbeCanvas>(rect.Width(), rect.Height());
+        up.SendMessage(WM_PRINT, (WPARAM)canvas->DC()->GetSafeHdc(), PRF_CLIENT);
+        return canvas;
+    };
+    const auto asShown = drawn();
+    tabs->EnableScrollButtons(TRUE, TRUE, shown->GetRowsBelow() > 0);
+    const auto enabled = drawn();
+    int differ = 0;
+    for (int y = 0; y < rect.Height(); ++y)
+        for (int x = 0; x < rect.Width(); ++x) differ += asShown->At(x, y) != enabled->At(x, y) ? 1 : 0;
+    EXPECT_EQ(0, differ);
 }
 
 TEST_F(ToolBoxTest, PanScrollsWholeRowsAndReportsOverPan) {
