@@ -298,10 +298,10 @@ void CRuzaRibbonColorButton::AskDocumentColors() {
 void CRuzaRibbonColorButton::OnShowPopupMenu() {
     m_ColorHighlighted = (COLORREF)-1;
     // The extra buttons of the last popup go; new ones are made below.
-    for (INT_PTR i = m_arSubItems.GetSize() - 1; i >= 0; --i) {
-        CRuzaBaseRibbonElement* pItem = m_arSubItems[i];
+    for (int i = GetSubItemCount() - 1; i >= 0; --i) {
+        CRuzaBaseRibbonElement* pItem = GetSubItem(i);
         if (!pItem->IsKindOf(RUNTIME_CLASS(CRuzaRibbonColorMenuButton))) continue;
-        m_arSubItems.RemoveAt(i);
+        DetachSubItem(i);
         pItem->SetOwnerContainer(NULL);
         delete pItem;
     }
@@ -408,7 +408,7 @@ BOOL CRuzaRibbonColorButton::OnClickPaletteSubItem(CRuzaRibbonButton* pItem, CRu
     if (pMenuButton == NULL) return FALSE;
     CRuzaBaseRibbonElement* pOriginal = pMenuButton->GetOriginal() != NULL ? pMenuButton->GetOriginal() : pMenuButton;
     BOOL bOurs = FALSE;
-    for (INT_PTR i = 0; i < m_arSubItems.GetSize() && !bOurs; ++i) bOurs = m_arSubItems[i] == pOriginal;
+    for (int i = 0; i < GetSubItemCount() && !bOurs; ++i) bOurs = GetSubItem(i) == pOriginal;
     if (!bOurs) return FALSE;
     if (pMenuButton->GetButtonKind() == CRuzaRibbonColorMenuButton::kOtherColors) {
         // What the dialog needs is taken now; the dialog runs once this

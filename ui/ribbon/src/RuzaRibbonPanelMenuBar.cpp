@@ -764,7 +764,8 @@ void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighl
     CRuzaRibbonButton* open = DYNAMIC_DOWNCAST(CRuzaRibbonButton, m_pPanel->GetDroppedDown());
     if (open != NULL && pHighlighted == NULL) return;
     BOOL changed = open != pHighlighted;
-    if (!changed && open != NULL && !open->m_rectMenu.IsRectEmpty() && !open->IsMenuAreaHighlighted()) changed = TRUE;
+    if (!changed && open != NULL && !open->GetMenuRect().IsRectEmpty() && !open->IsMenuAreaHighlighted())
+        changed = TRUE;
     const CRuzaWindowGuard guard(this);
     if (changed) {
         if (open != NULL) {
@@ -776,7 +777,7 @@ void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighl
                 ActivateParentPopup();
             } else {
                 m_pClosingElement = open;
-                open->m_bDelayedMenuPending = TRUE;
+                open->SetDelayedMenuPending(TRUE);
                 SetTimer(kTimerDelayedClose, std::max(1, GetMenuShowDelay() - 1), NULL);
                 open->Redraw();
             }
@@ -789,7 +790,8 @@ void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighl
                 CPoint cursor;
                 ::GetCursorPos(&cursor);
                 ScreenToClient(&cursor);
-                if (pending == NULL || pending->m_rectMenu.IsRectEmpty() || pending->m_rectMenu.PtInRect(cursor)) {
+                const CRect rectMenu = pending != NULL ? pending->GetMenuRect() : CRect();
+                if (pending == NULL || rectMenu.IsRectEmpty() || rectMenu.PtInRect(cursor)) {
                     RestoreDelayedSubMenu();
                     m_pPendingElement = NULL;
                 } else {
@@ -809,7 +811,7 @@ void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighl
         }
     } else if (pHighlighted != NULL && pHighlighted == m_pClosingElement) {
         if (CRuzaRibbonButton* closing = DYNAMIC_DOWNCAST(CRuzaRibbonButton, m_pClosingElement))
-            closing->m_bDelayedMenuPending = FALSE;
+            closing->SetDelayedMenuPending(FALSE);
         m_pClosingElement = NULL;
         KillTimer(kTimerDelayedClose);
     }
@@ -825,14 +827,16 @@ void CRuzaRibbonPanelMenuBar::CloseDelayedSubMenu() {
     KillTimer(kTimerDelayedClose);
     CRuzaBaseRibbonElement* closing = m_pClosingElement;
     m_pClosingElement = NULL;
-    if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing)) button->m_bDelayedMenuPending = FALSE;
+    if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing))
+        button->SetDelayedMenuPending(FALSE);
     closing->ClosePopupMenu();
 }
 
 void CRuzaRibbonPanelMenuBar::RestoreDelayedSubMenu() {
     if (m_pClosingElement == NULL || m_pPanel == NULL) return;
     CRuzaBaseRibbonElement* closing = m_pClosingElement;
-    if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing)) button->m_bDelayedMenuPending = FALSE;
+    if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing))
+        button->SetDelayedMenuPending(FALSE);
     m_pClosingElement = NULL;
     KillTimer(kTimerDelayedClose);
     CRuzaBaseRibbonElement* highlighted = m_pPanel->GetHighlighted();
@@ -866,7 +870,8 @@ void CRuzaRibbonPanelMenuBar::OnTimer(UINT_PTR nIDEvent) {
         if (m_pClosingElement == NULL || m_pClosingElement->GetLayoutRect().PtInRect(cursor)) return;
         CRuzaBaseRibbonElement* closing = m_pClosingElement;
         m_pClosingElement = NULL;
-        if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing)) button->m_bDelayedMenuPending = FALSE;
+        if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing))
+            button->SetDelayedMenuPending(FALSE);
         closing->ClosePopupMenu();
         if (!guard.IsAlive()) return;
         ActivateParentPopup();

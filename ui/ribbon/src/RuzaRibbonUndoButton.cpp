@@ -24,7 +24,7 @@ IMPLEMENT_DYNCREATE(CRuzaRibbonUndoButton, CRuzaRibbonPaletteButton)
 // ---------------------------------------------------------------- the label
 
 CRuzaRibbonUndoLabel::CRuzaRibbonUndoLabel(LPCTSTR lpszText) : CRuzaRibbonButton(0, lpszText) {
-    m_szMargin = CSize(0, 0);
+    SetMargin(CSize(0, 0));
 }
 
 void CRuzaRibbonUndoLabel::OnDraw(CDC* pDC) {
