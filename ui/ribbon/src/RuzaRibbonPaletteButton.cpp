@@ -229,6 +229,13 @@ BOOL CRuzaRibbonPaletteButton::AddSubItem(CRuzaBaseRibbonElement* pItem, int nIn
     return TRUE;
 }
 
+void CRuzaRibbonPaletteButton::RemoveLastGroup(int nItems) {
+    if (m_arGroupNames.GetSize() == 0) return;
+    m_arGroupNames.RemoveAt(m_arGroupNames.GetSize() - 1);
+    m_arGroupFirstItem.RemoveAt(m_arGroupFirstItem.GetSize() - 1);
+    m_nItems -= nItems;
+}
+
 void CRuzaRibbonPaletteButton::GetMenuItems(CRuzaRibbonElementArray& arItems) {
     if (m_arIcons.GetSize() == 0) CreateIcons();
     const CRuzaRibbonElementArray& arSubItems = GetSubItems();

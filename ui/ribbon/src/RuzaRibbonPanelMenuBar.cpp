@@ -365,7 +365,7 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
             m_pPanel->Reposition(&dc, CRect(0, 0, std::max<int>(1, m_sizePreferred.cx), 0));
             m_pPanel->m_bIsFixedSize = fixed;
             size = m_pPanel->GetRect().Size();
-            if (!pGallery->m_bIsMenuResizable) size.cx += ::GetSystemMetrics(SM_CXVSCROLL);
+            if (!pGallery->IsMenuResizable()) size.cx += ::GetSystemMetrics(SM_CXVSCROLL);
             if (m_sizePreferred.cy > 0) size.cy = std::max<int>(size.cy, m_sizePreferred.cy);
             dc.SelectObject(oldFont);
             m_bGalleryMeasured = TRUE;
