@@ -157,11 +157,12 @@ protected:
     void ReleaseOwnedResources();
     // Closes a popup that shows copies of the sub-items, before they go.
     void CloseSubItemsPopup();
-    // What subclasses lay out and draw themselves.
+    // For subclasses that lay out and draw themselves.
     void SetTextRightSize(const CSize& size) { m_sizeTextRight = size; }
     void SetCommandRect(const CRect& rect) { m_rectCommand = rect; }
     void SetMenuRect(const CRect& rect) { m_rectMenu = rect; }
     void SetEditHost(BOOL bSet) { m_bIsEditHost = bSet; }
+    // The large icon itself (GetIcon hands out a copy).
     HICON GetIconHandle() const { return m_hIcon; }
     // Destroys the large icon when the button owns it, and forgets it.
     void ReleaseIcon();
