@@ -20,6 +20,7 @@
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/foundation/RuzaVisualManager.h"
+#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -83,11 +84,13 @@ struct RibbonPage {
                 case 2:
                 {
                     const CRect& rect = button->GetLayoutRect();
-                    button->m_rectCommand = CRect(rect.left, rect.top, rect.right - 14, rect.bottom);
-                    button->m_rectMenu = CRect(rect.right - 14, rect.top, rect.right, rect.bottom);
+                    CRuzaRibbonButtonTestPeer::SetCommandRect(
+                        *button, CRect(rect.left, rect.top, rect.right - 14, rect.bottom));
+                    CRuzaRibbonButtonTestPeer::SetMenuRect(
+                        *button, CRect(rect.right - 14, rect.top, rect.right, rect.bottom));
                 }
                     button->SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-                    button->m_bIsCommandHighlighted = TRUE;
+                    CRuzaRibbonButtonTestPeer::SetCommandHighlighted(*button, TRUE);
                     break;
                 case 3:
                     button->SetLocation(2 + (b % 3));

@@ -18,6 +18,7 @@
 #include "../BenchPopupRounds.h"
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
+#include "tests/ui/ribbon/RibbonPaletteButtonTestPeer.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ int main(int argc, char** argv) {
     FillGalleryStrip(images);
     CRuzaRibbonPaletteButton gallery(1, _T("Pictures"));
     gallery.SetImages(images);
-    gallery.m_bIsButtonMode = TRUE;
-    gallery.m_nMenuColumns = kColumns;
+    CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(gallery, TRUE);
+    CRuzaRibbonPaletteButtonTestPeer::SetMenuColumns(gallery, kColumns);
     gallery.SetParentRibbonBar(&bar);
     gallery.SetRect(CRect(10, 10, 60, 100));
 

@@ -28,6 +28,7 @@
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/toolbars/RuzaToolbarButton.h"
 #include "ui/visualmanager/RuzaVisualManager2003.h"
+#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 #include <functional>
 #include <string>
@@ -148,12 +149,12 @@ void AddRibbonSamples(Add add) {
             CRuzaRibbonButton button;
             const CRect rect(area.left + 20, area.top + 4, area.left + 60, area.bottom - 4);
             button.SetRect(rect);
-            button.m_rectCommand = CRect(rect.left, rect.top, rect.right, area.top + 30);
-            button.m_rectMenu = CRect(rect.left, area.top + 30, rect.right, rect.bottom);
-            button.m_bMenuOnBottom = TRUE;
+            CRuzaRibbonButtonTestPeer::SetCommandRect(button, CRect(rect.left, rect.top, rect.right, area.top + 30));
+            CRuzaRibbonButtonTestPeer::SetMenuRect(button, CRect(rect.left, area.top + 30, rect.right, rect.bottom));
+            CRuzaRibbonButtonTestPeer::SetMenuOnBottom(button, TRUE);
             button.SetState(CRuzaBaseRibbonElement::StateHighlighted, state < 2);
-            button.m_bIsCommandHighlighted = state == 0;
-            button.m_bIsMenuHighlighted = state == 1;
+            CRuzaRibbonButtonTestPeer::SetCommandHighlighted(button, state == 0);
+            CRuzaRibbonButtonTestPeer::SetMenuHighlighted(button, state == 1);
             button.SetState(CRuzaBaseRibbonElement::StateDroppedDown, state == 2);
             vm->OnDrawRibbonPanel(dc, &panel, area, CRect(area.left, area.bottom, area.right, area.bottom));
             vm->OnFillRibbonButton(dc, &button);

@@ -38,6 +38,7 @@
 #include "StyleSamples.h"
 #include "FrameSamples.h"
 #include "ControlSamples.h"
+#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 #include <cstdio>
 #include <functional>
@@ -128,8 +129,9 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
         add(std::wstring(L"Button ") + state.name, [&vm, state](CDC* dc, CRect area) {
             CRuzaRibbonButton button(1, L"Paste");
             button.SetRect(CRect(area.left + 20, area.top + 8, area.left + 120, area.top + 56));
-            button.m_rectMenu.SetRect(area.left + 20, area.top + 40, area.left + 120, area.top + 56);
-            button.m_bMenuOnBottom = TRUE;
+            CRuzaRibbonButtonTestPeer::SetMenuRect(
+                button, CRect(area.left + 20, area.top + 40, area.left + 120, area.top + 56));
+            CRuzaRibbonButtonTestPeer::SetMenuOnBottom(button, TRUE);
             ApplyState(button, state);
             // The label in the colour the look answers, a disabled one in
             // the look's disabled text when it answers none, as the ribbon
@@ -263,7 +265,8 @@ std::vector<Sample> Samples(CRuzaVisualManager& vm, CRuzaRibbonBar& bar, CRuzaRi
             CRuzaRibbonEdit edit;
             const CRect rect(area.left + 4, area.top + 6 + i * 28, area.right - 4, area.top + 28 + i * 28);
             edit.SetRect(rect);
-            edit.m_rectCommand.SetRect(area.left + 60, rect.top + 2, area.right - 6, rect.bottom - 2);
+            CRuzaRibbonButtonTestPeer::SetCommandRect(
+                edit, CRect(area.left + 60, rect.top + 2, area.right - 6, rect.bottom - 2));
             edit.SetState(CRuzaBaseRibbonElement::StateHighlighted, i == 1);
             vm.OnFillRibbonButton(dc, &edit);
         }

@@ -38,7 +38,7 @@ public:
     void OnDrawMenuArrow(CDC* pDC, const CRect& rectMenuArrow) override;
 
 private:
-    BOOL InPin(CPoint point) const { return m_bShowPin && m_rectMenu.PtInRect(point); }
+    BOOL InPin(CPoint point) const { return m_bShowPin && GetMenuRect().PtInRect(point); }
 
     BOOL m_bShowPin = FALSE;
     BOOL m_bIsPinned = FALSE;

@@ -138,6 +138,39 @@ public:
     const CSize& GetMargin() const { return m_szMargin; }
     // The frame is drawn one pixel inside (the looks read it).
     BOOL HasBorder() const { return m_bHasBorder; }
+    // The large icon and whether the button destroys it.
+    void SetIcon(HICON hIcon, BOOL bAutoDestroy) {
+        m_hIcon = hIcon;
+        m_bAutoDestroyIcon = bAutoDestroy;
+    }
+    // A popup menu bar delays closing this button's open sub-menu: it is
+    // drawn as not dropped down meanwhile.
+    void SetDelayedMenuPending(BOOL bSet) { m_bDelayedMenuPending = bSet; }
+
+protected:
+    void CommonInit();
+    // The button's original when that is a button (copies draw and measure
+    // through it); NULL otherwise.
+    CRuzaRibbonButton* GetOriginalButton() const;
+    // The panel shows its elements as a menu.
+    BOOL IsInMenuModePanel() const;
+    void ReleaseOwnedResources();
+    // Closes a popup that shows copies of the sub-items, before they go.
+    void CloseSubItemsPopup();
+    // For subclasses that lay out and draw themselves.
+    void SetTextRightSize(const CSize& size) { m_sizeTextRight = size; }
+    void SetCommandRect(const CRect& rect) { m_rectCommand = rect; }
+    void SetMenuRect(const CRect& rect) { m_rectMenu = rect; }
+    void SetEditHost(BOOL bSet) { m_bIsEditHost = bSet; }
+    // The large icon itself (GetIcon hands out a copy).
+    HICON GetIconHandle() const { return m_hIcon; }
+    // Destroys the large icon when the button owns it, and forgets it.
+    void ReleaseIcon();
+    // Takes the sub-item out of the list; the caller owns it then.
+    CRuzaBaseRibbonElement* DetachSubItem(int nIndex);
+
+private:
+    friend class CRuzaRibbonButtonTestPeer;
 
     // ---- fields, in their declaration order
     CSize m_sizeTextRight;   // (0, 0): not measured
@@ -161,9 +194,7 @@ public:
     BOOL m_bAlphaBlendIcon;
     BOOL m_bSmallIconMode;  // only the small icon exists
     BOOL m_bIsEditHost;
-    // A popup menu bar delays closing this button's open sub-menu: it is
-    // drawn as not dropped down meanwhile.
-    BOOL m_bDelayedMenuPending;
+    BOOL m_bDelayedMenuPending;  // see SetDelayedMenuPending
     BOOL m_bAlwaysShowDescription;
     BOOL m_bIsLargeImage;  // decided by OnAfterChangeRect
     BOOL m_bHideSubItemsInLists;
@@ -175,18 +206,6 @@ public:
     int m_QATType;  // 0 button, 1 check box, 2 radio button
     BOOL m_bHasBorder;
 
-protected:
-    void CommonInit();
-    // The button's original when that is a button (copies draw and measure
-    // through it); NULL otherwise.
-    CRuzaRibbonButton* GetOriginalButton() const;
-    // The panel shows its elements as a menu.
-    BOOL IsInMenuModePanel() const;
-    void ReleaseOwnedResources();
-    // Closes a popup that shows copies of the sub-items, before they go.
-    void CloseSubItemsPopup();
-
-private:
     // The steps of OnDraw.
     void DrawAsMenuItem(CDC* pDC);
     CRect CalcMenuArrowRect() const;

@@ -85,7 +85,7 @@ public:
     const CString& GetEditText() const { return m_strEdit; }
     void SetWidth(int nWidth, BOOL bIsFloatyMode = FALSE);
     // The box: the command rectangle (the looks read it).
-    const CRect& GetEditBoxRect() const { return m_rectCommand; }
+    const CRect& GetEditBoxRect() const { return GetCommandRect(); }
     CRuzaRibbonEditCtrl* GetEditCtrl() const { return m_pWndEdit; }
     CZOROZevuziRpinButtonCtrl* GetSpinCtrl() const { return m_pWndSpin; }
     CRuzaClearButton* GetClearButton() const { return m_pBtnClear; }

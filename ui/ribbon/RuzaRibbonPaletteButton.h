@@ -122,6 +122,7 @@ public:
     // The item's icon (control icons by their negative index); NULL.
     CRuzaRibbonPaletteIcon* GetIcon(int nIndex) const;
     CRuzaToolBarImages& GetImages() { return m_imagesPalette; }
+    const CRuzaToolBarImages& GetImages() const { return m_imagesPalette; }
     // A drawing session of the item strip at the size: the items drawn
     // until EndImageSession share it. FALSE: nothing to draw from.
     BOOL BeginImageSession(CRuzaImageDrawScope& scope, CSize size);
@@ -135,6 +136,51 @@ public:
     static int GetLastSelectedItem(UINT uiKey);
     // Empties the process-wide map (tests set it back).
     static void ClearLastSelectedItems();
+
+    // The popup's options the panel and its menu read.
+    BOOL IsMenuResizable() const { return m_bIsMenuResizable; }
+    BOOL IsMenuResizeVertical() const { return m_bIsMenuResizeVertical; }
+    BOOL IsMenuListMode() const { return m_bMenuListMode; }
+    BOOL FillsMenuBackground() const { return m_bFillMenuBackground; }
+    // The window hosting the gallery outside a ribbon; NULL inside one.
+    CWnd* GetParentControl() const { return m_pParentControl; }
+
+    // Items, groups and icons are refused beyond this count.
+    static constexpr int kMaxItems = 100000;
+
+protected:
+    // Deletes the icons; an open popup showing their copies closes first.
+    void RemoveIcons();
+    // Clear without forgetting the choice kept under the gallery's key.
+    void ResetItems();
+    void CreateIcons();
+    void AddControlIcons();
+    // Places the item icons of the in-ribbon view.
+    void RepositionIcons();
+    // The gallery's own popup (not the panel's collapse).
+    BOOL IsInRibbonView() const { return !IsButtonMode(); }
+    // Invalidates the gallery and its hosting window at once.
+    void RedrawWithHost();
+    // Keeps the item under the gallery's key for the whole process.
+    void StoreSelection(int nIndex);
+    // The options the colour and undo buttons set for their own items.
+    void SetPopupLayout(BOOL bButtonMode, int nMenuColumns) {
+        m_bIsButtonMode = bButtonMode;
+        m_nMenuColumns = nMenuColumns;
+    }
+    void SetOwnerDrawStyle(BOOL bOwnerDraw, BOOL bDefaultButtonStyle) {
+        m_bIsOwnerDraw = bOwnerDraw;
+        m_bDefaultButtonStyle = bDefaultButtonStyle;
+    }
+    void SetSmallIcons(BOOL bSet) { m_bSmallIcons = bSet; }
+    void SetItemCount(int nItems) { m_nItems = nItems; }
+    // Forgets the last group and its nItems items.
+    void RemoveLastGroup(int nItems);
+
+private:
+    // The gallery's icons read its options and its key.
+    friend class CRuzaRibbonPaletteIcon;
+    friend class CRuzaRibbonPaletteButtonTestPeer;
 
     // ---- fields, in their declaration order
     CRuzaRibbonElementArray m_arIcons;  // owned
@@ -168,26 +214,6 @@ public:
     BOOL m_bCheckBoxOnImage;
     int m_nCheckBoxLocation;  // 0 top left, 1 bottom left, 2 top right, 3 bottom right
 
-    // Items, groups and icons are refused beyond this count.
-    static constexpr int kMaxItems = 100000;
-
-protected:
-    // Deletes the icons; an open popup showing their copies closes first.
-    void RemoveIcons();
-    // Clear without forgetting the choice kept under the gallery's key.
-    void ResetItems();
-    void CreateIcons();
-    void AddControlIcons();
-    // Places the item icons of the in-ribbon view.
-    void RepositionIcons();
-    // The gallery's own popup (not the panel's collapse).
-    BOOL IsInRibbonView() const { return !IsButtonMode(); }
-    // Invalidates the gallery and its hosting window at once.
-    void RedrawWithHost();
-    // Keeps the item under the gallery's key for the whole process.
-    void StoreSelection(int nIndex);
-
-private:
     void CommonPaletteInit();
     // Rebuilds the strip's derived copies made for another button face.
     void RefreshDerivedImages();

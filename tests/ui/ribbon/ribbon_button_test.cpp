@@ -10,6 +10,7 @@
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/foundation/RuzaVisualManager.h"
+#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -186,13 +187,13 @@ TEST(RibbonButtonCopies, MenuHandleSharedWithoutOwnershipAndSubItemsCopiedDeeply
     ::AppendMenu(menu, MF_STRING, 100, L"One");
     auto* original = new CRuzaRibbonButton(1, L"Menu", 0, 1);
     original->SetMenu(menu);
-    original->m_bAutodestroyMenu = TRUE;
+    CRuzaRibbonButtonTestPeer::SetOwnsMenu(*original, TRUE);
     ASSERT_TRUE(original->AddSubItem(new CRuzaRibbonButton(2, L"Sub")));
-    original->m_nWindowsMenuItems = 5;  // more than there are
+    CRuzaRibbonButtonTestPeer::SetWindowsMenuItemCount(*original, 5);  // more than there are
     auto* copy = new CRuzaRibbonButton;
     copy->CopyFrom(*original);
     EXPECT_EQ(copy->GetMenu(), menu);
-    EXPECT_FALSE(copy->m_bAutodestroyMenu);
+    EXPECT_FALSE(CRuzaRibbonButtonTestPeer::OwnsMenu(*copy));
     ASSERT_EQ(copy->GetSubItemCount(), 1);
     EXPECT_NE(copy->GetSubItem(0), original->GetSubItem(0));
     EXPECT_EQ(copy->GetSubItem(0)->GetID(), 2u);
@@ -357,7 +358,7 @@ TEST(RibbonButtonAccessibility, DropDownRoleAndItsOpenCloseAction) {
     button.SetState(CRuzaBaseRibbonElement::StateDroppedDown, FALSE);
     // Over the command part of a split button: the button's own action.
     button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-    button.m_bIsCommandHighlighted = TRUE;
+    CRuzaRibbonButtonTestPeer::SetCommandHighlighted(button, TRUE);
     ASSERT_TRUE(button.GetAccData(NULL, data));
     EXPECT_EQ(data.m_strAccDefAction, CString(L"Press"));
     EXPECT_FALSE(data.m_dwAccState & STATE_SYSTEM_HASPOPUP);
@@ -472,7 +473,7 @@ TEST(RibbonButtonDraw, DisabledMenusQuickAccessCopiesAndListEntriesAsTheLookSees
         button.SetState(CRuzaBaseRibbonElement::StateDisabled, !c.delayed);
         button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         button.SetState(CRuzaBaseRibbonElement::StateDroppedDown, TRUE);
-        button.m_bDelayedMenuPending = c.delayed;
+        button.SetDelayedMenuPending(c.delayed);
         button.SetRect(CRect(0, 0, 80, 24));
         button.OnAfterChangeRect(dc);
         CButtonLookProbe::Clear();

@@ -14,6 +14,7 @@
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/ZOROZevuziReparator.h"
 #include "ui/toolbars/RuzaContextMenuManager.h"
+#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -339,7 +340,7 @@ TEST_F(RibbonWindowList, NumbersTheChildrenChecksTheActiveOneAndKeepsTheApplicat
     button.FillWindowList();
     EXPECT_EQ(button.GetSubItem(0)->GetID(), 51u);
     EXPECT_EQ(button.GetSubItemCount(), 4);
-    button.m_nWindowsMenuItems = 99;
+    CRuzaRibbonButtonTestPeer::SetWindowsMenuItemCount(button, 99);
     button.FillWindowList();
     EXPECT_EQ(button.GetSubItemCount(), 3) << "everything went, then the list came back";
 

@@ -13,6 +13,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/foundation/RuzaVisualManager.h"
+#include "tests/ui/ribbon/RibbonPaletteButtonTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -114,10 +115,10 @@ TEST_F(RibbonGalleryTest, InRibbonRowsScrollOneRowAtATimeAndTheirTooltipsCountTh
         CRuzaRibbonPaletteButton target(61, L"Shapes");
         Fill(target, c.items, CSize(16, 16));
         LayOut(target, c.columns, c.rows);
-        ASSERT_TRUE(target.m_bSmallIcons);
-        EXPECT_EQ(target.m_nIconsInRow, c.columns);
-        EXPECT_EQ(target.m_nVisibleRows, c.rows);
-        EXPECT_EQ(target.m_nScrollTotal, c.total);
+        ASSERT_TRUE(CRuzaRibbonPaletteButtonTestPeer::HasSmallIcons(target));
+        EXPECT_EQ(CRuzaRibbonPaletteButtonTestPeer::IconsInRow(target), c.columns);
+        EXPECT_EQ(CRuzaRibbonPaletteButtonTestPeer::VisibleRows(target), c.rows);
+        EXPECT_EQ(CRuzaRibbonPaletteButtonTestPeer::ScrollTotal(target), c.total);
         CRuzaRibbonPaletteIcon* up = target.GetIcon(-1);
         CRuzaRibbonPaletteIcon* down = target.GetIcon(-2);
         ASSERT_NE(up, nullptr);
@@ -126,7 +127,8 @@ TEST_F(RibbonGalleryTest, InRibbonRowsScrollOneRowAtATimeAndTheirTooltipsCountTh
         EXPECT_TRUE(up->IsDisabled());
         EXPECT_EQ(down->IsDisabled(), c.total <= 0) << "nothing below: the down icon is off";
         for (int i = 0; i < c.total + 1; ++i) target.OnClickIcon(down);
-        EXPECT_EQ(target.m_nScrollOffset, std::max(0, c.total)) << "one more click stays at the last row";
+        EXPECT_EQ(CRuzaRibbonPaletteButtonTestPeer::ScrollOffset(target), std::max(0, c.total))
+            << "one more click stays at the last row";
         EXPECT_EQ(down->GetToolTipText(), CString(c.tipAtEnd));
         // Exactly the visible rows' items have rectangles, inside the view.
         int shown = 0;
@@ -140,7 +142,7 @@ TEST_F(RibbonGalleryTest, InRibbonRowsScrollOneRowAtATimeAndTheirTooltipsCountTh
         }
         EXPECT_EQ(shown, std::min(c.items - std::max(0, c.total) * c.columns, c.columns * c.rows));
         target.OnClickIcon(up);
-        EXPECT_EQ(target.m_nScrollOffset, std::max(0, c.total - 1));
+        EXPECT_EQ(CRuzaRibbonPaletteButtonTestPeer::ScrollOffset(target), std::max(0, c.total - 1));
     }
 }
 
@@ -159,7 +161,7 @@ TEST_F(RibbonGalleryTest, ScrollIconsInAPopupRepeatWhileHeldAndStopAtTheLastRow)
     auto* copy = DYNAMIC_DOWNCAST(CRuzaRibbonPaletteButton, menuBar.GetPanel()->GetElement(0));
     ASSERT_NE(copy, nullptr);
     ASSERT_FALSE(copy->IsButtonMode());
-    ASSERT_GT(copy->m_nScrollTotal, 2) << "more rows than the view shows";
+    ASSERT_GT(CRuzaRibbonPaletteButtonTestPeer::ScrollTotal(*copy), 2) << "more rows than the view shows";
     CRuzaRibbonPaletteIcon* down = copy->GetIcon(-2);
     ASSERT_NE(down, nullptr);
     ASSERT_FALSE(down->GetLayoutRect().IsRectEmpty());
@@ -167,14 +169,15 @@ TEST_F(RibbonGalleryTest, ScrollIconsInAPopupRepeatWhileHeldAndStopAtTheLastRow)
     // A click scrolls one row.
     ctltest::MouseMove(menuBar, down->GetLayoutRect().CenterPoint());
     ctltest::Click(menuBar, down->GetLayoutRect().CenterPoint());
-    EXPECT_EQ(copy->m_nScrollOffset, 1);
+    EXPECT_EQ(CRuzaRibbonPaletteButtonTestPeer::ScrollOffset(*copy), 1);
     // Held: a row every repeat until the last one, then it stops.
     ctltest::MouseDown(menuBar, down->GetLayoutRect().CenterPoint());
-    EXPECT_EQ(copy->m_nScrollOffset, 1) << "a press alone scrolls nothing";
+    EXPECT_EQ(CRuzaRibbonPaletteButtonTestPeer::ScrollOffset(*copy), 1) << "a press alone scrolls nothing";
     ctltest::Advance(150);
-    EXPECT_GE(copy->m_nScrollOffset, 2) << "repeats while held";
+    EXPECT_GE(CRuzaRibbonPaletteButtonTestPeer::ScrollOffset(*copy), 2) << "repeats while held";
     ctltest::Advance(2000);
-    EXPECT_EQ(copy->m_nScrollOffset, copy->m_nScrollTotal);
+    EXPECT_EQ(CRuzaRibbonPaletteButtonTestPeer::ScrollOffset(*copy),
+              CRuzaRibbonPaletteButtonTestPeer::ScrollTotal(*copy));
     EXPECT_TRUE(down->IsDisabled());
     EXPECT_FALSE(menuBar.IsAutoRepeating()) << "a disabled icon ends the repeat";
     ctltest::MouseUp(menuBar, down->GetLayoutRect().CenterPoint());
@@ -182,7 +185,8 @@ TEST_F(RibbonGalleryTest, ScrollIconsInAPopupRepeatWhileHeldAndStopAtTheLastRow)
     CRuzaRibbonPaletteIcon* up = copy->GetIcon(-1);
     ctltest::MouseMove(menuBar, up->GetLayoutRect().CenterPoint());
     ctltest::Click(menuBar, up->GetLayoutRect().CenterPoint());
-    EXPECT_EQ(copy->m_nScrollOffset, copy->m_nScrollTotal - 1);
+    EXPECT_EQ(CRuzaRibbonPaletteButtonTestPeer::ScrollOffset(*copy),
+              CRuzaRibbonPaletteButtonTestPeer::ScrollTotal(*copy) - 1);
     EXPECT_TRUE(::IsWindow(popup->GetSafeHwnd())) << "scrolling closes nothing";
     collapsed.ClosePopupMenu();
     ctltest::Pump();
@@ -210,14 +214,14 @@ TEST_F(RibbonGalleryTest, AnItemChosenInThePopupIsSelectedInEveryCopyAndSendsOne
     EXPECT_EQ(CRuzaRibbonPaletteButton::GetLastSelectedItem(60), 17);
     // Chosen while scrolled out of the ribbon rows: its row comes into view,
     // limited by the last row.
-    EXPECT_EQ(gallery.m_nScrollOffset, 2);
+    EXPECT_EQ(CRuzaRibbonPaletteButtonTestPeer::ScrollOffset(gallery), 2);
     EXPECT_FALSE(gallery.GetIcon(17)->GetLayoutRect().IsRectEmpty());
 
     // Another gallery of the command (the quick access toolbar's, say),
     // which never saw the choice, opens on it.
     CRuzaRibbonPaletteButton copy(60, L"Styles");
     Fill(copy, 20, CSize(16, 16));
-    copy.m_bIsButtonMode = TRUE;
+    CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(copy, TRUE);
     ASSERT_EQ(copy.GetSelectedItem(), 0);
     Place(copy, CRect(200, 10, 240, 40));
     popup = Open(copy);
@@ -230,7 +234,7 @@ TEST_F(RibbonGalleryTest, AnItemChosenInThePopupIsSelectedInEveryCopyAndSendsOne
     ctltest::Pump();
 
     // With a palette id the choice is sent as that id, once.
-    gallery.m_nPaletteID = 66;
+    CRuzaRibbonPaletteButtonTestPeer::SetPaletteID(gallery, 66);
     popup = Open(gallery);
     ASSERT_NE(popup, nullptr);
     items = Items(popup);
@@ -262,14 +266,14 @@ TEST_F(RibbonGalleryTest, PopupColumnsFollowTheOptionsAndAHugeCountStaysOnTheScr
         SCOPED_TRACE(c.name);
         CRuzaRibbonPaletteButton target(63, L"Shapes");
         Fill(target, 30, c.item);
-        target.m_bIsButtonMode = c.buttonMode;
-        target.m_nMenuColumns = c.menuColumns;
+        CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(target, c.buttonMode);
+        CRuzaRibbonPaletteButtonTestPeer::SetMenuColumns(target, c.menuColumns);
         Place(target, CRect(10, 10, 300, 90));
         {
             CClientDC dc(&bar);
             target.GetRegularSize(&dc);
         }
-        target.m_nPanelColumns = c.panelColumns;
+        CRuzaRibbonPaletteButtonTestPeer::SetPanelColumns(target, c.panelColumns);
         CRuzaRibbonPanelMenu* popup = Open(target);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(FirstRowColumns(popup), c.expected);
@@ -279,8 +283,8 @@ TEST_F(RibbonGalleryTest, PopupColumnsFollowTheOptionsAndAHugeCountStaysOnTheScr
     // A column count far beyond the screen: the popup stays within it.
     CRuzaRibbonPaletteButton wide(64, L"Wide");
     Fill(wide, 30, CSize(16, 16));
-    wide.m_bIsButtonMode = TRUE;
-    wide.m_nMenuColumns = 2000000000;
+    CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(wide, TRUE);
+    CRuzaRibbonPaletteButtonTestPeer::SetMenuColumns(wide, 2000000000);
     Place(wide, CRect(10, 10, 60, 40));
     CRuzaRibbonPanelMenu* popup = Open(wide);
     ASSERT_NE(popup, nullptr);
@@ -294,9 +298,9 @@ TEST_F(RibbonGalleryTest, PopupColumnsFollowTheOptionsAndAHugeCountStaysOnTheScr
 
 TEST_F(RibbonGalleryTest, APopupTallerThanItsWindowScrollsItsRowsWithTheBarAndTheWheel) {
     Fill(gallery, 200, CSize(32, 32));
-    gallery.m_bIsButtonMode = TRUE;
-    gallery.m_nMenuColumns = 4;
-    gallery.m_bIsMenuResizable = TRUE;
+    CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(gallery, TRUE);
+    CRuzaRibbonPaletteButtonTestPeer::SetMenuColumns(gallery, 4);
+    CRuzaRibbonPaletteButtonTestPeer::SetMenuResizable(gallery, TRUE);
     Place(gallery, CRect(10, 10, 60, 40));
     CRuzaRibbonPanelMenu* popup = Open(gallery);
     ASSERT_NE(popup, nullptr);
@@ -341,8 +345,8 @@ TEST_F(RibbonGalleryTest, CheckBoxesToggleByClickOrSpaceAndEveryGalleryOfTheComm
     auto* second = new CGalleryCheckCounter(65, L"Layers");
     for (CGalleryCheckCounter* target : {first, second}) {
         Fill(*target, 6, CSize(32, 32));
-        target->m_bShowCheckBoxes = TRUE;
-        target->m_bIsButtonMode = TRUE;
+        CRuzaRibbonPaletteButtonTestPeer::SetShowCheckBoxes(*target, TRUE);
+        CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(*target, TRUE);
         ASSERT_TRUE(panel->Add(target));
         target->SetParentRibbonBar(&bar);
     }
@@ -382,8 +386,8 @@ TEST_F(RibbonGalleryTest, CheckBoxesToggleByClickOrSpaceAndEveryGalleryOfTheComm
     // An icon too small for a box gets none; a copy keeps the boxes.
     CRuzaRibbonPaletteButton small(66, L"Small");
     Fill(small, 4, CSize(8, 8));
-    small.m_bShowCheckBoxes = TRUE;
-    small.m_bIsButtonMode = TRUE;
+    CRuzaRibbonPaletteButtonTestPeer::SetShowCheckBoxes(small, TRUE);
+    CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(small, TRUE);
     Place(small, CRect(10, 10, 60, 40));
     popup = Open(small);
     ASSERT_NE(popup, nullptr);
@@ -439,7 +443,7 @@ TEST_F(RibbonGalleryTest, GroupsGetCaptionsAndBadCountsIndexesAndEmptyGalleriesA
     ASSERT_NE(icon, nullptr);
     icon->SetRect(CRect(0, 0, 24, 24));
     icon->SetState(CRuzaBaseRibbonElement::StateChecked, FALSE);
-    gallery.m_bSmallIcons = FALSE;
+    CRuzaRibbonPaletteButtonTestPeer::SetSmallIcons(gallery, FALSE);
     CClientDC screen(NULL);
     CDC dc;
     dc.CreateCompatibleDC(&screen);
@@ -500,7 +504,7 @@ TEST_F(RibbonGalleryTest, ClearingRegroupingOrCopyingOverAGalleryClosesItsOpenPo
         CRuzaRibbonPaletteButton target(70, L"Target");
         target.SetOwnerDrawItems(12, CSize(16, 16));
         LayOut(target, 4, 2);
-        target.m_bIsButtonMode = buttonView;
+        CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(target, buttonView);
         CRuzaRibbonPanelMenu* popup = Open(target);
         ASSERT_NE(popup, nullptr);
         const HWND hwndPopup = popup->GetSafeHwnd();
@@ -537,8 +541,8 @@ TEST_F(RibbonGalleryTest, AHostedGalleryOpensOnlyWithTheMainWindowsRibbonBar) {
     ASSERT_TRUE(host.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(20, 200, 220, 260), &frame, 7));
     CRuzaRibbonPaletteButton hosted(90, L"Hosted");
     Fill(hosted, 12, CSize(16, 16));
-    hosted.m_bIsButtonMode = TRUE;
-    hosted.m_pParentControl = &host;
+    CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(hosted, TRUE);
+    CRuzaRibbonPaletteButtonTestPeer::SetParentControl(hosted, &host);
     EXPECT_EQ(hosted.GetParentWnd(), &host);
     EXPECT_EQ(hosted.GetRect(), CRect(0, 0, 200, 60)) << "the host's client area";
 

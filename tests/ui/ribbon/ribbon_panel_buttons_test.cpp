@@ -112,7 +112,7 @@ TEST(RibbonDefaultPanelButton, TooltipImageAndCopiesFollowThePanel) {
     EXPECT_GT(defaultPixels, 0);
     canvas.Clear();
     button.SetImages(&category.GetSmallImages());
-    button.m_nSmallImageIndex = 0;
+    button.SetImageIndex(0, FALSE);
     button.DrawImage(canvas.DC(), 1, imageRect);
     const COLORREF stripColour = canvas.At(26, 26);
     EXPECT_NE(stripColour, vmtest::kSentinel);

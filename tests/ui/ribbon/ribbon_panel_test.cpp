@@ -16,6 +16,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/foundation/RuzaVisualManager.h"
+#include "tests/ui/ribbon/RibbonPaletteButtonTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -50,9 +51,9 @@ protected:
         CRuzaToolBarImages images;
         FillStrip(images, CSize(32, 32), count);
         gallery.SetImages(images);
-        gallery.m_bIsButtonMode = TRUE;
-        gallery.m_nMenuColumns = columns;
-        gallery.m_bIsMenuResizable = TRUE;
+        CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(gallery, TRUE);
+        CRuzaRibbonPaletteButtonTestPeer::SetMenuColumns(gallery, columns);
+        CRuzaRibbonPaletteButtonTestPeer::SetMenuResizable(gallery, TRUE);
         Place(gallery, CRect(10, 10, 60, 40));
         gallery.OnShowPopupMenu();
         ctltest::Pump();

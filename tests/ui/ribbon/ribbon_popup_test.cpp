@@ -10,6 +10,7 @@
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ TEST_F(RibbonButtonPopup, BadMenuHandlesAndAPopupThatCannotBeMadeLeaveTheButtonC
 
     HMENU nested = NestedMenu(CRuzaToolbarMenuButton::kMaxMenuDepth + 8);
     plain.SetMenu(nested);
-    plain.m_bAutodestroyMenu = TRUE;
+    CRuzaRibbonButtonTestPeer::SetOwnsMenu(plain, TRUE);
     plain.OnShowPopupMenu();
     ctltest::Pump();
     ASSERT_NE(plain.GetPopupMenu(), nullptr) << "the first level opens";
@@ -242,7 +243,7 @@ TEST_F(RibbonButtonPopup, KeysOpenNavigateAndRunMnemonics) {
     HMENU menu = ::CreatePopupMenu();
     ::AppendMenu(menu, MF_STRING, 300, L"Item");
     plain.SetMenu(menu);
-    plain.m_bAutodestroyMenu = TRUE;
+    CRuzaRibbonButtonTestPeer::SetOwnsMenu(plain, TRUE);
     EXPECT_TRUE(plain.OnKey(FALSE));
     EXPECT_TRUE(plain.IsDroppedDown());
     plain.ClosePopupMenu();
@@ -371,7 +372,7 @@ TEST_F(RibbonButtonPopup, KeyTipsSitUnderLargeButtonsAndBesideMenuItems) {
     button.SetKeys(L"V", L"P");
     const CSize size = button.GetKeyTipSize(&dc);
     ASSERT_NE(size, CSize(0, 0));
-    button.m_bIsLargeImage = TRUE;
+    CRuzaRibbonButtonTestPeer::SetLargeImage(button, TRUE);
     const CRect main = button.GetKeyTipRect(&dc, FALSE);
     EXPECT_EQ(main.Size(), size);
     EXPECT_EQ(main.CenterPoint().x, button.GetLayoutRect().CenterPoint().x) << "centred under a large image";

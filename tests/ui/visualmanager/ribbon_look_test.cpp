@@ -29,6 +29,7 @@
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRlider.h"
 #include "ui/foundation/RuzaVisualManager.h"
+#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -200,7 +201,7 @@ TEST_F(RibbonLook, RecentFileFlagSaysWhetherTheHighlightTextIsLight) {
     CRuzaRibbonButton button;
     button.SetRect(CRect(0, 0, 60, 20));
     button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-    button.m_bIsCommandHighlighted = TRUE;
+    CRuzaRibbonButtonTestPeer::SetCommandHighlighted(button, TRUE);
     ProbeCanvas canvas(80, 30);
     BOOL dark = FALSE;
     EXPECT_EQ(SysColorTags::Tag(COLOR_HIGHLIGHTTEXT), m_vm->OnFillRibbonRecentFileButton(canvas.DC(), &button, &dark));
@@ -233,7 +234,7 @@ TEST_F(RibbonLook, ButtonBorderIsRaisedWhenHotAndSunkenWhenPressed) {
     EXPECT_EQ(BarShadow(), canvas.At(44, 10));
 
     button.SetState(CRuzaBaseRibbonElement::StatePressed, TRUE);
-    button.m_rectMenu.SetRect(30, 5, 45, 25);
+    CRuzaRibbonButtonTestPeer::SetMenuRect(button, CRect(30, 5, 45, 25));
     m_vm->OnDrawRibbonButtonBorder(canvas.DC(), &button);
     EXPECT_EQ(BarShadow(), canvas.At(5, 10));
     EXPECT_EQ(BarHighlight(), canvas.At(44, 10));
@@ -328,11 +329,11 @@ TEST_F(RibbonLook, EveryOperationKeepsTheDCState) {
     CRuzaRibbonButton button(1, L"Paste special");
     button.SetRect(CRect(5, 5, 60, 60));
     button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-    button.m_rectMenu.SetRect(5, 40, 60, 60);
-    button.m_bMenuOnBottom = TRUE;
+    CRuzaRibbonButtonTestPeer::SetMenuRect(button, CRect(5, 40, 60, 60));
+    CRuzaRibbonButtonTestPeer::SetMenuOnBottom(button, TRUE);
     CRuzaRibbonEdit edit;
     edit.SetRect(CRect(5, 5, 100, 25));
-    edit.m_rectCommand.SetRect(40, 7, 98, 23);
+    CRuzaRibbonButtonTestPeer::SetCommandRect(edit, CRect(40, 7, 98, 23));
     CRuzaRibbonMainButton mainButton;
     mainButton.SetRect(CRect(0, 0, 40, 40));
     mainButton.SetParentRibbonBar(&bar);

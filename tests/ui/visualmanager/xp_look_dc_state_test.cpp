@@ -34,6 +34,7 @@
 #include "ui/toolbars/RuzaPopupMenuBar.h"
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/toolbars/RuzaToolbarMenuButton.h"
+#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 #include <vector>
 
@@ -75,12 +76,12 @@ protected:
         m_pushButton.m_bHighlighted = TRUE;
         m_edit.m_bVisualManagerStyle = TRUE;
         m_ribbonButton.SetRect(CRect(5, 5, 100, 60));
-        m_ribbonButton.m_rectMenu.SetRect(80, 5, 100, 60);
+        CRuzaRibbonButtonTestPeer::SetMenuRect(m_ribbonButton, CRect(80, 5, 100, 60));
         m_ribbonButton.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-        m_ribbonButton.m_bIsMenuHighlighted = TRUE;
+        CRuzaRibbonButtonTestPeer::SetMenuHighlighted(m_ribbonButton, TRUE);
         m_ribbonButton.SetState(CRuzaBaseRibbonElement::StatePressed, TRUE);
         m_ribbonEdit.SetRect(CRect(5, 5, 100, 30));
-        m_ribbonEdit.m_rectCommand.SetRect(40, 7, 98, 28);
+        CRuzaRibbonButtonTestPeer::SetCommandRect(m_ribbonEdit, CRect(40, 7, 98, 28));
         m_scroll.SetRect(CRect(5, 5, 25, 40));
         m_scroll.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
         m_tab.SetRect(CRect(5, 5, 80, 25));

@@ -14,6 +14,7 @@
 #include "ui/ribbon/RuzaRibbonEdit.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
+#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 using namespace xplooktest;
 
@@ -65,9 +66,9 @@ TEST_F(XPRibbon, PressedButtonIsFramedInTheHighlightBorderWhileNoPressedBorderIs
 TEST_F(XPRibbon, SplitButtonFillsItsHotPartAndLightensTheOther) {
     CRuzaRibbonButton button;
     button.SetRect(kElement);
-    button.m_rectMenu.SetRect(55, 10, 70, 50);  // the menu part at the right
+    CRuzaRibbonButtonTestPeer::SetMenuRect(button, CRect(55, 10, 70, 50));  // the menu part at the right
     button.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-    button.m_bIsMenuHighlighted = TRUE;
+    CRuzaRibbonButtonTestPeer::SetMenuHighlighted(button, TRUE);
     ProbeCanvas canvas(80, 60);
     m_xp->OnFillRibbonButton(canvas.DC(), &button);
     EXPECT_EQ(m_xp->m_clrHighlight, canvas.At(60, 30)) << "the hot menu part";
@@ -82,7 +83,7 @@ TEST_F(XPRibbon, SplitButtonFillsItsHotPartAndLightensTheOther) {
 TEST_F(XPRibbon, EditElementsAndStatusBarElements) {
     CRuzaRibbonEdit edit;
     edit.SetRect(kElement);
-    edit.m_rectCommand.SetRect(30, 12, 68, 48);
+    CRuzaRibbonButtonTestPeer::SetCommandRect(edit, CRect(30, 12, 68, 48));
     ProbeCanvas canvas(80, 60);
     m_xp->OnFillRibbonButton(canvas.DC(), &edit);
     EXPECT_EQ(Lightened(kBarFace), canvas.At(40, 30)) << "an idle box: the bar face, lightened";

@@ -57,7 +57,7 @@ int CRuzaRecentFileButton::GetDropDownImageWidth() const {
 int CRuzaRecentFileButton::DoDrawText(CDC* pDC, const CString& strText, CRect rectText, UINT uiDTFlags,
                                       COLORREF clrText) {
     rectText.DeflateRect(kTextIndent, 0);
-    if (m_bShowPin) rectText.right -= m_rectMenu.Width();
+    if (m_bShowPin) rectText.right -= GetMenuRect().Width();
     return CRuzaRibbonButton::DoDrawText(pDC, strText, rectText, uiDTFlags, clrText);
 }
 

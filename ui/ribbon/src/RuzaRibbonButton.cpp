@@ -108,6 +108,13 @@ void CRuzaRibbonButton::ReleaseOwnedResources() {
     m_bAutoDestroyIcon = FALSE;
 }
 
+void CRuzaRibbonButton::ReleaseIcon() {
+    if (m_bAutoDestroyIcon && m_hIcon != NULL) {
+        ::DestroyIcon(m_hIcon);
+        m_hIcon = NULL;
+    }
+}
+
 void CRuzaRibbonButton::SetMenu(HMENU hMenu, BOOL bIsDefaultCommand, BOOL bRightAlign) {
     if (m_bAutodestroyMenu && m_hMenu != NULL && m_hMenu != hMenu) ::DestroyMenu(m_hMenu);
     m_bAutodestroyMenu = FALSE;
@@ -148,6 +155,13 @@ void CRuzaRibbonButton::CloseSubItemsPopup() {
     // The copies an open popup shows forward to the sub-items: the popup
     // goes before they do.
     if (m_pPopupMenu != NULL) ClosePopupMenu();
+}
+
+CRuzaBaseRibbonElement* CRuzaRibbonButton::DetachSubItem(int nIndex) {
+    if (nIndex < 0 || nIndex >= m_arSubItems.GetSize()) return NULL;
+    CRuzaBaseRibbonElement* pItem = m_arSubItems[nIndex];
+    m_arSubItems.RemoveAt(nIndex);
+    return pItem;
 }
 
 void CRuzaRibbonButton::RemoveAllSubItems() {

@@ -23,10 +23,10 @@ CRuzaRibbonCheckBox::CRuzaRibbonCheckBox(UINT nID, LPCTSTR lpszText) : CRuzaRibb
 CRuzaRibbonCheckBox::~CRuzaRibbonCheckBox() = default;
 
 CSize CRuzaRibbonCheckBox::GetIntermediateSize(CDC*) {
-    m_szMargin = CSize(kCheckMarginX, kCheckMarginY);
+    SetMargin(CSize(kCheckMarginX, kCheckMarginY));
     const CSize box = CRuzaVisualManager::GetInstance()->GetCheckRadioDefaultSize();
-    return CSize(box.cx + m_sizeTextRight.cx + m_szMargin.cx + 10,
-                 std::max<int>(m_sizeTextRight.cy, box.cy) + 2 * m_szMargin.cy) +
+    return CSize(box.cx + GetTextRightSize().cx + GetMargin().cx + 10,
+                 std::max<int>(GetTextRightSize().cy, box.cy) + 2 * GetMargin().cy) +
            m_sizePadding;
 }
 
@@ -49,7 +49,7 @@ void CRuzaRibbonCheckBox::OnDraw(CDC* pDC) {
     if (pDC == NULL || m_rect.IsRectEmpty()) return;
     const CSize box = CRuzaVisualManager::GetInstance()->GetCheckRadioDefaultSize();
     CRect rectInner = m_rect;
-    rectInner.DeflateRect(m_szMargin.cx, m_szMargin.cy);
+    rectInner.DeflateRect(GetMargin().cx, GetMargin().cy);
     CRect rectBox = rectInner;
     rectBox.left += 1;
     rectBox.right = rectBox.left + box.cx;

@@ -74,7 +74,7 @@ private:
         // may have been a copy in a popup that has closed.
         CRuzaRibbonColorButton* pTarget = NULL;
         for (CRuzaRibbonColorButton* pButton : RibbonColorButtonsAlive()) {
-            if (pButton->GetCommandID() != m_nID || pButton->m_pParentControl != NULL) continue;
+            if (pButton->GetCommandID() != m_nID || pButton->GetParentControl() != NULL) continue;
             CRuzaRibbonBar* pButtonBar = pButton->GetTopLevelRibbonBar();
             if (pButtonBar != (barAlive ? m_pBar : NULL)) continue;
             if (pTarget == NULL || (pTarget->GetOriginal() != NULL && pButton->GetOriginal() == NULL)) pTarget = pButton;
@@ -112,11 +112,9 @@ void CRuzaRibbonColorButton::CommonColorInit() {
     m_pAutoButton = NULL;
     m_bColorGroups = FALSE;
     m_bSimpleButtonLook = FALSE;
-    m_bIsOwnerDraw = TRUE;
-    m_bDefaultButtonStyle = FALSE;
-    m_bIsButtonMode = TRUE;
-    m_nMenuColumns = 5;
-    m_bSmallIcons = TRUE;
+    SetOwnerDrawStyle(TRUE, FALSE);
+    SetPopupLayout(TRUE, 5);
+    SetSmallIcons(TRUE);
     m_sizeBox = CSize(22, 22);
     SetColorBoxSize(22, 22);
     AddGroup(_T(""), (int)m_Colors.GetSize());
@@ -148,7 +146,7 @@ BOOL CRuzaRibbonColorButton::SetColors(const CArray<COLORREF, COLORREF>& colors)
 BOOL CRuzaRibbonColorButton::AddColorsGroup(LPCTSTR lpszName, const CArray<COLORREF, COLORREF>& colors) {
     if (!m_bColorGroups || colors.GetSize() == 0) return FALSE;
     if (colors.GetSize() > kRibbonColorMaxColors - m_Colors.GetSize()) return FALSE;
-    if (m_nItems != m_Colors.GetSize()) {
+    if (GetItemCount() != m_Colors.GetSize()) {
         // The items follow the colours: a first group starts them afresh.
         Clear();
         m_Colors.RemoveAll();
@@ -210,13 +208,13 @@ void CRuzaRibbonColorButton::SetColorBoxSize(int cx, int cy) {
 void CRuzaRibbonColorButton::ApplyBoxSize() {
     CSize size = m_sizeBox;
     if (m_bColorGroups && m_arColumnRanges.GetSize() > 0) size.cy = std::max<int>(1, size.cy - 3);
-    m_imagesPalette.SetImageSize(size);
+    GetImages().SetImageSize(size);
 }
 
 void CRuzaRibbonColorButton::SetColor(COLORREF color) {
     if (color == m_Color) return;
     m_Color = color;
-    if (auto* pPicker = DYNAMIC_DOWNCAST(CRuzaColorButton, m_pParentControl)) {
+    if (auto* pPicker = DYNAMIC_DOWNCAST(CRuzaColorButton, GetParentControl())) {
         pPicker->SetColor(color);
         return;
     }
@@ -298,10 +296,10 @@ void CRuzaRibbonColorButton::AskDocumentColors() {
 void CRuzaRibbonColorButton::OnShowPopupMenu() {
     m_ColorHighlighted = (COLORREF)-1;
     // The extra buttons of the last popup go; new ones are made below.
-    for (INT_PTR i = m_arSubItems.GetSize() - 1; i >= 0; --i) {
-        CRuzaBaseRibbonElement* pItem = m_arSubItems[i];
+    for (int i = GetSubItemCount() - 1; i >= 0; --i) {
+        CRuzaBaseRibbonElement* pItem = GetSubItem(i);
         if (!pItem->IsKindOf(RUNTIME_CLASS(CRuzaRibbonColorMenuButton))) continue;
-        m_arSubItems.RemoveAt(i);
+        DetachSubItem(i);
         pItem->SetOwnerContainer(NULL);
         delete pItem;
     }
@@ -331,12 +329,8 @@ void CRuzaRibbonColorButton::OnShowPopupMenu() {
     }
     ApplyBoxSize();
     CRuzaRibbonPaletteButton::OnShowPopupMenu();
-    if (nDocument > 0 && m_arGroupNames.GetSize() > 0) {
-        // The document colours never outlive the popup they were asked for.
-        m_arGroupNames.RemoveAt(m_arGroupNames.GetSize() - 1);
-        m_arGroupFirstItem.RemoveAt(m_arGroupFirstItem.GetSize() - 1);
-        m_nItems -= nDocument;
-    }
+    // The document colours never outlive the popup they were asked for.
+    if (nDocument > 0) RemoveLastGroup(nDocument);
 }
 
 // ---------------------------------------------------------------- the boxes
@@ -394,7 +388,7 @@ void CRuzaRibbonColorButton::RunColorDialogLater(CRuzaRibbonColorButton* pButton
     pRunner->m_nID = pSource->m_nID;
     pRunner->m_pBar = pButton->GetTopLevelRibbonBar();
     pRunner->m_hwndBar = pRunner->m_pBar != NULL ? pRunner->m_pBar->GetSafeHwnd() : NULL;
-    pRunner->m_hwndHost = pButton->m_pParentControl != NULL ? pButton->m_pParentControl->GetSafeHwnd() : NULL;
+    pRunner->m_hwndHost = pButton->GetParentControl() != NULL ? pButton->GetParentControl()->GetSafeHwnd() : NULL;
     pRunner->m_colorInitial = pSource->m_Color;
     if (!pRunner->CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP, CRect(0, 0, 0, 0), NULL, 0)) {
         delete pRunner;
@@ -408,7 +402,7 @@ BOOL CRuzaRibbonColorButton::OnClickPaletteSubItem(CRuzaRibbonButton* pItem, CRu
     if (pMenuButton == NULL) return FALSE;
     CRuzaBaseRibbonElement* pOriginal = pMenuButton->GetOriginal() != NULL ? pMenuButton->GetOriginal() : pMenuButton;
     BOOL bOurs = FALSE;
-    for (INT_PTR i = 0; i < m_arSubItems.GetSize() && !bOurs; ++i) bOurs = m_arSubItems[i] == pOriginal;
+    for (int i = 0; i < GetSubItemCount() && !bOurs; ++i) bOurs = GetSubItem(i) == pOriginal;
     if (!bOurs) return FALSE;
     if (pMenuButton->GetButtonKind() == CRuzaRibbonColorMenuButton::kOtherColors) {
         // What the dialog needs is taken now; the dialog runs once this
@@ -467,6 +461,6 @@ void CRuzaRibbonColorButton::CopyFrom(const CRuzaBaseRibbonElement& s) {
     m_bColorGroups = pSrc->m_bColorGroups;
     m_sizeBox = pSrc->m_sizeBox;
     m_bSimpleButtonLook = pSrc->m_bSimpleButtonLook;
-    m_imagesPalette.SetImageSize(pSrc->m_imagesPalette.GetImageSize());
+    GetImages().SetImageSize(pSrc->GetImages().GetImageSize());
     m_bAutoDocumentColors = pSrc->m_bAutoDocumentColors;
 }

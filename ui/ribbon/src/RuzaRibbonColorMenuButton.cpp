@@ -46,7 +46,7 @@ void CRuzaRibbonColorMenuButton::OnDraw(CDC* pDC) {
     const COLORREF clrOld = clrText != (COLORREF)-1 ? pDC->SetTextColor(clrText) : pDC->GetTextColor();
     CRect rectText = m_rect;
     rectText.left += nImageWidth + 3;
-    rectText.DeflateRect(m_szMargin.cx, m_szMargin.cx);
+    rectText.DeflateRect(GetMargin().cx, GetMargin().cx);
     pDC->DrawText(m_strText, rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
     pDC->SetTextColor(clrOld);
 

@@ -13,12 +13,7 @@ IMPLEMENT_DYNCREATE(CRuzaRibbonDefaultPanelButton, CRuzaRibbonButton)
 CRuzaRibbonDefaultPanelButton::CRuzaRibbonDefaultPanelButton(CRuzaRibbonPanel* panel)
     : m_pPanel(panel), m_pImages(NULL) {}
 
-CRuzaRibbonDefaultPanelButton::~CRuzaRibbonDefaultPanelButton() {
-    if (m_bAutoDestroyIcon && m_hIcon != NULL) {
-        ::DestroyIcon(m_hIcon);
-        m_hIcon = NULL;
-    }
-}
+CRuzaRibbonDefaultPanelButton::~CRuzaRibbonDefaultPanelButton() { ReleaseIcon(); }
 
 CString CRuzaRibbonDefaultPanelButton::GetToolTipText() const {
     if (m_rect.IsRectEmpty()) return CString();
@@ -41,11 +36,12 @@ void CRuzaRibbonDefaultPanelButton::DrawImage(CDC* pDC, int nType, CRect rectIma
         original->DrawImage(pDC, nType, rectImage);
         return;
     }
-    if (m_pImages != NULL && m_nSmallImageIndex >= 0) {
-        m_pImages->DrawAligned(pDC, rectImage, m_nSmallImageIndex, 1, 1);
+    if (m_pImages != NULL && GetImageIndex(FALSE) >= 0) {
+        m_pImages->DrawAligned(pDC, rectImage, GetImageIndex(FALSE), 1, 1);
         return;
     }
-    if (m_hIcon == NULL) {
+    const HICON hIcon = GetIconHandle();
+    if (hIcon == NULL) {
         CRuzaVisualManager::GetInstance()->OnDrawDefaultRibbonImage(pDC, rectImage, FALSE, FALSE, FALSE);
         return;
     }
@@ -55,10 +51,10 @@ void CRuzaRibbonDefaultPanelButton::DrawImage(CDC* pDC, int nType, CRect rectIma
     CRuzaRibbonBar* bar = GetTopLevelRibbonBar();
     const BOOL rtl = bar != NULL && bar->GetSafeHwnd() != NULL && (bar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     if (GetGlobalData().GetImageScale() == 1.0 && !rtl) {
-        pDC->DrawState(CPoint(left, top), size, m_hIcon, DSS_NORMAL, (HBRUSH)NULL);
+        pDC->DrawState(CPoint(left, top), size, hIcon, DSS_NORMAL, (HBRUSH)NULL);
         return;
     }
-    ::DrawIconEx(pDC->GetSafeHdc(), left, top, m_hIcon, size.cx, size.cy, 0, NULL,
+    ::DrawIconEx(pDC->GetSafeHdc(), left, top, hIcon, size.cx, size.cy, 0, NULL,
                  DI_NORMAL | (rtl ? DI_NOMIRROR : 0));
 }
 

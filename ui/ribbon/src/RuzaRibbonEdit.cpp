@@ -37,7 +37,7 @@ CRuzaRibbonEdit::CRuzaRibbonEdit(UINT nID, int nWidth, LPCTSTR lpszLabel, int nI
     CommonEditInit();
     m_nID = nID;
     m_nWidth = m_nWidthFloaty = nWidth;
-    m_nSmallImageIndex = nImage;
+    SetImageIndex(nImage, FALSE);
     SetText(lpszLabel != NULL ? lpszLabel : _T(""));
 }
 
@@ -58,8 +58,8 @@ void CRuzaRibbonEdit::CommonEditInit() {
     m_bAutoComplete = FALSE;
     m_clrTextLast = (COLORREF)-1;
     m_nNotifySource = 0;
-    m_szMargin = CSize(2, 3);
-    m_bIsEditHost = TRUE;
+    SetMargin(CSize(2, 3));
+    SetEditHost(TRUE);
 }
 
 CRuzaRibbonEdit::~CRuzaRibbonEdit() {
@@ -185,18 +185,19 @@ CSize CRuzaRibbonEdit::CalcSize(CDC* pDC, BOOL bWithLabel) {
         h = tm.tmHeight;
     }
     if (h % 2 != 0) ++h;
-    if (m_pParent != NULL) m_szMargin.cy = std::max(2, (m_pParent->GetImageSize(FALSE).cy + 6 - h) / 2);
-    int height = h + 2 * m_szMargin.cy;
+    if (m_pParent != NULL)
+        SetMargin(CSize(GetMargin().cx, std::max(2, (m_pParent->GetImageSize(FALSE).cy + 6 - h) / 2)));
+    int height = h + 2 * GetMargin().cy;
     m_nLabelWidth = 0;
     if (!m_bQuickAccessMode && !m_bFloatyMode) {
         const CSize sizeImage = GetImageSize(kRibbonEditSmallImage);
         if (sizeImage != CSize(0, 0)) {
-            m_nLabelWidth += sizeImage.cx + 2 * m_szMargin.cx;
+            m_nLabelWidth += sizeImage.cx + 2 * GetMargin().cx;
             height = std::max<int>(height, sizeImage.cy);
         }
-        if (bWithLabel && m_sizeTextRight.cx > 0) {
-            m_nLabelWidth += m_sizeTextRight.cx + 2 * m_szMargin.cx;
-            height = std::max<int>(height, m_sizeTextRight.cy);
+        if (bWithLabel && GetTextRightSize().cx > 0) {
+            m_nLabelWidth += GetTextRightSize().cx + 2 * GetMargin().cx;
+            height = std::max<int>(height, GetTextRightSize().cy);
         }
         w += m_nLabelWidth;
     }
@@ -258,9 +259,9 @@ void CRuzaRibbonEdit::RepositionControls() {
         if (IsRibbonEditWindow(m_pBtnClear)) m_pBtnClear->ShowWindow(SW_HIDE);
         return;
     }
-    const CRect rectPrev = m_rectCommand;
+    const CRect rectPrev = GetCommandRect();
     m_Location = RibbonElementSingleInGroup;
-    m_rectCommand = m_rect;
+    SetCommandRect(m_rect);
     if (m_pWndEdit == NULL) {
         const DWORD dwStyle = WS_CHILD | WS_TABSTOP | ES_WANTRETURN | ES_AUTOHSCROLL | (DWORD)m_nAlign;
         if (CreateEdit(GetParentWnd(), dwStyle) == NULL) return;
@@ -274,17 +275,17 @@ void CRuzaRibbonEdit::RepositionControls() {
         // disabled windows, not boxes that take typing.
         if (IsDisabled()) OnEnable(FALSE);
     }
-    if (rectPrev == m_rectCommand && m_pWndEdit->IsWindowVisible()) return;
-    CRect rectBox = m_rectCommand;
+    if (rectPrev == GetCommandRect() && m_pWndEdit->IsWindowVisible()) return;
+    CRect rectBox = GetCommandRect();
     rectBox.DeflateRect(0, m_sizePadding.cy / 2);
     rectBox.left = rectBox.right - GetBoxWidth();
     if (m_pWndSpin != NULL) {
-        rectBox.left += m_szMargin.cx;
-        rectBox.top += m_szMargin.cy;
+        rectBox.left += GetMargin().cx;
+        rectBox.top += GetMargin().cy;
         rectBox.right -= 2;
-        rectBox.bottom -= m_szMargin.cy;
+        rectBox.bottom -= GetMargin().cy;
     } else {
-        rectBox.DeflateRect(m_szMargin.cx, m_szMargin.cy);
+        rectBox.DeflateRect(GetMargin().cx, GetMargin().cy);
     }
     if (m_bSearchMode) rectBox.right -= m_rect.Height();
     m_pWndEdit->SetWindowPos(NULL, rectBox.left, rectBox.top, rectBox.Width(), rectBox.Height(),
@@ -337,8 +338,8 @@ void CRuzaRibbonEdit::Redraw() {
 }
 
 void CRuzaRibbonEdit::OnRTLChanged(BOOL) {
-    m_rectCommand.SetRectEmpty();
-    m_rectMenu.SetRectEmpty();
+    SetCommandRect(CRect(0, 0, 0, 0));
+    SetMenuRect(CRect(0, 0, 0, 0));
     if (m_rect.IsRectEmpty() || !IsRibbonEditWindow(m_pWndEdit) || !m_pWndEdit->IsWindowVisible()) return;
     CWnd* pParent = GetParentWnd();
     if (!IsRibbonEditWindow(pParent)) return;
@@ -466,22 +467,22 @@ void CRuzaRibbonEdit::DrawLabel(CDC* pDC) {
     const CSize sizeImage = GetImageSize(kRibbonEditSmallImage);
     if (sizeImage != CSize(0, 0)) {
         CRect rectImage = m_rect;
-        rectImage.left += m_szMargin.cx;
+        rectImage.left += GetMargin().cx;
         rectImage.right = rectImage.left + sizeImage.cx;
         rectImage.top += std::max<int>(0, (m_rect.Height() - sizeImage.cy) / 2);
         rectImage.bottom = rectImage.top + sizeImage.cy;
         DrawImage(pDC, kRibbonEditSmallImage, rectImage);
         xLabel = rectImage.right;
     }
-    if (m_sizeTextRight.cx <= 0 || m_bCompactMode) return;
+    if (GetTextRightSize().cx <= 0 || m_bCompactMode) return;
     const COLORREF clrOld =
         m_bIsDisabled ? pDC->SetTextColor(CRuzaVisualManager::GetInstance()->GetDisabledTextColor()) : (COLORREF)-1;
     CRect rectLabel = m_rect;
-    rectLabel.left = xLabel + m_szMargin.cx;
+    rectLabel.left = xLabel + GetMargin().cx;
     UINT uiFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     if (!m_bSearchResultMode && (m_nAlign == ES_CENTER || m_nAlign == ES_RIGHT)) {
         uiFormat |= m_nAlign == ES_CENTER ? DT_CENTER : DT_RIGHT;
-        rectLabel.right -= GetBoxWidth() + 2 * m_szMargin.cx + m_rectMenu.Width();
+        rectLabel.right -= GetBoxWidth() + 2 * GetMargin().cx + GetMenuRect().Width();
     }
     DoDrawText(pDC, m_strText, rectLabel, uiFormat);
     if (clrOld != (COLORREF)-1) pDC->SetTextColor(clrOld);
@@ -494,14 +495,15 @@ void CRuzaRibbonEdit::OnDraw(CDC* pDC) {
     if (IsFocused()) m_bIsHighlighted = TRUE;
     if (IsDisabled()) m_bIsHighlighted = FALSE;
     const CRect rectSaved = m_rect;
-    const CRect rectCommandSaved = m_rectCommand;
+    const CRect rectCommandSaved = GetCommandRect();
     m_rect.left = m_rect.right - GetBoxWidth();
-    if (m_rectCommand.IsRectEmpty()) m_rectCommand = m_rect;
-    m_rectCommand.left = m_rect.left;
+    CRect rectCommand = rectCommandSaved.IsRectEmpty() ? m_rect : rectCommandSaved;
+    rectCommand.left = m_rect.left;
+    SetCommandRect(rectCommand);
     CRuzaVisualManager::GetInstance()->OnFillRibbonButton(pDC, this);
     if (m_pWndEdit == NULL) {
-        CRect rectText = m_rectCommand;
-        rectText.DeflateRect(m_szMargin.cx, m_szMargin.cy);
+        CRect rectText = GetCommandRect();
+        rectText.DeflateRect(GetMargin().cx, GetMargin().cy);
         UINT uiFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
         if (!m_bSearchResultMode && m_nAlign == ES_CENTER) uiFormat |= DT_CENTER;
         if (!m_bSearchResultMode && m_nAlign == ES_RIGHT) uiFormat |= DT_RIGHT;
@@ -515,7 +517,7 @@ void CRuzaRibbonEdit::OnDraw(CDC* pDC) {
     CRuzaVisualManager::GetInstance()->OnDrawRibbonButtonBorder(pDC, this);
     m_bIsHighlighted = bWasHighlighted;
     m_rect = rectSaved;
-    m_rectCommand = rectCommandSaved;
+    SetCommandRect(rectCommandSaved);
 }
 
 void CRuzaRibbonEdit::OnDrawOnList(CDC* pDC, CString strText, int nTextOffset, CRect rect, BOOL, BOOL) {
@@ -542,15 +544,14 @@ void CRuzaRibbonEdit::OnDrawOnList(CDC* pDC, CString strText, int nTextOffset, C
     DoDrawText(pDC, strText, rectText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 
     const CRect rectSaved = m_rect;
-    const CRect rectCommandSaved = m_rectCommand;
+    const CRect rectCommandSaved = GetCommandRect();
     m_rect = rectBox;
-    m_rectCommand = rectBox;
-    m_rectCommand.right -= 15;
+    SetCommandRect(CRect(rectBox.left, rectBox.top, rectBox.right - 15, rectBox.bottom));
     CRuzaVisualManager* pLook = CRuzaVisualManager::GetInstance();
     pLook->OnFillRibbonButton(pDC, this);
     if (m_bHasDropDownList) {
         CRect rectDrop = rectBox;
-        rectDrop.left = m_rectCommand.right;
+        rectDrop.left = GetCommandRect().right;
         CRuzaToolbarComboBoxButton combo;
         pLook->OnDrawComboDropButton(pDC, rectDrop, FALSE, FALSE, FALSE, &combo);
     } else {
@@ -570,6 +571,6 @@ void CRuzaRibbonEdit::OnDrawOnList(CDC* pDC, CString strText, int nTextOffset, C
     }
     pLook->OnDrawRibbonButtonBorder(pDC, this);
     m_rect = rectSaved;
-    m_rectCommand = rectCommandSaved;
+    SetCommandRect(rectCommandSaved);
     m_bIsDisabled = bWasDisabled;
 }

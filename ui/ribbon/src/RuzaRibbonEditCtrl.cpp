@@ -347,7 +347,7 @@ void CRuzaRibbonEditCtrl::OnPaint() {
         const int nOldMode = dc.SetBkMode(TRANSPARENT);
         const COLORREF clrOld = dc.SetTextColor(pLook->GetEditPromptColor(this));
         CRect rectText = rectClient;
-        rectText.DeflateRect(pOwner->m_szMargin.cx + 1, 0);
+        rectText.DeflateRect(pOwner->GetMargin().cx + 1, 0);
         dc.DrawText(pOwner->m_strSearchPrompt, rectText, DT_SINGLELINE | DT_VCENTER);
         dc.SetTextColor(clrOld);
         dc.SetBkMode(nOldMode);

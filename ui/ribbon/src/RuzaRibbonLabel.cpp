@@ -53,20 +53,20 @@ void CRuzaRibbonLabel::OnCalcTextSize(CDC* pDC) {
         pDC->DrawText(m_strText, rectText, DT_CALCRECT | DT_WORDBREAK);
         if (rectText.Height() <= nMaxHeight && rectText.Width() >= rectText.Height()) break;
     }
-    m_sizeTextRight = CSize(rectText.Width(), rectText.Height());
+    SetTextRightSize(CSize(rectText.Width(), rectText.Height()));
 }
 
 CSize CRuzaRibbonLabel::GetIntermediateSize(CDC* pDC) {
-    m_szMargin = IsCaptionStyle() ? CSize(3, 3) : CSize(2, 4);
+    SetMargin(IsCaptionStyle() ? CSize(3, 3) : CSize(2, 4));
     OnCalcTextSize(pDC);
-    return CSize(m_sizeTextRight.cx + 2 * m_szMargin.cx,
-                 m_sizeTextRight.cy + 2 * m_szMargin.cy + m_sizePadding.cy);
+    return CSize(GetTextRightSize().cx + 2 * GetMargin().cx,
+                 GetTextRightSize().cy + 2 * GetMargin().cy + m_sizePadding.cy);
 }
 
 void CRuzaRibbonLabel::OnDraw(CDC* pDC) {
     if (pDC == NULL || m_rect.IsRectEmpty()) return;
     CRect rectText = m_rect;
-    rectText.DeflateRect(m_szMargin.cx, 0);
+    rectText.DeflateRect(GetMargin().cx, 0);
     const BOOL bCaption = IsCaptionStyle();
     CFont* pOldFont = NULL;
     COLORREF clrOld = (COLORREF)-1;
@@ -81,7 +81,7 @@ void CRuzaRibbonLabel::OnDraw(CDC* pDC) {
     UINT uiFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
     if (!bCaption && IsMultiLine()) {
         uiFormat = DT_WORDBREAK | DT_NOPREFIX;
-        const int nInset = std::max(0, (rectText.Height() - m_sizeTextRight.cy) / 2);
+        const int nInset = std::max(0, (rectText.Height() - GetTextRightSize().cy) / 2);
         rectText.DeflateRect(0, nInset);
     }
     DoDrawText(pDC, m_strText, rectText, uiFormat);

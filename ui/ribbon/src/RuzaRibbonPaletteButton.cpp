@@ -229,14 +229,22 @@ BOOL CRuzaRibbonPaletteButton::AddSubItem(CRuzaBaseRibbonElement* pItem, int nIn
     return TRUE;
 }
 
+void CRuzaRibbonPaletteButton::RemoveLastGroup(int nItems) {
+    if (m_arGroupNames.GetSize() == 0) return;
+    m_arGroupNames.RemoveAt(m_arGroupNames.GetSize() - 1);
+    m_arGroupFirstItem.RemoveAt(m_arGroupFirstItem.GetSize() - 1);
+    m_nItems -= nItems;
+}
+
 void CRuzaRibbonPaletteButton::GetMenuItems(CRuzaRibbonElementArray& arItems) {
     if (m_arIcons.GetSize() == 0) CreateIcons();
-    for (INT_PTR i = 0; i < m_arSubItems.GetSize(); ++i)
-        if (m_arSubItems[i]->IsOnPaletteTop()) arItems.Add(m_arSubItems[i]);
+    const CRuzaRibbonElementArray& arSubItems = GetSubItems();
+    for (INT_PTR i = 0; i < arSubItems.GetSize(); ++i)
+        if (arSubItems[i]->IsOnPaletteTop()) arItems.Add(arSubItems[i]);
     const INT_PTR nLast = m_bMenuListMode ? m_arIcons.GetSize() : m_arIcons.GetSize() - 3;
     for (INT_PTR i = 0; i < nLast; ++i) arItems.Add(m_arIcons[i]);
-    for (INT_PTR i = 0; i < m_arSubItems.GetSize(); ++i)
-        if (!m_arSubItems[i]->IsOnPaletteTop()) arItems.Add(m_arSubItems[i]);
+    for (INT_PTR i = 0; i < arSubItems.GetSize(); ++i)
+        if (!arSubItems[i]->IsOnPaletteTop()) arItems.Add(arSubItems[i]);
 }
 
 // ---------------------------------------------------------------- selection and check boxes

@@ -59,17 +59,17 @@ CSize CRuzaRibbonPaletteIcon::GetRegularSize(CDC* pDC) {
         const CSize sizeText = pDC->GetTextExtent(m_strText);
         const CString strDescription = GetDescription();
         int w = sizeText.cx;
-        int h = sizeText.cy + 2 * m_szMargin.cy;
+        int h = sizeText.cy + 2 * GetMargin().cy;
         if (!strDescription.IsEmpty()) {
             CFont* pOldFont = pDC->SelectObject(&GetGlobalData().fontBold);
             const CSize sizeBold = pDC->GetTextExtent(m_strText);
             pDC->SelectObject(pOldFont);
             const CSize sizeDescription = pDC->GetTextExtent(strDescription);
             w = std::max<int>(sizeBold.cx, sizeDescription.cx);
-            h = sizeText.cy + sizeDescription.cy + m_szMargin.cy;
+            h = sizeText.cy + sizeDescription.cy + GetMargin().cy;
         }
-        size.cx += w + 2 * m_szMargin.cx;
-        size.cy = std::max<int>(size.cy, h + 2 * m_szMargin.cy);
+        size.cx += w + 2 * GetMargin().cx;
+        size.cy = std::max<int>(size.cy, h + 2 * GetMargin().cy);
     }
     return size;
 }

@@ -106,10 +106,9 @@ void CRuzaRibbonPanel::CommonInit(LPCTSTR name, HICON icon, BOOL destroyIcon) {
         m_btnDefault.SetKeys(m_strName.Mid(lineFeed + 1));
         m_strName = m_strName.Left(lineFeed);
     }
-    m_btnDefault.m_hIcon = icon;
-    m_btnDefault.m_bAutoDestroyIcon = destroyIcon;
+    m_btnDefault.SetIcon(icon, destroyIcon);
     m_btnDefault.SetImages(NULL);
-    m_btnDefault.m_nSmallImageIndex = -1;
+    m_btnDefault.SetImageIndex(-1, FALSE);
     m_btnDefault.SetPanel(this);
     m_btnLaunch.SetParentPanel(this);
     m_btnDefault.SetText(m_strName);
@@ -499,7 +498,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::MouseButtonDown(CPoint point) {
     BOOL press = TRUE;
     CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, element);
     if (button != NULL && (button->HasMenu() || button->ReservesMenuArrowSpace()))
-        press = !button->m_rectCommand.IsRectEmpty() && button->m_rectCommand.PtInRect(point);
+        press = !button->GetCommandRect().IsRectEmpty() && button->GetCommandRect().PtInRect(point);
     if (press) {
         element->SetState(CRuzaBaseRibbonElement::StatePressed, TRUE);
         RedrawElement(element);

@@ -248,8 +248,8 @@ void CRuzaRibbonPanel::RepositionPalette(CDC* pDC, const CRect& rect) {
     if (rect == CRect(0, 0, 0, 0) || m_pPaletteButton == NULL) return;
     const BOOL undo = m_pPaletteButton->IsKindOf(RUNTIME_CLASS(CRuzaRibbonUndoButton));
     // A resizable popup always shows its scroll bar.
-    const BOOL alwaysScrollBar = m_pPaletteButton->m_bIsMenuResizable;
-    const BOOL fillRow = m_pPaletteButton->m_bMenuListMode;
+    const BOOL alwaysScrollBar = m_pPaletteButton->IsMenuResizable();
+    const BOOL fillRow = m_pPaletteButton->IsMenuListMode();
     m_nPaletteScroll = 0;
     CRect r = rect;
     const BOOL infinite = r.bottom <= 0;
@@ -436,7 +436,7 @@ CRuzaBaseRibbonElement* CRuzaRibbonPanel::GetPaletteLastTabStop() const {
 void CRuzaRibbonPanel::DrawPaletteMenu(CDC* pDC) {
     if (m_pPaletteButton == NULL) return;
     const BOOL undo = m_pPaletteButton->IsKindOf(RUNTIME_CLASS(CRuzaRibbonUndoButton));
-    const BOOL menuBackground = !undo && m_pPaletteButton->m_bFillMenuBackground;
+    const BOOL menuBackground = !undo && m_pPaletteButton->FillsMenuBackground();
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
     CRuzaRibbonPanelMenuBar* bar = m_pParentMenuBar;
     auto fillMenu = [&](const CRect& area) {

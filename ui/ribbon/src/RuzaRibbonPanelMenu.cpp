@@ -34,12 +34,12 @@ CRuzaRibbonPanelMenu::CRuzaRibbonPanelMenu(CRuzaRibbonCategory* pCategory, CSize
 
 CRuzaRibbonPanelMenu::CRuzaRibbonPanelMenu(CRuzaRibbonPaletteButton* pGallery)
     : m_wndRibbonBar(pGallery), m_bForceClose(FALSE), m_bInMouseWheel(FALSE) {
-    if (pGallery == NULL || !pGallery->m_bIsMenuResizable || m_wndRibbonBar.GetPanel() == NULL) return;
+    if (pGallery == NULL || !pGallery->IsMenuResizable() || m_wndRibbonBar.GetPanel() == NULL) return;
     CSize size = m_wndRibbonBar.GetPanel()->GetPaletteMenuSize();
     if (size.cx <= 0 || size.cy <= 0) return;
     const int border = CRuzaPopupMenu::GetBorderSize();
     size += CSize(2 * border, 2 * border);
-    if (pGallery->m_bIsMenuResizeVertical)
+    if (pGallery->IsMenuResizeVertical())
         EnableVertResize(size.cy);
     else
         EnableResize(size);

@@ -364,7 +364,7 @@ CSize CRuzaRibbonPanelMenuBar::MeasurePanel() {
             m_pPanel->Reposition(&dc, CRect(0, 0, std::max<int>(1, m_sizePreferred.cx), 0));
             m_pPanel->SetFixedSize(fixed);
             size = m_pPanel->GetRect().Size();
-            if (!pGallery->m_bIsMenuResizable) size.cx += ::GetSystemMetrics(SM_CXVSCROLL);
+            if (!pGallery->IsMenuResizable()) size.cx += ::GetSystemMetrics(SM_CXVSCROLL);
             if (m_sizePreferred.cy > 0) size.cy = std::max<int>(size.cy, m_sizePreferred.cy);
             dc.SelectObject(oldFont);
             m_bGalleryMeasured = TRUE;
@@ -763,7 +763,8 @@ void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighl
     CRuzaRibbonButton* open = DYNAMIC_DOWNCAST(CRuzaRibbonButton, m_pPanel->GetDroppedDown());
     if (open != NULL && pHighlighted == NULL) return;
     BOOL changed = open != pHighlighted;
-    if (!changed && open != NULL && !open->m_rectMenu.IsRectEmpty() && !open->IsMenuAreaHighlighted()) changed = TRUE;
+    if (!changed && open != NULL && !open->GetMenuRect().IsRectEmpty() && !open->IsMenuAreaHighlighted())
+        changed = TRUE;
     const CRuzaWindowGuard guard(this);
     if (changed) {
         if (open != NULL) {
@@ -775,7 +776,7 @@ void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighl
                 ActivateParentPopup();
             } else {
                 m_pClosingElement = open;
-                open->m_bDelayedMenuPending = TRUE;
+                open->SetDelayedMenuPending(TRUE);
                 SetTimer(kTimerDelayedClose, std::max(1, GetMenuShowDelay() - 1), NULL);
                 open->Redraw();
             }
@@ -788,7 +789,8 @@ void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighl
                 CPoint cursor;
                 ::GetCursorPos(&cursor);
                 ScreenToClient(&cursor);
-                if (pending == NULL || pending->m_rectMenu.IsRectEmpty() || pending->m_rectMenu.PtInRect(cursor)) {
+                const CRect rectMenu = pending != NULL ? pending->GetMenuRect() : CRect();
+                if (pending == NULL || rectMenu.IsRectEmpty() || rectMenu.PtInRect(cursor)) {
                     RestoreDelayedSubMenu();
                     m_pPendingElement = NULL;
                 } else {
@@ -808,7 +810,7 @@ void CRuzaRibbonPanelMenuBar::OnChangeHighlighted(CRuzaBaseRibbonElement* pHighl
         }
     } else if (pHighlighted != NULL && pHighlighted == m_pClosingElement) {
         if (CRuzaRibbonButton* closing = DYNAMIC_DOWNCAST(CRuzaRibbonButton, m_pClosingElement))
-            closing->m_bDelayedMenuPending = FALSE;
+            closing->SetDelayedMenuPending(FALSE);
         m_pClosingElement = NULL;
         KillTimer(kTimerDelayedClose);
     }
@@ -824,14 +826,16 @@ void CRuzaRibbonPanelMenuBar::CloseDelayedSubMenu() {
     KillTimer(kTimerDelayedClose);
     CRuzaBaseRibbonElement* closing = m_pClosingElement;
     m_pClosingElement = NULL;
-    if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing)) button->m_bDelayedMenuPending = FALSE;
+    if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing))
+        button->SetDelayedMenuPending(FALSE);
     closing->ClosePopupMenu();
 }
 
 void CRuzaRibbonPanelMenuBar::RestoreDelayedSubMenu() {
     if (m_pClosingElement == NULL || m_pPanel == NULL) return;
     CRuzaBaseRibbonElement* closing = m_pClosingElement;
-    if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing)) button->m_bDelayedMenuPending = FALSE;
+    if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing))
+        button->SetDelayedMenuPending(FALSE);
     m_pClosingElement = NULL;
     KillTimer(kTimerDelayedClose);
     CRuzaBaseRibbonElement* highlighted = m_pPanel->GetHighlighted();
@@ -865,7 +869,8 @@ void CRuzaRibbonPanelMenuBar::OnTimer(UINT_PTR nIDEvent) {
         if (m_pClosingElement == NULL || m_pClosingElement->GetLayoutRect().PtInRect(cursor)) return;
         CRuzaBaseRibbonElement* closing = m_pClosingElement;
         m_pClosingElement = NULL;
-        if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing)) button->m_bDelayedMenuPending = FALSE;
+        if (CRuzaRibbonButton* button = DYNAMIC_DOWNCAST(CRuzaRibbonButton, closing))
+            button->SetDelayedMenuPending(FALSE);
         closing->ClosePopupMenu();
         if (!guard.IsAlive()) return;
         ActivateParentPopup();

@@ -24,7 +24,7 @@ IMPLEMENT_DYNCREATE(CRuzaRibbonUndoButton, CRuzaRibbonPaletteButton)
 // ---------------------------------------------------------------- the label
 
 CRuzaRibbonUndoLabel::CRuzaRibbonUndoLabel(LPCTSTR lpszText) : CRuzaRibbonButton(0, lpszText) {
-    m_szMargin = CSize(0, 0);
+    SetMargin(CSize(0, 0));
 }
 
 void CRuzaRibbonUndoLabel::OnDraw(CDC* pDC) {
@@ -49,15 +49,14 @@ void CRuzaRibbonUndoButton::CommonUndoInit() {
     m_strUndoMany.LoadString(kUndoManyStringId);
     m_nActionNumber = -1;
     m_sizeItem = CSize(0, 0);
-    m_bIsButtonMode = TRUE;
-    m_nMenuColumns = 1;
+    SetPopupLayout(TRUE, 1);
     AddSubItem(new CRuzaRibbonUndoLabel(m_strCancel), -1, FALSE);
 }
 
 void CRuzaRibbonUndoButton::AddUndoAction(LPCTSTR lpszLabel) {
     RemoveIcons();
     m_arLabels.Add(lpszLabel != NULL ? lpszLabel : _T(""));
-    m_nItems = (int)m_arLabels.GetSize();
+    SetItemCount((int)m_arLabels.GetSize());
     // A longer text widens the rows the next time the list opens.
     m_sizeItem = CSize(0, 0);
 }
@@ -65,7 +64,7 @@ void CRuzaRibbonUndoButton::AddUndoAction(LPCTSTR lpszLabel) {
 void CRuzaRibbonUndoButton::CleanUpUndoList() {
     RemoveIcons();
     m_arLabels.RemoveAll();
-    m_nItems = 0;
+    SetItemCount(0);
     m_nActionNumber = -1;
     m_sizeItem = CSize(0, 0);
 }
@@ -80,7 +79,7 @@ CString CRuzaRibbonUndoButton::GetLabelText(int nActions) const {
 
 void CRuzaRibbonUndoButton::OnShowPopupMenu() {
     CRuzaBaseRibbonElement::OnShowPopupMenu();
-    m_bSmallIcons = FALSE;
+    SetSmallIcons(FALSE);
     CRuzaRibbonBar* pBar = GetTopLevelRibbonBar();
     if (m_sizeItem == CSize(0, 0) && pBar != NULL && pBar->GetSafeHwnd() != NULL) {
         CClientDC dc(pBar);
@@ -109,7 +108,7 @@ void CRuzaRibbonUndoButton::CopyFrom(const CRuzaBaseRibbonElement& s) {
     m_nActionNumber = pSrc->m_nActionNumber;
     m_arLabels.RemoveAll();
     m_arLabels.Append(pSrc->m_arLabels);
-    m_nItems = (int)m_arLabels.GetSize();
+    SetItemCount((int)m_arLabels.GetSize());
     m_sizeItem = pSrc->m_sizeItem;
     m_strCancel = pSrc->m_strCancel;
     m_strUndoOne = pSrc->m_strUndoOne;

@@ -23,6 +23,7 @@
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessToolbar.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
+#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 namespace {
 
@@ -90,8 +91,8 @@ protected:
         MakeSolidStrip(Strip("RIBBON/BACKSTAGE/BUTTON_VIEW_ICON"), {TagAt(0, 112, 9)}, 6, 6);
         panel.SetParentCategory(category);
         split.SetRect(CRect(10, 10, 70, 40));
-        split.m_rectCommand = CRect(10, 10, 50, 40);
-        split.m_rectMenu = CRect(50, 10, 70, 40);
+        CRuzaRibbonButtonTestPeer::SetCommandRect(split, CRect(10, 10, 50, 40));
+        CRuzaRibbonButtonTestPeer::SetMenuRect(split, CRect(50, 10, 70, 40));
         frame = new CRuzaFrameWnd;  // deletes itself with its window
         ASSERT_TRUE(frame->Create(NULL, _T("Report"), WS_OVERLAPPEDWINDOW, CRect(50, 50, 450, 350)));
         ASSERT_TRUE(message.Create(WS_CHILD | WS_VISIBLE, frame, 1001, -1, TRUE));
@@ -119,8 +120,8 @@ protected:
     void SetButton(CRuzaRibbonButton& b, BOOL hi, BOOL cmdHi, BOOL menuHi, BOOL pressed, BOOL checked, BOOL dropped,
                    BOOL focused, BOOL disabled) {
         b.SetState(CRuzaBaseRibbonElement::StateHighlighted, hi);
-        b.m_bIsCommandHighlighted = cmdHi;
-        b.m_bIsMenuHighlighted = menuHi;
+        CRuzaRibbonButtonTestPeer::SetCommandHighlighted(b, cmdHi);
+        CRuzaRibbonButtonTestPeer::SetMenuHighlighted(b, menuHi);
         b.SetState(CRuzaBaseRibbonElement::StatePressed, pressed);
         b.SetState(CRuzaBaseRibbonElement::StateChecked, checked);
         b.SetState(CRuzaBaseRibbonElement::StateDroppedDown, dropped);
@@ -318,8 +319,8 @@ TEST_F(Look2010RibbonDrawTest, SplitButtonsOutsideGroups) {
         BOOL HasMenu() const override { return TRUE; }
     } withMenu;
     withMenu.SetRect(split.GetLayoutRect());
-    withMenu.m_rectCommand = split.m_rectCommand;
-    withMenu.m_rectMenu = split.m_rectMenu;
+    CRuzaRibbonButtonTestPeer::SetCommandRect(withMenu, split.GetCommandRect());
+    CRuzaRibbonButtonTestPeer::SetMenuRect(withMenu, split.GetMenuRect());
     SetButton(withMenu, TRUE, TRUE, FALSE, FALSE, FALSE, FALSE, FALSE, TRUE);
     canvas.Clear();
     look->OnFillRibbonButton(&canvas.dc, &withMenu);
@@ -532,7 +533,7 @@ std::vector<vmtest::NamedOperation> Operations(LookProbe2010* look, CRuzaRibbonB
 
 TEST_F(Look2010RibbonDrawTest, EveryOperationKeepsTheDC) {
     split.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-    split.m_bIsCommandHighlighted = TRUE;
+    CRuzaRibbonButtonTestPeer::SetCommandHighlighted(split, TRUE);
     vmtest::ExpectEveryOperationKeepsDCState(Operations(look, &bar, category, &panel, &split, &message, FALSE));
     look->ResetStyle();
     look->m_bLoaded = TRUE;
@@ -543,7 +544,7 @@ TEST_F(Look2010RibbonDrawTest, EveryOperationKeepsTheDC) {
 
 TEST_F(Look2010RibbonDrawTest, NotDrawableDrawsAsTheOffice2007Look) {
     split.SetState(CRuzaBaseRibbonElement::StateHighlighted, TRUE);
-    split.m_bIsCommandHighlighted = TRUE;
+    CRuzaRibbonButtonTestPeer::SetCommandHighlighted(split, TRUE);
     GetGlobalData().bitsPerPixel = 8;
     ExpectSameDrawings(Operations(look, &bar, category, &panel, &split, &message, FALSE),
                        Operations(look, &bar, category, &panel, &split, &message, TRUE));

@@ -10,6 +10,7 @@
 #include "ui/ribbon/RuzaRibbonCategory.h"
 #include "ui/ribbon/RuzaRibbonPaletteIcon.h"
 #include "ui/ribbon/RuzaRibbonProgressBar.h"
+#include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 #include <climits>
 
@@ -47,8 +48,8 @@ protected:
         for (int i = 0; i < LookProbe::kContextColors; ++i)
             MakeSolidRenderer(look->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlBtnDefault, ButtonTags(3, 150 + i));
         split.SetRect(CRect(10, 10, 70, 40));
-        split.m_rectCommand = CRect(10, 10, 50, 40);
-        split.m_rectMenu = CRect(50, 10, 70, 40);
+        CRuzaRibbonButtonTestPeer::SetCommandRect(split, CRect(10, 10, 50, 40));
+        CRuzaRibbonButtonTestPeer::SetMenuRect(split, CRect(50, 10, 70, 40));
     }
     // The images of the command part (probed at 30, 25) and the menu part
     // (at 60, 25); -1 for nothing drawn.
@@ -91,8 +92,8 @@ TEST_F(RibbonButtonsDrawTest, SplitButtonImagesByStateAtStyleTypes10And20) {
         for (const SplitCase& c : cases) {
             SCOPED_TRACE(testing::Message() << type << " " << c.name);
             split.SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
-            split.m_bIsCommandHighlighted = c.cmdHi;
-            split.m_bIsMenuHighlighted = c.menuHi;
+            CRuzaRibbonButtonTestPeer::SetCommandHighlighted(split, c.cmdHi);
+            CRuzaRibbonButtonTestPeer::SetMenuHighlighted(split, c.menuHi);
             split.SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
             split.SetState(CRuzaBaseRibbonElement::StateChecked, c.checked);
             split.SetState(CRuzaBaseRibbonElement::StateDroppedDown, c.dropped);
@@ -130,8 +131,8 @@ TEST_F(RibbonButtonsDrawTest, GroupSplitButtonsByLocationAndState) {
             for (const Case& c : cases) {
                 SCOPED_TRACE(testing::Message() << type << " location " << place.location << " " << c.name);
                 split.SetState(CRuzaBaseRibbonElement::StateHighlighted, c.highlighted);
-                split.m_bIsCommandHighlighted = c.cmdHi;
-                split.m_bIsMenuHighlighted = c.menuHi;
+                CRuzaRibbonButtonTestPeer::SetCommandHighlighted(split, c.cmdHi);
+                CRuzaRibbonButtonTestPeer::SetMenuHighlighted(split, c.menuHi);
                 split.SetState(CRuzaBaseRibbonElement::StatePressed, c.pressed);
                 split.SetState(CRuzaBaseRibbonElement::StateChecked, c.checked);
                 split.SetState(CRuzaBaseRibbonElement::StateDroppedDown, c.dropped);
