@@ -18,7 +18,6 @@
 #include "../BenchPopupRounds.h"
 #include "../BenchPump.h"
 #include "../BenchTiming.h"
-#include "tests/ui/ribbon/RibbonPaletteButtonTestPeer.h"
 
 namespace {
 
@@ -106,8 +105,8 @@ int main(int argc, char** argv) {
     FillGalleryStrip(images);
     CRuzaRibbonPaletteButton gallery(1, _T("Pictures"));
     gallery.SetImages(images);
-    CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(gallery, TRUE);
-    CRuzaRibbonPaletteButtonTestPeer::SetMenuColumns(gallery, kColumns);
+    gallery.SetButtonMode(TRUE);
+    gallery.SetMenuColumns(kColumns);
     gallery.SetParentRibbonBar(&bar);
     gallery.SetRect(CRect(10, 10, 60, 100));
 

@@ -58,7 +58,6 @@
 #include "ui/ribbon/RuzaRibbonTab.h"
 #include "ui/ribbon/ZOROZevuziRlider.h"
 #include "ui/ribbon/ZOROZevuziRtatusBar.h"
-#include "tests/ui/ribbon/RibbonPaletteButtonTestPeer.h"
 #include "ui/ribbon/RuzaRibbonRecentFilesList.h"
 #include "ui/ribbon/RuzaRibbonQuickAccessCustomizeButton.h"
 #include "ui/ribbon/RuzaRibbonUndoButton.h"
@@ -222,8 +221,8 @@ public:
         m_galleryOpen.SetParentCategory(m_category);
         m_galleryOpen.SetParentRibbonBar(&m_bar);
         m_galleryOpen.SetRect(CRect(330, 700, 380, 720));
-        CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(m_galleryOpen, TRUE);
-        CRuzaRibbonPaletteButtonTestPeer::SetMenuColumns(m_galleryOpen, 5);
+        m_galleryOpen.SetButtonMode(TRUE);
+        m_galleryOpen.SetMenuColumns(5);
         m_galleryOpen.AddGroup(L"Recent", shapes);
         m_galleryOpen.AddGroup(L"All shapes", shapes);
         m_galleryOpen.AddSubItem(new CRuzaRibbonButton(121, L"&More shapes...", 1, -1), -1, FALSE);
@@ -484,7 +483,7 @@ private:
             gallery.SetImages(images);
             gallery.AddGroup(L"", images);
             gallery.AddGroup(L"", images);
-            CRuzaRibbonPaletteButtonTestPeer::SetShowCheckBoxes(gallery, i == 1);
+            gallery.SetShowCheckBoxes(i == 1);
             const CSize size = gallery.GetRegularSize(&dc);
             gallery.SetRect(CRect(CPoint(10, top), CSize(size.cx - 40, size.cy)));
             top += size.cy + 10;

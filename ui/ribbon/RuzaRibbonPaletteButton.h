@@ -138,6 +138,21 @@ public:
     static void ClearLastSelectedItems();
 
     // The popup's options the panel and its menu read.
+    // ---- options, stored as given
+    // The id the gallery reports for a chosen item (0: its own).
+    void SetPaletteID(UINT id) { m_nPaletteID = id; }
+    // Shown as a button that opens the gallery, not as a row of icons.
+    void SetButtonMode(BOOL set = TRUE) { m_bIsButtonMode = set; }
+    // The popup's columns (0: the gallery's own choice).
+    void SetMenuColumns(int columns) { m_nMenuColumns = columns; }
+    void EnableMenuResize(BOOL resizable = TRUE, BOOL vertical = FALSE) {
+        m_bIsMenuResizable = resizable;
+        m_bIsMenuResizeVertical = vertical;
+    }
+    // Every item carries a check box.
+    void SetShowCheckBoxes(BOOL set = TRUE) { m_bShowCheckBoxes = set; }
+    // The control that hosts the gallery outside a ribbon (not owned).
+    void SetParentControl(CWnd* control) { m_pParentControl = control; }
     BOOL IsMenuResizable() const { return m_bIsMenuResizable; }
     BOOL IsMenuResizeVertical() const { return m_bIsMenuResizeVertical; }
     BOOL IsMenuListMode() const { return m_bMenuListMode; }

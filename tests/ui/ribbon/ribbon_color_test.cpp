@@ -17,7 +17,6 @@
 #include "ui/ribbon/RuzaRibbonPanelMenu.h"
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
-#include "tests/ui/ribbon/RibbonPaletteButtonTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -409,7 +408,7 @@ TEST_F(RibbonColorTest, AHostedGalleryGivesItsColourToTheColourPickerButton) {
     CRuzaColorButton picker;
     ASSERT_TRUE(picker.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 200, 60, 230), &frame, 5));
     CRuzaRibbonColorButton hosted(82, L"Picker", -1);
-    CRuzaRibbonPaletteButtonTestPeer::SetParentControl(hosted, &picker);
+    hosted.SetParentControl(&picker);
     hosted.SetColor(RGB(40, 50, 60));
     EXPECT_EQ(picker.GetColor(), RGB(40, 50, 60));
     EXPECT_EQ(color->GetColor(), (COLORREF)-1) << "nothing else changes";

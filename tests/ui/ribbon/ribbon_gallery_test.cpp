@@ -221,7 +221,7 @@ TEST_F(RibbonGalleryTest, AnItemChosenInThePopupIsSelectedInEveryCopyAndSendsOne
     // which never saw the choice, opens on it.
     CRuzaRibbonPaletteButton copy(60, L"Styles");
     Fill(copy, 20, CSize(16, 16));
-    CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(copy, TRUE);
+    copy.SetButtonMode(TRUE);
     ASSERT_EQ(copy.GetSelectedItem(), 0);
     Place(copy, CRect(200, 10, 240, 40));
     popup = Open(copy);
@@ -234,7 +234,7 @@ TEST_F(RibbonGalleryTest, AnItemChosenInThePopupIsSelectedInEveryCopyAndSendsOne
     ctltest::Pump();
 
     // With a palette id the choice is sent as that id, once.
-    CRuzaRibbonPaletteButtonTestPeer::SetPaletteID(gallery, 66);
+    gallery.SetPaletteID(66);
     popup = Open(gallery);
     ASSERT_NE(popup, nullptr);
     items = Items(popup);
@@ -266,8 +266,8 @@ TEST_F(RibbonGalleryTest, PopupColumnsFollowTheOptionsAndAHugeCountStaysOnTheScr
         SCOPED_TRACE(c.name);
         CRuzaRibbonPaletteButton target(63, L"Shapes");
         Fill(target, 30, c.item);
-        CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(target, c.buttonMode);
-        CRuzaRibbonPaletteButtonTestPeer::SetMenuColumns(target, c.menuColumns);
+        target.SetButtonMode(c.buttonMode);
+        target.SetMenuColumns(c.menuColumns);
         Place(target, CRect(10, 10, 300, 90));
         {
             CClientDC dc(&bar);
@@ -283,8 +283,8 @@ TEST_F(RibbonGalleryTest, PopupColumnsFollowTheOptionsAndAHugeCountStaysOnTheScr
     // A column count far beyond the screen: the popup stays within it.
     CRuzaRibbonPaletteButton wide(64, L"Wide");
     Fill(wide, 30, CSize(16, 16));
-    CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(wide, TRUE);
-    CRuzaRibbonPaletteButtonTestPeer::SetMenuColumns(wide, 2000000000);
+    wide.SetButtonMode(TRUE);
+    wide.SetMenuColumns(2000000000);
     Place(wide, CRect(10, 10, 60, 40));
     CRuzaRibbonPanelMenu* popup = Open(wide);
     ASSERT_NE(popup, nullptr);
@@ -298,9 +298,9 @@ TEST_F(RibbonGalleryTest, PopupColumnsFollowTheOptionsAndAHugeCountStaysOnTheScr
 
 TEST_F(RibbonGalleryTest, APopupTallerThanItsWindowScrollsItsRowsWithTheBarAndTheWheel) {
     Fill(gallery, 200, CSize(32, 32));
-    CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(gallery, TRUE);
-    CRuzaRibbonPaletteButtonTestPeer::SetMenuColumns(gallery, 4);
-    CRuzaRibbonPaletteButtonTestPeer::SetMenuResizable(gallery, TRUE);
+    gallery.SetButtonMode(TRUE);
+    gallery.SetMenuColumns(4);
+    gallery.EnableMenuResize(TRUE);
     Place(gallery, CRect(10, 10, 60, 40));
     CRuzaRibbonPanelMenu* popup = Open(gallery);
     ASSERT_NE(popup, nullptr);
@@ -345,8 +345,8 @@ TEST_F(RibbonGalleryTest, CheckBoxesToggleByClickOrSpaceAndEveryGalleryOfTheComm
     auto* second = new CGalleryCheckCounter(65, L"Layers");
     for (CGalleryCheckCounter* target : {first, second}) {
         Fill(*target, 6, CSize(32, 32));
-        CRuzaRibbonPaletteButtonTestPeer::SetShowCheckBoxes(*target, TRUE);
-        CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(*target, TRUE);
+        target->SetShowCheckBoxes(TRUE);
+        target->SetButtonMode(TRUE);
         ASSERT_TRUE(panel->Add(target));
         target->SetParentRibbonBar(&bar);
     }
@@ -386,8 +386,8 @@ TEST_F(RibbonGalleryTest, CheckBoxesToggleByClickOrSpaceAndEveryGalleryOfTheComm
     // An icon too small for a box gets none; a copy keeps the boxes.
     CRuzaRibbonPaletteButton small(66, L"Small");
     Fill(small, 4, CSize(8, 8));
-    CRuzaRibbonPaletteButtonTestPeer::SetShowCheckBoxes(small, TRUE);
-    CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(small, TRUE);
+    small.SetShowCheckBoxes(TRUE);
+    small.SetButtonMode(TRUE);
     Place(small, CRect(10, 10, 60, 40));
     popup = Open(small);
     ASSERT_NE(popup, nullptr);
@@ -504,7 +504,7 @@ TEST_F(RibbonGalleryTest, ClearingRegroupingOrCopyingOverAGalleryClosesItsOpenPo
         CRuzaRibbonPaletteButton target(70, L"Target");
         target.SetOwnerDrawItems(12, CSize(16, 16));
         LayOut(target, 4, 2);
-        CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(target, buttonView);
+        target.SetButtonMode(buttonView);
         CRuzaRibbonPanelMenu* popup = Open(target);
         ASSERT_NE(popup, nullptr);
         const HWND hwndPopup = popup->GetSafeHwnd();
@@ -541,8 +541,8 @@ TEST_F(RibbonGalleryTest, AHostedGalleryOpensOnlyWithTheMainWindowsRibbonBar) {
     ASSERT_TRUE(host.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(20, 200, 220, 260), &frame, 7));
     CRuzaRibbonPaletteButton hosted(90, L"Hosted");
     Fill(hosted, 12, CSize(16, 16));
-    CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(hosted, TRUE);
-    CRuzaRibbonPaletteButtonTestPeer::SetParentControl(hosted, &host);
+    hosted.SetButtonMode(TRUE);
+    hosted.SetParentControl(&host);
     EXPECT_EQ(hosted.GetParentWnd(), &host);
     EXPECT_EQ(hosted.GetRect(), CRect(0, 0, 200, 60)) << "the host's client area";
 

@@ -16,7 +16,6 @@
 #include "ui/ribbon/RuzaRibbonPanelMenuBar.h"
 #include "ui/toolbars/RuzaUserToolsManager.h"
 #include "ui/foundation/RuzaVisualManager.h"
-#include "tests/ui/ribbon/RibbonPaletteButtonTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +50,9 @@ protected:
         CRuzaToolBarImages images;
         FillStrip(images, CSize(32, 32), count);
         gallery.SetImages(images);
-        CRuzaRibbonPaletteButtonTestPeer::SetButtonMode(gallery, TRUE);
-        CRuzaRibbonPaletteButtonTestPeer::SetMenuColumns(gallery, columns);
-        CRuzaRibbonPaletteButtonTestPeer::SetMenuResizable(gallery, TRUE);
+        gallery.SetButtonMode(TRUE);
+        gallery.SetMenuColumns(columns);
+        gallery.EnableMenuResize(TRUE);
         Place(gallery, CRect(10, 10, 60, 40));
         gallery.OnShowPopupMenu();
         ctltest::Pump();
