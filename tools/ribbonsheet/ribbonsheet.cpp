@@ -95,6 +95,7 @@ const SheetState kSheetStates[] = {
     {L"disabled", FALSE, FALSE, FALSE, TRUE, FALSE, FALSE}, {L"focused", FALSE, FALSE, FALSE, FALSE, TRUE, FALSE},
     {L"dropped", FALSE, FALSE, FALSE, FALSE, FALSE, TRUE},
 };
+constexpr int kStateCount = (int)(sizeof kSheetStates / sizeof kSheetStates[0]);
 
 void ApplySheetState(CRuzaBaseRibbonElement& element, const SheetState& state) {
     element.SetState(CRuzaBaseRibbonElement::StateHighlighted, state.highlighted);
@@ -326,15 +327,16 @@ private:
         dc.DrawText(text, -1, CRect(x, y, x + 600, y + kRibbonLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
     }
 
+    static int StateColumn(int i) { return 4 + i * kColumnWidth; }
+
     // One element in each state along a row; the element gets its size
     // from its own measuring in the given mode.
     void StateRow(CDC& dc, int y, CRuzaRibbonButton& element, BOOL large, const wchar_t* title) {
         Label(dc, 4, y, title);
         element.SetParentCategory(m_category);
         element.SetParentRibbonBar(&m_bar);
-        for (int i = 0; i < (int)(sizeof kSheetStates / sizeof kSheetStates[0]); ++i) {
-            const int x = 4 + i * kColumnWidth;
-            if (y == 4) Label(dc, x + 40, 0, kSheetStates[i].name);
+        for (int i = 0; i < kStateCount; ++i) {
+            const int x = StateColumn(i);
             element.SetInitialMode(FALSE);
             if (!large) element.SetCompactMode(TRUE);
             element.CleanUpSizes();
@@ -355,8 +357,10 @@ private:
         GetClientRect(&client);
         dc.FillSolidRect(client, GetGlobalData().colorBarFace);
 
+        // The states' names over their columns, above the first row's title.
+        for (int i = 0; i < kStateCount; ++i) Label(dc, StateColumn(i), 0, kSheetStates[i].name);
         CRuzaRibbonButton large(1, L"Paste Special", 0, 0);
-        StateRow(dc, 4, large, TRUE, L"large");
+        StateRow(dc, kRibbonLabelHeight + 2, large, TRUE, L"large");
         CRuzaRibbonButton largeSplit(2, L"Paste", 1, 1);
         largeSplit.AddSubItem(new CRuzaRibbonButton(3, L"Sub"));
         StateRow(dc, 94, largeSplit, TRUE, L"large split");
@@ -372,14 +376,17 @@ private:
         // Check boxes and radio buttons.
         const int yChecks = 292;
         Label(dc, 4, yChecks, L"checks, radios");
+        // Each check box names its state (its columns are not the states'
+        // columns above).
         struct CheckState {
+            const wchar_t* name;
             BOOL checked, pressed, highlighted, disabled;
         };
-        const CheckState checks[] = {{FALSE, FALSE, FALSE, FALSE}, {TRUE, FALSE, FALSE, FALSE},
-                                     {2, FALSE, FALSE, FALSE},     {FALSE, TRUE, TRUE, FALSE},
-                                     {TRUE, FALSE, FALSE, TRUE}};
+        const CheckState checks[] = {{L"Plain", FALSE, FALSE, FALSE, FALSE}, {L"Checked", TRUE, FALSE, FALSE, FALSE},
+                                     {L"Mixed", 2, FALSE, FALSE, FALSE},     {L"Pressed", FALSE, TRUE, TRUE, FALSE},
+                                     {L"Disabled", TRUE, FALSE, FALSE, TRUE}};
         for (int i = 0; i < 5; ++i) {
-            CRuzaRibbonCheckBox box(10, L"Check");
+            CRuzaRibbonCheckBox box(10, checks[i].name);
             CRuzaRibbonRadioButton radio(11, L"Radio");
             for (CRuzaRibbonCheckBox* element : {&box, static_cast<CRuzaRibbonCheckBox*>(&radio)}) {
                 element->OnCalcTextSize(&dc);
