@@ -661,12 +661,15 @@ private:
         styles->Add(gallery);
         styles->Add(new CRuzaRibbonButton(base + 31, L"Change Styles", 5, 5));
         category->AddPanel(styles);
-        auto* editing = new CRuzaRibbonPanel(L"Editing");
+        // The panels that collapse first show an icon of their own when
+        // collapsed; the one-panel row's collapsed panel, without one, the
+        // look's image of an element without an image.
+        auto* editing = new CRuzaRibbonPanel(L"Editing", category->GetSmallImages().ExtractIcon(0));
         editing->Add(new CRuzaRibbonButton(base + 40, L"Find", 0, -1));
         editing->Add(new CRuzaRibbonButton(base + 41, L"Replace", 1, -1));
         editing->Add(new CRuzaRibbonButton(base + 42, L"Select", 2, -1));
         category->AddPanel(editing);
-        auto* insert = new CRuzaRibbonPanel(L"Insert");
+        auto* insert = new CRuzaRibbonPanel(L"Insert", category->GetSmallImages().ExtractIcon(3));
         insert->Add(new CRuzaRibbonButton(base + 50, L"Picture", 3, 3));
         insert->Add(new CRuzaRibbonButton(base + 51, L"Table", 4, 4));
         insert->Add(new CRuzaRibbonButton(base + 52, L"Chart", 5, 5));
@@ -1042,7 +1045,7 @@ public:
             const LPCTSTR panels[] = {L"Picture", L"Size", L"Position", L"Effects"};
             const LPCTSTR smalls[] = {L"Rotate", L"Flip", L"Align", L"Group"};
             for (int p = 0; p < 4; ++p) {
-                auto* panel = new CRuzaRibbonPanel(panels[p]);
+                auto* panel = new CRuzaRibbonPanel(panels[p], category->GetSmallImages().ExtractIcon(p));
                 const UINT id = 2700 + 40 * c + 10 * p;
                 panel->Add(new CRuzaRibbonButton(id, L"Crop", p % 6, p % 6));
                 for (int e = 0; e < 4; ++e) panel->Add(new CRuzaRibbonButton(id + 1 + e, smalls[e], 1 + e, -1));
