@@ -190,10 +190,18 @@ BOOL CRuzaRibbonMainButton::ShowMainMenu() {
     const BOOL rtl = (bar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     CRuzaRibbonPanel* panel = category->GetPanel(0);
     const BOOL scenic = IsScenic();
+    // The menu's top: the scenic button's menu covers the tab row up to the
+    // caption; the round button reaching into the bar's caption drops it
+    // from its centre, over the tab row. A button without that caption
+    // lies in the tab row itself: its menu drops from its bottom, not
+    // through the middle of the tab labels.
+    const BOOL fromCentre = !scenic && bar->GetCaptionHeight() > 0;
+    const int y = fromCentre ? rect.CenterPoint().y : rect.bottom - bar->GetCaptionHeight() - 1;
     if (auto* mainPanel = DYNAMIC_DOWNCAST(CRuzaRibbonMainPanel, panel)) {
+        // The band above the commands, where the menu draws the button.
         mainPanel->SetTopMargin(panel->IsBackstageView() ? 6
-                                : scenic                 ? bar->GetCaptionHeight() - 1
-                                                         : rect.Height() / 2 - 2);
+                                : fromCentre             ? rect.Height() / 2 - 2
+                                                         : bar->GetCaptionHeight() - 1);
         mainPanel->SetMainButton(this);
     }
     panel->m_nXMargin = CRuzaVisualManager::GetInstance()->GetRibbonPanelMargin(category);
@@ -218,7 +226,6 @@ BOOL CRuzaRibbonMainButton::ShowMainMenu() {
     auto* menu = new CRuzaRibbonPanelMenu(panel);
     menu->SetParentRibbonElement(this);
     const int x = rtl ? rect.right : rect.left;
-    const int y = scenic ? rect.bottom - bar->GetCaptionHeight() - 1 : rect.CenterPoint().y;
     if (!menu->Create(bar, x, y, (HMENU)NULL)) {
         // A popup that could not be made is not recorded as open.
         delete menu;
