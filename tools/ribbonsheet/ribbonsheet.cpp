@@ -331,8 +331,10 @@ private:
 
     // One element in each state along a row; the element gets its size
     // from its own measuring in the given mode.
-    void StateRow(CDC& dc, int y, CRuzaRibbonButton& element, BOOL large, const wchar_t* title) {
-        Label(dc, 4, y, title);
+    // onMenu: the element is a menu item, drawn on the popup menu's light
+    // back as it always is, not on the bar's face.
+    void StateRow(CDC& dc, int y, CRuzaRibbonButton& element, BOOL large, const wchar_t* title, BOOL onMenu = FALSE) {
+        WideLabel(dc, 4, y, title);
         element.SetParentCategory(m_category);
         element.SetParentRibbonBar(&m_bar);
         for (int i = 0; i < kStateCount; ++i) {
@@ -344,6 +346,7 @@ private:
             const CSize size = element.GetSize(&dc);
             element.SetRect(CRect(CPoint(x, y + kRibbonLabelHeight), size));
             element.OnAfterChangeRect(&dc);
+            if (onMenu) dc.FillSolidRect(element.GetLayoutRect(), ::GetSysColor(COLOR_MENU));
             ApplySheetState(element, kSheetStates[i]);
             element.OnDraw(&dc);
             ApplySheetState(element, kSheetStates[0]);
@@ -371,7 +374,7 @@ private:
         StateRow(dc, 220, smallSplit, TRUE, L"small split");
         CRuzaRibbonButton menuLook(7, L"Menu look", 4, -1);
         menuLook.SetDefaultMenuLook(TRUE);
-        StateRow(dc, 256, menuLook, TRUE, L"classic menu look");
+        StateRow(dc, 256, menuLook, TRUE, L"classic menu look (on a menu)", TRUE);
 
         // Check boxes and radio buttons.
         const int yChecks = 292;
