@@ -375,6 +375,9 @@ def glyph(kind, w, h):
                 hit = (abs(dy - (-dx) * 0.9 - r * 0.2) < 0.9 and dx > -r * 0.2) or (abs(dy - dx - r * 0.2) < 0.9 and dx <= -r * 0.2 and dx > -r)
             elif kind == "dot":
                 hit = dx * dx + dy * dy <= (r * 0.6) ** 2
+            elif kind == "disc":
+                # The base look's 11-pixel disc in a 16-pixel image.
+                hit = dx * dx + dy * dy <= (r * 0.85) ** 2
             elif kind == "grip":
                 hit = x % 3 == 1 and y % 3 == 1
             elif kind == "arrow":
@@ -487,7 +490,7 @@ def glyph_image(kind, w, h, colour):
     elif kind == "question":
         shape = pattern_points(QUESTION_MARK if h >= len(QUESTION_MARK) + 2 else QUESTION_MARK_SMALL, w, h)
     else:
-        shape = glyph("dot" if kind == "disc" else kind, w, h)
+        shape = glyph(kind, w, h)
     img = [[(colour + (255,)) if (x, y) in shape else (0, 0, 0, 0) for x in range(w)] for y in range(h)]
     if kind == "disc":
         edge = mix(colour, BLACK, DISC_EDGE) + (255,)

@@ -95,6 +95,7 @@ const SheetState kSheetStates[] = {
     {L"disabled", FALSE, FALSE, FALSE, TRUE, FALSE, FALSE}, {L"focused", FALSE, FALSE, FALSE, FALSE, TRUE, FALSE},
     {L"dropped", FALSE, FALSE, FALSE, FALSE, FALSE, TRUE},
 };
+constexpr int kStateCount = (int)(sizeof kSheetStates / sizeof kSheetStates[0]);
 
 void ApplySheetState(CRuzaBaseRibbonElement& element, const SheetState& state) {
     element.SetState(CRuzaBaseRibbonElement::StateHighlighted, state.highlighted);
@@ -326,15 +327,18 @@ private:
         dc.DrawText(text, -1, CRect(x, y, x + 600, y + kRibbonLabelHeight), DT_SINGLELINE | DT_NOPREFIX);
     }
 
+    static int StateColumn(int i) { return 4 + i * kColumnWidth; }
+
     // One element in each state along a row; the element gets its size
     // from its own measuring in the given mode.
-    void StateRow(CDC& dc, int y, CRuzaRibbonButton& element, BOOL large, const wchar_t* title) {
-        Label(dc, 4, y, title);
+    // onMenu: the element is a menu item, drawn on the popup menu's light
+    // back as it always is, not on the bar's face.
+    void StateRow(CDC& dc, int y, CRuzaRibbonButton& element, BOOL large, const wchar_t* title, BOOL onMenu = FALSE) {
+        WideLabel(dc, 4, y, title);
         element.SetParentCategory(m_category);
         element.SetParentRibbonBar(&m_bar);
-        for (int i = 0; i < (int)(sizeof kSheetStates / sizeof kSheetStates[0]); ++i) {
-            const int x = 4 + i * kColumnWidth;
-            if (y == 4) Label(dc, x + 40, 0, kSheetStates[i].name);
+        for (int i = 0; i < kStateCount; ++i) {
+            const int x = StateColumn(i);
             element.SetInitialMode(FALSE);
             if (!large) element.SetCompactMode(TRUE);
             element.CleanUpSizes();
@@ -342,6 +346,7 @@ private:
             const CSize size = element.GetSize(&dc);
             element.SetRect(CRect(CPoint(x, y + kRibbonLabelHeight), size));
             element.OnAfterChangeRect(&dc);
+            if (onMenu) dc.FillSolidRect(element.GetLayoutRect(), ::GetSysColor(COLOR_MENU));
             ApplySheetState(element, kSheetStates[i]);
             element.OnDraw(&dc);
             ApplySheetState(element, kSheetStates[0]);
@@ -355,8 +360,10 @@ private:
         GetClientRect(&client);
         dc.FillSolidRect(client, GetGlobalData().colorBarFace);
 
+        // The states' names over their columns, above the first row's title.
+        for (int i = 0; i < kStateCount; ++i) Label(dc, StateColumn(i), 0, kSheetStates[i].name);
         CRuzaRibbonButton large(1, L"Paste Special", 0, 0);
-        StateRow(dc, 4, large, TRUE, L"large");
+        StateRow(dc, kRibbonLabelHeight + 2, large, TRUE, L"large");
         CRuzaRibbonButton largeSplit(2, L"Paste", 1, 1);
         largeSplit.AddSubItem(new CRuzaRibbonButton(3, L"Sub"));
         StateRow(dc, 94, largeSplit, TRUE, L"large split");
@@ -367,19 +374,22 @@ private:
         StateRow(dc, 220, smallSplit, TRUE, L"small split");
         CRuzaRibbonButton menuLook(7, L"Menu look", 4, -1);
         menuLook.SetDefaultMenuLook(TRUE);
-        StateRow(dc, 256, menuLook, TRUE, L"classic menu look");
+        StateRow(dc, 256, menuLook, TRUE, L"classic menu look (on a menu)", TRUE);
 
         // Check boxes and radio buttons.
         const int yChecks = 292;
         Label(dc, 4, yChecks, L"checks, radios");
+        // Each check box names its state (its columns are not the states'
+        // columns above).
         struct CheckState {
+            const wchar_t* name;
             BOOL checked, pressed, highlighted, disabled;
         };
-        const CheckState checks[] = {{FALSE, FALSE, FALSE, FALSE}, {TRUE, FALSE, FALSE, FALSE},
-                                     {2, FALSE, FALSE, FALSE},     {FALSE, TRUE, TRUE, FALSE},
-                                     {TRUE, FALSE, FALSE, TRUE}};
+        const CheckState checks[] = {{L"Plain", FALSE, FALSE, FALSE, FALSE}, {L"Checked", TRUE, FALSE, FALSE, FALSE},
+                                     {L"Mixed", 2, FALSE, FALSE, FALSE},     {L"Pressed", FALSE, TRUE, TRUE, FALSE},
+                                     {L"Disabled", TRUE, FALSE, FALSE, TRUE}};
         for (int i = 0; i < 5; ++i) {
-            CRuzaRibbonCheckBox box(10, L"Check");
+            CRuzaRibbonCheckBox box(10, checks[i].name);
             CRuzaRibbonRadioButton radio(11, L"Radio");
             for (CRuzaRibbonCheckBox* element : {&box, static_cast<CRuzaRibbonCheckBox*>(&radio)}) {
                 element->OnCalcTextSize(&dc);
@@ -654,12 +664,15 @@ private:
         styles->Add(gallery);
         styles->Add(new CRuzaRibbonButton(base + 31, L"Change Styles", 5, 5));
         category->AddPanel(styles);
-        auto* editing = new CRuzaRibbonPanel(L"Editing");
+        // The panels that collapse first show an icon of their own when
+        // collapsed; the one-panel row's collapsed panel, without one, the
+        // look's image of an element without an image.
+        auto* editing = new CRuzaRibbonPanel(L"Editing", category->GetSmallImages().ExtractIcon(0));
         editing->Add(new CRuzaRibbonButton(base + 40, L"Find", 0, -1));
         editing->Add(new CRuzaRibbonButton(base + 41, L"Replace", 1, -1));
         editing->Add(new CRuzaRibbonButton(base + 42, L"Select", 2, -1));
         category->AddPanel(editing);
-        auto* insert = new CRuzaRibbonPanel(L"Insert");
+        auto* insert = new CRuzaRibbonPanel(L"Insert", category->GetSmallImages().ExtractIcon(3));
         insert->Add(new CRuzaRibbonButton(base + 50, L"Picture", 3, 3));
         insert->Add(new CRuzaRibbonButton(base + 51, L"Table", 4, 4));
         insert->Add(new CRuzaRibbonButton(base + 52, L"Chart", 5, 5));
@@ -1035,7 +1048,7 @@ public:
             const LPCTSTR panels[] = {L"Picture", L"Size", L"Position", L"Effects"};
             const LPCTSTR smalls[] = {L"Rotate", L"Flip", L"Align", L"Group"};
             for (int p = 0; p < 4; ++p) {
-                auto* panel = new CRuzaRibbonPanel(panels[p]);
+                auto* panel = new CRuzaRibbonPanel(panels[p], category->GetSmallImages().ExtractIcon(p));
                 const UINT id = 2700 + 40 * c + 10 * p;
                 panel->Add(new CRuzaRibbonButton(id, L"Crop", p % 6, p % 6));
                 for (int e = 0; e < 4; ++e) panel->Add(new CRuzaRibbonButton(id + 1 + e, smalls[e], 1 + e, -1));

@@ -798,23 +798,32 @@ protected:
 
 }  // namespace
 
-TEST_F(RibbonBarMainButton, APressOpensTheApplicationMenuBelowTheButtonsCentreAndSetsThePanel) {
-    ASSERT_FALSE(main->GetLayoutRect().IsRectEmpty());
-    ctltest::MouseMove(bar, main->GetLayoutRect().CenterPoint());
-    ctltest::MouseDown(bar, main->GetLayoutRect().CenterPoint());
-    ASSERT_TRUE(main->IsDroppedDown());
-    CRuzaPopupMenu* popup = main->GetPopupMenu();
-    ASSERT_NE(popup, nullptr);
-    CRect popupRect;
-    popup->GetWindowRect(popupRect);
-    const CRect screen(ctltest::ToScreen(bar, main->GetLayoutRect().TopLeft()), main->GetLayoutRect().Size());
-    EXPECT_EQ(popupRect.left, screen.left);
-    EXPECT_EQ(popupRect.top, screen.CenterPoint().y);
-    EXPECT_EQ(MainPanel()->GetMainButton(), main);
-    EXPECT_EQ(MainPanel()->GetTopMargin(), screen.Height() / 2 - 2);
-    ctltest::MouseUp(bar, main->GetLayoutRect().CenterPoint());
-    main->ClosePopupMenu();
-    ctltest::Pump();
+// The button reaching into the bar's caption drops the menu from its
+// centre, over the tab row; one lying in the tab row (no caption of the
+// bar's own) drops it from its bottom, clear of the tab labels.
+TEST_F(RibbonBarMainButton, APressOpensTheApplicationMenuBelowTheCaptionOrTheTabRowAndSetsThePanel) {
+    for (const BOOL replace : {TRUE, FALSE}) {
+        SCOPED_TRACE(replace ? "caption replaced" : "own caption");
+        bar.SetReplaceFrameCaption(replace);
+        Relayout();
+        ASSERT_EQ(bar.GetCaptionHeight() > 0, replace != FALSE);
+        ASSERT_FALSE(main->GetLayoutRect().IsRectEmpty());
+        ctltest::MouseMove(bar, main->GetLayoutRect().CenterPoint());
+        ctltest::MouseDown(bar, main->GetLayoutRect().CenterPoint());
+        ASSERT_TRUE(main->IsDroppedDown());
+        CRuzaPopupMenu* popup = main->GetPopupMenu();
+        ASSERT_NE(popup, nullptr);
+        CRect popupRect;
+        popup->GetWindowRect(popupRect);
+        const CRect screen(ctltest::ToScreen(bar, main->GetLayoutRect().TopLeft()), main->GetLayoutRect().Size());
+        EXPECT_EQ(popupRect.left, screen.left);
+        EXPECT_EQ(popupRect.top, replace ? screen.CenterPoint().y : screen.bottom - 1);
+        EXPECT_EQ(MainPanel()->GetMainButton(), main);
+        EXPECT_EQ(MainPanel()->GetTopMargin(), replace ? screen.Height() / 2 - 2 : -1);
+        ctltest::MouseUp(bar, main->GetLayoutRect().CenterPoint());
+        main->ClosePopupMenu();
+        ctltest::Pump();
+    }
 }
 
 TEST_F(RibbonBarMainButton, AMenuThatCannotOpenIsNotRecordedAndTheButtonStays) {

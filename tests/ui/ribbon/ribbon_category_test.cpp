@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -613,6 +615,45 @@ TEST(RibbonCategoryTab, TheActiveTabLooksActiveExceptUnderTheBackstageViewAndThe
     CTabLookProbe::actives.clear();
     home->GetTab().OnDraw(canvas.DC());
     EXPECT_TRUE(CTabLookProbe::actives.empty()) << "an empty tab draws nothing";
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
+// A tab narrower than its name ends the name in dots, not in a cut letter;
+// a name that fits is drawn whole.
+TEST(RibbonCategoryTab, ANameCutByItsTabEndsInAnEllipsis) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CTabLookProbe));
+    CRuzaRibbonBar bar;
+    auto [home, insert] = AddTwoCategories(bar, L"Home", L"References");
+    const struct {
+        CRuzaRibbonCategory* category;
+        int width;
+        bool dots;
+    } cases[] = {{insert, 50, true}, {home, 80, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        ProbeCanvas canvas(120, 30);
+        canvas.Clear(RGB(255, 255, 255));
+        CFont* old = canvas.DC()->SelectObject(&GetGlobalData().fontRegular);
+        c.category->GetTab().SetRect(CRect(0, 0, c.width, 24));
+        c.category->GetTab().OnDraw(canvas.DC());
+        canvas.DC()->SelectObject(old);
+        // The ink's box, and the rows its last three columns reach.
+        auto dark = [&](int x, int y) { return GetGValue(canvas.At(x, y)) < 128; };
+        int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (dark(x, y)) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "the name is drawn";
+        EXPECT_LT(right, c.width) << "inside its tab";
+        int highest = INT_MAX;
+        for (int x = right - 2; x <= right; ++x)
+            for (int y = top; y <= bottom; ++y)
+                if (dark(x, y)) highest = std::min(highest, y);
+        EXPECT_EQ(highest > (top + bottom) / 2, c.dots) << "ink from row " << highest << " of " << top << "-" << bottom;
+    }
     CRuzaVisualManager::SetDefaultManager(NULL);
 }
 

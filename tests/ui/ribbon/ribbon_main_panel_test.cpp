@@ -258,6 +258,9 @@ TEST_F(RibbonMainPanelTest, ANewSearchClosesTheOpenPopupOfAResultBeforeDeletingI
 }
 
 TEST_F(RibbonMainPanelTest, APressOnTheButtonImageClosesTheMenuAndAPressThatClosesItStopsThere) {
+    // The button reaches into the bar's caption: the menu drops from its centre.
+    bar.SetReplaceFrameCaption(TRUE);
+    Relayout();
     CRuzaRibbonMainPanel* shown = Open();
     ASSERT_NE(shown, nullptr);
     // The application button drawn over the menu: a press there closes it.

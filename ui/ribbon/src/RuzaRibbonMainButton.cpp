@@ -69,6 +69,21 @@ void CRuzaRibbonMainButton::OnCalcTextSize(CDC* pDC) {
     ::GetTextExtentPoint32W(pDC->GetSafeHdc(), m_strScenicText, m_strScenicText.GetLength(), &m_sizeScenicText);
 }
 
+// The fill the look has just painted, read beside the text (either end of
+// the button's middle row): light when dark text stands out from it more
+// than white does. A DC that cannot be read counts as dark.
+BOOL CRuzaRibbonMainButton::IsFillLight(CDC* pDC) const {
+    const int y = m_rect.CenterPoint().y;
+    const COLORREF fills[] = {pDC->GetPixel(m_rect.left + 3, y), pDC->GetPixel(m_rect.right - 4, y)};
+    for (const COLORREF fill : fills) {
+        if (fill == CLR_INVALID) return FALSE;
+        if (CRuzaVisualManager::ContrastRatio(RGB(0xFF, 0xFF, 0xFF), fill) >=
+            CRuzaVisualManager::ContrastRatio(GetGlobalData().colorBarText, fill))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 void CRuzaRibbonMainButton::DrawScenicText(CDC* pDC, const CRect& rect) {
     CRect rectText = rect;
     rectText.left = m_rect.left + 1;
@@ -83,9 +98,13 @@ void CRuzaRibbonMainButton::DrawScenicText(CDC* pDC, const CRect& rect) {
     const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     if (GetGlobalData().IsHighContrast()) {
         DoDrawText(pDC, text, rectText, flags, GetGlobalData().colorWindow);
-    } else {
+    } else if (!IsFillLight(pDC)) {
         DoDrawText(pDC, text, rectShadow, flags, RGB(0x64, 0x64, 0x64));
         DoDrawText(pDC, text, rectText, flags, RGB(0xFF, 0xFF, 0xFF));
+    } else {
+        // White would hardly show on the light fill some looks give the
+        // button: the bar's dark text instead, without a shadow.
+        DoDrawText(pDC, text, rectText, flags, GetGlobalData().colorBarText);
     }
     pDC->SetBkMode(oldMode);
 }
@@ -190,10 +209,18 @@ BOOL CRuzaRibbonMainButton::ShowMainMenu() {
     const BOOL rtl = (bar->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
     CRuzaRibbonPanel* panel = category->GetPanel(0);
     const BOOL scenic = IsScenic();
+    // The menu's top: the scenic button's menu covers the tab row up to the
+    // caption; the round button reaching into the bar's caption drops it
+    // from its centre, over the tab row. A button without that caption
+    // lies in the tab row itself: its menu drops from its bottom, not
+    // through the middle of the tab labels.
+    const BOOL fromCentre = !scenic && bar->GetCaptionHeight() > 0;
+    const int y = fromCentre ? rect.CenterPoint().y : rect.bottom - bar->GetCaptionHeight() - 1;
     if (auto* mainPanel = DYNAMIC_DOWNCAST(CRuzaRibbonMainPanel, panel)) {
+        // The band above the commands, where the menu draws the button.
         mainPanel->SetTopMargin(panel->IsBackstageView() ? 6
-                                : scenic                 ? bar->GetCaptionHeight() - 1
-                                                         : rect.Height() / 2 - 2);
+                                : fromCentre             ? rect.Height() / 2 - 2
+                                                         : bar->GetCaptionHeight() - 1);
         mainPanel->SetMainButton(this);
     }
     panel->SetMargins(CRuzaVisualManager::GetInstance()->GetRibbonPanelMargin(category), panel->GetVertMargin());
@@ -218,7 +245,6 @@ BOOL CRuzaRibbonMainButton::ShowMainMenu() {
     auto* menu = new CRuzaRibbonPanelMenu(panel);
     menu->SetParentRibbonElement(this);
     const int x = rtl ? rect.right : rect.left;
-    const int y = scenic ? rect.bottom - bar->GetCaptionHeight() - 1 : rect.CenterPoint().y;
     if (!menu->Create(bar, x, y, (HMENU)NULL)) {
         // A popup that could not be made is not recorded as open.
         delete menu;

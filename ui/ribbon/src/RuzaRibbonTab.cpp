@@ -66,7 +66,8 @@ void CRuzaRibbonTab::OnDraw(CDC* pDC) {
     CRect rect = m_rect;
     rect.DeflateRect(margin, 0);
     rect.top += CRuzaVisualManager::GetInstance()->GetRibbonTabsExtraHeight();
-    DoDrawText(pDC, text, rect, DT_SINGLELINE | DT_VCENTER, clrText);
+    // A name the tab cuts ends in dots (its tooltip gives it whole).
+    DoDrawText(pDC, text, rect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, clrText);
 }
 
 CRect CRuzaRibbonTab::GetKeyTipRect(CDC* pDC, BOOL) {

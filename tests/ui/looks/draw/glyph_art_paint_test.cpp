@@ -125,6 +125,13 @@ TEST_F(GlyphArtPaintTest, DefaultImageIsAFilledDiscGreyedWhenDisabled) {
         // Round: the corners of its square are left alone.
         for (const CPoint at : {CPoint(2, 2), CPoint(13, 2), CPoint(2, 13), CPoint(13, 13)})
             EXPECT_EQ(canvas.At(at.x, at.y), looksdraw::kDrawSentinel) << at.x << "," << at.y;
+        // As wide as the base look's disc (11 pixels), not a speck in the
+        // collapsed panel's icon frame.
+        for (const int left : {0, 20}) {
+            int across = 0;
+            for (int x = left; x < left + 16; ++x) across += canvas.At(x, 8) != looksdraw::kDrawSentinel ? 1 : 0;
+            EXPECT_GE(across, 10) << "disc at " << left;
+        }
         const COLORREF normal = canvas.At(8, 8), disabled = canvas.At(28, 8);
         EXPECT_NE(disabled, looksdraw::kDrawSentinel);
         EXPECT_NE(disabled, normal);

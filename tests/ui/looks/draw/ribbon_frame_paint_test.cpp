@@ -20,6 +20,7 @@
 #include "ui/ribbon/RuzaRibbonMainButton.h"
 #include "ui/ribbon/RuzaRibbonPanel.h"
 #include "ui/ribbon/RuzaRibbonTab.h"
+#include "ui/visualmanager/RuzaVisualManagerXP.h"
 
 #include <algorithm>
 #include <cmath>
@@ -513,6 +514,50 @@ TEST_F(RibbonStyleArtTest, The2010ScenicApplicationButtonIsFilledToItsCorners) {
             middles.insert(canvas.At(37, 32));
         }
         EXPECT_EQ(middles.size(), 3u);
+    }
+}
+
+// The scenic application button's text reads on the button's fill in
+// every look: white (over its shadow) on a dark fill, dark on a light one.
+TEST_F(RibbonStyleArtTest, TheScenicButtonTextStandsOutFromItsFillInEveryLook) {
+    const struct {
+        const char* name;
+        CRuntimeClass* base;  // a look of the layer, or NULL: the Office style
+        int style;
+    } looks[] = {{"base", RUNTIME_CLASS(CRuzaVisualManager), 0}, {"XP", RUNTIME_CLASS(CRuzaVisualManagerXP), 0},
+                 {"2003", RUNTIME_CLASS(CRuzaVisualManager2003), 0}, {"2007 blue", NULL, 0},
+                 {"2007 black", NULL, 1}, {"2007 aqua", NULL, 2}, {"2007 silver", NULL, 3},
+                 {"2010 blue", NULL, 4}, {"2010 silver", NULL, 5}, {"2010 black", NULL, 6}};
+    for (const auto& l : looks) {
+        SCOPED_TRACE(l.name);
+        if (l.base != NULL) {
+            CRuzaVisualManager::SetDefaultManager(l.base);
+            GetGlobalData().UpdateSysColors();
+        } else {
+            LoadStyle(l.style);
+        }
+        CRuzaRibbonBar bar;
+        bar.SetScenicLook(TRUE);
+        CRuzaRibbonMainButton main;
+        main.SetParentRibbonBar(&bar);
+        main.SetScenicText(L"File");
+        CFont* oldFont = canvas.dc.SelectObject(&GetGlobalData().fontRegular);
+        main.OnCalcTextSize(&canvas.dc);
+        const CRect rect(10, 10, 70, 34);
+        main.SetRect(rect);
+        canvas.Clear();
+        main.OnDraw(&canvas.dc);
+        canvas.dc.SelectObject(oldFont);
+        // The text's top row (its face: a shadow lies lower) against the
+        // fill beside it on that row.
+        double best = 0;
+        COLORREF fill = kDrawSentinel;
+        for (int y = rect.top + 2; y < rect.bottom - 2 && best == 0; ++y) {
+            fill = canvas.At(rect.left + 3, y);
+            for (int x = rect.left + 8; x < rect.right - 8; ++x)
+                if (canvas.At(x, y) != fill) best = std::max(best, looksdraw::Contrast(canvas.At(x, y), fill));
+        }
+        EXPECT_GE(best, 4.5) << "fill " << std::hex << fill;
     }
 }
 
