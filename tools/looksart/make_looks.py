@@ -878,9 +878,10 @@ def layout():
     # are the ribbon buttons' dark ones.
     def tab_kind(base, flat):
         # 3D tabs: the active tab hot (under the pointer, or dragged) has
-        # a picture of its own after the active one.
+        # a picture of its own after the active one, warmer than both the
+        # active and the inactive hot tab.
         button = R(base, 16, 16, (4, 4, 4, 1), 4) if flat else \
-            R(base, 16, 16, (4, 4, 4, 1), 5, fills=["light", "hot", "pressed", "checked", "hot"])
+            R(base, 16, 16, (4, 4, 4, 1), 5, fills=["light", "hot", "pressed", "checked", "pressed_light"])
         values = [("BUTTON", button)]
         values += [(n, C(r)) for n, r in (("Face", "lighter"), ("Black", "dark"), ("Dark", "shadow"),
                                           ("DarkShadow", "border"), ("Light", "light"), ("Highlight", "window"))]

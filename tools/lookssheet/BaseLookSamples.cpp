@@ -538,12 +538,17 @@ void AddTabs(std::vector<Sample>& s, CRuzaVisualManager& vm) {
                                  rects[i].SetRect(x, row, x + widths[i], row + 20);
                                  x += widths[i] + advance;
                              }
-                             // A strip too narrow for its tabs cuts the last one at its edge.
+                             // As a scrolled tab row: a slanted tab the strip cannot
+                             // hold whole is left out.
                              const int saved = dc->SaveDC();
                              dc->IntersectClipRect(rectTabs);
-                             tabs.Info(0).m_rectClose.SetRect(rects[0].right - 14, row + 4, rects[0].right - 2, row + 16);
+                             // The close button as the tab window places it: a
+                             // rounded tab's moves left off its slanted side.
+                             const int close = rects[0].right - (style.style == CRuzaTabWnd::STYLE_3D_TRAPEZOID_SCROLLED ? 10 : 0);
+                             tabs.Info(0).m_rectClose.SetRect(close - 14, row + 4, close - 2, row + 16);
                              for (int i = 2; i >= 1; --i) {
-                                 vm.OnDrawTab(dc, rects[i], i, FALSE, &tabs);
+                                 if (rects[i].right <= rectTabs.right || !IsSlantedTabStyle(style.style))
+                                     vm.OnDrawTab(dc, rects[i], i, FALSE, &tabs);
                              }
                              vm.OnDrawTab(dc, rects[0], 0, TRUE, &tabs);
                              dc->RestoreDC(saved);

@@ -315,6 +315,8 @@ public:
     // A hue-keeping shade: saturation and value multiplied, the value (and
     // with capSaturation the saturation) capped at 1.
     static COLORREF PlannerShade(COLORREF clr, double saturation, double value, BOOL capSaturation = FALSE);
+    // Fills a selected day's caption; answers its text colour.
+    COLORREF FillSelectedPlannerCaption(CDC* pDC, CRuzaPlannerView* view, CRect rect);
     // The calculator button image of CALCULATOR/BUTTON by state (1
     // pressed, 2 highlighted) and command.
     static UINT CalculatorButtonImage(int state, UINT command);

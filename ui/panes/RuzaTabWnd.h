@@ -219,6 +219,7 @@ private:
                    CPen* penHighlight, COLORREF clrHighlight, COLORREF clrDarkShadow, COLORREF clrLight,
                    COLORREF clrShadow, COLORREF clrFace);
     void DrawAllTabs(CDC* pDC, CPen* penText);
+    int WholeTabsRight() const;
 
     int m_nStyle;
     BOOL m_bFlat;

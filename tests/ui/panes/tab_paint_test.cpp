@@ -231,6 +231,40 @@ TEST_F(TabPaintTest, ATabScrolledIntoViewLeavesNoLabelCutAtItsFront) {
     }
 }
 
+// A scrolled row ends with whole tabs: the tab cut by the row's end (under
+// the scroll buttons or the shared scroll bar) shows none of its label,
+// the whole tab before it shows its own.
+TEST_F(TabPaintTest, AScrolledRowEndsWithWholeTabsBeforeItsButtons) {
+    for (int style : {CRuzaTabWnd::STYLE_FLAT, CRuzaTabWnd::STYLE_FLAT_SHARED_HORZ_SCROLL,
+                      CRuzaTabWnd::STYLE_3D_SCROLLED, CRuzaTabWnd::STYLE_3D_NOTEBOOK, CRuzaTabWnd::STYLE_3D_SLANTED,
+                      CRuzaTabWnd::STYLE_3D_TRAPEZOID_SCROLLED, CRuzaTabWnd::STYLE_POINTER}) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        if (tabs.GetSafeHwnd() != nullptr) tabs.DestroyWindow();
+        ASSERT_TRUE(tabs.Create(style, CRect(0, 0, 300, 120), &parent, 1, CRuzaBaseTabWnd::LOCATION_BOTTOM));
+        for (const wchar_t* label : {L"Document", L"Pages", L"Fonts and images", L"Structure", L"Bookmarks",
+                                     L"Attachments", L"Log"}) {
+            const int i = tabs.GetTabsNum();
+            tabs.AddTab(CTabTestPage::Make(&tabs, 10 + i), label);
+            tabs.SetTabTextColor(i, RGB(200, 10 + 30 * i, 10));
+        }
+        tabs.SetActiveTab(0);
+        const CRect area = tabs.GetTabsRect();
+        int cut = -1;
+        for (int i = 0; i < tabs.GetTabsNum() && cut < 0; ++i) {
+            CRect tab;
+            tabs.GetTabRect(i, tab);
+            if (tab.left < area.right && tab.right > area.right + 1) cut = i;
+        }
+        ASSERT_GT(cut, 0) << "a tab passes the row's end";
+        vmtest::ProbeCanvas canvas(300, 120);
+        tabs.DrawTabs(canvas.DC());
+        CRect row = area;
+        row.InflateRect(0, 2);
+        EXPECT_EQ(0, canvas.Count(row, RGB(200, 10 + 30 * cut, 10))) << "the cut tab's label";
+        EXPECT_GT(canvas.Count(row, RGB(200, 10 + 30 * (cut - 1), 10)), 0) << "the whole tab's label";
+    }
+}
+
 TEST_F(TabPaintTest, AnEmptyWindowShowsTheFaceColourUnlessErasingIsOff) {
     Make(CRuzaTabWnd::STYLE_3D, CRuzaBaseTabWnd::LOCATION_TOP, 0);
     for (BOOL noErase : {FALSE, TRUE}) {

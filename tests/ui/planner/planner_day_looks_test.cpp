@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <iterator>
@@ -457,6 +458,67 @@ TEST_F(PlannerLooksFixture, OfficeLooksDrawTheTimeGridAndShadesOnTheirWhiteWorkC
         ASSERT_GE(selected, 0);
         EXPECT_NE(body(april), body(may)) << "other month";
         EXPECT_NE(body(selected), body(may)) << "selected day";
+    }
+}
+
+// How far apart two colours are: the sum of their channels' differences.
+int PlannerColourDistance(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+           std::abs(GetBValue(a) - GetBValue(b));
+}
+
+// Every look and Office style marks the selected day (Wednesday) and today
+// (Monday) in the month and week views so that they stand clear of the
+// other days and of the other month's days, and shades the day view's off
+// hours apart from the working hours.
+TEST_F(PlannerLooksFixture, MarkedDaysAndOffHoursStandClearInEveryLook) {
+    constexpr int kClear = 32;
+    // The platform's own colours: a mark must read on them, not on tags.
+    SysColorTags::Restore();
+    const COleDateTime wednesday = kMonday + COleDateTimeSpan(2, 0, 0, 0);
+    std::vector<std::pair<std::string, std::function<void()>>> looks;
+    for (const PlannerLook& look : kPlannerLooks)
+        if (!look.office2007) looks.push_back({look.name, [this, &look] { Use(look); }});
+    for (const OfficeStyle& style : kOfficeStyles)
+        looks.push_back({style.name, [&style] { UseOfficeStyle(style); }});
+    for (const auto& [name, use] : looks) {
+        SCOPED_TRACE(name);
+        use();
+        if (HasFatalFailure()) return;
+        for (int type : {CRuzaPlannerManagerCtrl::TypeMonth, CRuzaPlannerManagerCtrl::TypeWeek}) {
+            SCOPED_TRACE(type);
+            CRuzaPlannerView* view = MakeView(type);
+            ASSERT_NE(nullptr, view);
+            view->AdjustLayout(FALSE);
+            view->SetSelection(wednesday, wednesday + COleDateTimeSpan(0, 23, 59, 0), FALSE);
+            ProbeCanvas canvas(kLookWidth, kLookHeight);
+            view->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+            const COleDateTime first = RuzaPlannerDateOnly(view->GetDateStart());
+            const auto& cells = view->GetDayRects();
+            auto index = [&](const COleDateTime& d) { return (int)(d - first).GetDays(); };
+            // Amid the caption strip, clear of its right-aligned text.
+            auto caption = [&](int i) {
+                return canvas.At(cells[i].CenterPoint().x, cells[i].top + view->GetRowHeight() / 2);
+            };
+            const int plain = index(kMonday + COleDateTimeSpan(1, 0, 0, 0));
+            EXPECT_GE(PlannerColourDistance(caption(index(wednesday)), caption(plain)), kClear) << "selected";
+            EXPECT_GE(PlannerColourDistance(caption(index(kMonday)), caption(plain)), kClear) << "today";
+            if (type == CRuzaPlannerManagerCtrl::TypeMonth) {
+                ASSERT_EQ(4, first.GetMonth());
+                const COLORREF april = canvas.At(cells[0].CenterPoint().x, cells[0].bottom - 4);
+                EXPECT_GE(PlannerColourDistance(caption(index(wednesday)), april), kClear) << "other month";
+            }
+        }
+        CRuzaPlannerViewDay* day = Make(CRuzaPlannerManagerCtrl::TypeDay);
+        ASSERT_NE(nullptr, day);
+        ProbeCanvas canvas(kLookWidth, kLookHeight);
+        day->OnPaint(canvas.DC(), CRect(0, 0, kLookWidth, kLookHeight));
+        const CRect column = day->GetDayRects()[0];
+        const int h = day->GetRowHeight(), x = column.left + 40;
+        EXPECT_GE(PlannerColourDistance(canvas.At(x, column.top + 20 * h + h / 2),
+                                        canvas.At(x, column.top + 40 * h + h / 2)),
+                  24)
+            << "off hours";
     }
 }
 

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,55 @@ std::vector<COLORREF> PlannerHourLabel(PlannerPaintView& view, const ProbeCanvas
     for (int y = top + 1; y < top + h; ++y)
         for (int x = bar.left + 5; x < bar.right - 5; ++x) pixels.push_back(canvas.At(x, y));
     return pixels;
+}
+
+// The ink of one hour's label as columns of set pixels from the visual
+// left, blank columns at either end left out: the label's picture wherever
+// it stands. With mirror the canvas is laid out right to left (its pixels
+// read at logical points, the visual left at the logical right).
+std::vector<std::vector<bool>> PlannerHourLabelInk(PlannerPaintView& view, const ProbeCanvas& canvas, int hour,
+                                                   bool mirror) {
+    const CRect bar = view.GetTimeBarRect();
+    const int h = view.GetRowHeight() * 60 / view.GetMinutesPerRow();
+    const int top = view.GetAppsRect().top - 1 + (hour - view.GetScrollPos()) * h;
+    auto at = [&](int x, int y) { return canvas.At(x, y); };
+    // The bar's fill and the text's box are the two commonest colours.
+    std::map<COLORREF, int> seen;
+    for (int x = bar.left + 5; x < bar.right - 5; ++x)
+        for (int y = top + 1; y < top + h; ++y) ++seen[at(x, y)];
+    std::vector<std::pair<int, COLORREF>> common;
+    for (const auto& [c, n] : seen) common.push_back({n, c});
+    std::sort(common.rbegin(), common.rend());
+    auto ground = [&](COLORREF c) { return c == common[0].second || (common.size() > 1 && c == common[1].second); };
+    std::vector<std::vector<bool>> columns;
+    for (int i = 0; i < bar.Width() - 10; ++i) {
+        const int x = mirror ? bar.right - 6 - i : bar.left + 5 + i;
+        std::vector<bool> column;
+        for (int y = top + 1; y < top + h; ++y) column.push_back(!ground(at(x, y)));
+        columns.push_back(column);
+    }
+    auto blank = [](const std::vector<bool>& c) { return std::find(c.begin(), c.end(), true) == c.end(); };
+    while (!columns.empty() && blank(columns.back())) columns.pop_back();
+    while (!columns.empty() && blank(columns.front())) columns.erase(columns.begin());
+    return columns;
+}
+
+// A window laid out right to left reads its text right to left: the time
+// bar's composed labels ("12 am", " 1:00") still read as written there.
+TEST_F(PlannerDayPaintFixture, TimeBarLabelsReadAsWrittenRightToLeft) {
+    ASSERT_TRUE(TavSetDefaultLocale(0x0409));
+    Layout(PlannerDate(2024, 5, 6), 1);
+    ProbeCanvas plain(700, 1000), mirrored(700, 1000);
+    view.OnPaint(plain.DC(), CRect(0, 0, 700, 1000));
+    mirrored.DC()->SetLayout(LAYOUT_RTL);
+    view.OnPaint(mirrored.DC(), CRect(0, 0, 700, 1000));
+    TavResetLocale();
+    for (int hour : {0, 12, 13}) {
+        SCOPED_TRACE(hour);
+        const auto ink = PlannerHourLabelInk(view, plain, hour, false);
+        ASSERT_FALSE(ink.empty());
+        EXPECT_TRUE(ink == PlannerHourLabelInk(view, mirrored, hour, true));
+    }
 }
 
 TEST_F(PlannerDayPaintFixture, TimeBarLabelsFollowTheLocalesHourFormat) {

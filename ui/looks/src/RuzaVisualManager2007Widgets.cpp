@@ -34,6 +34,8 @@ namespace {
 
 constexpr COLORREF kWidgets2007Unset = (COLORREF)-1;
 constexpr COLORREF kWidgets2007PlannerUnset = 0xFF000000;
+// A planner fill whose every channel is at least this reads as white.
+constexpr int kWidgets2007NearWhite = 236;
 
 // A framed gradient: a one-pixel frame when the border is set (on glass
 // through the draw manager), the rest filled top to bottom.
@@ -105,7 +107,15 @@ COLORREF CRuzaVisualManager2007::GetPlannerOffHoursColor(CRuzaPlannerView* view)
         return CRuzaVisualManager2003::GetPlannerOffHoursColor(view);
     }
     const COLORREF back = Widgets2007ShadeBase(GetPlannerBackColor(view));
-    return Widgets2007IsDayView(view) ? PlannerShade(back, 0.2, 1.14) : PlannerShade(back, 0.77, 1.03);
+    if (!Widgets2007IsDayView(view)) {
+        return PlannerShade(back, 0.77, 1.03);
+    }
+    // The lightest shade of a light back colour is all but white, the same
+    // as the working hours beside it: such a colour keeps half its
+    // saturation instead.
+    const COLORREF light = PlannerShade(back, 0.2, 1.14);
+    const int darkest = std::min({GetRValue(light), GetGValue(light), GetBValue(light)});
+    return darkest < kWidgets2007NearWhite ? light : PlannerShade(back, 0.5, 1.08);
 }
 
 COLORREF CRuzaVisualManager2007::GetPlannerHourLineColor(CRuzaPlannerView* view, BOOL workingTime, BOOL fullHour) {
@@ -166,6 +176,9 @@ COLORREF CRuzaVisualManager2007::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
     if (rect.IsRectEmpty()) {
         return 0;
     }
+    if (selected && !today) {
+        return FillSelectedPlannerCaption(pDC, view, rect);
+    }
     COLORREF frame = kWidgets2007Unset;
     if (!today) {
         const COLORREF b = GetPlannerBackColor(view);
@@ -202,6 +215,15 @@ COLORREF CRuzaVisualManager2007::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
     }
     // Black, as the look always answered, today's caption too.
     return 0;
+}
+
+// A selected day's caption (the month and week views mark the selected
+// days): the selection colour, with the text that reads best on it.
+COLORREF CRuzaVisualManager2007::FillSelectedPlannerCaption(CDC* pDC, CRuzaPlannerView* view, CRect rect) {
+    const COLORREF fill = GetPlannerSelectionColor(view);
+    looks2007paint::Fill(pDC, rect, fill);
+    const int luma = (GetRValue(fill) * 299 + GetGValue(fill) * 587 + GetBValue(fill) * 114) / 1000;
+    return luma < 150 ? RGB(255, 255, 255) : RGB(0, 0, 0);
 }
 
 void CRuzaVisualManager2007::OnDrawPlannerCaptionText(CDC* pDC, CRuzaPlannerView* view, CRect rect,

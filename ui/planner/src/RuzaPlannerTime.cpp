@@ -100,3 +100,8 @@ long long RuzaPlannerWholeDays(double span) {
     const double kHalfSecond = 0.5 / 86400.0;
     return (long long)(span + (span < 0 ? -kHalfSecond : kHalfSecond));
 }
+
+CString RuzaPlannerTimeReading(CDC* pDC, const CString& time) {
+    if (pDC == NULL || (pDC->GetLayout() & LAYOUT_RTL) == 0 || time.IsEmpty()) return time;
+    return CString(L"\x200E") + time;
+}

@@ -382,7 +382,7 @@ void CRuzaPlannerViewDay::OnDrawTimeBar(CDC* pDC, const CRect& bar, BOOL bNowVis
                     label.Format(_T("12 %s"), (LPCTSTR)(morning ? am : pm));
                 else
                     label.Format(_T("%2d%s00"), n, (LPCTSTR)sep);
-                pDC->DrawText(label, r, labelFormat);
+                pDC->DrawText(RuzaPlannerTimeReading(pDC, label), r, labelFormat);
             } else {
                 CString minutes = _T("00");
                 if (!is24 && (n == 12 || shown == 1)) minutes = morning ? am : pm;

@@ -51,6 +51,11 @@ BOOL IsViewOf(const CRuzaPlannerView* view, CRuntimeClass* viewClass) {
     return view != NULL && view->IsKindOf(viewClass);
 }
 
+// Today's caption: half highlight, half window.
+COLORREF TodayCaptionColor() {
+    return CRuzaDrawManager::MixColors(Sys().colorHighlight, Sys().colorWindow, 50);
+}
+
 }  // namespace
 
 COLORREF CRuzaVisualManager::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView* view, CRect rect, BOOL today,
@@ -62,8 +67,9 @@ COLORREF CRuzaVisualManager::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView* vi
     }
     rect.DeflateRect(1, 1);
     if (today) {
-        pDC->FillRect(rect, &sys.brushButtonFace);
-        CRuzaToolBarImages::FillDitheredRect(pDC, rect);
+        // A tint of the highlight: the light dither over button face reads
+        // as no mark at all on a light face.
+        FillSolid(pDC, rect, TodayCaptionColor());
     } else if (selected) {
         pDC->FillRect(rect, &sys.brushHighlight);
         clrText = sys.colorHighlightText;

@@ -10,6 +10,7 @@
 #include "user/display.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 #include "VisualManagerHarness.h"
 
@@ -151,6 +152,25 @@ TEST_F(PanesArtTest, ThreeDTabsShowAPictureInEveryState) {
                 drawing->OnDrawTab(&canvas.dc, CRect(10, 10, 60, 30), 1, active, &tabs);
                 EXPECT_NE(canvas.At(14, 20), kDrawSentinel);
             }
+    }
+}
+
+// The four states of a 3D tab (inactive or active, hot or not) each show a
+// picture of their own: the active hot tab is told from the inactive hot one.
+TEST_F(PanesArtTest, ThreeDTabStatesAreToldApart) {
+    PanesTabs tabs;
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        CRuzaVisualManager* drawing = LoadOffice(style);
+        std::set<COLORREF> seen;
+        for (BOOL active : {FALSE, TRUE})
+            for (BOOL highlighted : {FALSE, TRUE}) {
+                tabs.Set(FALSE, FALSE, highlighted ? 1 : -1);
+                canvas.Clear();
+                drawing->OnDrawTab(&canvas.dc, CRect(10, 10, 60, 30), 1, active, &tabs);
+                seen.insert(canvas.At(14, 20));
+            }
+        EXPECT_EQ(4u, seen.size());
     }
 }
 
