@@ -6,6 +6,8 @@
 
 #include "core/oledate.h"
 
+class CDC;
+
 // Minutes per row of a time-scale setting: 0..10 give 60, 30, 20, 15, 10,
 // 6, 5, 4, 3, 2, 1; anything else 60.
 int TimeDeltaToMinutes(int setting);

@@ -1,5 +1,7 @@
 #include "ui/planner/RuzaPlannerTime.h"
 
+#include "gdi/afxgdi.h"
+
 #include <cmath>
 
 namespace {
