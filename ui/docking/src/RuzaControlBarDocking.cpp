@@ -3,7 +3,6 @@
 // frame, and is dragged between them. Declared with the bar in toolbars.
 #include "ui/toolbars/RuzaControlBar.h"
 
-#include "afx/menu.h"
 #include "core/overrides.h"
 #include "ui/docking/RuzaBaseTabbedBar.h"
 #include "ui/docking/RuzaDockBar.h"
@@ -14,7 +13,6 @@
 #include "ui/docking/RuzaReBar.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
-#include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaBaseTabWnd.h"
 #include "ui/toolbars/RuzaFrameSite.h"

@@ -11,7 +11,6 @@
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaDockingLinks.h"
 #include "ui/toolbars/RuzaMenuBar.h"
-#include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaBaseControlBar, CRuzaWnd)
