@@ -27,7 +27,7 @@ order=(foundation toolbars docking controls panes frames grid planner ribbon vis
 
 # The loop below runs no program per include: a fork each made the check
 # take minutes on a busy machine.
-declare -A allowed used rankof
+declare -A allowed=() used=() rankof=()
 for i in "${!order[@]}"; do rankof["${order[$i]}"]=$i; done
 while read -r from header _; do
   [ -z "${from:-}" ] && continue

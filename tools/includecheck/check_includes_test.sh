@@ -13,6 +13,8 @@ case_() {
   root=$(mktemp -d)
   mkdir -p "$root/ui/foundation" "$root/ui/toolbars" "$root/ui/controls" "$root/tools/includecheck"
   printf '#include "ui/toolbars/Bar.h"\n#include "ui/controls/Edit.h"\n' > "$root/ui/foundation/Util.cpp"
+  # flat: foundation includes nothing upward
+  [ -z "${flat:-}" ] || : > "$root/ui/foundation/Util.cpp"
   : > "$root/ui/toolbars/Bar.h"; : > "$root/ui/controls/Edit.h"
   printf '# comment\n' > "$root/tools/includecheck/ui_upward_includes.txt"
   for line in "$@"; do printf '%s\n' "$line" >> "$root/tools/includecheck/ui_upward_includes.txt"; done
@@ -40,5 +42,9 @@ extra='#include "ui/toolbars/Bar.h"' \
 case_ "platform/ includes the layer"        1 2 "foundation toolbars/Bar.h why" "foundation controls/Edit.h why"
 extra='#include "core/types.h"' \
 case_ "platform/ includes the platform"     0 2 "foundation toolbars/Bar.h why" "foundation controls/Edit.h why"
+flat=1 \
+case_ "no upward include, empty table"      0 0
+flat=1 \
+case_ "empty table, bound left high"        1 1
 
 exit $((failures > 0))

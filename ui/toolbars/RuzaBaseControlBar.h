@@ -1,6 +1,8 @@
 // The first bar class of the layer: every bar window derives from it,
 // directly (dock bars, sliders) or through the dockable control bar. Every
-// bar object is in one global list while it lives.
+// bar object is in one global list while it lives. What it does with the
+// floating frame, tab window, row and dock site around it is defined in
+// docking (ui/docking/src/RuzaBaseControlBarDocking.cpp).
 #pragma once
 
 #include "afx/controlbar.h"

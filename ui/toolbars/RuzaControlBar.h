@@ -1,6 +1,7 @@
 // The bar that can be dragged between the frame's dock bars and floating
 // mini frames: toolbars, menu bars, docking panes, tabbed bars, caption and
-// outlook bars and the ribbon bar derive from it.
+// outlook bars and the ribbon bar derive from it. Its docking, floating
+// and dragging are defined in docking (ui/docking/src/RuzaControlBarDocking.cpp).
 #pragma once
 
 #include "ui/toolbars/RuzaDragFrameImpl.h"

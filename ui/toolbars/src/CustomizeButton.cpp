@@ -4,7 +4,7 @@
 #include "res/ruza_bars.h"
 #include "res/ruza_customize_art.h"
 #include "ui/toolbars/RuzaCustomizeLinks.h"
-#include "ui/docking/RuzaDockBarRow.h"
+#include "ui/toolbars/RuzaDockingLinks.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -236,7 +236,7 @@ void CCustomizeButton::AddQuickCustomizeItems(CRuzaPopupMenu* popup) {
     };
     CRuzaDockBarRow* row = bar->GetDockBarRow();
     if (bar->IsDocked() && row != NULL) {
-        const CObList& bars = row->GetControlBarList();
+        const CObList& bars = RuzaDockRowBars(row);
         for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
             auto* rowBar = DYNAMIC_DOWNCAST(CRuzaToolBar, static_cast<CObject*>(bars.GetNext(pos)));
             if (rowBar != NULL && rowBar->IsVisible() && rowBar->GetCustomizeButton() != NULL)

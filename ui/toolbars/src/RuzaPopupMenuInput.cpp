@@ -5,7 +5,7 @@
 #include "afx/app.h"
 #include "ui/toolbars/RuzaDlgImpl.h"
 #include "ui/toolbars/RuzaUserTool.h"
-#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/toolbars/RuzaDockingLinks.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaMenuSound.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -781,12 +781,12 @@ BOOL CRuzaPopupMenu::TearOff(CPoint point) {
     frame->RecalcLayout();
     if (!guard.IsAlive()) return TRUE;
     CRuzaMiniFrameWnd* miniFrame = bar->GetParentMiniFrame(TRUE);
-    if (miniFrame == NULL || miniFrame->GetSafeHwnd() == NULL) return FALSE;
+    if (miniFrame == NULL || RuzaMiniFrameWindow(miniFrame)->GetSafeHwnd() == NULL) return FALSE;
     // The bar's frame is dragged on from here as any floating bar is, and
     // may dock; the menu closes however the drag ends, the bar standing for
     // it (the menu may be gone on return). A drag that cannot start leaves
     // the bar where it floats, and the menu closes too.
-    if (!miniFrame->StartTearOff(this) && guard.IsAlive()) CloseMenu(FALSE);
+    if (!RuzaMiniFrameStartTearOff(miniFrame, this) && guard.IsAlive()) CloseMenu(FALSE);
     return TRUE;
 }
 

@@ -8,7 +8,7 @@
 #include "res/ruza_customize_art.h"
 #include "ui/toolbars/RuzaCustomizeLinks.h"
 #include "ui/toolbars/RuzaUserTool.h"
-#include "ui/docking/RuzaDockBarRow.h"
+#include "ui/toolbars/RuzaDockingLinks.h"
 #include "ui/foundation/RuzaLocalResource.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
@@ -455,7 +455,7 @@ void CRuzaToolBar::EnableCustomizeButton(BOOL enable, int customizeCmd, LPCTSTR 
         } else if (IsDocked()) {
             UpdateVirtualRect();
             if (CRuzaDockBarRow* row = GetDockBarRow())
-                row->FixBarPositions(this);  // the row's re-arrangement of its bars
+                RuzaDockRowFixBarPositions(row, this);  // the row's re-arrangement of its bars
             if (CFrameWnd* frame = GetDockSiteFrameWnd(); frame != NULL && frame->GetSafeHwnd() != NULL)
                 frame->RecalcLayout(TRUE);
         }

@@ -3,8 +3,7 @@
 // the window fitted to its content.
 #include "ui/toolbars/RuzaToolBar.h"
 
-#include "ui/docking/RuzaMiniFrameWnd.h"
-#include "ui/docking/RuzaReBar.h"
+#include "ui/toolbars/RuzaDockingLinks.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/toolbars/RuzaTabWndQuery.h"
 #include "ui/toolbars/CustomizeButton.h"
@@ -327,7 +326,7 @@ void CRuzaToolBar::AdjustLocations() {
     const int start = horz ? rc.left + kLayoutLeadingOffset : rc.top + kLayoutLeadingOffset;
     const CSize defaultSize(GetColumnWidth(), GetRowHeight());
     const BOOL docked = !IsFloating();
-    const BOOL inRebar = m_bCustomizeMode && GetParent() != NULL && GetParent()->IsKindOf(RUNTIME_CLASS(CRuzaReBar));
+    const BOOL inRebar = m_bCustomizeMode && RuzaIsReBar(GetParent());
     const CSize reserve = m_pCustomizeBtn != NULL && docked && !inRebar
                               ? MeasureCustomizeReserve(dc, rc, defaultSize, horz)
                               : CSize(0, 0);
@@ -472,13 +471,10 @@ void CRuzaToolBar::AdjustSizeToLayout() {
         UpdateVirtualRect();
     }
     // The dock row follows the bar with the docking framework's rows.
-    if (auto* miniFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, parent)) {
-        // A floating bar's frame grows and shrinks with the buttons.
-        miniFrame->SizeToContent();
-        miniFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    } else if (!IsKindOf(RUNTIME_CLASS(CRuzaDropDownToolBar)) && frame->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
+    // A floating bar's frame grows and shrinks with the buttons.
+    if (!RuzaFitMiniFrameToContent(parent) && !IsKindOf(RUNTIME_CLASS(CRuzaDropDownToolBar)) &&
+        frame->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
         static_cast<CFrameWnd*>(frame)->RecalcLayout(TRUE);
-    }
 }
 
 void CRuzaToolBar::RecalcLayoutNow() { AdjustLayout(); }
@@ -535,7 +531,7 @@ void CRuzaToolBar::OnWindowPosChanged(WINDOWPOS* pos) {
     const BOOL grew = pos->cx > m_sizeLast.cx || pos->cy > m_sizeLast.cy;
     m_sizeLast = CSize(pos->cx, pos->cy);
     CRuzaBaseToolBar::OnWindowPosChanged(pos);
-    const BOOL inRebar = GetParent() != NULL && GetParent()->IsKindOf(RUNTIME_CLASS(CRuzaReBar));
+    const BOOL inRebar = RuzaIsReBar(GetParent());
     if (grew || inRebar)
         RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     RedrawCustomizeButton();
@@ -548,7 +544,7 @@ void CRuzaToolBar::EnableDocking(DWORD alignment) {
 
 void CRuzaToolBar::OnBeforeChangeParent(CWnd* newParent, BOOL delay) {
     CRuzaBaseToolBar::OnBeforeChangeParent(newParent, delay);
-    m_bFloating = newParent != NULL && newParent->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd));
+    m_bFloating = RuzaIsMiniFrame(newParent);
 }
 
 void CRuzaToolBar::OnAfterFloat() {

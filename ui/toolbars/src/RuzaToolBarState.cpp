@@ -4,8 +4,7 @@
 #include "ui/toolbars/RuzaToolBar.h"
 
 #include "core/file.h"
-#include "ui/docking/RuzaDockBar.h"
-#include "ui/docking/RuzaDockBarRow.h"
+#include "ui/toolbars/RuzaDockingLinks.h"
 #include "ui/foundation/RuzaRegistryHolder.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/CustomizeButton.h"
@@ -326,7 +325,7 @@ BOOL CRuzaToolBar::LoadState(LPCTSTR profile, int index, UINT id) {
     if (m_pParentDockBar != NULL && m_pDockBarRow != NULL && !IsFloating()) {
         const BOOL horz = IsHorizontal();
         const CSize size = CalcFixedLayout(TRUE, horz);
-        m_pParentDockBar->SetRowHeight(m_pDockBarRow, horz ? size.cy : size.cx, TRUE);
+        RuzaDockRowSetHeight(m_pParentDockBar, m_pDockBarRow, horz ? size.cy : size.cx, TRUE);
     }
     return result;
 }
@@ -491,7 +490,7 @@ BOOL CRuzaToolBar::RestoreOriginalState() {
             UpdateVirtualRect();
         }
         if (m_pDockBarRow != NULL)
-            m_pDockBarRow->FixBarPositions(this);
+            RuzaDockRowFixBarPositions(m_pDockBarRow, this);
         if (CFrameWnd* frame = GetDockSiteFrameWnd())
             frame->RecalcLayout(TRUE);
     }

@@ -1,0 +1,48 @@
+#include "ui/toolbars/RuzaDockingLinks.h"
+
+#include "ui/docking/RuzaDockBar.h"
+#include "ui/docking/RuzaDockBarRow.h"
+#include "ui/docking/RuzaDockManager.h"
+#include "ui/docking/RuzaMiniFrameWnd.h"
+#include "ui/docking/RuzaReBar.h"
+
+BOOL RuzaIsRestoringDockState() { return CRuzaDockManager::m_bRestoringDockState; }
+
+int RuzaDefaultDockingMode() { return CRuzaDockManager::GetDockingMode(); }
+
+const CString& RuzaBaseControlBarsSection() { return CRuzaDockManager::m_strBaseControlBarsSection; }
+
+const CString& RuzaControlBarsSection() { return CRuzaDockManager::m_strControlBarsSection; }
+
+BOOL RuzaIsReBar(const CWnd* wnd) { return wnd != NULL && wnd->IsKindOf(RUNTIME_CLASS(CRuzaReBar)); }
+
+BOOL RuzaIsMiniFrame(const CWnd* wnd) { return wnd != NULL && wnd->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)); }
+
+const CObList& RuzaDockRowBars(CRuzaDockBarRow* row) { return row->GetControlBarList(); }
+
+void RuzaDockRowClientRect(CRuzaDockBarRow* row, CRect& rect) { row->GetClientRect(rect); }
+
+void RuzaDockRowFixBarPositions(CRuzaDockBarRow* row, CRuzaControlBar* bar) { row->FixBarPositions(bar); }
+
+void RuzaDockRowSetHeight(CRuzaDockBar* dockBar, CRuzaDockBarRow* row, int height, BOOL adjustLayout) {
+    dockBar->SetRowHeight(row, height, adjustLayout);
+}
+
+CRuntimeClass* RuzaMiniFrameClass() { return RUNTIME_CLASS(CRuzaMiniFrameWnd); }
+
+CWnd* RuzaMiniFrameWindow(CRuzaMiniFrameWnd* miniFrame) { return miniFrame; }
+
+void RuzaMiniFrameDockToRecentPos(CRuzaMiniFrameWnd* miniFrame) { miniFrame->DockToRecentPos(); }
+
+BOOL RuzaMiniFrameStartTearOff(CRuzaMiniFrameWnd* miniFrame, CRuzaPopupMenu* menu) {
+    return miniFrame->StartTearOff(menu);
+}
+
+BOOL RuzaFitMiniFrameToContent(CWnd* wnd) {
+    auto* miniFrame = DYNAMIC_DOWNCAST(CRuzaMiniFrameWnd, wnd);
+    if (miniFrame == NULL)
+        return FALSE;
+    miniFrame->SizeToContent();
+    miniFrame->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return TRUE;
+}

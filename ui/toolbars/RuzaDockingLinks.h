@@ -1,0 +1,43 @@
+// What bars and menus ask of the docking windows around them: the dock
+// manager's shared settings, the kind of a parent window, and a few calls
+// on the row or floating frame that holds a bar. Defined with those
+// windows, in docking; the bar's own docking operations are defined there
+// too (ui/docking/src/RuzaControlBarDocking.cpp).
+#pragma once
+
+#include "afx/afx.h"
+
+class CRuzaControlBar;
+class CRuzaDockBar;
+class CRuzaDockBarRow;
+class CRuzaMiniFrameWnd;
+class CRuzaPopupMenu;
+
+// ---- the dock manager's shared settings
+// Whether the dock manager is restoring a saved dock state.
+BOOL RuzaIsRestoringDockState();
+// The docking mode of bars that set none.
+int RuzaDefaultDockingMode();
+// The registry sections of the bar base's and the bars' state.
+const CString& RuzaBaseControlBarsSection();
+const CString& RuzaControlBarsSection();
+
+// ---- the kind of a bar's parent
+BOOL RuzaIsReBar(const CWnd* wnd);
+BOOL RuzaIsMiniFrame(const CWnd* wnd);
+
+// ---- the row that holds a docked bar
+const CObList& RuzaDockRowBars(CRuzaDockBarRow* row);
+void RuzaDockRowClientRect(CRuzaDockBarRow* row, CRect& rect);
+void RuzaDockRowFixBarPositions(CRuzaDockBarRow* row, CRuzaControlBar* bar);
+void RuzaDockRowSetHeight(CRuzaDockBar* dockBar, CRuzaDockBarRow* row, int height, BOOL adjustLayout);
+
+// ---- the floating frame a bar lies in
+// The class of the mini frame a bar floats in unless it names another.
+CRuntimeClass* RuzaMiniFrameClass();
+CWnd* RuzaMiniFrameWindow(CRuzaMiniFrameWnd* miniFrame);
+void RuzaMiniFrameDockToRecentPos(CRuzaMiniFrameWnd* miniFrame);
+BOOL RuzaMiniFrameStartTearOff(CRuzaMiniFrameWnd* miniFrame, CRuzaPopupMenu* menu);
+// A mini frame fits itself to its bars and repaints; FALSE for any other
+// window.
+BOOL RuzaFitMiniFrameToContent(CWnd* wnd);
