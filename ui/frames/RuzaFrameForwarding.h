@@ -8,17 +8,23 @@
 #include <cwctype>
 
 // User toolbars made and deleted through the frame, and Alt mnemonics: every
-// frame kind.
+// frame kind passes them to its frame implementation.
+inline LRESULT RuzaFrameCreateUserToolbar(CRuzaFrameImpl& impl, LPARAM lParam) {
+    return (LRESULT)impl.CreateUserToolbar((LPCTSTR)lParam);
+}
+inline LRESULT RuzaFrameDeleteUserToolbar(CRuzaFrameImpl& impl, LPARAM lParam) {
+    return impl.DeleteUserToolbar(reinterpret_cast<CRuzaToolBar*>(lParam));
+}
+// The bars take letters by their virtual keys: upper case. TRUE: one took it.
+inline BOOL RuzaFrameMenuChar(CRuzaFrameImpl& impl, UINT nChar) {
+    return impl.OnMenuChar((UINT)std::towupper((wint_t)nChar));
+}
+
 #define RUZA_FRAME_TOOLBAR_HANDLERS(Class, Base)                                                               \
-    LRESULT Class::OnCreateUserToolbar(WPARAM, LPARAM lParam) {                                                \
-        return (LRESULT)m_Impl.CreateUserToolbar((LPCTSTR)lParam);                                             \
-    }                                                                                                          \
-    LRESULT Class::OnDeleteUserToolbar(WPARAM, LPARAM lParam) {                                                \
-        return m_Impl.DeleteUserToolbar(reinterpret_cast<CRuzaToolBar*>(lParam));                               \
-    }                                                                                                          \
-    /* The bars take letters by their virtual keys: upper case. */                                            \
+    LRESULT Class::OnCreateUserToolbar(WPARAM, LPARAM lParam) { return RuzaFrameCreateUserToolbar(m_Impl, lParam); } \
+    LRESULT Class::OnDeleteUserToolbar(WPARAM, LPARAM lParam) { return RuzaFrameDeleteUserToolbar(m_Impl, lParam); } \
     LRESULT Class::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {                                         \
-        if (m_Impl.OnMenuChar((UINT)std::towupper((wint_t)nChar))) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);   \
+        if (RuzaFrameMenuChar(m_Impl, nChar)) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);                         \
         return Base::OnMenuChar(nChar, nFlags, pMenu);                                                         \
     }
 
@@ -123,85 +129,6 @@
         if (m_dockManager.ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo)) return TRUE;        \
         return Base::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);                                               \
     }
-
-// The in-place frames (of a server and of a document server): the frame
-// implementation's input first, the dock manager's bars menu and preview,
-// the platform after.
-#define RUZA_OLE_FRAME_HANDLERS(Class, Base)                                                                   \
-    RUZA_FRAME_TOOLBAR_HANDLERS(Class, Base)                                                                   \
-    BOOL Class::PreCreateWindow(CREATESTRUCT& cs) {                                                            \
-        m_Impl.m_pDockManager = &m_dockManager;                                                                \
-        return Base::PreCreateWindow(cs);                                                                      \
-    }                                                                                                          \
-    BOOL Class::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) { \
-        m_Impl.m_nIDDefaultResource = nIDResource;                                                             \
-        m_Impl.LoadToolbarParameters();                                                                        \
-        return Base::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);                             \
-    }                                                                                                          \
-    BOOL Class::OnCreateControlBars(CFrameWnd* pWndFrame, CFrameWnd*) {                                        \
-        return RuzaOleFrameTakeOverContainer(this, pWndFrame);                                                 \
-    }                                                                                                          \
-    void Class::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {                                  \
-        m_dockManager.SetPrintPreviewMode(bPreview, pState);                                                   \
-        Base::OnSetPreviewMode(bPreview, pState);                                                              \
-        RecalcLayout(TRUE);                                                                                    \
-    }                                                                                                          \
-    BOOL Class::OnShowPopupMenu(CRuzaPopupMenu* menu) {                                                        \
-        if (!CRuzaFrameImpl::OnShowPopupMenu(menu)) return FALSE;                                              \
-        if (menu != NULL && menu->IsShown()) return TRUE; /* shown again */                                    \
-        return OnShowingPopupMenu(menu);                                                                       \
-    }                                                                                                          \
-    BOOL Class::OnShowCustomizePane(CRuzaPopupMenu* menu, UINT toolbarId) {                                    \
-        m_Impl.AddDefaultButtonsToCustomizePane(menu, toolbarId);                                              \
-        return TRUE;                                                                                           \
-    }                                                                                                          \
-    BOOL Class::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {                \
-        if (Base::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;                                     \
-        return m_dockManager.ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);                  \
-    }                                                                                                          \
-    void Class::WinHelp(DWORD_PTR dwData, UINT nCmd) {                                                         \
-        if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp)) Base::WinHelp(dwData, nCmd);        \
-    }                                                                                                          \
-    void Class::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {                                                        \
-        if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp)) Base::HtmlHelp(dwData, nCmd);       \
-    }                                                                                                          \
-    BOOL Class::OnCommand(WPARAM wParam, LPARAM lParam) {                                                      \
-        const int result = RuzaOleFrameCommand(m_Impl, wParam);                                                \
-        if (result >= 0) return result;                                                                        \
-        return Base::OnCommand(wParam, lParam);                                                                \
-    }                                                                                                          \
-    BOOL Class::PreTranslateMessage(MSG* pMsg) {                                                               \
-        if (RuzaOleFramePreTranslate(m_Impl, pMsg)) return TRUE;                                               \
-        return Base::PreTranslateMessage(pMsg);                                                                \
-    }                                                                                                          \
-    void Class::OnClose() {                                                                                    \
-        const CRuzaWindowGuard guard(this);                                                                    \
-        m_Impl.OnCloseFrame();                                                                                 \
-        if (guard.IsAlive()) Base::OnClose();                                                                  \
-    }                                                                                                          \
-    void Class::OnDestroy() {                                                                                  \
-        if (CRuzaPopupMenu::m_pActivePopupMenu != NULL &&                                                      \
-            ::IsWindow(CRuzaPopupMenu::m_pActivePopupMenu->GetSafeHwnd()))                                     \
-            CRuzaPopupMenu::m_pActivePopupMenu->SendMessage(WM_CLOSE);                                         \
-        RuzaOleFrameOnDestroy(this, m_hwndPrevActiveFrame);                                                    \
-        m_Impl.DeactivateMenu();                                                                               \
-        if (m_hAccelTable != NULL) {                                                                           \
-            ::DestroyAcceleratorTable(m_hAccelTable);                                                          \
-            m_hAccelTable = NULL;                                                                              \
-        }                                                                                                      \
-        m_dockManager.m_pParentWnd = NULL;                                                                     \
-        RuzaOleFrameDestroyChildren(this);                                                                     \
-        Base::OnDestroy();                                                                                     \
-    }                                                                                                          \
-    LRESULT Class::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {                                           \
-        Base::OnIdleUpdateCmdUI(wParam, lParam);                                                               \
-        RuzaOleFrameIdleUpdate(this, m_dockManager);                                                           \
-        return 0;                                                                                              \
-    }                                                                                                          \
-    void Class::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {                                                       \
-        if (!RuzaOleFrameUpdateBarMenu(m_dockManager, pCmdUI)) pCmdUI->ContinueRouting();                      \
-    }                                                                                                          \
-    BOOL Class::OnBarCheck(UINT nID) { return RuzaOleFrameBarCheck(m_dockManager, nID); }
 
 // The in-place frames' message map.
 #define RUZA_OLE_FRAME_MESSAGE_MAP(Class, Base)                                                                \
