@@ -20,7 +20,7 @@ public:                                                                         
     /* pass of the frame (which places the view after the bars) or of its */                                      \
     /* dock manager (whose bars have no final places yet), the bars only. */                                      \
     void AdjustDockingLayout(HDWP hdwp = NULL) {                                                                 \
-        if (m_bInRecalcLayout || m_dockManager.IsInLayout())                                                     \
+        if (this->m_bInRecalcLayout || m_dockManager.IsInLayout())                                               \
             m_dockManager.AdjustDockingLayout(hdwp);                                                             \
         else                                                                                                     \
             RuzaRecalcDockSiteLayout(this, m_dockManager, hdwp);                                                 \
