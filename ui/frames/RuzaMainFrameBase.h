@@ -77,6 +77,9 @@ public:
     afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSysColorChange();
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    // A preview shown ends; otherwise the frame closes, flagged closing
+    // while the close runs (and after, when it went).
+    afx_msg void OnClose();
     afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
     afx_msg void OnActivateApp(BOOL active, DWORD threadId);
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);

@@ -51,35 +51,13 @@ void RuzaOleFramePlacePreview(CFrameWnd* frame, CRuzaDockManager& manager);
 // re-negotiates the server's border there); the frame lays itself out.
 #define RUZA_OLE_DOCK_SITE_CALLS()                                                                               \
 public:                                                                                                          \
-    RUZA_FRAME_SITE_DOCK_CALLS()                                                                                 \
-    BOOL EnableDocking(DWORD alignment) { return m_dockManager.EnableDocking(alignment); }                      \
-    BOOL AddControlBar(CRuzaBaseControlBar* bar, BOOL tail = TRUE) {                                             \
-        return m_dockManager.AddControlBar(bar, tail);                                                           \
-    }                                                                                                            \
-    BOOL InsertControlBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after = TRUE) {            \
-        return m_dockManager.InsertControlBar(bar, target, after);                                               \
-    }                                                                                                            \
-    BOOL IsPointNearDockSite(CPoint point, DWORD& alignment, BOOL& outer) const {                                 \
-        return m_dockManager.IsPointNearDockSite(point, alignment, outer);                                       \
-    }                                                                                                            \
-    CRuzaBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exact,                          \
-                                             CRuntimeClass* barClass) const {                                    \
-        return m_dockManager.ControlBarFromPoint(point, sensitivity, exact, barClass);                           \
-    }                                                                                                            \
-    /* The bar with that control id (docked, listed or floating); NULL when none. */                             \
-    CRuzaBaseControlBar* GetControlBar(UINT id) const { return m_dockManager.FindBarByID(id, TRUE); }            \
     /* ShowDelayedControlBars, then the docking layout; the dock manager's answer. */                            \
     virtual BOOL ShowControlBars(BOOL show) {                                                                    \
         const BOOL result = m_dockManager.ShowDelayedControlBars(show);                                          \
         AdjustDockingLayout(NULL);                                                                               \
         return result;                                                                                           \
     }                                                                                                            \
-    virtual BOOL OnMoveMiniFrame(CWnd* frame) { return m_dockManager.OnMoveMiniFrame(frame); }                   \
-    CRuzaDockManager m_dockManager;                                                                              \
-                                                                                                                 \
-protected:                                                                                                       \
-    /* VERUDAVODU_POPUPMENU: the frames let the bars menu show. */                                               \
-    afx_msg LRESULT OnToolbarContextMenu(WPARAM, LPARAM) { return TRUE; }
+    RUZA_DOCK_SITE_BAR_CALLS()
 
 // What the two in-place frames (of a server and of a document server) share:
 // the bar and popup-menu calls, the frame implementation's input first, the

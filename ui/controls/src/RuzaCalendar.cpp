@@ -1,5 +1,6 @@
 #include "ui/controls/RuzaCalendar.h"
 
+#include "ui/controls/RuzaControlBorderPrint.h"
 #include "afx/oledataobject.h"
 #include "controls/wheel.h"
 #include "ui/controls/RuzaCalendarBar.h"
@@ -1076,12 +1077,7 @@ void CRuzaCalendar::OnNcPaint() {
 }
 
 LRESULT CRuzaCalendar::OnPrint(WPARAM wParam, LPARAM lParam) {
-    if ((lParam & PRF_NONCLIENT) && (GetStyle() & WS_BORDER)) {
-        CRect rect;
-        GetWindowRect(rect);
-        rect.OffsetRect(-rect.left, -rect.top);
-        CRuzaVisualManager::GetInstance()->OnDrawControlBorder(CDC::FromHandle((HDC)wParam), rect, this, FALSE);
-    }
+    RuzaPrintControlBorder(*this, wParam, lParam);
     return Default();
 }
 

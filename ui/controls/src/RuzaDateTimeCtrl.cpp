@@ -1,5 +1,6 @@
 #include "ui/controls/RuzaDateTimeCtrl.h"
 
+#include "ui/controls/RuzaControlBorderPrint.h"
 #include "controls/wheel.h"
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaEdit.h"
@@ -769,12 +770,7 @@ void CRuzaDateTimeCtrl::OnNcPaint() {
 }
 
 LRESULT CRuzaDateTimeCtrl::OnPrint(WPARAM wParam, LPARAM lParam) {
-    if ((lParam & PRF_NONCLIENT) && (GetStyle() & WS_BORDER)) {
-        CRect rect;
-        GetWindowRect(rect);
-        rect.OffsetRect(-rect.left, -rect.top);
-        CRuzaVisualManager::GetInstance()->OnDrawControlBorder(CDC::FromHandle((HDC)wParam), rect, this, FALSE);
-    }
+    RuzaPrintControlBorder(*this, wParam, lParam);
     return Default();
 }
 

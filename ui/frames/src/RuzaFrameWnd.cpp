@@ -31,6 +31,7 @@ BEGIN_TEMPLATE_MESSAGE_MAP(CRuzaMainFrameBase, Base, Base)
     ON_WM_SYSCOLORCHANGE()
     ON_WM_MENUCHAR()
     ON_WM_CREATE()
+    ON_WM_CLOSE()
     ON_WM_ACTIVATE()
     ON_WM_ACTIVATEAPP()
     ON_WM_GETMINMAXINFO()
@@ -215,6 +216,25 @@ BOOL CRuzaMainFrameBase<Base>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_C
     return Base::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnClose() {
+    // Closing a frame that shows a preview ends the preview
+    if (CView* view = this->GetActiveView(); view != NULL && view->IsKindOf(RUNTIME_CLASS(CPreviewView))) {
+        view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        return;
+    }
+    // A close that destroys the frame may delete it: after the base only
+    // the kept handle is looked at.
+    const CRuzaWindowGuard guard(this);
+    m_bClosing = TRUE;
+    m_Impl.OnCloseFrame();
+    if (!guard.IsAlive()) return;
+    Base::OnClose();
+    // A close that was refused (a save prompt cancelled) leaves the frame
+    // open: docking bars lay it out again.
+    if (guard.IsAlive()) m_bClosing = FALSE;
+}
+
 template class CRuzaMainFrameBase<CFrameWnd>;
 template class CRuzaMainFrameBase<CMDIFrameWnd>;
 
@@ -223,7 +243,6 @@ template class CRuzaMainFrameBase<CMDIFrameWnd>;
 BEGIN_MESSAGE_MAP(CRuzaFrameWnd, CRuzaMainFrameBase<CFrameWnd>)
     ON_WM_DESTROY()
     ON_WM_SIZE()
-    ON_WM_CLOSE()
     ON_WM_WINDOWPOSCHANGED()
 END_MESSAGE_MAP()
 
@@ -240,24 +259,6 @@ void CRuzaFrameWnd::OnDestroy() {
 void CRuzaFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
     m_dockManager.SetPrintPreviewMode(bPreview, pState);
     CFrameWnd::OnSetPreviewMode(bPreview, pState);
-}
-
-void CRuzaFrameWnd::OnClose() {
-    // Closing a frame that shows a preview ends the preview
-    if (CView* view = GetActiveView(); view != NULL && view->IsKindOf(RUNTIME_CLASS(CPreviewView))) {
-        view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
-        return;
-    }
-    // A close that destroys the frame may delete it: after the base only
-    // the kept handle is looked at.
-    const CRuzaWindowGuard guard(this);
-    m_bClosing = TRUE;
-    m_Impl.OnCloseFrame();
-    if (!guard.IsAlive()) return;
-    CFrameWnd::OnClose();
-    // A close that was refused (a save prompt cancelled) leaves the frame
-    // open: docking bars lay it out again.
-    if (guard.IsAlive()) m_bClosing = FALSE;
 }
 
 void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {

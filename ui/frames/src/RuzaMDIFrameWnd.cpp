@@ -129,25 +129,15 @@ void CRuzaMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
     CMDIFrameWnd::OnSetPreviewMode(bPreview, pState);
 }
 
-// The closing flag
+// A child's own preview ends first; then the frame closes as every main
+// frame does.
 void CRuzaMDIFrameWnd::OnClose() {
-    // Closing a frame that shows a preview ends the preview
     if (CWnd* child = m_pPrintPreviewChild) {
         m_pPrintPreviewChild = NULL;
         if (CRuzaWindowGuard::HasLiveWindow(child)) child->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
         return;
     }
-    if (CView* view = GetActiveView(); view != NULL && view->IsKindOf(RUNTIME_CLASS(CPreviewView))) {
-        view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
-        return;
-    }
-    const CRuzaWindowGuard guard(this);
-    m_bClosing = TRUE;
-    m_Impl.OnCloseFrame();
-    if (!guard.IsAlive()) return;
-    CMDIFrameWnd::OnClose();  // may destroy the frame, and delete it
-    // A close that was refused leaves the frame open.
-    if (guard.IsAlive()) m_bClosing = FALSE;
+    CRuzaMainFrameBase<CMDIFrameWnd>::OnClose();
 }
 
 void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {

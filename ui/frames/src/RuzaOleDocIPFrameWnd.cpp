@@ -1,5 +1,6 @@
 #include "ui/frames/RuzaOleDocIPFrameWnd.h"
 
+#include "afx/menu.h"
 #include "afx/preview.h"
 #include "ui/frames/RuzaFrameForwarding.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
