@@ -8,7 +8,6 @@
 //        lookssheet --show      (a frame in the blue Office 2007 style on the X
 //                               display named by DISPLAY, until it closes)
 #include "ui/foundation/RuzaSystemData.h"
-#include "tests/ui/ribbon/RibbonBarTestPeer.h"
 #include "ui/foundation/RuzaToolBarImages.h"
 #include "ui/ribbon/RuzaRibbonBar.h"
 #include "ui/ribbon/RuzaRibbonButton.h"
@@ -44,6 +43,14 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// The bar's layout squeezes its tabs by 100 percent at most; the sheet shows
+// the faintest separator the looks draw, further than that. The bar lets the
+// class of this name set its inner state; this program's one sets the ratio.
+class CRuzaRibbonBarTestPeer {
+public:
+    static void SetTabTruncateRatio(CRuzaRibbonBar& b, int ratio) { b.m_nTabTruncateRatio = ratio; }
+};
 
 namespace {
 

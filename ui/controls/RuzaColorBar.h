@@ -13,6 +13,10 @@ class CRuzaGridCtrl;
 class CRuzaToolBarColorButton;
 
 
+// The colour picked in the platform's colour dialog (opened with those
+// flags) or in the layer's; FALSE when cancelled.
+BOOL RuzaPickColor(BOOL platformDialog, DWORD platformFlags, COLORREF initial, COLORREF& result);
+
 class CRuzaColorBar : public CRuzaPopupMenuBar {
     DECLARE_SERIAL(CRuzaColorBar)
     friend class CColorPopup;

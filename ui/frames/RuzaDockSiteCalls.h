@@ -20,7 +20,7 @@ public:                                                                         
     /* pass of the frame (which places the view after the bars) or of its */                                      \
     /* dock manager (whose bars have no final places yet), the bars only. */                                      \
     void AdjustDockingLayout(HDWP hdwp = NULL) {                                                                 \
-        if (m_bInRecalcLayout || m_dockManager.IsInLayout())                                                     \
+        if (this->m_bInRecalcLayout || m_dockManager.IsInLayout())                                               \
             m_dockManager.AdjustDockingLayout(hdwp);                                                             \
         else                                                                                                     \
             RuzaRecalcDockSiteLayout(this, m_dockManager, hdwp);                                                 \
@@ -33,19 +33,27 @@ protected:
 
 #define RUZA_DOCK_SITE_CALLS_BUT_DOCK()                                                                          \
 public:                                                                                                          \
+    void RemoveControlBarFromDockManager(CRuzaBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE, \
+                                         BOOL autoHide = FALSE, CRuzaBaseControlBar* replacement = NULL) {       \
+        m_dockManager.RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide, replacement);        \
+    }                                                                                                            \
+    /* The docked bars take their edges; the view what they leave. */                                            \
+    void RecalcLayout(BOOL notify = TRUE) override { RuzaRecalcDockSiteLayout(this, m_dockManager); }            \
+    RUZA_DOCK_SITE_BAR_CALLS()
+
+// The bar calls every frame kind passes to its dock manager alike, the
+// dock manager itself and the bars menu's permission.
+#define RUZA_DOCK_SITE_BAR_CALLS()                                                                               \
+public:                                                                                                          \
     RUZA_FRAME_SITE_DOCK_CALLS()                                                                                 \
-    BOOL EnableDocking(DWORD alignment) { return m_dockManager.EnableDocking(alignment); }                      \
+    BOOL EnableDocking(DWORD alignment) { return m_dockManager.EnableDocking(alignment); }                       \
     BOOL AddControlBar(CRuzaBaseControlBar* bar, BOOL tail = TRUE) {                                             \
         return m_dockManager.AddControlBar(bar, tail);                                                           \
     }                                                                                                            \
     BOOL InsertControlBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after = TRUE) {            \
         return m_dockManager.InsertControlBar(bar, target, after);                                               \
     }                                                                                                            \
-    void RemoveControlBarFromDockManager(CRuzaBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE, \
-                                         BOOL autoHide = FALSE, CRuzaBaseControlBar* replacement = NULL) {       \
-        m_dockManager.RemoveControlBarFromDockManager(bar, destroy, adjustLayout, autoHide, replacement);         \
-    }                                                                                                            \
-    BOOL IsPointNearDockSite(CPoint point, DWORD& alignment, BOOL& outer) const {                                 \
+    BOOL IsPointNearDockSite(CPoint point, DWORD& alignment, BOOL& outer) const {                                \
         return m_dockManager.IsPointNearDockSite(point, alignment, outer);                                       \
     }                                                                                                            \
     CRuzaBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exact,                          \
@@ -55,8 +63,6 @@ public:                                                                         
     /* The bar with that control id (docked, listed or floating); NULL when none. */                             \
     CRuzaBaseControlBar* GetControlBar(UINT id) const { return m_dockManager.FindBarByID(id, TRUE); }            \
     virtual BOOL OnMoveMiniFrame(CWnd* frame) { return m_dockManager.OnMoveMiniFrame(frame); }                   \
-    /* The docked bars take their edges; the view what they leave. */                                           \
-    void RecalcLayout(BOOL notify = TRUE) override { RuzaRecalcDockSiteLayout(this, m_dockManager); }            \
     CRuzaDockManager m_dockManager;                                                                              \
                                                                                                                  \
 protected:                                                                                                       \

@@ -4,115 +4,31 @@
 #pragma once
 
 #include "afx/docview.h"
-#include "ui/frames/RuzaFrameImpl.h"
-#include "ui/frames/RuzaDockSiteCalls.h"
-#include "ui/frames/RuzaPopupMenuCalls.h"
-#include "controls/tooltip.h"
+#include "ui/frames/RuzaMainFrameBase.h"
 
-class CRuzaDockingControlBar;
-class CRuzaMiniFrameWnd;
-class CRuzaToolbarButton;
-class CRuzaToolbarMenuButton;
-
-class CRuzaFrameWnd : public CFrameWnd, public CRuzaFrameSite {
+class CRuzaFrameWnd : public CRuzaMainFrameBase<CFrameWnd> {
     DECLARE_DYNCREATE(CRuzaFrameWnd)
 public:
-    CRuzaFrameWnd();
+    CRuzaFrameWnd() = default;
     ~CRuzaFrameWnd() override = default;
-
-    // An application frame may give a toolbar button's tooltip; FALSE:
-    // the toolbar's own tooltip.
-    virtual BOOL OnMenuButtonToolHitTest(CRuzaToolbarButton* pButton, TOOLINFO* pTI) { return FALSE; }
-    // Asked for the image of a menu item that has none of its own; FALSE:
-    // nothing drawn. The frame's ribbon bar answers once it draws its
-    // commands' images.
-    virtual BOOL OnDrawMenuImage(CDC* pDC, const CRuzaToolbarMenuButton* pMenuButton, const CRect& rectImage) {
-        return FALSE;
-    }
-    // A toolbar's add-or-remove menu is being filled: the bar's default
-    // buttons it no longer shows go in.
-    virtual BOOL OnShowCustomizePane(CRuzaPopupMenu* menu, UINT toolbarId) {
-        m_Impl.AddDefaultButtonsToCustomizePane(menu, toolbarId);
-        return TRUE;
-    }
-    // Asked by toolbars for a tooltip of their own; FALSE: none.
-    virtual BOOL GetToolbarButtonToolTipText(CRuzaToolbarButton*, CString&) { return FALSE; }
 
     // With a menu bar the frame shows no menu of its own: the bar gets the
     // menu (NULL: the default menu).
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // Help on nothing runs the context-help mode (see CRuzaFrameImpl).
-    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
-    void HtmlHelp(DWORD_PTR dwData, UINT nCmd = 0x000F) override;
-    BOOL IsInContextHelp() const { return m_bContextHelp; }
-    // The bars menu's commands and check marks are the dock manager's.
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-    // The workspace's placement before the window is made.
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    // The default menu's resource and the toolbar parameters before the
-    // base loads the frame; the workspace's state after.
-    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
 
     // Shows or hides the bars that hide in place (CBRS_HIDE_INPLACE) as one
     // group, then lays the frame out.
     void ShowControlBars(BOOL show);
     // The dock manager hides its bars for a print preview
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
-    // Set from the frame's WM_CLOSE: docking bars then leave the frame's
-    // layout alone.
-    BOOL IsClosing() const { return m_bClosing; }
-    // Whether the frame lets a floating frame or a docking bar close.
-    virtual BOOL OnCloseMiniFrame(CRuzaMiniFrameWnd*) { return TRUE; }
-    virtual BOOL OnCloseDockingBar(CRuzaDockingControlBar*) { return TRUE; }
 
-    // The looks' queries of the frame's shared part.
-    BOOL IsFullScreen() const { return m_Impl.IsFullScreen(); }
-    CRuzaRibbonBar* GetRibbonBar() const {
-        return m_Impl.m_pRibbonBar != NULL ? m_Impl.m_pRibbonBar->FrameRibbonBar() : NULL;
-    }
-
-    CRuzaFrameImpl m_Impl;
-
-    RUZA_DOCK_SITE_CALLS()
-    RUZA_POPUP_MENU_CALLS()
-    RUZA_MAIN_FRAME_SITE_CALLS()
-public:
-    // A mnemonic typed with Alt goes to the menu bar and the frame's
-    // toolbars (MNC_EXECUTE with 0xFFFF when one takes it).
-    afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
-    // After the default handling, a resume re-reads the system data.
-    afx_msg LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnSysColorChange();
-    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
-    afx_msg void OnActivateApp(BOOL active, DWORD threadId);
-    afx_msg void OnClose();
-    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
-    afx_msg void OnWindowPosChanging(WINDOWPOS* pos);
     afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
-    afx_msg void OnNcPaint();
-    afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
-    afx_msg LRESULT OnNcHitTest(CPoint point);
-    afx_msg BOOL OnNcActivate(BOOL active);
-    afx_msg void OnNcMouseMove(UINT hit, CPoint point);
-    afx_msg void OnMouseMove(UINT flags, CPoint point);
-    afx_msg void OnLButtonDown(UINT flags, CPoint point);
-    afx_msg void OnLButtonUp(UINT flags, CPoint point);
-    afx_msg void OnSysCommand(UINT command, LPARAM lParam);
-    afx_msg BOOL OnViewBar(UINT id);
-    afx_msg void OnUpdateViewBar(CCmdUI* pCmdUI);
-    afx_msg LRESULT OnCreateUserToolbar(WPARAM, LPARAM lParam);
-    afx_msg LRESULT OnDeleteUserToolbar(WPARAM, LPARAM lParam);
-    afx_msg LRESULT OnChangeVisualManager(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
-    BOOL m_bContextHelp = FALSE;  // set while the frame runs context help
     BOOL m_bWasMaximized = FALSE;
     BOOL m_bIsMinimized = FALSE;
-    BOOL m_bClosing = FALSE;
 };

@@ -51,41 +51,25 @@ void RuzaOleFramePlacePreview(CFrameWnd* frame, CRuzaDockManager& manager);
 // re-negotiates the server's border there); the frame lays itself out.
 #define RUZA_OLE_DOCK_SITE_CALLS()                                                                               \
 public:                                                                                                          \
-    RUZA_FRAME_SITE_DOCK_CALLS()                                                                                 \
-    BOOL EnableDocking(DWORD alignment) { return m_dockManager.EnableDocking(alignment); }                      \
-    BOOL AddControlBar(CRuzaBaseControlBar* bar, BOOL tail = TRUE) {                                             \
-        return m_dockManager.AddControlBar(bar, tail);                                                           \
-    }                                                                                                            \
-    BOOL InsertControlBar(CRuzaBaseControlBar* bar, CRuzaBaseControlBar* target, BOOL after = TRUE) {            \
-        return m_dockManager.InsertControlBar(bar, target, after);                                               \
-    }                                                                                                            \
-    BOOL IsPointNearDockSite(CPoint point, DWORD& alignment, BOOL& outer) const {                                 \
-        return m_dockManager.IsPointNearDockSite(point, alignment, outer);                                       \
-    }                                                                                                            \
-    CRuzaBaseControlBar* ControlBarFromPoint(CPoint point, int sensitivity, BOOL exact,                          \
-                                             CRuntimeClass* barClass) const {                                    \
-        return m_dockManager.ControlBarFromPoint(point, sensitivity, exact, barClass);                           \
-    }                                                                                                            \
-    /* The bar with that control id (docked, listed or floating); NULL when none. */                             \
-    CRuzaBaseControlBar* GetControlBar(UINT id) const { return m_dockManager.FindBarByID(id, TRUE); }            \
     /* ShowDelayedControlBars, then the docking layout; the dock manager's answer. */                            \
     virtual BOOL ShowControlBars(BOOL show) {                                                                    \
         const BOOL result = m_dockManager.ShowDelayedControlBars(show);                                          \
         AdjustDockingLayout(NULL);                                                                               \
         return result;                                                                                           \
     }                                                                                                            \
-    virtual BOOL OnMoveMiniFrame(CWnd* frame) { return m_dockManager.OnMoveMiniFrame(frame); }                   \
-    CRuzaDockManager m_dockManager;                                                                              \
-                                                                                                                 \
-protected:                                                                                                       \
-    /* VERUDAVODU_POPUPMENU: the frames let the bars menu show. */                                               \
-    afx_msg LRESULT OnToolbarContextMenu(WPARAM, LPARAM) { return TRUE; }
+    RUZA_DOCK_SITE_BAR_CALLS()
 
-class CRuzaOleIPFrameWnd : public COleIPFrameWnd, public CRuzaFrameSite {
-    DECLARE_DYNCREATE(CRuzaOleIPFrameWnd)
+// What the two in-place frames (of a server and of a document server) share:
+// the bar and popup-menu calls, the frame implementation's input first, the
+// dock manager's bars menu and preview, the platform after. Base: the
+// platform's in-place frame. The server's frame keeps its menus open on
+// deactivation while toolbars are customized (KeepsMenuWhileCustomizing);
+// the document server's frame closes them always.
+template <class Base, bool KeepsMenuWhileCustomizing>
+class CRuzaOleFrameBase : public Base, public CRuzaFrameSite {
 public:
-    CRuzaOleIPFrameWnd();
-    ~CRuzaOleIPFrameWnd() override = default;
+    CRuzaOleFrameBase();
+    ~CRuzaOleFrameBase() override = default;
 
     // TRUE: a popup may be shown unless the frame implementation refuses
     // it; a popup shown a second time is let through without asking
@@ -131,9 +115,6 @@ public:
     RUZA_OLE_DOCK_SITE_CALLS()
     RUZA_POPUP_MENU_CALLS_BUT_SHOW()
 public:
-    BOOL SiteMenuButtonToolHitTest(CRuzaToolbarButton* button, TOOLINFO* pTI) override {
-        return OnMenuButtonToolHitTest(button, pTI);
-    }
     virtual void AdjustDockingLayout(HDWP hdwp = NULL) { m_dockManager.AdjustDockingLayout(hdwp); }
     void RemoveControlBarFromDockManager(CRuzaBaseControlBar* bar, BOOL destroy = TRUE, BOOL adjustLayout = FALSE,
                                          BOOL autoHide = FALSE, CRuzaBaseControlBar* replacement = NULL) {
@@ -142,8 +123,6 @@ public:
     void DockControlBar(CRuzaBaseControlBar* bar, UINT dockBarId = 0, LPCRECT rect = NULL) {
         m_dockManager.DockControlBar(bar, dockBarId, rect);
     }
-    // The platform's layout, then the docking layout (not while it runs).
-    void RecalcLayout(BOOL bNotify = TRUE) override;
 
 protected:
     afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
@@ -155,10 +134,25 @@ protected:
     afx_msg LRESULT OnDeleteUserToolbar(WPARAM, LPARAM lParam);
     afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     afx_msg BOOL OnBarCheck(UINT nID);
-    DECLARE_MESSAGE_MAP()
 
 private:
     BOOL m_bContextHelp = FALSE;  // raised while the context-help routine runs
     HWND m_hwndPrevActiveFrame = NULL;
     CSize m_sizeFrame{0, 0};
+};
+
+class CRuzaOleIPFrameWnd : public CRuzaOleFrameBase<COleIPFrameWnd, true> {
+    DECLARE_DYNCREATE(CRuzaOleIPFrameWnd)
+public:
+    CRuzaOleIPFrameWnd() = default;
+    ~CRuzaOleIPFrameWnd() override = default;
+
+    BOOL SiteMenuButtonToolHitTest(CRuzaToolbarButton* button, TOOLINFO* pTI) override {
+        return OnMenuButtonToolHitTest(button, pTI);
+    }
+    // The platform's layout, then the docking layout (not while it runs).
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
 };

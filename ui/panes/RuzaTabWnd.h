@@ -114,7 +114,7 @@ public:
     int GetTabCloseButtonMode() const { return m_nTabCloseMode; }
     void EnableActiveTabCloseButton(BOOL enable = TRUE) { SetTabCloseButtonMode(enable ? TAB_CLOSE_ACTIVE : 0); }
     void SetMDIFocused(BOOL focused);
-    void SetActiveTabGroup(BOOL active) { m_bActiveTabGroup = active; }
+    void SetActiveTabGroup(BOOL active) override { m_bActiveTabGroup = active; }
     void SetTopEdgeLines(BOOL on) { m_bTopEdge = on; }
     void SetNoErase(BOOL on) { m_bNoErase = on; }
     void EnableActiveFilesMenu(BOOL on = TRUE);

@@ -152,6 +152,8 @@ public:
     virtual BOOL FireNewTab();
     virtual void CloseTabWnd(CWnd* pWnd);
     virtual BOOL IsActiveTabGroup() const { return FALSE; }
+    // The active group's flag; only the tab window keeps it.
+    virtual void SetActiveTabGroup(BOOL) {}
     virtual BOOL IsMDIFocused() const { return FALSE; }
     virtual void SetLocation(Location location);
     virtual BOOL IsTabVisible(int iTab) const;

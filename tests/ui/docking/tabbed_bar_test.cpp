@@ -4,7 +4,8 @@
 // one and several visible tabs; a tabbed bar merged into another; the last
 // tab removed destroying the bar; every tab's state saved and loaded with
 // failures reported; a returning pane joining a taken part as a tab; the
-// strip laid out both ways.
+// strip laid out both ways; the tab window the active group while the
+// focus is inside the bar.
 #include "afx/afx.h"
 #include "DockingTestInput.h"
 #include "ui/docking/RuzaBarContainer.h"
@@ -742,3 +743,20 @@ TEST(TabbedBar, TheTabsRunInTheLayoutsDirectionAndAnswerWhereTheyAreDrawn) {
 }
 
 }  // namespace
+
+TEST(TabbedBar, TheTabWindowIsTheActiveGroupWhileTheFocusIsInsideTheBar) {
+    TabbedBarSite site;
+    ASSERT_TRUE(site.created);
+    CRuzaDockingControlBar* pane = site.AddPane(L"Second");
+    CRuzaBaseTabbedBar* tabbed = site.Tab(pane, site.target);
+    ASSERT_NE(tabbed, nullptr);
+    CRuzaBaseTabWnd* tabs = tabbed->GetUnderlinedWindow();
+    ASSERT_TRUE(tabs->IsKindOf(RUNTIME_CLASS(CRuzaTabWnd)));
+    EXPECT_FALSE(tabs->IsActiveTabGroup());
+    pane->SetFocus();
+    tabbed->OnUpdateCmdUI(site.frame, FALSE);
+    EXPECT_TRUE(tabs->IsActiveTabGroup());
+    site.frame->SetFocus();
+    tabbed->OnUpdateCmdUI(site.frame, FALSE);
+    EXPECT_FALSE(tabs->IsActiveTabGroup());
+}

@@ -1,5 +1,7 @@
 #include "ui/controls/RuzaCalendar.h"
 
+#include "ui/controls/RuzaControlBorderPrint.h"
+#include "ui/controls/RuzaUserLocaleText.h"
 #include "afx/oledataobject.h"
 #include "controls/wheel.h"
 #include "ui/controls/RuzaCalendarBar.h"
@@ -51,15 +53,6 @@ double KeyOf(const COleDateTime& d) { return DayOf(d).m_dt; }
 COleDateTime DefaultMin() { return COleDateTime(100, 1, 1, 0, 0, 0); }
 COleDateTime DefaultMax() { return COleDateTime(9998, 12, 31, 23, 59, 59); }
 
-CString LocaleText(LCTYPE type) {
-    const int need = ::GetLocaleInfo(LOCALE_USER_DEFAULT, type, nullptr, 0);
-    if (need <= 0) return CString();
-    CString text;
-    ::GetLocaleInfo(LOCALE_USER_DEFAULT, type, text.GetBuffer(need), need);
-    text.ReleaseBuffer();
-    return text;
-}
-
 COLORREF OrDefault(COLORREF color, COLORREF fallback) { return color == kUnset ? fallback : color; }
 
 }  // namespace
@@ -77,7 +70,7 @@ CRuzaLocaleScope::CRuzaLocaleScope(BOOL keepCurrent) {
     if (keepCurrent) return;
     const wchar_t* current = _tsetlocale(LC_ALL, NULL);
     m_strSaved = current != NULL ? current : L"";
-    const CString name = LocaleText(LOCALE_SENGLANGUAGE) + _T("_") + LocaleText(LOCALE_SENGCOUNTRY);
+    const CString name = RuzaUserLocaleText(LOCALE_SENGLANGUAGE) + _T("_") + RuzaUserLocaleText(LOCALE_SENGCOUNTRY);
     // An unknown name leaves the runtime's locale as it was.
     _tsetlocale(LC_ALL, name);
 }
@@ -1076,12 +1069,7 @@ void CRuzaCalendar::OnNcPaint() {
 }
 
 LRESULT CRuzaCalendar::OnPrint(WPARAM wParam, LPARAM lParam) {
-    if ((lParam & PRF_NONCLIENT) && (GetStyle() & WS_BORDER)) {
-        CRect rect;
-        GetWindowRect(rect);
-        rect.OffsetRect(-rect.left, -rect.top);
-        CRuzaVisualManager::GetInstance()->OnDrawControlBorder(CDC::FromHandle((HDC)wParam), rect, this, FALSE);
-    }
+    RuzaPrintControlBorder(*this, wParam, lParam);
     return Default();
 }
 

@@ -560,8 +560,12 @@ CRuzaColorMenuButton* CRuzaColorBar::GetMenuButtonReceiver() const {
 BOOL CRuzaColorBar::OpenColorDialog(COLORREF initial, COLORREF& result) {
     // The colour menu button that opened the popup decides.
     if (CRuzaColorMenuButton* receiver = GetMenuButtonReceiver()) return receiver->OpenColorDialog(initial, result);
-    if (m_bStdColorDlg) {
-        CColorDialog dialog(initial, kBarPlatformDialogFlags, NULL);
+    return RuzaPickColor(m_bStdColorDlg, kBarPlatformDialogFlags, initial, result);
+}
+
+BOOL RuzaPickColor(BOOL platformDialog, DWORD platformFlags, COLORREF initial, COLORREF& result) {
+    if (platformDialog) {
+        CColorDialog dialog(initial, platformFlags, NULL);
         if (dialog.DoModal() != IDOK) return FALSE;
         result = dialog.GetColor();
         return TRUE;

@@ -136,16 +136,7 @@ void CRuzaColorMenuButton::SetColor(COLORREF color, BOOL notify) {
 }
 
 BOOL CRuzaColorMenuButton::OpenColorDialog(COLORREF initial, COLORREF& result) {
-    if (m_bStdColorDlg) {
-        CColorDialog dialog(initial, kColorMenuPlatformDialogFlags);
-        if (dialog.DoModal() != IDOK) return FALSE;
-        result = dialog.GetColor();
-        return TRUE;
-    }
-    CRuzaColorDialog dialog(initial, 0, NULL, NULL);
-    if (dialog.DoModal() != IDOK) return FALSE;
-    result = dialog.GetColor();
-    return TRUE;
+    return RuzaPickColor(m_bStdColorDlg, kColorMenuPlatformDialogFlags, initial, result);
 }
 
 // ---------------------------------------------------------------- the popup

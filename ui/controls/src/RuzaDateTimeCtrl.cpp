@@ -1,5 +1,7 @@
 #include "ui/controls/RuzaDateTimeCtrl.h"
 
+#include "ui/controls/RuzaControlBorderPrint.h"
+#include "ui/controls/RuzaUserLocaleText.h"
 #include "controls/wheel.h"
 #include "ui/controls/RuzaCalendar.h"
 #include "ui/controls/RuzaEdit.h"
@@ -26,15 +28,6 @@ BOOL IsZero(const COleDateTime& d) { return d.GetStatus() == COleDateTime::valid
 BOOL IsUsable(const COleDateTime& d) {
     return d.GetStatus() == COleDateTime::valid && std::isfinite(d.m_dt) && d.GetYear() >= kMinYear &&
            d.GetYear() <= kMaxYear;
-}
-
-CString UserLocaleText(LCTYPE type) {
-    const int need = ::GetLocaleInfo(LOCALE_USER_DEFAULT, type, nullptr, 0);
-    if (need <= 0) return CString();
-    CString text;
-    ::GetLocaleInfo(LOCALE_USER_DEFAULT, type, text.GetBuffer(need), need);
-    text.ReleaseBuffer();
-    return text;
 }
 
 BOOL IsDatePart(int type) {
@@ -83,7 +76,7 @@ CRuzaDateTimeCtrl::CRuzaDateTimeCtrl() : m_monthFormat(0), m_bVisualManagerStyle
     m_MaxDate = HighestDate();
     // Our choice: the 24-hour clock starts from the locale, as the parts
     // take it while the locale time format is on.
-    const CString itime = UserLocaleText(LOCALE_ITIME);
+    const CString itime = RuzaUserLocaleText(LOCALE_ITIME);
     m_b24HoursFormat = !itime.IsEmpty() && itime[0] == _T('1');
 }
 
@@ -201,15 +194,15 @@ void CRuzaDateTimeCtrl::BuildParts() {
     int count = 0;
     m_bCheckBoxIsAvailable = m_showCheck;
     if (m_showCheck) m_arPartsOrder[count++] = PartCheck;
-    m_strDateSeparator = UserLocaleText(LOCALE_SDATE);
-    m_strTimeSeparator = UserLocaleText(LOCALE_STIME);
+    m_strDateSeparator = RuzaUserLocaleText(LOCALE_SDATE);
+    m_strTimeSeparator = RuzaUserLocaleText(LOCALE_STIME);
     // Our own: an over-long separator (an overridden locale value) is cut,
     // so that a part never disappears behind it.
     const int kMaxSeparator = 4;
     m_strDateSeparator = m_strDateSeparator.Left(kMaxSeparator);
     m_strTimeSeparator = m_strTimeSeparator.Left(kMaxSeparator);
     if (m_showDate) {
-        const CString order = UserLocaleText(LOCALE_IDATE);
+        const CString order = RuzaUserLocaleText(LOCALE_IDATE);
         const TCHAR first = order.IsEmpty() ? _T('0') : order[0];
         static const int kDmy[3] = {PartDay, PartMonth, PartYear};
         static const int kYmd[3] = {PartYear, PartMonth, PartDay};
@@ -222,14 +215,14 @@ void CRuzaDateTimeCtrl::BuildParts() {
         m_arPartsOrder[count++] = PartMinute;
         if (m_bShowSeconds) m_arPartsOrder[count++] = PartSecond;
         if (m_bLocaleTimeFormat) {
-            const CString itime = UserLocaleText(LOCALE_ITIME);
+            const CString itime = RuzaUserLocaleText(LOCALE_ITIME);
             m_b24HoursFormat = !itime.IsEmpty() && itime[0] == _T('1');
         }
         if (!m_b24HoursFormat) m_arPartsOrder[count++] = PartAmPm;
     }
     m_nPartsCount = count;
-    m_strAM = UserLocaleText(LOCALE_S1159);
-    m_strPM = UserLocaleText(LOCALE_S2359);
+    m_strAM = RuzaUserLocaleText(LOCALE_S1159);
+    m_strPM = RuzaUserLocaleText(LOCALE_S2359);
     m_strAM.MakeUpper();
     m_strPM.MakeUpper();
     if (m_strAM.IsEmpty()) m_strAM = _T("AM");
@@ -769,12 +762,7 @@ void CRuzaDateTimeCtrl::OnNcPaint() {
 }
 
 LRESULT CRuzaDateTimeCtrl::OnPrint(WPARAM wParam, LPARAM lParam) {
-    if ((lParam & PRF_NONCLIENT) && (GetStyle() & WS_BORDER)) {
-        CRect rect;
-        GetWindowRect(rect);
-        rect.OffsetRect(-rect.left, -rect.top);
-        CRuzaVisualManager::GetInstance()->OnDrawControlBorder(CDC::FromHandle((HDC)wParam), rect, this, FALSE);
-    }
+    RuzaPrintControlBorder(*this, wParam, lParam);
     return Default();
 }
 

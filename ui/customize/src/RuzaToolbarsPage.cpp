@@ -69,7 +69,7 @@ BOOL CRuzaToolbarsPage::OnInitDialog() {
     const CObList& bars = CRuzaToolBar::GetAllToolbars();
     for (POSITION pos = bars.GetHeadPosition(); pos != NULL;) {
         auto* bar = static_cast<CRuzaToolBar*>(bars.GetNext(pos));
-        if (bar == NULL || CWnd::FromHandlePermanent(bar->GetSafeHwnd()) != bar)
+        if (bar == NULL || !CRuzaWindowGuard::HasLiveWindow(bar, bar->GetSafeHwnd()))
             continue;
         if (bar->IsKindOf(RUNTIME_CLASS(CRuzaDropDownToolBar)) || !bar->AllowShowOnList())
             continue;
@@ -141,7 +141,7 @@ void CRuzaToolbarsPage::OnToolbarCheckChanged() {
     // reading; acting on the selection would toggle another bar).
     for (int index = 0; index < m_wndToolbarList.GetCount(); ++index) {
         auto* bar = static_cast<CRuzaToolBar*>(m_wndToolbarList.GetItemDataPtr(index));
-        if (bar == NULL || CWnd::FromHandlePermanent(bar->GetSafeHwnd()) != bar)
+        if (bar == NULL || !CRuzaWindowGuard::HasLiveWindow(bar, bar->GetSafeHwnd()))
             continue;
         const BOOL checked = m_wndToolbarList.GetCheck(index) != 0;
         if (checked == (bar->IsWindowVisible() != FALSE))

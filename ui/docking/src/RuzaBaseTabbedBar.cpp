@@ -12,6 +12,7 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaFrameSite.h"
 #include "ui/toolbars/RuzaBaseTabWnd.h"
+#include "ui/toolbars/RuzaTabWndQuery.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CRuzaBaseTabbedBar, CRuzaDockingControlBar)
@@ -576,4 +577,13 @@ LRESULT CRuzaBaseTabbedBar::OnTabWndActiveTabChanged(WPARAM wParam, LPARAM) {
     else if (CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetDockSiteFrameWnd()))
         GetGlobalUtils().ForceAdjustLayout(manager, FALSE, FALSE, FALSE);
     return 0;
+}
+
+void CRuzaBaseTabbedBar::OnCaptionActivated() {
+    if (!RuzaIsTabWnd(m_pTabWnd))
+        return;
+    // The tab window's active flag follows the caption.
+    m_pTabWnd->SetActiveTabGroup(IsActive());
+    if (m_pTabWnd->GetSafeHwnd() != NULL && CRuzaVisualManager::GetInstance()->IsDockingTabsActiveStateShown())
+        m_pTabWnd->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

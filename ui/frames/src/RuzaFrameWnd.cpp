@@ -1,6 +1,7 @@
 #include "ui/frames/RuzaFrameWnd.h"
 
 #include "afx/app.h"
+#include "afx/mdi.h"
 #include "afx/preview.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaWindowGuard.h"
@@ -13,28 +14,28 @@
 
 IMPLEMENT_DYNCREATE(CRuzaFrameWnd, CFrameWnd)
 
-CRuzaFrameWnd::CRuzaFrameWnd() : m_Impl(this) {
+// ---------------------------------------------------------------- what both main frames share
+
+template <class Base>
+CRuzaMainFrameBase<Base>::CRuzaMainFrameBase() : m_Impl(this) {
     m_Impl.m_pDockManager = &m_dockManager;
     m_dockManager.m_pParentWnd = this;
 }
 
-BEGIN_MESSAGE_MAP(CRuzaFrameWnd, CFrameWnd)
-    ON_REGISTERED_MESSAGE(VERUDAVODU_POPUPMENU, &CRuzaFrameWnd::OnToolbarContextMenu)
-    ON_REGISTERED_MESSAGE(VERUDAVODU_CREATE, &CRuzaFrameWnd::OnCreateUserToolbar)
-    ON_REGISTERED_MESSAGE(VERUDAVODU_DELETE, &CRuzaFrameWnd::OnDeleteUserToolbar)
-    ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaFrameWnd::OnChangeVisualManager)
-    ON_MESSAGE(WM_POWERBROADCAST, &CRuzaFrameWnd::OnPowerBroadcast)
+BEGIN_TEMPLATE_MESSAGE_MAP(CRuzaMainFrameBase, Base, Base)
+    ON_REGISTERED_MESSAGE(VERUDAVODU_POPUPMENU, &ThisClass::OnToolbarContextMenu)
+    ON_REGISTERED_MESSAGE(VERUDAVODU_CREATE, &ThisClass::OnCreateUserToolbar)
+    ON_REGISTERED_MESSAGE(VERUDAVODU_DELETE, &ThisClass::OnDeleteUserToolbar)
+    ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &ThisClass::OnChangeVisualManager)
+    ON_MESSAGE(WM_POWERBROADCAST, &ThisClass::OnPowerBroadcast)
     ON_WM_SYSCOLORCHANGE()
     ON_WM_MENUCHAR()
     ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_SIZE()
+    ON_WM_CLOSE()
     ON_WM_ACTIVATE()
     ON_WM_ACTIVATEAPP()
-    ON_WM_CLOSE()
     ON_WM_GETMINMAXINFO()
     ON_WM_WINDOWPOSCHANGING()
-    ON_WM_WINDOWPOSCHANGED()
     ON_WM_NCPAINT()
     ON_WM_NCCALCSIZE()
     ON_WM_NCHITTEST()
@@ -44,28 +45,206 @@ BEGIN_MESSAGE_MAP(CRuzaFrameWnd, CFrameWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_SYSCOMMAND()
-    ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CRuzaFrameWnd::OnViewBar)
-    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CRuzaFrameWnd::OnViewBar)
-    ON_COMMAND_EX(ID_VIEW_REBAR, &CRuzaFrameWnd::OnViewBar)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CRuzaFrameWnd::OnUpdateViewBar)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CRuzaFrameWnd::OnUpdateViewBar)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_REBAR, &CRuzaFrameWnd::OnUpdateViewBar)
+    ON_COMMAND_EX(ID_VIEW_TOOLBAR, &ThisClass::OnViewBar)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &ThisClass::OnViewBar)
+    ON_COMMAND_EX(ID_VIEW_REBAR, &ThisClass::OnViewBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &ThisClass::OnUpdateViewBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &ThisClass::OnUpdateViewBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_REBAR, &ThisClass::OnUpdateViewBar)
 END_MESSAGE_MAP()
 
-BOOL CRuzaFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
+template <class Base>
+BOOL CRuzaMainFrameBase<Base>::PreCreateWindow(CREATESTRUCT& cs) {
     m_Impl.m_pDockManager = &m_dockManager;
     m_Impl.RestorePosition(cs);
-    return CFrameWnd::PreCreateWindow(cs);
+    return Base::PreCreateWindow(cs);
 }
 
-BOOL CRuzaFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
+template <class Base>
+BOOL CRuzaMainFrameBase<Base>::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                                         CCreateContext* pContext) {
     m_Impl.m_nIDDefaultResource = nIDResource;
     m_Impl.LoadToolbarParameters();
-    if (!CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+    if (!Base::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
     m_Impl.OnLoadFrame();
     return TRUE;
 }
+
+template <class Base>
+void CRuzaMainFrameBase<Base>::WinHelp(DWORD_PTR dwData, UINT nCmd) {
+    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp))
+        CFrameWnd::WinHelp(dwData, nCmd);
+}
+
+template <class Base>
+void CRuzaMainFrameBase<Base>::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
+    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp))
+        CFrameWnd::HtmlHelp(dwData, nCmd);
+}
+
+template <class Base>
+LRESULT CRuzaMainFrameBase<Base>::OnCreateUserToolbar(WPARAM, LPARAM lParam) {
+    return RuzaFrameCreateUserToolbar(m_Impl, lParam);
+}
+
+template <class Base>
+LRESULT CRuzaMainFrameBase<Base>::OnDeleteUserToolbar(WPARAM, LPARAM lParam) {
+    return RuzaFrameDeleteUserToolbar(m_Impl, lParam);
+}
+
+template <class Base>
+LRESULT CRuzaMainFrameBase<Base>::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
+    if (RuzaFrameMenuChar(m_Impl, nChar)) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
+    return Base::OnMenuChar(nChar, nFlags, pMenu);
+}
+
+template <class Base>
+int CRuzaMainFrameBase<Base>::OnCreate(LPCREATESTRUCT lpcs) {
+    if (Base::OnCreate(lpcs) == -1) return -1;
+    m_dockManager.Create(this);
+    m_Impl.SetCreatedStyle(lpcs->style);
+    CRuzaFrameImpl::AddFrame(this);
+    OnChangeVisualManager(0, 0);
+    return 0;
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    Base::OnActivate(state, other, minimized);
+    if (state == WA_CLICKACTIVE) this->UpdateWindow();
+    if (state == WA_INACTIVE && !CRuzaToolBar::IsCustomizeMode()) m_Impl.DeactivateMenu();
+    m_Impl.UpdateShadow(state != WA_INACTIVE && !minimized);
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnActivateApp(BOOL active, DWORD threadId) {
+    Base::OnActivateApp(active, threadId);
+    m_dockManager.OnActivateFrame(active);
+    m_Impl.OnActivateApp(active);
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnGetMinMaxInfo(MINMAXINFO* info) {
+    if (m_Impl.IsFullScreen()) {
+        m_Impl.GetFullScreen().OnGetMinMaxInfo(info);
+        return;
+    }
+    m_Impl.OnGetMinMaxInfo(info);
+    this->Default();
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnWindowPosChanging(WINDOWPOS* pos) {
+    this->Default();
+    if (pos != NULL && this->IsZoomed() && (pos->flags & SWP_NOSIZE) == 0)
+        m_Impl.OnWindowPosChanging(pos->cx, pos->cy);
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnNcPaint() {
+    if (!m_Impl.OnNcPaint()) this->Default();
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params) {
+    if (!m_Impl.OnNcCalcSize(calcValidRects, params)) this->Default();
+}
+template <class Base>
+LRESULT CRuzaMainFrameBase<Base>::OnNcHitTest(CPoint point) {
+    const UINT hit = m_Impl.OnNcHitTest(point);
+    return hit != 0 ? (LRESULT)hit : this->Default();
+}
+template <class Base>
+BOOL CRuzaMainFrameBase<Base>::OnNcActivate(BOOL active) {
+    if (m_Impl.OnNcActivate(active)) return TRUE;
+    return (BOOL)this->Default();
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnNcMouseMove(UINT hit, CPoint point) {
+    m_Impl.OnNcMouseMove(hit, point);
+    this->Default();
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnMouseMove(UINT flags, CPoint point) {
+    m_Impl.OnMouseMove(flags, point);
+    this->Default();
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnLButtonDown(UINT flags, CPoint point) {
+    m_Impl.OnLButtonDown(flags, point);
+    this->Default();
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnLButtonUp(UINT flags, CPoint point) {
+    m_Impl.OnLButtonUp(flags, point);
+    this->Default();
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnSysCommand(UINT command, LPARAM lParam) {
+    m_Impl.OnSysCommand(command);
+    this->Default();
+}
+template <class Base>
+BOOL CRuzaMainFrameBase<Base>::OnViewBar(UINT id) { return m_Impl.OnViewBarCommand(id); }
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnUpdateViewBar(CCmdUI* pCmdUI) {
+    int check = 0;
+    if (!m_Impl.OnUpdateViewBar(pCmdUI->m_nID, check)) {
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->SetCheck(check);
+}
+template <class Base>
+LRESULT CRuzaMainFrameBase<Base>::OnChangeVisualManager(WPARAM, LPARAM) {
+    m_Impl.OnChangeVisualManager();
+    return 0;
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnSysColorChange() {
+    this->Default();
+    m_Impl.OnSysColorChange();
+}
+// After the default handling, a resume re-reads the system data.
+template <class Base>
+LRESULT CRuzaMainFrameBase<Base>::OnPowerBroadcast(WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = this->Default();
+    if (wParam == PBT_APMRESUMESUSPEND) {
+        GetGlobalData().Resume();
+    }
+    return result;
+}
+// The bars menu's commands and check marks are the dock manager's.
+template <class Base>
+BOOL CRuzaMainFrameBase<Base>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (m_dockManager.ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return Base::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnClose() {
+    // Closing a frame that shows a preview ends the preview
+    if (CView* view = this->GetActiveView(); view != NULL && view->IsKindOf(RUNTIME_CLASS(CPreviewView))) {
+        view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        return;
+    }
+    // A close that destroys the frame may delete it: after the base only
+    // the kept handle is looked at.
+    const CRuzaWindowGuard guard(this);
+    m_bClosing = TRUE;
+    m_Impl.OnCloseFrame();
+    if (!guard.IsAlive()) return;
+    Base::OnClose();
+    // A close that was refused (a save prompt cancelled) leaves the frame
+    // open: docking bars lay it out again.
+    if (guard.IsAlive()) m_bClosing = FALSE;
+}
+
+template class CRuzaMainFrameBase<CFrameWnd>;
+template class CRuzaMainFrameBase<CMDIFrameWnd>;
+
+// ---------------------------------------------------------------- the SDI frame
+
+BEGIN_MESSAGE_MAP(CRuzaFrameWnd, CRuzaMainFrameBase<CFrameWnd>)
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_WINDOWPOSCHANGED()
+END_MESSAGE_MAP()
 
 void CRuzaFrameWnd::OnDestroy() {
     if (m_hAccelTable != NULL) {
@@ -80,24 +259,6 @@ void CRuzaFrameWnd::OnDestroy() {
 void CRuzaFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
     m_dockManager.SetPrintPreviewMode(bPreview, pState);
     CFrameWnd::OnSetPreviewMode(bPreview, pState);
-}
-
-void CRuzaFrameWnd::OnClose() {
-    // Closing a frame that shows a preview ends the preview
-    if (CView* view = GetActiveView(); view != NULL && view->IsKindOf(RUNTIME_CLASS(CPreviewView))) {
-        view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
-        return;
-    }
-    // A close that destroys the frame may delete it: after the base only
-    // the kept handle is looked at.
-    const CRuzaWindowGuard guard(this);
-    m_bClosing = TRUE;
-    m_Impl.OnCloseFrame();
-    if (!guard.IsAlive()) return;
-    CFrameWnd::OnClose();
-    // A close that was refused (a save prompt cancelled) leaves the frame
-    // open: docking bars lay it out again.
-    if (guard.IsAlive()) m_bClosing = FALSE;
 }
 
 void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {
@@ -125,8 +286,6 @@ void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {
     m_dockManager.SetSizeFrame(FALSE);
 }
 
-RUZA_MAIN_FRAME_HANDLERS(CRuzaFrameWnd, CFrameWnd)
-
 void CRuzaFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
     Default();
@@ -136,16 +295,6 @@ void CRuzaFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
 void CRuzaFrameWnd::ShowControlBars(BOOL show) {
     m_dockManager.ShowDelayedControlBars(show);
     RecalcLayout();
-}
-
-void CRuzaFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd) {
-    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp))
-        CFrameWnd::WinHelp(dwData, nCmd);
-}
-
-void CRuzaFrameWnd::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
-    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp))
-        CFrameWnd::HtmlHelp(dwData, nCmd);
 }
 
 BOOL CRuzaFrameWnd::PreTranslateMessage(MSG* pMsg) {

@@ -24,61 +24,20 @@
 
 IMPLEMENT_DYNCREATE(CRuzaMDIFrameWnd, CMDIFrameWnd)
 
-CRuzaMDIFrameWnd::CRuzaMDIFrameWnd() : m_Impl(this) {
-    m_Impl.m_pDockManager = &m_dockManager;
-    m_dockManager.m_pParentWnd = this;
-}
-
-BEGIN_MESSAGE_MAP(CRuzaMDIFrameWnd, CMDIFrameWnd)
-    ON_REGISTERED_MESSAGE(VERUDAVODU_POPUPMENU, &CRuzaMDIFrameWnd::OnToolbarContextMenu)
-    ON_REGISTERED_MESSAGE(VERUDAVODU_CREATE, &CRuzaMDIFrameWnd::OnCreateUserToolbar)
-    ON_REGISTERED_MESSAGE(VERUDAVODU_DELETE, &CRuzaMDIFrameWnd::OnDeleteUserToolbar)
-    ON_REGISTERED_MESSAGE(RUZA_CHANGEVISUALMANAGER, &CRuzaMDIFrameWnd::OnChangeVisualManager)
+BEGIN_MESSAGE_MAP(CRuzaMDIFrameWnd, CRuzaMainFrameBase<CMDIFrameWnd>)
     ON_REGISTERED_MESSAGE(RUZA_ON_AFTER_TASKBAR_ACTIVATE, &CRuzaMDIFrameWnd::OnAfterTaskbarActivate)
-    ON_MESSAGE(WM_POWERBROADCAST, &CRuzaMDIFrameWnd::OnPowerBroadcast)
-    ON_WM_SYSCOLORCHANGE()
     ON_WM_CONTEXTMENU()
-    ON_WM_MENUCHAR()
     ON_WM_CLOSE()
-    ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
-    ON_WM_ACTIVATE()
-    ON_WM_ACTIVATEAPP()
-    ON_WM_GETMINMAXINFO()
-    ON_WM_WINDOWPOSCHANGING()
     ON_WM_WINDOWPOSCHANGED()
-    ON_WM_NCPAINT()
-    ON_WM_NCCALCSIZE()
-    ON_WM_NCHITTEST()
-    ON_WM_NCACTIVATE()
-    ON_WM_NCMOUSEMOVE()
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_SYSCOMMAND()
     ON_COMMAND(ID_CONTEXT_HELP, &CRuzaMDIFrameWnd::OnContextHelpCommand)
-    ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CRuzaMDIFrameWnd::OnViewBar)
-    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CRuzaMDIFrameWnd::OnViewBar)
-    ON_COMMAND_EX(ID_VIEW_REBAR, &CRuzaMDIFrameWnd::OnViewBar)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CRuzaMDIFrameWnd::OnUpdateViewBar)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CRuzaMDIFrameWnd::OnUpdateViewBar)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_REBAR, &CRuzaMDIFrameWnd::OnUpdateViewBar)
 END_MESSAGE_MAP()
-
-BOOL CRuzaMDIFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
-    m_Impl.m_pDockManager = &m_dockManager;
-    m_Impl.RestorePosition(cs);
-    return CMDIFrameWnd::PreCreateWindow(cs);
-}
 
 BOOL CRuzaMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
                                  CCreateContext* pContext) {
-    m_Impl.m_nIDDefaultResource = nIDResource;
-    m_Impl.LoadToolbarParameters();
-    if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+    if (!CRuzaMainFrameBase<CMDIFrameWnd>::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
-    m_Impl.OnLoadFrame();
     if (m_Impl.GetMenuBar() != NULL) m_hMenuDefault = m_Impl.GetDefaultMenu();
     return TRUE;
 }
@@ -170,25 +129,15 @@ void CRuzaMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
     CMDIFrameWnd::OnSetPreviewMode(bPreview, pState);
 }
 
-// The closing flag
+// A child's own preview ends first; then the frame closes as every main
+// frame does.
 void CRuzaMDIFrameWnd::OnClose() {
-    // Closing a frame that shows a preview ends the preview
     if (CWnd* child = m_pPrintPreviewChild) {
         m_pPrintPreviewChild = NULL;
         if (CRuzaWindowGuard::HasLiveWindow(child)) child->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
         return;
     }
-    if (CView* view = GetActiveView(); view != NULL && view->IsKindOf(RUNTIME_CLASS(CPreviewView))) {
-        view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
-        return;
-    }
-    const CRuzaWindowGuard guard(this);
-    m_bClosing = TRUE;
-    m_Impl.OnCloseFrame();
-    if (!guard.IsAlive()) return;
-    CMDIFrameWnd::OnClose();  // may destroy the frame, and delete it
-    // A close that was refused leaves the frame open.
-    if (guard.IsAlive()) m_bClosing = FALSE;
+    CRuzaMainFrameBase<CMDIFrameWnd>::OnClose();
 }
 
 void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
@@ -219,8 +168,6 @@ void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
     m_Impl.UpdateCaption();
 }
 
-RUZA_MAIN_FRAME_HANDLERS(CRuzaMDIFrameWnd, CMDIFrameWnd)
-
 void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
     if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
     Default();
@@ -239,16 +186,6 @@ void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
 
 void CRuzaMDIFrameWnd::OnContextHelpCommand() {
     CRuzaFrameImpl::RunContextHelp(this, 0, m_bContextHelp);
-}
-
-void CRuzaMDIFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd) {
-    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp))
-        CFrameWnd::WinHelp(dwData, nCmd);
-}
-
-void CRuzaMDIFrameWnd::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
-    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp))
-        CFrameWnd::HtmlHelp(dwData, nCmd);
 }
 
 BOOL CRuzaMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {

@@ -1,5 +1,7 @@
 #include "ui/frames/RuzaOleIPFrameWnd.h"
 
+#include "afx/oleframes.h"
+
 #include "afx/preview.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaWindowGuard.h"
@@ -13,14 +15,138 @@
 
 IMPLEMENT_DYNCREATE(CRuzaOleIPFrameWnd, COleIPFrameWnd)
 
-CRuzaOleIPFrameWnd::CRuzaOleIPFrameWnd() : m_Impl(this) {
+// Bound to itself: without a dock-site frame the dock manager's layout calls
+// would do nothing.
+template <class Base, bool K>
+CRuzaOleFrameBase<Base, K>::CRuzaOleFrameBase() : m_Impl(this) {
     m_Impl.m_pDockManager = &m_dockManager;
     m_dockManager.Create(this);
 }
 
-RUZA_OLE_FRAME_MESSAGE_MAP(CRuzaOleIPFrameWnd, COleIPFrameWnd)
+template <class Base, bool K>
+LRESULT CRuzaOleFrameBase<Base, K>::OnCreateUserToolbar(WPARAM, LPARAM lParam) {
+    return RuzaFrameCreateUserToolbar(m_Impl, lParam);
+}
+template <class Base, bool K>
+LRESULT CRuzaOleFrameBase<Base, K>::OnDeleteUserToolbar(WPARAM, LPARAM lParam) {
+    return RuzaFrameDeleteUserToolbar(m_Impl, lParam);
+}
+template <class Base, bool K>
+LRESULT CRuzaOleFrameBase<Base, K>::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu) {
+    if (RuzaFrameMenuChar(m_Impl, nChar)) return MAKELRESULT(MNC_EXECUTE, 0xFFFF);
+    return Base::OnMenuChar(nChar, nFlags, pMenu);
+}
+template <class Base, bool K>
+BOOL CRuzaOleFrameBase<Base, K>::PreCreateWindow(CREATESTRUCT& cs) {
+    m_Impl.m_pDockManager = &m_dockManager;
+    return Base::PreCreateWindow(cs);
+}
+template <class Base, bool K>
+BOOL CRuzaOleFrameBase<Base, K>::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                                           CCreateContext* pContext) {
+    m_Impl.m_nIDDefaultResource = nIDResource;
+    m_Impl.LoadToolbarParameters();
+    return Base::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
+}
+template <class Base, bool K>
+BOOL CRuzaOleFrameBase<Base, K>::OnCreateControlBars(CFrameWnd* pWndFrame, CFrameWnd*) {
+    return RuzaOleFrameTakeOverContainer(this, pWndFrame);
+}
+template <class Base, bool K>
+void CRuzaOleFrameBase<Base, K>::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
+    m_dockManager.SetPrintPreviewMode(bPreview, pState);
+    Base::OnSetPreviewMode(bPreview, pState);
+    this->RecalcLayout(TRUE);
+}
+template <class Base, bool K>
+BOOL CRuzaOleFrameBase<Base, K>::OnShowPopupMenu(CRuzaPopupMenu* menu) {
+    if (!CRuzaFrameImpl::OnShowPopupMenu(menu)) return FALSE;
+    if (menu != NULL && menu->IsShown()) return TRUE;  // shown again
+    return OnShowingPopupMenu(menu);
+}
+template <class Base, bool K>
+BOOL CRuzaOleFrameBase<Base, K>::OnShowCustomizePane(CRuzaPopupMenu* menu, UINT toolbarId) {
+    m_Impl.AddDefaultButtonsToCustomizePane(menu, toolbarId);
+    return TRUE;
+}
+template <class Base, bool K>
+BOOL CRuzaOleFrameBase<Base, K>::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (Base::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return m_dockManager.ProcessControlBarsMenuCommand(nID, nCode, pExtra, pHandlerInfo);
+}
+template <class Base, bool K>
+void CRuzaOleFrameBase<Base, K>::WinHelp(DWORD_PTR dwData, UINT nCmd) {
+    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp)) Base::WinHelp(dwData, nCmd);
+}
+template <class Base, bool K>
+void CRuzaOleFrameBase<Base, K>::HtmlHelp(DWORD_PTR dwData, UINT nCmd) {
+    if (!CRuzaFrameImpl::RunContextHelp(this, dwData, m_bContextHelp)) Base::HtmlHelp(dwData, nCmd);
+}
+template <class Base, bool K>
+BOOL CRuzaOleFrameBase<Base, K>::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int result = RuzaOleFrameCommand(m_Impl, wParam);
+    if (result >= 0) return result;
+    return Base::OnCommand(wParam, lParam);
+}
+template <class Base, bool K>
+BOOL CRuzaOleFrameBase<Base, K>::PreTranslateMessage(MSG* pMsg) {
+    if (RuzaOleFramePreTranslate(m_Impl, pMsg)) return TRUE;
+    return Base::PreTranslateMessage(pMsg);
+}
+template <class Base, bool K>
+void CRuzaOleFrameBase<Base, K>::OnClose() {
+    const CRuzaWindowGuard guard(this);
+    m_Impl.OnCloseFrame();
+    if (guard.IsAlive()) Base::OnClose();
+}
+template <class Base, bool K>
+void CRuzaOleFrameBase<Base, K>::OnDestroy() {
+    if (CRuzaPopupMenu::m_pActivePopupMenu != NULL &&
+        ::IsWindow(CRuzaPopupMenu::m_pActivePopupMenu->GetSafeHwnd()))
+        CRuzaPopupMenu::m_pActivePopupMenu->SendMessage(WM_CLOSE);
+    RuzaOleFrameOnDestroy(this, m_hwndPrevActiveFrame);
+    m_Impl.DeactivateMenu();
+    if (this->m_hAccelTable != NULL) {
+        ::DestroyAcceleratorTable(this->m_hAccelTable);
+        this->m_hAccelTable = NULL;
+    }
+    m_dockManager.m_pParentWnd = NULL;
+    RuzaOleFrameDestroyChildren(this);
+    Base::OnDestroy();
+}
+template <class Base, bool K>
+LRESULT CRuzaOleFrameBase<Base, K>::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
+    Base::OnIdleUpdateCmdUI(wParam, lParam);
+    RuzaOleFrameIdleUpdate(this, m_dockManager);
+    return 0;
+}
+template <class Base, bool K>
+void CRuzaOleFrameBase<Base, K>::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
+    if (!RuzaOleFrameUpdateBarMenu(m_dockManager, pCmdUI)) pCmdUI->ContinueRouting();
+}
+template <class Base, bool K>
+BOOL CRuzaOleFrameBase<Base, K>::OnBarCheck(UINT nID) { return RuzaOleFrameBarCheck(m_dockManager, nID); }
 
-RUZA_OLE_FRAME_HANDLERS(CRuzaOleIPFrameWnd, COleIPFrameWnd)
+template <class Base, bool K>
+void CRuzaOleFrameBase<Base, K>::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    const CRuzaWindowGuard guard(this);
+    Base::OnActivate(state, other, minimized);
+    if (!guard.IsAlive()) return;
+    if (state == WA_INACTIVE) {
+        if (!K || !CRuzaToolBar::IsCustomizeMode()) m_Impl.DeactivateMenu();
+        if (CRuzaPopupMenu::m_pActivePopupMenu != NULL && ::IsWindow(CRuzaPopupMenu::m_pActivePopupMenu->GetSafeHwnd()))
+            CRuzaPopupMenu::m_pActivePopupMenu->SendMessage(WM_CLOSE);
+        if (!guard.IsAlive()) return;
+    }
+    if (state == WA_CLICKACTIVE) this->UpdateWindow();
+    if (state != WA_INACTIVE) m_sizeFrame = GetGlobalUtils().GetWindowFrameSize(this);
+    RuzaOleFrameOnActivate(this, m_hwndPrevActiveFrame, state != WA_INACTIVE);
+}
+
+template class CRuzaOleFrameBase<COleIPFrameWnd, true>;
+template class CRuzaOleFrameBase<COleDocIPFrameWnd, false>;
+
+RUZA_OLE_FRAME_MESSAGE_MAP(CRuzaOleIPFrameWnd, COleIPFrameWnd)
 
 void CRuzaOleIPFrameWnd::RecalcLayout(BOOL bNotify) {
     COleIPFrameWnd::RecalcLayout(bNotify);
@@ -30,21 +156,6 @@ void CRuzaOleIPFrameWnd::RecalcLayout(BOOL bNotify) {
     m_dockManager.RecalcFrameLayout(bNotify);
     RuzaOleFramePlacePreview(this, m_dockManager);
     m_bInRecalcLayout = FALSE;
-}
-
-void CRuzaOleIPFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-    const CRuzaWindowGuard guard(this);
-    COleIPFrameWnd::OnActivate(state, other, minimized);
-    if (!guard.IsAlive()) return;
-    if (state == WA_INACTIVE) {
-        if (!CRuzaToolBar::IsCustomizeMode()) m_Impl.DeactivateMenu();
-        if (CRuzaPopupMenu::m_pActivePopupMenu != NULL && ::IsWindow(CRuzaPopupMenu::m_pActivePopupMenu->GetSafeHwnd()))
-            CRuzaPopupMenu::m_pActivePopupMenu->SendMessage(WM_CLOSE);
-        if (!guard.IsAlive()) return;
-    }
-    if (state == WA_CLICKACTIVE) UpdateWindow();
-    if (state != WA_INACTIVE) m_sizeFrame = GetGlobalUtils().GetWindowFrameSize(this);
-    RuzaOleFrameOnActivate(this, m_hwndPrevActiveFrame, state != WA_INACTIVE);
 }
 
 // ---------------------------------------------------------------- shared by both in-place frames
