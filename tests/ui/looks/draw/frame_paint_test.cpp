@@ -1513,3 +1513,33 @@ TEST_F(FrameArtTest, FrameSidesRunUnbrokenFromUnderTheCaption) {
         frame->DestroyWindow();
     }
 }
+
+// The status bar, drawn across the bottom border, keeps the frame's outer
+// line at both ends: the window stays closed beside the bar.
+TEST_F(FrameArtTest, StatusBarKeepsTheFramesOuterLine) {
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        LoadOffice(style);
+        auto* frame = new CFrameDrawProbe;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_POPUP | WS_THICKFRAME | WS_VISIBLE, CRect(100, 100, 500, 400)));
+        CRuzaStatusBar bar;
+        ASSERT_TRUE(bar.Create(frame));
+        frame->RecalcLayout();
+        frame->SendMessage(WM_NCPAINT, 1, 0);
+        CRect window, client, status;
+        frame->GetWindowRect(window);
+        frame->GetClientRect(client);
+        frame->ClientToScreen(client);
+        bar.GetWindowRect(status);
+        client.OffsetRect(-window.TopLeft());
+        status.OffsetRect(-window.TopLeft());
+        const int last = window.Width() - 1;
+        const int side = client.top + 20;
+        const int y = status.CenterPoint().y;
+        for (int x : {0, last}) {
+            EXPECT_EQ(FrameDrawPixel(frame, x, y), FrameDrawPixel(frame, x, side)) << x;
+            EXPECT_NE(FrameDrawPixel(frame, x, y), FrameDrawPixel(frame, x == 0 ? 2 : last - 2, y)) << x;
+        }
+        frame->DestroyWindow();
+    }
+}
