@@ -1543,3 +1543,32 @@ TEST_F(FrameArtTest, StatusBarKeepsTheFramesOuterLine) {
         frame->DestroyWindow();
     }
 }
+
+// The sizing border is as wide as the layer counts it, and the sides fill
+// it: each column up to the client area is the side's fill, and the client
+// area starts where the layer's count ends.
+TEST_F(FrameArtTest, SidesFillTheBorderTheLayerCounts) {
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        LoadOffice(style);
+        auto* frame = new CFrameDrawProbe;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 500, 400)));
+        frame->SendMessage(WM_NCPAINT, 1, 0);
+        CRect window, client;
+        frame->GetWindowRect(window);
+        frame->GetClientRect(client);
+        frame->ClientToScreen(client);
+        client.OffsetRect(-window.TopLeft());
+        const CSize border = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)frame->GetStyle());
+        EXPECT_EQ(client.left, border.cx);
+        EXPECT_EQ(window.Width() - client.right, border.cx);
+        EXPECT_EQ(window.Height() - client.bottom, border.cy);
+        const int y = client.CenterPoint().y;
+        const int last = window.Width() - 1;
+        for (int x = 1; x < border.cx; ++x) {
+            EXPECT_EQ(FrameDrawPixel(frame, x, y), FrameDrawPixel(frame, 1, y)) << x;
+            EXPECT_EQ(FrameDrawPixel(frame, last - x, y), FrameDrawPixel(frame, last - 1, y)) << x;
+        }
+        frame->DestroyWindow();
+    }
+}
