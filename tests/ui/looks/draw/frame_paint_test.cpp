@@ -1572,3 +1572,38 @@ TEST_F(FrameArtTest, SidesFillTheBorderTheLayerCounts) {
         frame->DestroyWindow();
     }
 }
+
+// A tool window's small caption reaches down to its client area: the row
+// above the client area is the caption's last, as in a frame with the
+// full caption, not a row left unpainted.
+TEST_F(FrameArtTest, ToolWindowCaptionReachesTheClientArea) {
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        LoadOffice(style);
+        // The caption's last row, in window coordinates, 10 pixels into the
+        // client area's width.
+        auto lastCaptionRow = [](DWORD exStyle, int& clientTop) {
+            auto* frame = new CFrameDrawProbe;  // deletes itself with its window
+            if (!frame->Create(NULL, _T("Tools"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 300, 220), NULL,
+                               NULL, exStyle))
+                return CLR_INVALID;
+            frame->SendMessage(WM_NCPAINT, 1, 0);
+            CRect window, client;
+            frame->GetWindowRect(window);
+            frame->GetClientRect(client);
+            frame->ClientToScreen(client);
+            client.OffsetRect(-window.TopLeft());
+            clientTop = client.top;
+            const COLORREF row = FrameDrawPixel(frame, client.left + 10, client.top - 1);
+            frame->DestroyWindow();
+            return row;
+        };
+        int toolTop = 0, fullTop = 0;
+        const COLORREF tool = lastCaptionRow(WS_EX_TOOLWINDOW, toolTop);
+        const COLORREF full = lastCaptionRow(0, fullTop);
+        ASSERT_NE(full, CLR_INVALID);
+        const int border = GetGlobalUtils().GetFrameSizeFromStyle(WS_OVERLAPPEDWINDOW).cy;
+        EXPECT_EQ(toolTop, border + ::GetSystemMetrics(SM_CYSMCAPTION));
+        EXPECT_EQ(tool, full);
+    }
+}
