@@ -1483,7 +1483,19 @@ TEST_F(FrameDrawTest, DialogBordersAndTheirFallback) {
 // from under the caption without a stub of the border's top edge, also
 // where the caption's picture reaches below the client area's top (a
 // frame whose real border is narrower than its style's).
-class FrameArtTest : public LookDrawTest {};
+class FrameArtTest : public LookDrawTest {
+protected:
+    // The window's rectangle from (0, 0) and its client area in the same
+    // coordinates.
+    static void WindowRects(CWnd* wnd, CRect& window, CRect& client) {
+        CRect screen;
+        wnd->GetWindowRect(screen);
+        wnd->GetClientRect(client);
+        wnd->ClientToScreen(client);
+        client.OffsetRect(-screen.TopLeft());
+        window = CRect(0, 0, screen.Width(), screen.Height());
+    }
+};
 
 TEST_F(FrameArtTest, FrameSidesRunUnbrokenFromUnderTheCaption) {
     for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
@@ -1526,13 +1538,11 @@ TEST_F(FrameArtTest, StatusBarKeepsTheFramesOuterLine) {
         ASSERT_TRUE(bar.Create(frame));
         frame->RecalcLayout();
         frame->SendMessage(WM_NCPAINT, 1, 0);
-        CRect window, client, status;
-        frame->GetWindowRect(window);
-        frame->GetClientRect(client);
-        frame->ClientToScreen(client);
+        CRect window, client, status, screen;
+        WindowRects(frame, window, client);
+        frame->GetWindowRect(screen);
         bar.GetWindowRect(status);
-        client.OffsetRect(-window.TopLeft());
-        status.OffsetRect(-window.TopLeft());
+        status.OffsetRect(-screen.TopLeft());
         const int last = window.Width() - 1;
         const int side = client.top + 20;
         const int y = status.CenterPoint().y;
@@ -1555,10 +1565,7 @@ TEST_F(FrameArtTest, SidesFillTheBorderTheLayerCounts) {
         ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 500, 400)));
         frame->SendMessage(WM_NCPAINT, 1, 0);
         CRect window, client;
-        frame->GetWindowRect(window);
-        frame->GetClientRect(client);
-        frame->ClientToScreen(client);
-        client.OffsetRect(-window.TopLeft());
+        WindowRects(frame, window, client);
         const CSize border = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)frame->GetStyle());
         EXPECT_EQ(client.left, border.cx);
         EXPECT_EQ(window.Width() - client.right, border.cx);
@@ -1589,10 +1596,7 @@ TEST_F(FrameArtTest, ToolWindowCaptionReachesTheClientArea) {
                 return CLR_INVALID;
             frame->SendMessage(WM_NCPAINT, 1, 0);
             CRect window, client;
-            frame->GetWindowRect(window);
-            frame->GetClientRect(client);
-            frame->ClientToScreen(client);
-            client.OffsetRect(-window.TopLeft());
+            WindowRects(frame, window, client);
             clientTop = client.top;
             const COLORREF row = FrameDrawPixel(frame, client.left + 10, client.top - 1);
             frame->DestroyWindow();
