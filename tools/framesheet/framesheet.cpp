@@ -108,7 +108,7 @@ public:
         }
 
         // The form view in a frame.
-        m_formFrame = new CFrameWnd;
+        m_formFrame = new CRuzaFrameWnd;
         if (!m_formFrame->Create(NULL, _T("Form view"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(320, 10, 630, 190)))
             return FALSE;
         auto* form = new CFramesFormView;
@@ -141,14 +141,15 @@ public:
         }
         if (!FillFrame(m_fullScreen, m_bars)) return FALSE;
 
-        // The in-place frames.
+        // The in-place frames, as a container shows them: a sizing border
+        // without a caption (their captions are never drawn by a look).
+        constexpr DWORD kInPlaceStyle = WS_POPUP | WS_THICKFRAME | WS_VISIBLE;
         m_inPlace = new CRuzaOleIPFrameWnd;
-        if (!m_inPlace->Create(NULL, _T("In-place frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 200, 250, 360)) ||
+        if (!m_inPlace->Create(NULL, _T("In-place frame"), kInPlaceStyle, CRect(10, 200, 250, 360)) ||
             !FillFrame(m_inPlace, m_bars))
             return FALSE;
         m_docInPlace = new CRuzaOleDocIPFrameWnd;
-        if (!m_docInPlace->Create(NULL, _T("Document in-place frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                  CRect(260, 200, 500, 360)) ||
+        if (!m_docInPlace->Create(NULL, _T("Document in-place frame"), kInPlaceStyle, CRect(260, 200, 500, 360)) ||
             !FillFrame(m_docInPlace, m_bars))
             return FALSE;
 
@@ -220,7 +221,7 @@ public:
     void DestroyWindow() {
         if (m_proxy.GetSafeHwnd() != NULL) m_proxy.DestroyWindow();
         for (CFrameWnd* frame : {(CFrameWnd*)m_mdi, (CFrameWnd*)m_docInPlace, (CFrameWnd*)m_inPlace,
-                                 (CFrameWnd*)m_fullScreen, m_formFrame})
+                                 (CFrameWnd*)m_fullScreen, (CFrameWnd*)m_formFrame})
             if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();  // each deletes itself
         m_mdi = nullptr;
         m_docInPlace = nullptr;
@@ -237,7 +238,7 @@ private:
     CWnd m_rebarHost;
     CRuzaReBar m_rebar;
     std::vector<std::unique_ptr<CRuzaToolBar>> m_bars;
-    CFrameWnd* m_formFrame = nullptr;
+    CRuzaFrameWnd* m_formFrame = nullptr;
     CRuzaFrameWnd* m_fullScreen = nullptr;
     CRuzaOleIPFrameWnd* m_inPlace = nullptr;
     CRuzaOleDocIPFrameWnd* m_docInPlace = nullptr;

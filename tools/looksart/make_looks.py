@@ -163,7 +163,8 @@ def frame_image(w, h, fill_top, fill_bottom, border, rounded=True, framed_sides=
     bottom two only when it is "bottom" (the frame's sides and bottom,
     drawn from under the caption).
     Without framed sides the border runs along the top and bottom only (an
-    image stretched along its whole width)."""
+    image stretched along its whole width); with "right" it closes the
+    right side only (a part that ends a band another part begins)."""
     corner_rows = {"top": (0,), "bottom": (h - 1,)}.get(rounded, (0, h - 1))
     rows = []
     for y in range(h):
@@ -171,9 +172,11 @@ def frame_image(w, h, fill_top, fill_bottom, border, rounded=True, framed_sides=
         fill = mix(fill_top, fill_bottom, t)
         row = []
         for x in range(w):
-            edge = y == 0 or y == h - 1 or (framed_sides and (x == 0 or x == w - 1))
-            corner = (x in (0, w - 1)) and (y in corner_rows)
-            if corner and rounded and framed_sides and w > 2 and h > 2:
+            left = framed_sides is True and x == 0
+            right = framed_sides in (True, "right") and x == w - 1
+            edge = y == 0 or y == h - 1 or left or right
+            corner = (left or right) and (y in corner_rows)
+            if corner and rounded and w > 2 and h > 2:
                 row.append((0, 0, 0, 0))
             elif edge:
                 row.append(border + (255,))
@@ -763,9 +766,10 @@ def layout():
             ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4, fills=ACTIVE_INACTIVE, rounded="top")),
             ("BUTTONS", [("NORMAL", caption_buttons("", 18)), ("SMALL", caption_buttons("_S", 14))]),
         ]),
-        ("BORDER", R("MAINBRD", 12, 12, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE, rounded="bottom")),
-        ("BORDER_MDICHILD", R("MDICHILDBRD", 12, 12, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE, rounded="bottom")),
-        ("BORDER_DIALOG", R("DIALOGBRD", 12, 12, (4, 4, 4, 4), 2, fills=ACTIVE_INACTIVE, rounded="bottom")),
+        # As wide as a padded sizing frame: the sides fill the whole border.
+        ("BORDER", R("MAINBRD", 20, 20, (8, 8, 8, 8), 2, fills=ACTIVE_INACTIVE, rounded="bottom")),
+        ("BORDER_MDICHILD", R("MDICHILDBRD", 20, 20, (8, 8, 8, 8), 2, fills=ACTIVE_INACTIVE, rounded="bottom")),
+        ("BORDER_DIALOG", R("DIALOGBRD", 20, 20, (8, 8, 8, 8), 2, fills=ACTIVE_INACTIVE, rounded="bottom")),
         ("MainClientArea", C("shadow")),
     ]
     menu = [
@@ -832,10 +836,11 @@ def layout():
             ]),
         ]),
         ("STATUSBAR", [
-            # Stretched along the bar: no side borders.
-            ("BACK", R("SB_BACK", 8, 22, (0, 2, 0, 2), 2, fills=ACTIVE_INACTIVE, framed_sides=False)),
-            ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (0, 2, 0, 2), 2, fills=["status_ext", "status_ext_inactive"],
-                           framed_sides=False)),
+            # Drawn across the frame's bottom border, so its sides close the
+            # frame's sides; the extended part only ends the band.
+            ("BACK", R("SB_BACK", 8, 22, (1, 2, 1, 2), 2, fills=ACTIVE_INACTIVE, rounded="bottom")),
+            ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (1, 2, 1, 2), 2, fills=["status_ext", "status_ext_inactive"],
+                           rounded="bottom", framed_sides="right")),
             ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "etched")),
             ("SIZEBOX", I("SB_SIZEBOX", 12, 12, 1, False, "sizegrip")),
             ("TextNormal", C("bar_text")), ("TextDisabled", DISABLED),

@@ -6,9 +6,14 @@
 namespace tuser {
 
 namespace {
-// The frame's metric along one axis.
+// The frame's metric along one axis. A sizing frame is padded, and one
+// without a caption has no border line of its own.
 int FrameMetric(DWORD style, DWORD exStyle, bool vertical) {
-    if (style & WS_THICKFRAME) return Metric(vertical ? SM_CYFRAME : SM_CXFRAME);
+    if (style & WS_THICKFRAME) {
+        int size = Metric(vertical ? SM_CYFRAME : SM_CXFRAME);
+        if ((style & WS_CAPTION) == 0) size -= Metric(vertical ? SM_CYBORDER : SM_CXBORDER);
+        return size + Metric(SM_CXPADDEDBORDER);
+    }
     if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return Metric(vertical ? SM_CYDLGFRAME : SM_CXDLGFRAME);
     if (style & WS_BORDER) return Metric(vertical ? SM_CYBORDER : SM_CXBORDER);
     return 0;

@@ -245,7 +245,9 @@ TEST_F(MirrorTest, StandardFramePartsAreMirrored) {
     ASSERT_TRUE(SetMenu(h, bar));
     RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     const RECT wr = ScreenRect(h);
-    const int frameX = GetSystemMetrics(SM_CXFRAME), sw = GetSystemMetrics(SM_CXVSCROLL);
+    // A sizing frame is padded.
+    const int frameX = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
+    const int sw = GetSystemMetrics(SM_CXVSCROLL);
     const int captionY = wr.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
 
     // The client area: the frame on the right, frame and scroll bar on the left.

@@ -194,7 +194,11 @@ TEST_F(DockResizePlaces, EachResizeLeavesTheBarsAndDockBarsWhereTheTableSays) {
     for (const auto& step : steps) {
         // The frame takes the size without laying itself out.
         CRuzaDockManager::m_bLayoutSuspended = TRUE;
-        frame->SetWindowPos(NULL, 0, 0, step.width, step.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The sizes are those of a frame with an unpadded sizing border: the
+        // padding is added, so that the client area is the table's.
+        const int padding = 2 * ::GetSystemMetrics(SM_CXPADDEDBORDER);
+        frame->SetWindowPos(NULL, 0, 0, step.width + padding, step.height + padding,
+                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         CRuzaDockManager::m_bLayoutSuspended = FALSE;
         frame->m_dockManager.AdjustDockingLayout(NULL);
         dockingtest::Pump();

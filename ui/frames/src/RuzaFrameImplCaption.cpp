@@ -110,7 +110,11 @@ BOOL CRuzaFrameImpl::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params) {
         m_pRibbonBar != NULL && CRuzaWindowGuard::HasLiveWindow(m_pRibbonBar->FrameRibbonWnd()) &&
         m_pRibbonBar->FrameRibbonReplacesCaption() &&
         (m_pRibbonBar->FrameRibbonWnd()->IsWindowVisible() || IsFullScreen() || !m_pFrame->IsWindowVisible());
-    if (ownerDraw && m_bHasCaption && !ribbonCaption) rect.top += ::GetSystemMetrics(SM_CYCAPTION);
+    // The caption the look draws: a tool window's is the small one.
+    if (ownerDraw && m_bHasCaption && !ribbonCaption) {
+        const BOOL tool = (m_pFrame->GetExStyle() & WS_EX_TOOLWINDOW) != 0;
+        rect.top += ::GetSystemMetrics(tool ? SM_CYSMCAPTION : SM_CYCAPTION);
+    }
     CRuzaVisualManager* manager = CRuzaVisualManager::GetInstance();
     const BOOL maximized = (m_pFrame->GetStyle() & WS_MAXIMIZE) != 0;
     if (ownerDraw && !manager->IsDwmCompositionEnabled() && manager->IsThinFrameBorders() && !maximized) {

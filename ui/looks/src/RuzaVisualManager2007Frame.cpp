@@ -256,16 +256,8 @@ BOOL CRuzaVisualManager2007::OnNcPaint(CWnd* wnd, const CObList& captionButtons,
         NcPaintRibbonCaption(&dc, rectCaption, Frame2007RibbonCaptionHeight(ribbon), active);
     }
     if (painted) {
-        // The borders from the window's top, under the caption down to the
-        // client area: where the frame's real border is narrower than its
-        // style's, the caption's picture runs on below that, and the sides
-        // cover it there. A ribbon's strip and a minimized window's caption
-        // stay whole.
-        CRect rectShown = rectCaption;
-        if (!ribbonCaption && (style & WS_MINIMIZE) == 0) {
-            rectShown.bottom = std::min(rectShown.bottom, std::max(rectClient.top, rectShown.top));
-        }
-        dc.ExcludeClipRect(rectShown);
+        // The borders from the window's top, under the caption.
+        dc.ExcludeClipRect(rectCaption);
         NcPaintBorders(&dc, wnd, rectWindow, dialog, active);
         if (!dialog) {
             NcPaintStatusBar(&dc, wnd, rectWindow, border, active);

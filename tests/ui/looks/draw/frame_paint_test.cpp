@@ -1483,7 +1483,19 @@ TEST_F(FrameDrawTest, DialogBordersAndTheirFallback) {
 // from under the caption without a stub of the border's top edge, also
 // where the caption's picture reaches below the client area's top (a
 // frame whose real border is narrower than its style's).
-class FrameArtTest : public LookDrawTest {};
+class FrameArtTest : public LookDrawTest {
+protected:
+    // The window's rectangle from (0, 0) and its client area in the same
+    // coordinates.
+    static void WindowRects(CWnd* wnd, CRect& window, CRect& client) {
+        CRect screen;
+        wnd->GetWindowRect(screen);
+        wnd->GetClientRect(client);
+        wnd->ClientToScreen(client);
+        client.OffsetRect(-screen.TopLeft());
+        window = CRect(0, 0, screen.Width(), screen.Height());
+    }
+};
 
 TEST_F(FrameArtTest, FrameSidesRunUnbrokenFromUnderTheCaption) {
     for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
@@ -1511,5 +1523,91 @@ TEST_F(FrameArtTest, FrameSidesRunUnbrokenFromUnderTheCaption) {
             }
         }
         frame->DestroyWindow();
+    }
+}
+
+// The status bar, drawn across the bottom border, keeps the frame's outer
+// line at both ends: the window stays closed beside the bar.
+TEST_F(FrameArtTest, StatusBarKeepsTheFramesOuterLine) {
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        LoadOffice(style);
+        auto* frame = new CFrameDrawProbe;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_POPUP | WS_THICKFRAME | WS_VISIBLE, CRect(100, 100, 500, 400)));
+        CRuzaStatusBar bar;
+        ASSERT_TRUE(bar.Create(frame));
+        frame->RecalcLayout();
+        frame->SendMessage(WM_NCPAINT, 1, 0);
+        CRect window, client, status, screen;
+        WindowRects(frame, window, client);
+        frame->GetWindowRect(screen);
+        bar.GetWindowRect(status);
+        status.OffsetRect(-screen.TopLeft());
+        const int last = window.Width() - 1;
+        const int side = client.top + 20;
+        const int y = status.CenterPoint().y;
+        for (int x : {0, last}) {
+            EXPECT_EQ(FrameDrawPixel(frame, x, y), FrameDrawPixel(frame, x, side)) << x;
+            EXPECT_NE(FrameDrawPixel(frame, x, y), FrameDrawPixel(frame, x == 0 ? 2 : last - 2, y)) << x;
+        }
+        frame->DestroyWindow();
+    }
+}
+
+// The sizing border is as wide as the layer counts it, and the sides fill
+// it: each column up to the client area is the side's fill, and the client
+// area starts where the layer's count ends.
+TEST_F(FrameArtTest, SidesFillTheBorderTheLayerCounts) {
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        LoadOffice(style);
+        auto* frame = new CFrameDrawProbe;  // deletes itself with its window
+        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 500, 400)));
+        frame->SendMessage(WM_NCPAINT, 1, 0);
+        CRect window, client;
+        WindowRects(frame, window, client);
+        const CSize border = GetGlobalUtils().GetFrameSizeFromStyle((DWORD)frame->GetStyle());
+        EXPECT_EQ(client.left, border.cx);
+        EXPECT_EQ(window.Width() - client.right, border.cx);
+        EXPECT_EQ(window.Height() - client.bottom, border.cy);
+        const int y = client.CenterPoint().y;
+        const int last = window.Width() - 1;
+        for (int x = 1; x < border.cx; ++x) {
+            EXPECT_EQ(FrameDrawPixel(frame, x, y), FrameDrawPixel(frame, 1, y)) << x;
+            EXPECT_EQ(FrameDrawPixel(frame, last - x, y), FrameDrawPixel(frame, last - 1, y)) << x;
+        }
+        frame->DestroyWindow();
+    }
+}
+
+// A tool window's small caption reaches down to its client area: the row
+// above the client area is the caption's last, as in a frame with the
+// full caption, not a row left unpainted.
+TEST_F(FrameArtTest, ToolWindowCaptionReachesTheClientArea) {
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        LoadOffice(style);
+        // The caption's last row, in window coordinates, 10 pixels into the
+        // client area's width.
+        auto lastCaptionRow = [](DWORD exStyle, int& clientTop) {
+            auto* frame = new CFrameDrawProbe;  // deletes itself with its window
+            if (!frame->Create(NULL, _T("Tools"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 300, 220), NULL,
+                               NULL, exStyle))
+                return CLR_INVALID;
+            frame->SendMessage(WM_NCPAINT, 1, 0);
+            CRect window, client;
+            WindowRects(frame, window, client);
+            clientTop = client.top;
+            const COLORREF row = FrameDrawPixel(frame, client.left + 10, client.top - 1);
+            frame->DestroyWindow();
+            return row;
+        };
+        int toolTop = 0, fullTop = 0;
+        const COLORREF tool = lastCaptionRow(WS_EX_TOOLWINDOW, toolTop);
+        const COLORREF full = lastCaptionRow(0, fullTop);
+        ASSERT_NE(full, CLR_INVALID);
+        const int border = GetGlobalUtils().GetFrameSizeFromStyle(WS_OVERLAPPEDWINDOW).cy;
+        EXPECT_EQ(toolTop, border + ::GetSystemMetrics(SM_CYSMCAPTION));
+        EXPECT_EQ(tool, full);
     }
 }

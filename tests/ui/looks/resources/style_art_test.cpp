@@ -117,7 +117,10 @@ TEST_F(FrameArtTest, PopupMenuTextsStandOutFromTheMenuInEveryStyle) {
 }
 
 // The status bar's backs are stretched along the bar: each row is one
-// colour from end to end, with no side edges that would widen into bands.
+// colour between its ends, with no side edges that would widen into bands.
+// Drawn across the frame's bottom border, the back closes the frame's sides
+// with its outline at both ends; the extended back, which ends the band,
+// at its right end only.
 TEST_F(FrameArtTest, StatusBarBacksAreEvenAlongTheBar) {
     for (int style = 0; style < 4; ++style) {
         LookProbe* look = Load(style);
@@ -131,7 +134,15 @@ TEST_F(FrameArtTest, StatusBarBacksAreEvenAlongTheBar) {
                 ArtCanvas canvas;
                 back->Draw(&canvas.dc, CRect(0, 0, 40, 40), (UINT)image);
                 for (const int y : {0, 1, 20, 38, 39})
-                    for (const int x : {0, 1, 38, 39}) EXPECT_EQ(canvas.At(x, y), canvas.At(20, y)) << x << "," << y;
+                    for (const int x : {1, 2, 37, 38}) EXPECT_EQ(canvas.At(x, y), canvas.At(20, y)) << x << "," << y;
+                const bool ext = std::string(path).ends_with("_EXT");
+                for (const int y : {1, 20, 38}) {
+                    EXPECT_EQ(canvas.At(39, y), canvas.At(20, 0)) << y;
+                    if (ext)
+                        EXPECT_EQ(canvas.At(0, y), canvas.At(20, y)) << y;
+                    else
+                        EXPECT_EQ(canvas.At(0, y), canvas.At(20, 0)) << y;
+                }
             }
         }
     }
