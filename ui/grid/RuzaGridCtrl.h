@@ -458,7 +458,6 @@ public:
     CRuzaGridColumnChooser* GetColumnChooser() const { return m_pColumnChooser; }
     CRuzaGridFindDlg* GetFindDlg() const { return m_pFindDlg; }
     const RUZA_GRID_PRINT_STATE& GetPrintState() const { return m_PrintState; }
-    CPen& GetVertLinePen() { return m_penVLine; }
     void SetVMMode(BOOL bVMMode) { m_bVMMode = bVMMode; }
     // A press on a selected item, or on the selection frame's border, arms
     // a drag of the selection.

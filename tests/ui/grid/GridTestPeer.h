@@ -107,6 +107,7 @@ public:
     static CBrush& GetBackgroundBrush(CRuzaGridCtrl& g) { return g.m_brBackground; }
     static CBrush& GetSelBackgroundBrush(CRuzaGridCtrl& g) { return g.m_brSelBackground; }
     static CPen& GetHorzLinePen(CRuzaGridCtrl& g) { return g.m_penHLine; }
+    static CPen& GetVertLinePen(CRuzaGridCtrl& g) { return g.m_penVLine; }
     static CFont& GetBoldFontObject(CRuzaGridCtrl& g) { return g.m_fontBold; }
     static CFont& GetScaledFont(CRuzaGridCtrl& g) { return g.m_fontScaled; }
     static CFont& GetScaledBoldFont(CRuzaGridCtrl& g) { return g.m_fontScaledBold; }
