@@ -23,6 +23,7 @@
 #include "ui/grid/RuzaGridFindParams.h"
 #include "ui/grid/RuzaGridFilterParam.h"
 #include "ui/grid/RuzaGridFiltering.h"
+#include "ui/grid/RuzaGridGrouping.h"
 #include "ui/grid/RuzaGridItemID.h"
 #include "ui/grid/RuzaGridNotification.h"
 #include "ui/grid/RuzaGridPage.h"
@@ -432,7 +433,7 @@ public:
     void SetControlBarColors(BOOL bBarColors) { m_bControlBarColors = bBarColors; }
     void SetAlternateRowColor(COLORREF clr) { m_clrAlternateRow = clr; }
     void SetRowHeader(BOOL bRowHeader) { m_bRowHeader = bRowHeader; }
-    void SetGroupByBox(BOOL bGroupByBox) { m_bGroupByBox = bGroupByBox; }
+    void SetGroupByBox(BOOL bGroupByBox) { m_grouping.m_bGroupByBox = bGroupByBox; }
     BOOL IsSingleSel() const { return m_bSingleSel; }
     BOOL IsLineNumbers() const { return m_bLineNumbers; }
     void SetLineNumbers(BOOL bLineNumbers) { m_bLineNumbers = bLineNumbers; }
@@ -915,6 +916,7 @@ private:
     friend class CRuzaGridClipboard;
     friend class CRuzaGridSerialization;
     friend class CRuzaGridFiltering;
+    friend class CRuzaGridGrouping;
     // The tests' one door to the grid's inner state.
     friend class CRuzaGridCtrlTestPeer;
 
@@ -923,7 +925,6 @@ private:
     BOOL m_bDrawSelectAllMarker;
     BOOL m_bRowHeader;
     DWORD m_dwRowHeaderFlags;
-    BOOL m_bGroupByBox;
     BOOL m_bVirtualMode;
     int m_nVirtualRows;
     int m_nTotalExtraHeight;  // extra lines (line count - 1) of multi-line rows
@@ -959,7 +960,6 @@ private:
     CImageList* m_pImages;
     CRuzaToolBarImages* m_pHeaderButtonImages;
     CRuzaToolBarImages m_ImagesHeaderButtons;
-    int m_nGroupByBoxHeight;
     CRect m_rectList;
     CRect m_rectUpdate;
     CRgn m_rgnClip;
@@ -1000,7 +1000,6 @@ private:
     int m_nRowsBlockSize;
     CRuzaGridRowList m_lstRows;           // owned, in insertion order
     CRuzaGridRowList m_lstTerminalRows;   // the display list while sorting or grouping
-    CRuzaGridRowList m_lstAutoGroups;     // owned
     CMap<int, int, CRuntimeClass*, CRuntimeClass*> m_mapItemClasses;
     CRuntimeClass* m_pDefaultItemClass;
     CList<CRuzaGridRange*, CRuzaGridRange*> m_lstSel;  // owned
@@ -1112,6 +1111,7 @@ private:
     CList<CRuzaGridItem*, CRuzaGridItem*> m_lstMergedToDraw;
     // filter
     CRuzaGridFiltering m_filtering{*this};  // the filter bar and the column filter
+    CRuzaGridGrouping m_grouping{*this};    // the group-by box and the group rows
     CRuzaToolBarImages m_ImagesFilterBar;
     CRuzaGridFindDlg* m_pFindDlg;
     CRuzaGridClipboard m_clipboard{*this};  // export and the clipboard
@@ -1123,7 +1123,6 @@ private:
     CMap<int, int, RUZA_GRID_COLOR_DATA::ColorData*, RUZA_GRID_COLOR_DATA::ColorData*> m_mapColumnColorData;  // owned
     int m_nRowCounter;
     int m_nLastVisibleRow;
-    CRuzaGridRowList m_lstOldAutoGroups;  // owned
     int* m_pSortColumns;
     int m_nSortColumns;
     int m_nGroupColumns;

@@ -135,8 +135,7 @@ CRuzaGridCtrl::CRuzaGridCtrl()
       m_lstMergedToUpdate(10),
       m_lstMergedToDraw(10),
       m_mapColumnIconSets(10),
-      m_mapColumnColorData(10),
-      m_lstOldAutoGroups(10) {
+      m_mapColumnColorData(10) {
     // What the grid owns or shares with the platform: set here only, so
     // that InitSettings called again neither loses nor orphans any of it.
     m_pToolTip = NULL;
@@ -225,7 +224,7 @@ void CRuzaGridCtrl::InitHeaderSettings() {
     m_bDrawSelectAllMarker = TRUE;
     m_bRowHeader = FALSE;
     m_dwRowHeaderFlags = 0xFFFFFFFF;
-    m_bGroupByBox = FALSE;
+    m_grouping.ResetSettings();
     m_bVirtualMode = FALSE;
     m_nVirtualRows = 0;
     m_nTotalExtraHeight = 0;
@@ -257,7 +256,6 @@ void CRuzaGridCtrl::InitLayoutSettings() {
     m_pHeaderImages = NULL;
     m_pImages = NULL;
     m_pHeaderButtonImages = NULL;
-    m_nGroupByBoxHeight = 0;
     m_rectList.SetRectEmpty();
     m_rectUpdate.SetRectEmpty();
     m_rectHeader.SetRectEmpty();

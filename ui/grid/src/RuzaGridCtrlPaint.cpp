@@ -98,7 +98,7 @@ BOOL CRuzaGridCtrl::DrawBuffered(CDC* pDC, const CRect& rectClient) {
 
     CRect rectBack = rectClient;
     rectBack.left += m_rectRowHeader.Width();
-    rectBack.top += m_nGroupByBoxHeight + m_rectHeader.Height();
+    rectBack.top += m_grouping.m_nGroupByBoxHeight + m_rectHeader.Height();
     OnFillBackground(pDC, rectBack);
     OnFillRowHeaderBackground(pDC, m_rectRowHeader);
     if (m_filtering.m_bFilterBar) OnDrawFilterBar(pDC);
@@ -131,7 +131,7 @@ BOOL CRuzaGridCtrl::DrawBuffered(CDC* pDC, const CRect& rectClient) {
     OnFillTopArea(pDC);
     OnFillBottomArea(pDC);
     CRect rectGroupBy = rectClient;
-    rectGroupBy.bottom = std::min<long>(rectClient.bottom, (long)rectClient.top + m_nGroupByBoxHeight);
+    rectGroupBy.bottom = std::min<long>(rectClient.bottom, (long)rectClient.top + m_grouping.m_nGroupByBoxHeight);
     OnDrawGroupByBox(pDC, rectGroupBy);
     OnDrawSelectAllArea(pDC);
     OnDrawHeader(pDC);
