@@ -23,6 +23,7 @@
 #include "ui/grid/RuzaGridFindParams.h"
 #include "ui/grid/RuzaGridFilterParam.h"
 #include "ui/grid/RuzaGridFiltering.h"
+#include "ui/grid/RuzaGridFinding.h"
 #include "ui/grid/RuzaGridGrouping.h"
 #include "ui/grid/RuzaGridItemID.h"
 #include "ui/grid/RuzaGridNotification.h"
@@ -457,7 +458,7 @@ public:
     CToolTipCtrl* GetToolTipCtrl() const { return m_pToolTip; }
     void SetSerializeManager(CRuzaGridSerializeManager* pManager) { m_pSerializeManager = pManager; }
     CRuzaGridColumnChooser* GetColumnChooser() const { return m_pColumnChooser; }
-    CRuzaGridFindDlg* GetFindDlg() const { return m_pFindDlg; }
+    CRuzaGridFindDlg* GetFindDlg() const { return m_finding.m_pFindDlg; }
     const RUZA_GRID_PRINT_STATE& GetPrintState() const { return m_PrintState; }
     void SetVMMode(BOOL bVMMode) { m_bVMMode = bVMMode; }
     // A press on a selected item, or on the selection frame's border, arms
@@ -916,6 +917,7 @@ private:
     friend class CRuzaGridClipboard;
     friend class CRuzaGridSerialization;
     friend class CRuzaGridFiltering;
+    friend class CRuzaGridFinding;
     friend class CRuzaGridGrouping;
     // The tests' one door to the grid's inner state.
     friend class CRuzaGridCtrlTestPeer;
@@ -1113,7 +1115,7 @@ private:
     CRuzaGridFiltering m_filtering{*this};  // the filter bar and the column filter
     CRuzaGridGrouping m_grouping{*this};    // the group-by box and the group rows
     CRuzaToolBarImages m_ImagesFilterBar;
-    CRuzaGridFindDlg* m_pFindDlg;
+    CRuzaGridFinding m_finding{*this};      // the find dialog and the search
     CRuzaGridClipboard m_clipboard{*this};  // export and the clipboard
     CRuzaGridSerialization m_serialization{*this};  // the saved layout, archive reading
     CRuzaBaseAccessibleObject* m_pAccFocusObject;
@@ -1240,19 +1242,6 @@ protected:
     afx_msg LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
 
 private:
-    // The rows the search walks, with the rows it skips left out.
-    BOOL IsSearchedRow(CRuzaGridRow* pRow) const;
-    std::vector<int> GetSearchColumns() const;
-    const std::vector<int>* m_pSearchColumns = NULL;  // the columns of the search running
-    // A copy of the searched labels, kept between searches (RuzaGridCtrlFind.cpp).
-    struct CRuzaGridFindIndex;
-    CRuzaGridFindIndex* m_pFindIndex = NULL;
-    unsigned long long m_nFindWalkGeneration = ~0ULL;  // the labels the last search walked
-    CRuzaGridFindIndex* GetFindIndex(const CRuzaGridRowList& lst, const std::vector<int>& columns);
-    BOOL FindItemByIndex(CRuzaGridFindIndex& index, CRuzaGridItemID& idFound, int nStartRow,
-                         RUZA_GRID_FIND_PARAMS& params);
-    void FreeFindIndex();
-    BOOL UsesOwnCellSearch();  // FALSE when a derived grid matches or searches rows its own way
     // A colour cell's popup closed while its editor was open: the focus the
     // closing popup hands to the grid goes on to the editor.
     BOOL m_bFocusToColorEditor = FALSE;

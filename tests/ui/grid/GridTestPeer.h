@@ -99,7 +99,7 @@ public:
     static void SetHeaderImageList(CRuzaGridCtrl& g, CImageList* pImages) { g.m_pHeaderImages = pImages; }
     static CRuzaInplaceToolTipCtrl& GetInPlaceToolTip(CRuzaGridCtrl& g) { return g.m_ToolTip; }
     static CRuzaGridSerializeManager* GetSerializeManager(const CRuzaGridCtrl& g) { return g.m_pSerializeManager; }
-    static void SetFindDlg(CRuzaGridCtrl& g, CRuzaGridFindDlg* pDlg) { g.m_pFindDlg = pDlg; }
+    static void SetFindDlg(CRuzaGridCtrl& g, CRuzaGridFindDlg* pDlg) { g.m_finding.m_pFindDlg = pDlg; }
     static RUZA_GRID_NOTIFICATION& GetEditNotification(CRuzaGridCtrl& g) { return g.m_editNotify; }
     static CList<CRuzaGridItem*, CRuzaGridItem*>& GetMergedToDraw(CRuzaGridCtrl& g) { return g.m_lstMergedToDraw; }
     static CList<CRuzaGridItem*, CRuzaGridItem*>& GetMergedToUpdate(CRuzaGridCtrl& g) { return g.m_lstMergedToUpdate; }

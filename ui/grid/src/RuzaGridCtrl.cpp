@@ -15,7 +15,6 @@
 #include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaGridFilter.h"
 #include "ui/grid/RuzaGridFilterPopupMenu.h"
-#include "ui/grid/RuzaGridFindDlg.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridMergedCells.h"
 #include "ui/grid/RuzaGridSerializeManager.h"
@@ -147,7 +146,6 @@ CRuzaGridCtrl::CRuzaGridCtrl()
     m_pWndHeaderDrop = NULL;
     m_pColumnChooser = NULL;
     m_pSerializeManager = NULL;
-    m_pFindDlg = NULL;
     m_pSortColumns = NULL;
     InitSettings();
 }
@@ -156,7 +154,7 @@ CRuzaGridCtrl::~CRuzaGridCtrl() {
     // Filter drop-downs reach the grid by window; a grid that goes without
     // one still closes them before its records go.
     CRuzaGridFilterPopupMenu::CloseForGrid(this);
-    FreeFindIndex();
+    m_finding.FreeFindIndex();
     DestroyAuxWindow(m_pColumnChooser);
     DestroyAuxWindow(m_pWndHeaderDrag);
     DestroyAuxWindow(m_pWndHeaderDrop);
@@ -447,20 +445,13 @@ void CRuzaGridCtrl::OnDestroy() {
     FreeRowsAndRanges();
     DeleteFonts();
     CleanUpColors();
-    if (m_pFindDlg != NULL) {
-        CloseFindDialog();
-        if (m_pFindDlg != NULL) m_pFindDlg->m_pOwnerGrid = NULL;
-        m_pFindDlg = NULL;
-    }
+    m_finding.DetachDialog();
     CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     if (m_ToolTip.GetSafeHwnd() != NULL) m_ToolTip.DestroyWindow();
     CRuzaWnd::OnDestroy();
 }
 
-void CRuzaGridCtrl::CloseFindDialog() {
-    // Posted: the dialog goes once it has finished what it is doing.
-    if (m_pFindDlg != NULL && m_pFindDlg->GetSafeHwnd() != NULL) m_pFindDlg->PostMessage(WM_CLOSE);
-}
+void CRuzaGridCtrl::CloseFindDialog() { m_finding.CloseFindDialog(); }
 
 void CRuzaGridCtrl::OnNcPaint() {
     if ((GetStyle() & WS_BORDER) == 0) return;
