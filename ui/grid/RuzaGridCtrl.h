@@ -32,6 +32,7 @@
 #include "ui/grid/RuzaGridPrinting.h"
 #include "ui/grid/RuzaGridRange.h"
 #include "ui/grid/RuzaGridRow.h"
+#include "ui/grid/RuzaGridSelection.h"
 #include "ui/grid/RuzaGridSerialization.h"
 
 #include <functional>
@@ -157,7 +158,7 @@ public:
     BOOL IsRowSelected(int nRow, BOOL bWholeRow = FALSE) const;
     BOOL IsColumnSelected(int nColumn, BOOL bWholeColumn = FALSE) const;
     BOOL IsAllSelected() const;
-    int GetSelectionCount() const { return (int)m_lstSel.GetCount(); }
+    int GetSelectionCount() const { return m_selection.GetCount(); }
     BOOL GetSelection(int nIndex, CRuzaGridRange& range) const;
 
     // ---- layout, metrics, fonts and zoom
@@ -804,9 +805,6 @@ protected:
     CRect GetIndentStrip(CRuzaGridRow* pRow);
     // The rows of the selection bounds; FALSE when there are none.
     BOOL GetSelectionBounds(int& nFirstColumn, int& nFirstRow, int& nLastColumn, int& nLastRow);
-    // Frees every selection range, clearing the flags of its items when
-    // asked.
-    void FreeSelectionRanges(BOOL bDeselect, BOOL bRedraw);
     // The current row and item pointers of the active and anchor ids.
     void UpdateSelectionPointers();
     // Input: the pending click, the hot header, column resizing.
@@ -915,6 +913,7 @@ private:
     friend class CRuzaGridFindDlg;
     friend class CRuzaGridPrinting;
     friend class CRuzaGridClipboard;
+    friend class CRuzaGridSelection;
     friend class CRuzaGridSerialization;
     friend class CRuzaGridFiltering;
     friend class CRuzaGridFinding;
@@ -1004,7 +1003,7 @@ private:
     CRuzaGridRowList m_lstTerminalRows;   // the display list while sorting or grouping
     CMap<int, int, CRuntimeClass*, CRuntimeClass*> m_mapItemClasses;
     CRuntimeClass* m_pDefaultItemClass;
-    CList<CRuzaGridRange*, CRuzaGridRange*> m_lstSel;  // owned
+    CRuzaGridSelection m_selection{*this};  // the selected ranges
     CRuzaGridItemID m_idActive;
     CRuzaGridItemID m_idLastSel;
     CRuzaGridRow* m_pSelRow;

@@ -103,7 +103,9 @@ public:
     static RUZA_GRID_NOTIFICATION& GetEditNotification(CRuzaGridCtrl& g) { return g.m_editNotify; }
     static CList<CRuzaGridItem*, CRuzaGridItem*>& GetMergedToDraw(CRuzaGridCtrl& g) { return g.m_lstMergedToDraw; }
     static CList<CRuzaGridItem*, CRuzaGridItem*>& GetMergedToUpdate(CRuzaGridCtrl& g) { return g.m_lstMergedToUpdate; }
-    static CList<CRuzaGridRange*, CRuzaGridRange*>& GetSelectionList(CRuzaGridCtrl& g) { return g.m_lstSel; }
+    static CList<CRuzaGridRange*, CRuzaGridRange*>& GetSelectionList(CRuzaGridCtrl& g) {
+        return g.m_selection.m_lstSel;
+    }
     static CBrush& GetBackgroundBrush(CRuzaGridCtrl& g) { return g.m_brBackground; }
     static CBrush& GetSelBackgroundBrush(CRuzaGridCtrl& g) { return g.m_brSelBackground; }
     static CPen& GetHorzLinePen(CRuzaGridCtrl& g) { return g.m_penHLine; }

@@ -192,8 +192,7 @@ void CRuzaGridCtrl::FlushDeferredDeletes() {
 }
 
 void CRuzaGridCtrl::FreeRowsAndRanges() {
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) delete m_lstSel.GetNext(pos);
-    m_lstSel.RemoveAll();
+    m_selection.DeleteRanges();
     ++m_dwRowSetVersion;
     CleanUpAutoGroups(0);
     m_lstTerminalRows.RemoveAll();
@@ -648,8 +647,8 @@ CRuzaGridItem* CRuzaGridCtrl::GetCurSelItem(CRuzaGridRow* pRow) const {
 BOOL CRuzaGridCtrl::IsRowSelected(int nRow, BOOL bWholeRow) const {
     const int nFirst = m_Columns.GetFirstVisibleColumn();
     const int nLast = m_Columns.GetLastVisibleColumn();
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_selection.m_lstSel.GetNext(pos);
         if (nRow < pRange->m_nTop || nRow > pRange->m_nBottom) continue;
         if (!bWholeRow) return TRUE;
         if (pRange->m_nLeft == nFirst && pRange->m_nRight == nLast) return TRUE;
@@ -662,8 +661,8 @@ BOOL CRuzaGridCtrl::IsColumnSelected(int nColumn, BOOL bWholeColumn) const {
     const int nColumnPos = m_Columns.GetColumnOrderPos(nColumn);
     if (nColumnPos < 0) return FALSE;
     const int nLastRow = bWholeColumn ? const_cast<CRuzaGridCtrl*>(this)->GetTotalRowCount(FALSE) - 1 : 0;
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_selection.m_lstSel.GetNext(pos);
         const int nLeftPos = m_Columns.GetColumnOrderPos(pRange->m_nLeft);
         const int nRightPos = m_Columns.GetColumnOrderPos(pRange->m_nRight);
         if (nLeftPos < 0 || nRightPos < 0) continue;
@@ -674,23 +673,10 @@ BOOL CRuzaGridCtrl::IsColumnSelected(int nColumn, BOOL bWholeColumn) const {
     return FALSE;
 }
 
-BOOL CRuzaGridCtrl::IsAllSelected() const {
-    const CRuzaGridRange all(m_Columns.GetFirstVisibleColumn(), 0, m_Columns.GetLastVisibleColumn(),
-                             const_cast<CRuzaGridCtrl*>(this)->GetTotalRowCount(FALSE) - 1);
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
-        if (pRange->m_nLeft == all.m_nLeft && pRange->m_nTop == all.m_nTop && pRange->m_nRight == all.m_nRight &&
-            pRange->m_nBottom == all.m_nBottom)
-            return TRUE;
-    }
-    return FALSE;
-}
+BOOL CRuzaGridCtrl::IsAllSelected() const { return m_selection.IsAllSelected(); }
 
 BOOL CRuzaGridCtrl::GetSelection(int nIndex, CRuzaGridRange& range) const {
-    POSITION pos = nIndex >= 0 ? m_lstSel.FindIndex(nIndex) : NULL;
-    if (pos == NULL) return FALSE;
-    range = *m_lstSel.GetAt(pos);
-    return TRUE;
+    return m_selection.GetSelection(nIndex, range);
 }
 
 // ---------------------------------------------------------------- edit reasons
