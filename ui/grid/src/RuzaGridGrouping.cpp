@@ -104,9 +104,11 @@ void CRuzaGridGrouping::RebuildDisplayList() {
         return;
     }
 
+    // The array is sized once and filled in place: no growth step per row.
     CRuzaSortableArray arrRows;
-    arrRows.SetSize(0, lstRows.GetCount() > 0 ? lstRows.GetCount() : 16);
-    for (POSITION pos = lstRows.GetHeadPosition(); pos != NULL;) arrRows.Add(lstRows.GetNext(pos));
+    arrRows.SetSize(lstRows.GetCount(), 16);
+    CRuzaGridRow** pSlot = arrRows.GetData();
+    for (POSITION pos = lstRows.GetHeadPosition(); pos != NULL;) *pSlot++ = lstRows.GetNext(pos);
 
     std::vector<int> columns((size_t)(nGroups + nSorts), 0);
     const int nColumns = columnsInfo.GetGroupAndSortColumns(columns.data(), nGroups + nSorts);
@@ -116,8 +118,10 @@ void CRuzaGridGrouping::RebuildDisplayList() {
     m_grid.SortRows(arrRows);
 
     std::vector<POSITION> groupStart((size_t)nGroups, (POSITION)NULL);
-    for (INT_PTR i = 0; i < arrRows.GetSize(); ++i) {
-        CRuzaGridRow* pRow = arrRows[i];
+    CRuzaGridRow* const* rows = arrRows.GetData();
+    const INT_PTR nRows = arrRows.GetSize();
+    for (INT_PTR i = 0; i < nRows; ++i) {
+        CRuzaGridRow* pRow = rows[i];
         if (nGroups == 0) {
             // Sorting alone makes no group rows: the sorted rows are the list.
             lstTerminal.AddTail(pRow);
