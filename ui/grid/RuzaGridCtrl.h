@@ -23,6 +23,8 @@
 #include "ui/grid/RuzaGridFindParams.h"
 #include "ui/grid/RuzaGridFilterParam.h"
 #include "ui/grid/RuzaGridFiltering.h"
+#include "ui/grid/RuzaGridFinding.h"
+#include "ui/grid/RuzaGridGrouping.h"
 #include "ui/grid/RuzaGridItemID.h"
 #include "ui/grid/RuzaGridNotification.h"
 #include "ui/grid/RuzaGridPage.h"
@@ -30,6 +32,7 @@
 #include "ui/grid/RuzaGridPrinting.h"
 #include "ui/grid/RuzaGridRange.h"
 #include "ui/grid/RuzaGridRow.h"
+#include "ui/grid/RuzaGridSelection.h"
 #include "ui/grid/RuzaGridSerialization.h"
 
 #include <functional>
@@ -155,7 +158,7 @@ public:
     BOOL IsRowSelected(int nRow, BOOL bWholeRow = FALSE) const;
     BOOL IsColumnSelected(int nColumn, BOOL bWholeColumn = FALSE) const;
     BOOL IsAllSelected() const;
-    int GetSelectionCount() const { return (int)m_lstSel.GetCount(); }
+    int GetSelectionCount() const { return m_selection.GetCount(); }
     BOOL GetSelection(int nIndex, CRuzaGridRange& range) const;
 
     // ---- layout, metrics, fonts and zoom
@@ -432,7 +435,7 @@ public:
     void SetControlBarColors(BOOL bBarColors) { m_bControlBarColors = bBarColors; }
     void SetAlternateRowColor(COLORREF clr) { m_clrAlternateRow = clr; }
     void SetRowHeader(BOOL bRowHeader) { m_bRowHeader = bRowHeader; }
-    void SetGroupByBox(BOOL bGroupByBox) { m_bGroupByBox = bGroupByBox; }
+    void SetGroupByBox(BOOL bGroupByBox) { m_grouping.m_bGroupByBox = bGroupByBox; }
     BOOL IsSingleSel() const { return m_bSingleSel; }
     BOOL IsLineNumbers() const { return m_bLineNumbers; }
     void SetLineNumbers(BOOL bLineNumbers) { m_bLineNumbers = bLineNumbers; }
@@ -456,9 +459,8 @@ public:
     CToolTipCtrl* GetToolTipCtrl() const { return m_pToolTip; }
     void SetSerializeManager(CRuzaGridSerializeManager* pManager) { m_pSerializeManager = pManager; }
     CRuzaGridColumnChooser* GetColumnChooser() const { return m_pColumnChooser; }
-    CRuzaGridFindDlg* GetFindDlg() const { return m_pFindDlg; }
+    CRuzaGridFindDlg* GetFindDlg() const { return m_finding.m_pFindDlg; }
     const RUZA_GRID_PRINT_STATE& GetPrintState() const { return m_PrintState; }
-    CPen& GetVertLinePen() { return m_penVLine; }
     void SetVMMode(BOOL bVMMode) { m_bVMMode = bVMMode; }
     // A press on a selected item, or on the selection frame's border, arms
     // a drag of the selection.
@@ -803,9 +805,6 @@ protected:
     CRect GetIndentStrip(CRuzaGridRow* pRow);
     // The rows of the selection bounds; FALSE when there are none.
     BOOL GetSelectionBounds(int& nFirstColumn, int& nFirstRow, int& nLastColumn, int& nLastRow);
-    // Frees every selection range, clearing the flags of its items when
-    // asked.
-    void FreeSelectionRanges(BOOL bDeselect, BOOL bRedraw);
     // The current row and item pointers of the active and anchor ids.
     void UpdateSelectionPointers();
     // Input: the pending click, the hot header, column resizing.
@@ -914,8 +913,11 @@ private:
     friend class CRuzaGridFindDlg;
     friend class CRuzaGridPrinting;
     friend class CRuzaGridClipboard;
+    friend class CRuzaGridSelection;
     friend class CRuzaGridSerialization;
     friend class CRuzaGridFiltering;
+    friend class CRuzaGridFinding;
+    friend class CRuzaGridGrouping;
     // The tests' one door to the grid's inner state.
     friend class CRuzaGridCtrlTestPeer;
 
@@ -924,7 +926,6 @@ private:
     BOOL m_bDrawSelectAllMarker;
     BOOL m_bRowHeader;
     DWORD m_dwRowHeaderFlags;
-    BOOL m_bGroupByBox;
     BOOL m_bVirtualMode;
     int m_nVirtualRows;
     int m_nTotalExtraHeight;  // extra lines (line count - 1) of multi-line rows
@@ -960,7 +961,6 @@ private:
     CImageList* m_pImages;
     CRuzaToolBarImages* m_pHeaderButtonImages;
     CRuzaToolBarImages m_ImagesHeaderButtons;
-    int m_nGroupByBoxHeight;
     CRect m_rectList;
     CRect m_rectUpdate;
     CRgn m_rgnClip;
@@ -1001,10 +1001,9 @@ private:
     int m_nRowsBlockSize;
     CRuzaGridRowList m_lstRows;           // owned, in insertion order
     CRuzaGridRowList m_lstTerminalRows;   // the display list while sorting or grouping
-    CRuzaGridRowList m_lstAutoGroups;     // owned
     CMap<int, int, CRuntimeClass*, CRuntimeClass*> m_mapItemClasses;
     CRuntimeClass* m_pDefaultItemClass;
-    CList<CRuzaGridRange*, CRuzaGridRange*> m_lstSel;  // owned
+    CRuzaGridSelection m_selection{*this};  // the selected ranges
     CRuzaGridItemID m_idActive;
     CRuzaGridItemID m_idLastSel;
     CRuzaGridRow* m_pSelRow;
@@ -1113,8 +1112,9 @@ private:
     CList<CRuzaGridItem*, CRuzaGridItem*> m_lstMergedToDraw;
     // filter
     CRuzaGridFiltering m_filtering{*this};  // the filter bar and the column filter
+    CRuzaGridGrouping m_grouping{*this};    // the group-by box and the group rows
     CRuzaToolBarImages m_ImagesFilterBar;
-    CRuzaGridFindDlg* m_pFindDlg;
+    CRuzaGridFinding m_finding{*this};      // the find dialog and the search
     CRuzaGridClipboard m_clipboard{*this};  // export and the clipboard
     CRuzaGridSerialization m_serialization{*this};  // the saved layout, archive reading
     CRuzaBaseAccessibleObject* m_pAccFocusObject;
@@ -1124,7 +1124,6 @@ private:
     CMap<int, int, RUZA_GRID_COLOR_DATA::ColorData*, RUZA_GRID_COLOR_DATA::ColorData*> m_mapColumnColorData;  // owned
     int m_nRowCounter;
     int m_nLastVisibleRow;
-    CRuzaGridRowList m_lstOldAutoGroups;  // owned
     int* m_pSortColumns;
     int m_nSortColumns;
     int m_nGroupColumns;
@@ -1242,19 +1241,6 @@ protected:
     afx_msg LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
 
 private:
-    // The rows the search walks, with the rows it skips left out.
-    BOOL IsSearchedRow(CRuzaGridRow* pRow) const;
-    std::vector<int> GetSearchColumns() const;
-    const std::vector<int>* m_pSearchColumns = NULL;  // the columns of the search running
-    // A copy of the searched labels, kept between searches (RuzaGridCtrlFind.cpp).
-    struct CRuzaGridFindIndex;
-    CRuzaGridFindIndex* m_pFindIndex = NULL;
-    unsigned long long m_nFindWalkGeneration = ~0ULL;  // the labels the last search walked
-    CRuzaGridFindIndex* GetFindIndex(const CRuzaGridRowList& lst, const std::vector<int>& columns);
-    BOOL FindItemByIndex(CRuzaGridFindIndex& index, CRuzaGridItemID& idFound, int nStartRow,
-                         RUZA_GRID_FIND_PARAMS& params);
-    void FreeFindIndex();
-    BOOL UsesOwnCellSearch();  // FALSE when a derived grid matches or searches rows its own way
     // A colour cell's popup closed while its editor was open: the focus the
     // closing popup hands to the grid goes on to the editor.
     BOOL m_bFocusToColorEditor = FALSE;

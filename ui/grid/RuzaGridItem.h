@@ -327,6 +327,9 @@ protected:
     void SelectChoiceByFirstLetter(UINT nChar);
     // The colour scale's fill for the item's value.
     COLORREF GetColorScaleColor();
+    // Selects the grid's vertical line pen into the DC (the item must have
+    // a grid); answers the pen it replaced.
+    CPen* SelectVertLinePen(CDC* pDC) const;
     // The grid's texts of booleans, or the defaults outside a grid.
     CString GetTrueText() const;
     CString GetFalseText() const;

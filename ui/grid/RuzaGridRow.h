@@ -204,6 +204,7 @@ private:
     friend class CRuzaGridCtrl;
     friend class CRuzaGridItem;
     friend class CRuzaGridPrinting;
+    friend class CRuzaGridGrouping;
 
 protected:
     // A printed name or caption: left-aligned, clipped to the page.

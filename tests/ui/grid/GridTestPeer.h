@@ -8,7 +8,7 @@
 class CRuzaGridCtrlTestPeer {
 public:
     static BOOL IsHeaderEnabled(const CRuzaGridCtrl& g) { return g.m_bHeader; }
-    static const CRuzaGridRowList& GetAutoGroups(const CRuzaGridCtrl& g) { return g.m_lstAutoGroups; }
+    static const CRuzaGridRowList& GetAutoGroups(const CRuzaGridCtrl& g) { return g.m_grouping.m_lstAutoGroups; }
     static DWORD GetEditReason(const CRuzaGridCtrl& g) { return g.m_dwBeginEditReason; }
     static const CRect& GetDragMarkerRect(const CRuzaGridCtrl& g) { return g.m_rectDragMarker; }
     static BOOL IsDraggingItems(const CRuzaGridCtrl& g) { return g.m_bDraggingItems; }
@@ -27,7 +27,7 @@ public:
     static int GetBaseHeight(const CRuzaGridCtrl& g) { return g.m_nBaseHeight; }
     static int GetLargeRowHeight(const CRuzaGridCtrl& g) { return g.m_nLargeRowHeight; }
     static void SetLargeRowHeight(CRuzaGridCtrl& g, int nHeight) { g.m_nLargeRowHeight = nHeight; }
-    static int GetGroupByBoxHeight(const CRuzaGridCtrl& g) { return g.m_nGroupByBoxHeight; }
+    static int GetGroupByBoxHeight(const CRuzaGridCtrl& g) { return g.m_grouping.m_nGroupByBoxHeight; }
     static int GetRowHeaderWidth(const CRuzaGridCtrl& g) { return g.m_nRowHeaderWidth; }
     static void SetRowHeaderWidth(CRuzaGridCtrl& g, int nWidth) { g.m_nRowHeaderWidth = nWidth; }
     static void SetBottomAreaHeight(CRuzaGridCtrl& g, int nHeight) { g.m_nBottomAreaHeight = nHeight; }
@@ -49,7 +49,7 @@ public:
     static void SetDraggedHeaderColumn(CRuzaGridCtrl& g, int nColumn) { g.m_nDraggedHeaderColumn = nColumn; }
     static int GetDraggedColumn(const CRuzaGridCtrl& g) { return g.m_nDraggedColumn; }
     static void SetHeaderFlags(CRuzaGridCtrl& g, DWORD dwFlags) { g.m_dwHeaderFlags = dwFlags; }
-    static BOOL IsGroupByBox(const CRuzaGridCtrl& g) { return g.m_bGroupByBox; }
+    static BOOL IsGroupByBox(const CRuzaGridCtrl& g) { return g.m_grouping.m_bGroupByBox; }
     static BOOL IsWholeRowSel(const CRuzaGridCtrl& g) { return g.m_bWholeRowSel; }
     static void SetWholeRowSel(CRuzaGridCtrl& g, BOOL bWholeRow) { g.m_bWholeRowSel = bWholeRow; }
     static void SetSingleSel(CRuzaGridCtrl& g, BOOL bSingle) { g.m_bSingleSel = bSingle; }
@@ -99,14 +99,17 @@ public:
     static void SetHeaderImageList(CRuzaGridCtrl& g, CImageList* pImages) { g.m_pHeaderImages = pImages; }
     static CRuzaInplaceToolTipCtrl& GetInPlaceToolTip(CRuzaGridCtrl& g) { return g.m_ToolTip; }
     static CRuzaGridSerializeManager* GetSerializeManager(const CRuzaGridCtrl& g) { return g.m_pSerializeManager; }
-    static void SetFindDlg(CRuzaGridCtrl& g, CRuzaGridFindDlg* pDlg) { g.m_pFindDlg = pDlg; }
+    static void SetFindDlg(CRuzaGridCtrl& g, CRuzaGridFindDlg* pDlg) { g.m_finding.m_pFindDlg = pDlg; }
     static RUZA_GRID_NOTIFICATION& GetEditNotification(CRuzaGridCtrl& g) { return g.m_editNotify; }
     static CList<CRuzaGridItem*, CRuzaGridItem*>& GetMergedToDraw(CRuzaGridCtrl& g) { return g.m_lstMergedToDraw; }
     static CList<CRuzaGridItem*, CRuzaGridItem*>& GetMergedToUpdate(CRuzaGridCtrl& g) { return g.m_lstMergedToUpdate; }
-    static CList<CRuzaGridRange*, CRuzaGridRange*>& GetSelectionList(CRuzaGridCtrl& g) { return g.m_lstSel; }
+    static CList<CRuzaGridRange*, CRuzaGridRange*>& GetSelectionList(CRuzaGridCtrl& g) {
+        return g.m_selection.m_lstSel;
+    }
     static CBrush& GetBackgroundBrush(CRuzaGridCtrl& g) { return g.m_brBackground; }
     static CBrush& GetSelBackgroundBrush(CRuzaGridCtrl& g) { return g.m_brSelBackground; }
     static CPen& GetHorzLinePen(CRuzaGridCtrl& g) { return g.m_penHLine; }
+    static CPen& GetVertLinePen(CRuzaGridCtrl& g) { return g.m_penVLine; }
     static CFont& GetBoldFontObject(CRuzaGridCtrl& g) { return g.m_fontBold; }
     static CFont& GetScaledFont(CRuzaGridCtrl& g) { return g.m_fontScaled; }
     static CFont& GetScaledBoldFont(CRuzaGridCtrl& g) { return g.m_fontScaledBold; }

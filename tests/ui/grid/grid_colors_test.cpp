@@ -14,7 +14,7 @@ public:
         return info.lopnColor;
     }
     COLORREF HLine() { return PenColor(GridPeer::GetHorzLinePen(*this)); }
-    COLORREF VLine() { return PenColor(GetVertLinePen()); }
+    COLORREF VLine() { return PenColor(GridPeer::GetVertLinePen(*this)); }
 };
 }  // namespace
 

@@ -283,8 +283,8 @@ HGLOBAL CRuzaGridClipboard::CopyDataToClipboard(BOOL bCut) {
 }
 
 BOOL CRuzaGridClipboard::GetLastSelectionRange(CRuzaGridRange& range) const {
-    if (m_grid.m_lstSel.IsEmpty() || m_grid.m_lstSel.GetTail() == NULL) return FALSE;
-    range = *m_grid.m_lstSel.GetTail();
+    if (m_grid.m_selection.m_lstSel.IsEmpty() || m_grid.m_selection.m_lstSel.GetTail() == NULL) return FALSE;
+    range = *m_grid.m_selection.m_lstSel.GetTail();
     return TRUE;
 }
 
@@ -360,8 +360,8 @@ BOOL CRuzaGridClipboard::PasteFromDataObject(COleDataObject* pDataObject, int nR
     if (!pDataObject->IsDataAvailable(cf)) return FALSE;
     const CRect rectFrame = m_grid.CalcSelectionFrame();
     std::vector<CRuzaGridRange> ranges;
-    for (POSITION pos = m_grid.m_lstSel.GetHeadPosition(); pos != NULL;)
-        ranges.push_back(*m_grid.m_lstSel.GetNext(pos));
+    for (POSITION pos = m_grid.m_selection.m_lstSel.GetHeadPosition(); pos != NULL;)
+        ranges.push_back(*m_grid.m_selection.m_lstSel.GetNext(pos));
 
     CFile* pFile = pDataObject->GetFileData(cf);
     if (pFile == NULL) return FALSE;
@@ -392,8 +392,8 @@ BOOL CRuzaGridClipboard::ClearSelection(BOOL bQuery) {
     if (m_grid.m_bReadOnly || (pRow != NULL && pRow->IsInPlaceEditing())) return FALSE;
     // Copies: clearing tells the owner, which may change the selection.
     std::vector<CRuzaGridRange> ranges;
-    for (POSITION pos = m_grid.m_lstSel.GetHeadPosition(); pos != NULL;)
-        ranges.push_back(*m_grid.m_lstSel.GetNext(pos));
+    for (POSITION pos = m_grid.m_selection.m_lstSel.GetHeadPosition(); pos != NULL;)
+        ranges.push_back(*m_grid.m_selection.m_lstSel.GetNext(pos));
     if (ranges.empty()) return FALSE;
     const CRuzaWindowGuard guard(&m_grid);
     BOOL bAsked = FALSE;

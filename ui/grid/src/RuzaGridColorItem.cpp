@@ -173,7 +173,7 @@ void CRuzaGridColorItem::OnPrintValue(CDC* pDC, CRect rect) {
     CRect rectMeet;
     if (rectSwatch.IsRectEmpty() || !rectMeet.IntersectRect(rectSwatch, &pGrid->GetPrintState().m_info.rectClip)) return;
     pDC->FillSolidRect(rectSwatch, m_clrCurrent != kColorItemNone ? m_clrCurrent : m_clrAutomatic);
-    CPen* pOldPen = pDC->SelectObject(&pGrid->GetVertLinePen());
+    CPen* pOldPen = SelectVertLinePen(pDC);
     pDC->MoveTo(rectSwatch.left, rectSwatch.top);
     pDC->LineTo(rectSwatch.right, rectSwatch.top);
     pDC->LineTo(rectSwatch.right, rectSwatch.bottom);

@@ -15,7 +15,6 @@
 #include "ui/grid/RuzaGridDataStateIconSet.h"
 #include "ui/grid/RuzaGridFilter.h"
 #include "ui/grid/RuzaGridFilterPopupMenu.h"
-#include "ui/grid/RuzaGridFindDlg.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridMergedCells.h"
 #include "ui/grid/RuzaGridSerializeManager.h"
@@ -135,8 +134,7 @@ CRuzaGridCtrl::CRuzaGridCtrl()
       m_lstMergedToUpdate(10),
       m_lstMergedToDraw(10),
       m_mapColumnIconSets(10),
-      m_mapColumnColorData(10),
-      m_lstOldAutoGroups(10) {
+      m_mapColumnColorData(10) {
     // What the grid owns or shares with the platform: set here only, so
     // that InitSettings called again neither loses nor orphans any of it.
     m_pToolTip = NULL;
@@ -148,7 +146,6 @@ CRuzaGridCtrl::CRuzaGridCtrl()
     m_pWndHeaderDrop = NULL;
     m_pColumnChooser = NULL;
     m_pSerializeManager = NULL;
-    m_pFindDlg = NULL;
     m_pSortColumns = NULL;
     InitSettings();
 }
@@ -157,7 +154,7 @@ CRuzaGridCtrl::~CRuzaGridCtrl() {
     // Filter drop-downs reach the grid by window; a grid that goes without
     // one still closes them before its records go.
     CRuzaGridFilterPopupMenu::CloseForGrid(this);
-    FreeFindIndex();
+    m_finding.FreeFindIndex();
     DestroyAuxWindow(m_pColumnChooser);
     DestroyAuxWindow(m_pWndHeaderDrag);
     DestroyAuxWindow(m_pWndHeaderDrop);
@@ -195,8 +192,7 @@ void CRuzaGridCtrl::FlushDeferredDeletes() {
 }
 
 void CRuzaGridCtrl::FreeRowsAndRanges() {
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) delete m_lstSel.GetNext(pos);
-    m_lstSel.RemoveAll();
+    m_selection.DeleteRanges();
     ++m_dwRowSetVersion;
     CleanUpAutoGroups(0);
     m_lstTerminalRows.RemoveAll();
@@ -225,7 +221,7 @@ void CRuzaGridCtrl::InitHeaderSettings() {
     m_bDrawSelectAllMarker = TRUE;
     m_bRowHeader = FALSE;
     m_dwRowHeaderFlags = 0xFFFFFFFF;
-    m_bGroupByBox = FALSE;
+    m_grouping.ResetSettings();
     m_bVirtualMode = FALSE;
     m_nVirtualRows = 0;
     m_nTotalExtraHeight = 0;
@@ -257,7 +253,6 @@ void CRuzaGridCtrl::InitLayoutSettings() {
     m_pHeaderImages = NULL;
     m_pImages = NULL;
     m_pHeaderButtonImages = NULL;
-    m_nGroupByBoxHeight = 0;
     m_rectList.SetRectEmpty();
     m_rectUpdate.SetRectEmpty();
     m_rectHeader.SetRectEmpty();
@@ -449,20 +444,13 @@ void CRuzaGridCtrl::OnDestroy() {
     FreeRowsAndRanges();
     DeleteFonts();
     CleanUpColors();
-    if (m_pFindDlg != NULL) {
-        CloseFindDialog();
-        if (m_pFindDlg != NULL) m_pFindDlg->m_pOwnerGrid = NULL;
-        m_pFindDlg = NULL;
-    }
+    m_finding.DetachDialog();
     CRuzaTooltipFactory::DeleteToolTip(m_pToolTip);
     if (m_ToolTip.GetSafeHwnd() != NULL) m_ToolTip.DestroyWindow();
     CRuzaWnd::OnDestroy();
 }
 
-void CRuzaGridCtrl::CloseFindDialog() {
-    // Posted: the dialog goes once it has finished what it is doing.
-    if (m_pFindDlg != NULL && m_pFindDlg->GetSafeHwnd() != NULL) m_pFindDlg->PostMessage(WM_CLOSE);
-}
+void CRuzaGridCtrl::CloseFindDialog() { m_finding.CloseFindDialog(); }
 
 void CRuzaGridCtrl::OnNcPaint() {
     if ((GetStyle() & WS_BORDER) == 0) return;
@@ -659,8 +647,8 @@ CRuzaGridItem* CRuzaGridCtrl::GetCurSelItem(CRuzaGridRow* pRow) const {
 BOOL CRuzaGridCtrl::IsRowSelected(int nRow, BOOL bWholeRow) const {
     const int nFirst = m_Columns.GetFirstVisibleColumn();
     const int nLast = m_Columns.GetLastVisibleColumn();
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_selection.m_lstSel.GetNext(pos);
         if (nRow < pRange->m_nTop || nRow > pRange->m_nBottom) continue;
         if (!bWholeRow) return TRUE;
         if (pRange->m_nLeft == nFirst && pRange->m_nRight == nLast) return TRUE;
@@ -673,8 +661,8 @@ BOOL CRuzaGridCtrl::IsColumnSelected(int nColumn, BOOL bWholeColumn) const {
     const int nColumnPos = m_Columns.GetColumnOrderPos(nColumn);
     if (nColumnPos < 0) return FALSE;
     const int nLastRow = bWholeColumn ? const_cast<CRuzaGridCtrl*>(this)->GetTotalRowCount(FALSE) - 1 : 0;
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_selection.m_lstSel.GetNext(pos);
         const int nLeftPos = m_Columns.GetColumnOrderPos(pRange->m_nLeft);
         const int nRightPos = m_Columns.GetColumnOrderPos(pRange->m_nRight);
         if (nLeftPos < 0 || nRightPos < 0) continue;
@@ -685,23 +673,10 @@ BOOL CRuzaGridCtrl::IsColumnSelected(int nColumn, BOOL bWholeColumn) const {
     return FALSE;
 }
 
-BOOL CRuzaGridCtrl::IsAllSelected() const {
-    const CRuzaGridRange all(m_Columns.GetFirstVisibleColumn(), 0, m_Columns.GetLastVisibleColumn(),
-                             const_cast<CRuzaGridCtrl*>(this)->GetTotalRowCount(FALSE) - 1);
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
-        if (pRange->m_nLeft == all.m_nLeft && pRange->m_nTop == all.m_nTop && pRange->m_nRight == all.m_nRight &&
-            pRange->m_nBottom == all.m_nBottom)
-            return TRUE;
-    }
-    return FALSE;
-}
+BOOL CRuzaGridCtrl::IsAllSelected() const { return m_selection.IsAllSelected(); }
 
 BOOL CRuzaGridCtrl::GetSelection(int nIndex, CRuzaGridRange& range) const {
-    POSITION pos = nIndex >= 0 ? m_lstSel.FindIndex(nIndex) : NULL;
-    if (pos == NULL) return FALSE;
-    range = *m_lstSel.GetAt(pos);
-    return TRUE;
+    return m_selection.GetSelection(nIndex, range);
 }
 
 // ---------------------------------------------------------------- edit reasons

@@ -439,7 +439,8 @@ void CRuzaGridCtrl::OnSetFocus(CWnd* pOldWnd) {
 }
 
 void CRuzaGridCtrl::InvalidateSelection() {
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) InvalidateRange(*m_lstSel.GetNext(pos));
+    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;)
+        InvalidateRange(*m_selection.m_lstSel.GetNext(pos));
 }
 
 void CRuzaGridCtrl::OnKillFocus(CWnd* pNewWnd) {

@@ -1,58 +1,19 @@
-// Finding text in the grid's cells and rows, and the find dialog's requests.
+// Finding text in the grid's cells and rows: the grid's operations hand the
+// dialog and the search to its finding part and keep the match of a row, an
+// item and a row's text, the hooks a derived grid overrides.
 #include "ui/grid/RuzaGridCtrl.h"
-#include "ui/grid/RuzaGridFindDlg.h"
 #include "ui/grid/RuzaGridItem.h"
 #include "ui/grid/RuzaGridRow.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <cwctype>
-#include <string_view>
-#include <utility>
+#include <vector>
 
 namespace {
-
-// The last search, shared by every grid.
-struct GridLastFind {
-    CString strText;
-    DWORD dwDialogFlags = FR_DOWN;
-    DWORD dwSearchFlags = kGridFindInCells;
-};
-
-GridLastFind& GridLastFindState() {
-    static GridLastFind state;
-    return state;
-}
-
-const wchar_t kGridWordDelimiters[] = L" \t\n,./?<>;:\"'{[}]~`%^&*()-+=!";
-
-bool IsGridWordDelimiter(wchar_t ch) { return std::wcschr(kGridWordDelimiters, ch) != nullptr && ch != 0; }
 
 CString GridUpper(const CString& str) {
     CString out(str);
     out.MakeUpper();
     return out;
-}
-
-// The same test on a label already upper-cased when the case is ignored,
-// with the searched text prepared alike.
-BOOL GridLabelViewMatches(std::wstring_view label, std::wstring_view text, const RUZA_GRID_FIND_PARAMS& params) {
-    if (params.bWholeText) return label == text;
-    if (text.empty()) return FALSE;
-    if (params.bWholeWord && !params.bPrefixOnly) {
-        for (size_t nFrom = 0;;) {
-            const size_t n = label.find(text, nFrom);
-            if (n == std::wstring_view::npos) return FALSE;
-            const size_t nEnd = n + text.size();
-            const bool bBefore = n == 0 || IsGridWordDelimiter(label[n - 1]);
-            const bool bAfter = nEnd >= label.size() || IsGridWordDelimiter(label[nEnd]);
-            if (bBefore && bAfter) return TRUE;
-            nFrom = nEnd;
-        }
-    }
-    if (params.bPrefixOnly) return label.find(text) == 0;
-    return label.find(text) != std::wstring_view::npos;
 }
 
 // Whether a cell's label holds the searched text, as the parameters ask.
@@ -67,8 +28,8 @@ BOOL GridLabelMatches(const CString& strLabel, const RUZA_GRID_FIND_PARAMS& para
             const int n = strL.Find(strT, nFrom);
             if (n < 0) return FALSE;
             const int nEnd = n + strT.GetLength();
-            const bool bBefore = n == 0 || IsGridWordDelimiter(strL[n - 1]);
-            const bool bAfter = nEnd >= strL.GetLength() || IsGridWordDelimiter(strL[nEnd]);
+            const bool bBefore = n == 0 || CRuzaGridFinding::IsWordDelimiter(strL[n - 1]);
+            const bool bAfter = nEnd >= strL.GetLength() || CRuzaGridFinding::IsWordDelimiter(strL[nEnd]);
             if (bBefore && bAfter) return TRUE;
             nFrom = nEnd;
         }
@@ -79,59 +40,20 @@ BOOL GridLabelMatches(const CString& strLabel, const RUZA_GRID_FIND_PARAMS& para
 
 }  // namespace
 
-CString CRuzaGridCtrl::GetLastFindText() { return GridLastFindState().strText; }
-DWORD CRuzaGridCtrl::GetLastFindDialogFlags() { return GridLastFindState().dwDialogFlags; }
-DWORD CRuzaGridCtrl::GetLastFindSearchFlags() { return GridLastFindState().dwSearchFlags; }
+CString CRuzaGridCtrl::GetLastFindText() { return CRuzaGridFinding::GetLastFindText(); }
+DWORD CRuzaGridCtrl::GetLastFindDialogFlags() { return CRuzaGridFinding::GetLastFindDialogFlags(); }
+DWORD CRuzaGridCtrl::GetLastFindSearchFlags() { return CRuzaGridFinding::GetLastFindSearchFlags(); }
 
 void CRuzaGridCtrl::SetLastFind(const CString& strText, DWORD dwDialogFlags, DWORD dwSearchFlags) {
-    GridLastFind& state = GridLastFindState();
-    state.strText = strText;
-    state.dwDialogFlags = dwDialogFlags;
-    state.dwSearchFlags = dwSearchFlags;
+    CRuzaGridFinding::SetLastFind(strText, dwDialogFlags, dwSearchFlags);
 }
 
 // ---------------------------------------------------------------- the dialog
 
-BOOL CRuzaGridCtrl::ShowFindDialog(BOOL bFindOnly) {
-    if (m_pFindDlg != NULL) {
-        if (m_pFindDlg->GetSafeHwnd() != NULL) m_pFindDlg->SetFocus();
-        return TRUE;
-    }
-    GridLastFind& state = GridLastFindState();
-    CRuzaGridFindDlg* pDlg = new CRuzaGridFindDlg(this);
-    m_pFindDlg = pDlg;
-    PrepareFindText(state.strText);
-    if (GetSafeHwnd() == NULL || !pDlg->Create(bFindOnly, state.strText, NULL, state.dwDialogFlags, this)) {
-        if (pDlg->GetSafeHwnd() != NULL)
-            pDlg->DestroyWindow();  // deletes itself
-        else
-            delete pDlg;
-        m_pFindDlg = NULL;
-        return FALSE;
-    }
-    return TRUE;
-}
+BOOL CRuzaGridCtrl::ShowFindDialog(BOOL bFindOnly) { return m_finding.ShowFindDialog(bFindOnly); }
 
 LRESULT CRuzaGridCtrl::OnFindReplace(WPARAM, LPARAM) {
-    GridLastFind& state = GridLastFindState();
-    const CRuzaWindowGuard guardGrid(this);
-    CRuzaGridFindDlg* pDlg = m_pFindDlg;
-    if (pDlg != NULL) {
-        if (pDlg->IsTerminating()) return 0;
-        state.strText = pDlg->GetFindString();
-        state.dwDialogFlags = pDlg->m_fr.Flags;
-        state.dwSearchFlags = kGridFindInCells | (IsSearchRowText() ? kGridFindInRowText : 0);
-        const CRuzaWindowGuard guardDlg(pDlg);
-        const CString strText = state.strText;
-        // The owner hears of the result and may close the dialog or the grid.
-        if (!FindText(strText, state.dwDialogFlags, state.dwSearchFlags) && guardGrid.IsAlive())
-            OnTextNotFound(strText);
-        if (guardDlg.IsAlive()) pDlg->SetFocus();
-        return 0;
-    }
-    const CString strText = state.strText;
-    if (!FindText(strText, state.dwDialogFlags, state.dwSearchFlags) && guardGrid.IsAlive()) OnTextNotFound(strText);
-    if (guardGrid.IsAlive()) SetFocus();
+    m_finding.OnFindReplace();
     return 0;
 }
 
@@ -152,16 +74,16 @@ RUZA_GRID_FIND_PARAMS& CRuzaGridCtrl::InitFindParams(RUZA_GRID_FIND_PARAMS& para
 }
 
 BOOL CRuzaGridCtrl::FindText(const CString& strText, DWORD dwDialogFlags, DWORD dwSearchFlags) {
-    if (m_bVirtualMode) return FALSE;
-    RUZA_GRID_FIND_PARAMS params = {};
-    params.lpszText = strText;
-    InitFindParams(params, dwDialogFlags, dwSearchFlags);
-    if ((dwDialogFlags & (FR_REPLACE | FR_REPLACEALL)) != 0) return FALSE;
-    CWaitCursor wait;
-    CRuzaGridItemID idFound;
-    if (!FindItem(idFound, NULL, -1, params)) return FALSE;
-    OnTextFound(strText, idFound.m_nRow, idFound.m_nColumn);
-    return TRUE;
+    return m_finding.FindText(strText, dwDialogFlags, dwSearchFlags);
+}
+
+CRuzaGridItemID CRuzaGridCtrl::GetNextSearchCell(int nRow, int nColumn, BOOL bForward, BOOL bByColumns) const {
+    return m_finding.GetNextSearchCell(nRow, nColumn, bForward, bByColumns);
+}
+
+BOOL CRuzaGridCtrl::FindItem(CRuzaGridItemID& idFound, CRuzaGridRow* pRow, int nColumn,
+                             RUZA_GRID_FIND_PARAMS& params) {
+    return m_finding.FindItem(idFound, pRow, nColumn, params);
 }
 
 void CRuzaGridCtrl::OnTextFound(LPCTSTR lpszText, int nRow, int nColumn) {
@@ -182,305 +104,13 @@ void CRuzaGridCtrl::OnTextNotFound(LPCTSTR lpszText) {
     NotifyOwner(RUZA_GRID_FIND_RESULT, GetSafeHwnd() != NULL ? GetDlgCtrlID() : 0, (LPARAM)&record);
 }
 
-// ---------------------------------------------------------------- the copy of the labels
-
-// Going through every row and item for its label misses the cache at each
-// link (the row, its items, the item, the label, the text). So the first
-// search copies the searched labels, row by row in the order searches walk
-// them, and later searches read the copies, side by side, going to a row
-// only when its copy matches. The copy stands while no label, no row's
-// items (the label count of the items) and no row of the walked list (the
-// rows compared one by one) has changed since.
-struct CRuzaGridCtrl::CRuzaGridFindIndex {
-    const CRuzaGridRowList* pList = NULL;
-    std::vector<int> columns;
-    unsigned long long nGeneration = 0;
-    std::vector<CRuzaGridRow*> rows;
-    // A row's searched columns side by side, every label in one text.
-    std::vector<wchar_t> text;
-    std::vector<size_t> starts;  // where each label starts; one more for the end
-    std::vector<BYTE> searched;  // 1 where the row has values and the item exists
-    CString strUpper;            // the text upper-cased, made when a search ignores case
-    BOOL bUpper = FALSE;
-
-    BOOL Holds(const CRuzaGridRowList& lst, const std::vector<int>& cols) const {
-        if (pList != &lst || columns != cols || nGeneration != CRuzaGridItem::GetLabelGeneration() ||
-            rows.size() != (size_t)lst.GetCount())
-            return FALSE;
-        size_t i = 0;
-        for (POSITION pos = lst.GetHeadPosition(); pos != NULL; ++i)
-            if (lst.GetNext(pos) != rows[i]) return FALSE;
-        return TRUE;
-    }
-    // Label n as it stands, or upper-cased (each code unit on its own, so
-    // the upper-cased text is the labels upper-cased one by one).
-    std::wstring_view Label(size_t n, BOOL bUpperCase) {
-        const wchar_t* pText = text.data();
-        if (bUpperCase) {
-            if (!bUpper) {
-                strUpper = CString(text.data(), (int)text.size());
-                strUpper.MakeUpper();
-                bUpper = TRUE;
-            }
-            pText = strUpper.GetString();
-        }
-        return std::wstring_view(pText + starts[n], starts[n + 1] - starts[n]);
-    }
-};
-
-namespace {
-
-// The function a virtual member pointer reaches for this object, read the
-// way the platform's C++ ABI lays out member pointers and virtual tables.
-template <class Member>
-const void* GridFindVirtualTarget(const CRuzaGridCtrl* object, Member member) {
-    struct Layout {
-        std::uintptr_t ptr;
-        std::ptrdiff_t adj;
-    };
-    static_assert(sizeof(Member) == sizeof(Layout), "two-word member pointers");
-    Layout layout;
-    std::memcpy(&layout, &member, sizeof layout);
-    if ((layout.ptr & 1) == 0) return reinterpret_cast<const void*>(layout.ptr);
-    const char* self = reinterpret_cast<const char*>(object) + layout.adj;
-    const void* const* table = *reinterpret_cast<const void* const* const*>(self);
-    return table[(layout.ptr - 1) / sizeof(void*)];
-}
-
-}  // namespace
-
-BOOL CRuzaGridCtrl::UsesOwnCellSearch() {
-    // The operations this object runs against those of a grid of this
-    // class: a derived grid may match cells or search rows its own way.
-    static const std::pair<const void*, const void*> s_base = [] {
-        const CRuzaGridCtrl base;
-        return std::make_pair(GridFindVirtualTarget(&base, &CRuzaGridCtrl::IsItemTextMatch),
-                              GridFindVirtualTarget(&base, &CRuzaGridCtrl::FindInRow));
-    }();
-    return GridFindVirtualTarget(this, &CRuzaGridCtrl::IsItemTextMatch) == s_base.first &&
-           GridFindVirtualTarget(this, &CRuzaGridCtrl::FindInRow) == s_base.second;
-}
-
-void CRuzaGridCtrl::FreeFindIndex() {
-    delete m_pFindIndex;
-    m_pFindIndex = NULL;
-}
-
-CRuzaGridCtrl::CRuzaGridFindIndex* CRuzaGridCtrl::GetFindIndex(const CRuzaGridRowList& lst,
-                                                                    const std::vector<int>& columns) {
-    // A grid that matches cells or searches a row its own way is searched
-    // through its own operations.
-    if (!UsesOwnCellSearch()) return NULL;
-    if (m_pFindIndex != NULL && m_pFindIndex->Holds(lst, columns)) return m_pFindIndex;
-    FreeFindIndex();
-    // A search of labels changed since the last one walks the rows: the
-    // copy is made when a search comes again over the same labels.
-    if (m_nFindWalkGeneration != CRuzaGridItem::GetLabelGeneration()) return NULL;
-    auto* pIndex = new CRuzaGridFindIndex;
-    pIndex->pList = &lst;
-    pIndex->columns = columns;
-    const size_t nRows = (size_t)lst.GetCount();
-    const size_t nLabels = nRows * columns.size();
-    pIndex->rows.reserve(nRows);
-    pIndex->starts.reserve(nLabels + 1);
-    pIndex->searched.reserve(nLabels);
-    // The labels are found first and copied once their length is known: a
-    // text grown as it goes is moved again and again.
-    std::vector<std::wstring_view> labels;
-    labels.reserve(nLabels);
-    size_t nLength = 0;
-    for (POSITION pos = lst.GetHeadPosition(); pos != NULL;) {
-        CRuzaGridRow* pRow = lst.GetNext(pos);
-        pIndex->rows.push_back(pRow);
-        const BOOL bValues = pRow->HasValueField();
-        for (int nColumn : columns) {
-            CRuzaGridItem* pItem = bValues ? pRow->GetItem(nColumn) : NULL;
-            pIndex->searched.push_back(pItem != NULL ? 1 : 0);
-            const CString* pLabel = pItem != NULL ? &pItem->GetLabel() : NULL;
-            labels.emplace_back(pLabel != NULL ? std::wstring_view(pLabel->GetString(), (size_t)pLabel->GetLength())
-                                               : std::wstring_view());
-            nLength += labels.back().size();
-        }
-    }
-    pIndex->text.resize(nLength);
-    size_t nAt = 0;
-    for (const std::wstring_view& label : labels) {
-        pIndex->starts.push_back(nAt);
-        std::copy(label.begin(), label.end(), pIndex->text.begin() + (std::ptrdiff_t)nAt);
-        nAt += label.size();
-    }
-    pIndex->starts.push_back(nAt);
-    // Labels formatted just now count as changes: the copy holds from here.
-    pIndex->nGeneration = CRuzaGridItem::GetLabelGeneration();
-    m_pFindIndex = pIndex;
-    return pIndex;
-}
-
-BOOL CRuzaGridCtrl::FindItemByIndex(CRuzaGridFindIndex& index, CRuzaGridItemID& idFound, int nStartRow,
-                                    RUZA_GRID_FIND_PARAMS& params) {
-    const BOOL bUpperCase = !params.bMatchCase;
-    CString strText(params.lpszText);
-    if (bUpperCase) strText.MakeUpper();
-    const std::wstring_view text(strText.GetString(), (size_t)strText.GetLength());
-    const int nRows = (int)index.rows.size();
-    const int nColumns = (int)index.columns.size();
-    const int nStep = params.bForward ? 1 : -1;
-    int nStartColumn = idFound.m_nColumn;
-    // The start column holds until a row is searched, as in the walk.
-    BOOL bStartColumnUsed = FALSE;
-    for (int r = nStartRow; r >= 0 && r < nRows; r += nStep) {
-        CRuzaGridRow* pRow = index.rows[(size_t)r];
-        if (!bStartColumnUsed && !IsSearchedRow(pRow)) continue;
-        BOOL bCopyMatches = FALSE;
-        BOOL bStarted = bStartColumnUsed;
-        for (int i = 0; i < nColumns && !bCopyMatches; ++i) {
-            const int c = params.bForward ? i : nColumns - 1 - i;
-            if (!bStarted && index.columns[(size_t)c] != nStartColumn) continue;
-            bStarted = TRUE;
-            const size_t n = (size_t)r * (size_t)nColumns + (size_t)c;
-            bCopyMatches = index.searched[n] != 0 && GridLabelViewMatches(index.Label(n, bUpperCase), text, params);
-        }
-        if (bCopyMatches && (bStartColumnUsed ? IsSearchedRow(pRow) : TRUE)) {
-            int nFoundColumn = -1;
-            if (FindInRow(pRow, nFoundColumn, bStartColumnUsed ? index.columns[params.bForward ? 0 : (size_t)nColumns - 1]
-                                                               : nStartColumn,
-                          params) != NULL) {
-                idFound = CRuzaGridItemID(pRow->GetRowId(), nFoundColumn);
-                return TRUE;
-            }
-        }
-        bStartColumnUsed = TRUE;
-    }
-    return FALSE;
-}
-
-std::vector<int> CRuzaGridCtrl::GetSearchColumns() const {
-    std::vector<int> columns;
-    int nPos = 0;
-    for (;;) {
-        const int nColumn = m_Columns.GetNextVisibleColumn(nPos);
-        if (nColumn < 0) break;
-        columns.push_back(nColumn);
-        if (nPos >= m_Columns.GetEndPos()) break;
-    }
-    return columns;
-}
-
-BOOL CRuzaGridCtrl::IsSearchedRow(CRuzaGridRow* pRow) const {
-    if (pRow == NULL) return FALSE;
-    if (IsSorting() && !IsGrouping()) return !pRow->IsItemFiltered();
-    return pRow->IsItemVisible();
-}
-
-CRuzaGridItemID CRuzaGridCtrl::GetNextSearchCell(int nRow, int nColumn, BOOL bForward, BOOL bByColumns) const {
-    if (nRow < 0 && nColumn < 0 && !(nRow == -2 && nColumn == -2)) return CRuzaGridItemID(nRow, nColumn);
-    const std::vector<int> columns = GetSearchColumns();
-    if (columns.empty()) return CRuzaGridItemID(nRow, nColumn);
-    const auto it = std::find(columns.begin(), columns.end(), nColumn);
-    const int c = nColumn < 0 || it == columns.end() ? -1 : (int)(it - columns.begin());
-    const int C = (int)columns.size() - 1;
-    const int R = (int)GetWalkedRows().GetCount() - 1;
-    const int nFirst = columns.front(), nLast = columns.back();
-    if (!bByColumns) {
-        if (bForward) {
-            if (c == -1 || c >= C) return CRuzaGridItemID(nRow < 0 || nRow >= R ? 0 : nRow + 1, nFirst);
-            return CRuzaGridItemID(nRow, columns[(size_t)c + 1]);
-        }
-        if (c < 1 || c > C) return CRuzaGridItemID(nRow < 1 || nRow > R ? R : nRow - 1, nLast);
-        return CRuzaGridItemID(nRow, columns[(size_t)c - 1]);
-    }
-    if (bForward) {
-        if (nRow < 0 || nRow >= R) return CRuzaGridItemID(0, c == -1 || c >= C ? nFirst : columns[(size_t)c + 1]);
-        return CRuzaGridItemID(nRow + 1, nColumn);
-    }
-    if (nRow < 1 || nRow > R) return CRuzaGridItemID(R, c < 1 || c > C ? nLast : columns[(size_t)c - 1]);
-    return CRuzaGridItemID(nRow - 1, nColumn);
-}
-
-BOOL CRuzaGridCtrl::FindItem(CRuzaGridItemID& idFound, CRuzaGridRow* pRow, int nColumn,
-                             RUZA_GRID_FIND_PARAMS& params) {
-    if (params.lpszText == NULL || params.lpszText[0] == 0 || m_bVirtualMode) return FALSE;
-    const std::vector<int> columns = GetSearchColumns();
-    const CRuzaGridRowList& lst = GetWalkedRows();
-    const int nRows = (int)lst.GetCount();
-    if (columns.empty() || nRows == 0) return FALSE;
-    // The rows searched below share one walk of the columns.
-    struct ColumnsInUse {
-        const std::vector<int>*& p;
-        const std::vector<int>* old;
-        ~ColumnsInUse() { p = old; }
-    } inUse{m_pSearchColumns, m_pSearchColumns};
-    m_pSearchColumns = &columns;
-
-    CRuzaGridItemID idStart(pRow != NULL ? pRow->GetRowId() : -1, nColumn);
-    if (idStart.m_nRow < 0 || idStart.m_nColumn < 0) idStart = GetCurSelItemID();
-    if (idStart.m_nRow < 0 || idStart.m_nRow >= nRows) {
-        // Nothing current: the search starts at the first cell (the last
-        // one backwards) itself.
-        idFound = params.bForward ? CRuzaGridItemID(0, params.bByColumns ? columns.front() : columns.front())
-                                  : CRuzaGridItemID(nRows - 1, columns.back());
-    } else {
-        idFound = GetNextSearchCell(idStart.m_nRow, idStart.m_nColumn, params.bForward, params.bByColumns);
-        if (idFound.m_nRow < 0) idFound.m_nRow = params.bForward ? 0 : nRows - 1;
-    }
-    if (idFound.m_nRow < 0 || idFound.m_nRow >= nRows || idFound.m_nColumn < 0 ||
-        idFound.m_nColumn >= m_Columns.GetColumnCount())
-        return FALSE;
-
-    if (!params.bByColumns) {
-        if (params.dwScope == kGridFindInCells) {
-            if (CRuzaGridFindIndex* pIndex = GetFindIndex(lst, columns))
-                return FindItemByIndex(*pIndex, idFound, idFound.m_nRow, params);
-        }
-        // The labels as this walk leaves them (it formats stale ones).
-        struct WalkedLabels {
-            unsigned long long& nGeneration;
-            ~WalkedLabels() { nGeneration = CRuzaGridItem::GetLabelGeneration(); }
-        } walked{m_nFindWalkGeneration};
-        int nStartColumn = idFound.m_nColumn;
-        POSITION pos = lst.FindIndex(idFound.m_nRow);
-        while (pos != NULL) {
-            CRuzaGridRow* pCur = params.bForward ? lst.GetNext(pos) : lst.GetPrev(pos);
-            if (!IsSearchedRow(pCur)) continue;
-            if ((params.dwScope & kGridFindInCells) != 0) {
-                int nFoundColumn = -1;
-                if (FindInRow(pCur, nFoundColumn, nStartColumn, params) != NULL) {
-                    idFound = CRuzaGridItemID(pCur->GetRowId(), nFoundColumn);
-                    return TRUE;
-                }
-                nStartColumn = params.bForward ? columns.front() : columns.back();
-            }
-            if ((params.dwScope & kGridFindInRowText) != 0) {
-                int nPos = 0;
-                if (IsRowTextMatch(pCur, &nPos, 0, params)) {
-                    idFound = CRuzaGridItemID(pCur->GetRowId(), -1);
-                    return TRUE;
-                }
-            }
-        }
-        return FALSE;
-    }
-    if ((params.dwScope & kGridFindInCells) == 0) return FALSE;
-    auto it = std::find(columns.begin(), columns.end(), idFound.m_nColumn);
-    if (it == columns.end()) return FALSE;
-    int nStartRow = idFound.m_nRow;
-    for (int p = (int)(it - columns.begin()); p >= 0 && p < (int)columns.size(); p += params.bForward ? 1 : -1) {
-        int nFoundRow = -1;
-        if (FindInColumn(columns[(size_t)p], nFoundRow, nStartRow, params) != NULL) {
-            idFound = CRuzaGridItemID(nFoundRow, columns[(size_t)p]);
-            return TRUE;
-        }
-        nStartRow = params.bForward ? 0 : nRows - 1;
-    }
-    return FALSE;
-}
-
 CRuzaGridItem* CRuzaGridCtrl::FindInRow(CRuzaGridRow* pRow, int& nColumn, int nStartColumn,
                                         RUZA_GRID_FIND_PARAMS& params) {
     if (pRow == NULL || !pRow->HasValueField()) return NULL;
+    const std::vector<int>* pInUse = m_finding.GetColumnsInUse();
     std::vector<int> own;
-    if (m_pSearchColumns == NULL) own = GetSearchColumns();
-    const std::vector<int>& columns = m_pSearchColumns != NULL ? *m_pSearchColumns : own;
+    if (pInUse == NULL) own = m_finding.GetSearchColumns();
+    const std::vector<int>& columns = pInUse != NULL ? *pInUse : own;
     const int n = (int)columns.size();
     BOOL bStarted = FALSE;
     for (int i = 0; i < n; ++i) {
@@ -497,20 +127,7 @@ CRuzaGridItem* CRuzaGridCtrl::FindInRow(CRuzaGridRow* pRow, int& nColumn, int nS
 }
 
 CRuzaGridItem* CRuzaGridCtrl::FindInColumn(int nColumn, int& nRow, int nStartRow, RUZA_GRID_FIND_PARAMS& params) {
-    if (nColumn < 0 || nColumn >= m_Columns.GetColumnCount()) return NULL;
-    const CRuzaGridRowList& lst = GetWalkedRows();
-    if (nStartRow < 0 || nStartRow >= lst.GetCount()) return NULL;
-    POSITION pos = lst.FindIndex(nStartRow);
-    while (pos != NULL) {
-        CRuzaGridRow* pRow = params.bForward ? lst.GetNext(pos) : lst.GetPrev(pos);
-        if (!IsSearchedRow(pRow)) continue;
-        CRuzaGridItem* pItem = pRow->GetItem(nColumn);
-        if (pItem != NULL && IsItemTextMatch(pItem, params)) {
-            nRow = pRow->GetRowId();
-            return pItem;
-        }
-    }
-    return NULL;
+    return m_finding.FindInColumn(nColumn, nRow, nStartRow, params);
 }
 
 BOOL CRuzaGridCtrl::IsItemTextMatch(CRuzaGridItem* pItem, RUZA_GRID_FIND_PARAMS& params) {

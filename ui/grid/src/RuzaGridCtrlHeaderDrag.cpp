@@ -228,7 +228,7 @@ BOOL CRuzaGridCtrl::DragHeaderItem(CPoint ptScreen) {
         } else if (HitTestHeaderDrop(pt, nSrc, nDst, xMarker, bRightHalf)) {
             bOrderRefused = TrackHeaderOrderDrop(nSrc, nDst, xMarker, bRightHalf);
             bOver = TRUE;
-        } else if (m_bGroupByBox && pt.y >= 0 && pt.y < m_nGroupByBoxHeight) {
+        } else if (m_grouping.m_bGroupByBox && pt.y >= 0 && pt.y < m_grouping.m_nGroupByBoxHeight) {
             TrackGroupByDrop(pt);
             bOver = TRUE;
         } else {
@@ -253,7 +253,8 @@ BOOL CRuzaGridCtrl::DragHeaderItem(CPoint ptScreen) {
     } else if (!bOverTarget) {
         hCursor = IsHeaderDragOutAllowed(m_nDraggedHeaderColumn) ? HideColumnCursor() : NoDropCursor();
         if (hCursor == NULL) hCursor = NoDropCursor();
-    } else if (!bMarker && !m_bDragFromGroupByBox && m_bGroupByBox && pt.y >= 0 && pt.y < m_nGroupByBoxHeight) {
+    } else if (!bMarker && !m_bDragFromGroupByBox && m_grouping.m_bGroupByBox && pt.y >= 0 &&
+               pt.y < m_grouping.m_nGroupByBoxHeight) {
         hCursor = NoDropCursor();
     }
     if (hCursor == NULL && (bOrderRefused || (bOverChooser && !CanHideColumn(m_nDraggedHeaderColumn))))
@@ -330,7 +331,7 @@ BOOL CRuzaGridCtrl::DropOnChooser(int nColumn, CPoint pt) {
 }
 
 BOOL CRuzaGridCtrl::DropOnGroupByBox(int nColumn, CPoint pt, BOOL bHadImage) {
-    if (!m_bGroupByBox || !m_bHeaderItemDrag) return FALSE;
+    if (!m_grouping.m_bGroupByBox || !m_bHeaderItemDrag) return FALSE;
     const int nPos = GetGroupByInsertPos(pt, NULL);
     if (nPos < 0) return FALSE;
     const int nGroupPos = m_Columns.GetGroupColumnPos(nColumn);

@@ -263,7 +263,7 @@ void CRuzaGridCtrl::OnDrawFilterBar(CDC* pDC) {
 // ---------------------------------------------------------------- group-by box
 
 void CRuzaGridCtrl::OnDrawGroupByBox(CDC* pDC, CRect rect) {
-    if (!m_bGroupByBox) return;
+    if (!m_grouping.m_bGroupByBox) return;
     const BOOL bPrinting = m_bIsPrinting && m_pPrintDC != NULL;
     COLORREF clrText = kNoColor;
     if (bPrinting) {

@@ -289,7 +289,7 @@ void CRuzaGridCtrl::InitRowHeaderWidth() {
 }
 
 CRect CRuzaGridCtrl::CalcGroupByBoxRect(CDC*, const CRect& rectTotal) {
-    if (!m_bGroupByBox) return CRect(0, 0, 0, 0);
+    if (!m_grouping.m_bGroupByBox) return CRect(0, 0, 0, 0);
     const BOOL bPrinting = m_bIsPrinting && m_pPrintDC != NULL;
     const int n = m_Columns.GetGroupColumnCount();
     const int h = bPrinting ? m_PrintState.m_nBaseHeight : m_nBaseHeight;
@@ -307,7 +307,8 @@ CRect CRuzaGridCtrl::CalcHeaderRect(CDC*, const CRect& rectTotal) {
     const BOOL bPrinting = m_bIsPrinting && m_pPrintDC != NULL;
     const int h = bPrinting ? m_PrintState.m_nBaseHeight : m_nBaseHeight;
     CRect rect = rectTotal;
-    rect.top = ClampToInt((long long)rectTotal.top + (bPrinting ? m_PrintState.m_nGroupByHeight : m_nGroupByBoxHeight));
+    rect.top = ClampToInt((long long)rectTotal.top +
+                          (bPrinting ? m_PrintState.m_nGroupByHeight : m_grouping.m_nGroupByBoxHeight));
     rect.bottom = ClampToInt((long long)rect.top + h + ToPrinterY(kGridHeaderExtra));
     if (m_bRowHeader)
         rect.left = ClampToInt((long long)rect.left + (bPrinting ? m_PrintState.m_nRowHeaderWidth
@@ -317,7 +318,7 @@ CRect CRuzaGridCtrl::CalcHeaderRect(CDC*, const CRect& rectTotal) {
 
 CRect CRuzaGridCtrl::CalcFilterBarRect(CDC*, const CRect& rectTotal) {
     if (!m_filtering.m_bFilterBar || m_bIsPrinting) return CRect(0, 0, 0, 0);
-    const int nTop = m_rectHeader.IsRectEmpty() ? rectTotal.top + m_nGroupByBoxHeight : m_rectHeader.bottom;
+    const int nTop = m_rectHeader.IsRectEmpty() ? rectTotal.top + m_grouping.m_nGroupByBoxHeight : m_rectHeader.bottom;
     CRect rect(rectTotal.left, nTop, rectTotal.right, ClampToInt((long long)nTop + m_nBaseHeight + kGridFilterBarExtra));
     if (rect.bottom > rectTotal.bottom - m_nBottomAreaHeight) return CRect(0, 0, 0, 0);
     return rect;
@@ -332,8 +333,8 @@ void CRuzaGridCtrl::CalcRowsAreaTopBottom(const CRect& rectTotal, int& nTop, int
         nBottom = rectTotal.bottom;
         return;
     }
-    nTop = ClampToInt((long long)rectTotal.top + m_nGroupByBoxHeight + m_rectHeader.Height() + m_rectFilterBar.Height() +
-                      m_nTopAreaHeight);
+    nTop = ClampToInt((long long)rectTotal.top + m_grouping.m_nGroupByBoxHeight + m_rectHeader.Height() +
+                      m_rectFilterBar.Height() + m_nTopAreaHeight);
     nBottom = rectTotal.bottom;
     // A client area lower than one row keeps its bottom: no bottom band.
     if ((long long)nTop + m_nRowHeight < nBottom)
@@ -371,7 +372,7 @@ CRect CRuzaGridCtrl::GetTopAreaRect() const {
     if (m_bIsPrinting || GetSafeHwnd() == NULL) return CRect(0, 0, 0, 0);
     CRect rectClient;
     GetClientRect(rectClient);
-    const int nTop = ClampToInt((long long)rectClient.top + m_nGroupByBoxHeight + m_rectHeader.Height() +
+    const int nTop = ClampToInt((long long)rectClient.top + m_grouping.m_nGroupByBoxHeight + m_rectHeader.Height() +
                                 m_rectFilterBar.Height());
     return CRect(rectClient.left, nTop, rectClient.right,
                  ClampToInt(std::min<long long>((long long)nTop + m_nTopAreaHeight, rectClient.bottom)));
@@ -401,7 +402,7 @@ void CRuzaGridCtrl::AdjustLayout() {
     GetClientRect(rectClient);
     CClientDC dc(this);
     const CRect rectGroupBy = CalcGroupByBoxRect(&dc, rectClient);
-    m_nGroupByBoxHeight = rectGroupBy.Height();
+    m_grouping.m_nGroupByBoxHeight = rectGroupBy.Height();
     m_rectHeader = CalcHeaderRect(&dc, rectClient);
     m_rectFilterBar = CalcFilterBarRect(&dc, rectClient);
     m_rectRowHeader = CalcRowHeaderRect(&dc, rectClient);

@@ -98,7 +98,7 @@ BOOL CRuzaGridCtrl::DrawBuffered(CDC* pDC, const CRect& rectClient) {
 
     CRect rectBack = rectClient;
     rectBack.left += m_rectRowHeader.Width();
-    rectBack.top += m_nGroupByBoxHeight + m_rectHeader.Height();
+    rectBack.top += m_grouping.m_nGroupByBoxHeight + m_rectHeader.Height();
     OnFillBackground(pDC, rectBack);
     OnFillRowHeaderBackground(pDC, m_rectRowHeader);
     if (m_filtering.m_bFilterBar) OnDrawFilterBar(pDC);
@@ -131,7 +131,7 @@ BOOL CRuzaGridCtrl::DrawBuffered(CDC* pDC, const CRect& rectClient) {
     OnFillTopArea(pDC);
     OnFillBottomArea(pDC);
     CRect rectGroupBy = rectClient;
-    rectGroupBy.bottom = std::min<long>(rectClient.bottom, (long)rectClient.top + m_nGroupByBoxHeight);
+    rectGroupBy.bottom = std::min<long>(rectClient.bottom, (long)rectClient.top + m_grouping.m_nGroupByBoxHeight);
     OnDrawGroupByBox(pDC, rectGroupBy);
     OnDrawSelectAllArea(pDC);
     OnDrawHeader(pDC);
@@ -445,8 +445,8 @@ void CRuzaGridCtrl::OnDrawLeftOffset(CDC* pDC, CRect rect, CRuzaGridRow*, BOOL b
 
 CRect CRuzaGridCtrl::CalcSelectionFrame() {
     m_rectSelectionFrameVisible.SetRectEmpty();
-    if (!IsSelectionBorderEnabled() || m_lstSel.GetCount() != 1) return CRect(0, 0, 0, 0);
-    const CRuzaGridRange range = *m_lstSel.GetHead();
+    if (!IsSelectionBorderEnabled() || m_selection.m_lstSel.GetCount() != 1) return CRect(0, 0, 0, 0);
+    const CRuzaGridRange range = *m_selection.m_lstSel.GetHead();
     const int nOffset = GetGroupingOffset() + GetExtraHierarchyOffset();
     const BOOL bFrozenScrolled = m_Columns.GetFrozenColumns() > 0 && m_nHorzScrollOffset > 0;
     const BOOL bWholeColumn = m_idActive.m_nRow == -1 && m_idActive.m_nColumn >= 0;

@@ -259,8 +259,8 @@ CRuzaGridRow* CRuzaGridCtrl::GetRow(int nId) const {
             return pRow->m_nRowId == nId ? pRow : NULL;
         }
         if (IsGrouping() && nId >= nCount) {
-            POSITION pos = m_lstAutoGroups.FindIndex(nId - nCount);
-            return pos != NULL ? m_lstAutoGroups.GetAt(pos) : NULL;
+            POSITION pos = m_grouping.m_lstAutoGroups.FindIndex(nId - nCount);
+            return pos != NULL ? m_grouping.m_lstAutoGroups.GetAt(pos) : NULL;
         }
         return NULL;
     }
@@ -304,7 +304,7 @@ BOOL CRuzaGridCtrl::GetRowsById(int nFirst, int nLast, std::vector<CRuzaGridRow*
 
 int CRuzaGridCtrl::GetRowCount(BOOL bIncludeAutoGroups) const {
     int n = (int)m_lstRows.GetCount();
-    if (bIncludeAutoGroups) n += (int)m_lstAutoGroups.GetCount();
+    if (bIncludeAutoGroups) n += (int)m_grouping.m_lstAutoGroups.GetCount();
     return n;
 }
 

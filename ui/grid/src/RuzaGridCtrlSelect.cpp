@@ -1,6 +1,6 @@
-// The grid's selection: its ranges and the queries on them, the calls that
-// select rows, columns or everything, clearing and removing what is
-// selected, and SetCurSel, through which every selection change goes.
+// The grid's selection: the queries on the selection part's ranges, the
+// calls that select rows, columns or everything, clearing and removing what
+// is selected, and SetCurSel, through which every selection change goes.
 #include "ui/grid/RuzaGridCtrl.h"
 
 #include "ui/grid/RuzaGridItem.h"
@@ -61,56 +61,15 @@ void CRuzaGridCtrl::OnSelectAllAreaClick() { SelectAll(TRUE); }
 
 // ---------------------------------------------------------------- queries
 
-BOOL CRuzaGridCtrl::IsItemInSelection(const CRuzaGridItemID& id) {
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;)
-        if (IsItemInRange(*m_lstSel.GetNext(pos), id)) return TRUE;
-    return FALSE;
-}
+BOOL CRuzaGridCtrl::IsItemInSelection(const CRuzaGridItemID& id) { return m_selection.IsItemInSelection(id); }
 
 // ---------------------------------------------------------------- range operations
 
 void CRuzaGridCtrl::UnionRange(CRuzaGridRange* pDst, const CRuzaGridRange* pSrc) {
-    if (pDst == NULL || pSrc == NULL) return;
-    if (pDst->m_nLeft < 0 || pDst->m_nTop < 0 || pDst->m_nRight < 0 || pDst->m_nBottom < 0) *pDst = *pSrc;
-    if (pSrc->m_nLeft != -1 && pSrc->m_nRight != -1) {
-        const int nMinColumn = std::min(pSrc->m_nLeft, pSrc->m_nRight);
-        const int nMaxColumn = std::max(pSrc->m_nLeft, pSrc->m_nRight);
-        if (pDst->m_nLeft != -1 && nMinColumn < pDst->m_nLeft) pDst->m_nLeft = nMinColumn;
-        if (pDst->m_nRight != -1 && nMaxColumn > pDst->m_nRight) pDst->m_nRight = nMaxColumn;
-    }
-    pDst->m_nTop = std::min(pDst->m_nTop, std::min(pSrc->m_nTop, pSrc->m_nBottom));
-    pDst->m_nBottom = std::max(pDst->m_nBottom, std::max(pSrc->m_nTop, pSrc->m_nBottom));
+    CRuzaGridSelection::UnionRange(pDst, pSrc);
 }
 
-BOOL CRuzaGridCtrl::NormalizeSelectionList() {
-    if (!m_bWholeRowSel || m_pSerializeManager == NULL || m_pSerializeManager->m_nFormatType != 1) return FALSE;
-    std::vector<CRuzaGridRange> result;
-    for (POSITION pos = m_lstSel.GetTailPosition(); pos != NULL;) {
-        const CRuzaGridRange* pTaken = m_lstSel.GetPrev(pos);
-        if (pTaken == NULL || pTaken->m_nTop < 0 || pTaken->m_nBottom < pTaken->m_nTop) return FALSE;
-        std::vector<CRuzaGridRange> pieces{*pTaken};
-        for (const CRuzaGridRange& q : result) {
-            for (size_t i = 0; i < pieces.size() && !pieces.empty();) {
-                const CRuzaGridRange p = pieces[i];
-                if (p.m_nBottom < q.m_nTop || p.m_nTop > q.m_nBottom) {
-                    ++i;
-                    continue;
-                }
-                std::vector<CRuzaGridRange> parts;
-                if (p.m_nTop < q.m_nTop) parts.emplace_back(p.m_nLeft, p.m_nTop, p.m_nRight, q.m_nTop - 1);
-                if (p.m_nBottom > q.m_nBottom) parts.emplace_back(p.m_nLeft, q.m_nBottom + 1, p.m_nRight, p.m_nBottom);
-                pieces.erase(pieces.begin() + (ptrdiff_t)i);
-                pieces.insert(pieces.begin() + (ptrdiff_t)i, parts.begin(), parts.end());
-                i = 0;  // scanned again from the head
-            }
-            if (pieces.empty()) break;
-        }
-        result.insert(result.end(), pieces.begin(), pieces.end());
-    }
-    while (!m_lstSel.IsEmpty()) delete m_lstSel.RemoveHead();
-    for (const CRuzaGridRange& range : result) m_lstSel.AddTail(new CRuzaGridRange(range));
-    return TRUE;
-}
+BOOL CRuzaGridCtrl::NormalizeSelectionList() { return m_selection.NormalizeSelectionList(); }
 
 namespace {
 
@@ -173,21 +132,6 @@ BOOL CRuzaGridCtrl::GetSelectionBounds(int& nFirstColumn, int& nFirstRow, int& n
     return nLastColumn >= 0 && nLastRow >= 0;
 }
 
-void CRuzaGridCtrl::FreeSelectionRanges(BOOL bDeselect, BOOL bRedraw) {
-    // Each range leaves the list before it is deselected: the owner, told
-    // of the change, may clear the selection itself.
-    const CRuzaWindowGuard guard = GuardRowSet();
-    while (!m_lstSel.IsEmpty()) {
-        CRuzaGridRange* pRange = m_lstSel.RemoveHead();
-        const CRuzaGridRange range = *pRange;
-        delete pRange;
-        if (bDeselect) {
-            SelectRange(range, FALSE, bRedraw);
-            if (!guard.Survived()) return;
-        }
-    }
-}
-
 void CRuzaGridCtrl::UpdateSelectionPointers() {
     if (m_bVirtualMode) {
         ForgetSelectionPointers();
@@ -224,21 +168,21 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
     if (dwSelMode == 0 || (!(dwSelMode & kSelAll) && !id.IsValid())) {
         m_idActive.SetNull();
         m_idLastSel.SetNull();
-        FreeSelectionRanges(TRUE, bRedraw);
+        m_selection.FreeSelectionRanges(TRUE, bRedraw);
     } else if ((dwSelMode & kSelAll) || id.IsAll()) {
         id = CRuzaGridItemID::All();
         CRuzaSelectionRule::MoveAnchor(CRuzaSelectionRule::Action::Extend, id, m_idActive.IsValid(), m_idActive,
                                        m_idLastSel);
         // The item flags are all set again below.
-        FreeSelectionRanges(FALSE, FALSE);
-        m_lstSel.AddTail(new CRuzaGridRange(c0, 0, c1, r1));
+        m_selection.FreeSelectionRanges(FALSE, FALSE);
+        m_selection.m_lstSel.AddTail(new CRuzaGridRange(c0, 0, c1, r1));
     } else if (dwSelMode & kSelMoveActive) {
         if (IsItemInSelection(id)) m_idActive = id;
     } else if (dwSelMode & (kSelEnable2 | kSelEnable | kSelToggle)) {
         if ((dwSelMode & kSelToggle) && IsItemInSelection(id)) {
             DeselectItemFromRanges(id, dwSelMode, bRedraw, c0, r0, c1, r1);
         } else if (dwSelMode & kSelNew) {
-            FreeSelectionRanges(TRUE, bRedraw);
+            m_selection.FreeSelectionRanges(TRUE, bRedraw);
             if (guard.Survived()) SelectRangeFromId(id, dwSelMode, TRUE, bRedraw, c0, r0, c1, r1);
         } else if (dwSelMode & kSelExtend) {
             SelectRangeFromId(id, dwSelMode, FALSE, bRedraw, c0, r0, c1, r1);
@@ -259,8 +203,8 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
         return FALSE;
     }
 
-    if (m_bWholeRowSel && !m_lstSel.IsEmpty()) {
-        CRuzaGridRange* pLast = m_lstSel.GetTail();
+    if (m_bWholeRowSel && !m_selection.m_lstSel.IsEmpty()) {
+        CRuzaGridRange* pLast = m_selection.m_lstSel.GetTail();
         pLast->m_nLeft = c0;
         pLast->m_nRight = c1;
     }
@@ -279,7 +223,8 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
 
     // The ranges are marked from a copy: the owner hears of each one.
     std::vector<CRuzaGridRange> ranges;
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) ranges.push_back(*m_lstSel.GetNext(pos));
+    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;)
+        ranges.push_back(*m_selection.m_lstSel.GetNext(pos));
     for (const CRuzaGridRange& range : ranges) {
         SelectRange(range, TRUE, bRedraw);
         if (!guard.Survived()) return FALSE;
@@ -354,26 +299,26 @@ BOOL CRuzaGridCtrl::SelectRangeFromId(const CRuzaGridItemID& id, DWORD dwSelMode
         CRuzaGridRange range = rangeFrom(m_idActive, m_idActive, bWholeRows, bWholeColumns);
         uniteMerged(range, id, m_pSelectingItem);
         ExtendRangeToMerged(range);
-        for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;)
-            if (*m_lstSel.GetNext(pos) == range) return FALSE;
-        m_lstSel.AddTail(new CRuzaGridRange(range));
+        for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;)
+            if (*m_selection.m_lstSel.GetNext(pos) == range) return FALSE;
+        m_selection.m_lstSel.AddTail(new CRuzaGridRange(range));
         return TRUE;
     }
 
-    if (m_lstSel.IsEmpty()) {
+    if (m_selection.m_lstSel.IsEmpty()) {
         CRuzaGridRange range = rangeFrom(m_idActive, m_idActive, (dwSelMode & kSelWholeRows) || m_idActive.IsRow(),
                                          (dwSelMode & kSelWholeColumns) || m_idActive.IsColumn());
         uniteMerged(range, m_idActive, NULL);
-        m_lstSel.AddTail(new CRuzaGridRange(range));
+        m_selection.m_lstSel.AddTail(new CRuzaGridRange(range));
     }
     const CRuzaWindowGuard guard = GuardRowSet();
-    SelectRange(*m_lstSel.GetTail(), FALSE, bRedraw);
-    if (!guard.Survived() || m_lstSel.IsEmpty()) return FALSE;
+    SelectRange(*m_selection.m_lstSel.GetTail(), FALSE, bRedraw);
+    if (!guard.Survived() || m_selection.m_lstSel.IsEmpty()) return FALSE;
 
     const CRuzaGridItemID active = m_idActive;
     const BOOL bWholeRows = (dwSelMode & kSelWholeRows) || active.IsRow() || id.IsRow() || m_bWholeRowSel;
     const BOOL bWholeColumns = (dwSelMode & kSelWholeColumns) || active.IsColumn() || id.IsColumn();
-    CRuzaGridRange& last = *m_lstSel.GetTail();
+    CRuzaGridRange& last = *m_selection.m_lstSel.GetTail();
     last = rangeFrom(active, id, bWholeRows, bWholeColumns);
     uniteMerged(last, active, NULL);
     uniteMerged(last, id, m_pSelectingItem);
@@ -387,8 +332,8 @@ BOOL CRuzaGridCtrl::DeselectItemFromRanges(const CRuzaGridItemID& id, DWORD dwSe
     const CRuzaWindowGuard guard = GuardRowSet();
     // The ranges to cut are taken first; the pieces made are not visited.
     std::vector<CRuzaGridRange*> cut;
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
-        CRuzaGridRange* r = m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRange* r = m_selection.m_lstSel.GetNext(pos);
         if (r->m_nTop <= id.m_nRow && id.m_nRow <= r->m_nBottom &&
             (bWhole || (r->m_nLeft <= id.m_nColumn && id.m_nColumn <= r->m_nRight)))
             cut.push_back(r);
@@ -397,7 +342,7 @@ BOOL CRuzaGridCtrl::DeselectItemFromRanges(const CRuzaGridItemID& id, DWORD dwSe
         const CRuzaGridRange r = *pRange;
         SelectRange(r, FALSE, bRedraw);
         if (!guard.Survived()) return TRUE;
-        POSITION pos = m_lstSel.Find(pRange);
+        POSITION pos = m_selection.m_lstSel.Find(pRange);
         if (pos == NULL) continue;
         std::vector<CRuzaGridRange> pieces;
         if (r.m_nTop < id.m_nRow && nFirstRow < id.m_nRow)
@@ -410,8 +355,8 @@ BOOL CRuzaGridCtrl::DeselectItemFromRanges(const CRuzaGridItemID& id, DWORD dwSe
             pieces.emplace_back(r.m_nLeft, id.m_nRow + 1, r.m_nRight, r.m_nBottom);
         // Each new piece goes directly after the range: the last made ends
         // up first.
-        for (const CRuzaGridRange& piece : pieces) m_lstSel.InsertAfter(pos, new CRuzaGridRange(piece));
-        m_lstSel.RemoveAt(pos);
+        for (const CRuzaGridRange& piece : pieces) m_selection.m_lstSel.InsertAfter(pos, new CRuzaGridRange(piece));
+        m_selection.m_lstSel.RemoveAt(pos);
         delete pRange;
     }
     return TRUE;
@@ -421,8 +366,8 @@ int CRuzaGridCtrl::DoRemoveSelectedRows(BOOL bRedraw) {
     if (!NormalizeSelectionList()) return 0;
     CList<POSITION, POSITION> lstPos;
     CRuzaGridRowList lstRows;
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_selection.m_lstSel.GetNext(pos);
         for (int nRow = pRange->m_nTop; nRow <= pRange->m_nBottom; ++nRow) CollectRowForRemoval(nRow, lstPos, lstRows);
     }
     const int nCount = RemoveRows(lstPos, lstRows);

@@ -1,5 +1,6 @@
-// Sorting and grouping: the compare rules, the sort columns, the display
-// list build with its automatic group rows, and the group-by box geometry.
+// Sorting and grouping: the compare rules and the sort columns; the
+// grouping part builds the display list with its automatic group rows and
+// lays out the group-by box.
 #include "ui/grid/RuzaGridCtrl.h"
 
 #include "afx/cmdtarget.h"
@@ -289,23 +290,9 @@ BOOL CRuzaGridCtrl::RemoveSortColumn(int nColumn) {
     return bResult;
 }
 
-int CRuzaGridCtrl::InsertGroupColumn(int nPos, int nColumn) {
-    const int nResult = m_Columns.InsertGroupColumn(nPos, nColumn);
-    if (nResult != -1) {
-        m_bRebuildTerminalItems = TRUE;
-        AdjustLayout();
-    }
-    return nResult;
-}
+int CRuzaGridCtrl::InsertGroupColumn(int nPos, int nColumn) { return m_grouping.InsertGroupColumn(nPos, nColumn); }
 
-BOOL CRuzaGridCtrl::RemoveGroupColumn(int nColumn) {
-    if (m_Columns.RemoveGroupColumn(nColumn)) {
-        m_bRebuildTerminalItems = TRUE;
-        ReposRows();
-        AdjustLayout();
-    }
-    return TRUE;
-}
+BOOL CRuzaGridCtrl::RemoveGroupColumn(int nColumn) { return m_grouping.RemoveGroupColumn(nColumn); }
 
 void CRuzaGridCtrl::SetSortContext(int* pColumns, int nColumns, int nGroupColumns) {
     m_pSortColumns = pColumns;
@@ -322,113 +309,9 @@ BOOL CRuzaGridCtrl::GetSortContext(int*& pColumns, int& nColumns, int& nGroupCol
 
 // ---------------------------------------------------------------- display list
 
-void CRuzaGridCtrl::CleanUpAutoGroups(int nKind) {
-    ++m_dwRowSetVersion;
-    if (nKind == 1) {
-        // The group rows of this build stay alive for the next one, which
-        // takes their expanded states; the rows under them are set free.
-        for (POSITION pos = m_lstAutoGroups.GetHeadPosition(); pos != NULL;) {
-            CRuzaGridRow* pGroup = m_lstAutoGroups.GetNext(pos);
-            for (POSITION posSub = pGroup->m_lstSubRows.GetHeadPosition(); posSub != NULL;) {
-                CRuzaGridRow* pSubRow = pGroup->m_lstSubRows.GetNext(posSub);
-                if (!pSubRow->IsAutoGroup() && pSubRow->m_pParentRow == pGroup) pSubRow->SetParent(NULL);
-            }
-            m_lstOldAutoGroups.AddTail(pGroup);
-        }
-        m_lstAutoGroups.RemoveAll();
-        return;
-    }
-    // The lists of a group row still name the rows of the previous build;
-    // each row under it is only unlinked when it still points to it.
-    auto freeGroups = [this](CRuzaGridRowList& lst) {
-        for (POSITION pos = lst.GetHeadPosition(); pos != NULL;) {
-            CRuzaGridRow* pGroup = lst.GetNext(pos);
-            for (POSITION posSub = pGroup->m_lstSubRows.GetHeadPosition(); posSub != NULL;) {
-                CRuzaGridRow* pSubRow = pGroup->m_lstSubRows.GetNext(posSub);
-                if (pSubRow->m_pParentRow == pGroup) pSubRow->SetParent(NULL);
-            }
-            pGroup->m_lstSubRows.RemoveAll();
-            if (pGroup->m_pParentRow != NULL) pGroup->SetParent(NULL);
-        }
-        while (!lst.IsEmpty()) {
-            CRuzaGridRow* pGroup = lst.RemoveHead();
-            if (m_pSelRow == pGroup) m_pSelRow = NULL;
-            if (m_pLastSelRow == pGroup) m_pLastSelRow = NULL;
-            DeleteRow(pGroup);
-        }
-    };
-    freeGroups(m_lstOldAutoGroups);
-    if (nKind == 0) {
-        for (POSITION pos = m_lstAutoGroups.GetHeadPosition(); pos != NULL;) {
-            CRuzaGridRow* pGroup = m_lstAutoGroups.GetNext(pos);
-            if (m_lstTerminalRows.Find(pGroup) != NULL) m_lstTerminalRows.RemoveAt(m_lstTerminalRows.Find(pGroup));
-        }
-        freeGroups(m_lstAutoGroups);
-    }
-}
+void CRuzaGridCtrl::CleanUpAutoGroups(int nKind) { m_grouping.CleanUpAutoGroups(nKind); }
 
-void CRuzaGridCtrl::RebuildDisplayList() {
-    const int nGroups = m_Columns.GetGroupColumnCount();
-    const int nSorts = m_Columns.GetSortColumnCount();
-    if (nGroups + nSorts < 1) return;
-
-    if (!m_bUseSortableArray) {
-        const BOOL bGrouping = IsGrouping();
-        for (POSITION pos = m_lstRows.GetHeadPosition(); pos != NULL;) {
-            CRuzaGridRow* pRow = m_lstRows.GetNext(pos);
-            pRow->m_nRowId = -1;
-            if (bGrouping)
-                pRow->InsertGrouped(m_lstTerminalRows);
-            else
-                pRow->InsertSorted(m_lstTerminalRows);
-        }
-        CleanUpAutoGroups(2);
-        return;
-    }
-
-    CRuzaSortableArray arrRows;
-    arrRows.SetSize(0, m_lstRows.GetCount() > 0 ? m_lstRows.GetCount() : 16);
-    for (POSITION pos = m_lstRows.GetHeadPosition(); pos != NULL;) arrRows.Add(m_lstRows.GetNext(pos));
-
-    std::vector<int> columns((size_t)(nGroups + nSorts), 0);
-    const int nColumns = m_Columns.GetGroupAndSortColumns(columns.data(), nGroups + nSorts);
-    if (nColumns == 0) return;
-    SetSortContext(columns.data(), nColumns, nGroups);
-
-    SortRows(arrRows);
-
-    std::vector<POSITION> groupStart((size_t)nGroups, (POSITION)NULL);
-    for (INT_PTR i = 0; i < arrRows.GetSize(); ++i) {
-        CRuzaGridRow* pRow = arrRows[i];
-        if (nGroups == 0) {
-            // Sorting alone makes no group rows: the sorted rows are the list.
-            m_lstTerminalRows.AddTail(pRow);
-            continue;
-        }
-        CRuzaGridRow* pPrev = m_lstTerminalRows.IsEmpty() ? NULL : m_lstTerminalRows.GetTail();
-        POSITION posRow = m_lstTerminalRows.AddTail(pRow);
-        int nLevel = -1;
-        if (pPrev != NULL) {
-            while (nLevel + 1 < nGroups && CompareGroup(pPrev, pRow, columns[(size_t)nLevel + 1]) == 0) ++nLevel;
-            for (int k = nLevel + 1; k < nGroups; ++k) groupStart[(size_t)k] = posRow;
-        } else {
-            for (int k = 0; k < nGroups; ++k) groupStart[(size_t)k] = posRow;
-        }
-        const POSITION posStart = pPrev != NULL && nLevel >= 0 ? groupStart[(size_t)nLevel] : NULL;
-        const POSITION posGroup = pRow->InsertGroupedLevel(m_lstTerminalRows, posRow, posStart, nLevel, pRow);
-        if (posGroup != NULL) {
-            CRuzaGridRow* pGroup = m_lstTerminalRows.GetAt(posGroup);
-            if (pGroup->IsAutoGroup()) {
-                pGroup->m_lstSubRows.AddTail(pRow);
-                pRow->SetParent(pGroup);
-            }
-        }
-    }
-
-    SetSortContext(NULL, 0, 0);
-    arrRows.RemoveAll();
-    CleanUpAutoGroups(2);
-}
+void CRuzaGridCtrl::RebuildDisplayList() { m_grouping.RebuildDisplayList(); }
 
 void CRuzaGridCtrl::SortRows(CRuzaSortableArray& arrRows) {
     CRuzaGridRow** rows = arrRows.GetData();
@@ -505,78 +388,11 @@ void CRuzaGridCtrl::SortRows(CRuzaSortableArray& arrRows) {
 // ---------------------------------------------------------------- group-by box
 
 int CRuzaGridCtrl::GetGroupByItemRect(int nPos, CRect& rect, CDC* pDC) {
-    rect.SetRectEmpty();
-    CRect rectClient;
-    if (GetSafeHwnd() != NULL) GetClientRect(rectClient);
-    const int nBoxBottom = std::min<int>(rectClient.top + m_nGroupByBoxHeight, rectClient.bottom);
-    int x = rectClient.left + 9;
-    int y = rectClient.top + 7;
-    const int nHeight = m_nBaseHeight + 3;
-    int nFound = 0;
-    for (int i = 0; i < m_Columns.GetGroupColumnCount(); ++i) {
-        const int nColumn = m_Columns.GetGroupColumn(i);
-        if (nColumn != -1) {
-            const LPCTSTR lpszName = m_Columns.GetColumnName(nColumn);
-            const CString strName = lpszName != NULL ? lpszName : _T("");
-            const int cx = pDC != NULL ? pDC->GetTextExtent(strName).cx : 0;
-            if (nFound++ == nPos) {
-                rect.SetRect(x, y, std::min<int>(x + cx + 52, rectClient.right), std::min(y + nHeight, nBoxBottom));
-                return nColumn;
-            }
-            x += cx + 52;
-        }
-        x += 4;
-        y += 10;
-    }
-    return -1;
+    return m_grouping.GetGroupByItemRect(nPos, rect, pDC);
 }
 
-int CRuzaGridCtrl::HitTestGroupByBox(CPoint pt, CRect* pRect) {
-    if (GetSafeHwnd() == NULL) return -1;
-    CClientDC dc(this);
-    HFONT hFont = (HFONT)SendMessage(WM_GETFONT);
-    if (hFont == NULL) hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
-    HGDIOBJ hOldFont = ::SelectObject(dc.GetSafeHdc(), hFont);
-    int nResult = -1;
-    for (int i = 0; i < m_Columns.GetGroupColumnCount(); ++i) {
-        CRect rect;
-        const int nColumn = GetGroupByItemRect(i, rect, &dc);
-        if (nColumn >= 0 && rect.PtInRect(pt)) {
-            if (pRect != NULL) *pRect = rect;
-            nResult = nColumn;
-            break;
-        }
-    }
-    ::SelectObject(dc.GetSafeHdc(), hOldFont);
-    return nResult;
-}
+int CRuzaGridCtrl::HitTestGroupByBox(CPoint pt, CRect* pRect) { return m_grouping.HitTestGroupByBox(pt, pRect); }
 
 int CRuzaGridCtrl::GetGroupByInsertPos(CPoint pt, CPoint* pMarker) {
-    if (GetSafeHwnd() == NULL) return -1;
-    CRect rectClient;
-    GetClientRect(rectClient);
-    const CRect rectBox(rectClient.left + 9, rectClient.top + 7, rectClient.right,
-                        std::min<int>(rectClient.top + m_nGroupByBoxHeight, rectClient.bottom));
-    if (!rectBox.PtInRect(pt)) return -1;
-    CPoint ptMarker(rectBox.left, (rectBox.top + rectBox.bottom - 7) / 2);
-    CClientDC dc(this);
-    HFONT hFont = (HFONT)SendMessage(WM_GETFONT);
-    if (hFont == NULL) hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
-    HGDIOBJ hOldFont = ::SelectObject(dc.GetSafeHdc(), hFont);
-    int i = 0;
-    BOOL bFirst = TRUE;
-    for (; i < m_Columns.GetGroupColumnCount(); ++i) {
-        CRect rect;
-        if (GetGroupByItemRect(i, rect, &dc) == -1) continue;
-        const int yMiddle = (rect.top + rect.bottom) / 2;
-        if (bFirst) {
-            ptMarker = CPoint(rect.left, yMiddle);
-            bFirst = FALSE;
-        }
-        if ((rect.left + rect.right) / 2 >= pt.x) break;
-        ptMarker = CPoint(rect.right, yMiddle);
-    }
-    ::SelectObject(dc.GetSafeHdc(), hOldFont);
-    if (pMarker != NULL) *pMarker = ptMarker;
-    return i;
+    return m_grouping.GetGroupByInsertPos(pt, pMarker);
 }

@@ -552,9 +552,11 @@ void CRuzaGridFiltering::ForEachRowById(int nCount, BOOL bAnyOrder, const std::f
             CRuzaGridRow* pRow = m_grid.m_lstTerminalRows.GetNext(pos);
             if (pRow->GetRowId() == nIndex) visit(pRow);
         }
-        if (m_grid.IsGrouping())
-            for (POSITION pos = m_grid.m_lstAutoGroups.GetHeadPosition(); pos != NULL && nIndex < nCount; ++nIndex)
-                visit(m_grid.m_lstAutoGroups.GetNext(pos));
+        if (m_grid.IsGrouping()) {
+            const CRuzaGridRowList& lstGroups = m_grid.m_grouping.GetAutoGroups();
+            for (POSITION pos = lstGroups.GetHeadPosition(); pos != NULL && nIndex < nCount; ++nIndex)
+                visit(lstGroups.GetNext(pos));
+        }
         return;
     }
     if (bAnyOrder) {

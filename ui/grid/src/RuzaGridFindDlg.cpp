@@ -3,5 +3,5 @@
 #include "ui/grid/RuzaGridCtrl.h"
 
 CRuzaGridFindDlg::~CRuzaGridFindDlg() {
-    if (m_pOwnerGrid != NULL) m_pOwnerGrid->m_pFindDlg = NULL;
+    if (m_pOwnerGrid != NULL) m_pOwnerGrid->m_finding.ForgetDialog();
 }

@@ -316,6 +316,8 @@ void CRuzaGridItem::OnDrawBorders(CDC* pDC, CRect rect) {
     if (pOldPen != NULL) pDC->SelectObject(pOldPen);
 }
 
+CPen* CRuzaGridItem::SelectVertLinePen(CDC* pDC) const { return pDC->SelectObject(&GetOwnerList()->m_penVLine); }
+
 // ---------------------------------------------------------------- printing
 
 void CRuzaGridItem::OnPrintValue(CDC* pDC, CRect rect) {

@@ -343,7 +343,7 @@ POSITION CRuzaGridRow::InsertGroupedLevel(CRuzaGridRowList& lst, POSITION& posBe
         CRuzaGridRow* pGroup = pGrid->CreateGroupRow(strCaption);
         pGroup->m_dwRowFlags |= kAutoGroup;
         pGroup->m_bIsExpanded = GetPrevGroupExpandState(pRow, nGroups - (L + 1));
-        pGrid->m_lstAutoGroups.AddTail(pGroup);
+        pGrid->m_grouping.AddAutoGroup(pGroup);
         const POSITION pos = posBefore != NULL ? lst.InsertBefore(posBefore, pGroup) : lst.AddTail(pGroup);
         pGroup->SetOwnerList(pGrid);
         if (pParent != NULL) {
@@ -360,8 +360,9 @@ BOOL CRuzaGridRow::GetPrevGroupExpandState(CRuzaGridRow* pRow, int nLevelsUp) {
     CRuzaGridCtrl* pGrid = m_pOwnerGrid;
     if (pGrid == NULL) return TRUE;
     const CRuzaGridRow* pGroup = NULL;
-    for (POSITION pos = pGrid->m_lstOldAutoGroups.GetHeadPosition(); pos != NULL && pGroup == NULL;) {
-        const CRuzaGridRow* pOld = pGrid->m_lstOldAutoGroups.GetNext(pos);
+    const CRuzaGridRowList& lstOld = pGrid->m_grouping.GetOldAutoGroups();
+    for (POSITION pos = lstOld.GetHeadPosition(); pos != NULL && pGroup == NULL;) {
+        const CRuzaGridRow* pOld = lstOld.GetNext(pos);
         if (pOld->m_lstSubRows.Find(pRow) != NULL) pGroup = pOld;
     }
     if (pGroup == NULL) return TRUE;

@@ -1,0 +1,43 @@
+// The grid's selection list, a part the grid holds: the selected ranges
+// (owned) and the operations on the list as a whole: whether a cell or
+// everything is selected, a range by its index, the union of two ranges,
+// the list made disjoint before rows are copied or removed, and the ranges
+// freed. The grid's operations of the same names hand their work to it; the
+// per-row and per-column queries of painting stay the grid's own, reading
+// the list.
+#pragma once
+
+#include "core/collections.h"
+#include "core/core.h"
+#include "ui/grid/RuzaGridItemID.h"
+#include "ui/grid/RuzaGridRange.h"
+
+class CRuzaGridCtrl;
+
+class CRuzaGridSelection {
+public:
+    explicit CRuzaGridSelection(CRuzaGridCtrl& grid) : m_grid(grid) {}
+    CRuzaGridSelection(const CRuzaGridSelection&) = delete;
+    CRuzaGridSelection& operator=(const CRuzaGridSelection&) = delete;
+
+    // The work of the grid's operations of the same names.
+    BOOL IsItemInSelection(const CRuzaGridItemID& id) const;
+    BOOL IsAllSelected() const;
+    BOOL GetSelection(int nIndex, CRuzaGridRange& range) const;
+    static void UnionRange(CRuzaGridRange* pDst, const CRuzaGridRange* pSrc);
+    BOOL NormalizeSelectionList();
+    // Frees every range, clearing the flags of its items when asked.
+    void FreeSelectionRanges(BOOL bDeselect, BOOL bRedraw);
+    // Deletes every range at once, touching no item.
+    void DeleteRanges();
+
+    int GetCount() const { return (int)m_lstSel.GetCount(); }
+
+private:
+    CRuzaGridCtrl& m_grid;
+    CList<CRuzaGridRange*, CRuzaGridRange*> m_lstSel;  // owned
+
+    friend class CRuzaGridCtrl;  // its selection changes and drawing walk the list
+    friend class CRuzaGridClipboard;
+    friend class CRuzaGridCtrlTestPeer;
+};
