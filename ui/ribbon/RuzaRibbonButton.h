@@ -164,8 +164,6 @@ protected:
     void SetEditHost(BOOL bSet) { m_bIsEditHost = bSet; }
     // The large icon itself (GetIcon hands out a copy).
     HICON GetIconHandle() const { return m_hIcon; }
-    // Destroys the large icon when the button owns it, and forgets it.
-    void ReleaseIcon();
     // Takes the sub-item out of the list; the caller owns it then.
     CRuzaBaseRibbonElement* DetachSubItem(int nIndex);
 

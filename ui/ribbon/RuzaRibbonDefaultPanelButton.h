@@ -11,8 +11,6 @@ class CRuzaRibbonDefaultPanelButton : public CRuzaRibbonButton {
     DECLARE_DYNCREATE(CRuzaRibbonDefaultPanelButton)
 public:
     explicit CRuzaRibbonDefaultPanelButton(CRuzaRibbonPanel* panel = NULL);
-    // The icon goes with the button when it owns it.
-    ~CRuzaRibbonDefaultPanelButton() override;
 
     BOOL GetAccData(CWnd* pParent, CRuzaAccessibilityData& data) override;
     // Empty while the panel is shown expanded; else the panel name.

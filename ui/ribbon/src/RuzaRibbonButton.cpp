@@ -108,13 +108,6 @@ void CRuzaRibbonButton::ReleaseOwnedResources() {
     m_bAutoDestroyIcon = FALSE;
 }
 
-void CRuzaRibbonButton::ReleaseIcon() {
-    if (m_bAutoDestroyIcon && m_hIcon != NULL) {
-        ::DestroyIcon(m_hIcon);
-        m_hIcon = NULL;
-    }
-}
-
 void CRuzaRibbonButton::SetMenu(HMENU hMenu, BOOL bIsDefaultCommand, BOOL bRightAlign) {
     if (m_bAutodestroyMenu && m_hMenu != NULL && m_hMenu != hMenu) ::DestroyMenu(m_hMenu);
     m_bAutodestroyMenu = FALSE;

@@ -13,8 +13,6 @@ IMPLEMENT_DYNCREATE(CRuzaRibbonDefaultPanelButton, CRuzaRibbonButton)
 CRuzaRibbonDefaultPanelButton::CRuzaRibbonDefaultPanelButton(CRuzaRibbonPanel* panel)
     : m_pPanel(panel), m_pImages(NULL) {}
 
-CRuzaRibbonDefaultPanelButton::~CRuzaRibbonDefaultPanelButton() { ReleaseIcon(); }
-
 CString CRuzaRibbonDefaultPanelButton::GetToolTipText() const {
     if (m_rect.IsRectEmpty()) return CString();
     return m_strText;
