@@ -349,12 +349,9 @@ COLORREF CRuzaVisualManager2010::OnFillPlannerCaption(CDC* pDC, CRuzaPlannerView
     const BOOL day = view != NULL && view->IsKindOf(RUNTIME_CLASS(CRuzaPlannerViewDay));
     const BOOL multi = view != NULL && view->IsKindOf(RUNTIME_CLASS(CRuzaPlannerViewMulti));
     if (month && m_nPlannerDrawOption != 0) return m_planner.m_clrPlannerNcText;
-    if (selected && !today) {
-        if (month) rect.bottom--;
-        return FillSelectedPlannerCaption(pDC, view, rect);
-    }
     if (!today) {
         if (month) rect.bottom--;
+        if (selected) return FillSelectedPlannerCaption(pDC, view, rect);
         if (day) rect.left++;
         if (multi) rect.top++;
         looks2007paint::Fill(pDC, rect, GetPlannerHourLineColor(view, FALSE, TRUE));
