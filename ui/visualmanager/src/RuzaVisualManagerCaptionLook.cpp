@@ -125,8 +125,7 @@ COLORREF CRuzaVisualManager::GetCaptionBarTextColor(CRuzaCaptionBar* bar) {
     // bar's own colour or the bar shadow; where the window colour does not
     // stand out from that fill (a light bar shadow) it is darkened until it
     // reads.
-    const COLORREF clrFill =
-        bar != NULL && bar->GetBackgroundColor() != kNoColor ? bar->GetBackgroundColor() : Sys().colorBarShadow;
+    const COLORREF clrFill = OrDefault(bar != NULL ? bar->GetBackgroundColor() : kNoColor, Sys().colorBarShadow);
     constexpr double kCaptionBarTextContrast = 4.5;
     return ReadableOn(Sys().colorWindow, clrFill, kCaptionBarTextContrast);
 }
