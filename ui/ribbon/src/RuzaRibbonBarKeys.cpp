@@ -119,8 +119,9 @@ CCmdTarget* RibbonBarReturnLevel(CRuzaRibbonPanel* panel) {
     CRuzaRibbonCategory* candidate = panel->GetParentCategory();
     CRuzaBaseRibbonElement* opener = panel->GetParentButton();
     if (opener != NULL && opener->IsQuickAccessMode()) candidate = NULL;
-    if (panel->GetParentMenuBar() != NULL && panel->GetParentMenuBar()->GetSafeHwnd() != NULL) {
-        auto* popup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, panel->GetParentMenuBar()->GetParent());
+    CRuzaRibbonPanelMenuBar* menuBar = panel->GetParentMenuBar();
+    if (menuBar != NULL && menuBar->GetSafeHwnd() != NULL) {
+        auto* popup = DYNAMIC_DOWNCAST(CRuzaPopupMenu, menuBar->GetParent());
         auto* parentMenu = popup != NULL ? DYNAMIC_DOWNCAST(CRuzaRibbonPanelMenu, popup->GetParentPopupMenu()) : NULL;
         if (parentMenu != NULL) {
             if (CRuzaRibbonPanel* parentPanel = parentMenu->GetRibbonMenuBar().GetPanel()) return parentPanel;
