@@ -179,10 +179,6 @@ protected:
     // Keeps the item under the gallery's key for the whole process.
     void StoreSelection(int nIndex);
     // The options the colour and undo buttons set for their own items.
-    void SetPopupLayout(BOOL bButtonMode, int nMenuColumns) {
-        m_bIsButtonMode = bButtonMode;
-        m_nMenuColumns = nMenuColumns;
-    }
     void SetOwnerDrawStyle(BOOL bOwnerDraw, BOOL bDefaultButtonStyle) {
         m_bIsOwnerDraw = bOwnerDraw;
         m_bDefaultButtonStyle = bDefaultButtonStyle;

@@ -113,7 +113,8 @@ void CRuzaRibbonColorButton::CommonColorInit() {
     m_bColorGroups = FALSE;
     m_bSimpleButtonLook = FALSE;
     SetOwnerDrawStyle(TRUE, FALSE);
-    SetPopupLayout(TRUE, 5);
+    SetButtonMode(TRUE);
+    SetMenuColumns(5);
     SetSmallIcons(TRUE);
     m_sizeBox = CSize(22, 22);
     SetColorBoxSize(22, 22);

@@ -49,7 +49,8 @@ void CRuzaRibbonUndoButton::CommonUndoInit() {
     m_strUndoMany.LoadString(kUndoManyStringId);
     m_nActionNumber = -1;
     m_sizeItem = CSize(0, 0);
-    SetPopupLayout(TRUE, 1);
+    SetButtonMode(TRUE);
+    SetMenuColumns(1);
     AddSubItem(new CRuzaRibbonUndoLabel(m_strCancel), -1, FALSE);
 }
 
