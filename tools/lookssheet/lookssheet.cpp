@@ -37,20 +37,13 @@
 #include "StyleSamples.h"
 #include "FrameSamples.h"
 #include "ControlSamples.h"
+#include "tests/ui/ribbon/RibbonBarTestPeer.h"
 #include "tests/ui/ribbon/RibbonButtonTestPeer.h"
 
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
-
-// The bar's layout squeezes its tabs by 100 percent at most; the sheet shows
-// the faintest separator the looks draw, further than that. The bar lets the
-// class of this name set its inner state; this program's one sets the ratio.
-class CRuzaRibbonBarTestPeer {
-public:
-    static void SetTabTruncateRatio(CRuzaRibbonBar& b, int ratio) { b.m_nTabTruncateRatio = ratio; }
-};
 
 namespace {
 
