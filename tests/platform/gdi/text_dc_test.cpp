@@ -381,6 +381,50 @@ TEST(TextDC, DrawTextClippingAndEllipsis) {
     EXPECT_EQ(p.uiLengthDrawn, 3u);
 }
 
+// A word wider than the line under word breaking: an ellipsis cuts it on
+// its one line; without one it stays whole (clipped), and the edit-control
+// rule breaks it between characters.
+TEST(TextDC, WordWiderThanTheLine) {
+    TextCanvas c(300, 200);
+    c.Font(L"Arial", -16);
+    const int lineH = c.Metrics().tmHeight;
+    const int width = c.Extent(L"Re...").cx + 2;  // narrower than "Review"
+    ASSERT_LT(width, c.Extent(L"Review").cx);
+    const struct {
+        const wchar_t* text;
+        UINT fmt;
+        int lines;             // 0: more than one
+        const wchar_t* shown;  // the modified string, when one line is cut
+    } cases[] = {
+        {L"Review", DT_WORDBREAK | DT_WORD_ELLIPSIS, 1, L"Re..."},
+        {L"Review", DT_WORDBREAK | DT_END_ELLIPSIS, 1, L"Re..."},
+        {L"Review", DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX, 1, L"Re..."},
+        {L"Review", DT_WORDBREAK, 1, nullptr},
+        // Words after it keep their own lines.
+        {L"Review it", DT_WORDBREAK | DT_WORD_ELLIPSIS, 2, nullptr},
+        {L"Review", DT_WORDBREAK | DT_EDITCONTROL, 0, nullptr},
+    };
+    for (const auto& k : cases) {
+        c.Clear();
+        std::vector<wchar_t> buf(k.text, k.text + wcslen(k.text));
+        buf.resize(buf.size() + 5, L'\0');
+        RECT rc{10, 10, 10 + width, 190};
+        const int h = DrawTextExW(c.dc, buf.data(), (int)wcslen(k.text), &rc, k.fmt | DT_MODIFYSTRING, nullptr);
+        const int lines = k.lines ? k.lines : h / lineH;
+        if (k.lines) EXPECT_EQ(h, k.lines * lineH) << k.text << " " << k.fmt;
+        else EXPECT_GT(h, lineH) << k.text << " " << k.fmt;
+        const RECT ink = c.Ink();
+        EXPECT_GT(ink.bottom, 10 + (lines - 1) * lineH) << k.text << " " << k.fmt;
+        EXPECT_LE(ink.bottom, 10 + lines * lineH) << k.text << " " << k.fmt;
+        EXPECT_LE(ink.right, 10 + width) << k.text << " " << k.fmt;
+        if (k.shown) EXPECT_EQ(std::wstring(buf.data()), k.shown) << k.text << " " << k.fmt;
+        // Measuring gives the same lines, no wider than the rectangle when cut.
+        RECT calc{10, 10, 10 + width, 190};
+        EXPECT_EQ(DrawTextW(c.dc, k.text, -1, &calc, k.fmt | DT_CALCRECT), h) << k.text << " " << k.fmt;
+        if (k.fmt & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) EXPECT_LE(calc.right, 10 + width) << k.text << " " << k.fmt;
+    }
+}
+
 // Under a clip that leaves nothing the text calls give the answers they give
 // when drawing: heights, the shortened string, the length drawn and the
 // moving current position; gathered bounds still see the text.
