@@ -78,9 +78,9 @@ void FrameSampleRow(CDC& page, int top) {
     }
     frame->RecalcLayout();
     CRuzaVisualManager* look = CRuzaVisualManager::GetInstance();
-    look->OnNcActivate(frame, TRUE);
+    frame->SendMessage(WM_NCACTIVATE, TRUE, 0);
     FrameSampleCopy(page, *frame, 4, top);
-    look->OnNcActivate(frame, FALSE);
+    frame->SendMessage(WM_NCACTIVATE, FALSE, 0);
     FrameSampleCopy(page, *frame, 4 + kFrameWidth + 8, top);
     frame->DestroyWindow();
 
