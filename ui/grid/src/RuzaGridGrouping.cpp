@@ -75,8 +75,8 @@ void CRuzaGridGrouping::CleanUpAutoGroups(int nKind) {
     if (nKind == 0) {
         CRuzaGridRowList& lstTerminal = m_grid.m_lstTerminalRows;
         for (POSITION pos = m_lstAutoGroups.GetHeadPosition(); pos != NULL;) {
-            CRuzaGridRow* pGroup = m_lstAutoGroups.GetNext(pos);
-            if (lstTerminal.Find(pGroup) != NULL) lstTerminal.RemoveAt(lstTerminal.Find(pGroup));
+            if (POSITION posGroup = lstTerminal.Find(m_lstAutoGroups.GetNext(pos)); posGroup != NULL)
+                lstTerminal.RemoveAt(posGroup);
         }
         freeGroups(m_lstAutoGroups);
     }
