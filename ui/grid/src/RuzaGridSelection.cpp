@@ -78,7 +78,7 @@ BOOL CRuzaGridSelection::NormalizeSelectionList() {
         }
         result.insert(result.end(), pieces.begin(), pieces.end());
     }
-    while (!m_lstSel.IsEmpty()) delete m_lstSel.RemoveHead();
+    DeleteRanges();
     for (const CRuzaGridRange& range : result) m_lstSel.AddTail(new CRuzaGridRange(range));
     return TRUE;
 }
