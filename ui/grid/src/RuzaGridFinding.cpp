@@ -371,8 +371,7 @@ BOOL CRuzaGridFinding::FindItem(CRuzaGridItemID& idFound, CRuzaGridRow* pRow, in
     if (idStart.m_nRow < 0 || idStart.m_nRow >= nRows) {
         // Nothing current: the search starts at the first cell (the last
         // one backwards) itself.
-        idFound = params.bForward ? CRuzaGridItemID(0, params.bByColumns ? columns.front() : columns.front())
-                                  : CRuzaGridItemID(nRows - 1, columns.back());
+        idFound = params.bForward ? CRuzaGridItemID(0, columns.front()) : CRuzaGridItemID(nRows - 1, columns.back());
     } else {
         idFound = GetNextSearchCell(idStart.m_nRow, idStart.m_nColumn, params.bForward, params.bByColumns);
         if (idFound.m_nRow < 0) idFound.m_nRow = params.bForward ? 0 : nRows - 1;
