@@ -84,6 +84,8 @@ public:
     afx_msg void OnActivateApp(BOOL active, DWORD threadId);
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
     afx_msg void OnWindowPosChanging(WINDOWPOS* pos);
+    // A changed frame is measured again; the shadow follows the window.
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
     afx_msg void OnNcPaint();
     afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
     afx_msg LRESULT OnNcHitTest(CPoint point);

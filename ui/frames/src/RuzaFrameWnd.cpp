@@ -36,6 +36,7 @@ BEGIN_TEMPLATE_MESSAGE_MAP(CRuzaMainFrameBase, Base, Base)
     ON_WM_ACTIVATEAPP()
     ON_WM_GETMINMAXINFO()
     ON_WM_WINDOWPOSCHANGING()
+    ON_WM_WINDOWPOSCHANGED()
     ON_WM_NCPAINT()
     ON_WM_NCCALCSIZE()
     ON_WM_NCHITTEST()
@@ -135,6 +136,12 @@ void CRuzaMainFrameBase<Base>::OnWindowPosChanging(WINDOWPOS* pos) {
     this->Default();
     if (pos != NULL && this->IsZoomed() && (pos->flags & SWP_NOSIZE) == 0)
         m_Impl.OnWindowPosChanging(pos->cx, pos->cy);
+}
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnWindowPosChanged(WINDOWPOS* pos) {
+    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
+    this->Default();
+    if (CRuzaShadowManager* shadow = m_Impl.GetShadow()) shadow->UpdatePosition();
 }
 template <class Base>
 void CRuzaMainFrameBase<Base>::OnNcPaint() {
@@ -243,7 +250,6 @@ template class CRuzaMainFrameBase<CMDIFrameWnd>;
 BEGIN_MESSAGE_MAP(CRuzaFrameWnd, CRuzaMainFrameBase<CFrameWnd>)
     ON_WM_DESTROY()
     ON_WM_SIZE()
-    ON_WM_WINDOWPOSCHANGED()
 END_MESSAGE_MAP()
 
 void CRuzaFrameWnd::OnDestroy() {
@@ -284,12 +290,6 @@ void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {
     m_dockManager.SetSizeFrame(TRUE);
     CFrameWnd::OnSize(nType, cx, cy);
     m_dockManager.SetSizeFrame(FALSE);
-}
-
-void CRuzaFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
-    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
-    Default();
-    if (CRuzaShadowManager* shadow = m_Impl.GetShadow()) shadow->UpdatePosition();
 }
 
 void CRuzaFrameWnd::ShowControlBars(BOOL show) {

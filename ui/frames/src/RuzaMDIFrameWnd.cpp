@@ -12,7 +12,6 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaFrameForwarding.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
-#include "ui/foundation/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -169,9 +168,7 @@ void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
-    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
-    Default();
-    if (CRuzaShadowManager* shadow = m_Impl.GetShadow()) shadow->UpdatePosition();
+    CRuzaMainFrameBase<CMDIFrameWnd>::OnWindowPosChanged(pos);
     // The menu bar and the ribbon bar show a maximized child's system menu
     // and caption buttons.
     BOOL maximized = FALSE;
