@@ -23,7 +23,6 @@ public:
     // The dock manager hides its bars for a print preview
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
 
-    afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 

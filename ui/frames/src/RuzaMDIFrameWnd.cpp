@@ -27,7 +27,6 @@ BEGIN_MESSAGE_MAP(CRuzaMDIFrameWnd, CRuzaMainFrameBase<CMDIFrameWnd>)
     ON_REGISTERED_MESSAGE(RUZA_ON_AFTER_TASKBAR_ACTIVATE, &CRuzaMDIFrameWnd::OnAfterTaskbarActivate)
     ON_WM_CONTEXTMENU()
     ON_WM_CLOSE()
-    ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_WINDOWPOSCHANGED()
     ON_COMMAND(ID_CONTEXT_HELP, &CRuzaMDIFrameWnd::OnContextHelpCommand)
@@ -44,16 +43,6 @@ BOOL CRuzaMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* p
 HMENU CRuzaMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar) {
     m_hmenuWindow = CMDIFrameWnd::GetWindowMenuPopup(hMenuBar);
     return m_hmenuWindow;
-}
-
-void CRuzaMDIFrameWnd::OnDestroy() {
-    if (m_hAccelTable != NULL) {
-        ::DestroyAcceleratorTable(m_hAccelTable);
-        m_hAccelTable = NULL;
-    }
-    m_Impl.DestroyChildWindows(m_hWndMDIClient);
-    CRuzaFrameImpl::RemoveFrame(this);
-    CMDIFrameWnd::OnDestroy();
 }
 
 // The client area and its MDI tabs
