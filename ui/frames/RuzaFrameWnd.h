@@ -23,9 +23,7 @@ public:
     // The dock manager hides its bars for a print preview
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
 
-    afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
     DECLARE_MESSAGE_MAP()
 
 private:

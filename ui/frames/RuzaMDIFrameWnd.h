@@ -115,7 +115,6 @@ public:
         return kind != 0;
     }
     afx_msg void OnClose();
-    afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
     afx_msg void OnContextMenu(CWnd* wnd, CPoint point);

@@ -80,10 +80,16 @@ public:
     // A preview shown ends; otherwise the frame closes, flagged closing
     // while the close runs (and after, when it went).
     afx_msg void OnClose();
+    // The accelerators, the frame's own child windows (an MDI frame keeps
+    // its client) and its place in the frames list go before the platform's
+    // handling.
+    afx_msg void OnDestroy();
     afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
     afx_msg void OnActivateApp(BOOL active, DWORD threadId);
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
     afx_msg void OnWindowPosChanging(WINDOWPOS* pos);
+    // A changed frame is measured again; the shadow follows the window.
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
     afx_msg void OnNcPaint();
     afx_msg void OnNcCalcSize(BOOL calcValidRects, NCCALCSIZE_PARAMS* params);
     afx_msg LRESULT OnNcHitTest(CPoint point);

@@ -14,6 +14,7 @@
 #include "ui/grid/RuzaGridRow.h"
 
 #include <cwchar>
+#include <string_view>
 #include <vector>
 
 class CRuzaGridCtrl;
@@ -55,6 +56,10 @@ public:
     static bool IsWordDelimiter(wchar_t ch) {
         return ch != 0 && std::wcschr(L" \t\n,./?<>;:\"'{[}]~`%^&*()-+=!", ch) != nullptr;
     }
+    // Whether a label holds the searched text as the parameters ask, both
+    // given as they are compared (upper-cased alike when the case is
+    // ignored): the grid's cell match and the copy of the labels use it.
+    static BOOL LabelMatches(std::wstring_view label, std::wstring_view text, const RUZA_GRID_FIND_PARAMS& params);
 
 private:
     // A copy of the searched labels, kept between searches.

@@ -12,6 +12,8 @@
 #include "ui/grid/RuzaGridItemID.h"
 #include "ui/grid/RuzaGridRange.h"
 
+#include <vector>
+
 class CRuzaGridCtrl;
 
 class CRuzaGridSelection {
@@ -32,6 +34,9 @@ public:
     void DeleteRanges();
 
     int GetCount() const { return (int)m_lstSel.GetCount(); }
+    // The ranges copied, in order: a walk that tells the owner of each one
+    // reads the copy, as the owner may change the list.
+    std::vector<CRuzaGridRange> CopyRanges() const;
 
 private:
     CRuzaGridCtrl& m_grid;

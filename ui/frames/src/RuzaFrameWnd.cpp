@@ -12,6 +12,8 @@
 #include "ui/toolbars/RuzaToolBar.h"
 #include "ui/foundation/RuzaVisualManager.h"
 
+#include <type_traits>
+
 IMPLEMENT_DYNCREATE(CRuzaFrameWnd, CFrameWnd)
 
 // ---------------------------------------------------------------- what both main frames share
@@ -32,10 +34,12 @@ BEGIN_TEMPLATE_MESSAGE_MAP(CRuzaMainFrameBase, Base, Base)
     ON_WM_MENUCHAR()
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_DESTROY()
     ON_WM_ACTIVATE()
     ON_WM_ACTIVATEAPP()
     ON_WM_GETMINMAXINFO()
     ON_WM_WINDOWPOSCHANGING()
+    ON_WM_WINDOWPOSCHANGED()
     ON_WM_NCPAINT()
     ON_WM_NCCALCSIZE()
     ON_WM_NCHITTEST()
@@ -137,6 +141,12 @@ void CRuzaMainFrameBase<Base>::OnWindowPosChanging(WINDOWPOS* pos) {
         m_Impl.OnWindowPosChanging(pos->cx, pos->cy);
 }
 template <class Base>
+void CRuzaMainFrameBase<Base>::OnWindowPosChanged(WINDOWPOS* pos) {
+    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
+    this->Default();
+    if (CRuzaShadowManager* shadow = m_Impl.GetShadow()) shadow->UpdatePosition();
+}
+template <class Base>
 void CRuzaMainFrameBase<Base>::OnNcPaint() {
     if (!m_Impl.OnNcPaint()) this->Default();
 }
@@ -235,26 +245,27 @@ void CRuzaMainFrameBase<Base>::OnClose() {
     if (guard.IsAlive()) m_bClosing = FALSE;
 }
 
+template <class Base>
+void CRuzaMainFrameBase<Base>::OnDestroy() {
+    if (this->m_hAccelTable != NULL) {
+        ::DestroyAcceleratorTable(this->m_hAccelTable);
+        this->m_hAccelTable = NULL;
+    }
+    HWND keep = NULL;
+    if constexpr (std::is_base_of_v<CMDIFrameWnd, Base>) keep = this->m_hWndMDIClient;
+    m_Impl.DestroyChildWindows(keep);
+    CRuzaFrameImpl::RemoveFrame(this);
+    Base::OnDestroy();
+}
+
 template class CRuzaMainFrameBase<CFrameWnd>;
 template class CRuzaMainFrameBase<CMDIFrameWnd>;
 
 // ---------------------------------------------------------------- the SDI frame
 
 BEGIN_MESSAGE_MAP(CRuzaFrameWnd, CRuzaMainFrameBase<CFrameWnd>)
-    ON_WM_DESTROY()
     ON_WM_SIZE()
-    ON_WM_WINDOWPOSCHANGED()
 END_MESSAGE_MAP()
-
-void CRuzaFrameWnd::OnDestroy() {
-    if (m_hAccelTable != NULL) {
-        ::DestroyAcceleratorTable(m_hAccelTable);
-        m_hAccelTable = NULL;
-    }
-    m_Impl.DestroyChildWindows();
-    CRuzaFrameImpl::RemoveFrame(this);
-    CFrameWnd::OnDestroy();
-}
 
 void CRuzaFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
     m_dockManager.SetPrintPreviewMode(bPreview, pState);
@@ -284,12 +295,6 @@ void CRuzaFrameWnd::OnSize(UINT nType, int cx, int cy) {
     m_dockManager.SetSizeFrame(TRUE);
     CFrameWnd::OnSize(nType, cx, cy);
     m_dockManager.SetSizeFrame(FALSE);
-}
-
-void CRuzaFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
-    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
-    Default();
-    if (CRuzaShadowManager* shadow = m_Impl.GetShadow()) shadow->UpdatePosition();
 }
 
 void CRuzaFrameWnd::ShowControlBars(BOOL show) {

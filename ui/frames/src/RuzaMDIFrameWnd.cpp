@@ -12,7 +12,6 @@
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/frames/RuzaFrameForwarding.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
-#include "ui/foundation/RuzaShadowManager.h"
 #include "ui/toolbars/RuzaBarGlobals.h"
 #include "ui/toolbars/RuzaMenuBar.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -28,7 +27,6 @@ BEGIN_MESSAGE_MAP(CRuzaMDIFrameWnd, CRuzaMainFrameBase<CMDIFrameWnd>)
     ON_REGISTERED_MESSAGE(RUZA_ON_AFTER_TASKBAR_ACTIVATE, &CRuzaMDIFrameWnd::OnAfterTaskbarActivate)
     ON_WM_CONTEXTMENU()
     ON_WM_CLOSE()
-    ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_WINDOWPOSCHANGED()
     ON_COMMAND(ID_CONTEXT_HELP, &CRuzaMDIFrameWnd::OnContextHelpCommand)
@@ -45,16 +43,6 @@ BOOL CRuzaMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* p
 HMENU CRuzaMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar) {
     m_hmenuWindow = CMDIFrameWnd::GetWindowMenuPopup(hMenuBar);
     return m_hmenuWindow;
-}
-
-void CRuzaMDIFrameWnd::OnDestroy() {
-    if (m_hAccelTable != NULL) {
-        ::DestroyAcceleratorTable(m_hAccelTable);
-        m_hAccelTable = NULL;
-    }
-    m_Impl.DestroyChildWindows(m_hWndMDIClient);
-    CRuzaFrameImpl::RemoveFrame(this);
-    CMDIFrameWnd::OnDestroy();
 }
 
 // The client area and its MDI tabs
@@ -169,9 +157,7 @@ void CRuzaMDIFrameWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CRuzaMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* pos) {
-    if (pos != NULL && (pos->flags & SWP_FRAMECHANGED)) m_Impl.OnWindowPosChanged(pos);
-    Default();
-    if (CRuzaShadowManager* shadow = m_Impl.GetShadow()) shadow->UpdatePosition();
+    CRuzaMainFrameBase<CMDIFrameWnd>::OnWindowPosChanged(pos);
     // The menu bar and the ribbon bar show a maximized child's system menu
     // and caption buttons.
     BOOL maximized = FALSE;

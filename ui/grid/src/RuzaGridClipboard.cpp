@@ -359,9 +359,7 @@ BOOL CRuzaGridClipboard::PasteFromDataObject(COleDataObject* pDataObject, int nR
     const CLIPFORMAT cf = m_grid.m_pSerializeManager->GetClipboardFormat();
     if (!pDataObject->IsDataAvailable(cf)) return FALSE;
     const CRect rectFrame = m_grid.CalcSelectionFrame();
-    std::vector<CRuzaGridRange> ranges;
-    for (POSITION pos = m_grid.m_selection.m_lstSel.GetHeadPosition(); pos != NULL;)
-        ranges.push_back(*m_grid.m_selection.m_lstSel.GetNext(pos));
+    const std::vector<CRuzaGridRange> ranges = m_grid.m_selection.CopyRanges();
 
     CFile* pFile = pDataObject->GetFileData(cf);
     if (pFile == NULL) return FALSE;
@@ -391,9 +389,7 @@ BOOL CRuzaGridClipboard::ClearSelection(BOOL bQuery) {
     CRuzaGridRow* pRow = m_grid.GetCurSel();
     if (m_grid.m_bReadOnly || (pRow != NULL && pRow->IsInPlaceEditing())) return FALSE;
     // Copies: clearing tells the owner, which may change the selection.
-    std::vector<CRuzaGridRange> ranges;
-    for (POSITION pos = m_grid.m_selection.m_lstSel.GetHeadPosition(); pos != NULL;)
-        ranges.push_back(*m_grid.m_selection.m_lstSel.GetNext(pos));
+    const std::vector<CRuzaGridRange> ranges = m_grid.m_selection.CopyRanges();
     if (ranges.empty()) return FALSE;
     const CRuzaWindowGuard guard(&m_grid);
     BOOL bAsked = FALSE;

@@ -19,23 +19,10 @@ CString GridUpper(const CString& str) {
 // Whether a cell's label holds the searched text, as the parameters ask.
 BOOL GridLabelMatches(const CString& strLabel, const RUZA_GRID_FIND_PARAMS& params) {
     if (params.bMatchCase && !params.bWholeWord && !params.bWholeText) return strLabel.Find(params.lpszText) >= 0;
-    CString strL = params.bMatchCase ? strLabel : GridUpper(strLabel);
-    CString strT = params.bMatchCase ? CString(params.lpszText) : GridUpper(CString(params.lpszText));
-    if (params.bWholeText) return strL == strT;
-    if (strT.IsEmpty()) return FALSE;
-    if (params.bWholeWord && !params.bPrefixOnly) {
-        for (int nFrom = 0;;) {
-            const int n = strL.Find(strT, nFrom);
-            if (n < 0) return FALSE;
-            const int nEnd = n + strT.GetLength();
-            const bool bBefore = n == 0 || CRuzaGridFinding::IsWordDelimiter(strL[n - 1]);
-            const bool bAfter = nEnd >= strL.GetLength() || CRuzaGridFinding::IsWordDelimiter(strL[nEnd]);
-            if (bBefore && bAfter) return TRUE;
-            nFrom = nEnd;
-        }
-    }
-    if (params.bPrefixOnly) return strL.Find(strT) == 0;
-    return strL.Find(strT) >= 0;
+    const CString strL = params.bMatchCase ? strLabel : GridUpper(strLabel);
+    const CString strT = params.bMatchCase ? CString(params.lpszText) : GridUpper(CString(params.lpszText));
+    return CRuzaGridFinding::LabelMatches(std::wstring_view(strL.GetString(), (size_t)strL.GetLength()),
+                                          std::wstring_view(strT.GetString(), (size_t)strT.GetLength()), params);
 }
 
 }  // namespace

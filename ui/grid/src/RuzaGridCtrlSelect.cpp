@@ -222,9 +222,7 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
     if (m_bWholeRowSel && m_bSingleSel) ActivateSelectedRow(pOldRow, bRedraw);
 
     // The ranges are marked from a copy: the owner hears of each one.
-    std::vector<CRuzaGridRange> ranges;
-    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;)
-        ranges.push_back(*m_selection.m_lstSel.GetNext(pos));
+    const std::vector<CRuzaGridRange> ranges = m_selection.CopyRanges();
     for (const CRuzaGridRange& range : ranges) {
         SelectRange(range, TRUE, bRedraw);
         if (!guard.Survived()) return FALSE;

@@ -28,9 +28,10 @@ GridLastFind& GridLastFindState() {
     return state;
 }
 
-// The same test as the grid's cell match on a label already upper-cased
-// when the case is ignored, with the searched text prepared alike.
-BOOL GridLabelViewMatches(std::wstring_view label, std::wstring_view text, const RUZA_GRID_FIND_PARAMS& params) {
+}  // namespace
+
+BOOL CRuzaGridFinding::LabelMatches(std::wstring_view label, std::wstring_view text,
+                                    const RUZA_GRID_FIND_PARAMS& params) {
     if (params.bWholeText) return label == text;
     if (text.empty()) return FALSE;
     if (params.bWholeWord && !params.bPrefixOnly) {
@@ -38,8 +39,8 @@ BOOL GridLabelViewMatches(std::wstring_view label, std::wstring_view text, const
             const size_t n = label.find(text, nFrom);
             if (n == std::wstring_view::npos) return FALSE;
             const size_t nEnd = n + text.size();
-            const bool bBefore = n == 0 || CRuzaGridFinding::IsWordDelimiter(label[n - 1]);
-            const bool bAfter = nEnd >= label.size() || CRuzaGridFinding::IsWordDelimiter(label[nEnd]);
+            const bool bBefore = n == 0 || IsWordDelimiter(label[n - 1]);
+            const bool bAfter = nEnd >= label.size() || IsWordDelimiter(label[nEnd]);
             if (bBefore && bAfter) return TRUE;
             nFrom = nEnd;
         }
@@ -47,8 +48,6 @@ BOOL GridLabelViewMatches(std::wstring_view label, std::wstring_view text, const
     if (params.bPrefixOnly) return label.find(text) == 0;
     return label.find(text) != std::wstring_view::npos;
 }
-
-}  // namespace
 
 CRuzaGridFinding::~CRuzaGridFinding() { FreeFindIndex(); }
 
@@ -292,7 +291,7 @@ BOOL CRuzaGridFinding::FindItemByIndex(CFindIndex& index, CRuzaGridItemID& idFou
             if (!bStarted && index.columns[(size_t)c] != nStartColumn) continue;
             bStarted = TRUE;
             const size_t n = (size_t)r * (size_t)nColumns + (size_t)c;
-            bCopyMatches = index.searched[n] != 0 && GridLabelViewMatches(index.Label(n, bUpperCase), text, params);
+            bCopyMatches = index.searched[n] != 0 && LabelMatches(index.Label(n, bUpperCase), text, params);
         }
         if (bCopyMatches && (bStartColumnUsed ? IsSearchedRow(pRow) : TRUE)) {
             int nFoundColumn = -1;
@@ -372,8 +371,7 @@ BOOL CRuzaGridFinding::FindItem(CRuzaGridItemID& idFound, CRuzaGridRow* pRow, in
     if (idStart.m_nRow < 0 || idStart.m_nRow >= nRows) {
         // Nothing current: the search starts at the first cell (the last
         // one backwards) itself.
-        idFound = params.bForward ? CRuzaGridItemID(0, params.bByColumns ? columns.front() : columns.front())
-                                  : CRuzaGridItemID(nRows - 1, columns.back());
+        idFound = params.bForward ? CRuzaGridItemID(0, columns.front()) : CRuzaGridItemID(nRows - 1, columns.back());
     } else {
         idFound = GetNextSearchCell(idStart.m_nRow, idStart.m_nColumn, params.bForward, params.bByColumns);
         if (idFound.m_nRow < 0) idFound.m_nRow = params.bForward ? 0 : nRows - 1;

@@ -9,6 +9,19 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+// Selects the grid's font, as the grid answers WM_GETFONT (the default GUI
+// font when it answers none), into a DC of the grid; answers the font it
+// replaced. The group-by box's buttons are measured with it.
+HGDIOBJ SelectGroupByBoxFont(CDC& dc, CWnd& grid) {
+    HFONT hFont = (HFONT)grid.SendMessage(WM_GETFONT);
+    if (hFont == NULL) hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
+    return ::SelectObject(dc.GetSafeHdc(), hFont);
+}
+
+}  // namespace
+
 void CRuzaGridGrouping::ResetSettings() {
     m_bGroupByBox = FALSE;
     m_nGroupByBoxHeight = 0;
@@ -75,8 +88,8 @@ void CRuzaGridGrouping::CleanUpAutoGroups(int nKind) {
     if (nKind == 0) {
         CRuzaGridRowList& lstTerminal = m_grid.m_lstTerminalRows;
         for (POSITION pos = m_lstAutoGroups.GetHeadPosition(); pos != NULL;) {
-            CRuzaGridRow* pGroup = m_lstAutoGroups.GetNext(pos);
-            if (lstTerminal.Find(pGroup) != NULL) lstTerminal.RemoveAt(lstTerminal.Find(pGroup));
+            if (POSITION posGroup = lstTerminal.Find(m_lstAutoGroups.GetNext(pos)); posGroup != NULL)
+                lstTerminal.RemoveAt(posGroup);
         }
         freeGroups(m_lstAutoGroups);
     }
@@ -185,9 +198,7 @@ int CRuzaGridGrouping::GetGroupByItemRect(int nPos, CRect& rect, CDC* pDC) const
 int CRuzaGridGrouping::HitTestGroupByBox(CPoint pt, CRect* pRect) const {
     if (m_grid.GetSafeHwnd() == NULL) return -1;
     CClientDC dc(&m_grid);
-    HFONT hFont = (HFONT)m_grid.SendMessage(WM_GETFONT);
-    if (hFont == NULL) hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
-    HGDIOBJ hOldFont = ::SelectObject(dc.GetSafeHdc(), hFont);
+    const HGDIOBJ hOldFont = SelectGroupByBoxFont(dc, m_grid);
     int nResult = -1;
     for (int i = 0; i < m_grid.m_Columns.GetGroupColumnCount(); ++i) {
         CRect rect;
@@ -211,9 +222,7 @@ int CRuzaGridGrouping::GetGroupByInsertPos(CPoint pt, CPoint* pMarker) const {
     if (!rectBox.PtInRect(pt)) return -1;
     CPoint ptMarker(rectBox.left, (rectBox.top + rectBox.bottom - 7) / 2);
     CClientDC dc(&m_grid);
-    HFONT hFont = (HFONT)m_grid.SendMessage(WM_GETFONT);
-    if (hFont == NULL) hFont = (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
-    HGDIOBJ hOldFont = ::SelectObject(dc.GetSafeHdc(), hFont);
+    const HGDIOBJ hOldFont = SelectGroupByBoxFont(dc, m_grid);
     int i = 0;
     BOOL bFirst = TRUE;
     for (; i < m_grid.m_Columns.GetGroupColumnCount(); ++i) {

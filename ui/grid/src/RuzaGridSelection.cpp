@@ -30,6 +30,12 @@ BOOL CRuzaGridSelection::IsAllSelected() const {
     return FALSE;
 }
 
+std::vector<CRuzaGridRange> CRuzaGridSelection::CopyRanges() const {
+    std::vector<CRuzaGridRange> ranges;
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) ranges.push_back(*m_lstSel.GetNext(pos));
+    return ranges;
+}
+
 BOOL CRuzaGridSelection::GetSelection(int nIndex, CRuzaGridRange& range) const {
     POSITION pos = nIndex >= 0 ? m_lstSel.FindIndex(nIndex) : NULL;
     if (pos == NULL) return FALSE;
@@ -78,7 +84,7 @@ BOOL CRuzaGridSelection::NormalizeSelectionList() {
         }
         result.insert(result.end(), pieces.begin(), pieces.end());
     }
-    while (!m_lstSel.IsEmpty()) delete m_lstSel.RemoveHead();
+    DeleteRanges();
     for (const CRuzaGridRange& range : result) m_lstSel.AddTail(new CRuzaGridRange(range));
     return TRUE;
 }
