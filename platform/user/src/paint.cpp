@@ -453,10 +453,12 @@ void WorkOutVisible(Window* w, Window* top, POINT off, unsigned kind, Region& r)
     if (w->region) r = rgn::Combine(r, WindowRegionInTop(w, off), RGN_AND);
     // What lies off the region so far cuts nothing from it.
     RECT box = BoxOf(r);
-    auto cut = [&](Window* c, POINT co) {
+    // A child shows only within its parent's client area: what of it lies
+    // over the parent's frame or scroll bars is the parent's to draw.
+    auto cut = [&](Window* c, POINT co, const RECT& within) {
         RECT cw{co.x, co.y, co.x + c->rcWindow.right - c->rcWindow.left, co.y + c->rcWindow.bottom - c->rcWindow.top};
         RECT meet;
-        if (r.empty() || !IntersectRect(&meet, &cw, &box)) return;
+        if (r.empty() || !IntersectRect(&cw, &cw, &within) || !IntersectRect(&meet, &cw, &box)) return;
         if (c->region) {
             Region cr = rgn::Combine(rgn::FromRect(cw), WindowRegionInTop(c, co), RGN_AND);
             r = rgn::Combine(r, cr, RGN_DIFF);
@@ -467,9 +469,11 @@ void WorkOutVisible(Window* w, Window* top, POINT off, unsigned kind, Region& r)
     };
     // Children.
     if (kind & kKeptClipChildren) {
+        RECT client = ClientInWindow(w);
+        OffsetRect(&client, off.x, off.y);
         for (Window* c : w->children) {
             if (!(c->style & WS_VISIBLE)) continue;
-            cut(c, ChildOffset(w, off, c));
+            cut(c, ChildOffset(w, off, c), client);
         }
     }
     // Ancestors' client areas and clipped siblings.
@@ -494,7 +498,7 @@ void WorkOutVisible(Window* w, Window* top, POINT off, unsigned kind, Region& r)
             for (Window* s : p->children) {
                 if (s == c) break;
                 if (!(s->style & WS_VISIBLE)) continue;
-                cut(s, ChildOffset(p, po, s));
+                cut(s, ChildOffset(p, po, s), pc);
             }
         }
         if (r.empty()) break;

@@ -118,6 +118,32 @@ TEST_F(VisibleRegionTest, DCsFollowEveryChangeThatClips) {
     }
 }
 
+// A window that clips its children keeps the frame and scroll bar a child
+// reaches over: the child shows only within the client area, so the
+// window DC draws there, and the client DC still not under the child.
+TEST_F(VisibleRegionTest, AChildOverTheFrameLeavesTheFrameToItsParent) {
+    HWND top = Make(WS_POPUP | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_CLIPCHILDREN, 300, 600, 120, 100, nullptr,
+                    WS_EX_NOACTIVATE);
+    ASSERT_TRUE(top);
+    RECT client;
+    GetClientRect(top, &client);
+    MapWindowPoints(top, nullptr, (POINT*)&client, 2);
+    // The child hangs over the scroll bar and the bottom and right borders.
+    HWND k = Make(WS_CHILD | WS_VISIBLE, 20, 20, 200, 200, top);
+    ASSERT_TRUE(k);
+    Pump();
+    const COLORREF whole = RGB(30, 120, 40), inner = RGB(30, 200, 40);
+    FillThrough(top, true, whole);
+    for (const POINT p : {POINT{client.left + 40, client.bottom + 2}, POINT{client.left + 40, 699},
+                          POINT{419, client.top + 40}})
+        EXPECT_EQ(TavGetScreenPixel(p.x, p.y), whole) << p.x << "," << p.y;
+    EXPECT_NE(TavGetScreenPixel(client.left + 40, client.top + 40), whole) << "under the child";
+    FillThrough(top, false, inner);
+    EXPECT_EQ(TavGetScreenPixel(client.left + 5, client.top + 5), inner);
+    EXPECT_NE(TavGetScreenPixel(client.left + 40, client.top + 40), inner) << "under the child";
+    EXPECT_EQ(TavGetScreenPixel(client.left + 40, client.bottom + 2), whole) << "the scroll bar";
+}
+
 // How a DC is taken.
 enum class DCTake { Client, Whole, Clipping, Paint };
 constexpr DCTake kDCTakes[] = {DCTake::Client, DCTake::Whole, DCTake::Clipping, DCTake::Paint};

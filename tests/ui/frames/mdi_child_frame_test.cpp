@@ -3,7 +3,8 @@
 // zoomed, not in tabbed groups), its caption buttons through real mouse
 // input, the caption room of a child without a system border, the buttons
 // following a resize, the show command of a child without a system menu and
-// a maximised child's view over the whole client.
+// a maximised child's view over the whole client, and the client's edge
+// drawn under a child larger than the client.
 #include "../controls/ControlsTestSupport.h"
 
 #include "afx/mdi.h"
@@ -68,6 +69,12 @@ protected:
         EXPECT_TRUE(child->Create(NULL, _T("doc"), WS_CHILD | WS_VISIBLE | style, rect, frame));
         ctltest::Pump();
         return child;
+    }
+    // The child's view, filled with the brush.
+    static HWND AddView(CRuzaMDIChildWnd* child, CBrush& brush) {
+        return ::CreateWindowExW(0, AfxRegisterWndClass(0, NULL, (HBRUSH)brush.GetSafeHandle()), L"view",
+                                 WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, child->GetSafeHwnd(),
+                                 (HMENU)(UINT_PTR)AFX_IDW_PANE_FIRST, nullptr, nullptr);
     }
     static CRect ButtonRect(CRuzaMDIChildWnd* child, UINT hit) {
         for (POSITION pos = child->m_Impl.GetCaptionButtons().GetHeadPosition(); pos != NULL;) {
@@ -247,10 +254,7 @@ TEST_F(MDIChildFrame, AMaximizedChildShowsOnlyItsViewOverTheWholeClient) {
         const DWORD scroll = client.GetStyle() & (WS_HSCROLL | WS_VSCROLL);
         EXPECT_EQ(scroll != 0, bars);
         CRuzaMDIChildWnd* child = Open(WS_OVERLAPPEDWINDOW);
-        const HWND view = ::CreateWindowExW(0, AfxRegisterWndClass(0, NULL, (HBRUSH)brush.GetSafeHandle()), L"view",
-                                            WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, child->GetSafeHwnd(),
-                                            (HMENU)(UINT_PTR)AFX_IDW_PANE_FIRST, nullptr, nullptr);
-        ASSERT_NE(view, (HWND)NULL);
+        ASSERT_NE(AddView(child, brush), (HWND)NULL);
         child->RecalcLayout();
 
         child->MDIMaximize();
@@ -278,5 +282,53 @@ TEST_F(MDIChildFrame, AMaximizedChildShowsOnlyItsViewOverTheWholeClient) {
         child->MDIDestroy();
         ctltest::Pump();
         EXPECT_EQ(client.GetStyle() & (WS_HSCROLL | WS_VSCROLL), scroll) << "closed while maximised " << bars;
+    }
+}
+
+// A child larger than a small frame's client reaches over the client's
+// scroll bar and edge; those stay drawn under it, and once the child is
+// maximised its view fills the client above an unbroken edge.
+TEST_F(MDIChildFrame, AChildLargerThanTheClientLeavesItsEdgeDrawn) {
+    constexpr COLORREF kView = RGB(200, 30, 160);
+    CBrush brush(kView);
+    frame->DestroyWindow();
+    ctltest::Pump();
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CRuzaVisualManager));
+    frame = new CRuzaMDIFrameWnd;
+    ASSERT_TRUE(frame->Create(NULL, _T("mdi"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 290, 210)));
+    hwnd = frame->GetSafeHwnd();
+    CWnd& client = frame->m_wndClientArea;
+    auto* child = new CRuzaMDIChildWnd;
+    ASSERT_TRUE(
+        child->Create(NULL, _T("doc"), WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 120), frame));
+    ASSERT_NE(AddView(child, brush), (HWND)NULL);
+    child->RecalcLayout();
+    frame->RecalcLayout();
+    ctltest::Pump();
+    CRect outer, area, window;
+    auto place = [&] {
+        client.GetWindowRect(outer);
+        client.GetClientRect(area);
+        client.ClientToScreen(area);
+        child->GetWindowRect(window);
+    };
+    place();
+    ASSERT_GT(window.bottom, outer.bottom) << "the child reaches below the client";
+    // The edge's bottom line under the child and beside it.
+    const COLORREF edge = TavGetScreenPixel(outer.right - 2, outer.bottom - 1);
+    EXPECT_NE(edge, RGB(0, 0, 0));
+    EXPECT_EQ(TavGetScreenPixel(outer.left + 20, outer.bottom - 1), edge) << "restored";
+    EXPECT_NE(TavGetScreenPixel(outer.left + 20, area.bottom + 2), RGB(0, 0, 0)) << "the scroll bar under the child";
+
+    child->MDIMaximize();
+    ctltest::Pump();
+    place();
+    CRect inner;
+    child->GetClientRect(inner);
+    child->ClientToScreen(inner);
+    EXPECT_EQ(inner, area);
+    for (const int x : {area.left + 2, area.CenterPoint().x, area.right - 3}) {
+        EXPECT_EQ(TavGetScreenPixel(x, area.bottom - 1), kView) << x;
+        EXPECT_EQ(TavGetScreenPixel(x, outer.bottom - 1), edge) << x;
     }
 }
