@@ -57,6 +57,18 @@ CRuzaToolBar* CustLiveToolbar(HWND hwnd) {
 BOOL CustIsSeparator(const CRuzaToolbarButton* button) {
     return button != NULL && (button->m_nStyle & kCustSeparatorStyle) != 0;
 }
+
+// A button to show with text takes the text of its command when it has none;
+// with no text at all it beeps and shows its image alone.
+void RuzaToolBarTakeButtonText(CRuzaToolBar& bar, CRuzaToolbarButton* button) {
+    if (button->m_strText.IsEmpty())
+        bar.LoadButtonTextFromCommand(button);
+    if (button->m_strText.IsEmpty()) {
+        ::MessageBeep((UINT)-1);
+        button->m_bText = FALSE;
+        button->m_bImage = TRUE;
+    }
+}
 }  // namespace
 
 // ---------------------------------------------------------------- the global switch
@@ -340,13 +352,7 @@ void CRuzaToolBar::OnShowText() {
         return;
     button->m_bText = TRUE;
     button->m_bImage = FALSE;
-    if (button->m_strText.IsEmpty())
-        LoadButtonTextFromCommand(button);
-    if (button->m_strText.IsEmpty()) {
-        ::MessageBeep((UINT)-1);
-        button->m_bText = FALSE;
-        button->m_bImage = TRUE;
-    }
+    RuzaToolBarTakeButtonText(*this, button);
     AdjustLayout();
     AdjustSizeImmediate(TRUE);
 }
@@ -355,13 +361,7 @@ void CRuzaToolBar::OnShowImageAndText() {
     CRuzaToolbarButton* button = GetButton(m_iSelected);
     if (button == NULL || !ShowButtonWithImage(button, TRUE))
         return;
-    if (button->m_strText.IsEmpty())
-        LoadButtonTextFromCommand(button);
-    if (button->m_strText.IsEmpty()) {
-        ::MessageBeep((UINT)-1);
-        button->m_bText = FALSE;
-        button->m_bImage = TRUE;
-    }
+    RuzaToolBarTakeButtonText(*this, button);
     AdjustLayout();
 }
 
