@@ -67,6 +67,10 @@ private:
     BOOL ShowValue();
     BOOL DefaultSurvived();
     BOOL ReplaceRun(int start, const CString& run);
+    // Replaces the selection start..end, inside the run from start, by lead:
+    // the run's rest moves up and default characters fill it. FALSE when the
+    // selection overran the run (it is cut back to it) or the edit is gone.
+    BOOL ReplaceSelectionInRun(int start, int end, int groupEnd, const CString& lead);
     CString NativeText();
     static void Beep();
 

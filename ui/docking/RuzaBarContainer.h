@@ -156,6 +156,8 @@ private:
     BOOL IsPartShown(const CWnd* bar) const;
     BOOL IsChildShown(const CRuzaBarContainer* child) const;
     void AddBarMinSize(const CRuzaDockingControlBar* bar, CSize& size) const;
+    // The least size of one side: its bar and, when shown, its child container.
+    void GetSideMinSize(const CRuzaDockingControlBar* bar, const CRuzaBarContainer* child, CSize& size) const;
     // One part's rectangle (client coordinates of the dock site) and
     // minimum size, when it counts.
     BOOL GetPartRect(BOOL left, CRect& rect, CSize& minSize, BOOL autoHide) const;

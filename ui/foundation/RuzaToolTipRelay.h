@@ -4,9 +4,8 @@
 
 #include "afx/afx.h"
 
-// Key presses and mouse buttons and moves, in the client and (buttons)
-// the non-client area: the messages a bar's tooltip control watches.
-inline bool RuzaIsToolTipRelayMessage(UINT message) {
+// Key presses and mouse buttons and moves in the client area.
+inline bool RuzaIsToolTipClientRelayMessage(UINT message) {
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -17,6 +16,16 @@ inline bool RuzaIsToolTipRelayMessage(UINT message) {
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The client messages above and mouse buttons in the non-client area: the
+// messages a bar's tooltip control watches.
+inline bool RuzaIsToolTipRelayMessage(UINT message) {
+    switch (message) {
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
     case WM_NCRBUTTONDOWN:
@@ -25,8 +34,13 @@ inline bool RuzaIsToolTipRelayMessage(UINT message) {
     case WM_NCMBUTTONUP:
         return true;
     default:
-        return false;
+        return RuzaIsToolTipClientRelayMessage(message);
     }
+}
+
+// Hands a message on to a tooltip control, when there is a live one.
+inline void RuzaRelayToolTipMessage(CToolTipCtrl* tip, MSG* msg) {
+    if (tip != NULL && tip->GetSafeHwnd() != NULL) tip->RelayEvent(msg);
 }
 
 // Added to a rectangle in window coordinates, gives it in client ones.

@@ -66,6 +66,9 @@ private:
     void ClosePopup();
     // The swatch drawn at the rectangle's left: filled and framed.
     void DrawSwatch(CDC* pDC, const CRect& rectValue);
+    // The value's text right of the swatch (printed when asked), naming the
+    // automatic colour while no colour is set.
+    void DrawValueText(CDC* pDC, const CRect& rectValue, BOOL print);
 
     COLORREF m_clrCurrent;
     COLORREF m_clrAutomatic;

@@ -212,4 +212,7 @@ private:
     void MakeHot(int index);
     // The popup window owning the bar (the popup), destroyed.
     void DestroyOwnerPopup();
+    // Sends a mouse message at a client point outside the menu on to the bar
+    // under it (FindBarUnderPoint); FALSE when there is none.
+    BOOL SendToBarUnderPoint(UINT message, UINT flags, CPoint point);
 };

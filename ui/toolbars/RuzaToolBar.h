@@ -577,6 +577,10 @@ private:
     void RedrawBar();
     // The appearance dialog for a button, modal; IDOK when accepted.
     INT_PTR RunAppearanceDialog(CRuzaToolbarButton* button);
+    // Shows the button's image, and its text when asked; a button without an
+    // image gets the appearance dialog first. FALSE when the dialog was
+    // cancelled (the old look is back) or took the bar or the button away.
+    BOOL ShowButtonWithImage(CRuzaToolbarButton* button, BOOL bText);
     // The tabbed toolbar that holds the bar re-lays out.
     void RecalcTabbedParent();
     // Hands the customize selection to this bar.

@@ -9,6 +9,7 @@
 #include "ui/foundation/RuzaShellManager.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
+#include "ui/foundation/RuzaToolTipRelay.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/foundation/RuzaAppWorkspace.h"
 #include "ui/toolbars/RuzaDrawOnGlass.h"
@@ -500,24 +501,13 @@ BOOL CRuzaEdit::PreTranslateMessage(MSG* pMsg) {
             OnBrowse();
             return TRUE;
         }
-        [[fallthrough]];
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONUP:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONUP:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONUP:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        if (m_pToolTip != nullptr && m_pToolTip->GetSafeHwnd() != NULL) m_pToolTip->RelayEvent(pMsg);
         break;
     default:
         break;
+    }
+    // Plain key presses are the edit's own: the prompt tip never sees them.
+    if (pMsg->message != WM_KEYDOWN && RuzaIsToolTipRelayMessage(pMsg->message)) {
+        RuzaRelayToolTipMessage(m_pToolTip, pMsg);
     }
     return CEdit::PreTranslateMessage(pMsg);
 }

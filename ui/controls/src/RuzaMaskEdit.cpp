@@ -558,16 +558,7 @@ void CRuzaMaskEdit::TypeChar(TCHAR ch) {
         CheckWindowText(TRUE, s, e);
         return;
     }
-    const int run = RunLength(s, end);
-    if (e - s > run) {
-        Beep();
-        Select(s, s + run);
-        return;
-    }
-    CString text(ch);
-    text += m_strValue.Mid(e, s + run - e);
-    while (text.GetLength() < run) text += m_chDefault;
-    if (!ReplaceRun(s, text)) return;
+    if (!ReplaceSelectionInRun(s, e, end, CString(ch))) return;
     Select(s + 1, s + 1);
 }
 
@@ -621,16 +612,21 @@ void CRuzaMaskEdit::DeleteChars(Direction direction) {
         Select(p, p);
         return;
     }
-    const int run = RunLength(s, end);
-    if (e - s > run) {
-        Beep();
-        Select(s, s + run);
-        return;
-    }
-    CString text = m_strValue.Mid(e, s + run - e);
-    while (text.GetLength() < run) text += m_chDefault;
-    if (!ReplaceRun(s, text)) return;
+    if (!ReplaceSelectionInRun(s, e, end, CString())) return;
     Select(s, s);
+}
+
+BOOL CRuzaMaskEdit::ReplaceSelectionInRun(int start, int end, int groupEnd, const CString& lead) {
+    const int run = RunLength(start, groupEnd);
+    if (end - start > run) {
+        Beep();
+        Select(start, start + run);
+        return FALSE;
+    }
+    CString text = lead;
+    text += m_strValue.Mid(end, start + run - end);
+    while (text.GetLength() < run) text += m_chDefault;
+    return ReplaceRun(start, text);
 }
 
 // ---- mouse, focus and clipboard -------------------------------------------

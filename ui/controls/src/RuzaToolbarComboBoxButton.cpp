@@ -46,6 +46,15 @@ void SetWindowTextIfOther(CWnd* wnd, const CString& text) {
     if (current != text)
         wnd->SetWindowText(text);
 }
+
+// The first item stored fills an empty edit text, and its window.
+void RuzaComboButtonTakeFirstText(CString& edit, CWnd* editWnd, LPCTSTR item) {
+    if (!edit.IsEmpty())
+        return;
+    edit = item;
+    if (editWnd != NULL && editWnd->GetSafeHwnd() != NULL)
+        editWnd->SetWindowText(edit);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- construction
@@ -99,11 +108,7 @@ int CRuzaToolbarComboBoxButton::FindItem(LPCTSTR lpszText) const {
 INT_PTR CRuzaToolbarComboBoxButton::AddItem(LPCTSTR lpszItem, DWORD_PTR dwData) {
     if (lpszItem == NULL)
         return -1;
-    if (m_strEdit.IsEmpty()) {
-        m_strEdit = lpszItem;
-        if (m_pWndEdit != NULL && m_pWndEdit->GetSafeHwnd() != NULL)
-            m_pWndEdit->SetWindowText(m_strEdit);
-    }
+    RuzaComboButtonTakeFirstText(m_strEdit, m_pWndEdit, lpszItem);
     int index = FindItem(lpszItem);
     if (index < 0) {
         m_lstItems.AddTail(lpszItem);
@@ -127,11 +132,7 @@ INT_PTR CRuzaToolbarComboBoxButton::AddItem(LPCTSTR lpszItem, DWORD_PTR dwData) 
 INT_PTR CRuzaToolbarComboBoxButton::AddSortedItem(LPCTSTR lpszItem, DWORD_PTR dwData) {
     if (lpszItem == NULL)
         return -1;
-    if (m_strEdit.IsEmpty()) {
-        m_strEdit = lpszItem;
-        if (m_pWndEdit != NULL && m_pWndEdit->GetSafeHwnd() != NULL)
-            m_pWndEdit->SetWindowText(m_strEdit);
-    }
+    RuzaComboButtonTakeFirstText(m_strEdit, m_pWndEdit, lpszItem);
     int index = FindItem(lpszItem);
     BOOL appended = FALSE;
     if (index < 0) {

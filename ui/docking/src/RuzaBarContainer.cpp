@@ -294,24 +294,23 @@ void CRuzaBarContainer::GetMinSize(CSize& size) const {
     }
 }
 
-void CRuzaBarContainer::GetMinSizeLeft(CSize& size) const {
+void CRuzaBarContainer::GetSideMinSize(const CRuzaDockingControlBar* bar, const CRuzaBarContainer* child,
+                                       CSize& size) const {
     size = CSize(0, 0);
-    AddBarMinSize(m_pBarLeft, size);
-    if (IsChildShown(m_pLeftContainer)) {
-        CSize child;
-        m_pLeftContainer->GetMinSize(child);
-        size = CSize(std::max(size.cx, child.cx), std::max(size.cy, child.cy));
+    AddBarMinSize(bar, size);
+    if (IsChildShown(child)) {
+        CSize childSize;
+        child->GetMinSize(childSize);
+        size = CSize(std::max(size.cx, childSize.cx), std::max(size.cy, childSize.cy));
     }
 }
 
+void CRuzaBarContainer::GetMinSizeLeft(CSize& size) const {
+    GetSideMinSize(m_pBarLeft, m_pLeftContainer, size);
+}
+
 void CRuzaBarContainer::GetMinSizeRight(CSize& size) const {
-    size = CSize(0, 0);
-    AddBarMinSize(m_pBarRight, size);
-    if (IsChildShown(m_pRightContainer)) {
-        CSize child;
-        m_pRightContainer->GetMinSize(child);
-        size = CSize(std::max(size.cx, child.cx), std::max(size.cy, child.cy));
-    }
+    GetSideMinSize(m_pBarRight, m_pRightContainer, size);
 }
 
 // ---------------------------------------------------------------- the tree

@@ -17,6 +17,21 @@
 
 IMPLEMENT_DYNAMIC(CRuzaBaseTabbedBar, CRuzaDockingControlBar)
 
+namespace {
+
+// A tabbed bar left empty leaves its floating frame or its dock site, and
+// is destroyed when that did not destroy it already.
+void RuzaTabbedBarLeaveAndDestroy(CRuzaBaseTabbedBar& bar, const CRuzaWindowGuard& guard) {
+    if (CRuzaMiniFrameWnd* frame = bar.GetParentMiniFrame(TRUE))
+        frame->RemoveControlBar(&bar, FALSE, FALSE);
+    else
+        bar.UndockControlBar(FALSE);
+    if (guard.IsAlive())
+        bar.DestroyWindow();
+}
+
+}  // namespace
+
 BOOL CRuzaBaseTabbedBar::m_bDestroyDissolvedBar = TRUE;
 BOOL CRuzaBaseTabbedBar::m_bTabbedBarDragging = FALSE;
 
@@ -170,12 +185,7 @@ BOOL CRuzaBaseTabbedBar::RemoveControlBar(CWnd* bar) {
     if (m_pTabWnd->GetTabsNum() > 0)
         return TRUE;
     if (IsDestroyedWhenEmpty()) {
-        if (CRuzaMiniFrameWnd* frame = GetParentMiniFrame(TRUE))
-            frame->RemoveControlBar(this, FALSE, FALSE);
-        else
-            UndockControlBar(FALSE);
-        if (guard.IsAlive())
-            DestroyWindow();
+        RuzaTabbedBarLeaveAndDestroy(*this, guard);
         return FALSE;
     }
     ShowControlBar(FALSE, FALSE, FALSE);
@@ -429,12 +439,7 @@ BOOL CRuzaBaseTabbedBar::DockControlBarToDockBar(CRuzaDockBar* dockBar, LPCRECT 
     if (!guard.IsAlive())
         return FALSE;
     if (kept == 0) {
-        if (CRuzaMiniFrameWnd* frame = GetParentMiniFrame(TRUE))
-            frame->RemoveControlBar(this, FALSE, FALSE);
-        else
-            UndockControlBar(FALSE);
-        if (guard.IsAlive())
-            DestroyWindow();
+        RuzaTabbedBarLeaveAndDestroy(*this, guard);
         return FALSE;
     }
     if (m_pTabWnd->GetVisibleTabsNum() == 0)

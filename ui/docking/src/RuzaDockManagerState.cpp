@@ -101,6 +101,20 @@ void RuzaDockStateRemember(CList<HWND, HWND>& list, HWND hwnd) {
         list.AddTail(hwnd);
 }
 
+// Hides the visible floating frames (only those holding a toolbar, when
+// asked) and remembers them in hidden.
+void RuzaDockStateHideFrames(const CObList& frames, CList<HWND, HWND>& hidden, BOOL toolbarsOnly) {
+    for (POSITION pos = frames.GetHeadPosition(); pos != NULL;) {
+        auto* frame = static_cast<CRuzaMiniFrameWnd*>(frames.GetNext(pos));
+        if (frame->GetSafeHwnd() == NULL || !frame->IsWindowVisible())
+            continue;
+        if (toolbarsOnly && DYNAMIC_DOWNCAST(CRuzaBaseToolBar, frame->GetControlBar()) == NULL)
+            continue;
+        frame->ShowWindow(SW_HIDE);
+        RuzaDockStateRemember(hidden, frame->GetSafeHwnd());
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- hidden states
@@ -153,15 +167,7 @@ void CRuzaDockManager::OnActivateFrame(BOOL activate) {
     // A frame that is not an MDI child keeps its floating panes: only its
     // floating toolbars hide.
     const BOOL mdiChild = CRuzaFrameSite::IsMDIChildSite(m_pParentWnd);
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
-        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
-        if (frame->GetSafeHwnd() == NULL || !frame->IsWindowVisible())
-            continue;
-        if (!mdiChild && DYNAMIC_DOWNCAST(CRuzaBaseToolBar, frame->GetControlBar()) == NULL)
-            continue;
-        frame->ShowWindow(SW_HIDE);
-        RuzaDockStateRemember(m_lstHiddenOnDeactivate, frame->GetSafeHwnd());
-    }
+    RuzaDockStateHideFrames(m_lstMiniFrames, m_lstHiddenOnDeactivate, !mdiChild);
 }
 
 void CRuzaDockManager::ShowAllMiniFrames(BOOL show) {
@@ -171,13 +177,7 @@ void CRuzaDockManager::ShowAllMiniFrames(BOOL show) {
         RuzaDockStateShowFrames(m_lstHiddenForBackstage);
         return;
     }
-    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != NULL;) {
-        auto* frame = static_cast<CRuzaMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
-        if (frame->GetSafeHwnd() == NULL || !frame->IsWindowVisible())
-            continue;
-        frame->ShowWindow(SW_HIDE);
-        RuzaDockStateRemember(m_lstHiddenForBackstage, frame->GetSafeHwnd());
-    }
+    RuzaDockStateHideFrames(m_lstMiniFrames, m_lstHiddenForBackstage, FALSE);
 }
 
 void CRuzaDockManager::SetPrintPreviewMode(BOOL preview, CPrintPreviewState*) {

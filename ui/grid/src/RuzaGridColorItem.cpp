@@ -133,36 +133,32 @@ void CRuzaGridColorItem::DrawSwatch(CDC* pDC, const CRect& rectValue) {
     pDC->Draw3dRect(rectSwatch, kColorItemSwatchFrame, kColorItemSwatchFrame);
 }
 
-void CRuzaGridColorItem::OnDrawValue(CDC* pDC, CRect rect) {
+void CRuzaGridColorItem::DrawValueText(CDC* pDC, const CRect& rectValue, BOOL print) {
     const BOOL bAutomatic = m_clrCurrent == kColorItemNone;
     if (bAutomatic) {
         m_bShowingAutomatic = TRUE;
         SetTextStale(TRUE);
     }
-    CRect rectText = rect;
-    rectText.left += rect.Height();
-    CRuzaGridItem::OnDrawValue(pDC, rectText);
-    DrawSwatch(pDC, rect);
+    CRect rectText = rectValue;
+    rectText.left += rectValue.Height();
+    if (print)
+        CRuzaGridItem::OnPrintValue(pDC, rectText);
+    else
+        CRuzaGridItem::OnDrawValue(pDC, rectText);
     if (bAutomatic) {
         m_bShowingAutomatic = FALSE;
         SetTextStale(TRUE);
     }
 }
 
+void CRuzaGridColorItem::OnDrawValue(CDC* pDC, CRect rect) {
+    DrawValueText(pDC, rect, FALSE);
+    DrawSwatch(pDC, rect);
+}
+
 void CRuzaGridColorItem::OnPrintValue(CDC* pDC, CRect rect) {
     CRuzaGridCtrl* pGrid = GetOwnerList();
-    const BOOL bAutomatic = m_clrCurrent == kColorItemNone;
-    if (bAutomatic) {
-        m_bShowingAutomatic = TRUE;
-        SetTextStale(TRUE);
-    }
-    CRect rectText = rect;
-    rectText.left += rect.Height();
-    CRuzaGridItem::OnPrintValue(pDC, rectText);
-    if (bAutomatic) {
-        m_bShowingAutomatic = FALSE;
-        SetTextStale(TRUE);
-    }
+    DrawValueText(pDC, rect, TRUE);
     if (pGrid == NULL) return;
     const int dx = ColorItemPrintedPixels(pDC, kColorItemPrintMargin, LOGPIXELSX);
     const int dy = ColorItemPrintedPixels(pDC, kColorItemPrintMargin, LOGPIXELSY);

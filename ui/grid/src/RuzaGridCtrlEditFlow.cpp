@@ -6,6 +6,7 @@
 
 #include "afx/editctrl.h"
 #include "afx/lbcombo.h"
+#include "ui/foundation/RuzaToolTipRelay.h"
 #include "ui/grid/RuzaGridColumnChooser.h"
 #include "ui/grid/RuzaGridItem.h"
 
@@ -313,21 +314,7 @@ BOOL CRuzaGridCtrl::PreTranslateMessage(MSG* pMsg) {
     if (IsInDragMode()) return CWnd::PreTranslateMessage(pMsg);
     const UINT message = pMsg->message;
 
-    switch (message) {
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL) m_pToolTip->RelayEvent(pMsg);
-        break;
-    default:
-        break;
-    }
+    if (RuzaIsToolTipClientRelayMessage(message)) RuzaRelayToolTipMessage(m_pToolTip, pMsg);
 
     const BOOL bButtonOrKey = message == WM_KEYDOWN || message == WM_SYSKEYDOWN ||
                               (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONUP && message != WM_LBUTTONDBLCLK &&

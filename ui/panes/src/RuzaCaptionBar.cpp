@@ -5,6 +5,7 @@
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
 #include "ui/foundation/RuzaToolTipCtrl.h"
+#include "ui/foundation/RuzaToolTipRelay.h"
 #include "ui/foundation/RuzaTooltipFactory.h"
 #include "ui/foundation/RuzaWindowGuard.h"
 #include "ui/toolbars/RuzaPopupMenu.h"
@@ -652,21 +653,7 @@ LRESULT CRuzaCaptionBar::OnUpdateToolTips(WPARAM wParam, LPARAM) {
 }
 
 BOOL CRuzaCaptionBar::PreTranslateMessage(MSG* msg) {
-    switch (msg->message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL) m_pToolTip->RelayEvent(msg);
-        break;
-    default:
-        break;
-    }
+    if (RuzaIsToolTipClientRelayMessage(msg->message)) RuzaRelayToolTipMessage(m_pToolTip, msg);
     return CRuzaControlBar::PreTranslateMessage(msg);
 }
 

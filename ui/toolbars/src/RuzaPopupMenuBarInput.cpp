@@ -539,6 +539,18 @@ CRuzaToolBar* CRuzaPopupMenuBar::FindBarUnderPoint(CPoint screen) {
     return NULL;
 }
 
+BOOL CRuzaPopupMenuBar::SendToBarUnderPoint(UINT message, UINT flags, CPoint point) {
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    CRuzaToolBar* bar = FindBarUnderPoint(screen);
+    if (bar == NULL)
+        return FALSE;
+    CPoint mapped = point;
+    MapWindowPoints(bar, &mapped, 1);
+    bar->SendMessage(message, flags, MAKELPARAM(mapped.x, mapped.y));
+    return TRUE;
+}
+
 void CRuzaPopupMenuBar::OnMouseMove(UINT flags, CPoint point) {
     if (m_bFirstMove) {
         m_bFirstMove = FALSE;
@@ -554,13 +566,7 @@ void CRuzaPopupMenuBar::OnMouseMove(UINT flags, CPoint point) {
     CRect client;
     GetClientRect(&client);
     if (!IsCustomizeMode() && !client.PtInRect(point)) {
-        CPoint screen = point;
-        ClientToScreen(&screen);
-        if (CRuzaToolBar* bar = FindBarUnderPoint(screen)) {
-            CPoint mapped = point;
-            MapWindowPoints(bar, &mapped, 1);
-            bar->SendMessage(WM_MOUSEMOVE, flags, MAKELPARAM(mapped.x, mapped.y));
-        }
+        SendToBarUnderPoint(WM_MOUSEMOVE, flags, point);
         return;
     }
     CRuzaToolBar::OnMouseMove(flags, point);
@@ -572,16 +578,9 @@ void CRuzaPopupMenuBar::OnLButtonDown(UINT flags, CPoint point) {
     CRect client;
     GetClientRect(&client);
     if (!IsCustomizeMode() && !client.PtInRect(point)) {
-        CPoint screen = point;
-        ClientToScreen(&screen);
-        if (CRuzaToolBar* bar = FindBarUnderPoint(screen)) {
-            CPoint mapped = point;
-            MapWindowPoints(bar, &mapped, 1);
-            const CRuzaWindowGuard guard(this);
-            bar->SendMessage(WM_LBUTTONDOWN, flags, MAKELPARAM(mapped.x, mapped.y));
-            if (!guard.IsAlive())
-                return;
-        }
+        const CRuzaWindowGuard guard(this);
+        if (SendToBarUnderPoint(WM_LBUTTONDOWN, flags, point) && !guard.IsAlive())
+            return;
     }
     CRuzaToolBar::OnLButtonDown(flags, point);
 }
@@ -590,15 +589,9 @@ void CRuzaPopupMenuBar::OnLButtonUp(UINT flags, CPoint point) {
     CRect client;
     GetClientRect(&client);
     if (!m_bFirstClick && !IsCustomizeMode() && !client.PtInRect(point)) {
-        CPoint screen = point;
-        ClientToScreen(&screen);
+        // The other bar may close this menu while it handles the release.
         const CRuzaWindowGuard guard(this);
-        if (CRuzaToolBar* bar = FindBarUnderPoint(screen)) {
-            // The other bar may close this menu while it handles the release.
-            CPoint mapped = point;
-            MapWindowPoints(bar, &mapped, 1);
-            bar->SendMessage(WM_LBUTTONUP, flags, MAKELPARAM(mapped.x, mapped.y));
-        }
+        SendToBarUnderPoint(WM_LBUTTONUP, flags, point);
         if (guard.IsAlive())
             DestroyOwnerPopup();
         return;

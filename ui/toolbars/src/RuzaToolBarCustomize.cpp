@@ -57,6 +57,18 @@ CRuzaToolBar* CustLiveToolbar(HWND hwnd) {
 BOOL CustIsSeparator(const CRuzaToolbarButton* button) {
     return button != NULL && (button->m_nStyle & kCustSeparatorStyle) != 0;
 }
+
+// A button to show with text takes the text of its command when it has none;
+// with no text at all it beeps and shows its image alone.
+void RuzaToolBarTakeButtonText(CRuzaToolBar& bar, CRuzaToolbarButton* button) {
+    if (button->m_strText.IsEmpty())
+        bar.LoadButtonTextFromCommand(button);
+    if (button->m_strText.IsEmpty()) {
+        ::MessageBeep((UINT)-1);
+        button->m_bText = FALSE;
+        button->m_bImage = TRUE;
+    }
+}
 }  // namespace
 
 // ---------------------------------------------------------------- the global switch
@@ -307,25 +319,29 @@ void CRuzaToolBar::OnButtonAppearance() {
     RedrawBar();
 }
 
-void CRuzaToolBar::OnShowImage() {
-    CRuzaToolbarButton* button = GetButton(m_iSelected);
-    if (button == NULL)
-        return;
+BOOL CRuzaToolBar::ShowButtonWithImage(CRuzaToolbarButton* button, BOOL bText) {
     const BOOL text = button->m_bText;
     const BOOL image = button->m_bImage;
-    button->m_bText = FALSE;
+    button->m_bText = bText;
     button->m_bImage = TRUE;
-    if (button->GetImage() < 0) {
-        const HWND hwnd = m_hWnd;
-        const INT_PTR result = RunAppearanceDialog(button);
-        if (CWnd::FromHandlePermanent(hwnd) != this || ButtonToIndex(button) < 0)
-            return;
-        if (result != IDOK) {
-            button->m_bText = text;
-            button->m_bImage = image;
-            return;
-        }
+    if (button->GetImage() >= 0)
+        return TRUE;
+    const HWND hwnd = m_hWnd;
+    const INT_PTR result = RunAppearanceDialog(button);
+    if (CWnd::FromHandlePermanent(hwnd) != this || ButtonToIndex(button) < 0)
+        return FALSE;
+    if (result != IDOK) {
+        button->m_bText = text;
+        button->m_bImage = image;
+        return FALSE;
     }
+    return TRUE;
+}
+
+void CRuzaToolBar::OnShowImage() {
+    CRuzaToolbarButton* button = GetButton(m_iSelected);
+    if (button == NULL || !ShowButtonWithImage(button, FALSE))
+        return;
     AdjustLayout();
     AdjustSizeImmediate(TRUE);
 }
@@ -336,43 +352,16 @@ void CRuzaToolBar::OnShowText() {
         return;
     button->m_bText = TRUE;
     button->m_bImage = FALSE;
-    if (button->m_strText.IsEmpty())
-        LoadButtonTextFromCommand(button);
-    if (button->m_strText.IsEmpty()) {
-        ::MessageBeep((UINT)-1);
-        button->m_bText = FALSE;
-        button->m_bImage = TRUE;
-    }
+    RuzaToolBarTakeButtonText(*this, button);
     AdjustLayout();
     AdjustSizeImmediate(TRUE);
 }
 
 void CRuzaToolBar::OnShowImageAndText() {
     CRuzaToolbarButton* button = GetButton(m_iSelected);
-    if (button == NULL)
+    if (button == NULL || !ShowButtonWithImage(button, TRUE))
         return;
-    const BOOL text = button->m_bText;
-    const BOOL image = button->m_bImage;
-    button->m_bText = TRUE;
-    button->m_bImage = TRUE;
-    if (button->GetImage() < 0) {
-        const HWND hwnd = m_hWnd;
-        const INT_PTR result = RunAppearanceDialog(button);
-        if (CWnd::FromHandlePermanent(hwnd) != this || ButtonToIndex(button) < 0)
-            return;
-        if (result != IDOK) {
-            button->m_bText = text;
-            button->m_bImage = image;
-            return;
-        }
-    }
-    if (button->m_strText.IsEmpty())
-        LoadButtonTextFromCommand(button);
-    if (button->m_strText.IsEmpty()) {
-        ::MessageBeep((UINT)-1);
-        button->m_bText = FALSE;
-        button->m_bImage = TRUE;
-    }
+    RuzaToolBarTakeButtonText(*this, button);
     AdjustLayout();
 }
 
