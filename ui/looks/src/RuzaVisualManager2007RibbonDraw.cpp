@@ -3,6 +3,7 @@
 // captions and launch buttons, context captions and the caption buttons.
 #include "ui/looks/RuzaVisualManager2007.h"
 
+#include "ui/foundation/RuzaDrawManager.h"
 #include "ui/foundation/RuzaGlobalUtils.h"
 #include "ui/foundation/RuzaMenuGlyphImages.h"
 #include "ui/foundation/RuzaSystemData.h"
@@ -21,6 +22,37 @@
 #include "ui/ribbon/RuzaRibbonTab.h"
 
 #include <algorithm>
+
+namespace {
+
+// The renderer's image, larger than the rectangle, drawn whole into it:
+// painted at its own size apart, then resampled down (aspect kept) and
+// centred. An aligned draw would cut it.
+void DrawScaledDown(CDC* pDC, CRuzaControlRenderer& renderer, const CRect& rect, int index) {
+    const CSize size = renderer.GetParams().m_rectInter.Size();
+    if (rect.IsRectEmpty() || size.cx <= 0 || size.cy <= 0) return;
+    void* bits = NULL;
+    HBITMAP bitmap = CRuzaDrawManager::CreateBitmap32(size, &bits);
+    if (bitmap == NULL) return;
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(pDC);
+        CBitmap* previous = dc.SelectObject(CBitmap::FromHandle(bitmap));
+        renderer.FillInterior(&dc, CRect(CPoint(0, 0), size), CRuzaToolBarImages::alignNear,
+                              CRuzaToolBarImages::alignNear, index);
+        dc.SelectObject(previous);
+    }
+    CRuzaToolBarImages scaled;
+    scaled.SetImageSize(size);
+    const BOOL added = scaled.AddImage(bitmap, TRUE) >= 0;
+    ::DeleteObject(bitmap);
+    if (!added) return;
+    const double scale = std::min((double)rect.Width() / size.cx, (double)rect.Height() / size.cy);
+    if (!scaled.SmoothResize(scale)) return;
+    scaled.DrawAligned(pDC, rect, 0, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre);
+}
+
+}  // namespace
 
 CRuzaRibbonContextColorSet* CRuzaVisualManager2007::ContextColorSet(int color) {
     // A colour outside 1 to 7 is no context colour.
@@ -86,6 +118,10 @@ void CRuzaVisualManager2007::OnFillRibbonMainButton(CDC* pDC, CRuzaRibbonMainBut
         (sys.GetImageScale() == 1.0 || m_ribbon.m_RibbonBtnMain.IsScaled()))
         align = CRuzaToolBarImages::alignCentre;
     rect.OffsetRect(1, -1);
+    if (image.Width() > rect.Width() || image.Height() > rect.Height()) {
+        DrawScaledDown(pDC, m_ribbon.m_RibbonBtnMain, rect, index);
+        return;
+    }
     m_ribbon.m_RibbonBtnMain.FillInterior(pDC, rect, align, align, index);
 }
 

@@ -38,25 +38,33 @@ using looksdraw::Member;
 std::vector<COLORREF> RibbonTags(int count, int green) { return looksdraw::TagRow(count, green, 7); }
 COLORREF RibbonTag(int index, int green) { return looksdraw::TagAt(index, green, 7); }
 
-// A strip of `colors.size()` solid w x h images side by side.
-void MakeRowStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& colors, int w, int h) {
-    const int width = w * (int)colors.size();
+// An opaque 32-bit pixel of the colour.
+DWORD Opaque(COLORREF c) { return 0xFF000000u | (DWORD)GetRValue(c) << 16 | (DWORD)GetGValue(c) << 8 | GetBValue(c); }
+
+// A 32-bit top-down bitmap of w x h whose pixel (x, y) is pixel(x, y);
+// NULL when it cannot be made.
+template <class Pixel>
+HBITMAP MakeDib(int w, int h, Pixel pixel) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biWidth = w;
     info.bmiHeader.biHeight = -h;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP bitmap = ::CreateDIBSection(NULL, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    ASSERT_NE(bits, nullptr);
+    if (bits == nullptr) return NULL;
     auto* pixels = static_cast<DWORD*>(bits);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < width; ++x) {
-            const COLORREF c = colors[x / w];
-            pixels[y * width + x] = 0xFF000000u | (DWORD)GetRValue(c) << 16 | (DWORD)GetGValue(c) << 8 | GetBValue(c);
-        }
+        for (int x = 0; x < w; ++x) pixels[y * w + x] = pixel(x, y);
+    return bitmap;
+}
+
+// A strip of `colors.size()` solid w x h images side by side.
+void MakeRowStrip(CRuzaToolBarImages& strip, const std::vector<COLORREF>& colors, int w, int h) {
+    HBITMAP bitmap = MakeDib(w * (int)colors.size(), h, [&](int x, int) { return Opaque(colors[x / w]); });
+    ASSERT_NE(bitmap, nullptr);
     strip.Clear();
     strip.SetImageSize(CSize(w, h));
     ASSERT_GE(strip.AddImage(bitmap, TRUE), 0);
@@ -558,6 +566,56 @@ TEST_F(RibbonStyleArtTest, TheScenicButtonTextStandsOutFromItsFillInEveryLook) {
                 if (canvas.At(x, y) != fill) best = std::max(best, looksdraw::Contrast(canvas.At(x, y), fill));
         }
         EXPECT_GE(best, 4.5) << "fill " << std::hex << fill;
+    }
+}
+
+// The round art of the application button larger than the button (a button
+// laid out smaller than the style's art): the whole ring is drawn inside
+// the button, scaled down, not cut off at two sides. Art that fits keeps
+// its size.
+TEST_F(RibbonStyleArtTest, ApplicationArtLargerThanTheButtonIsScaledDownWhole) {
+    constexpr COLORREF kRing = RGB(200, 30, 30), kInside = RGB(30, 30, 200);
+    constexpr int kArt = 36;
+    LookProbe* look = Load(0);
+    // Three states of a ring six pixels wide round a disc, clear outside.
+    HBITMAP art = MakeDib(kArt, kArt * 3, [&](int x, int y) {
+        const double r = std::hypot(x + 0.5 - kArt / 2.0, y % kArt + 0.5 - kArt / 2.0);
+        return r >= kArt / 2.0 ? 0u : Opaque(r < kArt / 2.0 - 6 ? kInside : kRing);
+    });
+    ASSERT_NE(art, nullptr);
+    CRuzaControlRenderer& renderer = Member<CRuzaControlRenderer>(look, "RIBBON/MAIN_BUTTON");
+    renderer.CleanUp();
+    ASSERT_TRUE(renderer.Create(
+        CRuzaControlRendererParams(art, kRendererNoColor, CRect(0, 0, kArt, kArt), CRect(), CRect())));
+    ::DeleteObject(art);
+    auto near = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) < 24 && std::abs(GetGValue(a) - GetGValue(b)) < 24 &&
+               std::abs(GetBValue(a) - GetBValue(b)) < 24;
+    };
+    CRuzaRibbonMainButton main;
+    for (const int side : {29, 24, kArt}) {
+        SCOPED_TRACE(testing::Message() << "button " << side);
+        main.SetRect(CRect(20, 12, 20 + side, 12 + side));
+        canvas.Clear();
+        look->OnFillRibbonMainButton(&canvas.dc, &main);
+        // The look draws the art one pixel right and up.
+        CRect drawn = main.GetRect();
+        drawn.OffsetRect(1, -1);
+        const CPoint c = drawn.CenterPoint();
+        const struct {
+            const char* name;
+            CPoint at;
+        } edges[] = {{"left", {drawn.left + 1, c.y}},
+                     {"right", {drawn.right - 2, c.y}},
+                     {"top", {c.x, drawn.top + 1}},
+                     {"bottom", {c.x, drawn.bottom - 2}}};
+        for (const auto& e : edges)
+            EXPECT_TRUE(near(kRing, canvas.At(e.at.x, e.at.y)))
+                << e.name << " edge " << std::hex << canvas.At(e.at.x, e.at.y);
+        EXPECT_TRUE(near(kInside, canvas.At(c.x, c.y))) << "the middle";
+        EXPECT_EQ(kDrawSentinel, canvas.At(drawn.left + 1, drawn.top + 1)) << "the corner stays clear";
+        EXPECT_EQ(kDrawSentinel, canvas.At(drawn.right, c.y)) << "nothing right of the button";
+        EXPECT_EQ(kDrawSentinel, canvas.At(c.x, drawn.bottom)) << "nothing below the button";
     }
 }
 
