@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,12 @@ struct PropSheetCanvas {
     CBitmap bitmap;
     CBitmap* old = nullptr;
 };
+
+// How far apart two colours are, the channels' differences summed.
+int PropSheetTestColorDistance(COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+           std::abs(GetBValue(a) - GetBValue(b));
+}
 
 void PropSheetTestPump() {
     MSG msg;
@@ -434,6 +441,49 @@ TEST_F(PropertySheetTest, APageGoingBeforeItsSheetLeavesItsCategory) {
     page.reset();  // before the sheet has a window
     EXPECT_TRUE(category->GetPages().IsEmpty()) << "the category would touch a freed page when it goes";
     EXPECT_EQ(sheet->GetPageCount(), 0);
+}
+
+// A tree without focus still shows the current page, in the colour of an
+// inactive selection; with focus in the selection colour.
+TEST_F(PropertySheetTest, TreeShowsTheCurrentPageWithAndWithoutFocus) {
+    for (const auto& l : everylook::kLooks) {
+        SCOPED_TRACE(l.name);
+        CRuzaVisualManager::SetDefaultManager(l.look);
+        sheet = std::make_unique<CPropSheetTestSheet>();
+        pages.clear();
+        sheet->SetLook(CRuzaPropertySheet::PropSheetLook_Tree);
+        sheet->EnableVisualManagerStyle(TRUE, TRUE);
+        CRuzaPropSheetCategory* category = sheet->AddTreeCategory(L"Document");
+        for (const wchar_t* title : {L"General", L"Layout"}) {
+            pages.push_back(std::make_unique<CPropSheetTestPage>(title));
+            sheet->AddPageToTree(category, pages.back().get());
+        }
+        Open();
+        CRuzaTreeCtrl& tree = sheet->GetTree();
+        const HTREEITEM current = pages[0]->GetTreeItem();
+        ASSERT_EQ(tree.GetSelectedItem(), current);
+        CRect label, other;
+        ASSERT_TRUE(tree.GetItemRect(current, label, TRUE));
+        ASSERT_TRUE(tree.GetItemRect(pages[1]->GetTreeItem(), other, TRUE));
+        CRect client;
+        tree.GetClientRect(client);
+        auto fill = [&]() {
+            PropSheetCanvas canvas(client.Size(), RGB(1, 2, 3));
+            tree.SendMessage(WM_PRINTCLIENT, (WPARAM)canvas.dc.GetSafeHdc(), PRF_CLIENT | PRF_ERASEBKGND);
+            return std::make_pair(canvas.dc.GetPixel(label.left + 1, label.top + 1),
+                                  canvas.dc.GetPixel(other.left + 1, other.top + 1));
+        };
+        sheet->SetFocus();
+        ASSERT_NE(::GetFocus(), tree.GetSafeHwnd());
+        const auto [idle, plain] = fill();
+        EXPECT_GE(PropSheetTestColorDistance(idle, plain), 90) << "the current page stands out without focus";
+        tree.SetFocus();
+        const auto [focused, plainFocused] = fill();
+        EXPECT_GE(PropSheetTestColorDistance(focused, plainFocused), 90) << "the current page stands out with focus";
+        EXPECT_NE(focused, idle) << "focus and no focus look different";
+        sheet->DestroyWindow();
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
 }
 
 // ------------------------------------------------------------ list

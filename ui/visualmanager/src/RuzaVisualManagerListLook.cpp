@@ -174,7 +174,11 @@ COLORREF CRuzaVisualManager::GetListCtrlSortColumnColor(CWnd* list) {
                                                 kSortColumnFactor);
 }
 
-COLORREF CRuzaVisualManager::GetTreeItemBackColor(CWnd*, HANDLE, BOOL, BOOL, BOOL) {
+COLORREF CRuzaVisualManager::GetTreeItemBackColor(CWnd*, HANDLE, BOOL selected, BOOL focused, BOOL) {
+    // The control's own inactive selection is the face colour, next to
+    // invisible on the window colour: a selection without focus is drawn
+    // halfway to the shadow so the current item stays in sight.
+    if (selected && !focused) return CRuzaDrawManager::MixColors(Sys().colorButtonFace, Sys().colorButtonShadow, 50);
     return kNoColor;  // keep the control's colour
 }
 
