@@ -273,7 +273,8 @@ void CRuzaButton::OnDrawImageAndText(CDC* pDC, const CRect& rect, UINT itemState
             rectEmboss.OffsetRect(1, 1);
             OnDrawText(pDC, rectEmboss, text, format, itemState);
         }
-        clr = vm->GetDisabledTextColor();
+        // The look that drew the button may name its disabled label.
+        clr = m_clrText != (COLORREF)-1 ? m_clrText : vm->GetDisabledTextColor();
     } else if (m_clrText != (COLORREF)-1) {
         clr = (m_bHighlighted && m_clrHover != (COLORREF)-1) ? m_clrHover : m_clrText;
     }

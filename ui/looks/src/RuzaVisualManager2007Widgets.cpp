@@ -504,6 +504,30 @@ void CRuzaVisualManager2007::OnDrawDialogSizeBox(CDC* pDC, CWnd* dialog, CRect r
 
 // ==================================================================== controls
 
+namespace {
+
+// A disabled button must read as disabled. Where the style gives its label
+// nearly as dark as the normal one, the button's face is washed paler and
+// the label moved toward it, as far as it still reads on it.
+constexpr double kDisabledPushLabelContrast = 1.5;
+constexpr double kDisabledPushLabelReadable = 5.2;
+constexpr int kDisabledPushFaceWash = 50;
+
+BOOL IsDisabledPushLabelTooDark(COLORREF disabled, COLORREF normal) {
+    return CRuzaVisualManager::ContrastRatio(disabled, normal) < kDisabledPushLabelContrast;
+}
+
+COLORREF DisabledPushLabel(COLORREF disabled, COLORREF normal, COLORREF face) {
+    if (face == CLR_INVALID) return disabled;
+    for (int percentOfNormal = 50; percentOfNormal < 100; ++percentOfNormal) {
+        const COLORREF label = CRuzaDrawManager::MixColors(normal, face, percentOfNormal);
+        if (CRuzaVisualManager::ContrastRatio(label, face) >= kDisabledPushLabelReadable) return label;
+    }
+    return disabled;
+}
+
+}  // namespace
+
 BOOL CRuzaVisualManager2007::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton* button, COLORREF& clrText) {
     if (pDC == NULL || button == NULL || !IsDrawable() || !m_ribbon.m_ctrlRibbonBtnPush.IsValid()) {
         return CRuzaVisualManagerXP::OnDrawPushButton(pDC, rect, button, clrText);
@@ -526,8 +550,17 @@ BOOL CRuzaVisualManager2007::OnDrawPushButton(CDC* pDC, CRect rect, CRuzaButton*
         GetGlobalData().DrawParentBackground(button, pDC);
     }
     m_ribbon.m_ctrlRibbonBtnPush.Draw(pDC, rect, (UINT)index);
-    clrText = disabled ? m_ribbon.m_clrRibbonBarBtnTextDisabled : hot ? m_ribbon.m_clrRibbonBarBtnTextHighlighted
-                                                            : GetGlobalData().colorBarText;
+    const COLORREF normal = GetGlobalData().colorBarText;
+    if (disabled && IsDisabledPushLabelTooDark(m_ribbon.m_clrRibbonBarBtnTextDisabled, normal)) {
+        CRect face = rect;
+        face.DeflateRect(2, 2);
+        CRuzaDrawManager(*pDC).HighlightRect(face, kDisabledPushFaceWash, (COLORREF)-1, 0, RGB(255, 255, 255));
+        clrText = DisabledPushLabel(m_ribbon.m_clrRibbonBarBtnTextDisabled, normal, pDC->GetPixel(rect.CenterPoint()));
+    } else if (disabled) {
+        clrText = m_ribbon.m_clrRibbonBarBtnTextDisabled;
+    } else {
+        clrText = hot ? m_ribbon.m_clrRibbonBarBtnTextHighlighted : normal;
+    }
     return TRUE;
 }
 

@@ -1,7 +1,8 @@
 // The Office 2007 look on header items, the date-time drop button, slider
 // channels with and without a selection range, calendar colours and the
 // browse and clear buttons of edits, probed on pixels with the style's
-// colours and pictures swapped for tag colours.
+// colours and pictures swapped for tag colours; and the label of a disabled
+// push button in every Office style.
 #include "LookDraw.h"
 
 #include "controls/controls.h"
@@ -305,6 +306,52 @@ TEST_F(ControlsProbeTest, BrowseAndClearButtons) {
     look->OnDrawClearButton(&canvas.dc, &button, CRect(10, 10, 30, 30));
     EXPECT_EQ(canvas.At(20, 20), RGB(80, 8, 8));
     EXPECT_EQ(canvas.At(20, 9), kDrawSentinel);
+}
+
+// A push button in the look's style, drawn disabled and enabled with the
+// style's own pictures: in every Office style the disabled label is clearly
+// paler than the enabled one (its darkest pixel at least 1.5:1 from the
+// enabled label's), not the same dark text etched.
+class PushButtonLabelTest : public LookDrawTest {
+protected:
+    void SetUp() override {
+        LookDrawTest::SetUp();
+        static const BOOL registered = TavRegisterControlClasses();
+        (void)registered;
+    }
+    void TearDown() override {
+        if (parent.GetSafeHwnd() != NULL) parent.DestroyWindow();
+        LookDrawTest::TearDown();
+    }
+    // The darkest pixel of the button "Apply" drawn in the given state.
+    COLORREF DarkestLabelPixel(BOOL enabled) {
+        CRuzaButton button;
+        const DWORD style = WS_CHILD | BS_PUSHBUTTON | (enabled ? 0 : WS_DISABLED);
+        EXPECT_TRUE(button.Create(_T("Apply"), style, CRect(0, 0, 100, 30), &parent, 7));
+        button.SendMessage(RUZA_ONSETCONTROLVMMODE, TRUE);
+        DrawCanvas canvas;
+        button.OnDraw(&canvas.dc, CRect(0, 0, 100, 30), enabled ? 0 : ODS_DISABLED);
+        COLORREF darkest = RGB(255, 255, 255);
+        for (int y = 6; y < 24; ++y)
+            for (int x = 20; x < 80; ++x)
+                if (looksdraw::Luminance(canvas.At(x, y)) < looksdraw::Luminance(darkest)) darkest = canvas.At(x, y);
+        button.DestroyWindow();
+        return darkest;
+    }
+    CWnd parent;
+};
+
+TEST_F(PushButtonLabelTest, DisabledLabelIsPalerThanEnabledInEveryOfficeStyle) {
+    for (const auto& s : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(s.name);
+        LoadOffice(s);
+        if (parent.GetSafeHwnd() == NULL)
+            parent.CreateEx(0, AfxRegisterWndClass(0), _T(""), WS_POPUP, CRect(0, 0, 300, 200), NULL, 0);
+        const COLORREF enabled = DarkestLabelPixel(TRUE);
+        const COLORREF disabled = DarkestLabelPixel(FALSE);
+        EXPECT_GT(looksdraw::Luminance(disabled), looksdraw::Luminance(enabled));
+        EXPECT_GE(looksdraw::Contrast(disabled, enabled), 1.5);
+    }
 }
 
 }  // namespace
