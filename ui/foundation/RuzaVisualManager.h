@@ -725,6 +725,8 @@ protected:
     virtual void DrawActiveTabBand(CDC* pDC, RUZA_TAB_DRAW_DATA& draw);
     // The icon and label, in the caller's clip.
     virtual void DrawTabLabel(CDC* pDC, RUZA_TAB_DRAW_DATA& draw);
+    // The "+" of the new-tab button, centred in its tab in the text colour.
+    virtual void DrawNewTabGlyph(CDC* pDC, CRect rectTab, COLORREF clrGlyph);
 
 private:
     void UpdateBaseColors();

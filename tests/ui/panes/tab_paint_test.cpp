@@ -330,3 +330,46 @@ TEST_F(TabPaintTest, APaintThatCannotShowDrawsNothing) {
     cover.DestroyWindow();
     counted.DestroyWindow();
 }
+
+namespace {
+
+// The new-tab button has no label or icon: it shows a "+" centred in its
+// tab, in every plain look and both locations.
+TEST_F(TabPaintTest, TheNewTabButtonShowsAPlus) {
+    CRuntimeClass* looks[] = {RUNTIME_CLASS(CRuzaVisualManager), RUNTIME_CLASS(CRuzaVisualManagerXP),
+                              RUNTIME_CLASS(CRuzaVisualManager2003)};
+    for (CRuntimeClass* look : looks) {
+        CRuzaVisualManager::SetDefaultManager(look);
+        SetDisplay(FULL_COLOUR);
+        for (int style : {(int)CRuzaTabWnd::STYLE_3D, (int)CRuzaTabWnd::STYLE_3D_SCROLLED}) {
+            for (int location : {CRuzaBaseTabWnd::LOCATION_BOTTOM, CRuzaBaseTabWnd::LOCATION_TOP}) {
+                SCOPED_TRACE(testing::Message() << look->m_lpszClassName << ", style " << style << ", location "
+                                                << location);
+                // A window of its own: the option stays in the object.
+                CRuzaTabWnd own;
+                own.SetTabCloseButtonMode(0);
+                ASSERT_TRUE(own.Create(style, CRect(0, 0, 300, 120), &parent, 2, location));
+                AddTestPages(own, 3);
+                own.EnableNewTab(TRUE);
+                const int button = own.GetTabsNum() - 1;
+                ASSERT_TRUE(own.IsNewTabPlaceholder(button));
+                CRect rect;
+                ASSERT_TRUE(own.GetTabRect(button, rect));
+                vmtest::ProbeCanvas canvas(300, 120);
+                own.DrawTabs(canvas.DC());
+                own.DestroyWindow();
+                const CPoint c = rect.CenterPoint();
+                const COLORREF glyph = canvas.At(c.x, c.y);
+                const COLORREF face = canvas.At(c.x - 2, c.y - 2);
+                EXPECT_NE(face, glyph) << "the centre is the glyph's";
+                EXPECT_EQ(glyph, canvas.At(c.x - 2, c.y)) << "the bar across";
+                EXPECT_EQ(glyph, canvas.At(c.x + 2, c.y)) << "the bar across";
+                EXPECT_EQ(glyph, canvas.At(c.x, c.y - 2)) << "the bar down";
+                EXPECT_EQ(glyph, canvas.At(c.x, c.y + 2)) << "the bar down";
+                EXPECT_NE(glyph, canvas.At(c.x + 2, c.y + 2)) << "between the arms";
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -625,6 +625,18 @@ void CRuzaVisualManager::DrawTabLabel(CDC* pDC, RUZA_TAB_DRAW_DATA& draw) {
     OnDrawTabContent(pDC, draw.m_rect, draw.m_nTab, draw.m_bActive, draw.m_pTabs, kNoColor);
 }
 
+void CRuzaVisualManager::DrawNewTabGlyph(CDC* pDC, CRect rectTab, COLORREF clrGlyph) {
+    rectTab.DeflateRect(2, 2);
+    // An odd arm length keeps the cross centred on one pixel.
+    const int arm = (std::min<int>(9, std::min(rectTab.Width(), rectTab.Height())) - 1) / 2;
+    if (arm < 1) {
+        return;
+    }
+    const CPoint centre = rectTab.CenterPoint();
+    FillSolid(pDC, CRect(centre.x - arm, centre.y, centre.x + arm + 1, centre.y + 1), clrGlyph);
+    FillSolid(pDC, CRect(centre.x, centre.y - arm, centre.x + 1, centre.y + arm + 1), clrGlyph);
+}
+
 void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL active, const CRuzaBaseTabWnd* tabs,
                                           COLORREF clrText) {
     if (tabs == NULL) {
@@ -648,6 +660,16 @@ void CRuzaVisualManager::OnDrawTabContent(CDC* pDC, CRect rectTab, int tab, BOOL
         }
         strip.DeflateRect(2, 0);
         FillSolid(pDC, strip, clrOwn);
+    }
+
+    if (tabs->IsNewTabPlaceholder(tab)) {
+        // No label or icon: the button shows its glyph only.
+        if (clrText == kNoColor) {
+            clrText = GetTabBackColor(tabs);
+        }
+        DrawNewTabGlyph(pDC, rectTab, clrText != kNoColor ? clrText : pDC->GetTextColor());
+        m_nCurrDrawedTab = -1;
+        return;
     }
 
     if (style.closeButtons) {
