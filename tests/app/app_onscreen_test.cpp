@@ -22,6 +22,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -50,6 +51,68 @@ bool OnScreenRun(const std::string& command) { return std::system(command.c_str(
 // Waits up to ten seconds for a window of that exact name; its id or "".
 std::string WaitForWindow(const std::string& name) {
     return OnScreenOutput("timeout 10 xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
+}
+
+// Polls a condition up to ten seconds; whether it came true. A loaded
+// machine answers late, so each step waits for what it needs to see.
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The top-level window holding the keyboard focus; None when it is the root.
+Window FocusedTopLevel(Display* x) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    const Window root = DefaultRootWindow(x);
+    while (focus != None && focus != PointerRoot && focus != root) {
+        Window parent = None, rootOut = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x, focus, &rootOut, &parent, &children, &count))
+            return None;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root)
+            return focus;
+        focus = parent;
+    }
+    return None;
+}
+
+// Waits until the window (an id from WaitForWindow) has the keyboard focus:
+// the program gives it once the window is shown, keys sent before then go
+// elsewhere.
+bool WaitForFocus(Display* x, const std::string& id) {
+    const Window want = (Window)strtoul(id.c_str(), nullptr, 10);
+    return WaitUntil([&] { return FocusedTopLevel(x) == want; });
+}
+
+// The shown top-level windows (menus and tooltips among them).
+int ShownTopLevels(Display* x) {
+    Window rootOut = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    int shown = 0;
+    if (XQueryTree(x, DefaultRootWindow(x), &rootOut, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attrs{};
+            if (XGetWindowAttributes(x, children[i], &attrs) && attrs.map_state == IsViewable)
+                ++shown;
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    return shown;
+}
+
+bool WaitForShown(Display* x, int count) {
+    return WaitUntil([&] { return ShownTopLevels(x) == count; });
 }
 
 bool WindowGone(const std::string& name) {
@@ -114,6 +177,9 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     XvfbServer server;
     ASSERT_TRUE(server.Start("1280x1024x24"));
     const DisplayName display(server.Name());
+    Display* x = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(x, nullptr);
+    const std::unique_ptr<Display, int (*)(Display*)> closeX(x, XCloseDisplay);
 
     apptest::ScratchDir dir("onscreen");
     dir.MakeFolder("in");
@@ -152,6 +218,7 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     // (a click on the first, Shift+End) and confirmed.
     const std::string selection = WaitForWindow("Select file\\(s\\) to repair");
     ASSERT_NE(selection, "");
+    ASSERT_TRUE(WaitForFocus(x, selection));
     const std::vector<int> sel = WindowBox(selection);
     Click(sel[0] + 40, sel[1] + 67);
     Keys("shift+End");
@@ -163,7 +230,7 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     ASSERT_NE(frame, "");
     const std::vector<int> box = WindowBox(frame);
     ASSERT_EQ(box.size(), 4u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitForFocus(x, frame));
     const std::string filesShot = std::string(taviro_test::kBinaryDir) + "/tests/app/wizard_onscreen_files.png";
     EXPECT_TRUE(OnScreenRun(std::string("'") + taviro_test::kXshot + "' '" + filesShot + "'"));
     EXPECT_GE(box[2], 1280);  // maximized: the frame's edges lie off the screen
@@ -172,21 +239,29 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     // Application Look, 3), then Help opened and expanded by the mouse (its
     // title, then the show-all item under About), looked at in
     // wizard_onscreen_menu.png.
+    // Each menu is a window of its own: the next key or click waits for it.
+    const int shownBefore = ShownTopLevels(x);
     Keys("alt+v");
+    EXPECT_TRUE(WaitForShown(x, shownBefore + 1));
     Keys("a");
+    EXPECT_TRUE(WaitForShown(x, shownBefore + 2));
     Keys("3");
+    EXPECT_TRUE(WaitForShown(x, shownBefore));
     Click(box[0] + 105, box[1] + 37);
+    EXPECT_TRUE(WaitForShown(x, shownBefore + 1));
     Click(box[0] + 190, box[1] + 80);
     const std::string menuShot = std::string(taviro_test::kBinaryDir) + "/tests/app/wizard_onscreen_menu.png";
     EXPECT_TRUE(OnScreenRun(std::string("'") + taviro_test::kXshot + "' '" + menuShot + "'"));
     Keys("Escape");
     Keys("Escape");
+    EXPECT_TRUE(WaitForShown(x, shownBefore));
     Click(box[0] + box[2] / 2, box[1] + box[3] / 2);
     Keys("ctrl+r");
 
     // The target folder typed into the folder browser's edit box.
     const std::string browser = WaitForWindow("Browse For Folder");
     ASSERT_NE(browser, "");
+    ASSERT_TRUE(WaitForFocus(x, browser));
     const std::vector<int> b = WindowBox(browser);
     Click(b[0] + 200, b[1] + 257);
     Keys("End shift+Home");
@@ -195,8 +270,9 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
     Keys("Return");
 
     // The completion message ends the run.
-    ASSERT_NE(WaitForWindow("Taviro for PDF Repair"), "");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string done = WaitForWindow("Taviro for PDF Repair");
+    ASSERT_NE(done, "");
+    ASSERT_TRUE(WaitForFocus(x, done));
     const std::string shot = std::string(taviro_test::kBinaryDir) + "/tests/app/wizard_onscreen.png";
     EXPECT_TRUE(OnScreenRun(std::string("'") + taviro_test::kXshot + "' '" + shot + "'"));
     Keys("Return");
@@ -204,22 +280,34 @@ TEST(WizardOnScreen, RepairsAFileDrivenThroughX) {
 
     // The mouse on the second row's status, cut in its cell: the tooltip
     // shows the whole error.
+    const int shownBeforeTip = ShownTopLevels(x);
     OnScreenRun("xdotool mousemove " + std::to_string(box[0] + 340) + " " + std::to_string(box[1] + 229));
     OnScreenRun("xdotool mousemove " + std::to_string(box[0] + 344) + " " + std::to_string(box[1] + 231));
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(WaitForShown(x, shownBeforeTip + 1));
     const std::string tipShot = std::string(taviro_test::kBinaryDir) + "/tests/app/wizard_onscreen_tooltip.png";
     EXPECT_TRUE(OnScreenRun(std::string("'") + taviro_test::kXshot + "' '" + tipShot + "'"));
     // A click selects the cell, Ctrl+C copies the error for other programs.
+    // The tip lies over the cell: the mouse leaves it first, and the click
+    // comes once the tip has gone.
+    OnScreenRun("xdotool mousemove " + std::to_string(box[0] + 600) + " " + std::to_string(box[1] + 500));
+    EXPECT_TRUE(WaitForShown(x, shownBeforeTip));
     Click(box[0] + 344, box[1] + 231);
     Keys("ctrl+c");
     if (Installed("xclip")) {
-        EXPECT_EQ(OnScreenOutput("timeout 5 xclip -o -selection clipboard"),
-                  "Unable to repair source file : File of 2 GB or more");
+        const std::string copied = "Unable to repair source file : File of 2 GB or more";
+        std::string clipboard;
+        WaitUntil([&] {
+            clipboard = OnScreenOutput("timeout 5 xclip -o -selection clipboard 2>/dev/null");
+            return clipboard == copied;
+        });
+        EXPECT_EQ(clipboard, copied);
     }
 
     // Finish, where Repair was, and Yes to the question.
     Click(box[0] + box[2] - 61, box[1] + box[3] - 45);
-    ASSERT_NE(WaitForWindow("Taviro for PDF Repair"), "");
+    const std::string question = WaitForWindow("Taviro for PDF Repair");
+    ASSERT_NE(question, "");
+    ASSERT_TRUE(WaitForFocus(x, question));
     Keys("Return");
     int status = -1;
     pid_t ended = 0;
