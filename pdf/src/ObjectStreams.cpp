@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -352,7 +353,10 @@ void CBrevantPdfParser::FileStreamObject(DWORD number, const BYTE* bytes, size_t
         FindBytes(text, length, "/Catalog", 8) >= 0 && m_nCatalogStart == 0 && m_catalogText.empty();
     DWORD parent = 0;
     if (isPage || isPages) {
-        const LONG value = ParseLong(ReadParentNumberText(AnsiText(text, length)).GetString());
+        // The object's text ends at its first NUL.
+        const int textLength = (int)strnlen(reinterpret_cast<const char*>(text), (size_t)length);
+        const int at = ParentValueStart(text, textLength);
+        const LONG value = at < 0 ? 0 : ParseLong(text + at, textLength - at);
         if (IsUsableNumber(value)) parent = (DWORD)value;
     }
     SetGeneration(number, 0);
