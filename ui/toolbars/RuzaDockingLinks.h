@@ -18,9 +18,8 @@ class CRuzaPopupMenu;
 BOOL RuzaIsRestoringDockState();
 // The docking mode of bars that set none.
 int RuzaDefaultDockingMode();
-// The registry sections of the bar base's and the bars' state.
+// The registry section of the bar base's state.
 const CString& RuzaBaseControlBarsSection();
-const CString& RuzaControlBarsSection();
 
 // ---- the kind of a bar's parent
 BOOL RuzaIsReBar(const CWnd* wnd);

@@ -12,8 +12,6 @@ int RuzaDefaultDockingMode() { return CRuzaDockManager::GetDockingMode(); }
 
 const CString& RuzaBaseControlBarsSection() { return CRuzaDockManager::m_strBaseControlBarsSection; }
 
-const CString& RuzaControlBarsSection() { return CRuzaDockManager::m_strControlBarsSection; }
-
 BOOL RuzaIsReBar(const CWnd* wnd) { return wnd != NULL && wnd->IsKindOf(RUNTIME_CLASS(CRuzaReBar)); }
 
 BOOL RuzaIsMiniFrame(const CWnd* wnd) { return wnd != NULL && wnd->IsKindOf(RUNTIME_CLASS(CRuzaMiniFrameWnd)); }
