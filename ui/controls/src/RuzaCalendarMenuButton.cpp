@@ -88,9 +88,7 @@ void CRuzaCalendarMenuButton::SetDate(const COleDateTime& date, BOOL notify) {
 // ---------------------------------------------------------------- the popup
 
 CRuzaPopupMenu* CRuzaCalendarMenuButton::CreatePopupMenu() {
-    auto* popup = new CCalendarPopup(m_Calendar, m_nID);
-    popup->m_bEnabledInCustomizeMode = FALSE;
-    return popup;
+    return new CCalendarPopup(m_Calendar, m_nID);
 }
 
 BOOL CRuzaCalendarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay) {

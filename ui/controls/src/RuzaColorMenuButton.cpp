@@ -161,7 +161,6 @@ CRuzaPopupMenu* CRuzaColorMenuButton::CreatePopupMenu() {
                                   m_bIsOtherButton ? (LPCTSTR)m_strOtherButtonLabel : NULL,
                                   m_bIsDocumentColors ? (LPCTSTR)m_strDocumentColorsLabel : NULL, docColors,
                                   m_nColumns, m_nVertDockColumns, m_nHorzDockRows, m_clrAutomatic, m_nID, NULL);
-    popup->m_bEnabledInCustomizeMode = FALSE;
     popup->GetColorBar()->SetStandardColorDialog(m_bStdColorDlg);
     return popup;
 }

@@ -445,7 +445,7 @@ void CRuzaGridCtrl::OnDrawLeftOffset(CDC* pDC, CRect rect, CRuzaGridRow*, BOOL b
 
 CRect CRuzaGridCtrl::CalcSelectionFrame() {
     m_rectSelectionFrameVisible.SetRectEmpty();
-    if (!IsSelectionBorderEnabled() || m_selection.m_lstSel.GetCount() != 1) return CRect(0, 0, 0, 0);
+    if (!IsSelectionBorderEnabled() || m_selection.GetCount() != 1) return CRect(0, 0, 0, 0);
     const CRuzaGridRange range = *m_selection.m_lstSel.GetHead();
     const int nOffset = GetGroupingOffset() + GetExtraHierarchyOffset();
     const BOOL bFrozenScrolled = m_Columns.GetFrozenColumns() > 0 && m_nHorzScrollOffset > 0;

@@ -21,12 +21,8 @@ BOOL CRuzaGridSelection::IsAllSelected() const {
     const CRuzaGridColumnsInfo& columns = m_grid.m_Columns;
     const CRuzaGridRange all(columns.GetFirstVisibleColumn(), 0, columns.GetLastVisibleColumn(),
                              m_grid.GetTotalRowCount(FALSE) - 1);
-    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_lstSel.GetNext(pos);
-        if (pRange->m_nLeft == all.m_nLeft && pRange->m_nTop == all.m_nTop && pRange->m_nRight == all.m_nRight &&
-            pRange->m_nBottom == all.m_nBottom)
-            return TRUE;
-    }
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;)
+        if (*m_lstSel.GetNext(pos) == all) return TRUE;
     return FALSE;
 }
 
