@@ -35,10 +35,10 @@ BOOL IsOneDay(const COleDateTime& a, const COleDateTime& b);
 // date that is not valid.
 CString FormatTime(const COleDateTime& time, DWORD dwFlags, BOOL bLocaleDefault);
 
-// A time the planner composes ("12 am", "9:10am-9:40am") as it reads on
-// a DC: laid out right to left, the DC reads its text right to left, which
-// would turn the number and the marker (or the two times) round; a
-// left-to-right mark ahead keeps them in their order. Unchanged otherwise.
+// A time-bar label ("12 am") as it reads on a DC: laid out right to left,
+// the DC reads its text right to left, which would turn the number and the
+// marker round; a left-to-right mark ahead keeps them in their order.
+// Unchanged otherwise.
 CString RuzaPlannerTimeReading(CDC* pDC, const CString& time);
 
 // Our own helpers for the planner's date arithmetic.
