@@ -65,6 +65,8 @@ public:
     int GetDocumentColorCount() const { return (int)m_DocumentColors.GetSize(); }
     CRuzaRibbonColorMenuButton* GetOtherButton() const { return m_pOtherButton; }
     CRuzaRibbonColorMenuButton* GetAutomaticButton() const { return m_pAutoButton; }
+    // The other-colours button's request, run once the click has unwound.
+    static void RunColorDialogLater(CRuzaRibbonColorButton* pButton);
 
 private:
     // ---- fields, in their declaration order
@@ -90,11 +92,6 @@ private:
     CSize m_sizeBox;
     CArray<long, long> m_arColumnRanges;  // first index in the low word, last in the high
 
-public:
-    // The other-colours button's request, run once the click has unwound.
-    static void RunColorDialogLater(CRuzaRibbonColorButton* pButton);
-
-private:
     void CommonColorInit();
     // Asks the application for the colours of its document.
     void AskDocumentColors();
