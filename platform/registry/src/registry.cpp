@@ -378,6 +378,25 @@ int initSchema(sqlite3* db) {
     return SQLITE_OK;
 }
 
+// Waits for a busy store in short steps until the time-out has passed on the
+// clock. SQLite's own wait sleeps ever longer (up to 100 ms a step),
+// so under contention a writer that had waited long looked rarely and lost
+// the store to newer writers again and again until it gave up.
+int waitWhileBusy(void* timeoutMs, int count) {
+    thread_local std::chrono::steady_clock::time_point since;
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) since = now;
+    const int limit = *static_cast<const int*>(timeoutMs);
+    if (now - since >= std::chrono::milliseconds(limit)) return 0;
+    // 1 ms more a step up to 8 ms, give or take half, so that waiters do not
+    // look in step with each other.
+    thread_local unsigned jitter = (unsigned)getpid();
+    jitter = jitter * 1103515245u + 12345u;
+    const int step = std::min(count + 1, 8) * 1000;
+    std::this_thread::sleep_for(std::chrono::microseconds(step / 2 + (int)((jitter >> 8) % (unsigned)step)));
+    return 1;
+}
+
 // Opens the store when it is not open yet.
 LSTATUS ensureOpen(Registry& r, bool write) {
     if (r.db && !ownDb(r)) {
@@ -398,7 +417,7 @@ LSTATUS ensureOpen(Registry& r, bool write) {
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, r.busyMs);
+        sqlite3_busy_handler(db, waitWhileBusy, &r.busyMs);
         sqlite3_extended_result_codes(db, 0);
         rc = initSchema(db);
     }
@@ -610,8 +629,7 @@ void TavRegistrySetStore(const char* path) {
 void TavRegistrySetBusyTimeout(int milliseconds) {
     Registry& r = reg();
     std::lock_guard<std::mutex> lock(r.mu);
-    r.busyMs = milliseconds;
-    if (ownDb(r)) sqlite3_busy_timeout(r.db, milliseconds);
+    r.busyMs = milliseconds;  // the open connection's wait reads it
 }
 
 const char* TavRegistryStorePath() {
