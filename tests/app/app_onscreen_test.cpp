@@ -163,6 +163,15 @@ struct OnScreenChild {
     }
 };
 
+// For a failure's message: whether the process runs, sleeps or is gone.
+std::string ProcessState(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return "ended, status " + std::to_string(status);
+    std::string stat = apptest::ReadHostFile("/proc/" + std::to_string(pid) + "/stat");
+    size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? "unknown" : "state " + stat.substr(close + 2, 1);
+}
+
 // xdotool and the program find the server through DISPLAY while it lives.
 struct DisplayName {
     explicit DisplayName(const std::string& name) { setenv("DISPLAY", name.c_str(), 1); }
@@ -415,7 +424,9 @@ TEST(WizardOnScreen, ASizeGivenBackIsFollowedInEveryLook) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             pixel = ScreenPixel(x, px, py);
         }
-        EXPECT_NE(pixel, 0L) << "black at " << px << "," << py;
+        EXPECT_NE(pixel, 0L) << "black at " << px << "," << py << "; inside 1000 x 700: "
+                             << ScreenPixel(x, first[0] + 500, first[1] + 300) << "; the wizard "
+                             << ProcessState(child.pid);
         EXPECT_NE(pixel, -1L);
     }
     XCloseDisplay(x);
