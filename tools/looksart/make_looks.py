@@ -128,6 +128,10 @@ def palette(style):
     # An inactive caption's text: quieter than the active one's, still
     # reading on the inactive caption ("light").
     p["caption_text_off"] = mix(p["caption_text"], p["light"], 0.2)
+    # Check boxes and radio buttons are light fields in every style, framed
+    # darker, their dark mark plain on them; a disabled one a paler grey.
+    p["check_face"] = mix(base, WHITE, 0.9)
+    p["check_off"] = mix(base, WHITE, 0.8)
     return p
 
 
@@ -192,8 +196,19 @@ def frame_image(w, h, fill_top, fill_bottom, border, rounded=True, framed_sides=
 # radio button off, on (a dot).
 MARKS = {"check": [None, "check", "square"], "radio": [None, "dot"]}
 
+# The tick of a check box: two pixels thick, clear of the frame.
+CHECK_TICK = [".......##",
+              "......##.",
+              ".....##..",
+              "#...##...",
+              "##.##....",
+              ".###.....",
+              "..#......"]
+
 
 def mark_shape(kind, w, h):
+    if kind == "check":
+        return pattern_points(CHECK_TICK, w, h)
     if kind == "square":
         cx, cy = (w - 1) / 2, (h - 1) / 2
         r = min(w, h) / 2 - 3.5
@@ -327,15 +342,19 @@ def renderer_pixels(desc, pal):
         fill = pal[fills[state % len(fills)]]
         top = mix(fill, WHITE, 0.45)
         border = pal["border"] if state == 0 else mix(fill, BLACK, 0.35)
+        if marks and state % 4 == 0:
+            # A plain check box or radio button: its light field framed dark.
+            border = readable(pal["dark"], pal["check_face"], 4.5, shades=False)
         image = frame_image(w, h, top, fill, border, desc.get("rounded", True), desc.get("framed_sides", True))
         if desc.get("marks") == "radio":
             image = round_image(image, border)
         kind = marks[state // 4] if marks and state // 4 < len(marks) else None
         if kind:
-            # Dark on the light box in every style; paler when disabled.
-            ink = mix(pal["base"], BLACK, 0.6)
+            # Dark on the light box in every style; a middle grey when
+            # disabled, still plain on the paler box.
+            ink = readable(mix(pal["base"], BLACK, 0.6), pal["check_face"], 9, shades=False)
             if state % 4 == 3:
-                ink = mix(ink, fill, 0.55)
+                ink = mix(ink, fill, 0.4)
             for x, y in mark_shape(kind, w, h):
                 image[y][x] = ink + (255,)
         if desc.get("mark"):
@@ -672,7 +691,7 @@ def S(w, h):
 
 
 # The fills of check boxes and radio buttons, a group of four per check state.
-CHECK_FILLS = ["light", "hot", "pressed", "face"]
+CHECK_FILLS = ["check_face", "hot", "pressed", "check_off"]
 
 # The fills of a hot popup menu item by state: plain, hot, pressed.
 MENU_HOT_FILLS = ["menu_hot", "hot", "pressed"]

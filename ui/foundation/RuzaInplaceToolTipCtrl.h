@@ -1,6 +1,7 @@
 // The small popup that shows the whole text of an item cut off in its cell
 // or row, exactly over the item and inside the monitor's work area. It never
-// takes the focus and passes the mouse on to its owner.
+// takes the focus, lets the mouse through to the window under it and passes
+// on to its owner any mouse message it is given.
 #pragma once
 
 #include "afx/afx.h"
@@ -30,6 +31,7 @@ public:
     afx_msg void OnPaint();
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNcHitTest(CPoint point);
 
 private:
     // The popup's size for the stored text, before it is fitted on screen.

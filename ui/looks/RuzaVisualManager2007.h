@@ -489,6 +489,8 @@ protected:
     static int ScrollBarVariant(CWnd* scrollBar);
     static int CheckRadioStateOffset(BOOL highlighted, BOOL enabled, BOOL pressed);
     BOOL DrawCheckRadioImage(CDC* pDC, CRect rect, CRuzaControlRenderer& renderer, int index);
+    // The image in the box, its frame whole in a box smaller than it.
+    static void FillCheckRadioImage(CDC* pDC, CRect rect, CRuzaControlRenderer& renderer, UINT index);
 
     // ---- parts of the longer readers
     void ParseCaption(const CString& text);

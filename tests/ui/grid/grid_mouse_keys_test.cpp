@@ -442,6 +442,61 @@ TEST_F(GridInputTest, ValueTooltipsShowCutOffTexts) {
     EXPECT_FALSE(GridPeer::GetInPlaceToolTip(grid).IsWindowVisible());
 }
 
+// A click where the value tooltip lies over its cell is the grid's: the
+// tooltip is not the window under the mouse, so the click reaches the grid
+// whether or not the grid still holds the capture its tracking took and
+// whether or not the message loop walks the windows' pre-translation (a
+// modal loop of the platform, a busy program's own pumping do not).
+TEST_F(GridInputTest, AClickOnTheValueTooltipSelectsTheCellUnderIt) {
+    CRuzaInplaceToolTipCtrl& tip = GridPeer::GetInPlaceToolTip(grid);
+    tip.Create(&grid);
+    const struct {
+        const char* name;
+        bool preTranslate;
+        int row;
+    } loops[] = {{"a plain loop, the capture gone", false, 4}, {"the program's loop", true, 3}};
+    for (const auto& loop : loops) {
+        SCOPED_TRACE(loop.name);
+        CRuzaGridItem* item = Item(loop.row, 2);
+        Click(At(0, 0));
+        ASSERT_EQ(grid.GetCurSelItem(), Item(0, 0));
+        grid.UpdateWindow();
+        item->SetTextClipped(TRUE);
+        Move(At(loop.row, 2));
+        ASSERT_TRUE(tip.IsWindowVisible());
+        CRect shown;
+        tip.GetWindowRect(shown);
+        const CPoint pt = shown.CenterPoint();
+        CPoint atGrid = pt;
+        grid.ScreenToClient(&atGrid);
+        ASSERT_TRUE(item->GetItemRect().PtInRect(atGrid)) << "the tip lies over the cell";
+        EXPECT_EQ(::WindowFromPoint(pt), grid.GetSafeHwnd());
+
+        if (!loop.preTranslate) ::ReleaseCapture();
+        const HWND active = ::GetActiveWindow();
+        std::vector<HWND> pressedOn;
+        auto pump = [&] {
+            MSG msg;
+            while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_LBUTTONDOWN) pressedOn.push_back(msg.hwnd);
+                if (loop.preTranslate && CWnd::WalkPreTranslateTree(NULL, &msg)) continue;
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        };
+        TavAdvanceClock(1000);
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, pt.x, pt.y);
+        pump();
+        TavMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, pt.x, pt.y);
+        pump();
+        EXPECT_EQ(pressedOn, std::vector<HWND>{grid.GetSafeHwnd()});
+        EXPECT_EQ(grid.GetCurSelItem(), item) << "the cell under the tip is selected";
+        EXPECT_EQ(::GetActiveWindow(), active);
+        if (loop.preTranslate) EXPECT_FALSE(tip.IsWindowVisible());
+        tip.Deactivate();
+    }
+}
+
 namespace {
 
 // A value that counts the clicks that reach it, as the link item does.

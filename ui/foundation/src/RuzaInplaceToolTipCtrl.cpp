@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CRuzaInplaceToolTipCtrl, CWnd)
     ON_WM_PAINT()
     ON_WM_MOUSEWHEEL()
     ON_MESSAGE(WM_SETFONT, &CRuzaInplaceToolTipCtrl::OnSetFont)
+    ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
 namespace {
@@ -180,6 +181,11 @@ BOOL CRuzaInplaceToolTipCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
         return (BOOL)Default();
     return (BOOL)m_pOwner->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(nFlags, zDelta), MAKELPARAM(pt.x, pt.y));
 }
+
+// The mouse passes through to the window under the popup (the owner's
+// item), as through any tooltip: a click there is the owner's even when no
+// loop hands it on, and never activates the popup.
+LRESULT CRuzaInplaceToolTipCtrl::OnNcHitTest(CPoint) { return HTTRANSPARENT; }
 
 LRESULT CRuzaInplaceToolTipCtrl::OnSetFont(WPARAM wParam, LPARAM lParam) {
     m_hFont = (HFONT)wParam;

@@ -508,7 +508,12 @@ void CRuzaGridCtrl::OnDrawSelectionBorder(CDC* pDC) {
 
 void CRuzaGridCtrl::OnDrawDragMarker(CDC* pDC) {
     if (m_rectDragMarker.IsRectEmpty()) return;
-    const CRect& r = m_rectDragMarker;
+    // The row the marker runs along may reach past the list on either side:
+    // its end marks stand where the list cuts it, in sight.
+    CRect r = m_rectDragMarker;
+    r.left = std::max(r.left, m_rectList.left);
+    r.right = std::min(r.right, m_rectList.right);
+    if (r.left >= r.right) return;
     CPen* pOld = pDC->SelectObject(&m_penDrag);
     for (int i = 0; i < kDragMarkerStroke; ++i) {
         const int y = r.top + r.Height() / 2 + i - 1;

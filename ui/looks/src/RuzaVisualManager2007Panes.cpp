@@ -733,11 +733,47 @@ BOOL CRuzaVisualManager2007::DrawCheckRadioImage(CDC* pDC, CRect rect, CRuzaCont
     if (rtl) {
         renderer.Mirror();
     }
-    renderer.FillInterior(pDC, rect, CRuzaToolBarImages::alignCentre, CRuzaToolBarImages::alignCentre, (UINT)index);
+    FillCheckRadioImage(pDC, rect, renderer, (UINT)index);
     if (rtl) {
         renderer.Mirror();
     }
     return TRUE;
+}
+
+namespace {
+
+// One axis of a check or radio image in its box: the whole image centred
+// when the box has room for it; else its edge lines at the box's edges and
+// the middle of the image centred between them, so that the margin around
+// the mark gives way and the frame stays whole.
+struct CheckImageSpan {
+    LONG from, to;
+    int align;
+};
+int CheckImageSpans(LONG from, LONG to, LONG image, CheckImageSpan spans[3]) {
+    if (to - from >= image || to - from < 3) {
+        spans[0] = {from, to, CRuzaToolBarImages::alignCentre};
+        return 1;
+    }
+    spans[0] = {from, from + 1, CRuzaToolBarImages::alignNear};
+    spans[1] = {from + 1, to - 1, CRuzaToolBarImages::alignCentre};
+    spans[2] = {to - 1, to, CRuzaToolBarImages::alignFar};
+    return 3;
+}
+
+}  // namespace
+
+void CRuzaVisualManager2007::FillCheckRadioImage(CDC* pDC, CRect rect, CRuzaControlRenderer& renderer, UINT index) {
+    const CSize image = renderer.GetParams().m_rectImage.Size();
+    CheckImageSpan across[3], down[3];
+    const int columns = CheckImageSpans(rect.left, rect.right, image.cx, across);
+    const int rows = CheckImageSpans(rect.top, rect.bottom, image.cy, down);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const CRect part(across[c].from, down[r].from, across[c].to, down[r].to);
+            renderer.FillInterior(pDC, part, across[c].align, down[r].align, index);
+        }
+    }
 }
 
 int CRuzaVisualManager2007::CheckRadioStateOffset(BOOL highlighted, BOOL enabled, BOOL pressed) {

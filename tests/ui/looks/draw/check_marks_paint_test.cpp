@@ -64,3 +64,46 @@ TEST_F(CheckMarksPaintTest, CheckedIndeterminateAndOnShowTheirMarkInEveryOfficeS
 }
 
 }  // namespace
+
+// A box smaller than the style's picture, as a grid cell of a small font
+// gives it: the whole frame still shows, its field is light, its tick
+// dark and plain, and a disabled tick still stands out from its field.
+TEST_F(CheckMarksPaintTest, SmallBoxesKeepTheirWholeFrameAndAPlainTickInEveryOfficeStyle) {
+    for (const looksdraw::OfficeStyle& s : looksdraw::kOfficeStyles) {
+        CRuzaVisualManager* drawn = LoadOffice(s);
+        ASSERT_NE(drawn, nullptr);
+        for (const int size : {11, 12}) {
+            SCOPED_TRACE(::testing::Message() << s.name << ", " << size << " pixels");
+            DrawCanvas canvas;
+            // Unchecked, checked, and checked while disabled.
+            drawn->OnDrawCheckBoxEx(&canvas.dc, CRect(0, 0, size, size), 0, FALSE, FALSE, TRUE);
+            drawn->OnDrawCheckBoxEx(&canvas.dc, CRect(20, 0, 20 + size, size), 1, FALSE, FALSE, TRUE);
+            drawn->OnDrawCheckBoxEx(&canvas.dc, CRect(40, 0, 40 + size, size), 1, FALSE, FALSE, FALSE);
+            const int mid = size / 2;
+            const int field = Lightness(canvas.At(mid, mid));
+            EXPECT_GE(field, 200) << "the unchecked box is a light field";
+            // The four edges, halfway along, darker than the field inside them.
+            const struct {
+                const char* name;
+                int x, y, inX, inY;
+            } edges[] = {{"left", 0, mid, 2, mid},
+                         {"right", size - 1, mid, size - 3, mid},
+                         {"top", mid, 0, mid, 2},
+                         {"bottom", mid, size - 1, mid, size - 3}};
+            for (const auto& e : edges) {
+                EXPECT_GE(Lightness(canvas.At(e.inX, e.inY)) - Lightness(canvas.At(e.x, e.y)), 60) << e.name;
+            }
+            auto inkBelow = [&](int x0, int level) {
+                int ink = 0;
+                for (int py = 1; py < size - 1; ++py)
+                    for (int px = x0 + 1; px < x0 + size - 1; ++px) {
+                        if (Lightness(canvas.At(px, py)) < level) ++ink;
+                    }
+                return ink;
+            };
+            EXPECT_GE(inkBelow(20, 90), 10) << "checked: a dark tick";
+            const int disabledField = Lightness(canvas.At(42, 2));
+            EXPECT_GE(inkBelow(40, disabledField - 70), 8) << "disabled: a grey tick that still shows";
+        }
+    }
+}
