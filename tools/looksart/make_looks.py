@@ -707,22 +707,26 @@ CONTEXT_HUES = {"R": (214, 64, 64), "O": (232, 136, 40), "Y": (214, 184, 36), "G
                 "B": (56, 116, 210), "I": (92, 72, 184), "V": (168, 72, 168)}
 
 
-def context_palette(pal, letter, under_buttons=False, under_white=False):
+def context_palette(pal, letter, under_buttons=False, under_white=False, back=False):
     """The style's palette with its plain parts in a context colour's hue
     (darkened for the dark styles): a context category's tabs, caption and
     back show their colour; hot and pressed states keep the style's
     accents. A back under ribbon buttons (a context panel) carries their
     dark text in every style, so it stays light; a back under white text
-    (the 2010 context caption) is dark in every style."""
+    (the 2010 context caption) is dark in every style. In the dark styles
+    the category's back, its panels and a collapsed panel's button
+    (`back`, `under_buttons`) are the
+    style's own greys tinted with the hue, not the hue itself: a grey look
+    shows its context colour on the tabs and the caption."""
     hue = CONTEXT_HUES[letter]
     p = dict(pal)
     # Light texts of the dark styles need dark backs.
     dark_style = sum(pal["base"]) < 300
     shade = BLACK if dark_style else WHITE
     if dark_style and under_buttons:
-        # A tint of the style's own light grey, no brighter in colour
-        # than the light styles' pale panels.
-        p["light"] = mix(pal["lighter"], hue, 0.4)
+        p["light"] = mix(pal["lighter"], hue, CONTEXT_DARK_PANEL_TINT)
+    elif dark_style and back:
+        p["light"] = mix(pal["light"], hue, CONTEXT_DARK_BACK_TINT)
     elif dark_style or under_white:
         p["light"] = mix(hue, BLACK, CONTEXT_DARK_SHADE)
     else:
@@ -737,6 +741,10 @@ def context_palette(pal, letter, under_buttons=False, under_white=False):
 
 # How far the dark context backs go toward black.
 CONTEXT_DARK_SHADE = 0.62
+# How much of the hue the dark styles' context panels and category back
+# take into their greys.
+CONTEXT_DARK_PANEL_TINT = 0.12
+CONTEXT_DARK_BACK_TINT = 0.18
 
 
 def caption_buttons(suffix, side):
@@ -1313,8 +1321,10 @@ def write_style(out_dir, style, sections, images, version, style_type, rc, manif
         own = pal
         if base.startswith("RB_CTX_") and len(base) > 8 and base[8] == "_" and base[7] in CONTEXT_HUES:
             # The category's edge lines lie on its panels.
-            own = context_palette(pal, base[7], base.endswith(("_CAT_PANEL", "_CAT_SEPARATOR")),
-                                  version == 2010 and base.endswith("_CAT_CAPTION"))
+            # Panels, their edge lines and a collapsed panel's button carry
+            # the ribbon buttons' dark text.
+            own = context_palette(pal, base[7], base.endswith(("_CAT_PANEL", "_CAT_SEPARATOR", "_BTN_DEF")),
+                                  version == 2010 and base.endswith("_CAT_CAPTION"), base.endswith("_CAT_BACK"))
         if image["kind"] == "renderer":
             w, h, pixels = renderer_pixels(image, own)
         else:
