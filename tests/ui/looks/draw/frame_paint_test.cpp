@@ -1496,6 +1496,12 @@ protected:
         client.OffsetRect(-screen.TopLeft());
         window = CRect(0, 0, screen.Width(), screen.Height());
     }
+    // A shown frame in the style; it deletes itself with its window.
+    CFrameDrawProbe* OpenIn(const looksdraw::OfficeStyle& style, LPCTSTR title, const CRect& rect) {
+        LoadOffice(style);
+        auto* frame = new CFrameDrawProbe;
+        return frame->Create(NULL, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect) ? frame : nullptr;
+    }
 };
 
 TEST_F(FrameArtTest, FrameSidesRunUnbrokenFromUnderTheCaption) {
@@ -1619,9 +1625,8 @@ TEST_F(FrameArtTest, ToolWindowCaptionReachesTheClientArea) {
 TEST_F(FrameArtTest, InactiveCaptionIsPlainlyQuieterThanTheActiveOne) {
     for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
         SCOPED_TRACE(style.name);
-        LoadOffice(style);
-        auto* frame = new CFrameDrawProbe;  // deletes itself with its window
-        ASSERT_TRUE(frame->Create(NULL, _T("Repair"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 500, 300)));
+        CFrameDrawProbe* frame = OpenIn(style, _T("Repair"), CRect(100, 100, 500, 300));
+        ASSERT_NE(frame, nullptr);
         // The caption's fill a quarter across, and the darkest pixel of the
         // title in the middle third.
         auto caption = [&](BOOL active, COLORREF& fill, COLORREF& title) {
@@ -1681,9 +1686,8 @@ TEST_F(FrameArtTest, DialogBodyIsALightToneOfItsStyle) {
 TEST_F(FrameArtTest, MessageBarButtonBelongsToTheBar) {
     for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
         SCOPED_TRACE(style.name);
-        LoadOffice(style);
-        auto* frame = new CFrameDrawProbe;  // deletes itself with its window
-        ASSERT_TRUE(frame->Create(NULL, _T("frame"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 600, 400)));
+        CFrameDrawProbe* frame = OpenIn(style, _T("frame"), CRect(100, 100, 600, 400));
+        ASSERT_NE(frame, nullptr);
         CRuzaCaptionBar message;
         ASSERT_TRUE(message.Create(WS_CHILD | WS_VISIBLE, frame, 1001, -1, TRUE));
         message.SetButton(_T("Enable editing"), 0x8001, CRuzaCaptionBar::ALIGN_LEFT, FALSE);
