@@ -125,8 +125,18 @@ def palette(style):
     # The application menu's right pane lies beside the white command
     # column under the menus' dark text: a light grey in every style.
     p["main_pane"] = mix(base, WHITE, 0.82) if dark_style else p["light"]
+    # An inactive window's frame and caption: paler than the active one's.
+    # The dark styles' light and lighter greys lie too close together for
+    # that: there the inactive frame is a plainly paler grey.
+    p["frame_off"] = mix(base, WHITE, 0.7) if dark_style else p["lighter"]
+    # The system's inactive caption colour: the inactive frame's caption in
+    # the dark styles.
+    p["inactive_caption"] = p["frame_off"] if dark_style else p["light"]
+    # A dialog's body: the style's palest tone under the dialogs' dark
+    # texts; in the dark styles a light grey of the style, not a middle one.
+    p["dialog"] = mix(base, WHITE, 0.82) if dark_style else p["lighter"]
     # An inactive caption's text: quieter than the active one's, still
-    # reading on the inactive caption ("light").
+    # reading on the inactive caption ("frame_off").
     p["caption_text_off"] = mix(p["caption_text"], p["light"], 0.2)
     # Check boxes and radio buttons are light fields in every style, framed
     # darker, their dark mark plain on them; a disabled one a paler grey.
@@ -596,7 +606,10 @@ def draw_mark(rows, top, w, h, mark, colour):
 
 # Frame parts whose images are the active window's and the inactive one's:
 # an inactive window is paler, never in the hot colour.
-ACTIVE_INACTIVE = ["light", "lighter"]
+ACTIVE_INACTIVE = ["light", "frame_off"]
+# The status bar's back in either state: its separators are grooves made
+# for these fills.
+STATUS_ACTIVE_INACTIVE = ["light", "lighter"]
 
 
 def I(base, w, h, count=1, rows=False, glyph_kind="dot", row_colours=None, on=None, ratio=4.5):
@@ -713,22 +726,26 @@ CONTEXT_HUES = {"R": (214, 64, 64), "O": (232, 136, 40), "Y": (214, 184, 36), "G
                 "B": (56, 116, 210), "I": (92, 72, 184), "V": (168, 72, 168)}
 
 
-def context_palette(pal, letter, under_buttons=False, under_white=False):
+def context_palette(pal, letter, under_buttons=False, under_white=False, back=False):
     """The style's palette with its plain parts in a context colour's hue
     (darkened for the dark styles): a context category's tabs, caption and
     back show their colour; hot and pressed states keep the style's
     accents. A back under ribbon buttons (a context panel) carries their
     dark text in every style, so it stays light; a back under white text
-    (the 2010 context caption) is dark in every style."""
+    (the 2010 context caption) is dark in every style. In the dark styles
+    the category's back, its panels and a collapsed panel's button
+    (`back`, `under_buttons`) are the
+    style's own greys tinted with the hue, not the hue itself: a grey look
+    shows its context colour on the tabs and the caption."""
     hue = CONTEXT_HUES[letter]
     p = dict(pal)
     # Light texts of the dark styles need dark backs.
     dark_style = sum(pal["base"]) < 300
     shade = BLACK if dark_style else WHITE
     if dark_style and under_buttons:
-        # A tint of the style's own light grey, no brighter in colour
-        # than the light styles' pale panels.
-        p["light"] = mix(pal["lighter"], hue, 0.4)
+        p["light"] = mix(pal["lighter"], hue, CONTEXT_DARK_PANEL_TINT)
+    elif dark_style and back:
+        p["light"] = mix(pal["light"], hue, CONTEXT_DARK_BACK_TINT)
     elif dark_style or under_white:
         p["light"] = mix(hue, BLACK, CONTEXT_DARK_SHADE)
     else:
@@ -743,6 +760,10 @@ def context_palette(pal, letter, under_buttons=False, under_white=False):
 
 # How far the dark context backs go toward black.
 CONTEXT_DARK_SHADE = 0.62
+# How much of the hue the dark styles' context panels and category back
+# take into their greys.
+CONTEXT_DARK_PANEL_TINT = 0.12
+CONTEXT_DARK_BACK_TINT = 0.18
 
 
 def caption_buttons(suffix, side):
@@ -765,22 +786,23 @@ def layout():
     ]
     globals_ = [
         ("BarText", C("bar_text")), ("BarFace", C("face")), ("ActiveCaption", C("caption")),
-        ("CaptionText", C("caption_text")), ("InactiveCaption", C("light")),
-        ("InactiveCaptionText", C("caption_text_off", on="light")),
+        ("CaptionText", C("caption_text")), ("InactiveCaption", C("inactive_caption")),
+        ("InactiveCaptionText", C("caption_text_off", on="inactive_caption")),
         ("BarShadow", C("shadow")), ("BarDkShadow", C("dark")), ("BarLight", C("lighter")), ("BarHilite", C("window")),
         ("FloatToolBarBorder", C("border")), ("HighlightGradientDark", C("hot")),
         ("HighlightGradientLight", C("hot_light")), ("HighlightDnGradientDark", C("pressed")),
         ("HighlightDnGradientLight", C("pressed_light")), ("HighlightCheckedGradientDark", C("checked")),
         ("HighlightCheckedGradientLight", C("checked_light")), ("PressedButtonBorder", C("dark")),
         ("Highlight", C("hot")), ("HighlightText", C("text", on="hot")), ("MenuShadowColor", C("shadow")),
-        ("DlgBackColor", C("lighter")), ("DlgButtonsAreaColor", C("light")), ("TOOLTIP", tooltip),
+        ("DlgBackColor", C("dialog")), ("DlgButtonsAreaColor", C("light")), ("TOOLTIP", tooltip),
     ]
     mainwnd = [
         ("CAPTION", [
             ("ActiveStart", C("caption")), ("ActiveFinish", C("light")), ("InactiveStart", C("light")),
             ("InactiveFinish", C("lighter")), ("ActiveText", C("caption_text", on="light")),
-            ("InactiveText", C("caption_text_off", on="light")), ("ActiveTitleText", C("caption_text", on="light")),
-            ("InactiveTitleText", C("caption_text_off", on="light")), ("TextCenter", B(True)),
+            ("InactiveText", C("caption_text_off", on="frame_off")),
+            ("ActiveTitleText", C("caption_text", on="light")),
+            ("InactiveTitleText", C("caption_text_off", on="frame_off")), ("TextCenter", B(True)),
             ("BORDER", R("MAINBRD_CAPTION", 16, 16, (4, 4, 4, 0), 2, fills=ACTIVE_INACTIVE, rounded="top")),
             ("APP_BORDER", R("MAINBRD_APPCAPTION", 16, 16, (4, 4, 4, 0), 4, fills=ACTIVE_INACTIVE, rounded="top")),
             ("BUTTONS", [("NORMAL", caption_buttons("", 18)), ("SMALL", caption_buttons("_S", 14))]),
@@ -857,7 +879,7 @@ def layout():
         ("STATUSBAR", [
             # Drawn across the frame's bottom border, so its sides close the
             # frame's sides; the extended part only ends the band.
-            ("BACK", R("SB_BACK", 8, 22, (1, 2, 1, 2), 2, fills=ACTIVE_INACTIVE, rounded="bottom")),
+            ("BACK", R("SB_BACK", 8, 22, (1, 2, 1, 2), 2, fills=STATUS_ACTIVE_INACTIVE, rounded="bottom")),
             ("BACK_EXT", R("SB_BACK_EXT", 8, 22, (1, 2, 1, 2), 2, fills=["status_ext", "status_ext_inactive"],
                            rounded="bottom", framed_sides="right")),
             ("PANEBORDER", I("SB_PANEBRD", 2, 18, 1, False, "etched")),
@@ -1192,7 +1214,7 @@ def layout_2010():
 # them: the active caption, the back's first and second images, the
 # inactive caption.
 SYS_BUTTON_ROWS = ["text", "text_hot", "text_off", "caption_text_off"]
-SYS_BUTTON_BACKS = ["light", STATE_FILLS[0], STATE_FILLS[1], "lighter"]
+SYS_BUTTON_BACKS = ["light", STATE_FILLS[0], STATE_FILLS[1], "frame_off"]
 SYS_BUTTON_RATIOS = [4.5, 4.5, 4.5, 3]
 
 
@@ -1318,8 +1340,10 @@ def write_style(out_dir, style, sections, images, version, style_type, rc, manif
         own = pal
         if base.startswith("RB_CTX_") and len(base) > 8 and base[8] == "_" and base[7] in CONTEXT_HUES:
             # The category's edge lines lie on its panels.
-            own = context_palette(pal, base[7], base.endswith(("_CAT_PANEL", "_CAT_SEPARATOR")),
-                                  version == 2010 and base.endswith("_CAT_CAPTION"))
+            # Panels, their edge lines and a collapsed panel's button carry
+            # the ribbon buttons' dark text.
+            own = context_palette(pal, base[7], base.endswith(("_CAT_PANEL", "_CAT_SEPARATOR", "_BTN_DEF")),
+                                  version == 2010 and base.endswith("_CAT_CAPTION"), base.endswith("_CAT_BACK"))
         if image["kind"] == "renderer":
             w, h, pixels = renderer_pixels(image, own)
         else:

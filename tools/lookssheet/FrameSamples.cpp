@@ -108,6 +108,23 @@ void FrameSampleRow(CDC& page, int top) {
     }
 }
 
+// The look's popup menu border round the items at `items` of the page, as
+// their popup menu window draws it (the look draws it from the DC's origin).
+void FrameSampleMenuBorder(CDC& page, const CRect& items) {
+    constexpr int kMenuBorder = 2;
+    CRect menu = items;
+    menu.InflateRect(kMenuBorder, kMenuBorder);
+    CDC dc;
+    dc.CreateCompatibleDC(&page);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&page, menu.Width(), menu.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.BitBlt(0, 0, menu.Width(), menu.Height(), &page, menu.left, menu.top, SRCCOPY);
+    CRuzaVisualManager::GetInstance()->OnDrawMenuBorder(&dc, NULL, CRect(0, 0, menu.Width(), menu.Height()));
+    page.BitBlt(menu.left, menu.top, menu.Width(), menu.Height(), &dc, 0, 0, SRCCOPY);
+    dc.SelectObject(old);
+}
+
 // A menu bar with its second title hot, a toolbar of text buttons in their
 // states (normal, hot, pressed, checked, disabled) and the items of a popup
 // menu (a checked item, a separator, a hot item), on one host window.
@@ -166,6 +183,7 @@ void FrameSampleBars(CDC& page, int left, int top) {
     items.SetHot(3);
 
     FrameSampleCopy(page, host, left, top);
+    FrameSampleMenuBorder(page, CRect(CPoint(left + 20, top + 60), size));
     host.DestroyWindow();
     ::DestroyMenu(menu);
     ::DestroyMenu(popup);

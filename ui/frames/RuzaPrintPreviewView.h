@@ -22,6 +22,10 @@ public:
     BOOL IsListedInBarsMenu() const override { return FALSE; }
     // The colour depth of the pictures the bar loaded.
     int GetImagesBitsPerPixel() const { return m_ImagesLocked.GetBitsPerPixel(); }
+    // The pictures lie on the grey the load maps to the button face: that
+    // face is their transparent colour, so that the bar's own back shows
+    // round them.
+    void KeyPicturesOnTheirBack();
 
 protected:
     afx_msg void OnContextMenu(CWnd* wnd, CPoint point) {}

@@ -296,6 +296,51 @@ TEST_F(RuzaPrintPreviewTest, LowColourOrHighContrastLoadsTheSixteenColourPicture
     }
 }
 
+// Fills every bar with its tag colour, which no picture holds.
+constexpr COLORREF kPreviewBarBack = RGB(40, 200, 90);
+class CPreviewBarBackLook : public CRuzaVisualManager {
+    DECLARE_DYNCREATE(CPreviewBarBackLook)
+public:
+    void OnFillBarBackground(CDC* pDC, CRuzaBaseControlBar*, CRect rectClient, CRect, BOOL) override {
+        pDC->FillSolidRect(rectClient, kPreviewBarBack);
+    }
+};
+IMPLEMENT_DYNCREATE(CPreviewBarBackLook, CRuzaVisualManager)
+
+// The pictures' grey back is theirs only: round each picture the bar's own
+// back shows, in both colour depths, not a box of the button face.
+TEST_F(RuzaPrintPreviewTest, PicturesShowTheBarsBackRoundThem) {
+    CRuzaVisualManager::SetDefaultManager(RUNTIME_CLASS(CPreviewBarBackLook));
+    CRuzaSystemData& data = GetGlobalData();
+    const int bits = data.bitsPerPixel;
+    for (const int depth : {32, 8}) {
+        SCOPED_TRACE(depth);
+        data.bitsPerPixel = depth;
+        CRuzaPrintPreviewView* preview = Start();
+        data.bitsPerPixel = bits;
+        ASSERT_NE(preview, nullptr);
+        CRuzaPrintPreviewToolBar& toolbar = preview->GetToolBar();
+        toolbar.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        // Next page, previous page and the zooms: pictures without a label.
+        for (const int index : {1, 2, 4, 5}) {
+            CRect button = toolbar.GetButton(index)->GetRect();
+            toolbar.ClientToScreen(button);
+            int face = 0, back = 0;
+            for (int y = button.top; y < button.bottom; ++y) {
+                for (int x = button.left; x < button.right; ++x) {
+                    const COLORREF pixel = TavGetScreenPixel(x, y);
+                    face += pixel == data.colorButtonFace;
+                    back += pixel == kPreviewBarBack;
+                }
+            }
+            EXPECT_EQ(face, 0) << index;
+            EXPECT_GT(back, button.Width() * button.Height() / 2) << index;
+        }
+        preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    }
+    CRuzaVisualManager::SetDefaultManager(NULL);
+}
+
 TEST_F(RuzaPrintPreviewTest, FrameDestroyedMidPreview) {
     ASSERT_NE(Start(), nullptr);
     frame->DestroyWindow();

@@ -24,6 +24,10 @@ INT_PTR CRuzaPrintPreviewToolBar::OnToolHitTest(CPoint point, tagTOOLINFOW* ti) 
     return CRuzaToolBar::OnToolHitTest(point, ti);
 }
 
+void CRuzaPrintPreviewToolBar::KeyPicturesOnTheirBack() {
+    m_ImagesLocked.SetTransparentColor(GetGlobalData().colorButtonFace);
+}
+
 void CRuzaPrintPreviewToolBar::OnDestroy() {
     if (CRuzaDockManager* manager = GetGlobalUtils().GetDockManager(GetOwnerFrameWnd(this)))
         manager->RemoveControlBarFromDockManager(this, FALSE, FALSE, FALSE, NULL);
@@ -91,6 +95,7 @@ int CRuzaPrintPreviewView::OnCreate(LPCREATESTRUCT lpcs) {
     if (!m_wndToolBar.LoadToolBar(IDR_RUZA_PRINT_PREVIEW, 0, 0, TRUE, 0, 0,
                                   highColour ? IDB_RUZA_PRINT_PREVIEW24 : 0))
         return 0;
+    m_wndToolBar.KeyPicturesOnTheirBack();
     m_wndToolBar.SetOwner(this);
     m_iPagesBtnIndex = m_wndToolBar.CommandToIndex(AFX_ID_PREVIEW_NUMPAGE, 0);
     if (CRuzaToolbarButton* toggle = m_wndToolBar.GetButton(m_iPagesBtnIndex))

@@ -21,6 +21,7 @@
 #include "ui/frames/RuzaFrameWnd.h"
 #include "ui/frames/RuzaMDIChildWnd.h"
 #include "ui/frames/RuzaMDIFrameWnd.h"
+#include "ui/panes/RuzaCaptionBar.h"
 #include "ui/foundation/RuzaDCStateScope.h"
 #include "core/module.h"
 #include "user/dwmapi.h"
@@ -1495,6 +1496,12 @@ protected:
         client.OffsetRect(-screen.TopLeft());
         window = CRect(0, 0, screen.Width(), screen.Height());
     }
+    // A shown frame in the style; it deletes itself with its window.
+    CFrameDrawProbe* OpenIn(const looksdraw::OfficeStyle& style, LPCTSTR title, const CRect& rect) {
+        LoadOffice(style);
+        auto* frame = new CFrameDrawProbe;
+        return frame->Create(NULL, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect) ? frame : nullptr;
+    }
 };
 
 TEST_F(FrameArtTest, FrameSidesRunUnbrokenFromUnderTheCaption) {
@@ -1609,5 +1616,93 @@ TEST_F(FrameArtTest, ToolWindowCaptionReachesTheClientArea) {
         const int border = GetGlobalUtils().GetFrameSizeFromStyle(WS_OVERLAPPEDWINDOW).cy;
         EXPECT_EQ(toolTop, border + ::GetSystemMetrics(SM_CYSMCAPTION));
         EXPECT_EQ(tool, full);
+    }
+}
+
+// An inactive window is told from the active one at a glance in every
+// style: its title is plainly quieter (1.5:1 apart from the active title)
+// and its caption no darker than the active caption.
+TEST_F(FrameArtTest, InactiveCaptionIsPlainlyQuieterThanTheActiveOne) {
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        CFrameDrawProbe* frame = OpenIn(style, _T("Repair"), CRect(100, 100, 500, 300));
+        ASSERT_NE(frame, nullptr);
+        // The caption's fill a quarter across, and the darkest pixel of the
+        // title in the middle third.
+        auto caption = [&](BOOL active, COLORREF& fill, COLORREF& title) {
+            frame->SendMessage(WM_NCACTIVATE, active, 0);
+            frame->SendMessage(WM_NCPAINT, 1, 0);
+            CRect window, client;
+            WindowRects(frame, window, client);
+            fill = FrameDrawPixel(frame, window.Width() / 4, client.top / 2 + 2);
+            title = fill;
+            for (int y = 4; y < client.top; ++y) {
+                for (int x = window.Width() / 3; x < window.Width() * 2 / 3; ++x) {
+                    const COLORREF pixel = FrameDrawPixel(frame, x, y);
+                    if (looksdraw::Luminance(pixel) < looksdraw::Luminance(title)) title = pixel;
+                }
+            }
+        };
+        COLORREF activeFill, activeTitle, inactiveFill, inactiveTitle;
+        caption(TRUE, activeFill, activeTitle);
+        caption(FALSE, inactiveFill, inactiveTitle);
+        EXPECT_GE(looksdraw::Contrast(activeTitle, inactiveTitle), 1.5);
+        EXPECT_GE(looksdraw::Luminance(inactiveFill), looksdraw::Luminance(activeFill));
+        frame->DestroyWindow();
+    }
+}
+
+// A dialog's body is a light tone of its style in every style, as near
+// white as the dialogs' white fields and lists beside it: never a middle
+// grey slab.
+TEST_F(FrameArtTest, DialogBodyIsALightToneOfItsStyle) {
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        LoadOffice(style);
+        CRuzaDialog dialog;
+        alignas(4) WORD words[32] = {};
+        auto* t = reinterpret_cast<DLGTEMPLATE*>(words);
+        t->style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        t->cx = 150;
+        t->cy = 80;
+        dialog.EnableVisualManagerStyle(TRUE, TRUE);
+        ASSERT_TRUE(dialog.CreateIndirect(t, NULL));
+        dialog.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        CRect client;
+        dialog.GetClientRect(client);
+        COLORREF body;
+        {
+            CClientDC dc(&dialog);
+            body = dc.GetPixel(client.CenterPoint().x, client.CenterPoint().y);
+        }
+        EXPECT_LE(looksdraw::Contrast(body, RGB(255, 255, 255)), 1.5);
+        dialog.DestroyWindow();
+    }
+}
+
+// A message bar's plain button lies on the bar as one of the style's
+// buttons: its face stays near the bar's back (2:1 at most), not a white
+// box on the dark styles' greys.
+TEST_F(FrameArtTest, MessageBarButtonBelongsToTheBar) {
+    for (const looksdraw::OfficeStyle& style : looksdraw::kOfficeStyles) {
+        SCOPED_TRACE(style.name);
+        CFrameDrawProbe* frame = OpenIn(style, _T("frame"), CRect(100, 100, 600, 400));
+        ASSERT_NE(frame, nullptr);
+        CRuzaCaptionBar message;
+        ASSERT_TRUE(message.Create(WS_CHILD | WS_VISIBLE, frame, 1001, -1, TRUE));
+        message.SetButton(_T("Enable editing"), 0x8001, CRuzaCaptionBar::ALIGN_LEFT, FALSE);
+        message.SetWindowPos(NULL, 0, 0, 400, 40, SWP_NOZORDER);
+        message.RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const CRect button = message.GetButtonRect();
+        ASSERT_FALSE(button.IsRectEmpty());
+        COLORREF face, back;
+        {
+            CClientDC dc(&message);
+            face = dc.GetPixel(button.left + 3, button.CenterPoint().y);
+            back = dc.GetPixel(button.left - 2, button.CenterPoint().y);
+        }
+        EXPECT_LE(looksdraw::Contrast(face, back), 2.0);
+        message.DestroyWindow();
+        frame->DestroyWindow();
     }
 }

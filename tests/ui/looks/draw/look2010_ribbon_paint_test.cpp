@@ -721,3 +721,47 @@ TEST_F(LookDrawTest, SwitchingOfficeLooksWithARibbonFrameOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// How coloured a pixel is: its channels' spread over its brightest one.
+double ContextSaturation(COLORREF c) {
+    const int high = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
+    const int low = std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+    return high == 0 ? 0.0 : double(high - low) / high;
+}
+
+}  // namespace
+
+// The black styles keep their greys behind context categories: the
+// category's back and a collapsed panel's button (both looks) and its
+// panels (the 2010 look) are greys
+// tinted with the context colour, no more than a quarter saturated at
+// their top, middle and foot, in each of the seven colours.
+TEST_F(LookDrawTest, BlackStylesTintTheirGreysWithTheContextColours) {
+    for (const bool is2010 : {false, true}) {
+        SCOPED_TRACE(is2010 ? "2010 black" : "2007 black");
+        std::vector<CRuzaControlRenderer*> backs;
+        if (is2010) {
+            LookProbe2010* look2010 = Load2010(2);
+            for (int i = 0; i < LookProbe2010::kContextColors; ++i) {
+                backs.push_back(&look2010->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlBack);
+                backs.push_back(&look2010->m_ribbon.m_ctrlRibbonContextCategory[i].m_ctrlBtnDefault);
+                backs.push_back(&look2010->m_ctrlRibbonContextCategory2010[i].m_ctrlPanel);
+            }
+        } else {
+            LookProbe* look2007 = Load(1);
+            for (auto& set : look2007->m_ribbon.m_ctrlRibbonContextCategory) {
+                backs.push_back(&set.m_ctrlBack);
+                backs.push_back(&set.m_ctrlBtnDefault);
+            }
+        }
+        DrawCanvas canvas;
+        for (size_t i = 0; i < backs.size(); ++i) {
+            ASSERT_TRUE(backs[i]->IsValid()) << i;
+            canvas.Clear();
+            backs[i]->Draw(&canvas.dc, CRect(0, 0, 120, 60), 0);
+            for (const int y : {4, 30, 55}) EXPECT_LE(ContextSaturation(canvas.At(60, y)), 0.25) << i << " row " << y;
+        }
+    }
+}
