@@ -647,8 +647,8 @@ CRuzaGridItem* CRuzaGridCtrl::GetCurSelItem(CRuzaGridRow* pRow) const {
 BOOL CRuzaGridCtrl::IsRowSelected(int nRow, BOOL bWholeRow) const {
     const int nFirst = m_Columns.GetFirstVisibleColumn();
     const int nLast = m_Columns.GetLastVisibleColumn();
-    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_selection.m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_selection.GetNext(pos);
         if (nRow < pRange->m_nTop || nRow > pRange->m_nBottom) continue;
         if (!bWholeRow) return TRUE;
         if (pRange->m_nLeft == nFirst && pRange->m_nRight == nLast) return TRUE;
@@ -661,8 +661,8 @@ BOOL CRuzaGridCtrl::IsColumnSelected(int nColumn, BOOL bWholeColumn) const {
     const int nColumnPos = m_Columns.GetColumnOrderPos(nColumn);
     if (nColumnPos < 0) return FALSE;
     const int nLastRow = bWholeColumn ? const_cast<CRuzaGridCtrl*>(this)->GetTotalRowCount(FALSE) - 1 : 0;
-    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_selection.m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_selection.GetNext(pos);
         const int nLeftPos = m_Columns.GetColumnOrderPos(pRange->m_nLeft);
         const int nRightPos = m_Columns.GetColumnOrderPos(pRange->m_nRight);
         if (nLeftPos < 0 || nRightPos < 0) continue;

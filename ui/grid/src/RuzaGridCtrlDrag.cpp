@@ -211,8 +211,8 @@ BOOL CRuzaGridCtrl::DoDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, C
 void CRuzaGridCtrl::InvalidateSelectionRanges() {
     if (GetSafeHwnd() == NULL) return;
     InvalidateRect(CalcSelectionFrame(), TRUE);
-    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_selection.m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_selection.GetNext(pos);
         if (pRange != NULL) InvalidateRect(GetRangeRect(*pRange, TRUE), TRUE);
     }
 }

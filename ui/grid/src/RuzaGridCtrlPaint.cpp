@@ -446,7 +446,7 @@ void CRuzaGridCtrl::OnDrawLeftOffset(CDC* pDC, CRect rect, CRuzaGridRow*, BOOL b
 CRect CRuzaGridCtrl::CalcSelectionFrame() {
     m_rectSelectionFrameVisible.SetRectEmpty();
     if (!IsSelectionBorderEnabled() || m_selection.GetCount() != 1) return CRect(0, 0, 0, 0);
-    const CRuzaGridRange range = *m_selection.m_lstSel.GetHead();
+    const CRuzaGridRange range = m_selection.GetFirst();
     const int nOffset = GetGroupingOffset() + GetExtraHierarchyOffset();
     const BOOL bFrozenScrolled = m_Columns.GetFrozenColumns() > 0 && m_nHorzScrollOffset > 0;
     const BOOL bWholeColumn = m_idActive.m_nRow == -1 && m_idActive.m_nColumn >= 0;

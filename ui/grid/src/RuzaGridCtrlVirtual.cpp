@@ -169,8 +169,8 @@ CRuzaGridRow* CRuzaGridCtrl::GetCachedRow(int nIndex) {
         return m_bVirtualMode ? m_Cache.Lookup(nIndex) : NULL;
     }
     // The row's items take the selection of every range that covers it.
-    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
-        CRuzaGridRange range = *m_selection.m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRange range = *m_selection.GetNext(pos);
         range.Normalize();
         if (nIndex < range.m_nTop || nIndex > range.m_nBottom) continue;
         SelectRowItemsInRange(pRow, range, TRUE, FALSE);
