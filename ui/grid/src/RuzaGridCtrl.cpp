@@ -253,12 +253,8 @@ void CRuzaGridCtrl::InitLayoutSettings() {
     m_pHeaderImages = NULL;
     m_pImages = NULL;
     m_pHeaderButtonImages = NULL;
-    m_rectList.SetRectEmpty();
+    m_layout.Reset();
     m_rectUpdate.SetRectEmpty();
-    m_rectHeader.SetRectEmpty();
-    m_rectRowHeader.SetRectEmpty();
-    m_rectSelectAllArea.SetRectEmpty();
-    m_rectFilterBar.SetRectEmpty();
     m_nBaseHeight = 0;
     m_nRowHeight = 0;
     m_nLargeRowHeight = 0;
@@ -267,9 +263,6 @@ void CRuzaGridCtrl::InitLayoutSettings() {
     m_nButtonWidth = 0;
     m_nTopAreaHeight = m_nBottomAreaHeight = 0;
     m_nTreeColumn = -1;
-    m_nVertScrollOffset = m_nVertScrollTotal = m_nVertScrollPage = 0;
-    m_nHorzScrollOffset = m_nHorzScrollTotal = m_nHorzScrollPage = 0;
-    m_nFirstVisibleRow = -1;
 }
 
 // Column tracking, in-place editing, the selection and click state, the
@@ -734,7 +727,7 @@ BOOL CRuzaGridCtrl::PasteItemFromArchive(CArchive& ar, CRuzaGridRow* pRow, int n
 
 void CRuzaGridCtrl::MarkMergedItemVisible(const CRect& rect, CRuzaGridItem* pItem) {
     if (pItem == NULL) return;
-    const CRect rectList = m_bIsPrinting ? CRect(m_PrintState.m_rectList) : m_rectList;
+    const CRect rectList = m_bIsPrinting ? CRect(m_PrintState.m_rectList) : m_layout.GetListRect();
     if (pItem->m_rectItem.top >= rectList.bottom || pItem->m_rectItem.bottom < rectList.top) return;
     CRuzaGridMergedCells* pMerged = pItem->GetMergedCells();
     if (pMerged == NULL || pItem->GetOwnerRow() == NULL) return;

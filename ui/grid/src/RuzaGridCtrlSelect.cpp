@@ -230,7 +230,7 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
     }
 
     MoveDropButton(pOldItem);
-    if (m_bRowHeader && GetSafeHwnd() != NULL) InvalidateRect(m_rectSelectAllArea, TRUE);
+    if (m_bRowHeader && GetSafeHwnd() != NULL) InvalidateRect(m_layout.GetSelectAllAreaRect(), TRUE);
     if (bRedraw && !m_bNoUpdateWindow) UpdateWindow();
 
     CWnd* pOwner = GetOwnerWindow();
