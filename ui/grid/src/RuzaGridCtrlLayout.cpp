@@ -1,6 +1,7 @@
 // Where everything of the grid lies: text metrics, fonts, brushes and pens,
-// the zoom factor, the areas of the window, the rows laid out for the
-// current scroll position and the merged ranges met while laying them out.
+// the zoom factor, the areas of the window as the layout part asks for
+// them, the rows laid out for the current scroll position and the merged
+// ranges met while laying them out.
 #include "ui/grid/RuzaGridCtrl.h"
 
 #include "ui/foundation/RuzaIntMath.h"

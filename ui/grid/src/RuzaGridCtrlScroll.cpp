@@ -1,6 +1,7 @@
-// Scrolling by pixels: the ranges and pages after every layout, the scroll
-// bars, the wheel (Ctrl+wheel zooms), bringing a row or column into view,
-// and the row counting that the keyboard, the selection and printing use.
+// Scrolling by pixels: the scroll bars' messages, the wheel (Ctrl+wheel
+// zooms), bringing a row or column into view, and the row counting that the
+// keyboard, the selection and printing use. The ranges, pages and the bars'
+// set-up after every layout are the layout part's.
 #include "ui/grid/RuzaGridCtrl.h"
 
 #include "controls/wheel.h"
