@@ -26,6 +26,7 @@
 #include "ui/grid/RuzaGridFinding.h"
 #include "ui/grid/RuzaGridGrouping.h"
 #include "ui/grid/RuzaGridItemID.h"
+#include "ui/grid/RuzaGridLayout.h"
 #include "ui/grid/RuzaGridNotification.h"
 #include "ui/grid/RuzaGridPage.h"
 #include "ui/grid/RuzaGridPrintState.h"
@@ -414,8 +415,8 @@ public:
     // current pointers and the grid's children, read by owners and tests;
     // the setters set the field alone, without the layout or the redraw
     // that the grid's own operations add
-    const CRect& GetListRect() const { return m_rectList; }
-    const CRect& GetHeaderRect() const { return m_rectHeader; }
+    const CRect& GetListRect() const { return m_layout.GetListRect(); }
+    const CRect& GetHeaderRect() const { return m_layout.GetHeaderRect(); }
     void SetDropFrameRect(const CRect& rect) { m_rectDropFrame = rect; }
     int GetRowHeight() const { return m_nRowHeight; }
     void SetRowHeight(int nHeight) { m_nRowHeight = nHeight; }
@@ -423,7 +424,7 @@ public:
     int GetEditTopMargin() const { return m_nEditTopMargin; }
     int GetEditLeftMargin() const { return m_nEditLeftMargin; }
     int GetBottomAreaHeight() const { return m_nBottomAreaHeight; }
-    int GetVertScrollOffset() const { return m_nVertScrollOffset; }
+    int GetVertScrollOffset() const { return m_layout.GetVertOffset(); }
     int GetVirtualRowCount() const { return m_nVirtualRows; }
     int GetWheelStep() const { return m_nWheelStep; }
     double GetMaxScale() const { return m_dblMaxScale; }
@@ -869,19 +870,12 @@ protected:
     // RemoveRowAt, telling whether a notification meanwhile changed other
     // rows (so that positions held by the caller are stale).
     BOOL RemoveRowAtPos(POSITION pos, BOOL bRedraw, BOOL& bOthersChanged);
-    // The first row whose bottom reaches the list top, noted by each
-    // layout and scroll so that painting starts there without a walk.
-    void NoteFirstVisibleRow(const CRuzaGridRowList& lst, POSITION pos, int nIndex);
-    POSITION GetFirstVisibleRowPosition(const CRuzaGridRowList& lst) const;
     // Top and bottom of the row header and the list in a total rectangle.
     void CalcRowsAreaTopBottom(const CRect& rectTotal, int& nTop, int& nBottom) const;
     // Counts the rows of the walked list from index nFrom up to nTo (the
     // end when -1), only the shown ones when asked, keeping the extra lines
     // of the shown multi-line rows.
     int CountRows(int nFrom, int nTo, BOOL bShownOnly, BOOL bGroupsOnly);
-    // Clamps a vertical offset to the scroll range (whole rows in virtual
-    // mode).
-    int ClampVertOffset(int nOffset) const;
     // Moves the bar to a position without redrawing and scrolls there.
     void ScrollVertTo(int nOffset);
     void ScrollHorzTo(int nOffset);
@@ -889,7 +883,6 @@ protected:
     // before a scroll; afterwards a button that was shown is placed again.
     CRuzaGridItem* HideCurrentItemButton(CRect& rectOld);
     void RestoreCurrentItemButton(CRuzaGridItem* pItem, const CRect& rectOld);
-    void SetUpScrollBar(CRuzaScrollBar& bar, int nTotal, int nPage, int nPos);
     // A header item or a column divider is dragged, or a selection drag
     // runs: keys, scrolling and the wheel do nothing meanwhile.
     BOOL IsInDragMode() const;
@@ -918,6 +911,7 @@ private:
     friend class CRuzaGridFiltering;
     friend class CRuzaGridFinding;
     friend class CRuzaGridGrouping;
+    friend class CRuzaGridLayout;
     // The tests' one door to the grid's inner state.
     friend class CRuzaGridCtrlTestPeer;
 
@@ -961,15 +955,11 @@ private:
     CImageList* m_pImages;
     CRuzaToolBarImages* m_pHeaderButtonImages;
     CRuzaToolBarImages m_ImagesHeaderButtons;
-    CRect m_rectList;
+    CRuzaGridLayout m_layout{*this};  // the areas, the scroll state and the first row shown
     CRect m_rectUpdate;
     CRgn m_rgnClip;
     CRgn m_rgnClipRow;
     CRgn m_rgnClipItem;
-    CRect m_rectHeader;
-    CRect m_rectRowHeader;
-    CRect m_rectSelectAllArea;
-    CRect m_rectFilterBar;
     int m_nBaseHeight;
     int m_nRowHeight;
     int m_nLargeRowHeight;
@@ -980,13 +970,6 @@ private:
     int m_nBottomAreaHeight;
     CRuzaGridColumnsInfo m_Columns;
     int m_nTreeColumn;  // -1: the first visible column
-    int m_nVertScrollOffset;
-    int m_nVertScrollTotal;
-    int m_nVertScrollPage;
-    int m_nHorzScrollOffset;
-    int m_nHorzScrollTotal;
-    int m_nHorzScrollPage;
-    int m_nFirstVisibleRow;
     CRect m_rectTrackHeader;
     CRect m_rectTrackHeaderLeft;
     BOOL m_bResizingColumn;
@@ -1140,9 +1123,6 @@ private:
     DWORD m_dwRowSetVersion = 0;  // see GetRowSetVersion
     int m_nPaintDepth = 0;        // OnDraw calls running
     std::vector<CObject*> m_deferredDeletes;
-    POSITION m_posFirstVisibleRow = NULL;  // valid for the list and row set noted with it
-    const CRuzaGridRowList* m_pFirstVisibleList = NULL;
-    DWORD m_dwFirstVisibleVersion = 0;
     // Steps of SetCurSel: the active row follows a single selection; the
     // drop button follows the current item.
     void ActivateSelectedRow(CRuzaGridRow* pOldRow, BOOL bRedraw);

@@ -37,6 +37,8 @@ public:
     const CRuzaGridRowList& GetOldAutoGroups() const { return m_lstOldAutoGroups; }
     // A group row made by the current build; the part owns it from here.
     void AddAutoGroup(CRuzaGridRow* pGroup) { m_lstAutoGroups.AddTail(pGroup); }
+    // The group-by box's height, as the grid's layout gives it.
+    void SetGroupByBoxHeight(int nHeight) { m_nGroupByBoxHeight = nHeight; }
 
 private:
     CRuzaGridCtrl& m_grid;

@@ -34,6 +34,26 @@ public:
     void DeleteRanges();
 
     int GetCount() const { return (int)m_lstSel.GetCount(); }
+    BOOL IsEmpty() const { return m_lstSel.IsEmpty(); }
+    // A walk over the ranges in order, the list left as it stands meanwhile.
+    POSITION GetHeadPosition() const { return m_lstSel.GetHeadPosition(); }
+    const CRuzaGridRange* GetNext(POSITION& pos) const { return m_lstSel.GetNext(pos); }
+    // The first and the last range; the list holds one.
+    const CRuzaGridRange& GetFirst() const { return *m_lstSel.GetHead(); }
+    const CRuzaGridRange& GetLast() const { return *m_lstSel.GetTail(); }
+
+    // A copy of the range added at the end.
+    void AddRange(const CRuzaGridRange& range) { m_lstSel.AddTail(new CRuzaGridRange(range)); }
+    // The same, unless an equal range is listed already (FALSE).
+    BOOL AddNewRange(const CRuzaGridRange& range);
+    // The last range replaced; the list holds one.
+    void SetLast(const CRuzaGridRange& range) { *m_lstSel.GetTail() = range; }
+    // The ranges that hold the cell: its row, and its column unless whole
+    // rows count.
+    std::vector<const CRuzaGridRange*> RangesAt(const CRuzaGridItemID& id, BOOL bWholeRows) const;
+    // The listed range replaced by the pieces, in its place, the last piece
+    // first; FALSE when the range is no longer listed.
+    BOOL SplitRange(const CRuzaGridRange* pRange, const std::vector<CRuzaGridRange>& pieces);
     // The ranges copied, in order: a walk that tells the owner of each one
     // reads the copy, as the owner may change the list.
     std::vector<CRuzaGridRange> CopyRanges() const;
@@ -42,7 +62,5 @@ private:
     CRuzaGridCtrl& m_grid;
     CList<CRuzaGridRange*, CRuzaGridRange*> m_lstSel;  // owned
 
-    friend class CRuzaGridCtrl;  // its selection changes and drawing walk the list
-    friend class CRuzaGridClipboard;
     friend class CRuzaGridCtrlTestPeer;
 };

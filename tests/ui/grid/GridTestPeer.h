@@ -15,10 +15,10 @@ public:
     static BOOL IsCutFlag(const CRuzaGridCtrl& g) { return g.m_clipboard.m_bCut; }
     static void SetColorTheme(CRuzaGridCtrl& g, const RUZA_GRID_COLOR_DATA& data) { g.m_ColorData = data; }
     static void SetRowHeaderFlags(CRuzaGridCtrl& g, DWORD dwFlags) { g.m_dwRowHeaderFlags = dwFlags; }
-    static void SetListRect(CRuzaGridCtrl& g, const CRect& rect) { g.m_rectList = rect; }
-    static void SetHeaderRect(CRuzaGridCtrl& g, const CRect& rect) { g.m_rectHeader = rect; }
-    static const CRect& GetRowHeaderRect(const CRuzaGridCtrl& g) { return g.m_rectRowHeader; }
-    static const CRect& GetSelectAllAreaRect(const CRuzaGridCtrl& g) { return g.m_rectSelectAllArea; }
+    static void SetListRect(CRuzaGridCtrl& g, const CRect& rect) { g.m_layout.m_rectList = rect; }
+    static void SetHeaderRect(CRuzaGridCtrl& g, const CRect& rect) { g.m_layout.m_rectHeader = rect; }
+    static const CRect& GetRowHeaderRect(const CRuzaGridCtrl& g) { return g.m_layout.m_rectRowHeader; }
+    static const CRect& GetSelectAllAreaRect(const CRuzaGridCtrl& g) { return g.m_layout.m_rectSelectAllArea; }
     static const CRect& GetTrackHeaderRect(const CRuzaGridCtrl& g) { return g.m_rectTrackHeader; }
     static const CRect& GetTrackHeaderLeftRect(const CRuzaGridCtrl& g) { return g.m_rectTrackHeaderLeft; }
     static const CRect& GetSelectionFrameRect(const CRuzaGridCtrl& g) { return g.m_rectSelectionFrame; }
@@ -32,14 +32,14 @@ public:
     static void SetRowHeaderWidth(CRuzaGridCtrl& g, int nWidth) { g.m_nRowHeaderWidth = nWidth; }
     static void SetBottomAreaHeight(CRuzaGridCtrl& g, int nHeight) { g.m_nBottomAreaHeight = nHeight; }
     static int GetTotalExtraHeight(const CRuzaGridCtrl& g) { return g.m_nTotalExtraHeight; }
-    static void SetVertScrollOffset(CRuzaGridCtrl& g, int nOffset) { g.m_nVertScrollOffset = nOffset; }
-    static int GetVertScrollTotal(const CRuzaGridCtrl& g) { return g.m_nVertScrollTotal; }
-    static int GetVertScrollPage(const CRuzaGridCtrl& g) { return g.m_nVertScrollPage; }
-    static void SetVertScrollPage(CRuzaGridCtrl& g, int nPage) { g.m_nVertScrollPage = nPage; }
-    static int GetHorzScrollOffset(const CRuzaGridCtrl& g) { return g.m_nHorzScrollOffset; }
-    static void SetHorzScrollOffset(CRuzaGridCtrl& g, int nOffset) { g.m_nHorzScrollOffset = nOffset; }
-    static int GetHorzScrollTotal(const CRuzaGridCtrl& g) { return g.m_nHorzScrollTotal; }
-    static int GetHorzScrollPage(const CRuzaGridCtrl& g) { return g.m_nHorzScrollPage; }
+    static void SetVertScrollOffset(CRuzaGridCtrl& g, int nOffset) { g.m_layout.m_nVertScrollOffset = nOffset; }
+    static int GetVertScrollTotal(const CRuzaGridCtrl& g) { return g.m_layout.m_nVertScrollTotal; }
+    static int GetVertScrollPage(const CRuzaGridCtrl& g) { return g.m_layout.m_nVertScrollPage; }
+    static void SetVertScrollPage(CRuzaGridCtrl& g, int nPage) { g.m_layout.m_nVertScrollPage = nPage; }
+    static int GetHorzScrollOffset(const CRuzaGridCtrl& g) { return g.m_layout.m_nHorzScrollOffset; }
+    static void SetHorzScrollOffset(CRuzaGridCtrl& g, int nOffset) { g.m_layout.m_nHorzScrollOffset = nOffset; }
+    static int GetHorzScrollTotal(const CRuzaGridCtrl& g) { return g.m_layout.m_nHorzScrollTotal; }
+    static int GetHorzScrollPage(const CRuzaGridCtrl& g) { return g.m_layout.m_nHorzScrollPage; }
     static void SetVirtualRowCount(CRuzaGridCtrl& g, int nRows) { g.m_nVirtualRows = nRows; }
     static float GetWheelRemainder(const CRuzaGridCtrl& g) { return g.m_fWheelDelta; }
     static void SetWheelStep(CRuzaGridCtrl& g, int nLines) { g.m_nWheelStep = nLines; }

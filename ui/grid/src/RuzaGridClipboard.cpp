@@ -283,8 +283,8 @@ HGLOBAL CRuzaGridClipboard::CopyDataToClipboard(BOOL bCut) {
 }
 
 BOOL CRuzaGridClipboard::GetLastSelectionRange(CRuzaGridRange& range) const {
-    if (m_grid.m_selection.m_lstSel.IsEmpty() || m_grid.m_selection.m_lstSel.GetTail() == NULL) return FALSE;
-    range = *m_grid.m_selection.m_lstSel.GetTail();
+    if (m_grid.m_selection.IsEmpty()) return FALSE;
+    range = m_grid.m_selection.GetLast();
     return TRUE;
 }
 

@@ -536,8 +536,8 @@ int CRuzaGridColumnsInfo::GetGroupAndSortColumns(int* pOut, int nCount) const {
 void CRuzaGridColumnsInfo::GetColumnRect(int nColumn, CRect& rect) const {
     if (m_pGrid == NULL) return;
     rect.SetRectEmpty();
-    const CRect rectHeader = m_pGrid->m_rectHeader;
-    const int nScroll = m_pGrid->m_nHorzScrollOffset;
+    const CRect rectHeader = m_pGrid->m_layout.GetHeaderRect();
+    const int nScroll = m_pGrid->m_layout.GetHorzOffset();
     long long x = rectHeader.left;
     int nPos = 0;
     for (int j = 0;; ++j) {
@@ -556,10 +556,10 @@ void CRuzaGridColumnsInfo::GetColumnRect(int nColumn, CRect& rect) const {
 
 int CRuzaGridColumnsInfo::HitTestColumn(CPoint pt, BOOL bDividerOnly, int nTolerance, int* pArea) const {
     if (m_pGrid == NULL) return -1;
-    const CRect rectHeader = m_pGrid->m_rectHeader;
+    const CRect rectHeader = m_pGrid->m_layout.GetHeaderRect();
     if (!rectHeader.PtInRect(pt)) return -1;
     long long xFrozen = rectHeader.left;
-    long long xScrolled = (long long)rectHeader.left - m_pGrid->m_nHorzScrollOffset;
+    long long xScrolled = (long long)rectHeader.left - m_pGrid->m_layout.GetHorzOffset();
     int nPos = 0;
     for (int j = 0;; ++j) {
         const int i = GetNextVisibleColumn(nPos);

@@ -253,12 +253,8 @@ void CRuzaGridCtrl::InitLayoutSettings() {
     m_pHeaderImages = NULL;
     m_pImages = NULL;
     m_pHeaderButtonImages = NULL;
-    m_rectList.SetRectEmpty();
+    m_layout.Reset();
     m_rectUpdate.SetRectEmpty();
-    m_rectHeader.SetRectEmpty();
-    m_rectRowHeader.SetRectEmpty();
-    m_rectSelectAllArea.SetRectEmpty();
-    m_rectFilterBar.SetRectEmpty();
     m_nBaseHeight = 0;
     m_nRowHeight = 0;
     m_nLargeRowHeight = 0;
@@ -267,9 +263,6 @@ void CRuzaGridCtrl::InitLayoutSettings() {
     m_nButtonWidth = 0;
     m_nTopAreaHeight = m_nBottomAreaHeight = 0;
     m_nTreeColumn = -1;
-    m_nVertScrollOffset = m_nVertScrollTotal = m_nVertScrollPage = 0;
-    m_nHorzScrollOffset = m_nHorzScrollTotal = m_nHorzScrollPage = 0;
-    m_nFirstVisibleRow = -1;
 }
 
 // Column tracking, in-place editing, the selection and click state, the
@@ -647,8 +640,8 @@ CRuzaGridItem* CRuzaGridCtrl::GetCurSelItem(CRuzaGridRow* pRow) const {
 BOOL CRuzaGridCtrl::IsRowSelected(int nRow, BOOL bWholeRow) const {
     const int nFirst = m_Columns.GetFirstVisibleColumn();
     const int nLast = m_Columns.GetLastVisibleColumn();
-    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_selection.m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_selection.GetNext(pos);
         if (nRow < pRange->m_nTop || nRow > pRange->m_nBottom) continue;
         if (!bWholeRow) return TRUE;
         if (pRange->m_nLeft == nFirst && pRange->m_nRight == nLast) return TRUE;
@@ -661,8 +654,8 @@ BOOL CRuzaGridCtrl::IsColumnSelected(int nColumn, BOOL bWholeColumn) const {
     const int nColumnPos = m_Columns.GetColumnOrderPos(nColumn);
     if (nColumnPos < 0) return FALSE;
     const int nLastRow = bWholeColumn ? const_cast<CRuzaGridCtrl*>(this)->GetTotalRowCount(FALSE) - 1 : 0;
-    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_selection.m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_selection.GetNext(pos);
         const int nLeftPos = m_Columns.GetColumnOrderPos(pRange->m_nLeft);
         const int nRightPos = m_Columns.GetColumnOrderPos(pRange->m_nRight);
         if (nLeftPos < 0 || nRightPos < 0) continue;
@@ -734,7 +727,7 @@ BOOL CRuzaGridCtrl::PasteItemFromArchive(CArchive& ar, CRuzaGridRow* pRow, int n
 
 void CRuzaGridCtrl::MarkMergedItemVisible(const CRect& rect, CRuzaGridItem* pItem) {
     if (pItem == NULL) return;
-    const CRect rectList = m_bIsPrinting ? CRect(m_PrintState.m_rectList) : m_rectList;
+    const CRect rectList = m_bIsPrinting ? CRect(m_PrintState.m_rectList) : m_layout.GetListRect();
     if (pItem->m_rectItem.top >= rectList.bottom || pItem->m_rectItem.bottom < rectList.top) return;
     CRuzaGridMergedCells* pMerged = pItem->GetMergedCells();
     if (pMerged == NULL || pItem->GetOwnerRow() == NULL) return;

@@ -185,7 +185,7 @@ HRESULT CRuzaGridCtrl::accHitTest(long xLeft, long yTop, VARIANT* pvarChild) {
     VariantInit(pvarChild);
     CPoint pt(xLeft, yTop);
     ScreenToClient(&pt);
-    if (m_bRowHeader && m_rectRowHeader.PtInRect(pt)) pt.x += m_rectRowHeader.Width();
+    if (m_bRowHeader && m_layout.GetRowHeaderRect().PtInRect(pt)) pt.x += m_layout.GetRowHeaderRect().Width();
     CRuzaGridItemID id;
     CRuzaGridItem* pItem = NULL;
     CRuzaGridRow* pRow = HitTest(pt, id, pItem);

@@ -211,8 +211,8 @@ BOOL CRuzaGridCtrl::DoDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, C
 void CRuzaGridCtrl::InvalidateSelectionRanges() {
     if (GetSafeHwnd() == NULL) return;
     InvalidateRect(CalcSelectionFrame(), TRUE);
-    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_selection.m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_selection.GetNext(pos);
         if (pRange != NULL) InvalidateRect(GetRangeRect(*pRange, TRUE), TRUE);
     }
 }
@@ -238,7 +238,8 @@ void CRuzaGridCtrl::HideDropFrame() {
 
 void CRuzaGridCtrl::UpdateInsertMarker() {
     if (m_pSerializeManager == NULL || m_pSerializeManager->m_nFormatType != 1) return;
-    CRect rect(m_rectList.left, m_rectList.top, m_rectList.right, m_rectList.top + 1);
+    CRect rect(m_layout.GetListRect().left, m_layout.GetListRect().top, m_layout.GetListRect().right,
+               m_layout.GetListRect().top + 1);
     CRuzaGridRow* pRow = GetRow(m_idDragTarget.m_nRow);
     if (pRow != NULL && !pRow->m_rectRow.IsRectEmpty()) {
         rect.left = pRow->m_rectRow.left;
@@ -263,16 +264,16 @@ void CRuzaGridCtrl::HideInsertMarker() {
 DROPEFFECT CRuzaGridCtrl::OnDragScroll(DWORD, CPoint point) {
     const int h = m_nRowHeight;
     BOOL bScrolled = TRUE;
-    if (point.y > m_rectList.bottom - h) {
+    if (point.y > m_layout.GetListRect().bottom - h) {
         ResetDropRect();
         OnVScroll(SB_LINEDOWN, 0, NULL);
-    } else if (point.y < m_rectList.top + h) {
+    } else if (point.y < m_layout.GetListRect().top + h) {
         ResetDropRect();
         OnVScroll(SB_LINEUP, 0, NULL);
-    } else if (!m_bDragFromRowHeader && point.x > m_rectList.right - h) {
+    } else if (!m_bDragFromRowHeader && point.x > m_layout.GetListRect().right - h) {
         ResetDropRect();
         OnHScroll(SB_LINERIGHT, 0, NULL);
-    } else if (!m_bDragFromRowHeader && point.x - m_rectList.left - 1 < h) {
+    } else if (!m_bDragFromRowHeader && point.x - m_layout.GetListRect().left - 1 < h) {
         ResetDropRect();
         OnHScroll(SB_LINELEFT, 0, NULL);
     } else {

@@ -426,8 +426,8 @@ void CRuzaGridCtrl::OnSetFocus(CWnd* pOldWnd) {
 }
 
 void CRuzaGridCtrl::InvalidateSelection() {
-    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;)
-        InvalidateRange(*m_selection.m_lstSel.GetNext(pos));
+    for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;)
+        InvalidateRange(*m_selection.GetNext(pos));
 }
 
 void CRuzaGridCtrl::OnKillFocus(CWnd* pNewWnd) {

@@ -49,7 +49,7 @@ void CRuzaGridCtrl::ShowDropMarker(int x, int y) {
         CRuzaHeaderItemDropWnd* pMarker = new CRuzaHeaderItemDropWnd;
         m_pWndHeaderDrop = pMarker;
         pMarker->SetOwnerGrid(this);
-        if (!pMarker->Create(m_rectHeader.Height())) {
+        if (!pMarker->Create(m_layout.GetHeaderRect().Height())) {
             // Without a window nothing deletes it but us.
             if (m_pWndHeaderDrop == pMarker) m_pWndHeaderDrop = NULL;
             if (pMarker->GetSafeHwnd() == NULL) delete pMarker;
@@ -116,7 +116,7 @@ BOOL CRuzaGridCtrl::BeginDragHeaderItem(int nColumn, CRect rectItem, BOOL bFromG
 // insert at and the marker's x (client). FALSE when the point is not over
 // the header.
 BOOL CRuzaGridCtrl::HitTestHeaderDrop(CPoint pt, int& nSrc, int& nDst, int& xMarker, BOOL& bRightHalf) {
-    if (!m_rectHeader.PtInRect(pt)) return FALSE;
+    if (!m_layout.GetHeaderRect().PtInRect(pt)) return FALSE;
     const int nHit = m_Columns.HitTestColumn(pt, FALSE, 0, NULL);
     // Right of the last visible column is outside the header.
     if (nHit < 0 && m_Columns.GetColumnCount(TRUE) > 0) return FALSE;
@@ -124,7 +124,7 @@ BOOL CRuzaGridCtrl::HitTestHeaderDrop(CPoint pt, int& nSrc, int& nDst, int& xMar
     nDst = nHit >= 0 ? m_Columns.GetColumnOrderPos(nHit) : -1;
     bRightHalf = FALSE;
     if (nDst < 0) {
-        xMarker = m_rectHeader.left;
+        xMarker = m_layout.GetHeaderRect().left;
         return TRUE;
     }
     CRect rectHit;
@@ -160,7 +160,7 @@ BOOL CRuzaGridCtrl::TrackHeaderOrderDrop(int nSrc, int nDst, int xMarker, BOOL b
     }
     if (nDst != nSrc || m_bDragFromGroupByBox) {
         if (CanChangeColumnOrder(nDst, nSrc)) {
-            CPoint ptMarker(xMarker, m_rectHeader.CenterPoint().y);
+            CPoint ptMarker(xMarker, m_layout.GetHeaderRect().CenterPoint().y);
             ClientToScreen(&ptMarker);
             ShowDropMarker(ptMarker.x, ptMarker.y);
         } else {
@@ -355,7 +355,7 @@ BOOL CRuzaGridCtrl::DropOnGroupByBox(int nColumn, CPoint pt, BOOL bHadImage) {
 }
 
 BOOL CRuzaGridCtrl::DropOnHeader(int nColumn, CPoint pt, BOOL bHadImage, BOOL bPlain) {
-    if (!m_rectHeader.PtInRect(pt)) return FALSE;
+    if (!m_layout.GetHeaderRect().PtInRect(pt)) return FALSE;
     const int nHit = m_Columns.HitTestColumn(pt, FALSE, 0, NULL);
     if (nHit < 0 && m_Columns.GetColumnCount(TRUE) > 0) return FALSE;
 

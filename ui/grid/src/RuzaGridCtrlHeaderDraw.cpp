@@ -66,22 +66,23 @@ UINT HeaderItemTextFormat(const RUZA_GRID_HEADER_ITEM* pItem) {
 // ---------------------------------------------------------------- the header row
 
 void CRuzaGridCtrl::OnDrawHeader(CDC* pDC) {
-    if (m_rectHeader.IsRectEmpty()) return;
-    OnFillHeaderBackground(pDC, m_rectHeader);
+    if (m_layout.GetHeaderRect().IsRectEmpty()) return;
+    OnFillHeaderBackground(pDC, m_layout.GetHeaderRect());
     const int nCount = m_Columns.GetColumnCount();
     const BOOL bFrozen = m_Columns.GetFrozenColumns() > 0;
     for (int i = 0; i <= nCount; ++i) {
         if (i < nCount && !m_Columns.IsColumnVisible(i)) continue;
         CRect rect;
         m_Columns.GetColumnRect(i, rect);
-        if (m_nHorzScrollOffset == 0) {
+        if (m_layout.GetHorzOffset() == 0) {
             m_Columns.DrawColumn(pDC, i, rect, kHeaderTextMargin, kHeaderArrowMargin, FALSE, FALSE, FALSE);
             continue;
         }
         // Scrolled headers never paint over the frozen ones.
-        CRect rectClip = m_rectHeader;
+        CRect rectClip = m_layout.GetHeaderRect();
         if (bFrozen && !m_Columns.IsColumnFrozen(i))
-            rectClip.left = std::min<long>(rectClip.right, ClampToInt((long long)m_rectList.left + m_Columns.GetFrozenWidth()));
+            rectClip.left = std::min<long>(
+                rectClip.right, ClampToInt((long long)m_layout.GetListRect().left + m_Columns.GetFrozenWidth()));
         const int nSaved = pDC->SaveDC();
         pDC->IntersectClipRect(rectClip);
         m_Columns.DrawColumn(pDC, i, rect, kHeaderTextMargin, kHeaderArrowMargin, FALSE, FALSE, FALSE);
@@ -114,22 +115,22 @@ void CRuzaGridCtrl::OnDrawSortArrow(CDC* pDC, CRect rect, BOOL bAscending) {
 // ---------------------------------------------------------------- corner and row headers
 
 void CRuzaGridCtrl::OnDrawSelectAllArea(CDC* pDC) {
-    if (m_rectSelectAllArea.IsRectEmpty()) return;
+    if (m_layout.GetSelectAllAreaRect().IsRectEmpty()) return;
     CRuzaGridHeaderDrawParams params;
     params.m_nKind = CRuzaGridHeaderDrawParams::kSelectAllArea;
     GetHeaderPartBorders(params.m_rectInnerBorders, params.m_rectOuterBorders, params);
-    params.m_rect = m_rectSelectAllArea;
+    params.m_rect = m_layout.GetSelectAllAreaRect();
     params.m_bSelected = IsAllSelected();
     OnFillHeaderPart(pDC, params);
     OnDrawHeaderPart(pDC, params);
 }
 
 void CRuzaGridCtrl::OnDrawRowHeaderItem(CDC* pDC, CRuzaGridRow* pRow) {
-    if (m_rectRowHeader.IsRectEmpty() || pRow == NULL) return;
+    if (m_layout.GetRowHeaderRect().IsRectEmpty() || pRow == NULL) return;
     CRuzaGridHeaderDrawParams params;
     params.m_nKind = CRuzaGridHeaderDrawParams::kRowHeader;
     GetHeaderPartBorders(params.m_rectInnerBorders, params.m_rectOuterBorders, params);
-    params.m_rect = m_rectRowHeader;
+    params.m_rect = m_layout.GetRowHeaderRect();
     params.m_rect.top = pRow->GetRect().top;
     params.m_rect.bottom = pRow->GetRect().bottom;
     params.m_pRow = pRow;
@@ -141,7 +142,7 @@ void CRuzaGridCtrl::OnDrawRowHeaderItem(CDC* pDC, CRuzaGridRow* pRow) {
     rectClip.right += params.m_rectOuterBorders.right;
     rectClip.bottom += params.m_rectOuterBorders.bottom;
     rectClip.NormalizeRect();
-    if (!rectClip.IntersectRect(rectClip, m_rectRowHeader)) return;
+    if (!rectClip.IntersectRect(rectClip, m_layout.GetRowHeaderRect())) return;
     const int nSaved = pDC->SaveDC();
     pDC->IntersectClipRect(rectClip);
     OnFillHeaderPart(pDC, params);
@@ -219,12 +220,12 @@ void CRuzaGridCtrl::OnDrawLineNumber(CDC* pDC, CRuzaGridRow* pRow, CRect rect, B
 // ---------------------------------------------------------------- filter bar
 
 void CRuzaGridCtrl::OnDrawFilterBar(CDC* pDC) {
-    if (m_rectFilterBar.IsRectEmpty()) return;
+    if (m_layout.GetFilterBarRect().IsRectEmpty()) return;
     CRuzaGridHeaderDrawParams params;
     params.m_nKind = CRuzaGridHeaderDrawParams::kRowHeader;
     GetHeaderPartBorders(params.m_rectInnerBorders, params.m_rectOuterBorders, params);
-    params.m_rect = m_rectFilterBar;
-    params.m_rect.right = params.m_rect.left + m_rectRowHeader.Width();
+    params.m_rect = m_layout.GetFilterBarRect();
+    params.m_rect.right = params.m_rect.left + m_layout.GetRowHeaderRect().Width();
     params.m_rect.OffsetRect(0, -1);
     if (!params.m_rect.IsRectEmpty()) {
         CRect rectClip = params.m_rect;
@@ -240,8 +241,8 @@ void CRuzaGridCtrl::OnDrawFilterBar(CDC* pDC) {
             m_ImagesFilterBar.DrawAligned(pDC, params.m_rect, 0, 0, 0);
         pDC->RestoreDC(nSaved);
     }
-    CRect rectBand = m_rectFilterBar;
-    rectBand.left += m_rectRowHeader.Width();
+    CRect rectBand = m_layout.GetFilterBarRect();
+    rectBand.left += m_layout.GetRowHeaderRect().Width();
     OnFillBackground(pDC, rectBand);
     CPen* pOldPen = pDC->SelectObject(&m_penHLine);
     pDC->MoveTo(rectBand.left, rectBand.bottom - 1);

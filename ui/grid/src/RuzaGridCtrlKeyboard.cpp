@@ -182,13 +182,13 @@ void CRuzaGridCtrl::OnPageKey(KeyWay way, SelAction action) {
         OnVScroll(SB_TOP, 0, NULL);
         return;
     }
-    if (m_nVertScrollPage == 0) return;
+    if (m_layout.GetVertPage() == 0) return;
     const CKeyBase base = GetKeyBase(action);
     if (base.pRow == NULL) return;
     const CRect r = base.pRow->m_rectRow;
     const int x = r.right - 1;
-    const int y = bDown ? std::max(r.top + m_nVertScrollPage - m_nRowHeight, r.bottom + 1)
-                        : std::min(r.bottom - m_nVertScrollPage + m_nRowHeight, r.top - 1);
+    const int y = bDown ? std::max(r.top + m_layout.GetVertPage() - m_nRowHeight, r.bottom + 1)
+                        : std::min(r.bottom - m_layout.GetVertPage() + m_nRowHeight, r.top - 1);
     CRuzaGridItemID idHit;
     CRuzaGridItem* pHitItem = NULL;
     int nIndex = -1;
@@ -196,7 +196,7 @@ void CRuzaGridCtrl::OnPageKey(KeyWay way, SelAction action) {
         nIndex = pHit->m_nRowId;
     } else {
         int nFirst = -1, nLast = -1;
-        const int nPage = std::max(1, GetPageRowRange(&nFirst, &nLast, m_nFirstVisibleRow));
+        const int nPage = std::max(1, GetPageRowRange(&nFirst, &nLast, m_layout.GetFirstVisibleRow()));
         nIndex = bDown ? std::min(OffsetRowIndex(base.pRow->m_nRowId, nPage, TRUE), GetTotalRowCount(FALSE) - 1)
                        : std::max(OffsetRowIndex(base.pRow->m_nRowId, nPage, FALSE), 0);
     }
@@ -256,14 +256,16 @@ void CRuzaGridCtrl::OnUpDownKey(KeyWay way, SelAction action) {
         }
         const int x = r.right - 1;
         const int y = bDown ? r.bottom + 2 : r.top - 2;
-        const BOOL bJustOutside = bDown ? (y > m_rectList.bottom && y <= m_rectList.bottom + nStep)
-                                        : (y < m_rectList.top && y >= m_rectList.top - nStep);
-        const BOOL bCanScroll = bDown ? m_nVertScrollOffset < m_nVertScrollTotal : m_nVertScrollOffset >= 1;
+        const BOOL bJustOutside =
+            bDown ? (y > m_layout.GetListRect().bottom && y <= m_layout.GetListRect().bottom + nStep)
+                  : (y < m_layout.GetListRect().top && y >= m_layout.GetListRect().top - nStep);
+        const BOOL bCanScroll =
+            bDown ? m_layout.GetVertOffset() < m_layout.GetVertTotal() : m_layout.GetVertOffset() >= 1;
         if (bSkipping && bCanScroll && bJustOutside) {
-            const int nOffset = m_nVertScrollOffset;
+            const int nOffset = m_layout.GetVertOffset();
             OnVScroll(bDown ? SB_LINEDOWN : SB_LINEUP, 0, NULL);
             if (!guard.Survived()) return;
-            if (m_nVertScrollOffset != nOffset) continue;  // the row moved: test again
+            if (m_layout.GetVertOffset() != nOffset) continue;  // the row moved: test again
         }
         CRuzaGridItem* pHitItem = NULL;
         CRuzaGridRow* pHit = HitTest(CPoint(x, y), idHit, pHitItem, NULL, TRUE);
@@ -336,7 +338,7 @@ void CRuzaGridCtrl::OnLeftRightKey(KeyWay way, SelAction action) {
     }
     if (id.IsValid() && pRow != NULL) {
         const BOOL bWholeRow = id.IsRow();
-        if (!(bWholeRow && (bRight || m_nHorzScrollOffset >= 1))) {
+        if (!(bWholeRow && (bRight || m_layout.GetHorzOffset() >= 1))) {
             if (!bRight && bWholeRow && action == SelAction::Extend) return;
             const CRuzaWindowGuard guard = GuardRowSet();
             m_pSelectingItem = m_bVirtualMode ? NULL : pHitItem;

@@ -1,6 +1,7 @@
 // Where everything of the grid lies: text metrics, fonts, brushes and pens,
-// the zoom factor, the areas of the window, the rows laid out for the
-// current scroll position and the merged ranges met while laying them out.
+// the zoom factor, the areas of the window as the layout part asks for
+// them, the rows laid out for the current scroll position and the merged
+// ranges met while laying them out.
 #include "ui/grid/RuzaGridCtrl.h"
 
 #include "ui/foundation/RuzaIntMath.h"
@@ -65,31 +66,17 @@ void CRuzaGridCtrl::ForEachCachedRow(const std::function<void(CRuzaGridRow*, int
             CRuzaGridRow* pRow = page.pArrCachePage->GetAt(i);
             if (pRow == NULL) continue;
             visit(pRow, page.nFirst + i);
-            if (m_nFirstVisibleRow == -1 && pRow->m_rectRow.bottom >= m_rectList.top) m_nFirstVisibleRow = page.nFirst + i;
+            if (m_layout.IsFirstVisible(pRow->m_rectRow)) m_layout.NoteFirstVisibleIndex(page.nFirst + i);
         }
     }
 }
 
-void CRuzaGridCtrl::NoteFirstVisibleRow(const CRuzaGridRowList& lst, POSITION pos, int nIndex) {
-    m_nFirstVisibleRow = nIndex;
-    m_posFirstVisibleRow = pos;
-    m_pFirstVisibleList = &lst;
-    m_dwFirstVisibleVersion = m_dwRowSetVersion;
-}
-
-POSITION CRuzaGridCtrl::GetFirstVisibleRowPosition(const CRuzaGridRowList& lst) const {
-    if (m_nFirstVisibleRow < 0) return lst.GetHeadPosition();
-    if (m_posFirstVisibleRow != NULL && m_pFirstVisibleList == &lst && m_dwFirstVisibleVersion == m_dwRowSetVersion)
-        return m_posFirstVisibleRow;
-    return lst.FindIndex(m_nFirstVisibleRow);
-}
-
 void CRuzaGridCtrl::ReposRows() {
-    m_nFirstVisibleRow = -1;
-    m_posFirstVisibleRow = NULL;
+    m_layout.ForgetFirstVisibleRow();
     if (m_bVirtualMode) {
         ForEachCachedRow([this](CRuzaGridRow* pRow, int nIndex) {
-            int y = ClampToInt(m_rectList.top + (long long)nIndex * m_nRowHeight - m_nVertScrollOffset - 1);
+            int y = ClampToInt(m_layout.GetListRect().top + (long long)nIndex * m_nRowHeight -
+                               m_layout.GetVertOffset() - 1);
             m_nRowCounter = nIndex;
             pRow->Reposition(y);
         });
@@ -108,7 +95,7 @@ void CRuzaGridCtrl::ReposRows() {
     m_ToolTip.Hide();
     m_nRowCounter = 0;
     m_nLastVisibleRow = -1;
-    int y = ClampToInt((long long)m_rectList.top - m_nVertScrollOffset - 1);
+    int y = ClampToInt((long long)m_layout.GetListRect().top - m_layout.GetVertOffset() - 1);
     if (bSortedView && m_bRebuildTerminalItems) RebuildDisplayList();
     m_bRebuildTerminalItems = FALSE;
     const CRuzaGridRowList& lst = bSortedView ? m_lstTerminalRows : m_lstRows;
@@ -117,15 +104,15 @@ void CRuzaGridCtrl::ReposRows() {
         const POSITION posRow = pos;
         CRuzaGridRow* pRow = lst.GetNext(pos);
         pRow->Reposition(y);
-        if (m_nFirstVisibleRow == -1 && pRow->m_rectRow.bottom >= m_rectList.top) NoteFirstVisibleRow(lst, posRow, nIndex);
+        if (m_layout.IsFirstVisible(pRow->m_rectRow))
+            m_layout.NoteFirstVisibleRow(lst, posRow, nIndex, m_dwRowSetVersion);
     }
     LayoutMergedItems();
 }
 
 void CRuzaGridCtrl::ShiftItems(int dx, int dy) {
     m_ToolTip.Deactivate();
-    m_nFirstVisibleRow = -1;
-    m_posFirstVisibleRow = NULL;
+    m_layout.ForgetFirstVisibleRow();
     if (m_bVirtualMode) {
         ForEachCachedRow([dx, dy](CRuzaGridRow* pRow, int) { pRow->OffsetItems(dx, dy); });
     } else {
@@ -135,8 +122,8 @@ void CRuzaGridCtrl::ShiftItems(int dx, int dy) {
             const POSITION posRow = pos;
             CRuzaGridRow* pRow = lst.GetNext(pos);
             pRow->OffsetItems(dx, dy);
-            if (m_nFirstVisibleRow == -1 && pRow->m_rectRow.bottom >= m_rectList.top)
-                NoteFirstVisibleRow(lst, posRow, nIndex);
+            if (m_layout.IsFirstVisible(pRow->m_rectRow))
+                m_layout.NoteFirstVisibleRow(lst, posRow, nIndex, m_dwRowSetVersion);
         }
     }
     LayoutMergedItems();
@@ -318,7 +305,8 @@ CRect CRuzaGridCtrl::CalcHeaderRect(CDC*, const CRect& rectTotal) {
 
 CRect CRuzaGridCtrl::CalcFilterBarRect(CDC*, const CRect& rectTotal) {
     if (!m_filtering.m_bFilterBar || m_bIsPrinting) return CRect(0, 0, 0, 0);
-    const int nTop = m_rectHeader.IsRectEmpty() ? rectTotal.top + m_grouping.m_nGroupByBoxHeight : m_rectHeader.bottom;
+    const int nTop = m_layout.GetHeaderRect().IsRectEmpty() ? rectTotal.top + m_grouping.m_nGroupByBoxHeight
+                                                            : m_layout.GetHeaderRect().bottom;
     CRect rect(rectTotal.left, nTop, rectTotal.right, ClampToInt((long long)nTop + m_nBaseHeight + kGridFilterBarExtra));
     if (rect.bottom > rectTotal.bottom - m_nBottomAreaHeight) return CRect(0, 0, 0, 0);
     return rect;
@@ -328,13 +316,13 @@ void CRuzaGridCtrl::CalcRowsAreaTopBottom(const CRect& rectTotal, int& nTop, int
     if (m_bIsPrinting && m_pPrintDC != NULL) {
         const CRect rectHeader(m_PrintState.m_rectHeader);
         nTop = rectHeader.IsRectEmpty() ? ClampToInt((long long)rectTotal.top + m_PrintState.m_nGroupByHeight +
-                                                     m_rectFilterBar.Height())
+                                                     m_layout.GetFilterBarRect().Height())
                                         : rectHeader.bottom;
         nBottom = rectTotal.bottom;
         return;
     }
-    nTop = ClampToInt((long long)rectTotal.top + m_grouping.m_nGroupByBoxHeight + m_rectHeader.Height() +
-                      m_rectFilterBar.Height() + m_nTopAreaHeight);
+    nTop = ClampToInt((long long)rectTotal.top + m_grouping.m_nGroupByBoxHeight + m_layout.GetHeaderRect().Height() +
+                      m_layout.GetFilterBarRect().Height() + m_nTopAreaHeight);
     nBottom = rectTotal.bottom;
     // A client area lower than one row keeps its bottom: no bottom band.
     if ((long long)nTop + m_nRowHeight < nBottom)
@@ -354,7 +342,8 @@ CRect CRuzaGridCtrl::CalcSelectAllAreaRect(CDC*, const CRect&) {
     if (m_bIsPrinting && m_pPrintDC != NULL)
         return CRect(m_PrintState.m_rectRowHeader.left, m_PrintState.m_rectHeader.top, m_PrintState.m_rectRowHeader.right,
                      m_PrintState.m_rectHeader.bottom);
-    return CRect(m_rectRowHeader.left, m_rectHeader.top, m_rectRowHeader.right, m_rectHeader.bottom);
+    return CRect(m_layout.GetRowHeaderRect().left, m_layout.GetHeaderRect().top, m_layout.GetRowHeaderRect().right,
+                 m_layout.GetHeaderRect().bottom);
 }
 
 CRect CRuzaGridCtrl::CalcListRect(CDC*, const CRect& rectTotal) {
@@ -364,7 +353,8 @@ CRect CRuzaGridCtrl::CalcListRect(CDC*, const CRect& rectTotal) {
     if (bPrinting)
         nTop = ClampToInt((long long)rectTotal.top + m_PrintState.m_nGroupByHeight +
                           CRect(m_PrintState.m_rectHeader).Height());
-    const int nRowHeaderWidth = bPrinting ? CRect(m_PrintState.m_rectRowHeader).Width() : m_rectRowHeader.Width();
+    const int nRowHeaderWidth =
+        bPrinting ? CRect(m_PrintState.m_rectRowHeader).Width() : m_layout.GetRowHeaderRect().Width();
     return CRect(ClampToInt((long long)rectTotal.left + nRowHeaderWidth), nTop, rectTotal.right, nBottom);
 }
 
@@ -372,8 +362,8 @@ CRect CRuzaGridCtrl::GetTopAreaRect() const {
     if (m_bIsPrinting || GetSafeHwnd() == NULL) return CRect(0, 0, 0, 0);
     CRect rectClient;
     GetClientRect(rectClient);
-    const int nTop = ClampToInt((long long)rectClient.top + m_grouping.m_nGroupByBoxHeight + m_rectHeader.Height() +
-                                m_rectFilterBar.Height());
+    const int nTop = ClampToInt((long long)rectClient.top + m_grouping.m_nGroupByBoxHeight +
+                                m_layout.GetHeaderRect().Height() + m_layout.GetFilterBarRect().Height());
     return CRect(rectClient.left, nTop, rectClient.right,
                  ClampToInt(std::min<long long>((long long)nTop + m_nTopAreaHeight, rectClient.bottom)));
 }
@@ -382,9 +372,9 @@ CRect CRuzaGridCtrl::GetBottomAreaRect() const {
     if (m_bIsPrinting || GetSafeHwnd() == NULL) return CRect(0, 0, 0, 0);
     CRect rectClient;
     GetClientRect(rectClient);
-    const int nTop = m_rectList.bottom;
+    const int nTop = m_layout.GetListRect().bottom;
     long long nBottom = rectClient.bottom;
-    if (m_nHorzScrollTotal > 0) nBottom -= ::GetSystemMetrics(SM_CYHSCROLL);
+    if (m_layout.GetHorzTotal() > 0) nBottom -= ::GetSystemMetrics(SM_CYHSCROLL);
     nBottom = std::max<long long>(nBottom, (long long)nTop + m_nBottomAreaHeight);
     return CRect(rectClient.left, nTop, rectClient.right, ClampToInt(nBottom));
 }
@@ -398,55 +388,11 @@ void CRuzaGridCtrl::AdjustLayout() {
     CalcSizes();
     InitRowHeaderWidth();
 
-    CRect rectClient;
-    GetClientRect(rectClient);
-    CClientDC dc(this);
-    const CRect rectGroupBy = CalcGroupByBoxRect(&dc, rectClient);
-    m_grouping.m_nGroupByBoxHeight = rectGroupBy.Height();
-    m_rectHeader = CalcHeaderRect(&dc, rectClient);
-    m_rectFilterBar = CalcFilterBarRect(&dc, rectClient);
-    m_rectRowHeader = CalcRowHeaderRect(&dc, rectClient);
-    m_rectSelectAllArea = CalcSelectAllAreaRect(&dc, rectClient);
-    m_rectList = CalcListRect(&dc, rectClient);
-    m_Columns.RecalcAutoSizeWidths(m_rectList.Width(), -1);
-
-    const int cxV = m_bVScroll ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
-    const int cyH = m_bHScroll ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
-    SetScrollSizes();
-
-    int nVertHeight = 0;
-    if (m_nVertScrollTotal > 0) {
-        m_rectList.right -= cxV;
-        m_rectHeader.right -= cxV;
-        nVertHeight = rectClient.Height();
-        if (m_Columns.IsAutoSize()) m_Columns.RecalcAutoSizeWidths(m_rectList.Width(), -1);
-    }
-    int nHorzWidth = 0;
-    if (m_nHorzScrollTotal > 0 || m_bAlwaysHScroll) {
-        m_rectRowHeader.bottom -= cyH;
-        m_rectList.bottom -= cyH;
-        nHorzWidth = std::max(0, m_rectList.Width() + m_rectRowHeader.Width());
-        nVertHeight = std::max(0, nVertHeight - cyH);
-    }
-    if (m_wndScrollVert.GetSafeHwnd() != NULL) {
-        m_wndScrollVert.EnableScrollBar(nVertHeight > 0 ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
-        const CRect rectVert = nVertHeight > 0 ? CRect(m_rectList.right, rectClient.top, m_rectList.right + cxV,
-                                                       rectClient.top + nVertHeight)
-                                               : CRect(0, 0, 0, 0);
-        m_wndScrollVert.SetWindowPos(NULL, rectVert.left, rectVert.top, rectVert.Width(), rectVert.Height(),
-                                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    if (m_wndScrollHorz.GetSafeHwnd() != NULL) {
-        const BOOL bHorz = m_nHorzScrollTotal > 0 || m_bAlwaysHScroll;
-        const CRect rectHorz = bHorz ? CRect(rectClient.left, rectClient.bottom - cyH, rectClient.left + nHorzWidth,
-                                             rectClient.bottom)
-                                     : CRect(0, 0, 0, 0);
-        m_wndScrollHorz.SetWindowPos(NULL, rectHorz.left, rectHorz.top, rectHorz.Width(), rectHorz.Height(),
-                                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    m_layout.LayOutAreas();
 
     OnLayoutChanged();
-    if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL) m_pToolTip->SetToolRect(this, kHeaderToolId, m_rectHeader);
+    if (m_pToolTip != NULL && m_pToolTip->GetSafeHwnd() != NULL)
+        m_pToolTip->SetToolRect(this, kHeaderToolId, m_layout.GetHeaderRect());
     ReposRows();
     OnRowsRepositioned();
     m_rectSelectionFrame = CalcSelectionFrame();
@@ -542,8 +488,8 @@ void CRuzaGridCtrl::SetScale(double dblScale, BOOL bNotify, int nAnchorX, int nA
             // The content under the anchor stays where it is.
             const long long x = (long long)std::ceil(r * nAnchorX);
             const long long y = (long long)std::ceil(r * nAnchorY);
-            m_nHorzScrollOffset = ClampToInt(x + (long long)std::ceil(r * m_nHorzScrollOffset) - nAnchorX);
-            m_nVertScrollOffset = ClampToInt(y + (long long)std::ceil(r * m_nVertScrollOffset) - nAnchorY);
+            m_layout.SetHorzOffset(ClampToInt(x + (long long)std::ceil(r * m_layout.GetHorzOffset()) - nAnchorX));
+            m_layout.SetVertOffset(ClampToInt(y + (long long)std::ceil(r * m_layout.GetVertOffset()) - nAnchorY));
         }
     }
     m_dblScale = dblScale;

@@ -120,7 +120,7 @@ CRuzaGridRow* CRuzaGridCtrl::HitTest(CPoint pt, CRuzaGridItemID& id, CRuzaGridIt
                                      BOOL bIgnoreListRect) {
     id.SetNull();
     pItem = NULL;
-    if (!bIgnoreListRect && !m_rectList.PtInRect(pt)) return NULL;
+    if (!bIgnoreListRect && !m_layout.GetListRect().PtInRect(pt)) return NULL;
     if (m_bVirtualMode) {
         // The index comes from the geometry; the row, built when missing,
         // tells the item and its part.
@@ -135,7 +135,7 @@ CRuzaGridRow* CRuzaGridCtrl::HitTest(CPoint pt, CRuzaGridItemID& id, CRuzaGridIt
         return pRow;
     }
     const CRuzaGridRowList& lst = GetWalkedRows();
-    POSITION pos = GetFirstVisibleRowPosition(lst);
+    POSITION pos = m_layout.GetFirstVisibleRowPosition(lst, m_dwRowSetVersion);
     int nBelow = 0;
     while (pos != NULL) {
         CRuzaGridRow* pRow = lst.GetNext(pos);
@@ -145,7 +145,7 @@ CRuzaGridRow* CRuzaGridCtrl::HitTest(CPoint pt, CRuzaGridItemID& id, CRuzaGridIt
             id = CRuzaGridItemID(pHit->m_nRowId, pRow->IsAutoGroup() ? -1 : nColumn);
             return pHit;
         }
-        if (pRow->m_rectRow.top > m_rectList.bottom && ++nBelow >= 2) break;
+        if (pRow->m_rectRow.top > m_layout.GetListRect().bottom && ++nBelow >= 2) break;
     }
     id.SetNull();
     pItem = NULL;
@@ -153,12 +153,13 @@ CRuzaGridRow* CRuzaGridCtrl::HitTest(CPoint pt, CRuzaGridItemID& id, CRuzaGridIt
 }
 
 CRuzaGridRow* CRuzaGridCtrl::HitTestRowHeader(CPoint pt, CRect* pRect) {
-    if (!m_bRowHeader || !m_rectRowHeader.PtInRect(pt)) return NULL;
+    if (!m_bRowHeader || !m_layout.GetRowHeaderRect().PtInRect(pt)) return NULL;
     CRuzaGridItemID id;
     CRuzaGridItem* pItem = NULL;
-    CRuzaGridRow* pRow = HitTest(CPoint(m_rectList.left + 1, pt.y), id, pItem);
+    CRuzaGridRow* pRow = HitTest(CPoint(m_layout.GetListRect().left + 1, pt.y), id, pItem);
     if (pRow != NULL && pRect != NULL)
-        pRect->SetRect(m_rectRowHeader.left, pRow->m_rectRow.top, m_rectRowHeader.right, pRow->m_rectRow.bottom);
+        pRect->SetRect(m_layout.GetRowHeaderRect().left, pRow->m_rectRow.top, m_layout.GetRowHeaderRect().right,
+                       pRow->m_rectRow.bottom);
     return pRow;
 }
 
@@ -345,7 +346,7 @@ void CRuzaGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
         OnHeaderClick(nColumn, point, nArea);
         return;
     }
-    if (m_rectSelectAllArea.PtInRect(point)) {
+    if (m_layout.GetSelectAllAreaRect().PtInRect(point)) {
         OnSelectAllAreaClick();
         return;
     }
@@ -359,7 +360,7 @@ void CRuzaGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
 
 BOOL CRuzaGridCtrl::PressOnDivider(CPoint point) {
     CPoint ptTest = point;
-    if (CanResizeColumnsInList() && m_rectList.PtInRect(point)) ptTest.y = m_rectHeader.top;
+    if (CanResizeColumnsInList() && m_layout.GetListRect().PtInRect(point)) ptTest.y = m_layout.GetHeaderRect().top;
     const int nColumn = m_Columns.HitTestColumn(ptTest, TRUE, kDividerTolerance, NULL);
     if (nColumn < 0) return FALSE;
     if (RuzaGridPrimaryButtonDown() && m_Columns.CanResizeColumn(nColumn)) {
@@ -494,7 +495,7 @@ void CRuzaGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
 
 void CRuzaGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
     CRuzaWnd::OnLButtonDblClk(nFlags, point);
-    if (m_rectHeader.PtInRect(point)) {
+    if (m_layout.GetHeaderRect().PtInRect(point)) {
         const int nColumn = IsInDragMode() ? -1 : m_Columns.HitTestColumn(point, TRUE, kDividerTolerance, NULL);
         if (nColumn >= 0) OnHeaderDividerDblClick(nColumn);
         return;
@@ -535,8 +536,8 @@ void CRuzaGridCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
     const CRuzaWindowGuard guard = GuardRowSet();
     SetFocus();
     if (!guard.Survived()) return;
-    if (CanResizeColumnsInList() && point.y >= m_rectList.top &&
-        m_Columns.HitTestColumn(CPoint(point.x, m_rectHeader.top), TRUE, kDividerTolerance, NULL) >= 0)
+    if (CanResizeColumnsInList() && point.y >= m_layout.GetListRect().top &&
+        m_Columns.HitTestColumn(CPoint(point.x, m_layout.GetHeaderRect().top), TRUE, kDividerTolerance, NULL) >= 0)
         return;
 
     CRuzaGridItemID id;
@@ -651,9 +652,10 @@ BOOL CRuzaGridCtrl::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     CPoint pt;
     ::GetCursorPos(&pt);
     ScreenToClient(&pt);
-    if (!m_rectList.PtInRect(pt) && !m_rectHeader.PtInRect(pt)) return (BOOL)Default();
-    if (CanResizeColumnsInList() || m_rectHeader.PtInRect(pt)) {
-        const int nColumn = m_Columns.HitTestColumn(CPoint(pt.x, m_rectHeader.top), TRUE, kDividerTolerance, NULL);
+    if (!m_layout.GetListRect().PtInRect(pt) && !m_layout.GetHeaderRect().PtInRect(pt)) return (BOOL)Default();
+    if (CanResizeColumnsInList() || m_layout.GetHeaderRect().PtInRect(pt)) {
+        const int nColumn =
+            m_Columns.HitTestColumn(CPoint(pt.x, m_layout.GetHeaderRect().top), TRUE, kDividerTolerance, NULL);
         if (nColumn >= 0 && m_Columns.GetColumnWidth(nColumn) > 0 && m_Columns.CanResizeColumn(nColumn)) {
             ::SetCursor(SplitBarCursor());
             return TRUE;

@@ -64,8 +64,8 @@ void CRuzaGridCtrl::SendItemChangedNotify(const CRuzaGridRange& range, BOOL bSel
     GridItemChangeNotify record = {{}, range.m_nTop, range.m_nLeft, range.m_nBottom, range.m_nRight, bSelect};
     SendNotifyMessage(&record.hdr, kItemChangedCode);
     if (!guard.IsAlive()) return;
-    InvalidateRect(m_rectHeader);
-    InvalidateRect(m_rectRowHeader);
+    InvalidateRect(m_layout.GetHeaderRect());
+    InvalidateRect(m_layout.GetRowHeaderRect());
 }
 
 // ---------------------------------------------------------------- handlers
@@ -93,7 +93,7 @@ LRESULT CRuzaGridCtrl::OnUpdateToolTips(WPARAM wParam, LPARAM) {
     if (CRuzaTooltipFactory::CreateToolTip(m_pToolTip, this, RUZA_TOOLTIP_TYPE_GRID)) {
         m_pToolTip->SetMaxTipWidth(kGridTipMaxWidth);
         m_pToolTip->AddTool(this, LPSTR_TEXTCALLBACK, CRect(0, 0, 0, 0), kHeaderToolId);
-        m_pToolTip->SetToolRect(this, kHeaderToolId, m_rectHeader);
+        m_pToolTip->SetToolRect(this, kHeaderToolId, m_layout.GetHeaderRect());
     }
     return 0;
 }

@@ -60,13 +60,13 @@ void CRuzaGridCtrl::OnDraw(CDC* pDCPaint) {
 
     CRect rectClipBox;
     pDCPaint->GetClipBox(rectClipBox);
-    m_rectUpdate = rectClipBox.IsRectEmpty() ? m_rectList : rectClipBox;
-    m_rectUpdate.top = std::max(m_rectUpdate.top, m_rectList.top);
+    m_rectUpdate = rectClipBox.IsRectEmpty() ? m_layout.GetListRect() : rectClipBox;
+    m_rectUpdate.top = std::max(m_rectUpdate.top, m_layout.GetListRect().top);
 
     // The corner right of and below the rows, directly.
     CRect rectCorner = rectClient;
-    rectCorner.left = m_rectList.right;
-    rectCorner.top = m_rectList.bottom;
+    rectCorner.left = m_layout.GetListRect().right;
+    rectCorner.top = m_layout.GetListRect().bottom;
     if (!rectCorner.IsRectEmpty()) {
         CRuzaSystemData& sys = GetGlobalData();
         if (m_wndScrollVert.GetVisualStyle() == CRuzaScrollBar::kStyleColors &&
@@ -77,8 +77,8 @@ void CRuzaGridCtrl::OnDraw(CDC* pDCPaint) {
     }
 
     CRect rectPaint = rectClient;
-    rectPaint.right = m_rectList.right;
-    rectPaint.bottom = ClampToInt((long long)m_rectList.bottom + m_nBottomAreaHeight);
+    rectPaint.right = m_layout.GetListRect().right;
+    rectPaint.bottom = ClampToInt((long long)m_layout.GetListRect().bottom + m_nBottomAreaHeight);
     if (rectPaint.IsRectEmpty()) return;
 
     // Rows and items removed meanwhile are deleted when the paint ends.
@@ -97,10 +97,10 @@ BOOL CRuzaGridCtrl::DrawBuffered(CDC* pDC, const CRect& rectClient) {
     m_clrLeftOffset = GridLook().GetGridLeftOffsetColor(this);
 
     CRect rectBack = rectClient;
-    rectBack.left += m_rectRowHeader.Width();
-    rectBack.top += m_grouping.m_nGroupByBoxHeight + m_rectHeader.Height();
+    rectBack.left += m_layout.GetRowHeaderRect().Width();
+    rectBack.top += m_grouping.m_nGroupByBoxHeight + m_layout.GetHeaderRect().Height();
     OnFillBackground(pDC, rectBack);
-    OnFillRowHeaderBackground(pDC, m_rectRowHeader);
+    OnFillRowHeaderBackground(pDC, m_layout.GetRowHeaderRect());
     if (m_filtering.m_bFilterBar) OnDrawFilterBar(pDC);
 
     HFONT hOldFont = SelectGridFont(pDC);
@@ -108,8 +108,9 @@ BOOL CRuzaGridCtrl::DrawBuffered(CDC* pDC, const CRect& rectClient) {
         pDC->SetTextColor(m_ColorData.m_clrText != kNoColor ? m_ColorData.m_clrText : GetGlobalData().colorWindowText);
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
 
-    CRect rectRows = m_rectList;
-    rectRows.left = m_rectRowHeader.IsRectEmpty() ? m_rectList.left : m_rectRowHeader.left;
+    CRect rectRows = m_layout.GetListRect();
+    rectRows.left =
+        m_layout.GetRowHeaderRect().IsRectEmpty() ? m_layout.GetListRect().left : m_layout.GetRowHeaderRect().left;
     m_rectUpdate.NormalizeRect();
     m_rectUpdate.IntersectRect(m_rectUpdate, rectRows);
     m_rgnClip.DeleteObject();
@@ -187,7 +188,7 @@ COLORREF CRuzaGridCtrl::GetGroupTextColor() const {
 void CRuzaGridCtrl::OnDrawRowsArea(CDC* pDC) {
     CPen* pOldPen = pDC->SelectObject(&m_penVLine);
     if (m_bGridLines) {
-        long long x = (long long)m_rectList.left - m_nHorzScrollOffset;
+        long long x = (long long)m_layout.GetListRect().left - m_layout.GetHorzOffset();
         int nPos = 0;
         for (int j = 0;; ++j) {
             const int nColumn = m_Columns.GetNextVisibleColumn(nPos);
@@ -196,8 +197,8 @@ void CRuzaGridCtrl::OnDrawRowsArea(CDC* pDC) {
             if ((m_nTreeColumn == -1 && j == 0) || nColumn == m_nTreeColumn)
                 x += GetExtraHierarchyOffset() + GetGroupingOffset();
             if (!m_bItemBorders) {
-                pDC->MoveTo(ClampToInt(x - 1), m_rectList.top - 1);
-                pDC->LineTo(ClampToInt(x - 1), m_rectList.bottom);
+                pDC->MoveTo(ClampToInt(x - 1), m_layout.GetListRect().top - 1);
+                pDC->LineTo(ClampToInt(x - 1), m_layout.GetListRect().bottom);
             }
             if (nPos >= m_Columns.GetEndPos()) break;
         }
@@ -208,7 +209,7 @@ void CRuzaGridCtrl::OnDrawRowsArea(CDC* pDC) {
     m_nPrevRowOffsetRight = 0;
     if (!m_bVirtualMode) {
         const CRuzaGridRowList& lst = GetWalkedRows();
-        for (POSITION pos = GetFirstVisibleRowPosition(lst); pos != NULL;) {
+        for (POSITION pos = m_layout.GetFirstVisibleRowPosition(lst, m_dwRowSetVersion); pos != NULL;) {
             CRuzaGridRow* pRow = lst.GetNext(pos);
             if (pRow == NULL || !OnDrawRow(pDC, pRow)) break;
             if (!guard.IsAlive()) return;
@@ -216,7 +217,7 @@ void CRuzaGridCtrl::OnDrawRowsArea(CDC* pDC) {
             OnDrawRowHeaderItem(pDC, pRow);
         }
     } else if (m_nRowHeight > 0) {
-        for (int i = m_nVertScrollOffset / m_nRowHeight; i < m_nVirtualRows; ++i) {
+        for (int i = m_layout.GetVertOffset() / m_nRowHeight; i < m_nVirtualRows; ++i) {
             CRuzaGridRow* pRow = GetCachedRow(i);
             if (pRow == NULL || !OnDrawRow(pDC, pRow)) break;
             if (!guard.IsAlive()) return;
@@ -227,7 +228,7 @@ void CRuzaGridCtrl::OnDrawRowsArea(CDC* pDC) {
     if (!guard.Survived()) {
         // Painted again once the rows are laid out anew.
         m_lstMergedToDraw.RemoveAll();
-        InvalidateRect(m_rectList, FALSE);
+        InvalidateRect(m_layout.GetListRect(), FALSE);
     }
     pDC->SelectObject(pOldPen);
     DrawMergedItems(pDC);
@@ -271,7 +272,7 @@ BOOL CRuzaGridCtrl::OnDrawRow(CDC* pDC, CRuzaGridRow* pRow) {
     DrawRowItemsAndLines(pDC, row);
     if (m_bFocusRect && m_bFocused && m_bWholeRowSel && pRow == GetCurSel()) {
         CRect rectFocus = rectRow;
-        if (row.bShiftName) rectFocus.OffsetRect(m_nHorzScrollOffset, 0);
+        if (row.bShiftName) rectFocus.OffsetRect(m_layout.GetHorzOffset(), 0);
         rectFocus.left += row.nIndent;
         rectFocus.top++;
         pDC->DrawFocusRect(rectFocus);
@@ -291,9 +292,9 @@ CRuzaGridCtrl::RowPaint CRuzaGridCtrl::RowPaintOf(CRuzaGridRow* pRow) {
     row.bValues = pRow->HasValueField();
     row.bUnderline = !m_bHighlightActiveItem && !row.bValues && GridLook().IsGridGroupUnderlined();
     const BOOL bFrozen = m_Columns.GetFrozenColumns() > 0;
-    const BOOL bShift = (row.bGroup && m_bNoHorzScrollLimit) || (m_nHorzScrollOffset > 0 && bFrozen);
-    row.bShiftName = row.bGroup && m_bNoHorzScrollLimit && m_nHorzScrollOffset > 0;
-    row.nShift = bShift ? m_nHorzScrollOffset : 0;
+    const BOOL bShift = (row.bGroup && m_bNoHorzScrollLimit) || (m_layout.GetHorzOffset() > 0 && bFrozen);
+    row.bShiftName = row.bGroup && m_bNoHorzScrollLimit && m_layout.GetHorzOffset() > 0;
+    row.nShift = bShift ? m_layout.GetHorzOffset() : 0;
     row.rectBand = row.rectRow;
     row.rectBand.top++;
     row.rectBand.bottom++;
@@ -301,7 +302,7 @@ CRuzaGridCtrl::RowPaint CRuzaGridCtrl::RowPaintOf(CRuzaGridRow* pRow) {
     if (!(row.bGroup && m_bHighlightActiveItem)) row.rectBand.right = row.rectBand.left + row.nIndent + row.nExtra;
     row.bNarrowerBand = row.rectBand.right < m_nPrevRowOffsetRight;
     row.rectName = row.rectRow;
-    if (row.bShiftName) row.rectName.OffsetRect(m_nHorzScrollOffset, 0);
+    if (row.bShiftName) row.rectName.OffsetRect(m_layout.GetHorzOffset(), 0);
     return row;
 }
 
@@ -310,8 +311,8 @@ CRuzaGridCtrl::RowPaint CRuzaGridCtrl::RowPaintOf(CRuzaGridRow* pRow) {
 void CRuzaGridCtrl::DrawRowIndentBand(CDC* pDC, const RowPaint& row) {
     const CRect& rectBand = row.rectBand;
     CRect rectBandClip = rectBand;
-    rectBandClip.left = std::max(rectBand.left, m_rectList.left);
-    rectBandClip.bottom = std::min<long>((long)rectBand.bottom + 1, m_rectList.bottom);
+    rectBandClip.left = std::max(rectBand.left, m_layout.GetListRect().left);
+    rectBandClip.bottom = std::min<long>((long)rectBand.bottom + 1, m_layout.GetListRect().bottom);
     const int nFirstColumn = m_Columns.GetFirstVisibleColumn();
     if (nFirstColumn >= 0) {
         const int nFirstWidth = m_Columns.GetColumnWidth(nFirstColumn);
@@ -321,7 +322,7 @@ void CRuzaGridCtrl::DrawRowIndentBand(CDC* pDC, const RowPaint& row) {
                                                               GetGroupingOffset() + row.nExtra + row.nShift));
     }
     if (rectBandClip.IsRectEmpty()) return;
-    if (row.bNarrowerBand) rectBandClip.top = std::max<long>(m_rectList.top, rectBandClip.top - 1);
+    if (row.bNarrowerBand) rectBandClip.top = std::max<long>(m_layout.GetListRect().top, rectBandClip.top - 1);
     {
         CGridRectClip clip(pDC, rectBandClip);
         OnDrawLeftOffset(pDC, rectBand, row.pRow, m_bGridLines && row.bValues && !row.bAutoGroup);
@@ -362,7 +363,7 @@ void CRuzaGridCtrl::DrawRowExpandBox(CDC* pDC, RowPaint& row) {
     rectBox.OffsetRect(row.nShift, 0);
     rectBox.left = row.rectRow.left + row.nShift + row.nIndent;
     rectBox.right = rectBox.left + nBoxWidth;
-    rectBox.bottom = std::min(rectBox.bottom, m_rectList.bottom);
+    rectBox.bottom = std::min(rectBox.bottom, m_layout.GetListRect().bottom);
     row.rectName.left += nBoxWidth + row.nIndent;
     row.pRow->OnDrawExpandBox(pDC, rectBox);
 }
@@ -371,14 +372,14 @@ void CRuzaGridCtrl::DrawRowExpandBox(CDC* pDC, RowPaint& row) {
 void CRuzaGridCtrl::DrawRowMarker(CDC* pDC, const RowPaint& row) {
     CRect rectMarker = row.rectBand;
     rectMarker.left = std::max(row.rectBand.left, row.rectBand.right - row.nExtra);
-    rectMarker.IntersectRect(rectMarker, m_rectList);
+    rectMarker.IntersectRect(rectMarker, m_layout.GetListRect());
     if (!rectMarker.IsRectEmpty()) row.pRow->OnDrawRowMarker(pDC, rectMarker);
 }
 
 // The name, in bold for a group, clipped to the list.
 void CRuzaGridCtrl::DrawRowName(CDC* pDC, const RowPaint& row) {
     CRect rectNameClip = row.rectName;
-    rectNameClip.bottom = std::min(rectNameClip.bottom, m_rectList.bottom);
+    rectNameClip.bottom = std::min(rectNameClip.bottom, m_layout.GetListRect().bottom);
     CFont* pOldFont = row.bGroup ? pDC->SelectObject(GetBoldFont(TRUE)) : NULL;
     {
         CGridRectClip clip(pDC, rectNameClip);
@@ -392,21 +393,22 @@ void CRuzaGridCtrl::DrawRowName(CDC* pDC, const RowPaint& row) {
 // under the row (and over it, below a wider band).
 void CRuzaGridCtrl::DrawRowItemsAndLines(CDC* pDC, const RowPaint& row) {
     const CRect& rectRow = row.rectRow;
-    const int nLineLeft = ClampToInt((long long)m_rectList.left + row.nIndent + row.nExtra - m_nHorzScrollOffset);
+    const int nLineLeft =
+        ClampToInt((long long)m_layout.GetListRect().left + row.nIndent + row.nExtra - m_layout.GetHorzOffset());
     if (row.bValues && !row.bAutoGroup) {
         CRect rectItemsClip = rectRow;
-        rectItemsClip.bottom = std::min(rectRow.bottom, m_rectList.bottom) + 1;
-        if (row.bNarrowerBand) rectItemsClip.top = std::max<long>(m_rectList.top, rectItemsClip.top - 1);
+        rectItemsClip.bottom = std::min(rectRow.bottom, m_layout.GetListRect().bottom) + 1;
+        if (row.bNarrowerBand) rectItemsClip.top = std::max<long>(m_layout.GetListRect().top, rectItemsClip.top - 1);
         m_rgnClipRow.DeleteObject();
         m_rgnClipRow.CreateRectRgnIndirect(rectItemsClip);
         pDC->SelectClipRgn(&m_rgnClipRow);
         row.pRow->OnDrawItems(pDC, rectRow);
         if (m_bGridLines && !m_bItemBorders) {
             pDC->MoveTo(nLineLeft, rectRow.bottom);
-            pDC->LineTo(m_rectList.right, rectRow.bottom);
+            pDC->LineTo(m_layout.GetListRect().right, rectRow.bottom);
             if (row.bNarrowerBand) {
                 pDC->MoveTo(nLineLeft, rectRow.top);
-                pDC->LineTo(m_rectList.right, rectRow.top);
+                pDC->LineTo(m_layout.GetListRect().right, rectRow.top);
             }
         }
         m_rgnClipRow.DeleteObject();
@@ -446,9 +448,9 @@ void CRuzaGridCtrl::OnDrawLeftOffset(CDC* pDC, CRect rect, CRuzaGridRow*, BOOL b
 CRect CRuzaGridCtrl::CalcSelectionFrame() {
     m_rectSelectionFrameVisible.SetRectEmpty();
     if (!IsSelectionBorderEnabled() || m_selection.GetCount() != 1) return CRect(0, 0, 0, 0);
-    const CRuzaGridRange range = *m_selection.m_lstSel.GetHead();
+    const CRuzaGridRange range = m_selection.GetFirst();
     const int nOffset = GetGroupingOffset() + GetExtraHierarchyOffset();
-    const BOOL bFrozenScrolled = m_Columns.GetFrozenColumns() > 0 && m_nHorzScrollOffset > 0;
+    const BOOL bFrozenScrolled = m_Columns.GetFrozenColumns() > 0 && m_layout.GetHorzOffset() > 0;
     const BOOL bWholeColumn = m_idActive.m_nRow == -1 && m_idActive.m_nColumn >= 0;
 
     CRuzaGridItem* items[2] = {NULL, NULL};
@@ -460,15 +462,16 @@ CRect CRuzaGridCtrl::CalcSelectionFrame() {
         items[i] = pRow != NULL ? pRow->GetItem(ids[i].m_nColumn) : NULL;
         if (bWholeColumn && ids[i].m_nColumn == m_idActive.m_nColumn) {
             m_Columns.GetColumnRect(ids[i].m_nColumn, rects[i]);
-            rects[i].top = m_rectList.top;
-            rects[i].bottom = m_rectList.bottom;
+            rects[i].top = m_layout.GetListRect().top;
+            rects[i].bottom = m_layout.GetListRect().bottom;
         } else if (items[i] != NULL) {
             rects[i] = items[i]->m_rectItem;
             if (items[i]->GetMergedCells() != NULL) rects[i].UnionRect(rects[i], items[i]->GetMergedRect());
         } else if (pRow != NULL) {
             rects[i] = pRow->GetRect();
             rects[i].left = std::min<long>(rects[i].left + nOffset, rects[i].right - 1);
-            if (bFrozenScrolled) rects[i].left = std::max<long>(rects[i].left, (long)m_rectList.left + nOffset);
+            if (bFrozenScrolled)
+                rects[i].left = std::max<long>(rects[i].left, (long)m_layout.GetListRect().left + nOffset);
         } else {
             rects[i].SetRectEmpty();
         }
@@ -480,15 +483,15 @@ CRect CRuzaGridCtrl::CalcSelectionFrame() {
         const BOOL bFrozen0 = m_Columns.IsColumnFrozen(items[0]->m_nColumn);
         const BOOL bFrozen1 = m_Columns.IsColumnFrozen(items[1]->m_nColumn);
         if (!bFrozen0 && !bFrozen1)
-            m_rectSelectionFrameVisible.left =
-                std::max<long>(m_rectSelectionFrameVisible.left, (long)m_rectList.left + m_Columns.GetFrozenWidth());
+            m_rectSelectionFrameVisible.left = std::max<long>(
+                m_rectSelectionFrameVisible.left, (long)m_layout.GetListRect().left + m_Columns.GetFrozenWidth());
         else if (bFrozen0 != bFrozen1)
             m_rectSelectionFrameVisible.left = (bFrozen0 ? rects[0] : rects[1]).left;
     } else if (m_bRowHeader) {
-        m_rectSelectionFrameVisible.left = std::max(m_rectSelectionFrameVisible.left, m_rectList.left);
+        m_rectSelectionFrameVisible.left = std::max(m_rectSelectionFrameVisible.left, m_layout.GetListRect().left);
     }
-    if (m_filtering.m_bFilterBar && !m_rectFilterBar.IsRectEmpty())
-        m_rectSelectionFrameVisible.top = std::max(m_rectSelectionFrameVisible.top, m_rectFilterBar.bottom);
+    if (m_filtering.m_bFilterBar && !m_layout.GetFilterBarRect().IsRectEmpty())
+        m_rectSelectionFrameVisible.top = std::max(m_rectSelectionFrameVisible.top, m_layout.GetFilterBarRect().bottom);
     return rectFrame;
 }
 
@@ -496,7 +499,7 @@ void CRuzaGridCtrl::OnDrawSelectionBorder(CDC* pDC) {
     if (m_bIsPrinting || IsGrouping()) return;
     if (m_rectSelectionFrame.IsRectEmpty() || m_rectSelectionFrameVisible.IsRectEmpty()) return;
     CRect rectClip;
-    if (!rectClip.IntersectRect(m_rectSelectionFrameVisible, m_rectList)) return;
+    if (!rectClip.IntersectRect(m_rectSelectionFrameVisible, m_layout.GetListRect())) return;
     {
         CGridRectClip clip(pDC, rectClip);
         GridLook().OnDrawGridSelectionBorder(this, pDC, m_rectSelectionFrame);
@@ -542,7 +545,7 @@ void CRuzaGridCtrl::OnDrawDropFrame(CDC* pDC) {
                             CRect(r.left, r.bottom - kDropFrameWidth, r.right, r.bottom)};
     for (const CRect& band : bands) {
         CRect rect;
-        if (rect.IntersectRect(band, m_rectList)) pDC->FillRect(rect, pBrush);
+        if (rect.IntersectRect(band, m_layout.GetListRect())) pDC->FillRect(rect, pBrush);
     }
     pDC->SetTextColor(clrOldText);
     pDC->SetBkColor(clrOldBk);
@@ -558,7 +561,8 @@ void CRuzaGridCtrl::AddMergedItemToDraw(CRuzaGridItem* pItem) {
 }
 
 void CRuzaGridCtrl::DrawMergedItems(CDC* pDC) {
-    const long x0 = (long)std::min<long long>((long long)m_rectList.left + m_Columns.GetFrozenWidth(), INT_MAX);
+    const long x0 =
+        (long)std::min<long long>((long long)m_layout.GetListRect().left + m_Columns.GetFrozenWidth(), INT_MAX);
     const BOOL bFrozen = m_Columns.GetFrozenColumns() > 0;
     while (!m_lstMergedToDraw.IsEmpty()) {
         CRuzaGridItem* pQueued = m_lstMergedToDraw.RemoveHead();
@@ -586,7 +590,7 @@ void CRuzaGridCtrl::DrawMergedItems(CDC* pDC) {
             rectClip.bottom += rectBorders.bottom;
         }
         if (!m_rectUpdate.IsRectEmpty()) rectClip.IntersectRect(rectClip, m_rectUpdate);
-        rectClip.IntersectRect(rectClip, m_rectList);
+        rectClip.IntersectRect(rectClip, m_layout.GetListRect());
         if (bFrozen) {
             if (rectClip.right > x0) rectClip.left = std::max<long>(rectClip.left, x0);
             const CRuzaGridRange& range = pMerged->GetRange();

@@ -137,7 +137,8 @@ void CRuzaGridCtrl::SelectRowItemsInRange(CRuzaGridRow* pRow, const CRuzaGridRan
     }
     if (!m_bRowMarker || !bWindow) return;
     if (m_bRowHeader && !m_bLineNumbers) {
-        InvalidateRect(CRect(m_rectRowHeader.left, pRow->m_rectRow.top, m_rectRowHeader.right, pRow->m_rectRow.bottom),
+        InvalidateRect(CRect(m_layout.GetRowHeaderRect().left, pRow->m_rectRow.top, m_layout.GetRowHeaderRect().right,
+                             pRow->m_rectRow.bottom),
                        TRUE);
     } else if (!pRow->IsGroup() && GetExtraHierarchyOffset() > 0) {
         InvalidateRect(GetIndentStrip(pRow), TRUE);
@@ -146,7 +147,7 @@ void CRuzaGridCtrl::SelectRowItemsInRange(CRuzaGridRow* pRow, const CRuzaGridRan
 
 CRect CRuzaGridCtrl::GetIndentStrip(CRuzaGridRow* pRow) {
     CRect rect = pRow->m_rectRow;
-    if (m_nHorzScrollOffset > 0 && m_Columns.GetFrozenColumns() > 0) rect.left = m_rectList.left;
+    if (m_layout.GetHorzOffset() > 0 && m_Columns.GetFrozenColumns() > 0) rect.left = m_layout.GetListRect().left;
     int nWidth = GetExtraHierarchyOffset();
     if (!(IsSorting() && !IsGrouping())) nWidth += pRow->GetHierarchyLevel() * GetHierarchyLevelOffset();
     rect.right = rect.left + nWidth;

@@ -119,7 +119,7 @@ void CRuzaGridCtrl::ForgetRow(CRuzaGridRow* pRow) {
     // that painting and the next removal do not meet it.
     for (POSITION p = m_lstTerminalRows.Find(pRow); p != NULL; p = m_lstTerminalRows.Find(pRow))
         m_lstTerminalRows.RemoveAt(p);
-    if (m_nFirstVisibleRow >= 0) m_posFirstVisibleRow = NULL;
+    if (m_layout.GetFirstVisibleRow() >= 0) m_layout.ForgetFirstVisiblePosition();
 }
 
 BOOL CRuzaGridCtrl::RemoveRowAt(POSITION pos, BOOL bRedraw) {
@@ -243,7 +243,7 @@ void CRuzaGridCtrl::RemoveAll() {
     ForgetSelectionPointers();
     m_editNotify.pItem = NULL;
     ++m_dwRowSetVersion;
-    m_posFirstVisibleRow = NULL;
+    m_layout.ForgetFirstVisiblePosition();
     while (!m_lstRows.IsEmpty()) DeleteRow(m_lstRows.RemoveHead());
     m_ToolTip.Hide();
     m_bRebuildTerminalItems = TRUE;

@@ -1,6 +1,7 @@
-// Scrolling by pixels: the ranges and pages after every layout, the scroll
-// bars, the wheel (Ctrl+wheel zooms), bringing a row or column into view,
-// and the row counting that the keyboard, the selection and printing use.
+// Scrolling by pixels: the scroll bars' messages, the wheel (Ctrl+wheel
+// zooms), bringing a row or column into view, and the row counting that the
+// keyboard, the selection and printing use. The ranges, pages and the bars'
+// set-up after every layout are the layout part's.
 #include "ui/grid/RuzaGridCtrl.h"
 
 #include "controls/wheel.h"
@@ -19,12 +20,6 @@ namespace {
 // Each Ctrl+wheel message changes the zoom by this much.
 constexpr double kWheelZoomStep = 0.1;
 
-int ClampOffset(long long nOffset, long long nTotal, long long nPage) {
-    // Nothing to scroll: no offset either.
-    if (nTotal <= 0) return 0;
-    return ClampToInt(std::max<long long>(0, std::min<long long>(nOffset, nTotal - nPage + 1)));
-}
-
 }  // namespace
 
 BOOL CRuzaGridCtrl::IsInDragMode() const {
@@ -39,70 +34,7 @@ CScrollBar* CRuzaGridCtrl::GetScrollBarCtrl(int nBar) const {
 
 // ---------------------------------------------------------------- ranges
 
-int CRuzaGridCtrl::ClampVertOffset(int nOffset) const {
-    int nNew = ClampOffset(nOffset, m_nVertScrollTotal, m_nVertScrollPage);
-    if (m_bVirtualMode && m_nRowHeight > 0 && nNew % m_nRowHeight != 0) {
-        // Whole rows: down to one, then one more unless that passes the end.
-        nNew -= nNew % m_nRowHeight;
-        if ((long long)nNew + m_nVertScrollPage < m_nVertScrollTotal) nNew += m_nRowHeight;
-    }
-    return nNew;
-}
-
-void CRuzaGridCtrl::SetScrollSizes() {
-    if (m_nRowHeight == 0) {
-        m_nVertScrollPage = m_nVertScrollTotal = 0;
-    } else {
-        m_nVertScrollPage = m_rectList.Height();
-        CRect rect(0, 0, 0, 0);
-        CalcRowsTotalRect(rect);
-        m_nVertScrollTotal = rect.bottom;
-    }
-    m_nHorzScrollPage = m_rectList.Width();
-    m_nHorzScrollTotal = m_Columns.GetTotalWidth();
-    const int cxV = m_bVScroll ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
-    const int cyH = m_bHScroll ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
-    if ((long long)m_nVertScrollTotal + cxV > m_nVertScrollPage && !m_Columns.IsAutoSize()) m_nHorzScrollPage -= cxV;
-    if (m_Columns.GetFrozenColumns() > 0 && m_nHorzScrollPage > 0) {
-        const int nFrozenWidth = m_Columns.GetFrozenWidth();
-        if (nFrozenWidth < m_nHorzScrollPage) {
-            m_nHorzScrollPage -= nFrozenWidth;
-            m_nHorzScrollTotal -= nFrozenWidth;
-        } else {
-            m_nHorzScrollPage = m_nHorzScrollTotal = 0;
-        }
-    }
-    if (m_nHorzScrollPage < m_nHorzScrollTotal || m_bAlwaysHScroll) m_nVertScrollPage -= cyH;
-
-    if (m_wndScrollVert.GetSafeHwnd() == NULL) return;
-    const int nOldVert = m_nVertScrollOffset;
-    if (m_nRowHeight == 0) {
-        m_nVertScrollOffset = 0;
-    } else {
-        if (m_nVertScrollTotal <= m_nVertScrollPage) m_nVertScrollTotal = m_nVertScrollPage = 0;
-        m_nVertScrollOffset = ClampVertOffset(m_nVertScrollOffset);
-    }
-    if (m_nVertScrollOffset != nOldVert) OnBeforeVScroll(m_nVertScrollOffset, nOldVert);
-    SetUpScrollBar(m_wndScrollVert, m_nVertScrollTotal, m_nVertScrollPage, m_nVertScrollOffset);
-
-    if (m_wndScrollHorz.GetSafeHwnd() == NULL) return;
-    if (m_nHorzScrollTotal <= m_nHorzScrollPage || m_Columns.IsAutoSize()) m_nHorzScrollTotal = m_nHorzScrollPage = 0;
-    m_nHorzScrollOffset = ClampOffset(m_nHorzScrollOffset, m_nHorzScrollTotal, m_nHorzScrollPage);
-    SetUpScrollBar(m_wndScrollHorz, m_nHorzScrollTotal, m_nHorzScrollPage, m_nHorzScrollOffset);
-}
-
-void CRuzaGridCtrl::SetUpScrollBar(CRuzaScrollBar& bar, int nTotal, int nPage, int nPos) {
-    SCROLLINFO si = {};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_ALL;
-    si.nMin = 0;
-    si.nMax = nTotal;
-    si.nPage = (UINT)std::max(0, nPage);
-    si.nPos = nPos;
-    bar.SetScrollInfo(&si, TRUE);
-    bar.EnableScrollBar(nTotal > 0 ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
-    bar.EnableWindow(TRUE);
-}
+void CRuzaGridCtrl::SetScrollSizes() { m_layout.SetScrollSizes(); }
 
 void CRuzaGridCtrl::CalcRowsTotalRect(CRect& rect) {
     const int nGroups = GetGroupRowCount(TRUE);
@@ -190,12 +122,12 @@ int CRuzaGridCtrl::GetPageRowRange(int* pnFirst, int* pnLast, int nStart) {
         const CRuzaGridRow* pRow = lst.GetNext(pos);
         const CRect& rect = pRow->GetRect();
         if (rect.IsRectEmpty()) continue;
-        if (rect.bottom >= m_rectList.bottom) {
+        if (rect.bottom >= m_layout.GetListRect().bottom) {
             nLast = nIndex - 1;
             bEnded = TRUE;
             break;
         }
-        if (rect.bottom >= m_rectList.top) {
+        if (rect.bottom >= m_layout.GetListRect().top) {
             if (nFirst == -1) nFirst = nIndex;
             ++nCount;
         }
@@ -245,9 +177,9 @@ void CRuzaGridCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
         m_wndScrollVert.GetScrollInfo(&si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS);
         nTrack = si.nTrackPos;
     }
-    int nPage = m_nVertScrollPage;
+    int nPage = m_layout.GetVertPage();
     if (m_bVirtualMode && m_nRowHeight > 0) nPage = std::max(1, nPage / m_nRowHeight) * m_nRowHeight;
-    const int nOld = m_nVertScrollOffset;
+    const int nOld = m_layout.GetVertOffset();
     long long nNew = nOld;
     switch (nSBCode) {
     case SB_LINEUP: nNew -= m_nRowHeight; break;
@@ -257,22 +189,23 @@ void CRuzaGridCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: nNew = nTrack; break;
     case SB_TOP: nNew = 0; break;
-    case SB_BOTTOM: nNew = m_nVertScrollTotal; break;
+    case SB_BOTTOM: nNew = m_layout.GetVertTotal(); break;
     default: return;
     }
-    const int nOffset = ClampVertOffset(ClampToInt(nNew));
+    const int nOffset = m_layout.ClampVertOffset(ClampToInt(nNew));
     if (nOffset == nOld) return;
 
     OnBeforeVScroll(nOffset, nOld);
-    m_nVertScrollOffset = nOffset;
+    m_layout.SetVertOffset(nOffset);
     if (m_wndScrollVert.GetSafeHwnd() != NULL) m_wndScrollVert.SetScrollPos(nOffset, TRUE);
     const int dy = nOld - nOffset;
     ShiftItems(0, dy);
     OnRowsRepositioned();
     m_rectSelectionFrame = CalcSelectionFrame();
     if (GetSafeHwnd() != NULL) {
-        ScrollWindow(0, dy, m_rectList, m_rectList);
-        if (!m_rectRowHeader.IsRectEmpty()) ScrollWindow(0, dy, m_rectRowHeader, m_rectRowHeader);
+        ScrollWindow(0, dy, m_layout.GetListRect(), m_layout.GetListRect());
+        if (!m_layout.GetRowHeaderRect().IsRectEmpty())
+            ScrollWindow(0, dy, m_layout.GetRowHeaderRect(), m_layout.GetRowHeaderRect());
     }
     if (CRuzaGridRow* pRow = GetCurSel()) pRow->RedrawItemButtons();
     OnAfterVScroll(nOffset, nOld);
@@ -292,27 +225,27 @@ void CRuzaGridCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
         nTrack = si.nTrackPos;
     }
     const int nLine = std::max(1, m_nBaseHeight);
-    const int nOld = m_nHorzScrollOffset;
+    const int nOld = m_layout.GetHorzOffset();
     long long nNew = nOld;
     switch (nSBCode) {
     case SB_LINELEFT: nNew -= nLine; break;
     case SB_LINERIGHT: nNew += nLine; break;
-    case SB_PAGELEFT: nNew -= m_nHorzScrollPage; break;
-    case SB_PAGERIGHT: nNew += m_nHorzScrollPage; break;
+    case SB_PAGELEFT: nNew -= m_layout.GetHorzPage(); break;
+    case SB_PAGERIGHT: nNew += m_layout.GetHorzPage(); break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: nNew = nTrack; break;
     case SB_LEFT: nNew = 0; break;
-    case SB_RIGHT: nNew = m_nHorzScrollTotal; break;
+    case SB_RIGHT: nNew = m_layout.GetHorzTotal(); break;
     default: return;
     }
-    const int nOffset = ClampOffset(nNew, m_nHorzScrollTotal, m_nHorzScrollPage);
+    const int nOffset = m_layout.ClampHorzOffset(nNew);
     if (nOffset == nOld) return;
 
     OnBeforeHScroll(nOffset, nOld);
-    m_nHorzScrollOffset = nOffset;
+    m_layout.SetHorzOffset(nOffset);
     if (m_wndScrollHorz.GetSafeHwnd() != NULL) m_wndScrollHorz.SetScrollPos(nOffset, TRUE);
     const int dx = nOld - nOffset;
-    CRect rectClip = m_rectList;
+    CRect rectClip = m_layout.GetListRect();
     if (m_Columns.GetFrozenColumns() > 0)
         rectClip.left = std::min<long>(rectClip.right, (long)rectClip.left + m_Columns.GetFrozenWidth());
     ShiftItems(dx, 0);
@@ -321,18 +254,18 @@ void CRuzaGridCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
     const BOOL bWindow = GetSafeHwnd() != NULL;
     if (bWindow) {
         if (m_bNoHorzScrollLimit)
-            InvalidateRect(m_rectList);
+            InvalidateRect(m_layout.GetListRect());
         else
-            ScrollWindow(dx, 0, m_rectList, rectClip);
+            ScrollWindow(dx, 0, m_layout.GetListRect(), rectClip);
     }
     OnAfterHScroll(nOffset, nOld);
     if (!bWindow) return;
     const UINT nRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
-    if (!m_rectHeader.IsRectEmpty()) RedrawWindow(m_rectHeader, NULL, nRedraw);
+    if (!m_layout.GetHeaderRect().IsRectEmpty()) RedrawWindow(m_layout.GetHeaderRect(), NULL, nRedraw);
     if (m_nTopAreaHeight > 0) RedrawWindow(GetTopAreaRect(), NULL, nRedraw);
     if (m_nBottomAreaHeight > 0) RedrawWindow(GetBottomAreaRect(), NULL, nRedraw);
     RepositionFilterBar();
-    if (!m_rectFilterBar.IsRectEmpty()) RedrawWindow(m_rectFilterBar, NULL, nRedraw);
+    if (!m_layout.GetFilterBarRect().IsRectEmpty()) RedrawWindow(m_layout.GetFilterBarRect(), NULL, nRedraw);
 }
 
 BOOL CRuzaGridCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
@@ -341,10 +274,10 @@ BOOL CRuzaGridCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
     if (nFlags & MK_CONTROL) {
         ScreenToClient(&pt);
         const double dblScale = zDelta > 0 ? m_dblScale + kWheelZoomStep : m_dblScale - kWheelZoomStep;
-        SetScale(dblScale, TRUE, pt.x - m_rectList.left, pt.y - m_rectList.top);
+        SetScale(dblScale, TRUE, pt.x - m_layout.GetListRect().left, pt.y - m_layout.GetListRect().top);
         return TRUE;
     }
-    if (m_nVertScrollTotal <= m_nVertScrollPage) return FALSE;
+    if (m_layout.GetVertTotal() <= m_layout.GetVertPage()) return FALSE;
 
     // The platform's wheel turns the delta into lines. m_fWheelDelta keeps
     // what a fine wheel leaves over as a fraction of a line; the wheel counts
@@ -372,7 +305,7 @@ BOOL CRuzaGridCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
         return TRUE;
     }
     const long long nJump = (long long)nLines * m_nRowHeight;
-    ScrollVertTo(ClampToInt(zDelta > 0 ? m_nVertScrollOffset - nJump : m_nVertScrollOffset + nJump));
+    ScrollVertTo(ClampToInt(zDelta > 0 ? m_layout.GetVertOffset() - nJump : m_layout.GetVertOffset() + nJump));
     return TRUE;
 }
 
@@ -407,8 +340,8 @@ void CRuzaGridCtrl::RestoreCurrentItemButton(CRuzaGridItem* pItem, const CRect& 
 }
 
 int CRuzaGridCtrl::GetScrolledLeftBound(int nColumn) const {
-    long long nBound = m_rectList.left;
-    if (m_nHorzScrollOffset > 0 && m_Columns.GetFrozenColumns() > 0 && !m_Columns.IsColumnFrozen(nColumn))
+    long long nBound = m_layout.GetListRect().left;
+    if (m_layout.GetHorzOffset() > 0 && m_Columns.GetFrozenColumns() > 0 && !m_Columns.IsColumnFrozen(nColumn))
         nBound += m_Columns.GetFrozenWidth();
     return ClampToInt(nBound);
 }
@@ -423,16 +356,17 @@ void CRuzaGridCtrl::EnsureVisible(CRuzaGridRow* pRow, BOOL bExpandParents) {
     const CRect rectRow = pRow->GetRect();
     // A row taller than the list shows its top: brought in by its bottom,
     // it would hide its start, and the next call would scroll back.
-    const BOOL bTallRow = rectRow.Height() > m_rectList.Height();
-    const BOOL bRowOut = bTallRow ? rectRow.top < m_rectList.top - 1 || rectRow.top > m_rectList.top
-                                  : rectRow.top < m_rectList.top - 1 || rectRow.bottom > m_rectList.bottom;
+    const BOOL bTallRow = rectRow.Height() > m_layout.GetListRect().Height();
+    const BOOL bRowOut =
+        bTallRow ? rectRow.top < m_layout.GetListRect().top - 1 || rectRow.top > m_layout.GetListRect().top
+                 : rectRow.top < m_layout.GetListRect().top - 1 || rectRow.bottom > m_layout.GetListRect().bottom;
     if (bRowOut) {
         CRect rectButton;
         CRuzaGridItem* pItem = HideCurrentItemButton(rectButton);
-        const long long nDelta = rectRow.bottom > m_rectList.bottom && !bTallRow
-                                     ? (long long)rectRow.bottom - m_rectList.bottom
-                                     : (long long)rectRow.top - m_rectList.top;
-        ScrollVertTo(ClampToInt(m_nVertScrollOffset + nDelta));
+        const long long nDelta = rectRow.bottom > m_layout.GetListRect().bottom && !bTallRow
+                                     ? (long long)rectRow.bottom - m_layout.GetListRect().bottom
+                                     : (long long)rectRow.top - m_layout.GetListRect().top;
+        ScrollVertTo(ClampToInt(m_layout.GetVertOffset() + nDelta));
         // The scroll ended an edit, which told the owner: it may have taken
         // the grid or the rows away.
         if (!guard.Survived()) return;
@@ -451,16 +385,16 @@ void CRuzaGridCtrl::EnsureVisible(CRuzaGridRow* pRow, BOOL bExpandParents) {
     const CRect rectItem = pItem->m_rectItem;
     const int nBound = GetScrolledLeftBound(pItem->m_nColumn);
     // The same for an item wider than the room left of the list's right.
-    const BOOL bWideItem = rectItem.Width() > m_rectList.right - nBound;
+    const BOOL bWideItem = rectItem.Width() > m_layout.GetListRect().right - nBound;
     const BOOL bItemOut = bWideItem ? rectItem.left < nBound - 1 || rectItem.left > nBound
-                                    : rectItem.left < nBound - 1 || rectItem.right > m_rectList.right;
+                                    : rectItem.left < nBound - 1 || rectItem.right > m_layout.GetListRect().right;
     if (bItemOut) {
         CRect rectButton;
         CRuzaGridItem* pButtonItem = HideCurrentItemButton(rectButton);
-        const long long nDelta = rectItem.right > m_rectList.right && !bWideItem
-                                     ? (long long)rectItem.right - m_rectList.right
+        const long long nDelta = rectItem.right > m_layout.GetListRect().right && !bWideItem
+                                     ? (long long)rectItem.right - m_layout.GetListRect().right
                                      : (long long)rectItem.left - nBound;
-        ScrollHorzTo(ClampToInt(m_nHorzScrollOffset + nDelta));
+        ScrollHorzTo(ClampToInt(m_layout.GetHorzOffset() + nDelta));
         if (!guard.Survived()) return;
         RestoreCurrentItemButton(pButtonItem, rectButton);
     }
@@ -470,8 +404,9 @@ void CRuzaGridCtrl::EnsureColumnVisible(int nColumn) {
     CRect rect;
     m_Columns.GetColumnRect(nColumn, rect);
     const int nBound = GetScrolledLeftBound(nColumn);
-    if (rect.left >= nBound - 1 && rect.right <= m_rectList.right) return;
-    const long long nDelta =
-        rect.right > m_rectList.right ? (long long)rect.right - m_rectList.right : (long long)rect.left - nBound;
-    ScrollHorzTo(ClampToInt(m_nHorzScrollOffset + nDelta));
+    if (rect.left >= nBound - 1 && rect.right <= m_layout.GetListRect().right) return;
+    const long long nDelta = rect.right > m_layout.GetListRect().right
+                                 ? (long long)rect.right - m_layout.GetListRect().right
+                                 : (long long)rect.left - nBound;
+    ScrollHorzTo(ClampToInt(m_layout.GetHorzOffset() + nDelta));
 }

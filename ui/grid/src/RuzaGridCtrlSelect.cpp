@@ -175,7 +175,7 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
                                        m_idLastSel);
         // The item flags are all set again below.
         m_selection.FreeSelectionRanges(FALSE, FALSE);
-        m_selection.m_lstSel.AddTail(new CRuzaGridRange(c0, 0, c1, r1));
+        m_selection.AddRange(CRuzaGridRange(c0, 0, c1, r1));
     } else if (dwSelMode & kSelMoveActive) {
         if (IsItemInSelection(id)) m_idActive = id;
     } else if (dwSelMode & (kSelEnable2 | kSelEnable | kSelToggle)) {
@@ -203,10 +203,11 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
         return FALSE;
     }
 
-    if (m_bWholeRowSel && !m_selection.m_lstSel.IsEmpty()) {
-        CRuzaGridRange* pLast = m_selection.m_lstSel.GetTail();
-        pLast->m_nLeft = c0;
-        pLast->m_nRight = c1;
+    if (m_bWholeRowSel && !m_selection.IsEmpty()) {
+        CRuzaGridRange last = m_selection.GetLast();
+        last.m_nLeft = c0;
+        last.m_nRight = c1;
+        m_selection.SetLast(last);
     }
     CRuzaGridItem* pOldItem = GetCurSelItem();
     UpdateSelectionPointers();
@@ -229,7 +230,7 @@ BOOL CRuzaGridCtrl::SetCurSel(CRuzaGridItemID id, DWORD dwSelMode, BOOL bRedraw)
     }
 
     MoveDropButton(pOldItem);
-    if (m_bRowHeader && GetSafeHwnd() != NULL) InvalidateRect(m_rectSelectAllArea, TRUE);
+    if (m_bRowHeader && GetSafeHwnd() != NULL) InvalidateRect(m_layout.GetSelectAllAreaRect(), TRUE);
     if (bRedraw && !m_bNoUpdateWindow) UpdateWindow();
 
     CWnd* pOwner = GetOwnerWindow();
@@ -297,30 +298,32 @@ BOOL CRuzaGridCtrl::SelectRangeFromId(const CRuzaGridItemID& id, DWORD dwSelMode
         CRuzaGridRange range = rangeFrom(m_idActive, m_idActive, bWholeRows, bWholeColumns);
         uniteMerged(range, id, m_pSelectingItem);
         ExtendRangeToMerged(range);
-        for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;)
-            if (*m_selection.m_lstSel.GetNext(pos) == range) return FALSE;
-        m_selection.m_lstSel.AddTail(new CRuzaGridRange(range));
-        return TRUE;
+        return m_selection.AddNewRange(range);
     }
 
-    if (m_selection.m_lstSel.IsEmpty()) {
+    if (m_selection.IsEmpty()) {
         CRuzaGridRange range = rangeFrom(m_idActive, m_idActive, (dwSelMode & kSelWholeRows) || m_idActive.IsRow(),
                                          (dwSelMode & kSelWholeColumns) || m_idActive.IsColumn());
         uniteMerged(range, m_idActive, NULL);
-        m_selection.m_lstSel.AddTail(new CRuzaGridRange(range));
+        m_selection.AddRange(range);
     }
     const CRuzaWindowGuard guard = GuardRowSet();
-    SelectRange(*m_selection.m_lstSel.GetTail(), FALSE, bRedraw);
-    if (!guard.Survived() || m_selection.m_lstSel.IsEmpty()) return FALSE;
+    SelectRange(m_selection.GetLast(), FALSE, bRedraw);
+    if (!guard.Survived() || m_selection.IsEmpty()) return FALSE;
 
     const CRuzaGridItemID active = m_idActive;
     const BOOL bWholeRows = (dwSelMode & kSelWholeRows) || active.IsRow() || id.IsRow() || m_bWholeRowSel;
     const BOOL bWholeColumns = (dwSelMode & kSelWholeColumns) || active.IsColumn() || id.IsColumn();
-    CRuzaGridRange& last = *m_selection.m_lstSel.GetTail();
-    last = rangeFrom(active, id, bWholeRows, bWholeColumns);
+    // The last range is stored after each step: a row built meanwhile takes
+    // its selection from the list.
+    CRuzaGridRange last = rangeFrom(active, id, bWholeRows, bWholeColumns);
+    m_selection.SetLast(last);
     uniteMerged(last, active, NULL);
+    m_selection.SetLast(last);
     uniteMerged(last, id, m_pSelectingItem);
+    m_selection.SetLast(last);
     ExtendRangeToMerged(last);
+    m_selection.SetLast(last);
     return TRUE;
 }
 
@@ -329,19 +332,11 @@ BOOL CRuzaGridCtrl::DeselectItemFromRanges(const CRuzaGridItemID& id, DWORD dwSe
     const BOOL bWhole = id.IsRow() || (dwSelMode & kSelWholeRows) || m_bWholeRowSel;
     const CRuzaWindowGuard guard = GuardRowSet();
     // The ranges to cut are taken first; the pieces made are not visited.
-    std::vector<CRuzaGridRange*> cut;
-    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
-        CRuzaGridRange* r = m_selection.m_lstSel.GetNext(pos);
-        if (r->m_nTop <= id.m_nRow && id.m_nRow <= r->m_nBottom &&
-            (bWhole || (r->m_nLeft <= id.m_nColumn && id.m_nColumn <= r->m_nRight)))
-            cut.push_back(r);
-    }
-    for (CRuzaGridRange* pRange : cut) {
+    const std::vector<const CRuzaGridRange*> cut = m_selection.RangesAt(id, bWhole);
+    for (const CRuzaGridRange* pRange : cut) {
         const CRuzaGridRange r = *pRange;
         SelectRange(r, FALSE, bRedraw);
         if (!guard.Survived()) return TRUE;
-        POSITION pos = m_selection.m_lstSel.Find(pRange);
-        if (pos == NULL) continue;
         std::vector<CRuzaGridRange> pieces;
         if (r.m_nTop < id.m_nRow && nFirstRow < id.m_nRow)
             pieces.emplace_back(r.m_nLeft, r.m_nTop, r.m_nRight, id.m_nRow - 1);
@@ -351,11 +346,7 @@ BOOL CRuzaGridCtrl::DeselectItemFromRanges(const CRuzaGridItemID& id, DWORD dwSe
             pieces.emplace_back(id.m_nColumn + 1, r.m_nTop, r.m_nRight, r.m_nBottom);
         if (id.m_nRow < r.m_nBottom && id.m_nRow < nLastRow)
             pieces.emplace_back(r.m_nLeft, id.m_nRow + 1, r.m_nRight, r.m_nBottom);
-        // Each new piece goes directly after the range: the last made ends
-        // up first.
-        for (const CRuzaGridRange& piece : pieces) m_selection.m_lstSel.InsertAfter(pos, new CRuzaGridRange(piece));
-        m_selection.m_lstSel.RemoveAt(pos);
-        delete pRange;
+        m_selection.SplitRange(pRange, pieces);
     }
     return TRUE;
 }
@@ -364,8 +355,8 @@ int CRuzaGridCtrl::DoRemoveSelectedRows(BOOL bRedraw) {
     if (!NormalizeSelectionList()) return 0;
     CList<POSITION, POSITION> lstPos;
     CRuzaGridRowList lstRows;
-    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
-        const CRuzaGridRange* pRange = m_selection.m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* pRange = m_selection.GetNext(pos);
         for (int nRow = pRange->m_nTop; nRow <= pRange->m_nBottom; ++nRow) CollectRowForRemoval(nRow, lstPos, lstRows);
     }
     const int nCount = RemoveRows(lstPos, lstRows);

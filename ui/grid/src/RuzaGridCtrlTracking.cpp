@@ -27,7 +27,7 @@ int CRuzaGridCtrl::GetColumnLeftOffset(int nColumn) {
         if (j == 0) nLeft += GetGroupingOffset() + GetExtraHierarchyOffset();
         if (nPos >= m_Columns.GetEndPos()) break;
     }
-    if (!m_Columns.IsColumnFrozen(nColumn)) nLeft -= m_nHorzScrollOffset;
+    if (!m_Columns.IsColumnFrozen(nColumn)) nLeft -= m_layout.GetHorzOffset();
     return nLeft;
 }
 
@@ -46,8 +46,8 @@ void CRuzaGridCtrl::TrackColumnResize(int x) {
         m_rectTrackHeaderLeft.SetRectEmpty();
         return;
     }
-    m_rectTrackHeader.SetRect(x, m_rectList.top, x + 1, m_rectList.bottom);
-    const int nLeft = m_rectHeader.left + GetColumnLeftOffset(m_nDraggedColumn);
+    m_rectTrackHeader.SetRect(x, m_layout.GetListRect().top, x + 1, m_layout.GetListRect().bottom);
+    const int nLeft = m_layout.GetHeaderRect().left + GetColumnLeftOffset(m_nDraggedColumn);
     if (bLive) {
         const int nWidth = std::max(x - nLeft - GetFirstColumnOffsets(m_nDraggedColumn), m_nBaseHeight);
         const CRuzaWindowGuard guard = GuardRowSet();
@@ -57,7 +57,7 @@ void CRuzaGridCtrl::TrackColumnResize(int x) {
         if (CRuzaGridRow* pRow = GetCurSel()) pRow->RedrawItemButtons();
         return;
     }
-    const CRect rectLeft(nLeft, m_rectList.top, nLeft + 1, m_rectList.bottom);
+    const CRect rectLeft(nLeft, m_layout.GetListRect().top, nLeft + 1, m_layout.GetListRect().bottom);
     if (rectLeft != m_rectTrackHeaderLeft) {
         if (!m_rectTrackHeaderLeft.IsRectEmpty()) dc.InvertRect(m_rectTrackHeaderLeft);
         m_rectTrackHeaderLeft = rectLeft;
@@ -77,7 +77,7 @@ BOOL CRuzaGridCtrl::ResizeColumn(int nColumn, int nWidth) {
 void CRuzaGridCtrl::FinishColumnResize(CPoint point) {
     const CRect rectLastLine = m_rectTrackHeader;
     CancelColumnResize();
-    int nWidth = point.x - m_rectList.left - GetColumnLeftOffset(m_nDraggedColumn) -
+    int nWidth = point.x - m_layout.GetListRect().left - GetColumnLeftOffset(m_nDraggedColumn) -
                  GetFirstColumnOffsets(m_nDraggedColumn);
     // Only a release where the line was last drawn sets the width.
     if (point.x != rectLastLine.left) return;

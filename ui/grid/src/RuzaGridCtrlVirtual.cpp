@@ -133,9 +133,9 @@ CRuzaGridRow* CRuzaGridCtrl::CreateVirtualRow(int nRowIndex) {
     }
 
     const BOOL bPrinting = m_bIsPrinting;
-    const long long nTop = bPrinting ? (long long)m_PrintState.m_rectList.top : (long long)m_rectList.top;
+    const long long nTop = bPrinting ? (long long)m_PrintState.m_rectList.top : (long long)m_layout.GetListRect().top;
     const long long nHeight = bPrinting ? (long long)m_PrintState.m_nRowHeight : (long long)m_nRowHeight;
-    const long long nScroll = bPrinting ? (long long)m_PrintState.m_nOffsetY : (long long)m_nVertScrollOffset;
+    const long long nScroll = bPrinting ? (long long)m_PrintState.m_nOffsetY : (long long)m_layout.GetVertOffset();
     int y = ClampToInt(nTop + (long long)nRowIndex * nHeight - nScroll - 1);
     if (bPrinting)
         m_PrintState.m_nRow = nRowIndex;
@@ -169,8 +169,8 @@ CRuzaGridRow* CRuzaGridCtrl::GetCachedRow(int nIndex) {
         return m_bVirtualMode ? m_Cache.Lookup(nIndex) : NULL;
     }
     // The row's items take the selection of every range that covers it.
-    for (POSITION pos = m_selection.m_lstSel.GetHeadPosition(); pos != NULL;) {
-        CRuzaGridRange range = *m_selection.m_lstSel.GetNext(pos);
+    for (POSITION pos = m_selection.GetHeadPosition(); pos != NULL;) {
+        CRuzaGridRange range = *m_selection.GetNext(pos);
         range.Normalize();
         if (nIndex < range.m_nTop || nIndex > range.m_nBottom) continue;
         SelectRowItemsInRange(pRow, range, TRUE, FALSE);
@@ -182,8 +182,9 @@ CRuzaGridRow* CRuzaGridCtrl::GetCachedRow(int nIndex) {
 
 CRect CRuzaGridCtrl::GetVirtualRowRect(int nIndex) const {
     if (nIndex < 0 || nIndex >= m_nVirtualRows || m_nRowHeight <= 0) return CRect(0, 0, 0, 0);
-    const long long left = (long long)m_rectList.left - m_nHorzScrollOffset;
-    const long long top = (long long)m_rectList.top + (long long)nIndex * m_nRowHeight - m_nVertScrollOffset - 1;
+    const long long left = (long long)m_layout.GetListRect().left - m_layout.GetHorzOffset();
+    const long long top =
+        (long long)m_layout.GetListRect().top + (long long)nIndex * m_nRowHeight - m_layout.GetVertOffset() - 1;
     return CRect(ClampToInt(left), ClampToInt(top), ClampToInt(left + m_Columns.GetTotalWidth()),
                  ClampToInt(top + m_nRowHeight));
 }
@@ -191,7 +192,7 @@ CRect CRuzaGridCtrl::GetVirtualRowRect(int nIndex) const {
 CRuzaGridItemID CRuzaGridCtrl::VirtualHitTest(CPoint pt, int* pnArea) const {
     if (pnArea != NULL) *pnArea = 0;
     if (m_nRowHeight <= 0) return CRuzaGridItemID(-1, -1);
-    const long long nOffset = (long long)pt.y + m_nVertScrollOffset - m_rectList.top + 1;
+    const long long nOffset = (long long)pt.y + m_layout.GetVertOffset() - m_layout.GetListRect().top + 1;
     const long long nRow = nOffset < 0 ? -1 : nOffset / m_nRowHeight;
     if (pnArea != NULL) *pnArea = 1;
     if (nRow < 0 || nRow >= m_nVirtualRows) return CRuzaGridItemID(-1, -1);
@@ -200,7 +201,7 @@ CRuzaGridItemID CRuzaGridCtrl::VirtualHitTest(CPoint pt, int* pnArea) const {
 
     const int nTreeColumn = m_nTreeColumn == -1 ? m_Columns.GetFirstVisibleColumn() : m_nTreeColumn;
     const long long nLead = (long long)GetExtraHierarchyOffset() + GetGroupingOffset();
-    long long x = (long long)m_rectList.left - m_nHorzScrollOffset;
+    long long x = (long long)m_layout.GetListRect().left - m_layout.GetHorzOffset();
     int nPos = 0;
     for (;;) {
         const int nColumn = m_Columns.GetNextVisibleColumn(nPos);

@@ -213,14 +213,14 @@ void CRuzaGridFiltering::SetFocusToFilterBar() {
 void CRuzaGridFiltering::RepositionFilterBar() {
     if (!m_bFilterBar) return;
     CreateMissingFilterBarWindows();
-    const int nLeft = m_grid.m_rectFilterBar.left + m_grid.m_rectRowHeader.Width();
-    int nRight = m_grid.m_rectFilterBar.right;
-    if (m_grid.m_bVScroll && m_grid.m_nVertScrollTotal > 0) nRight -= ::GetSystemMetrics(SM_CXVSCROLL);
+    const int nLeft = m_grid.m_layout.GetFilterBarRect().left + m_grid.m_layout.GetRowHeaderRect().Width();
+    int nRight = m_grid.m_layout.GetFilterBarRect().right;
+    if (m_grid.m_bVScroll && m_grid.m_layout.GetVertTotal() > 0) nRight -= ::GetSystemMetrics(SM_CXVSCROLL);
 
     if (m_wndFilterBarClearButton.GetSafeHwnd() != NULL) {
-        CRect rect(m_grid.m_rectFilterBar.left, m_grid.m_rectFilterBar.top, std::min(nLeft, nRight),
-                   m_grid.m_rectFilterBar.bottom);
-        if (m_grid.m_rectFilterBar.IsRectEmpty() || rect.Width() < m_grid.m_nBaseHeight ||
+        CRect rect(m_grid.m_layout.GetFilterBarRect().left, m_grid.m_layout.GetFilterBarRect().top,
+                   std::min(nLeft, nRight), m_grid.m_layout.GetFilterBarRect().bottom);
+        if (m_grid.m_layout.GetFilterBarRect().IsRectEmpty() || rect.Width() < m_grid.m_nBaseHeight ||
             m_lstFilterParams.IsEmpty()) {
             m_wndFilterBarClearButton.ShowWindow(SW_HIDE);
         } else {
@@ -238,9 +238,9 @@ void CRuzaGridFiltering::RepositionFilterBar() {
         CRect rectColumn;
         m_grid.m_Columns.GetColumnRect(nColumn, rectColumn);
         const int nFrozen = nFrozenColumns > 0 && m_grid.m_Columns.IsColumnFrozen(nColumn) ? 0 : m_grid.m_Columns.GetFrozenWidth();
-        CRect rect(std::max<int>(rectColumn.left, nLeft + nFrozen), m_grid.m_rectFilterBar.top,
-                   std::min<int>(rectColumn.right - 1, nRight), m_grid.m_rectFilterBar.bottom - 1);
-        if (rect.right - rect.left < 2 * m_grid.m_nBaseHeight || m_grid.m_rectFilterBar.IsRectEmpty() ||
+        CRect rect(std::max<int>(rectColumn.left, nLeft + nFrozen), m_grid.m_layout.GetFilterBarRect().top,
+                   std::min<int>(rectColumn.right - 1, nRight), m_grid.m_layout.GetFilterBarRect().bottom - 1);
+        if (rect.right - rect.left < 2 * m_grid.m_nBaseHeight || m_grid.m_layout.GetFilterBarRect().IsRectEmpty() ||
             !m_grid.m_Columns.IsColumnVisible(nColumn)) {
             pEdit->ShowWindow(SW_HIDE);
             continue;

@@ -257,8 +257,8 @@ CRuzaGridItem* CRuzaGridItem::HitTest(CPoint pt, int* pnArea) {
     if (pGrid != NULL) {
         const CRuzaGridColumnsInfo& columns = pGrid->m_Columns;
         // A scrolled item hidden under the frozen columns is not hit.
-        if (pGrid->m_nHorzScrollOffset > 0 && columns.GetFrozenColumns() > 0 &&
-            pt.x < pGrid->m_rectList.left + columns.GetFrozenWidth() && !columns.IsColumnFrozen(m_nColumn))
+        if (pGrid->m_layout.GetHorzOffset() > 0 && columns.GetFrozenColumns() > 0 &&
+            pt.x < pGrid->m_layout.GetListRect().left + columns.GetFrozenWidth() && !columns.IsColumnFrozen(m_nColumn))
             return NULL;
     }
     if (pnArea != NULL) *pnArea = 2;

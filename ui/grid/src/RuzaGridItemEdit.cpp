@@ -170,7 +170,7 @@ void CRuzaGridItem::AdjustInPlaceEditRect(CRect& rectEdit, CRect& rectSpin) {
     rectSpin.SetRectEmpty();
     rectEdit = m_rectItem;
     if (pGrid == NULL) return;
-    const CRect& rectList = pGrid->m_rectList;
+    const CRect& rectList = pGrid->m_layout.GetListRect();
     if (m_pMergedCells != NULL) {
         rectEdit = GetMergedRect();
         rectEdit.top = std::max(rectEdit.top, rectList.top);

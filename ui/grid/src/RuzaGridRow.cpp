@@ -262,7 +262,7 @@ void CRuzaGridRow::Expand(BOOL bExpand) {
     if (!pGrid->m_bVirtualMode && (pGrid->IsVariableRowHeight() || m_nLines > 1)) pGrid->AdjustLayout();
     pGrid->m_bRebuildTerminalItems = bRebuild;
 
-    CRect rect = pGrid->m_rectList;
+    CRect rect = pGrid->m_layout.GetListRect();
     rect.top = m_rectRow.top;
     pGrid->RedrawWindow(rect, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

@@ -117,7 +117,7 @@ void CRuzaGridRow::OnDrawItems(CDC* pDC, CRect rect) {
     if (pGrid == NULL) return;
     const CRuzaGridColumnsInfo& columns = pGrid->m_Columns;
     const BOOL bFrozen = columns.GetFrozenColumns() > 0;
-    const long long nFrozenEdge = (long long)pGrid->m_rectList.left + columns.GetFrozenWidth();
+    const long long nFrozenEdge = (long long)pGrid->m_layout.GetListRect().left + columns.GetFrozenWidth();
     for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) {
         CRuzaGridItem* pItem = m_arrItems[i];
         if (pItem->m_rectItem.IsRectEmpty()) continue;

@@ -17,8 +17,9 @@ CRuzaGridRow* CRuzaGridRow::HitTest(CPoint pt, int& nColumn, CRuzaGridItem*& pIt
     const BOOL bFlatSorted = pGrid != NULL && pGrid->IsSorting() && !pGrid->IsGrouping();
     if (m_bIsGroup && !bFlatSorted && pGrid != NULL) {
         CRect rectBox = m_rectRow;
-        if (pGrid->m_bNoHorzScrollLimit || (pGrid->m_nHorzScrollOffset > 0 && pGrid->m_Columns.GetFrozenColumns() > 0))
-            rectBox.OffsetRect(pGrid->m_nHorzScrollOffset, 0);
+        if (pGrid->m_bNoHorzScrollLimit ||
+            (pGrid->m_layout.GetHorzOffset() > 0 && pGrid->m_Columns.GetFrozenColumns() > 0))
+            rectBox.OffsetRect(pGrid->m_layout.GetHorzOffset(), 0);
         rectBox.left += GetHierarchyLevel() * pGrid->GetHierarchyLevelOffset();
         rectBox.right =
             std::min<LONG>(rectBox.right, rectBox.left + std::max(pGrid->m_nButtonWidth, pGrid->GetExtraHierarchyOffset()));
@@ -234,7 +235,7 @@ BOOL CRuzaGridRow::GetAccData(CWnd* pGrid, CRuzaAccessibilityData& data) {
     if (!m_bIsEnabled || (m_bIsGroup && !HasValueField())) data.m_dwAccState |= STATE_SYSTEM_READONLY;
     data.m_rectAccLocation = m_rectRow;
     if (m_pOwnerGrid != NULL && m_pOwnerGrid->m_bRowHeader)
-        data.m_rectAccLocation.left -= m_pOwnerGrid->m_rectRowHeader.Width();
+        data.m_rectAccLocation.left -= m_pOwnerGrid->m_layout.GetRowHeaderRect().Width();
     if (pGrid != NULL && pGrid->GetSafeHwnd() != NULL) pGrid->ClientToScreen(data.m_rectAccLocation);
     return TRUE;
 }
@@ -388,8 +389,8 @@ HRESULT CRuzaGridRow::accLocation(long* pxLeft, long* pyTop, long* pcxWidth, lon
         rect = m_AccData.m_rectAccLocation;
         break;
     case RowChild::RowHeader:
-        rect.SetRect(m_pOwnerGrid->m_rectRowHeader.left, m_rectRow.top, m_pOwnerGrid->m_rectRowHeader.right,
-                     m_rectRow.bottom);
+        rect.SetRect(m_pOwnerGrid->m_layout.GetRowHeaderRect().left, m_rectRow.top,
+                     m_pOwnerGrid->m_layout.GetRowHeaderRect().right, m_rectRow.bottom);
         m_pOwnerGrid->ClientToScreen(rect);
         break;
     case RowChild::Item:
@@ -414,7 +415,8 @@ HRESULT CRuzaGridRow::accHitTest(long xLeft, long yTop, VARIANT* pvarChild) {
     CPoint pt(xLeft, yTop);
     pGrid->ScreenToClient(&pt);
     if (pt.y < m_rectRow.top || pt.y >= m_rectRow.bottom) return S_FALSE;
-    if (pGrid->m_bRowHeader && pt.x >= pGrid->m_rectRowHeader.left && pt.x < pGrid->m_rectRowHeader.right) {
+    if (pGrid->m_bRowHeader && pt.x >= pGrid->m_layout.GetRowHeaderRect().left &&
+        pt.x < pGrid->m_layout.GetRowHeaderRect().right) {
         pvarChild->vt = VT_I4;
         pvarChild->lVal = CHILDID_SELF;
         return S_OK;

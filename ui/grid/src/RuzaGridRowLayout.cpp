@@ -60,8 +60,8 @@ void CRuzaGridRow::Reposition(int& y) {
 
     const CWidthScale toPrinter(*pGrid);
     const int nRatio = bPrinting ? std::max(1, pGrid->m_PrintState.m_info.nScaleX) : 1;
-    const CRect rectList = bPrinting ? CRect(pGrid->m_PrintState.m_rectList) : CRect(pGrid->m_rectList);
-    const int nScroll = bPrinting ? pGrid->m_PrintState.m_nOffsetX : pGrid->m_nHorzScrollOffset;
+    const CRect rectList = bPrinting ? CRect(pGrid->m_PrintState.m_rectList) : CRect(pGrid->m_layout.GetListRect());
+    const int nScroll = bPrinting ? pGrid->m_PrintState.m_nOffsetX : pGrid->m_layout.GetHorzOffset();
     const int nRowHeight = LinesHeight(bPrinting ? pGrid->m_PrintState.m_nRowHeight : pGrid->m_nRowHeight, m_nLines);
     const int nGroupHeight = bPrinting ? pGrid->m_PrintState.m_nLargeRowHeight : pGrid->m_nLargeRowHeight;
     const long long nLevelOffset = (long long)pGrid->GetHierarchyLevelOffset() * (bPrinting ? nRatio : 1);
@@ -153,7 +153,7 @@ void CRuzaGridRow::OffsetItems(int dx, int dy) {
     }
     if (m_bIsGroup && dy == 0 && nFrozen > 0 && bWindow) {
         CRect rect = m_rectRow;
-        rect.right = std::min<long>(rect.right, pGrid->m_rectList.left + pGrid->m_Columns.GetFrozenWidth());
+        rect.right = std::min<long>(rect.right, pGrid->m_layout.GetListRect().left + pGrid->m_Columns.GetFrozenWidth());
         if (!rect.IsRectEmpty()) pGrid->InvalidateRect(rect, TRUE);
     }
     if (!m_rectRow.IsRectEmpty()) {

@@ -85,6 +85,33 @@ BOOL CRuzaGridSelection::NormalizeSelectionList() {
     return TRUE;
 }
 
+BOOL CRuzaGridSelection::AddNewRange(const CRuzaGridRange& range) {
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;)
+        if (*m_lstSel.GetNext(pos) == range) return FALSE;
+    AddRange(range);
+    return TRUE;
+}
+
+std::vector<const CRuzaGridRange*> CRuzaGridSelection::RangesAt(const CRuzaGridItemID& id, BOOL bWholeRows) const {
+    std::vector<const CRuzaGridRange*> ranges;
+    for (POSITION pos = m_lstSel.GetHeadPosition(); pos != NULL;) {
+        const CRuzaGridRange* r = m_lstSel.GetNext(pos);
+        if (r->m_nTop <= id.m_nRow && id.m_nRow <= r->m_nBottom &&
+            (bWholeRows || (r->m_nLeft <= id.m_nColumn && id.m_nColumn <= r->m_nRight)))
+            ranges.push_back(r);
+    }
+    return ranges;
+}
+
+BOOL CRuzaGridSelection::SplitRange(const CRuzaGridRange* pRange, const std::vector<CRuzaGridRange>& pieces) {
+    POSITION pos = m_lstSel.Find(const_cast<CRuzaGridRange*>(pRange));
+    if (pos == NULL) return FALSE;
+    for (const CRuzaGridRange& piece : pieces) m_lstSel.InsertAfter(pos, new CRuzaGridRange(piece));
+    m_lstSel.RemoveAt(pos);
+    delete pRange;
+    return TRUE;
+}
+
 void CRuzaGridSelection::FreeSelectionRanges(BOOL bDeselect, BOOL bRedraw) {
     // Each range leaves the list before it is deselected: the owner, told
     // of the change, may clear the selection itself.
