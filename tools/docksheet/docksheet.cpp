@@ -17,7 +17,7 @@
 //                               until it is closed: for dragging by hand or
 //                               by xdotool; "--show smart" drags with
 //                               the smart-docking markers)
-#include "../../tests/ui/toolbars/data/bars.h"
+#include "res/samplebars/bars.h"
 
 #include "ui/docking/RuzaDockBar.h"
 #include "ui/docking/RuzaCaptionButton.h"

@@ -6,7 +6,7 @@
 // proxy: the thumbnail it hands the taskbar, beside the MDI frame it
 // stands for. The screen under them is composed into the picture.
 // Usage: framesheet [out.png]   (default: framesheet.png in the build folder)
-#include "../../tests/ui/toolbars/data/bars.h"
+#include "res/samplebars/bars.h"
 
 #include "ui/controls/RuzaFormView.h"
 #include "ui/docking/RuzaReBar.h"

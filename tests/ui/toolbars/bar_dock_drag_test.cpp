@@ -7,7 +7,7 @@
 #include "ui/toolbars/RuzaTabbedToolbar.h"
 #include "ui/panes/RuzaTabWnd.h"
 
-#include "data/bars.h"
+#include "res/samplebars/bars.h"
 
 #include "afx/menu.h"
 #include "registry/registry.h"
